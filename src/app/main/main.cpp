@@ -1,0 +1,34 @@
+#include "app/kav_application.h"
+#include "app/loading.h"
+#include "app/main_form.h"
+#include "core/db/db.h"
+#include "core/session.h"
+#include "platform/instance_guard.h"
+#include "widgets/app_setup.h"
+
+int main(int argc, char** argv)
+{
+    kav::KavApplication app(argc, argv);
+    const QString programDir = QCoreApplication::applicationDirPath();
+
+    // A second copy ends at once, without a window.
+    kav::InstanceGuard guard(programDir, QStringLiteral("kavrend"));
+    if (!guard.acquired())
+        return 0;
+
+    kav::setupApplication(app);
+    {
+        kav::TF_Loading splash;
+        splash.exec();
+    }
+
+    kav::Session session(programDir);
+    kav::TF_MainForm mainForm(session);
+    try {
+        session.dm().create();
+    } catch (const kav::DbError& e) {
+        kav::KavApplication::handleException(e.message());
+    }
+    mainForm.show();
+    return app.exec();
+}

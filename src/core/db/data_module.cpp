@@ -1,0 +1,110 @@
+#include "core/db/data_module.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace kav {
+
+bool isSafeIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+DataModule::DataModule(QString programDir) : programDir_(std::move(programDir)) {}
+
+QString DataModule::dataDir() const
+{
+    return QDir(programDir_).filePath(QStringLiteral("data"));
+}
+
+QString DataModule::dataFile(const QString& name) const
+{
+    return QDir(dataDir()).filePath(name);
+}
+
+void DataModule::create()
+{
+    const QString path = dataFile(QStringLiteral("qmv.mdb"));
+    QFileInfo fi(path);
+    if (fi.exists() && !fi.isWritable())
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
+    connectDb(QStringLiteral("qmv.mdb"));
+}
+
+void DataModule::connectDb(const QString& fileName)
+{
+    // An account set is a file inside data/, never a path of the operator's choosing.
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'))
+        || fileName.contains(QLatin1String("..")))
+        throw DbError(QStringLiteral("Cannot open database %1: invalid file name").arg(fileName));
+    const QString path = dataFile(fileName);
+    if (!QFileInfo::exists(path))
+        throw DbError(QStringLiteral("Cannot open database %1: file not found").arg(fileName));
+    conn_.open(path, true);
+}
+
+void DataModule::connectZtDb()
+{
+    const QString path = dataFile(QStringLiteral("codeinfo.dll"));
+    if (!QFileInfo::exists(path))
+        throw DbError(QStringLiteral("Cannot open database codeinfo.dll: file not found"));
+    zt_.open(path, true);
+}
+
+void DataModule::closeZtDb()
+{
+    zt_.close();
+}
+
+void DataModule::execSql(const QString& sql, const Params& params)
+{
+    conn_.exec(sql, params);
+}
+
+QString DataModule::getFirstValue(const QString& sql, const Params& params)
+{
+    return conn_.value(sql, params);
+}
+
+QString DataModule::getFirstValueZt(const QString& sql, const Params& params)
+{
+    return zt_.value(sql, params);
+}
+
+Rows DataModule::openSelect(const QString& sql, const Params& params)
+{
+    return conn_.rows(sql, params);
+}
+
+void DataModule::dropTableIfExists(const QString& table)
+{
+    if (!isSafeIdentifier(table))
+        return;
+    try {
+        conn_.exec(QStringLiteral("drop table if exists [%1]").arg(table));
+    } catch (const DbError&) {
+    }
+}
+
+DataModule::ExcelKind DataModule::excelKindFor(const QString& path)
+{
+    return QFileInfo(path).suffix().toLower() == QLatin1String("xls") ? ExcelKind::Xls : ExcelKind::Xlsx;
+}
+
+void DataModule::setExcelFile(const QString& path)
+{
+    closeExcelFile();
+    excelPath_ = path;
+    excelKind_ = excelKindFor(path);
+}
+
+void DataModule::closeExcelFile(const QString&)
+{
+    excelPath_.clear();
+    excelKind_ = ExcelKind::None;
+}
+
+}  // namespace kav

@@ -1,0 +1,423 @@
+#include "core/db/db.h"
+
+#include "core/db/sql_functions.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <QHash>
+
+#include <charconv>
+#include <cmath>
+#include <list>
+
+namespace kav {
+
+bool DbError::isMissingObject() const
+{
+    return msg_.contains(QLatin1String("no such column"), Qt::CaseInsensitive)
+        || msg_.contains(QLatin1String("no such table"), Qt::CaseInsensitive)
+        || msg_.contains(QLatin1String("has no column named"), Qt::CaseInsensitive);
+}
+
+QString numberText(double v)
+{
+    if (std::isnan(v))
+        return QString();
+    if (v == 0.0)
+        return QStringLiteral("0");
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (res.ec != std::errc())
+        return QString::number(v, 'f', 8);
+    return QString::fromLatin1(buf, int(res.ptr - buf));
+}
+
+QString valueText(const QVariant& v, bool bitColumn)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        if (bitColumn)
+            return v.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+        if (bitColumn)
+            return v.toDouble() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        return numberText(v.toDouble());
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+int Rows::columnIndex(const QString& name) const
+{
+    return index_.value(name.toLower(), -1);
+}
+
+QVariant Rows::raw(int row, int col) const
+{
+    if (row < 0 || row >= size() || col < 0 || col >= columnCount())
+        return {};
+    return data_[size_t(row)][size_t(col)];
+}
+
+QVariant Rows::raw(int row, const QString& col) const
+{
+    return raw(row, columnIndex(col));
+}
+
+QString Rows::text(int row, int col) const
+{
+    if (col < 0 || col >= columnCount())
+        return QString();
+    return valueText(raw(row, col), bitColumn_[size_t(col)]);
+}
+
+QString Rows::text(int row, const QString& col) const
+{
+    return text(row, columnIndex(col));
+}
+
+double Rows::number(int row, const QString& col) const
+{
+    const QVariant v = raw(row, col);
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        return ok ? d : 0.0;
+    }
+    return v.toDouble();
+}
+
+qint64 Rows::integer(int row, const QString& col) const
+{
+    return qint64(std::llround(number(row, col)));
+}
+
+// Prepared statements are kept by their text and reused; the cache is small
+// because the program runs a few hundred distinct statements at most.
+struct Db::Stmt {
+    sqlite3_stmt* st = nullptr;
+    QString sql;
+};
+
+struct Db::Cache {
+    std::list<Stmt> lru;  // most recent first
+    QHash<QString, std::list<Stmt>::iterator> map;
+    static constexpr int kMax = 256;
+
+    void clear()
+    {
+        for (auto& s : lru)
+            sqlite3_finalize(s.st);
+        lru.clear();
+        map.clear();
+    }
+};
+
+Db::Db() : cache_(std::make_unique<Cache>()) {}
+
+Db::~Db()
+{
+    close();
+}
+
+QString Db::fileName() const
+{
+    return QFileInfo(path_).fileName();
+}
+
+void Db::open(const QString& path, bool mustExist)
+{
+    close();
+    const QByteArray p = path.toUtf8();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    if (!mustExist)
+        flags |= SQLITE_OPEN_CREATE;
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(p.constData(), &h, flags, nullptr);
+    QString err;
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(h, 1);
+        sqlite3_busy_timeout(h, 5000);
+        // Reading the schema proves the file is a database; WAL lets several
+        // copies of the program share one account set.
+        char* msg = nullptr;
+        rc = sqlite3_exec(h, "select count(*) from sqlite_master; pragma journal_mode=wal; pragma foreign_keys=off;",
+                          nullptr, nullptr, &msg);
+        if (rc != SQLITE_OK) {
+            err = QString::fromUtf8(msg ? msg : sqlite3_errmsg(h));
+            sqlite3_free(msg);
+        }
+    } else {
+        err = QString::fromUtf8(h ? sqlite3_errmsg(h) : "out of memory");
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(h);
+        // SQLite's texts do not name the file; the application's handler looks for it.
+        throw DbError(QStringLiteral("Cannot open database %1: %2").arg(QFileInfo(path).fileName(), err), rc);
+    }
+    db_ = h;
+    path_ = path;
+    registerSqlFunctions(db_);
+}
+
+void Db::close()
+{
+    if (!db_)
+        return;
+    cache_->clear();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    depth_ = 0;
+}
+
+void Db::fail(const QString& sql) const
+{
+    const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_MISUSE;
+    QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("database not open");
+    msg += QStringLiteral("\nSQL: ") + sql.left(500);
+    throw DbError(msg, code);
+}
+
+static void bindOne(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(st, i, v.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray b = v.toString().toUtf8();
+        sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+Db::Stmt* Db::prepare(const QString& sql, const Params& params)
+{
+    if (!db_)
+        throw DbError(QStringLiteral("database not open"));
+    Stmt* s = nullptr;
+    auto it = cache_->map.find(sql);
+    if (it != cache_->map.end()) {
+        cache_->lru.splice(cache_->lru.begin(), cache_->lru, it.value());
+        s = &cache_->lru.front();
+        sqlite3_reset(s->st);
+        sqlite3_clear_bindings(s->st);
+    } else {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray b = sql.toUtf8();
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db_, b.constData(), int(b.size()), &st, &tail) != SQLITE_OK)
+            fail(sql);
+        if (!st)  // empty statement text
+            throw DbError(QStringLiteral("empty SQL statement"));
+        if (tail && *tail) {
+            // More than one statement: refuse instead of silently running only the first.
+            QByteArray rest(tail);
+            if (!rest.trimmed().isEmpty() && rest.trimmed() != ";") {
+                sqlite3_finalize(st);
+                throw DbError(QStringLiteral("several statements in one call\nSQL: ") + sql.left(500));
+            }
+        }
+        cache_->lru.push_front(Stmt{st, sql});
+        cache_->map.insert(sql, cache_->lru.begin());
+        if (int(cache_->lru.size()) > Cache::kMax) {
+            Stmt& old = cache_->lru.back();
+            cache_->map.remove(old.sql);
+            sqlite3_finalize(old.st);
+            cache_->lru.pop_back();
+        }
+        s = &cache_->lru.front();
+    }
+    const int n = sqlite3_bind_parameter_count(s->st);
+    if (n != int(params.size())) {
+        throw DbError(QStringLiteral("statement expects %1 parameters, got %2\nSQL: %3")
+                          .arg(n)
+                          .arg(params.size())
+                          .arg(sql.left(500)));
+    }
+    for (int i = 0; i < n; ++i)
+        bindOne(s->st, i + 1, params[size_t(i)]);
+    return s;
+}
+
+void Db::exec(const QString& sql, const Params& params)
+{
+    Stmt* s = prepare(sql, params);
+    int rc;
+    while ((rc = sqlite3_step(s->st)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(s->st);
+    if (rc != SQLITE_DONE)
+        fail(sql);
+}
+
+void Db::execScript(const QString& sql)
+{
+    if (!db_)
+        throw DbError(QStringLiteral("database not open"));
+    char* msg = nullptr;
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
+        QString m = QString::fromUtf8(msg ? msg : "error");
+        sqlite3_free(msg);
+        throw DbError(m + QStringLiteral("\nSQL: ") + sql.left(500), sqlite3_extended_errcode(db_));
+    }
+}
+
+static QVariant columnValue(sqlite3_stmt* st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)));
+    }
+}
+
+static bool isBitDecl(sqlite3_stmt* st, int c)
+{
+    const char* d = sqlite3_column_decltype(st, c);
+    return d && sqlite3_strnicmp(d, "bit", 3) == 0 && (d[3] == 0 || d[3] == ' ');
+}
+
+QString Db::value(const QString& sql, const Params& params)
+{
+    Stmt* s = prepare(sql, params);
+    const int rc = sqlite3_step(s->st);
+    QString out;
+    if (rc == SQLITE_ROW) {
+        if (sqlite3_column_count(s->st) > 0)
+            out = valueText(columnValue(s->st, 0), isBitDecl(s->st, 0));
+    } else if (rc != SQLITE_DONE) {
+        sqlite3_reset(s->st);
+        fail(sql);
+    }
+    sqlite3_reset(s->st);
+    return out;
+}
+
+Rows Db::rows(const QString& sql, const Params& params)
+{
+    Stmt* s = prepare(sql, params);
+    Rows r;
+    const int n = sqlite3_column_count(s->st);
+    r.bitColumn_.resize(size_t(n));
+    for (int c = 0; c < n; ++c) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(s->st, c));
+        r.columns_ << name;
+        if (!r.index_.contains(name.toLower()))
+            r.index_.insert(name.toLower(), c);
+        r.bitColumn_[size_t(c)] = isBitDecl(s->st, c);
+    }
+    int rc;
+    while ((rc = sqlite3_step(s->st)) == SQLITE_ROW) {
+        std::vector<QVariant> row(static_cast<size_t>(n));
+        for (int c = 0; c < n; ++c)
+            row[size_t(c)] = columnValue(s->st, c);
+        r.data_.push_back(std::move(row));
+    }
+    sqlite3_reset(s->st);
+    if (rc != SQLITE_DONE)
+        fail(sql);
+    return r;
+}
+
+qint64 Db::insertId() const
+{
+    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+int Db::changes() const
+{
+    return db_ ? sqlite3_changes(db_) : 0;
+}
+
+bool Db::tableExists(const QString& table)
+{
+    return !value(QStringLiteral("select name from sqlite_master where type='table' and name=? collate nocase"),
+                  {table})
+                .isEmpty();
+}
+
+QStringList Db::columnNames(const QString& table)
+{
+    QStringList out;
+    const Rows r = rows(QStringLiteral("select name from pragma_table_info(?)"), {table});
+    for (int i = 0; i < r.size(); ++i)
+        out << r.text(i, 0);
+    return out;
+}
+
+Transaction::Transaction(Db& db) : db_(db)
+{
+    if (db_.depth_ == 0) {
+        db_.exec(QStringLiteral("begin immediate"));
+    } else {
+        savepoint_ = QStringLiteral("sp%1").arg(++db_.savepointSeq_);
+        db_.exec(QStringLiteral("savepoint ") + savepoint_);
+    }
+    ++db_.depth_;
+}
+
+void Transaction::commit()
+{
+    if (done_)
+        return;
+    done_ = true;
+    --db_.depth_;
+    if (savepoint_.isEmpty())
+        db_.exec(QStringLiteral("commit"));
+    else
+        db_.exec(QStringLiteral("release ") + savepoint_);
+}
+
+Transaction::~Transaction()
+{
+    if (done_ || !db_.isOpen())
+        return;
+    --db_.depth_;
+    try {
+        if (savepoint_.isEmpty()) {
+            db_.exec(QStringLiteral("rollback"));
+        } else {
+            db_.exec(QStringLiteral("rollback to ") + savepoint_);
+            db_.exec(QStringLiteral("release ") + savepoint_);
+        }
+    } catch (...) {
+        // A rollback that fails leaves SQLite to roll back on its own.
+    }
+}
+
+}  // namespace kav

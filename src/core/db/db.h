@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+
+namespace kav {
+
+// A database error. The text names the file for open errors, so the
+// application's handler can tell an unreadable account set from other faults.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message, int code = 0)
+        : std::runtime_error(message.toStdString()), msg_(message), code_(code) {}
+    const QString& message() const { return msg_; }
+    int code() const { return code_; }
+    // True when the statement failed because a table or column does not exist,
+    // as opposed to a busy, locked or broken database.
+    bool isMissingObject() const;
+
+private:
+    QString msg_;
+    int code_;
+};
+
+using Params = std::vector<QVariant>;
+
+// One materialised result. Values keep their storage type; text() renders them
+// the way the program shows stored values ("" for NULL, numbers in shortest
+// plain decimal form, yes/no columns as "True"/"False").
+class Rows {
+public:
+    int size() const { return int(data_.size()); }
+    bool empty() const { return data_.empty(); }
+    int columnCount() const { return int(columns_.size()); }
+    const QStringList& columns() const { return columns_; }
+    int columnIndex(const QString& name) const;   // -1 when absent (case-insensitive)
+
+    QVariant raw(int row, int col) const;
+    QVariant raw(int row, const QString& col) const;
+    QString text(int row, int col) const;
+    QString text(int row, const QString& col) const;
+    double number(int row, const QString& col) const;  // 0 for NULL or non-numbers
+    qint64 integer(int row, const QString& col) const;
+
+    // Filled by Db.
+    QStringList columns_;
+    std::vector<bool> bitColumn_;
+    std::vector<std::vector<QVariant>> data_;
+    QHash<QString, int> index_;
+};
+
+// Renders a stored value as text: the program's single conversion.
+QString valueText(const QVariant& v, bool bitColumn = false);
+// Shortest plain decimal form of a double: 1, 12.5, 1000000, -0.125.
+QString numberText(double v);
+
+class Db {
+public:
+    Db();
+    ~Db();
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    // Opens (creating when missing unless mustExist). Throws DbError whose text
+    // names the file when the file cannot be opened as a database.
+    void open(const QString& path, bool mustExist = true);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const QString& path() const { return path_; }
+    QString fileName() const;
+
+    void exec(const QString& sql, const Params& params = {});
+    // Runs several statements without parameters (schema scripts).
+    void execScript(const QString& sql);
+    // First column of the first row as text; "" when there is no row or NULL.
+    QString value(const QString& sql, const Params& params = {});
+    Rows rows(const QString& sql, const Params& params = {});
+    qint64 insertId() const;
+    int changes() const;
+
+    bool tableExists(const QString& table);
+    QStringList columnNames(const QString& table);
+    bool inTransaction() const { return depth_ > 0; }
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    friend class Transaction;
+    struct Stmt;
+    Stmt* prepare(const QString& sql, const Params& params);
+    [[noreturn]] void fail(const QString& sql) const;
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    int depth_ = 0;
+    int savepointSeq_ = 0;
+    struct Cache;
+    std::unique_ptr<Cache> cache_;
+};
+
+// Rolls back in its destructor unless committed. Nested guards use savepoints,
+// so an inner failure can be undone without losing the outer work.
+class Transaction {
+public:
+    explicit Transaction(Db& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Db& db_;
+    QString savepoint_;
+    bool done_ = false;
+};
+
+}  // namespace kav

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/db/data_module.h"
+#include "core/system_settings.h"
+
+#include <QString>
+
+namespace kav {
+
+// Who is logged in to which account set; replaced as a whole by each login.
+struct LoginSession {
+    QString a_sn;       // operator code
+    QString a_name;     // operator login name
+    QString r_sn;       // role code; "100001" is the administrator role
+    QString zt_dbname;  // account-set file under data/
+    QString zt_name;    // account-set name
+};
+
+// Values a form leaves for the dialog it opens, and the dialog's answers.
+struct DialogSlots {
+    QString openMode;
+    QString callerForm;
+    QString seleSn;
+    QString djContext;
+    QString curKhSn;
+    QString curGhsSn;
+    QString callerMode;
+    QString unCheckResult;
+    QString dateChgMode;
+    bool tmpVisible = false;
+    bool zdthRequested = false;
+    bool zdlyRequested = false;
+    QString prinSeleKind;
+    QString dlgFlag;
+    QString picName;
+    QString picSavedPath;
+};
+
+inline const QString kAdminRole = QStringLiteral("100001");
+
+// The process-wide state, passed by reference instead of scattered globals.
+class Session {
+public:
+    explicit Session(const QString& programDir) : dm_(programDir) {}
+
+    DataModule& dm() { return dm_; }
+    Db& db() { return dm_.conn(); }
+    const QString& programDir() const { return dm_.programDir(); }
+    bool isAdminRole() const { return login.r_sn == kAdminRole; }
+
+    LoginSession login;
+    SystemSettings settings;
+    DialogSlots dlg;
+
+private:
+    DataModule dm_;
+};
+
+}  // namespace kav

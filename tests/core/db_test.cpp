@@ -1,0 +1,215 @@
+#include "core/db/db.h"
+#include "core/exception_text.h"
+#include "core/rounding.h"
+#include "temp_program.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using kav::DataModule;
+using kav::DbError;
+
+namespace {
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        prog.openEmptyAccountSet();
+        db().exec("create table t (id INTEGER PRIMARY KEY AUTOINCREMENT, a varchar(8) COLLATE NOCASE null, "
+                  "n REAL null, i int null, flag bit NOT NULL DEFAULT 0)");
+    }
+    kav::Db& db() { return prog.db(); }
+    kavtest::TempProgram prog;
+};
+
+TEST_F(DbTest, ValueGivesEmptyTextForNoRowAndNull)
+{
+    EXPECT_EQ(db().value("select a from t"), "");
+    db().exec("insert into t (a) values (null)");
+    EXPECT_EQ(db().value("select a from t"), "");
+    EXPECT_EQ(prog.session().dm().getFirstValue("select a from t where 1>2"), "");
+}
+
+TEST_F(DbTest, NumbersReadBackInShortestPlainForm)
+{
+    db().exec("insert into t (n, i) values (?, ?)", {10.0, 7});
+    db().exec("insert into t (n) values (?)", {12.5});
+    db().exec("insert into t (n) values (?)", {1000000.0});
+    db().exec("insert into t (n) values (?)", {-0.125});
+    const kav::Rows r = db().rows("select n, i from t order by id");
+    EXPECT_EQ(r.text(0, "n"), "10");
+    EXPECT_EQ(r.text(0, "I"), "7");
+    EXPECT_EQ(r.text(1, "n"), "12.5");
+    EXPECT_EQ(r.text(2, "n"), "1000000");
+    EXPECT_EQ(r.text(3, "n"), "-0.125");
+    EXPECT_EQ(kav::numberText(0.1 + 0.2), "0.30000000000000004");
+}
+
+TEST_F(DbTest, RealColumnsDivideAsReal)
+{
+    db().exec("insert into t (n) values (10)");
+    EXPECT_EQ(db().value("select n/4 from t"), "2.5");
+}
+
+TEST_F(DbTest, BitColumnsReadAsTrueFalseAndNeverNull)
+{
+    db().exec("insert into t (a) values ('x')");
+    db().exec("insert into t (a, flag) values ('y', ?)", {true});
+    EXPECT_EQ(db().value("select flag from t where a='x'"), "False");
+    EXPECT_EQ(db().value("select flag from t where a='Y'"), "True");  // NOCASE text
+    EXPECT_EQ(db().value("select count(*) from t where flag=0"), "1");
+}
+
+TEST_F(DbTest, AutoincrementNumbersFromOne)
+{
+    for (int k = 0; k < 3; ++k)
+        db().exec("insert into t (a) values (?)", {QString::number(k)});
+    EXPECT_EQ(db().value("select group_concat(id) from t"), "1,2,3");
+    EXPECT_EQ(db().insertId(), 3);
+}
+
+TEST_F(DbTest, BoundParametersAreNeverSql)
+{
+    const QString evil = "x'); drop table t; --";
+    db().exec("insert into t (a) values (?)", {evil});
+    EXPECT_EQ(db().value("select a from t"), evil);
+    EXPECT_TRUE(db().tableExists("t"));
+    EXPECT_THROW(db().exec("insert into t (a) values (1); drop table t"), DbError);
+    EXPECT_THROW(db().exec("insert into t (a) values (?)", {}), DbError);
+}
+
+TEST_F(DbTest, FailedStatementInTransactionLeavesNothing)
+{
+    try {
+        kav::Transaction tr(db());
+        db().exec("insert into t (a) values ('kept?')");
+        db().exec("insert into missing_table values (1)");
+        tr.commit();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isMissingObject());
+    }
+    EXPECT_EQ(db().value("select count(*) from t"), "0");
+    EXPECT_FALSE(db().inTransaction());
+}
+
+TEST_F(DbTest, NestedTransactionsUseSavepoints)
+{
+    kav::Transaction outer(db());
+    db().exec("insert into t (a) values ('outer')");
+    {
+        kav::Transaction inner(db());
+        db().exec("insert into t (a) values ('inner')");
+    }  // rolled back
+    {
+        kav::Transaction inner(db());
+        db().exec("insert into t (a) values ('inner2')");
+        inner.commit();
+    }
+    outer.commit();
+    EXPECT_EQ(db().value("select group_concat(a) from t"), "outer,inner2");
+}
+
+TEST_F(DbTest, DropTableIfExists)
+{
+    auto& dm = prog.session().dm();
+    EXPECT_NO_THROW(dm.dropTableIfExists("qmv_nothing"));
+    dm.dropTableIfExists("t");
+    EXPECT_FALSE(db().tableExists("t"));
+    // A name that is no identifier is never composed into SQL.
+    EXPECT_NO_THROW(dm.dropTableIfExists("t; drop table x"));
+}
+
+TEST(Rounding, HalfAwayFromZeroAfterEpsilonInCppAndSql)
+{
+    struct Case {
+        double v;
+        int d;
+        double want;
+    };
+    const Case cases[] = {{12.345, 2, 12.35}, {-12.345, 2, -12.34}, {2.5, 0, 3}, {-2.5, 0, -2},
+                          {1.005, 2, 1.01},   {0.0049999, 2, 0},    {123.456789, 8, 123.456789},
+                          {10, 2, 10},        {-0.001, 2, 0}};
+    kavtest::TempProgram prog;
+    prog.openEmptyAccountSet();
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(kav::roundTo(c.v, c.d), c.want) << c.v << " " << c.d;
+        EXPECT_DOUBLE_EQ(prog.db().value("select roundto(?, ?)", {c.v, c.d}).toDouble(), c.want) << c.v;
+        // The documented SQL form: round(expression + 0.000000001, n).
+        EXPECT_DOUBLE_EQ(prog.db().value("select round(? + 0.000000001, ?)", {c.v, c.d}).toDouble(), c.want);
+    }
+    EXPECT_EQ(prog.db().value("select roundto(-0.001, 2)"), "0");
+}
+
+TEST(SqlFunctions, AccessFunctions)
+{
+    kavtest::TempProgram prog;
+    prog.openEmptyAccountSet();
+    auto v = [&](const char* sql) { return prog.db().value(sql); };
+    EXPECT_EQ(v("select len('商品abc')"), "5");
+    // LEFT and RIGHT are keywords in SQLite: the functions are called quoted.
+    EXPECT_EQ(v("select \"left\"('XS24030710001', 8)"), "XS240307");
+    EXPECT_EQ(v("select \"right\"('XS24030710001', 5)"), "10001");
+    EXPECT_EQ(v("select mid('XS24030710001', 3, 6)"), "240307");
+    EXPECT_EQ(v("select isnumeric('12.5')||isnumeric('abc')||isnumeric('')"), "100");
+    EXPECT_EQ(v("select val('12abc')"), "12");
+    EXPECT_EQ(v("select nz(null, 5)"), "5");
+    EXPECT_EQ(v("select format(3.14159, '0.00')"), "3.14");
+    EXPECT_EQ(v("select format('2024-03-07 09:05', 'yyyy-mm-dd')"), "2024-03-07");
+    EXPECT_EQ(v("select format('2024-03-07 09:05', 'yyyymmdd hh:nn')"), "20240307 09:05");
+    EXPECT_EQ(v("select instr(3, 'abcabc', 'a')"), "4");
+    EXPECT_EQ(v("select iif(1>2, 'a', 'b')"), "b");
+    EXPECT_EQ(v("select year('2024-03-07')||'-'||month('2024-03-07')"), "2024-3");
+}
+
+TEST(DataModule, ExcelReaderByLowerCaseExtension)
+{
+    EXPECT_EQ(DataModule::excelKindFor("/a/b/GOODS.XLS"), DataModule::ExcelKind::Xls);
+    EXPECT_EQ(DataModule::excelKindFor("/a/b/goods.xlsx"), DataModule::ExcelKind::Xlsx);
+    EXPECT_EQ(DataModule::excelKindFor("/a/b/goods.csv"), DataModule::ExcelKind::Xlsx);
+    EXPECT_EQ(DataModule::excelKindFor("/a/b/goods"), DataModule::ExcelKind::Xlsx);
+}
+
+TEST(DataModule, UnreadableAccountSetEndsTheProgram)
+{
+    kavtest::TempProgram prog;
+    QFile f(prog.path("data/qmv.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    try {
+        prog.session().dm().create();
+        FAIL() << "opening garbage must fail";
+    } catch (const DbError& e) {
+        const kav::ExceptionOutcome out = kav::describeException(e.message());
+        EXPECT_TRUE(out.quit);
+        EXPECT_EQ(out.text, QString::fromUtf8("数据库格式不可识别！\r\n\r\n系统将退出！"));
+    }
+    const auto other = kav::describeException("Some ERROR in QMV_GOODS");
+    EXPECT_FALSE(other.quit);
+    EXPECT_EQ(other.text, "some error in qmv_goods");
+    EXPECT_TRUE(kav::describeException("file QMV.MDB is locked").quit);
+}
+
+TEST(DataModule, ReadOnlyAccountSetIsMadeWritable)
+{
+    kavtest::TempProgram prog;
+    {
+        kav::Db d;
+        d.open(prog.path("data/qmv.mdb"), false);
+        d.exec("create table x (a int)");
+    }
+    QFile::setPermissions(prog.path("data/qmv.mdb"), QFile::ReadOwner | QFile::ReadUser);
+    prog.session().dm().create();
+    EXPECT_NO_THROW(prog.db().exec("insert into x values (1)"));
+}
+
+TEST(DataModule, AccountSetNameStaysInsideDataFolder)
+{
+    kavtest::TempProgram prog;
+    EXPECT_THROW(prog.session().dm().connectDb("../qmv.mdb"), DbError);
+    EXPECT_THROW(prog.session().dm().connectDb("/etc/passwd"), DbError);
+}
+
+}  // namespace
