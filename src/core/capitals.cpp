@@ -10,18 +10,26 @@ constexpr char16_t kDigits[] = u"零壹贰叁肆伍陆柒捌玖";
 
 // Unit of the digit at position p, counted from the right of the fen string
 // (p = 1 is fen, 3 the yuan digit).
+// clang-format off
 const char16_t* const kUnits[] = {
     u"",  // unused: positions start at 1
     u"分", u"角", u"", u"拾", u"佰", u"仟", u"万", u"拾", u"佰", u"仟",
     u"亿", u"拾", u"佰", u"仟", u"万亿", u"拾", u"佰", u"仟", u"亿亿", u"拾",
     u"佰", u"仟", u"万亿亿", u"拾", u"佰", u"仟", u"亿亿亿", u"拾", u"佰", u"仟",
 };
-constexpr int kMaxPosition = 30;  // 28 integer digits and two decimals
+// clang-format on
+constexpr int kMaxPosition = 30; // 28 integer digits and two decimals
 
 // 万, 亿, 万亿, ... stand at 7, 11, 15, ...
-bool isGroupPosition(int p) { return p > 4 && (p + 1) % 4 == 0; }
+bool isGroupPosition(int p)
+{
+    return p > 4 && (p + 1) % 4 == 0;
+}
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 bool isPlainNumber(const QString& t)
 {
@@ -61,7 +69,7 @@ QString fenDigits(const QString& t)
     if (p < 0)
         return rest + QStringLiteral("00");
     const QString integer = rest.left(p);
-    QString decimals = rest.mid(p + 1).left(2);  // further decimals are dropped
+    QString decimals = rest.mid(p + 1).left(2); // further decimals are dropped
     decimals.append(QString(2 - decimals.size(), u'0'));
     if (p == 0) {
         // Nothing before the point: keep the fen digits with their zeros, so
@@ -71,7 +79,7 @@ QString fenDigits(const QString& t)
     return integer + decimals;
 }
 
-}  // namespace
+} // namespace
 
 QString getJeDx(const QString& amount)
 {
@@ -122,4 +130,4 @@ QString getJeDx(const QString& amount)
     return prefix + out;
 }
 
-}  // namespace kav
+} // namespace kav

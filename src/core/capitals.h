@@ -12,4 +12,4 @@ namespace kav {
 // 28 digits before the point.
 QString getJeDx(const QString& amount);
 
-}  // namespace kav
+} // namespace kav

@@ -13,10 +13,16 @@ namespace kav {
 
 namespace {
 
-bool inRange(int decimals) { return decimals >= 0 && decimals <= 8; }
+bool inRange(int decimals)
+{
+    return decimals >= 0 && decimals <= 8;
+}
 
 // "." followed by n zeros, nothing for n = 0.
-QString zeros(int n) { return n > 0 ? QStringLiteral(".") + QString(n, u'0') : QString(); }
+QString zeros(int n)
+{
+    return n > 0 ? QStringLiteral(".") + QString(n, u'0') : QString();
+}
 
 // An empty currency symbol becomes an optional digit, which shows nothing.
 QString symbol(const NumberFormatSettings& s)
@@ -51,7 +57,7 @@ std::optional<int> totalDecimals(const QString& text)
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 DisplayFormat setJeEditFormat(const NumberFormatSettings& s)
 {
@@ -157,8 +163,8 @@ namespace {
 
 // A magnitude as decimal digits, rounded to a number of decimals.
 struct Digits {
-    QString integer;   // no leading zeros; empty for a value below 1
-    QString fraction;  // exactly the requested number of decimals
+    QString integer; // no leading zeros; empty for a value below 1
+    QString fraction; // exactly the requested number of decimals
     bool isZero() const
     {
         return integer.isEmpty() && std::all_of(fraction.begin(), fraction.end(), [](QChar c) { return c == u'0'; });
@@ -170,10 +176,10 @@ struct Digits {
 // error never decides a rounding.
 Digits toDigits(double magnitude, int decimals)
 {
-    const QString e = QString::number(magnitude, 'e', 14);  // d.dddddddddddddde±XX
+    const QString e = QString::number(magnitude, 'e', 14); // d.dddddddddddddde±XX
     const qsizetype ePos = e.indexOf(u'e');
     QString s = e.left(1) + e.mid(2, ePos - 2);
-    int point = e.mid(ePos + 1).toInt() + 1;  // digits before the decimal point
+    int point = e.mid(ePos + 1).toInt() + 1; // digits before the decimal point
     if (point < 1) {
         s.prepend(QString(1 - point, u'0'));
         point = 1;
@@ -207,13 +213,13 @@ Digits toDigits(double magnitude, int decimals)
 struct Section {
     struct Item {
         enum Kind { Literal, IntDigit, Point, FracDigit } kind;
-        QString text;  // Literal only
+        QString text; // Literal only
     };
     std::vector<Item> items;
     int intPlaceholders = 0;
-    int minIntDigits = 0;  // placeholders from the first '0' before the point on
+    int minIntDigits = 0; // placeholders from the first '0' before the point on
     int decimals = 0;
-    int minDecimals = 0;   // placeholders up to the last '0' after the point
+    int minDecimals = 0; // placeholders up to the last '0' after the point
     bool grouping = false;
 };
 
@@ -227,27 +233,27 @@ Section parseSection(const QString& text)
         if (c == u'"' || c == u'\'') {
             const qsizetype end = text.indexOf(c, i + 1);
             const qsizetype stop = end < 0 ? text.size() : end;
-            sec.items.push_back({Section::Item::Literal, text.mid(i + 1, stop - i - 1)});
+            sec.items.push_back({ Section::Item::Literal, text.mid(i + 1, stop - i - 1) });
             i = stop;
         } else if (c == u'0' || c == u'#') {
             if (afterPoint) {
                 ++sec.decimals;
                 if (c == u'0')
                     sec.minDecimals = sec.decimals;
-                sec.items.push_back({Section::Item::FracDigit, {}});
+                sec.items.push_back({ Section::Item::FracDigit, {} });
             } else {
                 if (c == u'0' && firstZero < 0)
                     firstZero = sec.intPlaceholders;
                 ++sec.intPlaceholders;
-                sec.items.push_back({Section::Item::IntDigit, {}});
+                sec.items.push_back({ Section::Item::IntDigit, {} });
             }
         } else if (c == u'.' && !afterPoint) {
             afterPoint = true;
-            sec.items.push_back({Section::Item::Point, {}});
+            sec.items.push_back({ Section::Item::Point, {} });
         } else if (c == u',') {
             sec.grouping = true;
         } else {
-            sec.items.push_back({Section::Item::Literal, QString(c)});
+            sec.items.push_back({ Section::Item::Literal, QString(c) });
         }
     }
     sec.minIntDigits = firstZero < 0 ? 0 : sec.intPlaceholders - firstZero;
@@ -335,7 +341,7 @@ QString render(const Section& sec, const Digits& d, bool minus)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 QString formatNumber(double value, const QString& pattern)
 {
@@ -370,4 +376,4 @@ QString formatNumber(double value, const DisplayFormat& format)
     return formatNumber(value, format.displayFormat.value_or(QString()));
 }
 
-}  // namespace kav
+} // namespace kav

@@ -9,19 +9,19 @@ namespace kav {
 // The settings that decide how numbers show. The settings loader fills it
 // from the settings record; nothing here reads the database.
 struct NumberFormatSettings {
-    int amountDecimals = 2;                         // decimals of prices and amounts
-    int qtyDecimals = 2;                            // decimals of quantities
-    QString totalDecimals = QStringLiteral("2");    // decimals of totals, as the text "0".."8"
-    QString currencySymbol = QStringLiteral("￥");  // shown before amounts; may be empty
+    int amountDecimals = 2; // decimals of prices and amounts
+    int qtyDecimals = 2; // decimals of quantities
+    QString totalDecimals = QStringLiteral("2"); // decimals of totals, as the text "0".."8"
+    QString currencySymbol = QStringLiteral("￥"); // shown before amounts; may be empty
 };
 
 // What a format routine sets on an edit box, grid column or footer summary.
 // A member left empty is not touched by that routine.
 struct DisplayFormat {
-    std::optional<QString> displayFormat;  // pattern for formatNumber
-    std::optional<int> decimalPlaces;      // digits the editor accepts after the point
-    std::optional<int> maxLength;          // characters the edit box accepts
-    bool currencyEditor = false;           // the column edits through a numeric (currency) editor
+    std::optional<QString> displayFormat; // pattern for formatNumber
+    std::optional<int> decimalPlaces; // digits the editor accepts after the point
+    std::optional<int> maxLength; // characters the edit box accepts
+    bool currencyEditor = false; // the column edits through a numeric (currency) editor
 
     bool operator==(const DisplayFormat&) const = default;
 };
@@ -60,4 +60,4 @@ QString formatNumber(double value, const QString& pattern);
 // the routine left none.
 QString formatNumber(double value, const DisplayFormat& format);
 
-}  // namespace kav
+} // namespace kav

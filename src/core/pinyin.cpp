@@ -5,7 +5,10 @@
 
 // The table lives in a resource of the core library; a static library needs
 // its resources registered by name before use.
-static void initPinyinResource() { Q_INIT_RESOURCE(core_pinyin); }
+static void initPinyinResource()
+{
+    Q_INIT_RESOURCE(core_pinyin);
+}
 
 namespace kav {
 
@@ -13,7 +16,7 @@ namespace {
 
 constexpr char16_t kFirst = 0x4E00;
 constexpr char16_t kLast = 0x9FA5;
-constexpr int kCells = 3;  // letters per character
+constexpr int kCells = 3; // letters per character
 constexpr qsizetype kTableSize = qsizetype(kLast - kFirst + 1) * kCells;
 
 // Reads the generated table: comment lines start with '#'; each data line is
@@ -57,7 +60,7 @@ const QByteArray& table()
     return cells;
 }
 
-}  // namespace
+} // namespace
 
 QString pinyinInitials(QChar c)
 {
@@ -88,4 +91,4 @@ QString getJm(const QString& name)
     return out;
 }
 
-}  // namespace kav
+} // namespace kav

@@ -15,4 +15,4 @@ QString getJm(const QString& name);
 // lower-case letters; empty outside U+4E00..U+9FA5 or without a reading.
 QString pinyinInitials(QChar c);
 
-}  // namespace kav
+} // namespace kav

@@ -18,4 +18,4 @@ QString toSafeName(const QString& text);
 // percent sign and the backquote are touched.
 QString toSafeTextLite(const QString& text);
 
-}  // namespace kav
+} // namespace kav

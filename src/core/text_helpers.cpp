@@ -23,9 +23,9 @@ int getPosN(const QString& sub, const QString& text, int n)
 {
     if (sub.isEmpty())
         return 0;
-    int pos = 0;  // 1-based position of the last occurrence found
+    int pos = 0; // 1-based position of the last occurrence found
     for (int found = 0; found < n; ++found) {
-        const qsizetype at = text.indexOf(sub, pos, Qt::CaseSensitive);  // search after the last match's first character
+        const qsizetype at = text.indexOf(sub, pos, Qt::CaseSensitive); // search after the last match's first character
         if (at < 0)
             break;
         pos = int(at) + 1;
@@ -36,9 +36,12 @@ int getPosN(const QString& sub, const QString& text, int n)
 namespace {
 
 // Control characters and the blank separate unquoted items.
-bool isBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 0x20; }
+bool isBlank(QChar c)
+{
+    return c.unicode() >= 1 && c.unicode() <= 0x20;
+}
 
-}  // namespace
+} // namespace
 
 int getListCount(const QString& text)
 {
@@ -77,7 +80,7 @@ int getListCount(const QString& text)
         skipBlanks();
         if (i < size && text[i] == kDelimiter) {
             if (i + 1 == size)
-                ++count;  // a trailing delimiter ends with an empty item
+                ++count; // a trailing delimiter ends with an empty item
             ++i;
             skipBlanks();
         }
@@ -85,4 +88,4 @@ int getListCount(const QString& text)
     return count;
 }
 
-}  // namespace kav
+} // namespace kav

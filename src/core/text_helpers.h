@@ -32,4 +32,4 @@ int getPosN(const QString& sub, const QString& text, int n);
 // "100001,100002" has 2, "a b,c" has 3, an empty text 0.
 int getListCount(const QString& text);
 
-}  // namespace kav
+} // namespace kav

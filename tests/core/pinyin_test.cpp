@@ -13,16 +13,16 @@ TEST(Pinyin, ShortCodes)
         const char* code;
     };
     const Case cases[] = {
-        {"内存128G", "NC128G"},    // two characters and what follows
-        {"中", "Z"},
-        {"行", "X"},               // the usual reading of a character with several
-        {"银行", "YX"},
-        {"金士顿ddr4", "JSDDDR4"},  // lower-case Latin letters come out upper case
-        {"联想 (E14)-黑色, 2个", "LX (E14)-HS, 2G"},  // blanks and punctuation stay
-        {"一", "Y"},                // first character of the table
-        {"龥", "Y"},                // last character of the table (U+9FA5)
-        {"ÄéＡａ①", "ÄéＡａ①"},  // other letters and symbols stay as they are
-        {"", ""},
+        { "内存128G", "NC128G" }, // two characters and what follows
+        { "中", "Z" },
+        { "行", "X" }, // the usual reading of a character with several
+        { "银行", "YX" },
+        { "金士顿ddr4", "JSDDDR4" }, // lower-case Latin letters come out upper case
+        { "联想 (E14)-黑色, 2个", "LX (E14)-HS, 2G" }, // blanks and punctuation stay
+        { "一", "Y" }, // first character of the table
+        { "龥", "Y" }, // last character of the table (U+9FA5)
+        { "ÄéＡａ①", "ÄéＡａ①" }, // other letters and symbols stay as they are
+        { "", "" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(kav::getJm(QString::fromUtf8(c.name)), QString::fromUtf8(c.code)) << c.name;
@@ -52,4 +52,4 @@ TEST(Pinyin, TableHoldsAllReadings)
     EXPECT_LT(without, 10);
 }
 
-}  // namespace
+} // namespace
