@@ -24,15 +24,11 @@ QString zeros(int n)
     return n > 0 ? QStringLiteral(".") + QString(n, u'0') : QString();
 }
 
-// An empty currency symbol becomes an optional digit, which shows nothing.
-QString symbol(const NumberFormatSettings& s)
+QString amountPattern(const NumberFormatSettings& s, int n)
 {
-    return s.currencySymbol.isEmpty() ? QStringLiteral("#") : s.currencySymbol;
-}
-
-QString amountPattern(const NumberFormatSettings& s)
-{
-    const QString part = symbol(s) + QStringLiteral(",0") + zeros(s.amountDecimals);
+    // An empty currency symbol becomes an optional digit, which shows nothing.
+    const QString symbol = s.currencySymbol.isEmpty() ? QStringLiteral("#") : s.currencySymbol;
+    const QString part = symbol + QStringLiteral(",0") + zeros(n);
     return part + u';' + u'-' + part;
 }
 
@@ -49,111 +45,96 @@ QString qtyPattern(int n, const QString& zeroDecimals)
     return QStringLiteral("#0") + zeros(n) + QStringLiteral(";-#") + zeros(n);
 }
 
-// Total decimals are kept as text and only "0".."8" count.
-std::optional<int> totalDecimals(const QString& text)
+// Total decimals are kept as text and only "0".."8" count; -1 otherwise.
+int totalDecimals(const QString& text)
 {
     if (text.size() == 1 && text[0] >= u'0' && text[0] <= u'8')
         return text[0].unicode() - u'0';
-    return std::nullopt;
+    return -1;
+}
+
+enum class Target { EditBox, Column, BandColumn, Summary };
+
+// What a routine sets on its kind of control. An edit box takes its decimal
+// places and length even when the decimals are out of range; everything else
+// is left alone then.
+template <typename Pattern> DisplayFormat describe(Target target, int decimals, Pattern pattern)
+{
+    DisplayFormat f;
+    if (target == Target::EditBox) {
+        f.decimalPlaces = decimals;
+        f.maxLength = decimals + 13;
+    }
+    if (!inRange(decimals))
+        return f;
+    f.displayFormat = pattern(decimals);
+    f.currencyEditor = target == Target::Column || target == Target::BandColumn;
+    // A grid cell accepts as many decimals as its column shows.
+    if (target == Target::Column)
+        f.decimalPlaces = decimals;
+    return f;
+}
+
+auto amounts(const NumberFormatSettings& s)
+{
+    return [&s](int n) { return amountPattern(s, n); };
+}
+
+auto quantities(const char* zeroDecimals)
+{
+    return [zeroDecimals](int n) { return qtyPattern(n, QString::fromLatin1(zeroDecimals)); };
 }
 
 } // namespace
 
 DisplayFormat setJeEditFormat(const NumberFormatSettings& s)
 {
-    DisplayFormat f;
-    // The edit box takes its decimal places and length even when the decimals
-    // are out of range; only the pattern depends on the range.
-    f.decimalPlaces = s.amountDecimals;
-    f.maxLength = s.amountDecimals + 13;
-    if (inRange(s.amountDecimals))
-        f.displayFormat = amountPattern(s);
-    return f;
+    return describe(Target::EditBox, s.amountDecimals, amounts(s));
 }
 
 DisplayFormat setJeColFormat(const NumberFormatSettings& s)
 {
-    DisplayFormat f;
-    if (!inRange(s.amountDecimals))
-        return f;
-    f.displayFormat = amountPattern(s);
-    f.currencyEditor = true;
-    // An amount cell accepts as many decimals as amounts have.
-    f.decimalPlaces = s.amountDecimals;
-    return f;
+    return describe(Target::Column, s.amountDecimals, amounts(s));
 }
 
 DisplayFormat setJeBandColFormat(const NumberFormatSettings& s)
 {
-    DisplayFormat f;
-    if (!inRange(s.amountDecimals))
-        return f;
-    f.displayFormat = amountPattern(s);
-    f.currencyEditor = true;
-    return f;
+    return describe(Target::BandColumn, s.amountDecimals, amounts(s));
 }
 
 DisplayFormat setHjjeSumFormat(const NumberFormatSettings& s)
 {
-    DisplayFormat f;
-    if (const std::optional<int> n = totalDecimals(s.totalDecimals))
-        f.displayFormat = sumPattern(*n);
-    return f;
+    return describe(Target::Summary, totalDecimals(s.totalDecimals), sumPattern);
 }
 
 DisplayFormat setJeBandSumFormat(const NumberFormatSettings& s)
 {
-    DisplayFormat f;
-    if (inRange(s.amountDecimals))
-        f.displayFormat = sumPattern(s.amountDecimals);
-    return f;
+    return describe(Target::Summary, s.amountDecimals, sumPattern);
 }
 
 DisplayFormat setSlEditFormat(const NumberFormatSettings& s)
 {
-    DisplayFormat f;
-    f.decimalPlaces = s.qtyDecimals;
-    f.maxLength = s.qtyDecimals + 13;
-    if (inRange(s.qtyDecimals))
-        f.displayFormat = qtyPattern(s.qtyDecimals, QStringLiteral("#;-#"));
-    return f;
+    return describe(Target::EditBox, s.qtyDecimals, quantities("#;-#"));
 }
 
 DisplayFormat setSlColFormat(const NumberFormatSettings& s)
 {
-    DisplayFormat f;
-    if (!inRange(s.qtyDecimals))
-        return f;
-    f.displayFormat = qtyPattern(s.qtyDecimals, QStringLiteral("#0;-#0"));
-    f.currencyEditor = true;
-    f.decimalPlaces = s.qtyDecimals;
-    return f;
+    return describe(Target::Column, s.qtyDecimals, quantities("#0;-#0"));
 }
 
 DisplayFormat setSlSumFormat(const NumberFormatSettings& s)
 {
-    DisplayFormat f;
-    if (inRange(s.qtyDecimals))
-        f.displayFormat = qtyPattern(s.qtyDecimals, QStringLiteral("#0;-#0"));
-    return f;
+    return describe(Target::Summary, s.qtyDecimals, quantities("#0;-#0"));
 }
 
 DisplayFormat setSlBandColFormat(const NumberFormatSettings& s)
 {
-    DisplayFormat f;
-    if (!inRange(s.qtyDecimals))
-        return f;
-    f.displayFormat = qtyPattern(s.qtyDecimals, QStringLiteral("#;-#"));
-    f.currencyEditor = true;
-    return f;
+    return describe(Target::BandColumn, s.qtyDecimals, quantities("#;-#"));
 }
 
 DisplayFormat setSlBandSumFormat(const NumberFormatSettings& s)
 {
-    DisplayFormat f;
-    if (inRange(s.qtyDecimals))
-        f.displayFormat = qtyPattern(s.qtyDecimals, QStringLiteral("#;-#"));
-    return f;
+    return describe(Target::Summary, s.qtyDecimals, quantities("#;-#"));
 }
 
 // ---------------------------------------------------------------------------
