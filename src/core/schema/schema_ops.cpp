@@ -130,15 +130,18 @@ static bool probeMissing(Db& db, const QString& sql)
     }
 }
 
-// A step whose failure the upgrade passes over; what it did is undone.
+// A step whose failure the upgrade passes over; what the step itself did is
+// undone. False when it failed.
 template <typename F>
-static void guardedStep(Db& db, F step)
+static bool guardedStep(Db& db, F step)
 {
     try {
         Transaction sp(db);
         step();
         sp.commit();
+        return true;
     } catch (const DbError&) {
+        return false;
     }
 }
 
@@ -171,10 +174,14 @@ void upgradeDatabase(DataModule& dm)
     if (stamp < s[1]) {
         setStamp(s[1]);
         if (probeMissing(db, QStringLiteral("select ghs_name from qmv_rklist"))) {
-            guardedStep(db, [&] {
-                for (const QString& t : {QStringLiteral("qmv_rklist"), QStringLiteral("qmv_cklist")})
-                    db.exec(addColumnStatement(t, QStringLiteral("ghs_name"), QStringLiteral("nvarchar (128)")));
-            });
+            // Each list keeps its column when the other's fails; after a failure the
+            // second is not tried.
+            for (const QString& t : {QStringLiteral("qmv_rklist"), QStringLiteral("qmv_cklist")}) {
+                if (!guardedStep(db, [&] {
+                        db.exec(addColumnStatement(t, QStringLiteral("ghs_name"), QStringLiteral("nvarchar (128)")));
+                    }))
+                    break;
+            }
         }
     }
     if (stamp < s[2]) {
