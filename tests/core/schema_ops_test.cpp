@@ -303,6 +303,12 @@ TEST_F(SchemaOps, UpgradeOfABusyDatabaseChangesNothing)
     other.exec("rollback");
     EXPECT_EQ(db().value("select count(*) from qmv_tkc"), "1");
     EXPECT_EQ(db().value("select cs_employdate from qmv_xtcs"), "");
+
+    // A current database needs no lock: the login goes on while another copy writes.
+    kav::upgradeDatabase(dm());
+    other.exec("begin immediate");
+    EXPECT_NO_THROW(kav::upgradeDatabase(dm()));
+    other.exec("rollback");
 }
 
 TEST_F(SchemaOps, RegistryHoldsTheFirstAccountSet)

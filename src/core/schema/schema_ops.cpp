@@ -79,16 +79,11 @@ void createTable(DataModule& dm, const QString& table)
 KAV_ACCOUNT_SET_TABLES(KAV_DEFINE_CREATE)
 #undef KAV_DEFINE_CREATE
 
-void createAllTables(Db& db)
-{
-    Transaction tr(db);
-    buildTables(db, accountSetTables());
-    tr.commit();
-}
-
 void createAllTables(DataModule& dm)
 {
-    createAllTables(dm.conn());
+    Transaction tr(dm.conn());
+    buildTables(dm.conn(), accountSetTables());
+    tr.commit();
 }
 
 void clearDjData(DataModule& dm)
@@ -157,10 +152,16 @@ static QString addColumnStatement(const QString& table, const QString& column, c
 void upgradeDatabase(DataModule& dm)
 {
     Db& db = dm.conn();
-    Transaction tr(db);
-    // Read once: the updates below do not change what the later steps compare.
-    const QString stamp = db.value(QStringLiteral("select cs_employdate from qmv_xtcs"));
+    const QString stampSql = QStringLiteral("select cs_employdate from qmv_xtcs");
     const QStringList& s = schemaStamps();
+    // A current database is left alone without taking the write lock, so a
+    // login does not wait for another copy of the program that is writing.
+    if (!(db.value(stampSql) < s.last()))
+        return;
+    Transaction tr(db);
+    // Read once, under the lock: the updates below do not change what the
+    // later steps compare.
+    const QString stamp = db.value(stampSql);
     const auto setStamp = [&](const QString& v) {
         db.exec(QStringLiteral("update qmv_xtcs set cs_employdate=?"), {v});
     };

@@ -8,7 +8,6 @@
 namespace kav {
 
 class DataModule;
-class Db;
 
 // The tables of an account set in the order createAllTables makes them.
 const QStringList& accountSetTables();
@@ -30,7 +29,6 @@ KAV_ACCOUNT_SET_TABLES(KAV_DECLARE_CREATE)
 // leaves the database as it was. Throws DbError before changing anything when
 // a table has no definition.
 void createAllTables(DataModule& dm);
-void createAllTables(Db& db);
 
 // Keeps the basic data (goods with stock 0 and supplier 100001, partners,
 // staff, operators, settings, ...) and re-creates every other table; the
