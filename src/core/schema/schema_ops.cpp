@@ -94,6 +94,7 @@ void clearDjData(DataModule& dm)
     for (const QString& t : accountSetTables())
         if (!kept.contains(t))
             cleared << t;
+    // Refuses before the first statement when a definition is missing.
     definitionsOf(cleared + QStringList{QStringLiteral("qmv_kcsp")});
 
     Transaction tr(db);
