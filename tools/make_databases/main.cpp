@@ -23,8 +23,7 @@ static void writeFile(const QDir& dir, const QString& name, void (*make)(const Q
         throw;
     }
     const QString target = dir.filePath(name);
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(target + suffix);
+    kav::removeDatabaseFile(target);
     if (!QFile::rename(tmp, target))
         throw kav::DbError(QStringLiteral("cannot write %1").arg(target));
 }

@@ -2,9 +2,8 @@
 
 #include "core/db/db.h"
 #include "core/schema/schema_catalog.h"
+#include "core/schema/schema_ops.h"
 #include "core/schema/table_builder.h"
-
-#include <QFile>
 
 namespace kav {
 
@@ -20,8 +19,7 @@ void createRegistryTables(Db& zt)
 
 void makeRegistryFile(const QString& path)
 {
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
+    removeDatabaseFile(path);
     Db zt;
     zt.open(path, false);
     createRegistryTables(zt);

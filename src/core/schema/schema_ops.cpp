@@ -194,6 +194,12 @@ void upgradeDatabase(DataModule& dm)
     tr.commit();
 }
 
+void removeDatabaseFile(const QString& path)
+{
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+}
+
 void makeAccountSetFile(const QString& path, MissingDefinitions missing)
 {
     QStringList tables = accountSetTables();
@@ -201,8 +207,7 @@ void makeAccountSetFile(const QString& path, MissingDefinitions missing)
         for (const QString& t : missingTableDefinitions())
             tables.removeOne(t);
     }
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
+    removeDatabaseFile(path);
     Db db;
     db.open(path, false);
     Transaction tr(db);

@@ -49,6 +49,8 @@ const QStringList& schemaStamps();
 // definition are left out instead of refusing the whole file (a build whose
 // definitions are still being written).
 enum class MissingDefinitions { Refuse, SkipMissing };
+// Removes a database file with its journal files, so that a new one starts empty.
+void removeDatabaseFile(const QString& path);
 void makeAccountSetFile(const QString& path, MissingDefinitions missing = MissingDefinitions::Refuse);
 
 }  // namespace kav
