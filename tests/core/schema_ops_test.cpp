@@ -26,11 +26,11 @@ QStringList notDefined(const QStringList& tables)
 
 // The whole-database operations need every table; until all definition files
 // are in the tree these tests have nothing to run on.
-#define REQUIRE_DEFINITIONS(tables)                                                               \
-    do {                                                                                          \
-        const QStringList missing_ = notDefined(tables);                                          \
-        if (!missing_.isEmpty())                                                                  \
-            GTEST_SKIP() << "not yet defined: " << missing_.join(", ").toStdString();             \
+#define REQUIRE_DEFINITIONS(tables)                                                                                    \
+    do {                                                                                                               \
+        const QStringList missing_ = notDefined(tables);                                                               \
+        if (!missing_.isEmpty())                                                                                       \
+            GTEST_SKIP() << "not yet defined: " << missing_.join(", ").toStdString();                                  \
     } while (0)
 
 QStringList qmvTables(kav::Db& db)
@@ -76,7 +76,7 @@ protected:
     kavtest::AccountSet set;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SchemaOps, CreateAllTablesMakesExactlyTheAccountSetTables)
 {
@@ -132,7 +132,7 @@ TEST_F(SchemaOps, CreateAllTablesThatFailsLeavesTheDatabaseAsItWas)
 
 TEST_F(SchemaOps, OpeningCashRowsCarryTodaysDate)
 {
-    REQUIRE_DEFINITIONS(QStringList{"qmv_xjyh"});
+    REQUIRE_DEFINITIONS(QStringList { "qmv_xjyh" });
     const QString before = today();
     kav::createXjyhTable(dm());
     const QString after = today();
@@ -151,9 +151,8 @@ TEST_F(SchemaOps, NamedOperationRestoresOneTableWithItsDefaultRows)
     db().exec("insert into qmv_color (color_sn, color_name) values ('100009', 'x')");
     db().exec("insert into qmv_dw (dw_sn, dw_name) values ('100009', 'y')");
     kav::createColorTable(dm());
-    EXPECT_EQ(db().value("select group_concat(id||color_sn, ',') from qmv_color"),
-              "1100001,2100002,3100003,4100004");
-    EXPECT_EQ(db().value("select count(*) from qmv_dw"), "6");  // other tables untouched
+    EXPECT_EQ(db().value("select group_concat(id||color_sn, ',') from qmv_color"), "1100001,2100002,3100003,4100004");
+    EXPECT_EQ(db().value("select count(*) from qmv_dw"), "6"); // other tables untouched
 }
 
 TEST_F(SchemaOps, MissingDefinitionIsNamedAndChangesNothing)
@@ -193,26 +192,26 @@ TEST_F(SchemaOps, ClearDjDataKeepsBasicDataAndResetsTheRest)
         const char* sql;
         QString expected;
     } cases[] = {
-        {"select g_kc from qmv_goods where g_sn='G1'", "0"},
-        {"select ghs_sn from qmv_goods where g_sn='G1'", "100001"},
-        {"select g_pjjj from qmv_goods where g_sn='G1'", "3.5"},
-        {"select g_sj from qmv_goods where g_sn='G1'", "9"},
-        {"select g_name from qmv_goods where g_sn='G1'", "goods"},
-        {"select count(*) from qmv_goods", "2"},
-        {"select count(*) from qmv_kcsp", "0"},
-        {"select count(*) from qmv_jhd", "0"},
-        {"select count(*) from qmv_goodslist", "0"},
-        {"select count(*) from qmv_goodsdw", "0"},
-        {"select count(*) from qmv_hjxx", "1"},
-        {"select count(*) from qmv_dw", "6"},
-        {"select ghs_lwje from qmv_ghsxx", "100"},
-        {"select kh_lwje from qmv_khxx", "-7.5"},
-        {"select cs_cgdj from qmv_xtcs", "2"},
-        {"select cs_xsdj from qmv_xtcs", "1"},
-        {"select count(*) from qmv_yhzh", "6"},
-        {"select count(*) from qmv_xjyh where xj_rq=date('now','localtime')", "6"},
-        {"select count(*) from qmv_xjyh", "6"},
-        {"select count(*) from qmv_admin", "1"},
+        { "select g_kc from qmv_goods where g_sn='G1'", "0" },
+        { "select ghs_sn from qmv_goods where g_sn='G1'", "100001" },
+        { "select g_pjjj from qmv_goods where g_sn='G1'", "3.5" },
+        { "select g_sj from qmv_goods where g_sn='G1'", "9" },
+        { "select g_name from qmv_goods where g_sn='G1'", "goods" },
+        { "select count(*) from qmv_goods", "2" },
+        { "select count(*) from qmv_kcsp", "0" },
+        { "select count(*) from qmv_jhd", "0" },
+        { "select count(*) from qmv_goodslist", "0" },
+        { "select count(*) from qmv_goodsdw", "0" },
+        { "select count(*) from qmv_hjxx", "1" },
+        { "select count(*) from qmv_dw", "6" },
+        { "select ghs_lwje from qmv_ghsxx", "100" },
+        { "select kh_lwje from qmv_khxx", "-7.5" },
+        { "select cs_cgdj from qmv_xtcs", "2" },
+        { "select cs_xsdj from qmv_xtcs", "1" },
+        { "select count(*) from qmv_yhzh", "6" },
+        { "select count(*) from qmv_xjyh where xj_rq=date('now','localtime')", "6" },
+        { "select count(*) from qmv_xjyh", "6" },
+        { "select count(*) from qmv_admin", "1" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(db().value(c.sql), c.expected) << c.sql;
@@ -231,7 +230,7 @@ TEST_F(SchemaOps, ClearDjDataThatFailsLeavesTheDatabaseAsItWas)
     REQUIRE_DEFINITIONS(kav::accountSetTables());
     db().exec("insert into qmv_jhd (gl_djh) values ('CJ24013110001')");
     db().exec("update qmv_goods set g_kc=5");
-    db().exec("drop table qmv_xtcs");  // its update fails after the re-creation
+    db().exec("drop table qmv_xtcs"); // its update fails after the re-creation
     const QStringList before = dump(db());
     EXPECT_THROW(kav::clearDjData(dm()), DbError);
     EXPECT_EQ(dump(db()), before);
@@ -262,7 +261,7 @@ TEST_F(SchemaOps, UpgradeAddsWhatAnOlderDatabaseLacks)
     EXPECT_TRUE(db().columnNames("qmv_rklist").contains("ghs_name"));
     EXPECT_TRUE(db().columnNames("qmv_cklist").contains("ghs_name"));
     EXPECT_TRUE(db().columnNames("qmv_tkc").contains("t_xlh"));
-    EXPECT_EQ(db().value("select count(*) from qmv_tkc"), "0");  // re-created
+    EXPECT_EQ(db().value("select count(*) from qmv_tkc"), "0"); // re-created
     EXPECT_EQ(db().value("select c_name from qmv_company"), kav::productInfo().productCompany);
     EXPECT_EQ(db().value("select cs_employdate from qmv_xtcs"), "2023-08-12");
     // The added column compares like every other text column.
@@ -282,7 +281,7 @@ TEST_F(SchemaOps, UpgradeRunsOnlyTheStepsAfterTheStamp)
     EXPECT_EQ(db().value("select cs_employdate from qmv_xtcs"), "2023-08-12");
 
     db().exec("alter table qmv_rklist drop column ghs_name");
-    kav::upgradeDatabase(dm());  // at the current stamp nothing is probed
+    kav::upgradeDatabase(dm()); // at the current stamp nothing is probed
     EXPECT_FALSE(db().columnNames("qmv_rklist").contains("ghs_name"));
 }
 
@@ -323,8 +322,8 @@ TEST_F(SchemaOps, RegistryHoldsTheFirstAccountSet)
     EXPECT_EQ(r.text(0, "zt_default"), "True");
     EXPECT_EQ(r.text(0, "zt_forbid"), "False");
     EXPECT_FALSE(r.text(0, "zt_name").isEmpty());
-    EXPECT_EQ(r.columns(), (QStringList{"id", "zt_sn", "zt_name", "zt_default", "zt_forbid", "zt_note", "zt_dbname",
-                                        "zt_dbpwd"}));
+    EXPECT_EQ(r.columns(),
+        (QStringList { "id", "zt_sn", "zt_name", "zt_default", "zt_forbid", "zt_note", "zt_dbname", "zt_dbpwd" }));
 }
 
 TEST(DeliveredDatabases, AreInTheProgramFolder)
@@ -334,7 +333,7 @@ TEST(DeliveredDatabases, AreInTheProgramFolder)
         GTEST_SKIP() << "KAV_BIN_DIR is set by ctest";
     // Read copies, so that the delivered files stay as the build made them.
     QTemporaryDir tmp;
-    for (const char* f : {"qmv.mdb", "codeinfo.dll"})
+    for (const char* f : { "qmv.mdb", "codeinfo.dll" })
         ASSERT_TRUE(QFile::copy(bin + "/data/" + f, tmp.filePath(f))) << f;
     kav::Db set;
     set.open(tmp.filePath("qmv.mdb"));

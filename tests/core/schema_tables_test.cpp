@@ -11,28 +11,67 @@ namespace {
 
 struct Figures {
     const char* table;
-    int columns;  // id included
-    int rows;     // default rows
+    int columns; // id included
+    int rows; // default rows
 };
 
 // Columns and default rows of each table as documented.
 const Figures kFigures[] = {
     // goods master tables
-    {"qmv_goodsclass", 7, 2}, {"qmv_goods", 67, 1}, {"qmv_goodsprice", 4, 0}, {"qmv_goodstm", 4, 0},
-    {"qmv_goodsdw", 16, 0}, {"qmv_color", 3, 4}, {"qmv_dw", 3, 5}, {"qmv_ggxh", 3, 3}, {"qmv_hjxx", 5, 1},
-    {"qmv_plxx", 8, 0}, {"qmv_goodsremind", 8, 0}, {"qmv_ghsbj", 8, 0}, {"qmv_khbj", 8, 0},
+    { "qmv_goodsclass", 7, 2 },
+    { "qmv_goods", 67, 1 },
+    { "qmv_goodsprice", 4, 0 },
+    { "qmv_goodstm", 4, 0 },
+    { "qmv_goodsdw", 16, 0 },
+    { "qmv_color", 3, 4 },
+    { "qmv_dw", 3, 5 },
+    { "qmv_ggxh", 3, 3 },
+    { "qmv_hjxx", 5, 1 },
+    { "qmv_plxx", 8, 0 },
+    { "qmv_goodsremind", 8, 0 },
+    { "qmv_ghsbj", 8, 0 },
+    { "qmv_khbj", 8, 0 },
     // partners, warehouses, staff, operators, company
-    {"qmv_ghsxx", 16, 1}, {"qmv_ghstype", 4, 3}, {"qmv_zone", 5, 3}, {"qmv_khxx", 19, 1}, {"qmv_khtype", 4, 6},
-    {"qmv_ckxx", 12, 1}, {"qmv_user", 21, 1}, {"qmv_admin", 13, 1}, {"qmv_company", 8, 1}, {"qmv_dept", 3, 1},
-    {"qmv_yhzh", 6, 6}, {"qmv_fylx", 4, 5}, {"qmv_fkfs", 3, 2}, {"qmv_djbz", 4, 0},
+    { "qmv_ghsxx", 16, 1 },
+    { "qmv_ghstype", 4, 3 },
+    { "qmv_zone", 5, 3 },
+    { "qmv_khxx", 19, 1 },
+    { "qmv_khtype", 4, 6 },
+    { "qmv_ckxx", 12, 1 },
+    { "qmv_user", 21, 1 },
+    { "qmv_admin", 13, 1 },
+    { "qmv_company", 8, 1 },
+    { "qmv_dept", 3, 1 },
+    { "qmv_yhzh", 6, 6 },
+    { "qmv_fylx", 4, 5 },
+    { "qmv_fkfs", 3, 2 },
+    { "qmv_djbz", 4, 0 },
     // purchase and sales documents
-    {"qmv_jhd", 29, 0}, {"qmv_jhsp", 26, 0}, {"qmv_thd", 19, 0}, {"qmv_thsp", 23, 0}, {"qmv_cgd", 23, 0},
-    {"qmv_cgsp", 26, 0}, {"qmv_lsxsd", 47, 0}, {"qmv_lsxssp", 43, 0}, {"qmv_xsthd", 31, 0}, {"qmv_xsthsp", 28, 0},
-    {"qmv_xsd", 27, 0}, {"qmv_xssp", 40, 0},
+    { "qmv_jhd", 29, 0 },
+    { "qmv_jhsp", 26, 0 },
+    { "qmv_thd", 19, 0 },
+    { "qmv_thsp", 23, 0 },
+    { "qmv_cgd", 23, 0 },
+    { "qmv_cgsp", 26, 0 },
+    { "qmv_lsxsd", 47, 0 },
+    { "qmv_lsxssp", 43, 0 },
+    { "qmv_xsthd", 31, 0 },
+    { "qmv_xsthsp", 28, 0 },
+    { "qmv_xsd", 27, 0 },
+    { "qmv_xssp", 40, 0 },
     // stock documents
-    {"qmv_kcdbd", 11, 0}, {"qmv_dbsp", 18, 0}, {"qmv_bsd", 10, 0}, {"qmv_bssp", 12, 0}, {"qmv_byd", 10, 0},
-    {"qmv_bysp", 14, 0}, {"qmv_kcpd", 12, 0}, {"qmv_kcpdsp", 16, 0}, {"qmv_scrkd", 17, 0}, {"qmv_scrksp", 15, 0},
-    {"qmv_bmlyd", 13, 0}, {"qmv_bmlysp", 22, 0},
+    { "qmv_kcdbd", 11, 0 },
+    { "qmv_dbsp", 18, 0 },
+    { "qmv_bsd", 10, 0 },
+    { "qmv_bssp", 12, 0 },
+    { "qmv_byd", 10, 0 },
+    { "qmv_bysp", 14, 0 },
+    { "qmv_kcpd", 12, 0 },
+    { "qmv_kcpdsp", 16, 0 },
+    { "qmv_scrkd", 17, 0 },
+    { "qmv_scrksp", 15, 0 },
+    { "qmv_bmlyd", 13, 0 },
+    { "qmv_bmlysp", 22, 0 },
 };
 
 class SchemaTables : public ::testing::Test {
@@ -41,7 +80,7 @@ protected:
     kavtest::AccountSet set;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SchemaTables, ColumnsAndDefaultRowsMatchTheDocumentedFigures)
 {
@@ -62,8 +101,8 @@ TEST_F(SchemaTables, EveryColumnHasItsMappedTypeInTheDocumentedOrder)
     for (const QString& name : c.tableNames()) {
         SCOPED_TRACE(name.toStdString());
         const kav::TableDef& t = c.table(name);
-        const kav::Rows info = db().rows("select name, type, [notnull], dflt_value, pk from pragma_table_info(?)",
-                                         {name});
+        const kav::Rows info
+            = db().rows("select name, type, [notnull], dflt_value, pk from pragma_table_info(?)", { name });
         ASSERT_EQ(info.size(), int(t.columns.size()));
         for (int i = 0; i < info.size(); ++i) {
             const kav::ColumnDef& col = t.columns[size_t(i)];
@@ -92,8 +131,9 @@ TEST_F(SchemaTables, EveryColumnHasItsMappedTypeInTheDocumentedOrder)
     QStringList seen;
     for (int i = 0; i < goods.size(); ++i)
         seen << goods.text(i, 0) + " " + goods.text(i, 1);
-    EXPECT_EQ(seen, (QStringList{"id INTEGER", "g_sn varchar (32)", "g_name nvarchar (128)", "g_jm varchar (32)",
-                                 "g_jj REAL", "g_sj REAL"}));
+    EXPECT_EQ(seen,
+        (QStringList { "id INTEGER", "g_sn varchar (32)", "g_name nvarchar (128)", "g_jm varchar (32)", "g_jj REAL",
+            "g_sj REAL" }));
 }
 
 TEST_F(SchemaTables, DefaultRowsCarryTheirDocumentedValues)
@@ -104,48 +144,49 @@ TEST_F(SchemaTables, DefaultRowsCarryTheirDocumentedValues)
         QString expected;
     } cases[] = {
         // the administrator, with an empty password
-        {"select a_sn||'|'||a_name||'|'||r_sn||'|'||a_pwd from qmv_admin", "100001|admin|100001|"},
-        {"select a_pos from qmv_admin", "True"},
-        {"select a_jy from qmv_admin", "False"},
-        {"select a_jyt from qmv_admin", "0"},
-        {"select a_zreoje from qmv_admin", "0"},
-        {"select count(*) from qmv_admin where a_pwd is not null and a_dbsn is null", "1"},
+        { "select a_sn||'|'||a_name||'|'||r_sn||'|'||a_pwd from qmv_admin", "100001|admin|100001|" },
+        { "select a_pos from qmv_admin", "True" },
+        { "select a_jy from qmv_admin", "False" },
+        { "select a_jyt from qmv_admin", "0" },
+        { "select a_zreoje from qmv_admin", "0" },
+        { "select count(*) from qmv_admin where a_pwd is not null and a_dbsn is null", "1" },
         // the pseudo goods item that carries discounts and roundings
-        {"select g_name from qmv_goods where g_sn='00000000'", QString::fromUtf8("优惠商品")},
-        {"select g_bz from qmv_goods", QString::fromUtf8("在销售或进货有优惠时,平衡商品总额!")},
-        {"select g_jm||'|'||ghs_sn||'|'||gc_cid||'|'||gc_sn||'|'||dw_name from qmv_goods", "YHSP|100001|2||"},
-        {"select g_zhxs from qmv_goods", "1"},
-        {"select g_dzll from qmv_goods", "1"},
-        {"select g_kc from qmv_goods", "0"},
-        {"select g_jy from qmv_goods", "True"},
-        {"select g_tjsp from qmv_goods", "False"},
-        {"select g_gdcbj from qmv_goods", "False"},  // not named by the insert: never NULL
-        {"select count(*) from qmv_goods where dw_name2 is null and g_tsjf is null and g_sptm=''", "1"},
+        { "select g_name from qmv_goods where g_sn='00000000'", QString::fromUtf8("优惠商品") },
+        { "select g_bz from qmv_goods", QString::fromUtf8("在销售或进货有优惠时,平衡商品总额!") },
+        { "select g_jm||'|'||ghs_sn||'|'||gc_cid||'|'||gc_sn||'|'||dw_name from qmv_goods", "YHSP|100001|2||" },
+        { "select g_zhxs from qmv_goods", "1" },
+        { "select g_dzll from qmv_goods", "1" },
+        { "select g_kc from qmv_goods", "0" },
+        { "select g_jy from qmv_goods", "True" },
+        { "select g_tjsp from qmv_goods", "False" },
+        { "select g_gdcbj from qmv_goods", "False" }, // not named by the insert: never NULL
+        { "select count(*) from qmv_goods where dw_name2 is null and g_tsjf is null and g_sptm=''", "1" },
         // the category tree's root and first category
-        {"select group_concat(gc_name||'/'||gc_sn||'/'||gc_key||'/'||gc_pid||'/'||gc_cid, ';') from qmv_goodsclass",
-         QString::fromUtf8("所有类别//1/0/1;默认类别/1000/2/1/2")},
+        { "select group_concat(gc_name||'/'||gc_sn||'/'||gc_key||'/'||gc_pid||'/'||gc_cid, ';') from qmv_goodsclass",
+            QString::fromUtf8("所有类别//1/0/1;默认类别/1000/2/1/2") },
         // partners, warehouse, staff
-        {"select ghs_name||'|'||ghs_default||'|'||ck_sn||'|'||ck_name from qmv_ghsxx",
-         QString::fromUtf8("普通供货商|1|-1|所有仓库")},
-        {"select kh_address||'|'||kh_uname||'|'||kh_usn||'|'||kt_sn||'|'||kt_name from qmv_khxx",
-         QString::fromUtf8("系统设置—设置—公司信息修改抬头|默认员工,|100001,|1000|零售客户")},
-        {"select ck_aname||ck_asn from qmv_ckxx where ck_default=1 and ck_pos=1", "admin,100001,"},
-        {"select u_tctxt from qmv_user where u_cg=1 and u_xs=1 and u_kc=1 and u_jy=0",
-         QString::fromUtf8("按销售额提成")},
-        {"select group_concat(kt_sn||kt_name, ',') from qmv_khtype",
-         QString::fromUtf8("1000零售客户,1001一级,1002二级,1003三级,1004四级,1005五级")},
+        { "select ghs_name||'|'||ghs_default||'|'||ck_sn||'|'||ck_name from qmv_ghsxx",
+            QString::fromUtf8("普通供货商|1|-1|所有仓库") },
+        { "select kh_address||'|'||kh_uname||'|'||kh_usn||'|'||kt_sn||'|'||kt_name from qmv_khxx",
+            QString::fromUtf8("系统设置—设置—公司信息修改抬头|默认员工,|100001,|1000|零售客户") },
+        { "select ck_aname||ck_asn from qmv_ckxx where ck_default=1 and ck_pos=1", "admin,100001," },
+        { "select u_tctxt from qmv_user where u_cg=1 and u_xs=1 and u_kc=1 and u_jy=0",
+            QString::fromUtf8("按销售额提成") },
+        { "select group_concat(kt_sn||kt_name, ',') from qmv_khtype",
+            QString::fromUtf8("1000零售客户,1001一级,1002二级,1003三级,1004四级,1005五级") },
         // the company row from the product identity, the rest NULL
-        {"select c_sn from qmv_company where c_lxr is null and c_address is null and c_note is null", "100001"},
-        {"select c_name from qmv_company", p.productCompany},
-        {"select c_jc from qmv_company", p.productCompanyBrand},
-        {"select c_tele from qmv_company", p.productPhone},
+        { "select c_sn from qmv_company where c_lxr is null and c_address is null and c_note is null", "100001" },
+        { "select c_name from qmv_company", p.productCompany },
+        { "select c_jc from qmv_company", p.productCompanyBrand },
+        { "select c_tele from qmv_company", p.productPhone },
         // cash and bank accounts: the type labels end in one blank
-        {"select group_concat('<'||yh_type||'>', '') from qmv_yhzh",
-         QString::fromUtf8("<现金 ><工行合计 ><建行合计 ><微信 ><支付宝 ><对账账户 >")},
-        {"select group_concat(fy_lx||fy_fx, ',') from qmv_fylx", QString::fromUtf8("费用0,运费0,包装费0,应付工资0,收入1")},
-        {"select group_concat(gg_name, ',') from qmv_ggxh", QString::fromUtf8("500ml,100ml,100g*24袋")},
-        {"select group_concat(id||color_name, ',') from qmv_color", QString::fromUtf8("1透明,2绿,3橙,4白")},
-        {"select hj_name||hj_wz||hj_flag from qmv_hjxx", QString::fromUtf8("默认货架默认位置1")},
+        { "select group_concat('<'||yh_type||'>', '') from qmv_yhzh",
+            QString::fromUtf8("<现金 ><工行合计 ><建行合计 ><微信 ><支付宝 ><对账账户 >") },
+        { "select group_concat(fy_lx||fy_fx, ',') from qmv_fylx",
+            QString::fromUtf8("费用0,运费0,包装费0,应付工资0,收入1") },
+        { "select group_concat(gg_name, ',') from qmv_ggxh", QString::fromUtf8("500ml,100ml,100g*24袋") },
+        { "select group_concat(id||color_name, ',') from qmv_color", QString::fromUtf8("1透明,2绿,3橙,4白") },
+        { "select hj_name||hj_wz||hj_flag from qmv_hjxx", QString::fromUtf8("默认货架默认位置1") },
     };
     for (const auto& c : cases)
         EXPECT_EQ(db().value(c.sql), c.expected) << c.sql;
@@ -155,14 +196,14 @@ TEST_F(SchemaTables, TextComparesWithoutCaseAndNumbersDivideAsDecimals)
 {
     EXPECT_EQ(db().value("select a_sn from qmv_admin where a_name='ADMIN'"), "100001");
     EXPECT_EQ(db().value("select g_jm from qmv_goods where g_jm='yhsp'"), "YHSP");
-    db().exec("insert into qmv_jhsp (jh_sl, jh_je) values (?, ?)", {3, 10});
+    db().exec("insert into qmv_jhsp (jh_sl, jh_je) values (?, ?)", { 3, 10 });
     EXPECT_EQ(db().value("select jh_je/jh_sl from qmv_jhsp"), "3.3333333333333335");
 }
 
 TEST_F(SchemaTables, InsertWithoutIdNumbersFromOne)
 {
-    for (const char* n : {"CJ24013110001", "CJ24013110002", "CJ24013110003"})
-        db().exec("insert into qmv_jhd (gl_djh) values (?)", {n});
+    for (const char* n : { "CJ24013110001", "CJ24013110002", "CJ24013110003" })
+        db().exec("insert into qmv_jhd (gl_djh) values (?)", { n });
     EXPECT_EQ(db().value("select group_concat(id, ',') from qmv_jhd"), "1,2,3");
     // A deleted number is not handed out again.
     db().exec("delete from qmv_jhd where id=3");

@@ -29,11 +29,11 @@ const QDir& templates()
     return d;
 }
 
-}  // namespace
+} // namespace
 
 AccountSet::AccountSet()
 {
-    for (const QString& name : {QStringLiteral("qmv.mdb"), QStringLiteral("codeinfo.dll")}) {
+    for (const QString& name : { QStringLiteral("qmv.mdb"), QStringLiteral("codeinfo.dll") }) {
         const QString target = path(QStringLiteral("data/") + name);
         if (!QFile::copy(templates().filePath(name), target))
             throw std::runtime_error("cannot copy the template " + name.toStdString());
@@ -42,4 +42,4 @@ AccountSet::AccountSet()
     session().dm().connectDb(QStringLiteral("qmv.mdb"));
 }
 
-}  // namespace kavtest
+} // namespace kavtest

@@ -13,4 +13,4 @@ public:
     AccountSet();
 };
 
-}  // namespace kavtest
+} // namespace kavtest

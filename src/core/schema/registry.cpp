@@ -26,4 +26,4 @@ void makeRegistryFile(const QString& path)
     zt.close();
 }
 
-}  // namespace kav
+} // namespace kav

@@ -14,4 +14,4 @@ void createRegistryTables(Db& zt);
 // Writes a new registry file at `path`, replacing one that exists.
 void makeRegistryFile(const QString& path);
 
-}  // namespace kav
+} // namespace kav

@@ -25,7 +25,7 @@ SchemaCatalog SchemaCatalog::fromFolder(const QString& folder)
 {
     SchemaCatalog c;
     QDir dir(folder);
-    const QStringList files = dir.entryList({QStringLiteral("*.tables")}, QDir::Files, QDir::Name);
+    const QStringList files = dir.entryList({ QStringLiteral("*.tables") }, QDir::Files, QDir::Name);
     for (const QString& name : files) {
         QFile f(dir.filePath(name));
         if (!f.open(QIODevice::ReadOnly))
@@ -46,7 +46,7 @@ void SchemaCatalog::add(const QString& text, const QString& source)
                               .arg(t.source, t.name, other->source));
         // Every row of a document or ledger is looked up by its document number.
         if (t.column(QStringLiteral("gl_djh")))
-            t.indexes.push_back(IndexDef{{QStringLiteral("gl_djh")}, QStringLiteral("automatic")});
+            t.indexes.push_back(IndexDef { { QStringLiteral("gl_djh") }, QStringLiteral("automatic") });
         tables_.insert(key, std::move(t));
         for (const IndexDef& ix : pending_.take(key))
             attach(key, ix);
@@ -64,8 +64,8 @@ void SchemaCatalog::attach(const QString& key, const IndexDef& ix)
     TableDef& t = tables_[key];
     for (const QString& c : ix.columns)
         if (!t.column(c))
-            throw DbError(QStringLiteral("schema definition %1: index names unknown column %2 of %3")
-                              .arg(ix.source, c, t.name));
+            throw DbError(
+                QStringLiteral("schema definition %1: index names unknown column %2 of %3").arg(ix.source, c, t.name));
     for (const IndexDef& have : t.indexes)
         if (have.columns.join(',').compare(ix.columns.join(','), Qt::CaseInsensitive) == 0)
             return;
@@ -103,4 +103,4 @@ QStringList SchemaCatalog::unattachedIndexes() const
     return out;
 }
 
-}  // namespace kav
+} // namespace kav

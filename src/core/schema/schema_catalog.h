@@ -28,7 +28,7 @@ public:
     const TableDef* find(const QString& table) const;
     // Throws DbError naming the table when no definition holds it.
     const TableDef& table(const QString& table) const;
-    QStringList tableNames() const;  // sorted
+    QStringList tableNames() const; // sorted
     const QStringList& sources() const { return sources_; }
     // Indexes named for tables that have no definition here.
     QStringList unattachedIndexes() const;
@@ -36,9 +36,9 @@ public:
 private:
     void attach(const QString& table, const IndexDef& ix);
 
-    QHash<QString, TableDef> tables_;  // key: lower-case name
+    QHash<QString, TableDef> tables_; // key: lower-case name
     QHash<QString, std::vector<IndexDef>> pending_;
     QStringList sources_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -13,23 +13,40 @@ namespace kav {
 const QStringList& accountSetTables()
 {
 #define KAV_TABLE_NAME(Part, table) QStringLiteral(#table),
-    static const QStringList names{KAV_ACCOUNT_SET_TABLES(KAV_TABLE_NAME)};
+    static const QStringList names { KAV_ACCOUNT_SET_TABLES(KAV_TABLE_NAME) };
 #undef KAV_TABLE_NAME
     return names;
 }
 
 const QStringList& basicDataTables()
 {
-    static const QStringList names{
-        QStringLiteral("qmv_goodsclass"), QStringLiteral("qmv_goods"),    QStringLiteral("qmv_color"),
-        QStringLiteral("qmv_dw"),         QStringLiteral("qmv_ggxh"),     QStringLiteral("qmv_ckxx"),
-        QStringLiteral("qmv_kcsp"),       QStringLiteral("qmv_ghsxx"),    QStringLiteral("qmv_ghstype"),
-        QStringLiteral("qmv_zone"),       QStringLiteral("qmv_khxx"),     QStringLiteral("qmv_khtype"),
-        QStringLiteral("qmv_user"),       QStringLiteral("qmv_admin"),    QStringLiteral("qmv_company"),
-        QStringLiteral("qmv_hyfl"),       QStringLiteral("qmv_hyxx"),     QStringLiteral("qmv_hyjbxx"),
-        QStringLiteral("qmv_posprint"),   QStringLiteral("qmv_gnb"),      QStringLiteral("qmv_posfont"),
-        QStringLiteral("qmv_role"),       QStringLiteral("qmv_mryt"),     QStringLiteral("qmv_xtcs"),
-        QStringLiteral("qmv_dept"),       QStringLiteral("qmv_plxx"),
+    static const QStringList names {
+        QStringLiteral("qmv_goodsclass"),
+        QStringLiteral("qmv_goods"),
+        QStringLiteral("qmv_color"),
+        QStringLiteral("qmv_dw"),
+        QStringLiteral("qmv_ggxh"),
+        QStringLiteral("qmv_ckxx"),
+        QStringLiteral("qmv_kcsp"),
+        QStringLiteral("qmv_ghsxx"),
+        QStringLiteral("qmv_ghstype"),
+        QStringLiteral("qmv_zone"),
+        QStringLiteral("qmv_khxx"),
+        QStringLiteral("qmv_khtype"),
+        QStringLiteral("qmv_user"),
+        QStringLiteral("qmv_admin"),
+        QStringLiteral("qmv_company"),
+        QStringLiteral("qmv_hyfl"),
+        QStringLiteral("qmv_hyxx"),
+        QStringLiteral("qmv_hyjbxx"),
+        QStringLiteral("qmv_posprint"),
+        QStringLiteral("qmv_gnb"),
+        QStringLiteral("qmv_posfont"),
+        QStringLiteral("qmv_role"),
+        QStringLiteral("qmv_mryt"),
+        QStringLiteral("qmv_xtcs"),
+        QStringLiteral("qmv_dept"),
+        QStringLiteral("qmv_plxx"),
     };
     return names;
 }
@@ -70,12 +87,15 @@ static void buildTables(Db& db, const QStringList& tables)
 void createTable(DataModule& dm, const QString& table)
 {
     Transaction tr(dm.conn());
-    buildTables(dm.conn(), {table});
+    buildTables(dm.conn(), { table });
     tr.commit();
 }
 
-#define KAV_DEFINE_CREATE(Part, table) \
-    void create##Part##Table(DataModule& dm) { createTable(dm, QStringLiteral(#table)); }
+#define KAV_DEFINE_CREATE(Part, table)                                                                                 \
+    void create##Part##Table(DataModule& dm)                                                                           \
+    {                                                                                                                  \
+        createTable(dm, QStringLiteral(#table));                                                                       \
+    }
 KAV_ACCOUNT_SET_TABLES(KAV_DEFINE_CREATE)
 #undef KAV_DEFINE_CREATE
 
@@ -95,20 +115,20 @@ void clearDjData(DataModule& dm)
         if (!kept.contains(t))
             cleared << t;
     // Refuses before the first statement when a definition is missing.
-    definitionsOf(cleared + QStringList{QStringLiteral("qmv_kcsp")});
+    definitionsOf(cleared + QStringList { QStringLiteral("qmv_kcsp") });
 
     Transaction tr(db);
     db.exec(QStringLiteral("update qmv_goods set g_kc=0,ghs_sn='100001'"));
     buildTables(db, cleared);
     db.exec(QStringLiteral("update qmv_xtcs set cs_cgdj=2"));
-    buildTables(db, {QStringLiteral("qmv_kcsp")});
+    buildTables(db, { QStringLiteral("qmv_kcsp") });
     tr.commit();
 }
 
 const QStringList& schemaStamps()
 {
-    static const QStringList stamps{QStringLiteral("2023-04-30"), QStringLiteral("2023-07-25"),
-                                    QStringLiteral("2023-08-12")};
+    static const QStringList stamps { QStringLiteral("2023-04-30"), QStringLiteral("2023-07-25"),
+        QStringLiteral("2023-08-12") };
     return stamps;
 }
 
@@ -128,8 +148,7 @@ static bool probeMissing(Db& db, const QString& sql)
 
 // A step whose failure the upgrade passes over; what the step itself did is
 // undone. False when it failed.
-template <typename F>
-static bool guardedStep(Db& db, F step)
+template <typename F> static bool guardedStep(Db& db, F step)
 {
     try {
         Transaction sp(db);
@@ -163,22 +182,21 @@ void upgradeDatabase(DataModule& dm)
     // Read once, under the lock: the updates below do not change what the
     // later steps compare.
     const QString stamp = db.value(stampSql);
-    const auto setStamp = [&](const QString& v) {
-        db.exec(QStringLiteral("update qmv_xtcs set cs_employdate=?"), {v});
-    };
+    const auto setStamp
+        = [&](const QString& v) { db.exec(QStringLiteral("update qmv_xtcs set cs_employdate=?"), { v }); };
 
     if (stamp < s[0]) {
         setStamp(s[0]);
         if (probeMissing(db, QStringLiteral("select c_note from qmv_company")))
-            db.exec(addColumnStatement(QStringLiteral("qmv_company"), QStringLiteral("c_note"),
-                                       QStringLiteral("nvarchar (200)")));
+            db.exec(addColumnStatement(
+                QStringLiteral("qmv_company"), QStringLiteral("c_note"), QStringLiteral("nvarchar (200)")));
     }
     if (stamp < s[1]) {
         setStamp(s[1]);
         if (probeMissing(db, QStringLiteral("select ghs_name from qmv_rklist"))) {
             // Each list keeps its column when the other's fails; after a failure the
             // second is not tried.
-            for (const QString& t : {QStringLiteral("qmv_rklist"), QStringLiteral("qmv_cklist")}) {
+            for (const QString& t : { QStringLiteral("qmv_rklist"), QStringLiteral("qmv_cklist") }) {
                 if (!guardedStep(db, [&] {
                         db.exec(addColumnStatement(t, QStringLiteral("ghs_name"), QStringLiteral("nvarchar (128)")));
                     }))
@@ -196,7 +214,7 @@ void upgradeDatabase(DataModule& dm)
 
 void removeDatabaseFile(const QString& path)
 {
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
         QFile::remove(path + suffix);
 }
 
@@ -216,4 +234,4 @@ void makeAccountSetFile(const QString& path, MissingDefinitions missing)
     db.close();
 }
 
-}  // namespace kav
+} // namespace kav

@@ -53,4 +53,4 @@ enum class MissingDefinitions { Refuse, SkipMissing };
 void removeDatabaseFile(const QString& path);
 void makeAccountSetFile(const QString& path, MissingDefinitions missing = MissingDefinitions::Refuse);
 
-}  // namespace kav
+} // namespace kav

@@ -11,13 +11,13 @@ Placeholders currentPlaceholders()
 {
     const ProductInfo& p = productInfo();
     return {
-        {QStringLiteral("TODAY"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))},
-        {QStringLiteral("productSite"), p.productSite},
-        {QStringLiteral("productPhone"), p.productPhone},
-        {QStringLiteral("productCompany"), p.productCompany},
-        {QStringLiteral("productCompanyBrand"), p.productCompanyBrand},
-        {QStringLiteral("productBrand"), p.productBrand},
-        {QStringLiteral("productVersion"), p.productVersion},
+        { QStringLiteral("TODAY"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) },
+        { QStringLiteral("productSite"), p.productSite },
+        { QStringLiteral("productPhone"), p.productPhone },
+        { QStringLiteral("productCompany"), p.productCompany },
+        { QStringLiteral("productCompanyBrand"), p.productCompanyBrand },
+        { QStringLiteral("productBrand"), p.productBrand },
+        { QStringLiteral("productVersion"), p.productVersion },
     };
 }
 
@@ -79,7 +79,7 @@ QVariant boundValue(const ColumnDef& c, const DefaultValue& v, const Placeholder
 
 static QString indexName(const TableDef& t, const IndexDef& ix)
 {
-    QStringList parts{QStringLiteral("ix"), t.name};
+    QStringList parts { QStringLiteral("ix"), t.name };
     for (const QString& c : ix.columns)
         parts << c.toLower();
     return parts.join(QLatin1Char('_'));
@@ -120,4 +120,4 @@ void buildTable(Db& db, const TableDef& t, const Placeholders& values)
     }
 }
 
-}  // namespace kav
+} // namespace kav

@@ -30,4 +30,4 @@ QVariant boundValue(const ColumnDef& c, const DefaultValue& v, const Placeholder
 // transaction; makes none of its own.
 void buildTable(Db& db, const TableDef& t, const Placeholders& values);
 
-}  // namespace kav
+} // namespace kav

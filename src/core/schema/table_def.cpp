@@ -26,10 +26,10 @@ int TableDef::defaultRowCount() const
 
 std::optional<ColumnKind> columnKindOf(const QString& type)
 {
-    static const QRegularExpression text(QStringLiteral("^(n?varchar\\s*\\(\\s*\\d+\\s*\\)|text)$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression numeric(QStringLiteral("^numeric\\s*\\(\\s*\\d+\\s*,\\s*\\d+\\s*\\)$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression text(
+        QStringLiteral("^(n?varchar\\s*\\(\\s*\\d+\\s*\\)|text)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression numeric(
+        QStringLiteral("^numeric\\s*\\(\\s*\\d+\\s*,\\s*\\d+\\s*\\)$"), QRegularExpression::CaseInsensitiveOption);
     const QString t = type.trimmed();
     if (t.compare(QLatin1String("Counter"), Qt::CaseInsensitive) == 0)
         return ColumnKind::Counter;
@@ -49,7 +49,9 @@ namespace {
 
 class Parser {
 public:
-    Parser(const QString& source) : source_(source) {}
+    Parser(const QString& source)
+        : source_(source)
+    { }
 
     TableFile run(const QString& text)
     {
@@ -180,11 +182,20 @@ private:
             if (++i >= field.size())
                 fail(QStringLiteral("backslash at the end of a value"));
             switch (field[i].unicode()) {
-            case 't': v += QLatin1Char('\t'); break;
-            case 'n': v += QLatin1Char('\n'); break;
-            case 'r': v += QLatin1Char('\r'); break;
-            case '\\': v += QLatin1Char('\\'); break;
-            default: fail(QStringLiteral("unknown escape \\%1").arg(field[i]));
+            case 't':
+                v += QLatin1Char('\t');
+                break;
+            case 'n':
+                v += QLatin1Char('\n');
+                break;
+            case 'r':
+                v += QLatin1Char('\r');
+                break;
+            case '\\':
+                v += QLatin1Char('\\');
+                break;
+            default:
+                fail(QStringLiteral("unknown escape \\%1").arg(field[i]));
             }
         }
         return v;
@@ -235,11 +246,11 @@ private:
     TableFile out_;
 };
 
-}  // namespace
+} // namespace
 
 TableFile parseTableFile(const QString& text, const QString& source)
 {
     return Parser(source).run(text);
 }
 
-}  // namespace kav
+} // namespace kav

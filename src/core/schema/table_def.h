@@ -14,7 +14,7 @@ enum class ColumnKind { Counter, Real, Integer, Bit, Text };
 
 struct ColumnDef {
     QString name;
-    QString type;  // exactly as declared: "varchar (32)", "numeric(28,8)", "bit", ...
+    QString type; // exactly as declared: "varchar (32)", "numeric(28,8)", "bit", ...
     bool notNull = false;
     ColumnKind kind = ColumnKind::Text;
 };
@@ -31,15 +31,15 @@ struct RowBlock {
 
 struct IndexDef {
     QStringList columns;
-    QString source;  // "file:line" or "automatic", for error texts
+    QString source; // "file:line" or "automatic", for error texts
 };
 
 struct TableDef {
     QString name;
     std::vector<ColumnDef> columns;
     std::vector<RowBlock> blocks;
-    std::vector<IndexDef> indexes;  // attached by the catalog
-    QString source;                 // "file:line" of the table line
+    std::vector<IndexDef> indexes; // attached by the catalog
+    QString source; // "file:line" of the table line
 
     const ColumnDef* column(const QString& name) const;
     int defaultRowCount() const;
@@ -60,4 +60,4 @@ struct TableFile {
 // its column cannot hold.
 TableFile parseTableFile(const QString& text, const QString& source);
 
-}  // namespace kav
+} // namespace kav

@@ -2,6 +2,7 @@
 
 // Every table of an account set, in the order createAllTables makes them:
 // X(function-name part, table name). createXxxTable is "create" + the part + "Table".
+// clang-format off
 #define KAV_ACCOUNT_SET_TABLES(X) \
     X(Skin, qmv_skin) \
     X(Goodsclass, qmv_goodsclass) \
@@ -180,3 +181,4 @@
     X(Pzzcnr, qmv_pzzcnr) \
     X(Pzzctmp, qmv_pzzctmp) \
     X(Tkc, qmv_tkc)
+// clang-format on
