@@ -1,7 +1,7 @@
 #include "core/codes.h"
 
 #include "core/session.h"
-#include "core/text_stopgap.h"
+#include "core/pinyin.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 
 #include "core/rights.h"
 #include "core/session.h"
-#include "core/text_stopgap.h"
+#include "core/text_helpers.h"
 
 #include <QStringList>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/number_format.h"
+#include "core/text_helpers.h"
+
 #include <QHash>
 #include <QString>
 
@@ -184,6 +187,13 @@ struct SystemSettings {
     bool warehouseBinding() const { return text(QStringLiteral("cs_cgyh")) == QLatin1String("1"); }
     // Total decimals (cs_jews): the amount decimals unless totals keep their own.
     int totalDecimals() const { return cs_jews(); }
+
+    // What the number formats and the price-column test need of the record.
+    NumberFormatSettings numberFormat() const
+    {
+        return {amountDecimals, qtyDecimals, text(QStringLiteral("cs_jews")), text(QStringLiteral("cs_hbfh"))};
+    }
+    PriceRights priceRights() const { return {canSeeCbj, canSeeXsj}; }
 
     int amountDecimals = 2;  // cs_xsws, 0..8
     int qtyDecimals = 2;     // cs_cbjs, 0..8
