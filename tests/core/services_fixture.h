@@ -94,6 +94,20 @@ protected:
         s().login.a_name = aName;
         s().login.r_sn = rSn;
     }
+    // The rows of a query as the program shows them: columns joined by "/",
+    // rows by ",".
+    QString rowsText(const QString& sql, const kav::Params& params = {})
+    {
+        const kav::Rows r = db().rows(sql, params);
+        QStringList rows;
+        for (int i = 0; i < r.size(); ++i) {
+            QStringList cols;
+            for (int c = 0; c < r.columnCount(); ++c)
+                cols << r.text(i, c);
+            rows << cols.join(QLatin1Char('/'));
+        }
+        return rows.join(QLatin1Char(','));
+    }
     void setSetting(const QString& column, const QString& value) { s().settings.values.insert(column, value); }
 
     kav::Session& s() { return prog.session(); }
