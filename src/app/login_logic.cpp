@@ -1,9 +1,9 @@
 #include "app/login_logic.h"
 
-#include "core/oplog.h"
+#include "core/operation_log.h"
 #include "core/password.h"
 #include "core/prompt.h"
-#include "core/schema/schema.h"
+#include "core/schema/schema_ops.h"
 #include "core/session.h"
 #include "core/system_settings.h"
 #include "posting/member_gifts.h"

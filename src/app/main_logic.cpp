@@ -1,10 +1,10 @@
 #include "app/main_logic.h"
 
 #include "app/backup_service.h"
-#include "core/oplog.h"
+#include "core/operation_log.h"
 #include "core/product_info.h"
 #include "core/session.h"
-#include "core/small_routines.h"
+#include "core/shared_routines.h"
 #include "core/system_settings.h"
 
 namespace kav {
@@ -14,7 +14,7 @@ MainLogic::Activation MainLogic::activate(const QDate& today)
     loadSystemSettings(session_);
     session_.dlg.zdthRequested.clear();
     session_.dlg.zdlyRequested.clear();
-    checkYhspKc(session_, today.toString(QStringLiteral("yyyy-MM")));
+    checkYhspKc(session_);
     Activation a;
     const ProductInfo& p = productInfo();
     a.caption = p.productBrand + QStringLiteral("电脑Qomiva管理系统 [") + session_.settings.company.c_jc
