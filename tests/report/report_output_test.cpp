@@ -101,11 +101,35 @@ TEST_F(ReportOutputTest, PrintingToAPdfPrinterDrawsTheSamePages)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
-    rep.setupPrinter(printer);
     rep.print(printer);
     const QString text = pdfText(printer.outputFileName());
     EXPECT_EQ(pdfPages(text), 1);
     EXPECT_TRUE(text.contains(QStringLiteral("螺丝刀3号")));
+}
+
+TEST_F(ReportOutputTest, PdfPagesTakeTheTemplatesPaper)
+{
+    struct Case {
+        const char* page;
+        const char* size;  // as pdfinfo gives it, in points
+    };
+    const Case cases[] = {
+        {R"(<page width="297" height="210"/>)", "842 x 595 pts"},
+        {R"(<page width="60" height="40" left="2" top="2" right="2" bottom="2"/>)", "170 x 113 pts"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        Report rep;
+        rep.setTemplate(tpl(QStringLiteral(R"(<band type="summary" height="5"><text width="20" height="5">纸张</text></band>)"),
+                            QString::fromUtf8(c.page)));
+        const QString path = dir.filePath(QStringLiteral("paper.pdf"));
+        rep.exportPdf(path);
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {path});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString info = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(info.contains(QString::fromLatin1(c.size))) << c.page << info.toStdString();
+    }
 }
 
 TEST_F(ReportOutputTest, ExportToAnUnwritablePlaceFails)

@@ -5,6 +5,7 @@
 #include "platform/report/report_preview.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -98,9 +99,9 @@ QString Report::variable(const QString& name) const
     return QString();
 }
 
-void Report::setDataSet(const QString& name, const Rows& rows)
+void Report::setDataSet(const QString& name, Rows rows)
 {
-    data_.insert(name.toLower(), rows);
+    data_.insert(name.toLower(), std::move(rows));
     invalidate();
 }
 
@@ -221,6 +222,7 @@ void Report::print(QPrinter& printer, int fromPage, int toPage)
     const int first = std::clamp(fromPage > 0 ? fromPage : 1, 1, n);
     const int last = std::clamp(toPage > 0 ? toPage : n, first, n);
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    setupPrinter(printer);
     QPainter p;
     if (!p.begin(&printer))
         throw ReportError(QStringLiteral("无法打印：没有可用的打印机。"));
@@ -275,6 +277,19 @@ bool Report::design(QWidget* parent)
     setTemplate(dlg.editedTemplate());
     fileName_ = file;
     return true;
+}
+
+bool Report::designFile(const QString& path, QWidget* parent)
+{
+    ReportTemplate tpl;
+    if (QFileInfo::exists(path)) {
+        tpl = ReportTemplate::load(path);
+    } else {
+        tpl.title = QFileInfo(path).completeBaseName();
+    }
+    ReportDesigner dlg(tpl, path, parent);
+    dlg.exec();
+    return dlg.saved();
 }
 
 }  // namespace kav

@@ -55,8 +55,8 @@ public:
     QString variable(const QString& name) const;
     const VariableList& variables() const { return vars_; }
 
-    // Data sets are copied; the report keeps them until replaced or cleared.
-    void setDataSet(const QString& name, const Rows& rows);
+    // The report keeps its own copy of a data set until it is replaced or cleared.
+    void setDataSet(const QString& name, Rows rows);
     void clearDataSets();
 
     // Amounts in capitals: JEDX() calls this function. The default one is
@@ -78,7 +78,8 @@ public:
 
     // Writes every page to a PDF file with the fonts embedded (throws ReportError).
     void exportPdf(const QString& path);
-    // Prints to a printer that is already set up; pages are 1-based, 0 for all.
+    // Prints to the given printer (as chosen in a print dialog) on the
+    // template's paper; pages are 1-based, 0 for all.
     void print(QPrinter& printer, int fromPage = 0, int toPage = 0);
     // Prints to the default printer, after the print dialog when asked.
     // False when the operator cancels the dialog; ReportError when there is no printer.
@@ -87,6 +88,9 @@ public:
     void preview(QWidget* parent);
     // The designer (modal) on this report's template file; true when it was saved.
     bool design(QWidget* parent);
+    // The designer on a template file, which need not exist yet (it starts
+    // blank then); true when it was saved.
+    static bool designFile(const QString& path, QWidget* parent);
 
     // Sets the printer's paper to the template's page.
     void setupPrinter(QPrinter& printer) const;
