@@ -84,10 +84,11 @@ TEST_F(ReportExpressionTest, VariableValuesAreNeverEvaluated)
     EXPECT_EQ(kav::expandText(QStringLiteral("[a]|[c]"), ctx), QStringLiteral("[b]|'+SUM(<frxDBDataset1.\"je\">)+'"));
 }
 
-TEST_F(ReportExpressionTest, CapitalsWithoutHookPrintTheAmount)
+TEST_F(ReportExpressionTest, CapitalsComeFromTheProgramsRoutineByDefault)
 {
     ctx.capitalsFn = nullptr;
-    EXPECT_EQ(kav::expandText(QStringLiteral("[JEDX(xxyf)]"), ctx), QStringLiteral("1234.5"));
+    EXPECT_EQ(kav::expandText(QStringLiteral("[JEDX(xxyf)]"), ctx), QStringLiteral("壹仟贰佰叁拾肆元伍角"));
+    EXPECT_EQ(kav::expandText(QStringLiteral("[JEDX(SUM(<frxDBDataset1.\"je\">))]"), ctx), QStringLiteral("壹拾伍元整"));
 }
 
 TEST(ReportFormat, EmptyAndUnreadableValuesAndHiddenZeros)

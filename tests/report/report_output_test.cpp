@@ -69,7 +69,6 @@ TEST_F(ReportOutputTest, PdfOfAReceiptCarriesChineseTextFiguresAndPages)
 {
     Report rep;
     bindReceipt(rep, 25);
-    rep.setCapitals([](const QString& a) { return QStringLiteral("大写") + a; });
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("采购进货单.pdf"));
     rep.exportPdf(path);

@@ -18,12 +18,6 @@ namespace kav {
 
 namespace {
 
-CapitalsFunction& defaultCapitals()
-{
-    static CapitalsFunction fn;
-    return fn;
-}
-
 // Paper of the template's size; QPageSize wants the portrait form.
 QPageLayout pageLayoutOf(const PageSettings& pg)
 {
@@ -111,11 +105,6 @@ void Report::clearDataSets()
     invalidate();
 }
 
-void Report::setDefaultCapitals(CapitalsFunction fn)
-{
-    defaultCapitals() = std::move(fn);
-}
-
 void Report::setCapitals(CapitalsFunction fn)
 {
     capitals_ = std::move(fn);
@@ -152,7 +141,7 @@ PrintContext Report::contextFor(const PlacedBand& pb, int page)
     ctx.page = page + 1;
     ctx.pages = int(pages_->size());
     ctx.at = preparedAt_;
-    ctx.capitalsFn = capitals_ ? &capitals_ : &defaultCapitals();
+    ctx.capitalsFn = capitals_ ? &capitals_ : nullptr;
     return ctx;
 }
 

@@ -59,10 +59,8 @@ public:
     void setDataSet(const QString& name, Rows rows);
     void clearDataSets();
 
-    // Amounts in capitals: JEDX() calls this function. The default one is
-    // shared by every report; until the program sets it, JEDX() prints the
-    // amount as given.
-    static void setDefaultCapitals(CapitalsFunction fn);
+    // Amounts in capitals: JEDX() calls this function instead of the
+    // program's getJeDx.
     void setCapitals(CapitalsFunction fn);
     // The time [Date] and [Time] print; the current time when not set.
     void setPrintTime(const QDateTime& at);

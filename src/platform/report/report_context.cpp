@@ -1,5 +1,7 @@
 #include "platform/report/report_context.h"
 
+#include "core/capitals.h"
+
 namespace kav {
 
 const Rows* PrintContext::dataSet(const QString& name) const
@@ -100,7 +102,7 @@ QString PrintContext::capitals(const QString& amount) const
 {
     if (capitalsFn && *capitalsFn)
         return (*capitalsFn)(amount);
-    return amount;
+    return getJeDx(amount);
 }
 
 }  // namespace kav

@@ -37,7 +37,7 @@ public:
     int page = 1;
     int pages = 1;
     QDateTime at;
-    const CapitalsFunction* capitalsFn = nullptr;
+    const CapitalsFunction* capitalsFn = nullptr;  // null: the program's getJeDx
 
     bool variable(const QString& name, QString* value) const override;
     ReportValue field(const QString& dataSet, const QString& field) const override;
