@@ -15,7 +15,7 @@ kav::Rows benchLines(int n)
     kav::Transaction tx(db);
     for (int i = 0; i < n; ++i)
         db.exec("insert into lines values (?, ?, ?, ?, ?)",
-                {QString::number(i), QStringLiteral("商品%1").arg(i), i < n / 2 ? "A" : "B", double(i), 1.5 * i});
+            { QString::number(i), QStringLiteral("商品%1").arg(i), i < n / 2 ? "A" : "B", double(i), 1.5 * i });
     tx.commit();
     return db.rows("select * from lines");
 }
@@ -47,4 +47,4 @@ void BM_ReportPagesOfList(benchmark::State& state)
 }
 BENCHMARK(BM_ReportPagesOfList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -27,17 +27,17 @@ TEST(Barcode, Code128SymbolsAndChecksums)
     };
     const Case cases[] = {
         // All set B: 104 + 48 + 84 + 126 + 68 + 90 + 114 + 245 = 879 = 8 * 103 + 55.
-        {"PJJ123C", {104, 48, 42, 42, 17, 18, 19, 35, 55, 106}},
+        { "PJJ123C", { 104, 48, 42, 42, 17, 18, 19, 35, 55, 106 } },
         // Digits only: set C from the start; 105 + 12 + 68 + 168 + 312 + 450 = 1115 -> 85.
-        {"1234567890", {105, 12, 34, 56, 78, 90, 85, 106}},
+        { "1234567890", { 105, 12, 34, 56, 78, 90, 85, 106 } },
         // A digit run at the end switches to set C: 1602 -> 57.
-        {"AB12345678", {104, 33, 34, 99, 12, 34, 56, 78, 57, 106}},
+        { "AB12345678", { 104, 33, 34, 99, 12, 34, 56, 78, 57, 106 } },
         // An odd run: pairs in C, the last digit in B: 569 -> 54.
-        {"12345", {105, 12, 34, 100, 21, 54, 106}},
+        { "12345", { 105, 12, 34, 100, 21, 54, 106 } },
         // An odd run in the middle: one digit in B first, back to B after: 2366 -> 100.
-        {"X1234567Y", {104, 56, 17, 99, 23, 45, 67, 100, 57, 100, 106}},
+        { "X1234567Y", { 104, 56, 17, 99, 23, 45, 67, 100, 57, 100, 106 } },
         // A short run stays in B: 104 + 33 + 34 + 54 = 225 -> 19.
-        {"A12", {104, 33, 17, 18, 19, 106}},
+        { "A12", { 104, 33, 17, 18, 19, 106 } },
     };
     for (const Case& c : cases) {
         const Barcode b = Barcode::code128(QString::fromLatin1(c.text));
@@ -45,20 +45,20 @@ TEST(Barcode, Code128SymbolsAndChecksums)
         EXPECT_EQ(b.symbols(), c.symbols) << c.text;
         EXPECT_EQ(b.modules().size(), 11 * (c.symbols.size() - 1) + 13) << c.text;
     }
-    EXPECT_EQ(Barcode::code128Checksum({104, 33, 17, 18}), (104 + 33 + 34 + 54) % 103);
+    EXPECT_EQ(Barcode::code128Checksum({ 104, 33, 17, 18 }), (104 + 33 + 34 + 54) % 103);
 }
 
 TEST(Barcode, Code128ModulesStartWithStartAndEndWithStop)
 {
     const Barcode b = Barcode::code128(QStringLiteral("Hi"));
     const auto& m = b.modules();
-    EXPECT_EQ(bits(m, 0, 11), QStringLiteral("11010010000"));              // start B
-    EXPECT_EQ(bits(m, m.size() - 13, 13), QStringLiteral("1100011101011"));  // stop
+    EXPECT_EQ(bits(m, 0, 11), QStringLiteral("11010010000")); // start B
+    EXPECT_EQ(bits(m, m.size() - 13, 13), QStringLiteral("1100011101011")); // stop
 }
 
 TEST(Barcode, Code128RefusesWhatItCannotEncode)
 {
-    for (const QString& s : {QString(), QStringLiteral("商品"), QStringLiteral("a\tb")})
+    for (const QString& s : { QString(), QStringLiteral("商品"), QStringLiteral("a\tb") })
         EXPECT_FALSE(Barcode::code128(s).isValid()) << s.toStdString();
 }
 
@@ -69,7 +69,11 @@ TEST(Barcode, Ean13CheckDigits)
         int check;
     };
     const Case cases[] = {
-        {"400638133393", 1}, {"690123456789", 2}, {"978020137962", 4}, {"000000000000", 0}, {"123456789012", 8},
+        { "400638133393", 1 },
+        { "690123456789", 2 },
+        { "978020137962", 4 },
+        { "000000000000", 0 },
+        { "123456789012", 8 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Barcode::ean13CheckDigit(QString::fromLatin1(c.digits)), c.check) << c.digits;
@@ -93,12 +97,12 @@ TEST(Barcode, Ean13ModulesFollowTheParityOfTheFirstDigit)
     const auto& m = b.modules();
     ASSERT_EQ(m.size(), 95u);
     EXPECT_EQ(bits(m, 0, 3), QStringLiteral("101"));
-    EXPECT_EQ(bits(m, 3, 7), QStringLiteral("0001101"));   // 0 in set A
-    EXPECT_EQ(bits(m, 10, 7), QStringLiteral("0100111"));  // 0 in set B
-    EXPECT_EQ(bits(m, 17, 7), QStringLiteral("0101111"));  // 6 in set A
+    EXPECT_EQ(bits(m, 3, 7), QStringLiteral("0001101")); // 0 in set A
+    EXPECT_EQ(bits(m, 10, 7), QStringLiteral("0100111")); // 0 in set B
+    EXPECT_EQ(bits(m, 17, 7), QStringLiteral("0101111")); // 6 in set A
     EXPECT_EQ(bits(m, 45, 5), QStringLiteral("01010"));
-    EXPECT_EQ(bits(m, 50, 7), QStringLiteral("1000010"));  // 3 in set C
-    EXPECT_EQ(bits(m, 85, 7), QStringLiteral("1100110"));  // 1 in set C
+    EXPECT_EQ(bits(m, 50, 7), QStringLiteral("1000010")); // 3 in set C
+    EXPECT_EQ(bits(m, 85, 7), QStringLiteral("1100110")); // 1 in set C
     EXPECT_EQ(bits(m, 92, 3), QStringLiteral("101"));
 }
 
@@ -117,4 +121,4 @@ TEST(Barcode, PaintsBarsInsideItsRectangle)
     EXPECT_EQ(img.pixelColor(398, 60), QColor(Qt::white));
 }
 
-}  // namespace
+} // namespace

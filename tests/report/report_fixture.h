@@ -28,8 +28,8 @@ protected:
         kav::Transaction tx(db());
         for (int i = 1; i <= n; ++i) {
             db().exec("insert into lines (g_sn, g_name, gc_name, sl, dj, je) values (?, ?, ?, ?, ?, ?)",
-                      {QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("商品%1").arg(i),
-                       i <= n / 2 ? QStringLiteral("A") : QStringLiteral("B"), double(i), 1.5, 1.5 * i});
+                { QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("商品%1").arg(i),
+                    i <= n / 2 ? QStringLiteral("A") : QStringLiteral("B"), double(i), 1.5, 1.5 * i });
         }
         tx.commit();
         return db().rows("select * from lines order by id");
@@ -48,4 +48,4 @@ protected:
     TempProgram prog;
 };
 
-}  // namespace kavtest
+} // namespace kavtest

@@ -28,7 +28,7 @@ const char* const kBands = R"(
   <band type="summary" height="10"><text x="0" y="0" width="50" height="6">[SUM(&lt;frxDBDataset1."je"&gt;)]</text></band>
 )";
 
-class ReportFormsTest : public kavtest::ReportFixture {};
+class ReportFormsTest : public kavtest::ReportFixture { };
 
 TEST_F(ReportFormsTest, PreviewNavigatesPagesAndZooms)
 {
@@ -93,7 +93,7 @@ TEST_F(ReportDesignerTest, EditsObjectsBandsAndVariablesAndSavesThem)
     d.selectObject(1, -1);
     d.spinBandHeight->setValue(8);
     d.addObject(kav::ObjectKind::Barcode);
-    d.addBand(kav::BandType::GroupHeader);  // goes before the master band
+    d.addBand(kav::BandType::GroupHeader); // goes before the master band
     d.btnAddVar->click();
     d.tblVariables->item(0, 0)->setText(QStringLiteral("khName"));
     d.tblVariables->item(0, 1)->setText(QStringLiteral("默认客户"));
@@ -115,7 +115,7 @@ TEST_F(ReportDesignerTest, EditsObjectsBandsAndVariablesAndSavesThem)
     EXPECT_DOUBLE_EQ(t.bands[2].height, 8);
     ASSERT_EQ(t.bands[2].objects.size(), 2u);
     EXPECT_EQ(t.bands[2].objects[1].kind, kav::ObjectKind::Barcode);
-    EXPECT_EQ(t.variables, (kav::VariableList{{QStringLiteral("khName"), QStringLiteral("默认客户")}}));
+    EXPECT_EQ(t.variables, (kav::VariableList { { QStringLiteral("khName"), QStringLiteral("默认客户") } }));
 
     // Loading through a report prints the designer's default.
     Report rep;
@@ -160,4 +160,4 @@ TEST_F(ReportDesignerTest, DeletingTheSelectionRemovesObjectOrBand)
     EXPECT_EQ(d.editedTemplate().band(kav::BandType::Summary), nullptr);
 }
 
-}  // namespace
+} // namespace

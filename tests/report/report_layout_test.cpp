@@ -21,7 +21,7 @@ const char* const kListBands = R"(
   </band>
 )";
 
-class ReportLayoutTest : public kavtest::ReportFixture {};
+class ReportLayoutTest : public kavtest::ReportFixture { };
 
 TEST_F(ReportLayoutTest, HundredLinesPaginateWithPageSumsAndPageNumbers)
 {
@@ -133,7 +133,7 @@ TEST_F(ReportLayoutTest, BlankRowsPrintEmptyAndDoNotCount)
         <text x="0" y="0" width="50" height="6">[SUM(&lt;frxDBDataset1."je"&gt;)] [AVG(&lt;frxDBDataset1."je"&gt;)] [COUNT(&lt;frxDBDataset1."g_sn"&gt;)]</text>
       </band>)")));
     rep.setDataSet(Report::kLineDataSet, rows);
-    EXPECT_EQ(rep.pageTexts(0), (QStringList{"1.50", "3.00", "4.50", "", "", "9 3 3"}));
+    EXPECT_EQ(rep.pageTexts(0), (QStringList { "1.50", "3.00", "4.50", "", "", "9 3 3" }));
 }
 
 TEST_F(ReportLayoutTest, LabelsRunAcrossColumnsThenDown)
@@ -150,7 +150,7 @@ TEST_F(ReportLayoutTest, LabelsRunAcrossColumnsThenDown)
     // Labels of 30 mm in 80 mm of body: rows 1-3 and 4-6 on page 1, row 7 on page 2.
     ASSERT_EQ(pages.size(), 2u);
     ASSERT_EQ(pages[0].bands.size(), 6u);
-    const double xs[] = {0, 60, 120};
+    const double xs[] = { 0, 60, 120 };
     for (int i = 0; i < 6; ++i) {
         EXPECT_DOUBLE_EQ(pages[0].bands[size_t(i)].x, xs[i % 3]);
         EXPECT_DOUBLE_EQ(pages[0].bands[size_t(i)].y, 5 + 30 * (i / 3));
@@ -170,9 +170,9 @@ TEST_F(ReportLayoutTest, PageHeaderAndFooterCanSkipFirstAndLastPage)
     rep.setDataSet(Report::kLineDataSet, lines(5));
     // 257 mm of body: two rows on the first page, two under the header on the next ones.
     ASSERT_EQ(rep.prepare(), 3);
-    EXPECT_EQ(rep.pageTexts(0), (QStringList{"0001", "0002", "F"}));
-    EXPECT_EQ(rep.pageTexts(1), (QStringList{"H", "0003", "0004", "F"}));
-    EXPECT_EQ(rep.pageTexts(2), (QStringList{"H", "0005"}));
+    EXPECT_EQ(rep.pageTexts(0), (QStringList { "0001", "0002", "F" }));
+    EXPECT_EQ(rep.pageTexts(1), (QStringList { "H", "0003", "0004", "F" }));
+    EXPECT_EQ(rep.pageTexts(2), (QStringList { "H", "0005" }));
 }
 
 TEST_F(ReportLayoutTest, BandTallerThanThePageStillEnds)
@@ -190,7 +190,7 @@ TEST_F(ReportLayoutTest, MasterBandWithoutDataSetPrintsOnce)
     rep.setTemplate(tpl(QStringLiteral(R"(
       <band type="masterData" height="10"><text x="0" y="0" width="50" height="6">[comName]</text></band>)")));
     rep.setVariable(QStringLiteral("comName"), QStringLiteral("本公司"));
-    EXPECT_EQ(rep.pageTexts(0), QStringList{QStringLiteral("本公司")});
+    EXPECT_EQ(rep.pageTexts(0), QStringList { QStringLiteral("本公司") });
 }
 
-}  // namespace
+} // namespace

@@ -18,7 +18,7 @@ QString shippedReportDir()
 QString pdfText(const QString& path)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
     if (!p.waitForFinished(30000))
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
@@ -41,8 +41,8 @@ protected:
         for (int i = 1; i <= n; ++i) {
             db().exec("insert into jhsp (gl_djh, g_sn, g_name, gg_name, dw_name, jh_sl, jh_dj, jh_je, jh_bz) "
                       "values ('CJ20240506001', ?, ?, '标准', '个', ?, 12.5, ?, '')",
-                      {QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("螺丝刀%1号").arg(i),
-                       double(i), 12.5 * i});
+                { QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("螺丝刀%1号").arg(i), double(i),
+                    12.5 * i });
         }
         tx.commit();
         return db().rows("select * from jhsp order by id");
@@ -74,9 +74,8 @@ TEST_F(ReportOutputTest, PdfOfAReceiptCarriesChineseTextFiguresAndPages)
     rep.exportPdf(path);
     const QString text = pdfText(path);
     EXPECT_EQ(pdfPages(text), rep.pageCount());
-    for (const char* expected : {"杭州示例商贸有限公司", "采购进货单", "O'Neil \"华东\" 供应[总部]", "CJ20240506001",
-                                 "螺丝刀1号", "螺丝刀25号", "4062.5", "肆仟零陆拾贰元伍角", "4062.50", "325",
-                                 "0571-12345678"})
+    for (const char* expected : { "杭州示例商贸有限公司", "采购进货单", "O'Neil \"华东\" 供应[总部]", "CJ20240506001",
+             "螺丝刀1号", "螺丝刀25号", "4062.5", "肆仟零陆拾贰元伍角", "4062.50", "325", "0571-12345678" })
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(text.contains(QStringLiteral("第1页 共%1页").arg(rep.pageCount())));
 }
@@ -88,7 +87,7 @@ TEST_F(ReportOutputTest, ReceiptOfFortyLinesTakesTwoPages)
     ASSERT_EQ(rep.pageCount(), 2);
     const QStringList last = rep.pageTexts(1);
     EXPECT_TRUE(last.contains(QStringLiteral("螺丝刀40号")));
-    EXPECT_TRUE(last.contains(QStringLiteral("10250.00")));  // 12.5 * (1 + ... + 40)
+    EXPECT_TRUE(last.contains(QStringLiteral("10250.00"))); // 12.5 * (1 + ... + 40)
     EXPECT_TRUE(last.contains(QStringLiteral("第2页 共2页")));
 }
 
@@ -110,21 +109,22 @@ TEST_F(ReportOutputTest, PdfPagesTakeTheTemplatesPaper)
 {
     struct Case {
         const char* page;
-        const char* size;  // as pdfinfo gives it, in points
+        const char* size; // as pdfinfo gives it, in points
     };
     const Case cases[] = {
-        {R"(<page width="297" height="210"/>)", "842 x 595 pts"},
-        {R"(<page width="60" height="40" left="2" top="2" right="2" bottom="2"/>)", "170 x 113 pts"},
+        { R"(<page width="297" height="210"/>)", "842 x 595 pts" },
+        { R"(<page width="60" height="40" left="2" top="2" right="2" bottom="2"/>)", "170 x 113 pts" },
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
         Report rep;
-        rep.setTemplate(tpl(QStringLiteral(R"(<band type="summary" height="5"><text width="20" height="5">纸张</text></band>)"),
-                            QString::fromUtf8(c.page)));
+        rep.setTemplate(
+            tpl(QStringLiteral(R"(<band type="summary" height="5"><text width="20" height="5">纸张</text></band>)"),
+                QString::fromUtf8(c.page)));
         const QString path = dir.filePath(QStringLiteral("paper.pdf"));
         rep.exportPdf(path);
         QProcess p;
-        p.start(QStringLiteral("pdfinfo"), {path});
+        p.start(QStringLiteral("pdfinfo"), { path });
         ASSERT_TRUE(p.waitForFinished(30000));
         const QString info = QString::fromUtf8(p.readAllStandardOutput());
         EXPECT_TRUE(info.contains(QString::fromLatin1(c.size))) << c.page << info.toStdString();
@@ -144,10 +144,10 @@ TEST_F(ReportOutputTest, EveryShippedTemplateRendersWithSampleData)
               "jh_dj REAL, jh_je REAL, jh_bz text, tm_code text, g_sj REAL)");
     for (int i = 1; i <= 12; ++i) {
         db().exec("insert into sample values ('CJ1', ?, ?, '', '件', 1, 2, 2, '', ?, 9.9)",
-                  {QString::number(i), QStringLiteral("商品%1").arg(i), QStringLiteral("690123456789%1").arg(i % 10)});
+            { QString::number(i), QStringLiteral("商品%1").arg(i), QStringLiteral("690123456789%1").arg(i % 10) });
     }
     const kav::Rows rows = db().rows("select * from sample");
-    const QStringList files = QDir(shippedReportDir()).entryList({QStringLiteral("*.fr3")}, QDir::Files);
+    const QStringList files = QDir(shippedReportDir()).entryList({ QStringLiteral("*.fr3") }, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     QTemporaryDir dir;
     for (const QString& f : files) {
@@ -167,7 +167,7 @@ TEST_F(ReportOutputTest, LoadingResetsVariablesAndBindingMayKeepThem)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.fr3"));
     kav::ReportTemplate t = tpl(QString());
-    t.variables = {{QStringLiteral("title"), QStringLiteral("模板标题")}};
+    t.variables = { { QStringLiteral("title"), QStringLiteral("模板标题") } };
     t.save(path);
 
     Report rep;
@@ -190,4 +190,4 @@ TEST_F(ReportOutputTest, LoadingResetsVariablesAndBindingMayKeepThem)
     EXPECT_EQ(rep.variables().size(), 1);
 }
 
-}  // namespace
+} // namespace

@@ -21,9 +21,9 @@ ReportTemplate everything()
 {
     ReportTemplate t;
     t.title = QStringLiteral("测试 \"报表\" <一>");
-    t.page = {148, 210, 5, 6, 7, 8, QStringLiteral("Noto Sans"), 10.5, false};
-    t.variables = {{QStringLiteral("comName"), QStringLiteral("A&B \"公司\" 'x' <y>")},
-                   {QStringLiteral("空"), QString()}};
+    t.page = { 148, 210, 5, 6, 7, 8, QStringLiteral("Noto Sans"), 10.5, false };
+    t.variables = { { QStringLiteral("comName"), QStringLiteral("A&B \"公司\" 'x' <y>") },
+        { QStringLiteral("空"), QString() } };
     Band title;
     title.type = BandType::ReportTitle;
     title.name = QStringLiteral("ReportTitle1");
@@ -125,7 +125,7 @@ TEST(ReportTemplate, DefaultsNeedNoAttributes)
 
 TEST(ReportTemplate, ShippedTemplatesLoadAndRoundTrip)
 {
-    const QStringList files = QDir(shippedReportDir()).entryList({QStringLiteral("*.fr3")}, QDir::Files);
+    const QStringList files = QDir(shippedReportDir()).entryList({ QStringLiteral("*.fr3") }, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& f : files) {
         const ReportTemplate t = ReportTemplate::load(QDir(shippedReportDir()).filePath(f));
@@ -148,11 +148,12 @@ TEST(ReportTemplate, UnreadableFilesAreReported)
         const char* message;
     };
     const Case cases[] = {
-        {dir.filePath(QStringLiteral("missing.fr3")), "报表文件不存在"},
-        {write("foreign.fr3", "<?xml version=\"1.0\"?><TfrxReport Version=\"4\"/>"), "不是本系统的报表模板"},
-        {write("band.fr3", "<kavreport><band type=\"detail\"/></kavreport>"), "未知的报表区域：detail"},
-        {write("broken.fr3", "<kavreport><band type=\"summary\"></kavreport>"), "报表文件格式错误"},
-        {write("code.fr3", "<kavreport><band type=\"summary\"><barcode type=\"qr\"/></band></kavreport>"), "未知的条码类型：qr"},
+        { dir.filePath(QStringLiteral("missing.fr3")), "报表文件不存在" },
+        { write("foreign.fr3", "<?xml version=\"1.0\"?><TfrxReport Version=\"4\"/>"), "不是本系统的报表模板" },
+        { write("band.fr3", "<kavreport><band type=\"detail\"/></kavreport>"), "未知的报表区域：detail" },
+        { write("broken.fr3", "<kavreport><band type=\"summary\"></kavreport>"), "报表文件格式错误" },
+        { write("code.fr3", "<kavreport><band type=\"summary\"><barcode type=\"qr\"/></band></kavreport>"),
+            "未知的条码类型：qr" },
     };
     for (const Case& c : cases) {
         try {
@@ -168,11 +169,11 @@ TEST(ReportTemplate, UnreadableFilesAreReported)
 TEST(ReportTemplate, TemplatePathsStayInTheReportFolder)
 {
     EXPECT_EQ(kav::reportTemplatePath(QStringLiteral("/prog"), QStringLiteral("cgjh.fr3")),
-              QStringLiteral("/prog/report/cgjh.fr3"));
+        QStringLiteral("/prog/report/cgjh.fr3"));
     EXPECT_EQ(kav::reportTemplatePath(QStringLiteral("/prog"), QStringLiteral(" 销售单.fr3 ")),
-              QStringLiteral("/prog/report/销售单.fr3"));
-    for (const char* bad : {"", " ", "..", ".", "../data/qmv.mdb", "a/b.fr3", "..\\x.fr3", "C:x.fr3", "/etc/passwd"})
+        QStringLiteral("/prog/report/销售单.fr3"));
+    for (const char* bad : { "", " ", "..", ".", "../data/qmv.mdb", "a/b.fr3", "..\\x.fr3", "C:x.fr3", "/etc/passwd" })
         EXPECT_THROW(kav::reportTemplatePath(QStringLiteral("/prog"), QString::fromUtf8(bad)), ReportError) << bad;
 }
 
-}  // namespace
+} // namespace

@@ -49,4 +49,4 @@ private:
     std::vector<bool> modules_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -24,11 +24,10 @@ QPageLayout pageLayoutOf(const PageSettings& pg)
     const bool landscape = pg.width > pg.height;
     const QSizeF portrait = landscape ? QSizeF(pg.height, pg.width) : QSizeF(pg.width, pg.height);
     return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-}  // namespace
+} // namespace
 
 Report::Report() = default;
 Report::~Report() = default;
@@ -63,7 +62,7 @@ void Report::setVariable(const QString& name, const QString& value)
             return;
         }
     }
-    vars_.append({name, value});
+    vars_.append({ name, value });
     invalidate();
 }
 
@@ -281,4 +280,4 @@ bool Report::designFile(const QString& path, QWidget* parent)
     return dlg.saved();
 }
 
-}  // namespace kav
+} // namespace kav

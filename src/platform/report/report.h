@@ -68,7 +68,7 @@ public:
     // Lays the pages out (again when anything changed); returns the page count.
     int prepare();
     int pageCount();
-    QSizeF pageSizeMm() const { return {tpl_.page.width, tpl_.page.height}; }
+    QSizeF pageSizeMm() const { return { tpl_.page.width, tpl_.page.height }; }
     // Draws one page (0-based) with its top left corner at origin (pixels).
     void renderPage(QPainter& p, int page, double pixelsPerMm, QPointF origin = QPointF());
     // The printed texts of one page (texts and barcodes, in band order).
@@ -108,4 +108,4 @@ private:
     std::optional<std::vector<LaidOutPage>> pages_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -105,4 +105,4 @@ QString PrintContext::capitals(const QString& amount) const
     return getJeDx(amount);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -20,7 +20,7 @@ using DataSetMap = QHash<QString, Rows>;
 struct AggregateScope {
     enum Kind { AllRows, RowRange, PageRows };
     Kind kind = AllRows;
-    QString dataSet;  // RowRange: the data set the range belongs to
+    QString dataSet; // RowRange: the data set the range belongs to
     int from = 0;
     int to = -1;
 };
@@ -30,14 +30,14 @@ class PrintContext : public ReportContext {
 public:
     const VariableList* variables = nullptr;
     const DataSetMap* dataSets = nullptr;
-    QHash<QString, int> rows;                         // current row per data set
-    const QHash<QString, std::vector<int>>* pageRows = nullptr;  // rows printed on this page
+    QHash<QString, int> rows; // current row per data set
+    const QHash<QString, std::vector<int>>* pageRows = nullptr; // rows printed on this page
     QString bandDataSet;
     AggregateScope scope;
     int page = 1;
     int pages = 1;
     QDateTime at;
-    const CapitalsFunction* capitalsFn = nullptr;  // null: the program's getJeDx
+    const CapitalsFunction* capitalsFn = nullptr; // null: the program's getJeDx
 
     bool variable(const QString& name, QString* value) const override;
     ReportValue field(const QString& dataSet, const QString& field) const override;
@@ -52,4 +52,4 @@ private:
     const Rows* dataSet(const QString& name) const;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -11,10 +11,10 @@ namespace kav {
 
 namespace {
 
-constexpr double kCaption = 18;  // pixels of the caption strip above each band
-constexpr double kGap = 10;      // pixels around the page
-constexpr double kHandle = 6;    // pixels of the resize handle
-constexpr double kStep = 0.5;    // mm grid of moves and sizes
+constexpr double kCaption = 18; // pixels of the caption strip above each band
+constexpr double kGap = 10; // pixels around the page
+constexpr double kHandle = 6; // pixels of the resize handle
+constexpr double kStep = 0.5; // mm grid of moves and sizes
 
 double snap(double mm)
 {
@@ -41,9 +41,11 @@ QString bandCaption(const Band& b)
     return s;
 }
 
-}  // namespace
+} // namespace
 
-ReportDesignCanvas::ReportDesignCanvas(ReportTemplate& tpl, QWidget* parent) : QWidget(parent), tpl_(tpl)
+ReportDesignCanvas::ReportDesignCanvas(ReportTemplate& tpl, QWidget* parent)
+    : QWidget(parent)
+    , tpl_(tpl)
 {
     setMouseTracking(false);
     refresh();
@@ -135,7 +137,7 @@ void ReportDesignCanvas::paintEvent(QPaintEvent*)
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(r.adjusted(-1, -1, 1, 1));
                 p.fillRect(QRectF(r.bottomRight() - QPointF(kHandle / 2, kHandle / 2), QSizeF(kHandle, kHandle)),
-                           QColor(0, 90, 220));
+                    QColor(0, 90, 220));
             }
         }
     }
@@ -214,4 +216,4 @@ void ReportDesignCanvas::mouseReleaseEvent(QMouseEvent*)
     drag_ = Drag::None;
 }
 
-}  // namespace kav
+} // namespace kav

@@ -44,7 +44,7 @@ private:
     int band_ = -1;
     int object_ = -1;
     Drag drag_ = Drag::None;
-    QPointF grab_;  // mm offset of the mouse within the object while dragging
+    QPointF grab_; // mm offset of the mouse within the object while dragging
 };
 
-}  // namespace kav
+} // namespace kav

@@ -44,7 +44,7 @@ QDoubleSpinBox* mmSpin(QWidget* parent, double max = 2000)
 
 QString objectCaption(const ReportObject& o)
 {
-    static const char* const kinds[] = {"文本", "线条", "矩形", "条码"};
+    static const char* const kinds[] = { "文本", "线条", "矩形", "条码" };
     QString s = QString::fromUtf8(kinds[int(o.kind)]);
     if (!o.name.isEmpty())
         s += QLatin1Char(' ') + o.name;
@@ -63,16 +63,22 @@ struct FrameChoice {
 };
 
 const FrameChoice kFrames[] = {
-    {"无", 0}, {"全部", FrameAll}, {"下边", FrameBottom}, {"上边", FrameTop}, {"上下", FrameTop | FrameBottom},
+    { "无", 0 },
+    { "全部", FrameAll },
+    { "下边", FrameBottom },
+    { "上边", FrameTop },
+    { "上下", FrameTop | FrameBottom },
 };
 
-}  // namespace
+} // namespace
 
 ReportDesigner::ReportDesigner(const ReportTemplate& tpl, const QString& fileName, QWidget* parent)
-    : QDialog(parent), tpl_(tpl), fileName_(fileName)
+    : QDialog(parent)
+    , tpl_(tpl)
+    , fileName_(fileName)
 {
     setWindowTitle(QStringLiteral("报表设计 - ")
-                   + (fileName.isEmpty() ? QStringLiteral("新报表") : QFileInfo(fileName).fileName()));
+        + (fileName.isEmpty() ? QStringLiteral("新报表") : QFileInfo(fileName).fileName()));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(1200, 800);
 
@@ -81,8 +87,8 @@ ReportDesigner::ReportDesigner(const ReportTemplate& tpl, const QString& fileNam
     btnAddRect = new QPushButton(QStringLiteral("插入矩形"), this);
     btnAddBarcode = new QPushButton(QStringLiteral("插入条码"), this);
     comBandType = new QComboBox(this);
-    for (BandType t : {BandType::ReportTitle, BandType::PageHeader, BandType::ColumnHeader, BandType::GroupHeader,
-                       BandType::MasterData, BandType::GroupFooter, BandType::Summary, BandType::PageFooter})
+    for (BandType t : { BandType::ReportTitle, BandType::PageHeader, BandType::ColumnHeader, BandType::GroupHeader,
+             BandType::MasterData, BandType::GroupFooter, BandType::Summary, BandType::PageFooter })
         comBandType->addItem(bandTypeCaption(t), int(t));
     btnAddBand = new QPushButton(QStringLiteral("添加区域"), this);
     btnDelete = new QPushButton(QStringLiteral("删除"), this);
@@ -90,8 +96,8 @@ ReportDesigner::ReportDesigner(const ReportTemplate& tpl, const QString& fileNam
     btnSaveAs = new QPushButton(QStringLiteral("另存为"), this);
     btnClose = new QPushButton(QStringLiteral("退出"), this);
     auto* bar = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{btnAddText, btnAddLine, btnAddRect, btnAddBarcode, comBandType,
-                                                      btnAddBand, btnDelete})
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             btnAddText, btnAddLine, btnAddRect, btnAddBarcode, comBandType, btnAddBand, btnDelete })
         bar->addWidget(w);
     bar->addStretch();
     bar->addWidget(btnSave);
@@ -119,7 +125,7 @@ ReportDesigner::ReportDesigner(const ReportTemplate& tpl, const QString& fileNam
     split->addWidget(scroll);
     split->addWidget(tabs);
     split->setStretchFactor(1, 1);
-    split->setSizes({220, 640, 340});
+    split->setSizes({ 220, 640, 340 });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -129,13 +135,12 @@ ReportDesigner::ReportDesigner(const ReportTemplate& tpl, const QString& fileNam
     connect(btnAddLine, &QPushButton::clicked, this, [this] { addObject(ObjectKind::Line); });
     connect(btnAddRect, &QPushButton::clicked, this, [this] { addObject(ObjectKind::Rect); });
     connect(btnAddBarcode, &QPushButton::clicked, this, [this] { addObject(ObjectKind::Barcode); });
-    connect(btnAddBand, &QPushButton::clicked, this,
-            [this] { addBand(BandType(comBandType->currentData().toInt())); });
+    connect(btnAddBand, &QPushButton::clicked, this, [this] { addBand(BandType(comBandType->currentData().toInt())); });
     connect(btnDelete, &QPushButton::clicked, this, &ReportDesigner::deleteSelected);
     connect(btnSave, &QPushButton::clicked, this, [this] { save(); });
     connect(btnSaveAs, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("另存为"), fileName_,
-                                                          QStringLiteral("报表文件 (*.fr3)"));
+        const QString path = QFileDialog::getSaveFileName(
+            this, QStringLiteral("另存为"), fileName_, QStringLiteral("报表文件 (*.fr3)"));
         if (!path.isEmpty())
             saveAs(path);
     });
@@ -181,7 +186,7 @@ QWidget* ReportDesigner::buildObjectPage()
     spinFontSize->setSpecialValueText(QStringLiteral("默认"));
     chkBold = new QCheckBox(QStringLiteral("粗体"), page);
     comAlign = new QComboBox(page);
-    comAlign->addItems({QStringLiteral("左对齐"), QStringLiteral("居中"), QStringLiteral("右对齐")});
+    comAlign->addItems({ QStringLiteral("左对齐"), QStringLiteral("居中"), QStringLiteral("右对齐") });
     comFrame = new QComboBox(page);
     for (const FrameChoice& f : kFrames)
         comFrame->addItem(QString::fromUtf8(f.caption), f.frame);
@@ -189,7 +194,7 @@ QWidget* ReportDesigner::buildObjectPage()
     editFormat->setPlaceholderText(QStringLiteral("fixed:2、number:4、thousands:2、date:yyyy-MM-dd"));
     chkHideZeros = new QCheckBox(QStringLiteral("零值不显示"), page);
     comBarcode = new QComboBox(page);
-    comBarcode->addItems({QStringLiteral("Code 128"), QStringLiteral("EAN-13")});
+    comBarcode->addItems({ QStringLiteral("Code 128"), QStringLiteral("EAN-13") });
     form->addRow(QStringLiteral("名称："), editName);
     form->addRow(QStringLiteral("左："), spinX);
     form->addRow(QStringLiteral("上："), spinY);
@@ -206,7 +211,7 @@ QWidget* ReportDesigner::buildObjectPage()
 
     auto edited = [this] { objectEdited(); };
     connect(editName, &QLineEdit::textEdited, this, edited);
-    for (QDoubleSpinBox* s : {spinX, spinY, spinW, spinH, spinFontSize})
+    for (QDoubleSpinBox* s : { spinX, spinY, spinW, spinH, spinFontSize })
         connect(s, &QDoubleSpinBox::valueChanged, this, edited);
     connect(editText, &QPlainTextEdit::textChanged, this, edited);
     connect(chkBold, &QCheckBox::toggled, this, edited);
@@ -257,9 +262,9 @@ QWidget* ReportDesigner::buildPagePanel()
     spinMarginT = mmSpin(page);
     spinMarginR = mmSpin(page);
     spinMarginB = mmSpin(page);
-    for (QDoubleSpinBox* s : {spinPageW, spinPageH})
+    for (QDoubleSpinBox* s : { spinPageW, spinPageH })
         s->setMinimum(10);
-    for (QDoubleSpinBox* s : {spinMarginL, spinMarginT, spinMarginR, spinMarginB})
+    for (QDoubleSpinBox* s : { spinMarginL, spinMarginT, spinMarginR, spinMarginB })
         s->setMinimum(0);
     spinPageW->setValue(tpl_.page.width);
     spinPageH->setValue(tpl_.page.height);
@@ -273,7 +278,7 @@ QWidget* ReportDesigner::buildPagePanel()
     form->addRow(QStringLiteral("上边距："), spinMarginT);
     form->addRow(QStringLiteral("右边距："), spinMarginR);
     form->addRow(QStringLiteral("下边距："), spinMarginB);
-    for (QDoubleSpinBox* s : {spinPageW, spinPageH, spinMarginL, spinMarginT, spinMarginR, spinMarginB})
+    for (QDoubleSpinBox* s : { spinPageW, spinPageH, spinMarginL, spinMarginT, spinMarginR, spinMarginB })
         connect(s, &QDoubleSpinBox::valueChanged, this, &ReportDesigner::pageEdited);
     return page;
 }
@@ -283,7 +288,7 @@ QWidget* ReportDesigner::buildVariablesPanel()
     auto* panel = new QWidget(this);
     auto* box = new QVBoxLayout(panel);
     tblVariables = new QTableWidget(0, 2, panel);
-    tblVariables->setHorizontalHeaderLabels({QStringLiteral("变量名"), QStringLiteral("默认值")});
+    tblVariables->setHorizontalHeaderLabels({ QStringLiteral("变量名"), QStringLiteral("默认值") });
     tblVariables->horizontalHeader()->setStretchLastSection(true);
     for (const auto& [name, value] : tpl_.variables) {
         const int r = tblVariables->rowCount();
@@ -392,8 +397,8 @@ void ReportDesigner::loadSelection()
         chkHideZeros->setChecked(o->hideZeros);
         comBarcode->setCurrentIndex(o->barcode == BarcodeType::Ean13 ? 1 : 0);
         const bool text = o->kind == ObjectKind::Text;
-        for (QWidget* w : std::initializer_list<QWidget*>{spinFontSize, chkBold, comAlign, comFrame, editFormat,
-                                                          chkHideZeros})
+        for (QWidget* w :
+            std::initializer_list<QWidget*> { spinFontSize, chkBold, comAlign, comFrame, editFormat, chkHideZeros })
             w->setEnabled(text);
         editText->setEnabled(text || o->kind == ObjectKind::Barcode);
         comBarcode->setEnabled(o->kind == ObjectKind::Barcode);
@@ -475,7 +480,7 @@ void ReportDesigner::variablesEdited()
         const QString name = tblVariables->item(r, 0) ? tblVariables->item(r, 0)->text().trimmed() : QString();
         const QString value = tblVariables->item(r, 1) ? tblVariables->item(r, 1)->text() : QString();
         if (!name.isEmpty())
-            tpl_.variables.append({name, value});
+            tpl_.variables.append({ name, value });
     }
     markModified();
 }
@@ -587,8 +592,8 @@ bool ReportDesigner::saveAs(const QString& path)
 bool ReportDesigner::save()
 {
     if (fileName_.isEmpty()) {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存"), QString(),
-                                                          QStringLiteral("报表文件 (*.fr3)"));
+        const QString path
+            = QFileDialog::getSaveFileName(this, QStringLiteral("保存"), QString(), QStringLiteral("报表文件 (*.fr3)"));
         if (path.isEmpty())
             return false;
         return saveAs(path);
@@ -600,8 +605,8 @@ bool ReportDesigner::confirmClose()
 {
     if (!modified_)
         return true;
-    const auto answer = QMessageBox::question(this, QStringLiteral("信息提醒"), QStringLiteral("报表已修改，是否保存？"),
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto answer = QMessageBox::question(this, QStringLiteral("信息提醒"),
+        QStringLiteral("报表已修改，是否保存？"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return false;
     return answer == QMessageBox::No || save();
@@ -613,4 +618,4 @@ void ReportDesigner::reject()
         QDialog::done(QDialog::Rejected);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -115,4 +115,4 @@ private:
     bool loading_ = false;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -14,7 +14,7 @@ ReportValue ReportValue::ofNumber(double v)
     // Sums of binary fractions carry noise (0.1 + 0.2); stored amounts have at
     // most eight decimals, so the result is cut there.
     const double r = std::isfinite(v) ? roundHalfAway(v, 8) : v;
-    return {numberText(r), r};
+    return { numberText(r), r };
 }
 
 double ReportValue::toNumber(bool* ok) const
@@ -39,11 +39,14 @@ struct Aggregator {
 };
 
 const Aggregator kAggregates[] = {
-    {"SUM", Aggregate::Sum}, {"COUNT", Aggregate::Count}, {"MIN", Aggregate::Min},
-    {"MAX", Aggregate::Max}, {"AVG", Aggregate::Avg},
+    { "SUM", Aggregate::Sum },
+    { "COUNT", Aggregate::Count },
+    { "MIN", Aggregate::Min },
+    { "MAX", Aggregate::Max },
+    { "AVG", Aggregate::Avg },
 };
 
-struct SyntaxError {};
+struct SyntaxError { };
 
 // Recursive descent over one expression:
 //   expr    := term (('+' | '-') term)*
@@ -54,7 +57,10 @@ struct SyntaxError {};
 //   call    := name '(' [args] ')'
 class Parser {
 public:
-    Parser(const QString& s, const ReportContext& ctx) : s_(s), ctx_(ctx) {}
+    Parser(const QString& s, const ReportContext& ctx)
+        : s_(s)
+        , ctx_(ctx)
+    { }
 
     ReportValue parseAll()
     {
@@ -90,10 +96,7 @@ private:
         if (!eat(c))
             throw SyntaxError();
     }
-    static bool isNameChar(QChar c)
-    {
-        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#');
-    }
+    static bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#'); }
 
     QString name()
     {
@@ -301,7 +304,7 @@ int closingBracket(const QString& text, int open)
 QDateTime readDateTime(const QString& text)
 {
     const QString t = text.trimmed();
-    for (const char* pattern : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss"}) {
+    for (const char* pattern : { "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss" }) {
         const QDateTime dt = QDateTime::fromString(t, QLatin1String(pattern));
         if (dt.isValid())
             return dt;
@@ -309,7 +312,7 @@ QDateTime readDateTime(const QString& text)
     return QDateTime();
 }
 
-}  // namespace
+} // namespace
 
 ReportValue evaluateExpression(const QString& expr, const ReportContext& ctx, bool* ok)
 {
@@ -352,7 +355,7 @@ QString formatValue(const ReportValue& value, const QString& format, bool hideZe
         return QString::number(r, 'f', decimals);
     if (kind == QLatin1String("thousands")) {
         QLocale loc = QLocale::c();
-        loc.setNumberOptions(QLocale::DefaultNumberOptions);  // the C locale omits separators otherwise
+        loc.setNumberOptions(QLocale::DefaultNumberOptions); // the C locale omits separators otherwise
         return loc.toString(r, 'f', decimals);
     }
     if (kind == QLatin1String("number"))
@@ -390,4 +393,4 @@ QString expandText(const QString& text, const ReportContext& ctx, const QString&
     return out;
 }
 
-}  // namespace kav
+} // namespace kav

@@ -13,7 +13,7 @@ struct ReportValue {
     QString text;
     std::optional<double> number;
 
-    static ReportValue ofText(const QString& text) { return {text, std::nullopt}; }
+    static ReportValue ofText(const QString& text) { return { text, std::nullopt }; }
     static ReportValue ofNumber(double v);
     // The number, also read from a text that holds one ("12.5"); 0 with ok false otherwise.
     double toNumber(bool* ok = nullptr) const;
@@ -48,8 +48,8 @@ ReportValue evaluateExpression(const QString& expr, const ReportContext& ctx, bo
 // value in the object's format; "[[" prints "[". A variable's value is
 // inserted as it is and never read again, so brackets and quotes in it print.
 // An expression that cannot be read prints as written.
-QString expandText(const QString& text, const ReportContext& ctx, const QString& format = QString(),
-                   bool hideZeros = false);
+QString expandText(
+    const QString& text, const ReportContext& ctx, const QString& format = QString(), bool hideZeros = false);
 
 // Formats: "fixed:N" (N decimals), "number:N" (at most N decimals, no
 // trailing zeros), "thousands:N" (N decimals with group separators),
@@ -57,4 +57,4 @@ QString expandText(const QString& text, const ReportContext& ctx, const QString&
 // value stays empty; a value the format cannot read is shown unchanged.
 QString formatValue(const ReportValue& value, const QString& format, bool hideZeros = false);
 
-}  // namespace kav
+} // namespace kav

@@ -7,9 +7,10 @@ constexpr double kEpsilon = 1e-6;
 }
 
 ReportLayout::ReportLayout(const ReportTemplate& tpl, const DataSetMap& data, const VariableList& variables)
-    : tpl_(tpl), data_(data), vars_(variables)
-{
-}
+    : tpl_(tpl)
+    , data_(data)
+    , vars_(variables)
+{ }
 
 std::vector<LaidOutPage> ReportLayout::run()
 {
@@ -32,7 +33,7 @@ std::vector<LaidOutPage> ReportLayout::run()
             pendingHeaders.push_back(&b);
             inSection = false;
         } else if (b.type == BandType::MasterData) {
-            sections.push_back({pendingHeaders, &b, {}});
+            sections.push_back({ pendingHeaders, &b, {} });
             pendingHeaders.clear();
             inSection = true;
         } else if (b.type == BandType::GroupFooter) {
@@ -235,4 +236,4 @@ void ReportLayout::runSection(const Section& s)
     }
 }
 
-}  // namespace kav
+} // namespace kav

@@ -9,13 +9,15 @@
 namespace kav {
 
 namespace {
-constexpr double kTextPadding = 0.5;  // mm between a frame and its text
+constexpr double kTextPadding = 0.5; // mm between a frame and its text
 }
 
 ReportPainter::ReportPainter(QPainter& p, const PageSettings& page, double pixelsPerMm, QPointF origin)
-    : p_(p), page_(page), scale_(pixelsPerMm), origin_(origin)
-{
-}
+    : p_(p)
+    , page_(page)
+    , scale_(pixelsPerMm)
+    , origin_(origin)
+{ }
 
 QPointF ReportPainter::point(double xMm, double yMm) const
 {
@@ -46,8 +48,8 @@ void ReportPainter::paintPaper(bool showMargins)
     if (showMargins) {
         p_.save();
         p_.setPen(QPen(QColor(200, 200, 200), 0, Qt::DashLine));
-        p_.drawRect(QRectF(point(page_.left, page_.top),
-                           QSizeF(px(page_.bodyWidth()), px(page_.height - page_.top - page_.bottom))));
+        p_.drawRect(QRectF(
+            point(page_.left, page_.top), QSizeF(px(page_.bodyWidth()), px(page_.height - page_.top - page_.bottom))));
         p_.restore();
     }
 }
@@ -114,4 +116,4 @@ void ReportPainter::paint(const ReportObject& o, QPointF bandPos, const QString&
     p_.restore();
 }
 
-}  // namespace kav
+} // namespace kav

@@ -33,4 +33,4 @@ private:
     QPointF origin_;
 };
 
-}  // namespace kav
+} // namespace kav

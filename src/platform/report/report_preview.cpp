@@ -24,7 +24,7 @@ namespace {
 
 const QString kFitWidth = QStringLiteral("页宽");
 const QString kFitPage = QStringLiteral("整页");
-constexpr int kPaperGap = 12;  // pixels of grey around the paper
+constexpr int kPaperGap = 12; // pixels of grey around the paper
 
 QToolButton* toolButton(const QString& text, QWidget* parent)
 {
@@ -35,9 +35,11 @@ QToolButton* toolButton(const QString& text, QWidget* parent)
     return b;
 }
 
-}  // namespace
+} // namespace
 
-ReportPageView::ReportPageView(Report& report, QWidget* parent) : QWidget(parent), report_(report)
+ReportPageView::ReportPageView(Report& report, QWidget* parent)
+    : QWidget(parent)
+    , report_(report)
 {
     setAutoFillBackground(false);
     setZoom(1.0);
@@ -73,7 +75,9 @@ void ReportPageView::paintEvent(QPaintEvent*)
     report_.renderPage(p, page_, pixelsPerMm(), origin);
 }
 
-ReportPreview::ReportPreview(Report& report, QWidget* parent) : QDialog(parent), report_(report)
+ReportPreview::ReportPreview(Report& report, QWidget* parent)
+    : QDialog(parent)
+    , report_(report)
 {
     const QString title = report.reportTemplate().title;
     setWindowTitle(title.isEmpty() ? QStringLiteral("报表预览") : QStringLiteral("报表预览 - ") + title);
@@ -90,8 +94,8 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent) : QDialog(parent),
     spinPage = new QSpinBox(this);
     labPages = new QLabel(this);
     comZoom = new QComboBox(this);
-    comZoom->addItems({QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("125%"),
-                       QStringLiteral("150%"), QStringLiteral("200%"), kFitWidth, kFitPage});
+    comZoom->addItems({ QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("125%"),
+        QStringLiteral("150%"), QStringLiteral("200%"), kFitWidth, kFitPage });
     comZoom->setCurrentText(QStringLiteral("100%"));
     btnClose = toolButton(QStringLiteral("关闭"), this);
     bar->addWidget(btnPrint);
@@ -233,8 +237,7 @@ void ReportPreview::pdfClick()
     if (name.isEmpty())
         name = QFileInfo(report_.fileName()).completeBaseName();
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"),
-                                                      QDir::home().filePath(name + QStringLiteral(".pdf")),
-                                                      QStringLiteral("PDF 文件 (*.pdf)"));
+        QDir::home().filePath(name + QStringLiteral(".pdf")), QStringLiteral("PDF 文件 (*.pdf)"));
     if (path.isEmpty())
         return;
     try {
@@ -244,4 +247,4 @@ void ReportPreview::pdfClick()
     }
 }
 
-}  // namespace kav
+} // namespace kav

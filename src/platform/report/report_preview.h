@@ -39,7 +39,7 @@ class ReportPreview : public QDialog {
 public:
     ReportPreview(Report& report, QWidget* parent = nullptr);
 
-    void showPage(int page);  // 0-based, clamped
+    void showPage(int page); // 0-based, clamped
     int currentPage() const;
     // 0 < zoom: a factor; the two fits follow the window's size.
     void setZoomText(const QString& text);
@@ -70,4 +70,4 @@ private:
     Report& report_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -21,17 +21,17 @@ struct BandTypeInfo {
 };
 
 const BandTypeInfo kBandTypes[] = {
-    {BandType::ReportTitle, "reportTitle", "报表标题"},
-    {BandType::PageHeader, "pageHeader", "页眉"},
-    {BandType::ColumnHeader, "columnHeader", "列标题"},
-    {BandType::GroupHeader, "groupHeader", "分组页眉"},
-    {BandType::MasterData, "masterData", "主数据"},
-    {BandType::GroupFooter, "groupFooter", "分组页脚"},
-    {BandType::Summary, "summary", "报表汇总"},
-    {BandType::PageFooter, "pageFooter", "页脚"},
+    { BandType::ReportTitle, "reportTitle", "报表标题" },
+    { BandType::PageHeader, "pageHeader", "页眉" },
+    { BandType::ColumnHeader, "columnHeader", "列标题" },
+    { BandType::GroupHeader, "groupHeader", "分组页眉" },
+    { BandType::MasterData, "masterData", "主数据" },
+    { BandType::GroupFooter, "groupFooter", "分组页脚" },
+    { BandType::Summary, "summary", "报表汇总" },
+    { BandType::PageFooter, "pageFooter", "页脚" },
 };
 
-const char* const kKindTags[] = {"text", "line", "rect", "barcode"};
+const char* const kKindTags[] = { "text", "line", "rect", "barcode" };
 
 QString num(double v)
 {
@@ -81,7 +81,9 @@ int parseFrame(const QString& text)
 // Reads attributes with defaults, so files only hold what differs.
 class Attrs {
 public:
-    explicit Attrs(QXmlStreamAttributes a) : a_(std::move(a)) {}
+    explicit Attrs(QXmlStreamAttributes a)
+        : a_(std::move(a))
+    { }
     bool has(const char* name) const { return a_.hasAttribute(QLatin1String(name)); }
     QString text(const char* name, const QString& def = QString()) const
     {
@@ -269,7 +271,7 @@ void writeBand(QXmlStreamWriter& w, const Band& b)
     w.writeEndElement();
 }
 
-}  // namespace
+} // namespace
 
 QString bandTypeName(BandType type)
 {
@@ -337,7 +339,7 @@ ReportTemplate ReportTemplate::fromXml(const QByteArray& data)
                 const QString name = xml.attributes().value(QStringLiteral("name")).toString();
                 const QString value = xml.readElementText(QXmlStreamReader::SkipChildElements);
                 if (!name.isEmpty())
-                    t.variables.append({name, value});
+                    t.variables.append({ name, value });
             }
         } else if (tag == QLatin1String("band")) {
             t.bands.push_back(readBand(xml));
@@ -414,11 +416,10 @@ QString reportTemplatePath(const QString& programDir, const QString& fileName)
 {
     const QString name = fileName.trimmed();
     const bool plain = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QLatin1Char(':'));
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'));
     if (!plain)
         fail(QStringLiteral("报表文件名称无效：%1").arg(fileName));
     return QDir(programDir).filePath(QStringLiteral("report/") + name);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -15,7 +15,10 @@ namespace kav {
 // operator as it is.
 class ReportError : public std::runtime_error {
 public:
-    explicit ReportError(const QString& message) : std::runtime_error(message.toStdString()), msg_(message) {}
+    explicit ReportError(const QString& message)
+        : std::runtime_error(message.toStdString())
+        , msg_(message)
+    { }
     const QString& message() const { return msg_; }
 
 private:
@@ -31,7 +34,7 @@ struct PageSettings {
     double right = 10;
     double bottom = 10;
     QString fontFamily = QStringLiteral("WenQuanYi Micro Hei");
-    double fontSize = 9;  // points
+    double fontSize = 9; // points
     // The report title comes above the first page header (otherwise below it).
     bool titleBeforeHeader = true;
 
@@ -39,7 +42,16 @@ struct PageSettings {
     bool operator==(const PageSettings&) const = default;
 };
 
-enum class BandType { ReportTitle, PageHeader, ColumnHeader, GroupHeader, MasterData, GroupFooter, Summary, PageFooter };
+enum class BandType {
+    ReportTitle,
+    PageHeader,
+    ColumnHeader,
+    GroupHeader,
+    MasterData,
+    GroupFooter,
+    Summary,
+    PageFooter
+};
 
 enum class ObjectKind { Text, Line, Rect, Barcode };
 enum class HAlign { Left, Center, Right };
@@ -59,22 +71,22 @@ struct ReportObject {
     double height = 0;
     // Text: literal text mixed with [expressions]; barcode: the code, usually one [expression].
     QString text;
-    QString fontFamily;  // empty: the page's font
+    QString fontFamily; // empty: the page's font
     double fontSize = 0; // 0: the page's size
     bool bold = false;
     bool italic = false;
     bool underline = false;
     QColor color = QColor(Qt::black);
-    QColor fill;         // invalid: no fill
+    QColor fill; // invalid: no fill
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Center;
     bool wordWrap = true;
-    int frame = 0;             // FrameSide bits of a text object
-    double lineWidth = 0.2;    // frame, line and rectangle strokes
-    QString format;            // see FORMAT.md: fixed:N, number:N, thousands:N, date:pattern
+    int frame = 0; // FrameSide bits of a text object
+    double lineWidth = 0.2; // frame, line and rectangle strokes
+    QString format; // see FORMAT.md: fixed:N, number:N, thousands:N, date:pattern
     bool hideZeros = false;
     BarcodeType barcode = BarcodeType::Code128;
-    bool showText = true;      // barcode: digits under the bars
+    bool showText = true; // barcode: digits under the bars
 
     bool operator==(const ReportObject&) const = default;
 };
@@ -86,7 +98,7 @@ struct Band {
     // Master data: the data set it runs over, and labels across the page.
     QString dataSet;
     int columns = 1;
-    double columnWidth = 0;  // 0: the body width divided by the columns
+    double columnWidth = 0; // 0: the body width divided by the columns
     // Group header: a new group starts where this expression's value changes.
     QString condition;
     bool startNewPage = false;
@@ -109,12 +121,12 @@ public:
     std::vector<Band> bands;
     VariableList variables;
 
-    static ReportTemplate load(const QString& path);   // throws ReportError
-    static ReportTemplate fromXml(const QByteArray& xml);  // throws ReportError
+    static ReportTemplate load(const QString& path); // throws ReportError
+    static ReportTemplate fromXml(const QByteArray& xml); // throws ReportError
     QByteArray toXml() const;
-    void save(const QString& path) const;             // throws ReportError
+    void save(const QString& path) const; // throws ReportError
 
-    const Band* band(BandType type) const;  // the first band of that type, or null
+    const Band* band(BandType type) const; // the first band of that type, or null
     bool operator==(const ReportTemplate&) const = default;
 };
 
@@ -127,4 +139,4 @@ QString bandTypeCaption(BandType type);
 // the folder; otherwise ReportError.
 QString reportTemplatePath(const QString& programDir, const QString& fileName);
 
-}  // namespace kav
+} // namespace kav

@@ -28,7 +28,7 @@ struct ReportVariables {
                 return;
             }
         }
-        values.append({name, value});
+        values.append({ name, value });
     }
     bool contains(const QString& name) const { return indexOf(name) >= 0; }
     QString value(const QString& name) const
@@ -46,4 +46,4 @@ struct ReportVariables {
     }
 };
 
-}  // namespace kav
+} // namespace kav
