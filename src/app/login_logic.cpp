@@ -16,7 +16,7 @@ QList<AccountSetItem> LoginLogic::loadAccountSets()
     dm.connectZtDb();
     QList<AccountSetItem> out;
     const Rows r = dm.connZt().rows(
-        QStringLiteral("select zt_name, zt_dbname from qmv_xtzt where zt_forbid=0 order by zt_default, zt_sn"));
+        QStringLiteral("select zt_name, zt_dbname from qmv_xtzt where zt_forbid=0 order by zt_default desc, zt_sn"));
     for (int i = 0; i < r.size(); ++i)
         out.append({r.text(i, "zt_name"), r.text(i, "zt_dbname")});
     dm.closeZtDb();

@@ -9,7 +9,7 @@
 
 namespace kav {
 
-MainLogic::Activation MainLogic::activate(const QDate& today)
+MainLogic::Activation MainLogic::activate()
 {
     loadSystemSettings(session_);
     session_.dlg.zdthRequested.clear();

@@ -18,7 +18,7 @@ public:
     };
     // After the first login: settings, chain slots, the pseudo goods item's
     // stock rows of the month, the caption and the backup timer.
-    Activation activate(const QDate& today = QDate::currentDate());
+    Activation activate();
 
     // After the operator confirmed the exit: log and the backups due.
     void exitSteps();
