@@ -61,7 +61,12 @@ DataGrid::DataGrid(Db& db, QWidget* parent)
     filterTimer_->setInterval(300);
 
     QHeaderView* header = view_->horizontalHeader();
-    connect(header, &QHeaderView::sectionResized, this, [this] { syncFooter(); });
+    connect(header, &QHeaderView::sectionResized, this, [this](int c, int, int size) {
+        // The operator's widths are kept, so showing or hiding columns does not undo them.
+        if (!autoWidths_ && size > 0 && c < model_->columnCount())
+            model_->column(c).width = size;
+        syncFooter();
+    });
     connect(header, &QHeaderView::sectionMoved, this, [this] { syncFooter(); });
     connect(header, &QHeaderView::geometriesChanged, this, [this] { syncFooter(); });
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { syncFooter(); });
