@@ -7,9 +7,16 @@
 
 namespace kav {
 
+struct DisplayFormat;
+
 // Text of a cell value. The number formats of the settings plug in here; the
 // default shows the stored value as the program reads it ("12.5", "True").
 using CellFormat = std::function<QString(const QVariant&)>;
+
+// A cell format from one of the number-format routines (setJeColFormat,
+// setSlSumFormat, ...): numbers show in its pattern, empty cells stay empty,
+// texts stay as they are.
+CellFormat cellFormat(const DisplayFormat& format);
 
 // What the footer shows under a column.
 struct GridFooter {

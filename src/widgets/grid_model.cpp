@@ -1,5 +1,7 @@
 #include "widgets/grid_model.h"
 
+#include "core/number_format.h"
+
 namespace kav {
 
 namespace {
@@ -13,6 +15,19 @@ bool isNumber(const QVariant& v)
 }
 
 }  // namespace
+
+CellFormat cellFormat(const DisplayFormat& format)
+{
+    return [format](const QVariant& v) -> QString {
+        if (!v.isValid() || v.isNull())
+            return QString();
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            return v.toString();
+        return formatNumber(d, format);
+    };
+}
 
 GridModel::GridModel(Db& db, QObject* parent) : QAbstractTableModel(parent), db_(db), query_(db) {}
 

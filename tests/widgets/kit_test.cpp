@@ -106,3 +106,15 @@ TEST(ProgressDialog, FollowsTheWork)
 }
 
 }  // namespace
+
+#include "core/number_format.h"
+#include "widgets/grid_column.h"
+
+TEST(GridColumnFormat, UsesTheNumberFormatRoutines)
+{
+    kav::NumberFormatSettings s;
+    const kav::CellFormat amount = kav::cellFormat(kav::setJeColFormat(s));
+    EXPECT_EQ(amount(-1234.5), QString::fromUtf8("-￥1,234.50"));
+    EXPECT_EQ(amount(QVariant()), "");
+    EXPECT_EQ(amount(QStringLiteral("abc")), "abc");
+}
