@@ -77,8 +77,8 @@ void ExcelStaging::tickAll(bool on)
         r.ticked = on;
 }
 
-std::optional<ExcelStaging::Summary> ExcelStaging::import(Db& db, Prompt& prompt, bool withCancelled,
-                                                          Progress* progress)
+std::optional<ExcelStaging::Summary> ExcelStaging::import(
+    Db& db, Prompt& prompt, bool withCancelled, Progress* progress)
 {
     if (rows_.empty()) {
         prompt.warn(kNoData);
@@ -96,7 +96,7 @@ std::optional<ExcelStaging::Summary> ExcelStaging::import(Db& db, Prompt& prompt
             if (p)
                 p->end();
         }
-    } scope{progress};
+    } scope { progress };
     if (progress)
         progress->begin(QStringLiteral("正在导入数据......"), s.rows);
     {
@@ -143,4 +143,4 @@ QString ExcelStaging::summaryText(const Summary& s, bool withCancelled)
     return t;
 }
 
-}  // namespace kav
+} // namespace kav

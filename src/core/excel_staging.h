@@ -21,13 +21,13 @@ class Prompt;
 struct StagedRow {
     enum Mark { Ok = 0, Remark = 1, Refused = 2 };
 
-    int sheetRow = 0;     // index of the data row in the sheet
-    int mark = Ok;        // Ok and Remark rows are importable
-    QString text;         // status text shown beside the row
-    bool ticked = true;   // chosen for import by the operator
+    int sheetRow = 0; // index of the data row in the sheet
+    int mark = Ok; // Ok and Remark rows are importable
+    QString text; // status text shown beside the row
+    bool ticked = true; // chosen for import by the operator
     bool imported = false;
-    bool failed = false;  // refused while importing
-    QVariantMap values;   // what the checks found, for the write and the view
+    bool failed = false; // refused while importing
+    QVariantMap values; // what the checks found, for the write and the view
 
     void refuse(const QString& why)
     {
@@ -50,10 +50,10 @@ struct StagedRow {
 // supplies its checks and its write.
 class ExcelStaging {
 public:
-    static const QString kUnreadable;    // "您没有安装Excel或导入文件不是Excel，不能进行导入操作！"
-    static const QString kNoData;        // "模板中没有数据，不能进行导入操作！"
-    static const QString kOkText;        // "可顺利导入"
-    static QString markLegend(int mark);  // "表示数据正确", ...
+    static const QString kUnreadable; // "您没有安装Excel或导入文件不是Excel，不能进行导入操作！"
+    static const QString kNoData; // "模板中没有数据，不能进行导入操作！"
+    static const QString kOkText; // "可顺利导入"
+    static QString markLegend(int mark); // "表示数据正确", ...
 
     struct Hooks {
         // Whether a sheet row takes part at all (default: every row). Rows
@@ -69,13 +69,15 @@ public:
     };
 
     struct Summary {
-        int rows = 0;       // n: rows taken into account
-        int imported = 0;   // m
-        int failed = 0;     // k = n - c - m
-        int cancelled = 0;  // c: rows the operator unticked
+        int rows = 0; // n: rows taken into account
+        int imported = 0; // m
+        int failed = 0; // k = n - c - m
+        int cancelled = 0; // c: rows the operator unticked
     };
 
-    explicit ExcelStaging(Hooks hooks) : hooks_(std::move(hooks)) {}
+    explicit ExcelStaging(Hooks hooks)
+        : hooks_(std::move(hooks))
+    { }
 
     // Reads the workbook through the data module's Excel connection and
     // stages its rows. An unreadable file is told to the operator and leaves
@@ -105,4 +107,4 @@ private:
     std::vector<StagedRow> rows_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -32,7 +32,7 @@ QString condition(const FilterItem& item, Params& params)
     return QString();
 }
 
-}  // namespace
+} // namespace
 
 FilterGroup FilterGroup::search(const QStringList& fields, const QString& key)
 {
@@ -41,7 +41,7 @@ FilterGroup FilterGroup::search(const QStringList& fields, const QString& key)
     if (key.isEmpty())
         return g;
     for (const QString& f : fields)
-        g.items.push_back({f, FilterItem::Op::Contains, key});
+        g.items.push_back({ f, FilterItem::Op::Contains, key });
     return g;
 }
 
@@ -87,9 +87,9 @@ QString GridQuery::where(Params& params) const
                 + QLatin1Char(')');
     }
     QStringList fields = columnFilters_.keys();
-    fields.sort();  // a stable statement text, so the prepared statement is reused
+    fields.sort(); // a stable statement text, so the prepared statement is reused
     for (const QString& f : fields)
-        parts << condition({f, FilterItem::Op::Contains, columnFilters_.value(f)}, params);
+        parts << condition({ f, FilterItem::Op::Contains, columnFilters_.value(f) }, params);
     return parts.isEmpty() ? QString() : QLatin1String(" where ") + parts.join(QLatin1String(" and "));
 }
 
@@ -144,4 +144,4 @@ QStringList GridQuery::columns() const
     return db_.rows(QLatin1String("select * from (") + sql_ + QLatin1String(") where 1>2"), params_).columns();
 }
 
-}  // namespace kav
+} // namespace kav

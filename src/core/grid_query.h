@@ -13,10 +13,10 @@ namespace kav {
 // One condition of a list filter on a result column.
 struct FilterItem {
     enum class Op {
-        Contains,    // the text occurs anywhere (wildcards in it count as plain characters)
-        StartsWith,  // the text is a prefix (category codes and their sub-categories)
+        Contains, // the text occurs anywhere (wildcards in it count as plain characters)
+        StartsWith, // the text is a prefix (category codes and their sub-categories)
         Equals,
-        Like,        // a LIKE pattern given as is ("%" and "_" are wildcards)
+        Like, // a LIKE pattern given as is ("%" and "_" are wildcards)
     };
     QString field;
     Op op = Op::Contains;
@@ -40,7 +40,9 @@ struct FilterGroup {
 // Values from the operator are bound parameters; column names are quoted.
 class GridQuery {
 public:
-    explicit GridQuery(Db& db) : db_(db) {}
+    explicit GridQuery(Db& db)
+        : db_(db)
+    { }
 
     void setSql(const QString& sql, const Params& params = {});
     const QString& sql() const { return sql_; }
@@ -89,4 +91,4 @@ private:
     bool sortDesc_ = false;
 };
 
-}  // namespace kav
+} // namespace kav

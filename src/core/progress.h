@@ -14,4 +14,4 @@ public:
     virtual void end() = 0;
 };
 
-}  // namespace kav
+} // namespace kav

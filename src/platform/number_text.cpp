@@ -18,4 +18,4 @@ QString plainNumberText(double v)
     return QString::fromLatin1(buf, int(res.ptr - buf));
 }
 
-}  // namespace kav
+} // namespace kav

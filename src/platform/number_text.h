@@ -8,4 +8,4 @@ namespace kav {
 // exponent. Workbook cells and stored values are shown the same way.
 QString plainNumberText(double v);
 
-}  // namespace kav
+} // namespace kav

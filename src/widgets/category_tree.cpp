@@ -17,9 +17,10 @@ QString keyOf(const QTreeWidgetItem* i)
     return i ? i->data(0, kKeyRole).toString() : QString();
 }
 
-}  // namespace
+} // namespace
 
-CategoryTree::CategoryTree(QWidget* parent) : QTreeWidget(parent)
+CategoryTree::CategoryTree(QWidget* parent)
+    : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
@@ -36,7 +37,7 @@ void CategoryTree::setNodes(const std::vector<TreeNode>& nodes)
     clear();
     QHash<QString, QTreeWidgetItem*> byKey;
     for (const TreeNode& n : nodes) {
-        auto* item = new QTreeWidgetItem(QStringList{n.text});
+        auto* item = new QTreeWidgetItem(QStringList { n.text });
         item->setData(0, kKeyRole, n.key);
         item->setData(0, kValuesRole, n.values);
         byKey.insert(n.key, item);
@@ -59,7 +60,7 @@ void CategoryTree::load(const Rows& rows, const TreeFields& fields)
     std::vector<TreeNode> nodes;
     nodes.reserve(size_t(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
-        TreeNode n{rows.text(r, fields.key), rows.text(r, fields.parent), rows.text(r, fields.text), {}};
+        TreeNode n { rows.text(r, fields.key), rows.text(r, fields.parent), rows.text(r, fields.text), {} };
         for (int c = 0; c < rows.columnCount(); ++c)
             n.values.insert(rows.columns()[c], rows.raw(r, c));
         nodes.push_back(std::move(n));
@@ -263,4 +264,4 @@ void CategoryTree::updateImages()
         (*it)->setIcon(0, (*it)->childCount() ? inner : leaf);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -45,7 +45,7 @@ public:
     bool selectFirstLeaf();
     // Selects and expands the first node whose text equals `text`.
     bool selectText(const QString& text);
-    int level(const QString& key) const;  // 0 for a top node, -1 when absent
+    int level(const QString& key) const; // 0 for a top node, -1 when absent
     bool hasChildren(const QString& key) const;
     QTreeWidgetItem* itemForKey(const QString& key) const;
 
@@ -80,4 +80,4 @@ private:
     std::function<bool(const QString&, const QString&)> acceptDrop_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -15,19 +15,19 @@ namespace kav {
 
 namespace {
 
-constexpr int kCharWidth = 7;  // pixels of one character, to turn widths into workbook units
+constexpr int kCharWidth = 7; // pixels of one character, to turn widths into workbook units
 
-}  // namespace
+} // namespace
 
 DataGrid::DataGrid(Db& db, QWidget* parent)
-    : QWidget(parent),
-      db_(db),
-      model_(new GridModel(db, this)),
-      view_(new QTableView(this)),
-      footer_(new QHeaderView(Qt::Horizontal, this)),
-      footerModel_(new QStandardItemModel(this)),
-      filterRow_(new QWidget(this)),
-      filterTimer_(new QTimer(this))
+    : QWidget(parent)
+    , db_(db)
+    , model_(new GridModel(db, this))
+    , view_(new QTableView(this))
+    , footer_(new QHeaderView(Qt::Horizontal, this))
+    , footerModel_(new QStandardItemModel(this))
+    , filterRow_(new QWidget(this))
+    , filterTimer_(new QTimer(this))
 {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -39,8 +39,8 @@ DataGrid::DataGrid(Db& db, QWidget* parent)
     view_->setModel(model_);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                           | QAbstractItemView::AnyKeyPressed);
+    view_->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     // No column sorted at first: the statement's own order holds.
     view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view_->setSortingEnabled(true);
@@ -78,18 +78,20 @@ DataGrid::DataGrid(Db& db, QWidget* parent)
         emit reloaded();
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& cur) { emit currentRowChanged(cur.isValid() ? cur.row() : -1); },
-                Qt::UniqueConnection);
-        connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                [this](const QItemSelection& sel, const QItemSelection& desel) {
-                    for (const QModelIndex& i : desel.indexes())
-                        selectionOrder_.removeAll(i.row());
-                    for (const QModelIndex& i : sel.indexes())
-                        if (!selectionOrder_.contains(i.row()))
-                            selectionOrder_.append(i.row());
-                },
-                Qt::UniqueConnection);
+        connect(
+            view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& cur) { emit currentRowChanged(cur.isValid() ? cur.row() : -1); },
+            Qt::UniqueConnection);
+        connect(
+            view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& sel, const QItemSelection& desel) {
+                for (const QModelIndex& i : desel.indexes())
+                    selectionOrder_.removeAll(i.row());
+                for (const QModelIndex& i : sel.indexes())
+                    if (!selectionOrder_.contains(i.row()))
+                        selectionOrder_.append(i.row());
+            },
+            Qt::UniqueConnection);
     });
     connect(view_, &QAbstractItemView::activated, this, [this](const QModelIndex& i) { emit activated(i.row()); });
     connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
@@ -254,27 +256,28 @@ void DataGrid::editTable(const QString& table, const QString& keyField)
     setEditHook([this, table, keyField](int row, const QString& field, const QString& text) {
         db_.exec(QStringLiteral("update %1 set %2=? where %3=?")
                      .arg(GridQuery::quoted(table), GridQuery::quoted(field), GridQuery::quoted(keyField)),
-                 {text, model_->value(row, keyField)});
+            { text, model_->value(row, keyField) });
         return true;
     });
 }
 
-void DataGrid::setColumnAllowed(const QString& field, bool allowed)
+void DataGrid::setColumnFlag(const QString& field, bool GridColumn::*flag, bool on)
 {
     const int c = model_->columnOf(field);
     if (c < 0)
         return;
-    model_->column(c).allowed = allowed;
+    model_->column(c).*flag = on;
     applyColumns();
+}
+
+void DataGrid::setColumnAllowed(const QString& field, bool allowed)
+{
+    setColumnFlag(field, &GridColumn::allowed, allowed);
 }
 
 void DataGrid::setColumnVisible(const QString& field, bool visible)
 {
-    const int c = model_->columnOf(field);
-    if (c < 0)
-        return;
-    model_->column(c).visible = visible;
-    applyColumns();
+    setColumnFlag(field, &GridColumn::visible, visible);
 }
 
 bool DataGrid::isColumnShown(const QString& field) const
@@ -492,4 +495,4 @@ SheetData DataGrid::sheetData() const
     return s;
 }
 
-}  // namespace kav
+} // namespace kav

@@ -90,6 +90,7 @@ protected:
 
 private:
     void applyColumns();
+    void setColumnFlag(const QString& field, bool GridColumn::*flag, bool on);
     void syncFooter();
     void placeFilterEdits();
     void rebuildFilterEdits();
@@ -107,4 +108,4 @@ private:
     bool autoWidths_ = false;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -15,23 +15,24 @@ namespace kav {
 
 StagingColumn StagingColumn::sheet(const QString& caption)
 {
-    return {caption, [caption](const SheetTable& t, const StagedRow& r) { return t.cell(r.sheetRow, caption); }};
+    return { caption, [caption](const SheetTable& t, const StagedRow& r) { return t.cell(r.sheetRow, caption); } };
 }
 
 StagingColumn StagingColumn::at(int column, const QString& caption)
 {
-    return {caption, [column](const SheetTable& t, const StagedRow& r) { return t.cell(r.sheetRow, column); }};
+    return { caption, [column](const SheetTable& t, const StagedRow& r) { return t.cell(r.sheetRow, column); } };
 }
 
 StagingColumn StagingColumn::value(const QString& key, const QString& caption)
 {
-    return {caption, [key](const SheetTable&, const StagedRow& r) { return r.values.value(key).toString(); }};
+    return { caption, [key](const SheetTable&, const StagedRow& r) { return r.values.value(key).toString(); } };
 }
 
 StagingModel::StagingModel(ExcelStaging& staging, std::vector<StagingColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), staging_(staging), columns_(std::move(columns))
-{
-}
+    : QAbstractTableModel(parent)
+    , staging_(staging)
+    , columns_(std::move(columns))
+{ }
 
 void StagingModel::setTickable(bool on)
 {
@@ -102,7 +103,7 @@ bool StagingModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (!tickable_ || index.column() != 1 || role != Qt::CheckStateRole)
         return false;
     staging_.rows()[size_t(index.row())].ticked = value.toInt() == Qt::Checked;
-    emit dataChanged(index, index, {role});
+    emit dataChanged(index, index, { role });
     return true;
 }
 
@@ -124,7 +125,7 @@ SheetData StagingModel::sheetData() const
 
 QIcon ExcelStagingView::markIcon(int mark)
 {
-    static const QColor colors[] = {QColor(0, 160, 0), QColor(230, 160, 0), QColor(210, 0, 0)};
+    static const QColor colors[] = { QColor(0, 160, 0), QColor(230, 160, 0), QColor(210, 0, 0) };
     QPixmap pm(14, 14);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -136,13 +137,15 @@ QIcon ExcelStagingView::markIcon(int mark)
 }
 
 ExcelStagingView::ExcelStagingView(ExcelStaging& staging, std::vector<StagingColumn> columns, QWidget* parent)
-    : QWidget(parent), model_(new StagingModel(staging, std::move(columns), this)), view_(new QTableView(this))
+    : QWidget(parent)
+    , model_(new StagingModel(staging, std::move(columns), this))
+    , view_(new QTableView(this))
 {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     auto* legend = new QHBoxLayout;
     legend->addWidget(new QLabel(QStringLiteral("符号："), this));
-    for (int mark : {StagedRow::Ok, StagedRow::Remark, StagedRow::Refused}) {
+    for (int mark : { StagedRow::Ok, StagedRow::Remark, StagedRow::Refused }) {
         auto* icon = new QLabel(this);
         icon->setPixmap(markIcon(mark).pixmap(14, 14));
         legend->addWidget(icon);
@@ -161,13 +164,12 @@ ExcelStagingView::ExcelStagingView(ExcelStaging& staging, std::vector<StagingCol
 }
 
 TemplateLink::TemplateLink(const QString& programDir, const QString& templateName, QWidget* parent)
-    : QLabel(parent),
-      path_(QDir(programDir).filePath(QStringLiteral("模板文件/") + templateName + QStringLiteral(".xlsx")))
+    : QLabel(parent)
+    , path_(QDir(programDir).filePath(QStringLiteral("模板文件/") + templateName + QStringLiteral(".xlsx")))
 {
     setText(QStringLiteral("<a href=\"template\">软件提供的Excel模板</a>"));
     setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(this, &QLabel::linkActivated, this,
-            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(path_)); });
+    connect(this, &QLabel::linkActivated, this, [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(path_)); });
 }
 
-}  // namespace kav
+} // namespace kav

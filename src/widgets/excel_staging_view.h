@@ -82,4 +82,4 @@ private:
     QString path_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -22,26 +22,30 @@ CellFormat cellFormat(const DisplayFormat& format);
 struct GridFooter {
     enum class Kind { None, Label, Count, Sum, Custom };
     Kind kind = Kind::None;
-    QString text;                     // the label, or the text before the count
-    std::function<QString()> custom;  // asked after every reload
+    QString text; // the label, or the text before the count
+    std::function<QString()> custom; // asked after every reload
 };
 
 // One column of a data grid: a result field with its caption and how it shows.
 struct GridColumn {
     GridColumn() = default;
-    GridColumn(QString f, QString c, int w = 0) : field(std::move(f)), caption(std::move(c)), width(w) {}
+    GridColumn(QString f, QString c, int w = 0)
+        : field(std::move(f))
+        , caption(std::move(c))
+        , width(w)
+    { }
 
     QString field;
     QString caption;
-    int width = 0;          // pixels; 0 = the view's default
-    QString band;           // caption of the column group it belongs to, if any
-    bool allowed = true;    // rights and settings: a column not allowed never shows nor exports
-    bool visible = true;    // the operator's choice, kept in saved layouts
-    CellFormat format;      // cell text; default: the stored value as text
-    CellFormat footerFormat;  // text of the footer sum; default: `format`, else plain
+    int width = 0; // pixels; 0 = the view's default
+    QString band; // caption of the column group it belongs to, if any
+    bool allowed = true; // rights and settings: a column not allowed never shows nor exports
+    bool visible = true; // the operator's choice, kept in saved layouts
+    CellFormat format; // cell text; default: the stored value as text
+    CellFormat footerFormat; // text of the footer sum; default: `format`, else plain
     GridFooter footer;
     bool editable = false;
-    std::function<bool(const QString&)> accepts;  // input check of an edited cell
+    std::function<bool(const QString&)> accepts; // input check of an edited cell
 
     GridColumn& sum()
     {
@@ -50,17 +54,17 @@ struct GridColumn {
     }
     GridColumn& count(const QString& prefix = QStringLiteral("记录数："))
     {
-        footer = {GridFooter::Kind::Count, prefix, {}};
+        footer = { GridFooter::Kind::Count, prefix, {} };
         return *this;
     }
     GridColumn& label(const QString& text)
     {
-        footer = {GridFooter::Kind::Label, text, {}};
+        footer = { GridFooter::Kind::Label, text, {} };
         return *this;
     }
     GridColumn& footerBy(std::function<QString()> f)
     {
-        footer = {GridFooter::Kind::Custom, {}, std::move(f)};
+        footer = { GridFooter::Kind::Custom, {}, std::move(f) };
         return *this;
     }
     GridColumn& formatted(CellFormat f)
@@ -86,4 +90,4 @@ struct GridColumn {
     }
 };
 
-}  // namespace kav
+} // namespace kav

@@ -15,7 +15,7 @@ namespace {
 const QString kXlsxFilter = QStringLiteral("(*.xlsx)");
 const QString kXlsFilter = QStringLiteral("(*.xls)");
 
-}  // namespace
+} // namespace
 
 QString chooseWorkbookToSave(QWidget* parent, WorkbookKinds kinds)
 {
@@ -32,8 +32,8 @@ QString chooseWorkbookToSave(QWidget* parent, WorkbookKinds kinds)
 
 QString chooseWorkbookToOpen(QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("打开"), QString(),
-                                        kXlsxFilter + QStringLiteral(";;") + kXlsFilter);
+    return QFileDialog::getOpenFileName(
+        parent, QStringLiteral("打开"), QString(), kXlsxFilter + QStringLiteral(";;") + kXlsFilter);
 }
 
 void exportGrid(const DataGrid& grid, const QString& path)
@@ -62,4 +62,4 @@ bool exportGridDialog(const DataGrid& grid, Prompt& prompt, QWidget* parent, Wor
     return exportSheet(grid.sheetData(), path, prompt);
 }
 
-}  // namespace kav
+} // namespace kav

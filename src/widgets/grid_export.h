@@ -27,7 +27,6 @@ void exportGrid(const DataGrid& grid, const QString& path);
 bool exportSheet(const SheetData& sheet, const QString& path, Prompt& prompt);
 // The export command of a list: nothing while the grid is empty; otherwise
 // the save dialog and the export. True when a workbook was written.
-bool exportGridDialog(const DataGrid& grid, Prompt& prompt, QWidget* parent,
-                      WorkbookKinds kinds = WorkbookKinds::Both);
+bool exportGridDialog(const DataGrid& grid, Prompt& prompt, QWidget* parent, WorkbookKinds kinds = WorkbookKinds::Both);
 
-}  // namespace kav
+} // namespace kav

@@ -40,4 +40,4 @@ GridLayoutState GridLayoutState::load(const QString& path)
     return s;
 }
 
-}  // namespace kav
+} // namespace kav

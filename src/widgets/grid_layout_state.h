@@ -19,4 +19,4 @@ struct GridLayoutState {
     static GridLayoutState load(const QString& path);
 };
 
-}  // namespace kav
+} // namespace kav

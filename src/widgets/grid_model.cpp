@@ -14,7 +14,7 @@ bool isNumber(const QVariant& v)
     return t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int;
 }
 
-}  // namespace
+} // namespace
 
 CellFormat cellFormat(const DisplayFormat& format)
 {
@@ -29,7 +29,11 @@ CellFormat cellFormat(const DisplayFormat& format)
     };
 }
 
-GridModel::GridModel(Db& db, QObject* parent) : QAbstractTableModel(parent), db_(db), query_(db) {}
+GridModel::GridModel(Db& db, QObject* parent)
+    : QAbstractTableModel(parent)
+    , db_(db)
+    , query_(db)
+{ }
 
 void GridModel::setColumns(std::vector<GridColumn> columns)
 {
@@ -249,4 +253,4 @@ void GridModel::sort(int column, Qt::SortOrder order)
     reload();
 }
 
-}  // namespace kav
+} // namespace kav

@@ -16,7 +16,10 @@ namespace kav {
 // One row of a grid as predicates see it.
 class GridRowView {
 public:
-    GridRowView(const Rows& rows, int row) : rows_(rows), row_(row) {}
+    GridRowView(const Rows& rows, int row)
+        : rows_(rows)
+        , row_(row)
+    { }
     QVariant raw(const QString& field) const { return rows_.raw(row_, field); }
     QString text(const QString& field) const { return rows_.text(row_, field); }
     double number(const QString& field) const { return rows_.number(row_, field); }
@@ -94,4 +97,4 @@ private:
     EditHook editHook_;
 };
 
-}  // namespace kav
+} // namespace kav

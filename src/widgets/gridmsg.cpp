@@ -14,7 +14,9 @@
 
 namespace kav {
 
-TF_GridMsg::TF_GridMsg(Session& session, QWidget* parent) : QDialog(parent), session_(session)
+TF_GridMsg::TF_GridMsg(Session& session, QWidget* parent)
+    : QDialog(parent)
+    , session_(session)
 {
     setWindowTitle(QStringLiteral("列表信息界面布局调整操作提示"));
     auto* lay = new QVBoxLayout(this);
@@ -52,7 +54,7 @@ void TF_GridMsg::keyPressEvent(QKeyEvent* e)
         btnOKClick();
         return;
     }
-    QDialog::keyPressEvent(e);  // Esc rejects
+    QDialog::keyPressEvent(e); // Esc rejects
 }
 
 void TF_GridMsg::btnOKClick()
@@ -122,4 +124,4 @@ void runGridLayoutCommand(Session& session, const QString& name, DataGrid& grid,
         showGridMsg(session, grid, parent);
 }
 
-}  // namespace kav
+} // namespace kav

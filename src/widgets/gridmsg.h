@@ -43,7 +43,7 @@ void saveGridLayout(Session& session, const QString& name, DataGrid& grid, Promp
 // The layout item of a list's pop-up menu: its caption now, and its action
 // (the hint until it was confirmed, then saving).
 QString gridLayoutCaption(const Session& session);
-void runGridLayoutCommand(Session& session, const QString& name, DataGrid& grid, Prompt& prompt,
-                          QWidget* parent = nullptr);
+void runGridLayoutCommand(
+    Session& session, const QString& name, DataGrid& grid, Prompt& prompt, QWidget* parent = nullptr);
 
-}  // namespace kav
+} // namespace kav

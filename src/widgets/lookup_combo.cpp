@@ -31,7 +31,8 @@ bool selectComboCode(QComboBox* combo, const QString& code)
     return true;
 }
 
-LookupCombo::LookupCombo(QWidget* parent) : QComboBox(parent)
+LookupCombo::LookupCombo(QWidget* parent)
+    : QComboBox(parent)
 {
     setEditable(false);
 }
@@ -52,4 +53,4 @@ void LookupCombo::setPhrases(const QStringList& phrases)
     lineEdit()->clear();
 }
 
-}  // namespace kav
+} // namespace kav

@@ -33,4 +33,4 @@ public:
     bool setCurrentCode(const QString& code) { return selectComboCode(this, code); }
 };
 
-}  // namespace kav
+} // namespace kav

@@ -8,9 +8,9 @@
 namespace kav {
 
 ProgressDialog::ProgressDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      label_(new QLabel(this)),
-      bar_(new QProgressBar(this))
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , label_(new QLabel(this))
+    , bar_(new QProgressBar(this))
 {
     setWindowTitle(QStringLiteral("系统提示"));
     setModal(true);
@@ -56,4 +56,4 @@ int ProgressDialog::maximum() const
     return bar_->maximum();
 }
 
-}  // namespace kav
+} // namespace kav

@@ -29,4 +29,4 @@ private:
     QProgressBar* bar_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -26,9 +26,9 @@ protected:
         db().exec("create table lines (id INTEGER PRIMARY KEY AUTOINCREMENT, g_sn varchar(32), sl REAL)");
         db().exec("create table notes (id INTEGER PRIMARY KEY AUTOINCREMENT, g_sn varchar(32))");
         kav::SheetData s;
-        s.header = {u("商品编号"), u("商品名称"), u("数量")};
-        s.rows = {{"A01", u("甲"), 2}, {"A02", u("乙"), 0}, {QVariant(), QVariant(), QVariant()},
-                  {"A03", u("丙"), u("x")}, {"A04", u("丁"), 5}};
+        s.header = { u("商品编号"), u("商品名称"), u("数量") };
+        s.rows = { { "A01", u("甲"), 2 }, { "A02", u("乙"), 0 }, { QVariant(), QVariant(), QVariant() },
+            { "A03", u("丙"), u("x") }, { "A04", u("丁"), 5 } };
         path = prog.path(u("导入.xlsx"));
         kav::writeWorkbook(path, s);
     }
@@ -50,10 +50,10 @@ protected:
         };
         h.write = [this](const SheetTable& t, StagedRow& row) -> QString {
             const QString code = t.cell(row.sheetRow, u("商品编号"));
-            db().exec("insert into notes (g_sn) values (?)", {code});
+            db().exec("insert into notes (g_sn) values (?)", { code });
             if (code == "A04")
-                return u("导入失败,商品编号已经存在!");  // its note row must go again
-            db().exec("insert into lines (g_sn, sl) values (?, ?)", {code, row.values["sl"]});
+                return u("导入失败,商品编号已经存在!"); // its note row must go again
+            db().exec("insert into lines (g_sn, sl) values (?, ?)", { code, row.values["sl"] });
             return QString();
         };
         h.importedText = u("导入成功");
@@ -70,11 +70,11 @@ TEST_F(ExcelStagingTest, StagesChecksImportsAndSummarises)
 {
     ExcelStaging st(hooks());
     ASSERT_TRUE(st.read(prog.session().dm(), path, prompt));
-    EXPECT_EQ(prog.session().dm().excelKind(), kav::DataModule::ExcelKind::None);  // closed again
+    EXPECT_EQ(prog.session().dm().excelKind(), kav::DataModule::ExcelKind::None); // closed again
     ASSERT_EQ(st.rows().size(), 4u);
     EXPECT_EQ(st.rows()[0].text, ExcelStaging::kOkText);
     EXPECT_EQ(st.rows()[1].text, u("数量不能为零或负数"));
-    EXPECT_EQ(st.rows()[2].sheetRow, 3);  // the blank row was passed over
+    EXPECT_EQ(st.rows()[2].sheetRow, 3); // the blank row was passed over
     EXPECT_EQ(st.rows()[2].text, u("数量不能为空"));
     EXPECT_EQ(st.refusedCount(), 2);
 
@@ -109,7 +109,7 @@ TEST_F(ExcelStagingTest, ADatabaseErrorUndoesTheWholeImport)
             db().exec("insert into missing_table values (1)");
         return write(t, row);
     };
-    h.check = nullptr;  // every row importable
+    h.check = nullptr; // every row importable
     ExcelStaging st(h);
     ASSERT_TRUE(st.read(prog.session().dm(), path, prompt));
     EXPECT_THROW(st.import(db(), prompt), kav::DbError);
@@ -127,10 +127,10 @@ TEST_F(ExcelStagingTest, AnUnreadableFileIsToldAndNothingIsStaged)
     f.close();
     ExcelStaging st(hooks());
     EXPECT_FALSE(st.read(prog.session().dm(), bad, prompt));
-    EXPECT_EQ(prompt.texts(), QStringList{ExcelStaging::kUnreadable});
+    EXPECT_EQ(prompt.texts(), QStringList { ExcelStaging::kUnreadable });
     EXPECT_TRUE(st.rows().empty());
     EXPECT_FALSE(st.import(db(), prompt));
     EXPECT_EQ(prompt.last(), ExcelStaging::kNoData);
 }
 
-}  // namespace
+} // namespace

@@ -35,18 +35,18 @@ protected:
             const char* sn;
             const char* name;
             double kc, zdkc, jj;
-        } rows[] = {{"A01", "联想笔记本", 5, 1, 4500}, {"A02", "戴尔显示器", 2.5, 3, 999.5},
-                    {"B10", "罗技鼠标", 10, 0, 45}, {"C20", "网线", 0, 5, 1.25}};
+        } rows[] = { { "A01", "联想笔记本", 5, 1, 4500 }, { "A02", "戴尔显示器", 2.5, 3, 999.5 },
+            { "B10", "罗技鼠标", 10, 0, 45 }, { "C20", "网线", 0, 5, 1.25 } };
         for (const auto& r : rows)
             db().exec("insert into g (g_sn, g_name, g_kc, g_zdkc, g_jj) values (?, ?, ?, ?, ?)",
-                      {r.sn, u(r.name), r.kc, r.zdkc, r.jj});
+                { r.sn, u(r.name), r.kc, r.zdkc, r.jj });
     }
 
     std::vector<GridColumn> columns()
     {
-        return {GridColumn("g_sn", u("商品编码"), 80).label(u("商品合计:")),
-                GridColumn("g_name", u("商品名称"), 140).count(u("记录数：")),
-                GridColumn("g_kc", u("当前库存"), 70).sum(), GridColumn("g_jj", u("预设进价"), 70).sum()};
+        return { GridColumn("g_sn", u("商品编码"), 80).label(u("商品合计:")),
+            GridColumn("g_name", u("商品名称"), 140).count(u("记录数：")), GridColumn("g_kc", u("当前库存"), 70).sum(),
+            GridColumn("g_jj", u("预设进价"), 70).sum() };
     }
 
     std::unique_ptr<DataGrid> openGrid()
@@ -80,13 +80,13 @@ TEST_F(DataGridTest, FooterCountAndSumsFollowTheFilter)
     EXPECT_EQ(grid->footerText("g_kc"), "17.5");
     EXPECT_EQ(grid->footerText("g_jj"), "5545.75");
 
-    grid->setFilter(kav::FilterGroup::search({"g_sn", "g_name"}, "a0"));
-    EXPECT_EQ(codes(*grid), (QStringList{"A02", "A01"}));
+    grid->setFilter(kav::FilterGroup::search({ "g_sn", "g_name" }, "a0"));
+    EXPECT_EQ(codes(*grid), (QStringList { "A02", "A01" }));
     EXPECT_EQ(grid->footerText("g_name"), u("记录数：2"));
     EXPECT_EQ(grid->footerText("g_kc"), "7.5");
 
     grid->setColumnFilterText("g_name", u("显示"));
-    EXPECT_EQ(codes(*grid), QStringList{"A02"});
+    EXPECT_EQ(codes(*grid), QStringList { "A02" });
     EXPECT_EQ(grid->footerText("g_jj"), "999.5");
 
     // A format hook decides how cells and sums read.
@@ -103,11 +103,11 @@ TEST_F(DataGridTest, ClickingAColumnHeaderRequeriesInThatOrder)
     const QPoint at(header->sectionViewportPosition(col) + 5, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(grid->model()->query().sortField(), "g_kc");
-    EXPECT_EQ(codes(*grid), (QStringList{"C20", "A02", "A01", "B10"}));
+    EXPECT_EQ(codes(*grid), (QStringList { "C20", "A02", "A01", "B10" }));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(codes(*grid), (QStringList{"B10", "A01", "A02", "C20"}));
+    EXPECT_EQ(codes(*grid), (QStringList { "B10", "A01", "A02", "C20" }));
     grid->clearSort();
-    EXPECT_EQ(codes(*grid), (QStringList{"C20", "B10", "A02", "A01"}));
+    EXPECT_EQ(codes(*grid), (QStringList { "C20", "B10", "A02", "A01" }));
 }
 
 TEST_F(DataGridTest, RedRowsMultiSelectionAndLocate)
@@ -115,15 +115,15 @@ TEST_F(DataGridTest, RedRowsMultiSelectionAndLocate)
     auto grid = openGrid();
     grid->setRedRows([](const kav::GridRowView& r) { return r.number("g_kc") < r.number("g_zdkc"); });
     auto color = [&](int row) { return grid->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>(); };
-    EXPECT_EQ(color(0), QColor(Qt::red));  // C20: 0 < 5
-    EXPECT_FALSE(color(1).isValid());      // B10
-    EXPECT_EQ(color(2), QColor(Qt::red));  // A02: 2.5 < 3
+    EXPECT_EQ(color(0), QColor(Qt::red)); // C20: 0 < 5
+    EXPECT_FALSE(color(1).isValid()); // B10
+    EXPECT_EQ(color(2), QColor(Qt::red)); // A02: 2.5 < 3
 
     ASSERT_TRUE(grid->locate("g_sn", "A02"));
     EXPECT_EQ(grid->currentText("g_name"), u("戴尔显示器"));
     auto* sel = grid->view()->selectionModel();
     sel->select(grid->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    EXPECT_EQ(grid->selectedRows(), (QList<int>{2, 0}));
+    EXPECT_EQ(grid->selectedRows(), (QList<int> { 2, 0 }));
 }
 
 TEST_F(DataGridTest, LongListsLoadInBlocks)
@@ -133,7 +133,7 @@ TEST_F(DataGridTest, LongListsLoadInBlocks)
               "insert into big select i, i from n");
     DataGrid grid(db());
     grid.model()->setBlockSize(100);
-    grid.setColumns({GridColumn("id", "id").count(), GridColumn("v", "v").sum()});
+    grid.setColumns({ GridColumn("id", "id").count(), GridColumn("v", "v").sum() });
     grid.setQuery("select * from big");
     EXPECT_EQ(grid.rowCount(), 1000);
     EXPECT_EQ(grid.text(999, "v"), "1000");
@@ -201,16 +201,16 @@ TEST_F(DataGridTest, ExportWritesShownColumnsNumbersAndFooter)
 {
     auto grid = openGrid();
     grid->setColumnAllowed("g_jj", false);
-    for (const char* ext : {"xlsx", "xls"}) {
+    for (const char* ext : { "xlsx", "xls" }) {
         const QString path = prog.path(u("商品.") + QLatin1String(ext));
         kav::exportGrid(*grid, path);
         const kav::SheetTable t = kav::readWorkbook(path);
-        EXPECT_EQ(t.header(), (QStringList{u("商品编码"), u("商品名称"), u("当前库存")})) << ext;
+        EXPECT_EQ(t.header(), (QStringList { u("商品编码"), u("商品名称"), u("当前库存") })) << ext;
         ASSERT_EQ(t.rowCount(), 5) << ext;
-        EXPECT_EQ(t.row(0), (QStringList{"C20", u("网线"), "0"})) << ext;
-        EXPECT_EQ(t.row(2), (QStringList{"A02", u("戴尔显示器"), "2.5"})) << ext;
-        EXPECT_EQ(t.row(4), (QStringList{u("商品合计:"), u("记录数：4"), "17.5"})) << ext;
+        EXPECT_EQ(t.row(0), (QStringList { "C20", u("网线"), "0" })) << ext;
+        EXPECT_EQ(t.row(2), (QStringList { "A02", u("戴尔显示器"), "2.5" })) << ext;
+        EXPECT_EQ(t.row(4), (QStringList { u("商品合计:"), u("记录数：4"), "17.5" })) << ext;
     }
 }
 
-}  // namespace
+} // namespace

@@ -18,11 +18,9 @@ QString u(const char* s)
 
 std::vector<kav::TreeNode> categories()
 {
-    return {{"0", "0", u("所有类别"), {{"gc_sn", ""}}},
-            {"1", "0", u("默认类别"), {{"gc_sn", "1000"}}},
-            {"2", "0", u("电脑"), {{"gc_sn", "1001"}}},
-            {"3", "2", u("笔记本"), {{"gc_sn", "1001001"}}},
-            {"4", "3", u("游戏本"), {{"gc_sn", "1001001001"}}}};
+    return { { "0", "0", u("所有类别"), { { "gc_sn", "" } } }, { "1", "0", u("默认类别"), { { "gc_sn", "1000" } } },
+        { "2", "0", u("电脑"), { { "gc_sn", "1001" } } }, { "3", "2", u("笔记本"), { { "gc_sn", "1001001" } } },
+        { "4", "3", u("游戏本"), { { "gc_sn", "1001001001" } } } };
 }
 
 TEST(CategoryTree, BuildsFromKeyAndParentAndMarksTheCurrentNode)
@@ -52,21 +50,21 @@ TEST(CategoryTree, CheckTreeGivesTheCheckedKeys)
     kav::CategoryTree tree;
     tree.setCheckable(true);
     tree.setNodes(categories());
-    tree.setCheckedKeys({"4"});
+    tree.setCheckedKeys({ "4" });
     // Parents whose children are all checked count as checked.
-    EXPECT_EQ(tree.checkedKeys(), (QStringList{"2", "3", "4"}));
+    EXPECT_EQ(tree.checkedKeys(), (QStringList { "2", "3", "4" }));
     EXPECT_EQ(tree.itemForKey("0")->checkState(0), Qt::PartiallyChecked);
 }
 
 TEST(LookupCombo, KeepsCodesBesideTexts)
 {
     kav::LookupCombo combo;
-    combo.setItems({{u("总仓库"), "100001"}, {u("门店"), "100002"}});
+    combo.setItems({ { u("总仓库"), "100001" }, { u("门店"), "100002" } });
     EXPECT_EQ(combo.currentCode(), "100001");
     EXPECT_TRUE(combo.setCurrentCode("100002"));
     EXPECT_EQ(combo.currentText(), u("门店"));
     EXPECT_FALSE(combo.setCurrentCode("999"));
-    combo.setPhrases({u("个"), u("台")});
+    combo.setPhrases({ u("个"), u("台") });
     EXPECT_TRUE(combo.isEditable());
     EXPECT_EQ(combo.currentText(), "");
 }
@@ -74,11 +72,12 @@ TEST(LookupCombo, KeepsCodesBesideTexts)
 TEST(ExcelStagingView, ShowsMarksTicksColumnsAndStatus)
 {
     kav::ExcelStaging staging({});
-    kav::SheetTable::SparseCells cells{{0, {{0, u("商品编号")}, {1, u("数量")}}}, {1, {{0, "A01"}, {1, "2"}}},
-                                       {2, {{0, "A02"}}}};
+    kav::SheetTable::SparseCells cells { { 0, { { 0, u("商品编号") }, { 1, u("数量") } } },
+        { 1, { { 0, "A01" }, { 1, "2" } } }, { 2, { { 0, "A02" } } } };
     staging.stage(kav::SheetTable::fromCells("s", cells));
     staging.rows()[1].refuse(u("数量不能为空"));
-    kav::ExcelStagingView view(staging, {kav::StagingColumn::sheet(u("商品编号")), kav::StagingColumn::at(1, u("数量"))});
+    kav::ExcelStagingView view(
+        staging, { kav::StagingColumn::sheet(u("商品编号")), kav::StagingColumn::at(1, u("数量")) });
     view.model()->setTickable(true);
     auto* m = view.model();
     ASSERT_EQ(m->rowCount(), 2);
@@ -89,7 +88,7 @@ TEST(ExcelStagingView, ShowsMarksTicksColumnsAndStatus)
     EXPECT_EQ(m->index(1, 0).data(Qt::ToolTipRole).toString(), u("表示不可导入"));
     EXPECT_TRUE(m->setData(m->index(0, 1), Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_FALSE(staging.rows()[0].ticked);
-    EXPECT_EQ(m->sheetData().header, (QStringList{u("商品编号"), u("数量"), u("提示信息")}));
+    EXPECT_EQ(m->sheetData().header, (QStringList { u("商品编号"), u("数量"), u("提示信息") }));
 }
 
 TEST(ProgressDialog, FollowsTheWork)
@@ -105,7 +104,7 @@ TEST(ProgressDialog, FollowsTheWork)
     EXPECT_FALSE(dlg.isVisible());
 }
 
-}  // namespace
+} // namespace
 
 #include "core/number_format.h"
 #include "widgets/grid_column.h"

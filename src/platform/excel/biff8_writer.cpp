@@ -55,10 +55,7 @@ public:
         return *this;
     }
     // cch (8 bit), flags, characters as UTF-16.
-    Bytes& shortString(const QString& s)
-    {
-        return u8(int(s.size())).u8(1).utf16(s);
-    }
+    Bytes& shortString(const QString& s) { return u8(int(s.size())).u8(1).utf16(s); }
     int size() const { return int(b_.size()); }
     const QByteArray& data() const { return b_; }
 
@@ -101,7 +98,7 @@ Bytes xf(int fontIndex, bool style, int usedFlags)
 {
     Bytes b;
     b.u16(fontIndex).u16(0);
-    b.u16(style ? 0xFFF5 : 0x0001);  // locked; a style XF has no parent, a cell XF has XF 0
+    b.u16(style ? 0xFFF5 : 0x0001); // locked; a style XF has no parent, a cell XF has XF 0
     b.u8(0x20).u8(0).u8(0).u8(usedFlags);
     b.u32(0).u32(0).u16(0x20C0);
     return b;
@@ -143,7 +140,7 @@ public:
             if (room() < 3 + (s.isEmpty() ? 0 : 2))
                 bodies.emplace_back();
             if (i % bucket == 0)
-                marks.push_back({bodies.size() - 1, int(bodies.back().size())});
+                marks.push_back({ bodies.size() - 1, int(bodies.back().size()) });
             Bytes h;
             h.u16(int(s.size())).u8(1);
             bodies.back() += h.data();
@@ -185,7 +182,7 @@ QString limited(const QVariant& v)
     return v.toString().left(32767);
 }
 
-}  // namespace
+} // namespace
 
 QByteArray biff8Workbook(const SheetData& sheet)
 {
@@ -217,19 +214,7 @@ QByteArray biff8Workbook(const SheetData& sheet)
             break;
         }
     };
-    int r = 0;
-    for (int c = 0; c < sheet.header.size(); ++c)
-        put(r, c, sheet.header[c], kXfBold);
-    for (const auto& row : sheet.rows) {
-        ++r;
-        for (size_t c = 0; c < row.size(); ++c)
-            put(r, int(c), row[c], kXfDefault);
-    }
-    if (!sheet.footer.empty()) {
-        ++r;
-        for (size_t c = 0; c < sheet.footer.size(); ++c)
-            put(r, int(c), sheet.footer[c], kXfBold);
-    }
+    sheet.forEachCell([&](int r, int c, const QVariant& v, bool bold) { put(r, c, v, bold ? kXfBold : kXfDefault); });
 
     Stream st;
     st.record(0x0809, bof(0x0005));
@@ -264,10 +249,10 @@ QByteArray biff8Workbook(const SheetData& sheet)
     st.record(0x0031, font(true));
     for (int i = 0; i < 15; ++i)
         st.record(0x00E0, xf(0, true, i == 0 ? 0x00 : 0xF4));
-    st.record(0x00E0, xf(0, false, 0x00));  // 15: default cell format
+    st.record(0x00E0, xf(0, false, 0x00)); // 15: default cell format
     for (int i = 16; i < 21; ++i)
         st.record(0x00E0, xf(0, true, 0xF4));
-    st.record(0x00E0, xf(5, false, 0x08));  // 21: bold cells (header, footer)
+    st.record(0x00E0, xf(5, false, 0x08)); // 21: bold cells (header, footer)
     st.record(0x0293, Bytes().u16(0x8000).u8(0).u8(0xFF));
     const int boundSheetAt = st.pos();
     {
@@ -290,13 +275,14 @@ QByteArray biff8Workbook(const SheetData& sheet)
     st.record(0x0055, Bytes().u16(8));
     for (size_t c = 0; c < sheet.widths.size() && int(c) < kMaxCols; ++c)
         if (sheet.widths[c] > 0)
-            st.record(0x007D, Bytes()
-                                  .u16(int(c))
-                                  .u16(int(c))
-                                  .u16(int(qMin(255.0, sheet.widths[c]) * 256))
-                                  .u16(kXfDefault)
-                                  .u16(0)
-                                  .u16(0));
+            st.record(0x007D,
+                Bytes()
+                    .u16(int(c))
+                    .u16(int(c))
+                    .u16(int(qMin(255.0, sheet.widths[c]) * 256))
+                    .u16(kXfDefault)
+                    .u16(0)
+                    .u16(0));
     st.record(0x0200, Bytes().u32(0).u32(quint32(rows)).u16(0).u16(cols).u16(0));
     st.data() += cells.data();
     st.record(0x023E, Bytes().u16(0x06B6).u16(0).u16(0).u32(0x40).u16(0).u16(0).u32(0));
@@ -312,4 +298,4 @@ void writeXls(const QString& path, const SheetData& sheet)
         throw ExcelError(QStringLiteral("cannot write %1").arg(path));
 }
 
-}  // namespace kav
+} // namespace kav

@@ -15,4 +15,4 @@ void writeXls(const QString& path, const SheetData& sheet);
 // The workbook stream alone (without its compound-file container).
 QByteArray biff8Workbook(const SheetData& sheet);
 
-}  // namespace kav
+} // namespace kav

@@ -17,8 +17,14 @@ constexpr int kSector = 512;
 constexpr int kIdsPerSector = kSector / 4;
 constexpr int kHeaderDifat = 109;
 
-void put16(QByteArray& b, int at, quint16 v) { qToLittleEndian(v, b.data() + at); }
-void put32(QByteArray& b, int at, quint32 v) { qToLittleEndian(v, b.data() + at); }
+void put16(QByteArray& b, int at, quint16 v)
+{
+    qToLittleEndian(v, b.data() + at);
+}
+void put32(QByteArray& b, int at, quint32 v)
+{
+    qToLittleEndian(v, b.data() + at);
+}
 
 QByteArray dirEntry(const QString& name, quint8 type, quint32 child, quint32 start, quint32 size)
 {
@@ -28,7 +34,7 @@ QByteArray dirEntry(const QString& name, quint8 type, quint32 child, quint32 sta
             put16(e, i * 2, name[i].unicode());
         put16(e, 64, quint16((qMin<int>(name.size(), 31) + 1) * 2));
         e[66] = char(type);
-        e[67] = 1;  // black
+        e[67] = 1; // black
     }
     put32(e, 68, kNoStream);
     put32(e, 72, kNoStream);
@@ -38,7 +44,7 @@ QByteArray dirEntry(const QString& name, quint8 type, quint32 child, quint32 sta
     return e;
 }
 
-}  // namespace
+} // namespace
 
 QByteArray compoundFile(const QString& streamName, QByteArray stream)
 {
@@ -53,7 +59,8 @@ QByteArray compoundFile(const QString& streamName, QByteArray stream)
     for (;;) {
         const int total = streamSectors + 1 + fat + difat;
         const int needFat = (total + kIdsPerSector - 1) / kIdsPerSector;
-        const int needDifat = needFat > kHeaderDifat ? (needFat - kHeaderDifat + kIdsPerSector - 2) / (kIdsPerSector - 1) : 0;
+        const int needDifat
+            = needFat > kHeaderDifat ? (needFat - kHeaderDifat + kIdsPerSector - 2) / (kIdsPerSector - 1) : 0;
         if (needFat == fat && needDifat == difat)
             break;
         fat = needFat;
@@ -73,7 +80,7 @@ QByteArray compoundFile(const QString& streamName, QByteArray stream)
         table[firstDifat + quint32(i)] = kDifSect;
 
     QByteArray header(kSector, '\0');
-    static const unsigned char sig[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    static const unsigned char sig[8] = { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 };
     for (int i = 0; i < 8; ++i)
         header[i] = char(sig[i]);
     put16(header, 24, 0x003E);
@@ -108,7 +115,7 @@ QByteArray compoundFile(const QString& streamName, QByteArray stream)
             put32(difatBytes, s * kSector + i * 4, f < fat ? firstFat + quint32(f) : kFree);
         }
         put32(difatBytes, s * kSector + (kIdsPerSector - 1) * 4,
-              s + 1 < difat ? firstDifat + quint32(s + 1) : kEndOfChain);
+            s + 1 < difat ? firstDifat + quint32(s + 1) : kEndOfChain);
     }
 
     QByteArray out;
@@ -121,4 +128,4 @@ QByteArray compoundFile(const QString& streamName, QByteArray stream)
     return out;
 }
 
-}  // namespace kav
+} // namespace kav

@@ -10,4 +10,4 @@ namespace kav {
 // they live in ordinary sectors and no mini stream is needed.
 QByteArray compoundFile(const QString& streamName, QByteArray stream);
 
-}  // namespace kav
+} // namespace kav

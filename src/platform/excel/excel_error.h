@@ -10,11 +10,14 @@ namespace kav {
 // tests; the operator is shown the program's own message.
 class ExcelError : public std::runtime_error {
 public:
-    explicit ExcelError(const QString& detail) : std::runtime_error(detail.toStdString()), detail_(detail) {}
+    explicit ExcelError(const QString& detail)
+        : std::runtime_error(detail.toStdString())
+        , detail_(detail)
+    { }
     const QString& detail() const { return detail_; }
 
 private:
     QString detail_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -24,4 +24,4 @@ SheetTable readWorkbook(const QString& path)
     throw ExcelError(QStringLiteral("not a workbook: %1").arg(path));
 }
 
-}  // namespace kav
+} // namespace kav

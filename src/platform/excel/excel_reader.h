@@ -10,4 +10,4 @@ namespace kav {
 // still reads. Throws ExcelError when the file is not a readable workbook.
 SheetTable readWorkbook(const QString& path);
 
-}  // namespace kav
+} // namespace kav

@@ -15,4 +15,4 @@ void writeWorkbook(const QString& path, const SheetData& sheet)
         writeXlsx(path, sheet);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -7,4 +7,4 @@ namespace kav {
 // Writes an .xls workbook when the path ends in ".xls" (any case), else .xlsx.
 void writeWorkbook(const QString& path, const SheetData& sheet);
 
-}  // namespace kav
+} // namespace kav

@@ -21,4 +21,21 @@ CellKind cellKind(const QVariant& v)
     }
 }
 
-}  // namespace kav
+void SheetData::forEachCell(const std::function<void(int, int, const QVariant&, bool)>& f) const
+{
+    int r = 0;
+    for (int c = 0; c < header.size(); ++c)
+        f(r, c, header[c], true);
+    for (const auto& row : rows) {
+        ++r;
+        for (size_t c = 0; c < row.size(); ++c)
+            f(r, int(c), row[c], false);
+    }
+    if (!footer.empty()) {
+        ++r;
+        for (size_t c = 0; c < footer.size(); ++c)
+            f(r, int(c), footer[c], true);
+    }
+}
+
+} // namespace kav

@@ -59,4 +59,4 @@ QString SheetTable::cell(int row, int col) const
     return rows_[size_t(row)][col];
 }
 
-}  // namespace kav
+} // namespace kav

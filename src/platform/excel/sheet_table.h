@@ -40,4 +40,4 @@ private:
     std::vector<QStringList> rows_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -36,7 +36,7 @@ void check(int rc, const char* what)
         throw ExcelError(QStringLiteral("%1 failed (%2)").arg(QLatin1String(what)).arg(rc));
 }
 
-}  // namespace
+} // namespace
 
 SheetTable readXls(const QString& path)
 {
@@ -82,4 +82,4 @@ SheetTable readXls(const QString& path)
     return SheetTable::fromCells(name ? QString::fromUtf8(name) : QString(), cells);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -8,4 +8,4 @@ namespace kav {
 // through FreeXL. Throws ExcelError when the file is no such workbook.
 SheetTable readXls(const QString& path);
 
-}  // namespace kav
+} // namespace kav

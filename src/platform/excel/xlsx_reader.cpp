@@ -292,7 +292,7 @@ QSet<int> readDateStyles(const Package& pkg, const QString& part)
     return dates;
 }
 
-}  // namespace
+} // namespace
 
 SheetTable readXlsx(const QString& path)
 {
@@ -360,7 +360,7 @@ SheetTable readXlsx(const QString& path)
             if (!value.isEmpty())
                 text = value.trimmed() == QLatin1String("0") ? QStringLiteral("False") : QStringLiteral("True");
         } else if (type == QLatin1String("e")) {
-            text.clear();  // error values (#N/A, #DIV/0!) read as empty, as the drivers give NULL
+            text.clear(); // error values (#N/A, #DIV/0!) read as empty, as the drivers give NULL
         } else if (type == QLatin1String("d")) {
             text = value.replace(QLatin1Char('T'), QLatin1Char(' ')).section(QLatin1Char('.'), 0, 0);
             if (text.endsWith(QLatin1String(" 00:00:00")))
@@ -382,4 +382,4 @@ SheetTable readXlsx(const QString& path)
     return SheetTable::fromCells(wb.sheetName, cells);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -10,4 +10,4 @@ namespace kav {
 // workbook.
 SheetTable readXlsx(const QString& path);
 
-}  // namespace kav
+} // namespace kav

@@ -29,7 +29,7 @@ class Writer {
 public:
     Writer(const QString& path, bool stream)
     {
-        lxw_workbook_options opt{};
+        lxw_workbook_options opt {};
         opt.constant_memory = stream ? LXW_TRUE : LXW_FALSE;
         wb_ = workbook_new_opt(path.toLocal8Bit().constData(), &opt);
         if (!wb_)
@@ -53,19 +53,7 @@ public:
         for (size_t c = 0; c < s.widths.size(); ++c)
             if (s.widths[c] > 0)
                 worksheet_set_column(ws_, lxw_col_t(c), lxw_col_t(c), s.widths[c], nullptr);
-        int r = 0;
-        for (int c = 0; c < s.header.size(); ++c)
-            put(r, c, s.header[c], bold_);
-        for (const auto& row : s.rows) {
-            ++r;
-            for (size_t c = 0; c < row.size(); ++c)
-                put(r, int(c), row[c], nullptr);
-        }
-        if (!s.footer.empty()) {
-            ++r;
-            for (size_t c = 0; c < s.footer.size(); ++c)
-                put(r, int(c), s.footer[c], bold_);
-        }
+        s.forEachCell([this](int r, int c, const QVariant& v, bool bold) { put(r, c, v, bold ? bold_ : nullptr); });
     }
 
     void close()
@@ -93,8 +81,8 @@ private:
             break;
         case CellKind::Text:
             // A cell holds at most 32767 characters.
-            err = worksheet_write_string(ws_, lxw_row_t(r), lxw_col_t(c),
-                                         v.toString().left(32767).toUtf8().constData(), fmt);
+            err = worksheet_write_string(
+                ws_, lxw_row_t(r), lxw_col_t(c), v.toString().left(32767).toUtf8().constData(), fmt);
             break;
         }
         if (err != LXW_NO_ERROR)
@@ -106,7 +94,7 @@ private:
     lxw_format* bold_ = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 void writeXlsx(const QString& path, const SheetData& sheet)
 {
@@ -118,4 +106,4 @@ void writeXlsx(const QString& path, const SheetData& sheet)
     w.close();
 }
 
-}  // namespace kav
+} // namespace kav

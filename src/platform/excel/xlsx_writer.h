@@ -8,4 +8,4 @@ namespace kav {
 // ExcelError when the file cannot be written or the sheet is too large.
 void writeXlsx(const QString& path, const SheetData& sheet);
 
-}  // namespace kav
+} // namespace kav
