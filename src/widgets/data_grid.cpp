@@ -93,8 +93,8 @@ DataGrid::DataGrid(Db& db, QWidget* parent)
             },
             Qt::UniqueConnection);
     });
-    connect(view_, &QAbstractItemView::activated, this, [this](const QModelIndex& i) { emit activated(i.row()); });
-    connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+    // Enter or a double click on a row (a double click on an editable cell edits it instead).
+    connect(view_, &QAbstractItemView::activated, this, [this](const QModelIndex& i) {
         if (!(model_->flags(i) & Qt::ItemIsEditable))
             emit activated(i.row());
     });
