@@ -73,7 +73,7 @@ void unCheckHyXf(Session& session, const QString& djh, const QString& hySn, cons
             QString rewind;
         };
         const Period periods[] = {
-            {-2, 2, QStringLiteral("m"), QStringLiteral("left(xf_zsrq,7)=?"), ms,
+            {-2, 2, QStringLiteral("m"), QStringLiteral("substr(xf_zsrq,1,7)=?"), ms,
              ms == today.toString(QStringLiteral("yyyy-MM")), ymd(today.addMonths(-1))},
             {-4, 4, QStringLiteral("d"), QStringLiteral("xf_zsrq=?"), ds, ds == ymd(today), ymd(today.addDays(-1))},
         };

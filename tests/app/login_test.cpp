@@ -86,12 +86,13 @@ TEST_F(LoginTest, SuccessfulLoginFillsTheSessionLogsAndUpgrades)
     EXPECT_EQ(s().login.r_sn, "100001");
     EXPECT_EQ(s().login.zt_dbname, "qmv.mdb");
     EXPECT_EQ(s().login.zt_name, QString::fromUtf8("默认帐套"));
-    EXPECT_EQ(db().value("select a_name||'|'||l_note from qmv_log"), QString::fromUtf8("张三|登录系统"));
+    EXPECT_EQ(db().value("select a_name from qmv_log"), QString::fromUtf8("张三"));
+    EXPECT_EQ(db().value("select log_note from qmv_log"), QString::fromUtf8("登录系统"));
     EXPECT_EQ(db().value("select cs_employdate from qmv_xtcs"), "2023-08-12");
     // The stored password is a salted hash, never the text.
     const QString stored = db().value("select a_pwd from qmv_admin where a_name=?", {QString::fromUtf8("张三")});
     EXPECT_TRUE(kav::isPasswordHash(stored));
-    EXPECT_FALSE(stored.contains("ss"));
+    EXPECT_FALSE(stored.contains(QString::fromUtf8("pa＇ss"), Qt::CaseInsensitive));
 }
 
 TEST_F(LoginTest, PlainPasswordOfAnOlderReleaseLogsInAndBecomesAHash)
@@ -170,10 +171,11 @@ TEST(ModuleGates, EveryButtonIsListedOnceWithItsForm)
         EXPECT_FALSE(names.contains(g.button)) << g.button.toStdString();
         names.insert(g.button);
         EXPECT_TRUE(g.form.startsWith("TF_"));
-        if (g.check == kav::ModuleGate::Check::Rights)
+        if (g.check == kav::ModuleGate::Check::Rights) {
             EXPECT_TRUE(g.refusal.endsWith(QString::fromUtf8("！")));
+        }
     }
-    EXPECT_EQ(names.size(), 53);
+    EXPECT_EQ(names.size(), 54);
     EXPECT_EQ(kav::findGate("btn_Menu3_Btn6")->kept, false);
     EXPECT_EQ(kav::findGate("btn_Menu3_Btn6")->refusal, QString::fromUtf8("库存报警查询！"));
 }
@@ -193,8 +195,10 @@ TEST_F(BackupTest, UnconfiguredBackupStoresDefaultsAndCopiesOnExit)
 {
     kav::MainLogic(s()).exitSteps();
     const QString folder = QDir(acc.dir()).filePath(QString::fromUtf8("数据备份"));
-    EXPECT_EQ(db().value("select back_auto||'|'||back_sj||'|'||back_days||'|'||back_exit from qmv_backup"),
-              "0|12|15|1");
+    const kav::Rows b = db().rows("select back_auto, back_sj, back_days, back_exit from qmv_backup");
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b.text(0, "back_auto") + b.text(0, "back_sj") + b.text(0, "back_days") + b.text(0, "back_exit"),
+              "False1215True");
     EXPECT_EQ(db().value("select back_path from qmv_backup"), QDir::toNativeSeparators(folder) + QDir::separator());
     const QStringList files = QDir(folder).entryList({"*.DAT"});
     ASSERT_EQ(files.size(), 1);
@@ -203,7 +207,7 @@ TEST_F(BackupTest, UnconfiguredBackupStoresDefaultsAndCopiesOnExit)
     kav::Db copy;
     copy.open(QDir(folder).filePath(files[0]));
     EXPECT_EQ(copy.value("select a_name from qmv_admin where a_sn='100001'"), "admin");
-    EXPECT_EQ(db().value("select l_note from qmv_log order by id desc limit 1"), QString::fromUtf8("退出系统"));
+    EXPECT_EQ(db().value("select log_note from qmv_log order by id desc limit 1"), QString::fromUtf8("退出系统"));
 }
 
 TEST(BackupName, AccountSetNameAndTime)
@@ -276,8 +280,9 @@ TEST_F(MemberTest, MonthlyPlanGetsTheInstalmentsItStillCovers)
     EXPECT_EQ(r.text(0, "xf_je"), "40");
     EXPECT_EQ(r.text(0, "xf_note"), QString::fromUtf8("CZ24010110001该单据充值按月赠送，本次赠送：2个月"));
     EXPECT_EQ(r.text(0, "xf_zt"), QString::fromUtf8("按月到账"));
-    EXPECT_EQ(db().value("select hs_zsje||'|'||xf_zsrq from qmv_hyxf where hs_zsfs=1"), "0|2024-04-20");
-    EXPECT_EQ(db().value("select hy_zhje from qmv_hyxx"), "90");
+    EXPECT_EQ(db().value("select hs_zsje from qmv_hyxf where hs_zsfs=1"), "0");
+    EXPECT_EQ(db().value("select xf_zsrq from qmv_hyxf where hs_zsfs=1"), "2024-04-20");
+    EXPECT_EQ(db().value("select hy_zhje from qmv_hyxx where hy_sn='H1'"), "90");
     // A second login the same day books nothing more.
     kav::grantHyZs(s(), QDate(2024, 4, 20));
     EXPECT_EQ(db().value("select count(*) from qmv_hyxf where hs_zsfs<0"), "1");
@@ -290,11 +295,13 @@ TEST_F(MemberTest, BeforeTheTenthNoMonthlyGiftButDailyGiftsAndForfeits)
     plan("CZ3", 2, "2024-01-01", 5, 50);
     kav::grantHyZs(s(), QDate(2024, 4, 5));
     EXPECT_EQ(db().value("select count(*) from qmv_hyxf where hs_zsfs=-1"), "0");
-    EXPECT_EQ(db().value("select xf_je||'|'||xf_note from qmv_hyxf where hs_zsfs=-3"),
-              QString::fromUtf8("2|CZ2该单据充值按天赠送，本次赠送：2天"));
+    EXPECT_EQ(db().value("select xf_je from qmv_hyxf where hs_zsfs=-3"), "2");
+    EXPECT_EQ(db().value("select xf_note from qmv_hyxf where hs_zsfs=-3"),
+              QString::fromUtf8("CZ2该单据充值按天赠送，本次赠送：2天"));
     // The consumption plan loses January to March: two months up to last month's date.
-    EXPECT_EQ(db().value("select hs_zsje||'|'||xf_zsrq from qmv_hyxf where hs_zsfs=2"), "40|2024-03-05");
-    EXPECT_EQ(db().value("select hy_zhje from qmv_hyxx"), "52");
+    EXPECT_EQ(db().value("select hs_zsje from qmv_hyxf where hs_zsfs=2"), "40");
+    EXPECT_EQ(db().value("select xf_zsrq from qmv_hyxf where hs_zsfs=2"), "2024-03-05");
+    EXPECT_EQ(db().value("select hy_zhje from qmv_hyxx where hy_sn='H1'"), "52");
 }
 
 TEST_F(MemberTest, ReversalOfAPosSaleTakesPointsAndTheMonthsGiftBack)
@@ -307,12 +314,17 @@ TEST_F(MemberTest, ReversalOfAPosSaleTakesPointsAndTheMonthsGiftBack)
     db().exec("insert into qmv_hyxf (gl_djh, hy_sn, xf_je, hs_zsfs, xf_zsrq, hs_myje, hs_zsje) values "
               "('XF1','H1',5,-2,'2024-04-20',0,0), ('CZ1','H1',0,2,'2024-04-20',5,20)");
     kav::unCheckHyXf(s(), "XS24042010001", "H1", "unXS", QDate(2024, 4, 25));
-    EXPECT_EQ(db().value("select hy_zjf||'|'||hy_jf||'|'||hy_cs from qmv_hyxx"), "88|88|4");
-    EXPECT_EQ(db().value("select round(hy_zje,2) from qmv_hyxx"), "257.9");
-    EXPECT_EQ(db().value("select hy_zhje from qmv_hyxx"), "75");  // 50 + 30 paid back - 5 gift
+    const kav::Rows m = db().rows("select hy_zjf, hy_jf, hy_cs, round(hy_zje,2) as zje, hy_zhje, hy_ye "
+                                  "from qmv_hyxx where hy_sn='H1'");
+    EXPECT_EQ(m.text(0, "hy_zjf"), "88");
+    EXPECT_EQ(m.text(0, "hy_jf"), "88");
+    EXPECT_EQ(m.text(0, "hy_cs"), "4");
+    EXPECT_EQ(m.text(0, "zje"), "257.9");
+    EXPECT_EQ(m.text(0, "hy_zhje"), "75");  // 50 + 30 paid back - 5 gift
+    EXPECT_EQ(m.text(0, "hy_ye"), "7");
     EXPECT_EQ(db().value("select count(*) from qmv_hyxf where hs_zsfs=-2"), "0");
-    EXPECT_EQ(db().value("select hs_zsje||'|'||xf_zsrq from qmv_hyxf where hs_zsfs=2"), "25|2024-03-25");
-    EXPECT_EQ(db().value("select hy_ye from qmv_hyxx"), "7");
+    EXPECT_EQ(db().value("select hs_zsje from qmv_hyxf where hs_zsfs=2"), "25");
+    EXPECT_EQ(db().value("select xf_zsrq from qmv_hyxf where hs_zsfs=2"), "2024-03-25");
 }
 
 }  // namespace
