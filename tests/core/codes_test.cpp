@@ -19,6 +19,8 @@ protected:
 
 TEST_F(CodesTest, MasterCodesStartAt100001AndFollowTheLargest)
 {
+    EXPECT_EQ(kav::getNewSn(s(), "qmv_zone", "z_sn"), "100004");  // after the three default areas
+    db().exec("delete from qmv_zone");
     EXPECT_EQ(kav::getNewSn(s(), "qmv_zone", "z_sn"), "100001");
     for (int k = 100001; k <= 100009; ++k)
         db().exec("insert into qmv_zone (z_sn) values (?)", {QString::number(k)});
@@ -114,6 +116,7 @@ TEST_F(CodesTest, NumberUsedByOtherOperators)
 
 TEST_F(CodesTest, GoodsClassCodes)
 {
+    db().exec("delete from qmv_goodsclass");
     auto addClass = [this](int key, int parent, const QString& sn) {
         db().exec("insert into qmv_goodsclass (gc_key, gc_pid, gc_sn, gc_name) values (?, ?, ?, 'x')",
                   {key, parent, sn});
@@ -136,6 +139,7 @@ TEST_F(CodesTest, GoodsClassCodes)
 
 TEST_F(CodesTest, SaveNewGcValueCompletesTheRow)
 {
+    db().exec("delete from qmv_goodsclass");
     db().exec("insert into qmv_goodsclass (gc_key, gc_pid, gc_sn, gc_name) values (1, 0, '', 'all')");
     db().exec("insert into qmv_goodsclass (gc_key, gc_pid, gc_name) values (7, 1, 'abc')");
     kav::saveNewGcValue(s(), 7);
@@ -175,8 +179,9 @@ TEST_F(CodesTest, GoodsCodesFollowTheLengthOfTheNewestCode)
 
 TEST_F(CodesTest, RowLookups)
 {
+    db().exec("delete from qmv_zone");
     db().exec("insert into qmv_zone (z_sn, z_name) values ('100001', 'a'), ('100002', 'b'), ('100003', 'a')");
-    EXPECT_EQ(kav::getFirstId(s(), "qmv_zone", "z_name", "a"), "1");
+    EXPECT_EQ(kav::getFirstId(s(), "qmv_zone", "z_name", "a"), db().value("select min(id) from qmv_zone"));
     EXPECT_EQ(kav::getFirstId(s(), "qmv_zone", "z_name", "c"), "");
     EXPECT_TRUE(kav::isValueExists(s(), "qmv_zone", "z_name", "b"));
     EXPECT_FALSE(kav::isValueExists(s(), "qmv_zone", "z_name", "x' or '1'='1"));

@@ -22,7 +22,7 @@ protected:
         ServicesTest::SetUp();
         db().exec("insert into qmv_ckxx (ck_sn, ck_name, ck_asn) values ('100002', '二号仓', '100002,')");
         db().exec("insert into qmv_user (u_sn, u_name, u_jy, u_cg, u_xs, ck_sn) values "
-                  "('100001', '默认员工', 0, 1, 1, '-1'), ('100002', '张三', 0, 0, 1, '100002'), "
+                  "('100002', '张三', 0, 0, 1, '100002'), "
                   "('100003', '李四', 0, 1, 1, '100001'), ('100004', '停用', 1, 1, 1, '-1'), "
                   "('100005', '王五', 0, 1, 1, '100002')");
     }
@@ -51,6 +51,7 @@ TEST_F(ComboListsTest, CodedListsAndTheirExtraItems)
 
 TEST_F(ComboListsTest, PlainLists)
 {
+    db().exec("delete from qmv_zone");
     db().exec("insert into qmv_zone (z_sn, z_name) values ('1', ' 东区 '), ('2', '西区')");
     EXPECT_EQ(show(kav::setComItems(s(), "qmv_zone", "z_name", "id", "1", "全部")), "全部|| 东区 |西区");
     EXPECT_EQ(show(kav::setVclComItems(s(), "qmv_zone", "z_name", "id", "1", "全部")), "|全部| 东区 |西区");
@@ -102,15 +103,14 @@ TEST_F(ComboListsTest, SettlementAndUnits)
 TEST_F(ComboListsTest, AccountSetsFromTheRegistry)
 {
     kav::Db reg;
-    reg.open(s().dm().dataFile("codeinfo.dll"), false);
-    reg.exec("create table qmv_xtzt (id INTEGER PRIMARY KEY AUTOINCREMENT, zt_sn varchar(8), zt_name varchar(64), "
-             "zt_dbname varchar(64), zt_default int, zt_forbid bit NOT NULL DEFAULT 0)");
+    reg.open(s().dm().dataFile("codeinfo.dll"), true);
+    reg.exec("update qmv_xtzt set zt_default=0");
     reg.exec("insert into qmv_xtzt (zt_sn, zt_name, zt_dbname, zt_default, zt_forbid) values "
-             "('100002', '分店', 'qmv_100002.mdb', 1, 0), ('100001', '总店', 'qmv.mdb', 0, 0), "
-             "('100003', '停用', 'qmv_100003.mdb', 0, 1)");
+             "('100003', '分店', 'qmv_100003.mdb', 1, 0), ('100002', '停用', 'qmv_100002.mdb', 0, 1)");
     reg.close();
+    // Ordered by the default flag, then by the order column.
     EXPECT_EQ(show(kav::setZtComList(s(), "qmv_xtzt", "zt_name", "zt_dbname", "zt_sn")),
-              "总店=qmv.mdb|分店=qmv_100002.mdb");
+              "默认帐套=qmv.mdb|分店=qmv_100003.mdb");
     EXPECT_FALSE(s().dm().connZt().isOpen());
 }
 

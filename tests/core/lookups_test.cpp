@@ -13,8 +13,8 @@ protected:
     {
         ServicesTest::SetUp();
         s().settings.amountDecimals = 2;
-        db().exec("insert into qmv_khxx (kh_sn, kh_name, kt_sn) values ('100001', '普通客户', '1000'), "
-                  "('100002', '批发客户', '1002')");
+        // 100001 is the built-in retail customer.
+        db().exec("insert into qmv_khxx (kh_sn, kh_name, kt_sn) values ('100002', '批发客户', '1002')");
         db().exec("insert into qmv_goods (g_sn, dw_name, g_sj, g_sj2) values ('G1', '个', 10, 8.5)");
         db().exec("insert into qmv_goodsdw (g_sn, dw_name, g_zhxs, g_sj, g_sj2, g_sptm) "
                   "values ('G1', '箱', 12, 110, 95, 'TM-BOX')");
@@ -130,6 +130,11 @@ TEST_F(LookupsTest, UnitsBarcodesAndStock)
 
 TEST_F(LookupsTest, Defaults)
 {
+    EXPECT_EQ(kav::getDefaultGhsSn(s()), "100001");
+    EXPECT_EQ(kav::getDefaultKhName(s()), "普通客户");
+    EXPECT_EQ(kav::getDefaultCkName(s()), "主仓库");
+    EXPECT_EQ(kav::getDefaultUserName(s()), "默认员工");
+    db().exec("delete from qmv_ghsxx");
     EXPECT_EQ(kav::getDefaultGhsSn(s()), "");
     db().exec("insert into qmv_ghsxx (ghs_sn, ghs_name, ghs_default, ghs_forbid) values "
               "('100001', 'a', 0, 0), ('100002', 'b', 1, 1), ('100003', 'c', 1, 0)");
@@ -138,6 +143,7 @@ TEST_F(LookupsTest, Defaults)
     db().exec("update qmv_ghsxx set ghs_default=0");
     EXPECT_EQ(kav::getDefaultGhsSn(s()), "100001");
 
+    db().exec("update qmv_khxx set kh_default=0");
     db().exec("update qmv_khxx set kh_default=1 where kh_sn='100002'");
     EXPECT_EQ(kav::getDefaultKhSn(s()), "100002");
     EXPECT_EQ(kav::getDefaultKhName(s()), "批发客户");
@@ -147,28 +153,28 @@ TEST_F(LookupsTest, Defaults)
     db().exec("update qmv_ckxx set ck_default=0");
     EXPECT_EQ(kav::getDefaultCkName(s()), "主仓库");
 
-    db().exec("insert into qmv_user (u_sn, u_name) values ('100001', '默认员工'), ('100002', '')");
+    db().exec("insert into qmv_user (u_sn, u_name) values ('100002', '')");
     EXPECT_EQ(kav::getDefaultUserSn(s()), "100002");  // a staff row without a name comes first
     EXPECT_EQ(kav::getDefaultUserName(s()), "默认员工");
 }
 
 TEST_F(LookupsTest, StaffCountersAndImportCatalogue)
 {
-    db().exec("insert into qmv_user (u_sn, u_name, u_cgpl, u_xspl) values ('100001', 'a', 0, 3)");
+    db().exec("update qmv_user set u_cgpl=0, u_xspl=3 where u_sn='100001'");
     kav::addUserCgpl(s(), "100001");
     kav::addUserXspl(s(), "100001");
     EXPECT_EQ(db().value("select u_cgpl || '/' || u_xspl from qmv_user"), "1/4");
-    db().exec("insert into qmv_import (i_fieldid, i_fieldname, i_tablename) values ('g_name', '商品名称', 'qmv_goods')");
     EXPECT_EQ(kav::getImportFieldId(s(), "商品名称", "qmv_goods"), "g_name");
-    EXPECT_EQ(kav::getImportFieldId(s(), "备注", "qmv_goods"), "");
+    EXPECT_EQ(kav::getImportFieldId(s(), "商品名称", "qmv_khxx"), "");
+    EXPECT_EQ(kav::getImportFieldId(s(), "没有的列", "qmv_goods"), "");
 }
 
 TEST_F(LookupsTest, PartnerListsFollowTheWarehouseScope)
 {
     db().exec("insert into qmv_ckxx (ck_sn, ck_name, ck_asn) values ('100002', '二号仓', '100002,')");
+    db().exec("delete from qmv_ghsxx");
     db().exec("insert into qmv_ghsxx (ghs_sn, ghs_name, ck_sn, ghs_forbid) values ('1', 'all', '-1', 0), "
               "('2', 'main', '100001', 0), ('3', 'second', '100002', 0), ('4', 'off', '-1', 1)");
-    db().exec("insert into qmv_khtype (kt_sn, kt_name) values ('1000', '零售客户'), ('1002', '二级')");
     db().exec("update qmv_khxx set ck_sn='100002' where kh_sn='100002'");
     auto names = [](const kav::Rows& r, const char* col) {
         QStringList out;
@@ -182,7 +188,7 @@ TEST_F(LookupsTest, PartnerListsFollowTheWarehouseScope)
     EXPECT_EQ(names(kav::openGhsList(s(), "0"), "ghs_name"), "all,main,second");  // administrator
     loginAs("100002", "lily", "200001");
     EXPECT_EQ(names(kav::openGhsList(s(), "0"), "ghs_name"), "all,second");
-    EXPECT_EQ(names(kav::openKhList(s(), "0"), "ktname"), "二级");
+    EXPECT_EQ(names(kav::openKhList(s(), "0"), "ktname"), "零售客户,二级");  // 100001 is of all warehouses
 }
 
 }  // namespace

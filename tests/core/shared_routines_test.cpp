@@ -68,13 +68,13 @@ TEST_F(SharedRoutinesTest, SecondaryUnit)
 
 TEST_F(SharedRoutinesTest, AreasTypedForPartnersJoinTheAreaList)
 {
-    db().exec("insert into qmv_zone (z_sn, z_name, z_jm) values ('100001', '省会地区', 'SHDQ')");
+    // The default areas are 100001 to 100003, 省会地区 among them.
     kav::checkAddZone(s(), "");
     kav::checkAddZone(s(), "省会地区");
-    EXPECT_EQ(db().value("select count(*) from qmv_zone"), "1");
+    EXPECT_EQ(db().value("select count(*) from qmv_zone"), "3");
     kav::checkAddZone(s(), "中山");
-    EXPECT_EQ(rowsText("select z_sn, z_name, z_jm, z_default from qmv_zone where id=2"),
-              "100002/中山/ZS/False");
+    EXPECT_EQ(rowsText("select z_sn, z_name, z_jm, z_default from qmv_zone where z_name='中山'"),
+              "100004/中山/ZS/False");
 }
 
 TEST_F(SharedRoutinesTest, ContractsAndTheirAttachments)
