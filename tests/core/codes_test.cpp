@@ -78,13 +78,17 @@ TEST_F(CodesTest, OldShortCounterRestartsAt10001AndTheCounterStopsAt99999)
 
 TEST_F(CodesTest, NumbersLookedUpByAnIndexedRange)
 {
-    db().exec("create index ix_jhsp_djh on qmv_jhsp (gl_djh)");
-    const kav::Rows plan = db().rows("explain query plan select gl_djh from qmv_jhsp where gl_djh>=? and gl_djh<? "
-                                     "order by gl_djh desc limit 1",
-                                     {QStringLiteral("CJ240307"), QStringLiteral("CJ240308")});
-    ASSERT_FALSE(plan.empty());
-    EXPECT_TRUE(plan.text(0, "detail").contains("USING COVERING INDEX ix_jhsp_djh (gl_djh>? AND gl_djh<?)"))
-        << plan.text(0, "detail").toStdString();
+    for (const char* table : {"qmv_jhsp", "qmv_lsxssp", "qmv_posxssp", "qmv_lsxssptemp", "qmv_pzzc", "qmv_pzzctmp",
+                              "qmv_ysyfk_dj"}) {
+        const kav::Rows plan = db().rows(
+            QStringLiteral("explain query plan select gl_djh from %1 where gl_djh>=? and gl_djh<? "
+                           "order by gl_djh desc limit 1")
+                .arg(table),
+            {QStringLiteral("CJ240307"), QStringLiteral("CJ240308")});
+        ASSERT_FALSE(plan.empty());
+        EXPECT_TRUE(plan.text(0, "detail").contains(QStringLiteral("INDEX ix_%1_gl_djh (gl_djh>? AND gl_djh<?)").arg(table)))
+            << plan.text(0, "detail").toStdString();
+    }
 }
 
 TEST_F(CodesTest, NumberUsedByOtherOperators)
