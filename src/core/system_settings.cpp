@@ -85,8 +85,7 @@ void loadXtcs(Session& s)
         st.amountDecimals = fieldInt(st.text(QStringLiteral("cs_xsws")));
         st.qtyDecimals = fieldInt(st.text(QStringLiteral("cs_cbjs")));
         st.formFontSize = fieldInt(st.text(QStringLiteral("cs_cs031"))) + 8;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) { }
 }
 
 bool inDecimalRange(int n)
@@ -136,7 +135,7 @@ void chooseReportFiles(SystemSettings& st)
         f.xsth = QStringLiteral("xsth2.fr3");
     }
     f.kcdb = st.text(QStringLiteral("cs_dbdj")) == QLatin1String("1") ? QStringLiteral("kcdbd2.fr3")
-                                                                       : QStringLiteral("kcdbd.fr3");
+                                                                      : QStringLiteral("kcdbd.fr3");
     f.cgjh = QStringLiteral("cgjh.fr3");
     f.cgth = QStringLiteral("cgth.fr3");
     f.bmly = QStringLiteral("bmlyd.fr3");
@@ -180,11 +179,10 @@ void loadJfsz(Session& s)
 #define KAV_JFSZ_READ(name) j.name = firstRowText(r, QStringLiteral(#name));
         KAV_JFSZ_COLUMNS(KAV_JFSZ_READ)
 #undef KAV_JFSZ_READ
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) { }
 }
 
-}  // namespace
+} // namespace
 
 void loadSystemSettings(Session& session)
 {
@@ -197,4 +195,4 @@ void loadSystemSettings(Session& session)
     loadJfsz(session);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -32,19 +32,19 @@ TEST_F(ComboListsTest, CodedListsAndTheirExtraItems)
 {
     EXPECT_EQ(show(kav::setComList(s(), "qmv_ckxx", "ck_name", "ck_sn", "id")), "主仓库=100001|二号仓=100002");
     EXPECT_EQ(show(kav::setComList(s(), "qmv_ckxx", "ck_name", "ck_sn", "ck_sn desc", "全部")),
-              "全部=-1|二号仓=100002|主仓库=100001");
+        "全部=-1|二号仓=100002|主仓库=100001");
     EXPECT_EQ(show(kav::setComListWhere(s(), "qmv_ckxx", "ck_name", "ck_sn", "id", "where ck_sn=?", "所有仓库",
-                                        {QStringLiteral("100002")})),
-              "所有仓库=-1|二号仓=100002");
-    EXPECT_EQ(show(kav::setComListWhereExtraLast(s(), "qmv_ckxx", "ck_name", "ck_sn", "id", "where ck_default<>0",
-                                                 "其它")),
-              "主仓库=100001|其它=-1");
+                  { QStringLiteral("100002") })),
+        "所有仓库=-1|二号仓=100002");
+    EXPECT_EQ(
+        show(kav::setComListWhereExtraLast(s(), "qmv_ckxx", "ck_name", "ck_sn", "id", "where ck_default<>0", "其它")),
+        "主仓库=100001|其它=-1");
     EXPECT_EQ(show(kav::setComListWhereExtraLast(s(), "qmv_ckxx", "ck_name", "ck_sn", "id", "", "其它")),
-              "主仓库=100001|二号仓=100002");
+        "主仓库=100001|二号仓=100002");
     EXPECT_EQ(show(kav::setCkComList(s(), "qmv_ckxx", "ck_name", "ck_sn", "id", "", "所有仓库")),
-              "所有仓库=-1|主仓库=100001|二号仓=100002");
+        "所有仓库=-1|主仓库=100001|二号仓=100002");
     EXPECT_EQ(show(kav::setCkComList(s(), "qmv_ckxx", "ck_name", "ck_sn", "id", "", "全部仓库")),
-              "主仓库=100001|二号仓=100002");
+        "主仓库=100001|二号仓=100002");
     EXPECT_EQ(show(kav::setVclComList(s(), "qmv_ckxx", "ck_name", "ck_sn", "id")), "主仓库=100001|二号仓=100002");
     EXPECT_THROW(kav::setComList(s(), "qmv_ckxx", "ck_name", "ck_sn", "id; drop table qmv_ckxx"), kav::DbError);
 }
@@ -56,8 +56,8 @@ TEST_F(ComboListsTest, PlainLists)
     EXPECT_EQ(show(kav::setComItems(s(), "qmv_zone", "z_name", "id", "1", "全部")), "全部|| 东区 |西区");
     EXPECT_EQ(show(kav::setVclComItems(s(), "qmv_zone", "z_name", "id", "1", "全部")), "|全部| 东区 |西区");
     EXPECT_EQ(show(kav::setVclComItems(s(), "qmv_zone", "z_name", "id", "0", "")), " 东区 |西区");
-    EXPECT_EQ(show(kav::setVclComItemsWhere(s(), "qmv_zone", "z_name", "id", "where z_sn<>?", {QStringLiteral("2")})),
-              "东区");
+    EXPECT_EQ(show(kav::setVclComItemsWhere(s(), "qmv_zone", "z_name", "id", "where z_sn<>?", { QStringLiteral("2") })),
+        "东区");
 }
 
 TEST_F(ComboListsTest, StaffListsAndTheWarehouseScope)
@@ -77,7 +77,7 @@ TEST_F(ComboListsTest, CustomerSalesmenComeFirst)
     db().exec("insert into qmv_khxx (kh_sn, kh_usn) values ('100009', '100005,100002,')");
     s().dlg.curKhSn = "100009";
     EXPECT_EQ(show(kav::setKhYwyList(s(), "u_name", "u_sn", "无")),
-              "张三=100002|王五=100005|默认员工=100001|李四=100003|无=-1");
+        "张三=100002|王五=100005|默认员工=100001|李四=100003|无=-1");
     setSetting("cs_shtc", "1");
     loginAs("100002", "lily", "200001");
     EXPECT_EQ(show(kav::setKhYwyList(s())), "张三=100002|王五=100005|默认员工=100001");
@@ -110,8 +110,8 @@ TEST_F(ComboListsTest, AccountSetsFromTheRegistry)
     reg.close();
     // Ordered by the default flag, then by the order column.
     EXPECT_EQ(show(kav::setZtComList(s(), "qmv_xtzt", "zt_name", "zt_dbname", "zt_sn")),
-              "默认帐套=qmv.mdb|分店=qmv_100003.mdb");
+        "默认帐套=qmv.mdb|分店=qmv_100003.mdb");
     EXPECT_FALSE(s().dm().connZt().isOpen());
 }
 
-}  // namespace
+} // namespace

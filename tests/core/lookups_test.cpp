@@ -20,12 +20,12 @@ protected:
                   "values ('G1', '箱', 12, 110, 95, 'TM-BOX')");
     }
     void sale(const QString& number, const QString& customer, const QString& unit, double price, int status,
-              const QString& date = QStringLiteral("2024-03-07"))
+        const QString& date = QStringLiteral("2024-03-07"))
     {
         db().exec("insert into qmv_lsxsd (gl_djh, kh_sn, ls_status, ls_xsrq) values (?, ?, ?, ?)",
-                  {number, customer, status, date});
-        db().exec("insert into qmv_lsxssp (gl_djh, g_sn, dw_name, ls_dj) values (?, 'G1', ?, ?)",
-                  {number, unit, price});
+            { number, customer, status, date });
+        db().exec(
+            "insert into qmv_lsxssp (gl_djh, g_sn, dw_name, ls_dj) values (?, 'G1', ?, ?)", { number, unit, price });
     }
 };
 
@@ -33,41 +33,41 @@ TEST_F(LookupsTest, CustomerPriceChain)
 {
     struct Case {
         const char* name;
-        const char* xsdj;       // 0 preset price, 1 the customer's last price
-        const char* gradesOn;   // cs_cs013
+        const char* xsdj; // 0 preset price, 1 the customer's last price
+        const char* gradesOn; // cs_cs013
         const char* customer;
-        bool priceList;         // a quoted price 9.9 exists
-        bool lastSale;          // an approved sale at 9.2 exists (and a pending one at 1)
+        bool priceList; // a quoted price 9.9 exists
+        bool lastSale; // an approved sale at 9.2 exists (and a pending one at 1)
         bool grade2Null;
         const char* expected;
     };
     const Case cases[] = {
-        {"price list first", "0", "1", "100002", true, true, false, "9.9"},
-        {"price list also with last-price mode", "1", "0", "100001", true, true, false, "9.9"},
-        {"last approved sale", "1", "0", "100001", false, true, false, "9.2"},
-        {"last sale else grade price", "1", "1", "100002", false, false, false, "8.5"},
-        {"last sale else preset price", "1", "0", "100002", false, false, false, "10"},
-        {"grade price", "0", "1", "100002", false, true, false, "8.5"},
-        {"grade price empty: preset", "0", "1", "100002", false, false, true, "10"},
-        {"grades off: preset", "0", "0", "100002", false, true, false, "10"},
-        {"retail customer: preset", "0", "1", "100001", false, false, false, "10"},
-        {"unset mode: preset", "", "1", "100002", false, true, false, "10"},
+        { "price list first", "0", "1", "100002", true, true, false, "9.9" },
+        { "price list also with last-price mode", "1", "0", "100001", true, true, false, "9.9" },
+        { "last approved sale", "1", "0", "100001", false, true, false, "9.2" },
+        { "last sale else grade price", "1", "1", "100002", false, false, false, "8.5" },
+        { "last sale else preset price", "1", "0", "100002", false, false, false, "10" },
+        { "grade price", "0", "1", "100002", false, true, false, "8.5" },
+        { "grade price empty: preset", "0", "1", "100002", false, false, true, "10" },
+        { "grades off: preset", "0", "0", "100002", false, true, false, "10" },
+        { "retail customer: preset", "0", "1", "100001", false, false, false, "10" },
+        { "unset mode: preset", "", "1", "100002", false, true, false, "10" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         db().exec("delete from qmv_khbj");
         db().exec("delete from qmv_lsxsd");
         db().exec("delete from qmv_lsxssp");
-        db().exec("update qmv_goods set g_sj2=?", {c.grade2Null ? QVariant() : QVariant(8.5)});
+        db().exec("update qmv_goods set g_sj2=?", { c.grade2Null ? QVariant() : QVariant(8.5) });
         setSetting("cs_xsdj", c.xsdj);
         setSetting("cs_cs013", c.gradesOn);
         if (c.priceList)
             db().exec("insert into qmv_khbj (g_sn, kh_sn, kb_bj) values ('G1', ?, 5), ('G1', ?, 9.9)",
-                      {c.customer, c.customer});
+                { c.customer, c.customer });
         if (c.lastSale) {
             sale("XS24030710001", c.customer, "个", 9.2, 1);
-            sale("XS24030710002", c.customer, "个", 1, 0);    // pending: ignored
-            sale("XS24030710003", c.customer, "箱", 100, 1);  // another unit: ignored
+            sale("XS24030710002", c.customer, "个", 1, 0); // pending: ignored
+            sale("XS24030710003", c.customer, "箱", 100, 1); // another unit: ignored
         }
         EXPECT_EQ(kav::getKhXsj(s(), c.customer, "G1"), c.expected);
     }
@@ -80,9 +80,10 @@ TEST_F(LookupsTest, CustomerPriceRoundsHalfAwayFromZero)
         int decimals;
         const char* expected;
     };
-    const Case cases[] = {{12.345, 2, "12.35"}, {-12.345, 2, "-12.34"}, {12.5, 0, "13"}, {1.0005, 3, "1.001"}};
+    const Case cases[]
+        = { { 12.345, 2, "12.35" }, { -12.345, 2, "-12.34" }, { 12.5, 0, "13" }, { 1.0005, 3, "1.001" } };
     for (const Case& c : cases) {
-        db().exec("update qmv_goods set g_sj=?", {c.price});
+        db().exec("update qmv_goods set g_sj=?", { c.price });
         s().settings.amountDecimals = c.decimals;
         EXPECT_EQ(kav::getKhXsj(s(), "100001", "G1"), c.expected) << c.price;
     }
@@ -120,7 +121,7 @@ TEST_F(LookupsTest, UnitsBarcodesAndStock)
 
     db().exec("update qmv_goods set g_sptm='TM-MAIN'");
     db().exec("insert into qmv_goodstm (g_sn, g_sptm) values ('G1', 'TM-EXTRA1'), ('G1', 'TM-EXTRA2')");
-    EXPECT_EQ(kav::getSpTm(s(), "G1", "箱"), "TM-MAIN");  // auxiliary units off
+    EXPECT_EQ(kav::getSpTm(s(), "G1", "箱"), "TM-MAIN"); // auxiliary units off
     setSetting("cs_fzdw", "1");
     EXPECT_EQ(kav::getSpTm(s(), "G1", "箱"), "TM-BOX");
     EXPECT_EQ(kav::getSpTm(s(), "G1", "个"), "TM-MAIN");
@@ -154,7 +155,7 @@ TEST_F(LookupsTest, Defaults)
     EXPECT_EQ(kav::getDefaultCkName(s()), "主仓库");
 
     db().exec("insert into qmv_user (u_sn, u_name) values ('100002', '')");
-    EXPECT_EQ(kav::getDefaultUserSn(s()), "100002");  // a staff row without a name comes first
+    EXPECT_EQ(kav::getDefaultUserSn(s()), "100002"); // a staff row without a name comes first
     EXPECT_EQ(kav::getDefaultUserName(s()), "默认员工");
 }
 
@@ -185,10 +186,10 @@ TEST_F(LookupsTest, PartnerListsFollowTheWarehouseScope)
     EXPECT_EQ(names(kav::openGhsList(s(), "0"), "ghs_name"), "all,main,second");
     EXPECT_EQ(names(kav::openGhsList(s(), "1"), "ghs_name"), "second,main,all");
     setSetting("cs_shtc", "1");
-    EXPECT_EQ(names(kav::openGhsList(s(), "0"), "ghs_name"), "all,main,second");  // administrator
+    EXPECT_EQ(names(kav::openGhsList(s(), "0"), "ghs_name"), "all,main,second"); // administrator
     loginAs("100002", "lily", "200001");
     EXPECT_EQ(names(kav::openGhsList(s(), "0"), "ghs_name"), "all,second");
-    EXPECT_EQ(names(kav::openKhList(s(), "0"), "ktname"), "零售客户,二级");  // 100001 is of all warehouses
+    EXPECT_EQ(names(kav::openKhList(s(), "0"), "ktname"), "零售客户,二级"); // 100001 is of all warehouses
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/session.h"
 #include "account_set.h"
+#include "core/session.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,7 @@ namespace kavtest {
 // A fresh account set with its default rows, the administrator logged in.
 class ServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        loginAs("100001", "admin", "100001");
-    }
+    void SetUp() override { loginAs("100001", "admin", "100001"); }
 
     void loginAs(const QString& aSn, const QString& aName, const QString& rSn)
     {
@@ -48,4 +45,4 @@ protected:
     AccountSet prog;
 };
 
-}  // namespace kavtest
+} // namespace kavtest

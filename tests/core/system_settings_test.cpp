@@ -15,8 +15,8 @@ protected:
     {
         // Role 200001: no price rights at all; role 200002: sale prices only.
         db().exec("insert into qmv_role (r_sn, r_name, qtcz, xsgl) values ('200001', 'a', ?, ?), ('200002', 'b', ?, ?)",
-                  {QString(19, QLatin1Char('0')), QString(21, QLatin1Char('0')),
-                   QString(17, QLatin1Char('0')) + "1", QString(21, QLatin1Char('0'))});
+            { QString(19, QLatin1Char('0')), QString(21, QLatin1Char('0')), QString(17, QLatin1Char('0')) + "1",
+                QString(21, QLatin1Char('0')) });
         loginAs("100001", "admin", "100001");
     }
     void loginAs(const QString& aSn, const QString& aName, const QString& rSn)
@@ -27,7 +27,7 @@ protected:
     }
     void set(const QString& column, const QVariant& v)
     {
-        db().exec(QStringLiteral("update qmv_xtcs set %1=?").arg(column), {v});
+        db().exec(QStringLiteral("update qmv_xtcs set %1=?").arg(column), { v });
     }
     kav::SystemSettings& load()
     {
@@ -58,12 +58,12 @@ TEST_F(SystemSettingsTest, DefaultsOfANewAccountSet)
     EXPECT_EQ(st.cs_tax(), 0.0);
     EXPECT_EQ(st.text("cs_zdzk"), "0");
     EXPECT_EQ(st.text("cs_djrq"), "0");
-    EXPECT_EQ(st.text("cs_employdate"), "");  // not part of the record
+    EXPECT_EQ(st.text("cs_employdate"), ""); // not part of the record
     EXPECT_TRUE(st.canSeeCbj && st.canModiDjRq && st.canSeeXsj && st.canSeeAllPrice && st.canModiXscbj);
     EXPECT_EQ(st.reportFiles.spxs, "spxs.fr3");
     EXPECT_EQ(st.reportFiles.kcdb, "kcdbd.fr3");
     EXPECT_EQ(st.reportFiles.bmly, "bmlyd.fr3");
-    EXPECT_EQ(st.backup.back_sj, 0);  // no backup row yet
+    EXPECT_EQ(st.backup.back_sj, 0); // no backup row yet
     EXPECT_FALSE(st.backup.autoBackup());
     EXPECT_FALSE(st.backup.backupOnExit());
     EXPECT_EQ(st.jfsz.jf_jfgz, "1");
@@ -81,20 +81,19 @@ TEST_F(SystemSettingsTest, DecimalsAreNormalised)
     };
     const QVariant null;
     const Case cases[] = {
-        {3, 2, 0, 0, 3, 2, 3},      // totals follow the amounts
-        {2, 2, 1, 0, 2, 2, 0},      // totals keep their own decimals
-        {2, 2, 1, 9, 2, 2, 2},      // out of range
-        {2, 2, 1, -1, 2, 2, 2},
-        {2, 2, 1, null, 2, 2, 2},   // empty
-        {2, 2, 1, 8, 2, 2, 8},
-        {9, 9, 0, 0, 2, 2, 2},      // amounts and quantities outside 0..8
-        {-1, -3, 0, 0, 2, 2, 2},
-        {null, null, 0, 0, 0, 0, 0},  // null reads as 0 decimals
-        {8, 0, 0, 5, 8, 0, 8},
+        { 3, 2, 0, 0, 3, 2, 3 }, // totals follow the amounts
+        { 2, 2, 1, 0, 2, 2, 0 }, // totals keep their own decimals
+        { 2, 2, 1, 9, 2, 2, 2 }, // out of range
+        { 2, 2, 1, -1, 2, 2, 2 },
+        { 2, 2, 1, null, 2, 2, 2 }, // empty
+        { 2, 2, 1, 8, 2, 2, 8 },
+        { 9, 9, 0, 0, 2, 2, 2 }, // amounts and quantities outside 0..8
+        { -1, -3, 0, 0, 2, 2, 2 },
+        { null, null, 0, 0, 0, 0, 0 }, // null reads as 0 decimals
+        { 8, 0, 0, 5, 8, 0, 8 },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE((c.xsws.toString() + "/" + c.cbjs.toString() + "/" + c.zjews.toString() + "/"
-                      + c.jews.toString())
+        SCOPED_TRACE((c.xsws.toString() + "/" + c.cbjs.toString() + "/" + c.zjews.toString() + "/" + c.jews.toString())
                          .toStdString());
         set("cs_xsws", c.xsws);
         set("cs_cbjs", c.cbjs);
@@ -131,15 +130,16 @@ TEST_F(SystemSettingsTest, ReportFilesBySettingsAndRights)
         const char* spxs;
         const char* xsth;
         const char* kcdb;
-        const char* cost;  // cgjh, then the others follow the same variant
+        const char* cost; // cgjh, then the others follow the same variant
     };
     const Case cases[] = {
-        {"100001", 0, 0, "spxs.fr3", "xsth.fr3", "kcdbd.fr3", "cgjh.fr3"},
-        {"100001", 1, 1, "spxs2.fr3", "xsth2.fr3", "kcdbd2.fr3", "cgjh.fr3"},
-        {"100001", 0, 2, "spxs.fr3", "xsth.fr3", "kcdbd.fr3", "cgjh.fr3"},  // preset purchase price keeps the plain one
-        {"200002", 1, 0, "spxs2.fr3", "xsth2.fr3", "kcdbd.fr3", "cgjh2.fr3"},
-        {"200001", 1, 0, "spxs4.fr3", "xsth4.fr3", "kcdbd.fr3", "cgjh2.fr3"},  // no sale-price right wins
-        {"200001", 0, 1, "spxs4.fr3", "xsth4.fr3", "kcdbd2.fr3", "cgjh2.fr3"},
+        { "100001", 0, 0, "spxs.fr3", "xsth.fr3", "kcdbd.fr3", "cgjh.fr3" },
+        { "100001", 1, 1, "spxs2.fr3", "xsth2.fr3", "kcdbd2.fr3", "cgjh.fr3" },
+        { "100001", 0, 2, "spxs.fr3", "xsth.fr3", "kcdbd.fr3",
+            "cgjh.fr3" }, // preset purchase price keeps the plain one
+        { "200002", 1, 0, "spxs2.fr3", "xsth2.fr3", "kcdbd.fr3", "cgjh2.fr3" },
+        { "200001", 1, 0, "spxs4.fr3", "xsth4.fr3", "kcdbd.fr3", "cgjh2.fr3" }, // no sale-price right wins
+        { "200001", 0, 1, "spxs4.fr3", "xsth4.fr3", "kcdbd2.fr3", "cgjh2.fr3" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.role) + " lsj " + std::to_string(c.lsj) + " dbdj " + std::to_string(c.dbdj));
@@ -179,7 +179,7 @@ TEST_F(SystemSettingsTest, BackupSettings)
               "values (0, 12, 15, 'x', 1)");
     kav::BackupSettings b = load().backup;
     EXPECT_EQ(b.back_exit, "1");
-    EXPECT_EQ(b.back_auto, "False");  // stays as read, and counts as off
+    EXPECT_EQ(b.back_auto, "False"); // stays as read, and counts as off
     EXPECT_EQ(b.back_sj, 12);
     EXPECT_TRUE(b.backupOnExit());
     EXPECT_FALSE(b.autoBackup());
@@ -190,9 +190,9 @@ TEST_F(SystemSettingsTest, BackupSettings)
 TEST_F(SystemSettingsTest, AMissingColumnKeepsTheLaterValues)
 {
     load();
-    set("cs_kc", 0);      // before the missing column
-    set("cs_tx", 0);      // after it
-    set("cs_xsws", 4);    // the integers are taken after every column
+    set("cs_kc", 0); // before the missing column
+    set("cs_tx", 0); // after it
+    set("cs_xsws", 4); // the integers are taken after every column
     set("cs_cbjs", 9);
     db().exec("alter table qmv_xtcs drop column cs_cs023");
     const kav::SystemSettings& st = load();
@@ -211,4 +211,4 @@ TEST_F(SystemSettingsTest, MissingPointsTableIsIgnored)
     EXPECT_EQ(s().settings.jfsz.jf_jfgz, "3");
 }
 
-}  // namespace
+} // namespace
