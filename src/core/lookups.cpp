@@ -17,6 +17,18 @@ QString firstOf(Db& db, const QString& sql1, const QString& sql2)
     return v.isEmpty() ? db.value(sql2) : v;
 }
 
+// `column` of the first usable row (by id) marked default, else of the first
+// usable row; `usable` is the condition of rows that may be offered.
+QString defaultRowValue(Db& db, const char* table, const char* column, const char* defaultColumn, const char* usable)
+{
+    const QString sql = QStringLiteral("select %1 from %2 where %3%4 order by id limit 1");
+    const QString v = db.value(sql.arg(
+        QLatin1String(column), QLatin1String(table), QLatin1String(defaultColumn) + "<>0 and ", QLatin1String(usable)));
+    return v.isEmpty()
+        ? db.value(sql.arg(QLatin1String(column), QLatin1String(table), QString(), QLatin1String(usable)))
+        : v;
+}
+
 const QString kRetailGrade = QStringLiteral("1000");
 
 // The price column of a grade: g_sj for retail, g_sj<n> for level n (the
@@ -58,42 +70,32 @@ QString getDefaultUserName(Session& session)
 
 QString getDefaultGhsSn(Session& session)
 {
-    return firstOf(session.db(),
-        QStringLiteral("select ghs_sn from qmv_ghsxx where ghs_default<>0 and ghs_forbid=0 order by id limit 1"),
-        QStringLiteral("select ghs_sn from qmv_ghsxx where ghs_forbid=0 order by id limit 1"));
+    return defaultRowValue(session.db(), "qmv_ghsxx", "ghs_sn", "ghs_default", "ghs_forbid=0");
 }
 
 QString getDefaultGhsName(Session& session)
 {
-    return firstOf(session.db(),
-        QStringLiteral("select ghs_name from qmv_ghsxx where ghs_default<>0 and ghs_forbid=0 order by id limit 1"),
-        QStringLiteral("select ghs_name from qmv_ghsxx where ghs_forbid=0 order by id limit 1"));
+    return defaultRowValue(session.db(), "qmv_ghsxx", "ghs_name", "ghs_default", "ghs_forbid=0");
 }
 
 QString getDefaultKhSn(Session& session)
 {
-    return firstOf(session.db(),
-        QStringLiteral("select kh_sn from qmv_khxx where kh_default<>0 and kh_forbid=0 order by id limit 1"),
-        QStringLiteral("select kh_sn from qmv_khxx where kh_forbid=0 order by id limit 1"));
+    return defaultRowValue(session.db(), "qmv_khxx", "kh_sn", "kh_default", "kh_forbid=0");
 }
 
 QString getDefaultKhName(Session& session)
 {
-    return firstOf(session.db(),
-        QStringLiteral("select kh_name from qmv_khxx where kh_default<>0 and kh_forbid=0 order by id limit 1"),
-        QStringLiteral("select kh_name from qmv_khxx where kh_forbid=0 order by id limit 1"));
+    return defaultRowValue(session.db(), "qmv_khxx", "kh_name", "kh_default", "kh_forbid=0");
 }
 
 QString getDefaultCkSn(Session& session)
 {
-    return firstOf(session.db(), QStringLiteral("select ck_sn from qmv_ckxx where ck_default<>0 order by id limit 1"),
-        QStringLiteral("select ck_sn from qmv_ckxx order by id limit 1"));
+    return defaultRowValue(session.db(), "qmv_ckxx", "ck_sn", "ck_default", "1=1");
 }
 
 QString getDefaultCkName(Session& session)
 {
-    return firstOf(session.db(), QStringLiteral("select ck_name from qmv_ckxx where ck_default<>0 order by id limit 1"),
-        QStringLiteral("select ck_name from qmv_ckxx order by id limit 1"));
+    return defaultRowValue(session.db(), "qmv_ckxx", "ck_name", "ck_default", "1=1");
 }
 
 QString getKhType(Session& session, const QString& customer)
