@@ -1,7 +1,8 @@
 #include "core/codes.h"
 
-#include "core/session.h"
 #include "core/pinyin.h"
+#include "core/registry_read.h"
+#include "core/session.h"
 
 #include <stdexcept>
 
@@ -38,7 +39,7 @@ QString likePrefix(const QString& prefix)
     return out + QLatin1Char('%');
 }
 
-}  // namespace codes_detail
+} // namespace codes_detail
 
 namespace {
 
@@ -61,7 +62,7 @@ QString largestWithPrefix(Db& db, const QString& table, const QString& column, c
     upper[upper.size() - 1] = QChar(upper.at(upper.size() - 1).unicode() + 1);
     return db.value(QStringLiteral("select %1 from %2 where %1>=? and %1<? order by %1 desc limit 1")
                         .arg(identifier(column), identifier(table)),
-                    {p, upper});
+        { p, upper });
 }
 
 QDate documentDate(const QString& date)
@@ -80,7 +81,7 @@ bool hasValue(Db& db, const QString& sql, const Params& params)
     return !db.value(sql, params).isEmpty();
 }
 
-}  // namespace
+} // namespace
 
 QString getNewSn(Session& session, const QString& table, const QString& column)
 {
@@ -89,21 +90,8 @@ QString getNewSn(Session& session, const QString& table, const QString& column)
 
 QString getNewSnZt(Session& session, const QString& table, const QString& column)
 {
-    DataModule& dm = session.dm();
-    const bool wasOpen = dm.connZt().isOpen();
-    if (!wasOpen)
-        dm.connectZtDb();
-    QString largest;
-    try {
-        largest = dm.connZt().value(maxCodeSql(table, column));
-    } catch (...) {
-        if (!wasOpen)
-            dm.closeZtDb();
-        throw;
-    }
-    if (!wasOpen)
-        dm.closeZtDb();
-    return nextCode(largest);
+    RegistryRead registry(session.dm());
+    return nextCode(registry.db().value(maxCodeSql(table, column)));
 }
 
 QString getNewDjh(Session& session, const QString& table, const QString& column, const QString& prefix)
@@ -111,8 +99,8 @@ QString getNewDjh(Session& session, const QString& table, const QString& column,
     return getNewDjhByDate(session, table, column, prefix, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-QString getNewDjhByDate(Session& session, const QString& table, const QString& column, const QString& prefix,
-                        const QString& date)
+QString getNewDjhByDate(
+    Session& session, const QString& table, const QString& column, const QString& prefix, const QString& date)
 {
     Db& db = session.db();
     const QString p = prefix + documentDate(date).toString(QStringLiteral("yyMMdd"));
@@ -124,7 +112,7 @@ QString getNewDjhByDate(Session& session, const QString& table, const QString& c
         more << QStringLiteral("qmv_posxssp") << QStringLiteral("qmv_lsxssptemp") << QStringLiteral("qmv_pzzc")
              << QStringLiteral("qmv_pzzctmp");
     else if (prefix == QLatin1String("YF") || prefix == QLatin1String("FK") || prefix == QLatin1String("YS")
-             || prefix == QLatin1String("SK"))
+        || prefix == QLatin1String("SK"))
         more << QStringLiteral("qmv_ysyfk_dj");
     for (const QString& t : more) {
         const QString v = largestWithPrefix(db, t, QStringLiteral("gl_djh"), p);
@@ -147,15 +135,15 @@ bool isDjhUsedByOther(Session& session, const QString& table, const QString& col
     const QString q = QStringLiteral("select %1 as sn from %2 where %1=?").arg(identifier(column), identifier(table));
     const QString me = session.login.a_name;
     bool used = false;
-    if (hasValue(db, q, {number})) {
-        if (!hasValue(db, q + QStringLiteral(" and a_name=?"), {number, me}))
-            used = true;  // the number exists and none of its rows is this operator's
+    if (hasValue(db, q, { number })) {
+        if (!hasValue(db, q + QStringLiteral(" and a_name=?"), { number, me }))
+            used = true; // the number exists and none of its rows is this operator's
         else
-            used = hasValue(db, q + QStringLiteral(" and a_name<>?"), {number, me});
+            used = hasValue(db, q + QStringLiteral(" and a_name<>?"), { number, me });
     }
     if (!used && number.startsWith(QLatin1String("XS"))) {
-        used = hasValue(db, QStringLiteral("select gl_djh as sn from qmv_lsxssptemp where gl_djh=?"), {number})
-            || hasValue(db, QStringLiteral("select gl_djh as sn from qmv_posxssp where gl_djh=?"), {number});
+        used = hasValue(db, QStringLiteral("select gl_djh as sn from qmv_lsxssptemp where gl_djh=?"), { number })
+            || hasValue(db, QStringLiteral("select gl_djh as sn from qmv_posxssp where gl_djh=?"), { number });
     }
     return used;
 }
@@ -163,15 +151,15 @@ bool isDjhUsedByOther(Session& session, const QString& table, const QString& col
 QString getNewGcSn(Session& session, int gcKey)
 {
     Db& db = session.db();
-    const QString parent = db.value(QStringLiteral("select gc_pid from qmv_goodsclass where gc_key=?"), {gcKey});
+    const QString parent = db.value(QStringLiteral("select gc_pid from qmv_goodsclass where gc_key=?"), { gcKey });
     if (parent == QLatin1String("1")) {
         const QString m = db.value(QStringLiteral("select max(gc_sn) as gcsn from qmv_goodsclass where len(gc_sn)=4"));
         return m.isEmpty() ? QStringLiteral("1000") : QString::number(toInteger(m) + 1);
     }
-    const QString s = db.value(QStringLiteral("select gc_sn from qmv_goodsclass where gc_key=?"), {parent});
+    const QString s = db.value(QStringLiteral("select gc_sn from qmv_goodsclass where gc_key=?"), { parent });
     const QString m = db.value(QStringLiteral("select max(gc_sn) as gcsn from qmv_goodsclass "
                                               "where gc_sn like ? escape '\\' and len(gc_sn)=?"),
-                               {likePrefix(s), int(s.size()) + 3});
+        { likePrefix(s), int(s.size()) + 3 });
     if (m.isEmpty())
         return s + QStringLiteral("100");
     return m.left(m.size() - 3) + QString::number(toInteger(m.right(3)) + 1);
@@ -189,13 +177,13 @@ QString getNewSpSn(Session& session, const QString& classNumber)
     auto largestOf8 = [&db](const QString& prefix) {
         return db.value(QStringLiteral("select max(g_sn) from qmv_goods "
                                        "where len(g_sn)=8 and isnumeric(g_sn) and g_sn like ? escape '\\'"),
-                        {likePrefix(prefix)});
+            { likePrefix(prefix) });
     };
 
     const QString p = padded(classNumber, 3);
     const QString newest = db.value(QStringLiteral("select g_sn from qmv_goods where isnumeric(g_sn) "
                                                    "and g_sn like ? escape '\\' order by id desc limit 1"),
-                                    {likePrefix(p)});
+        { likePrefix(p) });
     if (newest.isEmpty()) {
         const QString m = largestOf8(p);
         return m.isEmpty() ? firstCode(p) : QString::number(toInteger(m) + 1);
@@ -204,7 +192,7 @@ QString getNewSpSn(Session& session, const QString& classNumber)
     const int len = qMin(int(newest.size()), 8);
     const QString m = db.value(QStringLiteral("select max(g_sn) from qmv_goods "
                                               "where g_sn like ? escape '\\' and isnumeric(g_sn) and len(g_sn)=?"),
-                               {likePrefix(p), len});
+        { likePrefix(p), len });
     bool ok = false;
     const qint64 mv = m.trimmed().toLongLong(&ok);
     if (!ok || mv == 0)
@@ -221,39 +209,38 @@ QString getNewSpSn(Session& session, const QString& classNumber)
 void saveNewGcValue(Session& session, int gcKey)
 {
     Db& db = session.db();
-    const QString name = db.value(QStringLiteral("select gc_name from qmv_goodsclass where gc_key=?"), {gcKey});
+    const QString name = db.value(QStringLiteral("select gc_name from qmv_goodsclass where gc_key=?"), { gcKey });
     const QString sn = getNewGcSn(session, gcKey);
     db.exec(QStringLiteral("update qmv_goodsclass set gc_sn=?,gc_jm=?,gc_cid=? where gc_key=?"),
-            {sn, getJm(name), gcKey, gcKey});
+        { sn, getJm(name), gcKey, gcKey });
 }
 
 void saveGcName(Session& session, int gcKey, const QString& name)
 {
-    session.db().exec(QStringLiteral("update qmv_goodsclass set gc_name=?,gc_jm=? where gc_key=?"),
-                      {name, getJm(name), gcKey});
+    session.db().exec(
+        QStringLiteral("update qmv_goodsclass set gc_name=?,gc_jm=? where gc_key=?"), { name, getJm(name), gcKey });
 }
 
 QString getFirstId(Session& session, const QString& table, const QString& column, const QString& value)
 {
     return session.db().value(
         QStringLiteral("select id from %1 where %2=? order by id limit 1").arg(identifier(table), identifier(column)),
-        {value});
+        { value });
 }
 
 bool isValueExists(Session& session, const QString& table, const QString& column, const QString& value)
 {
-    return hasValue(
-        session.db(),
-        QStringLiteral("select id from %1 where %2=? order by id desc limit 1").arg(identifier(table), identifier(column)),
-        {value});
+    return hasValue(session.db(),
+        QStringLiteral("select id from %1 where %2=? order by id desc limit 1")
+            .arg(identifier(table), identifier(column)),
+        { value });
 }
 
-bool isRecExists(Session& session, const QString& table, const QString& column, const QString& condition,
-                 const Params& params)
+bool isRecExists(
+    Session& session, const QString& table, const QString& column, const QString& condition, const Params& params)
 {
     return hasValue(session.db(),
-                    QStringLiteral("select %1 from %2 %3 limit 1").arg(identifier(column), identifier(table), condition),
-                    params);
+        QStringLiteral("select %1 from %2 %3 limit 1").arg(identifier(column), identifier(table), condition), params);
 }
 
-}  // namespace kav
+} // namespace kav

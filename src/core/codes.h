@@ -26,8 +26,8 @@ QString getNewSnZt(Session& session, const QString& table, const QString& column
 // receivable and payable numbers the party-ledger documents.
 QString getNewDjh(Session& session, const QString& table, const QString& column, const QString& prefix);
 // `date` begins with "yyyy-MM-dd"; throws std::invalid_argument otherwise.
-QString getNewDjhByDate(Session& session, const QString& table, const QString& column, const QString& prefix,
-                        const QString& date);
+QString getNewDjhByDate(
+    Session& session, const QString& table, const QString& column, const QString& prefix, const QString& date);
 
 // Is `number` taken by rows in `table` other than the logged-in operator's own
 // drafts (or, for sales numbers, by a front-desk or point-of-sale line)?
@@ -52,8 +52,8 @@ QString getFirstId(Session& session, const QString& table, const QString& column
 bool isValueExists(Session& session, const QString& table, const QString& column, const QString& value);
 // Does "select <column> from <table> <condition>" give a non-empty value? The
 // condition is written by the caller with ? placeholders for its values.
-bool isRecExists(Session& session, const QString& table, const QString& column, const QString& condition,
-                 const Params& params = {});
+bool isRecExists(
+    Session& session, const QString& table, const QString& column, const QString& condition, const Params& params = {});
 
 // The part of the helpers above that other services share.
 namespace codes_detail {
@@ -63,6 +63,6 @@ const QString& identifier(const QString& name);
 qint64 toInteger(const QString& text);
 // "x%" with the LIKE wildcards of `prefix` escaped (use with escape '\').
 QString likePrefix(const QString& prefix);
-}  // namespace codes_detail
+} // namespace codes_detail
 
-}  // namespace kav
+} // namespace kav

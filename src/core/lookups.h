@@ -63,4 +63,4 @@ SqlQuery khListQuery(Session& session, const QString& direction);
 Rows openGhsList(Session& session, const QString& direction);
 Rows openKhList(Session& session, const QString& direction);
 
-}  // namespace kav
+} // namespace kav

@@ -18,13 +18,13 @@ QString cut(const QString& text, int n)
     return text.left(n);
 }
 
-}  // namespace
+} // namespace
 
 void saveLog(Session& session, const QString& text)
 {
     session.db().exec(QStringLiteral("insert into qmv_log (log_time,a_name,log_note) values (?,?,?)"),
-                      {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                       session.login.a_name, cut(text, kLogNoteLength)});
+        { QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), session.login.a_name,
+            cut(text, kLogNoteLength) });
 }
 
-}  // namespace kav
+} // namespace kav

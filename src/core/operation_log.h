@@ -13,4 +13,4 @@ void saveLog(Session& session, const QString& text);
 // The longest note a log row keeps.
 inline constexpr int kLogNoteLength = 200;
 
-}  // namespace kav
+} // namespace kav

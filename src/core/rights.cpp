@@ -19,14 +19,13 @@ bool flagAt(const QString& flags, int position)
     return position >= 1 && position <= flags.size() && flags.at(position - 1) == QLatin1Char('1');
 }
 
-}  // namespace
+} // namespace
 
 bool isOperatorInAnyWarehouse(Session& session)
 {
     // A substring test of the operator code in the warehouse's list of codes.
     return !session.db()
-                .value(QStringLiteral("select ck_sn from qmv_ckxx where instr(ck_asn, ?) > 0"),
-                       {session.login.a_sn})
+                .value(QStringLiteral("select ck_sn from qmv_ckxx where instr(ck_asn, ?) > 0"), { session.login.a_sn })
                 .isEmpty();
 }
 
@@ -36,7 +35,7 @@ bool hasRight(Session& session, const QString& module, int position)
     if (session.settings.warehouseBinding() && !session.isAdminRole() && !isOperatorInAnyWarehouse(session))
         return false;
     const QString flags
-        = session.db().value(QStringLiteral("select %1 from qmv_role where r_sn=?").arg(col), {session.login.r_sn});
+        = session.db().value(QStringLiteral("select %1 from qmv_role where r_sn=?").arg(col), { session.login.r_sn });
     return flagAt(flags, position);
 }
 
@@ -45,8 +44,8 @@ bool hasUserRight(Session& session, const QString& module, int position, const Q
     const QString col = roleColumn(module);
     const QString flags = session.db().value(
         QStringLiteral("select a.%1 from qmv_role a,qmv_admin b where a.r_sn=b.r_sn and b.a_name=?").arg(col),
-        {operatorName});
+        { operatorName });
     return flagAt(flags, position);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -1,8 +1,8 @@
 #include "core/shared_routines.h"
 
 #include "core/codes.h"
-#include "core/session.h"
 #include "core/pinyin.h"
+#include "core/session.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,14 +13,14 @@ namespace kav {
 void clearTempSpxf(Session& session)
 {
     Db& db = session.db();
-    db.exec(QStringLiteral("delete from qmv_tempspxf where a_name=?"), {session.login.a_name});
-    db.exec(QStringLiteral("delete from qmv_tempspxf2 where a_name=?"), {session.login.a_name});
+    db.exec(QStringLiteral("delete from qmv_tempspxf where a_name=?"), { session.login.a_name });
+    db.exec(QStringLiteral("delete from qmv_tempspxf2 where a_name=?"), { session.login.a_name });
 }
 
 void deletePzzcTmp(Session& session, const QString& number)
 {
-    session.db().exec(QStringLiteral("delete from qmv_pzzctmp where gl_djh=? and a_name=?"),
-                      {number, session.login.a_name});
+    session.db().exec(
+        QStringLiteral("delete from qmv_pzzctmp where gl_djh=? and a_name=?"), { number, session.login.a_name });
 }
 
 void checkYhspKc(Session& session)
@@ -28,7 +28,7 @@ void checkYhspKc(Session& session)
     session.db().exec(QStringLiteral("insert into qmv_kcsp (kc_sl,kc_cbj,kc_xssl,ck_sn,g_sn,kc_zsl) "
                                      "select 0,0,0,ck_sn,?,0 from qmv_ckxx "
                                      "where ck_sn not in (select ck_sn from qmv_kcsp where g_sn=?)"),
-                      {kYhspSn, kYhspSn});
+        { kYhspSn, kYhspSn });
 }
 
 void setSpFzdw(Session& session, const QString& goods)
@@ -37,16 +37,15 @@ void setSpFzdw(Session& session, const QString& goods)
         Db& db = session.db();
         const Rows r = db.rows(QStringLiteral("select g_zhxs,dw_name from qmv_goodsdw where g_zhxs>0 and g_sn=? "
                                               "order by id limit 1"),
-                               {goods});
+            { goods });
         if (!r.empty()) {
             const QString factor = r.text(0, QStringLiteral("g_zhxs"));
             db.exec(QStringLiteral("update qmv_goods set g_zhxs=?,dw_name2=? where g_sn=?"),
-                    {factor.isEmpty() ? 1.0 : factor.toDouble(), r.text(0, QStringLiteral("dw_name")), goods});
+                { factor.isEmpty() ? 1.0 : factor.toDouble(), r.text(0, QStringLiteral("dw_name")), goods });
         } else {
-            db.exec(QStringLiteral("update qmv_goods set dw_name2=dw_name,g_zhxs=1 where g_sn=?"), {goods});
+            db.exec(QStringLiteral("update qmv_goods set dw_name2=dw_name,g_zhxs=1 where g_sn=?"), { goods });
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) { }
 }
 
 void checkAddZone(Session& session, const QString& name)
@@ -54,16 +53,16 @@ void checkAddZone(Session& session, const QString& name)
     if (name.isEmpty())
         return;
     Db& db = session.db();
-    if (!db.value(QStringLiteral("select z_name from qmv_zone where z_name=?"), {name}).isEmpty())
+    if (!db.value(QStringLiteral("select z_name from qmv_zone where z_name=?"), { name }).isEmpty())
         return;
     db.exec(QStringLiteral("insert into qmv_zone (z_sn,z_name,z_jm,z_default) values (?,?,?,0)"),
-            {getNewSn(session, QStringLiteral("qmv_zone"), QStringLiteral("z_sn")), name, getJm(name)});
+        { getNewSn(session, QStringLiteral("qmv_zone"), QStringLiteral("z_sn")), name, getJm(name) });
 }
 
 void setHtDj(Session& session, const QString& contract, const QString& supplier, const QString& number)
 {
-    session.db().exec(QStringLiteral("update qmv_htgl set ghs_sn=?,gl_djh=? where ht_sn=?"),
-                      {supplier, number, contract});
+    session.db().exec(
+        QStringLiteral("update qmv_htgl set ghs_sn=?,gl_djh=? where ht_sn=?"), { supplier, number, contract });
 }
 
 namespace {
@@ -75,8 +74,8 @@ QString attachmentFile(Session& session, const QString& folder, const QString& f
 {
     if (folder.isEmpty() || fileName.isEmpty())
         return {};
-    if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'))
-        || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+    if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) || fileName == QLatin1String(".")
+        || fileName == QLatin1String(".."))
         return {};
     QString dir = folder;
     dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -85,15 +84,15 @@ QString attachmentFile(Session& session, const QString& folder, const QString& f
     return QDir(dir).filePath(fileName);
 }
 
-}  // namespace
+} // namespace
 
 void deleteHt(Session& session, const QString& contract)
 {
     Db& db = session.db();
     const Rows r = db.rows(QStringLiteral("select ht_path,ht_fjname from qmv_htgl "
                                           "where ht_path<>'远程FTP服务器' and ht_sn=? limit 1"),
-                           {contract});
-    db.exec(QStringLiteral("delete from qmv_htgl where ht_sn=?"), {contract});
+        { contract });
+    db.exec(QStringLiteral("delete from qmv_htgl where ht_sn=?"), { contract });
     if (r.empty() || r.raw(0, QStringLiteral("ht_path")).isNull() || r.raw(0, QStringLiteral("ht_fjname")).isNull())
         return;
     const QString file
@@ -112,6 +111,7 @@ QString checkUnShDj(Session&, const QString&)
     return QStringLiteral("ok");
 }
 
-void monthKcHook(Session&, const QString&, const QString&) {}
+void monthKcHook(Session&, const QString&, const QString&)
+{ }
 
-}  // namespace kav
+} // namespace kav

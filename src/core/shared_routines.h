@@ -39,4 +39,4 @@ QString checkDjRq(Session& session, const QString& number, const QString& date);
 QString checkUnShDj(Session& session, const QString& number);
 void monthKcHook(Session& session, const QString& warehouse, const QString& month);
 
-}  // namespace kav
+} // namespace kav

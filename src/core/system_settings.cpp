@@ -85,8 +85,7 @@ void loadXtcs(Session& s)
         st.amountDecimals = fieldInt(st.text(QStringLiteral("cs_xsws")));
         st.qtyDecimals = fieldInt(st.text(QStringLiteral("cs_cbjs")));
         st.formFontSize = fieldInt(st.text(QStringLiteral("cs_cs031"))) + 8;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) { }
 }
 
 bool inDecimalRange(int n)
@@ -129,32 +128,25 @@ void loadRights(Session& s)
 void chooseReportFiles(SystemSettings& st)
 {
     ReportFiles& f = st.reportFiles;
-    f.spxs = QStringLiteral("spxs.fr3");
-    f.xsth = QStringLiteral("xsth.fr3");
-    if (st.cs_lsj()) {
-        f.spxs = QStringLiteral("spxs2.fr3");
-        f.xsth = QStringLiteral("xsth2.fr3");
-    }
+    // Sales documents: the plain layout, "2" with retail prices, "4" without
+    // sale prices (which wins).
+    const QString sales = !st.canSeeXsj ? QStringLiteral("4") : st.cs_lsj() ? QStringLiteral("2") : QString();
+    f.spxs = QStringLiteral("spxs%1.fr3").arg(sales);
+    f.xsth = QStringLiteral("xsth%1.fr3").arg(sales);
     f.kcdb = st.text(QStringLiteral("cs_dbdj")) == QLatin1String("1") ? QStringLiteral("kcdbd2.fr3")
-                                                                       : QStringLiteral("kcdbd.fr3");
-    f.cgjh = QStringLiteral("cgjh.fr3");
-    f.cgth = QStringLiteral("cgth.fr3");
-    f.bmly = QStringLiteral("bmlyd.fr3");
-    f.bmth = QStringLiteral("bmthd.fr3");
-    f.scrk = QStringLiteral("scrkd.fr3");
-    f.sctk = QStringLiteral("sctkd.fr3");
-    if (!st.canSeeCbj) {
-        f.cgjh = QStringLiteral("cgjh2.fr3");
-        f.cgth = QStringLiteral("cgth2.fr3");
-        f.bmly = QStringLiteral("bmlyd2.fr3");
-        f.bmth = QStringLiteral("bmthd2.fr3");
-        f.scrk = QStringLiteral("scrkd2.fr3");
-        f.sctk = QStringLiteral("sctkd2.fr3");
-    }
-    if (!st.canSeeXsj) {
-        f.spxs = QStringLiteral("spxs4.fr3");
-        f.xsth = QStringLiteral("xsth4.fr3");
-    }
+                                                                      : QStringLiteral("kcdbd.fr3");
+    // Documents that show costs: "2" is the layout without them.
+    const QString cost = st.canSeeCbj ? QString() : QStringLiteral("2");
+    const std::pair<QString ReportFiles::*, const char*> costKinds[] = {
+        { &ReportFiles::cgjh, "cgjh" },
+        { &ReportFiles::cgth, "cgth" },
+        { &ReportFiles::bmly, "bmlyd" },
+        { &ReportFiles::bmth, "bmthd" },
+        { &ReportFiles::scrk, "scrkd" },
+        { &ReportFiles::sctk, "sctkd" },
+    };
+    for (const auto& [field, base] : costKinds)
+        f.*field = QLatin1String(base) + cost + QStringLiteral(".fr3");
 }
 
 void loadBackup(Session& s)
@@ -180,11 +172,10 @@ void loadJfsz(Session& s)
 #define KAV_JFSZ_READ(name) j.name = firstRowText(r, QStringLiteral(#name));
         KAV_JFSZ_COLUMNS(KAV_JFSZ_READ)
 #undef KAV_JFSZ_READ
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) { }
 }
 
-}  // namespace
+} // namespace
 
 void loadSystemSettings(Session& session)
 {
@@ -197,4 +188,4 @@ void loadSystemSettings(Session& session)
     loadJfsz(session);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -27,4 +27,4 @@ QString currentComSn(const QComboBox* box)
     return getComSn(box, box->currentIndex());
 }
 
-}  // namespace kav
+} // namespace kav

@@ -15,4 +15,4 @@ QString getComSn(const QComboBox* box, int index);
 // The code of the current item.
 QString currentComSn(const QComboBox* box);
 
-}  // namespace kav
+} // namespace kav

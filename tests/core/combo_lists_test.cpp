@@ -22,7 +22,7 @@ protected:
         ServicesTest::SetUp();
         db().exec("insert into qmv_ckxx (ck_sn, ck_name, ck_asn) values ('100002', '二号仓', '100002,')");
         db().exec("insert into qmv_user (u_sn, u_name, u_jy, u_cg, u_xs, ck_sn) values "
-                  "('100001', '默认员工', 0, 1, 1, '-1'), ('100002', '张三', 0, 0, 1, '100002'), "
+                  "('100002', '张三', 0, 0, 1, '100002'), "
                   "('100003', '李四', 0, 1, 1, '100001'), ('100004', '停用', 1, 1, 1, '-1'), "
                   "('100005', '王五', 0, 1, 1, '100002')");
     }
@@ -32,31 +32,32 @@ TEST_F(ComboListsTest, CodedListsAndTheirExtraItems)
 {
     EXPECT_EQ(show(kav::setComList(s(), "qmv_ckxx", "ck_name", "ck_sn", "id")), "主仓库=100001|二号仓=100002");
     EXPECT_EQ(show(kav::setComList(s(), "qmv_ckxx", "ck_name", "ck_sn", "ck_sn desc", "全部")),
-              "全部=-1|二号仓=100002|主仓库=100001");
+        "全部=-1|二号仓=100002|主仓库=100001");
     EXPECT_EQ(show(kav::setComListWhere(s(), "qmv_ckxx", "ck_name", "ck_sn", "id", "where ck_sn=?", "所有仓库",
-                                        {QStringLiteral("100002")})),
-              "所有仓库=-1|二号仓=100002");
-    EXPECT_EQ(show(kav::setComListWhereExtraLast(s(), "qmv_ckxx", "ck_name", "ck_sn", "id", "where ck_default<>0",
-                                                 "其它")),
-              "主仓库=100001|其它=-1");
+                  { QStringLiteral("100002") })),
+        "所有仓库=-1|二号仓=100002");
+    EXPECT_EQ(
+        show(kav::setComListWhereExtraLast(s(), "qmv_ckxx", "ck_name", "ck_sn", "id", "where ck_default<>0", "其它")),
+        "主仓库=100001|其它=-1");
     EXPECT_EQ(show(kav::setComListWhereExtraLast(s(), "qmv_ckxx", "ck_name", "ck_sn", "id", "", "其它")),
-              "主仓库=100001|二号仓=100002");
+        "主仓库=100001|二号仓=100002");
     EXPECT_EQ(show(kav::setCkComList(s(), "qmv_ckxx", "ck_name", "ck_sn", "id", "", "所有仓库")),
-              "所有仓库=-1|主仓库=100001|二号仓=100002");
+        "所有仓库=-1|主仓库=100001|二号仓=100002");
     EXPECT_EQ(show(kav::setCkComList(s(), "qmv_ckxx", "ck_name", "ck_sn", "id", "", "全部仓库")),
-              "主仓库=100001|二号仓=100002");
+        "主仓库=100001|二号仓=100002");
     EXPECT_EQ(show(kav::setVclComList(s(), "qmv_ckxx", "ck_name", "ck_sn", "id")), "主仓库=100001|二号仓=100002");
     EXPECT_THROW(kav::setComList(s(), "qmv_ckxx", "ck_name", "ck_sn", "id; drop table qmv_ckxx"), kav::DbError);
 }
 
 TEST_F(ComboListsTest, PlainLists)
 {
+    db().exec("delete from qmv_zone");
     db().exec("insert into qmv_zone (z_sn, z_name) values ('1', ' 东区 '), ('2', '西区')");
     EXPECT_EQ(show(kav::setComItems(s(), "qmv_zone", "z_name", "id", "1", "全部")), "全部|| 东区 |西区");
     EXPECT_EQ(show(kav::setVclComItems(s(), "qmv_zone", "z_name", "id", "1", "全部")), "|全部| 东区 |西区");
     EXPECT_EQ(show(kav::setVclComItems(s(), "qmv_zone", "z_name", "id", "0", "")), " 东区 |西区");
-    EXPECT_EQ(show(kav::setVclComItemsWhere(s(), "qmv_zone", "z_name", "id", "where z_sn<>?", {QStringLiteral("2")})),
-              "东区");
+    EXPECT_EQ(show(kav::setVclComItemsWhere(s(), "qmv_zone", "z_name", "id", "where z_sn<>?", { QStringLiteral("2") })),
+        "东区");
 }
 
 TEST_F(ComboListsTest, StaffListsAndTheWarehouseScope)
@@ -76,7 +77,7 @@ TEST_F(ComboListsTest, CustomerSalesmenComeFirst)
     db().exec("insert into qmv_khxx (kh_sn, kh_usn) values ('100009', '100005,100002,')");
     s().dlg.curKhSn = "100009";
     EXPECT_EQ(show(kav::setKhYwyList(s(), "u_name", "u_sn", "无")),
-              "张三=100002|王五=100005|默认员工=100001|李四=100003|无=-1");
+        "张三=100002|王五=100005|默认员工=100001|李四=100003|无=-1");
     setSetting("cs_shtc", "1");
     loginAs("100002", "lily", "200001");
     EXPECT_EQ(show(kav::setKhYwyList(s())), "张三=100002|王五=100005|默认员工=100001");
@@ -102,16 +103,15 @@ TEST_F(ComboListsTest, SettlementAndUnits)
 TEST_F(ComboListsTest, AccountSetsFromTheRegistry)
 {
     kav::Db reg;
-    reg.open(s().dm().dataFile("codeinfo.dll"), false);
-    reg.exec("create table qmv_xtzt (id INTEGER PRIMARY KEY AUTOINCREMENT, zt_sn varchar(8), zt_name varchar(64), "
-             "zt_dbname varchar(64), zt_default int, zt_forbid bit NOT NULL DEFAULT 0)");
+    reg.open(s().dm().dataFile("codeinfo.dll"), true);
+    reg.exec("update qmv_xtzt set zt_default=0");
     reg.exec("insert into qmv_xtzt (zt_sn, zt_name, zt_dbname, zt_default, zt_forbid) values "
-             "('100002', '分店', 'qmv_100002.mdb', 1, 0), ('100001', '总店', 'qmv.mdb', 0, 0), "
-             "('100003', '停用', 'qmv_100003.mdb', 0, 1)");
+             "('100003', '分店', 'qmv_100003.mdb', 1, 0), ('100002', '停用', 'qmv_100002.mdb', 0, 1)");
     reg.close();
+    // Ordered by the default flag, then by the order column.
     EXPECT_EQ(show(kav::setZtComList(s(), "qmv_xtzt", "zt_name", "zt_dbname", "zt_sn")),
-              "总店=qmv.mdb|分店=qmv_100002.mdb");
+        "默认帐套=qmv.mdb|分店=qmv_100003.mdb");
     EXPECT_FALSE(s().dm().connZt().isOpen());
 }
 
-}  // namespace
+} // namespace

@@ -13,19 +13,19 @@ protected:
     {
         ServicesTest::SetUp();
         s().settings.amountDecimals = 2;
-        db().exec("insert into qmv_khxx (kh_sn, kh_name, kt_sn) values ('100001', '普通客户', '1000'), "
-                  "('100002', '批发客户', '1002')");
+        // 100001 is the built-in retail customer.
+        db().exec("insert into qmv_khxx (kh_sn, kh_name, kt_sn) values ('100002', '批发客户', '1002')");
         db().exec("insert into qmv_goods (g_sn, dw_name, g_sj, g_sj2) values ('G1', '个', 10, 8.5)");
         db().exec("insert into qmv_goodsdw (g_sn, dw_name, g_zhxs, g_sj, g_sj2, g_sptm) "
                   "values ('G1', '箱', 12, 110, 95, 'TM-BOX')");
     }
     void sale(const QString& number, const QString& customer, const QString& unit, double price, int status,
-              const QString& date = QStringLiteral("2024-03-07"))
+        const QString& date = QStringLiteral("2024-03-07"))
     {
         db().exec("insert into qmv_lsxsd (gl_djh, kh_sn, ls_status, ls_xsrq) values (?, ?, ?, ?)",
-                  {number, customer, status, date});
-        db().exec("insert into qmv_lsxssp (gl_djh, g_sn, dw_name, ls_dj) values (?, 'G1', ?, ?)",
-                  {number, unit, price});
+            { number, customer, status, date });
+        db().exec(
+            "insert into qmv_lsxssp (gl_djh, g_sn, dw_name, ls_dj) values (?, 'G1', ?, ?)", { number, unit, price });
     }
 };
 
@@ -33,41 +33,41 @@ TEST_F(LookupsTest, CustomerPriceChain)
 {
     struct Case {
         const char* name;
-        const char* xsdj;       // 0 preset price, 1 the customer's last price
-        const char* gradesOn;   // cs_cs013
+        const char* xsdj; // 0 preset price, 1 the customer's last price
+        const char* gradesOn; // cs_cs013
         const char* customer;
-        bool priceList;         // a quoted price 9.9 exists
-        bool lastSale;          // an approved sale at 9.2 exists (and a pending one at 1)
+        bool priceList; // a quoted price 9.9 exists
+        bool lastSale; // an approved sale at 9.2 exists (and a pending one at 1)
         bool grade2Null;
         const char* expected;
     };
     const Case cases[] = {
-        {"price list first", "0", "1", "100002", true, true, false, "9.9"},
-        {"price list also with last-price mode", "1", "0", "100001", true, true, false, "9.9"},
-        {"last approved sale", "1", "0", "100001", false, true, false, "9.2"},
-        {"last sale else grade price", "1", "1", "100002", false, false, false, "8.5"},
-        {"last sale else preset price", "1", "0", "100002", false, false, false, "10"},
-        {"grade price", "0", "1", "100002", false, true, false, "8.5"},
-        {"grade price empty: preset", "0", "1", "100002", false, false, true, "10"},
-        {"grades off: preset", "0", "0", "100002", false, true, false, "10"},
-        {"retail customer: preset", "0", "1", "100001", false, false, false, "10"},
-        {"unset mode: preset", "", "1", "100002", false, true, false, "10"},
+        { "price list first", "0", "1", "100002", true, true, false, "9.9" },
+        { "price list also with last-price mode", "1", "0", "100001", true, true, false, "9.9" },
+        { "last approved sale", "1", "0", "100001", false, true, false, "9.2" },
+        { "last sale else grade price", "1", "1", "100002", false, false, false, "8.5" },
+        { "last sale else preset price", "1", "0", "100002", false, false, false, "10" },
+        { "grade price", "0", "1", "100002", false, true, false, "8.5" },
+        { "grade price empty: preset", "0", "1", "100002", false, false, true, "10" },
+        { "grades off: preset", "0", "0", "100002", false, true, false, "10" },
+        { "retail customer: preset", "0", "1", "100001", false, false, false, "10" },
+        { "unset mode: preset", "", "1", "100002", false, true, false, "10" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         db().exec("delete from qmv_khbj");
         db().exec("delete from qmv_lsxsd");
         db().exec("delete from qmv_lsxssp");
-        db().exec("update qmv_goods set g_sj2=?", {c.grade2Null ? QVariant() : QVariant(8.5)});
+        db().exec("update qmv_goods set g_sj2=?", { c.grade2Null ? QVariant() : QVariant(8.5) });
         setSetting("cs_xsdj", c.xsdj);
         setSetting("cs_cs013", c.gradesOn);
         if (c.priceList)
             db().exec("insert into qmv_khbj (g_sn, kh_sn, kb_bj) values ('G1', ?, 5), ('G1', ?, 9.9)",
-                      {c.customer, c.customer});
+                { c.customer, c.customer });
         if (c.lastSale) {
             sale("XS24030710001", c.customer, "个", 9.2, 1);
-            sale("XS24030710002", c.customer, "个", 1, 0);    // pending: ignored
-            sale("XS24030710003", c.customer, "箱", 100, 1);  // another unit: ignored
+            sale("XS24030710002", c.customer, "个", 1, 0); // pending: ignored
+            sale("XS24030710003", c.customer, "箱", 100, 1); // another unit: ignored
         }
         EXPECT_EQ(kav::getKhXsj(s(), c.customer, "G1"), c.expected);
     }
@@ -80,9 +80,10 @@ TEST_F(LookupsTest, CustomerPriceRoundsHalfAwayFromZero)
         int decimals;
         const char* expected;
     };
-    const Case cases[] = {{12.345, 2, "12.35"}, {-12.345, 2, "-12.34"}, {12.5, 0, "13"}, {1.0005, 3, "1.001"}};
+    const Case cases[]
+        = { { 12.345, 2, "12.35" }, { -12.345, 2, "-12.34" }, { 12.5, 0, "13" }, { 1.0005, 3, "1.001" } };
     for (const Case& c : cases) {
-        db().exec("update qmv_goods set g_sj=?", {c.price});
+        db().exec("update qmv_goods set g_sj=?", { c.price });
         s().settings.amountDecimals = c.decimals;
         EXPECT_EQ(kav::getKhXsj(s(), "100001", "G1"), c.expected) << c.price;
     }
@@ -120,7 +121,7 @@ TEST_F(LookupsTest, UnitsBarcodesAndStock)
 
     db().exec("update qmv_goods set g_sptm='TM-MAIN'");
     db().exec("insert into qmv_goodstm (g_sn, g_sptm) values ('G1', 'TM-EXTRA1'), ('G1', 'TM-EXTRA2')");
-    EXPECT_EQ(kav::getSpTm(s(), "G1", "箱"), "TM-MAIN");  // auxiliary units off
+    EXPECT_EQ(kav::getSpTm(s(), "G1", "箱"), "TM-MAIN"); // auxiliary units off
     setSetting("cs_fzdw", "1");
     EXPECT_EQ(kav::getSpTm(s(), "G1", "箱"), "TM-BOX");
     EXPECT_EQ(kav::getSpTm(s(), "G1", "个"), "TM-MAIN");
@@ -130,6 +131,11 @@ TEST_F(LookupsTest, UnitsBarcodesAndStock)
 
 TEST_F(LookupsTest, Defaults)
 {
+    EXPECT_EQ(kav::getDefaultGhsSn(s()), "100001");
+    EXPECT_EQ(kav::getDefaultKhName(s()), "普通客户");
+    EXPECT_EQ(kav::getDefaultCkName(s()), "主仓库");
+    EXPECT_EQ(kav::getDefaultUserName(s()), "默认员工");
+    db().exec("delete from qmv_ghsxx");
     EXPECT_EQ(kav::getDefaultGhsSn(s()), "");
     db().exec("insert into qmv_ghsxx (ghs_sn, ghs_name, ghs_default, ghs_forbid) values "
               "('100001', 'a', 0, 0), ('100002', 'b', 1, 1), ('100003', 'c', 1, 0)");
@@ -138,6 +144,7 @@ TEST_F(LookupsTest, Defaults)
     db().exec("update qmv_ghsxx set ghs_default=0");
     EXPECT_EQ(kav::getDefaultGhsSn(s()), "100001");
 
+    db().exec("update qmv_khxx set kh_default=0");
     db().exec("update qmv_khxx set kh_default=1 where kh_sn='100002'");
     EXPECT_EQ(kav::getDefaultKhSn(s()), "100002");
     EXPECT_EQ(kav::getDefaultKhName(s()), "批发客户");
@@ -147,28 +154,28 @@ TEST_F(LookupsTest, Defaults)
     db().exec("update qmv_ckxx set ck_default=0");
     EXPECT_EQ(kav::getDefaultCkName(s()), "主仓库");
 
-    db().exec("insert into qmv_user (u_sn, u_name) values ('100001', '默认员工'), ('100002', '')");
-    EXPECT_EQ(kav::getDefaultUserSn(s()), "100002");  // a staff row without a name comes first
+    db().exec("insert into qmv_user (u_sn, u_name) values ('100002', '')");
+    EXPECT_EQ(kav::getDefaultUserSn(s()), "100002"); // a staff row without a name comes first
     EXPECT_EQ(kav::getDefaultUserName(s()), "默认员工");
 }
 
 TEST_F(LookupsTest, StaffCountersAndImportCatalogue)
 {
-    db().exec("insert into qmv_user (u_sn, u_name, u_cgpl, u_xspl) values ('100001', 'a', 0, 3)");
+    db().exec("update qmv_user set u_cgpl=0, u_xspl=3 where u_sn='100001'");
     kav::addUserCgpl(s(), "100001");
     kav::addUserXspl(s(), "100001");
     EXPECT_EQ(db().value("select u_cgpl || '/' || u_xspl from qmv_user"), "1/4");
-    db().exec("insert into qmv_import (i_fieldid, i_fieldname, i_tablename) values ('g_name', '商品名称', 'qmv_goods')");
     EXPECT_EQ(kav::getImportFieldId(s(), "商品名称", "qmv_goods"), "g_name");
-    EXPECT_EQ(kav::getImportFieldId(s(), "备注", "qmv_goods"), "");
+    EXPECT_EQ(kav::getImportFieldId(s(), "商品名称", "qmv_khxx"), "");
+    EXPECT_EQ(kav::getImportFieldId(s(), "没有的列", "qmv_goods"), "");
 }
 
 TEST_F(LookupsTest, PartnerListsFollowTheWarehouseScope)
 {
     db().exec("insert into qmv_ckxx (ck_sn, ck_name, ck_asn) values ('100002', '二号仓', '100002,')");
+    db().exec("delete from qmv_ghsxx");
     db().exec("insert into qmv_ghsxx (ghs_sn, ghs_name, ck_sn, ghs_forbid) values ('1', 'all', '-1', 0), "
               "('2', 'main', '100001', 0), ('3', 'second', '100002', 0), ('4', 'off', '-1', 1)");
-    db().exec("insert into qmv_khtype (kt_sn, kt_name) values ('1000', '零售客户'), ('1002', '二级')");
     db().exec("update qmv_khxx set ck_sn='100002' where kh_sn='100002'");
     auto names = [](const kav::Rows& r, const char* col) {
         QStringList out;
@@ -179,10 +186,10 @@ TEST_F(LookupsTest, PartnerListsFollowTheWarehouseScope)
     EXPECT_EQ(names(kav::openGhsList(s(), "0"), "ghs_name"), "all,main,second");
     EXPECT_EQ(names(kav::openGhsList(s(), "1"), "ghs_name"), "second,main,all");
     setSetting("cs_shtc", "1");
-    EXPECT_EQ(names(kav::openGhsList(s(), "0"), "ghs_name"), "all,main,second");  // administrator
+    EXPECT_EQ(names(kav::openGhsList(s(), "0"), "ghs_name"), "all,main,second"); // administrator
     loginAs("100002", "lily", "200001");
     EXPECT_EQ(names(kav::openGhsList(s(), "0"), "ghs_name"), "all,second");
-    EXPECT_EQ(names(kav::openKhList(s(), "0"), "ktname"), "二级");
+    EXPECT_EQ(names(kav::openKhList(s(), "0"), "ktname"), "零售客户,二级"); // 100001 is of all warehouses
 }
 
-}  // namespace
+} // namespace

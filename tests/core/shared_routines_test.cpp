@@ -11,7 +11,7 @@ using kavtest::ServicesTest;
 
 namespace {
 
-class SharedRoutinesTest : public ServicesTest {};
+class SharedRoutinesTest : public ServicesTest { };
 
 TEST_F(SharedRoutinesTest, LogKeepsTheFirst200Characters)
 {
@@ -22,7 +22,8 @@ TEST_F(SharedRoutinesTest, LogKeepsTheFirst200Characters)
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r.text(0, "a_name"), "admin");
     EXPECT_EQ(r.text(0, "log_note"), "登录系统");
-    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(r.text(0, "log_time")).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(r.text(0, "log_time")).hasMatch());
     EXPECT_EQ(r.text(1, "log_note"), longText.left(200));
     // A character outside the basic plane is never cut in half.
     const QString astral = QString(199, QLatin1Char('a')) + QString::fromUcs4(U"\U00020000") + "b";
@@ -32,7 +33,7 @@ TEST_F(SharedRoutinesTest, LogKeepsTheFirst200Characters)
 
 TEST_F(SharedRoutinesTest, ScratchRowsOfTheOperatorOnly)
 {
-    for (const char* t : {"qmv_tempspxf", "qmv_tempspxf2"})
+    for (const char* t : { "qmv_tempspxf", "qmv_tempspxf2" })
         db().exec(QStringLiteral("insert into %1 (g_sn, a_name) values ('G1', 'admin'), ('G2', 'lily')").arg(t));
     db().exec("insert into qmv_pzzctmp (gl_djh, a_name) values ('XS1', 'admin'), ('XS2', 'admin'), ('XS1', 'lily')");
     kav::clearTempSpxf(s());
@@ -50,7 +51,7 @@ TEST_F(SharedRoutinesTest, PseudoGoodsGetsAStockRowInEveryWarehouse)
     kav::checkYhspKc(s());
     EXPECT_EQ(rowsText("select ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl from qmv_kcsp where g_sn='00000000' "
                        "order by ck_sn"),
-              "100001/0/0/0/0,100002/5///,100003/0/0/0/0");
+        "100001/0/0/0/0,100002/5///,100003/0/0/0/0");
 }
 
 TEST_F(SharedRoutinesTest, SecondaryUnit)
@@ -63,18 +64,18 @@ TEST_F(SharedRoutinesTest, SecondaryUnit)
     EXPECT_EQ(rowsText("select dw_name2, g_zhxs from qmv_goods where g_sn='G1'"), "箱/24");
     EXPECT_EQ(rowsText("select dw_name2, g_zhxs from qmv_goods where g_sn='G2'"), "瓶/1");
     db().exec("drop table qmv_goodsdw");
-    kav::setSpFzdw(s(), "G1");  // errors are ignored
+    kav::setSpFzdw(s(), "G1"); // errors are ignored
 }
 
 TEST_F(SharedRoutinesTest, AreasTypedForPartnersJoinTheAreaList)
 {
-    db().exec("insert into qmv_zone (z_sn, z_name, z_jm) values ('100001', '省会地区', 'SHDQ')");
+    // The default areas are 100001 to 100003, 省会地区 among them.
     kav::checkAddZone(s(), "");
     kav::checkAddZone(s(), "省会地区");
-    EXPECT_EQ(db().value("select count(*) from qmv_zone"), "1");
+    EXPECT_EQ(db().value("select count(*) from qmv_zone"), "3");
     kav::checkAddZone(s(), "中山");
-    EXPECT_EQ(rowsText("select z_sn, z_name, z_jm, z_default from qmv_zone where id=2"),
-              "100002/中山/ZS/False");
+    EXPECT_EQ(
+        rowsText("select z_sn, z_name, z_jm, z_default from qmv_zone where z_name='中山'"), "100004/中山/ZS/False");
 }
 
 TEST_F(SharedRoutinesTest, ContractsAndTheirAttachments)
@@ -91,17 +92,17 @@ TEST_F(SharedRoutinesTest, ContractsAndTheirAttachments)
     db().exec("insert into qmv_htgl (ht_sn, ht_path, ht_fjname) values "
               "('100001', ?, 'a.doc'), ('100002', 'ht', '../outside.doc'), ('100003', '远程FTP服务器', 'b.doc'), "
               "('100004', 'ht\\', 'b.doc')",
-              {prog.path("ht")});
+        { prog.path("ht") });
     kav::setHtDj(s(), "100001", "200001", "CJ24030710001");
     EXPECT_EQ(db().value("select ghs_sn || '/' || gl_djh from qmv_htgl where ht_sn='100001'"), "200001/CJ24030710001");
 
     kav::deleteHt(s(), "100001");
     EXPECT_FALSE(QFile::exists(prog.path("ht/a.doc")));
-    kav::deleteHt(s(), "100002");  // a name leading out of its folder: the row goes, the file stays
+    kav::deleteHt(s(), "100002"); // a name leading out of its folder: the row goes, the file stays
     EXPECT_TRUE(QFile::exists(prog.path("outside.doc")));
-    kav::deleteHt(s(), "100003");  // kept on the remote server
+    kav::deleteHt(s(), "100003"); // kept on the remote server
     EXPECT_TRUE(QFile::exists(prog.path("ht/b.doc")));
-    kav::deleteHt(s(), "100004");  // a folder relative to the program, written with a backslash
+    kav::deleteHt(s(), "100004"); // a folder relative to the program, written with a backslash
     EXPECT_FALSE(QFile::exists(prog.path("ht/b.doc")));
     EXPECT_EQ(db().value("select count(*) from qmv_htgl"), "0");
 }
@@ -113,4 +114,4 @@ TEST_F(SharedRoutinesTest, HooksAnswerOk)
     kav::monthKcHook(s(), "100001", "2024-03");
 }
 
-}  // namespace
+} // namespace
