@@ -129,16 +129,14 @@ QWidget* TF_MainForm::buildPanel(int index, const QString& caption)
 {
     auto* panel = new QWidget;
     panel->setObjectName(index == 4 ? QStringLiteral("RzPanel_Menu8") : QStringLiteral("RzPanel_Menu%1").arg(index + 1));
-    auto* grid = new QGridLayout(panel);
-    int n = 0;
+    new QGridLayout(panel);
     auto add = [&](const QString& name, const QString& text, const ModuleGate* gate) {
         auto* b = new QToolButton(panel);
         b->setObjectName(name);
         b->setText(text);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        grid->addWidget(b, n / 4, n % 4);
-        ++n;
         buttons_.insert(name, b);
+        panelButtons_[index].append(b);
         connect(b, &QToolButton::clicked, this, [this, gate] { openModule(*gate); });
     };
     for (const ModuleGate& g : moduleGates())
@@ -147,16 +145,35 @@ QWidget* TF_MainForm::buildPanel(int index, const QString& caption)
     // The stock picture of every panel opens the stock query.
     const int menuNo = index == 4 ? 8 : index + 1;
     add(QStringLiteral("img_Menu%1_Cangku").arg(menuNo), QStringLiteral("商品库存"), &stockPictureGate());
+    layoutPanel(index);
+    return panel;
+}
+
+void TF_MainForm::layoutPanel(int index)
+{
+    // The shown buttons fill the grid in order, so a hidden set leaves no holes.
+    QWidget* panel = panelButtons_[index].isEmpty() ? nullptr : panelButtons_[index].first()->parentWidget();
+    if (!panel)
+        return;
+    auto* grid = static_cast<QGridLayout*>(panel->layout());
+    for (QToolButton* b : panelButtons_[index])
+        grid->removeWidget(b);
+    int n = 0;
+    for (QToolButton* b : panelButtons_[index]) {
+        if (b->isHidden())
+            continue;
+        grid->addWidget(b, n / 4, n % 4);
+        ++n;
+    }
     grid->setRowStretch(n / 4 + 1, 1);
     grid->setColumnStretch(4, 1);
-    return panel;
 }
 
 void TF_MainForm::applyMenuLayouts()
 {
     auto show = [this](const QString& name, bool on) {
         if (QToolButton* b = buttons_.value(name))
-            b->setVisible(on);
+            b->setHidden(!on);
     };
     const bool po = logic_.purchaseOrdersOn();
     show(QStringLiteral("btn_Menu1_Btn1"), !po);
@@ -170,6 +187,8 @@ void TF_MainForm::applyMenuLayouts()
     show(QStringLiteral("btn_Menu2_Btn3"), so);
     show(QStringLiteral("btn_Menu2_Btn8"), so);
     show(QStringLiteral("btn_Menu2_Btn9"), so);
+    layoutPanel(0);
+    layoutPanel(1);
 }
 
 void TF_MainForm::menuBtnClick(int panel)
