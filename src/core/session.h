@@ -28,8 +28,8 @@ struct DialogSlots {
     QString unCheckResult;
     QString dateChgMode;
     bool tmpVisible = false;
-    bool zdthRequested = false;
-    bool zdlyRequested = false;
+    QString zdthRequested;  // number of a receipt or sale to return whole
+    QString zdlyRequested;  // number of a receipt to issue whole to a department
     QString prinSeleKind;
     QString dlgFlag;
     QString picName;

@@ -161,6 +161,9 @@ TEST(SqlFunctions, AccessFunctions)
     EXPECT_EQ(v("select instr(3, 'abcabc', 'a')"), "4");
     EXPECT_EQ(v("select iif(1>2, 'a', 'b')"), "b");
     EXPECT_EQ(v("select year('2024-03-07')||'-'||month('2024-03-07')"), "2024-3");
+    EXPECT_EQ(v("select datediff('m', '2023-12-31', '2024-01-01')"), "1");
+    EXPECT_EQ(v("select datediff('d', '2024-03-07 10:00', '2024-03-01')"), "-6");
+    EXPECT_EQ(v("select dateadd('m', -1, '2024-03-31')"), "2024-02-29");
 }
 
 TEST(DataModule, ExcelReaderByLowerCaseExtension)

@@ -265,6 +265,41 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultText(ctx, dt.toString(q));
 }
 
+// Access DateDiff(interval, d1, d2): whole calendar units from d1 to d2 for the
+// intervals "d" (days), "m" (months), "yyyy" (years) and "ww" (weeks).
+void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const QString unit = argText(argv[0]).trimmed().toLower();
+    const QDate a = argDate(argv[1]);
+    const QDate b = argDate(argv[2]);
+    if (!a.isValid() || !b.isValid())
+        return sqlite3_result_null(ctx);
+    qint64 r = 0;
+    if (unit == QLatin1String("m"))
+        r = (b.year() - a.year()) * 12 + (b.month() - a.month());
+    else if (unit == QLatin1String("yyyy") || unit == QLatin1String("y"))
+        r = b.year() - a.year();
+    else if (unit == QLatin1String("ww") || unit == QLatin1String("w"))
+        r = a.daysTo(b) / 7;
+    else
+        r = a.daysTo(b);
+    sqlite3_result_int64(ctx, r);
+}
+
+// Access DateAdd(interval, n, date) for "d", "m" and "yyyy", giving yyyy-MM-dd.
+void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const QString unit = argText(argv[0]).trimmed().toLower();
+    const int n = sqlite3_value_int(argv[1]);
+    const QDate d = argDate(argv[2]);
+    if (!d.isValid())
+        return sqlite3_result_null(ctx);
+    QDate r = unit == QLatin1String("m") ? d.addMonths(n)
+        : (unit == QLatin1String("yyyy") || unit == QLatin1String("y")) ? d.addYears(n)
+                                                                           : d.addDays(n);
+    resultText(ctx, r.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
 struct Fn {
     const char* name;
     int argc;
@@ -282,7 +317,7 @@ const Fn kFunctions[] = {
     {"int", 1, fnInt, true},           {"fix", 1, fnFix, true},         {"ucase", 1, fnUcase, true},
     {"lcase", 1, fnLcase, true},       {"year", 1, fnDatePart<0>, true}, {"month", 1, fnDatePart<1>, true},
     {"day", 1, fnDatePart<2>, true},   {"now", 0, fnNow, false},        {"instr", 3, fnInstr3, true},
-    {"format", 2, fnFormat, true},
+    {"format", 2, fnFormat, true},     {"datediff", 3, fnDateDiff, true}, {"dateadd", 3, fnDateAdd, true},
 };
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "widgets/form_registry.h"
+
+#include <QDialog>
+
+namespace kav {
+
+FormRegistry& FormRegistry::instance()
+{
+    static FormRegistry reg;
+    return reg;
+}
+
+void FormRegistry::add(const QString& formName, Factory factory)
+{
+    factories_.insert(formName, std::move(factory));
+}
+
+bool FormRegistry::has(const QString& formName) const
+{
+    return factories_.contains(formName);
+}
+
+QDialog* FormRegistry::create(const QString& formName, Session& session, QWidget* parent) const
+{
+    const auto it = factories_.constFind(formName);
+    return it == factories_.constEnd() ? nullptr : it.value()(session, parent);
+}
+
+}  // namespace kav
