@@ -3,6 +3,7 @@
 #include "core/db/db.h"
 #include "core/rounding.h"
 #include "core/session.h"
+#include "core/text_helpers.h"
 #include "posting/posting_settings.h"
 
 #include <initializer_list>
@@ -23,7 +24,7 @@ double firstCost(Session& session, const QString& goods, std::initializer_list<L
     Db& db = session.db();
     const int decimals = PostingSettings::from(session).amountDecimals;
     const Rows g = db.rows(QStringLiteral("select g_gdcbj,g_jj from qmv_goods where g_sn=? order by id limit 1"), {goods});
-    if (!g.empty() && isTrueText(g.text(0, QStringLiteral("g_gdcbj"))))
+    if (!g.empty() && isTrueValue(g.text(0, QStringLiteral("g_gdcbj"))))
         return roundTo(g.text(0, QStringLiteral("g_jj")).toDouble(), decimals);
     for (const Lookup& l : lookups) {
         const QString v = db.value(l.sql, l.params);

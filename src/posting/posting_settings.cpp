@@ -1,6 +1,7 @@
 #include "posting/posting_settings.h"
 
 #include "core/session.h"
+#include "core/text_helpers.h"
 
 
 namespace kav {
@@ -23,18 +24,13 @@ int decimalsSetting(const SystemSettings& s, const char* column, int fallback)
 
 }  // namespace
 
-bool isTrueText(const QString& text)
-{
-    return !(text.isEmpty() || text == QLatin1String("0") || text == QLatin1String("False"));
-}
-
 PostingSettings PostingSettings::from(const Session& session)
 {
     const SystemSettings& s = session.settings;
     PostingSettings p;
     p.qtyDecimals = decimalsSetting(s, "cs_cbjs", 2);
     p.amountDecimals = decimalsSetting(s, "cs_xsws", 2);
-    if (s.values.contains(QStringLiteral("cs_zjews")) && isTrueText(s.text(QStringLiteral("cs_zjews")))) {
+    if (s.values.contains(QStringLiteral("cs_zjews")) && isTrueValue(s.text(QStringLiteral("cs_zjews")))) {
         const QString jews = s.text(QStringLiteral("cs_jews")).trimmed();
         bool ok = false;
         const int n = jews.toInt(&ok);
@@ -43,10 +39,10 @@ PostingSettings PostingSettings::from(const Session& session)
         p.totalDecimals = p.amountDecimals;
     }
     if (s.values.contains(QStringLiteral("cs_kc")))
-        p.negativeStockAllowed = isTrueText(s.text(QStringLiteral("cs_kc")));
+        p.negativeStockAllowed = isTrueValue(s.text(QStringLiteral("cs_kc")));
     if (s.values.contains(QStringLiteral("cs_xsjgts")))
         p.discountBalancing = s.text(QStringLiteral("cs_xsjgts")).trimmed();
-    p.costFromStockRow = isTrueText(s.text(QStringLiteral("cs_cs009")));
+    p.costFromStockRow = isTrueValue(s.text(QStringLiteral("cs_cs009")));
     return p;
 }
 

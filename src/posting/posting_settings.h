@@ -19,8 +19,4 @@ struct PostingSettings {
     static PostingSettings from(const Session& session);
 };
 
-// The truth test of stored flag texts: empty, "0" and "False" are no, any
-// other text is yes.
-bool isTrueText(const QString& text);
-
 }  // namespace kav

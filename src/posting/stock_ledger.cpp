@@ -3,6 +3,7 @@
 #include "core/db/db.h"
 #include "core/rounding.h"
 #include "core/session.h"
+#include "core/text_helpers.h"
 #include "posting/ledger_number.h"
 #include "posting/posting_settings.h"
 
@@ -161,7 +162,7 @@ LedgerRowRef ledgerRow(Db& db, qint64 ledgerId)
 
 bool goodsHasFixedCost(Db& db, const QString& goods)
 {
-    return isTrueText(db.value(QStringLiteral("select g_gdcbj from qmv_goods where g_sn=? order by id limit 1"), {goods}));
+    return isTrueValue(db.value(QStringLiteral("select g_gdcbj from qmv_goods where g_sn=? order by id limit 1"), {goods}));
 }
 
 }  // namespace

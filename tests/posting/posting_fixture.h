@@ -4,15 +4,9 @@
 #include "core/session.h"
 #include "temp_program.h"
 
+#include "qt_print.h"
+
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// Readable QString values in assertion messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace kavtest {
 
