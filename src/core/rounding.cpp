@@ -1,8 +1,7 @@
 #include "core/rounding.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace kav {
 
@@ -18,8 +17,10 @@ double roundHalfAway(double value, int decimals)
     // Trim the scaled value to 15 significant digits first: 12.345 * 100 is
     // 1234.4999999999998 in binary and must count as the half it stands for.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value * factor);
-    const double r = std::round(std::strtod(buf, nullptr)) / factor;  // half away from zero
+    double trimmed = 0;
+    const auto end = std::to_chars(buf, buf + sizeof buf, value * factor, std::chars_format::scientific, 14).ptr;
+    std::from_chars(buf, end, trimmed);
+    const double r = std::round(trimmed) / factor;  // half away from zero
     return r == 0.0 ? 0.0 : r;  // never a negative zero
 }
 

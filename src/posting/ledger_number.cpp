@@ -2,9 +2,8 @@
 
 #include "core/db/db.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace kav {
 
@@ -12,9 +11,11 @@ double generalNumber(double value)
 {
     if (!std::isfinite(value) || value == 0.0)
         return value == 0.0 ? 0.0 : value;
+    // 15 significant digits, exactly as "%.15g" and a re-read give them.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    const double r = std::strtod(buf, nullptr);
+    double r = 0;
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14).ptr;
+    std::from_chars(buf, end, r);
     return r == 0.0 ? 0.0 : r;
 }
 

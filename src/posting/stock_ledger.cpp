@@ -9,7 +9,11 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kav {
 
@@ -173,6 +177,80 @@ StockKindRule StockKindRule::of(const QString& flag)
     return rules.value(flag);  // any other kind: quantity kept, value moves by gl_je
 }
 
+namespace {
+
+// One ledger row as the replay needs it.
+struct ReplayRow {
+    qint64 id = 0;
+    QString flag;
+    double sl = 0, je = 0, zcb = 0, dj = 0;
+    double stored[5] = {};   // gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje as stored
+    bool storedNull = false; // any of them NULL: always written
+};
+
+// The columns every replay reads, in the order ReplayRow takes them.
+const QString kReplayColumns =
+    QStringLiteral("id,gl_flag,gl_sl,gl_je,gl_zcb,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje");
+
+ReplayRow replayRow(const Rows& rows, int i)
+{
+    ReplayRow r;
+    r.id = rows.raw(i, 0).toLongLong();
+    r.flag = rows.raw(i, 1).toString();
+    r.sl = rows.raw(i, 2).toDouble();
+    r.je = rows.raw(i, 3).toDouble();
+    r.zcb = rows.raw(i, 4).toDouble();
+    r.dj = rows.raw(i, 5).toDouble();
+    for (int k = 0; k < 5; ++k) {
+        const QVariant v = rows.raw(i, 6 + k);
+        r.storedNull = r.storedNull || v.isNull();
+        r.stored[k] = v.toDouble();
+    }
+    return r;
+}
+
+// A figure rounded by roundTo is already in the stored form while it has at
+// most 15 significant digits, which holds below 10^7 at up to 8 decimals.
+double storedForm(double rounded)
+{
+    return std::fabs(rounded) < 1e7 ? rounded : generalNumber(rounded);
+}
+
+// Replays a card's rows in order from `s`, handing every row whose stored
+// figures change to `write(id, figures)`. A row whose figures are already right
+// is not written again, so a replay over a consistent card costs reads only.
+template <typename Rows, typename Write>
+void replayRows(CardState& s, const Rows& rows, const PostingSettings& ps, Write&& write)
+{
+    QString lastFlag;
+    StockKindRule rule = StockKindRule::of(lastFlag);
+    bool first = true;
+    for (const ReplayRow& r : rows) {
+        if (first || r.flag != lastFlag) {
+            rule = StockKindRule::of(r.flag);
+            lastFlag = r.flag;
+        }
+        // Later rows start from figures this replay rounded; the first from
+        // whatever the card held.
+        const double before[2] = {first ? generalNumber(s.q) : storedForm(s.q), first ? generalNumber(s.v) : storedForm(s.v)};
+        first = false;
+        stepAverage(s, rule, r.sl, r.je, r.zcb, r.dj, ps);
+        const double figures[5] = {before[0], before[1], generalNumber(s.c), storedForm(s.q), storedForm(s.v)};
+        bool same = !r.storedNull;
+        for (int k = 0; k < 5 && same; ++k)
+            same = r.stored[k] == figures[k];
+        if (!same)
+            write(r.id, figures);
+    }
+}
+
+void writeFigures(Db& db, qint64 id, const double* f)
+{
+    db.exec(kWriteRunning, {f[0], f[1], f[2], f[3], f[4], id});
+}
+
+}  // namespace
+
 void replayStockCard(Session& session, const QString& goods, const QString& warehouse, const QString& fromDate,
                      const std::optional<QString>& leaveOutDjh)
 {
@@ -181,8 +259,7 @@ void replayStockCard(Session& session, const QString& goods, const QString& ware
     Transaction tx(db);
     CardState s = cardStart(db, goods, warehouse, fromDate);
 
-    QString sql = QStringLiteral("select id,gl_flag,gl_sl,gl_je,gl_zcb,gl_dj from qmv_goodslist "
-                                 "where g_sn=? and ck_sn=? and gl_kdrq>=?");
+    QString sql = QStringLiteral("select %1 from qmv_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=?").arg(kReplayColumns);
     Params params{goods, warehouse, fromDate};
     if (leaveOutDjh) {
         sql += QStringLiteral(" and gl_djh<>?");
@@ -190,24 +267,88 @@ void replayStockCard(Session& session, const QString& goods, const QString& ware
     }
     sql += QStringLiteral(" order by gl_kdrq,id");
     const Rows rows = db.rows(sql, params);
-
-    const int cId = rows.columnIndex(QStringLiteral("id"));
-    const int cFlag = rows.columnIndex(QStringLiteral("gl_flag"));
-    QString lastFlag;
-    StockKindRule rule = StockKindRule::of(lastFlag);
-    for (int i = 0; i < rows.size(); ++i) {
-        const QString flag = rows.text(i, cFlag);
-        if (i == 0 || flag != lastFlag) {
-            rule = StockKindRule::of(flag);
-            lastFlag = flag;
-        }
-        const CardState before = s;
-        stepAverage(s, rule, rows.number(i, QStringLiteral("gl_sl")), rows.number(i, QStringLiteral("gl_je")),
-                    rows.number(i, QStringLiteral("gl_zcb")), rows.number(i, QStringLiteral("gl_dj")), ps);
-        writeRunning(db, rows.raw(i, cId).toLongLong(), before, s);
-    }
+    std::vector<ReplayRow> card;
+    card.reserve(size_t(rows.size()));
+    for (int i = 0; i < rows.size(); ++i)
+        card.push_back(replayRow(rows, i));
+    replayRows(s, card, ps, [&db](qint64 id, const double* f) { writeFigures(db, id, f); });
     writeStockRow(db, goods, warehouse, s);
     tx.commit();
+}
+
+int replayStockCardsFrom(Session& session, const QString& fromDate, const QString& warehouse)
+{
+    Db& db = session.db();
+    const PostingSettings ps = PostingSettings::from(session);
+    Transaction tx(db);
+
+    // The cards are those of the stock rows; a card is replayed from its first
+    // row on or after the date, as one call per card would.
+    QString cardSql = QStringLiteral("select g_sn,ck_sn from qmv_kcsp where g_sn<>'00000000'");
+    Params cardParams;
+    if (!warehouse.isEmpty()) {
+        cardSql += QStringLiteral(" and ck_sn=?");
+        cardParams.push_back(warehouse);
+    }
+    const Rows cards = db.rows(cardSql + QStringLiteral(" order by ck_sn,g_sn"), cardParams);
+    auto key = [](const QString& goods, const QString& wh) {
+        return goods.toLower() + QChar(0x1f) + wh.toLower();  // codes compare without case
+    };
+    struct Card {
+        QString goods, warehouse;
+        std::vector<std::pair<QString, ReplayRow>> rows;  // (date, row)
+    };
+    std::vector<Card> list;
+    QHash<QString, int> index;
+    for (int i = 0; i < cards.size(); ++i) {
+        const QString k = key(cards.text(i, 0), cards.text(i, 1));
+        if (index.contains(k))
+            continue;
+        index.insert(k, int(list.size()));
+        list.push_back({cards.text(i, 0), cards.text(i, 1), {}});
+    }
+
+    // Read the ledger once in storage order, then place every row on its card.
+    QString rowSql = QStringLiteral("select %1,g_sn,ck_sn,gl_kdrq from qmv_goodslist where gl_kdrq>=?").arg(kReplayColumns);
+    Params rowParams{fromDate};
+    if (!warehouse.isEmpty()) {
+        rowSql += QStringLiteral(" and ck_sn=?");
+        rowParams.push_back(warehouse);
+    }
+    const Rows rows = db.rows(rowSql + QStringLiteral(" order by id"), rowParams);
+    for (int i = 0; i < rows.size(); ++i) {
+        const auto it = index.constFind(key(rows.raw(i, 11).toString(), rows.raw(i, 12).toString()));
+        if (it != index.constEnd())
+            list[size_t(*it)].rows.emplace_back(rows.raw(i, 13).toString(), replayRow(rows, i));
+    }
+
+    std::vector<std::pair<qint64, std::array<double, 5>>> writes;
+    int replayed = 0;
+    for (Card& c : list) {
+        if (c.rows.empty())
+            continue;
+        ++replayed;
+        std::stable_sort(c.rows.begin(), c.rows.end(), [](const auto& a, const auto& b) {
+            const int d = a.first.compare(b.first, Qt::CaseInsensitive);
+            return d != 0 ? d < 0 : a.second.id < b.second.id;
+        });
+        CardState s = cardStart(db, c.goods, c.warehouse, c.rows.front().first);
+        std::vector<ReplayRow> ordered;
+        ordered.reserve(c.rows.size());
+        for (auto& r : c.rows)
+            ordered.push_back(std::move(r.second));
+        c.rows.clear();
+        replayRows(s, ordered, ps, [&writes](qint64 id, const double* f) {
+            writes.push_back({id, {f[0], f[1], f[2], f[3], f[4]}});
+        });
+        writeStockRow(db, c.goods, c.warehouse, s);
+    }
+    // Written in storage order, so that the pages are visited once each.
+    std::sort(writes.begin(), writes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& w : writes)
+        writeFigures(db, w.first, w.second.data());
+    tx.commit();
+    return replayed;
 }
 
 void recalcGoodsList(Session& session, qint64 ledgerId, ReplayMode mode)

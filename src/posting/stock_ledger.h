@@ -37,6 +37,13 @@ void recalcGoodsList(Session& session, qint64 ledgerId, ReplayMode mode = Replay
 void replayStockCard(Session& session, const QString& goods, const QString& warehouse, const QString& fromDate,
                      const std::optional<QString>& leaveOutDjh = std::nullopt);
 
+// Replays, as the stock tool's recomputation does, every card that has a stock
+// row (the pseudo goods left out), of one warehouse or all (empty), from its
+// first ledger row on or after `fromDate`: the same result as one
+// replayStockCard per card, reading the ledger once. Returns the number of
+// cards replayed.
+int replayStockCardsFrom(Session& session, const QString& fromDate, const QString& warehouse = QString());
+
 // The revaluing replay of the purchase-sales-stock difference check: outgoing
 // rows are revalued at the average in force before them and their cost is
 // rewritten; with `rewriteDocuments` the cost figures of the source document
