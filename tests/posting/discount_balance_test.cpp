@@ -12,8 +12,6 @@ protected:
         PostingTest::SetUp();
         db().exec("insert into qmv_jhd (gl_djh,j_yfje,j_sfje) values ('CJ1',100,95)");
         db().exec("insert into qmv_lsxsd (gl_djh,ls_yfje,ls_sfje) values ('XS1',100,95)");
-        db().exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_default,ghs_forbid) values ('100001','默认',0,0)");
-        db().exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_default,ghs_forbid) values ('100002','首选',1,0)");
     }
     void purchaseLine(double sl, double zje, double tax = 0)
     {
@@ -58,6 +56,8 @@ TEST_F(DiscountBalanceTest, PseudoGoodsLineTakesTheDifferenceAndIsUpdatedLater)
 
 TEST_F(DiscountBalanceTest, SalesPseudoLineNamesTheDefaultSupplier)
 {
+    db().exec("update qmv_ghsxx set ghs_default=0");
+    db().exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_default,ghs_forbid) values ('100002','首选',1,0)");
     salesLine(1, 100);
     kav::balanceSpxsCe(s(), "XS1", 97.3, 100);
     EXPECT_EQ(text("select ls_zje||'/'||ls_je||'/'||ghs_sn||'/'||g_zhxs from qmv_lsxssp where g_sn='00000000'"),

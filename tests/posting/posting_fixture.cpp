@@ -6,8 +6,6 @@ namespace kavtest {
 
 void PostingTest::SetUp()
 {
-    prog.openEmptyAccountSet();
-    createPostingTables(db());
     for (const char* c : {"cs_cbjs", "cs_xsws", "cs_jews"})
         setting(QString::fromLatin1(c), QStringLiteral("2"));
     setting(QStringLiteral("cs_zjews"), QStringLiteral("False"));

@@ -2,15 +2,13 @@
 
 #include "core/db/db.h"
 #include "core/session.h"
-#include "temp_program.h"
+#include "account_set.h"
 
 #include "qt_print.h"
 
 #include <gtest/gtest.h>
 
 namespace kavtest {
-
-void createPostingTables(kav::Db& db);
 
 // One stock-ledger row as a posting writes it, before the replay.
 struct Move {
@@ -28,7 +26,7 @@ struct CardRow {
     QString sqsl, sqje, pjjj, kc, kczje;
 };
 
-// A fresh account set with the posting tables, settings with 2 decimals
+// A fresh account set, settings with 2 decimals
 // everywhere, goods G in warehouse W with a stock row, operator "admin".
 class PostingTest : public ::testing::Test {
 protected:
@@ -49,7 +47,7 @@ protected:
     CardRow card(qint64 id);
     QString text(const QString& sql, const kav::Params& params = {}) { return db().value(sql, params); }
 
-    TempProgram prog;
+    AccountSet prog;
 };
 
 }  // namespace kavtest

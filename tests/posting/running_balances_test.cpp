@@ -66,7 +66,7 @@ TEST_F(RunningBalancesTest, AccountWithoutRows)
     EXPECT_EQ(kav::getYsyfkLjjeAt(s(), "K1", "kh", 0, "2026-03-01"), 0);
     EXPECT_EQ(kav::getYsyfkLjje(s(), "K1", "kh"), "0");
     EXPECT_EQ(kav::getFpdjbLjjeAt(s(), "K1", "kh", 0, "2026-03-01"), 0);
-    EXPECT_EQ(kav::getXjyhLjje(s(), "现金"), 0);
+    EXPECT_EQ(kav::getXjyhLjje(s(), "测试账户"), 0);
     kav::recalcYsyfkLjje(s(), "K1", "kh", "2026-03-01");
     EXPECT_EQ(text("select kh_lwje from qmv_khxx where kh_sn='K1'"), "0");
 }
@@ -120,24 +120,24 @@ TEST_F(RunningBalancesTest, InvoiceRegisterCountsApprovedRowsOnly)
 
 TEST_F(RunningBalancesTest, CashJournalSkipsRowsThatDoNotCount)
 {
-    const qint64 opening = cashRow("现金", "2026-03-01", 100, "1", 100);
-    const qint64 unapproved = cashRow("现金", "2026-03-02", 1000, "0", 42);
-    const qint64 out = cashRow("现金", "2026-03-03", -30.5);
-    const qint64 otherAccount = cashRow("微信", "2026-03-03", 9, "1", 9);
-    kav::recalcXjyhLjje(s(), "现金", "2026-03-02");
+    const qint64 opening = cashRow("测试账户", "2026-03-01", 100, "1", 100);
+    const qint64 unapproved = cashRow("测试账户", "2026-03-02", 1000, "0", 42);
+    const qint64 out = cashRow("测试账户", "2026-03-03", -30.5);
+    const qint64 otherAccount = cashRow("测试账户2", "2026-03-03", 9, "1", 9);
+    kav::recalcXjyhLjje(s(), "测试账户", "2026-03-02");
     EXPECT_EQ(balanceOf(opening, "qmv_xjyh", "xj_ljje"), "100");
     EXPECT_EQ(balanceOf(unapproved, "qmv_xjyh", "xj_ljje"), "42");
     EXPECT_EQ(balanceOf(out, "qmv_xjyh", "xj_ljje"), "69.5");
     EXPECT_EQ(balanceOf(otherAccount, "qmv_xjyh", "xj_ljje"), "9");
-    EXPECT_EQ(kav::getXjyhLjje(s(), "现金"), 69.5);
+    EXPECT_EQ(kav::getXjyhLjje(s(), "测试账户"), 69.5);
 }
 
 TEST_F(RunningBalancesTest, BalancesAreNotRounded)
 {
-    cashRow("现金", "2026-03-01", 0.1);
-    const qint64 b = cashRow("现金", "2026-03-02", 0.2);
-    const qint64 c = cashRow("现金", "2026-03-03", 1.0 / 3);
-    kav::recalcXjyhLjje(s(), "现金", "2026-03-01");
+    cashRow("测试账户", "2026-03-01", 0.1);
+    const qint64 b = cashRow("测试账户", "2026-03-02", 0.2);
+    const qint64 c = cashRow("测试账户", "2026-03-03", 1.0 / 3);
+    kav::recalcXjyhLjje(s(), "测试账户", "2026-03-01");
     EXPECT_EQ(balanceOf(b, "qmv_xjyh", "xj_ljje"), "0.3");  // stored in 15 significant digits
     EXPECT_EQ(balanceOf(c, "qmv_xjyh", "xj_ljje"), "0.633333333333333");
 }
