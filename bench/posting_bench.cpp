@@ -4,6 +4,7 @@
 // in 3 warehouses (default 1,000,000); one extra card holds a tenth as many rows
 // again (100,000 by default) for the back-dated replay.
 #include "core/db/db.h"
+#include "core/schema/schema_ops.h"
 #include "core/session.h"
 #include "posting/stock_ledger.h"
 
@@ -31,23 +32,6 @@ qint64 ledgerRowsWanted()
     return n > 0 ? n : 1000000;
 }
 
-// The tables the replay reads and writes, as the account-set schema declares them.
-void createTables(kav::Db& db)
-{
-    db.exec("create table if not exists qmv_goodslist (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-            "gl_flag varchar (8) COLLATE NOCASE, gl_djh varchar (16) COLLATE NOCASE, gl_kdrq varchar (32) COLLATE NOCASE, "
-            "g_sn varchar (32) COLLATE NOCASE, ck_sn varchar (8) COLLATE NOCASE, gl_dj REAL, gl_cbj REAL, gl_zcb REAL, "
-            "gl_sl REAL, gl_zje REAL, gl_je REAL, gl_lr REAL, gl_sqsl REAL, gl_sqje REAL, gl_pjjj REAL, gl_kc REAL, "
-            "gl_kczje REAL)");
-    db.exec("create index if not exists ix_goodslist_card on qmv_goodslist (g_sn, ck_sn, gl_kdrq, id)");
-    db.exec("create table if not exists qmv_kcsp (id INTEGER PRIMARY KEY AUTOINCREMENT, kc_sl REAL, kc_cbj REAL, "
-            "kc_zsl REAL, kc_xssl REAL, kc_zcb REAL, g_sn varchar (32) COLLATE NOCASE, ck_sn varchar (8) COLLATE NOCASE)");
-    db.exec("create index if not exists ix_kcsp_card on qmv_kcsp (g_sn, ck_sn)");
-    db.exec("create table if not exists qmv_goods (id INTEGER PRIMARY KEY AUTOINCREMENT, g_sn varchar (32) COLLATE NOCASE, "
-            "g_pjjj REAL, g_gdcbj bit NOT NULL DEFAULT 0, g_jj REAL)");
-    db.exec("create index if not exists ix_goods_sn on qmv_goods (g_sn)");
-}
-
 QString goodsCode(int g)
 {
     return QStringLiteral("%1").arg(10000001 + g);
@@ -70,17 +54,13 @@ struct AccountSet {
     {
         QDir(dir.path()).mkpath("data");
         session = std::make_unique<kav::Session>(dir.path());
-        {
-            kav::Db probe;
-            probe.open(session->dm().dataFile("bench.mdb"), false);
-        }
+        kav::makeAccountSetFile(session->dm().dataFile("bench.mdb"), kav::MissingDefinitions::SkipMissing);
         session->dm().connectDb("bench.mdb");
         for (const char* c : {"cs_cbjs", "cs_xsws", "cs_jews"})
             session->settings.values.insert(QString::fromLatin1(c), "2");
         kav::Db& db = session->db();
         if (const char* cache = std::getenv("KAV_BENCH_CACHE"))
             db.exec(QStringLiteral("pragma cache_size=%1").arg(cache));
-        createTables(db);
         regularRows = ledgerRowsWanted();
         bigRows = regularRows / 10;
         generate(db);

@@ -305,3 +305,69 @@ TEST_F(StockLedgerTest, GoodsAverageWeighsTheWarehousesByBookQuantity)
 }
 
 }  // namespace
+
+namespace {
+
+// Every card's running figures and its stock row, as text, for comparison.
+QStringList cardSnapshot(kav::Db& db)
+{
+    QStringList out;
+    const kav::Rows r = db.rows("select id,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje from qmv_goodslist order by id");
+    for (int i = 0; i < r.size(); ++i)
+        out << QStringList{r.text(i, 0), r.text(i, 1), r.text(i, 2), r.text(i, 3), r.text(i, 4), r.text(i, 5)}.join('/');
+    const kav::Rows k = db.rows("select g_sn,ck_sn,kc_cbj,kc_zcb from qmv_kcsp order by id");
+    for (int i = 0; i < k.size(); ++i)
+        out << QStringList{k.text(i, 0), k.text(i, 1), k.text(i, 2), k.text(i, 3)}.join('/');
+    return out;
+}
+
+}  // namespace
+
+TEST_F(StockLedgerTest, OnePassOverEveryCardEqualsOneReplayPerCard)
+{
+    addGoods("H", 4);
+    addStockRow("H", "W");
+    addStockRow("G", "W2");
+    addGoods("N");  // ledger rows but no stock row: not a card of the tool
+    const Move moves[] = {
+        {"cj", "2026-03-05 09:00", 10, 10, 100}, {"xs", "2026-02-01 09:00", 3, 15, 45, 24},
+        {"cj", "2026-03-01 09:00", 4, 11, 44},   {"xs", "2026-03-05 09:00", 12, 15, 180, 110},
+        {"pd", "2026-03-07 09:00", 2, 12, 24},   {"db", "2026-03-06 09:00", -1, 10, -10},
+    };
+    const char* const cards[][2] = {{"G", "W"}, {"H", "W"}, {"G", "W2"}, {"N", "W"}};
+    int n = 0;
+    for (const auto& card : cards)
+        for (const Move& m : moves)
+            if (++n % 5 != 0)  // each card a slightly different mix, rows interleaved by id
+                addMove(m, card[0], card[1]);
+    db().exec("update qmv_goodslist set gl_kc=gl_kc+1 where gl_kdrq>='2026-03-01'");  // stale figures
+
+    // One recalcGoodsList per stock row from its first row on or after the date.
+    auto perCard = [&](const QString& warehouse) {
+        const kav::Rows k = db().rows("select g_sn,ck_sn from qmv_kcsp where g_sn<>'00000000' order by ck_sn,g_sn");
+        for (int i = 0; i < k.size(); ++i) {
+            if (!warehouse.isEmpty() && k.text(i, 1) != warehouse)
+                continue;
+            const QString first = text("select id from qmv_goodslist where ck_sn=? and g_sn=? and gl_kdrq>=? "
+                                       "order by gl_kdrq,id limit 1",
+                                       {k.text(i, 1), k.text(i, 0), "2026-03-01"});
+            if (!first.isEmpty())
+                kav::recalcGoodsList(s(), first.toLongLong());
+        }
+    };
+    const QStringList stale = cardSnapshot(db());
+    for (const QString& warehouse : {QString(), QStringLiteral("W2")}) {
+        SCOPED_TRACE(warehouse.toStdString());
+        QStringList expected;
+        {
+            kav::Transaction tx(db());  // rolled back: both runs start from the same stale card
+            perCard(warehouse);
+            expected = cardSnapshot(db());
+        }
+        EXPECT_NE(expected, stale);
+        kav::Transaction tx(db());
+        const int replayed = kav::replayStockCardsFrom(s(), "2026-03-01", warehouse);
+        EXPECT_EQ(cardSnapshot(db()), expected);
+        EXPECT_EQ(replayed, warehouse.isEmpty() ? 3 : 1);
+    }
+}
