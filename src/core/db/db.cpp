@@ -1,6 +1,7 @@
 #include "core/db/db.h"
 
 #include "core/db/sql_functions.h"
+#include "platform/number_text.h"
 
 #include <sqlite3.h>
 
@@ -22,15 +23,7 @@ bool DbError::isMissingObject() const
 
 QString numberText(double v)
 {
-    if (std::isnan(v))
-        return QString();
-    if (v == 0.0)
-        return QStringLiteral("0");
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    if (res.ec != std::errc())
-        return QString::number(v, 'f', 8);
-    return QString::fromLatin1(buf, int(res.ptr - buf));
+    return plainNumberText(v);
 }
 
 QString valueText(const QVariant& v, bool bitColumn)
