@@ -8,7 +8,6 @@
 #include "posting/posting_settings.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -67,7 +66,10 @@ struct CardState {
     double v = 0;  // value
 };
 
-CardState cardStart(Db& db, const QString& goods, const QString& warehouse, const QString& date)
+// `goodsAverages`, when given, holds g_pjjj of every goods item (codes in lower
+// case), read once for a replay of many cards.
+CardState cardStart(Db& db, const QString& goods, const QString& warehouse, const QString& date,
+                    const QHash<QString, double>* goodsAverages = nullptr)
 {
     const Rows prev = db.rows(QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from qmv_goodslist where g_sn=? and ck_sn=? "
                                              "and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"),
@@ -77,6 +79,8 @@ CardState cardStart(Db& db, const QString& goods, const QString& warehouse, cons
         s.q = prev.number(0, QStringLiteral("gl_kc"));
         s.c = prev.number(0, QStringLiteral("gl_pjjj"));
         s.v = prev.number(0, QStringLiteral("gl_kczje"));
+    } else if (goodsAverages) {
+        s.c = goodsAverages->value(goods.toLower());
     } else {
         const Rows g = db.rows(QStringLiteral("select g_pjjj from qmv_goods where g_sn=? order by id limit 1"), {goods});
         s.c = g.empty() ? 0.0 : g.number(0, QStringLiteral("g_pjjj"));
@@ -206,8 +210,9 @@ struct ReplayRow {
 };
 
 // The columns every replay reads, in the order ReplayRow takes them.
-const QString kReplayColumns =
-    QStringLiteral("id,gl_flag,gl_sl,gl_je,gl_zcb,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje");
+const QString kReplayColumns = QStringLiteral(
+    "id,gl_flag,gl_sl,gl_je,gl_zcb,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,"
+    "(gl_sqsl is null or gl_sqje is null or gl_pjjj is null or gl_kc is null or gl_kczje is null)");
 
 ReplayRow replayRow(const RowView& v)
 {
@@ -218,10 +223,9 @@ ReplayRow replayRow(const RowView& v)
     r.je = v.number(3);
     r.zcb = v.number(4);
     r.dj = v.number(5);
-    for (int k = 0; k < 5; ++k) {
-        r.storedNull = r.storedNull || v.isNull(6 + k);
+    for (int k = 0; k < 5; ++k)
         r.stored[k] = v.number(6 + k);
-    }
+    r.storedNull = v.integer(11) != 0;
     return r;
 }
 
@@ -302,17 +306,26 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
         where += QStringLiteral(" and ck_sn=?");
         params.push_back(warehouse);
     }
-    // The cards: those of the stock rows (codes compare without case).
-    QSet<QString> cards;
+    // The cards: those of the stock rows, with the average and value they
+    // hold (codes compare without case).
+    QHash<QString, std::pair<double, double>> cards;
     {
-        QString sql = QStringLiteral("select g_sn,ck_sn from qmv_kcsp where g_sn<>'00000000'");
+        QString sql = QStringLiteral("select g_sn,ck_sn,kc_cbj,kc_zcb,kc_cbj is null or kc_zcb is null from qmv_kcsp "
+                                     "where g_sn<>'00000000'");
         Params p;
         if (!warehouse.isEmpty()) {
             sql += QStringLiteral(" and ck_sn=?");
             p.push_back(warehouse);
         }
-        db.each(sql, p, [&cards](const RowView& v) { cards.insert(v.text(0).toLower() + QChar(0x1f) + v.text(1).toLower()); });
+        db.each(sql, p, [&cards](const RowView& v) {
+            const double nan = std::nan("");
+            cards.insert(v.text(0).toLower() + QChar(0x1f) + v.text(1).toLower(),
+                         v.integer(4) ? std::pair(nan, nan) : std::pair(v.number(2), v.number(3)));
+        });
     }
+    QHash<QString, double> goodsAverages;
+    db.each(QStringLiteral("select g_sn,g_pjjj from qmv_goods order by id desc"), {},
+            [&goodsAverages](const RowView& v) { goodsAverages.insert(v.text(0).toLower(), v.number(1)); });
     // Which rows make each card, in replay order: the card index answers
     // both without touching the rows themselves.
     struct Group {
@@ -342,12 +355,13 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
     for (const Group& g : groups) {
         const size_t begin = at;
         at += size_t(g.count);
-        if (!cards.contains(g.goods.toLower() + QChar(0x1f) + g.warehouse.toLower()))
+        const auto card = cards.constFind(g.goods.toLower() + QChar(0x1f) + g.warehouse.toLower());
+        if (card == cards.constEnd())
             continue;
         ++replayed;
         // No row of the card lies between the date and its first row, so the
         // card starts where it stood before the date.
-        CardState s = cardStart(db, g.goods, g.warehouse, fromDate);
+        CardState s = cardStart(db, g.goods, g.warehouse, fromDate, &goodsAverages);
         replayRows(
             s, ps,
             [&](auto&& step) {
@@ -356,7 +370,8 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
                         step(*r);
             },
             [&writes](qint64 id, const double* f) { writes.push_back({id, {f[0], f[1], f[2], f[3], f[4]}}); });
-        writeStockRow(db, g.goods, g.warehouse, s);
+        if (generalNumber(s.c) != card->first || generalNumber(s.v) != card->second)
+            writeStockRow(db, g.goods, g.warehouse, s);
     }
     // Written in storage order, so that each page is visited once.
     std::sort(writes.begin(), writes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
