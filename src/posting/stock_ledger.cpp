@@ -339,11 +339,22 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
     std::vector<qint64> order;
     db.each(QStringLiteral("select id from qmv_goodslist%1 order by g_sn,ck_sn,gl_kdrq,id").arg(where), params,
             [&order](const RowView& v) { order.push_back(v.integer(0)); });
-    // The rows themselves, read once in storage order.
+    // The rows themselves, read once in storage order, and where each id sits
+    // (a table by id while ids are dense enough, else a search).
     std::vector<ReplayRow> rows;
+    rows.reserve(order.size());
     db.each(QStringLiteral("select %1 from qmv_goodslist%2 order by id").arg(kReplayColumns, where), params,
             [&rows](const RowView& v) { rows.push_back(replayRow(v)); });
-    auto rowById = [&rows](qint64 id) -> const ReplayRow* {
+    const qint64 maxId = rows.empty() ? 0 : rows.back().id;
+    std::vector<qint32> slot;
+    if (!rows.empty() && rows.front().id >= 0 && maxId < qint64(rows.size()) * 4 + 1000000) {
+        slot.assign(size_t(maxId + 1), -1);
+        for (size_t i = 0; i < rows.size(); ++i)
+            slot[size_t(rows[i].id)] = qint32(i);
+    }
+    auto rowById = [&](qint64 id) -> const ReplayRow* {
+        if (!slot.empty())
+            return id >= 0 && id <= maxId && slot[size_t(id)] >= 0 ? &rows[size_t(slot[size_t(id)])] : nullptr;
         const auto it = std::lower_bound(rows.begin(), rows.end(), id,
                                          [](const ReplayRow& r, qint64 key) { return r.id < key; });
         return it != rows.end() && it->id == id ? &*it : nullptr;
