@@ -325,6 +325,9 @@ Rows Db::rows(const QString& sql, const Params& params)
 {
     Stmt* s = prepare(sql, params);
     Rows r;
+    // Step first: a cached statement that SQLite re-prepares after a schema
+    // change (a column added or dropped) reports its new columns only then.
+    int rc = sqlite3_step(s->st);
     const int n = sqlite3_column_count(s->st);
     r.bitColumn_.resize(size_t(n));
     for (int c = 0; c < n; ++c) {
@@ -334,8 +337,7 @@ Rows Db::rows(const QString& sql, const Params& params)
             r.index_.insert(name.toLower(), c);
         r.bitColumn_[size_t(c)] = isBitDecl(s->st, c);
     }
-    int rc;
-    while ((rc = sqlite3_step(s->st)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(s->st)) {
         std::vector<QVariant> row(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c)
             row[size_t(c)] = columnValue(s->st, c);
