@@ -181,6 +181,24 @@ void BM_FullLedgerReplayOnePass(benchmark::State& state)
 }
 BENCHMARK(BM_FullLedgerReplayOnePass)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The recomputation as it usually runs: the cards are consistent already and
+// only the figures that are wrong are written (here none).
+void BM_FullLedgerCheckOnePass(benchmark::State& state)
+{
+    AccountSet& a = accountSet();
+    for (auto _ : state) {
+        state.PauseTiming();
+        kav::replayStockCardsFrom(*a.session, "2000-01-01");
+        state.ResumeTiming();
+        kav::Transaction tx(a.session->db());
+        kav::replayStockCardsFrom(*a.session, "2000-01-01");
+        tx.commit();
+    }
+    state.counters["rows_per_second"] = benchmark::Counter(double(a.regularRows + a.bigRows + 1) * double(state.iterations()),
+                                                           benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FullLedgerCheckOnePass)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // An approval back-dated before every row of a long card replays all of it.
 void BM_BackDatedCardReplay(benchmark::State& state)
 {
