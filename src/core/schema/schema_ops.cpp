@@ -1,0 +1,237 @@
+#include "core/schema/schema_ops.h"
+
+#include "core/db/data_module.h"
+#include "core/db/db.h"
+#include "core/schema/schema_catalog.h"
+#include "core/schema/table_builder.h"
+
+#include <QFile>
+#include <QSet>
+
+namespace kav {
+
+const QStringList& accountSetTables()
+{
+#define KAV_TABLE_NAME(Part, table) QStringLiteral(#table),
+    static const QStringList names { KAV_ACCOUNT_SET_TABLES(KAV_TABLE_NAME) };
+#undef KAV_TABLE_NAME
+    return names;
+}
+
+const QStringList& basicDataTables()
+{
+    static const QStringList names {
+        QStringLiteral("qmv_goodsclass"),
+        QStringLiteral("qmv_goods"),
+        QStringLiteral("qmv_color"),
+        QStringLiteral("qmv_dw"),
+        QStringLiteral("qmv_ggxh"),
+        QStringLiteral("qmv_ckxx"),
+        QStringLiteral("qmv_kcsp"),
+        QStringLiteral("qmv_ghsxx"),
+        QStringLiteral("qmv_ghstype"),
+        QStringLiteral("qmv_zone"),
+        QStringLiteral("qmv_khxx"),
+        QStringLiteral("qmv_khtype"),
+        QStringLiteral("qmv_user"),
+        QStringLiteral("qmv_admin"),
+        QStringLiteral("qmv_company"),
+        QStringLiteral("qmv_hyfl"),
+        QStringLiteral("qmv_hyxx"),
+        QStringLiteral("qmv_hyjbxx"),
+        QStringLiteral("qmv_posprint"),
+        QStringLiteral("qmv_gnb"),
+        QStringLiteral("qmv_posfont"),
+        QStringLiteral("qmv_role"),
+        QStringLiteral("qmv_mryt"),
+        QStringLiteral("qmv_xtcs"),
+        QStringLiteral("qmv_dept"),
+        QStringLiteral("qmv_plxx"),
+    };
+    return names;
+}
+
+QStringList missingTableDefinitions()
+{
+    QStringList out;
+    for (const QString& t : accountSetTables())
+        if (!SchemaCatalog::accountSet().find(t))
+            out << t;
+    return out;
+}
+
+// Looks every definition up before the first statement, so that a missing
+// one changes nothing.
+static std::vector<const TableDef*> definitionsOf(const QStringList& tables)
+{
+    std::vector<const TableDef*> defs;
+    QStringList missing;
+    for (const QString& t : tables) {
+        defs.push_back(SchemaCatalog::accountSet().find(t));
+        if (!defs.back())
+            missing << t;
+    }
+    if (!missing.isEmpty())
+        throw DbError(QStringLiteral("Table definition missing: %1").arg(missing.join(QStringLiteral(", "))));
+    return defs;
+}
+
+static void buildTables(Db& db, const QStringList& tables)
+{
+    const auto defs = definitionsOf(tables);
+    const Placeholders values = currentPlaceholders();
+    for (const TableDef* t : defs)
+        buildTable(db, *t, values);
+}
+
+void createTable(DataModule& dm, const QString& table)
+{
+    Transaction tr(dm.conn());
+    buildTables(dm.conn(), { table });
+    tr.commit();
+}
+
+#define KAV_DEFINE_CREATE(Part, table)                                                                                 \
+    void create##Part##Table(DataModule& dm)                                                                           \
+    {                                                                                                                  \
+        createTable(dm, QStringLiteral(#table));                                                                       \
+    }
+KAV_ACCOUNT_SET_TABLES(KAV_DEFINE_CREATE)
+#undef KAV_DEFINE_CREATE
+
+void createAllTables(DataModule& dm)
+{
+    Transaction tr(dm.conn());
+    buildTables(dm.conn(), accountSetTables());
+    tr.commit();
+}
+
+void clearDjData(DataModule& dm)
+{
+    Db& db = dm.conn();
+    const QSet<QString> kept(basicDataTables().cbegin(), basicDataTables().cend());
+    QStringList cleared;
+    for (const QString& t : accountSetTables())
+        if (!kept.contains(t))
+            cleared << t;
+    // Refuses before the first statement when a definition is missing.
+    definitionsOf(cleared + QStringList { QStringLiteral("qmv_kcsp") });
+
+    Transaction tr(db);
+    db.exec(QStringLiteral("update qmv_goods set g_kc=0,ghs_sn='100001'"));
+    buildTables(db, cleared);
+    db.exec(QStringLiteral("update qmv_xtcs set cs_cgdj=2"));
+    buildTables(db, { QStringLiteral("qmv_kcsp") });
+    tr.commit();
+}
+
+const QStringList& schemaStamps()
+{
+    static const QStringList stamps { QStringLiteral("2023-04-30"), QStringLiteral("2023-07-25"),
+        QStringLiteral("2023-08-12") };
+    return stamps;
+}
+
+// True when the probe fails because its table or column does not exist. Any
+// other failure (busy, locked, damaged) is not an answer and is raised.
+static bool probeMissing(Db& db, const QString& sql)
+{
+    try {
+        db.value(sql);
+        return false;
+    } catch (const DbError& e) {
+        if (e.isMissingObject())
+            return true;
+        throw;
+    }
+}
+
+// A step whose failure the upgrade passes over; what the step itself did is
+// undone. False when it failed.
+template <typename F> static bool guardedStep(Db& db, F step)
+{
+    try {
+        Transaction sp(db);
+        step();
+        sp.commit();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+static QString addColumnStatement(const QString& table, const QString& column, const QString& type)
+{
+    ColumnDef c;
+    c.name = column;
+    c.type = type;
+    c.kind = columnKindOf(type).value_or(ColumnKind::Text);
+    return QStringLiteral("alter table %1 add %2").arg(table, columnDeclaration(c));
+}
+
+void upgradeDatabase(DataModule& dm)
+{
+    Db& db = dm.conn();
+    const QString stampSql = QStringLiteral("select cs_employdate from qmv_xtcs");
+    const QStringList& s = schemaStamps();
+    // A current database is left alone without taking the write lock, so a
+    // login does not wait for another copy of the program that is writing.
+    if (!(db.value(stampSql) < s.last()))
+        return;
+    Transaction tr(db);
+    // Read once, under the lock: the updates below do not change what the
+    // later steps compare.
+    const QString stamp = db.value(stampSql);
+    const auto setStamp
+        = [&](const QString& v) { db.exec(QStringLiteral("update qmv_xtcs set cs_employdate=?"), { v }); };
+
+    if (stamp < s[0]) {
+        setStamp(s[0]);
+        if (probeMissing(db, QStringLiteral("select c_note from qmv_company")))
+            db.exec(addColumnStatement(
+                QStringLiteral("qmv_company"), QStringLiteral("c_note"), QStringLiteral("nvarchar (200)")));
+    }
+    if (stamp < s[1]) {
+        setStamp(s[1]);
+        if (probeMissing(db, QStringLiteral("select ghs_name from qmv_rklist"))) {
+            // Each list keeps its column when the other's fails; after a failure the
+            // second is not tried.
+            for (const QString& t : { QStringLiteral("qmv_rklist"), QStringLiteral("qmv_cklist") }) {
+                if (!guardedStep(db, [&] {
+                        db.exec(addColumnStatement(t, QStringLiteral("ghs_name"), QStringLiteral("nvarchar (128)")));
+                    }))
+                    break;
+            }
+        }
+    }
+    if (stamp < s[2]) {
+        setStamp(s[2]);
+        if (probeMissing(db, QStringLiteral("select t_xlh from qmv_tkc")))
+            guardedStep(db, [&] { createTkcTable(dm); });
+    }
+    tr.commit();
+}
+
+void removeDatabaseFile(const QString& path)
+{
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
+        QFile::remove(path + suffix);
+}
+
+void makeAccountSetFile(const QString& path, MissingDefinitions missing)
+{
+    QStringList tables = accountSetTables();
+    if (missing == MissingDefinitions::SkipMissing) {
+        for (const QString& t : missingTableDefinitions())
+            tables.removeOne(t);
+    }
+    removeDatabaseFile(path);
+    Db db;
+    db.open(path, false);
+    Transaction tr(db);
+    buildTables(db, tables);
+    tr.commit();
+    db.close();
+}
+
+} // namespace kav

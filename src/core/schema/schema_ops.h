@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/schema/table_list.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kav {
+
+class DataModule;
+
+// The tables of an account set in the order createAllTables makes them.
+const QStringList& accountSetTables();
+// The tables that keep their rows when data are cleared with basic data kept.
+const QStringList& basicDataTables();
+// Tables that createAllTables needs but no definition file holds.
+QStringList missingTableDefinitions();
+
+// Re-creates one table with its default rows, in one transaction (a savepoint
+// inside the caller's).
+void createTable(DataModule& dm, const QString& table);
+
+// One creation operation per table: drops it, creates it, inserts its default rows.
+#define KAV_DECLARE_CREATE(Part, table) void create##Part##Table(DataModule& dm);
+KAV_ACCOUNT_SET_TABLES(KAV_DECLARE_CREATE)
+#undef KAV_DECLARE_CREATE
+
+// Re-creates every table with its default rows. One transaction: a failure
+// leaves the database as it was. Throws DbError before changing anything when
+// a table has no definition.
+void createAllTables(DataModule& dm);
+
+// Keeps the basic data (goods with stock 0 and supplier 100001, partners,
+// staff, operators, settings, ...) and re-creates every other table; the
+// stock rows go as well. One transaction.
+void clearDjData(DataModule& dm);
+
+// Brings a database of an older release up to the current schema, by the
+// stamp cs_employdate of the settings row. One transaction; only a missing
+// table or column counts as missing, so a busy or locked database changes
+// nothing.
+void upgradeDatabase(DataModule& dm);
+
+// The stamps of the upgrade steps, in order; the last is the current schema.
+const QStringList& schemaStamps();
+
+// Writes a new account-set file at `path` (replacing one that exists) holding
+// every table with its default rows. With SkipMissing, tables without a
+// definition are left out instead of refusing the whole file (a build whose
+// definitions are still being written).
+enum class MissingDefinitions { Refuse, SkipMissing };
+// Removes a database file with its journal files, so that a new one starts empty.
+void removeDatabaseFile(const QString& path);
+void makeAccountSetFile(const QString& path, MissingDefinitions missing = MissingDefinitions::Refuse);
+
+} // namespace kav

@@ -1,0 +1,345 @@
+#include "account_set.h"
+#include "core/product_info.h"
+#include "core/schema/registry.h"
+#include "core/schema/schema_catalog.h"
+#include "core/schema/schema_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using kav::DbError;
+
+namespace {
+
+QStringList notDefined(const QStringList& tables)
+{
+    QStringList out;
+    for (const QString& t : tables)
+        if (!kav::SchemaCatalog::accountSet().find(t))
+            out << t;
+    return out;
+}
+
+// The whole-database operations need every table; until all definition files
+// are in the tree these tests have nothing to run on.
+#define REQUIRE_DEFINITIONS(tables)                                                                                    \
+    do {                                                                                                               \
+        const QStringList missing_ = notDefined(tables);                                                               \
+        if (!missing_.isEmpty())                                                                                       \
+            GTEST_SKIP() << "not yet defined: " << missing_.join(", ").toStdString();                                  \
+    } while (0)
+
+QStringList qmvTables(kav::Db& db)
+{
+    const kav::Rows r = db.rows("select name from sqlite_master where type='table' and name like 'qmv%' order by name");
+    QStringList out;
+    for (int i = 0; i < r.size(); ++i)
+        out << r.text(i, 0);
+    return out;
+}
+
+// Every row of every table, as text.
+QStringList dump(kav::Db& db)
+{
+    QStringList out;
+    for (const QString& t : qmvTables(db)) {
+        const kav::Rows r = db.rows(QString("select * from [%1] order by id").arg(t));
+        for (int i = 0; i < r.size(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < r.columnCount(); ++c)
+                cells << (r.raw(i, c).isNull() ? "<null>" : r.text(i, c));
+            out << t + ": " + cells.join('|');
+        }
+    }
+    return out;
+}
+
+QString schemaSql(kav::Db& db)
+{
+    return db.value("select group_concat(sql, ';') from (select sql from sqlite_master where sql is not null "
+                    "order by name)");
+}
+
+QString today()
+{
+    return QDate::currentDate().toString("yyyy-MM-dd");
+}
+
+class SchemaOps : public ::testing::Test {
+protected:
+    kav::Db& db() { return set.db(); }
+    kav::DataModule& dm() { return set.session().dm(); }
+    kavtest::AccountSet set;
+};
+
+} // namespace
+
+TEST_F(SchemaOps, CreateAllTablesMakesExactlyTheAccountSetTables)
+{
+    REQUIRE_DEFINITIONS(kav::accountSetTables());
+    kav::createAllTables(dm());
+    const QStringList tables = qmvTables(db());
+    EXPECT_EQ(tables.size(), 177);
+    QStringList expected = kav::accountSetTables();
+    expected.sort();
+    EXPECT_EQ(tables, expected);
+    EXPECT_FALSE(tables.contains("qmv_xtzt"));
+}
+
+TEST_F(SchemaOps, CreateAllTablesTwiceGivesTheSameRows)
+{
+    REQUIRE_DEFINITIONS(kav::accountSetTables());
+    kav::createAllTables(dm());
+    const QStringList first = dump(db());
+    const QString firstSchema = schemaSql(db());
+    db().exec("insert into qmv_goods (g_sn) values ('G1')");
+    db().exec("delete from qmv_color where id=2");
+    kav::createAllTables(dm());
+    EXPECT_EQ(dump(db()), first);
+    EXPECT_EQ(schemaSql(db()), firstSchema);
+    EXPECT_EQ(db().value("select group_concat(id, ',') from qmv_color"), "1,2,3,4");
+}
+
+TEST_F(SchemaOps, CreateAllTablesCreatesTablesThatAreMissing)
+{
+    REQUIRE_DEFINITIONS(kav::accountSetTables());
+    const QStringList before = dump(db());
+    db().exec("drop table qmv_goods");
+    db().exec("drop table qmv_jhsp");
+    kav::createAllTables(dm());
+    EXPECT_EQ(dump(db()), before);
+}
+
+TEST_F(SchemaOps, CreateAllTablesThatFailsLeavesTheDatabaseAsItWas)
+{
+    REQUIRE_DEFINITIONS(kav::accountSetTables());
+    db().exec("insert into qmv_goods (g_sn, g_name) values ('G1', 'x')");
+    db().exec("delete from qmv_admin");
+    // The last table cannot be made: a view holds its name.
+    db().exec("drop table qmv_tkc");
+    db().exec("create view qmv_tkc as select 1 as a");
+    const QStringList before = dump(db());
+    EXPECT_THROW(kav::createAllTables(dm()), DbError);
+    EXPECT_EQ(dump(db()), before);
+    EXPECT_EQ(db().value("select count(*) from qmv_goods where g_sn='G1'"), "1");
+    EXPECT_EQ(db().value("select count(*) from qmv_admin"), "0");
+    EXPECT_FALSE(db().inTransaction());
+}
+
+TEST_F(SchemaOps, OpeningCashRowsCarryTodaysDate)
+{
+    REQUIRE_DEFINITIONS(QStringList { "qmv_xjyh" });
+    const QString before = today();
+    kav::createXjyhTable(dm());
+    const QString after = today();
+    const kav::Rows r = db().rows("select xj_rq, xj_kmmc from qmv_xjyh order by id");
+    ASSERT_EQ(r.size(), 6);
+    for (int i = 0; i < r.size(); ++i) {
+        EXPECT_TRUE(r.text(i, 0) == before || r.text(i, 0) == after) << r.text(i, 0).toStdString();
+        EXPECT_EQ(r.text(i, 0).size(), 10);
+    }
+    EXPECT_EQ(r.text(5, 1), QString::fromUtf8("对账账户"));
+}
+
+TEST_F(SchemaOps, NamedOperationRestoresOneTableWithItsDefaultRows)
+{
+    db().exec("delete from qmv_color");
+    db().exec("insert into qmv_color (color_sn, color_name) values ('100009', 'x')");
+    db().exec("insert into qmv_dw (dw_sn, dw_name) values ('100009', 'y')");
+    kav::createColorTable(dm());
+    EXPECT_EQ(db().value("select group_concat(id||color_sn, ',') from qmv_color"), "1100001,2100002,3100003,4100004");
+    EXPECT_EQ(db().value("select count(*) from qmv_dw"), "6"); // other tables untouched
+}
+
+TEST_F(SchemaOps, MissingDefinitionIsNamedAndChangesNothing)
+{
+    try {
+        kav::createTable(dm(), "qmv_nosuch");
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "Table definition missing: qmv_nosuch");
+        EXPECT_FALSE(e.isMissingObject());
+    }
+    EXPECT_EQ(db().value("select count(*) from qmv_color"), "4");
+}
+
+TEST_F(SchemaOps, ClearDjDataKeepsBasicDataAndResetsTheRest)
+{
+    REQUIRE_DEFINITIONS(kav::accountSetTables());
+    db().exec("insert into qmv_goods (g_sn, g_name, g_kc, ghs_sn, g_pjjj, g_sj) values ('G1', 'goods', 5, '100002', "
+              "3.5, 9)");
+    db().exec("insert into qmv_kcsp (g_sn, ck_sn, kc_sl) values ('G1', '100001', 5)");
+    db().exec("insert into qmv_kcsp (g_sn, ck_sn, kc_sl) values ('00000000', '100001', 0)");
+    db().exec("insert into qmv_jhd (gl_djh) values ('CJ24013110001')");
+    db().exec("insert into qmv_goodslist (gl_djh, g_sn) values ('CJ24013110001', 'G1')");
+    db().exec("insert into qmv_goodsdw (g_sn, dw_name) values ('G1', 'box')");
+    db().exec("insert into qmv_hjxx (hj_sn, hj_name) values ('100002', 'B')");
+    db().exec("insert into qmv_dw (dw_sn, dw_name) values ('100009', 'kg')");
+    db().exec("update qmv_ghsxx set ghs_lwje=100");
+    db().exec("update qmv_khxx set kh_lwje=-7.5");
+    db().exec("update qmv_xtcs set cs_cgdj=0, cs_xsdj=1");
+    db().exec("delete from qmv_yhzh");
+    db().exec("delete from qmv_xjyh");
+    db().exec("insert into qmv_xjyh (xj_rq, xj_je, xj_kmmc) values ('2020-01-01', 50, 'x')");
+
+    kav::clearDjData(dm());
+
+    const struct {
+        const char* sql;
+        QString expected;
+    } cases[] = {
+        { "select g_kc from qmv_goods where g_sn='G1'", "0" },
+        { "select ghs_sn from qmv_goods where g_sn='G1'", "100001" },
+        { "select g_pjjj from qmv_goods where g_sn='G1'", "3.5" },
+        { "select g_sj from qmv_goods where g_sn='G1'", "9" },
+        { "select g_name from qmv_goods where g_sn='G1'", "goods" },
+        { "select count(*) from qmv_goods", "2" },
+        { "select count(*) from qmv_kcsp", "0" },
+        { "select count(*) from qmv_jhd", "0" },
+        { "select count(*) from qmv_goodslist", "0" },
+        { "select count(*) from qmv_goodsdw", "0" },
+        { "select count(*) from qmv_hjxx", "1" },
+        { "select count(*) from qmv_dw", "6" },
+        { "select ghs_lwje from qmv_ghsxx", "100" },
+        { "select kh_lwje from qmv_khxx", "-7.5" },
+        { "select cs_cgdj from qmv_xtcs", "2" },
+        { "select cs_xsdj from qmv_xtcs", "1" },
+        { "select count(*) from qmv_yhzh", "6" },
+        { "select count(*) from qmv_xjyh where xj_rq=date('now','localtime')", "6" },
+        { "select count(*) from qmv_xjyh", "6" },
+        { "select count(*) from qmv_admin", "1" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db().value(c.sql), c.expected) << c.sql;
+    // Every table but the 26 kept ones holds its default rows again.
+    kavtest::AccountSet fresh;
+    for (const QString& t : kav::accountSetTables()) {
+        if (kav::basicDataTables().contains(t))
+            continue;
+        const QString sql = QString("select count(*) from [%1]").arg(t);
+        EXPECT_EQ(db().value(sql), fresh.db().value(sql)) << t.toStdString();
+    }
+}
+
+TEST_F(SchemaOps, ClearDjDataThatFailsLeavesTheDatabaseAsItWas)
+{
+    REQUIRE_DEFINITIONS(kav::accountSetTables());
+    db().exec("insert into qmv_jhd (gl_djh) values ('CJ24013110001')");
+    db().exec("update qmv_goods set g_kc=5");
+    db().exec("drop table qmv_xtcs"); // its update fails after the re-creation
+    const QStringList before = dump(db());
+    EXPECT_THROW(kav::clearDjData(dm()), DbError);
+    EXPECT_EQ(dump(db()), before);
+}
+
+TEST_F(SchemaOps, UpgradeFromAnEmptyStampOnlyWritesTheStamp)
+{
+    REQUIRE_DEFINITIONS(kav::accountSetTables());
+    ASSERT_EQ(db().value("select cs_employdate from qmv_xtcs"), "");
+    db().exec("insert into qmv_tkc (g_sn) values ('G1')");
+    const QString schema = schemaSql(db());
+    kav::upgradeDatabase(dm());
+    EXPECT_EQ(db().value("select cs_employdate from qmv_xtcs"), "2023-08-12");
+    EXPECT_EQ(schemaSql(db()), schema);
+    EXPECT_EQ(db().value("select count(*) from qmv_tkc"), "1");
+}
+
+TEST_F(SchemaOps, UpgradeAddsWhatAnOlderDatabaseLacks)
+{
+    REQUIRE_DEFINITIONS(kav::accountSetTables());
+    db().exec("alter table qmv_company drop column c_note");
+    db().exec("alter table qmv_rklist drop column ghs_name");
+    db().exec("alter table qmv_cklist drop column ghs_name");
+    db().exec("alter table qmv_tkc drop column t_xlh");
+    db().exec("insert into qmv_tkc (g_sn) values ('G1')");
+    kav::upgradeDatabase(dm());
+    EXPECT_TRUE(db().columnNames("qmv_company").contains("c_note"));
+    EXPECT_TRUE(db().columnNames("qmv_rklist").contains("ghs_name"));
+    EXPECT_TRUE(db().columnNames("qmv_cklist").contains("ghs_name"));
+    EXPECT_TRUE(db().columnNames("qmv_tkc").contains("t_xlh"));
+    EXPECT_EQ(db().value("select count(*) from qmv_tkc"), "0"); // re-created
+    EXPECT_EQ(db().value("select c_name from qmv_company"), kav::productInfo().productCompany);
+    EXPECT_EQ(db().value("select cs_employdate from qmv_xtcs"), "2023-08-12");
+    // The added column compares like every other text column.
+    db().exec("update qmv_company set c_note='Abc'");
+    EXPECT_EQ(db().value("select count(*) from qmv_company where c_note='ABC'"), "1");
+}
+
+TEST_F(SchemaOps, UpgradeRunsOnlyTheStepsAfterTheStamp)
+{
+    REQUIRE_DEFINITIONS(kav::accountSetTables());
+    db().exec("alter table qmv_company drop column c_note");
+    db().exec("alter table qmv_rklist drop column ghs_name");
+    db().exec("update qmv_xtcs set cs_employdate='2023-04-30'");
+    kav::upgradeDatabase(dm());
+    EXPECT_FALSE(db().columnNames("qmv_company").contains("c_note"));
+    EXPECT_TRUE(db().columnNames("qmv_rklist").contains("ghs_name"));
+    EXPECT_EQ(db().value("select cs_employdate from qmv_xtcs"), "2023-08-12");
+
+    db().exec("alter table qmv_rklist drop column ghs_name");
+    kav::upgradeDatabase(dm()); // at the current stamp nothing is probed
+    EXPECT_FALSE(db().columnNames("qmv_rklist").contains("ghs_name"));
+}
+
+TEST_F(SchemaOps, UpgradeOfABusyDatabaseChangesNothing)
+{
+    REQUIRE_DEFINITIONS(kav::accountSetTables());
+    db().exec("insert into qmv_tkc (g_sn) values ('G1')");
+    kav::Db other;
+    other.open(db().path());
+    other.exec("begin immediate");
+    db().exec("pragma busy_timeout=0");
+    try {
+        kav::upgradeDatabase(dm());
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.isMissingObject()) << e.message().toStdString();
+    }
+    other.exec("rollback");
+    EXPECT_EQ(db().value("select count(*) from qmv_tkc"), "1");
+    EXPECT_EQ(db().value("select cs_employdate from qmv_xtcs"), "");
+
+    // A current database needs no lock: the login goes on while another copy writes.
+    kav::upgradeDatabase(dm());
+    other.exec("begin immediate");
+    EXPECT_NO_THROW(kav::upgradeDatabase(dm()));
+    other.exec("rollback");
+}
+
+TEST_F(SchemaOps, RegistryHoldsTheFirstAccountSet)
+{
+    dm().connectZtDb();
+    const kav::Rows r = dm().connZt().rows("select * from qmv_xtzt");
+    dm().closeZtDb();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.text(0, "id"), "1");
+    EXPECT_EQ(r.text(0, "zt_sn"), "100001");
+    EXPECT_EQ(r.text(0, "zt_dbname"), "qmv.mdb");
+    EXPECT_EQ(r.text(0, "zt_default"), "True");
+    EXPECT_EQ(r.text(0, "zt_forbid"), "False");
+    EXPECT_FALSE(r.text(0, "zt_name").isEmpty());
+    EXPECT_EQ(r.columns(),
+        (QStringList { "id", "zt_sn", "zt_name", "zt_default", "zt_forbid", "zt_note", "zt_dbname", "zt_dbpwd" }));
+}
+
+TEST(DeliveredDatabases, AreInTheProgramFolder)
+{
+    const QString bin = qEnvironmentVariable("KAV_BIN_DIR");
+    if (bin.isEmpty())
+        GTEST_SKIP() << "KAV_BIN_DIR is set by ctest";
+    // Read copies, so that the delivered files stay as the build made them.
+    QTemporaryDir tmp;
+    for (const char* f : { "qmv.mdb", "codeinfo.dll" })
+        ASSERT_TRUE(QFile::copy(bin + "/data/" + f, tmp.filePath(f))) << f;
+    kav::Db set;
+    set.open(tmp.filePath("qmv.mdb"));
+    EXPECT_EQ(qmvTables(set).size(), 177 - kav::missingTableDefinitions().size());
+    EXPECT_EQ(set.value("select a_name from qmv_admin"), "admin");
+    kav::Db zt;
+    zt.open(tmp.filePath("codeinfo.dll"));
+    EXPECT_EQ(zt.value("select zt_dbname from qmv_xtzt where zt_sn='100001'"), "qmv.mdb");
+}
