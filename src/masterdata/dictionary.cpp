@@ -16,7 +16,9 @@ const Dictionary::Info& Dictionary::info(Kind kind)
                             32,                                 QStringLiteral("单位名称必须填写！"),
                             QStringLiteral("您确定要删除该单位信息吗！"), QStringLiteral("编号"),
                             QStringLiteral("单位名称"),         true,
-                            QStringLiteral("增加新单位...")};
+                            QStringLiteral("增加新单位..."),   {QStringLiteral("spxxgl_add"),
+                                                                QStringLiteral("spxxgl_modi"),
+                                                                QStringLiteral("spxxgl_dw")}};
     static const Info colours{QStringLiteral("qmv_color"),      QStringLiteral("color_sn"),
                               QStringLiteral("color_name"),     QStringLiteral("TF_Color"),
                               QStringLiteral("颜色管理"),       QStringLiteral("TF_Color_Add"),
@@ -24,7 +26,8 @@ const Dictionary::Info& Dictionary::info(Kind kind)
                               64,                               QStringLiteral("颜色名称必须填写！"),
                               QStringLiteral("您确定要删除该颜色信息吗！"), QStringLiteral("编号"),
                               QStringLiteral("颜色名称"),       true,
-                              QString()};
+                              QString(),                        {QStringLiteral("spxxgl_add"),
+                                                                 QStringLiteral("spxxgl_modi")}};
     static const Info specs{QStringLiteral("qmv_ggxh"),         QStringLiteral("gg_sn"),
                             QStringLiteral("gg_name"),          QStringLiteral("TF_Ggxh"),
                             QStringLiteral("规格型号"),         QStringLiteral("TF_Ggxh_Add"),
@@ -32,7 +35,8 @@ const Dictionary::Info& Dictionary::info(Kind kind)
                             64,                                 QStringLiteral("规格型号名称必须填写！"),
                             QStringLiteral("您确定要删除该规格型号吗！"), QStringLiteral("编号"),
                             QStringLiteral("规格型号"),         true,
-                            QString()};
+                            QString(),                          {QStringLiteral("spxxgl_add"),
+                                                                 QStringLiteral("spxxgl_modi")}};
     static const Info shelves{QStringLiteral("qmv_hjxx"),       QStringLiteral("hj_sn"),
                               QStringLiteral("hj_name"),        QStringLiteral("TF_HJxx"),
                               QStringLiteral("库位信息"),       QStringLiteral("TF_Hjxx_Add"),
@@ -40,7 +44,8 @@ const Dictionary::Info& Dictionary::info(Kind kind)
                               64,                               QStringLiteral("库位名称必须填写！"),
                               QStringLiteral("您确定要删除该库位信息吗！"), QStringLiteral("库位编号"),
                               QStringLiteral("库位名称"),       false,
-                              QString()};
+                              QString(),                        {QStringLiteral("spxxgl_add"),
+                                                                 QStringLiteral("spxxgl_modi")}};
     switch (kind) {
     case Kind::Unit:
         return units;
@@ -87,6 +92,14 @@ QString Dictionary::add(const QString& typedName)
             {code, name.left(i.nameMaxLength)});
     tx.commit();
     return name.left(i.nameMaxLength);
+}
+
+bool Dictionary::writesBack(const QString& callerForm, bool afterAdd) const
+{
+    if (afterAdd)
+        return kind_ != Kind::Shelf
+               && (callerForm == QLatin1String("spxxgl_add") || callerForm == QLatin1String("spxxgl_modi"));
+    return info().callers.contains(callerForm);
 }
 
 bool Dictionary::remove(const QString& code)

@@ -4,6 +4,7 @@
 #include "core/db/db.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kav {
 
@@ -33,6 +34,7 @@ public:
         QString nameCaption;  // grid caption of the name column
         bool newestFirst = true;
         QString extraItem;    // first entry of a refilled combo ("增加新单位...")
+        QStringList callers;  // the forms (callerForm) a pick is written back to
     };
     static const Info& info(Kind kind);
 
@@ -51,6 +53,10 @@ public:
     QString add(const QString& typedName);
     // "删除" of the entry with that code; asks first.
     bool remove(const QString& code);
+
+    // Is a pick written back to the form named in callerForm? After an add
+    // only the goods dialogs get it, and never for shelves.
+    bool writesBack(const QString& callerForm, bool afterAdd = false) const;
 
     // The built-in shelf that cannot be deleted.
     static constexpr const char* kBuiltinShelf = "100001";
