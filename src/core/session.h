@@ -51,6 +51,9 @@ public:
     LoginSession login;
     SystemSettings settings;
     DialogSlots dlg;
+    // "1" once the operator confirmed the grid-layout hint; the next layout
+    // command then saves instead of showing the hint again.
+    QString gridLayoutOk;
 
 private:
     DataModule dm_;

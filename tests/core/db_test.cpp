@@ -121,6 +121,22 @@ TEST_F(DbTest, DropTableIfExists)
     EXPECT_NO_THROW(dm.dropTableIfExists("t; drop table x"));
 }
 
+TEST_F(DbTest, CachedSelectSeesColumnsAddedAndDropped)
+{
+    db().exec("insert into t (a, n) values ('x', 1)");
+    EXPECT_EQ(db().rows("select * from t").columnCount(), 5);
+    db().exec("alter table t add b varchar(8) COLLATE NOCASE null");
+    db().exec("update t set b='new'");
+    kav::Rows r = db().rows("select * from t");
+    EXPECT_EQ(r.columnCount(), 6);
+    EXPECT_EQ(r.text(0, "b"), "new");
+    db().exec("alter table t drop column a");
+    r = db().rows("select * from t");
+    EXPECT_EQ(r.columnIndex("a"), -1);
+    EXPECT_EQ(r.text(0, "n"), "1");
+    EXPECT_EQ(r.text(0, "b"), "new");
+}
+
 TEST(Rounding, HalfAwayFromZeroAfterEpsilonInCppAndSql)
 {
     struct Case {

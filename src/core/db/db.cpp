@@ -1,6 +1,7 @@
 #include "core/db/db.h"
 
 #include "core/db/sql_functions.h"
+#include "platform/number_text.h"
 
 #include <sqlite3.h>
 
@@ -22,15 +23,7 @@ bool DbError::isMissingObject() const
 
 QString numberText(double v)
 {
-    if (std::isnan(v))
-        return QString();
-    if (v == 0.0)
-        return QStringLiteral("0");
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    if (res.ec != std::errc())
-        return QString::number(v, 'f', 8);
-    return QString::fromLatin1(buf, int(res.ptr - buf));
+    return plainNumberText(v);
 }
 
 QString valueText(const QVariant& v, bool bitColumn)
@@ -332,6 +325,9 @@ Rows Db::rows(const QString& sql, const Params& params)
 {
     Stmt* s = prepare(sql, params);
     Rows r;
+    // Step first: a cached statement that SQLite re-prepares after a schema
+    // change (a column added or dropped) reports its new columns only then.
+    int rc = sqlite3_step(s->st);
     const int n = sqlite3_column_count(s->st);
     r.bitColumn_.resize(size_t(n));
     for (int c = 0; c < n; ++c) {
@@ -341,8 +337,7 @@ Rows Db::rows(const QString& sql, const Params& params)
             r.index_.insert(name.toLower(), c);
         r.bitColumn_[size_t(c)] = isBitDecl(s->st, c);
     }
-    int rc;
-    while ((rc = sqlite3_step(s->st)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(s->st)) {
         std::vector<QVariant> row(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c)
             row[size_t(c)] = columnValue(s->st, c);

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/excel/sheet_table.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kav {
+
+class DataModule;
+class Db;
+class Progress;
+class Prompt;
+
+// One sheet row offered for import, with its outcome.
+struct StagedRow {
+    enum Mark { Ok = 0, Remark = 1, Refused = 2 };
+
+    int sheetRow = 0; // index of the data row in the sheet
+    int mark = Ok; // Ok and Remark rows are importable
+    QString text; // status text shown beside the row
+    bool ticked = true; // chosen for import by the operator
+    bool imported = false;
+    bool failed = false; // refused while importing
+    QVariantMap values; // what the checks found, for the write and the view
+
+    void refuse(const QString& why)
+    {
+        mark = Refused;
+        text = why;
+    }
+    void remark(const QString& why)
+    {
+        if (mark == Ok)
+            mark = Remark;
+        text = why;
+    }
+    bool importable() const { return mark != Refused; }
+};
+
+// The pattern every Excel import follows: read the first sheet of the
+// operator's workbook, check each row into a staged row with a mark and a
+// status text, let the operator review them, then import the ticked,
+// importable rows in one transaction and say how it went. Each import only
+// supplies its checks and its write.
+class ExcelStaging {
+public:
+    static const QString kUnreadable; // "您没有安装Excel或导入文件不是Excel，不能进行导入操作！"
+    static const QString kNoData; // "模板中没有数据，不能进行导入操作！"
+    static const QString kOkText; // "可顺利导入"
+    static QString markLegend(int mark); // "表示数据正确", ...
+
+    struct Hooks {
+        // Whether a sheet row takes part at all (default: every row). Rows
+        // passed over are neither staged nor counted.
+        std::function<bool(const SheetTable&, int row)> take;
+        // Checks one row; the row starts as Ok with kOkText.
+        std::function<void(const SheetTable&, StagedRow&)> check;
+        // Writes one row inside the import's transaction; returns "" when
+        // written, else the reason it was refused (its writes are undone).
+        std::function<QString(const SheetTable&, StagedRow&)> write;
+        // Status text of a written row ("" keeps the text of the check).
+        QString importedText;
+    };
+
+    struct Summary {
+        int rows = 0; // n: rows taken into account
+        int imported = 0; // m
+        int failed = 0; // k = n - c - m
+        int cancelled = 0; // c: rows the operator unticked
+    };
+
+    explicit ExcelStaging(Hooks hooks)
+        : hooks_(std::move(hooks))
+    { }
+
+    // Reads the workbook through the data module's Excel connection and
+    // stages its rows. An unreadable file is told to the operator and leaves
+    // the staged rows empty.
+    bool read(DataModule& dm, const QString& path, Prompt& prompt);
+    // Stages the rows of a sheet already read.
+    void stage(SheetTable sheet);
+    void clear();
+
+    const SheetTable& sheet() const { return sheet_; }
+    std::vector<StagedRow>& rows() { return rows_; }
+    const std::vector<StagedRow>& rows() const { return rows_; }
+    int refusedCount() const;
+    void tickAll(bool on);
+
+    // Imports in one transaction; a database error undoes the whole import and
+    // leaves the staged rows as they were. With nothing staged the operator is
+    // told kNoData and nothing is returned. The summary is shown (with the
+    // cancelled count when `withCancelled`) and returned.
+    std::optional<Summary> import(Db& db, Prompt& prompt, bool withCancelled = false, Progress* progress = nullptr);
+
+    static QString summaryText(const Summary& s, bool withCancelled);
+
+private:
+    Hooks hooks_;
+    SheetTable sheet_;
+    std::vector<StagedRow> rows_;
+};
+
+} // namespace kav

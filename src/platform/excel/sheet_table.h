@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <vector>
+
+namespace kav {
+
+// The first worksheet of a workbook as the imports see it: the first row that
+// holds anything gives the column captions, every later row is one data row,
+// every cell is text ("" when empty). Interior blank rows stay as rows of
+// empty cells; blank rows after the last filled one are dropped.
+class SheetTable {
+public:
+    // Cells by (0-based) row and column as found in the file.
+    using SparseCells = std::map<int, std::map<int, QString>>;
+
+    static SheetTable fromCells(const QString& sheetName, const SparseCells& cells);
+
+    const QString& sheetName() const { return sheetName_; }
+    const QStringList& header() const { return header_; }
+    int rowCount() const { return int(rows_.size()); }
+    int columnCount() const { return int(header_.size()); }
+
+    // Column of a caption, compared trimmed and without regard to Latin case;
+    // -1 when the sheet has no such column.
+    int column(const QString& caption) const;
+    bool hasColumn(const QString& caption) const { return column(caption) >= 0; }
+
+    // "" outside the sheet, so a missing column reads as empty.
+    QString cell(int row, int col) const;
+    QString cell(int row, const QString& caption) const { return cell(row, column(caption)); }
+    const QStringList& row(int row) const { return rows_.at(size_t(row)); }
+
+private:
+    QString sheetName_;
+    QStringList header_;
+    std::vector<QStringList> rows_;
+};
+
+} // namespace kav

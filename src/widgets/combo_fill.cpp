@@ -1,0 +1,30 @@
+#include "widgets/combo_fill.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace kav {
+
+void fillCombo(QComboBox* box, const ComboList& items, int current)
+{
+    // Filling is not a choice of the operator: no change signals meanwhile.
+    const QSignalBlocker block(box);
+    box->clear();
+    for (const ComboItem& item : items)
+        box->addItem(item.text, item.code);
+    box->setCurrentIndex(current >= 0 && current < box->count() ? current : -1);
+}
+
+QString getComSn(const QComboBox* box, int index)
+{
+    if (index < 0 || index >= box->count())
+        return {};
+    return box->itemData(index).toString();
+}
+
+QString currentComSn(const QComboBox* box)
+{
+    return getComSn(box, box->currentIndex());
+}
+
+} // namespace kav

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/combo_lists.h"
+
+class QComboBox;
+
+namespace kav {
+
+// Replaces the items of `box` by `items`, each item's code kept as its data,
+// and selects `current` (none when -1 or out of range).
+void fillCombo(QComboBox* box, const ComboList& items, int current = -1);
+
+// The code of item `index` of a combo filled by fillCombo ("" when none).
+QString getComSn(const QComboBox* box, int index);
+// The code of the current item.
+QString currentComSn(const QComboBox* box);
+
+} // namespace kav

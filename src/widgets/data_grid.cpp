@@ -1,0 +1,498 @@
+#include "widgets/data_grid.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kav {
+
+namespace {
+
+constexpr int kCharWidth = 7; // pixels of one character, to turn widths into workbook units
+
+} // namespace
+
+DataGrid::DataGrid(Db& db, QWidget* parent)
+    : QWidget(parent)
+    , db_(db)
+    , model_(new GridModel(db, this))
+    , view_(new QTableView(this))
+    , footer_(new QHeaderView(Qt::Horizontal, this))
+    , footerModel_(new QStandardItemModel(this))
+    , filterRow_(new QWidget(this))
+    , filterTimer_(new QTimer(this))
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(filterRow_);
+    lay->addWidget(view_, 1);
+    lay->addWidget(footer_);
+
+    view_->setModel(model_);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view_->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // No column sorted at first: the statement's own order holds.
+    view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    view_->setSortingEnabled(true);
+    view_->horizontalHeader()->setSectionsMovable(true);
+    view_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 8);
+    view_->setWordWrap(false);
+
+    footer_->setModel(footerModel_);
+    footer_->setSectionsClickable(false);
+    footer_->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    footer_->setContentsMargins(view_->frameWidth(), 0, 0, 0);
+
+    filterRow_->setFixedHeight(view_->fontMetrics().height() + 10);
+    filterRow_->hide();
+    filterTimer_->setSingleShot(true);
+    filterTimer_->setInterval(300);
+
+    QHeaderView* header = view_->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, [this](int c, int, int size) {
+        // The operator's widths are kept, so showing or hiding columns does not undo them.
+        if (!autoWidths_ && size > 0 && c < model_->columnCount())
+            model_->column(c).width = size;
+        syncFooter();
+    });
+    connect(header, &QHeaderView::sectionMoved, this, [this] { syncFooter(); });
+    connect(header, &QHeaderView::geometriesChanged, this, [this] { syncFooter(); });
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { syncFooter(); });
+    connect(header, &QHeaderView::customContextMenuRequested, this, &DataGrid::showHeaderMenu);
+
+    connect(model_, &GridModel::reloaded, this, [this] {
+        selectionOrder_.clear();
+        applyColumns();
+        emit reloaded();
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        connect(
+            view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& cur) { emit currentRowChanged(cur.isValid() ? cur.row() : -1); },
+            Qt::UniqueConnection);
+        connect(
+            view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& sel, const QItemSelection& desel) {
+                for (const QModelIndex& i : desel.indexes())
+                    selectionOrder_.removeAll(i.row());
+                for (const QModelIndex& i : sel.indexes())
+                    if (!selectionOrder_.contains(i.row()))
+                        selectionOrder_.append(i.row());
+            },
+            Qt::UniqueConnection);
+    });
+    // Enter or a double click on a row (a double click on an editable cell edits it instead).
+    connect(view_, &QAbstractItemView::activated, this, [this](const QModelIndex& i) {
+        if (!(model_->flags(i) & Qt::ItemIsEditable))
+            emit activated(i.row());
+    });
+    connect(filterTimer_, &QTimer::timeout, this, [this] { reload(); });
+}
+
+void DataGrid::setColumns(std::vector<GridColumn> columns)
+{
+    model_->setColumns(std::move(columns));
+    rebuildFilterEdits();
+    applyColumns();
+}
+
+void DataGrid::setQuery(const QString& sql, const Params& params)
+{
+    model_->setQuery(sql, params);
+}
+
+void DataGrid::reload()
+{
+    const int row = currentRow();
+    model_->reload();
+    if (row >= 0 && row < rowCount())
+        setCurrentRow(row);
+}
+
+void DataGrid::sortBy(const QString& field, bool descending)
+{
+    const int c = model_->columnOf(field);
+    if (c >= 0)
+        view_->horizontalHeader()->setSortIndicator(c, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void DataGrid::clearSort()
+{
+    view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void DataGrid::setFilter(const FilterGroup& filter)
+{
+    model_->query().setFilter(filter);
+    model_->reload();
+}
+
+void DataGrid::clearFilter()
+{
+    setFilter({});
+}
+
+void DataGrid::setFilterRowVisible(bool on)
+{
+    filterRow_->setVisible(on);
+    if (!on) {
+        bool had = false;
+        for (QLineEdit* e : filterEdits_) {
+            had = had || !e->text().isEmpty();
+            e->blockSignals(true);
+            e->clear();
+            e->blockSignals(false);
+        }
+        model_->query().clearColumnFilters();
+        if (had)
+            model_->reload();
+    }
+    placeFilterEdits();
+}
+
+bool DataGrid::filterRowVisible() const
+{
+    return !filterRow_->isHidden();
+}
+
+void DataGrid::setColumnFilterText(const QString& field, const QString& text)
+{
+    const int c = model_->columnOf(field);
+    if (c >= 0 && c < int(filterEdits_.size())) {
+        filterEdits_[size_t(c)]->blockSignals(true);
+        filterEdits_[size_t(c)]->setText(text);
+        filterEdits_[size_t(c)]->blockSignals(false);
+    }
+    model_->query().setColumnFilter(field, text);
+    filterTimer_->stop();
+    model_->reload();
+}
+
+int DataGrid::rowCount() const
+{
+    return int(model_->totalRows());
+}
+
+int DataGrid::currentRow() const
+{
+    const QModelIndex i = view_->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void DataGrid::setCurrentRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    int col = view_->currentIndex().isValid() ? view_->currentIndex().column() : 0;
+    for (int c = 0; c < model_->columnCount() && view_->isColumnHidden(col); ++c)
+        col = c;
+    const QModelIndex i = model_->index(row, col);
+    view_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view_->scrollTo(i);
+}
+
+QList<int> DataGrid::selectedRows() const
+{
+    QList<int> rows;
+    const QModelIndexList sel = view_->selectionModel() ? view_->selectionModel()->selectedRows() : QModelIndexList();
+    for (int r : selectionOrder_)
+        if (std::any_of(sel.begin(), sel.end(), [r](const QModelIndex& i) { return i.row() == r; }))
+            rows << r;
+    for (const QModelIndex& i : sel)
+        if (!rows.contains(i.row()))
+            rows << i.row();
+    if (rows.isEmpty() && currentRow() >= 0)
+        rows << currentRow();
+    return rows;
+}
+
+bool DataGrid::locate(const QString& field, const QVariant& v)
+{
+    const QString want = v.toString();
+    for (int r = 0; r < rowCount(); ++r) {
+        if (model_->text(r, field) == want) {
+            setCurrentRow(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString DataGrid::footerText(const QString& field) const
+{
+    return model_->footerText(model_->columnOf(field));
+}
+
+void DataGrid::setRowColor(GridModel::RowColor f)
+{
+    model_->setRowColor(std::move(f));
+    view_->viewport()->update();
+}
+
+void DataGrid::setRedRows(std::function<bool(const GridRowView&)> pred, QColor color)
+{
+    setRowColor([pred = std::move(pred), color](const GridRowView& r) { return pred(r) ? color : QColor(); });
+}
+
+void DataGrid::setEditHook(GridModel::EditHook f)
+{
+    model_->setEditHook(std::move(f));
+}
+
+void DataGrid::editTable(const QString& table, const QString& keyField)
+{
+    setEditHook([this, table, keyField](int row, const QString& field, const QString& text) {
+        db_.exec(QStringLiteral("update %1 set %2=? where %3=?")
+                     .arg(GridQuery::quoted(table), GridQuery::quoted(field), GridQuery::quoted(keyField)),
+            { text, model_->value(row, keyField) });
+        return true;
+    });
+}
+
+void DataGrid::setColumnFlag(const QString& field, bool GridColumn::*flag, bool on)
+{
+    const int c = model_->columnOf(field);
+    if (c < 0)
+        return;
+    model_->column(c).*flag = on;
+    applyColumns();
+}
+
+void DataGrid::setColumnAllowed(const QString& field, bool allowed)
+{
+    setColumnFlag(field, &GridColumn::allowed, allowed);
+}
+
+void DataGrid::setColumnVisible(const QString& field, bool visible)
+{
+    setColumnFlag(field, &GridColumn::visible, visible);
+}
+
+bool DataGrid::isColumnShown(const QString& field) const
+{
+    const int c = model_->columnOf(field);
+    return c >= 0 && !view_->isColumnHidden(c);
+}
+
+void DataGrid::setColumnFormat(const QString& field, CellFormat format, CellFormat footerFormat)
+{
+    const int c = model_->columnOf(field);
+    if (c < 0)
+        return;
+    model_->column(c).format = std::move(format);
+    model_->column(c).footerFormat = std::move(footerFormat);
+    view_->viewport()->update();
+    syncFooter();
+}
+
+GridLayoutState DataGrid::layoutState() const
+{
+    GridLayoutState s;
+    const QHeaderView* h = view_->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        const GridColumn& col = model_->columns()[size_t(c)];
+        s.order << col.field;
+        s.widths.insert(col.field, view_->isColumnHidden(c) ? col.width : h->sectionSize(c));
+        if (!col.visible)
+            s.hidden << col.field;
+    }
+    return s;
+}
+
+void DataGrid::applyLayout(const GridLayoutState& state)
+{
+    if (state.empty())
+        return;
+    QHeaderView* h = view_->horizontalHeader();
+    int visual = 0;
+    for (const QString& f : state.order) {
+        const int c = model_->columnOf(f);
+        if (c < 0)
+            continue;
+        h->moveSection(h->visualIndex(c), visual++);
+    }
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        GridColumn& col = model_->column(c);
+        col.visible = !state.hidden.contains(col.field, Qt::CaseInsensitive);
+        if (state.widths.value(col.field) > 0)
+            col.width = state.widths.value(col.field);
+    }
+    autoWidths_ = false;
+    applyColumns();
+}
+
+void DataGrid::setAutoColumnWidths(bool on)
+{
+    autoWidths_ = on;
+    view_->horizontalHeader()->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
+    syncFooter();
+}
+
+void DataGrid::applyColumns()
+{
+    const auto& cols = model_->columns();
+    QHeaderView* h = view_->horizontalHeader();
+    for (size_t c = 0; c < cols.size(); ++c) {
+        view_->setColumnHidden(int(c), !(cols[c].allowed && cols[c].visible));
+        if (cols[c].width > 0 && !autoWidths_)
+            h->resizeSection(int(c), cols[c].width);
+    }
+    if (filterEdits_.size() != cols.size())
+        rebuildFilterEdits();
+    syncFooter();
+}
+
+void DataGrid::syncFooter()
+{
+    QHeaderView* h = view_->horizontalHeader();
+    const int n = model_->columnCount();
+    if (footerModel_->columnCount() != n)
+        footerModel_->setColumnCount(n);
+    for (int c = 0; c < n; ++c)
+        footerModel_->setHeaderData(c, Qt::Horizontal, model_->footerText(c));
+    for (int v = 0; v < n; ++v) {
+        const int logical = h->logicalIndex(v);
+        const int at = footer_->visualIndex(logical);
+        if (at != v)
+            footer_->moveSection(at, v);
+    }
+    for (int c = 0; c < n; ++c) {
+        footer_->setSectionHidden(c, h->isSectionHidden(c));
+        footer_->resizeSection(c, h->sectionSize(c));
+    }
+    footer_->setOffset(h->offset());
+    placeFilterEdits();
+}
+
+void DataGrid::rebuildFilterEdits()
+{
+    for (QLineEdit* e : filterEdits_)
+        delete e;
+    filterEdits_.clear();
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        auto* e = new QLineEdit(filterRow_);
+        const QString field = model_->columns()[size_t(c)].field;
+        e->setText(model_->query().columnFilter(field));
+        e->setClearButtonEnabled(true);
+        connect(e, &QLineEdit::textChanged, this, [this, field](const QString& t) {
+            model_->query().setColumnFilter(field, t);
+            filterTimer_->start();
+        });
+        filterEdits_.push_back(e);
+    }
+    placeFilterEdits();
+}
+
+void DataGrid::placeFilterEdits()
+{
+    if (filterRow_->isHidden())
+        return;
+    QHeaderView* h = view_->horizontalHeader();
+    const int left = view_->frameWidth();
+    for (size_t c = 0; c < filterEdits_.size(); ++c) {
+        QLineEdit* e = filterEdits_[c];
+        if (h->isSectionHidden(int(c))) {
+            e->hide();
+            continue;
+        }
+        e->setGeometry(left + h->sectionViewportPosition(int(c)), 0, h->sectionSize(int(c)), filterRow_->height());
+        e->show();
+    }
+}
+
+void DataGrid::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    syncFooter();
+}
+
+void DataGrid::showHeaderMenu(const QPoint& pos)
+{
+    QMenu menu(this);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const GridColumn& col = model_->columns()[size_t(c)];
+        if (!col.allowed)
+            continue;
+        QAction* a = menu.addAction(col.caption);
+        a->setCheckable(true);
+        a->setChecked(col.visible);
+        connect(a, &QAction::toggled, this, [this, c](bool on) {
+            model_->column(c).visible = on;
+            applyColumns();
+        });
+    }
+    menu.addSeparator();
+    QAction* filter = menu.addAction(QStringLiteral("显示过滤行"));
+    filter->setCheckable(true);
+    filter->setChecked(filterRowVisible());
+    connect(filter, &QAction::toggled, this, &DataGrid::setFilterRowVisible);
+    // The header only toggles between ascending and descending, so going back
+    // to the statement's own order is offered here.
+    QAction* unsort = menu.addAction(QStringLiteral("取消排序"));
+    unsort->setEnabled(!model_->query().sortField().isEmpty());
+    connect(unsort, &QAction::triggered, this, &DataGrid::clearSort);
+    menu.exec(view_->horizontalHeader()->mapToGlobal(pos));
+}
+
+SheetData DataGrid::sheetData() const
+{
+    SheetData s;
+    const QHeaderView* h = view_->horizontalHeader();
+    std::vector<int> cols;
+    for (int v = 0; v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        if (!view_->isColumnHidden(c))
+            cols.push_back(c);
+    }
+    const auto& columns = model_->columns();
+    for (int c : cols) {
+        s.header << columns[size_t(c)].caption;
+        s.widths.push_back(double(h->sectionSize(c)) / kCharWidth);
+    }
+    const Rows rows = model_->allRows();
+    s.rows.reserve(size_t(rows.size()));
+    std::vector<int> idx;
+    for (int c : cols)
+        idx.push_back(rows.columnIndex(columns[size_t(c)].field));
+    for (int r = 0; r < rows.size(); ++r) {
+        std::vector<QVariant> out;
+        out.reserve(cols.size());
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const QVariant raw = rows.raw(r, idx[i]);
+            const bool bit = idx[i] >= 0 && rows.bitColumn_[size_t(idx[i])];
+            const int t = raw.typeId();
+            if (!bit && (t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int))
+                out.push_back(raw);
+            else
+                out.emplace_back(model_->cellText(rows, r, cols[i]));
+        }
+        s.rows.push_back(std::move(out));
+    }
+    bool anyFooter = false;
+    for (int c : cols) {
+        const GridColumn& col = columns[size_t(c)];
+        if (col.footer.kind == GridFooter::Kind::Sum)
+            s.footer.emplace_back(model_->sum(col.field));
+        else
+            s.footer.emplace_back(model_->footerText(c));
+        anyFooter = anyFooter || col.footer.kind != GridFooter::Kind::None;
+    }
+    if (!anyFooter)
+        s.footer.clear();
+    return s;
+}
+
+} // namespace kav

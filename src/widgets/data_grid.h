@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/excel/sheet_data.h"
+#include "widgets/grid_layout_state.h"
+#include "widgets/grid_model.h"
+
+#include <QWidget>
+
+class QHeaderView;
+class QLineEdit;
+class QStandardItemModel;
+class QTableView;
+class QTimer;
+
+namespace kav {
+
+// The list grid every window uses: a table over a statement with captions,
+// widths and per-column formats, a footer with the row count and sums, a
+// filter row, multi-selection, coloured rows, sorting by the database,
+// in-place editing, column visibility and saved layouts, and export.
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(Db& db, QWidget* parent = nullptr);
+
+    GridModel* model() const { return model_; }
+    QTableView* view() const { return view_; }
+
+    void setColumns(std::vector<GridColumn> columns);
+    void setQuery(const QString& sql, const Params& params = {});
+    void reload();
+
+    // Sorting re-queries the list in that order, as a click on the header does;
+    // clearing it goes back to the statement's own order.
+    void sortBy(const QString& field, bool descending = false);
+    void clearSort();
+
+    // The window's own filter (search, category); re-reads the list.
+    void setFilter(const FilterGroup& filter);
+    void clearFilter();
+    // The filter row: "contains" per column, all of which must hold.
+    void setFilterRowVisible(bool on);
+    bool filterRowVisible() const;
+    void setColumnFilterText(const QString& field, const QString& text);
+
+    int rowCount() const;
+    int currentRow() const;
+    void setCurrentRow(int row);
+    QVariant value(int row, const QString& field) const { return model_->value(row, field); }
+    QString text(int row, const QString& field) const { return model_->text(row, field); }
+    QVariant currentValue(const QString& field) const { return value(currentRow(), field); }
+    QString currentText(const QString& field) const { return text(currentRow(), field); }
+    // Selected rows in the order they were selected; the current row when
+    // nothing is selected.
+    QList<int> selectedRows() const;
+    // Makes the first row whose field holds the value current; false when none.
+    bool locate(const QString& field, const QVariant& v);
+
+    QString footerText(const QString& field) const;
+
+    void setRowColor(GridModel::RowColor f);
+    void setRedRows(std::function<bool(const GridRowView&)> pred, QColor color = Qt::red);
+
+    void setEditHook(GridModel::EditHook f);
+    // Edits write "update <table> set <field>=? where <key>=?" with the row's key.
+    void editTable(const QString& table, const QString& keyField = QStringLiteral("id"));
+
+    // Rights and settings decide which columns exist for the operator.
+    void setColumnAllowed(const QString& field, bool allowed);
+    void setColumnVisible(const QString& field, bool visible);
+    bool isColumnShown(const QString& field) const;
+    void setColumnFormat(const QString& field, CellFormat format, CellFormat footerFormat = {});
+
+    GridLayoutState layoutState() const;
+    void applyLayout(const GridLayoutState& state);
+    // Columns fill the width while on; a layout is edited with it off.
+    void setAutoColumnWidths(bool on);
+
+    // The shown columns in their order, all rows of the list and the footer:
+    // numbers stay numbers, everything else is the text the grid shows.
+    SheetData sheetData() const;
+
+signals:
+    void currentRowChanged(int row);
+    void activated(int row);
+    void reloaded();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void applyColumns();
+    void setColumnFlag(const QString& field, bool GridColumn::*flag, bool on);
+    void syncFooter();
+    void placeFilterEdits();
+    void rebuildFilterEdits();
+    void showHeaderMenu(const QPoint& pos);
+
+    Db& db_;
+    GridModel* model_;
+    QTableView* view_;
+    QHeaderView* footer_;
+    QStandardItemModel* footerModel_;
+    QWidget* filterRow_;
+    std::vector<QLineEdit*> filterEdits_;
+    QTimer* filterTimer_;
+    QList<int> selectionOrder_;
+    bool autoWidths_ = false;
+};
+
+} // namespace kav

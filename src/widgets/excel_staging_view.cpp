@@ -1,0 +1,175 @@
+#include "widgets/excel_staging_view.h"
+
+#include "platform/excel/sheet_data.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QTableView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace kav {
+
+StagingColumn StagingColumn::sheet(const QString& caption)
+{
+    return { caption, [caption](const SheetTable& t, const StagedRow& r) { return t.cell(r.sheetRow, caption); } };
+}
+
+StagingColumn StagingColumn::at(int column, const QString& caption)
+{
+    return { caption, [column](const SheetTable& t, const StagedRow& r) { return t.cell(r.sheetRow, column); } };
+}
+
+StagingColumn StagingColumn::value(const QString& key, const QString& caption)
+{
+    return { caption, [key](const SheetTable&, const StagedRow& r) { return r.values.value(key).toString(); } };
+}
+
+StagingModel::StagingModel(ExcelStaging& staging, std::vector<StagingColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent)
+    , staging_(staging)
+    , columns_(std::move(columns))
+{ }
+
+void StagingModel::setTickable(bool on)
+{
+    beginResetModel();
+    tickable_ = on;
+    endResetModel();
+}
+
+void StagingModel::refresh()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int StagingModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(staging_.rows().size());
+}
+
+int StagingModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : firstColumn() + int(columns_.size()) + 1;
+}
+
+QVariant StagingModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const StagedRow& row = staging_.rows()[size_t(index.row())];
+    const int c = index.column();
+    if (c == 0) {
+        if (role == Qt::DecorationRole)
+            return ExcelStagingView::markIcon(row.failed ? StagedRow::Refused : row.mark);
+        if (role == Qt::ToolTipRole)
+            return ExcelStaging::markLegend(row.failed ? StagedRow::Refused : row.mark);
+        return {};
+    }
+    if (tickable_ && c == 1)
+        return role == Qt::CheckStateRole ? QVariant(row.ticked ? Qt::Checked : Qt::Unchecked) : QVariant();
+    if (role != Qt::DisplayRole)
+        return {};
+    const int k = c - firstColumn();
+    if (k < int(columns_.size()))
+        return columns_[size_t(k)].text(staging_.sheet(), row);
+    return row.text;
+}
+
+QVariant StagingModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, o, role);
+    const int k = section - firstColumn();
+    if (k < 0)
+        return QString();
+    return k < int(columns_.size()) ? columns_[size_t(k)].caption : QStringLiteral("提示信息");
+}
+
+Qt::ItemFlags StagingModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (tickable_ && index.column() == 1)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool StagingModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!tickable_ || index.column() != 1 || role != Qt::CheckStateRole)
+        return false;
+    staging_.rows()[size_t(index.row())].ticked = value.toInt() == Qt::Checked;
+    emit dataChanged(index, index, { role });
+    return true;
+}
+
+SheetData StagingModel::sheetData() const
+{
+    SheetData s;
+    for (const StagingColumn& c : columns_)
+        s.header << c.caption;
+    s.header << QStringLiteral("提示信息");
+    for (const StagedRow& r : staging_.rows()) {
+        std::vector<QVariant> out;
+        for (const StagingColumn& c : columns_)
+            out.emplace_back(c.text(staging_.sheet(), r));
+        out.emplace_back(r.text);
+        s.rows.push_back(std::move(out));
+    }
+    return s;
+}
+
+QIcon ExcelStagingView::markIcon(int mark)
+{
+    static const QColor colors[] = { QColor(0, 160, 0), QColor(230, 160, 0), QColor(210, 0, 0) };
+    QPixmap pm(14, 14);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colors[qBound(0, mark, 2)]);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(1, 1, 12, 12);
+    return QIcon(pm);
+}
+
+ExcelStagingView::ExcelStagingView(ExcelStaging& staging, std::vector<StagingColumn> columns, QWidget* parent)
+    : QWidget(parent)
+    , model_(new StagingModel(staging, std::move(columns), this))
+    , view_(new QTableView(this))
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* legend = new QHBoxLayout;
+    legend->addWidget(new QLabel(QStringLiteral("符号："), this));
+    for (int mark : { StagedRow::Ok, StagedRow::Remark, StagedRow::Refused }) {
+        auto* icon = new QLabel(this);
+        icon->setPixmap(markIcon(mark).pixmap(14, 14));
+        legend->addWidget(icon);
+        legend->addWidget(new QLabel(ExcelStaging::markLegend(mark), this));
+    }
+    legend->addWidget(new QLabel(QStringLiteral("“提示信息”列有详细说明"), this));
+    legend->addStretch();
+    lay->addLayout(legend);
+    lay->addWidget(view_, 1);
+    view_->setModel(model_);
+    view_->verticalHeader()->hide();
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->horizontalHeader()->setStretchLastSection(true);
+    view_->setColumnWidth(0, 28);
+}
+
+TemplateLink::TemplateLink(const QString& programDir, const QString& templateName, QWidget* parent)
+    : QLabel(parent)
+    , path_(QDir(programDir).filePath(QStringLiteral("模板文件/") + templateName + QStringLiteral(".xlsx")))
+{
+    setText(QStringLiteral("<a href=\"template\">软件提供的Excel模板</a>"));
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(this, &QLabel::linkActivated, this, [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(path_)); });
+}
+
+} // namespace kav

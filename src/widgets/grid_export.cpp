@@ -1,0 +1,65 @@
+#include "widgets/grid_export.h"
+
+#include "core/prompt.h"
+#include "platform/excel/excel_error.h"
+#include "platform/excel/excel_writer.h"
+#include "widgets/data_grid.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace kav {
+
+namespace {
+
+const QString kXlsxFilter = QStringLiteral("(*.xlsx)");
+const QString kXlsFilter = QStringLiteral("(*.xls)");
+
+} // namespace
+
+QString chooseWorkbookToSave(QWidget* parent, WorkbookKinds kinds)
+{
+    const QString filters = kinds == WorkbookKinds::Both ? kXlsxFilter + QStringLiteral(";;") + kXlsFilter : kXlsFilter;
+    QString chosen;
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("导出"), QString(), filters, &chosen);
+    if (path.isEmpty())
+        return path;
+    const QString ext = chosen == kXlsFilter ? QStringLiteral("xls") : QStringLiteral("xlsx");
+    if (QFileInfo(path).suffix().compare(ext, Qt::CaseInsensitive) != 0)
+        path += QLatin1Char('.') + ext;
+    return path;
+}
+
+QString chooseWorkbookToOpen(QWidget* parent)
+{
+    return QFileDialog::getOpenFileName(
+        parent, QStringLiteral("打开"), QString(), kXlsxFilter + QStringLiteral(";;") + kXlsFilter);
+}
+
+void exportGrid(const DataGrid& grid, const QString& path)
+{
+    writeWorkbook(path, grid.sheetData());
+}
+
+bool exportSheet(const SheetData& sheet, const QString& path, Prompt& prompt)
+{
+    try {
+        writeWorkbook(path, sheet);
+        return true;
+    } catch (const ExcelError& e) {
+        prompt.warn(QStringLiteral("导出失败：") + e.detail());
+        return false;
+    }
+}
+
+bool exportGridDialog(const DataGrid& grid, Prompt& prompt, QWidget* parent, WorkbookKinds kinds)
+{
+    if (grid.rowCount() == 0)
+        return false;
+    const QString path = chooseWorkbookToSave(parent, kinds);
+    if (path.isEmpty())
+        return false;
+    return exportSheet(grid.sheetData(), path, prompt);
+}
+
+} // namespace kav

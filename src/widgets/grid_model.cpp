@@ -1,0 +1,256 @@
+#include "widgets/grid_model.h"
+
+#include "core/number_format.h"
+
+namespace kav {
+
+namespace {
+
+constexpr int kCachedBlocks = 40;
+
+bool isNumber(const QVariant& v)
+{
+    const int t = v.typeId();
+    return t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int;
+}
+
+} // namespace
+
+CellFormat cellFormat(const DisplayFormat& format)
+{
+    return [format](const QVariant& v) -> QString {
+        if (!v.isValid() || v.isNull())
+            return QString();
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            return v.toString();
+        return formatNumber(d, format);
+    };
+}
+
+GridModel::GridModel(Db& db, QObject* parent)
+    : QAbstractTableModel(parent)
+    , db_(db)
+    , query_(db)
+{ }
+
+void GridModel::setColumns(std::vector<GridColumn> columns)
+{
+    beginResetModel();
+    columns_ = std::move(columns);
+    autoColumns_ = columns_.empty();
+    endResetModel();
+}
+
+int GridModel::columnOf(const QString& field) const
+{
+    for (size_t c = 0; c < columns_.size(); ++c)
+        if (columns_[c].field.compare(field, Qt::CaseInsensitive) == 0)
+            return int(c);
+    return -1;
+}
+
+void GridModel::setQuery(const QString& sql, const Params& params)
+{
+    query_.setSql(sql, params);
+    reload();
+}
+
+void GridModel::reload()
+{
+    beginResetModel();
+    blocks_.clear();
+    recent_.clear();
+    count_ = 0;
+    sums_.clear();
+    customFooters_.clear();
+    if (!query_.sql().isEmpty()) {
+        if (autoColumns_) {
+            columns_.clear();
+            for (const QString& f : query_.columns())
+                columns_.emplace_back(f, f);
+        }
+        computeTotals();
+    }
+    endResetModel();
+    emit reloaded();
+}
+
+void GridModel::computeTotals()
+{
+    QStringList sumFields;
+    for (const GridColumn& c : columns_)
+        if (c.footer.kind == GridFooter::Kind::Sum)
+            sumFields << c.field;
+    const GridQuery::Totals t = query_.totals(sumFields);
+    count_ = t.count;
+    sums_ = t.sums;
+    for (size_t c = 0; c < columns_.size(); ++c)
+        if (columns_[c].footer.kind == GridFooter::Kind::Custom && columns_[c].footer.custom)
+            customFooters_.insert(int(c), columns_[c].footer.custom());
+}
+
+QString GridModel::footerText(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return QString();
+    const GridColumn& c = columns_[size_t(column)];
+    switch (c.footer.kind) {
+    case GridFooter::Kind::None:
+        return QString();
+    case GridFooter::Kind::Label:
+        return c.footer.text;
+    case GridFooter::Kind::Count:
+        return c.footer.text + QString::number(count_);
+    case GridFooter::Kind::Sum: {
+        const double v = sums_.value(c.field);
+        if (c.footerFormat)
+            return c.footerFormat(v);
+        if (c.format)
+            return c.format(v);
+        return numberText(v);
+    }
+    case GridFooter::Kind::Custom:
+        return customFooters_.value(column);
+    }
+    return QString();
+}
+
+const Rows* GridModel::block(int row, int& inBlock) const
+{
+    if (row < 0 || row >= count_)
+        return nullptr;
+    const int b = row / blockSize_;
+    inBlock = row % blockSize_;
+    auto it = blocks_.find(b);
+    if (it == blocks_.end()) {
+        if (blocks_.size() >= kCachedBlocks && !recent_.isEmpty())
+            blocks_.remove(recent_.takeFirst());
+        it = blocks_.insert(b, query_.page(qint64(b) * blockSize_, blockSize_));
+    } else {
+        recent_.removeOne(b);
+    }
+    recent_.append(b);
+    if (inBlock >= it->size())
+        return nullptr;
+    return &*it;
+}
+
+QVariant GridModel::value(int row, const QString& field) const
+{
+    int r = 0;
+    const Rows* b = block(row, r);
+    return b ? b->raw(r, field) : QVariant();
+}
+
+QString GridModel::text(int row, const QString& field) const
+{
+    int r = 0;
+    const Rows* b = block(row, r);
+    return b ? b->text(r, field) : QString();
+}
+
+QString GridModel::cellText(const Rows& rows, int row, int column) const
+{
+    const GridColumn& c = columns_[size_t(column)];
+    const int ci = rows.columnIndex(c.field);
+    if (c.format)
+        return c.format(rows.raw(row, ci));
+    return rows.text(row, ci);
+}
+
+QString GridModel::displayText(int row, int column) const
+{
+    int r = 0;
+    const Rows* b = block(row, r);
+    return b && column >= 0 && column < columnCount() ? cellText(*b, r, column) : QString();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(count_);
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    int r = 0;
+    const Rows* b = block(index.row(), r);
+    if (!b)
+        return {};
+    const GridColumn& c = columns_[size_t(index.column())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(*b, r, index.column());
+    case Qt::EditRole:
+        return b->text(r, c.field);
+    case Qt::TextAlignmentRole: {
+        const int ci = b->columnIndex(c.field);
+        const bool bit = ci >= 0 && b->bitColumn_[size_t(ci)];
+        if (!bit && isNumber(b->raw(r, ci)))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    case Qt::ForegroundRole:
+        if (rowColor_) {
+            const QColor color = rowColor_(GridRowView(*b, r));
+            if (color.isValid())
+                return color;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, o, role);
+    if (role == Qt::DisplayRole) {
+        const GridColumn& c = columns_[size_t(section)];
+        return c.band.isEmpty() ? c.caption : c.band + QLatin1Char('\n') + c.caption;
+    }
+    return {};
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && editHook_ && columns_[size_t(index.column())].editable)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !editHook_)
+        return false;
+    const GridColumn& c = columns_[size_t(index.column())];
+    const QString text = value.toString();
+    if (!c.editable || (c.accepts && !c.accepts(text)))
+        return false;
+    if (!editHook_(index.row(), c.field, text))
+        return false;
+    // Re-read once the editor has let go of the index it is committing.
+    QMetaObject::invokeMethod(this, &GridModel::reload, Qt::QueuedConnection);
+    return true;
+}
+
+void GridModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount())
+        query_.clearSort();
+    else
+        query_.setSort(columns_[size_t(column)].field, order == Qt::DescendingOrder);
+    reload();
+}
+
+} // namespace kav

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/grid_query.h"
+#include "widgets/grid_column.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QList>
+
+#include <functional>
+#include <vector>
+
+namespace kav {
+
+// One row of a grid as predicates see it.
+class GridRowView {
+public:
+    GridRowView(const Rows& rows, int row)
+        : rows_(rows)
+        , row_(row)
+    { }
+    QVariant raw(const QString& field) const { return rows_.raw(row_, field); }
+    QString text(const QString& field) const { return rows_.text(row_, field); }
+    double number(const QString& field) const { return rows_.number(row_, field); }
+
+private:
+    const Rows& rows_;
+    int row_;
+};
+
+// The model of a data grid: a statement read in blocks as the view scrolls,
+// so a list of any length opens at once; count and footer sums come from the
+// database over the filtered rows; sorting a column re-queries in that order.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using RowColor = std::function<QColor(const GridRowView&)>;
+    // Writes an edited cell; true when written (the list is then re-read).
+    using EditHook = std::function<bool(int row, const QString& field, const QString& text)>;
+
+    explicit GridModel(Db& db, QObject* parent = nullptr);
+
+    // Without columns every result field shows under its own name.
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn>& columns() const { return columns_; }
+    GridColumn& column(int c) { return columns_[size_t(c)]; }
+    int columnOf(const QString& field) const;
+
+    GridQuery& query() { return query_; }
+    const GridQuery& query() const { return query_; }
+    void setQuery(const QString& sql, const Params& params = {});
+    // Re-reads the list with the current statement, filters and sort.
+    void reload();
+
+    qint64 totalRows() const { return count_; }
+    double sum(const QString& field) const { return sums_.value(field); }
+    QString footerText(int column) const;
+
+    QVariant value(int row, const QString& field) const;
+    QString text(int row, const QString& field) const;
+    QString displayText(int row, int column) const;
+    // Every row of the current list (for export), formatted as displayed.
+    Rows allRows() const { return query_.all(); }
+    QString cellText(const Rows& rows, int row, int column) const;
+
+    void setRowColor(RowColor f) { rowColor_ = std::move(f); }
+    void setEditHook(EditHook f) { editHook_ = std::move(f); }
+    void setBlockSize(int n) { blockSize_ = qMax(1, n); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+signals:
+    void reloaded();
+
+private:
+    const Rows* block(int row, int& inBlock) const;
+    void computeTotals();
+
+    Db& db_;
+    GridQuery query_;
+    std::vector<GridColumn> columns_;
+    bool autoColumns_ = true;
+    qint64 count_ = 0;
+    QHash<QString, double> sums_;
+    QHash<int, QString> customFooters_;
+    int blockSize_ = 256;
+    mutable QHash<int, Rows> blocks_;
+    mutable QList<int> recent_;
+    RowColor rowColor_;
+    EditHook editHook_;
+};
+
+} // namespace kav

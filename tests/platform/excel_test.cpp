@@ -1,0 +1,189 @@
+#include "platform/excel/biff8_writer.h"
+#include "platform/excel/excel_error.h"
+#include "platform/excel/excel_reader.h"
+#include "platform/excel/excel_writer.h"
+
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+#include <zip.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using kav::ExcelError;
+using kav::SheetData;
+using kav::SheetTable;
+
+namespace {
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+SheetData sample()
+{
+    SheetData s;
+    s.name = u("商品");
+    s.header = { u("商品编码"), u("商品名称"), u("数量"), u("单价"), u("备注") };
+    s.rows = {
+        { u("A001"), u("联想笔记本"), 1.0, 12.5, u("1.0") },
+        { u("A002"), u("显示器"), 1000000, -0.125, QVariant() },
+        { QVariant(), QVariant(), QVariant(), QVariant(), QVariant() }, // an interior blank row
+        { u("A003"), u("键盘 \"K1\""), 3, 1.0 / 3, u("备注") },
+    };
+    s.widths = { 12, 30, 8, 8, 20 };
+    return s;
+}
+
+class ExcelRoundTrip : public ::testing::TestWithParam<const char*> {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_P(ExcelRoundTrip, OurWriterAndReaderAgreeOnCaptionsAndValues)
+{
+    const QString path = dir.filePath(u("导出.") + QString::fromLatin1(GetParam()));
+    SheetData s = sample();
+    s.footer = { u("合计："), QVariant(), 1000004.0, QVariant(), QVariant() };
+    kav::writeWorkbook(path, s);
+
+    const SheetTable t = kav::readWorkbook(path);
+    EXPECT_EQ(t.sheetName(), u("商品"));
+    EXPECT_EQ(t.header(), s.header);
+    ASSERT_EQ(t.rowCount(), 5);
+    EXPECT_EQ(t.cell(0, u("商品名称")), u("联想笔记本"));
+    EXPECT_EQ(t.cell(0, u("数量")), "1"); // the number 1.0
+    EXPECT_EQ(t.cell(0, u("备注")), "1.0"); // the text "1.0" stays as typed
+    EXPECT_EQ(t.cell(0, u("单价")), "12.5");
+    EXPECT_EQ(t.cell(1, u("数量")), "1000000");
+    EXPECT_EQ(t.cell(1, u("单价")), "-0.125");
+    EXPECT_EQ(t.cell(1, u("备注")), "");
+    EXPECT_EQ(t.row(2), (QStringList { "", "", "", "", "" }));
+    EXPECT_EQ(t.cell(3, u("商品名称")), u("键盘 \"K1\""));
+    EXPECT_EQ(t.cell(3, u("单价")), "0.3333333333333333");
+    EXPECT_EQ(t.cell(4, 0), u("合计："));
+    EXPECT_EQ(t.cell(4, u("数量")), "1000004");
+    // Captions match trimmed and without Latin case; a missing column reads "".
+    EXPECT_EQ(t.column(u(" 数量 ")), 2);
+    EXPECT_EQ(t.column(u("颜色")), -1);
+    EXPECT_EQ(t.cell(0, u("颜色")), "");
+    EXPECT_EQ(t.cell(99, 0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExcelRoundTrip, ::testing::Values("xlsx", "xls", "XLS"));
+
+TEST(ExcelReader, ReadsWhatOtherWritersPut)
+{
+    // Formulas with cached values, booleans, dates, inline strings, sparse rows
+    // and a header cell left empty: as another program would save them.
+    for (bool inlineStrings : { false, true }) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("other.xlsx");
+        lxw_workbook_options opt {};
+        opt.constant_memory = inlineStrings ? LXW_TRUE : LXW_FALSE;
+        lxw_workbook* wb = workbook_new_opt(path.toUtf8().constData(), &opt);
+        lxw_worksheet* first = workbook_add_worksheet(wb, "第一页");
+        workbook_add_worksheet(wb, "Second");
+        lxw_format* date = workbook_add_format(wb);
+        format_set_num_format(date, "yyyy-mm-dd");
+        worksheet_write_string(first, 0, 0, "名称", nullptr);
+        worksheet_write_string(first, 0, 2, "金额", nullptr);
+        worksheet_write_string(first, 0, 3, "日期", nullptr);
+        worksheet_write_string(first, 0, 4, "有效", nullptr);
+        worksheet_write_string(first, 1, 0, "甲", nullptr);
+        worksheet_write_string(first, 1, 1, "no caption", nullptr);
+        worksheet_write_formula_num(first, 1, 2, "=2*3", nullptr, 6);
+        lxw_datetime dt = { 2024, 3, 7, 0, 0, 0 };
+        worksheet_write_datetime(first, 1, 3, &dt, date);
+        worksheet_write_boolean(first, 1, 4, 1, nullptr);
+        worksheet_write_string(first, 4, 0, "乙", nullptr); // rows 3 and 4 missing in the file
+        worksheet_write_number(first, 4, 2, 2.5, nullptr);
+        worksheet_write_boolean(first, 4, 4, 0, nullptr);
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+
+        const SheetTable t = kav::readWorkbook(path);
+        EXPECT_EQ(t.sheetName(), u("第一页"));
+        EXPECT_EQ(t.header(), (QStringList { u("名称"), "F2", u("金额"), u("日期"), u("有效") }));
+        ASSERT_EQ(t.rowCount(), 4);
+        EXPECT_EQ(t.cell(0, "F2"), "no caption");
+        EXPECT_EQ(t.cell(0, u("金额")), "6");
+        EXPECT_EQ(t.cell(0, u("日期")), "2024-03-07");
+        EXPECT_EQ(t.cell(0, u("有效")), "True");
+        EXPECT_EQ(t.row(1), (QStringList { "", "", "", "", "" }));
+        EXPECT_EQ(t.row(2), (QStringList { "", "", "", "", "" }));
+        EXPECT_EQ(t.cell(3, u("名称")), u("乙"));
+        EXPECT_EQ(t.cell(3, u("金额")), "2.5");
+        EXPECT_EQ(t.cell(3, u("有效")), "False");
+    }
+}
+
+TEST(ExcelReader, RefusesWhatIsNoWorkbook)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath("note.xlsx");
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("名称,数量\n甲,1\n");
+    f.close();
+
+    // A zip package without a workbook part (a renamed archive).
+    const QString zipPath = dir.filePath("archive.xlsx");
+    int err = 0;
+    zip_t* z = zip_open(zipPath.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    static const char body[] = "hello";
+    zip_source_t* src = zip_source_buffer(z, body, sizeof body - 1, 0);
+    zip_file_add(z, "readme.txt", src, ZIP_FL_OVERWRITE);
+    ASSERT_EQ(zip_close(z), 0);
+
+    // A compound file that holds no workbook stream.
+    const QString cfb = dir.filePath("broken.xls");
+    QFile g(cfb);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\0'));
+    g.close();
+
+    for (const QString& p : { text, zipPath, cfb, dir.filePath("missing.xls") })
+        EXPECT_THROW(kav::readWorkbook(p), ExcelError) << p.toStdString();
+}
+
+TEST(ExcelReader, EmptySheetHasNoCaptionsAndNoRows)
+{
+    QTemporaryDir dir;
+    for (const char* ext : { "xlsx", "xls" }) {
+        const QString path = dir.filePath(QStringLiteral("empty.") + QLatin1String(ext));
+        kav::writeWorkbook(path, SheetData {});
+        const SheetTable t = kav::readWorkbook(path);
+        EXPECT_EQ(t.columnCount(), 0) << ext;
+        EXPECT_EQ(t.rowCount(), 0) << ext;
+    }
+}
+
+TEST(Biff8Writer, SharedStringsSpanContinueRecords)
+{
+    // Enough distinct texts, one longer than a record, to need CONTINUE records.
+    // (FreeXL reads no cell text beyond 8192 characters, so the long one stays below.)
+    SheetData s;
+    s.header = { u("文本") };
+    const QString longText = QString(u("长")).repeated(6000);
+    for (int i = 0; i < 1500; ++i)
+        s.rows.push_back({ i == 700 ? longText : u("第%1行").arg(i) });
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.xls");
+    kav::writeXls(path, s);
+    const SheetTable t = kav::readWorkbook(path);
+    ASSERT_EQ(t.rowCount(), 1500);
+    EXPECT_EQ(t.cell(0, 0), u("第0行"));
+    EXPECT_EQ(t.cell(700, 0), longText);
+    EXPECT_EQ(t.cell(1499, 0), u("第1499行"));
+}
+
+TEST(Biff8Writer, RefusesMoreRowsThanTheFormatHolds)
+{
+    SheetData s;
+    s.header = { "n" };
+    s.rows.assign(65536, { 1 });
+    EXPECT_THROW(kav::biff8Workbook(s), ExcelError);
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+#include "core/prompt.h"
+#include "platform/excel/excel_reader.h"
+#include "temp_program.h"
+#include "widgets/data_grid.h"
+#include "widgets/grid_export.h"
+#include "widgets/gridmsg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using kav::DataGrid;
+using kav::GridColumn;
+
+namespace {
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+class DataGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        prog.openEmptyAccountSet();
+        db().exec("create table g (id INTEGER PRIMARY KEY AUTOINCREMENT, g_sn varchar(32) COLLATE NOCASE, "
+                  "g_name varchar(64) COLLATE NOCASE, g_kc REAL, g_zdkc REAL, g_jj REAL)");
+        const struct {
+            const char* sn;
+            const char* name;
+            double kc, zdkc, jj;
+        } rows[] = { { "A01", "联想笔记本", 5, 1, 4500 }, { "A02", "戴尔显示器", 2.5, 3, 999.5 },
+            { "B10", "罗技鼠标", 10, 0, 45 }, { "C20", "网线", 0, 5, 1.25 } };
+        for (const auto& r : rows)
+            db().exec("insert into g (g_sn, g_name, g_kc, g_zdkc, g_jj) values (?, ?, ?, ?, ?)",
+                { r.sn, u(r.name), r.kc, r.zdkc, r.jj });
+    }
+
+    std::vector<GridColumn> columns()
+    {
+        return { GridColumn("g_sn", u("商品编码"), 80).label(u("商品合计:")),
+            GridColumn("g_name", u("商品名称"), 140).count(u("记录数：")), GridColumn("g_kc", u("当前库存"), 70).sum(),
+            GridColumn("g_jj", u("预设进价"), 70).sum() };
+    }
+
+    std::unique_ptr<DataGrid> openGrid()
+    {
+        auto grid = std::make_unique<DataGrid>(db());
+        grid->setColumns(columns());
+        grid->setQuery("select * from g order by g_sn desc");
+        grid->resize(600, 300);
+        grid->show();
+        return grid;
+    }
+
+    QStringList codes(const DataGrid& grid)
+    {
+        QStringList out;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            out << grid.text(r, "g_sn");
+        return out;
+    }
+
+    kav::Db& db() { return prog.db(); }
+    kavtest::TempProgram prog;
+    kav::ScriptedPrompt prompt;
+};
+
+TEST_F(DataGridTest, FooterCountAndSumsFollowTheFilter)
+{
+    auto grid = openGrid();
+    EXPECT_EQ(grid->footerText("g_sn"), u("商品合计:"));
+    EXPECT_EQ(grid->footerText("g_name"), u("记录数：4"));
+    EXPECT_EQ(grid->footerText("g_kc"), "17.5");
+    EXPECT_EQ(grid->footerText("g_jj"), "5545.75");
+
+    grid->setFilter(kav::FilterGroup::search({ "g_sn", "g_name" }, "a0"));
+    EXPECT_EQ(codes(*grid), (QStringList { "A02", "A01" }));
+    EXPECT_EQ(grid->footerText("g_name"), u("记录数：2"));
+    EXPECT_EQ(grid->footerText("g_kc"), "7.5");
+
+    grid->setColumnFilterText("g_name", u("显示"));
+    EXPECT_EQ(codes(*grid), QStringList { "A02" });
+    EXPECT_EQ(grid->footerText("g_jj"), "999.5");
+
+    // A format hook decides how cells and sums read.
+    grid->setColumnFormat("g_jj", [](const QVariant& v) { return QString::number(v.toDouble(), 'f', 2); });
+    EXPECT_EQ(grid->model()->displayText(0, grid->model()->columnOf("g_jj")), "999.50");
+    EXPECT_EQ(grid->footerText("g_jj"), "999.50");
+}
+
+TEST_F(DataGridTest, ClickingAColumnHeaderRequeriesInThatOrder)
+{
+    auto grid = openGrid();
+    QHeaderView* header = grid->view()->horizontalHeader();
+    const int col = grid->model()->columnOf("g_kc");
+    const QPoint at(header->sectionViewportPosition(col) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(grid->model()->query().sortField(), "g_kc");
+    EXPECT_EQ(codes(*grid), (QStringList { "C20", "A02", "A01", "B10" }));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(codes(*grid), (QStringList { "B10", "A01", "A02", "C20" }));
+    grid->clearSort();
+    EXPECT_EQ(codes(*grid), (QStringList { "C20", "B10", "A02", "A01" }));
+}
+
+TEST_F(DataGridTest, RedRowsMultiSelectionAndLocate)
+{
+    auto grid = openGrid();
+    grid->setRedRows([](const kav::GridRowView& r) { return r.number("g_kc") < r.number("g_zdkc"); });
+    auto color = [&](int row) { return grid->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>(); };
+    EXPECT_EQ(color(0), QColor(Qt::red)); // C20: 0 < 5
+    EXPECT_FALSE(color(1).isValid()); // B10
+    EXPECT_EQ(color(2), QColor(Qt::red)); // A02: 2.5 < 3
+
+    ASSERT_TRUE(grid->locate("g_sn", "A02"));
+    EXPECT_EQ(grid->currentText("g_name"), u("戴尔显示器"));
+    auto* sel = grid->view()->selectionModel();
+    sel->select(grid->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(grid->selectedRows(), (QList<int> { 2, 0 }));
+}
+
+TEST_F(DataGridTest, LongListsLoadInBlocks)
+{
+    db().exec("create table big (id INTEGER PRIMARY KEY, v REAL)");
+    db().exec("with recursive n(i) as (select 1 union all select i+1 from n where i<1000) "
+              "insert into big select i, i from n");
+    DataGrid grid(db());
+    grid.model()->setBlockSize(100);
+    grid.setColumns({ GridColumn("id", "id").count(), GridColumn("v", "v").sum() });
+    grid.setQuery("select * from big");
+    EXPECT_EQ(grid.rowCount(), 1000);
+    EXPECT_EQ(grid.text(999, "v"), "1000");
+    EXPECT_EQ(grid.text(0, "v"), "1");
+    EXPECT_EQ(grid.footerText("v"), "500500");
+}
+
+TEST_F(DataGridTest, EditedCellsAreCheckedAndWritten)
+{
+    auto grid = openGrid();
+    grid->model()->column(grid->model()->columnOf("g_kc")).edit([](const QString& t) {
+        bool ok = false;
+        t.toDouble(&ok);
+        return ok;
+    });
+    grid->editTable("g");
+    const QModelIndex cell = grid->model()->index(0, grid->model()->columnOf("g_kc"));
+    EXPECT_FALSE(grid->model()->setData(cell, "abc"));
+    EXPECT_TRUE(grid->model()->setData(cell, "7"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db().value("select g_kc from g where g_sn='C20'"), "7");
+    EXPECT_EQ(grid->footerText("g_kc"), "24.5");
+    // Columns that are not editable refuse.
+    EXPECT_FALSE(grid->model()->setData(grid->model()->index(0, 0), "X"));
+}
+
+TEST_F(DataGridTest, SavedLayoutComesBackAfterReopening)
+{
+    auto& session = prog.session();
+    {
+        auto grid = openGrid();
+        // The first use of the layout command shows the hint; confirming it arms saving.
+        kav::TF_GridMsg hint(session);
+        hint.show();
+        EXPECT_EQ(kav::gridLayoutCaption(session), u("定义列表布局(&B)"));
+        hint.btnOK->click();
+        EXPECT_EQ(kav::gridLayoutCaption(session), u("保存当前列表布局(&B)"));
+
+        QHeaderView* h = grid->view()->horizontalHeader();
+        h->moveSection(h->visualIndex(grid->model()->columnOf("g_jj")), 0);
+        h->resizeSection(grid->model()->columnOf("g_name"), 222);
+        grid->setColumnVisible("g_kc", false);
+        kav::runGridLayoutCommand(session, "spxxgl", *grid, prompt);
+        EXPECT_EQ(prompt.last(), u("布局调整成功！"));
+        EXPECT_TRUE(session.gridLayoutOk.isEmpty());
+        EXPECT_TRUE(QFile::exists(prog.path("Layout/spxxgl.ini")));
+    }
+    auto grid = openGrid();
+    EXPECT_TRUE(grid->isColumnShown("g_kc"));
+    kav::loadGridLayout(session, "spxxgl", *grid);
+    QHeaderView* h = grid->view()->horizontalHeader();
+    EXPECT_EQ(h->logicalIndex(0), grid->model()->columnOf("g_jj"));
+    EXPECT_EQ(h->sectionSize(grid->model()->columnOf("g_name")), 222);
+    EXPECT_FALSE(grid->isColumnShown("g_kc"));
+
+    // A column the operator may not see stays hidden whatever the layout says.
+    grid->setColumnVisible("g_kc", true);
+    grid->setColumnAllowed("g_jj", false);
+    EXPECT_FALSE(grid->isColumnShown("g_jj"));
+    // Names that are no plain file name are not used as paths.
+    EXPECT_TRUE(kav::gridLayoutPath(session, "../x").isEmpty());
+}
+
+TEST_F(DataGridTest, ExportWritesShownColumnsNumbersAndFooter)
+{
+    auto grid = openGrid();
+    grid->setColumnAllowed("g_jj", false);
+    for (const char* ext : { "xlsx", "xls" }) {
+        const QString path = prog.path(u("商品.") + QLatin1String(ext));
+        kav::exportGrid(*grid, path);
+        const kav::SheetTable t = kav::readWorkbook(path);
+        EXPECT_EQ(t.header(), (QStringList { u("商品编码"), u("商品名称"), u("当前库存") })) << ext;
+        ASSERT_EQ(t.rowCount(), 5) << ext;
+        EXPECT_EQ(t.row(0), (QStringList { "C20", u("网线"), "0" })) << ext;
+        EXPECT_EQ(t.row(2), (QStringList { "A02", u("戴尔显示器"), "2.5" })) << ext;
+        EXPECT_EQ(t.row(4), (QStringList { u("商品合计:"), u("记录数：4"), "17.5" })) << ext;
+    }
+}
+
+} // namespace
