@@ -2,13 +2,12 @@
 
 #include "core/prompt.h"
 #include "core/session.h"
+#include "masterdata/forms/list_print.h"
 #include "masterdata/forms/refused_chars.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -180,11 +179,9 @@ void TF_Ckgl::btnPrintClick()
 {
     if (grid->rowCount() == 0)
         return;
-    if (!QFileInfo::exists(QDir(session_.programDir()).filePath(QStringLiteral("report/ckgl.fr3")))) {
-        prompt_->info(QStringLiteral("报表文件不存在：report/ckgl.fr3"));
-        return;
-    }
-    prompt_->info(QStringLiteral("报表模块不可用，不能打印！"));
+    const GridQuery& q = grid->model()->query();
+    previewListReport(session_, *prompt_, this, QStringLiteral("ckgl.fr3"),
+                      session_.db().rows(q.statement(), q.statementParams()));
 }
 
 // ------------------------------------------------------------ add, modify

@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "masterdata/forms/class_tree_panel.h"
+#include "masterdata/forms/list_print.h"
 #include "masterdata/forms/refused_chars.h"
 #include "masterdata/forms/spxxgl_add.h"
 #include "masterdata/forms/spxxgl_modi.h"
@@ -18,8 +19,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -643,28 +642,24 @@ bool TF_Spxxgl::eventFilter(QObject* watched, QEvent* e)
     return MasterForm::eventFilter(watched, e);
 }
 
-bool TF_Spxxgl::reportMissing(const QString& name)
-{
-    const QString file = QDir(session_.programDir()).filePath(QStringLiteral("report/") + name);
-    if (QFileInfo::exists(file))
-        return false;
-    prompt_->info(QStringLiteral("报表文件不存在：report/") + name);
-    return true;
-}
-
 void TF_Spxxgl::printGoods()
 {
-    if (!hasRows() || reportMissing(QStringLiteral("spxxgl.fr3")))
+    if (!hasRows())
         return;
-    prompt_->info(QStringLiteral("报表模块不可用，不能打印！"));
+    // The rows as the grid shows them, its filter included.
+    const GridQuery& q = grid->model()->query();
+    previewListReport(session_, *prompt_, this, QStringLiteral("spxxgl.fr3"),
+                      session_.db().rows(q.statement(), q.statementParams()),
+                      {{QStringLiteral("goodsclass"), currentClassName()}});
 }
 
 void TF_Spxxgl::printLabels(bool selectedOnly)
 {
-    if (!hasRows() || reportMissing(QStringLiteral("goodsprice.fr3")))
+    if (!hasRows())
         return;
-    (void)selectedOnly;
-    prompt_->info(QStringLiteral("报表模块不可用，不能打印！"));
+    const SqlQuery q = selectedOnly ? logic_.selectedLabels(selectedGoodsIds())
+                                    : logic_.allLabels(tkey->text(), currentClassCode(), cbShowJy->isChecked());
+    previewListReport(session_, *prompt_, this, QStringLiteral("goodsprice.fr3"), session_.db().rows(q.sql, q.params));
 }
 
 void TF_Spxxgl::layoutCommand()

@@ -98,7 +98,6 @@ private:
     void showPhotoBox();
     void updateMenu();
     void placePhotoBox();
-    bool reportMissing(const QString& name);
 
     Spxxgl logic_;
     ClassTreeMenu* classMenu_ = nullptr;
