@@ -2,6 +2,7 @@
 
 #include "core/prompt.h"
 #include "core/session.h"
+#include "masterdata/forms/form_fields.h"
 #include "masterdata/forms/list_print.h"
 #include "masterdata/forms/refused_chars.h"
 #include "widgets/category_tree.h"
@@ -74,8 +75,8 @@ TF_Ckgl::TF_Ckgl(Session& session, QWidget* parent, Prompt* prompt)
                       GridColumn(QStringLiteral("ck_aname"), QStringLiteral("操作员"), 120),
                       GridColumn(QStringLiteral("ck_tele"), QStringLiteral("联系电话"), 100),
                       GridColumn(QStringLiteral("ck_address"), QStringLiteral("仓库地址"), 140),
-                      GridColumn(QStringLiteral("ck_default"), QStringLiteral("默认仓库"), 60),
-                      GridColumn(QStringLiteral("ck_pos"), QStringLiteral("默认POS仓库"), 80),
+                      GridColumn(QStringLiteral("ck_default"), QStringLiteral("默认仓库"), 60).formatted(flagCellFormat()),
+                      GridColumn(QStringLiteral("ck_pos"), QStringLiteral("默认POS仓库"), 80).formatted(flagCellFormat()),
                       GridColumn(QStringLiteral("ck_sn"), QStringLiteral("仓库编号"), 70),
                       GridColumn(QStringLiteral("ck_note"), QStringLiteral("备注"), 140)});
     auto* layout = new QVBoxLayout(this);

@@ -7,7 +7,7 @@
 #include "core/session.h"
 #include "masterdata/forms/class_tree_panel.h"
 #include "masterdata/forms/dictionary_forms.h"
-#include "masterdata/forms/money_edit.h"
+#include "masterdata/forms/form_fields.h"
 #include "masterdata/forms/spxxgl_dw.h"
 #include "masterdata/forms/spxxgl_pic.h"
 #include "masterdata/goods_editor.h"

@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "masterdata/forms/class_tree_panel.h"
+#include "masterdata/forms/form_fields.h"
 #include "masterdata/forms/list_print.h"
 #include "masterdata/forms/refused_chars.h"
 #include "masterdata/forms/spxxgl_add.h"
@@ -257,8 +258,8 @@ void TF_Spxxgl::buildGrid()
     c.push_back(GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编码"), 90).label(QStringLiteral("商品合计:")));
     c.push_back(GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()));
     c.push_back(GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90));
-    c.push_back(GridColumn(QStringLiteral("g_jy"), QStringLiteral("禁用"), 45));
-    c.push_back(GridColumn(QStringLiteral("g_iszp"), QStringLiteral("赠品"), 45));
+    c.push_back(GridColumn(QStringLiteral("g_jy"), QStringLiteral("禁用"), 45).formatted(flagCellFormat()));
+    c.push_back(GridColumn(QStringLiteral("g_iszp"), QStringLiteral("赠品"), 45).formatted(flagCellFormat()));
     c.push_back(GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50));
     c.push_back(GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90));
     c.push_back(GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60));
@@ -279,7 +280,7 @@ void TF_Spxxgl::buildGrid()
                                QStringLiteral("四级价格"), QStringLiteral("五级价格")};
     for (int i = 0; i < 5; ++i)
         c.push_back(GridColumn(QStringLiteral("g_sj%1").arg(i + 1), levels[i], 80).formatted(je));
-    c.push_back(GridColumn(QStringLiteral("g_gdcbj"), QStringLiteral("销售成本价"), 70));
+    c.push_back(GridColumn(QStringLiteral("g_gdcbj"), QStringLiteral("销售成本价"), 70).formatted(flagCellFormat()));
     c.push_back(GridColumn(QStringLiteral("g_tc"), QStringLiteral("提成"), 70)
                     .formatted([](const QVariant& v) { return formatNumber(v.toDouble(), QStringLiteral("0.0000;-0.0000")); }));
     c.push_back(GridColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 110));

@@ -4,7 +4,7 @@
 #include "core/session.h"
 #include "masterdata/dictionary.h"
 #include "masterdata/forms/dictionary_forms.h"
-#include "masterdata/forms/money_edit.h"
+#include "masterdata/forms/form_fields.h"
 #include "widgets/combo_fill.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "masterdata/forms/money_edit.h"
+#include "masterdata/forms/form_fields.h"
 
 namespace kav {
 
@@ -11,6 +11,18 @@ QDoubleSpinBox* makeNumberEdit(int decimals, QWidget* parent)
     e->setAlignment(Qt::AlignRight);
     e->setGroupSeparatorShown(false);
     return e;
+}
+
+}  // namespace kav
+
+namespace kav {
+
+CellFormat flagCellFormat()
+{
+    return [](const QVariant& v) {
+        const QString t = v.toString();
+        return t == QLatin1String("True") || t == QLatin1String("1") ? QStringLiteral("√") : QString();
+    };
 }
 
 }  // namespace kav
