@@ -67,6 +67,7 @@ TEST_F(GoodsFormsTest, GoodsAddedThroughTheDialogIsFoundByItsShortCode)
         add->btnOK->click();
         EXPECT_TRUE(add->tname->text().isEmpty());  // ready for the next goods item
         EXPECT_EQ(add->tsn->text(), "20000002");
+        EXPECT_EQ(add->comDw->currentText(), "条");  // the unit stays
         add->btnExit->click();
     });
     list.btnAddClick();

@@ -412,11 +412,12 @@ void GoodsEditForm::writeFields(const GoodsFields& f)
     tsn->setText(f.code);
     tname->setText(f.name);
     tsptm->setText(f.barcode);
-    // A unit missing from the list leaves the field empty.
+    // A stored unit missing from the list leaves the field empty; a unit
+    // typed for the previous goods item stays for the next one.
     const int unit = comDw->findText(f.unit);
     comDw->setCurrentIndex(unit);
     if (unit < 0)
-        comDw->setEditText(QString());
+        comDw->setEditText(adding_ ? f.unit : QString());
     comGg->setEditText(f.spec);
     comColor->setEditText(f.colour);
     if (!f.shelf.isEmpty() || !adding_)
