@@ -34,6 +34,33 @@ void GoodsEditor::setCategory(const QString& sn, int cid, const QString& name)
     clickedCid_ = cid;
 }
 
+void GoodsEditor::readGoodsRow(const Rows& r, GoodsFields& f)
+{
+    auto t = [&r](const char* c) { return r.text(0, QLatin1String(c)); };
+    auto n = [&r](const char* c) { return r.number(0, QLatin1String(c)); };
+    setCategory(t("gc_sn"), int(r.integer(0, QStringLiteral("gc_cid"))), t("gc_name"));
+    f = GoodsFields();
+    f.code = t("g_sn");
+    f.name = t("g_name");
+    f.barcode = t("g_sptm");
+    f.unit = t("dw_name");
+    f.spec = t("gg_name");
+    f.colour = t("color_name");
+    f.shelf = t("hj_name");
+    f.maker = t("g_sccs");
+    f.note = t("g_bz");
+    f.minStock = n("g_zdkc");
+    f.jj = n("g_jj");
+    f.sj = n("g_sj");
+    for (int i = 0; i < 5; ++i)
+        f.levels[size_t(i)] = r.number(0, QStringLiteral("g_sj%1").arg(i + 1));
+    f.lsj = n("g_lsj");
+    f.gift = t("g_iszp") == QLatin1String("True");
+    f.fixedCost = t("g_gdcbj") == QLatin1String("True");
+    f.commissionKind = qBound(0, int(r.integer(0, QStringLiteral("g_tclb"))), 3);
+    f.commission = f.commissionKind == 0 ? 0 : n("g_tc");
+}
+
 bool GoodsEditor::chooseCategory(int key, GoodsFields& f)
 {
     const auto n = GoodsClassTree(session_, prompt_).node(key);

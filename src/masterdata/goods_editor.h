@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/combo_lists.h"
+#include "core/db/db.h"
 #include "masterdata/goods_fields.h"
 
 #include <QString>
@@ -50,6 +51,9 @@ public:
     static QString storedFreeText(const QString& text);  // maker, note
 
 protected:
+    // Reads the goods (row 0 of a "select a.*,b.gc_name" result) into the
+    // fields and takes its category as the chosen one.
+    void readGoodsRow(const Rows& r, GoodsFields& f);
     void setCategory(const QString& sn, int cid, const QString& name);
     static bool settingOn(const QString& text);  // neither "0" nor "False"
 

@@ -30,6 +30,22 @@ bool barcodeInCatalogue(Db& db, const QString& b, const QString& ownTable, qint6
     return !db.value(parts.join(QStringLiteral(" union ")), params).isEmpty();
 }
 
+// Deletes one unit or barcode row after the question; the goods' second
+// unit follows a change of its own units.
+bool deleteExtraRow(Session& session, Prompt& prompt, const ExtraRowContext& ctx, const QString& table, qint64 id,
+                    const QString& question, bool units)
+{
+    if (!prompt.ask(question))
+        return false;
+    Db& db = session.db();
+    Transaction tx(db);
+    db.exec(QStringLiteral("delete from %1 where id=?").arg(table), {id});
+    if (units && !ctx.scratch())
+        setSpFzdw(session, ctx.goodsCode);
+    tx.commit();
+    return true;
+}
+
 }  // namespace
 
 std::optional<ExtraRowMode> extraRowModeOf(const QString& openMode)
@@ -183,15 +199,7 @@ bool SpxxglDw::saveValue(const UnitValues& v)
 
 bool SpxxglDw::remove(qint64 id)
 {
-    if (!prompt_.ask(QStringLiteral("您确定要删除该辅助单位吗！")))
-        return false;
-    Db& db = session_.db();
-    Transaction tx(db);
-    db.exec(QStringLiteral("delete from %1 where id=?").arg(table()), {id});
-    if (!ctx_.scratch())
-        setSpFzdw(session_, ctx_.goodsCode);
-    tx.commit();
-    return true;
+    return deleteExtraRow(session_, prompt_, ctx_, table(), id, QStringLiteral("您确定要删除该辅助单位吗！"), true);
 }
 
 // ---------------------------------------------------------------- barcodes
@@ -254,13 +262,7 @@ bool SpxxglTm::saveValue(const Values& v)
 
 bool SpxxglTm::remove(qint64 id)
 {
-    if (!prompt_.ask(QStringLiteral("您确定要删除该条码吗！")))
-        return false;
-    Db& db = session_.db();
-    Transaction tx(db);
-    db.exec(QStringLiteral("delete from %1 where id=?").arg(table()), {id});
-    tx.commit();
-    return true;
+    return deleteExtraRow(session_, prompt_, ctx_, table(), id, QStringLiteral("您确定要删除该条码吗！"), false);
 }
 
 }  // namespace kav

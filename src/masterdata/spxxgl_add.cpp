@@ -89,19 +89,20 @@ bool SpxxglAdd::copyFrom(qint64 id, GoodsFields& f)
                                       {id});
     if (r.empty())
         return false;
-    auto t = [&r](const char* c) { return r.text(0, QLatin1String(c)); };
-    auto n = [&r](const char* c) { return r.number(0, QLatin1String(c)); };
-    setCategory(t("gc_sn"), int(r.integer(0, QStringLiteral("gc_cid"))), t("gc_name"));
-    f.code = getNewSpSn(session_, t("gc_cid"));
-    f.name = t("g_name");
-    f.spec = t("gg_name");
-    f.unit = t("dw_name");
-    f.colour = t("color_name");
-    f.minStock = n("g_zdkc");
-    f.jj = n("g_jj");
-    f.sj = n("g_sj");
-    f.maker = t("g_sccs");
-    f.note = t("g_bz");
+    GoodsFields source;
+    readGoodsRow(r, source);
+    // Only these are copied; barcode, level and retail prices, shelf,
+    // commission, flags, photo, units and barcodes are not.
+    f.code = getNewSpSn(session_, r.text(0, QStringLiteral("gc_cid")));
+    f.name = source.name;
+    f.spec = source.spec;
+    f.unit = source.unit;
+    f.colour = source.colour;
+    f.minStock = source.minStock;
+    f.jj = source.jj;
+    f.sj = source.sj;
+    f.maker = source.maker;
+    f.note = source.note;
     return true;
 }
 

@@ -30,17 +30,6 @@ QLineEdit* edit(int maxLength)
     return e;
 }
 
-QHBoxLayout* okExitRow(QPushButton* ok, QPushButton* exit)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton* b : {ok, exit}) {
-        b->setAutoDefault(false);
-        row->addWidget(b);
-    }
-    return row;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ list
@@ -220,7 +209,7 @@ CkglEditForm::CkglEditForm(Session& session, QWidget* parent, Prompt* prompt, co
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(okExitRow(btnOK, btnExit));
+    layout->addLayout(buttonRow({btnOK, btnExit}));
     connect(btnOK, &QPushButton::clicked, this, &CkglEditForm::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     resize(620, 320);
@@ -288,7 +277,7 @@ TF_Ckgl_Search::TF_Ckgl_Search(Session& session, QWidget* parent, Prompt* prompt
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(okExitRow(btnOK, btnExit));
+    layout->addLayout(buttonRow({btnOK, btnExit}));
     connect(btnOK, &QPushButton::clicked, this, &TF_Ckgl_Search::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -29,14 +29,9 @@ DictionaryListForm::DictionaryListForm(Session& session, QWidget* parent, Prompt
     btnDele = new QPushButton(QStringLiteral("删除"));
     btnOK = new QPushButton(QStringLiteral("确定"));
     btnExit = new QPushButton(QStringLiteral("退出"));
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnAdd, btnDele, btnOK, btnExit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({btnAdd, btnDele, btnOK, btnExit}));
     connect(btnAdd, &QPushButton::clicked, this, &DictionaryListForm::btnAddClick);
     connect(btnDele, &QPushButton::clicked, this, &DictionaryListForm::btnDeleClick);
     connect(btnOK, &QPushButton::clicked, this, &DictionaryListForm::btnOKClick);
@@ -105,13 +100,9 @@ DictionaryAddForm::DictionaryAddForm(Session& session, QWidget* parent, Prompt* 
     auto* row = new QHBoxLayout;
     row->addWidget(label(info.nameLabel));
     row->addWidget(tname);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({btnOK, btnExit}));
     connect(btnOK, &QPushButton::clicked, this, &DictionaryAddForm::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -263,15 +263,9 @@ void GoodsEditForm::build()
 
     btnOK = new QPushButton(QStringLiteral("保存(F5)"));
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
-    btnOK->setAutoDefault(false);
-    btnExit->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pageControl);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({btnOK, btnExit}));
 
     // ---- category panel, over the fields
     pnlClass = new QFrame(this);
@@ -284,12 +278,7 @@ void GoodsEditForm::build()
     auto* pv = new QVBoxLayout(pnlClass);
     pv->addWidget(new QLabel(QStringLiteral("商品类别")));
     pv->addWidget(tvClass, 1);
-    auto* pb = new QHBoxLayout;
-    for (QPushButton* b : {btnClassMenu, btnClassOK, btnClassExit}) {
-        b->setAutoDefault(false);
-        pb->addWidget(b);
-    }
-    pv->addLayout(pb);
+    pv->addLayout(buttonRow({btnClassMenu, btnClassOK, btnClassExit}));
     pnlClass->hide();
     classMenu_ = new ClassTreeMenu(session_, *prompt_, tvClass,
                                    {QStringLiteral("创建类别(&X)"), QStringLiteral("重命名(&Y)"),
@@ -562,6 +551,17 @@ void GoodsEditForm::showPhotoFile(const QString& path)
     }
     // A file that cannot be read shows nothing.
     setLabelImage(imgPhoto, QImageReader(path).read());
+}
+
+void GoodsEditForm::runCamera(const QString& name)
+{
+    session_.dlg.picSavedPath.clear();
+    session_.dlg.picName = name;
+    {
+        TF_Spxxgl_Pic camera(session_, this, prompt_);
+        camera.exec();
+    }
+    session_.dlg.picName.clear();
 }
 
 void GoodsEditForm::browsePhoto()

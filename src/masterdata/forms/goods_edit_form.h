@@ -113,6 +113,9 @@ protected:
     void fillLists();
     void reloadExtraGrids();
     void showPhotoFile(const QString& path);
+    // The camera dialog, storing its photo as picture/<name>.jpg; what it
+    // stored is then in picSavedPath.
+    void runCamera(const QString& name);
     // The extra-row dialogs' context for a new (true) or the focused row.
     ExtraRowContext extraContext(bool newRow, DataGrid* grid) const;
 

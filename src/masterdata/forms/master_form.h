@@ -4,7 +4,9 @@
 
 #include <memory>
 
+class QHBoxLayout;
 class QLabel;
+class QPushButton;
 
 namespace kav {
 
@@ -42,6 +44,8 @@ protected:
     virtual void saveKey() {}
 
     static QLabel* label(const QString& text);
+    // Buttons in a row at the right; none of them takes Enter as the default.
+    static QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
 
     Session& session_;
     Prompt* prompt_;

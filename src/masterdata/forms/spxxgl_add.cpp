@@ -83,15 +83,6 @@ void TF_Spxxgl_Add::chooseClass(int key)
     pnlClass->hide();
 }
 
-void TF_Spxxgl_Add::runCamera(const QString& name)
-{
-    session_.dlg.picSavedPath.clear();
-    session_.dlg.picName = name;
-    TF_Spxxgl_Pic camera(session_, this, prompt_);
-    camera.exec();
-    session_.dlg.picName.clear();
-}
-
 void TF_Spxxgl_Add::photoButtonClick()
 {
     // The photo is taken under the code at once.

@@ -35,8 +35,6 @@ protected:
     void afterBrowse() override;
 
 private:
-    void runCamera(const QString& name);
-
     SpxxglAdd logic_;
 };
 

@@ -24,15 +24,6 @@ const QString kLevelCaptions[5] = {QStringLiteral("一级批发价："), QString
                                    QStringLiteral("三级批发价："), QStringLiteral("四级批发价："),
                                    QStringLiteral("五级批发价：")};
 
-QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* exit)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(exit);
-    return row;
-}
-
 }  // namespace
 
 TF_Spxxgl_Dw::TF_Spxxgl_Dw(Session& session, QWidget* parent, Prompt* prompt, ExtraRowContext context,
@@ -78,7 +69,7 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(Session& session, QWidget* parent, Prompt* prompt, Ex
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttonRow(btnOK, btnExit));
+    layout->addLayout(buttonRow({btnOK, btnExit}));
     connect(btnOK, &QPushButton::clicked, this, &TF_Spxxgl_Dw::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(tzhxs, &QDoubleSpinBox::valueChanged, this, &TF_Spxxgl_Dw::tzhxsChange);
@@ -167,7 +158,7 @@ TF_Spxxgl_Tm::TF_Spxxgl_Tm(Session& session, QWidget* parent, Prompt* prompt, Ex
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttonRow(btnOK, btnExit));
+    layout->addLayout(buttonRow({btnOK, btnExit}));
     connect(btnOK, &QPushButton::clicked, this, &TF_Spxxgl_Tm::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -72,11 +72,7 @@ void TF_Spxxgl_Modi::chooseClass(int key)
 
 void TF_Spxxgl_Modi::takePhoto()
 {
-    session_.dlg.picSavedPath.clear();
-    session_.dlg.picName = tsn->text().trimmed();
-    TF_Spxxgl_Pic camera(session_, this, prompt_);
-    camera.exec();
-    session_.dlg.picName.clear();
+    runCamera(tsn->text().trimmed());
     showPhotoFile(session_.dlg.picSavedPath);
     session_.dlg.picSavedPath.clear();
 }

@@ -110,15 +110,9 @@ TF_Spxxgl_Pic::TF_Spxxgl_Pic(Session& session, QWidget* parent, Prompt* prompt) 
     auto* pictures = new QHBoxLayout;
     pictures->addWidget(camera_);
     pictures->addWidget(imgPhoto);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {btnTake, btnSave, btnExit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(pictures);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({btnTake, btnSave, btnExit}));
     connect(btnTake, &QPushButton::clicked, this, &TF_Spxxgl_Pic::btnTakeClick);
     connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Pic::btnSaveClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -186,12 +180,9 @@ TF_Spxxgl_Pic2::TF_Spxxgl_Pic2(Session& session, QWidget* parent, Prompt* prompt
     imgPhoto->setFixedSize(480, 360);
     imgPhoto->setAlignment(Qt::AlignCenter);
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnExit);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(imgPhoto);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({btnExit}));
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
