@@ -1,6 +1,7 @@
 #include "masterdata/goods_editor.h"
 
 #include "core/prompt.h"
+#include "core/rights.h"
 #include "core/session.h"
 #include "core/text_clean.h"
 #include "masterdata/dictionary.h"
@@ -107,6 +108,11 @@ bool GoodsEditor::checkFields(const GoodsFields& f)
     if (f.colour.trimmed() == QLatin1String("增加新颜色..."))
         return refuse("商品颜色错误，请重新填写！");
     return true;
+}
+
+bool GoodsEditor::mayEditCommission()
+{
+    return hasRight(session_, RightModule::qtcz, 15);
 }
 
 QString GoodsEditor::storedName(const QString& name)

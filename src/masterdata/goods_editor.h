@@ -45,6 +45,9 @@ public:
     // Checks shared by both saves; the first failure is shown.
     bool checkFields(const GoodsFields& f);
 
+    // May the operator set commissions (qtcz 15)?
+    bool mayEditCommission();
+
     // The values stored from the texts.
     static QString storedName(const QString& name);
     static QString storedSpec(const QString& spec);

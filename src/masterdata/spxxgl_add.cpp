@@ -142,6 +142,10 @@ SpxxglAdd::SaveResult SpxxglAdd::saveValue(GoodsFields& f)
                                        "点击“是”保存数据，点击“否”修改预设进价。")))
         return SaveResult::FocusPrice;
 
+    if (!mayEditCommission()) {
+        f.commissionKind = 0;
+        f.commission = 0;
+    }
     {
         Transaction tx(db);
         insertGoods(f);

@@ -54,8 +54,8 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
         && !prompt_.ask(QStringLiteral("商品名称已经存在，确认修改吗？")))
         return false;
 
-    const Rows old = db.rows(QStringLiteral("select g_sn,g_name,dw_name,gg_name,color_name,g_jj from qmv_goods where id=?"),
-                             {id_});
+    const Rows old = db.rows(
+        QStringLiteral("select g_sn,g_name,dw_name,gg_name,color_name,g_jj,g_tclb,g_tc from qmv_goods where id=?"), {id_});
     if (old.empty())
         return false;
     auto o = [&old](const char* c) { return old.text(0, QLatin1String(c)); };
@@ -65,6 +65,10 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
     const QString unit = f.unit.trimmed();
     const QString spec = storedSpec(f.spec);
     const QString colour = f.colour.trimmed();
+    // Without the commission right the goods keeps its commission.
+    const bool commissionRight = mayEditCommission();
+    const int tclb = commissionRight ? f.commissionKind : int(old.integer(0, QStringLiteral("g_tclb")));
+    const double tc = commissionRight ? (f.commissionKind == 0 ? 0.0 : f.commission) : old.number(0, QStringLiteral("g_tc"));
 
     Transaction tx(db);
     db.exec(QStringLiteral("update qmv_goods set gc_cid=?,gc_sn=?,g_name=?,g_sn=?,g_jm=?,g_sptm=?,gg_name=?,dw_name=?,"
@@ -73,8 +77,7 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
             {categoryCid(), categorySn(), name, code, getJm(f.name.trimmed()).left(32), barcode, spec, unit, colour,
              qRound(f.minStock), jj, jj, price(f.sj), storedFreeText(f.maker), storedFreeText(f.note),
              price(f.levels[0]), price(f.levels[1]), price(f.levels[2]), price(f.levels[3]), price(f.levels[4]),
-             price(f.lsj), f.fixedCost ? 1 : 0, f.gift ? 1 : 0, f.commissionKind,
-             f.commissionKind == 0 ? 0.0 : f.commission, f.shelf.trimmed(), id_});
+             price(f.lsj), f.fixedCost ? 1 : 0, f.gift ? 1 : 0, tclb, tc, f.shelf.trimmed(), id_});
     // The moving-average cost comes from the postings; only an explicit new
     // preset purchase price replaces it.
     if (jj != old.number(0, QStringLiteral("g_jj")))
@@ -99,9 +102,8 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
     if (colour != o("color_name"))
         db.exec(QStringLiteral("update qmv_goodslist set color_name=? where color_name=? and g_sn=?"),
                 {colour, o("color_name"), code});
-    if (f.sameCommissionForCategory)
-        db.exec(QStringLiteral("update qmv_goods set g_tclb=?,g_tc=? where gc_sn=?"),
-                {f.commissionKind, f.commissionKind == 0 ? 0.0 : f.commission, categorySn()});
+    if (f.sameCommissionForCategory && commissionRight)
+        db.exec(QStringLiteral("update qmv_goods set g_tclb=?,g_tc=? where gc_sn=?"), {tclb, tc, categorySn()});
     tx.commit();
 
     if (!f.photoFile.isEmpty())

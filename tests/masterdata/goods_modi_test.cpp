@@ -59,3 +59,25 @@ TEST_F(GoodsTest, ModifyMayChangeTheCodeOfUnusedGoods)
 }
 
 }  // namespace kavtest
+
+namespace kavtest {
+
+TEST_F(GoodsTest, CommissionNeedsItsRight)
+{
+    addGoods("T1", "提成商品");
+    db().exec("update qmv_goods set g_tclb=1,g_tc=2 where g_sn='T1'");
+    // A role holding every right of the other operations but the commission one.
+    db().exec("insert into qmv_role (r_sn,r_name,qtcz) values ('100002','店员',?)",
+              {QString(14, '1') + "0" + QString(45, '1')});
+    session().login.r_sn = "100002";
+    kav::SpxxglModi modi(session(), prompt);
+    kav::GoodsFields f;
+    ASSERT_TRUE(modi.load(value("select id from qmv_goods where g_sn='T1'").toLongLong(), f));
+    f.commissionKind = 2;
+    f.commission = 9;
+    f.sameCommissionForCategory = true;
+    ASSERT_TRUE(modi.saveValue(f));
+    EXPECT_EQ(value("select g_tclb || '/' || g_tc from qmv_goods where g_sn='T1'"), "1/2.0");
+}
+
+}  // namespace kavtest
