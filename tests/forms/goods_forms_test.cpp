@@ -6,6 +6,7 @@
 #include "masterdata/forms/register_masterdata_forms.h"
 #include "masterdata/forms/spxxgl.h"
 #include "masterdata/forms/spxxgl_add.h"
+#include "masterdata/forms/spxxgl_pic.h"
 #include "qt_print.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
@@ -106,6 +107,17 @@ TEST_F(GoodsFormsTest, WarehouseListAddsAWarehouse)
     list.btnAddClick();
     ASSERT_EQ(list.grid->rowCount(), 2);
     EXPECT_EQ(list.grid->text(1, "ck_aname"), "admin,");
+}
+
+TEST_F(GoodsFormsTest, PhotoViewerSaysWhenThereIsNoPhoto)
+{
+    QTimer::singleShot(50, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            static_cast<QDialog*>(w)->reject();
+    });
+    kav::showGoodsPhoto(set.session(), nullptr, &prompt, "../nothing");
+    EXPECT_EQ(prompt.last(), "图片不存在！");
+    EXPECT_TRUE(set.session().dlg.picName.isEmpty());
 }
 
 }  // namespace
