@@ -1,5 +1,6 @@
 #include "app/register_forms.h"
 
+#include "masterdata/forms/register_masterdata_forms.h"
 #include "masterdata/forms/register_partner_forms.h"
 #include "widgets/form_registry.h"
 
@@ -8,6 +9,7 @@ namespace kav {
 void registerForms()
 {
     registerPartnerForms();
+    registerMasterdataForms();
 }
 
 }  // namespace kav
