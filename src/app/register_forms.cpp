@@ -2,6 +2,7 @@
 
 #include "masterdata/forms/register_masterdata_forms.h"
 #include "masterdata/forms/register_partner_forms.h"
+#include "purchase/forms/register_purchase_forms.h"
 #include "widgets/form_registry.h"
 
 namespace kav {
@@ -10,6 +11,7 @@ void registerForms()
 {
     registerPartnerForms();
     registerMasterdataForms();
+    registerPurchaseForms();
 }
 
 }  // namespace kav

@@ -1,0 +1,794 @@
+#include "posting/doc_service.h"
+
+#include "core/codes.h"
+#include "core/db/db.h"
+#include "core/lookups.h"
+#include "core/operation_log.h"
+#include "core/prompt.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "core/text_clean.h"
+#include "core/text_helpers.h"
+#include "posting/approval_frame.h"
+#include "posting/stock_checks.h"
+
+namespace kav {
+
+const QString DocumentService::kAskDeleteLine = QStringLiteral("您确定要删除当前选中的商品吗！");
+const QString DocumentService::kAskDeletePending = QStringLiteral("您确定要删除“待审核”单据吗！");
+const QString DocumentService::kAskApproveOne = QStringLiteral("您的操作将审核当前选中的单据，确认吗？");
+const QString DocumentService::kAskApproveAll =
+    QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
+const QString DocumentService::kAskUnapproveAll =
+    QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
+                   "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！");
+const QString DocumentService::kOnlyDocViewUnapprove = QStringLiteral("批量取消只能在单据表进行！");
+const QString DocumentService::kOnlyDocViewUnapproveAll = QStringLiteral("取消审核只能在单据表进行！");
+const QString DocumentService::kAskSaveOnClose = QStringLiteral("当前单据还未保存，是否保存？");
+
+namespace {
+
+const QString kDuplicateScan = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
+
+QString like(const QString& text)
+{
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+// A typed grid value: empty stays empty (nullopt in `ok`), anything else must be a number.
+bool readNumber(const QString& text, double& v, bool& empty)
+{
+    const QString t = text.trimmed();
+    empty = t.isEmpty();
+    if (empty) {
+        v = 0;
+        return true;
+    }
+    bool ok = false;
+    v = t.toDouble(&ok);
+    return ok;
+}
+
+}  // namespace
+
+QString cleanFilterText(const QString& text)
+{
+    return toSafeText(text.trimmed());
+}
+
+PartyTable partyTable(PartyKind kind)
+{
+    switch (kind) {
+    case PartyKind::Supplier:
+        return { QStringLiteral("qmv_ghsxx"), QStringLiteral("ghs_sn"), QStringLiteral("ghs_name"),
+                 QStringLiteral("ghs_jm"), QStringLiteral("全部供货商"), QStringLiteral("当前供货商") };
+    case PartyKind::Customer:
+        return { QStringLiteral("qmv_khxx"), QStringLiteral("kh_sn"), QStringLiteral("kh_name"),
+                 QStringLiteral("kh_jm"), QStringLiteral("全部客户"), QStringLiteral("当前客户") };
+    case PartyKind::Department:
+        return { QStringLiteral("qmv_dept"), QStringLiteral("de_sn"), QStringLiteral("de_name"),
+                 QStringLiteral("de_name"), QStringLiteral("全部部门"), QStringLiteral("当前部门") };
+    case PartyKind::None:
+        break;
+    }
+    return {};
+}
+
+DocumentService::DocumentService(Session& session, const DocKind& kind) : s_(session), k_(kind) {}
+
+QString DocumentService::op() const
+{
+    return s_.login.a_name;
+}
+
+QString DocumentService::warehouseScope(const QString& alias, Params& params) const
+{
+    if (!s_.settings.warehouseBinding() || s_.isAdminRole())
+        return {};
+    params.push_back(like(s_.login.a_sn));
+    return QStringLiteral(" and %1.ck_sn in (select ck_sn from qmv_ckxx where ck_asn like ?)").arg(alias);
+}
+
+// ---------------------------------------------------------------- numbers
+
+QString DocumentService::newNumber(const QString& date) const
+{
+    return getNewDjhByDate(s_, k_.headerTable, QStringLiteral("gl_djh"), k_.code, date);
+}
+
+namespace {
+
+// A number free in both tables: the later of the two proposals.
+QString freshNumber(Session& s, const DocKind& k, const QString& date)
+{
+    const QString a = getNewDjhByDate(s, k.lineTable, QStringLiteral("gl_djh"), k.code, date);
+    const QString b = getNewDjhByDate(s, k.headerTable, QStringLiteral("gl_djh"), k.code, date);
+    return a > b ? a : b;
+}
+
+}  // namespace
+
+void DocumentService::moveDraft(const QString& from, const QString& to)
+{
+    if (from == to)
+        return;
+    s_.db().exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=? and a_name=?").arg(k_.lineTable),
+                 {to, from, op()});
+}
+
+QString DocumentService::takeOwnNumber(const QString& djh, const QString& date)
+{
+    if (!isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), djh))
+        return djh;
+    Transaction tx(s_.db());
+    const QString n = freshNumber(s_, k_, date);
+    moveDraft(djh, n);
+    tx.commit();
+    return n;
+}
+
+QString DocumentService::changeDate(const QString& djh, const QString& date)
+{
+    try {
+        Transaction tx(s_.db());
+        QString n = newNumber(date);
+        if (isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), n))
+            n = freshNumber(s_, k_, date);
+        moveDraft(djh, n);
+        tx.commit();
+        return n;
+    } catch (const std::exception&) {
+        // A date the numbering cannot read leaves number and lines as they were.
+        return djh;
+    }
+}
+
+bool DocumentService::confirmFutureDate(Prompt& prompt, const QString& date, const QString& today)
+{
+    if (date <= today)
+        return true;
+    return prompt.ask(QStringLiteral("您选择的日期：") + date + QStringLiteral("，\r\n\r\n大于计算机的当前日期：") + today +
+                      QStringLiteral("，\r\n\r\n确认继续吗？"));
+}
+
+// ------------------------------------------------------------- draft lines
+
+SqlQuery DocumentService::draftLinesQuery(const QString& djh) const
+{
+    const DocLineColumns& c = k_.line;
+    return { QStringLiteral("select b.*,a.g_name,a.g_jm,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,a.hj_name,"
+                            "b.%2*b.%3 as dj from qmv_goods a,%1 b where a.g_sn=b.g_sn and b.gl_djh=? and b.a_name=? "
+                            "order by b.id")
+                 .arg(k_.lineTable, c.price, c.discount),
+             { djh, op() } };
+}
+
+int DocumentService::draftLineCount(const QString& djh) const
+{
+    return s_.db()
+        .value(QStringLiteral("select count(*) from %1 where gl_djh=? and a_name=?").arg(k_.lineTable), { djh, op() })
+        .toInt();
+}
+
+double DocumentService::linesTotal(const QString& djh, bool withPseudo) const
+{
+    QString sql = QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(k_.line.total, k_.lineTable);
+    if (!withPseudo)
+        sql += QStringLiteral(" and g_sn<>'") + kYhspSn + QLatin1Char('\'');
+    return s_.db().value(sql, { djh }).toDouble();
+}
+
+void DocumentService::discardDraft(const QString& djh)
+{
+    Transaction tx(s_.db());
+    s_.db().exec(QStringLiteral("delete from %1 where gl_djh=? and a_name=?").arg(k_.lineTable), { djh, op() });
+    tx.commit();
+}
+
+bool DocumentService::deleteDraftLine(Prompt& prompt, qint64 lineId)
+{
+    if (!prompt.ask(kAskDeleteLine))
+        return false;
+    Transaction tx(s_.db());
+    s_.db().exec(QStringLiteral("delete from %1 where id=? and a_name=?").arg(k_.lineTable), { lineId, op() });
+    tx.commit();
+    return true;
+}
+
+QList<QPair<QString, QVariant>> DocumentService::lineColumns(const QString& djh, const DocLineValues& v) const
+{
+    const DocLineColumns& c = k_.line;
+    QList<QPair<QString, QVariant>> cols = {
+        { QStringLiteral("gl_djh"), djh }, { QStringLiteral("g_sn"), v.goods }, { QStringLiteral("a_name"), op() },
+        { QStringLiteral("dw_name"), v.unit }, { QStringLiteral("g_sptm"), v.barcode }, { c.price, v.price },
+        { c.taxPrice, v.taxPrice }, { c.tax, v.tax }, { c.discount, v.discount }, { c.qty, v.qty },
+        { c.baseQty, v.baseQty }, { c.amount, v.amount }, { c.taxAmount, v.taxAmount }, { c.total, v.total },
+        { c.note, v.note }, { QStringLiteral("g_xlh"), v.serials }, { QStringLiteral("g_xlh2"), v.serials2 },
+    };
+    if (!c.moveQty.isEmpty())
+        cols.append({ c.moveQty, k_.moveQtyFor ? k_.moveQtyFor(s_, v.qty) : v.qty });
+    if (k_.newLineExtras)
+        k_.newLineExtras(s_, cols);
+    return cols;
+}
+
+namespace {
+
+qint64 insertRow(Db& db, const QString& table, const QList<QPair<QString, QVariant>>& cols)
+{
+    QStringList names, marks;
+    Params params;
+    for (const auto& c : cols) {
+        names << c.first;
+        marks << QStringLiteral("?");
+        params.push_back(c.second);
+    }
+    db.exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(','), marks.join(',')), params);
+    return db.insertId();
+}
+
+}  // namespace
+
+QString DocumentService::insertLine(const QString& djh, const QString& date, const DocLineValues& v)
+{
+    Transaction tx(s_.db());
+    const QString n = takeOwnNumber(djh, date);
+    insertRow(s_.db(), k_.lineTable, lineColumns(n, v));
+    tx.commit();
+    return n;
+}
+
+void updateLineAmounts(Session& session, const QString& table, const DocLineColumns& c, qint64 id, bool withAmount)
+{
+    const int t = session.settings.totalDecimals();
+    QString set = QStringLiteral("%1=roundto(%2*%3*%4,%5),%6=roundto((%2-%7)*%3*%4,%5)")
+                      .arg(c.total, c.taxPrice, c.qty, c.discount)
+                      .arg(t)
+                      .arg(c.taxAmount, c.price);
+    if (withAmount)
+        set += QStringLiteral(",%1=roundto(%2*%3*%4,%5)").arg(c.amount, c.price, c.qty, c.discount).arg(t);
+    session.db().exec(QStringLiteral("update %1 set %2 where id=?").arg(table, set), { id });
+}
+
+bool editLineCell(Session& session, const QString& table, const DocLineColumns& c,
+                  const std::function<double(Session&, double)>& moveQty, qint64 id, const QString& field,
+                  const QString& value)
+{
+    double v = 0;
+    bool empty = false;
+    if (!readNumber(value, v, empty))
+        return false;
+    const int p = session.settings.amountDecimals;
+    Db& db = session.db();
+    Transaction tx(db);
+    if (field == QLatin1String("dj")) {
+        if (empty || v < 0)
+            v = 0;
+        db.exec(QStringLiteral("update %1 set %2=?,%3=roundto(?*(1+%4/100.00),%5) where id=?")
+                    .arg(table, c.price, c.taxPrice, c.tax)
+                    .arg(p),
+                { v, v, id });
+        updateLineAmounts(session, table, c, id);
+    } else if (field == QLatin1String("sl")) {
+        if (empty || v <= 0)
+            v = 1;
+        const Rows r = db.rows(QStringLiteral("select g_sn,dw_name,g_xlh from %1 where id=?").arg(table), { id });
+        if (r.empty())
+            return false;
+        const int serials = getListCount(r.text(0, "g_xlh"));
+        if (v < serials)
+            v = serials;
+        const double factor =
+            session.settings.cs_fzdw() ? getDwZhxs(session, r.text(0, "g_sn"), r.text(0, "dw_name")) : 1.0;
+        QString sql = QStringLiteral("update %1 set %2=?,%3=?").arg(table, c.qty, c.baseQty);
+        Params params{ v, v * factor };
+        if (!c.moveQty.isEmpty()) {
+            sql += QStringLiteral(",%1=?").arg(c.moveQty);
+            params.push_back(moveQty ? moveQty(session, v) : v);
+        }
+        params.push_back(id);
+        db.exec(sql + QStringLiteral(" where id=?"), params);
+        updateLineAmounts(session, table, c, id);
+    } else if (field == QLatin1String("taxdj")) {
+        if (empty || v < 0)
+            v = 0;
+        db.exec(QStringLiteral("update %1 set %2=?,%3=roundto(?/(1+%4/100.00),%5) where id=?")
+                    .arg(table, c.taxPrice, c.price, c.tax)
+                    .arg(p),
+                { v, v, id });
+        updateLineAmounts(session, table, c, id);
+    } else if (field == QLatin1String("tax")) {
+        if (empty || v < 0)
+            v = 0;
+        db.exec(QStringLiteral("update %1 set %2=?,%3=roundto(%4*(1+?/100.00),%5) where id=?")
+                    .arg(table, c.tax, c.taxPrice, c.price)
+                    .arg(p),
+                { v, v, id });
+        updateLineAmounts(session, table, c, id, false);
+    } else if (field == QLatin1String("dzl")) {
+        if (empty || v <= 0)
+            v = 1;
+        db.exec(QStringLiteral("update %1 set %2=? where id=?").arg(table, c.discount), { v, id });
+        updateLineAmounts(session, table, c, id);
+    } else {
+        return false;
+    }
+    tx.commit();
+    return true;
+}
+
+bool DocumentService::setChange(qint64 lineId, const QString& field, const QString& value)
+{
+    return editLineCell(s_, k_.lineTable, k_.line, k_.moveQtyFor, lineId, field, value);
+}
+
+DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const QString& djh, const QString& date,
+                                                         const QString& barcode, const QString& warehouse,
+                                                         const ScanOptions& options)
+{
+    ScanResult res;
+    res.djh = djh;
+    const QString code = barcode.trimmed();
+    if (code.isEmpty() || !k_.barcodeLookup)
+        return res;
+    const std::optional<BarcodeHit> hit = k_.barcodeLookup(s_, code, warehouse);
+    if (!hit) {
+        prompt.warn(k_.barcodeNotFound);
+        return res;
+    }
+    Db& db = s_.db();
+    if (options.noDuplicates &&
+        !db.value(QStringLiteral("select id from %1 where g_sn=? and gl_djh=? limit 1").arg(k_.lineTable),
+                  { hit->goods, djh })
+             .isEmpty()) {
+        prompt.warn(kDuplicateScan);
+        res.clearBox = true;
+        return res;
+    }
+    const double price = roundTo(hit->price, s_.settings.amountDecimals);
+    const bool roundTotals = s_.settings.cs_zjews();
+    const int t = s_.settings.totalDecimals();
+    const DocLineColumns& c = k_.line;
+
+    Transaction tx(db);
+    res.djh = takeOwnNumber(djh, date);
+    const QString same = s_.settings.cs_possk()
+        ? db.value(QStringLiteral("select id from %1 where gl_djh=? and a_name=? and g_sn=? and g_sptm=? order by id limit 1")
+                       .arg(k_.lineTable),
+                   { res.djh, op(), hit->goods, code })
+        : QString();
+    if (!same.isEmpty()) {
+        // One statement, every right-hand side read before the update.
+        auto r = [&](const QString& e) {
+            return roundTotals ? QStringLiteral("roundto(%1,%2)").arg(e).arg(t) : e;
+        };
+        const QString n1 = QStringLiteral("(%1+1)").arg(c.qty);
+        QString set = QStringLiteral("%1=%1+1,%2=%2+?,%3=%4,%5=%6,%7=%8")
+                          .arg(c.qty, c.baseQty)
+                          .arg(c.amount, r(QStringLiteral("%1*%2*%3").arg(c.price, c.discount, n1)))
+                          .arg(c.total, r(QStringLiteral("%1*%2*(1+%3/100.00)*%4").arg(c.price, c.discount, c.tax, n1)))
+                          .arg(c.taxAmount, r(QStringLiteral("(%1-%2)*%3*%4").arg(c.taxPrice, c.price, c.discount, n1)));
+        Params params{ hit->factor };
+        if (!c.moveQty.isEmpty()) {
+            set += QStringLiteral(",%1=%1+?").arg(c.moveQty);
+            params.push_back(k_.moveQtyFor ? k_.moveQtyFor(s_, 1) : 1.0);
+        }
+        params.push_back(same.toLongLong());
+        db.exec(QStringLiteral("update %1 set %2 where id=?").arg(k_.lineTable, set), params);
+        res.lineId = same.toLongLong();
+    } else {
+        DocLineValues v;
+        v.goods = hit->goods;
+        v.unit = hit->unit;
+        v.barcode = code;
+        v.price = v.taxPrice = price;
+        v.qty = 1;
+        v.baseQty = hit->factor;
+        v.amount = v.total = roundTotals ? roundTo(price, t) : price;
+        res.lineId = insertRow(db, k_.lineTable, lineColumns(res.djh, v));
+    }
+    tx.commit();
+    res.added = true;
+    res.clearBox = true;
+    return res;
+}
+
+QString DocumentService::addKit(const QString& djh, const QString& date, const QString& product, double kits)
+{
+    const DocLineColumns& c = k_.line;
+    Db& db = s_.db();
+    Transaction tx(db);
+    const QString n = takeOwnNumber(djh, date);
+    QStringList names{ QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"), c.price, c.taxPrice,
+                       c.qty, c.baseQty, c.total, c.amount, c.tax, c.taxAmount, c.discount, c.note,
+                       QStringLiteral("dw_name"), QStringLiteral("g_sptm") };
+    const QString price = QStringLiteral("ifnull(d.%1,0)").arg(k_.kitPriceColumn);
+    QStringList values{ QStringLiteral("?"), QStringLiteral("c.pl_gsn"), QStringLiteral("?"), price, price,
+                        QStringLiteral("c.pl_sl*?"), QStringLiteral("c.pl_sl*?"), price + QStringLiteral("*c.pl_sl*?"),
+                        price + QStringLiteral("*c.pl_sl*?"), QStringLiteral("0"), QStringLiteral("0"),
+                        QStringLiteral("1"), QStringLiteral("''"), QStringLiteral("d.dw_name"),
+                        QStringLiteral("d.g_sptm") };
+    Params params{ n, op(), kits, kits, kits, kits };
+    if (!c.moveQty.isEmpty()) {
+        // A kit's materials move in full whatever the "receive later" setting says.
+        names << c.moveQty;
+        values << QStringLiteral("c.pl_sl*?");
+        params.push_back(kits);
+    }
+    if (k_.newLineExtras) {
+        QList<QPair<QString, QVariant>> extras;
+        k_.newLineExtras(s_, extras);
+        for (const auto& e : extras) {
+            names << e.first;
+            values << QStringLiteral("?");
+            params.push_back(e.second);
+        }
+    }
+    params.push_back(product);
+    db.exec(QStringLiteral("insert into %1 (%2) select %3 from qmv_plxx c,qmv_goods d where c.pl_gsn=d.g_sn and "
+                           "c.g_sn=? order by c.id")
+                .arg(k_.lineTable, names.join(','), values.join(',')),
+            params);
+    db.exec(QStringLiteral("update %1 set %2=roundto(%2,%3) where gl_djh=? and a_name=?")
+                .arg(k_.lineTable, c.total)
+                .arg(s_.settings.totalDecimals()),
+            { n, op() });
+    tx.commit();
+    return n;
+}
+
+// -------------------------------------------------------------------- save
+
+bool DocumentService::approveOnSave() const
+{
+    const QString t = s_.settings.text(QStringLiteral("cs_shdj"));
+    return t != QLatin1String("0") && t != QLatin1String("False");
+}
+
+DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput in)
+{
+    SaveResult res;
+    res.djh = in.djh;
+    const int lines = draftLineCount(in.djh);
+    if (lines == 0) {
+        prompt.warn(k_.emptyText);
+        return res;
+    }
+    if (k_.headerCheck) {
+        const QString refusal = k_.headerCheck(s_, in);
+        if (!refusal.isEmpty()) {
+            prompt.warn(refusal);
+            return res;
+        }
+    }
+    if (k_.stockCheckAtSave) {
+        const QString shortage = getKcbzMsg(s_, in.djh, in.warehouse, k_.code);
+        if (approval::askShortage(s_, prompt, shortage) != approval::Go::On)
+            return res;
+    }
+    const bool approveNow = approveOnSave();
+    if (!prompt.ask(approveNow ? k_.askSaveApprove : k_.askSavePending))
+        return res;
+
+    Db& db = s_.db();
+    {
+        Transaction tx(db);
+        // A number that a saved header or another operator's drafts hold
+        // moves every line of this operator's draft to a fresh one.
+        if (isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), in.djh) ||
+            isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), in.djh)) {
+            const QString n = freshNumber(s_, k_, in.date);
+            moveDraft(in.djh, n);
+            in.djh = n;
+        }
+        k_.writeHeader(s_, in);
+        if (k_.afterHeader) {
+            const StepResult step = k_.afterHeader(s_, in);
+            if (!step.ok) {
+                prompt.warn(step.message);
+                return res;  // rolled back: the draft stays as it was
+            }
+        }
+        if (!approveNow)
+            saveLog(s_, k_.saveLogText.arg(in.djh).arg(lines));
+        tx.commit();
+    }
+    res.saved = true;
+    res.djh = in.djh;
+    if (approveNow) {
+        res.approvedOnSave = true;
+        const QString ok = checkDjRq(s_, in.djh, in.date);
+        if (ok != QLatin1String("ok"))
+            prompt.warn(ok);
+        else
+            res.approval = k_.approve(s_, prompt, in.djh);
+    }
+    return res;
+}
+
+// ------------------------------------------------------------- pending tab
+
+QString DocumentService::partyJoin(const QString& headerAlias, const QString& partyAlias) const
+{
+    const PartyTable p = partyTable(k_.party);
+    if (p.table.isEmpty())
+        return {};
+    return QStringLiteral(" join %1 %2 on %3.%4=%2.%4").arg(p.table, partyAlias, headerAlias, p.code);
+}
+
+SqlQuery DocumentService::pendingQuery(const PendingFilter& f) const
+{
+    const PartyTable p = partyTable(k_.party);
+    QString party = cleanFilterText(f.party);
+    if (party == p.allText || party == p.currentText)
+        party.clear();
+    const QString key = cleanFilterText(f.key);
+    Params params;
+    QString sql = QStringLiteral("select a.*");
+    if (!k_.pendingExtraSelect.isEmpty())
+        sql += QLatin1Char(',') + k_.pendingExtraSelect;
+    if (!p.table.isEmpty())
+        sql += QStringLiteral(",b.%1").arg(p.name);
+    sql += QStringLiteral(",c.ck_name,d.u_name from %1 a").arg(k_.headerTable) + partyJoin(QStringLiteral("a"), QStringLiteral("b")) +
+           QStringLiteral(" join qmv_ckxx c on a.%1=c.ck_sn join qmv_user d on a.%2=d.u_sn where a.%3=0")
+               .arg(k_.warehouseCol, k_.handlerCol, k_.statusCol);
+    if (!p.table.isEmpty()) {
+        sql += QStringLiteral(" and (b.%1 like ? or b.%2 like ? or b.%3 like ?)").arg(p.name, p.shortCode, p.code);
+        params.insert(params.end(), { like(party), like(party), like(party) });
+    }
+    sql += QStringLiteral(" and (a.gl_djh like ? or c.ck_name like ? or c.ck_sn like ? or a.%1 like ?)").arg(k_.noteCol);
+    params.insert(params.end(), { like(key), like(key), like(key), like(key) });
+    sql += warehouseScope(QStringLiteral("a"), params);
+    const QString dir = f.descending ? QStringLiteral(" desc") : QString();
+    sql += QStringLiteral(" order by a.%1%2,a.gl_djh%2,a.id%2").arg(k_.dateCol, dir);
+    return { sql, params };
+}
+
+SqlQuery DocumentService::pendingLinesQuery(const QString& djh) const
+{
+    const DocLineColumns& c = k_.line;
+    return { QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.hj_name,"
+                            "a.%2*a.%3 as dj from %1 a,qmv_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id")
+                 .arg(k_.lineTable, c.price, c.discount),
+             { djh } };
+}
+
+ApproveResult DocumentService::approve(Prompt& prompt, const QString& djh)
+{
+    return k_.approve(s_, prompt, djh);
+}
+
+ApproveResult DocumentService::approveSelected(Prompt& prompt, const QString& djh)
+{
+    if (djh.isEmpty() || !prompt.ask(kAskApproveOne))
+        return ApproveResult::Declined;
+    return approve(prompt, djh);
+}
+
+DocumentService::Batch DocumentService::approveAll(Prompt& prompt, const QStringList& numbers,
+                                                   const QStringList& dates)
+{
+    Batch b;
+    if (numbers.isEmpty() || !prompt.ask(kAskApproveAll))
+        return b;
+    b.listed = int(numbers.size());
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QString ok = checkDjRq(s_, numbers[i], dates.value(i));
+        if (ok != QLatin1String("ok")) {
+            prompt.warn(ok);
+            continue;
+        }
+        if (approve(prompt, numbers[i]) == ApproveResult::Posted)
+            ++b.done;
+    }
+    return b;
+}
+
+bool DocumentService::deletePending(Prompt& prompt, const QString& djh)
+{
+    if (djh.isEmpty() || !prompt.ask(kAskDeletePending))
+        return false;
+    Db& db = s_.db();
+    Transaction tx(db);
+    const QString contract = k_.contractCol.isEmpty()
+        ? QString()
+        : db.value(QStringLiteral("select %1 from %2 where gl_djh=? and %3=0")
+                       .arg(k_.contractCol, k_.headerTable, k_.statusCol),
+                   { djh });
+    // Only a pending document goes; one approved meanwhile stays with its lines.
+    db.exec(QStringLiteral("delete from %1 where gl_djh=? and %2=0").arg(k_.headerTable, k_.statusCol), { djh });
+    if (db.changes() == 0)
+        return false;
+    if (!isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), djh))
+        db.exec(QStringLiteral("delete from %1 where gl_djh=?").arg(k_.lineTable), { djh });
+    saveLog(s_, k_.deleteLogText + djh);
+    if (!contract.isEmpty())
+        deleteHt(s_, contract);
+    tx.commit();
+    return true;
+}
+
+DocumentService::LineDeleted DocumentService::deletePendingLine(Prompt& prompt, const QString& djh, qint64 lineId)
+{
+    if (!prompt.ask(kAskDeleteLine))
+        return LineDeleted::No;
+    Db& db = s_.db();
+    Transaction tx(db);
+    db.exec(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(k_.lineTable), { lineId, djh });
+    const int left =
+        db.value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k_.lineTable), { djh }).toInt();
+    LineDeleted result = LineDeleted::Line;
+    if (left > 0) {
+        pendingTotals(djh);
+    } else {
+        db.exec(QStringLiteral("delete from %1 where gl_djh=? and %2=0").arg(k_.headerTable, k_.statusCol), { djh });
+        saveLog(s_, k_.lastLineLogText + djh);
+        result = LineDeleted::Document;
+    }
+    tx.commit();
+    return result;
+}
+
+void DocumentService::pendingTotals(const QString& djh)
+{
+    if (k_.pendingTotals)
+        k_.pendingTotals(s_, djh);
+}
+
+bool DocumentService::setPendingChange(const QString& djh, qint64 lineId, const QString& field, const QString& value)
+{
+    Transaction tx(s_.db());
+    if (!setChange(lineId, field, value))
+        return false;
+    pendingTotals(djh);
+    tx.commit();
+    return true;
+}
+
+// --------------------------------------------------------------- query tab
+
+namespace {
+
+QString periodEnd(const QString& to)
+{
+    return to + QStringLiteral(" 23:59:00");
+}
+
+}  // namespace
+
+SqlQuery DocumentService::docViewQuery(const QueryFilter& f) const
+{
+    const PartyTable p = partyTable(k_.party);
+    const QString party = cleanFilterText(f.party);
+    const QString key = cleanFilterText(f.key);
+    Params params{ f.from, periodEnd(f.to) };
+    QString sql = QStringLiteral("select a.*");
+    if (!k_.docViewExtraSelect.isEmpty())
+        sql += QLatin1Char(',') + k_.docViewExtraSelect;
+    if (!p.table.isEmpty())
+        sql += QStringLiteral(",b.%1,b.%2").arg(p.name, p.shortCode);
+    sql += QStringLiteral(",c.ck_name,d.u_name from %1 a").arg(k_.headerTable) + partyJoin(QStringLiteral("a"), QStringLiteral("b")) +
+           QStringLiteral(" join qmv_ckxx c on a.%1=c.ck_sn join qmv_user d on a.%2=d.u_sn where a.%3=1 and a.%4>=? "
+                          "and a.%4<=?")
+               .arg(k_.warehouseCol, k_.handlerCol, k_.statusCol, k_.dateCol);
+    if (!party.isEmpty() && !p.table.isEmpty()) {
+        sql += QStringLiteral(" and (b.%1 like ? or b.%2 like ? or b.%3 like ?)").arg(p.code, p.name, p.shortCode);
+        params.insert(params.end(), { like(party), like(party), like(party) });
+    }
+    if (!key.isEmpty()) {
+        QStringList ors;
+        const QStringList cols = k_.docViewKeyColumns.isEmpty()
+            ? QStringList{ QStringLiteral("gl_djh"), QStringLiteral("gl_djh2"), k_.noteCol }
+            : k_.docViewKeyColumns;
+        for (const QString& c : cols) {
+            ors << QStringLiteral("a.%1 like ?").arg(c);
+            params.push_back(like(key));
+        }
+        sql += QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    }
+    sql += warehouseScope(QStringLiteral("a"), params);
+    sql += QStringLiteral(" order by a.%1 desc,a.gl_djh desc").arg(k_.dateCol);
+    return { sql, params };
+}
+
+SqlQuery DocumentService::docLedgerQuery(const QString& djh) const
+{
+    return { QStringLiteral("select * from qmv_goodslist where gl_djh=? order by id"), { djh } };
+}
+
+namespace {
+
+// Party and keyword conditions on ledger rows (alias a).
+QString ledgerFilters(const PartyTable& p, const QString& party, const QString& key, Params& params)
+{
+    QString sql;
+    if (!party.isEmpty()) {
+        if (p.table.isEmpty()) {
+            sql += QStringLiteral(" and (a.ghs_sn like ? or a.ghs_name like ?)");
+            params.insert(params.end(), { like(party), like(party) });
+        } else {
+            sql += QStringLiteral(" and (a.ghs_sn like ? or a.ghs_name like ? or a.ghs_sn in (select %1 from %2 "
+                                  "where %3 like ?))")
+                       .arg(p.code, p.table, p.shortCode);
+            params.insert(params.end(), { like(party), like(party), like(party) });
+        }
+    }
+    if (!key.isEmpty()) {
+        sql += QStringLiteral(" and (a.g_sn like ? or a.g_name like ? or a.g_jm like ? or a.gl_bz like ?)");
+        params.insert(params.end(), { like(key), like(key), like(key), like(key) });
+    }
+    return sql;
+}
+
+}  // namespace
+
+SqlQuery DocumentService::summaryQuery(const QueryFilter& f) const
+{
+    Params params{ k_.ledgerFlag, f.from, periodEnd(f.to) };
+    QString sql = QStringLiteral(
+        "select a.g_sn,b.g_name,b.dw_name,sum(a.gl_sl) as sl,sum(a.gl_je) as je,sum(a.gl_taxje) as taxje,"
+        "sum(a.gl_zje) as zje,b.g_kc,b.gg_name,b.color_name,b.g_sccs,c.gc_name,b.g_bz from qmv_goodslist a "
+        "join qmv_goods b on a.g_sn=b.g_sn left join qmv_goodsclass c on b.gc_sn=c.gc_sn "
+        "where a.gl_flag=? and a.gl_kdrq>=? and a.gl_kdrq<=?");
+    sql += ledgerFilters(partyTable(k_.party), cleanFilterText(f.party), cleanFilterText(f.key), params);
+    sql += warehouseScope(QStringLiteral("a"), params);
+    sql += QStringLiteral(" group by a.g_sn,b.id,b.g_name,b.dw_name,b.g_kc,b.gg_name,b.color_name,b.g_sccs,c.gc_name,"
+                          "b.g_bz order by b.id");
+    return { sql, params };
+}
+
+SqlQuery DocumentService::goodsLedgerQuery(const QString& goods, const QueryFilter& f) const
+{
+    const QString party = f.party.trimmed();
+    Params params{ goods, k_.ledgerFlag, f.from, periodEnd(f.to), like(party), like(party) };
+    QString sql = QStringLiteral("select a.* from qmv_goodslist a where a.g_sn=? and a.gl_flag=? and a.gl_kdrq>=? "
+                                 "and a.gl_kdrq<=? and (a.ghs_sn like ? or a.ghs_name like ?)");
+    sql += warehouseScope(QStringLiteral("a"), params);
+    return { sql + QStringLiteral(" order by a.id"), params };
+}
+
+SqlQuery DocumentService::detailQuery(const QueryFilter& f) const
+{
+    Params params{ k_.ledgerFlag, f.from, periodEnd(f.to) };
+    QString sql = QStringLiteral("select a.*,c.gc_name from qmv_goodslist a join qmv_goods b on a.g_sn=b.g_sn "
+                                 "left join qmv_goodsclass c on b.gc_sn=c.gc_sn where a.gl_flag=? and a.gl_djh<>'' "
+                                 "and a.gl_kdrq>=? and a.gl_kdrq<=?");
+    sql += ledgerFilters(partyTable(k_.party), cleanFilterText(f.party), cleanFilterText(f.key), params);
+    sql += warehouseScope(QStringLiteral("a"), params);
+    return { sql + QStringLiteral(" order by a.gl_kdrq,a.gl_djh,a.id"), params };
+}
+
+UnapproveResult DocumentService::unapprove(Prompt& prompt, const QString& djh)
+{
+    s_.dlg.unCheckResult.clear();
+    return k_.unapprove(s_, prompt, djh, {});
+}
+
+DocumentService::Batch DocumentService::unapproveAll(Prompt& prompt, const QStringList& numbers)
+{
+    Batch b;
+    if (numbers.isEmpty() || !prompt.ask(kAskUnapproveAll))
+        return b;
+    b.listed = int(numbers.size());
+    UnapproveOptions o;
+    o.batch = true;
+    for (const QString& n : numbers) {
+        s_.dlg.unCheckResult.clear();
+        if (k_.unapprove(s_, prompt, n, o) == UnapproveResult::Done)
+            ++b.done;
+    }
+    s_.dlg.unCheckResult.clear();
+    prompt.info(unapproveAllReport(b));
+    return b;
+}
+
+QString DocumentService::unapproveAllReport(const Batch& b)
+{
+    return QStringLiteral("取消审核完成，共 %1 个单据，\r\n\r\n取消审核 %2 个单据，\r\n\r\n如果有未取消审核的单据，"
+                          "\r\n\r\n请单独取消审核！")
+        .arg(b.listed)
+        .arg(b.done);
+}
+
+}  // namespace kav

@@ -1,0 +1,265 @@
+#include "posting/goods_picker.h"
+
+#include "core/db/db.h"
+#include "core/prompt.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "posting/doc_service.h"
+
+namespace kav {
+
+const QString GoodsPicker::kStagingTable = QStringLiteral("qmv_tempspxf2");
+
+const DocLineColumns& GoodsPicker::stagingColumns()
+{
+    static const DocLineColumns c{ QStringLiteral("ts_dj"),  QStringLiteral("ts_taxdj"), QStringLiteral("ts_tax"),
+                                   QStringLiteral("ts_dzl"), QStringLiteral("ts_sl"),    QStringLiteral("ts_zsl"),
+                                   QStringLiteral("ts_je"),  QStringLiteral("ts_taxje"), QStringLiteral("ts_zje"),
+                                   QStringLiteral("ts_note"), QString() };
+    return c;
+}
+
+GoodsPicker::GoodsPicker(Session& session, const DocKind& kind) : s_(session), k_(kind) {}
+
+QString GoodsPicker::op() const
+{
+    return s_.login.a_name;
+}
+
+GoodsPicker::List GoodsPicker::listQuery(bool warehouseOnly, bool partyOnly, const PickerTarget& t,
+                                         const QString& category) const
+{
+    const QString active = QStringLiteral(" where a.g_jy=0 and a.g_sn<>'%1'").arg(kYhspSn);
+    const QString partyCol = partyTable(k_.party).code;
+    // Goods of the party's approved documents of this kind (into W when given).
+    auto bought = [&](bool inWarehouse, Params& p) {
+        QString sql = QStringLiteral(" and a.g_sn in (select l.g_sn from %1 l join %2 h on l.gl_djh=h.gl_djh "
+                                     "where h.%3=1 and h.%4=?")
+                          .arg(k_.lineTable, k_.headerTable, k_.statusCol, partyCol);
+        p.push_back(t.party);
+        if (inWarehouse) {
+            sql += QStringLiteral(" and h.%1=?").arg(k_.warehouseCol);
+            p.push_back(t.warehouse);
+        }
+        return sql + QLatin1Char(')');
+    };
+    List l;
+    Params& p = l.query.params;
+    QString sql;
+    if (warehouseOnly && partyOnly && !partyCol.isEmpty()) {
+        l.shape = QStringLiteral("2");
+        sql = QStringLiteral("select a.*,b.kc_sl from qmv_goods a join qmv_kcsp b on a.g_sn=b.g_sn and b.ck_sn=?") + active;
+        p.push_back(t.warehouse);
+        sql += bought(true, p);
+    } else if (partyOnly && !partyCol.isEmpty()) {
+        l.shape = QStringLiteral("3");
+        sql = QStringLiteral("select a.*,a.g_kc as kc_sl from qmv_goods a") + active + bought(false, p);
+    } else if (warehouseOnly) {
+        l.shape = QStringLiteral("2");
+        // Operators bound to warehouses see every goods item, stocked here or not.
+        const QString join = s_.settings.warehouseBinding() ? QStringLiteral("left join") : QStringLiteral("join");
+        sql = QStringLiteral("select a.*,b.kc_sl from qmv_goods a %1 qmv_kcsp b on a.g_sn=b.g_sn and b.ck_sn=?").arg(join) +
+              active;
+        p.push_back(t.warehouse);
+    } else {
+        l.shape = QStringLiteral("1");
+        sql = QStringLiteral("select a.*,a.g_kc as kc_sl from qmv_goods a") + active;
+    }
+    if (!category.isEmpty()) {
+        sql += QStringLiteral(" and a.gc_sn=?");
+        p.push_back(category);
+    }
+    l.query.sql = sql + QStringLiteral(" order by a.g_cgpl desc,a.g_sn");
+    return l;
+}
+
+FilterGroup GoodsPicker::search(const QString& key)
+{
+    return FilterGroup::search({ QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
+                                 QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name") },
+                               key.trimmed().toUpper());
+}
+
+SqlQuery GoodsPicker::stagingQuery() const
+{
+    return { QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,a.ts_dj*a.ts_dzl as g_sj from qmv_tempspxf2 a,"
+                            "qmv_goods b where a.g_sn=b.g_sn and a.a_name=? and a.ts_dzl>0 order by a.id desc"),
+             { op() } };
+}
+
+int GoodsPicker::stagedCount() const
+{
+    return s_.db()
+        .value(QStringLiteral("select count(*) from qmv_tempspxf2 where a_name=? and ts_dzl>0"), { op() })
+        .toInt();
+}
+
+void GoodsPicker::clearStaging()
+{
+    Transaction tx(s_.db());
+    clearTempSpxf(s_);
+    tx.commit();
+}
+
+bool GoodsPicker::isDuplicate(const QString& goods, const PickerTarget& t) const
+{
+    Db& db = s_.db();
+    if (!db.value(QStringLiteral("select id from qmv_tempspxf2 where a_name=? and g_sn=? limit 1"), { op(), goods })
+             .isEmpty())
+        return true;
+    return !db.value(QStringLiteral("select id from %1 where g_sn=? and gl_djh=? limit 1").arg(k_.lineTable),
+                     { goods, t.djh })
+                .isEmpty();
+}
+
+void GoodsPicker::stageGoods(const QString& goods, double qty)
+{
+    Db& db = s_.db();
+    const Rows g = db.rows(QStringLiteral("select dw_name,g_sptm from qmv_goods where g_sn=?"), { goods });
+    if (g.empty())
+        return;
+    const double price = roundTo(k_.proposedPrice ? k_.proposedPrice(s_, goods, QString()) : 0.0,
+                                 s_.settings.amountDecimals);
+    double amount = price * qty;
+    if (s_.settings.cs_zjews())
+        amount = roundTo(amount, s_.settings.totalDecimals());
+    db.exec(QStringLiteral("insert into qmv_tempspxf2 (g_sn,ts_dj,ts_sl,ts_je,ts_zje,ts_dzl,a_name,ts_tax,ts_taxdj,"
+                           "ts_taxje,ts_zsl,dw_name,g_sptm,ts_note,g_xlh,g_xlh2) values (?,?,?,?,?,1,?,0,?,0,?,?,?,'','','')"),
+            { goods, price, qty, amount, amount, op(), price, qty, g.text(0, "dw_name"), g.text(0, "g_sptm") });
+}
+
+bool GoodsPicker::stageOne(Prompt& prompt, const QString& goods, double qty, const PickerTarget& t)
+{
+    if (dupAnswer_ != QLatin1String("2") && isDuplicate(goods, t)) {
+        if (dupAnswer_ == QLatin1String("1"))
+            return false;
+        if (!prompt.ask(picker_texts::askDuplicate)) {
+            dupAnswer_ = QStringLiteral("1");
+            return false;
+        }
+        dupAnswer_ = QStringLiteral("2");
+    }
+    stageGoods(goods, qty);
+    return true;
+}
+
+GoodsPicker::AddResult GoodsPicker::addSelection(Prompt& prompt, const QStringList& goods, double defaultQty,
+                                                 const PickerTarget& t)
+{
+    AddResult r;
+    dupAnswer_.clear();
+    if (goods.isEmpty())
+        return r;
+    if (goods.size() > kMaxBatch) {
+        prompt.warn(picker_texts::tooMany);
+        return r;
+    }
+    if (goods.size() == 1) {
+        if (isDuplicate(goods.first(), t) && !prompt.ask(picker_texts::askDuplicate))
+            return r;
+        r.editGoods = goods.first();
+        return r;
+    }
+    if (defaultQty <= 0) {
+        prompt.warn(picker_texts::needQty);
+        return r;
+    }
+    Transaction tx(s_.db());
+    for (const QString& g : goods)
+        if (stageOne(prompt, g, defaultQty, t))
+            ++r.staged;
+    tx.commit();
+    return r;
+}
+
+int GoodsPicker::addAtOnce(Prompt& prompt, const QString& goods, double defaultQty, const PickerTarget& t)
+{
+    dupAnswer_.clear();
+    if (defaultQty <= 0) {
+        prompt.warn(picker_texts::needQty);
+        return 0;
+    }
+    if (goods.isEmpty())
+        return 0;
+    Transaction tx(s_.db());
+    const bool staged = stageOne(prompt, goods, defaultQty, t);
+    tx.commit();
+    return staged ? 1 : 0;
+}
+
+bool GoodsPicker::editStaged(qint64 id, const QString& field, const QString& value)
+{
+    return editLineCell(s_, kStagingTable, stagingColumns(), nullptr, id, field, value);
+}
+
+bool GoodsPicker::deleteStaged(Prompt& prompt, qint64 id)
+{
+    if (!prompt.ask(DocumentService::kAskDeleteLine))
+        return false;
+    Transaction tx(s_.db());
+    s_.db().exec(QStringLiteral("delete from qmv_tempspxf2 where id=? and a_name=?"), { id, op() });
+    tx.commit();
+    return true;
+}
+
+bool GoodsPicker::deleteAllStaged(Prompt& prompt)
+{
+    if (!prompt.ask(picker_texts::askDeleteAll))
+        return false;
+    clearStaging();
+    return true;
+}
+
+QString GoodsPicker::confirm(const PickerTarget& t)
+{
+    Db& db = s_.db();
+    Transaction tx(db);
+    db.exec(QStringLiteral("delete from qmv_tempspxf2 where a_name=? and (g_sn is null or g_sn='')"), { op() });
+    DocumentService service(s_, k_);
+    const QString n = t.pending ? t.djh : service.takeOwnNumber(t.djh, t.date);
+    const DocLineColumns& to = k_.line;
+    const DocLineColumns& from = stagingColumns();
+    QStringList names{ QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
+                       QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh"),
+                       QStringLiteral("g_xlh2") };
+    QStringList values{ QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
+                        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh"),
+                        QStringLiteral("g_xlh2") };
+    const QList<QPair<QString, QString>> pairs{ { to.price, from.price },         { to.taxPrice, from.taxPrice },
+                                                { to.tax, from.tax },             { to.discount, from.discount },
+                                                { to.qty, from.qty },             { to.baseQty, from.baseQty },
+                                                { to.amount, from.amount },       { to.taxAmount, from.taxAmount },
+                                                { to.total, from.total },         { to.note, from.note } };
+    for (const auto& pr : pairs) {
+        names << pr.first;
+        values << pr.second;
+    }
+    Params params{ n };
+    if (!to.moveQty.isEmpty()) {
+        // The hook is a factor of the quantity (the quantity itself, or 0).
+        names << to.moveQty;
+        values << QStringLiteral("ts_sl*?");
+        params.push_back(k_.moveQtyFor ? k_.moveQtyFor(s_, 1.0) : 1.0);
+    }
+    if (k_.newLineExtras) {
+        QList<QPair<QString, QVariant>> extras;
+        k_.newLineExtras(s_, extras);
+        for (const auto& e : extras) {
+            names << e.first;
+            values << QStringLiteral("?");
+            params.push_back(e.second);
+        }
+    }
+    params.push_back(op());
+    db.exec(QStringLiteral("insert into %1 (%2) select %3 from qmv_tempspxf2 where a_name=? order by id")
+                .arg(k_.lineTable, names.join(','), values.join(',')),
+            params);
+    if (t.pending)
+        service.pendingTotals(n);
+    clearTempSpxf(s_);
+    tx.commit();
+    return n;
+}
+
+}  // namespace kav

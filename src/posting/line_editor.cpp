@@ -1,0 +1,307 @@
+#include "posting/line_editor.h"
+
+#include "core/db/db.h"
+#include "core/prompt.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "posting/doc_service.h"
+#include "posting/goods_picker.h"
+
+#include <QRegularExpression>
+
+namespace kav {
+
+const QString LineEditor::kQtyRefused = QStringLiteral("数量不能为0或负数，重新输入！");
+
+LineEditMode lineEditMode(const QString& context, const QString& openMode)
+{
+    if (openMode == context + QStringLiteral("_new"))
+        return LineEditMode::New;
+    if (openMode == context + QStringLiteral("_add"))
+        return LineEditMode::StageAdd;
+    if (openMode == context + QStringLiteral("_modi"))
+        return LineEditMode::StageModi;
+    if (openMode == context + QStringLiteral("_modish"))
+        return LineEditMode::PendingModi;
+    return LineEditMode::Draft;
+}
+
+LineEditor::LineEditor(Session& session, const DocKind& kind, LineEditorTarget target)
+    : s_(session), k_(kind), target_(std::move(target))
+{
+    load();
+}
+
+int LineEditor::priceDecimals() const
+{
+    return s_.settings.amountDecimals;
+}
+
+void LineEditor::load()
+{
+    loading_ = true;
+    taxPriceTyped_ = false;
+    Db& db = s_.db();
+    units_ = setSpDwList(s_, target_.goods);
+    const Rows g = db.rows(QStringLiteral("select * from qmv_goods where g_sn=?"), { target_.goods });
+    if (!g.empty()) {
+        goods_.found = true;
+        goods_.code = g.text(0, "g_sn");
+        goods_.name = g.text(0, "g_name");
+        goods_.unit = g.text(0, "dw_name");
+        goods_.colour = g.text(0, "color_name");
+        goods_.remark = g.text(0, "g_bz");
+        goods_.spec = g.text(0, "gg_name");
+        goods_.maker = g.text(0, "g_sccs");
+        goods_.lastPrice = s_.settings.cs_hbfh() + g.text(0, "g_scjj") + QStringLiteral("元");
+    }
+    goods_.stock = getKcsl(s_, target_.warehouse, target_.goods);
+    f_.price = k_.proposedPrice ? k_.proposedPrice(s_, target_.goods, QString()) : 0.0;
+    f_.discount = 1;
+    f_.serials.clear();
+    f_.unit = goods_.unit;
+
+    const DocLineColumns& c = (target_.mode == LineEditMode::StageModi) ? GoodsPicker::stagingColumns() : k_.line;
+    const QString table = (target_.mode == LineEditMode::StageModi) ? GoodsPicker::kStagingTable : k_.lineTable;
+    switch (target_.mode) {
+    case LineEditMode::Draft:
+    case LineEditMode::PendingModi:
+    case LineEditMode::StageModi: {
+        const Rows r = db.rows(QStringLiteral("select * from %1 where id=?").arg(table), { target_.rowId });
+        if (!r.empty()) {
+            f_.price = r.number(0, c.price);
+            f_.discount = r.number(0, c.discount);
+            f_.qty = r.number(0, c.qty);
+            f_.tax = r.number(0, c.tax);
+            f_.taxPrice = r.number(0, c.taxPrice);
+            f_.note = r.text(0, c.note);
+            f_.unit = r.text(0, "dw_name");
+            f_.serials = r.text(0, "g_xlh");
+        }
+        break;
+    }
+    case LineEditMode::New:
+    case LineEditMode::StageAdd:
+        f_.tax = s_.settings.cs_tax();
+        f_.note.clear();
+        f_.qty = 1;
+        break;
+    }
+    taxRule();
+    loading_ = false;
+}
+
+SqlQuery LineEditor::historyQuery() const
+{
+    const DocLineColumns& c = k_.line;
+    const QString partyCol = partyTable(k_.party).code;
+    QString sql = QStringLiteral("select a.gl_djh,b.%1,a.%2,a.%3,a.%4 from %5 a join %6 b on a.gl_djh=b.gl_djh "
+                                 "where b.%7=1 and a.g_sn=?")
+                      .arg(k_.dateCol, c.price, c.qty, c.total, k_.lineTable, k_.headerTable, k_.statusCol);
+    Params p{ target_.goods };
+    if (!partyCol.isEmpty() && s_.settings.cs_employ()) {
+        sql += QStringLiteral(" and b.%1=?").arg(partyCol);
+        p.push_back(target_.party);
+    }
+    return { sql + QStringLiteral(" order by a.gl_djh desc,a.id desc limit 10"), p };
+}
+
+void LineEditor::totalRule()
+{
+    if (!taxPriceTyped_)
+        f_.taxPrice = roundTo(f_.taxPrice, priceDecimals());
+    f_.total = f_.discount * f_.taxPrice * f_.qty;
+    if (s_.settings.cs_zjews())
+        f_.total = roundTo(f_.total, s_.settings.totalDecimals());
+}
+
+void LineEditor::taxRule()
+{
+    f_.taxPrice = roundTo(f_.price * (1 + f_.tax / 100.0), priceDecimals());
+    totalRule();
+}
+
+void LineEditor::quantityChanged(double q)
+{
+    f_.qty = q;
+    totalRule();
+}
+
+void LineEditor::discountChanged(double d)
+{
+    f_.discount = d;
+    if (!deriving_)
+        totalRule();
+}
+
+void LineEditor::taxChanged(double x)
+{
+    f_.tax = x;
+    if (!deriving_)
+        taxRule();
+}
+
+void LineEditor::priceChanged(double r)
+{
+    f_.price = r;
+    if (!taxPriceTyped_)
+        taxRule();
+}
+
+void LineEditor::taxPriceTyped(double tp)
+{
+    taxPriceTyped_ = true;
+    f_.taxPrice = tp;
+    f_.price = f_.tax > 0 ? tp / (1 + f_.tax / 100.0) : tp;
+    totalRule();
+    taxPriceTyped_ = false;
+}
+
+void LineEditor::totalTyped(double t)
+{
+    f_.total = t;
+    if (s_.settings.cs_jhzk()) {
+        // With discounts on, a typed total is a discount on the tax price.
+        if (f_.qty != 0 && f_.taxPrice != 0)
+            f_.discount = t / (f_.taxPrice * f_.qty);
+    } else if (f_.qty != 0) {
+        f_.price = t / f_.qty / (1 + f_.tax / 100.0);
+        f_.taxPrice = f_.price * (1 + f_.tax / 100.0);
+    }
+    // The total stays as typed until a tax price is typed or the editor reopens.
+    taxPriceTyped_ = true;
+}
+
+void LineEditor::unitChanged(const QString& unit)
+{
+    f_.unit = unit;
+    const double r = k_.proposedPrice ? k_.proposedPrice(s_, target_.goods, unit) : 0.0;
+    taxPriceTyped_ = true;
+    f_.price = r;
+    f_.taxPrice = r * (1 + f_.tax / 100.0);
+    totalRule();
+}
+
+QStringList LineEditor::serialList(const QString& text)
+{
+    QStringList out;
+    for (const QString& l : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
+        if (!l.trimmed().isEmpty())
+            out << l.trimmed();
+    return out;
+}
+
+QString LineEditor::withoutBlankLines(const QString& text)
+{
+    QStringList kept;
+    for (const QString& l : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
+        if (!l.trimmed().isEmpty())
+            kept << l;
+    return kept.join(QLatin1Char('\n'));
+}
+
+void LineEditor::serialsChanged(const QString& text)
+{
+    f_.serials = text;
+    if (loading_)
+        return;
+    const int n = int(text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))).size());
+    quantityChanged(text.trimmed().isEmpty() ? 1 : n);
+}
+
+bool LineEditor::confirm(Prompt& prompt)
+{
+    if (f_.qty <= 0) {
+        prompt.warn(kQtyRefused);
+        return false;
+    }
+    if (f_.total > 0 && f_.price == 0) {
+        // Only a total was given: the line is priced from it.
+        deriving_ = true;
+        discountChanged(1);
+        taxChanged(0);
+        f_.price = f_.total / f_.qty;
+        f_.taxPrice = f_.price;
+        deriving_ = false;
+    }
+    const int p = priceDecimals();
+    const double m = roundTo(f_.price, p);
+    const double n = roundTo(f_.taxPrice, p);
+    DocLineValues v;
+    v.goods = target_.goods;
+    v.unit = f_.unit;
+    v.barcode = getSpTm(s_, target_.goods, f_.unit);
+    const double factor = s_.settings.cs_fzdw() ? getDwZhxs(s_, target_.goods, f_.unit) : 1.0;
+    const QStringList serials = serialList(toSafeName(f_.serials.trimmed()));
+    v.serials = serials.join(QStringLiteral("\r\n"));
+    v.serials2 = serials.join(QStringLiteral("  "));
+    double q = f_.qty;
+    if (!serials.isEmpty() && q < serials.size())
+        q = serials.size();
+    v.price = m;
+    v.taxPrice = n;
+    v.tax = f_.tax;
+    v.discount = f_.discount;
+    v.qty = q;
+    v.baseQty = q * factor;
+    v.amount = m * q * f_.discount;
+    v.taxAmount = (n - m) * q * f_.discount;
+    if (s_.settings.cs_zjews()) {
+        v.amount = roundTo(v.amount, s_.settings.totalDecimals());
+        v.taxAmount = roundTo(v.taxAmount, s_.settings.totalDecimals());
+    }
+    v.total = f_.total;
+    v.note = toSafeText(f_.note.trimmed());
+
+    DocumentService service(s_, k_);
+    Db& db = s_.db();
+    Transaction tx(db);
+    auto update = [&](const QString& table, const DocLineColumns& c, bool stamp) {
+        QString sql = QStringLiteral("update %1 set %2=?,%3=?,%4=?,%5=?,%6=?,%7=?,%8=?,%9=?")
+                          .arg(table, c.price, c.taxPrice, c.tax, c.discount, c.qty, c.baseQty, c.amount, c.taxAmount);
+        sql += QStringLiteral(",%1=?,%2=?,dw_name=?,g_sptm=?,g_xlh=?,g_xlh2=?").arg(c.total, c.note);
+        Params params{ v.price, v.taxPrice, v.tax, v.discount, v.qty, v.baseQty, v.amount, v.taxAmount,
+                       v.total, v.note, v.unit, v.barcode, v.serials, v.serials2 };
+        if (!c.moveQty.isEmpty()) {
+            sql += QStringLiteral(",%1=?").arg(c.moveQty);
+            params.push_back(k_.moveQtyFor ? k_.moveQtyFor(s_, v.qty) : v.qty);
+        }
+        if (stamp) {
+            // Whoever changes a pending line owns it from then on.
+            sql += QStringLiteral(",a_name=?");
+            params.push_back(s_.login.a_name);
+        }
+        params.push_back(target_.rowId);
+        db.exec(sql + QStringLiteral(" where id=?"), params);
+    };
+    switch (target_.mode) {
+    case LineEditMode::New:
+        target_.djh = service.insertLine(target_.djh, target_.date, v);
+        break;
+    case LineEditMode::Draft:
+        update(k_.lineTable, k_.line, false);
+        break;
+    case LineEditMode::PendingModi:
+        update(k_.lineTable, k_.line, true);
+        service.pendingTotals(target_.djh);
+        break;
+    case LineEditMode::StageAdd: {
+        const DocLineColumns& c = GoodsPicker::stagingColumns();
+        db.exec(QStringLiteral("insert into qmv_tempspxf2 (g_sn,a_name,%1,%2,%3,%4,%5,%6,%7,%8,%9,dw_name,g_sptm,%10,"
+                               "g_xlh,g_xlh2) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                    .arg(c.price, c.qty, c.total, c.discount, c.amount, c.tax, c.taxPrice, c.taxAmount, c.baseQty)
+                    .arg(c.note),
+                { v.goods, s_.login.a_name, v.price, v.qty, v.total, v.discount, v.amount, v.tax, v.taxPrice,
+                  v.taxAmount, v.baseQty, v.unit, v.barcode, v.note, v.serials, v.serials2 });
+        break;
+    }
+    case LineEditMode::StageModi:
+        update(GoodsPicker::kStagingTable, GoodsPicker::stagingColumns(), false);
+        break;
+    }
+    tx.commit();
+    return true;
+}
+
+}  // namespace kav

@@ -1,0 +1,293 @@
+#include "purchase/cgjh.h"
+
+#include "core/capitals.h"
+#include "core/db/db.h"
+#include "core/number_format.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "posting/approve_trade.h"
+#include "posting/discount_balance.h"
+#include "posting/print_binding.h"
+#include "posting/running_balances.h"
+#include "posting/unapprove.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace kav {
+
+namespace {
+
+const QString kLines = QStringLiteral("qmv_jhsp");
+const QString kHeader = QStringLiteral("qmv_jhd");
+
+// The purchase price a new line proposes, by cs_cgdj: 1 last purchase price,
+// 2 preset purchase price, anything else the average purchase price.
+QString priceColumn(const Session& s)
+{
+    switch (s.settings.cs_cgdj()) {
+    case 1:
+        return QStringLiteral("g_scjj");
+    case 2:
+        return QStringLiteral("g_jj");
+    default:
+        return QStringLiteral("g_pjjj");
+    }
+}
+
+double proposedPrice(Session& s, const QString& goods, const QString& unit)
+{
+    const QString col = priceColumn(s);
+    Db& db = s.db();
+    const QString base = db.value(QStringLiteral("select dw_name from qmv_goods where g_sn=?"), { goods });
+    if (!unit.isEmpty() && unit != base) {
+        const Rows r = db.rows(QStringLiteral("select %1 from qmv_goodsdw where g_sn=? and dw_name=?").arg(col),
+                               { goods, unit });
+        if (!r.empty())
+            return r.number(0, col);
+    }
+    return db.value(QStringLiteral("select %1 from qmv_goods where g_sn=?").arg(col), { goods }).toDouble();
+}
+
+std::optional<BarcodeHit> barcodeLookup(Session& s, const QString& code, const QString&)
+{
+    Db& db = s.db();
+    const bool units = s.settings.cs_fzdw();
+    QString goods = db.value(QStringLiteral("select g_sn from qmv_goods where g_sptm=? order by id limit 1"), { code });
+    if (goods.isEmpty() && units)
+        goods = db.value(QStringLiteral("select g_sn from qmv_goodsdw where g_sptm=? union "
+                                        "select g_sn from qmv_goodstm where g_sptm=? limit 1"),
+                         { code, code });
+    if (goods.isEmpty())
+        return std::nullopt;
+    const QString col = priceColumn(s);
+    const Rows g = db.rows(QStringLiteral("select dw_name,%1 from qmv_goods where g_sn=?").arg(col), { goods });
+    if (g.empty())
+        return std::nullopt;
+    BarcodeHit hit;
+    hit.goods = goods;
+    hit.unit = g.text(0, "dw_name");
+    hit.price = g.number(0, col);
+    if (units) {
+        const Rows u = db.rows(
+            QStringLiteral("select dw_name,g_zhxs,%1 from qmv_goodsdw where g_sn=? and g_sptm=? order by id limit 1")
+                .arg(col),
+            { goods, code });
+        if (!u.empty()) {
+            hit.unit = u.text(0, "dw_name");
+            hit.factor = u.number(0, "g_zhxs");
+            hit.price = u.number(0, col);
+        }
+    }
+    return hit;
+}
+
+QString headerCheck(Session&, const DocHeaderInput& in)
+{
+    if (in.partyName.trimmed().isEmpty())
+        return QStringLiteral("请选择供货商！");
+    if (in.handler.isEmpty())
+        return QStringLiteral("请选择经办人！");
+    if (in.warehouse.isEmpty())
+        return QStringLiteral("请选择仓库！");
+    return {};
+}
+
+void writeHeader(Session& s, const DocHeaderInput& in)
+{
+    using namespace cgjh_keys;
+    const double due = cgjh::payable(s, in.djh);
+    const double paid = cgjh::roundedPaid(s, in.number(cgjh_keys::paid));
+    const int settlement = in.extra.value(cgjh_keys::jsfs).toInt();
+    // Settled by the amount paid and spread over the lines: the document is worth what was paid.
+    const double yfje = (settlement == 0 && s.settings.cs_xsjgts() == 0) ? paid : due;
+    const double yf = in.number(freight), bzf = in.number(packing);
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
+    s.db().exec(
+        QStringLiteral("insert into qmv_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,gl_djh2,a_name,"
+                       "j_status,j_checker,j_chkrq,j_yhje,j_fpno,j_fpje,j_yf,j_bzf,j_jsfs,j_kmmc,j_hkje,j_th,j_crk,"
+                       "j_qk,j_yffs,ht_sn,j_dhdid,j_dhbz) values (?,?,?,?,?,?,?,?,?,?,0,'','',0,?,?,?,?,?,?,0,0,1,1,?,?,'',0)"),
+        { in.djh, in.party, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, yfje, paid, in.handler,
+          in.note.trimmed(), in.sourceNo.trimmed(), s.login.a_name, in.text(invoiceNo).trimmed(),
+          in.number(invoiceAmount), yf, bzf, settlement, in.text(account),
+          (yf > 0 || bzf > 0) ? QStringLiteral("我方付运费") : QString(), in.text(contract) });
+}
+
+StepResult afterHeader(Session& s, const DocHeaderInput& in)
+{
+    using namespace cgjh_keys;
+    Db& db = s.db();
+    if (!s.settings.cs_sprk())
+        db.exec(QStringLiteral("update qmv_jhsp set jh_rksl=jh_sl,jh_qxsl=0 where gl_djh=?"), { in.djh });
+    if (!in.text(contract).isEmpty())
+        setHtDj(s, in.text(contract), in.party, in.djh);
+    const double due = cgjh::payable(s, in.djh);
+    const double paid = cgjh::roundedPaid(s, in.number(cgjh_keys::paid));
+    if (in.extra.value(jsfs).toInt() == 0 && std::abs(paid - due) >= 0.000001) {
+        const DiscountBalanceResult r = balanceCgjhCe(s, in.djh, paid, due);
+        // A typed paid amount is never lowered behind the operator's back.
+        if (!r.settledAsTyped)
+            return StepResult::refuse(cgjh::unbalancedText(paid, r.settledAmount));
+    }
+    return StepResult::go();
+}
+
+void pendingTotals(Session& s, const QString& djh)
+{
+    Db& db = s.db();
+    double p = db.value(QStringLiteral("select sum(jh_zje) from qmv_jhsp where gl_djh=? and g_sn<>?"), { djh, kYhspSn })
+                   .toDouble();
+    double a = db.value(QStringLiteral("select sum(jh_zje) from qmv_jhsp where gl_djh=?"), { djh }).toDouble();
+    if (s.settings.cs_zjews()) {
+        p = roundTo(p, s.settings.totalDecimals());
+        a = roundTo(a, s.settings.totalDecimals());
+    }
+    const QString jsfs = db.value(QStringLiteral("select j_jsfs from qmv_jhd where gl_djh=? and j_status=0"), { djh });
+    if (jsfs == QLatin1String("1") && s.settings.flag(QStringLiteral("cs_cgje")))
+        db.exec(QStringLiteral("update qmv_jhd set j_yfje=? where gl_djh=? and j_status=0"), { p, djh });
+    else
+        db.exec(QStringLiteral("update qmv_jhd set j_yfje=?,j_sfje=? where gl_djh=? and j_status=0"), { p, a, djh });
+}
+
+DocKind makeKind()
+{
+    DocKind k;
+    k.code = QStringLiteral("CJ");
+    k.context = QStringLiteral("cgjh");
+    k.ledgerFlag = QStringLiteral("cj");
+    k.headerTable = kHeader;
+    k.lineTable = kLines;
+    k.dateCol = QStringLiteral("j_jhrq");
+    k.statusCol = QStringLiteral("j_status");
+    k.checkerCol = QStringLiteral("j_checker");
+    k.chkDateCol = QStringLiteral("j_chkrq");
+    k.noteCol = QStringLiteral("j_note");
+    k.handlerCol = QStringLiteral("u_sn");
+    k.contractCol = QStringLiteral("ht_sn");
+    k.line = { QStringLiteral("jh_dj"), QStringLiteral("jh_taxdj"), QStringLiteral("jh_tax"), QStringLiteral("jh_dzl"),
+               QStringLiteral("jh_sl"), QStringLiteral("jh_zsl"), QStringLiteral("jh_je"), QStringLiteral("jh_taxje"),
+               QStringLiteral("jh_zje"), QStringLiteral("jh_bz"), QStringLiteral("jh_rksl") };
+    k.party = PartyKind::Supplier;
+    k.rightModule = QStringLiteral("cggl");
+    k.rightEntry = 1;
+    k.rightApprove = 2;
+    k.rightUnapprove = 3;
+    k.rightDelete = 16;
+    k.rightPendingAdd = 15;
+    k.askSavePending = QStringLiteral(
+        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n"
+        "购单”面板中，进行修改及审核操作！");
+    k.askSaveApprove = QStringLiteral(
+        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！");
+    k.saveLogText = QStringLiteral("增加未审核进货单%1，共%2种商品");
+    k.deleteLogText = QStringLiteral("删除采购进货单：");
+    k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除采购进货单：");
+    k.headerCheck = headerCheck;
+    k.writeHeader = writeHeader;
+    k.afterHeader = afterHeader;
+    k.approve = [](Session& s, Prompt& p, const QString& djh) { return checkCgjh(s, p, djh); };
+    k.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
+        return unCheckCgjh(s, p, djh, o);
+    };
+    k.moveQtyFor = [](Session& s, double q) { return s.settings.cs_sprk() ? 0.0 : q; };
+    k.newLineExtras = [](Session&, QList<QPair<QString, QVariant>>& cols) {
+        cols.append({ QStringLiteral("jh_qxsl"), 0 });
+        cols.append({ QStringLiteral("g_tmbz"), QString() });
+    };
+    k.proposedPrice = proposedPrice;
+    k.barcodeLookup = barcodeLookup;
+    k.barcodeNotFound = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
+    k.pendingTotals = pendingTotals;
+    k.pendingExtraSelect = QStringLiteral("a.j_yfje-a.j_sfje-a.j_yhje as wfje");
+    k.docViewExtraSelect = QStringLiteral("a.j_yfje-a.j_sfje-a.j_yhje-a.j_hkje as wfje,'采购进货' as gtype");
+    k.printHeadKind = QStringLiteral("cgjh");
+    k.documentTemplate = [](const Session& s) {
+        return s.settings.reportFiles.cgjh.isEmpty() ? QStringLiteral("cgjh.fr3") : s.settings.reportFiles.cgjh;
+    };
+    k.pendingTemplate = QStringLiteral("cgjhdsh.fr3");
+    k.docListTemplate = QStringLiteral("cgjhdjb.fr3");
+    k.summaryTemplate = QStringLiteral("cgjhhzb.fr3");
+    k.detailTemplate = QStringLiteral("cgjhmxb.fr3");
+    k.docListTitle = QStringLiteral("采购业务单据表");
+    return k;
+}
+
+}  // namespace
+
+const DocKind& purchaseReceiptKind()
+{
+    static const DocKind kind = makeKind();
+    return kind;
+}
+
+namespace cgjh {
+
+double payable(Session& session, const QString& djh)
+{
+    double p = session.db()
+                   .value(QStringLiteral("select sum(jh_zje) from qmv_jhsp where gl_djh=? and g_sn<>?"), { djh, kYhspSn })
+                   .toDouble();
+    if (session.settings.cs_zjews())
+        p = roundTo(p, session.settings.totalDecimals());
+    return p;
+}
+
+bool paidFollowsPayable(const Session& session)
+{
+    return session.settings.text(QStringLiteral("cs_cgje")) == QLatin1String("0");
+}
+
+double roundedPaid(const Session& session, double paid)
+{
+    return session.settings.cs_zjews() ? roundTo(paid, session.settings.totalDecimals()) : paid;
+}
+
+ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double payable, double paid)
+{
+    ReportVariables v = companyVariables(session.settings.company);
+    const Rows g = session.db().rows(QStringLiteral("select ghs_lxr,ghs_tele,ghs_address from qmv_ghsxx where ghs_sn=?"),
+                                     { in.party });
+    auto gt = [&](const char* c) { return g.empty() ? QString() : g.text(0, QLatin1String(c)); };
+    const QString balance = getYsyfkLjje(session, in.party, kSupplierAccount);
+    v.set(QStringLiteral("ghsName"), in.partyName.trimmed());
+    v.set(QStringLiteral("ghsLxr"), gt("ghs_lxr"));
+    v.set(QStringLiteral("ghsTele"), gt("ghs_tele"));
+    v.set(QStringLiteral("ghsAddress"), gt("ghs_address"));
+    v.set(QStringLiteral("ckName"), in.text(QStringLiteral("ckName")));
+    v.set(QStringLiteral("jhDate"), in.date.left(10));
+    v.set(QStringLiteral("Note"), in.note);
+    v.set(QStringLiteral("khqk"), balance);
+    v.set(QStringLiteral("aName"), session.login.a_name);
+    v.set(QStringLiteral("gldjh2"), in.sourceNo.trimmed());
+    v.set(QStringLiteral("uName"), in.handlerName);
+    v.set(QStringLiteral("Kmmc"), in.text(cgjh_keys::account));
+    v.set(QStringLiteral("yunfei"), numberText(in.number(cgjh_keys::freight)));
+    v.set(QStringLiteral("baozfei"), numberText(in.number(cgjh_keys::packing)));
+    v.set(QStringLiteral("fpno"), in.text(cgjh_keys::invoiceNo).trimmed());
+    v.set(QStringLiteral("checker"), QString());
+    v.set(QStringLiteral("chkrq"), QString());
+    v.set(QStringLiteral("xxyh"), QString());
+    v.set(QStringLiteral("xxyf"), numberText(payable));
+    v.set(QStringLiteral("xxsf"), numberText(paid));
+    v.set(QStringLiteral("ljqkje"), numberText(balance.toDouble() + payable - paid));
+    v.set(QStringLiteral("yf"), getJeDx(QString::number(payable, 'f', 2)));
+    v.set(QStringLiteral("sf"), getJeDx(QString::number(paid, 'f', 2)));
+    return v;
+}
+
+QString unbalancedText(double paid, double settled)
+{
+    return QStringLiteral("实付金额：%1，无法分摊到单据的商品上，\r\n\r\n商品金额最多只能调整为：%2，\r\n\r\n"
+                          "请修改实付金额或结算方式后再保存！")
+        .arg(numberText(paid), numberText(settled));
+}
+
+QString kitRemark(const QString& productName, const QString& kits)
+{
+    return productName + QStringLiteral("：【数量：") + kits + QStringLiteral("】  配料入库。");
+}
+
+}  // namespace cgjh
+}  // namespace kav

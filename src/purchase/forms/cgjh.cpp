@@ -1,0 +1,619 @@
+#include "purchase/forms/cgjh.h"
+
+#include "core/combo_lists.h"
+#include "core/lookups.h"
+#include "core/number_format.h"
+#include "core/prompt.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "masterdata/forms/ghsgl_add.h"
+#include "purchase/cgjh.h"
+#include "widgets/combo_fill.h"
+#include "widgets/data_grid.h"
+#include "widgets/docframe_line_editor.h"
+#include "widgets/docframe_picker.h"
+#include "widgets/form_registry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleValidator>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+namespace {
+
+DocFrameForm::Captions captions()
+{
+    DocFrameForm::Captions c;
+    c.window = QStringLiteral("采购进货");
+    c.entryTab = QStringLiteral("采购进货");
+    c.pendingTab = QStringLiteral("待审核采购单");
+    c.queryTab = QStringLiteral("采购进货查询");
+    c.partyLabel = QStringLiteral("供货商：");
+    c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，"),
+                       QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
+                       QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
+    return c;
+}
+
+QLineEdit* amountBox(QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setValidator(new QDoubleValidator(e));
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+const QString kRefusedChars = QStringLiteral("!\"%&',=?@[\\]^");
+
+}  // namespace
+
+TF_Cgjh::TF_Cgjh(Session& session, QWidget* parent, Prompt* prompt)
+    : DocFrameForm(session, purchaseReceiptKind(), captions(), parent, prompt)
+{
+    setObjectName(QStringLiteral("TF_Cgjh"));
+    // The query tab's whole-document actions.
+    btn_Zdth = new QPushButton(QStringLiteral("整单退货"), cxTab3);
+    btn_Zdly = new QPushButton(QStringLiteral("整单领用"), cxTab3);
+    queryButtons->addWidget(btn_Zdth);
+    queryButtons->addWidget(btn_Zdly);
+    connect(btn_Zdth, &QPushButton::clicked, this, &TF_Cgjh::btn_ZdthClick);
+    connect(btn_Zdly, &QPushButton::clicked, this, &TF_Cgjh::btn_ZdlyClick);
+
+    // The supplier panel floats over the entry tab.
+    RzPanelGhs = new QFrame(cxTab1);
+    RzPanelGhs->setObjectName(QStringLiteral("RzPanelGhs"));
+    RzPanelGhs->setFrameShape(QFrame::Box);
+    RzPanelGhs->setStyleSheet(QStringLiteral("#RzPanelGhs{background:#f4f7fc;border:1px solid #5070a0}"));
+    auto* pl = new QVBoxLayout(RzPanelGhs);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("查找供货商(F2)："), RzPanelGhs));
+    tkey = new QLineEdit(RzPanelGhs);
+    top->addWidget(tkey, 1);
+    comSx = new QComboBox(RzPanelGhs);
+    comSx->addItems({ QStringLiteral("编号顺序"), QStringLiteral("编号倒序") });
+    top->addWidget(comSx);
+    btnGhsAdd = new QPushButton(QStringLiteral("添加(F8)"), RzPanelGhs);
+    btnGhsModi = new QPushButton(QStringLiteral("修改(F9)"), RzPanelGhs);
+    btnGhsOK = new QPushButton(QStringLiteral("确定(F5)"), RzPanelGhs);
+    btnGhsExit = new QPushButton(QStringLiteral("退出(Esc)"), RzPanelGhs);
+    for (QPushButton* b : { btnGhsAdd, btnGhsModi, btnGhsOK, btnGhsExit })
+        top->addWidget(b);
+    pl->addLayout(top);
+    gridGhs = new DataGrid(s_.db(), RzPanelGhs);
+    gridGhs->setColumns({ GridColumn(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70).count(),
+                          GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 200),
+                          GridColumn(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 80),
+                          GridColumn(QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 110),
+                          GridColumn(QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 180),
+                          GridColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 90) });
+    pl->addWidget(gridGhs, 1);
+    RzPanelGhs->resize(760, 300);
+    RzPanelGhs->hide();
+    connect(tkey, &QLineEdit::textEdited, this, [this](const QString& t) { showSupplierPanel(t); });
+    connect(comSx, &QComboBox::activated, this, [this] { reloadSuppliers(); });
+    connect(gridGhs, &DataGrid::activated, this, &TF_Cgjh::chooseSupplier);
+    connect(btnGhsOK, &QPushButton::clicked, this, &TF_Cgjh::chooseSupplier);
+    connect(btnGhsExit, &QPushButton::clicked, RzPanelGhs, &QWidget::hide);
+    connect(btnGhsAdd, &QPushButton::clicked, this, &TF_Cgjh::btnGhsAddClick);
+    connect(btnGhsModi, &QPushButton::clicked, this, &TF_Cgjh::btnGhsModiClick);
+
+    for (QLineEdit* e : { tghs, tkey, tnote, tfpno, tsn2, tchkKey, tGhsName, tKey3, tKhName1 })
+        e->installEventFilter(this);
+    setupGrids();
+}
+
+TF_Cgjh::~TF_Cgjh() = default;
+
+void TF_Cgjh::buildEntryHeader(QGridLayout* g)
+{
+    auto* partyBox = new QHBoxLayout;
+    tghs = new QLineEdit(cxTab1);
+    tghs->setMaxLength(32);
+    tghs->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+    btnSeleGhs = new QToolButton(cxTab1);
+    btnSeleGhs->setText(QStringLiteral("…"));
+    partyBox->addWidget(tghs, 1);
+    partyBox->addWidget(btnSeleGhs);
+    g->addWidget(new QLabel(QStringLiteral("供货商："), cxTab1), 0, 0);
+    g->addLayout(partyBox, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("收货仓库："), cxTab1), 0, 2);
+    g->addWidget(comCk, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("收货日期："), cxTab1), 0, 4);
+    g->addWidget(dateCg, 0, 5);
+    g->addWidget(LSN2, 0, 6);
+    g->addWidget(tsn2, 0, 7);
+    g->setColumnStretch(1, 3);
+    g->setColumnStretch(3, 2);
+    connect(btnSeleGhs, &QToolButton::clicked, this, [this] { showSupplierPanel(QString()); });
+    connect(tghs, &QLineEdit::textEdited, this, [this](const QString& t) { showSupplierPanel(t); });
+}
+
+void TF_Cgjh::buildEntryBottom(QGridLayout* g)
+{
+    tyfje = amountBox(cxTab1);
+    tyfje->setReadOnly(true);
+    tyfje->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold"));
+    tsfje = amountBox(cxTab1);
+    comJsfs = new QComboBox(cxTab1);
+    tfpno = new QLineEdit(cxTab1);
+    tfpno->setMaxLength(32);
+    tfpje = amountBox(cxTab1);
+    tyf = amountBox(cxTab1);
+    tbzf = amountBox(cxTab1);
+    chkYf = new QCheckBox(QStringLiteral("我方付费"), cxTab1);
+    chkYf->hide();
+    g->addWidget(new QLabel(QStringLiteral("应付金额："), cxTab1), 0, 0);
+    g->addWidget(tyfje, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("实付金额："), cxTab1), 0, 2);
+    g->addWidget(tsfje, 0, 3);
+    g->addWidget(comJsfs, 0, 4);
+    g->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 0, 5);
+    g->addWidget(comUser, 0, 6);
+    g->addWidget(new QLabel(QStringLiteral("备         注："), cxTab1), 1, 0);
+    g->addWidget(tnote, 1, 1, 1, 4);
+    g->addWidget(new QLabel(QStringLiteral("发票号："), cxTab1), 1, 5);
+    g->addWidget(tfpno, 1, 6);
+    g->addWidget(tfpje, 1, 7);
+    g->addWidget(new QLabel(QStringLiteral("运         费："), cxTab1), 2, 0);
+    g->addWidget(tyf, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("包装费："), cxTab1), 2, 2);
+    g->addWidget(tbzf, 2, 3);
+
+    // "同时选择付款账户：" floats beside the paid amount while it is entered.
+    accountPanel = new QFrame(cxTab1);
+    accountPanel->setFrameShape(QFrame::StyledPanel);
+    auto* al = new QHBoxLayout(accountPanel);
+    al->setContentsMargins(4, 2, 4, 2);
+    al->addWidget(new QLabel(QStringLiteral("同时选择付款账户："), accountPanel));
+    comYhzh = new QComboBox(accountPanel);
+    al->addWidget(comYhzh);
+    auto* x = new QToolButton(accountPanel);
+    x->setText(QStringLiteral("X"));
+    al->addWidget(x);
+    g->addWidget(accountPanel, 2, 4, 1, 3);
+    accountPanel->hide();
+    connect(x, &QToolButton::clicked, accountPanel, &QWidget::hide);
+    tsfje->installEventFilter(this);
+    for (QWidget* w : { static_cast<QWidget*>(comCk), static_cast<QWidget*>(comUser),
+                        static_cast<QWidget*>(comJsfs), static_cast<QWidget*>(tnote) })
+        w->installEventFilter(this);
+}
+
+void TF_Cgjh::fillKindLists()
+{
+    fillCombo(comJsfs, setJsfsList(QStringLiteral("cg")), 0);
+    fillCombo(comYhzh,
+              setComList(s_, QStringLiteral("qmv_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
+                         QStringLiteral("id")),
+              0);
+    reloadSuppliers();
+    const NumberFormatSettings nf = s_.settings.numberFormat();
+    Q_UNUSED(nf);
+    const bool fees = s_.settings.cs_kddy();
+    tyf->setVisible(fees);
+    tbzf->setVisible(fees);
+    const bool invoice = s_.settings.cs_kp();
+    tfpno->setVisible(invoice);
+    tfpje->setVisible(invoice);
+    chkYf->setChecked(true);
+    RzPanelGhs->hide();
+}
+
+void TF_Cgjh::resetEntryHeader()
+{
+    RzPanelGhs->hide();
+    tghs->setText(getDefaultGhsName(s_));
+    s_.dlg.curGhsSn = getDefaultGhsSn(s_);
+    tyfje->setText(QStringLiteral("0"));
+    tsfje->setText(QStringLiteral("0"));
+    tfpno->clear();
+    tfpje->setText(QStringLiteral("0"));
+    tyf->setText(QStringLiteral("0"));
+    tbzf->setText(QStringLiteral("0"));
+    comJsfs->setCurrentIndex(qBound(0, s_.settings.cs_activatets(), 1));
+    comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
+}
+
+DocHeaderInput TF_Cgjh::headerInput() const
+{
+    DocHeaderInput in = DocFrameForm::headerInput();
+    in.party = s_.dlg.curGhsSn;
+    in.partyName = tghs->text();
+    in.extra.insert(cgjh_keys::paid, tsfje->text().toDouble());
+    in.extra.insert(cgjh_keys::jsfs, comJsfs->currentIndex());
+    in.extra.insert(cgjh_keys::account, comYhzh->currentText());
+    in.extra.insert(cgjh_keys::invoiceNo, tfpno->text());
+    in.extra.insert(cgjh_keys::invoiceAmount, tfpje->text().toDouble());
+    in.extra.insert(cgjh_keys::freight, tyf->text().toDouble());
+    in.extra.insert(cgjh_keys::packing, tbzf->text().toDouble());
+    return in;
+}
+
+void TF_Cgjh::applyKindRights()
+{
+    const bool ghsRight = hasRight(s_, QStringLiteral("qtcz"), 2);
+    btnGhsAdd->setVisible(ghsRight);
+    btnGhsModi->setVisible(ghsRight);
+    btnAddNew->setVisible(hasRight(s_, QStringLiteral("cggl"), 17) && hasRight(s_, QStringLiteral("cggl"), 1));
+    btn_Zdth->setEnabled(hasRight(s_, QStringLiteral("cggl"), 4) || hasRight(s_, QStringLiteral("cggl"), 5) ||
+                         hasRight(s_, QStringLiteral("cggl"), 6));
+    btn_Zdly->setEnabled(hasRight(s_, QStringLiteral("xsgl"), 10) || hasRight(s_, QStringLiteral("xsgl"), 11) ||
+                         hasRight(s_, QStringLiteral("xsgl"), 12));
+    const bool cost = s_.settings.canSeeCbj;
+    tyfje->setVisible(cost);
+    tsfje->setVisible(cost);
+}
+
+void TF_Cgjh::updateBottomJe()
+{
+    const double due = cgjh::payable(s_, djh());
+    const int t = s_.settings.totalDecimals();
+    tyfje->setText(QString::number(due, 'f', t));
+    if (cgjh::paidFollowsPayable(s_))
+        tsfje->setText(QString::number(due, 'f', t));
+    DocFrameForm::updateBottomJe();
+}
+
+// ---------------------------------------------------------- supplier panel
+
+void TF_Cgjh::reloadSuppliers()
+{
+    const SqlQuery q = ghsListQuery(s_, comSx->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    gridGhs->setQuery(q.sql, q.params);
+}
+
+void TF_Cgjh::showSupplierPanel(const QString& filter)
+{
+    const QString t = filter.trimmed();
+    if (t.isEmpty())
+        gridGhs->clearFilter();
+    else
+        gridGhs->setFilter(FilterGroup::search({ QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"),
+                                                 QStringLiteral("ghs_sn"), QStringLiteral("ghs_tele"),
+                                                 QStringLiteral("ghs_address") },
+                                               t));
+    const QPoint at = tghs->mapTo(cxTab1, QPoint(0, tghs->height()));
+    RzPanelGhs->move(at);
+    RzPanelGhs->show();
+    RzPanelGhs->raise();
+    if (gridGhs->rowCount() > 0 && gridGhs->currentRow() < 0)
+        gridGhs->setCurrentRow(0);
+}
+
+void TF_Cgjh::chooseSupplier()
+{
+    if (gridGhs->rowCount() == 0)
+        return;
+    tghs->setText(gridGhs->currentText(QStringLiteral("ghs_name")));
+    s_.dlg.curGhsSn = gridGhs->currentText(QStringLiteral("ghs_sn"));
+    RzPanelGhs->hide();
+}
+
+void TF_Cgjh::btnGhsAddClick()
+{
+    if (!btnGhsAdd->isVisible())
+        return;
+    TF_Ghsgl_Add d(s_, this);
+    d.exec();
+    comSx->setCurrentIndex(1);
+    reloadSuppliers();
+}
+
+void TF_Cgjh::btnGhsModiClick()
+{
+    if (!btnGhsModi->isVisible() || gridGhs->rowCount() == 0)
+        return;
+    TF_Ghsgl_Modi d(s_, gridGhs->currentText(QStringLiteral("ghs_sn")), this);
+    d.exec();
+    reloadSuppliers();
+}
+
+// -------------------------------------------------------------- query tab
+
+void TF_Cgjh::btn_ZdthClick()
+{
+    if (view() != View::Documents) {
+        prompt_.warn(QStringLiteral("整单退货只能在单据表进行！"));
+        return;
+    }
+    if (cxGrid31View->rowCount() == 0)
+        return;
+    s_.dlg.zdthRequested = cxGrid31View->currentText(QStringLiteral("gl_djh"));
+    done(QDialog::Accepted);
+}
+
+void TF_Cgjh::btn_ZdlyClick()
+{
+    if (view() != View::Documents) {
+        prompt_.warn(QStringLiteral("整单领用只能在单据表进行！"));
+        return;
+    }
+    if (cxGrid31View->rowCount() == 0)
+        return;
+    s_.dlg.zdlyRequested = cxGrid31View->currentText(QStringLiteral("gl_djh"));
+    done(QDialog::Accepted);
+}
+
+// ------------------------------------------------------------------ grids
+
+std::vector<GridColumn> TF_Cgjh::lineColumns(bool pending) const
+{
+    const bool cost = s_.settings.canSeeCbj;
+    const bool tax = taxColumnsVisible();
+    const bool disc = discountColumnsVisible() && cost;
+    const bool orders = s_.settings.cs_cs007();
+    const CellFormat a = amountFormat(), q = qtyFormat();
+    const CellFormat four = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
+    std::vector<GridColumn> c;
+    if (pending)
+        c.push_back(GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120));
+    c.push_back(GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count());
+    c.push_back(GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170));
+    c.push_back(GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45));
+    c.push_back(GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90));
+    c.push_back(GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()));
+    c.push_back(GridColumn(QStringLiteral("jh_dj"), QStringLiteral("单价"), 80).formatted(a).allow(cost).edit());
+    GridColumn sl(QStringLiteral("jh_sl"), QStringLiteral("数量"), 70);
+    sl.formatted(q).edit().sum().footerFormat = qtySumFormat();
+    c.push_back(sl);
+    c.push_back(GridColumn(QStringLiteral("jh_tax"), QStringLiteral("税率"), 55).formatted(four).allow(tax).edit());
+    c.push_back(GridColumn(QStringLiteral("jh_taxdj"), QStringLiteral("含税单价"), 80).formatted(a).allow(tax).edit());
+    c.push_back(GridColumn(QStringLiteral("jh_dzl"), QStringLiteral("折扣"), 55).formatted(four).allow(disc).edit());
+    c.push_back(GridColumn(QStringLiteral("dj"), QStringLiteral("折后价"), 75).formatted(a).allow(disc));
+    GridColumn je(QStringLiteral("jh_je"), QStringLiteral("金额"), 85);
+    je.formatted(a).allow(tax).sum().footerFormat = amountSumFormat();
+    c.push_back(je);
+    GridColumn taxje(QStringLiteral("jh_taxje"), pending ? QStringLiteral("税金") : QStringLiteral("税额"), 75);
+    taxje.formatted(a).allow(tax).sum().footerFormat = amountSumFormat();
+    c.push_back(taxje);
+    GridColumn zje(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90);
+    zje.formatted(a).allow(cost).sum().footerFormat = amountSumFormat();
+    c.push_back(zje);
+    c.push_back(GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 110));
+    c.push_back(GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("订单编号"), 110).allow(orders));
+    if (pending)
+        c.push_back(GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70));
+    c.push_back(GridColumn(QStringLiteral("jh_bz"), QStringLiteral("备注"), 120));
+    return c;
+}
+
+std::vector<GridColumn> TF_Cgjh::entryColumns() const
+{
+    return lineColumns(false);
+}
+
+std::vector<GridColumn> TF_Cgjh::pendingLineColumns() const
+{
+    return lineColumns(true);
+}
+
+std::vector<GridColumn> TF_Cgjh::pendingColumns() const
+{
+    const bool cost = s_.settings.canSeeCbj;
+    const CellFormat a = amountFormat();
+    auto money = [&](const char* f, const char* caption) {
+        GridColumn c(QLatin1String(f), QString::fromUtf8(caption), 85);
+        c.formatted(a).allow(cost).sum().footerFormat = amountSumFormat();
+        return c;
+    };
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
+             GridColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 138),
+             GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 180),
+             GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+             money("j_yfje", "应付金额"),
+             money("j_sfje", "实付金额"),
+             money("wfje", "欠款金额"),
+             money("j_yhje", "优惠金额"),
+             GridColumn(QStringLiteral("j_kmmc"), QStringLiteral("结算方式"), 80),
+             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(s_.settings.cs_ysdh()),
+             money("j_yf", "运费").allow(s_.settings.cs_kddy() && cost),
+             money("j_bzf", "包装费").allow(s_.settings.cs_kddy() && cost),
+             GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+             GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+             GridColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 150) };
+}
+
+std::vector<GridColumn> TF_Cgjh::docViewColumns() const
+{
+    std::vector<GridColumn> c = pendingColumns();
+    c.insert(c.begin() + 8, GridColumn(QStringLiteral("j_hkje"), QStringLiteral("付款金额"), 85).formatted(amountFormat()));
+    c.insert(c.begin() + 9, GridColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70));
+    c.insert(c.end() - 3, GridColumn(QStringLiteral("j_checker"), QStringLiteral("审核人"), 70));
+    c.insert(c.end() - 3, GridColumn(QStringLiteral("j_chkrq"), QStringLiteral("审核日期"), 90));
+    c[2].caption = QStringLiteral("供货商名称");
+    return c;
+}
+
+std::vector<GridColumn> TF_Cgjh::ledgerColumns() const
+{
+    const bool cost = s_.settings.canSeeCbj;
+    const bool tax = taxColumnsVisible();
+    const CellFormat a = amountFormat(), q = qtyFormat();
+    return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
+             GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170),
+             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+             GridColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).formatted(a).allow(cost),
+             GridColumn(QStringLiteral("gl_dzl"), QStringLiteral("打折率"), 60).allow(discountColumnsVisible()),
+             GridColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).formatted(q).sum(),
+             GridColumn(QStringLiteral("gl_je"), QStringLiteral("金额"), 85).formatted(a).allow(tax).sum(),
+             GridColumn(QStringLiteral("gl_tax"), QStringLiteral("税率"), 55).allow(tax),
+             GridColumn(QStringLiteral("gl_taxdj"), QStringLiteral("含税单价"), 80).formatted(a).allow(tax),
+             GridColumn(QStringLiteral("gl_taxje"), QStringLiteral("税额"), 75).formatted(a).allow(tax).sum(),
+             GridColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).formatted(a).allow(cost).sum(),
+             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+             GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("订单编号"), 100).allow(s_.settings.cs_cs007()),
+             GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+             GridColumn(QStringLiteral("gl_bz"), QStringLiteral("备注"), 120) };
+}
+
+std::vector<GridColumn> TF_Cgjh::summaryColumns() const
+{
+    const bool cost = s_.settings.canSeeCbj;
+    const CellFormat a = amountFormat(), q = qtyFormat();
+    return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
+             GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170),
+             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+             GridColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).formatted(q).sum(),
+             GridColumn(QStringLiteral("je"), QStringLiteral("金额"), 85).formatted(a).allow(cost).sum(),
+             GridColumn(QStringLiteral("taxje"), QStringLiteral("税额"), 75).formatted(a).allow(taxColumnsVisible()).sum(),
+             GridColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).formatted(a).allow(cost).sum(),
+             GridColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).formatted(q),
+             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+             GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+             GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
+             GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) };
+}
+
+std::vector<GridColumn> TF_Cgjh::detailColumns() const
+{
+    const bool cost = s_.settings.canSeeCbj;
+    const bool tax = taxColumnsVisible();
+    const CellFormat a = amountFormat(), q = qtyFormat();
+    return { GridColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 130).count(),
+             GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+             GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+             GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+             GridColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).formatted(a).allow(cost),
+             GridColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).formatted(q).sum(),
+             GridColumn(QStringLiteral("gl_je"), QStringLiteral("金额"), 85).formatted(a).allow(tax).sum(),
+             GridColumn(QStringLiteral("gl_tax"), QStringLiteral("税率"), 55).allow(tax),
+             GridColumn(QStringLiteral("gl_taxdj"), QStringLiteral("含税单价"), 80).formatted(a).allow(tax),
+             GridColumn(QStringLiteral("gl_taxje"), QStringLiteral("税额"), 75).formatted(a).allow(tax).sum(),
+             GridColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).formatted(a).allow(cost).sum(),
+             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+             GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+             GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
+             GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 80),
+             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("订单编号"), 100).allow(s_.settings.cs_cs007()),
+             GridColumn(QStringLiteral("gl_checker"), QStringLiteral("审核人"), 70),
+             GridColumn(QStringLiteral("gl_chkrq"), QStringLiteral("审核日期"), 90),
+             GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+             GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 150),
+             GridColumn(QStringLiteral("gl_bz"), QStringLiteral("商品备注"), 100),
+             GridColumn(QStringLiteral("gl_note"), QStringLiteral("单据备注"), 100) };
+}
+
+// ------------------------------------------------------- dialogs and print
+
+DocPickerDialog* TF_Cgjh::picker()
+{
+    if (!picker_) {
+        picker_ = new DocPickerDialog(s_, kind(), QStringLiteral("增加商品(采购进货)"), this, &prompt_);
+        picker_->setObjectName(QStringLiteral("TF_Cgjh_Add"));
+        picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
+    }
+    return picker_;
+}
+
+bool TF_Cgjh::openLineEditor(const LineEditorTarget& target)
+{
+    DocLineEditorDialog d(s_, kind(), target, QStringLiteral("商品信息(采购进货)"), this, &prompt_);
+    d.setObjectName(QStringLiteral("TF_Cgjh_Sele"));
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    if (target.mode == LineEditMode::New) {
+        jsn->setText(d.logic().djh());
+        openGridViewData(djh());
+    }
+    return true;
+}
+
+ReportVariables TF_Cgjh::draftVariables() const
+{
+    return cgjh::draftPrintVariables(s_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
+}
+
+bool TF_Cgjh::chooseTemplate()
+{
+    if (!s_.settings.cs_cs011())
+        return true;
+    s_.dlg.prinSeleKind = QStringLiteral("cgjh");
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_PrinSele"), s_, this));
+    if (d)
+        d->exec();
+    s_.dlg.prinSeleKind.clear();
+    return true;
+}
+
+void TF_Cgjh::openDateChange(const QString& number)
+{
+    s_.dlg.dateChgMode = QStringLiteral("cgjh");
+    s_.dlg.seleSn = number;
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_ModiDateJh"), s_, this));
+    if (d)
+        d->exec();
+    else
+        prompt_.info(QStringLiteral("此功能尚未提供"));
+    s_.dlg.dateChgMode.clear();
+    s_.dlg.seleSn.clear();
+}
+
+QString TF_Cgjh::kitRemark(const QString& productName, const QString& kits) const
+{
+    return cgjh::kitRemark(productName, kits);
+}
+
+// ------------------------------------------------------------------- keys
+
+void TF_Cgjh::keyPressEvent(QKeyEvent* e)
+{
+    if (RzPanelGhs->isVisible()) {
+        switch (e->key()) {
+        case Qt::Key_F8:
+            btnGhsAddClick();
+            return;
+        case Qt::Key_F9:
+            btnGhsModiClick();
+            return;
+        case Qt::Key_F5:
+            chooseSupplier();
+            return;
+        case Qt::Key_Escape:
+            RzPanelGhs->hide();
+            return;
+        case Qt::Key_F2:
+            tkey->setFocus();
+            return;
+        default:
+            break;
+        }
+    }
+    DocFrameForm::keyPressEvent(e);
+}
+
+bool TF_Cgjh::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(o)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!k->text().isEmpty() && kRefusedChars.contains(k->text()))
+            return true;
+        if (o == tghs && (k->key() == Qt::Key_Down) && RzPanelGhs->isVisible()) {
+            gridGhs->view()->setFocus();
+            return true;
+        }
+    }
+    if (e->type() == QEvent::FocusIn) {
+        if (o == tsfje)
+            accountPanel->setVisible(s_.settings.cs_xjyh());
+        else if (o == comCk || o == comUser || o == comJsfs || o == tnote || o == tghs)
+            accountPanel->hide();
+    }
+    return DocFrameForm::eventFilter(o, e);
+}
+
+}  // namespace kav

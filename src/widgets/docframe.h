@@ -1,0 +1,292 @@
+#pragma once
+
+#include "platform/report/report_variables.h"
+#include "posting/doc_service.h"
+#include "posting/line_editor.h"
+#include "widgets/grid_column.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kav {
+
+class DataGrid;
+class Prompt;
+class Report;
+class Session;
+
+// The document window every kind shares: an entry tab (draft lines under a
+// provisional number, header controls, barcode panel, save), a pending tab
+// (saved documents, their lines, approval, deletion, printing) and a query tab
+// (document, summary and detail views, un-approval, printing, export). The
+// business steps are DocumentService's; a kind's window derives from this
+// class and supplies its header controls, columns, dialogs and print values
+// through the virtual hooks below.
+//
+// Set-up is explicit: FormActivate() runs when the window is shown by the
+// program, initTab() after each save; closing a dialog of the window or a
+// print preview changes nothing.
+class DocFrameForm : public QDialog {
+    Q_OBJECT
+public:
+    struct Captions {
+        QString window;                 // "采购进货"
+        QString entryTab, pendingTab, queryTab;
+        QString partyLabel;             // "供货商："
+        QStringList pendingNotes;       // the explanation beside the pending buttons
+    };
+
+    DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,
+                 Prompt* prompt = nullptr);
+    ~DocFrameForm() override;
+
+    Session& session() const { return s_; }
+    Prompt& prompt() const { return prompt_; }
+    DocumentService& service() const { return *service_; }
+    const DocKind& kind() const { return kind_; }
+
+    // The shared set-up and the entry tab's reset.
+    void FormActivate();
+    void initTab();
+    // Lines of the draft `djh` of this operator into the entry grid.
+    void openGridViewData(const QString& djh);
+    // Totals of the entry tab after every change of its lines.
+    virtual void updateBottomJe();
+    // The pending tab's list and the lines of its selected document.
+    void btnSearch2Click();
+    void setShspList();
+    void updateCheckShdjYfje();
+    // The query tab.
+    void btnSearch1Click();
+
+    // The provisional number and the date of the entry tab.
+    QString djh() const;
+    QString docDate() const;
+    QString warehouseCode() const;
+    // The code of the selected pending document ("" when none).
+    QString pendingDjh() const;
+
+    // Entry tab.
+    QTabWidget* cxPage = nullptr;
+    QWidget* cxTab1 = nullptr;
+    QWidget* cxTab2 = nullptr;
+    QWidget* cxTab3 = nullptr;
+    QLabel* lTitle = nullptr;
+    QLabel* jsn = nullptr;
+    QDateEdit* dateCg = nullptr;
+    QComboBox* comCk = nullptr;
+    QComboBox* comUser = nullptr;
+    QLineEdit* tnote = nullptr;
+    QLineEdit* tsn2 = nullptr;
+    QLabel* LSN2 = nullptr;
+    QPushButton* btnAddOld = nullptr;
+    QPushButton* btnAddNew = nullptr;
+    QPushButton* btnModi = nullptr;
+    QPushButton* btnDel = nullptr;
+    QToolButton* btnPrin = nullptr;
+    QPushButton* btnImportCl = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnExit = nullptr;
+    DataGrid* gridLines = nullptr;
+    QFrame* RzPanel_Tm = nullptr;
+    QLineEdit* tSptm = nullptr;
+    QAction* actNoDupScan = nullptr;      // "同一条码不能重复添加商品(&Y)"
+    QAction* actEditAfterScan = nullptr;  // "添加完商品后打开修改窗口(&Z)"
+    QAction* actTogglePanel = nullptr;    // "隐藏条码输入面板(&Z)"
+
+    // Pending tab.
+    QLineEdit* tGhsName = nullptr;
+    QLineEdit* tchkKey = nullptr;
+    QComboBox* comSort = nullptr;
+    QPushButton* btnSearch2 = nullptr;
+    DataGrid* cxGrid2View = nullptr;
+    DataGrid* cxGrid3View = nullptr;
+    QLabel* lShPartyName = nullptr;
+    QPushButton* btn_Check = nullptr;
+    QPushButton* btn_ChaKan = nullptr;
+    QPushButton* btn_Date = nullptr;
+    QPushButton* btn_Dele = nullptr;
+    QPushButton* btn_Prin = nullptr;
+    QPushButton* btn_Lxdy = nullptr;
+    QPushButton* btn_Export = nullptr;
+    QPushButton* btn_Exit = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnTab2Modi = nullptr;
+    QPushButton* btnDele = nullptr;
+
+    // Query tab.
+    QDateEdit* tdate11 = nullptr;
+    QDateEdit* tdate12 = nullptr;
+    QToolButton* btnMenu1 = nullptr;
+    QLineEdit* tKhName1 = nullptr;
+    QLineEdit* tKey3 = nullptr;
+    QLabel* lKey3 = nullptr;
+    QPushButton* btnSearch1 = nullptr;
+    QRadioButton* rDjb = nullptr;
+    QRadioButton* rHzb = nullptr;
+    QRadioButton* rMxb = nullptr;
+    DataGrid* cxGrid31View = nullptr;
+    DataGrid* cxGrid32View = nullptr;
+    DataGrid* cxGrid33View = nullptr;
+    DataGrid* cxGrid34View = nullptr;
+    DataGrid* cxGrid5View = nullptr;
+    QLabel* khmsg = nullptr;
+    QPushButton* btn_Chakan3 = nullptr;
+    QPushButton* btn_Prin3 = nullptr;
+    QPushButton* btn_Export3 = nullptr;
+    QPushButton* btn_UnChk = nullptr;
+    QPushButton* btn_UnChkAll = nullptr;
+    QPushButton* btn_Exit3 = nullptr;
+    QHBoxLayout* queryButtons = nullptr;  // where a kind adds its optional query actions
+
+    // Handlers.
+    void reject() override;  // Esc, "退出": asks about an unsaved draft
+    void btnOKClick();
+    void dateCgChange();
+    void btnAddOldClick();
+    void btnAddNewClick();
+    void btnModiClick();
+    void btnDelClick();
+    void tSptmKeyDown();
+    void btnImportClClick();
+    void printDraft(bool preview);
+    void btn_CheckClick();
+    void approveSelectedClick();
+    void btn_ChaKanClick();
+    void btn_DeleClick();
+    void btn_PrinClick();
+    void btn_LxdyClick();
+    void btn_ExportClick();
+    void btn_DateClick();
+    void btnAddClick();
+    void btnTab2ModiClick();
+    void btnDeleClick();
+    void btn_Chakan3Click();
+    void btn_Prin3Click();
+    void btn_Export3Click();
+    void btn_UnChkClick();
+    void btn_UnChkAllClick();
+    void setDjDetailList();
+    void setGoodsList();
+    // The barcode panel's visibility.
+    void setBarcodePanelVisible(bool on);
+
+    // Views of the query tab.
+    enum class View { Documents, Summary, Detail };
+    View view() const;
+    // Previews a saved document (setPrinPara mode "2").
+    void previewSaved(const QString& number);
+    // The last report the window prepared (tests look at it).
+    Report* lastReport() const { return report_.get(); }
+    // Previews go here instead of a window when set (tests, screenshots).
+    std::function<void(Report&)> previewHook;
+
+protected:
+    // Hooks of the kind's window -------------------------------------------
+    // Header controls above the lines and the amounts below them.
+    virtual void buildEntryHeader(QGridLayout* grid) = 0;
+    virtual void buildEntryBottom(QGridLayout* grid) = 0;
+    // Lists that the activation refills (party list, accounts...).
+    virtual void fillKindLists() {}
+    // The kind's part of a new draft (party default, amounts 0).
+    virtual void resetEntryHeader() {}
+    // The header as the entry tab shows it.
+    virtual DocHeaderInput headerInput() const;
+    // Rights and visibility of the kind's own controls, at every activation.
+    virtual void applyKindRights() {}
+    // Columns of the grids.
+    virtual std::vector<GridColumn> entryColumns() const = 0;
+    virtual std::vector<GridColumn> pendingColumns() const = 0;
+    virtual std::vector<GridColumn> pendingLineColumns() const = 0;
+    virtual std::vector<GridColumn> docViewColumns() const = 0;
+    virtual std::vector<GridColumn> ledgerColumns() const = 0;
+    virtual std::vector<GridColumn> summaryColumns() const = 0;
+    virtual std::vector<GridColumn> detailColumns() const = 0;
+    // The goods picker of the kind, created once and kept; the frame sets
+    // its target before each use.
+    virtual class DocPickerDialog* picker() = 0;
+    // Opens the kind's line editor; true when it wrote the line.
+    virtual bool openLineEditor(const LineEditorTarget& target) = 0;
+    // Report variables of the unsaved draft (setPrinPara mode "1").
+    virtual ReportVariables draftVariables() const = 0;
+    // The template-variant choice before a document print; false to stop.
+    virtual bool chooseTemplate() { return true; }
+    // The kind's date-change dialog of a pending document.
+    virtual void openDateChange(const QString&) {}
+    // Whether the kit-materials button exists for the kind, the picker's
+    // openMode and the remark a kit leaves on the document.
+    virtual bool hasKitMaterials() const { return false; }
+    virtual QString kitPickerMode() const { return kind_.context; }
+    virtual QString kitRemark(const QString& productName, const QString& kits) const
+    {
+        return productName + QLatin1Char(' ') + kits;
+    }
+    // The party of the selected pending document, for the picker and editor.
+    QString pendingParty() const;
+    QString pendingWarehouse() const;
+
+    // The shared grid formats of the settings.
+    CellFormat amountFormat() const;
+    CellFormat qtyFormat() const;
+    CellFormat amountSumFormat() const;
+    CellFormat qtySumFormat() const;
+    // Whether the tax, discount and colour columns show.
+    bool taxColumnsVisible() const;
+    bool discountColumnsVisible() const;
+    bool colourVisible() const;
+
+    // Shows or hides 修改/删除/打印 by whether the draft has lines.
+    void setButtons();
+    // Builds the grids' columns (after the kind's constructor).
+    void setupGrids();
+    // Opens the picker on the entry tab or on the pending document.
+    void openPicker(bool pending);
+    // Runs a report through the preview hook or the preview window.
+    void showReport(Report& report);
+    bool loadTemplate(Report& report, const QString& file);
+
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+    Session& s_;
+    std::unique_ptr<Prompt> ownPrompt_;
+    Prompt& prompt_;
+    const DocKind& kind_;
+    Captions captions_;
+    std::unique_ptr<DocumentService> service_;
+    std::unique_ptr<Report> report_;
+    QString lastDjDate_;
+    QString activateSkip_ = QStringLiteral("0");
+    bool dateGuard_ = false;
+
+private:
+    void buildEntryTab();
+    void buildPendingTab();
+    void buildQueryTab();
+    QFrame* buildBarcodePanel(QWidget* parent);
+    void applyRights();
+    bool confirmClose();
+    void setQueryView(View v);
+    void setDateRange(const QDate& from, const QDate& to);
+    QueryFilter queryFilter() const;
+};
+
+}  // namespace kav

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "posting/line_editor.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kav {
+
+class DataGrid;
+class Prompt;
+class Session;
+
+// The line editor window of every document kind: the goods' data and stock,
+// unit, price, tax, discount, quantity and total with live arithmetic, the
+// line remark, serial numbers and the goods' recent history.
+class DocLineEditorDialog : public QDialog {
+    Q_OBJECT
+public:
+    DocLineEditorDialog(Session& session, const DocKind& kind, const LineEditorTarget& target, const QString& caption,
+                        QWidget* parent = nullptr, Prompt* prompt = nullptr);
+    ~DocLineEditorDialog() override;
+
+    LineEditor& logic() { return *logic_; }
+
+    QLabel* gsn = nullptr;
+    QLabel* gname = nullptr;
+    QLabel* dwname = nullptr;
+    QLabel* colorname = nullptr;
+    QLabel* gbz = nullptr;
+    QLabel* ggname = nullptr;
+    QLabel* gsccs = nullptr;
+    QLabel* gkc = nullptr;
+    QLabel* gscjj = nullptr;
+    QLineEdit* tgpjjj = nullptr;  // price without tax
+    QLineEdit* tsl = nullptr;
+    QComboBox* comDw = nullptr;
+    QLineEdit* tdzl = nullptr;
+    QLineEdit* ttax = nullptr;
+    QLineEdit* ttaxdj = nullptr;
+    QLineEdit* tzje = nullptr;
+    QLineEdit* tnote = nullptr;
+    QPlainTextEdit* txlh = nullptr;
+    QTabWidget* pages = nullptr;
+    DataGrid* gridHistory = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QPushButton* btnPic = nullptr;
+
+    void btnOKClick();
+    void btnPicClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    // Shows the logic's figures in every box but `except`.
+    void show(QLineEdit* except = nullptr);
+
+    Session& s_;
+    std::unique_ptr<Prompt> ownPrompt_;
+    Prompt& prompt_;
+    std::unique_ptr<LineEditor> logic_;
+    bool showing_ = false;
+};
+
+}  // namespace kav

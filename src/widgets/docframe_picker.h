@@ -1,0 +1,97 @@
+#pragma once
+
+#include "posting/goods_picker.h"
+#include "posting/line_editor.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kav {
+
+class CategoryTree;
+class DataGrid;
+class Prompt;
+class Session;
+
+// The goods picker window of every document kind: the whole goods list or a
+// category tree with its goods, a search, the operator's staged lines with
+// in-place edits, and "确定" that copies them into the document. Created once
+// by its document window and kept; every showing starts afresh.
+class DocPickerDialog : public QDialog {
+    Q_OBJECT
+public:
+    DocPickerDialog(Session& session, const DocKind& kind, const QString& caption, QWidget* parent = nullptr,
+                    Prompt* prompt = nullptr);
+    ~DocPickerDialog() override;
+
+    // Set by the opener before each use.
+    void setTarget(const PickerTarget& target) { target_ = target; }
+    const PickerTarget& target() const { return target_; }
+    // The line editor of the kind (modes add and modi of the staging rows).
+    std::function<bool(const LineEditorTarget&)> openEditor;
+    // After closing: the number the lines went to, "" when nothing was copied.
+    QString confirmedNumber() const { return confirmed_; }
+
+    GoodsPicker& logic() { return logic_; }
+
+    QTabWidget* cxPage = nullptr;
+    CategoryTree* DBTreeView = nullptr;
+    DataGrid* gridGoods = nullptr;   // 商品清单 (the whole list)
+    DataGrid* gridClass = nullptr;   // 商品列表 (goods of the chosen category)
+    DataGrid* cxGrid1View = nullptr; // 所选商品 (staged lines)
+    QLabel* lKey = nullptr;
+    QLineEdit* tkey = nullptr;
+    QLineEdit* tsl = nullptr;
+    QCheckBox* chkCk = nullptr;
+    QCheckBox* chkGhs = nullptr;
+    QPushButton* btnSele = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnModi = nullptr;
+    QPushButton* btnDel = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    void FormActivate();
+    void refreshList();
+    void hcjSx();
+    void btnSeleClick();
+    void AutoSelect();
+    void btnAddClick();
+    void btnModiClick();
+    void btnDelClick();
+    void deleteAllClick();
+    void btnOKClick();
+    // The goods list of the active page.
+    DataGrid* activeList() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void reloadStaging(qint64 focusId = 0);
+    double defaultQty() const;
+    bool closeQuestion();
+
+    Session& s_;
+    std::unique_ptr<Prompt> ownPrompt_;
+    Prompt& prompt_;
+    const DocKind& kind_;
+    GoodsPicker logic_;
+    PickerTarget target_;
+    QString confirmed_;
+    QString enterFlag_;
+    bool closing_ = false;
+};
+
+}  // namespace kav

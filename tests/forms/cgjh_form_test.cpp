@@ -1,0 +1,227 @@
+#include "account_set.h"
+#include "app/main_form.h"
+#include "app/module_gates.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/system_settings.h"
+#include "masterdata/forms/spxxgl.h"
+#include "platform/report/report.h"
+#include "platform/report/report_preview.h"
+#include "purchase/forms/cgjh.h"
+#include "widgets/data_grid.h"
+#include "widgets/docframe_picker.h"
+#include "widgets/form_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+class CgjhFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        acc.session().login = {"100001", "admin", "100001", "qmv.mdb", QString::fromUtf8("默认帐套")};
+        kav::loadSystemSettings(acc.session());
+        acc.session().settings.values.insert("cs_shdj", "0");
+        acc.db().exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lxr,ghs_tele,ghs_address,ghs_forbid,ck_sn) "
+                      "values ('100002','华联电子批发','HLDZPF','王经理','0755-8123456','深圳华强北路1号',0,'-1')");
+        const struct {
+            const char* sn;
+            const char* name;
+            const char* spec;
+            double price;
+        } goods[] = {{"10010001", "金士顿内存条8G", "DDR4 3200", 168},
+                     {"10010002", "希捷硬盘1TB", "ST1000DM010", 289},
+                     {"10010003", "罗技无线鼠标", "M185", 59}};
+        for (const auto& g : goods)
+            acc.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_kc,g_cgpl,g_jy,dw_name,gg_name,"
+                          "g_sptm,gc_sn) values (?,?,?,?,?,?,0,0,0,?,?,?,'')",
+                          {QString::fromUtf8(g.sn), QString::fromUtf8(g.name), QString::fromUtf8(g.sn), g.price,
+                           g.price, g.price, QString::fromUtf8("个"), QString::fromUtf8(g.spec),
+                           QStringLiteral("69") + QString::fromUtf8(g.sn)});
+        // The shipped report templates beside the program.
+        QDir().mkpath(acc.path("report"));
+        const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
+        for (const QString& f : shipped.entryList({"*.fr3"}, QDir::Files))
+            QFile::copy(shipped.filePath(f), acc.path("report/" + f));
+        // Windows opened by the main window answer through the scripted prompt.
+        kav::FormRegistry::instance().add("TF_Cgjh", [this](kav::Session& s, QWidget* parent) -> QDialog* {
+            return new kav::TF_Cgjh(s, parent, &prompt);
+        });
+    }
+
+    // Runs `step` once the next modal window shows.
+    template <class D>
+    void onModal(std::function<void(D*)> step)
+    {
+        QTimer::singleShot(0, [step] {
+            auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            step(d);
+        });
+    }
+
+    static void selectRows(kav::DataGrid* g, std::initializer_list<int> rows)
+    {
+        auto* sel = g->view()->selectionModel();
+        sel->clearSelection();
+        for (int r : rows)
+            sel->select(g->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        g->setCurrentRow(*rows.begin());
+    }
+
+    kavtest::AccountSet acc;
+    kav::ScriptedPrompt prompt;
+};
+
+TEST_F(CgjhFormTest, TheWholeRoadFromTheMainWindowToTheStockFigures)
+{
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.FormActivate();
+    QString saved;
+    onModal<kav::TF_Cgjh>([&](kav::TF_Cgjh* f) {
+        EXPECT_EQ(f->cxPage->currentIndex(), 0);
+        EXPECT_TRUE(f->jsn->text().startsWith("CJ"));
+        // Pick the supplier through the supplier panel.
+        f->tghs->setText(QString::fromUtf8("华联"));
+        f->showSupplierPanel(f->tghs->text());
+        ASSERT_EQ(f->gridGhs->rowCount(), 1);
+        f->chooseSupplier();
+        EXPECT_EQ(f->tghs->text(), QString::fromUtf8("华联电子批发"));
+        EXPECT_EQ(acc.session().dlg.curGhsSn, "100002");
+
+        // Two goods through the picker: select two rows, add, confirm.
+        onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+            ASSERT_EQ(p->gridGoods->rowCount(), 3);
+            selectRows(p->gridGoods, {0, 1});
+            p->tsl->setText("5");
+            p->btnSele->click();
+            EXPECT_EQ(p->cxGrid1View->rowCount(), 2);
+            p->btnOK->click();
+        });
+        f->btnAddOld->click();
+        ASSERT_EQ(f->gridLines->rowCount(), 2);
+        EXPECT_EQ(f->tyfje->text(), "2285.00");  // 5 x 168 + 5 x 289
+        EXPECT_TRUE(f->btnModi->isVisible());
+
+        // Save: the document goes to the pending tab.
+        const QString n = f->jsn->text();
+        f->tsfje->setText("2285");
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnOK->click();
+        saved = n;
+        EXPECT_EQ(f->gridLines->rowCount(), 0);
+        EXPECT_NE(f->jsn->text(), n);
+
+        // Approve it from the pending tab.
+        f->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid3View->rowCount(), 2);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->approveSelectedClick();
+        EXPECT_EQ(f->cxGrid2View->rowCount(), 0);
+
+        // The query tab lists it.
+        f->cxPage->setCurrentIndex(2);
+        EXPECT_EQ(f->cxGrid31View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid32View->rowCount(), 2);
+        f->btnExit->click();
+    });
+    main.openModule(*kav::findGate("btn_Menu1_Btn1"));
+    EXPECT_EQ(acc.db().value("select j_status from qmv_jhd where gl_djh=?", {saved}), "1");
+
+    // The goods list shows the new stock.
+    kav::TF_Spxxgl list(acc.session(), nullptr, &prompt);
+    list.show();
+    ASSERT_GE(list.grid->rowCount(), 3);
+    ASSERT_TRUE(list.grid->locate("g_sn", "10010001"));
+    EXPECT_EQ(list.grid->currentValue("g_kc").toDouble(), 5.0);
+    ASSERT_TRUE(list.grid->locate("g_sn", "10010002"));
+    EXPECT_EQ(list.grid->currentValue("g_kc").toDouble(), 5.0);
+}
+
+TEST_F(CgjhFormTest, BarcodeScanAndDraftPreview)
+{
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.tSptm->setText("6910010003");
+    QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    EXPECT_TRUE(f.tSptm->text().isEmpty());
+    int previews = 0;
+    f.previewHook = [&](kav::Report& r) {
+        ++previews;
+        EXPECT_GE(r.prepare(), 1);
+        EXPECT_TRUE(r.pageTexts(0).join(' ').contains(QString::fromUtf8("罗技无线鼠标")));
+    };
+    f.printDraft(true);
+    EXPECT_EQ(previews, 1);
+    // Closing with lines asks; No drops the draft.
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_jhsp"), "0");
+}
+
+// Screenshots of the entry tab, the pending tab and the print preview, when
+// KAV_SCREENSHOT_DIR names a folder (run under Xvfb to see real windows).
+TEST_F(CgjhFormTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("KAV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "KAV_SCREENSHOT_DIR not set";
+    QDir().mkpath(dir);
+    acc.db().exec("update qmv_company set c_name=?,c_tele=?,c_address=?",
+                  {QString::fromUtf8("深圳市凯华电脑有限公司"), QStringLiteral("0755-88886666"),
+                   QString::fromUtf8("深圳市福田区华强北路100号")});
+    kav::loadSystemSettings(acc.session());
+    acc.session().settings.values.insert("cs_shdj", "0");
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    f.resize(1280, 760);
+    f.show();
+    acc.session().dlg.curGhsSn = "100002";
+    f.tghs->setText(QString::fromUtf8("华联电子批发"));
+    for (const char* code : {"6910010001", "6910010002", "6910010003", "6910010003"}) {
+        f.tSptm->setText(code);
+        QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+    }
+    f.tnote->setText(QString::fromUtf8("月初补货"));
+    f.updateBottomJe();
+    QApplication::processEvents();
+    f.grab().save(dir + "/cgjh_entry.png");
+
+    // Save two receipts for the pending list.
+    f.tsfje->setText("1000");
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    f.tSptm->setText("6910010002");
+    QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    f.cxPage->setCurrentIndex(1);
+    QApplication::processEvents();
+    f.grab().save(dir + "/cgjh_pending.png");
+
+    f.previewHook = [&](kav::Report& r) {
+        kav::ReportPreview pv(r);
+        pv.resize(1000, 900);
+        pv.show();
+        QApplication::processEvents();
+        pv.grab().save(dir + "/cgjh_preview.png");
+    };
+    f.btn_ChaKanClick();
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+}
+
+}  // namespace
