@@ -77,22 +77,18 @@ DataGrid::DataGrid(Db& db, QWidget* parent)
         applyColumns();
         emit reloaded();
     });
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        connect(
-            view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& cur) { emit currentRowChanged(cur.isValid() ? cur.row() : -1); },
-            Qt::UniqueConnection);
-        connect(
-            view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    // The view keeps one selection model for its one model, so these hold
+    // across reloads.
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& cur) { emit currentRowChanged(cur.isValid() ? cur.row() : -1); });
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& sel, const QItemSelection& desel) {
                 for (const QModelIndex& i : desel.indexes())
                     selectionOrder_.removeAll(i.row());
                 for (const QModelIndex& i : sel.indexes())
                     if (!selectionOrder_.contains(i.row()))
                         selectionOrder_.append(i.row());
-            },
-            Qt::UniqueConnection);
-    });
+            });
     // Enter or a double click on a row (a double click on an editable cell edits it instead).
     connect(view_, &QAbstractItemView::activated, this, [this](const QModelIndex& i) {
         if (!(model_->flags(i) & Qt::ItemIsEditable))

@@ -97,6 +97,13 @@ DocFrameForm::DocFrameForm(Session& session, const DocKind& kind, const Captions
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
     lay->addWidget(cxPage);
+    resize(1180, 720);
+}
+
+DocFrameForm::~DocFrameForm() = default;
+
+void DocFrameForm::buildFrame()
+{
     buildEntryTab();
     buildPendingTab();
     buildQueryTab();
@@ -110,10 +117,7 @@ DocFrameForm::DocFrameForm(Session& session, const DocKind& kind, const Captions
             setQueryView(View::Documents);
         }
     });
-    resize(1180, 720);
 }
-
-DocFrameForm::~DocFrameForm() = default;
 
 // ---------------------------------------------------------------- building
 

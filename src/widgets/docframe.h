@@ -253,7 +253,9 @@ protected:
 
     // Shows or hides 修改/删除/打印 by whether the draft has lines.
     void setButtons();
-    // Builds the grids' columns (after the kind's constructor).
+    // The kind's constructor builds the tabs first (they call the hooks
+    // above), adds its own controls, then sets the grids' columns.
+    void buildFrame();
     void setupGrids();
     // Opens the picker on the entry tab or on the pending document.
     void openPicker(bool pending);

@@ -75,11 +75,11 @@ protected:
 
     static void selectRows(kav::DataGrid* g, std::initializer_list<int> rows)
     {
+        g->setCurrentRow(*rows.begin());
         auto* sel = g->view()->selectionModel();
         sel->clearSelection();
         for (int r : rows)
             sel->select(g->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        g->setCurrentRow(*rows.begin());
     }
 
     kavtest::AccountSet acc;

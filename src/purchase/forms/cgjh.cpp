@@ -64,6 +64,7 @@ TF_Cgjh::TF_Cgjh(Session& session, QWidget* parent, Prompt* prompt)
     : DocFrameForm(session, purchaseReceiptKind(), captions(), parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Cgjh"));
+    buildFrame();
     // The query tab's whole-document actions.
     btn_Zdth = new QPushButton(QStringLiteral("整单退货"), cxTab3);
     btn_Zdly = new QPushButton(QStringLiteral("整单领用"), cxTab3);
