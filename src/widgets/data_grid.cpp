@@ -54,6 +54,9 @@ DataGrid::DataGrid(Db& db, QWidget* parent)
     footer_->setSectionsClickable(false);
     footer_->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
     footer_->setContentsMargins(view_->frameWidth(), 0, 0, 0);
+    // One line of totals; the list takes the rest of the height.
+    footer_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    footer_->setFixedHeight(view_->fontMetrics().height() + 10);
 
     filterRow_->setFixedHeight(view_->fontMetrics().height() + 10);
     filterRow_->hide();

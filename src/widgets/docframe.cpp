@@ -38,6 +38,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -273,7 +274,7 @@ QFrame* DocFrameForm::buildBarcodePanel(QWidget* parent)
 void DocFrameForm::setBarcodePanelVisible(bool on)
 {
     RzPanel_Tm->setVisible(on);
-    RzPanel_Tm->raise();
+    placeBarcodePanel();
     actTogglePanel->setText(on ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"));
     if (on)
         tSptm->setFocus();
@@ -282,11 +283,19 @@ void DocFrameForm::setBarcodePanelVisible(bool on)
 void DocFrameForm::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
+    // Once the layout has placed the grid.
+    QTimer::singleShot(0, this, &DocFrameForm::placeBarcodePanel);
+}
+
+void DocFrameForm::placeBarcodePanel()
+{
     if (!RzPanel_Tm)
         return;
-    // Bottom left of the lines grid, above the totals.
+    // Bottom left of the lines grid, above its footer.
     const QRect g = gridLines->geometry();
-    RzPanel_Tm->move(g.left() + 16, g.bottom() - RzPanel_Tm->height() - 30);
+    RzPanel_Tm->adjustSize();
+    RzPanel_Tm->move(g.left() + 16, g.bottom() - RzPanel_Tm->height() - gridLines->fontMetrics().height() - 24);
+    RzPanel_Tm->raise();
 }
 
 void DocFrameForm::buildPendingTab()

@@ -284,6 +284,7 @@ private:
     void buildPendingTab();
     void buildQueryTab();
     QFrame* buildBarcodePanel(QWidget* parent);
+    void placeBarcodePanel();
     void applyRights();
     bool confirmClose();
     void setQueryView(View v);

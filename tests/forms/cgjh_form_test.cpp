@@ -187,6 +187,8 @@ TEST_F(CgjhFormTest, Screenshots)
                    QString::fromUtf8("深圳市福田区华强北路100号")});
     kav::loadSystemSettings(acc.session());
     acc.session().settings.values.insert("cs_shdj", "0");
+    acc.session().settings.values.insert("cs_possk", "1");
+    acc.session().settings.values.insert("cs_activatets", "0");
     kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
     f.resize(1280, 760);
     f.show();
@@ -202,11 +204,12 @@ TEST_F(CgjhFormTest, Screenshots)
     f.grab().save(dir + "/cgjh_entry.png");
 
     // Save two receipts for the pending list.
-    f.tsfje->setText("1000");
+    f.tsfje->setText(f.tyfje->text());
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     f.btnOK->click();
     f.tSptm->setText("6910010002");
     QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+    f.tsfje->setText("250");
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     f.btnOK->click();
     f.cxPage->setCurrentIndex(1);

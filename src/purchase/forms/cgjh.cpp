@@ -149,6 +149,7 @@ void TF_Cgjh::buildEntryBottom(QGridLayout* g)
     tyfje->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold"));
     tsfje = amountBox(cxTab1);
     comJsfs = new QComboBox(cxTab1);
+    comJsfs->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     tfpno = new QLineEdit(cxTab1);
     tfpno->setMaxLength(32);
     tfpje = amountBox(cxTab1);
@@ -165,12 +166,15 @@ void TF_Cgjh::buildEntryBottom(QGridLayout* g)
     g->addWidget(comUser, 0, 6);
     g->addWidget(new QLabel(QStringLiteral("备         注："), cxTab1), 1, 0);
     g->addWidget(tnote, 1, 1, 1, 4);
-    g->addWidget(new QLabel(QStringLiteral("发票号："), cxTab1), 1, 5);
+    lfpno = new QLabel(QStringLiteral("发票号："), cxTab1);
+    g->addWidget(lfpno, 1, 5);
     g->addWidget(tfpno, 1, 6);
     g->addWidget(tfpje, 1, 7);
-    g->addWidget(new QLabel(QStringLiteral("运         费："), cxTab1), 2, 0);
+    lyf = new QLabel(QStringLiteral("运         费："), cxTab1);
+    g->addWidget(lyf, 2, 0);
     g->addWidget(tyf, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("包装费："), cxTab1), 2, 2);
+    lbzf = new QLabel(QStringLiteral("包装费："), cxTab1);
+    g->addWidget(lbzf, 2, 2);
     g->addWidget(tbzf, 2, 3);
 
     // "同时选择付款账户：" floats beside the paid amount while it is entered.
@@ -201,14 +205,13 @@ void TF_Cgjh::fillKindLists()
                          QStringLiteral("id")),
               0);
     reloadSuppliers();
-    const NumberFormatSettings nf = s_.settings.numberFormat();
-    Q_UNUSED(nf);
     const bool fees = s_.settings.cs_kddy();
-    tyf->setVisible(fees);
-    tbzf->setVisible(fees);
+    for (QWidget* w : { static_cast<QWidget*>(tyf), static_cast<QWidget*>(tbzf), static_cast<QWidget*>(lyf),
+                        static_cast<QWidget*>(lbzf) })
+        w->setVisible(fees);
     const bool invoice = s_.settings.cs_kp();
-    tfpno->setVisible(invoice);
-    tfpje->setVisible(invoice);
+    for (QWidget* w : { static_cast<QWidget*>(tfpno), static_cast<QWidget*>(tfpje), static_cast<QWidget*>(lfpno) })
+        w->setVisible(invoice);
     chkYf->setChecked(true);
     RzPanelGhs->hide();
 }

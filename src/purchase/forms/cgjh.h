@@ -5,6 +5,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 
@@ -35,6 +36,9 @@ public:
     QLineEdit* tyf = nullptr;
     QLineEdit* tbzf = nullptr;
     QCheckBox* chkYf = nullptr;
+    QLabel* lfpno = nullptr;
+    QLabel* lyf = nullptr;
+    QLabel* lbzf = nullptr;
     // Supplier panel.
     QFrame* RzPanelGhs = nullptr;
     QLineEdit* tkey = nullptr;
