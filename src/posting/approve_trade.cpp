@@ -277,7 +277,7 @@ public:
         partyRow();
         if (s_.settings.cs_kp())
             invoiceRow();
-        if (!k_.freightDoc.isEmpty() && hText("yffs") == QLatin1String("我方付运费"))
+        if (!k_.freightDoc.isEmpty() && hText("yffs") == QStringLiteral("我方付运费"))
             freight();
         if (!k_.lineMarks.isEmpty())
             db_.exec(QStringLiteral("update %1 set %2 where gl_djh=?").arg(k_.lines, k_.lineMarks), {djh_});
