@@ -84,6 +84,15 @@ void ApprovalTest::insert(const QString& table, const Fields& fields)
     db().exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(','), marks.join(',')), params);
 }
 
+QString ApprovalTest::fields(const QString& sql, const kav::Params& params)
+{
+    const kav::Rows r = db().rows(sql, params);
+    QStringList out;
+    for (int c = 0; !r.empty() && c < r.columnCount(); ++c)
+        out << r.text(0, c);
+    return out.join('|');
+}
+
 void ApprovalTest::addGoods(const QString& goods, const QString& unit)
 {
     insert(QStringLiteral("qmv_goods"), {{"g_sn", goods}, {"g_name", QStringLiteral("商品") + goods}, {"g_jm", goods},

@@ -51,6 +51,8 @@ protected:
     kav::Db& db() { return prog.db(); }
     void setting(const QString& column, const QString& value) { s().settings.values.insert(column, value); }
     QString text(const QString& sql, const kav::Params& params = {}) { return db().value(sql, params); }
+    // The columns of the first row, as the program reads them, joined by '|'.
+    QString fields(const QString& sql, const kav::Params& params = {});
     double num(const QString& sql, const kav::Params& params = {}) { return db().value(sql, params).toDouble(); }
 
     void insert(const QString& table, const Fields& fields);
