@@ -70,6 +70,7 @@ void ApprovalTest::SetUp()
     for (const char* g : {"A", "B", "P", "S"})
         addGoods(QString::fromLatin1(g));
     kav::checkYhspKc(s());
+    db().exec("update qmv_kcsp set kc_zcb=0 where kc_zcb is null");
 }
 
 void ApprovalTest::insert(const QString& table, const Fields& fields)
@@ -231,6 +232,8 @@ Snapshot ApprovalTest::snapshot(const QStringList& without)
             }
             rows << cells.join('|');
         }
+        if (without.contains(table + ".id"))
+            rows.sort();  // rows written anew: compared by content, not position
         snap.insert(table, rows);
     }
     return snap;

@@ -41,7 +41,7 @@ using Snapshot = QMap<QString, QStringList>;
 // administrator logged in. Settings: 2 decimals, negative stock allowed,
 // invoice register on, orders off.
 class ApprovalTest : public ::testing::Test {
-protected:
+public:  // the document builders are shared by tables of cases
     static inline const QString W1 = QStringLiteral("100001");
     static inline const QString W2 = QStringLiteral("100002");
 
@@ -77,7 +77,8 @@ protected:
                     const QString& warehouse = W1, const QString& serials = {});
 
     // Every table but the operation log; `without` names columns left out
-    // ("table.column") and whole tables ("table").
+    // ("table.column") and whole tables ("table"); without its id a table's
+    // rows are compared in content order.
     Snapshot snapshot(const QStringList& without = {});
     // The first differences of two snapshots, empty when equal.
     static QString difference(const Snapshot& before, const Snapshot& after);
