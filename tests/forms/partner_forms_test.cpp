@@ -24,9 +24,9 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -45,8 +45,7 @@ protected:
     }
 
     // Runs `step` on the modal dialog of type D once it shows.
-    template <class D>
-    void onModal(std::function<void(D*)> step)
+    template <class D> void onModal(std::function<void(D*)> step)
     {
         QTimer::singleShot(0, [step] {
             auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
@@ -116,7 +115,8 @@ TEST_F(PartnerFormsTest, SearchDialogJmDialogAndTypeChoice)
 {
     kav::TF_Khgl list(set.session(), nullptr, &prompt);
     list.show();
-    set.db().exec("insert into qmv_khxx (kh_sn,kh_name,kt_sn,kt_name,z_name) values ('100002','甲','1001','一级','华东')");
+    set.db().exec(
+        "insert into qmv_khxx (kh_sn,kh_name,kt_sn,kt_name,z_name) values ('100002','甲','1001','一级','华东')");
     list.btnAllClick();
     onModal<kav::TF_Khgl_Search>([](kav::TF_Khgl_Search* d) {
         d->comType->setCurrentText("一级");
@@ -182,7 +182,7 @@ TEST_F(PartnerFormsTest, ListReportPrintsTheListedCustomers)
     kav::ScriptedPrompt p;
     kav::PartnerList logic(set.session(), p, kav::customerKind());
     const kav::SqlQuery q = logic.listQuery();
-    for (const char* file : {"khgl.fr3", "ghsgl.fr3"}) {
+    for (const char* file : { "khgl.fr3", "ghsgl.fr3" }) {
         kav::Report rep;
         rep.loadFromFile(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/") + file);
         rep.applyVariables(logic.printVariables());
@@ -197,4 +197,4 @@ TEST_F(PartnerFormsTest, ListReportPrintsTheListedCustomers)
     }
 }
 
-}  // namespace
+} // namespace
