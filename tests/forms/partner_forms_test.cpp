@@ -1,4 +1,7 @@
 #include "account_set.h"
+#include "app/main_form.h"
+#include "app/module_gates.h"
+#include "app/register_forms.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -109,6 +113,39 @@ TEST_F(PartnerFormsTest, CustomerAddedThroughTheListIsFoundByItsShortCode)
 
     list.btnAllClick();
     EXPECT_EQ(list.grid->rowCount(), 2);
+}
+
+TEST_F(PartnerFormsTest, CustomerListOpensFromTheMainWindow)
+{
+    kav::registerForms();
+    set.session().login = { "100001", "admin", "100001", "qmv.mdb", "默认帐套" };
+    kav::TF_MainForm main(set.session(), &prompt);
+    main.show();
+    main.FormActivate();
+    bool ran = false;
+    onModal<kav::TF_Khgl>([this, &ran](kav::TF_Khgl* list) {
+        EXPECT_EQ(list->windowTitle(), "客户信息");
+        onModal<kav::TF_Khgl_Add>([](kav::TF_Khgl_Add* add) {
+            add->tname->setText("李四商贸");
+            add->btnOK->click();
+        });
+        list->btnAddClick();
+        list->tkey->setText("lssm");
+        list->btnQueryClick();
+        EXPECT_EQ(list->grid->rowCount(), 1);
+        EXPECT_EQ(list->grid->currentText("kh_name"), "李四商贸");
+        // KAV_SHOT names a file for a picture of the screen (a check by eye under Xvfb).
+        const QString shot = qEnvironmentVariable("KAV_SHOT");
+        if (!shot.isEmpty()) {
+            QApplication::processEvents();
+            QApplication::primaryScreen()->grabWindow(0).save(shot);
+        }
+        ran = true;
+        list->btnExit->click();
+    });
+    main.moduleButton("btn_Menu6_Btn3")->click();
+    EXPECT_TRUE(ran);
+    main.hide();
 }
 
 TEST_F(PartnerFormsTest, SearchDialogJmDialogAndTypeChoice)
