@@ -3,7 +3,7 @@
 #include "core/db/db.h"
 #include "core/rounding.h"
 #include "core/session.h"
-#include "posting/common_lookups.h"
+#include "core/lookups.h"
 #include "posting/ledger_number.h"
 #include "posting/posting_settings.h"
 
@@ -60,7 +60,7 @@ BalanceKind salesKind()
                                    "ghs_sn,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_cksl,ls_lsj,ls_cbj,ls_zcb,ls_zsl,g_zhxs,"
                                    "dw_name,g_sptm,ls_cbj2,g_tmbz) "
                                    "values (?,0,0,?,?,?,1,0,'',?,?,0,0,0,0,0,0,0,0,1,'','',0,'')"),
-                    {djh, t, kPseudoGoods, s.login.a_name, posting_lookups::defaultGhsSn(s.db()), t});
+                    {djh, t, kPseudoGoods, s.login.a_name, getDefaultGhsSn(s), t});
     };
     return k;
 }
@@ -173,10 +173,10 @@ DiscountBalanceResult balance(Session& session, const BalanceKind& kind, const Q
     const PostingSettings ps = PostingSettings::from(session);
     Transaction tx(session.db());
     Balancer b(session, kind, djh);
-    if (ps.discountBalancing == QLatin1String("1")) {
+    if (ps.discountBalancing == PostingSettings::Balancing::PseudoGoods) {
         b.bookOnPseudoLine(paid - due);
         res.changed = true;
-    } else if (ps.discountBalancing == QLatin1String("0") && b.spreadLineCount() > 0) {
+    } else if (ps.discountBalancing == PostingSettings::Balancing::Spread && b.spreadLineCount() > 0) {
         const int n = b.spreadLineCount();
         double total = due;
         double h = due - paid;
