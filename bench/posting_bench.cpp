@@ -1,8 +1,9 @@
 // Stock-card replay on a generated account set.
 //
 // KAV_BENCH_LEDGER_ROWS sets the number of ledger rows spread over 5,000 goods
-// in 3 warehouses (default 1,000,000); one extra card holds a tenth as many rows
-// again (100,000 by default) for the back-dated replay.
+// in 3 warehouses (default 1,000,000; fewer for a quick run); one extra card
+// holds a tenth as many rows again (100,000 by default) for the back-dated
+// replay. The running figures start as the placeholders a posting writes.
 #include "core/db/db.h"
 #include "core/schema/schema_ops.h"
 #include "core/session.h"
@@ -59,8 +60,6 @@ struct AccountSet {
         for (const char* c : {"cs_cbjs", "cs_xsws", "cs_jews"})
             session->settings.values.insert(QString::fromLatin1(c), "2");
         kav::Db& db = session->db();
-        if (const char* cache = std::getenv("KAV_BENCH_CACHE"))
-            db.exec(QStringLiteral("pragma cache_size=%1").arg(cache));
         regularRows = ledgerRowsWanted();
         bigRows = regularRows / 10;
         generate(db);
