@@ -58,16 +58,17 @@ bool applies(When w, double qty)
     return w == When::Always || (w == When::PositiveQty && qty > 0);
 }
 
-// Where a card starts: the running figures after the last row strictly before
-// the date, else nothing in stock at the goods' average.
+// The running figures of a card.
 struct CardState {
     double q = 0;  // quantity
     double c = 0;  // average cost
     double v = 0;  // value
 };
 
-// `goodsAverages`, when given, holds g_pjjj of every goods item (codes in lower
-// case), read once for a replay of many cards.
+// Where a card starts: the running figures after the last row strictly before
+// the date, else nothing in stock at the goods' average. `goodsAverages`, when
+// given, holds g_pjjj of every goods item (codes in lower case), read once for
+// a replay of many cards.
 CardState cardStart(Db& db, const QString& goods, const QString& warehouse, const QString& date,
                     const QHash<QString, double>* goodsAverages = nullptr)
 {
@@ -103,6 +104,23 @@ void writeStockRow(Db& db, const QString& goods, const QString& warehouse, const
             {generalNumber(s.c), generalNumber(s.v), warehouse, goods});
 }
 
+// The average after a row: from the value when the stock is positive and not
+// worthless; otherwise, negative (or worthless) stock is valued at the
+// average of what was there and what the row moved, counted without signs.
+// Neither average is rounded: the card carries them as computed.
+void averageAfterRow(CardState& s, double Qp, double Sp, double Vp, double Jp)
+{
+    if (s.q > 0 && s.v >= 0)
+        s.c = std::fabs(s.v / s.q);
+    if ((s.q < 0 || s.v <= 0) && s.q != 0) {
+        Qp = std::fabs(Qp) + std::fabs(Sp);
+        Vp = std::fabs(Vp) + std::fabs(Jp);
+        if (Qp != 0)
+            s.c = std::fabs(Vp / Qp);
+        s.v = s.c * s.q;
+    }
+}
+
 // One row of the moving-average replay. `s` holds the figures after the
 // previous row and becomes the figures after this one.
 void stepAverage(CardState& s, const StockKindRule& rule, double S, double J, double Z, double U,
@@ -132,18 +150,7 @@ void stepAverage(CardState& s, const StockKindRule& rule, double S, double J, do
     s.c = roundTo(s.c, ps.amountDecimals);
     s.q = roundTo(s.q, ps.qtyDecimals);
     s.v = rule.valueByCost ? s.v - Z : s.v + J;
-    // The averages below stay unrounded: the card carries them as computed.
-    if (s.q > 0 && s.v >= 0)
-        s.c = std::fabs(s.v / s.q);
-    if ((s.q < 0 || s.v <= 0) && s.q != 0) {
-        // Negative (or worthless) stock is valued at the average of what was
-        // there and what this row moved, counted without signs.
-        Qp = std::fabs(Qp) + std::fabs(Sp);
-        Vp = std::fabs(Vp) + std::fabs(Jp);
-        if (Qp != 0)
-            s.c = std::fabs(Vp / Qp);
-        s.v = s.c * s.q;
-    }
+    averageAfterRow(s, Qp, Sp, Vp, Jp);
     if (s.q == 0)
         s.v = 0;
     s.v = roundTo(s.v, ps.totalDecimals);
@@ -339,11 +346,22 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
     std::vector<qint64> order;
     db.each(QStringLiteral("select id from qmv_goodslist%1 order by g_sn,ck_sn,gl_kdrq,id").arg(where), params,
             [&order](const RowView& v) { order.push_back(v.integer(0)); });
-    // The rows themselves, read once in storage order.
+    // The rows themselves, read once in storage order, and where each id sits
+    // (a table by id while ids are dense enough, else a search).
     std::vector<ReplayRow> rows;
+    rows.reserve(order.size());
     db.each(QStringLiteral("select %1 from qmv_goodslist%2 order by id").arg(kReplayColumns, where), params,
             [&rows](const RowView& v) { rows.push_back(replayRow(v)); });
-    auto rowById = [&rows](qint64 id) -> const ReplayRow* {
+    const qint64 maxId = rows.empty() ? 0 : rows.back().id;
+    std::vector<qint32> slot;
+    if (!rows.empty() && rows.front().id >= 0 && maxId < qint64(rows.size()) * 4 + 1000000) {
+        slot.assign(size_t(maxId + 1), -1);
+        for (size_t i = 0; i < rows.size(); ++i)
+            slot[size_t(rows[i].id)] = qint32(i);
+    }
+    auto rowById = [&](qint64 id) -> const ReplayRow* {
+        if (!slot.empty())
+            return id >= 0 && id <= maxId && slot[size_t(id)] >= 0 ? &rows[size_t(slot[size_t(id)])] : nullptr;
         const auto it = std::lower_bound(rows.begin(), rows.end(), id,
                                          [](const ReplayRow& r, qint64 key) { return r.id < key; });
         return it != rows.end() && it->id == id ? &*it : nullptr;
@@ -475,15 +493,7 @@ void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments
             Vp = std::fabs(s.v);
         }
         s.q = roundTo(s.q, ps.qtyDecimals);
-        if (s.q > 0 && s.v >= 0)
-            s.c = std::fabs(s.v / s.q);
-        if ((s.q < 0 || s.v <= 0) && s.q != 0) {
-            Qp = std::fabs(Qp) + std::fabs(Sp);
-            Vp = std::fabs(Vp) + std::fabs(Jp);
-            if (Qp != 0)
-                s.c = std::fabs(Vp / Qp);
-            s.v = s.c * s.q;
-        }
+        averageAfterRow(s, Qp, Sp, Vp, Jp);
         s.c = roundTo(s.c, ps.amountDecimals);
         const double K = roundTo(S * a0, ps.totalDecimals);
         s.v = s.q == 0 ? 0.0 : roundTo(s.v, ps.totalDecimals);
