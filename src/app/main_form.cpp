@@ -3,6 +3,7 @@
 #include "app/backup_service.h"
 #include "app/login_form.h"
 #include "app/module_gates.h"
+#include "app/skin.h"
 #include "core/product_info.h"
 #include "core/session.h"
 #include "widgets/form_registry.h"
@@ -129,16 +130,14 @@ QWidget* TF_MainForm::buildPanel(int index, const QString& caption)
 {
     auto* panel = new QWidget;
     panel->setObjectName(index == 4 ? QStringLiteral("RzPanel_Menu8") : QStringLiteral("RzPanel_Menu%1").arg(index + 1));
-    auto* grid = new QGridLayout(panel);
-    int n = 0;
+    new QGridLayout(panel);
     auto add = [&](const QString& name, const QString& text, const ModuleGate* gate) {
         auto* b = new QToolButton(panel);
         b->setObjectName(name);
         b->setText(text);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        grid->addWidget(b, n / 4, n % 4);
-        ++n;
         buttons_.insert(name, b);
+        panelButtons_[index].append(b);
         connect(b, &QToolButton::clicked, this, [this, gate] { openModule(*gate); });
     };
     for (const ModuleGate& g : moduleGates())
@@ -147,16 +146,35 @@ QWidget* TF_MainForm::buildPanel(int index, const QString& caption)
     // The stock picture of every panel opens the stock query.
     const int menuNo = index == 4 ? 8 : index + 1;
     add(QStringLiteral("img_Menu%1_Cangku").arg(menuNo), QStringLiteral("商品库存"), &stockPictureGate());
+    layoutPanel(index);
+    return panel;
+}
+
+void TF_MainForm::layoutPanel(int index)
+{
+    // The shown buttons fill the grid in order, so a hidden set leaves no holes.
+    QWidget* panel = panelButtons_[index].isEmpty() ? nullptr : panelButtons_[index].first()->parentWidget();
+    if (!panel)
+        return;
+    auto* grid = static_cast<QGridLayout*>(panel->layout());
+    for (QToolButton* b : panelButtons_[index])
+        grid->removeWidget(b);
+    int n = 0;
+    for (QToolButton* b : panelButtons_[index]) {
+        if (b->isHidden())
+            continue;
+        grid->addWidget(b, n / 4, n % 4);
+        ++n;
+    }
     grid->setRowStretch(n / 4 + 1, 1);
     grid->setColumnStretch(4, 1);
-    return panel;
 }
 
 void TF_MainForm::applyMenuLayouts()
 {
     auto show = [this](const QString& name, bool on) {
         if (QToolButton* b = buttons_.value(name))
-            b->setVisible(on);
+            b->setHidden(!on);
     };
     const bool po = logic_.purchaseOrdersOn();
     show(QStringLiteral("btn_Menu1_Btn1"), !po);
@@ -170,6 +188,8 @@ void TF_MainForm::applyMenuLayouts()
     show(QStringLiteral("btn_Menu2_Btn3"), so);
     show(QStringLiteral("btn_Menu2_Btn8"), so);
     show(QStringLiteral("btn_Menu2_Btn9"), so);
+    layoutPanel(0);
+    layoutPanel(1);
 }
 
 void TF_MainForm::menuBtnClick(int panel)
@@ -184,6 +204,7 @@ bool TF_MainForm::FormShow()
     const ProductInfo& p = productInfo();
     setWindowTitle(p.productBrand + QStringLiteral("电脑Qomiva管理系统 ") + p.productVersion);
     RzStatusPane_Rj->setText(p.productBrand + QStringLiteral("软件"));
+    changeSkin(session_, QStringLiteral("iMaginary"));
     {
         TF_Login login(session_, prompt_, this);
         if (login.exec() != QDialog::Accepted)
@@ -221,7 +242,7 @@ void TF_MainForm::Timer1Timer()
 
 void TF_MainForm::TimerBackUpTimer()
 {
-    BackupService(session_).backupDatabase();
+    BackupService(session_, &prompt_).backupDatabase();
 }
 
 void TF_MainForm::btn_LoginClick()
@@ -229,7 +250,8 @@ void TF_MainForm::btn_LoginClick()
     session_.dlg.openMode = QStringLiteral("hb");
     {
         TF_Login login(session_, prompt_, this);
-        login.exec();
+        if (login.exec() != QDialog::Accepted && !session_.login.zt_dbname.isEmpty())
+            session_.dm().connectDb(session_.login.zt_dbname);  // the list had switched the connection
     }
     session_.dlg.openMode.clear();
     RzStatusPane_Admin->setText(logic_.statusAdmin());
@@ -299,7 +321,7 @@ void TF_MainForm::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    logic_.exitSteps();
+    logic_.exitSteps(&prompt_);
     closing_ = true;
     e->accept();
 }

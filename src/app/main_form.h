@@ -68,6 +68,7 @@ protected:
 private:
     QWidget* buildPanel(int index, const QString& caption);
     void applyMenuLayouts();
+    void layoutPanel(int index);
     void openForm(const QString& formName, bool kept);
 
     Session& session_;
@@ -75,6 +76,7 @@ private:
     Prompt& prompt_;
     MainLogic logic_;
     QHash<QString, QToolButton*> buttons_;
+    QHash<int, QList<QToolButton*>> panelButtons_;
     QHash<QString, QDialog*> keptForms_;
     bool closing_ = false;
 };
