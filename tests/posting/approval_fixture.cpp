@@ -55,6 +55,8 @@ void ApprovalTest::SetUp()
 {
     for (const char* c : {"cs_cbjs", "cs_xsws", "cs_jews"})
         setting(QString::fromLatin1(c), QStringLiteral("2"));
+    s().settings.qtyDecimals = 2;
+    s().settings.amountDecimals = 2;
     setting(QStringLiteral("cs_zjews"), QStringLiteral("False"));
     setting(QStringLiteral("cs_kc"), QStringLiteral("True"));
     setting(QStringLiteral("cs_kp"), QStringLiteral("True"));

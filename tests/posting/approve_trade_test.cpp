@@ -355,7 +355,8 @@ TEST_F(ApprovalTest, ApprovedNumberLosesPendingDuplicates)
 {
     const QString n = purchase("CJ", "2025-03-01 09:00", {{"A", 5, 2}}, 10);
     ASSERT_EQ(checkCgjh(s(), prompt, n), ApproveResult::Posted);
-    insert("qmv_jhd", {{"gl_djh", n}, {"j_status", 0}, {"ghs_sn", "100001"}, {"ck_sn", W1}, {"u_sn", "100001"}});
+    insert("qmv_jhd", {{"gl_djh", n}, {"j_status", 0}, {"ghs_sn", "100001"}, {"ck_sn", W1}, {"u_sn", "100001"},
+                       {"j_jhrq", "2025-03-01 09:00"}, {"a_name", "admin"}});
     EXPECT_EQ(checkCgjh(s(), prompt, n), ApproveResult::AlreadyApproved);
     EXPECT_EQ(text("select count(*) from qmv_jhd where gl_djh=?", {n}), "1");
     EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", {n}), "1");
