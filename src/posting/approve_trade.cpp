@@ -14,6 +14,7 @@
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
 #include "posting/stock_ledger.h"
+#include "posting/trade_kinds.h"
 
 #include <QList>
 #include <QPair>
@@ -23,79 +24,8 @@ namespace kav {
 namespace {
 
 using approval::num;
-
-enum class SerialMove { AddNew, Out, In };
-
-// One kind of trading document. Purchases and sales, documents and returns,
-// differ only in these fields; the approval is one routine.
-struct TradeKind {
-    QString code;     // number prefix and stock-check kind
-    QString header;   // header table
-    QString lines;    // line table
-    QString h;        // header column prefix
-    QString l;        // line column prefix
-    QString dateCol;  // header date
-    QString flag;     // stock-ledger kind
-    bool sales;       // customer documents (else supplier documents)
-    bool ret;         // a return: negative header amounts, no settlement mode
-    QString cashKind;  // xj_dlx
-    QString docText;   // k_djtxt, fp_djtxt
-    QString logText;   // followed by the number, "，共", n and "种商品"
-    SerialMove serials;
-    QString lineMarks;  // set clause written on the lines before the ledger insert
-    QString profit;     // expression summed over the lines into <h>lr; empty for none
-    QString freightDoc; // document word of freight notes; empty when the kind has no freight
-
-    QString status() const { return h + QStringLiteral("status"); }
-    QString partyCol() const { return sales ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn"); }
-    QString partyTable() const { return sales ? QStringLiteral("qmv_khxx") : QStringLiteral("qmv_ghsxx"); }
-    QString partyName() const { return sales ? QStringLiteral("kh_name") : QStringLiteral("ghs_name"); }
-    QString partyType() const { return sales ? kCustomerAccount : kSupplierAccount; }
-    // The line's quantity that reaches stock (received / delivered), when the
-    // kind lets a line book its quantity without moving goods.
-    QString effectiveCol() const { return ret ? QString() : (sales ? QStringLiteral("ls_cksl") : QStringLiteral("jh_rksl")); }
-};
-
-const TradeKind& purchaseReceipt()
-{
-    static const TradeKind k{QStringLiteral("CJ"), QStringLiteral("qmv_jhd"), QStringLiteral("qmv_jhsp"),
-                             QStringLiteral("j_"), QStringLiteral("jh_"), QStringLiteral("j_jhrq"),
-                             QStringLiteral("cj"), false, false, QStringLiteral("采购进货"),
-                             QStringLiteral("采购进货单"), QStringLiteral("审核采购进货单"), SerialMove::AddNew,
-                             QStringLiteral("id2=id,jh_qxsl=0"), QString(), QStringLiteral("采购单")};
-    return k;
-}
-
-const TradeKind& purchaseReturn()
-{
-    static const TradeKind k{QStringLiteral("CT"), QStringLiteral("qmv_thd"), QStringLiteral("qmv_thsp"),
-                             QStringLiteral("th_"), QStringLiteral("th_"), QStringLiteral("th_thrq"),
-                             QStringLiteral("ct"), false, true, QStringLiteral("采购退货"),
-                             QStringLiteral("采购退货单"), QStringLiteral("增加采购退货单"), SerialMove::Out,
-                             QStringLiteral("idck=id"), QString(), QString()};
-    return k;
-}
-
-const TradeKind& salesBill()
-{
-    static const TradeKind k{QStringLiteral("XS"), QStringLiteral("qmv_lsxsd"), QStringLiteral("qmv_lsxssp"),
-                             QStringLiteral("ls_"), QStringLiteral("ls_"), QStringLiteral("ls_xsrq"),
-                             QStringLiteral("xs"), true, false, QStringLiteral("商品销售"),
-                             QStringLiteral("商品销售单"), QStringLiteral("审核销售单"), SerialMove::Out,
-                             QStringLiteral("id2=id,ls_qxsl=0"), QStringLiteral("ls_je-ls_zcb"),
-                             QStringLiteral("销售单")};
-    return k;
-}
-
-const TradeKind& salesReturn()
-{
-    static const TradeKind k{QStringLiteral("XT"), QStringLiteral("qmv_xsthd"), QStringLiteral("qmv_xsthsp"),
-                             QStringLiteral("th_"), QStringLiteral("th_"), QStringLiteral("th_xsrq"),
-                             QStringLiteral("xt"), true, true, QStringLiteral("顾客退货"),
-                             QStringLiteral("销售退货单"), QStringLiteral("审核销售退货单"), SerialMove::In,
-                             QString(), QStringLiteral("th_zcb-th_je"), QString()};
-    return k;
-}
+using trade::SerialMove;
+using trade::TradeKind;
 
 // The select list of the stock-ledger insert: ledger column and its value
 // over the line b, header a, goods g, handler u, warehouse c and party p.
@@ -404,26 +334,12 @@ private:
     // ledger row; returns the number of rows gone through.
     int stock()
     {
-        const QString eff = k_.effectiveCol();
-        const Rows rows
-            = eff.isEmpty()
-                  ? db_.rows(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_cbj,g_xlh,gl_sl as eff from qmv_goodslist "
-                                            "where gl_djh=? order by id"),
-                             {djh_})
-                  : db_.rows(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_cbj,a.g_xlh,"
-                                            "iif(b.%1=0,0,b.%2zsl) as eff from qmv_goodslist a join %3 b "
-                                            "on b.gl_djh=a.gl_djh and b.id2=a.id2 and b.g_sn=a.g_sn "
-                                            "where a.gl_djh=? and a.g_sn<>'00000000' order by a.id")
-                                 .arg(eff, k_.l, k_.lines),
-                             {djh_});
-        const double sign = k_.sales ? -1.0 : 1.0;
-        const QString counter = k_.sales ? QStringLiteral("g_xspl") : QStringLiteral("g_cgpl");
-        const double count = (k_.code == QLatin1String("CT")) ? -1.0 : 1.0;
+        const Rows rows = trade::stockRows(db_, k_, djh_);
         for (int i = 0; i < rows.size(); ++i) {
             const QString goods = rows.text(i, "g_sn");
-            const double sl = rows.number(i, "gl_sl"), e = rows.number(i, "eff");
-            const double price = rows.number(i, "gl_dj");
-            const double dSl = sign * e, dZsl = sign * sl, dXssl = k_.sales ? sl : 0.0;
+            const double sl = rows.number(i, "gl_sl"), price = rows.number(i, "gl_dj");
+            const double dSl = k_.stockSign() * rows.number(i, "moved"), dZsl = k_.stockSign() * sl;
+            const double dXssl = k_.sales ? sl : 0.0;
             db_.exec(QStringLiteral("update qmv_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+?,kc_xssl=kc_xssl+? "
                                     "where ck_sn=? and g_sn=?"),
                      {dSl, dZsl, dXssl, warehouse_, goods});
@@ -433,12 +349,12 @@ private:
                          {dSl, k_.sales ? rows.number(i, "gl_cbj") : price, dXssl, goods, warehouse_, dZsl});
             }
             recalcGoodsList(s_, rows.integer(i, "id"));
-            if (k_.code == QLatin1String("CJ"))
-                db_.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+?,g_cgpl=g_cgpl+1,g_scjj=?,ghs_sn=? where g_sn=?"),
-                         {dSl, price, party_, goods});
-            else
-                db_.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+?,%1=%1+? where g_sn=?").arg(counter),
-                         {dSl, count, goods});
+            db_.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+?,%1=%1+? where g_sn=?").arg(k_.counterCol()),
+                     {dSl, double(k_.counter), goods});
+            if (k_.code == QLatin1String("CJ")) {
+                // The receipt's supplier and base-unit price become the goods' last purchase.
+                db_.exec(QStringLiteral("update qmv_goods set g_scjj=?,ghs_sn=? where g_sn=?"), {price, party_, goods});
+            }
             if (!k_.sales)
                 updateGoodsAverage(s_, goods, price);
             const QString serials = rows.text(i, "g_xlh");
@@ -447,10 +363,8 @@ private:
                 addXlhIn(s_, goods, warehouse_, serials, date_);
                 break;
             case SerialMove::Out:
-                setXlhSl(s_, goods, warehouse_, serials, false, date_);
-                break;
             case SerialMove::In:
-                setXlhSl(s_, goods, warehouse_, serials, true, date_);
+                setXlhSl(s_, goods, warehouse_, serials, k_.serials == SerialMove::In, date_);
                 break;
             }
         }
@@ -552,22 +466,22 @@ ApproveResult approveTrade(Session& s, Prompt& p, const TradeKind& k, const QStr
 
 ApproveResult checkCgjh(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options)
 {
-    return approveTrade(session, prompt, purchaseReceipt(), djh, options);
+    return approveTrade(session, prompt, trade::tradeKind(QStringLiteral("CJ")), djh, options);
 }
 
 ApproveResult checkCgth(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options)
 {
-    return approveTrade(session, prompt, purchaseReturn(), djh, options);
+    return approveTrade(session, prompt, trade::tradeKind(QStringLiteral("CT")), djh, options);
 }
 
 ApproveResult checkSpxs(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options)
 {
-    return approveTrade(session, prompt, salesBill(), djh, options);
+    return approveTrade(session, prompt, trade::tradeKind(QStringLiteral("XS")), djh, options);
 }
 
 ApproveResult checkXsth(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options)
 {
-    return approveTrade(session, prompt, salesReturn(), djh, options);
+    return approveTrade(session, prompt, trade::tradeKind(QStringLiteral("XT")), djh, options);
 }
 
 }  // namespace kav

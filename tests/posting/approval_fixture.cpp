@@ -3,6 +3,7 @@
 #include "core/codes.h"
 #include "core/shared_routines.h"
 #include "posting/approve_trade.h"
+#include "posting/trade_kinds.h"
 
 #include <QStringList>
 
@@ -23,8 +24,6 @@ struct DocTables {
 DocTables tablesOf(const QString& kind)
 {
     static const QMap<QString, DocTables> t{
-        {"CJ", {"qmv_jhd", "qmv_jhsp", "j_", "j_jhrq"}},      {"CT", {"qmv_thd", "qmv_thsp", "th_", "th_thrq"}},
-        {"XS", {"qmv_lsxsd", "qmv_lsxssp", "ls_", "ls_xsrq"}}, {"XT", {"qmv_xsthd", "qmv_xsthsp", "th_", "th_xsrq"}},
         {"DB", {"qmv_kcdbd", "qmv_dbsp", "db_", "db_dbrq"}},   {"BS", {"qmv_bsd", "qmv_bssp", "bs_", "bs_bsrq"}},
         {"BY", {"qmv_byd", "qmv_bysp", "by_", "by_byrq"}},     {"PD", {"qmv_kcpd", "qmv_kcpdsp", "pd_", "pd_rq"}},
         {"LY", {"qmv_bmlyd", "qmv_bmlysp", "ly_", "ly_rq"}},   {"LT", {"qmv_bmlyd", "qmv_bmlysp", "ly_", "ly_rq"}},
@@ -106,14 +105,12 @@ void ApprovalTest::addGoods(const QString& goods, const QString& unit)
                                             {"kc_cbj", 0}, {"kc_zcb", 0}});
 }
 
-QString ApprovalTest::purchase(const QString& kind, const QString& date, const std::vector<TradeLine>& lines,
+QString ApprovalTest::tradeDoc(const QString& kind, const QString& date, const std::vector<TradeLine>& lines,
                                double paid, const QString& jsfs, const Fields& header)
 {
-    const DocTables t = tablesOf(kind);
-    const QString p = QString::fromLatin1(t.p);
-    const bool ret = kind == QLatin1String("CT");
-    const QString l = ret ? QStringLiteral("th_") : QStringLiteral("jh_");
-    const QString djh = kav::getNewDjhByDate(s(), t.header, "gl_djh", kind, date);
+    const kav::trade::TradeKind& k = kav::trade::tradeKind(kind);
+    const QString l = k.l, p = k.h;
+    const QString djh = kav::getNewDjhByDate(s(), k.header, "gl_djh", kind, date);
     double due = 0;
     for (const TradeLine& line : lines) {
         const double je = line.price * line.qty;
@@ -122,52 +119,25 @@ QString ApprovalTest::purchase(const QString& kind, const QString& date, const s
                  {l + "zsl", line.qty * line.factor}, {l + "je", je}, {l + "zje", je}, {l + "tax", 0},
                  {l + "taxdj", line.price}, {l + "taxje", 0}, {l + "dzl", 1}, {l + "bz", ""}, {"g_xlh", line.serials},
                  {"a_name", kOp}, {"gl_djh2", ""}};
-        if (!ret)
-            f.push_back({"jh_rksl", line.moved < 0 ? line.qty : line.moved});
-        insert(t.lines, f);
+        if (k.sales)
+            f = merged(f, {{"g_zhxs", line.factor}, {l + "cbj", line.cost}, {l + "zcb", line.cost * line.qty},
+                           {l + "lsj", 0}});
+        if (!k.ret)
+            f.push_back({k.sales ? "ls_cksl" : "jh_rksl", line.moved < 0 ? line.qty : line.moved});
+        if (k.sales && !k.ret)
+            f = merged(f, {{"g_tmbz", ""}, {"t_zp", ""}});
+        insert(k.lines, f);
     }
-    const double sign = ret ? -1 : 1;
-    Fields h{{"gl_djh", djh}, {"ghs_sn", "100001"}, {"ck_sn", W1}, {t.date, date}, {p + "yfje", sign * due},
+    const double sign = k.ret ? -1 : 1;
+    Fields h{{"gl_djh", djh}, {k.partyCol(), "100001"}, {"ck_sn", W1}, {k.dateCol, date}, {p + "yfje", sign * due},
              {p + "sfje", sign * paid}, {"u_sn", "100001"}, {p + "note", ""}, {"a_name", kOp}, {p + "hkje", 0},
              {p + "fpno", ""}, {p + "fpje", 0}, {p + "status", 0}, {p + "checker", ""}, {p + "chkrq", ""},
              {p + "jsfs", jsfs}, {p + "kmmc", "现金"}};
-    if (!ret)
-        h = merged(h, {{"j_yhje", 0}, {"j_yf", 0}, {"j_bzf", 0}, {"j_yffs", ""}});
-    insert(t.header, merged(h, header));
-    return djh;
-}
-
-QString ApprovalTest::sale(const QString& kind, const QString& date, const std::vector<TradeLine>& lines, double paid,
-                           const QString& jsfs, const Fields& header)
-{
-    const DocTables t = tablesOf(kind);
-    const QString p = QString::fromLatin1(t.p);
-    const bool ret = kind == QLatin1String("XT");
-    const QString l = ret ? QStringLiteral("th_") : QStringLiteral("ls_");
-    const QString djh = kav::getNewDjhByDate(s(), t.header, "gl_djh", kind, date);
-    double due = 0;
-    for (const TradeLine& line : lines) {
-        const double je = line.price * line.qty;
-        due += je;
-        Fields f{{"gl_djh", djh}, {"g_sn", line.goods}, {l + "dj", line.price}, {l + "sl", line.qty},
-                 {l + "zsl", line.qty * line.factor}, {"g_zhxs", line.factor}, {l + "je", je}, {l + "zje", je},
-                 {l + "cbj", line.cost}, {l + "zcb", line.cost * line.qty}, {l + "tax", 0}, {l + "taxdj", line.price},
-                 {l + "taxje", 0}, {l + "lsj", 0}, {l + "dzl", 1}, {l + "bz", ""}, {"g_xlh", line.serials},
-                 {"a_name", kOp}, {"gl_djh2", ""}};
-        if (!ret)
-            f = merged(f, {{"ls_cksl", line.moved < 0 ? line.qty : line.moved}, {"g_tmbz", ""}, {"t_zp", ""}});
-        insert(t.lines, f);
-    }
-    const double sign = ret ? -1 : 1;
-    Fields h{{"gl_djh", djh}, {"kh_sn", "100001"}, {"ck_sn", W1}, {t.date, date}, {p + "yfje", sign * due},
-             {p + "sfje", sign * paid}, {"u_sn", "100001"}, {p + "note", ""}, {"a_name", kOp}, {p + "hkje", 0},
-             {p + "fpno", ""}, {p + "fpje", 0}, {p + "status", 0}, {p + "checker", ""}, {p + "chkrq", ""},
-             {p + "jsfs", jsfs}, {p + "kmmc", "现金"}, {"hy_sn", ""}};
-    if (ret)
-        h.push_back({"th_qk", 0});
-    else
-        h = merged(h, {{"ls_yhje", 0}, {"ls_yf", 0}, {"ls_bzf", 0}, {"ls_yffs", ""}, {"ls_dhbz", 0}});
-    insert(t.header, merged(h, header));
+    if (!k.ret)
+        h = merged(h, {{p + "yhje", 0}, {p + "yf", 0}, {p + "bzf", 0}, {p + "yffs", ""}});
+    if (k.sales)
+        h = merged(h, {{"hy_sn", ""}, {k.posFlag, 0}});
+    insert(k.header, merged(h, header));
     return djh;
 }
 

@@ -60,10 +60,18 @@ public:  // the document builders are shared by tables of cases
 
     // Pending documents; each returns its number. Header amounts of returns
     // are stored negative as the forms store them.
-    QString purchase(const QString& kind, const QString& date, const std::vector<TradeLine>& lines, double paid,
+    QString tradeDoc(const QString& kind, const QString& date, const std::vector<TradeLine>& lines, double paid,
                      const QString& jsfs = QStringLiteral("1"), const Fields& header = {});
+    QString purchase(const QString& kind, const QString& date, const std::vector<TradeLine>& lines, double paid,
+                     const QString& jsfs = QStringLiteral("1"), const Fields& header = {})
+    {
+        return tradeDoc(kind, date, lines, paid, jsfs, header);
+    }
     QString sale(const QString& kind, const QString& date, const std::vector<TradeLine>& lines, double paid,
-                 const QString& jsfs = QStringLiteral("1"), const Fields& header = {});
+                 const QString& jsfs = QStringLiteral("1"), const Fields& header = {})
+    {
+        return tradeDoc(kind, date, lines, paid, jsfs, header);
+    }
     // A stock document of `kind` (DB BS BY PD LY LT SC ST) with its header
     // fields and lines as given; the common fields are filled in.
     QString stockDoc(const QString& kind, const QString& date, const Fields& header, const std::vector<Fields>& lines);

@@ -30,20 +30,11 @@ TEST_F(ApprovalTest, TransferWithSerialNumbers)
                                {{{"g_sn", "S"}, {"db_sl", 5}, {"db_zsl", 5}, {"db_dj", 20}, {"db_zje", 100}, {"g_xlh", kSerials}}});
     ASSERT_EQ(approveStockDocument(s(), prompt, StockDocKind::Transfer, n), ApproveResult::Posted);
 
-    const Rows l = db().rows("select * from qmv_goodslist where gl_djh=? order by id", {n});
-    ASSERT_EQ(l.size(), 2);
-    EXPECT_EQ(l.text(0, "ck_sn"), W2);
-    EXPECT_EQ(l.text(0, "gl_sl"), "5");
-    EXPECT_EQ(l.text(0, "gl_je"), "100");
-    EXPECT_EQ(l.text(0, "ghs_name"), "调拨入库");
-    EXPECT_EQ(l.text(0, "gl_kc"), "5");
-    EXPECT_EQ(l.text(0, "gl_pjjj"), "20");
-    EXPECT_EQ(l.text(1, "ck_sn"), W1);
-    EXPECT_EQ(l.text(1, "gl_sl"), "-5");
-    EXPECT_EQ(l.text(1, "gl_je"), "-100");
-    EXPECT_EQ(l.text(1, "ghs_name"), "调拨出库");
-    EXPECT_EQ(l.text(1, "gl_kc"), "0");
-    EXPECT_EQ(l.text(1, "gl_kczje"), "0");
+    const QString row = "select ck_sn,gl_sl,gl_je,ghs_name,gl_kc,gl_pjjj,gl_kczje from qmv_goodslist where gl_djh=? "
+                        "order by id limit 1 offset ?";
+    EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", {n}), "2");
+    EXPECT_EQ(fields(row, {n, 0}), W2 + "|5|100|调拨入库|5|20|100");
+    EXPECT_EQ(fields(row, {n, 1}), W1 + "|-5|-100|调拨出库|0|20|0");
     EXPECT_EQ(stock("S", W1), 0);
     EXPECT_EQ(stock("S", W2), 5);
     EXPECT_EQ(stock("S", W2, "kc_zcb"), 100);
@@ -78,18 +69,11 @@ TEST_F(ApprovalTest, StocktakeBelowAndAboveBook)
                                 {{"g_sn", "B"}, {"pd_sl", 0}, {"kc_sl", 0}, {"kc_zsl", 0}, {"pd_dj", 0}, {"pd_zje", 0}}});
     ASSERT_EQ(approveStockDocument(s(), prompt, StockDocKind::Stocktake, n), ApproveResult::Posted);
 
-    const Rows l = db().rows("select * from qmv_goodslist where gl_djh=? order by id", {n});
-    ASSERT_EQ(l.size(), 2);
-    EXPECT_EQ(l.text(0, "g_sn"), "A");
-    EXPECT_EQ(l.text(0, "gl_sl"), "-3");
-    EXPECT_EQ(l.text(0, "gl_je"), "-15");
-    EXPECT_EQ(l.text(0, "gl_kc"), "45");
-    EXPECT_EQ(l.text(0, "gl_kczje"), "225");
-    EXPECT_EQ(l.text(0, "gl_pjjj"), "5");
-    EXPECT_EQ(l.text(1, "gl_sl"), "2");
-    EXPECT_EQ(l.text(1, "gl_kc"), "12");
-    EXPECT_EQ(l.text(1, "gl_kczje"), "84");
-    EXPECT_EQ(l.text(1, "gl_pjjj"), "7");
+    const QString row = "select g_sn,gl_sl,gl_je,gl_kc,gl_kczje,gl_pjjj from qmv_goodslist where gl_djh=? "
+                        "order by id limit 1 offset ?";
+    EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", {n}), "2");
+    EXPECT_EQ(fields(row, {n, 0}), "A|-3|-15|45|225|5");
+    EXPECT_EQ(fields(row, {n, 1}), "P|2|14|12|84|7");
     EXPECT_EQ(stock("A"), 45);
     EXPECT_EQ(stock("A", W1, "kc_zsl"), 45);
     EXPECT_EQ(stock("P"), 12);
@@ -123,15 +107,8 @@ TEST_F(ApprovalTest, RequisitionAndDepartmentReturn)
                                 {{{"g_sn", "A"}, {"ly_sl", 4}, {"ly_zsl", 4}, {"g_zhxs", 1}, {"ly_dj", 5}, {"ly_zje", 20},
                                   {"ly_hhsl", 7}}});
     ASSERT_EQ(approveStockDocument(s(), prompt, StockDocKind::Requisition, ly), ApproveResult::Posted);
-    const Rows l = db().rows("select * from qmv_goodslist where gl_djh=?", {ly});
-    ASSERT_EQ(l.size(), 1);
-    EXPECT_EQ(l.text(0, "gl_flag"), "ly");
-    EXPECT_EQ(l.text(0, "gl_sl"), "4");
-    EXPECT_EQ(l.text(0, "gl_zcb"), "20");
-    EXPECT_EQ(l.text(0, "gl_cbj"), "5");
-    EXPECT_EQ(l.text(0, "ghs_name"), "默认部门");
-    EXPECT_EQ(l.text(0, "gl_kc"), "6");
-    EXPECT_EQ(l.text(0, "gl_kczje"), "30");
+    EXPECT_EQ(fields("select gl_flag,gl_sl,gl_zcb,gl_cbj,ghs_name,gl_kc,gl_kczje from qmv_goodslist where gl_djh=?", {ly}),
+              "ly|4|20|5|默认部门|6|30");
     EXPECT_EQ(stock("A"), 6);
     EXPECT_EQ(goods("A", "g_kc"), 6);
     const qint64 line = text("select id from qmv_bmlysp where gl_djh=?", {ly}).toLongLong();

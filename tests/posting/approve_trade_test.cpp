@@ -31,20 +31,12 @@ TEST_F(ApprovalTest, PurchaseReceiptInBoxesWithFreight)
     EXPECT_EQ(h.text(0, "j_yhje"), "0");
 
     // Ledger per base unit: 60 pieces at 5; B enters the book at 8.
-    const Rows l = db().rows("select * from qmv_goodslist where gl_djh=? order by id", {n});
-    ASSERT_EQ(l.size(), 2);
-    EXPECT_EQ(l.text(0, "gl_flag"), "cj");
-    EXPECT_EQ(l.text(0, "gl_sl"), "60");
-    EXPECT_EQ(l.text(0, "gl_dj"), "5");
-    EXPECT_EQ(l.text(0, "gl_sysl"), "5");
-    EXPECT_EQ(l.text(0, "gl_je"), "300");
-    EXPECT_EQ(l.text(0, "gl_kc"), "60");
-    EXPECT_EQ(l.text(0, "gl_pjjj"), "5");
-    EXPECT_EQ(l.text(0, "gl_kczje"), "300");
-    EXPECT_EQ(l.text(0, "ghs_name"), "普通供货商");
-    EXPECT_EQ(l.text(0, "gl_checker"), "admin");
-    EXPECT_EQ(l.text(1, "gl_kc"), "10");
-    EXPECT_EQ(l.text(1, "gl_pjjj"), "8");
+    const QString cols = "gl_flag,gl_sl,gl_dj,gl_sysl,gl_je,gl_kc,gl_pjjj,gl_kczje,ghs_name,gl_checker";
+    EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", {n}), "2");
+    EXPECT_EQ(fields("select " + cols + " from qmv_goodslist where gl_djh=? and g_sn='A'", {n}),
+              "cj|60|5|5|300|60|5|300|普通供货商|admin");
+    EXPECT_EQ(fields("select " + cols + " from qmv_goodslist where gl_djh=? and g_sn='B'", {n}),
+              "cj|10|8|10|80|10|8|80|普通供货商|admin");
 
     EXPECT_EQ(stock("A"), 60);
     EXPECT_EQ(stock("A", W1, "kc_zsl"), 60);
@@ -125,21 +117,11 @@ TEST_F(ApprovalTest, SalesBillPaidInPartAndItsReturn)
     const QString n = sale("XS", "2025-03-05 10:00", {{"A", 120, 2, 12, -1, 60}}, 100);
     ASSERT_EQ(checkSpxs(s(), prompt, n), ApproveResult::Posted);
 
-    const Rows l = db().rows("select * from qmv_goodslist where gl_djh=?", {n});
-    ASSERT_EQ(l.size(), 1);
-    EXPECT_EQ(l.text(0, "gl_flag"), "xs");
-    EXPECT_EQ(l.text(0, "gl_sl"), "24");
-    EXPECT_EQ(l.text(0, "gl_dj"), "10");
-    EXPECT_EQ(l.text(0, "gl_sysl"), "2");
-    EXPECT_EQ(l.text(0, "gl_cbj"), "5");
-    EXPECT_EQ(l.text(0, "gl_zcb"), "120");
-    EXPECT_EQ(l.text(0, "gl_lr"), "120");
-    EXPECT_EQ(l.text(0, "ghs_name"), "普通客户");
+    const QString cols = "gl_flag,gl_sl,gl_dj,gl_sysl,gl_cbj,gl_zcb,gl_lr,ghs_name,gl_sqsl,gl_kc,gl_kczje,gl_pjjj";
+    EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", {n}), "1");
     // 60 - 24 = 36 left, worth 300 - 120 = 180, still 5 each.
-    EXPECT_EQ(l.text(0, "gl_sqsl"), "60");
-    EXPECT_EQ(l.text(0, "gl_kc"), "36");
-    EXPECT_EQ(l.text(0, "gl_kczje"), "180");
-    EXPECT_EQ(l.text(0, "gl_pjjj"), "5");
+    EXPECT_EQ(fields("select " + cols + " from qmv_goodslist where gl_djh=?", {n}),
+              "xs|24|10|2|5|120|120|普通客户|60|36|180|5");
     EXPECT_EQ(stock("A"), 36);
     EXPECT_EQ(stock("A", W1, "kc_xssl"), 24);
     EXPECT_EQ(stock("A", W1, "kc_zcb"), 180);
@@ -154,15 +136,9 @@ TEST_F(ApprovalTest, SalesBillPaidInPartAndItsReturn)
 
     const QString r = sale("XT", "2025-03-06 10:00", {{"A", 120, 1, 12, -1, 60}}, 120);
     ASSERT_EQ(checkXsth(s(), prompt, r), ApproveResult::Posted);
-    const Rows t = db().rows("select * from qmv_goodslist where gl_djh=?", {r});
-    ASSERT_EQ(t.size(), 1);
-    EXPECT_EQ(t.text(0, "gl_flag"), "xt");
-    EXPECT_EQ(t.text(0, "gl_sl"), "-12");
-    EXPECT_EQ(t.text(0, "gl_dj"), "10");
-    EXPECT_EQ(t.text(0, "gl_zcb"), "-60");
-    EXPECT_EQ(t.text(0, "gl_lr"), "-60");
-    EXPECT_EQ(t.text(0, "gl_kc"), "48");
-    EXPECT_EQ(t.text(0, "gl_kczje"), "240");
+    // 36 + 12 = 48 in stock, worth 180 + 60 = 240.
+    EXPECT_EQ(fields("select gl_flag,gl_sl,gl_dj,gl_zcb,gl_lr,gl_kc,gl_kczje from qmv_goodslist where gl_djh=?", {r}),
+              "xt|-12|10|-60|-60|48|240");
     EXPECT_EQ(stock("A"), 48);
     EXPECT_EQ(stock("A", W1, "kc_xssl"), 12);
     EXPECT_EQ(goods("A", "g_kc"), 48);
@@ -183,12 +159,8 @@ TEST_F(ApprovalTest, BackDatedReceiptReplaysLaterRows)
     const QString x = sale("XS", "2025-03-10 09:00", {{"A", 9, 4, 1, -1, 5}}, 36);
     ASSERT_EQ(checkSpxs(s(), prompt, x), ApproveResult::Posted);
     stockIn("A", 10, 8, "2025-03-05 09:00");
-    const Rows l = db().rows("select gl_sqsl,gl_sqje,gl_kc,gl_kczje,gl_pjjj from qmv_goodslist where gl_djh=?", {x});
-    EXPECT_EQ(l.text(0, "gl_sqsl"), "20");
-    EXPECT_EQ(l.text(0, "gl_sqje"), "130");
-    EXPECT_EQ(l.text(0, "gl_kc"), "16");
-    EXPECT_EQ(l.text(0, "gl_kczje"), "110");
-    EXPECT_EQ(l.text(0, "gl_pjjj"), "6.875");
+    EXPECT_EQ(fields("select gl_sqsl,gl_sqje,gl_kc,gl_kczje,gl_pjjj from qmv_goodslist where gl_djh=?", {x}),
+              "20|130|16|110|6.875");
     EXPECT_EQ(stock("A", W1, "kc_cbj"), 6.875);
     EXPECT_EQ(goods("A", "g_pjjj"), 6.88);
     EXPECT_EQ(goods("A", "g_kc"), 16);
@@ -257,13 +229,8 @@ TEST_F(ApprovalTest, PurchaseReturn)
     stockIn("A", 10, 5, "2025-03-01 09:00");
     const QString n = purchase("CT", "2025-03-02 09:00", {{"A", 5, 4}}, 20);
     ASSERT_EQ(checkCgth(s(), prompt, n), ApproveResult::Posted);
-    const Rows l = db().rows("select * from qmv_goodslist where gl_djh=?", {n});
-    ASSERT_EQ(l.size(), 1);
-    EXPECT_EQ(l.text(0, "gl_sl"), "-4");
-    EXPECT_EQ(l.text(0, "gl_je"), "-20");
-    EXPECT_EQ(l.text(0, "gl_sysl"), "-4");
-    EXPECT_EQ(l.text(0, "gl_kc"), "6");
-    EXPECT_EQ(l.text(0, "gl_kczje"), "30");
+    EXPECT_EQ(fields("select gl_flag,gl_sl,gl_je,gl_sysl,gl_kc,gl_kczje from qmv_goodslist where gl_djh=?", {n}),
+              "ct|-4|-20|-4|6|30");
     EXPECT_EQ(stock("A"), 6);
     EXPECT_EQ(goods("A", "g_kc"), 6);
     EXPECT_EQ(goods("A", "g_cgpl"), 0);
