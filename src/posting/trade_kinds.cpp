@@ -51,13 +51,14 @@ Rows stockRows(Db& db, const TradeKind& k, const QString& djh)
     if (k.ret)
         return db.rows(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_cbj,g_xlh,gl_sl as moved from qmv_goodslist "
                                       "where gl_djh=? order by id"),
-                       {djh});
+            { djh });
     const QString moved = k.sales ? QStringLiteral("ls_cksl") : QStringLiteral("jh_rksl");
-    return db.rows(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_cbj,a.g_xlh,iif(b.%1=0,0,b.%2zsl) as moved "
-                                  "from qmv_goodslist a join %3 b on b.gl_djh=a.gl_djh and b.id2=a.id2 and b.g_sn=a.g_sn "
-                                  "where a.gl_djh=? and a.g_sn<>'00000000' order by a.id")
-                       .arg(moved, k.l, k.lines),
-                   {djh});
+    return db.rows(
+        QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_cbj,a.g_xlh,iif(b.%1=0,0,b.%2zsl) as moved "
+                       "from qmv_goodslist a join %3 b on b.gl_djh=a.gl_djh and b.id2=a.id2 and b.g_sn=a.g_sn "
+                       "where a.gl_djh=? and a.g_sn<>'00000000' order by a.id")
+            .arg(moved, k.l, k.lines),
+        { djh });
 }
 
-}  // namespace kav::trade
+} // namespace kav::trade

@@ -15,25 +15,25 @@ namespace trade {
 enum class SerialMove { AddNew, Out, In };
 
 struct TradeKind {
-    QString code;     // number prefix and stock-check kind: CJ CT XS XT
-    QString header;   // header table
-    QString lines;    // line table
-    QString h;        // header column prefix
-    QString l;        // line column prefix
-    QString dateCol;  // header date
-    QString flag;     // stock-ledger kind
-    bool sales;       // customer documents (else supplier documents)
-    bool ret;         // a return: negative header amounts, no settlement mode
-    QString cashKind;   // xj_dlx
-    QString docText;    // k_djtxt, fp_djtxt
-    QString logText;    // followed by the number, "，共", n and "种商品"
+    QString code; // number prefix and stock-check kind: CJ CT XS XT
+    QString header; // header table
+    QString lines; // line table
+    QString h; // header column prefix
+    QString l; // line column prefix
+    QString dateCol; // header date
+    QString flag; // stock-ledger kind
+    bool sales; // customer documents (else supplier documents)
+    bool ret; // a return: negative header amounts, no settlement mode
+    QString cashKind; // xj_dlx
+    QString docText; // k_djtxt, fp_djtxt
+    QString logText; // followed by the number, "，共", n and "种商品"
     SerialMove serials;
-    QString lineMarks;  // set clause written on the lines before the ledger insert
-    QString profit;     // expression summed over the lines into <h>lr; empty for none
+    QString lineMarks; // set clause written on the lines before the ledger insert
+    QString profit; // expression summed over the lines into <h>lr; empty for none
     QString freightDoc; // document word of freight notes; empty when the kind has no freight
-    int counter;        // change of the goods' purchase or sales count per posted row
-    bool counterBack;   // an un-approval takes that count back
-    QString posFlag;    // header flag of a point-of-sale document; empty for purchases
+    int counter; // change of the goods' purchase or sales count per posted row
+    bool counterBack; // an un-approval takes that count back
+    QString posFlag; // header flag of a point-of-sale document; empty for purchases
 
     QString status() const { return h + QStringLiteral("status"); }
     QString partyCol() const;
@@ -55,5 +55,5 @@ const TradeKind& tradeKind(const QString& code);
 // gl_sl, gl_dj, gl_cbj, g_xlh, moved.
 Rows stockRows(Db& db, const TradeKind& k, const QString& djh);
 
-}  // namespace trade
-}  // namespace kav
+} // namespace trade
+} // namespace kav

@@ -19,16 +19,18 @@ namespace kav::unapproval {
 
 namespace {
 
-const QString kStockInBlocks = QStringLiteral("该单据%1已有入库信息，不能取消审核！\r\n\r\n请在商品入库单中删除该单据的所有信息，"
-                                              "\r\n\r\n然后再取消审核！");
-const QString kStockOutBlocks = QStringLiteral("该单据%1已有出库信息，不能取消审核！\r\n\r\n请在商品出库单中删除该单据的所有信息，"
-                                               "\r\n\r\n然后再取消审核！");
+const QString kStockInBlocks
+    = QStringLiteral("该单据%1已有入库信息，不能取消审核！\r\n\r\n请在商品入库单中删除该单据的所有信息，"
+                     "\r\n\r\n然后再取消审核！");
+const QString kStockOutBlocks
+    = QStringLiteral("该单据%1已有出库信息，不能取消审核！\r\n\r\n请在商品出库单中删除该单据的所有信息，"
+                     "\r\n\r\n然后再取消审核！");
 
 // Refused while rows of a stock-in or stock-out document were made against the number.
 Check blockedBy(const QString& sql, const QString& text)
 {
     return [sql, text](Session& s, Prompt& p, const Doc& d) {
-        if (s.db().value(sql, {d.djh}).isEmpty())
+        if (s.db().value(sql, { d.djh }).isEmpty())
             return Step::Go;
         p.info(text.arg(d.djh));
         return Step::Refused;
@@ -37,9 +39,8 @@ Check blockedBy(const QString& sql, const QString& text)
 
 Check stockQuestion(const QString& kind)
 {
-    return [kind](Session& s, Prompt& p, const Doc& d) {
-        return shortage(s, p, getKcbzMsg(s, d.djh, d.warehouse, kind));
-    };
+    return
+        [kind](Session& s, Prompt& p, const Doc& d) { return shortage(s, p, getKcbzMsg(s, d.djh, d.warehouse, kind)); };
 }
 
 // Everything the approval wrote under the number besides its stock: cash,
@@ -53,19 +54,19 @@ void removeTradePosting(Session& s, const Doc& d, const QString& partyType, bool
     replays.party(d.party, partyType, d.date);
     replays.invoice(d.party, partyType, d.date);
     const Rows registered = db.rows(
-        QStringLiteral("select gl_djh from qmv_ysyfk_dj where gl_djh2=? and gl_djh<>'' order by id"), {d.djh});
+        QStringLiteral("select gl_djh from qmv_ysyfk_dj where gl_djh2=? and gl_djh<>'' order by id"), { d.djh });
     for (int i = 0; i < registered.size(); ++i)
         removePaymentPosting(s, registered.text(i, 0));
-    db.exec(QStringLiteral("delete from qmv_goodslist where gl_djh=?"), {d.djh});
-    replays.cashOf(db, QStringLiteral("gl_djh=?"), {d.djh});
-    db.exec(QStringLiteral("delete from qmv_xjyh where gl_djh=?"), {d.djh});
+    db.exec(QStringLiteral("delete from qmv_goodslist where gl_djh=?"), { d.djh });
+    replays.cashOf(db, QStringLiteral("gl_djh=?"), { d.djh });
+    db.exec(QStringLiteral("delete from qmv_xjyh where gl_djh=?"), { d.djh });
     if (expenses)
-        db.exec(QStringLiteral("delete from qmv_yyfy where gl_djh=?"), {d.djh});
-    replays.partiesOf(db, QStringLiteral("gl_djh=? or gl_djh2=?"), {d.djh, d.djh});
-    db.exec(QStringLiteral("delete from qmv_ysyfk where gl_djh=? or gl_djh2=?"), {d.djh, d.djh});
-    db.exec(QStringLiteral("delete from qmv_ysyfk_dj where gl_djh=? or gl_djh2=?"), {d.djh, d.djh});
-    replays.invoicesOf(db, QStringLiteral("gl_djh=?"), {d.djh});
-    db.exec(QStringLiteral("delete from qmv_fpdjb where gl_djh=?"), {d.djh});
+        db.exec(QStringLiteral("delete from qmv_yyfy where gl_djh=?"), { d.djh });
+    replays.partiesOf(db, QStringLiteral("gl_djh=? or gl_djh2=?"), { d.djh, d.djh });
+    db.exec(QStringLiteral("delete from qmv_ysyfk where gl_djh=? or gl_djh2=?"), { d.djh, d.djh });
+    db.exec(QStringLiteral("delete from qmv_ysyfk_dj where gl_djh=? or gl_djh2=?"), { d.djh, d.djh });
+    replays.invoicesOf(db, QStringLiteral("gl_djh=?"), { d.djh });
+    db.exec(QStringLiteral("delete from qmv_fpdjb where gl_djh=?"), { d.djh });
     replays.run(s);
 }
 
@@ -83,11 +84,12 @@ void orderProgressBack(Session& s, const Doc& d, bool sales)
     const Rows r = db.rows(QStringLiteral("select a.id2,c.%1 from %2 a,%3 c where a.id2=c.id3 and a.g_sn=c.g_sn "
                                           "and c.gl_djh=? order by a.id")
                                .arg(qty, orders, lines),
-                           {d.djh});
+        { d.djh });
     for (int i = 0; i < r.size(); ++i) {
         const qint64 line = r.integer(i, "id2");
-        db.exec(QStringLiteral("update %1 set %2=%2-(?),%3=0 where id2=?").arg(orders, done, open), {r.number(i, qty), line});
-        db.exec(QStringLiteral("update %1 set %2=0 where %2<=0 and id=?").arg(orders, done), {line});
+        db.exec(QStringLiteral("update %1 set %2=%2-(?),%3=0 where id2=?").arg(orders, done, open),
+            { r.number(i, qty), line });
+        db.exec(QStringLiteral("update %1 set %2=0 where %2<=0 and id=?").arg(orders, done), { line });
     }
 }
 
@@ -104,8 +106,8 @@ void posRecordBack(Session& s, const Doc& d, const QString& mode)
     const QString member = d.head.text(0, "hy_sn");
     if (!member.isEmpty())
         unCheckHyXf(s, d.djh, member, mode);
-    db.exec(QStringLiteral("delete from qmv_posxsd where gl_djh=?"), {d.djh});
-    db.exec(QStringLiteral("delete from qmv_posxssp where gl_djh=?"), {d.djh});
+    db.exec(QStringLiteral("delete from qmv_posxsd where gl_djh=?"), { d.djh });
+    db.exec(QStringLiteral("delete from qmv_posxssp where gl_djh=?"), { d.djh });
 }
 
 // Every stock movement of the approval goes back: stock and book quantity,
@@ -121,11 +123,12 @@ void reverseTrade(Session& s, const trade::TradeKind& k, const Doc& d, bool keep
     for (int i = 0; i < rows.size(); ++i) {
         const QString g = rows.text(i, "g_sn");
         const double q = rows.number(i, "gl_sl"), moved = 0.0 - k.stockSign() * rows.number(i, "moved");
-        db.exec(QStringLiteral("update qmv_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+?,kc_xssl=kc_xssl+? where ck_sn=? and g_sn=?"),
-                {moved, 0.0 - k.stockSign() * q, k.sales ? 0.0 - q : 0.0, d.warehouse, g});
+        db.exec(QStringLiteral(
+                    "update qmv_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+?,kc_xssl=kc_xssl+? where ck_sn=? and g_sn=?"),
+            { moved, 0.0 - k.stockSign() * q, k.sales ? 0.0 - q : 0.0, d.warehouse, g });
         replayWithout(s, rows.integer(i, "id"));
         db.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+?,%1=%1-? where g_sn=?").arg(k.counterCol()),
-                {moved, k.counterBack ? double(k.counter) : 0.0, g});
+            { moved, k.counterBack ? double(k.counter) : 0.0, g });
         if (!k.sales)
             updateGoodsAverage(s, g, rows.number(i, "gl_dj"));
         const QString serials = rows.text(i, "g_xlh");
@@ -140,12 +143,13 @@ void reverseTrade(Session& s, const trade::TradeKind& k, const Doc& d, bool keep
         const QString pos = k.posFlag.isEmpty() ? QString() : k.posFlag + QStringLiteral("=0,");
         db.exec(QStringLiteral("update %1 set %2%3=0,%4chkrq='',%4checker='',%4hkje=0 where gl_djh=?")
                     .arg(k.header, pos, k.status(), k.h),
-                {d.djh});
+            { d.djh });
     }
-    if (k.code == QLatin1String("XS") && approval::exists(db, QStringLiteral("qmv_pzzc"), QStringLiteral("gl_djh"), d.djh)) {
-        db.exec(QStringLiteral("update qmv_pzzc set pz_flag=0 where gl_djh=?"), {d.djh});
-        db.exec(QStringLiteral("delete from qmv_lsxsd where gl_djh=?"), {d.djh});
-        db.exec(QStringLiteral("delete from qmv_lsxssp where gl_djh=?"), {d.djh});
+    if (k.code == QLatin1String("XS")
+        && approval::exists(db, QStringLiteral("qmv_pzzc"), QStringLiteral("gl_djh"), d.djh)) {
+        db.exec(QStringLiteral("update qmv_pzzc set pz_flag=0 where gl_djh=?"), { d.djh });
+        db.exec(QStringLiteral("delete from qmv_lsxsd where gl_djh=?"), { d.djh });
+        db.exec(QStringLiteral("delete from qmv_lsxssp where gl_djh=?"), { d.djh });
     }
     removeTradePosting(s, d, k.partyType(), !k.freightDoc.isEmpty());
     if (!k.ret)
@@ -160,25 +164,26 @@ void reverseXshh(Session& s, const Doc& d, bool)
     Db& db = s.db();
     const Rows rows = db.rows(QStringLiteral("select id,g_sn,gl_sl,ck_sn from qmv_goodslist where g_sn<>'00000000' "
                                              "and gl_djh=? order by id"),
-                              {d.djh});
+        { d.djh });
     for (int i = 0; i < rows.size(); ++i) {
         const QString g = rows.text(i, "g_sn");
         const double q = rows.number(i, "gl_sl");
-        db.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+?,g_xspl=g_xspl-1 where g_sn=?"), {q, g});
-        db.exec(QStringLiteral("update qmv_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+?,kc_xssl=kc_xssl-? where ck_sn=? and g_sn=?"),
-                {q, q, q, rows.text(i, "ck_sn"), g});
+        db.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+?,g_xspl=g_xspl-1 where g_sn=?"), { q, g });
+        db.exec(QStringLiteral(
+                    "update qmv_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+?,kc_xssl=kc_xssl-? where ck_sn=? and g_sn=?"),
+            { q, q, q, rows.text(i, "ck_sn"), g });
         replayWithout(s, rows.integer(i, "id"));
     }
-    db.exec(QStringLiteral("update qmv_xshhd set ls_status=0,ls_chkrq='',ls_checker='' where gl_djh=?"), {d.djh});
-    db.exec(QStringLiteral("delete from qmv_goodslist where gl_djh=?"), {d.djh});
-    db.exec(QStringLiteral("delete from qmv_lsxsd where gl_djh=?"), {d.djh});
-    db.exec(QStringLiteral("delete from qmv_lsxssp where gl_djh=?"), {d.djh});
+    db.exec(QStringLiteral("update qmv_xshhd set ls_status=0,ls_chkrq='',ls_checker='' where gl_djh=?"), { d.djh });
+    db.exec(QStringLiteral("delete from qmv_goodslist where gl_djh=?"), { d.djh });
+    db.exec(QStringLiteral("delete from qmv_lsxsd where gl_djh=?"), { d.djh });
+    db.exec(QStringLiteral("delete from qmv_lsxssp where gl_djh=?"), { d.djh });
     approval::BalanceReplays replays;
     replays.party(d.party, kCustomerAccount, d.date);
-    replays.partiesOf(db, QStringLiteral("gl_djh=?"), {d.djh});
-    db.exec(QStringLiteral("delete from qmv_ysyfk where gl_djh=?"), {d.djh});
-    replays.cashOf(db, QStringLiteral("gl_djh=?"), {d.djh});
-    db.exec(QStringLiteral("delete from qmv_xjyh where gl_djh=?"), {d.djh});
+    replays.partiesOf(db, QStringLiteral("gl_djh=?"), { d.djh });
+    db.exec(QStringLiteral("delete from qmv_ysyfk where gl_djh=?"), { d.djh });
+    replays.cashOf(db, QStringLiteral("gl_djh=?"), { d.djh });
+    db.exec(QStringLiteral("delete from qmv_xjyh where gl_djh=?"), { d.djh });
     replays.run(s);
 }
 
@@ -246,7 +251,7 @@ QHash<QString, Kind> makeKinds()
     return kinds;
 }
 
-}  // namespace
+} // namespace
 
 const Kind& tradeKind(const QString& code)
 {
@@ -254,4 +259,4 @@ const Kind& tradeKind(const QString& code)
     return *kinds.find(code);
 }
 
-}  // namespace kav::unapproval
+} // namespace kav::unapproval

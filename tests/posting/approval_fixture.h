@@ -41,7 +41,7 @@ using Snapshot = QMap<QString, QStringList>;
 // administrator logged in. Settings: 2 decimals, negative stock allowed,
 // invoice register on, orders off.
 class ApprovalTest : public ::testing::Test {
-public:  // the document builders are shared by tables of cases
+public: // the document builders are shared by tables of cases
     static inline const QString W1 = QStringLiteral("100001");
     static inline const QString W2 = QStringLiteral("100002");
 
@@ -61,14 +61,14 @@ public:  // the document builders are shared by tables of cases
     // Pending documents; each returns its number. Header amounts of returns
     // are stored negative as the forms store them.
     QString tradeDoc(const QString& kind, const QString& date, const std::vector<TradeLine>& lines, double paid,
-                     const QString& jsfs = QStringLiteral("1"), const Fields& header = {});
+        const QString& jsfs = QStringLiteral("1"), const Fields& header = {});
     QString purchase(const QString& kind, const QString& date, const std::vector<TradeLine>& lines, double paid,
-                     const QString& jsfs = QStringLiteral("1"), const Fields& header = {})
+        const QString& jsfs = QStringLiteral("1"), const Fields& header = {})
     {
         return tradeDoc(kind, date, lines, paid, jsfs, header);
     }
     QString sale(const QString& kind, const QString& date, const std::vector<TradeLine>& lines, double paid,
-                 const QString& jsfs = QStringLiteral("1"), const Fields& header = {})
+        const QString& jsfs = QStringLiteral("1"), const Fields& header = {})
     {
         return tradeDoc(kind, date, lines, paid, jsfs, header);
     }
@@ -76,13 +76,14 @@ public:  // the document builders are shared by tables of cases
     // fields and lines as given; the common fields are filled in.
     QString stockDoc(const QString& kind, const QString& date, const Fields& header, const std::vector<Fields>& lines);
     // A receipt (SK) or payment (FK) of `amount` with rounding-off `rounding`.
-    QString payment(const QString& kind, const QString& date, double amount, double rounding = 0,
-                    const QString& settled = {});
+    QString payment(
+        const QString& kind, const QString& date, double amount, double rounding = 0, const QString& settled = {});
 
     // Stock brought in by an approved purchase receipt in W (so that the
     // stock cards are consistent): qty pieces of `goods` at `price`.
-    QString stockIn(const QString& goods, double qty, double price, const QString& date = QStringLiteral("2025-01-02 08:00"),
-                    const QString& warehouse = W1, const QString& serials = {});
+    QString stockIn(const QString& goods, double qty, double price,
+        const QString& date = QStringLiteral("2025-01-02 08:00"), const QString& warehouse = W1,
+        const QString& serials = {});
 
     // Every table but the operation log; `without` names columns left out
     // ("table.column") and whole tables ("table"); without its id a table's
@@ -93,11 +94,12 @@ public:  // the document builders are shared by tables of cases
 
     double stock(const QString& goods, const QString& warehouse = W1, const QString& column = QStringLiteral("kc_sl"))
     {
-        return num(QStringLiteral("select %1 from qmv_kcsp where g_sn=? and ck_sn=?").arg(column), {goods, warehouse});
+        return num(
+            QStringLiteral("select %1 from qmv_kcsp where g_sn=? and ck_sn=?").arg(column), { goods, warehouse });
     }
     double goods(const QString& goods, const QString& column)
     {
-        return num(QStringLiteral("select %1 from qmv_goods where g_sn=?").arg(column), {goods});
+        return num(QStringLiteral("select %1 from qmv_goods where g_sn=?").arg(column), { goods });
     }
     QString lastLog() { return text(QStringLiteral("select log_note from qmv_log order by id desc limit 1")); }
 
@@ -105,4 +107,4 @@ public:  // the document builders are shared by tables of cases
     kav::ScriptedPrompt prompt;
 };
 
-}  // namespace kavtest
+} // namespace kavtest

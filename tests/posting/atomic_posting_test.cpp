@@ -2,11 +2,11 @@
 // the same document post or reverse it once.
 #include "approval_fixture.h"
 
+#include "core/text_helpers.h"
 #include "posting/approve_payments.h"
 #include "posting/approve_stock.h"
 #include "posting/approve_trade.h"
 #include "posting/unapprove.h"
-#include "core/text_helpers.h"
 
 #include <atomic>
 #include <functional>
@@ -20,8 +20,9 @@ namespace {
 // Makes one statement fail: a temporary trigger on the given event.
 void injectFault(Db& db, const QString& event, const QString& condition = QStringLiteral("1"))
 {
-    db.exec(QStringLiteral("create temp trigger injected_fault %1 when %2 begin select raise(abort,'injected fault'); end")
-                .arg(event, condition));
+    db.exec(
+        QStringLiteral("create temp trigger injected_fault %1 when %2 begin select raise(abort,'injected fault'); end")
+            .arg(event, condition));
 }
 
 void removeFault(Db& db)
@@ -68,26 +69,32 @@ TEST_F(AtomicPostingTest, FaultInTheMiddleOfAnApproval)
         std::function<QString()> make;
         std::function<ApproveResult(const QString&)> approve;
         QString event, condition;
-        QString status;  // select of the document's status
+        QString status; // select of the document's status
     } cases[] = {
-        {"sales bill, second line's goods total",
-         [&] { return sale("XS", "2025-03-02 09:00", {{"A", 9, 2, 1, -1, 5}, {"B", 6, 3, 1, -1, 3}}, 36); },
-         [&](const QString& n) { return checkSpxs(s(), prompt, n); }, "before update on qmv_goods", "new.g_sn='B'",
-         "select ls_status from qmv_lsxsd where gl_djh=?"},
-        {"purchase receipt, the log row",
-         [&] { return purchase("CJ", "2025-03-02 09:00", {{"A", 5, 2}, {"B", 3, 1}}, 13, "1",
-                               {{"j_yf", 5}, {"j_yffs", "我方付运费"}}); },
-         [&](const QString& n) { return checkCgjh(s(), prompt, n); }, "before insert on qmv_log", "1",
-         "select j_status from qmv_jhd where gl_djh=?"},
-        {"transfer, the serial numbers",
-         [&] { return stockDoc("DB", "2025-03-02 09:00", {},
-                               {{{"g_sn", "A"}, {"db_sl", 2}, {"db_zsl", 2}, {"db_dj", 5}, {"db_zje", 10}, {"g_xlh", "X1"}}}); },
-         [&](const QString& n) { return approveStockDocument(s(), prompt, StockDocKind::Transfer, n); },
-         "before insert on qmv_tkc", "1", "select db_status from qmv_kcdbd where gl_djh=?"},
-        {"receipt, the cash row",
-         [&] { return payment("SK", "2025-03-02 09:00", 10, 1); },
-         [&](const QString& n) { return checkYsksk(s(), prompt, n); }, "before insert on qmv_xjyh", "1",
-         "select k_check from qmv_ysyfk_dj where gl_djh=?"},
+        { "sales bill, second line's goods total",
+            [&] {
+                return sale("XS", "2025-03-02 09:00", { { "A", 9, 2, 1, -1, 5 }, { "B", 6, 3, 1, -1, 3 } }, 36);
+            },
+            [&](const QString& n) { return checkSpxs(s(), prompt, n); }, "before update on qmv_goods", "new.g_sn='B'",
+            "select ls_status from qmv_lsxsd where gl_djh=?" },
+        { "purchase receipt, the log row",
+            [&] {
+                return purchase("CJ", "2025-03-02 09:00", { { "A", 5, 2 }, { "B", 3, 1 } }, 13, "1",
+                    { { "j_yf", 5 }, { "j_yffs", "我方付运费" } });
+            },
+            [&](const QString& n) { return checkCgjh(s(), prompt, n); }, "before insert on qmv_log", "1",
+            "select j_status from qmv_jhd where gl_djh=?" },
+        { "transfer, the serial numbers",
+            [&] {
+                return stockDoc("DB", "2025-03-02 09:00", {},
+                    { { { "g_sn", "A" }, { "db_sl", 2 }, { "db_zsl", 2 }, { "db_dj", 5 }, { "db_zje", 10 },
+                        { "g_xlh", "X1" } } });
+            },
+            [&](const QString& n) { return approveStockDocument(s(), prompt, StockDocKind::Transfer, n); },
+            "before insert on qmv_tkc", "1", "select db_status from qmv_kcdbd where gl_djh=?" },
+        { "receipt, the cash row", [&] { return payment("SK", "2025-03-02 09:00", 10, 1); },
+            [&](const QString& n) { return checkYsksk(s(), prompt, n); }, "before insert on qmv_xjyh", "1",
+            "select k_check from qmv_ysyfk_dj where gl_djh=?" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +106,7 @@ TEST_F(AtomicPostingTest, FaultInTheMiddleOfAnApproval)
         removeFault(db());
         EXPECT_EQ(difference(before, snapshot()), "");
         EXPECT_EQ(logRows(), logs);
-        EXPECT_FALSE(isTrueValue(text(c.status, {n})));
+        EXPECT_FALSE(isTrueValue(text(c.status, { n })));
         EXPECT_EQ(c.approve(n), ApproveResult::Posted);
     }
 }
@@ -108,7 +115,7 @@ TEST_F(AtomicPostingTest, FaultInTheMiddleOfAnApproval)
 TEST_F(AtomicPostingTest, FaultInTheMiddleOfAnUnapproval)
 {
     stockIn("A", 20, 5, "2025-03-01 09:00");
-    const QString n = sale("XS", "2025-03-02 09:00", {{"A", 9, 2, 1, -1, 5}}, 10);
+    const QString n = sale("XS", "2025-03-02 09:00", { { "A", 9, 2, 1, -1, 5 } }, 10);
     ASSERT_EQ(checkSpxs(s(), prompt, n), ApproveResult::Posted);
     const Snapshot before = snapshot();
     const int logs = logRows();
@@ -126,7 +133,7 @@ TEST_F(AtomicPostingTest, FaultInTheMiddleOfAnUnapproval)
 TEST_F(AtomicPostingTest, ApprovedByAnotherOperatorMeanwhile)
 {
     stockIn("A", 1, 5, "2025-03-01 09:00");
-    const QString n = sale("XS", "2025-03-02 09:00", {{"A", 9, 2, 1, -1, 5}}, 18);
+    const QString n = sale("XS", "2025-03-02 09:00", { { "A", 9, 2, 1, -1, 5 } }, 18);
     auto other = otherOperator();
     InterruptingPrompt p;
     ApproveResult theirs = ApproveResult::NotFound;
@@ -136,8 +143,8 @@ TEST_F(AtomicPostingTest, ApprovedByAnotherOperatorMeanwhile)
     };
     EXPECT_EQ(checkSpxs(s(), p, n), ApproveResult::AlreadyApproved);
     EXPECT_EQ(theirs, ApproveResult::Posted);
-    EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", {n}), "1");
-    EXPECT_EQ(text("select count(*) from qmv_xjyh where gl_djh=?", {n}), "1");
+    EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", { n }), "1");
+    EXPECT_EQ(text("select count(*) from qmv_xjyh where gl_djh=?", { n }), "1");
     EXPECT_EQ(stock("A"), -1);
     EXPECT_EQ(goods("A", "g_xspl"), 1);
 }
@@ -147,7 +154,7 @@ TEST_F(AtomicPostingTest, ApprovedByAnotherOperatorMeanwhile)
 TEST_F(AtomicPostingTest, UnapprovedByAnotherOperatorMeanwhile)
 {
     stockIn("A", 10, 5, "2025-03-01 09:00");
-    const QString n = sale("XS", "2025-03-02 09:00", {{"A", 9, 2, 1, -1, 5}}, 18);
+    const QString n = sale("XS", "2025-03-02 09:00", { { "A", 9, 2, 1, -1, 5 } }, 18);
     ASSERT_EQ(checkSpxs(s(), prompt, n), ApproveResult::Posted);
     auto other = otherOperator();
     InterruptingPrompt p;
@@ -170,16 +177,15 @@ TEST_F(AtomicPostingTest, TwoConnectionsApproveConcurrently)
     stockIn("A", 50, 5, "2025-03-01 09:00");
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
-        const QString n = sale("XS", "2025-03-02 09:00", {{"A", 9, 2, 1, -1, 5}, {"00000000", -1, 1}}, 17);
+        const QString n = sale("XS", "2025-03-02 09:00", { { "A", 9, 2, 1, -1, 5 }, { "00000000", -1, 1 } }, 17);
         auto first = otherOperator();
         auto second = otherOperator();
-        std::atomic<int> ready{0};
-        ApproveResult results[2] = {ApproveResult::NotFound, ApproveResult::NotFound};
+        std::atomic<int> ready { 0 };
+        ApproveResult results[2] = { ApproveResult::NotFound, ApproveResult::NotFound };
         auto run = [&](Session* session, ApproveResult* result) {
             ScriptedPrompt p;
             ++ready;
-            while (ready.load() < 2) {
-            }
+            while (ready.load() < 2) { }
             *result = checkSpxs(*session, p, n);
         };
         std::thread a(run, first.get(), &results[0]);
@@ -187,12 +193,13 @@ TEST_F(AtomicPostingTest, TwoConnectionsApproveConcurrently)
         a.join();
         b.join();
         EXPECT_EQ(int(results[0] == ApproveResult::Posted) + int(results[1] == ApproveResult::Posted), 1);
-        EXPECT_EQ(int(results[0] == ApproveResult::AlreadyApproved) + int(results[1] == ApproveResult::AlreadyApproved), 1);
-        EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", {n}), "2");
-        EXPECT_EQ(text("select count(*) from qmv_ysyfk where gl_djh=?", {n}), "1");
+        EXPECT_EQ(
+            int(results[0] == ApproveResult::AlreadyApproved) + int(results[1] == ApproveResult::AlreadyApproved), 1);
+        EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", { n }), "2");
+        EXPECT_EQ(text("select count(*) from qmv_ysyfk where gl_djh=?", { n }), "1");
         EXPECT_EQ(stock("A"), 50 - 2 * (round + 1));
     }
 }
 
-}  // namespace
-}  // namespace kavtest
+} // namespace
+} // namespace kavtest
