@@ -12,7 +12,7 @@ class Session;
 // the document is un-approved ("unXS" for a bill, "unXT" for a return).
 // Runs inside the un-approval's transaction; errors propagate.
 void unCheckHyXf(Session& session, const QString& djh, const QString& hySn, const QString& mode,
-    const QDate& today = QDate::currentDate());
+                 const QDate& today = QDate::currentDate());
 
 // The member class whose points range holds `points`; "100001" when none.
 QString getHyFlByJf(Db& db, qint64 points);
@@ -25,4 +25,4 @@ void setHyYe(Session& session, const QString& hySn);
 // login; all or nothing, and never raises.
 void grantHyZs(Session& session, const QDate& today = QDate::currentDate());
 
-} // namespace kav
+}  // namespace kav
