@@ -1,6 +1,5 @@
 #include "posting/approve_trade.h"
 
-#include "core/codes.h"
 #include "core/db/db.h"
 #include "core/lookups.h"
 #include "core/operation_log.h"
