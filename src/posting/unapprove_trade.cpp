@@ -44,27 +44,33 @@ Check stockQuestion(const QString& kind)
 }
 
 // Everything the approval wrote under the number besides its stock: cash,
-// party and invoice rows, expenses, and the receipts and payments registered
-// against the document with all their postings; then every balance they
-// touched is replayed from the earliest date concerned.
-void removeTradePosting(Session& s, const Doc& d, const QString& partyType, bool expenses)
+// party and invoice rows and expenses; then every balance they touched is
+// replayed from the earliest date concerned. An un-approval also takes the
+// receipts and payments registered against the document, with everything
+// their approval posted. A date change (keepApproved) leaves those alone: the
+// money was received or paid all the same, and the document is posted again.
+void removeTradePosting(Session& s, const Doc& d, const QString& partyType, bool expenses, bool keepApproved)
 {
     Db& db = s.db();
     approval::BalanceReplays replays;
     replays.party(d.party, partyType, d.date);
     replays.invoice(d.party, partyType, d.date);
-    const Rows registered = db.rows(
-        QStringLiteral("select gl_djh from qmv_ysyfk_dj where gl_djh2=? and gl_djh<>'' order by id"), { d.djh });
-    for (int i = 0; i < registered.size(); ++i)
-        removePaymentPosting(s, registered.text(i, 0));
+    if (!keepApproved) {
+        const Rows registered = db.rows(
+            QStringLiteral("select gl_djh from qmv_ysyfk_dj where gl_djh2=? and gl_djh<>'' order by id"), { d.djh });
+        for (int i = 0; i < registered.size(); ++i)
+            removePaymentPosting(s, registered.text(i, 0));
+    }
     db.exec(QStringLiteral("delete from qmv_goodslist where gl_djh=?"), { d.djh });
     replays.cashOf(db, QStringLiteral("gl_djh=?"), { d.djh });
     db.exec(QStringLiteral("delete from qmv_xjyh where gl_djh=?"), { d.djh });
     if (expenses)
         db.exec(QStringLiteral("delete from qmv_yyfy where gl_djh=?"), { d.djh });
-    replays.partiesOf(db, QStringLiteral("gl_djh=? or gl_djh2=?"), { d.djh, d.djh });
-    db.exec(QStringLiteral("delete from qmv_ysyfk where gl_djh=? or gl_djh2=?"), { d.djh, d.djh });
-    db.exec(QStringLiteral("delete from qmv_ysyfk_dj where gl_djh=? or gl_djh2=?"), { d.djh, d.djh });
+    const QString own = keepApproved ? QStringLiteral("gl_djh=?") : QStringLiteral("gl_djh=? or gl_djh2=?");
+    const Params params = keepApproved ? Params { d.djh } : Params { d.djh, d.djh };
+    replays.partiesOf(db, own, params);
+    db.exec(QStringLiteral("delete from qmv_ysyfk where ") + own, params);
+    db.exec(QStringLiteral("delete from qmv_ysyfk_dj where ") + own, params);
     replays.invoicesOf(db, QStringLiteral("gl_djh=?"), { d.djh });
     db.exec(QStringLiteral("delete from qmv_fpdjb where gl_djh=?"), { d.djh });
     replays.run(s);
@@ -151,7 +157,7 @@ void reverseTrade(Session& s, const trade::TradeKind& k, const Doc& d, bool keep
         db.exec(QStringLiteral("delete from qmv_lsxsd where gl_djh=?"), { d.djh });
         db.exec(QStringLiteral("delete from qmv_lsxssp where gl_djh=?"), { d.djh });
     }
-    removeTradePosting(s, d, k.partyType(), !k.freightDoc.isEmpty());
+    removeTradePosting(s, d, k.partyType(), !k.freightDoc.isEmpty(), keep);
     if (!k.ret)
         orderProgressBack(s, d, k.sales);
     monthHooks(s, d);

@@ -404,6 +404,26 @@ TEST_F(UnapproveTest, KeepApprovedAndRepost)
     EXPECT_EQ(checkCgth(s(), prompt, n, { true }), ApproveResult::NotFound);
 }
 
+// A date change of a sales bill keeps the money collected for it: only the
+// bill's own posting goes and comes again.
+TEST_F(UnapproveTest, DateChangeKeepsCollectedReceipts)
+{
+    const QString n = sale("XS", "2025-02-03 09:00", { { "A", 10, 10, 1, -1, 5 } }, 0);
+    ASSERT_EQ(checkSpxs(s(), prompt, n), ApproveResult::Posted);
+    const QString k = payment("SK", "2025-02-04 09:00", 60, 0, n);
+    ASSERT_EQ(checkYsksk(s(), prompt, k), ApproveResult::Posted);
+    const QStringList leftovers { "qmv_goodslist.id", "qmv_xjyh.id", "qmv_ysyfk.id", "qmv_fpdjb.id",
+        "qmv_user.u_xspl" };
+    const Snapshot approved = snapshot(leftovers);
+    EXPECT_EQ(num("select kh_lwje from qmv_khxx where kh_sn='100001'"), 40);
+
+    ASSERT_EQ(unCheckSpxs(s(), prompt, n, { false, true }), UnapproveResult::Done);
+    EXPECT_EQ(text("select k_check from qmv_ysyfk_dj where gl_djh=?", { k }), "True");
+    EXPECT_EQ(num("select kh_lwje from qmv_khxx where kh_sn='100001'"), -60);
+    ASSERT_EQ(checkSpxs(s(), prompt, n, { true }), ApproveResult::Posted);
+    EXPECT_EQ(difference(approved, snapshot(leftovers)), "");
+}
+
 // A stocktake cannot be taken back once a counted goods has a later ledger
 // row in its warehouse, even a back-dated one; other goods and warehouses do
 // not block.
