@@ -1,11 +1,15 @@
 #include "app/register_forms.h"
 
+#include "masterdata/forms/staff_dialogs.h"
+#include "posting/forms/register_posting_forms.h"
 #include "widgets/form_registry.h"
 
 namespace kav {
 
 void registerForms()
 {
+    registerPostingForms();
+    registerStaffForms();
 }
 
 }  // namespace kav

@@ -7,14 +7,14 @@
 
 namespace kav {
 
-Rows RemarkPresets::presets() const
+SqlQuery RemarkPresets::presetsQuery()
 {
-    return s_.db().rows(QStringLiteral("select * from qmv_djbz order by id"));
+    return {QStringLiteral("select * from qmv_djbz order by id"), {}};
 }
 
-Rows RemarkPresets::history() const
+SqlQuery RemarkPresets::historyQuery()
 {
-    return s_.db().rows(QStringLiteral("select j_note from qmv_jhd where j_note<>'' order by id desc limit 10"));
+    return {QStringLiteral("select j_note from qmv_jhd where j_note<>'' order by id desc limit 10"), {}};
 }
 
 bool RemarkPresets::writesNote(const QString& callerForm)

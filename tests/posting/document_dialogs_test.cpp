@@ -47,6 +47,7 @@ protected:
             out << r.text(i, QStringLiteral("u_name"));
         return out.join(QLatin1Char(','));
     }
+    kav::Rows rowsOf(const kav::SqlQuery& q) { return db().rows(q.sql, q.params); }
     static QString texts(const kav::ComboList& items)
     {
         QStringList out;
@@ -122,7 +123,7 @@ TEST_F(DocumentDialogsTest, RemarkPresetsRefuseEmptyAndRepeatedTexts)
     // A text that cleans to a stored one is the same preset.
     EXPECT_FALSE(presets.save(QStringLiteral("月结（30天）"), 0));
 
-    const kav::Rows rows = presets.presets();
+    const kav::Rows rows = rowsOf(kav::RemarkPresets::presetsQuery());
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.text(0, "dj_sn") + "/" + rows.text(0, "dj_name"), QStringLiteral("100001/送货上门"));
     EXPECT_EQ(rows.text(1, "dj_name"), QStringLiteral("月结（30天）"));
@@ -137,7 +138,7 @@ TEST_F(DocumentDialogsTest, RemarkPresetsRefuseEmptyAndRepeatedTexts)
     EXPECT_FALSE(presets.remove(first));
     EXPECT_TRUE(presets.remove(first));
     EXPECT_EQ(prompt.last(), QStringLiteral("您确定要删除当前备注信息吗！"));
-    EXPECT_EQ(presets.presets().size(), 1);
+    EXPECT_EQ(rowsOf(kav::RemarkPresets::presetsQuery()).size(), 1);
 }
 
 TEST_F(DocumentDialogsTest, RemarkHistoryShowsTheLatestTenNewestFirst)
@@ -145,7 +146,7 @@ TEST_F(DocumentDialogsTest, RemarkHistoryShowsTheLatestTenNewestFirst)
     for (int i = 1; i <= 12; ++i)
         db().exec("insert into qmv_jhd (gl_djh,j_note) values (?,?)",
                   {QStringLiteral("CJ%1").arg(i), i == 11 ? QString() : QStringLiteral("备注%1").arg(i)});
-    const kav::Rows r = kav::RemarkPresets(s(), prompt).history();
+    const kav::Rows r = rowsOf(kav::RemarkPresets::historyQuery());
     QStringList notes;
     for (int i = 0; i < r.size(); ++i)
         notes << r.text(i, 0);

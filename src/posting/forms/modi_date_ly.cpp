@@ -1,0 +1,119 @@
+#include "posting/forms/modi_date_ly.h"
+
+#include "posting/forms/modi_date.h"
+#include "widgets/combo_fill.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace kav {
+
+namespace {
+
+// Fills a combo and selects the entry showing `text` (none when absent).
+void fillAndSelect(QComboBox* box, const ComboList& items, const QString& text)
+{
+    int current = -1;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].text == text) {
+            current = int(i);
+            break;
+        }
+    }
+    fillCombo(box, items, current);
+}
+
+// The chosen code, or the stored one when nothing is chosen.
+QString codeOr(const QComboBox* box, const QString& stored)
+{
+    return box->currentIndex() >= 0 ? currentComSn(box) : stored;
+}
+
+}  // namespace
+
+TF_ModiDateLy::TF_ModiDateLy(Session& session, QWidget* parent, Prompt* prompt, const QString& number)
+    : ModalDialog(session, parent, prompt), logic_(session, *prompt_, number)
+{
+    setObjectName(QStringLiteral("TF_ModiDateLy"));
+    setWindowTitle(QStringLiteral("修改开单日期"));
+    gldjh = new QLabel(this);
+    dateCg = newDocumentDateEdit(this);
+    comCk2 = new QComboBox(this);
+    comUser = new QComboBox(this);
+    comDept = new QComboBox(this);
+    tnote = new QLineEdit(this);
+    tnote->setMaxLength(ModiDateLy::kNoteLength);
+    connect(dateCg, &QDateEdit::dateChanged, this, [this] { dateCgChange(); });
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("单据编号："), gldjh);
+    form->addRow(QStringLiteral("开单日期："), dateCg);
+    form->addRow(QStringLiteral("仓库名称："), comCk2);
+    form->addRow(QStringLiteral("部门名称："), comDept);
+    form->addRow(QStringLiteral("经办人："), comUser);
+    form->addRow(QStringLiteral("备注信息："), tnote);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(button(QStringLiteral("保存(F5)"), [this] { btnSaveClick(); }));
+    buttons->addWidget(button(QStringLiteral("退出(Esc)"), [this] { reject(); }));
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(form);
+    lay->addLayout(buttons);
+    resize(400, 240);
+}
+
+void TF_ModiDateLy::FormActivate()
+{
+    const ModiDateLy::Header& h = logic_.header();
+    gldjh->setText(h.number);
+    {
+        const QSignalBlocker block(dateCg);
+        dateCg->setDate(QDate::fromString(h.day, QStringLiteral("yyyy-MM-dd")));
+    }
+    fillAndSelect(comDept, logic_.departments(), h.deName);
+    fillAndSelect(comCk2, logic_.warehouses(), h.ckName);
+    fillAndSelect(comUser, logic_.handlers(), h.uName);
+    tnote->setText(h.note);
+}
+
+QString TF_ModiDateLy::day() const
+{
+    return dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void TF_ModiDateLy::dateCgChange()
+{
+    if (settingDate_)
+        return;
+    DocumentDateStep& step = logic_.dateStep();
+    if (!step.dateChanged(day())) {
+        settingDate_ = true;
+        dateCg->setDate(QDate::fromString(step.day(), QStringLiteral("yyyy-MM-dd")));
+        settingDate_ = false;
+    }
+    gldjh->setText(step.number());
+}
+
+void TF_ModiDateLy::btnSaveClick()
+{
+    const ModiDateLy::Header& h = logic_.header();
+    const ModiDateLy::Result r = logic_.save(codeOr(comCk2, h.ckSn), codeOr(comDept, h.deSn),
+                                             codeOr(comUser, h.uSn), tnote->text());
+    if (!r.close)
+        return;
+    saved_ = r.number;
+    if (!saved_.isEmpty())
+        gldjh->setText(saved_);
+    if (saved_.isEmpty())
+        reject();
+    else
+        accept();
+}
+
+}  // namespace kav
