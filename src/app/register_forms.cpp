@@ -12,4 +12,4 @@ void registerForms()
     registerStaffForms();
 }
 
-}  // namespace kav
+} // namespace kav

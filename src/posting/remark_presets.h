@@ -13,7 +13,10 @@ class Session;
 // remark dialog offers besides them.
 class RemarkPresets {
 public:
-    RemarkPresets(Session& session, Prompt& prompt) : s_(session), prompt_(prompt) {}
+    RemarkPresets(Session& session, Prompt& prompt)
+        : s_(session)
+        , prompt_(prompt)
+    { }
 
     // The presets by id (dj_sn, dj_name).
     static SqlQuery presetsQuery();
@@ -37,4 +40,4 @@ private:
     Prompt& prompt_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -14,4 +14,4 @@ struct SerialViewGoods {
 // The goods row of `code`; empty fields when there is none.
 SerialViewGoods serialViewGoods(Session& session, const QString& code);
 
-}  // namespace kav
+} // namespace kav

@@ -13,7 +13,9 @@
 namespace kav {
 
 ModalDialog::ModalDialog(Session& session, QWidget* parent, Prompt* prompt)
-    : QDialog(parent), session_(session), prompt_(prompt)
+    : QDialog(parent)
+    , session_(session)
+    , prompt_(prompt)
 {
     if (!prompt_) {
         ownPrompt_ = std::make_unique<QtPrompt>(this);
@@ -66,4 +68,4 @@ QPushButton* ModalDialog::button(const QString& text, std::function<void()> onCl
     return b;
 }
 
-}  // namespace kav
+} // namespace kav

@@ -30,9 +30,9 @@ protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     // Each time the dialog shows.
-    virtual void FormActivate() {}
+    virtual void FormActivate() { }
     // F5.
-    virtual void saveKey() {}
+    virtual void saveKey() { }
     // Other function keys (F8, F9, ...): true when handled.
     virtual bool functionKey(int /*key*/) { return false; }
 
@@ -47,4 +47,4 @@ private:
     std::unique_ptr<Prompt> ownPrompt_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -14,4 +14,4 @@ public:
     static bool refused(QChar c);
 };
 
-}  // namespace kav
+} // namespace kav

@@ -31,7 +31,7 @@ class DocumentDialogsFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        s().login = {QStringLiteral("100001"), QStringLiteral("admin"), QStringLiteral("100001"), {}, {}};
+        s().login = { QStringLiteral("100001"), QStringLiteral("admin"), QStringLiteral("100001"), {}, {} };
         db().exec("insert into qmv_ckxx (ck_sn,ck_name) values ('100002','二号仓')");
     }
     QString value(const char* sql, const kav::Params& p = {}) { return db().value(QLatin1String(sql), p); }
@@ -67,7 +67,8 @@ TEST_F(DocumentDialogsFormTest, ModiDateProposesTheNewDaysNumberAndTheOpenerMove
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     ASSERT_EQ(s().dlg.dlgFlag, QStringLiteral("1"));
 
-    const QString moved = kav::moveStockDocument(s(), QStringLiteral("DB23010510001"), dlg.number(), dlg.day(), dlg.note());
+    const QString moved
+        = kav::moveStockDocument(s(), QStringLiteral("DB23010510001"), dlg.number(), dlg.day(), dlg.note());
     EXPECT_EQ(moved, QStringLiteral("DB23021010002"));
     EXPECT_EQ(value("select gl_djh||'/'||db_note from qmv_kcdbd"), QStringLiteral("DB23021010002/改期"));
     EXPECT_TRUE(value("select db_dbrq from qmv_kcdbd").startsWith(QLatin1String("2023-02-10 ")));
@@ -107,14 +108,14 @@ TEST_F(DocumentDialogsFormTest, StaffAddAndRenameCarryThrough)
     add.show();
     EXPECT_TRUE(add.cbCg->isChecked());
     EXPECT_FALSE(add.tzdlr->isEnabled());
-    EXPECT_FALSE(add.comCk->isVisible());  // warehouse scope off
+    EXPECT_FALSE(add.comCk->isVisible()); // warehouse scope off
     add.tname->setText(QStringLiteral("张三"));
     add.ttc->setValue(3.5);
     add.btnOKClick();
     ASSERT_EQ(add.result(), QDialog::Accepted);
     EXPECT_EQ(add.addedCode(), QStringLiteral("100002"));
     EXPECT_EQ(value("select u_name||'/'||ck_sn||'/'||ck_name from qmv_user where u_sn='100002'"),
-              QStringLiteral("张三/-1/所有仓库"));
+        QStringLiteral("张三/-1/所有仓库"));
 
     db().exec("insert into qmv_goodslist (gl_djh,u_name) values ('XS1','张三')");
     db().exec("update qmv_khxx set kh_uname='张三,默认员工,'");
@@ -156,12 +157,12 @@ TEST_F(DocumentDialogsFormTest, HandlerPickerRefillsTheOpenersCombo)
     dlg.show();
     EXPECT_EQ(dlg.grid->rowCount(), 3);
     dlg.tKey->setText(QStringLiteral("采购"));
-    QTest::keyClick(dlg.tKey, '\'');  // refused
+    QTest::keyClick(dlg.tKey, '\''); // refused
     EXPECT_EQ(dlg.tKey->text(), QStringLiteral("采购"));
     ASSERT_EQ(dlg.grid->rowCount(), 1);
     dlg.btnOKClick();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(comUser->count(), 2);  // 默认员工, 采购员
+    EXPECT_EQ(comUser->count(), 2); // 默认员工, 采购员
     EXPECT_EQ(comUser->currentText(), QStringLiteral("采购员"));
 }
 
@@ -214,4 +215,4 @@ TEST_F(DocumentDialogsFormTest, SerialViewShowsTheGoodsAndItsSerials)
     EXPECT_TRUE(dlg.mXlh->toPlainText().contains(QLatin1String("SN002")));
 }
 
-}  // namespace
+} // namespace

@@ -26,15 +26,16 @@ QLineEdit* edit(QWidget* parent, int maxLength)
     return e;
 }
 
-}  // namespace
+} // namespace
 
 StaffDialog::StaffDialog(Session& session, QWidget* parent, Prompt* prompt)
-    : ModalDialog(session, parent, prompt), editor_(session, *prompt_)
+    : ModalDialog(session, parent, prompt)
+    , editor_(session, *prompt_)
 {
     tname = edit(this, StaffEditor::kNameLength);
     tduty = edit(this, StaffEditor::kDutyLength);
     comTcfs = new QComboBox(this);
-    comTcfs->addItems({StaffEditor::methodCaption(0), StaffEditor::methodCaption(1)});
+    comTcfs->addItems({ StaffEditor::methodCaption(0), StaffEditor::methodCaption(1) });
     ttc = new QDoubleSpinBox(this);
     ttc->setDecimals(2);
     ttc->setRange(0, 100);
@@ -136,7 +137,8 @@ StaffFields StaffDialog::readFields(const StaffFields& stored) const
     return f;
 }
 
-TF_User_Add::TF_User_Add(Session& session, QWidget* parent, Prompt* prompt) : StaffDialog(session, parent, prompt)
+TF_User_Add::TF_User_Add(Session& session, QWidget* parent, Prompt* prompt)
+    : StaffDialog(session, parent, prompt)
 {
     setObjectName(QStringLiteral("TF_User_Add"));
     setWindowTitle(QStringLiteral("增加员工"));
@@ -159,7 +161,8 @@ void TF_User_Add::btnOKClick()
 }
 
 TF_User_Modi::TF_User_Modi(Session& session, QWidget* parent, Prompt* prompt, qint64 id)
-    : StaffDialog(session, parent, prompt), id_(id)
+    : StaffDialog(session, parent, prompt)
+    , id_(id)
 {
     setObjectName(QStringLiteral("TF_User_Modi"));
     setWindowTitle(QStringLiteral("修改员工"));
@@ -188,12 +191,13 @@ void TF_User_Modi::btnOKClick()
 void registerStaffForms()
 {
     FormRegistry& r = FormRegistry::instance();
-    r.add(QStringLiteral("TF_User_Add"), [](Session& s, QWidget* parent) -> QDialog* { return new TF_User_Add(s, parent); });
+    r.add(QStringLiteral("TF_User_Add"),
+        [](Session& s, QWidget* parent) -> QDialog* { return new TF_User_Add(s, parent); });
     r.add(QStringLiteral("TF_User_Modi"), [](Session& s, QWidget* parent) -> QDialog* {
-        const qint64 id =
-            s.db().value(QStringLiteral("select id from qmv_user where u_sn=?"), {s.dlg.seleSn}).toLongLong();
+        const qint64 id
+            = s.db().value(QStringLiteral("select id from qmv_user where u_sn=?"), { s.dlg.seleSn }).toLongLong();
         return new TF_User_Modi(s, parent, nullptr, id);
     });
 }
 
-}  // namespace kav
+} // namespace kav

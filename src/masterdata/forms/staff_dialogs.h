@@ -82,4 +82,4 @@ private:
 // dialog edits the member whose code is in seleSn.
 void registerStaffForms();
 
-}  // namespace kav
+} // namespace kav

@@ -12,7 +12,8 @@
 
 namespace kav {
 
-TF_Ckxlh::TF_Ckxlh(Session& session, QWidget* parent, Prompt* prompt) : ModalDialog(session, parent, prompt)
+TF_Ckxlh::TF_Ckxlh(Session& session, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Ckxlh"));
     setWindowTitle(QStringLiteral("查看序列号"));
@@ -46,4 +47,4 @@ void TF_Ckxlh::FormActivate()
     mXlh->setPlainText(session_.dlg.callerMode);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -25,4 +25,4 @@ protected:
     void FormActivate() override;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -36,20 +36,21 @@ bool writeNote(QWidget* opener, const QString& text)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 TF_Djbz::TF_Djbz(Session& session, QWidget* parent, Prompt* prompt)
-    : ModalDialog(session, parent, prompt), logic_(session, *prompt_)
+    : ModalDialog(session, parent, prompt)
+    , logic_(session, *prompt_)
 {
     setObjectName(QStringLiteral("TF_Djbz"));
     setWindowTitle(QStringLiteral("单据备注信息设置"));
     resize(560, 400);
     gridPresets = new DataGrid(session.db(), this);
-    gridPresets->setColumns({GridColumn(QStringLiteral("dj_sn"), QStringLiteral("编号"), 80),
-                             GridColumn(QStringLiteral("dj_name"), QStringLiteral("内容"), 400)});
+    gridPresets->setColumns({ GridColumn(QStringLiteral("dj_sn"), QStringLiteral("编号"), 80),
+        GridColumn(QStringLiteral("dj_name"), QStringLiteral("内容"), 400) });
     connect(gridPresets, &DataGrid::activated, this, [this] { btnOKClick(); });
     gridHistory = new DataGrid(session.db(), this);
-    gridHistory->setColumns({GridColumn(QStringLiteral("j_note"), QStringLiteral("内容"), 480)});
+    gridHistory->setColumns({ GridColumn(QStringLiteral("j_note"), QStringLiteral("内容"), 480) });
     tabs = new QTabWidget(this);
     tabs->addTab(gridPresets, QStringLiteral("单据常用备注信息"));
     tabs->addTab(gridHistory, QStringLiteral("单据备注录入历史"));
@@ -97,8 +98,8 @@ void TF_Djbz::btnModiClick()
     if (gridPresets->rowCount() == 0)
         return;
     TF_Djbz_Add dlg(session_, this, prompt_, QStringLiteral("2"),
-                    gridPresets->currentValue(QStringLiteral("id")).toLongLong(),
-                    gridPresets->currentText(QStringLiteral("dj_name")));
+        gridPresets->currentValue(QStringLiteral("id")).toLongLong(),
+        gridPresets->currentText(QStringLiteral("dj_name")));
     if (dlg.exec() == QDialog::Accepted)
         reloadPresets();
 }
@@ -121,4 +122,4 @@ void TF_Djbz::btnOKClick()
     accept();
 }
 
-}  // namespace kav
+} // namespace kav

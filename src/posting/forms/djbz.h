@@ -38,4 +38,4 @@ private:
     QString chosen_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -2,17 +2,21 @@
 
 #include "widgets/search_text_validator.h"
 
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kav {
 
-TF_Djbz_Add::TF_Djbz_Add(Session& session, QWidget* parent, Prompt* prompt, const QString& btnFlag, qint64 id,
-                         const QString& text)
-    : ModalDialog(session, parent, prompt), logic_(session, *prompt_), btnFlag_(btnFlag), id_(id), text_(text)
+TF_Djbz_Add::TF_Djbz_Add(
+    Session& session, QWidget* parent, Prompt* prompt, const QString& btnFlag, qint64 id, const QString& text)
+    : ModalDialog(session, parent, prompt)
+    , logic_(session, *prompt_)
+    , btnFlag_(btnFlag)
+    , id_(id)
+    , text_(text)
 {
     setObjectName(QStringLiteral("TF_Djbz_Add"));
     tname = new QLineEdit(this);
@@ -46,4 +50,4 @@ void TF_Djbz_Add::btnSaveClick()
         accept();
 }
 
-}  // namespace kav
+} // namespace kav

@@ -13,7 +13,7 @@ class TF_Djbz_Add : public ModalDialog {
     Q_OBJECT
 public:
     TF_Djbz_Add(Session& session, QWidget* parent, Prompt* prompt, const QString& btnFlag, qint64 id = 0,
-                const QString& text = QString());
+        const QString& text = QString());
 
     void btnSaveClick();
 
@@ -30,4 +30,4 @@ private:
     QString text_;
 };
 
-}  // namespace kav
+} // namespace kav

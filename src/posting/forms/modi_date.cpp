@@ -26,7 +26,8 @@ QDateEdit* newDocumentDateEdit(QWidget* parent)
     return d;
 }
 
-TF_ModiDate::TF_ModiDate(Session& session, QWidget* parent, Prompt* prompt) : ModalDialog(session, parent, prompt)
+TF_ModiDate::TF_ModiDate(Session& session, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
 {
     setObjectName(QStringLiteral("TF_ModiDate"));
     setWindowTitle(QStringLiteral("修改开单日期"));
@@ -63,8 +64,7 @@ void TF_ModiDate::FormActivate()
 {
     // The number and day shown now are the ones the dialog can return to.
     const QString number = gldjh->text();
-    step_ = std::make_unique<DocumentDateStep>(session_, *prompt_, number, day(),
-                                               dateChangeLineTable(number.left(2)));
+    step_ = std::make_unique<DocumentDateStep>(session_, *prompt_, number, day(), dateChangeLineTable(number.left(2)));
 }
 
 void TF_ModiDate::dateCgChange()
@@ -100,4 +100,4 @@ QString TF_ModiDate::note() const
     return tnote->text();
 }
 
-}  // namespace kav
+} // namespace kav

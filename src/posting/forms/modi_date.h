@@ -46,4 +46,4 @@ private:
 // The date picker of both date-change dialogs.
 QDateEdit* newDocumentDateEdit(QWidget* parent);
 
-}  // namespace kav
+} // namespace kav

@@ -36,10 +36,11 @@ QString codeOr(const QComboBox* box, const QString& stored)
     return box->currentIndex() >= 0 ? currentComSn(box) : stored;
 }
 
-}  // namespace
+} // namespace
 
 TF_ModiDateLy::TF_ModiDateLy(Session& session, QWidget* parent, Prompt* prompt, const QString& number)
-    : ModalDialog(session, parent, prompt), logic_(session, *prompt_, number)
+    : ModalDialog(session, parent, prompt)
+    , logic_(session, *prompt_, number)
 {
     setObjectName(QStringLiteral("TF_ModiDateLy"));
     setWindowTitle(QStringLiteral("修改开单日期"));
@@ -103,8 +104,8 @@ void TF_ModiDateLy::dateCgChange()
 void TF_ModiDateLy::btnSaveClick()
 {
     const ModiDateLy::Header& h = logic_.header();
-    const ModiDateLy::Result r = logic_.save(codeOr(comCk2, h.ckSn), codeOr(comDept, h.deSn),
-                                             codeOr(comUser, h.uSn), tnote->text());
+    const ModiDateLy::Result r
+        = logic_.save(codeOr(comCk2, h.ckSn), codeOr(comDept, h.deSn), codeOr(comUser, h.uSn), tnote->text());
     if (!r.close)
         return;
     saved_ = r.number;
@@ -116,4 +117,4 @@ void TF_ModiDateLy::btnSaveClick()
         accept();
 }
 
-}  // namespace kav
+} // namespace kav

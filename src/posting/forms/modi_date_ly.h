@@ -42,4 +42,4 @@ private:
     bool settingDate_ = false;
 };
 
-}  // namespace kav
+} // namespace kav

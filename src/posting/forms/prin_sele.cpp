@@ -2,15 +2,16 @@
 
 #include "core/session.h"
 
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace kav {
 
-TF_PrinSele::TF_PrinSele(Session& session, QWidget* parent, Prompt* prompt) : ModalDialog(session, parent, prompt)
+TF_PrinSele::TF_PrinSele(Session& session, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
 {
     setObjectName(QStringLiteral("TF_PrinSele"));
     setWindowTitle(QStringLiteral("选择打印单据样式"));
@@ -46,4 +47,4 @@ void TF_PrinSele::FormActivate()
         rb[current]->setChecked(true);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -28,4 +28,4 @@ private:
     std::unique_ptr<PrintTemplateChoice> choice_;
 };
 
-}  // namespace kav
+} // namespace kav

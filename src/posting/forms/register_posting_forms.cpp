@@ -10,14 +10,13 @@ namespace kav {
 
 namespace {
 
-template <class F>
-void add(const char* name)
+template <class F> void add(const char* name)
 {
-    FormRegistry::instance().add(QLatin1String(name),
-                                 [](Session& session, QWidget* parent) -> QDialog* { return new F(session, parent); });
+    FormRegistry::instance().add(
+        QLatin1String(name), [](Session& session, QWidget* parent) -> QDialog* { return new F(session, parent); });
 }
 
-}  // namespace
+} // namespace
 
 void registerPostingForms()
 {
@@ -27,4 +26,4 @@ void registerPostingForms()
     add<TF_PrinSele>("TF_PrinSele");
 }
 
-}  // namespace kav
+} // namespace kav

@@ -6,4 +6,4 @@ namespace kav {
 // the session's dialog slots: TF_User2, TF_Djbz, TF_Ckxlh, TF_PrinSele.
 void registerPostingForms();
 
-}  // namespace kav
+} // namespace kav

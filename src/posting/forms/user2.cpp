@@ -7,9 +7,9 @@
 #include "widgets/form_registry.h"
 #include "widgets/search_text_validator.h"
 
-#include <QLabel>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,7 +17,8 @@
 namespace kav {
 
 TF_User2::TF_User2(Session& session, QWidget* parent, Prompt* prompt)
-    : ModalDialog(session, parent, prompt), picker_(session)
+    : ModalDialog(session, parent, prompt)
+    , picker_(session)
 {
     setObjectName(QStringLiteral("TF_User2"));
     setWindowTitle(QStringLiteral("选择经办人"));
@@ -32,12 +33,13 @@ TF_User2::TF_User2(Session& session, QWidget* parent, Prompt* prompt)
     const CellFormat percent = [](const QVariant& v) {
         return v.isNull() ? QString() : formatNumber(v.toDouble() / 100.0, QStringLiteral("0.00%;-0.00%"));
     };
-    grid->setColumns({GridColumn(QStringLiteral("u_name"), QStringLiteral("员工姓名"), 110).count(QStringLiteral("合计人数：")),
-                      GridColumn(QStringLiteral("u_duty"), QStringLiteral("所任职务"), 90),
-                      GridColumn(QStringLiteral("u_tc"), QStringLiteral("提成比例"), 80).formatted(percent),
-                      GridColumn(QStringLiteral("u_tele"), QStringLiteral("联系电话"), 110),
-                      GridColumn(QStringLiteral("u_address"), QStringLiteral("联系地址"), 160),
-                      GridColumn(QStringLiteral("u_note"), QStringLiteral("备注"), 120)});
+    grid->setColumns(
+        { GridColumn(QStringLiteral("u_name"), QStringLiteral("员工姓名"), 110).count(QStringLiteral("合计人数：")),
+            GridColumn(QStringLiteral("u_duty"), QStringLiteral("所任职务"), 90),
+            GridColumn(QStringLiteral("u_tc"), QStringLiteral("提成比例"), 80).formatted(percent),
+            GridColumn(QStringLiteral("u_tele"), QStringLiteral("联系电话"), 110),
+            GridColumn(QStringLiteral("u_address"), QStringLiteral("联系地址"), 160),
+            GridColumn(QStringLiteral("u_note"), QStringLiteral("备注"), 120) });
     connect(grid, &DataGrid::activated, this, [this] { btnOKClick(); });
 
     btnAdd = button(QStringLiteral("添加(F8)"), [this] { btnAddClick(); });
@@ -129,4 +131,4 @@ void TF_User2::btnOKClick()
     accept();
 }
 
-}  // namespace kav
+} // namespace kav

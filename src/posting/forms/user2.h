@@ -42,4 +42,4 @@ private:
     QString chosen_;
 };
 
-}  // namespace kav
+} // namespace kav
