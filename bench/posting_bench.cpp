@@ -1,8 +1,9 @@
 // Stock-card replay on a generated account set.
 //
 // KAV_BENCH_LEDGER_ROWS sets the number of ledger rows spread over 5,000 goods
-// in 3 warehouses (default 1,000,000); one extra card holds a tenth as many rows
-// again (100,000 by default) for the back-dated replay.
+// in 3 warehouses (default 1,000,000; fewer for a quick run); one extra card
+// holds a tenth as many rows again (100,000 by default) for the back-dated
+// replay. The running figures start as the placeholders a posting writes.
 #include "core/db/db.h"
 #include "core/schema/schema_ops.h"
 #include "core/session.h"
@@ -59,8 +60,6 @@ struct AccountSet {
         for (const char* c : {"cs_cbjs", "cs_xsws", "cs_jews"})
             session->settings.values.insert(QString::fromLatin1(c), "2");
         kav::Db& db = session->db();
-        if (const char* cache = std::getenv("KAV_BENCH_CACHE"))
-            db.exec(QStringLiteral("pragma cache_size=%1").arg(cache));
         regularRows = ledgerRowsWanted();
         bigRows = regularRows / 10;
         generate(db);
@@ -138,6 +137,12 @@ AccountSet& accountSet()
     return set;
 }
 
+void reportRowRate(benchmark::State& state, qint64 rows)
+{
+    state.counters["rows_per_second"] =
+        benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // Running figures back to the placeholders a posting writes, so that a full
 // replay has every row to rewrite.
 void resetRunningFigures(benchmark::State& state, AccountSet& a)
@@ -160,26 +165,33 @@ void BM_FullLedgerReplay(benchmark::State& state)
         }
         tx.commit();
     }
-    state.counters["rows_per_second"] =
-        benchmark::Counter(double(a.regularRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+    reportRowRate(state, a.regularRows);
 }
 BENCHMARK(BM_FullLedgerReplay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same recomputation as the stock tool runs it: every card from a date
-// early enough to cover the whole ledger, reading the ledger once.
-void BM_FullLedgerReplayOnePass(benchmark::State& state)
+// The recomputation as the stock tool runs it: every card from a date early
+// enough to cover the whole ledger, reading the ledger once. With `rewrite`
+// every row's figures are wrong beforehand; without, the cards are already
+// consistent (as they usually are) and nothing needs writing.
+void BM_FullLedgerOnePass(benchmark::State& state)
 {
     AccountSet& a = accountSet();
+    const bool rewrite = state.range(0) != 0;
     for (auto _ : state) {
-        resetRunningFigures(state, a);
+        if (rewrite) {
+            resetRunningFigures(state, a);
+        } else {
+            state.PauseTiming();
+            kav::replayStockCardsFrom(*a.session, "2000-01-01");
+            state.ResumeTiming();
+        }
         kav::Transaction tx(a.session->db());
         kav::replayStockCardsFrom(*a.session, "2000-01-01");
         tx.commit();
     }
-    state.counters["rows_per_second"] = benchmark::Counter(double(a.regularRows + a.bigRows + 1) * double(state.iterations()),
-                                                           benchmark::Counter::kIsRate);
+    reportRowRate(state, a.regularRows + a.bigRows + 1);
 }
-BENCHMARK(BM_FullLedgerReplayOnePass)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullLedgerOnePass)->ArgName("rewrite")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // An approval back-dated before every row of a long card replays all of it.
 void BM_BackDatedCardReplay(benchmark::State& state)

@@ -1,5 +1,6 @@
 #include "app/register_forms.h"
 
+#include "masterdata/forms/register_partner_forms.h"
 #include "masterdata/forms/staff_dialogs.h"
 #include "posting/forms/register_posting_forms.h"
 #include "widgets/form_registry.h"
@@ -8,8 +9,9 @@ namespace kav {
 
 void registerForms()
 {
+    registerPartnerForms();
     registerPostingForms();
     registerStaffForms();
 }
 
-} // namespace kav
+}  // namespace kav

@@ -3,7 +3,7 @@
 #include "core/db/db.h"
 #include "core/rounding.h"
 #include "core/session.h"
-#include "posting/common_lookups.h"
+#include "core/lookups.h"
 #include "posting/ledger_number.h"
 #include "posting/posting_settings.h"
 
@@ -28,41 +28,29 @@ struct BalanceKind {
 
 BalanceKind purchaseKind()
 {
-    BalanceKind k;
-    k.lines = QStringLiteral("qmv_jhsp");
-    k.header = QStringLiteral("qmv_jhd");
-    k.p = QStringLiteral("jh_");
-    k.dueCol = QStringLiteral("j_yfje");
-    k.paidCol = QStringLiteral("j_sfje");
-    k.spreadLines = QStringLiteral("jh_sl>0");
-    k.taxPrice = QStringLiteral("jh_zje/jh_sl");
-    k.insertPseudoLine = [](Session& s, const QString& djh, double t) {
+    return {QStringLiteral("qmv_jhsp"), QStringLiteral("qmv_jhd"), QStringLiteral("jh_"), QStringLiteral("j_yfje"),
+            QStringLiteral("j_sfje"), QStringLiteral("jh_sl>0"), QStringLiteral("jh_zje/jh_sl"),
+            [](Session& s, const QString& djh, double t) {
         s.db().exec(QStringLiteral("insert into qmv_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,jh_je,jh_tax,jh_taxdj,"
                                    "jh_taxje,jh_rksl,jh_zsl,jh_dzl,dw_name,g_sptm,g_tmbz) "
                                    "values (?,0,0,?,?,?,?,0,0,0,0,0,1,'','','')"),
                     {djh, t, kPseudoGoods, s.login.a_name, t});
-    };
-    return k;
+            }};
 }
 
 BalanceKind salesKind()
 {
-    BalanceKind k;
-    k.lines = QStringLiteral("qmv_lsxssp");
-    k.header = QStringLiteral("qmv_lsxsd");
-    k.p = QStringLiteral("ls_");
-    k.dueCol = QStringLiteral("ls_yfje");
-    k.paidCol = QStringLiteral("ls_sfje");
-    k.spreadLines = QStringLiteral("t_zp='' and ls_sl>0");  // gifts keep their amounts
-    k.taxPrice = QStringLiteral("ls_zje/(ls_dzl*ls_sl)");    // before the line discount
-    k.insertPseudoLine = [](Session& s, const QString& djh, double t) {
+    // Gifts keep their amounts; the tax-inclusive price is the one before the
+    // line discount.
+    return {QStringLiteral("qmv_lsxssp"), QStringLiteral("qmv_lsxsd"), QStringLiteral("ls_"), QStringLiteral("ls_yfje"),
+            QStringLiteral("ls_sfje"), QStringLiteral("t_zp='' and ls_sl>0"), QStringLiteral("ls_zje/(ls_dzl*ls_sl)"),
+            [](Session& s, const QString& djh, double t) {
         s.db().exec(QStringLiteral("insert into qmv_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,"
                                    "ghs_sn,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_cksl,ls_lsj,ls_cbj,ls_zcb,ls_zsl,g_zhxs,"
                                    "dw_name,g_sptm,ls_cbj2,g_tmbz) "
                                    "values (?,0,0,?,?,?,1,0,'',?,?,0,0,0,0,0,0,0,0,1,'','',0,'')"),
-                    {djh, t, kPseudoGoods, s.login.a_name, posting_lookups::defaultGhsSn(s.db()), t});
-    };
-    return k;
+                    {djh, t, kPseudoGoods, s.login.a_name, getDefaultGhsSn(s), t});
+            }};
 }
 
 class Balancer {
@@ -173,10 +161,10 @@ DiscountBalanceResult balance(Session& session, const BalanceKind& kind, const Q
     const PostingSettings ps = PostingSettings::from(session);
     Transaction tx(session.db());
     Balancer b(session, kind, djh);
-    if (ps.discountBalancing == QLatin1String("1")) {
+    if (ps.discountBalancing == PostingSettings::Balancing::PseudoGoods) {
         b.bookOnPseudoLine(paid - due);
         res.changed = true;
-    } else if (ps.discountBalancing == QLatin1String("0") && b.spreadLineCount() > 0) {
+    } else if (ps.discountBalancing == PostingSettings::Balancing::Spread && b.spreadLineCount() > 0) {
         const int n = b.spreadLineCount();
         double total = due;
         double h = due - paid;

@@ -2,7 +2,7 @@
 
 #include "core/db/db.h"
 #include "core/session.h"
-#include "posting/common_lookups.h"
+#include "core/codes.h"
 
 namespace kav {
 
@@ -75,7 +75,7 @@ void resolveDupDjh(Session& session, const QString& djh, const QString& kind)
         const QVariant op = pending.raw(i, QStringLiteral("a_name"));
         const QVariant rid = pending.raw(i, QStringLiteral("rid"));
         const QString date = db.value(QStringLiteral("select %1 from %2 where id=?").arg(t.date, t.header), {rid});
-        const QString fresh = posting_lookups::newDjhByDate(db, t.lines, QStringLiteral("gl_djh"), kind, date);
+        const QString fresh = getNewDjhByDate(session, t.lines, QStringLiteral("gl_djh"), kind, date);
         db.exec(QStringLiteral("update %1 set gl_djh=? where id=?").arg(t.header), {fresh, rid});
         db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=? and a_name=?").arg(t.lines), {fresh, djh, op});
         db.exec(QStringLiteral("delete from %1 where %2=0 and gl_djh=? and a_name=? and id<>?").arg(t.header, t.status),

@@ -51,6 +51,20 @@ QString itemsFailing(Db& db, const QString& serials, const QString& sql, const P
     return out;
 }
 
+// Runs `change` on the items of a serial list in one transaction; an empty
+// list changes nothing.
+template <typename Change>
+void changeSerials(Session& session, const QString& serials, Change&& change)
+{
+    const QStringList items = splitSerialList(serials);
+    if (items.isEmpty())
+        return;
+    Db& db = session.db();
+    Transaction tx(db);
+    change(db, items);
+    tx.commit();
+}
+
 }  // namespace
 
 QStringList splitSerialList(const QString& list)
@@ -93,63 +107,43 @@ QStringList splitSerialList(const QString& list)
 void addXlhIn(Session& session, const QString& goods, const QString& warehouse, const QString& serials,
               const QString& date)
 {
-    const QStringList items = splitSerialList(serials);
-    if (items.isEmpty())
-        return;
-    Db& db = session.db();
-    Transaction tx(db);
-    for (const QString& serial : items)
-        insertSerial(db, goods, warehouse, serial, 1, date);
-    tx.commit();
+    changeSerials(session, serials, [&](Db& db, const QStringList& items) {
+        for (const QString& serial : items)
+            insertSerial(db, goods, warehouse, serial, 1, date);
+    });
 }
 
 void setXlhSl(Session& session, const QString& goods, const QString& warehouse, const QString& serials,
               bool inStock, const QString& date)
 {
-    const QStringList items = splitSerialList(serials);
-    if (items.isEmpty())
-        return;
-    Db& db = session.db();
-    Transaction tx(db);
-    setStates(db, goods, warehouse, items, inStock ? 1 : 0, date);
-    tx.commit();
+    changeSerials(session, serials, [&](Db& db, const QStringList& items) {
+        setStates(db, goods, warehouse, items, inStock ? 1 : 0, date);
+    });
 }
 
 void setXlhPd(Session& session, const QString& goods, const QString& warehouse, const QString& serials,
               bool inStock, const QString& date)
 {
-    const QStringList items = splitSerialList(serials);
-    if (items.isEmpty())
-        return;
-    Db& db = session.db();
-    Transaction tx(db);
-    db.exec(QStringLiteral("update qmv_tkc set t_sl=0 where g_sn=? and ck_sn=?"), {goods, warehouse});
-    setStates(db, goods, warehouse, items, inStock ? 1 : 0, date);
-    tx.commit();
+    changeSerials(session, serials, [&](Db& db, const QStringList& items) {
+        db.exec(QStringLiteral("update qmv_tkc set t_sl=0 where g_sn=? and ck_sn=?"), {goods, warehouse});
+        setStates(db, goods, warehouse, items, inStock ? 1 : 0, date);
+    });
 }
 
 void deleteXlh(Session& session, const QString& goods, const QString& serials)
 {
-    const QStringList items = splitSerialList(serials);
-    if (items.isEmpty())
-        return;
-    Db& db = session.db();
-    Transaction tx(db);
-    for (const QString& serial : items)
-        db.exec(QStringLiteral("delete from qmv_tkc where g_sn=? and t_xlh=?"), {goods, serial});
-    tx.commit();
+    changeSerials(session, serials, [&](Db& db, const QStringList& items) {
+        for (const QString& serial : items)
+            db.exec(QStringLiteral("delete from qmv_tkc where g_sn=? and t_xlh=?"), {goods, serial});
+    });
 }
 
 void deleteXlhCk(Session& session, const QString& goods, const QString& warehouse, const QString& serials)
 {
-    const QStringList items = splitSerialList(serials);
-    if (items.isEmpty())
-        return;
-    Db& db = session.db();
-    Transaction tx(db);
-    for (const QString& serial : items)
-        db.exec(QStringLiteral("delete from qmv_tkc where g_sn=? and ck_sn=? and t_xlh=?"), {goods, warehouse, serial});
-    tx.commit();
+    changeSerials(session, serials, [&](Db& db, const QStringList& items) {
+        for (const QString& serial : items)
+            db.exec(QStringLiteral("delete from qmv_tkc where g_sn=? and ck_sn=? and t_xlh=?"), {goods, warehouse, serial});
+    });
 }
 
 QString findXlhNotInKc(Session& session, const QString& serials, const QString& goods, const QString& warehouse)

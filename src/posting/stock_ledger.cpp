@@ -58,15 +58,19 @@ bool applies(When w, double qty)
     return w == When::Always || (w == When::PositiveQty && qty > 0);
 }
 
-// Where a card starts: the running figures after the last row strictly before
-// the date, else nothing in stock at the goods' average.
+// The running figures of a card.
 struct CardState {
     double q = 0;  // quantity
     double c = 0;  // average cost
     double v = 0;  // value
 };
 
-CardState cardStart(Db& db, const QString& goods, const QString& warehouse, const QString& date)
+// Where a card starts: the running figures after the last row strictly before
+// the date, else nothing in stock at the goods' average. `goodsAverages`, when
+// given, holds g_pjjj of every goods item (codes in lower case), read once for
+// a replay of many cards.
+CardState cardStart(Db& db, const QString& goods, const QString& warehouse, const QString& date,
+                    const QHash<QString, double>* goodsAverages = nullptr)
 {
     const Rows prev = db.rows(QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from qmv_goodslist where g_sn=? and ck_sn=? "
                                              "and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"),
@@ -76,6 +80,8 @@ CardState cardStart(Db& db, const QString& goods, const QString& warehouse, cons
         s.q = prev.number(0, QStringLiteral("gl_kc"));
         s.c = prev.number(0, QStringLiteral("gl_pjjj"));
         s.v = prev.number(0, QStringLiteral("gl_kczje"));
+    } else if (goodsAverages) {
+        s.c = goodsAverages->value(goods.toLower());
     } else {
         const Rows g = db.rows(QStringLiteral("select g_pjjj from qmv_goods where g_sn=? order by id limit 1"), {goods});
         s.c = g.empty() ? 0.0 : g.number(0, QStringLiteral("g_pjjj"));
@@ -96,6 +102,23 @@ void writeStockRow(Db& db, const QString& goods, const QString& warehouse, const
 {
     db.exec(QStringLiteral("update qmv_kcsp set kc_cbj=?,kc_zcb=? where ck_sn=? and g_sn=?"),
             {generalNumber(s.c), generalNumber(s.v), warehouse, goods});
+}
+
+// The average after a row: from the value when the stock is positive and not
+// worthless; otherwise, negative (or worthless) stock is valued at the
+// average of what was there and what the row moved, counted without signs.
+// Neither average is rounded: the card carries them as computed.
+void averageAfterRow(CardState& s, double Qp, double Sp, double Vp, double Jp)
+{
+    if (s.q > 0 && s.v >= 0)
+        s.c = std::fabs(s.v / s.q);
+    if ((s.q < 0 || s.v <= 0) && s.q != 0) {
+        Qp = std::fabs(Qp) + std::fabs(Sp);
+        Vp = std::fabs(Vp) + std::fabs(Jp);
+        if (Qp != 0)
+            s.c = std::fabs(Vp / Qp);
+        s.v = s.c * s.q;
+    }
 }
 
 // One row of the moving-average replay. `s` holds the figures after the
@@ -127,18 +150,7 @@ void stepAverage(CardState& s, const StockKindRule& rule, double S, double J, do
     s.c = roundTo(s.c, ps.amountDecimals);
     s.q = roundTo(s.q, ps.qtyDecimals);
     s.v = rule.valueByCost ? s.v - Z : s.v + J;
-    // The averages below stay unrounded: the card carries them as computed.
-    if (s.q > 0 && s.v >= 0)
-        s.c = std::fabs(s.v / s.q);
-    if ((s.q < 0 || s.v <= 0) && s.q != 0) {
-        // Negative (or worthless) stock is valued at the average of what was
-        // there and what this row moved, counted without signs.
-        Qp = std::fabs(Qp) + std::fabs(Sp);
-        Vp = std::fabs(Vp) + std::fabs(Jp);
-        if (Qp != 0)
-            s.c = std::fabs(Vp / Qp);
-        s.v = s.c * s.q;
-    }
+    averageAfterRow(s, Qp, Sp, Vp, Jp);
     if (s.q == 0)
         s.v = 0;
     s.v = roundTo(s.v, ps.totalDecimals);
@@ -179,33 +191,48 @@ StockKindRule StockKindRule::of(const QString& flag)
 
 namespace {
 
+// The rule of a kind read straight from the row's bytes: kinds are two lower
+// case letters, so a 26 x 26 table answers without building a text per row.
+StockKindRule ruleOf(QByteArrayView flag)
+{
+    static const std::vector<StockKindRule> table = [] {
+        std::vector<StockKindRule> t(26 * 26);
+        for (int a = 0; a < 26; ++a)
+            for (int b = 0; b < 26; ++b)
+                t[size_t(a * 26 + b)] = StockKindRule::of(QString(QChar('a' + a)) + QChar('a' + b));
+        return t;
+    }();
+    if (flag.size() == 2 && flag[0] >= 'a' && flag[0] <= 'z' && flag[1] >= 'a' && flag[1] <= 'z')
+        return table[size_t((flag[0] - 'a') * 26 + (flag[1] - 'a'))];
+    return StockKindRule::of(QString::fromUtf8(flag));
+}
+
 // One ledger row as the replay needs it.
 struct ReplayRow {
     qint64 id = 0;
-    QString flag;
+    StockKindRule rule;
     double sl = 0, je = 0, zcb = 0, dj = 0;
     double stored[5] = {};   // gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje as stored
     bool storedNull = false; // any of them NULL: always written
 };
 
 // The columns every replay reads, in the order ReplayRow takes them.
-const QString kReplayColumns =
-    QStringLiteral("id,gl_flag,gl_sl,gl_je,gl_zcb,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje");
+const QString kReplayColumns = QStringLiteral(
+    "id,gl_flag,gl_sl,gl_je,gl_zcb,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,"
+    "(gl_sqsl is null or gl_sqje is null or gl_pjjj is null or gl_kc is null or gl_kczje is null)");
 
-ReplayRow replayRow(const Rows& rows, int i)
+ReplayRow replayRow(const RowView& v)
 {
     ReplayRow r;
-    r.id = rows.raw(i, 0).toLongLong();
-    r.flag = rows.raw(i, 1).toString();
-    r.sl = rows.raw(i, 2).toDouble();
-    r.je = rows.raw(i, 3).toDouble();
-    r.zcb = rows.raw(i, 4).toDouble();
-    r.dj = rows.raw(i, 5).toDouble();
-    for (int k = 0; k < 5; ++k) {
-        const QVariant v = rows.raw(i, 6 + k);
-        r.storedNull = r.storedNull || v.isNull();
-        r.stored[k] = v.toDouble();
-    }
+    r.id = v.integer(0);
+    r.rule = ruleOf(v.bytes(1));
+    r.sl = v.number(2);
+    r.je = v.number(3);
+    r.zcb = v.number(4);
+    r.dj = v.number(5);
+    for (int k = 0; k < 5; ++k)
+        r.stored[k] = v.number(6 + k);
+    r.storedNull = v.integer(11) != 0;
     return r;
 }
 
@@ -219,29 +246,24 @@ double storedForm(double rounded)
 // Replays a card's rows in order from `s`, handing every row whose stored
 // figures change to `write(id, figures)`. A row whose figures are already right
 // is not written again, so a replay over a consistent card costs reads only.
-template <typename Rows, typename Write>
-void replayRows(CardState& s, const Rows& rows, const PostingSettings& ps, Write&& write)
+template <typename Each, typename Write>
+void replayRows(CardState& s, const PostingSettings& ps, Each&& forEachRow, Write&& write)
 {
-    QString lastFlag;
-    StockKindRule rule = StockKindRule::of(lastFlag);
     bool first = true;
-    for (const ReplayRow& r : rows) {
-        if (first || r.flag != lastFlag) {
-            rule = StockKindRule::of(r.flag);
-            lastFlag = r.flag;
-        }
+    forEachRow([&](const ReplayRow& r) {
         // Later rows start from figures this replay rounded; the first from
         // whatever the card held.
-        const double before[2] = {first ? generalNumber(s.q) : storedForm(s.q), first ? generalNumber(s.v) : storedForm(s.v)};
+        const double before[2] = {first ? generalNumber(s.q) : storedForm(s.q),
+                                  first ? generalNumber(s.v) : storedForm(s.v)};
         first = false;
-        stepAverage(s, rule, r.sl, r.je, r.zcb, r.dj, ps);
+        stepAverage(s, r.rule, r.sl, r.je, r.zcb, r.dj, ps);
         const double figures[5] = {before[0], before[1], generalNumber(s.c), storedForm(s.q), storedForm(s.v)};
         bool same = !r.storedNull;
         for (int k = 0; k < 5 && same; ++k)
             same = r.stored[k] == figures[k];
         if (!same)
             write(r.id, figures);
-    }
+    });
 }
 
 void writeFigures(Db& db, qint64 id, const double* f)
@@ -266,12 +288,15 @@ void replayStockCard(Session& session, const QString& goods, const QString& ware
         params.push_back(*leaveOutDjh);
     }
     sql += QStringLiteral(" order by gl_kdrq,id");
-    const Rows rows = db.rows(sql, params);
     std::vector<ReplayRow> card;
-    card.reserve(size_t(rows.size()));
-    for (int i = 0; i < rows.size(); ++i)
-        card.push_back(replayRow(rows, i));
-    replayRows(s, card, ps, [&db](qint64 id, const double* f) { writeFigures(db, id, f); });
+    db.each(sql, params, [&card](const RowView& v) { card.push_back(replayRow(v)); });
+    replayRows(
+        s, ps,
+        [&card](auto&& step) {
+            for (const ReplayRow& r : card)
+                step(r);
+        },
+        [&db](qint64 id, const double* f) { writeFigures(db, id, f); });
     writeStockRow(db, goods, warehouse, s);
     tx.commit();
 }
@@ -282,68 +307,91 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
     const PostingSettings ps = PostingSettings::from(session);
     Transaction tx(db);
 
-    // The cards are those of the stock rows; a card is replayed from its first
-    // row on or after the date, as one call per card would.
-    QString cardSql = QStringLiteral("select g_sn,ck_sn from qmv_kcsp where g_sn<>'00000000'");
-    Params cardParams;
+    QString where = QStringLiteral(" where gl_kdrq>=?");
+    Params params{fromDate};
     if (!warehouse.isEmpty()) {
-        cardSql += QStringLiteral(" and ck_sn=?");
-        cardParams.push_back(warehouse);
+        where += QStringLiteral(" and ck_sn=?");
+        params.push_back(warehouse);
     }
-    const Rows cards = db.rows(cardSql + QStringLiteral(" order by ck_sn,g_sn"), cardParams);
-    auto key = [](const QString& goods, const QString& wh) {
-        return goods.toLower() + QChar(0x1f) + wh.toLower();  // codes compare without case
-    };
-    struct Card {
+    // The cards: those of the stock rows, with the average and value they
+    // hold (codes compare without case).
+    QHash<QString, std::pair<double, double>> cards;
+    {
+        QString sql = QStringLiteral("select g_sn,ck_sn,kc_cbj,kc_zcb,kc_cbj is null or kc_zcb is null from qmv_kcsp "
+                                     "where g_sn<>'00000000'");
+        Params p;
+        if (!warehouse.isEmpty()) {
+            sql += QStringLiteral(" and ck_sn=?");
+            p.push_back(warehouse);
+        }
+        db.each(sql, p, [&cards](const RowView& v) {
+            const double nan = std::nan("");
+            cards.insert(v.text(0).toLower() + QChar(0x1f) + v.text(1).toLower(),
+                         v.integer(4) ? std::pair(nan, nan) : std::pair(v.number(2), v.number(3)));
+        });
+    }
+    QHash<QString, double> goodsAverages;
+    db.each(QStringLiteral("select g_sn,g_pjjj from qmv_goods order by id desc"), {},
+            [&goodsAverages](const RowView& v) { goodsAverages.insert(v.text(0).toLower(), v.number(1)); });
+    // Which rows make each card, in replay order: the card index answers
+    // both without touching the rows themselves.
+    struct Group {
         QString goods, warehouse;
-        std::vector<std::pair<QString, ReplayRow>> rows;  // (date, row)
+        qint64 count;
     };
-    std::vector<Card> list;
-    QHash<QString, int> index;
-    for (int i = 0; i < cards.size(); ++i) {
-        const QString k = key(cards.text(i, 0), cards.text(i, 1));
-        if (index.contains(k))
-            continue;
-        index.insert(k, int(list.size()));
-        list.push_back({cards.text(i, 0), cards.text(i, 1), {}});
+    std::vector<Group> groups;
+    db.each(QStringLiteral("select g_sn,ck_sn,count(*) from qmv_goodslist%1 group by g_sn,ck_sn order by g_sn,ck_sn")
+                .arg(where),
+            params, [&groups](const RowView& v) { groups.push_back({v.text(0), v.text(1), v.integer(2)}); });
+    std::vector<qint64> order;
+    db.each(QStringLiteral("select id from qmv_goodslist%1 order by g_sn,ck_sn,gl_kdrq,id").arg(where), params,
+            [&order](const RowView& v) { order.push_back(v.integer(0)); });
+    // The rows themselves, read once in storage order, and where each id sits
+    // (a table by id while ids are dense enough, else a search).
+    std::vector<ReplayRow> rows;
+    rows.reserve(order.size());
+    db.each(QStringLiteral("select %1 from qmv_goodslist%2 order by id").arg(kReplayColumns, where), params,
+            [&rows](const RowView& v) { rows.push_back(replayRow(v)); });
+    const qint64 maxId = rows.empty() ? 0 : rows.back().id;
+    std::vector<qint32> slot;
+    if (!rows.empty() && rows.front().id >= 0 && maxId < qint64(rows.size()) * 4 + 1000000) {
+        slot.assign(size_t(maxId + 1), -1);
+        for (size_t i = 0; i < rows.size(); ++i)
+            slot[size_t(rows[i].id)] = qint32(i);
     }
-
-    // Read the ledger once in storage order, then place every row on its card.
-    QString rowSql = QStringLiteral("select %1,g_sn,ck_sn,gl_kdrq from qmv_goodslist where gl_kdrq>=?").arg(kReplayColumns);
-    Params rowParams{fromDate};
-    if (!warehouse.isEmpty()) {
-        rowSql += QStringLiteral(" and ck_sn=?");
-        rowParams.push_back(warehouse);
-    }
-    const Rows rows = db.rows(rowSql + QStringLiteral(" order by id"), rowParams);
-    for (int i = 0; i < rows.size(); ++i) {
-        const auto it = index.constFind(key(rows.raw(i, 11).toString(), rows.raw(i, 12).toString()));
-        if (it != index.constEnd())
-            list[size_t(*it)].rows.emplace_back(rows.raw(i, 13).toString(), replayRow(rows, i));
-    }
+    auto rowById = [&](qint64 id) -> const ReplayRow* {
+        if (!slot.empty())
+            return id >= 0 && id <= maxId && slot[size_t(id)] >= 0 ? &rows[size_t(slot[size_t(id)])] : nullptr;
+        const auto it = std::lower_bound(rows.begin(), rows.end(), id,
+                                         [](const ReplayRow& r, qint64 key) { return r.id < key; });
+        return it != rows.end() && it->id == id ? &*it : nullptr;
+    };
 
     std::vector<std::pair<qint64, std::array<double, 5>>> writes;
     int replayed = 0;
-    for (Card& c : list) {
-        if (c.rows.empty())
+    size_t at = 0;
+    for (const Group& g : groups) {
+        const size_t begin = at;
+        at += size_t(g.count);
+        const auto card = cards.constFind(g.goods.toLower() + QChar(0x1f) + g.warehouse.toLower());
+        if (card == cards.constEnd())
             continue;
         ++replayed;
-        std::stable_sort(c.rows.begin(), c.rows.end(), [](const auto& a, const auto& b) {
-            const int d = a.first.compare(b.first, Qt::CaseInsensitive);
-            return d != 0 ? d < 0 : a.second.id < b.second.id;
-        });
-        CardState s = cardStart(db, c.goods, c.warehouse, c.rows.front().first);
-        std::vector<ReplayRow> ordered;
-        ordered.reserve(c.rows.size());
-        for (auto& r : c.rows)
-            ordered.push_back(std::move(r.second));
-        c.rows.clear();
-        replayRows(s, ordered, ps, [&writes](qint64 id, const double* f) {
-            writes.push_back({id, {f[0], f[1], f[2], f[3], f[4]}});
-        });
-        writeStockRow(db, c.goods, c.warehouse, s);
+        // No row of the card lies between the date and its first row, so the
+        // card starts where it stood before the date.
+        CardState s = cardStart(db, g.goods, g.warehouse, fromDate, &goodsAverages);
+        replayRows(
+            s, ps,
+            [&](auto&& step) {
+                for (size_t i = begin; i < at && i < order.size(); ++i)
+                    if (const ReplayRow* r = rowById(order[i]))
+                        step(*r);
+            },
+            [&writes](qint64 id, const double* f) { writes.push_back({id, {f[0], f[1], f[2], f[3], f[4]}}); });
+        if (generalNumber(s.c) != card->first || generalNumber(s.v) != card->second)
+            writeStockRow(db, g.goods, g.warehouse, s);
     }
-    // Written in storage order, so that the pages are visited once each.
+    // Written in storage order, so that each page is visited once.
     std::sort(writes.begin(), writes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& w : writes)
         writeFigures(db, w.first, w.second.data());
@@ -445,15 +493,7 @@ void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments
             Vp = std::fabs(s.v);
         }
         s.q = roundTo(s.q, ps.qtyDecimals);
-        if (s.q > 0 && s.v >= 0)
-            s.c = std::fabs(s.v / s.q);
-        if ((s.q < 0 || s.v <= 0) && s.q != 0) {
-            Qp = std::fabs(Qp) + std::fabs(Sp);
-            Vp = std::fabs(Vp) + std::fabs(Jp);
-            if (Qp != 0)
-                s.c = std::fabs(Vp / Qp);
-            s.v = s.c * s.q;
-        }
+        averageAfterRow(s, Qp, Sp, Vp, Jp);
         s.c = roundTo(s.c, ps.amountDecimals);
         const double K = roundTo(S * a0, ps.totalDecimals);
         s.v = s.q == 0 ? 0.0 : roundTo(s.v, ps.totalDecimals);

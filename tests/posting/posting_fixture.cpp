@@ -6,8 +6,11 @@ namespace kavtest {
 
 void PostingTest::SetUp()
 {
+    // Settings as the loader leaves them: 2 decimals everywhere.
     for (const char* c : {"cs_cbjs", "cs_xsws", "cs_jews"})
         setting(QString::fromLatin1(c), QStringLiteral("2"));
+    s().settings.qtyDecimals = 2;
+    s().settings.amountDecimals = 2;
     setting(QStringLiteral("cs_zjews"), QStringLiteral("False"));
     setting(QStringLiteral("cs_kc"), QStringLiteral("True"));
     setting(QStringLiteral("cs_xsjgts"), QStringLiteral("1"));
