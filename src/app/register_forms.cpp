@@ -14,4 +14,4 @@ void registerForms()
     registerStaffForms();
 }
 
-}  // namespace kav
+} // namespace kav

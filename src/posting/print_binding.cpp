@@ -446,14 +446,19 @@ void stagePaddedRows(Session& s, const QString& lineTable, const QString& number
     }
 }
 
+template <class Kind, size_t N> QStringList keysOf(const Kind (&kinds)[N])
+{
+    QStringList out;
+    for (const Kind& k : kinds)
+        out << QLatin1String(k.key);
+    return out;
+}
+
 } // namespace
 
 QStringList prinDjHeadKinds()
 {
-    QStringList out;
-    for (const HeadKind& k : kHeadKinds)
-        out << QLatin1String(k.key);
-    return out;
+    return keysOf(kHeadKinds);
 }
 
 ReportVariables setPrinDjHead(Session& session, const QString& number, const QString& kind)
@@ -471,10 +476,7 @@ ReportVariables setPrinDjHead(Session& session, const QString& number, const QSt
 
 QStringList prinSpKinds()
 {
-    QStringList out;
-    for (const LineKind& k : kLineKinds)
-        out << QLatin1String(k.key);
-    return out;
+    return keysOf(kLineKinds);
 }
 
 SqlQuery getPrinSpSql(Session& session, const QString& number, const QString& kind)

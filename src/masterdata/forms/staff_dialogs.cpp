@@ -76,10 +76,8 @@ StaffDialog::StaffDialog(Session& session, QWidget* parent, Prompt* prompt)
     form->addRow(QStringLiteral("备注信息："), tnote);
     form->addRow(QStringLiteral("业务权限："), rights);
     form->addRow(lCk, comCk);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(button(QStringLiteral("确定(F5)"), [this] { btnOKClick(); }));
-    buttons->addWidget(button(QStringLiteral("取消(Esc)"), [this] { reject(); }));
+    auto* buttons = buttonRow({ button(QStringLiteral("确定(F5)"), [this] { btnOKClick(); }),
+        button(QStringLiteral("取消(Esc)"), [this] { reject(); }) });
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form);
     lay->addLayout(buttons);

@@ -29,9 +29,7 @@ TF_Ckxlh::TF_Ckxlh(Session& session, QWidget* parent, Prompt* prompt)
     form->addRow(QStringLiteral("规格型号："), lGg);
     form->addRow(QStringLiteral("颜色："), lColor);
     form->addRow(QStringLiteral("序列号信息："), mXlh);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(button(QStringLiteral("退出(Esc)"), [this] { reject(); }));
+    auto* buttons = buttonRow({ button(QStringLiteral("退出(Esc)"), [this] { reject(); }) });
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form, 1);
     lay->addLayout(buttons);

@@ -1,7 +1,5 @@
 #include "posting/forms/djbz_add.h"
 
-#include "widgets/search_text_validator.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,17 +19,14 @@ TF_Djbz_Add::TF_Djbz_Add(
     setObjectName(QStringLiteral("TF_Djbz_Add"));
     tname = new QLineEdit(this);
     tname->setMaxLength(RemarkPresets::kMaxLength);
-    tname->setValidator(new SearchTextValidator(tname));
+    refuseSearchChars(tname);
     auto* row = new QHBoxLayout;
     row->addWidget(label(QStringLiteral("内容：")));
     row->addWidget(tname, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(button(QStringLiteral("保存(F5)"), [this] { btnSaveClick(); }));
-    buttons->addWidget(button(QStringLiteral("退出(Esc)"), [this] { reject(); }));
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(row);
-    lay->addLayout(buttons);
+    lay->addLayout(buttonRow({ button(QStringLiteral("保存(F5)"), [this] { btnSaveClick(); }),
+        button(QStringLiteral("退出(Esc)"), [this] { reject(); }) }));
     resize(420, 110);
 }
 

@@ -26,6 +26,15 @@ QDateEdit* newDocumentDateEdit(QWidget* parent)
     return d;
 }
 
+void followDateChange(QDateEdit* picker, QLabel* number, DocumentDateStep& step)
+{
+    if (!step.dateChanged(picker->date().toString(kDayFormat))) {
+        const QSignalBlocker block(picker);
+        picker->setDate(QDate::fromString(step.day(), kDayFormat));
+    }
+    number->setText(step.number());
+}
+
 TF_ModiDate::TF_ModiDate(Session& session, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
 {
@@ -39,10 +48,8 @@ TF_ModiDate::TF_ModiDate(Session& session, QWidget* parent, Prompt* prompt)
     form->addRow(QStringLiteral("单据编号："), gldjh);
     form->addRow(QStringLiteral("开单日期："), dateCg);
     form->addRow(QStringLiteral("备注信息："), tnote);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(button(QStringLiteral("保存(F5)"), [this] { btnSaveClick(); }));
-    buttons->addWidget(button(QStringLiteral("退出(Esc)"), [this] { reject(); }));
+    auto* buttons = buttonRow({ button(QStringLiteral("保存(F5)"), [this] { btnSaveClick(); }),
+        button(QStringLiteral("退出(Esc)"), [this] { reject(); }) });
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form);
     lay->addLayout(buttons);
@@ -69,14 +76,8 @@ void TF_ModiDate::FormActivate()
 
 void TF_ModiDate::dateCgChange()
 {
-    if (!step_ || settingDate_)
-        return;
-    if (!step_->dateChanged(day())) {
-        settingDate_ = true;
-        dateCg->setDate(QDate::fromString(step_->day(), kDayFormat));
-        settingDate_ = false;
-    }
-    gldjh->setText(step_->number());
+    if (step_)
+        followDateChange(dateCg, gldjh, *step_);
 }
 
 void TF_ModiDate::btnSaveClick()

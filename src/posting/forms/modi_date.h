@@ -40,10 +40,12 @@ protected:
 
 private:
     std::unique_ptr<DocumentDateStep> step_;
-    bool settingDate_ = false;
 };
 
 // The date picker of both date-change dialogs.
 QDateEdit* newDocumentDateEdit(QWidget* parent);
+// A change of that picker: the step proposes the number of the picked day,
+// which `number` shows; a day refused by the operator puts the picker back.
+void followDateChange(QDateEdit* picker, QLabel* number, DocumentDateStep& step);
 
 } // namespace kav

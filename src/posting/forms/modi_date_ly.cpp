@@ -59,10 +59,8 @@ TF_ModiDateLy::TF_ModiDateLy(Session& session, QWidget* parent, Prompt* prompt, 
     form->addRow(QStringLiteral("部门名称："), comDept);
     form->addRow(QStringLiteral("经办人："), comUser);
     form->addRow(QStringLiteral("备注信息："), tnote);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(button(QStringLiteral("保存(F5)"), [this] { btnSaveClick(); }));
-    buttons->addWidget(button(QStringLiteral("退出(Esc)"), [this] { reject(); }));
+    auto* buttons = buttonRow({ button(QStringLiteral("保存(F5)"), [this] { btnSaveClick(); }),
+        button(QStringLiteral("退出(Esc)"), [this] { reject(); }) });
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form);
     lay->addLayout(buttons);
@@ -83,22 +81,9 @@ void TF_ModiDateLy::FormActivate()
     tnote->setText(h.note);
 }
 
-QString TF_ModiDateLy::day() const
-{
-    return dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 void TF_ModiDateLy::dateCgChange()
 {
-    if (settingDate_)
-        return;
-    DocumentDateStep& step = logic_.dateStep();
-    if (!step.dateChanged(day())) {
-        settingDate_ = true;
-        dateCg->setDate(QDate::fromString(step.day(), QStringLiteral("yyyy-MM-dd")));
-        settingDate_ = false;
-    }
-    gldjh->setText(step.number());
+    followDateChange(dateCg, gldjh, logic_.dateStep());
 }
 
 void TF_ModiDateLy::btnSaveClick()

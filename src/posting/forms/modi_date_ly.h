@@ -35,11 +35,8 @@ protected:
     void saveKey() override { btnSaveClick(); }
 
 private:
-    QString day() const;
-
     ModiDateLy logic_;
     QString saved_;
-    bool settingDate_ = false;
 };
 
 } // namespace kav

@@ -25,10 +25,8 @@ TF_PrinSele::TF_PrinSele(Session& session, QWidget* parent, Prompt* prompt)
         });
         lay->addWidget(rb[i]);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(button(QStringLiteral("确定(F5)"), [this] { accept(); }));
-    buttons->addWidget(button(QStringLiteral("退出(Esc)"), [this] { reject(); }));
+    auto* buttons = buttonRow({ button(QStringLiteral("确定(F5)"), [this] { accept(); }),
+        button(QStringLiteral("退出(Esc)"), [this] { reject(); }) });
     lay->addLayout(buttons);
 }
 

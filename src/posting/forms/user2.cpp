@@ -5,10 +5,10 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
-#include "widgets/search_text_validator.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,7 +25,7 @@ TF_User2::TF_User2(Session& session, QWidget* parent, Prompt* prompt)
     resize(720, 420);
 
     tKey = new QLineEdit(this);
-    tKey->setValidator(new SearchTextValidator(tKey));
+    refuseSearchChars(tKey);
     auto* btnSearch = button(QStringLiteral("查询"), [this] { searchChanged(); });
     connect(tKey, &QLineEdit::textChanged, this, [this] { searchChanged(); });
 
@@ -81,8 +81,9 @@ void TF_User2::searchChanged()
         grid->setCurrentRow(0);
 }
 
-bool TF_User2::functionKey(int key)
+bool TF_User2::extraKey(QKeyEvent* e)
 {
+    const int key = e->key();
     if (key == Qt::Key_F8 && btnAdd->isVisible()) {
         btnAddClick();
         return true;

@@ -35,7 +35,7 @@ public:
 protected:
     void FormActivate() override;
     void saveKey() override { btnOKClick(); }
-    bool functionKey(int key) override;
+    bool extraKey(QKeyEvent* e) override;
 
 private:
     HandlerPicker picker_;
