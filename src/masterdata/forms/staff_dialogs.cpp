@@ -17,23 +17,12 @@
 
 namespace kav {
 
-namespace {
-
-QLineEdit* edit(QWidget* parent, int maxLength)
-{
-    auto* e = new QLineEdit(parent);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-} // namespace
-
 StaffDialog::StaffDialog(Session& session, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
     , editor_(session, *prompt_)
 {
-    tname = edit(this, StaffEditor::kNameLength);
-    tduty = edit(this, StaffEditor::kDutyLength);
+    tname = lineEdit(StaffEditor::kNameLength);
+    tduty = lineEdit(StaffEditor::kDutyLength);
     comTcfs = new QComboBox(this);
     comTcfs->addItems({ StaffEditor::methodCaption(0), StaffEditor::methodCaption(1) });
     ttc = new QDoubleSpinBox(this);
@@ -42,9 +31,9 @@ StaffDialog::StaffDialog(Session& session, QWidget* parent, Prompt* prompt)
     ttc->setSuffix(QStringLiteral("%"));
     tzdlr = new QSpinBox(this);
     tzdlr->setRange(0, 99999);
-    ttele = edit(this, StaffEditor::kTeleLength);
-    taddress = edit(this, StaffEditor::kAddressLength);
-    tnote = edit(this, StaffEditor::kNoteLength);
+    ttele = lineEdit(StaffEditor::kTeleLength);
+    taddress = lineEdit(StaffEditor::kAddressLength);
+    tnote = lineEdit(StaffEditor::kNoteLength);
     cbCg = new QCheckBox(QStringLiteral("进货管理"), this);
     cbXs = new QCheckBox(QStringLiteral("销售管理"), this);
     cbKc = new QCheckBox(QStringLiteral("库存管理"), this);

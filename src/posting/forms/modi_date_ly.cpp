@@ -1,17 +1,11 @@
 #include "posting/forms/modi_date_ly.h"
 
-#include "posting/forms/modi_date.h"
 #include "widgets/combo_fill.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
 
 namespace kav {
 
@@ -39,31 +33,17 @@ QString codeOr(const QComboBox* box, const QString& stored)
 } // namespace
 
 TF_ModiDateLy::TF_ModiDateLy(Session& session, QWidget* parent, Prompt* prompt, const QString& number)
-    : ModalDialog(session, parent, prompt)
+    : DateChangeDialog(session, parent, prompt)
     , logic_(session, *prompt_, number)
 {
     setObjectName(QStringLiteral("TF_ModiDateLy"));
-    setWindowTitle(QStringLiteral("修改开单日期"));
-    gldjh = new QLabel(this);
-    dateCg = newDocumentDateEdit(this);
     comCk2 = new QComboBox(this);
     comUser = new QComboBox(this);
     comDept = new QComboBox(this);
-    tnote = new QLineEdit(this);
     tnote->setMaxLength(ModiDateLy::kNoteLength);
-    connect(dateCg, &QDateEdit::dateChanged, this, [this] { dateCgChange(); });
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("单据编号："), gldjh);
-    form->addRow(QStringLiteral("开单日期："), dateCg);
-    form->addRow(QStringLiteral("仓库名称："), comCk2);
-    form->addRow(QStringLiteral("部门名称："), comDept);
-    form->addRow(QStringLiteral("经办人："), comUser);
-    form->addRow(QStringLiteral("备注信息："), tnote);
-    auto* buttons = buttonRow({ button(QStringLiteral("保存(F5)"), [this] { btnSaveClick(); }),
-        button(QStringLiteral("退出(Esc)"), [this] { reject(); }) });
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(form);
-    lay->addLayout(buttons);
+    form()->addRow(QStringLiteral("仓库名称："), comCk2);
+    form()->addRow(QStringLiteral("部门名称："), comDept);
+    form()->addRow(QStringLiteral("经办人："), comUser);
     resize(400, 240);
 }
 
@@ -71,19 +51,11 @@ void TF_ModiDateLy::FormActivate()
 {
     const ModiDateLy::Header& h = logic_.header();
     gldjh->setText(h.number);
-    {
-        const QSignalBlocker block(dateCg);
-        dateCg->setDate(QDate::fromString(h.day, QStringLiteral("yyyy-MM-dd")));
-    }
+    showDate(h.day);
     fillAndSelect(comDept, logic_.departments(), h.deName);
     fillAndSelect(comCk2, logic_.warehouses(), h.ckName);
     fillAndSelect(comUser, logic_.handlers(), h.uName);
     tnote->setText(h.note);
-}
-
-void TF_ModiDateLy::dateCgChange()
-{
-    followDateChange(dateCg, gldjh, logic_.dateStep());
 }
 
 void TF_ModiDateLy::btnSaveClick()

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "posting/date_change.h"
-#include "widgets/modal_dialog.h"
+#include "posting/forms/date_change_dialog.h"
 
 class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
 
 namespace kav {
 
@@ -14,25 +10,21 @@ namespace kav {
 // receipt or production return: date, warehouse, department, handler and
 // note, written by the dialog itself. After OK the document's number is
 // savedNumber(); the opener refreshes its pending list and entry tab.
-class TF_ModiDateLy : public ModalDialog {
+class TF_ModiDateLy : public DateChangeDialog {
     Q_OBJECT
 public:
     TF_ModiDateLy(Session& session, QWidget* parent, Prompt* prompt, const QString& number);
 
-    void btnSaveClick();
-    void dateCgChange();
+    void btnSaveClick() override;
     const QString& savedNumber() const { return saved_; }
 
-    QLabel* gldjh;
-    QDateEdit* dateCg;
     QComboBox* comCk2;
     QComboBox* comUser;
     QComboBox* comDept;
-    QLineEdit* tnote;
 
 protected:
     void FormActivate() override;
-    void saveKey() override { btnSaveClick(); }
+    DocumentDateStep* dateStep() override { return &logic_.dateStep(); }
 
 private:
     ModiDateLy logic_;
