@@ -40,7 +40,7 @@ void TF_Ckxlh::FormActivate()
     const SerialViewGoods g = serialViewGoods(session_, session_.dlg.seleSn);
     lSn->setText(g.code);
     lName->setText(g.name);
-    lGg->setText(g.spec);
+    lGg->setText(g.model);
     lColor->setText(g.colour);
     mXlh->setPlainText(session_.dlg.callerMode);
 }
