@@ -1,6 +1,8 @@
 #include "app/register_forms.h"
 
 #include "masterdata/forms/register_partner_forms.h"
+#include "masterdata/forms/staff_dialogs.h"
+#include "posting/forms/register_posting_forms.h"
 #include "widgets/form_registry.h"
 
 namespace kav {
@@ -8,6 +10,8 @@ namespace kav {
 void registerForms()
 {
     registerPartnerForms();
+    registerPostingForms();
+    registerStaffForms();
 }
 
-}  // namespace kav
+} // namespace kav
