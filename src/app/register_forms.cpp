@@ -2,6 +2,8 @@
 
 #include "masterdata/forms/register_masterdata_forms.h"
 #include "masterdata/forms/register_partner_forms.h"
+#include "masterdata/forms/staff_dialogs.h"
+#include "posting/forms/register_posting_forms.h"
 #include "purchase/forms/register_purchase_forms.h"
 #include "widgets/form_registry.h"
 
@@ -11,7 +13,9 @@ void registerForms()
 {
     registerPartnerForms();
     registerMasterdataForms();
+    registerPostingForms();
+    registerStaffForms();
     registerPurchaseForms();
 }
 
-}  // namespace kav
+} // namespace kav

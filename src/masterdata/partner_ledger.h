@@ -13,8 +13,8 @@ struct PartnerKind;
 // Books the opening amount of a new party as an approved registration
 // (YS "期初应收款" / YF "期初应付款") of `date` and copies it into the party
 // ledger as an amount due. Nothing for an amount of 0.
-void bookOpeningAmount(Session& session, const PartnerKind& kind, const QString& code, double amount,
-                       const QString& date);
+void bookOpeningAmount(
+    Session& session, const PartnerKind& kind, const QString& code, double amount, const QString& date);
 
 // The opening amount may be changed while the opening row is still the
 // party's newest ledger row.
@@ -38,4 +38,4 @@ QString newPartnerCode(Session& session, const PartnerKind& kind);
 // movements touched. Runs inside the caller's transaction.
 void removePartner(Session& session, const PartnerKind& kind, const QString& code);
 
-}  // namespace kav
+} // namespace kav

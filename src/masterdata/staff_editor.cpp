@@ -22,7 +22,7 @@ QString stored(const QString& text, int limit)
     return toSafeName(text.trimmed()).left(limit);
 }
 
-}  // namespace
+} // namespace
 
 QString StaffEditor::methodCaption(int method)
 {
@@ -33,14 +33,14 @@ ComboList StaffEditor::warehouses() const
 {
     const QString all = QStringLiteral("所有仓库");
     if (s_.settings.warehouseBinding() && !s_.isAdminRole()) {
-        ComboList out = setComListWhere(s_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"),
-                                        QStringLiteral("ck_sn"), QStringLiteral("id"),
-                                        QStringLiteral("where instr(ck_asn, ?) > 0"), {}, {s_.login.a_sn});
-        out.push_back({all, kExtraItemCode});
+        ComboList out
+            = setComListWhere(s_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                QStringLiteral("id"), QStringLiteral("where instr(ck_asn, ?) > 0"), {}, { s_.login.a_sn });
+        out.push_back({ all, kExtraItemCode });
         return out;
     }
-    return setComList(s_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                      QStringLiteral("id"), all);
+    return setComList(
+        s_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"), all);
 }
 
 bool StaffEditor::warehouseScopeShown() const
@@ -50,7 +50,7 @@ bool StaffEditor::warehouseScopeShown() const
 
 bool StaffEditor::load(qint64 id, StaffFields& f, QString* code) const
 {
-    const Rows r = s_.db().rows(QStringLiteral("select * from qmv_user where id=?"), {id});
+    const Rows r = s_.db().rows(QStringLiteral("select * from qmv_user where id=?"), { id });
     if (r.empty())
         return false;
     auto t = [&](const char* c) { return r.text(0, QLatin1String(c)); };
@@ -81,8 +81,8 @@ bool StaffEditor::checkName(const QString& name, qint64 id) const
         return false;
     }
     // Compared as stored, so two spellings that clean alike count as one name.
-    const QString dup = s_.db().value(QStringLiteral("select u_name from qmv_user where u_name=? and id<>?"),
-                                      {stored(name, kNameLength), id});
+    const QString dup = s_.db().value(
+        QStringLiteral("select u_name from qmv_user where u_name=? and id<>?"), { stored(name, kNameLength), id });
     if (!dup.isEmpty()) {
         prompt_.info(QStringLiteral("员工姓名不能重复！"));
         return false;
@@ -101,10 +101,10 @@ QString StaffEditor::add(const StaffFields& f)
     db.exec(QStringLiteral("insert into qmv_user (u_sn,u_jm,u_name,u_duty,u_tele,u_address,u_note,u_tcfs,u_tctxt,"
                            "u_zdlr,u_tc,u_cg,u_xs,u_kc,u_jy,u_cgpl,u_xspl,ck_sn,ck_name) "
                            "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,?,?)"),
-            {code, toSafeName(getJm(name)), stored(name, kNameLength), stored(f.duty, kDutyLength),
-             stored(f.tele, kTeleLength), stored(f.address, kAddressLength), stored(f.note, kNoteLength), f.method,
-             methodCaption(f.method), f.method == 1 ? f.threshold : 0.0, f.rate, f.purchase, f.sales, f.stock,
-             f.disabled, f.ckSn, f.ckName});
+        { code, toSafeName(getJm(name)), stored(name, kNameLength), stored(f.duty, kDutyLength),
+            stored(f.tele, kTeleLength), stored(f.address, kAddressLength), stored(f.note, kNoteLength), f.method,
+            methodCaption(f.method), f.method == 1 ? f.threshold : 0.0, f.rate, f.purchase, f.sales, f.stock,
+            f.disabled, f.ckSn, f.ckName });
     tx.commit();
     return code;
 }
@@ -115,7 +115,7 @@ bool StaffEditor::modify(qint64 id, const StaffFields& f)
     if (!checkName(name, id))
         return false;
     Db& db = s_.db();
-    const Rows old = db.rows(QStringLiteral("select u_sn,u_name,ck_sn,ck_name from qmv_user where id=?"), {id});
+    const Rows old = db.rows(QStringLiteral("select u_sn,u_name,ck_sn,ck_name from qmv_user where id=?"), { id });
     if (old.empty())
         return false;
     // The built-in member always keeps the scope it has.
@@ -125,10 +125,10 @@ bool StaffEditor::modify(qint64 id, const StaffFields& f)
     Transaction tx(db);
     db.exec(QStringLiteral("update qmv_user set u_jm=?,u_name=?,u_duty=?,u_tele=?,u_address=?,u_note=?,u_tcfs=?,"
                            "u_tctxt=?,u_zdlr=?,u_tc=?,u_cg=?,u_xs=?,u_kc=?,u_jy=?,ck_sn=?,ck_name=? where id=?"),
-            {toSafeName(getJm(name)), newName, stored(f.duty, kDutyLength), stored(f.tele, kTeleLength),
-             stored(f.address, kAddressLength), stored(f.note, kNoteLength), f.method, methodCaption(f.method),
-             f.method == 1 ? f.threshold : 0.0, f.rate, f.purchase, f.sales, f.stock, f.disabled,
-             builtIn ? old.text(0, 2) : f.ckSn, builtIn ? old.text(0, 3) : f.ckName, id});
+        { toSafeName(getJm(name)), newName, stored(f.duty, kDutyLength), stored(f.tele, kTeleLength),
+            stored(f.address, kAddressLength), stored(f.note, kNoteLength), f.method, methodCaption(f.method),
+            f.method == 1 ? f.threshold : 0.0, f.rate, f.purchase, f.sales, f.stock, f.disabled,
+            builtIn ? old.text(0, 2) : f.ckSn, builtIn ? old.text(0, 3) : f.ckName, id });
     if (newName != oldName)
         carryRename(oldName, newName);
     tx.commit();
@@ -138,12 +138,13 @@ bool StaffEditor::modify(qint64 id, const StaffFields& f)
 void StaffEditor::carryRename(const QString& oldName, const QString& newName)
 {
     Db& db = s_.db();
-    for (const char* table : {"qmv_goodslist", "qmv_xjyh", "qmv_zcmx"})
-        db.exec(QStringLiteral("update %1 set u_name=? where u_name=?").arg(QLatin1String(table)), {newName, oldName});
+    for (const char* table : { "qmv_goodslist", "qmv_xjyh", "qmv_zcmx" })
+        db.exec(
+            QStringLiteral("update %1 set u_name=? where u_name=?").arg(QLatin1String(table)), { newName, oldName });
     // Salesman lists hold each name followed by ","; only the item equal to
     // the old name changes, not a longer name that contains it.
-    const Rows customers =
-        db.rows(QStringLiteral("select id,kh_uname from qmv_khxx where instr(kh_uname,?)>0"), {oldName + QLatin1Char(',')});
+    const Rows customers = db.rows(
+        QStringLiteral("select id,kh_uname from qmv_khxx where instr(kh_uname,?)>0"), { oldName + QLatin1Char(',') });
     for (int i = 0; i < customers.size(); ++i) {
         QStringList items = customers.text(i, 1).split(QLatin1Char(','));
         for (QString& item : items) {
@@ -151,8 +152,8 @@ void StaffEditor::carryRename(const QString& oldName, const QString& newName)
                 item = newName;
         }
         db.exec(QStringLiteral("update qmv_khxx set kh_uname=? where id=?"),
-                {items.join(QLatin1Char(',')), customers.raw(i, 0)});
+            { items.join(QLatin1Char(',')), customers.raw(i, 0) });
     }
 }
 
-}  // namespace kav
+} // namespace kav

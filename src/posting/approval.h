@@ -14,11 +14,11 @@ struct ApproveOptions {
 // How an approval ended. Only Posted wrote anything besides the removal of
 // pending duplicates of an already approved number.
 enum class ApproveResult {
-    Posted,           // pending -> approved and posted, all in one transaction
-    AlreadyApproved,  // approved before (perhaps by another operator just now)
-    NotFound,         // no such document in the state the call needs (no lines, no header)
-    Refused,          // a check refused it; the message has been shown
-    Declined,         // the operator answered No to a question
+    Posted, // pending -> approved and posted, all in one transaction
+    AlreadyApproved, // approved before (perhaps by another operator just now)
+    NotFound, // no such document in the state the call needs (no lines, no header)
+    Refused, // a check refused it; the message has been shown
+    Declined, // the operator answered No to a question
 };
 
 // What the un-approval routines take in place of the shared dialog slots.
@@ -36,9 +36,9 @@ struct UnapproveOptions {
 // Declined un-approval wrote nothing, not even a log row.
 enum class UnapproveResult {
     Done,
-    NotApproved,  // no approved document of that number (perhaps un-approved just now)
+    NotApproved, // no approved document of that number (perhaps un-approved just now)
     Refused,
     Declined,
 };
 
-}  // namespace kav
+} // namespace kav

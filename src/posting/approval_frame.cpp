@@ -33,7 +33,7 @@ Go askShortage(Session& session, Prompt& prompt, const QString& shortage)
 
 bool exists(Db& db, const QString& table, const QString& column, const QString& value)
 {
-    return !db.value(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(table, column), {value}).isEmpty();
+    return !db.value(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(table, column), { value }).isEmpty();
 }
 
 QString missingGoods(Db& db, const QString& lineTable, const QString& djh, const QString& lineCondition)
@@ -43,7 +43,7 @@ QString missingGoods(Db& db, const QString& lineTable, const QString& djh, const
                       .arg(lineTable);
     if (!lineCondition.isEmpty())
         sql += QStringLiteral(" and ") + lineCondition;
-    const Rows r = db.rows(sql + QStringLiteral(" order by b.id limit 1"), {djh});
+    const Rows r = db.rows(sql + QStringLiteral(" order by b.id limit 1"), { djh });
     return r.empty() ? QString() : r.text(0, 0);
 }
 
@@ -68,17 +68,17 @@ void BalanceReplays::keepEarliest(QMap<Key, QString>& map, const Key& key, const
 
 void BalanceReplays::party(const QString& code, const QString& type, const QString& date)
 {
-    keepEarliest(parties_, {code, type}, date);
+    keepEarliest(parties_, { code, type }, date);
 }
 
 void BalanceReplays::invoice(const QString& code, const QString& type, const QString& date)
 {
-    keepEarliest(invoices_, {code, type}, date);
+    keepEarliest(invoices_, { code, type }, date);
 }
 
 void BalanceReplays::cash(const QString& account, const QString& date)
 {
-    keepEarliest(cash_, {account, QString()}, date);
+    keepEarliest(cash_, { account, QString() }, date);
 }
 
 void BalanceReplays::partiesOf(Db& db, const QString& where, const Params& params)
@@ -92,10 +92,10 @@ void BalanceReplays::partiesOf(Db& db, const QString& where, const Params& param
 
 void BalanceReplays::invoicesOf(Db& db, const QString& where, const Params& params)
 {
-    const Rows r = db.rows(
-        QStringLiteral("select fp_ghskh,fp_type,min(fp_rq) from qmv_fpdjb where %1 group by fp_ghskh,fp_type")
-            .arg(where),
-        params);
+    const Rows r
+        = db.rows(QStringLiteral("select fp_ghskh,fp_type,min(fp_rq) from qmv_fpdjb where %1 group by fp_ghskh,fp_type")
+                      .arg(where),
+            params);
     for (int i = 0; i < r.size(); ++i)
         invoice(r.text(i, 0), r.text(i, 1), r.text(i, 2));
 }
@@ -118,4 +118,4 @@ void BalanceReplays::run(Session& session) const
         recalcXjyhLjje(session, it.key().first, it.value());
 }
 
-}  // namespace kav::approval
+} // namespace kav::approval

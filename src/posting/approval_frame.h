@@ -65,12 +65,12 @@ public:
     void run(Session& session) const;
 
 private:
-    using Key = QPair<QString, QString>;  // code, type
+    using Key = QPair<QString, QString>; // code, type
     static void keepEarliest(QMap<Key, QString>& map, const Key& key, const QString& date);
     QMap<Key, QString> parties_;
     QMap<Key, QString> invoices_;
-    QMap<Key, QString> cash_;  // account, ""
+    QMap<Key, QString> cash_; // account, ""
 };
 
-}  // namespace approval
-}  // namespace kav
+} // namespace approval
+} // namespace kav

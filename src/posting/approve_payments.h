@@ -28,4 +28,4 @@ ApproveResult checkYfkfk(Session& session, Prompt& prompt, const QString& djh);
 // trading document deletes it). Runs inside the caller's transaction.
 void removePaymentPosting(Session& session, const QString& djh);
 
-}  // namespace kav
+} // namespace kav

@@ -37,65 +37,68 @@ struct LedgerInsert {
 struct StockKind {
     QString code;
     QString header, lines;
-    QString p;        // header column prefix: status, checker, chkrq, note
+    QString p; // header column prefix: status, checker, chkrq, note
     QString dateCol;
     QString flag;
-    bool lastHeader;  // the newest header row of the number is the document
-    bool needsLines;  // nothing happens without a line
-    QString shortageWarehouse;  // header column of the warehouse the stock question checks; empty for none
+    bool lastHeader; // the newest header row of the number is the document
+    bool needsLines; // nothing happens without a line
+    QString shortageWarehouse; // header column of the warehouse the stock question checks; empty for none
     QString lineMarks;
-    QString lineCondition;      // lines that get a ledger row
+    QString lineCondition; // lines that get a ledger row
     QList<LedgerInsert> inserts;
     StockMove stock;
     GoodsMove goods;
     SerialMove serials;
-    bool returnsToRequisition;  // raises the requisition line's returned quantity
-    bool lateHooks;             // the month hooks run after the log (else right after the insert)
-    QString logText;            // %1 number, %2 count
-    bool halfCount;             // the log counts lines, two ledger rows each
+    bool returnsToRequisition; // raises the requisition line's returned quantity
+    bool lateHooks; // the month hooks run after the log (else right after the insert)
+    QString logText; // %1 number, %2 count
+    bool halfCount; // the log counts lines, two ledger rows each
     CostEntry cost;
-    QString costNote;  // followed by the number and costSuffix
+    QString costNote; // followed by the number and costSuffix
     QString costSuffix;
-    bool costDepartment;  // the entry names the header's department
+    bool costDepartment; // the entry names the header's department
 
     QString status() const { return p + QStringLiteral("status"); }
 };
 
 Columns departmentParty()
 {
-    return {{QStringLiteral("ghs_sn"), QStringLiteral("a.de_sn")},
-            {QStringLiteral("ghs_name"),
-             QStringLiteral("coalesce((select d.de_name from qmv_dept d where d.de_sn=a.de_sn limit 1),'')")}};
+    return { { QStringLiteral("ghs_sn"), QStringLiteral("a.de_sn") },
+        { QStringLiteral("ghs_name"),
+            QStringLiteral("coalesce((select d.de_name from qmv_dept d where d.de_sn=a.de_sn limit 1),'')") } };
 }
 
 Columns fixedParty(const QString& name)
 {
-    return {{QStringLiteral("ghs_sn"), QStringLiteral("''")}, {QStringLiteral("ghs_name"), QStringLiteral("'%1'").arg(name)}};
+    return { { QStringLiteral("ghs_sn"), QStringLiteral("''") },
+        { QStringLiteral("ghs_name"), QStringLiteral("'%1'").arg(name) } };
 }
 
 // Price, quantity and amount of a line whose price is per base unit.
 Columns plain(const QString& price, const QString& qty, const QString& amount, const QString& sysl)
 {
-    return {{QStringLiteral("gl_dj"), price},   {QStringLiteral("gl_taxdj"), price},
-            {QStringLiteral("gl_sl"), qty},     {QStringLiteral("gl_zje"), amount},
-            {QStringLiteral("gl_je"), amount},  {QStringLiteral("gl_sysl"), sysl}};
+    return { { QStringLiteral("gl_dj"), price }, { QStringLiteral("gl_taxdj"), price },
+        { QStringLiteral("gl_sl"), qty }, { QStringLiteral("gl_zje"), amount }, { QStringLiteral("gl_je"), amount },
+        { QStringLiteral("gl_sysl"), sysl } };
 }
 
 Columns transfer(bool in)
 {
     const QString sign = in ? QString() : QStringLiteral("-");
-    Columns c{{QStringLiteral("gl_dj"), QStringLiteral("case when b.db_sl=b.db_zsl then b.db_dj else b.db_dj/(b.db_zsl/b.db_sl) end")},
-              {QStringLiteral("gl_taxdj"), QStringLiteral("b.db_dj")},
-              {QStringLiteral("gl_sl"), sign + QStringLiteral("b.db_zsl")},
-              {QStringLiteral("gl_zje"), sign + QStringLiteral("(b.db_dj*b.db_sl)")},
-              {QStringLiteral("gl_je"), sign + QStringLiteral("(b.db_dj*b.db_sl)")},
-              {QStringLiteral("gl_sysl"), QStringLiteral("b.db_sl")},
-              {QStringLiteral("ids"), QStringLiteral("b.ids")}};
+    Columns c { { QStringLiteral("gl_dj"),
+                    QStringLiteral("case when b.db_sl=b.db_zsl then b.db_dj else b.db_dj/(b.db_zsl/b.db_sl) end") },
+        { QStringLiteral("gl_taxdj"), QStringLiteral("b.db_dj") },
+        { QStringLiteral("gl_sl"), sign + QStringLiteral("b.db_zsl") },
+        { QStringLiteral("gl_zje"), sign + QStringLiteral("(b.db_dj*b.db_sl)") },
+        { QStringLiteral("gl_je"), sign + QStringLiteral("(b.db_dj*b.db_sl)") },
+        { QStringLiteral("gl_sysl"), QStringLiteral("b.db_sl") }, { QStringLiteral("ids"), QStringLiteral("b.ids") } };
     c << fixedParty(in ? QStringLiteral("调拨入库") : QStringLiteral("调拨出库"));
     if (in)
-        c << qMakePair(QStringLiteral("gl_djh2"), QStringLiteral("''")) << qMakePair(QStringLiteral("idck"), QStringLiteral("0"));
+        c << qMakePair(QStringLiteral("gl_djh2"), QStringLiteral("''"))
+          << qMakePair(QStringLiteral("idck"), QStringLiteral("0"));
     else
-        c << qMakePair(QStringLiteral("gl_djh2"), QStringLiteral("b.gl_djh2")) << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck"));
+        c << qMakePair(QStringLiteral("gl_djh2"), QStringLiteral("b.gl_djh2"))
+          << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck"));
     return c;
 }
 
@@ -103,17 +106,14 @@ Columns requisition(bool ret)
 {
     const QString sign = ret ? QStringLiteral("-") : QString();
     const QString price = QStringLiteral("b.ly_dj/coalesce(nullif(b.g_zhxs,0),1)");
-    Columns c{{QStringLiteral("gl_dj"), price},
-              {QStringLiteral("gl_taxdj"), price},
-              {QStringLiteral("gl_cbj"), price},
-              {QStringLiteral("gl_sl"), sign + QStringLiteral("b.ly_zsl")},
-              {QStringLiteral("gl_zje"), sign + QStringLiteral("b.ly_zje")},
-              {QStringLiteral("gl_je"), sign + QStringLiteral("b.ly_zje")},
-              {QStringLiteral("gl_zcb"), sign + QStringLiteral("b.ly_zje")},
-              {QStringLiteral("gl_sysl"), QStringLiteral("b.ly_zsl")},
-              {QStringLiteral("gl_bz"), QStringLiteral("b.t_ph")},
-              {QStringLiteral("id2"), QStringLiteral("b.id2")},
-              {QStringLiteral("ids"), QStringLiteral("b.ids")}};
+    Columns c { { QStringLiteral("gl_dj"), price }, { QStringLiteral("gl_taxdj"), price },
+        { QStringLiteral("gl_cbj"), price }, { QStringLiteral("gl_sl"), sign + QStringLiteral("b.ly_zsl") },
+        { QStringLiteral("gl_zje"), sign + QStringLiteral("b.ly_zje") },
+        { QStringLiteral("gl_je"), sign + QStringLiteral("b.ly_zje") },
+        { QStringLiteral("gl_zcb"), sign + QStringLiteral("b.ly_zje") },
+        { QStringLiteral("gl_sysl"), QStringLiteral("b.ly_zsl") },
+        { QStringLiteral("gl_bz"), QStringLiteral("b.t_ph") }, { QStringLiteral("id2"), QStringLiteral("b.id2") },
+        { QStringLiteral("ids"), QStringLiteral("b.ids") } };
     return c + departmentParty();
 }
 
@@ -121,8 +121,9 @@ Columns production(bool ret)
 {
     const QString sign = ret ? QStringLiteral("-") : QString();
     Columns c = plain(QStringLiteral("b.sc_dj"), sign + QStringLiteral("b.sc_sl"), sign + QStringLiteral("b.sc_zje"),
-                      QStringLiteral("b.sc_sl"));
-    c << qMakePair(QStringLiteral("gl_bz"), QStringLiteral("b.sc_bz")) << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck"));
+        QStringLiteral("b.sc_sl"));
+    c << qMakePair(QStringLiteral("gl_bz"), QStringLiteral("b.sc_bz"))
+      << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck"));
     if (ret)
         c << qMakePair(QStringLiteral("ids"), QStringLiteral("b.ids"));
     return c + departmentParty();
@@ -133,15 +134,19 @@ const StockKind& stockKind(StockDocKind kind)
     static const QList<StockKind> kinds = [] {
         QList<StockKind> k;
         Columns loss = plain(QStringLiteral("b.bs_dj"), QStringLiteral("-b.bs_sl"), QStringLiteral("-b.bs_zje"),
-                             QStringLiteral("b.bs_sl"));
-        loss << qMakePair(QStringLiteral("gl_bz"), QStringLiteral("b.bs_note")) << qMakePair(QStringLiteral("gl_djh2"), QStringLiteral("b.gl_djh2"))
-             << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck")) << qMakePair(QStringLiteral("ids"), QStringLiteral("b.ids"));
+            QStringLiteral("b.bs_sl"));
+        loss << qMakePair(QStringLiteral("gl_bz"), QStringLiteral("b.bs_note"))
+             << qMakePair(QStringLiteral("gl_djh2"), QStringLiteral("b.gl_djh2"))
+             << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck"))
+             << qMakePair(QStringLiteral("ids"), QStringLiteral("b.ids"));
         Columns overflow = plain(QStringLiteral("b.by_dj"), QStringLiteral("b.by_sl"), QStringLiteral("b.by_zje"),
-                                 QStringLiteral("b.by_sl"));
-        overflow << qMakePair(QStringLiteral("gl_bz"), QStringLiteral("b.by_note")) << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck"));
+            QStringLiteral("b.by_sl"));
+        overflow << qMakePair(QStringLiteral("gl_bz"), QStringLiteral("b.by_note"))
+                 << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck"));
         Columns count = plain(QStringLiteral("b.pd_dj"), QStringLiteral("b.pd_sl-b.kc_sl"), QStringLiteral("b.pd_zje"),
-                              QStringLiteral("b.pd_sl"));
-        count << qMakePair(QStringLiteral("id2"), QStringLiteral("b.id2")) << qMakePair(QStringLiteral("gl_pjjj"), QStringLiteral("b.pd_dj"));
+            QStringLiteral("b.pd_sl"));
+        count << qMakePair(QStringLiteral("id2"), QStringLiteral("b.id2"))
+              << qMakePair(QStringLiteral("gl_pjjj"), QStringLiteral("b.pd_dj"));
 
         const QString kc = QStringLiteral("ck_sn");
         // clang-format off
@@ -186,41 +191,33 @@ const StockKind& stockKind(StockDocKind kind)
 // Columns every stock kind writes alike.
 Columns commonColumns(const StockKind& k)
 {
-    return {{QStringLiteral("gl_flag"), QStringLiteral("'%1'").arg(k.flag)},
-            {QStringLiteral("gl_djh"), QStringLiteral("a.gl_djh")},
-            {QStringLiteral("gl_kdrq"), QStringLiteral("a.") + k.dateCol},
-            {QStringLiteral("g_sn"), QStringLiteral("b.g_sn")},
-            {QStringLiteral("g_name"), QStringLiteral("g.g_name")},
-            {QStringLiteral("g_jm"), QStringLiteral("g.g_jm")},
-            {QStringLiteral("dw_name"), QStringLiteral("g.dw_name")},
-            {QStringLiteral("gg_name"), QStringLiteral("g.gg_name")},
-            {QStringLiteral("color_name"), QStringLiteral("g.color_name")},
-            {QStringLiteral("gl_lr"), QStringLiteral("0")},
-            {QStringLiteral("gl_dzl"), QStringLiteral("1")},
-            {QStringLiteral("u_name"), QStringLiteral("u.u_name")},
-            {QStringLiteral("a_name"), QStringLiteral("b.a_name")},
-            {QStringLiteral("ck_sn"), QStringLiteral("c.ck_sn")},
-            {QStringLiteral("ck_name"), QStringLiteral("c.ck_name")},
-            {QStringLiteral("gl_fdmc"), QStringLiteral("''")},
-            {QStringLiteral("gl_dqkc"), QStringLiteral("0")},
-            {QStringLiteral("gl_kc"), QStringLiteral("0")},
-            {QStringLiteral("gl_kczje"), QStringLiteral("0")},
-            {QStringLiteral("gl_sqsl"), QStringLiteral("0")},
-            {QStringLiteral("gl_sqje"), QStringLiteral("0")},
-            {QStringLiteral("gl_tax"), QStringLiteral("0")},
-            {QStringLiteral("gl_taxje"), QStringLiteral("0")},
-            {QStringLiteral("gl_lsj"), QStringLiteral("0")},
-            {QStringLiteral("gl_checker"), QStringLiteral("?")},
-            {QStringLiteral("gl_chkrq"), QStringLiteral("?")},
-            {QStringLiteral("gl_note"), QStringLiteral("a.") + k.p + QStringLiteral("note")},
-            {QStringLiteral("g_xlh"), QStringLiteral("b.g_xlh")}};
+    return { { QStringLiteral("gl_flag"), QStringLiteral("'%1'").arg(k.flag) },
+        { QStringLiteral("gl_djh"), QStringLiteral("a.gl_djh") },
+        { QStringLiteral("gl_kdrq"), QStringLiteral("a.") + k.dateCol },
+        { QStringLiteral("g_sn"), QStringLiteral("b.g_sn") }, { QStringLiteral("g_name"), QStringLiteral("g.g_name") },
+        { QStringLiteral("g_jm"), QStringLiteral("g.g_jm") },
+        { QStringLiteral("dw_name"), QStringLiteral("g.dw_name") },
+        { QStringLiteral("gg_name"), QStringLiteral("g.gg_name") },
+        { QStringLiteral("color_name"), QStringLiteral("g.color_name") },
+        { QStringLiteral("gl_lr"), QStringLiteral("0") }, { QStringLiteral("gl_dzl"), QStringLiteral("1") },
+        { QStringLiteral("u_name"), QStringLiteral("u.u_name") },
+        { QStringLiteral("a_name"), QStringLiteral("b.a_name") },
+        { QStringLiteral("ck_sn"), QStringLiteral("c.ck_sn") },
+        { QStringLiteral("ck_name"), QStringLiteral("c.ck_name") }, { QStringLiteral("gl_fdmc"), QStringLiteral("''") },
+        { QStringLiteral("gl_dqkc"), QStringLiteral("0") }, { QStringLiteral("gl_kc"), QStringLiteral("0") },
+        { QStringLiteral("gl_kczje"), QStringLiteral("0") }, { QStringLiteral("gl_sqsl"), QStringLiteral("0") },
+        { QStringLiteral("gl_sqje"), QStringLiteral("0") }, { QStringLiteral("gl_tax"), QStringLiteral("0") },
+        { QStringLiteral("gl_taxje"), QStringLiteral("0") }, { QStringLiteral("gl_lsj"), QStringLiteral("0") },
+        { QStringLiteral("gl_checker"), QStringLiteral("?") }, { QStringLiteral("gl_chkrq"), QStringLiteral("?") },
+        { QStringLiteral("gl_note"), QStringLiteral("a.") + k.p + QStringLiteral("note") },
+        { QStringLiteral("g_xlh"), QStringLiteral("b.g_xlh") } };
 }
 
 Rows documentHeader(Db& db, const StockKind& k, const QString& djh)
 {
     return db.rows(QStringLiteral("select * from %1 where gl_djh=? order by id %2 limit 1")
                        .arg(k.header, k.lastHeader ? QStringLiteral("desc") : QString()),
-                   {djh});
+        { djh });
 }
 
 QString masterRefusal(Db& db, const StockKind& k, const Rows& head, const QString& djh)
@@ -238,23 +235,27 @@ QString masterRefusal(Db& db, const StockKind& k, const Rows& head, const QStrin
 class StockPosting {
 public:
     StockPosting(Session& s, const StockKind& k, const QString& djh, const Rows& head)
-        : s_(s), db_(s.db()), k_(k), djh_(djh), head_(head), date_(head.text(0, k.dateCol))
-    {
-    }
+        : s_(s)
+        , db_(s.db())
+        , k_(k)
+        , djh_(djh)
+        , head_(head)
+        , date_(head.text(0, k.dateCol))
+    { }
 
     void run()
     {
         if (!k_.lineMarks.isEmpty())
-            db_.exec(QStringLiteral("update %1 set %2 where gl_djh=?").arg(k_.lines, k_.lineMarks), {djh_});
+            db_.exec(QStringLiteral("update %1 set %2 where gl_djh=?").arg(k_.lines, k_.lineMarks), { djh_ });
         for (const LedgerInsert& in : k_.inserts)
             insertLedger(in);
         if (!k_.lateHooks)
             checkYhspKc(s_);
         const Rows rows = k_.stock == StockMove::SetCounted
-                              ? db_.rows(QStringLiteral("select a.*,b.pd_sl from qmv_goodslist a,qmv_kcpdsp b "
-                                                        "where a.gl_djh=b.gl_djh and a.id2=b.id2 and a.gl_djh=? order by a.id"),
-                                         {djh_})
-                              : db_.rows(QStringLiteral("select * from qmv_goodslist where gl_djh=? order by id"), {djh_});
+            ? db_.rows(QStringLiteral("select a.*,b.pd_sl from qmv_goodslist a,qmv_kcpdsp b "
+                                      "where a.gl_djh=b.gl_djh and a.id2=b.id2 and a.gl_djh=? order by a.id"),
+                { djh_ })
+            : db_.rows(QStringLiteral("select * from qmv_goodslist where gl_djh=? order by id"), { djh_ });
         double sum = 0;
         for (int i = 0; i < rows.size(); ++i) {
             sum += rows.number(i, "gl_zje");
@@ -275,7 +276,7 @@ private:
         QStringList cols, values;
         for (const auto& c : commonColumns(k_) + in.columns) {
             const int at = cols.indexOf(c.first);
-            if (at >= 0) {  // a kind's own value replaces the common one
+            if (at >= 0) { // a kind's own value replaces the common one
                 values[at] = c.second;
                 continue;
             }
@@ -287,12 +288,13 @@ private:
                                 "join qmv_goods g on g.g_sn=b.g_sn join qmv_user u on u.u_sn=a.u_sn "
                                 "join qmv_ckxx c on c.ck_sn=a.%5 where b.gl_djh=?%6 order by b.id")
                      .arg(cols.join(QLatin1Char(',')), values.join(QLatin1Char(',')), k_.lines, k_.header,
-                          in.warehouseCol, condition),
-                 {s_.login.a_name, approval::todayText(), head_.integer(0, "id"), djh_});
+                         in.warehouseCol, condition),
+            { s_.login.a_name, approval::todayText(), head_.integer(0, "id"), djh_ });
         const int inserted = db_.changes();
-        const int lines = db_.value(QStringLiteral("select count(*) from %1 b where b.gl_djh=?%2").arg(k_.lines, condition),
-                                    {djh_})
-                              .toInt();
+        const int lines
+            = db_.value(
+                     QStringLiteral("select count(*) from %1 b where b.gl_djh=?%2").arg(k_.lines, condition), { djh_ })
+                  .toInt();
         if (inserted != lines)
             approval::postingChanged(djh_, QStringLiteral("lines without master data"));
     }
@@ -304,27 +306,29 @@ private:
         switch (k_.stock) {
         case StockMove::SetCounted:
             db_.exec(QStringLiteral("update qmv_kcsp set kc_sl=?,kc_zsl=? where ck_sn=? and g_sn=?"),
-                     {rows.number(i, "pd_sl"), rows.number(i, "pd_sl"), warehouse, goods});
+                { rows.number(i, "pd_sl"), rows.number(i, "pd_sl"), warehouse, goods });
             break;
         case StockMove::Add:
         case StockMove::Subtract: {
             const double d = k_.stock == StockMove::Add ? sl : 0.0 - sl;
             db_.exec(QStringLiteral("update qmv_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+? where ck_sn=? and g_sn=?"),
-                     {d, d, warehouse, goods});
+                { d, d, warehouse, goods });
             if (db_.changes() == 0)
-                db_.exec(QStringLiteral("insert into qmv_kcsp (kc_sl,kc_zsl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,?,0,?,?)"),
-                         {d, d, price, goods, warehouse});
+                db_.exec(QStringLiteral(
+                             "insert into qmv_kcsp (kc_sl,kc_zsl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,?,0,?,?)"),
+                    { d, d, price, goods, warehouse });
             break;
         }
         }
         if (k_.goods == GoodsMove::Add || k_.goods == GoodsMove::Subtract)
             db_.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+? where g_sn=?"),
-                     {k_.goods == GoodsMove::Add ? sl : 0.0 - sl, goods});
+                { k_.goods == GoodsMove::Add ? sl : 0.0 - sl, goods });
         if (k_.returnsToRequisition)
-            db_.exec(QStringLiteral("update qmv_bmlysp set ly_hhsl=ly_hhsl-(?) where id=?"), {sl, rows.integer(i, "id2")});
+            db_.exec(
+                QStringLiteral("update qmv_bmlysp set ly_hhsl=ly_hhsl-(?) where id=?"), { sl, rows.integer(i, "id2") });
         recalcGoodsList(s_, rows.integer(i, "id"));
         if (k_.goods == GoodsMove::AddWithAverage) {
-            db_.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+? where g_sn=?"), {sl, goods});
+            db_.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+? where g_sn=?"), { sl, goods });
             updateGoodsAverage(s_, goods, price);
         }
         const QString serials = rows.text(i, "g_xlh");
@@ -378,11 +382,12 @@ private:
         else
             expense = k_.code == QLatin1String("BS") || k_.code == QLatin1String("LY");
         const QString kind = expense ? QStringLiteral("费用") : QStringLiteral("收入");
-        db_.exec(QStringLiteral("insert into qmv_yyfy (gl_djh,fy_rq,fy_lx,fy_sc,fy_flag,fy_je,u_sn,fy_note,a_name,de_sn,"
-                                "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,?,'现金','1')"),
-                 {djh_, date_, kind, kind, expense ? QStringLiteral("1") : QStringLiteral("2"), amount,
-                  head_.text(0, "u_sn"), k_.costNote + djh_ + k_.costSuffix, s_.login.a_name,
-                  k_.costDepartment ? head_.text(0, "de_sn") : QStringLiteral("100001")});
+        db_.exec(
+            QStringLiteral("insert into qmv_yyfy (gl_djh,fy_rq,fy_lx,fy_sc,fy_flag,fy_je,u_sn,fy_note,a_name,de_sn,"
+                           "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,?,'现金','1')"),
+            { djh_, date_, kind, kind, expense ? QStringLiteral("1") : QStringLiteral("2"), amount,
+                head_.text(0, "u_sn"), k_.costNote + djh_ + k_.costSuffix, s_.login.a_name,
+                k_.costDepartment ? head_.text(0, "de_sn") : QStringLiteral("100001") });
     }
 
     Session& s_;
@@ -393,17 +398,17 @@ private:
     QString date_;
 };
 
-}  // namespace
+} // namespace
 
 std::optional<StockDocKind> stockDocKindOf(const QString& djh)
 {
     static const struct {
         const char* prefix;
         StockDocKind kind;
-    } prefixes[] = {{"DB", StockDocKind::Transfer},          {"BS", StockDocKind::Loss},
-                    {"BY", StockDocKind::Overflow},          {"PD", StockDocKind::Stocktake},
-                    {"LY", StockDocKind::Requisition},       {"LT", StockDocKind::DepartmentReturn},
-                    {"SC", StockDocKind::ProductionReceipt}, {"ST", StockDocKind::ProductionReturn}};
+    } prefixes[] = { { "DB", StockDocKind::Transfer }, { "BS", StockDocKind::Loss }, { "BY", StockDocKind::Overflow },
+        { "PD", StockDocKind::Stocktake }, { "LY", StockDocKind::Requisition },
+        { "LT", StockDocKind::DepartmentReturn }, { "SC", StockDocKind::ProductionReceipt },
+        { "ST", StockDocKind::ProductionReturn } };
     for (const auto& p : prefixes) {
         if (djh.startsWith(QLatin1String(p.prefix)))
             return p.kind;
@@ -425,8 +430,8 @@ ApproveResult approveStockDocument(Session& session, Prompt& prompt, StockDocKin
     if (head.integer(0, k.status()) == 1)
         return ApproveResult::AlreadyApproved;
     if (!k.shortageWarehouse.isEmpty()) {
-        const auto go = approval::askShortage(session, prompt,
-                                              getKcbzMsg(session, djh, head.text(0, k.shortageWarehouse), k.code));
+        const auto go = approval::askShortage(
+            session, prompt, getKcbzMsg(session, djh, head.text(0, k.shortageWarehouse), k.code));
         if (go != approval::Go::On)
             return go == approval::Go::Refused ? ApproveResult::Refused : ApproveResult::Declined;
     }
@@ -442,14 +447,15 @@ ApproveResult approveStockDocument(Session& session, Prompt& prompt, StockDocKin
         return ApproveResult::NotFound;
     if (now.integer(0, k.status()) == 1)
         return ApproveResult::AlreadyApproved;
-    db.exec(QStringLiteral("update %1 set %2=1,%3checker=?,%3chkrq=? where id=? and %2=0").arg(k.header, k.status(), k.p),
-            {session.login.a_name, approval::todayText(), now.integer(0, "id")});
+    db.exec(
+        QStringLiteral("update %1 set %2=1,%3checker=?,%3chkrq=? where id=? and %2=0").arg(k.header, k.status(), k.p),
+        { session.login.a_name, approval::todayText(), now.integer(0, "id") });
     if (db.changes() != 1)
         approval::postingChanged(djh, QStringLiteral("status"));
-    db.exec(QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(k.header, k.status()), {djh});
+    db.exec(QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(k.header, k.status()), { djh });
     StockPosting(session, k, djh, now).run();
     tx.commit();
     return ApproveResult::Posted;
 }
 
-}  // namespace kav
+} // namespace kav

@@ -13,14 +13,14 @@ class Prompt;
 
 // The stock documents posted on approval.
 enum class StockDocKind {
-    Transfer,           // DB, qmv_kcdbd / qmv_dbsp, ledger "db" (an in row and an out row per line)
-    Loss,               // BS, qmv_bsd / qmv_bssp, "bs"
-    Overflow,           // BY, qmv_byd / qmv_bysp, "by"
-    Stocktake,          // PD, qmv_kcpd / qmv_kcpdsp, "pd" (lines counted off their book quantity only)
-    Requisition,        // LY, qmv_bmlyd / qmv_bmlysp, "ly"
-    DepartmentReturn,   // LT, qmv_bmlyd / qmv_bmlysp, "lt"
-    ProductionReceipt,  // SC, qmv_scrkd / qmv_scrksp, "sc"
-    ProductionReturn,   // ST, qmv_scrkd / qmv_scrksp, "st"
+    Transfer, // DB, qmv_kcdbd / qmv_dbsp, ledger "db" (an in row and an out row per line)
+    Loss, // BS, qmv_bsd / qmv_bssp, "bs"
+    Overflow, // BY, qmv_byd / qmv_bysp, "by"
+    Stocktake, // PD, qmv_kcpd / qmv_kcpdsp, "pd" (lines counted off their book quantity only)
+    Requisition, // LY, qmv_bmlyd / qmv_bmlysp, "ly"
+    DepartmentReturn, // LT, qmv_bmlyd / qmv_bmlysp, "lt"
+    ProductionReceipt, // SC, qmv_scrkd / qmv_scrksp, "sc"
+    ProductionReturn, // ST, qmv_scrkd / qmv_scrksp, "st"
 };
 
 // The kind of a document number by its prefix; none for other prefixes.
@@ -45,4 +45,4 @@ std::optional<StockDocKind> stockDocKindOf(const QString& djh);
 // by the returned base-unit quantity.
 ApproveResult approveStockDocument(Session& session, Prompt& prompt, StockDocKind kind, const QString& djh);
 
-}  // namespace kav
+} // namespace kav

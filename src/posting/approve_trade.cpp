@@ -1,6 +1,5 @@
 #include "posting/approve_trade.h"
 
-#include "core/codes.h"
 #include "core/db/db.h"
 #include "core/lookups.h"
 #include "core/operation_log.h"
@@ -14,6 +13,7 @@
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
 #include "posting/stock_ledger.h"
+#include "posting/trade_kinds.h"
 
 #include <QList>
 #include <QPair>
@@ -23,79 +23,8 @@ namespace kav {
 namespace {
 
 using approval::num;
-
-enum class SerialMove { AddNew, Out, In };
-
-// One kind of trading document. Purchases and sales, documents and returns,
-// differ only in these fields; the approval is one routine.
-struct TradeKind {
-    QString code;     // number prefix and stock-check kind
-    QString header;   // header table
-    QString lines;    // line table
-    QString h;        // header column prefix
-    QString l;        // line column prefix
-    QString dateCol;  // header date
-    QString flag;     // stock-ledger kind
-    bool sales;       // customer documents (else supplier documents)
-    bool ret;         // a return: negative header amounts, no settlement mode
-    QString cashKind;  // xj_dlx
-    QString docText;   // k_djtxt, fp_djtxt
-    QString logText;   // followed by the number, "，共", n and "种商品"
-    SerialMove serials;
-    QString lineMarks;  // set clause written on the lines before the ledger insert
-    QString profit;     // expression summed over the lines into <h>lr; empty for none
-    QString freightDoc; // document word of freight notes; empty when the kind has no freight
-
-    QString status() const { return h + QStringLiteral("status"); }
-    QString partyCol() const { return sales ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn"); }
-    QString partyTable() const { return sales ? QStringLiteral("qmv_khxx") : QStringLiteral("qmv_ghsxx"); }
-    QString partyName() const { return sales ? QStringLiteral("kh_name") : QStringLiteral("ghs_name"); }
-    QString partyType() const { return sales ? kCustomerAccount : kSupplierAccount; }
-    // The line's quantity that reaches stock (received / delivered), when the
-    // kind lets a line book its quantity without moving goods.
-    QString effectiveCol() const { return ret ? QString() : (sales ? QStringLiteral("ls_cksl") : QStringLiteral("jh_rksl")); }
-};
-
-const TradeKind& purchaseReceipt()
-{
-    static const TradeKind k{QStringLiteral("CJ"), QStringLiteral("qmv_jhd"), QStringLiteral("qmv_jhsp"),
-                             QStringLiteral("j_"), QStringLiteral("jh_"), QStringLiteral("j_jhrq"),
-                             QStringLiteral("cj"), false, false, QStringLiteral("采购进货"),
-                             QStringLiteral("采购进货单"), QStringLiteral("审核采购进货单"), SerialMove::AddNew,
-                             QStringLiteral("id2=id,jh_qxsl=0"), QString(), QStringLiteral("采购单")};
-    return k;
-}
-
-const TradeKind& purchaseReturn()
-{
-    static const TradeKind k{QStringLiteral("CT"), QStringLiteral("qmv_thd"), QStringLiteral("qmv_thsp"),
-                             QStringLiteral("th_"), QStringLiteral("th_"), QStringLiteral("th_thrq"),
-                             QStringLiteral("ct"), false, true, QStringLiteral("采购退货"),
-                             QStringLiteral("采购退货单"), QStringLiteral("增加采购退货单"), SerialMove::Out,
-                             QStringLiteral("idck=id"), QString(), QString()};
-    return k;
-}
-
-const TradeKind& salesBill()
-{
-    static const TradeKind k{QStringLiteral("XS"), QStringLiteral("qmv_lsxsd"), QStringLiteral("qmv_lsxssp"),
-                             QStringLiteral("ls_"), QStringLiteral("ls_"), QStringLiteral("ls_xsrq"),
-                             QStringLiteral("xs"), true, false, QStringLiteral("商品销售"),
-                             QStringLiteral("商品销售单"), QStringLiteral("审核销售单"), SerialMove::Out,
-                             QStringLiteral("id2=id,ls_qxsl=0"), QStringLiteral("ls_je-ls_zcb"),
-                             QStringLiteral("销售单")};
-    return k;
-}
-
-const TradeKind& salesReturn()
-{
-    static const TradeKind k{QStringLiteral("XT"), QStringLiteral("qmv_xsthd"), QStringLiteral("qmv_xsthsp"),
-                             QStringLiteral("th_"), QStringLiteral("th_"), QStringLiteral("th_xsrq"),
-                             QStringLiteral("xt"), true, true, QStringLiteral("顾客退货"),
-                             QStringLiteral("销售退货单"), QStringLiteral("审核销售退货单"), SerialMove::In,
-                             QString(), QStringLiteral("th_zcb-th_je"), QString()};
-    return k;
-}
+using trade::SerialMove;
+using trade::TradeKind;
 
 // The select list of the stock-ledger insert: ledger column and its value
 // over the line b, header a, goods g, handler u, warehouse c and party p.
@@ -103,53 +32,57 @@ QList<QPair<QString, QString>> ledgerColumns(const TradeKind& k)
 {
     const QString l = QStringLiteral("b.") + k.l;
     const QString neg = k.ret ? QStringLiteral("-") : QString();
-    QList<QPair<QString, QString>> c{
-        {QStringLiteral("gl_flag"), QStringLiteral("'%1'").arg(k.flag)},
-        {QStringLiteral("gl_djh"), QStringLiteral("a.gl_djh")},
-        {QStringLiteral("gl_kdrq"), QStringLiteral("a.") + k.dateCol},
-        {QStringLiteral("g_sn"), QStringLiteral("b.g_sn")},
-        {QStringLiteral("g_jm"), QStringLiteral("g.g_jm")},
-        {QStringLiteral("dw_name"), QStringLiteral("g.dw_name")},
-        {QStringLiteral("gg_name"), QStringLiteral("g.gg_name")},
-        {QStringLiteral("color_name"), QStringLiteral("g.color_name")},
-        {QStringLiteral("gl_sl"), neg + l + QStringLiteral("zsl")},
-        {QStringLiteral("gl_zje"), neg + l + QStringLiteral("zje")},
-        {QStringLiteral("gl_je"), neg + l + QStringLiteral("je")},
-        {QStringLiteral("gl_kczje"), k.ret ? QStringLiteral("0") : l + QStringLiteral("je")},
-        {QStringLiteral("gl_taxje"), neg + l + QStringLiteral("taxje")},
-        {QStringLiteral("gl_dzl"), l + QStringLiteral("dzl")},
-        {QStringLiteral("gl_bz"), l + QStringLiteral("bz")},
-        {QStringLiteral("gl_tax"), l + QStringLiteral("tax")},
-        {QStringLiteral("u_name"), QStringLiteral("u.u_name")},
-        {QStringLiteral("a_name"), QStringLiteral("b.a_name")},
-        {QStringLiteral("ck_sn"), QStringLiteral("a.ck_sn")},
-        {QStringLiteral("ck_name"), QStringLiteral("c.ck_name")},
-        {QStringLiteral("ghs_sn"), QStringLiteral("a.") + k.partyCol()},
-        {QStringLiteral("ghs_name"), QStringLiteral("p.") + k.partyName()},
-        {QStringLiteral("gl_fdmc"), QStringLiteral("''")},
-        {QStringLiteral("gl_dqkc"), QStringLiteral("0")},
-        {QStringLiteral("gl_kc"), QStringLiteral("0")},
-        {QStringLiteral("gl_sqsl"), QStringLiteral("0")},
-        {QStringLiteral("gl_sqje"), QStringLiteral("0")},
-        {QStringLiteral("gl_pjjj"), QStringLiteral("g.g_pjjj")},
-        {QStringLiteral("gl_checker"), QStringLiteral("?")},
-        {QStringLiteral("gl_chkrq"), QStringLiteral("?")},
-        {QStringLiteral("gl_note"), QStringLiteral("a.") + k.h + QStringLiteral("note")},
-        {QStringLiteral("gl_djh2"), QStringLiteral("b.gl_djh2")},
-        {QStringLiteral("g_xlh"), QStringLiteral("b.g_xlh")},
+    QList<QPair<QString, QString>> c {
+        { QStringLiteral("gl_flag"), QStringLiteral("'%1'").arg(k.flag) },
+        { QStringLiteral("gl_djh"), QStringLiteral("a.gl_djh") },
+        { QStringLiteral("gl_kdrq"), QStringLiteral("a.") + k.dateCol },
+        { QStringLiteral("g_sn"), QStringLiteral("b.g_sn") },
+        { QStringLiteral("g_jm"), QStringLiteral("g.g_jm") },
+        { QStringLiteral("dw_name"), QStringLiteral("g.dw_name") },
+        { QStringLiteral("gg_name"), QStringLiteral("g.gg_name") },
+        { QStringLiteral("color_name"), QStringLiteral("g.color_name") },
+        { QStringLiteral("gl_sl"), neg + l + QStringLiteral("zsl") },
+        { QStringLiteral("gl_zje"), neg + l + QStringLiteral("zje") },
+        { QStringLiteral("gl_je"), neg + l + QStringLiteral("je") },
+        { QStringLiteral("gl_kczje"), k.ret ? QStringLiteral("0") : l + QStringLiteral("je") },
+        { QStringLiteral("gl_taxje"), neg + l + QStringLiteral("taxje") },
+        { QStringLiteral("gl_dzl"), l + QStringLiteral("dzl") },
+        { QStringLiteral("gl_bz"), l + QStringLiteral("bz") },
+        { QStringLiteral("gl_tax"), l + QStringLiteral("tax") },
+        { QStringLiteral("u_name"), QStringLiteral("u.u_name") },
+        { QStringLiteral("a_name"), QStringLiteral("b.a_name") },
+        { QStringLiteral("ck_sn"), QStringLiteral("a.ck_sn") },
+        { QStringLiteral("ck_name"), QStringLiteral("c.ck_name") },
+        { QStringLiteral("ghs_sn"), QStringLiteral("a.") + k.partyCol() },
+        { QStringLiteral("ghs_name"), QStringLiteral("p.") + k.partyName() },
+        { QStringLiteral("gl_fdmc"), QStringLiteral("''") },
+        { QStringLiteral("gl_dqkc"), QStringLiteral("0") },
+        { QStringLiteral("gl_kc"), QStringLiteral("0") },
+        { QStringLiteral("gl_sqsl"), QStringLiteral("0") },
+        { QStringLiteral("gl_sqje"), QStringLiteral("0") },
+        { QStringLiteral("gl_pjjj"), QStringLiteral("g.g_pjjj") },
+        { QStringLiteral("gl_checker"), QStringLiteral("?") },
+        { QStringLiteral("gl_chkrq"), QStringLiteral("?") },
+        { QStringLiteral("gl_note"), QStringLiteral("a.") + k.h + QStringLiteral("note") },
+        { QStringLiteral("gl_djh2"), QStringLiteral("b.gl_djh2") },
+        { QStringLiteral("g_xlh"), QStringLiteral("b.g_xlh") },
     };
     if (!k.sales) {
         // Lines may be in an auxiliary unit: the ledger keeps the price per base unit.
         c << qMakePair(QStringLiteral("g_name"), QStringLiteral("g.g_name"))
-          << qMakePair(QStringLiteral("gl_dj"), QStringLiteral("case when %1sl=%1zsl then %1dj else %1dj/(%1zsl/%1sl) end").arg(l))
-          << qMakePair(QStringLiteral("gl_taxdj"), QStringLiteral("case when %1zsl>0 then %1zje/%1zsl else 0 end").arg(l))
+          << qMakePair(QStringLiteral("gl_dj"),
+                 QStringLiteral("case when %1sl=%1zsl then %1dj else %1dj/(%1zsl/%1sl) end").arg(l))
+          << qMakePair(
+                 QStringLiteral("gl_taxdj"), QStringLiteral("case when %1zsl>0 then %1zje/%1zsl else 0 end").arg(l))
           << qMakePair(QStringLiteral("gl_lr"), QStringLiteral("0"))
           << qMakePair(QStringLiteral("gl_lsj"), QStringLiteral("0"))
           << qMakePair(QStringLiteral("gl_sysl"), neg + l + QStringLiteral("sl"));
         if (k.ret)
-            c << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck")) << qMakePair(QStringLiteral("ids"), QStringLiteral("b.ids"));
+            c << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck"))
+              << qMakePair(QStringLiteral("ids"), QStringLiteral("b.ids"));
         else
-            c << qMakePair(QStringLiteral("id2"), QStringLiteral("b.id2")) << qMakePair(QStringLiteral("idck"), QStringLiteral("b.id2"))
+            c << qMakePair(QStringLiteral("id2"), QStringLiteral("b.id2"))
+              << qMakePair(QStringLiteral("idck"), QStringLiteral("b.id2"))
               << qMakePair(QStringLiteral("gl_qxsl"), QStringLiteral("b.jh_qxsl"));
         return c;
     }
@@ -178,12 +111,12 @@ QList<QPair<QString, QString>> ledgerColumns(const TradeKind& k)
 
 Rows firstHeader(Db& db, const TradeKind& k, const QString& djh)
 {
-    return db.rows(QStringLiteral("select * from %1 where gl_djh=? order by id limit 1").arg(k.header), {djh});
+    return db.rows(QStringLiteral("select * from %1 where gl_djh=? order by id limit 1").arg(k.header), { djh });
 }
 
 void deletePendingDuplicates(Db& db, const TradeKind& k, const QString& djh)
 {
-    db.exec(QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(k.header, k.status()), {djh});
+    db.exec(QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(k.header, k.status()), { djh });
 }
 
 // Whether the number's posting is in place (a date change may only post a
@@ -191,7 +124,7 @@ void deletePendingDuplicates(Db& db, const TradeKind& k, const QString& djh)
 bool isPosted(Db& db, const QString& djh)
 {
     return approval::exists(db, QStringLiteral("qmv_goodslist"), QStringLiteral("gl_djh"), djh)
-           || approval::exists(db, QStringLiteral("qmv_xjyh"), QStringLiteral("gl_djh"), djh);
+        || approval::exists(db, QStringLiteral("qmv_xjyh"), QStringLiteral("gl_djh"), djh);
 }
 
 QString masterRefusal(Db& db, const TradeKind& k, const Rows& head, const QString& djh)
@@ -233,13 +166,13 @@ ApproveResult askFirstApproval(Session& s, Prompt& p, const TradeKind& k, const 
 void claimApproval(Db& db, const TradeKind& k, const Rows& head, const QString& op)
 {
     QString set = QStringLiteral("%1=1,%2checker=?,%2chkrq=?").arg(k.status(), k.h);
-    Params params{op, approval::todayText()};
+    Params params { op, approval::todayText() };
     if (!k.ret) {
         // A document settled by the amount actually paid keeps the difference as its discount.
         const bool settled = head.text(0, k.h + QStringLiteral("jsfs")).trimmed() == QLatin1String("0");
         set += QStringLiteral(",%1yhje=?").arg(k.h);
         params.push_back(settled ? generalNumber(num(head.text(0, k.h + QStringLiteral("yfje")))
-                                                 - num(head.text(0, k.h + QStringLiteral("sfje"))))
+                             - num(head.text(0, k.h + QStringLiteral("sfje"))))
                                  : 0.0);
     }
     params.push_back(head.integer(0, "id"));
@@ -251,13 +184,18 @@ void claimApproval(Db& db, const TradeKind& k, const Rows& head, const QString& 
 class TradePosting {
 public:
     TradePosting(Session& s, const TradeKind& k, const QString& djh, qint64 headerId)
-        : s_(s), db_(s.db()), k_(k), djh_(djh), op_(s.login.a_name), today_(approval::todayText())
+        : s_(s)
+        , db_(s.db())
+        , k_(k)
+        , djh_(djh)
+        , op_(s.login.a_name)
+        , today_(approval::todayText())
     {
         head_ = db_.rows(QStringLiteral("select a.*,u.u_name as u_name_,p.%1 as party_name_,c.ck_name as ck_name_ "
                                         "from %2 a join qmv_user u on u.u_sn=a.u_sn join %3 p on p.%4=a.%4 "
                                         "join qmv_ckxx c on c.ck_sn=a.ck_sn where a.id=?")
                              .arg(k.partyName(), k.header, k.partyTable(), k.partyCol()),
-                         {headerId});
+            { headerId });
         if (head_.empty())
             approval::postingChanged(djh, QStringLiteral("master data"));
         headerId_ = headerId;
@@ -277,18 +215,21 @@ public:
         partyRow();
         if (s_.settings.cs_kp())
             invoiceRow();
-        if (!k_.freightDoc.isEmpty() && hText("yffs") == QLatin1String("我方付运费"))
+        if (!k_.freightDoc.isEmpty() && hText("yffs") == QStringLiteral("我方付运费"))
             freight();
         if (!k_.lineMarks.isEmpty())
-            db_.exec(QStringLiteral("update %1 set %2 where gl_djh=?").arg(k_.lines, k_.lineMarks), {djh_});
+            db_.exec(QStringLiteral("update %1 set %2 where gl_djh=?").arg(k_.lines, k_.lineMarks), { djh_ });
         if (!k_.profit.isEmpty()) {
-            const double p = num(db_.value(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(k_.profit, k_.lines), {djh_}));
-            db_.exec(QStringLiteral("update %1 set %2lr=? where gl_djh=?").arg(k_.header, k_.h), {generalNumber(p), djh_});
+            const double p = num(
+                db_.value(QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(k_.profit, k_.lines), { djh_ }));
+            db_.exec(
+                QStringLiteral("update %1 set %2lr=? where gl_djh=?").arg(k_.header, k_.h), { generalNumber(p), djh_ });
         }
         ledgerRows();
         if (k_.code == QLatin1String("XS")) {
             // A rounding or discount line counts in full as profit or loss.
-            db_.exec(QStringLiteral("update qmv_goodslist set gl_lr=gl_je where g_sn='00000000' and gl_djh=?"), {djh_});
+            db_.exec(
+                QStringLiteral("update qmv_goodslist set gl_lr=gl_je where g_sn='00000000' and gl_djh=?"), { djh_ });
         }
         const int n = stock();
         saveLog(s_, QStringLiteral("%1%2，共%3种商品").arg(k_.logText, djh_).arg(n));
@@ -314,10 +255,11 @@ private:
 
     void insertCash(const QString& kind, double amount, const QString& note, const QVariant& warehouseName)
     {
-        db_.exec(QStringLiteral("insert into qmv_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,"
-                                "xj_note,a_name,xj_chk,xj_ljje) values (?,?,?,?,?,?,?,?,?,?,?,'1',0)"),
-                 {date_, djh_, kind, amount, text(QStringLiteral("u_name_")), text(QStringLiteral("party_name_")),
-                  party_, warehouseName, account_, note, op_});
+        db_.exec(
+            QStringLiteral("insert into qmv_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,"
+                           "xj_note,a_name,xj_chk,xj_ljje) values (?,?,?,?,?,?,?,?,?,?,?,'1',0)"),
+            { date_, djh_, kind, amount, text(QStringLiteral("u_name_")), text(QStringLiteral("party_name_")), party_,
+                warehouseName, account_, note, op_ });
     }
 
     // Money in is positive, money out negative; returns store their amounts negative.
@@ -337,10 +279,11 @@ private:
         const double before = getYsyfkLjjeAt(s_, party_, k_.partyType(), 0, date_);
         const double due = amountDue(), paid = hNum("sfje");
         const double provisional = (!k_.ret && jsfs_ == QLatin1String("0")) ? before : before + due - paid;
-        db_.exec(QStringLiteral("insert into qmv_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,"
-                                "k_type,k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh) values (?,?,?,?,?,0,0,?,?,?,?,?,?,1,?,?)"),
-                 {party_, op_, handler_, account_, paid, generalNumber(provisional), due, k_.partyType(), k_.code,
-                  k_.docText, hText("note"), date_, djh_});
+        db_.exec(
+            QStringLiteral("insert into qmv_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,"
+                           "k_type,k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh) values (?,?,?,?,?,0,0,?,?,?,?,?,?,1,?,?)"),
+            { party_, op_, handler_, account_, paid, generalNumber(provisional), due, k_.partyType(), k_.code,
+                k_.docText, hText("note"), date_, djh_ });
         recalcYsyfkLjje(s_, party_, k_.partyType(), date_);
     }
 
@@ -353,8 +296,8 @@ private:
         db_.exec(QStringLiteral("insert into qmv_fpdjb (fp_ghskh,a_name,u_sn,fp_sfje,fp_qcje,fp_ljje,fp_yfje,fp_kpje,"
                                 "fp_no,fp_type,fp_djlx,fp_djtxt,fp_note,fp_flag,fp_rq,gl_djh,fp_check,fp_checker,"
                                 "fp_chkrq) values (?,?,?,?,0,?,?,?,?,?,?,?,?,1,?,?,1,?,?)"),
-                 {party_, op_, handler_, hNum("sfje"), generalNumber(provisional), due, invoiced, hText("fpno"),
-                  k_.partyType(), k_.code, k_.docText, hText("note"), date_, djh_, op_, checkDate});
+            { party_, op_, handler_, hNum("sfje"), generalNumber(provisional), due, invoiced, hText("fpno"),
+                k_.partyType(), k_.code, k_.docText, hText("note"), date_, djh_, op_, checkDate });
         recalcFpdjbLjje(s_, party_, k_.partyType(), date_);
     }
 
@@ -365,8 +308,8 @@ private:
             const char* col;
             QString kind;
             QString what;
-        } fees[] = {{"yf", QStringLiteral("运费"), QStringLiteral("产生的运费")},
-                    {"bzf", QStringLiteral("包装费"), QStringLiteral("产生的包装费")}};
+        } fees[] = { { "yf", QStringLiteral("运费"), QStringLiteral("产生的运费") },
+            { "bzf", QStringLiteral("包装费"), QStringLiteral("产生的包装费") } };
         for (const auto& fee : fees) {
             const double amount = hNum(fee.col);
             if (amount <= 0)
@@ -374,7 +317,7 @@ private:
             const QString note = k_.freightDoc + djh_ + fee.what;
             db_.exec(QStringLiteral("insert into qmv_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,de_sn,"
                                     "fy_kmmc,fy_chk,fy_flag) values (?,?,?,?,?,?,?,'费用','100001','现金','1','1')"),
-                     {djh_, date_, fee.kind, 0.0 - amount, handler_, note, op_});
+                { djh_, date_, fee.kind, 0.0 - amount, handler_, note, op_ });
             insertCash(QStringLiteral("费用付款"), 0.0 - amount, note, QVariant());
         }
         recalcXjyhLjje(s_, account_, date_);
@@ -392,10 +335,11 @@ private:
                                 "join qmv_ckxx c on c.ck_sn=a.ck_sn join %5 p on p.%6=a.%6 "
                                 "where b.gl_djh=? and a.id=? order by b.id")
                      .arg(cols.join(QLatin1Char(',')), values.join(QLatin1Char(',')), k_.lines, k_.header,
-                          k_.partyTable(), k_.partyCol()),
-                 {op_, today_, djh_, headerId_});
+                         k_.partyTable(), k_.partyCol()),
+            { op_, today_, djh_, headerId_ });
         const int inserted = db_.changes();
-        const int lines = db_.value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k_.lines), {djh_}).toInt();
+        const int lines
+            = db_.value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k_.lines), { djh_ }).toInt();
         if (inserted != lines)
             approval::postingChanged(djh_, QStringLiteral("lines without master data"));
     }
@@ -404,41 +348,29 @@ private:
     // ledger row; returns the number of rows gone through.
     int stock()
     {
-        const QString eff = k_.effectiveCol();
-        const Rows rows
-            = eff.isEmpty()
-                  ? db_.rows(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_cbj,g_xlh,gl_sl as eff from qmv_goodslist "
-                                            "where gl_djh=? order by id"),
-                             {djh_})
-                  : db_.rows(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_cbj,a.g_xlh,"
-                                            "iif(b.%1=0,0,b.%2zsl) as eff from qmv_goodslist a join %3 b "
-                                            "on b.gl_djh=a.gl_djh and b.id2=a.id2 and b.g_sn=a.g_sn "
-                                            "where a.gl_djh=? and a.g_sn<>'00000000' order by a.id")
-                                 .arg(eff, k_.l, k_.lines),
-                             {djh_});
-        const double sign = k_.sales ? -1.0 : 1.0;
-        const QString counter = k_.sales ? QStringLiteral("g_xspl") : QStringLiteral("g_cgpl");
-        const double count = (k_.code == QLatin1String("CT")) ? -1.0 : 1.0;
+        const Rows rows = trade::stockRows(db_, k_, djh_);
         for (int i = 0; i < rows.size(); ++i) {
             const QString goods = rows.text(i, "g_sn");
-            const double sl = rows.number(i, "gl_sl"), e = rows.number(i, "eff");
-            const double price = rows.number(i, "gl_dj");
-            const double dSl = sign * e, dZsl = sign * sl, dXssl = k_.sales ? sl : 0.0;
+            const double sl = rows.number(i, "gl_sl"), price = rows.number(i, "gl_dj");
+            const double dSl = k_.stockSign() * rows.number(i, "moved"), dZsl = k_.stockSign() * sl;
+            const double dXssl = k_.sales ? sl : 0.0;
             db_.exec(QStringLiteral("update qmv_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+?,kc_xssl=kc_xssl+? "
                                     "where ck_sn=? and g_sn=?"),
-                     {dSl, dZsl, dXssl, warehouse_, goods});
+                { dSl, dZsl, dXssl, warehouse_, goods });
             if (db_.changes() == 0) {
                 // A first movement creates the stock row, valued at the line's price or cost.
-                db_.exec(QStringLiteral("insert into qmv_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,?,?,?,?)"),
-                         {dSl, k_.sales ? rows.number(i, "gl_cbj") : price, dXssl, goods, warehouse_, dZsl});
+                db_.exec(QStringLiteral(
+                             "insert into qmv_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,?,?,?,?)"),
+                    { dSl, k_.sales ? rows.number(i, "gl_cbj") : price, dXssl, goods, warehouse_, dZsl });
             }
             recalcGoodsList(s_, rows.integer(i, "id"));
-            if (k_.code == QLatin1String("CJ"))
-                db_.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+?,g_cgpl=g_cgpl+1,g_scjj=?,ghs_sn=? where g_sn=?"),
-                         {dSl, price, party_, goods});
-            else
-                db_.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+?,%1=%1+? where g_sn=?").arg(counter),
-                         {dSl, count, goods});
+            db_.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+?,%1=%1+? where g_sn=?").arg(k_.counterCol()),
+                { dSl, double(k_.counter), goods });
+            if (k_.code == QLatin1String("CJ")) {
+                // The receipt's supplier and base-unit price become the goods' last purchase.
+                db_.exec(
+                    QStringLiteral("update qmv_goods set g_scjj=?,ghs_sn=? where g_sn=?"), { price, party_, goods });
+            }
             if (!k_.sales)
                 updateGoodsAverage(s_, goods, price);
             const QString serials = rows.text(i, "g_xlh");
@@ -447,10 +379,8 @@ private:
                 addXlhIn(s_, goods, warehouse_, serials, date_);
                 break;
             case SerialMove::Out:
-                setXlhSl(s_, goods, warehouse_, serials, false, date_);
-                break;
             case SerialMove::In:
-                setXlhSl(s_, goods, warehouse_, serials, true, date_);
+                setXlhSl(s_, goods, warehouse_, serials, k_.serials == SerialMove::In, date_);
                 break;
             }
         }
@@ -466,21 +396,22 @@ private:
             bool on;
             QString lines, done, complete, qty;
         };
-        const Order o = k_.sales ? Order{s_.settings.cs_cs008(), QStringLiteral("qmv_xssp"), QStringLiteral("ls_cksl"),
-                                         QStringLiteral("ls_dhbz"), QStringLiteral("ls_sl")}
-                                 : Order{s_.settings.cs_cs007(), QStringLiteral("qmv_cgsp"), QStringLiteral("jh_rksl"),
-                                         QStringLiteral("jh_qxsl"), QStringLiteral("jh_sl")};
+        const Order o = k_.sales ? Order { s_.settings.cs_cs008(), QStringLiteral("qmv_xssp"),
+            QStringLiteral("ls_cksl"), QStringLiteral("ls_dhbz"), QStringLiteral("ls_sl") }
+                                 : Order { s_.settings.cs_cs007(), QStringLiteral("qmv_cgsp"),
+                                       QStringLiteral("jh_rksl"), QStringLiteral("jh_qxsl"), QStringLiteral("jh_sl") };
         if (!o.on)
             return;
         const Rows r = db_.rows(QStringLiteral("select a.id2,c.%1 from %2 a,%3 c where a.id2=c.id3 and a.g_sn=c.g_sn "
                                                "and c.gl_djh=? order by a.id")
                                     .arg(o.qty, o.lines, k_.lines),
-                                {djh_});
+            { djh_ });
         for (int i = 0; i < r.size(); ++i) {
             const qint64 line = r.integer(i, "id2");
-            db_.exec(QStringLiteral("update %1 set %2=%2+? where id2=?").arg(o.lines, o.done), {r.number(i, o.qty), line});
+            db_.exec(
+                QStringLiteral("update %1 set %2=%2+? where id2=?").arg(o.lines, o.done), { r.number(i, o.qty), line });
             db_.exec(QStringLiteral("update %1 set %2=1 where %3>=%4 and id=?").arg(o.lines, o.complete, o.done, o.qty),
-                     {line});
+                { line });
         }
     }
 
@@ -548,26 +479,26 @@ ApproveResult approveTrade(Session& s, Prompt& p, const TradeKind& k, const QStr
     return ApproveResult::Posted;
 }
 
-}  // namespace
+} // namespace
 
 ApproveResult checkCgjh(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options)
 {
-    return approveTrade(session, prompt, purchaseReceipt(), djh, options);
+    return approveTrade(session, prompt, trade::tradeKind(QStringLiteral("CJ")), djh, options);
 }
 
 ApproveResult checkCgth(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options)
 {
-    return approveTrade(session, prompt, purchaseReturn(), djh, options);
+    return approveTrade(session, prompt, trade::tradeKind(QStringLiteral("CT")), djh, options);
 }
 
 ApproveResult checkSpxs(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options)
 {
-    return approveTrade(session, prompt, salesBill(), djh, options);
+    return approveTrade(session, prompt, trade::tradeKind(QStringLiteral("XS")), djh, options);
 }
 
 ApproveResult checkXsth(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options)
 {
-    return approveTrade(session, prompt, salesReturn(), djh, options);
+    return approveTrade(session, prompt, trade::tradeKind(QStringLiteral("XT")), djh, options);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -40,4 +40,4 @@ ApproveResult checkCgth(Session& session, Prompt& prompt, const QString& djh, co
 ApproveResult checkSpxs(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options = {});
 ApproveResult checkXsth(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options = {});
 
-}  // namespace kav
+} // namespace kav

@@ -24,7 +24,7 @@ class DocumentDateStep {
 public:
     // `lineTable` empty: the number is never changed.
     DocumentDateStep(Session& session, Prompt& prompt, const QString& initialNumber, const QString& initialDay,
-                     const QString& lineTable);
+        const QString& lineTable);
 
     // The picker moved to `day` (yyyy-MM-dd). False when the operator did not
     // confirm a day after `today` (default: the current date); the picker
@@ -49,8 +49,8 @@ private:
 // day with the current time and the cleaned note, and the lines the number,
 // all in one transaction. Returns the number the document has now. Throws
 // std::invalid_argument for another kind of number.
-QString moveStockDocument(Session& session, const QString& oldNumber, const QString& newNumber, const QString& day,
-                          const QString& note);
+QString moveStockDocument(
+    Session& session, const QString& oldNumber, const QString& newNumber, const QString& day, const QString& note);
 
 // The date-change dialog of requisitions (LY), department returns (LT),
 // production receipts (SC) and production returns (ST), which also changes the
@@ -74,8 +74,8 @@ public:
     DocumentDateStep& dateStep() { return step_; }
 
     struct Result {
-        bool close = false;  // false: refused, the dialog stays open
-        QString number;      // the document's number after a save; empty when nothing was written
+        bool close = false; // false: refused, the dialog stays open
+        QString number; // the document's number after a save; empty when nothing was written
     };
     // Saves with the number and day of the date step. The note is trimmed and cleaned.
     Result save(const QString& warehouse, const QString& department, const QString& handler, const QString& note);
@@ -93,4 +93,4 @@ private:
     DocumentDateStep step_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -26,9 +26,9 @@ FilterGroup HandlerPicker::search(const QString& text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
-    return FilterGroup::search({QStringLiteral("u_name"), QStringLiteral("u_jm"), QStringLiteral("u_duty"),
-                                QStringLiteral("u_tele"), QStringLiteral("u_address")},
-                               t);
+    return FilterGroup::search({ QStringLiteral("u_name"), QStringLiteral("u_jm"), QStringLiteral("u_duty"),
+                                   QStringLiteral("u_tele"), QStringLiteral("u_address") },
+        t);
 }
 
 HandlerPicker::Refill HandlerPicker::choose(const QString& callerForm, const QString& name) const
@@ -37,12 +37,19 @@ HandlerPicker::Refill HandlerPicker::choose(const QString& callerForm, const QSt
     struct Opener {
         const char* form;
         const char* flag;
-        bool sales;  // salesmen may be bound to the customer
+        bool sales; // salesmen may be bound to the customer
     };
     static const Opener openers[] = {
-        {"jh", "u_cg", false},   {"th", "u_cg", false},   {"xs", "u_xs", true},    {"xsth", "u_xs", true},
-        {"kcdb", "u_kc", false}, {"bsby", "u_kc", false}, {"scrk", "u_cg", false}, {"sctk", "u_cg", false},
-        {"bmly", "", false},     {"bmth", "", false},
+        { "jh", "u_cg", false },
+        { "th", "u_cg", false },
+        { "xs", "u_xs", true },
+        { "xsth", "u_xs", true },
+        { "kcdb", "u_kc", false },
+        { "bsby", "u_kc", false },
+        { "scrk", "u_cg", false },
+        { "sctk", "u_cg", false },
+        { "bmly", "", false },
+        { "bmth", "", false },
     };
     Refill r;
     for (const Opener& o : openers) {
@@ -66,4 +73,4 @@ HandlerPicker::Refill HandlerPicker::choose(const QString& callerForm, const QSt
     return r;
 }
 
-}  // namespace kav
+} // namespace kav

@@ -14,7 +14,9 @@ class Session;
 // search over them and what a choice does to the opening form's handler combo.
 class HandlerPicker {
 public:
-    explicit HandlerPicker(Session& session) : s_(session) {}
+    explicit HandlerPicker(Session& session)
+        : s_(session)
+    { }
 
     // Active staff by id; under the warehouse scope only staff of all
     // warehouses or of a warehouse the operator is bound to.
@@ -26,9 +28,9 @@ public:
 
     // What OK does to the opener's handler combo for the person named `name`.
     struct Refill {
-        bool applies = false;  // false: the opener's combo is left alone
-        ComboList items;       // the combo's new items
-        QString select;        // the item text to select; empty: none
+        bool applies = false; // false: the opener's combo is left alone
+        ComboList items; // the combo's new items
+        QString select; // the item text to select; empty: none
     };
     Refill choose(const QString& callerForm, const QString& name) const;
 
@@ -36,4 +38,4 @@ private:
     Session& s_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -45,12 +45,12 @@ QStringList prinSpKinds();
 // frxDBDataset1), in the print order of the settings. Purchase receipts ("CJ")
 // and sales bills ("XS") are padded with blank rows up to the next multiple of
 // the fixed page size (cs_cs006 / cs_cs005) through the operator's rows of
-// qmv_tempspxf. Every call logs the print ("打印采购进货单", ...). Runs in one
-// transaction. Throws std::invalid_argument for an unknown kind.
+// qmv_tempspxf; the blank rows carry only the document number. Every call logs the print ("打印采购进货单", ...). Runs
+// in one transaction. Throws std::invalid_argument for an unknown kind.
 SqlQuery getPrinSpSql(Session& session, const QString& number, const QString& kind);
 
 // The five company variables comName, comTele, comLxr, comAddress, comNote,
 // which list prints set as well.
 ReportVariables companyVariables(const CompanyInfo& company);
 
-}  // namespace kav
+} // namespace kav

@@ -5,22 +5,22 @@
 namespace kav {
 
 PrintTemplateChoice::PrintTemplateChoice(Session& session, const QString& kind)
-    : s_(session), sales_(kind == QLatin1String("spxs"))
-{
-}
+    : s_(session)
+    , sales_(kind == QLatin1String("spxs"))
+{ }
 
 QStringList PrintTemplateChoice::captions() const
 {
     if (sales_)
-        return {QStringLiteral("销售单"), QStringLiteral("销售单(不含售价)"), QStringLiteral("销售单(含零售价)")};
-    return {QStringLiteral("采购进货单"), QStringLiteral("采购进货单(无进价)")};
+        return { QStringLiteral("销售单"), QStringLiteral("销售单(不含售价)"), QStringLiteral("销售单(含零售价)") };
+    return { QStringLiteral("采购进货单"), QStringLiteral("采购进货单(无进价)") };
 }
 
 QStringList PrintTemplateChoice::files() const
 {
     if (sales_)
-        return {QStringLiteral("spxs.fr3"), QStringLiteral("spxs4.fr3"), QStringLiteral("spxs2.fr3")};
-    return {QStringLiteral("cgjh.fr3"), QStringLiteral("cgjh2.fr3")};
+        return { QStringLiteral("spxs.fr3"), QStringLiteral("spxs4.fr3"), QStringLiteral("spxs2.fr3") };
+    return { QStringLiteral("cgjh.fr3"), QStringLiteral("cgjh2.fr3") };
 }
 
 QString& PrintTemplateChoice::slot() const
@@ -47,4 +47,4 @@ QString PrintTemplateChoice::file() const
     return slot();
 }
 
-}  // namespace kav
+} // namespace kav

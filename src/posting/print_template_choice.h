@@ -30,4 +30,4 @@ private:
     bool sales_;
 };
 
-}  // namespace kav
+} // namespace kav

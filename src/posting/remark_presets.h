@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/db/db.h"
+#include "core/lookups.h"
 
 #include <QString>
 
@@ -13,12 +13,15 @@ class Session;
 // remark dialog offers besides them.
 class RemarkPresets {
 public:
-    RemarkPresets(Session& session, Prompt& prompt) : s_(session), prompt_(prompt) {}
+    RemarkPresets(Session& session, Prompt& prompt)
+        : s_(session)
+        , prompt_(prompt)
+    { }
 
     // The presets by id (dj_sn, dj_name).
-    Rows presets() const;
+    static SqlQuery presetsQuery();
     // The ten latest non-empty purchase-receipt remarks (j_note), newest first.
-    Rows history() const;
+    static SqlQuery historyQuery();
     // Document forms whose note field takes the chosen text.
     static bool writesNote(const QString& callerForm);
 
@@ -37,4 +40,4 @@ private:
     Prompt& prompt_;
 };
 
-}  // namespace kav
+} // namespace kav

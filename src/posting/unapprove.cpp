@@ -18,14 +18,15 @@ namespace {
 
 Rows approvedHeader(Db& db, const Kind& k, const QString& djh)
 {
-    return db.rows(QStringLiteral("select * from %1 where gl_djh=? and %2=1 order by id limit 1").arg(k.header, k.status),
-                   {djh});
+    return db.rows(
+        QStringLiteral("select * from %1 where gl_djh=? and %2=1 order by id limit 1").arg(k.header, k.status),
+        { djh });
 }
 
 Doc makeDoc(const Kind& k, const QString& djh, const Rows& head)
 {
     auto col = [&](const QString& c) { return c.isEmpty() ? QString() : head.text(0, c); };
-    return {djh, k.header, head, col(k.dateCol), col(k.warehouseCol), col(k.partyCol), col(k.approverCol)};
+    return { djh, k.header, head, col(k.dateCol), col(k.warehouseCol), col(k.partyCol), col(k.approverCol) };
 }
 
 Step check(const Check& c, Session& s, Prompt& p, const Doc& doc)
@@ -43,10 +44,10 @@ UnapproveResult stopped(Step s)
 bool postingPresent(Db& db, const QString& djh)
 {
     return approval::exists(db, QStringLiteral("qmv_goodslist"), QStringLiteral("gl_djh"), djh)
-           || approval::exists(db, QStringLiteral("qmv_xjyh"), QStringLiteral("gl_djh"), djh);
+        || approval::exists(db, QStringLiteral("qmv_xjyh"), QStringLiteral("gl_djh"), djh);
 }
 
-}  // namespace
+} // namespace
 
 QString confirmText(const QString& djh)
 {
@@ -74,12 +75,12 @@ void replayWithout(Session& session, qint64 id)
 void moveStock(Db& db, const QString& goods, const QString& warehouse, double d)
 {
     db.exec(QStringLiteral("update qmv_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+? where ck_sn=? and g_sn=?"),
-            {d, d, warehouse, goods});
+        { d, d, warehouse, goods });
 }
 
 void moveGoods(Db& db, const QString& goods, double d)
 {
-    db.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+? where g_sn=?"), {d, goods});
+    db.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+? where g_sn=?"), { d, goods });
 }
 
 UnapproveResult run(Session& s, Prompt& p, const Kind& k, const QString& djh, const UnapproveOptions& o)
@@ -92,7 +93,7 @@ UnapproveResult run(Session& s, Prompt& p, const Kind& k, const QString& djh, co
     }
     if (djh.isEmpty())
         return UnapproveResult::NotApproved;
-    Doc doc{djh, k.header, {}, {}, {}, {}, {}};
+    Doc doc { djh, k.header, {}, {}, {}, {}, {} };
     if (const Step st = check(k.blocking, s, p, doc); st != Step::Go)
         return stopped(st);
     const Rows head = approvedHeader(db, k, djh);
@@ -123,17 +124,17 @@ UnapproveResult run(Session& s, Prompt& p, const Kind& k, const QString& djh, co
     Transaction tx(db);
     const Rows now = approvedHeader(db, k, djh);
     if (now.empty() || (keep && !postingPresent(db, djh)))
-        return UnapproveResult::NotApproved;  // un-approved meanwhile; the transaction writes nothing
+        return UnapproveResult::NotApproved; // un-approved meanwhile; the transaction writes nothing
     const Doc current = makeDoc(k, djh, now);
     saveLog(s, k.logText.arg(djh));
-    db.exec(QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(k.header, k.status), {djh});
+    db.exec(QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(k.header, k.status), { djh });
     k.reverse(s, current, keep);
     tx.commit();
     s.dlg.unCheckResult = QStringLiteral("ok");
     return UnapproveResult::Done;
 }
 
-}  // namespace unapproval
+} // namespace unapproval
 
 namespace {
 
@@ -147,38 +148,89 @@ UnapproveResult stock(const char* code, Session& s, Prompt& p, const QString& dj
     return unapproval::run(s, p, unapproval::stockKind(QString::fromLatin1(code)), djh, o);
 }
 
-}  // namespace
+} // namespace
 
-UnapproveResult unCheckCgjh(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) { return trade("CJ", s, p, djh, o); }
-UnapproveResult unCheckCgth(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) { return trade("CT", s, p, djh, o); }
-UnapproveResult unCheckSpxs(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) { return trade("XS", s, p, djh, o); }
-UnapproveResult unCheckXsth(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) { return trade("XT", s, p, djh, o); }
-UnapproveResult unCheckXshh(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) { return trade("XH", s, p, djh, o); }
-UnapproveResult unCheckKcdb(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) { return stock("DB", s, p, djh, o); }
-UnapproveResult unCheckKcpd(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) { return stock("PD", s, p, djh, o); }
-UnapproveResult unCheckSpbs(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) { return stock("BS", s, p, djh, o); }
-UnapproveResult unCheckSpby(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) { return stock("BY", s, p, djh, o); }
-UnapproveResult unCheckSpcf(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) { return stock("CF", s, p, djh, o); }
-UnapproveResult unCheckSpkb(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) { return stock("KB", s, p, djh, o); }
-UnapproveResult unCheckKhjh(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) { return stock("JH", s, p, djh, o); }
-UnapproveResult unCheckKhhh(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) { return stock("HH", s, p, djh, o); }
-UnapproveResult unCheckScrk(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) { return stock("SC", s, p, djh, o); }
-UnapproveResult unCheckSctk(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) { return stock("ST", s, p, djh, o); }
-UnapproveResult unCheckBmly(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) { return stock("LY", s, p, djh, o); }
-UnapproveResult unCheckBmth(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) { return stock("LT", s, p, djh, o); }
+UnapproveResult unCheckCgjh(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    return trade("CJ", s, p, djh, o);
+}
+UnapproveResult unCheckCgth(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    return trade("CT", s, p, djh, o);
+}
+UnapproveResult unCheckSpxs(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    return trade("XS", s, p, djh, o);
+}
+UnapproveResult unCheckXsth(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    return trade("XT", s, p, djh, o);
+}
+UnapproveResult unCheckXshh(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    return trade("XH", s, p, djh, o);
+}
+UnapproveResult unCheckKcdb(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    return stock("DB", s, p, djh, o);
+}
+UnapproveResult unCheckKcpd(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    return stock("PD", s, p, djh, o);
+}
+UnapproveResult unCheckSpbs(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    return stock("BS", s, p, djh, o);
+}
+UnapproveResult unCheckSpby(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    return stock("BY", s, p, djh, o);
+}
+UnapproveResult unCheckSpcf(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    return stock("CF", s, p, djh, o);
+}
+UnapproveResult unCheckSpkb(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    return stock("KB", s, p, djh, o);
+}
+UnapproveResult unCheckKhjh(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    return stock("JH", s, p, djh, o);
+}
+UnapproveResult unCheckKhhh(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    return stock("HH", s, p, djh, o);
+}
+UnapproveResult unCheckScrk(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    return stock("SC", s, p, djh, o);
+}
+UnapproveResult unCheckSctk(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    return stock("ST", s, p, djh, o);
+}
+UnapproveResult unCheckBmly(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    return stock("LY", s, p, djh, o);
+}
+UnapproveResult unCheckBmth(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    return stock("LT", s, p, djh, o);
+}
 
 UnapproveResult unCheckByNumber(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
     const QString prefix = djh.left(2);
-    for (const char* code : {"CJ", "CT", "XS", "XT", "XH"}) {
+    for (const char* code : { "CJ", "CT", "XS", "XT", "XH" }) {
         if (prefix == QLatin1String(code))
             return trade(code, s, p, djh, o);
     }
-    for (const char* code : {"DB", "PD", "BS", "BY", "CF", "KB", "JH", "HH", "SC", "ST", "LY", "LT"}) {
+    for (const char* code : { "DB", "PD", "BS", "BY", "CF", "KB", "JH", "HH", "SC", "ST", "LY", "LT" }) {
         if (prefix == QLatin1String(code))
             return stock(code, s, p, djh, o);
     }
     return UnapproveResult::NotApproved;
 }
 
-}  // namespace kav
+} // namespace kav

@@ -54,7 +54,7 @@ UnapproveResult unCheckBmth(Session& session, Prompt& prompt, const QString& djh
 
 // The routine of the number's kind, by its first two letters (CJ CT XS XT XH
 // DB PD BS BY CF KB JH HH SC ST LY LT); NotApproved for any other prefix.
-UnapproveResult unCheckByNumber(Session& session, Prompt& prompt, const QString& djh,
-                                const UnapproveOptions& options = {});
+UnapproveResult unCheckByNumber(
+    Session& session, Prompt& prompt, const QString& djh, const UnapproveOptions& options = {});
 
-}  // namespace kav
+} // namespace kav

@@ -18,12 +18,12 @@ namespace unapproval {
 // The approved document as the kind reads its header.
 struct Doc {
     QString djh;
-    QString header;     // the kind's header table
-    Rows head;          // the approved header row
-    QString date;       // D
-    QString warehouse;  // W
-    QString party;      // P
-    QString approver;   // A
+    QString header; // the kind's header table
+    Rows head; // the approved header row
+    QString date; // D
+    QString warehouse; // W
+    QString party; // P
+    QString approver; // A
 };
 
 enum class Step { Go, Refused, Declined };
@@ -32,29 +32,29 @@ using Reversal = std::function<void(Session&, const Doc&, bool keepApproved)>;
 
 struct Kind {
     QString code;
-    QString header;       // header table
-    QString status;       // status column
+    QString header; // header table
+    QString status; // status column
     QString dateCol, warehouseCol, partyCol, approverCol;
-    QString rightModule;  // the un-approve right
+    QString rightModule; // the un-approve right
     int rightPos = 0;
     QString noRightText;
     bool rightSkippedWhenKeepingApproval = false;
-    int approverRightPos = 0;  // 0: no approver rule; else the approver's right in rightModule
+    int approverRightPos = 0; // 0: no approver rule; else the approver's right in rightModule
     bool honoursKeepApproved = false;
-    bool hook = true;          // the checkUnShDj hook
-    QString confirmText;       // %1 number
-    Check blocking;            // refusals before the header is read
-    Check beforeConfirm;       // checks and questions before the confirmation
-    Check afterConfirm;        // ... and after it
-    QString logText;           // %1 number
-    Reversal reverse;          // inside the transaction, after the log and the pending duplicates
+    bool hook = true; // the checkUnShDj hook
+    QString confirmText; // %1 number
+    Check blocking; // refusals before the header is read
+    Check beforeConfirm; // checks and questions before the confirmation
+    Check afterConfirm; // ... and after it
+    QString logText; // %1 number
+    Reversal reverse; // inside the transaction, after the log and the pending duplicates
 };
 
 // Right, blocking check, approved header, approver rule, hook, questions; then
 // in one transaction: the header still approved, log, pending duplicates,
 // reversal. Refusals and No write nothing. Sets unCheckResult "ok" on Done.
-UnapproveResult run(Session& session, Prompt& prompt, const Kind& kind, const QString& djh,
-                    const UnapproveOptions& options);
+UnapproveResult run(
+    Session& session, Prompt& prompt, const Kind& kind, const QString& djh, const UnapproveOptions& options);
 
 // The texts shared by the kinds.
 QString confirmText(const QString& djh);
@@ -69,8 +69,8 @@ void moveStock(Db& db, const QString& goods, const QString& warehouse, double d)
 void moveGoods(Db& db, const QString& goods, double d);
 
 // The kinds.
-const Kind& tradeKind(const QString& code);  // CJ CT XS XT XH
-const Kind& stockKind(const QString& code);  // DB PD BS BY CF KB JH HH SC ST LY LT
+const Kind& tradeKind(const QString& code); // CJ CT XS XT XH
+const Kind& stockKind(const QString& code); // DB PD BS BY CF KB JH HH SC ST LY LT
 
-}  // namespace unapproval
-}  // namespace kav
+} // namespace unapproval
+} // namespace kav

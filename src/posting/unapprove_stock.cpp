@@ -17,24 +17,24 @@ namespace {
 
 Rows ledgerRows(Db& db, const QString& djh)
 {
-    return db.rows(QStringLiteral("select * from qmv_goodslist where gl_djh=? order by id"), {djh});
+    return db.rows(QStringLiteral("select * from qmv_goodslist where gl_djh=? order by id"), { djh });
 }
 
 void deleteLedger(Db& db, const QString& djh)
 {
-    db.exec(QStringLiteral("delete from qmv_goodslist where gl_djh=?"), {djh});
+    db.exec(QStringLiteral("delete from qmv_goodslist where gl_djh=?"), { djh });
 }
 
 // The cost difference booked by the approval.
 void deleteCostEntry(Db& db, const QString& djh)
 {
-    db.exec(QStringLiteral("delete from qmv_yyfy where gl_djh=?"), {djh});
+    db.exec(QStringLiteral("delete from qmv_yyfy where gl_djh=?"), { djh });
 }
 
 // Back to pending: status 0, approver and approval date empty.
 void resetHeader(Db& db, const QString& header, const QString& p, const QString& djh)
 {
-    db.exec(QStringLiteral("update %1 set %2status=0,%2chkrq='',%2checker='' where gl_djh=?").arg(header, p), {djh});
+    db.exec(QStringLiteral("update %1 set %2status=0,%2chkrq='',%2checker='' where gl_djh=?").arg(header, p), { djh });
 }
 
 void monthHooks(Session& s, const QString& warehouse, const QString& date)
@@ -52,8 +52,8 @@ struct Row {
 
 Row rowAt(const Rows& r, int i)
 {
-    return {r.integer(i, "id"), r.text(i, "g_sn"), r.text(i, "ck_sn"), r.text(i, "g_xlh"), r.text(i, "gl_kdrq"),
-            r.number(i, "gl_sl"), r.number(i, "gl_dj")};
+    return { r.integer(i, "id"), r.text(i, "g_sn"), r.text(i, "ck_sn"), r.text(i, "g_xlh"), r.text(i, "gl_kdrq"),
+        r.number(i, "gl_sl"), r.number(i, "gl_dj") };
 }
 
 // What happens to one ledger row; the kinds differ only here and in their
@@ -141,12 +141,14 @@ Check stockQuestion(const QString& kind, const QString& warehouseCol)
 Step laterBusiness(Session& s, Prompt& p, const Doc& d)
 {
     Db& db = s.db();
-    const QString last = db.value(QStringLiteral("select id from qmv_goodslist where gl_djh=? order by id desc limit 1"), {d.djh});
+    const QString last
+        = db.value(QStringLiteral("select id from qmv_goodslist where gl_djh=? order by id desc limit 1"), { d.djh });
     if (last.isEmpty())
-        return Step::Go;  // nothing was booked, so nothing is restored
-    const QString later = db.value(QStringLiteral("select gl_djh from qmv_goodslist where ck_sn=? and id>? and g_sn in "
-                                                  "(select distinct g_sn from qmv_kcpdsp where gl_djh=?) order by id limit 1"),
-                                   {d.warehouse, last.toLongLong(), d.djh});
+        return Step::Go; // nothing was booked, so nothing is restored
+    const QString later
+        = db.value(QStringLiteral("select gl_djh from qmv_goodslist where ck_sn=? and id>? and g_sn in "
+                                  "(select distinct g_sn from qmv_kcpdsp where gl_djh=?) order by id limit 1"),
+            { d.warehouse, last.toLongLong(), d.djh });
     if (later.isEmpty())
         return Step::Go;
     p.info(QStringLiteral("在【%1】日期之后盘点商品已发生业务，\r\n\r\n单号为：【%2】，\r\n\r\n该盘点单 %3 不能撤销！")
@@ -157,15 +159,16 @@ Step laterBusiness(Session& s, Prompt& p, const Doc& d)
 void reverseStocktake(Session& s, const Doc& d)
 {
     Db& db = s.db();
-    const Rows rows = db.rows(QStringLiteral("select a.*,b.kc_sl as book_sl,b.kc_zsl as book_zsl,b.g_xlh2 "
-                                             "from qmv_goodslist a,qmv_kcpdsp b where a.gl_djh=b.gl_djh and a.id2=b.id2 "
-                                             "and a.gl_djh=? order by a.id"),
-                              {d.djh});
+    const Rows rows
+        = db.rows(QStringLiteral("select a.*,b.kc_sl as book_sl,b.kc_zsl as book_zsl,b.g_xlh2 "
+                                 "from qmv_goodslist a,qmv_kcpdsp b where a.gl_djh=b.gl_djh and a.id2=b.id2 "
+                                 "and a.gl_djh=? order by a.id"),
+            { d.djh });
     for (int i = 0; i < rows.size(); ++i) {
         const Row r = rowAt(rows, i);
         // The book quantities recorded on the count line come back as they were.
         db.exec(QStringLiteral("update qmv_kcsp set kc_sl=?,kc_zsl=? where g_sn=? and ck_sn=?"),
-                {rows.raw(i, "book_sl"), rows.raw(i, "book_zsl"), r.goods, d.warehouse});
+            { rows.raw(i, "book_sl"), rows.raw(i, "book_zsl"), r.goods, d.warehouse });
         moveGoods(db, r.goods, 0.0 - r.qty);
         replayWithout(s, r.id);
         setXlhPd(s, r.goods, d.warehouse, rows.text(i, "g_xlh2"), true, r.date);
@@ -184,23 +187,23 @@ void reverseLoanSettlement(Session& s, const Doc& d)
         // The loan line's returned or sold quantity falls back, never below 0.
         const QString sub = rows.text(i, "gl_fdmc");
         const QString col = sub == QLatin1String("hh") ? QStringLiteral("jh_hhsl")
-                            : sub == QLatin1String("xs") ? QStringLiteral("jh_xssl")
-                                                         : QString();
+            : sub == QLatin1String("xs")               ? QStringLiteral("jh_xssl")
+                                                       : QString();
         if (col.isEmpty())
             continue;
         const qint64 line = rows.integer(i, "id2");
-        db.exec(QStringLiteral("update qmv_khjhsp set %1=%1-? where id=?").arg(col), {r.qty, line});
-        db.exec(QStringLiteral("update qmv_khjhsp set %1=0 where %1<0 and id=?").arg(col), {line});
+        db.exec(QStringLiteral("update qmv_khjhsp set %1=%1-? where id=?").arg(col), { r.qty, line });
+        db.exec(QStringLiteral("update qmv_khjhsp set %1=0 where %1<0 and id=?").arg(col), { line });
     }
     // The settlement itself goes.
     deleteLedger(db, d.djh);
-    db.exec(QStringLiteral("delete from qmv_khjh where gl_djh=?"), {d.djh});
-    db.exec(QStringLiteral("delete from qmv_khjhsp where gl_djh=?"), {d.djh});
+    db.exec(QStringLiteral("delete from qmv_khjh where gl_djh=?"), { d.djh });
+    db.exec(QStringLiteral("delete from qmv_khjhsp where gl_djh=?"), { d.djh });
     deleteCostEntry(db, d.djh);
 }
 
 Kind stockBase(const char* code, const char* header, const char* p, const char* dateCol, const char* module, int pos,
-               const char* document)
+    const char* document)
 {
     Kind k;
     k.code = QString::fromLatin1(code);
@@ -289,7 +292,7 @@ QHash<QString, Kind> makeKinds()
             replayWithout(s, r.id);
             moveGoods(s.db(), r.goods, 0.0 - r.qty);
             updateGoodsAverage(s, r.goods, r.price);
-            deleteXlh(s, r.goods, r.serials);  // the produced serial numbers are gone everywhere
+            deleteXlh(s, r.goods, r.serials); // the produced serial numbers are gone everywhere
         });
         resetHeader(s.db(), d.header, QStringLiteral("sc_"), d.djh);
         deleteLedger(s.db(), d.djh);
@@ -299,7 +302,7 @@ QHash<QString, Kind> makeKinds()
 
     Kind st = stockBase("ST", "qmv_scrkd", "sc_", "sc_rq", "cggl", 12, "生产退库单");
     st.reverse = [](Session& s, const Doc& d, bool) {
-        Row last{};
+        Row last {};
         eachRow(s, d, [&last](Session& s, const Doc&, const Row& r) {
             moveStock(s.db(), r.goods, r.warehouse, 0.0 - r.qty);
             replayWithout(s, r.id);
@@ -333,7 +336,7 @@ QHash<QString, Kind> makeKinds()
             // The requisition line's returned quantity falls by what was returned (Q is negative).
             s.db().exec(QStringLiteral("update qmv_bmlysp set ly_hhsl=ly_hhsl+(?) where id=(select id2 from "
                                        "qmv_goodslist where id=?)"),
-                        {r.qty, r.id});
+                { r.qty, r.id });
             replayWithout(s, r.id);
             setXlhSl(s, r.goods, d.warehouse, r.serials, false, r.date);
         });
@@ -346,7 +349,7 @@ QHash<QString, Kind> makeKinds()
     return kinds;
 }
 
-}  // namespace
+} // namespace
 
 const Kind& stockKind(const QString& code)
 {
@@ -354,4 +357,4 @@ const Kind& stockKind(const QString& code)
     return *kinds.find(code);
 }
 
-}  // namespace kav::unapproval
+} // namespace kav::unapproval

@@ -13,20 +13,23 @@ class StaffEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        s().login = {QStringLiteral("100001"), QStringLiteral("admin"), QStringLiteral("100001"), {}, {}};
+        s().login = { QStringLiteral("100001"), QStringLiteral("admin"), QStringLiteral("100001"), {}, {} };
     }
     QString row(const QString& code, const char* cols)
     {
-        return db().value(QStringLiteral("select %1 from qmv_user where u_sn=?").arg(QLatin1String(cols)), {code});
+        return db().value(QStringLiteral("select %1 from qmv_user where u_sn=?").arg(QLatin1String(cols)), { code });
     }
-    qint64 idOf(const QString& code) { return db().value("select id from qmv_user where u_sn=?", {code}).toLongLong(); }
+    qint64 idOf(const QString& code)
+    {
+        return db().value("select id from qmv_user where u_sn=?", { code }).toLongLong();
+    }
     void setting(const char* column, const QString& value) { s().settings.values.insert(QLatin1String(column), value); }
 
     kav::Session& s() { return prog.session(); }
     kav::Db& db() { return prog.db(); }
     kavtest::AccountSet prog;
     kav::ScriptedPrompt prompt;
-    kav::StaffEditor editor{prog.session(), prompt};
+    kav::StaffEditor editor { prog.session(), prompt };
 };
 
 TEST_F(StaffEditorTest, AddStoresTheMemberWithCodeShortCodeAndCaption)
@@ -41,7 +44,7 @@ TEST_F(StaffEditorTest, AddStoresTheMemberWithCodeShortCodeAndCaption)
     const QString code = editor.add(f);
     EXPECT_EQ(code, QStringLiteral("100002"));
     EXPECT_EQ(row(code, "u_name||'/'||u_jm||'/'||u_tcfs||'/'||u_tctxt||'/'||ck_sn||'/'||ck_name"),
-              QStringLiteral("张三/ZS/1/按毛利提成/-1/所有仓库"));
+        QStringLiteral("张三/ZS/1/按毛利提成/-1/所有仓库"));
     EXPECT_EQ(row(code, "u_tc"), QStringLiteral("5"));
     EXPECT_EQ(row(code, "u_zdlr"), QStringLiteral("20"));
     EXPECT_EQ(row(code, "u_cg||u_xs||u_kc||u_jy||u_cgpl||u_xspl"), QStringLiteral("110000"));
@@ -99,7 +102,7 @@ TEST_F(StaffEditorTest, RenameIsCarriedIntoLedgersAndSalesmanLists)
     g.name = QStringLiteral("张小三");
     ASSERT_TRUE(editor.modify(idOf(code), g));
     EXPECT_EQ(db().value("select group_concat(u_name,'|') from (select u_name from qmv_goodslist order by id)"),
-              QStringLiteral("张小三|张三丰"));
+        QStringLiteral("张小三|张三丰"));
     EXPECT_EQ(db().value("select u_name from qmv_xjyh where gl_djh='XS1'"), QStringLiteral("张小三"));
     EXPECT_EQ(db().value("select u_name from qmv_zcmx where zc_note='x'"), QStringLiteral("张小三"));
     EXPECT_EQ(db().value("select kh_uname from qmv_khxx"), QStringLiteral("张三丰,张小三,默认员工,"));
@@ -117,7 +120,7 @@ TEST_F(StaffEditorTest, WarehouseScopesAndTheBuiltInMember)
     };
     EXPECT_EQ(texts(editor.warehouses()), QStringLiteral("所有仓库:-1,主仓库:100001,二号仓:100002"));
     setting("cs_cgyh", QStringLiteral("1"));
-    s().login = {QStringLiteral("100009"), QStringLiteral("clerk"), QStringLiteral("100002"), {}, {}};
+    s().login = { QStringLiteral("100009"), QStringLiteral("clerk"), QStringLiteral("100002"), {}, {} };
     EXPECT_EQ(texts(editor.warehouses()), QStringLiteral("二号仓:100002,所有仓库:-1"));
 
     kav::StaffFields f;
@@ -129,4 +132,4 @@ TEST_F(StaffEditorTest, WarehouseScopesAndTheBuiltInMember)
     EXPECT_EQ(row(QStringLiteral("100001"), "u_duty||'/'||ck_sn||'/'||ck_name"), QStringLiteral("店长/-1/所有仓库"));
 }
 
-}  // namespace
+} // namespace

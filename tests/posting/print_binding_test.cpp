@@ -18,17 +18,20 @@ class PrintBindingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        s().login = {QStringLiteral("100001"), QStringLiteral("admin"), QStringLiteral("100001"),
-                     QStringLiteral("qmv.mdb"), QStringLiteral("账套")};
-        db().exec("update qmv_company set c_name='示例商贸',c_tele='0571-1',c_lxr='王五',c_address='杭州',c_note='备注'");
+        s().login = { QStringLiteral("100001"), QStringLiteral("admin"), QStringLiteral("100001"),
+            QStringLiteral("qmv.mdb"), QStringLiteral("账套") };
+        db().exec(
+            "update qmv_company set c_name='示例商贸',c_tele='0571-1',c_lxr='王五',c_address='杭州',c_note='备注'");
         kav::loadSystemSettings(s());
-        db().exec("update qmv_ghsxx set ghs_name=?,ghs_lxr='张三',ghs_tele='138',ghs_address='上海' where ghs_sn='100001'",
-                  {QStringLiteral("O'Neil \"华东\" [总部]")});
+        db().exec(
+            "update qmv_ghsxx set ghs_name=?,ghs_lxr='张三',ghs_tele='138',ghs_address='上海' where ghs_sn='100001'",
+            { QStringLiteral("O'Neil \"华东\" [总部]") });
         db().exec("update qmv_khxx set kh_lxr='李四',kh_tele='139',kh_address='北京',kh_note='老客户' "
                   "where kh_sn='100001'");
         for (int i = 1; i <= 25; ++i) {
-            db().exec("insert into qmv_goods (g_sn,g_name,gc_sn,dw_name,gg_name,g_sj) values (?,?,'1000','个','标准',2)",
-                      {QStringLiteral("G%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("商品%1").arg(26 - i)});
+            db().exec(
+                "insert into qmv_goods (g_sn,g_name,gc_sn,dw_name,gg_name,g_sj) values (?,?,'1000','个','标准',2)",
+                { QStringLiteral("G%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("商品%1").arg(26 - i) });
         }
     }
     void setting(const char* column, const QString& value) { s().settings.values.insert(QLatin1String(column), value); }
@@ -37,7 +40,7 @@ protected:
     {
         for (int i = 1; i <= n; ++i)
             db().exec("insert into qmv_jhsp (gl_djh,g_sn,jh_sl,jh_dj,jh_je) values (?,?,1,2,2)",
-                      {number, QStringLiteral("G%1").arg(i, 2, 10, QLatin1Char('0'))});
+                { number, QStringLiteral("G%1").arg(i, 2, 10, QLatin1Char('0')) });
     }
     QStringList column(const kav::SqlQuery& q, const char* col)
     {
@@ -49,11 +52,11 @@ protected:
     }
     int logRows(const QString& text)
     {
-        return db().value("select count(*) from qmv_log where log_note=?", {text}).toInt();
+        return db().value("select count(*) from qmv_log where log_note=?", { text }).toInt();
     }
     void customerBalance(double b)
     {
-        db().exec("insert into qmv_ysyfk (k_type,k_ghskh,k_rq,k_ljje) values ('kh','100001','2024-01-01',?)", {b});
+        db().exec("insert into qmv_ysyfk (k_type,k_ghskh,k_rq,k_ljje) values ('kh','100001','2024-01-01',?)", { b });
     }
 
     kav::Session& s() { return prog.session(); }
@@ -63,40 +66,41 @@ protected:
 
 TEST_F(PrintBindingTest, PurchaseReceiptHeaderAsPlainData)
 {
-    db().exec("insert into qmv_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_yhje,j_note,a_name,gl_djh2,j_yf,j_bzf,"
-              "j_fpno,j_status,j_checker,j_chkrq,j_jsfs,j_kmmc) values ('CJ24050610001','100001','100001','100001',"
-              "'2024-05-06 09:30',4062.5,1000,12.5,'加急','admin','S-9',5,0,'FP1',1,'admin','2024-05-06',1,'现金')");
+    db().exec(
+        "insert into qmv_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_yhje,j_note,a_name,gl_djh2,j_yf,j_bzf,"
+        "j_fpno,j_status,j_checker,j_chkrq,j_jsfs,j_kmmc) values ('CJ24050610001','100001','100001','100001',"
+        "'2024-05-06 09:30',4062.5,1000,12.5,'加急','admin','S-9',5,0,'FP1',1,'admin','2024-05-06',1,'现金')");
     db().exec("insert into qmv_ysyfk (k_type,k_ghskh,k_rq,k_ljje) values ('ghs','100001','2024-05-06',3062.5)");
     const ReportVariables v = kav::setPrinDjHead(s(), QStringLiteral("CJ24050610001"), QStringLiteral("cgjh"));
     EXPECT_TRUE(v.replaceAll);
     const std::pair<const char*, const char*> expected[] = {
-        {"comName", "示例商贸"},
-        {"comLxr", "王五"},
-        {"comNote", "备注"},
-        {"ckName", "主仓库"},
-        {"jhDate", "2024-05-06 09:30"},
-        {"uName", "默认员工"},
-        {"Kmmc", "现金"},
-        {"Note", "加急"},
-        {"gldjh2", "S-9"},
-        {"yunfei", "5"},
-        {"baozfei", "0"},
-        {"fpno", "FP1"},
-        {"checker", "admin"},
-        {"chkrq", "2024-05-06"},
-        {"xxyh", "12.5"},
-        {"xxyf", "4062.5"},
-        {"xxsf", "1000"},
-        {"aName", "admin"},
-        {"ghsName", "O'Neil \"华东\" [总部]"},
-        {"ghsLxr", "张三"},
-        {"ghsTele", "138"},
-        {"ghsAddress", "上海"},
-        {"yf", "肆仟零陆拾贰元伍角"},
-        {"sf", "壹仟元整"},
+        { "comName", "示例商贸" },
+        { "comLxr", "王五" },
+        { "comNote", "备注" },
+        { "ckName", "主仓库" },
+        { "jhDate", "2024-05-06 09:30" },
+        { "uName", "默认员工" },
+        { "Kmmc", "现金" },
+        { "Note", "加急" },
+        { "gldjh2", "S-9" },
+        { "yunfei", "5" },
+        { "baozfei", "0" },
+        { "fpno", "FP1" },
+        { "checker", "admin" },
+        { "chkrq", "2024-05-06" },
+        { "xxyh", "12.5" },
+        { "xxyf", "4062.5" },
+        { "xxsf", "1000" },
+        { "aName", "admin" },
+        { "ghsName", "O'Neil \"华东\" [总部]" },
+        { "ghsLxr", "张三" },
+        { "ghsTele", "138" },
+        { "ghsAddress", "上海" },
+        { "yf", "肆仟零陆拾贰元伍角" },
+        { "sf", "壹仟元整" },
         // Approved on account: the balance 3062.5 already holds due - paid.
-        {"khqk", "0"},
-        {"ljqkje", "3062.5"},
+        { "khqk", "0" },
+        { "ljqkje", "3062.5" },
     };
     for (const auto& [name, value] : expected)
         EXPECT_EQ(v.value(QLatin1String(name)), QString::fromUtf8(value)) << name;
@@ -110,13 +114,14 @@ TEST_F(PrintBindingTest, BalanceBeforeAndAfterFollowStatusAndSettlement)
         const char* khqk;
         const char* ljqkje;
     };
-    const Case cases[] = {{1, 1, "200", "270"}, {0, 1, "270", "340"}, {1, 0, "270", "270"}, {0, 0, "270", "270"}};
+    const Case cases[]
+        = { { 1, 1, "200", "270" }, { 0, 1, "270", "340" }, { 1, 0, "270", "270" }, { 0, 0, "270", "270" } };
     customerBalance(270);
     for (const Case& c : cases) {
         db().exec("delete from qmv_lsxsd");
         db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_yfje,ls_sfje,ls_status,ls_jsfs) values "
                   "('XS1','100001','100001','100001',100,30,?,?)",
-                  {c.status, c.jsfs});
+            { c.status, c.jsfs });
         const ReportVariables v = kav::setPrinDjHead(s(), QStringLiteral("XS1"), QStringLiteral("spxs"));
         EXPECT_EQ(v.value("khqk"), QLatin1String(c.khqk)) << c.status << c.jsfs;
         EXPECT_EQ(v.value("ljqkje"), QLatin1String(c.ljqkje)) << c.status << c.jsfs;
@@ -163,7 +168,7 @@ TEST_F(PrintBindingTest, StockKindsAddToTheTemplatesVariables)
     EXPECT_FALSE(v.replaceAll);
     EXPECT_EQ(v.value("ckOut"), QStringLiteral("主仓库"));
     EXPECT_EQ(v.value("ckIn"), QStringLiteral("二号仓"));
-    EXPECT_EQ(v.value("yf"), QStringLiteral("玖元整"));  // 4.5 at the preset price 2
+    EXPECT_EQ(v.value("yf"), QStringLiteral("玖元整")); // 4.5 at the preset price 2
 
     db().exec("insert into qmv_bsd (gl_djh,ck_sn,u_sn,bs_bsrq,bs_note,a_name) values "
               "('BS1','100001','100001','2024-02-02','破损','admin')");
@@ -171,9 +176,10 @@ TEST_F(PrintBindingTest, StockKindsAddToTheTemplatesVariables)
     EXPECT_EQ(v.value("title"), QStringLiteral("商品报损单"));
     EXPECT_EQ(v.value("dNote"), QStringLiteral("破损"));
     EXPECT_EQ(kav::setPrinDjHead(s(), QStringLiteral("BY1"), QStringLiteral("spby")).value("title"),
-              QStringLiteral("商品报溢单"));
+        QStringLiteral("商品报溢单"));
 
-    db().exec("insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq) values ('SC1','100001','100001','100001','2024-03-01')");
+    db().exec(
+        "insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq) values ('SC1','100001','100001','100001','2024-03-01')");
     v = kav::setPrinDjHead(s(), QStringLiteral("SC1"), QStringLiteral("SC"));
     EXPECT_EQ(v.value("deName"), QStringLiteral("默认部门"));
     EXPECT_TRUE(v.contains("comTele"));
@@ -183,10 +189,10 @@ TEST_F(PrintBindingTest, StockKindsAddToTheTemplatesVariables)
 
 TEST_F(PrintBindingTest, LoanOrReturnByNumber)
 {
-    EXPECT_EQ(kav::setPrinDjHead(s(), QStringLiteral("JH1"), QStringLiteral("khjh")).value("djName"),
-              QStringLiteral("借货"));
-    EXPECT_EQ(kav::setPrinDjHead(s(), QStringLiteral("HH1"), QStringLiteral("khjh")).value("djName"),
-              QStringLiteral("还货"));
+    EXPECT_EQ(
+        kav::setPrinDjHead(s(), QStringLiteral("JH1"), QStringLiteral("khjh")).value("djName"), QStringLiteral("借货"));
+    EXPECT_EQ(
+        kav::setPrinDjHead(s(), QStringLiteral("HH1"), QStringLiteral("khjh")).value("djName"), QStringLiteral("还货"));
 }
 
 TEST_F(PrintBindingTest, EveryHeaderKindRunsAndAMissingDocumentGivesEmptyValues)
@@ -195,11 +201,12 @@ TEST_F(PrintBindingTest, EveryHeaderKindRunsAndAMissingDocumentGivesEmptyValues)
         const ReportVariables v = kav::setPrinDjHead(s(), QStringLiteral("NONE"), kind);
         EXPECT_EQ(v.value("comName"), QStringLiteral("示例商贸")) << kind.toStdString();
         for (const auto& [name, value] : v.values) {
-            if (name.startsWith(QLatin1String("com")) || name == QLatin1String("title") ||
-                name == QLatin1String("djName") || name == QLatin1String("yf2"))
+            if (name.startsWith(QLatin1String("com")) || name == QLatin1String("title")
+                || name == QLatin1String("djName") || name == QLatin1String("yf2"))
                 continue;
             const bool balance = name == QLatin1String("khqk") || name == QLatin1String("ljqkje");
-            EXPECT_EQ(value, balance ? QStringLiteral("0") : QString()) << kind.toStdString() << " " << name.toStdString();
+            EXPECT_EQ(value, balance ? QStringLiteral("0") : QString())
+                << kind.toStdString() << " " << name.toStdString();
         }
     }
     EXPECT_THROW(kav::setPrinDjHead(s(), QStringLiteral("X"), QStringLiteral("nope")), std::invalid_argument);
@@ -214,7 +221,12 @@ TEST_F(PrintBindingTest, PurchaseLinesArePaddedToTheNextFullPage)
         int blanks;
     };
     const Case cases[] = {
-        {7, "10", 10, 3}, {10, "10", 10, 0}, {20, "10", 20, 0}, {0, "10", 0, 0}, {7, "-5", 7, 0}, {7, "0", 7, 0},
+        { 7, "10", 10, 3 },
+        { 10, "10", 10, 0 },
+        { 20, "10", 20, 0 },
+        { 0, "10", 0, 0 },
+        { 7, "-5", 7, 0 },
+        { 7, "0", 7, 0 },
     };
     for (const Case& c : cases) {
         db().exec("delete from qmv_jhsp");
@@ -225,6 +237,7 @@ TEST_F(PrintBindingTest, PurchaseLinesArePaddedToTheNextFullPage)
         const QStringList codes = column(q, "g_sn");
         EXPECT_EQ(codes.size(), c.rows) << c.lines << "/" << c.pageSize;
         EXPECT_EQ(codes.count(QString()), c.blanks) << c.lines << "/" << c.pageSize;
+        EXPECT_EQ(column(q, "gl_djh").count(QStringLiteral("CJ1")), c.rows) << c.lines << "/" << c.pageSize;
         // Blank rows come last in entry order.
         if (c.blanks > 0) {
             EXPECT_EQ(codes.mid(c.rows - c.blanks), QStringList(c.blanks, QString()));
@@ -247,8 +260,11 @@ TEST_F(PrintBindingTest, PrintOrderFollowsTheSetting)
         const char* codes;
     };
     const Case cases[] = {
-        {"0", "0", "G03,G02,G01"}, {"1", "0", "G01,G02,G03"}, {"2", "0", "G03,G02,G01"},
-        {"0", "4", "G03,G02,G01,"}, {"1", "4", ",G01,G02,G03"},
+        { "0", "0", "G03,G02,G01" },
+        { "1", "0", "G01,G02,G03" },
+        { "2", "0", "G03,G02,G01" },
+        { "0", "4", "G03,G02,G01," },
+        { "1", "4", ",G01,G02,G03" },
     };
     for (const Case& c : cases) {
         setting("cs_dysx", QLatin1String(c.order));
@@ -284,11 +300,24 @@ TEST_F(PrintBindingTest, PaddingRowsAreTheOperatorsOwn)
 TEST_F(PrintBindingTest, EveryLineKindRunsAndLogsOnePrint)
 {
     const std::pair<const char*, const char*> logs[] = {
-        {"CJ", "打印采购进货单"}, {"CT", "打印采购退货单"}, {"XS", "打印商品销售单"}, {"XT", "打印销售退货单"},
-        {"XH", "打印商品换货单"}, {"CD", "打印采购订单"},   {"XD", "打印销售订单"},   {"DB", "打印库存调拨单"},
-        {"BS", "打印商品报损单"}, {"BY", "打印商品报溢单"}, {"CF", "打印商品拆分单"}, {"KB", "打印商品捆绑单"},
-        {"PD", "打印库存盘点单"}, {"khjh", "打印客户借货单"}, {"SC", "打印生产入库单"}, {"ST", "打印生产退回单"},
-        {"LY", "打印部门领用单"}, {"LT", "打印部门退回单"},
+        { "CJ", "打印采购进货单" },
+        { "CT", "打印采购退货单" },
+        { "XS", "打印商品销售单" },
+        { "XT", "打印销售退货单" },
+        { "XH", "打印商品换货单" },
+        { "CD", "打印采购订单" },
+        { "XD", "打印销售订单" },
+        { "DB", "打印库存调拨单" },
+        { "BS", "打印商品报损单" },
+        { "BY", "打印商品报溢单" },
+        { "CF", "打印商品拆分单" },
+        { "KB", "打印商品捆绑单" },
+        { "PD", "打印库存盘点单" },
+        { "khjh", "打印客户借货单" },
+        { "SC", "打印生产入库单" },
+        { "ST", "打印生产退回单" },
+        { "LY", "打印部门领用单" },
+        { "LT", "打印部门退回单" },
     };
     ASSERT_EQ(std::size(logs), size_t(kav::prinSpKinds().size()));
     setting("cs_cs005", QStringLiteral("10"));
@@ -308,10 +337,10 @@ TEST_F(PrintBindingTest, LossAndStocktakeLinesUseTheirCommonNames)
     const kav::Rows r = db().rows(q.sql, q.params);
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.text(0, "sl") + "/" + r.text(0, "dj") + "/" + r.text(0, "zje") + "/" + r.text(0, "dnote"),
-              QStringLiteral("2/3/6/多出"));
+        QStringLiteral("2/3/6/多出"));
     db().exec("insert into qmv_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl) values ('PD1','G01',5,7),('PD1','G02',4,1)");
     q = kav::getPrinSpSql(s(), QStringLiteral("PD1"), QStringLiteral("PD"));
     EXPECT_EQ(column(q, "cysl").join(QLatin1Char(',')), QStringLiteral("3,-2"));
 }
 
-}  // namespace
+} // namespace

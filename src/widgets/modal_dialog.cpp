@@ -1,0 +1,110 @@
+#include "widgets/modal_dialog.h"
+
+#include "core/session.h"
+#include "widgets/data_grid.h"
+#include "widgets/qt_prompt.h"
+#include "widgets/search_text_validator.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace kav {
+
+ModalDialog::ModalDialog(Session& session, QWidget* parent, Prompt* prompt)
+    : QDialog(parent)
+    , session_(session)
+    , prompt_(prompt)
+{
+    if (!prompt_) {
+        ownPrompt_ = std::make_unique<QtPrompt>(this);
+        prompt_ = ownPrompt_.get();
+    }
+    QFont f = font();
+    f.setPointSize(session.settings.formFontSize);
+    setFont(f);
+}
+
+ModalDialog::~ModalDialog() = default;
+
+void ModalDialog::refuseSearchChars(QLineEdit* edit)
+{
+    edit->setValidator(new SearchTextValidator(edit));
+}
+
+void ModalDialog::keepCurrentRow(DataGrid* grid)
+{
+    QObject::connect(grid, &DataGrid::reloaded, grid, [grid] {
+        if (grid->currentRow() < 0 && grid->rowCount() > 0)
+            grid->setCurrentRow(0);
+    });
+}
+
+QLineEdit* ModalDialog::lineEdit(int maxLength)
+{
+    auto* e = new QLineEdit;
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QLabel* ModalDialog::label(const QString& text, QWidget* parent)
+{
+    return new QLabel(text, parent);
+}
+
+QHBoxLayout* ModalDialog::buttonRow(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : buttons) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    return row;
+}
+
+QPushButton* ModalDialog::button(const QString& text, std::function<void()> onClick)
+{
+    auto* b = new QPushButton(text, this);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, std::move(onClick));
+    return b;
+}
+
+void ModalDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    FormActivate();
+}
+
+void ModalDialog::keyPressEvent(QKeyEvent* e)
+{
+    if (extraKey(e))
+        return;
+    switch (e->key()) {
+    case Qt::Key_F5:
+        saveKey();
+        return;
+    case Qt::Key_Escape:
+        escapeKey();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        QWidget* w = focusWidget();
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
+            break;
+        focusNextChild();
+        return;
+    }
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace kav
