@@ -201,7 +201,11 @@ DocKind makeKind()
     k.barcodeNotFound = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
     k.pendingTotals = pendingTotals;
     k.pendingExtraSelect = QStringLiteral("a.j_yfje-a.j_sfje-a.j_yhje as wfje");
-    k.docViewExtraSelect = QStringLiteral("a.j_yfje-a.j_sfje-a.j_yhje-a.j_hkje as wfje,'采购进货' as gtype");
+    // The list templates read the document view under these names.
+    k.docViewExtraSelect = QStringLiteral(
+        "a.j_yfje-a.j_sfje-a.j_yhje-a.j_hkje as wfje,'采购进货' as gtype,a.gl_djh as djh,a.j_jhrq as rq,"
+        "a.j_yfje as yfje,a.j_sfje as sfje,a.j_hkje as hkje,a.j_yhje as yhje,a.j_checker as checker,"
+        "a.j_chkrq as chkrq,a.j_note as dnote,'1' as dsort");
     k.printHeadKind = QStringLiteral("cgjh");
     k.documentTemplate = [](const Session& s) {
         return s.settings.reportFiles.cgjh.isEmpty() ? QStringLiteral("cgjh.fr3") : s.settings.reportFiles.cgjh;

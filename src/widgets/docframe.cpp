@@ -352,6 +352,10 @@ void DocFrameForm::buildPendingTab()
     btnAdd = new QPushButton(QStringLiteral("新增商品"), cxTab2);
     btnTab2Modi = new QPushButton(QStringLiteral("修改商品"), cxTab2);
     btnDele = new QPushButton(QStringLiteral("删除商品"), cxTab2);
+    linkMx = new QPushButton(QStringLiteral("查看序列号"), cxTab2);
+    linkMx->setFlat(true);
+    linkMx->setStyleSheet(QStringLiteral("color:#1f3f8f;text-decoration:underline"));
+    linesBar->addWidget(linkMx);
     linesBar->addWidget(btnAdd);
     linesBar->addWidget(btnTab2Modi);
     linesBar->addWidget(btnDele);
@@ -378,6 +382,7 @@ void DocFrameForm::buildPendingTab()
     connect(btnAdd, &QPushButton::clicked, this, &DocFrameForm::btnAddClick);
     connect(btnTab2Modi, &QPushButton::clicked, this, &DocFrameForm::btnTab2ModiClick);
     connect(btnDele, &QPushButton::clicked, this, &DocFrameForm::btnDeleClick);
+    connect(linkMx, &QPushButton::clicked, this, [this] { showSerials(cxGrid3View); });
 
     cxGrid2View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid2View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -497,7 +502,13 @@ void DocFrameForm::buildQueryTab()
     v->addWidget(cxGrid31View, 3);
     v->addWidget(cxGrid33View, 3);
     v->addWidget(cxGrid5View, 5);
-    v->addWidget(khmsg);
+    auto* detailBar = new QHBoxLayout;
+    detailBar->addWidget(khmsg, 1);
+    linkMx3 = new QPushButton(QStringLiteral("查看序列号"), cxTab3);
+    linkMx3->setFlat(true);
+    linkMx3->setStyleSheet(QStringLiteral("color:#1f3f8f;text-decoration:underline"));
+    detailBar->addWidget(linkMx3);
+    v->addLayout(detailBar);
     v->addWidget(cxGrid32View, 2);
     v->addWidget(cxGrid34View, 2);
     cxPage->addTab(cxTab3, captions_.queryTab);
@@ -513,6 +524,8 @@ void DocFrameForm::buildQueryTab()
     connect(cxGrid31View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
     connect(cxGrid5View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
     connect(btn_Chakan3, &QPushButton::clicked, this, &DocFrameForm::btn_Chakan3Click);
+    connect(linkMx3, &QPushButton::clicked, this,
+            [this] { showSerials(view() == View::Summary ? cxGrid34View : cxGrid32View); });
     connect(btn_Prin3, &QPushButton::clicked, this, &DocFrameForm::btn_Prin3Click);
     connect(btn_Export3, &QPushButton::clicked, this, &DocFrameForm::btn_Export3Click);
     connect(btn_UnChk, &QPushButton::clicked, this, &DocFrameForm::btn_UnChkClick);
@@ -919,11 +932,12 @@ void DocFrameForm::previewSaved(const QString& number)
     if (number.isEmpty() || !chooseTemplate())
         return;
     report_ = std::make_unique<Report>();
-    if (!loadTemplate(*report_, kind_.documentTemplate(s_)))
+    try {
+        bindSaved(*report_, number);
+    } catch (const std::exception& e) {
+        prompt_.warn(QString::fromUtf8(e.what()));
         return;
-    const SqlQuery q = getPrinSpSql(s_, number, kind_.code);
-    report_->setDataSet(Report::kLineDataSet, s_.db().rows(q.sql, q.params));
-    report_->applyVariables(setPrinDjHead(s_, number, kind_.printHeadKind));
+    }
     showReport(*report_);
 }
 
@@ -1123,15 +1137,10 @@ void DocFrameForm::btn_LxdyClick()
     if (!prompt_.ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?")))
         return;
     const Rows all = cxGrid2View->model()->allRows();
-    Report rep;
-    if (!loadTemplate(rep, kind_.documentTemplate(s_)))
-        return;
     for (int i = 0; i < all.size(); ++i) {
-        const QString n = all.text(i, QStringLiteral("gl_djh"));
-        const SqlQuery q = getPrinSpSql(s_, n, kind_.code);
-        rep.setDataSet(Report::kLineDataSet, s_.db().rows(q.sql, q.params));
-        rep.applyVariables(setPrinDjHead(s_, n, kind_.printHeadKind));
         try {
+            Report rep;
+            bindSaved(rep, all.text(i, QStringLiteral("gl_djh")));
             rep.print(this, false);
         } catch (const std::exception& e) {
             prompt_.warn(QString::fromUtf8(e.what()));
@@ -1196,6 +1205,19 @@ void DocFrameForm::btnDeleClick()
     btnSearch2Click();
 }
 
+void DocFrameForm::showSerials(DataGrid* grid)
+{
+    if (grid->rowCount() == 0)
+        return;
+    s_.dlg.callerMode = grid->currentText(QStringLiteral("g_xlh"));
+    s_.dlg.seleSn = grid->currentText(QStringLiteral("g_sn"));
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_Ckxlh"), s_, this));
+    if (d)
+        d->exec();
+    s_.dlg.callerMode.clear();
+    s_.dlg.seleSn.clear();
+}
+
 // --------------------------------------------------------------- query tab
 
 DocFrameForm::View DocFrameForm::view() const
@@ -1216,6 +1238,7 @@ void DocFrameForm::setQueryView(View v)
     cxGrid34View->setVisible(sum);
     cxGrid5View->setVisible(det);
     khmsg->setVisible(!det);
+    linkMx3->setVisible(!det);
     lKey3->setText(docs ? QStringLiteral("单据编号或备注：") : QStringLiteral("商品名称或编码："));
     if (cxPage->currentIndex() == 2)
         btnSearch1Click();

@@ -129,6 +129,7 @@ public:
     QPushButton* btnAdd = nullptr;
     QPushButton* btnTab2Modi = nullptr;
     QPushButton* btnDele = nullptr;
+    QPushButton* linkMx = nullptr;
 
     // Query tab.
     QDateEdit* tdate11 = nullptr;
@@ -147,6 +148,7 @@ public:
     DataGrid* cxGrid34View = nullptr;
     DataGrid* cxGrid5View = nullptr;
     QLabel* khmsg = nullptr;
+    QPushButton* linkMx3 = nullptr;
     QPushButton* btn_Chakan3 = nullptr;
     QPushButton* btn_Prin3 = nullptr;
     QPushButton* btn_Export3 = nullptr;
@@ -177,6 +179,8 @@ public:
     void btnAddClick();
     void btnTab2ModiClick();
     void btnDeleClick();
+    // "查看序列号" of a line of the pending document or of a ledger row.
+    void showSerials(DataGrid* grid);
     void btn_Chakan3Click();
     void btn_Prin3Click();
     void btn_Export3Click();
@@ -227,6 +231,9 @@ protected:
     virtual ReportVariables draftVariables() const = 0;
     // The template-variant choice before a document print; false to stop.
     virtual bool chooseTemplate() { return true; }
+    // Loads the template, lines and header of a saved document into `report`
+    // (the print binding of the posting dialogs); throws on a bad template.
+    virtual void bindSaved(Report& report, const QString& number) = 0;
     // The kind's date-change dialog of a pending document.
     virtual void openDateChange(const QString&) {}
     // Whether the kit-materials button exists for the kind, the picker's

@@ -7,6 +7,7 @@
 #include "core/rights.h"
 #include "core/session.h"
 #include "masterdata/forms/ghsgl_add.h"
+#include "posting/forms/document_print.h"
 #include "purchase/cgjh.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
@@ -552,6 +553,11 @@ bool TF_Cgjh::chooseTemplate()
         d->exec();
     s_.dlg.prinSeleKind.clear();
     return true;
+}
+
+void TF_Cgjh::bindSaved(Report& report, const QString& number)
+{
+    bindStoredDocument(report, s_, { number, kind().printHeadKind, kind().code, {} });
 }
 
 void TF_Cgjh::openDateChange(const QString& number)

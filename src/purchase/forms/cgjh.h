@@ -78,6 +78,7 @@ protected:
     bool openLineEditor(const LineEditorTarget& target) override;
     ReportVariables draftVariables() const override;
     bool chooseTemplate() override;
+    void bindSaved(Report& report, const QString& number) override;
     void openDateChange(const QString& number) override;
     bool hasKitMaterials() const override { return true; }
     QString kitPickerMode() const override { return QStringLiteral("spxs"); }
