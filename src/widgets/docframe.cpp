@@ -154,6 +154,12 @@ void DocFrameForm::buildEntryTab()
     tsn2 = new QLineEdit(cxTab1);
     tsn2->setMaxLength(16);
     LSN2 = new QLabel(QStringLiteral("原始单号："), cxTab1);
+    btnUser = new QToolButton(cxTab1);
+    btnUser->setText(QStringLiteral("…"));
+    btnUser->setToolTip(QStringLiteral("选择经办人"));
+    btnDjbz = new QToolButton(cxTab1);
+    btnDjbz->setText(QStringLiteral("…"));
+    btnDjbz->setToolTip(QStringLiteral("常用备注"));
 
     auto* header = new QGridLayout;
     buildEntryHeader(header);
@@ -174,8 +180,19 @@ void DocFrameForm::buildEntryTab()
     prinMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { printDraft(true); });
     btnPrin->setMenu(prinMenu);
     btnImportCl = new QPushButton(QStringLiteral("材料套料入库"), btns);
+    btnImportExport = new QToolButton(btns);
+    btnImportExport->setText(QStringLiteral("导入、导出"));
+    btnImportExport->setPopupMode(QToolButton::InstantPopup);
+    auto* ieMenu = new QMenu(btnImportExport);
+    if (!captions_.importCaption.isEmpty())
+        ieMenu->addAction(captions_.importCaption, this, &DocFrameForm::importLines);
+    if (!captions_.exportCaption.isEmpty())
+        ieMenu->addAction(captions_.exportCaption, this, &DocFrameForm::exportLines);
+    btnImportExport->setMenu(ieMenu);
+    btnImportExport->setVisible(!ieMenu->isEmpty());
     for (QWidget* w : { static_cast<QWidget*>(btnAddOld), static_cast<QWidget*>(btnAddNew),
-                        static_cast<QWidget*>(btnModi), static_cast<QWidget*>(btnDel), static_cast<QWidget*>(btnPrin),
+                        static_cast<QWidget*>(btnImportExport), static_cast<QWidget*>(btnModi),
+                        static_cast<QWidget*>(btnDel), static_cast<QWidget*>(btnPrin),
                         static_cast<QWidget*>(btnImportCl) })
         bl->addWidget(w);
     bl->addStretch();
@@ -229,6 +246,8 @@ void DocFrameForm::buildEntryTab()
     connect(btnModi, &QPushButton::clicked, this, &DocFrameForm::btnModiClick);
     connect(btnDel, &QPushButton::clicked, this, &DocFrameForm::btnDelClick);
     connect(btnImportCl, &QPushButton::clicked, this, &DocFrameForm::btnImportClClick);
+    connect(btnUser, &QToolButton::clicked, this, &DocFrameForm::btnUserClick);
+    connect(btnDjbz, &QToolButton::clicked, this, &DocFrameForm::btnDjbzClick);
     connect(btnOK, &QPushButton::clicked, this, &DocFrameForm::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &DocFrameForm::reject);
     connect(dateCg, &QDateEdit::dateChanged, this, [this] {
@@ -637,7 +656,7 @@ void DocFrameForm::applyRights()
     const bool entry = right(kind_.rightEntry);
     for (QWidget* w : { static_cast<QWidget*>(btnAddOld), static_cast<QWidget*>(btnAddNew),
                         static_cast<QWidget*>(btnModi), static_cast<QWidget*>(btnDel), static_cast<QWidget*>(btnPrin),
-                        static_cast<QWidget*>(btnImportCl) })
+                        static_cast<QWidget*>(btnImportCl), static_cast<QWidget*>(btnImportExport) })
         w->setEnabled(entry);
     btnAddNew->setVisible(hasRight(s_, QStringLiteral("qtcz"), 1) && entry);
     btn_Check->setEnabled(right(kind_.rightApprove));
@@ -879,6 +898,43 @@ void DocFrameForm::btnImportClClick()
     tnote->setText(kitRemark(kept->gname->text(), kits));
     openGridViewData(djh());
     updateBottomJe();
+}
+
+void DocFrameForm::btnUserClick()
+{
+    // The handler dialog refills this window's comUser itself.
+    s_.dlg.callerForm = captions_.callerForm;
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_User2"), s_, this));
+    if (d)
+        d->exec();
+    s_.dlg.callerForm.clear();
+}
+
+void DocFrameForm::btnDjbzClick()
+{
+    // The remark presets write the chosen text into this window's tnote.
+    s_.dlg.callerForm = captions_.callerForm;
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_Djbz"), s_, this));
+    if (d)
+        d->exec();
+    s_.dlg.callerForm.clear();
+}
+
+void DocFrameForm::importLines()
+{
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(captions_.importForm, s_, this));
+    if (!d) {
+        prompt_.info(QStringLiteral("此功能尚未提供"));
+        return;
+    }
+    d->exec();
+    openGridViewData(djh());
+    updateBottomJe();
+}
+
+void DocFrameForm::exportLines()
+{
+    exportGridDialog(*gridLines, prompt_, this, WorkbookKinds::XlsOnly);
 }
 
 bool DocFrameForm::loadTemplate(Report& report, const QString& file)

@@ -50,6 +50,10 @@ public:
         QString entryTab, pendingTab, queryTab;
         QString partyLabel;             // "供货商："
         QStringList pendingNotes;       // the explanation beside the pending buttons
+        QString importCaption;          // "从Excel导入采购进货单(&E)"; empty: no import
+        QString exportCaption;          // "导出采购进货单到Excel(&X)"; empty: no export
+        QString importForm;             // the import window's class name
+        QString callerForm;             // who the handler and remark dialogs write to ("jh")
     };
 
     DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,
@@ -101,6 +105,9 @@ public:
     QPushButton* btnDel = nullptr;
     QToolButton* btnPrin = nullptr;
     QPushButton* btnImportCl = nullptr;
+    QToolButton* btnImportExport = nullptr;  // "导入、导出"
+    QToolButton* btnUser = nullptr;          // handler choice beside comUser
+    QToolButton* btnDjbz = nullptr;          // remark presets beside tnote
     QPushButton* btnOK = nullptr;
     QPushButton* btnExit = nullptr;
     DataGrid* gridLines = nullptr;
@@ -167,6 +174,10 @@ public:
     void btnDelClick();
     void tSptmKeyDown();
     void btnImportClClick();
+    void btnUserClick();
+    void btnDjbzClick();
+    void importLines();
+    void exportLines();
     void printDraft(bool preview);
     void btn_CheckClick();
     void approveSelectedClick();

@@ -46,6 +46,10 @@ DocFrameForm::Captions captions()
     c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，"),
                        QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
                        QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
+    c.importCaption = QStringLiteral("从Excel导入采购进货单(&E)");
+    c.exportCaption = QStringLiteral("导出采购进货单到Excel(&X)");
+    c.importForm = QStringLiteral("TF_Cgjh_Import");
+    c.callerForm = QStringLiteral("jh");
     return c;
 }
 
@@ -164,9 +168,15 @@ void TF_Cgjh::buildEntryBottom(QGridLayout* g)
     g->addWidget(tsfje, 0, 3);
     g->addWidget(comJsfs, 0, 4);
     g->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 0, 5);
-    g->addWidget(comUser, 0, 6);
+    auto* handler = new QHBoxLayout;
+    handler->addWidget(comUser, 1);
+    handler->addWidget(btnUser);
+    g->addLayout(handler, 0, 6);
     g->addWidget(new QLabel(QStringLiteral("备         注："), cxTab1), 1, 0);
-    g->addWidget(tnote, 1, 1, 1, 4);
+    auto* note = new QHBoxLayout;
+    note->addWidget(tnote, 1);
+    note->addWidget(btnDjbz);
+    g->addLayout(note, 1, 1, 1, 4);
     lfpno = new QLabel(QStringLiteral("发票号："), cxTab1);
     g->addWidget(lfpno, 1, 5);
     g->addWidget(tfpno, 1, 6);
