@@ -12,7 +12,7 @@ namespace {
 
 QString shippedReportDir()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../resources/program/report"));
+    return QDir(QStringLiteral(KAV_SOURCE_DIR)).filePath(QStringLiteral("resources/program/report"));
 }
 
 QString pdfText(const QString& path)

@@ -93,7 +93,7 @@ ReportTemplate everything()
 
 QString shippedReportDir()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../resources/program/report"));
+    return QDir(QStringLiteral(KAV_SOURCE_DIR)).filePath(QStringLiteral("resources/program/report"));
 }
 
 TEST(ReportTemplate, EveryAttributeSurvivesSaveAndLoad)

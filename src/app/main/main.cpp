@@ -1,6 +1,7 @@
 #include "app/kav_application.h"
 #include "app/loading.h"
 #include "app/main_form.h"
+#include "app/register_forms.h"
 #include "core/db/db.h"
 #include "core/session.h"
 #include "platform/instance_guard.h"
@@ -22,13 +23,20 @@ int main(int argc, char** argv)
         splash.exec();
     }
 
+    kav::registerForms();
     kav::Session session(programDir);
     kav::TF_MainForm mainForm(session);
     try {
         session.dm().create();
-    } catch (const kav::DbError& e) {
-        kav::KavApplication::handleException(e.message());
+        // Closing the first login ends the program.
+        if (!mainForm.FormShow())
+            return 0;
+        mainForm.FormActivate();
+    } catch (const std::exception& e) {
+        const auto* dbe = dynamic_cast<const kav::DbError*>(&e);
+        kav::KavApplication::handleException(dbe ? dbe->message() : QString::fromUtf8(e.what()));
+        return 1;
     }
-    mainForm.show();
+    mainForm.showMaximized();
     return app.exec();
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace kav {
+
+class Session;
+
+// Copies of the open account set into the backup folder, named after the
+// account set and the time, and the removal of copies older than the days
+// to keep.
+class BackupService {
+public:
+    explicit BackupService(Session& session) : session_(session) {}
+
+    // Backs the account set up; returns the file written, or "" when nothing
+    // was (folder refused, no folder set, copy failed).
+    QString backupDatabase(const QDateTime& now = QDateTime::currentDateTime());
+    // Deletes *.DAT files of `folder` older than back_days days (0 keeps all).
+    void deleteBackupFiles(const QString& folder, const QDate& today = QDate::currentDate());
+
+    // "<account-set name>yy_MM_dd_HH_mm_ss.DAT"
+    static QString backupFileName(const QString& ztName, const QDateTime& at);
+
+private:
+    Session& session_;
+};
+
+}  // namespace kav

@@ -1,0 +1,86 @@
+#include "app/login_logic.h"
+
+#include "core/operation_log.h"
+#include "core/password.h"
+#include "core/prompt.h"
+#include "core/schema/schema_ops.h"
+#include "core/session.h"
+#include "core/system_settings.h"
+#include "posting/member_gifts.h"
+
+namespace kav {
+
+QList<AccountSetItem> LoginLogic::loadAccountSets()
+{
+    DataModule& dm = session_.dm();
+    dm.connectZtDb();
+    QList<AccountSetItem> out;
+    const Rows r = dm.connZt().rows(
+        QStringLiteral("select zt_name, zt_dbname from qmv_xtzt where zt_forbid=0 order by zt_default desc, zt_sn"));
+    for (int i = 0; i < r.size(); ++i)
+        out.append({r.text(i, "zt_name"), r.text(i, "zt_dbname")});
+    dm.closeZtDb();
+    return out;
+}
+
+QList<OperatorItem> LoginLogic::setAdminValue(const AccountSetItem& zt)
+{
+    session_.dm().connectDb(zt.dbname);
+    Db& db = session_.db();
+    Rows r;
+    try {
+        r = db.rows(QStringLiteral("select a_name, a_sn from qmv_admin where a_jyt=0 order by id"));
+    } catch (const DbError& e) {
+        if (!e.isMissingObject())
+            throw;
+        // An older account set without the disabled flag offers every operator.
+        r = db.rows(QStringLiteral("select a_name, a_sn from qmv_admin order by id"));
+    }
+    QList<OperatorItem> out;
+    for (int i = 0; i < r.size(); ++i)
+        out.append({r.text(i, "a_name"), r.text(i, "a_sn")});
+    return out;
+}
+
+QString LoginLogic::passwordHint(const QString& operatorName)
+{
+    const QString stored =
+        session_.db().value(QStringLiteral("select a_pwd from qmv_admin where a_name=?"), {operatorName});
+    return stored.isEmpty() ? kEmptyPasswordHint : QString();
+}
+
+bool LoginLogic::login(const QString& operatorName, const QString& typedPassword, const AccountSetItem& zt)
+{
+    Db& db = session_.db();
+    const Rows r = db.rows(QStringLiteral("select a_name, a_sn, r_sn, a_pwd from qmv_admin where a_name=?"),
+                           {operatorName});
+    int match = -1;
+    for (int i = 0; i < r.size() && match < 0; ++i)
+        if (checkPassword(typedPassword, r.text(i, "a_pwd")))
+            match = i;
+    if (match < 0) {
+        prompt_.info(kWrongPassword);
+        return false;
+    }
+    LoginSession s;
+    s.a_name = r.text(match, "a_name");
+    s.a_sn = r.text(match, "a_sn");
+    s.r_sn = r.text(match, "r_sn");
+    s.zt_dbname = zt.dbname;
+    s.zt_name = zt.name;
+    session_.login = s;
+
+    // A password still stored in plain text from an older release becomes a hash now.
+    upgradeStoredPassword(db, s.a_name, typedPassword, r.text(match, "a_pwd"));
+    saveLog(session_, QStringLiteral("登录系统"));
+    try {
+        loadSystemSettings(session_);
+    } catch (const std::exception&) {
+        // The login goes on with whatever settings could be read.
+    }
+    upgradeDatabase(session_.dm());
+    grantHyZs(session_);
+    return true;
+}
+
+}  // namespace kav

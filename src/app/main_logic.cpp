@@ -1,0 +1,72 @@
+#include "app/main_logic.h"
+
+#include "app/backup_service.h"
+#include "core/operation_log.h"
+#include "core/product_info.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "core/system_settings.h"
+
+namespace kav {
+
+MainLogic::Activation MainLogic::activate()
+{
+    loadSystemSettings(session_);
+    session_.dlg.zdthRequested.clear();
+    session_.dlg.zdlyRequested.clear();
+    checkYhspKc(session_);
+    Activation a;
+    const ProductInfo& p = productInfo();
+    a.caption = p.productBrand + QStringLiteral("电脑Qomiva管理系统 [") + session_.settings.company.c_jc
+        + QStringLiteral("] ") + p.productVersion;
+    const BackupSettings& b = session_.settings.backup;
+    if (b.autoBackup())
+        a.backupIntervalMs = qMax(0, b.back_sj) * 3600000;
+    return a;
+}
+
+void MainLogic::exitSteps()
+{
+    try {
+        saveLog(session_, QStringLiteral("退出系统"));
+    } catch (const std::exception&) {
+        // The exit goes on without its log row.
+    }
+    const BackupSettings& b = session_.settings.backup;
+    BackupService backup(session_);
+    // Backups that were never configured are set up and made on exit too.
+    if (b.backupOnExit() || !b.autoBackup())
+        backup.backupDatabase();
+}
+
+QString MainLogic::statusAdmin() const
+{
+    return QStringLiteral("操作员：") + session_.login.a_name;
+}
+
+QString MainLogic::statusZt() const
+{
+    return QStringLiteral("当前帐套:") + session_.login.zt_name;
+}
+
+bool MainLogic::purchaseOrdersOn() const
+{
+    return session_.settings.cs_cs007();
+}
+
+bool MainLogic::salesOrdersOn() const
+{
+    return session_.settings.cs_cs008();
+}
+
+bool MainLogic::showTipOfTheDay() const
+{
+    return session_.settings.cs_mryt();
+}
+
+bool MainLogic::showReminders() const
+{
+    return session_.settings.cs_tx();
+}
+
+}  // namespace kav

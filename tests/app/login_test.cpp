@@ -1,0 +1,330 @@
+#include "account_set.h"
+#include "app/backup_service.h"
+#include "app/login_logic.h"
+#include "app/main_logic.h"
+#include "app/module_gates.h"
+#include "core/password.h"
+#include "core/prompt.h"
+#include "core/schema/schema_ops.h"
+#include "core/system_settings.h"
+#include "posting/member_gifts.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using kav::AccountSetItem;
+using kav::LoginLogic;
+using kav::ScriptedPrompt;
+
+namespace {
+
+class LoginTest : public ::testing::Test {
+protected:
+    kavtest::AccountSet acc;
+    ScriptedPrompt prompt;
+    kav::Session& s() { return acc.session(); }
+    kav::Db& db() { return acc.db(); }
+    AccountSetItem firstSet() { return {QStringLiteral("默认帐套"), QStringLiteral("qmv.mdb")}; }
+    void addOperator(const QString& name, const QString& typedPassword, int disabled = 0,
+                     const QString& role = QStringLiteral("100001"))
+    {
+        db().exec("insert into qmv_admin (a_sn, a_name, r_sn, a_pwd, a_jy, a_jyt) values (?,?,?,?,?,?)",
+                  {QString::number(100100 + db().value("select count(*) from qmv_admin").toInt()), name, role,
+                   kav::hashPassword(typedPassword), disabled, disabled});
+    }
+};
+
+TEST_F(LoginTest, AccountSetsOmitForbiddenAndPutTheDefaultFirst)
+{
+    kav::Db zt;
+    zt.open(acc.path("data/codeinfo.dll"));
+    zt.exec("insert into qmv_xtzt (zt_sn, zt_name, zt_default, zt_forbid, zt_dbname) values "
+            "('100000','早帐套',0,0,'qmv_100000.mdb'), ('100002','停用帐套',0,1,'qmv_100002.mdb')");
+    zt.close();
+    LoginLogic logic(s(), prompt);
+    const auto sets = logic.loadAccountSets();
+    ASSERT_EQ(sets.size(), 2);
+    EXPECT_EQ(sets[0].name, QString::fromUtf8("默认帐套"));
+    EXPECT_EQ(sets[1].dbname, "qmv_100000.mdb");
+}
+
+TEST_F(LoginTest, OperatorsListSkipsDisabledAndHintsAtEmptyPassword)
+{
+    addOperator("张三", "abc");
+    addOperator("停用的", "", 1);
+    LoginLogic logic(s(), prompt);
+    const auto ops = logic.setAdminValue(firstSet());
+    ASSERT_EQ(ops.size(), 2);
+    EXPECT_EQ(ops[0].name, "admin");
+    EXPECT_EQ(ops[1].name, QString::fromUtf8("张三"));
+    EXPECT_EQ(logic.passwordHint("admin"), QString::fromUtf8("初始密码为空"));
+    EXPECT_EQ(logic.passwordHint(QString::fromUtf8("张三")), "");
+}
+
+TEST_F(LoginTest, WrongPasswordChangesNothing)
+{
+    addOperator("张三", "abc");
+    LoginLogic logic(s(), prompt);
+    logic.setAdminValue(firstSet());
+    EXPECT_FALSE(logic.login(QString::fromUtf8("张三"), "abd", firstSet()));
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("用户密码不正确，请重新输入！"));
+    EXPECT_TRUE(s().login.a_name.isEmpty());
+    EXPECT_EQ(db().value("select count(*) from qmv_log"), "0");
+}
+
+TEST_F(LoginTest, SuccessfulLoginFillsTheSessionLogsAndUpgrades)
+{
+    addOperator("张三", "Pa'ss,w@rd-(1)");
+    LoginLogic logic(s(), prompt);
+    logic.setAdminValue(firstSet());
+    // Blanks around it and the case of Latin letters do not matter.
+    ASSERT_TRUE(logic.login(QString::fromUtf8("张三"), "  pA'SS,W@RD-(1) ", firstSet()));
+    EXPECT_EQ(s().login.a_name, QString::fromUtf8("张三"));
+    EXPECT_EQ(s().login.r_sn, "100001");
+    EXPECT_EQ(s().login.zt_dbname, "qmv.mdb");
+    EXPECT_EQ(s().login.zt_name, QString::fromUtf8("默认帐套"));
+    EXPECT_EQ(db().value("select a_name from qmv_log"), QString::fromUtf8("张三"));
+    EXPECT_EQ(db().value("select log_note from qmv_log"), QString::fromUtf8("登录系统"));
+    EXPECT_EQ(db().value("select cs_employdate from qmv_xtcs"), "2023-08-12");
+    // The stored password is a salted hash, never the text.
+    const QString stored = db().value("select a_pwd from qmv_admin where a_name=?", {QString::fromUtf8("张三")});
+    EXPECT_TRUE(kav::isPasswordHash(stored));
+    EXPECT_FALSE(stored.contains(QString::fromUtf8("pa＇ss"), Qt::CaseInsensitive));
+}
+
+TEST_F(LoginTest, PlainPasswordOfAnOlderReleaseLogsInAndBecomesAHash)
+{
+    db().exec("update qmv_admin set a_pwd=? where a_name='admin'", {QString::fromUtf8("secret＠1")});
+    LoginLogic logic(s(), prompt);
+    logic.setAdminValue(firstSet());
+    ASSERT_TRUE(logic.login("admin", "SECRET@1", firstSet()));
+    EXPECT_TRUE(kav::isPasswordHash(db().value("select a_pwd from qmv_admin where a_name='admin'")));
+    EXPECT_TRUE(kav::checkPassword("secret@1", db().value("select a_pwd from qmv_admin where a_name='admin'")));
+}
+
+TEST(Password, EmptyStaysEmptyAndHashesAreSalted)
+{
+    EXPECT_EQ(kav::hashPassword("   "), "");
+    EXPECT_TRUE(kav::checkPassword(" ", ""));
+    EXPECT_FALSE(kav::checkPassword("x", ""));
+    const QString a = kav::hashPassword("abc");
+    const QString b = kav::hashPassword("abc");
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(kav::checkPassword("abc", a));
+    EXPECT_FALSE(kav::checkPassword("abcd", a));
+}
+
+class GateTest : public LoginTest {
+protected:
+    void loginAs(const QString& role, const QString& sn = QStringLiteral("100200"))
+    {
+        s().login.a_sn = sn;
+        s().login.a_name = QStringLiteral("op");
+        s().login.r_sn = role;
+        kav::loadSystemSettings(s());
+    }
+};
+
+TEST_F(GateTest, OnePositionOfTheButtonIsEnough)
+{
+    db().exec("insert into qmv_role (r_sn, r_name, cggl, xsgl) values ('100002','审核员','010','000')");
+    loginAs("100002");
+    const kav::ModuleGate* cgjh = kav::findGate("btn_Menu1_Btn1");
+    const kav::ModuleGate* spxs = kav::findGate("btn_Menu2_Btn1");
+    ASSERT_TRUE(cgjh && spxs);
+    EXPECT_TRUE(kav::passGate(s(), *cgjh, prompt));
+    EXPECT_TRUE(prompt.log.empty());
+    EXPECT_FALSE(kav::passGate(s(), *spxs, prompt));
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("您没有权限进行商品销售！\r\n\r\n或者没有可用的仓库。"));
+}
+
+TEST_F(GateTest, WarehouseBindingRefusesAnUnlistedOperatorEverything)
+{
+    db().exec("insert into qmv_role (r_sn, r_name, cggl) values ('100002','采购','111')");
+    db().exec("update qmv_xtcs set cs_cgyh='1'");
+    loginAs("100002");
+    EXPECT_FALSE(kav::passGate(s(), *kav::findGate("btn_Menu1_Btn1"), prompt));
+    db().exec("update qmv_ckxx set ck_asn='100200,'");
+    EXPECT_TRUE(kav::passGate(s(), *kav::findGate("btn_Menu1_Btn1"), prompt));
+    // The administrator role is never bound.
+    db().exec("update qmv_ckxx set ck_asn=''");
+    loginAs("100001");
+    EXPECT_TRUE(kav::passGate(s(), *kav::findGate("btn_Menu1_Btn1"), prompt));
+}
+
+TEST_F(GateTest, RoleManagementIsForAdministratorsAndMaintenanceForAll)
+{
+    db().exec("insert into qmv_role (r_sn, r_name) values ('100002','店员')");
+    loginAs("100002");
+    EXPECT_FALSE(kav::passGate(s(), *kav::findGate("btn_Menu6_Btn7"), prompt));
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("只有系统管理员才能使用此功能！"));
+    EXPECT_TRUE(kav::passGate(s(), *kav::findGate("btn_Menu6_BtnD"), prompt));
+}
+
+TEST(ModuleGates, EveryButtonIsListedOnceWithItsForm)
+{
+    QSet<QString> names;
+    for (const kav::ModuleGate& g : kav::moduleGates()) {
+        EXPECT_FALSE(names.contains(g.button)) << g.button.toStdString();
+        names.insert(g.button);
+        EXPECT_TRUE(g.form.startsWith("TF_"));
+        if (g.check == kav::ModuleGate::Check::Rights) {
+            EXPECT_TRUE(g.refusal.endsWith(QString::fromUtf8("！")));
+        }
+    }
+    EXPECT_EQ(names.size(), 54);
+    EXPECT_EQ(kav::findGate("btn_Menu3_Btn6")->kept, false);
+    EXPECT_EQ(kav::findGate("btn_Menu3_Btn6")->refusal, QString::fromUtf8("库存报警查询！"));
+}
+
+class BackupTest : public LoginTest {
+protected:
+    void SetUp() override
+    {
+        s().login.a_name = "admin";
+        s().login.zt_dbname = "qmv.mdb";
+        s().login.zt_name = "A";
+        kav::loadSystemSettings(s());
+    }
+};
+
+TEST_F(BackupTest, UnconfiguredBackupStoresDefaultsAndCopiesOnExit)
+{
+    kav::MainLogic(s()).exitSteps();
+    const QString folder = QDir(acc.dir()).filePath(QString::fromUtf8("数据备份"));
+    const kav::Rows b = db().rows("select back_auto, back_sj, back_days, back_exit from qmv_backup");
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b.text(0, "back_auto") + b.text(0, "back_sj") + b.text(0, "back_days") + b.text(0, "back_exit"),
+              "False1215True");
+    EXPECT_EQ(db().value("select back_path from qmv_backup"), QDir::toNativeSeparators(folder) + QDir::separator());
+    const QStringList files = QDir(folder).entryList({"*.DAT"});
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].startsWith("A"));
+    // The copy is a readable account set.
+    kav::Db copy;
+    copy.open(QDir(folder).filePath(files[0]));
+    EXPECT_EQ(copy.value("select a_name from qmv_admin where a_sn='100001'"), "admin");
+    EXPECT_EQ(db().value("select log_note from qmv_log order by id desc limit 1"), QString::fromUtf8("退出系统"));
+}
+
+TEST(BackupName, AccountSetNameAndTime)
+{
+    EXPECT_EQ(kav::BackupService::backupFileName("A", QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9))),
+              "A24_03_07_14_05_09.DAT");
+}
+
+TEST_F(BackupTest, FolderNamedReleaseOrDebugIsNeverBackedUp)
+{
+    kavtest::AccountSet other;  // its folder is a temporary one; build the refusal with a subfolder
+    QDir(other.dir()).mkpath("Release");
+    kav::Session sub(QDir(other.dir()).filePath("Release"));
+    QDir(sub.programDir()).mkpath("data");
+    QFile::copy(other.path("data/qmv.mdb"), QDir(sub.programDir()).filePath("data/qmv.mdb"));
+    sub.dm().connectDb("qmv.mdb");
+    sub.login.zt_dbname = "qmv.mdb";
+    sub.login.zt_name = "A";
+    kav::loadSystemSettings(sub);
+    EXPECT_EQ(kav::BackupService(sub).backupDatabase(), "");
+    EXPECT_EQ(sub.db().value("select count(*) from qmv_backup"), "0");
+}
+
+TEST_F(BackupTest, OldCopiesGoAfterTheDaysToKeepAndZeroKeepsAll)
+{
+    const QString folder = QDir(acc.dir()).filePath("bk");
+    QDir().mkpath(folder);
+    const QString old = QDir(folder).filePath("X24_01_01_00_00_00.DAT");
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    f.open(QIODevice::ReadWrite);
+    f.setFileTime(QDateTime(QDate(2024, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime);
+    f.close();
+    db().exec("insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,0,?,1)",
+              {folder});
+    kav::BackupService bs(s());
+    bs.deleteBackupFiles(folder, QDate(2024, 3, 1));
+    EXPECT_TRUE(QFileInfo::exists(old));
+    db().exec("update qmv_backup set back_days=15");
+    bs.deleteBackupFiles(folder, QDate(2024, 1, 10));
+    EXPECT_TRUE(QFileInfo::exists(old));
+    bs.deleteBackupFiles(folder, QDate(2024, 3, 1));
+    EXPECT_FALSE(QFileInfo::exists(old));
+}
+
+class MemberTest : public LoginTest {
+protected:
+    void SetUp() override
+    {
+        s().login.a_name = "admin";
+        db().exec("insert into qmv_hyxx (hy_sn, hy_zjf, hy_jf, hy_zje, hy_cs, hy_zhje, hl_sn, hy_ye) values "
+                  "('H1', 100, 100, 1000, 5, 50, '100001', 0)");
+    }
+    void plan(const QString& djh, int mode, const QString& lastGift, double perPeriod, double remaining)
+    {
+        db().exec("insert into qmv_hyxf (gl_djh, hy_sn, xf_rq, xf_je, hs_zsfs, xf_zsrq, hs_myje, hs_zsje) "
+                  "values (?, 'H1', '2024-01-01', 500, ?, ?, ?, ?)",
+                  {djh, mode, lastGift, perPeriod, remaining});
+    }
+};
+
+TEST_F(MemberTest, MonthlyPlanGetsTheInstalmentsItStillCovers)
+{
+    plan("CZ24010110001", 1, "2024-01-15", 20, 40);
+    kav::grantHyZs(s(), QDate(2024, 4, 20));
+    const kav::Rows r = db().rows("select gl_djh, xf_je, xf_note, xf_zt, hs_zsfs, xf_zsrq from qmv_hyxf where hs_zsfs<0");
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.text(0, "gl_djh"), "XF24042010001");
+    EXPECT_EQ(r.text(0, "xf_je"), "40");
+    EXPECT_EQ(r.text(0, "xf_note"), QString::fromUtf8("CZ24010110001该单据充值按月赠送，本次赠送：2个月"));
+    EXPECT_EQ(r.text(0, "xf_zt"), QString::fromUtf8("按月到账"));
+    EXPECT_EQ(db().value("select hs_zsje from qmv_hyxf where hs_zsfs=1"), "0");
+    EXPECT_EQ(db().value("select xf_zsrq from qmv_hyxf where hs_zsfs=1"), "2024-04-20");
+    EXPECT_EQ(db().value("select hy_zhje from qmv_hyxx where hy_sn='H1'"), "90");
+    // A second login the same day books nothing more.
+    kav::grantHyZs(s(), QDate(2024, 4, 20));
+    EXPECT_EQ(db().value("select count(*) from qmv_hyxf where hs_zsfs<0"), "1");
+}
+
+TEST_F(MemberTest, BeforeTheTenthNoMonthlyGiftButDailyGiftsAndForfeits)
+{
+    plan("CZ1", 1, "2024-01-15", 20, 100);
+    plan("CZ2", 3, "2024-04-03", 1, 10);
+    plan("CZ3", 2, "2024-01-01", 5, 50);
+    kav::grantHyZs(s(), QDate(2024, 4, 5));
+    EXPECT_EQ(db().value("select count(*) from qmv_hyxf where hs_zsfs=-1"), "0");
+    EXPECT_EQ(db().value("select xf_je from qmv_hyxf where hs_zsfs=-3"), "2");
+    EXPECT_EQ(db().value("select xf_note from qmv_hyxf where hs_zsfs=-3"),
+              QString::fromUtf8("CZ2该单据充值按天赠送，本次赠送：2天"));
+    // The consumption plan loses January to March: two months up to last month's date.
+    EXPECT_EQ(db().value("select hs_zsje from qmv_hyxf where hs_zsfs=2"), "40");
+    EXPECT_EQ(db().value("select xf_zsrq from qmv_hyxf where hs_zsfs=2"), "2024-03-05");
+    EXPECT_EQ(db().value("select hy_zhje from qmv_hyxx where hy_sn='H1'"), "52");
+}
+
+TEST_F(MemberTest, ReversalOfAPosSaleTakesPointsAndTheMonthsGiftBack)
+{
+    db().exec("update qmv_xtcs set cs_xsws=2");
+    db().exec("update qmv_jfsz set jf_yelj='1', jf_mfje='10'");
+    kav::loadSystemSettings(s());
+    db().exec("insert into qmv_posxsd (gl_djh, hy_sn, pos_czk, pos_yfje, pos_xsrq, pos_jfye, pos_bcjf) "
+              "values ('XS24042010001','H1',30,742.1,'2024-04-20 10:00',0,12.7)");
+    db().exec("insert into qmv_hyxf (gl_djh, hy_sn, xf_je, hs_zsfs, xf_zsrq, hs_myje, hs_zsje) values "
+              "('XF1','H1',5,-2,'2024-04-20',0,0), ('CZ1','H1',0,2,'2024-04-20',5,20)");
+    kav::unCheckHyXf(s(), "XS24042010001", "H1", "unXS", QDate(2024, 4, 25));
+    const kav::Rows m = db().rows("select hy_zjf, hy_jf, hy_cs, round(hy_zje,2) as zje, hy_zhje, hy_ye "
+                                  "from qmv_hyxx where hy_sn='H1'");
+    EXPECT_EQ(m.text(0, "hy_zjf"), "88");
+    EXPECT_EQ(m.text(0, "hy_jf"), "88");
+    EXPECT_EQ(m.text(0, "hy_cs"), "4");
+    EXPECT_EQ(m.text(0, "zje"), "257.9");
+    EXPECT_EQ(m.text(0, "hy_zhje"), "75");  // 50 + 30 paid back - 5 gift
+    EXPECT_EQ(m.text(0, "hy_ye"), "7");
+    EXPECT_EQ(db().value("select count(*) from qmv_hyxf where hs_zsfs=-2"), "0");
+    EXPECT_EQ(db().value("select hs_zsje from qmv_hyxf where hs_zsfs=2"), "25");
+    EXPECT_EQ(db().value("select xf_zsrq from qmv_hyxf where hs_zsfs=2"), "2024-03-25");
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "account_set.h"
+#include "app/login_form.h"
+#include "app/main_form.h"
+#include "app/module_gates.h"
+#include "core/prompt.h"
+#include "core/system_settings.h"
+#include "widgets/form_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class MainFormTest : public ::testing::Test {
+protected:
+    kavtest::AccountSet acc;
+    kav::ScriptedPrompt prompt;
+    void loginAdmin()
+    {
+        acc.session().login = {"100001", "admin", "100001", "qmv.mdb", QString::fromUtf8("默认帐套")};
+        kav::loadSystemSettings(acc.session());
+    }
+};
+
+TEST_F(MainFormTest, LoginWindowLogsTheOperatorIn)
+{
+    kav::TF_Login login(acc.session(), prompt);
+    login.show();
+    EXPECT_EQ(login.comZt->currentText(), QString::fromUtf8("默认帐套"));
+    EXPECT_EQ(login.comAdmin->currentText(), "admin");
+    EXPECT_EQ(login.lMsg->text(), QString::fromUtf8("初始密码为空"));
+    login.tpwd2->setText("wrong");
+    login.btnOK->click();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("用户密码不正确，请重新输入！"));
+    EXPECT_TRUE(login.tpwd2->text().isEmpty());
+    login.btnOK->click();
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_EQ(acc.session().login.a_name, "admin");
+}
+
+TEST_F(MainFormTest, ModuleWithoutAWindowSaysSoAndKeptFormsAreReused)
+{
+    loginAdmin();
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.FormActivate();
+    main.openModule(*kav::findGate("btn_Menu3_Btn1"));
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("此功能尚未提供"));
+
+    int created = 0;
+    kav::FormRegistry::instance().add("TF_Test_Kept", [&](kav::Session&, QWidget* parent) {
+        ++created;
+        return new QDialog(parent);
+    });
+    kav::ModuleGate gate = *kav::findGate("btn_Menu3_Btn1");
+    gate.form = "TF_Test_Kept";
+    auto openAndClose = [&] {
+        QTimer::singleShot(0, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->accept();
+        });
+        main.openModule(gate);
+    };
+    openAndClose();
+    openAndClose();
+    EXPECT_EQ(created, 1);
+    gate.kept = false;
+    openAndClose();
+    openAndClose();
+    EXPECT_EQ(created, 3);
+}
+
+TEST_F(MainFormTest, PurchaseOrdersSwitchTheFirstPanelsButtons)
+{
+    loginAdmin();
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.show();
+    main.FormActivate();
+    EXPECT_EQ(main.panels->currentIndex(), 0);
+    EXPECT_TRUE(main.moduleButton("btn_Menu1_Btn1")->isVisible());
+    EXPECT_FALSE(main.moduleButton("btn_Menu1_Btn7")->isVisible());
+    acc.db().exec("update qmv_xtcs set cs_cs007=1");
+    kav::loadSystemSettings(acc.session());
+    main.menuBtnClick(0);
+    EXPECT_FALSE(main.moduleButton("btn_Menu1_Btn1")->isVisible());
+    EXPECT_TRUE(main.moduleButton("btn_Menu1_Btn7")->isVisible());
+    EXPECT_TRUE(main.moduleButton("btn_Menu1_Btn9")->isVisible());
+    main.hide();
+}
+
+TEST_F(MainFormTest, DecliningTheExitKeepsTheWindow)
+{
+    loginAdmin();
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.show();
+    prompt.no();
+    EXPECT_FALSE(main.close());
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("是否要退出系统？"));
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_log"), "0");
+    prompt.yes();
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(acc.db().value("select log_note from qmv_log"), QString::fromUtf8("退出系统"));
+}
+
+}  // namespace
