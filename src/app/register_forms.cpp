@@ -1,12 +1,14 @@
 #include "app/register_forms.h"
 
 #include "masterdata/forms/register_masterdata_forms.h"
+#include "masterdata/forms/register_partner_forms.h"
 #include "widgets/form_registry.h"
 
 namespace kav {
 
 void registerForms()
 {
+    registerPartnerForms();
     registerMasterdataForms();
 }
 
