@@ -62,7 +62,7 @@ QPushButton* smallButton(const QString& text)
 {
     auto* b = new QPushButton(text);
     b->setAutoDefault(false);
-    b->setFixedWidth(28);
+    b->setMaximumWidth(48);
     return b;
 }
 
