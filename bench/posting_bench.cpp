@@ -48,8 +48,8 @@ struct AccountSet {
     std::unique_ptr<kav::Session> session;
     qint64 regularRows = 0;
     qint64 bigRows = 0;
-    std::vector<qint64> firstRowOfCard;  // one per card, for the full replay
-    qint64 bigBackDated = 0;             // a row dated before every row of the big card
+    std::vector<qint64> firstRowOfCard; // one per card, for the full replay
+    qint64 bigBackDated = 0; // a row dated before every row of the big card
 
     AccountSet()
     {
@@ -57,7 +57,7 @@ struct AccountSet {
         session = std::make_unique<kav::Session>(dir.path());
         kav::makeAccountSetFile(session->dm().dataFile("bench.mdb"), kav::MissingDefinitions::SkipMissing);
         session->dm().connectDb("bench.mdb");
-        for (const char* c : {"cs_cbjs", "cs_xsws", "cs_jews"})
+        for (const char* c : { "cs_cbjs", "cs_xsws", "cs_jews" })
             session->settings.values.insert(QString::fromLatin1(c), "2");
         kav::Db& db = session->db();
         regularRows = ledgerRowsWanted();
@@ -70,22 +70,22 @@ struct AccountSet {
         std::mt19937 rnd(20260301);
         kav::Transaction tx(db);
         for (int g = 0; g < kGoods; ++g)
-            db.exec("insert into qmv_goods (g_sn,g_pjjj) values (?,0)", {goodsCode(g)});
-        db.exec("insert into qmv_goods (g_sn,g_pjjj) values (?,0)", {kBigGoods});
+            db.exec("insert into qmv_goods (g_sn,g_pjjj) values (?,0)", { goodsCode(g) });
+        db.exec("insert into qmv_goods (g_sn,g_pjjj) values (?,0)", { kBigGoods });
         for (int w = 0; w < kWarehouses; ++w) {
             for (int g = 0; g < kGoods; ++g)
                 db.exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb,kc_xssl) values (?,?,0,0,0,0,0)",
-                        {goodsCode(g), warehouseCode(w)});
+                    { goodsCode(g), warehouseCode(w) });
         }
         db.exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb,kc_xssl) values (?,?,0,0,0,0,0)",
-                {kBigGoods, warehouseCode(0)});
+            { kBigGoods, warehouseCode(0) });
 
         const QDate start(2024, 1, 1);
         const int days = 730;
         firstRowOfCard.assign(size_t(kGoods * kWarehouses), 0);
         auto insert = [&](const QString& goods, const QString& wh, qint64 i, qint64 total) {
             const QString date = start.addDays(int(i * days / total)).toString("yyyy-MM-dd")
-                                 + QStringLiteral(" %1:%2").arg(8 + int(i % 10)).arg(int(i % 60), 2, 10, QLatin1Char('0'));
+                + QStringLiteral(" %1:%2").arg(8 + int(i % 10)).arg(int(i % 60), 2, 10, QLatin1Char('0'));
             const int r = int(rnd() % 100);
             const double qty = 1 + rnd() % 20;
             const double price = 5 + (rnd() % 1000) / 100.0;
@@ -111,7 +111,7 @@ struct AccountSet {
             }
             db.exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_dj,gl_je,gl_zje,gl_zcb,"
                     "gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje) values (?,?,?,?,?,?,?,?,?,?,0,0,0,0,0)",
-                    {flag, QStringLiteral("D%1").arg(i), date, goods, wh, sl, price, je, je, zcb});
+                { flag, QStringLiteral("D%1").arg(i), date, goods, wh, sl, price, je, je, zcb });
             return db.insertId();
         };
         for (qint64 i = 0; i < regularRows; ++i) {
@@ -124,7 +124,7 @@ struct AccountSet {
             insert(kBigGoods, warehouseCode(0), i, bigRows);
         db.exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_dj,gl_je,gl_zje,gl_zcb) "
                 "values ('cj','CJ0','2023-12-31 09:00',?,?,10,8,80,80,0)",
-                {kBigGoods, warehouseCode(0)});
+            { kBigGoods, warehouseCode(0) });
         bigBackDated = db.insertId();
         tx.commit();
         db.exec("analyze");
@@ -139,8 +139,8 @@ AccountSet& accountSet()
 
 void reportRowRate(benchmark::State& state, qint64 rows)
 {
-    state.counters["rows_per_second"] =
-        benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["rows_per_second"]
+        = benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Running figures back to the placeholders a posting writes, so that a full
@@ -202,7 +202,7 @@ void BM_BackDatedCardReplay(benchmark::State& state)
         // A different back-dated quantity each time, so that every later row changes.
         state.PauseTiming();
         a.session->db().exec("update qmv_goodslist set gl_sl=?,gl_je=? where id=?",
-                             {double(10 + n % 2), double(8 * (10 + n % 2)), a.bigBackDated});
+            { double(10 + n % 2), double(8 * (10 + n % 2)), a.bigBackDated });
         ++n;
         state.ResumeTiming();
         kav::Transaction tx(a.session->db());
@@ -213,4 +213,4 @@ void BM_BackDatedCardReplay(benchmark::State& state)
 }
 BENCHMARK(BM_BackDatedCardReplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
+} // namespace

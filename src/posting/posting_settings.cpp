@@ -26,4 +26,4 @@ PostingSettings PostingSettings::from(const Session& session)
     return p;
 }
 
-}  // namespace kav
+} // namespace kav

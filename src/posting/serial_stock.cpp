@@ -15,23 +15,23 @@ bool isSeparator(QChar c)
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-void insertSerial(Db& db, const QString& goods, const QString& warehouse, const QString& serial, int state,
-                  const QString& date)
+void insertSerial(
+    Db& db, const QString& goods, const QString& warehouse, const QString& serial, int state, const QString& date)
 {
     db.exec(QStringLiteral("insert into qmv_tkc (g_sn,t_jhrq,t_xlh,t_sl,ck_sn,t_sele) values (?,?,?,?,?,0)"),
-            {goods, date, serial, state, warehouse});
+        { goods, date, serial, state, warehouse });
 }
 
-void setStates(Db& db, const QString& goods, const QString& warehouse, const QStringList& items, int state,
-               const QString& date)
+void setStates(
+    Db& db, const QString& goods, const QString& warehouse, const QStringList& items, int state, const QString& date)
 {
     for (const QString& serial : items) {
         const bool known = !db.value(QStringLiteral("select g_sn from qmv_tkc where g_sn=? and ck_sn=? and t_xlh=?"),
-                                     {goods, warehouse, serial})
+                                  { goods, warehouse, serial })
                                 .isEmpty();
         if (known)
             db.exec(QStringLiteral("update qmv_tkc set t_sl=? where g_sn=? and ck_sn=? and t_xlh=?"),
-                    {state, goods, warehouse, serial});
+                { state, goods, warehouse, serial });
         else
             insertSerial(db, goods, warehouse, serial, state, date);
     }
@@ -53,8 +53,7 @@ QString itemsFailing(Db& db, const QString& serials, const QString& sql, const P
 
 // Runs `change` on the items of a serial list in one transaction; an empty
 // list changes nothing.
-template <typename Change>
-void changeSerials(Session& session, const QString& serials, Change&& change)
+template <typename Change> void changeSerials(Session& session, const QString& serials, Change&& change)
 {
     const QStringList items = splitSerialList(serials);
     if (items.isEmpty())
@@ -65,7 +64,7 @@ void changeSerials(Session& session, const QString& serials, Change&& change)
     tx.commit();
 }
 
-}  // namespace
+} // namespace
 
 QStringList splitSerialList(const QString& list)
 {
@@ -104,8 +103,8 @@ QStringList splitSerialList(const QString& list)
     return items;
 }
 
-void addXlhIn(Session& session, const QString& goods, const QString& warehouse, const QString& serials,
-              const QString& date)
+void addXlhIn(
+    Session& session, const QString& goods, const QString& warehouse, const QString& serials, const QString& date)
 {
     changeSerials(session, serials, [&](Db& db, const QStringList& items) {
         for (const QString& serial : items)
@@ -113,19 +112,18 @@ void addXlhIn(Session& session, const QString& goods, const QString& warehouse, 
     });
 }
 
-void setXlhSl(Session& session, const QString& goods, const QString& warehouse, const QString& serials,
-              bool inStock, const QString& date)
+void setXlhSl(Session& session, const QString& goods, const QString& warehouse, const QString& serials, bool inStock,
+    const QString& date)
 {
-    changeSerials(session, serials, [&](Db& db, const QStringList& items) {
-        setStates(db, goods, warehouse, items, inStock ? 1 : 0, date);
-    });
+    changeSerials(session, serials,
+        [&](Db& db, const QStringList& items) { setStates(db, goods, warehouse, items, inStock ? 1 : 0, date); });
 }
 
-void setXlhPd(Session& session, const QString& goods, const QString& warehouse, const QString& serials,
-              bool inStock, const QString& date)
+void setXlhPd(Session& session, const QString& goods, const QString& warehouse, const QString& serials, bool inStock,
+    const QString& date)
 {
     changeSerials(session, serials, [&](Db& db, const QStringList& items) {
-        db.exec(QStringLiteral("update qmv_tkc set t_sl=0 where g_sn=? and ck_sn=?"), {goods, warehouse});
+        db.exec(QStringLiteral("update qmv_tkc set t_sl=0 where g_sn=? and ck_sn=?"), { goods, warehouse });
         setStates(db, goods, warehouse, items, inStock ? 1 : 0, date);
     });
 }
@@ -134,7 +132,7 @@ void deleteXlh(Session& session, const QString& goods, const QString& serials)
 {
     changeSerials(session, serials, [&](Db& db, const QStringList& items) {
         for (const QString& serial : items)
-            db.exec(QStringLiteral("delete from qmv_tkc where g_sn=? and t_xlh=?"), {goods, serial});
+            db.exec(QStringLiteral("delete from qmv_tkc where g_sn=? and t_xlh=?"), { goods, serial });
     });
 }
 
@@ -142,35 +140,36 @@ void deleteXlhCk(Session& session, const QString& goods, const QString& warehous
 {
     changeSerials(session, serials, [&](Db& db, const QStringList& items) {
         for (const QString& serial : items)
-            db.exec(QStringLiteral("delete from qmv_tkc where g_sn=? and ck_sn=? and t_xlh=?"), {goods, warehouse, serial});
+            db.exec(QStringLiteral("delete from qmv_tkc where g_sn=? and ck_sn=? and t_xlh=?"),
+                { goods, warehouse, serial });
     });
 }
 
 QString findXlhNotInKc(Session& session, const QString& serials, const QString& goods, const QString& warehouse)
 {
     return itemsFailing(session.db(), serials,
-                        QStringLiteral("select g_sn from qmv_tkc where g_sn=? and ck_sn=? and t_sl=1 and t_xlh=?"),
-                        {goods, warehouse}, true);
+        QStringLiteral("select g_sn from qmv_tkc where g_sn=? and ck_sn=? and t_sl=1 and t_xlh=?"),
+        { goods, warehouse }, true);
 }
 
 QString findXlhNotSold(Session& session, const QString& serials, const QString& goods, const QString& warehouse)
 {
     return itemsFailing(session.db(), serials,
-                        QStringLiteral("select g_sn from qmv_tkc where g_sn=? and ck_sn=? and t_sl=0 and t_xlh=?"),
-                        {goods, warehouse}, true);
+        QStringLiteral("select g_sn from qmv_tkc where g_sn=? and ck_sn=? and t_sl=0 and t_xlh=?"),
+        { goods, warehouse }, true);
 }
 
 QString findXlhUsed(Session& session, const QString& serials, const QString& goods)
 {
-    return itemsFailing(session.db(), serials, QStringLiteral("select g_sn from qmv_tkc where g_sn=? and t_xlh=?"),
-                        {goods}, false);
+    return itemsFailing(
+        session.db(), serials, QStringLiteral("select g_sn from qmv_tkc where g_sn=? and t_xlh=?"), { goods }, false);
 }
 
 QString getFirstKcXlh(Session& session, const QString& goods, const QString& warehouse)
 {
     return session.db().value(
         QStringLiteral("select t_xlh from qmv_tkc where t_sl>=1 and ck_sn=? and g_sn=? order by id limit 1"),
-        {warehouse, goods});
+        { warehouse, goods });
 }
 
-}  // namespace kav
+} // namespace kav
