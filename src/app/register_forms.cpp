@@ -1,5 +1,6 @@
 #include "app/register_forms.h"
 
+#include "masterdata/forms/register_masterdata_forms.h"
 #include "masterdata/forms/register_partner_forms.h"
 #include "masterdata/forms/staff_dialogs.h"
 #include "posting/forms/register_posting_forms.h"
@@ -12,6 +13,7 @@ void registerForms()
     registerPartnerForms();
     registerPostingForms();
     registerStaffForms();
+    registerMasterdataForms();
 }
 
 } // namespace kav
