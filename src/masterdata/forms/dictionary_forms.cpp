@@ -1,7 +1,6 @@
 #include "masterdata/forms/dictionary_forms.h"
 
 #include "core/session.h"
-#include "masterdata/forms/refused_chars.h"
 #include "widgets/data_grid.h"
 
 #include <QHBoxLayout>
@@ -13,13 +12,14 @@
 namespace kav {
 
 DictionaryListForm::DictionaryListForm(Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind)
-    : MasterForm(session, parent, prompt), dict_(session, *prompt_, kind)
+    : PartnerForm(session, parent, prompt)
+    , dict_(session, *prompt_, kind)
 {
     const auto& info = dict_.info();
     setWindowTitle(info.listCaption);
     grid = new DataGrid(session.db(), this);
-    std::vector<GridColumn> cols{GridColumn(info.codeColumn, info.codeCaption, 90),
-                                 GridColumn(info.nameColumn, info.nameCaption, 180)};
+    std::vector<GridColumn> cols { GridColumn(info.codeColumn, info.codeCaption, 90),
+        GridColumn(info.nameColumn, info.nameCaption, 180) };
     if (kind == Dictionary::Kind::Shelf) {
         cols.emplace_back(QStringLiteral("hj_wz"), QStringLiteral("库位位置"), 120);
         cols.emplace_back(QStringLiteral("hj_flag"), QStringLiteral("标志"), 50);
@@ -31,7 +31,7 @@ DictionaryListForm::DictionaryListForm(Session& session, QWidget* parent, Prompt
     btnExit = new QPushButton(QStringLiteral("退出"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid);
-    layout->addLayout(buttonRow({btnAdd, btnDele, btnOK, btnExit}));
+    layout->addLayout(buttonRow({ btnAdd, btnDele, btnOK, btnExit }));
     connect(btnAdd, &QPushButton::clicked, this, &DictionaryListForm::btnAddClick);
     connect(btnDele, &QPushButton::clicked, this, &DictionaryListForm::btnDeleClick);
     connect(btnOK, &QPushButton::clicked, this, &DictionaryListForm::btnOKClick);
@@ -87,22 +87,23 @@ void DictionaryListForm::btnOKClick()
 }
 
 DictionaryAddForm::DictionaryAddForm(Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind)
-    : MasterForm(session, parent, prompt), dict_(session, *prompt_, kind)
+    : PartnerForm(session, parent, prompt)
+    , dict_(session, *prompt_, kind)
 {
     const auto& info = dict_.info();
     setWindowTitle(info.addCaption);
     tname = new QLineEdit;
     tname->setMaxLength(info.nameMaxLength);
     if (kind == Dictionary::Kind::Spec)
-        tname->setValidator(new RefusedCharsValidator(tname));
+        refuseSearchChars(tname);
     btnOK = new QPushButton(QStringLiteral("保存(F5)"));
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* row = new QHBoxLayout;
-    row->addWidget(label(info.nameLabel));
+    row->addWidget(new QLabel(info.nameLabel));
     row->addWidget(tname);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(buttonRow({btnOK, btnExit}));
+    layout->addLayout(buttonRow({ btnOK, btnExit }));
     connect(btnOK, &QPushButton::clicked, this, &DictionaryAddForm::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -119,8 +120,8 @@ void DictionaryAddForm::btnOKClick()
         accept();
 }
 
-QString pickFromDictionary(Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind,
-                           const QString& callerForm)
+QString pickFromDictionary(
+    Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind, const QString& callerForm)
 {
     session.dlg.callerForm = callerForm;
     DictionaryListForm list(session, parent, prompt, kind);
@@ -128,4 +129,4 @@ QString pickFromDictionary(Session& session, QWidget* parent, Prompt* prompt, Di
     return list.writtenBack();
 }
 
-}  // namespace kav
+} // namespace kav

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/dictionary.h"
-#include "masterdata/forms/master_form.h"
+#include "masterdata/forms/partner_form.h"
 
 class QLineEdit;
 class QPushButton;
@@ -13,7 +13,7 @@ class DataGrid;
 // The list dialog of one dictionary: works as a picker for the goods
 // dialogs. A pick meant for the caller (callerForm) is left in writtenBack(),
 // which the caller puts into its combo.
-class DictionaryListForm : public MasterForm {
+class DictionaryListForm : public PartnerForm {
     Q_OBJECT
 public:
     DictionaryListForm(Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind);
@@ -42,7 +42,7 @@ private:
 };
 
 // The add dialog of one dictionary.
-class DictionaryAddForm : public MasterForm {
+class DictionaryAddForm : public PartnerForm {
     Q_OBJECT
 public:
     DictionaryAddForm(Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind);
@@ -64,11 +64,12 @@ private:
 };
 
 // The dictionaries under their class names.
-#define KAV_DICTIONARY_FORM(Name, Base, Which)                                                   \
-    class Name : public Base {                                                                  \
-    public:                                                                                     \
-        Name(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr)             \
-            : Base(session, parent, prompt, Dictionary::Kind::Which) {}                          \
+#define KAV_DICTIONARY_FORM(Name, Base, Which)                                                                         \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        Name(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr)                                    \
+            : Base(session, parent, prompt, Dictionary::Kind::Which)                                                   \
+        { }                                                                                                            \
     };
 KAV_DICTIONARY_FORM(TF_Dwgl, DictionaryListForm, Unit)
 KAV_DICTIONARY_FORM(TF_Color, DictionaryListForm, Colour)
@@ -82,7 +83,7 @@ KAV_DICTIONARY_FORM(TF_Hjxx_Add, DictionaryAddForm, Shelf)
 
 // Runs the list dialog of a dictionary for a goods dialog; the name to put
 // into the caller's combo, "" when nothing is written back.
-QString pickFromDictionary(Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind,
-                           const QString& callerForm);
+QString pickFromDictionary(
+    Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind, const QString& callerForm);
 
-}  // namespace kav
+} // namespace kav

@@ -6,7 +6,6 @@
 #include "masterdata/forms/class_tree_panel.h"
 #include "masterdata/forms/form_fields.h"
 #include "masterdata/forms/list_print.h"
-#include "masterdata/forms/refused_chars.h"
 #include "masterdata/forms/spxxgl_add.h"
 #include "masterdata/forms/spxxgl_modi.h"
 #include "masterdata/forms/spxxgl_pic.h"
@@ -36,8 +35,8 @@ namespace kav {
 
 namespace {
 
-const QStringList kFilterFields{QStringLiteral("g_jm"),   QStringLiteral("g_name"),  QStringLiteral("g_sn"),
-                                QStringLiteral("gg_name"), QStringLiteral("g_sptm"), QStringLiteral("color_name")};
+const QStringList kFilterFields { QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn"),
+    QStringLiteral("gg_name"), QStringLiteral("g_sptm"), QStringLiteral("color_name") };
 
 QPushButton* toolButton(const QString& text)
 {
@@ -46,10 +45,11 @@ QPushButton* toolButton(const QString& text)
     return b;
 }
 
-}  // namespace
+} // namespace
 
 TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
-    : MasterForm(session, parent, prompt), logic_(session, *prompt_)
+    : PartnerForm(session, parent, prompt)
+    , logic_(session, *prompt_)
 {
     setWindowTitle(QStringLiteral("商品信息管理"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -69,9 +69,8 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     tvClass = new CategoryTree;
     lv->addWidget(tvClass, 1);
     classMenu_ = new ClassTreeMenu(session_, *prompt_, tvClass,
-                                   {QStringLiteral("创建类别(&W)"), QStringLiteral("重命名(&X)"),
-                                    QStringLiteral("删除类别(&Y)"), QStringLiteral("移到上级栏目(&D)"),
-                                    QStringLiteral("移到下级栏目(&D)"), QStringLiteral("拖动栏目(&M)")});
+        { QStringLiteral("创建类别(&W)"), QStringLiteral("重命名(&X)"), QStringLiteral("删除类别(&Y)"),
+            QStringLiteral("移到上级栏目(&D)"), QStringLiteral("移到下级栏目(&D)"), QStringLiteral("拖动栏目(&M)") });
     {
         // "类别移动" belongs to the bulk tools; it sits after "删除类别".
         QMenu* m = classMenu_->menu();
@@ -104,10 +103,10 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     btnOtherImport->setText(QStringLiteral("其他导入操作"));
     btnOtherImport->setPopupMode(QToolButton::InstantPopup);
     auto* importMenu = new QMenu(btnOtherImport);
-    const std::pair<QString, QString> imports[] = {
-        {QStringLiteral("导入辅助单位(&X)"), QStringLiteral("TF_Spxxgl_ImportFzdw")},
-        {QStringLiteral("导入商品单价(&Y)"), QStringLiteral("TF_Spxxgl_ImportDj")},
-        {QStringLiteral("导入商品库位(&Z)"), QStringLiteral("TF_Spxxgl_ImportKw")}};
+    const std::pair<QString, QString> imports[]
+        = { { QStringLiteral("导入辅助单位(&X)"), QStringLiteral("TF_Spxxgl_ImportFzdw") },
+              { QStringLiteral("导入商品单价(&Y)"), QStringLiteral("TF_Spxxgl_ImportDj") },
+              { QStringLiteral("导入商品库位(&Z)"), QStringLiteral("TF_Spxxgl_ImportKw") } };
     for (const auto& [caption, form] : imports) {
         QAction* a = importMenu->addAction(caption);
         a->setObjectName(form);
@@ -121,8 +120,8 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     btnExport = toolButton(QStringLiteral("导出"));
     btnCppl = toolButton(QStringLiteral("产品配料"));
     btnExit = toolButton(QStringLiteral("退出"));
-    for (QWidget* w : std::initializer_list<QWidget*>{btnAdd, btnModi, btnDele, btnImport, btnOtherImport, btnExport,
-                                                      btnCppl, btnExit})
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             btnAdd, btnModi, btnDele, btnImport, btnOtherImport, btnExport, btnCppl, btnExit })
         tools->addWidget(w);
     tools->addStretch();
     rv->addLayout(tools);
@@ -130,7 +129,7 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     lblSearch = new QLabel;
     tkey = new QLineEdit;
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
-    tkey->setValidator(new RefusedCharsValidator(tkey));
+    refuseSearchChars(tkey);
     btnSearch = toolButton(QStringLiteral("查询"));
     cbShowJy = new QCheckBox(QStringLiteral("显示禁用商品"));
     cbShowPic = new QCheckBox(QStringLiteral("单击显示图片"));
@@ -149,7 +148,7 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     splitter->addWidget(left);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 780});
+    splitter->setSizes({ 220, 780 });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
 
@@ -177,8 +176,8 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     gridMenu->addSeparator();
     add(QStringLiteral("修改类别(&P)"), &TF_Spxxgl::changeClass)
         ->setEnabled(FormRegistry::instance().has(QStringLiteral("TF_Spxxgl_Class")));
-    const std::pair<QString, QString> bulk[] = {{QStringLiteral("批量删除(&Q)"), QStringLiteral("TF_Spxxgl_Dele")},
-                                                {QStringLiteral("修改最低库存(&R)"), QStringLiteral("TF_Spxxgl_Zdkc")}};
+    const std::pair<QString, QString> bulk[] = { { QStringLiteral("批量删除(&Q)"), QStringLiteral("TF_Spxxgl_Dele") },
+        { QStringLiteral("修改最低库存(&R)"), QStringLiteral("TF_Spxxgl_Zdkc") } };
     for (const auto& [caption, form] : bulk)
         add(caption, [this, form = form] {
             if (hasRows() && openTool(form))
@@ -266,9 +265,8 @@ void TF_Spxxgl::buildGrid()
     c.push_back(GridColumn(QStringLiteral("hj_name"), QStringLiteral("所在货架"), 80));
     c.push_back(GridColumn(QStringLiteral("g_zdkc"), QStringLiteral("最低库存"), 70));
     GridColumn kc(QStringLiteral("g_kc"), QStringLiteral("当前库存"), 80);
-    kc.formatted(sl).footerBy([this, slSum] {
-        return slSum(logic_.stockTotal(filterKey_, currentClassCode()).toDouble());
-    });
+    kc.formatted(sl).footerBy(
+        [this, slSum] { return slSum(logic_.stockTotal(filterKey_, currentClassCode()).toDouble()); });
     c.push_back(kc);
     c.push_back(GridColumn(QStringLiteral("dw_name2"), QStringLiteral("单位2"), 50));
     c.push_back(GridColumn(QStringLiteral("fzkc"), QStringLiteral("单位2库存"), 80).formatted(sl));
@@ -276,13 +274,14 @@ void TF_Spxxgl::buildGrid()
     c.push_back(GridColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80).formatted(je));
     c.push_back(GridColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).formatted(je));
     c.push_back(GridColumn(QStringLiteral("g_lsj"), QStringLiteral("零售价"), 80).formatted(je));
-    const QString levels[5] = {QStringLiteral("一级价格"), QStringLiteral("二级价格"), QStringLiteral("三级价格"),
-                               QStringLiteral("四级价格"), QStringLiteral("五级价格")};
+    const QString levels[5] = { QStringLiteral("一级价格"), QStringLiteral("二级价格"), QStringLiteral("三级价格"),
+        QStringLiteral("四级价格"), QStringLiteral("五级价格") };
     for (int i = 0; i < 5; ++i)
         c.push_back(GridColumn(QStringLiteral("g_sj%1").arg(i + 1), levels[i], 80).formatted(je));
     c.push_back(GridColumn(QStringLiteral("g_gdcbj"), QStringLiteral("销售成本价"), 70).formatted(flagCellFormat()));
-    c.push_back(GridColumn(QStringLiteral("g_tc"), QStringLiteral("提成"), 70)
-                    .formatted([](const QVariant& v) { return formatNumber(v.toDouble(), QStringLiteral("0.0000;-0.0000")); }));
+    c.push_back(GridColumn(QStringLiteral("g_tc"), QStringLiteral("提成"), 70).formatted([](const QVariant& v) {
+        return formatNumber(v.toDouble(), QStringLiteral("0.0000;-0.0000"));
+    }));
     c.push_back(GridColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 110));
     c.push_back(GridColumn(QStringLiteral("g_jm"), QStringLiteral("名称简码"), 80));
     c.push_back(GridColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 100));
@@ -298,7 +297,7 @@ void TF_Spxxgl::applyColumnRules()
     grid->setColumnAllowed(QStringLiteral("color_name"), s.cs_cs026());
     grid->setColumnAllowed(QStringLiteral("hj_name"), s.cs_cs012());
     grid->setColumnAllowed(QStringLiteral("g_kc"), !(s.warehouseBinding() && !session_.isAdminRole()));
-    for (const char* f : {"dw_name2", "fzkc", "g_zhxs"})
+    for (const char* f : { "dw_name2", "fzkc", "g_zhxs" })
         grid->setColumnAllowed(QLatin1String(f), s.cs_cs003());
     grid->setColumnAllowed(QStringLiteral("g_jj"), s.canSeeCbj);
     grid->setColumnAllowed(QStringLiteral("g_sj"), s.canSeeXsj);
@@ -359,16 +358,15 @@ void TF_Spxxgl::reloadGoods()
     grid->reload();
 }
 
-void TF_Spxxgl::keyPressEvent(QKeyEvent* e)
+bool TF_Spxxgl::extraKey(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F6) {
         tkey->setFocus();
         tkey->selectAll();
-        return;
+        return true;
     }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        return;  // Enter belongs to the search box here
-    MasterForm::keyPressEvent(e);
+    // Enter belongs to the search box here.
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
 void TF_Spxxgl::tkeyEnter()
@@ -424,7 +422,7 @@ void TF_Spxxgl::listCategory()
     }
     FilterGroup f;
     if (!c.isEmpty())
-        f.items.push_back({QStringLiteral("gc_sn"), FilterItem::Op::StartsWith, c});
+        f.items.push_back({ QStringLiteral("gc_sn"), FilterItem::Op::StartsWith, c });
     grid->setFilter(f);
 }
 
@@ -553,7 +551,7 @@ void TF_Spxxgl::disableGoods()
     if (!hasRows())
         return;
     // The menu flipped the mark already: checked now means disable.
-    logic_.setDisabled({focusedGoodsId()}, actDisable_->isChecked());
+    logic_.setDisabled({ focusedGoodsId() }, actDisable_->isChecked());
     if (cbShowJy->isChecked())
         selectGoods(sqlMode() ? tkey->text() : QString());
     else {
@@ -573,7 +571,7 @@ void TF_Spxxgl::batchDisable()
 
 void TF_Spxxgl::setFixedCost(bool on)
 {
-    if (logic_.setFixedCost(hasRows() ? selectedGoodsIds() : QList<qint64>{}, on))
+    if (logic_.setFixedCost(hasRows() ? selectedGoodsIds() : QList<qint64> {}, on))
         reloadGoods();
 }
 
@@ -582,7 +580,8 @@ void TF_Spxxgl::showClassGoods()
     if (!hasRows())
         return;
     FilterGroup f;
-    f.items.push_back({QStringLiteral("gc_sn"), FilterItem::Op::Contains, grid->currentText(QStringLiteral("gc_sn"))});
+    f.items.push_back(
+        { QStringLiteral("gc_sn"), FilterItem::Op::Contains, grid->currentText(QStringLiteral("gc_sn")) });
     grid->setFilter(f);
 }
 
@@ -615,7 +614,7 @@ void TF_Spxxgl::placePhotoBox()
 
 void TF_Spxxgl::resizeEvent(QResizeEvent* e)
 {
-    MasterForm::resizeEvent(e);
+    PartnerForm::resizeEvent(e);
     placePhotoBox();
 }
 
@@ -640,7 +639,7 @@ bool TF_Spxxgl::eventFilter(QObject* watched, QEvent* e)
         imgPhoto->hide();
         return true;
     }
-    return MasterForm::eventFilter(watched, e);
+    return PartnerForm::eventFilter(watched, e);
 }
 
 void TF_Spxxgl::printGoods()
@@ -650,8 +649,8 @@ void TF_Spxxgl::printGoods()
     // The rows as the grid shows them, its filter included.
     const GridQuery& q = grid->model()->query();
     previewListReport(session_, *prompt_, this, QStringLiteral("spxxgl.fr3"),
-                      session_.db().rows(q.statement(), q.statementParams()),
-                      {{QStringLiteral("goodsclass"), currentClassName()}});
+        session_.db().rows(q.statement(), q.statementParams()),
+        { { QStringLiteral("goodsclass"), currentClassName() } });
 }
 
 void TF_Spxxgl::printLabels(bool selectedOnly)
@@ -668,4 +667,4 @@ void TF_Spxxgl::layoutCommand()
     runGridLayoutCommand(session_, QStringLiteral("spxxgl"), *grid, *prompt_, this);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -20,16 +20,17 @@ namespace kav {
 
 namespace {
 
-const QString kLevelCaptions[5] = {QStringLiteral("一级批发价："), QStringLiteral("二级批发价："),
-                                   QStringLiteral("三级批发价："), QStringLiteral("四级批发价："),
-                                   QStringLiteral("五级批发价：")};
+const QString kLevelCaptions[5] = { QStringLiteral("一级批发价："), QStringLiteral("二级批发价："),
+    QStringLiteral("三级批发价："), QStringLiteral("四级批发价："), QStringLiteral("五级批发价：") };
 
-}  // namespace
+} // namespace
 
-TF_Spxxgl_Dw::TF_Spxxgl_Dw(Session& session, QWidget* parent, Prompt* prompt, ExtraRowContext context,
-                           UnitPrices goodsPrices)
-    : MasterForm(session, parent, prompt), logic_(session, *prompt_, context), ctx_(std::move(context)),
-      goodsPrices_(goodsPrices)
+TF_Spxxgl_Dw::TF_Spxxgl_Dw(
+    Session& session, QWidget* parent, Prompt* prompt, ExtraRowContext context, UnitPrices goodsPrices)
+    : PartnerForm(session, parent, prompt)
+    , logic_(session, *prompt_, context)
+    , ctx_(std::move(context))
+    , goodsPrices_(goodsPrices)
 {
     setWindowTitle(QStringLiteral("辅助单位设置"));
     const int money = session.settings.amountDecimals;
@@ -58,18 +59,18 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(Session& session, QWidget* parent, Prompt* prompt, Ex
         tsjLevels[size_t(i)]->setVisible(levels);
     }
     if (levels)
-        form->addRow(label(QStringLiteral("不同级别的客户对应不同的批发价格。\n零级别的客户使用预设售价。")));
+        form->addRow(new QLabel(QStringLiteral("不同级别的客户对应不同的批发价格。\n零级别的客户使用预设售价。")));
     form->addRow(QStringLiteral("零  售  价："), tlsj);
     const bool retail = session.settings.cs_lsj();
     form->labelForField(tlsj)->setVisible(retail);
     tlsj->setVisible(retail);
     if (retail)
-        form->addRow(label(QStringLiteral("零售价不参与任何业务，可以打印。")));
+        form->addRow(new QLabel(QStringLiteral("零售价不参与任何业务，可以打印。")));
     btnOK = new QPushButton(QStringLiteral("保存(F5)"));
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttonRow({btnOK, btnExit}));
+    layout->addLayout(buttonRow({ btnOK, btnExit }));
     connect(btnOK, &QPushButton::clicked, this, &TF_Spxxgl_Dw::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(tzhxs, &QDoubleSpinBox::valueChanged, this, &TF_Spxxgl_Dw::tzhxsChange);
@@ -122,8 +123,8 @@ void TF_Spxxgl_Dw::comDwSelect()
     if (comDw->currentText() != Dictionary::info(Dictionary::Kind::Unit).extraItem)
         return;
     comDw->setEditText(QString());
-    const QString picked = pickFromDictionary(session_, this, prompt_, Dictionary::Kind::Unit,
-                                              QStringLiteral("spxxgl_dw"));
+    const QString picked
+        = pickFromDictionary(session_, this, prompt_, Dictionary::Kind::Unit, QStringLiteral("spxxgl_dw"));
     fillUnits(picked);
 }
 
@@ -143,7 +144,8 @@ void TF_Spxxgl_Dw::btnOKClick()
 }
 
 TF_Spxxgl_Tm::TF_Spxxgl_Tm(Session& session, QWidget* parent, Prompt* prompt, ExtraRowContext context)
-    : MasterForm(session, parent, prompt), logic_(session, *prompt_, std::move(context))
+    : PartnerForm(session, parent, prompt)
+    , logic_(session, *prompt_, std::move(context))
 {
     setWindowTitle(QStringLiteral("一品多码设置"));
     tsptm = new QLineEdit;
@@ -153,12 +155,12 @@ TF_Spxxgl_Tm::TF_Spxxgl_Tm(Session& session, QWidget* parent, Prompt* prompt, Ex
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("商品条码："), tsptm);
     form->addRow(QStringLiteral("条码备注："), tnote);
-    form->addRow(label(QStringLiteral("条码备注在商品销售或POS销售时会出现在商品名称后面")));
+    form->addRow(new QLabel(QStringLiteral("条码备注在商品销售或POS销售时会出现在商品名称后面")));
     btnOK = new QPushButton(QStringLiteral("保存(F5)"));
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttonRow({btnOK, btnExit}));
+    layout->addLayout(buttonRow({ btnOK, btnExit }));
     connect(btnOK, &QPushButton::clicked, this, &TF_Spxxgl_Tm::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -173,8 +175,8 @@ void TF_Spxxgl_Tm::FormActivate()
 
 void TF_Spxxgl_Tm::btnOKClick()
 {
-    if (logic_.saveValue({tsptm->text(), tnote->text()}))
+    if (logic_.saveValue({ tsptm->text(), tnote->text() }))
         accept();
 }
 
-}  // namespace kav
+} // namespace kav
