@@ -3,6 +3,7 @@
 #include "core/combo_lists.h"
 #include "core/lookups.h"
 #include "core/number_format.h"
+#include "core/prompt.h"
 #include "core/rights.h"
 #include "core/session.h"
 #include "core/text_helpers.h"
@@ -15,7 +16,6 @@
 #include "widgets/docframe_picker.h"
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
-#include "widgets/qt_prompt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,18 +82,12 @@ QString editKind(const DocLineColumns& c, const QString& field)
 
 DocFrameForm::DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent,
                            Prompt* prompt)
-    : QDialog(parent),
-      s_(session),
-      ownPrompt_(prompt ? nullptr : std::make_unique<QtPrompt>(this)),
-      prompt_(prompt ? *prompt : *ownPrompt_),
+    : ModalDialog(session, parent, prompt),
       kind_(kind),
       captions_(captions),
       service_(std::make_unique<DocumentService>(session, kind))
 {
     setWindowTitle(captions.window);
-    QFont f = font();
-    f.setPointSize(s_.settings.formFontSize);
-    setFont(f);
     cxPage = new QTabWidget(this);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
@@ -198,7 +192,7 @@ void DocFrameForm::buildEntryTab()
     bl->addStretch();
     v->addWidget(btns);
 
-    gridLines = new DataGrid(s_.db(), cxTab1);
+    gridLines = new DataGrid(session_.db(), cxTab1);
     v->addWidget(gridLines, 1);
     RzPanel_Tm = buildBarcodePanel(cxTab1);
 
@@ -218,7 +212,7 @@ void DocFrameForm::buildEntryTab()
     gridLines->setEditHook([this](int row, const QString& field, const QString& text) {
         const qint64 id = gridLines->value(row, QStringLiteral("id")).toLongLong();
         if (!service_->setChange(id, editKind(kind_.line, field), text)) {
-            prompt_.warn(QStringLiteral("“%1”不是有效的数值！").arg(text));
+            prompt_->warn(QStringLiteral("“%1”不是有效的数值！").arg(text));
             return false;
         }
         openGridViewData(djh());
@@ -236,7 +230,7 @@ void DocFrameForm::buildEntryTab()
         QMenu* sub = m.addMenu(QStringLiteral("打印单据(&Y)"));
         sub->addAction(QStringLiteral("打印单据(&Y)"), this, [this] { printDraft(false); });
         sub->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { printDraft(true); });
-        sub->setEnabled(lines && !s_.settings.cs_bcqdy());
+        sub->setEnabled(lines && !session_.settings.cs_bcqdy());
         m.addAction(actTogglePanel);
         m.exec(gridLines->view()->viewport()->mapToGlobal(p));
     });
@@ -338,7 +332,7 @@ void DocFrameForm::buildPendingTab()
     v->addLayout(filter);
 
     auto* mid = new QHBoxLayout;
-    cxGrid2View = new DataGrid(s_.db(), cxTab2);
+    cxGrid2View = new DataGrid(session_.db(), cxTab2);
     mid->addWidget(cxGrid2View, 1);
     auto* side = new QVBoxLayout;
     btn_ChaKan = new QPushButton(QStringLiteral("查看单据"), cxTab2);
@@ -379,7 +373,7 @@ void DocFrameForm::buildPendingTab()
     linesBar->addWidget(btnTab2Modi);
     linesBar->addWidget(btnDele);
     v->addLayout(linesBar);
-    cxGrid3View = new DataGrid(s_.db(), cxTab2);
+    cxGrid3View = new DataGrid(session_.db(), cxTab2);
     v->addWidget(cxGrid3View, 2);
     cxPage->addTab(cxTab2, captions_.pendingTab);
 
@@ -427,7 +421,7 @@ void DocFrameForm::buildPendingTab()
         const qint64 id = cxGrid3View->value(row, QStringLiteral("id")).toLongLong();
         const QString doc = pendingDjh();
         if (!service_->setPendingChange(doc, id, editKind(kind_.line, field), text)) {
-            prompt_.warn(QStringLiteral("“%1”不是有效的数值！").arg(text));
+            prompt_->warn(QStringLiteral("“%1”不是有效的数值！").arg(text));
             return false;
         }
         cxGrid2View->reload();
@@ -512,11 +506,11 @@ void DocFrameForm::buildQueryTab()
     views->addWidget(btn_Exit3);
     v->addLayout(views);
 
-    cxGrid31View = new DataGrid(s_.db(), cxTab3);
-    cxGrid32View = new DataGrid(s_.db(), cxTab3);
-    cxGrid33View = new DataGrid(s_.db(), cxTab3);
-    cxGrid34View = new DataGrid(s_.db(), cxTab3);
-    cxGrid5View = new DataGrid(s_.db(), cxTab3);
+    cxGrid31View = new DataGrid(session_.db(), cxTab3);
+    cxGrid32View = new DataGrid(session_.db(), cxTab3);
+    cxGrid33View = new DataGrid(session_.db(), cxTab3);
+    cxGrid34View = new DataGrid(session_.db(), cxTab3);
+    cxGrid5View = new DataGrid(session_.db(), cxTab3);
     khmsg = new QLabel(cxTab3);
     v->addWidget(cxGrid31View, 3);
     v->addWidget(cxGrid33View, 3);
@@ -577,48 +571,40 @@ void DocFrameForm::setupGrids()
 
 CellFormat DocFrameForm::amountFormat() const
 {
-    return cellFormat(setJeColFormat(s_.settings.numberFormat()));
+    return cellFormat(setJeColFormat(session_.settings.numberFormat()));
 }
 
 CellFormat DocFrameForm::qtyFormat() const
 {
-    return cellFormat(setSlColFormat(s_.settings.numberFormat()));
+    return cellFormat(setSlColFormat(session_.settings.numberFormat()));
 }
 
 CellFormat DocFrameForm::amountSumFormat() const
 {
-    return cellFormat(setHjjeSumFormat(s_.settings.numberFormat()));
+    return cellFormat(setHjjeSumFormat(session_.settings.numberFormat()));
 }
 
 CellFormat DocFrameForm::qtySumFormat() const
 {
-    return cellFormat(setSlSumFormat(s_.settings.numberFormat()));
+    return cellFormat(setSlSumFormat(session_.settings.numberFormat()));
 }
 
 bool DocFrameForm::taxColumnsVisible() const
 {
-    return isPriceColVisible(s_.settings.text(QStringLiteral("cs_hs")), QStringLiteral("cj"), s_.settings.priceRights());
+    return isPriceColVisible(session_.settings.text(QStringLiteral("cs_hs")), QStringLiteral("cj"), session_.settings.priceRights());
 }
 
 bool DocFrameForm::discountColumnsVisible() const
 {
-    return isPriceColVisible(s_.settings.text(QStringLiteral("cs_jhzk")), QStringLiteral("cj"), s_.settings.priceRights());
+    return isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), QStringLiteral("cj"), session_.settings.priceRights());
 }
 
 bool DocFrameForm::colourVisible() const
 {
-    return s_.settings.cs_cs026();
+    return session_.settings.cs_cs026();
 }
 
 // -------------------------------------------------------------- activation
-
-void DocFrameForm::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    // Shown by the program (not restored by the window system): set up anew.
-    if (!e->spontaneous())
-        FormActivate();
-}
 
 void DocFrameForm::FormActivate()
 {
@@ -631,18 +617,18 @@ void DocFrameForm::FormActivate()
     tsn2->clear();
     tKey3->clear();
     lKey3->setText(QStringLiteral("单据编号或备注："));
-    s_.dlg.djContext = kind_.context;
+    session_.dlg.djContext = kind_.context;
     cxPage->setCurrentIndex(0);
     dateGuard_ = true;
     dateCg->setDate(QDate::currentDate());
     dateGuard_ = false;
     lastDjDate_ = today();
-    fillCombo(comUser, setUserList(s_, QStringLiteral("u_cg")), 0);
-    ComboList warehouses = (s_.settings.warehouseBinding() && !s_.isAdminRole())
-        ? setComListWhere(s_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+    fillCombo(comUser, setUserList(session_, QStringLiteral("u_cg")), 0);
+    ComboList warehouses = (session_.settings.warehouseBinding() && !session_.isAdminRole())
+        ? setComListWhere(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                           QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), {},
-                          { QStringLiteral("%") + s_.login.a_sn + QStringLiteral("%") })
-        : setComList(s_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+                          { QStringLiteral("%") + session_.login.a_sn + QStringLiteral("%") })
+        : setComList(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
     fillCombo(comCk, warehouses);
     fillKindLists();
     initTab();
@@ -652,19 +638,19 @@ void DocFrameForm::FormActivate()
 void DocFrameForm::applyRights()
 {
     const QString m = kind_.rightModule;
-    auto right = [&](int pos) { return pos == 0 || hasRight(s_, m, pos); };
+    auto right = [&](int pos) { return pos == 0 || hasRight(session_, m, pos); };
     const bool entry = right(kind_.rightEntry);
     for (QWidget* w : { static_cast<QWidget*>(btnAddOld), static_cast<QWidget*>(btnAddNew),
                         static_cast<QWidget*>(btnModi), static_cast<QWidget*>(btnDel), static_cast<QWidget*>(btnPrin),
                         static_cast<QWidget*>(btnImportCl), static_cast<QWidget*>(btnImportExport) })
         w->setEnabled(entry);
-    btnAddNew->setVisible(hasRight(s_, QStringLiteral("qtcz"), 1) && entry);
+    btnAddNew->setVisible(hasRight(session_, QStringLiteral("qtcz"), 1) && entry);
     btn_Check->setEnabled(right(kind_.rightApprove));
     btn_UnChk->setEnabled(right(kind_.rightUnapprove));
     btn_UnChkAll->setEnabled(btn_UnChk->isEnabled());
     btn_Dele->setEnabled(right(kind_.rightDelete));
-    btn_Date->setEnabled(s_.settings.canModiDjRq);
-    const bool cost = s_.settings.canSeeCbj;
+    btn_Date->setEnabled(session_.settings.canModiDjRq);
+    const bool cost = session_.settings.canSeeCbj;
     btn_Prin->setEnabled(cost);
     btn_Prin3->setEnabled(cost);
     btn_Lxdy->setEnabled(cost);
@@ -681,24 +667,24 @@ void DocFrameForm::initTab()
         return;
     }
     tsn2->clear();
-    LSN2->setVisible(s_.settings.cs_ysdh());
-    tsn2->setVisible(s_.settings.cs_ysdh());
-    s_.dlg.djContext = kind_.context;
+    LSN2->setVisible(session_.settings.cs_ysdh());
+    tsn2->setVisible(session_.settings.cs_ysdh());
+    session_.dlg.djContext = kind_.context;
     cxPage->setCurrentIndex(0);
     tnote->clear();
     resetEntryHeader();
-    if (s_.settings.cs_djrq() == 0) {
+    if (session_.settings.cs_djrq() == 0) {
         dateGuard_ = true;
         dateCg->setDate(QDate::currentDate());
         dateGuard_ = false;
     }
     jsn->setText(service_->newNumber(docDate()));
-    s_.dlg.callerMode.clear();
-    s_.dlg.openMode.clear();
+    session_.dlg.callerMode.clear();
+    session_.dlg.openMode.clear();
     lastDjDate_ = docDate();
     openGridViewData(djh());
     updateBottomJe();
-    const QString def = getDefaultCkName(s_);
+    const QString def = getDefaultCkName(session_);
     const int i = comCk->findText(def);
     comCk->setCurrentIndex(i >= 0 ? i : (comCk->count() > 0 ? 0 : -1));
     comCk->setEnabled(true);
@@ -752,14 +738,14 @@ void DocFrameForm::setButtons()
     const bool lines = gridLines->rowCount() > 0;
     btnModi->setVisible(lines);
     btnDel->setVisible(lines);
-    btnPrin->setVisible(lines && !s_.settings.cs_bcqdy());
+    btnPrin->setVisible(lines && !session_.settings.cs_bcqdy());
     comCk->setEnabled(!lines);
 }
 
 void DocFrameForm::dateCgChange()
 {
     const QString d = docDate();
-    if (!DocumentService::confirmFutureDate(prompt_, d, today())) {
+    if (!DocumentService::confirmFutureDate(*prompt_, d, today())) {
         dateGuard_ = true;
         dateCg->setDate(QDate::fromString(lastDjDate_, kDateFormat));
         dateGuard_ = false;
@@ -809,7 +795,7 @@ void DocFrameForm::btnAddOldClick()
     if (!btnAddOld->isEnabled())
         return;
     if (comCk->count() == 0) {
-        prompt_.warn(QStringLiteral("请添加仓库信息！"));
+        prompt_->warn(QStringLiteral("请添加仓库信息！"));
         return;
     }
     openPicker(false);
@@ -818,17 +804,17 @@ void DocFrameForm::btnAddOldClick()
 
 void DocFrameForm::btnAddNewClick()
 {
-    s_.dlg.seleSn.clear();
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_Spxxgl_Add"), s_, this));
+    session_.dlg.seleSn.clear();
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_Spxxgl_Add"), session_, this));
     if (d)
         d->exec();
-    const QString goods = s_.dlg.seleSn;
-    s_.dlg.seleSn.clear();
+    const QString goods = session_.dlg.seleSn;
+    session_.dlg.seleSn.clear();
     if (!goods.isEmpty()) {
         LineEditorTarget t{ LineEditMode::New, goods, 0, djh(), docDate(), warehouseCode(), headerInput().party };
-        s_.dlg.openMode = kind_.context + QStringLiteral("_new");
+        session_.dlg.openMode = kind_.context + QStringLiteral("_new");
         openLineEditor(t);
-        s_.dlg.openMode.clear();
+        session_.dlg.openMode.clear();
     }
     openGridViewData(djh());
     updateBottomJe();
@@ -841,11 +827,11 @@ void DocFrameForm::btnModiClick()
     const qint64 id = gridLines->currentValue(QStringLiteral("id")).toLongLong();
     LineEditorTarget t{ LineEditMode::Draft, gridLines->currentText(QStringLiteral("g_sn")), id, djh(), docDate(),
                         warehouseCode(), headerInput().party };
-    s_.dlg.openMode = kind_.context;
-    s_.dlg.seleSn = t.goods;
+    session_.dlg.openMode = kind_.context;
+    session_.dlg.seleSn = t.goods;
     openLineEditor(t);
-    s_.dlg.openMode.clear();
-    s_.dlg.seleSn.clear();
+    session_.dlg.openMode.clear();
+    session_.dlg.seleSn.clear();
     openGridViewData(djh());
     gridLines->locate(QStringLiteral("id"), id);
     updateBottomJe();
@@ -855,7 +841,7 @@ void DocFrameForm::btnDelClick()
 {
     if (gridLines->rowCount() == 0)
         return;
-    if (service_->deleteDraftLine(prompt_, gridLines->currentValue(QStringLiteral("id")).toLongLong())) {
+    if (service_->deleteDraftLine(*prompt_, gridLines->currentValue(QStringLiteral("id")).toLongLong())) {
         openGridViewData(djh());
         updateBottomJe();
     }
@@ -866,7 +852,7 @@ void DocFrameForm::tSptmKeyDown()
     DocumentService::ScanOptions o;
     o.noDuplicates = actNoDupScan->isChecked();
     const DocumentService::ScanResult r =
-        service_->scanBarcode(prompt_, djh(), docDate(), tSptm->text(), warehouseCode(), o);
+        service_->scanBarcode(*prompt_, djh(), docDate(), tSptm->text(), warehouseCode(), o);
     if (r.clearBox)
         tSptm->clear();
     if (!r.added)
@@ -882,16 +868,17 @@ void DocFrameForm::tSptmKeyDown()
 
 void DocFrameForm::btnImportClClick()
 {
-    s_.dlg.callerMode.clear();
-    s_.dlg.openMode = kitPickerMode();
-    static QPointer<TF_Spxs_Clsele> kept;
-    if (!kept)
-        kept = new TF_Spxs_Clsele(s_, window());
+    session_.dlg.callerMode.clear();
+    session_.dlg.openMode = kitPickerMode();
+    // Created once and kept, so its choice stays readable after it closes.
+    if (!kitPicker_)
+        kitPicker_ = new TF_Spxs_Clsele(session_, this);
+    TF_Spxs_Clsele* kept = kitPicker_;
     kept->exec();
-    s_.dlg.openMode.clear();
-    if (s_.dlg.callerMode != QLatin1String("ok"))
+    session_.dlg.openMode.clear();
+    if (session_.dlg.callerMode != QLatin1String("ok"))
         return;
-    s_.dlg.callerMode.clear();
+    session_.dlg.callerMode.clear();
     const QString product = kept->gsn->text();
     const QString kits = kept->tsl->text();
     jsn->setText(service_->addKit(djh(), docDate(), product, kits.toDouble()));
@@ -903,28 +890,28 @@ void DocFrameForm::btnImportClClick()
 void DocFrameForm::btnUserClick()
 {
     // The handler dialog refills this window's comUser itself.
-    s_.dlg.callerForm = captions_.callerForm;
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_User2"), s_, this));
+    session_.dlg.callerForm = captions_.callerForm;
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_User2"), session_, this));
     if (d)
         d->exec();
-    s_.dlg.callerForm.clear();
+    session_.dlg.callerForm.clear();
 }
 
 void DocFrameForm::btnDjbzClick()
 {
     // The remark presets write the chosen text into this window's tnote.
-    s_.dlg.callerForm = captions_.callerForm;
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_Djbz"), s_, this));
+    session_.dlg.callerForm = captions_.callerForm;
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_Djbz"), session_, this));
     if (d)
         d->exec();
-    s_.dlg.callerForm.clear();
+    session_.dlg.callerForm.clear();
 }
 
 void DocFrameForm::importLines()
 {
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(captions_.importForm, s_, this));
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(captions_.importForm, session_, this));
     if (!d) {
-        prompt_.info(QStringLiteral("此功能尚未提供"));
+        prompt_->info(QStringLiteral("此功能尚未提供"));
         return;
     }
     d->exec();
@@ -934,16 +921,16 @@ void DocFrameForm::importLines()
 
 void DocFrameForm::exportLines()
 {
-    exportGridDialog(*gridLines, prompt_, this, WorkbookKinds::XlsOnly);
+    exportGridDialog(*gridLines, *prompt_, this, WorkbookKinds::XlsOnly);
 }
 
 bool DocFrameForm::loadTemplate(Report& report, const QString& file)
 {
     try {
-        report.loadFromFile(reportTemplatePath(s_.programDir(), file));
+        report.loadFromFile(reportTemplatePath(session_.programDir(), file));
         return true;
     } catch (const std::exception& e) {
-        prompt_.warn(QString::fromUtf8(e.what()));
+        prompt_->warn(QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -970,10 +957,10 @@ void DocFrameForm::printDraft(bool preview)
     if (!chooseTemplate())
         return;
     report_ = std::make_unique<Report>();
-    if (!loadTemplate(*report_, kind_.documentTemplate(s_)))
+    if (!loadTemplate(*report_, kind_.documentTemplate(session_)))
         return;
-    const SqlQuery q = getPrinSpSql(s_, djh(), kind_.code);
-    report_->setDataSet(Report::kLineDataSet, s_.db().rows(q.sql, q.params));
+    const SqlQuery q = getPrinSpSql(session_, djh(), kind_.code);
+    report_->setDataSet(Report::kLineDataSet, session_.db().rows(q.sql, q.params));
     report_->applyVariables(draftVariables());
     if (preview || previewHook)
         showReport(*report_);
@@ -991,7 +978,7 @@ void DocFrameForm::previewSaved(const QString& number)
     try {
         bindSaved(*report_, number);
     } catch (const std::exception& e) {
-        prompt_.warn(QString::fromUtf8(e.what()));
+        prompt_->warn(QString::fromUtf8(e.what()));
         return;
     }
     showReport(*report_);
@@ -1003,7 +990,7 @@ void DocFrameForm::btnOKClick()
         return;
     // Off while the save runs; the next draft turns it on again.
     btnOK->setEnabled(false);
-    const DocumentService::SaveResult r = service_->save(prompt_, headerInput());
+    const DocumentService::SaveResult r = service_->save(*prompt_, headerInput());
     btnOK->setEnabled(true);
     if (!r.saved)
         return;
@@ -1015,7 +1002,7 @@ bool DocFrameForm::confirmClose()
 {
     if (gridLines->rowCount() == 0)
         return true;
-    switch (prompt_.askYesNoCancel(DocumentService::kAskSaveOnClose)) {
+    switch (prompt_->askYesNoCancel(DocumentService::kAskSaveOnClose)) {
     case Prompt::Answer::Yes:
         btnOKClick();
         return true;
@@ -1045,7 +1032,7 @@ void DocFrameForm::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
 }
 
-void DocFrameForm::keyPressEvent(QKeyEvent* e)
+bool DocFrameForm::extraKey(QKeyEvent* e)
 {
     switch (e->key()) {
     case Qt::Key_F2:
@@ -1055,19 +1042,13 @@ void DocFrameForm::keyPressEvent(QKeyEvent* e)
             btnSearch2Click();
         else
             btnSearch1Click();
-        return;
+        return true;
     case Qt::Key_F9:
         if (cxPage->currentIndex() == 0 && btnAddOld->isEnabled() && btnAddNew->isVisible())
             btnAddNewClick();
-        return;
-    case Qt::Key_F5:
-        btnOKClick();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return;  // Enter never closes a document window
+        return true;
     default:
-        QDialog::keyPressEvent(e);
+        return false;
     }
 }
 
@@ -1120,7 +1101,7 @@ void DocFrameForm::setShspList()
         lShPartyName->setText(cxGrid2View->currentText(p.name));
     const SqlQuery q = service_->pendingLinesQuery(doc);
     cxGrid3View->setQuery(q.sql, q.params);
-    btnAdd->setEnabled(kind_.rightPendingAdd == 0 || hasRight(s_, kind_.rightModule, kind_.rightPendingAdd));
+    btnAdd->setEnabled(kind_.rightPendingAdd == 0 || hasRight(session_, kind_.rightModule, kind_.rightPendingAdd));
     const bool lines = cxGrid3View->rowCount() > 0;
     btnTab2Modi->setEnabled(lines);
     btnDele->setEnabled(lines && btn_Dele->isEnabled());
@@ -1140,7 +1121,7 @@ void DocFrameForm::approveSelectedClick()
 {
     if (cxGrid2View->rowCount() == 0)
         return;
-    service_->approveSelected(prompt_, pendingDjh());
+    service_->approveSelected(*prompt_, pendingDjh());
     btnSearch2Click();
 }
 
@@ -1154,7 +1135,7 @@ void DocFrameForm::btn_CheckClick()
         numbers << all.text(i, QStringLiteral("gl_djh"));
         dates << all.text(i, kind_.dateCol);
     }
-    service_->approveAll(prompt_, numbers, dates);
+    service_->approveAll(*prompt_, numbers, dates);
     btnSearch2Click();
 }
 
@@ -1169,7 +1150,7 @@ void DocFrameForm::btn_DeleClick()
 {
     if (cxGrid2View->rowCount() == 0 || !btn_Dele->isEnabled())
         return;
-    service_->deletePending(prompt_, pendingDjh());
+    service_->deletePending(*prompt_, pendingDjh());
     btnSearch2Click();
 }
 
@@ -1181,8 +1162,8 @@ void DocFrameForm::btn_PrinClick()
     if (!loadTemplate(*report_, kind_.pendingTemplate))
         return;
     const GridQuery& gq = cxGrid2View->model()->query();
-    report_->setDataSet(Report::kLineDataSet, s_.db().rows(gq.statement(), gq.statementParams()));
-    report_->applyVariables(companyVariables(s_.settings.company));
+    report_->setDataSet(Report::kLineDataSet, session_.db().rows(gq.statement(), gq.statementParams()));
+    report_->applyVariables(companyVariables(session_.settings.company));
     showReport(*report_);
 }
 
@@ -1190,7 +1171,7 @@ void DocFrameForm::btn_LxdyClick()
 {
     if (cxGrid2View->rowCount() == 0)
         return;
-    if (!prompt_.ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?")))
+    if (!prompt_->ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?")))
         return;
     const Rows all = cxGrid2View->model()->allRows();
     for (int i = 0; i < all.size(); ++i) {
@@ -1199,7 +1180,7 @@ void DocFrameForm::btn_LxdyClick()
             bindSaved(rep, all.text(i, QStringLiteral("gl_djh")));
             rep.print(this, false);
         } catch (const std::exception& e) {
-            prompt_.warn(QString::fromUtf8(e.what()));
+            prompt_->warn(QString::fromUtf8(e.what()));
             return;
         }
     }
@@ -1207,7 +1188,7 @@ void DocFrameForm::btn_LxdyClick()
 
 void DocFrameForm::btn_ExportClick()
 {
-    exportGridDialog(*cxGrid2View, prompt_, this);
+    exportGridDialog(*cxGrid2View, *prompt_, this);
 }
 
 void DocFrameForm::btn_DateClick()
@@ -1224,9 +1205,9 @@ void DocFrameForm::btnAddClick()
 {
     if (cxGrid2View->rowCount() == 0 || !btnAdd->isEnabled())
         return;
-    s_.dlg.djContext = kind_.pendingContext();
+    session_.dlg.djContext = kind_.pendingContext();
     openPicker(true);
-    s_.dlg.djContext = kind_.context;
+    session_.dlg.djContext = kind_.context;
 }
 
 void DocFrameForm::btnTab2ModiClick()
@@ -1237,13 +1218,13 @@ void DocFrameForm::btnTab2ModiClick()
     const QString doc = pendingDjh();
     LineEditorTarget t{ LineEditMode::PendingModi, cxGrid3View->currentText(QStringLiteral("g_sn")), id, doc,
                         cxGrid2View->currentText(kind_.dateCol).left(10), pendingWarehouse(), pendingParty() };
-    s_.dlg.openMode = kind_.context + QStringLiteral("_modish");
-    s_.dlg.djContext = kind_.pendingContext();
-    s_.dlg.seleSn = t.goods;
+    session_.dlg.openMode = kind_.context + QStringLiteral("_modish");
+    session_.dlg.djContext = kind_.pendingContext();
+    session_.dlg.seleSn = t.goods;
     openLineEditor(t);
-    s_.dlg.djContext = kind_.context;
-    s_.dlg.openMode.clear();
-    s_.dlg.seleSn.clear();
+    session_.dlg.djContext = kind_.context;
+    session_.dlg.openMode.clear();
+    session_.dlg.seleSn.clear();
     cxGrid2View->reload();
     cxGrid2View->locate(QStringLiteral("gl_djh"), doc);
     setShspList();
@@ -1255,7 +1236,7 @@ void DocFrameForm::btnDeleClick()
     if (cxGrid3View->rowCount() == 0 || !btnDele->isEnabled())
         return;
     const DocumentService::LineDeleted r = service_->deletePendingLine(
-        prompt_, pendingDjh(), cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
+        *prompt_, pendingDjh(), cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
     if (r == DocumentService::LineDeleted::No)
         return;
     btnSearch2Click();
@@ -1265,13 +1246,13 @@ void DocFrameForm::showSerials(DataGrid* grid)
 {
     if (grid->rowCount() == 0)
         return;
-    s_.dlg.callerMode = grid->currentText(QStringLiteral("g_xlh"));
-    s_.dlg.seleSn = grid->currentText(QStringLiteral("g_sn"));
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_Ckxlh"), s_, this));
+    session_.dlg.callerMode = grid->currentText(QStringLiteral("g_xlh"));
+    session_.dlg.seleSn = grid->currentText(QStringLiteral("g_sn"));
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_Ckxlh"), session_, this));
     if (d)
         d->exec();
-    s_.dlg.callerMode.clear();
-    s_.dlg.seleSn.clear();
+    session_.dlg.callerMode.clear();
+    session_.dlg.seleSn.clear();
 }
 
 // --------------------------------------------------------------- query tab
@@ -1384,8 +1365,8 @@ void DocFrameForm::btn_Prin3Click()
         return;
     // The rows as the grid filters them.
     const GridQuery& gq = g->model()->query();
-    report_->setDataSet(Report::kLineDataSet, s_.db().rows(gq.statement(), gq.statementParams()));
-    ReportVariables vars = companyVariables(s_.settings.company);
+    report_->setDataSet(Report::kLineDataSet, session_.db().rows(gq.statement(), gq.statementParams()));
+    ReportVariables vars = companyVariables(session_.settings.company);
     const QueryFilter f = queryFilter();
     vars.set(QStringLiteral("date1"), f.from);
     vars.set(QStringLiteral("date2"), f.to);
@@ -1398,7 +1379,7 @@ void DocFrameForm::btn_Prin3Click()
 void DocFrameForm::btn_Export3Click()
 {
     DataGrid* g = view() == View::Documents ? cxGrid31View : (view() == View::Summary ? cxGrid33View : cxGrid5View);
-    exportGridDialog(*g, prompt_, this);
+    exportGridDialog(*g, *prompt_, this);
 }
 
 void DocFrameForm::btn_UnChkClick()
@@ -1406,12 +1387,12 @@ void DocFrameForm::btn_UnChkClick()
     if (!btn_UnChk->isEnabled())
         return;
     if (view() != View::Documents) {
-        prompt_.warn(DocumentService::kOnlyDocViewUnapprove);
+        prompt_->warn(DocumentService::kOnlyDocViewUnapprove);
         return;
     }
     if (cxGrid31View->rowCount() == 0)
         return;
-    if (service_->unapprove(prompt_, cxGrid31View->currentText(QStringLiteral("gl_djh"))) == UnapproveResult::Done)
+    if (service_->unapprove(*prompt_, cxGrid31View->currentText(QStringLiteral("gl_djh"))) == UnapproveResult::Done)
         btnSearch1Click();
 }
 
@@ -1420,7 +1401,7 @@ void DocFrameForm::btn_UnChkAllClick()
     if (!btn_UnChk->isEnabled())
         return;
     if (view() != View::Documents) {
-        prompt_.warn(DocumentService::kOnlyDocViewUnapproveAll);
+        prompt_->warn(DocumentService::kOnlyDocViewUnapproveAll);
         return;
     }
     if (cxGrid31View->rowCount() == 0)
@@ -1429,9 +1410,9 @@ void DocFrameForm::btn_UnChkAllClick()
     const Rows all = cxGrid31View->model()->allRows();
     for (int i = 0; i < all.size(); ++i)
         numbers << all.text(i, QStringLiteral("gl_djh"));
-    s_.dlg.callerMode = QStringLiteral("kcpd");
-    service_->unapproveAll(prompt_, numbers);
-    s_.dlg.callerMode.clear();
+    session_.dlg.callerMode = QStringLiteral("kcpd");
+    service_->unapproveAll(*prompt_, numbers);
+    session_.dlg.callerMode.clear();
     btnSearch1Click();
 }
 

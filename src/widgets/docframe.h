@@ -4,8 +4,7 @@
 #include "posting/doc_service.h"
 #include "posting/line_editor.h"
 #include "widgets/grid_column.h"
-
-#include <QDialog>
+#include "widgets/modal_dialog.h"
 
 #include <memory>
 
@@ -30,6 +29,7 @@ class DataGrid;
 class Prompt;
 class Report;
 class Session;
+class TF_Spxs_Clsele;
 
 // The document window every kind shares: an entry tab (draft lines under a
 // provisional number, header controls, barcode panel, save), a pending tab
@@ -42,7 +42,7 @@ class Session;
 // Set-up is explicit: FormActivate() runs when the window is shown by the
 // program, initTab() after each save; closing a dialog of the window or a
 // print preview changes nothing.
-class DocFrameForm : public QDialog {
+class DocFrameForm : public ModalDialog {
     Q_OBJECT
 public:
     struct Captions {
@@ -60,13 +60,11 @@ public:
                  Prompt* prompt = nullptr);
     ~DocFrameForm() override;
 
-    Session& session() const { return s_; }
-    Prompt& prompt() const { return prompt_; }
     DocumentService& service() const { return *service_; }
     const DocKind& kind() const { return kind_; }
 
-    // The shared set-up and the entry tab's reset.
-    void FormActivate();
+    // The shared set-up (each time the window shows) and the entry tab's reset.
+    void FormActivate() override;
     void initTab();
     // Lines of the draft `djh` of this operator into the entry grid.
     void openGridViewData(const QString& djh);
@@ -281,14 +279,11 @@ protected:
     void showReport(Report& report);
     bool loadTemplate(Report& report, const QString& file);
 
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    bool extraKey(QKeyEvent* e) override;
+    void saveKey() override { btnOKClick(); }
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-    Session& s_;
-    std::unique_ptr<Prompt> ownPrompt_;
-    Prompt& prompt_;
     const DocKind& kind_;
     Captions captions_;
     std::unique_ptr<DocumentService> service_;
@@ -296,6 +291,7 @@ protected:
     QString lastDjDate_;
     QString activateSkip_ = QStringLiteral("0");
     bool dateGuard_ = false;
+    TF_Spxs_Clsele* kitPicker_ = nullptr;
 
 private:
     void buildEntryTab();

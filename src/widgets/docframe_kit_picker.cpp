@@ -17,7 +17,7 @@
 
 namespace kav {
 
-TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent) : QDialog(parent), s_(session)
+TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent) : ModalDialog(session, parent)
 {
     setWindowTitle(QStringLiteral("商品套料选择"));
     auto* lay = new QVBoxLayout(this);
@@ -25,12 +25,13 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent) : QDialog(pare
     search->addWidget(new QLabel(QStringLiteral("输入商品编号或名称查询："), this));
     tkey = new QLineEdit(this);
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    refuseSearchChars(tkey);
     search->addWidget(tkey, 1);
     search->addWidget(new QLabel(QStringLiteral("单击商品即可选中，双击确定选择"), this));
     lay->addLayout(search);
-    const CellFormat amount = cellFormat(setJeColFormat(s_.settings.numberFormat()));
-    const CellFormat qty = cellFormat(setSlColFormat(s_.settings.numberFormat()));
-    gridProducts = new DataGrid(s_.db(), this);
+    const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
+    const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
+    gridProducts = new DataGrid(session_.db(), this);
     gridProducts->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).count(),
                                GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
                                GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
@@ -55,7 +56,7 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent) : QDialog(pare
     chosen->addWidget(tsl, 0, 5);
     lay->addLayout(chosen);
     lay->addWidget(new QLabel(QStringLiteral("商品配料信息："), this));
-    gridMaterials = new DataGrid(s_.db(), this);
+    gridMaterials = new DataGrid(session_.db(), this);
     gridMaterials->setColumns({ GridColumn(QStringLiteral("pl_gsn"), QStringLiteral("配料编号"), 100).count(),
                                 GridColumn(QStringLiteral("g_name"), QStringLiteral("配料名称"), 160),
                                 GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
@@ -86,26 +87,16 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent) : QDialog(pare
 
 TF_Spxs_Clsele::~TF_Spxs_Clsele() = default;
 
-void TF_Spxs_Clsele::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous())
-        FormActivate();
-}
-
 void TF_Spxs_Clsele::FormActivate()
 {
-    QFont f = font();
-    f.setPointSize(s_.settings.formFontSize);
-    setFont(f);
     gsn->clear();
     gname->clear();
     tsl->setText(QStringLiteral("1"));
-    const QString mode = s_.dlg.openMode;
+    const QString mode = session_.dlg.openMode;
     // Sales show the sale price; purchases and requisitions the purchase price.
     const bool costSide = mode == QLatin1String("bmly") || mode == QLatin1String("cgjh");
-    gridProducts->setColumnAllowed(QStringLiteral("g_sj"), !costSide || s_.settings.canSeeXsj);
-    gridProducts->setColumnAllowed(QStringLiteral("g_jj"), costSide || s_.settings.canSeeCbj);
+    gridProducts->setColumnAllowed(QStringLiteral("g_sj"), !costSide || session_.settings.canSeeXsj);
+    gridProducts->setColumnAllowed(QStringLiteral("g_jj"), costSide || session_.settings.canSeeCbj);
     const SqlQuery q = kit_materials::productsQuery();
     gridProducts->setQuery(q.sql, q.params);
     if (gridProducts->rowCount() > 0)
@@ -127,17 +118,8 @@ void TF_Spxs_Clsele::productClick()
 
 void TF_Spxs_Clsele::btnOKClick()
 {
-    s_.dlg.callerMode = QStringLiteral("ok");
+    session_.dlg.callerMode = QStringLiteral("ok");
     accept();
-}
-
-void TF_Spxs_Clsele::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_F5) {
-        btnOKClick();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 }  // namespace kav

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/modal_dialog.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ class Session;
 // receipt and the requisition. The opener empties callerMode, sets openMode
 // and shows it; on a choice callerMode is "ok" and gsn, gname and tsl hold the
 // product and the number of kits. Created once by its opener and kept.
-class TF_Spxs_Clsele : public QDialog {
+class TF_Spxs_Clsele : public ModalDialog {
     Q_OBJECT
 public:
     explicit TF_Spxs_Clsele(Session& session, QWidget* parent = nullptr);
@@ -32,16 +32,12 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 
-    void FormActivate();
+    void FormActivate() override;
     void productClick();
     void btnOKClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    Session& s_;
+    void saveKey() override { btnOKClick(); }
 };
 
 }  // namespace kav

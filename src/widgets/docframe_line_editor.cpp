@@ -6,7 +6,7 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
-#include "widgets/qt_prompt.h"
+#include "core/prompt.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -34,16 +34,10 @@ QString fixed(double v, int decimals)
 
 DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, const LineEditorTarget& target,
                                          const QString& caption, QWidget* parent, Prompt* prompt)
-    : QDialog(parent),
-      s_(session),
-      ownPrompt_(prompt ? nullptr : std::make_unique<QtPrompt>(this)),
-      prompt_(prompt ? *prompt : *ownPrompt_),
+    : ModalDialog(session, parent, prompt),
       logic_(std::make_unique<LineEditor>(session, kind, target))
 {
     setWindowTitle(caption);
-    QFont f = font();
-    f.setPointSize(s_.settings.formFontSize);
-    setFont(f);
 
     auto* top = new QGridLayout;
     auto label = [&](const QString& caption, QLabel*& value, int row, int col) {
@@ -87,14 +81,14 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     edits->addWidget(tnote, 3, 3);
 
     pages = new QTabWidget(this);
-    gridHistory = new DataGrid(s_.db(), pages);
-    const CellFormat amount = cellFormat(setJeColFormat(s_.settings.numberFormat()));
-    const CellFormat qty = cellFormat(setSlColFormat(s_.settings.numberFormat()));
+    gridHistory = new DataGrid(session_.db(), pages);
+    const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
+    const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
     gridHistory->setColumns({ GridColumn(kind.dateCol, QStringLiteral("供货日期"), 130),
                               GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130),
-                              GridColumn(kind.line.price, QStringLiteral("采购单价"), 90).formatted(amount).allow(s_.settings.canSeeCbj),
+                              GridColumn(kind.line.price, QStringLiteral("采购单价"), 90).formatted(amount).allow(session_.settings.canSeeCbj),
                               GridColumn(kind.line.qty, QStringLiteral("数量"), 80).formatted(qty),
-                              GridColumn(kind.line.total, QStringLiteral("总金额"), 90).formatted(amount).allow(s_.settings.canSeeCbj) });
+                              GridColumn(kind.line.total, QStringLiteral("总金额"), 90).formatted(amount).allow(session_.settings.canSeeCbj) });
     const SqlQuery h = logic_->historyQuery();
     gridHistory->setQuery(h.sql, h.params);
     auto* serialPage = new QWidget(pages);
@@ -138,17 +132,17 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     comDw->setCurrentText(logic_->figures().unit);
     txlh->setPlainText(QString(logic_->figures().serials).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     tnote->setText(logic_->figures().note);
-    const bool cost = s_.settings.canSeeCbj;
-    const PriceRights rights = s_.settings.priceRights();
+    const bool cost = session_.settings.canSeeCbj;
+    const PriceRights rights = session_.settings.priceRights();
     for (QWidget* w : { static_cast<QWidget*>(tgpjjj), static_cast<QWidget*>(tzje), static_cast<QWidget*>(gscjj),
                         static_cast<QWidget*>(pages) })
         w->setVisible(cost);
-    const bool tax = isPriceColVisible(s_.settings.text(QStringLiteral("cs_hs")), QStringLiteral("cj"), rights);
+    const bool tax = isPriceColVisible(session_.settings.text(QStringLiteral("cs_hs")), QStringLiteral("cj"), rights);
     ttax->setVisible(tax);
     ttaxdj->setVisible(tax);
-    tdzl->setVisible(isPriceColVisible(s_.settings.text(QStringLiteral("cs_jhzk")), QStringLiteral("cj"), rights));
-    comDw->setVisible(s_.settings.cs_fzdw());
-    colorname->setVisible(s_.settings.cs_cs026());
+    tdzl->setVisible(isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), QStringLiteral("cj"), rights));
+    comDw->setVisible(session_.settings.cs_fzdw());
+    colorname->setVisible(session_.settings.cs_cs026());
     show();
 
     connect(tsl, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->quantityChanged(t.toDouble()); show(tsl); });
@@ -185,47 +179,41 @@ void DocLineEditorDialog::show(QLineEdit* except)
 {
     showing_ = true;
     const LineEditor::Figures& f = logic_->figures();
-    const int p = s_.settings.amountDecimals;
+    const int p = session_.settings.amountDecimals;
     auto put = [&](QLineEdit* box, const QString& text) {
         if (box != except)
             box->setText(text);
     };
     put(tgpjjj, fixed(f.price, p));
-    put(tsl, fixed(f.qty, s_.settings.qtyDecimals));
+    put(tsl, fixed(f.qty, session_.settings.qtyDecimals));
     put(tdzl, fixed(f.discount, 4));
     put(ttax, fixed(f.tax, 4));
     put(ttaxdj, fixed(f.taxPrice, p));
-    put(tzje, fixed(f.total, s_.settings.totalDecimals()));
+    put(tzje, fixed(f.total, session_.settings.totalDecimals()));
     showing_ = false;
 }
 
 void DocLineEditorDialog::btnOKClick()
 {
-    if (logic_->confirm(prompt_))
+    if (logic_->confirm(*prompt_))
         accept();
 }
 
 void DocLineEditorDialog::btnPicClick()
 {
-    s_.dlg.picName = logic_->goods().code + QStringLiteral(".jpg");
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_Spxxgl_Pic2"), s_, this));
+    session_.dlg.picName = logic_->goods().code + QStringLiteral(".jpg");
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_Spxxgl_Pic2"), session_, this));
     if (d)
         d->exec();
-    s_.dlg.picName.clear();
+    session_.dlg.picName.clear();
 }
 
-void DocLineEditorDialog::keyPressEvent(QKeyEvent* e)
+bool DocLineEditorDialog::extraKey(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_F5:
-        btnOKClick();
-        return;
-    case Qt::Key_F4:
-        btnPicClick();
-        return;
-    default:
-        QDialog::keyPressEvent(e);
-    }
+    if (e->key() != Qt::Key_F4)
+        return false;
+    btnPicClick();
+    return true;
 }
 
 bool DocLineEditorDialog::eventFilter(QObject* o, QEvent* e)
@@ -235,6 +223,7 @@ bool DocLineEditorDialog::eventFilter(QObject* o, QEvent* e)
         if (o == tsl && k->key() == Qt::Key_Minus)
             return true;
         if (o == txlh) {
+            // The serial box refuses what search boxes refuse.
             static const QString refused = QStringLiteral("!\"%&',=?@[\\]^");
             if (!k->text().isEmpty() && refused.contains(k->text()))
                 return true;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "posting/line_editor.h"
-
-#include <QDialog>
+#include "widgets/modal_dialog.h"
 
 #include <memory>
 
@@ -22,7 +21,7 @@ class Session;
 // The line editor window of every document kind: the goods' data and stock,
 // unit, price, tax, discount, quantity and total with live arithmetic, the
 // line remark, serial numbers and the goods' recent history.
-class DocLineEditorDialog : public QDialog {
+class DocLineEditorDialog : public ModalDialog {
     Q_OBJECT
 public:
     DocLineEditorDialog(Session& session, const DocKind& kind, const LineEditorTarget& target, const QString& caption,
@@ -59,16 +58,14 @@ public:
     void btnPicClick();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    bool extraKey(QKeyEvent* e) override;
+    void saveKey() override { btnOKClick(); }
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     // Shows the logic's figures in every box but `except`.
     void show(QLineEdit* except = nullptr);
 
-    Session& s_;
-    std::unique_ptr<Prompt> ownPrompt_;
-    Prompt& prompt_;
     std::unique_ptr<LineEditor> logic_;
     bool showing_ = false;
 };

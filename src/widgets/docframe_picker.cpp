@@ -7,7 +7,7 @@
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
-#include "widgets/qt_prompt.h"
+#include "core/prompt.h"
 
 #include <QCheckBox>
 #include <QDoubleValidator>
@@ -24,25 +24,13 @@
 
 namespace kav {
 
-namespace {
-
-const QString kRefusedSearchChars = QStringLiteral("!%&',=?@[\\]^\"");
-
-}  // namespace
-
 DocPickerDialog::DocPickerDialog(Session& session, const DocKind& kind, const QString& caption, QWidget* parent,
                                  Prompt* prompt)
-    : QDialog(parent),
-      s_(session),
-      ownPrompt_(prompt ? nullptr : std::make_unique<QtPrompt>(this)),
-      prompt_(prompt ? *prompt : *ownPrompt_),
+    : ModalDialog(session, parent, prompt),
       kind_(kind),
       logic_(session, kind)
 {
     setWindowTitle(caption);
-    QFont f = font();
-    f.setPointSize(s_.settings.formFontSize);
-    setFont(f);
 
     // Left: the goods lists.
     auto* left = new QWidget(this);
@@ -80,24 +68,24 @@ DocPickerDialog::DocPickerDialog(Session& session, const DocKind& kind, const QS
     ll->addLayout(boxes);
 
     cxPage = new QTabWidget(left);
-    const CellFormat amount = cellFormat(setJeColFormat(s_.settings.numberFormat()));
-    const CellFormat qty = cellFormat(setSlColFormat(s_.settings.numberFormat()));
+    const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
+    const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
     auto goodsColumns = [&](const QString& footer) {
         return std::vector<GridColumn>{
             GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).label(footer),
             GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(s_.settings.cs_cs026()),
-            GridColumn(QStringLiteral("g_jj"), QStringLiteral("参考进价"), 80).formatted(amount).allow(s_.settings.canSeeCbj),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(session_.settings.cs_cs026()),
+            GridColumn(QStringLiteral("g_jj"), QStringLiteral("参考进价"), 80).formatted(amount).allow(session_.settings.canSeeCbj),
             GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).formatted(qty),
         };
     };
-    gridGoods = new DataGrid(s_.db(), cxPage);
+    gridGoods = new DataGrid(session_.db(), cxPage);
     gridGoods->setColumns(goodsColumns(QStringLiteral("合计：")));
     auto* classPage = new QSplitter(cxPage);
     DBTreeView = new CategoryTree(classPage);
-    gridClass = new DataGrid(s_.db(), classPage);
+    gridClass = new DataGrid(session_.db(), classPage);
     gridClass->setColumns(goodsColumns(QStringLiteral("合计数量")));
     classPage->addWidget(DBTreeView);
     classPage->addWidget(gridClass);
@@ -110,19 +98,19 @@ DocPickerDialog::DocPickerDialog(Session& session, const DocKind& kind, const QS
     auto* right = new QWidget(this);
     auto* rl = new QVBoxLayout(right);
     rl->addWidget(new QLabel(QStringLiteral("所选商品"), right));
-    cxGrid1View = new DataGrid(s_.db(), right);
-    const PriceRights rights = s_.settings.priceRights();
-    const bool tax = isPriceColVisible(s_.settings.text(QStringLiteral("cs_hs")), QStringLiteral("cj"), rights);
-    const bool disc = isPriceColVisible(s_.settings.text(QStringLiteral("cs_jhzk")), QStringLiteral("cj"), rights);
+    cxGrid1View = new DataGrid(session_.db(), right);
+    const PriceRights rights = session_.settings.priceRights();
+    const bool tax = isPriceColVisible(session_.settings.text(QStringLiteral("cs_hs")), QStringLiteral("cj"), rights);
+    const bool disc = isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), QStringLiteral("cj"), rights);
     const CellFormat four = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
-    const CellFormat amountSum = cellFormat(setHjjeSumFormat(s_.settings.numberFormat()));
-    const CellFormat qtySum = cellFormat(setSlSumFormat(s_.settings.numberFormat()));
-    auto cost = s_.settings.canSeeCbj;
+    const CellFormat amountSum = cellFormat(setHjjeSumFormat(session_.settings.numberFormat()));
+    const CellFormat qtySum = cellFormat(setSlSumFormat(session_.settings.numberFormat()));
+    auto cost = session_.settings.canSeeCbj;
     std::vector<GridColumn> staged{
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(s_.settings.cs_cs026()),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(session_.settings.cs_cs026()),
         GridColumn(QStringLiteral("ts_dj"), QStringLiteral("进价"), 75).formatted(amount).allow(cost).edit(),
         GridColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 65).formatted(qty).edit().sum(),
         GridColumn(QStringLiteral("ts_tax"), QStringLiteral("税率"), 60).formatted(four).allow(tax).edit(),
@@ -177,7 +165,7 @@ DocPickerDialog::DocPickerDialog(Session& session, const DocKind& kind, const QS
             m.exec(g->view()->viewport()->mapToGlobal(p));
         });
         connect(g, &DataGrid::activated, this, [this] {
-            if (s_.settings.cs_tmzdsc())
+            if (session_.settings.cs_tmzdsc())
                 AutoSelect();
             else
                 btnSeleClick();
@@ -204,7 +192,7 @@ DocPickerDialog::DocPickerDialog(Session& session, const DocKind& kind, const QS
     connect(cxPage, &QTabWidget::currentChanged, this, &DocPickerDialog::refreshList);
     connect(DBTreeView, &CategoryTree::currentKeyChanged, this, &DocPickerDialog::refreshList);
     connect(tkey, &QLineEdit::textEdited, this, [this] {
-        if (!s_.settings.cs_hcj())
+        if (!session_.settings.cs_hcj())
             hcjSx();
     });
     connect(tkey, &QLineEdit::returnPressed, this, [this] {
@@ -212,7 +200,7 @@ DocPickerDialog::DocPickerDialog(Session& session, const DocKind& kind, const QS
         enterFlag_ = QStringLiteral("r");
         activeList()->view()->setFocus();
     });
-    tkey->installEventFilter(this);
+    refuseSearchChars(tkey);
     resize(1100, 598);
 }
 
@@ -228,13 +216,6 @@ double DocPickerDialog::defaultQty() const
     return tsl->text().toDouble();
 }
 
-void DocPickerDialog::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous())
-        FormActivate();
-}
-
 void DocPickerDialog::FormActivate()
 {
     confirmed_.clear();
@@ -243,20 +224,20 @@ void DocPickerDialog::FormActivate()
     tkey->setFocus();
     gridGoods->clearFilter();
     gridClass->clearFilter();
-    lKey->setText(s_.settings.cs_hcj() ? QStringLiteral("输入商品编号或名称,回车查询：")
+    lKey->setText(session_.settings.cs_hcj() ? QStringLiteral("输入商品编号或名称,回车查询：")
                                        : QStringLiteral("输入商品编号或名称查询商品："));
     cxPage->setCurrentIndex(0);
-    DBTreeView->load(s_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
+    DBTreeView->load(session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
     DBTreeView->selectFirstLeaf();
-    const bool bound = s_.settings.warehouseBinding();
+    const bool bound = session_.settings.warehouseBinding();
     chkCk->setChecked(bound);
     chkCk->setEnabled(!bound);
     chkGhs->setChecked(false);
     refreshList();
     logic_.clearStaging();
     reloadStaging();
-    btnAdd->setVisible(hasRight(s_, QStringLiteral("qtcz"), 1));
-    tsl->setText(QString::number(1.0, 'f', s_.settings.qtyDecimals));
+    btnAdd->setVisible(hasRight(session_, QStringLiteral("qtcz"), 1));
+    tsl->setText(QString::number(1.0, 'f', session_.settings.qtyDecimals));
 }
 
 void DocPickerDialog::refreshList()
@@ -297,13 +278,13 @@ void DocPickerDialog::btnSeleClick()
     QStringList goods;
     for (int row : g->selectedRows())
         goods << g->text(row, QStringLiteral("g_sn"));
-    const GoodsPicker::AddResult r = logic_.addSelection(prompt_, goods, defaultQty(), target_);
+    const GoodsPicker::AddResult r = logic_.addSelection(*prompt_, goods, defaultQty(), target_);
     if (!r.editGoods.isEmpty() && openEditor) {
-        s_.dlg.callerMode = chkCk->isChecked() ? QString() : QStringLiteral("all");
+        session_.dlg.callerMode = chkCk->isChecked() ? QString() : QStringLiteral("all");
         LineEditorTarget t{ LineEditMode::StageAdd, r.editGoods, 0, target_.djh, target_.date, target_.warehouse,
                             target_.party };
         openEditor(t);
-        s_.dlg.callerMode.clear();
+        session_.dlg.callerMode.clear();
         tkey->setFocus();
     }
     reloadStaging();
@@ -314,25 +295,25 @@ void DocPickerDialog::AutoSelect()
     DataGrid* g = activeList();
     if (g->rowCount() == 0)
         return;
-    logic_.addAtOnce(prompt_, g->currentText(QStringLiteral("g_sn")), defaultQty(), target_);
+    logic_.addAtOnce(*prompt_, g->currentText(QStringLiteral("g_sn")), defaultQty(), target_);
     reloadStaging();
 }
 
 void DocPickerDialog::btnAddClick()
 {
-    s_.dlg.seleSn.clear();
-    const QString context = s_.dlg.djContext;
-    s_.dlg.djContext = target_.pending ? kind_.pendingContext() : kind_.context;
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_Spxxgl_Add"), s_, this));
+    session_.dlg.seleSn.clear();
+    const QString context = session_.dlg.djContext;
+    session_.dlg.djContext = target_.pending ? kind_.pendingContext() : kind_.context;
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_Spxxgl_Add"), session_, this));
     if (d)
         d->exec();
-    s_.dlg.djContext = context;
-    const QString goods = s_.dlg.seleSn;
-    s_.dlg.seleSn.clear();
+    session_.dlg.djContext = context;
+    const QString goods = session_.dlg.seleSn;
+    session_.dlg.seleSn.clear();
     if (goods.isEmpty() || !openEditor)
         return;
     openEditor({ LineEditMode::StageAdd, goods, 0, target_.djh, target_.date, target_.warehouse, target_.party });
-    DBTreeView->load(s_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
+    DBTreeView->load(session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
     gridGoods->reload();
     gridClass->reload();
     reloadStaging();
@@ -353,7 +334,7 @@ void DocPickerDialog::btnDelClick()
 {
     if (cxGrid1View->rowCount() == 0)
         return;
-    if (logic_.deleteStaged(prompt_, cxGrid1View->currentValue(QStringLiteral("id")).toLongLong()))
+    if (logic_.deleteStaged(*prompt_, cxGrid1View->currentValue(QStringLiteral("id")).toLongLong()))
         reloadStaging();
 }
 
@@ -361,7 +342,7 @@ void DocPickerDialog::deleteAllClick()
 {
     if (cxGrid1View->rowCount() == 0)
         return;
-    if (logic_.deleteAllStaged(prompt_))
+    if (logic_.deleteAllStaged(*prompt_))
         reloadStaging();
 }
 
@@ -377,7 +358,7 @@ bool DocPickerDialog::closeQuestion()
 {
     if (logic_.stagedCount() == 0)
         return true;
-    switch (prompt_.askYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
+    switch (prompt_->askYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
     case Prompt::Answer::Yes:
         confirmed_ = logic_.confirm(target_);
         return true;
@@ -397,33 +378,25 @@ void DocPickerDialog::reject()
     QDialog::reject();
 }
 
-void DocPickerDialog::keyPressEvent(QKeyEvent* e)
+bool DocPickerDialog::extraKey(QKeyEvent* e)
 {
     switch (e->key()) {
     case Qt::Key_Delete:
         btnDelClick();
-        return;
+        return true;
     case Qt::Key_F9:
         btnModiClick();
-        return;
+        return true;
     case Qt::Key_F8:
         btnSeleClick();
-        return;
-    case Qt::Key_F5:
-        btnOKClick();
-        return;
+        return true;
     default:
-        QDialog::keyPressEvent(e);
+        return false;
     }
 }
 
 bool DocPickerDialog::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == tkey && e->type() == QEvent::KeyPress) {
-        const QString t = static_cast<QKeyEvent*>(e)->text();
-        if (!t.isEmpty() && kRefusedSearchChars.contains(t))
-            return true;
-    }
     if ((o == gridGoods->view() || o == gridClass->view()) && e->type() == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (enterFlag_ == QLatin1String("r")) {

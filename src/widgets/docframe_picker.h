@@ -2,8 +2,7 @@
 
 #include "posting/goods_picker.h"
 #include "posting/line_editor.h"
-
-#include <QDialog>
+#include "widgets/modal_dialog.h"
 
 #include <functional>
 #include <memory>
@@ -25,7 +24,7 @@ class Session;
 // category tree with its goods, a search, the operator's staged lines with
 // in-place edits, and "确定" that copies them into the document. Created once
 // by its document window and kept; every showing starts afresh.
-class DocPickerDialog : public QDialog {
+class DocPickerDialog : public ModalDialog {
     Q_OBJECT
 public:
     DocPickerDialog(Session& session, const DocKind& kind, const QString& caption, QWidget* parent = nullptr,
@@ -59,7 +58,7 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 
-    void FormActivate();
+    void FormActivate() override;
     void refreshList();
     void hcjSx();
     void btnSeleClick();
@@ -73,8 +72,8 @@ public:
     DataGrid* activeList() const;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    bool extraKey(QKeyEvent* e) override;
+    void saveKey() override { btnOKClick(); }
     void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -83,9 +82,6 @@ private:
     double defaultQty() const;
     bool closeQuestion();
 
-    Session& s_;
-    std::unique_ptr<Prompt> ownPrompt_;
-    Prompt& prompt_;
     const DocKind& kind_;
     GoodsPicker logic_;
     PickerTarget target_;

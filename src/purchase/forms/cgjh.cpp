@@ -61,8 +61,6 @@ QLineEdit* amountBox(QWidget* parent)
     return e;
 }
 
-const QString kRefusedChars = QStringLiteral("!\"%&',=?@[\\]^");
-
 }  // namespace
 
 TF_Cgjh::TF_Cgjh(Session& session, QWidget* parent, Prompt* prompt)
@@ -98,7 +96,7 @@ TF_Cgjh::TF_Cgjh(Session& session, QWidget* parent, Prompt* prompt)
     for (QPushButton* b : { btnGhsAdd, btnGhsModi, btnGhsOK, btnGhsExit })
         top->addWidget(b);
     pl->addLayout(top);
-    gridGhs = new DataGrid(s_.db(), RzPanelGhs);
+    gridGhs = new DataGrid(session_.db(), RzPanelGhs);
     gridGhs->setColumns({ GridColumn(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70).count(),
                           GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 200),
                           GridColumn(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 80),
@@ -117,7 +115,8 @@ TF_Cgjh::TF_Cgjh(Session& session, QWidget* parent, Prompt* prompt)
     connect(btnGhsModi, &QPushButton::clicked, this, &TF_Cgjh::btnGhsModiClick);
 
     for (QLineEdit* e : { tghs, tkey, tnote, tfpno, tsn2, tchkKey, tGhsName, tKey3, tKhName1 })
-        e->installEventFilter(this);
+        refuseSearchChars(e);
+    tghs->installEventFilter(this);
     setupGrids();
 }
 
@@ -212,15 +211,15 @@ void TF_Cgjh::fillKindLists()
 {
     fillCombo(comJsfs, setJsfsList(QStringLiteral("cg")), 0);
     fillCombo(comYhzh,
-              setComList(s_, QStringLiteral("qmv_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
+              setComList(session_, QStringLiteral("qmv_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
                          QStringLiteral("id")),
               0);
     reloadSuppliers();
-    const bool fees = s_.settings.cs_kddy();
+    const bool fees = session_.settings.cs_kddy();
     for (QWidget* w : { static_cast<QWidget*>(tyf), static_cast<QWidget*>(tbzf), static_cast<QWidget*>(lyf),
                         static_cast<QWidget*>(lbzf) })
         w->setVisible(fees);
-    const bool invoice = s_.settings.cs_kp();
+    const bool invoice = session_.settings.cs_kp();
     for (QWidget* w : { static_cast<QWidget*>(tfpno), static_cast<QWidget*>(tfpje), static_cast<QWidget*>(lfpno) })
         w->setVisible(invoice);
     chkYf->setChecked(true);
@@ -230,22 +229,22 @@ void TF_Cgjh::fillKindLists()
 void TF_Cgjh::resetEntryHeader()
 {
     RzPanelGhs->hide();
-    tghs->setText(getDefaultGhsName(s_));
-    s_.dlg.curGhsSn = getDefaultGhsSn(s_);
+    tghs->setText(getDefaultGhsName(session_));
+    session_.dlg.curGhsSn = getDefaultGhsSn(session_);
     tyfje->setText(QStringLiteral("0"));
     tsfje->setText(QStringLiteral("0"));
     tfpno->clear();
     tfpje->setText(QStringLiteral("0"));
     tyf->setText(QStringLiteral("0"));
     tbzf->setText(QStringLiteral("0"));
-    comJsfs->setCurrentIndex(qBound(0, s_.settings.cs_activatets(), 1));
+    comJsfs->setCurrentIndex(qBound(0, session_.settings.cs_activatets(), 1));
     comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
 }
 
 DocHeaderInput TF_Cgjh::headerInput() const
 {
     DocHeaderInput in = DocFrameForm::headerInput();
-    in.party = s_.dlg.curGhsSn;
+    in.party = session_.dlg.curGhsSn;
     in.partyName = tghs->text();
     in.extra.insert(cgjh_keys::paid, tsfje->text().toDouble());
     in.extra.insert(cgjh_keys::jsfs, comJsfs->currentIndex());
@@ -259,25 +258,25 @@ DocHeaderInput TF_Cgjh::headerInput() const
 
 void TF_Cgjh::applyKindRights()
 {
-    const bool ghsRight = hasRight(s_, QStringLiteral("qtcz"), 2);
+    const bool ghsRight = hasRight(session_, QStringLiteral("qtcz"), 2);
     btnGhsAdd->setVisible(ghsRight);
     btnGhsModi->setVisible(ghsRight);
-    btnAddNew->setVisible(hasRight(s_, QStringLiteral("cggl"), 17) && hasRight(s_, QStringLiteral("cggl"), 1));
-    btn_Zdth->setEnabled(hasRight(s_, QStringLiteral("cggl"), 4) || hasRight(s_, QStringLiteral("cggl"), 5) ||
-                         hasRight(s_, QStringLiteral("cggl"), 6));
-    btn_Zdly->setEnabled(hasRight(s_, QStringLiteral("xsgl"), 10) || hasRight(s_, QStringLiteral("xsgl"), 11) ||
-                         hasRight(s_, QStringLiteral("xsgl"), 12));
-    const bool cost = s_.settings.canSeeCbj;
+    btnAddNew->setVisible(hasRight(session_, QStringLiteral("cggl"), 17) && hasRight(session_, QStringLiteral("cggl"), 1));
+    btn_Zdth->setEnabled(hasRight(session_, QStringLiteral("cggl"), 4) || hasRight(session_, QStringLiteral("cggl"), 5) ||
+                         hasRight(session_, QStringLiteral("cggl"), 6));
+    btn_Zdly->setEnabled(hasRight(session_, QStringLiteral("xsgl"), 10) || hasRight(session_, QStringLiteral("xsgl"), 11) ||
+                         hasRight(session_, QStringLiteral("xsgl"), 12));
+    const bool cost = session_.settings.canSeeCbj;
     tyfje->setVisible(cost);
     tsfje->setVisible(cost);
 }
 
 void TF_Cgjh::updateBottomJe()
 {
-    const double due = cgjh::payable(s_, djh());
-    const int t = s_.settings.totalDecimals();
+    const double due = cgjh::payable(session_, djh());
+    const int t = session_.settings.totalDecimals();
     tyfje->setText(QString::number(due, 'f', t));
-    if (cgjh::paidFollowsPayable(s_))
+    if (cgjh::paidFollowsPayable(session_))
         tsfje->setText(QString::number(due, 'f', t));
     DocFrameForm::updateBottomJe();
 }
@@ -286,7 +285,7 @@ void TF_Cgjh::updateBottomJe()
 
 void TF_Cgjh::reloadSuppliers()
 {
-    const SqlQuery q = ghsListQuery(s_, comSx->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    const SqlQuery q = ghsListQuery(session_, comSx->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
     gridGhs->setQuery(q.sql, q.params);
 }
 
@@ -313,7 +312,7 @@ void TF_Cgjh::chooseSupplier()
     if (gridGhs->rowCount() == 0)
         return;
     tghs->setText(gridGhs->currentText(QStringLiteral("ghs_name")));
-    s_.dlg.curGhsSn = gridGhs->currentText(QStringLiteral("ghs_sn"));
+    session_.dlg.curGhsSn = gridGhs->currentText(QStringLiteral("ghs_sn"));
     RzPanelGhs->hide();
 }
 
@@ -321,7 +320,7 @@ void TF_Cgjh::btnGhsAddClick()
 {
     if (!btnGhsAdd->isVisible())
         return;
-    TF_Ghsgl_Add d(s_, this);
+    TF_Ghsgl_Add d(session_, this);
     d.exec();
     comSx->setCurrentIndex(1);
     reloadSuppliers();
@@ -331,7 +330,7 @@ void TF_Cgjh::btnGhsModiClick()
 {
     if (!btnGhsModi->isVisible() || gridGhs->rowCount() == 0)
         return;
-    TF_Ghsgl_Modi d(s_, gridGhs->currentText(QStringLiteral("ghs_sn")), this);
+    TF_Ghsgl_Modi d(session_, gridGhs->currentText(QStringLiteral("ghs_sn")), this);
     d.exec();
     reloadSuppliers();
 }
@@ -341,24 +340,24 @@ void TF_Cgjh::btnGhsModiClick()
 void TF_Cgjh::btn_ZdthClick()
 {
     if (view() != View::Documents) {
-        prompt_.warn(QStringLiteral("整单退货只能在单据表进行！"));
+        prompt_->warn(QStringLiteral("整单退货只能在单据表进行！"));
         return;
     }
     if (cxGrid31View->rowCount() == 0)
         return;
-    s_.dlg.zdthRequested = cxGrid31View->currentText(QStringLiteral("gl_djh"));
+    session_.dlg.zdthRequested = cxGrid31View->currentText(QStringLiteral("gl_djh"));
     done(QDialog::Accepted);
 }
 
 void TF_Cgjh::btn_ZdlyClick()
 {
     if (view() != View::Documents) {
-        prompt_.warn(QStringLiteral("整单领用只能在单据表进行！"));
+        prompt_->warn(QStringLiteral("整单领用只能在单据表进行！"));
         return;
     }
     if (cxGrid31View->rowCount() == 0)
         return;
-    s_.dlg.zdlyRequested = cxGrid31View->currentText(QStringLiteral("gl_djh"));
+    session_.dlg.zdlyRequested = cxGrid31View->currentText(QStringLiteral("gl_djh"));
     done(QDialog::Accepted);
 }
 
@@ -366,10 +365,10 @@ void TF_Cgjh::btn_ZdlyClick()
 
 std::vector<GridColumn> TF_Cgjh::lineColumns(bool pending) const
 {
-    const bool cost = s_.settings.canSeeCbj;
+    const bool cost = session_.settings.canSeeCbj;
     const bool tax = taxColumnsVisible();
     const bool disc = discountColumnsVisible() && cost;
-    const bool orders = s_.settings.cs_cs007();
+    const bool orders = session_.settings.cs_cs007();
     const CellFormat a = amountFormat(), q = qtyFormat();
     const CellFormat four = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
     std::vector<GridColumn> c;
@@ -417,7 +416,7 @@ std::vector<GridColumn> TF_Cgjh::pendingLineColumns() const
 
 std::vector<GridColumn> TF_Cgjh::pendingColumns() const
 {
-    const bool cost = s_.settings.canSeeCbj;
+    const bool cost = session_.settings.canSeeCbj;
     const CellFormat a = amountFormat();
     auto money = [&](const char* f, const char* caption) {
         GridColumn c(QLatin1String(f), QString::fromUtf8(caption), 85);
@@ -433,9 +432,9 @@ std::vector<GridColumn> TF_Cgjh::pendingColumns() const
              money("wfje", "欠款金额"),
              money("j_yhje", "优惠金额"),
              GridColumn(QStringLiteral("j_kmmc"), QStringLiteral("结算方式"), 80),
-             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(s_.settings.cs_ysdh()),
-             money("j_yf", "运费").allow(s_.settings.cs_kddy() && cost),
-             money("j_bzf", "包装费").allow(s_.settings.cs_kddy() && cost),
+             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(session_.settings.cs_ysdh()),
+             money("j_yf", "运费").allow(session_.settings.cs_kddy() && cost),
+             money("j_bzf", "包装费").allow(session_.settings.cs_kddy() && cost),
              GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
              GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
              GridColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 150) };
@@ -454,7 +453,7 @@ std::vector<GridColumn> TF_Cgjh::docViewColumns() const
 
 std::vector<GridColumn> TF_Cgjh::ledgerColumns() const
 {
-    const bool cost = s_.settings.canSeeCbj;
+    const bool cost = session_.settings.canSeeCbj;
     const bool tax = taxColumnsVisible();
     const CellFormat a = amountFormat(), q = qtyFormat();
     return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
@@ -470,14 +469,14 @@ std::vector<GridColumn> TF_Cgjh::ledgerColumns() const
              GridColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).formatted(a).allow(cost).sum(),
              GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
              GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
-             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("订单编号"), 100).allow(s_.settings.cs_cs007()),
+             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("订单编号"), 100).allow(session_.settings.cs_cs007()),
              GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
              GridColumn(QStringLiteral("gl_bz"), QStringLiteral("备注"), 120) };
 }
 
 std::vector<GridColumn> TF_Cgjh::summaryColumns() const
 {
-    const bool cost = s_.settings.canSeeCbj;
+    const bool cost = session_.settings.canSeeCbj;
     const CellFormat a = amountFormat(), q = qtyFormat();
     return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
              GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170),
@@ -495,7 +494,7 @@ std::vector<GridColumn> TF_Cgjh::summaryColumns() const
 
 std::vector<GridColumn> TF_Cgjh::detailColumns() const
 {
-    const bool cost = s_.settings.canSeeCbj;
+    const bool cost = session_.settings.canSeeCbj;
     const bool tax = taxColumnsVisible();
     const CellFormat a = amountFormat(), q = qtyFormat();
     return { GridColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 130).count(),
@@ -514,7 +513,7 @@ std::vector<GridColumn> TF_Cgjh::detailColumns() const
              GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
              GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
              GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 80),
-             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("订单编号"), 100).allow(s_.settings.cs_cs007()),
+             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("订单编号"), 100).allow(session_.settings.cs_cs007()),
              GridColumn(QStringLiteral("gl_checker"), QStringLiteral("审核人"), 70),
              GridColumn(QStringLiteral("gl_chkrq"), QStringLiteral("审核日期"), 90),
              GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
@@ -528,7 +527,7 @@ std::vector<GridColumn> TF_Cgjh::detailColumns() const
 DocPickerDialog* TF_Cgjh::picker()
 {
     if (!picker_) {
-        picker_ = new DocPickerDialog(s_, kind(), QStringLiteral("增加商品(采购进货)"), this, &prompt_);
+        picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("增加商品(采购进货)"), this, prompt_);
         picker_->setObjectName(QStringLiteral("TF_Cgjh_Add"));
         picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
     }
@@ -537,7 +536,7 @@ DocPickerDialog* TF_Cgjh::picker()
 
 bool TF_Cgjh::openLineEditor(const LineEditorTarget& target)
 {
-    DocLineEditorDialog d(s_, kind(), target, QStringLiteral("商品信息(采购进货)"), this, &prompt_);
+    DocLineEditorDialog d(session_, kind(), target, QStringLiteral("商品信息(采购进货)"), this, prompt_);
     d.setObjectName(QStringLiteral("TF_Cgjh_Sele"));
     if (d.exec() != QDialog::Accepted)
         return false;
@@ -550,37 +549,37 @@ bool TF_Cgjh::openLineEditor(const LineEditorTarget& target)
 
 ReportVariables TF_Cgjh::draftVariables() const
 {
-    return cgjh::draftPrintVariables(s_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
+    return cgjh::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
 }
 
 bool TF_Cgjh::chooseTemplate()
 {
-    if (!s_.settings.cs_cs011())
+    if (!session_.settings.cs_cs011())
         return true;
-    s_.dlg.prinSeleKind = QStringLiteral("cgjh");
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_PrinSele"), s_, this));
+    session_.dlg.prinSeleKind = QStringLiteral("cgjh");
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_PrinSele"), session_, this));
     if (d)
         d->exec();
-    s_.dlg.prinSeleKind.clear();
+    session_.dlg.prinSeleKind.clear();
     return true;
 }
 
 void TF_Cgjh::bindSaved(Report& report, const QString& number)
 {
-    bindStoredDocument(report, s_, { number, kind().printHeadKind, kind().code, {} });
+    bindStoredDocument(report, session_, { number, kind().printHeadKind, kind().code, {} });
 }
 
 void TF_Cgjh::openDateChange(const QString& number)
 {
-    s_.dlg.dateChgMode = QStringLiteral("cgjh");
-    s_.dlg.seleSn = number;
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_ModiDateJh"), s_, this));
+    session_.dlg.dateChgMode = QStringLiteral("cgjh");
+    session_.dlg.seleSn = number;
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_ModiDateJh"), session_, this));
     if (d)
         d->exec();
     else
-        prompt_.info(QStringLiteral("此功能尚未提供"));
-    s_.dlg.dateChgMode.clear();
-    s_.dlg.seleSn.clear();
+        prompt_->info(QStringLiteral("此功能尚未提供"));
+    session_.dlg.dateChgMode.clear();
+    session_.dlg.seleSn.clear();
 }
 
 QString TF_Cgjh::kitRemark(const QString& productName, const QString& kits) const
@@ -590,46 +589,47 @@ QString TF_Cgjh::kitRemark(const QString& productName, const QString& kits) cons
 
 // ------------------------------------------------------------------- keys
 
-void TF_Cgjh::keyPressEvent(QKeyEvent* e)
+bool TF_Cgjh::extraKey(QKeyEvent* e)
 {
-    if (RzPanelGhs->isVisible()) {
-        switch (e->key()) {
-        case Qt::Key_F8:
-            btnGhsAddClick();
-            return;
-        case Qt::Key_F9:
-            btnGhsModiClick();
-            return;
-        case Qt::Key_F5:
-            chooseSupplier();
-            return;
-        case Qt::Key_Escape:
-            RzPanelGhs->hide();
-            return;
-        case Qt::Key_F2:
-            tkey->setFocus();
-            return;
-        default:
-            break;
-        }
+    if (!RzPanelGhs->isVisible())
+        return DocFrameForm::extraKey(e);
+    switch (e->key()) {
+    case Qt::Key_F8:
+        btnGhsAddClick();
+        return true;
+    case Qt::Key_F9:
+        btnGhsModiClick();
+        return true;
+    case Qt::Key_F5:
+        chooseSupplier();
+        return true;
+    case Qt::Key_F2:
+        tkey->setFocus();
+        return true;
+    default:
+        return false;
     }
-    DocFrameForm::keyPressEvent(e);
+}
+
+void TF_Cgjh::escapeKey()
+{
+    // Esc closes the supplier panel first, then the window.
+    if (RzPanelGhs->isVisible())
+        RzPanelGhs->hide();
+    else
+        reject();
 }
 
 bool TF_Cgjh::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(o)) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (!k->text().isEmpty() && kRefusedChars.contains(k->text()))
-            return true;
-        if (o == tghs && (k->key() == Qt::Key_Down) && RzPanelGhs->isVisible()) {
-            gridGhs->view()->setFocus();
-            return true;
-        }
+    if (e->type() == QEvent::KeyPress && o == tghs && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down &&
+        RzPanelGhs->isVisible()) {
+        gridGhs->view()->setFocus();
+        return true;
     }
     if (e->type() == QEvent::FocusIn) {
         if (o == tsfje)
-            accountPanel->setVisible(s_.settings.cs_xjyh());
+            accountPanel->setVisible(session_.settings.cs_xjyh());
         else if (o == comCk || o == comUser || o == comJsfs || o == tnote || o == tghs)
             accountPanel->hide();
     }

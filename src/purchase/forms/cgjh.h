@@ -83,7 +83,8 @@ protected:
     bool hasKitMaterials() const override { return true; }
     QString kitPickerMode() const override { return QStringLiteral("spxs"); }
     QString kitRemark(const QString& productName, const QString& kits) const override;
-    void keyPressEvent(QKeyEvent* e) override;
+    bool extraKey(QKeyEvent* e) override;
+    void escapeKey() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
