@@ -52,6 +52,19 @@ bool readNumber(const QString& text, double& v, bool& empty)
 
 }  // namespace
 
+void appendLineExtras(Session& session, const DocKind& kind, QStringList& names, QStringList& values, Params& params)
+{
+    if (!kind.newLineExtras)
+        return;
+    QList<QPair<QString, QVariant>> extras;
+    kind.newLineExtras(session, extras);
+    for (const auto& e : extras) {
+        names << e.first;
+        values << QStringLiteral("?");
+        params.push_back(e.second);
+    }
+}
+
 QString cleanFilterText(const QString& text)
 {
     return toSafeText(text.trimmed());
@@ -416,15 +429,7 @@ QString DocumentService::addKit(const QString& djh, const QString& date, const Q
         values << QStringLiteral("c.pl_sl*?");
         params.push_back(kits);
     }
-    if (k_.newLineExtras) {
-        QList<QPair<QString, QVariant>> extras;
-        k_.newLineExtras(s_, extras);
-        for (const auto& e : extras) {
-            names << e.first;
-            values << QStringLiteral("?");
-            params.push_back(e.second);
-        }
-    }
+    appendLineExtras(s_, k_, names, values, params);
     params.push_back(product);
     db.exec(QStringLiteral("insert into %1 (%2) select %3 from qmv_plxx c,qmv_goods d where c.pl_gsn=d.g_sn and "
                            "c.g_sn=? order by c.id")

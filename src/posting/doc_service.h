@@ -151,6 +151,11 @@ private:
     const DocKind& k_;
 };
 
+// The kind's extra columns of a new line (DocKind::newLineExtras) appended
+// to an insert's column names, value marks and parameters.
+void appendLineExtras(Session& session, const DocKind& kind, QStringList& names, QStringList& values,
+                      Params& params);
+
 // Cleaned list filters: trimmed and made safe.
 QString cleanFilterText(const QString& text);
 

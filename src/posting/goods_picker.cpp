@@ -242,15 +242,7 @@ QString GoodsPicker::confirm(const PickerTarget& t)
         values << QStringLiteral("ts_sl*?");
         params.push_back(k_.moveQtyFor ? k_.moveQtyFor(s_, 1.0) : 1.0);
     }
-    if (k_.newLineExtras) {
-        QList<QPair<QString, QVariant>> extras;
-        k_.newLineExtras(s_, extras);
-        for (const auto& e : extras) {
-            names << e.first;
-            values << QStringLiteral("?");
-            params.push_back(e.second);
-        }
-    }
+    appendLineExtras(s_, k_, names, values, params);
     params.push_back(op());
     db.exec(QStringLiteral("insert into %1 (%2) select %3 from qmv_tempspxf2 where a_name=? order by id")
                 .arg(k_.lineTable, names.join(','), values.join(',')),

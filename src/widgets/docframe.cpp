@@ -805,9 +805,7 @@ void DocFrameForm::btnAddOldClick()
 void DocFrameForm::btnAddNewClick()
 {
     session_.dlg.seleSn.clear();
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_Spxxgl_Add"), session_, this));
-    if (d)
-        d->exec();
+    openShared(QStringLiteral("TF_Spxxgl_Add"));
     const QString goods = session_.dlg.seleSn;
     session_.dlg.seleSn.clear();
     if (!goods.isEmpty()) {
@@ -887,13 +885,20 @@ void DocFrameForm::btnImportClClick()
     updateBottomJe();
 }
 
+bool DocFrameForm::openShared(const QString& formName)
+{
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(formName, session_, this));
+    if (!d)
+        return false;
+    d->exec();
+    return true;
+}
+
 void DocFrameForm::btnUserClick()
 {
     // The handler dialog refills this window's comUser itself.
     session_.dlg.callerForm = captions_.callerForm;
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_User2"), session_, this));
-    if (d)
-        d->exec();
+    openShared(QStringLiteral("TF_User2"));
     session_.dlg.callerForm.clear();
 }
 
@@ -901,20 +906,16 @@ void DocFrameForm::btnDjbzClick()
 {
     // The remark presets write the chosen text into this window's tnote.
     session_.dlg.callerForm = captions_.callerForm;
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_Djbz"), session_, this));
-    if (d)
-        d->exec();
+    openShared(QStringLiteral("TF_Djbz"));
     session_.dlg.callerForm.clear();
 }
 
 void DocFrameForm::importLines()
 {
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(captions_.importForm, session_, this));
-    if (!d) {
+    if (!openShared(captions_.importForm)) {
         prompt_->info(QStringLiteral("此功能尚未提供"));
         return;
     }
-    d->exec();
     openGridViewData(djh());
     updateBottomJe();
 }
@@ -1248,9 +1249,7 @@ void DocFrameForm::showSerials(DataGrid* grid)
         return;
     session_.dlg.callerMode = grid->currentText(QStringLiteral("g_xlh"));
     session_.dlg.seleSn = grid->currentText(QStringLiteral("g_sn"));
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_Ckxlh"), session_, this));
-    if (d)
-        d->exec();
+    openShared(QStringLiteral("TF_Ckxlh"));
     session_.dlg.callerMode.clear();
     session_.dlg.seleSn.clear();
 }

@@ -275,6 +275,9 @@ protected:
     void setupGrids();
     // Opens the picker on the entry tab or on the pending document.
     void openPicker(bool pending);
+    // Opens a dialog registered by class name with this window as its
+    // parent; false when no such dialog is registered.
+    bool openShared(const QString& formName);
     // Runs a report through the preview hook or the preview window.
     void showReport(Report& report);
     bool loadTemplate(Report& report, const QString& file);

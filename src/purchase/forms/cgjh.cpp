@@ -339,25 +339,24 @@ void TF_Cgjh::btnGhsModiClick()
 
 void TF_Cgjh::btn_ZdthClick()
 {
-    if (view() != View::Documents) {
-        prompt_->warn(QStringLiteral("整单退货只能在单据表进行！"));
-        return;
-    }
-    if (cxGrid31View->rowCount() == 0)
-        return;
-    session_.dlg.zdthRequested = cxGrid31View->currentText(QStringLiteral("gl_djh"));
-    done(QDialog::Accepted);
+    handOver(session_.dlg.zdthRequested, QStringLiteral("整单退货只能在单据表进行！"));
 }
 
 void TF_Cgjh::btn_ZdlyClick()
 {
+    handOver(session_.dlg.zdlyRequested, QStringLiteral("整单领用只能在单据表进行！"));
+}
+
+void TF_Cgjh::handOver(QString& slot, const QString& onlyDocView)
+{
+    // The main window opens the return or requisition window once this one has closed.
     if (view() != View::Documents) {
-        prompt_->warn(QStringLiteral("整单领用只能在单据表进行！"));
+        prompt_->warn(onlyDocView);
         return;
     }
     if (cxGrid31View->rowCount() == 0)
         return;
-    session_.dlg.zdlyRequested = cxGrid31View->currentText(QStringLiteral("gl_djh"));
+    slot = cxGrid31View->currentText(QStringLiteral("gl_djh"));
     done(QDialog::Accepted);
 }
 
@@ -557,9 +556,7 @@ bool TF_Cgjh::chooseTemplate()
     if (!session_.settings.cs_cs011())
         return true;
     session_.dlg.prinSeleKind = QStringLiteral("cgjh");
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_PrinSele"), session_, this));
-    if (d)
-        d->exec();
+    openShared(QStringLiteral("TF_PrinSele"));
     session_.dlg.prinSeleKind.clear();
     return true;
 }
@@ -573,10 +570,7 @@ void TF_Cgjh::openDateChange(const QString& number)
 {
     session_.dlg.dateChgMode = QStringLiteral("cgjh");
     session_.dlg.seleSn = number;
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_ModiDateJh"), session_, this));
-    if (d)
-        d->exec();
-    else
+    if (!openShared(QStringLiteral("TF_ModiDateJh")))
         prompt_->info(QStringLiteral("此功能尚未提供"));
     session_.dlg.dateChgMode.clear();
     session_.dlg.seleSn.clear();

@@ -89,6 +89,7 @@ protected:
 
 private:
     void reloadSuppliers();
+    void handOver(QString& slot, const QString& onlyDocView);
     std::vector<GridColumn> lineColumns(bool pending) const;
 
     DocPickerDialog* picker_ = nullptr;
