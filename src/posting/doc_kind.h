@@ -21,11 +21,11 @@ enum class PartyKind { None, Supplier, Customer, Department };
 
 // The master table of a party kind and the columns the lists search.
 struct PartyTable {
-    QString table;     // qmv_ghsxx
-    QString code;      // ghs_sn (also the header's column)
-    QString name;      // ghs_name
+    QString table; // qmv_ghsxx
+    QString code; // ghs_sn (also the header's column)
+    QString name; // ghs_name
     QString shortCode; // ghs_jm
-    QString allText;   // the text that lists every party ("全部供货商")
+    QString allText; // the text that lists every party ("全部供货商")
     QString currentText; // "当前供货商", also read as no filter
 };
 PartyTable partyTable(PartyKind kind);
@@ -33,17 +33,17 @@ PartyTable partyTable(PartyKind kind);
 // Columns of a line table. Every line table also carries id, gl_djh, g_sn,
 // a_name, dw_name, g_sptm, g_xlh and g_xlh2 under those names.
 struct DocLineColumns {
-    QString price;      // unit price without tax
-    QString taxPrice;   // unit price with tax
-    QString tax;        // tax rate in percent
-    QString discount;   // discount factor (1 = none)
-    QString qty;        // quantity in the line's unit
-    QString baseQty;    // quantity in base units
-    QString amount;     // amount without tax
-    QString taxAmount;  // tax amount
-    QString total;      // amount with tax; documents total this column
-    QString note;       // line remark
-    QString moveQty;    // quantity that moves stock at approval; empty when the kind has none
+    QString price; // unit price without tax
+    QString taxPrice; // unit price with tax
+    QString tax; // tax rate in percent
+    QString discount; // discount factor (1 = none)
+    QString qty; // quantity in the line's unit
+    QString baseQty; // quantity in base units
+    QString amount; // amount without tax
+    QString taxAmount; // tax amount
+    QString total; // amount with tax; documents total this column
+    QString note; // line remark
+    QString moveQty; // quantity that moves stock at approval; empty when the kind has none
 };
 
 // The values of one line as a dialog or a scan computed them.
@@ -56,8 +56,8 @@ struct DocLineValues {
 // What the entry tab hands to a save: the header controls as the operator
 // left them. `extra` holds what only one kind has (amounts paid, freight...).
 struct DocHeaderInput {
-    QString djh;        // provisional number; the save may renumber it
-    QString date;       // yyyy-MM-dd
+    QString djh; // provisional number; the save may renumber it
+    QString date; // yyyy-MM-dd
     QString party, partyName;
     QString warehouse, warehouse2;
     QString handler, handlerName;
@@ -91,7 +91,7 @@ struct PendingFilter {
     bool descending = false;
 };
 struct QueryFilter {
-    QString from, to;  // yyyy-MM-dd
+    QString from, to; // yyyy-MM-dd
     QString party;
     QString key;
 };
@@ -102,15 +102,15 @@ struct QueryFilter {
 // windows stay as they are.
 struct DocKind {
     // Identity.
-    QString code;          // number prefix, stock-check kind and print line kind ("CJ")
-    QString context;       // picker context of the entry tab ("cgjh"); the pending tab adds "sh"
-    QString ledgerFlag;    // gl_flag of its stock-ledger rows ("cj"); empty when it posts none
+    QString code; // number prefix, stock-check kind and print line kind ("CJ")
+    QString context; // picker context of the entry tab ("cgjh"); the pending tab adds "sh"
+    QString ledgerFlag; // gl_flag of its stock-ledger rows ("cj"); empty when it posts none
     QString headerTable, lineTable;
 
     // Header columns.
     QString dateCol, statusCol, checkerCol, chkDateCol, noteCol, handlerCol;
     QString warehouseCol = QStringLiteral("ck_sn");
-    QString contractCol;   // contract code column, empty when the kind has none
+    QString contractCol; // contract code column, empty when the kind has none
     DocLineColumns line;
 
     PartyKind party = PartyKind::None;
@@ -125,11 +125,11 @@ struct DocKind {
 
     // Texts.
     QString emptyText = QStringLiteral("单据中没有业务发生，不能保存！");
-    QString askSavePending;    // the save question when the document stays pending
-    QString askSaveApprove;    // ... when it is approved on save
-    QString saveLogText;       // %1 number, %2 line count
-    QString deleteLogText;     // followed by the number
-    QString lastLineLogText;   // followed by the number
+    QString askSavePending; // the save question when the document stays pending
+    QString askSaveApprove; // ... when it is approved on save
+    QString saveLogText; // %1 number, %2 line count
+    QString deleteLogText; // followed by the number
+    QString lastLineLogText; // followed by the number
 
     // Save.
     // Header checks in their order; the first refusal text, empty when all pass.
@@ -172,12 +172,12 @@ struct DocKind {
     QStringList docViewKeyColumns;
 
     // Printing.
-    QString printHeadKind;            // setPrinDjHead kind ("cgjh")
-    std::function<QString(const Session&)> documentTemplate;  // report file of one document
+    QString printHeadKind; // setPrinDjHead kind ("cgjh")
+    std::function<QString(const Session&)> documentTemplate; // report file of one document
     QString pendingTemplate, docListTemplate, summaryTemplate, detailTemplate;
-    QString docListTitle;             // "采购业务单据表" after the party text
+    QString docListTitle; // "采购业务单据表" after the party text
 
     QString pendingContext() const { return context + QStringLiteral("sh"); }
 };
 
-}  // namespace kav
+} // namespace kav

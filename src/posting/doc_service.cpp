@@ -18,11 +18,11 @@ namespace kav {
 const QString DocumentService::kAskDeleteLine = QStringLiteral("您确定要删除当前选中的商品吗！");
 const QString DocumentService::kAskDeletePending = QStringLiteral("您确定要删除“待审核”单据吗！");
 const QString DocumentService::kAskApproveOne = QStringLiteral("您的操作将审核当前选中的单据，确认吗？");
-const QString DocumentService::kAskApproveAll =
-    QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
-const QString DocumentService::kAskUnapproveAll =
-    QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
-                   "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！");
+const QString DocumentService::kAskApproveAll
+    = QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
+const QString DocumentService::kAskUnapproveAll
+    = QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
+                     "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！");
 const QString DocumentService::kOnlyDocViewUnapprove = QStringLiteral("批量取消只能在单据表进行！");
 const QString DocumentService::kOnlyDocViewUnapproveAll = QStringLiteral("取消审核只能在单据表进行！");
 const QString DocumentService::kAskSaveOnClose = QStringLiteral("当前单据还未保存，是否保存？");
@@ -50,7 +50,7 @@ bool readNumber(const QString& text, double& v, bool& empty)
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 void appendLineExtras(Session& session, const DocKind& kind, QStringList& names, QStringList& values, Params& params)
 {
@@ -75,20 +75,23 @@ PartyTable partyTable(PartyKind kind)
     switch (kind) {
     case PartyKind::Supplier:
         return { QStringLiteral("qmv_ghsxx"), QStringLiteral("ghs_sn"), QStringLiteral("ghs_name"),
-                 QStringLiteral("ghs_jm"), QStringLiteral("全部供货商"), QStringLiteral("当前供货商") };
+            QStringLiteral("ghs_jm"), QStringLiteral("全部供货商"), QStringLiteral("当前供货商") };
     case PartyKind::Customer:
         return { QStringLiteral("qmv_khxx"), QStringLiteral("kh_sn"), QStringLiteral("kh_name"),
-                 QStringLiteral("kh_jm"), QStringLiteral("全部客户"), QStringLiteral("当前客户") };
+            QStringLiteral("kh_jm"), QStringLiteral("全部客户"), QStringLiteral("当前客户") };
     case PartyKind::Department:
         return { QStringLiteral("qmv_dept"), QStringLiteral("de_sn"), QStringLiteral("de_name"),
-                 QStringLiteral("de_name"), QStringLiteral("全部部门"), QStringLiteral("当前部门") };
+            QStringLiteral("de_name"), QStringLiteral("全部部门"), QStringLiteral("当前部门") };
     case PartyKind::None:
         break;
     }
     return {};
 }
 
-DocumentService::DocumentService(Session& session, const DocKind& kind) : s_(session), k_(kind) {}
+DocumentService::DocumentService(Session& session, const DocKind& kind)
+    : s_(session)
+    , k_(kind)
+{ }
 
 QString DocumentService::op() const
 {
@@ -120,14 +123,14 @@ QString freshNumber(Session& s, const DocKind& k, const QString& date)
     return a > b ? a : b;
 }
 
-}  // namespace
+} // namespace
 
 void DocumentService::moveDraft(const QString& from, const QString& to)
 {
     if (from == to)
         return;
-    s_.db().exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=? and a_name=?").arg(k_.lineTable),
-                 {to, from, op()});
+    s_.db().exec(
+        QStringLiteral("update %1 set gl_djh=? where gl_djh=? and a_name=?").arg(k_.lineTable), { to, from, op() });
 }
 
 QString DocumentService::takeOwnNumber(const QString& djh, const QString& date)
@@ -161,8 +164,8 @@ bool DocumentService::confirmFutureDate(Prompt& prompt, const QString& date, con
 {
     if (date <= today)
         return true;
-    return prompt.ask(QStringLiteral("您选择的日期：") + date + QStringLiteral("，\r\n\r\n大于计算机的当前日期：") + today +
-                      QStringLiteral("，\r\n\r\n确认继续吗？"));
+    return prompt.ask(QStringLiteral("您选择的日期：") + date + QStringLiteral("，\r\n\r\n大于计算机的当前日期：")
+        + today + QStringLiteral("，\r\n\r\n确认继续吗？"));
 }
 
 // ------------------------------------------------------------- draft lines
@@ -174,7 +177,7 @@ SqlQuery DocumentService::draftLinesQuery(const QString& djh) const
                             "b.%2*b.%3 as dj from qmv_goods a,%1 b where a.g_sn=b.g_sn and b.gl_djh=? and b.a_name=? "
                             "order by b.id")
                  .arg(k_.lineTable, c.price, c.discount),
-             { djh, op() } };
+        { djh, op() } };
 }
 
 int DocumentService::draftLineCount(const QString& djh) const
@@ -213,11 +216,23 @@ QList<QPair<QString, QVariant>> DocumentService::lineColumns(const QString& djh,
 {
     const DocLineColumns& c = k_.line;
     QList<QPair<QString, QVariant>> cols = {
-        { QStringLiteral("gl_djh"), djh }, { QStringLiteral("g_sn"), v.goods }, { QStringLiteral("a_name"), op() },
-        { QStringLiteral("dw_name"), v.unit }, { QStringLiteral("g_sptm"), v.barcode }, { c.price, v.price },
-        { c.taxPrice, v.taxPrice }, { c.tax, v.tax }, { c.discount, v.discount }, { c.qty, v.qty },
-        { c.baseQty, v.baseQty }, { c.amount, v.amount }, { c.taxAmount, v.taxAmount }, { c.total, v.total },
-        { c.note, v.note }, { QStringLiteral("g_xlh"), v.serials }, { QStringLiteral("g_xlh2"), v.serials2 },
+        { QStringLiteral("gl_djh"), djh },
+        { QStringLiteral("g_sn"), v.goods },
+        { QStringLiteral("a_name"), op() },
+        { QStringLiteral("dw_name"), v.unit },
+        { QStringLiteral("g_sptm"), v.barcode },
+        { c.price, v.price },
+        { c.taxPrice, v.taxPrice },
+        { c.tax, v.tax },
+        { c.discount, v.discount },
+        { c.qty, v.qty },
+        { c.baseQty, v.baseQty },
+        { c.amount, v.amount },
+        { c.taxAmount, v.taxAmount },
+        { c.total, v.total },
+        { c.note, v.note },
+        { QStringLiteral("g_xlh"), v.serials },
+        { QStringLiteral("g_xlh2"), v.serials2 },
     };
     if (!c.moveQty.isEmpty())
         cols.append({ c.moveQty, k_.moveQtyFor ? k_.moveQtyFor(s_, v.qty) : v.qty });
@@ -241,7 +256,7 @@ qint64 insertRow(Db& db, const QString& table, const QList<QPair<QString, QVaria
     return db.insertId();
 }
 
-}  // namespace
+} // namespace
 
 QString DocumentService::insertLine(const QString& djh, const QString& date, const DocLineValues& v)
 {
@@ -265,8 +280,7 @@ void updateLineAmounts(Session& session, const QString& table, const DocLineColu
 }
 
 bool editLineCell(Session& session, const QString& table, const DocLineColumns& c,
-                  const std::function<double(Session&, double)>& moveQty, qint64 id, const QString& field,
-                  const QString& value)
+    const std::function<double(Session&, double)>& moveQty, qint64 id, const QString& field, const QString& value)
 {
     double v = 0;
     bool empty = false;
@@ -281,7 +295,7 @@ bool editLineCell(Session& session, const QString& table, const DocLineColumns& 
         db.exec(QStringLiteral("update %1 set %2=?,%3=roundto(?*(1+%4/100.00),%5) where id=?")
                     .arg(table, c.price, c.taxPrice, c.tax)
                     .arg(p),
-                { v, v, id });
+            { v, v, id });
         updateLineAmounts(session, table, c, id);
     } else if (field == QLatin1String("sl")) {
         if (empty || v <= 0)
@@ -292,10 +306,10 @@ bool editLineCell(Session& session, const QString& table, const DocLineColumns& 
         const int serials = getListCount(r.text(0, "g_xlh"));
         if (v < serials)
             v = serials;
-        const double factor =
-            session.settings.cs_fzdw() ? getDwZhxs(session, r.text(0, "g_sn"), r.text(0, "dw_name")) : 1.0;
+        const double factor
+            = session.settings.cs_fzdw() ? getDwZhxs(session, r.text(0, "g_sn"), r.text(0, "dw_name")) : 1.0;
         QString sql = QStringLiteral("update %1 set %2=?,%3=?").arg(table, c.qty, c.baseQty);
-        Params params{ v, v * factor };
+        Params params { v, v * factor };
         if (!c.moveQty.isEmpty()) {
             sql += QStringLiteral(",%1=?").arg(c.moveQty);
             params.push_back(moveQty ? moveQty(session, v) : v);
@@ -309,7 +323,7 @@ bool editLineCell(Session& session, const QString& table, const DocLineColumns& 
         db.exec(QStringLiteral("update %1 set %2=?,%3=roundto(?/(1+%4/100.00),%5) where id=?")
                     .arg(table, c.taxPrice, c.price, c.tax)
                     .arg(p),
-                { v, v, id });
+            { v, v, id });
         updateLineAmounts(session, table, c, id);
     } else if (field == QLatin1String("tax")) {
         if (empty || v < 0)
@@ -317,7 +331,7 @@ bool editLineCell(Session& session, const QString& table, const DocLineColumns& 
         db.exec(QStringLiteral("update %1 set %2=?,%3=roundto(%4*(1+?/100.00),%5) where id=?")
                     .arg(table, c.tax, c.taxPrice, c.price)
                     .arg(p),
-                { v, v, id });
+            { v, v, id });
         updateLineAmounts(session, table, c, id, false);
     } else if (field == QLatin1String("dzl")) {
         if (empty || v <= 0)
@@ -337,8 +351,7 @@ bool DocumentService::setChange(qint64 lineId, const QString& field, const QStri
 }
 
 DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const QString& djh, const QString& date,
-                                                         const QString& barcode, const QString& warehouse,
-                                                         const ScanOptions& options)
+    const QString& barcode, const QString& warehouse, const ScanOptions& options)
 {
     ScanResult res;
     res.djh = djh;
@@ -351,10 +364,10 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
         return res;
     }
     Db& db = s_.db();
-    if (options.noDuplicates &&
-        !db.value(QStringLiteral("select id from %1 where g_sn=? and gl_djh=? limit 1").arg(k_.lineTable),
+    if (options.noDuplicates
+        && !db.value(QStringLiteral("select id from %1 where g_sn=? and gl_djh=? limit 1").arg(k_.lineTable),
                   { hit->goods, djh })
-             .isEmpty()) {
+                .isEmpty()) {
         prompt.warn(kDuplicateScan);
         res.clearBox = true;
         return res;
@@ -367,22 +380,22 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
     Transaction tx(db);
     res.djh = takeOwnNumber(djh, date);
     const QString same = s_.settings.cs_possk()
-        ? db.value(QStringLiteral("select id from %1 where gl_djh=? and a_name=? and g_sn=? and g_sptm=? order by id limit 1")
-                       .arg(k_.lineTable),
-                   { res.djh, op(), hit->goods, code })
+        ? db.value(
+            QStringLiteral("select id from %1 where gl_djh=? and a_name=? and g_sn=? and g_sptm=? order by id limit 1")
+                .arg(k_.lineTable),
+            { res.djh, op(), hit->goods, code })
         : QString();
     if (!same.isEmpty()) {
         // One statement, every right-hand side read before the update.
-        auto r = [&](const QString& e) {
-            return roundTotals ? QStringLiteral("roundto(%1,%2)").arg(e).arg(t) : e;
-        };
+        auto r = [&](const QString& e) { return roundTotals ? QStringLiteral("roundto(%1,%2)").arg(e).arg(t) : e; };
         const QString n1 = QStringLiteral("(%1+1)").arg(c.qty);
-        QString set = QStringLiteral("%1=%1+1,%2=%2+?,%3=%4,%5=%6,%7=%8")
-                          .arg(c.qty, c.baseQty)
-                          .arg(c.amount, r(QStringLiteral("%1*%2*%3").arg(c.price, c.discount, n1)))
-                          .arg(c.total, r(QStringLiteral("%1*%2*(1+%3/100.00)*%4").arg(c.price, c.discount, c.tax, n1)))
-                          .arg(c.taxAmount, r(QStringLiteral("(%1-%2)*%3*%4").arg(c.taxPrice, c.price, c.discount, n1)));
-        Params params{ hit->factor };
+        QString set
+            = QStringLiteral("%1=%1+1,%2=%2+?,%3=%4,%5=%6,%7=%8")
+                  .arg(c.qty, c.baseQty)
+                  .arg(c.amount, r(QStringLiteral("%1*%2*%3").arg(c.price, c.discount, n1)))
+                  .arg(c.total, r(QStringLiteral("%1*%2*(1+%3/100.00)*%4").arg(c.price, c.discount, c.tax, n1)))
+                  .arg(c.taxAmount, r(QStringLiteral("(%1-%2)*%3*%4").arg(c.taxPrice, c.price, c.discount, n1)));
+        Params params { hit->factor };
         if (!c.moveQty.isEmpty()) {
             set += QStringLiteral(",%1=%1+?").arg(c.moveQty);
             params.push_back(k_.moveQtyFor ? k_.moveQtyFor(s_, 1) : 1.0);
@@ -413,16 +426,15 @@ QString DocumentService::addKit(const QString& djh, const QString& date, const Q
     Db& db = s_.db();
     Transaction tx(db);
     const QString n = takeOwnNumber(djh, date);
-    QStringList names{ QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"), c.price, c.taxPrice,
-                       c.qty, c.baseQty, c.total, c.amount, c.tax, c.taxAmount, c.discount, c.note,
-                       QStringLiteral("dw_name"), QStringLiteral("g_sptm") };
+    QStringList names { QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"), c.price, c.taxPrice,
+        c.qty, c.baseQty, c.total, c.amount, c.tax, c.taxAmount, c.discount, c.note, QStringLiteral("dw_name"),
+        QStringLiteral("g_sptm") };
     const QString price = QStringLiteral("ifnull(d.%1,0)").arg(k_.kitPriceColumn);
-    QStringList values{ QStringLiteral("?"), QStringLiteral("c.pl_gsn"), QStringLiteral("?"), price, price,
-                        QStringLiteral("c.pl_sl*?"), QStringLiteral("c.pl_sl*?"), price + QStringLiteral("*c.pl_sl*?"),
-                        price + QStringLiteral("*c.pl_sl*?"), QStringLiteral("0"), QStringLiteral("0"),
-                        QStringLiteral("1"), QStringLiteral("''"), QStringLiteral("d.dw_name"),
-                        QStringLiteral("d.g_sptm") };
-    Params params{ n, op(), kits, kits, kits, kits };
+    QStringList values { QStringLiteral("?"), QStringLiteral("c.pl_gsn"), QStringLiteral("?"), price, price,
+        QStringLiteral("c.pl_sl*?"), QStringLiteral("c.pl_sl*?"), price + QStringLiteral("*c.pl_sl*?"),
+        price + QStringLiteral("*c.pl_sl*?"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"),
+        QStringLiteral("''"), QStringLiteral("d.dw_name"), QStringLiteral("d.g_sptm") };
+    Params params { n, op(), kits, kits, kits, kits };
     if (!c.moveQty.isEmpty()) {
         // A kit's materials move in full whatever the "receive later" setting says.
         names << c.moveQty;
@@ -434,11 +446,11 @@ QString DocumentService::addKit(const QString& djh, const QString& date, const Q
     db.exec(QStringLiteral("insert into %1 (%2) select %3 from qmv_plxx c,qmv_goods d where c.pl_gsn=d.g_sn and "
                            "c.g_sn=? order by c.id")
                 .arg(k_.lineTable, names.join(','), values.join(',')),
-            params);
+        params);
     db.exec(QStringLiteral("update %1 set %2=roundto(%2,%3) where gl_djh=? and a_name=?")
                 .arg(k_.lineTable, c.total)
                 .arg(s_.settings.totalDecimals()),
-            { n, op() });
+        { n, op() });
     tx.commit();
     return n;
 }
@@ -481,8 +493,8 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
         Transaction tx(db);
         // A number that a saved header or another operator's drafts hold
         // moves every line of this operator's draft to a fresh one.
-        if (isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), in.djh) ||
-            isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), in.djh)) {
+        if (isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), in.djh)
+            || isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), in.djh)) {
             const QString n = freshNumber(s_, k_, in.date);
             moveDraft(in.djh, n);
             in.djh = n;
@@ -492,7 +504,7 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
             const StepResult step = k_.afterHeader(s_, in);
             if (!step.ok) {
                 prompt.warn(step.message);
-                return res;  // rolled back: the draft stays as it was
+                return res; // rolled back: the draft stays as it was
             }
         }
         if (!approveNow)
@@ -535,14 +547,16 @@ SqlQuery DocumentService::pendingQuery(const PendingFilter& f) const
         sql += QLatin1Char(',') + k_.pendingExtraSelect;
     if (!p.table.isEmpty())
         sql += QStringLiteral(",b.%1").arg(p.name);
-    sql += QStringLiteral(",c.ck_name,d.u_name from %1 a").arg(k_.headerTable) + partyJoin(QStringLiteral("a"), QStringLiteral("b")) +
-           QStringLiteral(" join qmv_ckxx c on a.%1=c.ck_sn join qmv_user d on a.%2=d.u_sn where a.%3=0")
-               .arg(k_.warehouseCol, k_.handlerCol, k_.statusCol);
+    sql += QStringLiteral(",c.ck_name,d.u_name from %1 a").arg(k_.headerTable)
+        + partyJoin(QStringLiteral("a"), QStringLiteral("b"))
+        + QStringLiteral(" join qmv_ckxx c on a.%1=c.ck_sn join qmv_user d on a.%2=d.u_sn where a.%3=0")
+              .arg(k_.warehouseCol, k_.handlerCol, k_.statusCol);
     if (!p.table.isEmpty()) {
         sql += QStringLiteral(" and (b.%1 like ? or b.%2 like ? or b.%3 like ?)").arg(p.name, p.shortCode, p.code);
         params.insert(params.end(), { like(party), like(party), like(party) });
     }
-    sql += QStringLiteral(" and (a.gl_djh like ? or c.ck_name like ? or c.ck_sn like ? or a.%1 like ?)").arg(k_.noteCol);
+    sql += QStringLiteral(" and (a.gl_djh like ? or c.ck_name like ? or c.ck_sn like ? or a.%1 like ?)")
+               .arg(k_.noteCol);
     params.insert(params.end(), { like(key), like(key), like(key), like(key) });
     sql += warehouseScope(QStringLiteral("a"), params);
     const QString dir = f.descending ? QStringLiteral(" desc") : QString();
@@ -556,7 +570,7 @@ SqlQuery DocumentService::pendingLinesQuery(const QString& djh) const
     return { QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.hj_name,"
                             "a.%2*a.%3 as dj from %1 a,qmv_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id")
                  .arg(k_.lineTable, c.price, c.discount),
-             { djh } };
+        { djh } };
 }
 
 ApproveResult DocumentService::approve(Prompt& prompt, const QString& djh)
@@ -571,8 +585,7 @@ ApproveResult DocumentService::approveSelected(Prompt& prompt, const QString& dj
     return approve(prompt, djh);
 }
 
-DocumentService::Batch DocumentService::approveAll(Prompt& prompt, const QStringList& numbers,
-                                                   const QStringList& dates)
+DocumentService::Batch DocumentService::approveAll(Prompt& prompt, const QStringList& numbers, const QStringList& dates)
 {
     Batch b;
     if (numbers.isEmpty() || !prompt.ask(kAskApproveAll))
@@ -600,7 +613,7 @@ bool DocumentService::deletePending(Prompt& prompt, const QString& djh)
         ? QString()
         : db.value(QStringLiteral("select %1 from %2 where gl_djh=? and %3=0")
                        .arg(k_.contractCol, k_.headerTable, k_.statusCol),
-                   { djh });
+            { djh });
     // Only a pending document goes; one approved meanwhile stays with its lines.
     db.exec(QStringLiteral("delete from %1 where gl_djh=? and %2=0").arg(k_.headerTable, k_.statusCol), { djh });
     if (db.changes() == 0)
@@ -621,8 +634,8 @@ DocumentService::LineDeleted DocumentService::deletePendingLine(Prompt& prompt, 
     Db& db = s_.db();
     Transaction tx(db);
     db.exec(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(k_.lineTable), { lineId, djh });
-    const int left =
-        db.value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k_.lineTable), { djh }).toInt();
+    const int left
+        = db.value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k_.lineTable), { djh }).toInt();
     LineDeleted result = LineDeleted::Line;
     if (left > 0) {
         pendingTotals(djh);
@@ -660,23 +673,24 @@ QString periodEnd(const QString& to)
     return to + QStringLiteral(" 23:59:00");
 }
 
-}  // namespace
+} // namespace
 
 SqlQuery DocumentService::docViewQuery(const QueryFilter& f) const
 {
     const PartyTable p = partyTable(k_.party);
     const QString party = cleanFilterText(f.party);
     const QString key = cleanFilterText(f.key);
-    Params params{ f.from, periodEnd(f.to) };
+    Params params { f.from, periodEnd(f.to) };
     QString sql = QStringLiteral("select a.*");
     if (!k_.docViewExtraSelect.isEmpty())
         sql += QLatin1Char(',') + k_.docViewExtraSelect;
     if (!p.table.isEmpty())
         sql += QStringLiteral(",b.%1,b.%2").arg(p.name, p.shortCode);
-    sql += QStringLiteral(",c.ck_name,d.u_name from %1 a").arg(k_.headerTable) + partyJoin(QStringLiteral("a"), QStringLiteral("b")) +
-           QStringLiteral(" join qmv_ckxx c on a.%1=c.ck_sn join qmv_user d on a.%2=d.u_sn where a.%3=1 and a.%4>=? "
-                          "and a.%4<=?")
-               .arg(k_.warehouseCol, k_.handlerCol, k_.statusCol, k_.dateCol);
+    sql += QStringLiteral(",c.ck_name,d.u_name from %1 a").arg(k_.headerTable)
+        + partyJoin(QStringLiteral("a"), QStringLiteral("b"))
+        + QStringLiteral(" join qmv_ckxx c on a.%1=c.ck_sn join qmv_user d on a.%2=d.u_sn where a.%3=1 and a.%4>=? "
+                         "and a.%4<=?")
+              .arg(k_.warehouseCol, k_.handlerCol, k_.statusCol, k_.dateCol);
     if (!party.isEmpty() && !p.table.isEmpty()) {
         sql += QStringLiteral(" and (b.%1 like ? or b.%2 like ? or b.%3 like ?)").arg(p.code, p.name, p.shortCode);
         params.insert(params.end(), { like(party), like(party), like(party) });
@@ -684,7 +698,7 @@ SqlQuery DocumentService::docViewQuery(const QueryFilter& f) const
     if (!key.isEmpty()) {
         QStringList ors;
         const QStringList cols = k_.docViewKeyColumns.isEmpty()
-            ? QStringList{ QStringLiteral("gl_djh"), QStringLiteral("gl_djh2"), k_.noteCol }
+            ? QStringList { QStringLiteral("gl_djh"), QStringLiteral("gl_djh2"), k_.noteCol }
             : k_.docViewKeyColumns;
         for (const QString& c : cols) {
             ors << QStringLiteral("a.%1 like ?").arg(c);
@@ -726,11 +740,11 @@ QString ledgerFilters(const PartyTable& p, const QString& party, const QString& 
     return sql;
 }
 
-}  // namespace
+} // namespace
 
 SqlQuery DocumentService::summaryQuery(const QueryFilter& f) const
 {
-    Params params{ k_.ledgerFlag, f.from, periodEnd(f.to) };
+    Params params { k_.ledgerFlag, f.from, periodEnd(f.to) };
     QString sql = QStringLiteral(
         "select a.g_sn,b.g_name,b.dw_name,sum(a.gl_sl) as sl,sum(a.gl_je) as je,sum(a.gl_taxje) as taxje,"
         "sum(a.gl_zje) as zje,b.g_kc,b.gg_name,b.color_name,b.g_sccs,c.gc_name,b.g_bz from qmv_goodslist a "
@@ -746,7 +760,7 @@ SqlQuery DocumentService::summaryQuery(const QueryFilter& f) const
 SqlQuery DocumentService::goodsLedgerQuery(const QString& goods, const QueryFilter& f) const
 {
     const QString party = f.party.trimmed();
-    Params params{ goods, k_.ledgerFlag, f.from, periodEnd(f.to), like(party), like(party) };
+    Params params { goods, k_.ledgerFlag, f.from, periodEnd(f.to), like(party), like(party) };
     QString sql = QStringLiteral("select a.* from qmv_goodslist a where a.g_sn=? and a.gl_flag=? and a.gl_kdrq>=? "
                                  "and a.gl_kdrq<=? and (a.ghs_sn like ? or a.ghs_name like ?)");
     sql += warehouseScope(QStringLiteral("a"), params);
@@ -755,7 +769,7 @@ SqlQuery DocumentService::goodsLedgerQuery(const QString& goods, const QueryFilt
 
 SqlQuery DocumentService::detailQuery(const QueryFilter& f) const
 {
-    Params params{ k_.ledgerFlag, f.from, periodEnd(f.to) };
+    Params params { k_.ledgerFlag, f.from, periodEnd(f.to) };
     QString sql = QStringLiteral("select a.*,c.gc_name from qmv_goodslist a join qmv_goods b on a.g_sn=b.g_sn "
                                  "left join qmv_goodsclass c on b.gc_sn=c.gc_sn where a.gl_flag=? and a.gl_djh<>'' "
                                  "and a.gl_kdrq>=? and a.gl_kdrq<=?");
@@ -796,4 +810,4 @@ QString DocumentService::unapproveAllReport(const Batch& b)
         .arg(b.done);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -64,17 +64,17 @@ public:
     bool setChange(qint64 lineId, const QString& field, const QString& value);
 
     struct ScanOptions {
-        bool noDuplicates = false;  // "同一条码不能重复添加商品"
+        bool noDuplicates = false; // "同一条码不能重复添加商品"
     };
     struct ScanResult {
         bool added = false;
-        bool clearBox = false;  // the barcode box is emptied
-        QString djh;            // the draft's number afterwards
-        qint64 lineId = 0;      // the line added or increased
+        bool clearBox = false; // the barcode box is emptied
+        QString djh; // the draft's number afterwards
+        qint64 lineId = 0; // the line added or increased
     };
     // A barcode scanned into the entry tab.
     ScanResult scanBarcode(Prompt& prompt, const QString& djh, const QString& date, const QString& barcode,
-                           const QString& warehouse, const ScanOptions& options);
+        const QString& warehouse, const ScanOptions& options);
 
     // Adds the materials of kit `product` times `kits` as lines; returns the number.
     QString addKit(const QString& djh, const QString& date, const QString& product, double kits);
@@ -84,7 +84,7 @@ public:
     bool approveOnSave() const;
     struct SaveResult {
         bool saved = false;
-        QString djh;  // the number the document was saved under
+        QString djh; // the number the document was saved under
         bool approvedOnSave = false;
         ApproveResult approval = ApproveResult::NotFound;
     };
@@ -136,8 +136,8 @@ public:
     static const QString kAskApproveOne;
     static const QString kAskApproveAll;
     static const QString kAskUnapproveAll;
-    static const QString kOnlyDocViewUnapprove;     // "批量取消只能在单据表进行！"
-    static const QString kOnlyDocViewUnapproveAll;  // "取消审核只能在单据表进行！"
+    static const QString kOnlyDocViewUnapprove; // "批量取消只能在单据表进行！"
+    static const QString kOnlyDocViewUnapproveAll; // "取消审核只能在单据表进行！"
     static const QString kAskSaveOnClose;
     static QString unapproveAllReport(const Batch& b);
 
@@ -153,8 +153,7 @@ private:
 
 // The kind's extra columns of a new line (DocKind::newLineExtras) appended
 // to an insert's column names, value marks and parameters.
-void appendLineExtras(Session& session, const DocKind& kind, QStringList& names, QStringList& values,
-                      Params& params);
+void appendLineExtras(Session& session, const DocKind& kind, QStringList& names, QStringList& values, Params& params);
 
 // Cleaned list filters: trimmed and made safe.
 QString cleanFilterText(const QString& text);
@@ -164,11 +163,10 @@ QString cleanFilterText(const QString& text);
 // typed text, amounts recomputed by the database. `moveQty` gives the
 // quantity that moves stock for a new quantity (nullptr: the quantity).
 bool editLineCell(Session& session, const QString& table, const DocLineColumns& cols,
-                  const std::function<double(Session&, double)>& moveQty, qint64 id, const QString& field,
-                  const QString& value);
+    const std::function<double(Session&, double)>& moveQty, qint64 id, const QString& field, const QString& value);
 // The amount update of one row after its price, quantity or discount changed
 // (`withAmount` false: only the total and the tax amount).
-void updateLineAmounts(Session& session, const QString& table, const DocLineColumns& cols, qint64 id,
-                       bool withAmount = true);
+void updateLineAmounts(
+    Session& session, const QString& table, const DocLineColumns& cols, qint64 id, bool withAmount = true);
 
-}  // namespace kav
+} // namespace kav

@@ -13,22 +13,24 @@ const QString GoodsPicker::kStagingTable = QStringLiteral("qmv_tempspxf2");
 
 const DocLineColumns& GoodsPicker::stagingColumns()
 {
-    static const DocLineColumns c{ QStringLiteral("ts_dj"),  QStringLiteral("ts_taxdj"), QStringLiteral("ts_tax"),
-                                   QStringLiteral("ts_dzl"), QStringLiteral("ts_sl"),    QStringLiteral("ts_zsl"),
-                                   QStringLiteral("ts_je"),  QStringLiteral("ts_taxje"), QStringLiteral("ts_zje"),
-                                   QStringLiteral("ts_note"), QString() };
+    static const DocLineColumns c { QStringLiteral("ts_dj"), QStringLiteral("ts_taxdj"), QStringLiteral("ts_tax"),
+        QStringLiteral("ts_dzl"), QStringLiteral("ts_sl"), QStringLiteral("ts_zsl"), QStringLiteral("ts_je"),
+        QStringLiteral("ts_taxje"), QStringLiteral("ts_zje"), QStringLiteral("ts_note"), QString() };
     return c;
 }
 
-GoodsPicker::GoodsPicker(Session& session, const DocKind& kind) : s_(session), k_(kind) {}
+GoodsPicker::GoodsPicker(Session& session, const DocKind& kind)
+    : s_(session)
+    , k_(kind)
+{ }
 
 QString GoodsPicker::op() const
 {
     return s_.login.a_name;
 }
 
-GoodsPicker::List GoodsPicker::listQuery(bool warehouseOnly, bool partyOnly, const PickerTarget& t,
-                                         const QString& category) const
+GoodsPicker::List GoodsPicker::listQuery(
+    bool warehouseOnly, bool partyOnly, const PickerTarget& t, const QString& category) const
 {
     const QString active = QStringLiteral(" where a.g_jy=0 and a.g_sn<>'%1'").arg(kYhspSn);
     const QString partyCol = partyTable(k_.party).code;
@@ -49,7 +51,8 @@ GoodsPicker::List GoodsPicker::listQuery(bool warehouseOnly, bool partyOnly, con
     QString sql;
     if (warehouseOnly && partyOnly && !partyCol.isEmpty()) {
         l.shape = QStringLiteral("2");
-        sql = QStringLiteral("select a.*,b.kc_sl from qmv_goods a join qmv_kcsp b on a.g_sn=b.g_sn and b.ck_sn=?") + active;
+        sql = QStringLiteral("select a.*,b.kc_sl from qmv_goods a join qmv_kcsp b on a.g_sn=b.g_sn and b.ck_sn=?")
+            + active;
         p.push_back(t.warehouse);
         sql += bought(true, p);
     } else if (partyOnly && !partyCol.isEmpty()) {
@@ -59,8 +62,9 @@ GoodsPicker::List GoodsPicker::listQuery(bool warehouseOnly, bool partyOnly, con
         l.shape = QStringLiteral("2");
         // Operators bound to warehouses see every goods item, stocked here or not.
         const QString join = s_.settings.warehouseBinding() ? QStringLiteral("left join") : QStringLiteral("join");
-        sql = QStringLiteral("select a.*,b.kc_sl from qmv_goods a %1 qmv_kcsp b on a.g_sn=b.g_sn and b.ck_sn=?").arg(join) +
-              active;
+        sql = QStringLiteral("select a.*,b.kc_sl from qmv_goods a %1 qmv_kcsp b on a.g_sn=b.g_sn and b.ck_sn=?")
+                  .arg(join)
+            + active;
         p.push_back(t.warehouse);
     } else {
         l.shape = QStringLiteral("1");
@@ -77,15 +81,15 @@ GoodsPicker::List GoodsPicker::listQuery(bool warehouseOnly, bool partyOnly, con
 FilterGroup GoodsPicker::search(const QString& key)
 {
     return FilterGroup::search({ QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
-                                 QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name") },
-                               key.trimmed().toUpper());
+                                   QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name") },
+        key.trimmed().toUpper());
 }
 
 SqlQuery GoodsPicker::stagingQuery() const
 {
     return { QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,a.ts_dj*a.ts_dzl as g_sj from qmv_tempspxf2 a,"
                             "qmv_goods b where a.g_sn=b.g_sn and a.a_name=? and a.ts_dzl>0 order by a.id desc"),
-             { op() } };
+        { op() } };
 }
 
 int GoodsPicker::stagedCount() const
@@ -109,7 +113,7 @@ bool GoodsPicker::isDuplicate(const QString& goods, const PickerTarget& t) const
              .isEmpty())
         return true;
     return !db.value(QStringLiteral("select id from %1 where g_sn=? and gl_djh=? limit 1").arg(k_.lineTable),
-                     { goods, t.djh })
+                  { goods, t.djh })
                 .isEmpty();
 }
 
@@ -119,14 +123,15 @@ void GoodsPicker::stageGoods(const QString& goods, double qty)
     const Rows g = db.rows(QStringLiteral("select dw_name,g_sptm from qmv_goods where g_sn=?"), { goods });
     if (g.empty())
         return;
-    const double price = roundTo(k_.proposedPrice ? k_.proposedPrice(s_, goods, QString()) : 0.0,
-                                 s_.settings.amountDecimals);
+    const double price
+        = roundTo(k_.proposedPrice ? k_.proposedPrice(s_, goods, QString()) : 0.0, s_.settings.amountDecimals);
     double amount = price * qty;
     if (s_.settings.cs_zjews())
         amount = roundTo(amount, s_.settings.totalDecimals());
-    db.exec(QStringLiteral("insert into qmv_tempspxf2 (g_sn,ts_dj,ts_sl,ts_je,ts_zje,ts_dzl,a_name,ts_tax,ts_taxdj,"
-                           "ts_taxje,ts_zsl,dw_name,g_sptm,ts_note,g_xlh,g_xlh2) values (?,?,?,?,?,1,?,0,?,0,?,?,?,'','','')"),
-            { goods, price, qty, amount, amount, op(), price, qty, g.text(0, "dw_name"), g.text(0, "g_sptm") });
+    db.exec(QStringLiteral(
+                "insert into qmv_tempspxf2 (g_sn,ts_dj,ts_sl,ts_je,ts_zje,ts_dzl,a_name,ts_tax,ts_taxdj,"
+                "ts_taxje,ts_zsl,dw_name,g_sptm,ts_note,g_xlh,g_xlh2) values (?,?,?,?,?,1,?,0,?,0,?,?,?,'','','')"),
+        { goods, price, qty, amount, amount, op(), price, qty, g.text(0, "dw_name"), g.text(0, "g_sptm") });
 }
 
 bool GoodsPicker::stageOne(Prompt& prompt, const QString& goods, double qty, const PickerTarget& t)
@@ -144,8 +149,8 @@ bool GoodsPicker::stageOne(Prompt& prompt, const QString& goods, double qty, con
     return true;
 }
 
-GoodsPicker::AddResult GoodsPicker::addSelection(Prompt& prompt, const QStringList& goods, double defaultQty,
-                                                 const PickerTarget& t)
+GoodsPicker::AddResult GoodsPicker::addSelection(
+    Prompt& prompt, const QStringList& goods, double defaultQty, const PickerTarget& t)
 {
     AddResult r;
     dupAnswer_.clear();
@@ -220,22 +225,19 @@ QString GoodsPicker::confirm(const PickerTarget& t)
     const QString n = t.pending ? t.djh : service.takeOwnNumber(t.djh, t.date);
     const DocLineColumns& to = k_.line;
     const DocLineColumns& from = stagingColumns();
-    QStringList names{ QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
-                       QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh"),
-                       QStringLiteral("g_xlh2") };
-    QStringList values{ QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
-                        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh"),
-                        QStringLiteral("g_xlh2") };
-    const QList<QPair<QString, QString>> pairs{ { to.price, from.price },         { to.taxPrice, from.taxPrice },
-                                                { to.tax, from.tax },             { to.discount, from.discount },
-                                                { to.qty, from.qty },             { to.baseQty, from.baseQty },
-                                                { to.amount, from.amount },       { to.taxAmount, from.taxAmount },
-                                                { to.total, from.total },         { to.note, from.note } };
+    QStringList names { QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
+        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh"), QStringLiteral("g_xlh2") };
+    QStringList values { QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
+        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh"), QStringLiteral("g_xlh2") };
+    const QList<QPair<QString, QString>> pairs { { to.price, from.price }, { to.taxPrice, from.taxPrice },
+        { to.tax, from.tax }, { to.discount, from.discount }, { to.qty, from.qty }, { to.baseQty, from.baseQty },
+        { to.amount, from.amount }, { to.taxAmount, from.taxAmount }, { to.total, from.total },
+        { to.note, from.note } };
     for (const auto& pr : pairs) {
         names << pr.first;
         values << pr.second;
     }
-    Params params{ n };
+    Params params { n };
     if (!to.moveQty.isEmpty()) {
         // The hook is a factor of the quantity (the quantity itself, or 0).
         names << to.moveQty;
@@ -246,7 +248,7 @@ QString GoodsPicker::confirm(const PickerTarget& t)
     params.push_back(op());
     db.exec(QStringLiteral("insert into %1 (%2) select %3 from qmv_tempspxf2 where a_name=? order by id")
                 .arg(k_.lineTable, names.join(','), values.join(',')),
-            params);
+        params);
     if (t.pending)
         service.pendingTotals(n);
     clearTempSpxf(s_);
@@ -254,4 +256,4 @@ QString GoodsPicker::confirm(const PickerTarget& t)
     return n;
 }
 
-}  // namespace kav
+} // namespace kav

@@ -15,10 +15,10 @@ class Session;
 // document (the "sh" context).
 struct PickerTarget {
     bool pending = false;
-    QString djh;        // draft number or the pending document's number
-    QString date;       // draft date yyyy-MM-dd (renumbering)
-    QString warehouse;  // W: the lists' stock
-    QString party;      // S: the supplier or customer of the history lists
+    QString djh; // draft number or the pending document's number
+    QString date; // draft date yyyy-MM-dd (renumbering)
+    QString warehouse; // W: the lists' stock
+    QString party; // S: the supplier or customer of the history lists
 };
 
 // The headless goods picker of every document kind: goods lists in three
@@ -85,7 +85,7 @@ private:
 
     Session& s_;
     const DocKind& k_;
-    QString dupAnswer_;  // "" not asked, "1" skip duplicates, "2" add them
+    QString dupAnswer_; // "" not asked, "1" skip duplicates, "2" add them
 };
 
 // Texts of the picker.
@@ -94,6 +94,6 @@ inline const QString tooMany = QStringLiteral("批量添加不能超过300行！
 inline const QString needQty = QStringLiteral("默认添加数量必须大于0！");
 inline const QString askDuplicate = QStringLiteral("该商品已添加，需要重复添加吗？");
 inline const QString askDeleteAll = QStringLiteral("您确定要删除当前全部商品吗！");
-}  // namespace picker_texts
+} // namespace picker_texts
 
-}  // namespace kav
+} // namespace kav

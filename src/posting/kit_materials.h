@@ -15,5 +15,5 @@ SqlQuery materialsQuery(const QString& product);
 // The product list's search: name, short code, code and specification.
 FilterGroup search(const QString& text);
 
-}  // namespace kit_materials
-}  // namespace kav
+} // namespace kit_materials
+} // namespace kav

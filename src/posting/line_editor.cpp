@@ -28,7 +28,9 @@ LineEditMode lineEditMode(const QString& context, const QString& openMode)
 }
 
 LineEditor::LineEditor(Session& session, const DocKind& kind, LineEditorTarget target)
-    : s_(session), k_(kind), target_(std::move(target))
+    : s_(session)
+    , k_(kind)
+    , target_(std::move(target))
 {
     load();
 }
@@ -99,7 +101,7 @@ SqlQuery LineEditor::historyQuery() const
     QString sql = QStringLiteral("select a.gl_djh,b.%1,a.%2,a.%3,a.%4 from %5 a join %6 b on a.gl_djh=b.gl_djh "
                                  "where b.%7=1 and a.g_sn=?")
                       .arg(k_.dateCol, c.price, c.qty, c.total, k_.lineTable, k_.headerTable, k_.statusCol);
-    Params p{ target_.goods };
+    Params p { target_.goods };
     if (!partyCol.isEmpty() && s_.settings.cs_employ()) {
         sql += QStringLiteral(" and b.%1=?").arg(partyCol);
         p.push_back(target_.party);
@@ -261,8 +263,8 @@ bool LineEditor::confirm(Prompt& prompt)
         QString sql = QStringLiteral("update %1 set %2=?,%3=?,%4=?,%5=?,%6=?,%7=?,%8=?,%9=?")
                           .arg(table, c.price, c.taxPrice, c.tax, c.discount, c.qty, c.baseQty, c.amount, c.taxAmount);
         sql += QStringLiteral(",%1=?,%2=?,dw_name=?,g_sptm=?,g_xlh=?,g_xlh2=?").arg(c.total, c.note);
-        Params params{ v.price, v.taxPrice, v.tax, v.discount, v.qty, v.baseQty, v.amount, v.taxAmount,
-                       v.total, v.note, v.unit, v.barcode, v.serials, v.serials2 };
+        Params params { v.price, v.taxPrice, v.tax, v.discount, v.qty, v.baseQty, v.amount, v.taxAmount, v.total,
+            v.note, v.unit, v.barcode, v.serials, v.serials2 };
         if (!c.moveQty.isEmpty()) {
             sql += QStringLiteral(",%1=?").arg(c.moveQty);
             params.push_back(k_.moveQtyFor ? k_.moveQtyFor(s_, v.qty) : v.qty);
@@ -292,8 +294,8 @@ bool LineEditor::confirm(Prompt& prompt)
                                "g_xlh,g_xlh2) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
                     .arg(c.price, c.qty, c.total, c.discount, c.amount, c.tax, c.taxPrice, c.taxAmount, c.baseQty)
                     .arg(c.note),
-                { v.goods, s_.login.a_name, v.price, v.qty, v.total, v.discount, v.amount, v.tax, v.taxPrice,
-                  v.taxAmount, v.baseQty, v.unit, v.barcode, v.note, v.serials, v.serials2 });
+            { v.goods, s_.login.a_name, v.price, v.qty, v.total, v.discount, v.amount, v.tax, v.taxPrice, v.taxAmount,
+                v.baseQty, v.unit, v.barcode, v.note, v.serials, v.serials2 });
         break;
     }
     case LineEditMode::StageModi:
@@ -304,4 +306,4 @@ bool LineEditor::confirm(Prompt& prompt)
     return true;
 }
 
-}  // namespace kav
+} // namespace kav

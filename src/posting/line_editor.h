@@ -13,21 +13,21 @@ class Session;
 
 // Which line a line editor works on, told by the opener (openMode).
 enum class LineEditMode {
-    New,          // "<kind>_new": a new draft line after a new goods item was added
-    Draft,        // "<kind>": the focused draft line
-    StageAdd,     // "<kind>_add": a new staged line of the picker
-    StageModi,    // "<kind>_modi": the focused staged line
-    PendingModi,  // "<kind>_modish": the focused line of a pending document
+    New, // "<kind>_new": a new draft line after a new goods item was added
+    Draft, // "<kind>": the focused draft line
+    StageAdd, // "<kind>_add": a new staged line of the picker
+    StageModi, // "<kind>_modi": the focused staged line
+    PendingModi, // "<kind>_modish": the focused line of a pending document
 };
 
 struct LineEditorTarget {
     LineEditMode mode = LineEditMode::Draft;
     QString goods;
-    qint64 rowId = 0;   // draft line, staging row or pending line
-    QString djh;        // draft number (New) or pending document (PendingModi)
-    QString date;       // draft date (New, for renumbering)
-    QString warehouse;  // W: the stock shown
-    QString party;      // S: the history's supplier or customer
+    qint64 rowId = 0; // draft line, staging row or pending line
+    QString djh; // draft number (New) or pending document (PendingModi)
+    QString date; // draft date (New, for renumbering)
+    QString warehouse; // W: the stock shown
+    QString party; // S: the history's supplier or customer
 };
 
 // The headless line editor of every document kind: the goods shown, the live
@@ -39,8 +39,8 @@ public:
 
     struct Goods {
         QString code, name, unit, colour, remark, spec, maker;
-        QString stock;      // 当前库存 in W
-        QString lastPrice;  // 上次进价 as shown: currency symbol + price + "元"
+        QString stock; // 当前库存 in W
+        QString lastPrice; // 上次进价 as shown: currency symbol + price + "元"
         bool found = false;
     };
     const Goods& goods() const { return goods_; }
@@ -96,4 +96,4 @@ private:
 // The mode of an openMode text for a kind context ("cgjh_add" -> StageAdd).
 LineEditMode lineEditMode(const QString& context, const QString& openMode);
 
-}  // namespace kav
+} // namespace kav

@@ -43,8 +43,8 @@ double proposedPrice(Session& s, const QString& goods, const QString& unit)
     Db& db = s.db();
     const QString base = db.value(QStringLiteral("select dw_name from qmv_goods where g_sn=?"), { goods });
     if (!unit.isEmpty() && unit != base) {
-        const Rows r = db.rows(QStringLiteral("select %1 from qmv_goodsdw where g_sn=? and dw_name=?").arg(col),
-                               { goods, unit });
+        const Rows r = db.rows(
+            QStringLiteral("select %1 from qmv_goodsdw where g_sn=? and dw_name=?").arg(col), { goods, unit });
         if (!r.empty())
             return r.number(0, col);
     }
@@ -59,7 +59,7 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const QString& code, const Q
     if (goods.isEmpty() && units)
         goods = db.value(QStringLiteral("select g_sn from qmv_goodsdw where g_sptm=? union "
                                         "select g_sn from qmv_goodstm where g_sptm=? limit 1"),
-                         { code, code });
+            { code, code });
     if (goods.isEmpty())
         return std::nullopt;
     const QString col = priceColumn(s);
@@ -106,13 +106,14 @@ void writeHeader(Session& s, const DocHeaderInput& in)
     const double yf = in.number(freight), bzf = in.number(packing);
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
     s.db().exec(
-        QStringLiteral("insert into qmv_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,gl_djh2,a_name,"
-                       "j_status,j_checker,j_chkrq,j_yhje,j_fpno,j_fpje,j_yf,j_bzf,j_jsfs,j_kmmc,j_hkje,j_th,j_crk,"
-                       "j_qk,j_yffs,ht_sn,j_dhdid,j_dhbz) values (?,?,?,?,?,?,?,?,?,?,0,'','',0,?,?,?,?,?,?,0,0,1,1,?,?,'',0)"),
+        QStringLiteral(
+            "insert into qmv_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,gl_djh2,a_name,"
+            "j_status,j_checker,j_chkrq,j_yhje,j_fpno,j_fpje,j_yf,j_bzf,j_jsfs,j_kmmc,j_hkje,j_th,j_crk,"
+            "j_qk,j_yffs,ht_sn,j_dhdid,j_dhbz) values (?,?,?,?,?,?,?,?,?,?,0,'','',0,?,?,?,?,?,?,0,0,1,1,?,?,'',0)"),
         { in.djh, in.party, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, yfje, paid, in.handler,
-          in.note.trimmed(), in.sourceNo.trimmed(), s.login.a_name, in.text(invoiceNo).trimmed(),
-          in.number(invoiceAmount), yf, bzf, settlement, in.text(account),
-          (yf > 0 || bzf > 0) ? QStringLiteral("我方付运费") : QString(), in.text(contract) });
+            in.note.trimmed(), in.sourceNo.trimmed(), s.login.a_name, in.text(invoiceNo).trimmed(),
+            in.number(invoiceAmount), yf, bzf, settlement, in.text(account),
+            (yf > 0 || bzf > 0) ? QStringLiteral("我方付运费") : QString(), in.text(contract) });
 }
 
 StepResult afterHeader(Session& s, const DocHeaderInput& in)
@@ -167,8 +168,8 @@ DocKind makeKind()
     k.handlerCol = QStringLiteral("u_sn");
     k.contractCol = QStringLiteral("ht_sn");
     k.line = { QStringLiteral("jh_dj"), QStringLiteral("jh_taxdj"), QStringLiteral("jh_tax"), QStringLiteral("jh_dzl"),
-               QStringLiteral("jh_sl"), QStringLiteral("jh_zsl"), QStringLiteral("jh_je"), QStringLiteral("jh_taxje"),
-               QStringLiteral("jh_zje"), QStringLiteral("jh_bz"), QStringLiteral("jh_rksl") };
+        QStringLiteral("jh_sl"), QStringLiteral("jh_zsl"), QStringLiteral("jh_je"), QStringLiteral("jh_taxje"),
+        QStringLiteral("jh_zje"), QStringLiteral("jh_bz"), QStringLiteral("jh_rksl") };
     k.party = PartyKind::Supplier;
     k.rightModule = QStringLiteral("cggl");
     k.rightEntry = 1;
@@ -218,7 +219,7 @@ DocKind makeKind()
     return k;
 }
 
-}  // namespace
+} // namespace
 
 const DocKind& purchaseReceiptKind()
 {
@@ -230,9 +231,10 @@ namespace cgjh {
 
 double payable(Session& session, const QString& djh)
 {
-    double p = session.db()
-                   .value(QStringLiteral("select sum(jh_zje) from qmv_jhsp where gl_djh=? and g_sn<>?"), { djh, kYhspSn })
-                   .toDouble();
+    double p
+        = session.db()
+              .value(QStringLiteral("select sum(jh_zje) from qmv_jhsp where gl_djh=? and g_sn<>?"), { djh, kYhspSn })
+              .toDouble();
     if (session.settings.cs_zjews())
         p = roundTo(p, session.settings.totalDecimals());
     return p;
@@ -251,8 +253,8 @@ double roundedPaid(const Session& session, double paid)
 ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double payable, double paid)
 {
     ReportVariables v = companyVariables(session.settings.company);
-    const Rows g = session.db().rows(QStringLiteral("select ghs_lxr,ghs_tele,ghs_address from qmv_ghsxx where ghs_sn=?"),
-                                     { in.party });
+    const Rows g = session.db().rows(
+        QStringLiteral("select ghs_lxr,ghs_tele,ghs_address from qmv_ghsxx where ghs_sn=?"), { in.party });
     auto gt = [&](const char* c) { return g.empty() ? QString() : g.text(0, QLatin1String(c)); };
     const QString balance = getYsyfkLjje(session, in.party, kSupplierAccount);
     v.set(QStringLiteral("ghsName"), in.partyName.trimmed());
@@ -293,5 +295,5 @@ QString kitRemark(const QString& productName, const QString& kits)
     return productName + QStringLiteral("：【数量：") + kits + QStringLiteral("】  配料入库。");
 }
 
-}  // namespace cgjh
-}  // namespace kav
+} // namespace cgjh
+} // namespace kav

@@ -15,15 +15,15 @@ const DocKind& purchaseReceiptKind();
 
 // Keys of DocHeaderInput::extra the receipt reads.
 namespace cgjh_keys {
-inline const QString paid = QStringLiteral("paid");          // 实付金额 as typed
-inline const QString jsfs = QStringLiteral("jsfs");          // settlement index: 0 pay in full, 1 rest on account
-inline const QString account = QStringLiteral("kmmc");       // cash or bank account text
+inline const QString paid = QStringLiteral("paid"); // 实付金额 as typed
+inline const QString jsfs = QStringLiteral("jsfs"); // settlement index: 0 pay in full, 1 rest on account
+inline const QString account = QStringLiteral("kmmc"); // cash or bank account text
 inline const QString invoiceNo = QStringLiteral("fpno");
 inline const QString invoiceAmount = QStringLiteral("fpje");
 inline const QString freight = QStringLiteral("yf");
 inline const QString packing = QStringLiteral("bzf");
 inline const QString contract = QStringLiteral("htSn");
-}  // namespace cgjh_keys
+} // namespace cgjh_keys
 
 // The receipt's own steps beside the frame's.
 namespace cgjh {
@@ -46,5 +46,5 @@ QString unbalancedText(double paid, double settled);
 // The remark of a receipt made from a kit: "<name>：【数量：<n>】  配料入库。"
 QString kitRemark(const QString& productName, const QString& kits);
 
-}  // namespace cgjh
-}  // namespace kav
+} // namespace cgjh
+} // namespace kav

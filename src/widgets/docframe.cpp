@@ -30,9 +30,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -78,14 +78,14 @@ QString editKind(const DocLineColumns& c, const QString& field)
     return {};
 }
 
-}  // namespace
+} // namespace
 
-DocFrameForm::DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent,
-                           Prompt* prompt)
-    : ModalDialog(session, parent, prompt),
-      kind_(kind),
-      captions_(captions),
-      service_(std::make_unique<DocumentService>(session, kind))
+DocFrameForm::DocFrameForm(
+    Session& session, const DocKind& kind, const Captions& captions, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
+    , kind_(kind)
+    , captions_(captions)
+    , service_(std::make_unique<DocumentService>(session, kind))
 {
     setWindowTitle(captions.window);
     cxPage = new QTabWidget(this);
@@ -185,9 +185,8 @@ void DocFrameForm::buildEntryTab()
     btnImportExport->setMenu(ieMenu);
     btnImportExport->setVisible(!ieMenu->isEmpty());
     for (QWidget* w : { static_cast<QWidget*>(btnAddOld), static_cast<QWidget*>(btnAddNew),
-                        static_cast<QWidget*>(btnImportExport), static_cast<QWidget*>(btnModi),
-                        static_cast<QWidget*>(btnDel), static_cast<QWidget*>(btnPrin),
-                        static_cast<QWidget*>(btnImportCl) })
+             static_cast<QWidget*>(btnImportExport), static_cast<QWidget*>(btnModi), static_cast<QWidget*>(btnDel),
+             static_cast<QWidget*>(btnPrin), static_cast<QWidget*>(btnImportCl) })
         bl->addWidget(w);
     bl->addStretch();
     v->addWidget(btns);
@@ -223,7 +222,8 @@ void DocFrameForm::buildEntryTab()
     gridLines->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(gridLines->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu m;
-        m.addAction(QStringLiteral("新增商品(&V)"), this, &DocFrameForm::btnAddOldClick)->setEnabled(btnAddOld->isEnabled());
+        m.addAction(QStringLiteral("新增商品(&V)"), this, &DocFrameForm::btnAddOldClick)
+            ->setEnabled(btnAddOld->isEnabled());
         const bool lines = gridLines->rowCount() > 0;
         m.addAction(QStringLiteral("修改商品(&W)"), this, &DocFrameForm::btnModiClick)->setEnabled(lines);
         m.addAction(QStringLiteral("删除商品(&X)"), this, &DocFrameForm::btnDelClick)->setEnabled(lines);
@@ -402,10 +402,13 @@ void DocFrameForm::buildPendingTab()
         if (cxGrid2View->rowCount() == 0)
             return;
         QMenu m;
-        m.addAction(QStringLiteral("单据审核(&W)"), this, &DocFrameForm::approveSelectedClick)->setEnabled(btn_Check->isEnabled());
+        m.addAction(QStringLiteral("单据审核(&W)"), this, &DocFrameForm::approveSelectedClick)
+            ->setEnabled(btn_Check->isEnabled());
         m.addAction(QStringLiteral("查看单据(&X)"), this, &DocFrameForm::btn_ChaKanClick);
-        m.addAction(QStringLiteral("删除单据(&Y)"), this, &DocFrameForm::btn_DeleClick)->setEnabled(btn_Dele->isEnabled());
-        m.addAction(QStringLiteral("更改日期(&Z)"), this, &DocFrameForm::btn_DateClick)->setEnabled(btn_Date->isEnabled());
+        m.addAction(QStringLiteral("删除单据(&Y)"), this, &DocFrameForm::btn_DeleClick)
+            ->setEnabled(btn_Dele->isEnabled());
+        m.addAction(QStringLiteral("更改日期(&Z)"), this, &DocFrameForm::btn_DateClick)
+            ->setEnabled(btn_Date->isEnabled());
         m.addAction(QStringLiteral("导出Excel表(&E)"), this, &DocFrameForm::btn_ExportClick);
         m.exec(cxGrid2View->view()->viewport()->mapToGlobal(p));
     });
@@ -413,8 +416,10 @@ void DocFrameForm::buildPendingTab()
     connect(cxGrid3View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu m;
         m.addAction(QStringLiteral("增加商品(&X)"), this, &DocFrameForm::btnAddClick)->setEnabled(btnAdd->isEnabled());
-        m.addAction(QStringLiteral("修改商品(&Y)"), this, &DocFrameForm::btnTab2ModiClick)->setEnabled(btnTab2Modi->isEnabled());
-        m.addAction(QStringLiteral("删除商品 (&Z)"), this, &DocFrameForm::btnDeleClick)->setEnabled(btnDele->isEnabled());
+        m.addAction(QStringLiteral("修改商品(&Y)"), this, &DocFrameForm::btnTab2ModiClick)
+            ->setEnabled(btnTab2Modi->isEnabled());
+        m.addAction(QStringLiteral("删除商品 (&Z)"), this, &DocFrameForm::btnDeleClick)
+            ->setEnabled(btnDele->isEnabled());
         m.exec(cxGrid3View->view()->viewport()->mapToGlobal(p));
     });
     cxGrid3View->setEditHook([this](int row, const QString& field, const QString& text) {
@@ -538,7 +543,7 @@ void DocFrameForm::buildQueryTab()
     connect(cxGrid5View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
     connect(btn_Chakan3, &QPushButton::clicked, this, &DocFrameForm::btn_Chakan3Click);
     connect(linkMx3, &QPushButton::clicked, this,
-            [this] { showSerials(view() == View::Summary ? cxGrid34View : cxGrid32View); });
+        [this] { showSerials(view() == View::Summary ? cxGrid34View : cxGrid32View); });
     connect(btn_Prin3, &QPushButton::clicked, this, &DocFrameForm::btn_Prin3Click);
     connect(btn_Export3, &QPushButton::clicked, this, &DocFrameForm::btn_Export3Click);
     connect(btn_UnChk, &QPushButton::clicked, this, &DocFrameForm::btn_UnChkClick);
@@ -548,7 +553,8 @@ void DocFrameForm::buildQueryTab()
     connect(cxGrid31View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu m;
         m.addAction(QStringLiteral("查看单据(&Y)"), this, &DocFrameForm::btn_Chakan3Click);
-        m.addAction(QStringLiteral("取消审核(&Z)"), this, &DocFrameForm::btn_UnChkClick)->setEnabled(btn_UnChk->isEnabled());
+        m.addAction(QStringLiteral("取消审核(&Z)"), this, &DocFrameForm::btn_UnChkClick)
+            ->setEnabled(btn_UnChk->isEnabled());
         m.exec(cxGrid31View->view()->viewport()->mapToGlobal(p));
     });
 }
@@ -591,12 +597,14 @@ CellFormat DocFrameForm::qtySumFormat() const
 
 bool DocFrameForm::taxColumnsVisible() const
 {
-    return isPriceColVisible(session_.settings.text(QStringLiteral("cs_hs")), QStringLiteral("cj"), session_.settings.priceRights());
+    return isPriceColVisible(
+        session_.settings.text(QStringLiteral("cs_hs")), QStringLiteral("cj"), session_.settings.priceRights());
 }
 
 bool DocFrameForm::discountColumnsVisible() const
 {
-    return isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), QStringLiteral("cj"), session_.settings.priceRights());
+    return isPriceColVisible(
+        session_.settings.text(QStringLiteral("cs_jhzk")), QStringLiteral("cj"), session_.settings.priceRights());
 }
 
 bool DocFrameForm::colourVisible() const
@@ -626,9 +634,10 @@ void DocFrameForm::FormActivate()
     fillCombo(comUser, setUserList(session_, QStringLiteral("u_cg")), 0);
     ComboList warehouses = (session_.settings.warehouseBinding() && !session_.isAdminRole())
         ? setComListWhere(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                          QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), {},
-                          { QStringLiteral("%") + session_.login.a_sn + QStringLiteral("%") })
-        : setComList(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+            QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), {},
+            { QStringLiteral("%") + session_.login.a_sn + QStringLiteral("%") })
+        : setComList(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+            QStringLiteral("id"));
     fillCombo(comCk, warehouses);
     fillKindLists();
     initTab();
@@ -641,8 +650,8 @@ void DocFrameForm::applyRights()
     auto right = [&](int pos) { return pos == 0 || hasRight(session_, m, pos); };
     const bool entry = right(kind_.rightEntry);
     for (QWidget* w : { static_cast<QWidget*>(btnAddOld), static_cast<QWidget*>(btnAddNew),
-                        static_cast<QWidget*>(btnModi), static_cast<QWidget*>(btnDel), static_cast<QWidget*>(btnPrin),
-                        static_cast<QWidget*>(btnImportCl), static_cast<QWidget*>(btnImportExport) })
+             static_cast<QWidget*>(btnModi), static_cast<QWidget*>(btnDel), static_cast<QWidget*>(btnPrin),
+             static_cast<QWidget*>(btnImportCl), static_cast<QWidget*>(btnImportExport) })
         w->setEnabled(entry);
     btnAddNew->setVisible(hasRight(session_, QStringLiteral("qtcz"), 1) && entry);
     btn_Check->setEnabled(right(kind_.rightApprove));
@@ -809,7 +818,7 @@ void DocFrameForm::btnAddNewClick()
     const QString goods = session_.dlg.seleSn;
     session_.dlg.seleSn.clear();
     if (!goods.isEmpty()) {
-        LineEditorTarget t{ LineEditMode::New, goods, 0, djh(), docDate(), warehouseCode(), headerInput().party };
+        LineEditorTarget t { LineEditMode::New, goods, 0, djh(), docDate(), warehouseCode(), headerInput().party };
         session_.dlg.openMode = kind_.context + QStringLiteral("_new");
         openLineEditor(t);
         session_.dlg.openMode.clear();
@@ -823,8 +832,8 @@ void DocFrameForm::btnModiClick()
     if (gridLines->rowCount() == 0)
         return;
     const qint64 id = gridLines->currentValue(QStringLiteral("id")).toLongLong();
-    LineEditorTarget t{ LineEditMode::Draft, gridLines->currentText(QStringLiteral("g_sn")), id, djh(), docDate(),
-                        warehouseCode(), headerInput().party };
+    LineEditorTarget t { LineEditMode::Draft, gridLines->currentText(QStringLiteral("g_sn")), id, djh(), docDate(),
+        warehouseCode(), headerInput().party };
     session_.dlg.openMode = kind_.context;
     session_.dlg.seleSn = t.goods;
     openLineEditor(t);
@@ -849,8 +858,8 @@ void DocFrameForm::tSptmKeyDown()
 {
     DocumentService::ScanOptions o;
     o.noDuplicates = actNoDupScan->isChecked();
-    const DocumentService::ScanResult r =
-        service_->scanBarcode(*prompt_, djh(), docDate(), tSptm->text(), warehouseCode(), o);
+    const DocumentService::ScanResult r
+        = service_->scanBarcode(*prompt_, djh(), docDate(), tSptm->text(), warehouseCode(), o);
     if (r.clearBox)
         tSptm->clear();
     if (!r.added)
@@ -1217,8 +1226,8 @@ void DocFrameForm::btnTab2ModiClick()
         return;
     const qint64 id = cxGrid3View->currentValue(QStringLiteral("id")).toLongLong();
     const QString doc = pendingDjh();
-    LineEditorTarget t{ LineEditMode::PendingModi, cxGrid3View->currentText(QStringLiteral("g_sn")), id, doc,
-                        cxGrid2View->currentText(kind_.dateCol).left(10), pendingWarehouse(), pendingParty() };
+    LineEditorTarget t { LineEditMode::PendingModi, cxGrid3View->currentText(QStringLiteral("g_sn")), id, doc,
+        cxGrid2View->currentText(kind_.dateCol).left(10), pendingWarehouse(), pendingParty() };
     session_.dlg.openMode = kind_.context + QStringLiteral("_modish");
     session_.dlg.djContext = kind_.pendingContext();
     session_.dlg.seleSn = t.goods;
@@ -1289,7 +1298,7 @@ void DocFrameForm::setDateRange(const QDate& from, const QDate& to)
 QueryFilter DocFrameForm::queryFilter() const
 {
     return { tdate11->date().toString(kDateFormat), tdate12->date().toString(kDateFormat), tKhName1->text(),
-             tKey3->text() };
+        tKey3->text() };
 }
 
 void DocFrameForm::btnSearch1Click()
@@ -1330,8 +1339,8 @@ void DocFrameForm::setDjDetailList()
     const QString n = cxGrid31View->rowCount() > 0 ? cxGrid31View->currentText(QStringLiteral("gl_djh")) : QString();
     const PartyTable p = partyTable(kind_.party);
     khmsg->setText(n.isEmpty() ? QString()
-                               : QStringLiteral("单据详细信息：") + n + QLatin1Char(' ') +
-                                     (p.name.isEmpty() ? QString() : cxGrid31View->currentText(p.name)));
+                               : QStringLiteral("单据详细信息：") + n + QLatin1Char(' ')
+                + (p.name.isEmpty() ? QString() : cxGrid31View->currentText(p.name)));
     const SqlQuery q = service_->docLedgerQuery(n);
     cxGrid32View->setQuery(q.sql, q.params);
 }
@@ -1339,7 +1348,9 @@ void DocFrameForm::setDjDetailList()
 void DocFrameForm::setGoodsList()
 {
     const QString g = cxGrid33View->rowCount() > 0 ? cxGrid33View->currentText(QStringLiteral("g_sn")) : QString();
-    khmsg->setText(g.isEmpty() ? QString() : QStringLiteral("单据详细信息：") + cxGrid33View->currentText(QStringLiteral("g_name")));
+    khmsg->setText(g.isEmpty()
+            ? QString()
+            : QStringLiteral("单据详细信息：") + cxGrid33View->currentText(QStringLiteral("g_name")));
     const SqlQuery q = service_->goodsLedgerQuery(g, queryFilter());
     cxGrid34View->setQuery(q.sql, q.params);
 }
@@ -1355,8 +1366,9 @@ void DocFrameForm::btn_Chakan3Click()
 void DocFrameForm::btn_Prin3Click()
 {
     DataGrid* g = view() == View::Documents ? cxGrid31View : (view() == View::Summary ? cxGrid33View : cxGrid5View);
-    const QString file = view() == View::Documents ? kind_.docListTemplate
-                                                   : (view() == View::Summary ? kind_.summaryTemplate : kind_.detailTemplate);
+    const QString file = view() == View::Documents
+        ? kind_.docListTemplate
+        : (view() == View::Summary ? kind_.summaryTemplate : kind_.detailTemplate);
     if (g->rowCount() == 0)
         return;
     report_ = std::make_unique<Report>();
@@ -1370,7 +1382,8 @@ void DocFrameForm::btn_Prin3Click()
     vars.set(QStringLiteral("date1"), f.from);
     vars.set(QStringLiteral("date2"), f.to);
     if (view() == View::Documents)
-        vars.set(QStringLiteral("bTitle"), captions_.partyLabel.left(captions_.partyLabel.size() - 1) + kind_.docListTitle);
+        vars.set(
+            QStringLiteral("bTitle"), captions_.partyLabel.left(captions_.partyLabel.size() - 1) + kind_.docListTitle);
     report_->applyVariables(vars);
     showReport(*report_);
 }
@@ -1415,4 +1428,4 @@ void DocFrameForm::btn_UnChkAllClick()
     btnSearch1Click();
 }
 
-}  // namespace kav
+} // namespace kav

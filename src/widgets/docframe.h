@@ -46,18 +46,18 @@ class DocFrameForm : public ModalDialog {
     Q_OBJECT
 public:
     struct Captions {
-        QString window;                 // "采购进货"
+        QString window; // "采购进货"
         QString entryTab, pendingTab, queryTab;
-        QString partyLabel;             // "供货商："
-        QStringList pendingNotes;       // the explanation beside the pending buttons
-        QString importCaption;          // "从Excel导入采购进货单(&E)"; empty: no import
-        QString exportCaption;          // "导出采购进货单到Excel(&X)"; empty: no export
-        QString importForm;             // the import window's class name
-        QString callerForm;             // who the handler and remark dialogs write to ("jh")
+        QString partyLabel; // "供货商："
+        QStringList pendingNotes; // the explanation beside the pending buttons
+        QString importCaption; // "从Excel导入采购进货单(&E)"; empty: no import
+        QString exportCaption; // "导出采购进货单到Excel(&X)"; empty: no export
+        QString importForm; // the import window's class name
+        QString callerForm; // who the handler and remark dialogs write to ("jh")
     };
 
     DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,
-                 Prompt* prompt = nullptr);
+        Prompt* prompt = nullptr);
     ~DocFrameForm() override;
 
     DocumentService& service() const { return *service_; }
@@ -103,17 +103,17 @@ public:
     QPushButton* btnDel = nullptr;
     QToolButton* btnPrin = nullptr;
     QPushButton* btnImportCl = nullptr;
-    QToolButton* btnImportExport = nullptr;  // "导入、导出"
-    QToolButton* btnUser = nullptr;          // handler choice beside comUser
-    QToolButton* btnDjbz = nullptr;          // remark presets beside tnote
+    QToolButton* btnImportExport = nullptr; // "导入、导出"
+    QToolButton* btnUser = nullptr; // handler choice beside comUser
+    QToolButton* btnDjbz = nullptr; // remark presets beside tnote
     QPushButton* btnOK = nullptr;
     QPushButton* btnExit = nullptr;
     DataGrid* gridLines = nullptr;
     QFrame* RzPanel_Tm = nullptr;
     QLineEdit* tSptm = nullptr;
-    QAction* actNoDupScan = nullptr;      // "同一条码不能重复添加商品(&Y)"
-    QAction* actEditAfterScan = nullptr;  // "添加完商品后打开修改窗口(&Z)"
-    QAction* actTogglePanel = nullptr;    // "隐藏条码输入面板(&Z)"
+    QAction* actNoDupScan = nullptr; // "同一条码不能重复添加商品(&Y)"
+    QAction* actEditAfterScan = nullptr; // "添加完商品后打开修改窗口(&Z)"
+    QAction* actTogglePanel = nullptr; // "隐藏条码输入面板(&Z)"
 
     // Pending tab.
     QLineEdit* tGhsName = nullptr;
@@ -160,10 +160,10 @@ public:
     QPushButton* btn_UnChk = nullptr;
     QPushButton* btn_UnChkAll = nullptr;
     QPushButton* btn_Exit3 = nullptr;
-    QHBoxLayout* queryButtons = nullptr;  // where a kind adds its optional query actions
+    QHBoxLayout* queryButtons = nullptr; // where a kind adds its optional query actions
 
     // Handlers.
-    void reject() override;  // Esc, "退出": asks about an unsaved draft
+    void reject() override; // Esc, "退出": asks about an unsaved draft
     void btnOKClick();
     void dateCgChange();
     void btnAddOldClick();
@@ -216,13 +216,13 @@ protected:
     virtual void buildEntryHeader(QGridLayout* grid) = 0;
     virtual void buildEntryBottom(QGridLayout* grid) = 0;
     // Lists that the activation refills (party list, accounts...).
-    virtual void fillKindLists() {}
+    virtual void fillKindLists() { }
     // The kind's part of a new draft (party default, amounts 0).
-    virtual void resetEntryHeader() {}
+    virtual void resetEntryHeader() { }
     // The header as the entry tab shows it.
     virtual DocHeaderInput headerInput() const;
     // Rights and visibility of the kind's own controls, at every activation.
-    virtual void applyKindRights() {}
+    virtual void applyKindRights() { }
     // Columns of the grids.
     virtual std::vector<GridColumn> entryColumns() const = 0;
     virtual std::vector<GridColumn> pendingColumns() const = 0;
@@ -244,7 +244,7 @@ protected:
     // (the print binding of the posting dialogs); throws on a bad template.
     virtual void bindSaved(Report& report, const QString& number) = 0;
     // The kind's date-change dialog of a pending document.
-    virtual void openDateChange(const QString&) {}
+    virtual void openDateChange(const QString&) { }
     // Whether the kit-materials button exists for the kind, the picker's
     // openMode and the remark a kit leaves on the document.
     virtual bool hasKitMaterials() const { return false; }
@@ -309,4 +309,4 @@ private:
     QueryFilter queryFilter() const;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -17,7 +17,8 @@
 
 namespace kav {
 
-TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent) : ModalDialog(session, parent)
+TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent)
+    : ModalDialog(session, parent)
 {
     setWindowTitle(QStringLiteral("商品套料选择"));
     auto* lay = new QVBoxLayout(this);
@@ -33,12 +34,12 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent) : ModalDialog(
     const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
     gridProducts = new DataGrid(session_.db(), this);
     gridProducts->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).count(),
-                               GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
-                               GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
-                               GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-                               GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
-                               GridColumn(QStringLiteral("g_jj"), QStringLiteral("进价"), 80).formatted(amount),
-                               GridColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).formatted(amount) });
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
+        GridColumn(QStringLiteral("g_jj"), QStringLiteral("进价"), 80).formatted(amount),
+        GridColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).formatted(amount) });
     lay->addWidget(gridProducts, 2);
     auto* chosen = new QGridLayout;
     chosen->addWidget(new QLabel(QStringLiteral("商品编号："), this), 0, 0);
@@ -58,11 +59,11 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent) : ModalDialog(
     lay->addWidget(new QLabel(QStringLiteral("商品配料信息："), this));
     gridMaterials = new DataGrid(session_.db(), this);
     gridMaterials->setColumns({ GridColumn(QStringLiteral("pl_gsn"), QStringLiteral("配料编号"), 100).count(),
-                                GridColumn(QStringLiteral("g_name"), QStringLiteral("配料名称"), 160),
-                                GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
-                                GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-                                GridColumn(QStringLiteral("pl_sl"), QStringLiteral("数量"), 70).formatted(qty),
-                                GridColumn(QStringLiteral("g_kc"), QStringLiteral("当前库存(总)"), 90).formatted(qty) });
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("配料名称"), 160),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("pl_sl"), QStringLiteral("数量"), 70).formatted(qty),
+        GridColumn(QStringLiteral("g_kc"), QStringLiteral("当前库存(总)"), 90).formatted(qty) });
     lay->addWidget(gridMaterials, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -122,4 +123,4 @@ void TF_Spxs_Clsele::btnOKClick()
     accept();
 }
 
-}  // namespace kav
+} // namespace kav

@@ -40,4 +40,4 @@ protected:
     void saveKey() override { btnOKClick(); }
 };
 
-}  // namespace kav
+} // namespace kav

@@ -1,12 +1,12 @@
 #include "widgets/docframe_line_editor.h"
 
 #include "core/number_format.h"
+#include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_helpers.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
-#include "core/prompt.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -30,12 +30,12 @@ QString fixed(double v, int decimals)
     return QString::number(v, 'f', decimals);
 }
 
-}  // namespace
+} // namespace
 
 DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, const LineEditorTarget& target,
-                                         const QString& caption, QWidget* parent, Prompt* prompt)
-    : ModalDialog(session, parent, prompt),
-      logic_(std::make_unique<LineEditor>(session, kind, target))
+    const QString& caption, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
+    , logic_(std::make_unique<LineEditor>(session, kind, target))
 {
     setWindowTitle(caption);
 
@@ -85,10 +85,14 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
     const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
     gridHistory->setColumns({ GridColumn(kind.dateCol, QStringLiteral("供货日期"), 130),
-                              GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130),
-                              GridColumn(kind.line.price, QStringLiteral("采购单价"), 90).formatted(amount).allow(session_.settings.canSeeCbj),
-                              GridColumn(kind.line.qty, QStringLiteral("数量"), 80).formatted(qty),
-                              GridColumn(kind.line.total, QStringLiteral("总金额"), 90).formatted(amount).allow(session_.settings.canSeeCbj) });
+        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130),
+        GridColumn(kind.line.price, QStringLiteral("采购单价"), 90)
+            .formatted(amount)
+            .allow(session_.settings.canSeeCbj),
+        GridColumn(kind.line.qty, QStringLiteral("数量"), 80).formatted(qty),
+        GridColumn(kind.line.total, QStringLiteral("总金额"), 90)
+            .formatted(amount)
+            .allow(session_.settings.canSeeCbj) });
     const SqlQuery h = logic_->historyQuery();
     gridHistory->setQuery(h.sql, h.params);
     auto* serialPage = new QWidget(pages);
@@ -135,22 +139,41 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     const bool cost = session_.settings.canSeeCbj;
     const PriceRights rights = session_.settings.priceRights();
     for (QWidget* w : { static_cast<QWidget*>(tgpjjj), static_cast<QWidget*>(tzje), static_cast<QWidget*>(gscjj),
-                        static_cast<QWidget*>(pages) })
+             static_cast<QWidget*>(pages) })
         w->setVisible(cost);
     const bool tax = isPriceColVisible(session_.settings.text(QStringLiteral("cs_hs")), QStringLiteral("cj"), rights);
     ttax->setVisible(tax);
     ttaxdj->setVisible(tax);
-    tdzl->setVisible(isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), QStringLiteral("cj"), rights));
+    tdzl->setVisible(
+        isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), QStringLiteral("cj"), rights));
     comDw->setVisible(session_.settings.cs_fzdw());
     colorname->setVisible(session_.settings.cs_cs026());
     show();
 
-    connect(tsl, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->quantityChanged(t.toDouble()); show(tsl); });
-    connect(tdzl, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->discountChanged(t.toDouble()); show(tdzl); });
-    connect(ttax, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->taxChanged(t.toDouble()); show(ttax); });
-    connect(tgpjjj, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->priceChanged(t.toDouble()); show(tgpjjj); });
-    connect(ttaxdj, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->taxPriceTyped(t.toDouble()); show(ttaxdj); });
-    connect(tzje, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->totalTyped(t.toDouble()); show(tzje); });
+    connect(tsl, &QLineEdit::textEdited, this, [this](const QString& t) {
+        logic_->quantityChanged(t.toDouble());
+        show(tsl);
+    });
+    connect(tdzl, &QLineEdit::textEdited, this, [this](const QString& t) {
+        logic_->discountChanged(t.toDouble());
+        show(tdzl);
+    });
+    connect(ttax, &QLineEdit::textEdited, this, [this](const QString& t) {
+        logic_->taxChanged(t.toDouble());
+        show(ttax);
+    });
+    connect(tgpjjj, &QLineEdit::textEdited, this, [this](const QString& t) {
+        logic_->priceChanged(t.toDouble());
+        show(tgpjjj);
+    });
+    connect(ttaxdj, &QLineEdit::textEdited, this, [this](const QString& t) {
+        logic_->taxPriceTyped(t.toDouble());
+        show(ttaxdj);
+    });
+    connect(tzje, &QLineEdit::textEdited, this, [this](const QString& t) {
+        logic_->totalTyped(t.toDouble());
+        show(tzje);
+    });
     connect(tnote, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->noteChanged(t); });
     connect(comDw, &QComboBox::activated, this, [this](int) {
         logic_->unitChanged(comDw->currentText());
@@ -230,8 +253,8 @@ bool DocLineEditorDialog::eventFilter(QObject* o, QEvent* e)
         }
     } else if (e->type() == QEvent::KeyRelease && o == txlh) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace || key == Qt::Key_Space ||
-            key == Qt::Key_Delete) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace || key == Qt::Key_Space
+            || key == Qt::Key_Delete) {
             const QString tidy = LineEditor::withoutBlankLines(txlh->toPlainText());
             const QString typed = txlh->toPlainText();
             // Keep the line being started after Enter; drop the blank ones between serials.
@@ -244,4 +267,4 @@ bool DocLineEditorDialog::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -25,7 +25,7 @@ class DocLineEditorDialog : public ModalDialog {
     Q_OBJECT
 public:
     DocLineEditorDialog(Session& session, const DocKind& kind, const LineEditorTarget& target, const QString& caption,
-                        QWidget* parent = nullptr, Prompt* prompt = nullptr);
+        QWidget* parent = nullptr, Prompt* prompt = nullptr);
     ~DocLineEditorDialog() override;
 
     LineEditor& logic() { return *logic_; }
@@ -39,7 +39,7 @@ public:
     QLabel* gsccs = nullptr;
     QLabel* gkc = nullptr;
     QLabel* gscjj = nullptr;
-    QLineEdit* tgpjjj = nullptr;  // price without tax
+    QLineEdit* tgpjjj = nullptr; // price without tax
     QLineEdit* tsl = nullptr;
     QComboBox* comDw = nullptr;
     QLineEdit* tdzl = nullptr;
@@ -70,4 +70,4 @@ private:
     bool showing_ = false;
 };
 
-}  // namespace kav
+} // namespace kav

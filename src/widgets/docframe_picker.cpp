@@ -1,13 +1,13 @@
 #include "widgets/docframe_picker.h"
 
 #include "core/number_format.h"
+#include "core/prompt.h"
 #include "core/rights.h"
 #include "core/session.h"
 #include "core/text_helpers.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
-#include "core/prompt.h"
 
 #include <QCheckBox>
 #include <QDoubleValidator>
@@ -24,18 +24,19 @@
 
 namespace kav {
 
-DocPickerDialog::DocPickerDialog(Session& session, const DocKind& kind, const QString& caption, QWidget* parent,
-                                 Prompt* prompt)
-    : ModalDialog(session, parent, prompt),
-      kind_(kind),
-      logic_(session, kind)
+DocPickerDialog::DocPickerDialog(
+    Session& session, const DocKind& kind, const QString& caption, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
+    , kind_(kind)
+    , logic_(session, kind)
 {
     setWindowTitle(caption);
 
     // Left: the goods lists.
     auto* left = new QWidget(this);
     auto* ll = new QVBoxLayout(left);
-    ll->addWidget(new QLabel(QStringLiteral("步骤一：请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品"), left));
+    ll->addWidget(
+        new QLabel(QStringLiteral("步骤一：请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品"), left));
     ll->addWidget(new QLabel(QStringLiteral("步骤二：可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), left));
     auto* step3 = new QHBoxLayout;
     step3->addWidget(new QLabel(QStringLiteral("步骤三：如果是新的商品,即商品名称不在列表中,请点"), left));
@@ -71,13 +72,15 @@ DocPickerDialog::DocPickerDialog(Session& session, const DocKind& kind, const QS
     const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
     const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
     auto goodsColumns = [&](const QString& footer) {
-        return std::vector<GridColumn>{
+        return std::vector<GridColumn> {
             GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).label(footer),
             GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
             GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(session_.settings.cs_cs026()),
-            GridColumn(QStringLiteral("g_jj"), QStringLiteral("参考进价"), 80).formatted(amount).allow(session_.settings.canSeeCbj),
+            GridColumn(QStringLiteral("g_jj"), QStringLiteral("参考进价"), 80)
+                .formatted(amount)
+                .allow(session_.settings.canSeeCbj),
             GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).formatted(qty),
         };
     };
@@ -101,12 +104,14 @@ DocPickerDialog::DocPickerDialog(Session& session, const DocKind& kind, const QS
     cxGrid1View = new DataGrid(session_.db(), right);
     const PriceRights rights = session_.settings.priceRights();
     const bool tax = isPriceColVisible(session_.settings.text(QStringLiteral("cs_hs")), QStringLiteral("cj"), rights);
-    const bool disc = isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), QStringLiteral("cj"), rights);
-    const CellFormat four = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
+    const bool disc
+        = isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), QStringLiteral("cj"), rights);
+    const CellFormat four
+        = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
     const CellFormat amountSum = cellFormat(setHjjeSumFormat(session_.settings.numberFormat()));
     const CellFormat qtySum = cellFormat(setSlSumFormat(session_.settings.numberFormat()));
     auto cost = session_.settings.canSeeCbj;
-    std::vector<GridColumn> staged{
+    std::vector<GridColumn> staged {
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
@@ -124,16 +129,14 @@ DocPickerDialog::DocPickerDialog(Session& session, const DocKind& kind, const QS
     staged[10].footerFormat = amountSum;
     cxGrid1View->setColumns(staged);
     cxGrid1View->setEditHook([this](int row, const QString& field, const QString& text) {
-        static const QHash<QString, QString> kinds{ { QStringLiteral("ts_dj"), QStringLiteral("dj") },
-                                                    { QStringLiteral("ts_sl"), QStringLiteral("sl") },
-                                                    { QStringLiteral("ts_taxdj"), QStringLiteral("taxdj") },
-                                                    { QStringLiteral("ts_tax"), QStringLiteral("tax") },
-                                                    { QStringLiteral("ts_dzl"), QStringLiteral("dzl") } };
+        static const QHash<QString, QString> kinds { { QStringLiteral("ts_dj"), QStringLiteral("dj") },
+            { QStringLiteral("ts_sl"), QStringLiteral("sl") }, { QStringLiteral("ts_taxdj"), QStringLiteral("taxdj") },
+            { QStringLiteral("ts_tax"), QStringLiteral("tax") }, { QStringLiteral("ts_dzl"), QStringLiteral("dzl") } };
         const qint64 id = cxGrid1View->value(row, QStringLiteral("id")).toLongLong();
         if (!logic_.editStaged(id, kinds.value(field), text))
             return false;
         reloadStaging(id);
-        return false;  // reloaded here, with the row focused again
+        return false; // reloaded here, with the row focused again
     });
     rl->addWidget(cxGrid1View, 1);
     auto* rb = new QHBoxLayout;
@@ -225,9 +228,10 @@ void DocPickerDialog::FormActivate()
     gridGoods->clearFilter();
     gridClass->clearFilter();
     lKey->setText(session_.settings.cs_hcj() ? QStringLiteral("输入商品编号或名称,回车查询：")
-                                       : QStringLiteral("输入商品编号或名称查询商品："));
+                                             : QStringLiteral("输入商品编号或名称查询商品："));
     cxPage->setCurrentIndex(0);
-    DBTreeView->load(session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
+    DBTreeView->load(
+        session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
     DBTreeView->selectFirstLeaf();
     const bool bound = session_.settings.warehouseBinding();
     chkCk->setChecked(bound);
@@ -281,8 +285,8 @@ void DocPickerDialog::btnSeleClick()
     const GoodsPicker::AddResult r = logic_.addSelection(*prompt_, goods, defaultQty(), target_);
     if (!r.editGoods.isEmpty() && openEditor) {
         session_.dlg.callerMode = chkCk->isChecked() ? QString() : QStringLiteral("all");
-        LineEditorTarget t{ LineEditMode::StageAdd, r.editGoods, 0, target_.djh, target_.date, target_.warehouse,
-                            target_.party };
+        LineEditorTarget t { LineEditMode::StageAdd, r.editGoods, 0, target_.djh, target_.date, target_.warehouse,
+            target_.party };
         openEditor(t);
         session_.dlg.callerMode.clear();
         tkey->setFocus();
@@ -313,7 +317,8 @@ void DocPickerDialog::btnAddClick()
     if (goods.isEmpty() || !openEditor)
         return;
     openEditor({ LineEditMode::StageAdd, goods, 0, target_.djh, target_.date, target_.warehouse, target_.party });
-    DBTreeView->load(session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
+    DBTreeView->load(
+        session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
     gridGoods->reload();
     gridClass->reload();
     reloadStaging();
@@ -325,7 +330,7 @@ void DocPickerDialog::btnModiClick()
         return;
     const qint64 id = cxGrid1View->currentValue(QStringLiteral("id")).toLongLong();
     openEditor({ LineEditMode::StageModi, cxGrid1View->currentText(QStringLiteral("g_sn")), id, target_.djh,
-                 target_.date, target_.warehouse, target_.party });
+        target_.date, target_.warehouse, target_.party });
     reloadStaging(id);
     tkey->setFocus();
 }
@@ -409,4 +414,4 @@ bool DocPickerDialog::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -28,7 +28,7 @@ class DocPickerDialog : public ModalDialog {
     Q_OBJECT
 public:
     DocPickerDialog(Session& session, const DocKind& kind, const QString& caption, QWidget* parent = nullptr,
-                    Prompt* prompt = nullptr);
+        Prompt* prompt = nullptr);
     ~DocPickerDialog() override;
 
     // Set by the opener before each use.
@@ -43,8 +43,8 @@ public:
 
     QTabWidget* cxPage = nullptr;
     CategoryTree* DBTreeView = nullptr;
-    DataGrid* gridGoods = nullptr;   // 商品清单 (the whole list)
-    DataGrid* gridClass = nullptr;   // 商品列表 (goods of the chosen category)
+    DataGrid* gridGoods = nullptr; // 商品清单 (the whole list)
+    DataGrid* gridClass = nullptr; // 商品列表 (goods of the chosen category)
     DataGrid* cxGrid1View = nullptr; // 所选商品 (staged lines)
     QLabel* lKey = nullptr;
     QLineEdit* tkey = nullptr;
@@ -90,4 +90,4 @@ private:
     bool closing_ = false;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -32,7 +32,7 @@ class CgjhFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        acc.session().login = {"100001", "admin", "100001", "qmv.mdb", QString::fromUtf8("默认帐套")};
+        acc.session().login = { "100001", "admin", "100001", "qmv.mdb", QString::fromUtf8("默认帐套") };
         kav::loadSystemSettings(acc.session());
         acc.session().settings.values.insert("cs_shdj", "0");
         acc.db().exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lxr,ghs_tele,ghs_address,ghs_forbid,ck_sn) "
@@ -42,29 +42,26 @@ protected:
             const char* name;
             const char* spec;
             double price;
-        } goods[] = {{"10010001", "金士顿内存条8G", "DDR4 3200", 168},
-                     {"10010002", "希捷硬盘1TB", "ST1000DM010", 289},
-                     {"10010003", "罗技无线鼠标", "M185", 59}};
+        } goods[] = { { "10010001", "金士顿内存条8G", "DDR4 3200", 168 },
+            { "10010002", "希捷硬盘1TB", "ST1000DM010", 289 }, { "10010003", "罗技无线鼠标", "M185", 59 } };
         for (const auto& g : goods)
             acc.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_kc,g_cgpl,g_jy,dw_name,gg_name,"
                           "g_sptm,gc_sn) values (?,?,?,?,?,?,0,0,0,?,?,?,'')",
-                          {QString::fromUtf8(g.sn), QString::fromUtf8(g.name), QString::fromUtf8(g.sn), g.price,
-                           g.price, g.price, QString::fromUtf8("个"), QString::fromUtf8(g.spec),
-                           QStringLiteral("69") + QString::fromUtf8(g.sn)});
+                { QString::fromUtf8(g.sn), QString::fromUtf8(g.name), QString::fromUtf8(g.sn), g.price, g.price,
+                    g.price, QString::fromUtf8("个"), QString::fromUtf8(g.spec),
+                    QStringLiteral("69") + QString::fromUtf8(g.sn) });
         // The shipped report templates beside the program.
         QDir().mkpath(acc.path("report"));
         const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
-        for (const QString& f : shipped.entryList({"*.fr3"}, QDir::Files))
+        for (const QString& f : shipped.entryList({ "*.fr3" }, QDir::Files))
             QFile::copy(shipped.filePath(f), acc.path("report/" + f));
         // Windows opened by the main window answer through the scripted prompt.
-        kav::FormRegistry::instance().add("TF_Cgjh", [this](kav::Session& s, QWidget* parent) -> QDialog* {
-            return new kav::TF_Cgjh(s, parent, &prompt);
-        });
+        kav::FormRegistry::instance().add("TF_Cgjh",
+            [this](kav::Session& s, QWidget* parent) -> QDialog* { return new kav::TF_Cgjh(s, parent, &prompt); });
     }
 
     // Runs `step` once the next modal window shows.
-    template <class D>
-    void onModal(std::function<void(D*)> step)
+    template <class D> void onModal(std::function<void(D*)> step)
     {
         QTimer::singleShot(0, [step] {
             auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
@@ -105,7 +102,7 @@ TEST_F(CgjhFormTest, TheWholeRoadFromTheMainWindowToTheStockFigures)
         // Two goods through the picker: select two rows, add, confirm.
         onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
             ASSERT_EQ(p->gridGoods->rowCount(), 3);
-            selectRows(p->gridGoods, {0, 1});
+            selectRows(p->gridGoods, { 0, 1 });
             p->tsl->setText("5");
             p->btnSele->click();
             EXPECT_EQ(p->cxGrid1View->rowCount(), 2);
@@ -113,7 +110,7 @@ TEST_F(CgjhFormTest, TheWholeRoadFromTheMainWindowToTheStockFigures)
         });
         f->btnAddOld->click();
         ASSERT_EQ(f->gridLines->rowCount(), 2);
-        EXPECT_EQ(f->tyfje->text(), "2285.00");  // 5 x 168 + 5 x 289
+        EXPECT_EQ(f->tyfje->text(), "2285.00"); // 5 x 168 + 5 x 289
         EXPECT_TRUE(f->btnModi->isVisible());
 
         // Save: the document goes to the pending tab.
@@ -140,7 +137,7 @@ TEST_F(CgjhFormTest, TheWholeRoadFromTheMainWindowToTheStockFigures)
         f->btnExit->click();
     });
     main.openModule(*kav::findGate("btn_Menu1_Btn1"));
-    EXPECT_EQ(acc.db().value("select j_status from qmv_jhd where gl_djh=?", {saved}), "1");
+    EXPECT_EQ(acc.db().value("select j_status from qmv_jhd where gl_djh=?", { saved }), "1");
 
     // The goods list shows the new stock.
     kav::TF_Spxxgl list(acc.session(), nullptr, &prompt);
@@ -183,8 +180,8 @@ TEST_F(CgjhFormTest, Screenshots)
         GTEST_SKIP() << "KAV_SCREENSHOT_DIR not set";
     QDir().mkpath(dir);
     acc.db().exec("update qmv_company set c_name=?,c_tele=?,c_address=?",
-                  {QString::fromUtf8("深圳市凯华电脑有限公司"), QStringLiteral("0755-88886666"),
-                   QString::fromUtf8("深圳市福田区华强北路100号")});
+        { QString::fromUtf8("深圳市凯华电脑有限公司"), QStringLiteral("0755-88886666"),
+            QString::fromUtf8("深圳市福田区华强北路100号") });
     kav::loadSystemSettings(acc.session());
     acc.session().settings.values.insert("cs_shdj", "0");
     acc.session().settings.values.insert("cs_possk", "1");
@@ -194,7 +191,7 @@ TEST_F(CgjhFormTest, Screenshots)
     f.show();
     acc.session().dlg.curGhsSn = "100002";
     f.tghs->setText(QString::fromUtf8("华联电子批发"));
-    for (const char* code : {"6910010001", "6910010002", "6910010003", "6910010003"}) {
+    for (const char* code : { "6910010001", "6910010002", "6910010003", "6910010003" }) {
         f.tSptm->setText(code);
         QMetaObject::invokeMethod(f.tSptm, "returnPressed");
     }
@@ -227,4 +224,4 @@ TEST_F(CgjhFormTest, Screenshots)
     prompt.answers.push_back(kav::Prompt::Answer::No);
 }
 
-}  // namespace
+} // namespace

@@ -30,7 +30,7 @@ void ReceiptTest::addGoods(const QString& code, double price, const QString& bar
 {
     db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_kc,g_cgpl,g_jy,dw_name,g_sptm,gc_sn) "
               "values (?,?,?,?,?,?,0,0,0,'个',?,'')",
-              {code, QStringLiteral("商品") + code, code, price, price, price, barcode});
+        { code, QStringLiteral("商品") + code, code, price, price, price, barcode });
 }
 
 void ReceiptTest::loginAs(const QString& name)
@@ -72,4 +72,4 @@ QString ReceiptTest::save(const kav::DocHeaderInput& in)
     return r.djh;
 }
 
-}  // namespace kavtest
+} // namespace kavtest

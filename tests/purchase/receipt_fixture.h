@@ -46,4 +46,4 @@ protected:
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 };
 
-}  // namespace kavtest
+} // namespace kavtest

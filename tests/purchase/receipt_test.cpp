@@ -15,7 +15,7 @@ TEST_F(ReceiptTest, TwoOperatorsOnOneProvisionalNumberEndWithTwoDocuments)
     loginAs("张三");
     const QString a = addLine(n, "A", 1, 12);
     loginAs("李四");
-    const QString b = addLine(n, "B", 2, 5);  // the second writer moves to a fresh number
+    const QString b = addLine(n, "B", 2, 5); // the second writer moves to a fresh number
     EXPECT_EQ(a, n);
     EXPECT_NE(b, n);
 
@@ -26,8 +26,8 @@ TEST_F(ReceiptTest, TwoOperatorsOnOneProvisionalNumberEndWithTwoDocuments)
     const QString savedB = save(input(b, 10));
     EXPECT_NE(savedA, savedB);
     EXPECT_EQ(text("select count(*) from qmv_jhd"), "2");
-    EXPECT_EQ(text("select group_concat(distinct a_name) from qmv_jhsp where gl_djh=?", {savedA}), "张三");
-    EXPECT_EQ(text("select group_concat(distinct a_name) from qmv_jhsp where gl_djh=?", {savedB}), "李四");
+    EXPECT_EQ(text("select group_concat(distinct a_name) from qmv_jhsp where gl_djh=?", { savedA }), "张三");
+    EXPECT_EQ(text("select group_concat(distinct a_name) from qmv_jhsp where gl_djh=?", { savedB }), "李四");
 }
 
 TEST_F(ReceiptTest, SaveRenumbersEveryDraftLineWhenTheNumberWasTaken)
@@ -38,11 +38,11 @@ TEST_F(ReceiptTest, SaveRenumbersEveryDraftLineWhenTheNumberWasTaken)
     // Another operator saved a receipt under the same number meanwhile.
     db().exec("insert into qmv_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_status,a_name) values (?,'100001','100001',"
               "'100001',?,0,'王五')",
-              {n, today});
+        { n, today });
     const QString saved = save(input(n, 17));
     EXPECT_NE(saved, n);
-    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=?", {saved}), "2");
-    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and a_name='admin'", {n}), "0");
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=?", { saved }), "2");
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and a_name='admin'", { n }), "0");
 }
 
 TEST_F(ReceiptTest, SaveWritesAPendingHeaderAndLogs)
@@ -51,15 +51,15 @@ TEST_F(ReceiptTest, SaveWritesAPendingHeaderAndLogs)
     addLine(n, "A", 2, 12);
     const QString saved = save(input(n, 24));
     EXPECT_TRUE(prompt.said(kav::purchaseReceiptKind().askSavePending));
-    const kav::Rows h = db().rows("select * from qmv_jhd where gl_djh=?", {saved});
+    const kav::Rows h = db().rows("select * from qmv_jhd where gl_djh=?", { saved });
     ASSERT_EQ(h.size(), 1);
     EXPECT_EQ(h.text(0, "j_status"), "0");
     EXPECT_EQ(h.text(0, "j_yfje"), "24");
     EXPECT_EQ(h.text(0, "j_crk"), "True");
     EXPECT_EQ(h.text(0, "j_yffs"), "");
-    EXPECT_EQ(text("select jh_rksl from qmv_jhsp where gl_djh=?", {saved}), "2");
+    EXPECT_EQ(text("select jh_rksl from qmv_jhsp where gl_djh=?", { saved }), "2");
     EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"),
-              QStringLiteral("增加未审核进货单%1，共1种商品").arg(saved));
+        QStringLiteral("增加未审核进货单%1，共1种商品").arg(saved));
     // The next draft takes the next counter of the day.
     EXPECT_EQ(service().newNumber(today).right(5).toInt(), saved.right(5).toInt() + 1);
 }
@@ -74,7 +74,7 @@ TEST_F(ReceiptTest, SaveRefusalsInOrder)
     struct Case {
         const char* field;
         const char* message;
-    } cases[] = {{"party", "请选择供货商！"}, {"handler", "请选择经办人！"}, {"warehouse", "请选择仓库！"}};
+    } cases[] = { { "party", "请选择供货商！" }, { "handler", "请选择经办人！" }, { "warehouse", "请选择仓库！" } };
     for (const Case& c : cases) {
         kav::DocHeaderInput in = input(n, 12);
         if (QLatin1String(c.field) == "party")
@@ -95,12 +95,12 @@ TEST_F(ReceiptTest, SavePendingApproveAndUnapproveFromTheQueryTab)
     addLine(n, "A", 3, 12);
     const QString saved = save(input(n, 36));
     EXPECT_EQ(service().approveSelected(prompt.yes(), saved), ApproveResult::Posted);
-    EXPECT_EQ(text("select j_status from qmv_jhd where gl_djh=?", {saved}), "1");
+    EXPECT_EQ(text("select j_status from qmv_jhd where gl_djh=?", { saved }), "1");
     EXPECT_EQ(text("select kc_sl from qmv_kcsp where g_sn='A' and ck_sn='100001'"), "3");
     EXPECT_EQ(text("select g_kc from qmv_goods where g_sn='A'"), "3");
 
     // The approved receipt shows in the document view and its ledger rows below it.
-    kav::QueryFilter f{today, today, {}, {}};
+    kav::QueryFilter f { today, today, {}, {} };
     const auto q = service().docViewQuery(f);
     EXPECT_EQ(db().rows(q.sql, q.params).size(), 1);
     const auto l = service().docLedgerQuery(saved);
@@ -108,9 +108,9 @@ TEST_F(ReceiptTest, SavePendingApproveAndUnapproveFromTheQueryTab)
     const auto sum = service().summaryQuery(f);
     EXPECT_EQ(db().rows(sum.sql, sum.params).text(0, "sl"), "3");
 
-    prompt.answers.push_back(kav::Prompt::Answer::Yes);  // the routine's confirmation
+    prompt.answers.push_back(kav::Prompt::Answer::Yes); // the routine's confirmation
     EXPECT_EQ(service().unapprove(prompt, saved), kav::UnapproveResult::Done);
-    EXPECT_EQ(text("select j_status from qmv_jhd where gl_djh=?", {saved}), "0");
+    EXPECT_EQ(text("select j_status from qmv_jhd where gl_djh=?", { saved }), "0");
     EXPECT_EQ(text("select kc_sl from qmv_kcsp where g_sn='A' and ck_sn='100001'"), "0");
     const auto p = service().pendingQuery({});
     EXPECT_EQ(db().rows(p.sql, p.params).text(0, "gl_djh"), saved);
@@ -125,12 +125,12 @@ TEST_F(ReceiptTest, ApproveAllSkipsAReceiptWithoutLinesSilently)
         numbers << save(input(n, 12));
         dates << today;
     }
-    db().exec("delete from qmv_jhsp where gl_djh=?", {numbers[1]});
+    db().exec("delete from qmv_jhsp where gl_djh=?", { numbers[1] });
     prompt.clear();
     const auto b = service().approveAll(prompt.yes(), numbers, dates);
     EXPECT_EQ(b.done, 2);
-    EXPECT_EQ(prompt.log.size(), 1u);  // only the question
-    EXPECT_EQ(text("select j_status from qmv_jhd where gl_djh=?", {numbers[1]}), "0");
+    EXPECT_EQ(prompt.log.size(), 1u); // only the question
+    EXPECT_EQ(text("select j_status from qmv_jhd where gl_djh=?", { numbers[1] }), "0");
     EXPECT_EQ(text("select count(*) from qmv_jhd where j_status=1"), "2");
 }
 
@@ -140,14 +140,14 @@ TEST_F(ReceiptTest, DeletingTheLastPendingLineDeletesTheDocumentAndLogs)
     addLine(n, "A", 1, 12);
     addLine(n, "B", 2, 5);
     const QString saved = save(input(n, 22));
-    const QList<qint64> ids = {text("select id from qmv_jhsp where g_sn='A'").toLongLong(),
-                               text("select id from qmv_jhsp where g_sn='B'").toLongLong()};
+    const QList<qint64> ids = { text("select id from qmv_jhsp where g_sn='A'").toLongLong(),
+        text("select id from qmv_jhsp where g_sn='B'").toLongLong() };
     EXPECT_EQ(service().deletePendingLine(prompt.yes(), saved, ids[0]), DocumentService::LineDeleted::Line);
-    EXPECT_EQ(text("select j_yfje from qmv_jhd where gl_djh=?", {saved}), "10");
+    EXPECT_EQ(text("select j_yfje from qmv_jhd where gl_djh=?", { saved }), "10");
     EXPECT_EQ(service().deletePendingLine(prompt.yes(), saved, ids[1]), DocumentService::LineDeleted::Document);
-    EXPECT_EQ(text("select count(*) from qmv_jhd where gl_djh=?", {saved}), "0");
+    EXPECT_EQ(text("select count(*) from qmv_jhd where gl_djh=?", { saved }), "0");
     EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"),
-              "因删除单据的所有商品而删除采购进货单：" + saved);
+        "因删除单据的所有商品而删除采购进货单：" + saved);
 }
 
 TEST_F(ReceiptTest, DeletePendingRemovesHeaderAndLinesInOneStep)
@@ -157,7 +157,7 @@ TEST_F(ReceiptTest, DeletePendingRemovesHeaderAndLinesInOneStep)
     const QString saved = save(input(n, 12));
     EXPECT_FALSE(service().deletePending(prompt.no(), saved));
     EXPECT_TRUE(service().deletePending(prompt.yes(), saved));
-    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=?", {saved}), "0");
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=?", { saved }), "0");
     EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"), "删除采购进货单：" + saved);
 }
 
@@ -169,7 +169,7 @@ TEST_F(ReceiptTest, ScanningOneBarcodeTwiceWithAccumulationGivesQuantityTwo)
     auto r2 = service().scanBarcode(prompt, r1.djh, today, "6900001", "100001", {});
     EXPECT_TRUE(r2.added);
     EXPECT_EQ(r1.lineId, r2.lineId);
-    const kav::Rows l = db().rows("select * from qmv_jhsp where gl_djh=?", {n});
+    const kav::Rows l = db().rows("select * from qmv_jhsp where gl_djh=?", { n });
     ASSERT_EQ(l.size(), 1);
     EXPECT_EQ(l.text(0, "jh_sl"), "2");
     EXPECT_EQ(l.text(0, "jh_zsl"), "2");
@@ -179,7 +179,7 @@ TEST_F(ReceiptTest, ScanningOneBarcodeTwiceWithAccumulationGivesQuantityTwo)
     // Unknown codes and refused duplicates.
     EXPECT_FALSE(service().scanBarcode(prompt, n, today, "999", "100001", {}).added);
     EXPECT_EQ(prompt.last(), "没有找到与该条码匹配的商品，请检查！");
-    const auto dup = service().scanBarcode(prompt, n, today, "6900001", "100001", {true});
+    const auto dup = service().scanBarcode(prompt, n, today, "6900001", "100001", { true });
     EXPECT_FALSE(dup.added);
     EXPECT_TRUE(dup.clearBox);
 }
@@ -187,30 +187,30 @@ TEST_F(ReceiptTest, ScanningOneBarcodeTwiceWithAccumulationGivesQuantityTwo)
 TEST_F(ReceiptTest, PaidBelowPayableBooksADiscountLineAndDiscountAtApproval)
 {
     const QString n = service().newNumber(today);
-    addLine(n, "A", 5, 20);  // 100
+    addLine(n, "A", 5, 20); // 100
     const QString saved = save(input(n, 90));
-    EXPECT_EQ(text("select jh_zje from qmv_jhsp where gl_djh=? and g_sn='00000000'", {saved}), "-10");
-    EXPECT_EQ(row("select j_yfje,j_sfje from qmv_jhd where gl_djh=?", {saved}), "100/90");
+    EXPECT_EQ(text("select jh_zje from qmv_jhsp where gl_djh=? and g_sn='00000000'", { saved }), "-10");
+    EXPECT_EQ(row("select j_yfje,j_sfje from qmv_jhd where gl_djh=?", { saved }), "100/90");
     EXPECT_EQ(service().approve(prompt, saved), ApproveResult::Posted);
-    EXPECT_EQ(text("select j_yhje from qmv_jhd where gl_djh=?", {saved}), "10");
+    EXPECT_EQ(text("select j_yhje from qmv_jhd where gl_djh=?", { saved }), "10");
 }
 
 TEST_F(ReceiptTest, PaidAboveWhatSpreadingCanReachRefusesTheSave)
 {
     setting("cs_xsjgts", "0");
     const QString n = service().newNumber(today);
-    addLine(n, "A", 9, 10);  // 90, paid 100: spreading can only lower the lines
+    addLine(n, "A", 9, 10); // 90, paid 100: spreading can only lower the lines
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     const auto r = service().save(prompt, input(n, 100));
     EXPECT_FALSE(r.saved);
     EXPECT_EQ(prompt.last(), kav::cgjh::unbalancedText(100, 90));
-    EXPECT_EQ(text("select count(*) from qmv_jhd"), "0");  // rolled back, draft kept
-    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and a_name='admin'", {n}), "1");
+    EXPECT_EQ(text("select count(*) from qmv_jhd"), "0"); // rolled back, draft kept
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and a_name='admin'", { n }), "1");
 
     // Spreading a lower paid amount goes through.
     const QString saved = save(input(n, 81));
-    EXPECT_EQ(row("select j_yfje,j_sfje from qmv_jhd where gl_djh=?", {saved}), "81/81");
-    EXPECT_EQ(text("select jh_zje from qmv_jhsp where gl_djh=?", {saved}), "81");
+    EXPECT_EQ(row("select j_yfje,j_sfje from qmv_jhd where gl_djh=?", { saved }), "81/81");
+    EXPECT_EQ(text("select jh_zje from qmv_jhsp where gl_djh=?", { saved }), "81");
 }
 
 TEST_F(ReceiptTest, SettlementOnAccountKeepsBothAmounts)
@@ -218,7 +218,7 @@ TEST_F(ReceiptTest, SettlementOnAccountKeepsBothAmounts)
     const QString n = service().newNumber(today);
     addLine(n, "A", 10, 10);
     const QString saved = save(input(n, 60, 1));
-    EXPECT_EQ(row("select j_yfje,j_sfje from qmv_jhd where gl_djh=?", {saved}), "100/60");
+    EXPECT_EQ(row("select j_yfje,j_sfje from qmv_jhd where gl_djh=?", { saved }), "100/60");
     EXPECT_EQ(text("select count(*) from qmv_jhsp where g_sn='00000000'"), "0");
 }
 
@@ -231,17 +231,17 @@ TEST_F(ReceiptTest, AReceiptInBoxesOfTwelvePostsBaseUnits)
     // A scan of the box's barcode opens a line in boxes; the editor sets two boxes.
     const auto scan = service().scanBarcode(prompt, n, today, "6900009", "100001", {});
     ASSERT_TRUE(scan.added);
-    EXPECT_EQ(row("select dw_name,jh_zsl,jh_dj from qmv_jhsp where id=?", {scan.lineId}), "箱/12/144");
-    kav::LineEditor ed(s(), kav::purchaseReceiptKind(),
-                       {kav::LineEditMode::Draft, "A", scan.lineId, n, today, "100001", "100001"});
+    EXPECT_EQ(row("select dw_name,jh_zsl,jh_dj from qmv_jhsp where id=?", { scan.lineId }), "箱/12/144");
+    kav::LineEditor ed(
+        s(), kav::purchaseReceiptKind(), { kav::LineEditMode::Draft, "A", scan.lineId, n, today, "100001", "100001" });
     ed.quantityChanged(2);
     ASSERT_TRUE(ed.confirm(prompt));
-    EXPECT_EQ(row("select jh_sl,jh_zsl,jh_zje from qmv_jhsp where id=?", {scan.lineId}), "2/24/288");
+    EXPECT_EQ(row("select jh_sl,jh_zsl,jh_zje from qmv_jhsp where id=?", { scan.lineId }), "2/24/288");
 
     const QString saved = save(input(n, 288));
     ASSERT_EQ(service().approve(prompt, saved), ApproveResult::Posted);
     EXPECT_EQ(text("select kc_sl from qmv_kcsp where g_sn='A' and ck_sn='100001'"), "24");
-    const kav::Rows g = db().rows("select gl_sl,gl_dj from qmv_goodslist where gl_djh=?", {saved});
+    const kav::Rows g = db().rows("select gl_sl,gl_dj from qmv_goodslist where gl_djh=?", { saved });
     EXPECT_EQ(g.text(0, "gl_sl"), "24");
     EXPECT_EQ(g.text(0, "gl_dj"), "12");
 }
@@ -254,29 +254,29 @@ TEST_F(ReceiptTest, GridEditingReplacesInvalidValues)
     struct Case {
         const char* field;
         const char* value;
-        const char* expect;  // jh_sl/jh_dj/jh_tax/jh_taxdj/jh_dzl/jh_je/jh_zje/jh_taxje
+        const char* expect; // jh_sl/jh_dj/jh_tax/jh_taxdj/jh_dzl/jh_je/jh_zje/jh_taxje
     } cases[] = {
-        {"dzl", "0.8", "10/5/0/5/0.8/40/40/0"},
-        {"dzl", "", "10/5/0/5/1/50/50/0"},
-        {"sl", "0", "1/5/0/5/1/5/5/0"},
-        {"sl", "2", "2/5/0/5/1/10/10/0"},
-        {"dj", "100", "2/100/0/100/1/200/200/0"},
-        {"tax", "13", "2/100/13/113/1/200/226/26"},
-        {"taxdj", "-1", "2/0/13/0/1/0/0/0"},
-        {"dj", "-3", "2/0/13/0/1/0/0/0"},
+        { "dzl", "0.8", "10/5/0/5/0.8/40/40/0" },
+        { "dzl", "", "10/5/0/5/1/50/50/0" },
+        { "sl", "0", "1/5/0/5/1/5/5/0" },
+        { "sl", "2", "2/5/0/5/1/10/10/0" },
+        { "dj", "100", "2/100/0/100/1/200/200/0" },
+        { "tax", "13", "2/100/13/113/1/200/226/26" },
+        { "taxdj", "-1", "2/0/13/0/1/0/0/0" },
+        { "dj", "-3", "2/0/13/0/1/0/0/0" },
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(service().setChange(id, c.field, c.value));
-        EXPECT_EQ(row("select jh_sl,jh_dj,jh_tax,jh_taxdj,jh_dzl,jh_je,jh_zje,jh_taxje from qmv_jhsp where id=?",
-                       {id}),
-                  QString::fromUtf8(c.expect))
+        EXPECT_EQ(
+            row("select jh_sl,jh_dj,jh_tax,jh_taxdj,jh_dzl,jh_je,jh_zje,jh_taxje from qmv_jhsp where id=?", { id }),
+            QString::fromUtf8(c.expect))
             << c.field << "=" << c.value;
     }
     EXPECT_FALSE(service().setChange(id, "sl", "abc"));
     // A quantity below the line's serial count takes the count.
-    db().exec("update qmv_jhsp set g_xlh=? where id=?", {QStringLiteral("S1\r\nS2\r\nS3"), id});
+    db().exec("update qmv_jhsp set g_xlh=? where id=?", { QStringLiteral("S1\r\nS2\r\nS3"), id });
     ASSERT_TRUE(service().setChange(id, "sl", "2"));
-    EXPECT_EQ(text("select jh_sl from qmv_jhsp where id=?", {id}), "3");
+    EXPECT_EQ(text("select jh_sl from qmv_jhsp where id=?", { id }), "3");
 }
 
 TEST_F(ReceiptTest, DateChangeMovesTheDraftAndFutureDatesAreAsked)
@@ -285,7 +285,7 @@ TEST_F(ReceiptTest, DateChangeMovesTheDraftAndFutureDatesAreAsked)
     addLine(n, "A", 1, 12);
     const QString other = service().changeDate(n, "2030-01-05");
     EXPECT_TRUE(other.startsWith("CJ300105"));
-    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=?", {other}), "1");
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=?", { other }), "1");
     EXPECT_FALSE(DocumentService::confirmFutureDate(prompt.no(), "2030-01-05", today));
     EXPECT_TRUE(prompt.last().startsWith("您选择的日期：2030-01-05，"));
     EXPECT_TRUE(DocumentService::confirmFutureDate(prompt, today, today));
@@ -297,7 +297,7 @@ TEST_F(ReceiptTest, KitMaterialsBecomeLinesAtPresetPrices)
     db().exec("insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('K','A',2),('K','B',3)");
     const QString n = service().newNumber(today);
     EXPECT_EQ(service().addKit(n, today, "K", 4), n);
-    const kav::Rows l = db().rows("select g_sn,jh_sl,jh_rksl,jh_zje from qmv_jhsp where gl_djh=? order by id", {n});
+    const kav::Rows l = db().rows("select g_sn,jh_sl,jh_rksl,jh_zje from qmv_jhsp where gl_djh=? order by id", { n });
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(l.text(0, "jh_sl") + "/" + l.text(0, "jh_zje"), "8/96");
     EXPECT_EQ(l.text(1, "jh_sl") + "/" + l.text(1, "jh_rksl") + "/" + l.text(1, "jh_zje"), "12/12/60");
@@ -308,30 +308,30 @@ TEST_F(ReceiptTest, PickerStagesBatchesWithOneDuplicateAnswerAndCopiesIntoTheDra
 {
     kav::GoodsPicker picker(s(), kav::purchaseReceiptKind());
     const QString n = service().newNumber(today);
-    kav::PickerTarget t{false, n, today, "100001", "100001"};
+    kav::PickerTarget t { false, n, today, "100001", "100001" };
     QStringList many;
     for (int i = 0; i < 301; ++i)
         many << "A";
     EXPECT_EQ(picker.addSelection(prompt, many, 1, t).staged, 0);
     EXPECT_EQ(prompt.last(), kav::picker_texts::tooMany);
-    EXPECT_EQ(picker.addSelection(prompt, {"A", "B"}, 0, t).staged, 0);
+    EXPECT_EQ(picker.addSelection(prompt, { "A", "B" }, 0, t).staged, 0);
     EXPECT_EQ(prompt.last(), kav::picker_texts::needQty);
 
-    EXPECT_EQ(picker.addSelection(prompt, {"A", "B"}, 2, t).staged, 2);
+    EXPECT_EQ(picker.addSelection(prompt, { "A", "B" }, 2, t).staged, 2);
     // A second batch meets both as duplicates: one question, No skips both.
     prompt.clear();
-    EXPECT_EQ(picker.addSelection(prompt.no(), {"A", "B"}, 2, t).staged, 0);
+    EXPECT_EQ(picker.addSelection(prompt.no(), { "A", "B" }, 2, t).staged, 0);
     EXPECT_EQ(prompt.log.size(), 1u);
     // Yes adds every later duplicate without asking again.
     prompt.clear();
-    EXPECT_EQ(picker.addSelection(prompt.yes(), {"A", "B"}, 1, t).staged, 2);
+    EXPECT_EQ(picker.addSelection(prompt.yes(), { "A", "B" }, 1, t).staged, 2);
     EXPECT_EQ(prompt.log.size(), 1u);
     // One row goes to the line editor instead.
-    EXPECT_EQ(picker.addSelection(prompt.yes(), {"B"}, 1, t).editGoods, "B");
+    EXPECT_EQ(picker.addSelection(prompt.yes(), { "B" }, 1, t).editGoods, "B");
 
     const qint64 staged = text("select id from qmv_tempspxf2 where g_sn='A' order by id limit 1").toLongLong();
     ASSERT_TRUE(picker.editStaged(staged, "sl", "0"));
-    EXPECT_EQ(row("select ts_sl,ts_zje from qmv_tempspxf2 where id=?", {staged}), "1/12");
+    EXPECT_EQ(row("select ts_sl,ts_zje from qmv_tempspxf2 where id=?", { staged }), "1/12");
 
     // Another operator's line under the number moves the draft before the copy.
     loginAs("李四");
@@ -339,7 +339,7 @@ TEST_F(ReceiptTest, PickerStagesBatchesWithOneDuplicateAnswerAndCopiesIntoTheDra
     loginAs("admin");
     const QString to = picker.confirm(t);
     EXPECT_NE(to, n);
-    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and a_name='admin'", {to}), "4");
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and a_name='admin'", { to }), "4");
     EXPECT_EQ(text("select count(*) from qmv_tempspxf2"), "0");
 }
 
@@ -347,30 +347,31 @@ TEST_F(ReceiptTest, PickerOnAPendingDocumentRecomputesItsAmounts)
 {
     const QString n = service().newNumber(today);
     addLine(n, "A", 5, 20);
-    const QString saved = save(input(n, 90));  // pseudo goods line of -10
+    const QString saved = save(input(n, 90)); // pseudo goods line of -10
     kav::GoodsPicker picker(s(), kav::purchaseReceiptKind());
-    kav::PickerTarget t{true, saved, today, "100001", "100001"};
+    kav::PickerTarget t { true, saved, today, "100001", "100001" };
     db().exec("update qmv_goods set g_jj=50 where g_sn='B'");
-    EXPECT_EQ(picker.addSelection(prompt.no(), {"B", "A"}, 1, t).staged, 1);  // A is on the document: No skips it
+    EXPECT_EQ(picker.addSelection(prompt.no(), { "B", "A" }, 1, t).staged, 1); // A is on the document: No skips it
     EXPECT_EQ(picker.confirm(t), saved);
-    EXPECT_EQ(row("select j_yfje,j_sfje from qmv_jhd where gl_djh=?", {saved}), "150/140");
+    EXPECT_EQ(row("select j_yfje,j_sfje from qmv_jhd where gl_djh=?", { saved }), "150/140");
 }
 
 TEST_F(ReceiptTest, LineEditorArithmetic)
 {
     setting("cs_jhzk", "1");
     const QString n = service().newNumber(today);
-    kav::LineEditor ed(s(), kav::purchaseReceiptKind(), {kav::LineEditMode::New, "B", 0, n, today, "100001", "100001"});
+    kav::LineEditor ed(
+        s(), kav::purchaseReceiptKind(), { kav::LineEditMode::New, "B", 0, n, today, "100001", "100001" });
     // Only a total typed: the line is priced from it.
     ed.priceChanged(0);
     ed.quantityChanged(4);
     ed.taxChanged(13);
     ed.totalTyped(100);
     ASSERT_TRUE(ed.confirm(prompt));
-    EXPECT_EQ(row("select jh_dzl,jh_tax,jh_dj,jh_taxdj,jh_je,jh_zje from qmv_jhsp"),
-              "1/0/25/25/100/100");
+    EXPECT_EQ(row("select jh_dzl,jh_tax,jh_dj,jh_taxdj,jh_je,jh_zje from qmv_jhsp"), "1/0/25/25/100/100");
 
-    kav::LineEditor tp(s(), kav::purchaseReceiptKind(), {kav::LineEditMode::New, "B", 0, n, today, "100001", "100001"});
+    kav::LineEditor tp(
+        s(), kav::purchaseReceiptKind(), { kav::LineEditMode::New, "B", 0, n, today, "100001", "100001" });
     tp.taxChanged(13);
     tp.taxPriceTyped(113);
     EXPECT_DOUBLE_EQ(tp.figures().price, 100);
@@ -385,5 +386,5 @@ TEST_F(ReceiptTest, LineEditorArithmetic)
     EXPECT_EQ(prompt.last(), kav::LineEditor::kQtyRefused);
 }
 
-}  // namespace
-}  // namespace kavtest
+} // namespace
+} // namespace kavtest

@@ -44,8 +44,8 @@ DocFrameForm::Captions captions()
     c.queryTab = QStringLiteral("采购进货查询");
     c.partyLabel = QStringLiteral("供货商：");
     c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，"),
-                       QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
-                       QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
+        QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
+        QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
     c.importCaption = QStringLiteral("从Excel导入采购进货单(&E)");
     c.exportCaption = QStringLiteral("导出采购进货单到Excel(&X)");
     c.importForm = QStringLiteral("TF_Cgjh_Import");
@@ -61,7 +61,7 @@ QLineEdit* amountBox(QWidget* parent)
     return e;
 }
 
-}  // namespace
+} // namespace
 
 TF_Cgjh::TF_Cgjh(Session& session, QWidget* parent, Prompt* prompt)
     : DocFrameForm(session, purchaseReceiptKind(), captions(), parent, prompt)
@@ -98,11 +98,11 @@ TF_Cgjh::TF_Cgjh(Session& session, QWidget* parent, Prompt* prompt)
     pl->addLayout(top);
     gridGhs = new DataGrid(session_.db(), RzPanelGhs);
     gridGhs->setColumns({ GridColumn(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70).count(),
-                          GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 200),
-                          GridColumn(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 80),
-                          GridColumn(QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 110),
-                          GridColumn(QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 180),
-                          GridColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 90) });
+        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 200),
+        GridColumn(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 80),
+        GridColumn(QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 110),
+        GridColumn(QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 180),
+        GridColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 90) });
     pl->addWidget(gridGhs, 1);
     RzPanelGhs->resize(760, 300);
     RzPanelGhs->hide();
@@ -202,8 +202,8 @@ void TF_Cgjh::buildEntryBottom(QGridLayout* g)
     accountPanel->hide();
     connect(x, &QToolButton::clicked, accountPanel, &QWidget::hide);
     tsfje->installEventFilter(this);
-    for (QWidget* w : { static_cast<QWidget*>(comCk), static_cast<QWidget*>(comUser),
-                        static_cast<QWidget*>(comJsfs), static_cast<QWidget*>(tnote) })
+    for (QWidget* w : { static_cast<QWidget*>(comCk), static_cast<QWidget*>(comUser), static_cast<QWidget*>(comJsfs),
+             static_cast<QWidget*>(tnote) })
         w->installEventFilter(this);
 }
 
@@ -211,13 +211,13 @@ void TF_Cgjh::fillKindLists()
 {
     fillCombo(comJsfs, setJsfsList(QStringLiteral("cg")), 0);
     fillCombo(comYhzh,
-              setComList(session_, QStringLiteral("qmv_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
-                         QStringLiteral("id")),
-              0);
+        setComList(session_, QStringLiteral("qmv_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
+            QStringLiteral("id")),
+        0);
     reloadSuppliers();
     const bool fees = session_.settings.cs_kddy();
     for (QWidget* w : { static_cast<QWidget*>(tyf), static_cast<QWidget*>(tbzf), static_cast<QWidget*>(lyf),
-                        static_cast<QWidget*>(lbzf) })
+             static_cast<QWidget*>(lbzf) })
         w->setVisible(fees);
     const bool invoice = session_.settings.cs_kp();
     for (QWidget* w : { static_cast<QWidget*>(tfpno), static_cast<QWidget*>(tfpje), static_cast<QWidget*>(lfpno) })
@@ -261,11 +261,12 @@ void TF_Cgjh::applyKindRights()
     const bool ghsRight = hasRight(session_, QStringLiteral("qtcz"), 2);
     btnGhsAdd->setVisible(ghsRight);
     btnGhsModi->setVisible(ghsRight);
-    btnAddNew->setVisible(hasRight(session_, QStringLiteral("cggl"), 17) && hasRight(session_, QStringLiteral("cggl"), 1));
-    btn_Zdth->setEnabled(hasRight(session_, QStringLiteral("cggl"), 4) || hasRight(session_, QStringLiteral("cggl"), 5) ||
-                         hasRight(session_, QStringLiteral("cggl"), 6));
-    btn_Zdly->setEnabled(hasRight(session_, QStringLiteral("xsgl"), 10) || hasRight(session_, QStringLiteral("xsgl"), 11) ||
-                         hasRight(session_, QStringLiteral("xsgl"), 12));
+    btnAddNew->setVisible(
+        hasRight(session_, QStringLiteral("cggl"), 17) && hasRight(session_, QStringLiteral("cggl"), 1));
+    btn_Zdth->setEnabled(hasRight(session_, QStringLiteral("cggl"), 4) || hasRight(session_, QStringLiteral("cggl"), 5)
+        || hasRight(session_, QStringLiteral("cggl"), 6));
+    btn_Zdly->setEnabled(hasRight(session_, QStringLiteral("xsgl"), 10)
+        || hasRight(session_, QStringLiteral("xsgl"), 11) || hasRight(session_, QStringLiteral("xsgl"), 12));
     const bool cost = session_.settings.canSeeCbj;
     tyfje->setVisible(cost);
     tsfje->setVisible(cost);
@@ -295,10 +296,10 @@ void TF_Cgjh::showSupplierPanel(const QString& filter)
     if (t.isEmpty())
         gridGhs->clearFilter();
     else
-        gridGhs->setFilter(FilterGroup::search({ QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"),
-                                                 QStringLiteral("ghs_sn"), QStringLiteral("ghs_tele"),
-                                                 QStringLiteral("ghs_address") },
-                                               t));
+        gridGhs->setFilter(
+            FilterGroup::search({ QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn"),
+                                    QStringLiteral("ghs_tele"), QStringLiteral("ghs_address") },
+                t));
     const QPoint at = tghs->mapTo(cxTab1, QPoint(0, tghs->height()));
     RzPanelGhs->move(at);
     RzPanelGhs->show();
@@ -369,7 +370,8 @@ std::vector<GridColumn> TF_Cgjh::lineColumns(bool pending) const
     const bool disc = discountColumnsVisible() && cost;
     const bool orders = session_.settings.cs_cs007();
     const CellFormat a = amountFormat(), q = qtyFormat();
-    const CellFormat four = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
+    const CellFormat four
+        = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
     std::vector<GridColumn> c;
     if (pending)
         c.push_back(GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120));
@@ -423,26 +425,24 @@ std::vector<GridColumn> TF_Cgjh::pendingColumns() const
         return c;
     };
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
-             GridColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 138),
-             GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 180),
-             GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
-             money("j_yfje", "应付金额"),
-             money("j_sfje", "实付金额"),
-             money("wfje", "欠款金额"),
-             money("j_yhje", "优惠金额"),
-             GridColumn(QStringLiteral("j_kmmc"), QStringLiteral("结算方式"), 80),
-             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(session_.settings.cs_ysdh()),
-             money("j_yf", "运费").allow(session_.settings.cs_kddy() && cost),
-             money("j_bzf", "包装费").allow(session_.settings.cs_kddy() && cost),
-             GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
-             GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-             GridColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 150) };
+        GridColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 138),
+        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 180),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), money("j_yfje", "应付金额"),
+        money("j_sfje", "实付金额"), money("wfje", "欠款金额"), money("j_yhje", "优惠金额"),
+        GridColumn(QStringLiteral("j_kmmc"), QStringLiteral("结算方式"), 80),
+        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(session_.settings.cs_ysdh()),
+        money("j_yf", "运费").allow(session_.settings.cs_kddy() && cost),
+        money("j_bzf", "包装费").allow(session_.settings.cs_kddy() && cost),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 150) };
 }
 
 std::vector<GridColumn> TF_Cgjh::docViewColumns() const
 {
     std::vector<GridColumn> c = pendingColumns();
-    c.insert(c.begin() + 8, GridColumn(QStringLiteral("j_hkje"), QStringLiteral("付款金额"), 85).formatted(amountFormat()));
+    c.insert(
+        c.begin() + 8, GridColumn(QStringLiteral("j_hkje"), QStringLiteral("付款金额"), 85).formatted(amountFormat()));
     c.insert(c.begin() + 9, GridColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70));
     c.insert(c.end() - 3, GridColumn(QStringLiteral("j_checker"), QStringLiteral("审核人"), 70));
     c.insert(c.end() - 3, GridColumn(QStringLiteral("j_chkrq"), QStringLiteral("审核日期"), 90));
@@ -456,21 +456,21 @@ std::vector<GridColumn> TF_Cgjh::ledgerColumns() const
     const bool tax = taxColumnsVisible();
     const CellFormat a = amountFormat(), q = qtyFormat();
     return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
-             GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170),
-             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-             GridColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).formatted(a).allow(cost),
-             GridColumn(QStringLiteral("gl_dzl"), QStringLiteral("打折率"), 60).allow(discountColumnsVisible()),
-             GridColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).formatted(q).sum(),
-             GridColumn(QStringLiteral("gl_je"), QStringLiteral("金额"), 85).formatted(a).allow(tax).sum(),
-             GridColumn(QStringLiteral("gl_tax"), QStringLiteral("税率"), 55).allow(tax),
-             GridColumn(QStringLiteral("gl_taxdj"), QStringLiteral("含税单价"), 80).formatted(a).allow(tax),
-             GridColumn(QStringLiteral("gl_taxje"), QStringLiteral("税额"), 75).formatted(a).allow(tax).sum(),
-             GridColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).formatted(a).allow(cost).sum(),
-             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-             GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
-             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("订单编号"), 100).allow(session_.settings.cs_cs007()),
-             GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
-             GridColumn(QStringLiteral("gl_bz"), QStringLiteral("备注"), 120) };
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).formatted(a).allow(cost),
+        GridColumn(QStringLiteral("gl_dzl"), QStringLiteral("打折率"), 60).allow(discountColumnsVisible()),
+        GridColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).formatted(q).sum(),
+        GridColumn(QStringLiteral("gl_je"), QStringLiteral("金额"), 85).formatted(a).allow(tax).sum(),
+        GridColumn(QStringLiteral("gl_tax"), QStringLiteral("税率"), 55).allow(tax),
+        GridColumn(QStringLiteral("gl_taxdj"), QStringLiteral("含税单价"), 80).formatted(a).allow(tax),
+        GridColumn(QStringLiteral("gl_taxje"), QStringLiteral("税额"), 75).formatted(a).allow(tax).sum(),
+        GridColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).formatted(a).allow(cost).sum(),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("订单编号"), 100).allow(session_.settings.cs_cs007()),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("gl_bz"), QStringLiteral("备注"), 120) };
 }
 
 std::vector<GridColumn> TF_Cgjh::summaryColumns() const
@@ -478,17 +478,17 @@ std::vector<GridColumn> TF_Cgjh::summaryColumns() const
     const bool cost = session_.settings.canSeeCbj;
     const CellFormat a = amountFormat(), q = qtyFormat();
     return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
-             GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170),
-             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-             GridColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).formatted(q).sum(),
-             GridColumn(QStringLiteral("je"), QStringLiteral("金额"), 85).formatted(a).allow(cost).sum(),
-             GridColumn(QStringLiteral("taxje"), QStringLiteral("税额"), 75).formatted(a).allow(taxColumnsVisible()).sum(),
-             GridColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).formatted(a).allow(cost).sum(),
-             GridColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).formatted(q),
-             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-             GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
-             GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
-             GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) };
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).formatted(q).sum(),
+        GridColumn(QStringLiteral("je"), QStringLiteral("金额"), 85).formatted(a).allow(cost).sum(),
+        GridColumn(QStringLiteral("taxje"), QStringLiteral("税额"), 75).formatted(a).allow(taxColumnsVisible()).sum(),
+        GridColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).formatted(a).allow(cost).sum(),
+        GridColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).formatted(q),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+        GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
+        GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) };
 }
 
 std::vector<GridColumn> TF_Cgjh::detailColumns() const
@@ -497,28 +497,28 @@ std::vector<GridColumn> TF_Cgjh::detailColumns() const
     const bool tax = taxColumnsVisible();
     const CellFormat a = amountFormat(), q = qtyFormat();
     return { GridColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 130).count(),
-             GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
-             GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
-             GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
-             GridColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).formatted(a).allow(cost),
-             GridColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).formatted(q).sum(),
-             GridColumn(QStringLiteral("gl_je"), QStringLiteral("金额"), 85).formatted(a).allow(tax).sum(),
-             GridColumn(QStringLiteral("gl_tax"), QStringLiteral("税率"), 55).allow(tax),
-             GridColumn(QStringLiteral("gl_taxdj"), QStringLiteral("含税单价"), 80).formatted(a).allow(tax),
-             GridColumn(QStringLiteral("gl_taxje"), QStringLiteral("税额"), 75).formatted(a).allow(tax).sum(),
-             GridColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).formatted(a).allow(cost).sum(),
-             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-             GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
-             GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
-             GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 80),
-             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("订单编号"), 100).allow(session_.settings.cs_cs007()),
-             GridColumn(QStringLiteral("gl_checker"), QStringLiteral("审核人"), 70),
-             GridColumn(QStringLiteral("gl_chkrq"), QStringLiteral("审核日期"), 90),
-             GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-             GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 150),
-             GridColumn(QStringLiteral("gl_bz"), QStringLiteral("商品备注"), 100),
-             GridColumn(QStringLiteral("gl_note"), QStringLiteral("单据备注"), 100) };
+        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).formatted(a).allow(cost),
+        GridColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).formatted(q).sum(),
+        GridColumn(QStringLiteral("gl_je"), QStringLiteral("金额"), 85).formatted(a).allow(tax).sum(),
+        GridColumn(QStringLiteral("gl_tax"), QStringLiteral("税率"), 55).allow(tax),
+        GridColumn(QStringLiteral("gl_taxdj"), QStringLiteral("含税单价"), 80).formatted(a).allow(tax),
+        GridColumn(QStringLiteral("gl_taxje"), QStringLiteral("税额"), 75).formatted(a).allow(tax).sum(),
+        GridColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).formatted(a).allow(cost).sum(),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+        GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 80),
+        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("订单编号"), 100).allow(session_.settings.cs_cs007()),
+        GridColumn(QStringLiteral("gl_checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("gl_chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 150),
+        GridColumn(QStringLiteral("gl_bz"), QStringLiteral("商品备注"), 100),
+        GridColumn(QStringLiteral("gl_note"), QStringLiteral("单据备注"), 100) };
 }
 
 // ------------------------------------------------------- dialogs and print
@@ -616,8 +616,8 @@ void TF_Cgjh::escapeKey()
 
 bool TF_Cgjh::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && o == tghs && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down &&
-        RzPanelGhs->isVisible()) {
+    if (e->type() == QEvent::KeyPress && o == tghs && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down
+        && RzPanelGhs->isVisible()) {
         gridGhs->view()->setFocus();
         return true;
     }
@@ -630,4 +630,4 @@ bool TF_Cgjh::eventFilter(QObject* o, QEvent* e)
     return DocFrameForm::eventFilter(o, e);
 }
 
-}  // namespace kav
+} // namespace kav

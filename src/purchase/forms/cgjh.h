@@ -95,4 +95,4 @@ private:
     DocPickerDialog* picker_ = nullptr;
 };
 
-}  // namespace kav
+} // namespace kav

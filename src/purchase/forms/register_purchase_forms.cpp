@@ -7,8 +7,8 @@ namespace kav {
 
 void registerPurchaseForms()
 {
-    FormRegistry::instance().add(QStringLiteral("TF_Cgjh"),
-                                 [](Session& s, QWidget* parent) -> QDialog* { return new TF_Cgjh(s, parent); });
+    FormRegistry::instance().add(
+        QStringLiteral("TF_Cgjh"), [](Session& s, QWidget* parent) -> QDialog* { return new TF_Cgjh(s, parent); });
 }
 
-}  // namespace kav
+} // namespace kav
