@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -130,10 +131,15 @@ TEST_F(CgjhFormTest, TheWholeRoadFromTheMainWindowToTheStockFigures)
         f->approveSelectedClick();
         EXPECT_EQ(f->cxGrid2View->rowCount(), 0);
 
-        // The query tab lists it.
+        // The query tab lists it; a whole-document return needs the document view.
         f->cxPage->setCurrentIndex(2);
         EXPECT_EQ(f->cxGrid31View->rowCount(), 1);
         EXPECT_EQ(f->cxGrid32View->rowCount(), 2);
+        f->rHzb->click();
+        EXPECT_EQ(f->cxGrid33View->rowCount(), 2);
+        f->btn_Zdth->click();
+        EXPECT_EQ(prompt.last(), QString::fromUtf8("整单退货只能在单据表进行！"));
+        f->rDjb->click();
         f->btnExit->click();
     });
     main.openModule(*kav::findGate("btn_Menu1_Btn1"));

@@ -388,3 +388,40 @@ TEST_F(ReceiptTest, LineEditorArithmetic)
 
 } // namespace
 } // namespace kavtest
+
+namespace kavtest {
+namespace {
+
+TEST_F(ReceiptTest, ApproveOnSaveApprovesAtOnce)
+{
+    setting("cs_shdj", ""); // an empty setting approves on save as well
+    const QString n = service().newNumber(today);
+    addLine(n, "A", 2, 12);
+    const QString saved = save(input(n, 24));
+    EXPECT_TRUE(prompt.said(kav::purchaseReceiptKind().askSaveApprove));
+    EXPECT_EQ(text("select j_status from qmv_jhd where gl_djh=?", { saved }), "1");
+    EXPECT_EQ(text("select kc_sl from qmv_kcsp where g_sn='A' and ck_sn='100001'"), "2");
+}
+
+TEST_F(ReceiptTest, UnapproveAllCountsTheRefusals)
+{
+    QStringList numbers;
+    for (int i = 0; i < 3; ++i) {
+        const QString n = service().newNumber(today);
+        addLine(n, "A", 1, 12);
+        numbers << save(input(n, 12));
+        ASSERT_EQ(service().approve(prompt, numbers.last()), ApproveResult::Posted);
+    }
+    // Goods already put away against the second receipt keep it approved.
+    db().exec("insert into qmv_rksp (gl_djh,g_sn,rk_sl) values (?,'A',1)", { numbers[1] });
+    prompt.clear();
+    const auto b = service().unapproveAll(prompt.yes(), numbers);
+    EXPECT_EQ(b.listed, 3);
+    EXPECT_EQ(b.done, 2);
+    EXPECT_EQ(prompt.last(), DocumentService::unapproveAllReport(b));
+    EXPECT_TRUE(prompt.last().startsWith("取消审核完成，共 3 个单据，\r\n\r\n取消审核 2 个单据，"));
+    EXPECT_EQ(text("select count(*) from qmv_jhd where j_status=1"), "1");
+}
+
+} // namespace
+} // namespace kavtest
