@@ -1,11 +1,13 @@
 #include "app/register_forms.h"
 
+#include "masterdata/forms/register_masterdata_forms.h"
 #include "widgets/form_registry.h"
 
 namespace kav {
 
 void registerForms()
 {
+    registerMasterdataForms();
 }
 
 }  // namespace kav

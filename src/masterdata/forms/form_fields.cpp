@@ -1,0 +1,28 @@
+#include "masterdata/forms/form_fields.h"
+
+namespace kav {
+
+QDoubleSpinBox* makeNumberEdit(int decimals, QWidget* parent)
+{
+    auto* e = new QDoubleSpinBox(parent);
+    e->setDecimals(decimals);
+    e->setRange(-1e12, 1e12);
+    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    e->setAlignment(Qt::AlignRight);
+    e->setGroupSeparatorShown(false);
+    return e;
+}
+
+}  // namespace kav
+
+namespace kav {
+
+CellFormat flagCellFormat()
+{
+    return [](const QVariant& v) {
+        const QString t = v.toString();
+        return t == QLatin1String("True") || t == QLatin1String("1") ? QStringLiteral("√") : QString();
+    };
+}
+
+}  // namespace kav

@@ -1,0 +1,37 @@
+#include "masterdata/forms/list_print.h"
+
+#include "core/prompt.h"
+#include "core/session.h"
+#include "platform/report/report.h"
+
+#include <QFileInfo>
+
+namespace kav {
+
+void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, Rows rows,
+                       const std::vector<std::pair<QString, QString>>& variables)
+{
+    try {
+        const QString path = reportTemplatePath(session.programDir(), file);
+        if (!QFileInfo::exists(path)) {
+            prompt.info(QStringLiteral("报表文件不存在：report/") + file);
+            return;
+        }
+        Report report;
+        report.loadFromFile(path);
+        const CompanyInfo& c = session.settings.company;
+        report.setVariable(QStringLiteral("comName"), c.c_name);
+        report.setVariable(QStringLiteral("comTele"), c.c_tele);
+        report.setVariable(QStringLiteral("comLxr"), c.c_lxr);
+        report.setVariable(QStringLiteral("comNote"), c.c_note);
+        report.setVariable(QStringLiteral("comAddress"), c.c_address);
+        for (const auto& [name, value] : variables)
+            report.setVariable(name, value);
+        report.setDataSet(Report::kLineDataSet, std::move(rows));
+        report.preview(parent);
+    } catch (const ReportError& e) {
+        prompt.info(QString::fromStdString(e.what()));
+    }
+}
+
+}  // namespace kav

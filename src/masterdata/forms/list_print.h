@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/db/db.h"
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace kav {
+
+class Prompt;
+class Session;
+
+// Previews a list report of the goods catalogue: the template report/<file>
+// over `rows` as the line data set, with the company's data and any further
+// variables. A missing or unreadable template is told to the operator.
+void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, Rows rows,
+                       const std::vector<std::pair<QString, QString>>& variables = {});
+
+}  // namespace kav

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kav {
+
+class Session;
+
+// Whether a goods item may be deleted, and its deletion. Shared by the goods
+// list's delete and the batch delete, so both refuse alike.
+//
+// A goods item stays while anything still refers to it: a line of any
+// document (pending or approved, every kind, found from the tables that carry
+// both a goods code and a document number), a ledger row other than its own
+// opening entry, a bill of materials (as product or as component), or a stock
+// row that still holds stock. Deleting one that is only referenced by its own
+// opening entry and empty stock rows removes those with it.
+struct GoodsUse {
+    enum class Kind { None, Builtin, Document, Bom, Stock };
+    Kind kind = Kind::None;
+    QString djh;  // the document number for Kind::Document
+
+    bool inUse() const { return kind != Kind::None; }
+    // The refusal for the goods list ("该商品已发生过业务，单据号：…").
+    QString message() const;
+    // The result line of the batch delete for one goods item.
+    QString batchLine(const QString& code, const QString& name) const;
+};
+
+class GoodsUsage {
+public:
+    explicit GoodsUsage(Session& session);
+
+    GoodsUse find(const QString& code);
+    // Deletes the goods with its extra barcodes, auxiliary units, opening
+    // rows and stock rows in one transaction, then its photo. The caller has
+    // checked find() first; this refuses nothing itself.
+    void deleteGoods(const QString& code);
+
+    // Tables whose rows are document lines naming a goods item.
+    QStringList documentTables();
+
+private:
+    Session& session_;
+    QStringList tables_;
+};
+
+}  // namespace kav
