@@ -1,6 +1,7 @@
 #include "app/register_forms.h"
 
 #include "masterdata/forms/register_masterdata_forms.h"
+#include "masterdata/forms/register_partner_forms.h"
 #include "widgets/form_registry.h"
 
 namespace kav {
@@ -8,6 +9,7 @@ namespace kav {
 void registerForms()
 {
     registerMasterdataForms();
+    registerPartnerForms();
 }
 
 }  // namespace kav

@@ -141,10 +141,12 @@ TEST_F(ReportOutputTest, ExportToAnUnwritablePlaceFails)
 TEST_F(ReportOutputTest, EveryShippedTemplateRendersWithSampleData)
 {
     db().exec("create table sample (gl_djh text, g_sn text, g_name text, gg_name text, dw_name text, jh_sl REAL, "
-              "jh_dj REAL, jh_je REAL, jh_bz text, tm_code text, g_sj REAL)");
+              "jh_dj REAL, jh_je REAL, jh_bz text, tm_code text, g_sj REAL, kh_name text, ghs_name text)");
     for (int i = 1; i <= 12; ++i) {
-        db().exec("insert into sample values ('CJ1', ?, ?, '', '件', 1, 2, 2, '', ?, 9.9)",
-            { QString::number(i), QStringLiteral("商品%1").arg(i), QStringLiteral("690123456789%1").arg(i % 10) });
+        // Party lists print the party's name where documents print the goods name.
+        const QString name = QStringLiteral("商品%1").arg(i);
+        db().exec("insert into sample values ('CJ1', ?, ?, '', '件', 1, 2, 2, '', ?, 9.9, ?, ?)",
+            { QString::number(i), name, QStringLiteral("690123456789%1").arg(i % 10), name, name });
     }
     const kav::Rows rows = db().rows("select * from sample");
     const QStringList files = QDir(shippedReportDir()).entryList({ QStringLiteral("*.fr3") }, QDir::Files);

@@ -349,6 +349,53 @@ Rows Db::rows(const QString& sql, const Params& params)
     return r;
 }
 
+sqlite3_stmt* Db::start(const QString& sql, const Params& params)
+{
+    return prepare(sql, params)->st;
+}
+
+bool Db::next(sqlite3_stmt* st, const QString& sql)
+{
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        return true;
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE)
+        fail(sql);
+    return false;
+}
+
+void Db::stop(sqlite3_stmt* st)
+{
+    sqlite3_reset(st);
+}
+
+bool RowView::isNull(int col) const
+{
+    return sqlite3_column_type(st_, col) == SQLITE_NULL;
+}
+
+double RowView::number(int col) const
+{
+    return sqlite3_column_double(st_, col);
+}
+
+qint64 RowView::integer(int col) const
+{
+    return sqlite3_column_int64(st_, col);
+}
+
+QString RowView::text(int col) const
+{
+    return valueText(columnValue(st_, col), isBitDecl(st_, col));
+}
+
+QByteArrayView RowView::bytes(int col) const
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
+    return t ? QByteArrayView(t, sqlite3_column_bytes(st_, col)) : QByteArrayView();
+}
+
 qint64 Db::insertId() const
 {
     return db_ ? sqlite3_last_insert_rowid(db_) : 0;
@@ -380,7 +427,9 @@ Transaction::Transaction(Db& db) : db_(db)
     if (db_.depth_ == 0) {
         db_.exec(QStringLiteral("begin immediate"));
     } else {
-        savepoint_ = QStringLiteral("sp%1").arg(++db_.savepointSeq_);
+        // Named by depth: a savepoint is released before another of its depth
+        // begins, and the same few statement texts stay prepared.
+        savepoint_ = QStringLiteral("sp%1").arg(db_.depth_);
         db_.exec(QStringLiteral("savepoint ") + savepoint_);
     }
     ++db_.depth_;

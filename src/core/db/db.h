@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kav {
 
@@ -57,6 +59,22 @@ public:
     QHash<QString, int> index_;
 };
 
+// The current row of a result being stepped through by Db::each: values are
+// read straight from the statement and are valid only inside the callback.
+class RowView {
+public:
+    bool isNull(int col) const;
+    double number(int col) const;   // 0 for NULL
+    qint64 integer(int col) const;  // 0 for NULL
+    QString text(int col) const;    // "" for NULL; numbers in shortest plain form
+    QByteArrayView bytes(int col) const;  // the stored text as UTF-8, valid until the next row
+
+private:
+    friend class Db;
+    explicit RowView(sqlite3_stmt* st) : st_(st) {}
+    sqlite3_stmt* st_;
+};
+
 // Renders a stored value as text: the program's single conversion.
 QString valueText(const QVariant& v, bool bitColumn = false);
 // Shortest plain decimal form of a double: 1, 12.5, 1000000, -0.125.
@@ -83,6 +101,20 @@ public:
     // First column of the first row as text; "" when there is no row or NULL.
     QString value(const QString& sql, const Params& params = {});
     Rows rows(const QString& sql, const Params& params = {});
+    // Steps through a result without materialising it, for long reads such as
+    // a stock card. `fn` sees one row at a time and must not use the database.
+    template <typename Fn>
+    void each(const QString& sql, const Params& params, Fn&& fn)
+    {
+        sqlite3_stmt* st = start(sql, params);
+        try {
+            while (next(st, sql))
+                fn(RowView(st));
+        } catch (...) {
+            stop(st);
+            throw;
+        }
+    }
     qint64 insertId() const;
     int changes() const;
 
@@ -96,12 +128,14 @@ private:
     friend class Transaction;
     struct Stmt;
     Stmt* prepare(const QString& sql, const Params& params);
+    sqlite3_stmt* start(const QString& sql, const Params& params);
+    bool next(sqlite3_stmt* st, const QString& sql);  // false (and reset) after the last row
+    static void stop(sqlite3_stmt* st);
     [[noreturn]] void fail(const QString& sql) const;
 
     sqlite3* db_ = nullptr;
     QString path_;
     int depth_ = 0;
-    int savepointSeq_ = 0;
     struct Cache;
     std::unique_ptr<Cache> cache_;
 };

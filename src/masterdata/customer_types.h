@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace kav {
+
+class Prompt;
+class Session;
+
+// Customer types are the price grades of sales; they are never added or
+// deleted, only renamed.
+
+// Renames the type `typeCode` to `name` (trimmed, cleaned); the customers of
+// that type get the new name in their type-name copy. False when refused.
+bool renameCustomerType(Session& session, Prompt& prompt, const QString& typeCode, const QString& name);
+
+// The customer retail type: a type chosen in the type list is not applied to
+// a customer stored with it while that customer is being modified.
+inline const QString kRetailCustomerType = QStringLiteral("1000");
+
+}  // namespace kav

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace kav {
+
+class Session;
+
+// What a discount balancing left behind, so that the form can tell the
+// operator when the document does not settle at the amount typed.
+struct DiscountBalanceResult {
+    bool changed = false;        // lines or header were written
+    bool settledAsTyped = true;  // the lines now add up to the amount paid
+    double settledAmount = 0;    // what the lines add up to afterwards
+};
+
+// A purchase receipt settled for `paid` instead of its amount due `due`: the
+// difference goes onto a line of the pseudo goods "00000000" (setting cs_xsjgts
+// "1"), or is spread over the lines with a quantity ("0"), after which the
+// header's due and paid amounts both become the new line total. The spreading
+// always ends; a remainder that equal shares cannot place goes onto the largest
+// line that can take it. Runs inside the caller's transaction.
+DiscountBalanceResult balanceCgjhCe(Session& session, const QString& djh, double paid, double due);
+
+// The same for a sales bill; gift lines (t_zp not empty) keep their amounts.
+DiscountBalanceResult balanceSpxsCe(Session& session, const QString& djh, double received, double due);
+
+}  // namespace kav

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace kav {
+
+class Session;
+
+// How the stock-card replay treats one kind of ledger row (gl_flag).
+struct StockKindRule {
+    enum class Qty { Add, Subtract, Keep };
+    enum class When { Never, Always, PositiveQty };  // when an average rule applies
+    Qty qty = Qty::Keep;
+    bool valueByCost = false;  // the value leaves stock at gl_zcb instead of moving by gl_je
+    When averageFromSums = When::Never;  // R1: average recomputed from the working sums
+    When averageFromPrice = When::Never; // R2: stock reaching exactly 0 takes the row's price
+
+    static StockKindRule of(const QString& flag);
+};
+
+enum class ReplayMode {
+    AfterPosting,     // "0": the given row is in the ledger and replayed with the others
+    LeaveOutDocument  // "1": every row of the given row's document is skipped (before deleting them)
+};
+
+// Replays the stock card (goods and warehouse) of ledger row `ledgerId` from that
+// row's date onward: writes the before/after quantity, value and moving-average
+// cost of every later row and the final average and value into qmv_kcsp. Never
+// touches kc_sl, kc_zsl, g_kc or g_pjjj. Runs inside the caller's transaction
+// (its own when there is none). A missing ledger row replays nothing.
+void recalcGoodsList(Session& session, qint64 ledgerId, ReplayMode mode = ReplayMode::AfterPosting);
+
+// The same replay addressed by card and start date, for tools that rebuild whole
+// cards; `leaveOutDjh`, when given, skips the rows of that document number.
+void replayStockCard(Session& session, const QString& goods, const QString& warehouse, const QString& fromDate,
+                     const std::optional<QString>& leaveOutDjh = std::nullopt);
+
+// Replays, as the stock tool's recomputation does, every card that has a stock
+// row (the pseudo goods left out), of one warehouse or all (empty), from its
+// first ledger row on or after `fromDate`: the same result as one
+// replayStockCard per card, reading the ledger once. Returns the number of
+// cards replayed.
+int replayStockCardsFrom(Session& session, const QString& fromDate, const QString& warehouse = QString());
+
+// The revaluing replay of the purchase-sales-stock difference check: outgoing
+// rows are revalued at the average in force before them and their cost is
+// rewritten; with `rewriteDocuments` the cost figures of the source document
+// lines are rewritten too. `ledgerId` is the first row of the card on or after
+// the checked date.
+void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments);
+
+// The goods-wide average rule of the inbound postings: g_pjjj becomes the
+// book-quantity-weighted average of the goods' stock rows, or `linePrice` (the
+// posted line's gl_dj) when no warehouse holds a book quantity, and is never
+// left negative.
+void updateGoodsAverage(Session& session, const QString& goods, double linePrice);
+
+}  // namespace kav

@@ -1,0 +1,200 @@
+#include "account_set.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/system_settings.h"
+#include "masterdata/forms/area_picker.h"
+#include "masterdata/forms/ghsgl.h"
+#include "masterdata/forms/ghsgl_add.h"
+#include "masterdata/forms/ghsgl_jm.h"
+#include "masterdata/forms/khgl.h"
+#include "masterdata/forms/khgl_add.h"
+#include "masterdata/forms/khgl_type.h"
+#include "masterdata/forms/partner_search.h"
+#include "masterdata/forms/register_partner_forms.h"
+#include "masterdata/partner_list.h"
+#include "platform/report/report.h"
+#include "qt_print.h"
+#include "widgets/data_grid.h"
+#include "widgets/form_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+class PartnerFormsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto& login = set.session().login;
+        login.a_sn = "100001";
+        login.a_name = "admin";
+        login.r_sn = "100001";
+        kav::loadSystemSettings(set.session());
+    }
+
+    // Runs `step` on the modal dialog of type D once it shows.
+    template <class D>
+    void onModal(std::function<void(D*)> step)
+    {
+        QTimer::singleShot(0, [step] {
+            auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            step(d);
+        });
+    }
+    QString value(const QString& sql) { return set.db().value(sql); }
+
+    kavtest::AccountSet set;
+    kav::ScriptedPrompt prompt;
+};
+
+TEST_F(PartnerFormsTest, CustomerAddedThroughTheListIsFoundByItsShortCode)
+{
+    kav::TF_Khgl list(set.session(), nullptr, &prompt);
+    list.show();
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    EXPECT_EQ(list.grid->text(0, "kh_name"), "普通客户");
+    EXPECT_EQ(list.grid->footerText("kh_name"), "1");
+    EXPECT_FALSE(list.grid->isColumnShown("ck_name"));
+
+    onModal<kav::TF_Khgl_Add>([](kav::TF_Khgl_Add* add) {
+        EXPECT_EQ(add->windowTitle(), "增加客户");
+        EXPECT_EQ(add->comType->currentText(), "零售客户");
+        EXPECT_FALSE(add->comCk->isVisible());
+        add->tname->setText("张三");
+        add->tZone->setText("华东");
+        add->tje->setValue(1500);
+        QTreeWidgetItem* root = add->tvUser->topLevelItem(0);
+        ASSERT_EQ(root->text(0), "选择业务员");
+        ASSERT_GE(root->childCount(), 1);
+        root->child(0)->setCheckState(0, Qt::Checked);
+        add->btnOK->click();
+    });
+    list.btnAddClick();
+    EXPECT_EQ(list.grid->rowCount(), 2);
+    EXPECT_EQ(set.session().dlg.callerMode, "xs9");
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_name='张三'"), "1500");
+
+    list.tkey->setText("zs");
+    list.btnQueryClick();
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    EXPECT_EQ(list.grid->text(0, "kh_name"), "张三");
+    EXPECT_EQ(list.grid->text(0, "kh_jm"), "ZS");
+    EXPECT_EQ(list.grid->text(0, "ktname"), "零售客户");
+    EXPECT_EQ(list.grid->model()->displayText(0, list.grid->model()->columnOf("kh_lwje")), "￥1,500.00");
+
+    // Modify on the found row: the amount box is open while only the opening row exists.
+    onModal<kav::TF_Khgl_Modi>([](kav::TF_Khgl_Modi* modi) {
+        EXPECT_EQ(modi->windowTitle(), "修改客户");
+        EXPECT_EQ(modi->tname->text(), "张三");
+        EXPECT_TRUE(modi->tje->isEnabled());
+        EXPECT_EQ(modi->tvUser->topLevelItem(0)->child(0)->checkState(0), Qt::Checked);
+        modi->tje->setValue(1200);
+        modi->btnOK->click();
+    });
+    list.btnModiClick();
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_name='张三'"), "1200");
+    EXPECT_EQ(value("select k_ljje from qmv_ysyfk where k_type='kh'"), "1200");
+
+    list.btnAllClick();
+    EXPECT_EQ(list.grid->rowCount(), 2);
+}
+
+TEST_F(PartnerFormsTest, SearchDialogJmDialogAndTypeChoice)
+{
+    kav::TF_Khgl list(set.session(), nullptr, &prompt);
+    list.show();
+    set.db().exec("insert into qmv_khxx (kh_sn,kh_name,kt_sn,kt_name,z_name) values ('100002','甲','1001','一级','华东')");
+    list.btnAllClick();
+    onModal<kav::TF_Khgl_Search>([](kav::TF_Khgl_Search* d) {
+        d->comType->setCurrentText("一级");
+        d->btnOK->click();
+    });
+    list.btnSearchClick();
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    EXPECT_EQ(list.grid->text(0, "kh_name"), "甲");
+
+    onModal<kav::TF_Ghsgl_Jm>([](kav::TF_Ghsgl_Jm* d) {
+        EXPECT_EQ(d->lName->text(), "甲");
+        d->tjm->setText(" jia ");
+        d->btnSave->click();
+    });
+    list.actJmClick();
+    EXPECT_EQ(value("select kh_jm from qmv_khxx where kh_sn='100002'"), "JIA");
+    EXPECT_TRUE(set.session().dlg.seleSn.isEmpty());
+
+    // In the modify dialog of a retail customer a chosen type is not applied.
+    onModal<kav::TF_Khgl_Modi>([this](kav::TF_Khgl_Modi* modi) {
+        onModal<kav::TF_Khgl_Type>([](kav::TF_Khgl_Type* t) {
+            t->grid->setCurrentRow(3);
+            t->btnOKClick();
+        });
+        modi->btnTypeClick();
+        EXPECT_EQ(modi->comType->currentText(), "零售客户");
+        modi->reject();
+    });
+    set.db().exec("insert into qmv_khxx (kh_sn,kh_name,kt_sn) values ('100003','乙','1000')");
+    kav::TF_Khgl_Modi modi(set.session(), "100003", nullptr, &prompt);
+    modi.exec();
+}
+
+TEST_F(PartnerFormsTest, SupplierListAddsThroughTheAreaPicker)
+{
+    kav::registerPartnerForms();
+    ASSERT_TRUE(kav::FormRegistry::instance().has("TF_Khgl"));
+    std::unique_ptr<QDialog> dlg(kav::FormRegistry::instance().create("TF_Ghsgl", set.session(), nullptr));
+    auto* list = dynamic_cast<kav::TF_Ghsgl*>(dlg.get());
+    ASSERT_NE(list, nullptr);
+    list->show();
+    onModal<kav::TF_Ghsgl_Add>([](kav::TF_Ghsgl_Add* add) {
+        EXPECT_EQ(add->windowTitle(), "添加供货商");
+        EXPECT_EQ(add->comType->currentText(), "");
+        add->tname->setText("华联");
+        add->btnZone->click();
+        add->tZone->setText("dsdq");
+        emit add->tZone->textEdited(add->tZone->text());
+        ASSERT_EQ(add->zonePicker->grid->rowCount(), 1);
+        add->zonePicker->btnOKClick();
+        EXPECT_EQ(add->tZone->text(), "地市区域");
+        add->btnOK->click();
+    });
+    list->btnAddClick();
+    EXPECT_EQ(value("select z_name from qmv_ghsxx where ghs_name='华联'"), "地市区域");
+    EXPECT_EQ(list->grid->rowCount(), 2);
+}
+
+TEST_F(PartnerFormsTest, ListReportPrintsTheListedCustomers)
+{
+    set.db().exec("insert into qmv_khxx (kh_sn,kh_name,kt_sn,kh_lwje) values ('100002','张三','1000',1500)");
+    set.session().settings.company.c_name = "星河商贸";
+    kav::ScriptedPrompt p;
+    kav::PartnerList logic(set.session(), p, kav::customerKind());
+    const kav::SqlQuery q = logic.listQuery();
+    for (const char* file : {"khgl.fr3", "ghsgl.fr3"}) {
+        kav::Report rep;
+        rep.loadFromFile(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/") + file);
+        rep.applyVariables(logic.printVariables());
+        rep.setDataSet(kav::Report::kLineDataSet, set.db().rows(q.sql, q.params));
+        ASSERT_EQ(rep.prepare(), 1) << file;
+        const QString page = rep.pageTexts(0).join('|');
+        EXPECT_TRUE(page.contains("星河商贸")) << file;
+        if (QString(file) == "khgl.fr3") {
+            EXPECT_TRUE(page.contains("张三"));
+            EXPECT_TRUE(page.contains("1500.00"));
+        }
+    }
+}
+
+}  // namespace
