@@ -1,5 +1,6 @@
 #include "app/register_forms.h"
 
+#include "masterdata/forms/register_import_forms.h"
 #include "masterdata/forms/register_masterdata_forms.h"
 #include "masterdata/forms/register_partner_forms.h"
 #include "widgets/form_registry.h"
@@ -10,6 +11,7 @@ void registerForms()
 {
     registerMasterdataForms();
     registerPartnerForms();
+    registerImportForms();
 }
 
 }  // namespace kav
