@@ -36,9 +36,13 @@ QLineEdit* searchEdit()
     return e;
 }
 
+// Lists the query's rows with the first one current, as the commands work on
+// the current row.
 void setQuery(DataGrid* grid, const SqlQuery& q)
 {
     grid->setQuery(q.sql, q.params);
+    if (grid->rowCount() > 0 && grid->currentRow() < 0)
+        grid->setCurrentRow(0);
 }
 
 // The goods columns of the product and picker lists.
