@@ -1,8 +1,9 @@
 // Stock-card replay on a generated account set.
 //
 // KAV_BENCH_LEDGER_ROWS sets the number of ledger rows spread over 5,000 goods
-// in 3 warehouses (default 1,000,000); one extra card holds a tenth as many rows
-// again (100,000 by default) for the back-dated replay.
+// in 3 warehouses (default 1,000,000; fewer for a quick run); one extra card
+// holds a tenth as many rows again (100,000 by default) for the back-dated
+// replay. The running figures start as the placeholders a posting writes.
 #include "core/db/db.h"
 #include "core/schema/schema_ops.h"
 #include "core/session.h"
@@ -47,8 +48,8 @@ struct AccountSet {
     std::unique_ptr<kav::Session> session;
     qint64 regularRows = 0;
     qint64 bigRows = 0;
-    std::vector<qint64> firstRowOfCard;  // one per card, for the full replay
-    qint64 bigBackDated = 0;             // a row dated before every row of the big card
+    std::vector<qint64> firstRowOfCard; // one per card, for the full replay
+    qint64 bigBackDated = 0; // a row dated before every row of the big card
 
     AccountSet()
     {
@@ -56,11 +57,9 @@ struct AccountSet {
         session = std::make_unique<kav::Session>(dir.path());
         kav::makeAccountSetFile(session->dm().dataFile("bench.mdb"), kav::MissingDefinitions::SkipMissing);
         session->dm().connectDb("bench.mdb");
-        for (const char* c : {"cs_cbjs", "cs_xsws", "cs_jews"})
+        for (const char* c : { "cs_cbjs", "cs_xsws", "cs_jews" })
             session->settings.values.insert(QString::fromLatin1(c), "2");
         kav::Db& db = session->db();
-        if (const char* cache = std::getenv("KAV_BENCH_CACHE"))
-            db.exec(QStringLiteral("pragma cache_size=%1").arg(cache));
         regularRows = ledgerRowsWanted();
         bigRows = regularRows / 10;
         generate(db);
@@ -71,22 +70,22 @@ struct AccountSet {
         std::mt19937 rnd(20260301);
         kav::Transaction tx(db);
         for (int g = 0; g < kGoods; ++g)
-            db.exec("insert into qmv_goods (g_sn,g_pjjj) values (?,0)", {goodsCode(g)});
-        db.exec("insert into qmv_goods (g_sn,g_pjjj) values (?,0)", {kBigGoods});
+            db.exec("insert into qmv_goods (g_sn,g_pjjj) values (?,0)", { goodsCode(g) });
+        db.exec("insert into qmv_goods (g_sn,g_pjjj) values (?,0)", { kBigGoods });
         for (int w = 0; w < kWarehouses; ++w) {
             for (int g = 0; g < kGoods; ++g)
                 db.exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb,kc_xssl) values (?,?,0,0,0,0,0)",
-                        {goodsCode(g), warehouseCode(w)});
+                    { goodsCode(g), warehouseCode(w) });
         }
         db.exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb,kc_xssl) values (?,?,0,0,0,0,0)",
-                {kBigGoods, warehouseCode(0)});
+            { kBigGoods, warehouseCode(0) });
 
         const QDate start(2024, 1, 1);
         const int days = 730;
         firstRowOfCard.assign(size_t(kGoods * kWarehouses), 0);
         auto insert = [&](const QString& goods, const QString& wh, qint64 i, qint64 total) {
             const QString date = start.addDays(int(i * days / total)).toString("yyyy-MM-dd")
-                                 + QStringLiteral(" %1:%2").arg(8 + int(i % 10)).arg(int(i % 60), 2, 10, QLatin1Char('0'));
+                + QStringLiteral(" %1:%2").arg(8 + int(i % 10)).arg(int(i % 60), 2, 10, QLatin1Char('0'));
             const int r = int(rnd() % 100);
             const double qty = 1 + rnd() % 20;
             const double price = 5 + (rnd() % 1000) / 100.0;
@@ -112,7 +111,7 @@ struct AccountSet {
             }
             db.exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_dj,gl_je,gl_zje,gl_zcb,"
                     "gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje) values (?,?,?,?,?,?,?,?,?,?,0,0,0,0,0)",
-                    {flag, QStringLiteral("D%1").arg(i), date, goods, wh, sl, price, je, je, zcb});
+                { flag, QStringLiteral("D%1").arg(i), date, goods, wh, sl, price, je, je, zcb });
             return db.insertId();
         };
         for (qint64 i = 0; i < regularRows; ++i) {
@@ -125,7 +124,7 @@ struct AccountSet {
             insert(kBigGoods, warehouseCode(0), i, bigRows);
         db.exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_dj,gl_je,gl_zje,gl_zcb) "
                 "values ('cj','CJ0','2023-12-31 09:00',?,?,10,8,80,80,0)",
-                {kBigGoods, warehouseCode(0)});
+            { kBigGoods, warehouseCode(0) });
         bigBackDated = db.insertId();
         tx.commit();
         db.exec("analyze");
@@ -136,6 +135,12 @@ AccountSet& accountSet()
 {
     static AccountSet set;
     return set;
+}
+
+void reportRowRate(benchmark::State& state, qint64 rows)
+{
+    state.counters["rows_per_second"]
+        = benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Running figures back to the placeholders a posting writes, so that a full
@@ -160,44 +165,33 @@ void BM_FullLedgerReplay(benchmark::State& state)
         }
         tx.commit();
     }
-    state.counters["rows_per_second"] =
-        benchmark::Counter(double(a.regularRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+    reportRowRate(state, a.regularRows);
 }
 BENCHMARK(BM_FullLedgerReplay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same recomputation as the stock tool runs it: every card from a date
-// early enough to cover the whole ledger, reading the ledger once.
-void BM_FullLedgerReplayOnePass(benchmark::State& state)
+// The recomputation as the stock tool runs it: every card from a date early
+// enough to cover the whole ledger, reading the ledger once. With `rewrite`
+// every row's figures are wrong beforehand; without, the cards are already
+// consistent (as they usually are) and nothing needs writing.
+void BM_FullLedgerOnePass(benchmark::State& state)
 {
     AccountSet& a = accountSet();
+    const bool rewrite = state.range(0) != 0;
     for (auto _ : state) {
-        resetRunningFigures(state, a);
+        if (rewrite) {
+            resetRunningFigures(state, a);
+        } else {
+            state.PauseTiming();
+            kav::replayStockCardsFrom(*a.session, "2000-01-01");
+            state.ResumeTiming();
+        }
         kav::Transaction tx(a.session->db());
         kav::replayStockCardsFrom(*a.session, "2000-01-01");
         tx.commit();
     }
-    state.counters["rows_per_second"] = benchmark::Counter(double(a.regularRows + a.bigRows + 1) * double(state.iterations()),
-                                                           benchmark::Counter::kIsRate);
+    reportRowRate(state, a.regularRows + a.bigRows + 1);
 }
-BENCHMARK(BM_FullLedgerReplayOnePass)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// The recomputation as it usually runs: the cards are consistent already and
-// only the figures that are wrong are written (here none).
-void BM_FullLedgerCheckOnePass(benchmark::State& state)
-{
-    AccountSet& a = accountSet();
-    for (auto _ : state) {
-        state.PauseTiming();
-        kav::replayStockCardsFrom(*a.session, "2000-01-01");
-        state.ResumeTiming();
-        kav::Transaction tx(a.session->db());
-        kav::replayStockCardsFrom(*a.session, "2000-01-01");
-        tx.commit();
-    }
-    state.counters["rows_per_second"] = benchmark::Counter(double(a.regularRows + a.bigRows + 1) * double(state.iterations()),
-                                                           benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_FullLedgerCheckOnePass)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullLedgerOnePass)->ArgName("rewrite")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // An approval back-dated before every row of a long card replays all of it.
 void BM_BackDatedCardReplay(benchmark::State& state)
@@ -208,7 +202,7 @@ void BM_BackDatedCardReplay(benchmark::State& state)
         // A different back-dated quantity each time, so that every later row changes.
         state.PauseTiming();
         a.session->db().exec("update qmv_goodslist set gl_sl=?,gl_je=? where id=?",
-                             {double(10 + n % 2), double(8 * (10 + n % 2)), a.bigBackDated});
+            { double(10 + n % 2), double(8 * (10 + n % 2)), a.bigBackDated });
         ++n;
         state.ResumeTiming();
         kav::Transaction tx(a.session->db());
@@ -219,4 +213,4 @@ void BM_BackDatedCardReplay(benchmark::State& state)
 }
 BENCHMARK(BM_BackDatedCardReplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
+} // namespace

@@ -1,10 +1,13 @@
 #include "app/backup_service.h"
 
+#include "core/operation_log.h"
+#include "core/prompt.h"
 #include "core/session.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace kav {
 
@@ -38,22 +41,34 @@ QString BackupService::backupDatabase(const QDateTime& now)
     path = QDir::fromNativeSeparators(path);
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
-    QDir().mkpath(path);
-    const QString source = session_.dm().dataFile(session_.login.zt_dbname);
     const QString target = path + backupFileName(session_.login.zt_name, now);
     QString written;
-    if (!session_.login.zt_dbname.isEmpty() && QFileInfo::exists(source)) {
-        // A consistent copy even while other copies of the program write: SQLite's own backup.
+    if (!QDir().mkpath(path)) {
+        fail(QStringLiteral("备份文件夹无法建立：") + QDir::toNativeSeparators(path));
+    } else {
+        // A consistent snapshot made by SQLite itself, even while other
+        // copies of the program write to the account set.
         try {
             QFile::remove(target);
             db.exec(QStringLiteral("vacuum into ?"), {target});
             written = target;
-        } catch (const DbError&) {
-            written.clear();
+        } catch (const DbError& e) {
+            QFile::remove(target);
+            fail(QStringLiteral("数据备份失败：") + e.message().section(QLatin1Char('\n'), 0, 0));
         }
     }
     deleteBackupFiles(path, now.date());
     return written;
+}
+
+void BackupService::fail(const QString& why)
+{
+    if (prompt_)
+        prompt_->warn(why);
+    try {
+        saveLog(session_, why);
+    } catch (const DbError&) {
+    }
 }
 
 void BackupService::deleteBackupFiles(const QString& folder, const QDate& today)
@@ -62,9 +77,12 @@ void BackupService::deleteBackupFiles(const QString& folder, const QDate& today)
     if (days == 0)
         return;
     const QDateTime midnight(today, QTime(0, 0));
+    static const QRegularExpression ours(QStringLiteral("^.*\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.DAT$"));
     const QFileInfoList files =
         QDir(folder).entryInfoList({QStringLiteral("*.DAT")}, QDir::Files | QDir::CaseSensitive);
     for (const QFileInfo& f : files) {
+        if (!ours.match(f.fileName()).hasMatch())
+            continue;
         if (f.lastModified().secsTo(midnight) > qint64(days) * 86400)
             QFile::remove(f.absoluteFilePath());
     }

@@ -6,6 +6,7 @@
 
 namespace kav {
 
+class Prompt;
 class Session;
 
 // Copies of the open account set into the backup folder, named after the
@@ -13,19 +14,24 @@ class Session;
 // to keep.
 class BackupService {
 public:
-    explicit BackupService(Session& session) : session_(session) {}
+    // A failed backup is told through `prompt` (when given) and logged.
+    explicit BackupService(Session& session, Prompt* prompt = nullptr) : session_(session), prompt_(prompt) {}
 
     // Backs the account set up; returns the file written, or "" when nothing
     // was (folder refused, no folder set, copy failed).
     QString backupDatabase(const QDateTime& now = QDateTime::currentDateTime());
-    // Deletes *.DAT files of `folder` older than back_days days (0 keeps all).
+    // Deletes this program's backup files (<name>yy_MM_dd_HH_mm_ss.DAT) of
+    // `folder` older than back_days days (0 keeps all); other files stay.
     void deleteBackupFiles(const QString& folder, const QDate& today = QDate::currentDate());
 
     // "<account-set name>yy_MM_dd_HH_mm_ss.DAT"
     static QString backupFileName(const QString& ztName, const QDateTime& at);
 
 private:
+    void fail(const QString& why);
+
     Session& session_;
+    Prompt* prompt_;
 };
 
 }  // namespace kav

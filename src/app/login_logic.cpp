@@ -16,6 +16,7 @@ QList<AccountSetItem> LoginLogic::loadAccountSets()
     dm.connectZtDb();
     QList<AccountSetItem> out;
     const Rows r = dm.connZt().rows(
+        // The default flag is 1 when set, so the default account set comes first.
         QStringLiteral("select zt_name, zt_dbname from qmv_xtzt where zt_forbid=0 order by zt_default desc, zt_sn"));
     for (int i = 0; i < r.size(); ++i)
         out.append({r.text(i, "zt_name"), r.text(i, "zt_dbname")});
@@ -68,10 +69,24 @@ bool LoginLogic::login(const QString& operatorName, const QString& typedPassword
     s.r_sn = r.text(match, "r_sn");
     s.zt_dbname = zt.dbname;
     s.zt_name = zt.name;
+    const LoginSession previous = session_.login;
     session_.login = s;
+    try {
+        loginSequence(typedPassword, r.text(match, "a_pwd"));
+    } catch (...) {
+        session_.login = previous;
+        throw;
+    }
+    return true;
+}
+
+void LoginLogic::loginSequence(const QString& typedPassword, const QString& storedPassword)
+{
+    Db& db = session_.db();
+    const LoginSession& s = session_.login;
 
     // A password still stored in plain text from an older release becomes a hash now.
-    upgradeStoredPassword(db, s.a_name, typedPassword, r.text(match, "a_pwd"));
+    upgradeStoredPassword(db, s.a_name, typedPassword, storedPassword);
     saveLog(session_, QStringLiteral("登录系统"));
     try {
         loadSystemSettings(session_);
@@ -80,7 +95,6 @@ bool LoginLogic::login(const QString& operatorName, const QString& typedPassword
     }
     upgradeDatabase(session_.dm());
     grantHyZs(session_);
-    return true;
 }
 
 }  // namespace kav

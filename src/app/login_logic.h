@@ -35,6 +35,8 @@ public:
     bool login(const QString& operatorName, const QString& typedPassword, const AccountSetItem& zt);
 
 private:
+    void loginSequence(const QString& typedPassword, const QString& storedPassword);
+
     Session& session_;
     Prompt& prompt_;
 };

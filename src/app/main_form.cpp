@@ -3,6 +3,7 @@
 #include "app/backup_service.h"
 #include "app/login_form.h"
 #include "app/module_gates.h"
+#include "app/skin.h"
 #include "core/product_info.h"
 #include "core/session.h"
 #include "widgets/form_registry.h"
@@ -203,6 +204,7 @@ bool TF_MainForm::FormShow()
     const ProductInfo& p = productInfo();
     setWindowTitle(p.productBrand + QStringLiteral("电脑Qomiva管理系统 ") + p.productVersion);
     RzStatusPane_Rj->setText(p.productBrand + QStringLiteral("软件"));
+    changeSkin(session_, QStringLiteral("iMaginary"));
     {
         TF_Login login(session_, prompt_, this);
         if (login.exec() != QDialog::Accepted)
@@ -240,7 +242,7 @@ void TF_MainForm::Timer1Timer()
 
 void TF_MainForm::TimerBackUpTimer()
 {
-    BackupService(session_).backupDatabase();
+    BackupService(session_, &prompt_).backupDatabase();
 }
 
 void TF_MainForm::btn_LoginClick()
@@ -248,7 +250,8 @@ void TF_MainForm::btn_LoginClick()
     session_.dlg.openMode = QStringLiteral("hb");
     {
         TF_Login login(session_, prompt_, this);
-        login.exec();
+        if (login.exec() != QDialog::Accepted && !session_.login.zt_dbname.isEmpty())
+            session_.dm().connectDb(session_.login.zt_dbname);  // the list had switched the connection
     }
     session_.dlg.openMode.clear();
     RzStatusPane_Admin->setText(logic_.statusAdmin());
@@ -318,7 +321,7 @@ void TF_MainForm::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    logic_.exitSteps();
+    logic_.exitSteps(&prompt_);
     closing_ = true;
     e->accept();
 }

@@ -7,6 +7,8 @@
 #include "core/shared_routines.h"
 #include "core/system_settings.h"
 
+#include <limits>
+
 namespace kav {
 
 MainLogic::Activation MainLogic::activate()
@@ -21,11 +23,12 @@ MainLogic::Activation MainLogic::activate()
         + QStringLiteral("] ") + p.productVersion;
     const BackupSettings& b = session_.settings.backup;
     if (b.autoBackup())
-        a.backupIntervalMs = qMax(0, b.back_sj) * 3600000;
+        // Hours in milliseconds, kept within what a timer can hold.
+        a.backupIntervalMs = int(qBound(qint64(0), qint64(b.back_sj) * 3600000, qint64(std::numeric_limits<int>::max())));
     return a;
 }
 
-void MainLogic::exitSteps()
+void MainLogic::exitSteps(Prompt* prompt)
 {
     try {
         saveLog(session_, QStringLiteral("退出系统"));
@@ -33,7 +36,7 @@ void MainLogic::exitSteps()
         // The exit goes on without its log row.
     }
     const BackupSettings& b = session_.settings.backup;
-    BackupService backup(session_);
+    BackupService backup(session_, prompt);
     // Backups that were never configured are set up and made on exit too.
     if (b.backupOnExit() || !b.autoBackup())
         backup.backupDatabase();

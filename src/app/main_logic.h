@@ -5,6 +5,7 @@
 
 namespace kav {
 
+class Prompt;
 class Session;
 
 // The steps of the main window that touch data, without the window.
@@ -21,7 +22,8 @@ public:
     Activation activate();
 
     // After the operator confirmed the exit: log and the backups due.
-    void exitSteps();
+    // A backup that fails is told through `prompt` when given.
+    void exitSteps(Prompt* prompt = nullptr);
 
     QString statusAdmin() const;     // "操作员：" + operator
     QString statusZt() const;        // "当前帐套:" + account set

@@ -23,4 +23,4 @@ bool saveArea(Session& session, Prompt& prompt, qint64 id, const QString& name, 
 // Deletes an area no customer or supplier carries, after the question.
 bool deleteArea(Session& session, Prompt& prompt, qint64 id);
 
-}  // namespace kav
+} // namespace kav

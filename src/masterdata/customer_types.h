@@ -18,4 +18,4 @@ bool renameCustomerType(Session& session, Prompt& prompt, const QString& typeCod
 // a customer stored with it while that customer is being modified.
 inline const QString kRetailCustomerType = QStringLiteral("1000");
 
-}  // namespace kav
+} // namespace kav

@@ -16,31 +16,22 @@ namespace {
 const QString kAllWarehouses = QStringLiteral("所有仓库");
 constexpr int kSupplierNoteLength = 64;
 
-// Column names and values of one insert or update, in the same order.
-struct FieldList {
-    QStringList cols;
-    Params values;
-    void add(const QString& c, const QVariant& v)
-    {
-        cols << c;
-        values.push_back(v);
-    }
-};
-
-}  // namespace
+} // namespace
 
 PartnerEditor::PartnerEditor(Session& session, Prompt& prompt, const PartnerKind& kind)
-    : session_(session), prompt_(prompt), kind_(kind), today_(QDate::currentDate())
-{
-}
+    : session_(session)
+    , prompt_(prompt)
+    , kind_(kind)
+    , today_(QDate::currentDate())
+{ }
 
 ComboList PartnerEditor::typeItems() const
 {
     if (kind_.isCustomer())
         return setComList(session_, QStringLiteral("qmv_khtype"), QStringLiteral("kt_name"), QStringLiteral("kt_sn"),
-                          QStringLiteral("id"));
+            QStringLiteral("id"));
     return setComItems(session_, QStringLiteral("qmv_ghstype"), QStringLiteral("gt_name"), QStringLiteral("id"),
-                       QStringLiteral("1"), {});
+        QStringLiteral("1"), {});
 }
 
 ComboList PartnerEditor::warehouseItems(int* current) const
@@ -49,10 +40,10 @@ ComboList PartnerEditor::warehouseItems(int* current) const
         *current = 0;
     if (!session_.settings.warehouseBinding() || session_.isAdminRole())
         return setComList(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                          QStringLiteral("id"), kAllWarehouses);
+            QStringLiteral("id"), kAllWarehouses);
     return setComListWhereExtraLast(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"),
-                                    QStringLiteral("ck_sn"), QStringLiteral("id"),
-                                    QStringLiteral("where instr(ck_asn,?)>0"), kAllWarehouses, {session_.login.a_sn});
+        QStringLiteral("ck_sn"), QStringLiteral("id"), QStringLiteral("where instr(ck_asn,?)>0"), kAllWarehouses,
+        { session_.login.a_sn });
 }
 
 bool PartnerEditor::warehouseVisible() const
@@ -65,7 +56,7 @@ std::vector<StaffItem> PartnerEditor::staff() const
     const Rows r = session_.db().rows(QStringLiteral("select u_sn,u_name from qmv_user order by id"));
     std::vector<StaffItem> out;
     for (int i = 0; i < r.size(); ++i)
-        out.push_back({r.text(i, 0), r.text(i, 1)});
+        out.push_back({ r.text(i, 0), r.text(i, 1) });
     return out;
 }
 
@@ -99,9 +90,9 @@ PartnerEditor::Cleaned PartnerEditor::clean(const PartnerInput& in) const
         // stands for the first staff row that carries it.
         for (const QString& n : in.salesmen) {
             c.uname += n + QLatin1Char(',');
-            c.usn += session_.db().value(QStringLiteral("select u_sn from qmv_user where u_name=? order by id limit 1"),
-                                         {n})
-                     + QLatin1Char(',');
+            c.usn += session_.db().value(
+                         QStringLiteral("select u_sn from qmv_user where u_name=? order by id limit 1"), { n })
+                + QLatin1Char(',');
         }
     }
     return c;
@@ -115,23 +106,40 @@ bool PartnerEditor::checkName(const QString& name, qint64 exceptId)
     }
     const QString sql = QStringLiteral("select 1 from %1 where %2=? collate binary and id<>? limit 1")
                             .arg(kind_.table, kind_.col("name"));
-    if (!session_.db().value(sql, {name, exceptId}).isEmpty()
+    if (!session_.db().value(sql, { name, exceptId }).isEmpty()
         && !prompt_.ask(exceptId ? kind_.duplicateOnModi : kind_.duplicateOnAdd))
         return false;
     return true;
 }
 
-void PartnerEditor::writeTypeAndWarehouse(Params& p, QStringList& cols, const PartnerInput& in,
-                                          const PartnerRecord* rec) const
+PartnerEditor::FieldList PartnerEditor::commonFields(const Cleaned& c, const PartnerInput& in) const
 {
     FieldList f;
+    f.add(kind_.col("name"), c.name);
+    f.add(kind_.col("jm"), c.jm);
+    f.add(kind_.col("lxr"), c.contact);
+    f.add(kind_.col("tele"), c.phone);
+    f.add(kind_.col("address"), c.address);
+    f.add(kind_.col("note"), c.note);
+    f.add(kind_.col("default"), in.isDefault ? 1 : 0);
+    f.add(kind_.col("forbid"), in.forbid ? 1 : 0);
+    f.add(QStringLiteral("z_name"), c.zone);
+    if (kind_.isCustomer()) {
+        f.add(QStringLiteral("kh_uname"), c.uname);
+        f.add(QStringLiteral("kh_usn"), c.usn);
+    }
+    return f;
+}
+
+void PartnerEditor::writeTypeAndWarehouse(FieldList& f, const PartnerInput& in, const PartnerRecord* rec) const
+{
     if (kind_.isCustomer()) {
         if (!in.typeCode.isEmpty()) {
             // The type-name copy follows the type, so that the list's search
             // by type finds customers made here as well as imported ones.
             f.add(QStringLiteral("kt_sn"), in.typeCode);
             f.add(QStringLiteral("kt_name"),
-                  session_.db().value(QStringLiteral("select kt_name from qmv_khtype where kt_sn=?"), {in.typeCode}));
+                session_.db().value(QStringLiteral("select kt_name from qmv_khtype where kt_sn=?"), { in.typeCode }));
         }
     } else {
         f.add(QStringLiteral("gt_name"), in.typeName);
@@ -144,8 +152,6 @@ void PartnerEditor::writeTypeAndWarehouse(Params& p, QStringList& cols, const Pa
         f.add(QStringLiteral("ck_sn"), QStringLiteral("-1"));
         f.add(QStringLiteral("ck_name"), kAllWarehouses);
     }
-    cols << f.cols;
-    p.insert(p.end(), f.values.begin(), f.values.end());
 }
 
 QString PartnerEditor::add(const PartnerInput& in)
@@ -159,29 +165,16 @@ QString PartnerEditor::add(const PartnerInput& in)
     if (in.isDefault)
         db.exec(QStringLiteral("update %1 set %2=0").arg(kind_.table, kind_.col("default")));
     const QString code = newPartnerCode(session_, kind_);
-    FieldList f;
+    FieldList f = commonFields(c, in);
     f.add(kind_.col("sn"), code);
-    f.add(kind_.col("name"), c.name);
-    f.add(kind_.col("jm"), c.jm);
-    f.add(kind_.col("lxr"), c.contact);
-    f.add(kind_.col("tele"), c.phone);
-    f.add(kind_.col("address"), c.address);
-    f.add(kind_.col("note"), c.note);
     f.add(kind_.col("lwje"), in.amount);
-    f.add(kind_.col("default"), in.isDefault ? 1 : 0);
-    f.add(kind_.col("forbid"), in.forbid ? 1 : 0);
     f.add(kind_.col("pl"), 0);
-    f.add(QStringLiteral("z_name"), c.zone);
-    if (kind_.isCustomer()) {
-        f.add(QStringLiteral("kh_uname"), c.uname);
-        f.add(QStringLiteral("kh_usn"), c.usn);
-    }
-    writeTypeAndWarehouse(f.values, f.cols, in, nullptr);
+    writeTypeAndWarehouse(f, in, nullptr);
     QStringList marks;
     for (int i = 0; i < f.cols.size(); ++i)
         marks << QStringLiteral("?");
     db.exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(kind_.table, f.cols.join(','), marks.join(',')),
-            f.values);
+        f.values);
     checkAddZone(session_, c.zone);
     bookOpeningAmount(session_, kind_, code, in.amount, today_.toString(QStringLiteral("yyyy-MM-dd")));
     tx.commit();
@@ -194,11 +187,11 @@ PartnerRecord PartnerEditor::load(const QString& code) const
 {
     PartnerRecord rec;
     const QString typeJoin = kind_.isCustomer()
-                                 ? QStringLiteral("b.kt_name as typename from qmv_khxx a left join qmv_khtype b "
-                                                  "on a.kt_sn=b.kt_sn")
-                                 : QStringLiteral("a.gt_name as typename from qmv_ghsxx a");
+        ? QStringLiteral("b.kt_name as typename from qmv_khxx a left join qmv_khtype b "
+                         "on a.kt_sn=b.kt_sn")
+        : QStringLiteral("a.gt_name as typename from qmv_ghsxx a");
     const Rows r = session_.db().rows(
-        QStringLiteral("select a.*,%1 where a.%2=? order by a.id limit 1").arg(typeJoin, kind_.col("sn")), {code});
+        QStringLiteral("select a.*,%1 where a.%2=? order by a.id limit 1").arg(typeJoin, kind_.col("sn")), { code });
     if (r.empty())
         return rec;
     auto t = [&](const QString& c) { return r.text(0, c); };
@@ -238,39 +231,25 @@ bool PartnerEditor::modify(const PartnerRecord& rec, const PartnerInput& in, boo
     Transaction tx(db);
     if (in.isDefault)
         db.exec(QStringLiteral("update %1 set %2=0").arg(kind_.table, kind_.col("default")));
-    const QString oldName =
-        db.value(QStringLiteral("select %1 from %2 where %3=?").arg(kind_.col("name"), kind_.table, kind_.col("sn")),
-                 {rec.code});
-    FieldList f;
-    f.add(kind_.col("name"), c.name);
-    f.add(kind_.col("jm"), c.jm);
-    f.add(kind_.col("lxr"), c.contact);
-    f.add(kind_.col("tele"), c.phone);
-    f.add(kind_.col("address"), c.address);
-    f.add(kind_.col("note"), c.note);
-    f.add(kind_.col("default"), in.isDefault ? 1 : 0);
-    f.add(kind_.col("forbid"), in.forbid ? 1 : 0);
-    f.add(QStringLiteral("z_name"), c.zone);
-    if (kind_.isCustomer()) {
-        f.add(QStringLiteral("kh_uname"), c.uname);
-        f.add(QStringLiteral("kh_usn"), c.usn);
-    }
-    writeTypeAndWarehouse(f.values, f.cols, in, &rec);
+    const QString oldName
+        = db.value(QStringLiteral("select %1 from %2 where %3=?").arg(kind_.col("name"), kind_.table, kind_.col("sn")),
+            { rec.code });
+    FieldList f = commonFields(c, in);
+    writeTypeAndWarehouse(f, in, &rec);
     if (amountEnabled)
         f.add(kind_.col("lwje"), in.amount);
     QStringList sets;
     for (const QString& col : f.cols)
         sets << col + QStringLiteral("=?");
     f.values.push_back(rec.code);
-    db.exec(QStringLiteral("update %1 set %2 where %3=?").arg(kind_.table, sets.join(','), kind_.col("sn")),
-            f.values);
+    db.exec(QStringLiteral("update %1 set %2 where %3=?").arg(kind_.table, sets.join(','), kind_.col("sn")), f.values);
     checkAddZone(session_, c.zone);
     if (oldName != c.name) {
         // The stock ledger and the cash journal carry the party's name beside
         // its code; documents and the party ledger hold the code only.
-        for (const char* t : {"qmv_goodslist", "qmv_xjyh"})
+        for (const char* t : { "qmv_goodslist", "qmv_xjyh" })
             db.exec(QStringLiteral("update %1 set ghs_name=? where ghs_name=? and ghs_sn=?").arg(QLatin1String(t)),
-                    {c.name, oldName, rec.code});
+                { c.name, oldName, rec.code });
     }
     if (amountEnabled)
         changeOpeningAmount(session_, kind_, rec.code, in.amount);
@@ -278,4 +257,4 @@ bool PartnerEditor::modify(const PartnerRecord& rec, const PartnerInput& in, boo
     return true;
 }
 
-}  // namespace kav
+} // namespace kav

@@ -24,15 +24,15 @@ struct PartnerInput {
     QString address;
     QString note;
     QString zone;
-    double amount = 0;       // opening amount (add) or new opening amount (modify)
+    double amount = 0; // opening amount (add) or new opening amount (modify)
     bool isDefault = false;
     bool forbid = false;
-    QString typeCode;        // customers: kt_sn of the chosen type
-    QString typeName;        // customers: the type's name; suppliers: the type box's text
+    QString typeCode; // customers: kt_sn of the chosen type
+    QString typeName; // customers: the type's name; suppliers: the type box's text
     bool warehouseChosen = false;
-    QString warehouseCode;   // "-1" for all warehouses
+    QString warehouseCode; // "-1" for all warehouses
     QString warehouseName;
-    QStringList salesmen;    // customers: the ticked staff names in tree order
+    QStringList salesmen; // customers: the ticked staff names in tree order
 };
 
 // A stored customer or supplier as the modify dialog shows it.
@@ -43,10 +43,10 @@ struct PartnerRecord {
     double balance = 0;
     bool isDefault = false;
     bool forbid = false;
-    QString typeCode;        // customers: kt_sn
-    QString typeName;        // customers: name of the type kt_sn; suppliers: gt_name
+    QString typeCode; // customers: kt_sn
+    QString typeName; // customers: name of the type kt_sn; suppliers: gt_name
     QString warehouseCode, warehouseName;
-    QString salesmanNames;   // kh_uname: "张三,李四,"
+    QString salesmanNames; // kh_uname: "张三,李四,"
 };
 
 // One staff member of the salesman tree.
@@ -95,10 +95,24 @@ private:
     struct Cleaned {
         QString name, jm, contact, phone, address, note, zone, uname, usn;
     };
+    // Column names and values of one insert or update, in the same order.
+    struct FieldList {
+        QStringList cols;
+        Params values;
+        void add(const QString& c, const QVariant& v)
+        {
+            cols << c;
+            values.push_back(v);
+        }
+    };
     Cleaned clean(const PartnerInput& in) const;
+    // The fields the add and the modify both write.
+    FieldList commonFields(const Cleaned& c, const PartnerInput& in) const;
     // Refusals and questions before a save; false stops it.
     bool checkName(const QString& name, qint64 exceptId);
-    void writeTypeAndWarehouse(Params& p, QStringList& cols, const PartnerInput& in, const PartnerRecord* rec) const;
+    // The type, and the warehouse when one is chosen (a new party without
+    // one belongs to all warehouses; a stored one keeps its own).
+    void writeTypeAndWarehouse(FieldList& f, const PartnerInput& in, const PartnerRecord* rec) const;
 
     Session& session_;
     Prompt& prompt_;
@@ -106,4 +120,4 @@ private:
     QDate today_;
 };
 
-}  // namespace kav
+} // namespace kav

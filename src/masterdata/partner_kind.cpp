@@ -24,9 +24,9 @@ const PartnerKind& customerKind()
         // Sales bills, sales returns, sales orders, front-desk and
         // point-of-sale bills, exchanges, repair orders, configuration sheets
         // and stock-out documents.
-        for (const char* t : {"qmv_lsxsd", "qmv_xsthd", "qmv_xsd", "qmv_posxsd", "qmv_xshhd", "qmv_wxd", "qmv_pzzc",
-                              "qmv_ckd"})
-            p.documents.push_back({QLatin1String(t), kh});
+        for (const char* t :
+            { "qmv_lsxsd", "qmv_xsthd", "qmv_xsd", "qmv_posxsd", "qmv_xshhd", "qmv_wxd", "qmv_pzzc", "qmv_ckd" })
+            p.documents.push_back({ QLatin1String(t), kh });
         return p;
     }();
     return k;
@@ -53,11 +53,11 @@ const PartnerKind& supplierKind()
         const QString ghs = QStringLiteral("ghs_sn");
         // Purchase receipts, purchase returns, purchase orders and stock-in
         // documents.
-        for (const char* t : {"qmv_jhd", "qmv_thd", "qmv_cgd", "qmv_rkd"})
-            p.documents.push_back({QLatin1String(t), ghs});
+        for (const char* t : { "qmv_jhd", "qmv_thd", "qmv_cgd", "qmv_rkd" })
+            p.documents.push_back({ QLatin1String(t), ghs });
         return p;
     }();
     return k;
 }
 
-}  // namespace kav
+} // namespace kav

@@ -20,22 +20,22 @@ struct PartnerKind {
     };
 
     Type type = Type::Customer;
-    QString table;         // qmv_khxx / qmv_ghsxx
-    QString prefix;        // column prefix: kh / ghs
-    QString ledgerType;    // k_type of the party ledger: kh / ghs
+    QString table; // qmv_khxx / qmv_ghsxx
+    QString prefix; // column prefix: kh / ghs
+    QString ledgerType; // k_type of the party ledger: kh / ghs
     QString openingPrefix; // number prefix of the opening registration: YS / YF
-    QString openingText;   // k_fkfs and k_djtxt of the opening registration
-    QString openingNote;   // k_note of the opening registration
-    QString cashPrefix;    // numbers of the party's money movements in the cash journal: SK / FK
+    QString openingText; // k_fkfs and k_djtxt of the opening registration
+    QString openingNote; // k_note of the opening registration
+    QString cashPrefix; // numbers of the party's money movements in the cash journal: SK / FK
     QString builtinCode = QStringLiteral("100001");
 
     // Texts the operator sees.
-    QString emptyName;        // "客户名称必须填写！"
-    QString duplicateOnAdd;   // question before adding a second party of one name
-    QString duplicateOnModi;  // question before renaming to a name in use
-    QString hasBusiness;      // delete refused: documents name the party
-    QString builtinRefused;   // delete refused: the built-in party
-    QString askDelete;        // delete question
+    QString emptyName; // "客户名称必须填写！"
+    QString duplicateOnAdd; // question before adding a second party of one name
+    QString duplicateOnModi; // question before renaming to a name in use
+    QString hasBusiness; // delete refused: documents name the party
+    QString builtinRefused; // delete refused: the built-in party
+    QString askDelete; // delete question
 
     // Every document table that names a party of this kind; while one of them
     // (or a ledger row other than the opening) names a party, it stays.
@@ -49,4 +49,4 @@ struct PartnerKind {
 const PartnerKind& customerKind();
 const PartnerKind& supplierKind();
 
-}  // namespace kav
+} // namespace kav

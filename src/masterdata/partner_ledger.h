@@ -16,7 +16,7 @@ struct PartnerKind;
 // (the import books a zero amount that a workbook states). `note` replaces
 // the kind's opening note when given.
 void bookOpeningAmount(Session& session, const PartnerKind& kind, const QString& code, double amount,
-                       const QString& date, const QString& note = {}, bool evenZero = false);
+    const QString& date, const QString& note = {}, bool evenZero = false);
 
 // The opening amount may be changed while the opening row is still the
 // party's newest ledger row.
@@ -40,4 +40,4 @@ QString newPartnerCode(Session& session, const PartnerKind& kind);
 // movements touched. Runs inside the caller's transaction.
 void removePartner(Session& session, const PartnerKind& kind, const QString& code);
 
-}  // namespace kav
+} // namespace kav

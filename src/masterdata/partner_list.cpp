@@ -10,9 +10,10 @@
 namespace kav {
 
 PartnerList::PartnerList(Session& session, Prompt& prompt, const PartnerKind& kind)
-    : session_(session), prompt_(prompt), kind_(kind)
-{
-}
+    : session_(session)
+    , prompt_(prompt)
+    , kind_(kind)
+{ }
 
 SqlQuery PartnerList::listQuery() const
 {
@@ -32,7 +33,7 @@ SqlQuery PartnerList::listQuery() const
 FilterGroup PartnerList::quickSearch(const QString& key) const
 {
     QStringList fields;
-    for (const char* c : {"sn", "name", "jm", "lxr", "tele", "address"})
+    for (const char* c : { "sn", "name", "jm", "lxr", "tele", "address" })
         fields << kind_.col(c);
     return FilterGroup::search(fields, toSafeText(key.trimmed()));
 }
@@ -40,16 +41,13 @@ FilterGroup PartnerList::quickSearch(const QString& key) const
 FilterGroup PartnerList::criteriaFilter(const PartnerCriteria& c) const
 {
     FilterGroup g;
-    const std::pair<QString, QString> items[] = {
-        {kind_.col("name"), c.name},
-        {kind_.col("lxr"), c.contact},
-        {kind_.col("tele"), c.phone},
-        {kind_.col("address"), c.address},
-        {kind_.isCustomer() ? QStringLiteral("kt_name") : QStringLiteral("gt_name"), c.type},
-        {QStringLiteral("z_name"), c.zone}};
+    const std::pair<QString, QString> items[] = { { kind_.col("name"), c.name }, { kind_.col("lxr"), c.contact },
+        { kind_.col("tele"), c.phone }, { kind_.col("address"), c.address },
+        { kind_.isCustomer() ? QStringLiteral("kt_name") : QStringLiteral("gt_name"), c.type },
+        { QStringLiteral("z_name"), c.zone } };
     for (const auto& [field, value] : items)
         if (!value.isEmpty())
-            g.items.push_back({field, FilterItem::Op::Contains, value});
+            g.items.push_back({ field, FilterItem::Op::Contains, value });
     return g;
 }
 
@@ -71,14 +69,14 @@ bool PartnerList::deletePartner(const QString& code)
 
 void PartnerList::setForbid(qint64 id, bool forbid)
 {
-    session_.db().exec(QStringLiteral("update %1 set %2=? where id=?").arg(kind_.table, kind_.col("forbid")),
-                       {forbid ? 1 : 0, id});
+    session_.db().exec(
+        QStringLiteral("update %1 set %2=? where id=?").arg(kind_.table, kind_.col("forbid")), { forbid ? 1 : 0, id });
 }
 
 void PartnerList::saveJm(qint64 id, const QString& text)
 {
     session_.db().exec(QStringLiteral("update %1 set %2=? where id=?").arg(kind_.table, kind_.col("jm")),
-                       {toSafeName(text.trimmed().toUpper()), id});
+        { toSafeName(text.trimmed().toUpper()), id });
 }
 
 ReportVariables PartnerList::printVariables() const
@@ -98,4 +96,4 @@ QString PartnerList::reportFile() const
     return kind_.isCustomer() ? QStringLiteral("khgl.fr3") : QStringLiteral("ghsgl.fr3");
 }
 
-}  // namespace kav
+} // namespace kav

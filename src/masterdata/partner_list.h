@@ -23,7 +23,7 @@ struct PartnerCriteria {
     bool empty() const
     {
         return name.isEmpty() && contact.isEmpty() && phone.isEmpty() && address.isEmpty() && type.isEmpty()
-               && zone.isEmpty();
+            && zone.isEmpty();
     }
 };
 
@@ -63,4 +63,4 @@ private:
     const PartnerKind& kind_;
 };
 
-}  // namespace kav
+} // namespace kav

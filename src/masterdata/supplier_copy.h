@@ -17,4 +17,4 @@ SqlQuery copyableCustomersQuery(Session& session);
 // of that name exists. Its code, or "" when refused.
 QString copyCustomerToSupplier(Session& session, Prompt& prompt, qint64 customerId);
 
-}  // namespace kav
+} // namespace kav

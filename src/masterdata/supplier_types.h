@@ -16,4 +16,4 @@ bool saveSupplierType(Session& session, Prompt& prompt, qint64 id, const QString
 // Deletes a type no supplier uses, after the question. True when deleted.
 bool deleteSupplierType(Session& session, Prompt& prompt, qint64 id);
 
-}  // namespace kav
+} // namespace kav

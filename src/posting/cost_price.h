@@ -17,10 +17,10 @@ double getCbj(Session& session, const QString& goods, const QString& warehouse);
 // Cost at a moment: the average after the last movement up to `date` (a date
 // without time counts up to `now` of that day), else as getCbj.
 double getCbjAt(Session& session, const QString& goods, const QString& warehouse, const QString& date,
-                const QTime& now = QTime::currentTime());
+    const QTime& now = QTime::currentTime());
 
 // Cost in force just before ledger row `ledgerId` dated `date`.
-double getCbjBeforeId(Session& session, const QString& goods, const QString& warehouse, const QString& date,
-                      qint64 ledgerId);
+double getCbjBeforeId(
+    Session& session, const QString& goods, const QString& warehouse, const QString& date, qint64 ledgerId);
 
-}  // namespace kav
+} // namespace kav

@@ -1,9 +1,9 @@
 #include "posting/discount_balance.h"
 
 #include "core/db/db.h"
+#include "core/lookups.h"
 #include "core/rounding.h"
 #include "core/session.h"
-#include "posting/common_lookups.h"
 #include "posting/ledger_number.h"
 #include "posting/posting_settings.h"
 
@@ -18,59 +18,52 @@ const QString kPseudoGoods = QStringLiteral("00000000");
 
 // What differs between a purchase receipt and a sales bill.
 struct BalanceKind {
-    QString lines, header;   // line and header tables
-    QString p;               // column prefix of the lines ("jh_", "ls_")
+    QString lines, header; // line and header tables
+    QString p; // column prefix of the lines ("jh_", "ls_")
     QString dueCol, paidCol; // header amounts
-    QString spreadLines;     // the lines that take a share
-    QString taxPrice;        // the tax-inclusive unit price from the line total
+    QString spreadLines; // the lines that take a share
+    QString taxPrice; // the tax-inclusive unit price from the line total
     std::function<void(Session&, const QString& djh, double amount)> insertPseudoLine;
 };
 
 BalanceKind purchaseKind()
 {
-    BalanceKind k;
-    k.lines = QStringLiteral("qmv_jhsp");
-    k.header = QStringLiteral("qmv_jhd");
-    k.p = QStringLiteral("jh_");
-    k.dueCol = QStringLiteral("j_yfje");
-    k.paidCol = QStringLiteral("j_sfje");
-    k.spreadLines = QStringLiteral("jh_sl>0");
-    k.taxPrice = QStringLiteral("jh_zje/jh_sl");
-    k.insertPseudoLine = [](Session& s, const QString& djh, double t) {
-        s.db().exec(QStringLiteral("insert into qmv_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,jh_je,jh_tax,jh_taxdj,"
-                                   "jh_taxje,jh_rksl,jh_zsl,jh_dzl,dw_name,g_sptm,g_tmbz) "
-                                   "values (?,0,0,?,?,?,?,0,0,0,0,0,1,'','','')"),
-                    {djh, t, kPseudoGoods, s.login.a_name, t});
-    };
-    return k;
+    return { QStringLiteral("qmv_jhsp"), QStringLiteral("qmv_jhd"), QStringLiteral("jh_"), QStringLiteral("j_yfje"),
+        QStringLiteral("j_sfje"), QStringLiteral("jh_sl>0"), QStringLiteral("jh_zje/jh_sl"),
+        [](Session& s, const QString& djh, double t) {
+            s.db().exec(
+                QStringLiteral("insert into qmv_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,jh_je,jh_tax,jh_taxdj,"
+                               "jh_taxje,jh_rksl,jh_zsl,jh_dzl,dw_name,g_sptm,g_tmbz) "
+                               "values (?,0,0,?,?,?,?,0,0,0,0,0,1,'','','')"),
+                { djh, t, kPseudoGoods, s.login.a_name, t });
+        } };
 }
 
 BalanceKind salesKind()
 {
-    BalanceKind k;
-    k.lines = QStringLiteral("qmv_lsxssp");
-    k.header = QStringLiteral("qmv_lsxsd");
-    k.p = QStringLiteral("ls_");
-    k.dueCol = QStringLiteral("ls_yfje");
-    k.paidCol = QStringLiteral("ls_sfje");
-    k.spreadLines = QStringLiteral("t_zp='' and ls_sl>0");  // gifts keep their amounts
-    k.taxPrice = QStringLiteral("ls_zje/(ls_dzl*ls_sl)");    // before the line discount
-    k.insertPseudoLine = [](Session& s, const QString& djh, double t) {
-        s.db().exec(QStringLiteral("insert into qmv_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,"
-                                   "ghs_sn,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_cksl,ls_lsj,ls_cbj,ls_zcb,ls_zsl,g_zhxs,"
-                                   "dw_name,g_sptm,ls_cbj2,g_tmbz) "
-                                   "values (?,0,0,?,?,?,1,0,'',?,?,0,0,0,0,0,0,0,0,1,'','',0,'')"),
-                    {djh, t, kPseudoGoods, s.login.a_name, posting_lookups::defaultGhsSn(s.db()), t});
-    };
-    return k;
+    // Gifts keep their amounts; the tax-inclusive price is the one before the
+    // line discount.
+    return { QStringLiteral("qmv_lsxssp"), QStringLiteral("qmv_lsxsd"), QStringLiteral("ls_"),
+        QStringLiteral("ls_yfje"), QStringLiteral("ls_sfje"), QStringLiteral("t_zp='' and ls_sl>0"),
+        QStringLiteral("ls_zje/(ls_dzl*ls_sl)"), [](Session& s, const QString& djh, double t) {
+            s.db().exec(
+                QStringLiteral("insert into qmv_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,"
+                               "ghs_sn,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_cksl,ls_lsj,ls_cbj,ls_zcb,ls_zsl,g_zhxs,"
+                               "dw_name,g_sptm,ls_cbj2,g_tmbz) "
+                               "values (?,0,0,?,?,?,1,0,'',?,?,0,0,0,0,0,0,0,0,1,'','',0,'')"),
+                { djh, t, kPseudoGoods, s.login.a_name, getDefaultGhsSn(s), t });
+        } };
 }
 
 class Balancer {
 public:
     Balancer(Session& s, const BalanceKind& k, const QString& djh)
-        : s_(s), db_(s.db()), k_(k), djh_(djh), decimals_(PostingSettings::from(s).amountDecimals)
-    {
-    }
+        : s_(s)
+        , db_(s.db())
+        , k_(k)
+        , djh_(djh)
+        , decimals_(PostingSettings::from(s).amountDecimals)
+    { }
 
     QString col(const char* name) const { return k_.p + QLatin1String(name); }
 
@@ -78,20 +71,21 @@ public:
     {
         const double t = generalNumber(amount);
         const bool exists = !db_.value(QStringLiteral("select g_sn from %1 where g_sn=? and gl_djh=?").arg(k_.lines),
-                                       {kPseudoGoods, djh_})
+                                    { kPseudoGoods, djh_ })
                                  .isEmpty();
         if (exists)
             db_.exec(QStringLiteral("update %1 set %2=?,%3=? where g_sn=? and gl_djh=?")
                          .arg(k_.lines, col("zje"), col("je")),
-                     {t, t, kPseudoGoods, djh_});
+                { t, t, kPseudoGoods, djh_ });
         else
             k_.insertPseudoLine(s_, djh_, t);
     }
 
     int spreadLineCount()
     {
-        return db_.value(QStringLiteral("select count(*) from %1 where %2 and gl_djh=?").arg(k_.lines, k_.spreadLines),
-                         {djh_})
+        return db_
+            .value(
+                QStringLiteral("select count(*) from %1 where %2 and gl_djh=?").arg(k_.lines, k_.spreadLines), { djh_ })
             .toInt();
     }
 
@@ -103,11 +97,11 @@ public:
             return false;
         db_.exec(QStringLiteral("update %1 set %2=%2-(?) where %2>=? and %3 and gl_djh=?")
                      .arg(k_.lines, col("zje"), k_.spreadLines),
-                 {share, share, djh_});
+            { share, share, djh_ });
         if (db_.changes() == 0)
             return false;
-        recomputePrices(k_.spreadLines + QStringLiteral(" and gl_djh=?"), col("sl") + QStringLiteral(">0 and gl_djh=?"),
-                        {djh_});
+        recomputePrices(
+            k_.spreadLines + QStringLiteral(" and gl_djh=?"), col("sl") + QStringLiteral(">0 and gl_djh=?"), { djh_ });
         return true;
     }
 
@@ -118,43 +112,43 @@ public:
         const Rows r = db_.rows(QStringLiteral("select id from %1 where %2 and gl_djh=? and %3-(?)>=0 "
                                                "order by %3 desc,id limit 1")
                                     .arg(k_.lines, k_.spreadLines, col("zje")),
-                                {djh_, remainder});
+            { djh_, remainder });
         if (r.empty())
             return false;
         const QVariant id = r.raw(0, 0);
-        db_.exec(QStringLiteral("update %1 set %2=%2-(?) where id=?").arg(k_.lines, col("zje")), {remainder, id});
-        recomputePrices(QStringLiteral("id=?"), QStringLiteral("id=?"), {id});
+        db_.exec(QStringLiteral("update %1 set %2=%2-(?) where id=?").arg(k_.lines, col("zje")), { remainder, id });
+        recomputePrices(QStringLiteral("id=?"), QStringLiteral("id=?"), { id });
         return true;
     }
 
     double lineTotal()
     {
-        const Rows r = db_.rows(QStringLiteral("select sum(%1) as zje from %2 where gl_djh=?").arg(col("zje"), k_.lines),
-                                {djh_});
+        const Rows r = db_.rows(
+            QStringLiteral("select sum(%1) as zje from %2 where gl_djh=?").arg(col("zje"), k_.lines), { djh_ });
         return r.empty() ? 0.0 : generalNumber(r.number(0, QStringLiteral("zje")));
     }
 
     void writeHeader(double total)
     {
         db_.exec(QStringLiteral("update %1 set %2=?,%3=? where gl_djh=?").arg(k_.header, k_.dueCol, k_.paidCol),
-                 {total, total, djh_});
+            { total, total, djh_ });
     }
 
 private:
     // Unit prices and the amounts before tax follow the new line totals.
     void recomputePrices(const QString& priceScope, const QString& amountScope, const Params& scopeParams)
     {
-        Params p{decimals_};
+        Params p { decimals_ };
         p.insert(p.end(), scopeParams.begin(), scopeParams.end());
         db_.exec(QStringLiteral("update %1 set %2=round(%3+0.000000001,?) where %4")
                      .arg(k_.lines, col("taxdj"), k_.taxPrice, priceScope),
-                 p);
+            p);
         db_.exec(QStringLiteral("update %1 set %2=round(%3/(1+%4/100)+0.000000001,?) where %5")
                      .arg(k_.lines, col("dj"), col("taxdj"), col("tax"), priceScope),
-                 p);
+            p);
         db_.exec(QStringLiteral("update %1 set %2=%3*%4,%5=%6-%3*%4 where %7")
                      .arg(k_.lines, col("je"), col("dj"), col("sl"), col("taxje"), col("zje"), amountScope),
-                 scopeParams);
+            scopeParams);
     }
 
     Session& s_;
@@ -173,17 +167,17 @@ DiscountBalanceResult balance(Session& session, const BalanceKind& kind, const Q
     const PostingSettings ps = PostingSettings::from(session);
     Transaction tx(session.db());
     Balancer b(session, kind, djh);
-    if (ps.discountBalancing == QLatin1String("1")) {
+    if (ps.discountBalancing == PostingSettings::Balancing::PseudoGoods) {
         b.bookOnPseudoLine(paid - due);
         res.changed = true;
-    } else if (ps.discountBalancing == QLatin1String("0") && b.spreadLineCount() > 0) {
+    } else if (ps.discountBalancing == PostingSettings::Balancing::Spread && b.spreadLineCount() > 0) {
         const int n = b.spreadLineCount();
         double total = due;
         double h = due - paid;
         bool spread = false;
         while (h > 0.001) {
             if (!b.takeShare(roundTo(h / n, ps.amountDecimals)))
-                break;  // a pass that changes nothing would repeat forever
+                break; // a pass that changes nothing would repeat forever
             spread = true;
             total = b.lineTotal();
             h = total - paid;
@@ -206,7 +200,7 @@ DiscountBalanceResult balance(Session& session, const BalanceKind& kind, const Q
     return res;
 }
 
-}  // namespace
+} // namespace
 
 DiscountBalanceResult balanceCgjhCe(Session& session, const QString& djh, double paid, double due)
 {
@@ -218,4 +212,4 @@ DiscountBalanceResult balanceSpxsCe(Session& session, const QString& djh, double
     return balance(session, salesKind(), djh, received, due);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -9,9 +9,9 @@ class Session;
 // What a discount balancing left behind, so that the form can tell the
 // operator when the document does not settle at the amount typed.
 struct DiscountBalanceResult {
-    bool changed = false;        // lines or header were written
-    bool settledAsTyped = true;  // the lines now add up to the amount paid
-    double settledAmount = 0;    // what the lines add up to afterwards
+    bool changed = false; // lines or header were written
+    bool settledAsTyped = true; // the lines now add up to the amount paid
+    double settledAmount = 0; // what the lines add up to afterwards
 };
 
 // A purchase receipt settled for `paid` instead of its amount due `due`: the
@@ -25,4 +25,4 @@ DiscountBalanceResult balanceCgjhCe(Session& session, const QString& djh, double
 // The same for a sales bill; gift lines (t_zp not empty) keep their amounts.
 DiscountBalanceResult balanceSpxsCe(Session& session, const QString& djh, double received, double due);
 
-}  // namespace kav
+} // namespace kav

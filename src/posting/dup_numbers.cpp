@@ -1,8 +1,8 @@
 #include "posting/dup_numbers.h"
 
+#include "core/codes.h"
 #include "core/db/db.h"
 #include "core/session.h"
-#include "posting/common_lookups.h"
 
 namespace kav {
 
@@ -15,24 +15,26 @@ struct DocTables {
 bool docTables(const QString& kind, DocTables& t)
 {
     if (kind == QLatin1String("CJ"))
-        t = {QStringLiteral("qmv_jhd"), QStringLiteral("j_status"), QStringLiteral("j_jhrq"), QStringLiteral("qmv_jhsp")};
+        t = { QStringLiteral("qmv_jhd"), QStringLiteral("j_status"), QStringLiteral("j_jhrq"),
+            QStringLiteral("qmv_jhsp") };
     else if (kind == QLatin1String("CT"))
-        t = {QStringLiteral("qmv_thd"), QStringLiteral("th_status"), QStringLiteral("th_thrq"), QStringLiteral("qmv_thsp")};
+        t = { QStringLiteral("qmv_thd"), QStringLiteral("th_status"), QStringLiteral("th_thrq"),
+            QStringLiteral("qmv_thsp") };
     else if (kind == QLatin1String("XS"))
-        t = {QStringLiteral("qmv_lsxsd"), QStringLiteral("ls_status"), QStringLiteral("ls_xsrq"),
-             QStringLiteral("qmv_lsxssp")};
+        t = { QStringLiteral("qmv_lsxsd"), QStringLiteral("ls_status"), QStringLiteral("ls_xsrq"),
+            QStringLiteral("qmv_lsxssp") };
     else if (kind == QLatin1String("XT"))
-        t = {QStringLiteral("qmv_xsthd"), QStringLiteral("th_status"), QStringLiteral("th_xsrq"),
-             QStringLiteral("qmv_xsthsp")};
+        t = { QStringLiteral("qmv_xsthd"), QStringLiteral("th_status"), QStringLiteral("th_xsrq"),
+            QStringLiteral("qmv_xsthsp") };
     else if (kind == QLatin1String("XH"))
-        t = {QStringLiteral("qmv_xshhd"), QStringLiteral("ls_status"), QStringLiteral("ls_xsrq"),
-             QStringLiteral("qmv_xshhsp")};
+        t = { QStringLiteral("qmv_xshhd"), QStringLiteral("ls_status"), QStringLiteral("ls_xsrq"),
+            QStringLiteral("qmv_xshhsp") };
     else
         return false;
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void resolveDupDjh(Session& session, const QString& djh, const QString& kind)
 {
@@ -41,20 +43,21 @@ void resolveDupDjh(Session& session, const QString& djh, const QString& kind)
         return;
     Db& db = session.db();
     Transaction tx(db);
-    if (db.value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(t.header), {djh}) == QLatin1String("1")) {
+    if (db.value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(t.header), { djh })
+        == QLatin1String("1")) {
         tx.commit();
         return;
     }
 
     bool taken = false;
-    const QString approver =
-        db.value(QStringLiteral("select a_name from %1 where %2=1 and gl_djh=? order by id desc limit 1")
-                     .arg(t.header, t.status),
-                 {djh});
+    const QString approver
+        = db.value(QStringLiteral("select a_name from %1 where %2=1 and gl_djh=? order by id desc limit 1")
+                       .arg(t.header, t.status),
+            { djh });
     if (!approver.isEmpty()) {
         db.exec(QStringLiteral("delete from %1 where %2=0 and a_name=? and gl_djh=?").arg(t.header, t.status),
-                {approver, djh});
-        if (db.value(QStringLiteral("select count(*) from %1 where %2=0 and gl_djh=?").arg(t.header, t.status), {djh})
+            { approver, djh });
+        if (db.value(QStringLiteral("select count(*) from %1 where %2=0 and gl_djh=?").arg(t.header, t.status), { djh })
             == QLatin1String("0")) {
             tx.commit();
             return;
@@ -66,7 +69,7 @@ void resolveDupDjh(Session& session, const QString& djh, const QString& kind)
     const Rows pending = db.rows(QStringLiteral("select a_name,min(id) as rid from %1 where %2=0 and gl_djh=? "
                                                 "group by a_name order by rid")
                                      .arg(t.header, t.status),
-                                 {djh});
+        { djh });
     for (int i = 0; i < pending.size(); ++i) {
         if (!taken) {
             taken = true;
@@ -74,14 +77,14 @@ void resolveDupDjh(Session& session, const QString& djh, const QString& kind)
         }
         const QVariant op = pending.raw(i, QStringLiteral("a_name"));
         const QVariant rid = pending.raw(i, QStringLiteral("rid"));
-        const QString date = db.value(QStringLiteral("select %1 from %2 where id=?").arg(t.date, t.header), {rid});
-        const QString fresh = posting_lookups::newDjhByDate(db, t.lines, QStringLiteral("gl_djh"), kind, date);
-        db.exec(QStringLiteral("update %1 set gl_djh=? where id=?").arg(t.header), {fresh, rid});
-        db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=? and a_name=?").arg(t.lines), {fresh, djh, op});
+        const QString date = db.value(QStringLiteral("select %1 from %2 where id=?").arg(t.date, t.header), { rid });
+        const QString fresh = getNewDjhByDate(session, t.lines, QStringLiteral("gl_djh"), kind, date);
+        db.exec(QStringLiteral("update %1 set gl_djh=? where id=?").arg(t.header), { fresh, rid });
+        db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=? and a_name=?").arg(t.lines), { fresh, djh, op });
         db.exec(QStringLiteral("delete from %1 where %2=0 and gl_djh=? and a_name=? and id<>?").arg(t.header, t.status),
-                {djh, op, rid});
+            { djh, op, rid });
     }
     tx.commit();
 }
 
-}  // namespace kav
+} // namespace kav

@@ -16,4 +16,4 @@ class Session;
 // earliest pending header of the number. Runs inside the caller's transaction.
 void resolveDupDjh(Session& session, const QString& djh, const QString& kind);
 
-}  // namespace kav
+} // namespace kav

@@ -16,7 +16,7 @@ double generalNumber(double value)
     // the same double has at most 15 significant digits.
     char buf[64];
     const auto shortest = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr;
-    const long mantissa = long(std::find(buf, shortest, 'e') - buf) - (value < 0 ? 1 : 0);  // digits and point
+    const long mantissa = long(std::find(buf, shortest, 'e') - buf) - (value < 0 ? 1 : 0); // digits and point
     if ((mantissa > 1 ? mantissa - 1 : mantissa) <= 15)
         return value;
     // 15 significant digits, exactly as "%.15g" and a re-read give them.
@@ -31,4 +31,4 @@ QString generalNumberText(double value)
     return numberText(generalNumber(value));
 }
 
-}  // namespace kav
+} // namespace kav

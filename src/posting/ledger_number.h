@@ -13,4 +13,4 @@ double generalNumber(double value);
 // The same figure as SQL text ("-2.7", "11.7647058823529", "0").
 QString generalNumberText(double value);
 
-}  // namespace kav
+} // namespace kav

@@ -16,33 +16,33 @@ struct BalanceLedger {
     QString table;
     QString dateCol;
     QString balanceCol;
-    QString accountWhere;  // condition with the account's bound parameters
-    QString add1, add2, sub;  // step columns; add2/sub may be empty
+    QString accountWhere; // condition with the account's bound parameters
+    QString add1, add2, sub; // step columns; add2/sub may be empty
 };
 
 BalanceLedger partyLedger()
 {
-    return {QStringLiteral("qmv_ysyfk"), QStringLiteral("k_rq"), QStringLiteral("k_ljje"),
-            QStringLiteral("k_type=? and k_ghskh=?"), QStringLiteral("k_qcje"), QStringLiteral("k_yfje"),
-            QStringLiteral("k_sfje")};
+    return { QStringLiteral("qmv_ysyfk"), QStringLiteral("k_rq"), QStringLiteral("k_ljje"),
+        QStringLiteral("k_type=? and k_ghskh=?"), QStringLiteral("k_qcje"), QStringLiteral("k_yfje"),
+        QStringLiteral("k_sfje") };
 }
 
 BalanceLedger invoiceLedger()
 {
-    return {QStringLiteral("qmv_fpdjb"), QStringLiteral("fp_rq"), QStringLiteral("fp_ljje"),
-            QStringLiteral("fp_check<>0 and fp_type=? and fp_ghskh=?"), QStringLiteral("fp_qcje"),
-            QStringLiteral("fp_yfje"), QStringLiteral("fp_kpje")};
+    return { QStringLiteral("qmv_fpdjb"), QStringLiteral("fp_rq"), QStringLiteral("fp_ljje"),
+        QStringLiteral("fp_check<>0 and fp_type=? and fp_ghskh=?"), QStringLiteral("fp_qcje"),
+        QStringLiteral("fp_yfje"), QStringLiteral("fp_kpje") };
 }
 
 BalanceLedger cashLedger()
 {
-    return {QStringLiteral("qmv_xjyh"), QStringLiteral("xj_rq"), QStringLiteral("xj_ljje"),
-            QStringLiteral("xj_chk='1' and xj_kmmc=?"), QStringLiteral("xj_je"), QString(), QString()};
+    return { QStringLiteral("qmv_xjyh"), QStringLiteral("xj_rq"), QStringLiteral("xj_ljje"),
+        QStringLiteral("xj_chk='1' and xj_kmmc=?"), QStringLiteral("xj_je"), QString(), QString() };
 }
 
 // Balance of the last counted row before (`op` "<") or up to ("<=") the date.
-double balanceBefore(Db& db, const BalanceLedger& l, Params account, const QString& op, const QString& date,
-                     qint64 idLimit = 0)
+double balanceBefore(
+    Db& db, const BalanceLedger& l, Params account, const QString& op, const QString& date, qint64 idLimit = 0)
 {
     QString sql = QStringLiteral("select %1 from %2 where %3 and %4%5?")
                       .arg(l.balanceCol, l.table, l.accountWhere, l.dateCol, op);
@@ -69,17 +69,16 @@ double replay(Db& db, const BalanceLedger& l, const Params& account, const QStri
     const QString a1 = QStringLiteral("a1"), a2 = QStringLiteral("a2"), s = QStringLiteral("s");
     for (int i = 0; i < rows.size(); ++i) {
         b = rows.number(i, a1) + b + rows.number(i, a2) - rows.number(i, s);
-        db.exec(write, {generalNumber(b), rows.raw(i, QStringLiteral("id"))});
+        db.exec(write, { generalNumber(b), rows.raw(i, QStringLiteral("id")) });
     }
     return b;
 }
 
-}  // namespace
+} // namespace
 
-double getYsyfkLjjeAt(Session& session, const QString& party, const QString& type, qint64 idLimit,
-                      const QString& date)
+double getYsyfkLjjeAt(Session& session, const QString& party, const QString& type, qint64 idLimit, const QString& date)
 {
-    return balanceBefore(session.db(), partyLedger(), {type, party}, QStringLiteral("<="), date, idLimit);
+    return balanceBefore(session.db(), partyLedger(), { type, party }, QStringLiteral("<="), date, idLimit);
 }
 
 QString getYsyfkLjje(Session& session, const QString& party, const QString& type)
@@ -87,7 +86,7 @@ QString getYsyfkLjje(Session& session, const QString& party, const QString& type
     const QString v = session.db().value(
         QStringLiteral("select round(k_ljje+0.000000001,?) from qmv_ysyfk where k_type=? and k_ghskh=? "
                        "order by k_rq desc,id desc limit 1"),
-        {PostingSettings::from(session).totalDecimals, type, party});
+        { PostingSettings::from(session).totalDecimals, type, party });
     return v.isEmpty() ? QStringLiteral("0") : v;
 }
 
@@ -95,25 +94,24 @@ void recalcYsyfkLjje(Session& session, const QString& party, const QString& type
 {
     Db& db = session.db();
     Transaction tx(db);
-    const double b = generalNumber(replay(db, partyLedger(), {type, party}, date));
+    const double b = generalNumber(replay(db, partyLedger(), { type, party }, date));
     if (type == kCustomerAccount)
-        db.exec(QStringLiteral("update qmv_khxx set kh_lwje=? where kh_sn=?"), {b, party});
+        db.exec(QStringLiteral("update qmv_khxx set kh_lwje=? where kh_sn=?"), { b, party });
     else if (type == kSupplierAccount)
-        db.exec(QStringLiteral("update qmv_ghsxx set ghs_lwje=? where ghs_sn=?"), {b, party});
+        db.exec(QStringLiteral("update qmv_ghsxx set ghs_lwje=? where ghs_sn=?"), { b, party });
     tx.commit();
 }
 
-double getFpdjbLjjeAt(Session& session, const QString& party, const QString& type, qint64 idLimit,
-                      const QString& date)
+double getFpdjbLjjeAt(Session& session, const QString& party, const QString& type, qint64 idLimit, const QString& date)
 {
-    return balanceBefore(session.db(), invoiceLedger(), {type, party}, QStringLiteral("<="), date, idLimit);
+    return balanceBefore(session.db(), invoiceLedger(), { type, party }, QStringLiteral("<="), date, idLimit);
 }
 
 void recalcFpdjbLjje(Session& session, const QString& party, const QString& type, const QString& date)
 {
     Db& db = session.db();
     Transaction tx(db);
-    replay(db, invoiceLedger(), {type, party}, date);
+    replay(db, invoiceLedger(), { type, party }, date);
     tx.commit();
 }
 
@@ -121,7 +119,7 @@ double getXjyhLjje(Session& session, const QString& account)
 {
     const Rows r = session.db().rows(QStringLiteral("select xj_ljje from qmv_xjyh where xj_chk='1' and xj_kmmc=? "
                                                     "order by xj_rq desc,id desc limit 1"),
-                                     {account});
+        { account });
     return r.empty() ? 0.0 : r.number(0, QStringLiteral("xj_ljje"));
 }
 
@@ -129,8 +127,8 @@ void recalcXjyhLjje(Session& session, const QString& account, const QString& dat
 {
     Db& db = session.db();
     Transaction tx(db);
-    replay(db, cashLedger(), {account}, date);
+    replay(db, cashLedger(), { account }, date);
     tx.commit();
 }
 
-}  // namespace kav
+} // namespace kav

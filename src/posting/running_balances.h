@@ -20,8 +20,7 @@ inline const QString kSupplierAccount = QStringLiteral("ghs");
 
 // Balance of the party after its last row dated up to `date` (inclusive), among
 // rows with id below `idLimit` when that is above 0; 0 when there is none.
-double getYsyfkLjjeAt(Session& session, const QString& party, const QString& type, qint64 idLimit,
-                      const QString& date);
+double getYsyfkLjjeAt(Session& session, const QString& party, const QString& type, qint64 idLimit, const QString& date);
 
 // The party's current balance rounded to the total decimals, as text ("0" when
 // the account has no row). Shown on printed documents.
@@ -32,8 +31,7 @@ QString getYsyfkLjje(Session& session, const QString& party, const QString& type
 void recalcYsyfkLjje(Session& session, const QString& party, const QString& type, const QString& date);
 
 // Balance of the party's invoice register over approved rows up to `date`.
-double getFpdjbLjjeAt(Session& session, const QString& party, const QString& type, qint64 idLimit,
-                      const QString& date);
+double getFpdjbLjjeAt(Session& session, const QString& party, const QString& type, qint64 idLimit, const QString& date);
 
 // Replays the party's invoice register (approved rows only) from `date`.
 void recalcFpdjbLjje(Session& session, const QString& party, const QString& type, const QString& date);
@@ -44,4 +42,4 @@ double getXjyhLjje(Session& session, const QString& account);
 // Replays the cash account from `date`.
 void recalcXjyhLjje(Session& session, const QString& account, const QString& date);
 
-}  // namespace kav
+} // namespace kav

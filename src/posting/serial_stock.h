@@ -17,15 +17,15 @@ class Session;
 QStringList splitSerialList(const QString& list);
 
 // Inserts every item as in stock, dated `date`.
-void addXlhIn(Session& session, const QString& goods, const QString& warehouse, const QString& serials,
-              const QString& date);
+void addXlhIn(
+    Session& session, const QString& goods, const QString& warehouse, const QString& serials, const QString& date);
 // Sets every item in (`inStock`) or out of stock, inserting a row when missing.
-void setXlhSl(Session& session, const QString& goods, const QString& warehouse, const QString& serials,
-              bool inStock, const QString& date);
+void setXlhSl(Session& session, const QString& goods, const QString& warehouse, const QString& serials, bool inStock,
+    const QString& date);
 // A stocktake: every serial of the goods in the warehouse goes out, then the
 // listed ones are set as setXlhSl does.
-void setXlhPd(Session& session, const QString& goods, const QString& warehouse, const QString& serials,
-              bool inStock, const QString& date);
+void setXlhPd(Session& session, const QString& goods, const QString& warehouse, const QString& serials, bool inStock,
+    const QString& date);
 // Removes the listed serials of the goods in every warehouse.
 void deleteXlh(Session& session, const QString& goods, const QString& serials);
 // Removes the listed serials of the goods in one warehouse.
@@ -43,4 +43,4 @@ QString findXlhUsed(Session& session, const QString& serials, const QString& goo
 // The oldest serial in stock of the goods in the warehouse, empty when none.
 QString getFirstKcXlh(Session& session, const QString& goods, const QString& warehouse);
 
-}  // namespace kav
+} // namespace kav

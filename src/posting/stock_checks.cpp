@@ -11,9 +11,9 @@ namespace kav {
 namespace {
 
 struct ShortageKind {
-    QString lines;  // line table
-    QString qty;    // quantity column in base units
-    QString verb;   // what the message says would go negative / is refused
+    QString lines; // line table
+    QString qty; // quantity column in base units
+    QString verb; // what the message says would go negative / is refused
 };
 
 bool shortageKind(const QString& kind, ShortageKind& k)
@@ -26,20 +26,20 @@ bool shortageKind(const QString& kind, ShortageKind& k)
         QString verb;
     };
     const Row rows[] = {
-        {"CJ", "qmv_jhsp", "jh_zsl", out},
-        {"CT", "qmv_thsp", "th_zsl", back},
-        {"XS", "qmv_lsxssp", "ls_zsl", QStringLiteral("销售")},
-        {"XT", "qmv_xsthsp", "th_zsl", out},
-        {"DB", "qmv_dbsp", "db_zsl", out},
-        {"BS", "qmv_bssp", "bs_sl", QStringLiteral("报损")},  // losses are entered in base units
-        {"LY", "qmv_bmlysp", "ly_zsl", QStringLiteral("领用")},
-        {"LT", "qmv_bmlysp", "ly_zsl", out},
-        {"SC", "qmv_scrksp", "sc_sl", out},  // production lines are entered in base units
-        {"ST", "qmv_scrksp", "sc_sl", back},
+        { "CJ", "qmv_jhsp", "jh_zsl", out },
+        { "CT", "qmv_thsp", "th_zsl", back },
+        { "XS", "qmv_lsxssp", "ls_zsl", QStringLiteral("销售") },
+        { "XT", "qmv_xsthsp", "th_zsl", out },
+        { "DB", "qmv_dbsp", "db_zsl", out },
+        { "BS", "qmv_bssp", "bs_sl", QStringLiteral("报损") }, // losses are entered in base units
+        { "LY", "qmv_bmlysp", "ly_zsl", QStringLiteral("领用") },
+        { "LT", "qmv_bmlysp", "ly_zsl", out },
+        { "SC", "qmv_scrksp", "sc_sl", out }, // production lines are entered in base units
+        { "ST", "qmv_scrksp", "sc_sl", back },
     };
     for (const Row& r : rows) {
         if (kind == QLatin1String(r.kind)) {
-            k = {QString::fromLatin1(r.lines), QString::fromLatin1(r.qty), r.verb};
+            k = { QString::fromLatin1(r.lines), QString::fromLatin1(r.qty), r.verb };
             return true;
         }
     }
@@ -48,7 +48,7 @@ bool shortageKind(const QString& kind, ShortageKind& k)
 
 const QString kShortageHead = QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“");
 
-}  // namespace
+} // namespace
 
 QString getKcbzMsg(Session& session, const QString& djh, const QString& warehouse, const QString& kind)
 {
@@ -60,12 +60,12 @@ QString getKcbzMsg(Session& session, const QString& djh, const QString& warehous
                        "group by g_sn) a left join qmv_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? "
                        "where a.sl>coalesce(b.kc_sl,0) order by a.g_sn limit 1")
             .arg(k.qty, k.lines),
-        {djh, warehouse});
+        { djh, warehouse });
     if (goods.isEmpty())
         return QString();
     const QString tail = PostingSettings::from(session).negativeStockAllowed
-                             ? QStringLiteral("”：%1将会出现负库存，是否继续？").arg(k.verb)
-                             : QStringLiteral("”：不能%1！").arg(k.verb);
+        ? QStringLiteral("”：%1将会出现负库存，是否继续？").arg(k.verb)
+        : QStringLiteral("”：不能%1！").arg(k.verb);
     return kShortageHead + goods + tail;
 }
 
@@ -73,11 +73,11 @@ void resetKcspFromQc(Session& session, const QString& goods, const QString& ware
 {
     Db& db = session.db();
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from qmv_kcsp where g_sn=? and ck_sn=?"), {goods, warehouse});
+    db.exec(QStringLiteral("delete from qmv_kcsp where g_sn=? and ck_sn=?"), { goods, warehouse });
     db.exec(QStringLiteral("insert into qmv_kcsp (kc_sl,kc_cbj,kc_xssl,ck_sn,g_sn,kc_zsl,kc_zcb) "
                            "select gl_sl,gl_dj,0,ck_sn,g_sn,gl_sl,gl_zje from qmv_goodslist "
                            "where gl_flag='qc' and g_sn=? and ck_sn=? order by id limit 1"),
-            {goods, warehouse});
+        { goods, warehouse });
     tx.commit();
 }
 
@@ -92,22 +92,22 @@ QString joinedIds(Db& db, const QString& sql, const Params& params)
     return ids.isEmpty() ? QStringLiteral("0") : ids.join(QLatin1Char(','));
 }
 
-}  // namespace
+} // namespace
 
 QString getCklistIds(Session& session, const QString& djh, const QString& goods, qint64 lineId, const QString& flag)
 {
     return joinedIds(session.db(),
-                     QStringLiteral("select id2 from qmv_cklist where gl_sysl>0 and gl_flag=? and gl_djh=? and g_sn=? "
-                                    "and ckid=? order by gl_kdrq,id"),
-                     {flag, djh, goods, lineId});
+        QStringLiteral("select id2 from qmv_cklist where gl_sysl>0 and gl_flag=? and gl_djh=? and g_sn=? "
+                       "and ckid=? order by gl_kdrq,id"),
+        { flag, djh, goods, lineId });
 }
 
 QString getRklistIds(Session& session, const QString& djh, const QString& goods, qint64 lineId, const QString& flag)
 {
     return joinedIds(session.db(),
-                     QStringLiteral("select idself from qmv_rklist where gl_sysl>0 and gl_flag=? and gl_djh=? "
-                                    "and g_sn=? and id2=? order by gl_kdrq,id"),
-                     {flag, djh, goods, lineId});
+        QStringLiteral("select idself from qmv_rklist where gl_sysl>0 and gl_flag=? and gl_djh=? "
+                       "and g_sn=? and id2=? order by gl_kdrq,id"),
+        { flag, djh, goods, lineId });
 }
 
 // Asked only for overflow reports ("BY"); the batch check does not depend on
@@ -117,10 +117,10 @@ QString getPcbzMsg(Session& session, const QString& djh, const QString& /*wareho
     const QString goods = session.db().value(
         QStringLiteral("select a.g_sn from qmv_bysp a,qmv_rklist b where a.gl_djh=b.gl_djh and a.idck=b.id2 "
                        "and a.by_sl>b.gl_sysl and a.gl_djh=? order by a.g_sn limit 1"),
-        {djh});
+        { djh });
     if (goods.isEmpty())
         return QString();
     return kShortageHead + goods + QStringLiteral("”：不能出库！");
 }
 
-}  // namespace kav
+} // namespace kav

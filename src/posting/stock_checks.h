@@ -27,4 +27,4 @@ QString getCklistIds(Session& session, const QString& djh, const QString& goods,
 QString getRklistIds(Session& session, const QString& djh, const QString& goods, qint64 lineId, const QString& flag);
 QString getPcbzMsg(Session& session, const QString& djh, const QString& warehouse, const QString& kind);
 
-}  // namespace kav
+} // namespace kav

@@ -36,19 +36,19 @@ QHash<QString, StockKindRule> makeRules()
     const StockKindRule inbound = rule(Qty::Add, false, When::Always, When::Always);
     const StockKindRule issued = rule(Qty::Subtract, true, When::Never, When::Never);
     const StockKindRule adjust = rule(Qty::Add, false, When::Never, When::Never);
-    for (const char* f : {"cj", "ct", "pd", "sc", "st", "kb", "ws", "jg"})
+    for (const char* f : { "cj", "ct", "pd", "sc", "st", "kb", "ws", "jg" })
         m.insert(QString::fromLatin1(f), inbound);
-    for (const char* f : {"xs", "xt", "ly", "lt"})
+    for (const char* f : { "xs", "xt", "ly", "lt" })
         m.insert(QString::fromLatin1(f), issued);
-    for (const char* f : {"bs", "by", "pl", "bf", "wp", "wt", "hh"})
+    for (const char* f : { "bs", "by", "pl", "bf", "wp", "wt", "hh" })
         m.insert(QString::fromLatin1(f), adjust);
     // A transfer's outgoing row re-averages but never takes its price at zero stock.
     m.insert(QStringLiteral("db"), rule(Qty::Add, false, When::Always, When::PositiveQty));
     // Opening rows never take their price at zero stock.
     m.insert(QStringLiteral("qc"), rule(Qty::Add, false, When::Always, When::Never));
-    for (const char* f : {"bh", "cf"})
+    for (const char* f : { "bh", "cf" })
         m.insert(QString::fromLatin1(f), rule(Qty::Add, false, When::PositiveQty, When::PositiveQty));
-    for (const char* f : {"dh", "jh"})
+    for (const char* f : { "dh", "jh" })
         m.insert(QString::fromLatin1(f), rule(Qty::Subtract, false, When::Never, When::Never));
     return m;
 }
@@ -58,22 +58,24 @@ bool applies(When w, double qty)
     return w == When::Always || (w == When::PositiveQty && qty > 0);
 }
 
-// Where a card starts: the running figures after the last row strictly before
-// the date, else nothing in stock at the goods' average.
+// The running figures of a card.
 struct CardState {
-    double q = 0;  // quantity
-    double c = 0;  // average cost
-    double v = 0;  // value
+    double q = 0; // quantity
+    double c = 0; // average cost
+    double v = 0; // value
 };
 
-// `goodsAverages`, when given, holds g_pjjj of every goods item (codes in lower
-// case), read once for a replay of many cards.
+// Where a card starts: the running figures after the last row strictly before
+// the date, else nothing in stock at the goods' average. `goodsAverages`, when
+// given, holds g_pjjj of every goods item (codes in lower case), read once for
+// a replay of many cards.
 CardState cardStart(Db& db, const QString& goods, const QString& warehouse, const QString& date,
-                    const QHash<QString, double>* goodsAverages = nullptr)
+    const QHash<QString, double>* goodsAverages = nullptr)
 {
-    const Rows prev = db.rows(QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from qmv_goodslist where g_sn=? and ck_sn=? "
-                                             "and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"),
-                              {goods, warehouse, date});
+    const Rows prev
+        = db.rows(QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from qmv_goodslist where g_sn=? and ck_sn=? "
+                                 "and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"),
+            { goods, warehouse, date });
     CardState s;
     if (!prev.empty()) {
         s.q = prev.number(0, QStringLiteral("gl_kc"));
@@ -82,31 +84,50 @@ CardState cardStart(Db& db, const QString& goods, const QString& warehouse, cons
     } else if (goodsAverages) {
         s.c = goodsAverages->value(goods.toLower());
     } else {
-        const Rows g = db.rows(QStringLiteral("select g_pjjj from qmv_goods where g_sn=? order by id limit 1"), {goods});
+        const Rows g
+            = db.rows(QStringLiteral("select g_pjjj from qmv_goods where g_sn=? order by id limit 1"), { goods });
         s.c = g.empty() ? 0.0 : g.number(0, QStringLiteral("g_pjjj"));
     }
     return s;
 }
 
-const QString kWriteRunning = QStringLiteral(
-    "update qmv_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?");
+const QString kWriteRunning
+    = QStringLiteral("update qmv_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?");
 
 void writeRunning(Db& db, qint64 id, const CardState& before, const CardState& after)
 {
-    db.exec(kWriteRunning, {generalNumber(before.q), generalNumber(before.v), generalNumber(after.c),
-                            generalNumber(after.q), generalNumber(after.v), id});
+    db.exec(kWriteRunning,
+        { generalNumber(before.q), generalNumber(before.v), generalNumber(after.c), generalNumber(after.q),
+            generalNumber(after.v), id });
 }
 
 void writeStockRow(Db& db, const QString& goods, const QString& warehouse, const CardState& s)
 {
     db.exec(QStringLiteral("update qmv_kcsp set kc_cbj=?,kc_zcb=? where ck_sn=? and g_sn=?"),
-            {generalNumber(s.c), generalNumber(s.v), warehouse, goods});
+        { generalNumber(s.c), generalNumber(s.v), warehouse, goods });
+}
+
+// The average after a row: from the value when the stock is positive and not
+// worthless; otherwise, negative (or worthless) stock is valued at the
+// average of what was there and what the row moved, counted without signs.
+// Neither average is rounded: the card carries them as computed.
+void averageAfterRow(CardState& s, double Qp, double Sp, double Vp, double Jp)
+{
+    if (s.q > 0 && s.v >= 0)
+        s.c = std::fabs(s.v / s.q);
+    if ((s.q < 0 || s.v <= 0) && s.q != 0) {
+        Qp = std::fabs(Qp) + std::fabs(Sp);
+        Vp = std::fabs(Vp) + std::fabs(Jp);
+        if (Qp != 0)
+            s.c = std::fabs(Vp / Qp);
+        s.v = s.c * s.q;
+    }
 }
 
 // One row of the moving-average replay. `s` holds the figures after the
 // previous row and becomes the figures after this one.
-void stepAverage(CardState& s, const StockKindRule& rule, double S, double J, double Z, double U,
-                 const PostingSettings& ps)
+void stepAverage(
+    CardState& s, const StockKindRule& rule, double S, double J, double Z, double U, const PostingSettings& ps)
 {
     double Qp = s.q, Sp = S, Vp = s.v, Jp = J;
     if (rule.qty == Qty::Add) {
@@ -132,18 +153,7 @@ void stepAverage(CardState& s, const StockKindRule& rule, double S, double J, do
     s.c = roundTo(s.c, ps.amountDecimals);
     s.q = roundTo(s.q, ps.qtyDecimals);
     s.v = rule.valueByCost ? s.v - Z : s.v + J;
-    // The averages below stay unrounded: the card carries them as computed.
-    if (s.q > 0 && s.v >= 0)
-        s.c = std::fabs(s.v / s.q);
-    if ((s.q < 0 || s.v <= 0) && s.q != 0) {
-        // Negative (or worthless) stock is valued at the average of what was
-        // there and what this row moved, counted without signs.
-        Qp = std::fabs(Qp) + std::fabs(Sp);
-        Vp = std::fabs(Vp) + std::fabs(Jp);
-        if (Qp != 0)
-            s.c = std::fabs(Vp / Qp);
-        s.v = s.c * s.q;
-    }
+    averageAfterRow(s, Qp, Sp, Vp, Jp);
     if (s.q == 0)
         s.v = 0;
     s.v = roundTo(s.v, ps.totalDecimals);
@@ -157,8 +167,8 @@ struct LedgerRowRef {
 LedgerRowRef ledgerRow(Db& db, qint64 ledgerId)
 {
     LedgerRowRef r;
-    const Rows row =
-        db.rows(QStringLiteral("select gl_kdrq,gl_djh,g_sn,ck_sn from qmv_goodslist where id=?"), {ledgerId});
+    const Rows row
+        = db.rows(QStringLiteral("select gl_kdrq,gl_djh,g_sn,ck_sn from qmv_goodslist where id=?"), { ledgerId });
     if (row.empty())
         return r;
     r.found = true;
@@ -171,15 +181,16 @@ LedgerRowRef ledgerRow(Db& db, qint64 ledgerId)
 
 bool goodsHasFixedCost(Db& db, const QString& goods)
 {
-    return isTrueValue(db.value(QStringLiteral("select g_gdcbj from qmv_goods where g_sn=? order by id limit 1"), {goods}));
+    return isTrueValue(
+        db.value(QStringLiteral("select g_gdcbj from qmv_goods where g_sn=? order by id limit 1"), { goods }));
 }
 
-}  // namespace
+} // namespace
 
 StockKindRule StockKindRule::of(const QString& flag)
 {
     static const QHash<QString, StockKindRule> rules = makeRules();
-    return rules.value(flag);  // any other kind: quantity kept, value moves by gl_je
+    return rules.value(flag); // any other kind: quantity kept, value moves by gl_je
 }
 
 namespace {
@@ -205,14 +216,14 @@ struct ReplayRow {
     qint64 id = 0;
     StockKindRule rule;
     double sl = 0, je = 0, zcb = 0, dj = 0;
-    double stored[5] = {};   // gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje as stored
+    double stored[5] = {}; // gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje as stored
     bool storedNull = false; // any of them NULL: always written
 };
 
 // The columns every replay reads, in the order ReplayRow takes them.
-const QString kReplayColumns = QStringLiteral(
-    "id,gl_flag,gl_sl,gl_je,gl_zcb,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,"
-    "(gl_sqsl is null or gl_sqje is null or gl_pjjj is null or gl_kc is null or gl_kczje is null)");
+const QString kReplayColumns
+    = QStringLiteral("id,gl_flag,gl_sl,gl_je,gl_zcb,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,"
+                     "(gl_sqsl is null or gl_sqje is null or gl_pjjj is null or gl_kc is null or gl_kczje is null)");
 
 ReplayRow replayRow(const RowView& v)
 {
@@ -246,11 +257,11 @@ void replayRows(CardState& s, const PostingSettings& ps, Each&& forEachRow, Writ
     forEachRow([&](const ReplayRow& r) {
         // Later rows start from figures this replay rounded; the first from
         // whatever the card held.
-        const double before[2] = {first ? generalNumber(s.q) : storedForm(s.q),
-                                  first ? generalNumber(s.v) : storedForm(s.v)};
+        const double before[2]
+            = { first ? generalNumber(s.q) : storedForm(s.q), first ? generalNumber(s.v) : storedForm(s.v) };
         first = false;
         stepAverage(s, r.rule, r.sl, r.je, r.zcb, r.dj, ps);
-        const double figures[5] = {before[0], before[1], generalNumber(s.c), storedForm(s.q), storedForm(s.v)};
+        const double figures[5] = { before[0], before[1], generalNumber(s.c), storedForm(s.q), storedForm(s.v) };
         bool same = !r.storedNull;
         for (int k = 0; k < 5 && same; ++k)
             same = r.stored[k] == figures[k];
@@ -261,21 +272,22 @@ void replayRows(CardState& s, const PostingSettings& ps, Each&& forEachRow, Writ
 
 void writeFigures(Db& db, qint64 id, const double* f)
 {
-    db.exec(kWriteRunning, {f[0], f[1], f[2], f[3], f[4], id});
+    db.exec(kWriteRunning, { f[0], f[1], f[2], f[3], f[4], id });
 }
 
-}  // namespace
+} // namespace
 
 void replayStockCard(Session& session, const QString& goods, const QString& warehouse, const QString& fromDate,
-                     const std::optional<QString>& leaveOutDjh)
+    const std::optional<QString>& leaveOutDjh)
 {
     Db& db = session.db();
     const PostingSettings ps = PostingSettings::from(session);
     Transaction tx(db);
     CardState s = cardStart(db, goods, warehouse, fromDate);
 
-    QString sql = QStringLiteral("select %1 from qmv_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=?").arg(kReplayColumns);
-    Params params{goods, warehouse, fromDate};
+    QString sql
+        = QStringLiteral("select %1 from qmv_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=?").arg(kReplayColumns);
+    Params params { goods, warehouse, fromDate };
     if (leaveOutDjh) {
         sql += QStringLiteral(" and gl_djh<>?");
         params.push_back(*leaveOutDjh);
@@ -301,7 +313,7 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
     Transaction tx(db);
 
     QString where = QStringLiteral(" where gl_kdrq>=?");
-    Params params{fromDate};
+    Params params { fromDate };
     if (!warehouse.isEmpty()) {
         where += QStringLiteral(" and ck_sn=?");
         params.push_back(warehouse);
@@ -320,12 +332,12 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
         db.each(sql, p, [&cards](const RowView& v) {
             const double nan = std::nan("");
             cards.insert(v.text(0).toLower() + QChar(0x1f) + v.text(1).toLower(),
-                         v.integer(4) ? std::pair(nan, nan) : std::pair(v.number(2), v.number(3)));
+                v.integer(4) ? std::pair(nan, nan) : std::pair(v.number(2), v.number(3)));
         });
     }
     QHash<QString, double> goodsAverages;
     db.each(QStringLiteral("select g_sn,g_pjjj from qmv_goods order by id desc"), {},
-            [&goodsAverages](const RowView& v) { goodsAverages.insert(v.text(0).toLower(), v.number(1)); });
+        [&goodsAverages](const RowView& v) { goodsAverages.insert(v.text(0).toLower(), v.number(1)); });
     // Which rows make each card, in replay order: the card index answers
     // both without touching the rows themselves.
     struct Group {
@@ -335,17 +347,30 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
     std::vector<Group> groups;
     db.each(QStringLiteral("select g_sn,ck_sn,count(*) from qmv_goodslist%1 group by g_sn,ck_sn order by g_sn,ck_sn")
                 .arg(where),
-            params, [&groups](const RowView& v) { groups.push_back({v.text(0), v.text(1), v.integer(2)}); });
+        params, [&groups](const RowView& v) {
+            groups.push_back({ v.text(0), v.text(1), v.integer(2) });
+        });
     std::vector<qint64> order;
     db.each(QStringLiteral("select id from qmv_goodslist%1 order by g_sn,ck_sn,gl_kdrq,id").arg(where), params,
-            [&order](const RowView& v) { order.push_back(v.integer(0)); });
-    // The rows themselves, read once in storage order.
+        [&order](const RowView& v) { order.push_back(v.integer(0)); });
+    // The rows themselves, read once in storage order, and where each id sits
+    // (a table by id while ids are dense enough, else a search).
     std::vector<ReplayRow> rows;
+    rows.reserve(order.size());
     db.each(QStringLiteral("select %1 from qmv_goodslist%2 order by id").arg(kReplayColumns, where), params,
-            [&rows](const RowView& v) { rows.push_back(replayRow(v)); });
-    auto rowById = [&rows](qint64 id) -> const ReplayRow* {
-        const auto it = std::lower_bound(rows.begin(), rows.end(), id,
-                                         [](const ReplayRow& r, qint64 key) { return r.id < key; });
+        [&rows](const RowView& v) { rows.push_back(replayRow(v)); });
+    const qint64 maxId = rows.empty() ? 0 : rows.back().id;
+    std::vector<qint32> slot;
+    if (!rows.empty() && rows.front().id >= 0 && maxId < qint64(rows.size()) * 4 + 1000000) {
+        slot.assign(size_t(maxId + 1), -1);
+        for (size_t i = 0; i < rows.size(); ++i)
+            slot[size_t(rows[i].id)] = qint32(i);
+    }
+    auto rowById = [&](qint64 id) -> const ReplayRow* {
+        if (!slot.empty())
+            return id >= 0 && id <= maxId && slot[size_t(id)] >= 0 ? &rows[size_t(slot[size_t(id)])] : nullptr;
+        const auto it
+            = std::lower_bound(rows.begin(), rows.end(), id, [](const ReplayRow& r, qint64 key) { return r.id < key; });
         return it != rows.end() && it->id == id ? &*it : nullptr;
     };
 
@@ -369,7 +394,9 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
                     if (const ReplayRow* r = rowById(order[i]))
                         step(*r);
             },
-            [&writes](qint64 id, const double* f) { writes.push_back({id, {f[0], f[1], f[2], f[3], f[4]}}); });
+            [&writes](qint64 id, const double* f) {
+                writes.push_back({ id, { f[0], f[1], f[2], f[3], f[4] } });
+            });
         if (generalNumber(s.c) != card->first || generalNumber(s.v) != card->second)
             writeStockRow(db, g.goods, g.warehouse, s);
     }
@@ -387,42 +414,47 @@ void recalcGoodsList(Session& session, qint64 ledgerId, ReplayMode mode)
     if (!r.found)
         return;
     replayStockCard(session, r.goods, r.warehouse, r.date,
-                    mode == ReplayMode::LeaveOutDocument ? std::optional<QString>(r.djh) : std::nullopt);
+        mode == ReplayMode::LeaveOutDocument ? std::optional<QString>(r.djh) : std::nullopt);
 }
 
 namespace {
 
 // The source-document lines whose cost figures the revaluing replay rewrites.
-void rewriteDocumentCost(Db& db, const QString& flag, bool fixedCost, const QString& goods, const QString& djh,
-                         double avg, double cost)
+void rewriteDocumentCost(
+    Db& db, const QString& flag, bool fixedCost, const QString& goods, const QString& djh, double avg, double cost)
 {
     const double a = generalNumber(avg), k = generalNumber(cost);
     auto headerProfit = [&](const QString& sumSql, const QString& updateSql) {
-        const Rows sum = db.rows(sumSql, {djh});
+        const Rows sum = db.rows(sumSql, { djh });
         const double lr = sum.empty() ? 0.0 : sum.number(0, QStringLiteral("lr"));
-        db.exec(updateSql, {generalNumber(lr), djh});
+        db.exec(updateSql, { generalNumber(lr), djh });
     };
     if (flag == QLatin1String("xs") && !fixedCost) {
         db.exec(QStringLiteral("update qmv_lsxssp set ls_cbj=?,ls_cbj2=?,ls_zcb=? where g_sn=? and gl_djh=?"),
-                {a, a, k, goods, djh});
+            { a, a, k, goods, djh });
         headerProfit(QStringLiteral("select sum(ls_je-ls_zcb) as lr from qmv_lsxssp where gl_djh=?"),
-                     QStringLiteral("update qmv_lsxsd set ls_lr=? where gl_djh=?"));
+            QStringLiteral("update qmv_lsxsd set ls_lr=? where gl_djh=?"));
     } else if (flag == QLatin1String("xt") && !fixedCost) {
-        db.exec(QStringLiteral("update qmv_xsthsp set th_cbj=?,th_zcb=? where g_sn=? and gl_djh=?"), {a, k, goods, djh});
+        db.exec(
+            QStringLiteral("update qmv_xsthsp set th_cbj=?,th_zcb=? where g_sn=? and gl_djh=?"), { a, k, goods, djh });
         headerProfit(QStringLiteral("select sum(th_zcb-th_je) as lr from qmv_xsthsp where gl_djh=?"),
-                     QStringLiteral("update qmv_xsthd set th_lr=? where gl_djh=?"));
+            QStringLiteral("update qmv_xsthd set th_lr=? where gl_djh=?"));
     } else if (flag == QLatin1String("ly") || flag == QLatin1String("lt")) {
-        db.exec(QStringLiteral("update qmv_bmlysp set ly_dj=?,ly_zje=? where g_sn=? and gl_djh=?"), {a, k, goods, djh});
+        db.exec(
+            QStringLiteral("update qmv_bmlysp set ly_dj=?,ly_zje=? where g_sn=? and gl_djh=?"), { a, k, goods, djh });
     } else if (flag == QLatin1String("bs")) {
-        db.exec(QStringLiteral("update qmv_bssp set bs_dj=?,bs_zje=? where g_sn=? and gl_djh=?"), {a, k, goods, djh});
+        db.exec(QStringLiteral("update qmv_bssp set bs_dj=?,bs_zje=? where g_sn=? and gl_djh=?"), { a, k, goods, djh });
     } else if (flag == QLatin1String("by")) {
-        db.exec(QStringLiteral("update qmv_bysp set by_dj=?,by_zje=? where g_sn=? and gl_djh=?"), {a, k, goods, djh});
+        db.exec(QStringLiteral("update qmv_bysp set by_dj=?,by_zje=? where g_sn=? and gl_djh=?"), { a, k, goods, djh });
     } else if (flag == QLatin1String("pd")) {
-        db.exec(QStringLiteral("update qmv_kcpdsp set pd_dj=?,pd_zje=? where g_sn=? and gl_djh=?"), {a, k, goods, djh});
+        db.exec(
+            QStringLiteral("update qmv_kcpdsp set pd_dj=?,pd_zje=? where g_sn=? and gl_djh=?"), { a, k, goods, djh });
     } else if (flag == QLatin1String("pl")) {
-        db.exec(QStringLiteral("update qmv_scjgdpl set pl_dj=?,pl_zcb=? where pl_gsn=? and gl_djh=?"), {a, k, goods, djh});
+        db.exec(QStringLiteral("update qmv_scjgdpl set pl_dj=?,pl_zcb=? where pl_gsn=? and gl_djh=?"),
+            { a, k, goods, djh });
     } else if (flag == QLatin1String("wp")) {
-        db.exec(QStringLiteral("update qmv_wfjgdpl set pl_dj=?,pl_zcb=? where pl_gsn=? and gl_djh=?"), {a, k, goods, djh});
+        db.exec(QStringLiteral("update qmv_wfjgdpl set pl_dj=?,pl_zcb=? where pl_gsn=? and gl_djh=?"),
+            { a, k, goods, djh });
     }
 }
 
@@ -434,7 +466,7 @@ bool isOneOf(const QString& flag, std::initializer_list<const char*> kinds)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments)
 {
@@ -446,11 +478,11 @@ void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments
     Transaction tx(db);
     const bool fixedCost = goodsHasFixedCost(db, r.goods);
     CardState s = cardStart(db, r.goods, r.warehouse, r.date);
-    double a0 = s.c;  // the average in force before the current row
+    double a0 = s.c; // the average in force before the current row
 
     const Rows rows = db.rows(QStringLiteral("select id,gl_flag,gl_djh,gl_sl,gl_je,gl_zcb from qmv_goodslist "
                                              "where g_sn=? and ck_sn=? and gl_kdrq>=? order by gl_kdrq,id"),
-                              {r.goods, r.warehouse, r.date});
+        { r.goods, r.warehouse, r.date });
     for (int i = 0; i < rows.size(); ++i) {
         const qint64 id = rows.raw(i, QStringLiteral("id")).toLongLong();
         const QString flag = rows.text(i, QStringLiteral("gl_flag"));
@@ -460,12 +492,12 @@ void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments
         const CardState before = s;
 
         double Qp = s.q, Sp = S, Vp = s.v, Jp = J;
-        const double Sm = isOneOf(flag, {"xt", "lt", "xs", "ly", "dh"}) ? -S : S;
+        const double Sm = isOneOf(flag, { "xt", "lt", "xs", "ly", "dh" }) ? -S : S;
         double M = J;
-        if (isOneOf(flag, {"xt", "lt", "xs", "ly"}))
+        if (isOneOf(flag, { "xt", "lt", "xs", "ly" }))
             M = Sm * a0;
-        if (fixedCost && isOneOf(flag, {"xs", "xt"}))
-            M = -Z;  // a fixed-cost goods leaves stock at its stored cost
+        if (fixedCost && isOneOf(flag, { "xs", "xt" }))
+            M = -Z; // a fixed-cost goods leaves stock at its stored cost
         s.q += Sm;
         s.v += M;
         if ((Sm > 0 && s.q < 0) || (Sm < 0 && s.q > 0)) {
@@ -475,27 +507,19 @@ void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments
             Vp = std::fabs(s.v);
         }
         s.q = roundTo(s.q, ps.qtyDecimals);
-        if (s.q > 0 && s.v >= 0)
-            s.c = std::fabs(s.v / s.q);
-        if ((s.q < 0 || s.v <= 0) && s.q != 0) {
-            Qp = std::fabs(Qp) + std::fabs(Sp);
-            Vp = std::fabs(Vp) + std::fabs(Jp);
-            if (Qp != 0)
-                s.c = std::fabs(Vp / Qp);
-            s.v = s.c * s.q;
-        }
+        averageAfterRow(s, Qp, Sp, Vp, Jp);
         s.c = roundTo(s.c, ps.amountDecimals);
         const double K = roundTo(S * a0, ps.totalDecimals);
         s.v = s.q == 0 ? 0.0 : roundTo(s.v, ps.totalDecimals);
         writeRunning(db, id, before, s);
 
-        if (isOneOf(flag, {"xs", "xt"}) && !fixedCost) {
+        if (isOneOf(flag, { "xs", "xt" }) && !fixedCost) {
             db.exec(QStringLiteral("update qmv_goodslist set gl_cbj=?,gl_zcb=?,gl_lr=gl_je-? where id=?"),
-                    {generalNumber(a0), K, K, id});
+                { generalNumber(a0), K, K, id });
         }
-        if (isOneOf(flag, {"ly", "lt", "bs", "by", "pd", "bh", "cf", "kb", "pl", "wp", "wt"})) {
+        if (isOneOf(flag, { "ly", "lt", "bs", "by", "pd", "bh", "cf", "kb", "pl", "wp", "wt" })) {
             db.exec(QStringLiteral("update qmv_goodslist set gl_dj=?,gl_je=?,gl_zje=? where id=?"),
-                    {generalNumber(a0), K, K, id});
+                { generalNumber(a0), K, K, id });
         }
         if (rewriteDocuments)
             rewriteDocumentCost(db, flag, fixedCost, r.goods, rows.text(i, QStringLiteral("gl_djh")), a0, K);
@@ -512,14 +536,14 @@ void updateGoodsAverage(Session& session, const QString& goods, double linePrice
     Transaction tx(db);
     const QString avg = db.value(QStringLiteral("select iif(sum(kc_zsl)<>0,abs(round(sum(kc_cbj*kc_zsl)/sum(kc_zsl)"
                                                 "+0.000000001,?)),-1) as cbj from qmv_kcsp where g_sn=?"),
-                                 {ps.amountDecimals, goods});
+        { ps.amountDecimals, goods });
     const double price = generalNumber(linePrice);
     if (avg == QLatin1String("-1") || avg.isEmpty())
-        db.exec(QStringLiteral("update qmv_goods set g_pjjj=? where g_sn=?"), {price, goods});
+        db.exec(QStringLiteral("update qmv_goods set g_pjjj=? where g_sn=?"), { price, goods });
     else
-        db.exec(QStringLiteral("update qmv_goods set g_pjjj=? where g_sn=?"), {avg.toDouble(), goods});
-    db.exec(QStringLiteral("update qmv_goods set g_pjjj=? where g_pjjj<0 and g_sn=?"), {price, goods});
+        db.exec(QStringLiteral("update qmv_goods set g_pjjj=? where g_sn=?"), { avg.toDouble(), goods });
+    db.exec(QStringLiteral("update qmv_goods set g_pjjj=? where g_pjjj<0 and g_sn=?"), { price, goods });
     tx.commit();
 }
 
-}  // namespace kav
+} // namespace kav

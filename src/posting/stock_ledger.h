@@ -11,18 +11,18 @@ class Session;
 // How the stock-card replay treats one kind of ledger row (gl_flag).
 struct StockKindRule {
     enum class Qty { Add, Subtract, Keep };
-    enum class When { Never, Always, PositiveQty };  // when an average rule applies
+    enum class When { Never, Always, PositiveQty }; // when an average rule applies
     Qty qty = Qty::Keep;
-    bool valueByCost = false;  // the value leaves stock at gl_zcb instead of moving by gl_je
-    When averageFromSums = When::Never;  // R1: average recomputed from the working sums
+    bool valueByCost = false; // the value leaves stock at gl_zcb instead of moving by gl_je
+    When averageFromSums = When::Never; // R1: average recomputed from the working sums
     When averageFromPrice = When::Never; // R2: stock reaching exactly 0 takes the row's price
 
     static StockKindRule of(const QString& flag);
 };
 
 enum class ReplayMode {
-    AfterPosting,     // "0": the given row is in the ledger and replayed with the others
-    LeaveOutDocument  // "1": every row of the given row's document is skipped (before deleting them)
+    AfterPosting, // "0": the given row is in the ledger and replayed with the others
+    LeaveOutDocument // "1": every row of the given row's document is skipped (before deleting them)
 };
 
 // Replays the stock card (goods and warehouse) of ledger row `ledgerId` from that
@@ -35,7 +35,7 @@ void recalcGoodsList(Session& session, qint64 ledgerId, ReplayMode mode = Replay
 // The same replay addressed by card and start date, for tools that rebuild whole
 // cards; `leaveOutDjh`, when given, skips the rows of that document number.
 void replayStockCard(Session& session, const QString& goods, const QString& warehouse, const QString& fromDate,
-                     const std::optional<QString>& leaveOutDjh = std::nullopt);
+    const std::optional<QString>& leaveOutDjh = std::nullopt);
 
 // Replays, as the stock tool's recomputation does, every card that has a stock
 // row (the pseudo goods left out), of one warehouse or all (empty), from its
@@ -57,4 +57,4 @@ void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments
 // left negative.
 void updateGoodsAverage(Session& session, const QString& goods, double linePrice);
 
-}  // namespace kav
+} // namespace kav

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
+
 using kav::AccountSetItem;
 using kav::LoginLogic;
 using kav::ScriptedPrompt;
@@ -93,6 +95,16 @@ TEST_F(LoginTest, SuccessfulLoginFillsTheSessionLogsAndUpgrades)
     const QString stored = db().value("select a_pwd from qmv_admin where a_name=?", {QString::fromUtf8("张三")});
     EXPECT_TRUE(kav::isPasswordHash(stored));
     EXPECT_FALSE(stored.contains(QString::fromUtf8("pa＇ss"), Qt::CaseInsensitive));
+}
+
+TEST_F(LoginTest, FailedLoginSequenceKeepsThePreviousSession)
+{
+    s().login.a_name = "before";
+    db().exec("drop table qmv_log");  // the login's log row cannot be written
+    LoginLogic logic(s(), prompt);
+    logic.setAdminValue(firstSet());
+    EXPECT_THROW(logic.login("admin", "", firstSet()), kav::DbError);
+    EXPECT_EQ(s().login.a_name, "before");
 }
 
 TEST_F(LoginTest, PlainPasswordOfAnOlderReleaseLogsInAndBecomesAHash)
@@ -250,8 +262,42 @@ TEST_F(BackupTest, OldCopiesGoAfterTheDaysToKeepAndZeroKeepsAll)
     db().exec("update qmv_backup set back_days=15");
     bs.deleteBackupFiles(folder, QDate(2024, 1, 10));
     EXPECT_TRUE(QFileInfo::exists(old));
+    // Another program's .DAT file of the same age is never touched.
+    const QString foreign = QDir(folder).filePath("customers.DAT");
+    QFile::copy(old, foreign);
+    QFile g(foreign);
+    g.open(QIODevice::ReadWrite);
+    g.setFileTime(QDateTime(QDate(2024, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime);
+    g.close();
     bs.deleteBackupFiles(folder, QDate(2024, 3, 1));
     EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_TRUE(QFileInfo::exists(foreign));
+}
+
+TEST_F(BackupTest, FailedBackupIsToldAndLogged)
+{
+    const QString blocker = QDir(acc.dir()).filePath("blocked");
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));  // a file where the folder should be
+    f.close();
+    db().exec("insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,1)",
+              {blocker + "/sub"});
+    kav::loadSystemSettings(s());
+    EXPECT_EQ(kav::BackupService(s(), &prompt).backupDatabase(), "");
+    ASSERT_FALSE(prompt.log.empty());
+    EXPECT_TRUE(prompt.last().startsWith(QString::fromUtf8("备份文件夹无法建立")));
+    EXPECT_TRUE(db().value("select log_note from qmv_log order by id desc limit 1")
+                    .startsWith(QString::fromUtf8("备份文件夹无法建立")));
+}
+
+TEST_F(BackupTest, AutomaticIntervalNeverOverflowsTheTimer)
+{
+    db().exec("insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) values (1,100000,15,'x',0)");
+    kav::loadSystemSettings(s());
+    EXPECT_EQ(kav::MainLogic(s()).activate().backupIntervalMs, std::numeric_limits<int>::max());
+    db().exec("update qmv_backup set back_sj=0");
+    kav::loadSystemSettings(s());
+    EXPECT_EQ(kav::MainLogic(s()).activate().backupIntervalMs, 0);
 }
 
 class MemberTest : public LoginTest {

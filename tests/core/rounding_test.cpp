@@ -27,11 +27,11 @@ TEST(Rounding, AgreesWithTheRuleOnRandomAndHalfwayValues)
     for (int i = 0; i < 300000; ++i) {
         const int d = int(rnd() % 9);
         double v = any(rnd);
-        if (i % 2)  // a value written with one decimal more than kept, ending in 5: a half
+        if (i % 2) // a value written with one decimal more than kept, ending in 5: a half
             v = (std::floor(v * std::pow(10.0, d)) + 0.5) / std::pow(10.0, d);
         ASSERT_EQ(kav::roundHalfAway(v, d), reference(v, d)) << v << " " << d;
         ASSERT_EQ(kav::roundTo(v, d), reference(v + 0.000000001, d)) << v << " " << d;
     }
 }
 
-}  // namespace
+} // namespace

@@ -2,6 +2,7 @@
 #include "app/login_form.h"
 #include "app/main_form.h"
 #include "app/module_gates.h"
+#include "app/skin.h"
 #include "core/prompt.h"
 #include "core/system_settings.h"
 #include "widgets/form_registry.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +97,35 @@ TEST_F(MainFormTest, PurchaseOrdersSwitchTheFirstPanelsButtons)
     EXPECT_TRUE(main.moduleButton("btn_Menu1_Btn7")->isVisible());
     EXPECT_TRUE(main.moduleButton("btn_Menu1_Btn9")->isVisible());
     main.hide();
+}
+
+TEST_F(MainFormTest, ButtonsOfARoleWithoutRightsShowTheRefusals)
+{
+    acc.db().exec("insert into qmv_role (r_sn, r_name, cggl) values ('100002','店员','000')");
+    acc.session().login = {"100002", "clerk", "100002", "qmv.mdb", QString::fromUtf8("默认帐套")};
+    kav::loadSystemSettings(acc.session());
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.FormActivate();
+    main.moduleButton("btn_Menu1_Btn1")->click();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("您没有权限进行采购进货！\r\n\r\n或者没有可用的仓库。"));
+    main.moduleButton("btn_Menu6_Btn7")->click();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("只有系统管理员才能使用此功能！"));
+    main.moduleButton("img_Menu1_Cangku")->click();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("您没有权限进行库存商品变动查询！\r\n\r\n或者没有可用的仓库。"));
+}
+
+TEST_F(MainFormTest, MissingSkinFallsBackToTheProgramsOwn)
+{
+    QDir(acc.dir()).mkpath("skinfiles");
+    QFile f(acc.path("skinfiles/iMaginary.skinres"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("QPushButton { color: #123456; }");
+    f.close();
+    acc.db().exec("update qmv_skin set skin_name='Other'");
+    EXPECT_TRUE(kav::changeSkin(acc.session(), "Other").endsWith("iMaginary.skinres"));
+    EXPECT_EQ(acc.db().value("select skin_name from qmv_skin"), "iMaginary");
+    EXPECT_TRUE(qApp->styleSheet().contains("#123456"));
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(MainFormTest, DecliningTheExitKeepsTheWindow)

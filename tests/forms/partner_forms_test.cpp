@@ -1,4 +1,7 @@
 #include "account_set.h"
+#include "app/main_form.h"
+#include "app/module_gates.h"
+#include "app/register_forms.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
@@ -24,9 +27,10 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -45,8 +49,7 @@ protected:
     }
 
     // Runs `step` on the modal dialog of type D once it shows.
-    template <class D>
-    void onModal(std::function<void(D*)> step)
+    template <class D> void onModal(std::function<void(D*)> step)
     {
         QTimer::singleShot(0, [step] {
             auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
@@ -112,11 +115,45 @@ TEST_F(PartnerFormsTest, CustomerAddedThroughTheListIsFoundByItsShortCode)
     EXPECT_EQ(list.grid->rowCount(), 2);
 }
 
+TEST_F(PartnerFormsTest, CustomerListOpensFromTheMainWindow)
+{
+    kav::registerForms();
+    set.session().login = { "100001", "admin", "100001", "qmv.mdb", "默认帐套" };
+    kav::TF_MainForm main(set.session(), &prompt);
+    main.show();
+    main.FormActivate();
+    bool ran = false;
+    onModal<kav::TF_Khgl>([this, &ran](kav::TF_Khgl* list) {
+        EXPECT_EQ(list->windowTitle(), "客户信息");
+        onModal<kav::TF_Khgl_Add>([](kav::TF_Khgl_Add* add) {
+            add->tname->setText("李四商贸");
+            add->btnOK->click();
+        });
+        list->btnAddClick();
+        list->tkey->setText("lssm");
+        list->btnQueryClick();
+        EXPECT_EQ(list->grid->rowCount(), 1);
+        EXPECT_EQ(list->grid->currentText("kh_name"), "李四商贸");
+        // KAV_SHOT names a file for a picture of the screen (a check by eye under Xvfb).
+        const QString shot = qEnvironmentVariable("KAV_SHOT");
+        if (!shot.isEmpty()) {
+            QApplication::processEvents();
+            QApplication::primaryScreen()->grabWindow(0).save(shot);
+        }
+        ran = true;
+        list->btnExit->click();
+    });
+    main.moduleButton("btn_Menu6_Btn3")->click();
+    EXPECT_TRUE(ran);
+    main.hide();
+}
+
 TEST_F(PartnerFormsTest, SearchDialogJmDialogAndTypeChoice)
 {
     kav::TF_Khgl list(set.session(), nullptr, &prompt);
     list.show();
-    set.db().exec("insert into qmv_khxx (kh_sn,kh_name,kt_sn,kt_name,z_name) values ('100002','甲','1001','一级','华东')");
+    set.db().exec(
+        "insert into qmv_khxx (kh_sn,kh_name,kt_sn,kt_name,z_name) values ('100002','甲','1001','一级','华东')");
     list.btnAllClick();
     onModal<kav::TF_Khgl_Search>([](kav::TF_Khgl_Search* d) {
         d->comType->setCurrentText("一级");
@@ -182,7 +219,7 @@ TEST_F(PartnerFormsTest, ListReportPrintsTheListedCustomers)
     kav::ScriptedPrompt p;
     kav::PartnerList logic(set.session(), p, kav::customerKind());
     const kav::SqlQuery q = logic.listQuery();
-    for (const char* file : {"khgl.fr3", "ghsgl.fr3"}) {
+    for (const char* file : { "khgl.fr3", "ghsgl.fr3" }) {
         kav::Report rep;
         rep.loadFromFile(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/") + file);
         rep.applyVariables(logic.printVariables());
@@ -197,4 +234,4 @@ TEST_F(PartnerFormsTest, ListReportPrintsTheListedCustomers)
     }
 }
 
-}  // namespace
+} // namespace

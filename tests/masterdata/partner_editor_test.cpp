@@ -6,19 +6,19 @@ using kavtest::PartnerTest;
 
 namespace {
 
-class PartnerEditorTest : public PartnerTest {};
+class PartnerEditorTest : public PartnerTest { };
 
 TEST_F(PartnerEditorTest, OpeningReceivableIsBookedChangedAndFrozenByTheFirstSale)
 {
     const QString code = addCustomer(QStringLiteral("张三"), 1500);
     EXPECT_EQ(code, "100002");
-    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn=?", {code}), "1500");
-    EXPECT_EQ(value("select kh_jm from qmv_khxx where kh_sn=?", {code}), "ZS");
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn=?", { code }), "1500");
+    EXPECT_EQ(value("select kh_jm from qmv_khxx where kh_sn=?", { code }), "ZS");
     const QString ledger = "select gl_djh,k_yfje,k_ljje,k_qcje,k_djlx,k_djtxt,k_type from %1 where k_ghskh=?";
-    EXPECT_EQ(rowsText(ledger.arg("qmv_ysyfk_dj"), {code}), "YS26030510001/1500/1500/0/YS/期初应收款/kh");
-    EXPECT_EQ(rowsText(ledger.arg("qmv_ysyfk"), {code}), "YS26030510001/1500/1500/0/YS/期初应收款/kh");
-    EXPECT_EQ(rowsText("select k_check,k_checker,k_chkrq,k_rq,k_note from qmv_ysyfk_dj where k_ghskh=?", {code}),
-              "True/admin/2026-03-05/2026-03-05/客户的期初应收款");
+    EXPECT_EQ(rowsText(ledger.arg("qmv_ysyfk_dj"), { code }), "YS26030510001/1500/1500/0/YS/期初应收款/kh");
+    EXPECT_EQ(rowsText(ledger.arg("qmv_ysyfk"), { code }), "YS26030510001/1500/1500/0/YS/期初应收款/kh");
+    EXPECT_EQ(rowsText("select k_check,k_checker,k_chkrq,k_rq,k_note from qmv_ysyfk_dj where k_ghskh=?", { code }),
+        "True/admin/2026-03-05/2026-03-05/客户的期初应收款");
     EXPECT_EQ(s().dlg.callerMode, "xs9");
 
     kav::PartnerEditor e = editor(kav::customerKind());
@@ -29,21 +29,22 @@ TEST_F(PartnerEditorTest, OpeningReceivableIsBookedChangedAndFrozenByTheFirstSal
     in.typeCode = rec.typeCode;
     in.amount = 1200;
     ASSERT_TRUE(e.modify(rec, in, true));
-    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn=?", {code}), "1200");
-    EXPECT_EQ(rowsText(ledger.arg("qmv_ysyfk_dj"), {code}), "YS26030510001/1200/1200/0/YS/期初应收款/kh");
-    EXPECT_EQ(rowsText(ledger.arg("qmv_ysyfk"), {code}), "YS26030510001/1200/1200/0/YS/期初应收款/kh");
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn=?", { code }), "1200");
+    EXPECT_EQ(rowsText(ledger.arg("qmv_ysyfk_dj"), { code }), "YS26030510001/1200/1200/0/YS/期初应收款/kh");
+    EXPECT_EQ(rowsText(ledger.arg("qmv_ysyfk"), { code }), "YS26030510001/1200/1200/0/YS/期初应收款/kh");
 
     // An approved sale on account: the opening amount is frozen from then on.
     db().exec("insert into qmv_ysyfk (k_ghskh,k_type,k_djlx,k_djtxt,k_rq,gl_djh,k_qcje,k_yfje,k_sfje,k_ljje) "
               "values (?,'kh','XS','销售单','2026-03-06','XS26030610001',0,300,0,0)",
-              {code});
+        { code });
     kav::recalcYsyfkLjje(s(), code, "kh", "2026-03-06");
     EXPECT_FALSE(e.amountEditable(code));
     rec = e.load(code);
     in.amount = 5;
     ASSERT_TRUE(e.modify(rec, in, false));
-    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn=?", {code}), "1500");
-    EXPECT_EQ(rowsText("select k_yfje,k_ljje from qmv_ysyfk where k_ghskh=? order by id", {code}), "1200/1200,300/1500");
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn=?", { code }), "1500");
+    EXPECT_EQ(
+        rowsText("select k_yfje,k_ljje from qmv_ysyfk where k_ghskh=? order by id", { code }), "1200/1200,300/1500");
 }
 
 TEST_F(PartnerEditorTest, ChangingTheOpeningAmountKeepsTheOtherRowsAndReplays)
@@ -59,15 +60,15 @@ TEST_F(PartnerEditorTest, ChangingTheOpeningAmountKeepsTheOtherRowsAndReplays)
 
     kav::changeOpeningAmount(s(), kav::customerKind(), "100002", 1200);
     EXPECT_EQ(rowsText("select k_djtxt,k_yfje,k_ljje from qmv_ysyfk where k_ghskh='100002' order by id"),
-              "应收款/100/100,期初应收款/1200/1300");
+        "应收款/100/100,期初应收款/1200/1300");
     EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100002'"), "1300");
 }
 
 TEST_F(PartnerEditorTest, AZeroOpeningAmountBooksNothingAndCannotBeChanged)
 {
     const QString code = addCustomer(QStringLiteral("王五"));
-    EXPECT_EQ(value("select count(*) from qmv_ysyfk where k_ghskh=?", {code}), "0");
-    EXPECT_EQ(value("select count(*) from qmv_ysyfk_dj where k_ghskh=?", {code}), "0");
+    EXPECT_EQ(value("select count(*) from qmv_ysyfk where k_ghskh=?", { code }), "0");
+    EXPECT_EQ(value("select count(*) from qmv_ysyfk_dj where k_ghskh=?", { code }), "0");
     EXPECT_FALSE(editor(kav::customerKind()).amountEditable(code));
 }
 
@@ -81,11 +82,12 @@ TEST_F(PartnerEditorTest, SupplierOpeningPayableTypeAndRemark)
     ASSERT_EQ(code, "100002");
     EXPECT_EQ(rowsText("select ghs_name,ghs_lwje,gt_name,length(ghs_note),ck_sn,ck_name,ghs_pl from qmv_ghsxx "
                        "where ghs_sn=?",
-                       {code}),
-              "华联/800/" "/64/-1/所有仓库/0");
-    EXPECT_EQ(rowsText("select gl_djh,k_yfje,k_ljje,k_type,k_djtxt,k_note from qmv_ysyfk where k_ghskh=?", {code}),
-              "YF26030510001/800/800/ghs/期初应付款/供货商的期初应付款");
-    EXPECT_TRUE(s().dlg.callerMode.isEmpty());  // suppliers leave the sales windows' slot alone
+                  { code }),
+        "华联/800/"
+        "/64/-1/所有仓库/0");
+    EXPECT_EQ(rowsText("select gl_djh,k_yfje,k_ljje,k_type,k_djtxt,k_note from qmv_ysyfk where k_ghskh=?", { code }),
+        "YF26030510001/800/800/ghs/期初应付款/供货商的期初应付款");
+    EXPECT_TRUE(s().dlg.callerMode.isEmpty()); // suppliers leave the sales windows' slot alone
 }
 
 TEST_F(PartnerEditorTest, RefusalsAndDuplicateQuestions)
@@ -96,13 +98,13 @@ TEST_F(PartnerEditorTest, RefusalsAndDuplicateQuestions)
         const char* message;
         bool saved;
     } cases[] = {
-        {"  ", kav::ScriptedPrompt::Answer::Yes, "客户名称必须填写！", false},
-        {"普通客户", kav::ScriptedPrompt::Answer::No, "客户已经存在，确认重复添加吗？", false},
-        {"普通客户", kav::ScriptedPrompt::Answer::Yes, "客户已经存在，确认重复添加吗？", true},
+        { "  ", kav::ScriptedPrompt::Answer::Yes, "客户名称必须填写！", false },
+        { "普通客户", kav::ScriptedPrompt::Answer::No, "客户已经存在，确认重复添加吗？", false },
+        { "普通客户", kav::ScriptedPrompt::Answer::Yes, "客户已经存在，确认重复添加吗？", true },
     };
     for (const Case& c : cases) {
         prompt.clear();
-        prompt.answers = {c.answer};
+        prompt.answers = { c.answer };
         const QString before = value("select count(*) from qmv_khxx");
         const QString code = addCustomer(QString::fromUtf8(c.name));
         EXPECT_EQ(prompt.last(), QString::fromUtf8(c.message)) << c.name;
@@ -116,10 +118,10 @@ TEST_F(PartnerEditorTest, RefusalsAndDuplicateQuestions)
     kav::PartnerInput in;
     in.name = QStringLiteral("普通客户");
     prompt.clear();
-    prompt.answers = {kav::ScriptedPrompt::Answer::No};
+    prompt.answers = { kav::ScriptedPrompt::Answer::No };
     EXPECT_FALSE(e.modify(rec, in, false));
     EXPECT_EQ(prompt.last(), "客户已经存在，确认可以重复吗？");
-    EXPECT_EQ(value("select kh_name from qmv_khxx where kh_sn=?", {code}), "赵六");
+    EXPECT_EQ(value("select kh_name from qmv_khxx where kh_sn=?", { code }), "赵六");
 }
 
 TEST_F(PartnerEditorTest, DefaultFlagSalesmenAreaAndTypeCopy)
@@ -131,11 +133,11 @@ TEST_F(PartnerEditorTest, DefaultFlagSalesmenAreaAndTypeCopy)
     in.typeCode = "1002";
     in.isDefault = true;
     in.zone = QStringLiteral(" 华东 ");
-    in.salesmen = {QStringLiteral("李四"), QStringLiteral("王五")};
+    in.salesmen = { QStringLiteral("李四"), QStringLiteral("王五") };
     const QString code = e.add(in);
     EXPECT_EQ(rowsText("select kh_name,kh_uname,kh_usn,kt_sn,kt_name,z_name,kh_default from qmv_khxx where kh_sn=?",
-                       {code}),
-              "张三(批发)/李四,王五,/100002,100003,/1002/二级/华东/True");
+                  { code }),
+        "张三(批发)/李四,王五,/100002,100003,/1002/二级/华东/True");
     EXPECT_EQ(value("select count(*) from qmv_khxx where kh_default<>0"), "1");
     EXPECT_EQ(value("select z_jm from qmv_zone where z_name='华东'"), "HD");
 
@@ -151,8 +153,8 @@ TEST_F(PartnerEditorTest, DefaultFlagSalesmenAreaAndTypeCopy)
 TEST_F(PartnerEditorTest, RenameReachesOnlyThePartysLedgerAndJournalRows)
 {
     const QString code = addCustomer(QStringLiteral("张三"));
-    for (const char* t : {"qmv_goodslist", "qmv_xjyh"}) {
-        db().exec(QString("insert into %1 (ghs_sn,ghs_name) values (?,'张三'),('100099','张三')").arg(t), {code});
+    for (const char* t : { "qmv_goodslist", "qmv_xjyh" }) {
+        db().exec(QString("insert into %1 (ghs_sn,ghs_name) values (?,'张三'),('100099','张三')").arg(t), { code });
     }
     kav::PartnerEditor e = editor(kav::customerKind());
     kav::PartnerRecord rec = e.load(code);
@@ -160,11 +162,12 @@ TEST_F(PartnerEditorTest, RenameReachesOnlyThePartysLedgerAndJournalRows)
     in.name = QStringLiteral("张三商行");
     in.typeCode = rec.typeCode;
     ASSERT_TRUE(e.modify(rec, in, false));
-    for (const char* t : {"qmv_goodslist", "qmv_xjyh"})
-        EXPECT_EQ(rowsText(QString("select ghs_sn,ghs_name from %1 where ghs_name like '张三%' order by ghs_sn").arg(t)),
-                  code + "/张三商行,100099/张三")
+    for (const char* t : { "qmv_goodslist", "qmv_xjyh" })
+        EXPECT_EQ(
+            rowsText(QString("select ghs_sn,ghs_name from %1 where ghs_name like '张三%' order by ghs_sn").arg(t)),
+            code + "/张三商行,100099/张三")
             << t;
-    EXPECT_EQ(value("select kh_jm from qmv_khxx where kh_sn=?", {code}), "ZSSX");  // the usual reading of 行
+    EXPECT_EQ(value("select kh_jm from qmv_khxx where kh_sn=?", { code }), "ZSSX"); // the usual reading of 行
 }
 
 TEST_F(PartnerEditorTest, WarehouseChoicesUnderOperatorBinding)
@@ -195,7 +198,7 @@ TEST_F(PartnerEditorTest, WarehouseChoicesUnderOperatorBinding)
     in.warehouseCode = "100001";
     in.warehouseName = QStringLiteral("仓库A");
     const QString code = e.add(in);
-    EXPECT_EQ(rowsText("select ck_sn,ck_name from qmv_khxx where kh_sn=?", {code}), "100001/仓库A");
+    EXPECT_EQ(rowsText("select ck_sn,ck_name from qmv_khxx where kh_sn=?", { code }), "100001/仓库A");
 
     // A stored warehouse the box no longer offers is kept.
     kav::PartnerRecord rec = e.load(code);
@@ -203,7 +206,7 @@ TEST_F(PartnerEditorTest, WarehouseChoicesUnderOperatorBinding)
     keep.name = rec.name;
     keep.typeCode = rec.typeCode;
     ASSERT_TRUE(e.modify(rec, keep, false));
-    EXPECT_EQ(rowsText("select ck_sn,ck_name from qmv_khxx where kh_sn=?", {code}), "100001/仓库A");
+    EXPECT_EQ(rowsText("select ck_sn,ck_name from qmv_khxx where kh_sn=?", { code }), "100001/仓库A");
 }
 
 TEST_F(PartnerEditorTest, NewCodesSkipCodesLeftInDocumentsAndLedgers)
@@ -220,4 +223,4 @@ TEST_F(PartnerEditorTest, NewCodesSkipCodesLeftInDocumentsAndLedgers)
     EXPECT_EQ(addCustomer(QStringLiteral("新客户")), "100008");
 }
 
-}  // namespace
+} // namespace

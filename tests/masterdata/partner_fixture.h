@@ -37,4 +37,4 @@ protected:
     kav::ScriptedPrompt prompt;
 };
 
-}  // namespace kavtest
+} // namespace kavtest

@@ -17,12 +17,12 @@ protected:
     {
         db().exec("insert into qmv_jhsp (gl_djh,g_sn,jh_sl,jh_zje,jh_tax,jh_taxdj,jh_dj,jh_je,jh_taxje) "
                   "values ('CJ1','G',?,?,?,0,0,0,0)",
-                  {sl, zje, tax});
+            { sl, zje, tax });
     }
     void salesLine(double sl, double zje, const QString& gift = QString())
     {
         db().exec("insert into qmv_lsxssp (gl_djh,g_sn,ls_sl,ls_zje,ls_dzl,ls_tax,t_zp) values ('XS1','G',?,?,1,0,?)",
-                  {sl, zje, gift});
+            { sl, zje, gift });
     }
     QStringList purchaseTotals()
     {
@@ -47,7 +47,7 @@ TEST_F(DiscountBalanceTest, PseudoGoodsLineTakesTheDifferenceAndIsUpdatedLater)
     EXPECT_EQ(r.text(0, "jh_sl"), "0");
     EXPECT_EQ(r.text(0, "jh_dzl"), "1");
     EXPECT_EQ(r.text(0, "a_name"), "admin");
-    EXPECT_EQ(header(), "100.0/95.0");  // the header is left as the form saved it
+    EXPECT_EQ(header(), "100.0/95.0"); // the header is left as the form saved it
 
     kav::balanceCgjhCe(s(), "CJ1", 97, 100);
     EXPECT_EQ(text("select count(*) from qmv_jhsp where g_sn='00000000'"), "1");
@@ -61,7 +61,7 @@ TEST_F(DiscountBalanceTest, SalesPseudoLineNamesTheDefaultSupplier)
     salesLine(1, 100);
     kav::balanceSpxsCe(s(), "XS1", 97.3, 100);
     EXPECT_EQ(text("select ls_zje||'/'||ls_je||'/'||ghs_sn||'/'||g_zhxs from qmv_lsxssp where g_sn='00000000'"),
-              "-2.7/-2.7/100002/1.0");
+        "-2.7/-2.7/100002/1.0");
 }
 
 TEST_F(DiscountBalanceTest, SpreadingTakesEqualSharesAndRecomputesPrices)
@@ -71,15 +71,15 @@ TEST_F(DiscountBalanceTest, SpreadingTakesEqualSharesAndRecomputesPrices)
     purchaseLine(4, 40, 13);
     auto res = kav::balanceCgjhCe(s(), "CJ1", 95, 100);
     EXPECT_TRUE(res.settledAsTyped);
-    EXPECT_EQ(purchaseTotals(), QStringList({"57.5", "37.5"}));
+    EXPECT_EQ(purchaseTotals(), QStringList({ "57.5", "37.5" }));
     EXPECT_EQ(header(), "95.0/95.0");
     const kav::Rows r = db().rows("select jh_taxdj,jh_dj,jh_je,jh_taxje from qmv_jhsp order by id");
-    EXPECT_EQ(r.text(0, "jh_taxdj"), "9.58");  // 57.5 / 6
+    EXPECT_EQ(r.text(0, "jh_taxdj"), "9.58"); // 57.5 / 6
     EXPECT_EQ(r.text(0, "jh_dj"), "9.58");
     EXPECT_NEAR(r.number(0, "jh_je"), 57.48, 1e-9);
     EXPECT_NEAR(r.number(0, "jh_taxje"), 0.02, 1e-9);
-    EXPECT_EQ(r.text(1, "jh_taxdj"), "9.38");  // 37.5 / 4
-    EXPECT_EQ(r.text(1, "jh_dj"), "8.3");      // 9.38 / 1.13
+    EXPECT_EQ(r.text(1, "jh_taxdj"), "9.38"); // 37.5 / 4
+    EXPECT_EQ(r.text(1, "jh_dj"), "8.3"); // 9.38 / 1.13
     EXPECT_NEAR(r.number(1, "jh_je"), 33.2, 1e-9);
 }
 
@@ -89,7 +89,7 @@ TEST_F(DiscountBalanceTest, NothingHappensForADifferenceBelowAMillionth)
     purchaseLine(1, 100);
     auto res = kav::balanceCgjhCe(s(), "CJ1", 99.9999999, 100);
     EXPECT_FALSE(res.changed);
-    EXPECT_EQ(purchaseTotals(), QStringList({"100"}));
+    EXPECT_EQ(purchaseTotals(), QStringList({ "100" }));
     EXPECT_EQ(header(), "100.0/95.0");
 }
 
@@ -100,7 +100,7 @@ TEST_F(DiscountBalanceTest, PaidAboveDueSetsBothHeaderAmountsToTheDueAndSaysSo)
     auto res = kav::balanceCgjhCe(s(), "CJ1", 120, 100);
     EXPECT_FALSE(res.settledAsTyped);
     EXPECT_EQ(res.settledAmount, 100);
-    EXPECT_EQ(purchaseTotals(), QStringList({"100"}));
+    EXPECT_EQ(purchaseTotals(), QStringList({ "100" }));
     EXPECT_EQ(header(), "100.0/100.0");
 }
 
@@ -112,7 +112,8 @@ TEST_F(DiscountBalanceTest, GiftLinesKeepTheirAmounts)
     salesLine(1, 0, "赠品");
     auto res = kav::balanceSpxsCe(s(), "XS1", 90, 100);
     EXPECT_TRUE(res.settledAsTyped);
-    EXPECT_EQ(text("select group_concat(ls_zje,'/') from (select ls_zje from qmv_lsxssp order by id)"), "55.0/35.0/0.0");
+    EXPECT_EQ(
+        text("select group_concat(ls_zje,'/') from (select ls_zje from qmv_lsxssp order by id)"), "55.0/35.0/0.0");
     EXPECT_EQ(text("select ls_yfje||'/'||ls_sfje from qmv_lsxsd"), "90.0/90.0");
 }
 
@@ -128,7 +129,7 @@ struct SpreadCase {
     const char* header;
 };
 
-class SpreadEndsTest : public DiscountBalanceTest, public ::testing::WithParamInterface<SpreadCase> {};
+class SpreadEndsTest : public DiscountBalanceTest, public ::testing::WithParamInterface<SpreadCase> { };
 
 TEST_P(SpreadEndsTest, EndsAndReports)
 {
@@ -148,16 +149,15 @@ TEST_P(SpreadEndsTest, EndsAndReports)
     EXPECT_EQ(header(), c.header);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DiscountBalance, SpreadEndsTest,
+INSTANTIATE_TEST_SUITE_P(DiscountBalance, SpreadEndsTest,
     ::testing::Values(
         // a cent over three lines rounds to a share of 0 at 2 decimals
-        SpreadCase{"ShareRoundsToZero", {10, 10, 10}, 29.99, {9.99, 10, 10}, true, "29.99/29.99"},
+        SpreadCase { "ShareRoundsToZero", { 10, 10, 10 }, 29.99, { 9.99, 10, 10 }, true, "29.99/29.99" },
         // the small line joins in once the share is small enough; the last pass
         // overshoots by a cent, which goes back onto the largest line
-        SpreadCase{"SharesShrinkUntilBothLinesTakeThem", {100, 1}, 41, {40.94, 0.06}, true, "41.0/41.0"},
+        SpreadCase { "SharesShrinkUntilBothLinesTakeThem", { 100, 1 }, 41, { 40.94, 0.06 }, true, "41.0/41.0" },
         // nothing can take a negative payment: the lines stay and the caller is told
-        SpreadCase{"NoLineCanAbsorb", {10, 10}, -5, {10, 10}, false, "20.0/20.0"}),
+        SpreadCase { "NoLineCanAbsorb", { 10, 10 }, -5, { 10, 10 }, false, "20.0/20.0" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DiscountBalanceTest, DocumentWithoutLinesToSpreadOverIsReported)
@@ -169,4 +169,4 @@ TEST_F(DiscountBalanceTest, DocumentWithoutLinesToSpreadOverIsReported)
     EXPECT_EQ(header(), "100.0/95.0");
 }
 
-}  // namespace
+} // namespace

@@ -26,9 +26,9 @@ TEST(LedgerNumber, KeepsFifteenSignificantDigitsAsPrintedText)
     for (int i = 0; i < 200000; ++i) {
         double v = any(rnd) / double(1 + rnd() % 1000);
         if (i % 3 == 0)
-            v = double(std::llround(v * 100)) / 100;  // short figures
+            v = double(std::llround(v * 100)) / 100; // short figures
         ASSERT_EQ(kav::generalNumber(v), printed(v)) << v;
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "account_set.h"
 #include "core/db/db.h"
 #include "core/session.h"
-#include "account_set.h"
 
 #include "qt_print.h"
 
@@ -14,10 +14,10 @@ namespace kavtest {
 struct Move {
     const char* flag;
     const char* date;
-    double sl;       // base-unit quantity, signed as stored
-    double dj = 0;   // price per base unit
-    double je = 0;   // amount before tax
-    double zcb = 0;  // cost of an issued line
+    double sl; // base-unit quantity, signed as stored
+    double dj = 0; // price per base unit
+    double je = 0; // amount before tax
+    double zcb = 0; // cost of an issued line
     const char* djh = "";
 };
 
@@ -39,15 +39,15 @@ protected:
     void addGoods(const QString& goods, double pjjj = 0, bool fixedCost = false, double jj = 0);
     void addStockRow(const QString& goods, const QString& warehouse, double sl = 0, double cbj = 0);
     // Inserts a ledger row of goods G in warehouse W (or the given ones) with placeholders.
-    qint64 addMove(const Move& m, const QString& goods = QStringLiteral("G"),
-                   const QString& warehouse = QStringLiteral("W"));
+    qint64 addMove(
+        const Move& m, const QString& goods = QStringLiteral("G"), const QString& warehouse = QStringLiteral("W"));
     // Inserts the row and replays the card from it, as a posting does.
-    qint64 post(const Move& m, const QString& goods = QStringLiteral("G"),
-                const QString& warehouse = QStringLiteral("W"));
+    qint64 post(
+        const Move& m, const QString& goods = QStringLiteral("G"), const QString& warehouse = QStringLiteral("W"));
     CardRow card(qint64 id);
     QString text(const QString& sql, const kav::Params& params = {}) { return db().value(sql, params); }
 
     AccountSet prog;
 };
 
-}  // namespace kavtest
+} // namespace kavtest

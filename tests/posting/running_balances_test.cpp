@@ -13,29 +13,29 @@ protected:
     }
 
     qint64 partyRow(const QString& party, const QString& type, const QString& date, double due, double paid,
-                    double balance, double opening = 0)
+        double balance, double opening = 0)
     {
         db().exec("insert into qmv_ysyfk (k_ghskh,k_type,k_rq,k_qcje,k_yfje,k_sfje,k_ljje) values (?,?,?,?,?,?,?)",
-                  {party, type, date, opening, due, paid, balance});
+            { party, type, date, opening, due, paid, balance });
         return db().insertId();
     }
     qint64 invoiceRow(const QString& date, double due, double invoiced, bool approved, double balance = 0)
     {
         db().exec("insert into qmv_fpdjb (fp_ghskh,fp_type,fp_rq,fp_qcje,fp_yfje,fp_kpje,fp_check,fp_ljje) "
                   "values ('K1','kh',?,0,?,?,?,?)",
-                  {date, due, invoiced, approved ? 1 : 0, balance});
+            { date, due, invoiced, approved ? 1 : 0, balance });
         return db().insertId();
     }
-    qint64 cashRow(const QString& account, const QString& date, double amount, const QString& chk = "1",
-                   double balance = 0)
+    qint64 cashRow(
+        const QString& account, const QString& date, double amount, const QString& chk = "1", double balance = 0)
     {
         db().exec("insert into qmv_xjyh (xj_kmmc,xj_rq,xj_je,xj_chk,xj_ljje) values (?,?,?,?,?)",
-                  {account, date, amount, chk, balance});
+            { account, date, amount, chk, balance });
         return db().insertId();
     }
     QString balanceOf(qint64 id, const char* table, const char* col)
     {
-        return text(QStringLiteral("select %1 from %2 where id=?").arg(col, table), {id});
+        return text(QStringLiteral("select %1 from %2 where id=?").arg(col, table), { id });
     }
 };
 
@@ -54,7 +54,7 @@ TEST_F(RunningBalancesTest, BackDatedSupplierRowReplaysTheLaterRowsAndTheMasterB
 
 TEST_F(RunningBalancesTest, ReplayAfterTheLastRowSetsTheMasterToThatRowsBalance)
 {
-    const qint64 row = partyRow("K1", "kh", "2026-03-01", 80, 0, 77);  // the stored balance is taken as it is
+    const qint64 row = partyRow("K1", "kh", "2026-03-01", 80, 0, 77); // the stored balance is taken as it is
     kav::recalcYsyfkLjje(s(), "K1", "kh", "2026-04-01");
     EXPECT_EQ(balanceOf(row, "qmv_ysyfk", "k_ljje"), "77");
     EXPECT_EQ(text("select kh_lwje from qmv_khxx where kh_sn='K1'"), "77");
@@ -73,9 +73,9 @@ TEST_F(RunningBalancesTest, AccountWithoutRows)
 
 TEST_F(RunningBalancesTest, SameDateRowsReplayInIdOrderWithOpeningAmounts)
 {
-    const qint64 a = partyRow("K1", "kh", "2026-03-01", 0, 0, 0, 20);  // opening 20
+    const qint64 a = partyRow("K1", "kh", "2026-03-01", 0, 0, 0, 20); // opening 20
     const qint64 b = partyRow("K1", "kh", "2026-03-01", 30, 10, 0);
-    const qint64 other = partyRow("K1", "ghs", "2026-03-01", 999, 0, 5);  // another account type
+    const qint64 other = partyRow("K1", "ghs", "2026-03-01", 999, 0, 5); // another account type
     kav::recalcYsyfkLjje(s(), "K1", "kh", "2026-03-01");
     EXPECT_EQ(balanceOf(a, "qmv_ysyfk", "k_ljje"), "20");
     EXPECT_EQ(balanceOf(b, "qmv_ysyfk", "k_ljje"), "40");
@@ -99,7 +99,7 @@ TEST_F(RunningBalancesTest, CurrentBalanceRoundsHalfUpToTheTotalDecimals)
         double balance;
         const char* shown;
     };
-    for (const Case c : {Case{12.345, "12.35"}, Case{-12.345, "-12.34"}, Case{7, "7"}}) {
+    for (const Case c : { Case { 12.345, "12.35" }, Case { -12.345, "-12.34" }, Case { 7, "7" } }) {
         db().exec("delete from qmv_ysyfk");
         partyRow("K1", "kh", "2026-03-01", 0, 0, c.balance);
         EXPECT_EQ(kav::getYsyfkLjje(s(), "K1", "kh"), c.shown) << c.balance;
@@ -138,8 +138,8 @@ TEST_F(RunningBalancesTest, BalancesAreNotRounded)
     const qint64 b = cashRow("测试账户", "2026-03-02", 0.2);
     const qint64 c = cashRow("测试账户", "2026-03-03", 1.0 / 3);
     kav::recalcXjyhLjje(s(), "测试账户", "2026-03-01");
-    EXPECT_EQ(balanceOf(b, "qmv_xjyh", "xj_ljje"), "0.3");  // stored in 15 significant digits
+    EXPECT_EQ(balanceOf(b, "qmv_xjyh", "xj_ljje"), "0.3"); // stored in 15 significant digits
     EXPECT_EQ(balanceOf(c, "qmv_xjyh", "xj_ljje"), "0.633333333333333");
 }
 
-}  // namespace
+} // namespace

@@ -11,13 +11,13 @@ struct SplitCase {
 TEST(SerialList, SplitsAtSeparatorsHonoursQuotesAndSkipsEmptyItems)
 {
     const SplitCase cases[] = {
-        {"", {}},
-        {"A1,A2 A3", {"A1", "A2", "A3"}},
-        {"A1\r\nA2\nA3\tA4", {"A1", "A2", "A3", "A4"}},
-        {" ,A1,, A2 ,\r\n", {"A1", "A2"}},
-        {"\"A 1\",A2", {"A 1", "A2"}},
-        {"\"say \"\"hi\"\"\" B", {"say \"hi\"", "B"}},
-        {"\"\",A1", {"A1"}},
+        { "", {} },
+        { "A1,A2 A3", { "A1", "A2", "A3" } },
+        { "A1\r\nA2\nA3\tA4", { "A1", "A2", "A3", "A4" } },
+        { " ,A1,, A2 ,\r\n", { "A1", "A2" } },
+        { "\"A 1\",A2", { "A 1", "A2" } },
+        { "\"say \"\"hi\"\"\" B", { "say \"hi\"", "B" } },
+        { "\"\",A1", { "A1" } },
     };
     for (const SplitCase& c : cases)
         EXPECT_EQ(kav::splitSerialList(QString::fromUtf8(c.text)), c.items) << c.text;
@@ -27,8 +27,8 @@ class SerialStockTest : public kavtest::PostingTest {
 protected:
     QString state(const QString& serial, const QString& warehouse = "W")
     {
-        return text("select group_concat(t_sl) from qmv_tkc where g_sn='G' and ck_sn=? and t_xlh=?",
-                    {warehouse, serial});
+        return text(
+            "select group_concat(t_sl) from qmv_tkc where g_sn='G' and ck_sn=? and t_xlh=?", { warehouse, serial });
     }
     QString rows() { return text("select count(*) from qmv_tkc"); }
 };
@@ -52,7 +52,7 @@ TEST_F(SerialStockTest, SaleCancellationAndReturnWithoutARow)
     EXPECT_EQ(state("A2"), "0.0");
     kav::setXlhSl(s(), "G", "W", "A2", true, "2026-03-02");
     EXPECT_EQ(state("A2"), "1.0");
-    kav::setXlhSl(s(), "G", "W2", "A2", true, "2026-03-03");  // no row in that warehouse: one is made
+    kav::setXlhSl(s(), "G", "W2", "A2", true, "2026-03-03"); // no row in that warehouse: one is made
     EXPECT_EQ(state("A2", "W2"), "1.0");
     EXPECT_EQ(text("select t_jhrq from qmv_tkc where ck_sn='W2'"), "2026-03-03");
     EXPECT_EQ(state("A2"), "1.0");
@@ -78,7 +78,7 @@ TEST_F(SerialStockTest, StocktakeKeepsOnlyTheCountedItemsInStock)
     EXPECT_EQ(state("A1"), "1.0");
     EXPECT_EQ(state("A2"), "0.0");
     EXPECT_EQ(state("A3"), "0.0");
-    EXPECT_EQ(state("A2", "W2"), "1.0");  // other warehouses are not counted
+    EXPECT_EQ(state("A2", "W2"), "1.0"); // other warehouses are not counted
 }
 
 TEST_F(SerialStockTest, TransferMovesItemsBetweenWarehouses)
@@ -121,4 +121,4 @@ TEST_F(SerialStockTest, SerialTextNeverChangesTheStatement)
     EXPECT_EQ(kav::findXlhNotInKc(s(), odd, "G", "W"), "");
 }
 
-}  // namespace
+} // namespace

@@ -14,7 +14,7 @@ protected:
     }
     void saleLine(const QString& goods, double zsl)
     {
-        db().exec("insert into qmv_lsxssp (gl_djh,g_sn,ls_sl,ls_zsl) values ('XS1',?,?,?)", {goods, zsl, zsl});
+        db().exec("insert into qmv_lsxssp (gl_djh,g_sn,ls_sl,ls_zsl) values ('XS1',?,?,?)", { goods, zsl, zsl });
     }
 };
 
@@ -41,36 +41,36 @@ TEST_F(StockChecksTest, GoodsNeverInTheWarehouseHasNothingInStock)
     saleLine("G", 1);
     saleLine("A", 1);
     EXPECT_EQ(kav::getKcbzMsg(s(), "XS1", "W", "XS"), kHead + "A”：销售将会出现负库存，是否继续？");
-    EXPECT_EQ(kav::getKcbzMsg(s(), "XS1", "W2", "XS").left(kHead.size() + 1), kHead + "A");  // first in code order
+    EXPECT_EQ(kav::getKcbzMsg(s(), "XS1", "W2", "XS").left(kHead.size() + 1), kHead + "A"); // first in code order
 }
 
 TEST_F(StockChecksTest, EveryKindComparesBaseUnitsWithItsOwnWording)
 {
     struct Case {
         const char* kind;
-        const char* insert;  // one line of 1 unit of 12 base units (or 12 where lines hold base units)
+        const char* insert; // one line of 1 unit of 12 base units (or 12 where lines hold base units)
         const char* ask;
         const char* refuse;
     };
     const Case cases[] = {
-        {"CJ", "insert into qmv_jhsp (gl_djh,g_sn,jh_sl,jh_zsl) values ('D1','G',1,12)", "出库将会出现负库存，是否继续？",
-         "不能出库！"},
-        {"CT", "insert into qmv_thsp (gl_djh,g_sn,th_sl,th_zsl) values ('D1','G',1,12)", "退货将会出现负库存，是否继续？",
-         "不能退货！"},
-        {"XT", "insert into qmv_xsthsp (gl_djh,g_sn,th_sl,th_zsl) values ('D1','G',1,12)",
-         "出库将会出现负库存，是否继续？", "不能出库！"},
-        {"DB", "insert into qmv_dbsp (gl_djh,g_sn,db_sl,db_zsl) values ('D1','G',1,12)", "出库将会出现负库存，是否继续？",
-         "不能出库！"},
-        {"BS", "insert into qmv_bssp (gl_djh,g_sn,bs_sl) values ('D1','G',12)", "报损将会出现负库存，是否继续？",
-         "不能报损！"},
-        {"LY", "insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl) values ('D1','G',1,12)",
-         "领用将会出现负库存，是否继续？", "不能领用！"},
-        {"LT", "insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl) values ('D1','G',1,12)",
-         "出库将会出现负库存，是否继续？", "不能出库！"},
-        {"SC", "insert into qmv_scrksp (gl_djh,g_sn,sc_sl) values ('D1','G',12)", "出库将会出现负库存，是否继续？",
-         "不能出库！"},
-        {"ST", "insert into qmv_scrksp (gl_djh,g_sn,sc_sl) values ('D1','G',12)", "退货将会出现负库存，是否继续？",
-         "不能退货！"},
+        { "CJ", "insert into qmv_jhsp (gl_djh,g_sn,jh_sl,jh_zsl) values ('D1','G',1,12)",
+            "出库将会出现负库存，是否继续？", "不能出库！" },
+        { "CT", "insert into qmv_thsp (gl_djh,g_sn,th_sl,th_zsl) values ('D1','G',1,12)",
+            "退货将会出现负库存，是否继续？", "不能退货！" },
+        { "XT", "insert into qmv_xsthsp (gl_djh,g_sn,th_sl,th_zsl) values ('D1','G',1,12)",
+            "出库将会出现负库存，是否继续？", "不能出库！" },
+        { "DB", "insert into qmv_dbsp (gl_djh,g_sn,db_sl,db_zsl) values ('D1','G',1,12)",
+            "出库将会出现负库存，是否继续？", "不能出库！" },
+        { "BS", "insert into qmv_bssp (gl_djh,g_sn,bs_sl) values ('D1','G',12)", "报损将会出现负库存，是否继续？",
+            "不能报损！" },
+        { "LY", "insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl) values ('D1','G',1,12)",
+            "领用将会出现负库存，是否继续？", "不能领用！" },
+        { "LT", "insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl) values ('D1','G',1,12)",
+            "出库将会出现负库存，是否继续？", "不能出库！" },
+        { "SC", "insert into qmv_scrksp (gl_djh,g_sn,sc_sl) values ('D1','G',12)", "出库将会出现负库存，是否继续？",
+            "不能出库！" },
+        { "ST", "insert into qmv_scrksp (gl_djh,g_sn,sc_sl) values ('D1','G',12)", "退货将会出现负库存，是否继续？",
+            "不能退货！" },
     };
     db().exec("update qmv_kcsp set kc_sl=10 where g_sn='G'");
     for (const Case& c : cases) {
@@ -95,7 +95,7 @@ TEST_F(StockChecksTest, OpeningRowRebuildsTheStockRow)
         EXPECT_EQ(text("select count(*) from qmv_kcsp where g_sn='G' and ck_sn='W'"), "1");
         EXPECT_EQ(text("select kc_sl||'/'||kc_zsl||'/'||kc_cbj||'/'||kc_zcb||'/'||kc_xssl from qmv_kcsp "
                        "where g_sn='G'"),
-                  "10.0/10.0/4.5/45.0/0.0");
+            "10.0/10.0/4.5/45.0/0.0");
     }
     db().exec("delete from qmv_goodslist");
     kav::resetKcspFromQc(s(), "G", "W");
@@ -119,4 +119,4 @@ TEST_F(StockChecksTest, BatchListsAreReadWhenTheyHoldRows)
     EXPECT_EQ(kav::getPcbzMsg(s(), "CJ1", "W", "BY"), kHead + "G”：不能出库！");
 }
 
-}  // namespace
+} // namespace

@@ -9,7 +9,7 @@ using kavtest::Move;
 namespace {
 
 struct Expect {
-    int move;  // index into the case's moves
+    int move; // index into the case's moves
     const char* sqsl;
     const char* sqje;
     const char* pjjj;
@@ -19,7 +19,7 @@ struct Expect {
 
 struct ReplayCase {
     const char* name;
-    double goodsAverage;     // g_pjjj: the start average of an empty card
+    double goodsAverage; // g_pjjj: the start average of an empty card
     std::vector<Move> moves; // each posted (inserted and replayed) in this order
     std::vector<Expect> rows;
     const char* kcCbj;
@@ -30,129 +30,75 @@ struct ReplayCase {
 // Quantity, amount and total decimals 2 unless a case says otherwise; goods G
 // in warehouse W. Figures worked out by hand from the replay rules.
 const std::vector<ReplayCase> kCases = {
-    {"ReceiptSaleReturn",
-     0,
-     {{"cj", "2026-03-01 09:00", 10, 10, 100},
-      {"xs", "2026-03-05 09:00", 4, 15, 60, 40},
-      {"xt", "2026-03-06 09:00", -1, 15, -15, -10}},
-     {{0, "0", "0", "10", "10", "100"}, {1, "10", "100", "10", "6", "60"}, {2, "6", "60", "10", "7", "70"}},
-     "10",
-     "70"},
-    {"BackDatedReceiptReplaysLaterRows",
-     0,
-     {{"cj", "2026-03-01 09:00", 10, 10, 100},
-      {"xs", "2026-03-05 09:00", 4, 15, 60, 40},
-      {"xt", "2026-03-06 09:00", -1, 15, -15, -10},
-      {"cj", "2026-03-03 09:00", 10, 13, 130}},
-     {{0, "0", "0", "10", "10", "100"},
-      {3, "10", "100", "11.5", "20", "230"},
-      {1, "20", "230", "11.875", "16", "190"},  // the sale's stored cost 40 is not revalued
-      {2, "16", "190", "11.7647058823529", "17", "200"}},
-     "11.7647058823529",
-     "200"},
-    {"SaleIntoNegativeStockAndReceiptBack",
-     0,
-     {{"cj", "2026-03-01 09:00", 2, 10, 20},
-      {"xs", "2026-03-02 09:00", 5, 15, 75, 50},
-      {"cj", "2026-03-03 09:00", 10, 12, 120}},
-     {{1, "2", "20", "13.5714285714286", "-3", "-40.71"}, {2, "-3", "-40.71", "11.3271428571429", "7", "79.29"}},
-     "11.3271428571429",
-     "79.29"},
-    {"NegativeAndBackToExactlyZeroTakesTheReceiptPrice",
-     0,
-     {{"cj", "2026-03-01 09:00", 2, 10, 20},
-      {"xs", "2026-03-02 09:00", 5, 15, 75, 50},
-      {"cj", "2026-03-03 09:00", 3, 12, 36}},
-     {{2, "-3", "-40.71", "12", "0", "0"}},
-     "12",
-     "0"},
-    {"PurchaseReturnToZeroTakesItsPrice",
-     0,
-     {{"cj", "2026-03-01 09:00", 5, 10, 50}, {"ct", "2026-03-02 09:00", -5, 12, -60}},
-     {{1, "5", "50", "12", "0", "0"}},
-     "12",
-     "0"},
-    {"SaleAsFirstRowValuedAtItsPrice",
-     8,
-     {{"xs", "2026-03-01 09:00", 3, 15, 45, 24}},
-     {{0, "0", "0", "15", "-3", "-45"}},
-     "15",
-     "-45"},
-    {"SoldDownToZeroKeepsTheAverage",
-     0,
-     {{"cj", "2026-03-01 09:00", 10, 10, 100}, {"xs", "2026-03-02 09:00", 10, 15, 150, 100}},
-     {{1, "10", "100", "10", "0", "0"}},
-     "10",
-     "0"},
-    {"TransferOutToZeroKeepsTheAverage",
-     0,
-     {{"cj", "2026-03-01 09:00", 5, 10, 50}, {"db", "2026-03-02 09:00", -5, 12, -60}},
-     {{1, "5", "50", "10", "0", "0"}},
-     "10",
-     "0"},
-    {"TransferInClearingNegativeStockTakesItsPrice",
-     0,
-     {{"xs", "2026-03-01 09:00", 2, 15, 30, 0}, {"db", "2026-03-02 09:00", 2, 9, 18}},
-     {{0, "0", "0", "15", "-2", "-30"}, {1, "-2", "-30", "9", "0", "0"}},
-     "9",
-     "0"},
-    {"MixedKinds",
-     0,
-     {{"qc", "2026-03-01 00:00", 10, 5, 50},
-      {"ly", "2026-03-02 09:00", 4, 5, 20, 20},
-      {"lt", "2026-03-03 09:00", -1, 5, -5, -5},
-      {"by", "2026-03-04 09:00", 3, 6, 18},
-      {"bs", "2026-03-05 09:00", -2, 5.3, -10.6},
-      {"sc", "2026-03-06 09:00", 2, 7.3, 14.6},
-      {"st", "2026-03-07 09:00", -1, 7, -7},
-      {"xs", "2026-03-08 09:00", 9, 10, 90, 50}},
-     {{0, "0", "0", "5", "10", "50"},
-      {1, "10", "50", "5", "6", "30"},
-      {2, "6", "30", "5", "7", "35"},
-      {3, "7", "35", "5.3", "10", "53"},
-      {4, "10", "53", "5.3", "8", "42.4"},
-      {5, "8", "42.4", "5.7", "10", "57"},
-      {6, "10", "57", "5.55555555555556", "9", "50"},
-      {7, "9", "50", "5.56", "0", "0"}},  // the average at zero stock is the rounded one
-     "5.56",
-     "0"},
-    {"AuxiliaryUnitLineMovesBaseUnits",
-     0,
-     // two boxes of 12 at 120 a box: the ledger holds 24 at 10 per base unit
-     {{"cj", "2026-03-01 09:00", 24, 10, 240}, {"xs", "2026-03-02 09:00", 12, 15, 180, 120}},
-     {{0, "0", "0", "10", "24", "240"}, {1, "24", "240", "10", "12", "120"}},
-     "10",
-     "120"},
-    {"StocktakeBelowAndAboveBook",
-     0,
-     {{"cj", "2026-03-01 09:00", 10, 10, 100},
-      {"pd", "2026-03-02 09:00", -2, 12, -24},
-      {"pd", "2026-03-03 09:00", 4, 12, 48}},
-     {{1, "10", "100", "9.5", "8", "76"}, {2, "8", "76", "10.3333333333333", "12", "124"}},
-     "10.3333333333333",
-     "124"},
-    {"UnknownKindMovesValueOnly",
-     0,
-     {{"cj", "2026-03-01 09:00", 10, 10, 100}, {"zz", "2026-03-02 09:00", 5, 0, 7}},
-     {{1, "10", "100", "10.7", "10", "107"}},
-     "10.7",
-     "107"},
-    {"TotalsRoundedToTheirOwnDecimals",
-     0,
-     {{"cj", "2026-03-01 09:00", 3, 3.33, 9.99}},
-     // the average is taken from the value before it is rounded to whole units
-     {{0, "0", "0", "3.33", "3", "10"}},
-     "3.33",
-     "10",
-     0},
+    { "ReceiptSaleReturn", 0,
+        { { "cj", "2026-03-01 09:00", 10, 10, 100 }, { "xs", "2026-03-05 09:00", 4, 15, 60, 40 },
+            { "xt", "2026-03-06 09:00", -1, 15, -15, -10 } },
+        { { 0, "0", "0", "10", "10", "100" }, { 1, "10", "100", "10", "6", "60" }, { 2, "6", "60", "10", "7", "70" } },
+        "10", "70" },
+    { "BackDatedReceiptReplaysLaterRows", 0,
+        { { "cj", "2026-03-01 09:00", 10, 10, 100 }, { "xs", "2026-03-05 09:00", 4, 15, 60, 40 },
+            { "xt", "2026-03-06 09:00", -1, 15, -15, -10 }, { "cj", "2026-03-03 09:00", 10, 13, 130 } },
+        { { 0, "0", "0", "10", "10", "100" }, { 3, "10", "100", "11.5", "20", "230" },
+            { 1, "20", "230", "11.875", "16", "190" }, // the sale's stored cost 40 is not revalued
+            { 2, "16", "190", "11.7647058823529", "17", "200" } },
+        "11.7647058823529", "200" },
+    { "SaleIntoNegativeStockAndReceiptBack", 0,
+        { { "cj", "2026-03-01 09:00", 2, 10, 20 }, { "xs", "2026-03-02 09:00", 5, 15, 75, 50 },
+            { "cj", "2026-03-03 09:00", 10, 12, 120 } },
+        { { 1, "2", "20", "13.5714285714286", "-3", "-40.71" },
+            { 2, "-3", "-40.71", "11.3271428571429", "7", "79.29" } },
+        "11.3271428571429", "79.29" },
+    { "NegativeAndBackToExactlyZeroTakesTheReceiptPrice", 0,
+        { { "cj", "2026-03-01 09:00", 2, 10, 20 }, { "xs", "2026-03-02 09:00", 5, 15, 75, 50 },
+            { "cj", "2026-03-03 09:00", 3, 12, 36 } },
+        { { 2, "-3", "-40.71", "12", "0", "0" } }, "12", "0" },
+    { "PurchaseReturnToZeroTakesItsPrice", 0,
+        { { "cj", "2026-03-01 09:00", 5, 10, 50 }, { "ct", "2026-03-02 09:00", -5, 12, -60 } },
+        { { 1, "5", "50", "12", "0", "0" } }, "12", "0" },
+    { "SaleAsFirstRowValuedAtItsPrice", 8, { { "xs", "2026-03-01 09:00", 3, 15, 45, 24 } },
+        { { 0, "0", "0", "15", "-3", "-45" } }, "15", "-45" },
+    { "SoldDownToZeroKeepsTheAverage", 0,
+        { { "cj", "2026-03-01 09:00", 10, 10, 100 }, { "xs", "2026-03-02 09:00", 10, 15, 150, 100 } },
+        { { 1, "10", "100", "10", "0", "0" } }, "10", "0" },
+    { "TransferOutToZeroKeepsTheAverage", 0,
+        { { "cj", "2026-03-01 09:00", 5, 10, 50 }, { "db", "2026-03-02 09:00", -5, 12, -60 } },
+        { { 1, "5", "50", "10", "0", "0" } }, "10", "0" },
+    { "TransferInClearingNegativeStockTakesItsPrice", 0,
+        { { "xs", "2026-03-01 09:00", 2, 15, 30, 0 }, { "db", "2026-03-02 09:00", 2, 9, 18 } },
+        { { 0, "0", "0", "15", "-2", "-30" }, { 1, "-2", "-30", "9", "0", "0" } }, "9", "0" },
+    { "MixedKinds", 0,
+        { { "qc", "2026-03-01 00:00", 10, 5, 50 }, { "ly", "2026-03-02 09:00", 4, 5, 20, 20 },
+            { "lt", "2026-03-03 09:00", -1, 5, -5, -5 }, { "by", "2026-03-04 09:00", 3, 6, 18 },
+            { "bs", "2026-03-05 09:00", -2, 5.3, -10.6 }, { "sc", "2026-03-06 09:00", 2, 7.3, 14.6 },
+            { "st", "2026-03-07 09:00", -1, 7, -7 }, { "xs", "2026-03-08 09:00", 9, 10, 90, 50 } },
+        { { 0, "0", "0", "5", "10", "50" }, { 1, "10", "50", "5", "6", "30" }, { 2, "6", "30", "5", "7", "35" },
+            { 3, "7", "35", "5.3", "10", "53" }, { 4, "10", "53", "5.3", "8", "42.4" },
+            { 5, "8", "42.4", "5.7", "10", "57" }, { 6, "10", "57", "5.55555555555556", "9", "50" },
+            { 7, "9", "50", "5.56", "0", "0" } }, // the average at zero stock is the rounded one
+        "5.56", "0" },
+    { "AuxiliaryUnitLineMovesBaseUnits", 0,
+        // two boxes of 12 at 120 a box: the ledger holds 24 at 10 per base unit
+        { { "cj", "2026-03-01 09:00", 24, 10, 240 }, { "xs", "2026-03-02 09:00", 12, 15, 180, 120 } },
+        { { 0, "0", "0", "10", "24", "240" }, { 1, "24", "240", "10", "12", "120" } }, "10", "120" },
+    { "StocktakeBelowAndAboveBook", 0,
+        { { "cj", "2026-03-01 09:00", 10, 10, 100 }, { "pd", "2026-03-02 09:00", -2, 12, -24 },
+            { "pd", "2026-03-03 09:00", 4, 12, 48 } },
+        { { 1, "10", "100", "9.5", "8", "76" }, { 2, "8", "76", "10.3333333333333", "12", "124" } }, "10.3333333333333",
+        "124" },
+    { "UnknownKindMovesValueOnly", 0,
+        { { "cj", "2026-03-01 09:00", 10, 10, 100 }, { "zz", "2026-03-02 09:00", 5, 0, 7 } },
+        { { 1, "10", "100", "10.7", "10", "107" } }, "10.7", "107" },
+    { "TotalsRoundedToTheirOwnDecimals", 0, { { "cj", "2026-03-01 09:00", 3, 3.33, 9.99 } },
+        // the average is taken from the value before it is rounded to whole units
+        { { 0, "0", "0", "3.33", "3", "10" } }, "3.33", "10", 0 },
 };
 
-class ReplayCaseTest : public kavtest::PostingTest, public ::testing::WithParamInterface<ReplayCase> {};
+class ReplayCaseTest : public kavtest::PostingTest, public ::testing::WithParamInterface<ReplayCase> { };
 
 TEST_P(ReplayCaseTest, CardMatchesFiguresWorkedOutByHand)
 {
     const ReplayCase& c = GetParam();
-    db().exec("update qmv_goods set g_pjjj=? where g_sn='G'", {c.goodsAverage});
+    db().exec("update qmv_goods set g_pjjj=? where g_sn='G'", { c.goodsAverage });
     if (c.totalDecimals != 2) {
         setting("cs_zjews", "True");
         setting("cs_jews", QString::number(c.totalDecimals));
@@ -174,15 +120,15 @@ TEST_P(ReplayCaseTest, CardMatchesFiguresWorkedOutByHand)
 }
 
 INSTANTIATE_TEST_SUITE_P(StockCard, ReplayCaseTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 using StockLedgerTest = kavtest::PostingTest;
 
 TEST_F(StockLedgerTest, CancellingABackDatedDocumentRestoresTheLaterRows)
 {
-    const qint64 receipt = post({"cj", "2026-03-01 09:00", 10, 10, 100, 0, "CJ1"});
-    const qint64 sale = post({"xs", "2026-03-05 09:00", 4, 15, 60, 40, "XS1"});
-    const qint64 back = post({"cj", "2026-03-03 09:00", 10, 13, 130, 0, "CJ2"});
+    const qint64 receipt = post({ "cj", "2026-03-01 09:00", 10, 10, 100, 0, "CJ1" });
+    const qint64 sale = post({ "xs", "2026-03-05 09:00", 4, 15, 60, 40, "XS1" });
+    const qint64 back = post({ "cj", "2026-03-03 09:00", 10, 13, 130, 0, "CJ2" });
     kav::recalcGoodsList(s(), back, kav::ReplayMode::LeaveOutDocument);
     db().exec("delete from qmv_goodslist where gl_djh='CJ2'");
     EXPECT_EQ(card(receipt).kc, "10");
@@ -197,8 +143,8 @@ TEST_F(StockLedgerTest, CancellingABackDatedDocumentRestoresTheLaterRows)
 
 TEST_F(StockLedgerTest, CancellingTheOnlyRowsGivesTheStockRowTheStartValues)
 {
-    post({"cj", "2026-03-01 09:00", 10, 10, 100, 0, "CJ1"});
-    const qint64 last = post({"cj", "2026-03-02 09:00", 10, 14, 140, 0, "CJ2"});
+    post({ "cj", "2026-03-01 09:00", 10, 10, 100, 0, "CJ1" });
+    const qint64 last = post({ "cj", "2026-03-02 09:00", 10, 14, 140, 0, "CJ2" });
     kav::recalcGoodsList(s(), last, kav::ReplayMode::LeaveOutDocument);
     EXPECT_EQ(text("select kc_cbj from qmv_kcsp where g_sn='G'"), "10");
     EXPECT_EQ(text("select kc_zcb from qmv_kcsp where g_sn='G'"), "100");
@@ -206,7 +152,7 @@ TEST_F(StockLedgerTest, CancellingTheOnlyRowsGivesTheStockRowTheStartValues)
     // With no earlier row the goods' average and no value.
     addGoods("H", 7.5);
     addStockRow("H", "W", 0, 99);
-    const qint64 only = post({"cj", "2026-03-01 09:00", 1, 3, 3, 0, "CJ3"}, "H");
+    const qint64 only = post({ "cj", "2026-03-01 09:00", 1, 3, 3, 0, "CJ3" }, "H");
     kav::recalcGoodsList(s(), only, kav::ReplayMode::LeaveOutDocument);
     EXPECT_EQ(text("select kc_cbj from qmv_kcsp where g_sn='H'"), "7.5");
     EXPECT_EQ(text("select kc_zcb from qmv_kcsp where g_sn='H'"), "0");
@@ -214,11 +160,11 @@ TEST_F(StockLedgerTest, CancellingTheOnlyRowsGivesTheStockRowTheStartValues)
 
 TEST_F(StockLedgerTest, RowsBeforeTheDateAreNeitherReadNorWrittenAndSameDateRowsAre)
 {
-    const qint64 early = post({"cj", "2026-03-01 09:00", 10, 10, 100});
+    const qint64 early = post({ "cj", "2026-03-01 09:00", 10, 10, 100 });
     // A row of the same date entered before the posted one is replayed too.
-    const qint64 sameDate = addMove({"cj", "2026-03-02 09:00", 5, 10, 50});
-    db().exec("update qmv_goodslist set gl_kc=999 where id=?", {early});  // not read: only its stored figures count
-    const qint64 posted = post({"cj", "2026-03-02 09:00", 5, 16, 80});
+    const qint64 sameDate = addMove({ "cj", "2026-03-02 09:00", 5, 10, 50 });
+    db().exec("update qmv_goodslist set gl_kc=999 where id=?", { early }); // not read: only its stored figures count
+    const qint64 posted = post({ "cj", "2026-03-02 09:00", 5, 16, 80 });
     EXPECT_EQ(card(early).kc, "999");
     EXPECT_EQ(card(sameDate).sqsl, "999");
     EXPECT_EQ(card(posted).sqsl, card(sameDate).kc);
@@ -228,18 +174,18 @@ TEST_F(StockLedgerTest, ReplayLeavesQuantitiesAndGoodsTotalsAloneAndCreatesNoSto
 {
     db().exec("update qmv_kcsp set kc_sl=3,kc_zsl=4,kc_xssl=5 where g_sn='G'");
     db().exec("update qmv_goods set g_kc=6,g_pjjj=7 where g_sn='G'");
-    post({"cj", "2026-03-01 09:00", 10, 10, 100});
+    post({ "cj", "2026-03-01 09:00", 10, 10, 100 });
     EXPECT_EQ(text("select kc_sl||'/'||kc_zsl||'/'||kc_xssl from qmv_kcsp where g_sn='G'"), "3.0/4.0/5.0");
     EXPECT_EQ(text("select g_kc||'/'||g_pjjj from qmv_goods where g_sn='G'"), "6.0/7.0");
 
     addGoods("N");
-    post({"cj", "2026-03-01 09:00", 1, 1, 1}, "N");
+    post({ "cj", "2026-03-01 09:00", 1, 1, 1 }, "N");
     EXPECT_EQ(text("select count(*) from qmv_kcsp where g_sn='N'"), "0");
 }
 
 TEST_F(StockLedgerTest, ReplayRunsInsideTheCallersTransaction)
 {
-    const qint64 id = addMove({"cj", "2026-03-01 09:00", 10, 10, 100});
+    const qint64 id = addMove({ "cj", "2026-03-01 09:00", 10, 10, 100 });
     {
         kav::Transaction tx(db());
         kav::recalcGoodsList(s(), id);
@@ -259,17 +205,17 @@ TEST_F(StockLedgerTest, RevaluingReplayCostsIssuesAtTheAverageBeforeThem)
     db().exec("insert into qmv_lsxsd (gl_djh,ls_lr) values ('XS1',0)");
     db().exec("insert into qmv_lsxssp (gl_djh,g_sn,ls_je,ls_cbj,ls_cbj2,ls_zcb) values ('XS1','G',60,7.5,7.5,30)");
     db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_dj,ly_zje) values ('LY1','G',0,0)");
-    const qint64 first = post({"cj", "2026-03-01 09:00", 10, 10, 100, 0, "CJ1"});
-    const qint64 sale = post({"xs", "2026-03-02 09:00", 4, 15, 60, 30, "XS1"});
-    const qint64 req = post({"ly", "2026-03-03 09:00", 2, 0, 0, 0, "LY1"});
+    const qint64 first = post({ "cj", "2026-03-01 09:00", 10, 10, 100, 0, "CJ1" });
+    const qint64 sale = post({ "xs", "2026-03-02 09:00", 4, 15, 60, 30, "XS1" });
+    const qint64 req = post({ "ly", "2026-03-03 09:00", 2, 0, 0, 0, "LY1" });
 
     kav::recalcGoodsListCbj(s(), first, true);
-    const kav::Rows r = db().rows("select gl_cbj,gl_zcb,gl_lr from qmv_goodslist where id=?", {sale});
+    const kav::Rows r = db().rows("select gl_cbj,gl_zcb,gl_lr from qmv_goodslist where id=?", { sale });
     EXPECT_EQ(r.text(0, "gl_cbj"), "10");
     EXPECT_EQ(r.text(0, "gl_zcb"), "40");
     EXPECT_EQ(r.text(0, "gl_lr"), "20");
     EXPECT_EQ(card(sale).kczje, "60");
-    const kav::Rows q = db().rows("select gl_dj,gl_je,gl_zje from qmv_goodslist where id=?", {req});
+    const kav::Rows q = db().rows("select gl_dj,gl_je,gl_zje from qmv_goodslist where id=?", { req });
     EXPECT_EQ(q.text(0, "gl_dj"), "10");
     EXPECT_EQ(q.text(0, "gl_je"), "20");
     EXPECT_EQ(q.text(0, "gl_zje"), "20");
@@ -284,10 +230,10 @@ TEST_F(StockLedgerTest, RevaluingReplayCostsIssuesAtTheAverageBeforeThem)
 TEST_F(StockLedgerTest, RevaluingReplayKeepsTheStoredCostOfFixedCostGoods)
 {
     db().exec("update qmv_goods set g_gdcbj=1,g_jj=8 where g_sn='G'");
-    const qint64 first = post({"cj", "2026-03-01 09:00", 10, 10, 100});
-    const qint64 sale = post({"xs", "2026-03-02 09:00", 4, 15, 60, 32});
+    const qint64 first = post({ "cj", "2026-03-01 09:00", 10, 10, 100 });
+    const qint64 sale = post({ "xs", "2026-03-02 09:00", 4, 15, 60, 32 });
     kav::recalcGoodsListCbj(s(), first, false);
-    EXPECT_EQ(text("select gl_zcb from qmv_goodslist where id=?", {sale}), "32");
+    EXPECT_EQ(text("select gl_zcb from qmv_goodslist where id=?", { sale }), "32");
     EXPECT_EQ(card(sale).kczje, "68");
 }
 
@@ -304,7 +250,7 @@ TEST_F(StockLedgerTest, GoodsAverageWeighsTheWarehousesByBookQuantity)
     EXPECT_EQ(text("select g_pjjj from qmv_goods where g_sn='G'"), "12.5");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -314,33 +260,37 @@ QStringList cardSnapshot(kav::Db& db)
     QStringList out;
     const kav::Rows r = db.rows("select id,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje from qmv_goodslist order by id");
     for (int i = 0; i < r.size(); ++i)
-        out << QStringList{r.text(i, 0), r.text(i, 1), r.text(i, 2), r.text(i, 3), r.text(i, 4), r.text(i, 5)}.join('/');
+        out << QStringList { r.text(i, 0), r.text(i, 1), r.text(i, 2), r.text(i, 3), r.text(i, 4), r.text(i, 5) }.join(
+            '/');
     const kav::Rows k = db.rows("select g_sn,ck_sn,kc_cbj,kc_zcb from qmv_kcsp order by id");
     for (int i = 0; i < k.size(); ++i)
-        out << QStringList{k.text(i, 0), k.text(i, 1), k.text(i, 2), k.text(i, 3)}.join('/');
+        out << QStringList { k.text(i, 0), k.text(i, 1), k.text(i, 2), k.text(i, 3) }.join('/');
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(StockLedgerTest, OnePassOverEveryCardEqualsOneReplayPerCard)
 {
     addGoods("H", 4);
     addStockRow("H", "W");
     addStockRow("G", "W2");
-    addGoods("N");  // ledger rows but no stock row: not a card of the tool
+    addGoods("N"); // ledger rows but no stock row: not a card of the tool
     const Move moves[] = {
-        {"cj", "2026-03-05 09:00", 10, 10, 100}, {"xs", "2026-02-01 09:00", 3, 15, 45, 24},
-        {"cj", "2026-03-01 09:00", 4, 11, 44},   {"xs", "2026-03-05 09:00", 12, 15, 180, 110},
-        {"pd", "2026-03-07 09:00", 2, 12, 24},   {"db", "2026-03-06 09:00", -1, 10, -10},
+        { "cj", "2026-03-05 09:00", 10, 10, 100 },
+        { "xs", "2026-02-01 09:00", 3, 15, 45, 24 },
+        { "cj", "2026-03-01 09:00", 4, 11, 44 },
+        { "xs", "2026-03-05 09:00", 12, 15, 180, 110 },
+        { "pd", "2026-03-07 09:00", 2, 12, 24 },
+        { "db", "2026-03-06 09:00", -1, 10, -10 },
     };
-    const char* const cards[][2] = {{"G", "W"}, {"H", "W"}, {"G", "W2"}, {"N", "W"}};
+    const char* const cards[][2] = { { "G", "W" }, { "H", "W" }, { "G", "W2" }, { "N", "W" } };
     int n = 0;
     for (const auto& card : cards)
         for (const Move& m : moves)
-            if (++n % 5 != 0)  // each card a slightly different mix, rows interleaved by id
+            if (++n % 5 != 0) // each card a slightly different mix, rows interleaved by id
                 addMove(m, card[0], card[1]);
-    db().exec("update qmv_goodslist set gl_kc=gl_kc+1 where gl_kdrq>='2026-03-01'");  // stale figures
+    db().exec("update qmv_goodslist set gl_kc=gl_kc+1 where gl_kdrq>='2026-03-01'"); // stale figures
 
     // One recalcGoodsList per stock row from its first row on or after the date.
     auto perCard = [&](const QString& warehouse) {
@@ -350,17 +300,17 @@ TEST_F(StockLedgerTest, OnePassOverEveryCardEqualsOneReplayPerCard)
                 continue;
             const QString first = text("select id from qmv_goodslist where ck_sn=? and g_sn=? and gl_kdrq>=? "
                                        "order by gl_kdrq,id limit 1",
-                                       {k.text(i, 1), k.text(i, 0), "2026-03-01"});
+                { k.text(i, 1), k.text(i, 0), "2026-03-01" });
             if (!first.isEmpty())
                 kav::recalcGoodsList(s(), first.toLongLong());
         }
     };
     const QStringList stale = cardSnapshot(db());
-    for (const QString& warehouse : {QString(), QStringLiteral("W2")}) {
+    for (const QString& warehouse : { QString(), QStringLiteral("W2") }) {
         SCOPED_TRACE(warehouse.toStdString());
         QStringList expected;
         {
-            kav::Transaction tx(db());  // rolled back: both runs start from the same stale card
+            kav::Transaction tx(db()); // rolled back: both runs start from the same stale card
             perCard(warehouse);
             expected = cardSnapshot(db());
         }

@@ -14,7 +14,11 @@
 namespace kav {
 
 AreaPicker::AreaPicker(Session& session, Prompt& prompt, QLineEdit* box, const QString& callerForm, QWidget* parent)
-    : QFrame(parent), session_(session), prompt_(prompt), box_(box), callerForm_(callerForm)
+    : QFrame(parent)
+    , session_(session)
+    , prompt_(prompt)
+    , box_(box)
+    , callerForm_(callerForm)
 {
     setFrameShape(QFrame::StyledPanel);
     grid = new DataGrid(session.db(), this);
@@ -23,12 +27,7 @@ AreaPicker::AreaPicker(Session& session, Prompt& prompt, QLineEdit* box, const Q
     btnAdd = new QPushButton(QStringLiteral("添加(F8)"));
     btnOK = new QPushButton(QStringLiteral("确定(F5)"));
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {btnAdd, btnOK, btnExit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    auto* buttons = PartnerForm::buttonRow({ btnAdd, btnOK, btnExit });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid, 1);
     layout->addLayout(buttons);
@@ -74,4 +73,4 @@ void AreaPicker::btnExitClick()
     hide();
 }
 
-}  // namespace kav
+} // namespace kav

@@ -41,4 +41,4 @@ private:
     QString callerForm_;
 };
 
-}  // namespace kav
+} // namespace kav

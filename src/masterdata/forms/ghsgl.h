@@ -21,4 +21,4 @@ protected:
     QString importForm() const override { return QStringLiteral("TF_Ghsgl_Import"); }
 };
 
-}  // namespace kav
+} // namespace kav

@@ -11,8 +11,7 @@ class TF_Ghsgl_Add : public PartnerDialog {
 public:
     TF_Ghsgl_Add(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr)
         : PartnerDialog(session, parent, prompt, supplierKind(), {})
-    {
-    }
+    { }
 };
 
 // "修改供货商" on the supplier with the code `code` (the opener's current row).
@@ -21,8 +20,7 @@ class TF_Ghsgl_Modi : public PartnerDialog {
 public:
     TF_Ghsgl_Modi(Session& session, const QString& code, QWidget* parent = nullptr, Prompt* prompt = nullptr)
         : PartnerDialog(session, parent, prompt, supplierKind(), code)
-    {
-    }
+    { }
 };
 
-}  // namespace kav
+} // namespace kav

@@ -13,7 +13,8 @@
 
 namespace kav {
 
-TF_Ghsgl_Copy::TF_Ghsgl_Copy(Session& session, QWidget* parent, Prompt* prompt) : PartnerForm(session, parent, prompt)
+TF_Ghsgl_Copy::TF_Ghsgl_Copy(Session& session, QWidget* parent, Prompt* prompt)
+    : PartnerForm(session, parent, prompt)
 {
     setWindowTitle(QStringLiteral("复制客户资料到供货商信息"));
     auto* search = new QHBoxLayout;
@@ -23,26 +24,21 @@ TF_Ghsgl_Copy::TF_Ghsgl_Copy(Session& session, QWidget* parent, Prompt* prompt) 
     search->addWidget(tkey, 1);
     grid = new DataGrid(session.db(), this);
     keepCurrentRow(grid);
-    grid->setColumns({GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 160),
-                      GridColumn(QStringLiteral("kh_lxr"), QStringLiteral("联系人"), 70),
-                      GridColumn(QStringLiteral("kh_tele"), QStringLiteral("联系电话"), 100),
-                      GridColumn(QStringLiteral("kh_address"), QStringLiteral("联系地址"), 160)});
+    grid->setColumns({ GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 160),
+        GridColumn(QStringLiteral("kh_lxr"), QStringLiteral("联系人"), 70),
+        GridColumn(QStringLiteral("kh_tele"), QStringLiteral("联系电话"), 100),
+        GridColumn(QStringLiteral("kh_address"), QStringLiteral("联系地址"), 160) });
     btnOK = new QPushButton(QStringLiteral("确定(F5)"));
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {btnOK, btnExit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    auto* buttons = buttonRow({ btnOK, btnExit });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(search);
     layout->addWidget(grid, 1);
     layout->addLayout(buttons);
     connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) {
-        grid->setFilter(FilterGroup::search({QStringLiteral("kh_jm"), QStringLiteral("kh_name"),
-                                             QStringLiteral("kh_lxr"), QStringLiteral("kh_tele")},
-                                            t.trimmed()));
+        grid->setFilter(FilterGroup::search(
+            { QStringLiteral("kh_jm"), QStringLiteral("kh_name"), QStringLiteral("kh_lxr"), QStringLiteral("kh_tele") },
+            t.trimmed()));
     });
     connect(btnOK, &QPushButton::clicked, this, &TF_Ghsgl_Copy::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -66,4 +62,4 @@ void TF_Ghsgl_Copy::btnOKClick()
         accept();
 }
 
-}  // namespace kav
+} // namespace kav

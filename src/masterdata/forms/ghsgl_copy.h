@@ -27,4 +27,4 @@ protected:
     void saveKey() override { btnOKClick(); }
 };
 
-}  // namespace kav
+} // namespace kav

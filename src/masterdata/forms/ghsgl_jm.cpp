@@ -11,7 +11,8 @@
 
 namespace kav {
 
-TF_Ghsgl_Jm::TF_Ghsgl_Jm(Session& session, QWidget* parent, Prompt* prompt) : PartnerForm(session, parent, prompt)
+TF_Ghsgl_Jm::TF_Ghsgl_Jm(Session& session, QWidget* parent, Prompt* prompt)
+    : PartnerForm(session, parent, prompt)
 {
     setWindowTitle(QStringLiteral("修改简码"));
     lName = new QLabel;
@@ -23,12 +24,7 @@ TF_Ghsgl_Jm::TF_Ghsgl_Jm(Session& session, QWidget* parent, Prompt* prompt) : Pa
     auto* form = new QFormLayout;
     form->addRow(lName);
     form->addRow(QStringLiteral("简        码："), tjm);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {btnSave, btnExit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    auto* buttons = buttonRow({ btnSave, btnExit });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
@@ -42,4 +38,4 @@ void TF_Ghsgl_Jm::btnSaveClick()
     accept();
 }
 
-}  // namespace kav
+} // namespace kav

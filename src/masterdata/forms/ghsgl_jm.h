@@ -27,4 +27,4 @@ protected:
     void saveKey() override { btnSaveClick(); }
 };
 
-}  // namespace kav
+} // namespace kav

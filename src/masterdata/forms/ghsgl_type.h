@@ -18,4 +18,4 @@ protected:
     QString defaultField() const override { return QStringLiteral("gt_default"); }
 };
 
-}  // namespace kav
+} // namespace kav

@@ -18,4 +18,4 @@ protected:
     QString importForm() const override { return QStringLiteral("TF_Khgl_Import"); }
 };
 
-}  // namespace kav
+} // namespace kav

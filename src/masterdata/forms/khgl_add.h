@@ -12,8 +12,7 @@ class TF_Khgl_Add : public PartnerDialog {
 public:
     TF_Khgl_Add(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr)
         : PartnerDialog(session, parent, prompt, customerKind(), {})
-    {
-    }
+    { }
 };
 
 // "修改客户" on the customer with the code `code` (the opener's current row).
@@ -22,8 +21,7 @@ class TF_Khgl_Modi : public PartnerDialog {
 public:
     TF_Khgl_Modi(Session& session, const QString& code, QWidget* parent = nullptr, Prompt* prompt = nullptr)
         : PartnerDialog(session, parent, prompt, customerKind(), code)
-    {
-    }
+    { }
 };
 
-}  // namespace kav
+} // namespace kav

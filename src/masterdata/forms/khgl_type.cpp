@@ -12,22 +12,18 @@
 
 namespace kav {
 
-TF_Khgl_Type::TF_Khgl_Type(Session& session, QWidget* parent, Prompt* prompt) : PartnerForm(session, parent, prompt)
+TF_Khgl_Type::TF_Khgl_Type(Session& session, QWidget* parent, Prompt* prompt)
+    : PartnerForm(session, parent, prompt)
 {
     setWindowTitle(QStringLiteral("客户类型"));
     grid = new DataGrid(session.db(), this);
     keepCurrentRow(grid);
-    grid->setColumns({GridColumn(QStringLiteral("kt_sn"), QStringLiteral("类型编号"), 80),
-                      GridColumn(QStringLiteral("kt_name"), QStringLiteral("类型名称"), 160)});
+    grid->setColumns({ GridColumn(QStringLiteral("kt_sn"), QStringLiteral("类型编号"), 80),
+        GridColumn(QStringLiteral("kt_name"), QStringLiteral("类型名称"), 160) });
     btnModi = new QPushButton(QStringLiteral("修改"));
     btnOK = new QPushButton(QStringLiteral("确定"));
     btnExit = new QPushButton(QStringLiteral("退出"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {btnModi, btnOK, btnExit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    auto* buttons = buttonRow({ btnModi, btnOK, btnExit });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid, 1);
     layout->addLayout(buttons);
@@ -61,21 +57,18 @@ void TF_Khgl_Type::btnOKClick()
 }
 
 TF_Khgl_Type_Sele::TF_Khgl_Type_Sele(Session& session, const QString& typeCode, QWidget* parent, Prompt* prompt)
-    : PartnerForm(session, parent, prompt), typeCode_(typeCode)
+    : PartnerForm(session, parent, prompt)
+    , typeCode_(typeCode)
 {
     setWindowTitle(QStringLiteral("客户类型修改"));
-    tname = new QLineEdit(session.db().value(QStringLiteral("select kt_name from qmv_khtype where kt_sn=?"), {typeCode}));
+    tname = new QLineEdit(
+        session.db().value(QStringLiteral("select kt_name from qmv_khtype where kt_sn=?"), { typeCode }));
     tname->setMaxLength(16);
     btnSave = new QPushButton(QStringLiteral("保存(F5)"));
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("级别名称："), tname);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {btnSave, btnExit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    auto* buttons = buttonRow({ btnSave, btnExit });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
@@ -89,4 +82,4 @@ void TF_Khgl_Type_Sele::btnSaveClick()
         accept();
 }
 
-}  // namespace kav
+} // namespace kav

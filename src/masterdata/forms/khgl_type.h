@@ -52,4 +52,4 @@ private:
     QString typeCode_;
 };
 
-}  // namespace kav
+} // namespace kav

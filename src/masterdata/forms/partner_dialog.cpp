@@ -26,20 +26,16 @@ namespace kav {
 
 namespace {
 
-QLineEdit* edit(int maxLength)
-{
-    auto* e = new QLineEdit;
-    e->setMaxLength(maxLength);
-    return e;
-}
-
 constexpr int kNoteLength = 200;
 
-}  // namespace
+} // namespace
 
-PartnerDialog::PartnerDialog(Session& session, QWidget* parent, Prompt* prompt, const PartnerKind& kind,
-                             const QString& code)
-    : PartnerForm(session, parent, prompt), kind_(kind), editor_(session, *prompt_, kind), code_(code)
+PartnerDialog::PartnerDialog(
+    Session& session, QWidget* parent, Prompt* prompt, const PartnerKind& kind, const QString& code)
+    : PartnerForm(session, parent, prompt)
+    , kind_(kind)
+    , editor_(session, *prompt_, kind)
+    , code_(code)
 {
     const bool kh = kind.isCustomer();
     if (kh)
@@ -47,23 +43,23 @@ PartnerDialog::PartnerDialog(Session& session, QWidget* parent, Prompt* prompt, 
     else
         setWindowTitle(isModify() ? QStringLiteral("修改供货商") : QStringLiteral("添加供货商"));
     const int shortLength = kh ? 32 : 16;
-    tname = edit(128);
+    tname = lineEdit(128);
     comType = new QComboBox;
     btnType = new QToolButton;
     btnType->setText(QStringLiteral("..."));
-    tZone = edit(shortLength);
+    tZone = lineEdit(shortLength);
     tZone->setToolTip(QStringLiteral("不存在的地区保存后会自动加入"));
     btnZone = new QToolButton;
     btnZone->setText(QStringLiteral("..."));
-    ttele = edit(32);
-    tlxr = edit(shortLength);
+    ttele = lineEdit(32);
+    tlxr = lineEdit(shortLength);
     tje = new QDoubleSpinBox;
     tje->setPrefix(QStringLiteral("￥"));
     tje->setDecimals(2);
     tje->setRange(-9999999.99, 9999999.99);
     tje->setButtonSymbols(QAbstractSpinBox::NoButtons);
     tje->setGroupSeparatorShown(true);
-    taddress = edit(128);
+    taddress = lineEdit(128);
     tnote = new QPlainTextEdit;
     tnote->setMaximumHeight(60);
     connect(tnote, &QPlainTextEdit::textChanged, this, [this] {
@@ -120,12 +116,7 @@ PartnerDialog::PartnerDialog(Session& session, QWidget* parent, Prompt* prompt, 
     g->addLayout(flags, r++, 1);
 
     zonePicker = new AreaPicker(session, *prompt_, tZone, callerForm(), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {btnOK, btnCancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    auto* buttons = buttonRow({ btnOK, btnCancel });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(g);
     layout->addWidget(zonePicker);
@@ -141,7 +132,7 @@ PartnerDialog::PartnerDialog(Session& session, QWidget* parent, Prompt* prompt, 
 QString PartnerDialog::callerForm() const
 {
     return (kind_.isCustomer() ? QStringLiteral("khgl_") : QStringLiteral("ghsgl_"))
-           + (isModify() ? QStringLiteral("modi") : QStringLiteral("add"));
+        + (isModify() ? QStringLiteral("modi") : QStringLiteral("add"));
 }
 
 void PartnerDialog::fillTypes(const QString& select)
@@ -167,11 +158,11 @@ void PartnerDialog::fillSalesmen()
         return;
     tvUser->clear();
     staff_ = editor_.staff();
-    auto* root = new QTreeWidgetItem(tvUser, {QStringLiteral("选择业务员")});
+    auto* root = new QTreeWidgetItem(tvUser, { QStringLiteral("选择业务员") });
     const std::vector<bool> ticks = isModify() ? PartnerEditor::tickedSalesmen(staff_, rec_.salesmanNames)
                                                : std::vector<bool>(staff_.size(), false);
     for (size_t i = 0; i < staff_.size(); ++i) {
-        auto* item = new QTreeWidgetItem(root, {staff_[i].name});
+        auto* item = new QTreeWidgetItem(root, { staff_[i].name });
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, ticks[i] ? Qt::Checked : Qt::Unchecked);
     }
@@ -189,7 +180,7 @@ void PartnerDialog::FormActivate()
     if (!isModify()) {
         fillTypes({});
         fillCombo(comCk, warehouses, ck);
-        for (QLineEdit* e : {tname, tlxr, ttele, taddress, tZone})
+        for (QLineEdit* e : { tname, tlxr, ttele, taddress, tZone })
             e->clear();
         tnote->clear();
         tje->setValue(0);
@@ -312,4 +303,4 @@ bool PartnerDialog::extraKey(QKeyEvent* e)
     return false;
 }
 
-}  // namespace kav
+} // namespace kav

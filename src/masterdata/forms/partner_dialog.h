@@ -36,7 +36,7 @@ public:
     QDoubleSpinBox* tje;
     QLineEdit* taddress;
     QPlainTextEdit* tnote;
-    QTreeWidget* tvUser = nullptr;  // customers only
+    QTreeWidget* tvUser = nullptr; // customers only
     QLabel* lCk;
     QComboBox* comCk;
     QCheckBox* chkDefault;
@@ -72,4 +72,4 @@ private:
     std::vector<StaffItem> staff_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -16,7 +16,8 @@
 namespace kav {
 
 PartnerDictionaryDialog::PartnerDictionaryDialog(Session& session, QWidget* parent, Prompt* prompt, const Setup& setup)
-    : PartnerForm(session, parent, prompt), sql_(setup.sql)
+    : PartnerForm(session, parent, prompt)
+    , sql_(setup.sql)
 {
     setWindowTitle(setup.caption);
     auto* page = new QGroupBox(setup.page);
@@ -55,7 +56,7 @@ PartnerDictionaryDialog::PartnerDictionaryDialog(Session& session, QWidget* pare
     btnDele = new QPushButton(QStringLiteral("删除"));
     btnExit = new QPushButton(QStringLiteral("退出"));
     buttons->addStretch();
-    for (QPushButton* b : {btnAdd, btnModi, btnDele, btnExit, btnOK, btnCancel}) {
+    for (QPushButton* b : { btnAdd, btnModi, btnDele, btnExit, btnOK, btnCancel }) {
         b->setAutoDefault(false);
         if (b != btnOK && b != btnCancel)
             buttons->addWidget(b);
@@ -141,4 +142,4 @@ void PartnerDictionaryDialog::btnDeleClick()
         grid->reload();
 }
 
-}  // namespace kav
+} // namespace kav

@@ -24,12 +24,12 @@ class PartnerDictionaryDialog : public PartnerForm {
 public:
     struct Setup {
         QString caption;
-        QString page;       // caption of the one page
+        QString page; // caption of the one page
         QString sql;
         std::vector<GridColumn> columns;
         QString nameCaption;
         int nameLength = 32;
-        QString searchCaption;  // empty: no search box
+        QString searchCaption; // empty: no search box
     };
 
     PartnerDictionaryDialog(Session& session, QWidget* parent, Prompt* prompt, const Setup& setup);
@@ -62,13 +62,13 @@ protected:
     // The name and default columns of a row.
     virtual QString nameField() const = 0;
     virtual QString defaultField() const = 0;
-    virtual void searchChanged(const QString&) {}
+    virtual void searchChanged(const QString&) { }
 
 private:
     void showPanel(bool on);
 
     QString sql_;
-    QString mode_;  // "Add" / "Modi" while the panel shows
+    QString mode_; // "Add" / "Modi" while the panel shows
 };
 
-}  // namespace kav
+} // namespace kav

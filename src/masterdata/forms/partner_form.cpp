@@ -4,14 +4,18 @@
 #include "widgets/data_grid.h"
 #include "widgets/qt_prompt.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 
 namespace kav {
 
 PartnerForm::PartnerForm(Session& session, QWidget* parent, Prompt* prompt)
-    : QDialog(parent), session_(session), prompt_(prompt)
+    : QDialog(parent)
+    , session_(session)
+    , prompt_(prompt)
 {
     if (!prompt_) {
         ownPrompt_ = std::make_unique<QtPrompt>(this);
@@ -36,6 +40,24 @@ void PartnerForm::keepCurrentRow(DataGrid* grid)
         if (grid->currentRow() < 0 && grid->rowCount() > 0)
             grid->setCurrentRow(0);
     });
+}
+
+QLineEdit* PartnerForm::lineEdit(int maxLength)
+{
+    auto* e = new QLineEdit;
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QHBoxLayout* PartnerForm::buttonRow(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : buttons) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    return row;
 }
 
 void PartnerForm::showEvent(QShowEvent* e)
@@ -64,4 +86,4 @@ void PartnerForm::keyPressEvent(QKeyEvent* e)
     }
 }
 
-}  // namespace kav
+} // namespace kav

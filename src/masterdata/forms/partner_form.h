@@ -2,9 +2,12 @@
 
 #include <QDialog>
 
+#include <initializer_list>
 #include <memory>
 
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 
 namespace kav {
 class DataGrid;
@@ -34,13 +37,16 @@ public:
     // Keeps a current row on a grid that has rows, so that the commands on
     // "the current party" act on the first row after a search or reload.
     static void keepCurrentRow(DataGrid* grid);
+    static QLineEdit* lineEdit(int maxLength);
+    // A row of dialog buttons on the right; none is an auto-default button.
+    static QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
 
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     // Each time the window shows (the activation).
-    virtual void FormActivate() {}
-    virtual void saveKey() {}
+    virtual void FormActivate() { }
+    virtual void saveKey() { }
     virtual void escapeKey() { reject(); }
     // Keys a window handles itself before the shared ones; true when handled.
     virtual bool extraKey(QKeyEvent*) { return false; }
@@ -52,4 +58,4 @@ private:
     std::unique_ptr<Prompt> ownPrompt_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -22,7 +22,8 @@
 namespace kav {
 
 PartnerListForm::PartnerListForm(Session& session, QWidget* parent, Prompt* prompt, const PartnerKind& kind)
-    : PartnerForm(session, parent, prompt), logic_(session, *prompt_, kind)
+    : PartnerForm(session, parent, prompt)
+    , logic_(session, *prompt_, kind)
 {
     const bool kh = kind.isCustomer();
     setWindowTitle(kh ? QStringLiteral("客户信息") : QStringLiteral("供货商信息"));
@@ -35,15 +36,15 @@ PartnerListForm::PartnerListForm(Session& session, QWidget* parent, Prompt* prom
     btnExport = new QPushButton(QStringLiteral("导出"));
     btnImport = new QPushButton(QStringLiteral("导入"));
     btnExit = new QPushButton(QStringLiteral("退出"));
-    for (QPushButton* b : {btnAdd, btnModi, btnDele, btnSearch, btnPrint, btnExport, btnImport, btnExit}) {
+    for (QPushButton* b : { btnAdd, btnModi, btnDele, btnSearch, btnPrint, btnExport, btnImport, btnExit }) {
         b->setAutoDefault(false);
         tools->addWidget(b);
     }
     tools->addStretch();
 
     auto* quick = new QHBoxLayout;
-    quick->addWidget(new QLabel(kh ? QStringLiteral("请输入客户的相关信息进行查询：")
-                                   : QStringLiteral("请输入供货商的相关信息进行查询：")));
+    quick->addWidget(new QLabel(
+        kh ? QStringLiteral("请输入客户的相关信息进行查询：") : QStringLiteral("请输入供货商的相关信息进行查询：")));
     tkey = new QLineEdit;
     refuseSearchChars(tkey);
     quick->addWidget(tkey, 1);
@@ -238,4 +239,4 @@ void PartnerListForm::btnImportClick()
     grid->reload();
 }
 
-}  // namespace kav
+} // namespace kav

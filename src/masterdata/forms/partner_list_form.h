@@ -76,4 +76,4 @@ private:
     void showMenu(const QPoint& pos);
 };
 
-}  // namespace kav
+} // namespace kav

@@ -25,34 +25,32 @@ CellFormat moneyFormat()
 }
 
 // The columns both lists share after the name, type and area.
-std::vector<GridColumn> partnerColumns(const PartnerKind& k, const QString& what, const QString& typeField,
-                                       const QString& balance)
+std::vector<GridColumn> partnerColumns(
+    const PartnerKind& k, const QString& what, const QString& typeField, const QString& balance)
 {
-    return {GridColumn(k.col("sn"), QStringLiteral("编号"), 70).label(QStringLiteral("记录数")),
-            GridColumn(k.col("name"), what + QStringLiteral("名称"), 160).count(QString()),
-            GridColumn(k.col("lxr"), QStringLiteral("联系人"), 70),
-            GridColumn(k.col("tele"), QStringLiteral("联系电话"), 100),
-            GridColumn(typeField, what + QStringLiteral("类型"), 80),
-            GridColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 80),
-            GridColumn(k.col("lwje"), balance, 100).formatted(moneyFormat()),
-            GridColumn(k.col("address"), QStringLiteral("联系地址"), 160),
-            GridColumn(k.col("default"), QStringLiteral("默认") + what, 70),
-            GridColumn(k.col("forbid"), QStringLiteral("禁用"), 50),
-            GridColumn(k.col("jm"), QStringLiteral("简码"), 80),
-            GridColumn(k.col("note"), QStringLiteral("备注"), 120)};
+    return { GridColumn(k.col("sn"), QStringLiteral("编号"), 70).label(QStringLiteral("记录数")),
+        GridColumn(k.col("name"), what + QStringLiteral("名称"), 160).count(QString()),
+        GridColumn(k.col("lxr"), QStringLiteral("联系人"), 70),
+        GridColumn(k.col("tele"), QStringLiteral("联系电话"), 100),
+        GridColumn(typeField, what + QStringLiteral("类型"), 80),
+        GridColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 80),
+        GridColumn(k.col("lwje"), balance, 100).formatted(moneyFormat()),
+        GridColumn(k.col("address"), QStringLiteral("联系地址"), 160),
+        GridColumn(k.col("default"), QStringLiteral("默认") + what, 70),
+        GridColumn(k.col("forbid"), QStringLiteral("禁用"), 50), GridColumn(k.col("jm"), QStringLiteral("简码"), 80),
+        GridColumn(k.col("note"), QStringLiteral("备注"), 120) };
 }
 
-}  // namespace
+} // namespace
 
 TF_Khgl::TF_Khgl(Session& session, QWidget* parent, Prompt* prompt)
     : PartnerListForm(session, parent, prompt, customerKind())
-{
-}
+{ }
 
 std::vector<GridColumn> TF_Khgl::columns() const
 {
-    std::vector<GridColumn> cols = partnerColumns(customerKind(), QStringLiteral("客户"), QStringLiteral("ktname"),
-                                                  QStringLiteral("我方应收金额"));
+    std::vector<GridColumn> cols = partnerColumns(
+        customerKind(), QStringLiteral("客户"), QStringLiteral("ktname"), QStringLiteral("我方应收金额"));
     cols.push_back(GridColumn(QStringLiteral("kh_uname"), QStringLiteral("业务员"), 100));
     cols.push_back(GridColumn(QStringLiteral("ck_name"), QStringLiteral("所属仓库"), 90));
     return cols;
@@ -87,8 +85,8 @@ TF_Ghsgl::TF_Ghsgl(Session& session, QWidget* parent, Prompt* prompt)
 
 std::vector<GridColumn> TF_Ghsgl::columns() const
 {
-    std::vector<GridColumn> cols = partnerColumns(supplierKind(), QStringLiteral("供货商"), QStringLiteral("gt_name"),
-                                                  QStringLiteral("我方应付金额"));
+    std::vector<GridColumn> cols = partnerColumns(
+        supplierKind(), QStringLiteral("供货商"), QStringLiteral("gt_name"), QStringLiteral("我方应付金额"));
     cols.push_back(GridColumn(QStringLiteral("ck_name"), QStringLiteral("所属仓库"), 90));
     return cols;
 }
@@ -118,4 +116,4 @@ void TF_Ghsgl::btnCopyClick()
     grid->reload();
 }
 
-}  // namespace kav
+} // namespace kav

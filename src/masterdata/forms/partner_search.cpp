@@ -15,27 +15,18 @@
 
 namespace kav {
 
-namespace {
-
-QLineEdit* edit(int maxLength)
-{
-    auto* e = new QLineEdit;
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-}  // namespace
-
-PartnerSearchDialog::PartnerSearchDialog(Session& session, PartnerListForm& list, const PartnerKind& kind,
-                                         QWidget* parent, Prompt* prompt)
-    : PartnerForm(session, parent, prompt), list_(list), kind_(kind)
+PartnerSearchDialog::PartnerSearchDialog(
+    Session& session, PartnerListForm& list, const PartnerKind& kind, QWidget* parent, Prompt* prompt)
+    : PartnerForm(session, parent, prompt)
+    , list_(list)
+    , kind_(kind)
 {
     const bool kh = kind.isCustomer();
     setWindowTitle(kh ? QStringLiteral("客户查找") : QStringLiteral("供货商查找"));
-    tname = edit(64);
-    tlxr = edit(16);
-    ttele = edit(32);
-    taddress = edit(64);
+    tname = lineEdit(64);
+    tlxr = lineEdit(16);
+    ttele = lineEdit(32);
+    taddress = lineEdit(64);
     comType = new QComboBox;
     comZone = new QComboBox;
     auto* form = new QFormLayout;
@@ -47,12 +38,7 @@ PartnerSearchDialog::PartnerSearchDialog(Session& session, PartnerListForm& list
     form->addRow(QStringLiteral("所属地区："), comZone);
     btnOK = new QPushButton(QStringLiteral("确定(F5)"));
     btnCancel = new QPushButton(QStringLiteral("取消(Esc)"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {btnOK, btnCancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    auto* buttons = buttonRow({ btnOK, btnCancel });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
@@ -62,18 +48,17 @@ PartnerSearchDialog::PartnerSearchDialog(Session& session, PartnerListForm& list
 
 void PartnerSearchDialog::FormActivate()
 {
-    for (QLineEdit* e : {tname, tlxr, ttele, taddress})
+    for (QLineEdit* e : { tname, tlxr, ttele, taddress })
         e->clear();
     const bool kh = kind_.isCustomer();
     fillCombo(comType,
-              setVclComItems(session_, kh ? QStringLiteral("qmv_khtype") : QStringLiteral("qmv_ghstype"),
-                             kh ? QStringLiteral("kt_name") : QStringLiteral("gt_name"), QStringLiteral("id"),
-                             QStringLiteral("1"), {}),
-              0);
+        setVclComItems(session_, kh ? QStringLiteral("qmv_khtype") : QStringLiteral("qmv_ghstype"),
+            kh ? QStringLiteral("kt_name") : QStringLiteral("gt_name"), QStringLiteral("id"), QStringLiteral("1"), {}),
+        0);
     fillCombo(comZone,
-              setVclComItems(session_, QStringLiteral("qmv_zone"), QStringLiteral("z_name"), QStringLiteral("id"),
-                             QStringLiteral("1"), {}),
-              0);
+        setVclComItems(session_, QStringLiteral("qmv_zone"), QStringLiteral("z_name"), QStringLiteral("id"),
+            QStringLiteral("1"), {}),
+        0);
     tname->setFocus();
 }
 
@@ -93,12 +78,10 @@ void PartnerSearchDialog::btnOKClick()
 
 TF_Khgl_Search::TF_Khgl_Search(Session& session, PartnerListForm& list, QWidget* parent, Prompt* prompt)
     : PartnerSearchDialog(session, list, customerKind(), parent, prompt)
-{
-}
+{ }
 
 TF_Ghsgl_Search::TF_Ghsgl_Search(Session& session, PartnerListForm& list, QWidget* parent, Prompt* prompt)
     : PartnerSearchDialog(session, list, supplierKind(), parent, prompt)
-{
-}
+{ }
 
-}  // namespace kav
+} // namespace kav

@@ -16,8 +16,8 @@ struct PartnerKind;
 class PartnerSearchDialog : public PartnerForm {
     Q_OBJECT
 public:
-    PartnerSearchDialog(Session& session, PartnerListForm& list, const PartnerKind& kind, QWidget* parent,
-                        Prompt* prompt);
+    PartnerSearchDialog(
+        Session& session, PartnerListForm& list, const PartnerKind& kind, QWidget* parent, Prompt* prompt);
 
     QLineEdit* tname;
     QLineEdit* tlxr;
@@ -51,4 +51,4 @@ public:
     TF_Ghsgl_Search(Session& session, PartnerListForm& list, QWidget* parent = nullptr, Prompt* prompt = nullptr);
 };
 
-}  // namespace kav
+} // namespace kav

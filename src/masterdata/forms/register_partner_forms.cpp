@@ -13,4 +13,4 @@ void registerPartnerForms()
     r.add(QStringLiteral("TF_Ghsgl"), [](Session& s, QWidget* parent) -> QDialog* { return new TF_Ghsgl(s, parent); });
 }
 
-}  // namespace kav
+} // namespace kav

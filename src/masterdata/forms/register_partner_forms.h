@@ -6,4 +6,4 @@ namespace kav {
 // form registry, so the main window's system panel can open them.
 void registerPartnerForms();
 
-}  // namespace kav
+} // namespace kav

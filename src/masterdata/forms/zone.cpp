@@ -9,9 +9,9 @@ namespace kav {
 
 std::vector<GridColumn> zoneColumns(bool withDefault)
 {
-    std::vector<GridColumn> cols{GridColumn(QStringLiteral("z_sn"), QStringLiteral("编号"), 70),
-                                 GridColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 140),
-                                 GridColumn(QStringLiteral("z_jm"), QStringLiteral("简码"), 80)};
+    std::vector<GridColumn> cols { GridColumn(QStringLiteral("z_sn"), QStringLiteral("编号"), 70),
+        GridColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 140),
+        GridColumn(QStringLiteral("z_jm"), QStringLiteral("简码"), 80) };
     if (withDefault)
         cols.push_back(GridColumn(QStringLiteral("z_default"), QStringLiteral("默认选择"), 70));
     return cols;
@@ -19,11 +19,9 @@ std::vector<GridColumn> zoneColumns(bool withDefault)
 
 TF_Zone::TF_Zone(Session& session, QWidget* parent, Prompt* prompt)
     : PartnerDictionaryDialog(session, parent, prompt,
-                              {QStringLiteral("基本资料设置"), QStringLiteral("所属地区设置"), kZoneListSql,
-                               zoneColumns(true), QStringLiteral("所属地区："), 16,
-                               QStringLiteral("输入地区信息查询：")})
-{
-}
+        { QStringLiteral("基本资料设置"), QStringLiteral("所属地区设置"), kZoneListSql, zoneColumns(true),
+            QStringLiteral("所属地区："), 16, QStringLiteral("输入地区信息查询：") })
+{ }
 
 bool TF_Zone::saveEntry(qint64 id, const QString& name, bool isDefault)
 {
@@ -40,4 +38,4 @@ void TF_Zone::searchChanged(const QString& text)
     grid->setFilter(areaFilter(text));
 }
 
-}  // namespace kav
+} // namespace kav

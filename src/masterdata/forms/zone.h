@@ -21,4 +21,4 @@ protected:
 // The area columns every area grid shows.
 std::vector<GridColumn> zoneColumns(bool withDefault);
 
-}  // namespace kav
+} // namespace kav
