@@ -9,8 +9,8 @@ namespace kav {
 
 void registerForms()
 {
-    registerMasterdataForms();
     registerPartnerForms();
+    registerMasterdataForms();
     registerImportForms();
 }
 

@@ -45,12 +45,6 @@ QString Spxxgl::searchKey(const QString& text)
     return text.trimmed().toUpper();
 }
 
-bool Spxxgl::isRefusedSearchChar(QChar c)
-{
-    static const QString refused = QStringLiteral("!\"%&',=?@[\\]^");
-    return refused.contains(c);
-}
-
 SqlQuery Spxxgl::selectGoods(const QString& key, bool showDisabled, const QString& categoryCode,
                              const QString& orderBy) const
 {

@@ -28,8 +28,6 @@ public:
                          const QString& orderBy = {}) const;
     // The search key as the listing uses it: trimmed, upper case.
     static QString searchKey(const QString& text);
-    // Characters the search boxes refuse as they are typed.
-    static bool isRefusedSearchChar(QChar c);
 
     // The footer's stock total: enabled goods only, narrowed by the
     // remembered filter key and the current category; "0" when none.

@@ -1,7 +1,4 @@
-#include "account_set.h"
-#include "core/prompt.h"
-#include "core/session.h"
-#include "core/system_settings.h"
+#include "forms_test.h"
 #include "masterdata/forms/ckgl.h"
 #include "masterdata/forms/register_masterdata_forms.h"
 #include "masterdata/forms/spxxgl.h"
@@ -22,31 +19,7 @@
 
 namespace {
 
-class GoodsFormsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        auto& login = set.session().login;
-        login.a_sn = "100001";
-        login.a_name = "admin";
-        login.r_sn = "100001";
-        kav::loadSystemSettings(set.session());
-    }
-
-    // Runs `step` on the modal dialog of type D once it shows.
-    template <class D>
-    void onModal(std::function<void(D*)> step)
-    {
-        QTimer::singleShot(0, [step] {
-            auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            step(d);
-        });
-    }
-
-    kavtest::AccountSet set;
-    kav::ScriptedPrompt prompt;
-};
+using GoodsFormsTest = kavtest::FormsTest;
 
 TEST_F(GoodsFormsTest, GoodsAddedThroughTheDialogIsFoundByItsShortCode)
 {

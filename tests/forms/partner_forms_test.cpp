@@ -1,4 +1,4 @@
-#include "account_set.h"
+#include "forms_test.h"
 #include "app/main_form.h"
 #include "app/module_gates.h"
 #include "app/register_forms.h"
@@ -37,30 +37,9 @@
 
 namespace {
 
-class PartnerFormsTest : public ::testing::Test {
+class PartnerFormsTest : public kavtest::FormsTest {
 protected:
-    void SetUp() override
-    {
-        auto& login = set.session().login;
-        login.a_sn = "100001";
-        login.a_name = "admin";
-        login.r_sn = "100001";
-        kav::loadSystemSettings(set.session());
-    }
-
-    // Runs `step` on the modal dialog of type D once it shows.
-    template <class D> void onModal(std::function<void(D*)> step)
-    {
-        QTimer::singleShot(0, [step] {
-            auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            step(d);
-        });
-    }
     QString value(const QString& sql) { return set.db().value(sql); }
-
-    kavtest::AccountSet set;
-    kav::ScriptedPrompt prompt;
 };
 
 TEST_F(PartnerFormsTest, CustomerAddedThroughTheListIsFoundByItsShortCode)

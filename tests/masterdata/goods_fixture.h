@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account_set.h"
+#include "forms_test.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
@@ -12,18 +12,9 @@
 namespace kavtest {
 
 // A fresh account set with the administrator logged in and the settings
-// loaded, plus a few helpers to make goods.
-class GoodsTest : public ::testing::Test {
+// loaded (FormsTest), plus a few helpers to make goods.
+class GoodsTest : public FormsTest {
 protected:
-    void SetUp() override
-    {
-        auto& login = set.session().login;
-        login.a_sn = QStringLiteral("100001");
-        login.a_name = QStringLiteral("admin");
-        login.r_sn = QStringLiteral("100001");
-        reloadSettings();
-    }
-
     kav::Session& session() { return set.session(); }
     kav::Db& db() { return set.db(); }
     QString value(const QString& sql, const kav::Params& params = {}) { return db().value(sql, params); }
@@ -52,8 +43,6 @@ protected:
     // The key of the default category "1000".
     int defaultClassKey();
 
-    AccountSet set;
-    kav::ScriptedPrompt prompt;
 };
 
 }  // namespace kavtest

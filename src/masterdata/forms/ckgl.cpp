@@ -4,7 +4,6 @@
 #include "core/session.h"
 #include "masterdata/forms/form_fields.h"
 #include "masterdata/forms/list_print.h"
-#include "masterdata/forms/refused_chars.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 
@@ -21,21 +20,10 @@
 
 namespace kav {
 
-namespace {
-
-QLineEdit* edit(int maxLength)
-{
-    auto* e = new QLineEdit;
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-}  // namespace
-
 // ------------------------------------------------------------------ list
 
 TF_Ckgl::TF_Ckgl(Session& session, QWidget* parent, Prompt* prompt)
-    : MasterForm(session, parent, prompt), logic_(session, *prompt_)
+    : PartnerForm(session, parent, prompt), logic_(session, *prompt_)
 {
     setWindowTitle(QStringLiteral("仓库管理"));
     auto* tools = new QHBoxLayout;
@@ -53,7 +41,7 @@ TF_Ckgl::TF_Ckgl(Session& session, QWidget* parent, Prompt* prompt)
     auto* quick = new QHBoxLayout;
     quick->addWidget(new QLabel(QStringLiteral("请输入仓库的相关信息进行查询：")));
     tkey = new QLineEdit;
-    tkey->setValidator(new RefusedCharsValidator(tkey));
+    refuseSearchChars(tkey);
     quick->addWidget(tkey, 1);
     btnQuery = new QPushButton(QStringLiteral("查询(F2)"));
     btnQuery->setAutoDefault(false);
@@ -102,15 +90,13 @@ void TF_Ckgl::FormActivate()
         btnQueryClick();
 }
 
-void TF_Ckgl::keyPressEvent(QKeyEvent* e)
+bool TF_Ckgl::extraKey(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F2) {
         btnQueryClick();
-        return;
+        return true;
     }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        return;
-    MasterForm::keyPressEvent(e);
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
 void TF_Ckgl::showQuery(const SqlQuery& q)
@@ -177,14 +163,14 @@ void TF_Ckgl::btnPrintClick()
 // ------------------------------------------------------------ add, modify
 
 CkglEditForm::CkglEditForm(Session& session, QWidget* parent, Prompt* prompt, const QString& code)
-    : MasterForm(session, parent, prompt), logic_(session, *prompt_), code_(code)
+    : PartnerForm(session, parent, prompt), logic_(session, *prompt_), code_(code)
 {
     setWindowTitle(code.isEmpty() ? QStringLiteral("增加仓库") : QStringLiteral("修改仓库"));
-    tname = edit(32);
-    tfzr = edit(16);
-    ttele = edit(32);
-    taddress = edit(32);
-    tnote = edit(64);
+    tname = lineEdit(32);
+    tfzr = lineEdit(16);
+    ttele = lineEdit(32);
+    taddress = lineEdit(32);
+    tnote = lineEdit(64);
     cbDefault = new QCheckBox(QStringLiteral("默认仓库"));
     cbPos = new QCheckBox(QStringLiteral("默认POS仓库"));
     tvAdmin = new CategoryTree;
@@ -261,13 +247,13 @@ void CkglEditForm::btnOKClick()
 // ---------------------------------------------------------------- search
 
 TF_Ckgl_Search::TF_Ckgl_Search(Session& session, QWidget* parent, Prompt* prompt)
-    : MasterForm(session, parent, prompt), logic_(session, *prompt_)
+    : PartnerForm(session, parent, prompt), logic_(session, *prompt_)
 {
     setWindowTitle(QStringLiteral("仓库查找"));
-    tname = edit(32);
-    tfzr = edit(16);
-    ttele = edit(32);
-    taddress = edit(32);
+    tname = lineEdit(32);
+    tfzr = lineEdit(16);
+    ttele = lineEdit(32);
+    taddress = lineEdit(32);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("仓库名称："), tname);
     form->addRow(QStringLiteral("负  责  人："), tfzr);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/ckgl.h"
-#include "masterdata/forms/master_form.h"
+#include "masterdata/forms/partner_form.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -14,7 +14,7 @@ class CategoryTree;
 class DataGrid;
 
 // "仓库管理": the warehouse list.
-class TF_Ckgl : public MasterForm {
+class TF_Ckgl : public PartnerForm {
     Q_OBJECT
 public:
     TF_Ckgl(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
@@ -42,14 +42,14 @@ public:
 
 protected:
     void FormActivate() override;
-    void keyPressEvent(QKeyEvent* e) override;
+    bool extraKey(QKeyEvent* e) override;
 
 private:
     Ckgl logic_;
 };
 
 // "增加仓库" and "修改仓库": one dialog, with or without a warehouse code.
-class CkglEditForm : public MasterForm {
+class CkglEditForm : public PartnerForm {
     Q_OBJECT
 public:
     CkglEditForm(Session& session, QWidget* parent, Prompt* prompt, const QString& code);
@@ -89,7 +89,7 @@ public:
 };
 
 // "仓库查找".
-class TF_Ckgl_Search : public MasterForm {
+class TF_Ckgl_Search : public PartnerForm {
     Q_OBJECT
 public:
     TF_Ckgl_Search(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);

@@ -1,7 +1,6 @@
 #include "masterdata/forms/dictionary_forms.h"
 
 #include "core/session.h"
-#include "masterdata/forms/refused_chars.h"
 #include "widgets/data_grid.h"
 
 #include <QHBoxLayout>
@@ -13,7 +12,7 @@
 namespace kav {
 
 DictionaryListForm::DictionaryListForm(Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind)
-    : MasterForm(session, parent, prompt), dict_(session, *prompt_, kind)
+    : PartnerForm(session, parent, prompt), dict_(session, *prompt_, kind)
 {
     const auto& info = dict_.info();
     setWindowTitle(info.listCaption);
@@ -87,18 +86,18 @@ void DictionaryListForm::btnOKClick()
 }
 
 DictionaryAddForm::DictionaryAddForm(Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind)
-    : MasterForm(session, parent, prompt), dict_(session, *prompt_, kind)
+    : PartnerForm(session, parent, prompt), dict_(session, *prompt_, kind)
 {
     const auto& info = dict_.info();
     setWindowTitle(info.addCaption);
     tname = new QLineEdit;
     tname->setMaxLength(info.nameMaxLength);
     if (kind == Dictionary::Kind::Spec)
-        tname->setValidator(new RefusedCharsValidator(tname));
+        refuseSearchChars(tname);
     btnOK = new QPushButton(QStringLiteral("保存(F5)"));
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* row = new QHBoxLayout;
-    row->addWidget(label(info.nameLabel));
+    row->addWidget(new QLabel(info.nameLabel));
     row->addWidget(tname);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/dictionary.h"
-#include "masterdata/forms/master_form.h"
+#include "masterdata/forms/partner_form.h"
 
 class QLineEdit;
 class QPushButton;
@@ -13,7 +13,7 @@ class DataGrid;
 // The list dialog of one dictionary: works as a picker for the goods
 // dialogs. A pick meant for the caller (callerForm) is left in writtenBack(),
 // which the caller puts into its combo.
-class DictionaryListForm : public MasterForm {
+class DictionaryListForm : public PartnerForm {
     Q_OBJECT
 public:
     DictionaryListForm(Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind);
@@ -42,7 +42,7 @@ private:
 };
 
 // The add dialog of one dictionary.
-class DictionaryAddForm : public MasterForm {
+class DictionaryAddForm : public PartnerForm {
     Q_OBJECT
 public:
     DictionaryAddForm(Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind);

@@ -51,18 +51,12 @@ QComboBox* editableCombo(int maxLength = 64)
     return c;
 }
 
-QLineEdit* edit(int maxLength)
-{
-    auto* e = new QLineEdit;
-    e->setMaxLength(maxLength);
-    return e;
-}
 
 QPushButton* smallButton(const QString& text)
 {
     auto* b = new QPushButton(text);
     b->setAutoDefault(false);
-    b->setFixedWidth(28);
+    b->setMaximumWidth(48);
     return b;
 }
 
@@ -70,7 +64,7 @@ QPushButton* smallButton(const QString& text)
 
 GoodsEditForm::GoodsEditForm(Session& session, QWidget* parent, Prompt* prompt, GoodsEditor& logic,
                              const QString& callerName, bool adding)
-    : MasterForm(session, parent, prompt), logic_(logic), callerName_(callerName), adding_(adding)
+    : PartnerForm(session, parent, prompt), logic_(logic), callerName_(callerName), adding_(adding)
 {
 }
 
@@ -104,11 +98,11 @@ void GoodsEditForm::build()
     btnClass = smallButton(QStringLiteral("…"));
     btnClass->setStyleSheet(QStringLiteral("color: white; background: #d03030;"));
     addRow(QStringLiteral("所属类别："), tgcname, btnClass);
-    tname = edit(128);
+    tname = lineEdit(128);
     addRow(QStringLiteral("商品名称："), tname);
-    tsn = edit(32);
+    tsn = lineEdit(32);
     addRow(QStringLiteral("商品编号："), tsn);
-    tsptm = edit(64);
+    tsptm = lineEdit(64);
     addRow(QStringLiteral("商品条码："), tsptm);
     comDw = editableCombo(32);
     addRow(QStringLiteral("单        位："), comDw);
@@ -132,9 +126,9 @@ void GoodsEditForm::build()
         comCk = new QComboBox;
         lblCk = addRow(QStringLiteral("期初仓库："), comCk);
     }
-    tsccs = edit(60);
+    tsccs = lineEdit(60);
     addRow(QStringLiteral("生产厂商："), tsccs);
-    tbz = edit(200);
+    tbz = lineEdit(200);
     addRow(QStringLiteral("备        注："), tbz);
     comTclb = new QComboBox;
     for (const QString& k : kCommissionKinds)
@@ -179,7 +173,7 @@ void GoodsEditForm::build()
     }
     tlsj = makeNumberEdit(money);
     QLabel* lLsj = addRow(QStringLiteral("零  售  价："), tlsj, nullptr, 2);
-    tpic = edit(200);
+    tpic = lineEdit(200);
     btnPic = new QToolButton;
     btnPic->setText(QStringLiteral("操作"));
     picMenu_ = new QMenu(btnPic);
@@ -319,7 +313,7 @@ void GoodsEditForm::build()
 
 void GoodsEditForm::resizeEvent(QResizeEvent* e)
 {
-    MasterForm::resizeEvent(e);
+    PartnerForm::resizeEvent(e);
     if (pnlClass)
         pnlClass->setGeometry(20, 50, 300, qMax(200, height() - 120));
 }

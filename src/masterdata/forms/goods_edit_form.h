@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/dictionary.h"
-#include "masterdata/forms/master_form.h"
+#include "masterdata/forms/partner_form.h"
 #include "masterdata/goods_extra_rows.h"
 #include "masterdata/goods_fields.h"
 
@@ -31,7 +31,7 @@ struct SqlQuery;
 // panel, the dictionary buttons, the commission fields, the photo and the
 // grids of auxiliary units and extra barcodes. Each dialog supplies its
 // logic and the hooks below.
-class GoodsEditForm : public MasterForm {
+class GoodsEditForm : public PartnerForm {
     Q_OBJECT
 public:
     // First tab "商品基本信息".

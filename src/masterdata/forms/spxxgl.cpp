@@ -6,7 +6,6 @@
 #include "masterdata/forms/class_tree_panel.h"
 #include "masterdata/forms/form_fields.h"
 #include "masterdata/forms/list_print.h"
-#include "masterdata/forms/refused_chars.h"
 #include "masterdata/forms/spxxgl_add.h"
 #include "masterdata/forms/spxxgl_modi.h"
 #include "masterdata/forms/spxxgl_pic.h"
@@ -49,7 +48,7 @@ QPushButton* toolButton(const QString& text)
 }  // namespace
 
 TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
-    : MasterForm(session, parent, prompt), logic_(session, *prompt_)
+    : PartnerForm(session, parent, prompt), logic_(session, *prompt_)
 {
     setWindowTitle(QStringLiteral("商品信息管理"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -130,7 +129,7 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     lblSearch = new QLabel;
     tkey = new QLineEdit;
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
-    tkey->setValidator(new RefusedCharsValidator(tkey));
+    refuseSearchChars(tkey);
     btnSearch = toolButton(QStringLiteral("查询"));
     cbShowJy = new QCheckBox(QStringLiteral("显示禁用商品"));
     cbShowPic = new QCheckBox(QStringLiteral("单击显示图片"));
@@ -359,16 +358,15 @@ void TF_Spxxgl::reloadGoods()
     grid->reload();
 }
 
-void TF_Spxxgl::keyPressEvent(QKeyEvent* e)
+bool TF_Spxxgl::extraKey(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F6) {
         tkey->setFocus();
         tkey->selectAll();
-        return;
+        return true;
     }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        return;  // Enter belongs to the search box here
-    MasterForm::keyPressEvent(e);
+    // Enter belongs to the search box here.
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
 void TF_Spxxgl::tkeyEnter()
@@ -615,7 +613,7 @@ void TF_Spxxgl::placePhotoBox()
 
 void TF_Spxxgl::resizeEvent(QResizeEvent* e)
 {
-    MasterForm::resizeEvent(e);
+    PartnerForm::resizeEvent(e);
     placePhotoBox();
 }
 
@@ -640,7 +638,7 @@ bool TF_Spxxgl::eventFilter(QObject* watched, QEvent* e)
         imgPhoto->hide();
         return true;
     }
-    return MasterForm::eventFilter(watched, e);
+    return PartnerForm::eventFilter(watched, e);
 }
 
 void TF_Spxxgl::printGoods()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/forms/master_form.h"
+#include "masterdata/forms/partner_form.h"
 #include "masterdata/spxxgl.h"
 
 class QAction;
@@ -21,7 +21,7 @@ class DataGrid;
 // the bulk tools, imports and bills of materials are opened by class name
 // (FormRegistry) with this window as parent; they read the selection through
 // the accessors below.
-class TF_Spxxgl : public MasterForm {
+class TF_Spxxgl : public PartnerForm {
     Q_OBJECT
 public:
     TF_Spxxgl(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
@@ -84,7 +84,7 @@ public:
 
 protected:
     void FormActivate() override;
-    void keyPressEvent(QKeyEvent* e) override;
+    bool extraKey(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 

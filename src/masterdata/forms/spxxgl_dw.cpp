@@ -28,7 +28,7 @@ const QString kLevelCaptions[5] = {QStringLiteral("一级批发价："), QString
 
 TF_Spxxgl_Dw::TF_Spxxgl_Dw(Session& session, QWidget* parent, Prompt* prompt, ExtraRowContext context,
                            UnitPrices goodsPrices)
-    : MasterForm(session, parent, prompt), logic_(session, *prompt_, context), ctx_(std::move(context)),
+    : PartnerForm(session, parent, prompt), logic_(session, *prompt_, context), ctx_(std::move(context)),
       goodsPrices_(goodsPrices)
 {
     setWindowTitle(QStringLiteral("辅助单位设置"));
@@ -58,13 +58,13 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(Session& session, QWidget* parent, Prompt* prompt, Ex
         tsjLevels[size_t(i)]->setVisible(levels);
     }
     if (levels)
-        form->addRow(label(QStringLiteral("不同级别的客户对应不同的批发价格。\n零级别的客户使用预设售价。")));
+        form->addRow(new QLabel(QStringLiteral("不同级别的客户对应不同的批发价格。\n零级别的客户使用预设售价。")));
     form->addRow(QStringLiteral("零  售  价："), tlsj);
     const bool retail = session.settings.cs_lsj();
     form->labelForField(tlsj)->setVisible(retail);
     tlsj->setVisible(retail);
     if (retail)
-        form->addRow(label(QStringLiteral("零售价不参与任何业务，可以打印。")));
+        form->addRow(new QLabel(QStringLiteral("零售价不参与任何业务，可以打印。")));
     btnOK = new QPushButton(QStringLiteral("保存(F5)"));
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);
@@ -143,7 +143,7 @@ void TF_Spxxgl_Dw::btnOKClick()
 }
 
 TF_Spxxgl_Tm::TF_Spxxgl_Tm(Session& session, QWidget* parent, Prompt* prompt, ExtraRowContext context)
-    : MasterForm(session, parent, prompt), logic_(session, *prompt_, std::move(context))
+    : PartnerForm(session, parent, prompt), logic_(session, *prompt_, std::move(context))
 {
     setWindowTitle(QStringLiteral("一品多码设置"));
     tsptm = new QLineEdit;
@@ -153,7 +153,7 @@ TF_Spxxgl_Tm::TF_Spxxgl_Tm(Session& session, QWidget* parent, Prompt* prompt, Ex
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("商品条码："), tsptm);
     form->addRow(QStringLiteral("条码备注："), tnote);
-    form->addRow(label(QStringLiteral("条码备注在商品销售或POS销售时会出现在商品名称后面")));
+    form->addRow(new QLabel(QStringLiteral("条码备注在商品销售或POS销售时会出现在商品名称后面")));
     btnOK = new QPushButton(QStringLiteral("保存(F5)"));
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/forms/master_form.h"
+#include "masterdata/forms/partner_form.h"
 #include "masterdata/goods_extra_rows.h"
 
 #include <array>
@@ -13,7 +13,7 @@ class QPushButton;
 namespace kav {
 
 // "辅助单位设置": one auxiliary unit of the goods being added or modified.
-class TF_Spxxgl_Dw : public MasterForm {
+class TF_Spxxgl_Dw : public PartnerForm {
     Q_OBJECT
 public:
     // `goodsPrices` are the prices currently in the goods dialog, from which a
@@ -48,7 +48,7 @@ private:
 };
 
 // "一品多码设置": one extra barcode.
-class TF_Spxxgl_Tm : public MasterForm {
+class TF_Spxxgl_Tm : public PartnerForm {
     Q_OBJECT
 public:
     TF_Spxxgl_Tm(Session& session, QWidget* parent, Prompt* prompt, ExtraRowContext context);

@@ -96,7 +96,7 @@ void setLabelImage(QLabel* label, const QImage& image)
     label->setPixmap(QPixmap::fromImage(image).scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-TF_Spxxgl_Pic::TF_Spxxgl_Pic(Session& session, QWidget* parent, Prompt* prompt) : MasterForm(session, parent, prompt)
+TF_Spxxgl_Pic::TF_Spxxgl_Pic(Session& session, QWidget* parent, Prompt* prompt) : PartnerForm(session, parent, prompt)
 {
     setWindowTitle(QStringLiteral("采集照片"));
     camera_ = new CameraView(this);
@@ -173,7 +173,7 @@ void TF_Spxxgl_Pic::btnSaveClick()
     accept();
 }
 
-TF_Spxxgl_Pic2::TF_Spxxgl_Pic2(Session& session, QWidget* parent, Prompt* prompt) : MasterForm(session, parent, prompt)
+TF_Spxxgl_Pic2::TF_Spxxgl_Pic2(Session& session, QWidget* parent, Prompt* prompt) : PartnerForm(session, parent, prompt)
 {
     setWindowTitle(QStringLiteral("图片查看"));
     imgPhoto = new QLabel;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/forms/master_form.h"
+#include "masterdata/forms/partner_form.h"
 
 #include <QImage>
 
@@ -14,7 +14,7 @@ class CameraView;
 
 // "采集照片": takes a goods photo with the camera and stores it as
 // picture/<picName>.jpg; picSavedPath tells the opener what was stored.
-class TF_Spxxgl_Pic : public MasterForm {
+class TF_Spxxgl_Pic : public PartnerForm {
     Q_OBJECT
 public:
     TF_Spxxgl_Pic(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
@@ -42,7 +42,7 @@ private:
 };
 
 // "图片查看": shows picture/<picName>.
-class TF_Spxxgl_Pic2 : public MasterForm {
+class TF_Spxxgl_Pic2 : public PartnerForm {
     Q_OBJECT
 public:
     TF_Spxxgl_Pic2(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
