@@ -5,7 +5,6 @@
 #include "core/session.h"
 #include "masterdata/forms/bom_import_form.h"
 #include "masterdata/forms/form_fields.h"
-#include "masterdata/forms/refused_chars.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
@@ -32,17 +31,13 @@ namespace {
 QLineEdit* searchEdit()
 {
     auto* e = new QLineEdit;
-    e->setValidator(new RefusedCharsValidator(e));
+    PartnerForm::refuseSearchChars(e);
     return e;
 }
 
-// Lists the query's rows with the first one current, as the commands work on
-// the current row.
 void setQuery(DataGrid* grid, const SqlQuery& q)
 {
     grid->setQuery(q.sql, q.params);
-    if (grid->rowCount() > 0 && grid->currentRow() < 0)
-        grid->setCurrentRow(0);
 }
 
 // The goods columns of the product and picker lists.
@@ -57,6 +52,14 @@ std::vector<GridColumn> goodsColumns(const QString& countPrefix)
     return c;
 }
 
+// Runs a dialog of this module modally with the opener's prompt.
+template <class D, class... Args>
+void runModal(Session& session, QWidget* owner, Prompt* prompt, Args&&... args)
+{
+    D dlg(session, owner, prompt, std::forward<Args>(args)...);
+    dlg.exec();
+}
+
 QPushButton* toolButton(const QString& text)
 {
     auto* b = new QPushButton(text);
@@ -69,7 +72,7 @@ QPushButton* toolButton(const QString& text)
 // ---------------------------------------------------------------- TF_Cppl
 
 TF_Cppl::TF_Cppl(Session& session, QWidget* parent, Prompt* prompt)
-    : MasterForm(session, parent, prompt)
+    : PartnerForm(session, parent, prompt)
     , logic_(session, *prompt_)
 {
     setWindowTitle(QStringLiteral("产品配料"));
@@ -87,17 +90,19 @@ TF_Cppl::TF_Cppl(Session& session, QWidget* parent, Prompt* prompt)
     auto* btnExit = toolButton(QStringLiteral("退出"));
     for (QPushButton* b : { btnAdd2, btn_Dele, btn_Import, btnExport, btnExportAll, btnExit })
         top->addWidget(b);
-    top->addWidget(label(QStringLiteral("点击鼠标右键可以复制、粘贴现有成品或半成品的配料")));
+    top->addWidget(new QLabel(QStringLiteral("点击鼠标右键可以复制、粘贴现有成品或半成品的配料")));
     top->addStretch();
 
     auto* search = new QHBoxLayout;
     tkey = searchEdit();
     auto* btnSearch = toolButton(QStringLiteral("查询(F2)"));
-    search->addWidget(label(QStringLiteral("商品编号或名称：")));
+    search->addWidget(new QLabel(QStringLiteral("商品编号或名称：")));
     search->addWidget(tkey, 1);
     search->addWidget(btnSearch);
 
     gridProducts = new DataGrid(session.db());
+
+    keepCurrentRow(gridProducts);
     gridProducts->setColumns(goodsColumns(QStringLiteral("商品合计:")));
 
     auto* lower = new QWidget;
@@ -106,6 +111,7 @@ TF_Cppl::TF_Cppl(Session& session, QWidget* parent, Prompt* prompt)
     LMsg = new QLabel;
     lv->addWidget(LMsg);
     gridComponents = new DataGrid(session.db());
+    keepCurrentRow(gridComponents);
     std::vector<GridColumn> c;
     c.push_back(
         GridColumn(QStringLiteral("pl_gsn"), QStringLiteral("配料编号"), 100).count(QStringLiteral("品种合计:")));
@@ -197,13 +203,12 @@ void TF_Cppl::FormActivate()
     gridProducts->view()->setFocus();
 }
 
-void TF_Cppl::keyPressEvent(QKeyEvent* e)
+bool TF_Cppl::extraKey(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F2 && e->modifiers() == Qt::NoModifier) {
-        btnSearchClick();
-        return;
-    }
-    MasterForm::keyPressEvent(e);
+    if (e->key() != Qt::Key_F2 || e->modifiers() != Qt::NoModifier)
+        return false;
+    btnSearchClick();
+    return true;
 }
 
 QString TF_Cppl::currentProduct() const
@@ -235,7 +240,7 @@ void TF_Cppl::btnAdd2Click()
 {
     session_.dlg.djContext = QStringLiteral("new");
     session_.dlg.seleSn.clear();
-    runDialog<TF_Cppl_Add2>();
+    runModal<TF_Cppl_Add2>(session_, this, prompt_);
     const QString chosen = session_.dlg.seleSn;
     session_.dlg.djContext.clear();
     session_.dlg.seleSn.clear();
@@ -254,7 +259,7 @@ void TF_Cppl::btnAddClick()
     }
     session_.dlg.djContext = QStringLiteral("1");
     session_.dlg.seleSn = product;
-    runDialog<TF_Cppl_Add2>();
+    runModal<TF_Cppl_Add2>(session_, this, prompt_);
     session_.dlg.djContext.clear();
     session_.dlg.seleSn.clear();
     gridComponents->reload();
@@ -265,7 +270,7 @@ void TF_Cppl::btnTab2ModiClick()
     if (!hasComponent())
         return;
     const QVariant id = gridComponents->currentValue(QStringLiteral("id"));
-    runDialog<TF_Cppl_Sele>(
+    runModal<TF_Cppl_Sele>(session_, this, prompt_, 
         BomQuantity::Mode::List, gridComponents->currentText(QStringLiteral("pl_gsn")), id.toLongLong());
     gridComponents->reload();
     gridComponents->locate(QStringLiteral("id"), id);
@@ -310,7 +315,7 @@ void TF_Cppl::importOneClick()
     if (product.isEmpty())
         return;
     session_.dlg.seleSn = product;
-    runDialog<TF_Cppl_Import>();
+    runModal<TF_Cppl_Import>(session_, this, prompt_);
     session_.dlg.seleSn.clear();
     gridComponents->reload();
 }
@@ -319,7 +324,7 @@ void TF_Cppl::btn_ImportClick()
 {
     if (currentProduct().isEmpty())
         return;
-    runDialog<TF_Cppl_Import2>();
+    runModal<TF_Cppl_Import2>(session_, this, prompt_);
     session_.dlg.seleSn.clear();
     btnSearchClick();
 }
@@ -367,13 +372,13 @@ void TF_Cppl::done(int r)
         cleaned_ = true;
         logic_.cleanUp();
     }
-    MasterForm::done(r);
+    PartnerForm::done(r);
 }
 
 // ---------------------------------------------------------------- TF_Cppl_Add2
 
 TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
-    : MasterForm(session, parent, prompt)
+    : PartnerForm(session, parent, prompt)
     , logic_(session, *prompt_)
 {
     setWindowTitle(QStringLiteral("配料内容"));
@@ -384,7 +389,7 @@ TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
     tspbh = searchEdit();
     auto* btnPick = toolButton(QStringLiteral("..."));
     lblProduct = new QLabel;
-    gl->addWidget(label(QStringLiteral("商品编号：")));
+    gl->addWidget(new QLabel(QStringLiteral("商品编号：")));
     gl->addWidget(tspbh);
     gl->addWidget(btnPick);
     gl->addWidget(lblProduct, 1);
@@ -392,6 +397,7 @@ TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
     pickerPanel = new QWidget;
     auto* pv = new QVBoxLayout(pickerPanel);
     gridPicker = new DataGrid(session.db());
+    keepCurrentRow(gridPicker);
     gridPicker->setColumns(goodsColumns(QStringLiteral("记录数：")));
     pv->addWidget(gridPicker, 1);
     auto* pickOk = toolButton(QStringLiteral("确定(F5)"));
@@ -405,6 +411,7 @@ TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     cv->addWidget(tkey);
     gridCandidates = new DataGrid(session.db());
+    keepCurrentRow(gridCandidates);
     gridCandidates->setColumns(goodsColumns(QStringLiteral("记录数：")));
     cv->addWidget(gridCandidates, 1);
     lblCandidate = new QLabel;
@@ -428,6 +435,7 @@ TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
     compBox->setMinimumWidth(484);
     auto* kv = new QVBoxLayout(compBox);
     gridComponents = new DataGrid(session.db());
+    keepCurrentRow(gridComponents);
     const CellFormat sl = cellFormat(setSlColFormat(session.settings.numberFormat()));
     std::vector<GridColumn> c;
     c.push_back(GridColumn(QStringLiteral("pl_gsn"), QStringLiteral("配料编号"), 90).count(QStringLiteral("记录数：")));
@@ -502,30 +510,29 @@ void TF_Cppl_Add2::reloadLists()
     setQuery(gridComponents, logic_.components());
 }
 
-void TF_Cppl_Add2::keyPressEvent(QKeyEvent* e)
+bool TF_Cppl_Add2::extraKey(QKeyEvent* e)
 {
-    if (e->modifiers() == Qt::NoModifier) {
-        switch (e->key()) {
-        case Qt::Key_Delete:
-            btnDeleClick();
-            return;
-        case Qt::Key_F9:
-            btnModiClick();
-            return;
-        case Qt::Key_F8:
-            btnAddSeleClick();
-            return;
-        case Qt::Key_F5:
-            if (pickerPanel->isVisible())
-                pickerOkClick();
-            else
-                accept();
-            return;
-        default:
-            break;
-        }
+    if (e->modifiers() != Qt::NoModifier)
+        return false;
+    switch (e->key()) {
+    case Qt::Key_Delete:
+        btnDeleClick();
+        return true;
+    case Qt::Key_F9:
+        btnModiClick();
+        return true;
+    case Qt::Key_F8:
+        btnAddSeleClick();
+        return true;
+    case Qt::Key_F5:
+        if (pickerPanel->isVisible())
+            pickerOkClick();
+        else
+            accept();
+        return true;
+    default:
+        return false;
     }
-    MasterForm::keyPressEvent(e);
 }
 
 void TF_Cppl_Add2::tspbhChange()
@@ -565,7 +572,7 @@ void TF_Cppl_Add2::btnAddSeleClick()
     }
     if (gridCandidates->rowCount() == 0)
         return;
-    runDialog<TF_Cppl_Sele>(
+    runModal<TF_Cppl_Sele>(session_, this, prompt_, 
         BomQuantity::Mode::Add, gridCandidates->currentText(QStringLiteral("g_sn")), 0, logic_.product());
     reloadLists();
 }
@@ -588,7 +595,7 @@ void TF_Cppl_Add2::btnModiClick()
 {
     if (gridComponents->rowCount() == 0)
         return;
-    runDialog<TF_Cppl_Sele>(BomQuantity::Mode::Modify, gridComponents->currentText(QStringLiteral("pl_gsn")),
+    runModal<TF_Cppl_Sele>(session_, this, prompt_, BomQuantity::Mode::Modify, gridComponents->currentText(QStringLiteral("pl_gsn")),
         gridComponents->currentValue(QStringLiteral("id")).toLongLong());
     gridComponents->reload();
 }
@@ -606,7 +613,7 @@ void TF_Cppl_Add2::importClick()
         return;
     const QString context = session_.dlg.seleSn;
     session_.dlg.seleSn = logic_.product();
-    runDialog<TF_Cppl_Import>();
+    runModal<TF_Cppl_Import>(session_, this, prompt_);
     session_.dlg.seleSn = context;
     reloadLists();
 }
@@ -622,32 +629,32 @@ void TF_Cppl_Add2::done(int r)
     // The list window locates the product a new bill was made for.
     if (session_.dlg.djContext == QLatin1String("new"))
         session_.dlg.seleSn = logic_.product();
-    MasterForm::done(r);
+    PartnerForm::done(r);
 }
 
 // ---------------------------------------------------------------- TF_Cppl_Sele
 
 TF_Cppl_Sele::TF_Cppl_Sele(Session& session, QWidget* parent, Prompt* prompt, BomQuantity::Mode mode,
     const QString& goods, qint64 componentId, const QString& product)
-    : MasterForm(session, parent, prompt)
+    : PartnerForm(session, parent, prompt)
     , logic_(session, *prompt_, mode, goods, componentId, product)
 {
     setWindowTitle(logic_.caption());
     const Rows g = logic_.goodsRow();
     auto t = [&g](const char* f) { return g.empty() ? QString() : g.text(0, QLatin1String(f)); };
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("商品编号："), label(t("g_sn")));
-    form->addRow(QStringLiteral("商品名称："), label(t("g_name")));
-    form->addRow(QStringLiteral("规格型号："), label(t("gg_name")));
-    form->addRow(QStringLiteral("单位："), label(t("dw_name")));
-    form->addRow(QStringLiteral("生产厂商："), label(t("g_sccs")));
+    form->addRow(QStringLiteral("商品编号："), new QLabel(t("g_sn")));
+    form->addRow(QStringLiteral("商品名称："), new QLabel(t("g_name")));
+    form->addRow(QStringLiteral("规格型号："), new QLabel(t("gg_name")));
+    form->addRow(QStringLiteral("单位："), new QLabel(t("dw_name")));
+    form->addRow(QStringLiteral("生产厂商："), new QLabel(t("g_sccs")));
     if (session.settings.cs_cs026())
-        form->addRow(QStringLiteral("颜色："), label(t("color_name")));
-    form->addRow(QStringLiteral("当前库存："), label(t("g_kc")));
-    form->addRow(QStringLiteral("备注："), label(t("g_bz")));
+        form->addRow(QStringLiteral("颜色："), new QLabel(t("color_name")));
+    form->addRow(QStringLiteral("当前库存："), new QLabel(t("g_kc")));
+    form->addRow(QStringLiteral("备注："), new QLabel(t("g_bz")));
     comCk = new QComboBox;
     form->addRow(QStringLiteral("配料所在仓库："), comCk);
-    form->addRow(label(QStringLiteral("注：配料所在仓库选择后，生产产品时配料数量将从选择的仓库中减去")));
+    form->addRow(new QLabel(QStringLiteral("注：配料所在仓库选择后，生产产品时配料数量将从选择的仓库中减去")));
     tsl = makeNumberEdit(session.settings.qtyDecimals);
     form->addRow(QStringLiteral("配料数量："), tsl);
     tnote = new QLineEdit;

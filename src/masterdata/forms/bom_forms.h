@@ -2,7 +2,7 @@
 
 #include "masterdata/bom_editor.h"
 #include "masterdata/bom_list.h"
-#include "masterdata/forms/master_form.h"
+#include "masterdata/forms/partner_form.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -18,7 +18,7 @@ namespace kav {
 class DataGrid;
 
 // "产品配料": the products and the components of the current one.
-class TF_Cppl : public MasterForm {
+class TF_Cppl : public PartnerForm {
     Q_OBJECT
 public:
     TF_Cppl(Session& session, QWidget* parent, Prompt* prompt = nullptr);
@@ -58,7 +58,7 @@ public:
 
 protected:
     void FormActivate() override;
-    void keyPressEvent(QKeyEvent* e) override;
+    bool extraKey(QKeyEvent* e) override;
     void done(int r) override;
 
 private:
@@ -72,7 +72,7 @@ private:
 };
 
 // "配料内容": the editor of one product's components.
-class TF_Cppl_Add2 : public MasterForm {
+class TF_Cppl_Add2 : public PartnerForm {
     Q_OBJECT
 public:
     TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt = nullptr);
@@ -104,7 +104,7 @@ public:
 
 protected:
     void FormActivate() override;
-    void keyPressEvent(QKeyEvent* e) override;
+    bool extraKey(QKeyEvent* e) override;
     void saveKey() override { accept(); }
     void done(int r) override;
 
@@ -116,7 +116,7 @@ private:
 };
 
 // "添加配料" / "修改配料": quantity, warehouse and note of one component.
-class TF_Cppl_Sele : public MasterForm {
+class TF_Cppl_Sele : public PartnerForm {
     Q_OBJECT
 public:
     TF_Cppl_Sele(Session& session, QWidget* parent, Prompt* prompt, BomQuantity::Mode mode, const QString& goods,

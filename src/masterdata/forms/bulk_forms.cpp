@@ -3,7 +3,6 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "masterdata/forms/form_fields.h"
-#include "masterdata/forms/refused_chars.h"
 #include "masterdata/forms/spxxgl.h"
 #include "masterdata/goods_class_tree.h"
 #include "widgets/category_tree.h"
@@ -48,7 +47,7 @@ QLabel* countLabel(int n)
 // ---------------------------------------------------------------- short code
 
 TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(Session& session, QWidget* parent, Prompt* prompt, const GoodsSelection& sel)
-    : MasterForm(session, parent, prompt)
+    : PartnerForm(session, parent, prompt)
     , logic_(session, *prompt_)
     , id_(sel.focusedId)
 {
@@ -56,9 +55,9 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(Session& session, QWidget* parent, Prompt* pr
     const Rows g = session.db().rows(QStringLiteral("select g_name,g_jm from qmv_goods where id=?"), { id_ });
     tjm = new QLineEdit(g.empty() ? QString() : g.text(0, 1));
     tjm->setMaxLength(BulkGoods::kShortCodeLength);
-    tjm->setValidator(new RefusedCharsValidator(tjm));
+    refuseSearchChars(tjm);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("商品名称："), label(g.empty() ? QString() : g.text(0, 0)));
+    form->addRow(QStringLiteral("商品名称："), new QLabel(g.empty() ? QString() : g.text(0, 0)));
     form->addRow(QStringLiteral("名称简码："), tjm);
     auto* btnSave = new QPushButton(QStringLiteral("保存(F5)"));
     auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
@@ -79,7 +78,7 @@ void TF_Spxxgl_JmModi::btnSaveClick()
 // ---------------------------------------------------------------- minimum stock
 
 TF_Spxxgl_Zdkc::TF_Spxxgl_Zdkc(Session& session, QWidget* parent, Prompt* prompt, const GoodsSelection& sel)
-    : MasterForm(session, parent, prompt)
+    : PartnerForm(session, parent, prompt)
     , logic_(session, *prompt_)
     , ids_(sel.ids)
 {
@@ -107,7 +106,7 @@ void TF_Spxxgl_Zdkc::btnOKClick()
 // ---------------------------------------------------------------- price levels
 
 TF_Spxxgl_Pfj::TF_Spxxgl_Pfj(Session& session, QWidget* parent, Prompt* prompt, const GoodsSelection& sel)
-    : MasterForm(session, parent, prompt)
+    : PartnerForm(session, parent, prompt)
     , logic_(session, *prompt_)
     , category_(logic_.categoryOf(sel.focusedId))
 {
@@ -124,7 +123,7 @@ TF_Spxxgl_Pfj::TF_Spxxgl_Pfj(Session& session, QWidget* parent, Prompt* prompt, 
     rbClass->setChecked(true);
     auto* price = new QHBoxLayout;
     price->addWidget(comBase);
-    price->addWidget(label(QStringLiteral("X ")));
+    price->addWidget(new QLabel(QStringLiteral("X ")));
     price->addWidget(tratio);
     auto* scope = new QHBoxLayout;
     scope->addWidget(rbClass);
@@ -132,9 +131,9 @@ TF_Spxxgl_Pfj::TF_Spxxgl_Pfj(Session& session, QWidget* parent, Prompt* prompt, 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("批发价级别："), comTarget);
     form->addRow(QStringLiteral("批发价="), price);
-    form->addRow(label(QStringLiteral("批发价=预设售价 X 0.xxxx 的格式")));
+    form->addRow(new QLabel(QStringLiteral("批发价=预设售价 X 0.xxxx 的格式")));
     form->addRow(QStringLiteral("批发价定义范围："), scope);
-    form->addRow(QStringLiteral("当前类别："), label(category_.name));
+    form->addRow(QStringLiteral("当前类别："), new QLabel(category_.name));
     auto* btnSave = new QPushButton(QStringLiteral("保存(F5)"));
     auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);
@@ -154,14 +153,14 @@ void TF_Spxxgl_Pfj::btnSaveClick()
 // ---------------------------------------------------------------- category move
 
 TF_Spxxgl_Move::TF_Spxxgl_Move(Session& session, QWidget* parent, Prompt* prompt, const GoodsSelection& sel)
-    : MasterForm(session, parent, prompt)
+    : PartnerForm(session, parent, prompt)
     , logic_(session, *prompt_)
     , source_(sel.classKey)
 {
     setWindowTitle(QStringLiteral("商品类别移动"));
     resize(420, 520);
     tvTarget = new CategoryTree;
-    lblTarget = label(QStringLiteral("所选类别："));
+    lblTarget = new QLabel(QStringLiteral("所选类别："));
     rbChild = new QRadioButton(QStringLiteral("下级类别"));
     rbNext = new QRadioButton(QStringLiteral("同级下一行"));
     rbPrev = new QRadioButton(QStringLiteral("同级上一行"));
@@ -173,10 +172,10 @@ TF_Spxxgl_Move::TF_Spxxgl_Move(Session& session, QWidget* parent, Prompt* prompt
     auto* btnMove = new QPushButton(QStringLiteral("确定移动"));
     auto* btnCancel = new QPushButton(QStringLiteral("取消"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label(QStringLiteral("将商品类别：") + sel.className));
+    layout->addWidget(new QLabel(QStringLiteral("将商品类别：") + sel.className));
     layout->addWidget(tvTarget, 1);
     layout->addWidget(lblTarget);
-    layout->addWidget(label(QStringLiteral("移动到下面选中类别的：")));
+    layout->addWidget(new QLabel(QStringLiteral("移动到下面选中类别的：")));
     layout->addLayout(placement);
     layout->addLayout(buttonRow({ btnMove, btnCancel }));
     connect(tvTarget, &CategoryTree::currentKeyChanged, this, [this] {
@@ -210,18 +209,18 @@ void TF_Spxxgl_Move::btnMoveClick()
 // ---------------------------------------------------------------- goods category
 
 TF_Spxxgl_Class::TF_Spxxgl_Class(Session& session, QWidget* parent, Prompt* prompt)
-    : MasterForm(session, parent, prompt)
+    : PartnerForm(session, parent, prompt)
     , count_(session.dlg.seleSn)
 {
     setWindowTitle(QStringLiteral("修改商品类别"));
     resize(380, 480);
     session.dlg.seleSn.clear();
     tvClass = new CategoryTree;
-    lblClass = label(QStringLiteral("选择商品类别："));
+    lblClass = new QLabel(QStringLiteral("选择商品类别："));
     auto* btnOK = new QPushButton(QStringLiteral("确定(F5)"));
     auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label(QStringLiteral("选择商品个数：") + count_));
+    layout->addWidget(new QLabel(QStringLiteral("选择商品个数：") + count_));
     layout->addWidget(tvClass, 1);
     layout->addWidget(lblClass);
     layout->addLayout(buttonRow({ btnOK, btnExit }));
@@ -257,13 +256,13 @@ void TF_Spxxgl_Class::btnOKClick()
 void TF_Spxxgl_Class::reject()
 {
     session_.dlg.seleSn.clear();
-    MasterForm::reject();
+    PartnerForm::reject();
 }
 
 // ---------------------------------------------------------------- batch delete
 
 TF_Spxxgl_Dele::TF_Spxxgl_Dele(Session& session, QWidget* parent, Prompt* prompt, const GoodsSelection& sel)
-    : MasterForm(session, parent, prompt)
+    : PartnerForm(session, parent, prompt)
     , logic_(session, *prompt_)
     , ids_(sel.ids)
 {
@@ -275,9 +274,9 @@ TF_Spxxgl_Dele::TF_Spxxgl_Dele(Session& session, QWidget* parent, Prompt* prompt
     auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(countLabel(int(ids_.size())));
-    layout->addWidget(label(QStringLiteral("已经发生业务的商品不会删除，")));
-    layout->addWidget(label(QStringLiteral("商品删除之后无法恢复，")));
-    layout->addWidget(label(QStringLiteral("删除结果提示")));
+    layout->addWidget(new QLabel(QStringLiteral("已经发生业务的商品不会删除，")));
+    layout->addWidget(new QLabel(QStringLiteral("商品删除之后无法恢复，")));
+    layout->addWidget(new QLabel(QStringLiteral("删除结果提示")));
     layout->addWidget(mresult, 1);
     layout->addLayout(buttonRow({ btnOK, btnExit }));
     connect(btnOK, &QPushButton::clicked, this, &TF_Spxxgl_Dele::btnOKClick);
@@ -298,7 +297,7 @@ void TF_Spxxgl_Dele::btnOKClick()
 void TF_Spxxgl_Dele::reject()
 {
     session_.dlg.seleSn.clear();
-    MasterForm::reject();
+    PartnerForm::reject();
 }
 
 } // namespace kav

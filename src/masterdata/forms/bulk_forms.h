@@ -2,7 +2,7 @@
 
 #include "masterdata/bulk_class_move.h"
 #include "masterdata/bulk_goods.h"
-#include "masterdata/forms/master_form.h"
+#include "masterdata/forms/partner_form.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -28,7 +28,7 @@ struct GoodsSelection {
 };
 
 // "简码修改": the short code of the focused goods item.
-class TF_Spxxgl_JmModi : public MasterForm {
+class TF_Spxxgl_JmModi : public PartnerForm {
     Q_OBJECT
 public:
     TF_Spxxgl_JmModi(Session& session, QWidget* parent, Prompt* prompt, const GoodsSelection& sel);
@@ -45,7 +45,7 @@ private:
 };
 
 // "批量设置库存下限": the minimum stock of the selected goods.
-class TF_Spxxgl_Zdkc : public MasterForm {
+class TF_Spxxgl_Zdkc : public PartnerForm {
     Q_OBJECT
 public:
     TF_Spxxgl_Zdkc(Session& session, QWidget* parent, Prompt* prompt, const GoodsSelection& sel);
@@ -62,7 +62,7 @@ private:
 };
 
 // "批量定义批发价": one price of many goods as a ratio of another.
-class TF_Spxxgl_Pfj : public MasterForm {
+class TF_Spxxgl_Pfj : public PartnerForm {
     Q_OBJECT
 public:
     TF_Spxxgl_Pfj(Session& session, QWidget* parent, Prompt* prompt, const GoodsSelection& sel);
@@ -83,7 +83,7 @@ private:
 };
 
 // "商品类别移动": a category with its subtree to another place of the tree.
-class TF_Spxxgl_Move : public MasterForm {
+class TF_Spxxgl_Move : public PartnerForm {
     Q_OBJECT
 public:
     TF_Spxxgl_Move(Session& session, QWidget* parent, Prompt* prompt, const GoodsSelection& sel);
@@ -104,7 +104,7 @@ private:
 };
 
 // "修改商品类别": the category the selected goods get (handed back in seleSn).
-class TF_Spxxgl_Class : public MasterForm {
+class TF_Spxxgl_Class : public PartnerForm {
     Q_OBJECT
 public:
     TF_Spxxgl_Class(Session& session, QWidget* parent, Prompt* prompt = nullptr);
@@ -124,7 +124,7 @@ private:
 };
 
 // "批量删除商品": deletes the selected goods that nothing refers to.
-class TF_Spxxgl_Dele : public MasterForm {
+class TF_Spxxgl_Dele : public PartnerForm {
     Q_OBJECT
 public:
     TF_Spxxgl_Dele(Session& session, QWidget* parent, Prompt* prompt, const GoodsSelection& sel);

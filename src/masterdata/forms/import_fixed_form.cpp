@@ -14,7 +14,7 @@
 namespace kav {
 
 FixedImportForm::FixedImportForm(Session& session, QWidget* parent, Prompt* prompt)
-    : MasterForm(session, parent, prompt)
+    : PartnerForm(session, parent, prompt)
 { }
 
 void FixedImportForm::build(const Setup& setup, const Logic& logic)
@@ -26,12 +26,12 @@ void FixedImportForm::build(const Setup& setup, const Logic& logic)
 
     auto* intro = new QWidget;
     introLayout = new QVBoxLayout(intro);
-    auto* head = label(QStringLiteral("第一步：准备导入数据"));
+    auto* head = new QLabel(QStringLiteral("第一步：准备导入数据"));
     QFont f = head->font();
     f.setBold(true);
     head->setFont(f);
     introLayout->addWidget(head);
-    auto* text = label(setup.instructions);
+    auto* text = new QLabel(setup.instructions);
     text->setWordWrap(true);
     introLayout->addWidget(text);
     introLayout->addWidget(new TemplateLink(session_.programDir(), setup.templateName));
@@ -78,27 +78,26 @@ void FixedImportForm::FormActivate()
     btnNext->setEnabled(setup_.readOnImport);
 }
 
-void FixedImportForm::keyPressEvent(QKeyEvent* e)
+bool FixedImportForm::extraKey(QKeyEvent* e)
 {
-    if (e->modifiers() == Qt::NoModifier) {
-        switch (e->key()) {
-        case Qt::Key_F2:
-            if (btnOpen)
-                btnOpenClick();
-            return;
-        case Qt::Key_N:
-            if (pages->currentIndex() == 0 && btnNext->isEnabled())
-                btnNextClick();
-            return;
-        case Qt::Key_P:
-            if (pages->currentIndex() == 1)
-                btnBackClick();
-            return;
-        default:
-            break;
-        }
+    if (e->modifiers() != Qt::NoModifier)
+        return false;
+    switch (e->key()) {
+    case Qt::Key_F2:
+        if (btnOpen)
+            btnOpenClick();
+        return true;
+    case Qt::Key_N:
+        if (pages->currentIndex() == 0 && btnNext->isEnabled())
+            btnNextClick();
+        return true;
+    case Qt::Key_P:
+        if (pages->currentIndex() == 1)
+            btnBackClick();
+        return true;
+    default:
+        return false;
     }
-    MasterForm::keyPressEvent(e);
 }
 
 void FixedImportForm::btnOpenClick()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/excel_staging.h"
-#include "masterdata/forms/master_form.h"
+#include "masterdata/forms/partner_form.h"
 #include "widgets/excel_staging_view.h"
 
 #include <functional>
@@ -21,7 +21,7 @@ class Progress;
 // the check list with its marks. Either "打开并导入" reads and writes in one
 // step on the check-list panel, or "打开文件" reads on the first panel and
 // "导入" writes later.
-class FixedImportForm : public MasterForm {
+class FixedImportForm : public PartnerForm {
     Q_OBJECT
 public:
     struct Setup {
@@ -61,7 +61,7 @@ protected:
     void build(const Setup& setup, const Logic& logic);
     void FormActivate() override;
     void saveKey() override { btnImportClick(); }
-    void keyPressEvent(QKeyEvent* e) override;
+    bool extraKey(QKeyEvent* e) override;
 
 private:
     Setup setup_;

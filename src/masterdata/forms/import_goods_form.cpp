@@ -27,7 +27,7 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(Session& session, QWidget* parent, Prompt* pr
     // Instructions.
     auto* intro = new QWidget;
     auto* iv = new QVBoxLayout(intro);
-    iv->addWidget(label(QStringLiteral(
+    iv->addWidget(new QLabel(QStringLiteral(
         "1、导入的Excel文件第一行为标题信息，标题与数据库字段的名称相同时自动对应。\n"
         "2、选择导入类别：选择底层类别时全部商品导入该类别；选择“所有类别”时按Excel中的“商品类别”导入。\n"
         "3、打开Excel文件，选择要导入的字段，然后选择要导入的商品资料。\n"
@@ -43,9 +43,9 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(Session& session, QWidget* parent, Prompt* pr
     auto* cv = new QVBoxLayout(cls);
     tvClass = new CategoryTree;
     cv->addWidget(tvClass, 1);
-    lblClass = label(QStringLiteral("所选类别："));
+    lblClass = new QLabel(QStringLiteral("所选类别："));
     cv->addWidget(lblClass);
-    cv->addWidget(label(QStringLiteral("说明：每次只能导入一个类别的商品。")));
+    cv->addWidget(new QLabel(QStringLiteral("说明：每次只能导入一个类别的商品。")));
     auto* btnClassBack = new QPushButton(QStringLiteral("上一步"));
     btnClassNext = new QPushButton(QStringLiteral("下一步"));
     auto* btnCancel2 = new QPushButton(QStringLiteral("取消"));
@@ -74,7 +74,7 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(Session& session, QWidget* parent, Prompt* pr
     opts->addWidget(cbAll);
     opts->addWidget(cbUniqueName);
     opts->addWidget(cbUniqueBarcode);
-    opts->addWidget(label(QStringLiteral("导入仓库：")));
+    opts->addWidget(new QLabel(QStringLiteral("导入仓库：")));
     opts->addWidget(comCk);
     opts->addStretch();
     rv->addLayout(opts);

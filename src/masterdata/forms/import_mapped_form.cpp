@@ -17,7 +17,7 @@ namespace kav {
 
 MappedImportForm::MappedImportForm(
     Session& session, QWidget* parent, Prompt* prompt, const LogicFactory& makeLogic, const QString& rowCaption)
-    : MasterForm(session, parent, prompt)
+    : PartnerForm(session, parent, prompt)
     , logic_(makeLogic(session, *prompt_))
 {
     pages = new QStackedWidget;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/forms/master_form.h"
+#include "masterdata/forms/partner_form.h"
 #include "masterdata/import_mapped.h"
 
 #include <functional>
@@ -20,7 +20,7 @@ class ImportMappingView;
 // "打开文件" and "下一步", and the staged rows with "全选", "导入" and
 // "导出Excel". The goods and party import windows lay these out on their
 // pages and add their own.
-class MappedImportForm : public MasterForm {
+class MappedImportForm : public PartnerForm {
     Q_OBJECT
 public:
     // Makes the window's import once its prompt is known.

@@ -22,7 +22,7 @@ PartnerImportForm::PartnerImportForm(Session& session, QWidget* parent, Prompt* 
     resize(720, 520);
     auto* one = new QWidget;
     auto* ov = new QVBoxLayout(one);
-    ov->addWidget(label(QStringLiteral("Excel表格的第一行为标题信息,即导入数据的项目名称")));
+    ov->addWidget(new QLabel(QStringLiteral("Excel表格的第一行为标题信息,即导入数据的项目名称")));
     ov->addWidget(new TemplateLink(session.programDir(), logic().templateName()));
     ov->addWidget(grpFields, 1);
     auto* btnCancel1 = new QPushButton(QStringLiteral("取消"));
@@ -31,7 +31,7 @@ PartnerImportForm::PartnerImportForm(Session& session, QWidget* parent, Prompt* 
 
     auto* two = new QWidget;
     auto* tv = new QVBoxLayout(two);
-    tv->addWidget(label(QStringLiteral("说明：不能导入重复的") + logic().partyWord() + QStringLiteral("名称")));
+    tv->addWidget(new QLabel(QStringLiteral("说明：不能导入重复的") + logic().partyWord() + QStringLiteral("名称")));
     grpRows->setTitle(kind.isCustomer() ? QStringLiteral("选择要导入的客户") : QStringLiteral("选择要导入的 供货商"));
     tv->addWidget(grpRows, 1);
     tv->addWidget(cbAll);

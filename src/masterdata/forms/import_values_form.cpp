@@ -60,7 +60,7 @@ TF_Spxxgl_ImportDj::TF_Spxxgl_ImportDj(Session& session, QWidget* parent, Prompt
     setWindowTitle(QStringLiteral("商品单价信息导入"));
     comDj = new QComboBox;
     auto* row = new QHBoxLayout;
-    row->addWidget(label(QStringLiteral("选择导入的单价：")));
+    row->addWidget(new QLabel(QStringLiteral("选择导入的单价：")));
     row->addWidget(comDj);
     row->addStretch();
     introLayout->insertLayout(introLayout->count() - 1, row);
