@@ -1,7 +1,4 @@
-#include "account_set.h"
-#include "core/prompt.h"
-#include "core/session.h"
-#include "core/system_settings.h"
+#include "forms_test.h"
 #include "masterdata/forms/bom_forms.h"
 #include "masterdata/forms/bulk_forms.h"
 #include "masterdata/forms/import_goods_form.h"
@@ -9,8 +6,7 @@
 #include "masterdata/forms/import_values_form.h"
 #include "masterdata/forms/register_import_forms.h"
 #include "masterdata/forms/spxxgl.h"
-#include "platform/excel/excel_writer.h"
-#include "qt_print.h"
+#include "test_data.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/excel_staging_view.h"
@@ -28,30 +24,18 @@
 
 namespace {
 
-class ImportFormsTest : public ::testing::Test {
+class ImportFormsTest : public kavtest::FormsTest {
 protected:
     void SetUp() override
     {
-        auto& login = set.session().login;
-        login.a_sn = "100001";
-        login.a_name = "admin";
-        login.r_sn = "100001";
-        kav::loadSystemSettings(set.session());
+        FormsTest::SetUp();
         kav::registerImportForms();
     }
     QString workbook(const QStringList& header, const std::vector<std::vector<QVariant>>& rows)
     {
-        kav::SheetData sheet;
-        sheet.header = header;
-        sheet.rows = rows;
-        const QString path = set.path("book.xlsx");
-        kav::writeWorkbook(path, sheet);
-        return path;
+        return kavtest::writeSheet(set.path("book.xlsx"), header, rows);
     }
     QString value(const QString& sql) { return set.db().value(sql); }
-
-    kavtest::AccountSet set;
-    kav::ScriptedPrompt prompt;
 };
 
 TEST_F(ImportFormsTest, GoodsImportThroughItsPanels)

@@ -1,7 +1,7 @@
 #include "partner_fixture.h"
 
 #include "masterdata/import_partners.h"
-#include "platform/excel/excel_writer.h"
+#include "test_data.h"
 
 using kav::PartnerImport;
 
@@ -11,12 +11,7 @@ class PartnerImportTest : public PartnerTest {
 protected:
     QString workbook(const QStringList& header, const std::vector<std::vector<QVariant>>& rows)
     {
-        kav::SheetData sheet;
-        sheet.header = header;
-        sheet.rows = rows;
-        const QString path = prog.path("parties.xlsx");
-        kav::writeWorkbook(path, sheet);
-        return path;
+        return writeSheet(prog.path("parties.xlsx"), header, rows);
     }
     // Reads, stages and imports; the import is kept for its rows.
     std::optional<kav::ExcelStaging::Summary> run(const kav::PartnerKind& kind, const QString& path)

@@ -53,8 +53,7 @@ std::vector<GridColumn> goodsColumns(const QString& countPrefix)
 }
 
 // Runs a dialog of this module modally with the opener's prompt.
-template <class D, class... Args>
-void runModal(Session& session, QWidget* owner, Prompt* prompt, Args&&... args)
+template <class D, class... Args> void runModal(Session& session, QWidget* owner, Prompt* prompt, Args&&... args)
 {
     D dlg(session, owner, prompt, std::forward<Args>(args)...);
     dlg.exec();
@@ -270,8 +269,8 @@ void TF_Cppl::btnTab2ModiClick()
     if (!hasComponent())
         return;
     const QVariant id = gridComponents->currentValue(QStringLiteral("id"));
-    runModal<TF_Cppl_Sele>(session_, this, prompt_, 
-        BomQuantity::Mode::List, gridComponents->currentText(QStringLiteral("pl_gsn")), id.toLongLong());
+    runModal<TF_Cppl_Sele>(session_, this, prompt_, BomQuantity::Mode::List,
+        gridComponents->currentText(QStringLiteral("pl_gsn")), id.toLongLong());
     gridComponents->reload();
     gridComponents->locate(QStringLiteral("id"), id);
 }
@@ -572,8 +571,8 @@ void TF_Cppl_Add2::btnAddSeleClick()
     }
     if (gridCandidates->rowCount() == 0)
         return;
-    runModal<TF_Cppl_Sele>(session_, this, prompt_, 
-        BomQuantity::Mode::Add, gridCandidates->currentText(QStringLiteral("g_sn")), 0, logic_.product());
+    runModal<TF_Cppl_Sele>(session_, this, prompt_, BomQuantity::Mode::Add,
+        gridCandidates->currentText(QStringLiteral("g_sn")), 0, logic_.product());
     reloadLists();
 }
 
@@ -595,7 +594,8 @@ void TF_Cppl_Add2::btnModiClick()
 {
     if (gridComponents->rowCount() == 0)
         return;
-    runModal<TF_Cppl_Sele>(session_, this, prompt_, BomQuantity::Mode::Modify, gridComponents->currentText(QStringLiteral("pl_gsn")),
+    runModal<TF_Cppl_Sele>(session_, this, prompt_, BomQuantity::Mode::Modify,
+        gridComponents->currentText(QStringLiteral("pl_gsn")),
         gridComponents->currentValue(QStringLiteral("id")).toLongLong());
     gridComponents->reload();
 }
