@@ -3,6 +3,8 @@
 #include "masterdata/forms/register_import_forms.h"
 #include "masterdata/forms/register_masterdata_forms.h"
 #include "masterdata/forms/register_partner_forms.h"
+#include "masterdata/forms/staff_dialogs.h"
+#include "posting/forms/register_posting_forms.h"
 #include "widgets/form_registry.h"
 
 namespace kav {
@@ -10,8 +12,10 @@ namespace kav {
 void registerForms()
 {
     registerPartnerForms();
+    registerPostingForms();
+    registerStaffForms();
     registerMasterdataForms();
     registerImportForms();
 }
 
-}  // namespace kav
+} // namespace kav

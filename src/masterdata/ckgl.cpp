@@ -20,17 +20,21 @@ QString cleaned(const QString& text)
     return toSafeText(text.trimmed());
 }
 
-}  // namespace
+} // namespace
 
-Ckgl::Ckgl(Session& session, Prompt& prompt) : session_(session), prompt_(prompt) {}
+Ckgl::Ckgl(Session& session, Prompt& prompt)
+    : session_(session)
+    , prompt_(prompt)
+{ }
 
 SqlQuery Ckgl::listQuery(const QString& text) const
 {
-    SqlQuery q{QStringLiteral("select * from qmv_ckxx where 1=1 "), {}};
+    SqlQuery q { QStringLiteral("select * from qmv_ckxx where 1=1 "), {} };
     const QString t = cleaned(text);
     if (!t.isEmpty()) {
-        q.sql += QStringLiteral("and (ck_name like ? escape '\\' or ck_jm like ? escape '\\' or ck_fzr like ? escape '\\' "
-                                "or ck_tele like ? escape '\\' or ck_address like ? escape '\\')");
+        q.sql += QStringLiteral(
+            "and (ck_name like ? escape '\\' or ck_jm like ? escape '\\' or ck_fzr like ? escape '\\' "
+            "or ck_tele like ? escape '\\' or ck_address like ? escape '\\')");
         for (int i = 0; i < 5; ++i)
             q.params.push_back(containsPattern(t));
     }
@@ -40,14 +44,14 @@ SqlQuery Ckgl::listQuery(const QString& text) const
 
 SqlQuery Ckgl::searchQuery(const Search& s) const
 {
-    SqlQuery q{QStringLiteral("select * from qmv_ckxx where 1=1 "), {}};
+    SqlQuery q { QStringLiteral("select * from qmv_ckxx where 1=1 "), {} };
     if (const QString v = cleaned(s.name); !v.isEmpty()) {
         q.sql += QStringLiteral(" and (ck_name like ? escape '\\' or ck_jm like ? escape '\\') ");
         q.params.push_back(containsPattern(v));
         q.params.push_back(containsPattern(v));
     }
-    const std::pair<const char*, QString> more[] = {
-        {"ck_fzr", s.fzr}, {"ck_tele", s.tele}, {"ck_address", s.address}};
+    const std::pair<const char*, QString> more[]
+        = { { "ck_fzr", s.fzr }, { "ck_tele", s.tele }, { "ck_address", s.address } };
     for (const auto& [col, value] : more) {
         if (const QString v = cleaned(value); !v.isEmpty()) {
             q.sql += QStringLiteral(" and %1 like ? escape '\\' ").arg(QLatin1String(col));
@@ -63,13 +67,13 @@ QList<Ckgl::Operator> Ckgl::operators()
     QList<Operator> out;
     const Rows r = session_.db().rows(QStringLiteral("select a_sn,a_name from qmv_admin order by r_sn,id"));
     for (int i = 0; i < r.size(); ++i)
-        out.push_back({r.text(i, 0), r.text(i, 1)});
+        out.push_back({ r.text(i, 0), r.text(i, 1) });
     return out;
 }
 
 bool Ckgl::load(const QString& code, Fields& f)
 {
-    const Rows r = session_.db().rows(QStringLiteral("select * from qmv_ckxx where ck_sn=?"), {code});
+    const Rows r = session_.db().rows(QStringLiteral("select * from qmv_ckxx where ck_sn=?"), { code });
     if (r.empty())
         return false;
     auto t = [&r](const char* c) { return r.text(0, QLatin1String(c)); };
@@ -114,8 +118,8 @@ bool Ckgl::save(const QString& code, const Fields& f)
     QString asn;
     for (const QString& n : f.operatorNames) {
         aname += n + QLatin1Char(',');
-        asn += db.value(QStringLiteral("select a_sn from qmv_admin where a_name=? order by id limit 1"), {n})
-               + QLatin1Char(',');
+        asn += db.value(QStringLiteral("select a_sn from qmv_admin where a_name=? order by id limit 1"), { n })
+            + QLatin1Char(',');
     }
     // The lists are nvarchar(200)/varchar(200): more operators than fit
     // would be cut in the middle of a name and match a wrong operator.
@@ -128,27 +132,27 @@ bool Ckgl::save(const QString& code, const Fields& f)
         db.exec(QStringLiteral("update qmv_ckxx set ck_default=0"));
     if (f.isPos)
         db.exec(QStringLiteral("update qmv_ckxx set ck_pos=0"));
-    const Params values{name,         f.fzr.trimmed(),  aname, asn, f.tele.trimmed(), f.address.trimmed(),
-                        f.note.trimmed(), f.isDefault ? 1 : 0, f.isPos ? 1 : 0, getJm(name)};
+    const Params values { name, f.fzr.trimmed(), aname, asn, f.tele.trimmed(), f.address.trimmed(), f.note.trimmed(),
+        f.isDefault ? 1 : 0, f.isPos ? 1 : 0, getJm(name) };
     if (code.isEmpty()) {
-        Params p{getNewSn(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_sn"))};
+        Params p { getNewSn(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_sn")) };
         p.insert(p.end(), values.begin(), values.end());
         db.exec(QStringLiteral("insert into qmv_ckxx (ck_sn,ck_name,ck_fzr,ck_aname,ck_asn,ck_tele,ck_address,ck_note,"
                                "ck_default,ck_pos,ck_jm) values (?,?,?,?,?,?,?,?,?,?,?)"),
-                p);
+            p);
     } else {
-        const QString oldName = db.value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn=?"), {code});
+        const QString oldName = db.value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn=?"), { code });
         Params p = values;
         p.push_back(code);
         db.exec(QStringLiteral("update qmv_ckxx set ck_name=?,ck_fzr=?,ck_aname=?,ck_asn=?,ck_tele=?,ck_address=?,"
                                "ck_note=?,ck_default=?,ck_pos=?,ck_jm=? where ck_sn=?"),
-                p);
+            p);
         // The ledgers keep the warehouse's name as text; a new name follows
         // into them exactly as the warehouse stores it (documents refer to
         // the warehouse by its code).
         if (name != oldName) {
-            db.exec(QStringLiteral("update qmv_goodslist set ck_name=? where ck_name=?"), {name, oldName});
-            db.exec(QStringLiteral("update qmv_xjyh set ck_name=? where ck_name=?"), {name, oldName});
+            db.exec(QStringLiteral("update qmv_goodslist set ck_name=? where ck_name=?"), { name, oldName });
+            db.exec(QStringLiteral("update qmv_xjyh set ck_name=? where ck_name=?"), { name, oldName });
         }
     }
     tx.commit();
@@ -158,9 +162,9 @@ bool Ckgl::save(const QString& code, const Fields& f)
 bool Ckgl::inUse(const QString& code)
 {
     Db& db = session_.db();
-    if (!db.value(QStringLiteral("select id from qmv_goodslist where ck_sn=? limit 1"), {code}).isEmpty())
+    if (!db.value(QStringLiteral("select id from qmv_goodslist where ck_sn=? limit 1"), { code }).isEmpty())
         return true;
-    if (!db.value(QStringLiteral("select id from qmv_kcsp where ck_sn=? and (kc_sl<>0 or kc_zsl<>0) limit 1"), {code})
+    if (!db.value(QStringLiteral("select id from qmv_kcsp where ck_sn=? and (kc_sl<>0 or kc_zsl<>0) limit 1"), { code })
              .isEmpty())
         return true;
     // Every document, pending or approved, that names the warehouse (one
@@ -169,15 +173,17 @@ bool Ckgl::inUse(const QString& code)
                                                "'qmv\\_%' escape '\\' order by name"));
     for (int i = 0; i < tables.size(); ++i) {
         const QString t = tables.text(i, 0).toLower();
-        if (t.endsWith(QLatin1String("tmp")) || t.endsWith(QLatin1String("temp")) || t == QLatin1String("qmv_goodslist"))
+        if (t.endsWith(QLatin1String("tmp")) || t.endsWith(QLatin1String("temp"))
+            || t == QLatin1String("qmv_goodslist"))
             continue;
         const QStringList cols = db.columnNames(t);
         if (!cols.contains(QStringLiteral("gl_djh"), Qt::CaseInsensitive))
             continue;
-        for (const char* c : {"ck_sn", "ck_out", "ck_in"}) {
+        for (const char* c : { "ck_sn", "ck_out", "ck_in" }) {
             if (!cols.contains(QLatin1String(c), Qt::CaseInsensitive))
                 continue;
-            if (!db.rows(QStringLiteral("select id from %1 where %2=? limit 1").arg(t, QLatin1String(c)), {code}).empty())
+            if (!db.rows(QStringLiteral("select id from %1 where %2=? limit 1").arg(t, QLatin1String(c)), { code })
+                     .empty())
                 return true;
         }
     }
@@ -198,12 +204,12 @@ bool Ckgl::remove(const QString& code)
         return false;
     Db& db = session_.db();
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from qmv_ckxx where ck_sn=?"), {code});
+    db.exec(QStringLiteral("delete from qmv_ckxx where ck_sn=?"), { code });
     // Empty stock rows (the pseudo goods gets one in every warehouse) go
     // with it, so no stock row points at a warehouse that is gone.
-    db.exec(QStringLiteral("delete from qmv_kcsp where ck_sn=?"), {code});
+    db.exec(QStringLiteral("delete from qmv_kcsp where ck_sn=?"), { code });
     tx.commit();
     return true;
 }
 
-}  // namespace kav
+} // namespace kav

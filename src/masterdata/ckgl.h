@@ -42,7 +42,7 @@ public:
         QString note;
         bool isDefault = false;
         bool isPos = false;
-        QStringList operatorNames;  // ticked, in tree order
+        QStringList operatorNames; // ticked, in tree order
     };
     // The warehouse with that code, for the modify dialog.
     bool load(const QString& code, Fields& f);
@@ -63,4 +63,4 @@ private:
     Prompt& prompt_;
 };
 
-}  // namespace kav
+} // namespace kav

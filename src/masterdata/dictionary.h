@@ -22,19 +22,19 @@ public:
         QString table;
         QString codeColumn;
         QString nameColumn;
-        QString listForm;     // list dialog class name
+        QString listForm; // list dialog class name
         QString listCaption;
-        QString addForm;      // add dialog class name
+        QString addForm; // add dialog class name
         QString addCaption;
-        QString nameLabel;    // label of the name edit
+        QString nameLabel; // label of the name edit
         int nameMaxLength = 64;
         QString emptyNameMessage;
         QString deleteQuestion;
-        QString codeCaption;  // grid caption of the code column
-        QString nameCaption;  // grid caption of the name column
+        QString codeCaption; // grid caption of the code column
+        QString nameCaption; // grid caption of the name column
         bool newestFirst = true;
-        QString extraItem;    // first entry of a refilled combo ("增加新单位...")
-        QStringList callers;  // the forms (callerForm) a pick is written back to
+        QString extraItem; // first entry of a refilled combo ("增加新单位...")
+        QStringList callers; // the forms (callerForm) a pick is written back to
     };
     static const Info& info(Kind kind);
 
@@ -67,4 +67,4 @@ private:
     Kind kind_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -27,9 +27,12 @@ std::optional<GoodsClassTree::Node> firstNode(const Rows& r)
 const QString kSubtree = QStringLiteral(
     "with recursive sub(k) as (select ? union select c.gc_key from qmv_goodsclass c join sub on c.gc_pid=sub.k) ");
 
-}  // namespace
+} // namespace
 
-GoodsClassTree::GoodsClassTree(Session& session, Prompt& prompt) : session_(session), prompt_(prompt) {}
+GoodsClassTree::GoodsClassTree(Session& session, Prompt& prompt)
+    : session_(session)
+    , prompt_(prompt)
+{ }
 
 Rows GoodsClassTree::load()
 {
@@ -38,12 +41,13 @@ Rows GoodsClassTree::load()
 
 std::optional<GoodsClassTree::Node> GoodsClassTree::node(int key)
 {
-    return firstNode(session_.db().rows(kNodeColumns + QStringLiteral("where gc_key=? order by id limit 1"), {key}));
+    return firstNode(session_.db().rows(kNodeColumns + QStringLiteral("where gc_key=? order by id limit 1"), { key }));
 }
 
 std::optional<GoodsClassTree::Node> GoodsClassTree::nodeByCode(const QString& sn)
 {
-    return firstNode(session_.db().rows(kNodeColumns + QStringLiteral("where gc_sn=? order by gc_key limit 1"), {sn}));
+    return firstNode(
+        session_.db().rows(kNodeColumns + QStringLiteral("where gc_sn=? order by gc_key limit 1"), { sn }));
 }
 
 int GoodsClassTree::level(int key)
@@ -76,7 +80,7 @@ std::optional<int> GoodsClassTree::createClass(int parentKey)
     if (key > 10 && key % 10 == 0)
         ++key;
     db.exec(QStringLiteral("insert into qmv_goodsclass (gc_name,gc_key,gc_pid) values (?,?,?)"),
-            {QStringLiteral("新类别"), key, parentKey});
+        { QStringLiteral("新类别"), key, parentKey });
     saveNewGcValue(session_, key);
     tx.commit();
     return key;
@@ -103,14 +107,14 @@ bool GoodsClassTree::deleteClass(int key)
     // this one by a move (it keeps its own code): deleting the node would
     // leave those goods without a category, and the list would never show
     // them again.
-    const bool hasGoods =
-        !db.rows(QStringLiteral("select g_sn from qmv_goods where gc_sn like ? escape '\\' limit 1"),
-                 {codes_detail::likePrefix(n->sn)})
-             .empty()
-        || !db.rows(kSubtree + QStringLiteral("select g_sn from qmv_goods where gc_sn in "
-                                              "(select gc_sn from qmv_goodsclass where gc_key in (select k from sub)) "
-                                              "limit 1"),
-                    {key})
+    const bool hasGoods = !db.rows(QStringLiteral("select g_sn from qmv_goods where gc_sn like ? escape '\\' limit 1"),
+                                 { codes_detail::likePrefix(n->sn) })
+                               .empty()
+        || !db.rows(kSubtree
+                      + QStringLiteral("select g_sn from qmv_goods where gc_sn in "
+                                       "(select gc_sn from qmv_goodsclass where gc_key in (select k from sub)) "
+                                       "limit 1"),
+                  { key })
                 .empty();
     if (hasGoods) {
         prompt_.info(QStringLiteral("该类别下有商品信息，不能删除！"));
@@ -119,7 +123,7 @@ bool GoodsClassTree::deleteClass(int key)
     if (!prompt_.ask(QStringLiteral("您确定要删除当前类别吗?")))
         return false;
     Transaction tx(db);
-    db.exec(kSubtree + QStringLiteral("delete from qmv_goodsclass where gc_key in (select k from sub)"), {key});
+    db.exec(kSubtree + QStringLiteral("delete from qmv_goodsclass where gc_key in (select k from sub)"), { key });
     tx.commit();
     return true;
 }
@@ -127,7 +131,7 @@ bool GoodsClassTree::deleteClass(int key)
 bool GoodsClassTree::setParent(int key, int parentKey)
 {
     Transaction tx(session_.db());
-    session_.db().exec(QStringLiteral("update qmv_goodsclass set gc_pid=? where gc_key=?"), {parentKey, key});
+    session_.db().exec(QStringLiteral("update qmv_goodsclass set gc_pid=? where gc_key=?"), { parentKey, key });
     tx.commit();
     return true;
 }
@@ -151,11 +155,11 @@ bool GoodsClassTree::moveDown(int key)
     Db& db = session_.db();
     QString sibling = db.value(
         QStringLiteral("select gc_key from qmv_goodsclass where gc_pid=? and gc_key>? order by gc_key limit 1"),
-        {n->pid, key});
+        { n->pid, key });
     if (sibling.isEmpty())
         sibling = db.value(QStringLiteral("select gc_key from qmv_goodsclass where gc_pid=? and gc_key<? "
                                           "order by gc_key desc limit 1"),
-                           {n->pid, key});
+            { n->pid, key });
     if (sibling.isEmpty())
         return false;
     return setParent(key, sibling.toInt());
@@ -181,7 +185,7 @@ QString GoodsClassTree::searchName(const QString& text)
     const QString like = codes_detail::likePrefix(text);
     return session_.db().value(QStringLiteral("select gc_name from qmv_goodsclass where (gc_jm like ? escape '\\' or "
                                               "gc_name like ? escape '\\') and gc_pid<>0 order by gc_key limit 1"),
-                               {like, like});
+        { like, like });
 }
 
-}  // namespace kav
+} // namespace kav

@@ -61,4 +61,4 @@ private:
     Prompt& prompt_;
 };
 
-}  // namespace kav
+} // namespace kav

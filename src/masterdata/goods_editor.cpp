@@ -9,7 +9,10 @@
 
 namespace kav {
 
-GoodsEditor::GoodsEditor(Session& session, Prompt& prompt) : session_(session), prompt_(prompt) {}
+GoodsEditor::GoodsEditor(Session& session, Prompt& prompt)
+    : session_(session)
+    , prompt_(prompt)
+{ }
 
 GoodsEditor::Lists GoodsEditor::lists()
 {
@@ -130,4 +133,4 @@ QString GoodsEditor::storedFreeText(const QString& text)
     return toSafeName(text.trimmed());
 }
 
-}  // namespace kav
+} // namespace kav

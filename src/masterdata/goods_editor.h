@@ -19,10 +19,10 @@ public:
     virtual ~GoodsEditor() = default;
 
     struct Lists {
-        ComboList units;  // newest first, "增加新单位..." first
-        ComboList specs;  // newest first
+        ComboList units; // newest first, "增加新单位..." first
+        ComboList specs; // newest first
         ComboList colours;
-        ComboList shelves;  // by id
+        ComboList shelves; // by id
     };
     Lists lists();
 
@@ -51,14 +51,14 @@ public:
     // The values stored from the texts.
     static QString storedName(const QString& name);
     static QString storedSpec(const QString& spec);
-    static QString storedFreeText(const QString& text);  // maker, note
+    static QString storedFreeText(const QString& text); // maker, note
 
 protected:
     // Reads the goods (row 0 of a "select a.*,b.gc_name" result) into the
     // fields and takes its category as the chosen one.
     void readGoodsRow(const Rows& r, GoodsFields& f);
     void setCategory(const QString& sn, int cid, const QString& name);
-    static bool settingOn(const QString& text);  // neither "0" nor "False"
+    static bool settingOn(const QString& text); // neither "0" nor "False"
 
     Session& session_;
     Prompt& prompt_;
@@ -70,4 +70,4 @@ private:
     int clickedCid_ = 0;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -18,7 +18,7 @@ bool barcodeInCatalogue(Db& db, const QString& b, const QString& ownTable, qint6
 {
     QStringList parts;
     Params params;
-    for (const char* t : {"qmv_goods", "qmv_goodsdw", "qmv_goodstm"}) {
+    for (const char* t : { "qmv_goods", "qmv_goodsdw", "qmv_goodstm" }) {
         QString part = QStringLiteral("select g_sptm from %1 where g_sptm=?").arg(QLatin1String(t));
         params.push_back(b);
         if (ownTable == QLatin1String(t) && ownId > 0) {
@@ -33,20 +33,20 @@ bool barcodeInCatalogue(Db& db, const QString& b, const QString& ownTable, qint6
 // Deletes one unit or barcode row after the question; the goods' second
 // unit follows a change of its own units.
 bool deleteExtraRow(Session& session, Prompt& prompt, const ExtraRowContext& ctx, const QString& table, qint64 id,
-                    const QString& question, bool units)
+    const QString& question, bool units)
 {
     if (!prompt.ask(question))
         return false;
     Db& db = session.db();
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from %1 where id=?").arg(table), {id});
+    db.exec(QStringLiteral("delete from %1 where id=?").arg(table), { id });
     if (units && !ctx.scratch())
         setSpFzdw(session, ctx.goodsCode);
     tx.commit();
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<ExtraRowMode> extraRowModeOf(const QString& openMode)
 {
@@ -64,9 +64,10 @@ std::optional<ExtraRowMode> extraRowModeOf(const QString& openMode)
 // ---------------------------------------------------------------- units
 
 SpxxglDw::SpxxglDw(Session& session, Prompt& prompt, ExtraRowContext context)
-    : session_(session), prompt_(prompt), ctx_(std::move(context))
-{
-}
+    : session_(session)
+    , prompt_(prompt)
+    , ctx_(std::move(context))
+{ }
 
 QString SpxxglDw::table() const
 {
@@ -84,7 +85,7 @@ UnitValues SpxxglDw::load()
     UnitValues v;
     if (!ctx_.editing())
         return v;
-    const Rows r = session_.db().rows(QStringLiteral("select * from %1 where id=?").arg(table()), {ctx_.rowId});
+    const Rows r = session_.db().rows(QStringLiteral("select * from %1 where id=?").arg(table()), { ctx_.rowId });
     if (r.empty())
         return v;
     v.unit = r.text(0, QStringLiteral("dw_name"));
@@ -124,9 +125,11 @@ bool SpxxglDw::saveValue(const UnitValues& v)
         if (u == ctx_.baseUnit.trimmed())
             return refuse("辅助单位不能与主单位重复！");
         if (!b.isEmpty()
-            && !db.value(QStringLiteral("select g_sptm from qmv_goodsdwtmp where g_sptm=? and a_name=?"), {b, op}).isEmpty())
+            && !db.value(QStringLiteral("select g_sptm from qmv_goodsdwtmp where g_sptm=? and a_name=?"), { b, op })
+                    .isEmpty())
             return refuse("您添加的商品条码已经存在，不能重复添加！");
-        if (!db.value(QStringLiteral("select dw_name from qmv_goodsdwtmp where dw_name=? and a_name=?"), {u, op}).isEmpty())
+        if (!db.value(QStringLiteral("select dw_name from qmv_goodsdwtmp where dw_name=? and a_name=?"), { u, op })
+                 .isEmpty())
             return refuse("您添加的单位已经存在，不能重复添加！");
         break;
     case ExtraRowMode::Modi:
@@ -134,22 +137,23 @@ bool SpxxglDw::saveValue(const UnitValues& v)
         // the making has nothing to do with this one.
         if (!b.isEmpty()
             && !db.value(QStringLiteral("select g_sptm from qmv_goodsdwtmp where g_sptm=? and a_name=? and id<>?"),
-                         {b, op, ctx_.rowId})
+                      { b, op, ctx_.rowId })
                     .isEmpty())
             return refuse("您添加的商品条码已经存在，不能重复添加！");
         if (!db.value(QStringLiteral("select dw_name from qmv_goodsdwtmp where dw_name=? and a_name=? and id<>?"),
-                      {u, op, ctx_.rowId})
+                   { u, op, ctx_.rowId })
                  .isEmpty())
             return refuse("您添加的单位已经存在，不能重复添加！");
         break;
     case ExtraRowMode::Add2:
     case ExtraRowMode::Modi2: {
         const qint64 own = ctx_.mode == ExtraRowMode::Modi2 ? ctx_.rowId : 0;
-        if (!b.isEmpty() && (b == ctx_.mainBarcode.trimmed() || barcodeInCatalogue(db, b, QStringLiteral("qmv_goodsdw"), own)))
+        if (!b.isEmpty()
+            && (b == ctx_.mainBarcode.trimmed() || barcodeInCatalogue(db, b, QStringLiteral("qmv_goodsdw"), own)))
             return refuse("您添加的商品条码已经存在，不能重复添加！");
         if (u == ctx_.baseUnit.trimmed()
             || !db.value(QStringLiteral("select dw_name from qmv_goodsdw where dw_name=? and g_sn=? and id<>?"),
-                         {u, ctx_.goodsCode, own})
+                      { u, ctx_.goodsCode, own })
                     .isEmpty())
             return refuse("您添加的单位已经存在，不能重复添加！");
         break;
@@ -159,21 +163,11 @@ bool SpxxglDw::saveValue(const UnitValues& v)
     const int money = session_.settings.amountDecimals;
     auto price = [money](double x) { return roundTo(x, money); };
     const double jj = price(v.prices.jj);
-    Params values{u,
-                  b,
-                  roundTo(v.factor, 4),
-                  jj,
-                  price(v.prices.sj),
-                  price(v.prices.levels[0]),
-                  price(v.prices.levels[1]),
-                  price(v.prices.levels[2]),
-                  price(v.prices.levels[3]),
-                  price(v.prices.levels[4]),
-                  price(v.prices.lsj),
-                  jj,
-                  jj,
-                  jj};
-    const QString cols = QStringLiteral("dw_name,g_sptm,g_zhxs,g_jj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_lsj,g_scjj,g_cbj,g_pjjj");
+    Params values { u, b, roundTo(v.factor, 4), jj, price(v.prices.sj), price(v.prices.levels[0]),
+        price(v.prices.levels[1]), price(v.prices.levels[2]), price(v.prices.levels[3]), price(v.prices.levels[4]),
+        price(v.prices.lsj), jj, jj, jj };
+    const QString cols
+        = QStringLiteral("dw_name,g_sptm,g_zhxs,g_jj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_lsj,g_scjj,g_cbj,g_pjjj");
     Transaction tx(db);
     if (ctx_.editing()) {
         QStringList sets;
@@ -183,13 +177,14 @@ bool SpxxglDw::saveValue(const UnitValues& v)
         db.exec(QStringLiteral("update %1 set %2 where id=?").arg(table(), sets.join(QLatin1Char(','))), values);
     } else if (ctx_.scratch()) {
         values.push_back(op);
-        db.exec(QStringLiteral("insert into qmv_goodsdwtmp (%1,a_name,g_sn) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'-1')")
-                    .arg(cols),
-                values);
+        db.exec(
+            QStringLiteral("insert into qmv_goodsdwtmp (%1,a_name,g_sn) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'-1')")
+                .arg(cols),
+            values);
     } else {
         values.push_back(ctx_.goodsCode);
         db.exec(QStringLiteral("insert into qmv_goodsdw (%1,g_sn) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)").arg(cols),
-                values);
+            values);
     }
     if (!ctx_.scratch())
         setSpFzdw(session_, ctx_.goodsCode);
@@ -205,9 +200,10 @@ bool SpxxglDw::remove(qint64 id)
 // ---------------------------------------------------------------- barcodes
 
 SpxxglTm::SpxxglTm(Session& session, Prompt& prompt, ExtraRowContext context)
-    : session_(session), prompt_(prompt), ctx_(std::move(context))
-{
-}
+    : session_(session)
+    , prompt_(prompt)
+    , ctx_(std::move(context))
+{ }
 
 QString SpxxglTm::table() const
 {
@@ -219,7 +215,8 @@ SpxxglTm::Values SpxxglTm::load()
     Values v;
     if (!ctx_.editing())
         return v;
-    const Rows r = session_.db().rows(QStringLiteral("select g_sptm,g_tmbz from %1 where id=?").arg(table()), {ctx_.rowId});
+    const Rows r
+        = session_.db().rows(QStringLiteral("select g_sptm,g_tmbz from %1 where id=?").arg(table()), { ctx_.rowId });
     if (!r.empty()) {
         v.barcode = r.text(0, 0);
         v.note = r.text(0, 1);
@@ -241,7 +238,8 @@ bool SpxxglTm::saveValue(const Values& v)
     if (ctx_.scratch())
         // Scratch barcodes of every operator: two goods being added at the
         // same time must not end up with one barcode.
-        used = !db.value(QStringLiteral("select g_sptm from qmv_goodstmp where g_sptm=? and id<>?"), {b, own}).isEmpty();
+        used = !db.value(QStringLiteral("select g_sptm from qmv_goodstmp where g_sptm=? and id<>?"), { b, own })
+                    .isEmpty();
     else
         used = b == ctx_.mainBarcode.trimmed() || barcodeInCatalogue(db, b, QStringLiteral("qmv_goodstm"), own);
     if (used) {
@@ -250,12 +248,13 @@ bool SpxxglTm::saveValue(const Values& v)
     }
     Transaction tx(db);
     if (ctx_.editing())
-        db.exec(QStringLiteral("update %1 set g_sptm=?,g_tmbz=? where id=?").arg(table()), {b, note, own});
+        db.exec(QStringLiteral("update %1 set g_sptm=?,g_tmbz=? where id=?").arg(table()), { b, note, own });
     else if (ctx_.scratch())
         db.exec(QStringLiteral("insert into qmv_goodstmp (g_sn,g_sptm,g_tmbz,a_name) values ('-1',?,?,?)"),
-                {b, note, session_.login.a_name});
+            { b, note, session_.login.a_name });
     else
-        db.exec(QStringLiteral("insert into qmv_goodstm (g_sn,g_sptm,g_tmbz) values (?,?,?)"), {ctx_.goodsCode, b, note});
+        db.exec(
+            QStringLiteral("insert into qmv_goodstm (g_sn,g_sptm,g_tmbz) values (?,?,?)"), { ctx_.goodsCode, b, note });
     tx.commit();
     return true;
 }
@@ -265,4 +264,4 @@ bool SpxxglTm::remove(qint64 id)
     return deleteExtraRow(session_, prompt_, ctx_, table(), id, QStringLiteral("您确定要删除该条码吗！"), false);
 }
 
-}  // namespace kav
+} // namespace kav

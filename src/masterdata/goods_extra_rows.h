@@ -15,20 +15,20 @@ class Session;
 // being added, or on the rows of an existing goods item; each for a new row
 // or the focused one.
 enum class ExtraRowMode {
-    Add,    // "spxxgl_add": new scratch row
-    Modi,   // "spxxgl_modi": the focused scratch row
-    Add2,   // "spxxgl_add2": new row of the goods
-    Modi2   // "spxxgl_modi2": the focused row of the goods
+    Add, // "spxxgl_add": new scratch row
+    Modi, // "spxxgl_modi": the focused scratch row
+    Add2, // "spxxgl_add2": new row of the goods
+    Modi2 // "spxxgl_modi2": the focused row of the goods
 };
 std::optional<ExtraRowMode> extraRowModeOf(const QString& openMode);
 
 // What the dialogs know of the goods dialog that opened them.
 struct ExtraRowContext {
     ExtraRowMode mode = ExtraRowMode::Add;
-    QString goodsCode;    // the goods of Add2/Modi2
-    QString baseUnit;     // the goods dialog's unit
-    QString mainBarcode;  // the goods dialog's barcode
-    qint64 rowId = 0;     // the edited row of Modi/Modi2
+    QString goodsCode; // the goods of Add2/Modi2
+    QString baseUnit; // the goods dialog's unit
+    QString mainBarcode; // the goods dialog's barcode
+    qint64 rowId = 0; // the edited row of Modi/Modi2
 
     bool scratch() const { return mode == ExtraRowMode::Add || mode == ExtraRowMode::Modi; }
     bool editing() const { return mode == ExtraRowMode::Modi || mode == ExtraRowMode::Modi2; }
@@ -37,7 +37,7 @@ struct ExtraRowContext {
 struct UnitPrices {
     double jj = 0;
     double sj = 0;
-    std::array<double, 5> levels{};
+    std::array<double, 5> levels {};
     double lsj = 0;
 };
 
@@ -92,4 +92,4 @@ private:
     ExtraRowContext ctx_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -23,9 +23,11 @@ bool isPlainFileChar(QChar c)
     return !special.contains(c);
 }
 
-}  // namespace
+} // namespace
 
-GoodsPhotos::GoodsPhotos(Session& session) : session_(session) {}
+GoodsPhotos::GoodsPhotos(Session& session)
+    : session_(session)
+{ }
 
 QString GoodsPhotos::folder() const
 {
@@ -86,8 +88,8 @@ bool GoodsPhotos::ensureFolder() const
 bool GoodsPhotos::savePic(const QString& sourcePath, const QString& destName) const
 {
     const QString ext = QFileInfo(sourcePath).suffix().toLower();
-    static const QStringList known{QStringLiteral("jpg"), QStringLiteral("bmp"), QStringLiteral("gif"),
-                                   QStringLiteral("png")};
+    static const QStringList known { QStringLiteral("jpg"), QStringLiteral("bmp"), QStringLiteral("gif"),
+        QStringLiteral("png") };
     if (!known.contains(ext) || destName.isEmpty() || !ensureFolder())
         return false;
     const QString target = fileOfName(destName);
@@ -142,4 +144,4 @@ bool GoodsPhotos::removeFile(const QString& name) const
     return QFileInfo::exists(f) && QFile::remove(f);
 }
 
-}  // namespace kav
+} // namespace kav

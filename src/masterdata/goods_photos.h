@@ -20,7 +20,7 @@ class GoodsPhotos {
 public:
     explicit GoodsPhotos(Session& session);
 
-    QString folder() const;  // <program>/picture
+    QString folder() const; // <program>/picture
     static QString safeStem(const QString& code);
     // The photo file of a goods item.
     QString photoPath(const QString& code) const;
@@ -44,7 +44,7 @@ public:
     // Renames the waiting camera photo (tempName) to the goods' photo.
     bool adoptTempPhoto(const QString& code) const;
     bool removePhoto(const QString& code) const;
-    bool removeFile(const QString& name) const;  // picture/<name>.jpg
+    bool removeFile(const QString& name) const; // picture/<name>.jpg
 
 private:
     QString fileOfStem(const QString& name) const;
@@ -53,4 +53,4 @@ private:
     Session& session_;
 };
 
-}  // namespace kav
+} // namespace kav

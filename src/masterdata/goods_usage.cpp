@@ -13,7 +13,7 @@ bool isScratchTable(const QString& t)
     return t.endsWith(QLatin1String("tmp")) || t.endsWith(QLatin1String("temp"));
 }
 
-}  // namespace
+} // namespace
 
 QString GoodsUse::message() const
 {
@@ -34,7 +34,8 @@ QString GoodsUse::message() const
 
 QString GoodsUse::batchLine(const QString& code, const QString& name) const
 {
-    const QString head = QStringLiteral("商品编号：") + code + QStringLiteral(" 商品名称：") + name + QStringLiteral("  ");
+    const QString head
+        = QStringLiteral("商品编号：") + code + QStringLiteral(" 商品名称：") + name + QStringLiteral("  ");
     switch (kind) {
     case Kind::None:
         return {};
@@ -50,7 +51,9 @@ QString GoodsUse::batchLine(const QString& code, const QString& name) const
     return {};
 }
 
-GoodsUsage::GoodsUsage(Session& session) : session_(session) {}
+GoodsUsage::GoodsUsage(Session& session)
+    : session_(session)
+{ }
 
 QStringList GoodsUsage::documentTables()
 {
@@ -59,7 +62,7 @@ QStringList GoodsUsage::documentTables()
     Db& db = session_.db();
     // Receipts and sales first, so the number shown is the one the operator
     // most likely looks for; then every other kind.
-    QStringList first{QStringLiteral("qmv_jhsp"), QStringLiteral("qmv_lsxssp")};
+    QStringList first { QStringLiteral("qmv_jhsp"), QStringLiteral("qmv_lsxssp") };
     const Rows r = db.rows(QStringLiteral("select name from sqlite_master where type='table' and name like 'qmv\\_%' "
                                           "escape '\\' order by name"));
     QStringList rest;
@@ -88,26 +91,29 @@ GoodsUse GoodsUsage::find(const QString& code)
     }
     Db& db = session_.db();
     for (const QString& t : documentTables()) {
-        const Rows r = db.rows(QStringLiteral("select gl_djh from %1 where g_sn=? order by id limit 1").arg(t), {code});
+        const Rows r
+            = db.rows(QStringLiteral("select gl_djh from %1 where g_sn=? order by id limit 1").arg(t), { code });
         if (!r.empty()) {
             use.kind = GoodsUse::Kind::Document;
             use.djh = r.text(0, 0);
             return use;
         }
     }
-    const Rows ledger = db.rows(
-        QStringLiteral("select gl_djh from qmv_goodslist where gl_flag<>'qc' and g_sn=? order by id limit 1"), {code});
+    const Rows ledger
+        = db.rows(QStringLiteral("select gl_djh from qmv_goodslist where gl_flag<>'qc' and g_sn=? order by id limit 1"),
+            { code });
     if (!ledger.empty()) {
         use.kind = GoodsUse::Kind::Document;
         use.djh = ledger.text(0, 0);
         return use;
     }
     if (db.tableExists(QStringLiteral("qmv_plxx"))
-        && !db.rows(QStringLiteral("select id from qmv_plxx where g_sn=? or pl_gsn=? limit 1"), {code, code}).empty()) {
+        && !db.rows(QStringLiteral("select id from qmv_plxx where g_sn=? or pl_gsn=? limit 1"), { code, code })
+                .empty()) {
         use.kind = GoodsUse::Kind::Bom;
         return use;
     }
-    if (!db.rows(QStringLiteral("select id from qmv_kcsp where g_sn=? and (kc_sl<>0 or kc_zsl<>0) limit 1"), {code})
+    if (!db.rows(QStringLiteral("select id from qmv_kcsp where g_sn=? and (kc_sl<>0 or kc_zsl<>0) limit 1"), { code })
              .empty()) {
         use.kind = GoodsUse::Kind::Stock;
         return use;
@@ -120,14 +126,14 @@ void GoodsUsage::deleteGoods(const QString& code)
     Db& db = session_.db();
     {
         Transaction tx(db);
-        db.exec(QStringLiteral("delete from qmv_goods where g_sn=?"), {code});
-        db.exec(QStringLiteral("delete from qmv_goodstm where g_sn=?"), {code});
-        db.exec(QStringLiteral("delete from qmv_goodsdw where g_sn=?"), {code});
-        db.exec(QStringLiteral("delete from qmv_goodslist where g_sn=? and gl_flag='qc'"), {code});
-        db.exec(QStringLiteral("delete from qmv_kcsp where g_sn=?"), {code});
+        db.exec(QStringLiteral("delete from qmv_goods where g_sn=?"), { code });
+        db.exec(QStringLiteral("delete from qmv_goodstm where g_sn=?"), { code });
+        db.exec(QStringLiteral("delete from qmv_goodsdw where g_sn=?"), { code });
+        db.exec(QStringLiteral("delete from qmv_goodslist where g_sn=? and gl_flag='qc'"), { code });
+        db.exec(QStringLiteral("delete from qmv_kcsp where g_sn=?"), { code });
         tx.commit();
     }
     GoodsPhotos(session_).removePhoto(code);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -19,7 +19,7 @@ class Session;
 struct GoodsUse {
     enum class Kind { None, Builtin, Document, Bom, Stock };
     Kind kind = Kind::None;
-    QString djh;  // the document number for Kind::Document
+    QString djh; // the document number for Kind::Document
 
     bool inUse() const { return kind != Kind::None; }
     // The refusal for the goods list ("该商品已发生过业务，单据号：…").
@@ -46,4 +46,4 @@ private:
     QStringList tables_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -6,6 +6,7 @@
 #include "core/text_clean.h"
 #include "masterdata/partner_kind.h"
 #include "masterdata/partner_ledger.h"
+#include "posting/print_binding.h"
 
 namespace kav {
 
@@ -81,14 +82,7 @@ void PartnerList::saveJm(qint64 id, const QString& text)
 
 ReportVariables PartnerList::printVariables() const
 {
-    const CompanyInfo& c = session_.settings.company;
-    ReportVariables v;
-    v.set(QStringLiteral("comName"), c.c_name);
-    v.set(QStringLiteral("comTele"), c.c_tele);
-    v.set(QStringLiteral("comLxr"), c.c_lxr);
-    v.set(QStringLiteral("comNote"), c.c_note);
-    v.set(QStringLiteral("comAddress"), c.c_address);
-    return v;
+    return companyVariables(session_.settings.company);
 }
 
 QString PartnerList::reportFile() const

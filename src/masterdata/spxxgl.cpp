@@ -25,8 +25,8 @@ QString keyCondition(const QString& alias, const QStringList& columns, const QSt
     return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QStringLiteral(") ");
 }
 
-const QStringList kSearchColumns{QStringLiteral("g_sn"),   QStringLiteral("g_name"),  QStringLiteral("g_jm"),
-                                 QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name")};
+const QStringList kSearchColumns { QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"),
+    QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name") };
 
 QString idList(const QList<qint64>& ids)
 {
@@ -36,17 +36,20 @@ QString idList(const QList<qint64>& ids)
     return parts.isEmpty() ? QStringLiteral("0") : parts.join(QLatin1Char(','));
 }
 
-}  // namespace
+} // namespace
 
-Spxxgl::Spxxgl(Session& session, Prompt& prompt) : session_(session), prompt_(prompt) {}
+Spxxgl::Spxxgl(Session& session, Prompt& prompt)
+    : session_(session)
+    , prompt_(prompt)
+{ }
 
 QString Spxxgl::searchKey(const QString& text)
 {
     return text.trimmed().toUpper();
 }
 
-SqlQuery Spxxgl::selectGoods(const QString& key, bool showDisabled, const QString& categoryCode,
-                             const QString& orderBy) const
+SqlQuery Spxxgl::selectGoods(
+    const QString& key, bool showDisabled, const QString& categoryCode, const QString& orderBy) const
 {
     SqlQuery q;
     q.sql = QStringLiteral("select a.*,b.gc_name,round(g_kc/g_zhxs+0.000000001,%1) as fzkc "
@@ -112,22 +115,24 @@ void Spxxgl::setDisabled(const QList<qint64>& ids, bool disabled)
     Transaction tx(db);
     for (qint64 id : ids) {
         if (disabled)
-            db.exec(QStringLiteral("update qmv_goods set g_jy=1 where id=?"), {id});
+            db.exec(QStringLiteral("update qmv_goods set g_jy=1 where id=?"), { id });
         else
-            db.exec(QStringLiteral("update qmv_goods set g_jy=0 where g_sn<>'00000000' and id=?"), {id});
+            db.exec(QStringLiteral("update qmv_goods set g_jy=0 where g_sn<>'00000000' and id=?"), { id });
     }
     tx.commit();
 }
 
 bool Spxxgl::toggleDisabled(const QList<qint64>& ids)
 {
-    if (!prompt_.ask(QStringLiteral("您的操作将禁用选中的所有商品，\r\n\r\n已禁用的商品将会解除禁用。\r\n\r\n确认吗？")))
+    if (!prompt_.ask(
+            QStringLiteral("您的操作将禁用选中的所有商品，\r\n\r\n已禁用的商品将会解除禁用。\r\n\r\n确认吗？")))
         return false;
     Db& db = session_.db();
     Transaction tx(db);
     for (qint64 id : ids) {
-        const bool disabled = db.value(QStringLiteral("select g_jy from qmv_goods where id=?"), {id}) == QLatin1String("True");
-        setDisabled({id}, !disabled);
+        const bool disabled
+            = db.value(QStringLiteral("select g_jy from qmv_goods where id=?"), { id }) == QLatin1String("True");
+        setDisabled({ id }, !disabled);
     }
     tx.commit();
     return true;
@@ -142,43 +147,42 @@ bool Spxxgl::setFixedCost(const QList<qint64>& ids, bool on)
     Db& db = session_.db();
     Transaction tx(db);
     for (qint64 id : ids)
-        db.exec(QStringLiteral("update qmv_goods set g_gdcbj=? where id=?"), {on ? 1 : 0, id});
+        db.exec(QStringLiteral("update qmv_goods set g_gdcbj=? where id=?"), { on ? 1 : 0, id });
     tx.commit();
     prompt_.info((on ? QStringLiteral("成功设置：") : QStringLiteral("成功取消：")) + QString::number(ids.size())
-                 + QStringLiteral("  个商品预设进价作为销售成本价。"));
+        + QStringLiteral("  个商品预设进价作为销售成本价。"));
     return true;
 }
 
 void Spxxgl::changeCategory(const QList<qint64>& ids, const QString& categoryCode)
 {
     Db& db = session_.db();
-    const QString cid = db.value(QStringLiteral("select gc_cid from qmv_goodsclass where gc_sn=?"), {categoryCode});
+    const QString cid = db.value(QStringLiteral("select gc_cid from qmv_goodsclass where gc_sn=?"), { categoryCode });
     Transaction tx(db);
     for (qint64 id : ids)
         db.exec(QStringLiteral("update qmv_goods set gc_sn=?,gc_cid=? where id=?"),
-                {categoryCode, cid.isEmpty() ? QVariant() : QVariant(cid.toInt()), id});
+            { categoryCode, cid.isEmpty() ? QVariant() : QVariant(cid.toInt()), id });
     tx.commit();
 }
 
 SqlQuery Spxxgl::selectedLabels(const QList<qint64>& ids) const
 {
-    return {QStringLiteral("select a.*,b.gc_name,? as company from qmv_goods a,qmv_goodsclass b "
-                           "where a.gc_sn=b.gc_sn and a.id in (%1)")
-                .arg(idList(ids)),
-            {session_.settings.company.c_jc}};
+    return { QStringLiteral("select a.*,b.gc_name,? as company from qmv_goods a,qmv_goodsclass b "
+                            "where a.gc_sn=b.gc_sn and a.id in (%1)")
+                 .arg(idList(ids)),
+        { session_.settings.company.c_jc } };
 }
 
 SqlQuery Spxxgl::allLabels(const QString& searchText, const QString& categoryCode, bool showDisabled) const
 {
-    SqlQuery q{QStringLiteral("select a.*,b.gc_name,? as company from qmv_goods a,qmv_goodsclass b "
-                              "where a.gc_sn=b.gc_sn and g_sn<>'00000000' "),
-               {session_.settings.company.c_jc}};
+    SqlQuery q { QStringLiteral("select a.*,b.gc_name,? as company from qmv_goods a,qmv_goodsclass b "
+                                "where a.gc_sn=b.gc_sn and g_sn<>'00000000' "),
+        { session_.settings.company.c_jc } };
     const QString t = searchText.trimmed();
     if (!t.isEmpty()) {
         q.sql += keyCondition(QString(),
-                              {QStringLiteral("g_name"), QStringLiteral("g_sn"), QStringLiteral("g_jm"),
-                               QStringLiteral("gg_name")},
-                              t, q.params);
+            { QStringLiteral("g_name"), QStringLiteral("g_sn"), QStringLiteral("g_jm"), QStringLiteral("gg_name") }, t,
+            q.params);
     } else if (!categoryCode.isEmpty()) {
         q.sql += QStringLiteral(" and a.gc_sn=? ");
         q.params.push_back(categoryCode);
@@ -189,4 +193,4 @@ SqlQuery Spxxgl::allLabels(const QString& searchText, const QString& categoryCod
     return q;
 }
 
-}  // namespace kav
+} // namespace kav

@@ -24,8 +24,8 @@ public:
     // search key over code, name, short code, barcode, specification and
     // colour, and, when `categoryCode` is given, that category and those
     // below it by code. Ordered by code unless `orderBy` names a column.
-    SqlQuery selectGoods(const QString& key, bool showDisabled, const QString& categoryCode = {},
-                         const QString& orderBy = {}) const;
+    SqlQuery selectGoods(
+        const QString& key, bool showDisabled, const QString& categoryCode = {}, const QString& orderBy = {}) const;
     // The search key as the listing uses it: trimmed, upper case.
     static QString searchKey(const QString& text);
 
@@ -43,7 +43,7 @@ public:
     // "禁用(&S)" / "批量禁用(&T)": flips each goods; the pseudo goods is never
     // enabled. One transaction.
     void setDisabled(const QList<qint64>& ids, bool disabled);
-    bool toggleDisabled(const QList<qint64>& ids);  // asks first
+    bool toggleDisabled(const QList<qint64>& ids); // asks first
     // "预设进价作为销售成本价" on (true) or off; asks, then reports the count.
     bool setFixedCost(const QList<qint64>& ids, bool on);
     // "修改类别": gives the goods the category with that code.
@@ -59,4 +59,4 @@ private:
     Prompt& prompt_;
 };
 
-}  // namespace kav
+} // namespace kav

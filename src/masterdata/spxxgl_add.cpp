@@ -15,7 +15,9 @@
 
 namespace kav {
 
-SpxxglAdd::SpxxglAdd(Session& session, Prompt& prompt) : GoodsEditor(session, prompt) {}
+SpxxglAdd::SpxxglAdd(Session& session, Prompt& prompt)
+    : GoodsEditor(session, prompt)
+{ }
 
 bool SpxxglAdd::context(std::initializer_list<const char*> names) const
 {
@@ -27,15 +29,15 @@ bool SpxxglAdd::context(std::initializer_list<const char*> names) const
 
 bool SpxxglAdd::openingStockShown() const
 {
-    return !context({"cgjh"});
+    return !context({ "cgjh" });
 }
 
 void SpxxglAdd::clearScratch()
 {
     Db& db = session_.db();
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from qmv_goodsdwtmp where a_name=?"), {session_.login.a_name});
-    db.exec(QStringLiteral("delete from qmv_goodstmp where a_name=?"), {session_.login.a_name});
+    db.exec(QStringLiteral("delete from qmv_goodsdwtmp where a_name=?"), { session_.login.a_name });
+    db.exec(QStringLiteral("delete from qmv_goodstmp where a_name=?"), { session_.login.a_name });
     tx.commit();
 }
 
@@ -59,8 +61,8 @@ bool SpxxglAdd::activate()
 
 ComboList SpxxglAdd::warehouses()
 {
-    return setVclComList(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                         QStringLiteral("id"));
+    return setVclComList(
+        session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
 }
 
 QString SpxxglAdd::defaultWarehouseName()
@@ -86,7 +88,7 @@ bool SpxxglAdd::copyFrom(qint64 id, GoodsFields& f)
         return false;
     const Rows r = session_.db().rows(QStringLiteral("select a.*,b.gc_name from qmv_goods a,qmv_goodsclass b "
                                                      "where a.gc_sn=b.gc_sn and a.id=?"),
-                                      {id});
+        { id });
     if (r.empty())
         return false;
     GoodsFields source;
@@ -115,7 +117,7 @@ SpxxglAdd::SaveResult SpxxglAdd::saveValue(GoodsFields& f)
     const QString name = storedName(f.name);
     Db& db = session_.db();
 
-    if (context({"spxs", "spxssh"})) {
+    if (context({ "spxs", "spxssh" })) {
         if (f.openingQty <= 0) {
             if (!session_.settings.cs_kc()) {
                 prompt_.info(QStringLiteral("期初库存数量必须大于零！"));
@@ -127,14 +129,15 @@ SpxxglAdd::SaveResult SpxxglAdd::saveValue(GoodsFields& f)
         if ((f.jj <= 0 || f.sj <= 0) && !prompt_.ask(QStringLiteral("预设进价、预设售价应该大于零，确认保存吗？")))
             return SaveResult::Refused;
     }
-    if (!db.value(QStringLiteral("select g_sn from qmv_goods where g_sn=?"), {code}).isEmpty()) {
+    if (!db.value(QStringLiteral("select g_sn from qmv_goods where g_sn=?"), { code }).isEmpty()) {
         prompt_.info(QStringLiteral("商品编号已经存在，请重新输入！"));
         return SaveResult::Refused;
     }
-    if (!barcode.isEmpty() && !db.value(QStringLiteral("select g_sn from qmv_goods where g_sptm=?"), {barcode}).isEmpty()
+    if (!barcode.isEmpty()
+        && !db.value(QStringLiteral("select g_sn from qmv_goods where g_sptm=?"), { barcode }).isEmpty()
         && !prompt_.ask(QStringLiteral("商品条码已经存在，确认输入吗？")))
         return SaveResult::Refused;
-    if (f.nameCheck && !db.rows(QStringLiteral("select g_name from qmv_goods where g_name=?"), {name}).empty()
+    if (f.nameCheck && !db.rows(QStringLiteral("select g_name from qmv_goods where g_name=?"), { name }).empty()
         && !prompt_.ask(QStringLiteral("商品名称已经存在，确认输入吗？")))
         return SaveResult::Refused;
     if (f.jj == 0 && f.openingQty > 0
@@ -151,18 +154,18 @@ SpxxglAdd::SaveResult SpxxglAdd::saveValue(GoodsFields& f)
         insertGoods(f);
         dropDuplicateScratch(f);
         const QString op = session_.login.a_name;
-        if (!db.value(QStringLiteral("select id from qmv_goodsdwtmp where a_name=? limit 1"), {op}).isEmpty()) {
+        if (!db.value(QStringLiteral("select id from qmv_goodsdwtmp where a_name=? limit 1"), { op }).isEmpty()) {
             db.exec(QStringLiteral("insert into qmv_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_jj,g_sj,g_sj1,g_sj2,g_sj3,"
                                    "g_sj4,g_sj5,g_lsj,g_scjj,g_cbj,g_pjjj) select ?,dw_name,g_sptm,g_zhxs,g_jj,g_sj,"
                                    "g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_lsj,g_scjj,g_cbj,g_pjjj from qmv_goodsdwtmp "
                                    "where g_sn='-1' and a_name=? order by id"),
-                    {code, op});
+                { code, op });
             setSpFzdw(session_, code);
         }
-        if (!db.value(QStringLiteral("select id from qmv_goodstmp where a_name=? limit 1"), {op}).isEmpty())
+        if (!db.value(QStringLiteral("select id from qmv_goodstmp where a_name=? limit 1"), { op }).isEmpty())
             db.exec(QStringLiteral("insert into qmv_goodstm (g_sn,g_sptm,g_tmbz) select ?,g_sptm,g_tmbz "
                                    "from qmv_goodstmp where g_sn='-1' and a_name=? order by id"),
-                    {code, op});
+                { code, op });
         insertOpeningEntry(f);
         tx.commit();
     }
@@ -176,11 +179,11 @@ SpxxglAdd::SaveResult SpxxglAdd::saveValue(GoodsFields& f)
     cameraPhoto_ = false;
     savedCode_ = code;
 
-    if (context({"spxxgl"})) {
+    if (context({ "spxxgl" })) {
         resetForNext(f);
         return SaveResult::SavedNext;
     }
-    if (context({"cgjh", "cgjhsh", "spxs", "spxssh"})) {
+    if (context({ "cgjh", "cgjhsh", "spxs", "spxssh" })) {
         session_.dlg.seleSn = code;
         return SaveResult::SavedClose;
     }
@@ -204,38 +207,15 @@ void insertNewGoods(Session& session, const GoodsFields& f, const QString& categ
             "g_sj3,g_sj4,g_sj5,g_lsj,g_zdkc,g_kc,g_tjsp,g_cgpl,g_xspl,g_jy,g_tssp,g_tsjf,g_rgf,g_sy,g_sptm,ghs_sn,"
             "gc_cid,gc_sn,gg_name,color_name,g_dzll,g_iszp,g_gdcbj,g_tclb,g_tc,hj_name,g_lx,g_sccs,g_bz) values "
             "(?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,0,0,0,0,?,?,?,?,?,?,1,?,?,?,?,?,?,?,?)"),
-        {f.code.trimmed(),
-         name,
-         getJm(f.name.trimmed()).left(32),
-         f.unit.trimmed(),
-         f.unit.trimmed(),
-         jj,
-         jj,
-         jj,
-         jj,
-         price(f.sj),
-         price(f.levels[0]),
-         price(f.levels[1]),
-         price(f.levels[2]),
-         price(f.levels[3]),
-         price(f.levels[4]),
-         price(f.lsj),
-         qRound(f.minStock),
-         roundTo(f.openingQty, session.settings.qtyDecimals),
-         f.barcode.trimmed(),
-         session.db().value(QStringLiteral("select ghs_sn from qmv_ghsxx where ghs_default<>0 order by id limit 1")),
-         categoryCid,
-         categorySn,
-         GoodsEditor::storedSpec(f.spec),
-         f.colour.trimmed(),
-         f.gift ? 1 : 0,
-         f.fixedCost ? 1 : 0,
-         f.commissionKind,
-         f.commissionKind == 0 ? 0.0 : f.commission,
-         f.shelf.trimmed(),
-         QStringLiteral("其他"),
-         GoodsEditor::storedFreeText(f.maker),
-         GoodsEditor::storedFreeText(f.note)});
+        { f.code.trimmed(), name, getJm(f.name.trimmed()).left(32), f.unit.trimmed(), f.unit.trimmed(), jj, jj, jj, jj,
+            price(f.sj), price(f.levels[0]), price(f.levels[1]), price(f.levels[2]), price(f.levels[3]),
+            price(f.levels[4]), price(f.lsj), qRound(f.minStock), roundTo(f.openingQty, session.settings.qtyDecimals),
+            f.barcode.trimmed(),
+            session.db().value(
+                QStringLiteral("select ghs_sn from qmv_ghsxx where ghs_default<>0 order by id limit 1")),
+            categoryCid, categorySn, GoodsEditor::storedSpec(f.spec), f.colour.trimmed(), f.gift ? 1 : 0,
+            f.fixedCost ? 1 : 0, f.commissionKind, f.commissionKind == 0 ? 0.0 : f.commission, f.shelf.trimmed(), QStringLiteral("其他"),
+            GoodsEditor::storedFreeText(f.maker), GoodsEditor::storedFreeText(f.note) });
 }
 
 void SpxxglAdd::dropDuplicateScratch(const GoodsFields& f)
@@ -245,37 +225,38 @@ void SpxxglAdd::dropDuplicateScratch(const GoodsFields& f)
     const QString main = f.barcode.trimmed();
     // Extra barcodes, last first: one already used anywhere is not stored.
     const Rows tms = db.rows(
-        QStringLiteral("select id,g_sptm from qmv_goodstmp where g_sn='-1' and a_name=? order by id desc"), {op});
+        QStringLiteral("select id,g_sptm from qmv_goodstmp where g_sn='-1' and a_name=? order by id desc"), { op });
     for (int i = 0; i < tms.size(); ++i) {
         const QString b = tms.text(i, QStringLiteral("g_sptm"));
-        const bool used =
-            (!main.isEmpty() && b == main)
+        const bool used = (!main.isEmpty() && b == main)
             || !db.value(QStringLiteral("select id from qmv_goods where g_sptm=? union select id from qmv_goodstm "
                                         "where g_sptm=? union select id from qmv_goodsdwtmp where g_sptm=? "
                                         "union select id from qmv_goodsdw where g_sptm=?"),
-                         {b, b, b, b})
+                      { b, b, b, b })
                     .isEmpty();
         if (used)
-            db.exec(QStringLiteral("update qmv_goodstmp set g_sn='' where id=?"), {tms.integer(i, QStringLiteral("id"))});
+            db.exec(
+                QStringLiteral("update qmv_goodstmp set g_sn='' where id=?"), { tms.integer(i, QStringLiteral("id")) });
     }
     // Auxiliary units, last first: a used barcode, or without a barcode the
     // name of the base unit.
     const Rows dws = db.rows(
         QStringLiteral("select id,g_sptm,dw_name from qmv_goodsdwtmp where g_sn='-1' and a_name=? order by id desc"),
-        {op});
+        { op });
     for (int i = 0; i < dws.size(); ++i) {
         const QString b = dws.text(i, QStringLiteral("g_sptm"));
         bool drop;
         if (!b.isEmpty())
             drop = (!main.isEmpty() && b == main)
-                   || !db.value(QStringLiteral("select id from qmv_goods where g_sptm=? union "
-                                               "select id from qmv_goodstm where g_sptm=?"),
-                                {b, b})
-                           .isEmpty();
+                || !db.value(QStringLiteral("select id from qmv_goods where g_sptm=? union "
+                                            "select id from qmv_goodstm where g_sptm=?"),
+                          { b, b })
+                        .isEmpty();
         else
             drop = dws.text(i, QStringLiteral("dw_name")) == f.unit.trimmed();
         if (drop)
-            db.exec(QStringLiteral("update qmv_goodsdwtmp set g_sn='' where id=?"), {dws.integer(i, QStringLiteral("id"))});
+            db.exec(QStringLiteral("update qmv_goodsdwtmp set g_sn='' where id=?"),
+                { dws.integer(i, QStringLiteral("id")) });
     }
 }
 
@@ -287,7 +268,7 @@ void SpxxglAdd::insertOpeningEntry(const GoodsFields& f)
 void insertGoodsOpeningEntry(Session& session, const QString& code, const QString& warehouse)
 {
     Db& db = session.db();
-    const QString warehouseName = db.value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn=?"), {warehouse});
+    const QString warehouseName = db.value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn=?"), { warehouse });
     const QString op = session.login.a_name;
     const QDate today = QDate::currentDate();
     const QString openingDate = QString::number(today.year() - 5) + QStringLiteral("-01-01");
@@ -300,9 +281,9 @@ void insertGoodsOpeningEntry(Session& session, const QString& code, const QStrin
                 "select 'qc','',?,g_sn,g_name,g_jm,dw_name,g_jj,g_kc,roundto(g_jj*g_kc,?),0,1,?,?,?,?,'','期初建账',"
                 "gg_name,color_name,g_kc,'',0,g_kc,g_jj,roundto(g_jj*g_kc,?),?,?,0,0,g_bz,0,g_jj,0,"
                 "roundto(g_jj*g_kc,?),0 from qmv_goods where g_sn=?"),
-            {openingDate, session.settings.totalDecimals(), getDefaultUserName(session), op, warehouse,
-             warehouseName, session.settings.totalDecimals(), op, today.toString(QStringLiteral("yyyy-MM-dd")),
-             session.settings.totalDecimals(), code});
+        { openingDate, session.settings.totalDecimals(), getDefaultUserName(session), op, warehouse, warehouseName,
+            session.settings.totalDecimals(), op, today.toString(QStringLiteral("yyyy-MM-dd")),
+            session.settings.totalDecimals(), code });
     resetKcspFromQc(session, code, warehouse);
 }
 
@@ -320,4 +301,4 @@ void SpxxglAdd::resetForNext(GoodsFields& f)
         chooseCategory(n->key, f);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -38,11 +38,11 @@ public:
     bool cameraPhoto() const { return cameraPhoto_; }
 
     enum class SaveResult {
-        Refused,       // a message or a "no" ended it; nothing stored
-        FocusPrice,    // the operator wants to change the preset purchase price
-        SavedNext,     // from the goods list: the dialog stays for the next goods item
-        SavedClose,    // from a document form: the code is in seleSn, the dialog closes
-        SavedKeep      // any other context: the dialog stays as it is
+        Refused, // a message or a "no" ended it; nothing stored
+        FocusPrice, // the operator wants to change the preset purchase price
+        SavedNext, // from the goods list: the dialog stays for the next goods item
+        SavedClose, // from a document form: the code is in seleSn, the dialog closes
+        SavedKeep // any other context: the dialog stays as it is
     };
     // "保存(F5)". After SavedNext `f` is ready for the next goods item.
     SaveResult saveValue(GoodsFields& f);
@@ -73,4 +73,4 @@ void insertNewGoods(Session& session, const GoodsFields& f, const QString& categ
 // row rebuilt from it.
 void insertGoodsOpeningEntry(Session& session, const QString& code, const QString& warehouse);
 
-}  // namespace kav
+} // namespace kav

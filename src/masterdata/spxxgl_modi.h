@@ -31,4 +31,4 @@ private:
     bool codeEditable_ = false;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -39,9 +39,9 @@ TEST_F(GoodsFormsTest, GoodsAddedThroughTheDialogIsFoundByItsShortCode)
         add->tname->setText("金士顿内存条");
         add->comDw->setEditText("条");
         add->btnOK->click();
-        EXPECT_TRUE(add->tname->text().isEmpty());  // ready for the next goods item
+        EXPECT_TRUE(add->tname->text().isEmpty()); // ready for the next goods item
         EXPECT_EQ(add->tsn->text(), "20000002");
-        EXPECT_EQ(add->comDw->currentText(), "条");  // the unit stays
+        EXPECT_EQ(add->comDw->currentText(), "条"); // the unit stays
         add->btnExit->click();
     });
     list.btnAddClick();
@@ -61,7 +61,7 @@ TEST_F(GoodsFormsTest, GoodsAddedThroughTheDialogIsFoundByItsShortCode)
 TEST_F(GoodsFormsTest, WindowsAreRegisteredByClassName)
 {
     kav::registerMasterdataForms();
-    for (const char* name : {"TF_Spxxgl", "TF_Spxxgl_Add", "TF_Spxxgl_Pic2", "TF_Ckgl", "TF_Dwgl", "TF_HJxx"}) {
+    for (const char* name : { "TF_Spxxgl", "TF_Spxxgl_Add", "TF_Spxxgl_Pic2", "TF_Ckgl", "TF_Dwgl", "TF_HJxx" }) {
         std::unique_ptr<QDialog> dlg(kav::FormRegistry::instance().create(name, set.session(), nullptr));
         EXPECT_NE(dlg, nullptr) << name;
     }
@@ -74,7 +74,7 @@ TEST_F(GoodsFormsTest, WarehouseListAddsAWarehouse)
     EXPECT_EQ(list.grid->rowCount(), 1);
     onModal<kav::TF_Ckgl_Add>([](kav::TF_Ckgl_Add* add) {
         add->tname->setText("二号库");
-        add->tvAdmin->setCheckedKeys({"admin"});
+        add->tvAdmin->setCheckedKeys({ "admin" });
         add->btnOK->click();
     });
     list.btnAddClick();
@@ -93,4 +93,4 @@ TEST_F(GoodsFormsTest, PhotoViewerSaysWhenThereIsNoPhoto)
     EXPECT_TRUE(set.session().dlg.picName.isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -10,7 +10,6 @@ using Result = kav::SpxxglAdd::SaveResult;
 
 namespace kavtest {
 
-
 TEST_F(GoodsTest, OpeningStockMakesTheOpeningEntryAndTheStockRow)
 {
     addGoods(QStringLiteral("A001"), QStringLiteral("内存条"), 10, 4.5);
@@ -52,11 +51,11 @@ TEST_F(GoodsTest, SavingFromTheGoodsListProposesTheNextCodeOfTheCategory)
     ASSERT_TRUE(add.activate());
     kav::GoodsFields f = fields({}, "鼠标");
     ASSERT_TRUE(add.chooseCategory(defaultClassKey(), f));
-    EXPECT_EQ(f.code, "20000001");  // category 1000 has node number 2
+    EXPECT_EQ(f.code, "20000001"); // category 1000 has node number 2
     ASSERT_EQ(add.saveValue(f), Result::SavedNext);
     EXPECT_EQ(f.code, "20000002");
     EXPECT_TRUE(f.name.isEmpty());
-    EXPECT_EQ(f.unit, "个");  // unit, colour, shelf and category stay
+    EXPECT_EQ(f.unit, "个"); // unit, colour, shelf and category stay
 }
 
 TEST_F(GoodsTest, DocumentFormsGetTheNewCodeBack)
@@ -85,12 +84,12 @@ TEST_F(GoodsTest, SaveRefusals)
         bool negativeStock;
         const char* message;
     } cases[] = {
-        {"spxxgl", false, "X1", "n", "个", 0, true, "类别名称必须填写！"},
-        {"spxxgl", true, "", "n", "个", 0, true, "商品编号必须填写！"},
-        {"spxxgl", true, "X1", " ", "个", 0, true, "商品名称必须填写！"},
-        {"spxxgl", true, "X1", "n", "增加新单位...", 0, true, "商品单位必须填写！"},
-        {"spxxgl", true, "DUP", "n", "个", 0, true, "商品编号已经存在，请重新输入！"},
-        {"spxs", true, "X1", "n", "个", 0, false, "期初库存数量必须大于零！"},
+        { "spxxgl", false, "X1", "n", "个", 0, true, "类别名称必须填写！" },
+        { "spxxgl", true, "", "n", "个", 0, true, "商品编号必须填写！" },
+        { "spxxgl", true, "X1", " ", "个", 0, true, "商品名称必须填写！" },
+        { "spxxgl", true, "X1", "n", "增加新单位...", 0, true, "商品单位必须填写！" },
+        { "spxxgl", true, "DUP", "n", "个", 0, true, "商品编号已经存在，请重新输入！" },
+        { "spxs", true, "X1", "n", "个", 0, false, "期初库存数量必须大于零！" },
     };
     for (const Case& c : cases) {
         setSetting("cs_kc", c.negativeStock ? 1 : 0);
@@ -135,51 +134,51 @@ TEST_F(GoodsTest, AuxiliaryUnitProposesPricesAndIsStoredWithTheGoods)
     f.jj = 1.5;
     f.barcode = "690001";
 
-    kav::UnitPrices goodsPrices{f.jj, f.sj, {}, 0};
+    kav::UnitPrices goodsPrices { f.jj, f.sj, {}, 0 };
     const kav::UnitPrices proposed = kav::SpxxglDw::proposePrices(12, goodsPrices);
     EXPECT_DOUBLE_EQ(proposed.sj, 30);
     EXPECT_DOUBLE_EQ(proposed.jj, 18);
 
-    kav::ExtraRowContext ctx{kav::ExtraRowMode::Add, {}, f.unit, f.barcode, 0};
+    kav::ExtraRowContext ctx { kav::ExtraRowMode::Add, {}, f.unit, f.barcode, 0 };
     kav::SpxxglDw dw(session(), prompt, ctx);
-    EXPECT_FALSE(dw.saveValue({"个", 12, "", proposed}));
+    EXPECT_FALSE(dw.saveValue({ "个", 12, "", proposed }));
     EXPECT_EQ(prompt.last(), "辅助单位不能与主单位重复！");
-    EXPECT_FALSE(dw.saveValue({"箱", 0, "", proposed}));
+    EXPECT_FALSE(dw.saveValue({ "箱", 0, "", proposed }));
     EXPECT_EQ(prompt.last(), "转换系数必须大于0！");
-    EXPECT_TRUE(dw.saveValue({"箱", 12, "690012", proposed}));
-    EXPECT_FALSE(dw.saveValue({"箱", 6, "", proposed}));
+    EXPECT_TRUE(dw.saveValue({ "箱", 12, "690012", proposed }));
+    EXPECT_FALSE(dw.saveValue({ "箱", 6, "", proposed }));
     EXPECT_EQ(prompt.last(), "您添加的单位已经存在，不能重复添加！");
 
     // Extra barcodes: one equal to the unit's barcode is dropped at save.
     kav::SpxxglTm tm(session(), prompt, ctx);
-    EXPECT_TRUE(tm.saveValue({"690012", "整箱"}));
-    EXPECT_TRUE(tm.saveValue({"690002", "小瓶"}));
-    EXPECT_FALSE(tm.saveValue({"690002", ""}));
+    EXPECT_TRUE(tm.saveValue({ "690012", "整箱" }));
+    EXPECT_TRUE(tm.saveValue({ "690002", "小瓶" }));
+    EXPECT_FALSE(tm.saveValue({ "690002", "" }));
     EXPECT_EQ(prompt.last(), "您添加的商品条码已经存在，不能重复添加！");
 
     const QString code = f.code;
     ASSERT_EQ(add.saveValue(f), Result::SavedNext) << prompt.last().toStdString();
-    const kav::Rows unitRows = db().rows("select * from qmv_goodsdw where g_sn=?", {code});
+    const kav::Rows unitRows = db().rows("select * from qmv_goodsdw where g_sn=?", { code });
     ASSERT_EQ(unitRows.size(), 1);
     EXPECT_EQ(unitRows.text(0, "dw_name"), "箱");
     EXPECT_EQ(unitRows.text(0, "g_sj"), "30");
     EXPECT_EQ(unitRows.text(0, "g_pjjj"), "18");
     EXPECT_EQ(units(code), "箱/12");
-    EXPECT_EQ(value("select group_concat(g_sptm) from qmv_goodstm where g_sn=?", {code}), "690002");
-    EXPECT_EQ(value("select count(*) from qmv_goodsdwtmp"), "0");  // ready for the next goods item
+    EXPECT_EQ(value("select group_concat(g_sptm) from qmv_goodstm where g_sn=?", { code }), "690002");
+    EXPECT_EQ(value("select count(*) from qmv_goodsdwtmp"), "0"); // ready for the next goods item
 }
 
 TEST_F(GoodsTest, UnitsOfTheModifyDialogAreStoredAtOnce)
 {
     addGoods("C1", "啤酒");
     db().exec("update qmv_goods set g_sptm='111' where g_sn='C1'");
-    kav::ExtraRowContext ctx{kav::ExtraRowMode::Add2, "C1", "个", "111", 0};
+    kav::ExtraRowContext ctx { kav::ExtraRowMode::Add2, "C1", "个", "111", 0 };
     kav::SpxxglDw dw(session(), prompt, ctx);
-    EXPECT_FALSE(dw.saveValue({"箱", 24, "111", {}}));
+    EXPECT_FALSE(dw.saveValue({ "箱", 24, "111", {} }));
     EXPECT_EQ(prompt.last(), "您添加的商品条码已经存在，不能重复添加！");
-    EXPECT_FALSE(dw.saveValue({"个", 24, "", {}}));
+    EXPECT_FALSE(dw.saveValue({ "个", 24, "", {} }));
     EXPECT_EQ(prompt.last(), "您添加的单位已经存在，不能重复添加！");
-    ASSERT_TRUE(dw.saveValue({"箱", 24, "", {}}));
+    ASSERT_TRUE(dw.saveValue({ "箱", 24, "", {} }));
     EXPECT_EQ(units("C1"), "箱/24");
 
     const qint64 id = value("select id from qmv_goodsdw where g_sn='C1'").toLongLong();
@@ -205,4 +204,4 @@ TEST_F(GoodsTest, CopyStartsFromAnotherGoodsWithANewCode)
     EXPECT_EQ(add.categorySn(), "1000");
 }
 
-}  // namespace kavtest
+} // namespace kavtest

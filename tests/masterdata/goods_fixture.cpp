@@ -33,4 +33,4 @@ QString GoodsTest::addGoods(const QString& code, const QString& name, double qty
     return code;
 }
 
-}  // namespace kavtest
+} // namespace kavtest

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "forms_test.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
+#include "forms_test.h"
 #include "masterdata/goods_fields.h"
 #include "qt_print.h"
 
@@ -21,7 +21,7 @@ protected:
 
     void setSetting(const QString& column, const QVariant& v)
     {
-        db().exec(QStringLiteral("update qmv_xtcs set %1=?").arg(column), {v});
+        db().exec(QStringLiteral("update qmv_xtcs set %1=?").arg(column), { v });
         reloadSettings();
     }
     void reloadSettings() { kav::loadSystemSettings(session()); }
@@ -36,13 +36,12 @@ protected:
     // "second unit/factor" of a goods item.
     QString units(const QString& code)
     {
-        const kav::Rows r = db().rows("select dw_name2,g_zhxs from qmv_goods where g_sn=?", {code});
+        const kav::Rows r = db().rows("select dw_name2,g_zhxs from qmv_goods where g_sn=?", { code });
         return r.text(0, "dw_name2") + "/" + r.text(0, "g_zhxs");
     }
 
     // The key of the default category "1000".
     int defaultClassKey();
-
 };
 
-}  // namespace kavtest
+} // namespace kavtest

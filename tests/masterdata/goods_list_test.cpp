@@ -15,7 +15,7 @@ int count(const kav::Rows& r)
     return r.size();
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(GoodsTest, ListingSearchesAndHidesDisabledGoods)
 {
@@ -28,9 +28,9 @@ TEST_F(GoodsTest, ListingSearchesAndHidesDisabledGoods)
         return db().rows(q.sql, q.params);
     };
     EXPECT_EQ(count(rows("", false)), 1);
-    EXPECT_EQ(count(rows("", true)), 3);  // with the pseudo goods
-    EXPECT_EQ(rows("jsd", false).text(0, "g_sn"), "K1");  // by short code, any case
-    EXPECT_EQ(count(rows("'", false)), 0);  // a quote is a plain character
+    EXPECT_EQ(count(rows("", true)), 3); // with the pseudo goods
+    EXPECT_EQ(rows("jsd", false).text(0, "g_sn"), "K1"); // by short code, any case
+    EXPECT_EQ(count(rows("'", false)), 0); // a quote is a plain character
     EXPECT_EQ(count(rows("", false, "1000")), 1);
     EXPECT_EQ(count(rows("", false, "1001")), 0);
     EXPECT_EQ(rows("", false).text(0, "gc_name"), "默认类别");
@@ -42,13 +42,17 @@ TEST_F(GoodsTest, DeleteRefusesGoodsThatAreStillReferenced)
         const char* setup;
         const char* message;
     } cases[] = {
-        {"insert into qmv_jhsp (gl_djh,g_sn) values ('CJ24010110001','G')", "该商品已发生过业务，单据号：CJ24010110001 不能删除！"},
+        { "insert into qmv_jhsp (gl_djh,g_sn) values ('CJ24010110001','G')",
+            "该商品已发生过业务，单据号：CJ24010110001 不能删除！" },
         // A pending sales return, and a stock transfer: every kind counts.
-        {"insert into qmv_xsthsp (gl_djh,g_sn) values ('XT24010110001','G')", "该商品已发生过业务，单据号：XT24010110001 不能删除！"},
-        {"insert into qmv_dbsp (gl_djh,g_sn) values ('DB24010110002','G')", "该商品已发生过业务，单据号：DB24010110002 不能删除！"},
-        {"insert into qmv_goodslist (gl_flag,gl_djh,g_sn) values ('xs','XS24010110003','G')", "该商品已发生过业务，单据号：XS24010110003 不能删除！"},
-        {"insert into qmv_plxx (g_sn,pl_gsn) values ('P','G')", "该商品已用于产品配料，不能删除！"},
-        {"update qmv_kcsp set kc_sl=2 where g_sn='G'", "该商品还有库存，不能删除！"},
+        { "insert into qmv_xsthsp (gl_djh,g_sn) values ('XT24010110001','G')",
+            "该商品已发生过业务，单据号：XT24010110001 不能删除！" },
+        { "insert into qmv_dbsp (gl_djh,g_sn) values ('DB24010110002','G')",
+            "该商品已发生过业务，单据号：DB24010110002 不能删除！" },
+        { "insert into qmv_goodslist (gl_flag,gl_djh,g_sn) values ('xs','XS24010110003','G')",
+            "该商品已发生过业务，单据号：XS24010110003 不能删除！" },
+        { "insert into qmv_plxx (g_sn,pl_gsn) values ('P','G')", "该商品已用于产品配料，不能删除！" },
+        { "update qmv_kcsp set kc_sl=2 where g_sn='G'", "该商品还有库存，不能删除！" },
     };
     for (const Case& c : cases) {
         addGoods("G", "被引用");
@@ -59,7 +63,7 @@ TEST_F(GoodsTest, DeleteRefusesGoodsThatAreStillReferenced)
         EXPECT_EQ(prompt.last(), QString::fromUtf8(c.message));
         EXPECT_EQ(value("select count(*) from qmv_goods where g_sn='G'"), "1");
         // Clean up for the next case.
-        for (const char* t : {"qmv_goods", "qmv_goodslist", "qmv_kcsp", "qmv_jhsp", "qmv_xsthsp", "qmv_dbsp"})
+        for (const char* t : { "qmv_goods", "qmv_goodslist", "qmv_kcsp", "qmv_jhsp", "qmv_xsthsp", "qmv_dbsp" })
             db().exec(QStringLiteral("delete from %1 where g_sn='G'").arg(QLatin1String(t)));
         db().exec("delete from qmv_plxx");
     }
@@ -81,7 +85,7 @@ TEST_F(GoodsTest, DeleteRemovesTheGoodsWithItsOpeningEntryAndPhoto)
     prompt.yes();
     ASSERT_TRUE(list.deleteGoods("D1"));
     EXPECT_EQ(prompt.last(), "您确定要删除该商品信息吗！");
-    for (const char* t : {"qmv_goods", "qmv_goodslist", "qmv_kcsp", "qmv_goodstm"})
+    for (const char* t : { "qmv_goods", "qmv_goodslist", "qmv_kcsp", "qmv_goodstm" })
         EXPECT_EQ(value(QStringLiteral("select count(*) from %1 where g_sn='D1'").arg(QLatin1String(t))), "0") << t;
     EXPECT_FALSE(QFile::exists(photos.photoPath("D1")));
 }
@@ -93,17 +97,17 @@ TEST_F(GoodsTest, DisableNeverEnablesThePseudoGoods)
     const qint64 e1 = value("select id from qmv_goods where g_sn='E1'").toLongLong();
     const qint64 yh = value("select id from qmv_goods where g_sn='00000000'").toLongLong();
     prompt.yes();
-    ASSERT_TRUE(list.toggleDisabled({e1, yh}));
-    EXPECT_EQ(value("select g_jy from qmv_goods where id=?", {e1}), "True");
-    EXPECT_EQ(value("select g_jy from qmv_goods where id=?", {yh}), "True");
+    ASSERT_TRUE(list.toggleDisabled({ e1, yh }));
+    EXPECT_EQ(value("select g_jy from qmv_goods where id=?", { e1 }), "True");
+    EXPECT_EQ(value("select g_jy from qmv_goods where id=?", { yh }), "True");
     prompt.yes();
-    list.toggleDisabled({e1});
-    EXPECT_EQ(value("select g_jy from qmv_goods where id=?", {e1}), "False");
+    list.toggleDisabled({ e1 });
+    EXPECT_EQ(value("select g_jy from qmv_goods where id=?", { e1 }), "False");
 
     prompt.yes();
-    ASSERT_TRUE(list.setFixedCost({e1}, true));
+    ASSERT_TRUE(list.setFixedCost({ e1 }, true));
     EXPECT_EQ(prompt.last(), "成功设置：1  个商品预设进价作为销售成本价。");
-    EXPECT_EQ(value("select g_gdcbj from qmv_goods where id=?", {e1}), "True");
+    EXPECT_EQ(value("select g_gdcbj from qmv_goods where id=?", { e1 }), "True");
 }
 
 TEST_F(GoodsTest, StockTotalCountsEnabledGoodsOfTheCategory)
@@ -122,7 +126,7 @@ TEST_F(GoodsTest, StockTotalCountsEnabledGoodsOfTheCategory)
 TEST_F(GoodsTest, CategoriesGetCodesByLevelUpToSixteenCharacters)
 {
     kav::GoodsClassTree tree(session(), prompt);
-    int key = defaultClassKey();  // "1000"
+    int key = defaultClassKey(); // "1000"
     QStringList codes;
     for (int i = 0; i < 4; ++i) {
         const auto child = tree.createClass(key);
@@ -130,7 +134,7 @@ TEST_F(GoodsTest, CategoriesGetCodesByLevelUpToSixteenCharacters)
         key = *child;
         codes << tree.node(key)->sn;
     }
-    EXPECT_EQ(codes, (QStringList{"1000100", "1000100100", "1000100100100", "1000100100100100"}));
+    EXPECT_EQ(codes, (QStringList { "1000100", "1000100100", "1000100100100", "1000100100100100" }));
     EXPECT_EQ(tree.node(key)->name, "新类别");
     EXPECT_FALSE(tree.createClass(key).has_value());
     EXPECT_EQ(prompt.last(), "该类别层数已到底层，不能添加下级类别！");
@@ -146,7 +150,7 @@ TEST_F(GoodsTest, CategoryKeysSkipMultiplesOfTen)
     QList<int> keys;
     for (int i = 0; i < 20; ++i)
         keys << *tree.createClass(parent);
-    EXPECT_TRUE(keys.contains(10));  // 10 itself is kept
+    EXPECT_TRUE(keys.contains(10)); // 10 itself is kept
     for (int k : keys)
         EXPECT_FALSE(k > 10 && k % 10 == 0) << k;
     EXPECT_EQ(tree.node(keys.last())->cid, keys.last());
@@ -163,15 +167,15 @@ TEST_F(GoodsTest, CategoryDeleteRefusals)
 
     const int top = *tree.createClass(root);
     const int child = *tree.createClass(top);
-    db().exec("update qmv_goods set gc_sn=? where g_sn='00000000'", {tree.node(child)->sn});
+    db().exec("update qmv_goods set gc_sn=? where g_sn='00000000'", { tree.node(child)->sn });
     EXPECT_FALSE(tree.deleteClass(top));
     EXPECT_EQ(prompt.last(), "该类别下有商品信息，不能删除！");
 
     // A category hung below by a move keeps its code; its goods still count.
     db().exec("update qmv_goods set gc_sn='1000' where g_sn='00000000'");
     const int other = *tree.createClass(root);
-    db().exec("update qmv_goods set gc_sn=? where g_sn='00000000'", {tree.node(other)->sn});
-    db().exec("update qmv_goodsclass set gc_pid=? where gc_key=?", {top, other});
+    db().exec("update qmv_goods set gc_sn=? where g_sn='00000000'", { tree.node(other)->sn });
+    db().exec("update qmv_goodsclass set gc_pid=? where gc_key=?", { top, other });
     EXPECT_FALSE(tree.deleteClass(top));
     EXPECT_EQ(prompt.last(), "该类别下有商品信息，不能删除！");
 
@@ -190,20 +194,20 @@ TEST_F(GoodsTest, CategoryMovesChangeOnlyTheParentLink)
     const int b = *tree.createClass(root);
     const int a1 = *tree.createClass(a);
     const QString a1code = tree.node(a1)->sn;
-    EXPECT_FALSE(tree.moveUp(a));  // a top-level category stays
+    EXPECT_FALSE(tree.moveUp(a)); // a top-level category stays
     EXPECT_TRUE(tree.moveUp(a1));
     EXPECT_EQ(tree.node(a1)->pid, root);
     EXPECT_EQ(tree.node(a1)->sn, a1code);
-    EXPECT_TRUE(tree.moveDown(a1));  // under its next sibling? none after it: the previous one
+    EXPECT_TRUE(tree.moveDown(a1)); // under its next sibling? none after it: the previous one
     EXPECT_EQ(tree.node(a1)->pid, b);
-    EXPECT_FALSE(tree.moveDown(a1));  // an only child stays
-    EXPECT_FALSE(tree.canDrop(a, a1));  // a lower target is refused
+    EXPECT_FALSE(tree.moveDown(a1)); // an only child stays
+    EXPECT_FALSE(tree.canDrop(a, a1)); // a lower target is refused
     EXPECT_TRUE(tree.drop(a1, a));
 
     tree.rename(a, "电脑配件");
-    EXPECT_EQ(value("select gc_jm from qmv_goodsclass where gc_key=?", {a}), "DNPJ");
+    EXPECT_EQ(value("select gc_jm from qmv_goodsclass where gc_key=?", { a }), "DNPJ");
     EXPECT_EQ(tree.searchName("dn"), "电脑配件");
     EXPECT_EQ(tree.searchName("'"), "");
 }
 
-}  // namespace kavtest
+} // namespace kavtest

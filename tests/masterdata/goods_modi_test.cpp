@@ -13,26 +13,28 @@ TEST_F(GoodsTest, ModifyCarriesTheNewTextsIntoTheLedger)
     kav::SpxxglModi modi(session(), prompt);
     kav::GoodsFields f;
     ASSERT_TRUE(modi.load(value("select id from qmv_goods where g_sn='M1'").toLongLong(), f));
-    EXPECT_FALSE(modi.codeEditable());  // it has a stock row
+    EXPECT_FALSE(modi.codeEditable()); // it has a stock row
     EXPECT_EQ(modi.categoryName(), "默认类别");
     f.name = "新名,大";
     f.unit = "盒";
     f.spec = "10,5";
-    f.code = "M1-changed";  // ignored: the code cannot change
+    f.code = "M1-changed"; // ignored: the code cannot change
     ASSERT_TRUE(modi.saveValue(f)) << prompt.last().toStdString();
 
-    EXPECT_EQ(value("select g_sn from qmv_goods where id=?", {modi.id()}), "M1");
+    EXPECT_EQ(value("select g_sn from qmv_goods where id=?", { modi.id() }), "M1");
     EXPECT_EQ(value("select g_name from qmv_goods where g_sn='M1'"), "新名，大");
     const kav::Rows ledger = db().rows("select g_name,dw_name,gg_name from qmv_goodslist where g_sn='M1' order by id");
     ASSERT_EQ(ledger.size(), 2);
-    EXPECT_EQ(ledger.text(0, "g_name"), "新名，大");      // the rows that carried the old name
-    EXPECT_EQ(ledger.text(1, "g_name"), "更早的名");      // not the others
+    EXPECT_EQ(ledger.text(0, "g_name"), "新名，大"); // the rows that carried the old name
+    EXPECT_EQ(ledger.text(1, "g_name"), "更早的名"); // not the others
     EXPECT_EQ(ledger.text(0, "dw_name"), "盒");
-    EXPECT_EQ(ledger.text(1, "gg_name"), "10,5");         // the specification on every row, as stored
+    EXPECT_EQ(ledger.text(1, "gg_name"), "10,5"); // the specification on every row, as stored
     // Unchanged prices leave the moving-average cost alone.
     EXPECT_EQ(value("select g_pjjj from qmv_goods where g_sn='M1'"), "3.25");
-    EXPECT_TRUE(value("select log_note from qmv_log order by id desc limit 1")
-                    .startsWith("修改商品，原商品信息，编号：M1，名称：旧名，规格型号：。新商品信息，编号：M1，名称：新名，大"));
+    EXPECT_TRUE(
+        value("select log_note from qmv_log order by id desc limit 1")
+            .startsWith(
+                "修改商品，原商品信息，编号：M1，名称：旧名，规格型号：。新商品信息，编号：M1，名称：新名，大"));
 
     f.jj = 2.5;
     ASSERT_TRUE(modi.saveValue(f));
@@ -58,7 +60,7 @@ TEST_F(GoodsTest, ModifyMayChangeTheCodeOfUnusedGoods)
     EXPECT_EQ(value("select dw_name2 from qmv_goods where g_sn='N9'"), "箱");
 }
 
-}  // namespace kavtest
+} // namespace kavtest
 
 namespace kavtest {
 
@@ -68,7 +70,7 @@ TEST_F(GoodsTest, CommissionNeedsItsRight)
     db().exec("update qmv_goods set g_tclb=1,g_tc=2 where g_sn='T1'");
     // A role holding every right of the other operations but the commission one.
     db().exec("insert into qmv_role (r_sn,r_name,qtcz) values ('100002','店员',?)",
-              {QString(14, '1') + "0" + QString(45, '1')});
+        { QString(14, '1') + "0" + QString(45, '1') });
     session().login.r_sn = "100002";
     kav::SpxxglModi modi(session(), prompt);
     kav::GoodsFields f;
@@ -80,4 +82,4 @@ TEST_F(GoodsTest, CommissionNeedsItsRight)
     EXPECT_EQ(value("select g_tclb || '/' || g_tc from qmv_goods where g_sn='T1'"), "1/2.0");
 }
 
-}  // namespace kavtest
+} // namespace kavtest

@@ -33,14 +33,14 @@ TEST_F(GoodsTest, APngIsStoredAsJpegUnderTheGoodsCode)
     QImageReader reader(stored);
     EXPECT_EQ(reader.format(), "jpeg");
     EXPECT_EQ(reader.read().size(), QSize(40, 30));
-    EXPECT_EQ(QDir(photos.folder()).entryList(QDir::Files), QStringList{code + ".jpg"});
+    EXPECT_EQ(QDir(photos.folder()).entryList(QDir::Files), QStringList { code + ".jpg" });
 }
 
 TEST_F(GoodsTest, PhotoFileNamesStayInsideThePictureFolder)
 {
     kav::GoodsPhotos photos(session());
     const QString folder = QFileInfo(photos.folder()).absoluteFilePath();
-    for (const QString code : {"../../etc/x", "a/b", "a\\b", "..", ".hidden", "C:x", "a%2Fb"}) {
+    for (const QString code : { "../../etc/x", "a/b", "a\\b", "..", ".hidden", "C:x", "a%2Fb" }) {
         const QFileInfo f(photos.photoPath(code));
         EXPECT_EQ(f.absolutePath(), folder) << code.toStdString();
         EXPECT_FALSE(f.fileName().startsWith('.')) << code.toStdString();
@@ -78,17 +78,17 @@ TEST_F(GoodsTest, DictionaryEntries)
     const kav::ComboList items = units.comboItems();
     ASSERT_GE(items.size(), 2u);
     EXPECT_EQ(items[0].text, "增加新单位...");
-    EXPECT_EQ(items[1].text, "千克，kg");  // newest first
+    EXPECT_EQ(items[1].text, "千克，kg"); // newest first
     EXPECT_EQ(units.add("  "), "");
     EXPECT_EQ(prompt.last(), "单位名称必须填写！");
 
     prompt.yes();
-    EXPECT_TRUE(units.remove("100001"));  // units may lose their first entry
+    EXPECT_TRUE(units.remove("100001")); // units may lose their first entry
     kav::Dictionary shelves(session(), prompt, kav::Dictionary::Kind::Shelf);
     EXPECT_FALSE(shelves.remove("100001"));
     EXPECT_EQ(prompt.last(), "默认库位不能删除！");
     EXPECT_EQ(shelves.add("二号架"), "二号架");
-    EXPECT_EQ(shelves.list().text(1, "hj_name"), "二号架");  // shelves by id
+    EXPECT_EQ(shelves.list().text(1, "hj_name"), "二号架"); // shelves by id
 }
 
-}  // namespace kavtest
+} // namespace kavtest

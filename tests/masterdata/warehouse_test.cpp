@@ -11,7 +11,7 @@ protected:
         GoodsTest::SetUp();
         db().exec("insert into qmv_admin (a_sn,a_name,r_sn,a_jyt) values ('100002','张三','100002',0)");
     }
-    kav::Ckgl::Fields fields(const QString& name, bool isDefault, QStringList ops = {"admin"})
+    kav::Ckgl::Fields fields(const QString& name, bool isDefault, QStringList ops = { "admin" })
     {
         kav::Ckgl::Fields f;
         f.name = name;
@@ -28,7 +28,7 @@ TEST_F(WarehouseTest, ExactlyOneDefaultWarehouse)
     EXPECT_EQ(prompt.last(), "必须选择操作员！");
     EXPECT_EQ(value("select ck_name from qmv_ckxx where ck_default<>0"), "主仓库");
 
-    ASSERT_TRUE(ck.save({}, fields("二号库", true, {"admin", "张三"})));
+    ASSERT_TRUE(ck.save({}, fields("二号库", true, { "admin", "张三" })));
     EXPECT_EQ(value("select group_concat(ck_name) from qmv_ckxx where ck_default<>0"), "二号库");
     const kav::Rows r = db().rows("select * from qmv_ckxx where ck_name='二号库'");
     EXPECT_EQ(r.text(0, "ck_sn"), "100002");
@@ -41,7 +41,7 @@ TEST_F(WarehouseTest, ExactlyOneDefaultWarehouse)
 
     kav::Ckgl::Fields loaded;
     ASSERT_TRUE(ck.load("100002", loaded));
-    EXPECT_EQ(loaded.operatorNames, (QStringList{"admin", "张三"}));
+    EXPECT_EQ(loaded.operatorNames, (QStringList { "admin", "张三" }));
 }
 
 TEST_F(WarehouseTest, DeleteRefusesWarehousesInUse)
@@ -53,13 +53,13 @@ TEST_F(WarehouseTest, DeleteRefusesWarehousesInUse)
         const char* setup;
         const char* cleanup;
     } cases[] = {
-        {"insert into qmv_goodslist (gl_flag,g_sn,ck_sn) values ('qc','X',?)", "delete from qmv_goodslist"},
-        {"insert into qmv_jhd (gl_djh,ck_sn) values ('CJ24010110001',?)", "delete from qmv_jhd"},  // pending
-        {"insert into qmv_kcdbd (gl_djh,ck_in) values ('DB24010110001',?)", "delete from qmv_kcdbd"},
-        {"insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl) values ('X',?,1,1)", "delete from qmv_kcsp where g_sn='X'"},
+        { "insert into qmv_goodslist (gl_flag,g_sn,ck_sn) values ('qc','X',?)", "delete from qmv_goodslist" },
+        { "insert into qmv_jhd (gl_djh,ck_sn) values ('CJ24010110001',?)", "delete from qmv_jhd" }, // pending
+        { "insert into qmv_kcdbd (gl_djh,ck_in) values ('DB24010110001',?)", "delete from qmv_kcdbd" },
+        { "insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl) values ('X',?,1,1)", "delete from qmv_kcsp where g_sn='X'" },
     };
     for (const Case& c : cases) {
-        db().exec(c.setup, {code});
+        db().exec(c.setup, { code });
         prompt.clear();
         EXPECT_FALSE(ck.remove(code)) << c.setup;
         EXPECT_EQ(prompt.last(), "该仓库中有商品，或已发生过业务，不能删除！");
@@ -69,7 +69,7 @@ TEST_F(WarehouseTest, DeleteRefusesWarehousesInUse)
     EXPECT_EQ(prompt.last(), "该仓库为系统内置仓库，不能删除！");
     prompt.yes();
     EXPECT_TRUE(ck.remove(code));
-    EXPECT_EQ(value("select count(*) from qmv_ckxx where ck_sn=?", {code}), "0");
+    EXPECT_EQ(value("select count(*) from qmv_ckxx where ck_sn=?", { code }), "0");
 }
 
 TEST_F(WarehouseTest, RenameReachesTheLedgerAndTheCashJournal)
@@ -95,4 +95,4 @@ TEST_F(WarehouseTest, QuickSearchTreatsWildcardsAsText)
     EXPECT_EQ(names("_"), "");
 }
 
-}  // namespace kavtest
+} // namespace kavtest

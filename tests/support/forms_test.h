@@ -29,8 +29,7 @@ protected:
     }
 
     // Runs `step` on the modal dialog of type D once it shows.
-    template <class D>
-    void onModal(std::function<void(D*)> step)
+    template <class D> void onModal(std::function<void(D*)> step)
     {
         QTimer::singleShot(0, [step] {
             auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
@@ -43,4 +42,4 @@ protected:
     kav::ScriptedPrompt prompt;
 };
 
-}  // namespace kavtest
+} // namespace kavtest

@@ -23,7 +23,8 @@ namespace kav {
 // ------------------------------------------------------------------ list
 
 TF_Ckgl::TF_Ckgl(Session& session, QWidget* parent, Prompt* prompt)
-    : PartnerForm(session, parent, prompt), logic_(session, *prompt_)
+    : PartnerForm(session, parent, prompt)
+    , logic_(session, *prompt_)
 {
     setWindowTitle(QStringLiteral("仓库管理"));
     auto* tools = new QHBoxLayout;
@@ -33,7 +34,7 @@ TF_Ckgl::TF_Ckgl(Session& session, QWidget* parent, Prompt* prompt)
     btnSearch = new QPushButton(QStringLiteral("查找"));
     btnPrint = new QPushButton(QStringLiteral("打印"));
     btnExit = new QPushButton(QStringLiteral("退出"));
-    for (QPushButton* b : {btnAdd, btnModi, btnDele, btnSearch, btnPrint, btnExit}) {
+    for (QPushButton* b : { btnAdd, btnModi, btnDele, btnSearch, btnPrint, btnExit }) {
         b->setAutoDefault(false);
         tools->addWidget(b);
     }
@@ -47,30 +48,31 @@ TF_Ckgl::TF_Ckgl(Session& session, QWidget* parent, Prompt* prompt)
     btnQuery->setAutoDefault(false);
     quick->addWidget(btnQuery);
     grid = new DataGrid(session.db(), this);
-    grid->setColumns({GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 120).count(QStringLiteral("合计:")),
-                      GridColumn(QStringLiteral("ck_fzr"), QStringLiteral("负责人"), 70),
-                      GridColumn(QStringLiteral("ck_aname"), QStringLiteral("操作员"), 120),
-                      GridColumn(QStringLiteral("ck_tele"), QStringLiteral("联系电话"), 100),
-                      GridColumn(QStringLiteral("ck_address"), QStringLiteral("仓库地址"), 140),
-                      GridColumn(QStringLiteral("ck_default"), QStringLiteral("默认仓库"), 60).formatted(flagCellFormat()),
-                      GridColumn(QStringLiteral("ck_pos"), QStringLiteral("默认POS仓库"), 80).formatted(flagCellFormat()),
-                      GridColumn(QStringLiteral("ck_sn"), QStringLiteral("仓库编号"), 70),
-                      GridColumn(QStringLiteral("ck_note"), QStringLiteral("备注"), 140)});
+    grid->setColumns(
+        { GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 120).count(QStringLiteral("合计:")),
+            GridColumn(QStringLiteral("ck_fzr"), QStringLiteral("负责人"), 70),
+            GridColumn(QStringLiteral("ck_aname"), QStringLiteral("操作员"), 120),
+            GridColumn(QStringLiteral("ck_tele"), QStringLiteral("联系电话"), 100),
+            GridColumn(QStringLiteral("ck_address"), QStringLiteral("仓库地址"), 140),
+            GridColumn(QStringLiteral("ck_default"), QStringLiteral("默认仓库"), 60).formatted(flagCellFormat()),
+            GridColumn(QStringLiteral("ck_pos"), QStringLiteral("默认POS仓库"), 80).formatted(flagCellFormat()),
+            GridColumn(QStringLiteral("ck_sn"), QStringLiteral("仓库编号"), 70),
+            GridColumn(QStringLiteral("ck_note"), QStringLiteral("备注"), 140) });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
     layout->addLayout(quick);
     layout->addWidget(grid, 1);
 
     gridMenu = new QMenu(this);
-    const std::pair<QString, void (TF_Ckgl::*)()> items[] = {
-        {QStringLiteral("增加(&T)"), &TF_Ckgl::btnAddClick},   {QStringLiteral("修改(&V)"), &TF_Ckgl::btnModiClick},
-        {QStringLiteral("删除(&W)"), &TF_Ckgl::btnDeleClick},  {QStringLiteral("查找(&X)"), &TF_Ckgl::btnSearchClick},
-        {QStringLiteral("全部(&Y)"), &TF_Ckgl::btnAllClick},   {QStringLiteral("打印(&Z)"), &TF_Ckgl::btnPrintClick}};
+    const std::pair<QString, void (TF_Ckgl::*)()> items[] = { { QStringLiteral("增加(&T)"), &TF_Ckgl::btnAddClick },
+        { QStringLiteral("修改(&V)"), &TF_Ckgl::btnModiClick }, { QStringLiteral("删除(&W)"), &TF_Ckgl::btnDeleClick },
+        { QStringLiteral("查找(&X)"), &TF_Ckgl::btnSearchClick }, { QStringLiteral("全部(&Y)"), &TF_Ckgl::btnAllClick },
+        { QStringLiteral("打印(&Z)"), &TF_Ckgl::btnPrintClick } };
     for (const auto& [caption, handler] : items)
         connect(gridMenu->addAction(caption), &QAction::triggered, this, handler);
     grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { gridMenu->popup(grid->view()->viewport()->mapToGlobal(p)); });
+        [this](const QPoint& p) { gridMenu->popup(grid->view()->viewport()->mapToGlobal(p)); });
 
     connect(btnAdd, &QPushButton::clicked, this, &TF_Ckgl::btnAddClick);
     connect(btnModi, &QPushButton::clicked, this, &TF_Ckgl::btnModiClick);
@@ -156,14 +158,16 @@ void TF_Ckgl::btnPrintClick()
     if (grid->rowCount() == 0)
         return;
     const GridQuery& q = grid->model()->query();
-    previewListReport(session_, *prompt_, this, QStringLiteral("ckgl.fr3"),
-                      session_.db().rows(q.statement(), q.statementParams()));
+    previewListReport(
+        session_, *prompt_, this, QStringLiteral("ckgl.fr3"), session_.db().rows(q.statement(), q.statementParams()));
 }
 
 // ------------------------------------------------------------ add, modify
 
 CkglEditForm::CkglEditForm(Session& session, QWidget* parent, Prompt* prompt, const QString& code)
-    : PartnerForm(session, parent, prompt), logic_(session, *prompt_), code_(code)
+    : PartnerForm(session, parent, prompt)
+    , logic_(session, *prompt_)
+    , code_(code)
 {
     setWindowTitle(code.isEmpty() ? QStringLiteral("增加仓库") : QStringLiteral("修改仓库"));
     tname = lineEdit(32);
@@ -195,7 +199,7 @@ CkglEditForm::CkglEditForm(Session& session, QWidget* parent, Prompt* prompt, co
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttonRow({btnOK, btnExit}));
+    layout->addLayout(buttonRow({ btnOK, btnExit }));
     connect(btnOK, &QPushButton::clicked, this, &CkglEditForm::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     resize(620, 320);
@@ -204,10 +208,10 @@ CkglEditForm::CkglEditForm(Session& session, QWidget* parent, Prompt* prompt, co
 void CkglEditForm::FormActivate()
 {
     // One root and a child per operator, ordered by role, all expanded.
-    std::vector<TreeNode> nodes{{QStringLiteral("root"), QString(),
-                                 code_.isEmpty() ? QStringLiteral("选择操作员") : QStringLiteral("选择负责人"), {}}};
+    std::vector<TreeNode> nodes { { QStringLiteral("root"), QString(),
+        code_.isEmpty() ? QStringLiteral("选择操作员") : QStringLiteral("选择负责人"), {} } };
     for (const Ckgl::Operator& o : logic_.operators())
-        nodes.push_back({o.name, QStringLiteral("root"), o.name, {}});
+        nodes.push_back({ o.name, QStringLiteral("root"), o.name, {} });
     tvAdmin->setNodes(nodes);
     tvAdmin->expandAll();
     if (code_.isEmpty())
@@ -247,7 +251,8 @@ void CkglEditForm::btnOKClick()
 // ---------------------------------------------------------------- search
 
 TF_Ckgl_Search::TF_Ckgl_Search(Session& session, QWidget* parent, Prompt* prompt)
-    : PartnerForm(session, parent, prompt), logic_(session, *prompt_)
+    : PartnerForm(session, parent, prompt)
+    , logic_(session, *prompt_)
 {
     setWindowTitle(QStringLiteral("仓库查找"));
     tname = lineEdit(32);
@@ -263,15 +268,15 @@ TF_Ckgl_Search::TF_Ckgl_Search(Session& session, QWidget* parent, Prompt* prompt
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttonRow({btnOK, btnExit}));
+    layout->addLayout(buttonRow({ btnOK, btnExit }));
     connect(btnOK, &QPushButton::clicked, this, &TF_Ckgl_Search::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TF_Ckgl_Search::btnOKClick()
 {
-    query_ = logic_.searchQuery({tname->text(), tfzr->text(), ttele->text(), taddress->text()});
+    query_ = logic_.searchQuery({ tname->text(), tfzr->text(), ttele->text(), taddress->text() });
     accept();
 }
 
-}  // namespace kav
+} // namespace kav

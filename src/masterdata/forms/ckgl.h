@@ -79,13 +79,15 @@ private:
 class TF_Ckgl_Add : public CkglEditForm {
 public:
     TF_Ckgl_Add(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr)
-        : CkglEditForm(session, parent, prompt, QString()) {}
+        : CkglEditForm(session, parent, prompt, QString())
+    { }
 };
 
 class TF_Ckgl_Modi : public CkglEditForm {
 public:
     TF_Ckgl_Modi(Session& session, QWidget* parent, Prompt* prompt, const QString& code)
-        : CkglEditForm(session, parent, prompt, code) {}
+        : CkglEditForm(session, parent, prompt, code)
+    { }
 };
 
 // "仓库查找".
@@ -112,4 +114,4 @@ private:
     SqlQuery query_;
 };
 
-}  // namespace kav
+} // namespace kav

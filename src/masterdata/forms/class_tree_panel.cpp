@@ -9,12 +9,15 @@
 namespace kav {
 
 ClassTreeMenu::ClassTreeMenu(Session& session, Prompt& prompt, CategoryTree* tree, const QStringList& captions)
-    : QObject(tree), session_(session), prompt_(prompt), tree_(tree), logic_(new GoodsClassTree(session, prompt)),
-      menu_(new QMenu(tree))
+    : QObject(tree)
+    , session_(session)
+    , prompt_(prompt)
+    , tree_(tree)
+    , logic_(new GoodsClassTree(session, prompt))
+    , menu_(new QMenu(tree))
 {
-    const std::vector<void (ClassTreeMenu::*)()> handlers{&ClassTreeMenu::createClass, &ClassTreeMenu::renameClass,
-                                                          &ClassTreeMenu::deleteClass, &ClassTreeMenu::moveUp,
-                                                          &ClassTreeMenu::moveDown,    &ClassTreeMenu::toggleDrag};
+    const std::vector<void (ClassTreeMenu::*)()> handlers { &ClassTreeMenu::createClass, &ClassTreeMenu::renameClass,
+        &ClassTreeMenu::deleteClass, &ClassTreeMenu::moveUp, &ClassTreeMenu::moveDown, &ClassTreeMenu::toggleDrag };
     for (size_t i = 0; i < handlers.size() && i < size_t(captions.size()); ++i) {
         QAction* a = menu_->addAction(captions.at(int(i)));
         connect(a, &QAction::triggered, this, handlers[i]);
@@ -137,4 +140,4 @@ void ClassTreeMenu::toggleDrag()
     });
 }
 
-}  // namespace kav
+} // namespace kav

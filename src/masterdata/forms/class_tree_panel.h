@@ -57,4 +57,4 @@ private:
     bool dragging_ = false;
 };
 
-}  // namespace kav
+} // namespace kav

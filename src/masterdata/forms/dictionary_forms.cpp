@@ -12,13 +12,14 @@
 namespace kav {
 
 DictionaryListForm::DictionaryListForm(Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind)
-    : PartnerForm(session, parent, prompt), dict_(session, *prompt_, kind)
+    : PartnerForm(session, parent, prompt)
+    , dict_(session, *prompt_, kind)
 {
     const auto& info = dict_.info();
     setWindowTitle(info.listCaption);
     grid = new DataGrid(session.db(), this);
-    std::vector<GridColumn> cols{GridColumn(info.codeColumn, info.codeCaption, 90),
-                                 GridColumn(info.nameColumn, info.nameCaption, 180)};
+    std::vector<GridColumn> cols { GridColumn(info.codeColumn, info.codeCaption, 90),
+        GridColumn(info.nameColumn, info.nameCaption, 180) };
     if (kind == Dictionary::Kind::Shelf) {
         cols.emplace_back(QStringLiteral("hj_wz"), QStringLiteral("库位位置"), 120);
         cols.emplace_back(QStringLiteral("hj_flag"), QStringLiteral("标志"), 50);
@@ -30,7 +31,7 @@ DictionaryListForm::DictionaryListForm(Session& session, QWidget* parent, Prompt
     btnExit = new QPushButton(QStringLiteral("退出"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid);
-    layout->addLayout(buttonRow({btnAdd, btnDele, btnOK, btnExit}));
+    layout->addLayout(buttonRow({ btnAdd, btnDele, btnOK, btnExit }));
     connect(btnAdd, &QPushButton::clicked, this, &DictionaryListForm::btnAddClick);
     connect(btnDele, &QPushButton::clicked, this, &DictionaryListForm::btnDeleClick);
     connect(btnOK, &QPushButton::clicked, this, &DictionaryListForm::btnOKClick);
@@ -86,7 +87,8 @@ void DictionaryListForm::btnOKClick()
 }
 
 DictionaryAddForm::DictionaryAddForm(Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind)
-    : PartnerForm(session, parent, prompt), dict_(session, *prompt_, kind)
+    : PartnerForm(session, parent, prompt)
+    , dict_(session, *prompt_, kind)
 {
     const auto& info = dict_.info();
     setWindowTitle(info.addCaption);
@@ -101,7 +103,7 @@ DictionaryAddForm::DictionaryAddForm(Session& session, QWidget* parent, Prompt* 
     row->addWidget(tname);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(buttonRow({btnOK, btnExit}));
+    layout->addLayout(buttonRow({ btnOK, btnExit }));
     connect(btnOK, &QPushButton::clicked, this, &DictionaryAddForm::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -118,8 +120,8 @@ void DictionaryAddForm::btnOKClick()
         accept();
 }
 
-QString pickFromDictionary(Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind,
-                           const QString& callerForm)
+QString pickFromDictionary(
+    Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind, const QString& callerForm)
 {
     session.dlg.callerForm = callerForm;
     DictionaryListForm list(session, parent, prompt, kind);
@@ -127,4 +129,4 @@ QString pickFromDictionary(Session& session, QWidget* parent, Prompt* prompt, Di
     return list.writtenBack();
 }
 
-}  // namespace kav
+} // namespace kav

@@ -64,11 +64,12 @@ private:
 };
 
 // The dictionaries under their class names.
-#define KAV_DICTIONARY_FORM(Name, Base, Which)                                                   \
-    class Name : public Base {                                                                  \
-    public:                                                                                     \
-        Name(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr)             \
-            : Base(session, parent, prompt, Dictionary::Kind::Which) {}                          \
+#define KAV_DICTIONARY_FORM(Name, Base, Which)                                                                         \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        Name(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr)                                    \
+            : Base(session, parent, prompt, Dictionary::Kind::Which)                                                   \
+        { }                                                                                                            \
     };
 KAV_DICTIONARY_FORM(TF_Dwgl, DictionaryListForm, Unit)
 KAV_DICTIONARY_FORM(TF_Color, DictionaryListForm, Colour)
@@ -82,7 +83,7 @@ KAV_DICTIONARY_FORM(TF_Hjxx_Add, DictionaryAddForm, Shelf)
 
 // Runs the list dialog of a dictionary for a goods dialog; the name to put
 // into the caller's combo, "" when nothing is written back.
-QString pickFromDictionary(Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind,
-                           const QString& callerForm);
+QString pickFromDictionary(
+    Session& session, QWidget* parent, Prompt* prompt, Dictionary::Kind kind, const QString& callerForm);
 
-}  // namespace kav
+} // namespace kav

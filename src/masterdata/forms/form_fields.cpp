@@ -13,7 +13,7 @@ QDoubleSpinBox* makeNumberEdit(int decimals, QWidget* parent)
     return e;
 }
 
-}  // namespace kav
+} // namespace kav
 
 namespace kav {
 
@@ -25,4 +25,4 @@ CellFormat flagCellFormat()
     };
 }
 
-}  // namespace kav
+} // namespace kav

@@ -13,4 +13,4 @@ QDoubleSpinBox* makeNumberEdit(int decimals, QWidget* parent = nullptr);
 // A yes/no column shows a tick for yes and nothing for no.
 CellFormat flagCellFormat();
 
-}  // namespace kav
+} // namespace kav

@@ -36,11 +36,10 @@ namespace kav {
 
 namespace {
 
-const QString kLevelCaptions[5] = {QStringLiteral("一级批发价："), QStringLiteral("二级批发价："),
-                                   QStringLiteral("三级批发价："), QStringLiteral("四级批发价："),
-                                   QStringLiteral("五级批发价：")};
-const QString kLevelColumns[5] = {QStringLiteral("一级价格"), QStringLiteral("二级价格"), QStringLiteral("三级价格"),
-                                  QStringLiteral("四级价格"), QStringLiteral("五级价格")};
+const QString kLevelCaptions[5] = { QStringLiteral("一级批发价："), QStringLiteral("二级批发价："),
+    QStringLiteral("三级批发价："), QStringLiteral("四级批发价："), QStringLiteral("五级批发价：") };
+const QString kLevelColumns[5] = { QStringLiteral("一级价格"), QStringLiteral("二级价格"), QStringLiteral("三级价格"),
+    QStringLiteral("四级价格"), QStringLiteral("五级价格") };
 
 QComboBox* editableCombo(int maxLength = 64)
 {
@@ -51,7 +50,6 @@ QComboBox* editableCombo(int maxLength = 64)
     return c;
 }
 
-
 QPushButton* smallButton(const QString& text)
 {
     auto* b = new QPushButton(text);
@@ -60,13 +58,15 @@ QPushButton* smallButton(const QString& text)
     return b;
 }
 
-}  // namespace
+} // namespace
 
-GoodsEditForm::GoodsEditForm(Session& session, QWidget* parent, Prompt* prompt, GoodsEditor& logic,
-                             const QString& callerName, bool adding)
-    : PartnerForm(session, parent, prompt), logic_(logic), callerName_(callerName), adding_(adding)
-{
-}
+GoodsEditForm::GoodsEditForm(
+    Session& session, QWidget* parent, Prompt* prompt, GoodsEditor& logic, const QString& callerName, bool adding)
+    : PartnerForm(session, parent, prompt)
+    , logic_(logic)
+    , callerName_(callerName)
+    , adding_(adding)
+{ }
 
 void GoodsEditForm::build()
 {
@@ -213,23 +213,24 @@ void GoodsEditForm::build()
     auto* v2 = new QVBoxLayout(page2);
     v2->addWidget(new QLabel(QStringLiteral("辅助单位设置")));
     gridDw = new DataGrid(session_.db(), page2);
-    std::vector<GridColumn> dwCols{GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位名称"), 90).label(QStringLiteral("记录数:")),
-                                   GridColumn(QStringLiteral("g_zhxs"), QStringLiteral("转换系数"), 70),
-                                   GridColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 110)};
+    std::vector<GridColumn> dwCols {
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位名称"), 90).label(QStringLiteral("记录数:")),
+        GridColumn(QStringLiteral("g_zhxs"), QStringLiteral("转换系数"), 70),
+        GridColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 110)
+    };
     const CellFormat je = cellFormat(setJeColFormat(s.numberFormat()));
     dwCols.push_back(GridColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 70).formatted(je));
     dwCols.push_back(GridColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 70).formatted(je));
     dwCols.push_back(GridColumn(QStringLiteral("g_lsj"), QStringLiteral("零售价"), 70).formatted(je).allow(s.cs_lsj()));
     for (int i = 0; i < 5; ++i)
-        dwCols.push_back(GridColumn(QStringLiteral("g_sj%1").arg(i + 1), kLevelColumns[i], 70)
-                             .formatted(je)
-                             .allow(levels));
+        dwCols.push_back(
+            GridColumn(QStringLiteral("g_sj%1").arg(i + 1), kLevelColumns[i], 70).formatted(je).allow(levels));
     gridDw->setColumns(dwCols);
     btnDwAdd = new QPushButton(QStringLiteral("增加"));
     btnDwModi = new QPushButton(QStringLiteral("修改"));
     btnDwDele = new QPushButton(QStringLiteral("删除"));
     auto* dwButtons = new QHBoxLayout;
-    for (QPushButton* b : {btnDwAdd, btnDwModi, btnDwDele}) {
+    for (QPushButton* b : { btnDwAdd, btnDwModi, btnDwDele }) {
         b->setAutoDefault(false);
         dwButtons->addWidget(b);
     }
@@ -239,13 +240,14 @@ void GoodsEditForm::build()
     v2->addLayout(dwButtons);
     v2->addWidget(new QLabel(QStringLiteral("一品多码设置")));
     gridTm = new DataGrid(session_.db(), page2);
-    gridTm->setColumns({GridColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 160).count(QStringLiteral("记录数:")),
-                        GridColumn(QStringLiteral("g_tmbz"), QStringLiteral("条码备注"), 160)});
+    gridTm->setColumns(
+        { GridColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 160).count(QStringLiteral("记录数:")),
+            GridColumn(QStringLiteral("g_tmbz"), QStringLiteral("条码备注"), 160) });
     btnTmAdd = new QPushButton(QStringLiteral("增加"));
     btnTmModi = new QPushButton(QStringLiteral("修改"));
     btnTmDele = new QPushButton(QStringLiteral("删除"));
     auto* tmButtons = new QHBoxLayout;
-    for (QPushButton* b : {btnTmAdd, btnTmModi, btnTmDele}) {
+    for (QPushButton* b : { btnTmAdd, btnTmModi, btnTmDele }) {
         b->setAutoDefault(false);
         tmButtons->addWidget(b);
     }
@@ -259,7 +261,7 @@ void GoodsEditForm::build()
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pageControl);
-    layout->addLayout(buttonRow({btnOK, btnExit}));
+    layout->addLayout(buttonRow({ btnOK, btnExit }));
 
     // ---- category panel, over the fields
     pnlClass = new QFrame(this);
@@ -272,12 +274,11 @@ void GoodsEditForm::build()
     auto* pv = new QVBoxLayout(pnlClass);
     pv->addWidget(new QLabel(QStringLiteral("商品类别")));
     pv->addWidget(tvClass, 1);
-    pv->addLayout(buttonRow({btnClassMenu, btnClassOK, btnClassExit}));
+    pv->addLayout(buttonRow({ btnClassMenu, btnClassOK, btnClassExit }));
     pnlClass->hide();
     classMenu_ = new ClassTreeMenu(session_, *prompt_, tvClass,
-                                   {QStringLiteral("创建类别(&X)"), QStringLiteral("重命名(&Y)"),
-                                    QStringLiteral("删除类别(&Z)"), QStringLiteral("移到上级栏目(&U)"),
-                                    QStringLiteral("移到下级栏目(&D)"), QStringLiteral("拖动栏目(&M)")});
+        { QStringLiteral("创建类别(&X)"), QStringLiteral("重命名(&Y)"), QStringLiteral("删除类别(&Z)"),
+            QStringLiteral("移到上级栏目(&U)"), QStringLiteral("移到下级栏目(&D)"), QStringLiteral("拖动栏目(&M)") });
 
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -285,7 +286,7 @@ void GoodsEditForm::build()
     connect(btnClassOK, &QPushButton::clicked, this, &GoodsEditForm::btnClassOKClick);
     connect(btnClassExit, &QPushButton::clicked, pnlClass, &QWidget::hide);
     connect(btnClassMenu, &QPushButton::clicked, this,
-            [this] { classMenu_->popup(btnClassMenu->mapToGlobal(QPoint(0, btnClassMenu->height()))); });
+        [this] { classMenu_->popup(btnClassMenu->mapToGlobal(QPoint(0, btnClassMenu->height()))); });
     connect(tvClass, &QTreeWidget::itemDoubleClicked, this, [this] { btnClassOKClick(); });
     connect(tvClass, &CategoryTree::currentKeyChanged, this, [this](const QString& key) {
         if (!key.isEmpty())
@@ -428,7 +429,9 @@ void GoodsEditForm::comTclbChange()
     const int k = comTclb->currentIndex();
     ttc->setValue(0);
     ttc->setEnabled(k > 0 && comTclb->isEnabled());
-    lblTc->setText(k == 0 ? QStringLiteral("提成金额：") : k == 1 ? QStringLiteral("每件提成：") : QStringLiteral("提成比例："));
+    lblTc->setText(k == 0 ? QStringLiteral("提成金额：")
+            : k == 1      ? QStringLiteral("每件提成：")
+                          : QStringLiteral("提成比例："));
     lblTcUnit->setText(k == 0 ? QString() : k == 1 ? QStringLiteral("元") : QStringLiteral("%"));
 }
 
@@ -465,10 +468,10 @@ void GoodsEditForm::comDwSelect()
 
 void GoodsEditForm::openDictionary(Dictionary::Kind kind)
 {
-    QComboBox* box = kind == Dictionary::Kind::Unit     ? comDw
-                     : kind == Dictionary::Kind::Colour ? comColor
-                     : kind == Dictionary::Kind::Spec   ? comGg
-                                                        : comHj;
+    QComboBox* box = kind == Dictionary::Kind::Unit ? comDw
+        : kind == Dictionary::Kind::Colour          ? comColor
+        : kind == Dictionary::Kind::Spec            ? comGg
+                                                    : comHj;
     const QString picked = pickFromDictionary(session_, this, prompt_, kind, callerName_);
     refillCombo(box, kind, picked.isEmpty() ? QString() : picked);
     session_.dlg.callerForm = callerName_;
@@ -498,7 +501,7 @@ void GoodsEditForm::editUnit(bool newRow)
 {
     if (!newRow && (gridDw->rowCount() == 0 || gridDw->currentRow() < 0))
         return;
-    UnitPrices prices{tjj->value(), tsj->value(), {}, tlsj->value()};
+    UnitPrices prices { tjj->value(), tsj->value(), {}, tlsj->value() };
     for (size_t i = 0; i < 5; ++i)
         prices.levels[i] = tsjLevels[i]->value();
     const ExtraRowContext ctx = extraContext(newRow, gridDw);
@@ -560,8 +563,8 @@ void GoodsEditForm::runCamera(const QString& name)
 
 void GoodsEditForm::browsePhoto()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                      QStringLiteral("(*.bmp;*.jpg;*.png) (*.bmp *.jpg *.png)"));
+    const QString file = QFileDialog::getOpenFileName(
+        this, QString(), QString(), QStringLiteral("(*.bmp;*.jpg;*.png) (*.bmp *.jpg *.png)"));
     if (file.isEmpty())
         return;
     tpic->setText(file);
@@ -569,4 +572,4 @@ void GoodsEditForm::browsePhoto()
     afterBrowse();
 }
 
-}  // namespace kav
+} // namespace kav

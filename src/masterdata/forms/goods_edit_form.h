@@ -51,7 +51,7 @@ public:
     QSpinBox* tzdkc = nullptr;
     QDoubleSpinBox* tjj = nullptr;
     QDoubleSpinBox* tsj = nullptr;
-    std::array<QDoubleSpinBox*, 5> tsjLevels{};
+    std::array<QDoubleSpinBox*, 5> tsjLevels {};
     QDoubleSpinBox* tlsj = nullptr;
     QLineEdit* tsccs = nullptr;
     QLineEdit* tbz = nullptr;
@@ -102,8 +102,8 @@ public:
     void writeFields(const GoodsFields& f);
 
 protected:
-    GoodsEditForm(Session& session, QWidget* parent, Prompt* prompt, GoodsEditor& logic, const QString& callerName,
-                  bool adding);
+    GoodsEditForm(
+        Session& session, QWidget* parent, Prompt* prompt, GoodsEditor& logic, const QString& callerName, bool adding);
     void build();
     void saveKey() override { btnOKClick(); }
     void resizeEvent(QResizeEvent* e) override;
@@ -124,22 +124,22 @@ protected:
     virtual QString goodsCodeForRows() const { return {}; }
     virtual SqlQuery unitsQuery() const = 0;
     virtual SqlQuery barcodesQuery() const = 0;
-    virtual void afterUnitDelete() {}
+    virtual void afterUnitDelete() { }
     virtual void chooseClass(int key) = 0;
     virtual void takePhoto() = 0;
     virtual void clearPhoto() = 0;
     virtual void photoButtonClick() = 0;
     // A browsed file replaces a camera photo that was waiting.
-    virtual void afterBrowse() {}
+    virtual void afterBrowse() { }
 
     GoodsEditor& logic_;
     QString callerName_;
     bool adding_;
-    QDoubleSpinBox* tqckc = nullptr;  // opening stock (add only)
-    QComboBox* comCk = nullptr;       // opening warehouse (add only)
+    QDoubleSpinBox* tqckc = nullptr; // opening stock (add only)
+    QComboBox* comCk = nullptr; // opening warehouse (add only)
     QLabel* lblQckc = nullptr;
     QLabel* lblCk = nullptr;
-    QCheckBox* cbSameTc = nullptr;    // modify only
+    QCheckBox* cbSameTc = nullptr; // modify only
     ClassTreeMenu* classMenu_ = nullptr;
     QMenu* picMenu_ = nullptr;
 
@@ -149,4 +149,4 @@ private:
     void refillCombo(QComboBox* box, Dictionary::Kind kind, const QString& select);
 };
 
-}  // namespace kav
+} // namespace kav

@@ -9,7 +9,7 @@
 namespace kav {
 
 void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, Rows rows,
-                       const std::vector<std::pair<QString, QString>>& variables)
+    const std::vector<std::pair<QString, QString>>& variables)
 {
     try {
         const QString path = reportTemplatePath(session.programDir(), file);
@@ -34,4 +34,4 @@ void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const 
     }
 }
 
-}  // namespace kav
+} // namespace kav

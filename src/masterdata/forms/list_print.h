@@ -18,6 +18,6 @@ class Session;
 // over `rows` as the line data set, with the company's data and any further
 // variables. A missing or unreadable template is told to the operator.
 void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, Rows rows,
-                       const std::vector<std::pair<QString, QString>>& variables = {});
+    const std::vector<std::pair<QString, QString>>& variables = {});
 
-}  // namespace kav
+} // namespace kav

@@ -11,14 +11,13 @@ namespace kav {
 
 namespace {
 
-template <class F>
-void add(const char* name)
+template <class F> void add(const char* name)
 {
-    FormRegistry::instance().add(QLatin1String(name),
-                                 [](Session& session, QWidget* parent) -> QDialog* { return new F(session, parent); });
+    FormRegistry::instance().add(
+        QLatin1String(name), [](Session& session, QWidget* parent) -> QDialog* { return new F(session, parent); });
 }
 
-}  // namespace
+} // namespace
 
 void registerMasterdataForms()
 {
@@ -33,4 +32,4 @@ void registerMasterdataForms()
     add<TF_HJxx>("TF_HJxx");
 }
 
-}  // namespace kav
+} // namespace kav

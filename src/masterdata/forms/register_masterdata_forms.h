@@ -10,4 +10,4 @@ namespace kav {
 // TF_Color, TF_Ggxh, TF_HJxx.
 void registerMasterdataForms();
 
-}  // namespace kav
+} // namespace kav

@@ -35,8 +35,8 @@ namespace kav {
 
 namespace {
 
-const QStringList kFilterFields{QStringLiteral("g_jm"),   QStringLiteral("g_name"),  QStringLiteral("g_sn"),
-                                QStringLiteral("gg_name"), QStringLiteral("g_sptm"), QStringLiteral("color_name")};
+const QStringList kFilterFields { QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn"),
+    QStringLiteral("gg_name"), QStringLiteral("g_sptm"), QStringLiteral("color_name") };
 
 QPushButton* toolButton(const QString& text)
 {
@@ -45,10 +45,11 @@ QPushButton* toolButton(const QString& text)
     return b;
 }
 
-}  // namespace
+} // namespace
 
 TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
-    : PartnerForm(session, parent, prompt), logic_(session, *prompt_)
+    : PartnerForm(session, parent, prompt)
+    , logic_(session, *prompt_)
 {
     setWindowTitle(QStringLiteral("商品信息管理"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -68,9 +69,8 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     tvClass = new CategoryTree;
     lv->addWidget(tvClass, 1);
     classMenu_ = new ClassTreeMenu(session_, *prompt_, tvClass,
-                                   {QStringLiteral("创建类别(&W)"), QStringLiteral("重命名(&X)"),
-                                    QStringLiteral("删除类别(&Y)"), QStringLiteral("移到上级栏目(&D)"),
-                                    QStringLiteral("移到下级栏目(&D)"), QStringLiteral("拖动栏目(&M)")});
+        { QStringLiteral("创建类别(&W)"), QStringLiteral("重命名(&X)"), QStringLiteral("删除类别(&Y)"),
+            QStringLiteral("移到上级栏目(&D)"), QStringLiteral("移到下级栏目(&D)"), QStringLiteral("拖动栏目(&M)") });
     {
         // "类别移动" belongs to the bulk tools; it sits after "删除类别".
         QMenu* m = classMenu_->menu();
@@ -103,10 +103,10 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     btnOtherImport->setText(QStringLiteral("其他导入操作"));
     btnOtherImport->setPopupMode(QToolButton::InstantPopup);
     auto* importMenu = new QMenu(btnOtherImport);
-    const std::pair<QString, QString> imports[] = {
-        {QStringLiteral("导入辅助单位(&X)"), QStringLiteral("TF_Spxxgl_ImportFzdw")},
-        {QStringLiteral("导入商品单价(&Y)"), QStringLiteral("TF_Spxxgl_ImportDj")},
-        {QStringLiteral("导入商品库位(&Z)"), QStringLiteral("TF_Spxxgl_ImportKw")}};
+    const std::pair<QString, QString> imports[]
+        = { { QStringLiteral("导入辅助单位(&X)"), QStringLiteral("TF_Spxxgl_ImportFzdw") },
+              { QStringLiteral("导入商品单价(&Y)"), QStringLiteral("TF_Spxxgl_ImportDj") },
+              { QStringLiteral("导入商品库位(&Z)"), QStringLiteral("TF_Spxxgl_ImportKw") } };
     for (const auto& [caption, form] : imports) {
         QAction* a = importMenu->addAction(caption);
         a->setObjectName(form);
@@ -120,8 +120,8 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     btnExport = toolButton(QStringLiteral("导出"));
     btnCppl = toolButton(QStringLiteral("产品配料"));
     btnExit = toolButton(QStringLiteral("退出"));
-    for (QWidget* w : std::initializer_list<QWidget*>{btnAdd, btnModi, btnDele, btnImport, btnOtherImport, btnExport,
-                                                      btnCppl, btnExit})
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             btnAdd, btnModi, btnDele, btnImport, btnOtherImport, btnExport, btnCppl, btnExit })
         tools->addWidget(w);
     tools->addStretch();
     rv->addLayout(tools);
@@ -148,7 +148,7 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     splitter->addWidget(left);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 780});
+    splitter->setSizes({ 220, 780 });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
 
@@ -176,8 +176,8 @@ TF_Spxxgl::TF_Spxxgl(Session& session, QWidget* parent, Prompt* prompt)
     gridMenu->addSeparator();
     add(QStringLiteral("修改类别(&P)"), &TF_Spxxgl::changeClass)
         ->setEnabled(FormRegistry::instance().has(QStringLiteral("TF_Spxxgl_Class")));
-    const std::pair<QString, QString> bulk[] = {{QStringLiteral("批量删除(&Q)"), QStringLiteral("TF_Spxxgl_Dele")},
-                                                {QStringLiteral("修改最低库存(&R)"), QStringLiteral("TF_Spxxgl_Zdkc")}};
+    const std::pair<QString, QString> bulk[] = { { QStringLiteral("批量删除(&Q)"), QStringLiteral("TF_Spxxgl_Dele") },
+        { QStringLiteral("修改最低库存(&R)"), QStringLiteral("TF_Spxxgl_Zdkc") } };
     for (const auto& [caption, form] : bulk)
         add(caption, [this, form = form] {
             if (hasRows() && openTool(form))
@@ -265,9 +265,8 @@ void TF_Spxxgl::buildGrid()
     c.push_back(GridColumn(QStringLiteral("hj_name"), QStringLiteral("所在货架"), 80));
     c.push_back(GridColumn(QStringLiteral("g_zdkc"), QStringLiteral("最低库存"), 70));
     GridColumn kc(QStringLiteral("g_kc"), QStringLiteral("当前库存"), 80);
-    kc.formatted(sl).footerBy([this, slSum] {
-        return slSum(logic_.stockTotal(filterKey_, currentClassCode()).toDouble());
-    });
+    kc.formatted(sl).footerBy(
+        [this, slSum] { return slSum(logic_.stockTotal(filterKey_, currentClassCode()).toDouble()); });
     c.push_back(kc);
     c.push_back(GridColumn(QStringLiteral("dw_name2"), QStringLiteral("单位2"), 50));
     c.push_back(GridColumn(QStringLiteral("fzkc"), QStringLiteral("单位2库存"), 80).formatted(sl));
@@ -275,13 +274,14 @@ void TF_Spxxgl::buildGrid()
     c.push_back(GridColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80).formatted(je));
     c.push_back(GridColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).formatted(je));
     c.push_back(GridColumn(QStringLiteral("g_lsj"), QStringLiteral("零售价"), 80).formatted(je));
-    const QString levels[5] = {QStringLiteral("一级价格"), QStringLiteral("二级价格"), QStringLiteral("三级价格"),
-                               QStringLiteral("四级价格"), QStringLiteral("五级价格")};
+    const QString levels[5] = { QStringLiteral("一级价格"), QStringLiteral("二级价格"), QStringLiteral("三级价格"),
+        QStringLiteral("四级价格"), QStringLiteral("五级价格") };
     for (int i = 0; i < 5; ++i)
         c.push_back(GridColumn(QStringLiteral("g_sj%1").arg(i + 1), levels[i], 80).formatted(je));
     c.push_back(GridColumn(QStringLiteral("g_gdcbj"), QStringLiteral("销售成本价"), 70).formatted(flagCellFormat()));
-    c.push_back(GridColumn(QStringLiteral("g_tc"), QStringLiteral("提成"), 70)
-                    .formatted([](const QVariant& v) { return formatNumber(v.toDouble(), QStringLiteral("0.0000;-0.0000")); }));
+    c.push_back(GridColumn(QStringLiteral("g_tc"), QStringLiteral("提成"), 70).formatted([](const QVariant& v) {
+        return formatNumber(v.toDouble(), QStringLiteral("0.0000;-0.0000"));
+    }));
     c.push_back(GridColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 110));
     c.push_back(GridColumn(QStringLiteral("g_jm"), QStringLiteral("名称简码"), 80));
     c.push_back(GridColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 100));
@@ -297,7 +297,7 @@ void TF_Spxxgl::applyColumnRules()
     grid->setColumnAllowed(QStringLiteral("color_name"), s.cs_cs026());
     grid->setColumnAllowed(QStringLiteral("hj_name"), s.cs_cs012());
     grid->setColumnAllowed(QStringLiteral("g_kc"), !(s.warehouseBinding() && !session_.isAdminRole()));
-    for (const char* f : {"dw_name2", "fzkc", "g_zhxs"})
+    for (const char* f : { "dw_name2", "fzkc", "g_zhxs" })
         grid->setColumnAllowed(QLatin1String(f), s.cs_cs003());
     grid->setColumnAllowed(QStringLiteral("g_jj"), s.canSeeCbj);
     grid->setColumnAllowed(QStringLiteral("g_sj"), s.canSeeXsj);
@@ -422,7 +422,7 @@ void TF_Spxxgl::listCategory()
     }
     FilterGroup f;
     if (!c.isEmpty())
-        f.items.push_back({QStringLiteral("gc_sn"), FilterItem::Op::StartsWith, c});
+        f.items.push_back({ QStringLiteral("gc_sn"), FilterItem::Op::StartsWith, c });
     grid->setFilter(f);
 }
 
@@ -551,7 +551,7 @@ void TF_Spxxgl::disableGoods()
     if (!hasRows())
         return;
     // The menu flipped the mark already: checked now means disable.
-    logic_.setDisabled({focusedGoodsId()}, actDisable_->isChecked());
+    logic_.setDisabled({ focusedGoodsId() }, actDisable_->isChecked());
     if (cbShowJy->isChecked())
         selectGoods(sqlMode() ? tkey->text() : QString());
     else {
@@ -571,7 +571,7 @@ void TF_Spxxgl::batchDisable()
 
 void TF_Spxxgl::setFixedCost(bool on)
 {
-    if (logic_.setFixedCost(hasRows() ? selectedGoodsIds() : QList<qint64>{}, on))
+    if (logic_.setFixedCost(hasRows() ? selectedGoodsIds() : QList<qint64> {}, on))
         reloadGoods();
 }
 
@@ -580,7 +580,8 @@ void TF_Spxxgl::showClassGoods()
     if (!hasRows())
         return;
     FilterGroup f;
-    f.items.push_back({QStringLiteral("gc_sn"), FilterItem::Op::Contains, grid->currentText(QStringLiteral("gc_sn"))});
+    f.items.push_back(
+        { QStringLiteral("gc_sn"), FilterItem::Op::Contains, grid->currentText(QStringLiteral("gc_sn")) });
     grid->setFilter(f);
 }
 
@@ -648,8 +649,8 @@ void TF_Spxxgl::printGoods()
     // The rows as the grid shows them, its filter included.
     const GridQuery& q = grid->model()->query();
     previewListReport(session_, *prompt_, this, QStringLiteral("spxxgl.fr3"),
-                      session_.db().rows(q.statement(), q.statementParams()),
-                      {{QStringLiteral("goodsclass"), currentClassName()}});
+        session_.db().rows(q.statement(), q.statementParams()),
+        { { QStringLiteral("goodsclass"), currentClassName() } });
 }
 
 void TF_Spxxgl::printLabels(bool selectedOnly)
@@ -666,4 +667,4 @@ void TF_Spxxgl::layoutCommand()
     runGridLayoutCommand(session_, QStringLiteral("spxxgl"), *grid, *prompt_, this);
 }
 
-}  // namespace kav
+} // namespace kav

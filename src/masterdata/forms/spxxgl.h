@@ -109,4 +109,4 @@ private:
     bool activating_ = false;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -19,8 +19,8 @@
 namespace kav {
 
 TF_Spxxgl_Add::TF_Spxxgl_Add(Session& session, QWidget* parent, Prompt* prompt)
-    : GoodsEditForm(session, parent, prompt, logic_, QStringLiteral("spxxgl_add"), true),
-      logic_(session, *prompt_)
+    : GoodsEditForm(session, parent, prompt, logic_, QStringLiteral("spxxgl_add"), true)
+    , logic_(session, *prompt_)
 {
     setWindowTitle(QStringLiteral("增加商品"));
     build();
@@ -32,7 +32,7 @@ void TF_Spxxgl_Add::FormActivate()
 {
     const bool shown = logic_.openingStockShown();
     tqckc->setVisible(shown);
-    lblQckc->setVisible(true);  // the label stays, as it always did
+    lblQckc->setVisible(true); // the label stays, as it always did
     if (!logic_.activate()) {
         prepare();
         return;
@@ -62,14 +62,14 @@ void TF_Spxxgl_Add::done(int r)
 
 SqlQuery TF_Spxxgl_Add::unitsQuery() const
 {
-    return {QStringLiteral("select * from qmv_goodsdwtmp where a_name=? and g_sn='-1' order by id"),
-            {session_.login.a_name}};
+    return { QStringLiteral("select * from qmv_goodsdwtmp where a_name=? and g_sn='-1' order by id"),
+        { session_.login.a_name } };
 }
 
 SqlQuery TF_Spxxgl_Add::barcodesQuery() const
 {
-    return {QStringLiteral("select * from qmv_goodstmp where a_name=? and g_sn='-1' order by id"),
-            {session_.login.a_name}};
+    return { QStringLiteral("select * from qmv_goodstmp where a_name=? and g_sn='-1' order by id"),
+        { session_.login.a_name } };
 }
 
 void TF_Spxxgl_Add::chooseClass(int key)
@@ -156,4 +156,4 @@ void TF_Spxxgl_Add::btnOKClick()
     emit goodsSaved(saved);
 }
 
-}  // namespace kav
+} // namespace kav

@@ -38,4 +38,4 @@ private:
     SpxxglAdd logic_;
 };
 
-}  // namespace kav
+} // namespace kav

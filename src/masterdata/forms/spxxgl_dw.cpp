@@ -20,16 +20,17 @@ namespace kav {
 
 namespace {
 
-const QString kLevelCaptions[5] = {QStringLiteral("一级批发价："), QStringLiteral("二级批发价："),
-                                   QStringLiteral("三级批发价："), QStringLiteral("四级批发价："),
-                                   QStringLiteral("五级批发价：")};
+const QString kLevelCaptions[5] = { QStringLiteral("一级批发价："), QStringLiteral("二级批发价："),
+    QStringLiteral("三级批发价："), QStringLiteral("四级批发价："), QStringLiteral("五级批发价：") };
 
-}  // namespace
+} // namespace
 
-TF_Spxxgl_Dw::TF_Spxxgl_Dw(Session& session, QWidget* parent, Prompt* prompt, ExtraRowContext context,
-                           UnitPrices goodsPrices)
-    : PartnerForm(session, parent, prompt), logic_(session, *prompt_, context), ctx_(std::move(context)),
-      goodsPrices_(goodsPrices)
+TF_Spxxgl_Dw::TF_Spxxgl_Dw(
+    Session& session, QWidget* parent, Prompt* prompt, ExtraRowContext context, UnitPrices goodsPrices)
+    : PartnerForm(session, parent, prompt)
+    , logic_(session, *prompt_, context)
+    , ctx_(std::move(context))
+    , goodsPrices_(goodsPrices)
 {
     setWindowTitle(QStringLiteral("辅助单位设置"));
     const int money = session.settings.amountDecimals;
@@ -69,7 +70,7 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(Session& session, QWidget* parent, Prompt* prompt, Ex
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttonRow({btnOK, btnExit}));
+    layout->addLayout(buttonRow({ btnOK, btnExit }));
     connect(btnOK, &QPushButton::clicked, this, &TF_Spxxgl_Dw::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(tzhxs, &QDoubleSpinBox::valueChanged, this, &TF_Spxxgl_Dw::tzhxsChange);
@@ -122,8 +123,8 @@ void TF_Spxxgl_Dw::comDwSelect()
     if (comDw->currentText() != Dictionary::info(Dictionary::Kind::Unit).extraItem)
         return;
     comDw->setEditText(QString());
-    const QString picked = pickFromDictionary(session_, this, prompt_, Dictionary::Kind::Unit,
-                                              QStringLiteral("spxxgl_dw"));
+    const QString picked
+        = pickFromDictionary(session_, this, prompt_, Dictionary::Kind::Unit, QStringLiteral("spxxgl_dw"));
     fillUnits(picked);
 }
 
@@ -143,7 +144,8 @@ void TF_Spxxgl_Dw::btnOKClick()
 }
 
 TF_Spxxgl_Tm::TF_Spxxgl_Tm(Session& session, QWidget* parent, Prompt* prompt, ExtraRowContext context)
-    : PartnerForm(session, parent, prompt), logic_(session, *prompt_, std::move(context))
+    : PartnerForm(session, parent, prompt)
+    , logic_(session, *prompt_, std::move(context))
 {
     setWindowTitle(QStringLiteral("一品多码设置"));
     tsptm = new QLineEdit;
@@ -158,7 +160,7 @@ TF_Spxxgl_Tm::TF_Spxxgl_Tm(Session& session, QWidget* parent, Prompt* prompt, Ex
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttonRow({btnOK, btnExit}));
+    layout->addLayout(buttonRow({ btnOK, btnExit }));
     connect(btnOK, &QPushButton::clicked, this, &TF_Spxxgl_Tm::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -173,8 +175,8 @@ void TF_Spxxgl_Tm::FormActivate()
 
 void TF_Spxxgl_Tm::btnOKClick()
 {
-    if (logic_.saveValue({tsptm->text(), tnote->text()}))
+    if (logic_.saveValue({ tsptm->text(), tnote->text() }))
         accept();
 }
 
-}  // namespace kav
+} // namespace kav

@@ -25,7 +25,7 @@ public:
     QLineEdit* tsptm = nullptr;
     QDoubleSpinBox* tjj = nullptr;
     QDoubleSpinBox* tsj = nullptr;
-    std::array<QDoubleSpinBox*, 5> tsjLevels{};
+    std::array<QDoubleSpinBox*, 5> tsjLevels {};
     QDoubleSpinBox* tlsj = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnExit = nullptr;
@@ -68,4 +68,4 @@ private:
     SpxxglTm logic_;
 };
 
-}  // namespace kav
+} // namespace kav

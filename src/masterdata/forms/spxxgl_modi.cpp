@@ -16,8 +16,9 @@
 namespace kav {
 
 TF_Spxxgl_Modi::TF_Spxxgl_Modi(Session& session, QWidget* parent, Prompt* prompt, qint64 goodsId)
-    : GoodsEditForm(session, parent, prompt, logic_, QStringLiteral("spxxgl_modi"), false),
-      logic_(session, *prompt_), goodsId_(goodsId)
+    : GoodsEditForm(session, parent, prompt, logic_, QStringLiteral("spxxgl_modi"), false)
+    , logic_(session, *prompt_)
+    , goodsId_(goodsId)
 {
     setWindowTitle(QStringLiteral("修改商品"));
     build();
@@ -52,12 +53,12 @@ void TF_Spxxgl_Modi::done(int r)
 
 SqlQuery TF_Spxxgl_Modi::unitsQuery() const
 {
-    return {QStringLiteral("select * from qmv_goodsdw where g_sn=? order by id"), {logic_.oldCode()}};
+    return { QStringLiteral("select * from qmv_goodsdw where g_sn=? order by id"), { logic_.oldCode() } };
 }
 
 SqlQuery TF_Spxxgl_Modi::barcodesQuery() const
 {
-    return {QStringLiteral("select * from qmv_goodstm where g_sn=? order by id"), {logic_.oldCode()}};
+    return { QStringLiteral("select * from qmv_goodstm where g_sn=? order by id"), { logic_.oldCode() } };
 }
 
 void TF_Spxxgl_Modi::chooseClass(int key)
@@ -96,4 +97,4 @@ void TF_Spxxgl_Modi::btnOKClick()
         accept();
 }
 
-}  // namespace kav
+} // namespace kav

@@ -26,11 +26,11 @@ protected:
     void chooseClass(int key) override;
     void takePhoto() override;
     void clearPhoto() override;
-    void photoButtonClick() override {}
+    void photoButtonClick() override { }
 
 private:
     SpxxglModi logic_;
     qint64 goodsId_;
 };
 
-}  // namespace kav
+} // namespace kav

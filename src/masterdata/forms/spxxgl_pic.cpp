@@ -28,7 +28,8 @@ namespace kav {
 // there; otherwise a blank area that reports no device.
 class CameraView : public QWidget {
 public:
-    explicit CameraView(QWidget* parent) : QWidget(parent)
+    explicit CameraView(QWidget* parent)
+        : QWidget(parent)
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -67,10 +68,11 @@ public:
                 ctx->deleteLater();
                 done(img);
             });
-            connect(capture_, &QImageCapture::errorOccurred, ctx, [done, ctx](int, QImageCapture::Error, const QString&) {
-                ctx->deleteLater();
-                done(QImage());
-            });
+            connect(
+                capture_, &QImageCapture::errorOccurred, ctx, [done, ctx](int, QImageCapture::Error, const QString&) {
+                    ctx->deleteLater();
+                    done(QImage());
+                });
             capture_->capture();
             return;
         }
@@ -96,7 +98,8 @@ void setLabelImage(QLabel* label, const QImage& image)
     label->setPixmap(QPixmap::fromImage(image).scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-TF_Spxxgl_Pic::TF_Spxxgl_Pic(Session& session, QWidget* parent, Prompt* prompt) : PartnerForm(session, parent, prompt)
+TF_Spxxgl_Pic::TF_Spxxgl_Pic(Session& session, QWidget* parent, Prompt* prompt)
+    : PartnerForm(session, parent, prompt)
 {
     setWindowTitle(QStringLiteral("采集照片"));
     camera_ = new CameraView(this);
@@ -112,7 +115,7 @@ TF_Spxxgl_Pic::TF_Spxxgl_Pic(Session& session, QWidget* parent, Prompt* prompt) 
     pictures->addWidget(imgPhoto);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(pictures);
-    layout->addLayout(buttonRow({btnTake, btnSave, btnExit}));
+    layout->addLayout(buttonRow({ btnTake, btnSave, btnExit }));
     connect(btnTake, &QPushButton::clicked, this, &TF_Spxxgl_Pic::btnTakeClick);
     connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Pic::btnSaveClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -173,7 +176,8 @@ void TF_Spxxgl_Pic::btnSaveClick()
     accept();
 }
 
-TF_Spxxgl_Pic2::TF_Spxxgl_Pic2(Session& session, QWidget* parent, Prompt* prompt) : PartnerForm(session, parent, prompt)
+TF_Spxxgl_Pic2::TF_Spxxgl_Pic2(Session& session, QWidget* parent, Prompt* prompt)
+    : PartnerForm(session, parent, prompt)
 {
     setWindowTitle(QStringLiteral("图片查看"));
     imgPhoto = new QLabel;
@@ -182,7 +186,7 @@ TF_Spxxgl_Pic2::TF_Spxxgl_Pic2(Session& session, QWidget* parent, Prompt* prompt
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(imgPhoto);
-    layout->addLayout(buttonRow({btnExit}));
+    layout->addLayout(buttonRow({ btnExit }));
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -206,4 +210,4 @@ void showGoodsPhoto(Session& session, QWidget* parent, Prompt* prompt, const QSt
     session.dlg.picName.clear();
 }
 
-}  // namespace kav
+} // namespace kav

@@ -61,4 +61,4 @@ void showGoodsPhoto(Session& session, QWidget* parent, Prompt* prompt, const QSt
 // Scales an image into a label, keeping its proportions.
 void setLabelImage(QLabel* label, const QImage& image);
 
-}  // namespace kav
+} // namespace kav

@@ -1,18 +1,22 @@
-#include "masterdata/forms/partner_form.h"
+#include "widgets/modal_dialog.h"
 
 #include "core/session.h"
 #include "widgets/data_grid.h"
 #include "widgets/qt_prompt.h"
+#include "widgets/search_text_validator.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QTextEdit>
 
 namespace kav {
 
-PartnerForm::PartnerForm(Session& session, QWidget* parent, Prompt* prompt)
+ModalDialog::ModalDialog(Session& session, QWidget* parent, Prompt* prompt)
     : QDialog(parent)
     , session_(session)
     , prompt_(prompt)
@@ -26,15 +30,14 @@ PartnerForm::PartnerForm(Session& session, QWidget* parent, Prompt* prompt)
     setFont(f);
 }
 
-PartnerForm::~PartnerForm() = default;
+ModalDialog::~ModalDialog() = default;
 
-void PartnerForm::refuseSearchChars(QLineEdit* edit)
+void ModalDialog::refuseSearchChars(QLineEdit* edit)
 {
-    static const QRegularExpression allowed(QStringLiteral("[^!\"%&',=?@\\[\\\\\\]^]*"));
-    edit->setValidator(new QRegularExpressionValidator(allowed, edit));
+    edit->setValidator(new SearchTextValidator(edit));
 }
 
-void PartnerForm::keepCurrentRow(DataGrid* grid)
+void ModalDialog::keepCurrentRow(DataGrid* grid)
 {
     QObject::connect(grid, &DataGrid::reloaded, grid, [grid] {
         if (grid->currentRow() < 0 && grid->rowCount() > 0)
@@ -42,14 +45,19 @@ void PartnerForm::keepCurrentRow(DataGrid* grid)
     });
 }
 
-QLineEdit* PartnerForm::lineEdit(int maxLength)
+QLineEdit* ModalDialog::lineEdit(int maxLength)
 {
     auto* e = new QLineEdit;
     e->setMaxLength(maxLength);
     return e;
 }
 
-QHBoxLayout* PartnerForm::buttonRow(std::initializer_list<QPushButton*> buttons)
+QLabel* ModalDialog::label(const QString& text, QWidget* parent)
+{
+    return new QLabel(text, parent);
+}
+
+QHBoxLayout* ModalDialog::buttonRow(std::initializer_list<QPushButton*> buttons)
 {
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -60,13 +68,21 @@ QHBoxLayout* PartnerForm::buttonRow(std::initializer_list<QPushButton*> buttons)
     return row;
 }
 
-void PartnerForm::showEvent(QShowEvent* e)
+QPushButton* ModalDialog::button(const QString& text, std::function<void()> onClick)
+{
+    auto* b = new QPushButton(text, this);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, std::move(onClick));
+    return b;
+}
+
+void ModalDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     FormActivate();
 }
 
-void PartnerForm::keyPressEvent(QKeyEvent* e)
+void ModalDialog::keyPressEvent(QKeyEvent* e)
 {
     if (extraKey(e))
         return;
@@ -78,12 +94,17 @@ void PartnerForm::keyPressEvent(QKeyEvent* e)
         escapeKey();
         return;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case Qt::Key_Enter: {
+        QWidget* w = focusWidget();
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
+            break;
         focusNextChild();
         return;
-    default:
-        QDialog::keyPressEvent(e);
     }
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 } // namespace kav

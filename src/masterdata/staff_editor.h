@@ -13,13 +13,13 @@ class Session;
 struct StaffFields {
     QString name;
     QString duty;
-    int method = 0;         // commission on 0 the sales amount, 1 the gross profit
-    double rate = 0;        // commission rate in percent
-    double threshold = 0;   // gross profit per goods item above which commission counts
+    int method = 0; // commission on 0 the sales amount, 1 the gross profit
+    double rate = 0; // commission rate in percent
+    double threshold = 0; // gross profit per goods item above which commission counts
     QString tele, address, note;
-    bool purchase = true, sales = true, stock = true;  // may act in these documents
+    bool purchase = true, sales = true, stock = true; // may act in these documents
     bool disabled = false;
-    QString ckSn = kExtraItemCode;  // warehouse scope, "-1" for all
+    QString ckSn = kExtraItemCode; // warehouse scope, "-1" for all
     QString ckName = QStringLiteral("所有仓库");
 };
 
@@ -27,17 +27,19 @@ struct StaffFields {
 // member's name is carried into the rows that keep staff by name.
 class StaffEditor {
 public:
-    StaffEditor(Session& session, Prompt& prompt) : s_(session), prompt_(prompt) {}
+    StaffEditor(Session& session, Prompt& prompt)
+        : s_(session)
+        , prompt_(prompt)
+    { }
 
     // Captions of the commission methods, by method.
     static QString methodCaption(int method);
 
     // The warehouse scopes offered: the operator's own warehouses followed by
     // "所有仓库" when operators are bound to warehouses (and the operator is
-    // not an administrator), else "所有仓库" followed by every warehouse.
+    // not an administrator), else "所有仓库" followed by every warehouse. A new
+    // member starts with the first entry.
     ComboList warehouses() const;
-    // The entry a new member starts with.
-    int defaultWarehouse() const;
     // Is the warehouse scope shown at all (cs_shtc)?
     bool warehouseScopeShown() const;
 
@@ -66,4 +68,4 @@ private:
     Prompt& prompt_;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -1,0 +1,44 @@
+#pragma once
+
+namespace kav {
+
+// What the approval routines take in place of the shared dialog slots.
+struct ApproveOptions {
+    // A date change of an approved purchase or sales document ("jthcx"): the
+    // header kept its approval while an un-approval with keepApproved removed
+    // the posting; the posting is written again without a status change and
+    // without the questions of a first approval.
+    bool repost = false;
+};
+
+// How an approval ended. Only Posted wrote anything besides the removal of
+// pending duplicates of an already approved number.
+enum class ApproveResult {
+    Posted, // pending -> approved and posted, all in one transaction
+    AlreadyApproved, // approved before (perhaps by another operator just now)
+    NotFound, // no such document in the state the call needs (no lines, no header)
+    Refused, // a check refused it; the message has been shown
+    Declined, // the operator answered No to a question
+};
+
+// What the un-approval routines take in place of the shared dialog slots.
+struct UnapproveOptions {
+    // "kcpd": one of many documents un-approved in a row; no confirmation is
+    // asked per document (stock questions still are).
+    bool batch = false;
+    // "jthcx": the date change of an approved purchase or sales document; the
+    // posting is removed but the header stays approved (purchase returns also
+    // skip the right test).
+    bool keepApproved = false;
+};
+
+// How an un-approval ended. Done is what unCheckResult "ok" says; a Refused or
+// Declined un-approval wrote nothing, not even a log row.
+enum class UnapproveResult {
+    Done,
+    NotApproved, // no approved document of that number (perhaps un-approved just now)
+    Refused,
+    Declined,
+};
+
+} // namespace kav

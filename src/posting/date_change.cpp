@@ -1,0 +1,261 @@
+#include "posting/date_change.h"
+
+#include "core/codes.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "posting/stock_checks.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <stdexcept>
+
+namespace kav {
+
+namespace {
+
+QString nowHm()
+{
+    return QTime::currentTime().toString(QStringLiteral("HH:mm"));
+}
+
+// The header of a stock document that the date-change dialogs move.
+struct MovableKind {
+    const char* prefix;
+    const char* header;
+    const char* lines;
+    const char* dateCol;
+    const char* noteCol;
+};
+
+const MovableKind kPlainMoves[] = {
+    { "DB", "qmv_kcdbd", "qmv_dbsp", "db_dbrq", "db_note" },
+    { "BS", "qmv_bsd", "qmv_bssp", "bs_bsrq", "bs_note" },
+    { "BY", "qmv_byd", "qmv_bysp", "by_byrq", "by_note" },
+    { "PD", "qmv_kcpd", "qmv_kcpdsp", "pd_rq", "pd_note" },
+};
+
+const MovableKind kLyMoves[] = {
+    { "LY", "qmv_bmlyd", "qmv_bmlysp", "ly_rq", "ly_note" },
+    { "LT", "qmv_bmlyd", "qmv_bmlysp", "ly_rq", "ly_note" },
+    { "SC", "qmv_scrkd", "qmv_scrksp", "sc_rq", "sc_note" },
+    { "ST", "qmv_scrkd", "qmv_scrksp", "sc_rq", "sc_note" },
+};
+
+template <size_t N> const MovableKind* findKind(const MovableKind (&kinds)[N], const QString& prefix)
+{
+    for (const MovableKind& k : kinds) {
+        if (prefix == QLatin1String(k.prefix))
+            return &k;
+    }
+    return nullptr;
+}
+
+// Renames header and lines of a document, taking a newer number of the day
+// when another operator holds the proposed one. Returns the number used.
+QString renameDocument(Session& s, const MovableKind& k, const QString& oldNumber, QString newNumber,
+    const QString& dateText, bool renumberWhenTaken, const QString& setClause, const Params& setParams)
+{
+    Db& db = s.db();
+    const QString lines = QLatin1String(k.lines);
+    if (renumberWhenTaken && isDjhUsedByOther(s, lines, QStringLiteral("gl_djh"), newNumber))
+        newNumber = getNewDjhByDate(s, lines, QStringLiteral("gl_djh"), QLatin1String(k.prefix), dateText);
+    Params p { newNumber };
+    p.insert(p.end(), setParams.begin(), setParams.end());
+    p.push_back(oldNumber);
+    db.exec(QStringLiteral("update %1 set gl_djh=?,%2 where gl_djh=?").arg(QLatin1String(k.header), setClause), p);
+    db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(lines), { newNumber, oldNumber });
+    return newNumber;
+}
+
+} // namespace
+
+QString dateChangeLineTable(const QString& prefix)
+{
+    static const std::pair<const char*, const char*> map[] = {
+        { "CJ", "qmv_jhsp" },
+        { "CT", "qmv_thsp" },
+        { "XS", "qmv_lsxssp" },
+        { "XT", "qmv_xsthsp" },
+        { "CF", "qmv_cfsp" },
+        { "KB", "qmv_kbsp" },
+        { "BS", "qmv_bssp" },
+        { "BY", "qmv_bysp" },
+        { "DB", "qmv_dbsp" },
+        { "PD", "qmv_kcpdsp" },
+        { "JG", "qmv_scjgdlb" },
+        { "SC", "qmv_scrksp" },
+        { "ST", "qmv_scrksp" },
+        { "LY", "qmv_bmlysp" },
+        { "LT", "qmv_bmlysp" },
+        { "WF", "qmv_wfjgd" },
+        { "WS", "qmv_wfshd" },
+        { "WT", "qmv_wftzd" },
+        { "JH", "qmv_khjhsp" },
+        { "JR", "qmv_jgrksp" },
+    };
+    for (const auto& [p, table] : map) {
+        if (prefix == QLatin1String(p))
+            return QLatin1String(table);
+    }
+    return QString();
+}
+
+DocumentDateStep::DocumentDateStep(
+    Session& session, Prompt& prompt, const QString& initialNumber, const QString& initialDay, const QString& lineTable)
+    : s_(session)
+    , prompt_(prompt)
+    , initialNumber_(initialNumber)
+    , initialDay_(initialDay)
+    , lineTable_(lineTable)
+    , number_(initialNumber)
+    , day_(initialDay)
+{ }
+
+bool DocumentDateStep::dateChanged(const QString& day, const QString& today)
+{
+    if (day == initialDay_) {
+        day_ = day;
+        number_ = initialNumber_;
+        return true;
+    }
+    const QString now = today.isEmpty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) : today;
+    if (day > now) {
+        const QString q = QStringLiteral("您选择的日期：") + day + QStringLiteral("，") + QStringLiteral("\r\n\r\n")
+            + QStringLiteral("大于计算机的当前日期：") + now + QStringLiteral("，") + QStringLiteral("\r\n\r\n")
+            + QStringLiteral("确认继续吗？");
+        if (!prompt_.ask(q)) {
+            day_ = initialDay_;
+            return false;
+        }
+    }
+    day_ = day;
+    if (!lineTable_.isEmpty())
+        number_ = getNewDjhByDate(s_, lineTable_, QStringLiteral("gl_djh"), initialNumber_.left(2), day);
+    return true;
+}
+
+QString moveStockDocument(
+    Session& session, const QString& oldNumber, const QString& newNumber, const QString& day, const QString& note)
+{
+    const MovableKind* k = findKind(kPlainMoves, oldNumber.left(2));
+    if (!k)
+        throw std::invalid_argument("moveStockDocument: not a movable number " + oldNumber.toStdString());
+    const QString dateText = day + QLatin1Char(' ') + nowHm();
+    Transaction tx(session.db());
+    const QString moved = renameDocument(session, *k, oldNumber, newNumber, dateText, true,
+        QStringLiteral("%1=?,%2=?").arg(QLatin1String(k->dateCol), QLatin1String(k->noteCol)),
+        { dateText, toSafeName(note.trimmed()).left(200) });
+    tx.commit();
+    return moved;
+}
+
+namespace {
+
+ModiDateLy::Header loadLyHeader(Session& s, const QString& number)
+{
+    ModiDateLy::Header h;
+    h.number = number;
+    h.kind = number.left(2);
+    const MovableKind* k = findKind(kLyMoves, h.kind);
+    if (!k)
+        return h;
+    const Rows r = s.db().rows(
+        QStringLiteral("select a.ck_sn,a.de_sn,a.u_sn,a.%2 as rq,a.%3 as note,b.ck_name,c.de_name,d.u_name from %1 a "
+                       "left join qmv_ckxx b on a.ck_sn=b.ck_sn left join qmv_dept c on a.de_sn=c.de_sn "
+                       "left join qmv_user d on a.u_sn=d.u_sn where a.gl_djh=? order by a.id limit 1")
+            .arg(QLatin1String(k->header), QLatin1String(k->dateCol), QLatin1String(k->noteCol)),
+        { number });
+    if (r.empty())
+        return h;
+    auto t = [&](const char* c) { return r.text(0, QLatin1String(c)); };
+    h.dateTime = t("rq");
+    h.day = h.dateTime.left(10);
+    h.ckSn = t("ck_sn");
+    h.ckName = t("ck_name");
+    h.deSn = t("de_sn");
+    h.deName = t("de_name");
+    h.uSn = t("u_sn");
+    h.uName = t("u_name");
+    h.note = t("note");
+    return h;
+}
+
+} // namespace
+
+ModiDateLy::ModiDateLy(Session& session, Prompt& prompt, const QString& number)
+    : s_(session)
+    , prompt_(prompt)
+    , head_(loadLyHeader(session, number))
+    , found_(!head_.dateTime.isEmpty())
+    , step_(
+          session, prompt, number, head_.day, head_.kind == QLatin1String("JG") ? QStringLiteral("qmv_scjgdlb") : [&] {
+              const MovableKind* k = findKind(kLyMoves, head_.kind);
+              return k ? QString::fromLatin1(k->lines) : QString();
+          }())
+{ }
+
+ComboList ModiDateLy::warehouses() const
+{
+    if (!s_.settings.warehouseBinding() || s_.isAdminRole())
+        return setComList(
+            s_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+    return setComListWhere(s_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+        QStringLiteral("id"), QStringLiteral("where instr(ck_asn, ?) > 0"), {}, { s_.login.a_sn });
+}
+
+ComboList ModiDateLy::departments() const
+{
+    return setComList(
+        s_, QStringLiteral("qmv_dept"), QStringLiteral("de_name"), QStringLiteral("de_sn"), QStringLiteral("id"));
+}
+
+ComboList ModiDateLy::handlers() const
+{
+    return setUserList(s_, QStringLiteral("u_xs"));
+}
+
+bool ModiDateLy::stockAllows(const QString& warehouse)
+{
+    const QString& kind = head_.kind;
+    if (kind == QLatin1String("ST")) {
+        const QString missing
+            = s_.db().value(QStringLiteral("select g_sn from qmv_scrksp where gl_djh=? and g_sn not in "
+                                           "(select g_sn from qmv_kcsp where ck_sn=?) order by id limit 1"),
+                { head_.number, warehouse });
+        if (!missing.isEmpty()) {
+            prompt_.info(QStringLiteral("当前仓库中不存在商品：“") + missing + QStringLiteral("”，不能更换仓库！"));
+            return false;
+        }
+    }
+    if (kind != QLatin1String("LY") && kind != QLatin1String("ST"))
+        return true;
+    const QString msg = getKcbzMsg(s_, head_.number, warehouse, kind);
+    if (msg.isEmpty())
+        return true;
+    if (s_.settings.cs_kc())
+        return prompt_.ask(msg);
+    prompt_.info(msg);
+    return false;
+}
+
+ModiDateLy::Result ModiDateLy::save(
+    const QString& warehouse, const QString& department, const QString& handler, const QString& note)
+{
+    const MovableKind* k = findKind(kLyMoves, head_.kind);
+    if (!k || !found_)
+        return { true, QString() };
+    if (!stockAllows(warehouse))
+        return { false, QString() };
+    const bool moved = step_.dayChanged();
+    const QString dateText = moved ? step_.day() + QLatin1Char(' ') + nowHm() : head_.dateTime;
+    Transaction tx(s_.db());
+    const QString number = renameDocument(s_, *k, head_.number, step_.number(), dateText, moved,
+        QStringLiteral("ck_sn=?,de_sn=?,u_sn=?,%1=?,%2=?").arg(QLatin1String(k->dateCol), QLatin1String(k->noteCol)),
+        { warehouse, department, handler, dateText, toSafeText(note.trimmed()).left(kNoteLength) });
+    tx.commit();
+    return { true, number };
+}
+
+} // namespace kav

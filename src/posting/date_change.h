@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/combo_lists.h"
+
+#include <QString>
+
+namespace kav {
+
+class Prompt;
+class Session;
+
+// Moving a pending stock document to another day gives it a number of that
+// day. Approved documents are never moved: their ledger rows would keep the
+// old number.
+
+// The line table a document of `prefix` is numbered in ("DB" -> qmv_dbsp);
+// empty for a prefix that cannot be moved.
+QString dateChangeLineTable(const QString& prefix);
+
+// The date picker of the date-change dialogs: each change of the day proposes
+// the next free number of that day, or the initial number again on the
+// initial day. A day after today must be confirmed first.
+class DocumentDateStep {
+public:
+    // `lineTable` empty: the number is never changed.
+    DocumentDateStep(Session& session, Prompt& prompt, const QString& initialNumber, const QString& initialDay,
+        const QString& lineTable);
+
+    // The picker moved to `day` (yyyy-MM-dd). False when the operator did not
+    // confirm a day after `today` (default: the current date); the picker
+    // then goes back to the initial day and the number stays as shown.
+    bool dateChanged(const QString& day, const QString& today = QString());
+
+    const QString& number() const { return number_; }
+    const QString& day() const { return day_; }
+    const QString& initialNumber() const { return initialNumber_; }
+    const QString& initialDay() const { return initialDay_; }
+    bool dayChanged() const { return day_ != initialDay_; }
+
+private:
+    Session& s_;
+    Prompt& prompt_;
+    QString initialNumber_, initialDay_, lineTable_, number_, day_;
+};
+
+// Applies the answer of the plain date-change dialog to a pending transfer
+// (DB), loss (BS), overflow (BY) or stocktake (PD): a still newer number when
+// another operator took the proposed one, then the header gets the number, the
+// day with the current time and the cleaned note, and the lines the number,
+// all in one transaction. Returns the number the document has now. Throws
+// std::invalid_argument for another kind of number.
+QString moveStockDocument(
+    Session& session, const QString& oldNumber, const QString& newNumber, const QString& day, const QString& note);
+
+// The date-change dialog of requisitions (LY), department returns (LT),
+// production receipts (SC) and production returns (ST), which also changes the
+// warehouse, department and handler and writes everything itself.
+class ModiDateLy {
+public:
+    ModiDateLy(Session& session, Prompt& prompt, const QString& number);
+
+    // The document as it stands (codes and shown names).
+    struct Header {
+        QString number, kind, day, dateTime;
+        QString ckSn, ckName, deSn, deName, uSn, uName, note;
+    };
+    const Header& header() const { return head_; }
+    bool found() const { return found_; }
+
+    ComboList warehouses() const;
+    ComboList departments() const;
+    ComboList handlers() const;
+
+    DocumentDateStep& dateStep() { return step_; }
+
+    struct Result {
+        bool close = false; // false: refused, the dialog stays open
+        QString number; // the document's number after a save; empty when nothing was written
+    };
+    // Saves with the number and day of the date step. The note is trimmed and cleaned.
+    Result save(const QString& warehouse, const QString& department, const QString& handler, const QString& note);
+
+    // The longest note the dialog takes.
+    static constexpr int kNoteLength = 100;
+
+private:
+    bool stockAllows(const QString& warehouse);
+
+    Session& s_;
+    Prompt& prompt_;
+    Header head_;
+    bool found_ = false;
+    DocumentDateStep step_;
+};
+
+} // namespace kav

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/db/db.h"
+
+#include <QString>
+
+namespace kav {
+
+// The trading documents (purchase receipts and returns, sales bills and
+// returns) as one table: their approval and un-approval are one routine each
+// over these fields.
+namespace trade {
+
+// What a posted line does to its serial numbers.
+enum class SerialMove { AddNew, Out, In };
+
+struct TradeKind {
+    QString code; // number prefix and stock-check kind: CJ CT XS XT
+    QString header; // header table
+    QString lines; // line table
+    QString h; // header column prefix
+    QString l; // line column prefix
+    QString dateCol; // header date
+    QString flag; // stock-ledger kind
+    bool sales; // customer documents (else supplier documents)
+    bool ret; // a return: negative header amounts, no settlement mode
+    QString cashKind; // xj_dlx
+    QString docText; // k_djtxt, fp_djtxt
+    QString logText; // followed by the number, "，共", n and "种商品"
+    SerialMove serials;
+    QString lineMarks; // set clause written on the lines before the ledger insert
+    QString profit; // expression summed over the lines into <h>lr; empty for none
+    QString freightDoc; // document word of freight notes; empty when the kind has no freight
+    int counter; // change of the goods' purchase or sales count per posted row
+    bool counterBack; // an un-approval takes that count back
+    QString posFlag; // header flag of a point-of-sale document; empty for purchases
+
+    QString status() const { return h + QStringLiteral("status"); }
+    QString partyCol() const;
+    QString partyTable() const;
+    QString partyName() const;
+    QString partyType() const;
+    QString counterCol() const { return sales ? QStringLiteral("g_xspl") : QStringLiteral("g_cgpl"); }
+    // Stock moves into the warehouse for purchases, out of it for sales.
+    double stockSign() const { return sales ? -1.0 : 1.0; }
+};
+
+// CJ CT XS XT.
+const TradeKind& tradeKind(const QString& code);
+
+// The document's ledger rows that moved stock, by id, with the base-unit
+// quantity each took into or out of the stock quantity kc_sl as "moved": a
+// receipt or bill line received or delivered as 0 moved none and their
+// pseudo-goods rows move nothing; returns move every row. Columns id, g_sn,
+// gl_sl, gl_dj, gl_cbj, g_xlh, moved.
+Rows stockRows(Db& db, const TradeKind& k, const QString& djh);
+
+} // namespace trade
+} // namespace kav

@@ -1,0 +1,360 @@
+// Un-approval of the stock documents (DB PD BS BY CF KB JH HH SC ST LY LT).
+#include "core/db/db.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "posting/approval_frame.h"
+#include "posting/serial_stock.h"
+#include "posting/stock_checks.h"
+#include "posting/stock_ledger.h"
+#include "posting/unapprove_frame.h"
+
+#include <QHash>
+
+namespace kav::unapproval {
+
+namespace {
+
+Rows ledgerRows(Db& db, const QString& djh)
+{
+    return db.rows(QStringLiteral("select * from qmv_goodslist where gl_djh=? order by id"), { djh });
+}
+
+void deleteLedger(Db& db, const QString& djh)
+{
+    db.exec(QStringLiteral("delete from qmv_goodslist where gl_djh=?"), { djh });
+}
+
+// The cost difference booked by the approval.
+void deleteCostEntry(Db& db, const QString& djh)
+{
+    db.exec(QStringLiteral("delete from qmv_yyfy where gl_djh=?"), { djh });
+}
+
+// Back to pending: status 0, approver and approval date empty.
+void resetHeader(Db& db, const QString& header, const QString& p, const QString& djh)
+{
+    db.exec(QStringLiteral("update %1 set %2status=0,%2chkrq='',%2checker='' where gl_djh=?").arg(header, p), { djh });
+}
+
+void monthHooks(Session& s, const QString& warehouse, const QString& date)
+{
+    checkYhspKc(s);
+    monthKcHook(s, warehouse, date.left(7));
+}
+
+// One ledger row's figures.
+struct Row {
+    qint64 id;
+    QString goods, warehouse, serials, date;
+    double qty, price;
+};
+
+Row rowAt(const Rows& r, int i)
+{
+    return { r.integer(i, "id"), r.text(i, "g_sn"), r.text(i, "ck_sn"), r.text(i, "g_xlh"), r.text(i, "gl_kdrq"),
+        r.number(i, "gl_sl"), r.number(i, "gl_dj") };
+}
+
+// What happens to one ledger row; the kinds differ only here and in their
+// closing steps.
+using RowBack = std::function<void(Session&, const Doc&, const Row&)>;
+
+void eachRow(Session& s, const Doc& d, const RowBack& back)
+{
+    const Rows rows = ledgerRows(s.db(), d.djh);
+    for (int i = 0; i < rows.size(); ++i)
+        back(s, d, rowAt(rows, i));
+}
+
+// Stock that came in by the row leaves, the goods-wide average follows.
+void inboundBack(Session& s, const Row& r, const QString& warehouse)
+{
+    moveStock(s.db(), r.goods, warehouse, 0.0 - r.qty);
+    moveGoods(s.db(), r.goods, 0.0 - r.qty);
+    updateGoodsAverage(s, r.goods, r.price);
+}
+
+void transferRow(Session& s, const Doc&, const Row& r)
+{
+    moveStock(s.db(), r.goods, r.warehouse, 0.0 - r.qty);
+    replayWithout(s, r.id);
+    // The serial numbers are back in the sending warehouse and gone from the receiving one.
+    if (r.qty < 0)
+        setXlhSl(s, r.goods, r.warehouse, r.serials, true, r.date);
+    else
+        deleteXlhCk(s, r.goods, r.warehouse, r.serials);
+}
+
+void lossOverflowRow(Session& s, const Doc&, const Row& r)
+{
+    moveStock(s.db(), r.goods, r.warehouse, 0.0 - r.qty);
+    moveGoods(s.db(), r.goods, 0.0 - r.qty);
+    replayWithout(s, r.id);
+    setXlhSl(s, r.goods, r.warehouse, r.serials, r.qty < 0, r.date);
+}
+
+// A split consumes goods (quantity 0 or less) and produces others.
+void splitRow(Session& s, const Doc&, const Row& r)
+{
+    replayWithout(s, r.id);
+    if (r.qty <= 0) {
+        moveStock(s.db(), r.goods, r.warehouse, 0.0 - r.qty);
+        moveGoods(s.db(), r.goods, 0.0 - r.qty);
+    } else {
+        inboundBack(s, r, r.warehouse);
+    }
+}
+
+void bundleRow(Session& s, const Doc&, const Row& r)
+{
+    replayWithout(s, r.id);
+    inboundBack(s, r, r.warehouse);
+}
+
+void loanRow(Session& s, const Doc&, const Row& r)
+{
+    moveStock(s.db(), r.goods, r.warehouse, r.qty);
+    moveGoods(s.db(), r.goods, r.qty);
+    replayWithout(s, r.id);
+}
+
+void requisitionRow(Session& s, const Doc&, const Row& r)
+{
+    moveStock(s.db(), r.goods, r.warehouse, r.qty);
+    moveGoods(s.db(), r.goods, r.qty);
+    replayWithout(s, r.id);
+    setXlhSl(s, r.goods, r.warehouse, r.serials, true, r.date);
+}
+
+Check stockQuestion(const QString& kind, const QString& warehouseCol)
+{
+    return [kind, warehouseCol](Session& s, Prompt& p, const Doc& d) {
+        return shortage(s, p, getKcbzMsg(s, d.djh, d.head.text(0, warehouseCol), kind));
+    };
+}
+
+// A stocktake can be taken back only while no ledger row of a counted goods
+// was added in its warehouse after the stocktake's own rows, whatever that
+// row's date: a back-dated movement would otherwise be overwritten by the
+// restored book quantities.
+Step laterBusiness(Session& s, Prompt& p, const Doc& d)
+{
+    Db& db = s.db();
+    const QString last
+        = db.value(QStringLiteral("select id from qmv_goodslist where gl_djh=? order by id desc limit 1"), { d.djh });
+    if (last.isEmpty())
+        return Step::Go; // nothing was booked, so nothing is restored
+    const QString later
+        = db.value(QStringLiteral("select gl_djh from qmv_goodslist where ck_sn=? and id>? and g_sn in "
+                                  "(select distinct g_sn from qmv_kcpdsp where gl_djh=?) order by id limit 1"),
+            { d.warehouse, last.toLongLong(), d.djh });
+    if (later.isEmpty())
+        return Step::Go;
+    p.info(QStringLiteral("在【%1】日期之后盘点商品已发生业务，\r\n\r\n单号为：【%2】，\r\n\r\n该盘点单 %3 不能撤销！")
+               .arg(d.date, later, d.djh));
+    return Step::Refused;
+}
+
+void reverseStocktake(Session& s, const Doc& d)
+{
+    Db& db = s.db();
+    const Rows rows
+        = db.rows(QStringLiteral("select a.*,b.kc_sl as book_sl,b.kc_zsl as book_zsl,b.g_xlh2 "
+                                 "from qmv_goodslist a,qmv_kcpdsp b where a.gl_djh=b.gl_djh and a.id2=b.id2 "
+                                 "and a.gl_djh=? order by a.id"),
+            { d.djh });
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row r = rowAt(rows, i);
+        // The book quantities recorded on the count line come back as they were.
+        db.exec(QStringLiteral("update qmv_kcsp set kc_sl=?,kc_zsl=? where g_sn=? and ck_sn=?"),
+            { rows.raw(i, "book_sl"), rows.raw(i, "book_zsl"), r.goods, d.warehouse });
+        moveGoods(db, r.goods, 0.0 - r.qty);
+        replayWithout(s, r.id);
+        setXlhPd(s, r.goods, d.warehouse, rows.text(i, "g_xlh2"), true, r.date);
+    }
+}
+
+void reverseLoanSettlement(Session& s, const Doc& d)
+{
+    Db& db = s.db();
+    const Rows rows = ledgerRows(db, d.djh);
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row r = rowAt(rows, i);
+        moveStock(db, r.goods, r.warehouse, 0.0 - r.qty);
+        moveGoods(db, r.goods, 0.0 - r.qty);
+        replayWithout(s, r.id);
+        // The loan line's returned or sold quantity falls back, never below 0.
+        const QString sub = rows.text(i, "gl_fdmc");
+        const QString col = sub == QLatin1String("hh") ? QStringLiteral("jh_hhsl")
+            : sub == QLatin1String("xs")               ? QStringLiteral("jh_xssl")
+                                                       : QString();
+        if (col.isEmpty())
+            continue;
+        const qint64 line = rows.integer(i, "id2");
+        db.exec(QStringLiteral("update qmv_khjhsp set %1=%1-? where id=?").arg(col), { r.qty, line });
+        db.exec(QStringLiteral("update qmv_khjhsp set %1=0 where %1<0 and id=?").arg(col), { line });
+    }
+    // The settlement itself goes.
+    deleteLedger(db, d.djh);
+    db.exec(QStringLiteral("delete from qmv_khjh where gl_djh=?"), { d.djh });
+    db.exec(QStringLiteral("delete from qmv_khjhsp where gl_djh=?"), { d.djh });
+    deleteCostEntry(db, d.djh);
+}
+
+Kind stockBase(const char* code, const char* header, const char* p, const char* dateCol, const char* module, int pos,
+    const char* document)
+{
+    Kind k;
+    k.code = QString::fromLatin1(code);
+    k.header = QString::fromLatin1(header);
+    k.status = QString::fromLatin1(p) + QStringLiteral("status");
+    k.dateCol = QString::fromLatin1(dateCol);
+    k.warehouseCol = QStringLiteral("ck_sn");
+    k.rightModule = QString::fromLatin1(module);
+    k.rightPos = pos;
+    const QString name = QString::fromUtf8(document);
+    k.noRightText = QStringLiteral("您没有取消审核%1的权限！").arg(name);
+    k.confirmText = QStringLiteral("您的操作将取消当前选中的已审核单据：%1，确认吗？");
+    k.logText = QStringLiteral("取消审核") + name + QStringLiteral("%1");
+    return k;
+}
+
+// The common closing of most kinds: header back to pending, ledger rows
+// deleted, and the cost entry where the kind books one.
+Reversal perRow(const QString& p, RowBack back, bool costEntry)
+{
+    return [p, back, costEntry](Session& s, const Doc& d, bool) {
+        eachRow(s, d, back);
+        resetHeader(s.db(), d.header, p, d.djh);
+        deleteLedger(s.db(), d.djh);
+        if (costEntry)
+            deleteCostEntry(s.db(), d.djh);
+    };
+}
+
+QHash<QString, Kind> makeKinds()
+{
+    QHash<QString, Kind> kinds;
+    auto add = [&](const Kind& k) { kinds.insert(k.code, k); };
+
+    Kind db = stockBase("DB", "qmv_kcdbd", "db_", "db_dbrq", "kcgl", 4, "库存调拨单");
+    db.warehouseCol = QStringLiteral("ck_in");
+    db.afterConfirm = stockQuestion(QStringLiteral("DB"), QStringLiteral("ck_in"));
+    db.reverse = perRow(QStringLiteral("db_"), transferRow, false);
+    add(db);
+
+    Kind pd = stockBase("PD", "qmv_kcpd", "pd_", "pd_rq", "kcgl", 7, "库存盘点单");
+    pd.hook = false;
+    pd.confirmText = QStringLiteral("您的操作将取消当前的单据，确认吗？");
+    pd.logText = QStringLiteral("取消审核库存盘点单：%1");
+    pd.afterConfirm = laterBusiness;
+    pd.reverse = [](Session& s, const Doc& d, bool) {
+        reverseStocktake(s, d);
+        resetHeader(s.db(), d.header, QStringLiteral("pd_"), d.djh);
+        deleteLedger(s.db(), d.djh);
+        deleteCostEntry(s.db(), d.djh);
+    };
+    add(pd);
+
+    Kind bs = stockBase("BS", "qmv_bsd", "bs_", "bs_bsrq", "kcgl", 10, "商品报损单");
+    bs.reverse = perRow(QStringLiteral("bs_"), lossOverflowRow, true);
+    add(bs);
+
+    Kind by = stockBase("BY", "qmv_byd", "by_", "by_byrq", "kcgl", 10, "商品报溢单");
+    by.afterConfirm = [](Session& s, Prompt& p, const Doc& d) {
+        return shortage(s, p, getPcbzMsg(s, d.djh, d.warehouse, QStringLiteral("BY")));
+    };
+    by.reverse = perRow(QStringLiteral("by_"), lossOverflowRow, true);
+    add(by);
+
+    Kind cf = stockBase("CF", "qmv_cfd", "cf_", "cf_cfrq", "kcgl", 15, "商品拆分单");
+    cf.reverse = perRow(QStringLiteral("cf_"), splitRow, true);
+    add(cf);
+
+    Kind kb = stockBase("KB", "qmv_kbd", "kb_", "kb_kbrq", "kcgl", 15, "商品捆绑单");
+    kb.reverse = perRow(QStringLiteral("kb_"), bundleRow, true);
+    add(kb);
+
+    Kind jh = stockBase("JH", "qmv_khjh", "jh_", "jh_rq", "rcgl", 4, "客户借货单");
+    jh.reverse = perRow(QStringLiteral("jh_"), loanRow, false);
+    add(jh);
+
+    Kind hh = stockBase("HH", "qmv_khjh", "jh_", "jh_rq", "rcgl", 4, "客户还货单");
+    hh.reverse = [](Session& s, const Doc& d, bool) { reverseLoanSettlement(s, d); };
+    add(hh);
+
+    Kind sc = stockBase("SC", "qmv_scrkd", "sc_", "sc_rq", "cggl", 9, "生产入库单");
+    sc.beforeConfirm = stockQuestion(QStringLiteral("SC"), QStringLiteral("ck_sn"));
+    sc.reverse = [](Session& s, const Doc& d, bool) {
+        eachRow(s, d, [](Session& s, const Doc& d, const Row& r) {
+            moveStock(s.db(), r.goods, d.warehouse, 0.0 - r.qty);
+            replayWithout(s, r.id);
+            moveGoods(s.db(), r.goods, 0.0 - r.qty);
+            updateGoodsAverage(s, r.goods, r.price);
+            deleteXlh(s, r.goods, r.serials); // the produced serial numbers are gone everywhere
+        });
+        resetHeader(s.db(), d.header, QStringLiteral("sc_"), d.djh);
+        deleteLedger(s.db(), d.djh);
+        monthHooks(s, d.warehouse, d.date);
+    };
+    add(sc);
+
+    Kind st = stockBase("ST", "qmv_scrkd", "sc_", "sc_rq", "cggl", 12, "生产退库单");
+    st.reverse = [](Session& s, const Doc& d, bool) {
+        Row last {};
+        eachRow(s, d, [&last](Session& s, const Doc&, const Row& r) {
+            moveStock(s.db(), r.goods, r.warehouse, 0.0 - r.qty);
+            replayWithout(s, r.id);
+            moveGoods(s.db(), r.goods, 0.0 - r.qty);
+            updateGoodsAverage(s, r.goods, r.price);
+            setXlhSl(s, r.goods, r.warehouse, r.serials, true, r.date);
+            last = r;
+        });
+        resetHeader(s.db(), d.header, QStringLiteral("sc_"), d.djh);
+        deleteLedger(s.db(), d.djh);
+        monthHooks(s, last.warehouse, last.date);
+    };
+    add(st);
+
+    Kind ly = stockBase("LY", "qmv_bmlyd", "ly_", "ly_rq", "xsgl", 9, "部门领用单");
+    ly.reverse = [](Session& s, const Doc& d, bool) {
+        eachRow(s, d, requisitionRow);
+        monthHooks(s, d.warehouse, d.date);
+        resetHeader(s.db(), d.header, QStringLiteral("ly_"), d.djh);
+        deleteLedger(s.db(), d.djh);
+        deleteCostEntry(s.db(), d.djh);
+    };
+    add(ly);
+
+    Kind lt = stockBase("LT", "qmv_bmlyd", "ly_", "ly_rq", "xsgl", 12, "部门退回单");
+    lt.beforeConfirm = stockQuestion(QStringLiteral("LT"), QStringLiteral("ck_sn"));
+    lt.reverse = [](Session& s, const Doc& d, bool) {
+        eachRow(s, d, [](Session& s, const Doc& d, const Row& r) {
+            moveStock(s.db(), r.goods, d.warehouse, r.qty);
+            moveGoods(s.db(), r.goods, r.qty);
+            // The requisition line's returned quantity falls by what was returned (Q is negative).
+            s.db().exec(QStringLiteral("update qmv_bmlysp set ly_hhsl=ly_hhsl+(?) where id=(select id2 from "
+                                       "qmv_goodslist where id=?)"),
+                { r.qty, r.id });
+            replayWithout(s, r.id);
+            setXlhSl(s, r.goods, d.warehouse, r.serials, false, r.date);
+        });
+        monthHooks(s, d.warehouse, d.date);
+        resetHeader(s.db(), d.header, QStringLiteral("ly_"), d.djh);
+        deleteLedger(s.db(), d.djh);
+        deleteCostEntry(s.db(), d.djh);
+    };
+    add(lt);
+    return kinds;
+}
+
+} // namespace
+
+const Kind& stockKind(const QString& code)
+{
+    static const QHash<QString, Kind> kinds = makeKinds();
+    return *kinds.find(code);
+}
+
+} // namespace kav::unapproval

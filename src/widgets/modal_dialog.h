@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+class QHBoxLayout;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kav {
+
+class DataGrid;
+class Prompt;
+class Session;
+
+// What the program's dialogs share: the session, the prompt their messages
+// go through (message boxes, or the one the opener passes on, so a test can
+// script a chain of dialogs), the font size of the settings, and the keys:
+// F5 runs saveKey, Esc runs escapeKey (closing by default), Enter moves to the
+// next control (buttons act on it, multi-line texts take it as a line break).
+class ModalDialog : public QDialog {
+    Q_OBJECT
+public:
+    ModalDialog(Session& session, QWidget* parent, Prompt* prompt = nullptr);
+    ~ModalDialog() override;
+
+    Session& session() { return session_; }
+    Prompt& prompt() { return *prompt_; }
+
+    // The characters search boxes and short codes never take:
+    // ! " % & ' , = ? @ [ \ ] ^
+    static void refuseSearchChars(QLineEdit* edit);
+    // Keeps a current row on a grid that has rows, so that the commands on
+    // "the current row" act on the first row after a search or reload.
+    static void keepCurrentRow(DataGrid* grid);
+    static QLineEdit* lineEdit(int maxLength);
+    static QLabel* label(const QString& text, QWidget* parent = nullptr);
+    // A row of dialog buttons on the right; none is an auto-default button.
+    static QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
+    // A push button of this dialog running `onClick`.
+    QPushButton* button(const QString& text, std::function<void()> onClick);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    // Each time the dialog shows (the activation).
+    virtual void FormActivate() { }
+    virtual void saveKey() { }
+    virtual void escapeKey() { reject(); }
+    // Keys a dialog handles itself before the shared ones; true when handled.
+    virtual bool extraKey(QKeyEvent*) { return false; }
+
+    Session& session_;
+    Prompt* prompt_;
+
+private:
+    std::unique_ptr<Prompt> ownPrompt_;
+};
+
+} // namespace kav

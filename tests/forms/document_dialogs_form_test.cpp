@@ -1,0 +1,218 @@
+#include "account_set.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "masterdata/forms/staff_dialogs.h"
+#include "posting/date_change.h"
+#include "posting/forms/ckxlh.h"
+#include "posting/forms/djbz.h"
+#include "posting/forms/modi_date.h"
+#include "posting/forms/modi_date_ly.h"
+#include "posting/forms/prin_sele.h"
+#include "posting/forms/user2.h"
+#include "widgets/data_grid.h"
+
+#include "qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+class DocumentDialogsFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s().login = { QStringLiteral("100001"), QStringLiteral("admin"), QStringLiteral("100001"), {}, {} };
+        db().exec("insert into qmv_ckxx (ck_sn,ck_name) values ('100002','二号仓')");
+    }
+    QString value(const char* sql, const kav::Params& p = {}) { return db().value(QLatin1String(sql), p); }
+
+    kav::Session& s() { return prog.session(); }
+    kav::Db& db() { return prog.db(); }
+    kavtest::AccountSet prog;
+    kav::ScriptedPrompt prompt;
+};
+
+TEST_F(DocumentDialogsFormTest, ModiDateProposesTheNewDaysNumberAndTheOpenerMovesTheDocument)
+{
+    db().exec("insert into qmv_kcdbd (gl_djh,db_dbrq,db_note) values ('DB23010510001','2023-01-05 08:00','旧')");
+    db().exec("insert into qmv_dbsp (gl_djh,g_sn) values ('DB23010510001','G1'),('DB23010510001','G2')");
+    db().exec("insert into qmv_dbsp (gl_djh,g_sn) values ('DB23021010001','G9')");
+
+    s().dlg.dlgFlag.clear();
+    kav::TF_ModiDate dlg(s(), nullptr, &prompt);
+    dlg.setDocument(QStringLiteral("DB23010510001"), QStringLiteral("2023-01-05 08:00"), QStringLiteral("旧"));
+    dlg.show();
+    dlg.dateCg->setDate(QDate(2023, 2, 10));
+    EXPECT_EQ(dlg.gldjh->text(), QStringLiteral("DB23021010002"));
+    dlg.dateCg->setDate(QDate(2023, 1, 5));
+    EXPECT_EQ(dlg.gldjh->text(), QStringLiteral("DB23010510001"));
+    // A day after today, refused: back to the first day, the number kept.
+    prompt.no();
+    dlg.dateCg->setDate(QDate::currentDate().addDays(3));
+    EXPECT_EQ(dlg.dateCg->date(), QDate(2023, 1, 5));
+    EXPECT_EQ(dlg.gldjh->text(), QStringLiteral("DB23010510001"));
+    dlg.dateCg->setDate(QDate(2023, 2, 10));
+    dlg.tnote->setText(QStringLiteral("改期"));
+    QTest::keyClick(&dlg, Qt::Key_F5);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    ASSERT_EQ(s().dlg.dlgFlag, QStringLiteral("1"));
+
+    const QString moved
+        = kav::moveStockDocument(s(), QStringLiteral("DB23010510001"), dlg.number(), dlg.day(), dlg.note());
+    EXPECT_EQ(moved, QStringLiteral("DB23021010002"));
+    EXPECT_EQ(value("select gl_djh||'/'||db_note from qmv_kcdbd"), QStringLiteral("DB23021010002/改期"));
+    EXPECT_TRUE(value("select db_dbrq from qmv_kcdbd").startsWith(QLatin1String("2023-02-10 ")));
+    EXPECT_EQ(value("select count(*) from qmv_dbsp where gl_djh='DB23021010002'"), QStringLiteral("2"));
+    EXPECT_EQ(value("select count(*) from qmv_dbsp where gl_djh='DB23010510001'"), QStringLiteral("0"));
+}
+
+TEST_F(DocumentDialogsFormTest, ModiDateLyMovesARequisitionWithItsLines)
+{
+    db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq,ly_note) values "
+              "('LY23010510001','100001','100001','100001','2023-01-05 09:15','领料')");
+    db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_zsl) values ('LY23010510001','G1',2),('LY23010510001','G2',1)");
+    db().exec("insert into qmv_kcsp (ck_sn,g_sn,kc_sl) values ('100002','G1',5),('100002','G2',5)");
+
+    kav::TF_ModiDateLy dlg(s(), nullptr, &prompt, QStringLiteral("LY23010510001"));
+    dlg.show();
+    EXPECT_EQ(dlg.gldjh->text(), QStringLiteral("LY23010510001"));
+    EXPECT_EQ(dlg.comCk2->currentText(), QStringLiteral("主仓库"));
+    EXPECT_EQ(dlg.comDept->currentText(), QStringLiteral("默认部门"));
+    EXPECT_EQ(dlg.comUser->currentText(), QStringLiteral("默认员工"));
+    EXPECT_EQ(dlg.tnote->text(), QStringLiteral("领料"));
+    dlg.comCk2->setCurrentIndex(dlg.comCk2->findText(QStringLiteral("二号仓")));
+    dlg.dateCg->setDate(QDate(2023, 1, 20));
+    EXPECT_EQ(dlg.gldjh->text(), QStringLiteral("LY23012010001"));
+    dlg.btnSaveClick();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.savedNumber(), QStringLiteral("LY23012010001"));
+    EXPECT_EQ(value("select gl_djh||'/'||ck_sn from qmv_bmlyd"), QStringLiteral("LY23012010001/100002"));
+    EXPECT_TRUE(value("select ly_rq from qmv_bmlyd").startsWith(QLatin1String("2023-01-20 ")));
+    EXPECT_EQ(value("select count(*) from qmv_bmlysp where gl_djh='LY23012010001'"), QStringLiteral("2"));
+    EXPECT_TRUE(prompt.log.empty());
+}
+
+TEST_F(DocumentDialogsFormTest, StaffAddAndRenameCarryThrough)
+{
+    kav::TF_User_Add add(s(), nullptr, &prompt);
+    add.show();
+    EXPECT_TRUE(add.cbCg->isChecked());
+    EXPECT_FALSE(add.tzdlr->isEnabled());
+    EXPECT_FALSE(add.comCk->isVisible()); // warehouse scope off
+    add.tname->setText(QStringLiteral("张三"));
+    add.ttc->setValue(3.5);
+    add.btnOKClick();
+    ASSERT_EQ(add.result(), QDialog::Accepted);
+    EXPECT_EQ(add.addedCode(), QStringLiteral("100002"));
+    EXPECT_EQ(value("select u_name||'/'||ck_sn||'/'||ck_name from qmv_user where u_sn='100002'"),
+        QStringLiteral("张三/-1/所有仓库"));
+
+    db().exec("insert into qmv_goodslist (gl_djh,u_name) values ('XS1','张三')");
+    db().exec("update qmv_khxx set kh_uname='张三,默认员工,'");
+    const qint64 id = value("select id from qmv_user where u_sn='100002'").toLongLong();
+    kav::TF_User_Modi modi(s(), nullptr, &prompt, id);
+    modi.show();
+    EXPECT_EQ(modi.tname->text(), QStringLiteral("张三"));
+    EXPECT_DOUBLE_EQ(modi.ttc->value(), 3.5);
+    modi.tname->setText(QStringLiteral("默认员工"));
+    modi.btnOKClick();
+    EXPECT_EQ(prompt.last(), QStringLiteral("员工姓名不能重复！"));
+    EXPECT_TRUE(modi.isVisible());
+    modi.tname->setText(QStringLiteral("张小三"));
+    modi.btnOKClick();
+    EXPECT_EQ(modi.result(), QDialog::Accepted);
+    EXPECT_EQ(value("select u_name from qmv_goodslist where gl_djh='XS1'"), QStringLiteral("张小三"));
+    EXPECT_EQ(value("select kh_uname from qmv_khxx"), QStringLiteral("张小三,默认员工,"));
+}
+
+TEST_F(DocumentDialogsFormTest, BuiltInStaffKeepsItsWarehouseScope)
+{
+    s().settings.values.insert(QStringLiteral("cs_shtc"), QStringLiteral("1"));
+    kav::TF_User_Modi modi(s(), nullptr, &prompt, value("select id from qmv_user where u_sn='100001'").toLongLong());
+    modi.show();
+    EXPECT_TRUE(modi.comCk->isVisible());
+    EXPECT_FALSE(modi.comCk->isEnabled());
+    EXPECT_EQ(modi.comCk->currentText(), QStringLiteral("所有仓库"));
+}
+
+TEST_F(DocumentDialogsFormTest, HandlerPickerRefillsTheOpenersCombo)
+{
+    db().exec("insert into qmv_user (u_sn,u_name,u_cg,u_xs,u_kc,u_jy,ck_sn) values "
+              "('100002','采购员',1,0,0,0,'-1'),('100003','销售员',0,1,0,0,'-1')");
+    QWidget opener;
+    auto* comUser = new QComboBox(&opener);
+    comUser->setObjectName(QStringLiteral("comUser"));
+    s().dlg.callerForm = QStringLiteral("jh");
+    kav::TF_User2 dlg(s(), &opener, &prompt);
+    dlg.show();
+    EXPECT_EQ(dlg.grid->rowCount(), 3);
+    dlg.tKey->setText(QStringLiteral("采购"));
+    QTest::keyClick(dlg.tKey, '\''); // refused
+    EXPECT_EQ(dlg.tKey->text(), QStringLiteral("采购"));
+    ASSERT_EQ(dlg.grid->rowCount(), 1);
+    dlg.btnOKClick();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(comUser->count(), 2); // 默认员工, 采购员
+    EXPECT_EQ(comUser->currentText(), QStringLiteral("采购员"));
+}
+
+TEST_F(DocumentDialogsFormTest, RemarkDialogWritesTheChosenPresetIntoTheNote)
+{
+    db().exec("insert into qmv_djbz (dj_sn,dj_name) values ('100001','送货上门'),('100002','自提')");
+    QWidget opener;
+    auto* tnote = new QLineEdit(&opener);
+    tnote->setObjectName(QStringLiteral("tnote"));
+    s().dlg.callerForm = QStringLiteral("xs");
+    kav::TF_Djbz dlg(s(), &opener, &prompt);
+    dlg.show();
+    dlg.gridPresets->setCurrentRow(1);
+    dlg.btnOKClick();
+    EXPECT_EQ(tnote->text(), QStringLiteral("自提"));
+    // Other openers get nothing written.
+    s().dlg.callerForm = QStringLiteral("spdd");
+    kav::TF_Djbz other(s(), &opener, &prompt);
+    other.show();
+    other.btnOKClick();
+    EXPECT_EQ(other.chosenText(), QStringLiteral("送货上门"));
+    EXPECT_EQ(tnote->text(), QStringLiteral("自提"));
+}
+
+TEST_F(DocumentDialogsFormTest, TemplateChoiceStaysAfterEsc)
+{
+    s().dlg.prinSeleKind = QStringLiteral("spxs");
+    kav::TF_PrinSele sales(s(), nullptr, &prompt);
+    sales.show();
+    EXPECT_TRUE(sales.rb[0]->isChecked());
+    sales.rb[1]->click();
+    QTest::keyClick(&sales, Qt::Key_Escape);
+    EXPECT_EQ(s().settings.reportFiles.spxs, QStringLiteral("spxs4.fr3"));
+
+    s().dlg.prinSeleKind = QStringLiteral("cgjh");
+    kav::TF_PrinSele purchase(s(), nullptr, &prompt);
+    purchase.show();
+    EXPECT_FALSE(purchase.rb[2]->isVisible());
+    EXPECT_EQ(purchase.rb[1]->text(), QStringLiteral("采购进货单(无进价)"));
+}
+
+TEST_F(DocumentDialogsFormTest, SerialViewShowsTheGoodsAndItsSerials)
+{
+    db().exec("insert into qmv_goods (g_sn,g_name,gg_name,color_name) values ('G1','硬盘','1T','黑')");
+    s().dlg.seleSn = QStringLiteral("G1");
+    s().dlg.callerMode = QStringLiteral("SN001\r\nSN002");
+    kav::TF_Ckxlh dlg(s(), nullptr, &prompt);
+    dlg.show();
+    EXPECT_EQ(dlg.lName->text() + "/" + dlg.lGg->text() + "/" + dlg.lColor->text(), QStringLiteral("硬盘/1T/黑"));
+    EXPECT_TRUE(dlg.mXlh->toPlainText().contains(QLatin1String("SN002")));
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+#include "account_set.h"
+#include "platform/report/report.h"
+#include "qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using kav::Report;
+using kav::ReportTemplate;
+
+namespace {
+
+QString shippedDir()
+{
+    return QDir(QStringLiteral(KAV_SOURCE_DIR)).filePath(QStringLiteral("resources/program/report"));
+}
+
+QStringList shippedFiles()
+{
+    return QDir(shippedDir()).entryList({ QStringLiteral("*.fr3") }, QDir::Files, QDir::Name);
+}
+
+QString pdfText(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
+    return p.waitForFinished(30000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}
+
+// What a template reads: the fields of each data set (true when printed as a
+// number) and the variables.
+struct Needs {
+    QMap<QString, QMap<QString, bool>> fields;
+    QSet<QString> variables;
+};
+
+Needs needsOf(const ReportTemplate& t)
+{
+    static const QRegularExpression field(QStringLiteral(R"re((\w+)\."(\w+)")re"));
+    static const QRegularExpression variable(QStringLiteral(R"(\[(\w+)\])"));
+    static const QSet<QString> functions { QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Now") };
+    Needs n;
+    for (const kav::Band& b : t.bands) {
+        if (!b.dataSet.isEmpty())
+            n.fields[b.dataSet];
+        for (const kav::ReportObject& o : b.objects) {
+            const bool numeric
+                = o.format.startsWith(QLatin1String("fixed")) || o.format.startsWith(QLatin1String("number"));
+            for (auto m = field.globalMatch(o.text); m.hasNext();) {
+                const auto hit = m.next();
+                bool& isNumber = n.fields[hit.captured(1)][hit.captured(2)];
+                isNumber = isNumber || numeric || o.text.contains(QLatin1String("SUM("));
+            }
+            for (auto m = variable.globalMatch(o.text); m.hasNext();) {
+                const QString name = m.next().captured(1);
+                if (!functions.contains(name))
+                    n.variables.insert(name);
+            }
+        }
+    }
+    return n;
+}
+
+class ShippedTemplatesTest : public ::testing::Test {
+protected:
+    kav::Db& db() { return prog.db(); }
+
+    // Twelve rows with every field the template reads: numbers where it
+    // prints numbers, dates where it formats dates, texts elsewhere.
+    kav::Rows sampleRows(const QString& ds, const QMap<QString, bool>& fields, const ReportTemplate& t)
+    {
+        const QString table = QStringLiteral("sample_") + ds;
+        db().exec(QStringLiteral("drop table if exists ") + table);
+        QStringList cols = fields.keys();
+        if (cols.isEmpty())
+            cols << QStringLiteral("x");
+        db().exec(QStringLiteral("create table %1 (%2)").arg(table, cols.join(QLatin1Char(','))));
+        const QString marks = QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        const QByteArray xml = t.toXml();
+        for (int i = 1; i <= 12; ++i) {
+            kav::Params p;
+            for (const QString& c : cols) {
+                const bool date = xml.contains((QStringLiteral("%1.&quot;%2&quot;").arg(ds, c)).toUtf8())
+                    && (c.endsWith(QLatin1String("rq")) || c == QLatin1String("gl_kdrq"));
+                if (fields.value(c))
+                    p.push_back(1.25 * i);
+                else if (date)
+                    p.push_back(QStringLiteral("2024-05-%1 10:00").arg(i, 2, 10, QLatin1Char('0')));
+                else if (c == QLatin1String("g_sptm"))
+                    p.push_back(QStringLiteral("69012345678%1").arg(i % 10));
+                else
+                    p.push_back(QStringLiteral("样例%1").arg(i));
+            }
+            db().exec(QStringLiteral("insert into %1 values (%2)").arg(table, marks), p);
+        }
+        return db().rows(QStringLiteral("select * from ") + table);
+    }
+
+    kavtest::AccountSet prog;
+};
+
+TEST_F(ShippedTemplatesTest, EveryTemplateTheProgramNamesIsShipped)
+{
+    QStringList names;
+    const kav::Rows r = db().rows("select b_file from qmv_bbgl order by id");
+    for (int i = 0; i < r.size(); ++i)
+        names << r.text(i, 0);
+    ASSERT_EQ(names.size(), 123);
+    // Further templates the forms print with.
+    names << QStringList { "bmbfd.fr3", "bmbfd2.fr3", "cfd.fr3", "cfd2.fr3", "jthcxdjb.fr3", "jthcxhzb.fr3",
+        "jthmxb.fr3", "kbd.fr3", "kbd2.fr3", "khjh.fr3", "pzmb.fr3", "sjtxkc.fr3", "txm.fr3", "xshh.fr3",
+        "xsdjcxdjb.fr3", "xsdjcxhzb.fr3" };
+    const QStringList shipped = shippedFiles();
+    for (const QString& n : names)
+        EXPECT_TRUE(shipped.contains(n)) << n.toStdString();
+    EXPECT_EQ(QSet<QString>(shipped.begin(), shipped.end()), QSet<QString>(names.begin(), names.end()));
+}
+
+TEST_F(ShippedTemplatesTest, EveryShippedTemplateRendersWithSampleData)
+{
+    QTemporaryDir dir;
+    for (const QString& f : shippedFiles()) {
+        Report rep;
+        rep.loadFromFile(QDir(shippedDir()).filePath(f));
+        const Needs n = needsOf(rep.reportTemplate());
+        for (const QString& v : n.variables)
+            rep.setVariable(v, QStringLiteral("变量") + v);
+        bool rows = false;
+        for (auto it = n.fields.begin(); it != n.fields.end(); ++it) {
+            rep.setDataSet(it.key(), sampleRows(it.key(), it.value(), rep.reportTemplate()));
+            rows = rows || !it.value().isEmpty();
+        }
+        // KAV_REPORT_PNG_DIR keeps the PDFs for a look.
+        const QString keep = qEnvironmentVariable("KAV_REPORT_PNG_DIR");
+        const QString out = QDir(keep.isEmpty() ? dir.path() : keep).filePath(f + QStringLiteral(".pdf"));
+        ASSERT_NO_THROW(rep.exportPdf(out)) << f.toStdString();
+        EXPECT_GT(QFileInfo(out).size(), 1000) << f.toStdString();
+        const QString text = pdfText(out);
+        EXPECT_TRUE(text.contains(rows ? QStringLiteral("样例1") : QStringLiteral("变量"))) << f.toStdString();
+    }
+}
+
+TEST_F(ShippedTemplatesTest, VariantsForOperatorsWithoutPriceRightsPrintNoPrices)
+{
+    // Prices, amounts, the amounts of the header and their capitals.
+    static const QRegularExpression price(QStringLiteral(
+        R"(_dj"|_zje"|_je"|"sj"|"dj"|"zje"|_lsj"|_sj"|\[(xxyf|xxsf|xxyh|yf|sf|yf2|khqk|ljqkje|cfCbj|cfZje|fpje|yunfei|baozfei)\]|JEDX)"));
+    const char* const variants[] = { "cgjh2", "cgth2", "cgd2", "spxs4", "xsth4", "xsd2", "scrkd2", "sctkd2", "bmlyd2",
+        "bmthd2", "bmbfd2", "bsby2", "cfd2", "kbd2" };
+    for (const char* v : variants) {
+        const QString file = QDir(shippedDir()).filePath(QLatin1String(v) + QStringLiteral(".fr3"));
+        const ReportTemplate t = ReportTemplate::load(file);
+        for (const kav::Band& b : t.bands) {
+            for (const kav::ReportObject& o : b.objects)
+                EXPECT_FALSE(price.match(o.text).hasMatch()) << v << ": " << o.text.toStdString();
+        }
+        // The full variant does print them.
+        const QString full = QString::fromLatin1(v).chopped(1) + QStringLiteral(".fr3");
+        EXPECT_TRUE(
+            price.match(QString::fromUtf8(ReportTemplate::load(QDir(shippedDir()).filePath(full)).toXml())).hasMatch())
+            << full.toStdString();
+    }
+}
+
+TEST_F(ShippedTemplatesTest, GeneratedTemplatesMatchTheirDescription)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    QProcess p;
+    p.start(python,
+        { QDir(QStringLiteral(KAV_SOURCE_DIR)).filePath(QStringLiteral("tools/report_templates/make_templates.py")),
+            QStringLiteral("--check") });
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+} // namespace
