@@ -1,5 +1,6 @@
 #include "app/register_forms.h"
 
+#include "masterdata/forms/register_import_forms.h"
 #include "masterdata/forms/register_masterdata_forms.h"
 #include "masterdata/forms/register_partner_forms.h"
 #include "masterdata/forms/staff_dialogs.h"
@@ -14,6 +15,7 @@ void registerForms()
     registerPostingForms();
     registerStaffForms();
     registerMasterdataForms();
+    registerImportForms();
 }
 
 } // namespace kav
