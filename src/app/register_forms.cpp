@@ -1,5 +1,6 @@
 #include "app/register_forms.h"
 
+#include "masterdata/forms/register_import_forms.h"
 #include "masterdata/forms/register_masterdata_forms.h"
 #include "masterdata/forms/register_partner_forms.h"
 #include "masterdata/forms/staff_dialogs.h"
@@ -12,9 +13,10 @@ namespace kav {
 void registerForms()
 {
     registerPartnerForms();
-    registerMasterdataForms();
     registerPostingForms();
     registerStaffForms();
+    registerMasterdataForms();
+    registerImportForms();
     registerPurchaseForms();
 }
 

@@ -88,7 +88,11 @@ std::optional<ExcelStaging::Summary> ExcelStaging::import(
     // import leaves the review list as it was.
     std::vector<StagedRow> out = rows_;
     Summary s;
-    s.rows = int(out.size());
+    // Rows a former run wrote are left out: pressing the import command
+    // again must not write the same rows twice (with automatic codes every
+    // goods item would be created once more).
+    for (const StagedRow& row : out)
+        s.rows += row.imported ? 0 : 1;
     struct ProgressScope {
         Progress* p;
         ~ProgressScope()
@@ -105,6 +109,8 @@ std::optional<ExcelStaging::Summary> ExcelStaging::import(
             StagedRow& row = out[i];
             if (progress)
                 progress->advance(int(i));
+            if (row.imported)
+                continue;
             if (!row.ticked) {
                 ++s.cancelled;
                 continue;
@@ -116,6 +122,7 @@ std::optional<ExcelStaging::Summary> ExcelStaging::import(
             if (refusal.isEmpty()) {
                 rowTx.commit();
                 row.imported = true;
+                row.failed = false;
                 if (!hooks_.importedText.isEmpty())
                     row.text = hooks_.importedText;
                 ++s.imported;

@@ -94,7 +94,8 @@ public:
     void tickAll(bool on);
 
     // Imports in one transaction; a database error undoes the whole import and
-    // leaves the staged rows as they were. With nothing staged the operator is
+    // leaves the staged rows as they were. Rows an earlier run imported are
+    // neither written again nor counted. With nothing staged the operator is
     // told kNoData and nothing is returned. The summary is shown (with the
     // cancelled count when `withCancelled`) and returned.
     std::optional<Summary> import(Db& db, Prompt& prompt, bool withCancelled = false, Progress* progress = nullptr);

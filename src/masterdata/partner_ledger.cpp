@@ -28,10 +28,10 @@ qint64 largestCode(
 
 } // namespace
 
-void bookOpeningAmount(
-    Session& session, const PartnerKind& kind, const QString& code, double amount, const QString& date)
+void bookOpeningAmount(Session& session, const PartnerKind& kind, const QString& code, double amount,
+    const QString& date, const QString& note, bool evenZero)
 {
-    if (amount == 0)
+    if (amount == 0 && !evenZero)
         return;
     Db& db = session.db();
     Transaction tx(db);
@@ -41,7 +41,8 @@ void bookOpeningAmount(
                            "k_type,k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh,k_check,k_checker,k_chkrq) "
                            "values (?,?,?,?,0,0,0,?,?,?,?,?,?,1,?,?,1,?,?)"),
         { code, session.login.a_name, getDefaultUserSn(session), kind.openingText, amount, amount, kind.ledgerType,
-            kind.openingPrefix, kind.openingText, kind.openingNote, date, number, session.login.a_name, date });
+            kind.openingPrefix, kind.openingText, note.isEmpty() ? kind.openingNote : note, date, number,
+            session.login.a_name, date });
     db.exec(QStringLiteral("insert into qmv_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,"
                            "k_type,k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh) "
                            "select k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,"

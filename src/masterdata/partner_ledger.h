@@ -12,9 +12,11 @@ struct PartnerKind;
 
 // Books the opening amount of a new party as an approved registration
 // (YS "期初应收款" / YF "期初应付款") of `date` and copies it into the party
-// ledger as an amount due. Nothing for an amount of 0.
-void bookOpeningAmount(
-    Session& session, const PartnerKind& kind, const QString& code, double amount, const QString& date);
+// ledger as an amount due. Nothing for an amount of 0 unless `evenZero`
+// (the import books a zero amount that a workbook states). `note` replaces
+// the kind's opening note when given.
+void bookOpeningAmount(Session& session, const PartnerKind& kind, const QString& code, double amount,
+    const QString& date, const QString& note = {}, bool evenZero = false);
 
 // The opening amount may be changed while the opening row is still the
 // party's newest ledger row.

@@ -192,11 +192,16 @@ SpxxglAdd::SaveResult SpxxglAdd::saveValue(GoodsFields& f)
 
 void SpxxglAdd::insertGoods(const GoodsFields& f)
 {
-    const int money = session_.settings.amountDecimals;
+    insertNewGoods(session_, f, categorySn(), categoryCid());
+}
+
+void insertNewGoods(Session& session, const GoodsFields& f, const QString& categorySn, int categoryCid)
+{
+    const int money = session.settings.amountDecimals;
     auto price = [money](double v) { return roundTo(v, money); };
     const double jj = price(f.jj);
-    const QString name = storedName(f.name);
-    session_.db().exec(
+    const QString name = GoodsEditor::storedName(f.name);
+    session.db().exec(
         QStringLiteral(
             "insert into qmv_goods (g_sn,g_name,g_jm,g_zhxs,dw_name,dw_name2,g_jj,g_scjj,g_cbj,g_pjjj,g_sj,g_sj1,g_sj2,"
             "g_sj3,g_sj4,g_sj5,g_lsj,g_zdkc,g_kc,g_tjsp,g_cgpl,g_xspl,g_jy,g_tssp,g_tsjf,g_rgf,g_sy,g_sptm,ghs_sn,"
@@ -204,13 +209,13 @@ void SpxxglAdd::insertGoods(const GoodsFields& f)
             "(?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,0,0,0,0,?,?,?,?,?,?,1,?,?,?,?,?,?,?,?)"),
         { f.code.trimmed(), name, getJm(f.name.trimmed()).left(32), f.unit.trimmed(), f.unit.trimmed(), jj, jj, jj, jj,
             price(f.sj), price(f.levels[0]), price(f.levels[1]), price(f.levels[2]), price(f.levels[3]),
-            price(f.levels[4]), price(f.lsj), qRound(f.minStock), roundTo(f.openingQty, session_.settings.qtyDecimals),
+            price(f.levels[4]), price(f.lsj), qRound(f.minStock), roundTo(f.openingQty, session.settings.qtyDecimals),
             f.barcode.trimmed(),
-            session_.db().value(
+            session.db().value(
                 QStringLiteral("select ghs_sn from qmv_ghsxx where ghs_default<>0 order by id limit 1")),
-            categoryCid(), categorySn(), storedSpec(f.spec), f.colour.trimmed(), f.gift ? 1 : 0, f.fixedCost ? 1 : 0,
-            f.commissionKind, f.commissionKind == 0 ? 0.0 : f.commission, f.shelf.trimmed(), QStringLiteral("其他"),
-            storedFreeText(f.maker), storedFreeText(f.note) });
+            categoryCid, categorySn, GoodsEditor::storedSpec(f.spec), f.colour.trimmed(), f.gift ? 1 : 0,
+            f.fixedCost ? 1 : 0, f.commissionKind, f.commissionKind == 0 ? 0.0 : f.commission, f.shelf.trimmed(), QStringLiteral("其他"),
+            GoodsEditor::storedFreeText(f.maker), GoodsEditor::storedFreeText(f.note) });
 }
 
 void SpxxglAdd::dropDuplicateScratch(const GoodsFields& f)
@@ -257,14 +262,17 @@ void SpxxglAdd::dropDuplicateScratch(const GoodsFields& f)
 
 void SpxxglAdd::insertOpeningEntry(const GoodsFields& f)
 {
-    Db& db = session_.db();
-    const QString code = f.code.trimmed();
-    const QString warehouse = f.openingWarehouse;
+    insertGoodsOpeningEntry(session_, f.code.trimmed(), f.openingWarehouse);
+}
+
+void insertGoodsOpeningEntry(Session& session, const QString& code, const QString& warehouse)
+{
+    Db& db = session.db();
     const QString warehouseName = db.value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn=?"), { warehouse });
-    const QString op = session_.login.a_name;
+    const QString op = session.login.a_name;
     const QDate today = QDate::currentDate();
     const QString openingDate = QString::number(today.year() - 5) + QStringLiteral("-01-01");
-    checkYhspKc(session_);
+    checkYhspKc(session);
     // R = the opening value at the total decimals, as stored on the goods row.
     db.exec(QStringLiteral(
                 "insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,"
@@ -273,10 +281,10 @@ void SpxxglAdd::insertOpeningEntry(const GoodsFields& f)
                 "select 'qc','',?,g_sn,g_name,g_jm,dw_name,g_jj,g_kc,roundto(g_jj*g_kc,?),0,1,?,?,?,?,'','期初建账',"
                 "gg_name,color_name,g_kc,'',0,g_kc,g_jj,roundto(g_jj*g_kc,?),?,?,0,0,g_bz,0,g_jj,0,"
                 "roundto(g_jj*g_kc,?),0 from qmv_goods where g_sn=?"),
-        { openingDate, session_.settings.totalDecimals(), getDefaultUserName(session_), op, warehouse, warehouseName,
-            session_.settings.totalDecimals(), op, today.toString(QStringLiteral("yyyy-MM-dd")),
-            session_.settings.totalDecimals(), code });
-    resetKcspFromQc(session_, code, warehouse);
+        { openingDate, session.settings.totalDecimals(), getDefaultUserName(session), op, warehouse, warehouseName,
+            session.settings.totalDecimals(), op, today.toString(QStringLiteral("yyyy-MM-dd")),
+            session.settings.totalDecimals(), code });
+    resetKcspFromQc(session, code, warehouse);
 }
 
 void SpxxglAdd::resetForNext(GoodsFields& f)

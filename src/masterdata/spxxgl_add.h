@@ -64,4 +64,13 @@ private:
     QString savedCode_;
 };
 
+// The goods row of a new goods item of the category with code `categorySn`
+// and node number `categoryCid`, from the fields: what the add dialog and the
+// goods import store alike.
+void insertNewGoods(Session& session, const GoodsFields& f, const QString& categorySn, int categoryCid);
+// The opening-stock ledger row of a new goods item in `warehouse` (quantity
+// and price from its goods row, also when the quantity is 0), and its stock
+// row rebuilt from it.
+void insertGoodsOpeningEntry(Session& session, const QString& code, const QString& warehouse);
+
 } // namespace kav

@@ -134,3 +134,20 @@ TEST_F(ExcelStagingTest, AnUnreadableFileIsToldAndNothingIsStaged)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExcelStagingTest, ASecondImportLeavesRowsAlreadyWrittenAlone)
+{
+    ExcelStaging st(hooks());
+    ASSERT_TRUE(st.read(prog.session().dm(), path, prompt));
+    ASSERT_TRUE(st.import(db(), prompt));
+    const auto again = st.import(db(), prompt);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->rows, 3); // the written row is no longer counted
+    EXPECT_EQ(again->imported, 0);
+    EXPECT_EQ(db().value("select count(*) from lines"), "1");
+    EXPECT_EQ(st.rows()[0].text, u("导入成功"));
+}
+
+} // namespace

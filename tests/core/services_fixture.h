@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "qt_print.h"
+#include "test_data.h"
 
 namespace kavtest {
 
@@ -28,15 +29,7 @@ protected:
     // rows by ",".
     QString rowsText(const QString& sql, const kav::Params& params = {})
     {
-        const kav::Rows r = db().rows(sql, params);
-        QStringList rows;
-        for (int i = 0; i < r.size(); ++i) {
-            QStringList cols;
-            for (int c = 0; c < r.columnCount(); ++c)
-                cols << r.text(i, c);
-            rows << cols.join(QLatin1Char('/'));
-        }
-        return rows.join(QLatin1Char(','));
+        return kavtest::rowsText(db(), sql, params);
     }
     void setSetting(const QString& column, const QString& value) { s().settings.values.insert(column, value); }
 

@@ -591,8 +591,9 @@ void TF_Spxxgl::changeClass()
         return;
     const QList<qint64> ids = selectedGoodsIds();
     session_.dlg.seleSn = QString::number(ids.size());
-    if (openTool(QStringLiteral("TF_Spxxgl_Class")) && !session_.dlg.seleSn.isEmpty()
-        && session_.dlg.seleSn != QString::number(ids.size()))
+    // The category dialog takes the count, clears the slot and leaves the
+    // chosen category code there only when the operator confirms.
+    if (openTool(QStringLiteral("TF_Spxxgl_Class")) && !session_.dlg.seleSn.isEmpty())
         logic_.changeCategory(ids, session_.dlg.seleSn);
     session_.dlg.seleSn.clear();
     reloadGoods();

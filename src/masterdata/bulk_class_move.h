@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace kav {
+
+class Prompt;
+class Session;
+
+// "商品类别移动": a category moves with its whole subtree to another place of
+// the category tree and gets new codes there; its goods follow with their
+// category code (goods codes and node numbers stay).
+class ClassMove {
+public:
+    enum class Placement {
+        Child, // "下级类别": among the target's children
+        NextSibling, // "同级下一行": right after the target
+        PrevSibling // "同级上一行": right before the target
+    };
+
+    ClassMove(Session& session, Prompt& prompt);
+
+    // "确定移动": moves the category with key `source` relative to the one
+    // with key `target`. False (with the message) when refused; on success
+    // "类别移动成功！" has been said.
+    bool move(int source, int target, Placement placement);
+
+    // Longest category code: five levels below the root.
+    static constexpr int kMaxCodeLength = 16;
+
+private:
+    // Gives the source its new place in the key order; returns its new key.
+    int renumberKeys(int source, int target, Placement placement);
+    void recode(int key, const QString& oldCode);
+
+    Session& session_;
+    Prompt& prompt_;
+};
+
+} // namespace kav

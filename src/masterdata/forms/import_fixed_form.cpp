@@ -1,0 +1,157 @@
+#include "masterdata/forms/import_fixed_form.h"
+
+#include "core/session.h"
+#include "widgets/grid_export.h"
+#include "widgets/progress_dialog.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kav {
+
+FixedImportForm::FixedImportForm(Session& session, QWidget* parent, Prompt* prompt)
+    : PartnerForm(session, parent, prompt)
+{ }
+
+void FixedImportForm::build(const Setup& setup, const Logic& logic)
+{
+    setup_ = setup;
+    logic_ = logic;
+    resize(720, 500);
+    pages = new QStackedWidget;
+
+    auto* intro = new QWidget;
+    introLayout = new QVBoxLayout(intro);
+    auto* head = new QLabel(QStringLiteral("第一步：准备导入数据"));
+    QFont f = head->font();
+    f.setBold(true);
+    head->setFont(f);
+    introLayout->addWidget(head);
+    auto* text = new QLabel(setup.instructions);
+    text->setWordWrap(true);
+    introLayout->addWidget(text);
+    introLayout->addWidget(new TemplateLink(session_.programDir(), setup.templateName));
+    introLayout->addStretch();
+    btnNext = new QPushButton(QStringLiteral("下一步(&N)"));
+    auto* btnCancel1 = new QPushButton(QStringLiteral("取消(Esc)"));
+    auto* introPage = new QWidget;
+    auto* ip = new QVBoxLayout(introPage);
+    ip->addWidget(intro, 1);
+    if (setup.readOnImport) {
+        ip->addLayout(buttonRow({ btnNext, btnCancel1 }));
+    } else {
+        btnOpen = new QPushButton(QStringLiteral("打开文件(F2)"));
+        ip->addLayout(buttonRow({ btnOpen, btnNext, btnCancel1 }));
+        connect(btnOpen, &QPushButton::clicked, this, &FixedImportForm::btnOpenClick);
+    }
+    pages->addWidget(introPage);
+
+    auto* list = new QWidget;
+    auto* lv = new QVBoxLayout(list);
+    grid = new ExcelStagingView(*logic.staging, setup.columns);
+    lv->addWidget(grid, 1);
+    btnBack = new QPushButton(QStringLiteral("上一步(&P)"));
+    btnImport = new QPushButton(setup.readOnImport ? QStringLiteral("打开并导入(F5)") : QStringLiteral("导入(F5)"));
+    auto* btnCancel2 = new QPushButton(QStringLiteral("取消(Esc)"));
+    lv->addLayout(buttonRow({ btnBack, btnImport, btnCancel2 }));
+    pages->addWidget(list);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    connect(btnNext, &QPushButton::clicked, this, &FixedImportForm::btnNextClick);
+    connect(btnBack, &QPushButton::clicked, this, &FixedImportForm::btnBackClick);
+    connect(btnImport, &QPushButton::clicked, this, &FixedImportForm::btnImportClick);
+    connect(btnCancel1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnCancel2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FixedImportForm::FormActivate()
+{
+    pages->setCurrentIndex(0);
+    logic_.staging->clear();
+    grid->refresh();
+    // Reading first: "下一步" waits for a workbook.
+    btnNext->setEnabled(setup_.readOnImport);
+}
+
+bool FixedImportForm::extraKey(QKeyEvent* e)
+{
+    if (e->modifiers() != Qt::NoModifier)
+        return false;
+    switch (e->key()) {
+    case Qt::Key_F2:
+        if (btnOpen)
+            btnOpenClick();
+        return true;
+    case Qt::Key_N:
+        if (pages->currentIndex() == 0 && btnNext->isEnabled())
+            btnNextClick();
+        return true;
+    case Qt::Key_P:
+        if (pages->currentIndex() == 1)
+            btnBackClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FixedImportForm::btnOpenClick()
+{
+    const QString path = chooseWorkbookToOpen(this);
+    if (!path.isEmpty())
+        openWorkbook(path);
+}
+
+bool FixedImportForm::openWorkbook(const QString& path)
+{
+    const bool ok = logic_.read(path);
+    grid->refresh();
+    btnNext->setEnabled(ok);
+    return ok;
+}
+
+void FixedImportForm::btnNextClick()
+{
+    grid->refresh();
+    pages->setCurrentIndex(1);
+}
+
+void FixedImportForm::btnBackClick()
+{
+    // Back at the start nothing read counts any more.
+    FormActivate();
+}
+
+void FixedImportForm::btnImportClick()
+{
+    if (!setup_.readOnImport) {
+        importWorkbook();
+        return;
+    }
+    const QString path = chooseWorkbookToOpen(this);
+    if (!path.isEmpty())
+        importWorkbook(path);
+}
+
+void FixedImportForm::importWorkbook(const QString& path)
+{
+    if (setup_.readOnImport) {
+        pages->setCurrentIndex(1);
+        if (!logic_.read(path)) {
+            grid->refresh();
+            return;
+        }
+    }
+    ProgressDialog progress(this);
+    const auto summary = logic_.import(&progress);
+    grid->refresh();
+    if (summary && setup_.closeAfterImport)
+        accept();
+}
+
+} // namespace kav

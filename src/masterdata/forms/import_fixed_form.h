@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/excel_staging.h"
+#include "masterdata/forms/partner_form.h"
+#include "widgets/excel_staging_view.h"
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace kav {
+
+class Progress;
+
+// The window side of the fixed-column imports (prices, shelves, auxiliary
+// units, bills of materials): the instructions with the template link, and
+// the check list with its marks. Either "打开并导入" reads and writes in one
+// step on the check-list panel, or "打开文件" reads on the first panel and
+// "导入" writes later.
+class FixedImportForm : public PartnerForm {
+    Q_OBJECT
+public:
+    struct Setup {
+        QString templateName;
+        QString instructions;
+        std::vector<StagingColumn> columns;
+        bool readOnImport = false; // "打开并导入(F5)"
+        bool closeAfterImport = true; // the dialog closes once imported
+    };
+    struct Logic {
+        ExcelStaging* staging = nullptr;
+        std::function<bool(const QString& path)> read;
+        std::function<std::optional<ExcelStaging::Summary>(Progress*)> import;
+    };
+
+    FixedImportForm(Session& session, QWidget* parent, Prompt* prompt);
+
+    QStackedWidget* pages = nullptr;
+    QVBoxLayout* introLayout = nullptr; // subclasses add their own fields
+    QPushButton* btnOpen = nullptr; // "打开文件(F2)" (absent with readOnImport)
+    QPushButton* btnNext = nullptr;
+    QPushButton* btnBack = nullptr;
+    QPushButton* btnImport = nullptr;
+    ExcelStagingView* grid = nullptr;
+
+    void btnOpenClick();
+    // Reads the workbook (the file dialog's choice) and enables "下一步".
+    bool openWorkbook(const QString& path);
+    void btnNextClick();
+    void btnBackClick();
+    void btnImportClick();
+    // The import command with the workbook already chosen.
+    void importWorkbook(const QString& path = {});
+
+protected:
+    // Builds the panels; called once by the subclass's constructor.
+    void build(const Setup& setup, const Logic& logic);
+    void FormActivate() override;
+    void saveKey() override { btnImportClick(); }
+    bool extraKey(QKeyEvent* e) override;
+
+private:
+    Setup setup_;
+    Logic logic_;
+};
+
+} // namespace kav

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/combo_lists.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace kav {
+
+class Prompt;
+class Session;
+
+// What the Excel imports of the goods catalogue share.
+
+// The number in a workbook cell (its trimmed text); `whenEmpty` for an empty
+// cell, nothing when the text is not a finite number.
+std::optional<double> cellNumber(const QString& text, double whenEmpty = 0);
+
+// The warehouses an import or a bill of materials may name: with operators
+// bound to warehouses ("1") and outside the administrator role, those whose
+// operator list holds the operator; else all. By id.
+ComboList operatorWarehouses(Session& session);
+
+// The goods dictionaries an import adds a missing name to.
+enum class ImportDictionary { Unit, Spec, Colour };
+// Adds `name` (cut to 64 characters) to the dictionary when no entry has it.
+// Nothing for an empty name.
+void addMissingDictionaryName(Session& session, Prompt& prompt, ImportDictionary kind, const QString& name);
+
+} // namespace kav

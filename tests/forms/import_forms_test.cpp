@@ -1,0 +1,128 @@
+#include "forms_test.h"
+#include "masterdata/forms/bom_forms.h"
+#include "masterdata/forms/bulk_forms.h"
+#include "masterdata/forms/import_goods_form.h"
+#include "masterdata/forms/import_partner_form.h"
+#include "masterdata/forms/import_values_form.h"
+#include "masterdata/forms/register_import_forms.h"
+#include "masterdata/forms/spxxgl.h"
+#include "test_data.h"
+#include "widgets/category_tree.h"
+#include "widgets/data_grid.h"
+#include "widgets/excel_staging_view.h"
+#include "widgets/form_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+class ImportFormsTest : public kavtest::FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        kav::registerImportForms();
+    }
+    QString workbook(const QStringList& header, const std::vector<std::vector<QVariant>>& rows)
+    {
+        return kavtest::writeSheet(set.path("book.xlsx"), header, rows);
+    }
+    QString value(const QString& sql) { return set.db().value(sql); }
+};
+
+TEST_F(ImportFormsTest, GoodsImportThroughItsPanels)
+{
+    kav::TF_Spxxgl_Import dlg(set.session(), nullptr, &prompt);
+    dlg.show();
+    EXPECT_EQ(dlg.pages->currentIndex(), 0);
+    dlg.btnStartClick();
+    EXPECT_EQ(dlg.pages->currentIndex(), 1);
+    EXPECT_EQ(dlg.logic().categorySn(), "1000"); // the first bottom category
+    dlg.btnClassNextClick();
+    EXPECT_FALSE(dlg.btnFieldsNext->isEnabled());
+    ASSERT_TRUE(
+        dlg.openWorkbook(workbook({ "商品名称", "单位", "期初库存" }, { { "内存条", "条", 3 }, { "鼠标", "", 1 } })));
+    EXPECT_EQ(dlg.grpFields->title(), "请选择要导入的字段（共3个字段）");
+    dlg.btnFieldsNext->click();
+    EXPECT_EQ(dlg.pages->currentIndex(), 3);
+    EXPECT_EQ(dlg.grpRows->title(), "选择要导入的 商品资料（共2条记录）");
+    dlg.cbAll->click(); // unticked: nothing may be imported
+    EXPECT_FALSE(dlg.btnImport->isEnabled());
+    dlg.cbAll->click();
+    dlg.btnImport->click();
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入1条\r\n\r\n失败1条\r\n\r\n取消导入0条");
+    EXPECT_EQ(dlg.gridRows->model()->index(1, 3).data().toString(), "导入失败,单位不能为空!");
+    EXPECT_EQ(value("select g_kc from qmv_goods where g_name='内存条'"), "3");
+}
+
+TEST_F(ImportFormsTest, CustomerImportIsOpenedByTheCustomerList)
+{
+    ASSERT_TRUE(kav::FormRegistry::instance().has("TF_Khgl_Import"));
+    kav::TF_Khgl_Import dlg(set.session(), nullptr, &prompt);
+    dlg.show();
+    EXPECT_FALSE(dlg.btnFieldsNext->isEnabled());
+    ASSERT_TRUE(dlg.openWorkbook(workbook({ "客户名称", "期初应收" }, { { "新客户", 100 } })));
+    dlg.btnFieldsNext->click();
+    EXPECT_EQ(dlg.grpRows->title(), "选择要导入的 客户资料（共1条记录）");
+    dlg.btnImport->click();
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_name='新客户'"), "100");
+}
+
+TEST_F(ImportFormsTest, AuxiliaryUnitImportReadsThenWritesAndCloses)
+{
+    set.db().exec("insert into qmv_goods (g_sn,g_name,dw_name,g_sj) values ('A1','甲','个',2)");
+    kav::TF_Spxxgl_ImportFzdw dlg(set.session(), nullptr, &prompt);
+    dlg.show();
+    EXPECT_FALSE(dlg.btnNext->isEnabled());
+    ASSERT_TRUE(dlg.openWorkbook(workbook({ "编号", "名称", "单位", "系数" }, { { "A1", "甲", "箱", "6" } })));
+    dlg.btnNext->click();
+    EXPECT_EQ(dlg.pages->currentIndex(), 1);
+    dlg.btnImport->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(value("select g_sj from qmv_goodsdw where g_sn='A1'"), "12");
+}
+
+TEST_F(ImportFormsTest, CategoryMoveTakesTheCategoryOfTheGoodsList)
+{
+    set.db().exec("insert into qmv_goodsclass (gc_sn,gc_name,gc_key,gc_pid,gc_cid) values ('1001','配件',3,1,3)");
+    kav::TF_Spxxgl list(set.session(), nullptr, &prompt);
+    list.show();
+    ASSERT_TRUE(list.tvClass->selectText("配件"));
+    ASSERT_TRUE(kav::FormRegistry::instance().has("TF_Spxxgl_Move"));
+    const kav::GoodsSelection sel = kav::GoodsSelection::of(&list);
+    EXPECT_EQ(sel.className, "配件");
+    kav::TF_Spxxgl_Move dlg(set.session(), &list, &prompt, sel);
+    auto* move = &dlg;
+    move->show();
+    ASSERT_TRUE(move->tvTarget->selectText("默认类别"));
+    move->btnMoveClick();
+    EXPECT_EQ(prompt.last(), "类别移动成功！");
+    EXPECT_EQ(value("select gc_sn from qmv_goodsclass where gc_name='配件'"), "1000100");
+}
+
+TEST_F(ImportFormsTest, BillOfMaterialsQuantityDialog)
+{
+    set.db().exec("insert into qmv_goods (g_sn,g_name,dw_name,g_tssp,g_jy) values ('P1','主机','台',1,0)");
+    set.db().exec("insert into qmv_goods (g_sn,g_name,dw_name,g_tssp,g_jy) values ('C1','内存','条',0,0)");
+    kav::TF_Cppl list(set.session(), nullptr, &prompt);
+    list.show();
+    ASSERT_EQ(list.gridProducts->rowCount(), 1);
+    EXPECT_EQ(list.LMsg->text(), "主机 的配料信息");
+    kav::TF_Cppl_Sele sele(set.session(), &list, &prompt, kav::BomQuantity::Mode::Add, "C1", 0, "P1");
+    EXPECT_EQ(sele.windowTitle(), "添加配料");
+    sele.tsl->setValue(2);
+    sele.btnOKClick();
+    list.loadComponents();
+    ASSERT_EQ(list.gridComponents->rowCount(), 1);
+    EXPECT_EQ(list.gridComponents->text(0, "ck_name"), "主仓库");
+}
+
+} // namespace
