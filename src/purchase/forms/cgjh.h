@@ -91,6 +91,8 @@ private:
     void reloadSuppliers();
     void handOver(QString& slot, const QString& onlyDocView);
     std::vector<GridColumn> lineColumns(bool pending) const;
+    // Price, quantity, amount and tax columns of stock-ledger rows.
+    std::vector<GridColumn> ledgerFigures() const;
 
     DocPickerDialog* picker_ = nullptr;
 };
