@@ -14,7 +14,7 @@ QString toSafeText(const QString& text);
 // Names, addresses, remarks and passwords: as toSafeText, but parentheses,
 // plus, minus and slash survive.
 QString toSafeName(const QString& text);
-// Goods names and specifications: only the quote, the question mark, the
+// Goods names and model numbers: only the quote, the question mark, the
 // percent sign and the backquote are touched.
 QString toSafeTextLite(const QString& text);
 

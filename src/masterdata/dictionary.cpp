@@ -20,7 +20,7 @@ const Dictionary::Info& Dictionary::info(Kind kind)
         QStringLiteral("颜色名称："), 64, QStringLiteral("颜色名称必须填写！"),
         QStringLiteral("您确定要删除该颜色信息吗！"), QStringLiteral("编号"), QStringLiteral("颜色名称"), true,
         QString(), { QStringLiteral("spxxgl_add"), QStringLiteral("spxxgl_modi") } };
-    static const Info specs { QStringLiteral("qmv_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"),
+    static const Info modelNos { QStringLiteral("qmv_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"),
         QStringLiteral("TF_Ggxh"), QStringLiteral("规格型号"), QStringLiteral("TF_Ggxh_Add"),
         QStringLiteral("增加规格型号"), QStringLiteral("规格型号名称："), 64, QStringLiteral("规格型号名称必须填写！"),
         QStringLiteral("您确定要删除该规格型号吗！"), QStringLiteral("编号"), QStringLiteral("规格型号"), true,
@@ -35,8 +35,8 @@ const Dictionary::Info& Dictionary::info(Kind kind)
         return units;
     case Kind::Colour:
         return colours;
-    case Kind::Spec:
-        return specs;
+    case Kind::ModelNo:
+        return modelNos;
     case Kind::Shelf:
         break;
     }

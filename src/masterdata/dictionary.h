@@ -16,7 +16,7 @@ class Session;
 // text, never the code.
 class Dictionary {
 public:
-    enum class Kind { Unit, Colour, Spec, Shelf };
+    enum class Kind { Unit, Colour, ModelNo, Shelf };
 
     struct Info {
         QString table;

@@ -18,7 +18,7 @@ GoodsEditor::Lists GoodsEditor::lists()
 {
     Lists l;
     l.units = Dictionary(session_, prompt_, Dictionary::Kind::Unit).comboItems();
-    l.specs = Dictionary(session_, prompt_, Dictionary::Kind::Spec).comboItems();
+    l.modelNos = Dictionary(session_, prompt_, Dictionary::Kind::ModelNo).comboItems();
     l.colours = Dictionary(session_, prompt_, Dictionary::Kind::Colour).comboItems();
     l.shelves = Dictionary(session_, prompt_, Dictionary::Kind::Shelf).comboItems();
     return l;
@@ -48,7 +48,7 @@ void GoodsEditor::readGoodsRow(const Rows& r, GoodsFields& f)
     f.name = t("g_name");
     f.barcode = t("g_sptm");
     f.unit = t("dw_name");
-    f.spec = t("gg_name");
+    f.modelNo = t("gg_name");
     f.colour = t("color_name");
     f.shelf = t("hj_name");
     f.maker = t("g_sccs");
@@ -106,7 +106,7 @@ bool GoodsEditor::checkFields(const GoodsFields& f)
     const QString unit = f.unit.trimmed();
     if (unit.isEmpty() || unit == Dictionary::info(Dictionary::Kind::Unit).extraItem)
         return refuse("商品单位必须填写！");
-    if (f.spec.trimmed() == QLatin1String("增加新规格型号..."))
+    if (f.modelNo.trimmed() == QLatin1String("增加新规格型号..."))
         return refuse("商品规格型号错误，请重新填写！");
     if (f.colour.trimmed() == QLatin1String("增加新颜色..."))
         return refuse("商品颜色错误，请重新填写！");
@@ -123,9 +123,9 @@ QString GoodsEditor::storedName(const QString& name)
     return toSafeName(name.trimmed());
 }
 
-QString GoodsEditor::storedSpec(const QString& spec)
+QString GoodsEditor::storedModelNo(const QString& modelNo)
 {
-    return toSafeTextLite(spec.trimmed());
+    return toSafeTextLite(modelNo.trimmed());
 }
 
 QString GoodsEditor::storedFreeText(const QString& text)

@@ -20,7 +20,7 @@ public:
 
     struct Lists {
         ComboList units; // newest first, "增加新单位..." first
-        ComboList specs; // newest first
+        ComboList modelNos; // newest first
         ComboList colours;
         ComboList shelves; // by id
     };
@@ -50,7 +50,7 @@ public:
 
     // The values stored from the texts.
     static QString storedName(const QString& name);
-    static QString storedSpec(const QString& spec);
+    static QString storedModelNo(const QString& modelNo);
     static QString storedFreeText(const QString& text); // maker, note
 
 protected:

@@ -14,7 +14,7 @@ struct GoodsFields {
     QString name;
     QString barcode;
     QString unit;
-    QString spec;
+    QString modelNo;
     QString colour;
     QString shelf;
     QString maker;

@@ -34,7 +34,7 @@ void addMissingDictionaryName(Session& session, Prompt& prompt, ImportDictionary
     if (name.isEmpty())
         return;
     const Dictionary::Kind k = kind == ImportDictionary::Unit ? Dictionary::Kind::Unit
-        : kind == ImportDictionary::Spec                      ? Dictionary::Kind::Spec
+        : kind == ImportDictionary::ModelNo                      ? Dictionary::Kind::ModelNo
                                                               : Dictionary::Kind::Colour;
     const Dictionary::Info& info = Dictionary::info(k);
     const QString stored = name.left(info.nameMaxLength);

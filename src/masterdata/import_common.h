@@ -23,7 +23,7 @@ std::optional<double> cellNumber(const QString& text, double whenEmpty = 0);
 ComboList operatorWarehouses(Session& session);
 
 // The goods dictionaries an import adds a missing name to.
-enum class ImportDictionary { Unit, Spec, Colour };
+enum class ImportDictionary { Unit, ModelNo, Colour };
 // Adds `name` (cut to 64 characters) to the dictionary when no entry has it.
 // Nothing for an empty name.
 void addMissingDictionaryName(Session& session, Prompt& prompt, ImportDictionary kind, const QString& name);

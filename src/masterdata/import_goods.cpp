@@ -210,7 +210,7 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
     g.name = name;
     g.barcode = barcode;
     g.unit = trimmed("dw_name");
-    g.spec = trimmed("gg_name").left(64);
+    g.modelNo = trimmed("gg_name").left(64);
     g.colour = trimmed("color_name").left(64);
     g.shelf = cell(t, r, QStringLiteral("hj_name"));
     g.maker = trimmed("g_sccs");
@@ -226,7 +226,7 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
     insertNewGoods(session_, g, classSn, classCid);
 
     addMissingDictionaryName(session_, prompt_, ImportDictionary::Unit, g.unit);
-    addMissingDictionaryName(session_, prompt_, ImportDictionary::Spec, g.spec);
+    addMissingDictionaryName(session_, prompt_, ImportDictionary::ModelNo, g.modelNo);
     addMissingDictionaryName(session_, prompt_, ImportDictionary::Colour, g.colour);
 
     insertGoodsOpeningEntry(session_, code, warehouse);

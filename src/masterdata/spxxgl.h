@@ -21,7 +21,7 @@ public:
     // The listing of the goods list: goods joined with their category (goods
     // of no category are never listed), the stock in the second unit as fzkc,
     // disabled goods and the pseudo goods only with `showDisabled`, the
-    // search key over code, name, short code, barcode, specification and
+    // search key over code, name, short code, barcode, model number and
     // colour, and, when `categoryCode` is given, that category and those
     // below it by code. Ordered by code unless `orderBy` names a column.
     SqlQuery selectGoods(

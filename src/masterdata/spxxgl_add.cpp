@@ -97,7 +97,7 @@ bool SpxxglAdd::copyFrom(qint64 id, GoodsFields& f)
     // commission, flags, photo, units and barcodes are not.
     f.code = getNewSpSn(session_, r.text(0, QStringLiteral("gc_cid")));
     f.name = source.name;
-    f.spec = source.spec;
+    f.modelNo = source.modelNo;
     f.unit = source.unit;
     f.colour = source.colour;
     f.minStock = source.minStock;
@@ -213,7 +213,7 @@ void insertNewGoods(Session& session, const GoodsFields& f, const QString& categ
             f.barcode.trimmed(),
             session.db().value(
                 QStringLiteral("select ghs_sn from qmv_ghsxx where ghs_default<>0 order by id limit 1")),
-            categoryCid, categorySn, GoodsEditor::storedSpec(f.spec), f.colour.trimmed(), f.gift ? 1 : 0,
+            categoryCid, categorySn, GoodsEditor::storedModelNo(f.modelNo), f.colour.trimmed(), f.gift ? 1 : 0,
             f.fixedCost ? 1 : 0, f.commissionKind, f.commissionKind == 0 ? 0.0 : f.commission, f.shelf.trimmed(), QStringLiteral("其他"),
             GoodsEditor::storedFreeText(f.maker), GoodsEditor::storedFreeText(f.note) });
 }

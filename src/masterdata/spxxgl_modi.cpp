@@ -66,7 +66,7 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
     auto price = [money](double v) { return roundTo(v, money); };
     const double jj = price(f.jj);
     const QString unit = f.unit.trimmed();
-    const QString spec = storedSpec(f.spec);
+    const QString modelNo = storedModelNo(f.modelNo);
     const QString colour = f.colour.trimmed();
     // Without the commission right the goods keeps its commission.
     const bool commissionRight = mayEditCommission();
@@ -78,7 +78,7 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
     db.exec(QStringLiteral("update qmv_goods set gc_cid=?,gc_sn=?,g_name=?,g_sn=?,g_jm=?,g_sptm=?,gg_name=?,dw_name=?,"
                            "color_name=?,g_zdkc=?,g_jj=?,g_scjj=?,g_sj=?,g_sccs=?,g_bz=?,g_sj1=?,g_sj2=?,g_sj3=?,"
                            "g_sj4=?,g_sj5=?,g_lsj=?,g_gdcbj=?,g_iszp=?,g_tclb=?,g_tc=?,hj_name=? where id=?"),
-        { categoryCid(), categorySn(), name, code, getJm(f.name.trimmed()).left(32), barcode, spec, unit, colour,
+        { categoryCid(), categorySn(), name, code, getJm(f.name.trimmed()).left(32), barcode, modelNo, unit, colour,
             qRound(f.minStock), jj, jj, price(f.sj), storedFreeText(f.maker), storedFreeText(f.note),
             price(f.levels[0]), price(f.levels[1]), price(f.levels[2]), price(f.levels[3]), price(f.levels[4]),
             price(f.lsj), f.fixedCost ? 1 : 0, f.gift ? 1 : 0, tclb, tc, f.shelf.trimmed(), id_ });
@@ -89,7 +89,7 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
     saveLog(session_,
         QStringLiteral("修改商品，原商品信息，编号：") + o("g_sn") + QStringLiteral("，名称：") + o("g_name")
             + QStringLiteral("，规格型号：") + o("gg_name") + QStringLiteral("。新商品信息，编号：") + code
-            + QStringLiteral("，名称：") + name + QStringLiteral("，规格型号：") + f.spec.trimmed()
+            + QStringLiteral("，名称：") + name + QStringLiteral("，规格型号：") + f.modelNo.trimmed()
             + QStringLiteral("。"));
     if (code != o("g_sn")) {
         db.exec(QStringLiteral("update qmv_goodsdw set g_sn=? where g_sn=?"), { code, o("g_sn") });
@@ -102,9 +102,9 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
     if (unit != o("dw_name"))
         db.exec(QStringLiteral("update qmv_goodslist set dw_name=? where dw_name=? and g_sn=?"),
             { unit, o("dw_name"), code });
-    // The ledger keeps the specification exactly as the goods row stores it.
-    if (spec != o("gg_name"))
-        db.exec(QStringLiteral("update qmv_goodslist set gg_name=? where g_sn=?"), { spec, code });
+    // The ledger keeps the model number exactly as the goods row stores it.
+    if (modelNo != o("gg_name"))
+        db.exec(QStringLiteral("update qmv_goodslist set gg_name=? where g_sn=?"), { modelNo, code });
     if (colour != o("color_name"))
         db.exec(QStringLiteral("update qmv_goodslist set color_name=? where color_name=? and g_sn=?"),
             { colour, o("color_name"), code });

@@ -7,7 +7,7 @@
 namespace kav {
 
 // The goods modify dialog "修改商品": edits one goods row, logs the change and
-// carries a new name, unit, specification or colour into the goods' ledger
+// carries a new name, unit, model number or colour into the goods' ledger
 // rows and a new code into its auxiliary units and extra barcodes. Its units
 // and barcodes are edited directly (SpxxglDw, SpxxglTm).
 class SpxxglModi : public GoodsEditor {

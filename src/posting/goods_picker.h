@@ -41,7 +41,7 @@ public:
         SqlQuery query;
     };
     List listQuery(bool warehouseOnly, bool partyOnly, const PickerTarget& t, const QString& category = {}) const;
-    // The search over a goods list: name, short code, code, barcode, specification, colour.
+    // The search over a goods list: name, short code, code, barcode, model number, colour.
     static FilterGroup search(const QString& key);
 
     // The operator's staged rows, newest first, with names and the discounted price g_sj.

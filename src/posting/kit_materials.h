@@ -12,7 +12,7 @@ namespace kit_materials {
 
 SqlQuery productsQuery();
 SqlQuery materialsQuery(const QString& product);
-// The product list's search: name, short code, code and specification.
+// The product list's search: name, short code, code and model number.
 FilterGroup search(const QString& text);
 
 } // namespace kit_materials

@@ -54,7 +54,7 @@ void LineEditor::load()
         goods_.unit = g.text(0, "dw_name");
         goods_.colour = g.text(0, "color_name");
         goods_.remark = g.text(0, "g_bz");
-        goods_.spec = g.text(0, "gg_name");
+        goods_.modelNo = g.text(0, "gg_name");
         goods_.maker = g.text(0, "g_sccs");
         goods_.lastPrice = s_.settings.cs_hbfh() + g.text(0, "g_scjj") + QStringLiteral("元");
     }

@@ -38,7 +38,7 @@ public:
     LineEditor(Session& session, const DocKind& kind, LineEditorTarget target);
 
     struct Goods {
-        QString code, name, unit, colour, remark, spec, maker;
+        QString code, name, unit, colour, remark, modelNo, maker;
         QString stock; // 当前库存 in W
         QString lastPrice; // 上次进价 as shown: currency symbol + price + "元"
         bool found = false;

@@ -128,7 +128,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     dwname->setText(logic_->figures().unit);
     colorname->setText(g.colour);
     gbz->setText(g.remark);
-    ggname->setText(g.spec);
+    ggname->setText(g.modelNo);
     gsccs->setText(g.maker);
     gkc->setText(g.stock);
     gscjj->setText(g.lastPrice);

@@ -41,7 +41,7 @@ protected:
         const struct {
             const char* sn;
             const char* name;
-            const char* spec;
+            const char* modelNo;
             double price;
         } goods[] = { { "10010001", "金士顿内存条8G", "DDR4 3200", 168 },
             { "10010002", "希捷硬盘1TB", "ST1000DM010", 289 }, { "10010003", "罗技无线鼠标", "M185", 59 } };
@@ -49,7 +49,7 @@ protected:
             acc.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_kc,g_cgpl,g_jy,dw_name,gg_name,"
                           "g_sptm,gc_sn) values (?,?,?,?,?,?,0,0,0,?,?,?,'')",
                 { QString::fromUtf8(g.sn), QString::fromUtf8(g.name), QString::fromUtf8(g.sn), g.price, g.price,
-                    g.price, QString::fromUtf8("个"), QString::fromUtf8(g.spec),
+                    g.price, QString::fromUtf8("个"), QString::fromUtf8(g.modelNo),
                     QStringLiteral("69") + QString::fromUtf8(g.sn) });
         // The shipped report templates beside the program.
         QDir().mkpath(acc.path("report"));

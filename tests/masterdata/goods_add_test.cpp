@@ -198,7 +198,7 @@ TEST_F(GoodsTest, CopyStartsFromAnotherGoodsWithANewCode)
     ASSERT_TRUE(add.copyFrom(value("select id from qmv_goods where g_sn='20000001'").toLongLong(), f));
     EXPECT_EQ(f.code, "20000002");
     EXPECT_EQ(f.name, "复制源");
-    EXPECT_EQ(f.spec, "大号");
+    EXPECT_EQ(f.modelNo, "大号");
     EXPECT_DOUBLE_EQ(f.sj, 9.9);
     EXPECT_TRUE(f.barcode.isEmpty());
     EXPECT_EQ(add.categorySn(), "1000");

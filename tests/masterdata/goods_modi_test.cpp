@@ -17,7 +17,7 @@ TEST_F(GoodsTest, ModifyCarriesTheNewTextsIntoTheLedger)
     EXPECT_EQ(modi.categoryName(), "默认类别");
     f.name = "新名,大";
     f.unit = "盒";
-    f.spec = "10,5";
+    f.modelNo = "10,5";
     f.code = "M1-changed"; // ignored: the code cannot change
     ASSERT_TRUE(modi.saveValue(f)) << prompt.last().toStdString();
 
@@ -28,7 +28,7 @@ TEST_F(GoodsTest, ModifyCarriesTheNewTextsIntoTheLedger)
     EXPECT_EQ(ledger.text(0, "g_name"), "新名，大"); // the rows that carried the old name
     EXPECT_EQ(ledger.text(1, "g_name"), "更早的名"); // not the others
     EXPECT_EQ(ledger.text(0, "dw_name"), "盒");
-    EXPECT_EQ(ledger.text(1, "gg_name"), "10,5"); // the specification on every row, as stored
+    EXPECT_EQ(ledger.text(1, "gg_name"), "10,5"); // the model number on every row, as stored
     // Unchanged prices leave the moving-average cost alone.
     EXPECT_EQ(value("select g_pjjj from qmv_goods where g_sn='M1'"), "3.25");
     EXPECT_TRUE(

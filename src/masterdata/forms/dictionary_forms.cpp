@@ -94,7 +94,7 @@ DictionaryAddForm::DictionaryAddForm(Session& session, QWidget* parent, Prompt* 
     setWindowTitle(info.addCaption);
     tname = new QLineEdit;
     tname->setMaxLength(info.nameMaxLength);
-    if (kind == Dictionary::Kind::Spec)
+    if (kind == Dictionary::Kind::ModelNo)
         refuseSearchChars(tname);
     btnOK = new QPushButton(QStringLiteral("保存(F5)"));
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"));

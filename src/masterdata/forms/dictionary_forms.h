@@ -73,11 +73,11 @@ private:
     };
 KAV_DICTIONARY_FORM(TF_Dwgl, DictionaryListForm, Unit)
 KAV_DICTIONARY_FORM(TF_Color, DictionaryListForm, Colour)
-KAV_DICTIONARY_FORM(TF_Ggxh, DictionaryListForm, Spec)
+KAV_DICTIONARY_FORM(TF_Ggxh, DictionaryListForm, ModelNo)
 KAV_DICTIONARY_FORM(TF_HJxx, DictionaryListForm, Shelf)
 KAV_DICTIONARY_FORM(TF_Dwgl_Add, DictionaryAddForm, Unit)
 KAV_DICTIONARY_FORM(TF_Color_Add, DictionaryAddForm, Colour)
-KAV_DICTIONARY_FORM(TF_Ggxh_Add, DictionaryAddForm, Spec)
+KAV_DICTIONARY_FORM(TF_Ggxh_Add, DictionaryAddForm, ModelNo)
 KAV_DICTIONARY_FORM(TF_Hjxx_Add, DictionaryAddForm, Shelf)
 #undef KAV_DICTIONARY_FORM
 

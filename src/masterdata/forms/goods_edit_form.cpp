@@ -294,7 +294,7 @@ void GoodsEditForm::build()
     });
     connect(comDw, &QComboBox::activated, this, &GoodsEditForm::comDwSelect);
     connect(comTclb, &QComboBox::currentIndexChanged, this, &GoodsEditForm::comTclbChange);
-    connect(btnGg, &QPushButton::clicked, this, [this] { openDictionary(Dictionary::Kind::Spec); });
+    connect(btnGg, &QPushButton::clicked, this, [this] { openDictionary(Dictionary::Kind::ModelNo); });
     connect(btnColor, &QPushButton::clicked, this, [this] { openDictionary(Dictionary::Kind::Colour); });
     connect(btnHj, &QPushButton::clicked, this, [this] {
         comHj->setEditText(QString());
@@ -352,7 +352,7 @@ void GoodsEditForm::refillCombo(QComboBox* box, Dictionary::Kind kind, const QSt
 void GoodsEditForm::fillLists()
 {
     const GoodsEditor::Lists l = logic_.lists();
-    fillCombo(comGg, l.specs);
+    fillCombo(comGg, l.modelNos);
     fillCombo(comColor, l.colours);
     fillCombo(comDw, l.units);
     fillCombo(comHj, l.shelves, l.shelves.size() > 1 ? 1 : -1);
@@ -365,7 +365,7 @@ GoodsFields GoodsEditForm::readFields() const
     f.name = tname->text();
     f.barcode = tsptm->text();
     f.unit = comDw->currentText();
-    f.spec = comGg->currentText();
+    f.modelNo = comGg->currentText();
     f.colour = comColor->currentText();
     f.shelf = comHj->currentText();
     f.maker = tsccs->text();
@@ -402,7 +402,7 @@ void GoodsEditForm::writeFields(const GoodsFields& f)
     comDw->setCurrentIndex(unit);
     if (unit < 0)
         comDw->setEditText(adding_ ? f.unit : QString());
-    comGg->setEditText(f.spec);
+    comGg->setEditText(f.modelNo);
     comColor->setEditText(f.colour);
     if (!f.shelf.isEmpty() || !adding_)
         comHj->setEditText(f.shelf);
@@ -470,7 +470,7 @@ void GoodsEditForm::openDictionary(Dictionary::Kind kind)
 {
     QComboBox* box = kind == Dictionary::Kind::Unit ? comDw
         : kind == Dictionary::Kind::Colour          ? comColor
-        : kind == Dictionary::Kind::Spec            ? comGg
+        : kind == Dictionary::Kind::ModelNo            ? comGg
                                                     : comHj;
     const QString picked = pickFromDictionary(session_, this, prompt_, kind, callerName_);
     refillCombo(box, kind, picked.isEmpty() ? QString() : picked);
