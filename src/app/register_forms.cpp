@@ -1,11 +1,17 @@
 #include "app/register_forms.h"
 
+#include "accounts/forms/register_accounts_forms.h"
+#include "frontdesk/forms/register_frontdesk_forms.h"
 #include "masterdata/forms/register_import_forms.h"
 #include "masterdata/forms/register_masterdata_forms.h"
 #include "masterdata/forms/register_partner_forms.h"
+#include "masterdata/forms/register_settings_forms.h"
 #include "masterdata/forms/staff_dialogs.h"
 #include "posting/forms/register_posting_forms.h"
 #include "purchase/forms/register_purchase_forms.h"
+#include "reports/forms/register_reports_forms.h"
+#include "sales/forms/register_sales_forms.h"
+#include "stock/forms/register_stock_forms.h"
 #include "widgets/form_registry.h"
 
 namespace kav {
@@ -18,6 +24,12 @@ void registerForms()
     registerMasterdataForms();
     registerImportForms();
     registerPurchaseForms();
+    registerSettingsForms();
+    registerSalesForms();
+    registerStockForms();
+    registerAccountsForms();
+    registerReportsForms();
+    registerFrontdeskForms();
 }
 
 } // namespace kav

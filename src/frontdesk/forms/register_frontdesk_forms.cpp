@@ -1,0 +1,10 @@
+#include "frontdesk/forms/register_frontdesk_forms.h"
+
+#include "widgets/form_registry.h"
+
+namespace kav {
+
+void registerFrontdeskForms()
+{ }
+
+} // namespace kav

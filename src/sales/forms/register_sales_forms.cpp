@@ -1,0 +1,10 @@
+#include "sales/forms/register_sales_forms.h"
+
+#include "widgets/form_registry.h"
+
+namespace kav {
+
+void registerSalesForms()
+{ }
+
+} // namespace kav
