@@ -44,6 +44,12 @@ struct DocLineColumns {
     QString total; // amount with tax; documents total this column
     QString note; // line remark
     QString moveQty; // quantity that moves stock at approval; empty when the kind has none
+    // Columns only some kinds have; empty when the kind has none.
+    QString serials2 = QStringLiteral("g_xlh2"); // serial numbers on one line
+    QString cost = {}; // cost price per line unit
+    QString costTotal = {}; // cost times quantity
+    QString retail = {}; // retail price
+    QString factor = {}; // base units per line unit
 };
 
 // The values of one line as a dialog or a scan computed them.
@@ -51,6 +57,15 @@ struct DocLineValues {
     QString goods, unit, barcode, note, serials, serials2;
     double price = 0, taxPrice = 0, tax = 0, discount = 1, qty = 0, baseQty = 0;
     double amount = 0, taxAmount = 0, total = 0;
+    // Written only to the columns a kind has (DocLineColumns::cost ...); a
+    // retail price left unset is the kind's default (DocKind::completeLine).
+    double cost = 0, factor = 1;
+    std::optional<double> retail;
+};
+
+// Where a line is being written: what a kind needs to complete it.
+struct LineContext {
+    QString warehouse, date, party;
 };
 
 // What the entry tab hands to a save: the header controls as the operator
@@ -82,6 +97,8 @@ struct BarcodeHit {
     QString goods, unit;
     double factor = 1;
     double price = 0;
+    double tax = 0; // tax rate of the new line in percent
+    QString refusal; // set: the scan is refused with this text (the box keeps it)
 };
 
 // Filters of the pending list and the query tab, as typed (cleaned by the service).
@@ -115,6 +132,10 @@ struct DocKind {
 
     PartyKind party = PartyKind::None;
     int warehouses = 1;
+    // Staff flag of the handler list ("u_cg", "u_xs") and the price kind of
+    // the column rights ("cj" purchase prices, "xs" sale prices).
+    QString handlerFlag = QStringLiteral("u_cg");
+    QString priceKind = QStringLiteral("cj");
     // Returns keep their amounts positive on the lines and store the header
     // negative; pending and query lists show header amounts times this sign.
     double pendingSign = 1;
@@ -154,6 +175,22 @@ struct DocKind {
     std::function<void(Session&, QList<QPair<QString, QVariant>>&)> newLineExtras;
     // The price proposed for a goods item in a unit (first unit = base unit).
     std::function<double(Session&, const QString& goods, const QString& unit)> proposedPrice;
+    // The price proposed to a party (customer price lists); replaces
+    // proposedPrice where the party is known.
+    std::function<double(Session&, const QString& party, const QString& goods, const QString& unit)> partyPrice;
+    // Completes a line before it is written (cost, unit factor, retail price).
+    std::function<void(Session&, const LineContext&, DocLineValues&)> completeLine;
+    // The line editor's history of the goods for the party; empty sql: the
+    // kind's own approved lines.
+    std::function<SqlQuery(Session&, const QString& goods, const QString& party)> history;
+    // The line editor's check of its serial numbers before writing; false
+    // keeps the editor open (the kind has said why).
+    std::function<bool(Session&, Prompt&, const QString& goods, const QString& warehouse, const QString& serials)>
+        serialCheck;
+    // The picker's goods list when the kind decides it (nullopt: the shared lists).
+    std::function<std::optional<SqlQuery>(
+        Session&, const QString& warehouse, const QString& party, const QString& category)>
+        pickerGoods;
     // The goods a scanned barcode stands for; nullopt when none (the message
     // is `barcodeNotFound`).
     std::function<std::optional<BarcodeHit>(Session&, const QString& barcode, const QString& warehouse)> barcodeLookup;
@@ -163,6 +200,8 @@ struct DocKind {
 
     // Amounts of a pending document after its lines changed (updateCheckShdjYfje).
     std::function<void(Session&, const QString& djh)> pendingTotals;
+    // After a pending document was deleted, inside the deletion's transaction.
+    std::function<void(Session&, const QString& djh)> afterDelete;
 
     // Lists. Columns beyond the joined names that the pending list and the
     // document view select from the header (alias a).
@@ -178,6 +217,13 @@ struct DocKind {
     QString docListTitle; // "采购业务单据表" after the party text
 
     QString pendingContext() const { return context + QStringLiteral("sh"); }
+    // The price of a new line: partyPrice when the kind has one, else proposedPrice.
+    double priceFor(Session& s, const QString& party, const QString& goods, const QString& unit) const
+    {
+        if (partyPrice)
+            return partyPrice(s, party, goods, unit);
+        return proposedPrice ? proposedPrice(s, goods, unit) : 0.0;
+    }
 };
 
 } // namespace kav

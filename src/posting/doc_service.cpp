@@ -65,6 +65,23 @@ void appendLineExtras(Session& session, const DocKind& kind, QStringList& names,
     }
 }
 
+void appendCostColumns(Session& session, const DocLineColumns& c, const DocLineValues& v,
+    QList<QPair<QString, QVariant>>& cols)
+{
+    if (!c.cost.isEmpty())
+        cols.append({ c.cost, v.cost });
+    if (!c.costTotal.isEmpty()) {
+        double total = v.cost * v.qty;
+        if (session.settings.cs_zjews())
+            total = roundTo(total, session.settings.totalDecimals());
+        cols.append({ c.costTotal, total });
+    }
+    if (!c.retail.isEmpty())
+        cols.append({ c.retail, v.retail.value_or(0.0) });
+    if (!c.factor.isEmpty())
+        cols.append({ c.factor, v.factor });
+}
+
 QString cleanFilterText(const QString& text)
 {
     return toSafeText(text.trimmed());
@@ -232,8 +249,10 @@ QList<QPair<QString, QVariant>> DocumentService::lineColumns(const QString& djh,
         { c.total, v.total },
         { c.note, v.note },
         { QStringLiteral("g_xlh"), v.serials },
-        { QStringLiteral("g_xlh2"), v.serials2 },
     };
+    if (!c.serials2.isEmpty())
+        cols.append({ c.serials2, v.serials2 });
+    appendCostColumns(s_, c, v, cols);
     if (!c.moveQty.isEmpty())
         cols.append({ c.moveQty, k_.moveQtyFor ? k_.moveQtyFor(s_, v.qty) : v.qty });
     if (k_.newLineExtras)
@@ -363,6 +382,10 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
         prompt.warn(k_.barcodeNotFound);
         return res;
     }
+    if (!hit->refusal.isEmpty()) {
+        prompt.warn(hit->refusal);
+        return res;
+    }
     Db& db = s_.db();
     if (options.noDuplicates
         && !db.value(QStringLiteral("select id from %1 where g_sn=? and gl_djh=? limit 1").arg(k_.lineTable),
@@ -395,6 +418,8 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
                   .arg(c.amount, r(QStringLiteral("%1*%2*%3").arg(c.price, c.discount, n1)))
                   .arg(c.total, r(QStringLiteral("%1*%2*(1+%3/100.00)*%4").arg(c.price, c.discount, c.tax, n1)))
                   .arg(c.taxAmount, r(QStringLiteral("(%1-%2)*%3*%4").arg(c.taxPrice, c.price, c.discount, n1)));
+        if (!c.costTotal.isEmpty())
+            set += QStringLiteral(",%1=%2").arg(c.costTotal, r(QStringLiteral("%1*%2").arg(c.cost, n1)));
         Params params { hit->factor };
         if (!c.moveQty.isEmpty()) {
             set += QStringLiteral(",%1=%1+?").arg(c.moveQty);
@@ -408,10 +433,21 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
         v.goods = hit->goods;
         v.unit = hit->unit;
         v.barcode = code;
-        v.price = v.taxPrice = price;
+        v.price = price;
+        v.tax = hit->tax;
+        v.taxPrice = roundTo(price * (1 + hit->tax / 100.0), s_.settings.amountDecimals);
         v.qty = 1;
         v.baseQty = hit->factor;
-        v.amount = v.total = roundTotals ? roundTo(price, t) : price;
+        v.factor = hit->factor;
+        v.amount = roundTotals ? roundTo(price, t) : price;
+        v.taxAmount = price * hit->tax / 100.0;
+        v.total = price * (1 + hit->tax / 100.0);
+        if (roundTotals) {
+            v.taxAmount = roundTo(v.taxAmount, t);
+            v.total = roundTo(v.total, t);
+        }
+        if (k_.completeLine)
+            k_.completeLine(s_, { warehouse, date, QString() }, v);
         res.lineId = insertRow(db, k_.lineTable, lineColumns(res.djh, v));
     }
     tx.commit();
@@ -621,6 +657,8 @@ bool DocumentService::deletePending(Prompt& prompt, const QString& djh)
     if (!isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), djh))
         db.exec(QStringLiteral("delete from %1 where gl_djh=?").arg(k_.lineTable), { djh });
     saveLog(s_, k_.deleteLogText + djh);
+    if (k_.afterDelete)
+        k_.afterDelete(s_, djh);
     if (!contract.isEmpty())
         deleteHt(s_, contract);
     tx.commit();
@@ -642,6 +680,8 @@ DocumentService::LineDeleted DocumentService::deletePendingLine(Prompt& prompt, 
     } else {
         db.exec(QStringLiteral("delete from %1 where gl_djh=? and %2=0").arg(k_.headerTable, k_.statusCol), { djh });
         saveLog(s_, k_.lastLineLogText + djh);
+        if (k_.afterDelete)
+            k_.afterDelete(s_, djh);
         result = LineDeleted::Document;
     }
     tx.commit();

@@ -155,6 +155,10 @@ private:
 // to an insert's column names, value marks and parameters.
 void appendLineExtras(Session& session, const DocKind& kind, QStringList& names, QStringList& values, Params& params);
 
+// The cost, retail and unit-factor columns of a new line, for the kinds that have them.
+void appendCostColumns(Session& session, const DocLineColumns& cols, const DocLineValues& v,
+    QList<QPair<QString, QVariant>>& out);
+
 // Cleaned list filters: trimmed and made safe.
 QString cleanFilterText(const QString& text);
 

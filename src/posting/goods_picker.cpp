@@ -15,7 +15,9 @@ const DocLineColumns& GoodsPicker::stagingColumns()
 {
     static const DocLineColumns c { QStringLiteral("ts_dj"), QStringLiteral("ts_taxdj"), QStringLiteral("ts_tax"),
         QStringLiteral("ts_dzl"), QStringLiteral("ts_sl"), QStringLiteral("ts_zsl"), QStringLiteral("ts_je"),
-        QStringLiteral("ts_taxje"), QStringLiteral("ts_zje"), QStringLiteral("ts_note"), QString() };
+        QStringLiteral("ts_taxje"), QStringLiteral("ts_zje"), QStringLiteral("ts_note"), QString(),
+        QStringLiteral("g_xlh2"), QStringLiteral("ts_cbj"), QStringLiteral("ts_zcb"), QStringLiteral("ts_lsj"),
+        QStringLiteral("ts_zhdj") };
     return c;
 }
 
@@ -47,6 +49,13 @@ GoodsPicker::List GoodsPicker::listQuery(
         return sql + QLatin1Char(')');
     };
     List l;
+    if (k_.pickerGoods) {
+        if (const std::optional<SqlQuery> own = k_.pickerGoods(s_, t.warehouse, t.party, category)) {
+            l.shape = QStringLiteral("2");
+            l.query = *own;
+            return l;
+        }
+    }
     Params& p = l.query.params;
     QString sql;
     if (warehouseOnly && partyOnly && !partyCol.isEmpty()) {
@@ -117,21 +126,36 @@ bool GoodsPicker::isDuplicate(const QString& goods, const PickerTarget& t) const
                 .isEmpty();
 }
 
-void GoodsPicker::stageGoods(const QString& goods, double qty)
+void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarget& t)
 {
     Db& db = s_.db();
     const Rows g = db.rows(QStringLiteral("select dw_name,g_sptm from qmv_goods where g_sn=?"), { goods });
     if (g.empty())
         return;
-    const double price
-        = roundTo(k_.proposedPrice ? k_.proposedPrice(s_, goods, QString()) : 0.0, s_.settings.amountDecimals);
+    const double price = roundTo(k_.priceFor(s_, t.party, goods, QString()), s_.settings.amountDecimals);
     double amount = price * qty;
     if (s_.settings.cs_zjews())
         amount = roundTo(amount, s_.settings.totalDecimals());
-    db.exec(QStringLiteral(
-                "insert into qmv_tempspxf2 (g_sn,ts_dj,ts_sl,ts_je,ts_zje,ts_dzl,a_name,ts_tax,ts_taxdj,"
-                "ts_taxje,ts_zsl,dw_name,g_sptm,ts_note,g_xlh,g_xlh2) values (?,?,?,?,?,1,?,0,?,0,?,?,?,'','','')"),
-        { goods, price, qty, amount, amount, op(), price, qty, g.text(0, "dw_name"), g.text(0, "g_sptm") });
+    DocLineValues v;
+    v.qty = qty;
+    v.goods = goods;
+    v.unit = g.text(0, "dw_name");
+    if (k_.completeLine)
+        k_.completeLine(s_, { t.warehouse, t.date, t.party }, v);
+    QList<QPair<QString, QVariant>> extra;
+    appendCostColumns(s_, stagingColumns(), v, extra);
+    QString names, marks;
+    Params params { goods, price, qty, amount, amount, op(), price, qty, g.text(0, "dw_name"), g.text(0, "g_sptm") };
+    for (const auto& e : extra) {
+        names += QLatin1Char(',') + e.first;
+        marks += QStringLiteral(",?");
+        params.push_back(e.second);
+    }
+    db.exec(QStringLiteral("insert into qmv_tempspxf2 (g_sn,ts_dj,ts_sl,ts_je,ts_zje,ts_dzl,a_name,ts_tax,ts_taxdj,"
+                           "ts_taxje,ts_zsl,dw_name,g_sptm,ts_note,g_xlh,g_xlh2%1) values (?,?,?,?,?,1,?,0,?,0,?,?,?,"
+                           "'','',''%2)")
+                .arg(names, marks),
+        params);
 }
 
 bool GoodsPicker::stageOne(Prompt& prompt, const QString& goods, double qty, const PickerTarget& t)
@@ -145,7 +169,7 @@ bool GoodsPicker::stageOne(Prompt& prompt, const QString& goods, double qty, con
         }
         dupAnswer_ = QStringLiteral("2");
     }
-    stageGoods(goods, qty);
+    stageGoods(goods, qty, t);
     return true;
 }
 
@@ -226,14 +250,17 @@ QString GoodsPicker::confirm(const PickerTarget& t)
     const DocLineColumns& to = k_.line;
     const DocLineColumns& from = stagingColumns();
     QStringList names { QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
-        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh"), QStringLiteral("g_xlh2") };
+        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh") };
     QStringList values { QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
-        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh"), QStringLiteral("g_xlh2") };
+        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh") };
     const QList<QPair<QString, QString>> pairs { { to.price, from.price }, { to.taxPrice, from.taxPrice },
         { to.tax, from.tax }, { to.discount, from.discount }, { to.qty, from.qty }, { to.baseQty, from.baseQty },
         { to.amount, from.amount }, { to.taxAmount, from.taxAmount }, { to.total, from.total },
-        { to.note, from.note } };
+        { to.note, from.note }, { to.serials2, from.serials2 }, { to.cost, from.cost },
+        { to.costTotal, from.costTotal }, { to.retail, from.retail }, { to.factor, from.factor } };
     for (const auto& pr : pairs) {
+        if (pr.first.isEmpty())
+            continue;
         names << pr.first;
         values << pr.second;
     }

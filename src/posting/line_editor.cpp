@@ -59,7 +59,8 @@ void LineEditor::load()
         goods_.lastPrice = s_.settings.cs_hbfh() + g.text(0, "g_scjj") + QStringLiteral("元");
     }
     goods_.stock = getKcsl(s_, target_.warehouse, target_.goods);
-    f_.price = k_.proposedPrice ? k_.proposedPrice(s_, target_.goods, QString()) : 0.0;
+    f_.price = k_.priceFor(s_, target_.party, target_.goods, QString());
+    f_.retail = g.empty() ? 0.0 : g.number(0, "g_lsj");
     f_.discount = 1;
     f_.serials.clear();
     f_.unit = goods_.unit;
@@ -80,6 +81,9 @@ void LineEditor::load()
             f_.note = r.text(0, c.note);
             f_.unit = r.text(0, "dw_name");
             f_.serials = r.text(0, "g_xlh");
+            const QString retail = (target_.mode == LineEditMode::StageModi) ? c.retail : k_.line.retail;
+            if (!k_.line.retail.isEmpty() && !retail.isEmpty())
+                f_.retail = r.number(0, retail);
         }
         break;
     }
@@ -96,6 +100,8 @@ void LineEditor::load()
 
 SqlQuery LineEditor::historyQuery() const
 {
+    if (k_.history)
+        return k_.history(s_, target_.goods, target_.party);
     const DocLineColumns& c = k_.line;
     const QString partyCol = partyTable(k_.party).code;
     QString sql = QStringLiteral("select a.gl_djh,b.%1,a.%2,a.%3,a.%4 from %5 a join %6 b on a.gl_djh=b.gl_djh "
@@ -178,7 +184,7 @@ void LineEditor::totalTyped(double t)
 void LineEditor::unitChanged(const QString& unit)
 {
     f_.unit = unit;
-    const double r = k_.proposedPrice ? k_.proposedPrice(s_, target_.goods, unit) : 0.0;
+    const double r = k_.priceFor(s_, target_.party, target_.goods, unit);
     taxPriceTyped_ = true;
     f_.price = r;
     f_.taxPrice = r * (1 + f_.tax / 100.0);
@@ -238,6 +244,9 @@ bool LineEditor::confirm(Prompt& prompt)
     const QStringList serials = serialList(toSafeName(f_.serials.trimmed()));
     v.serials = serials.join(QStringLiteral("\r\n"));
     v.serials2 = serials.join(QStringLiteral("  "));
+    if (k_.serialCheck && !serials.isEmpty()
+        && !k_.serialCheck(s_, prompt, target_.goods, target_.warehouse, serials.join(QStringLiteral("\r\n"))))
+        return false;
     double q = f_.qty;
     if (!serials.isEmpty() && q < serials.size())
         q = serials.size();
@@ -255,6 +264,10 @@ bool LineEditor::confirm(Prompt& prompt)
     }
     v.total = f_.total;
     v.note = toSafeText(f_.note.trimmed());
+    v.factor = factor;
+    v.retail = f_.retail;
+    if (k_.completeLine)
+        k_.completeLine(s_, { target_.warehouse, target_.date, target_.party }, v);
 
     DocumentService service(s_, k_);
     Db& db = s_.db();
@@ -262,9 +275,17 @@ bool LineEditor::confirm(Prompt& prompt)
     auto update = [&](const QString& table, const DocLineColumns& c, bool stamp) {
         QString sql = QStringLiteral("update %1 set %2=?,%3=?,%4=?,%5=?,%6=?,%7=?,%8=?,%9=?")
                           .arg(table, c.price, c.taxPrice, c.tax, c.discount, c.qty, c.baseQty, c.amount, c.taxAmount);
-        sql += QStringLiteral(",%1=?,%2=?,dw_name=?,g_sptm=?,g_xlh=?,g_xlh2=?").arg(c.total, c.note);
+        sql += QStringLiteral(",%1=?,%2=?,dw_name=?,g_sptm=?,g_xlh=?").arg(c.total, c.note);
         Params params { v.price, v.taxPrice, v.tax, v.discount, v.qty, v.baseQty, v.amount, v.taxAmount, v.total,
-            v.note, v.unit, v.barcode, v.serials, v.serials2 };
+            v.note, v.unit, v.barcode, v.serials };
+        QList<QPair<QString, QVariant>> more;
+        if (!c.serials2.isEmpty())
+            more.append({ c.serials2, v.serials2 });
+        appendCostColumns(s_, c, v, more);
+        for (const auto& m : more) {
+            sql += QStringLiteral(",%1=?").arg(m.first);
+            params.push_back(m.second);
+        }
         if (!c.moveQty.isEmpty()) {
             sql += QStringLiteral(",%1=?").arg(c.moveQty);
             params.push_back(k_.moveQtyFor ? k_.moveQtyFor(s_, v.qty) : v.qty);
@@ -290,12 +311,22 @@ bool LineEditor::confirm(Prompt& prompt)
         break;
     case LineEditMode::StageAdd: {
         const DocLineColumns& c = GoodsPicker::stagingColumns();
-        db.exec(QStringLiteral("insert into qmv_tempspxf2 (g_sn,a_name,%1,%2,%3,%4,%5,%6,%7,%8,%9,dw_name,g_sptm,%10,"
-                               "g_xlh,g_xlh2) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                    .arg(c.price, c.qty, c.total, c.discount, c.amount, c.tax, c.taxPrice, c.taxAmount, c.baseQty)
-                    .arg(c.note),
-            { v.goods, s_.login.a_name, v.price, v.qty, v.total, v.discount, v.amount, v.tax, v.taxPrice, v.taxAmount,
-                v.baseQty, v.unit, v.barcode, v.note, v.serials, v.serials2 });
+        QList<QPair<QString, QVariant>> cols { { QStringLiteral("g_sn"), v.goods },
+            { QStringLiteral("a_name"), s_.login.a_name }, { c.price, v.price }, { c.qty, v.qty }, { c.total, v.total },
+            { c.discount, v.discount }, { c.amount, v.amount }, { c.tax, v.tax }, { c.taxPrice, v.taxPrice },
+            { c.taxAmount, v.taxAmount }, { c.baseQty, v.baseQty }, { QStringLiteral("dw_name"), v.unit },
+            { QStringLiteral("g_sptm"), v.barcode }, { c.note, v.note }, { QStringLiteral("g_xlh"), v.serials },
+            { c.serials2, v.serials2 } };
+        appendCostColumns(s_, c, v, cols);
+        QStringList names, marks;
+        Params params;
+        for (const auto& col : cols) {
+            names << col.first;
+            marks << QStringLiteral("?");
+            params.push_back(col.second);
+        }
+        db.exec(QStringLiteral("insert into qmv_tempspxf2 (%1) values (%2)").arg(names.join(','), marks.join(',')),
+            params);
         break;
     }
     case LineEditMode::StageModi:

@@ -51,6 +51,7 @@ public:
     // The figures as the boxes show them.
     struct Figures {
         double price = 0, qty = 0, tax = 0, taxPrice = 0, discount = 1, total = 0;
+        double retail = 0; // the goods' retail price, or the line's
         QString unit, note, serials;
     };
     const Figures& figures() const { return f_; }
@@ -66,6 +67,7 @@ public:
     void unitChanged(const QString& unit);
     void serialsChanged(const QString& text);
     void noteChanged(const QString& text) { f_.note = text; }
+    void retailChanged(double r) { f_.retail = r; }
     // Serial text with its blank lines removed (Enter, Backspace, Space, Delete).
     static QString withoutBlankLines(const QString& text);
     // Serial numbers of a box, one per line.

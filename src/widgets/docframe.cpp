@@ -598,13 +598,13 @@ CellFormat DocFrameForm::qtySumFormat() const
 bool DocFrameForm::taxColumnsVisible() const
 {
     return isPriceColVisible(
-        session_.settings.text(QStringLiteral("cs_hs")), QStringLiteral("cj"), session_.settings.priceRights());
+        session_.settings.text(QStringLiteral("cs_hs")), kind_.priceKind, session_.settings.priceRights());
 }
 
 bool DocFrameForm::discountColumnsVisible() const
 {
     return isPriceColVisible(
-        session_.settings.text(QStringLiteral("cs_jhzk")), QStringLiteral("cj"), session_.settings.priceRights());
+        session_.settings.text(QStringLiteral("cs_jhzk")), kind_.priceKind, session_.settings.priceRights());
 }
 
 bool DocFrameForm::colourVisible() const
@@ -631,7 +631,7 @@ void DocFrameForm::FormActivate()
     dateCg->setDate(QDate::currentDate());
     dateGuard_ = false;
     lastDjDate_ = today();
-    fillCombo(comUser, setUserList(session_, QStringLiteral("u_cg")), 0);
+    fillCombo(comUser, setUserList(session_, kind_.handlerFlag), 0);
     ComboList warehouses = (session_.settings.warehouseBinding() && !session_.isAdminRole())
         ? setComListWhere(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
             QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), {},
@@ -807,6 +807,8 @@ void DocFrameForm::btnAddOldClick()
         prompt_->warn(QStringLiteral("请添加仓库信息！"));
         return;
     }
+    if (!beforeAddLines())
+        return;
     openPicker(false);
     updateBottomJe();
 }

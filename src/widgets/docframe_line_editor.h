@@ -47,6 +47,7 @@ public:
     QLineEdit* ttaxdj = nullptr;
     QLineEdit* tzje = nullptr;
     QLineEdit* tnote = nullptr;
+    QLineEdit* tlsj = nullptr; // retail price
     QPlainTextEdit* txlh = nullptr;
     QTabWidget* pages = nullptr;
     DataGrid* gridHistory = nullptr;

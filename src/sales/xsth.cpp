@@ -1,0 +1,441 @@
+#include "sales/xsth.h"
+
+#include "core/capitals.h"
+#include "core/db/db.h"
+#include "core/lookups.h"
+#include "core/prompt.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "posting/approve_trade.h"
+#include "posting/cost_price.h"
+#include "posting/doc_service.h"
+#include "posting/print_binding.h"
+#include "posting/running_balances.h"
+#include "posting/serial_stock.h"
+#include "posting/stock_checks.h"
+#include "posting/unapprove.h"
+
+#include <QDateTime>
+
+namespace kav {
+
+namespace {
+
+const QString kLines = QStringLiteral("qmv_xsthsp");
+const QString kHeader = QStringLiteral("qmv_xsthd");
+
+QString baseUnit(Db& db, const QString& goods)
+{
+    return db.value(QStringLiteral("select dw_name from qmv_goods where g_sn=?"), { goods });
+}
+
+// The customer's price in a unit: the base unit's customer price, else the unit's.
+double partyPrice(Session& s, const QString& customer, const QString& goods, const QString& unit)
+{
+    if (unit.isEmpty() || unit == baseUnit(s.db(), goods))
+        return getKhXsj(s, customer, goods).toDouble();
+    return getKhDwXsj(s, customer, goods, unit).toDouble();
+}
+
+// Cost per line unit at the document's date in its warehouse, and the unit's
+// retail price when the line brings none. The cost is the base unit's cost
+// times the unit factor, so that th_zcb = th_cbj x th_sl is the cost of what
+// comes back in every unit.
+void completeLine(Session& s, const LineContext& ctx, DocLineValues& v)
+{
+    Db& db = s.db();
+    if (v.factor <= 0)
+        v.factor = 1;
+    v.cost = roundTo(getCbjAt(s, v.goods, ctx.warehouse, ctx.date) * v.factor, s.settings.amountDecimals);
+    if (!v.retail) {
+        const Rows u = db.rows(
+            QStringLiteral("select g_lsj from qmv_goodsdw where g_sn=? and dw_name=? limit 1"), { v.goods, v.unit });
+        v.retail = (!v.unit.isEmpty() && v.unit != baseUnit(db, v.goods) && !u.empty())
+            ? u.number(0, "g_lsj")
+            : db.value(QStringLiteral("select g_lsj from qmv_goods where g_sn=?"), { v.goods }).toDouble();
+    }
+}
+
+std::optional<BarcodeHit> barcodeLookup(Session& s, const QString& code, const QString& warehouse)
+{
+    Db& db = s.db();
+    const bool units = s.settings.cs_fzdw();
+    const QString customer = s.dlg.curKhSn;
+    QString goods = units
+        ? db.value(QStringLiteral("select g_sn from qmv_goods where g_sptm=? union select g_sn from qmv_goodsdw "
+                                  "where g_sptm=? union select g_sn from qmv_goodstm where g_sptm=? limit 1"),
+            { code, code, code })
+        : db.value(QStringLiteral("select g_sn from qmv_goods where g_sptm=? order by id limit 1"), { code });
+    if (goods.isEmpty())
+        return std::nullopt;
+    BarcodeHit hit;
+    if (s.settings.flag(QStringLiteral("cs_xt"))) {
+        // Only what this customer bought from this warehouse comes back.
+        goods = db.value(QStringLiteral("select a.g_sn from qmv_lsxssp a join qmv_lsxsd b on a.gl_djh=b.gl_djh "
+                                        "where b.ls_status=1 and b.kh_sn=? and b.ck_sn=? and a.g_sptm=? "
+                                        "order by a.id limit 1"),
+            { customer, warehouse, code });
+        if (goods.isEmpty()) {
+            hit.refusal = QStringLiteral("当前客户销售的商品没有找到与该条码匹配的商品，请检查！");
+            return hit;
+        }
+    }
+    hit.goods = goods;
+    hit.unit = baseUnit(db, goods);
+    hit.price = getKhXsj(s, customer, goods).toDouble();
+    hit.tax = s.settings.cs_tax();
+    if (units
+        && db.value(QStringLiteral("select id from qmv_goodstm where g_sn=? and g_sptm=? limit 1"), { goods, code })
+               .isEmpty()) {
+        const Rows u = db.rows(
+            QStringLiteral("select dw_name,g_zhxs from qmv_goodsdw where g_sn=? and g_sptm=? order by id limit 1"),
+            { goods, code });
+        if (!u.empty()) {
+            hit.unit = u.text(0, "dw_name");
+            hit.factor = u.number(0, "g_zhxs");
+            hit.price = getKhDwXsj(s, customer, goods, hit.unit).toDouble();
+        }
+    }
+    return hit;
+}
+
+QString headerCheck(Session&, const DocHeaderInput& in)
+{
+    if (in.partyName.trimmed().isEmpty())
+        return xsth::kNoCustomer;
+    if (in.handler.isEmpty())
+        return QStringLiteral("请选择经办人！");
+    if (in.warehouse.isEmpty())
+        return QStringLiteral("请选择仓库！");
+    return {};
+}
+
+double roundedTotal(const Session& s, double v)
+{
+    return s.settings.cs_zjews() ? roundTo(v, s.settings.totalDecimals()) : v;
+}
+
+void writeHeader(Session& s, const DocHeaderInput& in)
+{
+    using namespace xsth_keys;
+    const double due = xsth::payable(s, in.djh);
+    const double paid = roundedTotal(s, in.number(xsth_keys::paid));
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
+    s.db().exec(QStringLiteral("insert into qmv_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,th_hkje,u_sn,"
+                               "th_note,th_status,th_checker,th_chkrq,th_jsfs,th_kmmc,th_fpno,th_fpje,a_name,th_qk) "
+                               "values (?,?,?,?,?,?,0,?,?,0,'','',1,?,?,?,?,0)"),
+        { in.djh, in.party, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, 0.0 - due, 0.0 - paid,
+            in.handler, in.note.trimmed(), in.text(account), in.text(invoiceNo).trimmed(),
+            0.0 - in.number(invoiceAmount), s.login.a_name });
+}
+
+// A whole-document return brings back at most what the bill sold of each
+// goods item, whatever lines were changed or added before the save.
+StepResult checkReturnedQuantities(Session& s, const QString& djh, const QString& sale)
+{
+    const Rows r = s.db().rows(
+        QStringLiteral("select t.g_sn,t.qty,x.sold from (select g_sn,sum(th_zsl) as qty from qmv_xsthsp "
+                       "where gl_djh=? group by g_sn) t join (select g_sn,sum(ls_zsl) as sold from qmv_lsxssp "
+                       "where gl_djh=? group by g_sn) x on t.g_sn=x.g_sn where t.qty>x.sold+0.000001 order by t.g_sn"),
+        { djh, sale });
+    if (r.empty())
+        return StepResult::go();
+    return StepResult::refuse(xsth::tooManyText(r.text(0, "g_sn"), r.number(0, "qty"), sale, r.number(0, "sold")));
+}
+
+StepResult afterHeader(Session& s, const DocHeaderInput& in)
+{
+    const QString sale = in.text(xsth_keys::sourceSale);
+    if (sale.isEmpty())
+        return StepResult::go();
+    const StepResult ok = checkReturnedQuantities(s, in.djh, sale);
+    if (!ok.ok)
+        return ok;
+    // The bill counts as returned from now on.
+    s.db().exec(QStringLiteral("update qmv_lsxsd set ls_th=1,ls_fdmc=? where gl_djh=?"), { in.djh, sale });
+    return StepResult::go();
+}
+
+// A deleted return frees the bill it was made from.
+void afterDelete(Session& s, const QString& djh)
+{
+    s.db().exec(QStringLiteral("update qmv_lsxsd set ls_th=0,ls_fdmc='' where ls_fdmc=?"), { djh });
+}
+
+void pendingTotals(Session& s, const QString& djh)
+{
+    Db& db = s.db();
+    const double sum = roundedTotal(
+        s, 0.0 - db.value(QStringLiteral("select sum(th_zje) from qmv_xsthsp where gl_djh=?"), { djh }).toDouble());
+    const QString jsfs = db.value(QStringLiteral("select th_jsfs from qmv_xsthd where gl_djh=? and th_status=0"), { djh });
+    if (jsfs == QLatin1String("1") && s.settings.flag(QStringLiteral("cs_xsje")))
+        db.exec(QStringLiteral("update qmv_xsthd set th_yfje=? where gl_djh=? and th_status=0"), { sum, djh });
+    else
+        db.exec(
+            QStringLiteral("update qmv_xsthd set th_yfje=?,th_sfje=? where gl_djh=? and th_status=0"), { sum, sum, djh });
+}
+
+// The editor's history: the goods' approved sales, to this customer when
+// the customer-history setting is on.
+SqlQuery history(Session& s, const QString& goods, const QString& customer)
+{
+    QString sql = QStringLiteral("select b.ls_xsrq as th_xsrq,a.gl_djh,a.ls_dj as th_dj,a.ls_sl as th_sl,a.ls_zje as "
+                                 "th_zje from qmv_lsxssp a join qmv_lsxsd b on a.gl_djh=b.gl_djh where b.ls_status=1 "
+                                 "and a.g_sn=?");
+    Params p { goods };
+    if (s.settings.flag(QStringLiteral("cs_activate"))) {
+        sql += QStringLiteral(" and b.kh_sn=?");
+        p.push_back(customer);
+    }
+    return { sql + QStringLiteral(" order by a.gl_djh desc,a.id desc limit 10"), p };
+}
+
+// Goods offered by the picker: with returns limited to goods sold (cs_xt)
+// those this customer bought from this warehouse and stocked there.
+std::optional<SqlQuery> pickerGoods(
+    Session& s, const QString& warehouse, const QString& customer, const QString& category)
+{
+    SqlQuery q;
+    if (s.settings.flag(QStringLiteral("cs_xt"))) {
+        q.sql = QStringLiteral(
+            "select a.*,b.kc_sl from qmv_goods a join qmv_kcsp b on a.g_sn=b.g_sn and b.ck_sn=? where a.g_jy=0 and "
+            "a.g_sn<>? and a.g_sn in (select l.g_sn from qmv_lsxssp l join qmv_lsxsd h on l.gl_djh=h.gl_djh where "
+            "h.ls_status=1 and h.kh_sn=? and h.ck_sn=?)");
+        q.params = { warehouse, kYhspSn, customer, warehouse };
+    } else {
+        q.sql = QStringLiteral("select a.*,a.g_kc as kc_sl from qmv_goods a where a.g_jy=0 and a.g_sn<>?");
+        q.params = { kYhspSn };
+    }
+    if (!category.isEmpty()) {
+        q.sql += QStringLiteral(" and a.gc_sn=?");
+        q.params.push_back(category);
+    }
+    q.sql += QStringLiteral(" order by a.g_xspl desc,a.g_sn");
+    return q;
+}
+
+DocKind makeKind()
+{
+    DocKind k;
+    k.code = QStringLiteral("XT");
+    k.context = QStringLiteral("xsth");
+    k.ledgerFlag = QStringLiteral("xt");
+    k.headerTable = kHeader;
+    k.lineTable = kLines;
+    k.dateCol = QStringLiteral("th_xsrq");
+    k.statusCol = QStringLiteral("th_status");
+    k.checkerCol = QStringLiteral("th_checker");
+    k.chkDateCol = QStringLiteral("th_chkrq");
+    k.noteCol = QStringLiteral("th_note");
+    k.handlerCol = QStringLiteral("u_sn");
+    k.line = { QStringLiteral("th_dj"), QStringLiteral("th_taxdj"), QStringLiteral("th_tax"), QStringLiteral("th_dzl"),
+        QStringLiteral("th_sl"), QStringLiteral("th_zsl"), QStringLiteral("th_je"), QStringLiteral("th_taxje"),
+        QStringLiteral("th_zje"), QStringLiteral("th_bz"), QString(), QString(), QStringLiteral("th_cbj"),
+        QStringLiteral("th_zcb"), QStringLiteral("th_lsj"), QStringLiteral("g_zhxs") };
+    k.party = PartyKind::Customer;
+    k.handlerFlag = QStringLiteral("u_xs");
+    k.priceKind = QStringLiteral("xs");
+    k.pendingSign = -1;
+    k.rightModule = QStringLiteral("xsgl");
+    k.rightEntry = 4;
+    k.rightApprove = 5;
+    k.rightUnapprove = 6;
+    k.askSavePending = QStringLiteral(
+        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n"
+        "退货单”面板中，进行修改及审核操作！");
+    k.askSaveApprove = QStringLiteral(
+        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！");
+    k.saveLogText = QStringLiteral("增加未审核销售退货单%1，共%2种商品");
+    k.deleteLogText = QStringLiteral("删除销售退货单：");
+    k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除销售退货单：");
+    k.headerCheck = headerCheck;
+    k.writeHeader = writeHeader;
+    k.afterHeader = afterHeader;
+    k.afterDelete = afterDelete;
+    k.approve = [](Session& s, Prompt& p, const QString& djh) { return checkXsth(s, p, djh); };
+    k.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
+        return unCheckXsth(s, p, djh, o);
+    };
+    k.newLineExtras = [](Session&, QList<QPair<QString, QVariant>>& cols) {
+        cols.append({ QStringLiteral("gl_djh2"), QString() });
+        cols.append({ QStringLiteral("idck"), 0 });
+        cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
+    };
+    k.proposedPrice = [](Session& s, const QString& goods, const QString& unit) {
+        return partyPrice(s, s.dlg.curKhSn, goods, unit);
+    };
+    k.partyPrice = partyPrice;
+    k.completeLine = completeLine;
+    k.history = history;
+    k.serialCheck = xsth::checkReturnSerials;
+    k.pickerGoods = pickerGoods;
+    k.barcodeLookup = barcodeLookup;
+    k.barcodeNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
+    k.kitPriceColumn = QStringLiteral("g_sj");
+    k.pendingTotals = pendingTotals;
+    k.pendingExtraSelect = QStringLiteral("a.th_yfje-a.th_sfje as wfje");
+    // The list templates read the document view under these names.
+    k.docViewExtraSelect = QStringLiteral(
+        "a.th_yfje-a.th_sfje-a.th_hkje as wfje,'顾客退货' as gtype,a.gl_djh as djh,a.th_xsrq as rq,"
+        "a.th_yfje as yfje,a.th_sfje as sfje,a.th_hkje as hkje,0 as yhje,a.th_lr as lr,a.th_checker as checker,"
+        "a.th_chkrq as chkrq,a.th_note as dnote,'' as gl_djh2,0 as yf,0 as bzf,'2' as dsort");
+    k.docViewKeyColumns = { QStringLiteral("gl_djh"), QStringLiteral("th_note") };
+    k.printHeadKind = QStringLiteral("xsth");
+    k.documentTemplate = [](const Session& s) {
+        return s.settings.reportFiles.xsth.isEmpty() ? QStringLiteral("xsth.fr3") : s.settings.reportFiles.xsth;
+    };
+    k.pendingTemplate = QStringLiteral("xsthdsh.fr3");
+    k.docListTemplate = QStringLiteral("xsthdjb.fr3");
+    k.summaryTemplate = QStringLiteral("xsthhzb.fr3");
+    k.detailTemplate = QStringLiteral("xsthmxb.fr3");
+    k.docListTitle = QStringLiteral("销售退货单据表");
+    return k;
+}
+
+} // namespace
+
+const DocKind& salesReturnKind()
+{
+    static const DocKind kind = makeKind();
+    return kind;
+}
+
+namespace xsth {
+
+double payable(Session& session, const QString& djh)
+{
+    const double p
+        = session.db()
+              .value(QStringLiteral("select sum(th_zje) from qmv_xsthsp where gl_djh=? and g_sn<>?"), { djh, kYhspSn })
+              .toDouble();
+    return roundedTotal(session, p);
+}
+
+bool paidFollowsPayable(const Session& session)
+{
+    return session.settings.text(QStringLiteral("cs_xsje")) == QLatin1String("0");
+}
+
+QString notSaleText(const QString& number)
+{
+    return QStringLiteral("单据") + number + QStringLiteral("不能退货，只有“XS”开头的单据才能退货！");
+}
+
+QString tooManyText(const QString& goods, double returned, const QString& sale, double sold)
+{
+    return QStringLiteral("商品“%1”的退货数量：%2，\r\n\r\n大于销售单%3的销售数量：%4，不能保存！")
+        .arg(goods, numberText(returned), sale, numberText(sold));
+}
+
+QString wholeReturnRefusal(Session& session, const QString& sale)
+{
+    if (!sale.startsWith(QLatin1String("XS")))
+        return notSaleText(sale);
+    if (!session.db()
+             .value(QStringLiteral("select gl_djh from qmv_lsxsd where gl_djh=? and ls_th=1"), { sale })
+             .isEmpty())
+        return kAlreadyReturned;
+    return {};
+}
+
+std::optional<SaleSource> saleSource(Session& session, const QString& sale)
+{
+    const Rows r = session.db().rows(
+        QStringLiteral("select a.*,b.kh_name,c.ck_name,d.u_name from qmv_lsxsd a join qmv_khxx b on a.kh_sn=b.kh_sn "
+                       "join qmv_ckxx c on a.ck_sn=c.ck_sn join qmv_user d on a.u_sn=d.u_sn where a.gl_djh=? "
+                       "and a.ls_status=1 order by a.id limit 1"),
+        { sale });
+    if (r.empty())
+        return std::nullopt;
+    SaleSource src;
+    src.djh = sale;
+    src.customer = r.text(0, "kh_sn");
+    src.customerName = r.text(0, "kh_name");
+    src.warehouse = r.text(0, "ck_sn");
+    src.warehouseName = r.text(0, "ck_name");
+    src.handler = r.text(0, "u_sn");
+    src.handlerName = r.text(0, "u_name");
+    src.note = r.text(0, "ls_note");
+    src.invoiceNo = r.text(0, "ls_fpno");
+    src.due = r.number(0, "ls_yfje");
+    src.paid = r.number(0, "ls_sfje");
+    src.invoiceAmount = r.number(0, "ls_fpje");
+    return src;
+}
+
+QString copySaleLines(Session& session, const QString& sale, const QString& draft, const QString& date)
+{
+    Db& db = session.db();
+    Transaction tx(db);
+    DocumentService service(session, salesReturnKind());
+    const QString n = service.takeOwnNumber(draft, date);
+    const qint64 before = db.value(QStringLiteral("select coalesce(max(id),0) from qmv_xsthsp")).toLongLong();
+    db.exec(QStringLiteral(
+                "insert into qmv_xsthsp (gl_djh,g_sn,th_dj,th_sl,th_dzl,th_zje,a_name,th_je,th_tax,th_taxdj,th_taxje,"
+                "th_zsl,dw_name,g_sptm,th_lsj,th_cbj,th_zcb,g_zhxs,th_bz,id2,gl_djh2,idck,g_xlh,th_zhje) select ?,g_sn,"
+                "ls_dj,ls_sl,ls_dzl,ls_zje,?,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zsl,dw_name,g_sptm,ls_lsj,ls_cbj,ls_zcb,"
+                "g_zhxs,ls_bz,0,gl_djh,id2,g_xlh,ls_zje from qmv_lsxssp where gl_djh=? order by id"),
+        { n, session.login.a_name, sale });
+    // Stock-out ids of each copied line (the lists are empty, so "0").
+    const Rows lines = db.rows(
+        QStringLiteral("select id,gl_djh2,g_sn,idck from qmv_xsthsp where gl_djh=? and id>?"), { n, before });
+    for (int i = 0; i < lines.size(); ++i)
+        db.exec(QStringLiteral("update qmv_xsthsp set ids=? where id=?"),
+            { getCklistIds(session, lines.text(i, "gl_djh2"), lines.text(i, "g_sn"), lines.integer(i, "idck"),
+                  QStringLiteral("xs")),
+                lines.integer(i, "id") });
+    tx.commit();
+    return n;
+}
+
+ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double due, double paid)
+{
+    ReportVariables v = companyVariables(session.settings.company);
+    const Rows k = session.db().rows(
+        QStringLiteral("select kh_lxr,kh_tele,kh_address from qmv_khxx where kh_sn=?"), { in.party });
+    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QLatin1String(c)); };
+    const QString balance = getYsyfkLjje(session, in.party, kCustomerAccount);
+    v.set(QStringLiteral("khName"), in.partyName.trimmed());
+    v.set(QStringLiteral("khLxr"), kt("kh_lxr"));
+    v.set(QStringLiteral("khTele"), kt("kh_tele"));
+    v.set(QStringLiteral("khAddress"), kt("kh_address"));
+    v.set(QStringLiteral("ckName"), in.text(QStringLiteral("ckName")));
+    v.set(QStringLiteral("jhDate"), in.date.left(10));
+    v.set(QStringLiteral("Note"), in.note);
+    v.set(QStringLiteral("uName"), in.handlerName);
+    v.set(QStringLiteral("Kmmc"), in.text(xsth_keys::account));
+    v.set(QStringLiteral("checker"), QString());
+    v.set(QStringLiteral("chkrq"), QString());
+    v.set(QStringLiteral("yf"), getJeDx(QString::number(due, 'f', 2)));
+    v.set(QStringLiteral("sf"), getJeDx(QString::number(paid, 'f', 2)));
+    v.set(QStringLiteral("khqk"), balance);
+    v.set(QStringLiteral("ljqkje"), numberText(balance.toDouble() - due + paid));
+    return v;
+}
+
+bool checkReturnSerials(
+    Session& session, Prompt& prompt, const QString& goods, const QString& warehouse, const QString& serials)
+{
+    // A unit that is in stock was not sold: booking it in again would count it twice.
+    QStringList inStock;
+    for (const QString& x : splitSerialList(serials))
+        if (!session.db()
+                 .value(QStringLiteral("select id from qmv_tkc where g_sn=? and t_xlh=? and t_sl=1 limit 1"),
+                     { goods, x })
+                 .isEmpty())
+            inStock << x;
+    if (!inStock.isEmpty()) {
+        prompt.warn(QStringLiteral("串号：") + inStock.join(QStringLiteral("\r\n"))
+            + QStringLiteral("\r\n已在库存中，不能退货！"));
+        return false;
+    }
+    const QString unknown = findXlhNotSold(session, serials, goods, warehouse);
+    if (unknown.isEmpty())
+        return true;
+    return prompt.ask(QStringLiteral("串号：") + unknown + QStringLiteral("\r\n在仓库中不存在。\r\n")
+        + QStringLiteral("确定要通过退货操作，把他们保存在仓库中吗？"));
+}
+
+} // namespace xsth
+} // namespace kav

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/report/report_variables.h"
+#include "posting/doc_kind.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace kav {
+
+class Prompt;
+class Session;
+
+// The sales return (销售退货, prefix XT, qmv_xsthd / qmv_xsthsp) as a kind of
+// the document frame. Lines keep positive figures; the header stores its
+// amounts negative.
+const DocKind& salesReturnKind();
+
+// Keys of DocHeaderInput::extra the return reads.
+namespace xsth_keys {
+inline const QString paid = QStringLiteral("paid"); // 实付金额 as typed (positive)
+inline const QString account = QStringLiteral("kmmc"); // payment account text
+inline const QString invoiceNo = QStringLiteral("fpno");
+inline const QString invoiceAmount = QStringLiteral("fpje");
+inline const QString sourceSale = QStringLiteral("zdth"); // sales bill of a whole-document return
+} // namespace xsth_keys
+
+namespace xsth {
+
+// 应付金额 of a draft: its lines' totals without the pseudo goods, rounded to
+// the total decimals when totals keep their own.
+double payable(Session& session, const QString& djh);
+// Does the paid amount follow the amount due (cs_xsje "0")?
+bool paidFollowsPayable(const Session& session);
+
+// The header of an approved sales bill a whole-document return starts from.
+struct SaleSource {
+    QString djh, customer, customerName, warehouse, warehouseName, handler, handlerName, note, invoiceNo;
+    double due = 0, paid = 0, invoiceAmount = 0;
+};
+// Why a sales bill cannot be returned as a whole ("" when it can): only "XS"
+// numbers, and a bill only once.
+QString wholeReturnRefusal(Session& session, const QString& sale);
+// The approved sales bill with its names; nullopt when there is none.
+std::optional<SaleSource> saleSource(Session& session, const QString& sale);
+// Copies every line of the sales bill into the operator's draft (a fresh
+// number first when another operator uses it), in one transaction; returns
+// the draft's number.
+QString copySaleLines(Session& session, const QString& sale, const QString& draft, const QString& date);
+
+// Report variables of the draft on the entry tab (setPrinPara mode "1").
+ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double due, double paid);
+
+// The serial check of a return line: serials in stock are refused, serials
+// never seen going out of the warehouse are asked about. True to go on.
+bool checkReturnSerials(
+    Session& session, Prompt& prompt, const QString& goods, const QString& warehouse, const QString& serials);
+
+// Texts.
+inline const QString kNoCustomer = QStringLiteral("请选择客户！");
+inline const QString kSaveFirst = QStringLiteral("请先保存本次的退货单据！");
+inline const QString kAlreadyReturned = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
+QString notSaleText(const QString& number);
+QString tooManyText(const QString& goods, double returned, const QString& sale, double sold);
+
+} // namespace xsth
+} // namespace kav

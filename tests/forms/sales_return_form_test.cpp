@@ -1,0 +1,211 @@
+#include "account_set.h"
+#include "core/codes.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/system_settings.h"
+#include "platform/report/report.h"
+#include "posting/approve_trade.h"
+#include "sales/forms/xsth.h"
+#include "widgets/data_grid.h"
+#include "widgets/docframe_picker.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class XsthFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        acc.session().login = { "100001", "admin", "100001", "qmv.mdb", QString::fromUtf8("默认帐套") };
+        kav::loadSystemSettings(acc.session());
+        auto& v = acc.session().settings.values;
+        v.insert("cs_shdj", "0");
+        v.insert("cs_possk", "1");
+        v.insert("cs_xsje", "0");
+        v.insert("cs_xt", "0");
+        v.insert("cs_xsdj", "0");
+        const struct {
+            const char* sn;
+            const char* name;
+            double price;
+        } goods[] = { { "20010001", "惠普墨盒803", 20 }, { "20010002", "得力A4纸", 8 } };
+        for (const auto& g : goods)
+            acc.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_sj,g_lsj,g_kc,g_cgpl,g_xspl,"
+                          "g_jy,dw_name,g_sptm,gc_sn,g_gdcbj) values (?,?,?,0,0,0,?,?,0,0,0,0,?,?,'',0)",
+                { QString::fromUtf8(g.sn), QString::fromUtf8(g.name), QString::fromUtf8(g.sn), g.price, g.price,
+                    QString::fromUtf8("个"), QStringLiteral("69") + QString::fromUtf8(g.sn) });
+        QDir().mkpath(acc.path("report"));
+        const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
+        for (const QString& f : shipped.entryList({ "*.fr3" }, QDir::Files))
+            QFile::copy(shipped.filePath(f), acc.path("report/" + f));
+    }
+
+    template <class D> void onModal(std::function<void(D*)> step)
+    {
+        QTimer::singleShot(0, [step] {
+            auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            step(d);
+        });
+    }
+
+    void scan(kav::TF_Xsth& f, const QString& code)
+    {
+        f.tSptm->setText(code);
+        QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+    }
+
+    // An approved sales bill of two pieces of the first goods to the default customer.
+    QString approvedSale()
+    {
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        const QString djh = kav::getNewDjhByDate(acc.session(), "qmv_lsxsd", "gl_djh", "XS", today);
+        acc.db().exec("insert into qmv_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zsl,ls_je,ls_zje,ls_tax,ls_taxdj,ls_taxje,"
+                      "ls_dzl,ls_bz,g_xlh,a_name,gl_djh2,g_zhxs,ls_cbj,ls_zcb,ls_lsj,ls_cksl,g_tmbz,t_zp,dw_name,"
+                      "g_sptm) values (?,'20010001',20,2,2,40,40,0,20,0,1,'','','admin','',1,0,0,20,2,'','','个','')",
+            { djh });
+        acc.db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_hkje,"
+                      "ls_fpno,ls_fpje,ls_status,ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,ls_yhje,ls_yf,ls_bzf,ls_yffs,hy_sn,"
+                      "ls_dhbz,ls_th,ls_fdmc) values (?,'100001','100001',?,40,40,'100001','退回','admin',0,'',0,0,"
+                      "'','',1,'现金',0,0,0,'','',0,0,'')",
+            { djh, today + " 09:00" });
+        kav::ScriptedPrompt quiet;
+        EXPECT_EQ(kav::checkSpxs(acc.session(), quiet, djh), kav::ApproveResult::Posted);
+        return djh;
+    }
+
+    kavtest::AccountSet acc;
+    kav::ScriptedPrompt prompt;
+};
+
+TEST_F(XsthFormTest, ScanPickSaveApproveAndQuery)
+{
+    kav::TF_Xsth f(acc.session(), nullptr, &prompt);
+    f.show();
+    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("销售退货"));
+    EXPECT_TRUE(f.jsn->text().startsWith("XT"));
+    EXPECT_EQ(f.btnAddOld->text(), QString::fromUtf8("添加商品(F2)"));
+    EXPECT_FALSE(f.tkh->text().isEmpty());
+
+    // Two scans of one barcode add up on one line.
+    scan(f, "6920010001");
+    scan(f, "6920010001");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    EXPECT_EQ(f.gridLines->currentValue("th_sl").toDouble(), 2.0);
+    EXPECT_EQ(f.tyfje->text(), "40.00");
+    EXPECT_EQ(f.tsfje->text(), "40.00");
+    EXPECT_FALSE(f.tkh->isEnabled());
+
+    // F7 with lines on the return asks to save first.
+    QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+    QApplication::sendEvent(&f, &f7);
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("请先保存本次的退货单据！"));
+
+    // Two more goods through the picker.
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        EXPECT_EQ(p->windowTitle(), QString::fromUtf8("增加商品(销售退货)"));
+        ASSERT_EQ(p->gridGoods->rowCount(), 2);
+        p->gridGoods->setCurrentRow(0);
+        auto* sel = p->gridGoods->view()->selectionModel();
+        sel->clearSelection();
+        for (int r : { 0, 1 })
+            sel->select(p->gridGoods->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        p->btnSele->click();
+        EXPECT_EQ(p->cxGrid1View->rowCount(), 2);
+        p->btnOK->click();
+    });
+    f.btnAddOld->click();
+    ASSERT_EQ(f.gridLines->rowCount(), 3);
+    EXPECT_EQ(f.tyfje->text(), "68.00");
+
+    const QString n = f.jsn->text();
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    EXPECT_EQ(acc.db().value("select th_yfje from qmv_xsthd where gl_djh=?", { n }), "-68");
+    EXPECT_EQ(f.gridLines->rowCount(), 0);
+    EXPECT_TRUE(f.tkh->isEnabled());
+
+    f.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(f.cxGrid3View->rowCount(), 3);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.approveSelectedClick();
+    EXPECT_EQ(f.cxGrid2View->rowCount(), 0);
+    EXPECT_EQ(acc.db().value("select kc_sl from qmv_kcsp where g_sn='20010001' and ck_sn='100001'"), "3");
+
+    f.cxPage->setCurrentIndex(2);
+    ASSERT_EQ(f.cxGrid31View->rowCount(), 1);
+    EXPECT_EQ(f.cxGrid31View->currentValue("th_yfje").toDouble(), -68.0);
+    EXPECT_EQ(f.cxGrid32View->rowCount(), 3);
+    f.rMxb->click();
+    ASSERT_EQ(f.cxGrid5View->rowCount(), 3);
+    // The detail table shows the stored negative quantities positive.
+    EXPECT_EQ(f.cxGrid5View->text(0, "gl_sl").toDouble(), -2.0);
+    QStringList shown;
+    for (int c = 0; c < f.cxGrid5View->model()->columnCount(); ++c)
+        shown << f.cxGrid5View->model()->displayText(0, c);
+    EXPECT_TRUE(shown.contains("2.00")) << shown.join('|').toStdString();
+    EXPECT_FALSE(shown.contains("-2.00"));
+    f.btn_UnChkClick();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("批量取消只能在单据表进行！"));
+    f.rDjb->click();
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btn_UnChkClick();
+    EXPECT_EQ(acc.db().value("select th_status from qmv_xsthd where gl_djh=?", { n }), "0");
+    f.reject();
+}
+
+TEST_F(XsthFormTest, AWholeBillHandedOverFillsTheReturn)
+{
+    const QString sale = approvedSale();
+    acc.session().dlg.zdthRequested = sale;
+    kav::TF_Xsth f(acc.session(), nullptr, &prompt);
+    f.show();
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    EXPECT_EQ(f.gridLines->text(0, "gl_djh2"), sale);
+    EXPECT_EQ(f.tnote->text(), QString::fromUtf8("退回"));
+    EXPECT_FALSE(f.btnSeleKh->isVisible());
+    EXPECT_FALSE(f.comCk->isEnabled());
+    EXPECT_EQ(f.tyfje->text(), "40.00");
+
+    int previews = 0;
+    f.previewHook = [&](kav::Report& r) {
+        ++previews;
+        EXPECT_GE(r.prepare(), 1);
+        EXPECT_TRUE(r.pageTexts(0).join(' ').contains(QString::fromUtf8("惠普墨盒803")));
+    };
+    f.printDraft(true);
+    EXPECT_EQ(previews, 1);
+
+    const QString n = f.jsn->text();
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    EXPECT_EQ(acc.db().value("select ls_th||'/'||ls_fdmc from qmv_lsxsd where gl_djh=?", { sale }), "1/" + n);
+    EXPECT_TRUE(acc.session().dlg.zdthRequested.isEmpty());
+
+    // A second return of the same bill is refused.
+    acc.session().dlg.zdthRequested = sale;
+    f.FormActivate();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("该单据已经进行过整单退货，不能重复退货！"));
+    EXPECT_EQ(f.gridLines->rowCount(), 0);
+    f.reject();
+}
+
+} // namespace

@@ -1,0 +1,288 @@
+#include "sales_return_fixture.h"
+
+#include "posting/goods_picker.h"
+#include "posting/line_editor.h"
+
+using kav::ApproveResult;
+using kav::DocumentService;
+using kav::UnapproveResult;
+
+namespace kavtest {
+namespace {
+
+TEST_F(SalesReturnTest, SaveWritesAPendingHeaderWithNegativeAmounts)
+{
+    const QString n = service().newNumber(today);
+    addLine(n, "A", 2, 20);
+    addLine(n, "B", 1, 8);
+    addLine(n, "A", 1, 20);
+    // A rounding line of the pseudo goods does not count in the amount due.
+    db().exec("insert into qmv_xsthsp (gl_djh,g_sn,th_zje,th_sl,th_zsl,a_name) values (?,'00000000',5,0,0,'admin')",
+        { n });
+    EXPECT_DOUBLE_EQ(kav::xsth::payable(s(), n), 68);
+    const QString saved = save(input(n, 50));
+    ASSERT_EQ(saved, n);
+    EXPECT_TRUE(prompt.said(kav::salesReturnKind().askSavePending));
+    EXPECT_EQ(row("select th_yfje,th_sfje,th_jsfs,th_status,th_hkje,kh_sn,u_sn from qmv_xsthd where gl_djh=?", { n }),
+        "-68/-50/1/0/0/100001/100001");
+    EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"),
+        QStringLiteral("增加未审核销售退货单%1，共4种商品").arg(n));
+    // The pending list shows it with what is still owed back.
+    const kav::SqlQuery q = service().pendingQuery({});
+    EXPECT_EQ(text("select count(*) from (" + q.sql + ")", q.params), "1");
+    EXPECT_EQ(text("select wfje from (" + q.sql + ")", q.params), "-18");
+}
+
+TEST_F(SalesReturnTest, SaveRefusalsInOrder)
+{
+    const QString n = service().newNumber(today);
+    EXPECT_EQ(save(input(n, 0)), "");
+    EXPECT_EQ(prompt.last(), "单据中没有业务发生，不能保存！");
+    addLine(n, "A", 1, 20);
+    const struct {
+        void (*blank)(kav::DocHeaderInput&);
+        const char* message;
+    } cases[] = {
+        { [](kav::DocHeaderInput& in) { in.partyName = "  "; }, "请选择客户！" },
+        { [](kav::DocHeaderInput& in) { in.handler.clear(); }, "请选择经办人！" },
+        { [](kav::DocHeaderInput& in) { in.warehouse.clear(); }, "请选择仓库！" },
+    };
+    for (const auto& c : cases) {
+        kav::DocHeaderInput in = input(n, 0);
+        c.blank(in);
+        EXPECT_EQ(save(in), "");
+        EXPECT_EQ(prompt.last(), QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(text("select count(*) from qmv_xsthd"), "0");
+}
+
+TEST_F(SalesReturnTest, ApprovalBringsTheGoodsBackAtCostAndUnapprovalTakesThemOut)
+{
+    receive("A", 10, 10);
+    receive("A", 10, 16); // moving average 13
+    sell({ { "A", 4, 20, 13 } }, 0);
+    EXPECT_DOUBLE_EQ(stock("A"), 16);
+    EXPECT_DOUBLE_EQ(balance(), 80);
+
+    const QString n = addLine(service().newNumber(today), "A", 2, 20);
+    // The line is costed at the warehouse's cost on the return's date and keeps the retail price.
+    EXPECT_EQ(row("select th_cbj,th_zcb,th_lsj,g_zhxs,th_zje from qmv_xsthsp where gl_djh=?", { n }), "13/26/25/1/40");
+    ASSERT_EQ(save(input(n, 10)), n);
+    EXPECT_DOUBLE_EQ(stock("A"), 16); // pending moves nothing
+
+    prompt.clear();
+    EXPECT_EQ(service().approveSelected(prompt, n), ApproveResult::Posted);
+    EXPECT_EQ(row("select th_status,th_checker,th_lr from qmv_xsthd where gl_djh=?", { n }), "1/admin/-14");
+    EXPECT_DOUBLE_EQ(stock("A"), 18);
+    EXPECT_DOUBLE_EQ(number("select kc_cbj from qmv_kcsp where g_sn='A' and ck_sn=?", { W }), 13);
+    EXPECT_EQ(row("select gl_sl,gl_zje,gl_cbj,gl_zcb from qmv_goodslist where gl_djh=? and gl_flag='xt'", { n }),
+        "-2/-40/13/-26");
+    // Owed 80, 40 taken back of which 10 paid out: 50 remain.
+    EXPECT_DOUBLE_EQ(balance(), 50);
+    EXPECT_EQ(row("select xj_dlx,xj_je,xj_kmmc from qmv_xjyh where gl_djh=?", { n }), "顾客退货/-10/现金");
+    EXPECT_EQ(text("select count(*) from qmv_ysyfk where gl_djh=? and k_type='kh'", { n }), "1");
+
+    prompt.clear();
+    EXPECT_EQ(service().unapprove(prompt, n), UnapproveResult::Done);
+    EXPECT_EQ(row("select th_status,th_checker,th_chkrq from qmv_xsthd where gl_djh=?", { n }), "0//");
+    EXPECT_DOUBLE_EQ(stock("A"), 16);
+    EXPECT_DOUBLE_EQ(balance(), 80);
+    EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", { n }), "0");
+    EXPECT_EQ(text("select count(*) from qmv_xjyh where gl_djh=?", { n }), "0");
+    const kav::SqlQuery q = service().pendingQuery({});
+    EXPECT_EQ(text("select count(*) from (" + q.sql + ")", q.params), "1");
+}
+
+TEST_F(SalesReturnTest, ApproveOnSavePostsAtOnce)
+{
+    receive("B", 5, 4);
+    setting("cs_shdj", "1");
+    const QString n = addLine(service().newNumber(today), "B", 1, 8);
+    ASSERT_EQ(save(input(n, 8)), n);
+    EXPECT_TRUE(prompt.said(kav::salesReturnKind().askSaveApprove));
+    EXPECT_EQ(text("select th_status from qmv_xsthd where gl_djh=?", { n }), "1");
+    EXPECT_DOUBLE_EQ(stock("B"), 6);
+}
+
+TEST_F(SalesReturnTest, PendingLineEditsUpdateTheHeader)
+{
+    const QString n = addLine(service().newNumber(today), "A", 1, 20);
+    ASSERT_EQ(save(input(n, 5)), n);
+    const qint64 line = number("select id from qmv_xsthsp where gl_djh=?", { n });
+    ASSERT_TRUE(service().setPendingChange(n, line, "sl", "3"));
+    // Paid stays as saved while the paid amount does not follow the amount due.
+    EXPECT_EQ(row("select th_yfje,th_sfje from qmv_xsthd where gl_djh=?", { n }), "-60/-5");
+    setting("cs_xsje", "0");
+    ASSERT_TRUE(service().setPendingChange(n, line, "sl", "2"));
+    EXPECT_EQ(row("select th_yfje,th_sfje from qmv_xsthd where gl_djh=?", { n }), "-40/-40");
+}
+
+TEST_F(SalesReturnTest, WholeBillReturnCopiesTheLinesAndMarksTheBill)
+{
+    receive("A", 10, 10);
+    receive("B", 10, 5);
+    const QString sale = sell({ { "A", 3, 20, 10 }, { "B", 2, 8, 5 } }, 76);
+    EXPECT_EQ(kav::xsth::wholeReturnRefusal(s(), sale), "");
+    EXPECT_EQ(kav::xsth::wholeReturnRefusal(s(), "XT24010110001"), kav::xsth::notSaleText("XT24010110001"));
+    const auto src = kav::xsth::saleSource(s(), sale);
+    ASSERT_TRUE(src);
+    EXPECT_EQ(src->customer, Customer);
+    EXPECT_DOUBLE_EQ(src->due, 76);
+    EXPECT_EQ(src->note, "整单备注");
+
+    const QString n = kav::xsth::copySaleLines(s(), sale, service().newNumber(today), today);
+    EXPECT_EQ(text("select count(*) from qmv_xsthsp where gl_djh=?", { n }), "2");
+    const qint64 saleLine = number("select id from qmv_lsxssp where gl_djh=? and g_sn='A'", { sale });
+    EXPECT_EQ(row("select th_dj,th_sl,th_zsl,th_zje,th_cbj,th_zcb,gl_djh2,idck,ids,a_name from qmv_xsthsp "
+                  "where gl_djh=? and g_sn='A'",
+                  { n }),
+        QStringLiteral("20/3/3/60/10/30/%1/%2/0/admin").arg(sale).arg(saleLine));
+    ASSERT_EQ(save(input(n, 76, sale)), n);
+    EXPECT_EQ(row("select ls_th,ls_fdmc from qmv_lsxsd where gl_djh=?", { sale }), "1/" + n);
+    EXPECT_EQ(kav::xsth::wholeReturnRefusal(s(), sale), kav::xsth::kAlreadyReturned);
+
+    // Deleting the pending return makes the bill returnable again.
+    EXPECT_TRUE(service().deletePending(prompt, n));
+    EXPECT_EQ(row("select ls_th,ls_fdmc from qmv_lsxsd where gl_djh=?", { sale }), "0/");
+    EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"), "删除销售退货单：" + n);
+}
+
+TEST_F(SalesReturnTest, DeletingTheLastPendingLineAlsoFreesTheBill)
+{
+    receive("B", 10, 5);
+    const QString sale = sell({ { "B", 2, 8, 5 } }, 16);
+    const QString n = kav::xsth::copySaleLines(s(), sale, service().newNumber(today), today);
+    ASSERT_EQ(save(input(n, 16, sale)), n);
+    const qint64 line = number("select id from qmv_xsthsp where gl_djh=?", { n });
+    EXPECT_EQ(service().deletePendingLine(prompt, n, line), DocumentService::LineDeleted::Document);
+    EXPECT_EQ(row("select ls_th,ls_fdmc from qmv_lsxsd where gl_djh=?", { sale }), "0/");
+}
+
+TEST_F(SalesReturnTest, AWholeBillReturnTakesBackNoMoreThanWasSold)
+{
+    receive("A", 10, 10);
+    const QString sale = sell({ { "A", 3, 20, 10 } }, 0);
+    const QString n = kav::xsth::copySaleLines(s(), sale, service().newNumber(today), today);
+    const qint64 line = number("select id from qmv_xsthsp where gl_djh=?", { n });
+    ASSERT_TRUE(service().setChange(line, "sl", "5"));
+    EXPECT_EQ(save(input(n, 0, sale)), "");
+    EXPECT_EQ(prompt.last(), kav::xsth::tooManyText("A", 5, sale, 3));
+    // Nothing saved, the bill not marked, the draft kept as it was.
+    EXPECT_EQ(text("select count(*) from qmv_xsthd"), "0");
+    EXPECT_EQ(text("select ls_th from qmv_lsxsd where gl_djh=?", { sale }), "0");
+    EXPECT_EQ(text("select th_sl from qmv_xsthsp where id=?", { line }), "5");
+    // A line of the same goods added by hand counts too.
+    ASSERT_TRUE(service().setChange(line, "sl", "2"));
+    addLine(n, "A", 2, 20);
+    EXPECT_EQ(save(input(n, 0, sale)), "");
+    EXPECT_EQ(prompt.last(), kav::xsth::tooManyText("A", 4, sale, 3));
+    ASSERT_TRUE(service().setChange(line, "sl", "1"));
+    EXPECT_EQ(save(input(n, 0, sale)), n);
+}
+
+TEST_F(SalesReturnTest, BarcodeScansAddUpOrAddLinesBySetting)
+{
+    receive("A", 10, 10);
+    s().dlg.curKhSn = Customer;
+    for (const char* possk : { "1", "0" }) {
+        setting("cs_possk", possk);
+        const QString n = service().newNumber(today);
+        DocumentService::ScanResult r;
+        for (int i = 0; i < 2; ++i) {
+            r = service().scanBarcode(prompt, n, today, "6900001", W, {});
+            ASSERT_TRUE(r.added) << prompt.last().toStdString();
+        }
+        if (QLatin1String(possk) == QLatin1String("1"))
+            EXPECT_EQ(row("select count(*),sum(th_sl),sum(th_zsl),sum(th_je),sum(th_zje),sum(th_zcb) from qmv_xsthsp "
+                          "where gl_djh=?",
+                          { r.djh }),
+                "1/2/2/40/40/20");
+        else
+            EXPECT_EQ(row("select count(*),sum(th_sl) from qmv_xsthsp where gl_djh=?", { r.djh }), "2/2");
+        service().discardDraft(r.djh);
+    }
+}
+
+TEST_F(SalesReturnTest, BarcodesOfUnitsAndExtraBarcodes)
+{
+    receive("A", 10, 10);
+    s().dlg.curKhSn = Customer;
+    const QString n = service().newNumber(today);
+    // A carton: its unit, factor, retail price and the cost of twelve pieces.
+    auto r = service().scanBarcode(prompt, n, today, "6900012", W, {});
+    ASSERT_TRUE(r.added);
+    EXPECT_EQ(row("select dw_name,g_zhxs,th_sl,th_zsl,th_dj,th_lsj,th_cbj,th_zcb,g_sptm from qmv_xsthsp where id=?",
+                  { r.lineId }),
+        "箱/12/1/12/230/280/120/120/6900012");
+    // An extra barcode stands for the base unit.
+    r = service().scanBarcode(prompt, n, today, "6900099", W, {});
+    ASSERT_TRUE(r.added);
+    EXPECT_EQ(row("select g_sn,dw_name,g_zhxs,th_dj,th_lsj from qmv_xsthsp where id=?", { r.lineId }), "B/个/1/8/10");
+    // The option against repeats refuses the goods under another of its barcodes.
+    DocumentService::ScanOptions once;
+    once.noDuplicates = true;
+    r = service().scanBarcode(prompt, n, today, "6900001", W, once);
+    EXPECT_FALSE(r.added);
+    EXPECT_TRUE(r.clearBox);
+    EXPECT_EQ(prompt.last(), "该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
+    r = service().scanBarcode(prompt, n, today, "0000000", W, {});
+    EXPECT_FALSE(r.added);
+    EXPECT_EQ(prompt.last(), "当前仓库中没有找到与该条码匹配的商品，请检查！");
+}
+
+TEST_F(SalesReturnTest, ReturnsLimitedToGoodsSoldToTheCustomer)
+{
+    setting("cs_xt", "1");
+    receive("A", 10, 10);
+    receive("B", 10, 5);
+    s().dlg.curKhSn = Customer;
+    const QString n = service().newNumber(today);
+    auto r = service().scanBarcode(prompt, n, today, "6900001", W, {});
+    EXPECT_FALSE(r.added);
+    EXPECT_FALSE(r.clearBox);
+    EXPECT_EQ(prompt.last(), "当前客户销售的商品没有找到与该条码匹配的商品，请检查！");
+    db().exec("update qmv_goods set g_sptm='6900001' where g_sn='A'");
+    sell({ { "A", 1, 20, 10 } }, 20);
+    db().exec("update qmv_lsxssp set g_sptm='6900001' where g_sn='A'");
+    r = service().scanBarcode(prompt, n, today, "6900001", W, {});
+    EXPECT_TRUE(r.added);
+
+    // The picker offers only what the customer bought from the warehouse.
+    kav::GoodsPicker picker(s(), kav::salesReturnKind());
+    kav::PickerTarget t { false, n, today, W, Customer };
+    const auto sold = picker.listQuery(false, false, t);
+    EXPECT_EQ(text("select group_concat(g_sn) from (" + sold.query.sql + ")", sold.query.params), "A");
+    setting("cs_xt", "0");
+    const auto all = picker.listQuery(false, false, t);
+    EXPECT_EQ(text("select count(*) from (" + all.query.sql + ")", all.query.params), "2");
+}
+
+TEST_F(SalesReturnTest, SerialNumbersOfAReturnAreChecked)
+{
+    db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl,t_jhrq) values ('A',?,'X1',0,?),('A',?,'X2',1,?)",
+        { W, today, W, today });
+    const QString n = service().newNumber(today);
+    // A unit still in stock was never sold: refused.
+    kav::LineEditor inStock(s(), kav::salesReturnKind(), { kav::LineEditMode::New, "A", 0, n, today, W, Customer });
+    inStock.serialsChanged("X2");
+    EXPECT_FALSE(inStock.confirm(prompt));
+    EXPECT_EQ(prompt.last(), "串号：X2\r\n已在库存中，不能退货！");
+    // An unknown unit is asked about; No writes nothing.
+    kav::LineEditor unknown(s(), kav::salesReturnKind(), { kav::LineEditMode::New, "A", 0, n, today, W, Customer });
+    unknown.serialsChanged("X9");
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    EXPECT_FALSE(unknown.confirm(prompt));
+    EXPECT_TRUE(prompt.last().startsWith("串号：X9"));
+    EXPECT_TRUE(prompt.last().endsWith("在仓库中不存在。\r\n确定要通过退货操作，把他们保存在仓库中吗？"));
+    EXPECT_EQ(text("select count(*) from qmv_xsthsp"), "0");
+    // A unit sold out of this warehouse comes back without a question, and into stock on approval.
+    prompt.clear();
+    const QString saved = addLine(n, "A", 1, 20, "X1");
+    EXPECT_TRUE(prompt.log.empty());
+    ASSERT_EQ(save(input(saved, 0)), saved);
+    EXPECT_EQ(service().approve(prompt, saved), ApproveResult::Posted);
+    EXPECT_EQ(text("select t_sl from qmv_tkc where g_sn='A' and t_xlh='X1'"), "1");
+}
+
+} // namespace
+} // namespace kavtest
