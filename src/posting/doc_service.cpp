@@ -295,6 +295,8 @@ void updateLineAmounts(Session& session, const QString& table, const DocLineColu
                       .arg(c.taxAmount, c.price);
     if (withAmount)
         set += QStringLiteral(",%1=roundto(%2*%3*%4,%5)").arg(c.amount, c.price, c.qty, c.discount).arg(t);
+    if (!c.costTotal.isEmpty())
+        set += QStringLiteral(",%1=roundto(%2*%3,%4)").arg(c.costTotal, c.cost, c.qty).arg(t);
     session.db().exec(QStringLiteral("update %1 set %2 where id=?").arg(table, set), { id });
 }
 

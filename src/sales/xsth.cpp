@@ -253,7 +253,21 @@ DocKind makeKind()
     k.writeHeader = writeHeader;
     k.afterHeader = afterHeader;
     k.afterDelete = afterDelete;
-    k.approve = [](Session& s, Prompt& p, const QString& djh) { return checkXsth(s, p, djh); };
+    k.approve = [](Session& s, Prompt& p, const QString& djh) {
+        // Lines of a pending whole-bill return may have been raised since its save.
+        const QString sale = s.db().value(
+            QStringLiteral("select gl_djh from qmv_lsxsd where ls_fdmc=? and ls_th=1 limit 1"), { djh });
+        if (!sale.isEmpty()
+            && s.db().value(QStringLiteral("select th_status from qmv_xsthd where gl_djh=? order by id limit 1"),
+                   { djh }) == QLatin1String("0")) {
+            const StepResult ok = checkReturnedQuantities(s, djh, sale);
+            if (!ok.ok) {
+                p.warn(ok.message);
+                return ApproveResult::Refused;
+            }
+        }
+        return checkXsth(s, p, djh);
+    };
     k.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckXsth(s, p, djh, o);
     };

@@ -222,14 +222,14 @@ void DocFrameForm::buildEntryTab()
     gridLines->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(gridLines->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu m;
-        m.addAction(QStringLiteral("新增商品(&V)"), this, &DocFrameForm::btnAddOldClick)
-            ->setEnabled(btnAddOld->isEnabled());
+        const QStringList& items = captions_.entryMenu;
+        m.addAction(items.value(0), this, &DocFrameForm::btnAddOldClick)->setEnabled(btnAddOld->isEnabled());
         const bool lines = gridLines->rowCount() > 0;
-        m.addAction(QStringLiteral("修改商品(&W)"), this, &DocFrameForm::btnModiClick)->setEnabled(lines);
-        m.addAction(QStringLiteral("删除商品(&X)"), this, &DocFrameForm::btnDelClick)->setEnabled(lines);
-        QMenu* sub = m.addMenu(QStringLiteral("打印单据(&Y)"));
-        sub->addAction(QStringLiteral("打印单据(&Y)"), this, [this] { printDraft(false); });
-        sub->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { printDraft(true); });
+        m.addAction(items.value(1), this, &DocFrameForm::btnModiClick)->setEnabled(lines);
+        m.addAction(items.value(2), this, &DocFrameForm::btnDelClick)->setEnabled(lines);
+        QMenu* sub = m.addMenu(items.value(3));
+        sub->addAction(items.value(4), this, [this] { printDraft(false); });
+        sub->addAction(items.value(5), this, [this] { printDraft(true); });
         sub->setEnabled(lines && !session_.settings.cs_bcqdy());
         m.addAction(actTogglePanel);
         m.exec(gridLines->view()->viewport()->mapToGlobal(p));
@@ -402,7 +402,7 @@ void DocFrameForm::buildPendingTab()
         if (cxGrid2View->rowCount() == 0)
             return;
         QMenu m;
-        m.addAction(QStringLiteral("单据审核(&W)"), this, &DocFrameForm::approveSelectedClick)
+        m.addAction(captions_.approveItem, this, &DocFrameForm::approveSelectedClick)
             ->setEnabled(btn_Check->isEnabled());
         m.addAction(QStringLiteral("查看单据(&X)"), this, &DocFrameForm::btn_ChaKanClick);
         m.addAction(QStringLiteral("删除单据(&Y)"), this, &DocFrameForm::btn_DeleClick)

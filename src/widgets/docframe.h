@@ -54,6 +54,12 @@ public:
         QString exportCaption; // "导出采购进货单到Excel(&X)"; empty: no export
         QString importForm; // the import window's class name
         QString callerForm; // who the handler and remark dialogs write to ("jh")
+        // Items of the lines grid's menu: add, change, delete, the print
+        // submenu and its print and preview; and the pending list's approve item.
+        QStringList entryMenu = { QStringLiteral("新增商品(&V)"), QStringLiteral("修改商品(&W)"),
+            QStringLiteral("删除商品(&X)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("打印单据(&Y)"),
+            QStringLiteral("预览单据(&Z)") };
+        QString approveItem = QStringLiteral("单据审核(&W)");
     };
 
     DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,

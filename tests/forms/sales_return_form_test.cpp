@@ -6,8 +6,11 @@
 #include "platform/report/report.h"
 #include "posting/approve_trade.h"
 #include "sales/forms/xsth.h"
+#include "sales/forms/register_sales_forms.h"
+#include "sales/forms/xsth_search.h"
 #include "widgets/data_grid.h"
 #include "widgets/docframe_picker.h"
+#include "widgets/form_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +209,38 @@ TEST_F(XsthFormTest, AWholeBillHandedOverFillsTheReturn)
     EXPECT_EQ(prompt.last(), QString::fromUtf8("该单据已经进行过整单退货，不能重复退货！"));
     EXPECT_EQ(f.gridLines->rowCount(), 0);
     f.reject();
+}
+
+TEST_F(XsthFormTest, AdvancedSearchFindsACustomerByHisContact)
+{
+    acc.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_lxr,kh_tele,kh_address,kh_forbid,ck_sn,kt_sn) values "
+                  "('100002',?,'HXSM',?,'0755-1','深圳',0,'-1','1000')",
+        { QString::fromUtf8("华星商贸"), QString::fromUtf8("陈小姐") });
+    kav::registerSalesForms();
+    std::unique_ptr<QDialog> d(kav::FormRegistry::instance().create("TF_Xsth_Search", acc.session(), nullptr));
+    auto* search = dynamic_cast<kav::TF_Xsth_Search*>(d.get());
+    ASSERT_NE(search, nullptr);
+    onModal<kav::TF_Xsth_Search>([&](kav::TF_Xsth_Search* f) {
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8("高级查询"));
+        EXPECT_EQ(f->comCk->currentText(), QString::fromUtf8("所有仓库"));
+        onModal<kav::TF_Xsth_Search_KhSele>([&](kav::TF_Xsth_Search_KhSele* p) {
+            p->tkey->setText(QString::fromUtf8("陈小姐"));
+            ASSERT_EQ(p->grid->rowCount(), 1);
+            p->grid->setCurrentRow(0);
+            p->btnOKClick();
+        });
+        f->btnParty->click();
+        EXPECT_EQ(f->tParty->text(), QString::fromUtf8("华星商贸"));
+        f->btnOKClick();
+    });
+    acc.session().dlg.callerMode.clear();
+    search->exec();
+    EXPECT_EQ(acc.session().dlg.callerMode, "1");
+    const kav::DocSearchConditions c = search->conditions();
+    EXPECT_EQ(c.party, QString::fromUtf8("华星商贸"));
+    EXPECT_EQ(c.warehouse, "-1");
+    EXPECT_EQ(c.to, QDate::currentDate().toString("yyyy-MM-dd"));
+    EXPECT_TRUE(c.category.isEmpty());
 }
 
 } // namespace

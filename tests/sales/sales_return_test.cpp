@@ -165,6 +165,7 @@ TEST_F(SalesReturnTest, AWholeBillReturnTakesBackNoMoreThanWasSold)
     const QString n = kav::xsth::copySaleLines(s(), sale, service().newNumber(today), today);
     const qint64 line = number("select id from qmv_xsthsp where gl_djh=?", { n });
     ASSERT_TRUE(service().setChange(line, "sl", "5"));
+    EXPECT_EQ(text("select th_zcb from qmv_xsthsp where id=?", { line }), "50"); // cost follows the quantity
     EXPECT_EQ(save(input(n, 0, sale)), "");
     EXPECT_EQ(prompt.last(), kav::xsth::tooManyText("A", 5, sale, 3));
     // Nothing saved, the bill not marked, the draft kept as it was.
@@ -178,6 +179,14 @@ TEST_F(SalesReturnTest, AWholeBillReturnTakesBackNoMoreThanWasSold)
     EXPECT_EQ(prompt.last(), kav::xsth::tooManyText("A", 4, sale, 3));
     ASSERT_TRUE(service().setChange(line, "sl", "1"));
     EXPECT_EQ(save(input(n, 0, sale)), n);
+    // Raised again while pending, the return is not approved.
+    ASSERT_TRUE(service().setPendingChange(n, line, "sl", "3"));
+    EXPECT_EQ(service().approve(prompt, n), ApproveResult::Refused);
+    EXPECT_EQ(prompt.last(), kav::xsth::tooManyText("A", 5, sale, 3));
+    EXPECT_DOUBLE_EQ(stock("A"), 7);
+    ASSERT_TRUE(service().setPendingChange(n, line, "sl", "1"));
+    EXPECT_EQ(service().approve(prompt, n), ApproveResult::Posted);
+    EXPECT_DOUBLE_EQ(stock("A"), 10);
 }
 
 TEST_F(SalesReturnTest, BarcodeScansAddUpOrAddLinesBySetting)

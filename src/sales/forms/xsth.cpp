@@ -44,6 +44,9 @@ DocFrameForm::Captions captions()
     c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的退货单不会使库存变化，"),
         QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"), QStringLiteral("帐务，且不允许修改。") };
     c.callerForm = QStringLiteral("xsth");
+    c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
+        QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
+    c.approveItem = QStringLiteral("审核单据(&W)");
     return c;
 }
 
@@ -285,6 +288,8 @@ void TF_Xsth::applyKindRights()
     const bool prices = session_.settings.canSeeXsj;
     tyfje->setVisible(prices);
     tsfje->setVisible(prices);
+    // The pending list shows sale amounts and costs alike.
+    btn_Prin->setEnabled(session_.settings.canSeeCbj && prices);
 }
 
 bool TF_Xsth::beforeAddLines()

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "widgets/docframe_search.h"
+
+namespace kav {
+
+// "高级查询" of the sales documents query, with a customer in place of a supplier.
+class TF_Xsth_Search : public DocSearchDialog {
+    Q_OBJECT
+public:
+    TF_Xsth_Search(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
+
+protected:
+    DocSearchPartyPicker* createPicker() override;
+};
+
+// Its customer picker; "修改(F9)" edits the customer.
+class TF_Xsth_Search_KhSele : public DocSearchPartyPicker {
+    Q_OBJECT
+public:
+    TF_Xsth_Search_KhSele(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
+};
+
+} // namespace kav

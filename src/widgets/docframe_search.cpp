@@ -1,0 +1,287 @@
+#include "widgets/docframe_search.h"
+
+#include "core/combo_lists.h"
+#include "core/lookups.h"
+#include "core/session.h"
+#include "widgets/category_tree.h"
+#include "widgets/combo_fill.h"
+#include "widgets/data_grid.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kAllOperators = QStringLiteral("所有操作员");
+
+QString partyCaption(PartyKind k)
+{
+    return k == PartyKind::Customer ? QStringLiteral("客户名称：") : QStringLiteral("供  货  商：");
+}
+
+} // namespace
+
+DocSearchDialog::DocSearchDialog(Session& session, PartyKind party, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
+    , party_(party)
+{
+    setWindowTitle(QStringLiteral("高级查询"));
+    auto* g = new QGridLayout;
+    tParty = new QLineEdit(this);
+    refuseSearchChars(tParty);
+    btnParty = new QToolButton(this);
+    btnParty->setText(QStringLiteral("…"));
+    auto* partyRow = new QHBoxLayout;
+    partyRow->addWidget(tParty, 1);
+    partyRow->addWidget(btnParty);
+    g->addWidget(new QLabel(partyCaption(party), this), 0, 0);
+    g->addLayout(partyRow, 0, 1, 1, 3);
+    tdate1 = new QDateEdit(this);
+    tdate2 = new QDateEdit(this);
+    for (QDateEdit* d : { tdate1, tdate2 }) {
+        d->setDisplayFormat(kDateFormat);
+        d->setCalendarPopup(true);
+    }
+    g->addWidget(new QLabel(QStringLiteral("开单日期："), this), 1, 0);
+    g->addWidget(tdate1, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("至："), this), 1, 2);
+    g->addWidget(tdate2, 1, 3);
+    comCk = new QComboBox(this);
+    g->addWidget(new QLabel(QStringLiteral("仓库名称："), this), 2, 0);
+    g->addWidget(comCk, 2, 1, 1, 3);
+    comAdmin = new QComboBox(this);
+    g->addWidget(new QLabel(QStringLiteral("操  作  员："), this), 3, 0);
+    g->addWidget(comAdmin, 3, 1, 1, 3);
+    tClass = new QLineEdit(this);
+    tClass->setReadOnly(true);
+    refuseSearchChars(tClass);
+    g->addWidget(new QLabel(QStringLiteral("商品类别："), this), 4, 0);
+    g->addWidget(tClass, 4, 1, 1, 3);
+
+    classPanel = new QFrame(this);
+    classPanel->setFrameShape(QFrame::StyledPanel);
+    auto* cl = new QVBoxLayout(classPanel);
+    treeClass = new CategoryTree(classPanel);
+    cl->addWidget(treeClass, 1);
+    auto* cb = new QHBoxLayout;
+    auto* classOK = new QPushButton(QStringLiteral("确定"), classPanel);
+    auto* classExit = new QPushButton(QStringLiteral("退出"), classPanel);
+    cb->addStretch();
+    cb->addWidget(classOK);
+    cb->addWidget(classExit);
+    cl->addLayout(cb);
+    classPanel->hide();
+
+    btnOK = new QPushButton(QStringLiteral("查询(F5)"), this);
+    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnExit);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(g);
+    lay->addWidget(classPanel, 1);
+    lay->addLayout(buttons);
+
+    connect(btnOK, &QPushButton::clicked, this, &DocSearchDialog::btnOKClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnParty, &QToolButton::clicked, this, &DocSearchDialog::btnPartyClick);
+    connect(classOK, &QPushButton::clicked, this, &DocSearchDialog::chooseClass);
+    connect(classExit, &QPushButton::clicked, classPanel, &QWidget::hide);
+    connect(treeClass, &QTreeWidget::itemDoubleClicked, this, &DocSearchDialog::chooseClass);
+    tClass->installEventFilter(this);
+    resize(460, 260);
+}
+
+DocSearchDialog::~DocSearchDialog() = default;
+
+void DocSearchDialog::FormActivate()
+{
+    const QDate today = QDate::currentDate();
+    tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
+    tdate2->setDate(today);
+    // Operators bound to warehouses choose among theirs, never "all".
+    const bool bound = session_.settings.warehouseBinding() && !session_.isAdminRole();
+    fillCombo(comCk,
+        bound ? setComListWhere(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                    QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), {},
+                    { QStringLiteral("%") + session_.login.a_sn + QStringLiteral("%") })
+              : setComList(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                    QStringLiteral("id"), QStringLiteral("所有仓库")),
+        0);
+    fillCombo(comAdmin,
+        setComList(session_, QStringLiteral("qmv_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn"),
+            QStringLiteral("id"), kAllOperators),
+        0);
+    treeClass->load(
+        session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
+    if (treeClass->topLevelItemCount() > 0)
+        treeClass->setCurrentItem(treeClass->topLevelItem(0));
+    tClass->clear();
+    tParty->clear();
+    category_.clear();
+    tParty->setFocus();
+}
+
+DocSearchConditions DocSearchDialog::conditions() const
+{
+    return { tParty->text().trimmed(), tdate1->date().toString(kDateFormat), tdate2->date().toString(kDateFormat),
+        currentComSn(comCk), comAdmin->currentText(), category_ };
+}
+
+void DocSearchDialog::btnOKClick()
+{
+    session_.dlg.callerMode = QStringLiteral("1");
+    session_.dlg.seleSn = category_;
+    accept();
+}
+
+DocSearchPartyPicker* DocSearchDialog::createPicker()
+{
+    return new DocSearchPartyPicker(session_, party_, this, prompt_);
+}
+
+void DocSearchDialog::btnPartyClick()
+{
+    std::unique_ptr<DocSearchPartyPicker> p(createPicker());
+    p->move(mapToGlobal(QPoint(-80, 45)));
+    p->exec();
+    if (!p->chosen().isEmpty())
+        tParty->setText(p->chosen());
+}
+
+void DocSearchDialog::chooseClass()
+{
+    if (!treeClass->currentItem())
+        return;
+    tClass->setText(treeClass->currentValue(QStringLiteral("gc_name")).toString());
+    category_ = treeClass->currentValue(QStringLiteral("gc_sn")).toString();
+    classPanel->hide();
+}
+
+bool DocSearchDialog::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == tClass && e->type() == QEvent::MouseButtonPress)
+        classPanel->show();
+    return ModalDialog::eventFilter(o, e);
+}
+
+// ------------------------------------------------------------- party picker
+
+DocSearchPartyPicker::DocSearchPartyPicker(Session& session, PartyKind party, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
+    , party_(party)
+{
+    const bool customer = party == PartyKind::Customer;
+    setWindowTitle(customer ? QStringLiteral("选择客户") : QStringLiteral("选择供货商"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(customer ? QStringLiteral("查找客户(F2)：") : QStringLiteral("查找供货商(F2)："), this));
+    tkey = new QLineEdit(this);
+    tkey->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+    refuseSearchChars(tkey);
+    top->addWidget(tkey, 1);
+    grid = new DataGrid(session_.db(), this);
+    const PartyTable p = partyTable(party);
+    const QString prefix = customer ? QStringLiteral("kh_") : QStringLiteral("ghs_");
+    grid->setColumns({ GridColumn(p.code, customer ? QStringLiteral("客户编号") : QStringLiteral("编号"), 80).count(),
+        GridColumn(p.name, customer ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), 200),
+        GridColumn(prefix + QStringLiteral("lxr"), QStringLiteral("联系人"), 80),
+        GridColumn(prefix + QStringLiteral("tele"), QStringLiteral("联系电话"), 110),
+        GridColumn(prefix + QStringLiteral("address"), QStringLiteral("联系地址"), 180) });
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+    btnModi = new QPushButton(QStringLiteral("修改(F9)"), this);
+    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : { btnOK, btnModi, btnExit })
+        buttons->addWidget(b);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(top);
+    lay->addWidget(grid, 1);
+    lay->addLayout(buttons);
+    connect(tkey, &QLineEdit::textChanged, this, &DocSearchPartyPicker::filter);
+    connect(grid, &DataGrid::activated, this, &DocSearchPartyPicker::btnOKClick);
+    connect(btnOK, &QPushButton::clicked, this, &DocSearchPartyPicker::btnOKClick);
+    connect(btnModi, &QPushButton::clicked, this, &DocSearchPartyPicker::btnModiClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    resize(700, 420);
+}
+
+DocSearchPartyPicker::~DocSearchPartyPicker() = default;
+
+void DocSearchPartyPicker::reload()
+{
+    const SqlQuery q = party_ == PartyKind::Customer ? khListQuery(session_, QStringLiteral("0"))
+                                                     : ghsListQuery(session_, QStringLiteral("0"));
+    grid->setQuery(q.sql, q.params);
+    filter(tkey->text());
+}
+
+void DocSearchPartyPicker::FormActivate()
+{
+    chosen_.clear();
+    reload();
+    tkey->setFocus();
+}
+
+void DocSearchPartyPicker::filter(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        grid->clearFilter();
+        return;
+    }
+    const PartyTable p = partyTable(party_);
+    const QString prefix = party_ == PartyKind::Customer ? QStringLiteral("kh_") : QStringLiteral("ghs_");
+    QStringList fields { p.name, p.shortCode, p.code, prefix + QStringLiteral("tele") };
+    // Customers are found by their contact person too.
+    if (party_ == PartyKind::Customer)
+        fields << QStringLiteral("kh_lxr");
+    fields << prefix + QStringLiteral("address");
+    grid->setFilter(FilterGroup::search(fields, t));
+}
+
+void DocSearchPartyPicker::btnOKClick()
+{
+    if (grid->rowCount() == 0 || grid->currentRow() < 0)
+        return;
+    chosen_ = grid->currentText(partyTable(party_).name);
+    accept();
+}
+
+void DocSearchPartyPicker::btnModiClick()
+{
+    if (grid->rowCount() == 0 || grid->currentRow() < 0 || !editParty)
+        return;
+    editParty(grid->currentText(partyTable(party_).code));
+    reload();
+}
+
+bool DocSearchPartyPicker::extraKey(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F9:
+        btnModiClick();
+        return true;
+    case Qt::Key_F2:
+        tkey->setFocus();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace kav

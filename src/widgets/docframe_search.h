@@ -1,0 +1,102 @@
+#pragma once
+
+#include "posting/doc_kind.h"
+#include "widgets/modal_dialog.h"
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace kav {
+
+class CategoryTree;
+class DataGrid;
+class DocSearchPartyPicker;
+
+// What the advanced search of a document query hands back.
+struct DocSearchConditions {
+    QString party; // the party box, trimmed
+    QString from, to; // yyyy-MM-dd
+    QString warehouse; // ck_sn, "-1" for every warehouse
+    QString operatorName; // "所有操作员" for every operator
+    QString category; // gc_sn, "" for every category (also left in seleSn)
+};
+
+// "高级查询" of a query window: party text, date range, warehouse, operator and
+// goods category. It searches nothing itself: "查询(F5)" sets callerMode "1"
+// and closes, and the opener reads conditions(). One dialog for suppliers and
+// customers; each query window names its own subclass.
+class DocSearchDialog : public ModalDialog {
+    Q_OBJECT
+public:
+    DocSearchDialog(Session& session, PartyKind party, QWidget* parent = nullptr, Prompt* prompt = nullptr);
+    ~DocSearchDialog() override;
+
+    QLineEdit* tParty = nullptr;
+    QToolButton* btnParty = nullptr;
+    QDateEdit* tdate1 = nullptr;
+    QDateEdit* tdate2 = nullptr;
+    QComboBox* comCk = nullptr;
+    QComboBox* comAdmin = nullptr;
+    QLineEdit* tClass = nullptr;
+    QFrame* classPanel = nullptr;
+    CategoryTree* treeClass = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnExit = nullptr;
+
+    void FormActivate() override;
+    DocSearchConditions conditions() const;
+    void btnOKClick();
+    // The party picker beside the party box.
+    void btnPartyClick();
+    void chooseClass();
+
+protected:
+    // The party picker of the kind's window, created for one use.
+    virtual DocSearchPartyPicker* createPicker();
+    void saveKey() override { btnOKClick(); }
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    PartyKind party_;
+    QString category_;
+};
+
+// The party list of the advanced search: "查找…(F2)：" filters, "确定(F5)"
+// hands the name to the search dialog that opened it, "修改(F9)" edits the party.
+class DocSearchPartyPicker : public ModalDialog {
+    Q_OBJECT
+public:
+    DocSearchPartyPicker(Session& session, PartyKind party, QWidget* parent = nullptr, Prompt* prompt = nullptr);
+    ~DocSearchPartyPicker() override;
+
+    QLineEdit* tkey = nullptr;
+    DataGrid* grid = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnModi = nullptr;
+    QPushButton* btnExit = nullptr;
+
+    void FormActivate() override;
+    void filter(const QString& text);
+    void btnOKClick();
+    void btnModiClick();
+    // The chosen name, "" when none was chosen.
+    QString chosen() const { return chosen_; }
+    // Opens the party's edit dialog on a code (set by the kind's window).
+    std::function<void(const QString& code)> editParty;
+
+protected:
+    void saveKey() override { btnOKClick(); }
+    bool extraKey(QKeyEvent* e) override;
+
+private:
+    void reload();
+
+    PartyKind party_;
+    QString chosen_;
+};
+
+} // namespace kav
