@@ -44,12 +44,6 @@ struct DocLineColumns {
     QString total; // amount with tax; documents total this column
     QString note; // line remark
     QString moveQty; // quantity that moves stock at approval; empty when the kind has none
-    // Columns only some kinds have; empty when the kind has none.
-    QString serials2 = QStringLiteral("g_xlh2"); // serial numbers on one line
-    QString cost = {}; // cost price per line unit
-    QString costTotal = {}; // cost times quantity
-    QString retail = {}; // retail price
-    QString factor = {}; // base units per line unit
 };
 
 // The values of one line as a dialog or a scan computed them.
@@ -57,15 +51,6 @@ struct DocLineValues {
     QString goods, unit, barcode, note, serials, serials2;
     double price = 0, taxPrice = 0, tax = 0, discount = 1, qty = 0, baseQty = 0;
     double amount = 0, taxAmount = 0, total = 0;
-    // Written only to the columns a kind has (DocLineColumns::cost ...); a
-    // retail price left unset is the kind's default (DocKind::completeLine).
-    double cost = 0, factor = 1;
-    std::optional<double> retail;
-};
-
-// Where a line is being written: what a kind needs to complete it.
-struct LineContext {
-    QString warehouse, date, party;
 };
 
 // What the entry tab hands to a save: the header controls as the operator
@@ -97,8 +82,17 @@ struct BarcodeHit {
     QString goods, unit;
     double factor = 1;
     double price = 0;
-    double tax = 0; // tax rate of the new line in percent
     QString refusal; // set: the scan is refused with this text (the box keeps it)
+};
+
+// Where a line is entered: what the kind's own columns of a line are
+// computed from (cost at the date and warehouse, the customer's price...).
+struct LinePlace {
+    QString goods, unit, warehouse, party, date;
+    double qty = 0; // quantity in the line's unit
+    double factor = 1; // the unit's factor to the base unit
+    bool staging = false; // a picker's staging row (its ts_ columns)
+    bool fresh = false; // a new line or staged row, not a change of one
 };
 
 // Filters of the pending list and the query tab, as typed (cleaned by the service).
@@ -132,10 +126,6 @@ struct DocKind {
 
     PartyKind party = PartyKind::None;
     int warehouses = 1;
-    // Staff flag of the handler list ("u_cg", "u_xs") and the price kind of
-    // the column rights ("cj" purchase prices, "xs" sale prices).
-    QString handlerFlag = QStringLiteral("u_cg");
-    QString priceKind = QStringLiteral("cj");
     // Returns keep their amounts positive on the lines and store the header
     // negative; pending and query lists show header amounts times this sign.
     double pendingSign = 1;
@@ -175,22 +165,6 @@ struct DocKind {
     std::function<void(Session&, QList<QPair<QString, QVariant>>&)> newLineExtras;
     // The price proposed for a goods item in a unit (first unit = base unit).
     std::function<double(Session&, const QString& goods, const QString& unit)> proposedPrice;
-    // The price proposed to a party (customer price lists); replaces
-    // proposedPrice where the party is known.
-    std::function<double(Session&, const QString& party, const QString& goods, const QString& unit)> partyPrice;
-    // Completes a line before it is written (cost, unit factor, retail price).
-    std::function<void(Session&, const LineContext&, DocLineValues&)> completeLine;
-    // The line editor's history of the goods for the party; empty sql: the
-    // kind's own approved lines.
-    std::function<SqlQuery(Session&, const QString& goods, const QString& party)> history;
-    // The line editor's check of its serial numbers before writing; false
-    // keeps the editor open (the kind has said why).
-    std::function<bool(Session&, Prompt&, const QString& goods, const QString& warehouse, const QString& serials)>
-        serialCheck;
-    // The picker's goods list when the kind decides it (nullopt: the shared lists).
-    std::function<std::optional<SqlQuery>(
-        Session&, const QString& warehouse, const QString& party, const QString& category)>
-        pickerGoods;
     // The goods a scanned barcode stands for; nullopt when none (the message
     // is `barcodeNotFound`).
     std::function<std::optional<BarcodeHit>(Session&, const QString& barcode, const QString& warehouse)> barcodeLookup;
@@ -198,10 +172,52 @@ struct DocKind {
     // Price column of the materials of a kit ("g_jj").
     QString kitPriceColumn = QStringLiteral("g_jj");
 
+    // Line columns of the cost price of the line's unit and of the whole
+    // line; empty when the kind keeps no cost on its lines.
+    QString lineCost, lineTotalCost;
+    // Handlers offered on the entry tab: staff with this flag column.
+    QString handlerFlag = QStringLiteral("u_cg");
+    // Kind letters of the price-column visibility ("cj" purchase, "xs" sales).
+    QString priceColumnKind = QStringLiteral("cj");
+    // The price proposed for the document's party (customer prices); when
+    // set it replaces proposedPrice in the picker and the line editor.
+    std::function<double(Session&, const QString& party, const QString& goods, const QString& unit)> partyPrice;
+    // New lines and staged rows carry the default tax rate (cs_tax).
+    bool stageWithTax = false;
+    // Staged rows propose the first serial number in stock.
+    bool proposeSerial = false;
+    // The kind's own columns of a line written by the line editor, a picker's
+    // staging or a barcode (cost, retail price, unit factor...).
+    std::function<void(Session&, const LinePlace&, QList<QPair<QString, QVariant>>&)> placedLineExtras;
+    // Staging columns copied into the line table beside the common ones
+    // (line column, staging expression).
+    QList<QPair<QString, QString>> stagedCopy;
+    // The kind's checks and questions of the line editor before a line is
+    // written (stock, discounts, prices against cost); false stops the write.
+    std::function<bool(Session&, Prompt&, const LinePlace&, const DocLineValues&)> lineChecks;
+    // The picker's question (negative stock allowed) and refusal (not
+    // allowed) for goods below one in stock, once per add action; empty: no check.
+    QString pickerLowStockAsk, pickerLowStockRefusal;
+    // A scanned line's stock check; false stops the scan.
+    std::function<bool(Session&, Prompt&, const LinePlace&)> scanStockCheck;
+    // The kind's goods lists of the picker; empty: the frame's own.
+    std::function<SqlQuery(Session&, bool warehouseOnly, bool partyOnly, const LinePlace& place, const QString& category)>
+        pickerList;
+    // Questions of the save after the stock check (a short prepayment); false stops it.
+    std::function<bool(Session&, Prompt&, const DocHeaderInput&)> saveQuestion;
+
     // Amounts of a pending document after its lines changed (updateCheckShdjYfje).
     std::function<void(Session&, const QString& djh)> pendingTotals;
-    // After a pending document was deleted, inside the deletion's transaction.
-    std::function<void(Session&, const QString& djh)> afterDelete;
+    // Inside the deletion of a pending document (explicit or with its last
+    // line): takes back the marks it left on other documents.
+    std::function<void(Session&, const QString& djh)> afterDeletePending;
+
+    // The second serial column of the line table (serials on one line); empty
+    // when the table has none.
+    QString serials2Col = QStringLiteral("g_xlh2");
+    // The line editor's history of the goods for the party; unset: the kind's
+    // own approved lines.
+    std::function<SqlQuery(Session&, const QString& goods, const QString& party)> history;
 
     // Lists. Columns beyond the joined names that the pending list and the
     // document view select from the header (alias a).
@@ -217,13 +233,6 @@ struct DocKind {
     QString docListTitle; // "采购业务单据表" after the party text
 
     QString pendingContext() const { return context + QStringLiteral("sh"); }
-    // The price of a new line: partyPrice when the kind has one, else proposedPrice.
-    double priceFor(Session& s, const QString& party, const QString& goods, const QString& unit) const
-    {
-        if (partyPrice)
-            return partyPrice(s, party, goods, unit);
-        return proposedPrice ? proposedPrice(s, goods, unit) : 0.0;
-    }
 };
 
 } // namespace kav

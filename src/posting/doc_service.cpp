@@ -11,6 +11,7 @@
 #include "core/text_clean.h"
 #include "core/text_helpers.h"
 #include "posting/approval_frame.h"
+#include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
 
 namespace kav {
@@ -59,27 +60,12 @@ void appendLineExtras(Session& session, const DocKind& kind, QStringList& names,
     QList<QPair<QString, QVariant>> extras;
     kind.newLineExtras(session, extras);
     for (const auto& e : extras) {
+        if (names.contains(e.first))
+            continue; // the statement sets it already
         names << e.first;
         values << QStringLiteral("?");
         params.push_back(e.second);
     }
-}
-
-void appendCostColumns(Session& session, const DocLineColumns& c, const DocLineValues& v,
-    QList<QPair<QString, QVariant>>& cols)
-{
-    if (!c.cost.isEmpty())
-        cols.append({ c.cost, v.cost });
-    if (!c.costTotal.isEmpty()) {
-        double total = v.cost * v.qty;
-        if (session.settings.cs_zjews())
-            total = roundTo(total, session.settings.totalDecimals());
-        cols.append({ c.costTotal, total });
-    }
-    if (!c.retail.isEmpty())
-        cols.append({ c.retail, v.retail.value_or(0.0) });
-    if (!c.factor.isEmpty())
-        cols.append({ c.factor, v.factor });
 }
 
 QString cleanFilterText(const QString& text)
@@ -250,9 +236,8 @@ QList<QPair<QString, QVariant>> DocumentService::lineColumns(const QString& djh,
         { c.note, v.note },
         { QStringLiteral("g_xlh"), v.serials },
     };
-    if (!c.serials2.isEmpty())
-        cols.append({ c.serials2, v.serials2 });
-    appendCostColumns(s_, c, v, cols);
+    if (!k_.serials2Col.isEmpty())
+        cols.append({ k_.serials2Col, v.serials2 });
     if (!c.moveQty.isEmpty())
         cols.append({ c.moveQty, k_.moveQtyFor ? k_.moveQtyFor(s_, v.qty) : v.qty });
     if (k_.newLineExtras)
@@ -277,11 +262,12 @@ qint64 insertRow(Db& db, const QString& table, const QList<QPair<QString, QVaria
 
 } // namespace
 
-QString DocumentService::insertLine(const QString& djh, const QString& date, const DocLineValues& v)
+QString DocumentService::insertLine(
+    const QString& djh, const QString& date, const DocLineValues& v, const QList<QPair<QString, QVariant>>& extra)
 {
     Transaction tx(s_.db());
     const QString n = takeOwnNumber(djh, date);
-    insertRow(s_.db(), k_.lineTable, lineColumns(n, v));
+    insertRow(s_.db(), k_.lineTable, lineColumns(n, v) + extra);
     tx.commit();
     return n;
 }
@@ -295,8 +281,6 @@ void updateLineAmounts(Session& session, const QString& table, const DocLineColu
                       .arg(c.taxAmount, c.price);
     if (withAmount)
         set += QStringLiteral(",%1=roundto(%2*%3*%4,%5)").arg(c.amount, c.price, c.qty, c.discount).arg(t);
-    if (!c.costTotal.isEmpty())
-        set += QStringLiteral(",%1=roundto(%2*%3,%4)").arg(c.costTotal, c.cost, c.qty).arg(t);
     session.db().exec(QStringLiteral("update %1 set %2 where id=?").arg(table, set), { id });
 }
 
@@ -368,11 +352,22 @@ bool editLineCell(Session& session, const QString& table, const DocLineColumns& 
 
 bool DocumentService::setChange(qint64 lineId, const QString& field, const QString& value)
 {
-    return editLineCell(s_, k_.lineTable, k_.line, k_.moveQtyFor, lineId, field, value);
+    Transaction tx(s_.db());
+    if (!editLineCell(s_, k_.lineTable, k_.line, k_.moveQtyFor, lineId, field, value))
+        return false;
+    if (!k_.lineTotalCost.isEmpty()) {
+        // The line's cost follows its quantity.
+        s_.db().exec(QStringLiteral("update %1 set %2=roundto(%3*%4,%5) where id=?")
+                         .arg(k_.lineTable, k_.lineTotalCost, k_.lineCost, k_.line.qty)
+                         .arg(s_.settings.totalDecimals()),
+            { lineId });
+    }
+    tx.commit();
+    return true;
 }
 
 DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const QString& djh, const QString& date,
-    const QString& barcode, const QString& warehouse, const ScanOptions& options)
+    const QString& barcode, const QString& warehouse, const ScanOptions& options, const QString& party)
 {
     ScanResult res;
     res.djh = djh;
@@ -397,7 +392,19 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
         res.clearBox = true;
         return res;
     }
-    const double price = roundTo(hit->price, s_.settings.amountDecimals);
+    LinePlace place;
+    place.goods = hit->goods;
+    place.unit = hit->unit;
+    place.warehouse = warehouse;
+    place.party = party;
+    place.date = date;
+    place.qty = 1;
+    place.factor = hit->factor;
+    place.fresh = true;
+    if (k_.scanStockCheck && !k_.scanStockCheck(s_, prompt, place))
+        return res;
+    const double listed = k_.partyPrice ? k_.partyPrice(s_, party, hit->goods, hit->unit) : hit->price;
+    const double price = roundTo(listed, s_.settings.amountDecimals);
     const bool roundTotals = s_.settings.cs_zjews();
     const int t = s_.settings.totalDecimals();
     const DocLineColumns& c = k_.line;
@@ -420,8 +427,8 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
                   .arg(c.amount, r(QStringLiteral("%1*%2*%3").arg(c.price, c.discount, n1)))
                   .arg(c.total, r(QStringLiteral("%1*%2*(1+%3/100.00)*%4").arg(c.price, c.discount, c.tax, n1)))
                   .arg(c.taxAmount, r(QStringLiteral("(%1-%2)*%3*%4").arg(c.taxPrice, c.price, c.discount, n1)));
-        if (!c.costTotal.isEmpty())
-            set += QStringLiteral(",%1=%2").arg(c.costTotal, r(QStringLiteral("%1*%2").arg(c.cost, n1)));
+        if (!k_.lineTotalCost.isEmpty())
+            set += QStringLiteral(",%1=%2").arg(k_.lineTotalCost, r(QStringLiteral("%1*%2").arg(k_.lineCost, n1)));
         Params params { hit->factor };
         if (!c.moveQty.isEmpty()) {
             set += QStringLiteral(",%1=%1+?").arg(c.moveQty);
@@ -435,22 +442,27 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
         v.goods = hit->goods;
         v.unit = hit->unit;
         v.barcode = code;
-        v.price = price;
-        v.tax = hit->tax;
-        v.taxPrice = roundTo(price * (1 + hit->tax / 100.0), s_.settings.amountDecimals);
+        v.price = v.taxPrice = price;
         v.qty = 1;
         v.baseQty = hit->factor;
-        v.factor = hit->factor;
-        v.amount = roundTotals ? roundTo(price, t) : price;
-        v.taxAmount = price * hit->tax / 100.0;
-        v.total = price * (1 + hit->tax / 100.0);
-        if (roundTotals) {
-            v.taxAmount = roundTo(v.taxAmount, t);
-            v.total = roundTo(v.total, t);
+        v.amount = v.total = roundTotals ? roundTo(price, t) : price;
+        if (k_.stageWithTax) {
+            const double rate = s_.settings.cs_tax() / 100.0;
+            v.tax = s_.settings.cs_tax();
+            v.taxPrice = roundTo((1 + rate) * price, s_.settings.amountDecimals);
+            v.total = (1 + rate) * price;
+            v.taxAmount = price * rate;
+            if (roundTotals) {
+                v.total = roundTo(v.total, t);
+                v.taxAmount = roundTo(v.taxAmount, t);
+            }
         }
-        if (k_.completeLine)
-            k_.completeLine(s_, { warehouse, date, QString() }, v);
-        res.lineId = insertRow(db, k_.lineTable, lineColumns(res.djh, v));
+        if (k_.proposeSerial)
+            v.serials = v.serials2 = getFirstKcXlh(s_, hit->goods, warehouse);
+        QList<QPair<QString, QVariant>> extras;
+        if (k_.placedLineExtras)
+            k_.placedLineExtras(s_, place, extras);
+        res.lineId = insertRow(db, k_.lineTable, lineColumns(res.djh, v) + extras);
     }
     tx.commit();
     res.added = true;
@@ -522,6 +534,8 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
         if (approval::askShortage(s_, prompt, shortage) != approval::Go::On)
             return res;
     }
+    if (k_.saveQuestion && !k_.saveQuestion(s_, prompt, in))
+        return res;
     const bool approveNow = approveOnSave();
     if (!prompt.ask(approveNow ? k_.askSaveApprove : k_.askSavePending))
         return res;
@@ -659,8 +673,8 @@ bool DocumentService::deletePending(Prompt& prompt, const QString& djh)
     if (!isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), djh))
         db.exec(QStringLiteral("delete from %1 where gl_djh=?").arg(k_.lineTable), { djh });
     saveLog(s_, k_.deleteLogText + djh);
-    if (k_.afterDelete)
-        k_.afterDelete(s_, djh);
+    if (k_.afterDeletePending)
+        k_.afterDeletePending(s_, djh);
     if (!contract.isEmpty())
         deleteHt(s_, contract);
     tx.commit();
@@ -681,9 +695,10 @@ DocumentService::LineDeleted DocumentService::deletePendingLine(Prompt& prompt, 
         pendingTotals(djh);
     } else {
         db.exec(QStringLiteral("delete from %1 where gl_djh=? and %2=0").arg(k_.headerTable, k_.statusCol), { djh });
-        saveLog(s_, k_.lastLineLogText + djh);
-        if (k_.afterDelete)
-            k_.afterDelete(s_, djh);
+        if (!k_.lastLineLogText.isEmpty())
+            saveLog(s_, k_.lastLineLogText + djh);
+        if (k_.afterDeletePending)
+            k_.afterDeletePending(s_, djh);
         result = LineDeleted::Document;
     }
     tx.commit();

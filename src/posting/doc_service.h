@@ -54,7 +54,9 @@ public:
     bool deleteDraftLine(Prompt& prompt, qint64 lineId);
     // Writes one line under the draft (a fresh number first when another
     // operator uses it); returns the number the draft has now.
-    QString insertLine(const QString& djh, const QString& date, const DocLineValues& v);
+    // `extra` adds the kind's own columns to the line.
+    QString insertLine(const QString& djh, const QString& date, const DocLineValues& v,
+        const QList<QPair<QString, QVariant>>& extra = {});
     // The common columns of a new line, for kinds that write lines their own way.
     QList<QPair<QString, QVariant>> lineColumns(const QString& djh, const DocLineValues& v) const;
     // Grid editing of one line: field "dj", "sl", "taxdj", "tax" or "dzl".
@@ -72,9 +74,9 @@ public:
         QString djh; // the draft's number afterwards
         qint64 lineId = 0; // the line added or increased
     };
-    // A barcode scanned into the entry tab.
+    // A barcode scanned into the entry tab; `party` is the document's (its prices).
     ScanResult scanBarcode(Prompt& prompt, const QString& djh, const QString& date, const QString& barcode,
-        const QString& warehouse, const ScanOptions& options);
+        const QString& warehouse, const ScanOptions& options, const QString& party = {});
 
     // Adds the materials of kit `product` times `kits` as lines; returns the number.
     QString addKit(const QString& djh, const QString& date, const QString& product, double kits);
@@ -152,12 +154,9 @@ private:
 };
 
 // The kind's extra columns of a new line (DocKind::newLineExtras) appended
-// to an insert's column names, value marks and parameters.
+// to an insert's column names, value marks and parameters, except those the
+// statement names already.
 void appendLineExtras(Session& session, const DocKind& kind, QStringList& names, QStringList& values, Params& params);
-
-// The cost, retail and unit-factor columns of a new line, for the kinds that have them.
-void appendCostColumns(Session& session, const DocLineColumns& cols, const DocLineValues& v,
-    QList<QPair<QString, QVariant>>& out);
 
 // Cleaned list filters: trimmed and made safe.
 QString cleanFilterText(const QString& text);

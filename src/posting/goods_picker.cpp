@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "posting/doc_service.h"
+#include "posting/serial_stock.h"
 
 namespace kav {
 
@@ -15,9 +16,7 @@ const DocLineColumns& GoodsPicker::stagingColumns()
 {
     static const DocLineColumns c { QStringLiteral("ts_dj"), QStringLiteral("ts_taxdj"), QStringLiteral("ts_tax"),
         QStringLiteral("ts_dzl"), QStringLiteral("ts_sl"), QStringLiteral("ts_zsl"), QStringLiteral("ts_je"),
-        QStringLiteral("ts_taxje"), QStringLiteral("ts_zje"), QStringLiteral("ts_note"), QString(),
-        QStringLiteral("g_xlh2"), QStringLiteral("ts_cbj"), QStringLiteral("ts_zcb"), QStringLiteral("ts_lsj"),
-        QStringLiteral("ts_zhdj") };
+        QStringLiteral("ts_taxje"), QStringLiteral("ts_zje"), QStringLiteral("ts_note"), QString() };
     return c;
 }
 
@@ -34,6 +33,13 @@ QString GoodsPicker::op() const
 GoodsPicker::List GoodsPicker::listQuery(
     bool warehouseOnly, bool partyOnly, const PickerTarget& t, const QString& category) const
 {
+    if (k_.pickerList) {
+        LinePlace place;
+        place.warehouse = t.warehouse;
+        place.party = t.party;
+        place.date = t.date;
+        return { QStringLiteral("2"), k_.pickerList(s_, warehouseOnly, partyOnly, place, category) };
+    }
     const QString active = QStringLiteral(" where a.g_jy=0 and a.g_sn<>'%1'").arg(kYhspSn);
     const QString partyCol = partyTable(k_.party).code;
     // Goods of the party's approved documents of this kind (into W when given).
@@ -49,13 +55,6 @@ GoodsPicker::List GoodsPicker::listQuery(
         return sql + QLatin1Char(')');
     };
     List l;
-    if (k_.pickerGoods) {
-        if (const std::optional<SqlQuery> own = k_.pickerGoods(s_, t.warehouse, t.party, category)) {
-            l.shape = QStringLiteral("2");
-            l.query = *own;
-            return l;
-        }
-    }
     Params& p = l.query.params;
     QString sql;
     if (warehouseOnly && partyOnly && !partyCol.isEmpty()) {
@@ -132,30 +131,68 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
     const Rows g = db.rows(QStringLiteral("select dw_name,g_sptm from qmv_goods where g_sn=?"), { goods });
     if (g.empty())
         return;
-    const double price = roundTo(k_.priceFor(s_, t.party, goods, QString()), s_.settings.amountDecimals);
-    double amount = price * qty;
-    if (s_.settings.cs_zjews())
-        amount = roundTo(amount, s_.settings.totalDecimals());
-    DocLineValues v;
-    v.qty = qty;
-    v.goods = goods;
-    v.unit = g.text(0, "dw_name");
-    if (k_.completeLine)
-        k_.completeLine(s_, { t.warehouse, t.date, t.party }, v);
-    QList<QPair<QString, QVariant>> extra;
-    appendCostColumns(s_, stagingColumns(), v, extra);
-    QString names, marks;
-    Params params { goods, price, qty, amount, amount, op(), price, qty, g.text(0, "dw_name"), g.text(0, "g_sptm") };
-    for (const auto& e : extra) {
-        names += QLatin1Char(',') + e.first;
-        marks += QStringLiteral(",?");
-        params.push_back(e.second);
+    const int a = s_.settings.amountDecimals;
+    const double listed = k_.partyPrice ? k_.partyPrice(s_, t.party, goods, QString())
+                                        : (k_.proposedPrice ? k_.proposedPrice(s_, goods, QString()) : 0.0);
+    const double price = roundTo(listed, a);
+    const double tax = k_.stageWithTax ? s_.settings.cs_tax() : 0.0;
+    const double rate = tax / 100.0;
+    const double discount = t.discount > 0 ? t.discount : 1.0;
+    double amount = qty * price * discount;
+    double total = qty * price * (1 + rate) * discount;
+    double taxAmount = qty * price * rate * discount;
+    if (s_.settings.cs_zjews()) {
+        const int d = s_.settings.totalDecimals();
+        amount = roundTo(amount, d);
+        total = roundTo(total, d);
+        taxAmount = roundTo(taxAmount, d);
     }
-    db.exec(QStringLiteral("insert into qmv_tempspxf2 (g_sn,ts_dj,ts_sl,ts_je,ts_zje,ts_dzl,a_name,ts_tax,ts_taxdj,"
-                           "ts_taxje,ts_zsl,dw_name,g_sptm,ts_note,g_xlh,g_xlh2%1) values (?,?,?,?,?,1,?,0,?,0,?,?,?,"
-                           "'','',''%2)")
-                .arg(names, marks),
-        params);
+    const QString serial = k_.proposeSerial ? getFirstKcXlh(s_, goods, t.warehouse) : QString();
+    QString names = QStringLiteral("g_sn,ts_dj,ts_sl,ts_je,ts_zje,ts_dzl,a_name,ts_tax,ts_taxdj,ts_taxje,ts_zsl,"
+                                   "dw_name,g_sptm,ts_note,g_xlh,g_xlh2");
+    QString marks = QStringLiteral("?,?,?,?,?,?,?,?,?,?,?,?,?,'',?,?");
+    Params params { goods, price, qty, amount, total, discount, op(), tax, roundTo((1 + rate) * price, a), taxAmount,
+        qty, g.text(0, "dw_name"), g.text(0, "g_sptm"), serial, serial };
+    if (k_.placedLineExtras) {
+        LinePlace place;
+        place.goods = goods;
+        place.unit = g.text(0, "dw_name");
+        place.warehouse = t.warehouse;
+        place.party = t.party;
+        place.date = t.date;
+        place.qty = qty;
+        place.staging = true;
+        place.fresh = true;
+        QList<QPair<QString, QVariant>> extras;
+        k_.placedLineExtras(s_, place, extras);
+        for (const auto& x : extras) {
+            names += QLatin1Char(',') + x.first;
+            marks += QStringLiteral(",?");
+            params.push_back(x.second);
+        }
+    }
+    db.exec(QStringLiteral("insert into qmv_tempspxf2 (%1) values (%2)").arg(names, marks), params);
+}
+
+bool GoodsPicker::stockAnswered(Prompt& prompt, const QString& goods, const PickerTarget& t)
+{
+    if (k_.pickerLowStockAsk.isEmpty() || getKcsl(s_, t.warehouse, goods).toDouble() >= 1)
+        return true;
+    if (stockAnswer_ == QLatin1String("1"))
+        return false;
+    if (stockAnswer_.isEmpty()) {
+        if (!s_.settings.cs_kc()) {
+            prompt.warn(k_.pickerLowStockRefusal);
+            stockAnswer_ = QStringLiteral("1");
+            return false;
+        }
+        if (!prompt.ask(k_.pickerLowStockAsk)) {
+            stockAnswer_ = QStringLiteral("1");
+            return false;
+        }
+        stockAnswer_ = QStringLiteral("2");
+    }
+    return true;
 }
 
 bool GoodsPicker::stageOne(Prompt& prompt, const QString& goods, double qty, const PickerTarget& t)
@@ -169,6 +206,8 @@ bool GoodsPicker::stageOne(Prompt& prompt, const QString& goods, double qty, con
         }
         dupAnswer_ = QStringLiteral("2");
     }
+    if (!stockAnswered(prompt, goods, t))
+        return false;
     stageGoods(goods, qty, t);
     return true;
 }
@@ -178,6 +217,7 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
 {
     AddResult r;
     dupAnswer_.clear();
+    stockAnswer_.clear();
     if (goods.isEmpty())
         return r;
     if (goods.size() > kMaxBatch) {
@@ -205,6 +245,7 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
 int GoodsPicker::addAtOnce(Prompt& prompt, const QString& goods, double defaultQty, const PickerTarget& t)
 {
     dupAnswer_.clear();
+    stockAnswer_.clear();
     if (defaultQty <= 0) {
         prompt.warn(picker_texts::needQty);
         return 0;
@@ -253,14 +294,15 @@ QString GoodsPicker::confirm(const PickerTarget& t)
         QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh") };
     QStringList values { QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
         QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh") };
+    if (!k_.serials2Col.isEmpty()) {
+        names << k_.serials2Col;
+        values << QStringLiteral("g_xlh2");
+    }
     const QList<QPair<QString, QString>> pairs { { to.price, from.price }, { to.taxPrice, from.taxPrice },
         { to.tax, from.tax }, { to.discount, from.discount }, { to.qty, from.qty }, { to.baseQty, from.baseQty },
         { to.amount, from.amount }, { to.taxAmount, from.taxAmount }, { to.total, from.total },
-        { to.note, from.note }, { to.serials2, from.serials2 }, { to.cost, from.cost },
-        { to.costTotal, from.costTotal }, { to.retail, from.retail }, { to.factor, from.factor } };
+        { to.note, from.note } };
     for (const auto& pr : pairs) {
-        if (pr.first.isEmpty())
-            continue;
         names << pr.first;
         values << pr.second;
     }
@@ -270,6 +312,10 @@ QString GoodsPicker::confirm(const PickerTarget& t)
         names << to.moveQty;
         values << QStringLiteral("ts_sl*?");
         params.push_back(k_.moveQtyFor ? k_.moveQtyFor(s_, 1.0) : 1.0);
+    }
+    for (const auto& pr : k_.stagedCopy) {
+        names << pr.first;
+        values << pr.second;
     }
     appendLineExtras(s_, k_, names, values, params);
     params.push_back(op());

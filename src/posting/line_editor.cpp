@@ -59,8 +59,7 @@ void LineEditor::load()
         goods_.lastPrice = s_.settings.cs_hbfh() + g.text(0, "g_scjj") + QStringLiteral("元");
     }
     goods_.stock = getKcsl(s_, target_.warehouse, target_.goods);
-    f_.price = k_.priceFor(s_, target_.party, target_.goods, QString());
-    f_.retail = g.empty() ? 0.0 : g.number(0, "g_lsj");
+    f_.price = proposed(QString());
     f_.discount = 1;
     f_.serials.clear();
     f_.unit = goods_.unit;
@@ -81,9 +80,6 @@ void LineEditor::load()
             f_.note = r.text(0, c.note);
             f_.unit = r.text(0, "dw_name");
             f_.serials = r.text(0, "g_xlh");
-            const QString retail = (target_.mode == LineEditMode::StageModi) ? c.retail : k_.line.retail;
-            if (!k_.line.retail.isEmpty() && !retail.isEmpty())
-                f_.retail = r.number(0, retail);
         }
         break;
     }
@@ -113,6 +109,28 @@ SqlQuery LineEditor::historyQuery() const
         p.push_back(target_.party);
     }
     return { sql + QStringLiteral(" order by a.gl_djh desc,a.id desc limit 10"), p };
+}
+
+double LineEditor::proposed(const QString& unit) const
+{
+    if (k_.partyPrice)
+        return k_.partyPrice(s_, target_.party, target_.goods, unit);
+    return k_.proposedPrice ? k_.proposedPrice(s_, target_.goods, unit) : 0.0;
+}
+
+LinePlace LineEditor::place(double qty) const
+{
+    LinePlace p;
+    p.goods = target_.goods;
+    p.unit = f_.unit;
+    p.warehouse = target_.warehouse;
+    p.party = target_.party;
+    p.date = target_.date;
+    p.qty = qty;
+    p.factor = s_.settings.cs_fzdw() ? getDwZhxs(s_, target_.goods, f_.unit) : 1.0;
+    p.staging = target_.mode == LineEditMode::StageAdd || target_.mode == LineEditMode::StageModi;
+    p.fresh = target_.mode == LineEditMode::StageAdd || target_.mode == LineEditMode::New;
+    return p;
 }
 
 void LineEditor::totalRule()
@@ -184,7 +202,7 @@ void LineEditor::totalTyped(double t)
 void LineEditor::unitChanged(const QString& unit)
 {
     f_.unit = unit;
-    const double r = k_.priceFor(s_, target_.party, target_.goods, unit);
+    const double r = proposed(unit);
     taxPriceTyped_ = true;
     f_.price = r;
     f_.taxPrice = r * (1 + f_.tax / 100.0);
@@ -224,6 +242,19 @@ bool LineEditor::confirm(Prompt& prompt)
         prompt.warn(kQtyRefused);
         return false;
     }
+    if (k_.lineChecks) {
+        DocLineValues asTyped;
+        asTyped.goods = target_.goods;
+        asTyped.unit = f_.unit;
+        asTyped.serials = f_.serials;
+        asTyped.price = f_.price;
+        asTyped.taxPrice = f_.taxPrice;
+        asTyped.discount = f_.discount;
+        asTyped.qty = f_.qty;
+        asTyped.total = f_.total;
+        if (!k_.lineChecks(s_, prompt, place(f_.qty), asTyped))
+            return false;
+    }
     if (f_.total > 0 && f_.price == 0) {
         // Only a total was given: the line is priced from it.
         deriving_ = true;
@@ -244,9 +275,6 @@ bool LineEditor::confirm(Prompt& prompt)
     const QStringList serials = serialList(toSafeName(f_.serials.trimmed()));
     v.serials = serials.join(QStringLiteral("\r\n"));
     v.serials2 = serials.join(QStringLiteral("  "));
-    if (k_.serialCheck && !serials.isEmpty()
-        && !k_.serialCheck(s_, prompt, target_.goods, target_.warehouse, serials.join(QStringLiteral("\r\n"))))
-        return false;
     double q = f_.qty;
     if (!serials.isEmpty() && q < serials.size())
         q = serials.size();
@@ -264,10 +292,11 @@ bool LineEditor::confirm(Prompt& prompt)
     }
     v.total = f_.total;
     v.note = toSafeText(f_.note.trimmed());
-    v.factor = factor;
-    v.retail = f_.retail;
-    if (k_.completeLine)
-        k_.completeLine(s_, { target_.warehouse, target_.date, target_.party }, v);
+
+    // The kind's own columns (cost, retail price, unit factor...).
+    QList<QPair<QString, QVariant>> extras;
+    if (k_.placedLineExtras)
+        k_.placedLineExtras(s_, place(q), extras);
 
     DocumentService service(s_, k_);
     Db& db = s_.db();
@@ -278,17 +307,18 @@ bool LineEditor::confirm(Prompt& prompt)
         sql += QStringLiteral(",%1=?,%2=?,dw_name=?,g_sptm=?,g_xlh=?").arg(c.total, c.note);
         Params params { v.price, v.taxPrice, v.tax, v.discount, v.qty, v.baseQty, v.amount, v.taxAmount, v.total,
             v.note, v.unit, v.barcode, v.serials };
-        QList<QPair<QString, QVariant>> more;
-        if (!c.serials2.isEmpty())
-            more.append({ c.serials2, v.serials2 });
-        appendCostColumns(s_, c, v, more);
-        for (const auto& m : more) {
-            sql += QStringLiteral(",%1=?").arg(m.first);
-            params.push_back(m.second);
+        const QString serials2 = table == GoodsPicker::kStagingTable ? QStringLiteral("g_xlh2") : k_.serials2Col;
+        if (!serials2.isEmpty()) {
+            sql += QStringLiteral(",%1=?").arg(serials2);
+            params.push_back(v.serials2);
         }
         if (!c.moveQty.isEmpty()) {
             sql += QStringLiteral(",%1=?").arg(c.moveQty);
             params.push_back(k_.moveQtyFor ? k_.moveQtyFor(s_, v.qty) : v.qty);
+        }
+        for (const auto& x : extras) {
+            sql += QStringLiteral(",%1=?").arg(x.first);
+            params.push_back(x.second);
         }
         if (stamp) {
             // Whoever changes a pending line owns it from then on.
@@ -300,7 +330,7 @@ bool LineEditor::confirm(Prompt& prompt)
     };
     switch (target_.mode) {
     case LineEditMode::New:
-        target_.djh = service.insertLine(target_.djh, target_.date, v);
+        target_.djh = service.insertLine(target_.djh, target_.date, v, extras);
         break;
     case LineEditMode::Draft:
         update(k_.lineTable, k_.line, false);
@@ -311,22 +341,19 @@ bool LineEditor::confirm(Prompt& prompt)
         break;
     case LineEditMode::StageAdd: {
         const DocLineColumns& c = GoodsPicker::stagingColumns();
-        QList<QPair<QString, QVariant>> cols { { QStringLiteral("g_sn"), v.goods },
-            { QStringLiteral("a_name"), s_.login.a_name }, { c.price, v.price }, { c.qty, v.qty }, { c.total, v.total },
-            { c.discount, v.discount }, { c.amount, v.amount }, { c.tax, v.tax }, { c.taxPrice, v.taxPrice },
-            { c.taxAmount, v.taxAmount }, { c.baseQty, v.baseQty }, { QStringLiteral("dw_name"), v.unit },
-            { QStringLiteral("g_sptm"), v.barcode }, { c.note, v.note }, { QStringLiteral("g_xlh"), v.serials },
-            { c.serials2, v.serials2 } };
-        appendCostColumns(s_, c, v, cols);
-        QStringList names, marks;
-        Params params;
-        for (const auto& col : cols) {
-            names << col.first;
-            marks << QStringLiteral("?");
-            params.push_back(col.second);
+        QString names = QStringLiteral("g_sn,a_name,%1,%2,%3,%4,%5,%6,%7,%8,%9,dw_name,g_sptm,%10,g_xlh,g_xlh2")
+                            .arg(c.price, c.qty, c.total, c.discount, c.amount, c.tax, c.taxPrice, c.taxAmount,
+                                c.baseQty)
+                            .arg(c.note);
+        QString marks = QStringLiteral("?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?");
+        Params params { v.goods, s_.login.a_name, v.price, v.qty, v.total, v.discount, v.amount, v.tax, v.taxPrice,
+            v.taxAmount, v.baseQty, v.unit, v.barcode, v.note, v.serials, v.serials2 };
+        for (const auto& x : extras) {
+            names += QLatin1Char(',') + x.first;
+            marks += QStringLiteral(",?");
+            params.push_back(x.second);
         }
-        db.exec(QStringLiteral("insert into qmv_tempspxf2 (%1) values (%2)").arg(names.join(','), marks.join(',')),
-            params);
+        db.exec(QStringLiteral("insert into qmv_tempspxf2 (%1) values (%2)").arg(names, marks), params);
         break;
     }
     case LineEditMode::StageModi:

@@ -51,7 +51,6 @@ public:
     // The figures as the boxes show them.
     struct Figures {
         double price = 0, qty = 0, tax = 0, taxPrice = 0, discount = 1, total = 0;
-        double retail = 0; // the goods' retail price, or the line's
         QString unit, note, serials;
     };
     const Figures& figures() const { return f_; }
@@ -67,7 +66,6 @@ public:
     void unitChanged(const QString& unit);
     void serialsChanged(const QString& text);
     void noteChanged(const QString& text) { f_.note = text; }
-    void retailChanged(double r) { f_.retail = r; }
     // Serial text with its blank lines removed (Enter, Backspace, Space, Delete).
     static QString withoutBlankLines(const QString& text);
     // Serial numbers of a box, one per line.
@@ -80,6 +78,10 @@ public:
 
 private:
     void load();
+    // The price proposed for the goods in `unit` (the party's price when the kind has one).
+    double proposed(const QString& unit) const;
+    // The line's place for the kind's hooks, at quantity `qty`.
+    LinePlace place(double qty) const;
     void totalRule();
     void taxRule();
     int priceDecimals() const;

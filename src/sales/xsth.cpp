@@ -38,23 +38,31 @@ double partyPrice(Session& s, const QString& customer, const QString& goods, con
     return getKhDwXsj(s, customer, goods, unit).toDouble();
 }
 
-// Cost per line unit at the document's date in its warehouse, and the unit's
-// retail price when the line brings none. The cost is the base unit's cost
-// times the unit factor, so that th_zcb = th_cbj x th_sl is the cost of what
-// comes back in every unit.
-void completeLine(Session& s, const LineContext& ctx, DocLineValues& v)
+// Cost per line unit at the document's date in its warehouse, the unit's
+// retail price and factor. The cost is the base unit's cost times the unit
+// factor, so that th_zcb = th_cbj x th_sl is the cost of what comes back in
+// every unit.
+void placedLineExtras(Session& s, const LinePlace& place, QList<QPair<QString, QVariant>>& cols)
 {
     Db& db = s.db();
-    if (v.factor <= 0)
-        v.factor = 1;
-    v.cost = roundTo(getCbjAt(s, v.goods, ctx.warehouse, ctx.date) * v.factor, s.settings.amountDecimals);
-    if (!v.retail) {
-        const Rows u = db.rows(
-            QStringLiteral("select g_lsj from qmv_goodsdw where g_sn=? and dw_name=? limit 1"), { v.goods, v.unit });
-        v.retail = (!v.unit.isEmpty() && v.unit != baseUnit(db, v.goods) && !u.empty())
-            ? u.number(0, "g_lsj")
-            : db.value(QStringLiteral("select g_lsj from qmv_goods where g_sn=?"), { v.goods }).toDouble();
-    }
+    const double factor = place.factor > 0 ? place.factor : 1.0;
+    const double cost = roundTo(getCbjAt(s, place.goods, place.warehouse, place.date) * factor, s.settings.amountDecimals);
+    double total = cost * place.qty;
+    if (s.settings.cs_zjews())
+        total = roundTo(total, s.settings.totalDecimals());
+    const Rows u = db.rows(
+        QStringLiteral("select g_lsj from qmv_goodsdw where g_sn=? and dw_name=? limit 1"), { place.goods, place.unit });
+    const double retail = (!place.unit.isEmpty() && place.unit != baseUnit(db, place.goods) && !u.empty())
+        ? u.number(0, "g_lsj")
+        : db.value(QStringLiteral("select g_lsj from qmv_goods where g_sn=?"), { place.goods }).toDouble();
+    if (place.staging)
+        cols << qMakePair(QStringLiteral("ts_cbj"), QVariant(cost)) << qMakePair(QStringLiteral("ts_zcb"), QVariant(total))
+             << qMakePair(QStringLiteral("ts_lsj"), QVariant(retail))
+             << qMakePair(QStringLiteral("ts_zhdj"), QVariant(factor));
+    else
+        cols << qMakePair(QStringLiteral("th_cbj"), QVariant(cost)) << qMakePair(QStringLiteral("th_zcb"), QVariant(total))
+             << qMakePair(QStringLiteral("th_lsj"), QVariant(retail))
+             << qMakePair(QStringLiteral("g_zhxs"), QVariant(factor));
 }
 
 std::optional<BarcodeHit> barcodeLookup(Session& s, const QString& code, const QString& warehouse)
@@ -84,7 +92,6 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const QString& code, const Q
     hit.goods = goods;
     hit.unit = baseUnit(db, goods);
     hit.price = getKhXsj(s, customer, goods).toDouble();
-    hit.tax = s.settings.cs_tax();
     if (units
         && db.value(QStringLiteral("select id from qmv_goodstm where g_sn=? and g_sptm=? limit 1"), { goods, code })
                .isEmpty()) {
@@ -193,9 +200,10 @@ SqlQuery history(Session& s, const QString& goods, const QString& customer)
 
 // Goods offered by the picker: with returns limited to goods sold (cs_xt)
 // those this customer bought from this warehouse and stocked there.
-std::optional<SqlQuery> pickerGoods(
-    Session& s, const QString& warehouse, const QString& customer, const QString& category)
+SqlQuery pickerList(Session& s, bool, bool, const LinePlace& place, const QString& category)
 {
+    const QString& warehouse = place.warehouse;
+    const QString& customer = place.party;
     SqlQuery q;
     if (s.settings.flag(QStringLiteral("cs_xt"))) {
         q.sql = QStringLiteral(
@@ -231,11 +239,14 @@ DocKind makeKind()
     k.handlerCol = QStringLiteral("u_sn");
     k.line = { QStringLiteral("th_dj"), QStringLiteral("th_taxdj"), QStringLiteral("th_tax"), QStringLiteral("th_dzl"),
         QStringLiteral("th_sl"), QStringLiteral("th_zsl"), QStringLiteral("th_je"), QStringLiteral("th_taxje"),
-        QStringLiteral("th_zje"), QStringLiteral("th_bz"), QString(), QString(), QStringLiteral("th_cbj"),
-        QStringLiteral("th_zcb"), QStringLiteral("th_lsj"), QStringLiteral("g_zhxs") };
+        QStringLiteral("th_zje"), QStringLiteral("th_bz"), QString() };
+    k.serials2Col.clear();
+    k.lineCost = QStringLiteral("th_cbj");
+    k.lineTotalCost = QStringLiteral("th_zcb");
+    k.stageWithTax = true;
     k.party = PartyKind::Customer;
     k.handlerFlag = QStringLiteral("u_xs");
-    k.priceKind = QStringLiteral("xs");
+    k.priceColumnKind = QStringLiteral("xs");
     k.pendingSign = -1;
     k.rightModule = QStringLiteral("xsgl");
     k.rightEntry = 4;
@@ -252,7 +263,7 @@ DocKind makeKind()
     k.headerCheck = headerCheck;
     k.writeHeader = writeHeader;
     k.afterHeader = afterHeader;
-    k.afterDelete = afterDelete;
+    k.afterDeletePending = afterDelete;
     k.approve = [](Session& s, Prompt& p, const QString& djh) {
         // Lines of a pending whole-bill return may have been raised since its save.
         const QString sale = s.db().value(
@@ -280,10 +291,16 @@ DocKind makeKind()
         return partyPrice(s, s.dlg.curKhSn, goods, unit);
     };
     k.partyPrice = partyPrice;
-    k.completeLine = completeLine;
+    k.placedLineExtras = placedLineExtras;
+    k.stagedCopy = { { QStringLiteral("th_cbj"), QStringLiteral("ts_cbj") },
+        { QStringLiteral("th_zcb"), QStringLiteral("ts_zcb") }, { QStringLiteral("th_lsj"), QStringLiteral("ts_lsj") },
+        { QStringLiteral("g_zhxs"), QStringLiteral("ts_zhdj") }, { QStringLiteral("th_zhje"), QStringLiteral("ts_zje") } };
     k.history = history;
-    k.serialCheck = xsth::checkReturnSerials;
-    k.pickerGoods = pickerGoods;
+    k.lineChecks = [](Session& s, Prompt& p, const LinePlace& place, const DocLineValues& typed) {
+        return typed.serials.trimmed().isEmpty()
+            || xsth::checkReturnSerials(s, p, place.goods, place.warehouse, typed.serials);
+    };
+    k.pickerList = pickerList;
     k.barcodeLookup = barcodeLookup;
     k.barcodeNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
     k.kitPriceColumn = QStringLiteral("g_sj");

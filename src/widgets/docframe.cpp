@@ -598,13 +598,13 @@ CellFormat DocFrameForm::qtySumFormat() const
 bool DocFrameForm::taxColumnsVisible() const
 {
     return isPriceColVisible(
-        session_.settings.text(QStringLiteral("cs_hs")), kind_.priceKind, session_.settings.priceRights());
+        session_.settings.text(QStringLiteral("cs_hs")), kind_.priceColumnKind, session_.settings.priceRights());
 }
 
 bool DocFrameForm::discountColumnsVisible() const
 {
     return isPriceColVisible(
-        session_.settings.text(QStringLiteral("cs_jhzk")), kind_.priceKind, session_.settings.priceRights());
+        session_.settings.text(QStringLiteral("cs_jhzk")), kind_.priceColumnKind, session_.settings.priceRights());
 }
 
 bool DocFrameForm::colourVisible() const
@@ -861,7 +861,7 @@ void DocFrameForm::tSptmKeyDown()
     DocumentService::ScanOptions o;
     o.noDuplicates = actNoDupScan->isChecked();
     const DocumentService::ScanResult r
-        = service_->scanBarcode(*prompt_, djh(), docDate(), tSptm->text(), warehouseCode(), o);
+        = service_->scanBarcode(*prompt_, djh(), docDate(), tSptm->text(), warehouseCode(), o, headerInput().party);
     if (r.clearBox)
         tSptm->clear();
     if (!r.added)

@@ -79,11 +79,6 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     tnote = new QLineEdit(this);
     tnote->setMaxLength(64);
     edits->addWidget(tnote, 3, 3);
-    // Kinds whose lines keep a retail price show it with the retail-price setting.
-    number(QStringLiteral("零售价："), tlsj, 4, 0);
-    const bool retail = !kind.line.retail.isEmpty() && session_.settings.flag(QStringLiteral("cs_lsj"));
-    tlsj->setVisible(retail);
-    edits->itemAtPosition(4, 0)->widget()->setVisible(retail);
 
     pages = new QTabWidget(this);
     gridHistory = new DataGrid(session_.db(), pages);
@@ -146,11 +141,11 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     for (QWidget* w : { static_cast<QWidget*>(tgpjjj), static_cast<QWidget*>(tzje), static_cast<QWidget*>(gscjj),
              static_cast<QWidget*>(pages) })
         w->setVisible(cost);
-    const bool tax = isPriceColVisible(session_.settings.text(QStringLiteral("cs_hs")), kind.priceKind, rights);
+    const bool tax = isPriceColVisible(session_.settings.text(QStringLiteral("cs_hs")), kind.priceColumnKind, rights);
     ttax->setVisible(tax);
     ttaxdj->setVisible(tax);
     tdzl->setVisible(
-        isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), kind.priceKind, rights));
+        isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), kind.priceColumnKind, rights));
     comDw->setVisible(session_.settings.cs_fzdw());
     colorname->setVisible(session_.settings.cs_cs026());
     show();
@@ -180,7 +175,6 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
         show(tzje);
     });
     connect(tnote, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->noteChanged(t); });
-    connect(tlsj, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->retailChanged(t.toDouble()); });
     connect(comDw, &QComboBox::activated, this, [this](int) {
         logic_->unitChanged(comDw->currentText());
         dwname->setText(comDw->currentText());
@@ -219,7 +213,6 @@ void DocLineEditorDialog::show(QLineEdit* except)
     put(ttax, fixed(f.tax, 4));
     put(ttaxdj, fixed(f.taxPrice, p));
     put(tzje, fixed(f.total, session_.settings.totalDecimals()));
-    put(tlsj, fixed(f.retail, p));
     showing_ = false;
 }
 

@@ -103,9 +103,9 @@ DocPickerDialog::DocPickerDialog(
     rl->addWidget(new QLabel(QStringLiteral("所选商品"), right));
     cxGrid1View = new DataGrid(session_.db(), right);
     const PriceRights rights = session_.settings.priceRights();
-    const bool tax = isPriceColVisible(session_.settings.text(QStringLiteral("cs_hs")), QStringLiteral("cj"), rights);
+    const bool tax = isPriceColVisible(session_.settings.text(QStringLiteral("cs_hs")), kind.priceColumnKind, rights);
     const bool disc
-        = isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), QStringLiteral("cj"), rights);
+        = isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), kind.priceColumnKind, rights);
     const CellFormat four
         = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
     const CellFormat amountSum = cellFormat(setHjjeSumFormat(session_.settings.numberFormat()));
