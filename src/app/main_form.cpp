@@ -1,6 +1,6 @@
 #include "app/main_form.h"
 
-#include "app/backup_service.h"
+#include "masterdata/backup_service.h"
 #include "app/login_form.h"
 #include "app/module_gates.h"
 #include "app/skin.h"
