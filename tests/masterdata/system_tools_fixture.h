@@ -1,6 +1,7 @@
 #pragma once
 
 #include "goods_fixture.h"
+#include "test_data.h"
 
 #include <QDir>
 #include <QFile>
