@@ -40,10 +40,8 @@ TEST_F(DataClearTest, KeepingBasicDataKeepsTheDocumentedTablesWithStockZero)
     EXPECT_EQ(valueIn(copy, "select count(*) from qmv_jhd"), "1");
     EXPECT_EQ(prompt.last(), kav::kSjqlDone);
 
-    for (const QString& t : kav::basicDataTables()) {
-        if (t != "qmv_kcsp")
-            EXPECT_EQ(count(t), before[t]) << t.toStdString();
-    }
+    for (const QString& t : kav::basicDataTables())
+        EXPECT_EQ(count(t), t == "qmv_kcsp" ? QString("0") : before[t]) << t.toStdString();
     EXPECT_EQ(count("qmv_kcsp"), "0");
     EXPECT_EQ(rowsText(db(), "select g_kc,ghs_sn from qmv_goods where g_sn='G1'"), "0/100001");
     EXPECT_EQ(value("select ghs_lwje from qmv_ghsxx where ghs_sn='100001'"), "120");
