@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,6 +93,39 @@ TEST_F(SettingsFormsTest, ThePasswordWindowOfTheMainWindowChangesThePassword)
     pwd->btnOKClick(); // the built-in operator starts without a password
     EXPECT_EQ(prompt.last(), "密码修改成功！");
     EXPECT_TRUE(kav::checkPassword("abc", value("select a_pwd from qmv_admin where a_sn='100001'")));
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the settings windows when KAV_SCREENSHOT_DIR names a folder (run
+// under Xvfb to see real windows).
+TEST_F(SettingsFormsTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("KAV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "KAV_SCREENSHOT_DIR not set";
+    QDir().mkpath(dir);
+    set.db().exec("insert into qmv_log (log_time,a_name,log_note) values (?,?,?)",
+        { QDate::currentDate().toString("yyyy-MM-dd") + " 09:30:00", "admin", "审核采购进货单CJ26031510001" });
+    kav::TF_Xtcs xtcs(set.session(), nullptr, &prompt);
+    xtcs.show();
+    xtcs.pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    xtcs.grab().save(dir + "/xtcs.png");
+    kav::TF_Role_Add role(set.session(), nullptr, &prompt);
+    role.show();
+    QApplication::processEvents();
+    role.grab().save(dir + "/role_add.png");
+    kav::TF_Admin admin(set.session(), nullptr, &prompt);
+    admin.show();
+    QApplication::processEvents();
+    admin.grab().save(dir + "/admin.png");
+    kav::TF_ViewLog log(set.session(), nullptr, &prompt);
+    log.show();
+    QApplication::processEvents();
+    log.grab().save(dir + "/view_log.png");
 }
 
 } // namespace
