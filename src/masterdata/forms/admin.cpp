@@ -34,19 +34,11 @@ QLineEdit* passwordEdit()
 // ------------------------------------------------------------------ list
 
 TF_Admin::TF_Admin(Session& session, QWidget* parent, Prompt* prompt)
-    : ModalDialog(session, parent, prompt)
+    : RecordListForm(session, parent, prompt)
     , ops_(session, *prompt_)
 {
     setObjectName(QStringLiteral("TF_Admin"));
     setWindowTitle(QStringLiteral("操作员设置"));
-    btn_Add = button(QStringLiteral("增加"), [this] { btn_AddClick(); });
-    btn_Modi = button(QStringLiteral("修改"), [this] { btn_ModiClick(); });
-    btn_Dele = button(QStringLiteral("删除"), [this] { btn_DeleClick(); });
-    btn_Exit = button(QStringLiteral("退出"), [this] { reject(); });
-    auto* tools = new QHBoxLayout;
-    for (QPushButton* b : { btn_Add, btn_Modi, btn_Dele, btn_Exit })
-        tools->addWidget(b);
-    tools->addStretch();
     auto* search = new QHBoxLayout;
     search->addWidget(label(QStringLiteral("请输入操作员的相关信息进行查询：")));
     tkey = new QLineEdit;
@@ -56,14 +48,12 @@ TF_Admin::TF_Admin(Session& session, QWidget* parent, Prompt* prompt)
     search->addWidget(btnSearch2);
     connect(tkey, &QLineEdit::returnPressed, this, &TF_Admin::btnSearch2Click);
 
-    grid = new DataGrid(session.db(), this);
+    body->insertLayout(1, search);
     grid->setColumns({ GridColumn(QStringLiteral("a_sn"), QStringLiteral("编号"), 80).count(QStringLiteral("数量：")),
         GridColumn(QStringLiteral("a_name"), QStringLiteral("用户名称"), 120),
         GridColumn(QStringLiteral("r_name"), QStringLiteral("所属角色"), 120),
         GridColumn(QStringLiteral("a_zreoje"), QStringLiteral("最多抹零金额"), 100),
         GridColumn(QStringLiteral("a_jy"), QStringLiteral("停用"), 50).formatted(flagCellFormat()) });
-    keepCurrentRow(grid);
-    connect(grid, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
 
     gridMenu = new QMenu(this);
     connect(gridMenu->addAction(QStringLiteral("增加(&V)")), &QAction::triggered, this, &TF_Admin::btn_AddClick);
@@ -77,10 +67,6 @@ TF_Admin::TF_Admin(Session& session, QWidget* parent, Prompt* prompt)
     connect(grid->view(), &QWidget::customContextMenuRequested, this,
         [this](const QPoint& p) { gridMenu->popup(grid->view()->viewport()->mapToGlobal(p)); });
 
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(tools);
-    lay->addLayout(search);
-    lay->addWidget(grid, 1);
     resize(620, 460);
 }
 
@@ -119,9 +105,9 @@ void TF_Admin::btn_AddClick()
 
 void TF_Admin::btn_ModiClick()
 {
-    if (grid->rowCount() == 0 || grid->currentRow() < 0)
+    if (!hasCurrentRow())
         return;
-    const qint64 id = grid->currentValue(QStringLiteral("id")).toLongLong();
+    const qint64 id = currentId();
     TF_Admin_Modi dlg(session_, this, prompt_, id);
     if (dlg.exec() == QDialog::Accepted) {
         reopen();
@@ -131,17 +117,15 @@ void TF_Admin::btn_ModiClick()
 
 void TF_Admin::btn_DeleClick()
 {
-    if (grid->rowCount() == 0 || grid->currentRow() < 0)
-        return;
-    if (ops_.remove(grid->currentValue(QStringLiteral("id")).toLongLong()))
+    if (hasCurrentRow() && ops_.remove(currentId()))
         reopen();
 }
 
 void TF_Admin::copyClick()
 {
-    if (grid->rowCount() == 0 || grid->currentRow() < 0)
+    if (!hasCurrentRow())
         return;
-    copied_ = ops_.copy(grid->currentValue(QStringLiteral("id")).toLongLong());
+    copied_ = ops_.copy(currentId());
     actPaste->setEnabled(true);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "masterdata/forms/record_list_form.h"
 #include "masterdata/operators.h"
-#include "widgets/modal_dialog.h"
 
 class QAction;
 class QCheckBox;
@@ -14,29 +14,22 @@ class QPushButton;
 
 namespace kav {
 
-class DataGrid;
-
 // "操作员设置": the operators, with search, add, modify, delete, copy and paste.
-class TF_Admin : public ModalDialog {
+class TF_Admin : public RecordListForm {
     Q_OBJECT
 public:
     TF_Admin(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
 
-    DataGrid* grid = nullptr;
     QLineEdit* tkey = nullptr;
     QPushButton* btnSearch2 = nullptr;
-    QPushButton* btn_Add = nullptr;
-    QPushButton* btn_Modi = nullptr;
-    QPushButton* btn_Dele = nullptr;
-    QPushButton* btn_Exit = nullptr;
     QMenu* gridMenu = nullptr;
     QAction* actCopy = nullptr;
     QAction* actPaste = nullptr;
 
     void btnSearch2Click();
-    void btn_AddClick();
-    void btn_ModiClick();
-    void btn_DeleClick();
+    void btn_AddClick() override;
+    void btn_ModiClick() override;
+    void btn_DeleClick() override;
     void copyClick();
     void pasteClick();
 

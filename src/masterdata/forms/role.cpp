@@ -17,27 +17,13 @@ namespace kav {
 // ------------------------------------------------------------------ list
 
 TF_Role::TF_Role(Session& session, QWidget* parent, Prompt* prompt)
-    : ModalDialog(session, parent, prompt)
+    : RecordListForm(session, parent, prompt)
     , roles_(session, *prompt_)
 {
     setObjectName(QStringLiteral("TF_Role"));
     setWindowTitle(QStringLiteral("角色管理"));
-    btn_Add = button(QStringLiteral("增加"), [this] { btn_AddClick(); });
-    btn_Modi = button(QStringLiteral("修改"), [this] { btn_ModiClick(); });
-    btn_Dele = button(QStringLiteral("删除"), [this] { btn_DeleClick(); });
-    btn_Exit = button(QStringLiteral("退出"), [this] { reject(); });
-    auto* tools = new QHBoxLayout;
-    for (QPushButton* b : { btn_Add, btn_Modi, btn_Dele, btn_Exit })
-        tools->addWidget(b);
-    tools->addStretch();
-    grid = new DataGrid(session.db(), this);
     grid->setColumns({ GridColumn(QStringLiteral("r_sn"), QStringLiteral("角色编号"), 100).count(),
         GridColumn(QStringLiteral("r_name"), QStringLiteral("角色名称"), 200) });
-    keepCurrentRow(grid);
-    connect(grid, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(tools);
-    lay->addWidget(grid, 1);
     resize(480, 420);
 }
 
@@ -55,11 +41,9 @@ void TF_Role::btn_AddClick()
 
 void TF_Role::btn_ModiClick()
 {
-    if (grid->rowCount() == 0 || grid->currentRow() < 0)
+    if (!hasCurrentRow() || !roles_.mayModify(grid->currentText(QStringLiteral("r_sn"))))
         return;
-    if (!roles_.mayModify(grid->currentText(QStringLiteral("r_sn"))))
-        return;
-    const qint64 id = grid->currentValue(QStringLiteral("id")).toLongLong();
+    const qint64 id = currentId();
     TF_Role_Add dlg(session_, this, prompt_, id);
     if (dlg.exec() == QDialog::Accepted) {
         grid->reload();
@@ -69,9 +53,7 @@ void TF_Role::btn_ModiClick()
 
 void TF_Role::btn_DeleClick()
 {
-    if (grid->rowCount() == 0 || grid->currentRow() < 0)
-        return;
-    if (roles_.remove(grid->currentValue(QStringLiteral("id")).toLongLong()))
+    if (hasCurrentRow() && roles_.remove(currentId()))
         grid->reload();
 }
 

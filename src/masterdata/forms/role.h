@@ -1,7 +1,7 @@
 #pragma once
 
+#include "masterdata/forms/record_list_form.h"
 #include "masterdata/roles.h"
-#include "widgets/modal_dialog.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -10,23 +10,16 @@ class QPushButton;
 namespace kav {
 
 class CategoryTree;
-class DataGrid;
 
 // "角色管理": the roles with add, modify and delete.
-class TF_Role : public ModalDialog {
+class TF_Role : public RecordListForm {
     Q_OBJECT
 public:
     TF_Role(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
 
-    DataGrid* grid = nullptr;
-    QPushButton* btn_Add = nullptr;
-    QPushButton* btn_Modi = nullptr;
-    QPushButton* btn_Dele = nullptr;
-    QPushButton* btn_Exit = nullptr;
-
-    void btn_AddClick();
-    void btn_ModiClick();
-    void btn_DeleClick();
+    void btn_AddClick() override;
+    void btn_ModiClick() override;
+    void btn_DeleClick() override;
 
 protected:
     void FormActivate() override;
