@@ -1,5 +1,6 @@
 #include "masterdata/forms/admin.h"
 
+#include "core/number_format.h"
 #include "core/session.h"
 #include "masterdata/forms/form_fields.h"
 #include "widgets/combo_fill.h"
@@ -52,7 +53,8 @@ TF_Admin::TF_Admin(Session& session, QWidget* parent, Prompt* prompt)
     grid->setColumns({ GridColumn(QStringLiteral("a_sn"), QStringLiteral("编号"), 80).count(QStringLiteral("数量：")),
         GridColumn(QStringLiteral("a_name"), QStringLiteral("用户名称"), 120),
         GridColumn(QStringLiteral("r_name"), QStringLiteral("所属角色"), 120),
-        GridColumn(QStringLiteral("a_zreoje"), QStringLiteral("最多抹零金额"), 100),
+        GridColumn(QStringLiteral("a_zreoje"), QStringLiteral("最多抹零金额"), 100)
+            .formatted(cellFormat(setJeColFormat(session.settings.numberFormat()))),
         GridColumn(QStringLiteral("a_jy"), QStringLiteral("停用"), 50).formatted(flagCellFormat()) });
 
     gridMenu = new QMenu(this);
