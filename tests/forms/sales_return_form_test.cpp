@@ -243,4 +243,27 @@ TEST_F(XsthFormTest, AdvancedSearchFindsACustomerByHisContact)
     EXPECT_TRUE(c.category.isEmpty());
 }
 
+// Screenshots of the entry and pending tabs when KAV_SCREENSHOT_DIR names a folder.
+TEST_F(XsthFormTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("KAV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "KAV_SCREENSHOT_DIR not set";
+    QDir().mkpath(dir);
+    kav::TF_Xsth f(acc.session(), nullptr, &prompt);
+    f.resize(1280, 760);
+    f.show();
+    for (const char* code : { "6920010001", "6920010002", "6920010002" })
+        scan(f, QString::fromUtf8(code));
+    f.tnote->setText(QString::fromUtf8("顾客退回"));
+    QApplication::processEvents();
+    f.grab().save(dir + "/xsth_entry.png");
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    f.cxPage->setCurrentIndex(1);
+    QApplication::processEvents();
+    f.grab().save(dir + "/xsth_pending.png");
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+}
+
 } // namespace
