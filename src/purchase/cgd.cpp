@@ -101,22 +101,7 @@ SqlQuery detailQuery(Session&, const QueryFilter& f)
 
 DocKind makeKind()
 {
-    DocKind k;
-    k.code = QStringLiteral("CD");
-    k.context = QStringLiteral("cgjh");
-    k.headerTable = kHeader;
-    k.lineTable = kLines;
-    k.dateCol = QStringLiteral("j_jhrq");
-    k.statusCol = QStringLiteral("j_status");
-    k.checkerCol = QStringLiteral("j_checker");
-    k.chkDateCol = QStringLiteral("j_chkrq");
-    k.noteCol = QStringLiteral("j_note");
-    k.handlerCol = QStringLiteral("u_sn");
-    k.line = { QStringLiteral("jh_dj"), QStringLiteral("jh_taxdj"), QStringLiteral("jh_tax"), QStringLiteral("jh_dzl"),
-        QStringLiteral("jh_sl"), QStringLiteral("jh_zsl"), QStringLiteral("jh_je"), QStringLiteral("jh_taxje"),
-        QStringLiteral("jh_zje"), QStringLiteral("jh_bz"), QStringLiteral("jh_rksl") };
-    k.party = PartyKind::Supplier;
-    k.rightModule = QStringLiteral("cggl");
+    DocKind k = purchase::baseKind(QStringLiteral("CD"), kHeader, kLines);
     k.rightEntry = 18;
     k.rightApprove = 19;
     k.rightUnapprove = 20;
@@ -130,24 +115,14 @@ DocKind makeKind()
     k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除采购订单：");
     k.askApproveOne = QStringLiteral("您确认审核当前单据吗？");
     k.onlyDocViewUnapprove = QStringLiteral("取消审核操作只能在“单据表”进行。");
-    k.headerCheck = purchase::headerCheck;
     k.writeHeader = writeHeader;
     k.approve = [](Session& s, Prompt&, const QString& djh) { return cgd::checkDj(s, djh); };
     k.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return cgd::unCheckDj(s, p, djh, o);
     };
-    // While an order is entered its received quantity is the ordered one; approval clears it.
-    k.newLineExtras = [](Session&, QList<QPair<QString, QVariant>>& cols) {
-        cols.append({ QStringLiteral("jh_qxsl"), 0 });
-        cols.append({ QStringLiteral("g_tmbz"), QString() });
-    };
-    k.proposedPrice = purchase::proposedPrice;
-    k.barcodeLookup = purchase::barcodeLookup;
-    k.barcodeNotFound = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
     k.scanAccumulates = false;
     k.barcodeStop = QStringLiteral("，");
     k.linesCarrySerials = false;
-    k.pendingTotals = [](Session& s, const QString& djh) { purchase::pendingTotals(s, kHeader, kLines, djh); };
     k.docViewQuery = docViewQuery;
     k.docLinesQuery = [](Session&, const QString& djh) { return cgd::orderLinesQuery(djh); };
     k.detailQuery = detailQuery;
@@ -231,6 +206,14 @@ bool toggleVoid(Session& s, Prompt& prompt, const QString& djh)
     s.db().exec(QStringLiteral("update qmv_cgd set j_qk=? where gl_djh=? and j_status=1"), { wasVoid ? 0 : 1, djh });
     tx.commit();
     return true;
+}
+
+Rows orderHeaderRow(Session& s, const QString& djh, int status)
+{
+    return s.db().rows(QStringLiteral("select a.*,b.ck_name,c.ghs_name,d.u_name from qmv_cgd a left join qmv_ckxx b on "
+                                      "a.ck_sn=b.ck_sn left join qmv_ghsxx c on a.ghs_sn=c.ghs_sn left join qmv_user d "
+                                      "on a.u_sn=d.u_sn where a.gl_djh=? and a.j_status=? order by a.id limit 1"),
+        { djh, status });
 }
 
 SqlQuery orderLinesQuery(const QString& djh)

@@ -34,6 +34,10 @@ UnapproveResult unCheckDj(Session& session, Prompt& prompt, const QString& djh, 
 bool toggleVoid(Session& session, Prompt& prompt, const QString& djh);
 bool isVoid(Session& session, const QString& djh);
 
+// The first header row of an order in `status` with its warehouse, supplier
+// and handler names (ck_name, ghs_name, u_name); no row when there is none.
+Rows orderHeaderRow(Session& session, const QString& djh, int status);
+
 // Lines of one order with the discounted price `dj` and the open quantity `dsl`.
 SqlQuery orderLinesQuery(const QString& djh);
 

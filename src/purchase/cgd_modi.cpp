@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_clean.h"
+#include "purchase/cgd.h"
 
 #include <QTime>
 
@@ -25,11 +26,7 @@ CgdModi::Header loadHeader(Session& s, const QString& number)
 {
     CgdModi::Header h;
     h.number = number;
-    const Rows r = s.db().rows(
-        QStringLiteral("select a.*,b.ck_name,c.ghs_name,d.u_name from qmv_cgd a left join qmv_ckxx b on "
-                       "a.ck_sn=b.ck_sn left join qmv_ghsxx c on a.ghs_sn=c.ghs_sn left join qmv_user d on "
-                       "a.u_sn=d.u_sn where a.gl_djh=? and a.j_status=0 order by a.id limit 1"),
-        { number });
+    const Rows r = cgd::orderHeaderRow(s, number, 0);
     if (r.empty())
         return h;
     h.dateTime = r.text(0, "j_jhrq");

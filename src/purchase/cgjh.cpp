@@ -66,24 +66,9 @@ StepResult afterHeader(Session& s, const DocHeaderInput& in)
 
 DocKind makeKind()
 {
-    DocKind k;
-    k.code = QStringLiteral("CJ");
-    k.context = QStringLiteral("cgjh");
+    DocKind k = purchase::baseKind(QStringLiteral("CJ"), kHeader, kLines);
     k.ledgerFlag = QStringLiteral("cj");
-    k.headerTable = kHeader;
-    k.lineTable = kLines;
-    k.dateCol = QStringLiteral("j_jhrq");
-    k.statusCol = QStringLiteral("j_status");
-    k.checkerCol = QStringLiteral("j_checker");
-    k.chkDateCol = QStringLiteral("j_chkrq");
-    k.noteCol = QStringLiteral("j_note");
-    k.handlerCol = QStringLiteral("u_sn");
     k.contractCol = QStringLiteral("ht_sn");
-    k.line = { QStringLiteral("jh_dj"), QStringLiteral("jh_taxdj"), QStringLiteral("jh_tax"), QStringLiteral("jh_dzl"),
-        QStringLiteral("jh_sl"), QStringLiteral("jh_zsl"), QStringLiteral("jh_je"), QStringLiteral("jh_taxje"),
-        QStringLiteral("jh_zje"), QStringLiteral("jh_bz"), QStringLiteral("jh_rksl") };
-    k.party = PartyKind::Supplier;
-    k.rightModule = QStringLiteral("cggl");
     k.rightEntry = 1;
     k.rightApprove = 2;
     k.rightUnapprove = 3;
@@ -97,7 +82,6 @@ DocKind makeKind()
     k.saveLogText = QStringLiteral("增加未审核进货单%1，共%2种商品");
     k.deleteLogText = QStringLiteral("删除采购进货单：");
     k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除采购进货单：");
-    k.headerCheck = purchase::headerCheck;
     k.writeHeader = writeHeader;
     k.afterHeader = afterHeader;
     k.approve = [](Session& s, Prompt& p, const QString& djh) { return checkCgjh(s, p, djh); };
@@ -105,14 +89,6 @@ DocKind makeKind()
         return unCheckCgjh(s, p, djh, o);
     };
     k.moveQtyFor = [](Session& s, double q) { return s.settings.cs_sprk() ? 0.0 : q; };
-    k.newLineExtras = [](Session&, QList<QPair<QString, QVariant>>& cols) {
-        cols.append({ QStringLiteral("jh_qxsl"), 0 });
-        cols.append({ QStringLiteral("g_tmbz"), QString() });
-    };
-    k.proposedPrice = purchase::proposedPrice;
-    k.barcodeLookup = purchase::barcodeLookup;
-    k.barcodeNotFound = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
-    k.pendingTotals = [](Session& s, const QString& djh) { purchase::pendingTotals(s, kHeader, kLines, djh); };
     k.pendingExtraSelect = QStringLiteral("a.j_yfje-a.j_sfje-a.j_yhje as wfje");
     // The list templates read the document view under these names.
     k.docViewExtraSelect = QStringLiteral(

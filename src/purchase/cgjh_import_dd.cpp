@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "core/text_clean.h"
 #include "posting/doc_service.h"
+#include "purchase/cgd.h"
 #include "purchase/cgd_modi.h"
 #include "purchase/cgjh.h"
 
@@ -97,11 +98,7 @@ double CgjhImportDD::openQuantity(qint64 lineId, const QString& except) const
 CgjhImportDD::OrderHeader CgjhImportDD::orderHeader(const QString& orderNo) const
 {
     OrderHeader h;
-    const Rows r = s_.db().rows(QStringLiteral("select a.*,b.ghs_name,c.ck_name,d.u_name from qmv_cgd a left join "
-                                               "qmv_ghsxx b on a.ghs_sn=b.ghs_sn left join qmv_ckxx c on a.ck_sn=c.ck_sn "
-                                               "left join qmv_user d on a.u_sn=d.u_sn where a.gl_djh=? and "
-                                               "a.j_status=1 order by a.id limit 1"),
-        { orderNo });
+    const Rows r = cgd::orderHeaderRow(s_, orderNo, 1);
     if (r.empty())
         return h;
     h.orderNo = orderNo;

@@ -113,4 +113,36 @@ void pendingTotals(Session& s, const QString& headerTable, const QString& lineTa
             { p, a, djh });
 }
 
+DocKind baseKind(const QString& code, const QString& headerTable, const QString& lineTable)
+{
+    DocKind k;
+    k.code = code;
+    k.context = QStringLiteral("cgjh");
+    k.headerTable = headerTable;
+    k.lineTable = lineTable;
+    k.dateCol = QStringLiteral("j_jhrq");
+    k.statusCol = QStringLiteral("j_status");
+    k.checkerCol = QStringLiteral("j_checker");
+    k.chkDateCol = QStringLiteral("j_chkrq");
+    k.noteCol = QStringLiteral("j_note");
+    k.handlerCol = QStringLiteral("u_sn");
+    k.line = { QStringLiteral("jh_dj"), QStringLiteral("jh_taxdj"), QStringLiteral("jh_tax"), QStringLiteral("jh_dzl"),
+        QStringLiteral("jh_sl"), QStringLiteral("jh_zsl"), QStringLiteral("jh_je"), QStringLiteral("jh_taxje"),
+        QStringLiteral("jh_zje"), QStringLiteral("jh_bz"), QStringLiteral("jh_rksl") };
+    k.party = PartyKind::Supplier;
+    k.rightModule = QStringLiteral("cggl");
+    k.headerCheck = headerCheck;
+    k.newLineExtras = [](Session&, QList<QPair<QString, QVariant>>& cols) {
+        cols.append({ QStringLiteral("jh_qxsl"), 0 });
+        cols.append({ QStringLiteral("g_tmbz"), QString() });
+    };
+    k.proposedPrice = proposedPrice;
+    k.barcodeLookup = barcodeLookup;
+    k.barcodeNotFound = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
+    k.pendingTotals = [headerTable, lineTable](Session& s, const QString& djh) {
+        pendingTotals(s, headerTable, lineTable, djh);
+    };
+    return k;
+}
+
 } // namespace kav::purchase

@@ -15,6 +15,13 @@ class Session;
 // the amounts of a saved document.
 namespace purchase {
 
+// What the purchase kinds share: the header and line columns (qmv_jhd and
+// qmv_cgd, qmv_jhsp and qmv_cgsp are alike), the supplier, the module of
+// their rights, the header checks, the proposed price and the barcodes, the
+// pending amounts and the columns of a new line. Tables and prefix are the
+// kind's own.
+DocKind baseKind(const QString& code, const QString& headerTable, const QString& lineTable);
+
 // The purchase price a new line proposes, by cs_cgdj: 1 last purchase price,
 // 2 preset purchase price, anything else the average purchase price; an
 // auxiliary unit's own price when it has a row.

@@ -164,21 +164,13 @@ std::vector<GridColumn> TF_Cgd::ledgerColumns() const
 
 std::vector<GridColumn> TF_Cgd::pendingColumns() const
 {
-    const bool cost = session_.settings.canSeeCbj;
-    const CellFormat a = amountFormat();
-    auto money = [&](const char* f, const char* caption) {
-        GridColumn c(QLatin1String(f), QString::fromUtf8(caption), 85);
-        c.formatted(a).allow(cost).sum().footerFormat = amountSumFormat();
-        return c;
-    };
-    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
-        GridColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 138),
-        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 180),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), money("j_yfje", "应付金额"),
-        money("j_sfje", "实付金额"), GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
-        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(session_.settings.cs_ysdh()),
-        GridColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 150) };
+    std::vector<GridColumn> c = pendingHeadColumns();
+    for (GridColumn col : { GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+             GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(session_.settings.cs_ysdh()),
+             GridColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 150) })
+        c.push_back(col);
+    return c;
 }
 
 std::vector<GridColumn> TF_Cgd::docViewColumns() const

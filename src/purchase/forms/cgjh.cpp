@@ -237,24 +237,17 @@ std::vector<GridColumn> TF_Cgjh::pendingLineColumns() const
 std::vector<GridColumn> TF_Cgjh::pendingColumns() const
 {
     const bool cost = session_.settings.canSeeCbj;
-    const CellFormat a = amountFormat();
-    auto money = [&](const char* f, const char* caption) {
-        GridColumn c(QLatin1String(f), QString::fromUtf8(caption), 85);
-        c.formatted(a).allow(cost).sum().footerFormat = amountSumFormat();
-        return c;
-    };
-    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
-        GridColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 138),
-        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 180),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), money("j_yfje", "应付金额"),
-        money("j_sfje", "实付金额"), money("wfje", "欠款金额"), money("j_yhje", "优惠金额"),
-        GridColumn(QStringLiteral("j_kmmc"), QStringLiteral("结算方式"), 80),
-        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(session_.settings.cs_ysdh()),
-        money("j_yf", "运费").allow(session_.settings.cs_kddy() && cost),
-        money("j_bzf", "包装费").allow(session_.settings.cs_kddy() && cost),
-        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
-        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-        GridColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 150) };
+    std::vector<GridColumn> c = pendingHeadColumns();
+    for (GridColumn col : { moneyColumn("wfje", "欠款金额"), moneyColumn("j_yhje", "优惠金额"),
+             GridColumn(QStringLiteral("j_kmmc"), QStringLiteral("结算方式"), 80),
+             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(session_.settings.cs_ysdh()),
+             moneyColumn("j_yf", "运费").allow(session_.settings.cs_kddy() && cost),
+             moneyColumn("j_bzf", "包装费").allow(session_.settings.cs_kddy() && cost),
+             GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+             GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+             GridColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 150) })
+        c.push_back(col);
+    return c;
 }
 
 std::vector<GridColumn> TF_Cgjh::docViewColumns() const

@@ -320,6 +320,22 @@ std::vector<GridColumn> PurchaseDocForm::purchaseLineColumns(const LineColumnSet
     return c;
 }
 
+GridColumn PurchaseDocForm::moneyColumn(const char* field, const char* caption) const
+{
+    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), 85);
+    c.formatted(amountFormat()).allow(session_.settings.canSeeCbj).sum().footerFormat = amountSumFormat();
+    return c;
+}
+
+std::vector<GridColumn> PurchaseDocForm::pendingHeadColumns() const
+{
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
+        GridColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 138),
+        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 180),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), moneyColumn("j_yfje", "应付金额"),
+        moneyColumn("j_sfje", "实付金额") };
+}
+
 // ------------------------------------------------------------------- keys
 
 bool PurchaseDocForm::extraKey(QKeyEvent* e)

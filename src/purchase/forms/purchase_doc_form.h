@@ -69,6 +69,11 @@ protected:
         bool editable = true;
     };
     std::vector<GridColumn> purchaseLineColumns(const LineColumnSet& set) const;
+    // An amount column of the lists (shown to those who see purchase prices).
+    GridColumn moneyColumn(const char* field, const char* caption) const;
+    // The pending list's first columns: number, date, supplier, warehouse,
+    // payable and paid amounts.
+    std::vector<GridColumn> pendingHeadColumns() const;
 
     void buildEntryHeader(QGridLayout* grid) override;
     void buildEntryBottom(QGridLayout* grid) override;
