@@ -266,6 +266,23 @@ TEST_F(SalesReturnTest, ReturnsLimitedToGoodsSoldToTheCustomer)
     EXPECT_EQ(text("select count(*) from (" + all.query.sql + ")", all.query.params), "2");
 }
 
+TEST_F(SalesReturnTest, PickedGoodsCarryTheCustomerPriceAndTheCost)
+{
+    receive("A", 10, 10);
+    db().exec("insert into qmv_khbj (kh_sn,g_sn,kb_bj,kb_bjrq) values (?,'A',18,?)", { Customer, today });
+    kav::GoodsPicker picker(s(), kav::salesReturnKind());
+    const QString n = service().newNumber(today);
+    const kav::PickerTarget t { false, n, today, W, Customer };
+    const auto r = picker.addSelection(prompt, { "A", "B" }, 2, t);
+    EXPECT_EQ(r.staged, 2);
+    EXPECT_EQ(picker.confirm(t), n);
+    EXPECT_EQ(row("select th_dj,th_sl,th_zje,th_cbj,th_zcb,th_lsj,g_zhxs,th_zhje,ids,idck from qmv_xsthsp "
+                  "where gl_djh=? and g_sn='A'",
+                  { n }),
+        "18/2/36/10/20/25/1/36/0/0");
+    EXPECT_EQ(text("select count(*) from qmv_tempspxf2 where a_name='admin'"), "0");
+}
+
 TEST_F(SalesReturnTest, SerialNumbersOfAReturnAreChecked)
 {
     db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl,t_jhrq) values ('A',?,'X1',0,?),('A',?,'X2',1,?)",
