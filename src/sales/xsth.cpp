@@ -46,21 +46,24 @@ void placedLineExtras(Session& s, const LinePlace& place, QList<QPair<QString, Q
 {
     Db& db = s.db();
     const double factor = place.factor > 0 ? place.factor : 1.0;
-    const double cost = roundTo(getCbjAt(s, place.goods, place.warehouse, place.date) * factor, s.settings.amountDecimals);
+    const double cost
+        = roundTo(getCbjAt(s, place.goods, place.warehouse, place.date) * factor, s.settings.amountDecimals);
     double total = cost * place.qty;
     if (s.settings.cs_zjews())
         total = roundTo(total, s.settings.totalDecimals());
-    const Rows u = db.rows(
-        QStringLiteral("select g_lsj from qmv_goodsdw where g_sn=? and dw_name=? limit 1"), { place.goods, place.unit });
+    const Rows u = db.rows(QStringLiteral("select g_lsj from qmv_goodsdw where g_sn=? and dw_name=? limit 1"),
+        { place.goods, place.unit });
     const double retail = (!place.unit.isEmpty() && place.unit != baseUnit(db, place.goods) && !u.empty())
         ? u.number(0, "g_lsj")
         : db.value(QStringLiteral("select g_lsj from qmv_goods where g_sn=?"), { place.goods }).toDouble();
     if (place.staging)
-        cols << qMakePair(QStringLiteral("ts_cbj"), QVariant(cost)) << qMakePair(QStringLiteral("ts_zcb"), QVariant(total))
+        cols << qMakePair(QStringLiteral("ts_cbj"), QVariant(cost))
+             << qMakePair(QStringLiteral("ts_zcb"), QVariant(total))
              << qMakePair(QStringLiteral("ts_lsj"), QVariant(retail))
              << qMakePair(QStringLiteral("ts_zhdj"), QVariant(factor));
     else
-        cols << qMakePair(QStringLiteral("th_cbj"), QVariant(cost)) << qMakePair(QStringLiteral("th_zcb"), QVariant(total))
+        cols << qMakePair(QStringLiteral("th_cbj"), QVariant(cost))
+             << qMakePair(QStringLiteral("th_zcb"), QVariant(total))
              << qMakePair(QStringLiteral("th_lsj"), QVariant(retail))
              << qMakePair(QStringLiteral("g_zhxs"), QVariant(factor));
 }
@@ -132,9 +135,9 @@ void writeHeader(Session& s, const DocHeaderInput& in)
     s.db().exec(QStringLiteral("insert into qmv_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,th_hkje,u_sn,"
                                "th_note,th_status,th_checker,th_chkrq,th_jsfs,th_kmmc,th_fpno,th_fpje,a_name,th_qk) "
                                "values (?,?,?,?,?,?,0,?,?,0,'','',1,?,?,?,?,0)"),
-        { in.djh, in.party, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, 0.0 - due, 0.0 - paid,
-            in.handler, in.note.trimmed(), in.text(account), in.text(invoiceNo).trimmed(),
-            0.0 - in.number(invoiceAmount), s.login.a_name });
+        { in.djh, in.party, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, 0.0 - due, 0.0 - paid, in.handler,
+            in.note.trimmed(), in.text(account), in.text(invoiceNo).trimmed(), 0.0 - in.number(invoiceAmount),
+            s.login.a_name });
 }
 
 // A whole-document return brings back at most what the bill sold of each
@@ -175,12 +178,13 @@ void pendingTotals(Session& s, const QString& djh)
     Db& db = s.db();
     const double sum = roundedTotal(
         s, 0.0 - db.value(QStringLiteral("select sum(th_zje) from qmv_xsthsp where gl_djh=?"), { djh }).toDouble());
-    const QString jsfs = db.value(QStringLiteral("select th_jsfs from qmv_xsthd where gl_djh=? and th_status=0"), { djh });
+    const QString jsfs
+        = db.value(QStringLiteral("select th_jsfs from qmv_xsthd where gl_djh=? and th_status=0"), { djh });
     if (jsfs == QLatin1String("1") && s.settings.flag(QStringLiteral("cs_xsje")))
         db.exec(QStringLiteral("update qmv_xsthd set th_yfje=? where gl_djh=? and th_status=0"), { sum, djh });
     else
-        db.exec(
-            QStringLiteral("update qmv_xsthd set th_yfje=?,th_sfje=? where gl_djh=? and th_status=0"), { sum, sum, djh });
+        db.exec(QStringLiteral("update qmv_xsthd set th_yfje=?,th_sfje=? where gl_djh=? and th_status=0"),
+            { sum, sum, djh });
 }
 
 // The editor's history: the goods' approved sales, to this customer when
@@ -266,11 +270,12 @@ DocKind makeKind()
     k.afterDeletePending = afterDelete;
     k.approve = [](Session& s, Prompt& p, const QString& djh) {
         // Lines of a pending whole-bill return may have been raised since its save.
-        const QString sale = s.db().value(
-            QStringLiteral("select gl_djh from qmv_lsxsd where ls_fdmc=? and ls_th=1 limit 1"), { djh });
+        const QString sale
+            = s.db().value(QStringLiteral("select gl_djh from qmv_lsxsd where ls_fdmc=? and ls_th=1 limit 1"), { djh });
         if (!sale.isEmpty()
-            && s.db().value(QStringLiteral("select th_status from qmv_xsthd where gl_djh=? order by id limit 1"),
-                   { djh }) == QLatin1String("0")) {
+            && s.db().value(
+                   QStringLiteral("select th_status from qmv_xsthd where gl_djh=? order by id limit 1"), { djh })
+                == QLatin1String("0")) {
             const StepResult ok = checkReturnedQuantities(s, djh, sale);
             if (!ok.ok) {
                 p.warn(ok.message);
@@ -294,7 +299,8 @@ DocKind makeKind()
     k.placedLineExtras = placedLineExtras;
     k.stagedCopy = { { QStringLiteral("th_cbj"), QStringLiteral("ts_cbj") },
         { QStringLiteral("th_zcb"), QStringLiteral("ts_zcb") }, { QStringLiteral("th_lsj"), QStringLiteral("ts_lsj") },
-        { QStringLiteral("g_zhxs"), QStringLiteral("ts_zhdj") }, { QStringLiteral("th_zhje"), QStringLiteral("ts_zje") } };
+        { QStringLiteral("g_zhxs"), QStringLiteral("ts_zhdj") },
+        { QStringLiteral("th_zhje"), QStringLiteral("ts_zje") } };
     k.history = history;
     k.lineChecks = [](Session& s, Prompt& p, const LinePlace& place, const DocLineValues& typed) {
         return typed.serials.trimmed().isEmpty()
@@ -409,8 +415,8 @@ QString copySaleLines(Session& session, const QString& sale, const QString& draf
                 "g_zhxs,ls_bz,0,gl_djh,id2,g_xlh,ls_zje from qmv_lsxssp where gl_djh=? order by id"),
         { n, session.login.a_name, sale });
     // Stock-out ids of each copied line (the lists are empty, so "0").
-    const Rows lines = db.rows(
-        QStringLiteral("select id,gl_djh2,g_sn,idck from qmv_xsthsp where gl_djh=? and id>?"), { n, before });
+    const Rows lines
+        = db.rows(QStringLiteral("select id,gl_djh2,g_sn,idck from qmv_xsthsp where gl_djh=? and id>?"), { n, before });
     for (int i = 0; i < lines.size(); ++i)
         db.exec(QStringLiteral("update qmv_xsthsp set ids=? where id=?"),
             { getCklistIds(session, lines.text(i, "gl_djh2"), lines.text(i, "g_sn"), lines.integer(i, "idck"),
@@ -452,8 +458,8 @@ bool checkReturnSerials(
     QStringList inStock;
     for (const QString& x : splitSerialList(serials))
         if (!session.db()
-                 .value(QStringLiteral("select id from qmv_tkc where g_sn=? and t_xlh=? and t_sl=1 limit 1"),
-                     { goods, x })
+                 .value(
+                     QStringLiteral("select id from qmv_tkc where g_sn=? and t_xlh=? and t_sl=1 limit 1"), { goods, x })
                  .isEmpty())
             inStock << x;
     if (!inStock.isEmpty()) {

@@ -57,9 +57,9 @@ public:
         QString callerForm; // who the handler and remark dialogs write to ("jh")
         // Items of the lines grid's menu: add, change, delete, the print
         // submenu and its print and preview; and the pending list's approve item.
-        QStringList entryMenu = { QStringLiteral("新增商品(&V)"), QStringLiteral("修改商品(&W)"),
-            QStringLiteral("删除商品(&X)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("打印单据(&Y)"),
-            QStringLiteral("预览单据(&Z)") };
+        QStringList entryMenu
+            = { QStringLiteral("新增商品(&V)"), QStringLiteral("修改商品(&W)"), QStringLiteral("删除商品(&X)"),
+                  QStringLiteral("打印单据(&Y)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
         QString approveItem = QStringLiteral("单据审核(&W)");
     };
 

@@ -116,18 +116,17 @@ void DocSearchDialog::FormActivate()
     // Operators bound to warehouses choose among theirs, never "all".
     const bool bound = session_.settings.warehouseBinding() && !session_.isAdminRole();
     fillCombo(comCk,
-        bound ? setComListWhere(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                    QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), {},
-                    { QStringLiteral("%") + session_.login.a_sn + QStringLiteral("%") })
+        bound ? setComListWhere(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"),
+            QStringLiteral("ck_sn"), QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), {},
+            { QStringLiteral("%") + session_.login.a_sn + QStringLiteral("%") })
               : setComList(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                    QStringLiteral("id"), QStringLiteral("所有仓库")),
+                  QStringLiteral("id"), QStringLiteral("所有仓库")),
         0);
     fillCombo(comAdmin,
         setComList(session_, QStringLiteral("qmv_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn"),
             QStringLiteral("id"), kAllOperators),
         0);
-    treeClass->load(
-        session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
+    treeClass->load(session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
     if (treeClass->topLevelItemCount() > 0)
         treeClass->setCurrentItem(treeClass->topLevelItem(0));
     tClass->clear();

@@ -5,8 +5,8 @@
 #include "core/system_settings.h"
 #include "platform/report/report.h"
 #include "posting/approve_trade.h"
-#include "sales/forms/xsth.h"
 #include "sales/forms/register_sales_forms.h"
+#include "sales/forms/xsth.h"
 #include "sales/forms/xsth_search.h"
 #include "widgets/data_grid.h"
 #include "widgets/docframe_picker.h"
@@ -84,10 +84,11 @@ protected:
                       "ls_dzl,ls_bz,g_xlh,a_name,gl_djh2,g_zhxs,ls_cbj,ls_zcb,ls_lsj,ls_cksl,g_tmbz,t_zp,dw_name,"
                       "g_sptm) values (?,'20010001',20,2,2,40,40,0,20,0,1,'','','admin','',1,0,0,20,2,'','','个','')",
             { djh });
-        acc.db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_hkje,"
-                      "ls_fpno,ls_fpje,ls_status,ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,ls_yhje,ls_yf,ls_bzf,ls_yffs,hy_sn,"
-                      "ls_dhbz,ls_th,ls_fdmc) values (?,'100001','100001',?,40,40,'100001','退回','admin',0,'',0,0,"
-                      "'','',1,'现金',0,0,0,'','',0,0,'')",
+        acc.db().exec(
+            "insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_hkje,"
+            "ls_fpno,ls_fpje,ls_status,ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,ls_yhje,ls_yf,ls_bzf,ls_yffs,hy_sn,"
+            "ls_dhbz,ls_th,ls_fdmc) values (?,'100001','100001',?,40,40,'100001','退回','admin',0,'',0,0,"
+            "'','',1,'现金',0,0,0,'','',0,0,'')",
             { djh, today + " 09:00" });
         kav::ScriptedPrompt quiet;
         EXPECT_EQ(kav::checkSpxs(acc.session(), quiet, djh), kav::ApproveResult::Posted);

@@ -17,8 +17,8 @@ TEST_F(SalesReturnTest, SaveWritesAPendingHeaderWithNegativeAmounts)
     addLine(n, "B", 1, 8);
     addLine(n, "A", 1, 20);
     // A rounding line of the pseudo goods does not count in the amount due.
-    db().exec("insert into qmv_xsthsp (gl_djh,g_sn,th_zje,th_sl,th_zsl,a_name) values (?,'00000000',5,0,0,'admin')",
-        { n });
+    db().exec(
+        "insert into qmv_xsthsp (gl_djh,g_sn,th_zje,th_sl,th_zsl,a_name) values (?,'00000000',5,0,0,'admin')", { n });
     EXPECT_DOUBLE_EQ(kav::xsth::payable(s(), n), 68);
     const QString saved = save(input(n, 50));
     ASSERT_EQ(saved, n);
