@@ -6,6 +6,7 @@
 #include "widgets/category_tree.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
+#include "widgets/party_panel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -182,91 +183,54 @@ bool DocSearchDialog::eventFilter(QObject* o, QEvent* e)
 
 DocSearchPartyPicker::DocSearchPartyPicker(Session& session, PartyKind party, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
-    , party_(party)
 {
-    const bool customer = party == PartyKind::Customer;
-    setWindowTitle(customer ? QStringLiteral("选择客户") : QStringLiteral("选择供货商"));
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(customer ? QStringLiteral("查找客户(F2)：") : QStringLiteral("查找供货商(F2)："), this));
-    tkey = new QLineEdit(this);
-    tkey->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
-    refuseSearchChars(tkey);
-    top->addWidget(tkey, 1);
-    grid = new DataGrid(session_.db(), this);
-    const PartyTable p = partyTable(party);
-    const QString prefix = customer ? QStringLiteral("kh_") : QStringLiteral("ghs_");
-    grid->setColumns({ GridColumn(p.code, customer ? QStringLiteral("客户编号") : QStringLiteral("编号"), 80).count(),
-        GridColumn(p.name, customer ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), 200),
-        GridColumn(prefix + QStringLiteral("lxr"), QStringLiteral("联系人"), 80),
-        GridColumn(prefix + QStringLiteral("tele"), QStringLiteral("联系电话"), 110),
-        GridColumn(prefix + QStringLiteral("address"), QStringLiteral("联系地址"), 180) });
-    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnModi = new QPushButton(QStringLiteral("修改(F9)"), this);
-    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : { btnOK, btnModi, btnExit })
-        buttons->addWidget(b);
+    setWindowTitle(party == PartyKind::Customer ? QStringLiteral("选择客户") : QStringLiteral("选择供货商"));
+    panel_ = new PartyPanel(session_, { party, QString(), false }, this);
+    tkey = panel_->tkey;
+    grid = panel_->grid;
+    btnOK = panel_->btnOK;
+    btnModi = panel_->btnModi;
+    btnExit = panel_->btnExit;
     auto* lay = new QVBoxLayout(this);
-    lay->addLayout(top);
-    lay->addWidget(grid, 1);
-    lay->addLayout(buttons);
+    lay->addWidget(panel_);
+    panel_->show();
     connect(tkey, &QLineEdit::textChanged, this, &DocSearchPartyPicker::filter);
-    connect(grid, &DataGrid::activated, this, &DocSearchPartyPicker::btnOKClick);
-    connect(btnOK, &QPushButton::clicked, this, &DocSearchPartyPicker::btnOKClick);
-    connect(btnModi, &QPushButton::clicked, this, &DocSearchPartyPicker::btnModiClick);
+    connect(panel_, &PartyPanel::chosen, this, [this](const QString&, const QString& name) {
+        chosen_ = name;
+        accept();
+    });
+    connect(panel_, &PartyPanel::modifyRequested, this, [this](const QString& code) {
+        if (editParty)
+            editParty(code);
+        panel_->reload();
+    });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    resize(700, 420);
+    resize(780, 420);
 }
 
 DocSearchPartyPicker::~DocSearchPartyPicker() = default;
 
-void DocSearchPartyPicker::reload()
-{
-    const SqlQuery q = party_ == PartyKind::Customer ? khListQuery(session_, QStringLiteral("0"))
-                                                     : ghsListQuery(session_, QStringLiteral("0"));
-    grid->setQuery(q.sql, q.params);
-    filter(tkey->text());
-}
-
 void DocSearchPartyPicker::FormActivate()
 {
     chosen_.clear();
-    reload();
+    panel_->reload();
+    filter(tkey->text());
     tkey->setFocus();
 }
 
 void DocSearchPartyPicker::filter(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) {
-        grid->clearFilter();
-        return;
-    }
-    const PartyTable p = partyTable(party_);
-    const QString prefix = party_ == PartyKind::Customer ? QStringLiteral("kh_") : QStringLiteral("ghs_");
-    QStringList fields { p.name, p.shortCode, p.code, prefix + QStringLiteral("tele") };
-    // Customers are found by their contact person too.
-    if (party_ == PartyKind::Customer)
-        fields << QStringLiteral("kh_lxr");
-    fields << prefix + QStringLiteral("address");
-    grid->setFilter(FilterGroup::search(fields, t));
+    panel_->showBelow(nullptr, text);
 }
 
 void DocSearchPartyPicker::btnOKClick()
 {
-    if (grid->rowCount() == 0 || grid->currentRow() < 0)
-        return;
-    chosen_ = grid->currentText(partyTable(party_).name);
-    accept();
+    panel_->choose();
 }
 
 void DocSearchPartyPicker::btnModiClick()
 {
-    if (grid->rowCount() == 0 || grid->currentRow() < 0 || !editParty)
-        return;
-    editParty(grid->currentText(partyTable(party_).code));
-    reload();
+    panel_->modify();
 }
 
 bool DocSearchPartyPicker::extraKey(QKeyEvent* e)

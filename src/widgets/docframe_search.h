@@ -15,6 +15,7 @@ namespace kav {
 class CategoryTree;
 class DataGrid;
 class DocSearchPartyPicker;
+class PartyPanel;
 
 // What the advanced search of a document query hands back.
 struct DocSearchConditions {
@@ -93,9 +94,7 @@ protected:
     bool extraKey(QKeyEvent* e) override;
 
 private:
-    void reload();
-
-    PartyKind party_;
+    PartyPanel* panel_ = nullptr;
     QString chosen_;
 };
 

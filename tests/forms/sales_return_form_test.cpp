@@ -107,6 +107,14 @@ TEST_F(XsthFormTest, ScanPickSaveApproveAndQuery)
     EXPECT_TRUE(f.jsn->text().startsWith("XT"));
     EXPECT_EQ(f.btnAddOld->text(), QString::fromUtf8("添加商品(F2)"));
     EXPECT_FALSE(f.tkh->text().isEmpty());
+    // The customer comes from the floating customer list.
+    f.showCustomerPanel(QString::fromUtf8("普通"));
+    ASSERT_EQ(f.gridKh->rowCount(), 1);
+    f.tkh->clear();
+    f.chooseCustomer();
+    EXPECT_FALSE(f.RzPanelKh->isVisible());
+    EXPECT_EQ(f.tkh->text(), QString::fromUtf8("普通客户"));
+    EXPECT_EQ(acc.session().dlg.curKhSn, "100001");
 
     // Two scans of one barcode add up on one line.
     scan(f, "6920010001");

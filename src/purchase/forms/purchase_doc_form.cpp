@@ -9,6 +9,7 @@
 #include "purchase/purchase_rules.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
+#include "widgets/party_panel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -45,46 +46,24 @@ PurchaseDocForm::~PurchaseDocForm() = default;
 void PurchaseDocForm::buildSupplierPanel()
 {
     // The supplier panel floats over the entry tab.
-    RzPanelGhs = new QFrame(cxTab1);
-    RzPanelGhs->setObjectName(QStringLiteral("RzPanelGhs"));
-    RzPanelGhs->setFrameShape(QFrame::Box);
-    RzPanelGhs->setStyleSheet(QStringLiteral("#RzPanelGhs{background:#f4f7fc;border:1px solid #5070a0}"));
-    auto* pl = new QVBoxLayout(RzPanelGhs);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("查找供货商(F2)："), RzPanelGhs));
-    tkey = new QLineEdit(RzPanelGhs);
-    top->addWidget(tkey, 1);
-    if (options_.supplierSort) {
-        comSx = new QComboBox(RzPanelGhs);
-        comSx->addItems({ QStringLiteral("编号顺序"), QStringLiteral("编号倒序") });
-        top->addWidget(comSx);
-        connect(comSx, &QComboBox::activated, this, [this] { reloadSuppliers(); });
-    }
-    btnGhsAdd = new QPushButton(options_.supplierAdd, RzPanelGhs);
-    btnGhsModi = new QPushButton(QStringLiteral("修改(F9)"), RzPanelGhs);
-    btnGhsOK = new QPushButton(QStringLiteral("确定(F5)"), RzPanelGhs);
-    btnGhsExit = new QPushButton(QStringLiteral("退出(Esc)"), RzPanelGhs);
-    for (QPushButton* b : { btnGhsAdd, btnGhsModi, btnGhsOK, btnGhsExit })
-        top->addWidget(b);
-    pl->addLayout(top);
-    gridGhs = new DataGrid(session_.db(), RzPanelGhs);
-    gridGhs->setColumns({ GridColumn(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70).count(),
-        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 200),
-        GridColumn(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 80),
-        GridColumn(QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 110),
-        GridColumn(QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 180),
-        GridColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 90) });
-    pl->addWidget(gridGhs, 1);
-    RzPanelGhs->resize(760, 300);
-    RzPanelGhs->hide();
-    connect(tkey, &QLineEdit::textEdited, this, [this](const QString& t) { showSupplierPanel(t); });
-    connect(gridGhs, &DataGrid::activated, this, &PurchaseDocForm::chooseSupplier);
-    connect(btnGhsOK, &QPushButton::clicked, this, &PurchaseDocForm::chooseSupplier);
-    connect(btnGhsExit, &QPushButton::clicked, RzPanelGhs, &QWidget::hide);
-    connect(btnGhsAdd, &QPushButton::clicked, this, &PurchaseDocForm::btnGhsAddClick);
-    connect(btnGhsModi, &QPushButton::clicked, this, &PurchaseDocForm::btnGhsModiClick);
+    auto* panel
+        = new PartyPanel(session_, { PartyKind::Supplier, options_.supplierAdd, options_.supplierSort }, cxTab1);
+    RzPanelGhs = panel;
+    tkey = panel->tkey;
+    comSx = panel->comSx;
+    gridGhs = panel->grid;
+    btnGhsAdd = panel->btnAdd;
+    btnGhsModi = panel->btnModi;
+    btnGhsOK = panel->btnOK;
+    btnGhsExit = panel->btnExit;
+    connect(panel, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {
+        tghs->setText(name);
+        session_.dlg.curGhsSn = code;
+    });
+    connect(panel, &PartyPanel::addRequested, this, &PurchaseDocForm::btnGhsAddClick);
+    connect(panel, &PartyPanel::modifyRequested, this, &PurchaseDocForm::btnGhsModiClick);
 
-    for (QLineEdit* e : { tghs, tkey, tnote, tsn2, tchkKey, tGhsName, tKey3, tKhName1 })
+    for (QLineEdit* e : { tghs, tnote, tsn2, tchkKey, tGhsName, tKey3, tKhName1 })
         refuseSearchChars(e);
     tghs->installEventFilter(this);
 }
@@ -212,36 +191,17 @@ void PurchaseDocForm::updateBottomJe()
 
 void PurchaseDocForm::reloadSuppliers()
 {
-    const bool desc = comSx && comSx->currentIndex() == 1;
-    const SqlQuery q = ghsListQuery(session_, desc ? QStringLiteral("1") : QStringLiteral("0"));
-    gridGhs->setQuery(q.sql, q.params);
+    static_cast<PartyPanel*>(RzPanelGhs)->reload();
 }
 
 void PurchaseDocForm::showSupplierPanel(const QString& filter)
 {
-    const QString t = filter.trimmed();
-    if (t.isEmpty())
-        gridGhs->clearFilter();
-    else
-        gridGhs->setFilter(
-            FilterGroup::search({ QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn"),
-                                    QStringLiteral("ghs_tele"), QStringLiteral("ghs_address") },
-                t));
-    const QPoint at = tghs->mapTo(cxTab1, QPoint(0, tghs->height()));
-    RzPanelGhs->move(at);
-    RzPanelGhs->show();
-    RzPanelGhs->raise();
-    if (gridGhs->rowCount() > 0 && gridGhs->currentRow() < 0)
-        gridGhs->setCurrentRow(0);
+    static_cast<PartyPanel*>(RzPanelGhs)->showBelow(tghs, filter);
 }
 
 void PurchaseDocForm::chooseSupplier()
 {
-    if (gridGhs->rowCount() == 0)
-        return;
-    tghs->setText(gridGhs->currentText(QStringLiteral("ghs_name")));
-    session_.dlg.curGhsSn = gridGhs->currentText(QStringLiteral("ghs_sn"));
-    RzPanelGhs->hide();
+    static_cast<PartyPanel*>(RzPanelGhs)->choose();
 }
 
 void PurchaseDocForm::btnGhsAddClick()

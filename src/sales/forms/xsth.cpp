@@ -12,6 +12,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/docframe_line_editor.h"
 #include "widgets/docframe_picker.h"
+#include "widgets/party_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,40 +96,21 @@ TF_Xsth::TF_Xsth(Session& session, QWidget* parent, Prompt* prompt)
     btn_UnChkAll->hide();
 
     // The customer panel floats over the entry tab.
-    RzPanelKh = new QFrame(cxTab1);
-    RzPanelKh->setObjectName(QStringLiteral("RzPanelKh"));
-    RzPanelKh->setFrameShape(QFrame::Box);
-    RzPanelKh->setStyleSheet(QStringLiteral("#RzPanelKh{background:#f4f7fc;border:1px solid #5070a0}"));
-    auto* pl = new QVBoxLayout(RzPanelKh);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("查找客户(F2)："), RzPanelKh));
-    tkey = new QLineEdit(RzPanelKh);
-    tkey->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
-    top->addWidget(tkey, 1);
-    btnKhOK = new QPushButton(QStringLiteral("确定(F5)"), RzPanelKh);
-    btnKhModi = new QPushButton(QStringLiteral("修改(F9)"), RzPanelKh);
-    btnKhExit = new QPushButton(QStringLiteral("退出(Esc)"), RzPanelKh);
-    for (QPushButton* b : { btnKhOK, btnKhModi, btnKhExit })
-        top->addWidget(b);
-    pl->addLayout(top);
-    gridKh = new DataGrid(session_.db(), RzPanelKh);
-    gridKh->setColumns({ GridColumn(QStringLiteral("kh_sn"), QStringLiteral("编号"), 70).count(),
-        GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 200),
-        GridColumn(QStringLiteral("kh_lxr"), QStringLiteral("联系人"), 80),
-        GridColumn(QStringLiteral("kh_tele"), QStringLiteral("联系电话"), 110),
-        GridColumn(QStringLiteral("kh_address"), QStringLiteral("联系地址"), 180),
-        GridColumn(QStringLiteral("ktname"), QStringLiteral("客户类型"), 90),
-        GridColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 90) });
-    pl->addWidget(gridKh, 1);
-    RzPanelKh->resize(760, 300);
-    RzPanelKh->hide();
-    connect(tkey, &QLineEdit::textEdited, this, [this](const QString& t) { showCustomerPanel(t); });
-    connect(gridKh, &DataGrid::activated, this, &TF_Xsth::chooseCustomer);
-    connect(btnKhOK, &QPushButton::clicked, this, &TF_Xsth::chooseCustomer);
-    connect(btnKhExit, &QPushButton::clicked, RzPanelKh, &QWidget::hide);
-    connect(btnKhModi, &QPushButton::clicked, this, &TF_Xsth::btnKhModiClick);
+    auto* panel = new PartyPanel(session_, { PartyKind::Customer, QString(), false }, cxTab1);
+    RzPanelKh = panel;
+    tkey = panel->tkey;
+    gridKh = panel->grid;
+    btnKhModi = panel->btnModi;
+    btnKhOK = panel->btnOK;
+    btnKhExit = panel->btnExit;
+    connect(panel, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {
+        tkh->setText(name);
+        session_.dlg.curKhSn = code;
+        fillHandlers();
+    });
+    connect(panel, &PartyPanel::modifyRequested, this, &TF_Xsth::btnKhModiClick);
 
-    for (QLineEdit* e : { tkh, tkey, tchkKey, tGhsName, tKey3, tKhName1 })
+    for (QLineEdit* e : { tkh, tchkKey, tGhsName, tKey3, tKhName1 })
         refuseSearchChars(e);
     tkh->installEventFilter(this);
     setupGrids();
@@ -319,36 +301,17 @@ void TF_Xsth::updateBottomJe()
 
 void TF_Xsth::reloadCustomers()
 {
-    const SqlQuery q = khListQuery(session_, QStringLiteral("0"));
-    gridKh->setQuery(q.sql, q.params);
+    static_cast<PartyPanel*>(RzPanelKh)->reload();
 }
 
 void TF_Xsth::showCustomerPanel(const QString& filter)
 {
-    const QString t = filter.trimmed();
-    if (t.isEmpty())
-        gridKh->clearFilter();
-    else
-        gridKh->setFilter(
-            FilterGroup::search({ QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
-                                    QStringLiteral("kh_tele"), QStringLiteral("kh_lxr"), QStringLiteral("kh_address") },
-                t));
-    const QPoint at = tkh->mapTo(cxTab1, QPoint(0, tkh->height()));
-    RzPanelKh->move(at);
-    RzPanelKh->show();
-    RzPanelKh->raise();
-    if (gridKh->rowCount() > 0 && gridKh->currentRow() < 0)
-        gridKh->setCurrentRow(0);
+    static_cast<PartyPanel*>(RzPanelKh)->showBelow(tkh, filter);
 }
 
 void TF_Xsth::chooseCustomer()
 {
-    if (gridKh->rowCount() == 0)
-        return;
-    tkh->setText(gridKh->currentText(QStringLiteral("kh_name")));
-    session_.dlg.curKhSn = gridKh->currentText(QStringLiteral("kh_sn"));
-    RzPanelKh->hide();
-    fillHandlers();
+    static_cast<PartyPanel*>(RzPanelKh)->choose();
 }
 
 void TF_Xsth::btnKhModiClick()

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "posting/doc_kind.h"
+
+#include <QFrame>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kav {
+
+class DataGrid;
+class Session;
+
+// The party list that floats below a document window's supplier or customer
+// box: a search key ("查找供货商(F2)：" / "查找客户(F2)："), the enabled parties
+// of the operator's warehouses, and the buttons to add, change, take and
+// close. The window opens the party dialogs itself (addRequested,
+// modifyRequested) and takes the chosen party (chosen).
+class PartyPanel : public QFrame {
+    Q_OBJECT
+public:
+    struct Options {
+        PartyKind kind = PartyKind::Supplier;
+        QString addCaption; // "添加(F8)"; empty: the add button stays hidden
+        bool sort = false; // the "编号顺序 / 编号倒序" combo
+    };
+    PartyPanel(Session& session, const Options& options, QWidget* parent);
+
+    QLineEdit* tkey = nullptr;
+    QComboBox* comSx = nullptr; // only with Options::sort
+    DataGrid* grid = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnModi = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnExit = nullptr;
+
+    // Reloads the list (newest first when the combo says so).
+    void reload();
+    // Filters by `filter` and shows the panel below `anchor`.
+    void showBelow(QWidget* anchor, const QString& filter);
+    // "确定": the current row is chosen and the panel closes; false without rows.
+    bool choose();
+    // "修改": asks the window to change the current party.
+    void modify();
+
+signals:
+    void chosen(const QString& code, const QString& name);
+    void addRequested();
+    void modifyRequested(const QString& code);
+
+private:
+    Session& session_;
+    Options options_;
+};
+
+} // namespace kav
