@@ -29,7 +29,6 @@ struct ChangeKind {
     const char* code;
     bool stockOut; // the document takes goods out of its warehouse: stock check
     bool refusalCloses; // a refused or declined stock check or un-approval closes the dialog
-    const char* handlerFlag; // staff offered as handlers
     const char* laterMoney; // what later registrations against the document are
     Approve approve;
     Unapprove unapprove;
@@ -37,10 +36,10 @@ struct ChangeKind {
 };
 
 const ChangeKind kKinds[] = {
-    { "CJ", false, true, "u_cg", "付款", checkCgjh, unCheckCgjh, balanceCgjhCe },
-    { "CT", true, true, "u_cg", "付款", checkCgth, unCheckCgth, nullptr },
-    { "XS", true, false, "u_xs", "收款", checkSpxs, unCheckSpxs, balanceSpxsCe },
-    { "XT", false, false, "u_xs", "收款", checkXsth, unCheckXsth, nullptr },
+    { "CJ", false, true, "付款", checkCgjh, unCheckCgjh, balanceCgjhCe },
+    { "CT", true, true, "付款", checkCgth, unCheckCgth, nullptr },
+    { "XS", true, false, "收款", checkSpxs, unCheckSpxs, balanceSpxsCe },
+    { "XT", false, false, "收款", checkXsth, unCheckXsth, nullptr },
 };
 
 const ChangeKind* changeKind(const QString& code)
@@ -65,11 +64,33 @@ QString freightPayer(const TradeHeaderChange::Input& in)
     return in.wePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
 }
 
+// Where a kind's header is read: the four trading kinds, and the goods
+// exchange (XH), which the dialog only shows.
+struct HeaderSource {
+    QString header, lines, partyTable, partyCol, partyName, h, dateCol;
+    bool ret = false;
+};
+
+bool headerSource(const QString& code, HeaderSource& out)
+{
+    if (code == QLatin1String("XH")) {
+        out = { QStringLiteral("qmv_xshhd"), QStringLiteral("qmv_xshhsp"), QStringLiteral("qmv_khxx"),
+            QStringLiteral("kh_sn"), QStringLiteral("kh_name"), QStringLiteral("ls_"), QStringLiteral("ls_xsrq"),
+            false };
+        return true;
+    }
+    if (!changeKind(code))
+        return false;
+    const trade::TradeKind& k = trade::tradeKind(code);
+    out = { k.header, k.lines, k.partyTable(), k.partyCol(), k.partyName(), k.h, k.dateCol, k.ret };
+    return true;
+}
+
 // The number series a date change moves the document in: the line table.
 QString lineTableOf(const QString& number)
 {
-    const QString code = number.left(2);
-    return changeKind(code) ? trade::tradeKind(code).lines : QString();
+    HeaderSource src;
+    return headerSource(number.left(2), src) ? src.lines : QString();
 }
 
 TradeHeaderChange::Header loadHeader(Session& s, const QString& number)
@@ -77,25 +98,26 @@ TradeHeaderChange::Header loadHeader(Session& s, const QString& number)
     TradeHeaderChange::Header h;
     h.number = number;
     h.kind = number.left(2);
-    if (!changeKind(h.kind))
+    HeaderSource k;
+    if (!headerSource(h.kind, k))
         return h;
-    const trade::TradeKind& k = trade::tradeKind(h.kind);
     // Left joins: a party, warehouse or handler that has gone still lets the
     // document be opened and given a new one.
     const Rows r = s.db().rows(QStringLiteral("select a.*,b.%4 as party_name_,c.ck_name,d.u_name from %1 a "
                                               "left join %2 b on b.%3=a.%3 left join qmv_ckxx c on c.ck_sn=a.ck_sn "
                                               "left join qmv_user d on d.u_sn=a.u_sn where a.gl_djh=? "
                                               "order by a.id limit 1")
-                                   .arg(k.header, k.partyTable(), k.partyCol(), k.partyName()),
+                                   .arg(k.header, k.partyTable, k.partyCol, k.partyName),
         { number });
     if (r.empty())
         return h;
     const QString p = k.h;
-    auto t = [&](const QString& c) { return r.text(0, c); };
+    auto t = [&](const QString& c) { return r.columnIndex(c) < 0 ? QString() : r.text(0, c); };
+    auto n = [&](const QString& c) { return r.columnIndex(c) < 0 ? 0.0 : r.number(0, c); };
     const double sign = k.ret ? -1.0 : 1.0;
     h.dateTime = t(k.dateCol);
     h.day = h.dateTime.left(10);
-    h.partySn = t(k.partyCol());
+    h.partySn = t(k.partyCol);
     h.partyName = t(QStringLiteral("party_name_"));
     h.ckSn = t(QStringLiteral("ck_sn"));
     h.ckName = t(QStringLiteral("ck_name"));
@@ -104,13 +126,13 @@ TradeHeaderChange::Header loadHeader(Session& s, const QString& number)
     h.note = t(p + QStringLiteral("note"));
     h.jsfs = t(p + QStringLiteral("jsfs")).toInt();
     h.kmmc = t(p + QStringLiteral("kmmc"));
-    h.due = sign * r.number(0, p + QStringLiteral("yfje"));
-    h.paid = sign * r.number(0, p + QStringLiteral("sfje"));
+    h.due = sign * n(p + QStringLiteral("yfje"));
+    h.paid = sign * n(p + QStringLiteral("sfje"));
     h.invoiceNo = t(p + QStringLiteral("fpno"));
-    h.invoiceAmount = r.number(0, p + QStringLiteral("fpje"));
+    h.invoiceAmount = n(p + QStringLiteral("fpje"));
     if (!k.ret) {
-        h.freight = r.number(0, p + QStringLiteral("yf"));
-        h.packing = r.number(0, p + QStringLiteral("bzf"));
+        h.freight = n(p + QStringLiteral("yf"));
+        h.packing = n(p + QStringLiteral("bzf"));
         h.source = t(QStringLiteral("gl_djh2"));
         h.contract = t(QStringLiteral("ht_sn"));
         h.wePayFreight = t(p + QStringLiteral("yffs")) == QLatin1String("我方付运费");
@@ -134,6 +156,11 @@ bool TradeHeaderChange::sales() const
     return head_.kind.startsWith(QLatin1Char('X'));
 }
 
+bool TradeHeaderChange::exchange() const
+{
+    return head_.kind == QLatin1String("XH");
+}
+
 bool TradeHeaderChange::isReturn() const
 {
     return head_.kind == QLatin1String("CT") || head_.kind == QLatin1String("XT");
@@ -148,24 +175,19 @@ TradeHeaderChange::Visibility TradeHeaderChange::visibility() const
     v.account = st.cs_xjyh();
     v.amounts = sales() ? st.canSeeXsj : st.canSeeCbj;
     v.freight = st.cs_kddy() && !ret;
-    v.invoice = st.cs_kp();
+    v.invoice = st.cs_kp() && !exchange();
     v.source = st.cs_ysdh() && !ret;
     return v;
 }
 
 ComboList TradeHeaderChange::warehouses() const
 {
-    if (!s_.settings.warehouseBinding() || s_.isAdminRole())
-        return setComList(
-            s_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
-    return setComListWhere(s_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-        QStringLiteral("id"), QStringLiteral("where instr(ck_asn, ?) > 0"), {}, { s_.login.a_sn });
+    return dateChangeWarehouses(s_);
 }
 
 ComboList TradeHeaderChange::handlers() const
 {
-    const ChangeKind* k = changeKind(head_.kind);
-    return setUserList(s_, QLatin1String(k ? k->handlerFlag : "u_cg"));
+    return setUserList(s_, sales() ? QStringLiteral("u_xs") : QStringLiteral("u_cg"));
 }
 
 ComboList TradeHeaderChange::accounts() const
@@ -206,13 +228,7 @@ TradeHeaderChange::Input TradeHeaderChange::unchanged() const
 
 bool TradeHeaderChange::stockAllows(const QString& warehouse)
 {
-    const QString msg = getKcbzMsg(s_, head_.number, warehouse, head_.kind);
-    if (msg.isEmpty())
-        return true;
-    if (s_.settings.cs_kc())
-        return prompt_.ask(msg);
-    prompt_.info(msg);
-    return false;
+    return shortageAllows(s_, prompt_, getKcbzMsg(s_, head_.number, warehouse, head_.kind));
 }
 
 // The proposed number unless anything but this document holds it: another
@@ -263,7 +279,8 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
 {
     const ChangeKind* ck = changeKind(head_.kind);
     if (!ck || !found_)
-        return { true, QString() };
+        return { true, QString() }; // an exchange is only shown
+
     // A header without a handler cannot be posted or listed again.
     if (in.uSn.isEmpty()) {
         prompt_.info(QStringLiteral("经办人不能为空！"));

@@ -16,7 +16,7 @@ class Session;
 // return (CT), sales bill (XS) or sales return (XT): date and with it the
 // number, party, warehouse, handler, amounts, settlement, account, invoice,
 // freight and packing, source number and remark. The lines only follow the
-// header's number.
+// header's number. A goods exchange (XH) is only shown.
 //
 // A pending document is changed in place. An approved one has its posting
 // removed under the former number, is changed, and is posted again under the
@@ -45,6 +45,8 @@ public:
     bool approved() const { return approved_; }
     bool sales() const;
     bool isReturn() const;
+    // A goods exchange (XH) is shown, never changed.
+    bool exchange() const;
 
     // What the dialog shows besides the always-shown rows.
     struct Visibility {

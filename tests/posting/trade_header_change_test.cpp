@@ -140,6 +140,25 @@ TEST_F(HeaderChangeTest, ReturnAmountsKeepTheirSign)
     EXPECT_EQ(fields("select th_yfje,th_sfje from qmv_thd where gl_djh=?", { n }), "-30|-25");
 }
 
+// A goods exchange is shown with its data; saving changes nothing.
+TEST_F(HeaderChangeTest, ExchangeIsOnlyShown)
+{
+    insert("qmv_xshhd", { { "gl_djh", "XH25031010001" }, { "kh_sn", "100002" }, { "ck_sn", W2 }, { "u_sn", "100001" },
+                            { "ls_xsrq", "2025-03-10 09:00" }, { "ls_note", "换货" }, { "ls_status", 1 } });
+    TradeHeaderChange c(s(), prompt, "XH25031010001", true);
+    ASSERT_TRUE(c.found());
+    EXPECT_TRUE(c.exchange());
+    EXPECT_EQ(c.header().partyName, "第二客户");
+    EXPECT_EQ(c.header().note, "换货");
+    EXPECT_FALSE(c.visibility().invoice);
+    const Snapshot before = snapshot();
+    ASSERT_TRUE(c.dateStep().dateChanged("2025-03-01"));
+    const TradeHeaderChange::Result r = c.save(c.unchanged());
+    EXPECT_TRUE(r.close);
+    EXPECT_TRUE(r.number.isEmpty());
+    EXPECT_EQ(difference(before, snapshot()), "");
+}
+
 // A receipt settled by the amount paid is balanced when the paid amount
 // changes: the difference becomes a pseudo-goods line.
 TEST_F(HeaderChangeTest, SettledReceiptIsBalanced)

@@ -33,19 +33,6 @@ QLineEdit* amountBox(QWidget* parent, int maxLength)
     return e;
 }
 
-// Fills a combo and selects the item showing `text`, else `fallback`.
-void fillAndSelect(QComboBox* box, const ComboList& items, const QString& text, int fallback = -1)
-{
-    int current = fallback;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].text == text) {
-            current = int(i);
-            break;
-        }
-    }
-    fillCombo(box, items, current);
-}
-
 } // namespace
 
 TF_ModiDateJh::TF_ModiDateJh(Session& session, QWidget* parent, Prompt* prompt)
@@ -141,10 +128,10 @@ void TF_ModiDateJh::FormActivate()
     const TradeHeaderChange::Header& h = logic_->header();
     gldjh->setText(h.number);
     showDate(h.day);
-    fillAndSelect(comCk, logic_->warehouses(), h.ckName, 0);
-    fillAndSelect(comUser, logic_->handlers(), h.uName);
+    fillComboText(comCk, logic_->warehouses(), h.ckName, 0);
+    fillComboText(comUser, logic_->handlers(), h.uName);
     fillCombo(comJsfs, logic_->settlements(), h.jsfs);
-    fillAndSelect(comYhzh, logic_->accounts(), h.kmmc);
+    fillComboText(comYhzh, logic_->accounts(), h.kmmc);
     tghs->setText(h.partyName);
     partySn_ = h.partySn;
     tyfje->setText(numberText(h.due));

@@ -17,16 +17,6 @@ namespace kav {
 
 namespace {
 
-// The item showing `text`, else `fallback`.
-int indexOf(const ComboList& items, const QString& text, int fallback)
-{
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].text == text)
-            return int(i);
-    }
-    return fallback;
-}
-
 QLineEdit* shownAmount(QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
@@ -99,10 +89,8 @@ void TF_Yfkgl_Fk::FormActivate()
     const DocPayment::Document& d = logic_->document();
     if (!logic_->sales())
         session_.dlg.curGhsSn = d.partySn;
-    const ComboList staff = logic_->handlers();
-    fillCombo(comUser, staff, indexOf(staff, d.uName, staff.empty() ? -1 : 0));
-    const ComboList accounts = logic_->accounts();
-    fillCombo(comYhzh, accounts, indexOf(accounts, d.account, -1));
+    fillComboText(comUser, logic_->handlers(), d.uName, 0);
+    fillComboText(comYhzh, logic_->accounts(), d.account);
     ldjh->setText(d.number);
     lparty->setText(d.partyName);
     lbalance->setText(logic_->partyBalance());
