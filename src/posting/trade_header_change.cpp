@@ -254,7 +254,7 @@ QString TradeHeaderChange::freeNumber(QString candidate) const
     return candidate;
 }
 
-void TradeHeaderChange::writeHeader(const Input& in, const QString& number, const QString& dateText)
+bool TradeHeaderChange::writeHeader(const Input& in, const QString& number, const QString& dateText)
 {
     const trade::TradeKind& k = trade::tradeKind(head_.kind);
     const QString p = k.h;
@@ -271,8 +271,16 @@ void TradeHeaderChange::writeHeader(const Input& in, const QString& number, cons
     }
     for (QString& c : cols)
         c += QStringLiteral("=?");
+    // Only the document in the state the dialog was opened for: a pending
+    // document approved meanwhile (or the reverse) must not be renamed apart
+    // from its posting.
     params.push_back(head_.number);
-    s_.db().exec(QStringLiteral("update %1 set %2 where gl_djh=?").arg(k.header, cols.join(QLatin1Char(','))), params);
+    params.push_back(approved_ ? 1 : 0);
+    Db& db = s_.db();
+    db.exec(QStringLiteral("update %1 set %2 where gl_djh=? and %3=?")
+                .arg(k.header, cols.join(QLatin1Char(',')), k.status()),
+        params);
+    return db.changes() > 0;
 }
 
 TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
@@ -326,7 +334,10 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
     const bool moved = step_.dayChanged();
     const QString number = moved ? freeNumber(step_.number()) : head_.number;
     const QString dateText = moved ? step_.day() + QLatin1Char(' ') + nowHm() : head_.dateTime;
-    writeHeader(in, number, dateText);
+    if (!writeHeader(in, number, dateText)) {
+        s_.dlg.unCheckResult.clear();
+        return { true, QString() }; // changed state meanwhile; the opener's list shows it now
+    }
     db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(k.lines), { number, head_.number });
     if (approved_ && number != head_.number) {
         // Payments and collections made later stay with the document.

@@ -87,7 +87,7 @@ public:
 private:
     bool stockAllows(const QString& warehouse);
     QString freeNumber(QString candidate) const;
-    void writeHeader(const Input& in, const QString& number, const QString& dateText);
+    bool writeHeader(const Input& in, const QString& number, const QString& dateText);
 
     Session& s_;
     Prompt& prompt_;

@@ -340,6 +340,20 @@ TEST_F(HeaderChangeTest, FailuresLeaveTheDatabaseUnchanged)
     EXPECT_EQ(prompt.log.size(), 1u); // the un-approval's confirmation only
 }
 
+// A dialog opened on a pending document that was approved meanwhile (or the
+// reverse) changes nothing: the header is renamed only in the state expected.
+TEST_F(HeaderChangeTest, DocumentThatChangedStateMeanwhileIsLeftAlone)
+{
+    const QString n = approved("CJ", "2025-03-10 09:00", { { "A", 10, 1 } }, 0);
+    TradeHeaderChange pendingView(s(), prompt, n, false);
+    ASSERT_TRUE(pendingView.dateStep().dateChanged("2025-03-01"));
+    const Snapshot before = snapshot();
+    const TradeHeaderChange::Result r = pendingView.save(pendingView.unchanged());
+    EXPECT_TRUE(r.close);
+    EXPECT_TRUE(r.number.isEmpty());
+    EXPECT_EQ(difference(before, snapshot()), "");
+}
+
 // ---------------------------------------------------------------- payments
 
 // The open amount proposed and paid for each kind, with and without approval
