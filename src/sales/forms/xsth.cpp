@@ -645,11 +645,11 @@ void TF_Xsth::bindSaved(Report& report, const QString& number)
 void TF_Xsth::openDateChange(const QString& number)
 {
     session_.dlg.dateChgMode = QStringLiteral("cgjh");
-    session_.dlg.seleSn = number;
+    session_.dlg.dateChgDjh = number;
     if (!openShared(QStringLiteral("TF_ModiDateXs")))
         prompt_->info(QStringLiteral("此功能尚未提供"));
     session_.dlg.dateChgMode.clear();
-    session_.dlg.seleSn.clear();
+    session_.dlg.dateChgDjh.clear();
 }
 
 // ------------------------------------------------------------------- keys
