@@ -648,8 +648,8 @@ void TF_Xsth::openDateChange(const QString& number)
     session_.dlg.dateChgDjh = number;
     if (!openShared(QStringLiteral("TF_ModiDateXs")))
         prompt_->info(QStringLiteral("此功能尚未提供"));
+    // dateChgDjh keeps the number the document has now; the pending list finds it by it.
     session_.dlg.dateChgMode.clear();
-    session_.dlg.dateChgDjh.clear();
 }
 
 // ------------------------------------------------------------------- keys
