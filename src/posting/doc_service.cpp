@@ -262,9 +262,14 @@ QString DocumentService::insertLine(const QString& djh, const QString& date, con
 {
     Transaction tx(s_.db());
     const QString n = takeOwnNumber(djh, date);
-    insertRow(s_.db(), k_.lineTable, lineColumns(n, v));
+    writeLine(n, v);
     tx.commit();
     return n;
+}
+
+void DocumentService::writeLine(const QString& djh, const DocLineValues& v, const QList<QPair<QString, QVariant>>& extras)
+{
+    insertRow(s_.db(), k_.lineTable, lineColumns(djh, v) + extras);
 }
 
 void updateLineAmounts(Session& session, const QString& table, const DocLineColumns& c, qint64 id, bool withAmount)
