@@ -26,6 +26,42 @@ Rows findImportGoods(Session& session, const QString& code, const QString& name,
     return r;
 }
 
+std::optional<double> checkGoodsAndQty(const Rows& goods, const QString& qtyText, StagedRow& row)
+{
+    namespace key = doc_import_keys;
+    using namespace doc_import_texts;
+    auto g = [&goods](const QString& column) { return goods.empty() ? QString() : goods.text(0, column); };
+    for (const QString& k : { key::goods, key::name, key::unit, key::model })
+        row.values[k] = g(k);
+    // Each failing check overwrites the text of the one before: the last
+    // failure is the one shown.
+    if (goods.empty())
+        row.refuse(notFound);
+    const std::optional<double> qty = cellNumber(qtyText);
+    if (qtyText.isEmpty())
+        row.refuse(qtyEmpty);
+    else if (!qty)
+        row.refuse(qtyNotNumber);
+    else if (*qty <= 0)
+        row.refuse(qtyNotPositive);
+    return qty;
+}
+
+std::optional<double> checkPrice(const QString& priceText, StagedRow& row)
+{
+    const std::optional<double> price = cellNumber(priceText);
+    if (!price)
+        row.refuse(doc_import_texts::priceNotNumber);
+    return price;
+}
+
+void showPriceAndQty(StagedRow& row, const std::optional<double>& price, const QString& priceText,
+    const std::optional<double>& qty, const QString& qtyText)
+{
+    row.values[doc_import_keys::price] = price ? numberText(*price) : priceText;
+    row.values[doc_import_keys::qty] = qty ? numberText(*qty) : qtyText;
+}
+
 QStringList docImportInstructions()
 {
     return { QStringLiteral("操作说明："),
@@ -53,8 +89,8 @@ ExcelStaging::Hooks DocLinesImport::hooks()
 {
     ExcelStaging::Hooks h;
     h.check = [this](const SheetTable& t, StagedRow& row) {
-        DocLineValues& line = lines_[row.sheetRow];
-        line = DocLineValues();
+        DocImportLine& line = lines_[row.sheetRow];
+        line = DocImportLine();
         if (rules_.check)
             rules_.check(session_, target_, t, row, line);
     };
@@ -62,8 +98,8 @@ ExcelStaging::Hooks DocLinesImport::hooks()
     // leaves the draft under the number it had.
     h.before = [this] { taking_ = service_->takeOwnNumber(target_.djh, target_.date); };
     h.write = [this](const SheetTable&, StagedRow& row) {
-        const auto extras = rules_.lineExtras ? rules_.lineExtras(session_, row) : QList<QPair<QString, QVariant>>();
-        service_->writeLine(taking_, lines_[row.sheetRow], extras);
+        const DocImportLine& line = lines_[row.sheetRow];
+        service_->writeLine(taking_, line.values, line.extras);
         return QString();
     };
     return h;

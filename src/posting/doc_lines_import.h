@@ -37,6 +37,13 @@ inline const QString price = QStringLiteral("ts_dj");
 inline const QString qty = QStringLiteral("ts_sl");
 } // namespace doc_import_keys
 
+// The line a sheet row becomes: the values every kind writes, and columns
+// of this import beyond them (they win over the kind's own of that name).
+struct DocImportLine {
+    DocLineValues values;
+    QList<QPair<QString, QVariant>> extras;
+};
+
 // The rules of one Excel import of document lines: the window's texts, its
 // template and the checks that turn a sheet row into a line. The document
 // the lines go to (tables, number prefix, line columns, received quantity,
@@ -48,15 +55,33 @@ struct LineImportRules {
     QStringList hints; // lines shown under both steps; may be empty
     // Checks one sheet row, which starts as Ok with "可顺利导入", fills the
     // review values (doc_import_keys) and the line it would write.
-    std::function<void(Session&, const DocImportTarget&, const SheetTable&, StagedRow&, DocLineValues&)> check;
-    // Columns of a written line beyond the kind's own; none when unset.
-    std::function<QList<QPair<QString, QVariant>>(Session&, const StagedRow&)> lineExtras;
+    std::function<void(Session&, const DocImportTarget&, const SheetTable&, StagedRow&, DocImportLine&)> check;
 };
 
 // The goods a sheet row names: by exact code, else the first by exact name
 // (lowest id). With `warehouse` only goods with a stock row there count.
 // Empty rows when neither matches.
 Rows findImportGoods(Session& session, const QString& code, const QString& name, const QString& warehouse = {});
+
+// Status texts of the checks that the imports of lines share.
+namespace doc_import_texts {
+inline const QString notFound = QStringLiteral("商品不存在");
+inline const QString qtyEmpty = QStringLiteral("数量不能为空");
+inline const QString qtyNotPositive = QStringLiteral("数量不能为零或负数");
+inline const QString qtyNotNumber = QStringLiteral("数量必须为数字");
+inline const QString priceNotNumber = QStringLiteral("单价必须为数字");
+} // namespace doc_import_texts
+
+// The checks every import of lines starts with, in their order: the goods
+// found (their review values filled; "商品不存在" when none), then the
+// quantity cell. Returns the quantity when the cell holds a number.
+std::optional<double> checkGoodsAndQty(const Rows& goods, const QString& qtyText, StagedRow& row);
+// The price cell: empty counts as 0; a text that is no number refuses the row.
+std::optional<double> checkPrice(const QString& priceText, StagedRow& row);
+// The price and quantity as the review list shows them: the number when the
+// cell held one, else the cell's text.
+void showPriceAndQty(StagedRow& row, const std::optional<double>& price, const QString& priceText,
+    const std::optional<double>& qty, const QString& qtyText);
 
 // The instruction lines of the first step that every import of lines shows.
 QStringList docImportInstructions();
@@ -104,7 +129,7 @@ private:
     std::unique_ptr<DocumentService> service_;
     ExcelStaging staging_;
     DocImportTarget target_;
-    std::map<int, DocLineValues> lines_; // by sheet row
+    std::map<int, DocImportLine> lines_; // by sheet row
     QString djh_;
     QString taking_; // the number of the import under way
 };

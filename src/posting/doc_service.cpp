@@ -13,6 +13,8 @@
 #include "posting/approval_frame.h"
 #include "posting/stock_checks.h"
 
+#include <algorithm>
+
 namespace kav {
 
 const QString DocumentService::kAskDeleteLine = QStringLiteral("您确定要删除当前选中的商品吗！");
@@ -269,7 +271,15 @@ QString DocumentService::insertLine(const QString& djh, const QString& date, con
 
 void DocumentService::writeLine(const QString& djh, const DocLineValues& v, const QList<QPair<QString, QVariant>>& extras)
 {
-    insertRow(s_.db(), k_.lineTable, lineColumns(djh, v) + extras);
+    auto cols = lineColumns(djh, v);
+    for (const auto& e : extras) {
+        auto same = std::find_if(cols.begin(), cols.end(), [&e](const auto& c) { return c.first == e.first; });
+        if (same != cols.end())
+            same->second = e.second;
+        else
+            cols.append(e);
+    }
+    insertRow(s_.db(), k_.lineTable, cols);
 }
 
 void updateLineAmounts(Session& session, const QString& table, const DocLineColumns& c, qint64 id, bool withAmount)

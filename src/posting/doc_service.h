@@ -56,7 +56,7 @@ public:
     // operator uses it); returns the number the draft has now.
     QString insertLine(const QString& djh, const QString& date, const DocLineValues& v);
     // Writes one line under `djh` as it stands (the caller took the number),
-    // with `extras` after the kind's columns.
+    // with `extras` beyond the kind's columns (replacing one of the same name).
     void writeLine(const QString& djh, const DocLineValues& v, const QList<QPair<QString, QVariant>>& extras = {});
     // The common columns of a new line, for kinds that write lines their own way.
     QList<QPair<QString, QVariant>> lineColumns(const QString& djh, const DocLineValues& v) const;

@@ -12,13 +12,6 @@ namespace kav {
 // `newGoodsHint`: the receipt's hint about adding new goods first.
 LineImportRules purchaseLineImport(bool newGoodsHint);
 
-namespace purchase_import {
-inline const QString templateName = QStringLiteral("采购进货单模板");
-inline const QString notFound = QStringLiteral("商品不存在");
-inline const QString qtyEmpty = QStringLiteral("数量不能为空");
-inline const QString qtyNotPositive = QStringLiteral("数量不能为零或负数");
-inline const QString qtyNotNumber = QStringLiteral("数量必须为数字");
-inline const QString priceNotNumber = QStringLiteral("单价必须为数字");
-} // namespace purchase_import
+inline const QString kPurchaseImportTemplate = QStringLiteral("采购进货单模板");
 
 } // namespace kav
