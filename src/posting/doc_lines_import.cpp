@@ -5,18 +5,19 @@
 
 namespace kav {
 
-Rows findImportGoods(Session& session, const QString& code, const QString& name, const QString& warehouse)
+Rows findImportGoods(
+    Session& session, const QString& code, const QString& name, const std::optional<QString>& warehouse)
 {
     // The texts are compared exactly and bound, so a quote in a cell is
     // only a character of the name.
     Db& db = session.db();
-    const QString from = warehouse.isEmpty()
+    const QString from = !warehouse
         ? QStringLiteral("select a.* from qmv_goods a where ")
         : QStringLiteral("select a.* from qmv_goods a,qmv_kcsp b where a.g_sn=b.g_sn and b.ck_sn=? and ");
     auto find = [&](const QString& column, const QString& value) {
         Params p;
-        if (!warehouse.isEmpty())
-            p.push_back(warehouse);
+        if (warehouse)
+            p.push_back(*warehouse);
         p.push_back(value);
         return db.rows(from + QStringLiteral("a.%1=? order by a.id limit 1").arg(column), p);
     };

@@ -59,9 +59,10 @@ struct LineImportRules {
 };
 
 // The goods a sheet row names: by exact code, else the first by exact name
-// (lowest id). With `warehouse` only goods with a stock row there count.
-// Empty rows when neither matches.
-Rows findImportGoods(Session& session, const QString& code, const QString& name, const QString& warehouse = {});
+// (lowest id). With a warehouse only goods with a stock row there count (none
+// when the document has no warehouse). Empty rows when neither matches.
+Rows findImportGoods(
+    Session& session, const QString& code, const QString& name, const std::optional<QString>& warehouse = {});
 
 // Status texts of the checks that the imports of lines share.
 namespace doc_import_texts {

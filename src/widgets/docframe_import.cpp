@@ -3,7 +3,8 @@
 #include "widgets/docframe.h"
 #include "widgets/form_registry.h"
 
-#include <QLabel>
+#include <QHeaderView>
+#include <QTableView>
 
 namespace kav {
 
@@ -40,6 +41,9 @@ DocLinesImportForm::DocLinesImportForm(
         return summary;
     };
     build(setup, logic);
+    // Rows are numbered from 1 beside the marks.
+    grid->view()->verticalHeader()->show();
+    grid->view()->verticalHeader()->setFixedWidth(30);
 }
 
 DocImportTarget DocLinesImportForm::target() const

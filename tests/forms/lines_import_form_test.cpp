@@ -58,6 +58,11 @@ TEST_F(LinesImportFormTest, TheReceiptImportsLinesThroughItsWindow)
         EXPECT_EQ(d->windowTitle(), "采购单据导入");
         EXPECT_EQ(d->pages->currentIndex(), 0);
         EXPECT_FALSE(d->btnNext->isEnabled());
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            d->resize(760, 480);
+            d->grab().save(shots + "/cgjh_import_step1.png");
+        }
         ASSERT_TRUE(d->openWorkbook(path));
         d->btnNext->click();
         EXPECT_EQ(d->pages->currentIndex(), 1);
@@ -68,8 +73,6 @@ TEST_F(LinesImportFormTest, TheReceiptImportsLinesThroughItsWindow)
         EXPECT_EQ(m->data(m->index(1, 5)).toString(), "280.5");
         EXPECT_EQ(m->data(m->index(2, 7)).toString(), "商品不存在");
         if (!shots.isEmpty()) {
-            QDir().mkpath(shots);
-            d->resize(760, 480);
             d->grab().save(shots + "/cgjh_import.png");
         }
         d->btnImport->click();
