@@ -13,8 +13,6 @@
 #include "posting/approval_frame.h"
 #include "posting/stock_checks.h"
 
-#include <algorithm>
-
 namespace kav {
 
 const QString DocumentService::kAskDeleteLine = QStringLiteral("您确定要删除当前选中的商品吗！");
@@ -264,22 +262,9 @@ QString DocumentService::insertLine(const QString& djh, const QString& date, con
 {
     Transaction tx(s_.db());
     const QString n = takeOwnNumber(djh, date);
-    writeLine(n, v);
+    insertRow(s_.db(), k_.lineTable, lineColumns(n, v));
     tx.commit();
     return n;
-}
-
-void DocumentService::writeLine(const QString& djh, const DocLineValues& v, const QList<QPair<QString, QVariant>>& extras)
-{
-    auto cols = lineColumns(djh, v);
-    for (const auto& e : extras) {
-        auto same = std::find_if(cols.begin(), cols.end(), [&e](const auto& c) { return c.first == e.first; });
-        if (same != cols.end())
-            same->second = e.second;
-        else
-            cols.append(e);
-    }
-    insertRow(s_.db(), k_.lineTable, cols);
 }
 
 void updateLineAmounts(Session& session, const QString& table, const DocLineColumns& c, qint64 id, bool withAmount)
@@ -292,6 +277,22 @@ void updateLineAmounts(Session& session, const QString& table, const DocLineColu
     if (withAmount)
         set += QStringLiteral(",%1=roundto(%2*%3*%4,%5)").arg(c.amount, c.price, c.qty, c.discount).arg(t);
     session.db().exec(QStringLiteral("update %1 set %2 where id=?").arg(table, set), { id });
+}
+
+void DocumentService::writeLine(const QString& djh, const DocLineValues& v, const QList<QPair<QString, QVariant>>& extras)
+{
+    auto cols = lineColumns(djh, v);
+    for (const auto& e : extras) {
+        bool replaced = false;
+        for (auto& c : cols)
+            if (c.first == e.first) {
+                c.second = e.second;
+                replaced = true;
+            }
+        if (!replaced)
+            cols.append(e);
+    }
+    insertRow(s_.db(), k_.lineTable, cols);
 }
 
 bool editLineCell(Session& session, const QString& table, const DocLineColumns& c,
