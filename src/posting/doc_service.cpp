@@ -279,7 +279,8 @@ void updateLineAmounts(Session& session, const QString& table, const DocLineColu
     session.db().exec(QStringLiteral("update %1 set %2 where id=?").arg(table, set), { id });
 }
 
-void DocumentService::writeLine(const QString& djh, const DocLineValues& v, const QList<QPair<QString, QVariant>>& extras)
+void DocumentService::writeLine(
+    const QString& djh, const DocLineValues& v, const QList<QPair<QString, QVariant>>& extras)
 {
     auto cols = lineColumns(djh, v);
     for (const auto& e : extras) {

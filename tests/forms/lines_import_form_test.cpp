@@ -84,8 +84,8 @@ TEST_F(LinesImportFormTest, TheReceiptImportsLinesThroughItsWindow)
     ASSERT_EQ(f.gridLines->rowCount(), 2);
     EXPECT_EQ(f.tyfje->text(), "1361.00"); // 5 x 160 + 2 x 280.5
     EXPECT_TRUE(f.btnModi->isVisible());
-    EXPECT_EQ(set.db().value("select group_concat(jh_bz) from qmv_jhsp where gl_djh=? and g_sn='10010001'", { djh }),
-        "首批");
+    EXPECT_EQ(
+        set.db().value("select group_concat(jh_bz) from qmv_jhsp where gl_djh=? and g_sn='10010001'", { djh }), "首批");
     if (!shots.isEmpty())
         f.grab().save(shots + "/cgjh_after_import.png");
 

@@ -35,7 +35,10 @@ protected:
     }
     static QString summary(int rows, int imported, int failed)
     {
-        return QStringLiteral("导入完毕\r\n\r\n共%1条记录\r\n\r\n成功导入%2条\r\n\r\n失败%3条").arg(rows).arg(imported).arg(failed);
+        return QStringLiteral("导入完毕\r\n\r\n共%1条记录\r\n\r\n成功导入%2条\r\n\r\n失败%3条")
+            .arg(rows)
+            .arg(imported)
+            .arg(failed);
     }
 };
 
@@ -119,7 +122,8 @@ TEST_F(LinesImportTest, RefusedRowsCarryTheLastFailingChecksText)
 
     ASSERT_TRUE(imp.import(target(n)));
     EXPECT_EQ(prompt.last(), summary(11, 2, 9));
-    EXPECT_EQ(row("select group_concat(g_sn||':'||cast(jh_dj as integer),',') from (select * from qmv_jhsp where gl_djh=? order by id)",
+    EXPECT_EQ(row("select group_concat(g_sn||':'||cast(jh_dj as integer),',') from (select * from qmv_jhsp where "
+                  "gl_djh=? order by id)",
                   { n }),
         "A:-3,B:5");
 }
