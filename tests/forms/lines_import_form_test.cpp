@@ -2,6 +2,7 @@
 
 #include "platform/excel/sheet_data.h"
 #include "platform/excel/xlsx_writer.h"
+#include "purchase/forms/cgd.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/register_purchase_forms.h"
 #include "widgets/data_grid.h"
@@ -96,6 +97,32 @@ TEST_F(LinesImportFormTest, TheReceiptImportsLinesThroughItsWindow)
     });
     f.importLines();
     EXPECT_EQ(f.gridLines->rowCount(), 2);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+}
+
+TEST_F(LinesImportFormTest, TheOrderWindowOnlyNamesItsImport)
+{
+    kav::SheetData sheet;
+    sheet.header = { "商品编号", "商品名称", "单价", "数量", "备注" };
+    sheet.rows = { { "10010002", QVariant(), 270, 4, QVariant() } };
+    const QString path = set.path("订货.xlsx");
+    kav::writeXlsx(path, sheet);
+
+    kav::TF_Cgd f(set.session(), nullptr, &prompt);
+    f.show();
+    onModal<kav::DocLinesImportForm>([&](kav::DocLinesImportForm* d) {
+        EXPECT_EQ(d->objectName(), "TF_Cgd_Import");
+        EXPECT_EQ(d->windowTitle(), "采购单据导入");
+        ASSERT_TRUE(d->openWorkbook(path));
+        d->btnNext->click();
+        d->btnImport->click();
+    });
+    f.importLines();
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共1条记录\r\n\r\n成功导入1条\r\n\r\n失败0条");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    EXPECT_EQ(set.db().value("select jh_zje from qmv_cgsp where gl_djh=?", { f.jsn->text() }), "1080");
+    EXPECT_TRUE(f.jsn->text().startsWith("CD"));
     prompt.answers.push_back(kav::Prompt::Answer::No);
     f.reject();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/excel/sheet_data.h"
 #include "platform/excel/xlsx_writer.h"
+#include "purchase/cgd.h"
 #include "purchase/lines_import.h"
 
 #include <QFile>
@@ -226,14 +227,7 @@ TEST_F(LinesImportTest, ADatabaseErrorLeavesTheDraftAsItWas)
 
 TEST_F(LinesImportTest, OrderLinesGoToTheOrderTablesUnderAnOrderNumber)
 {
-    // The order window's kind: its own tables and prefix, no barcode mark.
-    kav::DocKind order = kav::purchaseReceiptKind();
-    order.code = QStringLiteral("CD");
-    order.headerTable = QStringLiteral("qmv_cgd");
-    order.lineTable = QStringLiteral("qmv_cgsp");
-    order.newLineExtras = [](kav::Session&, QList<QPair<QString, QVariant>>& cols) {
-        cols.append({ QStringLiteral("jh_qxsl"), 0 });
-    };
+    const kav::DocKind& order = kav::purchaseOrderKind();
     kav::DocumentService orders(s(), order);
     const QString n = orders.newNumber(today);
     db().exec("insert into qmv_cgsp (gl_djh,g_sn,a_name,jh_sl) values (?,'B','李四',1)", { n });
@@ -243,10 +237,10 @@ TEST_F(LinesImportTest, OrderLinesGoToTheOrderTablesUnderAnOrderNumber)
     ASSERT_TRUE(imp.import(target(n)));
     EXPECT_TRUE(imp.djh().startsWith("CD"));
     EXPECT_NE(imp.djh(), n);
-    EXPECT_EQ(row("select g_sn,jh_dj,jh_sl,jh_zsl,jh_zje,jh_rksl,jh_dzl,jh_bz,g_tmbz is null from qmv_cgsp "
+    EXPECT_EQ(row("select g_sn,jh_dj,jh_taxdj,jh_sl,jh_zsl,jh_zje,jh_je,jh_rksl,jh_dzl,jh_bz from qmv_cgsp "
                   "where gl_djh=?",
                   { imp.djh() }),
-        "A/7/3/3/21/3/1/订货/1");
+        "A/7/7/3/3/21/21/3/1/订货");
     EXPECT_EQ(text("select count(*) from qmv_jhsp"), "0");
 }
 
