@@ -1,7 +1,6 @@
 #include "forms_test.h"
+#include "test_data.h"
 
-#include "platform/excel/sheet_data.h"
-#include "platform/excel/xlsx_writer.h"
 #include "purchase/forms/cgd.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/register_purchase_forms.h"
@@ -19,34 +18,26 @@
 namespace kavtest {
 namespace {
 
+const QStringList kHeader { "商品编号", "商品名称", "单价", "数量", "备注" };
+
 class LinesImportFormTest : public FormsTest {
 protected:
     void SetUp() override
     {
         FormsTest::SetUp();
         set.session().settings.values.insert("cs_shdj", "0");
-        const struct {
-            const char* sn;
-            const char* name;
-            double price;
-        } goods[] = { { "10010001", "金士顿内存条8G", 168 }, { "10010002", "希捷硬盘1TB", 289 } };
-        for (const auto& g : goods)
-            set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_kc,g_cgpl,g_jy,dw_name,"
-                          "gg_name,g_sptm,gc_sn) values (?,?,?,?,?,?,0,0,0,'个','',?,'')",
-                { QString::fromUtf8(g.sn), QString::fromUtf8(g.name), QString::fromUtf8(g.sn), g.price, g.price,
-                    g.price, QStringLiteral("69") + QString::fromUtf8(g.sn) });
+        set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_jj,g_pjjj,g_kc,g_jy,dw_name,g_sptm,gc_sn) values "
+                      "('10010001','金士顿内存条8G','JSD',168,168,0,0,'个','6910010001',''),"
+                      "('10010002','希捷硬盘1TB','XJ',289,289,0,0,'个','6910010002','')");
         kav::registerPurchaseForms();
     }
 };
 
 TEST_F(LinesImportFormTest, TheReceiptImportsLinesThroughItsWindow)
 {
-    kav::SheetData sheet;
-    sheet.header = { "商品编号", "商品名称", "单价", "数量", "备注" };
-    sheet.rows = { { "10010001", QVariant(), 160, 5, "首批" }, { QVariant(), "希捷硬盘1TB", 280.5, 2, QVariant() },
-        { "10010009", "未建档商品", 10, 1, QVariant() } };
-    const QString path = set.path("进货.xlsx");
-    kav::writeXlsx(path, sheet);
+    const QString path = writeSheet(set.path("进货.xlsx"), kHeader,
+        { { "10010001", QVariant(), 160, 5, "首批" }, { QVariant(), "希捷硬盘1TB", 280.5, 2, QVariant() },
+            { "10010009", "未建档商品", 10, 1, QVariant() } });
 
     kav::TF_Cgjh f(set.session(), nullptr, &prompt);
     f.show();
@@ -103,11 +94,7 @@ TEST_F(LinesImportFormTest, TheReceiptImportsLinesThroughItsWindow)
 
 TEST_F(LinesImportFormTest, TheOrderWindowOnlyNamesItsImport)
 {
-    kav::SheetData sheet;
-    sheet.header = { "商品编号", "商品名称", "单价", "数量", "备注" };
-    sheet.rows = { { "10010002", QVariant(), 270, 4, QVariant() } };
-    const QString path = set.path("订货.xlsx");
-    kav::writeXlsx(path, sheet);
+    const QString path = writeSheet(set.path("订货.xlsx"), kHeader, { { "10010002", QVariant(), 270, 4, QVariant() } });
 
     kav::TF_Cgd f(set.session(), nullptr, &prompt);
     f.show();

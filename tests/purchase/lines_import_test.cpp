@@ -1,9 +1,8 @@
 #include "receipt_fixture.h"
 
-#include "platform/excel/sheet_data.h"
-#include "platform/excel/xlsx_writer.h"
 #include "purchase/cgd.h"
 #include "purchase/lines_import.h"
+#include "test_data.h"
 
 #include <QFile>
 
@@ -15,14 +14,9 @@ using Cells = std::vector<QVariant>;
 class LinesImportTest : public ReceiptTest {
 protected:
     // A workbook in the template's layout: caption row, then `rows`.
-    QString workbook(const std::vector<Cells>& rows, const QString& name = QStringLiteral("lines.xlsx"))
+    QString workbook(const std::vector<Cells>& rows)
     {
-        kav::SheetData sheet;
-        sheet.header = { "商品编号", "商品名称", "单价", "数量", "备注" };
-        sheet.rows = rows;
-        const QString path = prog.path(name);
-        kav::writeXlsx(path, sheet);
-        return path;
+        return writeSheet(prog.path("lines.xlsx"), { "商品编号", "商品名称", "单价", "数量", "备注" }, rows);
     }
     kav::DocImportTarget target(const QString& djh) { return { djh, today, QStringLiteral("100001") }; }
     // Reads `rows` into `imp` for the draft `djh`.

@@ -2,10 +2,9 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
-#include "platform/excel/sheet_data.h"
-#include "platform/excel/xlsx_writer.h"
 #include "posting/doc_service.h"
 #include "sales/lines_import.h"
+#include "test_data.h"
 
 #include <QDate>
 
@@ -55,12 +54,7 @@ protected:
 
     QString workbook(const std::vector<std::vector<QVariant>>& rows)
     {
-        kav::SheetData sheet;
-        sheet.header = { "商品编号", "商品名称", "单价", "折扣率", "数量", "备注" };
-        sheet.rows = rows;
-        const QString path = prog.path("sales.xlsx");
-        kav::writeXlsx(path, sheet);
-        return path;
+        return writeSheet(prog.path("sales.xlsx"), { "商品编号", "商品名称", "单价", "折扣率", "数量", "备注" }, rows);
     }
 
     AccountSet prog;
