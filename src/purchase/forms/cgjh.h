@@ -12,6 +12,7 @@ class QToolButton;
 namespace kav {
 
 class DocPickerDialog;
+struct PurchaseColumnRules;
 
 // "采购进货": the purchase receipt window on the document frame. Beside the
 // frame's tabs it has the supplier panel, the amounts paid and payable with
@@ -91,8 +92,7 @@ private:
     void reloadSuppliers();
     void handOver(QString& slot, const QString& onlyDocView);
     std::vector<GridColumn> lineColumns(bool pending) const;
-    // Price, quantity, amount and tax columns of stock-ledger rows.
-    std::vector<GridColumn> ledgerFigures() const;
+    PurchaseColumnRules columnRules() const;
 
     DocPickerDialog* picker_ = nullptr;
 };
