@@ -1,0 +1,131 @@
+#include "forms_test.h"
+#include "app/register_forms.h"
+#include "core/password.h"
+#include "masterdata/forms/admin.h"
+#include "masterdata/forms/role.h"
+#include "masterdata/forms/view_log.h"
+#include "masterdata/forms/xtcs.h"
+#include "widgets/category_tree.h"
+#include "widgets/data_grid.h"
+#include "widgets/form_registry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+class SettingsFormsTest : public kavtest::FormsTest {
+protected:
+    QString value(const QString& sql) { return set.db().value(sql); }
+};
+
+TEST_F(SettingsFormsTest, ARoleAddedThroughTheTreeLacksTheUntickedGroup)
+{
+    kav::TF_Role list(set.session(), nullptr, &prompt);
+    list.show();
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    EXPECT_EQ(list.grid->footerText("r_sn"), "记录数：1");
+
+    onModal<kav::TF_Role_Add>([](kav::TF_Role_Add* dlg) {
+        EXPECT_TRUE(dlg->chkSele->isChecked());
+        ASSERT_EQ(dlg->chkTree->topLevelItemCount(), 6);
+        QTreeWidgetItem* out = dlg->chkTree->topLevelItem(1);
+        EXPECT_EQ(out->text(0), "出库管理");
+        ASSERT_EQ(out->childCount(), 21);
+        out->setCheckState(0, Qt::Unchecked); // the whole group
+        dlg->tname->setText("收银员");
+        dlg->btnOK->click();
+    });
+    list.btn_AddClick();
+    EXPECT_EQ(list.grid->rowCount(), 2);
+    EXPECT_EQ(value("select xsgl from qmv_role where r_name='收银员'"), QString(21, QLatin1Char('0')));
+    EXPECT_EQ(value("select cggl from qmv_role where r_name='收银员'"), QString(20, QLatin1Char('1')));
+
+    // The administrator role does not open for modification.
+    list.grid->setCurrentRow(0);
+    list.btn_ModiClick();
+    EXPECT_EQ(prompt.last(), "系统管理员不能修改！");
+}
+
+TEST_F(SettingsFormsTest, TheParametersWindowClampsTheDecimalsAndCouplesTheBindings)
+{
+    kav::TF_Xtcs form(set.session(), nullptr, &prompt);
+    form.show();
+    EXPECT_EQ(form.pages->currentIndex(), 0);
+    EXPECT_FALSE(form.tname->text().isEmpty());
+    auto* xsws = qobject_cast<QLineEdit*>(form.controls.value("cs_xsws"));
+    auto* shtc = qobject_cast<QCheckBox*>(form.controls.value("cs_shtc"));
+    auto* cgyh = qobject_cast<QCheckBox*>(form.controls.value("cs_cgyh"));
+    auto* cgdj = qobject_cast<QComboBox*>(form.controls.value("cs_cgdj"));
+    ASSERT_TRUE(xsws && shtc && cgyh && cgdj);
+    EXPECT_EQ(cgdj->currentText(), "预设进价");
+    EXPECT_FALSE(form.controls.value("cs_dbdj")->isVisible());
+
+    shtc->click();
+    EXPECT_TRUE(cgyh->isChecked());
+    cgyh->click();
+    EXPECT_FALSE(shtc->isChecked());
+
+    xsws->setText("9");
+    cgdj->setCurrentIndex(0);
+    form.btnOKClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(xsws->text(), "8");
+    EXPECT_EQ(value("select cs_xsws||'/'||cs_cgdj from qmv_xtcs"), "8/0");
+    EXPECT_EQ(set.session().settings.amountDecimals, 8);
+}
+
+TEST_F(SettingsFormsTest, ThePasswordWindowOfTheMainWindowChangesThePassword)
+{
+    kav::registerForms();
+    for (const char* name : { "TF_PwdModi", "TF_Xtcs", "TF_Role", "TF_Admin", "TF_ViewLog" })
+        EXPECT_TRUE(kav::FormRegistry::instance().has(name)) << name;
+    auto pwd = std::make_unique<kav::TF_PwdModi>(set.session(), nullptr, &prompt);
+    pwd->show();
+    EXPECT_EQ(pwd->lAdmin->text(), "admin");
+    pwd->tnewpwd->setText("abc");
+    pwd->tnewpwd2->setText("abc");
+    pwd->btnOKClick(); // the built-in operator starts without a password
+    EXPECT_EQ(prompt.last(), "密码修改成功！");
+    EXPECT_TRUE(kav::checkPassword("abc", value("select a_pwd from qmv_admin where a_sn='100001'")));
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the settings windows when KAV_SCREENSHOT_DIR names a folder (run
+// under Xvfb to see real windows).
+TEST_F(SettingsFormsTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("KAV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "KAV_SCREENSHOT_DIR not set";
+    QDir().mkpath(dir);
+    set.db().exec("insert into qmv_log (log_time,a_name,log_note) values (?,?,?)",
+        { QDate::currentDate().toString("yyyy-MM-dd") + " 09:30:00", "admin", "审核采购进货单CJ26031510001" });
+    kav::TF_Xtcs xtcs(set.session(), nullptr, &prompt);
+    xtcs.show();
+    xtcs.pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    xtcs.grab().save(dir + "/xtcs.png");
+    kav::TF_Role_Add role(set.session(), nullptr, &prompt);
+    role.show();
+    QApplication::processEvents();
+    role.grab().save(dir + "/role_add.png");
+    kav::TF_Admin admin(set.session(), nullptr, &prompt);
+    admin.show();
+    QApplication::processEvents();
+    admin.grab().save(dir + "/admin.png");
+    kav::TF_ViewLog log(set.session(), nullptr, &prompt);
+    log.show();
+    QApplication::processEvents();
+    log.grab().save(dir + "/view_log.png");
+}
+
+} // namespace
