@@ -6,10 +6,10 @@
 #include "core/prompt.h"
 #include "core/rights.h"
 #include "core/session.h"
-#include "masterdata/forms/ghsgl_add.h"
 #include "posting/forms/document_print.h"
 #include "purchase/cgjh.h"
 #include "purchase/forms/purchase_columns.h"
+#include "purchase/forms/supplier_panel.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/docframe_line_editor.h"
@@ -78,42 +78,18 @@ TF_Cgjh::TF_Cgjh(Session& session, QWidget* parent, Prompt* prompt)
     connect(btn_Zdly, &QPushButton::clicked, this, &TF_Cgjh::btn_ZdlyClick);
 
     // The supplier panel floats over the entry tab.
-    RzPanelGhs = new QFrame(cxTab1);
-    RzPanelGhs->setObjectName(QStringLiteral("RzPanelGhs"));
-    RzPanelGhs->setFrameShape(QFrame::Box);
-    RzPanelGhs->setStyleSheet(QStringLiteral("#RzPanelGhs{background:#f4f7fc;border:1px solid #5070a0}"));
-    auto* pl = new QVBoxLayout(RzPanelGhs);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("查找供货商(F2)："), RzPanelGhs));
-    tkey = new QLineEdit(RzPanelGhs);
-    top->addWidget(tkey, 1);
-    comSx = new QComboBox(RzPanelGhs);
-    comSx->addItems({ QStringLiteral("编号顺序"), QStringLiteral("编号倒序") });
-    top->addWidget(comSx);
-    btnGhsAdd = new QPushButton(QStringLiteral("添加(F8)"), RzPanelGhs);
-    btnGhsModi = new QPushButton(QStringLiteral("修改(F9)"), RzPanelGhs);
-    btnGhsOK = new QPushButton(QStringLiteral("确定(F5)"), RzPanelGhs);
-    btnGhsExit = new QPushButton(QStringLiteral("退出(Esc)"), RzPanelGhs);
-    for (QPushButton* b : { btnGhsAdd, btnGhsModi, btnGhsOK, btnGhsExit })
-        top->addWidget(b);
-    pl->addLayout(top);
-    gridGhs = new DataGrid(session_.db(), RzPanelGhs);
-    gridGhs->setColumns({ GridColumn(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70).count(),
-        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 200),
-        GridColumn(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 80),
-        GridColumn(QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 110),
-        GridColumn(QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 180),
-        GridColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 90) });
-    pl->addWidget(gridGhs, 1);
-    RzPanelGhs->resize(760, 300);
-    RzPanelGhs->hide();
-    connect(tkey, &QLineEdit::textEdited, this, [this](const QString& t) { showSupplierPanel(t); });
-    connect(comSx, &QComboBox::activated, this, [this] { reloadSuppliers(); });
-    connect(gridGhs, &DataGrid::activated, this, &TF_Cgjh::chooseSupplier);
-    connect(btnGhsOK, &QPushButton::clicked, this, &TF_Cgjh::chooseSupplier);
-    connect(btnGhsExit, &QPushButton::clicked, RzPanelGhs, &QWidget::hide);
-    connect(btnGhsAdd, &QPushButton::clicked, this, &TF_Cgjh::btnGhsAddClick);
-    connect(btnGhsModi, &QPushButton::clicked, this, &TF_Cgjh::btnGhsModiClick);
+    RzPanelGhs = new SupplierPanel(session_, *prompt_, true, cxTab1);
+    tkey = RzPanelGhs->tkey;
+    comSx = RzPanelGhs->comSx;
+    gridGhs = RzPanelGhs->gridGhs;
+    btnGhsAdd = RzPanelGhs->btnGhsAdd;
+    btnGhsModi = RzPanelGhs->btnGhsModi;
+    btnGhsOK = RzPanelGhs->btnGhsOK;
+    btnGhsExit = RzPanelGhs->btnGhsExit;
+    connect(RzPanelGhs, &SupplierPanel::chosen, this, [this](const QString& code, const QString& name) {
+        tghs->setText(name);
+        session_.dlg.curGhsSn = code;
+    });
 
     for (QLineEdit* e : { tghs, tkey, tnote, tfpno, tsn2, tchkKey, tGhsName, tKey3, tKhName1 })
         refuseSearchChars(e);
@@ -259,9 +235,7 @@ DocHeaderInput TF_Cgjh::headerInput() const
 
 void TF_Cgjh::applyKindRights()
 {
-    const bool ghsRight = hasRight(session_, QStringLiteral("qtcz"), 2);
-    btnGhsAdd->setVisible(ghsRight);
-    btnGhsModi->setVisible(ghsRight);
+    RzPanelGhs->setEditable(hasRight(session_, QStringLiteral("qtcz"), 2));
     btnAddNew->setVisible(
         hasRight(session_, QStringLiteral("cggl"), 17) && hasRight(session_, QStringLiteral("cggl"), 1));
     btn_Zdth->setEnabled(hasRight(session_, QStringLiteral("cggl"), 4) || hasRight(session_, QStringLiteral("cggl"), 5)
@@ -287,54 +261,27 @@ void TF_Cgjh::updateBottomJe()
 
 void TF_Cgjh::reloadSuppliers()
 {
-    const SqlQuery q = ghsListQuery(session_, comSx->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-    gridGhs->setQuery(q.sql, q.params);
+    RzPanelGhs->reload();
 }
 
 void TF_Cgjh::showSupplierPanel(const QString& filter)
 {
-    const QString t = filter.trimmed();
-    if (t.isEmpty())
-        gridGhs->clearFilter();
-    else
-        gridGhs->setFilter(
-            FilterGroup::search({ QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn"),
-                                    QStringLiteral("ghs_tele"), QStringLiteral("ghs_address") },
-                t));
-    const QPoint at = tghs->mapTo(cxTab1, QPoint(0, tghs->height()));
-    RzPanelGhs->move(at);
-    RzPanelGhs->show();
-    RzPanelGhs->raise();
-    if (gridGhs->rowCount() > 0 && gridGhs->currentRow() < 0)
-        gridGhs->setCurrentRow(0);
+    RzPanelGhs->showBelow(tghs, filter);
 }
 
 void TF_Cgjh::chooseSupplier()
 {
-    if (gridGhs->rowCount() == 0)
-        return;
-    tghs->setText(gridGhs->currentText(QStringLiteral("ghs_name")));
-    session_.dlg.curGhsSn = gridGhs->currentText(QStringLiteral("ghs_sn"));
-    RzPanelGhs->hide();
+    RzPanelGhs->choose();
 }
 
 void TF_Cgjh::btnGhsAddClick()
 {
-    if (!btnGhsAdd->isVisible())
-        return;
-    TF_Ghsgl_Add d(session_, this);
-    d.exec();
-    comSx->setCurrentIndex(1);
-    reloadSuppliers();
+    RzPanelGhs->addSupplier();
 }
 
 void TF_Cgjh::btnGhsModiClick()
 {
-    if (!btnGhsModi->isVisible() || gridGhs->rowCount() == 0)
-        return;
-    TF_Ghsgl_Modi d(session_, gridGhs->currentText(QStringLiteral("ghs_sn")), this);
-    d.exec();
-    reloadSuppliers();
+    RzPanelGhs->modifySupplier();
 }
 
 // -------------------------------------------------------------- query tab

@@ -12,6 +12,7 @@ class QToolButton;
 namespace kav {
 
 class DocPickerDialog;
+class SupplierPanel;
 struct PurchaseColumnRules;
 
 // "采购进货": the purchase receipt window on the document frame. Beside the
@@ -41,7 +42,7 @@ public:
     QLabel* lyf = nullptr;
     QLabel* lbzf = nullptr;
     // Supplier panel.
-    QFrame* RzPanelGhs = nullptr;
+    SupplierPanel* RzPanelGhs = nullptr;
     QLineEdit* tkey = nullptr;
     QComboBox* comSx = nullptr;
     DataGrid* gridGhs = nullptr;
