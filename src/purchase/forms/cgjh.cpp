@@ -54,18 +54,20 @@ DocFrameForm::Captions captions()
     return c;
 }
 
-QLineEdit* amountBox(QWidget* parent)
+PurchaseDocForm::Names names()
 {
-    auto* e = new QLineEdit(parent);
-    e->setValidator(new QDoubleValidator(e));
-    e->setAlignment(Qt::AlignRight);
-    return e;
+    PurchaseDocForm::Names n;
+    n.picker = QStringLiteral("TF_Cgjh_Add");
+    n.pickerCaption = QStringLiteral("增加商品(采购进货)");
+    n.accountCaption = QStringLiteral("同时选择付款账户：");
+    n.supplierAdd = true;
+    return n;
 }
 
 } // namespace
 
 TF_Cgjh::TF_Cgjh(Session& session, QWidget* parent, Prompt* prompt)
-    : DocFrameForm(session, purchaseReceiptKind(), captions(), parent, prompt)
+    : PurchaseDocForm(session, purchaseReceiptKind(), captions(), names(), parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Cgjh"));
     buildFrame();
@@ -76,64 +78,21 @@ TF_Cgjh::TF_Cgjh(Session& session, QWidget* parent, Prompt* prompt)
     queryButtons->addWidget(btn_Zdly);
     connect(btn_Zdth, &QPushButton::clicked, this, &TF_Cgjh::btn_ZdthClick);
     connect(btn_Zdly, &QPushButton::clicked, this, &TF_Cgjh::btn_ZdlyClick);
-
-    // The supplier panel floats over the entry tab.
-    RzPanelGhs = new SupplierPanel(session_, *prompt_, true, cxTab1);
-    tkey = RzPanelGhs->tkey;
-    comSx = RzPanelGhs->comSx;
-    gridGhs = RzPanelGhs->gridGhs;
-    btnGhsAdd = RzPanelGhs->btnGhsAdd;
-    btnGhsModi = RzPanelGhs->btnGhsModi;
-    btnGhsOK = RzPanelGhs->btnGhsOK;
-    btnGhsExit = RzPanelGhs->btnGhsExit;
-    connect(RzPanelGhs, &SupplierPanel::chosen, this, [this](const QString& code, const QString& name) {
-        tghs->setText(name);
-        session_.dlg.curGhsSn = code;
-    });
-
-    for (QLineEdit* e : { tghs, tkey, tnote, tfpno, tsn2, tchkKey, tGhsName, tKey3, tKhName1 })
-        refuseSearchChars(e);
-    tghs->installEventFilter(this);
-    setupGrids();
+    finishPurchaseForm();
 }
 
 TF_Cgjh::~TF_Cgjh() = default;
 
 void TF_Cgjh::buildEntryHeader(QGridLayout* g)
 {
-    auto* partyBox = new QHBoxLayout;
-    tghs = new QLineEdit(cxTab1);
-    tghs->setMaxLength(32);
-    tghs->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
-    btnSeleGhs = new QToolButton(cxTab1);
-    btnSeleGhs->setText(QStringLiteral("…"));
-    partyBox->addWidget(tghs, 1);
-    partyBox->addWidget(btnSeleGhs);
-    g->addWidget(new QLabel(QStringLiteral("供货商："), cxTab1), 0, 0);
-    g->addLayout(partyBox, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("收货仓库："), cxTab1), 0, 2);
-    g->addWidget(comCk, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("收货日期："), cxTab1), 0, 4);
-    g->addWidget(dateCg, 0, 5);
-    g->addWidget(LSN2, 0, 6);
-    g->addWidget(tsn2, 0, 7);
-    g->setColumnStretch(1, 3);
-    g->setColumnStretch(3, 2);
-    connect(btnSeleGhs, &QToolButton::clicked, this, [this] { showSupplierPanel(QString()); });
-    connect(tghs, &QLineEdit::textEdited, this, [this](const QString& t) { showSupplierPanel(t); });
+    buildPartyRow(g, QStringLiteral("收货仓库："), QStringLiteral("收货日期："));
 }
 
 void TF_Cgjh::buildEntryBottom(QGridLayout* g)
 {
-    tyfje = amountBox(cxTab1);
-    tyfje->setReadOnly(true);
-    tyfje->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold"));
-    tsfje = amountBox(cxTab1);
+    buildMoneyBoxes();
     comJsfs = new QComboBox(cxTab1);
     comJsfs->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    tfpno = new QLineEdit(cxTab1);
-    tfpno->setMaxLength(32);
-    tfpje = amountBox(cxTab1);
     tyf = amountBox(cxTab1);
     tbzf = amountBox(cxTab1);
     chkYf = new QCheckBox(QStringLiteral("我方付费"), cxTab1);
@@ -153,7 +112,6 @@ void TF_Cgjh::buildEntryBottom(QGridLayout* g)
     note->addWidget(tnote, 1);
     note->addWidget(btnDjbz);
     g->addLayout(note, 1, 1, 1, 4);
-    lfpno = new QLabel(QStringLiteral("发票号："), cxTab1);
     g->addWidget(lfpno, 1, 5);
     g->addWidget(tfpno, 1, 6);
     g->addWidget(tfpje, 1, 7);
@@ -163,71 +121,33 @@ void TF_Cgjh::buildEntryBottom(QGridLayout* g)
     lbzf = new QLabel(QStringLiteral("包装费："), cxTab1);
     g->addWidget(lbzf, 2, 2);
     g->addWidget(tbzf, 2, 3);
-
-    // "同时选择付款账户：" floats beside the paid amount while it is entered.
-    accountPanel = new QFrame(cxTab1);
-    accountPanel->setFrameShape(QFrame::StyledPanel);
-    auto* al = new QHBoxLayout(accountPanel);
-    al->setContentsMargins(4, 2, 4, 2);
-    al->addWidget(new QLabel(QStringLiteral("同时选择付款账户："), accountPanel));
-    comYhzh = new QComboBox(accountPanel);
-    al->addWidget(comYhzh);
-    auto* x = new QToolButton(accountPanel);
-    x->setText(QStringLiteral("X"));
-    al->addWidget(x);
     g->addWidget(accountPanel, 2, 4, 1, 3);
-    accountPanel->hide();
-    connect(x, &QToolButton::clicked, accountPanel, &QWidget::hide);
-    tsfje->installEventFilter(this);
-    for (QWidget* w : { static_cast<QWidget*>(comCk), static_cast<QWidget*>(comUser), static_cast<QWidget*>(comJsfs),
-             static_cast<QWidget*>(tnote) })
-        w->installEventFilter(this);
+    hideAccountPanelOnFocus({ comJsfs });
 }
 
 void TF_Cgjh::fillKindLists()
 {
+    PurchaseDocForm::fillKindLists();
     fillCombo(comJsfs, setJsfsList(QStringLiteral("cg")), 0);
-    fillCombo(comYhzh,
-        setComList(session_, QStringLiteral("qmv_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
-            QStringLiteral("id")),
-        0);
-    reloadSuppliers();
     const bool fees = session_.settings.cs_kddy();
     for (QWidget* w : { static_cast<QWidget*>(tyf), static_cast<QWidget*>(tbzf), static_cast<QWidget*>(lyf),
              static_cast<QWidget*>(lbzf) })
         w->setVisible(fees);
-    const bool invoice = session_.settings.cs_kp();
-    for (QWidget* w : { static_cast<QWidget*>(tfpno), static_cast<QWidget*>(tfpje), static_cast<QWidget*>(lfpno) })
-        w->setVisible(invoice);
     chkYf->setChecked(true);
-    RzPanelGhs->hide();
 }
 
 void TF_Cgjh::resetEntryHeader()
 {
-    RzPanelGhs->hide();
-    tghs->setText(getDefaultGhsName(session_));
-    session_.dlg.curGhsSn = getDefaultGhsSn(session_);
-    tyfje->setText(QStringLiteral("0"));
-    tsfje->setText(QStringLiteral("0"));
-    tfpno->clear();
-    tfpje->setText(QStringLiteral("0"));
+    PurchaseDocForm::resetEntryHeader();
     tyf->setText(QStringLiteral("0"));
     tbzf->setText(QStringLiteral("0"));
     comJsfs->setCurrentIndex(qBound(0, session_.settings.cs_activatets(), 1));
-    comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
 }
 
 DocHeaderInput TF_Cgjh::headerInput() const
 {
-    DocHeaderInput in = DocFrameForm::headerInput();
-    in.party = session_.dlg.curGhsSn;
-    in.partyName = tghs->text();
-    in.extra.insert(cgjh_keys::paid, tsfje->text().toDouble());
+    DocHeaderInput in = PurchaseDocForm::headerInput();
     in.extra.insert(cgjh_keys::jsfs, comJsfs->currentIndex());
-    in.extra.insert(cgjh_keys::account, comYhzh->currentText());
-    in.extra.insert(cgjh_keys::invoiceNo, tfpno->text());
-    in.extra.insert(cgjh_keys::invoiceAmount, tfpje->text().toDouble());
     in.extra.insert(cgjh_keys::freight, tyf->text().toDouble());
     in.extra.insert(cgjh_keys::packing, tbzf->text().toDouble());
     return in;
@@ -235,16 +155,13 @@ DocHeaderInput TF_Cgjh::headerInput() const
 
 void TF_Cgjh::applyKindRights()
 {
-    RzPanelGhs->setEditable(hasRight(session_, QStringLiteral("qtcz"), 2));
+    PurchaseDocForm::applyKindRights();
     btnAddNew->setVisible(
         hasRight(session_, QStringLiteral("cggl"), 17) && hasRight(session_, QStringLiteral("cggl"), 1));
     btn_Zdth->setEnabled(hasRight(session_, QStringLiteral("cggl"), 4) || hasRight(session_, QStringLiteral("cggl"), 5)
         || hasRight(session_, QStringLiteral("cggl"), 6));
     btn_Zdly->setEnabled(hasRight(session_, QStringLiteral("xsgl"), 10)
         || hasRight(session_, QStringLiteral("xsgl"), 11) || hasRight(session_, QStringLiteral("xsgl"), 12));
-    const bool cost = session_.settings.canSeeCbj;
-    tyfje->setVisible(cost);
-    tsfje->setVisible(cost);
 }
 
 void TF_Cgjh::updateBottomJe()
@@ -255,33 +172,6 @@ void TF_Cgjh::updateBottomJe()
     if (cgjh::paidFollowsPayable(session_))
         tsfje->setText(QString::number(due, 'f', t));
     DocFrameForm::updateBottomJe();
-}
-
-// ---------------------------------------------------------- supplier panel
-
-void TF_Cgjh::reloadSuppliers()
-{
-    RzPanelGhs->reload();
-}
-
-void TF_Cgjh::showSupplierPanel(const QString& filter)
-{
-    RzPanelGhs->showBelow(tghs, filter);
-}
-
-void TF_Cgjh::chooseSupplier()
-{
-    RzPanelGhs->choose();
-}
-
-void TF_Cgjh::btnGhsAddClick()
-{
-    RzPanelGhs->addSupplier();
-}
-
-void TF_Cgjh::btnGhsModiClick()
-{
-    RzPanelGhs->modifySupplier();
 }
 
 // -------------------------------------------------------------- query tab
@@ -400,44 +290,13 @@ std::vector<GridColumn> TF_Cgjh::docViewColumns() const
 
 PurchaseColumnRules TF_Cgjh::columnRules() const
 {
-    PurchaseColumnRules r;
-    r.amount = amountFormat();
-    r.qty = qtyFormat();
-    r.cost = session_.settings.canSeeCbj;
-    r.tax = taxColumnsVisible();
-    r.discount = discountColumnsVisible();
-    r.colour = colourVisible();
+    PurchaseColumnRules r = PurchaseDocForm::columnRules();
     r.sourceCaption = QStringLiteral("订单编号");
     r.sourceInLedger = r.sourceInDetail = session_.settings.cs_cs007();
     return r;
 }
 
-std::vector<GridColumn> TF_Cgjh::ledgerColumns() const
-{
-    return purchaseLedgerColumns(columnRules());
-}
-
-std::vector<GridColumn> TF_Cgjh::summaryColumns() const
-{
-    return purchaseSummaryColumns(columnRules());
-}
-
-std::vector<GridColumn> TF_Cgjh::detailColumns() const
-{
-    return purchaseDetailColumns(columnRules());
-}
-
 // ------------------------------------------------------- dialogs and print
-
-DocPickerDialog* TF_Cgjh::picker()
-{
-    if (!picker_) {
-        picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("增加商品(采购进货)"), this, prompt_);
-        picker_->setObjectName(QStringLiteral("TF_Cgjh_Add"));
-        picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
-    }
-    return picker_;
-}
 
 bool TF_Cgjh::openLineEditor(const LineEditorTarget& target)
 {
@@ -452,11 +311,6 @@ bool TF_Cgjh::openLineEditor(const LineEditorTarget& target)
     return true;
 }
 
-ReportVariables TF_Cgjh::draftVariables() const
-{
-    return cgjh::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
-}
-
 bool TF_Cgjh::chooseTemplate()
 {
     if (!session_.settings.cs_cs011())
@@ -467,73 +321,9 @@ bool TF_Cgjh::chooseTemplate()
     return true;
 }
 
-void TF_Cgjh::bindSaved(Report& report, const QString& number)
-{
-    bindStoredDocument(report, session_, { number, kind().printHeadKind, kind().code, {} });
-}
-
-void TF_Cgjh::openDateChange(const QString& number)
-{
-    session_.dlg.dateChgMode = QStringLiteral("cgjh");
-    session_.dlg.seleSn = number;
-    if (!openShared(QStringLiteral("TF_ModiDateJh")))
-        prompt_->info(QStringLiteral("此功能尚未提供"));
-    session_.dlg.dateChgMode.clear();
-    session_.dlg.seleSn.clear();
-}
-
 QString TF_Cgjh::kitRemark(const QString& productName, const QString& kits) const
 {
     return cgjh::kitRemark(productName, kits);
-}
-
-// ------------------------------------------------------------------- keys
-
-bool TF_Cgjh::extraKey(QKeyEvent* e)
-{
-    if (!RzPanelGhs->isVisible())
-        return DocFrameForm::extraKey(e);
-    switch (e->key()) {
-    case Qt::Key_F8:
-        btnGhsAddClick();
-        return true;
-    case Qt::Key_F9:
-        btnGhsModiClick();
-        return true;
-    case Qt::Key_F5:
-        chooseSupplier();
-        return true;
-    case Qt::Key_F2:
-        tkey->setFocus();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TF_Cgjh::escapeKey()
-{
-    // Esc closes the supplier panel first, then the window.
-    if (RzPanelGhs->isVisible())
-        RzPanelGhs->hide();
-    else
-        reject();
-}
-
-bool TF_Cgjh::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress && o == tghs && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down
-        && RzPanelGhs->isVisible()) {
-        gridGhs->view()->setFocus();
-        return true;
-    }
-    if (e->type() == QEvent::FocusIn) {
-        if (o == tsfje)
-            accountPanel->setVisible(session_.settings.cs_xjyh());
-        else if (o == comCk || o == comUser || o == comJsfs || o == tnote || o == tghs)
-            accountPanel->hide();
-    }
-    return DocFrameForm::eventFilter(o, e);
 }
 
 } // namespace kav

@@ -52,18 +52,19 @@ DocFrameForm::Captions captions()
     return c;
 }
 
-QLineEdit* amountBox(QWidget* parent)
+PurchaseDocForm::Names names()
 {
-    auto* e = new QLineEdit(parent);
-    e->setValidator(new QDoubleValidator(e));
-    e->setAlignment(Qt::AlignRight);
-    return e;
+    PurchaseDocForm::Names n;
+    n.picker = QStringLiteral("TF_Cgth_Add");
+    n.pickerCaption = QStringLiteral("增加商品(采购退货)");
+    n.accountCaption = QStringLiteral("同时选择收款账户：");
+    return n;
 }
 
 } // namespace
 
 TF_Cgth::TF_Cgth(Session& session, QWidget* parent, Prompt* prompt)
-    : DocFrameForm(session, purchaseReturnKind(), captions(), parent, prompt)
+    : PurchaseDocForm(session, purchaseReturnKind(), captions(), names(), parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Cgth"));
     buildFrame();
@@ -77,55 +78,20 @@ TF_Cgth::TF_Cgth(Session& session, QWidget* parent, Prompt* prompt)
              static_cast<QWidget*>(btnImportExport), static_cast<QWidget*>(RzPanel_Tm),
              static_cast<QWidget*>(btn_Lxdy), static_cast<QWidget*>(btn_UnChkAll) })
         w->hide();
-
-    RzPanelGhs = new SupplierPanel(session_, *prompt_, false, cxTab1);
-    connect(RzPanelGhs, &SupplierPanel::chosen, this, [this](const QString& code, const QString& name) {
-        tghs->setText(name);
-        session_.dlg.curGhsSn = code;
-    });
-    for (QLineEdit* e : { tghs, tnote, tfpno, tchkKey, tGhsName, tKey3, tKhName1 })
-        refuseSearchChars(e);
-    tghs->installEventFilter(this);
-    setupGrids();
+    finishPurchaseForm();
 }
 
 TF_Cgth::~TF_Cgth() = default;
 
 void TF_Cgth::buildEntryHeader(QGridLayout* g)
 {
-    auto* partyBox = new QHBoxLayout;
-    tghs = new QLineEdit(cxTab1);
-    tghs->setMaxLength(32);
-    tghs->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
-    btnSeleGhs = new QToolButton(cxTab1);
-    btnSeleGhs->setText(QStringLiteral("…"));
-    partyBox->addWidget(tghs, 1);
-    partyBox->addWidget(btnSeleGhs);
-    g->addWidget(new QLabel(QStringLiteral("供货商："), cxTab1), 0, 0);
-    g->addLayout(partyBox, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("出货仓库："), cxTab1), 0, 2);
-    g->addWidget(comCk, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("退货日期："), cxTab1), 0, 4);
-    g->addWidget(dateCg, 0, 5);
-    // The return has no source number.
-    g->addWidget(LSN2, 0, 6);
-    g->addWidget(tsn2, 0, 7);
-    g->setColumnStretch(1, 3);
-    g->setColumnStretch(3, 2);
-    connect(btnSeleGhs, &QToolButton::clicked, this, [this] { showSupplierPanel(QString()); });
-    connect(tghs, &QLineEdit::textEdited, this, [this](const QString& t) { showSupplierPanel(t); });
+    buildPartyRow(g, QStringLiteral("出货仓库："), QStringLiteral("退货日期："));
 }
 
 void TF_Cgth::buildEntryBottom(QGridLayout* g)
 {
-    tyfje = amountBox(cxTab1);
-    tyfje->setReadOnly(true);
+    buildMoneyBoxes();
     tyfje->setMaxLength(10);
-    tyfje->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold"));
-    tsfje = amountBox(cxTab1);
-    tfpno = new QLineEdit(cxTab1);
-    tfpno->setMaxLength(32);
-    tfpje = amountBox(cxTab1);
     g->addWidget(new QLabel(QStringLiteral("应收金额："), cxTab1), 0, 0);
     g->addWidget(tyfje, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("实收金额："), cxTab1), 0, 2);
@@ -141,57 +107,19 @@ void TF_Cgth::buildEntryBottom(QGridLayout* g)
     note->addWidget(tnote, 1);
     note->addWidget(btnDjbz);
     g->addLayout(note, 1, 1, 1, 4);
-    lfpno = new QLabel(QStringLiteral("发票号："), cxTab1);
     g->addWidget(lfpno, 1, 5);
     g->addWidget(tfpno, 1, 6);
     g->addWidget(tfpje, 1, 7);
-
-    // "同时选择收款账户：" shows while the amount received is entered.
-    accountPanel = new QFrame(cxTab1);
-    accountPanel->setFrameShape(QFrame::StyledPanel);
-    auto* al = new QHBoxLayout(accountPanel);
-    al->setContentsMargins(4, 2, 4, 2);
-    al->addWidget(new QLabel(QStringLiteral("同时选择收款账户："), accountPanel));
-    comYhzh = new QComboBox(accountPanel);
-    al->addWidget(comYhzh);
-    auto* x = new QToolButton(accountPanel);
-    x->setText(QStringLiteral("X"));
-    al->addWidget(x);
     g->addWidget(accountPanel, 2, 2, 1, 4);
-    accountPanel->hide();
-    connect(x, &QToolButton::clicked, accountPanel, &QWidget::hide);
-    tsfje->installEventFilter(this);
-    for (QWidget* w : { static_cast<QWidget*>(comCk), static_cast<QWidget*>(comUser), static_cast<QWidget*>(tnote),
-             static_cast<QWidget*>(dateCg) })
-        w->installEventFilter(this);
-}
-
-void TF_Cgth::fillKindLists()
-{
-    fillCombo(comYhzh,
-        setComList(session_, QStringLiteral("qmv_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
-            QStringLiteral("id")),
-        0);
-    RzPanelGhs->reload();
-    const bool invoice = session_.settings.cs_kp();
-    for (QWidget* w : { static_cast<QWidget*>(tfpno), static_cast<QWidget*>(tfpje), static_cast<QWidget*>(lfpno) })
-        w->setVisible(invoice);
-    RzPanelGhs->hide();
 }
 
 void TF_Cgth::resetEntryHeader()
 {
-    RzPanelGhs->hide();
+    PurchaseDocForm::resetEntryHeader();
+    // The return has no source number.
     LSN2->hide();
     tsn2->hide();
     zdthDjh_.clear();
-    tghs->setText(getDefaultGhsName(session_));
-    session_.dlg.curGhsSn = getDefaultGhsSn(session_);
-    tyfje->setText(QStringLiteral("0"));
-    tsfje->setText(QStringLiteral("0"));
-    tfpno->clear();
-    tfpje->setText(QStringLiteral("0"));
-    comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
     setPartyEditable(true);
 }
 
@@ -203,28 +131,19 @@ void TF_Cgth::setPartyEditable(bool on)
 
 DocHeaderInput TF_Cgth::headerInput() const
 {
-    DocHeaderInput in = DocFrameForm::headerInput();
-    in.party = session_.dlg.curGhsSn;
-    in.partyName = tghs->text();
+    DocHeaderInput in = PurchaseDocForm::headerInput();
     in.sourceNo.clear();
-    in.extra.insert(cgjh_keys::paid, tsfje->text().toDouble());
-    in.extra.insert(cgjh_keys::account, comYhzh->currentText());
-    in.extra.insert(cgjh_keys::invoiceNo, tfpno->text());
-    in.extra.insert(cgjh_keys::invoiceAmount, tfpje->text().toDouble());
     in.extra.insert(cgth_keys::zdth, zdthDjh_);
     return in;
 }
 
 void TF_Cgth::applyKindRights()
 {
-    RzPanelGhs->setEditable(hasRight(session_, QStringLiteral("qtcz"), 2));
+    PurchaseDocForm::applyKindRights();
     btnAddNew->hide();
     btnImportCl->hide();
     btnImportExport->hide();
     btnZdth->setEnabled(btnAddOld->isEnabled());
-    const bool cost = session_.settings.canSeeCbj;
-    tyfje->setVisible(cost);
-    tsfje->setVisible(cost);
 }
 
 void TF_Cgth::FormActivate()
@@ -255,13 +174,6 @@ bool TF_Cgth::beforePicker()
         return false;
     }
     return true;
-}
-
-// ---------------------------------------------------------- supplier panel
-
-void TF_Cgth::showSupplierPanel(const QString& filter)
-{
-    RzPanelGhs->showBelow(tghs, filter);
 }
 
 // ------------------------------------------------------ whole-receipt return
@@ -338,13 +250,8 @@ bool TF_Cgth::buildWholeReturn(const QString& receipt)
 
 PurchaseColumnRules TF_Cgth::columnRules() const
 {
-    PurchaseColumnRules r;
-    r.amount = amountFormat();
-    r.qty = qtyFormat();
-    r.cost = session_.settings.canSeeCbj;
-    r.tax = taxColumnsVisible();
-    r.discount = discountColumnsVisible() && r.cost;
-    r.colour = colourVisible();
+    PurchaseColumnRules r = PurchaseDocForm::columnRules();
+    r.discount = r.discount && r.cost;
     r.sourceCaption = QStringLiteral("原始单号");
     r.sourceInDetail = session_.settings.cs_ysdh();
     return r;
@@ -434,104 +341,12 @@ std::vector<GridColumn> TF_Cgth::docViewColumns() const
         GridColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 150) };
 }
 
-std::vector<GridColumn> TF_Cgth::ledgerColumns() const
-{
-    return purchaseLedgerColumns(columnRules());
-}
-
-std::vector<GridColumn> TF_Cgth::summaryColumns() const
-{
-    return purchaseSummaryColumns(columnRules());
-}
-
-std::vector<GridColumn> TF_Cgth::detailColumns() const
-{
-    return purchaseDetailColumns(columnRules());
-}
-
 // ------------------------------------------------------- dialogs and print
-
-DocPickerDialog* TF_Cgth::picker()
-{
-    if (!picker_) {
-        picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("增加商品(采购退货)"), this, prompt_);
-        picker_->setObjectName(QStringLiteral("TF_Cgth_Add"));
-        picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
-    }
-    return picker_;
-}
 
 bool TF_Cgth::openLineEditor(const LineEditorTarget& target)
 {
     TF_Cgth_Sele d(session_, target, this, prompt_);
     return d.exec() == QDialog::Accepted;
-}
-
-ReportVariables TF_Cgth::draftVariables() const
-{
-    return cgjh::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
-}
-
-void TF_Cgth::bindSaved(Report& report, const QString& number)
-{
-    bindStoredDocument(
-        report, session_, { number, kind().printHeadKind, kind().code, kind().documentTemplate(session_) });
-}
-
-void TF_Cgth::openDateChange(const QString& number)
-{
-    session_.dlg.dateChgMode = QStringLiteral("cgjh");
-    session_.dlg.seleSn = number;
-    if (!openShared(QStringLiteral("TF_ModiDateJh")))
-        prompt_->info(QStringLiteral("此功能尚未提供"));
-    session_.dlg.dateChgMode.clear();
-    session_.dlg.seleSn.clear();
-}
-
-// ------------------------------------------------------------------- keys
-
-bool TF_Cgth::extraKey(QKeyEvent* e)
-{
-    if (!RzPanelGhs->isVisible())
-        return DocFrameForm::extraKey(e);
-    switch (e->key()) {
-    case Qt::Key_F9:
-        RzPanelGhs->modifySupplier();
-        return true;
-    case Qt::Key_F5:
-        RzPanelGhs->choose();
-        return true;
-    case Qt::Key_F2:
-        RzPanelGhs->tkey->setFocus();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TF_Cgth::escapeKey()
-{
-    // Esc closes the supplier panel first, then the window.
-    if (RzPanelGhs->isVisible())
-        RzPanelGhs->hide();
-    else
-        reject();
-}
-
-bool TF_Cgth::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress && o == tghs && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down
-        && RzPanelGhs->isVisible()) {
-        RzPanelGhs->gridGhs->view()->setFocus();
-        return true;
-    }
-    if (e->type() == QEvent::FocusIn) {
-        if (o == tsfje)
-            accountPanel->setVisible(session_.settings.cs_xjyh());
-        else if (o == comCk || o == comUser || o == tnote || o == tghs || o == dateCg)
-            accountPanel->hide();
-    }
-    return DocFrameForm::eventFilter(o, e);
 }
 
 } // namespace kav

@@ -1,44 +1,25 @@
 #pragma once
 
-#include "widgets/docframe.h"
+#include "purchase/forms/purchase_doc_form.h"
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QToolButton;
+class QPushButton;
 
 namespace kav {
-
-class DocPickerDialog;
-class SupplierPanel;
-struct PurchaseColumnRules;
 
 // "采购退货": the purchase return window on the document frame. Goods go back
 // to a supplier out of a warehouse, one by one through the picker and the
 // line editor or as a copy of a whole approved receipt ("整单退货", or handed
 // over by the receipt window through the slot zdthRequested).
-class TF_Cgth : public DocFrameForm {
+class TF_Cgth : public PurchaseDocForm {
     Q_OBJECT
 public:
     TF_Cgth(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
     ~TF_Cgth() override;
 
-    QLineEdit* tghs = nullptr;
-    QToolButton* btnSeleGhs = nullptr;
-    QLineEdit* tyfje = nullptr;
-    QLineEdit* tsfje = nullptr;
-    QComboBox* comYhzh = nullptr;
-    QFrame* accountPanel = nullptr;
-    QLabel* lfpno = nullptr;
-    QLineEdit* tfpno = nullptr;
-    QLineEdit* tfpje = nullptr;
     QPushButton* btnZdth = nullptr; // "整单退货"
-    SupplierPanel* RzPanelGhs = nullptr;
 
     void FormActivate() override;
     void updateBottomJe() override;
-    void showSupplierPanel(const QString& filter);
     void btnZdthClick();
     // Fills the entry tab with a copy of approved receipt `receipt`; false
     // when it cannot be returned whole (the refusal has been shown).
@@ -49,7 +30,6 @@ public:
 protected:
     void buildEntryHeader(QGridLayout* grid) override;
     void buildEntryBottom(QGridLayout* grid) override;
-    void fillKindLists() override;
     void resetEntryHeader() override;
     DocHeaderInput headerInput() const override;
     void applyKindRights() override;
@@ -57,26 +37,15 @@ protected:
     std::vector<GridColumn> pendingColumns() const override;
     std::vector<GridColumn> pendingLineColumns() const override;
     std::vector<GridColumn> docViewColumns() const override;
-    std::vector<GridColumn> ledgerColumns() const override;
-    std::vector<GridColumn> summaryColumns() const override;
-    std::vector<GridColumn> detailColumns() const override;
-    DocPickerDialog* picker() override;
+    PurchaseColumnRules columnRules() const override;
     bool openLineEditor(const LineEditorTarget& target) override;
-    ReportVariables draftVariables() const override;
-    void bindSaved(Report& report, const QString& number) override;
-    void openDateChange(const QString& number) override;
     bool hasBarcodePanel() const override { return false; }
     bool beforePicker() override;
-    bool extraKey(QKeyEvent* e) override;
-    void escapeKey() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     std::vector<GridColumn> lineColumns(bool pending) const;
-    PurchaseColumnRules columnRules() const;
     void setPartyEditable(bool on);
 
-    DocPickerDialog* picker_ = nullptr;
     QString zdthDjh_;
 };
 
