@@ -9,6 +9,7 @@
 #include "core/text_helpers.h"
 #include "posting/approval_frame.h"
 #include "posting/approve_trade.h"
+#include "posting/line_editor.h"
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
 #include "posting/unapprove.h"
@@ -340,10 +341,7 @@ SqlQuery stockSerialsQuery(const QString& goods, const QString& warehouse)
 
 QString takeSerials(const QString& box, const QStringList& ticked)
 {
-    QStringList lines;
-    for (const QString& l : box.split(QLatin1Char('\n')))
-        if (!l.trimmed().isEmpty())
-            lines << l.trimmed();
+    QStringList lines = LineEditor::serialList(box);
     for (const QString& t : ticked)
         if (!t.isEmpty() && !lines.contains(t))
             lines << t;

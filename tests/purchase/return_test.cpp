@@ -35,13 +35,7 @@ protected:
 
     QString addReturnLine(const QString& djh, const QString& goods, double qty, double price)
     {
-        kav::DocLineValues v;
-        v.goods = goods;
-        v.unit = QStringLiteral("个");
-        v.price = v.taxPrice = price;
-        v.qty = v.baseQty = qty;
-        v.amount = v.total = qty * price;
-        return returns().insertLine(djh, today, v);
+        return addLine(djh, goods, qty, price, returns_.get());
     }
 
     kav::DocHeaderInput returnInput(const QString& djh, double paid = 0, const QString& receipt = {})

@@ -243,24 +243,11 @@ std::vector<GridColumn> TF_Cgjh::lineColumns(bool pending) const
     return c;
 }
 
-std::vector<GridColumn> TF_Cgjh::entryColumns() const
-{
-    return lineColumns(false);
-}
-
-std::vector<GridColumn> TF_Cgjh::pendingLineColumns() const
-{
-    return lineColumns(true);
-}
-
 std::vector<GridColumn> TF_Cgjh::pendingColumns() const
 {
     const bool cost = session_.settings.canSeeCbj;
-    const CellFormat a = amountFormat();
     auto money = [&](const char* f, const char* caption) {
-        GridColumn c(QLatin1String(f), QString::fromUtf8(caption), 85);
-        c.formatted(a).allow(cost).sum().footerFormat = amountSumFormat();
-        return c;
+        return moneyColumn(QLatin1String(f), QString::fromUtf8(caption));
     };
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
         GridColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 138),

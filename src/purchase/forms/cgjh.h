@@ -43,10 +43,9 @@ protected:
     void resetEntryHeader() override;
     DocHeaderInput headerInput() const override;
     void applyKindRights() override;
-    std::vector<GridColumn> entryColumns() const override;
     std::vector<GridColumn> pendingColumns() const override;
-    std::vector<GridColumn> pendingLineColumns() const override;
     std::vector<GridColumn> docViewColumns() const override;
+    std::vector<GridColumn> lineColumns(bool pending) const override;
     PurchaseColumnRules columnRules() const override;
     bool openLineEditor(const LineEditorTarget& target) override;
     bool chooseTemplate() override;
@@ -56,7 +55,6 @@ protected:
 
 private:
     void handOver(QString& slot, const QString& onlyDocView);
-    std::vector<GridColumn> lineColumns(bool pending) const;
 };
 
 } // namespace kav

@@ -291,30 +291,15 @@ std::vector<GridColumn> TF_Cgth::lineColumns(bool pending) const
     return c;
 }
 
-std::vector<GridColumn> TF_Cgth::entryColumns() const
-{
-    return lineColumns(false);
-}
-
-std::vector<GridColumn> TF_Cgth::pendingLineColumns() const
-{
-    return lineColumns(true);
-}
-
 std::vector<GridColumn> TF_Cgth::pendingColumns() const
 {
-    const bool cost = session_.settings.canSeeCbj;
-    const CellFormat a = amountFormat();
-    auto money = [&](const char* f, const char* caption) {
-        GridColumn c(QLatin1String(f), QString::fromUtf8(caption), 85);
-        c.formatted(a).allow(cost).sum().footerFormat = amountSumFormat();
-        return c;
-    };
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
         GridColumn(QStringLiteral("th_thrq"), QStringLiteral("开单日期"), 138),
         GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 180),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), money("th_yfje", "应收金额"),
-        money("th_sfje", "实收金额"), GridColumn(QStringLiteral("th_kmmc"), QStringLiteral("结算方式"), 80),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+        moneyColumn(QStringLiteral("th_yfje"), QStringLiteral("应收金额")),
+        moneyColumn(QStringLiteral("th_sfje"), QStringLiteral("实收金额")),
+        GridColumn(QStringLiteral("th_kmmc"), QStringLiteral("结算方式"), 80),
         GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
         GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
         GridColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 150) };
@@ -322,19 +307,16 @@ std::vector<GridColumn> TF_Cgth::pendingColumns() const
 
 std::vector<GridColumn> TF_Cgth::docViewColumns() const
 {
-    const bool cost = session_.settings.canSeeCbj;
-    const CellFormat a = amountFormat();
-    auto money = [&](const char* f, const char* caption, bool shown) {
-        GridColumn c(QLatin1String(f), QString::fromUtf8(caption), 85);
-        c.formatted(a).allow(cost && shown).sum().footerFormat = amountSumFormat();
-        return c;
-    };
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
         GridColumn(QStringLiteral("th_thrq"), QStringLiteral("开单日期"), 138),
         GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 180),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), money("yfje", "应付金额", true),
-        money("sfje", "实付金额", true), money("wfje", "欠款金额", true), money("yhje", "优惠金额", true),
-        money("hkje", "付款金额", false), GridColumn(QStringLiteral("th_checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+        moneyColumn(QStringLiteral("yfje"), QStringLiteral("应付金额")),
+        moneyColumn(QStringLiteral("sfje"), QStringLiteral("实付金额")),
+        moneyColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额")),
+        moneyColumn(QStringLiteral("yhje"), QStringLiteral("优惠金额")),
+        moneyColumn(QStringLiteral("hkje"), QStringLiteral("付款金额"), false),
+        GridColumn(QStringLiteral("th_checker"), QStringLiteral("审核人"), 70),
         GridColumn(QStringLiteral("th_chkrq"), QStringLiteral("审核日期"), 90),
         GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
         GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),

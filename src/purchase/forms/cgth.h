@@ -33,17 +33,15 @@ protected:
     void resetEntryHeader() override;
     DocHeaderInput headerInput() const override;
     void applyKindRights() override;
-    std::vector<GridColumn> entryColumns() const override;
     std::vector<GridColumn> pendingColumns() const override;
-    std::vector<GridColumn> pendingLineColumns() const override;
     std::vector<GridColumn> docViewColumns() const override;
+    std::vector<GridColumn> lineColumns(bool pending) const override;
     PurchaseColumnRules columnRules() const override;
     bool openLineEditor(const LineEditorTarget& target) override;
     bool hasBarcodePanel() const override { return false; }
     bool beforePicker() override;
 
 private:
-    std::vector<GridColumn> lineColumns(bool pending) const;
     void setPartyEditable(bool on);
 
     QString zdthDjh_;

@@ -166,6 +166,13 @@ void PurchaseDocForm::showSupplierPanel(const QString& filter)
     RzPanelGhs->showBelow(tghs, filter);
 }
 
+GridColumn PurchaseDocForm::moneyColumn(const QString& field, const QString& caption, bool shown) const
+{
+    GridColumn c(field, caption, 85);
+    c.formatted(amountFormat()).allow(session_.settings.canSeeCbj && shown).sum().footerFormat = amountSumFormat();
+    return c;
+}
+
 PurchaseColumnRules PurchaseDocForm::columnRules() const
 {
     PurchaseColumnRules r;

@@ -59,6 +59,12 @@ protected:
     void resetEntryHeader() override;
     DocHeaderInput headerInput() const override;
     void applyKindRights() override;
+    // The lines of the entry tab and of a pending document (with its number and operator).
+    virtual std::vector<GridColumn> lineColumns(bool pending) const = 0;
+    std::vector<GridColumn> entryColumns() const override { return lineColumns(false); }
+    std::vector<GridColumn> pendingLineColumns() const override { return lineColumns(true); }
+    // An amount column with its footer sum, shown when costs are visible and `shown`.
+    GridColumn moneyColumn(const QString& field, const QString& caption, bool shown = true) const;
     // The ledger grids' rules; a kind sets its source-number column.
     virtual PurchaseColumnRules columnRules() const;
     std::vector<GridColumn> ledgerColumns() const override;
