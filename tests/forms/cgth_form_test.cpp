@@ -1,4 +1,5 @@
 #include "account_set.h"
+#include "platform/report/report.h"
 #include "app/main_form.h"
 #include "app/module_gates.h"
 #include "core/prompt.h"
@@ -7,10 +8,13 @@
 #include "posting/approve_trade.h"
 #include "posting/doc_service.h"
 #include "purchase/cgjh.h"
+#include "purchase/cgth.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgth.h"
+#include "purchase/forms/cgth_zdth_search.h"
 #include "purchase/forms/cgth_sele.h"
 #include "purchase/forms/supplier_panel.h"
+#include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/docframe_picker.h"
 #include "widgets/form_registry.h"
@@ -19,6 +23,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +59,11 @@ protected:
                           "values (?,?,?,?,?,?,0,0,0,?,'')",
                 { QString::fromUtf8(g.sn), QString::fromUtf8(g.name), QString::fromUtf8(g.sn), g.price, g.price,
                     g.price, QString::fromUtf8("个") });
+        // The shipped report templates beside the program.
+        QDir().mkpath(acc.path("report"));
+        const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
+        for (const QString& f : shipped.entryList({ "cgth*.fr3" }, QDir::Files))
+            QFile::copy(shipped.filePath(f), acc.path("report/" + f));
         kav::FormRegistry::instance().add("TF_Cgth",
             [this](kav::Session& s, QWidget* parent) -> QDialog* { return new kav::TF_Cgth(s, parent, &prompt); });
         kav::FormRegistry::instance().add("TF_Cgjh",
@@ -223,6 +235,89 @@ TEST_F(CgthFormTest, TheReceiptQueryHandsAWholeReceiptToTheReturn)
     EXPECT_FALSE(f.buildWholeReturn(receipt));
     EXPECT_EQ(prompt.last(), QString::fromUtf8("该单据已经进行过整单退货，不能重复退货！"));
     EXPECT_EQ(f.gridLines->rowCount(), 0);
+}
+
+TEST_F(CgthFormTest, DraftAndSavedReturnsPrintThroughTheirTemplate)
+{
+    receive();
+    kav::TF_Cgth f(acc.session(), nullptr, &prompt);
+    f.show();
+    acc.session().dlg.curGhsSn = "100002";
+    f.tghs->setText(QString::fromUtf8("华联电子批发"));
+    const QString n = kav::DocumentService(acc.session(), kav::purchaseReturnKind())
+                          .insertLine(f.jsn->text(), today,
+                              [] {
+                                  kav::DocLineValues v;
+                                  v.goods = "10010002";
+                                  v.unit = QString::fromUtf8("个");
+                                  v.qty = v.baseQty = 1;
+                                  v.price = v.taxPrice = v.amount = v.total = 289;
+                                  return v;
+                              }());
+    f.openGridViewData(n);
+    f.updateBottomJe();
+    QStringList texts;
+    f.previewHook = [&](kav::Report& r) {
+        EXPECT_GE(r.prepare(), 1);
+        texts = r.pageTexts(0);
+    };
+    f.printDraft(true);
+    EXPECT_TRUE(texts.join(' ').contains(QString::fromUtf8("希捷硬盘1TB")));
+    EXPECT_TRUE(texts.join(' ').contains(QString::fromUtf8("华联电子批发")));
+
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    texts.clear();
+    f.previewSaved(n);
+    EXPECT_TRUE(texts.join(' ').contains(QString::fromUtf8("希捷硬盘1TB")));
+}
+
+TEST_F(CgthFormTest, AdvancedSearchLeavesItsChoiceForTheOpener)
+{
+    kav::TF_Cgth_Zdth_Search d(acc.session(), nullptr, &prompt);
+    onModal<kav::TF_Cgth_Zdth_Search>([&](kav::TF_Cgth_Zdth_Search* s) {
+        EXPECT_EQ(s->comCk->itemText(0), QString::fromUtf8("所有仓库"));
+        EXPECT_EQ(s->comUser->itemText(0), QString::fromUtf8("所有操作员"));
+        EXPECT_EQ(s->date2->date(), QDate::currentDate());
+        // The supplier picker fills the supplier box.
+        onModal<kav::TF_Cgth_Zdth_Search_GhsSele>([&](kav::TF_Cgth_Zdth_Search_GhsSele* g) {
+            g->panel->tkey->setText(QString::fromUtf8("华联"));
+            g->panel->showBelow(nullptr, g->panel->tkey->text());
+            ASSERT_EQ(g->panel->gridGhs->rowCount(), 1);
+            g->panel->choose();
+        });
+        s->btnGhsClick();
+        EXPECT_EQ(s->tghs->text(), QString::fromUtf8("华联电子批发"));
+        s->showCategories();
+        ASSERT_TRUE(s->treeGc->selectKey(s->treeGc->currentKey()));
+        s->chooseCategory();
+        EXPECT_FALSE(s->tgc->text().isEmpty());
+        s->btnOK->click();
+    });
+    d.exec();
+    EXPECT_EQ(acc.session().dlg.callerMode, "1");
+    EXPECT_FALSE(acc.session().dlg.seleSn.isEmpty());
+}
+
+// Screenshots of the entry and pending tabs when KAV_SCREENSHOT_DIR names a folder.
+TEST_F(CgthFormTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("KAV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "KAV_SCREENSHOT_DIR not set";
+    QDir().mkpath(dir);
+    const QString receipt = receive();
+    kav::TF_Cgth f(acc.session(), nullptr, &prompt);
+    f.resize(1280, 760);
+    f.show();
+    ASSERT_TRUE(f.buildWholeReturn(receipt));
+    QApplication::processEvents();
+    f.grab().save(dir + "/cgth_entry.png");
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    f.cxPage->setCurrentIndex(1);
+    QApplication::processEvents();
+    f.grab().save(dir + "/cgth_pending.png");
 }
 
 } // namespace
