@@ -204,6 +204,11 @@ struct DocKind {
     // Staging columns copied under the same name into the line table.
     QStringList stagingCopyColumns;
 
+    // The kind whose approved lines the line editor's history lists (a return
+    // lists the receipts); nullptr: this kind.
+    const DocKind* historyKind = nullptr;
+    const DocKind& history() const { return historyKind ? *historyKind : *this; }
+
     // Line editor: the refusal of a quantity of 0 or less, and the kind's
     // checks before a line is written (false: nothing is written).
     QString qtyRefusedText;

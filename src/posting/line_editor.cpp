@@ -96,11 +96,12 @@ void LineEditor::load()
 
 SqlQuery LineEditor::historyQuery() const
 {
-    const DocLineColumns& c = k_.line;
-    const QString partyCol = partyTable(k_.party).code;
+    const DocKind& h = k_.history();
+    const DocLineColumns& c = h.line;
+    const QString partyCol = partyTable(h.party).code;
     QString sql = QStringLiteral("select a.gl_djh,b.%1,a.%2,a.%3,a.%4 from %5 a join %6 b on a.gl_djh=b.gl_djh "
                                  "where b.%7=1 and a.g_sn=?")
-                      .arg(k_.dateCol, c.price, c.qty, c.total, k_.lineTable, k_.headerTable, k_.statusCol);
+                      .arg(h.dateCol, c.price, c.qty, c.total, h.lineTable, h.headerTable, h.statusCol);
     Params p { target_.goods };
     if (!partyCol.isEmpty() && s_.settings.cs_employ()) {
         sql += QStringLiteral(" and b.%1=?").arg(partyCol);

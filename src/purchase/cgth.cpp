@@ -218,6 +218,7 @@ DocKind makeKind()
         return unCheckCgth(s, p, djh, o);
     };
     k.proposedPrice = receipt.proposedPrice;
+    k.historyKind = &receipt;
     k.pendingTotals = pendingTotals;
     k.afterDeletePending = [](Session& s, const QString& djh) {
         // The receipt this return was copied from can be returned whole again.

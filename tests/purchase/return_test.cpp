@@ -205,6 +205,10 @@ TEST_F(ReturnTest, LineEditorRefusesMoreThanStockAndAsksAboutUnknownSerials)
     kav::GoodsPicker picker(s(), kav::purchaseReturnKind());
     picker.clearStaging();
 
+    // The history lists the goods' approved receipts.
+    const auto h = editor(1, {})->historyQuery();
+    EXPECT_EQ(row(h.sql, h.params).section('/', 2, 3), "12/3");
+
     setting("cs_kc", "0");
     EXPECT_FALSE(editor(0, {})->confirm(prompt));
     EXPECT_EQ(prompt.last(), kav::cgth::kQtyRefused);
