@@ -232,7 +232,7 @@ int GoodsPicker::addAtOnce(Prompt& prompt, const QString& goods, double defaultQ
 
 bool GoodsPicker::editStaged(qint64 id, const QString& field, const QString& value)
 {
-    return editLineCell(s_, kStagingTable, stagingColumns(), nullptr, id, field, value);
+    return editLineCell(s_, kStagingTable, stagingColumns(), nullptr, id, field, value, k_.linesCarrySerials);
 }
 
 bool GoodsPicker::deleteStaged(Prompt& prompt, qint64 id)
@@ -264,11 +264,13 @@ QString GoodsPicker::confirm(const PickerTarget& t)
     const DocLineColumns& from = stagingColumns();
     QStringList names { QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
         QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh") };
+    const QString serials = k_.linesCarrySerials ? QStringLiteral("g_xlh") : QStringLiteral("''");
+    const QString serials2 = k_.linesCarrySerials ? QStringLiteral("g_xlh2") : QStringLiteral("''");
     QStringList values { QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
-        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh") };
+        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), serials };
     if (!k_.serials2Col.isEmpty()) {
         names << k_.serials2Col;
-        values << QStringLiteral("g_xlh2");
+        values << serials2;
     }
     for (const QString& c : k_.stagingCopyColumns) {
         names << c;

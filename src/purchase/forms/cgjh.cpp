@@ -6,10 +6,10 @@
 #include "core/prompt.h"
 #include "core/rights.h"
 #include "core/session.h"
+#include "masterdata/forms/ghsgl_add.h"
 #include "posting/forms/document_print.h"
 #include "purchase/cgjh.h"
 #include "purchase/forms/purchase_columns.h"
-#include "purchase/forms/supplier_panel.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/docframe_line_editor.h"
@@ -54,20 +54,12 @@ DocFrameForm::Captions captions()
     return c;
 }
 
-PurchaseDocForm::Names names()
-{
-    PurchaseDocForm::Names n;
-    n.picker = QStringLiteral("TF_Cgjh_Add");
-    n.pickerCaption = QStringLiteral("增加商品(采购进货)");
-    n.accountCaption = QStringLiteral("同时选择付款账户：");
-    n.supplierAdd = true;
-    return n;
-}
 
 } // namespace
 
 TF_Cgjh::TF_Cgjh(Session& session, QWidget* parent, Prompt* prompt)
-    : PurchaseDocForm(session, purchaseReceiptKind(), captions(), names(), parent, prompt)
+    : PurchaseDocForm(session, purchaseReceiptKind(), captions(),
+        { QStringLiteral("收货日期："), QStringLiteral("添加(F8)"), true }, parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Cgjh"));
     buildFrame();
@@ -78,40 +70,37 @@ TF_Cgjh::TF_Cgjh(Session& session, QWidget* parent, Prompt* prompt)
     queryButtons->addWidget(btn_Zdly);
     connect(btn_Zdth, &QPushButton::clicked, this, &TF_Cgjh::btn_ZdthClick);
     connect(btn_Zdly, &QPushButton::clicked, this, &TF_Cgjh::btn_ZdlyClick);
-    finishPurchaseForm();
+    // "导入订单" beside the other entry buttons, while purchase orders are on.
+    btnImportDD = new QPushButton(QStringLiteral("导入订单"), btnAddOld->parentWidget());
+    if (auto* bl = qobject_cast<QHBoxLayout*>(btnAddOld->parentWidget()->layout()))
+        bl->insertWidget(bl->indexOf(btnImportExport) + 1, btnImportDD);
+    connect(btnImportDD, &QPushButton::clicked, this, &TF_Cgjh::btnImportDDClick);
+
+    buildSupplierPanel();
+    refuseSearchChars(tfpno);
+    setupGrids();
 }
 
 TF_Cgjh::~TF_Cgjh() = default;
 
 void TF_Cgjh::buildEntryHeader(QGridLayout* g)
 {
-    buildPartyRow(g, QStringLiteral("收货仓库："), QStringLiteral("收货日期："));
+    PurchaseDocForm::buildEntryHeader(g);
+    g->addWidget(LSN2, 0, 6);
+    g->addWidget(tsn2, 0, 7);
 }
 
 void TF_Cgjh::buildEntryBottom(QGridLayout* g)
 {
-    buildMoneyBoxes();
-    comJsfs = new QComboBox(cxTab1);
-    comJsfs->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    PurchaseDocForm::buildEntryBottom(g);
+    tfpno = new QLineEdit(cxTab1);
+    tfpno->setMaxLength(32);
+    tfpje = amountBox(cxTab1);
     tyf = amountBox(cxTab1);
     tbzf = amountBox(cxTab1);
     chkYf = new QCheckBox(QStringLiteral("我方付费"), cxTab1);
     chkYf->hide();
-    g->addWidget(new QLabel(QStringLiteral("应付金额："), cxTab1), 0, 0);
-    g->addWidget(tyfje, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("实付金额："), cxTab1), 0, 2);
-    g->addWidget(tsfje, 0, 3);
-    g->addWidget(comJsfs, 0, 4);
-    g->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 0, 5);
-    auto* handler = new QHBoxLayout;
-    handler->addWidget(comUser, 1);
-    handler->addWidget(btnUser);
-    g->addLayout(handler, 0, 6);
-    g->addWidget(new QLabel(QStringLiteral("备         注："), cxTab1), 1, 0);
-    auto* note = new QHBoxLayout;
-    note->addWidget(tnote, 1);
-    note->addWidget(btnDjbz);
-    g->addLayout(note, 1, 1, 1, 4);
+    lfpno = new QLabel(QStringLiteral("发票号："), cxTab1);
     g->addWidget(lfpno, 1, 5);
     g->addWidget(tfpno, 1, 6);
     g->addWidget(tfpje, 1, 7);
@@ -121,33 +110,36 @@ void TF_Cgjh::buildEntryBottom(QGridLayout* g)
     lbzf = new QLabel(QStringLiteral("包装费："), cxTab1);
     g->addWidget(lbzf, 2, 2);
     g->addWidget(tbzf, 2, 3);
-    g->addWidget(accountPanel, 2, 4, 1, 3);
-    hideAccountPanelOnFocus({ comJsfs });
 }
 
 void TF_Cgjh::fillKindLists()
 {
     PurchaseDocForm::fillKindLists();
-    fillCombo(comJsfs, setJsfsList(QStringLiteral("cg")), 0);
     const bool fees = session_.settings.cs_kddy();
     for (QWidget* w : { static_cast<QWidget*>(tyf), static_cast<QWidget*>(tbzf), static_cast<QWidget*>(lyf),
              static_cast<QWidget*>(lbzf) })
         w->setVisible(fees);
+    const bool invoice = session_.settings.cs_kp();
+    for (QWidget* w : { static_cast<QWidget*>(tfpno), static_cast<QWidget*>(tfpje), static_cast<QWidget*>(lfpno) })
+        w->setVisible(invoice);
     chkYf->setChecked(true);
+    btnImportDD->setVisible(session_.settings.cs_cs007());
 }
 
 void TF_Cgjh::resetEntryHeader()
 {
     PurchaseDocForm::resetEntryHeader();
+    tfpno->clear();
+    tfpje->setText(QStringLiteral("0"));
     tyf->setText(QStringLiteral("0"));
     tbzf->setText(QStringLiteral("0"));
-    comJsfs->setCurrentIndex(qBound(0, session_.settings.cs_activatets(), 1));
 }
 
 DocHeaderInput TF_Cgjh::headerInput() const
 {
     DocHeaderInput in = PurchaseDocForm::headerInput();
-    in.extra.insert(cgjh_keys::jsfs, comJsfs->currentIndex());
+    in.extra.insert(cgjh_keys::invoiceNo, tfpno->text());
+    in.extra.insert(cgjh_keys::invoiceAmount, tfpje->text().toDouble());
     in.extra.insert(cgjh_keys::freight, tyf->text().toDouble());
     in.extra.insert(cgjh_keys::packing, tbzf->text().toDouble());
     return in;
@@ -162,16 +154,7 @@ void TF_Cgjh::applyKindRights()
         || hasRight(session_, QStringLiteral("cggl"), 6));
     btn_Zdly->setEnabled(hasRight(session_, QStringLiteral("xsgl"), 10)
         || hasRight(session_, QStringLiteral("xsgl"), 11) || hasRight(session_, QStringLiteral("xsgl"), 12));
-}
-
-void TF_Cgjh::updateBottomJe()
-{
-    const double due = cgjh::payable(session_, djh());
-    const int t = session_.settings.totalDecimals();
-    tyfje->setText(QString::number(due, 'f', t));
-    if (cgjh::paidFollowsPayable(session_))
-        tsfje->setText(QString::number(due, 'f', t));
-    DocFrameForm::updateBottomJe();
+    btnImportDD->setEnabled(btnAddOld->isEnabled());
 }
 
 // -------------------------------------------------------------- query tab
@@ -184,6 +167,43 @@ void TF_Cgjh::btn_ZdthClick()
 void TF_Cgjh::btn_ZdlyClick()
 {
     handOver(session_.dlg.zdlyRequested, QStringLiteral("整单领用只能在单据表进行！"));
+}
+
+void TF_Cgjh::btnImportDDClick()
+{
+    if (!btnImportDD->isVisible() || !btnImportDD->isEnabled())
+        return;
+    // The dialog hands the lines and the order's header over through takeOrderHeader.
+    if (!openShared(QStringLiteral("TF_Cgjh_ImportDD"))) {
+        prompt_->info(QStringLiteral("此功能尚未提供"));
+        return;
+    }
+    openGridViewData(djh());
+    updateBottomJe();
+}
+
+void TF_Cgjh::takeOrderHeader(const QString& number, const CgjhImportDD::OrderHeader& order, bool whole)
+{
+    jsn->setText(number);
+    tnote->setText(order.note);
+    tghs->setText(order.supplierName);
+    comJsfs->setCurrentIndex(qBound(0, order.jsfs, comJsfs->count() - 1));
+    session_.dlg.curGhsSn = order.supplierCode;
+    comCk->setCurrentIndex(comCk->findText(order.warehouseName));
+    // A handler who is no longer purchasing staff leaves the choice as it was.
+    const int handler = comUser->findText(order.handlerName);
+    if (handler >= 0)
+        comUser->setCurrentIndex(handler);
+    comYhzh->setCurrentIndex(comYhzh->findText(order.account));
+    if (whole) {
+        tsn2->setText(order.orderNo);
+        tfpno->clear();
+        tfpje->setText(QStringLiteral("0"));
+        tyf->setText(QStringLiteral("0"));
+        tbzf->setText(QStringLiteral("0"));
+    }
+    openGridViewData(djh());
+    updateBottomJe();
 }
 
 void TF_Cgjh::handOver(QString& slot, const QString& onlyDocView)
@@ -201,66 +221,34 @@ void TF_Cgjh::handOver(QString& slot, const QString& onlyDocView)
 
 // ------------------------------------------------------------------ grids
 
-std::vector<GridColumn> TF_Cgjh::lineColumns(bool pending) const
+std::vector<GridColumn> TF_Cgjh::entryColumns() const
 {
-    const bool cost = session_.settings.canSeeCbj;
-    const bool tax = taxColumnsVisible();
-    const bool disc = discountColumnsVisible() && cost;
-    const bool orders = session_.settings.cs_cs007();
-    const CellFormat a = amountFormat(), q = qtyFormat();
-    const CellFormat four
-        = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
-    std::vector<GridColumn> c;
-    if (pending)
-        c.push_back(GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120));
-    c.push_back(GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count());
-    c.push_back(GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170));
-    c.push_back(GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45));
-    c.push_back(GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90));
-    c.push_back(GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()));
-    c.push_back(GridColumn(QStringLiteral("jh_dj"), QStringLiteral("单价"), 80).formatted(a).allow(cost).edit());
-    GridColumn sl(QStringLiteral("jh_sl"), QStringLiteral("数量"), 70);
-    sl.formatted(q).edit().sum().footerFormat = qtySumFormat();
-    c.push_back(sl);
-    c.push_back(GridColumn(QStringLiteral("jh_tax"), QStringLiteral("税率"), 55).formatted(four).allow(tax).edit());
-    c.push_back(GridColumn(QStringLiteral("jh_taxdj"), QStringLiteral("含税单价"), 80).formatted(a).allow(tax).edit());
-    c.push_back(GridColumn(QStringLiteral("jh_dzl"), QStringLiteral("折扣"), 55).formatted(four).allow(disc).edit());
-    c.push_back(GridColumn(QStringLiteral("dj"), QStringLiteral("折后价"), 75).formatted(a).allow(disc));
-    GridColumn je(QStringLiteral("jh_je"), QStringLiteral("金额"), 85);
-    je.formatted(a).allow(tax).sum().footerFormat = amountSumFormat();
-    c.push_back(je);
-    GridColumn taxje(QStringLiteral("jh_taxje"), pending ? QStringLiteral("税金") : QStringLiteral("税额"), 75);
-    taxje.formatted(a).allow(tax).sum().footerFormat = amountSumFormat();
-    c.push_back(taxje);
-    GridColumn zje(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90);
-    zje.formatted(a).allow(cost).sum().footerFormat = amountSumFormat();
-    c.push_back(zje);
-    c.push_back(GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 110));
-    c.push_back(GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("订单编号"), 110).allow(orders));
-    if (pending)
-        c.push_back(GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70));
-    c.push_back(GridColumn(QStringLiteral("jh_bz"), QStringLiteral("备注"), 120));
-    return c;
+    LineColumnSet set;
+    set.serials = set.orderNo = true;
+    return purchaseLineColumns(set);
+}
+
+std::vector<GridColumn> TF_Cgjh::pendingLineColumns() const
+{
+    LineColumnSet set;
+    set.pending = set.serials = set.orderNo = true;
+    return purchaseLineColumns(set);
 }
 
 std::vector<GridColumn> TF_Cgjh::pendingColumns() const
 {
     const bool cost = session_.settings.canSeeCbj;
-    auto money = [&](const char* f, const char* caption) {
-        return moneyColumn(QLatin1String(f), QString::fromUtf8(caption));
-    };
-    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
-        GridColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 138),
-        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 180),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), money("j_yfje", "应付金额"),
-        money("j_sfje", "实付金额"), money("wfje", "欠款金额"), money("j_yhje", "优惠金额"),
-        GridColumn(QStringLiteral("j_kmmc"), QStringLiteral("结算方式"), 80),
-        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(session_.settings.cs_ysdh()),
-        money("j_yf", "运费").allow(session_.settings.cs_kddy() && cost),
-        money("j_bzf", "包装费").allow(session_.settings.cs_kddy() && cost),
-        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
-        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-        GridColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 150) };
+    std::vector<GridColumn> c = pendingHeadColumns();
+    for (GridColumn col : { moneyColumn("wfje", "欠款金额"), moneyColumn("j_yhje", "优惠金额"),
+             GridColumn(QStringLiteral("j_kmmc"), QStringLiteral("结算方式"), 80),
+             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(session_.settings.cs_ysdh()),
+             moneyColumn("j_yf", "运费").allow(session_.settings.cs_kddy() && cost),
+             moneyColumn("j_bzf", "包装费").allow(session_.settings.cs_kddy() && cost),
+             GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+             GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+             GridColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 150) })
+        c.push_back(col);
+    return c;
 }
 
 std::vector<GridColumn> TF_Cgjh::docViewColumns() const
@@ -277,13 +265,44 @@ std::vector<GridColumn> TF_Cgjh::docViewColumns() const
 
 PurchaseColumnRules TF_Cgjh::columnRules() const
 {
-    PurchaseColumnRules r = PurchaseDocForm::columnRules();
+    PurchaseColumnRules r;
+    r.amount = amountFormat();
+    r.qty = qtyFormat();
+    r.cost = session_.settings.canSeeCbj;
+    r.tax = taxColumnsVisible();
+    r.discount = discountColumnsVisible();
+    r.colour = colourVisible();
     r.sourceCaption = QStringLiteral("订单编号");
     r.sourceInLedger = r.sourceInDetail = session_.settings.cs_cs007();
     return r;
 }
 
+std::vector<GridColumn> TF_Cgjh::ledgerColumns() const
+{
+    return purchaseLedgerColumns(columnRules());
+}
+
+std::vector<GridColumn> TF_Cgjh::summaryColumns() const
+{
+    return purchaseSummaryColumns(columnRules());
+}
+
+std::vector<GridColumn> TF_Cgjh::detailColumns() const
+{
+    return purchaseDetailColumns(columnRules());
+}
+
 // ------------------------------------------------------- dialogs and print
+
+DocPickerDialog* TF_Cgjh::picker()
+{
+    if (!picker_) {
+        picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("增加商品(采购进货)"), this, prompt_);
+        picker_->setObjectName(QStringLiteral("TF_Cgjh_Add"));
+        picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
+    }
+    return picker_;
+}
 
 bool TF_Cgjh::openLineEditor(const LineEditorTarget& target)
 {
@@ -298,6 +317,11 @@ bool TF_Cgjh::openLineEditor(const LineEditorTarget& target)
     return true;
 }
 
+ReportVariables TF_Cgjh::draftVariables() const
+{
+    return cgjh::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
+}
+
 bool TF_Cgjh::chooseTemplate()
 {
     if (!session_.settings.cs_cs011())
@@ -306,6 +330,21 @@ bool TF_Cgjh::chooseTemplate()
     openShared(QStringLiteral("TF_PrinSele"));
     session_.dlg.prinSeleKind.clear();
     return true;
+}
+
+void TF_Cgjh::bindSaved(Report& report, const QString& number)
+{
+    bindStoredDocument(report, session_, { number, kind().printHeadKind, kind().code, {} });
+}
+
+void TF_Cgjh::openDateChange(const QString& number)
+{
+    session_.dlg.dateChgMode = QStringLiteral("cgjh");
+    session_.dlg.seleSn = number;
+    if (!openShared(QStringLiteral("TF_ModiDateJh")))
+        prompt_->info(QStringLiteral("此功能尚未提供"));
+    session_.dlg.dateChgMode.clear();
+    session_.dlg.seleSn.clear();
 }
 
 QString TF_Cgjh::kitRemark(const QString& productName, const QString& kits) const

@@ -52,19 +52,21 @@ DocFrameForm::Captions captions()
     return c;
 }
 
-PurchaseDocForm::Names names()
+PurchaseDocForm::Options options()
 {
-    PurchaseDocForm::Names n;
-    n.picker = QStringLiteral("TF_Cgth_Add");
-    n.pickerCaption = QStringLiteral("增加商品(采购退货)");
-    n.accountCaption = QStringLiteral("同时选择收款账户：");
-    return n;
+    PurchaseDocForm::Options o;
+    o.dateLabel = QStringLiteral("退货日期：");
+    o.warehouseLabel = QStringLiteral("出货仓库：");
+    o.payableLabel = QStringLiteral("应收金额：");
+    o.paidLabel = QStringLiteral("实收金额：");
+    o.accountLabel = QStringLiteral("同时选择收款账户：");
+    return o;
 }
 
 } // namespace
 
 TF_Cgth::TF_Cgth(Session& session, QWidget* parent, Prompt* prompt)
-    : PurchaseDocForm(session, purchaseReturnKind(), captions(), names(), parent, prompt)
+    : PurchaseDocForm(session, purchaseReturnKind(), captions(), options(), parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Cgth"));
     buildFrame();
@@ -78,39 +80,35 @@ TF_Cgth::TF_Cgth(Session& session, QWidget* parent, Prompt* prompt)
              static_cast<QWidget*>(btnImportExport), static_cast<QWidget*>(RzPanel_Tm),
              static_cast<QWidget*>(btn_Lxdy), static_cast<QWidget*>(btn_UnChkAll) })
         w->hide();
-    finishPurchaseForm();
+    buildSupplierPanel();
+    refuseSearchChars(tfpno);
+    setupGrids();
 }
 
 TF_Cgth::~TF_Cgth() = default;
 
-void TF_Cgth::buildEntryHeader(QGridLayout* g)
-{
-    buildPartyRow(g, QStringLiteral("出货仓库："), QStringLiteral("退货日期："));
-}
-
 void TF_Cgth::buildEntryBottom(QGridLayout* g)
 {
-    buildMoneyBoxes();
+    PurchaseDocForm::buildEntryBottom(g);
     tyfje->setMaxLength(10);
-    g->addWidget(new QLabel(QStringLiteral("应收金额："), cxTab1), 0, 0);
-    g->addWidget(tyfje, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("实收金额："), cxTab1), 0, 2);
-    g->addWidget(tsfje, 0, 3);
+    // The rest always goes to the supplier's payables: no settlement choice.
+    comJsfs->hide();
     g->addWidget(new QLabel(QStringLiteral("余款记入应付帐款"), cxTab1), 0, 4);
-    g->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 0, 5);
-    auto* handler = new QHBoxLayout;
-    handler->addWidget(comUser, 1);
-    handler->addWidget(btnUser);
-    g->addLayout(handler, 0, 6);
-    g->addWidget(new QLabel(QStringLiteral("备         注："), cxTab1), 1, 0);
-    auto* note = new QHBoxLayout;
-    note->addWidget(tnote, 1);
-    note->addWidget(btnDjbz);
-    g->addLayout(note, 1, 1, 1, 4);
+    tfpno = new QLineEdit(cxTab1);
+    tfpno->setMaxLength(32);
+    tfpje = amountBox(cxTab1);
+    lfpno = new QLabel(QStringLiteral("发票号："), cxTab1);
     g->addWidget(lfpno, 1, 5);
     g->addWidget(tfpno, 1, 6);
     g->addWidget(tfpje, 1, 7);
-    g->addWidget(accountPanel, 2, 2, 1, 4);
+}
+
+void TF_Cgth::fillKindLists()
+{
+    PurchaseDocForm::fillKindLists();
+    const bool invoice = session_.settings.cs_kp();
+    for (QWidget* w : { static_cast<QWidget*>(tfpno), static_cast<QWidget*>(tfpje), static_cast<QWidget*>(lfpno) })
+        w->setVisible(invoice);
 }
 
 void TF_Cgth::resetEntryHeader()
@@ -119,6 +117,8 @@ void TF_Cgth::resetEntryHeader()
     // The return has no source number.
     LSN2->hide();
     tsn2->hide();
+    tfpno->clear();
+    tfpje->setText(QStringLiteral("0"));
     zdthDjh_.clear();
     setPartyEditable(true);
 }
@@ -133,6 +133,8 @@ DocHeaderInput TF_Cgth::headerInput() const
 {
     DocHeaderInput in = PurchaseDocForm::headerInput();
     in.sourceNo.clear();
+    in.extra.insert(cgjh_keys::invoiceNo, tfpno->text());
+    in.extra.insert(cgjh_keys::invoiceAmount, tfpje->text().toDouble());
     in.extra.insert(cgth_keys::zdth, zdthDjh_);
     return in;
 }
@@ -158,6 +160,7 @@ void TF_Cgth::FormActivate()
 
 void TF_Cgth::updateBottomJe()
 {
+    // Every line counts (a copied receipt's rounding line too).
     const int t = session_.settings.totalDecimals();
     const double due = cgth::payable(session_, djh());
     tyfje->setText(QString::number(due, 'f', t));
@@ -250,8 +253,13 @@ bool TF_Cgth::buildWholeReturn(const QString& receipt)
 
 PurchaseColumnRules TF_Cgth::columnRules() const
 {
-    PurchaseColumnRules r = PurchaseDocForm::columnRules();
-    r.discount = r.discount && r.cost;
+    PurchaseColumnRules r;
+    r.amount = amountFormat();
+    r.qty = qtyFormat();
+    r.cost = session_.settings.canSeeCbj;
+    r.tax = taxColumnsVisible();
+    r.discount = discountColumnsVisible() && r.cost;
+    r.colour = colourVisible();
     r.sourceCaption = QStringLiteral("原始单号");
     r.sourceInDetail = session_.settings.cs_ysdh();
     return r;
@@ -291,14 +299,24 @@ std::vector<GridColumn> TF_Cgth::lineColumns(bool pending) const
     return c;
 }
 
+std::vector<GridColumn> TF_Cgth::entryColumns() const
+{
+    return lineColumns(false);
+}
+
+std::vector<GridColumn> TF_Cgth::pendingLineColumns() const
+{
+    return lineColumns(true);
+}
+
 std::vector<GridColumn> TF_Cgth::pendingColumns() const
 {
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
         GridColumn(QStringLiteral("th_thrq"), QStringLiteral("开单日期"), 138),
         GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 180),
         GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
-        moneyColumn(QStringLiteral("th_yfje"), QStringLiteral("应收金额")),
-        moneyColumn(QStringLiteral("th_sfje"), QStringLiteral("实收金额")),
+        moneyColumn("th_yfje", "应收金额"),
+        moneyColumn("th_sfje", "实收金额"),
         GridColumn(QStringLiteral("th_kmmc"), QStringLiteral("结算方式"), 80),
         GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
         GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
@@ -311,16 +329,31 @@ std::vector<GridColumn> TF_Cgth::docViewColumns() const
         GridColumn(QStringLiteral("th_thrq"), QStringLiteral("开单日期"), 138),
         GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 180),
         GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
-        moneyColumn(QStringLiteral("yfje"), QStringLiteral("应付金额")),
-        moneyColumn(QStringLiteral("sfje"), QStringLiteral("实付金额")),
-        moneyColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额")),
-        moneyColumn(QStringLiteral("yhje"), QStringLiteral("优惠金额")),
-        moneyColumn(QStringLiteral("hkje"), QStringLiteral("付款金额"), false),
+        moneyColumn("yfje", "应付金额"),
+        moneyColumn("sfje", "实付金额"),
+        moneyColumn("wfje", "欠款金额"),
+        moneyColumn("yhje", "优惠金额"),
+        moneyColumn("hkje", "付款金额").allow(false),
         GridColumn(QStringLiteral("th_checker"), QStringLiteral("审核人"), 70),
         GridColumn(QStringLiteral("th_chkrq"), QStringLiteral("审核日期"), 90),
         GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
         GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
         GridColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 150) };
+}
+
+std::vector<GridColumn> TF_Cgth::ledgerColumns() const
+{
+    return purchaseLedgerColumns(columnRules());
+}
+
+std::vector<GridColumn> TF_Cgth::summaryColumns() const
+{
+    return purchaseSummaryColumns(columnRules());
+}
+
+std::vector<GridColumn> TF_Cgth::detailColumns() const
+{
+    return purchaseDetailColumns(columnRules());
 }
 
 // ------------------------------------------------------- dialogs and print
@@ -329,6 +362,37 @@ bool TF_Cgth::openLineEditor(const LineEditorTarget& target)
 {
     TF_Cgth_Sele d(session_, target, this, prompt_);
     return d.exec() == QDialog::Accepted;
+}
+
+DocPickerDialog* TF_Cgth::picker()
+{
+    if (!picker_) {
+        picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("增加商品(采购退货)"), this, prompt_);
+        picker_->setObjectName(QStringLiteral("TF_Cgth_Add"));
+        picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
+    }
+    return picker_;
+}
+
+ReportVariables TF_Cgth::draftVariables() const
+{
+    return cgjh::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
+}
+
+void TF_Cgth::bindSaved(Report& report, const QString& number)
+{
+    bindStoredDocument(
+        report, session_, { number, kind().printHeadKind, kind().code, kind().documentTemplate(session_) });
+}
+
+void TF_Cgth::openDateChange(const QString& number)
+{
+    session_.dlg.dateChgMode = QStringLiteral("cgjh");
+    session_.dlg.seleSn = number;
+    if (!openShared(QStringLiteral("TF_ModiDateJh")))
+        prompt_->info(QStringLiteral("此功能尚未提供"));
+    session_.dlg.dateChgMode.clear();
+    session_.dlg.seleSn.clear();
 }
 
 } // namespace kav

@@ -2,9 +2,14 @@
 
 #include "purchase/forms/purchase_doc_form.h"
 
+class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace kav {
+
+class DocPickerDialog;
+struct PurchaseColumnRules;
 
 // "采购退货": the purchase return window on the document frame. Goods go back
 // to a supplier out of a warehouse, one by one through the picker and the
@@ -17,6 +22,9 @@ public:
     ~TF_Cgth() override;
 
     QPushButton* btnZdth = nullptr; // "整单退货"
+    QLabel* lfpno = nullptr;
+    QLineEdit* tfpno = nullptr;
+    QLineEdit* tfpje = nullptr;
 
     void FormActivate() override;
     void updateBottomJe() override;
@@ -28,22 +36,32 @@ public:
     QString sourceReceipt() const { return zdthDjh_; }
 
 protected:
-    void buildEntryHeader(QGridLayout* grid) override;
     void buildEntryBottom(QGridLayout* grid) override;
+    void fillKindLists() override;
     void resetEntryHeader() override;
     DocHeaderInput headerInput() const override;
     void applyKindRights() override;
+    std::vector<GridColumn> entryColumns() const override;
     std::vector<GridColumn> pendingColumns() const override;
+    std::vector<GridColumn> pendingLineColumns() const override;
     std::vector<GridColumn> docViewColumns() const override;
-    std::vector<GridColumn> lineColumns(bool pending) const override;
-    PurchaseColumnRules columnRules() const override;
+    std::vector<GridColumn> ledgerColumns() const override;
+    std::vector<GridColumn> summaryColumns() const override;
+    std::vector<GridColumn> detailColumns() const override;
+    DocPickerDialog* picker() override;
     bool openLineEditor(const LineEditorTarget& target) override;
+    ReportVariables draftVariables() const override;
+    void bindSaved(Report& report, const QString& number) override;
+    void openDateChange(const QString& number) override;
     bool hasBarcodePanel() const override { return false; }
     bool beforePicker() override;
 
 private:
+    std::vector<GridColumn> lineColumns(bool pending) const;
+    PurchaseColumnRules columnRules() const;
     void setPartyEditable(bool on);
 
+    DocPickerDialog* picker_ = nullptr;
     QString zdthDjh_;
 };
 

@@ -157,7 +157,7 @@ TF_Cgth_Zdth_Search_GhsSele::TF_Cgth_Zdth_Search_GhsSele(
 {
     setWindowTitle(QStringLiteral("选择供货商"));
     setObjectName(QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"));
-    panel = new SupplierPanel(session_, *prompt_, false, this);
+    panel = new SupplierPanel(session_, *prompt_, QString(), false, this);
     panel->show();
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);

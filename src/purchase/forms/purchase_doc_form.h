@@ -4,86 +4,97 @@
 
 class QComboBox;
 class QFrame;
-class QLabel;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 
 namespace kav {
 
-class DocPickerDialog;
 class SupplierPanel;
-struct PurchaseColumnRules;
 
-// What the purchase windows (receipts, returns) add to the document frame:
-// the supplier box with its floating supplier panel, the payable and paid
-// amounts, the invoice, the cash or bank account panel beside the paid
-// amount, the picker and line editor of the kind, the stock-ledger grids,
-// the draft print and the date change of a pending document.
+// The purchase document windows with a supplier, an amount paid and a
+// settlement (receipts, orders) on the document frame: the supplier box with
+// its floating supplier list, the amounts payable and paid, the settlement
+// and the payment account shown while the paid amount is entered. A kind's
+// window adds its own controls around these.
 class PurchaseDocForm : public DocFrameForm {
     Q_OBJECT
 public:
-    struct Names {
-        QString picker, pickerCaption; // "TF_Cgjh_Add", "增加商品(采购进货)"
-        QString accountCaption; // "同时选择付款账户："
-        bool supplierAdd = false; // the panel offers "添加(F8)"
+    struct Options {
+        QString dateLabel; // "收货日期："
+        QString supplierAdd; // caption of the supplier list's add button; none when empty
+        bool supplierSort = false; // the supplier list's order combo
+        QString warehouseLabel = QStringLiteral("收货仓库：");
+        QString payableLabel = QStringLiteral("应付金额：");
+        QString paidLabel = QStringLiteral("实付金额：");
+        QString accountLabel = QStringLiteral("同时选择付款账户：");
     };
 
-    PurchaseDocForm(Session& session, const DocKind& kind, const Captions& captions, const Names& names,
+    PurchaseDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
         QWidget* parent = nullptr, Prompt* prompt = nullptr);
     ~PurchaseDocForm() override;
 
+    // Header and amounts.
     QLineEdit* tghs = nullptr;
     QToolButton* btnSeleGhs = nullptr;
     QLineEdit* tyfje = nullptr;
     QLineEdit* tsfje = nullptr;
+    QComboBox* comJsfs = nullptr;
     QComboBox* comYhzh = nullptr;
     QFrame* accountPanel = nullptr;
-    QLabel* lfpno = nullptr;
-    QLineEdit* tfpno = nullptr;
-    QLineEdit* tfpje = nullptr;
+    // Supplier panel.
     SupplierPanel* RzPanelGhs = nullptr;
+    QLineEdit* tkey = nullptr;
+    QComboBox* comSx = nullptr; // only with Options::supplierSort
+    DataGrid* gridGhs = nullptr;
+    QPushButton* btnGhsAdd = nullptr;
+    QPushButton* btnGhsModi = nullptr;
+    QPushButton* btnGhsOK = nullptr;
+    QPushButton* btnGhsExit = nullptr;
 
+    // A right-aligned box for amounts.
+    static QLineEdit* amountBox(QWidget* parent);
+
+    void updateBottomJe() override;
     void showSupplierPanel(const QString& filter);
+    void chooseSupplier();
+    void btnGhsAddClick();
+    void btnGhsModiClick();
 
 protected:
-    // Row 0 of the entry header: supplier box, warehouse, date, source number.
-    void buildPartyRow(QGridLayout* g, const QString& warehouseCaption, const QString& dateCaption);
-    // The amount and invoice boxes, and the account panel (placed by the caller).
-    void buildMoneyBoxes();
-    // After buildFrame(): the supplier panel, the refused characters, the grids.
-    void finishPurchaseForm();
-    // Controls whose focus hides the account panel.
-    void hideAccountPanelOnFocus(std::initializer_list<QWidget*> widgets);
+    // After buildFrame(): the supplier panel over the entry tab and the text
+    // boxes that refuse the search characters.
+    void buildSupplierPanel();
+    // Lines of the entry, pending and query grids.
+    struct LineColumnSet {
+        bool pending = false; // number and operator columns
+        QString qtyCaption = QStringLiteral("数量");
+        bool serials = false; // 序列号
+        bool orderNo = false; // 订单编号 (with purchase orders on)
+        bool received = false; // 采购数量 and 剩余数量 of order lines
+        bool editable = true;
+    };
+    std::vector<GridColumn> purchaseLineColumns(const LineColumnSet& set) const;
+    // An amount column of the lists (shown to those who see purchase prices).
+    GridColumn moneyColumn(const char* field, const char* caption) const;
+    // The pending list's first columns: number, date, supplier, warehouse,
+    // payable and paid amounts.
+    std::vector<GridColumn> pendingHeadColumns() const;
 
+    void buildEntryHeader(QGridLayout* grid) override;
+    void buildEntryBottom(QGridLayout* grid) override;
     void fillKindLists() override;
     void resetEntryHeader() override;
     DocHeaderInput headerInput() const override;
     void applyKindRights() override;
-    // The lines of the entry tab and of a pending document (with its number and operator).
-    virtual std::vector<GridColumn> lineColumns(bool pending) const = 0;
-    std::vector<GridColumn> entryColumns() const override { return lineColumns(false); }
-    std::vector<GridColumn> pendingLineColumns() const override { return lineColumns(true); }
-    // An amount column with its footer sum, shown when costs are visible and `shown`.
-    GridColumn moneyColumn(const QString& field, const QString& caption, bool shown = true) const;
-    // The ledger grids' rules; a kind sets its source-number column.
-    virtual PurchaseColumnRules columnRules() const;
-    std::vector<GridColumn> ledgerColumns() const override;
-    std::vector<GridColumn> summaryColumns() const override;
-    std::vector<GridColumn> detailColumns() const override;
-    DocPickerDialog* picker() override;
-    ReportVariables draftVariables() const override;
-    void bindSaved(Report& report, const QString& number) override;
-    void openDateChange(const QString& number) override;
     bool extraKey(QKeyEvent* e) override;
     void escapeKey() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
-    static QLineEdit* amountBox(QWidget* parent);
+    Options options_;
 
 private:
-    Names names_;
-    DocPickerDialog* picker_ = nullptr;
-    QList<QWidget*> accountHiders_;
+    void reloadSuppliers();
 };
 
 } // namespace kav

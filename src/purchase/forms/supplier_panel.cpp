@@ -15,7 +15,7 @@
 
 namespace kav {
 
-SupplierPanel::SupplierPanel(Session& session, Prompt& prompt, bool withAdd, QWidget* parent)
+SupplierPanel::SupplierPanel(Session& session, Prompt& prompt, const QString& addCaption, bool sort, QWidget* parent)
     : QFrame(parent)
     , session_(session)
     , prompt_(prompt)
@@ -29,13 +29,15 @@ SupplierPanel::SupplierPanel(Session& session, Prompt& prompt, bool withAdd, QWi
     tkey = new QLineEdit(this);
     ModalDialog::refuseSearchChars(tkey);
     top->addWidget(tkey, 1);
-    if (withAdd) {
+    if (sort) {
         comSx = new QComboBox(this);
         comSx->addItems({ QStringLiteral("编号顺序"), QStringLiteral("编号倒序") });
         top->addWidget(comSx);
-        btnGhsAdd = new QPushButton(QStringLiteral("添加(F8)"), this);
-        top->addWidget(btnGhsAdd);
         connect(comSx, &QComboBox::activated, this, &SupplierPanel::reload);
+    }
+    if (!addCaption.isEmpty()) {
+        btnGhsAdd = new QPushButton(addCaption, this);
+        top->addWidget(btnGhsAdd);
         connect(btnGhsAdd, &QPushButton::clicked, this, &SupplierPanel::addSupplier);
     }
     btnGhsModi = new QPushButton(QStringLiteral("修改(F9)"), this);

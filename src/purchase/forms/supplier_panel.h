@@ -18,13 +18,14 @@ class Session;
 class SupplierPanel : public QFrame {
     Q_OBJECT
 public:
-    // `withAdd`: the "添加(F8)" button and the order combo ("编号顺序"/"编号倒序").
-    SupplierPanel(Session& session, Prompt& prompt, bool withAdd, QWidget* parent);
+    // `addCaption`: the add button ("添加(F8)"), none when empty; `sort`: the
+    // order combo ("编号顺序"/"编号倒序").
+    SupplierPanel(Session& session, Prompt& prompt, const QString& addCaption, bool sort, QWidget* parent);
 
     QLineEdit* tkey = nullptr;
-    QComboBox* comSx = nullptr; // nullptr without `withAdd`
+    QComboBox* comSx = nullptr; // nullptr without `sort`
     DataGrid* gridGhs = nullptr;
-    QPushButton* btnGhsAdd = nullptr; // nullptr without `withAdd`
+    QPushButton* btnGhsAdd = nullptr; // nullptr without an add caption
     QPushButton* btnGhsModi = nullptr;
     QPushButton* btnGhsOK = nullptr;
     QPushButton* btnGhsExit = nullptr;
