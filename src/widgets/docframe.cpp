@@ -1201,8 +1201,14 @@ void DocFrameForm::btn_DateClick()
 {
     if (cxGrid2View->rowCount() == 0 || !btn_Date->isEnabled())
         return;
-    openDateChange(pendingDjh());
+    const QString doc = pendingDjh();
+    openDateChange(doc);
     btnSearch2Click();
+    // A saved date change leaves the document's number, perhaps a new one, in dateChgDjh.
+    const QString moved = session_.dlg.dateChgDjh.isEmpty() ? doc : session_.dlg.dateChgDjh;
+    session_.dlg.dateChgDjh.clear();
+    if (cxGrid2View->locate(QStringLiteral("gl_djh"), moved))
+        setShspList();
     jsn->setText(service_->newNumber(docDate()));
     openGridViewData(djh());
 }

@@ -340,11 +340,9 @@ void TF_Cgjh::bindSaved(Report& report, const QString& number)
 void TF_Cgjh::openDateChange(const QString& number)
 {
     session_.dlg.dateChgMode = QStringLiteral("cgjh");
-    session_.dlg.seleSn = number;
-    if (!openShared(QStringLiteral("TF_ModiDateJh")))
-        prompt_->info(QStringLiteral("此功能尚未提供"));
+    session_.dlg.dateChgDjh = number;
+    openShared(QStringLiteral("TF_ModiDateJh"));
     session_.dlg.dateChgMode.clear();
-    session_.dlg.seleSn.clear();
 }
 
 QString TF_Cgjh::kitRemark(const QString& productName, const QString& kits) const
