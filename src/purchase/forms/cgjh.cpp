@@ -54,12 +54,21 @@ DocFrameForm::Captions captions()
     return c;
 }
 
+PurchaseDocForm::Options options()
+{
+    PurchaseDocForm::Options o;
+    o.dateLabel = QStringLiteral("收货日期：");
+    o.supplierAdd = QStringLiteral("添加(F8)");
+    o.supplierSort = true;
+    o.picker = QStringLiteral("TF_Cgjh_Add");
+    o.pickerCaption = QStringLiteral("增加商品(采购进货)");
+    return o;
+}
 
 } // namespace
 
 TF_Cgjh::TF_Cgjh(Session& session, QWidget* parent, Prompt* prompt)
-    : PurchaseDocForm(session, purchaseReceiptKind(), captions(),
-        { QStringLiteral("收货日期："), QStringLiteral("添加(F8)"), true }, parent, prompt)
+    : PurchaseDocForm(session, purchaseReceiptKind(), captions(), options(), parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Cgjh"));
     buildFrame();
@@ -294,16 +303,6 @@ std::vector<GridColumn> TF_Cgjh::detailColumns() const
 
 // ------------------------------------------------------- dialogs and print
 
-DocPickerDialog* TF_Cgjh::picker()
-{
-    if (!picker_) {
-        picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("增加商品(采购进货)"), this, prompt_);
-        picker_->setObjectName(QStringLiteral("TF_Cgjh_Add"));
-        picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
-    }
-    return picker_;
-}
-
 bool TF_Cgjh::openLineEditor(const LineEditorTarget& target)
 {
     DocLineEditorDialog d(session_, kind(), target, QStringLiteral("商品信息(采购进货)"), this, prompt_);
@@ -317,11 +316,6 @@ bool TF_Cgjh::openLineEditor(const LineEditorTarget& target)
     return true;
 }
 
-ReportVariables TF_Cgjh::draftVariables() const
-{
-    return cgjh::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
-}
-
 bool TF_Cgjh::chooseTemplate()
 {
     if (!session_.settings.cs_cs011())
@@ -330,19 +324,6 @@ bool TF_Cgjh::chooseTemplate()
     openShared(QStringLiteral("TF_PrinSele"));
     session_.dlg.prinSeleKind.clear();
     return true;
-}
-
-void TF_Cgjh::bindSaved(Report& report, const QString& number)
-{
-    bindStoredDocument(report, session_, { number, kind().printHeadKind, kind().code, {} });
-}
-
-void TF_Cgjh::openDateChange(const QString& number)
-{
-    session_.dlg.dateChgMode = QStringLiteral("cgjh");
-    session_.dlg.dateChgDjh = number;
-    openShared(QStringLiteral("TF_ModiDateJh"));
-    session_.dlg.dateChgMode.clear();
 }
 
 QString TF_Cgjh::kitRemark(const QString& productName, const QString& kits) const

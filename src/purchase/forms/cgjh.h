@@ -60,12 +60,8 @@ protected:
     std::vector<GridColumn> ledgerColumns() const override;
     std::vector<GridColumn> summaryColumns() const override;
     std::vector<GridColumn> detailColumns() const override;
-    DocPickerDialog* picker() override;
     bool openLineEditor(const LineEditorTarget& target) override;
-    ReportVariables draftVariables() const override;
     bool chooseTemplate() override;
-    void bindSaved(Report& report, const QString& number) override;
-    void openDateChange(const QString& number) override;
     bool hasKitMaterials() const override { return true; }
     QString kitPickerMode() const override { return QStringLiteral("spxs"); }
     QString kitRemark(const QString& productName, const QString& kits) const override;
@@ -74,7 +70,6 @@ private:
     void handOver(QString& slot, const QString& onlyDocView);
     PurchaseColumnRules columnRules() const;
 
-    DocPickerDialog* picker_ = nullptr;
 };
 
 } // namespace kav

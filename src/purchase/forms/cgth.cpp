@@ -60,6 +60,8 @@ PurchaseDocForm::Options options()
     o.payableLabel = QStringLiteral("应收金额：");
     o.paidLabel = QStringLiteral("实收金额：");
     o.accountLabel = QStringLiteral("同时选择收款账户：");
+    o.picker = QStringLiteral("TF_Cgth_Add");
+    o.pickerCaption = QStringLiteral("增加商品(采购退货)");
     return o;
 }
 
@@ -362,37 +364,6 @@ bool TF_Cgth::openLineEditor(const LineEditorTarget& target)
 {
     TF_Cgth_Sele d(session_, target, this, prompt_);
     return d.exec() == QDialog::Accepted;
-}
-
-DocPickerDialog* TF_Cgth::picker()
-{
-    if (!picker_) {
-        picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("增加商品(采购退货)"), this, prompt_);
-        picker_->setObjectName(QStringLiteral("TF_Cgth_Add"));
-        picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
-    }
-    return picker_;
-}
-
-ReportVariables TF_Cgth::draftVariables() const
-{
-    return cgjh::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
-}
-
-void TF_Cgth::bindSaved(Report& report, const QString& number)
-{
-    bindStoredDocument(
-        report, session_, { number, kind().printHeadKind, kind().code, kind().documentTemplate(session_) });
-}
-
-void TF_Cgth::openDateChange(const QString& number)
-{
-    session_.dlg.dateChgMode = QStringLiteral("cgjh");
-    session_.dlg.seleSn = number;
-    if (!openShared(QStringLiteral("TF_ModiDateJh")))
-        prompt_->info(QStringLiteral("此功能尚未提供"));
-    session_.dlg.dateChgMode.clear();
-    session_.dlg.seleSn.clear();
 }
 
 } // namespace kav

@@ -48,11 +48,7 @@ protected:
     std::vector<GridColumn> ledgerColumns() const override;
     std::vector<GridColumn> summaryColumns() const override;
     std::vector<GridColumn> detailColumns() const override;
-    DocPickerDialog* picker() override;
     bool openLineEditor(const LineEditorTarget& target) override;
-    ReportVariables draftVariables() const override;
-    void bindSaved(Report& report, const QString& number) override;
-    void openDateChange(const QString& number) override;
     bool hasBarcodePanel() const override { return false; }
     bool beforePicker() override;
 
@@ -61,7 +57,6 @@ private:
     PurchaseColumnRules columnRules() const;
     void setPartyEditable(bool on);
 
-    DocPickerDialog* picker_ = nullptr;
     QString zdthDjh_;
 };
 

@@ -4,11 +4,13 @@
 #include "core/lookups.h"
 #include "core/rights.h"
 #include "core/session.h"
+#include "posting/forms/document_print.h"
 #include "purchase/cgjh.h"
 #include "purchase/forms/supplier_panel.h"
 #include "purchase/purchase_rules.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
+#include "widgets/docframe_picker.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -276,6 +278,37 @@ std::vector<GridColumn> PurchaseDocForm::pendingHeadColumns() const
         GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 180),
         GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), moneyColumn("j_yfje", "应付金额"),
         moneyColumn("j_sfje", "实付金额") };
+}
+
+// ------------------------------------------------------- dialogs and print
+
+DocPickerDialog* PurchaseDocForm::picker()
+{
+    if (!sharedPicker_) {
+        sharedPicker_ = new DocPickerDialog(session_, kind(), options_.pickerCaption, this, prompt_);
+        sharedPicker_->setObjectName(options_.picker);
+        sharedPicker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
+    }
+    return sharedPicker_;
+}
+
+ReportVariables PurchaseDocForm::draftVariables() const
+{
+    return cgjh::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
+}
+
+void PurchaseDocForm::bindSaved(Report& report, const QString& number)
+{
+    bindStoredDocument(
+        report, session_, { number, kind().printHeadKind, kind().code, kind().documentTemplate(session_) });
+}
+
+void PurchaseDocForm::openDateChange(const QString& number)
+{
+    session_.dlg.dateChgMode = QStringLiteral("cgjh");
+    session_.dlg.dateChgDjh = number;
+    openShared(QStringLiteral("TF_ModiDateJh"));
+    session_.dlg.dateChgMode.clear();
 }
 
 // ------------------------------------------------------------------- keys

@@ -10,6 +10,7 @@ class QToolButton;
 
 namespace kav {
 
+class DocPickerDialog;
 class SupplierPanel;
 
 // The purchase document windows with a supplier, an amount paid and a
@@ -28,6 +29,8 @@ public:
         QString payableLabel = QStringLiteral("应付金额：");
         QString paidLabel = QStringLiteral("实付金额：");
         QString accountLabel = QStringLiteral("同时选择付款账户：");
+        QString picker = QString(); // the goods picker ("TF_Cgjh_Add")
+        QString pickerCaption = QString(); // its caption ("增加商品(采购进货)")
     };
 
     PurchaseDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
@@ -87,6 +90,12 @@ protected:
     void resetEntryHeader() override;
     DocHeaderInput headerInput() const override;
     void applyKindRights() override;
+    // The shared goods picker under Options::picker, the draft print of
+    // receipts and returns, a saved document's print and the date change.
+    DocPickerDialog* picker() override;
+    ReportVariables draftVariables() const override;
+    void bindSaved(Report& report, const QString& number) override;
+    void openDateChange(const QString& number) override;
     bool extraKey(QKeyEvent* e) override;
     void escapeKey() override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -95,6 +104,8 @@ protected:
 
 private:
     void reloadSuppliers();
+
+    DocPickerDialog* sharedPicker_ = nullptr;
 };
 
 } // namespace kav
