@@ -232,8 +232,9 @@ QList<QPair<QString, QVariant>> DocumentService::lineColumns(const QString& djh,
         { c.total, v.total },
         { c.note, v.note },
         { QStringLiteral("g_xlh"), v.serials },
-        { QStringLiteral("g_xlh2"), v.serials2 },
     };
+    if (!k_.serials2Col.isEmpty())
+        cols.append({ k_.serials2Col, v.serials2 });
     if (!c.moveQty.isEmpty())
         cols.append({ c.moveQty, k_.moveQtyFor ? k_.moveQtyFor(s_, v.qty) : v.qty });
     if (k_.newLineExtras)
@@ -499,6 +500,8 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
             return res;
         }
     }
+    if (k_.saveQuestions && !k_.saveQuestions(s_, prompt, in))
+        return res;
     if (k_.stockCheckAtSave) {
         const QString shortage = getKcbzMsg(s_, in.djh, in.warehouse, k_.code);
         if (approval::askShortage(s_, prompt, shortage) != approval::Go::On)
@@ -641,6 +644,8 @@ bool DocumentService::deletePending(Prompt& prompt, const QString& djh)
     if (!isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), djh))
         db.exec(QStringLiteral("delete from %1 where gl_djh=?").arg(k_.lineTable), { djh });
     saveLog(s_, k_.deleteLogText + djh);
+    if (k_.afterDeletePending)
+        k_.afterDeletePending(s_, djh);
     if (!contract.isEmpty())
         deleteHt(s_, contract);
     tx.commit();
@@ -661,7 +666,10 @@ DocumentService::LineDeleted DocumentService::deletePendingLine(Prompt& prompt, 
         pendingTotals(djh);
     } else {
         db.exec(QStringLiteral("delete from %1 where gl_djh=? and %2=0").arg(k_.headerTable, k_.statusCol), { djh });
-        saveLog(s_, k_.lastLineLogText + djh);
+        if (!k_.lastLineLogText.isEmpty())
+            saveLog(s_, k_.lastLineLogText + djh);
+        if (k_.afterDeletePending)
+            k_.afterDeletePending(s_, djh);
         result = LineDeleted::Document;
     }
     tx.commit();

@@ -32,6 +32,8 @@ QString GoodsPicker::op() const
 GoodsPicker::List GoodsPicker::listQuery(
     bool warehouseOnly, bool partyOnly, const PickerTarget& t, const QString& category) const
 {
+    if (k_.pickerList)
+        return { QString(), k_.pickerList(s_, t.warehouse, t.party, category) };
     const QString active = QStringLiteral(" where a.g_jy=0 and a.g_sn<>'%1'").arg(kYhspSn);
     const QString partyCol = partyTable(k_.party).code;
     // Goods of the party's approved documents of this kind (into W when given).
@@ -117,7 +119,7 @@ bool GoodsPicker::isDuplicate(const QString& goods, const PickerTarget& t) const
                 .isEmpty();
 }
 
-void GoodsPicker::stageGoods(const QString& goods, double qty)
+void GoodsPicker::stageGoods(const QString& goods, double qty, const QString& serials)
 {
     Db& db = s_.db();
     const Rows g = db.rows(QStringLiteral("select dw_name,g_sptm from qmv_goods where g_sn=?"), { goods });
@@ -128,14 +130,37 @@ void GoodsPicker::stageGoods(const QString& goods, double qty)
     double amount = price * qty;
     if (s_.settings.cs_zjews())
         amount = roundTo(amount, s_.settings.totalDecimals());
-    db.exec(QStringLiteral(
-                "insert into qmv_tempspxf2 (g_sn,ts_dj,ts_sl,ts_je,ts_zje,ts_dzl,a_name,ts_tax,ts_taxdj,"
-                "ts_taxje,ts_zsl,dw_name,g_sptm,ts_note,g_xlh,g_xlh2) values (?,?,?,?,?,1,?,0,?,0,?,?,?,'','','')"),
-        { goods, price, qty, amount, amount, op(), price, qty, g.text(0, "dw_name"), g.text(0, "g_sptm") });
+    QStringList names { QStringLiteral("g_sn"), QStringLiteral("ts_dj"), QStringLiteral("ts_sl"),
+        QStringLiteral("ts_je"), QStringLiteral("ts_zje"), QStringLiteral("ts_dzl"), QStringLiteral("a_name"),
+        QStringLiteral("ts_tax"), QStringLiteral("ts_taxdj"), QStringLiteral("ts_taxje"), QStringLiteral("ts_zsl"),
+        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("ts_note"), QStringLiteral("g_xlh"),
+        QStringLiteral("g_xlh2") };
+    QStringList marks;
+    for (int i = 0; i < names.size(); ++i)
+        marks << QStringLiteral("?");
+    Params params { goods, price, qty, amount, amount, 1, op(), 0, price, 0, qty, g.text(0, "dw_name"),
+        g.text(0, "g_sptm"), QString(), serials, serials };
+    if (k_.stagingExtras) {
+        QList<QPair<QString, QVariant>> extras;
+        k_.stagingExtras(s_, extras);
+        for (const auto& e : extras) {
+            names << e.first;
+            marks << QStringLiteral("?");
+            params.push_back(e.second);
+        }
+    }
+    db.exec(QStringLiteral("insert into qmv_tempspxf2 (%1) values (%2)").arg(names.join(','), marks.join(',')), params);
 }
 
 bool GoodsPicker::stageOne(Prompt& prompt, const QString& goods, double qty, const PickerTarget& t)
 {
+    if (k_.pickerStageCheck) {
+        // Kinds that check each goods item stage it once, at quantity 1.
+        const PickerStage st = k_.pickerStageCheck(s_, prompt, goods, t.warehouse, dupAnswer_);
+        if (st.stage)
+            stageGoods(goods, 1, st.serials);
+        return st.stage;
+    }
     if (dupAnswer_ != QLatin1String("2") && isDuplicate(goods, t)) {
         if (dupAnswer_ == QLatin1String("1"))
             return false;
@@ -156,6 +181,18 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
     dupAnswer_.clear();
     if (goods.isEmpty())
         return r;
+    if (k_.pickerStageCheck) {
+        if (goods.size() == 1) {
+            r.editGoods = goods.first();
+            return r;
+        }
+        Transaction tx(s_.db());
+        for (const QString& g : goods)
+            if (stageOne(prompt, g, 1, t))
+                ++r.staged;
+        tx.commit();
+        return r;
+    }
     if (goods.size() > kMaxBatch) {
         prompt.warn(picker_texts::tooMany);
         return r;
@@ -181,7 +218,7 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
 int GoodsPicker::addAtOnce(Prompt& prompt, const QString& goods, double defaultQty, const PickerTarget& t)
 {
     dupAnswer_.clear();
-    if (defaultQty <= 0) {
+    if (defaultQty <= 0 && !k_.pickerStageCheck) {
         prompt.warn(picker_texts::needQty);
         return 0;
     }
@@ -226,11 +263,19 @@ QString GoodsPicker::confirm(const PickerTarget& t)
     const DocLineColumns& to = k_.line;
     const DocLineColumns& from = stagingColumns();
     QStringList names { QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
-        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh"), QStringLiteral("g_xlh2") };
+        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh") };
     const QString serials = k_.linesCarrySerials ? QStringLiteral("g_xlh") : QStringLiteral("''");
     const QString serials2 = k_.linesCarrySerials ? QStringLiteral("g_xlh2") : QStringLiteral("''");
     QStringList values { QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
-        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), serials, serials2 };
+        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), serials };
+    if (!k_.serials2Col.isEmpty()) {
+        names << k_.serials2Col;
+        values << serials2;
+    }
+    for (const QString& c : k_.stagingCopyColumns) {
+        names << c;
+        values << c;
+    }
     const QList<QPair<QString, QString>> pairs { { to.price, from.price }, { to.taxPrice, from.taxPrice },
         { to.tax, from.tax }, { to.discount, from.discount }, { to.qty, from.qty }, { to.baseQty, from.baseQty },
         { to.amount, from.amount }, { to.taxAmount, from.taxAmount }, { to.total, from.total },

@@ -80,7 +80,7 @@ public:
 private:
     // One goods item of a batch: duplicate answer, then the staging row.
     bool stageOne(Prompt& prompt, const QString& goods, double qty, const PickerTarget& t);
-    void stageGoods(const QString& goods, double qty);
+    void stageGoods(const QString& goods, double qty, const QString& serials = {});
     QString op() const;
 
     Session& s_;

@@ -96,11 +96,12 @@ void LineEditor::load()
 
 SqlQuery LineEditor::historyQuery() const
 {
-    const DocLineColumns& c = k_.line;
-    const QString partyCol = partyTable(k_.party).code;
+    const DocKind& h = k_.history();
+    const DocLineColumns& c = h.line;
+    const QString partyCol = partyTable(h.party).code;
     QString sql = QStringLiteral("select a.gl_djh,b.%1,a.%2,a.%3,a.%4 from %5 a join %6 b on a.gl_djh=b.gl_djh "
                                  "where b.%7=1 and a.g_sn=?")
-                      .arg(k_.dateCol, c.price, c.qty, c.total, k_.lineTable, k_.headerTable, k_.statusCol);
+                      .arg(h.dateCol, c.price, c.qty, c.total, h.lineTable, h.headerTable, h.statusCol);
     Params p { target_.goods };
     if (!partyCol.isEmpty() && s_.settings.cs_employ()) {
         sql += QStringLiteral(" and b.%1=?").arg(partyCol);
@@ -215,7 +216,7 @@ void LineEditor::serialsChanged(const QString& text)
 bool LineEditor::confirm(Prompt& prompt)
 {
     if (f_.qty <= 0) {
-        prompt.warn(kQtyRefused);
+        prompt.warn(k_.qtyRefusedText.isEmpty() ? kQtyRefused : k_.qtyRefusedText);
         return false;
     }
     if (f_.total > 0 && f_.price == 0) {
@@ -241,6 +242,17 @@ bool LineEditor::confirm(Prompt& prompt)
     double q = f_.qty;
     if (!serials.isEmpty() && q < serials.size())
         q = serials.size();
+    if (k_.lineCheck) {
+        LineCheck check { target_.goods, f_.unit, target_.warehouse, serials, q, factor, goods_.stock };
+        if (!k_.lineCheck(s_, prompt, check))
+            return false;
+        q = check.qty;
+    }
+    if (q != f_.qty) {
+        // The quantity followed the serial numbers: so does the total.
+        f_.qty = q;
+        totalRule();
+    }
     v.price = m;
     v.taxPrice = n;
     v.tax = f_.tax;
@@ -262,9 +274,14 @@ bool LineEditor::confirm(Prompt& prompt)
     auto update = [&](const QString& table, const DocLineColumns& c, bool stamp) {
         QString sql = QStringLiteral("update %1 set %2=?,%3=?,%4=?,%5=?,%6=?,%7=?,%8=?,%9=?")
                           .arg(table, c.price, c.taxPrice, c.tax, c.discount, c.qty, c.baseQty, c.amount, c.taxAmount);
-        sql += QStringLiteral(",%1=?,%2=?,dw_name=?,g_sptm=?,g_xlh=?,g_xlh2=?").arg(c.total, c.note);
+        sql += QStringLiteral(",%1=?,%2=?,dw_name=?,g_sptm=?,g_xlh=?").arg(c.total, c.note);
         Params params { v.price, v.taxPrice, v.tax, v.discount, v.qty, v.baseQty, v.amount, v.taxAmount, v.total,
-            v.note, v.unit, v.barcode, v.serials, v.serials2 };
+            v.note, v.unit, v.barcode, v.serials };
+        const QString serials2 = table == GoodsPicker::kStagingTable ? QStringLiteral("g_xlh2") : k_.serials2Col;
+        if (!serials2.isEmpty()) {
+            sql += QStringLiteral(",%1=?").arg(serials2);
+            params.push_back(v.serials2);
+        }
         if (!c.moveQty.isEmpty()) {
             sql += QStringLiteral(",%1=?").arg(c.moveQty);
             params.push_back(k_.moveQtyFor ? k_.moveQtyFor(s_, v.qty) : v.qty);
@@ -290,12 +307,23 @@ bool LineEditor::confirm(Prompt& prompt)
         break;
     case LineEditMode::StageAdd: {
         const DocLineColumns& c = GoodsPicker::stagingColumns();
-        db.exec(QStringLiteral("insert into qmv_tempspxf2 (g_sn,a_name,%1,%2,%3,%4,%5,%6,%7,%8,%9,dw_name,g_sptm,%10,"
-                               "g_xlh,g_xlh2) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                    .arg(c.price, c.qty, c.total, c.discount, c.amount, c.tax, c.taxPrice, c.taxAmount, c.baseQty)
-                    .arg(c.note),
-            { v.goods, s_.login.a_name, v.price, v.qty, v.total, v.discount, v.amount, v.tax, v.taxPrice, v.taxAmount,
-                v.baseQty, v.unit, v.barcode, v.note, v.serials, v.serials2 });
+        QString names = QStringLiteral("g_sn,a_name,%1,%2,%3,%4,%5,%6,%7,%8,%9,dw_name,g_sptm,%10,g_xlh,g_xlh2")
+                            .arg(c.price, c.qty, c.total, c.discount, c.amount, c.tax, c.taxPrice, c.taxAmount,
+                                c.baseQty)
+                            .arg(c.note);
+        QString marks = QStringLiteral("?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?");
+        Params params { v.goods, s_.login.a_name, v.price, v.qty, v.total, v.discount, v.amount, v.tax, v.taxPrice,
+            v.taxAmount, v.baseQty, v.unit, v.barcode, v.note, v.serials, v.serials2 };
+        if (k_.stagingExtras) {
+            QList<QPair<QString, QVariant>> extras;
+            k_.stagingExtras(s_, extras);
+            for (const auto& e : extras) {
+                names += QLatin1Char(',') + e.first;
+                marks += QStringLiteral(",?");
+                params.push_back(e.second);
+            }
+        }
+        db.exec(QStringLiteral("insert into qmv_tempspxf2 (%1) values (%2)").arg(names, marks), params);
         break;
     }
     case LineEditMode::StageModi:

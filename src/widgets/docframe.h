@@ -248,6 +248,10 @@ protected:
     virtual void bindSaved(Report& report, const QString& number) = 0;
     // The kind's date-change dialog of a pending document.
     virtual void openDateChange(const QString&) { }
+    // Whether the kind scans barcodes into the entry tab.
+    virtual bool hasBarcodePanel() const { return true; }
+    // The kind's checks before the picker opens on the entry tab; false stops.
+    virtual bool beforePicker() { return true; }
     // Whether the kit-materials button exists for the kind, the picker's
     // openMode and the remark a kit leaves on the document.
     virtual bool hasKitMaterials() const { return false; }

@@ -7,6 +7,8 @@
 #include "purchase/forms/cgd_sele.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgjh_import_dd.h"
+#include "purchase/forms/cgth.h"
+#include "purchase/forms/cgth_zdth_search.h"
 #include "purchase/lines_import.h"
 #include "widgets/docframe_import.h"
 #include "widgets/form_registry.h"
@@ -33,6 +35,14 @@ void registerPurchaseForms()
     // opens it, so the order window only names its own.
     DocLinesImportForm::registerAs(QStringLiteral("TF_Cgjh_Import"), [] { return purchaseLineImport(true); });
     DocLinesImportForm::registerAs(QStringLiteral("TF_Cgd_Import"), [] { return purchaseLineImport(false); });
+    r.add(QStringLiteral("TF_Cgth"), [](Session& s, QWidget* parent) -> QDialog* { return new TF_Cgth(s, parent); });
+    r.add(QStringLiteral("TF_Cgth_Zdth_Search"),
+        [](Session& s, QWidget* parent) -> QDialog* { return new TF_Cgth_Zdth_Search(s, parent); });
+    // Opened from a search dialog, it fills that dialog's supplier box.
+    r.add(QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"), [](Session& s, QWidget* parent) -> QDialog* {
+        auto* search = qobject_cast<TF_Cgth_Zdth_Search*>(parent);
+        return new TF_Cgth_Zdth_Search_GhsSele(s, search ? search->tghs : nullptr, parent);
+    });
 }
 
 } // namespace kav
