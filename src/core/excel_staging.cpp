@@ -6,7 +6,21 @@
 #include "platform/excel/excel_error.h"
 #include "platform/excel/excel_reader.h"
 
+#include <cmath>
+
 namespace kav {
+
+std::optional<double> cellNumber(const QString& text, double whenEmpty)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return whenEmpty;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
 
 const QString ExcelStaging::kUnreadable = QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
 const QString ExcelStaging::kNoData = QStringLiteral("模板中没有数据，不能进行导入操作！");
@@ -105,6 +119,8 @@ std::optional<ExcelStaging::Summary> ExcelStaging::import(
         progress->begin(QStringLiteral("正在导入数据......"), s.rows);
     {
         Transaction tx(db);
+        if (hooks_.before)
+            hooks_.before();
         for (size_t i = 0; i < out.size(); ++i) {
             StagedRow& row = out[i];
             if (progress)

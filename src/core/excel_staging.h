@@ -17,6 +17,10 @@ class Db;
 class Progress;
 class Prompt;
 
+// The number in a workbook cell (its trimmed text); `whenEmpty` for an empty
+// cell, nothing when the text is not a finite number.
+std::optional<double> cellNumber(const QString& text, double whenEmpty = 0);
+
 // One sheet row offered for import, with its outcome.
 struct StagedRow {
     enum Mark { Ok = 0, Remark = 1, Refused = 2 };
@@ -66,6 +70,9 @@ public:
         std::function<QString(const SheetTable&, StagedRow&)> write;
         // Status text of a written row ("" keeps the text of the check).
         QString importedText;
+        // Runs inside the import's transaction before the first row is
+        // written (a document number taken for the rows, say).
+        std::function<void()> before;
     };
 
     struct Summary {

@@ -4,21 +4,7 @@
 #include "core/text_clean.h"
 #include "masterdata/dictionary.h"
 
-#include <cmath>
-
 namespace kav {
-
-std::optional<double> cellNumber(const QString& text, double whenEmpty)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return whenEmpty;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
 
 ComboList operatorWarehouses(Session& session)
 {

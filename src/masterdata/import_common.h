@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/combo_lists.h"
+#include "core/excel_staging.h"
 
 #include <QString>
 
@@ -12,10 +13,6 @@ class Prompt;
 class Session;
 
 // What the Excel imports of the goods catalogue share.
-
-// The number in a workbook cell (its trimmed text); `whenEmpty` for an empty
-// cell, nothing when the text is not a finite number.
-std::optional<double> cellNumber(const QString& text, double whenEmpty = 0);
 
 // The warehouses an import or a bill of materials may name: with operators
 // bound to warehouses ("1") and outside the administrator role, those whose

@@ -14,7 +14,7 @@ MappedImport::MappedImport(Session& session, Prompt& prompt, const QString& tabl
               row.text.clear(); // no status before the import
               stageRow(t, row);
           },
-          [this](const SheetTable& t, StagedRow& row) { return writeRow(t, row); }, QStringLiteral("导入成功") })
+          [this](const SheetTable& t, StagedRow& row) { return writeRow(t, row); }, QStringLiteral("导入成功"), {} })
 { }
 
 bool MappedImport::openFile(const QString& path)

@@ -55,6 +55,15 @@ std::vector<ImportTemplate> importTemplates()
             { QStringLiteral("产品编号"), QStringLiteral("产品名称"), QStringLiteral("配料编号"),
                 QStringLiteral("配料名称"), QStringLiteral("配料数量"), QStringLiteral("配料仓库"),
                 QStringLiteral("备注") }),
+        // The Excel import of purchase lines (receipts and orders; production
+        // receipts read the same layout).
+        make(QStringLiteral("采购进货单模板"),
+            { QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价"), QStringLiteral("数量"),
+                QStringLiteral("备注") }),
+        // The Excel import of sales lines.
+        make(QStringLiteral("商品销售单模板"),
+            { QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价"), QStringLiteral("折扣率"),
+                QStringLiteral("数量"), QStringLiteral("备注") }),
     };
 }
 

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -109,6 +110,22 @@ struct QueryFilter {
     bool withVoid = false; // void documents too (kinds that can void)
 };
 
+// What a picker's batch does with one goods item of a kind that checks it.
+struct PickerStage {
+    bool stage = true;
+    QString serials; // the staged line's serial numbers
+};
+
+// A line as the line editor is about to write it, for the kind's own check.
+// The check may change the quantity (to the count of serial numbers).
+struct LineCheck {
+    QString goods, unit, warehouse;
+    QStringList serials;
+    double qty = 0;
+    double factor = 1;
+    QString stock; // 当前库存 as the editor showed it
+};
+
 // One document kind of the document frame: its tables, columns, texts and
 // the hooks through which it differs from the others. A new kind is a new
 // DocKind value; the service, the picker, the line editor and the frame
@@ -149,6 +166,8 @@ struct DocKind {
     // Save.
     // Header checks in their order; the first refusal text, empty when all pass.
     std::function<QString(Session&, const DocHeaderInput&)> headerCheck;
+    // The kind's own questions at save, before the stock check; false stops.
+    std::function<bool(Session&, Prompt&, const DocHeaderInput&)> saveQuestions;
     // Stock check at save (getKcbzMsg with the kind's code).
     bool stockCheckAtSave = false;
     // Appends the header row with status 0 under in.djh.
@@ -196,27 +215,12 @@ struct DocKind {
     std::function<double(Session&, const QString& party, const QString& goods, const QString& unit)> partyPrice;
     // New lines and staged rows carry the default tax rate (cs_tax).
     bool stageWithTax = false;
-    // Staged rows propose the first serial number in stock.
-    bool proposeSerial = false;
     // The kind's own columns of a line written by the line editor, a picker's
     // staging or a barcode (cost, retail price, unit factor...).
     std::function<void(Session&, const LinePlace&, QList<QPair<QString, QVariant>>&)> placedLineExtras;
     // Staging columns copied into the line table beside the common ones
     // (line column, staging expression).
     QList<QPair<QString, QString>> stagedCopy;
-    // The kind's checks and questions of the line editor before a line is
-    // written (stock, discounts, prices against cost); false stops the write.
-    std::function<bool(Session&, Prompt&, const LinePlace&, const DocLineValues&)> lineChecks;
-    // The picker's question (negative stock allowed) and refusal (not
-    // allowed) for goods below one in stock, once per add action; empty: no check.
-    QString pickerLowStockAsk, pickerLowStockRefusal;
-    // A scanned line's stock check; false stops the scan.
-    std::function<bool(Session&, Prompt&, const LinePlace&)> scanStockCheck;
-    // The kind's goods lists of the picker; empty: the frame's own.
-    std::function<SqlQuery(Session&, bool warehouseOnly, bool partyOnly, const LinePlace& place, const QString& category)>
-        pickerList;
-    // Questions of the save after the stock check (a short prepayment); false stops it.
-    std::function<bool(Session&, Prompt&, const DocHeaderInput&)> saveQuestion;
 
     // Amounts of a pending document after its lines changed (updateCheckShdjYfje).
     std::function<void(Session&, const QString& djh)> pendingTotals;
@@ -227,9 +231,33 @@ struct DocKind {
     // The second serial column of the line table (serials on one line); empty
     // when the table has none.
     QString serials2Col = QStringLiteral("g_xlh2");
-    // The line editor's history of the goods for the party; unset: the kind's
-    // own approved lines.
-    std::function<SqlQuery(Session&, const QString& goods, const QString& party)> history;
+
+    // Goods picker. A kind with its own list (goods, stock in W as kc_sl)
+    // replaces the shared list and its check boxes.
+    std::function<SqlQuery(Session&, const QString& warehouse, const QString& party, const QString& category)>
+        pickerList;
+    // A kind with a stage check stages every goods item of a batch once at
+    // quantity 1 when the check lets it (no limit, no default quantity, no
+    // duplicate question). `answer` lives for one add action ("" not asked).
+    std::function<PickerStage(Session&, Prompt&, const QString& goods, const QString& warehouse, QString& answer)>
+        pickerStageCheck;
+    // Columns of a new staging row beyond the common ones (picker and line editor).
+    std::function<void(Session&, QList<QPair<QString, QVariant>>&)> stagingExtras;
+    // Staging columns copied under the same name into the line table.
+    QStringList stagingCopyColumns;
+
+    // The kind whose approved lines the line editor's history lists (a return
+    // lists the receipts); nullptr: this kind.
+    const DocKind* historyKind = nullptr;
+    const DocKind& history() const { return historyKind ? *historyKind : *this; }
+
+    // Line editor: the refusal of a quantity of 0 or less, and the kind's
+    // checks before a line is written (false: nothing is written).
+    QString qtyRefusedText;
+    std::function<bool(Session&, Prompt&, LineCheck&)> lineCheck;
+    // The line editor's history of the goods for the party when the kind lists
+    // another kind's documents its own way; unset: history().
+    std::function<SqlQuery(Session&, const QString& goods, const QString& party)> historyQuery;
 
     // Lists. Columns beyond the joined names that the pending list and the
     // document view select from the header (alias a).

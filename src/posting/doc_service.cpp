@@ -284,6 +284,23 @@ void updateLineAmounts(Session& session, const QString& table, const DocLineColu
     session.db().exec(QStringLiteral("update %1 set %2 where id=?").arg(table, set), { id });
 }
 
+void DocumentService::writeLine(
+    const QString& djh, const DocLineValues& v, const QList<QPair<QString, QVariant>>& extras)
+{
+    auto cols = lineColumns(djh, v);
+    for (const auto& e : extras) {
+        bool replaced = false;
+        for (auto& c : cols)
+            if (c.first == e.first) {
+                c.second = e.second;
+                replaced = true;
+            }
+        if (!replaced)
+            cols.append(e);
+    }
+    insertRow(s_.db(), k_.lineTable, cols);
+}
+
 bool editLineCell(Session& session, const QString& table, const DocLineColumns& c,
     const std::function<double(Session&, double)>& moveQty, qint64 id, const QString& field, const QString& value,
     bool serialMinimum)
@@ -404,8 +421,6 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
     place.qty = 1;
     place.factor = hit->factor;
     place.fresh = true;
-    if (k_.scanStockCheck && !k_.scanStockCheck(s_, prompt, place))
-        return res;
     const double listed = k_.partyPrice ? k_.partyPrice(s_, party, hit->goods, hit->unit) : hit->price;
     const double price = roundTo(listed, s_.settings.amountDecimals);
     const bool roundTotals = s_.settings.cs_zjews();
@@ -460,8 +475,6 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
                 v.taxAmount = roundTo(v.taxAmount, t);
             }
         }
-        if (k_.proposeSerial)
-            v.serials = v.serials2 = getFirstKcXlh(s_, hit->goods, warehouse);
         QList<QPair<QString, QVariant>> extras;
         if (k_.placedLineExtras)
             k_.placedLineExtras(s_, place, extras);
@@ -532,13 +545,13 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
             return res;
         }
     }
+    if (k_.saveQuestions && !k_.saveQuestions(s_, prompt, in))
+        return res;
     if (k_.stockCheckAtSave) {
         const QString shortage = getKcbzMsg(s_, in.djh, in.warehouse, k_.code);
         if (approval::askShortage(s_, prompt, shortage) != approval::Go::On)
             return res;
     }
-    if (k_.saveQuestion && !k_.saveQuestion(s_, prompt, in))
-        return res;
     const bool approveNow = approveOnSave();
     if (!prompt.ask(approveNow ? k_.askSaveApprove : k_.askSavePending))
         return res;

@@ -59,6 +59,9 @@ public:
         const QList<QPair<QString, QVariant>>& extra = {});
     // The common columns of a new line, for kinds that write lines their own way.
     QList<QPair<QString, QVariant>> lineColumns(const QString& djh, const DocLineValues& v) const;
+    // Writes one line under `djh` as it stands (the caller took the number),
+    // with `extras` beyond the kind's columns (replacing one of the same name).
+    void writeLine(const QString& djh, const DocLineValues& v, const QList<QPair<QString, QVariant>>& extras = {});
     // Grid editing of one line: field "dj", "sl", "taxdj", "tax" or "dzl".
     // Invalid values are replaced (negative prices and taxes by 0, quantities
     // and discounts of 0 or less by 1; a quantity below the line's serial

@@ -6,7 +6,6 @@
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "posting/doc_service.h"
-#include "posting/serial_stock.h"
 
 namespace kav {
 
@@ -33,13 +32,8 @@ QString GoodsPicker::op() const
 GoodsPicker::List GoodsPicker::listQuery(
     bool warehouseOnly, bool partyOnly, const PickerTarget& t, const QString& category) const
 {
-    if (k_.pickerList) {
-        LinePlace place;
-        place.warehouse = t.warehouse;
-        place.party = t.party;
-        place.date = t.date;
-        return { QStringLiteral("2"), k_.pickerList(s_, warehouseOnly, partyOnly, place, category) };
-    }
+    if (k_.pickerList)
+        return { QString(), k_.pickerList(s_, t.warehouse, t.party, category) };
     const QString active = QStringLiteral(" where a.g_jy=0 and a.g_sn<>'%1'").arg(kYhspSn);
     const QString partyCol = partyTable(k_.party).code;
     // Goods of the party's approved documents of this kind (into W when given).
@@ -125,7 +119,7 @@ bool GoodsPicker::isDuplicate(const QString& goods, const PickerTarget& t) const
                 .isEmpty();
 }
 
-void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarget& t)
+void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarget& t, const QString& serials)
 {
     Db& db = s_.db();
     const Rows g = db.rows(QStringLiteral("select dw_name,g_sptm from qmv_goods where g_sn=?"), { goods });
@@ -137,22 +131,25 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
     const double price = roundTo(listed, a);
     const double tax = k_.stageWithTax ? s_.settings.cs_tax() : 0.0;
     const double rate = tax / 100.0;
-    const double discount = t.discount > 0 ? t.discount : 1.0;
-    double amount = qty * price * discount;
-    double total = qty * price * (1 + rate) * discount;
-    double taxAmount = qty * price * rate * discount;
+    double amount = price * qty;
+    double total = qty * price * (1 + rate);
+    double taxAmount = qty * price * rate;
     if (s_.settings.cs_zjews()) {
         const int d = s_.settings.totalDecimals();
         amount = roundTo(amount, d);
         total = roundTo(total, d);
         taxAmount = roundTo(taxAmount, d);
     }
-    const QString serial = k_.proposeSerial ? getFirstKcXlh(s_, goods, t.warehouse) : QString();
-    QString names = QStringLiteral("g_sn,ts_dj,ts_sl,ts_je,ts_zje,ts_dzl,a_name,ts_tax,ts_taxdj,ts_taxje,ts_zsl,"
-                                   "dw_name,g_sptm,ts_note,g_xlh,g_xlh2");
-    QString marks = QStringLiteral("?,?,?,?,?,?,?,?,?,?,?,?,?,'',?,?");
-    Params params { goods, price, qty, amount, total, discount, op(), tax, roundTo((1 + rate) * price, a), taxAmount,
-        qty, g.text(0, "dw_name"), g.text(0, "g_sptm"), serial, serial };
+    QStringList names { QStringLiteral("g_sn"), QStringLiteral("ts_dj"), QStringLiteral("ts_sl"),
+        QStringLiteral("ts_je"), QStringLiteral("ts_zje"), QStringLiteral("ts_dzl"), QStringLiteral("a_name"),
+        QStringLiteral("ts_tax"), QStringLiteral("ts_taxdj"), QStringLiteral("ts_taxje"), QStringLiteral("ts_zsl"),
+        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("ts_note"), QStringLiteral("g_xlh"),
+        QStringLiteral("g_xlh2") };
+    QStringList marks;
+    for (int i = 0; i < names.size(); ++i)
+        marks << QStringLiteral("?");
+    Params params { goods, price, qty, amount, total, 1, op(), tax, roundTo((1 + rate) * price, a), taxAmount, qty,
+        g.text(0, "dw_name"), g.text(0, "g_sptm"), QString(), serials, serials };
     if (k_.placedLineExtras) {
         LinePlace place;
         place.goods = goods;
@@ -165,38 +162,33 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
         place.fresh = true;
         QList<QPair<QString, QVariant>> extras;
         k_.placedLineExtras(s_, place, extras);
-        for (const auto& x : extras) {
-            names += QLatin1Char(',') + x.first;
-            marks += QStringLiteral(",?");
-            params.push_back(x.second);
+        for (const auto& e : extras) {
+            names << e.first;
+            marks << QStringLiteral("?");
+            params.push_back(e.second);
         }
     }
-    db.exec(QStringLiteral("insert into qmv_tempspxf2 (%1) values (%2)").arg(names, marks), params);
-}
-
-bool GoodsPicker::stockAnswered(Prompt& prompt, const QString& goods, const PickerTarget& t)
-{
-    if (k_.pickerLowStockAsk.isEmpty() || getKcsl(s_, t.warehouse, goods).toDouble() >= 1)
-        return true;
-    if (stockAnswer_ == QLatin1String("1"))
-        return false;
-    if (stockAnswer_.isEmpty()) {
-        if (!s_.settings.cs_kc()) {
-            prompt.warn(k_.pickerLowStockRefusal);
-            stockAnswer_ = QStringLiteral("1");
-            return false;
+    if (k_.stagingExtras) {
+        QList<QPair<QString, QVariant>> extras;
+        k_.stagingExtras(s_, extras);
+        for (const auto& e : extras) {
+            names << e.first;
+            marks << QStringLiteral("?");
+            params.push_back(e.second);
         }
-        if (!prompt.ask(k_.pickerLowStockAsk)) {
-            stockAnswer_ = QStringLiteral("1");
-            return false;
-        }
-        stockAnswer_ = QStringLiteral("2");
     }
-    return true;
+    db.exec(QStringLiteral("insert into qmv_tempspxf2 (%1) values (%2)").arg(names.join(','), marks.join(',')), params);
 }
 
 bool GoodsPicker::stageOne(Prompt& prompt, const QString& goods, double qty, const PickerTarget& t)
 {
+    if (k_.pickerStageCheck) {
+        // Kinds that check each goods item stage it once, at quantity 1.
+        const PickerStage st = k_.pickerStageCheck(s_, prompt, goods, t.warehouse, dupAnswer_);
+        if (st.stage)
+            stageGoods(goods, 1, t, st.serials);
+        return st.stage;
+    }
     if (dupAnswer_ != QLatin1String("2") && isDuplicate(goods, t)) {
         if (dupAnswer_ == QLatin1String("1"))
             return false;
@@ -206,8 +198,6 @@ bool GoodsPicker::stageOne(Prompt& prompt, const QString& goods, double qty, con
         }
         dupAnswer_ = QStringLiteral("2");
     }
-    if (!stockAnswered(prompt, goods, t))
-        return false;
     stageGoods(goods, qty, t);
     return true;
 }
@@ -217,9 +207,20 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
 {
     AddResult r;
     dupAnswer_.clear();
-    stockAnswer_.clear();
     if (goods.isEmpty())
         return r;
+    if (k_.pickerStageCheck) {
+        if (goods.size() == 1) {
+            r.editGoods = goods.first();
+            return r;
+        }
+        Transaction tx(s_.db());
+        for (const QString& g : goods)
+            if (stageOne(prompt, g, 1, t))
+                ++r.staged;
+        tx.commit();
+        return r;
+    }
     if (goods.size() > kMaxBatch) {
         prompt.warn(picker_texts::tooMany);
         return r;
@@ -245,8 +246,7 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
 int GoodsPicker::addAtOnce(Prompt& prompt, const QString& goods, double defaultQty, const PickerTarget& t)
 {
     dupAnswer_.clear();
-    stockAnswer_.clear();
-    if (defaultQty <= 0) {
+    if (defaultQty <= 0 && !k_.pickerStageCheck) {
         prompt.warn(picker_texts::needQty);
         return 0;
     }
@@ -300,6 +300,14 @@ QString GoodsPicker::confirm(const PickerTarget& t)
         names << k_.serials2Col;
         values << serials2;
     }
+    for (const QString& c : k_.stagingCopyColumns) {
+        names << c;
+        values << c;
+    }
+    for (const auto& pr : k_.stagedCopy) {
+        names << pr.first;
+        values << pr.second;
+    }
     const QList<QPair<QString, QString>> pairs { { to.price, from.price }, { to.taxPrice, from.taxPrice },
         { to.tax, from.tax }, { to.discount, from.discount }, { to.qty, from.qty }, { to.baseQty, from.baseQty },
         { to.amount, from.amount }, { to.taxAmount, from.taxAmount }, { to.total, from.total },
@@ -314,10 +322,6 @@ QString GoodsPicker::confirm(const PickerTarget& t)
         names << to.moveQty;
         values << QStringLiteral("ts_sl*?");
         params.push_back(k_.moveQtyFor ? k_.moveQtyFor(s_, 1.0) : 1.0);
-    }
-    for (const auto& pr : k_.stagedCopy) {
-        names << pr.first;
-        values << pr.second;
     }
     appendLineExtras(s_, k_, names, values, params);
     params.push_back(op());

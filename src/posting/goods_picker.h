@@ -19,7 +19,6 @@ struct PickerTarget {
     QString date; // draft date yyyy-MM-dd (renumbering)
     QString warehouse; // W: the lists' stock
     QString party; // S: the supplier or customer of the history lists
-    double discount = 1; // discount rate of staged rows (a whole-document discount)
 };
 
 // The headless goods picker of every document kind: goods lists in three
@@ -81,15 +80,12 @@ public:
 private:
     // One goods item of a batch: duplicate answer, then the staging row.
     bool stageOne(Prompt& prompt, const QString& goods, double qty, const PickerTarget& t);
-    void stageGoods(const QString& goods, double qty, const PickerTarget& t);
-    // The low-stock answer of the add action; false skips the goods.
-    bool stockAnswered(Prompt& prompt, const QString& goods, const PickerTarget& t);
+    void stageGoods(const QString& goods, double qty, const PickerTarget& t, const QString& serials = {});
     QString op() const;
 
     Session& s_;
     const DocKind& k_;
     QString dupAnswer_; // "" not asked, "1" skip duplicates, "2" add them
-    QString stockAnswer_; // the same for goods short of stock
 };
 
 // Texts of the picker.

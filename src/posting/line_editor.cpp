@@ -96,13 +96,14 @@ void LineEditor::load()
 
 SqlQuery LineEditor::historyQuery() const
 {
-    if (k_.history)
-        return k_.history(s_, target_.goods, target_.party);
-    const DocLineColumns& c = k_.line;
-    const QString partyCol = partyTable(k_.party).code;
+    if (k_.historyQuery)
+        return k_.historyQuery(s_, target_.goods, target_.party);
+    const DocKind& h = k_.history();
+    const DocLineColumns& c = h.line;
+    const QString partyCol = partyTable(h.party).code;
     QString sql = QStringLiteral("select a.gl_djh,b.%1,a.%2,a.%3,a.%4 from %5 a join %6 b on a.gl_djh=b.gl_djh "
                                  "where b.%7=1 and a.g_sn=?")
-                      .arg(k_.dateCol, c.price, c.qty, c.total, k_.lineTable, k_.headerTable, k_.statusCol);
+                      .arg(h.dateCol, c.price, c.qty, c.total, h.lineTable, h.headerTable, h.statusCol);
     Params p { target_.goods };
     if (!partyCol.isEmpty() && s_.settings.cs_employ()) {
         sql += QStringLiteral(" and b.%1=?").arg(partyCol);
@@ -239,21 +240,8 @@ void LineEditor::serialsChanged(const QString& text)
 bool LineEditor::confirm(Prompt& prompt)
 {
     if (f_.qty <= 0) {
-        prompt.warn(kQtyRefused);
+        prompt.warn(k_.qtyRefusedText.isEmpty() ? kQtyRefused : k_.qtyRefusedText);
         return false;
-    }
-    if (k_.lineChecks) {
-        DocLineValues asTyped;
-        asTyped.goods = target_.goods;
-        asTyped.unit = f_.unit;
-        asTyped.serials = f_.serials;
-        asTyped.price = f_.price;
-        asTyped.taxPrice = f_.taxPrice;
-        asTyped.discount = f_.discount;
-        asTyped.qty = f_.qty;
-        asTyped.total = f_.total;
-        if (!k_.lineChecks(s_, prompt, place(f_.qty), asTyped))
-            return false;
     }
     if (f_.total > 0 && f_.price == 0) {
         // Only a total was given: the line is priced from it.
@@ -278,6 +266,17 @@ bool LineEditor::confirm(Prompt& prompt)
     double q = f_.qty;
     if (!serials.isEmpty() && q < serials.size())
         q = serials.size();
+    if (k_.lineCheck) {
+        LineCheck check { target_.goods, f_.unit, target_.warehouse, serials, q, factor, goods_.stock };
+        if (!k_.lineCheck(s_, prompt, check))
+            return false;
+        q = check.qty;
+    }
+    if (q != f_.qty) {
+        // The quantity followed the serial numbers: so does the total.
+        f_.qty = q;
+        totalRule();
+    }
     v.price = m;
     v.taxPrice = n;
     v.tax = f_.tax;
@@ -352,6 +351,15 @@ bool LineEditor::confirm(Prompt& prompt)
             names += QLatin1Char(',') + x.first;
             marks += QStringLiteral(",?");
             params.push_back(x.second);
+        }
+        if (k_.stagingExtras) {
+            QList<QPair<QString, QVariant>> more;
+            k_.stagingExtras(s_, more);
+            for (const auto& e : more) {
+                names += QLatin1Char(',') + e.first;
+                marks += QStringLiteral(",?");
+                params.push_back(e.second);
+            }
         }
         db.exec(QStringLiteral("insert into qmv_tempspxf2 (%1) values (%2)").arg(names, marks), params);
         break;

@@ -204,10 +204,8 @@ SqlQuery history(Session& s, const QString& goods, const QString& customer)
 
 // Goods offered by the picker: with returns limited to goods sold (cs_xt)
 // those this customer bought from this warehouse and stocked there.
-SqlQuery pickerList(Session& s, bool, bool, const LinePlace& place, const QString& category)
+SqlQuery pickerList(Session& s, const QString& warehouse, const QString& customer, const QString& category)
 {
-    const QString& warehouse = place.warehouse;
-    const QString& customer = place.party;
     SqlQuery q;
     if (s.settings.flag(QStringLiteral("cs_xt"))) {
         q.sql = QStringLiteral(
@@ -301,10 +299,10 @@ DocKind makeKind()
         { QStringLiteral("th_zcb"), QStringLiteral("ts_zcb") }, { QStringLiteral("th_lsj"), QStringLiteral("ts_lsj") },
         { QStringLiteral("g_zhxs"), QStringLiteral("ts_zhdj") },
         { QStringLiteral("th_zhje"), QStringLiteral("ts_zje") } };
-    k.history = history;
-    k.lineChecks = [](Session& s, Prompt& p, const LinePlace& place, const DocLineValues& typed) {
-        return typed.serials.trimmed().isEmpty()
-            || xsth::checkReturnSerials(s, p, place.goods, place.warehouse, typed.serials);
+    k.historyQuery = history;
+    k.lineCheck = [](Session& s, Prompt& p, LineCheck& line) {
+        return line.serials.isEmpty()
+            || xsth::checkReturnSerials(s, p, line.goods, line.warehouse, line.serials.join(QStringLiteral("\r\n")));
     };
     k.pickerList = pickerList;
     k.barcodeLookup = barcodeLookup;

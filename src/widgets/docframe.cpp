@@ -648,8 +648,8 @@ void DocFrameForm::applyRights()
     btn_Prin3->setEnabled(cost);
     btn_Lxdy->setEnabled(cost);
     applyKindRights();
-    setBarcodePanelVisible(btnAddOld->isEnabled());
-    actTogglePanel->setEnabled(btnAddOld->isEnabled());
+    setBarcodePanelVisible(btnAddOld->isEnabled() && hasBarcodePanel());
+    actTogglePanel->setEnabled(btnAddOld->isEnabled() && hasBarcodePanel());
 }
 
 void DocFrameForm::initTab()
@@ -797,7 +797,7 @@ void DocFrameForm::btnAddOldClick()
         prompt_->warn(QStringLiteral("请添加仓库信息！"));
         return;
     }
-    if (!beforeAddLines())
+    if (!beforePicker())
         return;
     openPicker(false);
     updateBottomJe();

@@ -252,10 +252,12 @@ protected:
     // Loads the template, lines and header of a saved document into `report`
     // (the print binding of the posting dialogs); throws on a bad template.
     virtual void bindSaved(Report& report, const QString& number) = 0;
-    // Checks of the entry tab before the picker opens; false stops (the kind has said why).
-    virtual bool beforeAddLines() { return true; }
     // The kind's date-change dialog of a pending document.
     virtual void openDateChange(const QString&) { }
+    // Whether the kind scans barcodes into the entry tab.
+    virtual bool hasBarcodePanel() const { return true; }
+    // The kind's checks before the picker opens on the entry tab; false stops.
+    virtual bool beforePicker() { return true; }
     // Whether the kit-materials button exists for the kind, the picker's
     // openMode and the remark a kit leaves on the document.
     virtual bool hasKitMaterials() const { return false; }

@@ -84,13 +84,13 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     gridHistory = new DataGrid(session_.db(), pages);
     const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
     const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
-    gridHistory->setColumns({ GridColumn(kind.dateCol, QStringLiteral("供货日期"), 130),
+    gridHistory->setColumns({ GridColumn(kind.history().dateCol, QStringLiteral("供货日期"), 130),
         GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130),
-        GridColumn(kind.line.price, QStringLiteral("采购单价"), 90)
+        GridColumn(kind.history().line.price, QStringLiteral("采购单价"), 90)
             .formatted(amount)
             .allow(session_.settings.canSeeCbj),
-        GridColumn(kind.line.qty, QStringLiteral("数量"), 80).formatted(qty),
-        GridColumn(kind.line.total, QStringLiteral("总金额"), 90)
+        GridColumn(kind.history().line.qty, QStringLiteral("数量"), 80).formatted(qty),
+        GridColumn(kind.history().line.total, QStringLiteral("总金额"), 90)
             .formatted(amount)
             .allow(session_.settings.canSeeCbj) });
     const SqlQuery h = logic_->historyQuery();

@@ -8,6 +8,7 @@
 #include "platform/report/report.h"
 #include "platform/report/report_preview.h"
 #include "purchase/forms/cgjh.h"
+#include "purchase/forms/supplier_panel.h"
 #include "widgets/data_grid.h"
 #include "widgets/docframe_picker.h"
 #include "widgets/form_registry.h"
@@ -95,8 +96,8 @@ TEST_F(CgjhFormTest, TheWholeRoadFromTheMainWindowToTheStockFigures)
         // Pick the supplier through the supplier panel.
         f->tghs->setText(QString::fromUtf8("华联"));
         f->showSupplierPanel(f->tghs->text());
-        ASSERT_EQ(f->gridGhs->rowCount(), 1);
-        f->chooseSupplier();
+        ASSERT_EQ(f->RzPanelGhs->gridGhs->rowCount(), 1);
+        f->RzPanelGhs->choose();
         EXPECT_EQ(f->tghs->text(), QString::fromUtf8("华联电子批发"));
         EXPECT_EQ(acc.session().dlg.curGhsSn, "100002");
 

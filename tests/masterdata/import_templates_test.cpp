@@ -16,7 +16,7 @@ class ImportTemplatesTest : public ImportTest { };
 TEST_F(ImportTemplatesTest, EveryImportFindsItsTemplate)
 {
     const QString dir = set.path("模板文件");
-    ASSERT_EQ(kav::writeImportTemplates(dir), 8);
+    ASSERT_EQ(kav::writeImportTemplates(dir), 10);
     using Kind = kav::GoodsValueImport::Kind;
     const QStringList names { kav::GoodsImport::kTemplate,
         kav::GoodsValueImport(session(), prompt, Kind::Price).templateName(),
@@ -25,7 +25,8 @@ TEST_F(ImportTemplatesTest, EveryImportFindsItsTemplate)
         kav::PartnerImport(session(), prompt, kav::customerKind()).templateName(),
         kav::PartnerImport(session(), prompt, kav::supplierKind()).templateName(),
         kav::BomImport(session(), prompt, kav::BomImport::Mode::OneProduct).templateName(),
-        kav::BomImport(session(), prompt, kav::BomImport::Mode::ManyProducts).templateName() };
+        kav::BomImport(session(), prompt, kav::BomImport::Mode::ManyProducts).templateName(),
+        QStringLiteral("采购进货单模板"), QStringLiteral("商品销售单模板") };
     for (const QString& n : names)
         EXPECT_TRUE(QFileInfo::exists(dir + "/" + n + ".xlsx")) << n.toStdString();
 }

@@ -38,7 +38,8 @@ void ReceiptTest::loginAs(const QString& name)
     s().login.a_name = name;
 }
 
-QString ReceiptTest::addLine(const QString& djh, const QString& goods, double qty, double price)
+QString ReceiptTest::addLine(
+    const QString& djh, const QString& goods, double qty, double price, kav::DocumentService* other)
 {
     kav::DocLineValues v;
     v.goods = goods;
@@ -46,7 +47,7 @@ QString ReceiptTest::addLine(const QString& djh, const QString& goods, double qt
     v.price = v.taxPrice = price;
     v.qty = v.baseQty = qty;
     v.amount = v.total = qty * price;
-    return service().insertLine(djh, today, v);
+    return (other ? *other : service()).insertLine(djh, today, v);
 }
 
 kav::DocHeaderInput ReceiptTest::input(const QString& djh, double paid, int jsfs)

@@ -31,8 +31,10 @@ protected:
     void addGoods(const QString& code, double price, const QString& barcode = {});
     // Logs in as another operator (same role).
     void loginAs(const QString& name);
-    // A draft line of `goods` with quantity and price, as the picker would write it.
-    QString addLine(const QString& djh, const QString& goods, double qty, double price);
+    // A draft line of `goods` with quantity and price, as the picker would write
+    // it, into the receipt's draft or the one of `other` service's kind.
+    QString addLine(const QString& djh, const QString& goods, double qty, double price,
+        kav::DocumentService* other = nullptr);
     // The header input of the entry tab with the defaults of a new draft.
     kav::DocHeaderInput input(const QString& djh, double paid, int jsfs = 0);
     // Saves through the frame answering Yes; returns the number saved under.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/bom_import.h"
-#include "masterdata/forms/import_fixed_form.h"
+#include "widgets/import_fixed_form.h"
 
 namespace kav {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "masterdata/forms/import_fixed_form.h"
 #include "masterdata/import_goods_values.h"
+#include "widgets/import_fixed_form.h"
 
 class QComboBox;
 

@@ -9,6 +9,7 @@
 #include "masterdata/forms/ghsgl_add.h"
 #include "posting/forms/document_print.h"
 #include "purchase/cgjh.h"
+#include "purchase/forms/purchase_columns.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/docframe_line_editor.h"
@@ -53,12 +54,21 @@ DocFrameForm::Captions captions()
     return c;
 }
 
+PurchaseDocForm::Options options()
+{
+    PurchaseDocForm::Options o;
+    o.dateLabel = QStringLiteral("收货日期：");
+    o.supplierAdd = QStringLiteral("添加(F8)");
+    o.supplierSort = true;
+    o.picker = QStringLiteral("TF_Cgjh_Add");
+    o.pickerCaption = QStringLiteral("增加商品(采购进货)");
+    return o;
+}
 
 } // namespace
 
 TF_Cgjh::TF_Cgjh(Session& session, QWidget* parent, Prompt* prompt)
-    : PurchaseDocForm(session, purchaseReceiptKind(), captions(),
-        { QStringLiteral("收货日期："), QStringLiteral("添加(F8)"), true }, parent, prompt)
+    : PurchaseDocForm(session, purchaseReceiptKind(), captions(), options(), parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Cgjh"));
     buildFrame();
@@ -262,91 +272,36 @@ std::vector<GridColumn> TF_Cgjh::docViewColumns() const
     return c;
 }
 
-std::vector<GridColumn> TF_Cgjh::ledgerFigures() const
+PurchaseColumnRules TF_Cgjh::columnRules() const
 {
-    const bool cost = session_.settings.canSeeCbj;
-    const bool tax = taxColumnsVisible();
-    const CellFormat a = amountFormat(), q = qtyFormat();
-    return { GridColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).formatted(a).allow(cost),
-        GridColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).formatted(q).sum(),
-        GridColumn(QStringLiteral("gl_je"), QStringLiteral("金额"), 85).formatted(a).allow(tax).sum(),
-        GridColumn(QStringLiteral("gl_tax"), QStringLiteral("税率"), 55).allow(tax),
-        GridColumn(QStringLiteral("gl_taxdj"), QStringLiteral("含税单价"), 80).formatted(a).allow(tax),
-        GridColumn(QStringLiteral("gl_taxje"), QStringLiteral("税额"), 75).formatted(a).allow(tax).sum(),
-        GridColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).formatted(a).allow(cost).sum() };
+    PurchaseColumnRules r;
+    r.amount = amountFormat();
+    r.qty = qtyFormat();
+    r.cost = session_.settings.canSeeCbj;
+    r.tax = taxColumnsVisible();
+    r.discount = discountColumnsVisible();
+    r.colour = colourVisible();
+    r.sourceCaption = QStringLiteral("订单编号");
+    r.sourceInLedger = r.sourceInDetail = session_.settings.cs_cs007();
+    return r;
 }
 
 std::vector<GridColumn> TF_Cgjh::ledgerColumns() const
 {
-    std::vector<GridColumn> c { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170),
-        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45) };
-    const std::vector<GridColumn> figures = ledgerFigures();
-    c.insert(c.end(), figures.begin(), figures.end());
-    c.insert(c.begin() + 4,
-        GridColumn(QStringLiteral("gl_dzl"), QStringLiteral("打折率"), 60).allow(discountColumnsVisible()));
-    for (GridColumn col : { GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-             GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
-             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("订单编号"), 100).allow(session_.settings.cs_cs007()),
-             GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
-             GridColumn(QStringLiteral("gl_bz"), QStringLiteral("备注"), 120) })
-        c.push_back(col);
-    return c;
+    return purchaseLedgerColumns(columnRules());
 }
 
 std::vector<GridColumn> TF_Cgjh::summaryColumns() const
 {
-    const bool cost = session_.settings.canSeeCbj;
-    const CellFormat a = amountFormat(), q = qtyFormat();
-    return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170),
-        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        GridColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).formatted(q).sum(),
-        GridColumn(QStringLiteral("je"), QStringLiteral("金额"), 85).formatted(a).allow(cost).sum(),
-        GridColumn(QStringLiteral("taxje"), QStringLiteral("税额"), 75).formatted(a).allow(taxColumnsVisible()).sum(),
-        GridColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).formatted(a).allow(cost).sum(),
-        GridColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).formatted(q),
-        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
-        GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
-        GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) };
+    return purchaseSummaryColumns(columnRules());
 }
 
 std::vector<GridColumn> TF_Cgjh::detailColumns() const
 {
-    std::vector<GridColumn> c { GridColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 130).count(),
-        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
-        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160) };
-    const std::vector<GridColumn> figures = ledgerFigures();
-    c.insert(c.end(), figures.begin(), figures.end());
-    for (GridColumn col : { GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-             GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
-             GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
-             GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 80),
-             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("订单编号"), 100).allow(session_.settings.cs_cs007()),
-             GridColumn(QStringLiteral("gl_checker"), QStringLiteral("审核人"), 70),
-             GridColumn(QStringLiteral("gl_chkrq"), QStringLiteral("审核日期"), 90),
-             GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-             GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 150),
-             GridColumn(QStringLiteral("gl_bz"), QStringLiteral("商品备注"), 100),
-             GridColumn(QStringLiteral("gl_note"), QStringLiteral("单据备注"), 100) })
-        c.push_back(col);
-    return c;
+    return purchaseDetailColumns(columnRules());
 }
 
 // ------------------------------------------------------- dialogs and print
-
-DocPickerDialog* TF_Cgjh::picker()
-{
-    if (!picker_) {
-        picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("增加商品(采购进货)"), this, prompt_);
-        picker_->setObjectName(QStringLiteral("TF_Cgjh_Add"));
-        picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
-    }
-    return picker_;
-}
 
 bool TF_Cgjh::openLineEditor(const LineEditorTarget& target)
 {
@@ -361,11 +316,6 @@ bool TF_Cgjh::openLineEditor(const LineEditorTarget& target)
     return true;
 }
 
-ReportVariables TF_Cgjh::draftVariables() const
-{
-    return cgjh::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
-}
-
 bool TF_Cgjh::chooseTemplate()
 {
     if (!session_.settings.cs_cs011())
@@ -374,19 +324,6 @@ bool TF_Cgjh::chooseTemplate()
     openShared(QStringLiteral("TF_PrinSele"));
     session_.dlg.prinSeleKind.clear();
     return true;
-}
-
-void TF_Cgjh::bindSaved(Report& report, const QString& number)
-{
-    bindStoredDocument(report, session_, { number, kind().printHeadKind, kind().code, {} });
-}
-
-void TF_Cgjh::openDateChange(const QString& number)
-{
-    session_.dlg.dateChgMode = QStringLiteral("cgjh");
-    session_.dlg.dateChgDjh = number;
-    openShared(QStringLiteral("TF_ModiDateJh"));
-    session_.dlg.dateChgMode.clear();
 }
 
 QString TF_Cgjh::kitRemark(const QString& productName, const QString& kits) const

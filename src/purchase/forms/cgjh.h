@@ -13,6 +13,7 @@ class QToolButton;
 namespace kav {
 
 class DocPickerDialog;
+struct PurchaseColumnRules;
 
 // "采购进货": the purchase receipt window on the document frame. Beside the
 // purchase windows' supplier and amounts it has invoice, freight and packing
@@ -59,22 +60,16 @@ protected:
     std::vector<GridColumn> ledgerColumns() const override;
     std::vector<GridColumn> summaryColumns() const override;
     std::vector<GridColumn> detailColumns() const override;
-    DocPickerDialog* picker() override;
     bool openLineEditor(const LineEditorTarget& target) override;
-    ReportVariables draftVariables() const override;
     bool chooseTemplate() override;
-    void bindSaved(Report& report, const QString& number) override;
-    void openDateChange(const QString& number) override;
     bool hasKitMaterials() const override { return true; }
     QString kitPickerMode() const override { return QStringLiteral("spxs"); }
     QString kitRemark(const QString& productName, const QString& kits) const override;
 
 private:
     void handOver(QString& slot, const QString& onlyDocView);
-    // Price, quantity, amount and tax columns of stock-ledger rows.
-    std::vector<GridColumn> ledgerFigures() const;
+    PurchaseColumnRules columnRules() const;
 
-    DocPickerDialog* picker_ = nullptr;
 };
 
 } // namespace kav

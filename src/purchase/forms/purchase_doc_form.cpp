@@ -4,12 +4,13 @@
 #include "core/lookups.h"
 #include "core/rights.h"
 #include "core/session.h"
-#include "masterdata/forms/ghsgl_add.h"
+#include "posting/forms/document_print.h"
 #include "purchase/cgjh.h"
+#include "purchase/forms/supplier_panel.h"
 #include "purchase/purchase_rules.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
-#include "widgets/party_panel.h"
+#include "widgets/docframe_picker.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -46,23 +47,18 @@ PurchaseDocForm::~PurchaseDocForm() = default;
 void PurchaseDocForm::buildSupplierPanel()
 {
     // The supplier panel floats over the entry tab.
-    auto* panel
-        = new PartyPanel(session_, { PartyKind::Supplier, options_.supplierAdd, options_.supplierSort }, cxTab1);
-    RzPanelGhs = panel;
-    tkey = panel->tkey;
-    comSx = panel->comSx;
-    gridGhs = panel->grid;
-    btnGhsAdd = panel->btnAdd;
-    btnGhsModi = panel->btnModi;
-    btnGhsOK = panel->btnOK;
-    btnGhsExit = panel->btnExit;
-    connect(panel, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {
+    RzPanelGhs = new SupplierPanel(session_, *prompt_, options_.supplierAdd, options_.supplierSort, cxTab1);
+    tkey = RzPanelGhs->tkey;
+    comSx = RzPanelGhs->comSx;
+    gridGhs = RzPanelGhs->gridGhs;
+    btnGhsAdd = RzPanelGhs->btnGhsAdd;
+    btnGhsModi = RzPanelGhs->btnGhsModi;
+    btnGhsOK = RzPanelGhs->btnGhsOK;
+    btnGhsExit = RzPanelGhs->btnGhsExit;
+    connect(RzPanelGhs, &SupplierPanel::chosen, this, [this](const QString& code, const QString& name) {
         tghs->setText(name);
         session_.dlg.curGhsSn = code;
     });
-    connect(panel, &PartyPanel::addRequested, this, &PurchaseDocForm::btnGhsAddClick);
-    connect(panel, &PartyPanel::modifyRequested, this, &PurchaseDocForm::btnGhsModiClick);
-
     for (QLineEdit* e : { tghs, tnote, tsn2, tchkKey, tGhsName, tKey3, tKhName1 })
         refuseSearchChars(e);
     tghs->installEventFilter(this);
@@ -80,7 +76,7 @@ void PurchaseDocForm::buildEntryHeader(QGridLayout* g)
     partyBox->addWidget(btnSeleGhs);
     g->addWidget(new QLabel(QStringLiteral("供货商："), cxTab1), 0, 0);
     g->addLayout(partyBox, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("收货仓库："), cxTab1), 0, 2);
+    g->addWidget(new QLabel(options_.warehouseLabel, cxTab1), 0, 2);
     g->addWidget(comCk, 0, 3);
     g->addWidget(new QLabel(options_.dateLabel, cxTab1), 0, 4);
     g->addWidget(dateCg, 0, 5);
@@ -98,9 +94,9 @@ void PurchaseDocForm::buildEntryBottom(QGridLayout* g)
     tsfje = amountBox(cxTab1);
     comJsfs = new QComboBox(cxTab1);
     comJsfs->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    g->addWidget(new QLabel(QStringLiteral("应付金额："), cxTab1), 0, 0);
+    g->addWidget(new QLabel(options_.payableLabel, cxTab1), 0, 0);
     g->addWidget(tyfje, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("实付金额："), cxTab1), 0, 2);
+    g->addWidget(new QLabel(options_.paidLabel, cxTab1), 0, 2);
     g->addWidget(tsfje, 0, 3);
     g->addWidget(comJsfs, 0, 4);
     g->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 0, 5);
@@ -114,12 +110,12 @@ void PurchaseDocForm::buildEntryBottom(QGridLayout* g)
     note->addWidget(btnDjbz);
     g->addLayout(note, 1, 1, 1, 4);
 
-    // "同时选择付款账户：" floats beside the paid amount while it is entered.
+    // The account panel floats beside the paid amount while it is entered.
     accountPanel = new QFrame(cxTab1);
     accountPanel->setFrameShape(QFrame::StyledPanel);
     auto* al = new QHBoxLayout(accountPanel);
     al->setContentsMargins(4, 2, 4, 2);
-    al->addWidget(new QLabel(QStringLiteral("同时选择付款账户："), accountPanel));
+    al->addWidget(new QLabel(options_.accountLabel, accountPanel));
     comYhzh = new QComboBox(accountPanel);
     al->addWidget(comYhzh);
     auto* x = new QToolButton(accountPanel);
@@ -169,9 +165,7 @@ DocHeaderInput PurchaseDocForm::headerInput() const
 
 void PurchaseDocForm::applyKindRights()
 {
-    const bool ghsRight = hasRight(session_, QStringLiteral("qtcz"), 2);
-    btnGhsAdd->setVisible(ghsRight);
-    btnGhsModi->setVisible(ghsRight);
+    RzPanelGhs->setEditable(hasRight(session_, QStringLiteral("qtcz"), 2));
     const bool cost = session_.settings.canSeeCbj;
     tyfje->setVisible(cost);
     tsfje->setVisible(cost);
@@ -191,38 +185,28 @@ void PurchaseDocForm::updateBottomJe()
 
 void PurchaseDocForm::reloadSuppliers()
 {
-    static_cast<PartyPanel*>(RzPanelGhs)->reload();
+    RzPanelGhs->reload();
 }
 
 void PurchaseDocForm::showSupplierPanel(const QString& filter)
 {
-    static_cast<PartyPanel*>(RzPanelGhs)->showBelow(tghs, filter);
+    RzPanelGhs->showBelow(tghs, filter);
 }
 
 void PurchaseDocForm::chooseSupplier()
 {
-    static_cast<PartyPanel*>(RzPanelGhs)->choose();
+    RzPanelGhs->choose();
 }
 
 void PurchaseDocForm::btnGhsAddClick()
 {
-    if (!btnGhsAdd->isVisible())
-        return;
-    TF_Ghsgl_Add d(session_, this);
-    d.exec();
-    // The receipt's list shows the newest supplier first.
-    if (comSx)
-        comSx->setCurrentIndex(1);
-    reloadSuppliers();
+    // The new supplier shows first in a list with an order combo.
+    RzPanelGhs->addSupplier();
 }
 
 void PurchaseDocForm::btnGhsModiClick()
 {
-    if (!btnGhsModi->isVisible() || gridGhs->rowCount() == 0)
-        return;
-    TF_Ghsgl_Modi d(session_, gridGhs->currentText(QStringLiteral("ghs_sn")), this);
-    d.exec();
-    reloadSuppliers();
+    RzPanelGhs->modifySupplier();
 }
 
 // ------------------------------------------------------------------ grids
@@ -294,6 +278,37 @@ std::vector<GridColumn> PurchaseDocForm::pendingHeadColumns() const
         GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 180),
         GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), moneyColumn("j_yfje", "应付金额"),
         moneyColumn("j_sfje", "实付金额") };
+}
+
+// ------------------------------------------------------- dialogs and print
+
+DocPickerDialog* PurchaseDocForm::picker()
+{
+    if (!sharedPicker_) {
+        sharedPicker_ = new DocPickerDialog(session_, kind(), options_.pickerCaption, this, prompt_);
+        sharedPicker_->setObjectName(options_.picker);
+        sharedPicker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
+    }
+    return sharedPicker_;
+}
+
+ReportVariables PurchaseDocForm::draftVariables() const
+{
+    return cgjh::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
+}
+
+void PurchaseDocForm::bindSaved(Report& report, const QString& number)
+{
+    bindStoredDocument(
+        report, session_, { number, kind().printHeadKind, kind().code, kind().documentTemplate(session_) });
+}
+
+void PurchaseDocForm::openDateChange(const QString& number)
+{
+    session_.dlg.dateChgMode = QStringLiteral("cgjh");
+    session_.dlg.dateChgDjh = number;
+    openShared(QStringLiteral("TF_ModiDateJh"));
+    session_.dlg.dateChgMode.clear();
 }
 
 // ------------------------------------------------------------------- keys

@@ -10,6 +10,9 @@ class QToolButton;
 
 namespace kav {
 
+class DocPickerDialog;
+class SupplierPanel;
+
 // The purchase document windows with a supplier, an amount paid and a
 // settlement (receipts, orders) on the document frame: the supplier box with
 // its floating supplier list, the amounts payable and paid, the settlement
@@ -20,8 +23,14 @@ class PurchaseDocForm : public DocFrameForm {
 public:
     struct Options {
         QString dateLabel; // "收货日期："
-        QString supplierAdd; // caption of the supplier list's add button
+        QString supplierAdd; // caption of the supplier list's add button; none when empty
         bool supplierSort = false; // the supplier list's order combo
+        QString warehouseLabel = QStringLiteral("收货仓库：");
+        QString payableLabel = QStringLiteral("应付金额：");
+        QString paidLabel = QStringLiteral("实付金额：");
+        QString accountLabel = QStringLiteral("同时选择付款账户：");
+        QString picker = QString(); // the goods picker ("TF_Cgjh_Add")
+        QString pickerCaption = QString(); // its caption ("增加商品(采购进货)")
     };
 
     PurchaseDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
@@ -37,7 +46,7 @@ public:
     QComboBox* comYhzh = nullptr;
     QFrame* accountPanel = nullptr;
     // Supplier panel.
-    QFrame* RzPanelGhs = nullptr;
+    SupplierPanel* RzPanelGhs = nullptr;
     QLineEdit* tkey = nullptr;
     QComboBox* comSx = nullptr; // only with Options::supplierSort
     DataGrid* gridGhs = nullptr;
@@ -81,6 +90,12 @@ protected:
     void resetEntryHeader() override;
     DocHeaderInput headerInput() const override;
     void applyKindRights() override;
+    // The shared goods picker under Options::picker, the draft print of
+    // receipts and returns, a saved document's print and the date change.
+    DocPickerDialog* picker() override;
+    ReportVariables draftVariables() const override;
+    void bindSaved(Report& report, const QString& number) override;
+    void openDateChange(const QString& number) override;
     bool extraKey(QKeyEvent* e) override;
     void escapeKey() override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -89,6 +104,8 @@ protected:
 
 private:
     void reloadSuppliers();
+
+    DocPickerDialog* sharedPicker_ = nullptr;
 };
 
 } // namespace kav

@@ -7,6 +7,10 @@
 #include "purchase/forms/cgd_sele.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgjh_import_dd.h"
+#include "purchase/forms/cgth.h"
+#include "purchase/forms/cgth_zdth_search.h"
+#include "purchase/lines_import.h"
+#include "widgets/docframe_import.h"
 #include "widgets/form_registry.h"
 
 namespace kav {
@@ -27,6 +31,18 @@ void registerPurchaseForms()
         [](Session& s, QWidget* parent) -> QDialog* { return new TF_Cgd_Modi(s, s.dlg.seleSn, parent); });
     r.add(QStringLiteral("TF_Cgjh_ImportDD"),
         [](Session& s, QWidget* parent) -> QDialog* { return new TF_Cgjh_ImportDD(s, parent); });
+    // The Excel imports of lines; each works on the kind of the window that
+    // opens it, so the order window only names its own.
+    DocLinesImportForm::registerAs(QStringLiteral("TF_Cgjh_Import"), [] { return purchaseLineImport(true); });
+    DocLinesImportForm::registerAs(QStringLiteral("TF_Cgd_Import"), [] { return purchaseLineImport(false); });
+    r.add(QStringLiteral("TF_Cgth"), [](Session& s, QWidget* parent) -> QDialog* { return new TF_Cgth(s, parent); });
+    r.add(QStringLiteral("TF_Cgth_Zdth_Search"),
+        [](Session& s, QWidget* parent) -> QDialog* { return new TF_Cgth_Zdth_Search(s, parent); });
+    // Opened from a search dialog, it fills that dialog's supplier box.
+    r.add(QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"), [](Session& s, QWidget* parent) -> QDialog* {
+        auto* search = qobject_cast<TF_Cgth_Zdth_Search*>(parent);
+        return new TF_Cgth_Zdth_Search_GhsSele(s, search ? search->tghs : nullptr, parent);
+    });
 }
 
 } // namespace kav

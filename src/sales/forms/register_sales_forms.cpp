@@ -2,6 +2,8 @@
 
 #include "sales/forms/xsth.h"
 #include "sales/forms/xsth_search.h"
+#include "sales/lines_import.h"
+#include "widgets/docframe_import.h"
 #include "widgets/form_registry.h"
 
 namespace kav {
@@ -14,6 +16,8 @@ void registerSalesForms()
         [](Session& s, QWidget* parent) -> QDialog* { return new TF_Xsth_Search(s, parent); });
     FormRegistry::instance().add(QStringLiteral("TF_Xsth_Search_KhSele"),
         [](Session& s, QWidget* parent) -> QDialog* { return new TF_Xsth_Search_KhSele(s, parent); });
+    // The Excel import of sales lines, for the window that names it.
+    DocLinesImportForm::registerAs(QStringLiteral("TF_Spxs_Import"), [] { return salesLineImport(); });
 }
 
 } // namespace kav

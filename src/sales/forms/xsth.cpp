@@ -274,7 +274,7 @@ void TF_Xsth::applyKindRights()
     btn_Prin->setEnabled(session_.settings.canSeeCbj && prices);
 }
 
-bool TF_Xsth::beforeAddLines()
+bool TF_Xsth::beforePicker()
 {
     if (tkh->text().trimmed().isEmpty()) {
         prompt_->warn(xsth::kNoCustomer);

@@ -59,7 +59,7 @@ protected:
     void resetEntryHeader() override;
     DocHeaderInput headerInput() const override;
     void applyKindRights() override;
-    bool beforeAddLines() override;
+    bool beforePicker() override;
     std::vector<GridColumn> entryColumns() const override;
     std::vector<GridColumn> pendingColumns() const override;
     std::vector<GridColumn> pendingLineColumns() const override;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/excel_staging.h"
-#include "masterdata/forms/partner_form.h"
 #include "widgets/excel_staging_view.h"
+#include "widgets/modal_dialog.h"
 
 #include <functional>
 #include <optional>
@@ -21,7 +21,7 @@ class Progress;
 // the check list with its marks. Either "打开并导入" reads and writes in one
 // step on the check-list panel, or "打开文件" reads on the first panel and
 // "导入" writes later.
-class FixedImportForm : public PartnerForm {
+class FixedImportForm : public ModalDialog {
     Q_OBJECT
 public:
     struct Setup {
@@ -30,6 +30,8 @@ public:
         std::vector<StagingColumn> columns;
         bool readOnImport = false; // "打开并导入(F5)"
         bool closeAfterImport = true; // the dialog closes once imported
+        QString listTitle; // title above the check list; none when empty
+        QStringList hints; // lines under both panels; none when empty
     };
     struct Logic {
         ExcelStaging* staging = nullptr;

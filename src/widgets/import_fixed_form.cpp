@@ -1,4 +1,4 @@
-#include "masterdata/forms/import_fixed_form.h"
+#include "widgets/import_fixed_form.h"
 
 #include "core/session.h"
 #include "widgets/grid_export.h"
@@ -14,7 +14,7 @@
 namespace kav {
 
 FixedImportForm::FixedImportForm(Session& session, QWidget* parent, Prompt* prompt)
-    : PartnerForm(session, parent, prompt)
+    : ModalDialog(session, parent, prompt)
 { }
 
 void FixedImportForm::build(const Setup& setup, const Logic& logic)
@@ -36,6 +36,16 @@ void FixedImportForm::build(const Setup& setup, const Logic& logic)
     introLayout->addWidget(text);
     introLayout->addWidget(new TemplateLink(session_.programDir(), setup.templateName));
     introLayout->addStretch();
+    // The hints stand on both panels.
+    auto hints = [&setup]() -> QLabel* {
+        if (setup.hints.isEmpty())
+            return nullptr;
+        auto* l = new QLabel(setup.hints.join(QLatin1Char('\n')));
+        l->setStyleSheet(QStringLiteral("color: #c00000"));
+        return l;
+    };
+    if (QLabel* h = hints())
+        introLayout->addWidget(h);
     btnNext = new QPushButton(QStringLiteral("下一步(&N)"));
     auto* btnCancel1 = new QPushButton(QStringLiteral("取消(Esc)"));
     auto* introPage = new QWidget;
@@ -52,8 +62,15 @@ void FixedImportForm::build(const Setup& setup, const Logic& logic)
 
     auto* list = new QWidget;
     auto* lv = new QVBoxLayout(list);
+    if (!setup.listTitle.isEmpty()) {
+        auto* title = new QLabel(setup.listTitle);
+        title->setFont(f);
+        lv->addWidget(title);
+    }
     grid = new ExcelStagingView(*logic.staging, setup.columns);
     lv->addWidget(grid, 1);
+    if (QLabel* h = hints())
+        lv->addWidget(h);
     btnBack = new QPushButton(QStringLiteral("上一步(&P)"));
     btnImport = new QPushButton(setup.readOnImport ? QStringLiteral("打开并导入(F5)") : QStringLiteral("导入(F5)"));
     auto* btnCancel2 = new QPushButton(QStringLiteral("取消(Esc)"));

@@ -1,0 +1,353 @@
+#include "purchase/cgth.h"
+
+#include "core/codes.h"
+#include "core/db/db.h"
+#include "core/prompt.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "core/text_helpers.h"
+#include "posting/approval_frame.h"
+#include "posting/approve_trade.h"
+#include "posting/line_editor.h"
+#include "posting/serial_stock.h"
+#include "posting/stock_checks.h"
+#include "posting/unapprove.h"
+#include "purchase/cgjh.h"
+
+#include <QDateTime>
+
+namespace kav {
+
+namespace {
+
+const QString kLines = QStringLiteral("qmv_thsp");
+const QString kHeader = QStringLiteral("qmv_thd");
+
+// Only goods of the supplier go back unless the setting is off ("0"/"False";
+// an empty setting counts as on).
+bool supplierGoodsOnly(const Session& s)
+{
+    const QString t = s.settings.text(QStringLiteral("cs_ct"));
+    return t != QLatin1String("0") && t != QLatin1String("False");
+}
+
+SqlQuery pickerList(Session& s, const QString& warehouse, const QString& party, const QString& category)
+{
+    const bool negative = s.settings.cs_kc();
+    SqlQuery q;
+    // With negative stock allowed goods without stock are offered too (stock 0).
+    q.sql = negative ? QStringLiteral("select a.*,coalesce(b.kc_sl,0) as kc_sl from qmv_goods a left join qmv_kcsp b "
+                                      "on a.g_sn=b.g_sn and b.ck_sn=?")
+                     : QStringLiteral("select a.*,b.kc_sl from qmv_goods a join qmv_kcsp b on a.g_sn=b.g_sn and "
+                                      "b.ck_sn=? and b.kc_sl>0");
+    q.params.push_back(warehouse);
+    q.sql += QStringLiteral(" where a.g_jy=0 and a.g_sn<>?");
+    q.params.push_back(kYhspSn);
+    if (supplierGoodsOnly(s)) {
+        q.sql += QStringLiteral(" and a.g_sn in (select l.g_sn from qmv_jhsp l join qmv_jhd h on l.gl_djh=h.gl_djh "
+                                "where h.j_status=1 and h.ghs_sn=?");
+        q.params.push_back(party);
+        if (!negative) {
+            q.sql += QStringLiteral(" and h.ck_sn=?");
+            q.params.push_back(warehouse);
+        }
+        q.sql += QLatin1Char(')');
+    }
+    if (!category.isEmpty()) {
+        q.sql += QStringLiteral(" and a.gc_sn=?");
+        q.params.push_back(category);
+    }
+    q.sql += QStringLiteral(" order by a.g_cgpl desc,a.g_sn");
+    return q;
+}
+
+// One goods item of a picker batch: quantity 1 must be in stock, or negative
+// stock allowed and accepted once for the whole batch.
+PickerStage pickerStageCheck(Session& s, Prompt& p, const QString& goods, const QString& warehouse, QString& answer)
+{
+    PickerStage st;
+    if (getKcsl(s, warehouse, goods).toDouble() < 1) {
+        if (answer.isEmpty()) {
+            if (!s.settings.cs_kc()) {
+                p.warn(cgth::kStockRefused);
+                answer = QStringLiteral("1");
+            } else {
+                answer = p.ask(cgth::kAskNegativeStock) ? QStringLiteral("2") : QStringLiteral("1");
+            }
+        }
+        if (answer == QLatin1String("1")) {
+            st.stage = false;
+            return st;
+        }
+    }
+    st.serials = getFirstKcXlh(s, goods, warehouse);
+    return st;
+}
+
+// The line editor's checks: serials not in the warehouse are asked about,
+// the quantity follows the serials, and more than the stock is asked about
+// or refused.
+bool lineCheck(Session& s, Prompt& p, LineCheck& c)
+{
+    if (!c.serials.isEmpty()) {
+        const QString missing = findXlhNotInKc(s, c.serials.join(QStringLiteral("\r\n")), c.goods, c.warehouse);
+        if (!missing.isEmpty() && !p.ask(cgth::notInStockQuestion(missing)))
+            return false;
+        c.qty = c.serials.size();
+    }
+    if (c.qty * c.factor > c.stock.toDouble()) {
+        if (!s.settings.cs_kc()) {
+            p.warn(cgth::kStockRefused);
+            return false;
+        }
+        if (!p.ask(cgth::kAskNegativeStock))
+            return false;
+    }
+    return true;
+}
+
+// Before the save's stock check: the first line whose goods never had stock
+// in the warehouse, then serial numbers that are not in it.
+bool saveQuestions(Session& s, Prompt& p, const DocHeaderInput& in)
+{
+    Db& db = s.db();
+    const Rows lines = db.rows(QStringLiteral("select a.g_sn,a.g_xlh,b.g_name from qmv_thsp a left join qmv_goods b on "
+                                              "a.g_sn=b.g_sn where a.gl_djh=? and a.a_name=? order by a.id"),
+        { in.djh, s.login.a_name });
+    for (int i = 0; i < lines.size(); ++i) {
+        if (isRecExists(s, QStringLiteral("qmv_kcsp"), QStringLiteral("g_sn"), QStringLiteral("where ck_sn=? and g_sn=?"),
+                { in.warehouse, lines.text(i, "g_sn") }))
+            continue;
+        const QString name = lines.text(i, "g_name");
+        if (s.settings.cs_kc()) {
+            if (!p.ask(QStringLiteral("当前仓库中商品‘") + name + QStringLiteral("’不存在，\r\n\r\n退货将会出现负库存，是否继续？")))
+                return false;
+        } else {
+            p.warn(QStringLiteral("当前仓库中商品‘") + name + QStringLiteral("’库存不足，\r\n\r\n不能退货。"));
+            return false;
+        }
+        break;
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString missing = findXlhNotInKc(s, lines.text(i, "g_xlh"), lines.text(i, "g_sn"), in.warehouse);
+        if (!missing.isEmpty())
+            return p.ask(cgth::notInStockQuestion(missing));
+    }
+    return true;
+}
+
+void writeHeader(Session& s, const DocHeaderInput& in)
+{
+    const double due = cgth::payable(s, in.djh);
+    const double paid = cgjh::roundedPaid(s, in.number(cgjh_keys::paid));
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
+    s.db().exec(QStringLiteral("insert into qmv_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,u_sn,th_note,a_name,"
+                               "th_status,th_checker,th_chkrq,th_fpno,th_fpje,th_jsfs,th_hkje,th_kmmc,th_qk) values "
+                               "(?,?,?,?,?,?,?,?,?,0,'','',?,?,1,0,?,0)"),
+        { in.djh, in.party, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, -due, -paid, in.handler,
+            in.note.trimmed(), s.login.a_name, in.text(cgjh_keys::invoiceNo).trimmed(),
+            -in.number(cgjh_keys::invoiceAmount), in.text(cgjh_keys::account) });
+}
+
+// A return copied from a receipt marks the receipt as returned; a receipt
+// another return took meanwhile is not returned twice.
+StepResult afterHeader(Session& s, const DocHeaderInput& in)
+{
+    const QString receipt = in.text(cgth_keys::zdth);
+    if (receipt.isEmpty())
+        return StepResult::go();
+    Db& db = s.db();
+    const Rows r = db.rows(QStringLiteral("select j_th,j_dhdid from qmv_jhd where gl_djh=?"), { receipt });
+    if (!r.empty() && isTrueValue(r.text(0, "j_th")) && !r.text(0, "j_dhdid").isEmpty()
+        && r.text(0, "j_dhdid") != in.djh)
+        return StepResult::refuse(cgth::kAlreadyReturned);
+    db.exec(QStringLiteral("update qmv_jhd set j_th=1,j_dhdid=? where gl_djh=?"), { in.djh, receipt });
+    return StepResult::go();
+}
+
+void pendingTotals(Session& s, const QString& djh)
+{
+    Db& db = s.db();
+    const double t = cgth::payable(s, djh);
+    const QString jsfs = db.value(QStringLiteral("select th_jsfs from qmv_thd where gl_djh=? and th_status=0"), { djh });
+    if (jsfs == QLatin1String("1") && s.settings.flag(QStringLiteral("cs_cgje")))
+        db.exec(QStringLiteral("update qmv_thd set th_yfje=? where gl_djh=? and th_status=0"), { -t, djh });
+    else
+        db.exec(QStringLiteral("update qmv_thd set th_yfje=?,th_sfje=? where gl_djh=? and th_status=0"), { -t, -t, djh });
+}
+
+DocKind makeKind()
+{
+    const DocKind& receipt = purchaseReceiptKind();
+    DocKind k;
+    k.code = QStringLiteral("CT");
+    k.context = QStringLiteral("cgth");
+    k.ledgerFlag = QStringLiteral("ct");
+    k.headerTable = kHeader;
+    k.lineTable = kLines;
+    k.dateCol = QStringLiteral("th_thrq");
+    k.statusCol = QStringLiteral("th_status");
+    k.checkerCol = QStringLiteral("th_checker");
+    k.chkDateCol = QStringLiteral("th_chkrq");
+    k.noteCol = QStringLiteral("th_note");
+    k.handlerCol = QStringLiteral("u_sn");
+    k.line = { QStringLiteral("th_dj"), QStringLiteral("th_taxdj"), QStringLiteral("th_tax"), QStringLiteral("th_dzl"),
+        QStringLiteral("th_sl"), QStringLiteral("th_zsl"), QStringLiteral("th_je"), QStringLiteral("th_taxje"),
+        QStringLiteral("th_zje"), QStringLiteral("th_bz"), QString() };
+    k.party = PartyKind::Supplier;
+    k.pendingSign = -1;
+    k.rightModule = QStringLiteral("cggl");
+    k.rightEntry = 4;
+    k.rightApprove = 5;
+    k.rightUnapprove = 6;
+    k.askSavePending = QStringLiteral(
+        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n"
+        "退货单”面板中，进行修改及审核操作！");
+    k.askSaveApprove = receipt.askSaveApprove;
+    k.saveLogText = QStringLiteral("增加未审核采购退货单%1，共%2种商品");
+    k.deleteLogText = QStringLiteral("删除采购退货单：");
+    // A return that loses its last line goes without a log line.
+    k.headerCheck = receipt.headerCheck;
+    k.saveQuestions = saveQuestions;
+    k.stockCheckAtSave = true;
+    k.writeHeader = writeHeader;
+    k.afterHeader = afterHeader;
+    k.approve = [](Session& s, Prompt& p, const QString& djh) { return checkCgth(s, p, djh); };
+    k.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
+        return unCheckCgth(s, p, djh, o);
+    };
+    k.proposedPrice = receipt.proposedPrice;
+    k.historyKind = &receipt;
+    k.pendingTotals = pendingTotals;
+    k.afterDeletePending = [](Session& s, const QString& djh) {
+        // The receipt this return was copied from can be returned whole again.
+        s.db().exec(QStringLiteral("update qmv_jhd set j_th=0,j_dhdid='' where j_dhdid=?"), { djh });
+    };
+    k.serials2Col.clear();
+    k.pickerList = pickerList;
+    k.pickerStageCheck = pickerStageCheck;
+    k.stagingExtras = [](Session&, QList<QPair<QString, QVariant>>& cols) {
+        cols.append({ QStringLiteral("gl_djh2"), QString() });
+        cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
+    };
+    k.stagingCopyColumns = { QStringLiteral("gl_djh2"), QStringLiteral("ids") };
+    k.qtyRefusedText = cgth::kQtyRefused;
+    k.lineCheck = lineCheck;
+    k.docViewExtraSelect = QStringLiteral(
+        "a.th_yfje-a.th_sfje-a.th_hkje as wfje,0 as yhje,'采购退货' as gtype,a.gl_djh as djh,a.th_thrq as rq,"
+        "a.th_yfje as yfje,a.th_sfje as sfje,a.th_hkje as hkje,a.th_checker as checker,a.th_chkrq as chkrq,"
+        "a.th_note as dnote,'2' as dsort");
+    k.docViewKeyColumns = { QStringLiteral("gl_djh"), QStringLiteral("th_note") };
+    k.printHeadKind = QStringLiteral("cgth");
+    k.documentTemplate = [](const Session& s) {
+        return s.settings.canSeeCbj ? QStringLiteral("cgth.fr3") : QStringLiteral("cgth2.fr3");
+    };
+    k.pendingTemplate = QStringLiteral("cgthdsh.fr3");
+    k.docListTemplate = QStringLiteral("cgthdjb.fr3");
+    k.summaryTemplate = QStringLiteral("cgthhzb.fr3");
+    k.detailTemplate = QStringLiteral("cgthmxb.fr3");
+    k.docListTitle = QStringLiteral("采购退货单据表");
+    return k;
+}
+
+} // namespace
+
+const DocKind& purchaseReturnKind()
+{
+    static const DocKind kind = makeKind();
+    return kind;
+}
+
+namespace cgth {
+
+QString notInStockQuestion(const QString& serials)
+{
+    return QStringLiteral("串号：") + serials + QStringLiteral("\r\n在仓库中不存在。\r\n确定要通过退货操作，把他们保存在仓库中吗？");
+}
+
+QString onlyReceiptsText(const QString& number)
+{
+    return QStringLiteral("单据") + number + QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！");
+}
+
+double payable(Session& session, const QString& djh)
+{
+    double p = session.db().value(QStringLiteral("select sum(th_zje) from qmv_thsp where gl_djh=?"), { djh }).toDouble();
+    if (session.settings.cs_zjews())
+        p = roundTo(p, session.settings.totalDecimals());
+    return p;
+}
+
+QString wholeReturnRefusal(Session& session, const QString& number)
+{
+    if (!number.startsWith(QLatin1String("CJ")))
+        return onlyReceiptsText(number);
+    if (!session.db().value(QStringLiteral("select gl_djh from qmv_jhd where gl_djh=? and j_th=1"), { number }).isEmpty())
+        return kAlreadyReturned;
+    return {};
+}
+
+ReceiptForReturn readReceipt(Session& session, const QString& receipt)
+{
+    ReceiptForReturn r;
+    const Rows h = session.db().rows(
+        QStringLiteral("select a.*,b.ghs_name,c.ck_name,d.u_name from qmv_jhd a,qmv_ghsxx b,qmv_ckxx c,qmv_user d "
+                       "where a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=?"),
+        { receipt });
+    if (h.empty())
+        return r;
+    r.found = true;
+    r.party = h.text(0, "ghs_sn");
+    r.partyName = h.text(0, "ghs_name");
+    r.warehouseName = h.text(0, "ck_name");
+    r.handlerName = h.text(0, "u_name");
+    r.note = h.text(0, "j_note");
+    r.invoiceNo = h.text(0, "j_fpno");
+    r.payable = h.number(0, "j_yfje");
+    r.paid = h.number(0, "j_sfje");
+    r.invoiceAmount = h.number(0, "j_fpje");
+    return r;
+}
+
+QString copyReceipt(Session& session, const QString& receipt, const QString& date)
+{
+    Db& db = session.db();
+    Transaction tx(db);
+    // A number free of headers and of anyone's lines, so the copy stands alone.
+    const QString a = getNewDjhByDate(session, kLines, QStringLiteral("gl_djh"), QStringLiteral("CT"), date);
+    const QString b = getNewDjhByDate(session, kHeader, QStringLiteral("gl_djh"), QStringLiteral("CT"), date);
+    const QString n = a > b ? a : b;
+    db.exec(QStringLiteral("insert into qmv_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name,th_je,th_tax,th_taxdj,"
+                           "th_taxje,th_zsl,dw_name,g_sptm,th_dzl,th_bz,id2,gl_djh2,idck,g_xlh) select ?,g_sn,jh_dj,"
+                           "jh_sl,jh_zje,?,jh_je,jh_tax,jh_taxdj,jh_taxje,jh_zsl,dw_name,g_sptm,jh_dzl,jh_bz,0,gl_djh,"
+                           "id2,g_xlh from qmv_jhsp where gl_djh=? order by id"),
+        { n, session.login.a_name, receipt });
+    const Rows lines
+        = db.rows(QStringLiteral("select id,gl_djh2,g_sn,idck from qmv_thsp where gl_djh=? order by id"), { n });
+    for (int i = 0; i < lines.size(); ++i)
+        db.exec(QStringLiteral("update qmv_thsp set ids=? where id=?"),
+            { getRklistIds(session, lines.text(i, "gl_djh2"), lines.text(i, "g_sn"), lines.integer(i, "idck"),
+                  QStringLiteral("cj")),
+                lines.integer(i, "id") });
+    tx.commit();
+    return n;
+}
+
+SqlQuery stockSerialsQuery(const QString& goods, const QString& warehouse)
+{
+    return { QStringLiteral("select id,t_xlh from qmv_tkc where g_sn=? and ck_sn=? and t_sl>0 order by id"),
+        { goods, warehouse } };
+}
+
+QString takeSerials(const QString& box, const QStringList& ticked)
+{
+    QStringList lines = LineEditor::serialList(box);
+    for (const QString& t : ticked)
+        if (!t.isEmpty() && !lines.contains(t))
+            lines << t;
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace cgth
+} // namespace kav

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/lookups.h"
+#include "posting/doc_kind.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kav {
+
+class Prompt;
+class Session;
+
+// The purchase return (采购退货, prefix CT, qmv_thd / qmv_thsp) as a kind of
+// the document frame. Goods go back to the supplier out of a warehouse; the
+// lines keep positive figures and the header stores its amounts negative.
+// The header input reads the receipt's keys (cgjh_keys::paid, account,
+// invoiceNo, invoiceAmount) and cgth_keys::zdth.
+const DocKind& purchaseReturnKind();
+
+namespace cgth_keys {
+// The receipt the return was copied from (whole-receipt return); saving marks it returned.
+inline const QString zdth = QStringLiteral("zdth");
+} // namespace cgth_keys
+
+namespace cgth {
+
+// Texts of the return's checks.
+inline const QString kStockRefused = QStringLiteral("库存数量小于退货数量，不能退货！");
+inline const QString kAskNegativeStock = QStringLiteral("库存数量小于退货数量，退货后将产生负库存，继续退货吗?");
+inline const QString kQtyRefused = QStringLiteral("退货数量不能为0或负数！");
+inline const QString kAlreadyReturned = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
+QString notInStockQuestion(const QString& serials);
+QString onlyReceiptsText(const QString& number);
+
+// 应收金额 of a draft or pending return: every operator's line totals,
+// rounded to the total decimals when totals keep their own (positive).
+double payable(Session& session, const QString& djh);
+
+// Whole-receipt return -------------------------------------------------------
+// Why receipt `number` cannot be returned whole ("" when it can): only
+// receipts ("CJ"), each only once.
+QString wholeReturnRefusal(Session& session, const QString& number);
+
+// The receipt's header as the return's entry tab takes it.
+struct ReceiptForReturn {
+    bool found = false;
+    QString party, partyName, warehouseName, handlerName, note, invoiceNo;
+    double payable = 0, paid = 0, invoiceAmount = 0;
+};
+ReceiptForReturn readReceipt(Session& session, const QString& receipt);
+
+// Copies every line of `receipt` (full quantities and serial numbers) into a
+// draft of this operator under a number no lines use yet (of `date`), each
+// line linked to its receipt line; one transaction. Returns the number.
+QString copyReceipt(Session& session, const QString& receipt, const QString& date);
+
+// Serial numbers in stock of a goods item in a warehouse (the line editor's
+// list to tick), oldest first.
+SqlQuery stockSerialsQuery(const QString& goods, const QString& warehouse);
+// The serial box after the ticked serials were taken over: each one not in
+// the box yet is appended on its own line.
+QString takeSerials(const QString& box, const QStringList& ticked);
+
+} // namespace cgth
+} // namespace kav

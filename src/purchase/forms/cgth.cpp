@@ -1,0 +1,369 @@
+#include "purchase/forms/cgth.h"
+
+#include "core/combo_lists.h"
+#include "core/lookups.h"
+#include "core/number_format.h"
+#include "core/prompt.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "posting/forms/document_print.h"
+#include "purchase/cgjh.h"
+#include "purchase/cgth.h"
+#include "purchase/forms/cgth_sele.h"
+#include "purchase/forms/purchase_columns.h"
+#include "purchase/forms/supplier_panel.h"
+#include "widgets/combo_fill.h"
+#include "widgets/data_grid.h"
+#include "widgets/docframe_picker.h"
+#include "widgets/form_registry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleValidator>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+namespace kav {
+
+namespace {
+
+DocFrameForm::Captions captions()
+{
+    DocFrameForm::Captions c;
+    c.window = QStringLiteral("采购退货");
+    c.entryTab = QStringLiteral("采购退货");
+    c.pendingTab = QStringLiteral("待审核退货单");
+    c.queryTab = QStringLiteral("退货查询");
+    c.partyLabel = QStringLiteral("供货商：");
+    c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的退货单只有变成“已审核”状态后，"),
+        QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
+        QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
+    c.callerForm = QStringLiteral("th");
+    return c;
+}
+
+PurchaseDocForm::Options options()
+{
+    PurchaseDocForm::Options o;
+    o.dateLabel = QStringLiteral("退货日期：");
+    o.warehouseLabel = QStringLiteral("出货仓库：");
+    o.payableLabel = QStringLiteral("应收金额：");
+    o.paidLabel = QStringLiteral("实收金额：");
+    o.accountLabel = QStringLiteral("同时选择收款账户：");
+    o.picker = QStringLiteral("TF_Cgth_Add");
+    o.pickerCaption = QStringLiteral("增加商品(采购退货)");
+    return o;
+}
+
+} // namespace
+
+TF_Cgth::TF_Cgth(Session& session, QWidget* parent, Prompt* prompt)
+    : PurchaseDocForm(session, purchaseReturnKind(), captions(), options(), parent, prompt)
+{
+    setObjectName(QStringLiteral("TF_Cgth"));
+    buildFrame();
+    btnAddOld->setText(QStringLiteral("添加商品(F2)"));
+    // "整单退货" sits beside the add button.
+    btnZdth = new QPushButton(QStringLiteral("整单退货"), btnAddOld->parentWidget());
+    if (auto* bl = qobject_cast<QHBoxLayout*>(btnAddOld->parentWidget()->layout()))
+        bl->insertWidget(bl->indexOf(btnAddOld) + 1, btnZdth);
+    connect(btnZdth, &QPushButton::clicked, this, &TF_Cgth::btnZdthClick);
+    for (QWidget* w : { static_cast<QWidget*>(btnAddNew), static_cast<QWidget*>(btnImportCl),
+             static_cast<QWidget*>(btnImportExport), static_cast<QWidget*>(RzPanel_Tm),
+             static_cast<QWidget*>(btn_Lxdy), static_cast<QWidget*>(btn_UnChkAll) })
+        w->hide();
+    buildSupplierPanel();
+    refuseSearchChars(tfpno);
+    setupGrids();
+}
+
+TF_Cgth::~TF_Cgth() = default;
+
+void TF_Cgth::buildEntryBottom(QGridLayout* g)
+{
+    PurchaseDocForm::buildEntryBottom(g);
+    tyfje->setMaxLength(10);
+    // The rest always goes to the supplier's payables: no settlement choice.
+    comJsfs->hide();
+    g->addWidget(new QLabel(QStringLiteral("余款记入应付帐款"), cxTab1), 0, 4);
+    tfpno = new QLineEdit(cxTab1);
+    tfpno->setMaxLength(32);
+    tfpje = amountBox(cxTab1);
+    lfpno = new QLabel(QStringLiteral("发票号："), cxTab1);
+    g->addWidget(lfpno, 1, 5);
+    g->addWidget(tfpno, 1, 6);
+    g->addWidget(tfpje, 1, 7);
+}
+
+void TF_Cgth::fillKindLists()
+{
+    PurchaseDocForm::fillKindLists();
+    const bool invoice = session_.settings.cs_kp();
+    for (QWidget* w : { static_cast<QWidget*>(tfpno), static_cast<QWidget*>(tfpje), static_cast<QWidget*>(lfpno) })
+        w->setVisible(invoice);
+}
+
+void TF_Cgth::resetEntryHeader()
+{
+    PurchaseDocForm::resetEntryHeader();
+    // The return has no source number.
+    LSN2->hide();
+    tsn2->hide();
+    tfpno->clear();
+    tfpje->setText(QStringLiteral("0"));
+    zdthDjh_.clear();
+    setPartyEditable(true);
+}
+
+void TF_Cgth::setPartyEditable(bool on)
+{
+    tghs->setEnabled(on);
+    btnSeleGhs->setVisible(on);
+}
+
+DocHeaderInput TF_Cgth::headerInput() const
+{
+    DocHeaderInput in = PurchaseDocForm::headerInput();
+    in.sourceNo.clear();
+    in.extra.insert(cgjh_keys::invoiceNo, tfpno->text());
+    in.extra.insert(cgjh_keys::invoiceAmount, tfpje->text().toDouble());
+    in.extra.insert(cgth_keys::zdth, zdthDjh_);
+    return in;
+}
+
+void TF_Cgth::applyKindRights()
+{
+    PurchaseDocForm::applyKindRights();
+    btnAddNew->hide();
+    btnImportCl->hide();
+    btnImportExport->hide();
+    btnZdth->setEnabled(btnAddOld->isEnabled());
+}
+
+void TF_Cgth::FormActivate()
+{
+    DocFrameForm::FormActivate();
+    // The receipt window handed a receipt over: the return is built from it.
+    const QString receipt = session_.dlg.zdthRequested;
+    session_.dlg.zdthRequested.clear();
+    if (!receipt.isEmpty())
+        buildWholeReturn(receipt);
+}
+
+void TF_Cgth::updateBottomJe()
+{
+    // Every line counts (a copied receipt's rounding line too).
+    const int t = session_.settings.totalDecimals();
+    const double due = cgth::payable(session_, djh());
+    tyfje->setText(QString::number(due, 'f', t));
+    if (cgjh::paidFollowsPayable(session_))
+        tsfje->setText(QString::number(due, 'f', t));
+    DocFrameForm::updateBottomJe();
+    setPartyEditable(gridLines->rowCount() == 0);
+}
+
+bool TF_Cgth::beforePicker()
+{
+    if (tghs->text().trimmed().isEmpty()) {
+        prompt_->warn(QStringLiteral("请选择供货商！"));
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------ whole-receipt return
+
+void TF_Cgth::btnZdthClick()
+{
+    if (!btnZdth->isEnabled())
+        return;
+    QString refusal;
+    if (gridLines->rowCount() > 0)
+        refusal = QStringLiteral("请先保存本次的退货单据！");
+    else if (tghs->text().trimmed().isEmpty())
+        refusal = QStringLiteral("请选择供货商！");
+    else if (comCk->count() == 0)
+        refusal = QStringLiteral("请选择仓库！");
+    else if (comUser->count() == 0)
+        refusal = QStringLiteral("请选择经办人！");
+    if (!refusal.isEmpty()) {
+        prompt_->warn(refusal);
+        return;
+    }
+    // The query window chooses the receipt and leaves its number in the slot.
+    session_.dlg.zdthRequested.clear();
+    session_.dlg.openMode = QStringLiteral("cgth");
+    const bool shown = openShared(QStringLiteral("TF_Jthcx"));
+    session_.dlg.openMode.clear();
+    if (!shown) {
+        prompt_->info(QStringLiteral("此功能尚未提供"));
+        return;
+    }
+    const QString receipt = session_.dlg.zdthRequested;
+    session_.dlg.zdthRequested.clear();
+    if (!receipt.isEmpty())
+        buildWholeReturn(receipt);
+}
+
+bool TF_Cgth::buildWholeReturn(const QString& receipt)
+{
+    const QString refusal = cgth::wholeReturnRefusal(session_, receipt);
+    if (!refusal.isEmpty()) {
+        prompt_->warn(refusal);
+        return false;
+    }
+    const cgth::ReceiptForReturn r = cgth::readReceipt(session_, receipt);
+    if (!r.found)
+        return false;
+    cxPage->setCurrentIndex(0);
+    dateGuard_ = true;
+    dateCg->setDate(QDate::currentDate());
+    dateGuard_ = false;
+    lastDjDate_ = docDate();
+    jsn->setText(cgth::copyReceipt(session_, receipt, docDate()));
+    zdthDjh_ = receipt;
+    RzPanelGhs->hide();
+    tghs->setText(r.partyName);
+    session_.dlg.curGhsSn = r.party;
+    const int ck = comCk->findText(r.warehouseName);
+    if (ck >= 0)
+        comCk->setCurrentIndex(ck);
+    const int u = comUser->findText(r.handlerName);
+    if (u >= 0)
+        comUser->setCurrentIndex(u);
+    tnote->setText(r.note);
+    tfpno->setText(r.invoiceNo);
+    tfpje->setText(numberText(r.invoiceAmount));
+    comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
+    openGridViewData(djh());
+    updateBottomJe();
+    tsfje->setText(QString::number(r.paid, 'f', session_.settings.totalDecimals()));
+    return true;
+}
+
+// ------------------------------------------------------------------ grids
+
+PurchaseColumnRules TF_Cgth::columnRules() const
+{
+    PurchaseColumnRules r;
+    r.amount = amountFormat();
+    r.qty = qtyFormat();
+    r.cost = session_.settings.canSeeCbj;
+    r.tax = taxColumnsVisible();
+    r.discount = discountColumnsVisible() && r.cost;
+    r.colour = colourVisible();
+    r.sourceCaption = QStringLiteral("原始单号");
+    r.sourceInDetail = session_.settings.cs_ysdh();
+    return r;
+}
+
+std::vector<GridColumn> TF_Cgth::lineColumns(bool pending) const
+{
+    const PurchaseColumnRules r = columnRules();
+    const CellFormat four
+        = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
+    auto summed = [&](const char* field, const char* caption, int width, bool allowed, bool qty) {
+        GridColumn c(QLatin1String(field), QString::fromUtf8(caption), width);
+        c.formatted(qty ? r.qty : r.amount).allow(allowed).sum().footerFormat = qty ? qtySumFormat() : amountSumFormat();
+        return c;
+    };
+    std::vector<GridColumn> c;
+    if (pending)
+        c.push_back(GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120));
+    c.push_back(GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count());
+    c.push_back(GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170));
+    c.push_back(GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45));
+    c.push_back(GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90));
+    c.push_back(GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(r.colour));
+    c.push_back(GridColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 80).formatted(r.amount).allow(r.cost));
+    c.push_back(GridColumn(QStringLiteral("th_dzl"), QStringLiteral("打折率"), 60).formatted(four).allow(r.discount));
+    c.push_back(summed("th_sl", "数量", 70, true, true));
+    c.push_back(summed("th_je", "金额", 85, r.tax, false));
+    c.push_back(GridColumn(QStringLiteral("th_tax"), QStringLiteral("税率"), 55).formatted(four).allow(r.tax));
+    c.push_back(GridColumn(QStringLiteral("th_taxdj"), QStringLiteral("含税单价"), 80).formatted(r.amount).allow(r.tax));
+    c.push_back(summed("th_taxje", "税额", 75, r.tax, false));
+    c.push_back(summed("th_zje", "总金额", 90, r.cost, false));
+    if (!pending)
+        c.push_back(GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 110));
+    else
+        c.push_back(GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70));
+    c.push_back(GridColumn(QStringLiteral("th_bz"), QStringLiteral("备注"), 120));
+    return c;
+}
+
+std::vector<GridColumn> TF_Cgth::entryColumns() const
+{
+    return lineColumns(false);
+}
+
+std::vector<GridColumn> TF_Cgth::pendingLineColumns() const
+{
+    return lineColumns(true);
+}
+
+std::vector<GridColumn> TF_Cgth::pendingColumns() const
+{
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
+        GridColumn(QStringLiteral("th_thrq"), QStringLiteral("开单日期"), 138),
+        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 180),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+        moneyColumn("th_yfje", "应收金额"),
+        moneyColumn("th_sfje", "实收金额"),
+        GridColumn(QStringLiteral("th_kmmc"), QStringLiteral("结算方式"), 80),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 150) };
+}
+
+std::vector<GridColumn> TF_Cgth::docViewColumns() const
+{
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
+        GridColumn(QStringLiteral("th_thrq"), QStringLiteral("开单日期"), 138),
+        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 180),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+        moneyColumn("yfje", "应付金额"),
+        moneyColumn("sfje", "实付金额"),
+        moneyColumn("wfje", "欠款金额"),
+        moneyColumn("yhje", "优惠金额"),
+        moneyColumn("hkje", "付款金额").allow(false),
+        GridColumn(QStringLiteral("th_checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("th_chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 150) };
+}
+
+std::vector<GridColumn> TF_Cgth::ledgerColumns() const
+{
+    return purchaseLedgerColumns(columnRules());
+}
+
+std::vector<GridColumn> TF_Cgth::summaryColumns() const
+{
+    return purchaseSummaryColumns(columnRules());
+}
+
+std::vector<GridColumn> TF_Cgth::detailColumns() const
+{
+    return purchaseDetailColumns(columnRules());
+}
+
+// ------------------------------------------------------- dialogs and print
+
+bool TF_Cgth::openLineEditor(const LineEditorTarget& target)
+{
+    TF_Cgth_Sele d(session_, target, this, prompt_);
+    return d.exec() == QDialog::Accepted;
+}
+
+} // namespace kav

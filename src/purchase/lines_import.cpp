@@ -1,0 +1,51 @@
+#include "purchase/lines_import.h"
+
+#include "core/rounding.h"
+#include "core/session.h"
+
+namespace kav {
+
+namespace {
+
+void checkRow(Session& s, const DocImportTarget&, const SheetTable& t, StagedRow& row, DocImportLine& out)
+{
+    const int r = row.sheetRow;
+    const QString priceText = t.cell(r, 2).trimmed();
+    const QString qtyText = t.cell(r, 3).trimmed();
+    const Rows g = findImportGoods(s, t.cell(r, 0).trimmed(), t.cell(r, 1).trimmed());
+    const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row);
+    // Any number passes as a price, an empty cell as 0.
+    const std::optional<double> price = checkPrice(priceText, row);
+    showPriceAndQty(row, price, priceText, qty, qtyText);
+    if (!row.importable())
+        return;
+
+    double amount = *qty * *price;
+    if (s.settings.cs_zjews())
+        amount = roundTo(amount, s.settings.totalDecimals());
+    DocLineValues& line = out.values;
+    line.goods = g.text(0, QStringLiteral("g_sn"));
+    line.unit = g.text(0, QStringLiteral("dw_name"));
+    line.barcode = g.text(0, QStringLiteral("g_sptm"));
+    line.note = t.cell(r, 4).trimmed().left(64); // the remark column's width
+    line.price = line.taxPrice = *price;
+    line.qty = line.baseQty = *qty;
+    line.amount = line.total = amount;
+}
+
+} // namespace
+
+LineImportRules purchaseLineImport(bool newGoodsHint)
+{
+    LineImportRules r;
+    r.caption = QStringLiteral("采购单据导入");
+    r.templateName = kPurchaseImportTemplate;
+    r.listTitle = QStringLiteral("选择要导入的 商品");
+    if (newGoodsHint)
+        r.hints = { QStringLiteral("新的商品需要在系统设置--商品管理先导入"),
+            QStringLiteral("商品基础资料，然后再做采购进货业务。") };
+    r.check = checkRow;
+    return r;
+}
+
+} // namespace kav

@@ -1,0 +1,70 @@
+#include "sales/lines_import.h"
+
+#include "core/lookups.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "posting/cost_price.h"
+
+namespace kav {
+
+namespace {
+
+void checkRow(Session& s, const DocImportTarget& target, const SheetTable& t, StagedRow& row, DocImportLine& out)
+{
+    const int r = row.sheetRow;
+    const QString priceText = t.cell(r, 2).trimmed();
+    const QString rateText = t.cell(r, 3).trimmed();
+    const QString qtyText = t.cell(r, 4).trimmed();
+    const Rows g = findImportGoods(s, t.cell(r, 0).trimmed(), t.cell(r, 1).trimmed(), target.warehouse);
+    const QString goods = g.empty() ? QString() : g.text(0, QStringLiteral("g_sn"));
+    const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row);
+    std::optional<double> price = checkPrice(priceText, row);
+    if (price && *price < 0)
+        row.refuse(kSalesImportPriceNegative);
+    else if (price && *price == 0 && !goods.isEmpty())
+        price = getKhXsj(s, s.dlg.curKhSn, goods).toDouble();
+    showPriceAndQty(row, price, priceText, qty, qtyText);
+    if (!row.importable())
+        return;
+
+    const std::optional<double> rateCell = cellNumber(rateText);
+    const double rate = (!rateCell || *rateCell == 0) ? 1.0 : *rateCell;
+    const double tax = s.settings.cs_tax() / 100.0;
+    const double q = *qty, p = *price;
+    const double cost = getCbjAt(s, goods, target.warehouse, target.date);
+    auto total = [&s](double v) { return s.settings.cs_zjews() ? roundTo(v, s.settings.totalDecimals()) : v; };
+
+    DocLineValues& line = out.values;
+    line.goods = goods;
+    line.unit = g.text(0, QStringLiteral("dw_name"));
+    line.barcode = g.text(0, QStringLiteral("g_sptm"));
+    line.note = t.cell(r, 5).trimmed().left(64); // the note column's width
+    line.price = p;
+    line.taxPrice = p * (1 + tax);
+    line.tax = tax * 100;
+    line.discount = rate;
+    line.qty = line.baseQty = q;
+    line.amount = total(rate * p * q);
+    line.taxAmount = total(rate * q * p * tax);
+    line.total = total(q * p * (1 + tax) * rate);
+    // No serial numbers; the amount after discount is the amount.
+    out.extras = { { QStringLiteral("ls_zhje"), line.total }, { QStringLiteral("t_zp"), QString() },
+        { QStringLiteral("ls_lsj"), g.number(0, QStringLiteral("g_lsj")) }, { QStringLiteral("ls_cbj"), cost },
+        { QStringLiteral("ls_cbj2"), cost }, { QStringLiteral("ls_zcb"), total(q * cost) },
+        { QStringLiteral("g_zhxs"), 1 }, { QStringLiteral("g_tmbz"), QString() },
+        { QStringLiteral("gl_djh3"), QString() }, { QStringLiteral("idck"), 0 } };
+}
+
+} // namespace
+
+LineImportRules salesLineImport()
+{
+    LineImportRules r;
+    r.caption = QStringLiteral("销售单数据导入");
+    r.templateName = kSalesImportTemplate;
+    r.listTitle = QStringLiteral("选择要导入的商品");
+    r.check = checkRow;
+    return r;
+}
+
+} // namespace kav

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "posting/doc_lines_import.h"
+#include "widgets/import_fixed_form.h"
+
+#include <functional>
+
+namespace kav {
+
+class DocFrameForm;
+
+// The Excel import window of a document window's lines: the first panel
+// with the instructions and the template link, the check list of the rows
+// read, and the import into the opener's draft. The rules (columns, checks,
+// texts) are the import's; the document (tables, number prefix, line
+// columns) is the opener's kind. After importing it puts the draft's number
+// into the opener and reloads its lines.
+class DocLinesImportForm : public FixedImportForm {
+    Q_OBJECT
+public:
+    DocLinesImportForm(Session& session, DocFrameForm& opener, LineImportRules rules, const QString& formName,
+        Prompt* prompt = nullptr);
+
+    DocLinesImport& logic() { return logic_; }
+
+    // Registers `formName` as the import with `rules` for every window of the
+    // document frame: the opener is the parent the window is created with
+    // (its kind receives the lines, its prompt shows the messages).
+    static void registerAs(const QString& formName, std::function<LineImportRules()> rules);
+
+private:
+    DocImportTarget target() const;
+
+    DocFrameForm& opener_;
+    DocLinesImport logic_;
+};
+
+} // namespace kav

@@ -1,0 +1,323 @@
+#include "account_set.h"
+#include "platform/report/report.h"
+#include "app/main_form.h"
+#include "app/module_gates.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/system_settings.h"
+#include "posting/approve_trade.h"
+#include "posting/doc_service.h"
+#include "purchase/cgjh.h"
+#include "purchase/cgth.h"
+#include "purchase/forms/cgjh.h"
+#include "purchase/forms/cgth.h"
+#include "purchase/forms/cgth_zdth_search.h"
+#include "purchase/forms/cgth_sele.h"
+#include "purchase/forms/supplier_panel.h"
+#include "widgets/category_tree.h"
+#include "widgets/data_grid.h"
+#include "widgets/docframe_picker.h"
+#include "widgets/form_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+class CgthFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kav::Session& s = acc.session();
+        s.login = { "100001", "admin", "100001", "qmv.mdb", QString::fromUtf8("默认帐套") };
+        // The main window reloads the settings: they are set in the account set.
+        acc.db().exec("update qmv_xtcs set cs_shdj=0,cs_ct=1,cs_kc=0");
+        kav::loadSystemSettings(s);
+        acc.db().exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lxr,ghs_tele,ghs_address,ghs_forbid,ck_sn) "
+                      "values ('100002','华联电子批发','HLDZPF','王经理','0755-8123456','深圳华强北路1号',0,'-1')");
+        const struct {
+            const char* sn;
+            const char* name;
+            double price;
+        } goods[] = { { "10010001", "金士顿内存条8G", 168 }, { "10010002", "希捷硬盘1TB", 289 },
+            { "10010003", "罗技无线鼠标", 59 } };
+        for (const auto& g : goods)
+            acc.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_kc,g_cgpl,g_jy,dw_name,gc_sn) "
+                          "values (?,?,?,?,?,?,0,0,0,?,'')",
+                { QString::fromUtf8(g.sn), QString::fromUtf8(g.name), QString::fromUtf8(g.sn), g.price, g.price,
+                    g.price, QString::fromUtf8("个") });
+        // The shipped report templates beside the program.
+        QDir().mkpath(acc.path("report"));
+        const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
+        for (const QString& f : shipped.entryList({ "cgth*.fr3" }, QDir::Files))
+            QFile::copy(shipped.filePath(f), acc.path("report/" + f));
+        kav::FormRegistry::instance().add("TF_Cgth",
+            [this](kav::Session& s, QWidget* parent) -> QDialog* { return new kav::TF_Cgth(s, parent, &prompt); });
+        kav::FormRegistry::instance().add("TF_Cgjh",
+            [this](kav::Session& s, QWidget* parent) -> QDialog* { return new kav::TF_Cgjh(s, parent, &prompt); });
+    }
+
+    // An approved receipt from 华联 of 5 of each of the first two goods.
+    QString receive()
+    {
+        kav::Session& s = acc.session();
+        kav::DocumentService r(s, kav::purchaseReceiptKind());
+        QString n = r.newNumber(today);
+        for (const char* g : { "10010001", "10010002" }) {
+            kav::DocLineValues v;
+            v.goods = QString::fromUtf8(g);
+            v.unit = QString::fromUtf8("个");
+            v.qty = v.baseQty = 5;
+            v.price = v.taxPrice = acc.db().value("select g_jj from qmv_goods where g_sn=?", { v.goods }).toDouble();
+            v.amount = v.total = v.price * 5;
+            n = r.insertLine(n, today, v);
+        }
+        kav::DocHeaderInput in;
+        in.djh = n;
+        in.date = today;
+        in.party = "100002";
+        in.partyName = QString::fromUtf8("华联电子批发");
+        in.warehouse = in.handler = "100001";
+        in.extra.insert(kav::cgjh_keys::jsfs, 1);
+        const auto saved = r.save(prompt.yes(), in);
+        EXPECT_EQ(kav::checkCgjh(s, prompt, saved.djh), kav::ApproveResult::Posted);
+        return saved.djh;
+    }
+
+    template <class D> void onModal(std::function<void(D*)> step)
+    {
+        QTimer::singleShot(0, [step] {
+            auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            step(d);
+        });
+    }
+
+    static void selectRows(kav::DataGrid* g, std::initializer_list<int> rows)
+    {
+        g->setCurrentRow(*rows.begin());
+        auto* sel = g->view()->selectionModel();
+        sel->clearSelection();
+        for (int r : rows)
+            sel->select(g->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QString stock(const char* goods)
+    {
+        return acc.db().value("select kc_sl from qmv_kcsp where ck_sn='100001' and g_sn=?", { QString::fromUtf8(goods) });
+    }
+
+    kavtest::AccountSet acc;
+    kav::ScriptedPrompt prompt;
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+};
+
+TEST_F(CgthFormTest, PickSupplierAddGoodsSaveAndApproveFromTheMainWindow)
+{
+    receive();
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.FormActivate();
+    QString saved;
+    onModal<kav::TF_Cgth>([&](kav::TF_Cgth* f) {
+        EXPECT_TRUE(f->jsn->text().startsWith("CT"));
+        EXPECT_FALSE(f->RzPanel_Tm->isVisible());
+        // The picker wants a supplier first.
+        f->tghs->clear();
+        f->btnAddOld->click();
+        EXPECT_EQ(prompt.last(), QString::fromUtf8("请选择供货商！"));
+
+        f->tghs->setText(QString::fromUtf8("华联"));
+        f->showSupplierPanel(f->tghs->text());
+        ASSERT_EQ(f->RzPanelGhs->gridGhs->rowCount(), 1);
+        f->RzPanelGhs->choose();
+        EXPECT_EQ(acc.session().dlg.curGhsSn, "100002");
+
+        // Only the supplier's goods are offered; two of them staged at quantity 1.
+        onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+            EXPECT_EQ(p->objectName(), "TF_Cgth_Add");
+            ASSERT_EQ(p->gridGoods->rowCount(), 2);
+            selectRows(p->gridGoods, { 0, 1 });
+            p->btnSele->click();
+            EXPECT_EQ(p->cxGrid1View->rowCount(), 2);
+            p->btnOK->click();
+        });
+        f->btnAddOld->click();
+        ASSERT_EQ(f->gridLines->rowCount(), 2);
+        EXPECT_EQ(f->tyfje->text(), "457.00"); // 168 + 289
+        EXPECT_FALSE(f->tghs->isEnabled());
+
+        // The line editor: more than the stock is refused.
+        onModal<kav::TF_Cgth_Sele>([&](kav::TF_Cgth_Sele* e) {
+            e->tsl->setText("9");
+            e->logic().quantityChanged(9);
+            e->btnOK->click();
+            EXPECT_EQ(prompt.last(), QString::fromUtf8("库存数量小于退货数量，不能退货！"));
+            e->logic().quantityChanged(2);
+            e->btnOK->click();
+        });
+        f->gridLines->setCurrentRow(0);
+        f->btnModi->click();
+        EXPECT_EQ(f->tyfje->text(), f->gridLines->currentText("g_sn") == "10010001" ? "625.00" : "746.00");
+
+        saved = f->jsn->text();
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnOK->click();
+        EXPECT_EQ(f->gridLines->rowCount(), 0);
+        EXPECT_TRUE(f->tghs->isEnabled());
+
+        f->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid3View->rowCount(), 2);
+        EXPECT_LT(f->cxGrid2View->currentValue("th_yfje").toDouble(), 0);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->approveSelectedClick();
+        EXPECT_EQ(f->cxGrid2View->rowCount(), 0);
+
+        f->cxPage->setCurrentIndex(2);
+        EXPECT_EQ(f->cxGrid31View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid32View->rowCount(), 2);
+        f->btnExit->click();
+    });
+    main.openModule(*kav::findGate("btn_Menu1_Btn2"));
+    EXPECT_EQ(acc.db().value("select th_status from qmv_thd where gl_djh=?", { saved }), "1");
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_goodslist where gl_flag='ct' and gl_djh=?", { saved }), "2");
+    const double left = stock("10010001").toDouble() + stock("10010002").toDouble();
+    EXPECT_EQ(left, 10 - 3);
+}
+
+TEST_F(CgthFormTest, TheReceiptQueryHandsAWholeReceiptToTheReturn)
+{
+    const QString receipt = receive();
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.FormActivate();
+    onModal<kav::TF_Cgjh>([&](kav::TF_Cgjh* f) {
+        f->cxPage->setCurrentIndex(2);
+        ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
+        f->btn_Zdth->click(); // closes the receipt window with the number handed over
+    });
+    QString saved;
+    QTimer::singleShot(0, [&] {
+        // The main window opens the return next; it is built from the receipt.
+        onModal<kav::TF_Cgth>([&](kav::TF_Cgth* f) {
+            EXPECT_EQ(f->sourceReceipt(), receipt);
+            ASSERT_EQ(f->gridLines->rowCount(), 2);
+            EXPECT_EQ(f->tghs->text(), QString::fromUtf8("华联电子批发"));
+            EXPECT_FALSE(f->comCk->isEnabled());
+            EXPECT_EQ(f->tyfje->text(), "2285.00");
+            saved = f->jsn->text();
+            prompt.answers.push_back(kav::Prompt::Answer::Yes);
+            f->btnOK->click();
+            EXPECT_EQ(f->gridLines->rowCount(), 0);
+            f->btnExit->click();
+        });
+    });
+    main.openModule(*kav::findGate("btn_Menu1_Btn1"));
+    EXPECT_EQ(acc.db().value("select j_th||'/'||j_dhdid from qmv_jhd where gl_djh=?", { receipt }), "1/" + saved);
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_thsp where gl_djh=? and gl_djh2=?", { saved, receipt }), "2");
+    EXPECT_TRUE(acc.session().dlg.zdthRequested.isEmpty());
+
+    // A second hand-over of the same receipt is refused.
+    kav::TF_Cgth f(acc.session(), nullptr, &prompt);
+    f.show();
+    EXPECT_FALSE(f.buildWholeReturn(receipt));
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("该单据已经进行过整单退货，不能重复退货！"));
+    EXPECT_EQ(f.gridLines->rowCount(), 0);
+}
+
+TEST_F(CgthFormTest, DraftAndSavedReturnsPrintThroughTheirTemplate)
+{
+    receive();
+    kav::TF_Cgth f(acc.session(), nullptr, &prompt);
+    f.show();
+    acc.session().dlg.curGhsSn = "100002";
+    f.tghs->setText(QString::fromUtf8("华联电子批发"));
+    const QString n = kav::DocumentService(acc.session(), kav::purchaseReturnKind())
+                          .insertLine(f.jsn->text(), today,
+                              [] {
+                                  kav::DocLineValues v;
+                                  v.goods = "10010002";
+                                  v.unit = QString::fromUtf8("个");
+                                  v.qty = v.baseQty = 1;
+                                  v.price = v.taxPrice = v.amount = v.total = 289;
+                                  return v;
+                              }());
+    f.openGridViewData(n);
+    f.updateBottomJe();
+    QStringList texts;
+    f.previewHook = [&](kav::Report& r) {
+        EXPECT_GE(r.prepare(), 1);
+        texts = r.pageTexts(0);
+    };
+    f.printDraft(true);
+    EXPECT_TRUE(texts.join(' ').contains(QString::fromUtf8("希捷硬盘1TB")));
+    EXPECT_TRUE(texts.join(' ').contains(QString::fromUtf8("华联电子批发")));
+
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    texts.clear();
+    f.previewSaved(n);
+    EXPECT_TRUE(texts.join(' ').contains(QString::fromUtf8("希捷硬盘1TB")));
+}
+
+TEST_F(CgthFormTest, AdvancedSearchLeavesItsChoiceForTheOpener)
+{
+    kav::TF_Cgth_Zdth_Search d(acc.session(), nullptr, &prompt);
+    onModal<kav::TF_Cgth_Zdth_Search>([&](kav::TF_Cgth_Zdth_Search* s) {
+        EXPECT_EQ(s->comCk->itemText(0), QString::fromUtf8("所有仓库"));
+        EXPECT_EQ(s->comUser->itemText(0), QString::fromUtf8("所有操作员"));
+        EXPECT_EQ(s->date2->date(), QDate::currentDate());
+        // The supplier picker fills the supplier box.
+        onModal<kav::TF_Cgth_Zdth_Search_GhsSele>([&](kav::TF_Cgth_Zdth_Search_GhsSele* g) {
+            g->panel->tkey->setText(QString::fromUtf8("华联"));
+            g->panel->showBelow(nullptr, g->panel->tkey->text());
+            ASSERT_EQ(g->panel->gridGhs->rowCount(), 1);
+            g->panel->choose();
+        });
+        s->btnGhsClick();
+        EXPECT_EQ(s->tghs->text(), QString::fromUtf8("华联电子批发"));
+        s->showCategories();
+        ASSERT_TRUE(s->treeGc->selectKey(s->treeGc->currentKey()));
+        s->chooseCategory();
+        EXPECT_FALSE(s->tgc->text().isEmpty());
+        s->btnOK->click();
+    });
+    d.exec();
+    EXPECT_EQ(acc.session().dlg.callerMode, "1");
+    EXPECT_FALSE(acc.session().dlg.seleSn.isEmpty());
+}
+
+// Screenshots of the entry and pending tabs when KAV_SCREENSHOT_DIR names a folder.
+TEST_F(CgthFormTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("KAV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "KAV_SCREENSHOT_DIR not set";
+    QDir().mkpath(dir);
+    const QString receipt = receive();
+    kav::TF_Cgth f(acc.session(), nullptr, &prompt);
+    f.resize(1280, 760);
+    f.show();
+    ASSERT_TRUE(f.buildWholeReturn(receipt));
+    QApplication::processEvents();
+    f.grab().save(dir + "/cgth_entry.png");
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    f.cxPage->setCurrentIndex(1);
+    QApplication::processEvents();
+    f.grab().save(dir + "/cgth_pending.png");
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "forms_test.h"
+#include "test_data.h"
+
+#include "purchase/forms/cgd.h"
+#include "purchase/forms/cgjh.h"
+#include "purchase/forms/register_purchase_forms.h"
+#include "widgets/data_grid.h"
+#include "widgets/docframe_import.h"
+#include "widgets/form_registry.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+
+namespace kavtest {
+namespace {
+
+const QStringList kHeader { "商品编号", "商品名称", "单价", "数量", "备注" };
+
+class LinesImportFormTest : public FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        set.session().settings.values.insert("cs_shdj", "0");
+        set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_jj,g_pjjj,g_kc,g_jy,dw_name,g_sptm,gc_sn) values "
+                      "('10010001','金士顿内存条8G','JSD',168,168,0,0,'个','6910010001',''),"
+                      "('10010002','希捷硬盘1TB','XJ',289,289,0,0,'个','6910010002','')");
+        kav::registerPurchaseForms();
+    }
+};
+
+TEST_F(LinesImportFormTest, TheReceiptImportsLinesThroughItsWindow)
+{
+    const QString path = writeSheet(set.path("进货.xlsx"), kHeader,
+        { { "10010001", QVariant(), 160, 5, "首批" }, { QVariant(), "希捷硬盘1TB", 280.5, 2, QVariant() },
+            { "10010009", "未建档商品", 10, 1, QVariant() } });
+
+    kav::TF_Cgjh f(set.session(), nullptr, &prompt);
+    f.show();
+    const QString djh = f.jsn->text();
+    const QString shots = qEnvironmentVariable("KAV_SCREENSHOT_DIR");
+    bool opened = false;
+    onModal<kav::DocLinesImportForm>([&](kav::DocLinesImportForm* d) {
+        opened = true;
+        EXPECT_EQ(d->objectName(), "TF_Cgjh_Import");
+        EXPECT_EQ(d->windowTitle(), "采购单据导入");
+        EXPECT_EQ(d->pages->currentIndex(), 0);
+        EXPECT_FALSE(d->btnNext->isEnabled());
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            d->resize(760, 480);
+            d->grab().save(shots + "/cgjh_import_step1.png");
+        }
+        ASSERT_TRUE(d->openWorkbook(path));
+        d->btnNext->click();
+        EXPECT_EQ(d->pages->currentIndex(), 1);
+        QAbstractItemModel* m = d->grid->model();
+        ASSERT_EQ(m->rowCount(), 3);
+        EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "商品编号");
+        EXPECT_EQ(m->data(m->index(1, 1)).toString(), "10010002"); // found by name
+        EXPECT_EQ(m->data(m->index(1, 5)).toString(), "280.5");
+        EXPECT_EQ(m->data(m->index(2, 7)).toString(), "商品不存在");
+        if (!shots.isEmpty()) {
+            d->grab().save(shots + "/cgjh_import.png");
+        }
+        d->btnImport->click();
+    });
+    f.importLines();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入2条\r\n\r\n失败1条");
+    EXPECT_EQ(f.jsn->text(), djh);
+    ASSERT_EQ(f.gridLines->rowCount(), 2);
+    EXPECT_EQ(f.tyfje->text(), "1361.00"); // 5 x 160 + 2 x 280.5
+    EXPECT_TRUE(f.btnModi->isVisible());
+    EXPECT_EQ(
+        set.db().value("select group_concat(jh_bz) from qmv_jhsp where gl_djh=? and g_sn='10010001'", { djh }), "首批");
+    if (!shots.isEmpty())
+        f.grab().save(shots + "/cgjh_after_import.png");
+
+    // Closed with Cancel: nothing more is written.
+    onModal<kav::DocLinesImportForm>([&](kav::DocLinesImportForm* d) {
+        ASSERT_TRUE(d->openWorkbook(path));
+        d->reject();
+    });
+    f.importLines();
+    EXPECT_EQ(f.gridLines->rowCount(), 2);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+}
+
+TEST_F(LinesImportFormTest, TheOrderWindowOnlyNamesItsImport)
+{
+    const QString path = writeSheet(set.path("订货.xlsx"), kHeader, { { "10010002", QVariant(), 270, 4, QVariant() } });
+
+    kav::TF_Cgd f(set.session(), nullptr, &prompt);
+    f.show();
+    onModal<kav::DocLinesImportForm>([&](kav::DocLinesImportForm* d) {
+        EXPECT_EQ(d->objectName(), "TF_Cgd_Import");
+        EXPECT_EQ(d->windowTitle(), "采购单据导入");
+        ASSERT_TRUE(d->openWorkbook(path));
+        d->btnNext->click();
+        d->btnImport->click();
+    });
+    f.importLines();
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共1条记录\r\n\r\n成功导入1条\r\n\r\n失败0条");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    EXPECT_EQ(set.db().value("select jh_zje from qmv_cgsp where gl_djh=?", { f.jsn->text() }), "1080");
+    EXPECT_TRUE(f.jsn->text().startsWith("CD"));
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+}
+
+TEST_F(LinesImportFormTest, OnlyADocumentWindowOpensAnImport)
+{
+    QWidget plain;
+    std::unique_ptr<QDialog> d(kav::FormRegistry::instance().create("TF_Cgd_Import", set.session(), &plain));
+    EXPECT_EQ(d, nullptr);
+}
+
+} // namespace
+} // namespace kavtest

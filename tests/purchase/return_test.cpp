@@ -1,0 +1,293 @@
+#include "receipt_fixture.h"
+
+#include "posting/goods_picker.h"
+#include "posting/line_editor.h"
+#include "purchase/cgth.h"
+
+using kav::ApproveResult;
+using kav::DocumentService;
+
+namespace kavtest {
+namespace {
+
+// Receipts bring goods in through the receipt's frame; returns go out through
+// the return's. The supplier is 100001, the warehouse 100001.
+class ReturnTest : public ReceiptTest {
+protected:
+    void SetUp() override
+    {
+        ReceiptTest::SetUp();
+        returns_ = std::make_unique<DocumentService>(s(), kav::purchaseReturnKind());
+    }
+
+    DocumentService& returns() { return *returns_; }
+
+    // An approved receipt of the lines (goods, quantity, price).
+    QString receive(std::initializer_list<std::tuple<const char*, double, double>> lines, double paid = 0)
+    {
+        QString n = service().newNumber(today);
+        for (const auto& [g, q, p] : lines)
+            n = addLine(n, QString::fromUtf8(g), q, p);
+        const QString saved = save(input(n, paid, 1));
+        EXPECT_EQ(service().approve(prompt, saved), ApproveResult::Posted);
+        return saved;
+    }
+
+    QString addReturnLine(const QString& djh, const QString& goods, double qty, double price)
+    {
+        return addLine(djh, goods, qty, price, returns_.get());
+    }
+
+    kav::DocHeaderInput returnInput(const QString& djh, double paid = 0, const QString& receipt = {})
+    {
+        kav::DocHeaderInput in = input(djh, paid);
+        if (!receipt.isEmpty())
+            in.extra.insert(kav::cgth_keys::zdth, receipt);
+        return in;
+    }
+
+    // What posting touches: stock, cost, supplier balance, ledger rows.
+    QString bookState()
+    {
+        return row("select (select group_concat(g_sn||':'||kc_sl||':'||kc_cbj,',') from qmv_kcsp where ck_sn='100001'),"
+                   "(select group_concat(g_sn||':'||g_kc||':'||g_pjjj,',') from qmv_goods),"
+                   "(select ghs_lwje from qmv_ghsxx where ghs_sn='100001'),"
+                   "(select count(*) from qmv_goodslist),(select count(*) from qmv_ysyfk),"
+                   "(select count(*) from qmv_xjyh)");
+    }
+
+    std::unique_ptr<DocumentService> returns_;
+};
+
+TEST_F(ReturnTest, SavePendingApproveAndUnapproveRestoreTheBooks)
+{
+    receive({ { "A", 10, 12 } });
+    const QString before = bookState();
+
+    const QString n = returns().newNumber(today);
+    EXPECT_TRUE(n.startsWith("CT"));
+    addReturnLine(n, "A", 4, 12);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    const auto r = returns().save(prompt, returnInput(n));
+    ASSERT_TRUE(r.saved) << prompt.last().toStdString();
+    EXPECT_TRUE(prompt.said(kav::purchaseReturnKind().askSavePending));
+    EXPECT_EQ(row("select th_yfje,th_sfje,th_jsfs,th_status from qmv_thd where gl_djh=?", { r.djh }), "-48/0/1/0");
+    EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"),
+        QStringLiteral("增加未审核采购退货单%1，共1种商品").arg(r.djh));
+    // Pending: nothing posted yet; the pending list shows it.
+    EXPECT_EQ(bookState(), before);
+    const auto p = returns().pendingQuery({});
+    EXPECT_EQ(db().rows(p.sql, p.params).text(0, "gl_djh"), r.djh);
+
+    EXPECT_EQ(returns().approveSelected(prompt.yes(), r.djh), ApproveResult::Posted);
+    EXPECT_EQ(text("select th_status from qmv_thd where gl_djh=?", { r.djh }), "1");
+    EXPECT_EQ(text("select kc_sl from qmv_kcsp where g_sn='A' and ck_sn='100001'"), "6");
+    EXPECT_EQ(row("select gl_sl,gl_zje from qmv_goodslist where gl_djh=? and gl_flag='ct'", { r.djh }), "-4/-48");
+    EXPECT_EQ(number("select ghs_lwje from qmv_ghsxx where ghs_sn='100001'"), 120 - 48);
+    // The query tab's document view lists it with its negative amounts.
+    kav::QueryFilter f { today, today, {}, {} };
+    const auto q = returns().docViewQuery(f);
+    const kav::Rows docs = db().rows(q.sql, q.params);
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(docs.text(0, "yfje"), "-48");
+    EXPECT_EQ(docs.text(0, "wfje"), "-48");
+
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    EXPECT_EQ(returns().unapprove(prompt, r.djh), kav::UnapproveResult::Done);
+    EXPECT_EQ(text("select th_status from qmv_thd where gl_djh=?", { r.djh }), "0");
+    EXPECT_EQ(bookState(), before);
+}
+
+TEST_F(ReturnTest, WholeReceiptReturnCopiesEveryLineAndMarksTheReceiptOnce)
+{
+    const QString receipt = receive({ { "A", 3, 12 }, { "B", 2, 5 } });
+    db().exec("update qmv_jhsp set g_xlh='SN1' where gl_djh=? and g_sn='A'", { receipt });
+    EXPECT_EQ(kav::cgth::wholeReturnRefusal(s(), receipt), "");
+
+    const QString n = kav::cgth::copyReceipt(s(), receipt, today);
+    const kav::Rows lines = db().rows("select * from qmv_thsp where gl_djh=? order by id", { n });
+    ASSERT_EQ(lines.size(), 2);
+    const kav::Rows source = db().rows("select * from qmv_jhsp where gl_djh=? order by id", { receipt });
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(lines.text(i, "g_sn"), source.text(i, "g_sn"));
+        EXPECT_EQ(lines.text(i, "th_sl"), source.text(i, "jh_sl"));
+        EXPECT_EQ(lines.text(i, "th_zje"), source.text(i, "jh_zje"));
+        EXPECT_EQ(lines.text(i, "gl_djh2"), receipt);
+        EXPECT_EQ(lines.text(i, "idck"), source.text(i, "id2"));
+        EXPECT_EQ(lines.text(i, "ids"), "0");
+        EXPECT_EQ(lines.text(i, "a_name"), "admin");
+    }
+    EXPECT_EQ(lines.text(0, "g_xlh"), "SN1");
+    const kav::cgth::ReceiptForReturn head = kav::cgth::readReceipt(s(), receipt);
+    ASSERT_TRUE(head.found);
+    EXPECT_EQ(head.payable, 46);
+
+    // Closing without saving leaves the receipt unmarked; saving marks it.
+    EXPECT_EQ(text("select j_th from qmv_jhd where gl_djh=?", { receipt }), "0");
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    const auto r = returns().save(prompt, returnInput(n, 0, receipt));
+    ASSERT_TRUE(r.saved) << prompt.last().toStdString();
+    EXPECT_EQ(row("select j_th,j_dhdid from qmv_jhd where gl_djh=?", { receipt }), "1/" + r.djh);
+    EXPECT_EQ(kav::cgth::wholeReturnRefusal(s(), receipt), kav::cgth::kAlreadyReturned);
+    EXPECT_EQ(kav::cgth::wholeReturnRefusal(s(), r.djh), kav::cgth::onlyReceiptsText(r.djh));
+
+    // A second copy saved meanwhile by someone else is refused and rolled back.
+    const QString n2 = kav::cgth::copyReceipt(s(), receipt, today);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    EXPECT_FALSE(returns().save(prompt, returnInput(n2, 0, receipt)).saved);
+    EXPECT_EQ(prompt.last(), kav::cgth::kAlreadyReturned);
+    EXPECT_EQ(text("select count(*) from qmv_thd"), "1");
+
+    // Deleting the pending return frees the receipt again.
+    EXPECT_TRUE(returns().deletePending(prompt.yes(), r.djh));
+    EXPECT_EQ(row("select j_th,j_dhdid from qmv_jhd where gl_djh=?", { receipt }), "0/");
+    EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"), "删除采购退货单：" + r.djh);
+}
+
+TEST_F(ReturnTest, DeletingTheLastLineOfAReturnAlsoFreesItsReceipt)
+{
+    const QString receipt = receive({ { "A", 3, 12 } });
+    const QString n = kav::cgth::copyReceipt(s(), receipt, today);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    const auto r = returns().save(prompt, returnInput(n, 0, receipt));
+    ASSERT_TRUE(r.saved);
+    const int logs = text("select count(*) from qmv_log").toInt();
+    const qint64 id = text("select id from qmv_thsp where gl_djh=?", { r.djh }).toLongLong();
+    EXPECT_EQ(returns().deletePendingLine(prompt.yes(), r.djh, id), DocumentService::LineDeleted::Document);
+    EXPECT_EQ(text("select count(*) from qmv_thd"), "0");
+    EXPECT_EQ(text("select j_th from qmv_jhd where gl_djh=?", { receipt }), "0");
+    EXPECT_EQ(text("select count(*) from qmv_log").toInt(), logs); // no log line
+}
+
+TEST_F(ReturnTest, StockChecksAtSave)
+{
+    receive({ { "A", 10, 12 } });
+    struct Case {
+        const char* goods;
+        double qty;
+        bool negativeAllowed;
+        const char* firstText; // what the save says first (asked, or shown)
+        bool saved;
+    } cases[] = {
+        { "B", 1, false, "当前仓库中商品‘商品B’库存不足，\r\n\r\n不能退货。", false },
+        { "B", 1, true, "当前仓库中商品‘商品B’不存在，\r\n\r\n退货将会出现负库存，是否继续？", true },
+        { "A", 20, false, "该单据中至少一种商品库存不足，\r\n\r\n“A”：不能退货！", false },
+        { "A", 20, true, "该单据中至少一种商品库存不足，\r\n\r\n“A”：退货将会出现负库存，是否继续？", true },
+    };
+    for (const Case& c : cases) {
+        setting("cs_kc", c.negativeAllowed ? "1" : "0");
+        db().exec("delete from qmv_thsp where a_name='admin' and gl_djh not in (select gl_djh from qmv_thd)");
+        const int headers = text("select count(*) from qmv_thd").toInt();
+        const QString n = addReturnLine(returns().newNumber(today), c.goods, c.qty, 12);
+        prompt.clear();
+        prompt.answers = { kav::Prompt::Answer::Yes, kav::Prompt::Answer::Yes, kav::Prompt::Answer::Yes };
+        const auto r = returns().save(prompt, returnInput(n));
+        EXPECT_EQ(r.saved, c.saved) << c.goods << c.qty;
+        ASSERT_FALSE(prompt.log.empty());
+        EXPECT_EQ(prompt.log.front().text, QString::fromUtf8(c.firstText));
+        EXPECT_EQ(prompt.log.front().kind == "ask", c.negativeAllowed);
+        EXPECT_EQ(text("select count(*) from qmv_thd").toInt(), headers + (c.saved ? 1 : 0));
+    }
+}
+
+TEST_F(ReturnTest, LineEditorRefusesMoreThanStockAndAsksAboutUnknownSerials)
+{
+    receive({ { "A", 3, 12 } });
+    db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl) values ('A','100001','SN-1',1)");
+    auto editor = [&](double qty, const QString& serials) {
+        kav::LineEditorTarget t { kav::LineEditMode::StageAdd, "A", 0, {}, today, "100001", "100001" };
+        auto e = std::make_unique<kav::LineEditor>(s(), kav::purchaseReturnKind(), t);
+        e->quantityChanged(qty);
+        if (!serials.isEmpty())
+            e->serialsChanged(serials);
+        return e;
+    };
+    kav::GoodsPicker picker(s(), kav::purchaseReturnKind());
+    picker.clearStaging();
+
+    // The history lists the goods' approved receipts.
+    const auto h = editor(1, {})->historyQuery();
+    EXPECT_EQ(row(h.sql, h.params).section('/', 2, 3), "12/3");
+
+    setting("cs_kc", "0");
+    EXPECT_FALSE(editor(0, {})->confirm(prompt));
+    EXPECT_EQ(prompt.last(), kav::cgth::kQtyRefused);
+    EXPECT_FALSE(editor(5, {})->confirm(prompt));
+    EXPECT_EQ(prompt.last(), kav::cgth::kStockRefused);
+    setting("cs_kc", "1");
+    EXPECT_FALSE(editor(5, {})->confirm(prompt.no()));
+    EXPECT_EQ(prompt.last(), kav::cgth::kAskNegativeStock);
+    EXPECT_EQ(picker.stagedCount(), 0);
+
+    // A serial not in the warehouse is asked about before anything is written;
+    // the quantity follows the serials.
+    EXPECT_FALSE(editor(1, "SN-1\nSN-X")->confirm(prompt.no()));
+    EXPECT_EQ(prompt.last(), kav::cgth::notInStockQuestion("SN-X\r\n"));
+    EXPECT_TRUE(editor(1, "SN-1\nSN-X")->confirm(prompt.yes()));
+    EXPECT_EQ(row("select ts_sl,ts_zje,ids,gl_djh2 from qmv_tempspxf2 where a_name='admin'"), "2/24/0/");
+}
+
+TEST_F(ReturnTest, PickerStagesOneEachAfterOneStockAnswerAndCopiesIntoTheReturn)
+{
+    addGoods("C", 7);
+    receive({ { "A", 0.5, 12 }, { "C", 4, 7 } });
+    db().exec("update qmv_goods set g_cgpl=3 where g_sn='A'"); // listed first
+    db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl) values ('C','100001','C-01',1),('C','100001','C-02',1)");
+    setting("cs_ct", ""); // empty counts as on: only the supplier's goods
+    setting("cs_kc", "1");
+    kav::GoodsPicker picker(s(), kav::purchaseReturnKind());
+    kav::PickerTarget t;
+    t.djh = returns().newNumber(today);
+    t.date = today;
+    t.warehouse = "100001";
+    t.party = "100001";
+    const auto list = picker.listQuery(false, false, t);
+    const kav::Rows goods = db().rows(list.query.sql, list.query.params);
+    ASSERT_EQ(goods.size(), 2); // B was never received from the supplier
+    EXPECT_EQ(goods.text(0, "g_sn"), "A");
+    EXPECT_EQ(goods.text(0, "kc_sl"), "0.5");
+
+    // A (0.5 in stock) and B (none) are short: one question, answered No, covers both.
+    picker.clearStaging();
+    prompt.clear();
+    const auto r = picker.addSelection(prompt.no(), { "A", "B", "C" }, 0, t);
+    EXPECT_EQ(r.staged, 1);
+    EXPECT_EQ(prompt.log.size(), 1u);
+    EXPECT_EQ(prompt.last(), kav::cgth::kAskNegativeStock);
+    EXPECT_EQ(row("select g_sn,ts_sl,g_xlh,ids from qmv_tempspxf2 where a_name='admin'"), "C/1/C-01/0");
+
+    // Without negative stock A (0.5 is above 0) is still listed, but refused once when added.
+    setting("cs_kc", "0");
+    const auto strict = picker.listQuery(false, false, t);
+    EXPECT_EQ(db().rows(strict.query.sql, strict.query.params).size(), 2);
+    prompt.clear();
+    EXPECT_EQ(picker.addSelection(prompt, { "A", "C" }, 0, t).staged, 1);
+    EXPECT_EQ(prompt.texts(), QStringList { kav::cgth::kStockRefused });
+
+    const QString n = picker.confirm(t);
+    EXPECT_EQ(text("select count(*) from qmv_thsp where gl_djh=?", { n }), "2");
+    EXPECT_EQ(text("select group_concat(ids) from qmv_thsp where gl_djh=?", { n }), "0,0");
+    EXPECT_EQ(picker.stagedCount(), 0);
+}
+
+TEST_F(ReturnTest, PendingAmountsFollowTheLinesNegative)
+{
+    receive({ { "A", 10, 12 } });
+    const QString n = addReturnLine(returns().newNumber(today), "A", 2, 50);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    const auto r = returns().save(prompt, returnInput(n, 100));
+    ASSERT_TRUE(r.saved);
+    // A line of 20 added to the pending return of 100.
+    db().exec("insert into qmv_thsp (gl_djh,g_sn,a_name,th_sl,th_zsl,th_dj,th_taxdj,th_je,th_zje,th_dzl) values "
+              "(?,'A','admin',1,1,20,20,20,20,1)",
+        { r.djh });
+    returns().pendingTotals(r.djh);
+    EXPECT_EQ(row("select th_yfje,th_sfje from qmv_thd where gl_djh=?", { r.djh }), "-120/-120");
+    setting("cs_cgje", "1");
+    db().exec("update qmv_thd set th_sfje=0 where gl_djh=?", { r.djh });
+    returns().pendingTotals(r.djh);
+    EXPECT_EQ(row("select th_yfje,th_sfje from qmv_thd where gl_djh=?", { r.djh }), "-120/0");
+}
+
+} // namespace
+} // namespace kavtest

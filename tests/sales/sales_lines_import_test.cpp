@@ -1,0 +1,111 @@
+#include "account_set.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/system_settings.h"
+#include "posting/doc_service.h"
+#include "sales/lines_import.h"
+#include "test_data.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+namespace kavtest {
+namespace {
+
+// The sales bill's lines as the import sees them: its tables, prefix and
+// line columns, and its issued quantity.
+kav::DocKind salesLines()
+{
+    kav::DocKind k;
+    k.code = QStringLiteral("XS");
+    k.headerTable = QStringLiteral("qmv_lsxsd");
+    k.lineTable = QStringLiteral("qmv_lsxssp");
+    k.line = { QStringLiteral("ls_dj"), QStringLiteral("ls_taxdj"), QStringLiteral("ls_tax"), QStringLiteral("ls_dzl"),
+        QStringLiteral("ls_sl"), QStringLiteral("ls_zsl"), QStringLiteral("ls_je"), QStringLiteral("ls_taxje"),
+        QStringLiteral("ls_zje"), QStringLiteral("ls_bz"), QStringLiteral("ls_cksl") };
+    k.moveQtyFor = [](kav::Session& s, double q) { return s.settings.cs_spck() ? 0.0 : q; };
+    // A kind's own columns of a new line give way to the import's.
+    k.newLineExtras = [](kav::Session&, QList<QPair<QString, QVariant>>& cols) {
+        cols.append({ QStringLiteral("t_zp"), QStringLiteral("kind") });
+    };
+    return k;
+}
+
+class SalesLinesImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto& s = prog.session();
+        s.login.a_sn = QStringLiteral("100001");
+        s.login.a_name = QStringLiteral("admin");
+        s.login.r_sn = QStringLiteral("100001");
+        kav::loadSystemSettings(s);
+        s.settings.values.insert(QStringLiteral("cs_tax"), QStringLiteral("13"));
+        s.dlg.curKhSn = QStringLiteral("100001");
+        // A is stocked in warehouse 100001 at cost 6; B only in another one.
+        for (const char* g : { "A", "B" })
+            prog.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_sj,g_lsj,g_pjjj,g_kc,g_jy,dw_name,g_sptm,gc_sn) "
+                           "values (?,?,?,30,35,5,0,0,'个',?,'')",
+                { QString::fromLatin1(g), QStringLiteral("商品") + QLatin1String(g), QString::fromLatin1(g),
+                    QStringLiteral("69") + QLatin1String(g) });
+        prog.db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('A','100001',10,6),('B','100009',10,6)");
+    }
+
+    QString workbook(const std::vector<std::vector<QVariant>>& rows)
+    {
+        return writeSheet(prog.path("sales.xlsx"), { "商品编号", "商品名称", "单价", "折扣率", "数量", "备注" }, rows);
+    }
+
+    AccountSet prog;
+    kav::ScriptedPrompt prompt;
+    const kav::DocKind kind = salesLines();
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+};
+
+TEST_F(SalesLinesImportTest, LinesCarryTaxDiscountCustomerPriceAndCost)
+{
+    kav::DocumentService service(prog.session(), kind);
+    const QString n = service.newNumber(today);
+    const kav::DocImportTarget target { n, today, QStringLiteral("100001") };
+    kav::DocLinesImport imp(prog.session(), prompt, kind, kav::salesLineImport());
+    ASSERT_TRUE(imp.read(workbook({
+                             { "A", QVariant(), 10, 0.9, 2, "加急" },
+                             { QVariant(), "商品A", 0, QVariant(), 1, QVariant() }, // customer's price, no discount
+                             { "A", QVariant(), 10, "九折", 1, QVariant() }, // a rate that is no number is none
+                             { "B", QVariant(), 5, 1, 1, QVariant() }, // not stocked in the warehouse
+                             { "A", QVariant(), -1, 1, 1, QVariant() },
+                             { "ZZ", QVariant(), -1, 1, 1, QVariant() }, // the later check's text
+                             { "A", QVariant(), 10, 1, 0, QVariant() },
+                         }),
+        target));
+    QStringList texts;
+    for (const auto& r : imp.staging().rows())
+        texts << r.text;
+    EXPECT_EQ(texts,
+        QStringList({ "可顺利导入", "可顺利导入", "可顺利导入", "商品不存在", "单价不能为负数", "单价不能为负数",
+            "数量不能为零或负数" }));
+    ASSERT_TRUE(imp.import(target));
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共7条记录\r\n\r\n成功导入3条\r\n\r\n失败4条");
+
+    const kav::Rows lines = prog.db().rows("select * from qmv_lsxssp where gl_djh=? order by id", { n });
+    ASSERT_EQ(lines.size(), 3);
+    struct Figure {
+        const char* column;
+        double first, second; // 2 x 10 at 0.9; 1 at the customer's price 30
+    } figures[] = { { "ls_dj", 10, 30 }, { "ls_taxdj", 11.3, 33.9 }, { "ls_tax", 13, 13 }, { "ls_dzl", 0.9, 1 },
+        { "ls_sl", 2, 1 }, { "ls_zsl", 2, 1 }, { "ls_je", 18, 30 }, { "ls_taxje", 2.34, 3.9 },
+        { "ls_zje", 20.34, 33.9 }, { "ls_zhje", 20.34, 33.9 }, { "ls_cksl", 2, 1 }, { "ls_lsj", 35, 35 },
+        { "ls_cbj", 6, 6 }, { "ls_cbj2", 6, 6 }, { "ls_zcb", 12, 6 }, { "g_zhxs", 1, 1 }, { "idck", 0, 0 } };
+    for (const Figure& f : figures) {
+        EXPECT_NEAR(lines.number(0, f.column), f.first, 1e-9) << f.column;
+        EXPECT_NEAR(lines.number(1, f.column), f.second, 1e-9) << f.column;
+    }
+    EXPECT_EQ(lines.text(0, "ls_bz"), "加急");
+    EXPECT_EQ(lines.text(0, "t_zp"), "");
+    EXPECT_EQ(lines.text(0, "dw_name") + lines.text(0, "g_sptm"), "个69A");
+    EXPECT_EQ(lines.number(2, "ls_dzl"), 1);
+}
+
+} // namespace
+} // namespace kavtest
