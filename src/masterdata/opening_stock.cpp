@@ -232,7 +232,7 @@ bool OpeningStock::save(
     }
     writeSerials(goods, warehouse, lines, qty);
     resetKcspFromQc(session_, goods, warehouse);
-    updateGoods(goods, qty - oldQty, cost);
+    updateGoods(goods, warehouse, qty - oldQty, cost);
     replayAfterOpening(goods, warehouse);
     tx.commit();
     return true;
@@ -252,13 +252,19 @@ void OpeningStock::writeSerials(const QString& goods, const QString& warehouse, 
     }
 }
 
-void OpeningStock::updateGoods(const QString& goods, double deltaQty, double cost)
+void OpeningStock::updateGoods(const QString& goods, const QString& warehouse, double deltaQty, double cost)
 {
-    session_.db().exec(QStringLiteral("update qmv_goods set g_kc=g_kc+?,g_jj=?,g_scjj=? where g_sn=?"),
-        { deltaQty, cost, cost, goods });
-    // The average over every warehouse's stock: the entry's cost alone only
-    // while no other warehouse holds the goods.
-    updateGoodsAverage(session_, goods, cost);
+    Db& db = session_.db();
+    db.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+?,g_jj=?,g_scjj=?,g_pjjj=? where g_sn=?"),
+        { deltaQty, cost, cost, cost, goods });
+    // The entry's cost is the goods' average only while no other warehouse
+    // holds the goods; else the average weighs every warehouse's stock.
+    const bool elsewhere = !db.value(QStringLiteral("select id from qmv_kcsp where g_sn=? and ck_sn<>? and kc_zsl<>0 "
+                                                    "limit 1"),
+                                   { goods, warehouse })
+                                .isEmpty();
+    if (elsewhere)
+        updateGoodsAverage(session_, goods, cost);
 }
 
 void OpeningStock::replayAfterOpening(const QString& goods, const QString& warehouse)
@@ -297,7 +303,7 @@ int OpeningStock::setUpBatch(const QString& warehouse, const std::optional<QStri
         const double cost = goods.number(i, QStringLiteral("g_jj"));
         insertOpeningRow(session_, code, warehouse, qty, cost);
         resetKcspFromQc(session_, code, warehouse);
-        updateGoods(code, qty, cost);
+        updateGoods(code, warehouse, qty, cost);
         replayAfterOpening(code, warehouse);
     }
     tx.commit();

@@ -112,8 +112,8 @@ private:
     // Replays the card's rows after its opening row, when there are any.
     void replayAfterOpening(const QString& goods, const QString& warehouse);
     // g_kc moves by `deltaQty`; the preset and last purchase prices take
-    // `cost`, the average cost follows the stock rows.
-    void updateGoods(const QString& goods, double deltaQty, double cost);
+    // `cost`, and so does the average cost unless other warehouses hold stock.
+    void updateGoods(const QString& goods, const QString& warehouse, double deltaQty, double cost);
     void writeSerials(const QString& goods, const QString& warehouse, const QStringList& lines, double qty);
 
     Session& session_;
