@@ -335,6 +335,7 @@ std::optional<OpeningStock::RemoveResult> OpeningStock::remove(const QString& wa
         if (const auto doc = blockingDocument(code, warehouse)) {
             result.refusals << QStringLiteral("商品编号：") + code + QStringLiteral(" 商品名称：") + name
                     + QStringLiteral("  已发生过业务，单据号：") + *doc + QStringLiteral(" 不能删除！");
+            result.kept << code;
             continue;
         }
         const QString stockQty = db.value(

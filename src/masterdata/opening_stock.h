@@ -105,6 +105,7 @@ public:
     struct RemoveResult {
         int removed = 0;
         QStringList refusals;
+        QStringList kept; // the codes of the goods refused
     };
     std::optional<RemoveResult> remove(const QString& warehouse, const QStringList& goods);
 
