@@ -2,6 +2,7 @@
 #include "app/main_form.h"
 #include "app/register_forms.h"
 #include "masterdata/forms/bbsj.h"
+#include "masterdata/forms/ckgl.h"
 #include "masterdata/forms/qcjz.h"
 #include "masterdata/forms/staff_dialogs.h"
 #include "masterdata/forms/tmdy.h"
@@ -120,6 +121,29 @@ TEST_F(MasterdataWindowsTest, OpeningStockSetUpChangeBatchAndRemoval)
     });
     w.actDeleClick();
     EXPECT_EQ(w.gridStock->rowCount(), 1);
+}
+
+TEST_F(MasterdataWindowsTest, OpeningStockWithoutWarehousesOpensTheWarehouseList)
+{
+    set.db().exec("delete from qmv_ckxx");
+    bool listed = false;
+    onModal<kav::TF_Qcjz>([this, &listed](kav::TF_Qcjz*) {
+        onModal<kav::TF_Ckgl>([&listed](kav::TF_Ckgl* list) {
+            listed = true;
+            list->reject();
+        });
+    });
+    kav::TF_Qcjz w(set.session(), nullptr, &prompt);
+    EXPECT_EQ(w.exec(), QDialog::Rejected);
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(prompt.last(), "没有仓库信息，需要先添加仓库信息！");
+}
+
+TEST_F(MasterdataWindowsTest, AChangeDialogWhoseRowIsGoneClosesAtOnce)
+{
+    // Another operator deleted the member after the list was read.
+    kav::TF_User_Modi d(set.session(), nullptr, &prompt, 9999);
+    EXPECT_EQ(d.exec(), QDialog::Rejected);
 }
 
 TEST_F(MasterdataWindowsTest, StaffListFromTheMainWindow)

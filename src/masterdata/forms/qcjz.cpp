@@ -23,6 +23,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kav {
@@ -180,9 +181,13 @@ void TF_Qcjz::FormActivate()
     if (comCkxx->count() == 0) {
         loading_ = false;
         prompt_->info(QStringLiteral("没有仓库信息，需要先添加仓库信息！"));
-        reject();
-        TF_Ckgl list(session_, parentWidget(), prompt_);
-        list.exec();
+        // Closed once the window's own loop runs: a dialog closed while it
+        // is still being shown would leave that loop waiting.
+        QTimer::singleShot(0, this, [this] {
+            reject();
+            TF_Ckgl list(session_, parentWidget(), prompt_);
+            list.exec();
+        });
         return;
     }
     tvClass->load(logic_.classes());
