@@ -1,6 +1,6 @@
 #include "app/main_form.h"
 
-#include "app/backup_service.h"
+#include "masterdata/backup_service.h"
 #include "app/login_form.h"
 #include "app/module_gates.h"
 #include "app/skin.h"
@@ -106,6 +106,7 @@ TF_MainForm::TF_MainForm(Session& session, Prompt* prompt, QWidget* parent)
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &TF_MainForm::Timer1Timer);
     TimerBackUp = new QTimer(this);
+    TimerBackUp->setObjectName(QStringLiteral("TimerBackUp"));  // the backup window restarts it
     connect(TimerBackUp, &QTimer::timeout, this, &TF_MainForm::TimerBackUpTimer);
 
     connect(btn_Login, &QPushButton::clicked, this, &TF_MainForm::btn_LoginClick);

@@ -1,6 +1,6 @@
 #include "app/main_logic.h"
 
-#include "app/backup_service.h"
+#include "masterdata/backup_service.h"
 #include "core/operation_log.h"
 #include "core/product_info.h"
 #include "core/session.h"

@@ -26,7 +26,9 @@ struct DialogSlots {
     QString curGhsSn;
     QString callerMode;
     QString unCheckResult;
-    QString dateChgMode;
+    QString dateChgMode;    // "cgjh" pending document, "jthcx" approved document
+    QString dateChgDjh;     // the document a date change works on; its number afterwards
+    QString dlgResultText;  // a payment or collection dialog's saved amount
     bool tmpVisible = false;
     QString zdthRequested;  // number of a receipt or sale to return whole
     QString zdlyRequested;  // number of a receipt to issue whole to a department

@@ -196,13 +196,28 @@ ModiDateLy::ModiDateLy(Session& session, Prompt& prompt, const QString& number)
           }())
 { }
 
+ComboList dateChangeWarehouses(Session& s)
+{
+    if (!s.settings.warehouseBinding() || s.isAdminRole())
+        return setComList(
+            s, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+    return setComListWhere(s, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+        QStringLiteral("id"), QStringLiteral("where instr(ck_asn, ?) > 0"), {}, { s.login.a_sn });
+}
+
+bool shortageAllows(Session& s, Prompt& prompt, const QString& message)
+{
+    if (message.isEmpty())
+        return true;
+    if (s.settings.cs_kc())
+        return prompt.ask(message);
+    prompt.info(message);
+    return false;
+}
+
 ComboList ModiDateLy::warehouses() const
 {
-    if (!s_.settings.warehouseBinding() || s_.isAdminRole())
-        return setComList(
-            s_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
-    return setComListWhere(s_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-        QStringLiteral("id"), QStringLiteral("where instr(ck_asn, ?) > 0"), {}, { s_.login.a_sn });
+    return dateChangeWarehouses(s_);
 }
 
 ComboList ModiDateLy::departments() const
@@ -231,13 +246,7 @@ bool ModiDateLy::stockAllows(const QString& warehouse)
     }
     if (kind != QLatin1String("LY") && kind != QLatin1String("ST"))
         return true;
-    const QString msg = getKcbzMsg(s_, head_.number, warehouse, kind);
-    if (msg.isEmpty())
-        return true;
-    if (s_.settings.cs_kc())
-        return prompt_.ask(msg);
-    prompt_.info(msg);
-    return false;
+    return shortageAllows(s_, prompt_, getKcbzMsg(s_, head_.number, warehouse, kind));
 }
 
 ModiDateLy::Result ModiDateLy::save(

@@ -13,6 +13,15 @@ class Session;
 // day. Approved documents are never moved: their ledger rows would keep the
 // old number.
 
+// The warehouses a date-change dialog offers: all, or under the warehouse
+// binding (outside the administrator role) those the operator is listed in.
+ComboList dateChangeWarehouses(Session& session);
+
+// A stock shortage found by getKcbzMsg before a document changes warehouse:
+// none goes on; with negative stock allowed the operator is asked; else it is
+// shown and refused.
+bool shortageAllows(Session& session, Prompt& prompt, const QString& message);
+
 // The line table a document of `prefix` is numbered in ("DB" -> qmv_dbsp);
 // empty for a prefix that cannot be moved.
 QString dateChangeLineTable(const QString& prefix);

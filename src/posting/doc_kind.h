@@ -94,6 +94,8 @@ struct QueryFilter {
     QString from, to; // yyyy-MM-dd
     QString party;
     QString key;
+    QString warehouse = {}; // code; empty or "-1": every warehouse
+    bool withVoid = false; // void documents too (kinds that can void)
 };
 
 // One document kind of the document frame: its tables, columns, texts and
@@ -130,6 +132,8 @@ struct DocKind {
     QString saveLogText; // %1 number, %2 line count
     QString deleteLogText; // followed by the number
     QString lastLineLogText; // followed by the number
+    QString askApproveOne; // "单据审核"; empty: the shared question
+    QString onlyDocViewUnapprove; // "取消审核" outside the document view; empty: the shared text
 
     // Save.
     // Header checks in their order; the first refusal text, empty when all pass.
@@ -158,6 +162,14 @@ struct DocKind {
     // is `barcodeNotFound`).
     std::function<std::optional<BarcodeHit>(Session&, const QString& barcode, const QString& warehouse)> barcodeLookup;
     QString barcodeNotFound;
+    // Scans of a goods item already on the draft add to its line (with
+    // cs_possk); false: every scan is a new line.
+    bool scanAccumulates = true;
+    // A scanned text is read up to this text; empty: all of it.
+    QString barcodeStop;
+    // Lines carry serial numbers: grid and staging edits keep a quantity at
+    // least the line's serial count, and the picker copies staged serials.
+    bool linesCarrySerials = true;
     // Price column of the materials of a kit ("g_jj").
     QString kitPriceColumn = QStringLiteral("g_jj");
 
@@ -170,6 +182,11 @@ struct DocKind {
     QString docViewExtraSelect;
     // The keyword of the document view searches these header columns.
     QStringList docViewKeyColumns;
+    // Kinds that post no ledger rows query their own tables: the document
+    // view, the lines below it and the detail view (unset: the ledger).
+    std::function<SqlQuery(Session&, const QueryFilter&)> docViewQuery;
+    std::function<SqlQuery(Session&, const QString& djh)> docLinesQuery;
+    std::function<SqlQuery(Session&, const QueryFilter&)> detailQuery;
 
     // Printing.
     QString printHeadKind; // setPrinDjHead kind ("cgjh")

@@ -280,7 +280,8 @@ void updateLineAmounts(Session& session, const QString& table, const DocLineColu
 }
 
 bool editLineCell(Session& session, const QString& table, const DocLineColumns& c,
-    const std::function<double(Session&, double)>& moveQty, qint64 id, const QString& field, const QString& value)
+    const std::function<double(Session&, double)>& moveQty, qint64 id, const QString& field, const QString& value,
+    bool serialMinimum)
 {
     double v = 0;
     bool empty = false;
@@ -304,7 +305,7 @@ bool editLineCell(Session& session, const QString& table, const DocLineColumns& 
         if (r.empty())
             return false;
         const int serials = getListCount(r.text(0, "g_xlh"));
-        if (v < serials)
+        if (serialMinimum && v < serials)
             v = serials;
         const double factor
             = session.settings.cs_fzdw() ? getDwZhxs(session, r.text(0, "g_sn"), r.text(0, "dw_name")) : 1.0;
@@ -347,7 +348,7 @@ bool editLineCell(Session& session, const QString& table, const DocLineColumns& 
 
 bool DocumentService::setChange(qint64 lineId, const QString& field, const QString& value)
 {
-    return editLineCell(s_, k_.lineTable, k_.line, k_.moveQtyFor, lineId, field, value);
+    return editLineCell(s_, k_.lineTable, k_.line, k_.moveQtyFor, lineId, field, value, k_.linesCarrySerials);
 }
 
 DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const QString& djh, const QString& date,
@@ -355,7 +356,9 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
 {
     ScanResult res;
     res.djh = djh;
-    const QString code = barcode.trimmed();
+    QString code = barcode.trimmed();
+    if (!k_.barcodeStop.isEmpty() && code.contains(k_.barcodeStop))
+        code = code.section(k_.barcodeStop, 0, 0).trimmed();
     if (code.isEmpty() || !k_.barcodeLookup)
         return res;
     const std::optional<BarcodeHit> hit = k_.barcodeLookup(s_, code, warehouse);
@@ -379,7 +382,7 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
 
     Transaction tx(db);
     res.djh = takeOwnNumber(djh, date);
-    const QString same = s_.settings.cs_possk()
+    const QString same = (k_.scanAccumulates && s_.settings.cs_possk())
         ? db.value(
             QStringLiteral("select id from %1 where gl_djh=? and a_name=? and g_sn=? and g_sptm=? order by id limit 1")
                 .arg(k_.lineTable),
@@ -580,7 +583,7 @@ ApproveResult DocumentService::approve(Prompt& prompt, const QString& djh)
 
 ApproveResult DocumentService::approveSelected(Prompt& prompt, const QString& djh)
 {
-    if (djh.isEmpty() || !prompt.ask(kAskApproveOne))
+    if (djh.isEmpty() || !prompt.ask(k_.askApproveOne.isEmpty() ? kAskApproveOne : k_.askApproveOne))
         return ApproveResult::Declined;
     return approve(prompt, djh);
 }
@@ -677,6 +680,8 @@ QString periodEnd(const QString& to)
 
 SqlQuery DocumentService::docViewQuery(const QueryFilter& f) const
 {
+    if (k_.docViewQuery)
+        return k_.docViewQuery(s_, f);
     const PartyTable p = partyTable(k_.party);
     const QString party = cleanFilterText(f.party);
     const QString key = cleanFilterText(f.key);
@@ -713,6 +718,8 @@ SqlQuery DocumentService::docViewQuery(const QueryFilter& f) const
 
 SqlQuery DocumentService::docLedgerQuery(const QString& djh) const
 {
+    if (k_.docLinesQuery)
+        return k_.docLinesQuery(s_, djh);
     return { QStringLiteral("select * from qmv_goodslist where gl_djh=? order by id"), { djh } };
 }
 
@@ -769,6 +776,8 @@ SqlQuery DocumentService::goodsLedgerQuery(const QString& goods, const QueryFilt
 
 SqlQuery DocumentService::detailQuery(const QueryFilter& f) const
 {
+    if (k_.detailQuery)
+        return k_.detailQuery(s_, f);
     Params params { k_.ledgerFlag, f.from, periodEnd(f.to) };
     QString sql = QStringLiteral("select a.*,c.gc_name from qmv_goodslist a join qmv_goods b on a.g_sn=b.g_sn "
                                  "left join qmv_goodsclass c on b.gc_sn=c.gc_sn where a.gl_flag=? and a.gl_djh<>'' "

@@ -162,8 +162,10 @@ QString cleanFilterText(const QString& text);
 // picker's staging rows): field "dj", "sl", "taxdj", "tax" or "dzl" with the
 // typed text, amounts recomputed by the database. `moveQty` gives the
 // quantity that moves stock for a new quantity (nullptr: the quantity).
+// `serialMinimum`: a quantity is kept at least the row's serial count.
 bool editLineCell(Session& session, const QString& table, const DocLineColumns& cols,
-    const std::function<double(Session&, double)>& moveQty, qint64 id, const QString& field, const QString& value);
+    const std::function<double(Session&, double)>& moveQty, qint64 id, const QString& field, const QString& value,
+    bool serialMinimum = true);
 // The amount update of one row after its price, quantity or discount changed
 // (`withAmount` false: only the total and the tax amount).
 void updateLineAmounts(

@@ -195,7 +195,7 @@ int GoodsPicker::addAtOnce(Prompt& prompt, const QString& goods, double defaultQ
 
 bool GoodsPicker::editStaged(qint64 id, const QString& field, const QString& value)
 {
-    return editLineCell(s_, kStagingTable, stagingColumns(), nullptr, id, field, value);
+    return editLineCell(s_, kStagingTable, stagingColumns(), nullptr, id, field, value, k_.linesCarrySerials);
 }
 
 bool GoodsPicker::deleteStaged(Prompt& prompt, qint64 id)
@@ -227,8 +227,10 @@ QString GoodsPicker::confirm(const PickerTarget& t)
     const DocLineColumns& from = stagingColumns();
     QStringList names { QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
         QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh"), QStringLiteral("g_xlh2") };
+    const QString serials = k_.linesCarrySerials ? QStringLiteral("g_xlh") : QStringLiteral("''");
+    const QString serials2 = k_.linesCarrySerials ? QStringLiteral("g_xlh2") : QStringLiteral("''");
     QStringList values { QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
-        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh"), QStringLiteral("g_xlh2") };
+        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), serials, serials2 };
     const QList<QPair<QString, QString>> pairs { { to.price, from.price }, { to.taxPrice, from.taxPrice },
         { to.tax, from.tax }, { to.discount, from.discount }, { to.qty, from.qty }, { to.baseQty, from.baseQty },
         { to.amount, from.amount }, { to.taxAmount, from.taxAmount }, { to.total, from.total },

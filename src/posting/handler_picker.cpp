@@ -42,6 +42,7 @@ HandlerPicker::Refill HandlerPicker::choose(const QString& callerForm, const QSt
     static const Opener openers[] = {
         { "jh", "u_cg", false },
         { "th", "u_cg", false },
+        { "cgd", "u_cg", false },
         { "xs", "u_xs", true },
         { "xsth", "u_xs", true },
         { "kcdb", "u_kc", false },

@@ -11,6 +11,7 @@
 #include "posting/print_binding.h"
 #include "posting/running_balances.h"
 #include "posting/unapprove.h"
+#include "purchase/purchase_rules.h"
 
 #include <QDateTime>
 
@@ -22,78 +23,6 @@ namespace {
 
 const QString kLines = QStringLiteral("qmv_jhsp");
 const QString kHeader = QStringLiteral("qmv_jhd");
-
-// The purchase price a new line proposes, by cs_cgdj: 1 last purchase price,
-// 2 preset purchase price, anything else the average purchase price.
-QString priceColumn(const Session& s)
-{
-    switch (s.settings.cs_cgdj()) {
-    case 1:
-        return QStringLiteral("g_scjj");
-    case 2:
-        return QStringLiteral("g_jj");
-    default:
-        return QStringLiteral("g_pjjj");
-    }
-}
-
-double proposedPrice(Session& s, const QString& goods, const QString& unit)
-{
-    const QString col = priceColumn(s);
-    Db& db = s.db();
-    const QString base = db.value(QStringLiteral("select dw_name from qmv_goods where g_sn=?"), { goods });
-    if (!unit.isEmpty() && unit != base) {
-        const Rows r = db.rows(
-            QStringLiteral("select %1 from qmv_goodsdw where g_sn=? and dw_name=?").arg(col), { goods, unit });
-        if (!r.empty())
-            return r.number(0, col);
-    }
-    return db.value(QStringLiteral("select %1 from qmv_goods where g_sn=?").arg(col), { goods }).toDouble();
-}
-
-std::optional<BarcodeHit> barcodeLookup(Session& s, const QString& code, const QString&)
-{
-    Db& db = s.db();
-    const bool units = s.settings.cs_fzdw();
-    QString goods = db.value(QStringLiteral("select g_sn from qmv_goods where g_sptm=? order by id limit 1"), { code });
-    if (goods.isEmpty() && units)
-        goods = db.value(QStringLiteral("select g_sn from qmv_goodsdw where g_sptm=? union "
-                                        "select g_sn from qmv_goodstm where g_sptm=? limit 1"),
-            { code, code });
-    if (goods.isEmpty())
-        return std::nullopt;
-    const QString col = priceColumn(s);
-    const Rows g = db.rows(QStringLiteral("select dw_name,%1 from qmv_goods where g_sn=?").arg(col), { goods });
-    if (g.empty())
-        return std::nullopt;
-    BarcodeHit hit;
-    hit.goods = goods;
-    hit.unit = g.text(0, "dw_name");
-    hit.price = g.number(0, col);
-    if (units) {
-        const Rows u = db.rows(
-            QStringLiteral("select dw_name,g_zhxs,%1 from qmv_goodsdw where g_sn=? and g_sptm=? order by id limit 1")
-                .arg(col),
-            { goods, code });
-        if (!u.empty()) {
-            hit.unit = u.text(0, "dw_name");
-            hit.factor = u.number(0, "g_zhxs");
-            hit.price = u.number(0, col);
-        }
-    }
-    return hit;
-}
-
-QString headerCheck(Session&, const DocHeaderInput& in)
-{
-    if (in.partyName.trimmed().isEmpty())
-        return QStringLiteral("请选择供货商！");
-    if (in.handler.isEmpty())
-        return QStringLiteral("请选择经办人！");
-    if (in.warehouse.isEmpty())
-        return QStringLiteral("请选择仓库！");
-    return {};
-}
 
 void writeHeader(Session& s, const DocHeaderInput& in)
 {
@@ -135,43 +64,11 @@ StepResult afterHeader(Session& s, const DocHeaderInput& in)
     return StepResult::go();
 }
 
-void pendingTotals(Session& s, const QString& djh)
-{
-    Db& db = s.db();
-    double p = db.value(QStringLiteral("select sum(jh_zje) from qmv_jhsp where gl_djh=? and g_sn<>?"), { djh, kYhspSn })
-                   .toDouble();
-    double a = db.value(QStringLiteral("select sum(jh_zje) from qmv_jhsp where gl_djh=?"), { djh }).toDouble();
-    if (s.settings.cs_zjews()) {
-        p = roundTo(p, s.settings.totalDecimals());
-        a = roundTo(a, s.settings.totalDecimals());
-    }
-    const QString jsfs = db.value(QStringLiteral("select j_jsfs from qmv_jhd where gl_djh=? and j_status=0"), { djh });
-    if (jsfs == QLatin1String("1") && s.settings.flag(QStringLiteral("cs_cgje")))
-        db.exec(QStringLiteral("update qmv_jhd set j_yfje=? where gl_djh=? and j_status=0"), { p, djh });
-    else
-        db.exec(QStringLiteral("update qmv_jhd set j_yfje=?,j_sfje=? where gl_djh=? and j_status=0"), { p, a, djh });
-}
-
 DocKind makeKind()
 {
-    DocKind k;
-    k.code = QStringLiteral("CJ");
-    k.context = QStringLiteral("cgjh");
+    DocKind k = purchase::baseKind(QStringLiteral("CJ"), kHeader, kLines);
     k.ledgerFlag = QStringLiteral("cj");
-    k.headerTable = kHeader;
-    k.lineTable = kLines;
-    k.dateCol = QStringLiteral("j_jhrq");
-    k.statusCol = QStringLiteral("j_status");
-    k.checkerCol = QStringLiteral("j_checker");
-    k.chkDateCol = QStringLiteral("j_chkrq");
-    k.noteCol = QStringLiteral("j_note");
-    k.handlerCol = QStringLiteral("u_sn");
     k.contractCol = QStringLiteral("ht_sn");
-    k.line = { QStringLiteral("jh_dj"), QStringLiteral("jh_taxdj"), QStringLiteral("jh_tax"), QStringLiteral("jh_dzl"),
-        QStringLiteral("jh_sl"), QStringLiteral("jh_zsl"), QStringLiteral("jh_je"), QStringLiteral("jh_taxje"),
-        QStringLiteral("jh_zje"), QStringLiteral("jh_bz"), QStringLiteral("jh_rksl") };
-    k.party = PartyKind::Supplier;
-    k.rightModule = QStringLiteral("cggl");
     k.rightEntry = 1;
     k.rightApprove = 2;
     k.rightUnapprove = 3;
@@ -185,7 +82,6 @@ DocKind makeKind()
     k.saveLogText = QStringLiteral("增加未审核进货单%1，共%2种商品");
     k.deleteLogText = QStringLiteral("删除采购进货单：");
     k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除采购进货单：");
-    k.headerCheck = headerCheck;
     k.writeHeader = writeHeader;
     k.afterHeader = afterHeader;
     k.approve = [](Session& s, Prompt& p, const QString& djh) { return checkCgjh(s, p, djh); };
@@ -193,14 +89,6 @@ DocKind makeKind()
         return unCheckCgjh(s, p, djh, o);
     };
     k.moveQtyFor = [](Session& s, double q) { return s.settings.cs_sprk() ? 0.0 : q; };
-    k.newLineExtras = [](Session&, QList<QPair<QString, QVariant>>& cols) {
-        cols.append({ QStringLiteral("jh_qxsl"), 0 });
-        cols.append({ QStringLiteral("g_tmbz"), QString() });
-    };
-    k.proposedPrice = proposedPrice;
-    k.barcodeLookup = barcodeLookup;
-    k.barcodeNotFound = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
-    k.pendingTotals = pendingTotals;
     k.pendingExtraSelect = QStringLiteral("a.j_yfje-a.j_sfje-a.j_yhje as wfje");
     // The list templates read the document view under these names.
     k.docViewExtraSelect = QStringLiteral(
@@ -231,13 +119,7 @@ namespace cgjh {
 
 double payable(Session& session, const QString& djh)
 {
-    double p
-        = session.db()
-              .value(QStringLiteral("select sum(jh_zje) from qmv_jhsp where gl_djh=? and g_sn<>?"), { djh, kYhspSn })
-              .toDouble();
-    if (session.settings.cs_zjews())
-        p = roundTo(p, session.settings.totalDecimals());
-    return p;
+    return purchase::payable(session, kLines, djh);
 }
 
 bool paidFollowsPayable(const Session& session)

@@ -15,6 +15,18 @@ void fillCombo(QComboBox* box, const ComboList& items, int current)
     box->setCurrentIndex(current >= 0 && current < box->count() ? current : -1);
 }
 
+void fillComboText(QComboBox* box, const ComboList& items, const QString& text, int fallback)
+{
+    int current = fallback;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].text == text) {
+            current = int(i);
+            break;
+        }
+    }
+    fillCombo(box, items, current);
+}
+
 QString getComSn(const QComboBox* box, int index)
 {
     if (index < 0 || index >= box->count())

@@ -12,6 +12,7 @@
 #include "posting/print_binding.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
+#include "widgets/date_presets.h"
 #include "widgets/docframe_kit_picker.h"
 #include "widgets/docframe_picker.h"
 #include "widgets/form_registry.h"
@@ -451,33 +452,14 @@ void DocFrameForm::buildQueryTab()
     btnMenu1 = new QToolButton(cxTab3);
     btnMenu1->setText(QStringLiteral("▼"));
     btnMenu1->setPopupMode(QToolButton::InstantPopup);
-    auto* dates = new QMenu(btnMenu1);
-    const QDate t = QDate::currentDate();
-    const QDate firstThis(t.year(), t.month(), 1);
-    const QDate firstPrev = firstThis.addMonths(-1);
-    const struct {
-        const char* caption;
-        QDate from, to;
-    } presets[] = {
-        { "今天(&T)", t, t },
-        { "昨天(&U)", t.addDays(-1), t.addDays(-1) },
-        { "前天(&V)", t.addDays(-2), t.addDays(-2) },
-        { "最近七天(&W)", t.addDays(-7), t },
-        { "最近一月(&X)", firstPrev, t },
-        { "本月(&Y)", firstThis, t },
-        { "上月(&Z)", firstPrev, firstThis.addDays(-1) },
-        { "所有时间(&A)", QDate(2000, 1, 1), QDate(9999, 12, 31) },
-    };
-    for (const auto& p : presets) {
-        const QDate from = p.from, to = p.to;
-        dates->addAction(QString::fromUtf8(p.caption), this, [this, from, to] {
-            setDateRange(from, to);
-            btnSearch1Click();
-        });
-    }
+    auto* dates = datePresetMenu(btnMenu1, [this](const QDate& from, const QDate& to) {
+        setDateRange(from, to);
+        btnSearch1Click();
+    });
     btnMenu1->setMenu(dates);
     filter->addWidget(btnMenu1);
-    filter->addWidget(new QLabel(captions_.partyLabel, cxTab3));
+    lKhName1 = new QLabel(captions_.partyLabel, cxTab3);
+    filter->addWidget(lKhName1);
     tKhName1 = new QLineEdit(cxTab3);
     tKhName1->setVisible(kind_.party != PartyKind::None);
     filter->addWidget(tKhName1);
@@ -488,6 +470,7 @@ void DocFrameForm::buildQueryTab()
     btnSearch1 = new QPushButton(QStringLiteral("查询(F2)"), cxTab3);
     filter->addWidget(btnSearch1);
     v->addLayout(filter);
+    queryFilterRow = filter;
 
     auto* views = new QHBoxLayout;
     rDjb = new QRadioButton(QStringLiteral("单据表"), cxTab3);
@@ -555,6 +538,7 @@ void DocFrameForm::buildQueryTab()
         m.addAction(QStringLiteral("查看单据(&Y)"), this, &DocFrameForm::btn_Chakan3Click);
         m.addAction(QStringLiteral("取消审核(&Z)"), this, &DocFrameForm::btn_UnChkClick)
             ->setEnabled(btn_UnChk->isEnabled());
+        docViewMenu(m);
         m.exec(cxGrid31View->view()->viewport()->mapToGlobal(p));
     });
 }
@@ -767,9 +751,8 @@ void DocFrameForm::dateCgChange()
     openGridViewData(djh());
 }
 
-void DocFrameForm::openPicker(bool pending)
+PickerTarget DocFrameForm::pickerTarget(bool pending) const
 {
-    DocPickerDialog* p = picker();
     PickerTarget t;
     t.pending = pending;
     if (pending) {
@@ -783,6 +766,13 @@ void DocFrameForm::openPicker(bool pending)
         t.warehouse = warehouseCode();
         t.party = headerInput().party;
     }
+    return t;
+}
+
+void DocFrameForm::openPicker(bool pending)
+{
+    DocPickerDialog* p = picker();
+    const PickerTarget t = pickerTarget(pending);
     p->setTarget(t);
     p->exec();
     const QString n = p->confirmedNumber();
@@ -856,6 +846,10 @@ void DocFrameForm::btnDelClick()
 
 void DocFrameForm::tSptmKeyDown()
 {
+    // The box shows the part of the scan that is looked up.
+    const QString& stop = kind_.barcodeStop;
+    if (!stop.isEmpty() && tSptm->text().contains(stop))
+        tSptm->setText(tSptm->text().section(stop, 0, 0));
     DocumentService::ScanOptions o;
     o.noDuplicates = actNoDupScan->isChecked();
     const DocumentService::ScanResult r
@@ -1205,8 +1199,14 @@ void DocFrameForm::btn_DateClick()
 {
     if (cxGrid2View->rowCount() == 0 || !btn_Date->isEnabled())
         return;
-    openDateChange(pendingDjh());
+    const QString doc = pendingDjh();
+    openDateChange(doc);
     btnSearch2Click();
+    // A saved date change leaves the document's number, perhaps a new one, in dateChgDjh.
+    const QString moved = session_.dlg.dateChgDjh.isEmpty() ? doc : session_.dlg.dateChgDjh;
+    session_.dlg.dateChgDjh.clear();
+    if (cxGrid2View->locate(QStringLiteral("gl_djh"), moved))
+        setShspList();
     jsn->setText(service_->newNumber(docDate()));
     openGridViewData(djh());
 }
@@ -1399,7 +1399,8 @@ void DocFrameForm::btn_UnChkClick()
     if (!btn_UnChk->isEnabled())
         return;
     if (view() != View::Documents) {
-        prompt_->warn(DocumentService::kOnlyDocViewUnapprove);
+        prompt_->warn(kind_.onlyDocViewUnapprove.isEmpty() ? DocumentService::kOnlyDocViewUnapprove
+                                                           : kind_.onlyDocViewUnapprove);
         return;
     }
     if (cxGrid31View->rowCount() == 0)

@@ -2,6 +2,7 @@
 
 #include "platform/report/report_variables.h"
 #include "posting/doc_service.h"
+#include "posting/goods_picker.h"
 #include "posting/line_editor.h"
 #include "widgets/grid_column.h"
 #include "widgets/modal_dialog.h"
@@ -140,7 +141,9 @@ public:
     QDateEdit* tdate11 = nullptr;
     QDateEdit* tdate12 = nullptr;
     QToolButton* btnMenu1 = nullptr;
+    QLabel* lKhName1 = nullptr;
     QLineEdit* tKhName1 = nullptr;
+    QHBoxLayout* queryFilterRow = nullptr; // where a kind adds its own query filters
     QLineEdit* tKey3 = nullptr;
     QLabel* lKey3 = nullptr;
     QPushButton* btnSearch1 = nullptr;
@@ -253,6 +256,11 @@ protected:
     {
         return productName + QLatin1Char(' ') + kits;
     }
+    // The query tab's filter as its controls show it; a kind with filters of
+    // its own adds them.
+    virtual QueryFilter queryFilter() const;
+    // Items a kind adds to the document view's right-click menu.
+    virtual void docViewMenu(QMenu&) { }
     // The party of the selected pending document, for the picker and editor.
     QString pendingParty() const;
     QString pendingWarehouse() const;
@@ -273,6 +281,8 @@ protected:
     // above), adds its own controls, then sets the grids' columns.
     void buildFrame();
     void setupGrids();
+    // Where the picker's lines go: the entry tab's draft or the pending document.
+    PickerTarget pickerTarget(bool pending) const;
     // Opens the picker on the entry tab or on the pending document.
     void openPicker(bool pending);
     // Opens a dialog registered by class name with this window as its
@@ -306,7 +316,6 @@ private:
     bool confirmClose();
     void setQueryView(View v);
     void setDateRange(const QDate& from, const QDate& to);
-    QueryFilter queryFilter() const;
 };
 
 } // namespace kav

@@ -1,5 +1,5 @@
 #include "account_set.h"
-#include "app/backup_service.h"
+#include "masterdata/backup_service.h"
 #include "app/login_logic.h"
 #include "app/main_logic.h"
 #include "app/module_gates.h"

@@ -89,6 +89,7 @@ TEST_F(DocumentDialogsTest, ChoosingAHandlerRefillsTheOpenersListOfItsKind)
         { "jh", "采购员", true, "默认员工,采购员,二仓员", "采购员" },
         // Not a purchaser: the list is refilled, nothing is selected.
         { "jh", "销售员", true, "默认员工,采购员,二仓员", "" },
+        { "cgd", "采购员", true, "默认员工,采购员,二仓员", "采购员" },
         { "xsth", "销售员", true, "默认员工,销售员,二仓员", "销售员" },
         { "kcdb", "二仓员", true, "默认员工,二仓员", "二仓员" },
         { "bmly", "销售员", true, "默认员工,采购员,销售员,二仓员", "销售员" },

@@ -1,9 +1,15 @@
 #include "masterdata/forms/register_settings_forms.h"
 
 #include "masterdata/forms/admin.h"
+#include "masterdata/forms/backup.h"
+#include "masterdata/forms/bqjl.h"
+#include "masterdata/forms/nzjs.h"
 #include "masterdata/forms/role.h"
+#include "masterdata/forms/sjql.h"
 #include "masterdata/forms/view_log.h"
 #include "masterdata/forms/xtcs.h"
+#include "masterdata/forms/xtwh.h"
+#include "masterdata/forms/ztgl.h"
 #include "widgets/form_registry.h"
 
 namespace kav {
@@ -25,6 +31,16 @@ void registerSettingsForms()
     addForm<TF_Admin>("TF_Admin");
     addForm<TF_PwdModi>("TF_PwdModi");
     addForm<TF_ViewLog>("TF_ViewLog");
+
+    // Account sets, backup, clearing, settlement and the maintenance tools.
+    addForm<TF_Ztgl>("TF_Ztgl");
+    addForm<TF_Backup>("TF_Backup");
+    addForm<TF_Sjql>("TF_Sjql");
+    addForm<TF_Nzjs>("TF_Nzjs");
+    addForm<TF_Xtwh>("TF_Xtwh");
+    addForm<TF_Mryt>("TF_Mryt");
+    addForm<TF_Lxwm>("TF_Lxwm");
+    addForm<TF_Bqjl>("TF_Bqjl");
 }
 
 } // namespace kav

@@ -30,9 +30,9 @@ DateChangeDialog::DateChangeDialog(Session& session, QWidget* parent, Prompt* pr
     form_->addRow(QStringLiteral("开单日期："), dateCg);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form_);
-    auto* note = new QFormLayout;
-    note->addRow(QStringLiteral("备注信息："), tnote);
-    lay->addLayout(note);
+    noteForm_ = new QFormLayout;
+    noteForm_->addRow(QStringLiteral("备注信息："), tnote);
+    lay->addLayout(noteForm_);
     lay->addLayout(buttonRow({ button(QStringLiteral("保存(F5)"), [this] { btnSaveClick(); }),
         button(QStringLiteral("退出(Esc)"), [this] { reject(); }) }));
 }
@@ -40,6 +40,14 @@ DateChangeDialog::DateChangeDialog(Session& session, QWidget* parent, Prompt* pr
 QString DateChangeDialog::day() const
 {
     return dateCg->date().toString(kDayFormat);
+}
+
+void DateChangeDialog::setCaptions(const QString& numberCaption, const QString& noteCaption)
+{
+    if (auto* l = qobject_cast<QLabel*>(form_->labelForField(gldjh)))
+        l->setText(numberCaption);
+    if (auto* l = qobject_cast<QLabel*>(noteForm_->labelForField(tnote)))
+        l->setText(noteCaption);
 }
 
 void DateChangeDialog::showDate(const QString& date)

@@ -33,11 +33,14 @@ protected:
     virtual DocumentDateStep* dateStep() = 0;
     // Rows between the date and the note.
     QFormLayout* form() const { return form_; }
+    // The captions of the number and note rows, where a dialog names them otherwise.
+    void setCaptions(const QString& numberCaption, const QString& noteCaption);
     // Puts the picker on a stored date (yyyy-MM-dd...) without proposing a number.
     void showDate(const QString& date);
 
 private:
     QFormLayout* form_;
+    QFormLayout* noteForm_;
 };
 
 } // namespace kav

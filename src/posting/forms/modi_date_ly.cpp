@@ -11,19 +11,6 @@ namespace kav {
 
 namespace {
 
-// Fills a combo and selects the entry showing `text` (none when absent).
-void fillAndSelect(QComboBox* box, const ComboList& items, const QString& text)
-{
-    int current = -1;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].text == text) {
-            current = int(i);
-            break;
-        }
-    }
-    fillCombo(box, items, current);
-}
-
 // The chosen code, or the stored one when nothing is chosen.
 QString codeOr(const QComboBox* box, const QString& stored)
 {
@@ -52,9 +39,9 @@ void TF_ModiDateLy::FormActivate()
     const ModiDateLy::Header& h = logic_.header();
     gldjh->setText(h.number);
     showDate(h.day);
-    fillAndSelect(comDept, logic_.departments(), h.deName);
-    fillAndSelect(comCk2, logic_.warehouses(), h.ckName);
-    fillAndSelect(comUser, logic_.handlers(), h.uName);
+    fillComboText(comDept, logic_.departments(), h.deName);
+    fillComboText(comCk2, logic_.warehouses(), h.ckName);
+    fillComboText(comUser, logic_.handlers(), h.uName);
     tnote->setText(h.note);
 }
 

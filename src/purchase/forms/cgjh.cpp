@@ -53,18 +53,12 @@ DocFrameForm::Captions captions()
     return c;
 }
 
-QLineEdit* amountBox(QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setValidator(new QDoubleValidator(e));
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
 
 } // namespace
 
 TF_Cgjh::TF_Cgjh(Session& session, QWidget* parent, Prompt* prompt)
-    : DocFrameForm(session, purchaseReceiptKind(), captions(), parent, prompt)
+    : PurchaseDocForm(session, purchaseReceiptKind(), captions(),
+        { QStringLiteral("收货日期："), QStringLiteral("添加(F8)"), true }, parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Cgjh"));
     buildFrame();
@@ -75,48 +69,14 @@ TF_Cgjh::TF_Cgjh(Session& session, QWidget* parent, Prompt* prompt)
     queryButtons->addWidget(btn_Zdly);
     connect(btn_Zdth, &QPushButton::clicked, this, &TF_Cgjh::btn_ZdthClick);
     connect(btn_Zdly, &QPushButton::clicked, this, &TF_Cgjh::btn_ZdlyClick);
+    // "导入订单" beside the other entry buttons, while purchase orders are on.
+    btnImportDD = new QPushButton(QStringLiteral("导入订单"), btnAddOld->parentWidget());
+    if (auto* bl = qobject_cast<QHBoxLayout*>(btnAddOld->parentWidget()->layout()))
+        bl->insertWidget(bl->indexOf(btnImportExport) + 1, btnImportDD);
+    connect(btnImportDD, &QPushButton::clicked, this, &TF_Cgjh::btnImportDDClick);
 
-    // The supplier panel floats over the entry tab.
-    RzPanelGhs = new QFrame(cxTab1);
-    RzPanelGhs->setObjectName(QStringLiteral("RzPanelGhs"));
-    RzPanelGhs->setFrameShape(QFrame::Box);
-    RzPanelGhs->setStyleSheet(QStringLiteral("#RzPanelGhs{background:#f4f7fc;border:1px solid #5070a0}"));
-    auto* pl = new QVBoxLayout(RzPanelGhs);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("查找供货商(F2)："), RzPanelGhs));
-    tkey = new QLineEdit(RzPanelGhs);
-    top->addWidget(tkey, 1);
-    comSx = new QComboBox(RzPanelGhs);
-    comSx->addItems({ QStringLiteral("编号顺序"), QStringLiteral("编号倒序") });
-    top->addWidget(comSx);
-    btnGhsAdd = new QPushButton(QStringLiteral("添加(F8)"), RzPanelGhs);
-    btnGhsModi = new QPushButton(QStringLiteral("修改(F9)"), RzPanelGhs);
-    btnGhsOK = new QPushButton(QStringLiteral("确定(F5)"), RzPanelGhs);
-    btnGhsExit = new QPushButton(QStringLiteral("退出(Esc)"), RzPanelGhs);
-    for (QPushButton* b : { btnGhsAdd, btnGhsModi, btnGhsOK, btnGhsExit })
-        top->addWidget(b);
-    pl->addLayout(top);
-    gridGhs = new DataGrid(session_.db(), RzPanelGhs);
-    gridGhs->setColumns({ GridColumn(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70).count(),
-        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 200),
-        GridColumn(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 80),
-        GridColumn(QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 110),
-        GridColumn(QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 180),
-        GridColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 90) });
-    pl->addWidget(gridGhs, 1);
-    RzPanelGhs->resize(760, 300);
-    RzPanelGhs->hide();
-    connect(tkey, &QLineEdit::textEdited, this, [this](const QString& t) { showSupplierPanel(t); });
-    connect(comSx, &QComboBox::activated, this, [this] { reloadSuppliers(); });
-    connect(gridGhs, &DataGrid::activated, this, &TF_Cgjh::chooseSupplier);
-    connect(btnGhsOK, &QPushButton::clicked, this, &TF_Cgjh::chooseSupplier);
-    connect(btnGhsExit, &QPushButton::clicked, RzPanelGhs, &QWidget::hide);
-    connect(btnGhsAdd, &QPushButton::clicked, this, &TF_Cgjh::btnGhsAddClick);
-    connect(btnGhsModi, &QPushButton::clicked, this, &TF_Cgjh::btnGhsModiClick);
-
-    for (QLineEdit* e : { tghs, tkey, tnote, tfpno, tsn2, tchkKey, tGhsName, tKey3, tKhName1 })
-        refuseSearchChars(e);
-    tghs->installEventFilter(this);
+    buildSupplierPanel();
+    refuseSearchChars(tfpno);
     setupGrids();
 }
 
@@ -124,36 +84,14 @@ TF_Cgjh::~TF_Cgjh() = default;
 
 void TF_Cgjh::buildEntryHeader(QGridLayout* g)
 {
-    auto* partyBox = new QHBoxLayout;
-    tghs = new QLineEdit(cxTab1);
-    tghs->setMaxLength(32);
-    tghs->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
-    btnSeleGhs = new QToolButton(cxTab1);
-    btnSeleGhs->setText(QStringLiteral("…"));
-    partyBox->addWidget(tghs, 1);
-    partyBox->addWidget(btnSeleGhs);
-    g->addWidget(new QLabel(QStringLiteral("供货商："), cxTab1), 0, 0);
-    g->addLayout(partyBox, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("收货仓库："), cxTab1), 0, 2);
-    g->addWidget(comCk, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("收货日期："), cxTab1), 0, 4);
-    g->addWidget(dateCg, 0, 5);
+    PurchaseDocForm::buildEntryHeader(g);
     g->addWidget(LSN2, 0, 6);
     g->addWidget(tsn2, 0, 7);
-    g->setColumnStretch(1, 3);
-    g->setColumnStretch(3, 2);
-    connect(btnSeleGhs, &QToolButton::clicked, this, [this] { showSupplierPanel(QString()); });
-    connect(tghs, &QLineEdit::textEdited, this, [this](const QString& t) { showSupplierPanel(t); });
 }
 
 void TF_Cgjh::buildEntryBottom(QGridLayout* g)
 {
-    tyfje = amountBox(cxTab1);
-    tyfje->setReadOnly(true);
-    tyfje->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold"));
-    tsfje = amountBox(cxTab1);
-    comJsfs = new QComboBox(cxTab1);
-    comJsfs->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    PurchaseDocForm::buildEntryBottom(g);
     tfpno = new QLineEdit(cxTab1);
     tfpno->setMaxLength(32);
     tfpje = amountBox(cxTab1);
@@ -161,21 +99,6 @@ void TF_Cgjh::buildEntryBottom(QGridLayout* g)
     tbzf = amountBox(cxTab1);
     chkYf = new QCheckBox(QStringLiteral("我方付费"), cxTab1);
     chkYf->hide();
-    g->addWidget(new QLabel(QStringLiteral("应付金额："), cxTab1), 0, 0);
-    g->addWidget(tyfje, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("实付金额："), cxTab1), 0, 2);
-    g->addWidget(tsfje, 0, 3);
-    g->addWidget(comJsfs, 0, 4);
-    g->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 0, 5);
-    auto* handler = new QHBoxLayout;
-    handler->addWidget(comUser, 1);
-    handler->addWidget(btnUser);
-    g->addLayout(handler, 0, 6);
-    g->addWidget(new QLabel(QStringLiteral("备         注："), cxTab1), 1, 0);
-    auto* note = new QHBoxLayout;
-    note->addWidget(tnote, 1);
-    note->addWidget(btnDjbz);
-    g->addLayout(note, 1, 1, 1, 4);
     lfpno = new QLabel(QStringLiteral("发票号："), cxTab1);
     g->addWidget(lfpno, 1, 5);
     g->addWidget(tfpno, 1, 6);
@@ -186,35 +109,11 @@ void TF_Cgjh::buildEntryBottom(QGridLayout* g)
     lbzf = new QLabel(QStringLiteral("包装费："), cxTab1);
     g->addWidget(lbzf, 2, 2);
     g->addWidget(tbzf, 2, 3);
-
-    // "同时选择付款账户：" floats beside the paid amount while it is entered.
-    accountPanel = new QFrame(cxTab1);
-    accountPanel->setFrameShape(QFrame::StyledPanel);
-    auto* al = new QHBoxLayout(accountPanel);
-    al->setContentsMargins(4, 2, 4, 2);
-    al->addWidget(new QLabel(QStringLiteral("同时选择付款账户："), accountPanel));
-    comYhzh = new QComboBox(accountPanel);
-    al->addWidget(comYhzh);
-    auto* x = new QToolButton(accountPanel);
-    x->setText(QStringLiteral("X"));
-    al->addWidget(x);
-    g->addWidget(accountPanel, 2, 4, 1, 3);
-    accountPanel->hide();
-    connect(x, &QToolButton::clicked, accountPanel, &QWidget::hide);
-    tsfje->installEventFilter(this);
-    for (QWidget* w : { static_cast<QWidget*>(comCk), static_cast<QWidget*>(comUser), static_cast<QWidget*>(comJsfs),
-             static_cast<QWidget*>(tnote) })
-        w->installEventFilter(this);
 }
 
 void TF_Cgjh::fillKindLists()
 {
-    fillCombo(comJsfs, setJsfsList(QStringLiteral("cg")), 0);
-    fillCombo(comYhzh,
-        setComList(session_, QStringLiteral("qmv_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
-            QStringLiteral("id")),
-        0);
-    reloadSuppliers();
+    PurchaseDocForm::fillKindLists();
     const bool fees = session_.settings.cs_kddy();
     for (QWidget* w : { static_cast<QWidget*>(tyf), static_cast<QWidget*>(tbzf), static_cast<QWidget*>(lyf),
              static_cast<QWidget*>(lbzf) })
@@ -223,32 +122,21 @@ void TF_Cgjh::fillKindLists()
     for (QWidget* w : { static_cast<QWidget*>(tfpno), static_cast<QWidget*>(tfpje), static_cast<QWidget*>(lfpno) })
         w->setVisible(invoice);
     chkYf->setChecked(true);
-    RzPanelGhs->hide();
+    btnImportDD->setVisible(session_.settings.cs_cs007());
 }
 
 void TF_Cgjh::resetEntryHeader()
 {
-    RzPanelGhs->hide();
-    tghs->setText(getDefaultGhsName(session_));
-    session_.dlg.curGhsSn = getDefaultGhsSn(session_);
-    tyfje->setText(QStringLiteral("0"));
-    tsfje->setText(QStringLiteral("0"));
+    PurchaseDocForm::resetEntryHeader();
     tfpno->clear();
     tfpje->setText(QStringLiteral("0"));
     tyf->setText(QStringLiteral("0"));
     tbzf->setText(QStringLiteral("0"));
-    comJsfs->setCurrentIndex(qBound(0, session_.settings.cs_activatets(), 1));
-    comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
 }
 
 DocHeaderInput TF_Cgjh::headerInput() const
 {
-    DocHeaderInput in = DocFrameForm::headerInput();
-    in.party = session_.dlg.curGhsSn;
-    in.partyName = tghs->text();
-    in.extra.insert(cgjh_keys::paid, tsfje->text().toDouble());
-    in.extra.insert(cgjh_keys::jsfs, comJsfs->currentIndex());
-    in.extra.insert(cgjh_keys::account, comYhzh->currentText());
+    DocHeaderInput in = PurchaseDocForm::headerInput();
     in.extra.insert(cgjh_keys::invoiceNo, tfpno->text());
     in.extra.insert(cgjh_keys::invoiceAmount, tfpje->text().toDouble());
     in.extra.insert(cgjh_keys::freight, tyf->text().toDouble());
@@ -258,82 +146,14 @@ DocHeaderInput TF_Cgjh::headerInput() const
 
 void TF_Cgjh::applyKindRights()
 {
-    const bool ghsRight = hasRight(session_, QStringLiteral("qtcz"), 2);
-    btnGhsAdd->setVisible(ghsRight);
-    btnGhsModi->setVisible(ghsRight);
+    PurchaseDocForm::applyKindRights();
     btnAddNew->setVisible(
         hasRight(session_, QStringLiteral("cggl"), 17) && hasRight(session_, QStringLiteral("cggl"), 1));
     btn_Zdth->setEnabled(hasRight(session_, QStringLiteral("cggl"), 4) || hasRight(session_, QStringLiteral("cggl"), 5)
         || hasRight(session_, QStringLiteral("cggl"), 6));
     btn_Zdly->setEnabled(hasRight(session_, QStringLiteral("xsgl"), 10)
         || hasRight(session_, QStringLiteral("xsgl"), 11) || hasRight(session_, QStringLiteral("xsgl"), 12));
-    const bool cost = session_.settings.canSeeCbj;
-    tyfje->setVisible(cost);
-    tsfje->setVisible(cost);
-}
-
-void TF_Cgjh::updateBottomJe()
-{
-    const double due = cgjh::payable(session_, djh());
-    const int t = session_.settings.totalDecimals();
-    tyfje->setText(QString::number(due, 'f', t));
-    if (cgjh::paidFollowsPayable(session_))
-        tsfje->setText(QString::number(due, 'f', t));
-    DocFrameForm::updateBottomJe();
-}
-
-// ---------------------------------------------------------- supplier panel
-
-void TF_Cgjh::reloadSuppliers()
-{
-    const SqlQuery q = ghsListQuery(session_, comSx->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-    gridGhs->setQuery(q.sql, q.params);
-}
-
-void TF_Cgjh::showSupplierPanel(const QString& filter)
-{
-    const QString t = filter.trimmed();
-    if (t.isEmpty())
-        gridGhs->clearFilter();
-    else
-        gridGhs->setFilter(
-            FilterGroup::search({ QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn"),
-                                    QStringLiteral("ghs_tele"), QStringLiteral("ghs_address") },
-                t));
-    const QPoint at = tghs->mapTo(cxTab1, QPoint(0, tghs->height()));
-    RzPanelGhs->move(at);
-    RzPanelGhs->show();
-    RzPanelGhs->raise();
-    if (gridGhs->rowCount() > 0 && gridGhs->currentRow() < 0)
-        gridGhs->setCurrentRow(0);
-}
-
-void TF_Cgjh::chooseSupplier()
-{
-    if (gridGhs->rowCount() == 0)
-        return;
-    tghs->setText(gridGhs->currentText(QStringLiteral("ghs_name")));
-    session_.dlg.curGhsSn = gridGhs->currentText(QStringLiteral("ghs_sn"));
-    RzPanelGhs->hide();
-}
-
-void TF_Cgjh::btnGhsAddClick()
-{
-    if (!btnGhsAdd->isVisible())
-        return;
-    TF_Ghsgl_Add d(session_, this);
-    d.exec();
-    comSx->setCurrentIndex(1);
-    reloadSuppliers();
-}
-
-void TF_Cgjh::btnGhsModiClick()
-{
-    if (!btnGhsModi->isVisible() || gridGhs->rowCount() == 0)
-        return;
-    TF_Ghsgl_Modi d(session_, gridGhs->currentText(QStringLiteral("ghs_sn")), this);
-    d.exec();
-    reloadSuppliers();
+    btnImportDD->setEnabled(btnAddOld->isEnabled());
 }
 
 // -------------------------------------------------------------- query tab
@@ -346,6 +166,43 @@ void TF_Cgjh::btn_ZdthClick()
 void TF_Cgjh::btn_ZdlyClick()
 {
     handOver(session_.dlg.zdlyRequested, QStringLiteral("整单领用只能在单据表进行！"));
+}
+
+void TF_Cgjh::btnImportDDClick()
+{
+    if (!btnImportDD->isVisible() || !btnImportDD->isEnabled())
+        return;
+    // The dialog hands the lines and the order's header over through takeOrderHeader.
+    if (!openShared(QStringLiteral("TF_Cgjh_ImportDD"))) {
+        prompt_->info(QStringLiteral("此功能尚未提供"));
+        return;
+    }
+    openGridViewData(djh());
+    updateBottomJe();
+}
+
+void TF_Cgjh::takeOrderHeader(const QString& number, const CgjhImportDD::OrderHeader& order, bool whole)
+{
+    jsn->setText(number);
+    tnote->setText(order.note);
+    tghs->setText(order.supplierName);
+    comJsfs->setCurrentIndex(qBound(0, order.jsfs, comJsfs->count() - 1));
+    session_.dlg.curGhsSn = order.supplierCode;
+    comCk->setCurrentIndex(comCk->findText(order.warehouseName));
+    // A handler who is no longer purchasing staff leaves the choice as it was.
+    const int handler = comUser->findText(order.handlerName);
+    if (handler >= 0)
+        comUser->setCurrentIndex(handler);
+    comYhzh->setCurrentIndex(comYhzh->findText(order.account));
+    if (whole) {
+        tsn2->setText(order.orderNo);
+        tfpno->clear();
+        tfpje->setText(QStringLiteral("0"));
+        tyf->setText(QStringLiteral("0"));
+        tbzf->setText(QStringLiteral("0"));
+    }
+    openGridViewData(djh());
+    updateBottomJe();
 }
 
 void TF_Cgjh::handOver(QString& slot, const QString& onlyDocView)
@@ -363,79 +220,34 @@ void TF_Cgjh::handOver(QString& slot, const QString& onlyDocView)
 
 // ------------------------------------------------------------------ grids
 
-std::vector<GridColumn> TF_Cgjh::lineColumns(bool pending) const
-{
-    const bool cost = session_.settings.canSeeCbj;
-    const bool tax = taxColumnsVisible();
-    const bool disc = discountColumnsVisible() && cost;
-    const bool orders = session_.settings.cs_cs007();
-    const CellFormat a = amountFormat(), q = qtyFormat();
-    const CellFormat four
-        = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
-    std::vector<GridColumn> c;
-    if (pending)
-        c.push_back(GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120));
-    c.push_back(GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count());
-    c.push_back(GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170));
-    c.push_back(GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45));
-    c.push_back(GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90));
-    c.push_back(GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()));
-    c.push_back(GridColumn(QStringLiteral("jh_dj"), QStringLiteral("单价"), 80).formatted(a).allow(cost).edit());
-    GridColumn sl(QStringLiteral("jh_sl"), QStringLiteral("数量"), 70);
-    sl.formatted(q).edit().sum().footerFormat = qtySumFormat();
-    c.push_back(sl);
-    c.push_back(GridColumn(QStringLiteral("jh_tax"), QStringLiteral("税率"), 55).formatted(four).allow(tax).edit());
-    c.push_back(GridColumn(QStringLiteral("jh_taxdj"), QStringLiteral("含税单价"), 80).formatted(a).allow(tax).edit());
-    c.push_back(GridColumn(QStringLiteral("jh_dzl"), QStringLiteral("折扣"), 55).formatted(four).allow(disc).edit());
-    c.push_back(GridColumn(QStringLiteral("dj"), QStringLiteral("折后价"), 75).formatted(a).allow(disc));
-    GridColumn je(QStringLiteral("jh_je"), QStringLiteral("金额"), 85);
-    je.formatted(a).allow(tax).sum().footerFormat = amountSumFormat();
-    c.push_back(je);
-    GridColumn taxje(QStringLiteral("jh_taxje"), pending ? QStringLiteral("税金") : QStringLiteral("税额"), 75);
-    taxje.formatted(a).allow(tax).sum().footerFormat = amountSumFormat();
-    c.push_back(taxje);
-    GridColumn zje(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90);
-    zje.formatted(a).allow(cost).sum().footerFormat = amountSumFormat();
-    c.push_back(zje);
-    c.push_back(GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 110));
-    c.push_back(GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("订单编号"), 110).allow(orders));
-    if (pending)
-        c.push_back(GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70));
-    c.push_back(GridColumn(QStringLiteral("jh_bz"), QStringLiteral("备注"), 120));
-    return c;
-}
-
 std::vector<GridColumn> TF_Cgjh::entryColumns() const
 {
-    return lineColumns(false);
+    LineColumnSet set;
+    set.serials = set.orderNo = true;
+    return purchaseLineColumns(set);
 }
 
 std::vector<GridColumn> TF_Cgjh::pendingLineColumns() const
 {
-    return lineColumns(true);
+    LineColumnSet set;
+    set.pending = set.serials = set.orderNo = true;
+    return purchaseLineColumns(set);
 }
 
 std::vector<GridColumn> TF_Cgjh::pendingColumns() const
 {
     const bool cost = session_.settings.canSeeCbj;
-    const CellFormat a = amountFormat();
-    auto money = [&](const char* f, const char* caption) {
-        GridColumn c(QLatin1String(f), QString::fromUtf8(caption), 85);
-        c.formatted(a).allow(cost).sum().footerFormat = amountSumFormat();
-        return c;
-    };
-    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
-        GridColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 138),
-        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 180),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), money("j_yfje", "应付金额"),
-        money("j_sfje", "实付金额"), money("wfje", "欠款金额"), money("j_yhje", "优惠金额"),
-        GridColumn(QStringLiteral("j_kmmc"), QStringLiteral("结算方式"), 80),
-        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(session_.settings.cs_ysdh()),
-        money("j_yf", "运费").allow(session_.settings.cs_kddy() && cost),
-        money("j_bzf", "包装费").allow(session_.settings.cs_kddy() && cost),
-        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
-        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-        GridColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 150) };
+    std::vector<GridColumn> c = pendingHeadColumns();
+    for (GridColumn col : { moneyColumn("wfje", "欠款金额"), moneyColumn("j_yhje", "优惠金额"),
+             GridColumn(QStringLiteral("j_kmmc"), QStringLiteral("结算方式"), 80),
+             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(session_.settings.cs_ysdh()),
+             moneyColumn("j_yf", "运费").allow(session_.settings.cs_kddy() && cost),
+             moneyColumn("j_bzf", "包装费").allow(session_.settings.cs_kddy() && cost),
+             GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+             GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+             GridColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 150) })
+        c.push_back(col);
+    return c;
 }
 
 std::vector<GridColumn> TF_Cgjh::docViewColumns() const
@@ -572,65 +384,14 @@ void TF_Cgjh::bindSaved(Report& report, const QString& number)
 void TF_Cgjh::openDateChange(const QString& number)
 {
     session_.dlg.dateChgMode = QStringLiteral("cgjh");
-    session_.dlg.seleSn = number;
-    if (!openShared(QStringLiteral("TF_ModiDateJh")))
-        prompt_->info(QStringLiteral("此功能尚未提供"));
+    session_.dlg.dateChgDjh = number;
+    openShared(QStringLiteral("TF_ModiDateJh"));
     session_.dlg.dateChgMode.clear();
-    session_.dlg.seleSn.clear();
 }
 
 QString TF_Cgjh::kitRemark(const QString& productName, const QString& kits) const
 {
     return cgjh::kitRemark(productName, kits);
-}
-
-// ------------------------------------------------------------------- keys
-
-bool TF_Cgjh::extraKey(QKeyEvent* e)
-{
-    if (!RzPanelGhs->isVisible())
-        return DocFrameForm::extraKey(e);
-    switch (e->key()) {
-    case Qt::Key_F8:
-        btnGhsAddClick();
-        return true;
-    case Qt::Key_F9:
-        btnGhsModiClick();
-        return true;
-    case Qt::Key_F5:
-        chooseSupplier();
-        return true;
-    case Qt::Key_F2:
-        tkey->setFocus();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TF_Cgjh::escapeKey()
-{
-    // Esc closes the supplier panel first, then the window.
-    if (RzPanelGhs->isVisible())
-        RzPanelGhs->hide();
-    else
-        reject();
-}
-
-bool TF_Cgjh::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress && o == tghs && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down
-        && RzPanelGhs->isVisible()) {
-        gridGhs->view()->setFocus();
-        return true;
-    }
-    if (e->type() == QEvent::FocusIn) {
-        if (o == tsfje)
-            accountPanel->setVisible(session_.settings.cs_xjyh());
-        else if (o == comCk || o == comUser || o == comJsfs || o == tnote || o == tghs)
-            accountPanel->hide();
-    }
-    return DocFrameForm::eventFilter(o, e);
 }
 
 } // namespace kav

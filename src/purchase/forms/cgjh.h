@@ -1,6 +1,7 @@
 #pragma once
 
-#include "widgets/docframe.h"
+#include "purchase/cgjh_import_dd.h"
+#include "purchase/forms/purchase_doc_form.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,23 +15,15 @@ namespace kav {
 class DocPickerDialog;
 
 // "采购进货": the purchase receipt window on the document frame. Beside the
-// frame's tabs it has the supplier panel, the amounts paid and payable with
-// settlement, account, invoice, freight and packing fee, and the
+// purchase windows' supplier and amounts it has invoice, freight and packing
+// fee, kit materials, the import of purchase-order lines, and the
 // whole-document return and requisition of the query tab.
-class TF_Cgjh : public DocFrameForm {
+class TF_Cgjh : public PurchaseDocForm {
     Q_OBJECT
 public:
     TF_Cgjh(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
     ~TF_Cgjh() override;
 
-    // Header and amounts.
-    QLineEdit* tghs = nullptr;
-    QToolButton* btnSeleGhs = nullptr;
-    QLineEdit* tyfje = nullptr;
-    QLineEdit* tsfje = nullptr;
-    QComboBox* comJsfs = nullptr;
-    QComboBox* comYhzh = nullptr;
-    QFrame* accountPanel = nullptr;
     QLineEdit* tfpno = nullptr;
     QLineEdit* tfpje = nullptr;
     QLineEdit* tyf = nullptr;
@@ -39,26 +32,18 @@ public:
     QLabel* lfpno = nullptr;
     QLabel* lyf = nullptr;
     QLabel* lbzf = nullptr;
-    // Supplier panel.
-    QFrame* RzPanelGhs = nullptr;
-    QLineEdit* tkey = nullptr;
-    QComboBox* comSx = nullptr;
-    DataGrid* gridGhs = nullptr;
-    QPushButton* btnGhsAdd = nullptr;
-    QPushButton* btnGhsModi = nullptr;
-    QPushButton* btnGhsOK = nullptr;
-    QPushButton* btnGhsExit = nullptr;
+    QPushButton* btnImportDD = nullptr; // "导入订单"
     // Query tab.
     QPushButton* btn_Zdth = nullptr;
     QPushButton* btn_Zdly = nullptr;
 
-    void updateBottomJe() override;
-    void showSupplierPanel(const QString& filter);
-    void chooseSupplier();
-    void btnGhsAddClick();
-    void btnGhsModiClick();
     void btn_ZdthClick();
     void btn_ZdlyClick();
+    void btnImportDDClick();
+    // What the order import leaves on the receipt: the number the lines are
+    // under and the order's header data (`whole`: also the source number,
+    // invoice and fees of a whole-order import).
+    void takeOrderHeader(const QString& number, const CgjhImportDD::OrderHeader& order, bool whole);
 
 protected:
     void buildEntryHeader(QGridLayout* grid) override;
@@ -83,14 +68,9 @@ protected:
     bool hasKitMaterials() const override { return true; }
     QString kitPickerMode() const override { return QStringLiteral("spxs"); }
     QString kitRemark(const QString& productName, const QString& kits) const override;
-    bool extraKey(QKeyEvent* e) override;
-    void escapeKey() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void reloadSuppliers();
     void handOver(QString& slot, const QString& onlyDocView);
-    std::vector<GridColumn> lineColumns(bool pending) const;
     // Price, quantity, amount and tax columns of stock-ledger rows.
     std::vector<GridColumn> ledgerFigures() const;
 

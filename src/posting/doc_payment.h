@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/combo_lists.h"
+
+#include <QString>
+
+namespace kav {
+
+class Prompt;
+class Session;
+
+// Money paid or collected after the fact for one approved trading document:
+// a supplier payment (FK) for a purchase receipt (CJ) or return (CT), a
+// customer receipt (SK) for a sales bill (XS) or return (XT). The
+// registration in qmv_ysyfk_dj points back to the document (gl_djh2); it is
+// approved at once when documents are approved on saving; the document's
+// later-paid total (j_hkje, th_hkje, ls_hkje) grows by the amount and its
+// remark gains a line about it. All of it is one transaction.
+//
+// The amount is not limited to the open amount; returns propose and take
+// negative amounts (money coming back).
+class DocPayment {
+public:
+    DocPayment(Session& session, Prompt& prompt, const QString& number);
+
+    struct Document {
+        QString number, kind;
+        QString partySn, partyName, uName, account, note;
+        double due = 0, paid = 0, later = 0;
+        double open() const { return due - paid - later; }
+    };
+    const Document& document() const { return doc_; }
+    bool found() const { return found_; }
+    bool sales() const;
+
+    // The party's current balance as shown ("0" without rows).
+    QString partyBalance() const;
+    // Staff not disabled, by id.
+    ComboList handlers() const;
+    ComboList accounts() const;
+    // The payment date may be chosen (wlzk 11); else it is always today.
+    bool canChangeDate() const;
+
+    struct Input {
+        double amount = 0;
+        QString handler; // staff code
+        QString account; // the account's shown name, may be empty
+        QString day; // yyyy-MM-dd; ignored without canChangeDate()
+        QString remark;
+    };
+    struct Result {
+        bool saved = false;
+        QString number; // the FK / SK number
+        QString amountText; // what the opener finds in dlgResultText
+    };
+    // Zero amounts and a missing handler are refused with a message and write
+    // nothing; so does a registration the approval refuses.
+    Result save(const Input& in);
+
+    static constexpr int kRemarkLength = 64;
+
+private:
+    Session& s_;
+    Prompt& prompt_;
+    Document doc_;
+    bool found_ = false;
+};
+
+} // namespace kav

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/report/report_variables.h"
+#include "posting/approval.h"
+#include "posting/doc_kind.h"
+
+#include <QString>
+
+namespace kav {
+
+class Prompt;
+class Session;
+
+// The purchase order (采购订单, prefix CD, qmv_cgd / qmv_cgsp) as a kind of the
+// document frame. An order moves no stock and no money: its approval only
+// changes its status and prepares its lines for counting what purchase
+// receipts take from them. The header input reads the receipt's keys
+// (cgjh_keys: paid, jsfs, kmmc).
+const DocKind& purchaseOrderKind();
+
+// The order's own steps beside the frame's.
+namespace cgd {
+
+// Approval of one order (checkDj): the first row of the number becomes
+// approved, pending duplicates of the number go, and every line gets id2 =
+// id and its received quantity counted afresh from the approved receipts
+// that took from it (0 for an order never received). Nothing is logged.
+ApproveResult checkDj(Session& session, const QString& djh);
+// "取消审核": asks (unless in a batch), then the order is pending again; the
+// lines keep what was received.
+UnapproveResult unCheckDj(Session& session, Prompt& prompt, const QString& djh, const UnapproveOptions& options = {});
+// "单据作废" / "取消作废" of an approved order: asks, then flips the void flag
+// j_qk. True when it changed.
+bool toggleVoid(Session& session, Prompt& prompt, const QString& djh);
+bool isVoid(Session& session, const QString& djh);
+
+// The first header row of an order in `status` with its warehouse, supplier
+// and handler names (ck_name, ghs_name, u_name); no row when there is none.
+Rows orderHeaderRow(Session& session, const QString& djh, int status);
+
+// Lines of one order with the discounted price `dj` and the open quantity `dsl`.
+SqlQuery orderLinesQuery(const QString& djh);
+
+// Report variables of the draft on the entry tab (mode "1").
+ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double payable, double paid);
+
+// Texts.
+inline const QString askVoid = QStringLiteral("单据作废后不能继续导入到采购进货，确认吗？");
+inline const QString askUnvoid = QStringLiteral("您的操作将取消该单据的作废状态，确认吗？");
+inline const QString askUnapprove = QStringLiteral("您的操作将取消审核当前的单据，确认吗？");
+
+} // namespace cgd
+} // namespace kav

@@ -1,0 +1,285 @@
+#include "purchase/forms/cgd.h"
+
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/text_helpers.h"
+#include "posting/forms/document_print.h"
+#include "purchase/cgd.h"
+#include "purchase/cgd_modi.h"
+#include "purchase/forms/cgd_add.h"
+#include "purchase/forms/cgd_modi.h"
+#include "purchase/forms/cgd_sele.h"
+#include "widgets/combo_fill.h"
+#include "widgets/data_grid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace kav {
+
+namespace {
+
+DocFrameForm::Captions captions()
+{
+    DocFrameForm::Captions c;
+    c.window = QStringLiteral("采购订单");
+    c.entryTab = QStringLiteral("采购订单");
+    c.pendingTab = QStringLiteral("待审核采购订单");
+    c.queryTab = QStringLiteral("采购订单查询");
+    c.partyLabel = QStringLiteral("供货商：");
+    c.importCaption = QStringLiteral("从Excel导入采购进货单(&E)");
+    c.exportCaption = QStringLiteral("导出采购进货单到Excel(&X)");
+    c.importForm = QStringLiteral("TF_Cgd_Import");
+    c.callerForm = QStringLiteral("cgd");
+    return c;
+}
+
+} // namespace
+
+TF_Cgd::TF_Cgd(Session& session, QWidget* parent, Prompt* prompt)
+    : PurchaseDocForm(session, purchaseOrderKind(), captions(),
+        { QStringLiteral("订购日期："), QStringLiteral("添加供货商(F8)"), false }, parent, prompt)
+{
+    setObjectName(QStringLiteral("TF_Cgd"));
+    buildFrame();
+    // The query tab filters by warehouse and void flag instead of supplier,
+    // and has no summary view, no list print and no bulk un-approval.
+    lKhName1->setText(QStringLiteral("收货仓库："));
+    tKhName1->hide();
+    comCk3 = new QComboBox(cxTab3);
+    queryFilterRow->insertWidget(queryFilterRow->indexOf(tKhName1) + 1, comCk3);
+    chkZf = new QCheckBox(QStringLiteral("显示作废单据"), cxTab3);
+    queryFilterRow->addWidget(chkZf);
+    connect(chkZf, &QCheckBox::toggled, this, &TF_Cgd::btnSearch1Click);
+    for (QWidget* w : { static_cast<QWidget*>(rHzb), static_cast<QWidget*>(btn_Prin3),
+             static_cast<QWidget*>(btn_UnChkAll), static_cast<QWidget*>(linkMx3), static_cast<QWidget*>(btn_Prin),
+             static_cast<QWidget*>(btn_Lxdy), static_cast<QWidget*>(linkMx) })
+        w->hide();
+    // After the frame's own handlers, which set the shared caption.
+    connect(rDjb, &QRadioButton::clicked, this, &TF_Cgd::setKeyCaption);
+    connect(rMxb, &QRadioButton::clicked, this, &TF_Cgd::setKeyCaption);
+    connect(cxPage, &QTabWidget::currentChanged, this, &TF_Cgd::setKeyCaption);
+
+    buildSupplierPanel();
+    setupGrids();
+}
+
+TF_Cgd::~TF_Cgd() = default;
+
+void TF_Cgd::buildEntryBottom(QGridLayout* g)
+{
+    PurchaseDocForm::buildEntryBottom(g);
+    g->addWidget(LSN2, 1, 5);
+    g->addWidget(tsn2, 1, 6);
+}
+
+void TF_Cgd::FormActivate()
+{
+    const bool reset = activateSkip_ != QLatin1String("1");
+    PurchaseDocForm::FormActivate();
+    if (!reset)
+        return;
+    fillCombo(comCk3, orderWarehouses(session_, true), 0);
+    chkZf->blockSignals(true);
+    chkZf->setChecked(false);
+    chkZf->blockSignals(false);
+    setKeyCaption();
+}
+
+void TF_Cgd::setKeyCaption()
+{
+    lKey3->setText(QStringLiteral("单据号/备注/供货商："));
+}
+
+void TF_Cgd::applyKindRights()
+{
+    PurchaseDocForm::applyKindRights();
+    btnDjbz->hide();
+}
+
+QueryFilter TF_Cgd::queryFilter() const
+{
+    QueryFilter f = DocFrameForm::queryFilter();
+    f.party.clear();
+    f.warehouse = currentComSn(comCk3);
+    f.withVoid = chkZf->isChecked();
+    return f;
+}
+
+void TF_Cgd::docViewMenu(QMenu& m)
+{
+    if (cxGrid31View->rowCount() == 0)
+        return;
+    const bool isVoid = isTrueValue(cxGrid31View->currentText(QStringLiteral("j_qk")));
+    m.addAction(isVoid ? QStringLiteral("取消作废(&Z)") : QStringLiteral("单据作废(&Z)"), this, &TF_Cgd::voidClick);
+}
+
+void TF_Cgd::voidClick()
+{
+    if (view() != View::Documents || cxGrid31View->rowCount() == 0)
+        return;
+    if (cgd::toggleVoid(session_, *prompt_, cxGrid31View->currentText(QStringLiteral("gl_djh"))))
+        btnSearch1Click();
+}
+
+// ------------------------------------------------------------------ grids
+
+CellFormat TF_Cgd::voidFormat() const
+{
+    return [](const QVariant& v) { return isTrueValue(v.toString()) ? QStringLiteral("√") : QString(); };
+}
+
+std::vector<GridColumn> TF_Cgd::entryColumns() const
+{
+    LineColumnSet set;
+    set.qtyCaption = QStringLiteral("订单数量");
+    return purchaseLineColumns(set);
+}
+
+std::vector<GridColumn> TF_Cgd::pendingLineColumns() const
+{
+    LineColumnSet set;
+    set.pending = true;
+    set.qtyCaption = QStringLiteral("订单数量");
+    return purchaseLineColumns(set);
+}
+
+std::vector<GridColumn> TF_Cgd::ledgerColumns() const
+{
+    LineColumnSet set;
+    set.qtyCaption = QStringLiteral("订单数量");
+    set.received = true;
+    set.editable = false;
+    return purchaseLineColumns(set);
+}
+
+std::vector<GridColumn> TF_Cgd::pendingColumns() const
+{
+    std::vector<GridColumn> c = pendingHeadColumns();
+    for (GridColumn col : { GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+             GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+             GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(session_.settings.cs_ysdh()),
+             GridColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 150) })
+        c.push_back(col);
+    return c;
+}
+
+std::vector<GridColumn> TF_Cgd::docViewColumns() const
+{
+    std::vector<GridColumn> c = pendingColumns();
+    // 单据号 … 实付金额, then the approval, the source number, operator, handler, void flag, remark.
+    const GridColumn op = c[6], handler = c[7], source = c[8], note = c[9];
+    c.resize(6);
+    for (GridColumn col : { GridColumn(QStringLiteral("j_checker"), QStringLiteral("审核人"), 70),
+             GridColumn(QStringLiteral("j_chkrq"), QStringLiteral("审核日期"), 90), source, op, handler,
+             GridColumn(QStringLiteral("j_qk"), QStringLiteral("作废"), 45).formatted(voidFormat()), note })
+        c.push_back(col);
+    return c;
+}
+
+std::vector<GridColumn> TF_Cgd::summaryColumns() const
+{
+    // Orders have no summary view.
+    return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90) };
+}
+
+std::vector<GridColumn> TF_Cgd::detailColumns() const
+{
+    const bool cost = session_.settings.canSeeCbj;
+    const bool tax = taxColumnsVisible();
+    const bool disc = discountColumnsVisible() && cost;
+    const CellFormat a = amountFormat(), q = qtyFormat();
+    return { GridColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 130).count(),
+        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("jh_dj"), QStringLiteral("单价"), 80).formatted(a).allow(cost),
+        GridColumn(QStringLiteral("jh_dzl"), QStringLiteral("折扣"), 55).allow(disc),
+        GridColumn(QStringLiteral("jh_tax"), QStringLiteral("税率"), 55).allow(tax),
+        GridColumn(QStringLiteral("jh_taxdj"), QStringLiteral("含税单价"), 80).formatted(a).allow(tax),
+        GridColumn(QStringLiteral("jh_je"), QStringLiteral("金额"), 85).formatted(a).allow(tax).sum(),
+        GridColumn(QStringLiteral("jh_taxje"), QStringLiteral("税额"), 75).formatted(a).allow(tax).sum(),
+        GridColumn(QStringLiteral("jh_rksl"), QStringLiteral("采购数量"), 70).formatted(q).sum(),
+        GridColumn(QStringLiteral("jh_sl"), QStringLiteral("订单数量"), 70).formatted(q).sum(),
+        GridColumn(QStringLiteral("dsl"), QStringLiteral("剩余数量"), 70).formatted(q).sum(),
+        GridColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90).formatted(a).allow(cost).sum(),
+        GridColumn(QStringLiteral("j_qk"), QStringLiteral("作废"), 45).formatted(voidFormat()),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 150),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("j_checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("j_chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("jh_bz"), QStringLiteral("备注"), 120) };
+}
+
+// ------------------------------------------------------- dialogs and print
+
+PickerTarget TF_Cgd::currentPickerTarget() const
+{
+    return pickerTarget(session_.dlg.djContext == kind().pendingContext());
+}
+
+LineEditorTarget TF_Cgd::currentEditorTarget() const
+{
+    const LineEditMode mode = lineEditMode(kind().context, session_.dlg.openMode);
+    const bool pending = mode == LineEditMode::PendingModi
+        || (mode == LineEditMode::StageAdd && session_.dlg.djContext == kind().pendingContext());
+    const PickerTarget p = pickerTarget(pending);
+    qint64 row = 0;
+    if (mode == LineEditMode::Draft)
+        row = gridLines->currentValue(QStringLiteral("id")).toLongLong();
+    else if (mode == LineEditMode::PendingModi)
+        row = cxGrid3View->currentValue(QStringLiteral("id")).toLongLong();
+    else if (mode == LineEditMode::StageModi && picker_)
+        row = picker_->cxGrid1View->currentValue(QStringLiteral("id")).toLongLong();
+    return { mode, session_.dlg.seleSn, row, p.djh, p.date, p.warehouse, p.party };
+}
+
+DocPickerDialog* TF_Cgd::picker()
+{
+    if (!picker_)
+        picker_ = new TF_Cgd_Add(session_, this, prompt_);
+    return picker_;
+}
+
+bool TF_Cgd::openLineEditor(const LineEditorTarget& target)
+{
+    TF_Cgd_Sele d(session_, target, this, prompt_);
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    if (target.mode == LineEditMode::New) {
+        jsn->setText(d.logic().djh());
+        openGridViewData(djh());
+    }
+    return true;
+}
+
+ReportVariables TF_Cgd::draftVariables() const
+{
+    return cgd::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
+}
+
+void TF_Cgd::bindSaved(Report& report, const QString& number)
+{
+    bindStoredDocument(
+        report, session_, { number, kind().printHeadKind, kind().code, kind().documentTemplate(session_) });
+}
+
+void TF_Cgd::openDateChange(const QString& number)
+{
+    TF_Cgd_Modi d(session_, number, this, prompt_);
+    d.exec();
+}
+
+} // namespace kav

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDate>
+
+#include <functional>
+
+class QMenu;
+class QWidget;
+
+namespace kav {
+
+// The date-range presets of the query windows ("今天(&T)" … "所有时间(&A)"):
+// a menu whose items hand their range to `apply`.
+QMenu* datePresetMenu(QWidget* parent, std::function<void(const QDate& from, const QDate& to)> apply);
+
+} // namespace kav

@@ -1,0 +1,178 @@
+#include "account_set.h"
+#include "app/main_form.h"
+#include "app/module_gates.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/system_settings.h"
+#include "platform/report/report.h"
+#include "purchase/forms/cgd.h"
+#include "purchase/forms/cgd_add.h"
+#include "purchase/forms/cgjh.h"
+#include "purchase/forms/cgjh_import_dd.h"
+#include "widgets/data_grid.h"
+#include "widgets/form_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+class CgdFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        acc.session().login = { "100001", "admin", "100001", "qmv.mdb", QString::fromUtf8("默认帐套") };
+        acc.db().exec("update qmv_xtcs set cs_cs007=1");
+        kav::loadSystemSettings(acc.session());
+        acc.session().settings.values.insert("cs_shdj", "0");
+        acc.db().exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lxr,ghs_tele,ghs_address,ghs_forbid,ck_sn) "
+                      "values ('100002','华联电子批发','HLDZPF','王经理','0755-8123456','深圳华强北路1号',0,'-1')");
+        const struct {
+            const char* sn;
+            const char* name;
+            double price;
+        } goods[] = { { "10010001", "金士顿内存条8G", 168 }, { "10010002", "希捷硬盘1TB", 289 } };
+        for (const auto& g : goods)
+            acc.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_kc,g_cgpl,g_jy,dw_name,"
+                          "g_sptm,gc_sn) values (?,?,?,?,?,?,0,0,0,?,?,'')",
+                { QString::fromUtf8(g.sn), QString::fromUtf8(g.name), QString::fromUtf8(g.sn), g.price, g.price,
+                    g.price, QString::fromUtf8("个"), QStringLiteral("69") + QString::fromUtf8(g.sn) });
+        QDir().mkpath(acc.path("report"));
+        const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
+        for (const QString& f : shipped.entryList({ "cgd*.fr3" }, QDir::Files))
+            QFile::copy(shipped.filePath(f), acc.path("report/" + f));
+        kav::FormRegistry::instance().add("TF_Cgd",
+            [this](kav::Session& s, QWidget* parent) -> QDialog* { return new kav::TF_Cgd(s, parent, &prompt); });
+        kav::FormRegistry::instance().add("TF_Cgjh_ImportDD", [this](kav::Session& s, QWidget* parent) -> QDialog* {
+            return new kav::TF_Cgjh_ImportDD(s, parent, &prompt);
+        });
+    }
+
+    template <class D> void onModal(std::function<void(D*)> step)
+    {
+        QTimer::singleShot(0, [step] {
+            auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            step(d);
+        });
+    }
+
+    kavtest::AccountSet acc;
+    kav::ScriptedPrompt prompt;
+};
+
+TEST_F(CgdFormTest, OrderFromTheMainWindowThroughApprovalVoidAndIntoAReceipt)
+{
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.FormActivate();
+    QString saved;
+    onModal<kav::TF_Cgd>([&](kav::TF_Cgd* f) {
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8("采购订单"));
+        EXPECT_TRUE(f->jsn->text().startsWith("CD"));
+        EXPECT_FALSE(f->btnImportCl->isVisible());
+        // The supplier through the panel.
+        f->showSupplierPanel(QString::fromUtf8("华联"));
+        f->chooseSupplier();
+        EXPECT_EQ(acc.session().dlg.curGhsSn, "100002");
+        // One goods item through the order's picker, one by a scan read up to the full-width comma.
+        onModal<kav::TF_Cgd_Add>([&](kav::TF_Cgd_Add* p) {
+            EXPECT_EQ(p->windowTitle(), QString::fromUtf8("增加商品(采购订单)"));
+            ASSERT_EQ(p->gridGoods->rowCount(), 2);
+            p->gridGoods->setCurrentRow(0);
+            auto* sel = p->gridGoods->view()->selectionModel();
+            sel->clearSelection();
+            for (int r : { 0, 1 })
+                sel->select(p->gridGoods->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            p->tsl->setText("10");
+            p->btnSele->click();
+            p->btnOK->click();
+        });
+        f->btnAddOld->click();
+        ASSERT_EQ(f->gridLines->rowCount(), 2);
+        f->tSptm->setText(QString::fromUtf8("6910010001，第二批"));
+        QMetaObject::invokeMethod(f->tSptm, "returnPressed");
+        ASSERT_EQ(f->gridLines->rowCount(), 3);
+        EXPECT_EQ(f->tyfje->text(), "4738.00"); // 10 x 168 + 10 x 289 + 168
+
+        // The draft prints through the order template.
+        int previews = 0;
+        f->previewHook = [&](kav::Report& r) {
+            ++previews;
+            EXPECT_GE(r.prepare(), 1);
+        };
+        f->printDraft(true);
+        EXPECT_EQ(previews, 1);
+
+        saved = f->jsn->text();
+        f->tsfje->setText("4738");
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnOK->click();
+        EXPECT_EQ(f->gridLines->rowCount(), 0);
+
+        // Pending tab: approve the order.
+        f->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid3View->rowCount(), 3);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->approveSelectedClick();
+        EXPECT_EQ(prompt.last(), QString::fromUtf8("您确认审核当前单据吗？"));
+        EXPECT_EQ(f->cxGrid2View->rowCount(), 0);
+
+        // Query tab: the order with its open quantities; void hides it.
+        f->cxPage->setCurrentIndex(2);
+        EXPECT_FALSE(f->rHzb->isVisible());
+        ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid32View->rowCount(), 3);
+        EXPECT_EQ(f->cxGrid32View->value(0, "dsl").toDouble(), 10.0);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->voidClick();
+        EXPECT_EQ(f->cxGrid31View->rowCount(), 0);
+        f->chkZf->setChecked(true);
+        ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->voidClick();
+        EXPECT_EQ(prompt.last(), QString::fromUtf8("您的操作将取消该单据的作废状态，确认吗？"));
+
+        f->rMxb->click();
+        EXPECT_EQ(f->cxGrid5View->rowCount(), 3);
+        f->btn_UnChkClick();
+        EXPECT_EQ(prompt.last(), QString::fromUtf8("取消审核操作只能在“单据表”进行。"));
+        f->rDjb->click();
+        f->btnExit->click();
+    });
+    main.openModule(*kav::findGate("btn_Menu1_Btn7"));
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_EQ(acc.db().value("select j_status||'/'||j_qk from qmv_cgd where gl_djh=?", { saved }), "1/0");
+
+    // The receipt takes the whole order through "导入订单".
+    kav::TF_Cgjh receipt(acc.session(), nullptr, &prompt);
+    receipt.show();
+    EXPECT_TRUE(receipt.btnImportDD->isVisible());
+    onModal<kav::TF_Cgjh_ImportDD>([&](kav::TF_Cgjh_ImportDD* d) {
+        ASSERT_EQ(d->gridOrders->rowCount(), 1);
+        EXPECT_EQ(d->gridOrderLines->rowCount(), 3);
+        d->btnOKClick();
+    });
+    receipt.btnImportDDClick();
+    EXPECT_EQ(receipt.gridLines->rowCount(), 3);
+    EXPECT_EQ(receipt.tsn2->text(), saved);
+    EXPECT_EQ(receipt.tghs->text(), QString::fromUtf8("华联电子批发"));
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_jhsp where gl_djh2=? and id3>0", { saved }), "3");
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    receipt.reject();
+}
+
+} // namespace

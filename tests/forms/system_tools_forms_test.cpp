@@ -1,0 +1,150 @@
+#include "forms_test.h"
+#include "masterdata/forms/backup.h"
+#include "masterdata/forms/bqjl.h"
+#include "masterdata/forms/register_settings_forms.h"
+#include "masterdata/forms/xtwh.h"
+#include "masterdata/forms/ztgl.h"
+#include "qt_print.h"
+#include "widgets/data_grid.h"
+#include "widgets/form_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class SystemToolsFormsTest : public kavtest::FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        set.session().login.zt_dbname = "qmv.mdb";
+        set.session().login.zt_name = "默认帐套";
+    }
+    QString value(const QString& sql) { return set.db().value(sql); }
+};
+
+TEST_F(SystemToolsFormsTest, AccountSetAddedThroughTheWindowIsListedWithItsFile)
+{
+    kav::TF_Ztgl list(set.session(), nullptr, &prompt);
+    list.show();
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    EXPECT_EQ(list.grid->text(0, "zt_name"), "默认帐套");
+    EXPECT_EQ(list.grid->footerText("zt_sn"), "记录数:1");
+
+    onModal<kav::TF_Ztgl_Add>([](kav::TF_Ztgl_Add* add) {
+        EXPECT_EQ(add->windowTitle(), "建立新帐套");
+        add->tname->setText("分店帐套");
+        add->chkDefault->setChecked(true);
+        add->chkForbid->setChecked(true);  // one of the two at most
+        EXPECT_FALSE(add->chkDefault->isChecked());
+        add->chkDefault->setChecked(true);
+        add->btnOK->click();
+    });
+    list.btn_AddClick();
+    ASSERT_EQ(list.grid->rowCount(), 2);
+    EXPECT_EQ(list.grid->text(1, "zt_name"), "分店帐套");
+    EXPECT_EQ(list.grid->text(1, "zt_dbname"), "qmv_100002.mdb");
+    EXPECT_TRUE(QFileInfo::exists(set.path("data/qmv_100002.mdb")));
+
+    // The built-in set's disabled flag stays out of reach.
+    list.grid->setCurrentRow(0);
+    onModal<kav::TF_Ztgl_Modi>([](kav::TF_Ztgl_Modi* modi) {
+        EXPECT_EQ(modi->tname->text(), "默认帐套");
+        EXPECT_FALSE(modi->chkForbid->isEnabled());
+        modi->reject();
+    });
+    list.btn_ModiClick();
+
+    // The logged-in set is restored in the backup window.
+    list.btnRestoreClick();
+    EXPECT_EQ(prompt.last(), kav::kZtRestoreCurrent);
+    list.reject();
+    EXPECT_FALSE(set.session().dm().connZt().isOpen());
+    EXPECT_EQ(value("select count(*) from qmv_admin"), "1");
+}
+
+TEST_F(SystemToolsFormsTest, BackupWindowStoresTheSettingsAndRestartsTheMainTimer)
+{
+    QWidget mainWindow;
+    auto* timer = new QTimer(&mainWindow);
+    timer->setObjectName("TimerBackUp");
+    const QString folder = set.path("bk");
+    QDir().mkpath(folder);
+
+    kav::TF_Backup form(set.session(), &mainWindow, &prompt);
+    form.show();
+    EXPECT_EQ(form.tPath->text(), "");
+    EXPECT_FALSE(form.tsj->isEnabled());
+    form.tPath->setText(folder);
+    form.chkAuto->setChecked(true);
+    EXPECT_TRUE(form.tsj->isEnabled());
+    form.tsj->setValue(3);
+    form.btnOK->click();
+    EXPECT_EQ(prompt.last(), kav::kBackupDone);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 10800000);
+    EXPECT_EQ(QDir(folder).entryList({"*.DAT"}).size(), 1);
+
+    form.pages->setCurrentIndex(1);
+    form.tPath1->setText(QDir(folder).filePath(QDir(folder).entryList({"*.DAT"}).first()));
+    form.btnOK->click();
+    EXPECT_EQ(prompt.last(), kav::kRestoreDone);
+    EXPECT_EQ(value("select back_sj from qmv_backup"), "3");
+    form.reject();
+}
+
+TEST_F(SystemToolsFormsTest, MaintenancePanelTipAndNotepad)
+{
+    kav::registerSettingsForms();
+    for (const char* name : {"TF_Ztgl", "TF_Backup", "TF_Sjql", "TF_Nzjs", "TF_Xtwh", "TF_Mryt", "TF_Lxwm", "TF_Bqjl"})
+        EXPECT_TRUE(kav::FormRegistry::instance().has(name)) << name;
+    set.session().login.r_sn = "100002";
+    kav::TF_Xtwh panel(set.session(), nullptr, &prompt);
+    panel.buttons.value("btn_Menu6_BtnD")->click();
+    EXPECT_EQ(prompt.last(), "只有系统管理员才能使用此功能！");
+
+    kav::TF_Mryt tip(set.session(), nullptr, &prompt);
+    tip.show();
+    EXPECT_TRUE(tip.chkDisp->isChecked());
+    const QString second = tip.lMsg->text();
+    EXPECT_EQ(second, value("select mr_ts from qmv_mryt where id=2"));
+    tip.btnPrevClick();
+    EXPECT_EQ(tip.lMsg->text(), value("select mr_ts from qmv_mryt where id=1"));
+    tip.chkDisp->setChecked(false);
+    tip.btnExit->click();
+    EXPECT_EQ(value("select t_mryt from qmv_txdisp"), "0");
+
+    {
+        kav::TF_Bqjl note(set.session(), nullptr, &prompt);
+        note.show();
+        QTest::keyClicks(note.bqNote, "abc abc");
+        note.tword->setText("abc");
+        note.btnFindClick();
+        EXPECT_EQ(note.bqNote->textCursor().selectionStart(), 4);
+        note.reject();
+    }
+    EXPECT_TRUE(value("select bq_txt from qmv_bqjl").contains("abc abc"));
+    {
+        kav::TF_Bqjl note(set.session(), nullptr, &prompt);
+        note.show();
+        EXPECT_EQ(note.bqNote->toPlainText(), "abc abc");
+        note.reject();  // unchanged: nothing written
+    }
+    EXPECT_EQ(value("select count(*) from qmv_bqjl"), "1");
+}
+
+} // namespace

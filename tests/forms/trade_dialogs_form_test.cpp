@@ -1,0 +1,134 @@
+// The date and header change of a pending receipt opened from the receipt
+// window, and the payment dialog of an approved receipt.
+#include "account_set.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/system_settings.h"
+#include "posting/forms/modi_date_jh.h"
+#include "posting/forms/register_posting_forms.h"
+#include "posting/forms/yfkgl_fk.h"
+#include "purchase/forms/cgjh.h"
+#include "widgets/data_grid.h"
+
+#include "qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+class TradeDialogsFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s().login = { "100001", "admin", "100001", "qmv.mdb", QString::fromUtf8("默认帐套") };
+        kav::loadSystemSettings(s());
+        s().settings.values.insert("cs_shdj", "0");
+        kav::registerPostingForms();
+        db().exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_forbid,ck_sn) "
+                  "values ('100002','华联电子批发','HLDZPF',0,'-1')");
+        db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_kc,g_cgpl,g_jy,dw_name) "
+                  "values ('G1','内存条','NCT',0,0,0,'个')");
+    }
+    // A saved receipt of 2 x G1 at 500 with `status` and `paid`.
+    void receipt(const QString& number, int status, double paid)
+    {
+        db().exec("insert into qmv_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_je,jh_zje,jh_rksl,a_name,dw_name) "
+                  "values (?,'G1',500,2,2,1000,1000,2,'admin','个')",
+            { number });
+        db().exec("insert into qmv_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_hkje,j_yhje,j_status,j_note,"
+                  "a_name,j_jsfs,j_kmmc,j_yf,j_bzf) values (?,'100001','100001','100001','2025-03-10 09:00',1000,?,0,"
+                  "0,?,'原备注','admin',1,'现金',0,0)",
+            { number, paid, status });
+    }
+    template <class D> void onModal(std::function<void(D*)> step)
+    {
+        QTimer::singleShot(0, [step] {
+            auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            step(d);
+        });
+    }
+    QString value(const QString& sql, const kav::Params& p = {}) { return db().value(sql, p); }
+
+    kav::Session& s() { return acc.session(); }
+    kav::Db& db() { return acc.db(); }
+    kavtest::AccountSet acc;
+    kav::ScriptedPrompt prompt;
+};
+
+TEST_F(TradeDialogsFormTest, PendingReceiptGetsNewDayAndSupplierFromTheReceiptWindow)
+{
+    receipt("CJ25031010001", 0, 0);
+    kav::TF_Cgjh f(s(), nullptr, &prompt);
+    f.show();
+    f.cxPage->setCurrentIndex(1);
+    f.btnSearch2Click();
+    ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
+    ASSERT_TRUE(f.btn_Date->isEnabled());
+
+    onModal<kav::TF_ModiDateJh>([&](kav::TF_ModiDateJh* d) {
+        EXPECT_EQ(d->objectName(), "TF_ModiDateJh");
+        EXPECT_EQ(d->gldjh->text(), "CJ25031010001");
+        EXPECT_EQ(d->tsfje->text(), "0");
+        d->dateCg->setDate(QDate(2025, 2, 3));
+        EXPECT_EQ(d->gldjh->text(), "CJ25020310001");
+        d->tghs->setText(QString::fromUtf8("华联"));
+        d->showPartyPanel(d->tghs->text());
+        ASSERT_TRUE(d->RzPanelGhs->isVisible());
+        ASSERT_EQ(d->gridGhs->rowCount(), 1);
+        d->chooseParty();
+        EXPECT_EQ(d->tghs->text(), QString::fromUtf8("华联电子批发"));
+        d->tnote->setText(QString::fromUtf8("改过"));
+        d->btnSaveClick();
+        if (d->isVisible()) // refused: the message says why
+            d->reject();
+    });
+    f.btn_Date->click();
+
+    EXPECT_EQ(value("select ghs_sn||'/'||substr(j_jhrq,1,10)||'/'||j_note from qmv_jhd where gl_djh='CJ25020310001'"),
+        QString::fromUtf8("100002/2025-02-03/改过"));
+    EXPECT_EQ(value("select count(*) from qmv_jhsp where gl_djh='CJ25020310001'"), "1");
+    EXPECT_EQ(f.pendingDjh(), "CJ25020310001");
+    EXPECT_TRUE(s().dlg.dateChgDjh.isEmpty());
+    EXPECT_TRUE(s().dlg.dateChgMode.isEmpty());
+}
+
+TEST_F(TradeDialogsFormTest, PaymentDialogProposesTheOpenAmountAndReportsTheSavedOne)
+{
+    receipt("CJ25031010001", 1, 600);
+    s().dlg.seleSn = "CJ25031010001";
+    s().dlg.dlgResultText.clear();
+    kav::TF_Yfkgl_Fk d(s(), nullptr, &prompt);
+    d.show();
+    EXPECT_EQ(d.windowTitle(), QString::fromUtf8("单据付款"));
+    EXPECT_EQ(d.tje->text(), "400");
+    EXPECT_EQ(d.comUser->currentIndex(), 0);
+    EXPECT_EQ(s().dlg.curGhsSn, "100001");
+    d.tje->setText("0");
+    d.btnSaveClick();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("收款不能为0！"));
+    EXPECT_TRUE(d.isVisible());
+
+    d.tje->setText("400");
+    d.btnSaveClick();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(s().dlg.dlgResultText, "400");
+    const kav::Rows fk = db().rows("select k_sfje,k_check,gl_djh2 from qmv_ysyfk_dj where k_djlx='FK'");
+    ASSERT_EQ(fk.size(), 1);
+    EXPECT_EQ(fk.text(0, "k_sfje"), "400");
+    EXPECT_EQ(fk.text(0, "k_check"), "False");
+    EXPECT_EQ(fk.text(0, "gl_djh2"), "CJ25031010001");
+    EXPECT_EQ(value("select j_hkje from qmv_jhd where gl_djh='CJ25031010001'"), "400");
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "goods_fixture.h"
+#include "test_data.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kavtest {
+
+// A fresh account set with the administrator logged in to the built-in set
+// (qmv.mdb, 默认帐套) as the login would leave it.
+class SystemToolsTest : public GoodsTest {
+protected:
+    void SetUp() override
+    {
+        GoodsTest::SetUp();
+        session().login.zt_dbname = QStringLiteral("qmv.mdb");
+        session().login.zt_name = QStringLiteral("默认帐套");
+    }
+
+    QString programFile(const QString& name) const { return QDir(set.dir()).filePath(name); }
+    QString dataFile(const QString& name) const { return QDir(set.dir()).filePath(QStringLiteral("data/") + name); }
+
+    // A folder under the program folder, made when missing.
+    QString folder(const QString& name) const
+    {
+        const QString f = programFile(name);
+        QDir().mkpath(f);
+        return f;
+    }
+
+    // Runs `sql` on another database file and answers the first value.
+    static QString valueIn(const QString& path, const QString& sql)
+    {
+        kav::Db other;
+        other.open(path, true);
+        return other.value(sql);
+    }
+};
+
+} // namespace kavtest

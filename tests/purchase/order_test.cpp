@@ -1,0 +1,364 @@
+#include "receipt_fixture.h"
+
+#include "core/operation_log.h"
+#include "posting/approve_trade.h"
+#include "posting/unapprove.h"
+#include "purchase/cgd.h"
+#include "purchase/cgd_modi.h"
+#include "purchase/cgjh_import_dd.h"
+
+#include <QDate>
+
+using kav::ApproveResult;
+using kav::Prompt;
+using kav::UnapproveResult;
+
+namespace kavtest {
+namespace {
+
+// Orders and receipts side by side: `order` walks purchase orders through the
+// frame, the fixture's own service the receipts.
+class OrderTest : public ReceiptTest {
+protected:
+    void SetUp() override
+    {
+        ReceiptTest::SetUp();
+        setting(QStringLiteral("cs_cs007"), QStringLiteral("1"));
+        order_ = std::make_unique<kav::DocumentService>(s(), kav::purchaseOrderKind());
+    }
+
+    kav::DocumentService& order() { return *order_; }
+
+    // A draft order line as the picker writes it.
+    QString orderLine(const QString& djh, const QString& goods, double qty, double price, double baseQty = 0)
+    {
+        kav::DocLineValues v;
+        v.goods = goods;
+        v.unit = QStringLiteral("个");
+        v.price = v.taxPrice = price;
+        v.qty = qty;
+        v.baseQty = baseQty > 0 ? baseQty : qty;
+        v.amount = v.total = qty * price;
+        return order().insertLine(djh, today, v);
+    }
+    QString saveOrder(const QString& djh, double paid, int jsfs = 0)
+    {
+        prompt.answers.push_back(Prompt::Answer::Yes);
+        const auto r = order().save(prompt, input(djh, paid, jsfs));
+        EXPECT_TRUE(r.saved) << prompt.last().toStdString();
+        return r.djh;
+    }
+    // An approved order of goods A: 10 at 12.
+    QString approvedOrder(double qty = 10, double baseQty = 0)
+    {
+        const QString n = order().newNumber(today);
+        orderLine(n, "A", qty, 12, baseQty);
+        const QString saved = saveOrder(n, qty * 12);
+        EXPECT_EQ(order().approve(prompt, saved), ApproveResult::Posted);
+        return saved;
+    }
+    qint64 lineOf(const QString& orderNo, const QString& goods = QStringLiteral("A"))
+    {
+        return text("select id from qmv_cgsp where gl_djh=? and g_sn=?", { orderNo, goods }).toLongLong();
+    }
+    QString received(const QString& orderNo) { return row("select jh_rksl,jh_qxsl from qmv_cgsp where gl_djh=?", { orderNo }); }
+    // Saves and approves the receipt draft `djh` as it stands.
+    QString approveReceipt(const QString& djh)
+    {
+        const QString saved = save(input(djh, number("select sum(jh_zje) from qmv_jhsp where gl_djh=?", { djh })));
+        EXPECT_EQ(kav::checkCgjh(s(), prompt, saved), ApproveResult::Posted) << prompt.last().toStdString();
+        return saved;
+    }
+    kav::CgjhImportDD::Filter all()
+    {
+        kav::CgjhImportDD::Filter f;
+        f.from = today;
+        f.to = today;
+        f.warehouse = QStringLiteral("-1");
+        return f;
+    }
+    int orders(const kav::CgjhImportDD::Filter& f) { return int(db().rows(dd.orderQuery(f).sql, dd.orderQuery(f).params).size()); }
+
+    std::unique_ptr<kav::DocumentService> order_;
+    kav::CgjhImportDD dd { s() };
+};
+
+TEST_F(OrderTest, SaveApproveVoidAndUnapprove)
+{
+    const QString n = order().newNumber(today);
+    EXPECT_TRUE(n.startsWith("CD" + QDate::currentDate().toString("yyMMdd")));
+    orderLine(n, "A", 3, 12);
+    orderLine(n, "B", 2, 5);
+    const QString saved = saveOrder(n, 46);
+    EXPECT_TRUE(prompt.said(kav::purchaseOrderKind().askSavePending));
+    EXPECT_EQ(row("select j_status,j_qk,j_yfje,j_sfje,j_checker from qmv_cgd where gl_djh=?", { saved }),
+        "0/False/46/46/");
+    EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"),
+        QStringLiteral("增加未审核采购订单%1，共2种商品").arg(saved));
+    // While entered, a line's received quantity is its ordered quantity.
+    EXPECT_EQ(text("select count(*) from qmv_cgsp where gl_djh=? and jh_rksl=jh_sl", { saved }), "2");
+
+    // Approval: status only; the lines are ready to count receipts. Nothing posts.
+    prompt.answers.push_back(Prompt::Answer::Yes);
+    EXPECT_EQ(order().approveSelected(prompt, saved), ApproveResult::Posted);
+    EXPECT_EQ(prompt.last(), "您确认审核当前单据吗？");
+    EXPECT_EQ(row("select j_status,j_checker,j_chkrq from qmv_cgd where gl_djh=?", { saved }), "1/admin/" + today);
+    EXPECT_EQ(text("select count(*) from qmv_cgsp where gl_djh=? and jh_rksl=0 and jh_qxsl=0 and id2=id", { saved }),
+        "2");
+    EXPECT_EQ(text("select count(*) from qmv_goodslist"), "0");
+    EXPECT_EQ(text("select count(*) from qmv_kcsp where g_sn in ('A','B')"), "0");
+
+    // Void and un-void: the document view hides void orders unless asked.
+    kav::QueryFilter f;
+    f.from = f.to = today;
+    auto listed = [&](bool withVoid) {
+        f.withVoid = withVoid;
+        const kav::SqlQuery q = order().docViewQuery(f);
+        return int(db().rows(q.sql, q.params).size());
+    };
+    EXPECT_EQ(listed(false), 1);
+    prompt.answers.push_back(Prompt::Answer::Yes);
+    EXPECT_TRUE(kav::cgd::toggleVoid(s(), prompt, saved));
+    EXPECT_EQ(prompt.last(), kav::cgd::askVoid);
+    EXPECT_EQ(listed(false), 0);
+    EXPECT_EQ(listed(true), 1);
+    prompt.answers.push_back(Prompt::Answer::No);
+    EXPECT_FALSE(kav::cgd::toggleVoid(s(), prompt, saved));
+    EXPECT_EQ(prompt.last(), kav::cgd::askUnvoid);
+    EXPECT_TRUE(kav::cgd::isVoid(s(), saved));
+    prompt.answers.push_back(Prompt::Answer::Yes);
+    EXPECT_TRUE(kav::cgd::toggleVoid(s(), prompt, saved));
+    EXPECT_FALSE(kav::cgd::isVoid(s(), saved));
+
+    // Un-approval asks, then the order is pending again.
+    prompt.answers.push_back(Prompt::Answer::No);
+    EXPECT_EQ(order().unapprove(prompt, saved), UnapproveResult::Declined);
+    prompt.answers.push_back(Prompt::Answer::Yes);
+    EXPECT_EQ(order().unapprove(prompt, saved), UnapproveResult::Done);
+    EXPECT_EQ(prompt.last(), kav::cgd::askUnapprove);
+    EXPECT_EQ(row("select j_status,j_checker,j_chkrq from qmv_cgd where gl_djh=?", { saved }), "0//");
+    EXPECT_EQ(order().unapprove(prompt, saved), UnapproveResult::NotApproved);
+}
+
+TEST_F(OrderTest, ApproveOnSaveAndTheAmountSaved)
+{
+    struct Case {
+        const char* spread; // cs_xsjgts
+        int jsfs;
+        const char* yfje;
+    } cases[] = { { "0", 0, "90" }, { "1", 0, "100" }, { "0", 1, "100" } };
+    for (const Case& c : cases) {
+        setting("cs_xsjgts", c.spread);
+        const QString n = order().newNumber(today);
+        orderLine(n, "A", 10, 10);
+        const QString saved = saveOrder(n, 90, c.jsfs);
+        EXPECT_EQ(text("select j_yfje from qmv_cgd where gl_djh=?", { saved }), c.yfje) << c.spread << c.jsfs;
+        EXPECT_EQ(text("select jh_zje from qmv_cgsp where gl_djh=?", { saved }), "100"); // lines untouched
+    }
+    setting("cs_shdj", "1");
+    const int logs = text("select count(*) from qmv_log").toInt();
+    const QString n = order().newNumber(today);
+    orderLine(n, "A", 4, 12);
+    const QString saved = saveOrder(n, 48);
+    EXPECT_TRUE(prompt.said(kav::purchaseOrderKind().askSaveApprove));
+    EXPECT_EQ(text("select j_status from qmv_cgd where gl_djh=?", { saved }), "1");
+    EXPECT_EQ(received(saved), "0/0");
+    EXPECT_EQ(text("select count(*) from qmv_log").toInt(), logs);
+}
+
+TEST_F(OrderTest, ApprovalOfADuplicatedNumberLeavesOneRow)
+{
+    const QString n = approvedOrder();
+    db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_status,a_name) values (?,'100001','100001',"
+              "'100001',?,0,'王五')",
+        { n, today });
+    EXPECT_EQ(kav::cgd::checkDj(s(), n), ApproveResult::AlreadyApproved);
+    EXPECT_EQ(text("select count(*) from qmv_cgd where gl_djh=?", { n }), "1");
+}
+
+TEST_F(OrderTest, ScansReadUpToTheFullWidthCommaAndNeverAccumulate)
+{
+    setting("cs_possk", "1");
+    setting("cs_sprk", "1");
+    const QString n = order().newNumber(today);
+    for (int i = 0; i < 2; ++i) {
+        const auto r = order().scanBarcode(prompt, n, today, QStringLiteral("6900001，批次7"), "100001", {});
+        EXPECT_TRUE(r.added) << prompt.last().toStdString();
+    }
+    // Two lines of one, each received 1 whatever cs_sprk says.
+    EXPECT_EQ(text("select count(*) from qmv_cgsp where gl_djh=? and jh_sl=1 and jh_rksl=1", { n }), "2");
+    EXPECT_EQ(text("select count(*) from qmv_cgsp where gl_djh=?", { n }), "2");
+}
+
+TEST_F(OrderTest, GridQuantityIsNotRaisedToTheSerialCount)
+{
+    const QString n = order().newNumber(today);
+    orderLine(n, "A", 3, 12);
+    const qint64 id = lineOf(n);
+    db().exec("update qmv_cgsp set g_xlh='S1\r\nS2\r\nS3' where id=?", { id });
+    ASSERT_TRUE(order().setChange(id, "sl", "2"));
+    EXPECT_EQ(row("select jh_sl,jh_rksl,jh_zje from qmv_cgsp where id=?", { id }), "2/2/24");
+}
+
+TEST_F(OrderTest, ReceiptTakesTheOpenQuantityAndCountsItOnTheOrder)
+{
+    const QString o = approvedOrder(10, 20); // base quantity 2 per ordered unit
+    db().exec("update qmv_cgsp set jh_dzl=0.5,jh_taxdj=13.56,jh_tax=13 where gl_djh=?", { o });
+    const QString r = service().newNumber(today);
+    auto res = dd.importOrder({ r, today }, o, false);
+    ASSERT_TRUE(res.done);
+    EXPECT_EQ(res.lines, 1);
+    EXPECT_EQ(res.header.supplierCode, "100001");
+    EXPECT_EQ(row("select jh_sl,jh_je,jh_zje,round(jh_taxje,6),jh_zsl,jh_rksl,gl_djh2,a_name from qmv_jhsp where "
+                  "gl_djh=?",
+                  { res.djh }),
+        "10/60/67.8/7.8/20/10/" + o + "/admin");
+    EXPECT_EQ(text("select id3 from qmv_jhsp where gl_djh=?", { res.djh }), QString::number(lineOf(o)));
+
+    // Only 4 come: the receipt's approval counts 4 on the order line.
+    ASSERT_TRUE(service().setChange(text("select id from qmv_jhsp where gl_djh=?", { res.djh }).toLongLong(), "sl", "4"));
+    const QString first = approveReceipt(res.djh);
+    EXPECT_EQ(received(o), "4/0");
+    EXPECT_EQ(text("select jh_sl-jh_rksl from qmv_cgsp where gl_djh=?", { o }), "6");
+    EXPECT_EQ(orders(all()), 1);
+
+    // The next receipt is offered the 6 left, with amounts and base quantity for 6.
+    const QString r2 = service().newNumber(today);
+    res = dd.importOrder({ r2, today }, o, false);
+    EXPECT_EQ(row("select jh_sl,jh_je,jh_zsl from qmv_jhsp where gl_djh=?", { res.djh }), "6/36/12");
+    const QString second = approveReceipt(res.djh);
+    EXPECT_EQ(received(o), "10/1");
+    EXPECT_EQ(orders(all()), 0); // complete: out of the open list
+    kav::CgjhImportDD::Filter done = all();
+    done.showDone = true;
+    EXPECT_EQ(orders(done), 1);
+
+    // Un-approving a receipt opens the line again.
+    prompt.answers.push_back(Prompt::Answer::Yes);
+    EXPECT_EQ(kav::unCheckCgjh(s(), prompt, second, {}), UnapproveResult::Done) << prompt.last().toStdString();
+    EXPECT_EQ(received(o), "4/0");
+}
+
+TEST_F(OrderTest, AnOrderLineNeverGivesMoreThanItHasOpen)
+{
+    const QString o = approvedOrder(10);
+    const qint64 line = lineOf(o);
+    // A line taken twice into one receipt: the second time there is nothing left.
+    const QString r = service().newNumber(today);
+    auto res = dd.importLines({ r, today }, { line }, false);
+    EXPECT_EQ(res.lines, 1);
+    EXPECT_TRUE(res.held.isEmpty());
+    res = dd.importLines({ res.djh, today }, { line }, false);
+    EXPECT_EQ(res.lines, 0);
+    EXPECT_EQ(res.held, QStringList { o + " A" });
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=?", { res.djh }), "1");
+
+    // The same order into a second receipt while the first is pending: nothing.
+    loginAs("李四");
+    const QString pending = res.djh;
+    loginAs("admin");
+    save(input(pending, 120));
+    const QString r2 = service().newNumber(today);
+    res = dd.importOrder({ r2, today }, o, false);
+    EXPECT_TRUE(res.done);
+    EXPECT_EQ(res.lines, 0);
+    EXPECT_EQ(dd.openQuantity(line), 0);
+
+    // "导入单据的原始数量" gives no more than is open either.
+    db().exec("update qmv_jhsp set jh_sl=7 where gl_djh=?", { pending });
+    res = dd.importOrder({ r2, today }, o, true);
+    EXPECT_EQ(text("select jh_sl from qmv_jhsp where gl_djh=?", { res.djh }), "3");
+    EXPECT_EQ(res.held.size(), 1);
+}
+
+TEST_F(OrderTest, VoidOrdersAndReceiveLaterSetting)
+{
+    const QString o = approvedOrder(5);
+    prompt.answers.push_back(Prompt::Answer::Yes);
+    kav::cgd::toggleVoid(s(), prompt, o);
+    EXPECT_EQ(orders(all()), 0);
+    const QString r = service().newNumber(today);
+    auto res = dd.importLines({ r, today }, { lineOf(o) }, false);
+    EXPECT_EQ(res.lines, 0); // voided: no more imports
+
+    prompt.answers.push_back(Prompt::Answer::Yes);
+    kav::cgd::toggleVoid(s(), prompt, o);
+    setting("cs_sprk", "1");
+    res = dd.importLines({ r, today }, { lineOf(o) }, false);
+    EXPECT_EQ(row("select jh_sl,jh_rksl from qmv_jhsp where gl_djh=?", { res.djh }), "5/0");
+}
+
+TEST_F(OrderTest, WholeOrderImportReplacesTheReceiptsLines)
+{
+    const QString o = approvedOrder(2);
+    const QString r = service().newNumber(today);
+    addLine(r, "B", 1, 5);
+    const auto res = dd.importOrder({ r, today }, o, false);
+    EXPECT_EQ(text("select group_concat(g_sn) from qmv_jhsp where gl_djh=?", { res.djh }), "A");
+}
+
+TEST_F(OrderTest, ReapprovingAnOrderKeepsWhatApprovedReceiptsReceived)
+{
+    const QString o = approvedOrder(10);
+    const QString r = service().newNumber(today);
+    auto res = dd.importOrder({ r, today }, o, false);
+    service().setChange(text("select id from qmv_jhsp where gl_djh=?", { res.djh }).toLongLong(), "sl", "4");
+    approveReceipt(res.djh);
+    prompt.answers.push_back(Prompt::Answer::Yes);
+    ASSERT_EQ(order().unapprove(prompt, o), UnapproveResult::Done);
+    EXPECT_EQ(received(o), "4/0"); // un-approval leaves the received quantity
+    ASSERT_EQ(order().approve(prompt, o), ApproveResult::Posted);
+    EXPECT_EQ(received(o), "4/0");
+    EXPECT_EQ(dd.openQuantity(lineOf(o)), 6);
+}
+
+TEST_F(OrderTest, HeaderChangeOfAPendingOrder)
+{
+    const QString n = order().newNumber(today);
+    orderLine(n, "A", 2, 12);
+    const QString saved = saveOrder(n, 24);
+    db().exec("update qmv_cgd set j_jhrq=? where gl_djh=?", { today + " 08:15", saved });
+    kav::CgdModi::Input in;
+    in.warehouse = in.supplier = in.handler = "100001";
+    in.account = "现金";
+    in.yfje = in.sfje = 24;
+
+    {   // Only the remark: number and date-time stay.
+        kav::CgdModi m(s(), prompt, saved);
+        ASSERT_TRUE(m.found());
+        in.note = "加急";
+        EXPECT_EQ(m.save(in), saved);
+        EXPECT_EQ(row("select gl_djh,j_jhrq,j_note from qmv_cgd where gl_djh=?", { saved }),
+            saved + "/" + today + " 08:15/加急");
+    }
+    {   // A day after today answered No keeps the day and number.
+        kav::CgdModi m(s(), prompt, saved);
+        prompt.answers.push_back(Prompt::Answer::No);
+        EXPECT_FALSE(m.dateStep().dateChanged(QDate::currentDate().addDays(3).toString("yyyy-MM-dd")));
+        EXPECT_EQ(m.dateStep().number(), saved);
+    }
+    {   // An earlier day: that day's next number, and the lines follow.
+        kav::CgdModi m(s(), prompt, saved);
+        const QString earlier = QDate::currentDate().addDays(-2).toString("yyyy-MM-dd");
+        ASSERT_TRUE(m.dateStep().dateChanged(earlier));
+        const QString moved = m.save(in);
+        EXPECT_EQ(moved.mid(2, 6), QDate::currentDate().addDays(-2).toString("yyMMdd"));
+        EXPECT_EQ(moved.right(5), "10001");
+        EXPECT_TRUE(text("select j_jhrq from qmv_cgd where gl_djh=?", { moved }).startsWith(earlier + " "));
+        EXPECT_EQ(text("select count(*) from qmv_cgsp where gl_djh=?", { moved }), "1");
+        EXPECT_EQ(text("select count(*) from qmv_cgsp where gl_djh=?", { saved }), "0");
+    }
+    {   // Without a handler nothing is written.
+        const QString current = text("select gl_djh from qmv_cgd");
+        kav::CgdModi m(s(), prompt, current);
+        kav::CgdModi::Input none = in;
+        none.handler.clear();
+        none.note = "变了";
+        EXPECT_TRUE(m.save(none).isEmpty());
+        EXPECT_EQ(prompt.last(), "请选择经办人！");
+        EXPECT_EQ(text("select j_note from qmv_cgd"), "加急");
+    }
+}
+
+} // namespace
+} // namespace kavtest
