@@ -9,6 +9,7 @@
 #include "core/shared_routines.h"
 #include "masterdata/goods_class_tree.h"
 #include "masterdata/goods_photos.h"
+#include "masterdata/opening_stock.h"
 #include "posting/stock_checks.h"
 
 #include <QDate>
@@ -267,23 +268,12 @@ void SpxxglAdd::insertOpeningEntry(const GoodsFields& f)
 
 void insertGoodsOpeningEntry(Session& session, const QString& code, const QString& warehouse)
 {
-    Db& db = session.db();
-    const QString warehouseName = db.value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn=?"), { warehouse });
-    const QString op = session.login.a_name;
-    const QDate today = QDate::currentDate();
-    const QString openingDate = QString::number(today.year() - 5) + QStringLiteral("-01-01");
     checkYhspKc(session);
-    // R = the opening value at the total decimals, as stored on the goods row.
-    db.exec(QStringLiteral(
-                "insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,"
-                "gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,"
-                "gl_pjjj,gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_note,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj) "
-                "select 'qc','',?,g_sn,g_name,g_jm,dw_name,g_jj,g_kc,roundto(g_jj*g_kc,?),0,1,?,?,?,?,'','期初建账',"
-                "gg_name,color_name,g_kc,'',0,g_kc,g_jj,roundto(g_jj*g_kc,?),?,?,0,0,g_bz,0,g_jj,0,"
-                "roundto(g_jj*g_kc,?),0 from qmv_goods where g_sn=?"),
-        { openingDate, session.settings.totalDecimals(), getDefaultUserName(session), op, warehouse, warehouseName,
-            session.settings.totalDecimals(), op, today.toString(QStringLiteral("yyyy-MM-dd")),
-            session.settings.totalDecimals(), code });
+    const Rows g = session.db().rows(
+        QStringLiteral("select g_jj,g_kc from qmv_goods where g_sn=? order by id limit 1"), { code });
+    if (g.empty())
+        return;
+    insertOpeningRow(session, code, warehouse, g.number(0, QStringLiteral("g_kc")), g.number(0, QStringLiteral("g_jj")));
     resetKcspFromQc(session, code, warehouse);
 }
 

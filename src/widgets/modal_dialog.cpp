@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace kav {
 
@@ -79,7 +80,23 @@ QPushButton* ModalDialog::button(const QString& text, std::function<void()> onCl
 void ModalDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    activating_ = true;
     FormActivate();
+    activating_ = false;
+    if (closedWhileActivating_) {
+        const int r = *closedWhileActivating_;
+        closedWhileActivating_.reset();
+        QTimer::singleShot(0, this, [this, r] { done(r); });
+    }
+}
+
+void ModalDialog::done(int r)
+{
+    if (activating_) {
+        closedWhileActivating_ = r;
+        return;
+    }
+    QDialog::done(r);
 }
 
 void ModalDialog::keyPressEvent(QKeyEvent* e)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 class QHBoxLayout;
 class QKeyEvent;
@@ -45,6 +46,10 @@ public:
     // A push button of this dialog running `onClick`.
     QPushButton* button(const QString& text, std::function<void()> onClick);
 
+    // A dialog closed by its own activation closes once its loop runs: closed
+    // while it is still being shown, exec() would wait on a hidden window.
+    void done(int r) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -60,6 +65,8 @@ protected:
 
 private:
     std::unique_ptr<Prompt> ownPrompt_;
+    bool activating_ = false;
+    std::optional<int> closedWhileActivating_;
 };
 
 } // namespace kav

@@ -16,7 +16,7 @@ RecordListForm::RecordListForm(Session& session, QWidget* parent, Prompt* prompt
     btn_Modi = button(QStringLiteral("修改"), [this] { btn_ModiClick(); });
     btn_Dele = button(QStringLiteral("删除"), [this] { btn_DeleClick(); });
     btn_Exit = button(QStringLiteral("退出"), [this] { reject(); });
-    auto* tools = new QHBoxLayout;
+    tools = new QHBoxLayout;
     for (QPushButton* b : { btn_Add, btn_Modi, btn_Dele, btn_Exit })
         tools->addWidget(b);
     tools->addStretch();

@@ -2,6 +2,7 @@
 
 #include "widgets/modal_dialog.h"
 
+class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 
@@ -33,6 +34,8 @@ protected:
 
     // The buttons first, the grid last; a window adds its own rows between.
     QVBoxLayout* body = nullptr;
+    // The row of buttons; a window adds its own before the closing stretch.
+    QHBoxLayout* tools = nullptr;
 };
 
 } // namespace kav

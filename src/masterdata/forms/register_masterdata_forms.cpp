@@ -1,10 +1,14 @@
 #include "masterdata/forms/register_masterdata_forms.h"
 
+#include "masterdata/forms/bbsj.h"
 #include "masterdata/forms/ckgl.h"
 #include "masterdata/forms/dictionary_forms.h"
+#include "masterdata/forms/qcjz.h"
 #include "masterdata/forms/spxxgl.h"
 #include "masterdata/forms/spxxgl_add.h"
 #include "masterdata/forms/spxxgl_pic.h"
+#include "masterdata/forms/tmdy.h"
+#include "masterdata/forms/user.h"
 #include "widgets/form_registry.h"
 
 namespace kav {
@@ -30,6 +34,10 @@ void registerMasterdataForms()
     add<TF_Color>("TF_Color");
     add<TF_Ggxh>("TF_Ggxh");
     add<TF_HJxx>("TF_HJxx");
+    add<TF_User>("TF_User");
+    add<TF_Qcjz>("TF_Qcjz");
+    add<TF_Tmdy>("TF_Tmdy");
+    add<TF_Bbsj>("TF_Bbsj");
 }
 
 } // namespace kav

@@ -1,5 +1,7 @@
 #include "platform/report/report_template.h"
 
+#include "platform/file_names.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -415,9 +417,7 @@ const Band* ReportTemplate::band(BandType type) const
 QString reportTemplatePath(const QString& programDir, const QString& fileName)
 {
     const QString name = fileName.trimmed();
-    const bool plain = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'));
-    if (!plain)
+    if (!isPlainFileName(name))
         fail(QStringLiteral("报表文件名称无效：%1").arg(fileName));
     return QDir(programDir).filePath(QStringLiteral("report/") + name);
 }

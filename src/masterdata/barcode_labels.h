@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/db/db.h"
+#include "core/grid_query.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kav {
+
+class Prompt;
+class Session;
+
+// The barcode label queue ("条码打印"): goods with the number of labels
+// wanted (qmv_tm), kept between sessions and after printing, and the labels
+// of one print (qmv_txm, one row a label).
+class BarcodeLabels {
+public:
+    BarcodeLabels(Session& session, Prompt& prompt);
+
+    // The queue in its order, with each goods' name, barcode and retail price.
+    static QString queueSql();
+    // The enabled goods that have a barcode (the pseudo goods left out).
+    static QString goodsSql();
+    // The goods panel's search: name, short code, code or barcode contains
+    // the trimmed key.
+    static FilterGroup goodsSearch(const QString& key);
+
+    // "增加(F4)": the goods with the typed code gets `count` more labels (after
+    // the question when it is queued already), or joins the queue with them.
+    // False when refused or answered No.
+    bool addByCode(const QString& codeText, int count);
+    // "确定(F5)" of the goods panel: every goods chosen, in order, gets `count`
+    // more labels without a question.
+    void addGoods(const QStringList& codes, int count);
+    // "保存(F5)" of the number dialog; refused below 0.
+    bool setCount(qint64 queueId, int count);
+    // "删除": the goods leaves the queue after the question.
+    bool remove(const QString& goods);
+
+    // "打印": rebuilds the label table from the queue (a goods' number read as
+    // a whole number; 0 or less prints nothing) and returns the labels in
+    // order, each the queued goods' row with its barcode as tm_code.
+    Rows prepareLabels();
+
+    // The label template under report/.
+    static QString templateFile() { return QStringLiteral("txm.fr3"); }
+
+private:
+    void raise(const QString& goods, int count);
+
+    Session& session_;
+    Prompt& prompt_;
+};
+
+} // namespace kav
