@@ -49,7 +49,7 @@ public:
     // there.
     SqlQuery stockQuery(const QString& warehouse) const;
     // The searches of both lists: name, short code, code, barcode or
-    // specification contains the key (trimmed, upper case).
+    // size and model text contains the key (trimmed, upper case).
     static FilterGroup search(const QString& key);
 
     // ---- the tests
