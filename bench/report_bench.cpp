@@ -1,5 +1,5 @@
 #include "core/db/db.h"
-#include "platform/report/report.h"
+#include "report/report.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 #include "app/main_form.h"
 
-#include "masterdata/backup_service.h"
 #include "app/login_form.h"
 #include "app/module_gates.h"
 #include "app/skin.h"
 #include "core/product_info.h"
 #include "core/session.h"
+#include "masterdata/sets/backup_service.h"
 #include "widgets/form_registry.h"
 #include "widgets/qt_prompt.h"
 
@@ -30,18 +30,18 @@ namespace kav {
 
 namespace {
 
-const QStringList kMenuCaptions = {QStringLiteral("入库管理 "), QStringLiteral("出库管理 "),
-                                   QStringLiteral("库存管理 "), QStringLiteral("统计报表 "),
-                                   QStringLiteral("往来账款 "), QStringLiteral("系统设置 ")};
+const QStringList kMenuCaptions
+    = { QStringLiteral("入库管理 "), QStringLiteral("出库管理 "), QStringLiteral("库存管理 "),
+          QStringLiteral("统计报表 "), QStringLiteral("往来账款 "), QStringLiteral("系统设置 ") };
 
-}  // namespace
+} // namespace
 
 TF_MainForm::TF_MainForm(Session& session, Prompt* prompt, QWidget* parent)
-    : QMainWindow(parent),
-      session_(session),
-      ownPrompt_(prompt ? nullptr : std::make_unique<QtPrompt>(this)),
-      prompt_(prompt ? *prompt : *ownPrompt_),
-      logic_(session)
+    : QMainWindow(parent)
+    , session_(session)
+    , ownPrompt_(prompt ? nullptr : std::make_unique<QtPrompt>(this))
+    , prompt_(prompt ? *prompt : *ownPrompt_)
+    , logic_(session)
 {
     setObjectName(QStringLiteral("TF_MainForm"));
     const ProductInfo& p = productInfo();
@@ -106,7 +106,7 @@ TF_MainForm::TF_MainForm(Session& session, Prompt* prompt, QWidget* parent)
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &TF_MainForm::Timer1Timer);
     TimerBackUp = new QTimer(this);
-    TimerBackUp->setObjectName(QStringLiteral("TimerBackUp"));  // the backup window restarts it
+    TimerBackUp->setObjectName(QStringLiteral("TimerBackUp")); // the backup window restarts it
     connect(TimerBackUp, &QTimer::timeout, this, &TF_MainForm::TimerBackUpTimer);
 
     connect(btn_Login, &QPushButton::clicked, this, &TF_MainForm::btn_LoginClick);
@@ -116,10 +116,9 @@ TF_MainForm::TF_MainForm(Session& session, Prompt* prompt, QWidget* parent)
         QDesktopServices::openUrl(
             QUrl::fromLocalFile(QDir(session_.programDir()).filePath(QStringLiteral("readme2.htm"))));
     });
-    connect(btn_Spjc, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl(productInfo().productSite)); });
+    connect(btn_Spjc, &QPushButton::clicked, this, [] { QDesktopServices::openUrl(QUrl(productInfo().productSite)); });
     connect(btn_Lxwm, &QPushButton::clicked, this, [this] { openForm(QStringLiteral("TF_Lxwm"), false); });
-    for (QPushButton* b : {btn_Wxgl, btn_Qtzj, btn_Bqjl}) {
+    for (QPushButton* b : { btn_Wxgl, btn_Qtzj, btn_Bqjl }) {
         const ModuleGate* gate = findGate(b->objectName());
         connect(b, &QPushButton::clicked, this, [this, gate] { openModule(*gate); });
     }
@@ -130,7 +129,8 @@ TF_MainForm::~TF_MainForm() = default;
 QWidget* TF_MainForm::buildPanel(int index, const QString& caption)
 {
     auto* panel = new QWidget;
-    panel->setObjectName(index == 4 ? QStringLiteral("RzPanel_Menu8") : QStringLiteral("RzPanel_Menu%1").arg(index + 1));
+    panel->setObjectName(
+        index == 4 ? QStringLiteral("RzPanel_Menu8") : QStringLiteral("RzPanel_Menu%1").arg(index + 1));
     new QGridLayout(panel);
     auto add = [&](const QString& name, const QString& text, const ModuleGate* gate) {
         auto* b = new QToolButton(panel);
@@ -213,8 +213,8 @@ bool TF_MainForm::FormShow()
     }
     RzStatusPane_Admin->setText(logic_.statusAdmin());
     RzStatusPane_Rj->setText(logic_.statusZt());
-    RzStatusPane_LoginTime->setText(QStringLiteral("登录时间:")
-                                    + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    RzStatusPane_LoginTime->setText(
+        QStringLiteral("登录时间:") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     Timer1->start(200);
     return true;
 }
@@ -252,7 +252,7 @@ void TF_MainForm::btn_LoginClick()
     {
         TF_Login login(session_, prompt_, this);
         if (login.exec() != QDialog::Accepted && !session_.login.zt_dbname.isEmpty())
-            session_.dm().connectDb(session_.login.zt_dbname);  // the list had switched the connection
+            session_.dm().connectDb(session_.login.zt_dbname); // the list had switched the connection
     }
     session_.dlg.openMode.clear();
     RzStatusPane_Admin->setText(logic_.statusAdmin());
@@ -341,4 +341,4 @@ void TF_MainForm::keyPressEvent(QKeyEvent* e)
     QMainWindow::keyPressEvent(e);
 }
 
-}  // namespace kav
+} // namespace kav

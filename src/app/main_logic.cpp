@@ -1,11 +1,11 @@
 #include "app/main_logic.h"
 
-#include "masterdata/backup_service.h"
 #include "core/operation_log.h"
 #include "core/product_info.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "core/system_settings.h"
+#include "masterdata/sets/backup_service.h"
 
 #include <limits>
 
@@ -24,7 +24,8 @@ MainLogic::Activation MainLogic::activate()
     const BackupSettings& b = session_.settings.backup;
     if (b.autoBackup())
         // Hours in milliseconds, kept within what a timer can hold.
-        a.backupIntervalMs = int(qBound(qint64(0), qint64(b.back_sj) * 3600000, qint64(std::numeric_limits<int>::max())));
+        a.backupIntervalMs
+            = int(qBound(qint64(0), qint64(b.back_sj) * 3600000, qint64(std::numeric_limits<int>::max())));
     return a;
 }
 
@@ -72,4 +73,4 @@ bool MainLogic::showReminders() const
     return session_.settings.cs_tx();
 }
 
-}  // namespace kav
+} // namespace kav

@@ -1,13 +1,13 @@
 #include "app/register_forms.h"
 
 #include "accounts/forms/register_accounts_forms.h"
+#include "docui/register_document_forms.h"
 #include "frontdesk/forms/register_frontdesk_forms.h"
-#include "masterdata/forms/register_import_forms.h"
-#include "masterdata/forms/register_masterdata_forms.h"
-#include "masterdata/forms/register_partner_forms.h"
-#include "masterdata/forms/register_settings_forms.h"
-#include "masterdata/forms/staff_dialogs.h"
-#include "posting/forms/register_posting_forms.h"
+#include "masterdata/goods/forms/register_masterdata_forms.h"
+#include "masterdata/imports/forms/register_import_forms.h"
+#include "masterdata/partners/forms/register_partner_forms.h"
+#include "masterdata/sets/forms/register_settings_forms.h"
+#include "masterdata/staff/forms/staff_dialogs.h"
 #include "purchase/forms/register_purchase_forms.h"
 #include "reports/forms/register_reports_forms.h"
 #include "sales/forms/register_sales_forms.h"
@@ -19,7 +19,7 @@ namespace kav {
 void registerForms()
 {
     registerPartnerForms();
-    registerPostingForms();
+    registerDocumentForms();
     registerStaffForms();
     registerMasterdataForms();
     registerImportForms();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/db/db.h"
-#include "core/excel_staging.h"
+#include "platform/excel/excel_staging.h"
 #include "posting/doc_kind.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/lookups.h"
-#include "platform/report/report_variables.h"
+#include "report/report_variables.h"
 
 #include <QString>
 #include <QStringList>

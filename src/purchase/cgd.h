@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/report/report_variables.h"
 #include "posting/approval.h"
 #include "posting/doc_kind.h"
+#include "report/report_variables.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/report/report_variables.h"
 #include "posting/doc_kind.h"
+#include "report/report_variables.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/excel_staging.h"
+#include "platform/excel/excel_staging.h"
 
 #include <QAbstractTableModel>
 #include <QLabel>

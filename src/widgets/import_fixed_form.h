@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/excel_staging.h"
+#include "platform/excel/excel_staging.h"
 #include "widgets/excel_staging_view.h"
 #include "widgets/modal_dialog.h"
 

@@ -1,5 +1,4 @@
 #include "account_set.h"
-#include "masterdata/backup_service.h"
 #include "app/login_logic.h"
 #include "app/main_logic.h"
 #include "app/module_gates.h"
@@ -7,6 +6,7 @@
 #include "core/prompt.h"
 #include "core/schema/schema_ops.h"
 #include "core/system_settings.h"
+#include "masterdata/sets/backup_service.h"
 #include "posting/member_gifts.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +29,13 @@ protected:
     ScriptedPrompt prompt;
     kav::Session& s() { return acc.session(); }
     kav::Db& db() { return acc.db(); }
-    AccountSetItem firstSet() { return {QStringLiteral("默认帐套"), QStringLiteral("qmv.mdb")}; }
+    AccountSetItem firstSet() { return { QStringLiteral("默认帐套"), QStringLiteral("qmv.mdb") }; }
     void addOperator(const QString& name, const QString& typedPassword, int disabled = 0,
-                     const QString& role = QStringLiteral("100001"))
+        const QString& role = QStringLiteral("100001"))
     {
         db().exec("insert into qmv_admin (a_sn, a_name, r_sn, a_pwd, a_jy, a_jyt) values (?,?,?,?,?,?)",
-                  {QString::number(100100 + db().value("select count(*) from qmv_admin").toInt()), name, role,
-                   kav::hashPassword(typedPassword), disabled, disabled});
+            { QString::number(100100 + db().value("select count(*) from qmv_admin").toInt()), name, role,
+                kav::hashPassword(typedPassword), disabled, disabled });
     }
 };
 
@@ -92,7 +92,7 @@ TEST_F(LoginTest, SuccessfulLoginFillsTheSessionLogsAndUpgrades)
     EXPECT_EQ(db().value("select log_note from qmv_log"), QString::fromUtf8("登录系统"));
     EXPECT_EQ(db().value("select cs_employdate from qmv_xtcs"), "2023-08-12");
     // The stored password is a salted hash, never the text.
-    const QString stored = db().value("select a_pwd from qmv_admin where a_name=?", {QString::fromUtf8("张三")});
+    const QString stored = db().value("select a_pwd from qmv_admin where a_name=?", { QString::fromUtf8("张三") });
     EXPECT_TRUE(kav::isPasswordHash(stored));
     EXPECT_FALSE(stored.contains(QString::fromUtf8("pa＇ss"), Qt::CaseInsensitive));
 }
@@ -100,7 +100,7 @@ TEST_F(LoginTest, SuccessfulLoginFillsTheSessionLogsAndUpgrades)
 TEST_F(LoginTest, FailedLoginSequenceKeepsThePreviousSession)
 {
     s().login.a_name = "before";
-    db().exec("drop table qmv_log");  // the login's log row cannot be written
+    db().exec("drop table qmv_log"); // the login's log row cannot be written
     LoginLogic logic(s(), prompt);
     logic.setAdminValue(firstSet());
     EXPECT_THROW(logic.login("admin", "", firstSet()), kav::DbError);
@@ -109,7 +109,7 @@ TEST_F(LoginTest, FailedLoginSequenceKeepsThePreviousSession)
 
 TEST_F(LoginTest, PlainPasswordOfAnOlderReleaseLogsInAndBecomesAHash)
 {
-    db().exec("update qmv_admin set a_pwd=? where a_name='admin'", {QString::fromUtf8("secret＠1")});
+    db().exec("update qmv_admin set a_pwd=? where a_name='admin'", { QString::fromUtf8("secret＠1") });
     LoginLogic logic(s(), prompt);
     logic.setAdminValue(firstSet());
     ASSERT_TRUE(logic.login("admin", "SECRET@1", firstSet()));
@@ -210,9 +210,9 @@ TEST_F(BackupTest, UnconfiguredBackupStoresDefaultsAndCopiesOnExit)
     const kav::Rows b = db().rows("select back_auto, back_sj, back_days, back_exit from qmv_backup");
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b.text(0, "back_auto") + b.text(0, "back_sj") + b.text(0, "back_days") + b.text(0, "back_exit"),
-              "False1215True");
+        "False1215True");
     EXPECT_EQ(db().value("select back_path from qmv_backup"), QDir::toNativeSeparators(folder) + QDir::separator());
-    const QStringList files = QDir(folder).entryList({"*.DAT"});
+    const QStringList files = QDir(folder).entryList({ "*.DAT" });
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].startsWith("A"));
     // The copy is a readable account set.
@@ -225,12 +225,12 @@ TEST_F(BackupTest, UnconfiguredBackupStoresDefaultsAndCopiesOnExit)
 TEST(BackupName, AccountSetNameAndTime)
 {
     EXPECT_EQ(kav::BackupService::backupFileName("A", QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9))),
-              "A24_03_07_14_05_09.DAT");
+        "A24_03_07_14_05_09.DAT");
 }
 
 TEST_F(BackupTest, FolderNamedReleaseOrDebugIsNeverBackedUp)
 {
-    kavtest::AccountSet other;  // its folder is a temporary one; build the refusal with a subfolder
+    kavtest::AccountSet other; // its folder is a temporary one; build the refusal with a subfolder
     QDir(other.dir()).mkpath("Release");
     kav::Session sub(QDir(other.dir()).filePath("Release"));
     QDir(sub.programDir()).mkpath("data");
@@ -254,8 +254,8 @@ TEST_F(BackupTest, OldCopiesGoAfterTheDaysToKeepAndZeroKeepsAll)
     f.open(QIODevice::ReadWrite);
     f.setFileTime(QDateTime(QDate(2024, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime);
     f.close();
-    db().exec("insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,0,?,1)",
-              {folder});
+    db().exec(
+        "insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,0,?,1)", { folder });
     kav::BackupService bs(s());
     bs.deleteBackupFiles(folder, QDate(2024, 3, 1));
     EXPECT_TRUE(QFileInfo::exists(old));
@@ -278,10 +278,10 @@ TEST_F(BackupTest, FailedBackupIsToldAndLogged)
 {
     const QString blocker = QDir(acc.dir()).filePath("blocked");
     QFile f(blocker);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));  // a file where the folder should be
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // a file where the folder should be
     f.close();
     db().exec("insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,1)",
-              {blocker + "/sub"});
+        { blocker + "/sub" });
     kav::loadSystemSettings(s());
     EXPECT_EQ(kav::BackupService(s(), &prompt).backupDatabase(), "");
     ASSERT_FALSE(prompt.log.empty());
@@ -312,7 +312,7 @@ protected:
     {
         db().exec("insert into qmv_hyxf (gl_djh, hy_sn, xf_rq, xf_je, hs_zsfs, xf_zsrq, hs_myje, hs_zsje) "
                   "values (?, 'H1', '2024-01-01', 500, ?, ?, ?, ?)",
-                  {djh, mode, lastGift, perPeriod, remaining});
+            { djh, mode, lastGift, perPeriod, remaining });
     }
 };
 
@@ -320,7 +320,8 @@ TEST_F(MemberTest, MonthlyPlanGetsTheInstalmentsItStillCovers)
 {
     plan("CZ24010110001", 1, "2024-01-15", 20, 40);
     kav::grantHyZs(s(), QDate(2024, 4, 20));
-    const kav::Rows r = db().rows("select gl_djh, xf_je, xf_note, xf_zt, hs_zsfs, xf_zsrq from qmv_hyxf where hs_zsfs<0");
+    const kav::Rows r
+        = db().rows("select gl_djh, xf_je, xf_note, xf_zt, hs_zsfs, xf_zsrq from qmv_hyxf where hs_zsfs<0");
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.text(0, "gl_djh"), "XF24042010001");
     EXPECT_EQ(r.text(0, "xf_je"), "40");
@@ -343,7 +344,7 @@ TEST_F(MemberTest, BeforeTheTenthNoMonthlyGiftButDailyGiftsAndForfeits)
     EXPECT_EQ(db().value("select count(*) from qmv_hyxf where hs_zsfs=-1"), "0");
     EXPECT_EQ(db().value("select xf_je from qmv_hyxf where hs_zsfs=-3"), "2");
     EXPECT_EQ(db().value("select xf_note from qmv_hyxf where hs_zsfs=-3"),
-              QString::fromUtf8("CZ2该单据充值按天赠送，本次赠送：2天"));
+        QString::fromUtf8("CZ2该单据充值按天赠送，本次赠送：2天"));
     // The consumption plan loses January to March: two months up to last month's date.
     EXPECT_EQ(db().value("select hs_zsje from qmv_hyxf where hs_zsfs=2"), "40");
     EXPECT_EQ(db().value("select xf_zsrq from qmv_hyxf where hs_zsfs=2"), "2024-03-05");
@@ -366,11 +367,11 @@ TEST_F(MemberTest, ReversalOfAPosSaleTakesPointsAndTheMonthsGiftBack)
     EXPECT_EQ(m.text(0, "hy_jf"), "88");
     EXPECT_EQ(m.text(0, "hy_cs"), "4");
     EXPECT_EQ(m.text(0, "zje"), "257.9");
-    EXPECT_EQ(m.text(0, "hy_zhje"), "75");  // 50 + 30 paid back - 5 gift
+    EXPECT_EQ(m.text(0, "hy_zhje"), "75"); // 50 + 30 paid back - 5 gift
     EXPECT_EQ(m.text(0, "hy_ye"), "7");
     EXPECT_EQ(db().value("select count(*) from qmv_hyxf where hs_zsfs=-2"), "0");
     EXPECT_EQ(db().value("select hs_zsje from qmv_hyxf where hs_zsfs=2"), "25");
     EXPECT_EQ(db().value("select xf_zsrq from qmv_hyxf where hs_zsfs=2"), "2024-03-25");
 }
 
-}  // namespace
+} // namespace

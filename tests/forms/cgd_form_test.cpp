@@ -4,11 +4,11 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
-#include "platform/report/report.h"
 #include "purchase/forms/cgd.h"
 #include "purchase/forms/cgd_add.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgjh_import_dd.h"
+#include "report/report.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 
@@ -95,7 +95,8 @@ TEST_F(CgdFormTest, OrderFromTheMainWindowThroughApprovalVoidAndIntoAReceipt)
             auto* sel = p->gridGoods->view()->selectionModel();
             sel->clearSelection();
             for (int r : { 0, 1 })
-                sel->select(p->gridGoods->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                sel->select(
+                    p->gridGoods->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
             p->tsl->setText("10");
             p->btnSele->click();
             p->btnOK->click();

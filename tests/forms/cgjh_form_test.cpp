@@ -4,14 +4,14 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
-#include "masterdata/forms/spxxgl.h"
-#include "platform/report/report.h"
-#include "platform/report/report_preview.h"
+#include "docui/docframe_picker.h"
+#include "masterdata/goods/forms/spxxgl.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/supplier_panel.h"
+#include "report/report.h"
 #include "widgets/data_grid.h"
-#include "widgets/docframe_picker.h"
 #include "widgets/form_registry.h"
+#include "widgets/report/report_preview.h"
 
 #include <gtest/gtest.h>
 

@@ -1,22 +1,22 @@
 #include "account_set.h"
-#include "platform/report/report.h"
 #include "app/main_form.h"
 #include "app/module_gates.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
+#include "docui/docframe_picker.h"
 #include "posting/approve_trade.h"
 #include "posting/doc_service.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgth.h"
-#include "purchase/forms/cgth_zdth_search.h"
 #include "purchase/forms/cgth_sele.h"
+#include "purchase/forms/cgth_zdth_search.h"
 #include "purchase/forms/supplier_panel.h"
+#include "report/report.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
-#include "widgets/docframe_picker.h"
 #include "widgets/form_registry.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +117,8 @@ protected:
 
     QString stock(const char* goods)
     {
-        return acc.db().value("select kc_sl from qmv_kcsp where ck_sn='100001' and g_sn=?", { QString::fromUtf8(goods) });
+        return acc.db().value(
+            "select kc_sl from qmv_kcsp where ck_sn='100001' and g_sn=?", { QString::fromUtf8(goods) });
     }
 
     kavtest::AccountSet acc;
@@ -244,16 +245,15 @@ TEST_F(CgthFormTest, DraftAndSavedReturnsPrintThroughTheirTemplate)
     f.show();
     acc.session().dlg.curGhsSn = "100002";
     f.tghs->setText(QString::fromUtf8("华联电子批发"));
-    const QString n = kav::DocumentService(acc.session(), kav::purchaseReturnKind())
-                          .insertLine(f.jsn->text(), today,
-                              [] {
-                                  kav::DocLineValues v;
-                                  v.goods = "10010002";
-                                  v.unit = QString::fromUtf8("个");
-                                  v.qty = v.baseQty = 1;
-                                  v.price = v.taxPrice = v.amount = v.total = 289;
-                                  return v;
-                              }());
+    const QString n
+        = kav::DocumentService(acc.session(), kav::purchaseReturnKind()).insertLine(f.jsn->text(), today, [] {
+              kav::DocLineValues v;
+              v.goods = "10010002";
+              v.unit = QString::fromUtf8("个");
+              v.qty = v.baseQty = 1;
+              v.price = v.taxPrice = v.amount = v.total = 289;
+              return v;
+          }());
     f.openGridViewData(n);
     f.updateBottomJe();
     QStringList texts;

@@ -1,11 +1,11 @@
 #include "forms_test.h"
 #include "test_data.h"
 
+#include "docui/docframe_import.h"
 #include "purchase/forms/cgd.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/register_purchase_forms.h"
 #include "widgets/data_grid.h"
-#include "widgets/docframe_import.h"
 #include "widgets/form_registry.h"
 
 #include <QDir>

@@ -3,13 +3,13 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
-#include "platform/report/report.h"
+#include "docui/docframe_picker.h"
 #include "posting/approve_trade.h"
+#include "report/report.h"
 #include "sales/forms/register_sales_forms.h"
 #include "sales/forms/xsth.h"
 #include "sales/forms/xsth_search.h"
 #include "widgets/data_grid.h"
-#include "widgets/docframe_picker.h"
 #include "widgets/form_registry.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "forms_test.h"
-#include "masterdata/forms/backup.h"
-#include "masterdata/forms/bqjl.h"
-#include "masterdata/forms/register_settings_forms.h"
-#include "masterdata/forms/xtwh.h"
-#include "masterdata/forms/ztgl.h"
+#include "masterdata/sets/forms/backup.h"
+#include "masterdata/sets/forms/bqjl.h"
+#include "masterdata/sets/forms/register_settings_forms.h"
+#include "masterdata/sets/forms/xtwh.h"
+#include "masterdata/sets/forms/ztgl.h"
 #include "qt_print.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
@@ -49,7 +49,7 @@ TEST_F(SystemToolsFormsTest, AccountSetAddedThroughTheWindowIsListedWithItsFile)
         EXPECT_EQ(add->windowTitle(), "建立新帐套");
         add->tname->setText("分店帐套");
         add->chkDefault->setChecked(true);
-        add->chkForbid->setChecked(true);  // one of the two at most
+        add->chkForbid->setChecked(true); // one of the two at most
         EXPECT_FALSE(add->chkDefault->isChecked());
         add->chkDefault->setChecked(true);
         add->btnOK->click();
@@ -97,10 +97,10 @@ TEST_F(SystemToolsFormsTest, BackupWindowStoresTheSettingsAndRestartsTheMainTime
     EXPECT_EQ(prompt.last(), kav::kBackupDone);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 10800000);
-    EXPECT_EQ(QDir(folder).entryList({"*.DAT"}).size(), 1);
+    EXPECT_EQ(QDir(folder).entryList({ "*.DAT" }).size(), 1);
 
     form.pages->setCurrentIndex(1);
-    form.tPath1->setText(QDir(folder).filePath(QDir(folder).entryList({"*.DAT"}).first()));
+    form.tPath1->setText(QDir(folder).filePath(QDir(folder).entryList({ "*.DAT" }).first()));
     form.btnOK->click();
     EXPECT_EQ(prompt.last(), kav::kRestoreDone);
     EXPECT_EQ(value("select back_sj from qmv_backup"), "3");
@@ -110,7 +110,8 @@ TEST_F(SystemToolsFormsTest, BackupWindowStoresTheSettingsAndRestartsTheMainTime
 TEST_F(SystemToolsFormsTest, MaintenancePanelTipAndNotepad)
 {
     kav::registerSettingsForms();
-    for (const char* name : {"TF_Ztgl", "TF_Backup", "TF_Sjql", "TF_Nzjs", "TF_Xtwh", "TF_Mryt", "TF_Lxwm", "TF_Bqjl"})
+    for (const char* name :
+        { "TF_Ztgl", "TF_Backup", "TF_Sjql", "TF_Nzjs", "TF_Xtwh", "TF_Mryt", "TF_Lxwm", "TF_Bqjl" })
         EXPECT_TRUE(kav::FormRegistry::instance().has(name)) << name;
     set.session().login.r_sn = "100002";
     kav::TF_Xtwh panel(set.session(), nullptr, &prompt);
@@ -142,7 +143,7 @@ TEST_F(SystemToolsFormsTest, MaintenancePanelTipAndNotepad)
         kav::TF_Bqjl note(set.session(), nullptr, &prompt);
         note.show();
         EXPECT_EQ(note.bqNote->toPlainText(), "abc abc");
-        note.reject();  // unchanged: nothing written
+        note.reject(); // unchanged: nothing written
     }
     EXPECT_EQ(value("select count(*) from qmv_bqjl"), "1");
 }

@@ -4,9 +4,9 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
-#include "posting/forms/modi_date_jh.h"
-#include "posting/forms/register_posting_forms.h"
-#include "posting/forms/yfkgl_fk.h"
+#include "docui/modi_date_jh.h"
+#include "docui/register_document_forms.h"
+#include "docui/yfkgl_fk.h"
 #include "purchase/forms/cgjh.h"
 #include "widgets/data_grid.h"
 
@@ -33,7 +33,7 @@ protected:
         s().login = { "100001", "admin", "100001", "qmv.mdb", QString::fromUtf8("默认帐套") };
         kav::loadSystemSettings(s());
         s().settings.values.insert("cs_shdj", "0");
-        kav::registerPostingForms();
+        kav::registerDocumentForms();
         db().exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_forbid,ck_sn) "
                   "values ('100002','华联电子批发','HLDZPF',0,'-1')");
         db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_kc,g_cgpl,g_jy,dw_name) "

@@ -1,6 +1,6 @@
 #include "goods_fixture.h"
 
-#include "masterdata/spxxgl_add.h"
+#include "masterdata/goods/spxxgl_add.h"
 
 namespace kavtest {
 

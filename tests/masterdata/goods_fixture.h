@@ -4,7 +4,7 @@
 #include "core/session.h"
 #include "core/system_settings.h"
 #include "forms_test.h"
-#include "masterdata/goods_fields.h"
+#include "masterdata/goods/goods_fields.h"
 #include "qt_print.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "../core/services_fixture.h"
 #include "core/prompt.h"
-#include "masterdata/partner_editor.h"
-#include "masterdata/partner_kind.h"
+#include "masterdata/partners/partner_editor.h"
+#include "masterdata/partners/partner_kind.h"
 
 namespace kavtest {
 

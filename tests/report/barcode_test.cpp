@@ -1,4 +1,4 @@
-#include "platform/report/barcode.h"
+#include "report/barcode.h"
 
 #include <gtest/gtest.h>
 

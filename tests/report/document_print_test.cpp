@@ -1,9 +1,9 @@
 #include "account_set.h"
 #include "core/system_settings.h"
-#include "platform/report/report.h"
-#include "posting/forms/document_print.h"
+#include "docui/document_print.h"
 #include "posting/print_binding.h"
 #include "qt_print.h"
+#include "report/report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/report/report_context.h"
-#include "platform/report/report_expression.h"
+#include "report/report_context.h"
+#include "report/report_expression.h"
 #include "report_fixture.h"
 
 using kav::PrintContext;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/db/db.h"
-#include "platform/report/report.h"
+#include "report/report.h"
 #include "temp_program.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "platform/report/report_design_canvas.h"
-#include "platform/report/report_designer.h"
-#include "platform/report/report_preview.h"
 #include "report_fixture.h"
+#include "widgets/report/report_design_canvas.h"
+#include "widgets/report/report_designer.h"
+#include "widgets/report/report_preview.h"
 
 #include <QApplication>
 #include <QComboBox>

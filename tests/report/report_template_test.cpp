@@ -1,4 +1,4 @@
-#include "platform/report/report_template.h"
+#include "report/report_template.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "account_set.h"
-#include "platform/report/report.h"
 #include "qt_print.h"
+#include "report/report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/excel_staging.h"
+#include "platform/excel/excel_staging.h"
 #include "platform/excel/sheet_data.h"
 #include "widgets/category_tree.h"
 #include "widgets/excel_staging_view.h"

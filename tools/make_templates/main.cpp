@@ -2,7 +2,7 @@
 // link "软件提供的Excel模板" of every import finds its workbook. The build runs
 // it whenever it is relinked, that is when the templates' definitions change.
 
-#include "masterdata/import_templates.h"
+#include "masterdata/imports/import_templates.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "core/db/db.h"
 
 #include "core/db/sql_functions.h"
-#include "platform/number_text.h"
+#include "core/number_text.h"
 
 #include <sqlite3.h>
 
@@ -100,7 +100,7 @@ struct Db::Stmt {
 };
 
 struct Db::Cache {
-    std::list<Stmt> lru;  // most recent first
+    std::list<Stmt> lru; // most recent first
     QHash<QString, std::list<Stmt>::iterator> map;
     static constexpr int kMax = 256;
 
@@ -113,7 +113,9 @@ struct Db::Cache {
     }
 };
 
-Db::Db() : cache_(std::make_unique<Cache>()) {}
+Db::Db()
+    : cache_(std::make_unique<Cache>())
+{ }
 
 Db::~Db()
 {
@@ -142,7 +144,7 @@ void Db::open(const QString& path, bool mustExist)
         // copies of the program share one account set.
         char* msg = nullptr;
         rc = sqlite3_exec(h, "select count(*) from sqlite_master; pragma journal_mode=wal; pragma foreign_keys=off;",
-                          nullptr, nullptr, &msg);
+            nullptr, nullptr, &msg);
         if (rc != SQLITE_OK) {
             err = QString::fromUtf8(msg ? msg : sqlite3_errmsg(h));
             sqlite3_free(msg);
@@ -227,7 +229,7 @@ Db::Stmt* Db::prepare(const QString& sql, const Params& params)
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(db_, b.constData(), int(b.size()), &st, &tail) != SQLITE_OK)
             fail(sql);
-        if (!st)  // empty statement text
+        if (!st) // empty statement text
             throw DbError(QStringLiteral("empty SQL statement"));
         if (tail && *tail) {
             // More than one statement: refuse instead of silently running only the first.
@@ -237,7 +239,7 @@ Db::Stmt* Db::prepare(const QString& sql, const Params& params)
                 throw DbError(QStringLiteral("several statements in one call\nSQL: ") + sql.left(500));
             }
         }
-        cache_->lru.push_front(Stmt{st, sql});
+        cache_->lru.push_front(Stmt { st, sql });
         cache_->map.insert(sql, cache_->lru.begin());
         if (int(cache_->lru.size()) > Cache::kMax) {
             Stmt& old = cache_->lru.back();
@@ -263,8 +265,7 @@ void Db::exec(const QString& sql, const Params& params)
 {
     Stmt* s = prepare(sql, params);
     int rc;
-    while ((rc = sqlite3_step(s->st)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(s->st)) == SQLITE_ROW) { }
     sqlite3_reset(s->st);
     if (rc != SQLITE_DONE)
         fail(sql);
@@ -294,8 +295,8 @@ static QVariant columnValue(sqlite3_stmt* st, int c)
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
     default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                          sqlite3_column_bytes(st, c)));
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c)));
     }
 }
 
@@ -408,21 +409,22 @@ int Db::changes() const
 
 bool Db::tableExists(const QString& table)
 {
-    return !value(QStringLiteral("select name from sqlite_master where type='table' and name=? collate nocase"),
-                  {table})
+    return !value(
+        QStringLiteral("select name from sqlite_master where type='table' and name=? collate nocase"), { table })
                 .isEmpty();
 }
 
 QStringList Db::columnNames(const QString& table)
 {
     QStringList out;
-    const Rows r = rows(QStringLiteral("select name from pragma_table_info(?)"), {table});
+    const Rows r = rows(QStringLiteral("select name from pragma_table_info(?)"), { table });
     for (int i = 0; i < r.size(); ++i)
         out << r.text(i, 0);
     return out;
 }
 
-Transaction::Transaction(Db& db) : db_(db)
+Transaction::Transaction(Db& db)
+    : db_(db)
 {
     if (db_.depth_ == 0) {
         db_.exec(QStringLiteral("begin immediate"));
@@ -464,4 +466,4 @@ Transaction::~Transaction()
     }
 }
 
-}  // namespace kav
+} // namespace kav

@@ -1,8 +1,9 @@
 #include "masterdata/forms/list_print.h"
+#include "widgets/report/report_windows.h"
 
 #include "core/prompt.h"
 #include "core/session.h"
-#include "platform/report/report.h"
+#include "report/report.h"
 
 #include <QFileInfo>
 
@@ -28,7 +29,7 @@ void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const 
         for (const auto& [name, value] : variables)
             report.setVariable(name, value);
         report.setDataSet(Report::kLineDataSet, std::move(rows));
-        report.preview(parent);
+        previewReport(report, parent);
     } catch (const ReportError& e) {
         prompt.info(QString::fromStdString(e.what()));
     }

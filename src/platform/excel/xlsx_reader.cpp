@@ -1,7 +1,7 @@
 #include "platform/excel/xlsx_reader.h"
 
+#include "core/number_text.h"
 #include "platform/excel/excel_error.h"
-#include "platform/number_text.h"
 
 #include <zip.h>
 

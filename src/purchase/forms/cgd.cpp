@@ -3,7 +3,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_helpers.h"
-#include "posting/forms/document_print.h"
+#include "docui/document_print.h"
 #include "purchase/cgd.h"
 #include "purchase/cgd_modi.h"
 #include "purchase/forms/cgd_add.h"

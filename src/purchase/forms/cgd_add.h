@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/docframe_picker.h"
+#include "docui/docframe_picker.h"
 
 namespace kav {
 

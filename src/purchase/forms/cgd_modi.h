@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posting/forms/date_change_dialog.h"
+#include "docui/date_change_dialog.h"
 #include "purchase/cgd_modi.h"
 
 class QComboBox;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/docframe_line_editor.h"
+#include "docui/docframe_line_editor.h"
 
 namespace kav {
 

@@ -6,14 +6,14 @@
 #include "core/prompt.h"
 #include "core/rights.h"
 #include "core/session.h"
-#include "masterdata/forms/ghsgl_add.h"
-#include "posting/forms/document_print.h"
+#include "docui/docframe_line_editor.h"
+#include "docui/docframe_picker.h"
+#include "docui/document_print.h"
+#include "masterdata/partners/forms/ghsgl_add.h"
 #include "purchase/cgjh.h"
 #include "purchase/forms/purchase_columns.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
-#include "widgets/docframe_line_editor.h"
-#include "widgets/docframe_picker.h"
 #include "widgets/form_registry.h"
 
 #include <QCheckBox>

@@ -6,7 +6,8 @@
 #include "core/prompt.h"
 #include "core/rights.h"
 #include "core/session.h"
-#include "posting/forms/document_print.h"
+#include "docui/docframe_picker.h"
+#include "docui/document_print.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"
 #include "purchase/forms/cgth_sele.h"
@@ -14,7 +15,6 @@
 #include "purchase/forms/supplier_panel.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
-#include "widgets/docframe_picker.h"
 #include "widgets/form_registry.h"
 
 #include <QApplication>
@@ -78,9 +78,9 @@ TF_Cgth::TF_Cgth(Session& session, QWidget* parent, Prompt* prompt)
     if (auto* bl = qobject_cast<QHBoxLayout*>(btnAddOld->parentWidget()->layout()))
         bl->insertWidget(bl->indexOf(btnAddOld) + 1, btnZdth);
     connect(btnZdth, &QPushButton::clicked, this, &TF_Cgth::btnZdthClick);
-    for (QWidget* w : { static_cast<QWidget*>(btnAddNew), static_cast<QWidget*>(btnImportCl),
-             static_cast<QWidget*>(btnImportExport), static_cast<QWidget*>(RzPanel_Tm),
-             static_cast<QWidget*>(btn_Lxdy), static_cast<QWidget*>(btn_UnChkAll) })
+    for (QWidget* w :
+        { static_cast<QWidget*>(btnAddNew), static_cast<QWidget*>(btnImportCl), static_cast<QWidget*>(btnImportExport),
+            static_cast<QWidget*>(RzPanel_Tm), static_cast<QWidget*>(btn_Lxdy), static_cast<QWidget*>(btn_UnChkAll) })
         w->hide();
     buildSupplierPanel();
     refuseSearchChars(tfpno);
@@ -274,7 +274,8 @@ std::vector<GridColumn> TF_Cgth::lineColumns(bool pending) const
         = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
     auto summed = [&](const char* field, const char* caption, int width, bool allowed, bool qty) {
         GridColumn c(QLatin1String(field), QString::fromUtf8(caption), width);
-        c.formatted(qty ? r.qty : r.amount).allow(allowed).sum().footerFormat = qty ? qtySumFormat() : amountSumFormat();
+        c.formatted(qty ? r.qty : r.amount).allow(allowed).sum().footerFormat
+            = qty ? qtySumFormat() : amountSumFormat();
         return c;
     };
     std::vector<GridColumn> c;
@@ -290,7 +291,8 @@ std::vector<GridColumn> TF_Cgth::lineColumns(bool pending) const
     c.push_back(summed("th_sl", "数量", 70, true, true));
     c.push_back(summed("th_je", "金额", 85, r.tax, false));
     c.push_back(GridColumn(QStringLiteral("th_tax"), QStringLiteral("税率"), 55).formatted(four).allow(r.tax));
-    c.push_back(GridColumn(QStringLiteral("th_taxdj"), QStringLiteral("含税单价"), 80).formatted(r.amount).allow(r.tax));
+    c.push_back(
+        GridColumn(QStringLiteral("th_taxdj"), QStringLiteral("含税单价"), 80).formatted(r.amount).allow(r.tax));
     c.push_back(summed("th_taxje", "税额", 75, r.tax, false));
     c.push_back(summed("th_zje", "总金额", 90, r.cost, false));
     if (!pending)
@@ -316,10 +318,8 @@ std::vector<GridColumn> TF_Cgth::pendingColumns() const
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
         GridColumn(QStringLiteral("th_thrq"), QStringLiteral("开单日期"), 138),
         GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 180),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
-        moneyColumn("th_yfje", "应收金额"),
-        moneyColumn("th_sfje", "实收金额"),
-        GridColumn(QStringLiteral("th_kmmc"), QStringLiteral("结算方式"), 80),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), moneyColumn("th_yfje", "应收金额"),
+        moneyColumn("th_sfje", "实收金额"), GridColumn(QStringLiteral("th_kmmc"), QStringLiteral("结算方式"), 80),
         GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
         GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
         GridColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 150) };
@@ -330,11 +330,8 @@ std::vector<GridColumn> TF_Cgth::docViewColumns() const
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
         GridColumn(QStringLiteral("th_thrq"), QStringLiteral("开单日期"), 138),
         GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 180),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
-        moneyColumn("yfje", "应付金额"),
-        moneyColumn("sfje", "实付金额"),
-        moneyColumn("wfje", "欠款金额"),
-        moneyColumn("yhje", "优惠金额"),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), moneyColumn("yfje", "应付金额"),
+        moneyColumn("sfje", "实付金额"), moneyColumn("wfje", "欠款金额"), moneyColumn("yhje", "优惠金额"),
         moneyColumn("hkje", "付款金额").allow(false),
         GridColumn(QStringLiteral("th_checker"), QStringLiteral("审核人"), 70),
         GridColumn(QStringLiteral("th_chkrq"), QStringLiteral("审核日期"), 90),

@@ -4,13 +4,13 @@
 #include "core/lookups.h"
 #include "core/rights.h"
 #include "core/session.h"
-#include "posting/forms/document_print.h"
+#include "docui/docframe_picker.h"
+#include "docui/document_print.h"
 #include "purchase/cgjh.h"
 #include "purchase/forms/supplier_panel.h"
 #include "purchase/purchase_rules.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
-#include "widgets/docframe_picker.h"
 
 #include <QComboBox>
 #include <QDateEdit>

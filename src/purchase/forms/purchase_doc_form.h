@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/docframe.h"
+#include "docui/docframe.h"
 
 class QComboBox;
 class QFrame;

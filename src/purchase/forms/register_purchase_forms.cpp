@@ -1,6 +1,7 @@
 #include "purchase/forms/register_purchase_forms.h"
 
 #include "core/session.h"
+#include "docui/docframe_import.h"
 #include "purchase/forms/cgd.h"
 #include "purchase/forms/cgd_add.h"
 #include "purchase/forms/cgd_modi.h"
@@ -10,7 +11,6 @@
 #include "purchase/forms/cgth.h"
 #include "purchase/forms/cgth_zdth_search.h"
 #include "purchase/lines_import.h"
-#include "widgets/docframe_import.h"
 #include "widgets/form_registry.h"
 
 namespace kav {

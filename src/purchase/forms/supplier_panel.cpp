@@ -2,7 +2,7 @@
 
 #include "core/lookups.h"
 #include "core/session.h"
-#include "masterdata/forms/ghsgl_add.h"
+#include "masterdata/partners/forms/ghsgl_add.h"
 #include "widgets/data_grid.h"
 #include "widgets/modal_dialog.h"
 

@@ -1,9 +1,9 @@
 #include "sales/forms/register_sales_forms.h"
 
+#include "docui/docframe_import.h"
 #include "sales/forms/xsth.h"
 #include "sales/forms/xsth_search.h"
 #include "sales/lines_import.h"
-#include "widgets/docframe_import.h"
 #include "widgets/form_registry.h"
 
 namespace kav {

@@ -5,14 +5,14 @@
 #include "core/prompt.h"
 #include "core/rights.h"
 #include "core/session.h"
-#include "masterdata/forms/khgl_add.h"
-#include "posting/forms/document_print.h"
+#include "docui/docframe_line_editor.h"
+#include "docui/docframe_picker.h"
+#include "docui/document_print.h"
+#include "docui/party_panel.h"
+#include "masterdata/partners/forms/khgl_add.h"
 #include "sales/xsth.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
-#include "widgets/docframe_line_editor.h"
-#include "widgets/docframe_picker.h"
-#include "widgets/party_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

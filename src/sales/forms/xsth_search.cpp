@@ -1,6 +1,6 @@
 #include "sales/forms/xsth_search.h"
 
-#include "masterdata/forms/khgl_add.h"
+#include "masterdata/partners/forms/khgl_add.h"
 
 namespace kav {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/docframe_search.h"
+#include "docui/docframe_search.h"
 
 namespace kav {
 

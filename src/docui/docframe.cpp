@@ -1,0 +1,257 @@
+#include "docui/docframe.h"
+
+#include "docui/docframe_parts.h"
+#include "widgets/report/report_windows.h"
+
+#include "core/combo_lists.h"
+#include "core/lookups.h"
+#include "core/number_format.h"
+#include "core/prompt.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "core/text_helpers.h"
+#include "docui/docframe_kit_picker.h"
+#include "docui/docframe_picker.h"
+#include "posting/print_binding.h"
+#include "report/report.h"
+#include "report/report_template.h"
+#include "widgets/combo_fill.h"
+#include "widgets/data_grid.h"
+#include "widgets/date_presets.h"
+#include "widgets/form_registry.h"
+#include "widgets/grid_export.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+using namespace docframe;
+
+DocFrameForm::DocFrameForm(
+    Session& session, const DocKind& kind, const Captions& captions, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
+    , kind_(kind)
+    , captions_(captions)
+    , service_(std::make_unique<DocumentService>(session, kind))
+{
+    setWindowTitle(captions.window);
+    cxPage = new QTabWidget(this);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    lay->addWidget(cxPage);
+    resize(1180, 720);
+}
+
+DocFrameForm::~DocFrameForm() = default;
+
+void DocFrameForm::buildFrame()
+{
+    buildEntryTab();
+    buildPendingTab();
+    buildQueryTab();
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 1) {
+            tGhsName->clear();
+            tchkKey->clear();
+            btnSearch2Click();
+        } else if (i == 2) {
+            rDjb->setChecked(true);
+            setQueryView(View::Documents);
+        }
+    });
+}
+
+void DocFrameForm::setupGrids()
+{
+    gridLines->setColumns(entryColumns());
+    cxGrid2View->setColumns(pendingColumns());
+    cxGrid3View->setColumns(pendingLineColumns());
+    cxGrid31View->setColumns(docViewColumns());
+    cxGrid32View->setColumns(ledgerColumns());
+    cxGrid33View->setColumns(summaryColumns());
+    cxGrid34View->setColumns(ledgerColumns());
+    cxGrid5View->setColumns(detailColumns());
+    btnImportCl->setVisible(hasKitMaterials());
+    setQueryView(View::Documents);
+}
+
+// ----------------------------------------------------------------- formats
+
+CellFormat DocFrameForm::amountFormat() const
+{
+    return cellFormat(setJeColFormat(session_.settings.numberFormat()));
+}
+
+CellFormat DocFrameForm::qtyFormat() const
+{
+    return cellFormat(setSlColFormat(session_.settings.numberFormat()));
+}
+
+CellFormat DocFrameForm::amountSumFormat() const
+{
+    return cellFormat(setHjjeSumFormat(session_.settings.numberFormat()));
+}
+
+CellFormat DocFrameForm::qtySumFormat() const
+{
+    return cellFormat(setSlSumFormat(session_.settings.numberFormat()));
+}
+
+bool DocFrameForm::taxColumnsVisible() const
+{
+    return isPriceColVisible(
+        session_.settings.text(QStringLiteral("cs_hs")), kind_.priceColumnKind, session_.settings.priceRights());
+}
+
+bool DocFrameForm::discountColumnsVisible() const
+{
+    return isPriceColVisible(
+        session_.settings.text(QStringLiteral("cs_jhzk")), kind_.priceColumnKind, session_.settings.priceRights());
+}
+
+bool DocFrameForm::colourVisible() const
+{
+    return session_.settings.cs_cs026();
+}
+
+// -------------------------------------------------------------- activation
+
+void DocFrameForm::FormActivate()
+{
+    btnOK->setEnabled(true);
+    if (activateSkip_ == QLatin1String("1")) {
+        activateSkip_ = QStringLiteral("0");
+        return;
+    }
+    setDateRange(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1), QDate::currentDate());
+    tsn2->clear();
+    tKey3->clear();
+    lKey3->setText(QStringLiteral("单据编号或备注："));
+    session_.dlg.djContext = kind_.context;
+    cxPage->setCurrentIndex(0);
+    dateGuard_ = true;
+    dateCg->setDate(QDate::currentDate());
+    dateGuard_ = false;
+    lastDjDate_ = today();
+    fillCombo(comUser, setUserList(session_, kind_.handlerFlag), 0);
+    ComboList warehouses = (session_.settings.warehouseBinding() && !session_.isAdminRole())
+        ? setComListWhere(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+            QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), {},
+            { QStringLiteral("%") + session_.login.a_sn + QStringLiteral("%") })
+        : setComList(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+            QStringLiteral("id"));
+    fillCombo(comCk, warehouses);
+    fillKindLists();
+    initTab();
+    applyRights();
+}
+
+void DocFrameForm::applyRights()
+{
+    const QString m = kind_.rightModule;
+    auto right = [&](int pos) { return pos == 0 || hasRight(session_, m, pos); };
+    const bool entry = right(kind_.rightEntry);
+    for (QWidget* w : { static_cast<QWidget*>(btnAddOld), static_cast<QWidget*>(btnAddNew),
+             static_cast<QWidget*>(btnModi), static_cast<QWidget*>(btnDel), static_cast<QWidget*>(btnPrin),
+             static_cast<QWidget*>(btnImportCl), static_cast<QWidget*>(btnImportExport) })
+        w->setEnabled(entry);
+    btnAddNew->setVisible(hasRight(session_, QStringLiteral("qtcz"), 1) && entry);
+    btn_Check->setEnabled(right(kind_.rightApprove));
+    btn_UnChk->setEnabled(right(kind_.rightUnapprove));
+    btn_UnChkAll->setEnabled(btn_UnChk->isEnabled());
+    btn_Dele->setEnabled(right(kind_.rightDelete));
+    btn_Date->setEnabled(session_.settings.canModiDjRq);
+    const bool cost = session_.settings.canSeeCbj;
+    btn_Prin->setEnabled(cost);
+    btn_Prin3->setEnabled(cost);
+    btn_Lxdy->setEnabled(cost);
+    applyKindRights();
+    setBarcodePanelVisible(btnAddOld->isEnabled() && hasBarcodePanel());
+    actTogglePanel->setEnabled(btnAddOld->isEnabled() && hasBarcodePanel());
+}
+
+void DocFrameForm::initTab()
+{
+    btnOK->setEnabled(true);
+    if (activateSkip_ == QLatin1String("1")) {
+        activateSkip_ = QStringLiteral("0");
+        return;
+    }
+    tsn2->clear();
+    LSN2->setVisible(session_.settings.cs_ysdh());
+    tsn2->setVisible(session_.settings.cs_ysdh());
+    session_.dlg.djContext = kind_.context;
+    cxPage->setCurrentIndex(0);
+    tnote->clear();
+    resetEntryHeader();
+    if (session_.settings.cs_djrq() == 0) {
+        dateGuard_ = true;
+        dateCg->setDate(QDate::currentDate());
+        dateGuard_ = false;
+    }
+    jsn->setText(service_->newNumber(docDate()));
+    session_.dlg.callerMode.clear();
+    session_.dlg.openMode.clear();
+    lastDjDate_ = docDate();
+    openGridViewData(djh());
+    updateBottomJe();
+    const QString def = getDefaultCkName(session_);
+    const int i = comCk->findText(def);
+    comCk->setCurrentIndex(i >= 0 ? i : (comCk->count() > 0 ? 0 : -1));
+    comCk->setEnabled(true);
+    activateSkip_ = QStringLiteral("0");
+}
+
+QString DocFrameForm::djh() const
+{
+    return jsn->text();
+}
+
+QString DocFrameForm::docDate() const
+{
+    return dateCg->date().toString(kDateFormat);
+}
+
+QString DocFrameForm::warehouseCode() const
+{
+    return currentComSn(comCk);
+}
+
+DocHeaderInput DocFrameForm::headerInput() const
+{
+    DocHeaderInput in;
+    in.djh = djh();
+    in.date = docDate();
+    in.warehouse = warehouseCode();
+    in.handler = currentComSn(comUser);
+    in.handlerName = comUser->currentText();
+    in.note = tnote->text();
+    in.sourceNo = tsn2->text();
+    in.extra.insert(QStringLiteral("ckName"), comCk->currentText());
+    return in;
+}
+
+} // namespace kav

@@ -1,0 +1,331 @@
+#pragma once
+
+#include "posting/doc_service.h"
+#include "posting/goods_picker.h"
+#include "posting/line_editor.h"
+#include "report/report_variables.h"
+#include "widgets/grid_column.h"
+#include "widgets/modal_dialog.h"
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kav {
+
+class DataGrid;
+class Prompt;
+class Report;
+class Session;
+class TF_Spxs_Clsele;
+
+// The document window every kind shares: an entry tab (draft lines under a
+// provisional number, header controls, barcode panel, save), a pending tab
+// (saved documents, their lines, approval, deletion, printing) and a query tab
+// (document, summary and detail views, un-approval, printing, export). The
+// business steps are DocumentService's; a kind's window derives from this
+// class and supplies its header controls, columns, dialogs and print values
+// through the virtual hooks below.
+//
+// Set-up is explicit: FormActivate() runs when the window is shown by the
+// program, initTab() after each save; closing a dialog of the window or a
+// print preview changes nothing.
+class DocFrameForm : public ModalDialog {
+    Q_OBJECT
+public:
+    struct Captions {
+        QString window; // "采购进货"
+        QString entryTab, pendingTab, queryTab;
+        QString partyLabel; // "供货商："
+        QStringList pendingNotes; // the explanation beside the pending buttons
+        QString importCaption; // "从Excel导入采购进货单(&E)"; empty: no import
+        QString exportCaption; // "导出采购进货单到Excel(&X)"; empty: no export
+        QString importForm; // the import window's class name
+        QString callerForm; // who the handler and remark dialogs write to ("jh")
+        // Items of the lines grid's menu: add, change, delete, the print
+        // submenu and its print and preview; and the pending list's approve item.
+        QStringList entryMenu
+            = { QStringLiteral("新增商品(&V)"), QStringLiteral("修改商品(&W)"), QStringLiteral("删除商品(&X)"),
+                  QStringLiteral("打印单据(&Y)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
+        QString approveItem = QStringLiteral("单据审核(&W)");
+    };
+
+    DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,
+        Prompt* prompt = nullptr);
+    ~DocFrameForm() override;
+
+    DocumentService& service() const { return *service_; }
+    const DocKind& kind() const { return kind_; }
+
+    // The shared set-up (each time the window shows) and the entry tab's reset.
+    void FormActivate() override;
+    void initTab();
+    // Lines of the draft `djh` of this operator into the entry grid.
+    void openGridViewData(const QString& djh);
+    // Totals of the entry tab after every change of its lines.
+    virtual void updateBottomJe();
+    // The pending tab's list and the lines of its selected document.
+    void btnSearch2Click();
+    void setShspList();
+    void updateCheckShdjYfje();
+    // The query tab.
+    void btnSearch1Click();
+
+    // The provisional number and the date of the entry tab.
+    QString djh() const;
+    QString docDate() const;
+    QString warehouseCode() const;
+    // The code of the selected pending document ("" when none).
+    QString pendingDjh() const;
+
+    // Entry tab.
+    QTabWidget* cxPage = nullptr;
+    QWidget* cxTab1 = nullptr;
+    QWidget* cxTab2 = nullptr;
+    QWidget* cxTab3 = nullptr;
+    QLabel* lTitle = nullptr;
+    QLabel* jsn = nullptr;
+    QDateEdit* dateCg = nullptr;
+    QComboBox* comCk = nullptr;
+    QComboBox* comUser = nullptr;
+    QLineEdit* tnote = nullptr;
+    QLineEdit* tsn2 = nullptr;
+    QLabel* LSN2 = nullptr;
+    QPushButton* btnAddOld = nullptr;
+    QPushButton* btnAddNew = nullptr;
+    QPushButton* btnModi = nullptr;
+    QPushButton* btnDel = nullptr;
+    QToolButton* btnPrin = nullptr;
+    QPushButton* btnImportCl = nullptr;
+    QToolButton* btnImportExport = nullptr; // "导入、导出"
+    QToolButton* btnUser = nullptr; // handler choice beside comUser
+    QToolButton* btnDjbz = nullptr; // remark presets beside tnote
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnExit = nullptr;
+    DataGrid* gridLines = nullptr;
+    QFrame* RzPanel_Tm = nullptr;
+    QLineEdit* tSptm = nullptr;
+    QAction* actNoDupScan = nullptr; // "同一条码不能重复添加商品(&Y)"
+    QAction* actEditAfterScan = nullptr; // "添加完商品后打开修改窗口(&Z)"
+    QAction* actTogglePanel = nullptr; // "隐藏条码输入面板(&Z)"
+
+    // Pending tab.
+    QLineEdit* tGhsName = nullptr;
+    QLineEdit* tchkKey = nullptr;
+    QComboBox* comSort = nullptr;
+    QPushButton* btnSearch2 = nullptr;
+    DataGrid* cxGrid2View = nullptr;
+    DataGrid* cxGrid3View = nullptr;
+    QLabel* lShPartyName = nullptr;
+    QPushButton* btn_Check = nullptr;
+    QPushButton* btn_ChaKan = nullptr;
+    QPushButton* btn_Date = nullptr;
+    QPushButton* btn_Dele = nullptr;
+    QPushButton* btn_Prin = nullptr;
+    QPushButton* btn_Lxdy = nullptr;
+    QPushButton* btn_Export = nullptr;
+    QPushButton* btn_Exit = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnTab2Modi = nullptr;
+    QPushButton* btnDele = nullptr;
+    QPushButton* linkMx = nullptr;
+
+    // Query tab.
+    QDateEdit* tdate11 = nullptr;
+    QDateEdit* tdate12 = nullptr;
+    QToolButton* btnMenu1 = nullptr;
+    QLabel* lKhName1 = nullptr;
+    QLineEdit* tKhName1 = nullptr;
+    QHBoxLayout* queryFilterRow = nullptr; // where a kind adds its own query filters
+    QLineEdit* tKey3 = nullptr;
+    QLabel* lKey3 = nullptr;
+    QPushButton* btnSearch1 = nullptr;
+    QRadioButton* rDjb = nullptr;
+    QRadioButton* rHzb = nullptr;
+    QRadioButton* rMxb = nullptr;
+    DataGrid* cxGrid31View = nullptr;
+    DataGrid* cxGrid32View = nullptr;
+    DataGrid* cxGrid33View = nullptr;
+    DataGrid* cxGrid34View = nullptr;
+    DataGrid* cxGrid5View = nullptr;
+    QLabel* khmsg = nullptr;
+    QPushButton* linkMx3 = nullptr;
+    QPushButton* btn_Chakan3 = nullptr;
+    QPushButton* btn_Prin3 = nullptr;
+    QPushButton* btn_Export3 = nullptr;
+    QPushButton* btn_UnChk = nullptr;
+    QPushButton* btn_UnChkAll = nullptr;
+    QPushButton* btn_Exit3 = nullptr;
+    QHBoxLayout* queryButtons = nullptr; // where a kind adds its optional query actions
+
+    // Handlers.
+    void reject() override; // Esc, "退出": asks about an unsaved draft
+    void btnOKClick();
+    void dateCgChange();
+    void btnAddOldClick();
+    void btnAddNewClick();
+    void btnModiClick();
+    void btnDelClick();
+    void tSptmKeyDown();
+    void btnImportClClick();
+    void btnUserClick();
+    void btnDjbzClick();
+    void importLines();
+    void exportLines();
+    void printDraft(bool preview);
+    void btn_CheckClick();
+    void approveSelectedClick();
+    void btn_ChaKanClick();
+    void btn_DeleClick();
+    void btn_PrinClick();
+    void btn_LxdyClick();
+    void btn_ExportClick();
+    void btn_DateClick();
+    void btnAddClick();
+    void btnTab2ModiClick();
+    void btnDeleClick();
+    // "查看序列号" of a line of the pending document or of a ledger row.
+    void showSerials(DataGrid* grid);
+    void btn_Chakan3Click();
+    void btn_Prin3Click();
+    void btn_Export3Click();
+    void btn_UnChkClick();
+    void btn_UnChkAllClick();
+    void setDjDetailList();
+    void setGoodsList();
+    // The barcode panel's visibility.
+    void setBarcodePanelVisible(bool on);
+
+    // Views of the query tab.
+    enum class View { Documents, Summary, Detail };
+    View view() const;
+    // Previews a saved document (setPrinPara mode "2").
+    void previewSaved(const QString& number);
+    // The last report the window prepared (tests look at it).
+    Report* lastReport() const { return report_.get(); }
+    // Previews go here instead of a window when set (tests, screenshots).
+    std::function<void(Report&)> previewHook;
+
+protected:
+    // Hooks of the kind's window -------------------------------------------
+    // Header controls above the lines and the amounts below them.
+    virtual void buildEntryHeader(QGridLayout* grid) = 0;
+    virtual void buildEntryBottom(QGridLayout* grid) = 0;
+    // Lists that the activation refills (party list, accounts...).
+    virtual void fillKindLists() { }
+    // The kind's part of a new draft (party default, amounts 0).
+    virtual void resetEntryHeader() { }
+    // The header as the entry tab shows it.
+    virtual DocHeaderInput headerInput() const;
+    // Rights and visibility of the kind's own controls, at every activation.
+    virtual void applyKindRights() { }
+    // Columns of the grids.
+    virtual std::vector<GridColumn> entryColumns() const = 0;
+    virtual std::vector<GridColumn> pendingColumns() const = 0;
+    virtual std::vector<GridColumn> pendingLineColumns() const = 0;
+    virtual std::vector<GridColumn> docViewColumns() const = 0;
+    virtual std::vector<GridColumn> ledgerColumns() const = 0;
+    virtual std::vector<GridColumn> summaryColumns() const = 0;
+    virtual std::vector<GridColumn> detailColumns() const = 0;
+    // The goods picker of the kind, created once and kept; the frame sets
+    // its target before each use.
+    virtual class DocPickerDialog* picker() = 0;
+    // Opens the kind's line editor; true when it wrote the line.
+    virtual bool openLineEditor(const LineEditorTarget& target) = 0;
+    // Report variables of the unsaved draft (setPrinPara mode "1").
+    virtual ReportVariables draftVariables() const = 0;
+    // The template-variant choice before a document print; false to stop.
+    virtual bool chooseTemplate() { return true; }
+    // Loads the template, lines and header of a saved document into `report`
+    // (the print binding of the posting dialogs); throws on a bad template.
+    virtual void bindSaved(Report& report, const QString& number) = 0;
+    // The kind's date-change dialog of a pending document.
+    virtual void openDateChange(const QString&) { }
+    // Whether the kind scans barcodes into the entry tab.
+    virtual bool hasBarcodePanel() const { return true; }
+    // The kind's checks before the picker opens on the entry tab; false stops.
+    virtual bool beforePicker() { return true; }
+    // Whether the kit-materials button exists for the kind, the picker's
+    // openMode and the remark a kit leaves on the document.
+    virtual bool hasKitMaterials() const { return false; }
+    virtual QString kitPickerMode() const { return kind_.context; }
+    virtual QString kitRemark(const QString& productName, const QString& kits) const
+    {
+        return productName + QLatin1Char(' ') + kits;
+    }
+    // The query tab's filter as its controls show it; a kind with filters of
+    // its own adds them.
+    virtual QueryFilter queryFilter() const;
+    // Items a kind adds to the document view's right-click menu.
+    virtual void docViewMenu(QMenu&) { }
+    // The party of the selected pending document, for the picker and editor.
+    QString pendingParty() const;
+    QString pendingWarehouse() const;
+
+    // The shared grid formats of the settings.
+    CellFormat amountFormat() const;
+    CellFormat qtyFormat() const;
+    CellFormat amountSumFormat() const;
+    CellFormat qtySumFormat() const;
+    // Whether the tax, discount and colour columns show.
+    bool taxColumnsVisible() const;
+    bool discountColumnsVisible() const;
+    bool colourVisible() const;
+
+    // Shows or hides 修改/删除/打印 by whether the draft has lines.
+    void setButtons();
+    // The kind's constructor builds the tabs first (they call the hooks
+    // above), adds its own controls, then sets the grids' columns.
+    void buildFrame();
+    void setupGrids();
+    // Where the picker's lines go: the entry tab's draft or the pending document.
+    PickerTarget pickerTarget(bool pending) const;
+    // Opens the picker on the entry tab or on the pending document.
+    void openPicker(bool pending);
+    // Opens a dialog registered by class name with this window as its
+    // parent; false when no such dialog is registered.
+    bool openShared(const QString& formName);
+    // Runs a report through the preview hook or the preview window.
+    void showReport(Report& report);
+    bool loadTemplate(Report& report, const QString& file);
+
+    bool extraKey(QKeyEvent* e) override;
+    void saveKey() override { btnOKClick(); }
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+    const DocKind& kind_;
+    Captions captions_;
+    std::unique_ptr<DocumentService> service_;
+    std::unique_ptr<Report> report_;
+    QString lastDjDate_;
+    QString activateSkip_ = QStringLiteral("0");
+    bool dateGuard_ = false;
+    TF_Spxs_Clsele* kitPicker_ = nullptr;
+
+private:
+    void buildEntryTab();
+    void buildPendingTab();
+    void buildQueryTab();
+    QFrame* buildBarcodePanel(QWidget* parent);
+    void placeBarcodePanel();
+    void applyRights();
+    bool confirmClose();
+    void setQueryView(View v);
+    void setDateRange(const QDate& from, const QDate& to);
+};
+
+} // namespace kav

@@ -1,0 +1,595 @@
+#include "docui/docframe.h"
+
+#include "docui/docframe_parts.h"
+#include "widgets/report/report_windows.h"
+
+#include "core/combo_lists.h"
+#include "core/lookups.h"
+#include "core/number_format.h"
+#include "core/prompt.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "core/text_helpers.h"
+#include "docui/docframe_kit_picker.h"
+#include "docui/docframe_picker.h"
+#include "posting/print_binding.h"
+#include "report/report.h"
+#include "report/report_template.h"
+#include "widgets/combo_fill.h"
+#include "widgets/data_grid.h"
+#include "widgets/date_presets.h"
+#include "widgets/form_registry.h"
+#include "widgets/grid_export.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+using namespace docframe;
+
+// ---------------------------------------------------------------- building
+
+void DocFrameForm::buildEntryTab()
+{
+    cxTab1 = new QWidget(cxPage);
+    auto* v = new QVBoxLayout(cxTab1);
+    auto* titleRow = new QHBoxLayout;
+    lTitle = new QLabel(captions_.window, cxTab1);
+    QFont tf = lTitle->font();
+    tf.setPointSize(tf.pointSize() + 8);
+    tf.setBold(true);
+    lTitle->setFont(tf);
+    lTitle->setStyleSheet(QStringLiteral("color:#1f3f8f"));
+    titleRow->addWidget(lTitle);
+    titleRow->addStretch();
+    titleRow->addWidget(new QLabel(QStringLiteral("单号"), cxTab1));
+    jsn = new QLabel(cxTab1);
+    jsn->setObjectName(QStringLiteral("jsn"));
+    jsn->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold"));
+    titleRow->addWidget(jsn);
+    v->addLayout(titleRow);
+
+    // Controls every kind has, placed by the kind's header.
+    dateCg = dateEdit(cxTab1);
+    comCk = new QComboBox(cxTab1);
+    comCk->setObjectName(QStringLiteral("comCk"));
+    comUser = new QComboBox(cxTab1);
+    comUser->setObjectName(QStringLiteral("comUser"));
+    tnote = new QLineEdit(cxTab1);
+    tnote->setObjectName(QStringLiteral("tnote"));
+    tnote->setMaxLength(200);
+    tsn2 = new QLineEdit(cxTab1);
+    tsn2->setMaxLength(16);
+    LSN2 = new QLabel(QStringLiteral("原始单号："), cxTab1);
+    btnUser = new QToolButton(cxTab1);
+    btnUser->setText(QStringLiteral("…"));
+    btnUser->setToolTip(QStringLiteral("选择经办人"));
+    btnDjbz = new QToolButton(cxTab1);
+    btnDjbz->setText(QStringLiteral("…"));
+    btnDjbz->setToolTip(QStringLiteral("常用备注"));
+
+    auto* header = new QGridLayout;
+    buildEntryHeader(header);
+    v->addLayout(header);
+
+    auto* btns = new QGroupBox(cxTab1);
+    btns->setObjectName(QStringLiteral("RzGroupBox_Btns"));
+    auto* bl = new QHBoxLayout(btns);
+    btnAddOld = new QPushButton(QStringLiteral("老商品添加(F2)"), btns);
+    btnAddNew = new QPushButton(QStringLiteral("新商品添加(F9)"), btns);
+    btnModi = new QPushButton(QStringLiteral("修改"), btns);
+    btnDel = new QPushButton(QStringLiteral("删除"), btns);
+    btnPrin = new QToolButton(btns);
+    btnPrin->setText(QStringLiteral("打印"));
+    btnPrin->setPopupMode(QToolButton::InstantPopup);
+    auto* prinMenu = new QMenu(btnPrin);
+    prinMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { printDraft(false); });
+    prinMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { printDraft(true); });
+    btnPrin->setMenu(prinMenu);
+    btnImportCl = new QPushButton(QStringLiteral("材料套料入库"), btns);
+    btnImportExport = new QToolButton(btns);
+    btnImportExport->setText(QStringLiteral("导入、导出"));
+    btnImportExport->setPopupMode(QToolButton::InstantPopup);
+    auto* ieMenu = new QMenu(btnImportExport);
+    if (!captions_.importCaption.isEmpty())
+        ieMenu->addAction(captions_.importCaption, this, &DocFrameForm::importLines);
+    if (!captions_.exportCaption.isEmpty())
+        ieMenu->addAction(captions_.exportCaption, this, &DocFrameForm::exportLines);
+    btnImportExport->setMenu(ieMenu);
+    btnImportExport->setVisible(!ieMenu->isEmpty());
+    for (QWidget* w : { static_cast<QWidget*>(btnAddOld), static_cast<QWidget*>(btnAddNew),
+             static_cast<QWidget*>(btnImportExport), static_cast<QWidget*>(btnModi), static_cast<QWidget*>(btnDel),
+             static_cast<QWidget*>(btnPrin), static_cast<QWidget*>(btnImportCl) })
+        bl->addWidget(w);
+    bl->addStretch();
+    v->addWidget(btns);
+
+    gridLines = new DataGrid(session_.db(), cxTab1);
+    v->addWidget(gridLines, 1);
+    RzPanel_Tm = buildBarcodePanel(cxTab1);
+
+    auto* bottom = new QGridLayout;
+    buildEntryBottom(bottom);
+    v->addLayout(bottom);
+    auto* ok = new QHBoxLayout;
+    ok->addStretch();
+    btnOK = new QPushButton(QStringLiteral("保存(F5)"), cxTab1);
+    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), cxTab1);
+    ok->addWidget(btnOK);
+    ok->addWidget(btnExit);
+    v->addLayout(ok);
+    cxPage->addTab(cxTab1, captions_.entryTab);
+
+    // The lines grid: in-place edits of price, quantity, tax and discount.
+    gridLines->setEditHook([this](int row, const QString& field, const QString& text) {
+        const qint64 id = gridLines->value(row, QStringLiteral("id")).toLongLong();
+        if (!service_->setChange(id, editKind(kind_.line, field), text)) {
+            prompt_->warn(QStringLiteral("“%1”不是有效的数值！").arg(text));
+            return false;
+        }
+        openGridViewData(djh());
+        updateBottomJe();
+        gridLines->locate(QStringLiteral("id"), id);
+        return false;
+    });
+    gridLines->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(gridLines->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu m;
+        const QStringList& items = captions_.entryMenu;
+        m.addAction(items.value(0), this, &DocFrameForm::btnAddOldClick)->setEnabled(btnAddOld->isEnabled());
+        const bool lines = gridLines->rowCount() > 0;
+        m.addAction(items.value(1), this, &DocFrameForm::btnModiClick)->setEnabled(lines);
+        m.addAction(items.value(2), this, &DocFrameForm::btnDelClick)->setEnabled(lines);
+        QMenu* sub = m.addMenu(items.value(3));
+        sub->addAction(items.value(4), this, [this] { printDraft(false); });
+        sub->addAction(items.value(5), this, [this] { printDraft(true); });
+        sub->setEnabled(lines && !session_.settings.cs_bcqdy());
+        m.addAction(actTogglePanel);
+        m.exec(gridLines->view()->viewport()->mapToGlobal(p));
+    });
+    connect(gridLines, &DataGrid::activated, this, &DocFrameForm::btnModiClick);
+    connect(btnAddOld, &QPushButton::clicked, this, &DocFrameForm::btnAddOldClick);
+    connect(btnAddNew, &QPushButton::clicked, this, &DocFrameForm::btnAddNewClick);
+    connect(btnModi, &QPushButton::clicked, this, &DocFrameForm::btnModiClick);
+    connect(btnDel, &QPushButton::clicked, this, &DocFrameForm::btnDelClick);
+    connect(btnImportCl, &QPushButton::clicked, this, &DocFrameForm::btnImportClClick);
+    connect(btnUser, &QToolButton::clicked, this, &DocFrameForm::btnUserClick);
+    connect(btnDjbz, &QToolButton::clicked, this, &DocFrameForm::btnDjbzClick);
+    connect(btnOK, &QPushButton::clicked, this, &DocFrameForm::btnOKClick);
+    connect(btnExit, &QPushButton::clicked, this, &DocFrameForm::reject);
+    connect(dateCg, &QDateEdit::dateChanged, this, [this] {
+        if (!dateGuard_)
+            dateCgChange();
+    });
+}
+
+QFrame* DocFrameForm::buildBarcodePanel(QWidget* parent)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QStringLiteral("RzPanel_Tm"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setStyleSheet(QStringLiteral("#RzPanel_Tm{background:#fff8dc;border:1px solid #c8a040}"));
+    auto* l = new QHBoxLayout(panel);
+    l->setContentsMargins(6, 3, 6, 3);
+    l->addWidget(new QLabel(QStringLiteral("条码："), panel));
+    tSptm = new QLineEdit(panel);
+    tSptm->setMinimumWidth(200);
+    l->addWidget(tSptm);
+    auto* menuBtn = new QToolButton(panel);
+    menuBtn->setText(QStringLiteral("…"));
+    menuBtn->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(menuBtn);
+    actTogglePanel = new QAction(QStringLiteral("隐藏条码输入面板(&Z)"), this);
+    connect(actTogglePanel, &QAction::triggered, this, [this] { setBarcodePanelVisible(!RzPanel_Tm->isVisible()); });
+    menu->addAction(QStringLiteral("隐藏条码输入面板(&X)"), this, [this] { setBarcodePanelVisible(false); });
+    actNoDupScan = menu->addAction(QStringLiteral("同一条码不能重复添加商品(&Y)"));
+    actNoDupScan->setCheckable(true);
+    actEditAfterScan = menu->addAction(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
+    actEditAfterScan->setCheckable(true);
+    menuBtn->setMenu(menu);
+    l->addWidget(menuBtn);
+    auto* close = new QToolButton(panel);
+    close->setText(QStringLiteral("×"));
+    connect(close, &QToolButton::clicked, this, [this] { setBarcodePanelVisible(false); });
+    l->addWidget(close);
+    connect(tSptm, &QLineEdit::returnPressed, this, &DocFrameForm::tSptmKeyDown);
+    panel->adjustSize();
+    return panel;
+}
+
+void DocFrameForm::setBarcodePanelVisible(bool on)
+{
+    RzPanel_Tm->setVisible(on);
+    placeBarcodePanel();
+    actTogglePanel->setText(on ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"));
+    if (on)
+        tSptm->setFocus();
+}
+
+void DocFrameForm::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    // Once the layout has placed the grid.
+    QTimer::singleShot(0, this, &DocFrameForm::placeBarcodePanel);
+}
+
+void DocFrameForm::placeBarcodePanel()
+{
+    if (!RzPanel_Tm)
+        return;
+    // Bottom left of the lines grid, above its footer.
+    const QRect g = gridLines->geometry();
+    RzPanel_Tm->adjustSize();
+    RzPanel_Tm->move(g.left() + 16, g.bottom() - RzPanel_Tm->height() - gridLines->fontMetrics().height() - 24);
+    RzPanel_Tm->raise();
+}
+
+// --------------------------------------------------------------- entry tab
+
+void DocFrameForm::openGridViewData(const QString& number)
+{
+    const SqlQuery q = service_->draftLinesQuery(number);
+    gridLines->setQuery(q.sql, q.params);
+}
+
+void DocFrameForm::updateBottomJe()
+{
+    setButtons();
+}
+
+void DocFrameForm::setButtons()
+{
+    const bool lines = gridLines->rowCount() > 0;
+    btnModi->setVisible(lines);
+    btnDel->setVisible(lines);
+    btnPrin->setVisible(lines && !session_.settings.cs_bcqdy());
+    comCk->setEnabled(!lines);
+}
+
+void DocFrameForm::dateCgChange()
+{
+    const QString d = docDate();
+    if (!DocumentService::confirmFutureDate(*prompt_, d, today())) {
+        dateGuard_ = true;
+        dateCg->setDate(QDate::fromString(lastDjDate_, kDateFormat));
+        dateGuard_ = false;
+        return;
+    }
+    if (d == lastDjDate_)
+        return;
+    lastDjDate_ = d;
+    jsn->setText(service_->changeDate(djh(), d));
+    openGridViewData(djh());
+}
+
+PickerTarget DocFrameForm::pickerTarget(bool pending) const
+{
+    PickerTarget t;
+    t.pending = pending;
+    if (pending) {
+        t.djh = pendingDjh();
+        t.warehouse = pendingWarehouse();
+        t.party = pendingParty();
+        t.date = cxGrid2View->currentText(kind_.dateCol).left(10);
+    } else {
+        t.djh = djh();
+        t.date = docDate();
+        t.warehouse = warehouseCode();
+        t.party = headerInput().party;
+    }
+    return t;
+}
+
+void DocFrameForm::openPicker(bool pending)
+{
+    DocPickerDialog* p = picker();
+    const PickerTarget t = pickerTarget(pending);
+    p->setTarget(t);
+    p->exec();
+    const QString n = p->confirmedNumber();
+    if (pending) {
+        const QString doc = t.djh;
+        cxGrid2View->reload();
+        cxGrid2View->locate(QStringLiteral("gl_djh"), doc);
+        setShspList();
+    } else {
+        if (!n.isEmpty())
+            jsn->setText(n);
+        openGridViewData(djh());
+        comUser->setFocus();
+    }
+}
+
+void DocFrameForm::btnAddOldClick()
+{
+    if (!btnAddOld->isEnabled())
+        return;
+    if (comCk->count() == 0) {
+        prompt_->warn(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    if (!beforePicker())
+        return;
+    openPicker(false);
+    updateBottomJe();
+}
+
+void DocFrameForm::btnAddNewClick()
+{
+    session_.dlg.seleSn.clear();
+    openShared(QStringLiteral("TF_Spxxgl_Add"));
+    const QString goods = session_.dlg.seleSn;
+    session_.dlg.seleSn.clear();
+    if (!goods.isEmpty()) {
+        LineEditorTarget t { LineEditMode::New, goods, 0, djh(), docDate(), warehouseCode(), headerInput().party };
+        session_.dlg.openMode = kind_.context + QStringLiteral("_new");
+        openLineEditor(t);
+        session_.dlg.openMode.clear();
+    }
+    openGridViewData(djh());
+    updateBottomJe();
+}
+
+void DocFrameForm::btnModiClick()
+{
+    if (gridLines->rowCount() == 0)
+        return;
+    const qint64 id = gridLines->currentValue(QStringLiteral("id")).toLongLong();
+    LineEditorTarget t { LineEditMode::Draft, gridLines->currentText(QStringLiteral("g_sn")), id, djh(), docDate(),
+        warehouseCode(), headerInput().party };
+    session_.dlg.openMode = kind_.context;
+    session_.dlg.seleSn = t.goods;
+    openLineEditor(t);
+    session_.dlg.openMode.clear();
+    session_.dlg.seleSn.clear();
+    openGridViewData(djh());
+    gridLines->locate(QStringLiteral("id"), id);
+    updateBottomJe();
+}
+
+void DocFrameForm::btnDelClick()
+{
+    if (gridLines->rowCount() == 0)
+        return;
+    if (service_->deleteDraftLine(*prompt_, gridLines->currentValue(QStringLiteral("id")).toLongLong())) {
+        openGridViewData(djh());
+        updateBottomJe();
+    }
+}
+
+void DocFrameForm::tSptmKeyDown()
+{
+    // The box shows the part of the scan that is looked up.
+    const QString& stop = kind_.barcodeStop;
+    if (!stop.isEmpty() && tSptm->text().contains(stop))
+        tSptm->setText(tSptm->text().section(stop, 0, 0));
+    DocumentService::ScanOptions o;
+    o.noDuplicates = actNoDupScan->isChecked();
+    const DocumentService::ScanResult r
+        = service_->scanBarcode(*prompt_, djh(), docDate(), tSptm->text(), warehouseCode(), o, headerInput().party);
+    if (r.clearBox)
+        tSptm->clear();
+    if (!r.added)
+        return;
+    jsn->setText(r.djh);
+    openGridViewData(djh());
+    gridLines->locate(QStringLiteral("id"), r.lineId);
+    updateBottomJe();
+    if (actEditAfterScan->isChecked())
+        btnModiClick();
+    tSptm->setFocus();
+}
+
+void DocFrameForm::btnImportClClick()
+{
+    session_.dlg.callerMode.clear();
+    session_.dlg.openMode = kitPickerMode();
+    // Created once and kept, so its choice stays readable after it closes.
+    if (!kitPicker_)
+        kitPicker_ = new TF_Spxs_Clsele(session_, this);
+    TF_Spxs_Clsele* kept = kitPicker_;
+    kept->exec();
+    session_.dlg.openMode.clear();
+    if (session_.dlg.callerMode != QLatin1String("ok"))
+        return;
+    session_.dlg.callerMode.clear();
+    const QString product = kept->gsn->text();
+    const QString kits = kept->tsl->text();
+    jsn->setText(service_->addKit(djh(), docDate(), product, kits.toDouble()));
+    tnote->setText(kitRemark(kept->gname->text(), kits));
+    openGridViewData(djh());
+    updateBottomJe();
+}
+
+bool DocFrameForm::openShared(const QString& formName)
+{
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(formName, session_, this));
+    if (!d)
+        return false;
+    d->exec();
+    return true;
+}
+
+void DocFrameForm::btnUserClick()
+{
+    // The handler dialog refills this window's comUser itself.
+    session_.dlg.callerForm = captions_.callerForm;
+    openShared(QStringLiteral("TF_User2"));
+    session_.dlg.callerForm.clear();
+}
+
+void DocFrameForm::btnDjbzClick()
+{
+    // The remark presets write the chosen text into this window's tnote.
+    session_.dlg.callerForm = captions_.callerForm;
+    openShared(QStringLiteral("TF_Djbz"));
+    session_.dlg.callerForm.clear();
+}
+
+void DocFrameForm::importLines()
+{
+    if (!openShared(captions_.importForm)) {
+        prompt_->info(QStringLiteral("此功能尚未提供"));
+        return;
+    }
+    openGridViewData(djh());
+    updateBottomJe();
+}
+
+void DocFrameForm::exportLines()
+{
+    exportGridDialog(*gridLines, *prompt_, this, WorkbookKinds::XlsOnly);
+}
+
+bool DocFrameForm::loadTemplate(Report& report, const QString& file)
+{
+    try {
+        report.loadFromFile(reportTemplatePath(session_.programDir(), file));
+        return true;
+    } catch (const std::exception& e) {
+        prompt_->warn(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void DocFrameForm::showReport(Report& report)
+{
+    if (previewHook)
+        previewHook(report);
+    else
+        previewReport(report, this);
+}
+
+void DocFrameForm::printDraft(bool preview)
+{
+    if (gridLines->rowCount() == 0)
+        return;
+    if (!preview) {
+        QPrinter printer;
+        QPrintDialog dlg(&printer, this);
+        if (!previewHook && dlg.exec() != QDialog::Accepted)
+            return;
+        activateSkip_ = QStringLiteral("1");
+    }
+    if (!chooseTemplate())
+        return;
+    report_ = std::make_unique<Report>();
+    if (!loadTemplate(*report_, kind_.documentTemplate(session_)))
+        return;
+    const SqlQuery q = getPrinSpSql(session_, djh(), kind_.code);
+    report_->setDataSet(Report::kLineDataSet, session_.db().rows(q.sql, q.params));
+    report_->applyVariables(draftVariables());
+    if (preview || previewHook)
+        showReport(*report_);
+    else
+        printReport(*report_, this, false);
+    activateSkip_ = QStringLiteral("0");
+    setButtons();
+}
+
+void DocFrameForm::previewSaved(const QString& number)
+{
+    if (number.isEmpty() || !chooseTemplate())
+        return;
+    report_ = std::make_unique<Report>();
+    try {
+        bindSaved(*report_, number);
+    } catch (const std::exception& e) {
+        prompt_->warn(QString::fromUtf8(e.what()));
+        return;
+    }
+    showReport(*report_);
+}
+
+void DocFrameForm::btnOKClick()
+{
+    if (!btnOK->isEnabled())
+        return;
+    // Off while the save runs; the next draft turns it on again.
+    btnOK->setEnabled(false);
+    const DocumentService::SaveResult r = service_->save(*prompt_, headerInput());
+    btnOK->setEnabled(true);
+    if (!r.saved)
+        return;
+    activateSkip_ = QStringLiteral("0");
+    initTab();
+}
+
+bool DocFrameForm::confirmClose()
+{
+    if (gridLines->rowCount() == 0)
+        return true;
+    switch (prompt_->askYesNoCancel(DocumentService::kAskSaveOnClose)) {
+    case Prompt::Answer::Yes:
+        btnOKClick();
+        return true;
+    case Prompt::Answer::No:
+        service_->discardDraft(djh());
+        openGridViewData(djh());
+        return true;
+    case Prompt::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void DocFrameForm::reject()
+{
+    if (!confirmClose())
+        return;
+    QDialog::reject();
+}
+
+void DocFrameForm::closeEvent(QCloseEvent* e)
+{
+    if (!confirmClose()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+bool DocFrameForm::extraKey(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F2:
+        if (cxPage->currentIndex() == 0)
+            btnAddOldClick();
+        else if (cxPage->currentIndex() == 1)
+            btnSearch2Click();
+        else
+            btnSearch1Click();
+        return true;
+    case Qt::Key_F9:
+        if (cxPage->currentIndex() == 0 && btnAddOld->isEnabled() && btnAddNew->isVisible())
+            btnAddNewClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace kav

@@ -1,0 +1,64 @@
+#include "docui/docframe_import.h"
+
+#include "docui/docframe.h"
+#include "widgets/form_registry.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+namespace kav {
+
+DocLinesImportForm::DocLinesImportForm(
+    Session& session, DocFrameForm& opener, LineImportRules rules, const QString& formName, Prompt* prompt)
+    : FixedImportForm(session, &opener, prompt)
+    , opener_(opener)
+    , logic_(session, *prompt_, opener.kind(), std::move(rules))
+{
+    setObjectName(formName);
+    const LineImportRules& r = logic_.rules();
+    setWindowTitle(r.caption);
+    namespace key = doc_import_keys;
+    Setup setup;
+    setup.templateName = r.templateName;
+    setup.instructions = docImportInstructions().join(QLatin1Char('\n'));
+    setup.listTitle = r.listTitle;
+    setup.hints = r.hints;
+    setup.columns = { StagingColumn::value(key::goods, QStringLiteral("商品编号")),
+        StagingColumn::value(key::name, QStringLiteral("商品名称")),
+        StagingColumn::value(key::unit, QStringLiteral("单位")),
+        StagingColumn::value(key::model, QStringLiteral("规格型号")),
+        StagingColumn::value(key::price, QStringLiteral("单价")),
+        StagingColumn::value(key::qty, QStringLiteral("数量")) };
+    Logic logic;
+    logic.staging = &logic_.staging();
+    logic.read = [this](const QString& path) { return logic_.read(path, target()); };
+    logic.import = [this](Progress* progress) {
+        auto summary = logic_.import(target(), progress);
+        if (summary) {
+            opener_.jsn->setText(logic_.djh());
+            opener_.openGridViewData(logic_.djh());
+        }
+        return summary;
+    };
+    build(setup, logic);
+    // Rows are numbered from 1 beside the marks.
+    grid->view()->verticalHeader()->show();
+    grid->view()->verticalHeader()->setFixedWidth(30);
+}
+
+DocImportTarget DocLinesImportForm::target() const
+{
+    return { opener_.djh(), opener_.docDate(), opener_.warehouseCode() };
+}
+
+void DocLinesImportForm::registerAs(const QString& formName, std::function<LineImportRules()> rules)
+{
+    FormRegistry::instance().add(formName, [formName, rules](Session& s, QWidget* parent) -> QDialog* {
+        auto* opener = qobject_cast<DocFrameForm*>(parent);
+        if (!opener)
+            return nullptr;
+        return new DocLinesImportForm(s, *opener, rules(), formName, &opener->prompt());
+    });
+}
+
+} // namespace kav

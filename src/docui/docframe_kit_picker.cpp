@@ -1,0 +1,126 @@
+#include "docui/docframe_kit_picker.h"
+
+#include "core/number_format.h"
+#include "core/session.h"
+#include "posting/kit_materials.h"
+#include "widgets/data_grid.h"
+
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace kav {
+
+TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent)
+    : ModalDialog(session, parent)
+{
+    setWindowTitle(QStringLiteral("商品套料选择"));
+    auto* lay = new QVBoxLayout(this);
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("输入商品编号或名称查询："), this));
+    tkey = new QLineEdit(this);
+    tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    refuseSearchChars(tkey);
+    search->addWidget(tkey, 1);
+    search->addWidget(new QLabel(QStringLiteral("单击商品即可选中，双击确定选择"), this));
+    lay->addLayout(search);
+    const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
+    const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
+    gridProducts = new DataGrid(session_.db(), this);
+    gridProducts->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).count(),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
+        GridColumn(QStringLiteral("g_jj"), QStringLiteral("进价"), 80).formatted(amount),
+        GridColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).formatted(amount) });
+    lay->addWidget(gridProducts, 2);
+    auto* chosen = new QGridLayout;
+    chosen->addWidget(new QLabel(QStringLiteral("商品编号："), this), 0, 0);
+    gsn = new QLabel(this);
+    chosen->addWidget(gsn, 0, 1);
+    chosen->addWidget(new QLabel(QStringLiteral("商品名称："), this), 0, 2);
+    gname = new QLabel(this);
+    chosen->addWidget(gname, 0, 3);
+    auto* kits = new QLabel(QStringLiteral("出库套数："), this);
+    kits->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
+    chosen->addWidget(kits, 0, 4);
+    tsl = new QLineEdit(this);
+    tsl->setMaxLength(9);
+    tsl->setValidator(new QDoubleValidator(0, 999999, 2, tsl));
+    chosen->addWidget(tsl, 0, 5);
+    lay->addLayout(chosen);
+    lay->addWidget(new QLabel(QStringLiteral("商品配料信息："), this));
+    gridMaterials = new DataGrid(session_.db(), this);
+    gridMaterials->setColumns({ GridColumn(QStringLiteral("pl_gsn"), QStringLiteral("配料编号"), 100).count(),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("配料名称"), 160),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("pl_sl"), QStringLiteral("数量"), 70).formatted(qty),
+        GridColumn(QStringLiteral("g_kc"), QStringLiteral("当前库存(总)"), 90).formatted(qty) });
+    lay->addWidget(gridMaterials, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+    btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    lay->addLayout(buttons);
+
+    connect(gridProducts, &DataGrid::currentRowChanged, this, &TF_Spxs_Clsele::productClick);
+    connect(gridProducts, &DataGrid::activated, this, &TF_Spxs_Clsele::btnOKClick);
+    connect(tkey, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t.trimmed().isEmpty())
+            gridProducts->clearFilter();
+        else
+            gridProducts->setFilter(kit_materials::search(t));
+    });
+    connect(btnOK, &QPushButton::clicked, this, &TF_Spxs_Clsele::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(760, 560);
+}
+
+TF_Spxs_Clsele::~TF_Spxs_Clsele() = default;
+
+void TF_Spxs_Clsele::FormActivate()
+{
+    gsn->clear();
+    gname->clear();
+    tsl->setText(QStringLiteral("1"));
+    const QString mode = session_.dlg.openMode;
+    // Sales show the sale price; purchases and requisitions the purchase price.
+    const bool costSide = mode == QLatin1String("bmly") || mode == QLatin1String("cgjh");
+    gridProducts->setColumnAllowed(QStringLiteral("g_sj"), !costSide || session_.settings.canSeeXsj);
+    gridProducts->setColumnAllowed(QStringLiteral("g_jj"), costSide || session_.settings.canSeeCbj);
+    const SqlQuery q = kit_materials::productsQuery();
+    gridProducts->setQuery(q.sql, q.params);
+    if (gridProducts->rowCount() > 0)
+        gridProducts->setCurrentRow(0);
+    productClick();
+}
+
+void TF_Spxs_Clsele::productClick()
+{
+    if (gridProducts->rowCount() == 0) {
+        gridMaterials->setQuery(QStringLiteral("select * from qmv_plxx where 1>2"));
+        return;
+    }
+    gsn->setText(gridProducts->currentText(QStringLiteral("g_sn")));
+    gname->setText(gridProducts->currentText(QStringLiteral("g_name")));
+    const SqlQuery q = kit_materials::materialsQuery(gsn->text());
+    gridMaterials->setQuery(q.sql, q.params);
+}
+
+void TF_Spxs_Clsele::btnOKClick()
+{
+    session_.dlg.callerMode = QStringLiteral("ok");
+    accept();
+}
+
+} // namespace kav

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "posting/doc_kind.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QString>
+
+// Small pieces the frame window's tab sources share.
+namespace kav::docframe {
+inline const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+inline QString today()
+{
+    return QDate::currentDate().toString(kDateFormat);
+}
+
+inline QDateEdit* dateEdit(QWidget* parent)
+{
+    auto* d = new QDateEdit(parent);
+    d->setDisplayFormat(kDateFormat);
+    d->setCalendarPopup(true);
+    d->setDate(QDate::currentDate());
+    return d;
+}
+
+// Cells edited in a lines grid map to the grid-editing kinds.
+inline QString editKind(const DocLineColumns& c, const QString& field)
+{
+    if (field == c.price)
+        return QStringLiteral("dj");
+    if (field == c.qty)
+        return QStringLiteral("sl");
+    if (field == c.taxPrice)
+        return QStringLiteral("taxdj");
+    if (field == c.tax)
+        return QStringLiteral("tax");
+    if (field == c.discount)
+        return QStringLiteral("dzl");
+    return {};
+}
+
+} // namespace kav::docframe

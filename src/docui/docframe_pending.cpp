@@ -1,0 +1,386 @@
+#include "docui/docframe.h"
+
+#include "docui/docframe_parts.h"
+#include "widgets/report/report_windows.h"
+
+#include "core/combo_lists.h"
+#include "core/lookups.h"
+#include "core/number_format.h"
+#include "core/prompt.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "core/text_helpers.h"
+#include "docui/docframe_kit_picker.h"
+#include "docui/docframe_picker.h"
+#include "posting/print_binding.h"
+#include "report/report.h"
+#include "report/report_template.h"
+#include "widgets/combo_fill.h"
+#include "widgets/data_grid.h"
+#include "widgets/date_presets.h"
+#include "widgets/form_registry.h"
+#include "widgets/grid_export.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+using namespace docframe;
+
+void DocFrameForm::buildPendingTab()
+{
+    cxTab2 = new QWidget(cxPage);
+    auto* v = new QVBoxLayout(cxTab2);
+    auto* filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(captions_.partyLabel.isEmpty() ? QString() : captions_.partyLabel, cxTab2));
+    tGhsName = new QLineEdit(cxTab2);
+    tGhsName->setVisible(kind_.party != PartyKind::None);
+    filter->addWidget(tGhsName);
+    filter->addWidget(new QLabel(QStringLiteral("日期排列："), cxTab2));
+    comSort = new QComboBox(cxTab2);
+    comSort->addItems({ QStringLiteral("顺序"), QStringLiteral("倒序") });
+    filter->addWidget(comSort);
+    filter->addWidget(new QLabel(QStringLiteral("请输入单据相关信息进行查询："), cxTab2));
+    tchkKey = new QLineEdit(cxTab2);
+    filter->addWidget(tchkKey, 1);
+    btnSearch2 = new QPushButton(QStringLiteral("查询(F2)"), cxTab2);
+    filter->addWidget(btnSearch2);
+    v->addLayout(filter);
+
+    auto* mid = new QHBoxLayout;
+    cxGrid2View = new DataGrid(session_.db(), cxTab2);
+    mid->addWidget(cxGrid2View, 1);
+    auto* side = new QVBoxLayout;
+    btn_ChaKan = new QPushButton(QStringLiteral("查看单据"), cxTab2);
+    btn_Dele = new QPushButton(QStringLiteral("删除单据"), cxTab2);
+    btn_Check = new QPushButton(QStringLiteral("审核全部"), cxTab2);
+    btn_Date = new QPushButton(QStringLiteral("修改"), cxTab2);
+    btn_Prin = new QPushButton(QStringLiteral("打印"), cxTab2);
+    btn_Lxdy = new QPushButton(QStringLiteral("连续打印"), cxTab2);
+    btn_Export = new QPushButton(QStringLiteral("导出"), cxTab2);
+    btn_Exit = new QPushButton(QStringLiteral("退出"), cxTab2);
+    for (QPushButton* b : { btn_ChaKan, btn_Dele, btn_Check, btn_Date, btn_Prin, btn_Lxdy, btn_Export, btn_Exit })
+        side->addWidget(b);
+    side->addSpacing(12);
+    for (const QString& note : captions_.pendingNotes) {
+        auto* l = new QLabel(note, cxTab2);
+        l->setStyleSheet(QStringLiteral("color:#606060"));
+        l->setWordWrap(true);
+        side->addWidget(l);
+    }
+    side->addStretch();
+    mid->addLayout(side);
+    v->addLayout(mid, 3);
+
+    auto* linesBar = new QHBoxLayout;
+    linesBar->addWidget(new QLabel(captions_.partyLabel, cxTab2));
+    lShPartyName = new QLabel(cxTab2);
+    lShPartyName->setStyleSheet(QStringLiteral("color:#1f3f8f;font-weight:bold"));
+    linesBar->addWidget(lShPartyName);
+    linesBar->addStretch();
+    btnAdd = new QPushButton(QStringLiteral("新增商品"), cxTab2);
+    btnTab2Modi = new QPushButton(QStringLiteral("修改商品"), cxTab2);
+    btnDele = new QPushButton(QStringLiteral("删除商品"), cxTab2);
+    linkMx = new QPushButton(QStringLiteral("查看序列号"), cxTab2);
+    linkMx->setFlat(true);
+    linkMx->setStyleSheet(QStringLiteral("color:#1f3f8f;text-decoration:underline"));
+    linesBar->addWidget(linkMx);
+    linesBar->addWidget(btnAdd);
+    linesBar->addWidget(btnTab2Modi);
+    linesBar->addWidget(btnDele);
+    v->addLayout(linesBar);
+    cxGrid3View = new DataGrid(session_.db(), cxTab2);
+    v->addWidget(cxGrid3View, 2);
+    cxPage->addTab(cxTab2, captions_.pendingTab);
+
+    connect(btnSearch2, &QPushButton::clicked, this, &DocFrameForm::btnSearch2Click);
+    connect(comSort, &QComboBox::activated, this, &DocFrameForm::btnSearch2Click);
+    connect(tchkKey, &QLineEdit::returnPressed, this, &DocFrameForm::btnSearch2Click);
+    connect(tGhsName, &QLineEdit::returnPressed, this, &DocFrameForm::btnSearch2Click);
+    connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { setShspList(); });
+    connect(cxGrid2View, &DataGrid::activated, this, &DocFrameForm::btn_ChaKanClick);
+    connect(cxGrid3View, &DataGrid::activated, this, &DocFrameForm::btnTab2ModiClick);
+    connect(btn_Check, &QPushButton::clicked, this, &DocFrameForm::btn_CheckClick);
+    connect(btn_ChaKan, &QPushButton::clicked, this, &DocFrameForm::btn_ChaKanClick);
+    connect(btn_Dele, &QPushButton::clicked, this, &DocFrameForm::btn_DeleClick);
+    connect(btn_Date, &QPushButton::clicked, this, &DocFrameForm::btn_DateClick);
+    connect(btn_Prin, &QPushButton::clicked, this, &DocFrameForm::btn_PrinClick);
+    connect(btn_Lxdy, &QPushButton::clicked, this, &DocFrameForm::btn_LxdyClick);
+    connect(btn_Export, &QPushButton::clicked, this, &DocFrameForm::btn_ExportClick);
+    connect(btn_Exit, &QPushButton::clicked, this, &DocFrameForm::reject);
+    connect(btnAdd, &QPushButton::clicked, this, &DocFrameForm::btnAddClick);
+    connect(btnTab2Modi, &QPushButton::clicked, this, &DocFrameForm::btnTab2ModiClick);
+    connect(btnDele, &QPushButton::clicked, this, &DocFrameForm::btnDeleClick);
+    connect(linkMx, &QPushButton::clicked, this, [this] { showSerials(cxGrid3View); });
+
+    cxGrid2View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGrid2View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (cxGrid2View->rowCount() == 0)
+            return;
+        QMenu m;
+        m.addAction(captions_.approveItem, this, &DocFrameForm::approveSelectedClick)
+            ->setEnabled(btn_Check->isEnabled());
+        m.addAction(QStringLiteral("查看单据(&X)"), this, &DocFrameForm::btn_ChaKanClick);
+        m.addAction(QStringLiteral("删除单据(&Y)"), this, &DocFrameForm::btn_DeleClick)
+            ->setEnabled(btn_Dele->isEnabled());
+        m.addAction(QStringLiteral("更改日期(&Z)"), this, &DocFrameForm::btn_DateClick)
+            ->setEnabled(btn_Date->isEnabled());
+        m.addAction(QStringLiteral("导出Excel表(&E)"), this, &DocFrameForm::btn_ExportClick);
+        m.exec(cxGrid2View->view()->viewport()->mapToGlobal(p));
+    });
+    cxGrid3View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGrid3View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu m;
+        m.addAction(QStringLiteral("增加商品(&X)"), this, &DocFrameForm::btnAddClick)->setEnabled(btnAdd->isEnabled());
+        m.addAction(QStringLiteral("修改商品(&Y)"), this, &DocFrameForm::btnTab2ModiClick)
+            ->setEnabled(btnTab2Modi->isEnabled());
+        m.addAction(QStringLiteral("删除商品 (&Z)"), this, &DocFrameForm::btnDeleClick)
+            ->setEnabled(btnDele->isEnabled());
+        m.exec(cxGrid3View->view()->viewport()->mapToGlobal(p));
+    });
+    cxGrid3View->setEditHook([this](int row, const QString& field, const QString& text) {
+        const qint64 id = cxGrid3View->value(row, QStringLiteral("id")).toLongLong();
+        const QString doc = pendingDjh();
+        if (!service_->setPendingChange(doc, id, editKind(kind_.line, field), text)) {
+            prompt_->warn(QStringLiteral("“%1”不是有效的数值！").arg(text));
+            return false;
+        }
+        cxGrid2View->reload();
+        cxGrid2View->locate(QStringLiteral("gl_djh"), doc);
+        setShspList();
+        cxGrid3View->locate(QStringLiteral("id"), id);
+        return false;
+    });
+}
+
+// ------------------------------------------------------------- pending tab
+
+void DocFrameForm::btnSearch2Click()
+{
+    PendingFilter f;
+    f.party = tGhsName->text();
+    f.key = tchkKey->text();
+    f.descending = comSort->currentIndex() == 1;
+    const SqlQuery q = service_->pendingQuery(f);
+    cxGrid2View->setQuery(q.sql, q.params);
+    if (cxGrid2View->rowCount() > 0)
+        cxGrid2View->setCurrentRow(0);
+    setShspList();
+    if (cxPage->currentIndex() == 1)
+        cxGrid2View->view()->setFocus();
+}
+
+QString DocFrameForm::pendingDjh() const
+{
+    return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentText(QStringLiteral("gl_djh")) : QString();
+}
+
+QString DocFrameForm::pendingParty() const
+{
+    const QString col = partyTable(kind_.party).code;
+    return col.isEmpty() ? QString() : cxGrid2View->currentText(col);
+}
+
+QString DocFrameForm::pendingWarehouse() const
+{
+    return cxGrid2View->currentText(kind_.warehouseCol);
+}
+
+void DocFrameForm::setShspList()
+{
+    lShPartyName->clear();
+    const QString doc = pendingDjh();
+    if (doc.isEmpty()) {
+        cxGrid3View->setQuery(QStringLiteral("select * from %1 where 1>2").arg(kind_.lineTable));
+        btnAdd->setEnabled(false);
+        btnTab2Modi->setEnabled(false);
+        btnDele->setEnabled(false);
+        return;
+    }
+    const PartyTable p = partyTable(kind_.party);
+    if (!p.name.isEmpty())
+        lShPartyName->setText(cxGrid2View->currentText(p.name));
+    const SqlQuery q = service_->pendingLinesQuery(doc);
+    cxGrid3View->setQuery(q.sql, q.params);
+    btnAdd->setEnabled(kind_.rightPendingAdd == 0 || hasRight(session_, kind_.rightModule, kind_.rightPendingAdd));
+    const bool lines = cxGrid3View->rowCount() > 0;
+    btnTab2Modi->setEnabled(lines);
+    btnDele->setEnabled(lines && btn_Dele->isEnabled());
+}
+
+void DocFrameForm::updateCheckShdjYfje()
+{
+    const QString doc = pendingDjh();
+    if (doc.isEmpty())
+        return;
+    service_->pendingTotals(doc);
+    cxGrid2View->reload();
+    cxGrid2View->locate(QStringLiteral("gl_djh"), doc);
+}
+
+void DocFrameForm::approveSelectedClick()
+{
+    if (cxGrid2View->rowCount() == 0)
+        return;
+    service_->approveSelected(*prompt_, pendingDjh());
+    btnSearch2Click();
+}
+
+void DocFrameForm::btn_CheckClick()
+{
+    if (cxGrid2View->rowCount() == 0)
+        return;
+    QStringList numbers, dates;
+    const Rows all = cxGrid2View->model()->allRows();
+    for (int i = 0; i < all.size(); ++i) {
+        numbers << all.text(i, QStringLiteral("gl_djh"));
+        dates << all.text(i, kind_.dateCol);
+    }
+    service_->approveAll(*prompt_, numbers, dates);
+    btnSearch2Click();
+}
+
+void DocFrameForm::btn_ChaKanClick()
+{
+    if (cxGrid2View->rowCount() == 0)
+        return;
+    previewSaved(pendingDjh());
+}
+
+void DocFrameForm::btn_DeleClick()
+{
+    if (cxGrid2View->rowCount() == 0 || !btn_Dele->isEnabled())
+        return;
+    service_->deletePending(*prompt_, pendingDjh());
+    btnSearch2Click();
+}
+
+void DocFrameForm::btn_PrinClick()
+{
+    if (cxGrid2View->rowCount() == 0)
+        return;
+    report_ = std::make_unique<Report>();
+    if (!loadTemplate(*report_, kind_.pendingTemplate))
+        return;
+    const GridQuery& gq = cxGrid2View->model()->query();
+    report_->setDataSet(Report::kLineDataSet, session_.db().rows(gq.statement(), gq.statementParams()));
+    report_->applyVariables(companyVariables(session_.settings.company));
+    showReport(*report_);
+}
+
+void DocFrameForm::btn_LxdyClick()
+{
+    if (cxGrid2View->rowCount() == 0)
+        return;
+    if (!prompt_->ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?")))
+        return;
+    const Rows all = cxGrid2View->model()->allRows();
+    for (int i = 0; i < all.size(); ++i) {
+        try {
+            Report rep;
+            bindSaved(rep, all.text(i, QStringLiteral("gl_djh")));
+            printReport(rep, this, false);
+        } catch (const std::exception& e) {
+            prompt_->warn(QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+}
+
+void DocFrameForm::btn_ExportClick()
+{
+    exportGridDialog(*cxGrid2View, *prompt_, this);
+}
+
+void DocFrameForm::btn_DateClick()
+{
+    if (cxGrid2View->rowCount() == 0 || !btn_Date->isEnabled())
+        return;
+    const QString doc = pendingDjh();
+    openDateChange(doc);
+    btnSearch2Click();
+    // A saved date change leaves the document's number, perhaps a new one, in dateChgDjh.
+    const QString moved = session_.dlg.dateChgDjh.isEmpty() ? doc : session_.dlg.dateChgDjh;
+    session_.dlg.dateChgDjh.clear();
+    if (cxGrid2View->locate(QStringLiteral("gl_djh"), moved))
+        setShspList();
+    jsn->setText(service_->newNumber(docDate()));
+    openGridViewData(djh());
+}
+
+void DocFrameForm::btnAddClick()
+{
+    if (cxGrid2View->rowCount() == 0 || !btnAdd->isEnabled())
+        return;
+    session_.dlg.djContext = kind_.pendingContext();
+    openPicker(true);
+    session_.dlg.djContext = kind_.context;
+}
+
+void DocFrameForm::btnTab2ModiClick()
+{
+    if (cxGrid3View->rowCount() == 0)
+        return;
+    const qint64 id = cxGrid3View->currentValue(QStringLiteral("id")).toLongLong();
+    const QString doc = pendingDjh();
+    LineEditorTarget t { LineEditMode::PendingModi, cxGrid3View->currentText(QStringLiteral("g_sn")), id, doc,
+        cxGrid2View->currentText(kind_.dateCol).left(10), pendingWarehouse(), pendingParty() };
+    session_.dlg.openMode = kind_.context + QStringLiteral("_modish");
+    session_.dlg.djContext = kind_.pendingContext();
+    session_.dlg.seleSn = t.goods;
+    openLineEditor(t);
+    session_.dlg.djContext = kind_.context;
+    session_.dlg.openMode.clear();
+    session_.dlg.seleSn.clear();
+    cxGrid2View->reload();
+    cxGrid2View->locate(QStringLiteral("gl_djh"), doc);
+    setShspList();
+    cxGrid3View->locate(QStringLiteral("id"), id);
+}
+
+void DocFrameForm::btnDeleClick()
+{
+    if (cxGrid3View->rowCount() == 0 || !btnDele->isEnabled())
+        return;
+    const DocumentService::LineDeleted r = service_->deletePendingLine(
+        *prompt_, pendingDjh(), cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
+    if (r == DocumentService::LineDeleted::No)
+        return;
+    btnSearch2Click();
+}
+
+void DocFrameForm::showSerials(DataGrid* grid)
+{
+    if (grid->rowCount() == 0)
+        return;
+    session_.dlg.callerMode = grid->currentText(QStringLiteral("g_xlh"));
+    session_.dlg.seleSn = grid->currentText(QStringLiteral("g_sn"));
+    openShared(QStringLiteral("TF_Ckxlh"));
+    session_.dlg.callerMode.clear();
+    session_.dlg.seleSn.clear();
+}
+
+} // namespace kav

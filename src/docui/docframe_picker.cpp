@@ -1,0 +1,423 @@
+#include "docui/docframe_picker.h"
+
+#include "core/number_format.h"
+#include "core/prompt.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "core/text_helpers.h"
+#include "widgets/category_tree.h"
+#include "widgets/data_grid.h"
+#include "widgets/form_registry.h"
+
+#include <QCheckBox>
+#include <QDoubleValidator>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kav {
+
+DocPickerDialog::DocPickerDialog(
+    Session& session, const DocKind& kind, const QString& caption, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
+    , kind_(kind)
+    , logic_(session, kind)
+{
+    setWindowTitle(caption);
+
+    // Left: the goods lists.
+    auto* left = new QWidget(this);
+    auto* ll = new QVBoxLayout(left);
+    ll->addWidget(
+        new QLabel(QStringLiteral("步骤一：请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品"), left));
+    ll->addWidget(new QLabel(QStringLiteral("步骤二：可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), left));
+    auto* step3 = new QHBoxLayout;
+    step3->addWidget(new QLabel(QStringLiteral("步骤三：如果是新的商品,即商品名称不在列表中,请点"), left));
+    btnAdd = new QPushButton(QStringLiteral("添加新商品"), left);
+    step3->addWidget(btnAdd);
+    step3->addStretch();
+    ll->addLayout(step3);
+    auto* search = new QHBoxLayout;
+    lKey = new QLabel(left);
+    tkey = new QLineEdit(left);
+    tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    btnSele = new QPushButton(QStringLiteral("加入所选商品"), left);
+    btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8"));
+    search->addWidget(lKey);
+    search->addWidget(tkey, 1);
+    search->addWidget(btnSele);
+    ll->addLayout(search);
+    auto* boxes = new QHBoxLayout;
+    chkCk = new QCheckBox(QStringLiteral("只显示所选仓库的商品信息"), left);
+    chkGhs = new QCheckBox(QStringLiteral("只显示当前供货商的商品信息"), left);
+    chkGhs->setVisible(kind.party != PartyKind::None);
+    tsl = new QLineEdit(left);
+    tsl->setValidator(new QDoubleValidator(tsl));
+    tsl->setMaximumWidth(80);
+    boxes->addWidget(chkCk);
+    boxes->addWidget(chkGhs);
+    boxes->addStretch();
+    boxes->addWidget(new QLabel(QStringLiteral("默认添加数量："), left));
+    boxes->addWidget(tsl);
+    ll->addLayout(boxes);
+
+    cxPage = new QTabWidget(left);
+    const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
+    const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
+    auto goodsColumns = [&](const QString& footer) {
+        return std::vector<GridColumn> {
+            GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).label(footer),
+            GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
+            GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+            GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(session_.settings.cs_cs026()),
+            GridColumn(QStringLiteral("g_jj"), QStringLiteral("参考进价"), 80)
+                .formatted(amount)
+                .allow(session_.settings.canSeeCbj),
+            GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).formatted(qty),
+        };
+    };
+    gridGoods = new DataGrid(session_.db(), cxPage);
+    gridGoods->setColumns(goodsColumns(QStringLiteral("合计：")));
+    auto* classPage = new QSplitter(cxPage);
+    DBTreeView = new CategoryTree(classPage);
+    gridClass = new DataGrid(session_.db(), classPage);
+    gridClass->setColumns(goodsColumns(QStringLiteral("合计数量")));
+    classPage->addWidget(DBTreeView);
+    classPage->addWidget(gridClass);
+    classPage->setStretchFactor(1, 3);
+    cxPage->addTab(gridGoods, QStringLiteral("商品清单"));
+    cxPage->addTab(classPage, QStringLiteral("商品列表"));
+    ll->addWidget(cxPage, 1);
+
+    // Right: the staged lines.
+    auto* right = new QWidget(this);
+    auto* rl = new QVBoxLayout(right);
+    rl->addWidget(new QLabel(QStringLiteral("所选商品"), right));
+    cxGrid1View = new DataGrid(session_.db(), right);
+    const PriceRights rights = session_.settings.priceRights();
+    const bool tax = isPriceColVisible(session_.settings.text(QStringLiteral("cs_hs")), kind.priceColumnKind, rights);
+    const bool disc
+        = isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), kind.priceColumnKind, rights);
+    const CellFormat four
+        = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
+    const CellFormat amountSum = cellFormat(setHjjeSumFormat(session_.settings.numberFormat()));
+    const CellFormat qtySum = cellFormat(setSlSumFormat(session_.settings.numberFormat()));
+    auto cost = session_.settings.canSeeCbj;
+    std::vector<GridColumn> staged {
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(session_.settings.cs_cs026()),
+        GridColumn(QStringLiteral("ts_dj"), QStringLiteral("进价"), 75).formatted(amount).allow(cost).edit(),
+        GridColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 65).formatted(qty).edit().sum(),
+        GridColumn(QStringLiteral("ts_tax"), QStringLiteral("税率"), 60).formatted(four).allow(tax).edit(),
+        GridColumn(QStringLiteral("ts_taxdj"), QStringLiteral("含税单价"), 75).formatted(amount).allow(tax).edit(),
+        GridColumn(QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 60).formatted(four).allow(disc).edit(),
+        GridColumn(QStringLiteral("g_sj"), QStringLiteral("折后价"), 75).formatted(amount).allow(disc),
+        GridColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 85).formatted(amount).allow(cost).sum(),
+        GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 100),
+    };
+    staged[5].footerFormat = qtySum;
+    staged[10].footerFormat = amountSum;
+    cxGrid1View->setColumns(staged);
+    cxGrid1View->setEditHook([this](int row, const QString& field, const QString& text) {
+        static const QHash<QString, QString> kinds { { QStringLiteral("ts_dj"), QStringLiteral("dj") },
+            { QStringLiteral("ts_sl"), QStringLiteral("sl") }, { QStringLiteral("ts_taxdj"), QStringLiteral("taxdj") },
+            { QStringLiteral("ts_tax"), QStringLiteral("tax") }, { QStringLiteral("ts_dzl"), QStringLiteral("dzl") } };
+        const qint64 id = cxGrid1View->value(row, QStringLiteral("id")).toLongLong();
+        if (!logic_.editStaged(id, kinds.value(field), text))
+            return false;
+        reloadStaging(id);
+        return false; // reloaded here, with the row focused again
+    });
+    rl->addWidget(cxGrid1View, 1);
+    auto* rb = new QHBoxLayout;
+    btnModi = new QPushButton(QStringLiteral("修改(F9)"), right);
+    btnDel = new QPushButton(QStringLiteral("删除(Del)"), right);
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"), right);
+    btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), right);
+    rb->addWidget(btnModi);
+    rb->addWidget(btnDel);
+    rb->addStretch();
+    rb->addWidget(btnOK);
+    rb->addWidget(btnCancel);
+    rl->addLayout(rb);
+
+    auto* split = new QSplitter(this);
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(split);
+
+    // Menus.
+    for (DataGrid* g : { gridGoods, gridClass }) {
+        g->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g->view(), &QWidget::customContextMenuRequested, this, [this, g](const QPoint& p) {
+            QMenu m;
+            m.addAction(QStringLiteral("加入选中商品(&Z)"), this, &DocPickerDialog::btnSeleClick);
+            m.exec(g->view()->viewport()->mapToGlobal(p));
+        });
+        connect(g, &DataGrid::activated, this, [this] {
+            if (session_.settings.cs_tmzdsc())
+                AutoSelect();
+            else
+                btnSeleClick();
+        });
+        g->view()->installEventFilter(this);
+    }
+    cxGrid1View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGrid1View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu m;
+        m.addAction(QStringLiteral("修改(&X)"), this, &DocPickerDialog::btnModiClick);
+        m.addAction(QStringLiteral("删除(&Y)"), this, &DocPickerDialog::btnDelClick);
+        m.addAction(QStringLiteral("删除全部(&Z)"), this, &DocPickerDialog::deleteAllClick);
+        m.exec(cxGrid1View->view()->viewport()->mapToGlobal(p));
+    });
+    connect(cxGrid1View, &DataGrid::activated, this, &DocPickerDialog::btnModiClick);
+    connect(btnSele, &QPushButton::clicked, this, &DocPickerDialog::btnSeleClick);
+    connect(btnAdd, &QPushButton::clicked, this, &DocPickerDialog::btnAddClick);
+    connect(btnModi, &QPushButton::clicked, this, &DocPickerDialog::btnModiClick);
+    connect(btnDel, &QPushButton::clicked, this, &DocPickerDialog::btnDelClick);
+    connect(btnOK, &QPushButton::clicked, this, &DocPickerDialog::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &DocPickerDialog::reject);
+    connect(chkCk, &QCheckBox::clicked, this, &DocPickerDialog::refreshList);
+    connect(chkGhs, &QCheckBox::clicked, this, &DocPickerDialog::refreshList);
+    connect(cxPage, &QTabWidget::currentChanged, this, &DocPickerDialog::refreshList);
+    connect(DBTreeView, &CategoryTree::currentKeyChanged, this, &DocPickerDialog::refreshList);
+    connect(tkey, &QLineEdit::textEdited, this, [this] {
+        if (!session_.settings.cs_hcj())
+            hcjSx();
+    });
+    connect(tkey, &QLineEdit::returnPressed, this, [this] {
+        hcjSx();
+        enterFlag_ = QStringLiteral("r");
+        activeList()->view()->setFocus();
+    });
+    refuseSearchChars(tkey);
+    resize(1100, 598);
+}
+
+DocPickerDialog::~DocPickerDialog() = default;
+
+DataGrid* DocPickerDialog::activeList() const
+{
+    return cxPage->currentIndex() == 1 ? gridClass : gridGoods;
+}
+
+double DocPickerDialog::defaultQty() const
+{
+    return tsl->text().toDouble();
+}
+
+void DocPickerDialog::FormActivate()
+{
+    confirmed_.clear();
+    closing_ = false;
+    tkey->clear();
+    tkey->setFocus();
+    gridGoods->clearFilter();
+    gridClass->clearFilter();
+    lKey->setText(session_.settings.cs_hcj() ? QStringLiteral("输入商品编号或名称,回车查询：")
+                                             : QStringLiteral("输入商品编号或名称查询商品："));
+    cxPage->setCurrentIndex(0);
+    DBTreeView->load(
+        session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
+    DBTreeView->selectFirstLeaf();
+    const bool bound = session_.settings.warehouseBinding();
+    chkCk->setChecked(bound);
+    chkCk->setEnabled(!bound);
+    chkGhs->setChecked(false);
+    refreshList();
+    logic_.clearStaging();
+    reloadStaging();
+    btnAdd->setVisible(hasRight(session_, QStringLiteral("qtcz"), 1));
+    tsl->setText(QString::number(1.0, 'f', session_.settings.qtyDecimals));
+    if (kind_.pickerList) {
+        // The kind's own list: no list shapes, no default quantity, no new goods.
+        for (QWidget* w : { static_cast<QWidget*>(chkCk), static_cast<QWidget*>(chkGhs), static_cast<QWidget*>(btnAdd),
+                 static_cast<QWidget*>(tsl) })
+            w->hide();
+    }
+}
+
+void DocPickerDialog::refreshList()
+{
+    const bool classPage = cxPage->currentIndex() == 1;
+    const QString category = classPage ? DBTreeView->currentValue(QStringLiteral("gc_sn")).toString() : QString();
+    if (classPage && category.isEmpty()) {
+        gridClass->setQuery(QStringLiteral("select * from qmv_goods where 1>2"));
+        return;
+    }
+    const GoodsPicker::List l = logic_.listQuery(chkCk->isChecked(), chkGhs->isChecked(), target_, category);
+    activeList()->setQuery(l.query.sql, l.query.params);
+}
+
+void DocPickerDialog::hcjSx()
+{
+    const QString key = tkey->text().trimmed();
+    DataGrid* g = activeList();
+    if (key.isEmpty())
+        g->clearFilter();
+    else
+        g->setFilter(GoodsPicker::search(key));
+}
+
+void DocPickerDialog::reloadStaging(qint64 focusId)
+{
+    const SqlQuery q = logic_.stagingQuery();
+    cxGrid1View->setQuery(q.sql, q.params);
+    if (focusId)
+        cxGrid1View->locate(QStringLiteral("id"), focusId);
+}
+
+void DocPickerDialog::btnSeleClick()
+{
+    DataGrid* g = activeList();
+    if (g->rowCount() == 0)
+        return;
+    QStringList goods;
+    for (int row : g->selectedRows())
+        goods << g->text(row, QStringLiteral("g_sn"));
+    const GoodsPicker::AddResult r = logic_.addSelection(*prompt_, goods, defaultQty(), target_);
+    if (!r.editGoods.isEmpty() && openEditor) {
+        session_.dlg.callerMode = chkCk->isChecked() ? QString() : QStringLiteral("all");
+        LineEditorTarget t { LineEditMode::StageAdd, r.editGoods, 0, target_.djh, target_.date, target_.warehouse,
+            target_.party };
+        openEditor(t);
+        session_.dlg.callerMode.clear();
+        tkey->setFocus();
+    }
+    reloadStaging();
+}
+
+void DocPickerDialog::AutoSelect()
+{
+    DataGrid* g = activeList();
+    if (g->rowCount() == 0)
+        return;
+    logic_.addAtOnce(*prompt_, g->currentText(QStringLiteral("g_sn")), defaultQty(), target_);
+    reloadStaging();
+}
+
+void DocPickerDialog::btnAddClick()
+{
+    session_.dlg.seleSn.clear();
+    const QString context = session_.dlg.djContext;
+    session_.dlg.djContext = target_.pending ? kind_.pendingContext() : kind_.context;
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(QStringLiteral("TF_Spxxgl_Add"), session_, this));
+    if (d)
+        d->exec();
+    session_.dlg.djContext = context;
+    const QString goods = session_.dlg.seleSn;
+    session_.dlg.seleSn.clear();
+    if (goods.isEmpty() || !openEditor)
+        return;
+    openEditor({ LineEditMode::StageAdd, goods, 0, target_.djh, target_.date, target_.warehouse, target_.party });
+    DBTreeView->load(
+        session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
+    gridGoods->reload();
+    gridClass->reload();
+    reloadStaging();
+}
+
+void DocPickerDialog::btnModiClick()
+{
+    if (cxGrid1View->rowCount() == 0 || !openEditor)
+        return;
+    const qint64 id = cxGrid1View->currentValue(QStringLiteral("id")).toLongLong();
+    openEditor({ LineEditMode::StageModi, cxGrid1View->currentText(QStringLiteral("g_sn")), id, target_.djh,
+        target_.date, target_.warehouse, target_.party });
+    reloadStaging(id);
+    tkey->setFocus();
+}
+
+void DocPickerDialog::btnDelClick()
+{
+    if (cxGrid1View->rowCount() == 0)
+        return;
+    if (logic_.deleteStaged(*prompt_, cxGrid1View->currentValue(QStringLiteral("id")).toLongLong()))
+        reloadStaging();
+}
+
+void DocPickerDialog::deleteAllClick()
+{
+    if (cxGrid1View->rowCount() == 0)
+        return;
+    if (logic_.deleteAllStaged(*prompt_))
+        reloadStaging();
+}
+
+void DocPickerDialog::btnOKClick()
+{
+    confirmed_ = logic_.confirm(target_);
+    reloadStaging();
+    closing_ = true;
+    accept();
+}
+
+bool DocPickerDialog::closeQuestion()
+{
+    if (logic_.stagedCount() == 0)
+        return true;
+    switch (prompt_->askYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
+    case Prompt::Answer::Yes:
+        confirmed_ = logic_.confirm(target_);
+        return true;
+    case Prompt::Answer::No:
+        logic_.clearStaging();
+        return true;
+    case Prompt::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void DocPickerDialog::reject()
+{
+    if (!closing_ && !closeQuestion())
+        return;
+    QDialog::reject();
+}
+
+bool DocPickerDialog::extraKey(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Delete:
+        btnDelClick();
+        return true;
+    case Qt::Key_F9:
+        btnModiClick();
+        return true;
+    case Qt::Key_F8:
+        btnSeleClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DocPickerDialog::eventFilter(QObject* o, QEvent* e)
+{
+    if ((o == gridGoods->view() || o == gridClass->view()) && e->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (enterFlag_ == QLatin1String("r")) {
+            // The Enter that ended the search only clears the flag.
+            enterFlag_.clear();
+            return true;
+        }
+        Q_UNUSED(k);
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+} // namespace kav

@@ -1,0 +1,324 @@
+#include "docui/docframe.h"
+
+#include "docui/docframe_parts.h"
+#include "widgets/report/report_windows.h"
+
+#include "core/combo_lists.h"
+#include "core/lookups.h"
+#include "core/number_format.h"
+#include "core/prompt.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "core/text_helpers.h"
+#include "docui/docframe_kit_picker.h"
+#include "docui/docframe_picker.h"
+#include "posting/print_binding.h"
+#include "report/report.h"
+#include "report/report_template.h"
+#include "widgets/combo_fill.h"
+#include "widgets/data_grid.h"
+#include "widgets/date_presets.h"
+#include "widgets/form_registry.h"
+#include "widgets/grid_export.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+using namespace docframe;
+
+void DocFrameForm::buildQueryTab()
+{
+    cxTab3 = new QWidget(cxPage);
+    auto* v = new QVBoxLayout(cxTab3);
+    auto* filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(QStringLiteral("查询时间："), cxTab3));
+    tdate11 = dateEdit(cxTab3);
+    tdate12 = dateEdit(cxTab3);
+    filter->addWidget(tdate11);
+    filter->addWidget(new QLabel(QStringLiteral("至"), cxTab3));
+    filter->addWidget(tdate12);
+    btnMenu1 = new QToolButton(cxTab3);
+    btnMenu1->setText(QStringLiteral("▼"));
+    btnMenu1->setPopupMode(QToolButton::InstantPopup);
+    auto* dates = datePresetMenu(btnMenu1, [this](const QDate& from, const QDate& to) {
+        setDateRange(from, to);
+        btnSearch1Click();
+    });
+    btnMenu1->setMenu(dates);
+    filter->addWidget(btnMenu1);
+    lKhName1 = new QLabel(captions_.partyLabel, cxTab3);
+    filter->addWidget(lKhName1);
+    tKhName1 = new QLineEdit(cxTab3);
+    tKhName1->setVisible(kind_.party != PartyKind::None);
+    filter->addWidget(tKhName1);
+    lKey3 = new QLabel(QStringLiteral("单据编号或备注："), cxTab3);
+    filter->addWidget(lKey3);
+    tKey3 = new QLineEdit(cxTab3);
+    filter->addWidget(tKey3, 1);
+    btnSearch1 = new QPushButton(QStringLiteral("查询(F2)"), cxTab3);
+    filter->addWidget(btnSearch1);
+    v->addLayout(filter);
+    queryFilterRow = filter;
+
+    auto* views = new QHBoxLayout;
+    rDjb = new QRadioButton(QStringLiteral("单据表"), cxTab3);
+    rHzb = new QRadioButton(QStringLiteral("汇总表"), cxTab3);
+    rMxb = new QRadioButton(QStringLiteral("明细表"), cxTab3);
+    rDjb->setChecked(true);
+    views->addWidget(rDjb);
+    views->addWidget(rHzb);
+    views->addWidget(rMxb);
+    views->addStretch();
+    queryButtons = new QHBoxLayout;
+    btn_Chakan3 = new QPushButton(QStringLiteral("查看单据"), cxTab3);
+    btn_Prin3 = new QPushButton(QStringLiteral("打印"), cxTab3);
+    btn_Export3 = new QPushButton(QStringLiteral("导出"), cxTab3);
+    btn_UnChk = new QPushButton(QStringLiteral("取消审核"), cxTab3);
+    btn_UnChkAll = new QPushButton(QStringLiteral("全部取消"), cxTab3);
+    btn_Exit3 = new QPushButton(QStringLiteral("退出"), cxTab3);
+    for (QPushButton* b : { btn_Chakan3, btn_Prin3, btn_Export3, btn_UnChk, btn_UnChkAll })
+        queryButtons->addWidget(b);
+    views->addLayout(queryButtons);
+    views->addWidget(btn_Exit3);
+    v->addLayout(views);
+
+    cxGrid31View = new DataGrid(session_.db(), cxTab3);
+    cxGrid32View = new DataGrid(session_.db(), cxTab3);
+    cxGrid33View = new DataGrid(session_.db(), cxTab3);
+    cxGrid34View = new DataGrid(session_.db(), cxTab3);
+    cxGrid5View = new DataGrid(session_.db(), cxTab3);
+    khmsg = new QLabel(cxTab3);
+    v->addWidget(cxGrid31View, 3);
+    v->addWidget(cxGrid33View, 3);
+    v->addWidget(cxGrid5View, 5);
+    auto* detailBar = new QHBoxLayout;
+    detailBar->addWidget(khmsg, 1);
+    linkMx3 = new QPushButton(QStringLiteral("查看序列号"), cxTab3);
+    linkMx3->setFlat(true);
+    linkMx3->setStyleSheet(QStringLiteral("color:#1f3f8f;text-decoration:underline"));
+    detailBar->addWidget(linkMx3);
+    v->addLayout(detailBar);
+    v->addWidget(cxGrid32View, 2);
+    v->addWidget(cxGrid34View, 2);
+    cxPage->addTab(cxTab3, captions_.queryTab);
+
+    connect(btnSearch1, &QPushButton::clicked, this, &DocFrameForm::btnSearch1Click);
+    connect(tKey3, &QLineEdit::returnPressed, this, &DocFrameForm::btnSearch1Click);
+    connect(tKhName1, &QLineEdit::returnPressed, this, &DocFrameForm::btnSearch1Click);
+    connect(rDjb, &QRadioButton::clicked, this, [this] { setQueryView(View::Documents); });
+    connect(rHzb, &QRadioButton::clicked, this, [this] { setQueryView(View::Summary); });
+    connect(rMxb, &QRadioButton::clicked, this, [this] { setQueryView(View::Detail); });
+    connect(cxGrid31View, &DataGrid::currentRowChanged, this, [this] { setDjDetailList(); });
+    connect(cxGrid33View, &DataGrid::currentRowChanged, this, [this] { setGoodsList(); });
+    connect(cxGrid31View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
+    connect(cxGrid5View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
+    connect(btn_Chakan3, &QPushButton::clicked, this, &DocFrameForm::btn_Chakan3Click);
+    connect(linkMx3, &QPushButton::clicked, this,
+        [this] { showSerials(view() == View::Summary ? cxGrid34View : cxGrid32View); });
+    connect(btn_Prin3, &QPushButton::clicked, this, &DocFrameForm::btn_Prin3Click);
+    connect(btn_Export3, &QPushButton::clicked, this, &DocFrameForm::btn_Export3Click);
+    connect(btn_UnChk, &QPushButton::clicked, this, &DocFrameForm::btn_UnChkClick);
+    connect(btn_UnChkAll, &QPushButton::clicked, this, &DocFrameForm::btn_UnChkAllClick);
+    connect(btn_Exit3, &QPushButton::clicked, this, &DocFrameForm::reject);
+    cxGrid31View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGrid31View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu m;
+        m.addAction(QStringLiteral("查看单据(&Y)"), this, &DocFrameForm::btn_Chakan3Click);
+        m.addAction(QStringLiteral("取消审核(&Z)"), this, &DocFrameForm::btn_UnChkClick)
+            ->setEnabled(btn_UnChk->isEnabled());
+        docViewMenu(m);
+        m.exec(cxGrid31View->view()->viewport()->mapToGlobal(p));
+    });
+}
+
+// --------------------------------------------------------------- query tab
+
+DocFrameForm::View DocFrameForm::view() const
+{
+    if (rHzb->isChecked())
+        return View::Summary;
+    if (rMxb->isChecked())
+        return View::Detail;
+    return View::Documents;
+}
+
+void DocFrameForm::setQueryView(View v)
+{
+    const bool docs = v == View::Documents, sum = v == View::Summary, det = v == View::Detail;
+    cxGrid31View->setVisible(docs);
+    cxGrid32View->setVisible(docs);
+    cxGrid33View->setVisible(sum);
+    cxGrid34View->setVisible(sum);
+    cxGrid5View->setVisible(det);
+    khmsg->setVisible(!det);
+    linkMx3->setVisible(!det);
+    lKey3->setText(docs ? QStringLiteral("单据编号或备注：") : QStringLiteral("商品名称或编码："));
+    if (cxPage->currentIndex() == 2)
+        btnSearch1Click();
+}
+
+void DocFrameForm::setDateRange(const QDate& from, const QDate& to)
+{
+    tdate11->setDate(from);
+    tdate12->setDate(to);
+}
+
+QueryFilter DocFrameForm::queryFilter() const
+{
+    return { tdate11->date().toString(kDateFormat), tdate12->date().toString(kDateFormat), tKhName1->text(),
+        tKey3->text() };
+}
+
+void DocFrameForm::btnSearch1Click()
+{
+    khmsg->clear();
+    const QueryFilter f = queryFilter();
+    switch (view()) {
+    case View::Documents: {
+        const SqlQuery q = service_->docViewQuery(f);
+        cxGrid31View->model()->query().clearColumnFilters();
+        cxGrid31View->setQuery(q.sql, q.params);
+        if (cxGrid31View->rowCount() > 0)
+            cxGrid31View->setCurrentRow(0);
+        setDjDetailList();
+        cxGrid31View->view()->setFocus();
+        break;
+    }
+    case View::Summary: {
+        const SqlQuery q = service_->summaryQuery(f);
+        cxGrid33View->setQuery(q.sql, q.params);
+        if (cxGrid33View->rowCount() > 0)
+            cxGrid33View->setCurrentRow(0);
+        setGoodsList();
+        cxGrid33View->view()->setFocus();
+        break;
+    }
+    case View::Detail: {
+        const SqlQuery q = service_->detailQuery(f);
+        cxGrid5View->setQuery(q.sql, q.params);
+        cxGrid5View->view()->setFocus();
+        break;
+    }
+    }
+}
+
+void DocFrameForm::setDjDetailList()
+{
+    const QString n = cxGrid31View->rowCount() > 0 ? cxGrid31View->currentText(QStringLiteral("gl_djh")) : QString();
+    const PartyTable p = partyTable(kind_.party);
+    khmsg->setText(n.isEmpty() ? QString()
+                               : QStringLiteral("单据详细信息：") + n + QLatin1Char(' ')
+                + (p.name.isEmpty() ? QString() : cxGrid31View->currentText(p.name)));
+    const SqlQuery q = service_->docLedgerQuery(n);
+    cxGrid32View->setQuery(q.sql, q.params);
+}
+
+void DocFrameForm::setGoodsList()
+{
+    const QString g = cxGrid33View->rowCount() > 0 ? cxGrid33View->currentText(QStringLiteral("g_sn")) : QString();
+    khmsg->setText(g.isEmpty()
+            ? QString()
+            : QStringLiteral("单据详细信息：") + cxGrid33View->currentText(QStringLiteral("g_name")));
+    const SqlQuery q = service_->goodsLedgerQuery(g, queryFilter());
+    cxGrid34View->setQuery(q.sql, q.params);
+}
+
+void DocFrameForm::btn_Chakan3Click()
+{
+    DataGrid* g = view() == View::Documents ? cxGrid31View : (view() == View::Summary ? cxGrid34View : cxGrid5View);
+    if (g->rowCount() == 0)
+        return;
+    previewSaved(g->currentText(QStringLiteral("gl_djh")));
+}
+
+void DocFrameForm::btn_Prin3Click()
+{
+    DataGrid* g = view() == View::Documents ? cxGrid31View : (view() == View::Summary ? cxGrid33View : cxGrid5View);
+    const QString file = view() == View::Documents
+        ? kind_.docListTemplate
+        : (view() == View::Summary ? kind_.summaryTemplate : kind_.detailTemplate);
+    if (g->rowCount() == 0)
+        return;
+    report_ = std::make_unique<Report>();
+    if (!loadTemplate(*report_, file))
+        return;
+    // The rows as the grid filters them.
+    const GridQuery& gq = g->model()->query();
+    report_->setDataSet(Report::kLineDataSet, session_.db().rows(gq.statement(), gq.statementParams()));
+    ReportVariables vars = companyVariables(session_.settings.company);
+    const QueryFilter f = queryFilter();
+    vars.set(QStringLiteral("date1"), f.from);
+    vars.set(QStringLiteral("date2"), f.to);
+    if (view() == View::Documents)
+        vars.set(
+            QStringLiteral("bTitle"), captions_.partyLabel.left(captions_.partyLabel.size() - 1) + kind_.docListTitle);
+    report_->applyVariables(vars);
+    showReport(*report_);
+}
+
+void DocFrameForm::btn_Export3Click()
+{
+    DataGrid* g = view() == View::Documents ? cxGrid31View : (view() == View::Summary ? cxGrid33View : cxGrid5View);
+    exportGridDialog(*g, *prompt_, this);
+}
+
+void DocFrameForm::btn_UnChkClick()
+{
+    if (!btn_UnChk->isEnabled())
+        return;
+    if (view() != View::Documents) {
+        prompt_->warn(
+            kind_.onlyDocViewUnapprove.isEmpty() ? DocumentService::kOnlyDocViewUnapprove : kind_.onlyDocViewUnapprove);
+        return;
+    }
+    if (cxGrid31View->rowCount() == 0)
+        return;
+    if (service_->unapprove(*prompt_, cxGrid31View->currentText(QStringLiteral("gl_djh"))) == UnapproveResult::Done)
+        btnSearch1Click();
+}
+
+void DocFrameForm::btn_UnChkAllClick()
+{
+    if (!btn_UnChk->isEnabled())
+        return;
+    if (view() != View::Documents) {
+        prompt_->warn(DocumentService::kOnlyDocViewUnapproveAll);
+        return;
+    }
+    if (cxGrid31View->rowCount() == 0)
+        return;
+    QStringList numbers;
+    const Rows all = cxGrid31View->model()->allRows();
+    for (int i = 0; i < all.size(); ++i)
+        numbers << all.text(i, QStringLiteral("gl_djh"));
+    session_.dlg.callerMode = QStringLiteral("kcpd");
+    service_->unapproveAll(*prompt_, numbers);
+    session_.dlg.callerMode.clear();
+    btnSearch1Click();
+}
+
+} // namespace kav

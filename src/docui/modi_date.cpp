@@ -1,0 +1,50 @@
+#include "docui/modi_date.h"
+
+#include "core/session.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace kav {
+
+TF_ModiDate::TF_ModiDate(Session& session, QWidget* parent, Prompt* prompt)
+    : DateChangeDialog(session, parent, prompt)
+{
+    setObjectName(QStringLiteral("TF_ModiDate"));
+    resize(380, 150);
+}
+
+TF_ModiDate::~TF_ModiDate() = default;
+
+void TF_ModiDate::setDocument(const QString& number, const QString& date, const QString& note)
+{
+    gldjh->setText(number);
+    showDate(date);
+    tnote->setText(note);
+    step_.reset();
+}
+
+void TF_ModiDate::FormActivate()
+{
+    // The number and day shown now are the ones the dialog can return to.
+    const QString number = gldjh->text();
+    step_ = std::make_unique<DocumentDateStep>(session_, *prompt_, number, day(), dateChangeLineTable(number.left(2)));
+}
+
+void TF_ModiDate::btnSaveClick()
+{
+    session_.dlg.dlgFlag = QStringLiteral("1");
+    accept();
+}
+
+QString TF_ModiDate::number() const
+{
+    return gldjh->text();
+}
+
+QString TF_ModiDate::note() const
+{
+    return tnote->text();
+}
+
+} // namespace kav

@@ -1,0 +1,235 @@
+#include "docui/modi_date_jh.h"
+
+#include "core/db/db.h"
+#include "core/grid_query.h"
+#include "core/session.h"
+#include "widgets/combo_fill.h"
+#include "widgets/data_grid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+namespace {
+
+QLineEdit* amountBox(QWidget* parent, int maxLength)
+{
+    auto* e = new QLineEdit(parent);
+    e->setValidator(new QDoubleValidator(e));
+    e->setAlignment(Qt::AlignRight);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+} // namespace
+
+TF_ModiDateJh::TF_ModiDateJh(Session& session, QWidget* parent, Prompt* prompt)
+    : DateChangeDialog(session, parent, prompt)
+{
+    const QString number = session.dlg.dateChgDjh;
+    logic_ = std::make_unique<TradeHeaderChange>(
+        session, *prompt_, number, session.dlg.dateChgMode == QLatin1String("jthcx"));
+    const bool sales = logic_->sales();
+    setObjectName(sales ? QStringLiteral("TF_ModiDateXs") : QStringLiteral("TF_ModiDateJh"));
+    setCaptions(QStringLiteral("单号："), QStringLiteral("单据备注："));
+    tnote->setMaxLength(TradeHeaderChange::kNoteLength);
+
+    comCk = new QComboBox(this);
+    tghs = new QLineEdit(this);
+    tghs->setMaxLength(64);
+    refuseSearchChars(tghs);
+    btnSeleGhs = new QToolButton(this);
+    btnSeleGhs->setText(QStringLiteral("..."));
+    auto* partyRow = new QHBoxLayout;
+    partyRow->addWidget(tghs, 1);
+    partyRow->addWidget(btnSeleGhs);
+    auto* partyBox = new QWidget(this);
+    partyBox->setLayout(partyRow);
+    partyRow->setContentsMargins(0, 0, 0, 0);
+    comUser = new QComboBox(this);
+    comJsfs = new QComboBox(this);
+    comYhzh = new QComboBox(this);
+    tyfje = amountBox(this, 0);
+    tyfje->setReadOnly(true);
+    tsfje = amountBox(this, 0);
+    tyf = amountBox(this, 9);
+    tbzf = amountBox(this, 9);
+    tfpno = new QLineEdit(this);
+    tfpno->setMaxLength(32);
+    tfpje = amountBox(this, 10);
+    tsn2 = new QLineEdit(this);
+    tsn2->setMaxLength(32);
+    chkYf = new QCheckBox(QStringLiteral("我方付费"), this);
+    chkYf->hide();
+
+    QFormLayout* f = form();
+    f->addRow(sales ? QStringLiteral("出货仓库：") : QStringLiteral("进货仓库："), comCk);
+    f->addRow(sales ? QStringLiteral("客户名称：") : QStringLiteral("供货商名称："), partyBox);
+    f->addRow(QStringLiteral("经办人："), comUser);
+    f->addRow(QStringLiteral("结算方式："), comJsfs);
+    f->addRow(sales ? QStringLiteral("收款账户：") : QStringLiteral("付款账户："), comYhzh);
+    f->addRow(sales ? QStringLiteral("应收金额：") : QStringLiteral("应付金额："), tyfje);
+    f->addRow(sales ? QStringLiteral("实收金额：") : QStringLiteral("实付金额："), tsfje);
+    f->addRow(QStringLiteral("运费："), tyf);
+    f->addRow(QStringLiteral("包装费："), tbzf);
+    f->addRow(QStringLiteral("发票号码："), tfpno);
+    f->addRow(QStringLiteral("发票金额："), tfpje);
+    f->addRow(QStringLiteral("原始单号："), tsn2);
+
+    // The party search panel floats over the dialog below the name box.
+    RzPanelGhs = new QFrame(this);
+    RzPanelGhs->setObjectName(QStringLiteral("RzPanelGhs"));
+    RzPanelGhs->setFrameShape(QFrame::Box);
+    RzPanelGhs->setStyleSheet(QStringLiteral("#RzPanelGhs{background:#f4f7fc;border:1px solid #5070a0}"));
+    gridGhs = new DataGrid(session.db(), RzPanelGhs);
+    const QString p = sales ? QStringLiteral("kh_") : QStringLiteral("ghs_");
+    gridGhs->setColumns({ { p + QStringLiteral("sn"), QStringLiteral("编号"), 70 },
+        { p + QStringLiteral("name"), sales ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), 180 },
+        { p + QStringLiteral("lxr"), QStringLiteral("联系人"), 70 },
+        { p + QStringLiteral("tele"), QStringLiteral("联系电话"), 100 },
+        { p + QStringLiteral("address"), QStringLiteral("联系地址"), 160 } });
+    btnGhsOK = new QPushButton(QStringLiteral("确定(F5)"), RzPanelGhs);
+    btnGhsExit = new QPushButton(QStringLiteral("退出(Esc)"), RzPanelGhs);
+    auto* panelLay = new QVBoxLayout(RzPanelGhs);
+    panelLay->addWidget(gridGhs, 1);
+    panelLay->addLayout(buttonRow({ btnGhsOK, btnGhsExit }));
+    RzPanelGhs->resize(600, 260);
+    RzPanelGhs->hide();
+
+    connect(btnSeleGhs, &QToolButton::clicked, this, [this] { showPartyPanel(QString()); });
+    connect(tghs, &QLineEdit::textEdited, this, [this](const QString& t) { showPartyPanel(t); });
+    connect(gridGhs, &DataGrid::activated, this, &TF_ModiDateJh::chooseParty);
+    connect(btnGhsOK, &QPushButton::clicked, this, &TF_ModiDateJh::chooseParty);
+    connect(btnGhsExit, &QPushButton::clicked, RzPanelGhs, &QWidget::hide);
+    resize(460, 520);
+}
+
+TF_ModiDateJh::~TF_ModiDateJh() = default;
+
+void TF_ModiDateJh::setRowShown(QWidget* field, bool on)
+{
+    form()->setRowVisible(field, on);
+}
+
+void TF_ModiDateJh::FormActivate()
+{
+    const TradeHeaderChange::Header& h = logic_->header();
+    gldjh->setText(h.number);
+    showDate(h.day);
+    fillComboText(comCk, logic_->warehouses(), h.ckName, 0);
+    fillComboText(comUser, logic_->handlers(), h.uName);
+    fillCombo(comJsfs, logic_->settlements(), h.jsfs);
+    fillComboText(comYhzh, logic_->accounts(), h.kmmc);
+    tghs->setText(h.partyName);
+    partySn_ = h.partySn;
+    tyfje->setText(numberText(h.due));
+    tsfje->setText(numberText(h.paid));
+    tyf->setText(numberText(h.freight));
+    tbzf->setText(numberText(h.packing));
+    tfpno->setText(h.invoiceNo);
+    tfpje->setText(numberText(h.invoiceAmount));
+    tsn2->setText(h.source);
+    chkYf->setChecked(h.wePayFreight);
+    tnote->setText(h.note);
+    const SqlQuery q = logic_->partyQuery();
+    gridGhs->setQuery(q.sql, q.params);
+
+    const TradeHeaderChange::Visibility v = logic_->visibility();
+    setRowShown(comJsfs, v.settlement);
+    setRowShown(comYhzh, v.account);
+    setRowShown(tyfje, v.amounts);
+    setRowShown(tsfje, v.amounts);
+    setRowShown(tyf, v.freight);
+    setRowShown(tbzf, v.freight);
+    setRowShown(tfpno, v.invoice);
+    setRowShown(tfpje, v.invoice);
+    setRowShown(tsn2, v.source);
+}
+
+void TF_ModiDateJh::showPartyPanel(const QString& filter)
+{
+    const QString t = filter.trimmed();
+    const QString p = logic_->sales() ? QStringLiteral("kh_") : QStringLiteral("ghs_");
+    if (t.isEmpty())
+        gridGhs->clearFilter();
+    else
+        gridGhs->setFilter(
+            FilterGroup::search({ p + QStringLiteral("name"), p + QStringLiteral("jm"), p + QStringLiteral("sn") }, t));
+    RzPanelGhs->move(tghs->mapTo(this, QPoint(0, tghs->height())));
+    RzPanelGhs->show();
+    RzPanelGhs->raise();
+    if (gridGhs->rowCount() > 0 && gridGhs->currentRow() < 0)
+        gridGhs->setCurrentRow(0);
+}
+
+void TF_ModiDateJh::chooseParty()
+{
+    if (gridGhs->rowCount() > 0 && gridGhs->currentRow() >= 0) {
+        const QString p = logic_->sales() ? QStringLiteral("kh_") : QStringLiteral("ghs_");
+        partySn_ = gridGhs->currentText(p + QStringLiteral("sn"));
+        tghs->setText(gridGhs->currentText(p + QStringLiteral("name")));
+    }
+    RzPanelGhs->hide();
+}
+
+void TF_ModiDateJh::escapeKey()
+{
+    // Purchases close the open supplier list first; sales close at once.
+    if (RzPanelGhs->isVisible() && !logic_->sales())
+        RzPanelGhs->hide();
+    else
+        reject();
+}
+
+bool TF_ModiDateJh::extraKey(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F5 && RzPanelGhs->isVisible() && !logic_->sales()) {
+        chooseParty();
+        btnSaveClick();
+        return true;
+    }
+    return false;
+}
+
+void TF_ModiDateJh::btnSaveClick()
+{
+    TradeHeaderChange::Input in;
+    in.partySn = partySn_;
+    in.ckSn = currentComSn(comCk);
+    in.uSn = currentComSn(comUser);
+    in.note = tnote->text();
+    in.jsfs = std::max(0, comJsfs->currentIndex());
+    in.kmmc = comYhzh->currentText();
+    in.due = tyfje->text().toDouble();
+    in.paid = tsfje->text().toDouble();
+    in.freight = tyf->text().toDouble();
+    in.packing = tbzf->text().toDouble();
+    in.invoiceNo = tfpno->text();
+    in.invoiceAmount = tfpje->text().toDouble();
+    in.source = tsn2->text();
+    in.wePayFreight = chkYf->isChecked();
+    const TradeHeaderChange::Result r = logic_->save(in);
+    if (!r.close)
+        return;
+    if (r.number.isEmpty()) {
+        reject();
+        return;
+    }
+    gldjh->setText(r.number);
+    session_.dlg.dateChgDjh = r.number;
+    accept();
+}
+
+} // namespace kav

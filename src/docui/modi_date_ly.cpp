@@ -1,0 +1,64 @@
+#include "docui/modi_date_ly.h"
+
+#include "widgets/combo_fill.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace kav {
+
+namespace {
+
+// The chosen code, or the stored one when nothing is chosen.
+QString codeOr(const QComboBox* box, const QString& stored)
+{
+    return box->currentIndex() >= 0 ? currentComSn(box) : stored;
+}
+
+} // namespace
+
+TF_ModiDateLy::TF_ModiDateLy(Session& session, QWidget* parent, Prompt* prompt, const QString& number)
+    : DateChangeDialog(session, parent, prompt)
+    , logic_(session, *prompt_, number)
+{
+    setObjectName(QStringLiteral("TF_ModiDateLy"));
+    comCk2 = new QComboBox(this);
+    comUser = new QComboBox(this);
+    comDept = new QComboBox(this);
+    tnote->setMaxLength(ModiDateLy::kNoteLength);
+    form()->addRow(QStringLiteral("仓库名称："), comCk2);
+    form()->addRow(QStringLiteral("部门名称："), comDept);
+    form()->addRow(QStringLiteral("经办人："), comUser);
+    resize(400, 240);
+}
+
+void TF_ModiDateLy::FormActivate()
+{
+    const ModiDateLy::Header& h = logic_.header();
+    gldjh->setText(h.number);
+    showDate(h.day);
+    fillComboText(comDept, logic_.departments(), h.deName);
+    fillComboText(comCk2, logic_.warehouses(), h.ckName);
+    fillComboText(comUser, logic_.handlers(), h.uName);
+    tnote->setText(h.note);
+}
+
+void TF_ModiDateLy::btnSaveClick()
+{
+    const ModiDateLy::Header& h = logic_.header();
+    const ModiDateLy::Result r
+        = logic_.save(codeOr(comCk2, h.ckSn), codeOr(comDept, h.deSn), codeOr(comUser, h.uSn), tnote->text());
+    if (!r.close)
+        return;
+    saved_ = r.number;
+    if (!saved_.isEmpty())
+        gldjh->setText(saved_);
+    if (saved_.isEmpty())
+        reject();
+    else
+        accept();
+}
+
+} // namespace kav

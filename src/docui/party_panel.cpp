@@ -1,0 +1,122 @@
+#include "docui/party_panel.h"
+
+#include "core/lookups.h"
+#include "core/session.h"
+#include "widgets/data_grid.h"
+#include "widgets/modal_dialog.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent)
+    : QFrame(parent)
+    , session_(session)
+    , options_(options)
+{
+    const bool customer = options.kind == PartyKind::Customer;
+    const QString name = customer ? QStringLiteral("RzPanelKh") : QStringLiteral("RzPanelGhs");
+    setObjectName(name);
+    setFrameShape(QFrame::Box);
+    setStyleSheet(QStringLiteral("#%1{background:#f4f7fc;border:1px solid #5070a0}").arg(name));
+    auto* pl = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(customer ? QStringLiteral("查找客户(F2)：") : QStringLiteral("查找供货商(F2)："), this));
+    tkey = new QLineEdit(this);
+    tkey->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+    ModalDialog::refuseSearchChars(tkey);
+    top->addWidget(tkey, 1);
+    if (options.sort) {
+        comSx = new QComboBox(this);
+        comSx->addItems({ QStringLiteral("编号顺序"), QStringLiteral("编号倒序") });
+        top->addWidget(comSx);
+        connect(comSx, &QComboBox::activated, this, [this] { reload(); });
+    }
+    btnAdd = new QPushButton(options.addCaption, this);
+    btnAdd->setVisible(!options.addCaption.isEmpty());
+    btnModi = new QPushButton(QStringLiteral("修改(F9)"), this);
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    for (QPushButton* b : { btnAdd, btnModi, btnOK, btnExit })
+        top->addWidget(b);
+    pl->addLayout(top);
+    grid = new DataGrid(session_.db(), this);
+    const PartyTable p = partyTable(options.kind);
+    const QString prefix = customer ? QStringLiteral("kh_") : QStringLiteral("ghs_");
+    std::vector<GridColumn> cols { GridColumn(p.code, QStringLiteral("编号"), 70).count(),
+        GridColumn(p.name, customer ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), 200),
+        GridColumn(prefix + QStringLiteral("lxr"), QStringLiteral("联系人"), 80),
+        GridColumn(prefix + QStringLiteral("tele"), QStringLiteral("联系电话"), 110),
+        GridColumn(prefix + QStringLiteral("address"), QStringLiteral("联系地址"), 180) };
+    if (customer) {
+        cols.push_back(GridColumn(QStringLiteral("ktname"), QStringLiteral("客户类型"), 90));
+        cols.push_back(GridColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 90));
+    } else {
+        cols.push_back(GridColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 90));
+    }
+    grid->setColumns(cols);
+    pl->addWidget(grid, 1);
+    resize(760, 300);
+    hide();
+    connect(tkey, &QLineEdit::textEdited, this, [this](const QString& t) { showBelow(nullptr, t); });
+    connect(grid, &DataGrid::activated, this, &PartyPanel::choose);
+    connect(btnOK, &QPushButton::clicked, this, &PartyPanel::choose);
+    connect(btnExit, &QPushButton::clicked, this, &QWidget::hide);
+    connect(btnModi, &QPushButton::clicked, this, &PartyPanel::modify);
+    connect(btnAdd, &QPushButton::clicked, this, &PartyPanel::addRequested);
+}
+
+void PartyPanel::reload()
+{
+    const QString order = (comSx && comSx->currentIndex() == 1) ? QStringLiteral("1") : QStringLiteral("0");
+    const SqlQuery q
+        = options_.kind == PartyKind::Customer ? khListQuery(session_, order) : ghsListQuery(session_, order);
+    grid->setQuery(q.sql, q.params);
+}
+
+void PartyPanel::showBelow(QWidget* anchor, const QString& filter)
+{
+    const QString t = filter.trimmed();
+    const PartyTable p = partyTable(options_.kind);
+    const QString prefix = options_.kind == PartyKind::Customer ? QStringLiteral("kh_") : QStringLiteral("ghs_");
+    QStringList fields { p.name, p.shortCode, p.code, prefix + QStringLiteral("tele") };
+    // Customers are found by their contact person too.
+    if (options_.kind == PartyKind::Customer)
+        fields << QStringLiteral("kh_lxr");
+    fields << prefix + QStringLiteral("address");
+    if (t.isEmpty())
+        grid->clearFilter();
+    else
+        grid->setFilter(FilterGroup::search(fields, t));
+    if (anchor && parentWidget())
+        move(anchor->mapTo(parentWidget(), QPoint(0, anchor->height())));
+    show();
+    raise();
+    if (grid->rowCount() > 0 && grid->currentRow() < 0)
+        grid->setCurrentRow(0);
+}
+
+bool PartyPanel::choose()
+{
+    if (grid->rowCount() == 0)
+        return false;
+    const PartyTable p = partyTable(options_.kind);
+    const QString code = grid->currentText(p.code), name = grid->currentText(p.name);
+    hide();
+    emit chosen(code, name);
+    return true;
+}
+
+void PartyPanel::modify()
+{
+    if (!isVisible() || !btnModi->isVisible() || grid->rowCount() == 0)
+        return;
+    emit modifyRequested(grid->currentText(partyTable(options_.kind).code));
+}
+
+} // namespace kav

@@ -1,0 +1,114 @@
+#include "masterdata/goods/barcode_labels.h"
+
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+
+namespace kav {
+
+namespace {
+
+// One row a label: the queue in its order, each goods repeated by its number.
+// The labels follow the queued goods by code, so a barcode that several goods
+// share, or a goods without one, prints only the goods that was queued.
+const QString kLabels = QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n "
+                                       "where i<(select max(cast(round(tm_sl) as integer)) from qmv_tm)) "
+                                       "select g.g_sptm as tm_code,g.* from qmv_tm a join qmv_goods g on g.g_sn=a.g_sn "
+                                       "join n on n.i<=cast(round(a.tm_sl) as integer) order by a.id,n.i");
+
+} // namespace
+
+BarcodeLabels::BarcodeLabels(Session& session, Prompt& prompt)
+    : session_(session)
+    , prompt_(prompt)
+{ }
+
+QString BarcodeLabels::queueSql()
+{
+    return QStringLiteral("select a.*,b.g_name,b.g_sptm,b.g_sj from qmv_tm a,qmv_goods b where a.g_sn=b.g_sn "
+                          "order by a.id");
+}
+
+QString BarcodeLabels::goodsSql()
+{
+    return QStringLiteral("select g_sn,g_name,g_jm,g_sptm,g_sj from qmv_goods where g_sn<>'00000000' and g_jy=0 "
+                          "and g_sptm<>'' order by g_sn");
+}
+
+FilterGroup BarcodeLabels::goodsSearch(const QString& key)
+{
+    return FilterGroup::search(
+        { QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("g_sptm") },
+        key.trimmed());
+}
+
+void BarcodeLabels::raise(const QString& goods, int count)
+{
+    Db& db = session_.db();
+    db.exec(QStringLiteral("update qmv_tm set tm_sl=tm_sl+? where g_sn=?"), { count, goods });
+    if (db.changes() == 0)
+        db.exec(QStringLiteral("insert into qmv_tm (g_sn,tm_sl) values (?,?)"), { goods, count });
+}
+
+bool BarcodeLabels::addByCode(const QString& codeText, int count)
+{
+    const QString typed = codeText.trimmed();
+    if (typed.isEmpty()) {
+        prompt_.info(QStringLiteral("请输入商品编号！"));
+        return false;
+    }
+    Db& db = session_.db();
+    // The code as typed first: goods codes are stored uncleaned, so one with a
+    // "-" or "/" would never be found by its cleaned form alone.
+    const QString code = db.value(QStringLiteral("select g_sn from qmv_goods where g_sn=? or g_sn=? "
+                                                 "order by g_sn<>?,id limit 1"),
+        { typed, toSafeText(typed), typed });
+    if (code.isEmpty()) {
+        prompt_.info(QStringLiteral("系统中没有所查询的商品，请核对后输入！"));
+        return false;
+    }
+    const bool queued = !db.value(QStringLiteral("select id from qmv_tm where g_sn=? limit 1"), { code }).isEmpty();
+    if (queued && !prompt_.ask(QStringLiteral("商品编号已经存在，是否累加条码数量？")))
+        return false;
+    raise(code, count);
+    return true;
+}
+
+void BarcodeLabels::addGoods(const QStringList& codes, int count)
+{
+    Transaction tx(session_.db());
+    for (const QString& code : codes)
+        raise(code, count);
+    tx.commit();
+}
+
+bool BarcodeLabels::setCount(qint64 queueId, int count)
+{
+    if (count < 0) {
+        prompt_.info(QStringLiteral("数量不能小于0！"));
+        return false;
+    }
+    session_.db().exec(QStringLiteral("update qmv_tm set tm_sl=? where id=?"), { count, queueId });
+    return true;
+}
+
+bool BarcodeLabels::remove(const QString& goods)
+{
+    if (!prompt_.ask(QStringLiteral("您确定要删除选中的商品条码吗？")))
+        return false;
+    session_.db().exec(QStringLiteral("delete from qmv_tm where g_sn=?"), { goods });
+    return true;
+}
+
+Rows BarcodeLabels::prepareLabels()
+{
+    Db& db = session_.db();
+    Transaction tx(db);
+    db.exec(QStringLiteral("delete from qmv_txm"));
+    db.exec(QStringLiteral("insert into qmv_txm (tm_code) select tm_code from (%1)").arg(kLabels));
+    Rows labels = db.rows(kLabels);
+    tx.commit();
+    return labels;
+}
+
+} // namespace kav

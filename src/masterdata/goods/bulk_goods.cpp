@@ -1,0 +1,149 @@
+#include "masterdata/goods/bulk_goods.h"
+
+#include "core/prompt.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "masterdata/goods/goods_usage.h"
+
+namespace kav {
+
+namespace {
+
+const QStringList kCostColumns { QStringLiteral("g_jj"), QStringLiteral("g_scjj"), QStringLiteral("g_pjjj") };
+
+bool offers(const ComboList& list, const QString& code)
+{
+    for (const ComboItem& i : list)
+        if (i.code == code)
+            return true;
+    return false;
+}
+
+ComboList levels()
+{
+    return { { QStringLiteral("一级批发价"), QStringLiteral("g_sj1") },
+        { QStringLiteral("二级批发价"), QStringLiteral("g_sj2") },
+        { QStringLiteral("三级批发价"), QStringLiteral("g_sj3") },
+        { QStringLiteral("四级批发价"), QStringLiteral("g_sj4") },
+        { QStringLiteral("五级批发价"), QStringLiteral("g_sj5") } };
+}
+
+} // namespace
+
+BulkGoods::BulkGoods(Session& session, Prompt& prompt)
+    : session_(session)
+    , prompt_(prompt)
+{ }
+
+BulkGoods::Category BulkGoods::categoryOf(qint64 goodsId)
+{
+    const Rows r
+        = session_.db().rows(QStringLiteral("select a.gc_sn,b.gc_name from qmv_goods a left join qmv_goodsclass b "
+                                            "on a.gc_sn=b.gc_sn where a.id=? limit 1"),
+            { goodsId });
+    if (r.empty())
+        return {};
+    return { r.text(0, 0), r.text(0, 1) };
+}
+
+QString BulkGoods::shortCode(const QString& typed)
+{
+    return toSafeName(typed.trimmed().toUpper()).left(kShortCodeLength);
+}
+
+void BulkGoods::setShortCode(qint64 id, const QString& typed)
+{
+    Transaction tx(session_.db());
+    session_.db().exec(QStringLiteral("update qmv_goods set g_jm=? where id=?"), { shortCode(typed), id });
+    tx.commit();
+}
+
+bool BulkGoods::setMinStock(const QList<qint64>& ids, double value)
+{
+    if (!prompt_.ask(QStringLiteral("您确定要修改选中商品的最低库存吗！")))
+        return false;
+    Db& db = session_.db();
+    Transaction tx(db);
+    for (qint64 id : ids)
+        db.exec(QStringLiteral("update qmv_goods set g_zdkc=? where id=?"), { value, id });
+    tx.commit();
+    prompt_.info(QStringLiteral("成功修改：%1  个商品信息。").arg(ids.size()));
+    return true;
+}
+
+ComboList BulkGoods::levelTargets()
+{
+    ComboList out = levels();
+    out.push_back({ QStringLiteral("零售价"), QStringLiteral("g_lsj") });
+    out.push_back({ QStringLiteral("预设售价"), QStringLiteral("g_sj") });
+    return out;
+}
+
+bool BulkGoods::maySeeCost()
+{
+    return hasRight(session_, RightModule::qtcz, 16);
+}
+
+ComboList BulkGoods::levelBases()
+{
+    ComboList out { { QStringLiteral("预设售价"), QStringLiteral("g_sj") } };
+    for (const ComboItem& i : levels())
+        out.push_back(i);
+    out.push_back({ QStringLiteral("零售价"), QStringLiteral("g_lsj") });
+    // A wholesale price made from a cost price would show that cost to
+    // everyone who sees sale prices.
+    if (maySeeCost()) {
+        out.push_back({ QStringLiteral("预设进价"), QStringLiteral("g_jj") });
+        out.push_back({ QStringLiteral("上次进价"), QStringLiteral("g_scjj") });
+        out.push_back({ QStringLiteral("成本均价"), QStringLiteral("g_pjjj") });
+    }
+    return out;
+}
+
+bool BulkGoods::setPriceLevels(
+    const QString& target, const QString& base, double ratio, bool allGoods, const QString& categoryCode)
+{
+    // Both columns are composed into the statement: only those on offer.
+    if (!offers(levelTargets(), target) || !offers(levelBases(), base))
+        return false;
+    // Stored to the 8 decimals a price column holds: the ratio applies unrounded.
+    QString sql = QStringLiteral("update qmv_goods set %1=roundto(%2*?,8)").arg(target, base);
+    Params params { ratio };
+    if (!allGoods) {
+        sql += QStringLiteral(" where gc_sn=?");
+        params.push_back(categoryCode);
+    }
+    Transaction tx(session_.db());
+    session_.db().exec(sql, params);
+    tx.commit();
+    return true;
+}
+
+bool BulkGoods::deleteGoods(const QList<qint64>& ids, DeleteResult& result)
+{
+    if (!prompt_.ask(QStringLiteral("您确定要删除选中商品信息吗！")))
+        return false;
+    result = DeleteResult();
+    Db& db = session_.db();
+    GoodsUsage usage(session_);
+    Transaction tx(db);
+    for (qint64 id : ids) {
+        const Rows g = db.rows(QStringLiteral("select g_sn,g_name from qmv_goods where id=?"), { id });
+        if (g.empty())
+            continue;
+        const QString code = g.text(0, 0);
+        const GoodsUse use = usage.find(code);
+        if (use.inUse()) {
+            result.lines << use.batchLine(code, g.text(0, 1));
+            continue;
+        }
+        usage.deleteGoods(code);
+        ++result.deleted;
+    }
+    tx.commit();
+    prompt_.info(QStringLiteral("成功删除：%1  个商品信息。").arg(result.deleted));
+    return true;
+}
+
+} // namespace kav

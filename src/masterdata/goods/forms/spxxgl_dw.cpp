@@ -1,0 +1,182 @@
+#include "masterdata/goods/forms/spxxgl_dw.h"
+
+#include "core/prompt.h"
+#include "core/session.h"
+#include "masterdata/forms/form_fields.h"
+#include "masterdata/goods/dictionary.h"
+#include "masterdata/goods/forms/dictionary_forms.h"
+#include "widgets/combo_fill.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+namespace {
+
+const QString kLevelCaptions[5] = { QStringLiteral("一级批发价："), QStringLiteral("二级批发价："),
+    QStringLiteral("三级批发价："), QStringLiteral("四级批发价："), QStringLiteral("五级批发价：") };
+
+} // namespace
+
+TF_Spxxgl_Dw::TF_Spxxgl_Dw(
+    Session& session, QWidget* parent, Prompt* prompt, ExtraRowContext context, UnitPrices goodsPrices)
+    : PartnerForm(session, parent, prompt)
+    , logic_(session, *prompt_, context)
+    , ctx_(std::move(context))
+    , goodsPrices_(goodsPrices)
+{
+    setWindowTitle(QStringLiteral("辅助单位设置"));
+    const int money = session.settings.amountDecimals;
+    comDw = new QComboBox;
+    comDw->setEditable(true);
+    comDw->lineEdit()->setMaxLength(32);
+    tzhxs = makeNumberEdit(4);
+    tzhxs->setRange(-99999, 99999);
+    tsptm = new QLineEdit;
+    tsptm->setMaxLength(64);
+    tjj = makeNumberEdit(money);
+    tsj = makeNumberEdit(money);
+    for (auto& e : tsjLevels)
+        e = makeNumberEdit(money);
+    tlsj = makeNumberEdit(money);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("单        位："), comDw);
+    form->addRow(QStringLiteral("转换系数："), tzhxs);
+    form->addRow(QStringLiteral("商品条码："), tsptm);
+    form->addRow(QStringLiteral("预设进价："), tjj);
+    form->addRow(QStringLiteral("预设售价："), tsj);
+    const bool levels = session.settings.cs_cs013();
+    for (int i = 0; i < 5; ++i) {
+        form->addRow(kLevelCaptions[i], tsjLevels[size_t(i)]);
+        form->labelForField(tsjLevels[size_t(i)])->setVisible(levels);
+        tsjLevels[size_t(i)]->setVisible(levels);
+    }
+    if (levels)
+        form->addRow(new QLabel(QStringLiteral("不同级别的客户对应不同的批发价格。\n零级别的客户使用预设售价。")));
+    form->addRow(QStringLiteral("零  售  价："), tlsj);
+    const bool retail = session.settings.cs_lsj();
+    form->labelForField(tlsj)->setVisible(retail);
+    tlsj->setVisible(retail);
+    if (retail)
+        form->addRow(new QLabel(QStringLiteral("零售价不参与任何业务，可以打印。")));
+    btnOK = new QPushButton(QStringLiteral("保存(F5)"));
+    btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow({ btnOK, btnExit }));
+    connect(btnOK, &QPushButton::clicked, this, &TF_Spxxgl_Dw::btnOKClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(tzhxs, &QDoubleSpinBox::valueChanged, this, &TF_Spxxgl_Dw::tzhxsChange);
+    connect(comDw, &QComboBox::activated, this, &TF_Spxxgl_Dw::comDwSelect);
+}
+
+void TF_Spxxgl_Dw::fillUnits(const QString& select)
+{
+    fillCombo(comDw, Dictionary(session_, *prompt_, Dictionary::Kind::Unit).comboItems());
+    comDw->setCurrentIndex(comDw->findText(select));
+    if (comDw->currentIndex() < 0)
+        comDw->setEditText(select);
+}
+
+void TF_Spxxgl_Dw::FormActivate()
+{
+    loading_ = true;
+    session_.dlg.callerForm = QStringLiteral("spxxgl_dw");
+    const UnitValues v = logic_.load();
+    fillUnits(v.unit);
+    tzhxs->setValue(v.factor);
+    tsptm->setText(v.barcode);
+    tjj->setValue(v.prices.jj);
+    tsj->setValue(v.prices.sj);
+    for (size_t i = 0; i < 5; ++i)
+        tsjLevels[i]->setValue(v.prices.levels[i]);
+    tlsj->setValue(v.prices.lsj);
+    loading_ = false;
+    comDw->setFocus();
+}
+
+void TF_Spxxgl_Dw::tzhxsChange()
+{
+    if (loading_ || ctx_.editing())
+        return;
+    const UnitPrices p = SpxxglDw::proposePrices(tzhxs->value(), goodsPrices_);
+    tjj->setValue(p.jj);
+    tsj->setValue(p.sj);
+    for (size_t i = 0; i < 5; ++i)
+        tsjLevels[i]->setValue(p.levels[i]);
+    tlsj->setValue(p.lsj);
+}
+
+void TF_Spxxgl_Dw::comDwSelect()
+{
+    if (comDw->count() == 0) {
+        prompt_->info(QStringLiteral("请添加商品单位！"));
+        return;
+    }
+    if (comDw->currentText() != Dictionary::info(Dictionary::Kind::Unit).extraItem)
+        return;
+    comDw->setEditText(QString());
+    const QString picked
+        = pickFromDictionary(session_, this, prompt_, Dictionary::Kind::Unit, QStringLiteral("spxxgl_dw"));
+    fillUnits(picked);
+}
+
+void TF_Spxxgl_Dw::btnOKClick()
+{
+    UnitValues v;
+    v.unit = comDw->currentText();
+    v.factor = tzhxs->value();
+    v.barcode = tsptm->text();
+    v.prices.jj = tjj->value();
+    v.prices.sj = tsj->value();
+    for (size_t i = 0; i < 5; ++i)
+        v.prices.levels[i] = tsjLevels[i]->value();
+    v.prices.lsj = tlsj->value();
+    if (logic_.saveValue(v))
+        accept();
+}
+
+TF_Spxxgl_Tm::TF_Spxxgl_Tm(Session& session, QWidget* parent, Prompt* prompt, ExtraRowContext context)
+    : PartnerForm(session, parent, prompt)
+    , logic_(session, *prompt_, std::move(context))
+{
+    setWindowTitle(QStringLiteral("一品多码设置"));
+    tsptm = new QLineEdit;
+    tsptm->setMaxLength(60);
+    tnote = new QLineEdit;
+    tnote->setMaxLength(16);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("商品条码："), tsptm);
+    form->addRow(QStringLiteral("条码备注："), tnote);
+    form->addRow(new QLabel(QStringLiteral("条码备注在商品销售或POS销售时会出现在商品名称后面")));
+    btnOK = new QPushButton(QStringLiteral("保存(F5)"));
+    btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow({ btnOK, btnExit }));
+    connect(btnOK, &QPushButton::clicked, this, &TF_Spxxgl_Tm::btnOKClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_Spxxgl_Tm::FormActivate()
+{
+    const SpxxglTm::Values v = logic_.load();
+    tsptm->setText(v.barcode);
+    tnote->setText(v.note);
+    tsptm->setFocus();
+}
+
+void TF_Spxxgl_Tm::btnOKClick()
+{
+    if (logic_.saveValue({ tsptm->text(), tnote->text() }))
+        accept();
+}
+
+} // namespace kav

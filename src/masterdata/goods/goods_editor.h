@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/combo_lists.h"
+#include "core/db/db.h"
+#include "masterdata/goods/goods_fields.h"
+
+#include <QString>
+
+namespace kav {
+
+class Prompt;
+class Session;
+
+// What the goods add and modify dialogs share: the chosen category, the
+// barcode rule, the first checks of a save and the lists of their combos.
+class GoodsEditor {
+public:
+    GoodsEditor(Session& session, Prompt& prompt);
+    virtual ~GoodsEditor() = default;
+
+    struct Lists {
+        ComboList units; // newest first, "增加新单位..." first
+        ComboList modelNos; // newest first
+        ComboList colours;
+        ComboList shelves; // by id
+    };
+    Lists lists();
+
+    // The chosen category ("所属类别：").
+    const QString& categoryName() const { return categoryName_; }
+    const QString& categorySn() const { return categorySn_; }
+    int categoryCid() const { return categoryCid_; }
+    // Clicking a node remembers its node number for the barcode rule.
+    void clickNode(int key);
+    int clickedCid() const { return clickedCid_; }
+
+    // "确认" or a double click in the category panel: the root cannot be
+    // chosen. Fills the code and barcode fields as the dialog's rules say.
+    virtual bool chooseCategory(int key, GoodsFields& f);
+
+    // The barcode rule: with automatic barcodes on and a code, the barcode
+    // becomes the code, or the clicked node number followed by the code.
+    void applyBarcodeRule(GoodsFields& f) const;
+
+    // Checks shared by both saves; the first failure is shown.
+    bool checkFields(const GoodsFields& f);
+
+    // May the operator set commissions (qtcz 15)?
+    bool mayEditCommission();
+
+    // The values stored from the texts.
+    static QString storedName(const QString& name);
+    static QString storedModelNo(const QString& modelNo);
+    static QString storedFreeText(const QString& text); // maker, note
+
+protected:
+    // Reads the goods (row 0 of a "select a.*,b.gc_name" result) into the
+    // fields and takes its category as the chosen one.
+    void readGoodsRow(const Rows& r, GoodsFields& f);
+    void setCategory(const QString& sn, int cid, const QString& name);
+    static bool settingOn(const QString& text); // neither "0" nor "False"
+
+    Session& session_;
+    Prompt& prompt_;
+
+private:
+    QString categoryName_;
+    QString categorySn_;
+    int categoryCid_ = 0;
+    int clickedCid_ = 0;
+};
+
+} // namespace kav

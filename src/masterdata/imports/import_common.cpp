@@ -1,0 +1,35 @@
+#include "masterdata/imports/import_common.h"
+
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "masterdata/goods/dictionary.h"
+
+namespace kav {
+
+ComboList operatorWarehouses(Session& session)
+{
+    if (session.settings.warehouseBinding() && !session.isAdminRole())
+        return setComListWhere(session, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+            QStringLiteral("id"), QStringLiteral("where instr(ck_asn,?)>0"), {}, { session.login.a_sn });
+    return setVclComList(
+        session, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+}
+
+void addMissingDictionaryName(Session& session, Prompt& prompt, ImportDictionary kind, const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    const Dictionary::Kind k = kind == ImportDictionary::Unit ? Dictionary::Kind::Unit
+        : kind == ImportDictionary::ModelNo                   ? Dictionary::Kind::ModelNo
+                                                              : Dictionary::Kind::Colour;
+    const Dictionary::Info& info = Dictionary::info(k);
+    const QString stored = name.left(info.nameMaxLength);
+    // The dictionary keeps its names cleaned; either form counts as present.
+    const QString found = session.db().value(
+        QStringLiteral("select id from %1 where %2=? or %2=? limit 1").arg(info.table, info.nameColumn),
+        { stored, toSafeText(stored.trimmed()).left(info.nameMaxLength) });
+    if (found.isEmpty())
+        Dictionary(session, prompt, k).add(stored);
+}
+
+} // namespace kav

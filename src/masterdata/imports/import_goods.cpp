@@ -1,0 +1,240 @@
+#include "masterdata/imports/import_goods.h"
+
+#include "core/codes.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "masterdata/goods/goods_class_tree.h"
+#include "masterdata/goods/goods_editor.h"
+#include "masterdata/goods/goods_fields.h"
+#include "masterdata/goods/spxxgl_add.h"
+#include "masterdata/imports/import_common.h"
+
+#include <QDate>
+
+#include <functional>
+#include <map>
+
+namespace kav {
+
+namespace {
+
+const QString kFailed = QStringLiteral("导入失败,");
+
+// Fields whose cells must hold numbers (an empty cell counts as 0).
+const char* const kNumberFields[]
+    = { "g_jj", "g_sj", "g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5", "g_lsj", "g_zdkc", "g_kc" };
+
+QString quoteSafe(QString text)
+{
+    return text.replace(QLatin1Char('\''), QStringLiteral("‘"));
+}
+
+QString nextCode(const QString& first, int offset)
+{
+    return QString::number(first.toLongLong() + offset);
+}
+
+} // namespace
+
+const QString GoodsImport::kTemplate = QStringLiteral("商品信息模板");
+
+GoodsImport::GoodsImport(Session& session, Prompt& prompt)
+    : MappedImport(session, prompt, QStringLiteral("qmv_goods"))
+{ }
+
+bool GoodsImport::takeRow(const SheetTable& t, int row)
+{
+    return !cell(t, row, QStringLiteral("g_name")).trimmed().isEmpty();
+}
+
+Rows GoodsImport::categories()
+{
+    return GoodsClassTree(session_, prompt_).load();
+}
+
+std::optional<int> GoodsImport::firstBottomCategory()
+{
+    const Rows r = categories();
+    // Tree order: depth first by gc_key among siblings.
+    std::function<std::optional<int>(int)> walk = [&](int parent) -> std::optional<int> {
+        for (int i = 0; i < r.size(); ++i) {
+            if (r.integer(i, QStringLiteral("gc_pid")) != parent)
+                continue;
+            const int key = int(r.integer(i, QStringLiteral("gc_key")));
+            bool hasChild = false;
+            for (int j = 0; j < r.size() && !hasChild; ++j)
+                hasChild = r.integer(j, QStringLiteral("gc_pid")) == key;
+            if (!hasChild && parent != 0)
+                return key;
+            if (hasChild)
+                if (auto k = walk(key))
+                    return k;
+        }
+        return std::nullopt;
+    };
+    return walk(0);
+}
+
+GoodsImport::Pick GoodsImport::clickCategory(int key)
+{
+    GoodsClassTree tree(session_, prompt_);
+    const auto n = tree.node(key);
+    if (!n)
+        return Pick::Unknown;
+    if (n->sn.isEmpty()) {
+        chosen_ = true;
+        fromSheet_ = true;
+        categoryName_ = n->name;
+        categorySn_.clear();
+        categoryCid_ = 0;
+        return Pick::FromSheet;
+    }
+    if (!session_.db().value(QStringLiteral("select id from qmv_goodsclass where gc_pid=? limit 1"), { key }).isEmpty())
+        return Pick::HasChildren;
+    chosen_ = true;
+    fromSheet_ = false;
+    categoryName_ = n->name;
+    categorySn_ = n->sn;
+    categoryCid_ = n->cid;
+    return Pick::Chosen;
+}
+
+ComboList GoodsImport::warehouses()
+{
+    ComboList list = operatorWarehouses(session_);
+    if (warehouse.isEmpty() && !list.empty())
+        warehouse = list.front().code;
+    return list;
+}
+
+void GoodsImport::beforeStage()
+{
+    staged_ = 0;
+    proposedFirst_.clear();
+    if (autoNumber && !fromSheet_ && chosen_)
+        proposedFirst_ = getNewSpSn(session_, QString::number(categoryCid_));
+}
+
+void GoodsImport::stageRow(const SheetTable& t, StagedRow& row)
+{
+    // The code a row is shown under: the proposed automatic code, or the
+    // sheet's own code.
+    QString code;
+    if (!proposedFirst_.isEmpty())
+        code = nextCode(proposedFirst_, staged_);
+    else if (!autoNumber)
+        code = cell(t, row.sheetRow, QStringLiteral("g_sn"));
+    if (code.isEmpty())
+        code = QStringLiteral("------");
+    ++staged_;
+    const QString name = cell(t, row.sheetRow, QStringLiteral("g_name")).left(64);
+    row.values[QStringLiteral("row")] = QLatin1Char('[') + quoteSafe(code) + QLatin1Char(']') + quoteSafe(name);
+}
+
+void GoodsImport::beforeImport()
+{
+    runImported_ = 0;
+    runFirst_.clear();
+    if (autoNumber && !fromSheet_ && chosen_)
+        runFirst_ = getNewSpSn(session_, QString::number(categoryCid_));
+}
+
+QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
+{
+    Db& db = session_.db();
+    const int r = row.sheetRow;
+    auto trimmed = [&](const char* field) { return cell(t, r, QLatin1String(field)).trimmed(); };
+
+    // 1. A unit is required.
+    if (trimmed("dw_name").isEmpty())
+        return kFailed + QStringLiteral("单位不能为空!");
+
+    // 2. The category: the chosen one, or the one the row names.
+    QString classSn = categorySn_;
+    int classCid = categoryCid_;
+    if (fromSheet_) {
+        const QString className = trimmed("gc_name");
+        if (className.isEmpty())
+            return kFailed + QStringLiteral("商品类别不能为空!");
+        // Only a category with a code holds goods: the root has none.
+        const Rows c = db.rows(QStringLiteral("select gc_sn,gc_cid from qmv_goodsclass where gc_name=? and gc_sn<>'' "
+                                              "order by gc_key limit 1"),
+            { className });
+        if (c.empty())
+            return kFailed + QStringLiteral("商品类别不存在!");
+        classSn = c.text(0, 0);
+        classCid = int(c.integer(0, QStringLiteral("gc_cid")));
+    }
+
+    // 3. The code: the sheet's own, or the next one of the category.
+    QString code;
+    if (!autoNumber) {
+        code = trimmed("g_sn");
+        if (code.isEmpty())
+            code = getNewSpSn(session_, QString::number(classCid));
+    } else if (!runFirst_.isEmpty()) {
+        code = nextCode(runFirst_, runImported_);
+    } else {
+        code = getNewSpSn(session_, QString::number(classCid));
+    }
+    code = quoteSafe(code);
+    // Checked with automatic codes too: goods codes must stay unique.
+    if (!db.value(QStringLiteral("select id from qmv_goods where g_sn=? limit 1"), { code }).isEmpty())
+        return kFailed + QStringLiteral("商品编号已经存在!");
+
+    // 4. and 5. Optional uniqueness of barcode and name.
+    const QString barcode = trimmed("g_sptm");
+    if (uniqueBarcodes && isMapped(QStringLiteral("g_sptm"))
+        && !db.value(QStringLiteral("select id from qmv_goods where g_sptm=? limit 1"), { barcode }).isEmpty())
+        return kFailed + QStringLiteral("商品条码已经存在!");
+    const QString name = trimmed("g_name").left(128);
+    if (uniqueNames
+        && !db.value(
+                  QStringLiteral("select id from qmv_goods where g_name=? limit 1"), { GoodsEditor::storedName(name) })
+                .isEmpty())
+        return kFailed + QStringLiteral("商品名称已经存在!");
+
+    // Numbers must be numbers: a price or a quantity that is not one refuses
+    // the row instead of reaching a number column as text.
+    std::map<QString, double> numbers;
+    for (const char* f : kNumberFields) {
+        const auto v = cellNumber(trimmed(f));
+        if (!v)
+            return kFailed + mapping().captionOf(QLatin1String(f)) + QStringLiteral("必须为数字!");
+        numbers[QLatin1String(f)] = *v;
+    }
+
+    GoodsFields g;
+    g.code = code;
+    g.name = name;
+    g.barcode = barcode;
+    g.unit = trimmed("dw_name");
+    g.modelNo = trimmed("gg_name").left(64);
+    g.colour = trimmed("color_name").left(64);
+    g.shelf = cell(t, r, QStringLiteral("hj_name"));
+    g.maker = trimmed("g_sccs");
+    g.note = trimmed("g_bz");
+    g.minStock = numbers[QStringLiteral("g_zdkc")];
+    g.jj = numbers[QStringLiteral("g_jj")];
+    g.sj = numbers[QStringLiteral("g_sj")];
+    for (int i = 0; i < 5; ++i)
+        g.levels[size_t(i)] = numbers[QStringLiteral("g_sj%1").arg(i + 1)];
+    g.lsj = numbers[QStringLiteral("g_lsj")];
+    g.openingQty = numbers[QStringLiteral("g_kc")];
+    g.openingWarehouse = warehouse;
+    insertNewGoods(session_, g, classSn, classCid);
+
+    addMissingDictionaryName(session_, prompt_, ImportDictionary::Unit, g.unit);
+    addMissingDictionaryName(session_, prompt_, ImportDictionary::ModelNo, g.modelNo);
+    addMissingDictionaryName(session_, prompt_, ImportDictionary::Colour, g.colour);
+
+    insertGoodsOpeningEntry(session_, code, warehouse);
+    monthKcHook(session_, warehouse, QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
+
+    row.values[QStringLiteral("row")] = QLatin1Char('[') + code + QLatin1Char(']') + quoteSafe(name.left(64));
+    ++runImported_;
+    return {};
+}
+
+} // namespace kav

@@ -1,0 +1,244 @@
+#include "masterdata/imports/import_goods_values.h"
+
+#include "core/db/db.h"
+#include "core/prompt.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "masterdata/imports/import_common.h"
+
+namespace kav {
+
+namespace {
+
+// Goods columns an auxiliary unit takes times its factor.
+const char* const kUnitPrices[]
+    = { "g_jj", "g_sj", "g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5", "g_lsj", "g_scjj", "g_cbj", "g_pjjj" };
+
+void setOutcome(StagedRow& row, int mark, const QString& text)
+{
+    row.mark = mark;
+    row.text = text;
+}
+
+} // namespace
+
+GoodsValueImport::GoodsValueImport(Session& session, Prompt& prompt, Kind kind)
+    : session_(session)
+    , prompt_(prompt)
+    , kind_(kind)
+    , staging_(hooks())
+    , priceColumn_(QStringLiteral("g_sj"))
+{ }
+
+bool GoodsValueImport::setPriceColumn(const QString& column)
+{
+    // The column is composed into the update: only a kind on offer is taken.
+    for (const ComboItem& k : priceKinds())
+        if (k.code == column) {
+            priceColumn_ = column;
+            return true;
+        }
+    return false;
+}
+
+QString GoodsValueImport::templateName() const
+{
+    switch (kind_) {
+    case Kind::Price:
+        return QStringLiteral("商品单价模板");
+    case Kind::Shelf:
+        return QStringLiteral("商品库位信息模板");
+    case Kind::Unit:
+        break;
+    }
+    return QStringLiteral("商品辅助单位模板");
+}
+
+QString GoodsValueImport::existingGoodsNote() const
+{
+    switch (kind_) {
+    case Kind::Price:
+        return QStringLiteral("必须是已经存在的商品才可以导入单价信息。");
+    case Kind::Shelf:
+        return QStringLiteral("必须是已经存在的商品才可以导入库位信息。");
+    case Kind::Unit:
+        break;
+    }
+    return QStringLiteral("必须是已经存在的商品才可以导入辅助单位。");
+}
+
+ComboList GoodsValueImport::priceKinds() const
+{
+    ComboList out { { QStringLiteral("预设售价"), QStringLiteral("g_sj") },
+        { QStringLiteral("预设进价"), QStringLiteral("g_jj") } };
+    if (session_.settings.cs_cs013()) {
+        const char* levels[] = { "一", "二", "三", "四", "五" };
+        for (int i = 0; i < 5; ++i)
+            out.push_back(
+                { QString::fromUtf8(levels[i]) + QStringLiteral("级批发价"), QStringLiteral("g_sj%1").arg(i + 1) });
+    }
+    if (session_.settings.cs_lsj())
+        out.push_back({ QStringLiteral("零售价"), QStringLiteral("g_lsj") });
+    return out;
+}
+
+ExcelStaging::Hooks GoodsValueImport::hooks()
+{
+    ExcelStaging::Hooks h;
+    h.check = [this](const SheetTable& t, StagedRow& row) { check(t, row); };
+    h.write = [this](const SheetTable& t, StagedRow& row) { return write(t, row); };
+    return h;
+}
+
+bool GoodsValueImport::read(const QString& path)
+{
+    if (!staging_.read(session_.dm(), path, prompt_))
+        return false;
+    if (kind_ == Kind::Unit)
+        addUnitNames();
+    return true;
+}
+
+std::optional<ExcelStaging::Summary> GoodsValueImport::import(Progress* progress)
+{
+    return staging_.import(session_.db(), prompt_, false, progress);
+}
+
+std::optional<ExcelStaging::Summary> GoodsValueImport::readAndImport(const QString& path, Progress* progress)
+{
+    if (!read(path))
+        return std::nullopt;
+    return import(progress);
+}
+
+void GoodsValueImport::check(const SheetTable& t, StagedRow& row)
+{
+    const int r = row.sheetRow;
+    const QString code = t.cell(r, 0).trimmed();
+    const QString goodsName = session_.db().value(
+        QStringLiteral("select g_name from qmv_goods where g_sn=? order by id limit 1"), { code });
+    const bool exists
+        = !session_.db().value(QStringLiteral("select id from qmv_goods where g_sn=? limit 1"), { code }).isEmpty();
+    row.values[QStringLiteral("g_sn")] = code;
+    row.values[QStringLiteral("g_name")] = goodsName;
+    switch (kind_) {
+    case Kind::Price: {
+        const QString price = t.cell(r, 2).trimmed();
+        row.values[QStringLiteral("price")] = price;
+        if (!exists)
+            row.refuse(QStringLiteral("商品不存在"));
+        else if (price.isEmpty())
+            row.refuse(QStringLiteral("单价不能为空"));
+        else if (const auto v = cellNumber(price); !v)
+            row.refuse(QStringLiteral("单价必须为数字"));
+        else if (*v < 0)
+            row.refuse(QStringLiteral("单价不能为负数"));
+        else
+            row.values[QStringLiteral("value")] = *v;
+        break;
+    }
+    case Kind::Shelf: {
+        const QString shelf = t.cell(r, 2).trimmed();
+        row.values[QStringLiteral("shelf")] = shelf;
+        if (!exists)
+            row.refuse(QStringLiteral("商品不存在"));
+        else if (shelf.isEmpty())
+            row.refuse(QStringLiteral("库位不能为空"));
+        break;
+    }
+    case Kind::Unit:
+        checkUnit(t, row, exists, goodsName);
+        break;
+    }
+}
+
+void GoodsValueImport::checkUnit(const SheetTable& t, StagedRow& row, bool exists, const QString& goodsName)
+{
+    // Every check runs; the last one that fails gives the row its mark and
+    // message.
+    const int r = row.sheetRow;
+    const QString code = t.cell(r, 0).trimmed();
+    const QString unit = t.cell(r, 2).trimmed();
+    const QString factorText = t.cell(r, 3).trimmed();
+    const QString barcode = t.cell(r, 4).trimmed();
+    row.values[QStringLiteral("unit")] = unit;
+    row.values[QStringLiteral("factor")] = factorText;
+    row.values[QStringLiteral("barcode")] = barcode;
+    Db& db = session_.db();
+    if (!exists)
+        setOutcome(row, StagedRow::Refused, QStringLiteral("商品不存在"));
+    if (goodsName != t.cell(r, 1).trimmed())
+        setOutcome(row, StagedRow::Remark, QStringLiteral("商品名称和编号不一致"));
+    if (factorText.isEmpty() || factorText == QLatin1String("0") || factorText == QLatin1String("1"))
+        setOutcome(row, StagedRow::Refused, QStringLiteral("转换系数不能为0或1"));
+    if (!factorText.isEmpty()) {
+        // A factor that is not a number cannot be written; it is refused
+        // with its own reason.
+        const auto factor = cellNumber(factorText);
+        if (!factor)
+            setOutcome(row, StagedRow::Refused, QStringLiteral("转换系数必须为数字"));
+        else if (*factor <= 0)
+            setOutcome(row, StagedRow::Refused, QStringLiteral("转换系数不能为零或负数"));
+        else
+            row.values[QStringLiteral("value")] = *factor;
+    }
+    if (!barcode.isEmpty()
+        && !db.value(QStringLiteral("select id from qmv_goods where g_sptm=? union all select id from qmv_goodsdw "
+                                    "where g_sptm=? union all select id from qmv_goodstm where g_sptm=? limit 1"),
+                  { barcode, barcode, barcode })
+                .isEmpty())
+        setOutcome(row, StagedRow::Refused, QStringLiteral("商品条码已存在"));
+    if (!db.value(QStringLiteral("select id from qmv_goods where g_sn=? and dw_name=? limit 1"), { code, unit })
+             .isEmpty())
+        setOutcome(row, StagedRow::Refused, QStringLiteral("单位不能重复"));
+}
+
+void GoodsValueImport::addUnitNames()
+{
+    Transaction tx(session_.db());
+    for (const StagedRow& row : staging_.rows())
+        addMissingDictionaryName(
+            session_, prompt_, ImportDictionary::Unit, row.values.value(QStringLiteral("unit")).toString());
+    tx.commit();
+}
+
+QString GoodsValueImport::write(const SheetTable&, StagedRow& row)
+{
+    Db& db = session_.db();
+    const QString code = row.values.value(QStringLiteral("g_sn")).toString();
+    switch (kind_) {
+    case Kind::Price:
+        db.exec(QStringLiteral("update qmv_goods set %1=? where g_sn=?").arg(priceColumn_),
+            { roundTo(row.values.value(QStringLiteral("value")).toDouble(), session_.settings.amountDecimals), code });
+        return {};
+    case Kind::Shelf:
+        db.exec(QStringLiteral("update qmv_goods set hj_name=? where g_sn=?"),
+            { row.values.value(QStringLiteral("shelf")), code });
+        return {};
+    case Kind::Unit:
+        break;
+    }
+    // A name that does not match the code is only written once corrected.
+    if (row.mark != StagedRow::Ok)
+        return row.text;
+    const QString unit = row.values.value(QStringLiteral("unit")).toString();
+    const double factor = row.values.value(QStringLiteral("value")).toDouble();
+    db.exec(QStringLiteral("delete from qmv_goodsdw where g_sn=? and dw_name=?"), { code, unit });
+    QString cols = QStringLiteral("g_sn,dw_name,g_sptm,g_zhxs");
+    QString picks = QStringLiteral("g_sn,?,?,?");
+    Params params { unit, row.values.value(QStringLiteral("barcode")), factor };
+    for (const char* c : kUnitPrices) {
+        cols += QLatin1Char(',') + QLatin1String(c);
+        picks += QStringLiteral(",%1*?").arg(QLatin1String(c));
+        params.push_back(factor);
+    }
+    params.push_back(code);
+    db.exec(QStringLiteral("insert into qmv_goodsdw (%1) select %2 from qmv_goods where g_sn=? order by id limit 1")
+                .arg(cols, picks),
+        params);
+    setSpFzdw(session_, code);
+    return {};
+}
+
+} // namespace kav

@@ -1,0 +1,138 @@
+#include "masterdata/imports/import_partners.h"
+
+#include "core/pinyin.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "core/text_clean.h"
+#include "masterdata/imports/import_common.h"
+#include "masterdata/partners/customer_types.h"
+#include "masterdata/partners/partner_kind.h"
+#include "masterdata/partners/partner_ledger.h"
+#include "masterdata/partners/supplier_types.h"
+
+namespace kav {
+
+namespace {
+
+const QString kFailed = QStringLiteral("导入失败,");
+
+// A text of the sheet as stored: trimmed, cut to the column's width; null
+// when no column feeds it.
+QVariant storedText(const QString& text, bool mapped, int width)
+{
+    return mapped ? QVariant(text.trimmed().left(width)) : QVariant();
+}
+
+} // namespace
+
+PartnerImport::PartnerImport(Session& session, Prompt& prompt, const PartnerKind& kind)
+    : MappedImport(session, prompt, kind.table)
+    , kind_(kind)
+    , today_(QDate::currentDate())
+{ }
+
+QString PartnerImport::partyWord() const
+{
+    return kind_.isCustomer() ? QStringLiteral("客户") : QStringLiteral("供货商");
+}
+
+QString PartnerImport::templateName() const
+{
+    return partyWord() + QStringLiteral("模板");
+}
+
+QString PartnerImport::typeField() const
+{
+    return kind_.isCustomer() ? QStringLiteral("kt_name") : QStringLiteral("gt_name");
+}
+
+bool PartnerImport::takeRow(const SheetTable&, int)
+{
+    return isMapped(kind_.col("name"));
+}
+
+void PartnerImport::stageRow(const SheetTable& t, StagedRow& row)
+{
+    const QString name = cell(t, row.sheetRow, kind_.col("name"));
+    row.values[QStringLiteral("row")] = name;
+    if (name.trimmed().isEmpty())
+        row.refuse(kFailed + partyWord() + QStringLiteral("名称不能为空!"));
+}
+
+QString PartnerImport::writeRow(const SheetTable& t, StagedRow& row)
+{
+    Db& db = session_.db();
+    const int r = row.sheetRow;
+    const QString name = cell(t, r, kind_.col("name")).trimmed().left(128);
+    if (name.isEmpty())
+        return kFailed + partyWord() + QStringLiteral("名称不能为空!");
+    // Also finds a party imported earlier in this run.
+    if (!db.value(QStringLiteral("select id from %1 where %2=? collate binary limit 1")
+                      .arg(kind_.table, kind_.col("name")),
+               { name })
+             .isEmpty())
+        return kFailed + partyWord() + QStringLiteral("已经存在!");
+
+    // The opening amount must be a number: it becomes the balance and an
+    // approved registration.
+    const bool amountMapped = isMapped(kind_.col("lwje"));
+    const QString amountText = amountMapped ? cell(t, r, kind_.col("lwje")).trimmed() : QString();
+    const auto amount = cellNumber(amountText);
+    if (!amount)
+        return kFailed + mapping().captionOf(kind_.col("lwje")) + QStringLiteral("必须为数字!");
+
+    const bool typeMapped = isMapped(typeField());
+    const QString typeText = cell(t, r, typeField()).trimmed().left(16);
+    QVariant typeName = storedText(typeText, typeMapped, 16);
+    QString typeCode;
+    if (kind_.isCustomer()) {
+        // A customer's type is a price grade: an unknown name gets the retail
+        // type, and no type is ever made.
+        if (typeMapped)
+            typeCode = db.value(
+                QStringLiteral("select kt_sn from qmv_khtype where kt_name=? order by id limit 1"), { typeText });
+        if (typeCode.isEmpty()) {
+            typeCode = kRetailCustomerType;
+            typeName = db.value(QStringLiteral("select kt_name from qmv_khtype where kt_sn=?"), { typeCode });
+        }
+    }
+    const bool zoneMapped = isMapped(QStringLiteral("z_name"));
+    const QString zone = cell(t, r, QStringLiteral("z_name")).trimmed().left(16);
+
+    const QString code = newPartnerCode(session_, kind_);
+    QStringList cols { kind_.col("sn"), kind_.col("name"), kind_.col("jm"), kind_.col("lxr"), kind_.col("tele"),
+        kind_.col("address"), kind_.col("note"), typeField(), QStringLiteral("z_name"), kind_.col("default"),
+        kind_.col("forbid"), kind_.col("lwje"), QStringLiteral("ck_sn"), QStringLiteral("ck_name") };
+    Params values { code, name, getJm(name), storedText(cell(t, r, kind_.col("lxr")), isMapped(kind_.col("lxr")), 16),
+        storedText(cell(t, r, kind_.col("tele")), isMapped(kind_.col("tele")), 32),
+        storedText(cell(t, r, kind_.col("address")), isMapped(kind_.col("address")), 128),
+        storedText(cell(t, r, kind_.col("note")), isMapped(kind_.col("note")), 200), typeName,
+        storedText(zone, zoneMapped, 16), 0, 0, *amount, QStringLiteral("-1"), QStringLiteral("所有仓库") };
+    if (kind_.isCustomer()) {
+        cols << QStringLiteral("kt_sn");
+        values.push_back(typeCode);
+    }
+    QStringList marks;
+    for (int i = 0; i < cols.size(); ++i)
+        marks << QStringLiteral("?");
+    db.exec(
+        QStringLiteral("insert into %1 (%2) values (%3)").arg(kind_.table, cols.join(','), marks.join(',')), values);
+
+    // A stated amount is booked, also a stated zero; an empty cell books none.
+    if (!amountText.isEmpty() && amountText != QLatin1String("0"))
+        bookOpeningAmount(session_, kind_, code, *amount, today_.toString(QStringLiteral("yyyy-MM-dd")),
+            QStringLiteral("导入时") + (kind_.isCustomer() ? QStringLiteral("应收款") : QStringLiteral("应付款")),
+            true);
+
+    if (!kind_.isCustomer() && !typeText.isEmpty()
+        && db.value(QStringLiteral("select id from qmv_ghstype where gt_name=? or gt_name=? limit 1"),
+                 { typeText, toSafeName(typeText) })
+               .isEmpty())
+        saveSupplierType(session_, prompt_, 0, typeText, false);
+    if (zoneMapped)
+        checkAddZone(session_, zone);
+    return {};
+}
+
+} // namespace kav

@@ -1,0 +1,175 @@
+#include "masterdata/kits/bom_editor.h"
+
+#include "core/operation_log.h"
+#include "core/prompt.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "masterdata/imports/import_common.h"
+#include "masterdata/kits/bom_list.h"
+
+namespace kav {
+
+BomEditor::BomEditor(Session& session, Prompt& prompt)
+    : session_(session)
+    , prompt_(prompt)
+{ }
+
+SqlQuery BomEditor::productCandidates()
+{
+    return { QStringLiteral("select g_sn,g_name,g_jm,dw_name,gg_name,color_name,g_bz from qmv_goods "
+                            "where g_tssp=0 and g_sn<>'00000000' and g_jy=0 order by g_sn"),
+        {} };
+}
+
+Rows BomEditor::productRow(const QString& code)
+{
+    return session_.db().rows(QStringLiteral("select * from qmv_goods where g_sn=? order by id limit 1"), { code });
+}
+
+void BomEditor::chooseProduct(const QString& code)
+{
+    Transaction tx(session_.db());
+    session_.db().exec(QStringLiteral("update qmv_goods set g_tssp=1 where g_sn=?"), { code });
+    tx.commit();
+    product_ = code;
+}
+
+bool BomEditor::checkProduct()
+{
+    if (!product_.isEmpty())
+        return true;
+    prompt_.info(QStringLiteral("请先选择产品信息，然后选择配料！"));
+    return false;
+}
+
+SqlQuery BomEditor::candidates() const
+{
+    return { QStringLiteral("select * from qmv_goods where g_sn<>'00000000' and g_jy=0 and g_sn not in "
+                            "(select pl_gsn from qmv_plxx where g_sn=? and pl_gsn is not null) order by g_sn"),
+        { product_ } };
+}
+
+SqlQuery BomEditor::components() const
+{
+    return { QStringLiteral(
+                 "select a.*,b.g_name,b.dw_name,c.ck_name,b.gg_name,b.color_name from qmv_plxx a,qmv_goods b,"
+                 "qmv_ckxx c where b.g_sn<>'00000000' and b.g_jy=0 and a.pl_gsn=b.g_sn and a.ck_sn=c.ck_sn "
+                 "and a.g_sn=? order by a.id"),
+        { product_.trimmed() } };
+}
+
+bool BomEditor::addAtOnce(const QString& goods)
+{
+    if (!checkProduct() || goods.isEmpty())
+        return false;
+    Db& db = session_.db();
+    const QString warehouse = db.value(QStringLiteral("select id from qmv_ckxx where ck_sn='100002'")).isEmpty()
+        ? QStringLiteral("100001")
+        : QStringLiteral("100002");
+    Transaction tx(db);
+    db.exec(QStringLiteral("insert into qmv_plxx (g_sn,pl_gsn,pl_sl,pl_note,ck_sn,pl_flag) values (?,?,1,'',?,'1')"),
+        { product_, goods, warehouse });
+    tx.commit();
+    return true;
+}
+
+bool BomEditor::deleteComponent(qint64 id)
+{
+    return BomList(session_, prompt_).deleteComponent(id);
+}
+
+BomQuantity::BomQuantity(
+    Session& session, Prompt& prompt, Mode mode, QString goods, qint64 componentId, QString product)
+    : session_(session)
+    , prompt_(prompt)
+    , mode_(mode)
+    , goods_(std::move(goods))
+    , componentId_(componentId)
+    , product_(std::move(product))
+{ }
+
+QString BomQuantity::caption() const
+{
+    return mode_ == Mode::Add ? QStringLiteral("添加配料") : QStringLiteral("修改配料");
+}
+
+Rows BomQuantity::goodsRow()
+{
+    return session_.db().rows(QStringLiteral("select * from qmv_goods where g_sn=? order by id limit 1"), { goods_ });
+}
+
+ComboList BomQuantity::warehouses()
+{
+    return operatorWarehouses(session_);
+}
+
+BomQuantity::Values BomQuantity::initial()
+{
+    Values v;
+    Db& db = session_.db();
+    if (mode_ == Mode::Add) {
+        // The warehouse named like warehouse 100001, else the first offered.
+        const ComboList list = warehouses();
+        const QString name = db.value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn='100001'"));
+        for (const ComboItem& item : list)
+            if (item.text == name) {
+                v.warehouse = item.code;
+                break;
+            }
+        if (v.warehouse.isEmpty() && !list.empty())
+            v.warehouse = list.front().code;
+        v.qty = 1;
+        return v;
+    }
+    const Rows r = db.rows(QStringLiteral("select ck_sn,pl_sl,pl_note from qmv_plxx where id=?"), { componentId_ });
+    if (!r.empty()) {
+        v.warehouse = r.text(0, QStringLiteral("ck_sn"));
+        v.qty = r.number(0, QStringLiteral("pl_sl"));
+        v.note = r.text(0, QStringLiteral("pl_note"));
+    }
+    return v;
+}
+
+bool BomQuantity::confirm(const Values& v)
+{
+    const double qty = roundTo(v.qty, session_.settings.qtyDecimals);
+    if (qty <= 0) {
+        prompt_.info(QStringLiteral("配料数量必须大于0，重新输入！"));
+        return false;
+    }
+    const QString note = toSafeText(v.note.trimmed());
+    Db& db = session_.db();
+    auto warehouseName = [&db](const QString& code) {
+        return db.value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn=?"), { code });
+    };
+    Transaction tx(db);
+    switch (mode_) {
+    case Mode::Add:
+        db.exec(QStringLiteral("insert into qmv_plxx (g_sn,pl_gsn,pl_sl,pl_note,ck_sn,pl_flag) values (?,?,?,?,?,'1')"),
+            { product_, goods_, qty, note, v.warehouse });
+        break;
+    case Mode::List: {
+        // A change made from the list window is logged with the old values.
+        const Rows old = db.rows(QStringLiteral("select a.pl_gsn,a.pl_sl,a.ck_sn,b.g_name from qmv_plxx a left join "
+                                                "qmv_goods b on a.pl_gsn=b.g_sn where a.id=?"),
+            { componentId_ });
+        if (!old.empty())
+            saveLog(session_,
+                QStringLiteral("配料编号：") + old.text(0, QStringLiteral("pl_gsn")) + QStringLiteral("，配料名称：")
+                    + old.text(0, QStringLiteral("g_name")) + QStringLiteral("，原数量：")
+                    + old.text(0, QStringLiteral("pl_sl")) + QStringLiteral("，原仓库：")
+                    + warehouseName(old.text(0, QStringLiteral("ck_sn"))) + QStringLiteral("，调整为新数量：")
+                    + numberText(qty) + QStringLiteral("，新仓库：") + warehouseName(v.warehouse));
+        [[fallthrough]];
+    }
+    case Mode::Modify:
+        db.exec(QStringLiteral("update qmv_plxx set pl_sl=?,pl_note=?,ck_sn=? where id=?"),
+            { qty, note, v.warehouse, componentId_ });
+        break;
+    }
+    tx.commit();
+    return true;
+}
+
+} // namespace kav

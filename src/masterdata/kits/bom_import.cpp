@@ -1,0 +1,111 @@
+#include "masterdata/kits/bom_import.h"
+
+#include "core/prompt.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "masterdata/imports/import_common.h"
+
+namespace kav {
+
+BomImport::BomImport(Session& session, Prompt& prompt, Mode mode, QString product)
+    : session_(session)
+    , prompt_(prompt)
+    , mode_(mode)
+    , product_(std::move(product))
+    , staging_(hooks())
+{ }
+
+QString BomImport::templateName() const
+{
+    return mode_ == Mode::OneProduct ? QStringLiteral("配料信息模板") : QStringLiteral("产品配料信息模板");
+}
+
+ExcelStaging::Hooks BomImport::hooks()
+{
+    ExcelStaging::Hooks h;
+    h.check = [this](const SheetTable& t, StagedRow& row) { check(t, row); };
+    h.write = [this](const SheetTable&, StagedRow& row) { return write(row); };
+    return h;
+}
+
+bool BomImport::read(const QString& path)
+{
+    return staging_.read(session_.dm(), path, prompt_);
+}
+
+void BomImport::check(const SheetTable& t, StagedRow& row)
+{
+    // Every check runs; each one that fails refuses the row with its own
+    // message, a later one replacing an earlier one's.
+    Db& db = session_.db();
+    const int r = row.sheetRow;
+    const QString product = mode_ == Mode::OneProduct ? product_ : t.cell(r, 0).trimmed();
+    const QString component = t.cell(r, col(0, 2)).trimmed();
+    const QString qtyText = t.cell(r, col(2, 4)).trimmed();
+    const QString warehouseName = t.cell(r, col(3, 5)).trimmed();
+    auto goodsName = [&db](const QString& code) {
+        return db.value(QStringLiteral("select g_name from qmv_goods where g_sn=? order by id limit 1"), { code });
+    };
+    auto goodsExists = [&db](const QString& code) {
+        return !db.value(QStringLiteral("select id from qmv_goods where g_sn=? limit 1"), { code }).isEmpty();
+    };
+    row.values[QStringLiteral("product")] = product;
+    row.values[QStringLiteral("productName")] = goodsName(product);
+    row.values[QStringLiteral("component")] = component;
+    row.values[QStringLiteral("componentName")] = goodsName(component);
+    row.values[QStringLiteral("qty")] = qtyText;
+    row.values[QStringLiteral("warehouseName")] = warehouseName;
+    row.values[QStringLiteral("note")] = t.cell(r, col(4, 6)).trimmed();
+
+    // A bill of materials belongs to a goods item.
+    if (mode_ == Mode::ManyProducts && !goodsExists(product))
+        row.refuse(QStringLiteral("产品编号不正确"));
+    if (!goodsExists(component))
+        row.refuse(QStringLiteral("配料编号不正确"));
+    else if (mode_ == Mode::OneProduct
+        && !db.value(QStringLiteral("select pl_gsn from qmv_plxx where g_sn=? and pl_gsn=? limit 1"),
+                  { product, component })
+                .isEmpty())
+        row.refuse(QStringLiteral("配料信息已存在"));
+
+    // The first occurrence of a component (of one product) passes.
+    for (const StagedRow& earlier : staging_.rows())
+        if (earlier.values.value(QStringLiteral("component")).toString() == component
+            && earlier.values.value(QStringLiteral("product")).toString() == product) {
+            row.refuse(QStringLiteral("配料信息不能重复"));
+            break;
+        }
+
+    const QString warehouse
+        = db.value(QStringLiteral("select ck_sn from qmv_ckxx where ck_name=? order by id limit 1"), { warehouseName });
+    row.values[QStringLiteral("warehouse")] = warehouse;
+    if (warehouse.isEmpty())
+        row.refuse(QStringLiteral("配料仓库不存在"));
+
+    const auto qty = cellNumber(qtyText);
+    if (!qty)
+        row.refuse(QStringLiteral("数量必须为数字"));
+    else if (*qty <= 0)
+        row.refuse(QStringLiteral("数量不能为零或负数"));
+    else
+        row.values[QStringLiteral("value")] = roundTo(*qty, session_.settings.qtyDecimals);
+}
+
+std::optional<ExcelStaging::Summary> BomImport::import(Progress* progress)
+{
+    return staging_.import(session_.db(), prompt_, false, progress);
+}
+
+QString BomImport::write(StagedRow& row)
+{
+    Db& db = session_.db();
+    const QString product = row.values.value(QStringLiteral("product")).toString();
+    db.exec(QStringLiteral("insert into qmv_plxx (g_sn,pl_gsn,pl_sl,ck_sn,pl_note,pl_flag) values (?,?,?,?,?,'1')"),
+        { product, row.values.value(QStringLiteral("component")), row.values.value(QStringLiteral("value")),
+            row.values.value(QStringLiteral("warehouse")), row.values.value(QStringLiteral("note")) });
+    if (mode_ == Mode::ManyProducts)
+        db.exec(QStringLiteral("update qmv_goods set g_tssp=1 where g_sn=?"), { product });
+    return {};
+}
+
+} // namespace kav

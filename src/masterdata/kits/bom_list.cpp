@@ -1,0 +1,125 @@
+#include "masterdata/kits/bom_list.h"
+
+#include "core/codes.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+
+namespace kav {
+
+namespace {
+
+const QString kAskDeleteComponent = QStringLiteral("您确定要删除当前选中的配料吗！");
+
+} // namespace
+
+BomList::BomList(Session& session, Prompt& prompt)
+    : session_(session)
+    , prompt_(prompt)
+{ }
+
+QString BomList::searchKey(const QString& text)
+{
+    return toSafeText(text.trimmed());
+}
+
+SqlQuery BomList::products(const QString& key) const
+{
+    const QString like = QStringLiteral("%") + codes_detail::likePrefix(searchKey(key));
+    return { QStringLiteral(
+                 "select * from qmv_goods where g_tssp<>0 and g_sn<>'00000000' and g_jy=0 and "
+                 "(g_sn like ? escape '\\' or g_jm like ? escape '\\' or g_name like ? escape '\\') order by g_sn"),
+        { like, like, like } };
+}
+
+SqlQuery BomList::components(const QString& product)
+{
+    return { QStringLiteral(
+                 "select m.*,n.kc_sl from (select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,c.ck_name,"
+                 "b.hj_name,b.g_sccs from qmv_plxx a,qmv_goods b,qmv_ckxx c where a.pl_gsn=b.g_sn and "
+                 "a.ck_sn=c.ck_sn and a.g_sn=? and a.g_sn<>'') m left outer join qmv_kcsp n on m.ck_sn=n.ck_sn and "
+                 "m.pl_gsn=n.g_sn order by m.id"),
+        { product } };
+}
+
+SqlQuery BomList::allComponents()
+{
+    return { QStringLiteral(
+                 "select m.*,n.kc_sl from (select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,c.ck_name,"
+                 "d.g_name as gname,b.hj_name,b.g_sccs,b.g_bz from qmv_plxx a,qmv_goods b,qmv_ckxx c,qmv_goods d "
+                 "where a.pl_gsn=b.g_sn and a.ck_sn=c.ck_sn and a.g_sn=d.g_sn) m left outer join qmv_kcsp n "
+                 "on m.ck_sn=n.ck_sn and m.pl_gsn=n.g_sn order by m.id"),
+        {} };
+}
+
+QString BomList::componentsCaption(const QString& productName)
+{
+    return productName + QStringLiteral(" 的配料信息");
+}
+
+bool BomList::deleteComponent(qint64 id)
+{
+    if (!prompt_.ask(kAskDeleteComponent))
+        return false;
+    Transaction tx(session_.db());
+    session_.db().exec(QStringLiteral("delete from qmv_plxx where id=?"), { id });
+    tx.commit();
+    return true;
+}
+
+bool BomList::clearComponents(const QString& product)
+{
+    if (!prompt_.ask(QStringLiteral("您的操作将删除当前产品的全部配料，确认吗？")))
+        return false;
+    Transaction tx(session_.db());
+    session_.db().exec(QStringLiteral("delete from qmv_plxx where g_sn=?"), { product });
+    tx.commit();
+    return true;
+}
+
+bool BomList::deleteProduct(const QString& product)
+{
+    if (!prompt_.ask(QStringLiteral("您确定要删除当前产品及配料吗？")))
+        return false;
+    Db& db = session_.db();
+    Transaction tx(db);
+    db.exec(QStringLiteral("update qmv_goods set g_tssp=0 where g_sn=?"), { product });
+    db.exec(QStringLiteral("delete from qmv_plxx where g_sn=?"), { product });
+    tx.commit();
+    return true;
+}
+
+void BomList::copy(const QString& product)
+{
+    copied_ = product;
+    prompt_.info(QStringLiteral("复制成功，请选择其他成品或半成品，\r\n\r\n并在下面的配料列表右键--粘贴！"));
+}
+
+bool BomList::paste(const QString& target)
+{
+    if (copied_.isEmpty())
+        return false;
+    const QString source = copied_;
+    copied_.clear();
+    if (source == target) {
+        prompt_.info(QStringLiteral("同一个成品或半成品不能粘贴"));
+        return false;
+    }
+    Db& db = session_.db();
+    Transaction tx(db);
+    db.exec(QStringLiteral("insert into qmv_plxx (g_sn,pl_gsn,ck_sn,pl_sl,pl_note,pl_flag) select ?,pl_gsn,ck_sn,pl_sl,"
+                           "pl_note,pl_flag from qmv_plxx where g_sn=? and pl_gsn not in (select pl_gsn from qmv_plxx "
+                           "where g_sn=? and pl_gsn is not null) order by pl_gsn"),
+        { target, source, target });
+    tx.commit();
+    return true;
+}
+
+void BomList::cleanUp()
+{
+    Transaction tx(session_.db());
+    session_.db().exec(QStringLiteral("delete from qmv_plxx where pl_gsn='' or pl_gsn is null"));
+    tx.commit();
+}
+
+} // namespace kav

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "masterdata/partners/forms/partner_form.h"
+#include "widgets/grid_column.h"
+
+#include <vector>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kav {
+
+class DataGrid;
+
+// A list of named entries with a default flag, kept in an edit panel under
+// the grid: "添加", "修改", "删除", "退出", and the panel's name box,
+// "默认选择", "确定" and "退出". The areas and the supplier types are such
+// lists; each supplies its statement, columns and rules.
+class PartnerDictionaryDialog : public PartnerForm {
+    Q_OBJECT
+public:
+    struct Setup {
+        QString caption;
+        QString page; // caption of the one page
+        QString sql;
+        std::vector<GridColumn> columns;
+        QString nameCaption;
+        int nameLength = 32;
+        QString searchCaption; // empty: no search box
+    };
+
+    PartnerDictionaryDialog(Session& session, QWidget* parent, Prompt* prompt, const Setup& setup);
+
+    DataGrid* grid;
+    QLineEdit* tsearch = nullptr;
+    QPushButton* btnAdd;
+    QPushButton* btnModi;
+    QPushButton* btnDele;
+    QPushButton* btnExit;
+    QFrame* editPanel;
+    QLineEdit* tname;
+    QCheckBox* chkDefault;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+    void btnAddClick();
+    void btnModiClick();
+    void btnDeleClick();
+    void btnOKClick();
+    void btnCancelClick();
+    // The name of the current row ("" when the list is empty).
+    QString currentName() const;
+
+protected:
+    void FormActivate() override;
+    // The rules of the list: save (id 0 adds) and delete; true when done.
+    virtual bool saveEntry(qint64 id, const QString& name, bool isDefault) = 0;
+    virtual bool deleteEntry(qint64 id) = 0;
+    // The name and default columns of a row.
+    virtual QString nameField() const = 0;
+    virtual QString defaultField() const = 0;
+    virtual void searchChanged(const QString&) { }
+
+private:
+    void showPanel(bool on);
+
+    QString sql_;
+    QString mode_; // "Add" / "Modi" while the panel shows
+};
+
+} // namespace kav

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "masterdata/partners/forms/partner_dictionary_dialog.h"
+
+namespace kav {
+
+// The area list "基本资料设置" with its one page "所属地区设置".
+class TF_Zone : public PartnerDictionaryDialog {
+    Q_OBJECT
+public:
+    TF_Zone(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
+
+protected:
+    bool saveEntry(qint64 id, const QString& name, bool isDefault) override;
+    bool deleteEntry(qint64 id) override;
+    QString nameField() const override { return QStringLiteral("z_name"); }
+    QString defaultField() const override { return QStringLiteral("z_default"); }
+    void searchChanged(const QString& text) override;
+};
+
+// The area columns every area grid shows.
+std::vector<GridColumn> zoneColumns(bool withDefault);
+
+} // namespace kav

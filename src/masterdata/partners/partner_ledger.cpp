@@ -1,0 +1,133 @@
+#include "masterdata/partners/partner_ledger.h"
+
+#include "core/codes.h"
+#include "core/lookups.h"
+#include "core/session.h"
+#include "masterdata/partners/partner_kind.h"
+#include "posting/running_balances.h"
+
+#include <algorithm>
+
+namespace kav {
+
+namespace {
+
+// Codes are numbers kept as text; anything else is ignored when looking for
+// the largest.
+const QString kNumericCode = QStringLiteral("%1<>'' and %1 not glob '*[^0-9]*'");
+
+qint64 largestCode(
+    Db& db, const QString& table, const QString& column, const QString& extraWhere = {}, const Params& params = {})
+{
+    QString sql = QStringLiteral("select max(cast(%1 as integer)) from %2 where ").arg(column, table)
+        + kNumericCode.arg(column);
+    if (!extraWhere.isEmpty())
+        sql += QStringLiteral(" and ") + extraWhere;
+    return db.value(sql, params).toLongLong();
+}
+
+} // namespace
+
+void bookOpeningAmount(Session& session, const PartnerKind& kind, const QString& code, double amount,
+    const QString& date, const QString& note, bool evenZero)
+{
+    if (amount == 0 && !evenZero)
+        return;
+    Db& db = session.db();
+    Transaction tx(db);
+    const QString number
+        = getNewDjhByDate(session, QStringLiteral("qmv_ysyfk"), QStringLiteral("gl_djh"), kind.openingPrefix, date);
+    db.exec(QStringLiteral("insert into qmv_ysyfk_dj (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,"
+                           "k_type,k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh,k_check,k_checker,k_chkrq) "
+                           "values (?,?,?,?,0,0,0,?,?,?,?,?,?,1,?,?,1,?,?)"),
+        { code, session.login.a_name, getDefaultUserSn(session), kind.openingText, amount, amount, kind.ledgerType,
+            kind.openingPrefix, kind.openingText, note.isEmpty() ? kind.openingNote : note, date, number,
+            session.login.a_name, date });
+    db.exec(QStringLiteral("insert into qmv_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,"
+                           "k_type,k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh) "
+                           "select k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,"
+                           "k_type,k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh from qmv_ysyfk_dj where gl_djh=?"),
+        { number });
+    tx.commit();
+}
+
+bool isOpeningAmountEditable(Session& session, const PartnerKind& kind, const QString& code)
+{
+    const QString last = session.db().value(
+        QStringLiteral("select k_djtxt from qmv_ysyfk where k_type=? and k_ghskh=? order by id desc limit 1"),
+        { kind.ledgerType, code });
+    return last == kind.openingText;
+}
+
+void changeOpeningAmount(Session& session, const PartnerKind& kind, const QString& code, double amount)
+{
+    Db& db = session.db();
+    const Rows opening = db.rows(QStringLiteral("select id,gl_djh,k_rq from qmv_ysyfk where k_type=? and k_ghskh=? "
+                                                "and k_djtxt=? order by id limit 1"),
+        { kind.ledgerType, code, kind.openingText });
+    if (opening.empty())
+        return;
+    Transaction tx(db);
+    db.exec(QStringLiteral("update qmv_ysyfk set k_yfje=?,k_ljje=? where id=?"),
+        { amount, amount, opening.raw(0, QStringLiteral("id")) });
+    db.exec(QStringLiteral("update qmv_ysyfk_dj set k_yfje=?,k_ljje=? where k_type=? and k_ghskh=? and gl_djh=?"),
+        { amount, amount, kind.ledgerType, code, opening.text(0, QStringLiteral("gl_djh")) });
+    recalcYsyfkLjje(session, code, kind.ledgerType, opening.text(0, QStringLiteral("k_rq")));
+    tx.commit();
+}
+
+bool partnerHasBusiness(Session& session, const PartnerKind& kind, const QString& code)
+{
+    Db& db = session.db();
+    for (const auto& d : kind.documents) {
+        if (!db.value(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(d.table, d.codeColumn), { code })
+                 .isEmpty())
+            return true;
+    }
+    for (const char* t : { "qmv_ysyfk", "qmv_ysyfk_dj" }) {
+        const QString sql = QStringLiteral("select 1 from %1 where k_type=? and k_ghskh=? "
+                                           "and coalesce(k_djtxt,'')<>? limit 1")
+                                .arg(QLatin1String(t));
+        if (!db.value(sql, { kind.ledgerType, code, kind.openingText }).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QString newPartnerCode(Session& session, const PartnerKind& kind)
+{
+    Db& db = session.db();
+    // The party table by the shared rule (which refuses a table whose largest
+    // code is no number), then everything else that names parties of the kind.
+    qint64 next = getNewSn(session, kind.table, kind.col("sn")).toLongLong();
+    qint64 used = 0;
+    for (const char* t : { "qmv_ysyfk", "qmv_ysyfk_dj" })
+        used = std::max(used,
+            largestCode(
+                db, QLatin1String(t), QStringLiteral("k_ghskh"), QStringLiteral("k_type=?"), { kind.ledgerType }));
+    for (const auto& d : kind.documents)
+        used = std::max(used, largestCode(db, d.table, d.codeColumn));
+    if (used >= next)
+        next = used + 1;
+    return QString::number(next);
+}
+
+void removePartner(Session& session, const PartnerKind& kind, const QString& code)
+{
+    Db& db = session.db();
+    Transaction tx(db);
+    const QString cashWhere = QStringLiteral("ghs_sn=? and gl_djh like ?");
+    const Params cashParams { code, kind.cashPrefix + QLatin1Char('%') };
+    const Rows accounts = db.rows(
+        QStringLiteral("select xj_kmmc,min(xj_rq) as rq from qmv_xjyh where %1 group by xj_kmmc").arg(cashWhere),
+        cashParams);
+    db.exec(QStringLiteral("delete from %1 where %2=?").arg(kind.table, kind.col("sn")), { code });
+    db.exec(QStringLiteral("delete from qmv_ysyfk_dj where k_type=? and k_ghskh=?"), { kind.ledgerType, code });
+    db.exec(QStringLiteral("delete from qmv_ysyfk where k_type=? and k_ghskh=?"), { kind.ledgerType, code });
+    db.exec(QStringLiteral("delete from qmv_xjyh where %1").arg(cashWhere), cashParams);
+    for (int i = 0; i < accounts.size(); ++i)
+        recalcXjyhLjje(session, accounts.text(i, QStringLiteral("xj_kmmc")), accounts.text(i, QStringLiteral("rq")));
+    tx.commit();
+}
+
+} // namespace kav

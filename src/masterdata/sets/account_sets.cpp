@@ -1,0 +1,245 @@
+#include "masterdata/sets/account_sets.h"
+
+#include "core/codes.h"
+#include "core/db/db.h"
+#include "core/prompt.h"
+#include "core/registry_read.h"
+#include "core/schema/schema_ops.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "masterdata/sets/backup_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kav {
+
+namespace {
+
+const QString kBuiltInSet = QStringLiteral("100001");
+constexpr int kNameLength = 32;
+
+AccountSetRow toRow(const Rows& r, int i)
+{
+    AccountSetRow a;
+    a.id = r.text(i, "id");
+    a.zt_sn = r.text(i, "zt_sn");
+    a.zt_name = r.text(i, "zt_name");
+    a.zt_note = r.text(i, "zt_note");
+    a.zt_dbname = r.text(i, "zt_dbname");
+    a.zt_default = r.integer(i, "zt_default") != 0;
+    a.zt_forbid = r.integer(i, "zt_forbid") != 0;
+    return a;
+}
+
+QString cleaned(const QString& text)
+{
+    return toSafeText(text.trimmed()).left(kNameLength);
+}
+
+// The folder typed by the operator, ending with its separator.
+QString folderOf(const QString& typed)
+{
+    QString f = QDir::fromNativeSeparators(typed.trimmed());
+    if (!f.endsWith(QLatin1Char('/')))
+        f += QLatin1Char('/');
+    return f;
+}
+
+void ensureDefault(Db& zt)
+{
+    if (zt.value(QStringLiteral("select zt_sn from qmv_xtzt where zt_default<>0")).isEmpty())
+        zt.exec(QStringLiteral("update qmv_xtzt set zt_default=1 where zt_sn=?"), { kBuiltInSet });
+}
+
+} // namespace
+
+QString AccountSets::dbNameFor(const QString& ztSn)
+{
+    return QStringLiteral("qmv_") + ztSn + QStringLiteral(".mdb");
+}
+
+QList<AccountSetRow> AccountSets::list()
+{
+    RegistryRead reg(session_.dm());
+    const Rows r = reg.db().rows(QStringLiteral("select * from qmv_xtzt order by id"));
+    QList<AccountSetRow> out;
+    for (int i = 0; i < r.size(); ++i)
+        out.append(toRow(r, i));
+    return out;
+}
+
+AccountSetRow AccountSets::row(const QString& id)
+{
+    RegistryRead reg(session_.dm());
+    const Rows r = reg.db().rows(QStringLiteral("select * from qmv_xtzt where id=?"), { id });
+    return r.empty() ? AccountSetRow() : toRow(r, 0);
+}
+
+bool AccountSets::isLoggedIn(const AccountSetRow& r) const
+{
+    if (r.zt_dbname.isEmpty())
+        return false;
+    if (r.zt_dbname.compare(session_.login.zt_dbname, Qt::CaseInsensitive) == 0)
+        return true;
+    Db& open = session_.db();
+    return open.isOpen() && QFileInfo(open.path()).fileName().compare(r.zt_dbname, Qt::CaseInsensitive) == 0;
+}
+
+QString AccountSets::saveNew(const Fields& f)
+{
+    if (f.name.trimmed().isEmpty()) {
+        prompt_.warn(kZtNameRequired);
+        return {};
+    }
+    const QString sn = getNewSnZt(session_, QStringLiteral("qmv_xtzt"), QStringLiteral("zt_sn"));
+    const QString dbName = dbNameFor(sn);
+    const QString path = session_.dm().dataFile(dbName);
+    const QString made = path + QStringLiteral(".new");
+    // Every table with its default rows, written beside the final name and
+    // renamed when complete.
+    try {
+        makeAccountSetFile(made);
+    } catch (...) {
+        removeDatabaseFile(made);
+        throw;
+    }
+    removeDatabaseFile(path);
+    if (!QFile::rename(made, path)) {
+        removeDatabaseFile(made);
+        throw DbError(QStringLiteral("Cannot write database %1").arg(dbName));
+    }
+
+    try {
+        RegistryRead reg(session_.dm());
+        Db& zt = reg.db();
+        Transaction tr(zt);
+        if (f.isDefault)
+            zt.exec(QStringLiteral("update qmv_xtzt set zt_default=0"));
+        zt.exec(QStringLiteral("insert into qmv_xtzt (zt_sn,zt_name,zt_default,zt_forbid,zt_note,zt_dbname,"
+                               "zt_dbpwd) values (?,?,?,?,?,?,?)"),
+            { sn, cleaned(f.name), f.isDefault ? 1 : 0, f.forbidden ? 1 : 0, cleaned(f.note), dbName,
+                QStringLiteral("vb4217") });
+        tr.commit();
+    } catch (...) {
+        removeDatabaseFile(path);
+        throw;
+    }
+    return sn;
+}
+
+bool AccountSets::saveModi(const QString& id, const Fields& f)
+{
+    if (f.name.trimmed().isEmpty()) {
+        prompt_.warn(kZtNameRequired);
+        return false;
+    }
+    RegistryRead reg(session_.dm());
+    Db& zt = reg.db();
+    const Rows r = zt.rows(QStringLiteral("select * from qmv_xtzt where id=?"), { id });
+    if (r.empty())
+        return false;
+    // The built-in set cannot be disabled.
+    const bool forbidden = toRow(r, 0).zt_sn == kBuiltInSet ? false : f.forbidden;
+    Transaction tr(zt);
+    zt.exec(QStringLiteral("update qmv_xtzt set zt_name=?,zt_note=?,zt_default=?,zt_forbid=? where id=?"),
+        { cleaned(f.name), cleaned(f.note), f.isDefault ? 1 : 0, forbidden ? 1 : 0, id });
+    if (f.isDefault)
+        zt.exec(QStringLiteral("update qmv_xtzt set zt_default=0 where id<>?"), { id });
+    ensureDefault(zt);
+    tr.commit();
+    return true;
+}
+
+bool AccountSets::remove(const QString& id)
+{
+    const AccountSetRow r = row(id);
+    if (r.id.isEmpty())
+        return false;
+    if (r.zt_default) {
+        prompt_.warn(kZtDefaultNotDeleted);
+        return false;
+    }
+    if (r.zt_sn == kBuiltInSet) {
+        prompt_.warn(kZtBuiltInNotDeleted);
+        return false;
+    }
+    // The program works on the logged-in set's file; it stays.
+    if (isLoggedIn(r)) {
+        prompt_.warn(kZtCurrentNotDeleted);
+        return false;
+    }
+    if (!prompt_.ask(kZtDeleteQuestion))
+        return false;
+    {
+        RegistryRead reg(session_.dm());
+        Db& zt = reg.db();
+        Transaction tr(zt);
+        zt.exec(QStringLiteral("delete from qmv_xtzt where id=?"), { id });
+        ensureDefault(zt);
+        tr.commit();
+    }
+    // Only a file inside data/ is ever deleted.
+    if (BackupService::isPlainFileName(r.zt_dbname))
+        removeDatabaseFile(session_.dm().dataFile(r.zt_dbname));
+    return true;
+}
+
+void AccountSets::setDefaultZT()
+{
+    RegistryRead reg(session_.dm());
+    Transaction tr(reg.db());
+    ensureDefault(reg.db());
+    tr.commit();
+}
+
+QString AccountSets::backupToFolder(const QString& id, const QString& folder, const QDateTime& now)
+{
+    const AccountSetRow r = row(id);
+    if (r.id.isEmpty())
+        return {};
+    if (folder.trimmed().isEmpty()) {
+        prompt_.warn(kBackupPathRequired);
+        return {};
+    }
+    const QString dir = folderOf(folder);
+    if (!QFileInfo(dir).isDir()) {
+        prompt_.warn(kBackupNoFolder);
+        return {};
+    }
+    const QString target = dir + BackupService::backupFileName(r.zt_name, now);
+    if (!BackupService(session_, &prompt_).copyAccountSet(r.zt_dbname, target))
+        return {};
+    prompt_.info(kBackupDone);
+    return target;
+}
+
+bool AccountSets::canRestore(const QString& id)
+{
+    const AccountSetRow r = row(id);
+    if (r.id.isEmpty())
+        return false;
+    if (isLoggedIn(r)) {
+        prompt_.warn(kZtRestoreCurrent);
+        return false;
+    }
+    return true;
+}
+
+bool AccountSets::restoreFromFile(const QString& id, const QString& file)
+{
+    if (file.trimmed().isEmpty()) {
+        prompt_.warn(kRestorePathRequired);
+        return false;
+    }
+    if (!canRestore(id))
+        return false;
+    const AccountSetRow r = row(id);
+    if (!BackupService(session_, &prompt_).restoreDatabase(r.zt_dbname, file.trimmed()))
+        return false;
+    prompt_.info(kRestoreDone);
+    return true;
+}
+
+} // namespace kav

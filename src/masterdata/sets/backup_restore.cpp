@@ -1,0 +1,103 @@
+#include "masterdata/sets/backup_restore.h"
+
+#include "core/db/db.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/system_settings.h"
+#include "masterdata/sets/account_sets.h"
+#include "masterdata/sets/backup_service.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kav {
+
+const QStringList& BackupRestore::dayItems()
+{
+    static const QStringList items
+        = { QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("10"), QStringLiteral("15") };
+    return items;
+}
+
+int BackupRestore::timerIntervalMs(const BackupOptions& o)
+{
+    return o.autoBackup ? qBound(1, o.hours, 24) * 3600000 : 0;
+}
+
+BackupOptions BackupRestore::load()
+{
+    BackupOptions o;
+    const Rows r = session_.db().rows(QStringLiteral("select * from qmv_backup"));
+    if (r.empty())
+        return o;
+    o.path = r.text(0, "back_path");
+    o.autoBackup = r.integer(0, "back_auto") != 0;
+    o.exitBackup = r.integer(0, "back_exit") != 0;
+    o.hours = qBound(1, int(r.integer(0, "back_sj")), 24);
+    const QString days = r.text(0, "back_days");
+    o.days = dayItems().contains(days) ? days : QStringLiteral("7");
+    return o;
+}
+
+BackupRestore::BackupResult BackupRestore::backup(const BackupOptions& o, const QDateTime& now)
+{
+    BackupResult res;
+    const QString path = o.path.trimmed();
+    if (path.isEmpty()) {
+        prompt_.warn(kBackupPathRequired);
+        return res;
+    }
+    const int hours = qBound(1, o.hours, 24);
+    Db& db = session_.db();
+    {
+        Transaction tr(db);
+        db.exec(QStringLiteral("delete from qmv_backup"));
+        db.exec(QStringLiteral("insert into qmv_backup (back_auto,back_exit,back_sj,back_days,back_path) "
+                               "values (?,?,?,?,?)"),
+            { o.autoBackup ? 1 : 0, o.exitBackup ? 1 : 0, hours, o.days.toInt(),
+                path.size() <= kBackupPathStored ? path : QString() });
+        tr.commit();
+    }
+    res.saved = true;
+    BackupSettings& b = session_.settings.backup;
+    b.back_auto = o.autoBackup ? QStringLiteral("1") : QStringLiteral("0");
+    b.back_exit = o.exitBackup ? QStringLiteral("1") : QStringLiteral("0");
+    b.back_sj = hours;
+
+    QString folder = QDir::fromNativeSeparators(path);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    if (!QFileInfo(folder).isDir()) {
+        prompt_.warn(kBackupNoFolder);
+        return res;
+    }
+    BackupService service(session_, &prompt_);
+    const QString target = folder + BackupService::backupFileName(session_.login.zt_name, now);
+    if (!service.copyOpenDatabase(target))
+        return res;
+    res.written = target;
+    prompt_.info(kBackupDone);
+    service.deleteBackupFiles(folder, now.date());
+    return res;
+}
+
+bool BackupRestore::restore(const QString& file)
+{
+    if (file.trimmed().isEmpty()) {
+        prompt_.warn(kRestorePathRequired);
+        return false;
+    }
+    QString dbName = session_.login.zt_dbname;
+    if (dbName.isEmpty())
+        dbName = QFileInfo(session_.db().path()).fileName();
+    if (!BackupService(session_, &prompt_).restoreDatabase(dbName, file.trimmed()))
+        return false;
+    // The restored set brings its own settings.
+    try {
+        loadSystemSettings(session_);
+    } catch (const std::exception&) { }
+    prompt_.info(kRestoreDone);
+    return true;
+}
+
+} // namespace kav

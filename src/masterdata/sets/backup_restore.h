@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace kav {
+
+class Prompt;
+class Session;
+
+// What the backup window shows and saves (table qmv_backup).
+struct BackupOptions {
+    QString path; // 备份路径
+    bool autoBackup = false; // 自动备份
+    bool exitBackup = false; // 系统退出时自动备份
+    int hours = 1; // 每隔 … 小时, 1 to 24
+    QString days = QStringLiteral("7"); // 保留最近 … 天, one of dayItems()
+};
+
+// The steps of the backup window TF_Backup: the backup settings of the
+// logged-in account set, a backup on request and the restore of the set.
+class BackupRestore {
+public:
+    BackupRestore(Session& session, Prompt& prompt)
+        : session_(session)
+        , prompt_(prompt)
+    { }
+
+    static const QStringList& dayItems(); // 5, 7, 10, 15
+    // The automatic-backup interval the options ask for; 0 without one.
+    static int timerIntervalMs(const BackupOptions& o);
+
+    // FormActivate: the stored settings (defaults when there are none).
+    BackupOptions load();
+
+    struct BackupResult {
+        bool saved = false; // the settings were stored (the timer follows them)
+        QString written; // the backup file, "" when none was made
+    };
+    // 确定 on 备份数据.
+    BackupResult backup(const BackupOptions& o, const QDateTime& now = QDateTime::currentDateTime());
+    // 确定 on 恢复数据: replaces the logged-in set by the backup file.
+    bool restore(const QString& file);
+
+private:
+    Session& session_;
+    Prompt& prompt_;
+};
+
+// Longest backup folder the settings keep; a longer one is used but not stored.
+inline constexpr int kBackupPathStored = 128;
+
+} // namespace kav

@@ -1,0 +1,45 @@
+#include "masterdata/sets/data_clearing.h"
+
+#include "core/prompt.h"
+#include "core/schema/schema_ops.h"
+#include "core/session.h"
+#include "core/system_settings.h"
+#include "masterdata/sets/backup_service.h"
+
+#include <QDir>
+
+namespace kav {
+
+QString DataClearing::backup(const QDateTime& now)
+{
+    const QString target
+        = QDir(session_.programDir()).filePath(BackupService::backupFileName(session_.login.zt_name, now));
+    if (!BackupService(session_, &prompt_).copyOpenDatabase(target))
+        return {};
+    prompt_.info(QStringLiteral("备份成功！备份文件保存在") + QDir::toNativeSeparators(target));
+    return target;
+}
+
+bool DataClearing::run(Mode mode, const QDateTime& now)
+{
+    if (!session_.isAdminRole()) {
+        prompt_.warn(kAdminOnly);
+        return false;
+    }
+    // A backup the operator asked for must exist before anything is cleared.
+    if (prompt_.ask(kSjqlBackupQuestion) && backup(now).isEmpty())
+        return false;
+    if (!prompt_.ask(kSjqlQuestion))
+        return false;
+    if (mode == Mode::KeepBasic)
+        clearDjData(session_.dm());
+    else
+        createAllTables(session_.dm());
+    try {
+        loadSystemSettings(session_);
+    } catch (const std::exception&) { }
+    prompt_.info(kSjqlDone);
+    return true;
+}
+
+} // namespace kav

@@ -1,0 +1,279 @@
+#include "masterdata/sets/forms/ztgl.h"
+
+#include "core/prompt.h"
+#include "core/session.h"
+#include "masterdata/forms/form_fields.h"
+#include "masterdata/sets/forms/progress_ticker.h"
+#include "widgets/data_grid.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+// ------------------------------------------------------------------ list
+
+TF_Ztgl::TF_Ztgl(Session& session, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
+    , logic_(session, *prompt_)
+{
+    setWindowTitle(QStringLiteral("帐套管理"));
+    btn_Add = button(QStringLiteral("增加"), [this] { btn_AddClick(); });
+    btn_Modi = button(QStringLiteral("修改"), [this] { btn_ModiClick(); });
+    btn_Backup = new QToolButton(this);
+    btn_Backup->setText(QStringLiteral("备份恢复"));
+    btn_Backup->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(btn_Backup);
+    connect(
+        menu->addAction(QStringLiteral("备份帐套数据到文件(&Y)")), &QAction::triggered, this, &TF_Ztgl::btnBackupClick);
+    connect(menu->addAction(QStringLiteral("从帐套备份文件恢复数据(&Z)")), &QAction::triggered, this,
+        &TF_Ztgl::btnRestoreClick);
+    btn_Backup->setMenu(menu);
+    btn_Dele = button(QStringLiteral("删除"), [this] { btn_DeleClick(); });
+    btn_Exit = button(QStringLiteral("退出"), [this] { reject(); });
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(btn_Add);
+    tools->addWidget(btn_Modi);
+    tools->addWidget(btn_Backup);
+    tools->addWidget(btn_Dele);
+    tools->addWidget(btn_Exit);
+    tools->addStretch();
+
+    grid = new DataGrid(session.dm().connZt(), this);
+    grid->setColumns({ GridColumn(QStringLiteral("zt_sn"), QStringLiteral("编号"), 80).count(QStringLiteral("记录数:")),
+        GridColumn(QStringLiteral("zt_name"), QStringLiteral("帐套名称"), 180),
+        GridColumn(QStringLiteral("zt_default"), QStringLiteral("默认帐套"), 70).formatted(flagCellFormat()),
+        GridColumn(QStringLiteral("zt_forbid"), QStringLiteral("是否禁用"), 70).formatted(flagCellFormat()),
+        GridColumn(QStringLiteral("zt_note"), QStringLiteral("备注"), 200) });
+    keepCurrentRow(grid);
+    connect(grid, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(grid, 1);
+    resize(680, 420);
+}
+
+TF_Ztgl::~TF_Ztgl()
+{
+    if (registryOpened_)
+        session_.dm().closeZtDb();
+}
+
+void TF_Ztgl::FormActivate()
+{
+    // The registry stays open while the window is; the logged-in account set
+    // stays open as well, since its copies are database snapshots.
+    if (!session_.dm().connZt().isOpen()) {
+        session_.dm().connectZtDb();
+        registryOpened_ = true;
+    }
+    openData();
+}
+
+void TF_Ztgl::done(int r)
+{
+    if (registryOpened_) {
+        session_.dm().closeZtDb();
+        registryOpened_ = false;
+    }
+    ModalDialog::done(r);
+}
+
+void TF_Ztgl::openData()
+{
+    const QString id = currentId();
+    grid->setQuery(QStringLiteral("select * from qmv_xtzt order by id"));
+    if (!id.isEmpty())
+        grid->locate(QStringLiteral("id"), id);
+}
+
+QString TF_Ztgl::currentId() const
+{
+    return grid->rowCount() > 0 && grid->currentRow() >= 0 ? grid->currentText(QStringLiteral("id")) : QString();
+}
+
+void TF_Ztgl::btn_AddClick()
+{
+    TF_Ztgl_Add dlg(session_, this, prompt_);
+    if (dlg.exec() == QDialog::Accepted)
+        openData();
+}
+
+void TF_Ztgl::btn_ModiClick()
+{
+    const QString id = currentId();
+    if (id.isEmpty())
+        return;
+    TF_Ztgl_Modi dlg(session_, this, prompt_, id);
+    if (dlg.exec() == QDialog::Accepted)
+        openData();
+}
+
+void TF_Ztgl::btn_DeleClick()
+{
+    const QString id = currentId();
+    if (id.isEmpty())
+        return;
+    if (logic_.remove(id))
+        openData();
+}
+
+void TF_Ztgl::btnBackupClick()
+{
+    const QString id = currentId();
+    if (id.isEmpty())
+        return;
+    TF_Ztgl_BackUp dlg(session_, this, prompt_, id);
+    dlg.exec();
+}
+
+void TF_Ztgl::btnRestoreClick()
+{
+    const QString id = currentId();
+    if (id.isEmpty() || !logic_.canRestore(id))
+        return;
+    TF_Ztgl_Restore dlg(session_, this, prompt_, id);
+    dlg.exec();
+}
+
+// ------------------------------------------------------------ add, modify
+
+ZtglEditForm::ZtglEditForm(Session& session, QWidget* parent, Prompt* prompt, const QString& id)
+    : ModalDialog(session, parent, prompt)
+    , logic_(session, *prompt_)
+    , id_(id)
+{
+    setWindowTitle(id.isEmpty() ? QStringLiteral("建立新帐套") : QStringLiteral("修改帐套"));
+    tname = lineEdit(32);
+    tnote = lineEdit(32);
+    chkDefault = new QRadioButton(QStringLiteral("默认帐套"));
+    chkForbid = new QRadioButton(QStringLiteral("禁用帐套"));
+    // One group, so that at most one of them is chosen; none may be.
+    auto* group = new QButtonGroup(this);
+    group->addButton(chkDefault);
+    group->addButton(chkForbid);
+    group->setExclusive(false);
+    connect(chkDefault, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            chkForbid->setChecked(false);
+    });
+    connect(chkForbid, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            chkDefault->setChecked(false);
+    });
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("帐套名称："), tname);
+    form->addRow(QStringLiteral("帐套备注："), tnote);
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(chkDefault);
+    flags->addWidget(chkForbid);
+    flags->addStretch();
+    form->addRow(QString(), flags);
+    btnOK = button(QStringLiteral("确定(F5)"), [this] { saveValue(); });
+    btnExit = button(QStringLiteral("取消(Esc)"), [this] { reject(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow({ btnOK, btnExit }));
+}
+
+void ZtglEditForm::FormActivate()
+{
+    if (id_.isEmpty()) {
+        tname->clear();
+        tnote->clear();
+        chkDefault->setChecked(false);
+        chkForbid->setChecked(false);
+        return;
+    }
+    const AccountSetRow r = logic_.row(id_);
+    tname->setText(r.zt_name);
+    tnote->setText(r.zt_note);
+    chkDefault->setChecked(r.zt_default);
+    chkForbid->setChecked(r.zt_forbid);
+    // The built-in set cannot be disabled.
+    chkForbid->setEnabled(r.zt_sn != QLatin1String("100001"));
+    tname->setFocus();
+}
+
+void ZtglEditForm::saveValue()
+{
+    AccountSets::Fields f;
+    f.name = tname->text();
+    f.note = tnote->text();
+    f.isDefault = chkDefault->isChecked();
+    f.forbidden = chkForbid->isChecked();
+    const bool ok = id_.isEmpty() ? !logic_.saveNew(f).isEmpty() : logic_.saveModi(id_, f);
+    if (ok)
+        accept();
+}
+
+// ------------------------------------------------------- backup, restore
+
+ZtglFileForm::ZtglFileForm(Session& session, QWidget* parent, Prompt* prompt, const QString& id, Mode mode)
+    : ModalDialog(session, parent, prompt)
+    , logic_(session, *prompt_)
+    , id_(id)
+    , mode_(mode)
+{
+    setWindowTitle(
+        mode == Mode::Backup ? QStringLiteral("帐套数据备份到文件") : QStringLiteral("从备份文件恢复帐套数据"));
+    const AccountSetRow r = logic_.row(id);
+    lInfo = new QLabel(QStringLiteral("帐套信息：") + r.zt_name + QStringLiteral("  ") + r.zt_note);
+    tPath = new QLineEdit;
+    btnPath = button(QStringLiteral("..."), [this] { btnPathClick(); });
+    progressBar = new QProgressBar;
+    ticker_ = new ProgressTicker(progressBar, this);
+    auto* path = new QHBoxLayout;
+    path->addWidget(tPath, 1);
+    path->addWidget(btnPath);
+    auto* form = new QFormLayout;
+    form->addRow(lInfo);
+    form->addRow(QStringLiteral("备份位置："), path);
+    form->addRow(QStringLiteral("备份进度："), progressBar);
+    btnOK = button(QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
+    btnExit = button(QStringLiteral("退出(Esc)"), [this] { reject(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow({ btnOK, btnExit }));
+    resize(520, 180);
+}
+
+void ZtglFileForm::btnPathClick()
+{
+    const QString chosen = mode_ == Mode::Backup
+        ? QFileDialog::getExistingDirectory(this, QStringLiteral("选择备份目录"))
+        : QFileDialog::getOpenFileName(
+            this, QString(), QString(), QStringLiteral("备份文件 (*.dat *.DAT);;所有文件 (*)"));
+    if (!chosen.isEmpty())
+        tPath->setText(QDir::toNativeSeparators(chosen));
+}
+
+void ZtglFileForm::btnOKClick()
+{
+    const QString path = tPath->text().trimmed();
+    if (path.isEmpty()) {
+        prompt_->warn(mode_ == Mode::Backup ? kBackupPathRequired : kRestorePathRequired);
+        return;
+    }
+    ticker_->start();
+    const bool ok
+        = mode_ == Mode::Backup ? !logic_.backupToFolder(id_, path).isEmpty() : logic_.restoreFromFile(id_, path);
+    if (ok)
+        accept();
+    else
+        ticker_->reset();
+}
+
+} // namespace kav

@@ -1,0 +1,132 @@
+#include "masterdata/staff/forms/role.h"
+
+#include "core/session.h"
+#include "widgets/category_tree.h"
+#include "widgets/data_grid.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+// ------------------------------------------------------------------ list
+
+TF_Role::TF_Role(Session& session, QWidget* parent, Prompt* prompt)
+    : RecordListForm(session, parent, prompt)
+    , roles_(session, *prompt_)
+{
+    setObjectName(QStringLiteral("TF_Role"));
+    setWindowTitle(QStringLiteral("角色管理"));
+    grid->setColumns({ GridColumn(QStringLiteral("r_sn"), QStringLiteral("角色编号"), 100).count(),
+        GridColumn(QStringLiteral("r_name"), QStringLiteral("角色名称"), 200) });
+    resize(480, 420);
+}
+
+void TF_Role::FormActivate()
+{
+    grid->setQuery(Roles::listSql());
+}
+
+void TF_Role::btn_AddClick()
+{
+    TF_Role_Add dlg(session_, this, prompt_);
+    if (dlg.exec() == QDialog::Accepted)
+        grid->reload();
+}
+
+void TF_Role::btn_ModiClick()
+{
+    if (!hasCurrentRow() || !roles_.mayModify(grid->currentText(QStringLiteral("r_sn"))))
+        return;
+    const qint64 id = currentId();
+    TF_Role_Add dlg(session_, this, prompt_, id);
+    if (dlg.exec() == QDialog::Accepted) {
+        grid->reload();
+        grid->locate(QStringLiteral("id"), id);
+    }
+}
+
+void TF_Role::btn_DeleClick()
+{
+    if (hasCurrentRow() && roles_.remove(currentId()))
+        grid->reload();
+}
+
+// ---------------------------------------------------------------- editor
+
+TF_Role_Add::TF_Role_Add(Session& session, QWidget* parent, Prompt* prompt, qint64 id)
+    : ModalDialog(session, parent, prompt)
+    , roles_(session, *prompt_)
+    , id_(id)
+{
+    setObjectName(QStringLiteral("TF_Role_Add"));
+    setWindowTitle(QStringLiteral("增加角色"));
+    tname = lineEdit(Roles::kNameLength);
+    chkTree = new CategoryTree(this);
+    chkTree->setHeaderHidden(true);
+    chkTree->setCheckable(true);
+    chkSele = new QCheckBox(QStringLiteral("全选"), this);
+    connect(chkSele, &QCheckBox::clicked, this, [this] { chkSeleClick(); });
+    btnOK = button(QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
+    btnCancel = button(QStringLiteral("取消(Esc)"), [this] { reject(); });
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("角色名称："), tname);
+    auto* rightsHead = new QHBoxLayout;
+    rightsHead->addWidget(new QLabel(QStringLiteral("操作权限")));
+    rightsHead->addStretch();
+    rightsHead->addWidget(chkSele);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(form);
+    lay->addLayout(rightsHead);
+    lay->addWidget(chkTree, 1);
+    lay->addLayout(buttonRow({ btnOK, btnCancel }));
+    resize(420, 560);
+}
+
+void TF_Role_Add::setChkTree()
+{
+    std::vector<TreeNode> nodes;
+    for (const RightsGroup& g : rightsTree()) {
+        nodes.push_back({ g.column, QStringLiteral("0"), g.text, {} });
+        for (int pos = 1; pos <= g.items.size(); ++pos)
+            nodes.push_back({ rightKey(g.column, pos), g.column, g.items.at(pos - 1), {} });
+    }
+    chkTree->setNodes(nodes);
+    chkTree->expandAll();
+}
+
+void TF_Role_Add::FormActivate()
+{
+    tname->clear();
+    setChkTree();
+    RoleFields f = Roles::newRole();
+    if (id_ != 0 && !roles_.load(id_, f)) {
+        reject();
+        return;
+    }
+    tname->setText(f.name);
+    chkTree->setCheckedKeys(f.checkedKeys);
+    // A new role starts with every right, shown as 全选 ticked.
+    chkSele->setChecked(id_ == 0);
+    tname->setFocus();
+}
+
+void TF_Role_Add::chkSeleClick()
+{
+    chkTree->setCheckedKeys(chkSele->isChecked() ? allRightKeys() : QStringList());
+}
+
+void TF_Role_Add::btnOKClick()
+{
+    const RoleFields f { tname->text(), chkTree->checkedKeys() };
+    const bool saved = id_ == 0 ? !roles_.add(f).isEmpty() : roles_.modify(id_, f);
+    if (saved)
+        accept();
+}
+
+} // namespace kav

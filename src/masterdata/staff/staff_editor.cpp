@@ -1,0 +1,159 @@
+#include "masterdata/staff/staff_editor.h"
+
+#include "core/codes.h"
+#include "core/pinyin.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace kav {
+
+namespace {
+
+const QString kBuiltInStaff = QStringLiteral("100001");
+
+// A typed text as stored: trimmed, cleaned, within its column's edit limit.
+QString stored(const QString& text, int limit)
+{
+    return toSafeName(text.trimmed()).left(limit);
+}
+
+} // namespace
+
+QString StaffEditor::methodCaption(int method)
+{
+    return method == 1 ? QStringLiteral("按毛利提成") : QStringLiteral("按销售额提成");
+}
+
+ComboList StaffEditor::warehouses() const
+{
+    const QString all = QStringLiteral("所有仓库");
+    if (s_.settings.warehouseBinding() && !s_.isAdminRole()) {
+        ComboList out
+            = setComListWhere(s_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                QStringLiteral("id"), QStringLiteral("where instr(ck_asn, ?) > 0"), {}, { s_.login.a_sn });
+        out.push_back({ all, kExtraItemCode });
+        return out;
+    }
+    return setComList(
+        s_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"), all);
+}
+
+bool StaffEditor::warehouseScopeShown() const
+{
+    return s_.settings.cs_shtc();
+}
+
+bool StaffEditor::load(qint64 id, StaffFields& f, QString* code) const
+{
+    const Rows r = s_.db().rows(QStringLiteral("select * from qmv_user where id=?"), { id });
+    if (r.empty())
+        return false;
+    auto t = [&](const char* c) { return r.text(0, QLatin1String(c)); };
+    auto flag = [&](const char* c) { return r.number(0, QLatin1String(c)) != 0; };
+    f.name = t("u_name");
+    f.duty = t("u_duty");
+    f.method = r.integer(0, QStringLiteral("u_tcfs")) == 1 ? 1 : 0;
+    f.rate = r.number(0, QStringLiteral("u_tc"));
+    f.threshold = std::round(r.number(0, QStringLiteral("u_zdlr")));
+    f.tele = t("u_tele");
+    f.address = t("u_address");
+    f.note = t("u_note");
+    f.purchase = flag("u_cg");
+    f.sales = flag("u_xs");
+    f.stock = flag("u_kc");
+    f.disabled = flag("u_jy");
+    f.ckSn = t("ck_sn");
+    f.ckName = t("ck_name");
+    if (code)
+        *code = t("u_sn");
+    return true;
+}
+
+bool StaffEditor::checkName(const QString& name, qint64 id) const
+{
+    if (name.isEmpty()) {
+        prompt_.info(QStringLiteral("员工姓名必须填写！"));
+        return false;
+    }
+    // Compared as stored, so two spellings that clean alike count as one name.
+    const QString dup = s_.db().value(
+        QStringLiteral("select u_name from qmv_user where u_name=? and id<>?"), { stored(name, kNameLength), id });
+    if (!dup.isEmpty()) {
+        prompt_.info(QStringLiteral("员工姓名不能重复！"));
+        return false;
+    }
+    return true;
+}
+
+QString StaffEditor::add(const StaffFields& f)
+{
+    const QString name = f.name.trimmed();
+    if (!checkName(name, 0))
+        return QString();
+    Db& db = s_.db();
+    Transaction tx(db);
+    const QString code = getNewSn(s_, QStringLiteral("qmv_user"), QStringLiteral("u_sn"));
+    db.exec(QStringLiteral("insert into qmv_user (u_sn,u_jm,u_name,u_duty,u_tele,u_address,u_note,u_tcfs,u_tctxt,"
+                           "u_zdlr,u_tc,u_cg,u_xs,u_kc,u_jy,u_cgpl,u_xspl,ck_sn,ck_name) "
+                           "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,?,?)"),
+        { code, toSafeName(getJm(name)), stored(name, kNameLength), stored(f.duty, kDutyLength),
+            stored(f.tele, kTeleLength), stored(f.address, kAddressLength), stored(f.note, kNoteLength), f.method,
+            methodCaption(f.method), f.method == 1 ? f.threshold : 0.0, f.rate, f.purchase, f.sales, f.stock,
+            f.disabled, f.ckSn, f.ckName });
+    tx.commit();
+    return code;
+}
+
+bool StaffEditor::modify(qint64 id, const StaffFields& f)
+{
+    const QString name = f.name.trimmed();
+    if (!checkName(name, id))
+        return false;
+    Db& db = s_.db();
+    const Rows old = db.rows(QStringLiteral("select u_sn,u_name,ck_sn,ck_name from qmv_user where id=?"), { id });
+    if (old.empty())
+        return false;
+    // The built-in member always keeps the scope it has.
+    const bool builtIn = old.text(0, 0) == kBuiltInStaff;
+    const QString oldName = old.text(0, 1);
+    const QString newName = stored(name, kNameLength);
+    Transaction tx(db);
+    db.exec(QStringLiteral("update qmv_user set u_jm=?,u_name=?,u_duty=?,u_tele=?,u_address=?,u_note=?,u_tcfs=?,"
+                           "u_tctxt=?,u_zdlr=?,u_tc=?,u_cg=?,u_xs=?,u_kc=?,u_jy=?,ck_sn=?,ck_name=? where id=?"),
+        { toSafeName(getJm(name)), newName, stored(f.duty, kDutyLength), stored(f.tele, kTeleLength),
+            stored(f.address, kAddressLength), stored(f.note, kNoteLength), f.method, methodCaption(f.method),
+            f.method == 1 ? f.threshold : 0.0, f.rate, f.purchase, f.sales, f.stock, f.disabled,
+            builtIn ? old.text(0, 2) : f.ckSn, builtIn ? old.text(0, 3) : f.ckName, id });
+    if (newName != oldName)
+        carryRename(oldName, newName);
+    tx.commit();
+    return true;
+}
+
+void StaffEditor::carryRename(const QString& oldName, const QString& newName)
+{
+    Db& db = s_.db();
+    for (const char* table : { "qmv_goodslist", "qmv_xjyh", "qmv_zcmx" })
+        db.exec(
+            QStringLiteral("update %1 set u_name=? where u_name=?").arg(QLatin1String(table)), { newName, oldName });
+    // Salesman lists hold each name followed by ","; only the item equal to
+    // the old name changes, not a longer name that contains it.
+    const Rows customers = db.rows(
+        QStringLiteral("select id,kh_uname from qmv_khxx where instr(kh_uname,?)>0"), { oldName + QLatin1Char(',') });
+    for (int i = 0; i < customers.size(); ++i) {
+        QStringList items = customers.text(i, 1).split(QLatin1Char(','));
+        for (QString& item : items) {
+            if (item == oldName)
+                item = newName;
+        }
+        db.exec(QStringLiteral("update qmv_khxx set kh_uname=? where id=?"),
+            { items.join(QLatin1Char(',')), customers.raw(i, 0) });
+    }
+}
+
+} // namespace kav

@@ -1,0 +1,169 @@
+#include "platform/excel/excel_staging.h"
+
+#include "core/db/data_module.h"
+#include "core/progress.h"
+#include "core/prompt.h"
+#include "platform/excel/excel_error.h"
+#include "platform/excel/excel_reader.h"
+
+#include <cmath>
+
+namespace kav {
+
+std::optional<double> cellNumber(const QString& text, double whenEmpty)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return whenEmpty;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+const QString ExcelStaging::kUnreadable = QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
+const QString ExcelStaging::kNoData = QStringLiteral("模板中没有数据，不能进行导入操作！");
+const QString ExcelStaging::kOkText = QStringLiteral("可顺利导入");
+
+QString ExcelStaging::markLegend(int mark)
+{
+    switch (mark) {
+    case StagedRow::Ok:
+        return QStringLiteral("表示数据正确");
+    case StagedRow::Remark:
+        return QStringLiteral("表示数据存在问题，但可导入");
+    default:
+        return QStringLiteral("表示不可导入");
+    }
+}
+
+bool ExcelStaging::read(DataModule& dm, const QString& path, Prompt& prompt)
+{
+    clear();
+    dm.setExcelFile(path);
+    SheetTable sheet;
+    try {
+        sheet = readWorkbook(dm.excelPath());
+    } catch (const ExcelError&) {
+        dm.closeExcelFile(path);
+        prompt.warn(kUnreadable);
+        return false;
+    }
+    dm.closeExcelFile(path);
+    stage(std::move(sheet));
+    return true;
+}
+
+void ExcelStaging::stage(SheetTable sheet)
+{
+    rows_.clear();
+    sheet_ = std::move(sheet);
+    for (int r = 0; r < sheet_.rowCount(); ++r) {
+        if (hooks_.take && !hooks_.take(sheet_, r))
+            continue;
+        StagedRow row;
+        row.sheetRow = r;
+        row.text = kOkText;
+        if (hooks_.check)
+            hooks_.check(sheet_, row);
+        rows_.push_back(std::move(row));
+    }
+}
+
+void ExcelStaging::clear()
+{
+    sheet_ = SheetTable();
+    rows_.clear();
+}
+
+int ExcelStaging::refusedCount() const
+{
+    int n = 0;
+    for (const StagedRow& r : rows_)
+        n += r.importable() ? 0 : 1;
+    return n;
+}
+
+void ExcelStaging::tickAll(bool on)
+{
+    for (StagedRow& r : rows_)
+        r.ticked = on;
+}
+
+std::optional<ExcelStaging::Summary> ExcelStaging::import(
+    Db& db, Prompt& prompt, bool withCancelled, Progress* progress)
+{
+    if (rows_.empty()) {
+        prompt.warn(kNoData);
+        return std::nullopt;
+    }
+    // Outcomes are kept aside until the transaction commits, so a failed
+    // import leaves the review list as it was.
+    std::vector<StagedRow> out = rows_;
+    Summary s;
+    // Rows a former run wrote are left out: pressing the import command
+    // again must not write the same rows twice (with automatic codes every
+    // goods item would be created once more).
+    for (const StagedRow& row : out)
+        s.rows += row.imported ? 0 : 1;
+    struct ProgressScope {
+        Progress* p;
+        ~ProgressScope()
+        {
+            if (p)
+                p->end();
+        }
+    } scope { progress };
+    if (progress)
+        progress->begin(QStringLiteral("正在导入数据......"), s.rows);
+    {
+        Transaction tx(db);
+        if (hooks_.before)
+            hooks_.before();
+        for (size_t i = 0; i < out.size(); ++i) {
+            StagedRow& row = out[i];
+            if (progress)
+                progress->advance(int(i));
+            if (row.imported)
+                continue;
+            if (!row.ticked) {
+                ++s.cancelled;
+                continue;
+            }
+            if (!row.importable())
+                continue;
+            Transaction rowTx(db);
+            const QString refusal = hooks_.write ? hooks_.write(sheet_, row) : QString();
+            if (refusal.isEmpty()) {
+                rowTx.commit();
+                row.imported = true;
+                row.failed = false;
+                if (!hooks_.importedText.isEmpty())
+                    row.text = hooks_.importedText;
+                ++s.imported;
+            } else {
+                row.failed = true;
+                row.text = refusal;
+            }
+        }
+        tx.commit();
+    }
+    s.failed = s.rows - s.cancelled - s.imported;
+    rows_ = std::move(out);
+    prompt.info(summaryText(s, withCancelled));
+    return s;
+}
+
+QString ExcelStaging::summaryText(const Summary& s, bool withCancelled)
+{
+    QString t = QStringLiteral("导入完毕\r\n\r\n共%1条记录\r\n\r\n成功导入%2条\r\n\r\n失败%3条")
+                    .arg(s.rows)
+                    .arg(s.imported)
+                    .arg(s.failed);
+    if (withCancelled)
+        t += QStringLiteral("\r\n\r\n取消导入%1条").arg(s.cancelled);
+    return t;
+}
+
+} // namespace kav

@@ -1,0 +1,63 @@
+#include "widgets/report/report_windows.h"
+
+#include "report/report.h"
+#include "widgets/report/report_designer.h"
+#include "widgets/report/report_preview.h"
+
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace kav {
+
+bool printReport(Report& report, QWidget* parent, bool showDialog)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    report.setupPrinter(printer);
+    if (showDialog) {
+        QPrintDialog dlg(&printer, parent);
+        dlg.setMinMax(1, report.pageCount());
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        if (printer.printRange() == QPrinter::PageRange) {
+            report.print(printer, printer.fromPage(), printer.toPage());
+            return true;
+        }
+    } else if (printer.outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinterNames().isEmpty()) {
+        throw ReportError(QStringLiteral("无法打印：没有可用的打印机。"));
+    }
+    report.print(printer);
+    return true;
+}
+
+void previewReport(Report& report, QWidget* parent)
+{
+    ReportPreview dlg(report, parent);
+    dlg.exec();
+}
+
+bool designReport(Report& report, QWidget* parent)
+{
+    ReportDesigner dlg(report.reportTemplate(), report.fileName(), parent);
+    dlg.exec();
+    if (!dlg.saved())
+        return false;
+    report.replaceTemplate(dlg.editedTemplate());
+    return true;
+}
+
+bool designReportFile(const QString& path, QWidget* parent)
+{
+    ReportTemplate tpl;
+    if (QFileInfo::exists(path)) {
+        tpl = ReportTemplate::load(path);
+    } else {
+        tpl.title = QFileInfo(path).completeBaseName();
+    }
+    ReportDesigner dlg(tpl, path, parent);
+    dlg.exec();
+    return dlg.saved();
+}
+
+} // namespace kav

@@ -1,0 +1,85 @@
+#include "goods_fixture.h"
+
+#include "masterdata/goods/spxxgl_modi.h"
+
+namespace kavtest {
+
+TEST_F(GoodsTest, ModifyCarriesTheNewTextsIntoTheLedger)
+{
+    addGoods("M1", "旧名", 5, 2);
+    db().exec("insert into qmv_goodslist (gl_flag,gl_djh,g_sn,g_name,dw_name,gg_name,color_name) "
+              "values ('xs','XS1','M1','更早的名','个','','')");
+    db().exec("update qmv_goods set g_pjjj=3.25 where g_sn='M1'");
+    kav::SpxxglModi modi(session(), prompt);
+    kav::GoodsFields f;
+    ASSERT_TRUE(modi.load(value("select id from qmv_goods where g_sn='M1'").toLongLong(), f));
+    EXPECT_FALSE(modi.codeEditable()); // it has a stock row
+    EXPECT_EQ(modi.categoryName(), "默认类别");
+    f.name = "新名,大";
+    f.unit = "盒";
+    f.modelNo = "10,5";
+    f.code = "M1-changed"; // ignored: the code cannot change
+    ASSERT_TRUE(modi.saveValue(f)) << prompt.last().toStdString();
+
+    EXPECT_EQ(value("select g_sn from qmv_goods where id=?", { modi.id() }), "M1");
+    EXPECT_EQ(value("select g_name from qmv_goods where g_sn='M1'"), "新名，大");
+    const kav::Rows ledger = db().rows("select g_name,dw_name,gg_name from qmv_goodslist where g_sn='M1' order by id");
+    ASSERT_EQ(ledger.size(), 2);
+    EXPECT_EQ(ledger.text(0, "g_name"), "新名，大"); // the rows that carried the old name
+    EXPECT_EQ(ledger.text(1, "g_name"), "更早的名"); // not the others
+    EXPECT_EQ(ledger.text(0, "dw_name"), "盒");
+    EXPECT_EQ(ledger.text(1, "gg_name"), "10,5"); // the model number on every row, as stored
+    // Unchanged prices leave the moving-average cost alone.
+    EXPECT_EQ(value("select g_pjjj from qmv_goods where g_sn='M1'"), "3.25");
+    EXPECT_TRUE(
+        value("select log_note from qmv_log order by id desc limit 1")
+            .startsWith(
+                "修改商品，原商品信息，编号：M1，名称：旧名，规格型号：。新商品信息，编号：M1，名称：新名，大"));
+
+    f.jj = 2.5;
+    ASSERT_TRUE(modi.saveValue(f));
+    EXPECT_EQ(value("select g_pjjj from qmv_goods where g_sn='M1'"), "2.5");
+}
+
+TEST_F(GoodsTest, ModifyMayChangeTheCodeOfUnusedGoods)
+{
+    addGoods("N1", "无库存");
+    db().exec("delete from qmv_kcsp where g_sn='N1'");
+    db().exec("insert into qmv_goodsdw (g_sn,dw_name,g_zhxs) values ('N1','箱',6)");
+    addGoods("N2", "另一个");
+    kav::SpxxglModi modi(session(), prompt);
+    kav::GoodsFields f;
+    ASSERT_TRUE(modi.load(value("select id from qmv_goods where g_sn='N1'").toLongLong(), f));
+    EXPECT_TRUE(modi.codeEditable());
+    f.code = "N2";
+    EXPECT_FALSE(modi.saveValue(f));
+    EXPECT_EQ(prompt.last(), "商品编号已存在！");
+    f.code = "N9";
+    ASSERT_TRUE(modi.saveValue(f));
+    EXPECT_EQ(value("select g_sn from qmv_goodsdw where dw_name='箱'"), "N9");
+    EXPECT_EQ(value("select dw_name2 from qmv_goods where g_sn='N9'"), "箱");
+}
+
+} // namespace kavtest
+
+namespace kavtest {
+
+TEST_F(GoodsTest, CommissionNeedsItsRight)
+{
+    addGoods("T1", "提成商品");
+    db().exec("update qmv_goods set g_tclb=1,g_tc=2 where g_sn='T1'");
+    // A role holding every right of the other operations but the commission one.
+    db().exec("insert into qmv_role (r_sn,r_name,qtcz) values ('100002','店员',?)",
+        { QString(14, '1') + "0" + QString(45, '1') });
+    session().login.r_sn = "100002";
+    kav::SpxxglModi modi(session(), prompt);
+    kav::GoodsFields f;
+    ASSERT_TRUE(modi.load(value("select id from qmv_goods where g_sn='T1'").toLongLong(), f));
+    f.commissionKind = 2;
+    f.commission = 9;
+    f.sameCommissionForCategory = true;
+    ASSERT_TRUE(modi.saveValue(f));
+    EXPECT_EQ(value("select g_tclb || '/' || g_tc from qmv_goods where g_sn='T1'"), "1/2.0");
+}
+
+} // namespace kavtest

@@ -1,0 +1,94 @@
+#include "goods_fixture.h"
+
+#include "masterdata/goods/dictionary.h"
+#include "masterdata/goods/goods_photos.h"
+#include "masterdata/goods/spxxgl_add.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+
+namespace kavtest {
+
+TEST_F(GoodsTest, APngIsStoredAsJpegUnderTheGoodsCode)
+{
+    QImage png(40, 30, QImage::Format_ARGB32);
+    png.fill(QColor(200, 30, 30));
+    const QString source = set.path("photo.png");
+    ASSERT_TRUE(png.save(source, "PNG"));
+
+    session().dlg.djContext = "spxxgl";
+    kav::SpxxglAdd add(session(), prompt);
+    ASSERT_TRUE(add.activate());
+    kav::GoodsFields f = fields({}, "带图商品");
+    add.chooseCategory(defaultClassKey(), f);
+    const QString code = f.code;
+    f.photoFile = source;
+    ASSERT_EQ(add.saveValue(f), kav::SpxxglAdd::SaveResult::SavedNext);
+
+    kav::GoodsPhotos photos(session());
+    const QString stored = set.path("picture/" + code + ".jpg");
+    EXPECT_EQ(photos.photoPath(code), stored);
+    QImageReader reader(stored);
+    EXPECT_EQ(reader.format(), "jpeg");
+    EXPECT_EQ(reader.read().size(), QSize(40, 30));
+    EXPECT_EQ(QDir(photos.folder()).entryList(QDir::Files), QStringList { code + ".jpg" });
+}
+
+TEST_F(GoodsTest, PhotoFileNamesStayInsideThePictureFolder)
+{
+    kav::GoodsPhotos photos(session());
+    const QString folder = QFileInfo(photos.folder()).absoluteFilePath();
+    for (const QString code : { "../../etc/x", "a/b", "a\\b", "..", ".hidden", "C:x", "a%2Fb" }) {
+        const QFileInfo f(photos.photoPath(code));
+        EXPECT_EQ(f.absolutePath(), folder) << code.toStdString();
+        EXPECT_FALSE(f.fileName().startsWith('.')) << code.toStdString();
+    }
+    EXPECT_NE(photos.photoPath("a/b"), photos.photoPath("a%2Fb"));
+    EXPECT_EQ(photos.photoPath("20000001"), set.path("picture/20000001.jpg"));
+    EXPECT_EQ(photos.fileOfName("../x.jpg"), photos.photoPath("../x"));
+}
+
+TEST_F(GoodsTest, CameraPhotoWaitsPerOperatorUntilTheGoodsIsSaved)
+{
+    kav::GoodsPhotos photos(session());
+    QImage shot(8, 8, QImage::Format_RGB32);
+    shot.fill(Qt::blue);
+    EXPECT_EQ(photos.tempName(), "qmv_admin");
+    ASSERT_FALSE(photos.saveImage(shot, photos.tempName()).isEmpty());
+
+    session().dlg.djContext = "spxxgl";
+    kav::SpxxglAdd add(session(), prompt);
+    ASSERT_TRUE(add.activate());
+    kav::GoodsFields f = fields({}, "拍照商品");
+    add.chooseCategory(defaultClassKey(), f);
+    const QString code = f.code;
+    add.setCameraPhoto(true);
+    ASSERT_EQ(add.saveValue(f), kav::SpxxglAdd::SaveResult::SavedNext);
+    EXPECT_TRUE(photos.hasPhoto(code));
+    EXPECT_FALSE(QFileInfo::exists(photos.fileOfName(photos.tempName())));
+}
+
+TEST_F(GoodsTest, DictionaryEntries)
+{
+    kav::Dictionary units(session(), prompt, kav::Dictionary::Kind::Unit);
+    EXPECT_EQ(units.add("  千克,kg "), "千克，kg");
+    EXPECT_EQ(value("select dw_sn from qmv_dw where dw_name='千克，kg'"), "100006");
+    const kav::ComboList items = units.comboItems();
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[0].text, "增加新单位...");
+    EXPECT_EQ(items[1].text, "千克，kg"); // newest first
+    EXPECT_EQ(units.add("  "), "");
+    EXPECT_EQ(prompt.last(), "单位名称必须填写！");
+
+    prompt.yes();
+    EXPECT_TRUE(units.remove("100001")); // units may lose their first entry
+    kav::Dictionary shelves(session(), prompt, kav::Dictionary::Kind::Shelf);
+    EXPECT_FALSE(shelves.remove("100001"));
+    EXPECT_EQ(prompt.last(), "默认库位不能删除！");
+    EXPECT_EQ(shelves.add("二号架"), "二号架");
+    EXPECT_EQ(shelves.list().text(1, "hj_name"), "二号架"); // shelves by id
+}
+
+} // namespace kavtest

@@ -1,0 +1,180 @@
+#include "import_fixture.h"
+
+#include "masterdata/imports/import_goods.h"
+
+#include <QDate>
+#include <QFile>
+
+using kav::GoodsImport;
+
+namespace kavtest {
+
+namespace {
+
+const QStringList kHeader { "商品名称", "单位", "规格型号", "颜色", "期初库存", "预设进价", "预设售价", "备注" };
+
+} // namespace
+
+class GoodsImportTest : public ImportTest {
+protected:
+    // An import into the default category, read and staged from `path`.
+    GoodsImport& open(const QString& path, bool autoNumber = true)
+    {
+        imp = std::make_unique<GoodsImport>(session(), prompt);
+        EXPECT_EQ(imp->clickCategory(defaultClassKey()), GoodsImport::Pick::Chosen);
+        imp->warehouses();
+        imp->autoNumber = autoNumber;
+        EXPECT_TRUE(imp->openFile(path));
+        imp->stage();
+        return *imp;
+    }
+    std::unique_ptr<GoodsImport> imp;
+};
+
+TEST_F(GoodsImportTest, ThreeRowsOneRefusedGivesTwoGoodsWithOpeningRows)
+{
+    const QString path = workbook("goods.xlsx", kHeader,
+        { { "内存条", "条", "DDR4", "绿", 10, 4.5, 8, "一" },
+            { "硬盘", QVariant(), "1T", "", 3, 200, 260, "" }, // no unit
+            { "键盘", "个", "", "黑", QVariant(), 20, 35, "" } });
+    GoodsImport& g = open(path);
+    ASSERT_EQ(g.staging().rows().size(), 3u);
+    EXPECT_EQ(g.staging().rows()[0].values.value("row").toString(), "[20000001]内存条");
+    EXPECT_TRUE(g.staging().rows()[0].text.isEmpty());
+
+    const auto s = g.import();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入2条\r\n\r\n失败1条\r\n\r\n取消导入0条");
+    EXPECT_EQ(g.staging().rows()[0].text, "导入成功");
+    EXPECT_EQ(g.staging().rows()[1].text, "导入失败,单位不能为空!");
+
+    // The refused row used no code: the two goods have consecutive codes.
+    EXPECT_EQ(rowsText("select g_sn,g_name,dw_name,gg_name,color_name,g_kc,g_jj,g_pjjj,g_sj,gc_sn from qmv_goods "
+                       "where g_sn<>'00000000' order by g_sn"),
+        "20000001/内存条/条/DDR4/绿/10/4.5/4.5/8/1000,20000002/键盘/个//黑/0/20/20/35/1000");
+    EXPECT_EQ(rowsText("select g_sn,gl_flag,gl_sl,gl_dj,gl_zje,ck_sn,gl_kdrq from qmv_goodslist order by id"),
+        QStringLiteral("20000001/qc/10/4.5/45/100001/%1-01-01,20000002/qc/0/20/0/100001/%1-01-01")
+            .arg(QDate::currentDate().year() - 5));
+    EXPECT_EQ(value("select kc_sl from qmv_kcsp where g_sn='20000001' and ck_sn='100001'"), "10");
+    // New dictionary names were added.
+    EXPECT_EQ(count("select count(*) from qmv_dw where dw_name='条'"), 1);
+    EXPECT_EQ(count("select count(*) from qmv_ggxh where gg_name='DDR4'"), 1);
+    EXPECT_EQ(count("select count(*) from qmv_color where color_name='绿'"), 1);
+}
+
+TEST_F(GoodsImportTest, ASecondImportDoesNotWriteTheSameRowsAgain)
+{
+    GoodsImport& g = open(workbook("goods.xlsx", { "商品名称", "单位" }, { { "鼠标", "个" }, { "音箱", "对" } }));
+    ASSERT_TRUE(g.import());
+    const auto again = g.import();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->imported, 0);
+    EXPECT_EQ(count("select count(*) from qmv_goods where g_sn<>'00000000'"), 2);
+    EXPECT_EQ(count("select count(*) from qmv_goodslist"), 2);
+}
+
+TEST_F(GoodsImportTest, RowChecksRefuseOnlyTheirRow)
+{
+    addGoods("A001", "已有商品");
+    db().exec("update qmv_goods set g_sptm='690001' where g_sn='A001'");
+    const QString path = workbook("goods.xlsx", { "商品编码", "商品名称", "单位", "商品条码", "预设进价", "期初库存" },
+        { { "A001", "新商品一", "个", "6901", 1, 1 }, // code exists
+            { "B001", "已有商品", "个", "6902", 1, 1 }, // name exists
+            { "B002", "新商品二", "个", "690001", 1, 1 }, // barcode exists
+            { "B003", "新商品三", "个", "6903", "十元", 1 }, // price is no number
+            { "B004", "新商品四", "个", "6904", 2, "a few" }, // quantity is no number
+            { "B005", "新商品'五", "个", "6905", 2, 3 } });
+    GoodsImport& g = open(path, false);
+    g.uniqueNames = true;
+    g.uniqueBarcodes = true;
+    ASSERT_TRUE(g.import());
+    QStringList texts;
+    for (const auto& r : g.staging().rows())
+        texts << r.text;
+    EXPECT_EQ(texts,
+        QStringList({ "导入失败,商品编号已经存在!", "导入失败,商品名称已经存在!", "导入失败,商品条码已经存在!",
+            "导入失败,预设进价必须为数字!", "导入失败,期初库存必须为数字!", "导入成功" }));
+    EXPECT_EQ(rowsText("select g_sn,g_name,g_kc from qmv_goods where g_sn like 'B%'"), "B005/新商品‘五/3");
+}
+
+TEST_F(GoodsImportTest, CategoriesFromTheSheet)
+{
+    const int key = db().value("select max(gc_key) from qmv_goodsclass").toInt() + 1;
+    db().exec(
+        "insert into qmv_goodsclass (gc_sn,gc_name,gc_key,gc_pid,gc_cid) values ('1001','配件',?,1,?)", { key, key });
+    const QString path = workbook("goods.xlsx", { "商品名称", "单位", "商品类别" },
+        { { "主板", "块", "配件" }, { "机箱", "个", "外设" }, { "电源", "个", "" } });
+    GoodsImport g(session(), prompt);
+    EXPECT_EQ(g.clickCategory(1), GoodsImport::Pick::FromSheet); // the root
+    g.warehouses();
+    ASSERT_TRUE(g.openFile(path));
+    g.stage();
+    ASSERT_TRUE(g.import());
+    EXPECT_EQ(g.staging().rows()[1].text, "导入失败,商品类别不存在!");
+    EXPECT_EQ(g.staging().rows()[2].text, "导入失败,商品类别不能为空!");
+    EXPECT_EQ(rowsText("select g_sn,gc_sn,gc_cid from qmv_goods where g_name='主板'"),
+        QString::number(key) + "0000001/1001/" + QString::number(key));
+}
+
+TEST_F(GoodsImportTest, OnlyBottomCategoriesCanBeChosen)
+{
+    GoodsImport g(session(), prompt);
+    EXPECT_EQ(g.firstBottomCategory(), defaultClassKey());
+    const int key = db().value("select max(gc_key) from qmv_goodsclass").toInt() + 1;
+    db().exec("insert into qmv_goodsclass (gc_sn,gc_name,gc_key,gc_pid,gc_cid) values ('1000100','内存',?,?,?)",
+        { key, defaultClassKey(), key });
+    EXPECT_EQ(g.clickCategory(defaultClassKey()), GoodsImport::Pick::HasChildren);
+    EXPECT_FALSE(g.categoryChosen());
+    EXPECT_EQ(g.firstBottomCategory(), key);
+}
+
+TEST_F(GoodsImportTest, MappingByCaption)
+{
+    GoodsImport g(session(), prompt);
+    ASSERT_TRUE(g.openFile(workbook("goods.xlsx", { "商品名称", "名称", "单位" }, { { "甲", "乙", "个" } })));
+    const auto& rows = g.mapping().rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].fieldId, "g_name");
+    EXPECT_TRUE(rows[0].ticked);
+    EXPECT_TRUE(rows[1].fieldId.isEmpty());
+    EXPECT_FALSE(rows[1].ticked);
+    // A field is chosen only on a ticked row; unticking clears it.
+    EXPECT_FALSE(g.mapping().setField(1, "g_bz"));
+    g.mapping().setTicked(1, true);
+    EXPECT_TRUE(g.mapping().setField(1, "g_name"));
+    EXPECT_EQ(g.mapping().column("g_name"), 1); // the last column mapped counts
+    g.mapping().setTicked(1, false);
+    EXPECT_EQ(g.mapping().column("g_name"), 0);
+}
+
+TEST_F(GoodsImportTest, WithoutANameColumnNothingIsStaged)
+{
+    GoodsImport& g = open(workbook("goods.xlsx", { "名称", "单位" }, { { "甲", "个" } }));
+    EXPECT_TRUE(g.staging().rows().empty());
+    EXPECT_FALSE(g.import());
+    EXPECT_EQ(prompt.last(), "模板中没有数据，不能进行导入操作！");
+}
+
+TEST_F(GoodsImportTest, UntickedRowsAreCancelledAndBlankNamesPassedOver)
+{
+    GoodsImport& g
+        = open(workbook("goods.xlsx", { "商品名称", "单位" }, { { "甲", "个" }, { "  ", "个" }, { "丙", "个" } }));
+    ASSERT_EQ(g.staging().rows().size(), 2u);
+    g.staging().rows()[1].ticked = false;
+    ASSERT_TRUE(g.import());
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入1条\r\n\r\n失败0条\r\n\r\n取消导入1条");
+}
+
+TEST_F(GoodsImportTest, AnUnreadableWorkbookIsRefused)
+{
+    QFile f(set.path("bad.xlsx"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a workbook");
+    f.close();
+    GoodsImport g(session(), prompt);
+    EXPECT_FALSE(g.openFile(set.path("bad.xlsx")));
+    EXPECT_EQ(prompt.last(), "您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
+    EXPECT_TRUE(g.mapping().rows().empty());
+}
+
+} // namespace kavtest

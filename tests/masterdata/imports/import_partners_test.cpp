@@ -1,0 +1,108 @@
+#include "partner_fixture.h"
+
+#include "masterdata/imports/import_partners.h"
+#include "test_data.h"
+
+using kav::PartnerImport;
+
+namespace kavtest {
+
+class PartnerImportTest : public PartnerTest {
+protected:
+    QString workbook(const QStringList& header, const std::vector<std::vector<QVariant>>& rows)
+    {
+        return writeSheet(prog.path("parties.xlsx"), header, rows);
+    }
+    // Reads, stages and imports; the import is kept for its rows.
+    std::optional<kav::ExcelStaging::Summary> run(const kav::PartnerKind& kind, const QString& path)
+    {
+        imp = std::make_unique<PartnerImport>(s(), prompt, kind);
+        imp->setToday(QDate(2026, 3, 5));
+        EXPECT_TRUE(imp->openFile(path));
+        imp->stage();
+        return imp->import();
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const auto& r : imp->staging().rows())
+            out << r.text;
+        return out;
+    }
+    std::unique_ptr<PartnerImport> imp;
+};
+
+TEST_F(PartnerImportTest, OpeningReceivableIsRegisteredAndBooked)
+{
+    ASSERT_TRUE(
+        run(kav::customerKind(), workbook({ "客户名称", "联系电话", "期初应收" }, { { "华强电子", "0755-1", 1500 } })));
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共1条记录\r\n\r\n成功导入1条\r\n\r\n失败0条\r\n\r\n取消导入0条");
+    const QString code = value("select kh_sn from qmv_khxx where kh_name='华强电子'");
+    ASSERT_FALSE(code.isEmpty());
+    EXPECT_EQ(
+        rowsText("select kh_tele,kh_lwje,kt_sn,kt_name,ck_sn,ck_name,kh_jm from qmv_khxx where kh_sn=?", { code }),
+        "0755-1/1500/1000/零售客户/-1/所有仓库/HQDZ");
+    EXPECT_EQ(
+        rowsText("select k_djlx,k_djtxt,k_yfje,k_ljje,k_note,k_check,k_rq from qmv_ysyfk_dj where k_ghskh=?", { code }),
+        "YS/期初应收款/1500/1500/导入时应收款/True/2026-03-05");
+    EXPECT_EQ(rowsText("select k_type,k_yfje,k_ljje,gl_djh like 'YS260305%' from qmv_ysyfk where k_ghskh=?", { code }),
+        "kh/1500/1500/1");
+}
+
+TEST_F(PartnerImportTest, AnEmptyNameFailsAndTheOthersComeFromTheirOwnRows)
+{
+    ASSERT_TRUE(run(kav::customerKind(),
+        workbook({ "客户名称", "联系人" },
+            { { "甲公司", "张" }, { "乙公司", "王" }, { QVariant(), "李" }, { "丙", "赵" } })));
+    // The blank row in the middle is a sheet row: it counts as failed.
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共4条记录\r\n\r\n成功导入3条\r\n\r\n失败1条\r\n\r\n取消导入0条");
+    EXPECT_EQ(texts()[2], "导入失败,客户名称不能为空!");
+    EXPECT_EQ(value("select kh_lxr from qmv_khxx where kh_name='丙'"), "赵");
+}
+
+TEST_F(PartnerImportTest, NamesAlreadyThereOrTwiceInTheSheetFail)
+{
+    addCustomer("老客户");
+    ASSERT_TRUE(run(kav::customerKind(), workbook({ "客户名称" }, { { "老客户" }, { "新客户" }, { "新客户" } })));
+    EXPECT_EQ(texts(), QStringList({ "导入失败,客户已经存在!", "导入成功", "导入失败,客户已经存在!" }));
+    // A second press fails nothing more and writes nothing again.
+    ASSERT_TRUE(imp->import());
+    EXPECT_EQ(value("select count(*) from qmv_khxx where kh_name='新客户'"), "1");
+}
+
+TEST_F(PartnerImportTest, AmountsTypesAndAreas)
+{
+    ASSERT_TRUE(run(kav::customerKind(),
+        workbook({ "客户名称", "期初应收", "客户类型", "所属地区" },
+            { { "A", "0.00", "二级", "华南" }, { "B", QVariant(), "VIP", "" }, { "C", "一千", "", "" } })));
+    EXPECT_EQ(texts()[2], "导入失败,期初应收必须为数字!");
+    EXPECT_EQ(rowsText("select kh_name,kt_sn,kt_name,z_name,kh_lwje from qmv_khxx where kh_name in ('A','B') "
+                       "order by kh_name"),
+        "A/1002/二级/华南/0,B/1000/零售客户//0");
+    // A stated zero is booked; an empty cell books nothing.
+    EXPECT_EQ(value("select count(*) from qmv_ysyfk a join qmv_khxx b on a.k_ghskh=b.kh_sn where b.kh_name='A'"), "1");
+    EXPECT_EQ(value("select count(*) from qmv_ysyfk a join qmv_khxx b on a.k_ghskh=b.kh_sn where b.kh_name='B'"), "0");
+    EXPECT_EQ(value("select count(*) from qmv_zone where z_name='华南'"), "1");
+    EXPECT_EQ(value("select count(*) from qmv_khtype"), "6"); // no customer type is made
+}
+
+TEST_F(PartnerImportTest, SupplierImportMakesItsTypeAndBooksThePayable)
+{
+    ASSERT_TRUE(run(kav::supplierKind(),
+        workbook({ "供货商名称", "供货商类型", "期初应付", "备注" }, { { "远方贸易", "VIP", 800, "月结" } })));
+    EXPECT_EQ(rowsText("select gt_name,ghs_lwje,ghs_note from qmv_ghsxx where ghs_name='远方贸易'"), "VIP/800/月结");
+    EXPECT_EQ(value("select count(*) from qmv_ghstype where gt_name='VIP'"), "1");
+    EXPECT_EQ(rowsText("select k_djlx,k_djtxt,k_note,k_ljje from qmv_ysyfk_dj"), "YF/期初应付款/导入时应付款/800");
+}
+
+TEST_F(PartnerImportTest, UntickedRowsAreCancelled)
+{
+    imp = std::make_unique<PartnerImport>(s(), prompt, kav::customerKind());
+    ASSERT_TRUE(imp->openFile(workbook({ "客户名称" }, { { "甲" }, { "乙" } })));
+    EXPECT_EQ(imp->stage(false), 2);
+    imp->staging().rows()[0].ticked = true;
+    ASSERT_TRUE(imp->import());
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入1条\r\n\r\n失败0条\r\n\r\n取消导入1条");
+}
+
+} // namespace kavtest

@@ -1,0 +1,103 @@
+#include "import_fixture.h"
+
+#include "masterdata/imports/import_goods_values.h"
+
+using kav::GoodsValueImport;
+using Kind = kav::GoodsValueImport::Kind;
+
+namespace kavtest {
+
+class ValueImportTest : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        addGoods("A001", "内存条");
+        addGoods("A002", "硬盘");
+        db().exec("update qmv_goods set g_sj=3.5,g_jj=2,g_scjj=2,g_cbj=2,g_pjjj=2 where g_sn='A001'");
+    }
+    QStringList texts(GoodsValueImport& imp)
+    {
+        QStringList out;
+        for (const auto& r : imp.staging().rows())
+            out << QString::number(r.mark) + ":" + r.text;
+        return out;
+    }
+};
+
+TEST_F(ValueImportTest, PriceImportFailsOnlyTheBadRows)
+{
+    GoodsValueImport imp(session(), prompt, Kind::Price);
+    const QString path = workbook("prices.xlsx", { "商品编号", "商品名称", "单价" },
+        { { "A001", "内存条", 12.5 }, { "X999", "无此商品", 3 }, { "A002", "硬盘", "abc" }, { "A002", "硬盘", -1 },
+            { "A002", "硬盘", QVariant() }, { "A002", "硬盘", 0 } });
+    const auto s = imp.readAndImport(path);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入2条\r\n\r\n失败4条");
+    EXPECT_EQ(texts(imp),
+        QStringList({ "0:可顺利导入", "2:商品不存在", "2:单价必须为数字", "2:单价不能为负数", "2:单价不能为空",
+            "0:可顺利导入" }));
+    EXPECT_EQ(
+        rowsText("select g_sn,g_sj from qmv_goods where g_sn in ('A001','A002') order by g_sn"), "A001/12.5,A002/0");
+}
+
+TEST_F(ValueImportTest, PriceKindsFollowTheSettings)
+{
+    setSetting("cs_cs013", "0");
+    setSetting("cs_lsj", "0");
+    GoodsValueImport imp(session(), prompt, Kind::Price);
+    EXPECT_EQ(imp.priceKinds().size(), 2u);
+    EXPECT_FALSE(imp.setPriceColumn("g_sj1"));
+    setSetting("cs_cs013", "1");
+    setSetting("cs_lsj", "1");
+    EXPECT_EQ(imp.priceKinds().size(), 8u);
+    EXPECT_TRUE(imp.setPriceColumn("g_sj1"));
+    ASSERT_TRUE(imp.readAndImport(workbook("prices.xlsx", { "商品编号", "商品名称", "单价" }, { { "A002", "", 7 } })));
+    EXPECT_EQ(value("select g_sj1 from qmv_goods where g_sn='A002'"), "7");
+}
+
+TEST_F(ValueImportTest, ShelfImport)
+{
+    GoodsValueImport imp(session(), prompt, Kind::Shelf);
+    ASSERT_TRUE(imp.readAndImport(workbook("shelves.xlsx", { "商品编号", "商品名称", "库位" },
+        { { "A001", "", "A-01" }, { "A002", "", "" }, { "X", "", "B" } })));
+    EXPECT_EQ(texts(imp), QStringList({ "0:可顺利导入", "2:库位不能为空", "2:商品不存在" }));
+    EXPECT_EQ(value("select hj_name from qmv_goods where g_sn='A001'"), "A-01");
+    EXPECT_EQ(value("select count(*) from qmv_hjxx where hj_name='A-01'"), "0");
+}
+
+TEST_F(ValueImportTest, AuxiliaryUnits)
+{
+    GoodsValueImport imp(session(), prompt, Kind::Unit);
+    const QString path = workbook("units.xlsx", { "商品编号", "商品名称", "单位", "转换系数", "条码" },
+        { { "A001", "内存条", "箱", "12", "6901" }, { "A001", "内存条", "盒", "1", "" },
+            { "A002", "硬盘", "盒", "1.0", "" }, { "A001", "内存条", "个", "5", "" }, // the base unit
+            { "A002", "别的名字", "包", "4", "" }, // name does not match
+            { "A002", "硬盘", "袋", "两个", "" }, { "X01", "", "件", "2", "" } });
+    ASSERT_TRUE(imp.read(path));
+    EXPECT_EQ(texts(imp),
+        QStringList({ "0:可顺利导入", "2:转换系数不能为0或1", "0:可顺利导入", "2:单位不能重复",
+            "1:商品名称和编号不一致", "2:转换系数必须为数字", "2:商品不存在" }));
+    // Unit names are known from the reading on, whatever the row's mark.
+    EXPECT_EQ(value("select count(*) from qmv_dw where dw_name in ('箱','盒','包','袋','件')"), "5");
+    ASSERT_TRUE(imp.import());
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共7条记录\r\n\r\n成功导入2条\r\n\r\n失败5条");
+    EXPECT_EQ(rowsText("select g_sn,dw_name,g_zhxs,g_sj,g_jj,g_sptm from qmv_goodsdw order by id"),
+        "A001/箱/12/42/24/6901,A002/盒/1/0/0/");
+    EXPECT_EQ(units("A001"), "箱/12");
+}
+
+TEST_F(ValueImportTest, ReimportingAUnitReplacesIt)
+{
+    GoodsValueImport first(session(), prompt, Kind::Unit);
+    ASSERT_TRUE(
+        first.read(workbook("u1.xlsx", { "编号", "名称", "单位", "系数" }, { { "A001", "内存条", "箱", "12" } })));
+    ASSERT_TRUE(first.import());
+    GoodsValueImport second(session(), prompt, Kind::Unit);
+    ASSERT_TRUE(
+        second.read(workbook("u2.xlsx", { "编号", "名称", "单位", "系数" }, { { "A001", "内存条", "箱", "10" } })));
+    ASSERT_TRUE(second.import());
+    EXPECT_EQ(rowsText("select dw_name,g_zhxs from qmv_goodsdw where g_sn='A001'"), "箱/10");
+}
+
+} // namespace kavtest

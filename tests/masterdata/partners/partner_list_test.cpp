@@ -1,0 +1,242 @@
+#include "core/grid_query.h"
+#include "masterdata/partners/area_editor.h"
+#include "masterdata/partners/customer_types.h"
+#include "masterdata/partners/partner_list.h"
+#include "masterdata/partners/supplier_copy.h"
+#include "masterdata/partners/supplier_types.h"
+#include "partner_fixture.h"
+
+using kavtest::PartnerTest;
+
+namespace {
+
+class PartnerListTest : public PartnerTest {
+protected:
+    // Names of the list's rows under a filter, by id.
+    QString listed(const kav::PartnerList& list, const kav::FilterGroup& filter = {})
+    {
+        const kav::SqlQuery q = list.listQuery();
+        kav::GridQuery g(db());
+        g.setSql(q.sql, q.params);
+        g.setFilter(filter);
+        const kav::Rows r = g.all();
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.text(i, list.kind().col("name"));
+        return out.join(',');
+    }
+    kav::PartnerList customers() { return kav::PartnerList(s(), prompt, kav::customerKind()); }
+    kav::PartnerList suppliers() { return kav::PartnerList(s(), prompt, kav::supplierKind()); }
+};
+
+TEST_F(PartnerListTest, DeleteIsRefusedWhileAnyDocumentNamesTheCustomer)
+{
+    struct Case {
+        const char* sql; // a row naming customer ? (or the customer 100001 when built in)
+    } cases[] = {
+        { "insert into qmv_lsxsd (gl_djh,kh_sn) values ('XS1',?)" },
+        { "insert into qmv_xsthd (gl_djh,kh_sn) values ('XT1',?)" },
+        { "insert into qmv_xsd (gl_djh,kh_sn) values ('XD1',?)" },
+        { "insert into qmv_posxsd (gl_djh,kh_sn) values ('XS2',?)" },
+        { "insert into qmv_wxd (gl_djh,kh_sn) values ('WX1',?)" },
+        { "insert into qmv_pzzc (gl_djh,kh_sn) values ('XS3',?)" },
+        { "insert into qmv_ysyfk_dj (gl_djh,k_type,k_ghskh,k_djtxt) values ('SK1','kh',?,'收款')" },
+        { "insert into qmv_ysyfk (gl_djh,k_type,k_ghskh,k_djtxt) values ('YS1','kh',?,'应收款')" },
+    };
+    for (const Case& c : cases) {
+        const QString code = addCustomer(QStringLiteral("客户"), 100);
+        db().exec(c.sql, { code });
+        prompt.clear();
+        EXPECT_FALSE(customers().deletePartner(code)) << c.sql;
+        EXPECT_EQ(prompt.texts(), QStringList { "该客户已发生过业务，不能删除！" }) << c.sql;
+        EXPECT_EQ(value("select count(*) from qmv_khxx where kh_sn=?", { code }), "1");
+        EXPECT_EQ(value("select count(*) from qmv_ysyfk where k_ghskh=? and k_type='kh'", { code }).toInt() > 0, true);
+    }
+    // The business check comes before the built-in check.
+    prompt.clear();
+    EXPECT_FALSE(customers().deletePartner("100001"));
+    EXPECT_EQ(prompt.texts(), QStringList { "该客户为系统内置客户，不能删除！" });
+    db().exec("insert into qmv_lsxsd (gl_djh,kh_sn) values ('XS9','100001')");
+    prompt.clear();
+    EXPECT_FALSE(customers().deletePartner("100001"));
+    EXPECT_EQ(prompt.texts(), QStringList { "该客户已发生过业务，不能删除！" });
+    // A supplier's documents do not hold a customer of the same code.
+    const QString lone = addCustomer(QStringLiteral("孤客"));
+    db().exec("insert into qmv_jhd (gl_djh,ghs_sn) values ('CJ1',?)", { lone });
+    prompt.clear();
+    prompt.answers = { kav::ScriptedPrompt::Answer::No };
+    EXPECT_FALSE(customers().deletePartner(lone));
+    EXPECT_EQ(prompt.texts(), QStringList { "您确定要删除当前客户吗！" });
+}
+
+TEST_F(PartnerListTest, AllowedDeleteRemovesLedgerRowsAndReplaysTheCashAccounts)
+{
+    const QString code = addCustomer(QStringLiteral("张三"), 1500);
+    // A receipt left in the cash journal between two other movements of the account.
+    db().exec("insert into qmv_xjyh (xj_rq,gl_djh,xj_je,xj_ljje,xj_chk,xj_kmmc,ghs_sn) values "
+              "('2026-03-01','XS1',100,100,'1','工行帐号','100099'),"
+              "('2026-03-02','SK26030210001',50,150,'1','工行帐号',?),"
+              "('2026-03-03','XS2',10,160,'1','工行帐号','100099')",
+        { code });
+    db().exec("update qmv_xjyh set xj_rq='2026-01-01' where xj_kmmc='工行帐号' and xj_dlx='期初金额'");
+    ASSERT_TRUE(customers().deletePartner(code));
+    EXPECT_EQ(value("select count(*) from qmv_khxx where kh_sn=?", { code }), "0");
+    EXPECT_EQ(value("select count(*) from qmv_ysyfk where k_ghskh=? and k_type='kh'", { code }), "0");
+    EXPECT_EQ(value("select count(*) from qmv_ysyfk_dj where k_ghskh=? and k_type='kh'", { code }), "0");
+    EXPECT_EQ(rowsText("select gl_djh,xj_ljje from qmv_xjyh where xj_kmmc='工行帐号' and gl_djh<>'' order by id"),
+        "XS1/100,XS2/110");
+}
+
+TEST_F(PartnerListTest, SupplierDeleteFollowsTheSameRules)
+{
+    for (const char* sql : { "insert into qmv_jhd (gl_djh,ghs_sn) values ('CJ1',?)",
+             "insert into qmv_thd (gl_djh,ghs_sn) values ('CT1',?)",
+             "insert into qmv_cgd (gl_djh,ghs_sn) values ('CD1',?)",
+             "insert into qmv_ysyfk_dj (gl_djh,k_type,k_ghskh,k_djtxt) values ('FK1','ghs',?,'付款')" }) {
+        const QString code = addSupplier(QStringLiteral("供方"));
+        db().exec(sql, { code });
+        prompt.clear();
+        EXPECT_FALSE(suppliers().deletePartner(code)) << sql;
+        EXPECT_EQ(prompt.texts(), QStringList { "该供货商已发生过业务，不能删除！" }) << sql;
+    }
+    prompt.clear();
+    EXPECT_FALSE(suppliers().deletePartner("100001"));
+    EXPECT_EQ(prompt.texts(), QStringList { "该供货商为系统内置供货商，不能删除！" });
+
+    const QString code = addSupplier(QStringLiteral("华联"), 800);
+    db().exec("insert into qmv_xjyh (xj_rq,gl_djh,xj_je,xj_chk,xj_kmmc,ghs_sn) values "
+              "('2026-03-02','FK26030210001',-50,'1','现金',?),('2026-03-02','SK26030210001',70,'1','现金',?)",
+        { code, code });
+    prompt.clear();
+    ASSERT_TRUE(suppliers().deletePartner(code));
+    EXPECT_EQ(prompt.texts(), QStringList { "您确定要删除当前供货商吗！" });
+    EXPECT_EQ(value("select count(*) from qmv_ysyfk where k_ghskh=? and k_type='ghs'", { code }), "0");
+    // Only the supplier's payments go; a customer's receipt under the same code stays.
+    EXPECT_EQ(rowsText("select gl_djh from qmv_xjyh where ghs_sn=?", { code }), "SK26030210001");
+}
+
+TEST_F(PartnerListTest, ListFollowsTheWarehouseBindingOfPartners)
+{
+    db().exec("delete from qmv_ckxx");
+    db().exec("insert into qmv_ckxx (ck_sn,ck_name,ck_asn) values ('100001','仓库A','100002,'),('100002','仓库B','')");
+    db().exec("insert into qmv_khxx (kh_sn,kh_name,kt_sn,ck_sn) values "
+              "('100002','甲','1000','100001'),('100003','乙','1001','100002'),('100004','丙','9999','-1')");
+    struct Case {
+        const char* shtc;
+        const char* operatorCode;
+        const char* role;
+        const char* names;
+    } cases[] = {
+        { "0", "100002", "100002", "普通客户,甲,乙" },
+        { "1", "100001", "100001", "普通客户,甲,乙" }, // the administrator role sees everything
+        { "1", "100002", "100002", "普通客户,甲" }, // listed in 仓库A
+        { "1", "100003", "100002", "普通客户" }, // listed nowhere: all-warehouse customers only
+    };
+    for (const Case& c : cases) {
+        setSetting("cs_shtc", c.shtc);
+        loginAs(c.operatorCode, "op", c.role);
+        EXPECT_EQ(listed(customers()), QString::fromUtf8(c.names)) << c.shtc << c.operatorCode;
+    }
+}
+
+TEST_F(PartnerListTest, QuickSearchAndCriteria)
+{
+    addCustomer(QStringLiteral("张华"), 0, "1001");
+    addCustomer(QStringLiteral("李明"), 0, "1002");
+    db().exec("update qmv_khxx set kh_tele='13800' where kh_name='李明'");
+    const kav::PartnerList list = customers();
+    EXPECT_EQ(listed(list, list.quickSearch(" zh ")), "张华");
+    EXPECT_EQ(listed(list, list.quickSearch("138")), "李明");
+    EXPECT_EQ(listed(list, list.quickSearch("")), "普通客户,张华,李明");
+    kav::PartnerCriteria c;
+    c.type = QStringLiteral("一级");
+    EXPECT_EQ(listed(list, list.criteriaFilter(c)), "张华");
+    c.name = QStringLiteral("李");
+    EXPECT_EQ(listed(list, list.criteriaFilter(c)), "");
+}
+
+TEST_F(PartnerListTest, CustomerTypeRenameReachesTheCustomersOfThatType)
+{
+    addCustomer(QStringLiteral("张华"), 0, "1001");
+    addCustomer(QStringLiteral("李明"), 0, "1002");
+    db().exec("update qmv_khtype set kt_name='一级' where kt_sn='1003'"); // another type of the same name
+    db().exec("insert into qmv_khxx (kh_sn,kh_name,kt_sn,kt_name) values ('100009','王','1003','一级')");
+    EXPECT_FALSE(kav::renameCustomerType(s(), prompt, "1001", "  "));
+    EXPECT_EQ(prompt.last(), "级别名称必须填写！");
+    ASSERT_TRUE(kav::renameCustomerType(s(), prompt, "1001", " VIP-1 "));
+    EXPECT_EQ(value("select kt_name from qmv_khtype where kt_sn='1001'"), "VIP－1");
+    EXPECT_EQ(rowsText("select kh_name,kt_name from qmv_khxx where kh_sn>'100001' order by id"),
+        "张华/VIP－1,李明/二级,王/一级");
+    kav::PartnerCriteria c;
+    c.type = QStringLiteral("VIP");
+    EXPECT_EQ(listed(customers(), customers().criteriaFilter(c)), "张华");
+}
+
+TEST_F(PartnerListTest, ForbidAndShortCode)
+{
+    const QString code = addCustomer(QStringLiteral("张三"));
+    const qint64 id = value("select id from qmv_khxx where kh_sn=?", { code }).toLongLong();
+    customers().setForbid(id, true);
+    EXPECT_EQ(value("select kh_forbid from qmv_khxx where id=?", { id }), "True");
+    customers().saveJm(id, " zs'1 ");
+    EXPECT_EQ(value("select kh_jm from qmv_khxx where id=?", { id }), "ZS‘1");
+}
+
+TEST_F(PartnerListTest, SupplierTypesKeepTheirSuppliers)
+{
+    const QString code = addSupplier(QStringLiteral("华联"));
+    db().exec("update qmv_ghsxx set gt_name='C级供货商' where ghs_sn=?", { code });
+    const qint64 c = value("select id from qmv_ghstype where gt_name='C级供货商'").toLongLong();
+    EXPECT_FALSE(kav::deleteSupplierType(s(), prompt, c));
+    EXPECT_EQ(prompt.last(), "该类型供货商在使用，不能删除！");
+    ASSERT_TRUE(kav::saveSupplierType(s(), prompt, c, QStringLiteral("丙级"), true));
+    EXPECT_EQ(value("select gt_name from qmv_ghsxx where ghs_sn=?", { code }), "丙级");
+    EXPECT_EQ(rowsText("select gt_name from qmv_ghstype where gt_default<>0"), "丙级");
+    ASSERT_TRUE(kav::saveSupplierType(s(), prompt, 0, QStringLiteral("D级"), false));
+    EXPECT_EQ(rowsText("select gt_sn,gt_default from qmv_ghstype where gt_name='D级'"), "100004/False");
+    EXPECT_FALSE(kav::saveSupplierType(s(), prompt, 0, QStringLiteral(" "), false));
+    EXPECT_EQ(prompt.last(), "供货商类型名称必须填写！");
+    const qint64 d = value("select id from qmv_ghstype where gt_name='D级'").toLongLong();
+    EXPECT_TRUE(kav::deleteSupplierType(s(), prompt, d));
+    EXPECT_EQ(prompt.last(), "您确定要删除当前类型吗！");
+}
+
+TEST_F(PartnerListTest, Areas)
+{
+    ASSERT_TRUE(kav::saveArea(s(), prompt, 0, QStringLiteral("华东"), true));
+    ASSERT_TRUE(kav::saveArea(s(), prompt, 0, QStringLiteral("华东"), false));
+    EXPECT_EQ(rowsText("select z_sn,z_jm,z_default from qmv_zone where z_name='华东' order by id"),
+        "100004/HD/True,100005/HD/False");
+    EXPECT_FALSE(kav::saveArea(s(), prompt, 0, QStringLiteral(""), false));
+    EXPECT_EQ(prompt.last(), "地区名称必须填写！");
+
+    kav::GridQuery g(db());
+    g.setSql(kav::kZoneListSql);
+    g.setFilter(kav::areaFilter(" dsdq "));
+    EXPECT_EQ(g.all().text(0, "z_name"), "地市区域");
+
+    // Renaming 其他区域 leaves the partners carrying it; deleting checks names only.
+    const qint64 other = value("select id from qmv_zone where z_name='其他区域'").toLongLong();
+    db().exec("update qmv_ghsxx set z_name='其他区域'");
+    EXPECT_FALSE(kav::deleteArea(s(), prompt, other));
+    EXPECT_EQ(prompt.last(), "该地区供货商在使用，不能删除！");
+    ASSERT_TRUE(kav::saveArea(s(), prompt, other, QStringLiteral("外地"), false));
+    EXPECT_EQ(value("select z_name from qmv_ghsxx where ghs_sn='100001'"), "其他区域");
+    EXPECT_TRUE(kav::deleteArea(s(), prompt, other));
+    EXPECT_EQ(prompt.last(), "您确定要删除当前地区吗！");
+}
+
+TEST_F(PartnerListTest, CustomerCopiedIntoTheSuppliers)
+{
+    const QString code = addCustomer(QStringLiteral("华联"), 300);
+    const qint64 id = value("select id from qmv_khxx where kh_sn=?", { code }).toLongLong();
+    const QString sup = kav::copyCustomerToSupplier(s(), prompt, id);
+    EXPECT_EQ(rowsText("select ghs_sn,ghs_name,ghs_jm,gt_name,ghs_lwje,ghs_default,ghs_forbid from qmv_ghsxx "
+                       "where ghs_sn=?",
+                  { sup }),
+        "100002/华联/HL/零售客户/0/False/False");
+    EXPECT_TRUE(kav::copyCustomerToSupplier(s(), prompt, id).isEmpty());
+    EXPECT_EQ(prompt.last(), "供货商已经存在！");
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "system_tools_fixture.h"
+
+#include "masterdata/sets/account_sets.h"
+#include "masterdata/sets/backup_restore.h"
+#include "masterdata/sets/backup_service.h"
+
+#include <QFileInfo>
+
+namespace kavtest {
+
+class BackupRestoreTest : public SystemToolsTest {
+protected:
+    kav::BackupRestore logic() { return kav::BackupRestore(session(), prompt); }
+    const QDateTime at { QDate(2024, 3, 7), QTime(14, 5, 9) };
+
+    // A backup file of this program dated `daysAgo` days before `at`.
+    QString oldCopy(const QString& dir, const QString& name, int daysAgo)
+    {
+        const QString path = QDir(dir).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(at.addDays(-daysAgo), QFileDevice::FileModificationTime);
+        f.close();
+        return path;
+    }
+};
+
+TEST_F(BackupRestoreTest, SettingsAreStoredAndTheCopyIsMadeInTheChosenFolder)
+{
+    kav::BackupOptions o = logic().load();
+    EXPECT_EQ(o.path, "");
+    EXPECT_FALSE(o.autoBackup);
+    EXPECT_EQ(o.hours, 1);
+    EXPECT_EQ(o.days, "7");
+
+    EXPECT_FALSE(logic().backup(o, at).saved);
+    EXPECT_EQ(prompt.last(), kav::kBackupPathRequired);
+
+    const QString dir = folder("bk");
+    const QString eightDays = oldCopy(dir, "A24_02_28_10_00_00.DAT", 8);
+    const QString sixDays = oldCopy(dir, "A24_03_01_10_00_00.DAT", 6);
+    o.path = dir; // typed without the closing separator
+    o.autoBackup = true;
+    o.hours = 3;
+    o.exitBackup = true;
+    const kav::BackupRestore::BackupResult res = logic().backup(o, at);
+    EXPECT_TRUE(res.saved);
+    EXPECT_EQ(res.written, dir + QString::fromUtf8("/默认帐套24_03_07_14_05_09.DAT"));
+    EXPECT_EQ(prompt.last(), kav::kBackupDone);
+    EXPECT_EQ(valueIn(res.written, "select a_name from qmv_admin"), "admin");
+    EXPECT_EQ(kav::BackupRestore::timerIntervalMs(o), 10800000);
+    EXPECT_EQ(session().settings.backup.back_auto, "1");
+    EXPECT_EQ(session().settings.backup.back_exit, "1");
+    EXPECT_EQ(rowsText(db(), "select back_auto,back_exit,back_sj,back_days,back_path from qmv_backup"),
+        "True/True/3/7/" + dir);
+    // Copies older than the days to keep go; younger ones stay.
+    EXPECT_FALSE(QFileInfo::exists(eightDays));
+    EXPECT_TRUE(QFileInfo::exists(sixDays));
+
+    kav::BackupOptions back = logic().load();
+    EXPECT_EQ(back.path, dir);
+    EXPECT_TRUE(back.autoBackup);
+    EXPECT_EQ(back.hours, 3);
+    db().exec("update qmv_backup set back_days=30");
+    EXPECT_EQ(logic().load().days, "7");
+}
+
+TEST_F(BackupRestoreTest, LongPathIsUsedButNotStoredAndAMissingFolderIsRefused)
+{
+    QString dir = programFile("");
+    while (dir.size() <= kav::kBackupPathStored)
+        dir += "/abcdefghij";
+    QDir().mkpath(dir);
+    kav::BackupOptions o;
+    o.path = dir;
+    EXPECT_FALSE(logic().backup(o, at).written.isEmpty());
+    EXPECT_EQ(db().value("select back_path from qmv_backup"), "");
+
+    o.path = programFile("missing");
+    const kav::BackupRestore::BackupResult res = logic().backup(o, at);
+    EXPECT_TRUE(res.saved);
+    EXPECT_EQ(res.written, "");
+    EXPECT_EQ(prompt.last(), kav::kBackupNoFolder);
+    EXPECT_EQ(db().value("select back_path from qmv_backup"), programFile("missing"));
+}
+
+TEST_F(BackupRestoreTest, RestoreGivesBackTheDataOfTheCopy)
+{
+    addGoods("G1", "备份前的商品", 5, 2);
+    kav::BackupOptions o;
+    o.path = folder("bk");
+    const QString copy = logic().backup(o, at).written;
+    ASSERT_FALSE(copy.isEmpty());
+
+    addGoods("G2", "备份后的商品", 1, 1);
+    db().exec("delete from qmv_goods where g_sn='G1'");
+    EXPECT_FALSE(logic().restore(" "));
+    EXPECT_EQ(prompt.last(), kav::kRestorePathRequired);
+
+    ASSERT_TRUE(logic().restore(copy));
+    EXPECT_EQ(prompt.last(), kav::kRestoreDone);
+    EXPECT_EQ(db().value("select group_concat(g_sn) from qmv_goods where g_sn like 'G%'"), "G1");
+    EXPECT_EQ(db().value("select kc_sl from qmv_kcsp where g_sn='G1'"), "5");
+    // The account set is open again and takes writes.
+    db().exec("insert into qmv_log (log_note) values ('x')");
+    EXPECT_TRUE(db().path().endsWith("data/qmv.mdb"));
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_FALSE(QFileInfo::exists(dataFile("qmv.mdb.old")));
+    EXPECT_FALSE(QFileInfo::exists(dataFile("qmv.mdb.restore")));
+}
+
+TEST_F(BackupRestoreTest, AFileThatIsNoAccountSetLeavesTheCurrentOneInPlace)
+{
+    addGoods("G1", "留下的商品", 5, 2);
+    const QString text = programFile("notes.DAT");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a database at all, just some text that happens to end in .DAT");
+    }
+    const QString otherDb = programFile("other.DAT");
+    {
+        kav::Db other;
+        other.open(otherDb, false);
+        other.exec("create table t (x)");
+    }
+    struct Case {
+        QString file;
+        QString refusal;
+    } cases[] = { { text, kav::kRestoreNotAccountSet }, { otherDb, kav::kRestoreNotAccountSet },
+        { programFile("missing.DAT"), kav::kRestoreMissingFile } };
+    for (const Case& c : cases) {
+        prompt.clear();
+        EXPECT_FALSE(logic().restore(c.file)) << c.file.toStdString();
+        EXPECT_EQ(prompt.log.front().text, c.refusal);
+        EXPECT_EQ(db().value("select g_name from qmv_goods where g_sn='G1'"), QString::fromUtf8("留下的商品"));
+    }
+    db().exec("insert into qmv_log (log_note) values ('x')");
+    EXPECT_FALSE(QFileInfo::exists(dataFile("qmv.mdb.restore")));
+}
+
+TEST(BackupServiceNames, FileNamesStayInTheirFolder)
+{
+    EXPECT_EQ(kav::BackupService::backupFileName("a/../b", QDateTime(QDate(2024, 1, 31), QTime(17, 5, 9))),
+        "a_.._b24_01_31_17_05_09.DAT");
+    for (const char* bad : { "", "../qmv.mdb", "x/qmv.mdb", "..", "c:qmv.mdb" })
+        EXPECT_FALSE(kav::BackupService::isPlainFileName(bad)) << bad;
+    EXPECT_TRUE(kav::BackupService::isPlainFileName("qmv_100002.mdb"));
+}
+
+} // namespace kavtest
