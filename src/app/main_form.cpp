@@ -268,7 +268,7 @@ void TF_MainForm::openForm(const QString& formName, bool kept)
 {
     QDialog* form = kept ? keptForms_.value(formName) : nullptr;
     if (!form) {
-        form = FormRegistry::instance().create(formName, session_, this);
+        form = FormRegistry::instance().create(formName, session_, this, ownPrompt_ ? nullptr : &prompt_);
         if (!form) {
             // Tips and reminders simply do not show while their windows are absent.
             if (formName != QLatin1String("TF_Mryt") && formName != QLatin1String("TF_Sjtx"))

@@ -51,14 +51,14 @@ DocImportTarget DocLinesImportForm::target() const
     return { opener_.djh(), opener_.docDate(), opener_.warehouseCode() };
 }
 
-void DocLinesImportForm::registerAs(const QString& formName, std::function<LineImportRules()> rules)
+FormRegistry::Factory DocLinesImportForm::factory(std::function<LineImportRules()> rules)
 {
-    FormRegistry::instance().add(formName, [formName, rules](Session& s, QWidget* parent) -> QDialog* {
-        auto* opener = qobject_cast<DocFrameForm*>(parent);
+    return [rules](const FormContext& c) -> QDialog* {
+        auto* opener = qobject_cast<DocFrameForm*>(c.parent);
         if (!opener)
             return nullptr;
-        return new DocLinesImportForm(s, *opener, rules(), formName, &opener->prompt());
-    });
+        return new DocLinesImportForm(c.session, *opener, rules(), c.formName, &opener->prompt());
+    };
 }
 
 } // namespace kav

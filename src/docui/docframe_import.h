@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/form_registry.h"
+
 #include "posting/doc_lines_import.h"
 #include "widgets/import_fixed_form.h"
 
@@ -23,10 +25,10 @@ public:
 
     DocLinesImport& logic() { return logic_; }
 
-    // Registers `formName` as the import with `rules` for every window of the
+    // The factory of the import with `rules` for every window of the
     // document frame: the opener is the parent the window is created with
     // (its kind receives the lines, its prompt shows the messages).
-    static void registerAs(const QString& formName, std::function<LineImportRules()> rules);
+    static FormRegistry::Factory factory(std::function<LineImportRules()> rules);
 
 private:
     DocImportTarget target() const;

@@ -2,6 +2,7 @@
 
 #include "core/combo_lists.h"
 #include "core/lookups.h"
+#include "core/rights.h"
 #include "core/session.h"
 #include "docui/party_panel.h"
 #include "widgets/category_tree.h"
@@ -35,10 +36,11 @@ QString partyCaption(PartyKind k)
 
 } // namespace
 
-DocSearchDialog::DocSearchDialog(Session& session, PartyKind party, QWidget* parent, Prompt* prompt)
+DocSearchDialog::DocSearchDialog(Session& session, const Config& config, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
-    , party_(party)
+    , config_(config)
 {
+    const PartyKind party = config.party;
     setWindowTitle(QStringLiteral("高级查询"));
     auto* g = new QGridLayout;
     tParty = new QLineEdit(this);
@@ -104,6 +106,7 @@ DocSearchDialog::DocSearchDialog(Session& session, PartyKind party, QWidget* par
     connect(classExit, &QPushButton::clicked, classPanel, &QWidget::hide);
     connect(treeClass, &QTreeWidget::itemDoubleClicked, this, &DocSearchDialog::chooseClass);
     tClass->installEventFilter(this);
+    createPicker = [this] { return new DocSearchPartyPicker(session_, config_, this, prompt_); };
     resize(460, 260);
 }
 
@@ -127,13 +130,14 @@ void DocSearchDialog::FormActivate()
         setComList(session_, QStringLiteral("qmv_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn"),
             QStringLiteral("id"), kAllOperators),
         0);
-    treeClass->load(session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
-    if (treeClass->topLevelItemCount() > 0)
-        treeClass->setCurrentItem(treeClass->topLevelItem(0));
+    treeClass->load(session_.db().rows(QStringLiteral("select * from qmv_goodsclass order by gc_key")));
+    treeClass->selectFirstLeaf();
     tClass->clear();
     tParty->clear();
     category_.clear();
     tParty->setFocus();
+    if (config_.clearsCallerMode)
+        session_.dlg.callerMode.clear();
 }
 
 DocSearchConditions DocSearchDialog::conditions() const
@@ -149,11 +153,6 @@ void DocSearchDialog::btnOKClick()
     accept();
 }
 
-DocSearchPartyPicker* DocSearchDialog::createPicker()
-{
-    return new DocSearchPartyPicker(session_, party_, this, prompt_);
-}
-
 void DocSearchDialog::btnPartyClick()
 {
     std::unique_ptr<DocSearchPartyPicker> p(createPicker());
@@ -163,46 +162,55 @@ void DocSearchDialog::btnPartyClick()
         tParty->setText(p->chosen());
 }
 
+void DocSearchDialog::showClasses()
+{
+    classPanel->show();
+    treeClass->setFocus();
+}
+
 void DocSearchDialog::chooseClass()
 {
-    if (!treeClass->currentItem())
+    if (!treeClass->currentItem() || treeClass->currentKey().isEmpty())
         return;
     tClass->setText(treeClass->currentValue(QStringLiteral("gc_name")).toString());
     category_ = treeClass->currentValue(QStringLiteral("gc_sn")).toString();
+    session_.dlg.seleSn = category_;
     classPanel->hide();
 }
 
 bool DocSearchDialog::eventFilter(QObject* o, QEvent* e)
 {
     if (o == tClass && e->type() == QEvent::MouseButtonPress)
-        classPanel->show();
+        showClasses();
     return ModalDialog::eventFilter(o, e);
 }
 
 // ------------------------------------------------------------- party picker
 
-DocSearchPartyPicker::DocSearchPartyPicker(Session& session, PartyKind party, QWidget* parent, Prompt* prompt)
+DocSearchPartyPicker::DocSearchPartyPicker(
+    Session& session, const DocSearchDialog::Config& config, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
+    , config_(config)
 {
-    setWindowTitle(party == PartyKind::Customer ? QStringLiteral("选择客户") : QStringLiteral("选择供货商"));
-    panel_ = new PartyPanel(session_, { party, QString(), false }, this);
-    tkey = panel_->tkey;
-    grid = panel_->grid;
-    btnOK = panel_->btnOK;
-    btnModi = panel_->btnModi;
-    btnExit = panel_->btnExit;
+    setWindowTitle(config.party == PartyKind::Customer ? QStringLiteral("选择客户") : QStringLiteral("选择供货商"));
+    panel = new PartyPanel(session_, { config.party, QString(), false }, this);
+    tkey = panel->tkey;
+    grid = panel->grid;
+    btnOK = panel->btnOK;
+    btnModi = panel->btnModi;
+    btnExit = panel->btnExit;
     auto* lay = new QVBoxLayout(this);
-    lay->addWidget(panel_);
-    panel_->show();
+    lay->addWidget(panel);
+    panel->show();
     connect(tkey, &QLineEdit::textChanged, this, &DocSearchPartyPicker::filter);
-    connect(panel_, &PartyPanel::chosen, this, [this](const QString&, const QString& name) {
+    connect(panel, &PartyPanel::chosen, this, [this](const QString&, const QString& name) {
         chosen_ = name;
         accept();
     });
-    connect(panel_, &PartyPanel::modifyRequested, this, [this](const QString& code) {
-        if (editParty)
-            editParty(code);
-        panel_->reload();
+    connect(panel, &PartyPanel::modifyRequested, this, [this](const QString& code) {
+        if (config_.editParty)
+            config_.editParty(session_, code, this, prompt_);
+        panel->reload();
     });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     resize(780, 420);
@@ -213,24 +221,25 @@ DocSearchPartyPicker::~DocSearchPartyPicker() = default;
 void DocSearchPartyPicker::FormActivate()
 {
     chosen_.clear();
-    panel_->reload();
+    panel->btnModi->setVisible(config_.editParty && hasRight(session_, QStringLiteral("qtcz"), config_.partyRight));
+    panel->reload();
     filter(tkey->text());
     tkey->setFocus();
 }
 
 void DocSearchPartyPicker::filter(const QString& text)
 {
-    panel_->showBelow(nullptr, text);
+    panel->showBelow(nullptr, text);
 }
 
 void DocSearchPartyPicker::btnOKClick()
 {
-    panel_->choose();
+    panel->choose();
 }
 
 void DocSearchPartyPicker::btnModiClick()
 {
-    panel_->modify();
+    panel->modify();
 }
 
 bool DocSearchPartyPicker::extraKey(QKeyEvent* e)

@@ -3,6 +3,8 @@
 #include "posting/doc_kind.h"
 #include "widgets/modal_dialog.h"
 
+#include <functional>
+
 class QComboBox;
 class QDateEdit;
 class QFrame;
@@ -28,12 +30,22 @@ struct DocSearchConditions {
 
 // "高级查询" of a query window: party text, date range, warehouse, operator and
 // goods category. It searches nothing itself: "查询(F5)" sets callerMode "1"
-// and closes, and the opener reads conditions(). One dialog for suppliers and
-// customers; each query window names its own subclass.
+// and closes, and the opener reads conditions() (the category also from
+// seleSn). One dialog for suppliers and customers; each query window
+// registers it under its own name with its configuration.
 class DocSearchDialog : public ModalDialog {
     Q_OBJECT
 public:
-    DocSearchDialog(Session& session, PartyKind party, QWidget* parent = nullptr, Prompt* prompt = nullptr);
+    struct Config {
+        PartyKind party = PartyKind::Supplier;
+        // The activation clears callerMode (else the opener does).
+        bool clearsCallerMode = false;
+        // The right (qtcz position) to change a party from the picker.
+        int partyRight = 2;
+        // Opens the party's change dialog on a code; unset: no change.
+        std::function<void(Session&, const QString& code, QWidget* parent, Prompt* prompt)> editParty;
+    };
+    DocSearchDialog(Session& session, const Config& config, QWidget* parent = nullptr, Prompt* prompt = nullptr);
     ~DocSearchDialog() override;
 
     QLineEdit* tParty = nullptr;
@@ -53,16 +65,17 @@ public:
     void btnOKClick();
     // The party picker beside the party box.
     void btnPartyClick();
+    void showClasses();
     void chooseClass();
+    // The party picker, created for one use.
+    std::function<DocSearchPartyPicker*()> createPicker;
 
 protected:
-    // The party picker of the kind's window, created for one use.
-    virtual DocSearchPartyPicker* createPicker();
     void saveKey() override { btnOKClick(); }
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    PartyKind party_;
+    Config config_;
     QString category_;
 };
 
@@ -71,9 +84,11 @@ private:
 class DocSearchPartyPicker : public ModalDialog {
     Q_OBJECT
 public:
-    DocSearchPartyPicker(Session& session, PartyKind party, QWidget* parent = nullptr, Prompt* prompt = nullptr);
+    DocSearchPartyPicker(
+        Session& session, const DocSearchDialog::Config& config, QWidget* parent = nullptr, Prompt* prompt = nullptr);
     ~DocSearchPartyPicker() override;
 
+    PartyPanel* panel = nullptr;
     QLineEdit* tkey = nullptr;
     DataGrid* grid = nullptr;
     QPushButton* btnOK = nullptr;
@@ -86,15 +101,13 @@ public:
     void btnModiClick();
     // The chosen name, "" when none was chosen.
     QString chosen() const { return chosen_; }
-    // Opens the party's edit dialog on a code (set by the kind's window).
-    std::function<void(const QString& code)> editParty;
 
 protected:
     void saveKey() override { btnOKClick(); }
     bool extraKey(QKeyEvent* e) override;
 
 private:
-    PartyPanel* panel_ = nullptr;
+    DocSearchDialog::Config config_;
     QString chosen_;
 };
 

@@ -7,41 +7,20 @@
 #include "docui/user2.h"
 #include "docui/yfkgl_fk.h"
 #include "widgets/form_registry.h"
-#include "widgets/modal_dialog.h"
 
 namespace kav {
 
-namespace {
-
-template <class F> void add(const char* name)
-{
-    FormRegistry::instance().add(
-        QLatin1String(name), [](Session& session, QWidget* parent) -> QDialog* { return new F(session, parent); });
-}
-
-// A dialog that messages through its opener's prompt when the opener is one
-// of the program's dialogs.
-template <class F> void addWithOpenerPrompt(const char* name)
-{
-    FormRegistry::instance().add(QLatin1String(name), [](Session& session, QWidget* parent) -> QDialog* {
-        auto* opener = qobject_cast<ModalDialog*>(parent);
-        return new F(session, parent, opener ? &opener->prompt() : nullptr);
-    });
-}
-
-} // namespace
-
 void registerDocumentForms()
 {
-    add<TF_User2>("TF_User2");
-    add<TF_Djbz>("TF_Djbz");
-    add<TF_Ckxlh>("TF_Ckxlh");
-    add<TF_PrinSele>("TF_PrinSele");
+    registerForm<TF_User2>(QStringLiteral("TF_User2"));
+    registerForm<TF_Djbz>(QStringLiteral("TF_Djbz"));
+    registerForm<TF_Ckxlh>(QStringLiteral("TF_Ckxlh"));
+    registerForm<TF_PrinSele>(QStringLiteral("TF_PrinSele"));
     // One dialog each for purchases and sales; the number tells the kind.
-    addWithOpenerPrompt<TF_ModiDateJh>("TF_ModiDateJh");
-    addWithOpenerPrompt<TF_ModiDateJh>("TF_ModiDateXs");
-    addWithOpenerPrompt<TF_Yfkgl_Fk>("TF_Yfkgl_Fk");
-    addWithOpenerPrompt<TF_Yfkgl_Fk>("TF_Yskgl_Sk");
+    registerForm<TF_ModiDateJh>(QStringLiteral("TF_ModiDateJh"));
+    registerForm<TF_ModiDateJh>(QStringLiteral("TF_ModiDateXs"));
+    registerForm<TF_Yfkgl_Fk>(QStringLiteral("TF_Yfkgl_Fk"));
+    registerForm<TF_Yfkgl_Fk>(QStringLiteral("TF_Yskgl_Sk"));
 }
 
 } // namespace kav

@@ -1,5 +1,7 @@
 #include "widgets/form_registry.h"
 
+#include "widgets/modal_dialog.h"
+
 #include <QDialog>
 
 namespace kav {
@@ -22,8 +24,19 @@ bool FormRegistry::has(const QString& formName) const
 
 QDialog* FormRegistry::create(const QString& formName, Session& session, QWidget* parent) const
 {
-    const auto it = factories_.constFind(formName);
-    return it == factories_.constEnd() ? nullptr : it.value()(session, parent);
+    return create(formName, session, parent, handedOnPrompt(parent));
 }
 
-}  // namespace kav
+QDialog* FormRegistry::create(const QString& formName, Session& session, QWidget* parent, Prompt* prompt) const
+{
+    const auto it = factories_.constFind(formName);
+    return it == factories_.constEnd() ? nullptr : it.value()(FormContext { session, parent, prompt, formName });
+}
+
+Prompt* handedOnPrompt(QWidget* opener)
+{
+    auto* dialog = qobject_cast<ModalDialog*>(opener);
+    return dialog ? dialog->handedOnPrompt() : nullptr;
+}
+
+} // namespace kav

@@ -32,6 +32,9 @@ public:
 
     Session& session() { return session_; }
     Prompt& prompt() { return *prompt_; }
+    // The prompt this dialog was given (by its opener or a test), which the
+    // windows it opens use too; nullptr when it shows its own message boxes.
+    Prompt* handedOnPrompt() const { return ownPrompt_ ? nullptr : prompt_; }
 
     // The characters search boxes and short codes never take:
     // ! " % & ' , = ? @ [ \ ] ^

@@ -54,11 +54,6 @@ protected:
         const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
         for (const QString& f : shipped.entryList({ "cgd*.fr3" }, QDir::Files))
             QFile::copy(shipped.filePath(f), acc.path("report/" + f));
-        kav::FormRegistry::instance().add("TF_Cgd",
-            [this](kav::Session& s, QWidget* parent) -> QDialog* { return new kav::TF_Cgd(s, parent, &prompt); });
-        kav::FormRegistry::instance().add("TF_Cgjh_ImportDD", [this](kav::Session& s, QWidget* parent) -> QDialog* {
-            return new kav::TF_Cgjh_ImportDD(s, parent, &prompt);
-        });
     }
 
     template <class D> void onModal(std::function<void(D*)> step)

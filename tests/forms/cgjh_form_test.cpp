@@ -1,13 +1,14 @@
 #include "account_set.h"
+#include "screenshots.h"
 #include "app/main_form.h"
 #include "app/module_gates.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
 #include "docui/docframe_picker.h"
+#include "docui/party_panel.h"
 #include "masterdata/goods/forms/spxxgl.h"
 #include "purchase/forms/cgjh.h"
-#include "purchase/forms/supplier_panel.h"
 #include "report/report.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
@@ -57,9 +58,6 @@ protected:
         const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
         for (const QString& f : shipped.entryList({ "*.fr3" }, QDir::Files))
             QFile::copy(shipped.filePath(f), acc.path("report/" + f));
-        // Windows opened by the main window answer through the scripted prompt.
-        kav::FormRegistry::instance().add("TF_Cgjh",
-            [this](kav::Session& s, QWidget* parent) -> QDialog* { return new kav::TF_Cgjh(s, parent, &prompt); });
     }
 
     // Runs `step` once the next modal window shows.
@@ -96,7 +94,7 @@ TEST_F(CgjhFormTest, TheWholeRoadFromTheMainWindowToTheStockFigures)
         // Pick the supplier through the supplier panel.
         f->tghs->setText(QString::fromUtf8("华联"));
         f->showSupplierPanel(f->tghs->text());
-        ASSERT_EQ(f->RzPanelGhs->gridGhs->rowCount(), 1);
+        ASSERT_EQ(f->RzPanelGhs->grid->rowCount(), 1);
         f->RzPanelGhs->choose();
         EXPECT_EQ(f->tghs->text(), QString::fromUtf8("华联电子批发"));
         EXPECT_EQ(acc.session().dlg.curGhsSn, "100002");
@@ -178,14 +176,12 @@ TEST_F(CgjhFormTest, BarcodeScanAndDraftPreview)
     EXPECT_EQ(acc.db().value("select count(*) from qmv_jhsp"), "0");
 }
 
-// Screenshots of the entry tab, the pending tab and the print preview, when
-// KAV_SCREENSHOT_DIR names a folder (run under Xvfb to see real windows).
+#ifdef KAV_SCREENSHOTS
+// Screenshots of the entry tab, the pending tab and the print preview, for the
+// screenshot tool (run under Xvfb to see real windows).
 TEST_F(CgjhFormTest, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("KAV_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "KAV_SCREENSHOT_DIR not set";
-    QDir().mkpath(dir);
+    const QString dir = kavtest::screenshotDir();
     acc.db().exec("update qmv_company set c_name=?,c_tele=?,c_address=?",
         { QString::fromUtf8("深圳市凯华电脑有限公司"), QStringLiteral("0755-88886666"),
             QString::fromUtf8("深圳市福田区华强北路100号") });
@@ -230,5 +226,6 @@ TEST_F(CgjhFormTest, Screenshots)
     f.btn_ChaKanClick();
     prompt.answers.push_back(kav::Prompt::Answer::No);
 }
+#endif
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "account_set.h"
+#include "screenshots.h"
 #include "app/main_form.h"
 #include "app/module_gates.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
 #include "docui/docframe_picker.h"
+#include "docui/party_panel.h"
 #include "posting/approve_trade.h"
 #include "posting/doc_service.h"
 #include "purchase/cgjh.h"
@@ -13,7 +15,6 @@
 #include "purchase/forms/cgth.h"
 #include "purchase/forms/cgth_sele.h"
 #include "purchase/forms/cgth_zdth_search.h"
-#include "purchase/forms/supplier_panel.h"
 #include "report/report.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
@@ -64,10 +65,6 @@ protected:
         const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
         for (const QString& f : shipped.entryList({ "cgth*.fr3" }, QDir::Files))
             QFile::copy(shipped.filePath(f), acc.path("report/" + f));
-        kav::FormRegistry::instance().add("TF_Cgth",
-            [this](kav::Session& s, QWidget* parent) -> QDialog* { return new kav::TF_Cgth(s, parent, &prompt); });
-        kav::FormRegistry::instance().add("TF_Cgjh",
-            [this](kav::Session& s, QWidget* parent) -> QDialog* { return new kav::TF_Cgjh(s, parent, &prompt); });
     }
 
     // An approved receipt from 华联 of 5 of each of the first two goods.
@@ -142,7 +139,7 @@ TEST_F(CgthFormTest, PickSupplierAddGoodsSaveAndApproveFromTheMainWindow)
 
         f->tghs->setText(QString::fromUtf8("华联"));
         f->showSupplierPanel(f->tghs->text());
-        ASSERT_EQ(f->RzPanelGhs->gridGhs->rowCount(), 1);
+        ASSERT_EQ(f->RzPanelGhs->grid->rowCount(), 1);
         f->RzPanelGhs->choose();
         EXPECT_EQ(acc.session().dlg.curGhsSn, "100002");
 
@@ -283,7 +280,7 @@ TEST_F(CgthFormTest, AdvancedSearchLeavesItsChoiceForTheOpener)
         onModal<kav::TF_Cgth_Zdth_Search_GhsSele>([&](kav::TF_Cgth_Zdth_Search_GhsSele* g) {
             g->panel->tkey->setText(QString::fromUtf8("华联"));
             g->panel->showBelow(nullptr, g->panel->tkey->text());
-            ASSERT_EQ(g->panel->gridGhs->rowCount(), 1);
+            ASSERT_EQ(g->panel->grid->rowCount(), 1);
             g->panel->choose();
         });
         s->btnGhsClick();
@@ -299,13 +296,11 @@ TEST_F(CgthFormTest, AdvancedSearchLeavesItsChoiceForTheOpener)
     EXPECT_FALSE(acc.session().dlg.seleSn.isEmpty());
 }
 
-// Screenshots of the entry and pending tabs when KAV_SCREENSHOT_DIR names a folder.
+#ifdef KAV_SCREENSHOTS
+// Screenshots of the entry and pending tabs for the screenshot tool.
 TEST_F(CgthFormTest, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("KAV_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "KAV_SCREENSHOT_DIR not set";
-    QDir().mkpath(dir);
+    const QString dir = kavtest::screenshotDir();
     const QString receipt = receive();
     kav::TF_Cgth f(acc.session(), nullptr, &prompt);
     f.resize(1280, 760);
@@ -319,5 +314,6 @@ TEST_F(CgthFormTest, Screenshots)
     QApplication::processEvents();
     f.grab().save(dir + "/cgth_pending.png");
 }
+#endif
 
 } // namespace

@@ -11,9 +11,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,7 +29,7 @@ protected:
     kav::ScriptedPrompt prompt;
     void loginAdmin()
     {
-        acc.session().login = {"100001", "admin", "100001", "qmv.mdb", QString::fromUtf8("默认帐套")};
+        acc.session().login = { "100001", "admin", "100001", "qmv.mdb", QString::fromUtf8("默认帐套") };
         kav::loadSystemSettings(acc.session());
     }
 };
@@ -59,9 +59,9 @@ TEST_F(MainFormTest, ModuleWithoutAWindowSaysSoAndKeptFormsAreReused)
     EXPECT_EQ(prompt.last(), QString::fromUtf8("此功能尚未提供"));
 
     int created = 0;
-    kav::FormRegistry::instance().add("TF_Test_Kept", [&](kav::Session&, QWidget* parent) {
+    kav::registerForm("TF_Test_Kept", [&](const kav::FormContext& c) -> QDialog* {
         ++created;
-        return new QDialog(parent);
+        return new QDialog(c.parent);
     });
     kav::ModuleGate gate = *kav::findGate("btn_Menu3_Btn1");
     gate.form = "TF_Test_Kept";
@@ -102,7 +102,7 @@ TEST_F(MainFormTest, PurchaseOrdersSwitchTheFirstPanelsButtons)
 TEST_F(MainFormTest, ButtonsOfARoleWithoutRightsShowTheRefusals)
 {
     acc.db().exec("insert into qmv_role (r_sn, r_name, cggl) values ('100002','店员','000')");
-    acc.session().login = {"100002", "clerk", "100002", "qmv.mdb", QString::fromUtf8("默认帐套")};
+    acc.session().login = { "100002", "clerk", "100002", "qmv.mdb", QString::fromUtf8("默认帐套") };
     kav::loadSystemSettings(acc.session());
     kav::TF_MainForm main(acc.session(), &prompt);
     main.FormActivate();
@@ -142,4 +142,4 @@ TEST_F(MainFormTest, DecliningTheExitKeepsTheWindow)
     EXPECT_EQ(acc.db().value("select log_note from qmv_log"), QString::fromUtf8("退出系统"));
 }
 
-}  // namespace
+} // namespace

@@ -1,4 +1,5 @@
 #include "account_set.h"
+#include "screenshots.h"
 #include "core/codes.h"
 #include "core/prompt.h"
 #include "core/session.h"
@@ -252,13 +253,11 @@ TEST_F(XsthFormTest, AdvancedSearchFindsACustomerByHisContact)
     EXPECT_TRUE(c.category.isEmpty());
 }
 
-// Screenshots of the entry and pending tabs when KAV_SCREENSHOT_DIR names a folder.
+#ifdef KAV_SCREENSHOTS
+// Screenshots of the entry and pending tabs for the screenshot tool.
 TEST_F(XsthFormTest, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("KAV_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "KAV_SCREENSHOT_DIR not set";
-    QDir().mkpath(dir);
+    const QString dir = kavtest::screenshotDir();
     kav::TF_Xsth f(acc.session(), nullptr, &prompt);
     f.resize(1280, 760);
     f.show();
@@ -274,5 +273,6 @@ TEST_F(XsthFormTest, Screenshots)
     f.grab().save(dir + "/xsth_pending.png");
     prompt.answers.push_back(kav::Prompt::Answer::No);
 }
+#endif
 
 } // namespace

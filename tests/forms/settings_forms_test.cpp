@@ -1,4 +1,5 @@
 #include "app/register_forms.h"
+#include "screenshots.h"
 #include "core/password.h"
 #include "forms_test.h"
 #include "masterdata/sets/forms/view_log.h"
@@ -99,14 +100,12 @@ TEST_F(SettingsFormsTest, ThePasswordWindowOfTheMainWindowChangesThePassword)
 
 namespace {
 
-// Pictures of the settings windows when KAV_SCREENSHOT_DIR names a folder (run
+#ifdef KAV_SCREENSHOTS
+// Pictures of the settings windows for the screenshot tool (run
 // under Xvfb to see real windows).
 TEST_F(SettingsFormsTest, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("KAV_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "KAV_SCREENSHOT_DIR not set";
-    QDir().mkpath(dir);
+    const QString dir = kavtest::screenshotDir();
     set.db().exec("insert into qmv_log (log_time,a_name,log_note) values (?,?,?)",
         { QDate::currentDate().toString("yyyy-MM-dd") + " 09:30:00", "admin", "审核采购进货单CJ26031510001" });
     kav::TF_Xtcs xtcs(set.session(), nullptr, &prompt);
@@ -127,5 +126,6 @@ TEST_F(SettingsFormsTest, Screenshots)
     QApplication::processEvents();
     log.grab().save(dir + "/view_log.png");
 }
+#endif
 
 } // namespace

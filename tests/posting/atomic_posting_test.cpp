@@ -1,6 +1,7 @@
 // Postings are all or nothing, and two operators approving or un-approving
 // the same document post or reverse it once.
 #include "approval_fixture.h"
+#include "interrupting_prompt.h"
 
 #include "core/text_helpers.h"
 #include "posting/approve_payments.h"
@@ -30,31 +31,10 @@ void removeFault(Db& db)
     db.exec(QStringLiteral("drop trigger if exists temp.injected_fault"));
 }
 
-// A prompt that lets something else happen while the operator reads a question.
-class InterruptingPrompt : public ScriptedPrompt {
-public:
-    std::function<void()> meanwhile;
-    bool ask(const QString& text) override
-    {
-        if (meanwhile) {
-            meanwhile();
-            meanwhile = nullptr;
-        }
-        return ScriptedPrompt::ask(text);
-    }
-};
-
 class AtomicPostingTest : public ApprovalTest {
 public:
     // A second program on the same account set.
-    std::unique_ptr<Session> otherOperator()
-    {
-        auto other = std::make_unique<Session>(prog.dir());
-        other->dm().connectDb(QStringLiteral("qmv.mdb"));
-        other->settings = s().settings;
-        other->login = s().login;
-        return other;
-    }
+    std::unique_ptr<Session> otherOperator() { return otherCopy(prog.dir(), s()); }
     int logRows() { return text("select count(*) from qmv_log").toInt(); }
 };
 

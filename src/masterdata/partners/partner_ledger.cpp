@@ -112,10 +112,14 @@ QString newPartnerCode(Session& session, const PartnerKind& kind)
     return QString::number(next);
 }
 
-void removePartner(Session& session, const PartnerKind& kind, const QString& code)
+bool removePartner(Session& session, const PartnerKind& kind, const QString& code)
 {
     Db& db = session.db();
     Transaction tx(db);
+    // Checked again inside the deleting transaction: another copy of the
+    // program may have entered business since the caller looked.
+    if (partnerHasBusiness(session, kind, code))
+        return false;
     const QString cashWhere = QStringLiteral("ghs_sn=? and gl_djh like ?");
     const Params cashParams { code, kind.cashPrefix + QLatin1Char('%') };
     const Rows accounts = db.rows(
@@ -128,6 +132,7 @@ void removePartner(Session& session, const PartnerKind& kind, const QString& cod
     for (int i = 0; i < accounts.size(); ++i)
         recalcXjyhLjje(session, accounts.text(i, QStringLiteral("xj_kmmc")), accounts.text(i, QStringLiteral("rq")));
     tx.commit();
+    return true;
 }
 
 } // namespace kav

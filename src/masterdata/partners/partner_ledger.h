@@ -37,7 +37,9 @@ QString newPartnerCode(Session& session, const PartnerKind& kind);
 
 // Removes a party with its registrations, its ledger rows and its money
 // movements in the cash journal, and replays every cash account those
-// movements touched. Runs inside the caller's transaction.
-void removePartner(Session& session, const PartnerKind& kind, const QString& code);
+// movements touched, in one transaction (a savepoint inside the caller's).
+// False, with nothing removed, when the party has business by the time the
+// transaction looks.
+bool removePartner(Session& session, const PartnerKind& kind, const QString& code);
 
 } // namespace kav

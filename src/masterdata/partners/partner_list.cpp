@@ -64,7 +64,10 @@ bool PartnerList::deletePartner(const QString& code)
     }
     if (!prompt_.ask(kind_.askDelete))
         return false;
-    removePartner(session_, kind_, code);
+    if (!removePartner(session_, kind_, code)) {
+        prompt_.info(kind_.hasBusiness);
+        return false;
+    }
     return true;
 }
 

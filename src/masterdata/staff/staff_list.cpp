@@ -62,22 +62,36 @@ bool StaffList::deleteStaff(qint64 id)
         prompt_.info(QStringLiteral("系统内置员工，不能删除！"));
         return false;
     }
-    // Ledgers, accounts, assets, expenses and cash rows keep the member by
-    // name or by code; pending documents do not count.
-    const QString business = db.value(QStringLiteral("select 1 from qmv_goodslist where u_name=? "
-                                                     "union all select 1 from qmv_ysyfk where u_sn=? "
-                                                     "union all select 1 from qmv_zcmx where u_name=? "
-                                                     "union all select 1 from qmv_yyfy where u_sn=? "
-                                                     "union all select 1 from qmv_xjyh where u_name=? limit 1"),
-        { name, code, name, code, name });
-    if (!business.isEmpty()) {
+    if (hasBusiness(code, name)) {
         prompt_.info(QStringLiteral("该员工已发生过业务，不能删除！"));
         return false;
     }
     if (!prompt_.ask(QStringLiteral("您确定要删除当前员工吗！")))
         return false;
+    // Another copy of the program may have given the member business while
+    // the question was open: the deleting transaction looks again.
+    Transaction tx(db);
+    if (hasBusiness(code, name)) {
+        prompt_.info(QStringLiteral("该员工已发生过业务，不能删除！"));
+        return false;
+    }
     db.exec(QStringLiteral("delete from qmv_user where id=?"), { id });
+    tx.commit();
     return true;
+}
+
+bool StaffList::hasBusiness(const QString& code, const QString& name) const
+{
+    // Ledgers, accounts, assets, expenses and cash rows keep the member by
+    // name or by code; pending documents do not count.
+    return !session_.db()
+                .value(QStringLiteral("select 1 from qmv_goodslist where u_name=? "
+                                      "union all select 1 from qmv_ysyfk where u_sn=? "
+                                      "union all select 1 from qmv_zcmx where u_name=? "
+                                      "union all select 1 from qmv_yyfy where u_sn=? "
+                                      "union all select 1 from qmv_xjyh where u_name=? limit 1"),
+                    { name, code, name, code, name })
+                .isEmpty();
 }
 
 } // namespace kav

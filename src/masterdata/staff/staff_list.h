@@ -46,6 +46,9 @@ public:
     static QString reportFile() { return QStringLiteral("user.fr3"); }
 
 private:
+    // Rows of ledgers, accounts, assets, expenses or cash that name the member.
+    bool hasBusiness(const QString& code, const QString& name) const;
+
     Session& session_;
     Prompt& prompt_;
 };

@@ -1,212 +1,85 @@
 #include "purchase/forms/purchase_doc_form.h"
 
-#include "core/combo_lists.h"
-#include "core/lookups.h"
-#include "core/rights.h"
 #include "core/session.h"
-#include "docui/docframe_picker.h"
-#include "docui/document_print.h"
+#include "docui/party_panel.h"
 #include "purchase/cgjh.h"
-#include "purchase/forms/supplier_panel.h"
 #include "purchase/purchase_rules.h"
-#include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 
-#include <QComboBox>
-#include <QDateEdit>
-#include <QDoubleValidator>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace kav {
 
-QLineEdit* PurchaseDocForm::amountBox(QWidget* parent)
+namespace {
+
+TradeDocForm::Options tradeOptions(const PurchaseDocForm::Options& p)
 {
-    auto* e = new QLineEdit(parent);
-    e->setValidator(new QDoubleValidator(e));
-    e->setAlignment(Qt::AlignRight);
-    return e;
+    TradeDocForm::Options o;
+    o.partyLabel = QStringLiteral("供货商：");
+    o.dateLabel = p.dateLabel;
+    o.warehouseLabel = p.warehouseLabel;
+    o.payableLabel = p.payableLabel;
+    o.paidLabel = p.paidLabel;
+    o.accountLabel = p.accountLabel;
+    o.settlementKind = QStringLiteral("cg");
+    o.partyAdd = p.supplierAdd;
+    o.partySort = p.supplierSort;
+    o.partyRight = 2;
+    o.partyAddForm = QStringLiteral("TF_Ghsgl_Add");
+    o.partyModiForm = QStringLiteral("TF_Ghsgl_Modi");
+    o.prices = TradeDocForm::Options::Prices::Purchase;
+    o.picker = p.picker;
+    o.pickerCaption = p.pickerCaption;
+    return o;
 }
+
+} // namespace
 
 PurchaseDocForm::PurchaseDocForm(Session& session, const DocKind& kind, const Captions& captions,
     const Options& options, QWidget* parent, Prompt* prompt)
-    : DocFrameForm(session, kind, captions, parent, prompt)
-    , options_(options)
+    : TradeDocForm(session, kind, captions, tradeOptions(options), parent, prompt)
 { }
 
 PurchaseDocForm::~PurchaseDocForm() = default;
 
 void PurchaseDocForm::buildSupplierPanel()
 {
-    // The supplier panel floats over the entry tab.
-    RzPanelGhs = new SupplierPanel(session_, *prompt_, options_.supplierAdd, options_.supplierSort, cxTab1);
-    tkey = RzPanelGhs->tkey;
-    comSx = RzPanelGhs->comSx;
-    gridGhs = RzPanelGhs->gridGhs;
-    btnGhsAdd = RzPanelGhs->btnGhsAdd;
-    btnGhsModi = RzPanelGhs->btnGhsModi;
-    btnGhsOK = RzPanelGhs->btnGhsOK;
-    btnGhsExit = RzPanelGhs->btnGhsExit;
-    connect(RzPanelGhs, &SupplierPanel::chosen, this, [this](const QString& code, const QString& name) {
-        tghs->setText(name);
-        session_.dlg.curGhsSn = code;
-    });
-    for (QLineEdit* e : { tghs, tnote, tsn2, tchkKey, tGhsName, tKey3, tKhName1 })
-        refuseSearchChars(e);
-    tghs->installEventFilter(this);
+    buildPartyPanel();
+    tghs = tparty;
+    btnSeleGhs = btnSeleParty;
+    RzPanelGhs = partyPanel;
+    tkey = partyPanel->tkey;
+    comSx = partyPanel->comSx;
+    gridGhs = partyPanel->grid;
+    btnGhsAdd = partyPanel->btnAdd;
+    btnGhsModi = partyPanel->btnModi;
+    btnGhsOK = partyPanel->btnOK;
+    btnGhsExit = partyPanel->btnExit;
 }
 
-void PurchaseDocForm::buildEntryHeader(QGridLayout* g)
+double PurchaseDocForm::payableAmount() const
 {
-    auto* partyBox = new QHBoxLayout;
-    tghs = new QLineEdit(cxTab1);
-    tghs->setMaxLength(32);
-    tghs->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
-    btnSeleGhs = new QToolButton(cxTab1);
-    btnSeleGhs->setText(QStringLiteral("…"));
-    partyBox->addWidget(tghs, 1);
-    partyBox->addWidget(btnSeleGhs);
-    g->addWidget(new QLabel(QStringLiteral("供货商："), cxTab1), 0, 0);
-    g->addLayout(partyBox, 0, 1);
-    g->addWidget(new QLabel(options_.warehouseLabel, cxTab1), 0, 2);
-    g->addWidget(comCk, 0, 3);
-    g->addWidget(new QLabel(options_.dateLabel, cxTab1), 0, 4);
-    g->addWidget(dateCg, 0, 5);
-    g->setColumnStretch(1, 3);
-    g->setColumnStretch(3, 2);
-    connect(btnSeleGhs, &QToolButton::clicked, this, [this] { showSupplierPanel(QString()); });
-    connect(tghs, &QLineEdit::textEdited, this, [this](const QString& t) { showSupplierPanel(t); });
+    return purchase::payable(session_, kind_.lineTable, djh());
 }
 
-void PurchaseDocForm::buildEntryBottom(QGridLayout* g)
+bool PurchaseDocForm::paidFollowsPayable() const
 {
-    tyfje = amountBox(cxTab1);
-    tyfje->setReadOnly(true);
-    tyfje->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold"));
-    tsfje = amountBox(cxTab1);
-    comJsfs = new QComboBox(cxTab1);
-    comJsfs->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    g->addWidget(new QLabel(options_.payableLabel, cxTab1), 0, 0);
-    g->addWidget(tyfje, 0, 1);
-    g->addWidget(new QLabel(options_.paidLabel, cxTab1), 0, 2);
-    g->addWidget(tsfje, 0, 3);
-    g->addWidget(comJsfs, 0, 4);
-    g->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 0, 5);
-    auto* handler = new QHBoxLayout;
-    handler->addWidget(comUser, 1);
-    handler->addWidget(btnUser);
-    g->addLayout(handler, 0, 6);
-    g->addWidget(new QLabel(QStringLiteral("备         注："), cxTab1), 1, 0);
-    auto* note = new QHBoxLayout;
-    note->addWidget(tnote, 1);
-    note->addWidget(btnDjbz);
-    g->addLayout(note, 1, 1, 1, 4);
-
-    // The account panel floats beside the paid amount while it is entered.
-    accountPanel = new QFrame(cxTab1);
-    accountPanel->setFrameShape(QFrame::StyledPanel);
-    auto* al = new QHBoxLayout(accountPanel);
-    al->setContentsMargins(4, 2, 4, 2);
-    al->addWidget(new QLabel(options_.accountLabel, accountPanel));
-    comYhzh = new QComboBox(accountPanel);
-    al->addWidget(comYhzh);
-    auto* x = new QToolButton(accountPanel);
-    x->setText(QStringLiteral("X"));
-    al->addWidget(x);
-    g->addWidget(accountPanel, 2, 4, 1, 3);
-    accountPanel->hide();
-    connect(x, &QToolButton::clicked, accountPanel, &QWidget::hide);
-    tsfje->installEventFilter(this);
-    for (QWidget* w : { static_cast<QWidget*>(comCk), static_cast<QWidget*>(comUser), static_cast<QWidget*>(comJsfs),
-             static_cast<QWidget*>(tnote) })
-        w->installEventFilter(this);
-}
-
-void PurchaseDocForm::fillKindLists()
-{
-    fillCombo(comJsfs, setJsfsList(QStringLiteral("cg")), 0);
-    fillCombo(comYhzh,
-        setComList(session_, QStringLiteral("qmv_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
-            QStringLiteral("id")),
-        0);
-    reloadSuppliers();
-    RzPanelGhs->hide();
-}
-
-void PurchaseDocForm::resetEntryHeader()
-{
-    RzPanelGhs->hide();
-    tghs->setText(getDefaultGhsName(session_));
-    session_.dlg.curGhsSn = getDefaultGhsSn(session_);
-    tyfje->setText(QStringLiteral("0"));
-    tsfje->setText(QStringLiteral("0"));
-    comJsfs->setCurrentIndex(qBound(0, session_.settings.cs_activatets(), 1));
-    comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
+    return cgjh::paidFollowsPayable(session_);
 }
 
 DocHeaderInput PurchaseDocForm::headerInput() const
 {
-    DocHeaderInput in = DocFrameForm::headerInput();
-    in.party = session_.dlg.curGhsSn;
-    in.partyName = tghs->text();
+    DocHeaderInput in = TradeDocForm::headerInput();
     in.extra.insert(cgjh_keys::paid, tsfje->text().toDouble());
     in.extra.insert(cgjh_keys::jsfs, comJsfs->currentIndex());
     in.extra.insert(cgjh_keys::account, comYhzh->currentText());
     return in;
 }
 
-void PurchaseDocForm::applyKindRights()
+ReportVariables PurchaseDocForm::draftVariables() const
 {
-    RzPanelGhs->setEditable(hasRight(session_, QStringLiteral("qtcz"), 2));
-    const bool cost = session_.settings.canSeeCbj;
-    tyfje->setVisible(cost);
-    tsfje->setVisible(cost);
-}
-
-void PurchaseDocForm::updateBottomJe()
-{
-    const double due = purchase::payable(session_, kind_.lineTable, djh());
-    const int t = session_.settings.totalDecimals();
-    tyfje->setText(QString::number(due, 'f', t));
-    if (cgjh::paidFollowsPayable(session_))
-        tsfje->setText(QString::number(due, 'f', t));
-    DocFrameForm::updateBottomJe();
-}
-
-// ---------------------------------------------------------- supplier panel
-
-void PurchaseDocForm::reloadSuppliers()
-{
-    RzPanelGhs->reload();
-}
-
-void PurchaseDocForm::showSupplierPanel(const QString& filter)
-{
-    RzPanelGhs->showBelow(tghs, filter);
-}
-
-void PurchaseDocForm::chooseSupplier()
-{
-    RzPanelGhs->choose();
-}
-
-void PurchaseDocForm::btnGhsAddClick()
-{
-    // The new supplier shows first in a list with an order combo.
-    RzPanelGhs->addSupplier();
-}
-
-void PurchaseDocForm::btnGhsModiClick()
-{
-    RzPanelGhs->modifySupplier();
+    return cgjh::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
 }
 
 // ------------------------------------------------------------------ grids
@@ -264,13 +137,6 @@ std::vector<GridColumn> PurchaseDocForm::purchaseLineColumns(const LineColumnSet
     return c;
 }
 
-GridColumn PurchaseDocForm::moneyColumn(const char* field, const char* caption) const
-{
-    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), 85);
-    c.formatted(amountFormat()).allow(session_.settings.canSeeCbj).sum().footerFormat = amountSumFormat();
-    return c;
-}
-
 std::vector<GridColumn> PurchaseDocForm::pendingHeadColumns() const
 {
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
@@ -278,86 +144,6 @@ std::vector<GridColumn> PurchaseDocForm::pendingHeadColumns() const
         GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 180),
         GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), moneyColumn("j_yfje", "应付金额"),
         moneyColumn("j_sfje", "实付金额") };
-}
-
-// ------------------------------------------------------- dialogs and print
-
-DocPickerDialog* PurchaseDocForm::picker()
-{
-    if (!sharedPicker_) {
-        sharedPicker_ = new DocPickerDialog(session_, kind(), options_.pickerCaption, this, prompt_);
-        sharedPicker_->setObjectName(options_.picker);
-        sharedPicker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
-    }
-    return sharedPicker_;
-}
-
-ReportVariables PurchaseDocForm::draftVariables() const
-{
-    return cgjh::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
-}
-
-void PurchaseDocForm::bindSaved(Report& report, const QString& number)
-{
-    bindStoredDocument(
-        report, session_, { number, kind().printHeadKind, kind().code, kind().documentTemplate(session_) });
-}
-
-void PurchaseDocForm::openDateChange(const QString& number)
-{
-    session_.dlg.dateChgMode = QStringLiteral("cgjh");
-    session_.dlg.dateChgDjh = number;
-    openShared(QStringLiteral("TF_ModiDateJh"));
-    session_.dlg.dateChgMode.clear();
-}
-
-// ------------------------------------------------------------------- keys
-
-bool PurchaseDocForm::extraKey(QKeyEvent* e)
-{
-    if (!RzPanelGhs->isVisible())
-        return DocFrameForm::extraKey(e);
-    switch (e->key()) {
-    case Qt::Key_F8:
-        btnGhsAddClick();
-        return true;
-    case Qt::Key_F9:
-        btnGhsModiClick();
-        return true;
-    case Qt::Key_F5:
-        chooseSupplier();
-        return true;
-    case Qt::Key_F2:
-        tkey->setFocus();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void PurchaseDocForm::escapeKey()
-{
-    // Esc closes the supplier panel first, then the window.
-    if (RzPanelGhs->isVisible())
-        RzPanelGhs->hide();
-    else
-        reject();
-}
-
-bool PurchaseDocForm::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress && o == tghs && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down
-        && RzPanelGhs->isVisible()) {
-        gridGhs->view()->setFocus();
-        return true;
-    }
-    if (e->type() == QEvent::FocusIn) {
-        if (o == tsfje)
-            accountPanel->setVisible(session_.settings.cs_xjyh());
-        else if (o == comCk || o == comUser || o == comJsfs || o == tnote || o == tghs)
-            accountPanel->hide();
-    }
-    return DocFrameForm::eventFilter(o, e);
 }
 
 } // namespace kav

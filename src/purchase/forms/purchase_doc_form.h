@@ -1,6 +1,6 @@
 #pragma once
 
-#include "docui/docframe.h"
+#include "docui/trade_doc_form.h"
 
 class QComboBox;
 class QFrame;
@@ -10,15 +10,13 @@ class QToolButton;
 
 namespace kav {
 
-class DocPickerDialog;
-class SupplierPanel;
+class PartyPanel;
 
-// The purchase document windows with a supplier, an amount paid and a
-// settlement (receipts, orders) on the document frame: the supplier box with
-// its floating supplier list, the amounts payable and paid, the settlement
-// and the payment account shown while the paid amount is entered. A kind's
-// window adds its own controls around these.
-class PurchaseDocForm : public DocFrameForm {
+// The purchase document windows (receipts, orders, returns) on the trade
+// document window: the supplier, the amounts payable and paid with the
+// settlement, and the purchase line columns. A kind's window adds its own
+// controls around these.
+class PurchaseDocForm : public TradeDocForm {
     Q_OBJECT
 public:
     struct Options {
@@ -37,16 +35,10 @@ public:
         QWidget* parent = nullptr, Prompt* prompt = nullptr);
     ~PurchaseDocForm() override;
 
-    // Header and amounts.
+    // The supplier box and list under their purchase names.
     QLineEdit* tghs = nullptr;
     QToolButton* btnSeleGhs = nullptr;
-    QLineEdit* tyfje = nullptr;
-    QLineEdit* tsfje = nullptr;
-    QComboBox* comJsfs = nullptr;
-    QComboBox* comYhzh = nullptr;
-    QFrame* accountPanel = nullptr;
-    // Supplier panel.
-    SupplierPanel* RzPanelGhs = nullptr;
+    PartyPanel* RzPanelGhs = nullptr;
     QLineEdit* tkey = nullptr;
     QComboBox* comSx = nullptr; // only with Options::supplierSort
     DataGrid* gridGhs = nullptr;
@@ -55,18 +47,13 @@ public:
     QPushButton* btnGhsOK = nullptr;
     QPushButton* btnGhsExit = nullptr;
 
-    // A right-aligned box for amounts.
-    static QLineEdit* amountBox(QWidget* parent);
-
-    void updateBottomJe() override;
-    void showSupplierPanel(const QString& filter);
-    void chooseSupplier();
-    void btnGhsAddClick();
-    void btnGhsModiClick();
+    void showSupplierPanel(const QString& filter) { showPartyPanel(filter); }
+    void chooseSupplier() { chooseParty(); }
+    void btnGhsAddClick() { addPartyClick(); }
+    void btnGhsModiClick() { modifyPartyClick(); }
 
 protected:
-    // After buildFrame(): the supplier panel over the entry tab and the text
-    // boxes that refuse the search characters.
+    // After buildFrame(): the supplier panel over the entry tab.
     void buildSupplierPanel();
     // Lines of the entry, pending and query grids.
     struct LineColumnSet {
@@ -78,34 +65,15 @@ protected:
         bool editable = true;
     };
     std::vector<GridColumn> purchaseLineColumns(const LineColumnSet& set) const;
-    // An amount column of the lists (shown to those who see purchase prices).
-    GridColumn moneyColumn(const char* field, const char* caption) const;
     // The pending list's first columns: number, date, supplier, warehouse,
     // payable and paid amounts.
     std::vector<GridColumn> pendingHeadColumns() const;
 
-    void buildEntryHeader(QGridLayout* grid) override;
-    void buildEntryBottom(QGridLayout* grid) override;
-    void fillKindLists() override;
-    void resetEntryHeader() override;
+    double payableAmount() const override;
+    bool paidFollowsPayable() const override;
     DocHeaderInput headerInput() const override;
-    void applyKindRights() override;
-    // The shared goods picker under Options::picker, the draft print of
-    // receipts and returns, a saved document's print and the date change.
-    DocPickerDialog* picker() override;
+    // The draft print of receipts and returns.
     ReportVariables draftVariables() const override;
-    void bindSaved(Report& report, const QString& number) override;
-    void openDateChange(const QString& number) override;
-    bool extraKey(QKeyEvent* e) override;
-    void escapeKey() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-    Options options_;
-
-private:
-    void reloadSuppliers();
-
-    DocPickerDialog* sharedPicker_ = nullptr;
 };
 
 } // namespace kav

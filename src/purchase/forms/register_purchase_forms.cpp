@@ -17,32 +17,27 @@ namespace kav {
 
 void registerPurchaseForms()
 {
-    FormRegistry& r = FormRegistry::instance();
-    r.add(QStringLiteral("TF_Cgjh"), [](Session& s, QWidget* parent) -> QDialog* { return new TF_Cgjh(s, parent); });
-    r.add(QStringLiteral("TF_Cgd"), [](Session& s, QWidget* parent) -> QDialog* { return new TF_Cgd(s, parent); });
+    registerForm<TF_Cgjh>(QStringLiteral("TF_Cgjh"));
+    registerForm<TF_Cgd>(QStringLiteral("TF_Cgd"));
     // The order's dialogs work for the order window they are opened from.
-    r.add(QStringLiteral("TF_Cgd_Add"),
-        [](Session& s, QWidget* parent) -> QDialog* { return new TF_Cgd_Add(s, parent); });
-    r.add(QStringLiteral("TF_Cgd_Sele"), [](Session& s, QWidget* parent) -> QDialog* {
-        auto* form = qobject_cast<TF_Cgd*>(parent);
-        return form ? new TF_Cgd_Sele(s, form->currentEditorTarget(), parent) : nullptr;
+    registerForm<TF_Cgd_Add>(QStringLiteral("TF_Cgd_Add"));
+    registerForm(QStringLiteral("TF_Cgd_Sele"), [](const FormContext& c) -> QDialog* {
+        auto* form = qobject_cast<TF_Cgd*>(c.parent);
+        return form ? new TF_Cgd_Sele(c.session, form->currentEditorTarget(), c.parent, c.prompt) : nullptr;
     });
-    r.add(QStringLiteral("TF_Cgd_Modi"),
-        [](Session& s, QWidget* parent) -> QDialog* { return new TF_Cgd_Modi(s, s.dlg.seleSn, parent); });
-    r.add(QStringLiteral("TF_Cgjh_ImportDD"),
-        [](Session& s, QWidget* parent) -> QDialog* { return new TF_Cgjh_ImportDD(s, parent); });
+    registerForm(QStringLiteral("TF_Cgd_Modi"), [](const FormContext& c) -> QDialog* {
+        return new TF_Cgd_Modi(c.session, c.session.dlg.seleSn, c.parent, c.prompt);
+    });
+    registerForm<TF_Cgjh_ImportDD>(QStringLiteral("TF_Cgjh_ImportDD"));
     // The Excel imports of lines; each works on the kind of the window that
     // opens it, so the order window only names its own.
-    DocLinesImportForm::registerAs(QStringLiteral("TF_Cgjh_Import"), [] { return purchaseLineImport(true); });
-    DocLinesImportForm::registerAs(QStringLiteral("TF_Cgd_Import"), [] { return purchaseLineImport(false); });
-    r.add(QStringLiteral("TF_Cgth"), [](Session& s, QWidget* parent) -> QDialog* { return new TF_Cgth(s, parent); });
-    r.add(QStringLiteral("TF_Cgth_Zdth_Search"),
-        [](Session& s, QWidget* parent) -> QDialog* { return new TF_Cgth_Zdth_Search(s, parent); });
-    // Opened from a search dialog, it fills that dialog's supplier box.
-    r.add(QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"), [](Session& s, QWidget* parent) -> QDialog* {
-        auto* search = qobject_cast<TF_Cgth_Zdth_Search*>(parent);
-        return new TF_Cgth_Zdth_Search_GhsSele(s, search ? search->tghs : nullptr, parent);
-    });
+    registerForm(
+        QStringLiteral("TF_Cgjh_Import"), DocLinesImportForm::factory([] { return purchaseLineImport(true); }));
+    registerForm(
+        QStringLiteral("TF_Cgd_Import"), DocLinesImportForm::factory([] { return purchaseLineImport(false); }));
+    registerForm<TF_Cgth>(QStringLiteral("TF_Cgth"));
+    registerForm<TF_Cgth_Zdth_Search>(QStringLiteral("TF_Cgth_Zdth_Search"));
+    registerForm<TF_Cgth_Zdth_Search_GhsSele>(QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"));
 }
 
 } // namespace kav

@@ -10,14 +10,11 @@ namespace kav {
 
 void registerSalesForms()
 {
-    FormRegistry::instance().add(
-        QStringLiteral("TF_Xsth"), [](Session& s, QWidget* parent) -> QDialog* { return new TF_Xsth(s, parent); });
-    FormRegistry::instance().add(QStringLiteral("TF_Xsth_Search"),
-        [](Session& s, QWidget* parent) -> QDialog* { return new TF_Xsth_Search(s, parent); });
-    FormRegistry::instance().add(QStringLiteral("TF_Xsth_Search_KhSele"),
-        [](Session& s, QWidget* parent) -> QDialog* { return new TF_Xsth_Search_KhSele(s, parent); });
+    registerForm<TF_Xsth>(QStringLiteral("TF_Xsth"));
+    registerForm<TF_Xsth_Search>(QStringLiteral("TF_Xsth_Search"));
+    registerForm<TF_Xsth_Search_KhSele>(QStringLiteral("TF_Xsth_Search_KhSele"));
     // The Excel import of sales lines, for the window that names it.
-    DocLinesImportForm::registerAs(QStringLiteral("TF_Spxs_Import"), [] { return salesLineImport(); });
+    registerForm(QStringLiteral("TF_Spxs_Import"), DocLinesImportForm::factory([] { return salesLineImport(); }));
 }
 
 } // namespace kav

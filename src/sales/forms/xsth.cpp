@@ -9,7 +9,6 @@
 #include "docui/docframe_picker.h"
 #include "docui/document_print.h"
 #include "docui/party_panel.h"
-#include "masterdata/partners/forms/khgl_add.h"
 #include "sales/xsth.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
@@ -51,13 +50,21 @@ DocFrameForm::Captions captions()
     return c;
 }
 
-QLineEdit* amountBox(QWidget* parent)
+TradeDocForm::Options options()
 {
-    auto* e = new QLineEdit(parent);
-    e->setValidator(new QDoubleValidator(e));
-    e->setAlignment(Qt::AlignRight);
-    e->setMaxLength(10);
-    return e;
+    TradeDocForm::Options o;
+    o.partyLabel = QStringLiteral("客户名称：");
+    o.dateLabel = QStringLiteral("收货日期：");
+    o.settlementText = QStringLiteral("余款记入应收帐款");
+    o.partyRight = 3;
+    o.partyModiForm = QStringLiteral("TF_Khgl_Modi");
+    o.prices = TradeDocForm::Options::Prices::Sales;
+    o.accountOnPayable = true;
+    o.amountMaxLength = 10;
+    o.picker = QStringLiteral("TF_Xsth_Add");
+    o.pickerCaption = QStringLiteral("增加商品(销售退货)");
+    o.dateChangeForm = QStringLiteral("TF_ModiDateXs");
+    return o;
 }
 
 // Shows a stored negative figure positive (the detail table of returns).
@@ -85,7 +92,7 @@ QLabel* labelOf(QWidget* root, const QString& text)
 } // namespace
 
 TF_Xsth::TF_Xsth(Session& session, QWidget* parent, Prompt* prompt)
-    : DocFrameForm(session, salesReturnKind(), captions(), parent, prompt)
+    : TradeDocForm(session, salesReturnKind(), captions(), options(), parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Xsth"));
     buildFrame();
@@ -95,115 +102,39 @@ TF_Xsth::TF_Xsth(Session& session, QWidget* parent, Prompt* prompt)
     btn_Lxdy->hide();
     btn_UnChkAll->hide();
 
-    // The customer panel floats over the entry tab.
-    auto* panel = new PartyPanel(session_, { PartyKind::Customer, QString(), false }, cxTab1);
-    RzPanelKh = panel;
-    tkey = panel->tkey;
-    gridKh = panel->grid;
-    btnKhModi = panel->btnModi;
-    btnKhOK = panel->btnOK;
-    btnKhExit = panel->btnExit;
-    connect(panel, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {
-        tkh->setText(name);
-        session_.dlg.curKhSn = code;
-        fillHandlers();
-    });
-    connect(panel, &PartyPanel::modifyRequested, this, &TF_Xsth::btnKhModiClick);
-
-    for (QLineEdit* e : { tkh, tchkKey, tGhsName, tKey3, tKhName1 })
-        refuseSearchChars(e);
-    tkh->installEventFilter(this);
+    buildPartyPanel();
+    tkh = tparty;
+    btnSeleKh = btnSeleParty;
+    RzPanelKh = partyPanel;
+    tkey = partyPanel->tkey;
+    gridKh = partyPanel->grid;
+    btnKhModi = partyPanel->btnModi;
+    btnKhOK = partyPanel->btnOK;
+    btnKhExit = partyPanel->btnExit;
     setupGrids();
 }
 
 TF_Xsth::~TF_Xsth() = default;
 
-void TF_Xsth::buildEntryHeader(QGridLayout* g)
+void TF_Xsth::buildBottomExtras(QGridLayout* g)
 {
-    auto* partyBox = new QHBoxLayout;
-    tkh = new QLineEdit(cxTab1);
-    tkh->setMaxLength(32);
-    tkh->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
-    btnSeleKh = new QToolButton(cxTab1);
-    btnSeleKh->setText(QStringLiteral("…"));
-    partyBox->addWidget(tkh, 1);
-    partyBox->addWidget(btnSeleKh);
-    g->addWidget(new QLabel(QStringLiteral("客户名称："), cxTab1), 0, 0);
-    g->addLayout(partyBox, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("收货仓库："), cxTab1), 0, 2);
-    g->addWidget(comCk, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("收货日期："), cxTab1), 0, 4);
-    g->addWidget(dateCg, 0, 5);
-    g->setColumnStretch(1, 3);
-    g->setColumnStretch(3, 2);
-    connect(btnSeleKh, &QToolButton::clicked, this, [this] {
-        accountPanel->hide();
-        showCustomerPanel(QString());
-    });
-    connect(tkh, &QLineEdit::textEdited, this, [this](const QString& t) { showCustomerPanel(t); });
-}
-
-void TF_Xsth::buildEntryBottom(QGridLayout* g)
-{
-    tyfje = amountBox(cxTab1);
-    tyfje->setReadOnly(true);
-    tyfje->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold"));
-    tsfje = amountBox(cxTab1);
     tfpno = new QLineEdit(cxTab1);
     tfpno->setMaxLength(32);
-    tfpje = amountBox(cxTab1);
-    g->addWidget(new QLabel(QStringLiteral("应付金额："), cxTab1), 0, 0);
-    g->addWidget(tyfje, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("实付金额："), cxTab1), 0, 2);
-    g->addWidget(tsfje, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("余款记入应收帐款"), cxTab1), 0, 4);
-    g->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 0, 5);
-    auto* handler = new QHBoxLayout;
-    handler->addWidget(comUser, 1);
-    handler->addWidget(btnUser);
-    g->addLayout(handler, 0, 6);
-    g->addWidget(new QLabel(QStringLiteral("备         注："), cxTab1), 1, 0);
-    auto* note = new QHBoxLayout;
-    note->addWidget(tnote, 1);
-    note->addWidget(btnDjbz);
-    g->addLayout(note, 1, 1, 1, 4);
+    tfpje = amountBox(cxTab1, 10);
     lfpno = new QLabel(QStringLiteral("发票号："), cxTab1);
     g->addWidget(lfpno, 1, 5);
     g->addWidget(tfpno, 1, 6);
     g->addWidget(tfpje, 1, 7);
-
-    // "同时选择付款账户：" beside the amounts while one of them is entered.
-    accountPanel = new QFrame(cxTab1);
-    accountPanel->setFrameShape(QFrame::StyledPanel);
-    auto* al = new QHBoxLayout(accountPanel);
-    al->setContentsMargins(4, 2, 4, 2);
-    al->addWidget(new QLabel(QStringLiteral("同时选择付款账户："), accountPanel));
-    comYhzh = new QComboBox(accountPanel);
-    al->addWidget(comYhzh);
-    auto* x = new QToolButton(accountPanel);
-    x->setText(QStringLiteral("X"));
-    al->addWidget(x);
-    g->addWidget(accountPanel, 2, 2, 1, 4);
-    accountPanel->hide();
-    connect(x, &QToolButton::clicked, accountPanel, &QWidget::hide);
-    for (QWidget* w : { static_cast<QWidget*>(tyfje), static_cast<QWidget*>(tsfje), static_cast<QWidget*>(comCk),
-             static_cast<QWidget*>(comUser), static_cast<QWidget*>(tnote), static_cast<QWidget*>(gridLines) })
-        w->installEventFilter(this);
 }
 
 void TF_Xsth::fillKindLists()
 {
-    fillCombo(comYhzh,
-        setComList(session_, QStringLiteral("qmv_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
-            QStringLiteral("id")),
-        0);
-    reloadCustomers();
+    TradeDocForm::fillKindLists();
     session_.dlg.curKhSn = getDefaultKhSn(session_);
     fillHandlers();
     const bool invoice = session_.settings.cs_kp();
     for (QWidget* w : { static_cast<QWidget*>(tfpno), static_cast<QWidget*>(tfpje), static_cast<QWidget*>(lfpno) })
         w->setVisible(invoice);
-    RzPanelKh->hide();
 }
 
 void TF_Xsth::fillHandlers()
@@ -219,17 +150,12 @@ void TF_Xsth::resetEntryHeader()
     session_.dlg.zdthRequested.clear();
     LSN2->hide();
     tsn2->hide();
-    RzPanelKh->hide();
+    TradeDocForm::resetEntryHeader();
     tkh->setEnabled(true);
     btnSeleKh->setVisible(true);
     btnSeleKh->setEnabled(true);
-    tkh->setText(getDefaultKhName(session_));
-    session_.dlg.curKhSn = getDefaultKhSn(session_);
-    tyfje->setText(QStringLiteral("0"));
-    tsfje->setText(QStringLiteral("0"));
     tfpno->clear();
     tfpje->setText(QStringLiteral("0"));
-    comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
 }
 
 void TF_Xsth::FormActivate()
@@ -237,23 +163,21 @@ void TF_Xsth::FormActivate()
     const bool skip = activateSkip_ == QLatin1String("1");
     // The new draft of the activation forgets the slot; the handed-over bill fills it.
     const QString sale = session_.dlg.zdthRequested;
-    DocFrameForm::FormActivate();
+    TradeDocForm::FormActivate();
     if (!skip && !sale.isEmpty())
         fillFromSale(sale);
 }
 
 void TF_Xsth::reject()
 {
-    DocFrameForm::reject();
+    TradeDocForm::reject();
     if (!isVisible())
         session_.dlg.zdthRequested.clear();
 }
 
 DocHeaderInput TF_Xsth::headerInput() const
 {
-    DocHeaderInput in = DocFrameForm::headerInput();
-    in.party = session_.dlg.curKhSn;
-    in.partyName = tkh->text();
+    DocHeaderInput in = TradeDocForm::headerInput();
     in.sourceNo.clear();
     in.extra.insert(xsth_keys::paid, tsfje->text().toDouble());
     in.extra.insert(xsth_keys::account, comYhzh->currentText());
@@ -265,11 +189,9 @@ DocHeaderInput TF_Xsth::headerInput() const
 
 void TF_Xsth::applyKindRights()
 {
+    TradeDocForm::applyKindRights();
     btnAddNew->hide();
-    btnKhModi->setVisible(hasRight(session_, QStringLiteral("qtcz"), 3));
     const bool prices = session_.settings.canSeeXsj;
-    tyfje->setVisible(prices);
-    tsfje->setVisible(prices);
     // The pending list shows sale amounts and costs alike.
     btn_Prin->setEnabled(session_.settings.canSeeCbj && prices);
 }
@@ -283,44 +205,23 @@ bool TF_Xsth::beforePicker()
     return true;
 }
 
+double TF_Xsth::payableAmount() const
+{
+    return xsth::payable(session_, djh());
+}
+
+bool TF_Xsth::paidFollowsPayable() const
+{
+    return xsth::paidFollowsPayable(session_);
+}
+
 void TF_Xsth::updateBottomJe()
 {
-    const double due = xsth::payable(session_, djh());
-    const int t = session_.settings.totalDecimals();
-    tyfje->setText(QString::number(due, 'f', t));
-    if (xsth::paidFollowsPayable(session_))
-        tsfje->setText(QString::number(due, 'f', t));
-    DocFrameForm::updateBottomJe();
+    TradeDocForm::updateBottomJe();
     // Customer and warehouse stay as they are while the return has lines.
     const bool lines = gridLines->rowCount() > 0;
     tkh->setEnabled(!lines);
     btnSeleKh->setEnabled(!lines);
-}
-
-// ---------------------------------------------------------- customer panel
-
-void TF_Xsth::reloadCustomers()
-{
-    static_cast<PartyPanel*>(RzPanelKh)->reload();
-}
-
-void TF_Xsth::showCustomerPanel(const QString& filter)
-{
-    static_cast<PartyPanel*>(RzPanelKh)->showBelow(tkh, filter);
-}
-
-void TF_Xsth::chooseCustomer()
-{
-    static_cast<PartyPanel*>(RzPanelKh)->choose();
-}
-
-void TF_Xsth::btnKhModiClick()
-{
-    if (!RzPanelKh->isVisible() || !btnKhModi->isVisible() || gridKh->rowCount() == 0)
-        return;
-    TF_Khgl_Modi d(session_, gridKh->currentText(QStringLiteral("kh_sn")), this);
-    d.exec();
-    reloadCustomers();
 }
 
 // ---------------------------------------------------- whole-document return
@@ -368,8 +269,7 @@ void TF_Xsth::fillFromSale(const QString& sale)
     }
     cxPage->setCurrentIndex(0);
     session_.dlg.zdthRequested = sale;
-    tkh->setText(src->customerName);
-    session_.dlg.curKhSn = src->customer;
+    setParty(src->customer, src->customerName);
     fillHandlers();
     const int ck = comCk->findText(src->warehouseName);
     if (ck >= 0)
@@ -584,17 +484,11 @@ std::vector<GridColumn> TF_Xsth::detailColumns() const
 
 // ------------------------------------------------------- dialogs and print
 
-DocPickerDialog* TF_Xsth::picker()
+void TF_Xsth::configurePicker(DocPickerDialog* picker)
 {
-    if (!picker_) {
-        picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("增加商品(销售退货)"), this, prompt_);
-        picker_->setObjectName(QStringLiteral("TF_Xsth_Add"));
-        picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
-        // What is offered follows the return setting (cs_xt), not these boxes.
-        picker_->chkCk->hide();
-        picker_->chkGhs->hide();
-    }
-    return picker_;
+    // What is offered follows the return setting (cs_xt), not these boxes.
+    picker->chkCk->hide();
+    picker->chkGhs->hide();
 }
 
 bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
@@ -637,70 +531,15 @@ ReportVariables TF_Xsth::draftVariables() const
     return xsth::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
 }
 
-void TF_Xsth::bindSaved(Report& report, const QString& number)
-{
-    bindStoredDocument(report, session_, { number, kind().printHeadKind, kind().code, {} });
-}
-
-void TF_Xsth::openDateChange(const QString& number)
-{
-    session_.dlg.dateChgMode = QStringLiteral("cgjh");
-    session_.dlg.dateChgDjh = number;
-    if (!openShared(QStringLiteral("TF_ModiDateXs")))
-        prompt_->info(QStringLiteral("此功能尚未提供"));
-    // dateChgDjh keeps the number the document has now; the pending list finds it by it.
-    session_.dlg.dateChgMode.clear();
-}
-
 // ------------------------------------------------------------------- keys
 
 bool TF_Xsth::extraKey(QKeyEvent* e)
 {
-    if (RzPanelKh->isVisible()) {
-        switch (e->key()) {
-        case Qt::Key_F9:
-            btnKhModiClick();
-            return true;
-        case Qt::Key_F5:
-            chooseCustomer();
-            return true;
-        case Qt::Key_F2:
-            tkey->setFocus();
-            return true;
-        default:
-            return false;
-        }
-    }
-    if (e->key() == Qt::Key_F7 && cxPage->currentIndex() == 0) {
+    if (!RzPanelKh->isVisible() && e->key() == Qt::Key_F7 && cxPage->currentIndex() == 0) {
         btnZdthClick();
         return true;
     }
-    return DocFrameForm::extraKey(e);
-}
-
-void TF_Xsth::escapeKey()
-{
-    // Esc closes the customer panel first, then the window.
-    if (RzPanelKh->isVisible())
-        RzPanelKh->hide();
-    else
-        reject();
-}
-
-bool TF_Xsth::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress && o == tkh && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down
-        && RzPanelKh->isVisible()) {
-        gridKh->view()->setFocus();
-        return true;
-    }
-    if (e->type() == QEvent::FocusIn) {
-        if (o == tsfje || o == tyfje)
-            accountPanel->setVisible(session_.settings.cs_xjyh());
-        else if (o == comCk || o == comUser || o == tnote || o == tkh || o == gridLines)
-            accountPanel->hide();
-    }
-    return DocFrameForm::eventFilter(o, e);
+    return TradeDocForm::extraKey(e);
 }
 
 } // namespace kav

@@ -4,25 +4,33 @@
 
 namespace kav {
 
-TF_Xsth_Search::TF_Xsth_Search(Session& session, QWidget* parent, Prompt* prompt)
-    : DocSearchDialog(session, PartyKind::Customer, parent, prompt)
+namespace {
+
+DocSearchDialog::Config config()
 {
-    setObjectName(QStringLiteral("TF_Xsth_Search"));
+    DocSearchDialog::Config c;
+    c.party = PartyKind::Customer;
+    c.partyRight = 3;
+    c.editParty = [](Session& s, const QString& code, QWidget* parent, Prompt* prompt) {
+        TF_Khgl_Modi d(s, code, parent, prompt);
+        d.exec();
+    };
+    return c;
 }
 
-DocSearchPartyPicker* TF_Xsth_Search::createPicker()
+} // namespace
+
+TF_Xsth_Search::TF_Xsth_Search(Session& session, QWidget* parent, Prompt* prompt)
+    : DocSearchDialog(session, config(), parent, prompt)
 {
-    return new TF_Xsth_Search_KhSele(session_, this, prompt_);
+    setObjectName(QStringLiteral("TF_Xsth_Search"));
+    createPicker = [this] { return new TF_Xsth_Search_KhSele(session_, this, prompt_); };
 }
 
 TF_Xsth_Search_KhSele::TF_Xsth_Search_KhSele(Session& session, QWidget* parent, Prompt* prompt)
-    : DocSearchPartyPicker(session, PartyKind::Customer, parent, prompt)
+    : DocSearchPartyPicker(session, config(), parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Xsth_Search_KhSele"));
-    editParty = [this](const QString& code) {
-        TF_Khgl_Modi d(session_, code, this, prompt_);
-        d.exec();
-    };
 }
 
 } // namespace kav

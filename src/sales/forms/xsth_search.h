@@ -4,14 +4,12 @@
 
 namespace kav {
 
-// "高级查询" of the sales documents query, with a customer in place of a supplier.
+// "高级查询" of the sales documents query: the shared advanced search with a
+// customer in place of a supplier.
 class TF_Xsth_Search : public DocSearchDialog {
     Q_OBJECT
 public:
     TF_Xsth_Search(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
-
-protected:
-    DocSearchPartyPicker* createPicker() override;
 };
 
 // Its customer picker; "修改(F9)" edits the customer.

@@ -1,4 +1,5 @@
 #include "core/grid_query.h"
+#include "interrupting_prompt.h"
 #include "masterdata/partners/area_editor.h"
 #include "masterdata/partners/customer_types.h"
 #include "masterdata/partners/partner_list.h"
@@ -85,6 +86,22 @@ TEST_F(PartnerListTest, AllowedDeleteRemovesLedgerRowsAndReplaysTheCashAccounts)
     EXPECT_EQ(value("select count(*) from qmv_ysyfk_dj where k_ghskh=? and k_type='kh'", { code }), "0");
     EXPECT_EQ(rowsText("select gl_djh,xj_ljje from qmv_xjyh where xj_kmmc='工行帐号' and gl_djh<>'' order by id"),
         "XS1/100,XS2/110");
+}
+
+// A document entered by another copy of the program while the question is
+// open still stops the deletion, and nothing of the party is removed.
+TEST_F(PartnerListTest, DeleteLooksAgainInsideItsTransaction)
+{
+    const QString code = addCustomer(QStringLiteral("张三"), 1500);
+    kavtest::InterruptingPrompt asked;
+    kav::PartnerList racing(s(), asked, kav::customerKind());
+    auto other = kavtest::otherCopy(prog.dir(), s());
+    asked.meanwhile = [&] { other->db().exec("insert into qmv_lsxsd (gl_djh,kh_sn) values ('XS9',?)", { code }); };
+    asked.yes();
+    EXPECT_FALSE(racing.deletePartner(code));
+    EXPECT_EQ(asked.texts(), QStringList({ "您确定要删除当前客户吗！", "该客户已发生过业务，不能删除！" }));
+    EXPECT_EQ(value("select count(*) from qmv_khxx where kh_sn=?", { code }), "1");
+    EXPECT_EQ(value("select count(*) from qmv_ysyfk where k_ghskh=? and k_type='kh'", { code }).toInt() > 0, true);
 }
 
 TEST_F(PartnerListTest, SupplierDeleteFollowsTheSameRules)

@@ -2,6 +2,7 @@
 #include "core/grid_query.h"
 #include "core/prompt.h"
 #include "core/session.h"
+#include "interrupting_prompt.h"
 #include "masterdata/staff/staff_list.h"
 
 #include "qt_print.h"
@@ -117,6 +118,22 @@ TEST_F(StaffListTest, DeleteRefusesTheBuiltInMemberAndMembersWithBusiness)
     prompt.no();
     EXPECT_FALSE(list.deleteStaff(idOf("100006")));
     EXPECT_EQ(names(), "默认员工,张三,李四,赵六,钱七");
+}
+
+// Business entered by another copy of the program while the question is open
+// still stops the deletion.
+TEST_F(StaffListTest, DeleteLooksAgainInsideItsTransaction)
+{
+    kavtest::InterruptingPrompt asked;
+    kav::StaffList racing { prog.session(), asked };
+    auto other = kavtest::otherCopy(prog.dir(), s());
+    asked.meanwhile = [&] {
+        other->db().exec("insert into qmv_goodslist (gl_flag,gl_djh,g_sn,u_name) values ('xs','XS1','A','王五')");
+    };
+    asked.yes();
+    EXPECT_FALSE(racing.deleteStaff(idOf("100004")));
+    EXPECT_EQ(asked.texts(), QStringList({ "您确定要删除当前员工吗！", "该员工已发生过业务，不能删除！" }));
+    EXPECT_EQ(names(), "默认员工,张三,李四,王五");
 }
 
 TEST_F(StaffListTest, DisableSwitchesTheFlag)

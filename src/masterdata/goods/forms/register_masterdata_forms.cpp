@@ -13,31 +13,21 @@
 
 namespace kav {
 
-namespace {
-
-template <class F> void add(const char* name)
-{
-    FormRegistry::instance().add(
-        QLatin1String(name), [](Session& session, QWidget* parent) -> QDialog* { return new F(session, parent); });
-}
-
-} // namespace
-
 void registerMasterdataForms()
 {
-    add<TF_Spxxgl>("TF_Spxxgl");
-    add<TF_Spxxgl_Add>("TF_Spxxgl_Add");
-    add<TF_Spxxgl_Pic>("TF_Spxxgl_Pic");
-    add<TF_Spxxgl_Pic2>("TF_Spxxgl_Pic2");
-    add<TF_Ckgl>("TF_Ckgl");
-    add<TF_Dwgl>("TF_Dwgl");
-    add<TF_Color>("TF_Color");
-    add<TF_Ggxh>("TF_Ggxh");
-    add<TF_HJxx>("TF_HJxx");
-    add<TF_User>("TF_User");
-    add<TF_Qcjz>("TF_Qcjz");
-    add<TF_Tmdy>("TF_Tmdy");
-    add<TF_Bbsj>("TF_Bbsj");
+    registerForm<TF_Spxxgl>(QStringLiteral("TF_Spxxgl"));
+    registerForm<TF_Spxxgl_Add>(QStringLiteral("TF_Spxxgl_Add"));
+    registerForm<TF_Spxxgl_Pic>(QStringLiteral("TF_Spxxgl_Pic"));
+    registerForm<TF_Spxxgl_Pic2>(QStringLiteral("TF_Spxxgl_Pic2"));
+    registerForm<TF_Ckgl>(QStringLiteral("TF_Ckgl"));
+    registerForm<TF_Dwgl>(QStringLiteral("TF_Dwgl"));
+    registerForm<TF_Color>(QStringLiteral("TF_Color"));
+    registerForm<TF_Ggxh>(QStringLiteral("TF_Ggxh"));
+    registerForm<TF_HJxx>(QStringLiteral("TF_HJxx"));
+    registerForm<TF_User>(QStringLiteral("TF_User"));
+    registerForm<TF_Qcjz>(QStringLiteral("TF_Qcjz"));
+    registerForm<TF_Tmdy>(QStringLiteral("TF_Tmdy"));
+    registerForm<TF_Bbsj>(QStringLiteral("TF_Bbsj"));
 }
 
 } // namespace kav

@@ -14,17 +14,11 @@ namespace kav {
 
 namespace {
 
-template <class F> void add(const char* name)
-{
-    FormRegistry::instance().add(
-        QLatin1String(name), [](Session& session, QWidget* parent) -> QDialog* { return new F(session, parent); });
-}
-
 // The bulk tools read the selection of the goods list that opens them.
-template <class F> void addTool(const char* name)
+template <class F> void registerTool(const QString& name)
 {
-    FormRegistry::instance().add(QLatin1String(name), [](Session& session, QWidget* parent) -> QDialog* {
-        return new F(session, parent, nullptr, GoodsSelection::of(parent));
+    registerForm(name, [](const FormContext& c) -> QDialog* {
+        return new F(c.session, c.parent, c.prompt, GoodsSelection::of(c.parent));
     });
 }
 
@@ -41,22 +35,22 @@ bool run(const char* name, Session& session, QWidget* parent)
 
 void registerImportForms()
 {
-    add<TF_Spxxgl_Import>("TF_Spxxgl_Import");
-    add<TF_Spxxgl_ImportDj>("TF_Spxxgl_ImportDj");
-    add<TF_Spxxgl_ImportKw>("TF_Spxxgl_ImportKw");
-    add<TF_Spxxgl_ImportFzdw>("TF_Spxxgl_ImportFzdw");
-    add<TF_Khgl_Import>("TF_Khgl_Import");
-    add<TF_Ghsgl_Import>("TF_Ghsgl_Import");
-    add<TF_Cppl>("TF_Cppl");
-    add<TF_Cppl_Add2>("TF_Cppl_Add2");
-    add<TF_Cppl_Import>("TF_Cppl_Import");
-    add<TF_Cppl_Import2>("TF_Cppl_Import2");
-    add<TF_Spxxgl_Class>("TF_Spxxgl_Class");
-    addTool<TF_Spxxgl_JmModi>("TF_Spxxgl_JmModi");
-    addTool<TF_Spxxgl_Zdkc>("TF_Spxxgl_Zdkc");
-    addTool<TF_Spxxgl_Pfj>("TF_Spxxgl_Pfj");
-    addTool<TF_Spxxgl_Move>("TF_Spxxgl_Move");
-    addTool<TF_Spxxgl_Dele>("TF_Spxxgl_Dele");
+    registerForm<TF_Spxxgl_Import>(QStringLiteral("TF_Spxxgl_Import"));
+    registerForm<TF_Spxxgl_ImportDj>(QStringLiteral("TF_Spxxgl_ImportDj"));
+    registerForm<TF_Spxxgl_ImportKw>(QStringLiteral("TF_Spxxgl_ImportKw"));
+    registerForm<TF_Spxxgl_ImportFzdw>(QStringLiteral("TF_Spxxgl_ImportFzdw"));
+    registerForm<TF_Khgl_Import>(QStringLiteral("TF_Khgl_Import"));
+    registerForm<TF_Ghsgl_Import>(QStringLiteral("TF_Ghsgl_Import"));
+    registerForm<TF_Cppl>(QStringLiteral("TF_Cppl"));
+    registerForm<TF_Cppl_Add2>(QStringLiteral("TF_Cppl_Add2"));
+    registerForm<TF_Cppl_Import>(QStringLiteral("TF_Cppl_Import"));
+    registerForm<TF_Cppl_Import2>(QStringLiteral("TF_Cppl_Import2"));
+    registerForm<TF_Spxxgl_Class>(QStringLiteral("TF_Spxxgl_Class"));
+    registerTool<TF_Spxxgl_JmModi>(QStringLiteral("TF_Spxxgl_JmModi"));
+    registerTool<TF_Spxxgl_Zdkc>(QStringLiteral("TF_Spxxgl_Zdkc"));
+    registerTool<TF_Spxxgl_Pfj>(QStringLiteral("TF_Spxxgl_Pfj"));
+    registerTool<TF_Spxxgl_Move>(QStringLiteral("TF_Spxxgl_Move"));
+    registerTool<TF_Spxxgl_Dele>(QStringLiteral("TF_Spxxgl_Dele"));
 }
 
 bool openGoodsImport(Session& session, QWidget* parent)

@@ -14,33 +14,23 @@
 
 namespace kav {
 
-namespace {
-
-template <class F> void addForm(const char* name)
-{
-    FormRegistry::instance().add(
-        QLatin1String(name), [](Session& s, QWidget* parent) -> QDialog* { return new F(s, parent); });
-}
-
-} // namespace
-
 void registerSettingsForms()
 {
-    addForm<TF_Xtcs>("TF_Xtcs");
-    addForm<TF_Role>("TF_Role");
-    addForm<TF_Admin>("TF_Admin");
-    addForm<TF_PwdModi>("TF_PwdModi");
-    addForm<TF_ViewLog>("TF_ViewLog");
+    registerForm<TF_Xtcs>(QStringLiteral("TF_Xtcs"));
+    registerForm<TF_Role>(QStringLiteral("TF_Role"));
+    registerForm<TF_Admin>(QStringLiteral("TF_Admin"));
+    registerForm<TF_PwdModi>(QStringLiteral("TF_PwdModi"));
+    registerForm<TF_ViewLog>(QStringLiteral("TF_ViewLog"));
 
     // Account sets, backup, clearing, settlement and the maintenance tools.
-    addForm<TF_Ztgl>("TF_Ztgl");
-    addForm<TF_Backup>("TF_Backup");
-    addForm<TF_Sjql>("TF_Sjql");
-    addForm<TF_Nzjs>("TF_Nzjs");
-    addForm<TF_Xtwh>("TF_Xtwh");
-    addForm<TF_Mryt>("TF_Mryt");
-    addForm<TF_Lxwm>("TF_Lxwm");
-    addForm<TF_Bqjl>("TF_Bqjl");
+    registerForm<TF_Ztgl>(QStringLiteral("TF_Ztgl"));
+    registerForm<TF_Backup>(QStringLiteral("TF_Backup"));
+    registerForm<TF_Sjql>(QStringLiteral("TF_Sjql"));
+    registerForm<TF_Nzjs>(QStringLiteral("TF_Nzjs"));
+    registerForm<TF_Xtwh>(QStringLiteral("TF_Xtwh"));
+    registerForm<TF_Mryt>(QStringLiteral("TF_Mryt"));
+    registerForm<TF_Lxwm>(QStringLiteral("TF_Lxwm"));
+    registerForm<TF_Bqjl>(QStringLiteral("TF_Bqjl"));
 }
 
 } // namespace kav

@@ -177,13 +177,12 @@ void TF_User_Modi::btnOKClick()
 
 void registerStaffForms()
 {
-    FormRegistry& r = FormRegistry::instance();
-    r.add(QStringLiteral("TF_User_Add"),
-        [](Session& s, QWidget* parent) -> QDialog* { return new TF_User_Add(s, parent); });
-    r.add(QStringLiteral("TF_User_Modi"), [](Session& s, QWidget* parent) -> QDialog* {
-        const qint64 id
-            = s.db().value(QStringLiteral("select id from qmv_user where u_sn=?"), { s.dlg.seleSn }).toLongLong();
-        return new TF_User_Modi(s, parent, nullptr, id);
+    registerForm<TF_User_Add>(QStringLiteral("TF_User_Add"));
+    registerForm(QStringLiteral("TF_User_Modi"), [](const FormContext& c) -> QDialog* {
+        const qint64 id = c.session.db()
+                              .value(QStringLiteral("select id from qmv_user where u_sn=?"), { c.session.dlg.seleSn })
+                              .toLongLong();
+        return new TF_User_Modi(c.session, c.parent, c.prompt, id);
     });
 }
 

@@ -1,0 +1,363 @@
+#include "docui/trade_doc_form.h"
+
+#include "core/combo_lists.h"
+#include "core/lookups.h"
+#include "core/prompt.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "docui/docframe_picker.h"
+#include "docui/document_print.h"
+#include "docui/party_panel.h"
+#include "widgets/combo_fill.h"
+#include "widgets/data_grid.h"
+#include "widgets/form_registry.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleValidator>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include <memory>
+
+namespace kav {
+
+QLineEdit* TradeDocForm::amountBox(QWidget* parent, int maxLength)
+{
+    auto* e = new QLineEdit(parent);
+    e->setValidator(new QDoubleValidator(e));
+    e->setAlignment(Qt::AlignRight);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+TradeDocForm::TradeDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
+    QWidget* parent, Prompt* prompt)
+    : DocFrameForm(session, kind, captions, parent, prompt)
+    , options_(options)
+{ }
+
+TradeDocForm::~TradeDocForm() = default;
+
+QString& TradeDocForm::partySlot() const
+{
+    // The party dialogs of the program read the chosen party from the session.
+    switch (kind_.party) {
+    case PartyKind::Supplier:
+        return session_.dlg.curGhsSn;
+    case PartyKind::Customer:
+        return session_.dlg.curKhSn;
+    default:
+        return otherParty_;
+    }
+}
+
+QString TradeDocForm::partyCode() const
+{
+    return partySlot();
+}
+
+void TradeDocForm::setParty(const QString& code, const QString& name)
+{
+    partySlot() = code;
+    tparty->setText(name);
+}
+
+bool TradeDocForm::pricesVisible() const
+{
+    return options_.prices == Options::Prices::Sales ? session_.settings.canSeeXsj : session_.settings.canSeeCbj;
+}
+
+// ---------------------------------------------------------------- building
+
+void TradeDocForm::buildPartyPanel()
+{
+    // The party list floats over the entry tab.
+    partyPanel = new PartyPanel(session_, { kind_.party, options_.partyAdd, options_.partySort }, cxTab1);
+    connect(partyPanel, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {
+        setParty(code, name);
+        partyChosen();
+    });
+    connect(partyPanel, &PartyPanel::addRequested, this, &TradeDocForm::addPartyClick);
+    connect(partyPanel, &PartyPanel::modifyRequested, this, [this](const QString&) { modifyPartyClick(); });
+    for (QLineEdit* e : { tparty, tnote, tsn2, tchkKey, tGhsName, tKey3, tKhName1 })
+        refuseSearchChars(e);
+    tparty->installEventFilter(this);
+}
+
+void TradeDocForm::buildEntryHeader(QGridLayout* g)
+{
+    auto* partyBox = new QHBoxLayout;
+    tparty = new QLineEdit(cxTab1);
+    tparty->setMaxLength(32);
+    tparty->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+    btnSeleParty = new QToolButton(cxTab1);
+    btnSeleParty->setText(QStringLiteral("…"));
+    partyBox->addWidget(tparty, 1);
+    partyBox->addWidget(btnSeleParty);
+    g->addWidget(new QLabel(options_.partyLabel, cxTab1), 0, 0);
+    g->addLayout(partyBox, 0, 1);
+    g->addWidget(new QLabel(options_.warehouseLabel, cxTab1), 0, 2);
+    g->addWidget(comCk, 0, 3);
+    g->addWidget(new QLabel(options_.dateLabel, cxTab1), 0, 4);
+    g->addWidget(dateCg, 0, 5);
+    g->setColumnStretch(1, 3);
+    g->setColumnStretch(3, 2);
+    connect(btnSeleParty, &QToolButton::clicked, this, [this] {
+        accountPanel->hide();
+        showPartyPanel(QString());
+    });
+    connect(tparty, &QLineEdit::textEdited, this, [this](const QString& t) { showPartyPanel(t); });
+}
+
+void TradeDocForm::buildEntryBottom(QGridLayout* g)
+{
+    tyfje = amountBox(cxTab1, options_.amountMaxLength);
+    tyfje->setReadOnly(true);
+    tyfje->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold"));
+    tsfje = amountBox(cxTab1, options_.amountMaxLength);
+    g->addWidget(new QLabel(options_.payableLabel, cxTab1), 0, 0);
+    g->addWidget(tyfje, 0, 1);
+    g->addWidget(new QLabel(options_.paidLabel, cxTab1), 0, 2);
+    g->addWidget(tsfje, 0, 3);
+    if (!options_.settlementKind.isEmpty()) {
+        comJsfs = new QComboBox(cxTab1);
+        comJsfs->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        g->addWidget(comJsfs, 0, 4);
+    } else if (!options_.settlementText.isEmpty()) {
+        g->addWidget(new QLabel(options_.settlementText, cxTab1), 0, 4);
+    }
+    g->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 0, 5);
+    auto* handler = new QHBoxLayout;
+    handler->addWidget(comUser, 1);
+    handler->addWidget(btnUser);
+    g->addLayout(handler, 0, 6);
+    g->addWidget(new QLabel(QStringLiteral("备         注："), cxTab1), 1, 0);
+    auto* note = new QHBoxLayout;
+    note->addWidget(tnote, 1);
+    note->addWidget(btnDjbz);
+    g->addLayout(note, 1, 1, 1, 4);
+    buildBottomExtras(g);
+
+    // The account panel floats beside the amounts while one of them is entered.
+    accountPanel = new QFrame(cxTab1);
+    accountPanel->setFrameShape(QFrame::StyledPanel);
+    auto* al = new QHBoxLayout(accountPanel);
+    al->setContentsMargins(4, 2, 4, 2);
+    al->addWidget(new QLabel(options_.accountLabel, accountPanel));
+    comYhzh = new QComboBox(accountPanel);
+    al->addWidget(comYhzh);
+    auto* x = new QToolButton(accountPanel);
+    x->setText(QStringLiteral("X"));
+    al->addWidget(x);
+    g->addWidget(accountPanel, 2, options_.accountOnPayable ? 2 : 4, 1, options_.accountOnPayable ? 4 : 3);
+    accountPanel->hide();
+    connect(x, &QToolButton::clicked, accountPanel, &QWidget::hide);
+    for (QWidget* w : { static_cast<QWidget*>(tyfje), static_cast<QWidget*>(tsfje), static_cast<QWidget*>(comCk),
+             static_cast<QWidget*>(comUser), static_cast<QWidget*>(tnote), static_cast<QWidget*>(gridLines) })
+        w->installEventFilter(this);
+    if (comJsfs)
+        comJsfs->installEventFilter(this);
+}
+
+// -------------------------------------------------------------- activation
+
+void TradeDocForm::fillKindLists()
+{
+    if (comJsfs)
+        fillCombo(comJsfs, setJsfsList(options_.settlementKind), 0);
+    fillCombo(comYhzh,
+        setComList(session_, QStringLiteral("qmv_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
+            QStringLiteral("id")),
+        0);
+    partyPanel->reload();
+    partyPanel->hide();
+}
+
+void TradeDocForm::resetEntryHeader()
+{
+    partyPanel->hide();
+    switch (kind_.party) {
+    case PartyKind::Supplier:
+        setParty(getDefaultGhsSn(session_), getDefaultGhsName(session_));
+        break;
+    case PartyKind::Customer:
+        setParty(getDefaultKhSn(session_), getDefaultKhName(session_));
+        break;
+    default:
+        setParty(QString(), QString());
+        break;
+    }
+    tyfje->setText(QStringLiteral("0"));
+    tsfje->setText(QStringLiteral("0"));
+    if (comJsfs)
+        comJsfs->setCurrentIndex(qBound(0, session_.settings.cs_activatets(), 1));
+    comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
+}
+
+DocHeaderInput TradeDocForm::headerInput() const
+{
+    DocHeaderInput in = DocFrameForm::headerInput();
+    in.party = partyCode();
+    in.partyName = tparty->text();
+    return in;
+}
+
+void TradeDocForm::applyKindRights()
+{
+    const bool editable = hasRight(session_, QStringLiteral("qtcz"), options_.partyRight);
+    partyPanel->btnAdd->setVisible(editable && !options_.partyAdd.isEmpty());
+    partyPanel->btnModi->setVisible(editable);
+    const bool prices = pricesVisible();
+    tyfje->setVisible(prices);
+    tsfje->setVisible(prices);
+}
+
+void TradeDocForm::updateBottomJe()
+{
+    const double due = payableAmount();
+    const int t = session_.settings.totalDecimals();
+    tyfje->setText(QString::number(due, 'f', t));
+    if (paidFollowsPayable())
+        tsfje->setText(QString::number(due, 'f', t));
+    DocFrameForm::updateBottomJe();
+}
+
+// ------------------------------------------------------------- party panel
+
+void TradeDocForm::showPartyPanel(const QString& filter)
+{
+    partyPanel->showBelow(tparty, filter);
+}
+
+void TradeDocForm::chooseParty()
+{
+    partyPanel->choose();
+}
+
+void TradeDocForm::addPartyClick()
+{
+    if (!partyPanel->btnAdd->isVisible() || options_.partyAddForm.isEmpty())
+        return;
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(options_.partyAddForm, session_, this, prompt_));
+    if (!d)
+        return;
+    d->exec();
+    // The new party shows first in a list with an order combo.
+    if (partyPanel->comSx)
+        partyPanel->comSx->setCurrentIndex(1);
+    partyPanel->reload();
+}
+
+void TradeDocForm::modifyPartyClick()
+{
+    if (!partyPanel->isVisible() || !partyPanel->btnModi->isVisible() || partyPanel->grid->rowCount() == 0
+        || options_.partyModiForm.isEmpty())
+        return;
+    // The change dialog takes the code from seleSn, which is given back after.
+    const QString kept = session_.dlg.seleSn;
+    session_.dlg.seleSn = partyPanel->grid->currentText(partyTable(kind_.party).code);
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(options_.partyModiForm, session_, this, prompt_));
+    session_.dlg.seleSn = kept;
+    if (!d)
+        return;
+    d->exec();
+    partyPanel->reload();
+}
+
+// ------------------------------------------------------- dialogs and print
+
+DocPickerDialog* TradeDocForm::picker()
+{
+    if (!sharedPicker_) {
+        sharedPicker_ = new DocPickerDialog(session_, kind(), options_.pickerCaption, this, prompt_);
+        sharedPicker_->setObjectName(options_.picker);
+        sharedPicker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
+        configurePicker(sharedPicker_);
+    }
+    return sharedPicker_;
+}
+
+void TradeDocForm::bindSaved(Report& report, const QString& number)
+{
+    const QString tpl = kind().documentTemplate ? kind().documentTemplate(session_) : QString();
+    bindStoredDocument(report, session_, { number, kind().printHeadKind, kind().code, tpl });
+}
+
+void TradeDocForm::openDateChange(const QString& number)
+{
+    session_.dlg.dateChgMode = QStringLiteral("cgjh");
+    session_.dlg.dateChgDjh = number;
+    if (!openShared(options_.dateChangeForm))
+        prompt_->info(QStringLiteral("此功能尚未提供"));
+    // dateChgDjh keeps the number the document has now; the pending list finds it by it.
+    session_.dlg.dateChgMode.clear();
+}
+
+// ------------------------------------------------------------------- keys
+
+bool TradeDocForm::extraKey(QKeyEvent* e)
+{
+    if (!partyPanel->isVisible())
+        return DocFrameForm::extraKey(e);
+    switch (e->key()) {
+    case Qt::Key_F8:
+        addPartyClick();
+        return true;
+    case Qt::Key_F9:
+        modifyPartyClick();
+        return true;
+    case Qt::Key_F5:
+        chooseParty();
+        return true;
+    case Qt::Key_F2:
+        partyPanel->tkey->setFocus();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TradeDocForm::escapeKey()
+{
+    // Esc closes the party list first, then the window.
+    if (partyPanel->isVisible())
+        partyPanel->hide();
+    else
+        reject();
+}
+
+bool TradeDocForm::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && o == tparty && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down
+        && partyPanel->isVisible()) {
+        partyPanel->grid->view()->setFocus();
+        return true;
+    }
+    if (e->type() == QEvent::FocusIn) {
+        if (o == tsfje || (o == tyfje && options_.accountOnPayable))
+            accountPanel->setVisible(session_.settings.cs_xjyh());
+        else if (o == comCk || o == comUser || o == comJsfs || o == tnote || o == tparty || o == gridLines)
+            accountPanel->hide();
+    }
+    return DocFrameForm::eventFilter(o, e);
+}
+
+// ------------------------------------------------------------------ grids
+
+GridColumn TradeDocForm::moneyColumn(const char* field, const char* caption) const
+{
+    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), 85);
+    c.formatted(amountFormat()).allow(pricesVisible()).sum().footerFormat = amountSumFormat();
+    return c;
+}
+
+} // namespace kav

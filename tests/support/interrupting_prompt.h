@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/prompt.h"
+#include "core/session.h"
+
+#include <functional>
+#include <memory>
+
+namespace kavtest {
+
+// A prompt that lets something else happen while the operator reads a
+// question (once, at the next question).
+class InterruptingPrompt : public kav::ScriptedPrompt {
+public:
+    std::function<void()> meanwhile;
+    bool ask(const QString& text) override
+    {
+        if (meanwhile) {
+            auto step = std::move(meanwhile);
+            meanwhile = nullptr;
+            step();
+        }
+        return ScriptedPrompt::ask(text);
+    }
+};
+
+// A second copy of the program on the account set of the program folder `dir`.
+inline std::unique_ptr<kav::Session> otherCopy(const QString& dir, const kav::Session& like)
+{
+    auto other = std::make_unique<kav::Session>(dir);
+    other->dm().connectDb(QStringLiteral("qmv.mdb"));
+    other->settings = like.settings;
+    other->login = like.login;
+    return other;
+}
+
+} // namespace kavtest
