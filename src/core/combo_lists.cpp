@@ -155,10 +155,11 @@ ComboList setUserList(Session& session, const QString& flagColumn, const QString
         QStringLiteral("id"), where, first, params);
 }
 
-ComboList setKhYwyList(Session& session, const QString& shownColumn, const QString& codeColumn, const QString& lastItem)
+ComboList setKhYwyList(Session& session, const QString& customer, const QString& shownColumn, const QString& codeColumn,
+    const QString& lastItem)
 {
     Db& db = session.db();
-    const QString own = db.value(QStringLiteral("select kh_usn from qmv_khxx where kh_sn=?"), { session.dlg.curKhSn });
+    const QString own = db.value(QStringLiteral("select kh_usn from qmv_khxx where kh_sn=?"), { customer });
     Params scopeParams;
     QString scope = warehouseScope(session, QStringLiteral("ck_sn"), scopeParams);
     if (!scope.isEmpty())

@@ -63,10 +63,10 @@ ComboList setZtComList(Session& session, const QString& table, const QString& sh
 // flag. Under the warehouse scope only staff of all or of the operator's
 // warehouses, and then never the first item.
 ComboList setUserList(Session& session, const QString& flagColumn = {}, const QString& firstItem = {});
-// Sales staff for the customer session.dlg.curKhSn: the customer's own
-// salesmen first, then the others, each group by code; `lastItem` (code "-1")
-// after them when given. Forms select item 0.
-ComboList setKhYwyList(Session& session, const QString& shownColumn = QStringLiteral("u_name"),
+// Sales staff for the customer `customer`: the customer's own salesmen
+// first, then the others, each group by code; `lastItem` (code "-1") after
+// them when given. Forms select item 0.
+ComboList setKhYwyList(Session& session, const QString& customer, const QString& shownColumn = QStringLiteral("u_name"),
     const QString& codeColumn = QStringLiteral("u_sn"), const QString& lastItem = {});
 // Settlement choices for kind "cg" (purchase) or "xs" (sales). Forms store the
 // chosen position (0 or 1), not the code.

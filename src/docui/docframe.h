@@ -90,6 +90,8 @@ public:
     QString warehouseCode() const;
     // The code of the selected pending document ("" when none).
     QString pendingDjh() const;
+    // The party of the draft ("" for kinds without one).
+    virtual QString partyCode() const { return {}; }
 
     // Entry tab.
     QTabWidget* cxPage = nullptr;

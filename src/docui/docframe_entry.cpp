@@ -497,7 +497,7 @@ void DocFrameForm::printDraft(bool preview)
     if (!chooseTemplate())
         return;
     report_ = std::make_unique<Report>();
-    if (!loadTemplate(*report_, kind_.documentTemplate(session_)))
+    if (!loadTemplate(*report_, kind_.print.documentTemplate(session_)))
         return;
     const SqlQuery q = getPrinSpSql(session_, djh(), kind_.code);
     report_->setDataSet(Report::kLineDataSet, session_.db().rows(q.sql, q.params));

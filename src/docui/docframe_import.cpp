@@ -48,7 +48,7 @@ DocLinesImportForm::DocLinesImportForm(
 
 DocImportTarget DocLinesImportForm::target() const
 {
-    return { opener_.djh(), opener_.docDate(), opener_.warehouseCode() };
+    return { opener_.djh(), opener_.docDate(), opener_.warehouseCode(), opener_.partyCode() };
 }
 
 FormRegistry::Factory DocLinesImportForm::factory(std::function<LineImportRules()> rules)

@@ -288,7 +288,7 @@ DocPickerDialog* TradeDocForm::picker()
 
 void TradeDocForm::bindSaved(Report& report, const QString& number)
 {
-    const QString tpl = kind().documentTemplate ? kind().documentTemplate(session_) : QString();
+    const QString tpl = kind().print.documentTemplate ? kind().print.documentTemplate(session_) : QString();
     bindStoredDocument(report, session_, { number, kind().printHeadKind, kind().code, tpl });
 }
 

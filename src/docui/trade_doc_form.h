@@ -78,7 +78,7 @@ public:
     static QLineEdit* amountBox(QWidget* parent, int maxLength = 0);
 
     // The party of the draft (code and name).
-    QString partyCode() const;
+    QString partyCode() const override;
     void setParty(const QString& code, const QString& name);
 
     void updateBottomJe() override;

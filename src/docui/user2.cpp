@@ -122,7 +122,7 @@ void TF_User2::btnOKClick()
         return;
     }
     chosen_ = grid->currentText(QStringLiteral("u_name"));
-    const HandlerPicker::Refill r = picker_.choose(session_.dlg.callerForm, chosen_);
+    const HandlerPicker::Refill r = picker_.choose(session_.dlg.callerForm, chosen_, session_.dlg.curKhSn);
     QComboBox* comUser = parentWidget() ? parentWidget()->findChild<QComboBox*>(QStringLiteral("comUser")) : nullptr;
     if (r.applies && comUser) {
         fillCombo(comUser, r.items);

@@ -57,6 +57,7 @@ struct StockKind {
     QString costNote; // followed by the number and costSuffix
     QString costSuffix;
     bool costDepartment; // the entry names the header's department
+    bool costIsExpense; // the entry is an expense whatever its sign (else income, or by the sign of the sum)
 
     QString status() const { return p + QStringLiteral("status"); }
 };
@@ -153,35 +154,35 @@ const StockKind& stockKind(StockDocKind kind)
         k << StockKind{"DB", "qmv_kcdbd", "qmv_dbsp", "db_", "db_dbrq", "db", true, false, "ck_out", {}, {},
                        {{"ck_in", transfer(true)}, {"ck_out", transfer(false)}},
                        StockMove::Add, GoodsMove::None, SerialMove::BySign, false, false,
-                       "增加已审核库存调拨单%1，共%2种商品", true, CostEntry::None, {}, {}, false};
+                       "增加已审核库存调拨单%1，共%2种商品", true, CostEntry::None, {}, {}, false, false};
         k << StockKind{"BS", "qmv_bsd", "qmv_bssp", "bs_", "bs_bsrq", "bs", false, false, kc, {}, {},
                        {{kc, loss + fixedParty("商品报损")}},
                        StockMove::Add, GoodsMove::Add, SerialMove::Out, false, false,
-                       "增加已审核商品报损单%1，共%2种商品", false, CostEntry::NonZeroSum, "报损单", "成本差额", false};
+                       "增加已审核商品报损单%1，共%2种商品", false, CostEntry::NonZeroSum, "报损单", "成本差额", false, true};
         k << StockKind{"BY", "qmv_byd", "qmv_bysp", "by_", "by_byrq", "by", false, false, {}, "idck=id", {},
                        {{kc, overflow + fixedParty("商品报溢")}},
                        StockMove::Add, GoodsMove::Add, SerialMove::In, false, false,
-                       "增加已审核商品报溢单%1，共%2种商品", false, CostEntry::NonZeroSum, "报溢单", "成本差额", false};
+                       "增加已审核商品报溢单%1，共%2种商品", false, CostEntry::NonZeroSum, "报溢单", "成本差额", false, false};
         k << StockKind{"PD", "qmv_kcpd", "qmv_kcpdsp", "pd_", "pd_rq", "pd", false, false, {}, "id2=id", "b.pd_sl<>b.kc_sl",
                        {{kc, count + fixedParty("库存盘点")}},
                        StockMove::SetCounted, GoodsMove::Add, SerialMove::Counted, false, false,
-                       "库存盘点单通过%1审核，共%2个商品", false, CostEntry::SignOfSum, "商品盘点单", "成本差额", false};
+                       "库存盘点单通过%1审核，共%2个商品", false, CostEntry::SignOfSum, "商品盘点单", "成本差额", false, false};
         k << StockKind{"LY", "qmv_bmlyd", "qmv_bmlysp", "ly_", "ly_rq", "ly", true, true, kc, "id2=id,ly_hhsl=0,ly_qxsl=0", {},
                        {{kc, requisition(false)}},
                        StockMove::Subtract, GoodsMove::Subtract, SerialMove::Out, false, true,
-                       "增加已审核部门领用单%1，共%2种商品", false, CostEntry::HeaderTotal, "领用单", "成本支出", true};
+                       "增加已审核部门领用单%1，共%2种商品", false, CostEntry::HeaderTotal, "领用单", "成本支出", true, true};
         k << StockKind{"LT", "qmv_bmlyd", "qmv_bmlysp", "ly_", "ly_rq", "lt", true, false, {}, {}, {},
                        {{kc, requisition(true)}},
                        StockMove::Subtract, GoodsMove::Subtract, SerialMove::In, true, true,
-                       "增加已审核部门退回单%1，共%2种商品", false, CostEntry::HeaderTotal, "退回单", "成本收入", true};
+                       "增加已审核部门退回单%1，共%2种商品", false, CostEntry::HeaderTotal, "退回单", "成本收入", true, false};
         k << StockKind{"SC", "qmv_scrkd", "qmv_scrksp", "sc_", "sc_rq", "sc", false, false, {}, "idck=id", {},
                        {{kc, production(false)}},
                        StockMove::Add, GoodsMove::AddWithAverage, SerialMove::AddNew, false, true,
-                       "增加生产加入库商品%1，共%2种商品", false, CostEntry::None, {}, {}, false};
+                       "增加生产加入库商品%1，共%2种商品", false, CostEntry::None, {}, {}, false, false};
         k << StockKind{"ST", "qmv_scrkd", "qmv_scrksp", "sc_", "sc_rq", "st", false, false, kc, "idck=id", {},
                        {{kc, production(true)}},
                        StockMove::Add, GoodsMove::AddWithAverage, SerialMove::Out, false, true,
-                       "增加生产退库单%1，共%2种商品", false, CostEntry::None, {}, {}, false};
+                       "增加生产退库单%1，共%2种商品", false, CostEntry::None, {}, {}, false, false};
         // clang-format on
         return k;
     }();
@@ -380,7 +381,7 @@ private:
         if (k_.cost == CostEntry::SignOfSum)
             expense = amount < 0;
         else
-            expense = k_.code == QLatin1String("BS") || k_.code == QLatin1String("LY");
+            expense = k_.costIsExpense;
         const QString kind = expense ? QStringLiteral("费用") : QStringLiteral("收入");
         db_.exec(
             QStringLiteral("insert into qmv_yyfy (gl_djh,fy_rq,fy_lx,fy_sc,fy_flag,fy_je,u_sn,fy_note,a_name,de_sn,"

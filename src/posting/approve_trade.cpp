@@ -142,12 +142,12 @@ QString masterRefusal(Db& db, const TradeKind& k, const Rows& head, const QStrin
 // The questions of a first approval, before anything is written.
 ApproveResult askFirstApproval(Session& s, Prompt& p, const TradeKind& k, const Rows& head, const QString& djh)
 {
-    if (k.code == QLatin1String("CT") || k.code == QLatin1String("XS")) {
+    if (k.shortageAtFirstApproval) {
         const auto go = approval::askShortage(s, p, getKcbzMsg(s, djh, head.text(0, "ck_sn"), k.code));
         if (go != approval::Go::On)
             return go == approval::Go::Refused ? ApproveResult::Refused : ApproveResult::Declined;
     }
-    if (k.code == QLatin1String("XS") && head.text(0, "ls_jsfs").trimmed() == QLatin1String("1")
+    if (k.checksPrepaid && head.text(0, k.h + QStringLiteral("jsfs")).trimmed() == QLatin1String("1")
         && s.settings.cs_cs001()) {
         // What the customer has paid in advance must cover what stays unpaid.
         const double prepaid
@@ -209,7 +209,7 @@ public:
 
     void run()
     {
-        if (k_.code != QLatin1String("CJ"))
+        if (!k_.handlerCountedLast)
             countHandler();
         cashRow();
         partyRow();
@@ -226,7 +226,7 @@ public:
                 QStringLiteral("update %1 set %2lr=? where gl_djh=?").arg(k_.header, k_.h), { generalNumber(p), djh_ });
         }
         ledgerRows();
-        if (k_.code == QLatin1String("XS")) {
+        if (k_.roundingLineProfit) {
             // A rounding or discount line counts in full as profit or loss.
             db_.exec(
                 QStringLiteral("update qmv_goodslist set gl_lr=gl_je where g_sn='00000000' and gl_djh=?"), { djh_ });
@@ -235,7 +235,7 @@ public:
         saveLog(s_, QStringLiteral("%1%2，共%3种商品").arg(k_.logText, djh_).arg(n));
         checkYhspKc(s_);
         monthKcHook(s_, warehouse_, date_.left(7));
-        if (k_.code == QLatin1String("CJ"))
+        if (k_.handlerCountedLast)
             countHandler();
         orderProgress();
     }
@@ -292,7 +292,7 @@ private:
         const double before = getFpdjbLjjeAt(s_, party_, k_.partyType(), 0, date_);
         const double due = amountDue(), invoiced = hNum("fpje");
         const double provisional = jsfs_ != QLatin1String("0") ? before + due - invoiced : before;
-        const QString checkDate = k_.code == QLatin1String("XS") ? date_.left(10) : date_;
+        const QString checkDate = k_.invoiceCheckDay ? date_.left(10) : date_;
         db_.exec(QStringLiteral("insert into qmv_fpdjb (fp_ghskh,a_name,u_sn,fp_sfje,fp_qcje,fp_ljje,fp_yfje,fp_kpje,"
                                 "fp_no,fp_type,fp_djlx,fp_djtxt,fp_note,fp_flag,fp_rq,gl_djh,fp_check,fp_checker,"
                                 "fp_chkrq) values (?,?,?,?,0,?,?,?,?,?,?,?,?,1,?,?,1,?,?)"),
@@ -366,7 +366,7 @@ private:
             recalcGoodsList(s_, rows.integer(i, "id"));
             db_.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+?,%1=%1+? where g_sn=?").arg(k_.counterCol()),
                 { dSl, double(k_.counter), goods });
-            if (k_.code == QLatin1String("CJ")) {
+            if (k_.setsLastPurchase) {
                 // The receipt's supplier and base-unit price become the goods' last purchase.
                 db_.exec(
                     QStringLiteral("update qmv_goods set g_scjj=?,ghs_sn=? where g_sn=?"), { price, party_, goods });

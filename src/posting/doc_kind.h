@@ -86,7 +86,7 @@ struct BarcodeHit {
     QString refusal; // set: the scan is refused with this text (the box keeps it)
 };
 
-// Where a line is entered: what the kind's own columns of a line are
+// Where a line is written: what the kind's own columns of a line are
 // computed from (cost at the date and warehouse, the customer's price...).
 struct LinePlace {
     QString goods, unit, warehouse, party, date;
@@ -94,6 +94,18 @@ struct LinePlace {
     double factor = 1; // the unit's factor to the base unit
     bool staging = false; // a picker's staging row (its ts_ columns)
     bool fresh = false; // a new line or staged row, not a change of one
+    // False: only the fixed marks of a new row are asked for (a staged row
+    // moving into the lines, a kit's materials); the goods are not known.
+    bool placed = true;
+};
+
+// The document a hook works for, as the window shows it: nothing is read
+// from the session's dialog slots.
+struct DocContext {
+    QString djh; // the draft's or pending document's number
+    QString date; // yyyy-MM-dd
+    QString party; // supplier, customer or department code
+    QString warehouse; // ck_sn
 };
 
 // Filters of the pending list and the query tab, as typed (cleaned by the service).
@@ -127,9 +139,10 @@ struct LineCheck {
 };
 
 // One document kind of the document frame: its tables, columns, texts and
-// the hooks through which it differs from the others. A new kind is a new
-// DocKind value; the service, the picker, the line editor and the frame
-// windows stay as they are.
+// the hooks through which it differs from the others, grouped by concern
+// (save, lines, picker, lists, print). A new kind is a new DocKind value in
+// its own kind file; the service, the picker, the line editor and the frame
+// windows stay as they are, and no shared code asks for a kind's code.
 struct DocKind {
     // Identity.
     QString code; // number prefix, stock-check kind and print line kind ("CJ")
@@ -142,12 +155,22 @@ struct DocKind {
     QString warehouseCol = QStringLiteral("ck_sn");
     QString contractCol; // contract code column, empty when the kind has none
     DocLineColumns line;
+    // The second serial column of the line table (serials on one line); empty
+    // when the table has none.
+    QString serials2Col = QStringLiteral("g_xlh2");
+    // Line columns of the cost price of the line's unit and of the whole
+    // line; empty when the kind keeps no cost on its lines.
+    QString lineCost, lineTotalCost;
 
     PartyKind party = PartyKind::None;
     int warehouses = 1;
     // Returns keep their amounts positive on the lines and store the header
     // negative; pending and query lists show header amounts times this sign.
     double pendingSign = 1;
+    // Handlers offered on the entry tab: staff with this flag column.
+    QString handlerFlag = QStringLiteral("u_cg");
+    // Kind letters of the price-column visibility ("cj" purchase, "xs" sales).
+    QString priceColumnKind = QStringLiteral("cj");
 
     // Rights (module column and positions; 0 = not checked).
     QString rightModule;
@@ -162,36 +185,10 @@ struct DocKind {
     QString lastLineLogText; // followed by the number
     QString askApproveOne; // "单据审核"; empty: the shared question
     QString onlyDocViewUnapprove; // "取消审核" outside the document view; empty: the shared text
+    QString barcodeNotFound; // a scanned code that stands for no goods
+    QString qtyRefusedText; // the line editor's refusal of a quantity of 0 or less
 
-    // Save.
-    // Header checks in their order; the first refusal text, empty when all pass.
-    std::function<QString(Session&, const DocHeaderInput&)> headerCheck;
-    // The kind's own questions at save, before the stock check; false stops.
-    std::function<bool(Session&, Prompt&, const DocHeaderInput&)> saveQuestions;
-    // Stock check at save (getKcbzMsg with the kind's code).
-    bool stockCheckAtSave = false;
-    // Appends the header row with status 0 under in.djh.
-    std::function<void(Session&, const DocHeaderInput&)> writeHeader;
-    // Steps after the header, inside the save's transaction (balancing,
-    // marking a source document). A refusal rolls the whole save back.
-    std::function<StepResult(Session&, const DocHeaderInput&)> afterHeader;
-
-    // Approval and un-approval of one document.
-    std::function<ApproveResult(Session&, Prompt&, const QString& djh)> approve;
-    std::function<UnapproveResult(Session&, Prompt&, const QString& djh, const UnapproveOptions&)> unapprove;
-
-    // Lines.
-    // Quantity that moves stock when a line's quantity becomes q (0 with the
-    // kind's "receive later" setting).
-    std::function<double(Session&, double q)> moveQtyFor;
-    // Columns of a new line the kind sets beyond the common ones.
-    std::function<void(Session&, QList<QPair<QString, QVariant>>&)> newLineExtras;
-    // The price proposed for a goods item in a unit (first unit = base unit).
-    std::function<double(Session&, const QString& goods, const QString& unit)> proposedPrice;
-    // The goods a scanned barcode stands for; nullopt when none (the message
-    // is `barcodeNotFound`).
-    std::function<std::optional<BarcodeHit>(Session&, const QString& barcode, const QString& warehouse)> barcodeLookup;
-    QString barcodeNotFound;
+    // Lines as data.
     // Scans of a goods item already on the draft add to its line (with
     // cs_possk); false: every scan is a new line.
     bool scanAccumulates = true;
@@ -202,80 +199,100 @@ struct DocKind {
     bool linesCarrySerials = true;
     // Price column of the materials of a kit ("g_jj").
     QString kitPriceColumn = QStringLiteral("g_jj");
-
-    // Line columns of the cost price of the line's unit and of the whole
-    // line; empty when the kind keeps no cost on its lines.
-    QString lineCost, lineTotalCost;
-    // Handlers offered on the entry tab: staff with this flag column.
-    QString handlerFlag = QStringLiteral("u_cg");
-    // Kind letters of the price-column visibility ("cj" purchase, "xs" sales).
-    QString priceColumnKind = QStringLiteral("cj");
-    // The price proposed for the document's party (customer prices); when
-    // set it replaces proposedPrice in the picker and the line editor.
-    std::function<double(Session&, const QString& party, const QString& goods, const QString& unit)> partyPrice;
     // New lines and staged rows carry the default tax rate (cs_tax).
     bool stageWithTax = false;
-    // The kind's own columns of a line written by the line editor, a picker's
-    // staging or a barcode (cost, retail price, unit factor...).
-    std::function<void(Session&, const LinePlace&, QList<QPair<QString, QVariant>>&)> placedLineExtras;
-    // Staging columns copied into the line table beside the common ones
-    // (line column, staging expression).
+    // Stock check at save (getKcbzMsg with the kind's code).
+    bool stockCheckAtSave = false;
+    // Staging columns a staged row hands to its line beside the common ones
+    // (line column, staging expression; the same name twice copies a column).
     QList<QPair<QString, QString>> stagedCopy;
-
-    // Amounts of a pending document after its lines changed (updateCheckShdjYfje).
-    std::function<void(Session&, const QString& djh)> pendingTotals;
-    // Inside the deletion of a pending document (explicit or with its last
-    // line): takes back the marks it left on other documents.
-    std::function<void(Session&, const QString& djh)> afterDeletePending;
-
-    // The second serial column of the line table (serials on one line); empty
-    // when the table has none.
-    QString serials2Col = QStringLiteral("g_xlh2");
-
-    // Goods picker. A kind with its own list (goods, stock in W as kc_sl)
-    // replaces the shared list and its check boxes.
-    std::function<SqlQuery(Session&, const QString& warehouse, const QString& party, const QString& category)>
-        pickerList;
-    // A kind with a stage check stages every goods item of a batch once at
-    // quantity 1 when the check lets it (no limit, no default quantity, no
-    // duplicate question). `answer` lives for one add action ("" not asked).
-    std::function<PickerStage(Session&, Prompt&, const QString& goods, const QString& warehouse, QString& answer)>
-        pickerStageCheck;
-    // Columns of a new staging row beyond the common ones (picker and line editor).
-    std::function<void(Session&, QList<QPair<QString, QVariant>>&)> stagingExtras;
-    // Staging columns copied under the same name into the line table.
-    QStringList stagingCopyColumns;
-
     // The kind whose approved lines the line editor's history lists (a return
     // lists the receipts); nullptr: this kind.
     const DocKind* historyKind = nullptr;
     const DocKind& history() const { return historyKind ? *historyKind : *this; }
 
-    // Line editor: the refusal of a quantity of 0 or less, and the kind's
-    // checks before a line is written (false: nothing is written).
-    QString qtyRefusedText;
-    std::function<bool(Session&, Prompt&, LineCheck&)> lineCheck;
-    // The line editor's history of the goods for the party when the kind lists
-    // another kind's documents its own way; unset: history().
-    std::function<SqlQuery(Session&, const QString& goods, const QString& party)> historyQuery;
-
-    // Lists. Columns beyond the joined names that the pending list and the
-    // document view select from the header (alias a).
+    // Lists as data. Columns beyond the joined names that the pending list and
+    // the document view select from the header (alias a); the header columns
+    // the document view's keyword searches.
     QString pendingExtraSelect;
     QString docViewExtraSelect;
-    // The keyword of the document view searches these header columns.
     QStringList docViewKeyColumns;
-    // Kinds that post no ledger rows query their own tables: the document
-    // view, the lines below it and the detail view (unset: the ledger).
-    std::function<SqlQuery(Session&, const QueryFilter&)> docViewQuery;
-    std::function<SqlQuery(Session&, const QString& djh)> docLinesQuery;
-    std::function<SqlQuery(Session&, const QueryFilter&)> detailQuery;
 
-    // Printing.
+    // Printing as data.
     QString printHeadKind; // setPrinDjHead kind ("cgjh")
-    std::function<QString(const Session&)> documentTemplate; // report file of one document
     QString pendingTemplate, docListTemplate, summaryTemplate, detailTemplate;
     QString docListTitle; // "采购业务单据表" after the party text
+
+    // Saving, approving and the pending documents.
+    struct SaveHooks {
+        // Header checks in their order; the first refusal text, empty when all pass.
+        std::function<QString(Session&, const DocHeaderInput&)> headerCheck;
+        // The kind's own questions at save, before the stock check; false stops.
+        std::function<bool(Session&, Prompt&, const DocHeaderInput&)> questions;
+        // Appends the header row with status 0 under in.djh.
+        std::function<void(Session&, const DocHeaderInput&)> writeHeader;
+        // Steps after the header, inside the save's transaction (balancing,
+        // marking a source document). A refusal rolls the whole save back.
+        std::function<StepResult(Session&, const DocHeaderInput&)> afterHeader;
+        // Approval and un-approval of one document.
+        std::function<ApproveResult(Session&, Prompt&, const QString& djh)> approve;
+        std::function<UnapproveResult(Session&, Prompt&, const QString& djh, const UnapproveOptions&)> unapprove;
+        // Amounts of a pending document after its lines changed (updateCheckShdjYfje).
+        std::function<void(Session&, const QString& djh)> pendingTotals;
+        // Inside the deletion of a pending document (explicit or with its last
+        // line): takes back the marks it left on other documents.
+        std::function<void(Session&, const QString& djh)> afterDeletePending;
+    } save;
+
+    // Lines: what a line of the kind holds and how it is proposed.
+    struct LineHooks {
+        // The price proposed for a goods item in a unit (empty: the base unit)
+        // for the document's party.
+        std::function<double(Session&, const QString& party, const QString& goods, const QString& unit)> price;
+        // A scan takes this price instead of the one the barcode's unit carries.
+        bool scanTakesPrice = false;
+        // The kind's own columns of a line or staged row at `place` (cost,
+        // retail price, unit factor; the fixed marks of a fresh row).
+        std::function<void(Session&, const LinePlace&, QList<QPair<QString, QVariant>>&)> ownColumns;
+        // Quantity that moves stock when a line's quantity becomes q (0 with
+        // the kind's "receive later" setting).
+        std::function<double(Session&, double q)> moveQty;
+        // The goods a scanned barcode stands for in the document; nullopt
+        // when none (the message is `barcodeNotFound`).
+        std::function<std::optional<BarcodeHit>(Session&, const DocContext&, const QString& barcode)> barcode;
+        // The line editor's checks before a line is written (false: nothing is written).
+        std::function<bool(Session&, Prompt&, LineCheck&)> check;
+        // The line editor's history of the goods for the party when the kind
+        // lists another kind's documents its own way; unset: history().
+        std::function<SqlQuery(Session&, const QString& goods, const QString& party)> history;
+    } lines;
+
+    // The goods picker.
+    struct PickerHooks {
+        // A kind with its own list (goods, stock in the warehouse as kc_sl)
+        // replaces the shared list and its check boxes.
+        std::function<SqlQuery(Session&, const DocContext&, const QString& category)> list;
+        // A kind with a stage check stages every goods item of a batch once
+        // at quantity 1 when the check lets it (no limit, no default
+        // quantity, no duplicate question). `answer` lives for one add action
+        // ("" not asked).
+        std::function<PickerStage(Session&, Prompt&, const DocContext&, const QString& goods, QString& answer)>
+            stageCheck;
+    } picker;
+
+    // The query tab's views of kinds that post no ledger rows: the document
+    // view, the lines below it and the detail view (unset: the ledger).
+    struct ListHooks {
+        std::function<SqlQuery(Session&, const QueryFilter&)> docView;
+        std::function<SqlQuery(Session&, const QString& djh)> docLines;
+        std::function<SqlQuery(Session&, const QueryFilter&)> detail;
+    } lists;
+
+    // Printing.
+    struct PrintHooks {
+        // The report file of one document.
+        std::function<QString(const Session&)> documentTemplate;
+    } print;
 
     QString pendingContext() const { return context + QStringLiteral("sh"); }
 };

@@ -24,6 +24,7 @@ struct DocImportTarget {
     QString djh; // the draft's provisional number
     QString date; // yyyy-MM-dd
     QString warehouse; // code of the document's warehouse
+    QString party = {}; // the document's supplier or customer (the customer's prices)
 };
 
 // Keys of StagedRow::values that every import of lines fills for the review

@@ -41,8 +41,8 @@ const PaymentWords& wordsFor(bool sales)
 
 bool payable(const QString& kind)
 {
-    return kind == QLatin1String("CJ") || kind == QLatin1String("CT") || kind == QLatin1String("XS")
-        || kind == QLatin1String("XT");
+    const trade::TradeKind* k = trade::findTradeKind(kind);
+    return k && k->payable;
 }
 
 } // namespace
@@ -124,7 +124,8 @@ DocPayment::Result DocPayment::save(const Input& in)
 
     Db& db = s_.db();
     Transaction tx(db);
-    const QString number = getNewDjhByDate(s_, QStringLiteral("qmv_ysyfk_dj"), QStringLiteral("gl_djh"), w.prefix, time);
+    const QString number
+        = getNewDjhByDate(s_, QStringLiteral("qmv_ysyfk_dj"), QStringLiteral("gl_djh"), w.prefix, time);
     db.exec(QStringLiteral("insert into qmv_ysyfk_dj (gl_djh,k_rq,k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yfje,k_yhje,"
                            "k_qcje,k_ljje,k_mlje,k_type,k_djlx,k_djtxt,k_note,k_flag,gl_djh2,k_check,k_checker,"
                            "k_chkrq) values (?,?,?,?,?,?,?,0,0,0,0,0,?,?,?,?,-1,?,0,'','')"),
@@ -139,10 +140,10 @@ DocPayment::Result DocPayment::save(const Input& in)
         if (r != ApproveResult::Posted)
             throw std::runtime_error("document payment: the registration could not be approved");
     }
-    const QString note = (doc_.note + QStringLiteral("  ") + w.word + QLatin1Char(':') + number
-        + QStringLiteral("金额:") + amount + QStringLiteral("，") + w.word + QStringLiteral("日期：") + time
-        + QLatin1Char(' ') + remark)
-                             .left(200);
+    const QString note
+        = (doc_.note + QStringLiteral("  ") + w.word + QLatin1Char(':') + number + QStringLiteral("金额:") + amount
+            + QStringLiteral("，") + w.word + QStringLiteral("日期：") + time + QLatin1Char(' ') + remark)
+              .left(200);
     db.exec(QStringLiteral("update %1 set %2hkje=%2hkje+?,%2note=? where gl_djh=?").arg(k.header, k.h),
         { in.amount, note, doc_.number });
     tx.commit();

@@ -51,14 +51,40 @@ bool readNumber(const QString& text, double& v, bool& empty)
     return ok;
 }
 
+// The kind's fixed marks of a new line (its own columns of a fresh row whose
+// place is not known).
+QList<QPair<QString, QVariant>> fixedLineMarks(Session& session, const DocKind& kind, const QString& goods)
+{
+    QList<QPair<QString, QVariant>> marks;
+    if (!kind.lines.ownColumns)
+        return marks;
+    LinePlace place;
+    place.goods = goods;
+    place.fresh = true;
+    place.placed = false;
+    kind.lines.ownColumns(session, place, marks);
+    return marks;
+}
+
+void mergeColumns(QList<QPair<QString, QVariant>>& cols, const QList<QPair<QString, QVariant>>& more)
+{
+    for (const auto& e : more) {
+        bool replaced = false;
+        for (auto& c : cols)
+            if (c.first == e.first) {
+                c.second = e.second;
+                replaced = true;
+            }
+        if (!replaced)
+            cols.append(e);
+    }
+}
+
 } // namespace
 
 void appendLineExtras(Session& session, const DocKind& kind, QStringList& names, QStringList& values, Params& params)
 {
-    if (!kind.newLineExtras)
-        return;
-    QList<QPair<QString, QVariant>> extras;
-    kind.newLineExtras(session, extras);
+    const QList<QPair<QString, QVariant>> extras = fixedLineMarks(session, kind, QString());
     for (const auto& e : extras) {
         if (names.contains(e.first))
             continue; // the statement sets it already
@@ -239,9 +265,8 @@ QList<QPair<QString, QVariant>> DocumentService::lineColumns(const QString& djh,
     if (!k_.serials2Col.isEmpty())
         cols.append({ k_.serials2Col, v.serials2 });
     if (!c.moveQty.isEmpty())
-        cols.append({ c.moveQty, k_.moveQtyFor ? k_.moveQtyFor(s_, v.qty) : v.qty });
-    if (k_.newLineExtras)
-        k_.newLineExtras(s_, cols);
+        cols.append({ c.moveQty, k_.lines.moveQty ? k_.lines.moveQty(s_, v.qty) : v.qty });
+    mergeColumns(cols, fixedLineMarks(s_, k_, v.goods));
     return cols;
 }
 
@@ -267,7 +292,9 @@ QString DocumentService::insertLine(
 {
     Transaction tx(s_.db());
     const QString n = takeOwnNumber(djh, date);
-    insertRow(s_.db(), k_.lineTable, lineColumns(n, v) + extra);
+    auto cols = lineColumns(n, v);
+    mergeColumns(cols, extra);
+    insertRow(s_.db(), k_.lineTable, cols);
     tx.commit();
     return n;
 }
@@ -288,16 +315,7 @@ void DocumentService::writeLine(
     const QString& djh, const DocLineValues& v, const QList<QPair<QString, QVariant>>& extras)
 {
     auto cols = lineColumns(djh, v);
-    for (const auto& e : extras) {
-        bool replaced = false;
-        for (auto& c : cols)
-            if (c.first == e.first) {
-                c.second = e.second;
-                replaced = true;
-            }
-        if (!replaced)
-            cols.append(e);
-    }
+    mergeColumns(cols, extras);
     insertRow(s_.db(), k_.lineTable, cols);
 }
 
@@ -371,7 +389,7 @@ bool editLineCell(Session& session, const QString& table, const DocLineColumns& 
 bool DocumentService::setChange(qint64 lineId, const QString& field, const QString& value)
 {
     Transaction tx(s_.db());
-    if (!editLineCell(s_, k_.lineTable, k_.line, k_.moveQtyFor, lineId, field, value, k_.linesCarrySerials))
+    if (!editLineCell(s_, k_.lineTable, k_.line, k_.lines.moveQty, lineId, field, value, k_.linesCarrySerials))
         return false;
     if (!k_.lineTotalCost.isEmpty()) {
         // The line's cost follows its quantity.
@@ -392,9 +410,9 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
     QString code = barcode.trimmed();
     if (!k_.barcodeStop.isEmpty() && code.contains(k_.barcodeStop))
         code = code.section(k_.barcodeStop, 0, 0).trimmed();
-    if (code.isEmpty() || !k_.barcodeLookup)
+    if (code.isEmpty() || !k_.lines.barcode)
         return res;
-    const std::optional<BarcodeHit> hit = k_.barcodeLookup(s_, code, warehouse);
+    const std::optional<BarcodeHit> hit = k_.lines.barcode(s_, DocContext { djh, date, party, warehouse }, code);
     if (!hit) {
         prompt.warn(k_.barcodeNotFound);
         return res;
@@ -421,7 +439,8 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
     place.qty = 1;
     place.factor = hit->factor;
     place.fresh = true;
-    const double listed = k_.partyPrice ? k_.partyPrice(s_, party, hit->goods, hit->unit) : hit->price;
+    const double listed
+        = (k_.lines.scanTakesPrice && k_.lines.price) ? k_.lines.price(s_, party, hit->goods, hit->unit) : hit->price;
     const double price = roundTo(listed, s_.settings.amountDecimals);
     const bool roundTotals = s_.settings.cs_zjews();
     const int t = s_.settings.totalDecimals();
@@ -450,7 +469,7 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
         Params params { hit->factor };
         if (!c.moveQty.isEmpty()) {
             set += QStringLiteral(",%1=%1+?").arg(c.moveQty);
-            params.push_back(k_.moveQtyFor ? k_.moveQtyFor(s_, 1) : 1.0);
+            params.push_back(k_.lines.moveQty ? k_.lines.moveQty(s_, 1) : 1.0);
         }
         params.push_back(same.toLongLong());
         db.exec(QStringLiteral("update %1 set %2 where id=?").arg(k_.lineTable, set), params);
@@ -475,10 +494,13 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
                 v.taxAmount = roundTo(v.taxAmount, t);
             }
         }
-        QList<QPair<QString, QVariant>> extras;
-        if (k_.placedLineExtras)
-            k_.placedLineExtras(s_, place, extras);
-        res.lineId = insertRow(db, k_.lineTable, lineColumns(res.djh, v) + extras);
+        auto cols = lineColumns(res.djh, v);
+        if (k_.lines.ownColumns) {
+            QList<QPair<QString, QVariant>> own;
+            k_.lines.ownColumns(s_, place, own);
+            mergeColumns(cols, own);
+        }
+        res.lineId = insertRow(db, k_.lineTable, cols);
     }
     tx.commit();
     res.added = true;
@@ -538,14 +560,14 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
         prompt.warn(k_.emptyText);
         return res;
     }
-    if (k_.headerCheck) {
-        const QString refusal = k_.headerCheck(s_, in);
+    if (k_.save.headerCheck) {
+        const QString refusal = k_.save.headerCheck(s_, in);
         if (!refusal.isEmpty()) {
             prompt.warn(refusal);
             return res;
         }
     }
-    if (k_.saveQuestions && !k_.saveQuestions(s_, prompt, in))
+    if (k_.save.questions && !k_.save.questions(s_, prompt, in))
         return res;
     if (k_.stockCheckAtSave) {
         const QString shortage = getKcbzMsg(s_, in.djh, in.warehouse, k_.code);
@@ -567,9 +589,9 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
             moveDraft(in.djh, n);
             in.djh = n;
         }
-        k_.writeHeader(s_, in);
-        if (k_.afterHeader) {
-            const StepResult step = k_.afterHeader(s_, in);
+        k_.save.writeHeader(s_, in);
+        if (k_.save.afterHeader) {
+            const StepResult step = k_.save.afterHeader(s_, in);
             if (!step.ok) {
                 prompt.warn(step.message);
                 return res; // rolled back: the draft stays as it was
@@ -587,7 +609,7 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
         if (ok != QLatin1String("ok"))
             prompt.warn(ok);
         else
-            res.approval = k_.approve(s_, prompt, in.djh);
+            res.approval = k_.save.approve(s_, prompt, in.djh);
     }
     return res;
 }
@@ -643,7 +665,7 @@ SqlQuery DocumentService::pendingLinesQuery(const QString& djh) const
 
 ApproveResult DocumentService::approve(Prompt& prompt, const QString& djh)
 {
-    return k_.approve(s_, prompt, djh);
+    return k_.save.approve(s_, prompt, djh);
 }
 
 ApproveResult DocumentService::approveSelected(Prompt& prompt, const QString& djh)
@@ -689,8 +711,8 @@ bool DocumentService::deletePending(Prompt& prompt, const QString& djh)
     if (!isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), djh))
         db.exec(QStringLiteral("delete from %1 where gl_djh=?").arg(k_.lineTable), { djh });
     saveLog(s_, k_.deleteLogText + djh);
-    if (k_.afterDeletePending)
-        k_.afterDeletePending(s_, djh);
+    if (k_.save.afterDeletePending)
+        k_.save.afterDeletePending(s_, djh);
     if (!contract.isEmpty())
         deleteHt(s_, contract);
     tx.commit();
@@ -713,8 +735,8 @@ DocumentService::LineDeleted DocumentService::deletePendingLine(Prompt& prompt, 
         db.exec(QStringLiteral("delete from %1 where gl_djh=? and %2=0").arg(k_.headerTable, k_.statusCol), { djh });
         if (!k_.lastLineLogText.isEmpty())
             saveLog(s_, k_.lastLineLogText + djh);
-        if (k_.afterDeletePending)
-            k_.afterDeletePending(s_, djh);
+        if (k_.save.afterDeletePending)
+            k_.save.afterDeletePending(s_, djh);
         result = LineDeleted::Document;
     }
     tx.commit();
@@ -723,8 +745,8 @@ DocumentService::LineDeleted DocumentService::deletePendingLine(Prompt& prompt, 
 
 void DocumentService::pendingTotals(const QString& djh)
 {
-    if (k_.pendingTotals)
-        k_.pendingTotals(s_, djh);
+    if (k_.save.pendingTotals)
+        k_.save.pendingTotals(s_, djh);
 }
 
 bool DocumentService::setPendingChange(const QString& djh, qint64 lineId, const QString& field, const QString& value)
@@ -750,8 +772,8 @@ QString periodEnd(const QString& to)
 
 SqlQuery DocumentService::docViewQuery(const QueryFilter& f) const
 {
-    if (k_.docViewQuery)
-        return k_.docViewQuery(s_, f);
+    if (k_.lists.docView)
+        return k_.lists.docView(s_, f);
     const PartyTable p = partyTable(k_.party);
     const QString party = cleanFilterText(f.party);
     const QString key = cleanFilterText(f.key);
@@ -788,8 +810,8 @@ SqlQuery DocumentService::docViewQuery(const QueryFilter& f) const
 
 SqlQuery DocumentService::docLedgerQuery(const QString& djh) const
 {
-    if (k_.docLinesQuery)
-        return k_.docLinesQuery(s_, djh);
+    if (k_.lists.docLines)
+        return k_.lists.docLines(s_, djh);
     return { QStringLiteral("select * from qmv_goodslist where gl_djh=? order by id"), { djh } };
 }
 
@@ -846,8 +868,8 @@ SqlQuery DocumentService::goodsLedgerQuery(const QString& goods, const QueryFilt
 
 SqlQuery DocumentService::detailQuery(const QueryFilter& f) const
 {
-    if (k_.detailQuery)
-        return k_.detailQuery(s_, f);
+    if (k_.lists.detail)
+        return k_.lists.detail(s_, f);
     Params params { k_.ledgerFlag, f.from, periodEnd(f.to) };
     QString sql = QStringLiteral("select a.*,c.gc_name from qmv_goodslist a join qmv_goods b on a.g_sn=b.g_sn "
                                  "left join qmv_goodsclass c on b.gc_sn=c.gc_sn where a.gl_flag=? and a.gl_djh<>'' "
@@ -860,7 +882,7 @@ SqlQuery DocumentService::detailQuery(const QueryFilter& f) const
 UnapproveResult DocumentService::unapprove(Prompt& prompt, const QString& djh)
 {
     s_.dlg.unCheckResult.clear();
-    return k_.unapprove(s_, prompt, djh, {});
+    return k_.save.unapprove(s_, prompt, djh, {});
 }
 
 DocumentService::Batch DocumentService::unapproveAll(Prompt& prompt, const QStringList& numbers)
@@ -873,7 +895,7 @@ DocumentService::Batch DocumentService::unapproveAll(Prompt& prompt, const QStri
     o.batch = true;
     for (const QString& n : numbers) {
         s_.dlg.unCheckResult.clear();
-        if (k_.unapprove(s_, prompt, n, o) == UnapproveResult::Done)
+        if (k_.save.unapprove(s_, prompt, n, o) == UnapproveResult::Done)
             ++b.done;
     }
     s_.dlg.unCheckResult.clear();

@@ -156,9 +156,9 @@ private:
     const DocKind& k_;
 };
 
-// The kind's extra columns of a new line (DocKind::newLineExtras) appended
-// to an insert's column names, value marks and parameters, except those the
-// statement names already.
+// The kind's fixed marks of a new line (DocKind::lines.ownColumns of a fresh,
+// unplaced row) appended to an insert's column names, value marks and
+// parameters, except those the statement names already.
 void appendLineExtras(Session& session, const DocKind& kind, QStringList& names, QStringList& values, Params& params);
 
 // Cleaned list filters: trimmed and made safe.

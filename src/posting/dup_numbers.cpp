@@ -3,44 +3,18 @@
 #include "core/codes.h"
 #include "core/db/db.h"
 #include "core/session.h"
+#include "posting/trade_kinds.h"
 
 namespace kav {
 
-namespace {
-
-struct DocTables {
-    QString header, status, date, lines;
-};
-
-bool docTables(const QString& kind, DocTables& t)
-{
-    if (kind == QLatin1String("CJ"))
-        t = { QStringLiteral("qmv_jhd"), QStringLiteral("j_status"), QStringLiteral("j_jhrq"),
-            QStringLiteral("qmv_jhsp") };
-    else if (kind == QLatin1String("CT"))
-        t = { QStringLiteral("qmv_thd"), QStringLiteral("th_status"), QStringLiteral("th_thrq"),
-            QStringLiteral("qmv_thsp") };
-    else if (kind == QLatin1String("XS"))
-        t = { QStringLiteral("qmv_lsxsd"), QStringLiteral("ls_status"), QStringLiteral("ls_xsrq"),
-            QStringLiteral("qmv_lsxssp") };
-    else if (kind == QLatin1String("XT"))
-        t = { QStringLiteral("qmv_xsthd"), QStringLiteral("th_status"), QStringLiteral("th_xsrq"),
-            QStringLiteral("qmv_xsthsp") };
-    else if (kind == QLatin1String("XH"))
-        t = { QStringLiteral("qmv_xshhd"), QStringLiteral("ls_status"), QStringLiteral("ls_xsrq"),
-            QStringLiteral("qmv_xshhsp") };
-    else
-        return false;
-    return true;
-}
-
-} // namespace
-
 void resolveDupDjh(Session& session, const QString& djh, const QString& kind)
 {
-    DocTables t;
-    if (!docTables(kind, t))
+    const trade::TradeKind* k = trade::findTradeKind(kind);
+    if (!k)
         return;
+    const struct {
+        QString header, status, date, lines;
+    } t { k->header, k->status(), k->dateCol, k->lines };
     Db& db = session.db();
     Transaction tx(db);
     if (db.value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(t.header), { djh })

@@ -32,8 +32,8 @@ QString GoodsPicker::op() const
 GoodsPicker::List GoodsPicker::listQuery(
     bool warehouseOnly, bool partyOnly, const PickerTarget& t, const QString& category) const
 {
-    if (k_.pickerList)
-        return { QString(), k_.pickerList(s_, t.warehouse, t.party, category) };
+    if (k_.picker.list)
+        return { QString(), k_.picker.list(s_, DocContext { t.djh, t.date, t.party, t.warehouse }, category) };
     const QString active = QStringLiteral(" where a.g_jy=0 and a.g_sn<>'%1'").arg(kYhspSn);
     const QString partyCol = partyTable(k_.party).code;
     // Goods of the party's approved documents of this kind (into W when given).
@@ -126,8 +126,7 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
     if (g.empty())
         return;
     const int a = s_.settings.amountDecimals;
-    const double listed = k_.partyPrice ? k_.partyPrice(s_, t.party, goods, QString())
-                                        : (k_.proposedPrice ? k_.proposedPrice(s_, goods, QString()) : 0.0);
+    const double listed = k_.lines.price ? k_.lines.price(s_, t.party, goods, QString()) : 0.0;
     const double price = roundTo(listed, a);
     const double tax = k_.stageWithTax ? s_.settings.cs_tax() : 0.0;
     const double rate = tax / 100.0;
@@ -150,7 +149,7 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
         marks << QStringLiteral("?");
     Params params { goods, price, qty, amount, total, 1, op(), tax, roundTo((1 + rate) * price, a), taxAmount, qty,
         g.text(0, "dw_name"), g.text(0, "g_sptm"), QString(), serials, serials };
-    if (k_.placedLineExtras) {
+    if (k_.lines.ownColumns) {
         LinePlace place;
         place.goods = goods;
         place.unit = g.text(0, "dw_name");
@@ -161,16 +160,7 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
         place.staging = true;
         place.fresh = true;
         QList<QPair<QString, QVariant>> extras;
-        k_.placedLineExtras(s_, place, extras);
-        for (const auto& e : extras) {
-            names << e.first;
-            marks << QStringLiteral("?");
-            params.push_back(e.second);
-        }
-    }
-    if (k_.stagingExtras) {
-        QList<QPair<QString, QVariant>> extras;
-        k_.stagingExtras(s_, extras);
+        k_.lines.ownColumns(s_, place, extras);
         for (const auto& e : extras) {
             names << e.first;
             marks << QStringLiteral("?");
@@ -182,9 +172,10 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
 
 bool GoodsPicker::stageOne(Prompt& prompt, const QString& goods, double qty, const PickerTarget& t)
 {
-    if (k_.pickerStageCheck) {
+    if (k_.picker.stageCheck) {
         // Kinds that check each goods item stage it once, at quantity 1.
-        const PickerStage st = k_.pickerStageCheck(s_, prompt, goods, t.warehouse, dupAnswer_);
+        const PickerStage st
+            = k_.picker.stageCheck(s_, prompt, DocContext { t.djh, t.date, t.party, t.warehouse }, goods, dupAnswer_);
         if (st.stage)
             stageGoods(goods, 1, t, st.serials);
         return st.stage;
@@ -209,7 +200,7 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
     dupAnswer_.clear();
     if (goods.isEmpty())
         return r;
-    if (k_.pickerStageCheck) {
+    if (k_.picker.stageCheck) {
         if (goods.size() == 1) {
             r.editGoods = goods.first();
             return r;
@@ -246,7 +237,7 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
 int GoodsPicker::addAtOnce(Prompt& prompt, const QString& goods, double defaultQty, const PickerTarget& t)
 {
     dupAnswer_.clear();
-    if (defaultQty <= 0 && !k_.pickerStageCheck) {
+    if (defaultQty <= 0 && !k_.picker.stageCheck) {
         prompt.warn(picker_texts::needQty);
         return 0;
     }
@@ -300,10 +291,6 @@ QString GoodsPicker::confirm(const PickerTarget& t)
         names << k_.serials2Col;
         values << serials2;
     }
-    for (const QString& c : k_.stagingCopyColumns) {
-        names << c;
-        values << c;
-    }
     for (const auto& pr : k_.stagedCopy) {
         names << pr.first;
         values << pr.second;
@@ -321,7 +308,7 @@ QString GoodsPicker::confirm(const PickerTarget& t)
         // The hook is a factor of the quantity (the quantity itself, or 0).
         names << to.moveQty;
         values << QStringLiteral("ts_sl*?");
-        params.push_back(k_.moveQtyFor ? k_.moveQtyFor(s_, 1.0) : 1.0);
+        params.push_back(k_.lines.moveQty ? k_.lines.moveQty(s_, 1.0) : 1.0);
     }
     appendLineExtras(s_, k_, names, values, params);
     params.push_back(op());

@@ -31,7 +31,8 @@ FilterGroup HandlerPicker::search(const QString& text)
         t);
 }
 
-HandlerPicker::Refill HandlerPicker::choose(const QString& callerForm, const QString& name) const
+HandlerPicker::Refill HandlerPicker::choose(
+    const QString& callerForm, const QString& name, const QString& customer) const
 {
     // Opener -> staff flag of its handler list ("" all active staff).
     struct Opener {
@@ -59,7 +60,7 @@ HandlerPicker::Refill HandlerPicker::choose(const QString& callerForm, const QSt
         r.applies = true;
         if (o.sales && s_.settings.text(QStringLiteral("cs_xsyh")) == QLatin1String("1")) {
             // The customer's own salesmen first; the operator picks among them.
-            r.items = setKhYwyList(s_);
+            r.items = setKhYwyList(s_, customer);
             return r;
         }
         r.items = setUserList(s_, QLatin1String(o.flag));

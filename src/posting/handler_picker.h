@@ -32,7 +32,8 @@ public:
         ComboList items; // the combo's new items
         QString select; // the item text to select; empty: none
     };
-    Refill choose(const QString& callerForm, const QString& name) const;
+    // `customer`: the document's customer, whose own salesmen come first.
+    Refill choose(const QString& callerForm, const QString& name, const QString& customer = {}) const;
 
 private:
     Session& s_;

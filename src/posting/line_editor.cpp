@@ -96,8 +96,8 @@ void LineEditor::load()
 
 SqlQuery LineEditor::historyQuery() const
 {
-    if (k_.historyQuery)
-        return k_.historyQuery(s_, target_.goods, target_.party);
+    if (k_.lines.history)
+        return k_.lines.history(s_, target_.goods, target_.party);
     const DocKind& h = k_.history();
     const DocLineColumns& c = h.line;
     const QString partyCol = partyTable(h.party).code;
@@ -114,9 +114,7 @@ SqlQuery LineEditor::historyQuery() const
 
 double LineEditor::proposed(const QString& unit) const
 {
-    if (k_.partyPrice)
-        return k_.partyPrice(s_, target_.party, target_.goods, unit);
-    return k_.proposedPrice ? k_.proposedPrice(s_, target_.goods, unit) : 0.0;
+    return k_.lines.price ? k_.lines.price(s_, target_.party, target_.goods, unit) : 0.0;
 }
 
 LinePlace LineEditor::place(double qty) const
@@ -266,9 +264,9 @@ bool LineEditor::confirm(Prompt& prompt)
     double q = f_.qty;
     if (!serials.isEmpty() && q < serials.size())
         q = serials.size();
-    if (k_.lineCheck) {
+    if (k_.lines.check) {
         LineCheck check { target_.goods, f_.unit, target_.warehouse, serials, q, factor, goods_.stock };
-        if (!k_.lineCheck(s_, prompt, check))
+        if (!k_.lines.check(s_, prompt, check))
             return false;
         q = check.qty;
     }
@@ -294,8 +292,8 @@ bool LineEditor::confirm(Prompt& prompt)
 
     // The kind's own columns (cost, retail price, unit factor...).
     QList<QPair<QString, QVariant>> extras;
-    if (k_.placedLineExtras)
-        k_.placedLineExtras(s_, place(q), extras);
+    if (k_.lines.ownColumns)
+        k_.lines.ownColumns(s_, place(q), extras);
 
     DocumentService service(s_, k_);
     Db& db = s_.db();
@@ -313,7 +311,7 @@ bool LineEditor::confirm(Prompt& prompt)
         }
         if (!c.moveQty.isEmpty()) {
             sql += QStringLiteral(",%1=?").arg(c.moveQty);
-            params.push_back(k_.moveQtyFor ? k_.moveQtyFor(s_, v.qty) : v.qty);
+            params.push_back(k_.lines.moveQty ? k_.lines.moveQty(s_, v.qty) : v.qty);
         }
         for (const auto& x : extras) {
             sql += QStringLiteral(",%1=?").arg(x.first);
@@ -340,10 +338,10 @@ bool LineEditor::confirm(Prompt& prompt)
         break;
     case LineEditMode::StageAdd: {
         const DocLineColumns& c = GoodsPicker::stagingColumns();
-        QString names = QStringLiteral("g_sn,a_name,%1,%2,%3,%4,%5,%6,%7,%8,%9,dw_name,g_sptm,%10,g_xlh,g_xlh2")
-                            .arg(c.price, c.qty, c.total, c.discount, c.amount, c.tax, c.taxPrice, c.taxAmount,
-                                c.baseQty)
-                            .arg(c.note);
+        QString names
+            = QStringLiteral("g_sn,a_name,%1,%2,%3,%4,%5,%6,%7,%8,%9,dw_name,g_sptm,%10,g_xlh,g_xlh2")
+                  .arg(c.price, c.qty, c.total, c.discount, c.amount, c.tax, c.taxPrice, c.taxAmount, c.baseQty)
+                  .arg(c.note);
         QString marks = QStringLiteral("?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?");
         Params params { v.goods, s_.login.a_name, v.price, v.qty, v.total, v.discount, v.amount, v.tax, v.taxPrice,
             v.taxAmount, v.baseQty, v.unit, v.barcode, v.note, v.serials, v.serials2 };
@@ -351,15 +349,6 @@ bool LineEditor::confirm(Prompt& prompt)
             names += QLatin1Char(',') + x.first;
             marks += QStringLiteral(",?");
             params.push_back(x.second);
-        }
-        if (k_.stagingExtras) {
-            QList<QPair<QString, QVariant>> more;
-            k_.stagingExtras(s_, more);
-            for (const auto& e : more) {
-                names += QLatin1Char(',') + e.first;
-                marks += QStringLiteral(",?");
-                params.push_back(e.second);
-            }
         }
         db.exec(QStringLiteral("insert into qmv_tempspxf2 (%1) values (%2)").arg(names, marks), params);
         break;

@@ -65,7 +65,7 @@ QString freightPayer(const TradeHeaderChange::Input& in)
 }
 
 // Where a kind's header is read: the four trading kinds, and the goods
-// exchange (XH), which the dialog only shows.
+// exchange, which the dialog only shows.
 struct HeaderSource {
     QString header, lines, partyTable, partyCol, partyName, h, dateCol;
     bool ret = false;
@@ -73,16 +73,10 @@ struct HeaderSource {
 
 bool headerSource(const QString& code, HeaderSource& out)
 {
-    if (code == QLatin1String("XH")) {
-        out = { QStringLiteral("qmv_xshhd"), QStringLiteral("qmv_xshhsp"), QStringLiteral("qmv_khxx"),
-            QStringLiteral("kh_sn"), QStringLiteral("kh_name"), QStringLiteral("ls_"), QStringLiteral("ls_xsrq"),
-            false };
-        return true;
-    }
-    if (!changeKind(code))
+    const trade::TradeKind* k = trade::findTradeKind(code);
+    if (!k || (!k->exchange && !changeKind(code)))
         return false;
-    const trade::TradeKind& k = trade::tradeKind(code);
-    out = { k.header, k.lines, k.partyTable(), k.partyCol(), k.partyName(), k.h, k.dateCol, k.ret };
+    out = { k->header, k->lines, k->partyTable(), k->partyCol(), k->partyName(), k->h, k->dateCol, k->ret };
     return true;
 }
 
@@ -158,12 +152,14 @@ bool TradeHeaderChange::sales() const
 
 bool TradeHeaderChange::exchange() const
 {
-    return head_.kind == QLatin1String("XH");
+    const trade::TradeKind* k = trade::findTradeKind(head_.kind);
+    return k && k->exchange;
 }
 
 bool TradeHeaderChange::isReturn() const
 {
-    return head_.kind == QLatin1String("CT") || head_.kind == QLatin1String("XT");
+    const trade::TradeKind* k = trade::findTradeKind(head_.kind);
+    return k && k->ret;
 }
 
 TradeHeaderChange::Visibility TradeHeaderChange::visibility() const
@@ -261,7 +257,8 @@ bool TradeHeaderChange::writeHeader(const Input& in, const QString& number, cons
     const double sign = k.ret ? -1.0 : 1.0;
     QStringList cols { QStringLiteral("gl_djh"), k.partyCol(), QStringLiteral("ck_sn"), QStringLiteral("u_sn"),
         k.dateCol, p + QStringLiteral("fpno"), p + QStringLiteral("fpje"), p + QStringLiteral("note"),
-        p + QStringLiteral("yfje"), p + QStringLiteral("sfje"), p + QStringLiteral("jsfs"), p + QStringLiteral("kmmc") };
+        p + QStringLiteral("yfje"), p + QStringLiteral("sfje"), p + QStringLiteral("jsfs"),
+        p + QStringLiteral("kmmc") };
     Params params { number, in.partySn, in.ckSn, in.uSn, dateText, in.invoiceNo.trimmed(), in.invoiceAmount,
         toSafeName(in.note.trimmed()).left(kNoteLength), sign * in.due, sign * in.paid, in.jsfs, in.kmmc };
     if (!k.ret) {
@@ -306,7 +303,7 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
         // Later payments or collections were made to the party: it cannot change under them.
         const bool laterMoney = !db.value(QStringLiteral("select gl_djh from qmv_ysyfk_dj where gl_djh2=? "
                                                          "and gl_djh<>'' limit 1"),
-                                      { head_.number })
+                                       { head_.number })
                                      .isEmpty();
         if (laterMoney && in.partySn != head_.partySn) {
             prompt_.info(QStringLiteral("该单据已有") + QString::fromUtf8(ck->laterMoney)

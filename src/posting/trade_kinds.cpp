@@ -2,6 +2,8 @@
 
 #include "posting/running_balances.h"
 
+#include <vector>
+
 namespace kav::trade {
 
 QString TradeKind::partyCol() const
@@ -24,10 +26,12 @@ QString TradeKind::partyType() const
     return sales ? kCustomerAccount : kSupplierAccount;
 }
 
-const TradeKind& tradeKind(const QString& code)
+namespace {
+
+std::vector<TradeKind> makeKinds()
 {
     // clang-format off
-    static const TradeKind kinds[] = {
+    std::vector<TradeKind> kinds = {
         {"CJ", "qmv_jhd", "qmv_jhsp", "j_", "jh_", "j_jhrq", "cj", false, false, "采购进货", "采购进货单",
          "审核采购进货单", SerialMove::AddNew, "id2=id,jh_qxsl=0", {}, "采购单", 1, true, {}},
         {"CT", "qmv_thd", "qmv_thsp", "th_", "th_", "th_thrq", "ct", false, true, "采购退货", "采购退货单",
@@ -37,12 +41,43 @@ const TradeKind& tradeKind(const QString& code)
         // A return counts as a sales posting and keeps that count when it is un-approved.
         {"XT", "qmv_xsthd", "qmv_xsthsp", "th_", "th_", "th_xsrq", "xt", true, true, "顾客退货", "销售退货单",
          "审核销售退货单", SerialMove::In, {}, "th_zcb-th_je", {}, 1, false, "th_qk"},
+        // The goods exchange is read by the header change only.
+        {"XH", "qmv_xshhd", "qmv_xshhsp", "ls_", "ls_", "ls_xsrq", "xh", true, false, "商品换货", "商品换货单",
+         "审核换货单", SerialMove::Out, {}, {}, {}, 0, false, {}},
     };
     // clang-format on
+    TradeKind& cj = kinds[0];
+    cj.handlerCountedLast = true;
+    cj.setsLastPurchase = true;
+    kinds[1].shortageAtFirstApproval = true;
+    TradeKind& xs = kinds[2];
+    xs.shortageAtFirstApproval = true;
+    xs.checksPrepaid = true;
+    xs.roundingLineProfit = true;
+    xs.invoiceCheckDay = true;
+    xs.posVoucher = true;
+    TradeKind& xh = kinds[4];
+    xh.payable = false;
+    xh.exchange = true;
+    return kinds;
+}
+
+} // namespace
+
+const TradeKind* findTradeKind(const QString& code)
+{
+    static const std::vector<TradeKind> kinds = makeKinds();
     for (const TradeKind& k : kinds) {
         if (k.code == code)
-            return k;
+            return &k;
     }
+    return nullptr;
+}
+
+const TradeKind& tradeKind(const QString& code)
+{
+    if (const TradeKind* k = findTradeKind(code))
+        return *k;
     throw DbError(QStringLiteral("no trading document kind %1").arg(code));
 }
 

@@ -7,8 +7,9 @@
 namespace kav {
 
 // The trading documents (purchase receipts and returns, sales bills and
-// returns) as one table: their approval and un-approval are one routine each
-// over these fields.
+// returns, and the goods exchange the date change shows) as one table: their
+// approval, un-approval, payment, duplicate numbers and header change are one
+// routine each over these fields, and none of them asks for a kind's code.
 namespace trade {
 
 // What a posted line does to its serial numbers.
@@ -35,6 +36,17 @@ struct TradeKind {
     bool counterBack; // an un-approval takes that count back
     QString posFlag; // header flag of a point-of-sale document; empty for purchases
 
+    // Where the shared routines differ, as fields of the kind.
+    bool payable = true; // payments and collections are registered against it
+    bool exchange = false; // the goods exchange: shown by the header change, never posted here
+    bool shortageAtFirstApproval = false; // a first approval asks about stock it takes out
+    bool checksPrepaid = false; // a bill on account asks when the prepayments do not cover it
+    bool roundingLineProfit = false; // the rounding line counts in full as profit or loss
+    bool handlerCountedLast = false; // the handler's count comes after the stock, not first
+    bool setsLastPurchase = false; // the goods' last purchase price and supplier
+    bool invoiceCheckDay = false; // the invoice row's check date is the day without the time
+    bool posVoucher = false; // a point-of-sale voucher may stand for it (qmv_pzzc)
+
     QString status() const { return h + QStringLiteral("status"); }
     QString partyCol() const;
     QString partyTable() const;
@@ -45,8 +57,9 @@ struct TradeKind {
     double stockSign() const { return sales ? -1.0 : 1.0; }
 };
 
-// CJ CT XS XT.
+// CJ CT XS XT XH; tradeKind throws for another code, findTradeKind gives nullptr.
 const TradeKind& tradeKind(const QString& code);
+const TradeKind* findTradeKind(const QString& code);
 
 // The document's ledger rows that moved stock, by id, with the base-unit
 // quantity each took into or out of the stock quantity kc_sl as "moved": a

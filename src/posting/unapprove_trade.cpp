@@ -151,8 +151,7 @@ void reverseTrade(Session& s, const trade::TradeKind& k, const Doc& d, bool keep
                     .arg(k.header, pos, k.status(), k.h),
             { d.djh });
     }
-    if (k.code == QLatin1String("XS")
-        && approval::exists(db, QStringLiteral("qmv_pzzc"), QStringLiteral("gl_djh"), d.djh)) {
+    if (k.posVoucher && approval::exists(db, QStringLiteral("qmv_pzzc"), QStringLiteral("gl_djh"), d.djh)) {
         db.exec(QStringLiteral("update qmv_pzzc set pz_flag=0 where gl_djh=?"), { d.djh });
         db.exec(QStringLiteral("delete from qmv_lsxsd where gl_djh=?"), { d.djh });
         db.exec(QStringLiteral("delete from qmv_lsxssp where gl_djh=?"), { d.djh });
@@ -207,7 +206,7 @@ Kind tradeBase(const char* code, const char* header, const char* h, const char* 
     k.rightModule = sales ? QStringLiteral("xsgl") : QStringLiteral("cggl");
     k.honoursKeepApproved = true;
     k.confirmText = QStringLiteral("您的操作将取消当前选中的已审核单据：%1，确认吗？");
-    if (k.code != QLatin1String("XH")) {
+    if (!trade::tradeKind(k.code).exchange) {
         const QString c = k.code;
         k.reverse = [c](Session& s, const Doc& d, bool keep) { reverseTrade(s, trade::tradeKind(c), d, keep); };
     }

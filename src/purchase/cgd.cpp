@@ -115,20 +115,21 @@ DocKind makeKind()
     k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除采购订单：");
     k.askApproveOne = QStringLiteral("您确认审核当前单据吗？");
     k.onlyDocViewUnapprove = QStringLiteral("取消审核操作只能在“单据表”进行。");
-    k.writeHeader = writeHeader;
-    k.approve = [](Session& s, Prompt&, const QString& djh) { return cgd::checkDj(s, djh); };
-    k.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
+    k.save.writeHeader = writeHeader;
+    k.save.approve = [](Session& s, Prompt&, const QString& djh) { return cgd::checkDj(s, djh); };
+    k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return cgd::unCheckDj(s, p, djh, o);
     };
     k.scanAccumulates = false;
     k.barcodeStop = QStringLiteral("，");
     k.linesCarrySerials = false;
-    k.docViewQuery = docViewQuery;
-    k.docLinesQuery = [](Session&, const QString& djh) { return cgd::orderLinesQuery(djh); };
-    k.detailQuery = detailQuery;
+    k.lists.docView = docViewQuery;
+    k.lists.docLines = [](Session&, const QString& djh) { return cgd::orderLinesQuery(djh); };
+    k.lists.detail = detailQuery;
     k.printHeadKind = QStringLiteral("cgd");
-    k.documentTemplate
-        = [](const Session& s) { return s.settings.canSeeCbj ? QStringLiteral("cgd.fr3") : QStringLiteral("cgd2.fr3"); };
+    k.print.documentTemplate = [](const Session& s) {
+        return s.settings.canSeeCbj ? QStringLiteral("cgd.fr3") : QStringLiteral("cgd2.fr3");
+    };
     return k;
 }
 
@@ -146,7 +147,8 @@ ApproveResult checkDj(Session& s, const QString& djh)
 {
     Db& db = s.db();
     Transaction tx(db);
-    const Rows head = db.rows(QStringLiteral("select id,j_status from qmv_cgd where gl_djh=? order by id limit 1"), { djh });
+    const Rows head
+        = db.rows(QStringLiteral("select id,j_status from qmv_cgd where gl_djh=? order by id limit 1"), { djh });
     if (head.empty())
         return ApproveResult::NotFound;
     const bool already = head.integer(0, "j_status") == 1;
@@ -182,8 +184,8 @@ UnapproveResult unCheckDj(Session& s, Prompt& prompt, const QString& djh, const 
     if (!o.batch && !prompt.ask(askUnapprove))
         return UnapproveResult::Declined;
     Transaction tx(db);
-    db.exec(QStringLiteral("update qmv_cgd set j_status=0,j_chkrq='',j_checker='' where gl_djh=? and j_status=1"),
-        { djh });
+    db.exec(
+        QStringLiteral("update qmv_cgd set j_status=0,j_chkrq='',j_checker='' where gl_djh=? and j_status=1"), { djh });
     tx.commit();
     s.dlg.unCheckResult = QStringLiteral("ok");
     return UnapproveResult::Done;
@@ -191,7 +193,8 @@ UnapproveResult unCheckDj(Session& s, Prompt& prompt, const QString& djh, const 
 
 bool isVoid(Session& s, const QString& djh)
 {
-    const QString v = s.db().value(QStringLiteral("select j_qk from qmv_cgd where gl_djh=? order by id limit 1"), { djh });
+    const QString v
+        = s.db().value(QStringLiteral("select j_qk from qmv_cgd where gl_djh=? order by id limit 1"), { djh });
     return isTrueValue(v);
 }
 

@@ -82,13 +82,13 @@ DocKind makeKind()
     k.saveLogText = QStringLiteral("增加未审核进货单%1，共%2种商品");
     k.deleteLogText = QStringLiteral("删除采购进货单：");
     k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除采购进货单：");
-    k.writeHeader = writeHeader;
-    k.afterHeader = afterHeader;
-    k.approve = [](Session& s, Prompt& p, const QString& djh) { return checkCgjh(s, p, djh); };
-    k.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
+    k.save.writeHeader = writeHeader;
+    k.save.afterHeader = afterHeader;
+    k.save.approve = [](Session& s, Prompt& p, const QString& djh) { return checkCgjh(s, p, djh); };
+    k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckCgjh(s, p, djh, o);
     };
-    k.moveQtyFor = [](Session& s, double q) { return s.settings.cs_sprk() ? 0.0 : q; };
+    k.lines.moveQty = [](Session& s, double q) { return s.settings.cs_sprk() ? 0.0 : q; };
     k.pendingExtraSelect = QStringLiteral("a.j_yfje-a.j_sfje-a.j_yhje as wfje");
     // The list templates read the document view under these names.
     k.docViewExtraSelect = QStringLiteral(
@@ -96,7 +96,7 @@ DocKind makeKind()
         "a.j_yfje as yfje,a.j_sfje as sfje,a.j_hkje as hkje,a.j_yhje as yhje,a.j_checker as checker,"
         "a.j_chkrq as chkrq,a.j_note as dnote,'1' as dsort");
     k.printHeadKind = QStringLiteral("cgjh");
-    k.documentTemplate = [](const Session& s) {
+    k.print.documentTemplate = [](const Session& s) {
         return s.settings.reportFiles.cgjh.isEmpty() ? QStringLiteral("cgjh.fr3") : s.settings.reportFiles.cgjh;
     };
     k.pendingTemplate = QStringLiteral("cgjhdsh.fr3");

@@ -32,8 +32,10 @@ bool supplierGoodsOnly(const Session& s)
     return t != QLatin1String("0") && t != QLatin1String("False");
 }
 
-SqlQuery pickerList(Session& s, const QString& warehouse, const QString& party, const QString& category)
+SqlQuery pickerList(Session& s, const DocContext& doc, const QString& category)
 {
+    const QString& warehouse = doc.warehouse;
+    const QString& party = doc.party;
     const bool negative = s.settings.cs_kc();
     SqlQuery q;
     // With negative stock allowed goods without stock are offered too (stock 0).
@@ -64,8 +66,9 @@ SqlQuery pickerList(Session& s, const QString& warehouse, const QString& party, 
 
 // One goods item of a picker batch: quantity 1 must be in stock, or negative
 // stock allowed and accepted once for the whole batch.
-PickerStage pickerStageCheck(Session& s, Prompt& p, const QString& goods, const QString& warehouse, QString& answer)
+PickerStage pickerStageCheck(Session& s, Prompt& p, const DocContext& doc, const QString& goods, QString& answer)
 {
+    const QString& warehouse = doc.warehouse;
     PickerStage st;
     if (getKcsl(s, warehouse, goods).toDouble() < 1) {
         if (answer.isEmpty()) {
@@ -116,12 +119,13 @@ bool saveQuestions(Session& s, Prompt& p, const DocHeaderInput& in)
                                               "a.g_sn=b.g_sn where a.gl_djh=? and a.a_name=? order by a.id"),
         { in.djh, s.login.a_name });
     for (int i = 0; i < lines.size(); ++i) {
-        if (isRecExists(s, QStringLiteral("qmv_kcsp"), QStringLiteral("g_sn"), QStringLiteral("where ck_sn=? and g_sn=?"),
-                { in.warehouse, lines.text(i, "g_sn") }))
+        if (isRecExists(s, QStringLiteral("qmv_kcsp"), QStringLiteral("g_sn"),
+                QStringLiteral("where ck_sn=? and g_sn=?"), { in.warehouse, lines.text(i, "g_sn") }))
             continue;
         const QString name = lines.text(i, "g_name");
         if (s.settings.cs_kc()) {
-            if (!p.ask(QStringLiteral("当前仓库中商品‘") + name + QStringLiteral("’不存在，\r\n\r\n退货将会出现负库存，是否继续？")))
+            if (!p.ask(QStringLiteral("当前仓库中商品‘") + name
+                    + QStringLiteral("’不存在，\r\n\r\n退货将会出现负库存，是否继续？")))
                 return false;
         } else {
             p.warn(QStringLiteral("当前仓库中商品‘") + name + QStringLiteral("’库存不足，\r\n\r\n不能退货。"));
@@ -170,11 +174,13 @@ void pendingTotals(Session& s, const QString& djh)
 {
     Db& db = s.db();
     const double t = cgth::payable(s, djh);
-    const QString jsfs = db.value(QStringLiteral("select th_jsfs from qmv_thd where gl_djh=? and th_status=0"), { djh });
+    const QString jsfs
+        = db.value(QStringLiteral("select th_jsfs from qmv_thd where gl_djh=? and th_status=0"), { djh });
     if (jsfs == QLatin1String("1") && s.settings.flag(QStringLiteral("cs_cgje")))
         db.exec(QStringLiteral("update qmv_thd set th_yfje=? where gl_djh=? and th_status=0"), { -t, djh });
     else
-        db.exec(QStringLiteral("update qmv_thd set th_yfje=?,th_sfje=? where gl_djh=? and th_status=0"), { -t, -t, djh });
+        db.exec(
+            QStringLiteral("update qmv_thd set th_yfje=?,th_sfje=? where gl_djh=? and th_status=0"), { -t, -t, djh });
 }
 
 DocKind makeKind()
@@ -208,39 +214,43 @@ DocKind makeKind()
     k.saveLogText = QStringLiteral("增加未审核采购退货单%1，共%2种商品");
     k.deleteLogText = QStringLiteral("删除采购退货单：");
     // A return that loses its last line goes without a log line.
-    k.headerCheck = receipt.headerCheck;
-    k.saveQuestions = saveQuestions;
+    k.save.headerCheck = receipt.save.headerCheck;
+    k.save.questions = saveQuestions;
     k.stockCheckAtSave = true;
-    k.writeHeader = writeHeader;
-    k.afterHeader = afterHeader;
-    k.approve = [](Session& s, Prompt& p, const QString& djh) { return checkCgth(s, p, djh); };
-    k.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
+    k.save.writeHeader = writeHeader;
+    k.save.afterHeader = afterHeader;
+    k.save.approve = [](Session& s, Prompt& p, const QString& djh) { return checkCgth(s, p, djh); };
+    k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckCgth(s, p, djh, o);
     };
-    k.proposedPrice = receipt.proposedPrice;
+    k.lines.price = receipt.lines.price;
     k.historyKind = &receipt;
-    k.pendingTotals = pendingTotals;
-    k.afterDeletePending = [](Session& s, const QString& djh) {
+    k.save.pendingTotals = pendingTotals;
+    k.save.afterDeletePending = [](Session& s, const QString& djh) {
         // The receipt this return was copied from can be returned whole again.
         s.db().exec(QStringLiteral("update qmv_jhd set j_th=0,j_dhdid='' where j_dhdid=?"), { djh });
     };
     k.serials2Col.clear();
-    k.pickerList = pickerList;
-    k.pickerStageCheck = pickerStageCheck;
-    k.stagingExtras = [](Session&, QList<QPair<QString, QVariant>>& cols) {
-        cols.append({ QStringLiteral("gl_djh2"), QString() });
-        cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
+    k.picker.list = pickerList;
+    k.picker.stageCheck = pickerStageCheck;
+    k.lines.ownColumns = [](Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols) {
+        // A staged row is no copy of a receipt line.
+        if (place.fresh && place.staging) {
+            cols.append({ QStringLiteral("gl_djh2"), QString() });
+            cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
+        }
     };
-    k.stagingCopyColumns = { QStringLiteral("gl_djh2"), QStringLiteral("ids") };
+    k.stagedCopy = { { QStringLiteral("gl_djh2"), QStringLiteral("gl_djh2") },
+        { QStringLiteral("ids"), QStringLiteral("ids") } };
     k.qtyRefusedText = cgth::kQtyRefused;
-    k.lineCheck = lineCheck;
+    k.lines.check = lineCheck;
     k.docViewExtraSelect = QStringLiteral(
         "a.th_yfje-a.th_sfje-a.th_hkje as wfje,0 as yhje,'采购退货' as gtype,a.gl_djh as djh,a.th_thrq as rq,"
         "a.th_yfje as yfje,a.th_sfje as sfje,a.th_hkje as hkje,a.th_checker as checker,a.th_chkrq as chkrq,"
         "a.th_note as dnote,'2' as dsort");
     k.docViewKeyColumns = { QStringLiteral("gl_djh"), QStringLiteral("th_note") };
     k.printHeadKind = QStringLiteral("cgth");
-    k.documentTemplate = [](const Session& s) {
+    k.print.documentTemplate = [](const Session& s) {
         return s.settings.canSeeCbj ? QStringLiteral("cgth.fr3") : QStringLiteral("cgth2.fr3");
     };
     k.pendingTemplate = QStringLiteral("cgthdsh.fr3");
@@ -263,7 +273,8 @@ namespace cgth {
 
 QString notInStockQuestion(const QString& serials)
 {
-    return QStringLiteral("串号：") + serials + QStringLiteral("\r\n在仓库中不存在。\r\n确定要通过退货操作，把他们保存在仓库中吗？");
+    return QStringLiteral("串号：") + serials
+        + QStringLiteral("\r\n在仓库中不存在。\r\n确定要通过退货操作，把他们保存在仓库中吗？");
 }
 
 QString onlyReceiptsText(const QString& number)
@@ -273,7 +284,8 @@ QString onlyReceiptsText(const QString& number)
 
 double payable(Session& session, const QString& djh)
 {
-    double p = session.db().value(QStringLiteral("select sum(th_zje) from qmv_thsp where gl_djh=?"), { djh }).toDouble();
+    double p
+        = session.db().value(QStringLiteral("select sum(th_zje) from qmv_thsp where gl_djh=?"), { djh }).toDouble();
     if (session.settings.cs_zjews())
         p = roundTo(p, session.settings.totalDecimals());
     return p;
@@ -283,7 +295,9 @@ QString wholeReturnRefusal(Session& session, const QString& number)
 {
     if (!number.startsWith(QLatin1String("CJ")))
         return onlyReceiptsText(number);
-    if (!session.db().value(QStringLiteral("select gl_djh from qmv_jhd where gl_djh=? and j_th=1"), { number }).isEmpty())
+    if (!session.db()
+             .value(QStringLiteral("select gl_djh from qmv_jhd where gl_djh=? and j_th=1"), { number })
+             .isEmpty())
         return kAlreadyReturned;
     return {};
 }

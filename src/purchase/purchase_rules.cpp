@@ -37,7 +37,7 @@ double proposedPrice(Session& s, const QString& goods, const QString& unit)
     return db.value(QStringLiteral("select %1 from qmv_goods where g_sn=?").arg(col), { goods }).toDouble();
 }
 
-std::optional<BarcodeHit> barcodeLookup(Session& s, const QString& code, const QString&)
+std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext&, const QString& code)
 {
     Db& db = s.db();
     const bool units = s.settings.cs_fzdw();
@@ -98,8 +98,7 @@ void pendingTotals(Session& s, const QString& headerTable, const QString& lineTa
     double p = db.value(QStringLiteral("select sum(jh_zje) from %1 where gl_djh=? and g_sn<>?").arg(lineTable),
                      { djh, kYhspSn })
                    .toDouble();
-    double a
-        = db.value(QStringLiteral("select sum(jh_zje) from %1 where gl_djh=?").arg(lineTable), { djh }).toDouble();
+    double a = db.value(QStringLiteral("select sum(jh_zje) from %1 where gl_djh=?").arg(lineTable), { djh }).toDouble();
     if (s.settings.cs_zjews()) {
         p = roundTo(p, s.settings.totalDecimals());
         a = roundTo(a, s.settings.totalDecimals());
@@ -131,17 +130,21 @@ DocKind baseKind(const QString& code, const QString& headerTable, const QString&
         QStringLiteral("jh_zje"), QStringLiteral("jh_bz"), QStringLiteral("jh_rksl") };
     k.party = PartyKind::Supplier;
     k.rightModule = QStringLiteral("cggl");
-    k.headerCheck = headerCheck;
-    k.newLineExtras = [](Session&, QList<QPair<QString, QVariant>>& cols) {
-        cols.append({ QStringLiteral("jh_qxsl"), 0 });
-        cols.append({ QStringLiteral("g_tmbz"), QString() });
+    k.save.headerCheck = headerCheck;
+    k.lines.ownColumns = [](Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols) {
+        // A new line starts with nothing received later and no barcode mark.
+        if (place.fresh && !place.staging) {
+            cols.append({ QStringLiteral("jh_qxsl"), 0 });
+            cols.append({ QStringLiteral("g_tmbz"), QString() });
+        }
     };
-    k.proposedPrice = proposedPrice;
-    k.barcodeLookup = barcodeLookup;
+    k.lines.price = [](Session& s, const QString&, const QString& goods, const QString& unit) {
+        return proposedPrice(s, goods, unit);
+    };
+    k.lines.barcode = barcodeLookup;
     k.barcodeNotFound = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
-    k.pendingTotals = [headerTable, lineTable](Session& s, const QString& djh) {
-        pendingTotals(s, headerTable, lineTable, djh);
-    };
+    k.save.pendingTotals
+        = [headerTable, lineTable](Session& s, const QString& djh) { pendingTotals(s, headerTable, lineTable, djh); };
     return k;
 }
 

@@ -28,7 +28,7 @@ DocKind baseKind(const QString& code, const QString& headerTable, const QString&
 double proposedPrice(Session& session, const QString& goods, const QString& unit);
 // The goods of a scanned barcode (goods, then unit and extra barcodes when
 // auxiliary units are on) with the unit, factor and proposed price.
-std::optional<BarcodeHit> barcodeLookup(Session& session, const QString& code, const QString& warehouse);
+std::optional<BarcodeHit> barcodeLookup(Session& session, const DocContext& doc, const QString& code);
 // Supplier, handler and warehouse must be chosen, in that order.
 QString headerCheck(Session& session, const DocHeaderInput& in);
 

@@ -22,7 +22,7 @@ void checkRow(Session& s, const DocImportTarget& target, const SheetTable& t, St
     if (price && *price < 0)
         row.refuse(kSalesImportPriceNegative);
     else if (price && *price == 0 && !goods.isEmpty())
-        price = getKhXsj(s, s.dlg.curKhSn, goods).toDouble();
+        price = getKhXsj(s, target.party, goods).toDouble();
     showPriceAndQty(row, price, priceText, qty, qtyText);
     if (!row.importable())
         return;

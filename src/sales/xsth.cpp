@@ -38,12 +38,19 @@ double partyPrice(Session& s, const QString& customer, const QString& goods, con
     return getKhDwXsj(s, customer, goods, unit).toDouble();
 }
 
-// Cost per line unit at the document's date in its warehouse, the unit's
-// retail price and factor. The cost is the base unit's cost times the unit
-// factor, so that th_zcb = th_cbj x th_sl is the cost of what comes back in
-// every unit.
-void placedLineExtras(Session& s, const LinePlace& place, QList<QPair<QString, QVariant>>& cols)
+// A fresh line is no copy of a sales line yet. Cost per line unit at the
+// document's date in its warehouse, the unit's retail price and factor: the
+// cost is the base unit's cost times the unit factor, so that
+// th_zcb = th_cbj x th_sl is the cost of what comes back in every unit.
+void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVariant>>& cols)
 {
+    if (place.fresh && !place.staging) {
+        cols.append({ QStringLiteral("gl_djh2"), QString() });
+        cols.append({ QStringLiteral("idck"), 0 });
+        cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
+    }
+    if (!place.placed)
+        return;
     Db& db = s.db();
     const double factor = place.factor > 0 ? place.factor : 1.0;
     const double cost
@@ -68,11 +75,12 @@ void placedLineExtras(Session& s, const LinePlace& place, QList<QPair<QString, Q
              << qMakePair(QStringLiteral("g_zhxs"), QVariant(factor));
 }
 
-std::optional<BarcodeHit> barcodeLookup(Session& s, const QString& code, const QString& warehouse)
+std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& doc, const QString& code)
 {
     Db& db = s.db();
     const bool units = s.settings.cs_fzdw();
-    const QString customer = s.dlg.curKhSn;
+    const QString& customer = doc.party;
+    const QString& warehouse = doc.warehouse;
     QString goods = units
         ? db.value(QStringLiteral("select g_sn from qmv_goods where g_sptm=? union select g_sn from qmv_goodsdw "
                                   "where g_sptm=? union select g_sn from qmv_goodstm where g_sptm=? limit 1"),
@@ -204,8 +212,10 @@ SqlQuery history(Session& s, const QString& goods, const QString& customer)
 
 // Goods offered by the picker: with returns limited to goods sold (cs_xt)
 // those this customer bought from this warehouse and stocked there.
-SqlQuery pickerList(Session& s, const QString& warehouse, const QString& customer, const QString& category)
+SqlQuery pickerList(Session& s, const DocContext& doc, const QString& category)
 {
+    const QString& warehouse = doc.warehouse;
+    const QString& customer = doc.party;
     SqlQuery q;
     if (s.settings.flag(QStringLiteral("cs_xt"))) {
         q.sql = QStringLiteral(
@@ -262,11 +272,11 @@ DocKind makeKind()
     k.saveLogText = QStringLiteral("增加未审核销售退货单%1，共%2种商品");
     k.deleteLogText = QStringLiteral("删除销售退货单：");
     k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除销售退货单：");
-    k.headerCheck = headerCheck;
-    k.writeHeader = writeHeader;
-    k.afterHeader = afterHeader;
-    k.afterDeletePending = afterDelete;
-    k.approve = [](Session& s, Prompt& p, const QString& djh) {
+    k.save.headerCheck = headerCheck;
+    k.save.writeHeader = writeHeader;
+    k.save.afterHeader = afterHeader;
+    k.save.afterDeletePending = afterDelete;
+    k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
         // Lines of a pending whole-bill return may have been raised since its save.
         const QString sale
             = s.db().value(QStringLiteral("select gl_djh from qmv_lsxsd where ls_fdmc=? and ls_th=1 limit 1"), { djh });
@@ -282,33 +292,26 @@ DocKind makeKind()
         }
         return checkXsth(s, p, djh);
     };
-    k.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
+    k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckXsth(s, p, djh, o);
     };
-    k.newLineExtras = [](Session&, QList<QPair<QString, QVariant>>& cols) {
-        cols.append({ QStringLiteral("gl_djh2"), QString() });
-        cols.append({ QStringLiteral("idck"), 0 });
-        cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
-    };
-    k.proposedPrice = [](Session& s, const QString& goods, const QString& unit) {
-        return partyPrice(s, s.dlg.curKhSn, goods, unit);
-    };
-    k.partyPrice = partyPrice;
-    k.placedLineExtras = placedLineExtras;
+    k.lines.price = partyPrice;
+    k.lines.scanTakesPrice = true;
+    k.lines.ownColumns = ownColumns;
     k.stagedCopy = { { QStringLiteral("th_cbj"), QStringLiteral("ts_cbj") },
         { QStringLiteral("th_zcb"), QStringLiteral("ts_zcb") }, { QStringLiteral("th_lsj"), QStringLiteral("ts_lsj") },
         { QStringLiteral("g_zhxs"), QStringLiteral("ts_zhdj") },
         { QStringLiteral("th_zhje"), QStringLiteral("ts_zje") } };
-    k.historyQuery = history;
-    k.lineCheck = [](Session& s, Prompt& p, LineCheck& line) {
+    k.lines.history = history;
+    k.lines.check = [](Session& s, Prompt& p, LineCheck& line) {
         return line.serials.isEmpty()
             || xsth::checkReturnSerials(s, p, line.goods, line.warehouse, line.serials.join(QStringLiteral("\r\n")));
     };
-    k.pickerList = pickerList;
-    k.barcodeLookup = barcodeLookup;
+    k.picker.list = pickerList;
+    k.lines.barcode = barcodeLookup;
     k.barcodeNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
     k.kitPriceColumn = QStringLiteral("g_sj");
-    k.pendingTotals = pendingTotals;
+    k.save.pendingTotals = pendingTotals;
     k.pendingExtraSelect = QStringLiteral("a.th_yfje-a.th_sfje as wfje");
     // The list templates read the document view under these names.
     k.docViewExtraSelect = QStringLiteral(
@@ -317,7 +320,7 @@ DocKind makeKind()
         "a.th_chkrq as chkrq,a.th_note as dnote,'' as gl_djh2,0 as yf,0 as bzf,'2' as dsort");
     k.docViewKeyColumns = { QStringLiteral("gl_djh"), QStringLiteral("th_note") };
     k.printHeadKind = QStringLiteral("xsth");
-    k.documentTemplate = [](const Session& s) {
+    k.print.documentTemplate = [](const Session& s) {
         return s.settings.reportFiles.xsth.isEmpty() ? QStringLiteral("xsth.fr3") : s.settings.reportFiles.xsth;
     };
     k.pendingTemplate = QStringLiteral("xsthdsh.fr3");

@@ -75,14 +75,12 @@ TEST_F(ComboListsTest, StaffListsAndTheWarehouseScope)
 TEST_F(ComboListsTest, CustomerSalesmenComeFirst)
 {
     db().exec("insert into qmv_khxx (kh_sn, kh_usn) values ('100009', '100005,100002,')");
-    s().dlg.curKhSn = "100009";
-    EXPECT_EQ(show(kav::setKhYwyList(s(), "u_name", "u_sn", "无")),
+    EXPECT_EQ(show(kav::setKhYwyList(s(), "100009", "u_name", "u_sn", "无")),
         "张三=100002|王五=100005|默认员工=100001|李四=100003|无=-1");
     setSetting("cs_shtc", "1");
     loginAs("100002", "lily", "200001");
-    EXPECT_EQ(show(kav::setKhYwyList(s())), "张三=100002|王五=100005|默认员工=100001");
-    s().dlg.curKhSn = "none";
-    EXPECT_EQ(show(kav::setKhYwyList(s())), "默认员工=100001|张三=100002|王五=100005");
+    EXPECT_EQ(show(kav::setKhYwyList(s(), "100009")), "张三=100002|王五=100005|默认员工=100001");
+    EXPECT_EQ(show(kav::setKhYwyList(s(), "none")), "默认员工=100001|张三=100002|王五=100005");
 }
 
 TEST_F(ComboListsTest, SettlementAndUnits)

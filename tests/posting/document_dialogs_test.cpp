@@ -105,8 +105,7 @@ TEST_F(DocumentDialogsTest, ChoosingAHandlerRefillsTheOpenersListOfItsKind)
     // Salesmen bound to customers: the customer's own first, nothing selected.
     setting("cs_xsyh", QStringLiteral("1"));
     db().exec("update qmv_khxx set kh_usn='100003,' where kh_sn='100001'");
-    s().dlg.curKhSn = QStringLiteral("100001");
-    const auto r = picker.choose(QStringLiteral("xs"), QStringLiteral("销售员"));
+    const auto r = picker.choose(QStringLiteral("xs"), QStringLiteral("销售员"), QStringLiteral("100001"));
     EXPECT_TRUE(r.applies);
     EXPECT_EQ(texts(r.items), QStringLiteral("销售员,默认员工,二仓员"));
     EXPECT_TRUE(r.select.isEmpty());

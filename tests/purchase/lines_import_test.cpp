@@ -207,7 +207,7 @@ TEST_F(LinesImportTest, ADatabaseErrorLeavesTheDraftAsItWas)
     db().exec("insert into qmv_jhsp (gl_djh,g_sn,a_name,jh_sl) values (?,'B','李四',1)", { n });
     // A kind whose extra column does not exist fails on the first write.
     kav::DocKind broken = kav::purchaseReceiptKind();
-    broken.newLineExtras = [](kav::Session&, QList<QPair<QString, QVariant>>& cols) {
+    broken.lines.ownColumns = [](kav::Session&, const kav::LinePlace&, QList<QPair<QString, QVariant>>& cols) {
         cols.append({ QStringLiteral("no_such_column"), 0 });
     };
     auto imp = receiptImport(broken);

@@ -24,10 +24,11 @@ kav::DocKind salesLines()
     k.line = { QStringLiteral("ls_dj"), QStringLiteral("ls_taxdj"), QStringLiteral("ls_tax"), QStringLiteral("ls_dzl"),
         QStringLiteral("ls_sl"), QStringLiteral("ls_zsl"), QStringLiteral("ls_je"), QStringLiteral("ls_taxje"),
         QStringLiteral("ls_zje"), QStringLiteral("ls_bz"), QStringLiteral("ls_cksl") };
-    k.moveQtyFor = [](kav::Session& s, double q) { return s.settings.cs_spck() ? 0.0 : q; };
+    k.lines.moveQty = [](kav::Session& s, double q) { return s.settings.cs_spck() ? 0.0 : q; };
     // A kind's own columns of a new line give way to the import's.
-    k.newLineExtras = [](kav::Session&, QList<QPair<QString, QVariant>>& cols) {
-        cols.append({ QStringLiteral("t_zp"), QStringLiteral("kind") });
+    k.lines.ownColumns = [](kav::Session&, const kav::LinePlace& place, QList<QPair<QString, QVariant>>& cols) {
+        if (place.fresh && !place.staging)
+            cols.append({ QStringLiteral("t_zp"), QStringLiteral("kind") });
     };
     return k;
 }
@@ -42,7 +43,6 @@ protected:
         s.login.r_sn = QStringLiteral("100001");
         kav::loadSystemSettings(s);
         s.settings.values.insert(QStringLiteral("cs_tax"), QStringLiteral("13"));
-        s.dlg.curKhSn = QStringLiteral("100001");
         // A is stocked in warehouse 100001 at cost 6; B only in another one.
         for (const char* g : { "A", "B" })
             prog.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_sj,g_lsj,g_pjjj,g_kc,g_jy,dw_name,g_sptm,gc_sn) "
@@ -67,7 +67,8 @@ TEST_F(SalesLinesImportTest, LinesCarryTaxDiscountCustomerPriceAndCost)
 {
     kav::DocumentService service(prog.session(), kind);
     const QString n = service.newNumber(today);
-    const kav::DocImportTarget target { n, today, QStringLiteral("100001") };
+    // The customer 100001's price fills a price of 0.
+    const kav::DocImportTarget target { n, today, QStringLiteral("100001"), QStringLiteral("100001") };
     kav::DocLinesImport imp(prog.session(), prompt, kind, kav::salesLineImport());
     ASSERT_TRUE(imp.read(workbook({
                              { "A", QVariant(), 10, 0.9, 2, "加急" },

@@ -273,7 +273,7 @@ ReportVariables TF_Cgd::draftVariables() const
 void TF_Cgd::bindSaved(Report& report, const QString& number)
 {
     bindStoredDocument(
-        report, session_, { number, kind().printHeadKind, kind().code, kind().documentTemplate(session_) });
+        report, session_, { number, kind().printHeadKind, kind().code, kind().print.documentTemplate(session_) });
 }
 
 void TF_Cgd::openDateChange(const QString& number)

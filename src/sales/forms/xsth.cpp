@@ -141,7 +141,7 @@ void TF_Xsth::fillHandlers()
 {
     // Salesmen bound to customers: the customer's own first.
     if (session_.settings.text(QStringLiteral("cs_xsyh")) == QLatin1String("1"))
-        fillCombo(comUser, setKhYwyList(session_), 0);
+        fillCombo(comUser, setKhYwyList(session_, partyCode()), 0);
 }
 
 void TF_Xsth::resetEntryHeader()
