@@ -208,9 +208,8 @@ DocSearchPartyPicker::DocSearchPartyPicker(
         accept();
     });
     connect(panel, &PartyPanel::modifyRequested, this, [this](const QString& code) {
-        if (config_.editParty)
-            config_.editParty(session_, code, this, prompt_);
-        panel->reload();
+        if (PartyPanel::openDialog(session_, config_.partyModiForm, code, this, prompt_))
+            panel->reload();
     });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     resize(780, 420);
@@ -221,7 +220,8 @@ DocSearchPartyPicker::~DocSearchPartyPicker() = default;
 void DocSearchPartyPicker::FormActivate()
 {
     chosen_.clear();
-    panel->btnModi->setVisible(config_.editParty && hasRight(session_, QStringLiteral("qtcz"), config_.partyRight));
+    panel->btnModi->setVisible(
+        !config_.partyModiForm.isEmpty() && hasRight(session_, QStringLiteral("qtcz"), config_.partyRight));
     panel->reload();
     filter(tkey->text());
     tkey->setFocus();

@@ -42,8 +42,9 @@ public:
         bool clearsCallerMode = false;
         // The right (qtcz position) to change a party from the picker.
         int partyRight = 2;
-        // Opens the party's change dialog on a code; unset: no change.
-        std::function<void(Session&, const QString& code, QWidget* parent, Prompt* prompt)> editParty;
+        // The party's change dialog by its registered name (it reads the
+        // code from seleSn); empty: no change.
+        QString partyModiForm;
     };
     DocSearchDialog(Session& session, const Config& config, QWidget* parent = nullptr, Prompt* prompt = nullptr);
     ~DocSearchDialog() override;

@@ -3,14 +3,18 @@
 #include "core/lookups.h"
 #include "core/session.h"
 #include "widgets/data_grid.h"
+#include "widgets/form_registry.h"
 #include "widgets/modal_dialog.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace kav {
 
@@ -109,6 +113,21 @@ bool PartyPanel::choose()
     const QString code = grid->currentText(p.code), name = grid->currentText(p.name);
     hide();
     emit chosen(code, name);
+    return true;
+}
+
+bool PartyPanel::openDialog(
+    Session& session, const QString& formName, const QString& code, QWidget* parent, Prompt* prompt)
+{
+    if (formName.isEmpty())
+        return false;
+    const QString kept = session.dlg.seleSn;
+    session.dlg.seleSn = code;
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(formName, session, parent, prompt));
+    session.dlg.seleSn = kept;
+    if (!d)
+        return false;
+    d->exec();
     return true;
 }
 

@@ -11,6 +11,7 @@ class QPushButton;
 namespace kav {
 
 class DataGrid;
+class Prompt;
 class Session;
 
 // The party list that floats below a document window's supplier or customer
@@ -44,6 +45,12 @@ public:
     bool choose();
     // "修改": asks the window to change the current party.
     void modify();
+
+    // Opens a party dialog registered as `formName` (an add dialog, or a
+    // change dialog that reads the code `code` from the slot seleSn, which is
+    // given back afterwards); false when no such dialog is registered.
+    static bool openDialog(
+        Session& session, const QString& formName, const QString& code, QWidget* parent, Prompt* prompt);
 
 signals:
     void chosen(const QString& code, const QString& name);

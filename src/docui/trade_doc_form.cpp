@@ -245,12 +245,9 @@ void TradeDocForm::chooseParty()
 
 void TradeDocForm::addPartyClick()
 {
-    if (!partyPanel->btnAdd->isVisible() || options_.partyAddForm.isEmpty())
+    if (!partyPanel->btnAdd->isVisible()
+        || !PartyPanel::openDialog(session_, options_.partyAddForm, QString(), this, prompt_))
         return;
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(options_.partyAddForm, session_, this, prompt_));
-    if (!d)
-        return;
-    d->exec();
     // The new party shows first in a list with an order combo.
     if (partyPanel->comSx)
         partyPanel->comSx->setCurrentIndex(1);
@@ -259,18 +256,11 @@ void TradeDocForm::addPartyClick()
 
 void TradeDocForm::modifyPartyClick()
 {
-    if (!partyPanel->isVisible() || !partyPanel->btnModi->isVisible() || partyPanel->grid->rowCount() == 0
-        || options_.partyModiForm.isEmpty())
+    if (!partyPanel->isVisible() || !partyPanel->btnModi->isVisible() || partyPanel->grid->rowCount() == 0)
         return;
-    // The change dialog takes the code from seleSn, which is given back after.
-    const QString kept = session_.dlg.seleSn;
-    session_.dlg.seleSn = partyPanel->grid->currentText(partyTable(kind_.party).code);
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(options_.partyModiForm, session_, this, prompt_));
-    session_.dlg.seleSn = kept;
-    if (!d)
-        return;
-    d->exec();
-    partyPanel->reload();
+    const QString code = partyPanel->grid->currentText(partyTable(kind_.party).code);
+    if (PartyPanel::openDialog(session_, options_.partyModiForm, code, this, prompt_))
+        partyPanel->reload();
 }
 
 // ------------------------------------------------------- dialogs and print

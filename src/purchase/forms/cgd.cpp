@@ -43,11 +43,18 @@ DocFrameForm::Captions captions()
     return c;
 }
 
+PurchaseDocForm::Options options()
+{
+    PurchaseDocForm::Options o = PurchaseDocForm::purchaseOptions();
+    o.dateLabel = QStringLiteral("订购日期：");
+    o.partyAdd = QStringLiteral("添加供货商(F8)");
+    return o;
+}
+
 } // namespace
 
 TF_Cgd::TF_Cgd(Session& session, QWidget* parent, Prompt* prompt)
-    : PurchaseDocForm(session, purchaseOrderKind(), captions(),
-        { QStringLiteral("订购日期："), QStringLiteral("添加供货商(F8)"), false }, parent, prompt)
+    : PurchaseDocForm(session, purchaseOrderKind(), captions(), options(), parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Cgd"));
     buildFrame();

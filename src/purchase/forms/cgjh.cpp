@@ -56,10 +56,10 @@ DocFrameForm::Captions captions()
 
 PurchaseDocForm::Options options()
 {
-    PurchaseDocForm::Options o;
+    PurchaseDocForm::Options o = PurchaseDocForm::purchaseOptions();
     o.dateLabel = QStringLiteral("收货日期：");
-    o.supplierAdd = QStringLiteral("添加(F8)");
-    o.supplierSort = true;
+    o.partyAdd = QStringLiteral("添加(F8)");
+    o.partySort = true;
     o.picker = QStringLiteral("TF_Cgjh_Add");
     o.pickerCaption = QStringLiteral("增加商品(采购进货)");
     return o;

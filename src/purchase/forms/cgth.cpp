@@ -54,7 +54,7 @@ DocFrameForm::Captions captions()
 
 PurchaseDocForm::Options options()
 {
-    PurchaseDocForm::Options o;
+    PurchaseDocForm::Options o = PurchaseDocForm::purchaseOptions();
     o.dateLabel = QStringLiteral("退货日期：");
     o.warehouseLabel = QStringLiteral("出货仓库：");
     o.payableLabel = QStringLiteral("应收金额：");

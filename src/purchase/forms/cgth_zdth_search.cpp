@@ -1,7 +1,5 @@
 #include "purchase/forms/cgth_zdth_search.h"
 
-#include "masterdata/partners/forms/ghsgl_add.h"
-
 namespace kav {
 
 namespace {
@@ -12,10 +10,7 @@ DocSearchDialog::Config config()
     c.party = PartyKind::Supplier;
     c.clearsCallerMode = true;
     c.partyRight = 2;
-    c.editParty = [](Session& s, const QString& code, QWidget* parent, Prompt* prompt) {
-        TF_Ghsgl_Modi d(s, code, parent, prompt);
-        d.exec();
-    };
+    c.partyModiForm = QStringLiteral("TF_Ghsgl_Modi");
     return c;
 }
 

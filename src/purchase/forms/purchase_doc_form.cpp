@@ -11,34 +11,21 @@
 
 namespace kav {
 
-namespace {
-
-TradeDocForm::Options tradeOptions(const PurchaseDocForm::Options& p)
+TradeDocForm::Options PurchaseDocForm::purchaseOptions()
 {
-    TradeDocForm::Options o;
+    Options o;
     o.partyLabel = QStringLiteral("供货商：");
-    o.dateLabel = p.dateLabel;
-    o.warehouseLabel = p.warehouseLabel;
-    o.payableLabel = p.payableLabel;
-    o.paidLabel = p.paidLabel;
-    o.accountLabel = p.accountLabel;
     o.settlementKind = QStringLiteral("cg");
-    o.partyAdd = p.supplierAdd;
-    o.partySort = p.supplierSort;
     o.partyRight = 2;
     o.partyAddForm = QStringLiteral("TF_Ghsgl_Add");
     o.partyModiForm = QStringLiteral("TF_Ghsgl_Modi");
-    o.prices = TradeDocForm::Options::Prices::Purchase;
-    o.picker = p.picker;
-    o.pickerCaption = p.pickerCaption;
+    o.prices = Options::Prices::Purchase;
     return o;
 }
 
-} // namespace
-
 PurchaseDocForm::PurchaseDocForm(Session& session, const DocKind& kind, const Captions& captions,
     const Options& options, QWidget* parent, Prompt* prompt)
-    : TradeDocForm(session, kind, captions, tradeOptions(options), parent, prompt)
+    : TradeDocForm(session, kind, captions, options, parent, prompt)
 { }
 
 PurchaseDocForm::~PurchaseDocForm() = default;

@@ -19,17 +19,9 @@ class PartyPanel;
 class PurchaseDocForm : public TradeDocForm {
     Q_OBJECT
 public:
-    struct Options {
-        QString dateLabel; // "收货日期："
-        QString supplierAdd; // caption of the supplier list's add button; none when empty
-        bool supplierSort = false; // the supplier list's order combo
-        QString warehouseLabel = QStringLiteral("收货仓库：");
-        QString payableLabel = QStringLiteral("应付金额：");
-        QString paidLabel = QStringLiteral("实付金额：");
-        QString accountLabel = QStringLiteral("同时选择付款账户：");
-        QString picker = QString(); // the goods picker ("TF_Cgjh_Add")
-        QString pickerCaption = QString(); // its caption ("增加商品(采购进货)")
-    };
+    // The trade window's options with the supplier, its dialogs, the purchase
+    // settlement and the purchase-price right; a kind's window sets its labels.
+    static Options purchaseOptions();
 
     PurchaseDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
         QWidget* parent = nullptr, Prompt* prompt = nullptr);

@@ -1,7 +1,5 @@
 #include "sales/forms/xsth_search.h"
 
-#include "masterdata/partners/forms/khgl_add.h"
-
 namespace kav {
 
 namespace {
@@ -11,10 +9,7 @@ DocSearchDialog::Config config()
     DocSearchDialog::Config c;
     c.party = PartyKind::Customer;
     c.partyRight = 3;
-    c.editParty = [](Session& s, const QString& code, QWidget* parent, Prompt* prompt) {
-        TF_Khgl_Modi d(s, code, parent, prompt);
-        d.exec();
-    };
+    c.partyModiForm = QStringLiteral("TF_Khgl_Modi");
     return c;
 }
 
