@@ -1,6 +1,7 @@
 #include "accounts/forms/register_accounts_forms.h"
 
 #include "accounts/forms/dept.h"
+#include "accounts/forms/xjyh.h"
 #include "widgets/form_registry.h"
 
 namespace kav {
@@ -18,6 +19,7 @@ template <class F> void add(const char* name)
 void registerAccountsForms()
 {
     add<TF_Dept>("TF_Dept");
+    add<TF_Xjyh>("TF_Xjyh");
 }
 
 } // namespace kav
