@@ -1,6 +1,7 @@
 #include "accounts/forms/register_accounts_forms.h"
 
 #include "accounts/forms/dept.h"
+#include "accounts/forms/fyjsr.h"
 #include "accounts/forms/xjyh.h"
 #include "widgets/form_registry.h"
 
@@ -20,6 +21,7 @@ void registerAccountsForms()
 {
     add<TF_Dept>("TF_Dept");
     add<TF_Xjyh>("TF_Xjyh");
+    add<TF_Fyjsr>("TF_Fyjsr");
 }
 
 } // namespace kav
