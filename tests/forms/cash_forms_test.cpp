@@ -1,6 +1,9 @@
 #include "forms_test.h"
 
 #include "accounts/forms/dept.h"
+#include "accounts/forms/fyjsr.h"
+#include "accounts/forms/fyjsr_add.h"
+#include "accounts/forms/fylx.h"
 #include "accounts/forms/xjyh.h"
 #include "accounts/forms/xjyh_entries.h"
 #include "accounts/forms/yhzh.h"
@@ -184,6 +187,65 @@ TEST_F(CashFormsTest, DepartmentWindowAddsAndRenames)
     w.tkey->setText("市场");
     w.btnSearch2Click();
     EXPECT_EQ(w.grid->rowCount(), 1);
+}
+
+TEST_F(CashFormsTest, ExpenseWindowAddsApprovesAndUnapproves)
+{
+    kav::TF_Fyjsr w(set.session(), nullptr, &prompt);
+    w.show();
+    EXPECT_EQ(w.tabs->currentIndex(), 1);
+    EXPECT_EQ(w.comFylx->itemText(0), "全部项目");
+    EXPECT_EQ(w.comDept->itemText(0), "所有部门");
+    w.tabs->setCurrentIndex(0);
+
+    onModal<kav::ExpenseEditor>([](kav::ExpenseEditor* e) {
+        EXPECT_EQ(e->windowTitle(), "费用信息");
+        EXPECT_EQ(e->comFy->currentText(), "费用");
+        EXPECT_EQ(e->comYhzh->itemText(e->comYhzh->count() - 1), "不记入账户");
+        EXPECT_EQ(e->comDept->itemText(e->comDept->count() - 1), "添加新部门...");
+        e->tfyje->setValue(100);
+        e->tnote->setText("水电");
+        e->btnOK->click();
+    });
+    w.btn_Zjfy->click();
+    ASSERT_EQ(w.gridPending->rowCount(), 1);
+    EXPECT_EQ(w.gridPending->text(0, "fy_je"), "-100");
+    EXPECT_EQ(w.gridPending->text(0, "u_name"), "王五");
+    EXPECT_TRUE(set.session().dlg.openMode.isEmpty());
+
+    prompt.clear();
+    w.btnRChkClick();
+    EXPECT_EQ(prompt.texts(), QStringList { "您确定要审核当前信息吗！" });
+    EXPECT_EQ(w.gridPending->rowCount(), 0);
+    EXPECT_EQ(value("select xj_dlx||':'||xj_je from qmv_xjyh where gl_djh like 'FY%'"), "费用付款:-100");
+    EXPECT_DOUBLE_EQ(balance("现金"), -100);
+
+    w.tabs->setCurrentIndex(1);
+    ASSERT_EQ(w.gridDetail->rowCount(), 1);
+    prompt.clear();
+    w.btn_UnChk->click();
+    EXPECT_EQ(prompt.texts(), QStringList { "您确定要取消审核当前信息吗！" });
+    EXPECT_EQ(w.gridDetail->rowCount(), 0);
+    EXPECT_DOUBLE_EQ(balance("现金"), 0);
+}
+
+TEST_F(CashFormsTest, TypeWindowAddsAnIncomeType)
+{
+    set.session().dlg.callerForm = "add1";
+    kav::TF_Fylx w(set.session(), nullptr, &prompt);
+    w.show();
+    ASSERT_EQ(w.grid->rowCount(), 1);
+    onModal<kav::TF_Fylx_Sele>([](kav::TF_Fylx_Sele* e) {
+        e->tname->setText("收入");
+        e->btnOK->click();
+        EXPECT_TRUE(e->isVisible());
+        e->tname->setText("利息");
+        e->btnOK->click();
+    });
+    w.btn_Add->click();
+    EXPECT_EQ(prompt.texts(), QStringList { "类型已经存在，不能加入！" });
+    EXPECT_EQ(w.grid->rowCount(), 2);
+    set.session().dlg.callerForm.clear();
 }
 
 // KAV_SCREENSHOT_DIR names a folder (run under Xvfb to see real windows).
