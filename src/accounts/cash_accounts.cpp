@@ -49,7 +49,8 @@ CashAccounts::CashAccounts(Session& session, Prompt& prompt)
 bool CashAccounts::hasBusiness(const QString& name) const
 {
     return !session_.db()
-                .value(QStringLiteral("select 1 from qmv_xjyh where xj_kmmc=? and xj_dlx<>? limit 1"), { name, kOpeningKind })
+                .value(QStringLiteral("select 1 from qmv_xjyh where xj_kmmc=? and xj_dlx<>? limit 1"),
+                    { name, kOpeningKind })
                 .isEmpty();
 }
 
@@ -73,7 +74,8 @@ bool CashAccounts::checkFields(const Fields& f, qint64 exceptId)
     // end in.
     const QString name = cleanedText(f.name), type = cleanedText(f.type);
     if (!session_.db()
-             .value(QStringLiteral("select 1 from qmv_yhzh where (trim(yh_name)=? or trim(yh_type)=?) and id<>? limit 1"),
+             .value(
+                 QStringLiteral("select 1 from qmv_yhzh where (trim(yh_name)=? or trim(yh_type)=?) and id<>? limit 1"),
                  { name, type, exceptId })
              .isEmpty()) {
         prompt_.info(QStringLiteral("账户名称或账户类型不能重复！"));
@@ -134,8 +136,9 @@ bool CashAccounts::modify(qint64 id, const Fields& f)
         { cleanedText(f.type), name, note, id });
     if (amountShown)
         db.exec(QStringLiteral("update qmv_yhzh set yh_zje=? where id=?"), { f.amount, id });
-    const Rows opening = db.rows(
-        QStringLiteral("select id,xj_rq from qmv_xjyh where xj_kmmc=? and xj_dlx=? order by id limit 1"), { old, kOpeningKind });
+    const Rows opening
+        = db.rows(QStringLiteral("select id,xj_rq from qmv_xjyh where xj_kmmc=? and xj_dlx=? order by id limit 1"),
+            { old, kOpeningKind });
     if (!opening.empty()) {
         db.exec(QStringLiteral("update qmv_xjyh set xj_note=?,a_name=? where id=?"),
             { note, session_.login.a_name, opening.integer(0, QStringLiteral("id")) });
@@ -181,7 +184,8 @@ bool CashAccounts::confirmOpeningChange(qint64 id)
     const QString name = session_.db().value(QStringLiteral("select yh_name from qmv_yhzh where id=?"), { id });
     if (!hasBusiness(name))
         return true;
-    return prompt_.ask(QStringLiteral("该银行账户已有业务发生，\r\n\r\n建立期初帐将会改变该账户的余额，\r\n\r\n是否继续？"));
+    return prompt_.ask(
+        QStringLiteral("该银行账户已有业务发生，\r\n\r\n建立期初帐将会改变该账户的余额，\r\n\r\n是否继续？"));
 }
 
 void CashAccounts::setOpeningAmount(qint64 id, double amount)
@@ -190,10 +194,12 @@ void CashAccounts::setOpeningAmount(qint64 id, double amount)
     Transaction tx(db);
     const QString name = db.value(QStringLiteral("select yh_name from qmv_yhzh where id=?"), { id });
     db.exec(QStringLiteral("update qmv_yhzh set yh_zje=? where id=?"), { amount, id });
-    const Rows opening = db.rows(
-        QStringLiteral("select id,xj_rq from qmv_xjyh where xj_kmmc=? and xj_dlx=? order by id limit 1"), { name, kOpeningKind });
+    const Rows opening
+        = db.rows(QStringLiteral("select id,xj_rq from qmv_xjyh where xj_kmmc=? and xj_dlx=? order by id limit 1"),
+            { name, kOpeningKind });
     if (!opening.empty()) {
-        db.exec(QStringLiteral("update qmv_xjyh set xj_je=? where id=?"), { amount, opening.integer(0, QStringLiteral("id")) });
+        db.exec(QStringLiteral("update qmv_xjyh set xj_je=? where id=?"),
+            { amount, opening.integer(0, QStringLiteral("id")) });
         recalcXjyhLjje(session_, name, opening.text(0, QStringLiteral("xj_rq")));
     }
     tx.commit();

@@ -55,8 +55,7 @@ bool CashEntries::checkPayment(const Payment& p)
     }
     // Money cannot leave an account that does not hold it; pending entries
     // (this one included while it is modified) take no part in the balance.
-    if (p.direction == Direction::Out && p.amount > 0
-        && p.amount > getXjyhLjje(session_, p.account) + kEpsilon) {
+    if (p.direction == Direction::Out && p.amount > 0 && p.amount > getXjyhLjje(session_, p.account) + kEpsilon) {
         prompt_.info(QStringLiteral("出款的金额不能大于出款账户中的金额！"));
         return false;
     }
@@ -87,7 +86,8 @@ bool CashEntries::modifyPayment(qint64 id, const Payment& p)
     if (!checkPayment(p))
         return false;
     // Only a pending row changes: an entry approved meanwhile keeps its figures.
-    db.exec(QStringLiteral("update qmv_xjyh set xj_rq=?,u_name=?,xj_je=?,xj_kmmc=?,xj_note=? where id=? and xj_chk='0'"),
+    db.exec(
+        QStringLiteral("update qmv_xjyh set xj_rq=?,u_name=?,xj_je=?,xj_kmmc=?,xj_note=? where id=? and xj_chk='0'"),
         { when(p.date), p.handler, signedAmount(p.direction, p.amount), p.account, toSafeName(p.note.trimmed()), id });
     tx.commit();
     return true;
@@ -114,11 +114,14 @@ std::optional<QString> CashEntries::addTransfer(const Transfer& tr)
         return std::nullopt;
     }
     const QString t = when(tr.date);
-    const QString number = getNewDjhByDate(session_, QStringLiteral("qmv_xjyh"), QStringLiteral("gl_djh"), QStringLiteral("XZ"), t);
-    const QString insert = QStringLiteral("insert into qmv_xjyh (gl_djh,xj_rq,xj_chk,xj_dlx,u_name,xj_je,xj_ljje,xj_kmmc,"
-                                          "xj_note,a_name,ghs_name,ghs_sn,ck_name) "
-                                          "values (?,?,'0','现金银行转账',?,?,0,?,?,?,'','','')");
-    db.exec(insert, { number, t, tr.handler, 0.0 - tr.amount, tr.from, toSafeName(tr.note.trimmed()), session_.login.a_name });
+    const QString number
+        = getNewDjhByDate(session_, QStringLiteral("qmv_xjyh"), QStringLiteral("gl_djh"), QStringLiteral("XZ"), t);
+    const QString insert
+        = QStringLiteral("insert into qmv_xjyh (gl_djh,xj_rq,xj_chk,xj_dlx,u_name,xj_je,xj_ljje,xj_kmmc,"
+                         "xj_note,a_name,ghs_name,ghs_sn,ck_name) "
+                         "values (?,?,'0','现金银行转账',?,?,0,?,?,?,'','','')");
+    db.exec(insert,
+        { number, t, tr.handler, 0.0 - tr.amount, tr.from, toSafeName(tr.note.trimmed()), session_.login.a_name });
     db.exec(insert, { number, t, tr.handler, tr.amount, tr.to, tr.note, session_.login.a_name });
     tx.commit();
     return number;

@@ -79,7 +79,8 @@ void CashJournal::checkDj(const QString& number)
 {
     Db& db = session_.db();
     Transaction tx(db);
-    const Rows rows = db.rows(QStringLiteral("select xj_kmmc,xj_rq from qmv_xjyh where gl_djh=? order by id"), { number });
+    const Rows rows
+        = db.rows(QStringLiteral("select xj_kmmc,xj_rq from qmv_xjyh where gl_djh=? order by id"), { number });
     db.exec(QStringLiteral("update qmv_xjyh set xj_chk='1' where gl_djh=?"), { number });
     for (int i = 0; i < rows.size(); ++i)
         recalcXjyhLjje(session_, rows.text(i, QStringLiteral("xj_kmmc")), rows.text(i, QStringLiteral("xj_rq")));
@@ -106,7 +107,8 @@ bool CashJournal::unapprove(const QString& number)
     Db& db = session_.db();
     Transaction tx(db);
     db.exec(QStringLiteral("update qmv_xjyh set xj_chk='0' where gl_djh=?"), { number });
-    const Rows rows = db.rows(QStringLiteral("select xj_kmmc,xj_rq from qmv_xjyh where gl_djh=? order by id"), { number });
+    const Rows rows
+        = db.rows(QStringLiteral("select xj_kmmc,xj_rq from qmv_xjyh where gl_djh=? order by id"), { number });
     for (int i = 0; i < rows.size(); ++i)
         recalcXjyhLjje(session_, rows.text(i, QStringLiteral("xj_kmmc")), rows.text(i, QStringLiteral("xj_rq")));
     tx.commit();
@@ -138,9 +140,9 @@ bool CashJournal::mayModify(const QString& number)
 bool CashJournal::recompute(const QString& account, const QDate& from)
 {
     const QString d = from.toString(QStringLiteral("yyyy-MM-dd"));
-    if (!prompt_.ask(QStringLiteral("当前账户：") + account + QStringLiteral("，") + QStringLiteral("开始计算日期：") + d
-            + QStringLiteral("\r\n\r\n") + QStringLiteral("重新计算可能会修改期末金额，") + QStringLiteral("\r\n\r\n")
-            + QStringLiteral("并且不可恢复。现在是否重新计算？")))
+    if (!prompt_.ask(QStringLiteral("当前账户：") + account + QStringLiteral("，") + QStringLiteral("开始计算日期：")
+            + d + QStringLiteral("\r\n\r\n") + QStringLiteral("重新计算可能会修改期末金额，")
+            + QStringLiteral("\r\n\r\n") + QStringLiteral("并且不可恢复。现在是否重新计算？")))
         return false;
     Db& db = session_.db();
     Transaction tx(db);
@@ -173,8 +175,8 @@ Voucher CashJournal::voucher(qint64 id) const
         // way the money went.
         v.title = shortName + QStringLiteral("转账单");
         v.amount = std::fabs(je);
-        const Rows both = db.rows(
-            QStringLiteral("select xj_kmmc,xj_je from qmv_xjyh where gl_djh=? order by id"), { r.text(0, QStringLiteral("gl_djh")) });
+        const Rows both = db.rows(QStringLiteral("select xj_kmmc,xj_je from qmv_xjyh where gl_djh=? order by id"),
+            { r.text(0, QStringLiteral("gl_djh")) });
         QString out, in;
         for (int i = 0; i < both.size(); ++i)
             (both.number(i, QStringLiteral("xj_je")) < 0 ? out : in) = both.text(i, QStringLiteral("xj_kmmc"));

@@ -89,7 +89,7 @@ bool Departments::inUse(const QString& code) const
                  .isEmpty())
             return true;
     return !db.value(QStringLiteral("select 1 from qmv_goodslist where ghs_sn=? and gl_flag in ") + kDepartmentKinds
-               + QStringLiteral(" limit 1"),
+                      + QStringLiteral(" limit 1"),
                   { code })
                 .isEmpty();
 }

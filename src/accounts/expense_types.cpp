@@ -32,7 +32,8 @@ bool ExpenseTypes::save(Direction d, qint64 id, const QString& name, const QStri
     const QString cleaned = toSafeText(name.trimmed());
     Db& db = session_.db();
     Transaction tx(db);
-    if (!db.value(QStringLiteral("select 1 from qmv_fylx where fy_lx=? and id<>? limit 1"), { cleaned, id }).isEmpty()) {
+    if (!db.value(QStringLiteral("select 1 from qmv_fylx where fy_lx=? and id<>? limit 1"), { cleaned, id })
+             .isEmpty()) {
         prompt_.info(QStringLiteral("类型已经存在，不能加入！"));
         return false;
     }
@@ -40,7 +41,8 @@ bool ExpenseTypes::save(Direction d, qint64 id, const QString& name, const QStri
     if (id > 0)
         db.exec(QStringLiteral("update qmv_fylx set fy_lx=?,fy_note=? where id=?"), { cleaned, cleanedNote, id });
     else
-        db.exec(QStringLiteral("insert into qmv_fylx (fy_lx,fy_note,fy_fx) values (?,?,?)"), { cleaned, cleanedNote, int(d) });
+        db.exec(QStringLiteral("insert into qmv_fylx (fy_lx,fy_note,fy_fx) values (?,?,?)"),
+            { cleaned, cleanedNote, int(d) });
     tx.commit();
     return true;
 }

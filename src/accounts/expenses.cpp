@@ -137,7 +137,8 @@ bool Expenses::approve(const QString& number)
 
 bool Expenses::approveAll(const QStringList& numbers)
 {
-    if (!prompt_.ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+    if (!prompt_.ask(QStringLiteral(
+            "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
         return false;
     Db& db = session_.db();
     Transaction tx(db);
@@ -150,7 +151,8 @@ bool Expenses::approveAll(const QStringList& numbers)
 bool Expenses::unapprove(const QString& number)
 {
     Db& db = session_.db();
-    const Rows r = db.rows(QStringLiteral("select fy_flag,fy_kmmc,fy_rq from qmv_yyfy where gl_djh=? and fy_chk='1'"), { number });
+    const Rows r = db.rows(
+        QStringLiteral("select fy_flag,fy_kmmc,fy_rq from qmv_yyfy where gl_djh=? and fy_chk='1'"), { number });
     if (r.empty())
         return false;
     const QString flag = r.text(0, QStringLiteral("fy_flag"));
@@ -166,7 +168,8 @@ bool Expenses::unapprove(const QString& number)
     db.exec(QStringLiteral("update qmv_yyfy set fy_chk='0' where gl_djh=? and fy_chk='1'"), { number });
     const QString account = r.text(0, QStringLiteral("fy_kmmc"));
     if (account != kNoAccount) {
-        db.exec(QStringLiteral("delete from qmv_xjyh where gl_djh=? and xj_dlx in ('费用付款','收入收款')"), { number });
+        db.exec(
+            QStringLiteral("delete from qmv_xjyh where gl_djh=? and xj_dlx in ('费用付款','收入收款')"), { number });
         recalcXjyhLjje(session_, account, r.text(0, QStringLiteral("fy_rq")));
     }
     tx.commit();
@@ -241,7 +244,8 @@ SqlQuery Expenses::summaryQuery(const Filter& f) const
 Voucher Expenses::voucher(qint64 id) const
 {
     const Rows r = session_.db().rows(
-        QStringLiteral("select a.*,b.u_name from qmv_yyfy a left join qmv_user b on a.u_sn=b.u_sn where a.id=?"), { id });
+        QStringLiteral("select a.*,b.u_name from qmv_yyfy a left join qmv_user b on a.u_sn=b.u_sn where a.id=?"),
+        { id });
     Voucher v;
     if (r.empty())
         return v;

@@ -38,8 +38,8 @@ protected:
     // The running balances of the account's approved rows in chain order.
     QStringList chain(const QString& account)
     {
-        const kav::Rows r = db().rows(
-            "select xj_ljje from qmv_xjyh where xj_kmmc=? and xj_chk='1' order by xj_rq,id", { account });
+        const kav::Rows r
+            = db().rows("select xj_ljje from qmv_xjyh where xj_kmmc=? and xj_chk='1' order by xj_rq,id", { account });
         QStringList out;
         for (int i = 0; i < r.size(); ++i)
             out << r.text(i, "xj_ljje");
@@ -100,8 +100,7 @@ TEST_F(CashTest, AccountChecksRefuseEmptyAndDuplicateFields)
         const char* message;
     };
     const Case cases[] = {
-        { "农行合计", " ", "账户名称必须填写！" },
-        { " ", "农行", "账户类型必须填写！" },
+        { "农行合计", " ", "账户名称必须填写！" }, { " ", "农行", "账户类型必须填写！" },
         { "农行合计", "工行帐号", "账户名称或账户类型不能重复！" },
         { "现金", "农行", "账户名称或账户类型不能重复！" }, // the default type is "现金 "
     };
@@ -160,8 +159,7 @@ TEST_F(CashTest, TransferLargerThanTheBalanceIsRefusedAndWritesNothing)
     EXPECT_FALSE(entries.addTransfer({ "现金", "现金", 1, "王五", day("2024-02-02"), "" }));
     EXPECT_FALSE(entries.addTransfer({ "现金", "农行", 0, "王五", day("2024-02-02"), "" }));
     EXPECT_FALSE(entries.addTransfer({ "现金", "农行", 1, "", day("2024-02-02"), "" }));
-    EXPECT_EQ(prompt.texts(),
-        (QStringList { "出款、入款不能为同一个账户！", "金额必须大于0！", "请选择经办人！" }));
+    EXPECT_EQ(prompt.texts(), (QStringList { "出款、入款不能为同一个账户！", "金额必须大于0！", "请选择经办人！" }));
 }
 
 TEST_F(CashTest, WithdrawalLargerThanTheBalanceIsRefusedAndWritesNothing)

@@ -15,8 +15,8 @@ protected:
         db().exec("update qmv_xjyh set xj_rq='2024-01-01' where xj_dlx='期初金额'");
         expenses.setClock(QTime(10, 15));
     }
-    kav::Expenses::Entry entry(kav::Expenses::Kind k, double amount, const QString& account = "现金",
-        const QString& type = "费用")
+    kav::Expenses::Entry entry(
+        kav::Expenses::Kind k, double amount, const QString& account = "现金", const QString& type = "费用")
     {
         return { k, type, amount, "100002", "100001", account, " 办公 ", QDate(2024, 3, 1) };
     }
@@ -92,9 +92,17 @@ TEST_F(ExpensesTest, SaveChecksInOrder)
         return e;
     };
     const Case cases[] = {
-        { with([](auto& e) { e.amount = 0; e.type.clear(); }), "金额必须填写！" },
+        { with([](auto& e) {
+             e.amount = 0;
+             e.type.clear();
+         }),
+            "金额必须填写！" },
         { with([](auto& e) { e.type.clear(); }), "请选择费用类型！" },
-        { with([](auto& e) { e.kind = kav::Expenses::Kind::Income; e.type.clear(); }), "请选择收入类型！" },
+        { with([](auto& e) {
+             e.kind = kav::Expenses::Kind::Income;
+             e.type.clear();
+         }),
+            "请选择收入类型！" },
         { with([](auto& e) { e.handlerSn.clear(); }), "请选择经办人！" },
         { with([](auto& e) { e.deptSn = "-1"; }), "请选择部门！" },
     };
@@ -195,7 +203,8 @@ TEST_F(ExpensesTest, TypeChecks)
     EXPECT_TRUE(types.save(kav::ExpenseTypes::Income, 0, "利息", ""));
     EXPECT_EQ(value("select fy_fx from qmv_fylx where fy_lx='利息'"), "1");
 
-    const auto id = [this](const char* n) { return value("select id from qmv_fylx where fy_lx=?", { n }).toLongLong(); };
+    const auto id
+        = [this](const char* n) { return value("select id from qmv_fylx where fy_lx=?", { n }).toLongLong(); };
     EXPECT_FALSE(types.remove(id("费用")));
     EXPECT_EQ(prompt.last(), "系统内置类型，不能删除！");
     ASSERT_TRUE(expenses.add(entry(kav::Expenses::Kind::Expense, 5, "现金", "包装费")));

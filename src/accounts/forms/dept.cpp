@@ -68,8 +68,8 @@ void TF_Dept::btnSearch2Click()
 
 bool TF_Dept::callerRefreshes() const
 {
-    static const QStringList stockCallers = { QStringLiteral("bmly"), QStringLiteral("bmth"), QStringLiteral("scrk"),
-        QStringLiteral("sctk") };
+    static const QStringList stockCallers
+        = { QStringLiteral("bmly"), QStringLiteral("bmth"), QStringLiteral("scrk"), QStringLiteral("sctk") };
     return stockCallers.contains(session_.dlg.callerForm);
 }
 

@@ -83,10 +83,10 @@ TF_Fyjsr::TF_Fyjsr(Session& session, QWidget* parent, Prompt* prompt)
         tools1->addWidget(b);
     tools1->addStretch();
     gridPending = new DataGrid(session.db(), page1);
-    gridPending->setColumns({ col("gl_djh", "单据号", 110).count(), col("fy_rq", "日期", 120),
-        moneyColumn("fy_je", "金额"), col("de_name", "部门", 90), col("fy_kmmc", "账户名称", 90),
-        col("fy_lx", "费用类型", 90), col("u_name", "经办人", 70), col("a_name", "操作员", 70),
-        col("fy_note", "备注", 160) });
+    gridPending->setColumns(
+        { col("gl_djh", "单据号", 110).count(), col("fy_rq", "日期", 120), moneyColumn("fy_je", "金额"),
+            col("de_name", "部门", 90), col("fy_kmmc", "账户名称", 90), col("fy_lx", "费用类型", 90),
+            col("u_name", "经办人", 70), col("a_name", "操作员", 70), col("fy_note", "备注", 160) });
     keepCurrentRow(gridPending);
     connect(gridPending, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
     popupPending = new QMenu(this);
@@ -126,10 +126,10 @@ TF_Fyjsr::TF_Fyjsr(Session& session, QWidget* parent, Prompt* prompt)
         tools2->addWidget(b);
     tools2->addStretch();
     gridDetail = new DataGrid(session.db(), page2);
-    gridDetail->setColumns({ col("gl_djh", "单据号", 110).count(), col("fy_rq", "日期", 120),
-        moneyColumn("fy_je", "金额"), col("de_name", "部门名称", 90), col("fy_kmmc", "账户名称", 90),
-        col("fy_lx", "费用类型", 90), col("a_name", "操作员", 70), col("u_name", "经办人", 70),
-        col("fy_note", "备注", 160) });
+    gridDetail->setColumns(
+        { col("gl_djh", "单据号", 110).count(), col("fy_rq", "日期", 120), moneyColumn("fy_je", "金额"),
+            col("de_name", "部门名称", 90), col("fy_kmmc", "账户名称", 90), col("fy_lx", "费用类型", 90),
+            col("a_name", "操作员", 70), col("u_name", "经办人", 70), col("fy_note", "备注", 160) });
     keepCurrentRow(gridDetail);
     gridSummary = new DataGrid(session.db(), page2);
     gridSummary->setColumns({ col("de_name", "部门名称", 120).count(), col("fy_lx", "项目名称", 120),
@@ -322,8 +322,8 @@ void TF_Fyjsr::btn_PrinClick()
 void TF_Fyjsr::cxButton2Click()
 {
     previewPeriodList(session_, *prompt_, this,
-        rMxb->isChecked() ? QStringLiteral("fyjsrmxb.fr3") : QStringLiteral("fyjsrhzb.fr3"), statsQuery_,
-        bar2->from(), bar2->to());
+        rMxb->isChecked() ? QStringLiteral("fyjsrmxb.fr3") : QStringLiteral("fyjsrhzb.fr3"), statsQuery_, bar2->from(),
+        bar2->to());
 }
 
 } // namespace kav

@@ -32,7 +32,8 @@ ExpenseTypes::Direction directionOf(Expenses::Kind k)
 
 } // namespace
 
-ExpenseEditor::ExpenseEditor(Session& session, Expenses::Kind kind, const QString& number, QWidget* parent, Prompt* prompt)
+ExpenseEditor::ExpenseEditor(
+    Session& session, Expenses::Kind kind, const QString& number, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
     , logic_(session, *prompt_)
     , kind_(kind)
@@ -90,8 +91,8 @@ void ExpenseEditor::FormActivate()
     btnPrin->setVisible(!session_.settings.cs_bcqdy());
     fillTypes();
     fillCombo(comUser,
-        setComListWhereExtraLast(session_, QStringLiteral("qmv_user"), QStringLiteral("u_name"),
-            QStringLiteral("u_sn"), QStringLiteral("id"), QStringLiteral("where u_jy=0 and u_name<>''"), QString()),
+        setComListWhereExtraLast(session_, QStringLiteral("qmv_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
+            QStringLiteral("id"), QStringLiteral("where u_jy=0 and u_name<>''"), QString()),
         0);
     ComboList accounts = CashAccounts(session_, *prompt_).names();
     accounts.push_back({ Expenses::kNoAccount, kExtraItemCode });

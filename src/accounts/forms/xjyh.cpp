@@ -101,11 +101,13 @@ TF_Xjyh::TF_Xjyh(Session& session, QWidget* parent, Prompt* prompt)
     keepCurrentRow(cxGrid2View);
     connect(cxGrid2View, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
     barPopupMenu1 = new QMenu(this);
-    connect(barPopupMenu1->addAction(QStringLiteral("审核(&Z)")), &QAction::triggered, this, [this] { btn_CheckClick(); });
+    connect(
+        barPopupMenu1->addAction(QStringLiteral("审核(&Z)")), &QAction::triggered, this, [this] { btn_CheckClick(); });
     QAction* layout1 = barPopupMenu1->addAction(gridLayoutCaption(session));
     connect(layout1, &QAction::triggered, this,
         [this] { runGridLayoutCommand(session_, QStringLiteral("xjyh"), *cxGrid2View, *prompt_, this); });
-    connect(barPopupMenu1, &QMenu::aboutToShow, this, [this, layout1] { layout1->setText(gridLayoutCaption(session_)); });
+    connect(
+        barPopupMenu1, &QMenu::aboutToShow, this, [this, layout1] { layout1->setText(gridLayoutCaption(session_)); });
     attachPopup(cxGrid2View, barPopupMenu1);
     auto* l1 = new QVBoxLayout(page1);
     l1->addWidget(bar1);
@@ -154,7 +156,8 @@ TF_Xjyh::TF_Xjyh(Session& session, QWidget* parent, Prompt* prompt)
     QAction* layout2 = barPopupMenu2->addAction(gridLayoutCaption(session));
     connect(layout2, &QAction::triggered, this,
         [this] { runGridLayoutCommand(session_, QStringLiteral("xjyhtj"), *cxGrid3View, *prompt_, this); });
-    connect(barPopupMenu2, &QMenu::aboutToShow, this, [this, layout2] { layout2->setText(gridLayoutCaption(session_)); });
+    connect(
+        barPopupMenu2, &QMenu::aboutToShow, this, [this, layout2] { layout2->setText(gridLayoutCaption(session_)); });
     attachPopup(cxGrid3View, barPopupMenu2);
     views = new QStackedWidget(page2);
     views->addWidget(cxGrid3View);
@@ -269,8 +272,8 @@ void TF_Xjyh::addEntry(int kind)
         TF_Xjyh_Zz editor(session_, this, prompt_);
         editor.exec();
     } else {
-        CashPaymentEditor editor(session_,
-            kind == PaymentOut ? CashEntries::Direction::Out : CashEntries::Direction::In, -1, this, prompt_);
+        CashPaymentEditor editor(
+            session_, kind == PaymentOut ? CashEntries::Direction::Out : CashEntries::Direction::In, -1, this, prompt_);
         editor.exec();
     }
     // The editor leaves the new entry's number; "add" when nothing was saved.
@@ -348,8 +351,7 @@ void TF_Xjyh::btn_CxjsClick()
 
 void TF_Xjyh::btn_PrinClick()
 {
-    previewPeriodList(
-        session_, *prompt_, this, QStringLiteral("xjyhdsh.fr3"), pendingQuery_, bar1->from(), bar1->to());
+    previewPeriodList(session_, *prompt_, this, QStringLiteral("xjyhdsh.fr3"), pendingQuery_, bar1->from(), bar1->to());
 }
 
 void TF_Xjyh::btn_Prin2Click()

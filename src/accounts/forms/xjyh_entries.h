@@ -19,7 +19,8 @@ namespace kav {
 class CashPaymentEditor : public ModalDialog {
     Q_OBJECT
 public:
-    CashPaymentEditor(Session& session, CashEntries::Direction direction, qint64 rowId, QWidget* parent, Prompt* prompt);
+    CashPaymentEditor(
+        Session& session, CashEntries::Direction direction, qint64 rowId, QWidget* parent, Prompt* prompt);
 
     QComboBox* comYhzh = nullptr;
     QDoubleSpinBox* tfyje = nullptr;
