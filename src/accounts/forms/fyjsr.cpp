@@ -26,46 +26,16 @@
 
 namespace kav {
 
-namespace {
-
-void attachPopup(DataGrid* grid, QMenu* menu)
-{
-    grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid->view(), &QWidget::customContextMenuRequested, grid, [grid, menu](const QPoint& p) {
-        if (grid->rowCount() > 0)
-            menu->popup(grid->view()->viewport()->mapToGlobal(p));
-    });
-}
-
-bool hasRow(const DataGrid* grid)
-{
-    return grid->rowCount() > 0 && grid->currentRow() >= 0;
-}
-
-} // namespace
-
 TF_Fyjsr::TF_Fyjsr(Session& session, QWidget* parent, Prompt* prompt)
-    : ModalDialog(session, parent, prompt)
+    : TwoPageWindow(session, parent, prompt)
     , logic_(session, *prompt_)
 {
     setWindowTitle(QStringLiteral("费用及收入"));
-    const NumberFormatSettings nf = session.settings.numberFormat();
-    const CellFormat money = cellFormat(setJeColFormat(nf));
-    const CellFormat total = cellFormat(setHjjeSumFormat(nf));
-    auto moneyColumn = [&](const char* field, const char* caption) {
-        GridColumn c(QLatin1String(field), QString::fromUtf8(caption), 90);
-        c.formatted(money).sum().footerFormat = total;
-        return c;
-    };
     auto col = [](const char* field, const char* caption, int width) {
         return GridColumn(QLatin1String(field), QString::fromUtf8(caption), width);
     };
-    tabs = new QTabWidget(this);
-
-    auto* page1 = new QWidget;
-    bar1 = new PeriodBar(page1, [this] { btnSearch1Click(); });
-    comFylx = new QComboBox(page1);
-    comDept = new QComboBox(page1);
+    comFylx = new QComboBox(this);
+    comDept = new QComboBox(this);
     bar1->addField(QStringLiteral("项目类型："), comFylx);
     bar1->addField(QStringLiteral("部门名称："), comDept);
     btn_Zjsr = button(QStringLiteral("增加收入"), [this] { btn_ZjsrClick(); });
@@ -77,91 +47,50 @@ TF_Fyjsr::TF_Fyjsr(Session& session, QWidget* parent, Prompt* prompt)
     btn_Export0 = button(QStringLiteral("导出"), [this] { exportGridDialog(*gridPending, *prompt_, this); });
     btn_Prin = button(QStringLiteral("打印"), [this] { btn_PrinClick(); });
     btn_Exit = button(QStringLiteral("退出"), [this] { reject(); });
-    auto* tools1 = new QHBoxLayout;
-    for (QPushButton* b :
-        { btn_Zjsr, btn_Zjfy, btn_Modi, btn_Dele, btn_Check, btn_ChaKan, btn_Export0, btn_Prin, btn_Exit })
-        tools1->addWidget(b);
-    tools1->addStretch();
-    gridPending = new DataGrid(session.db(), page1);
+    gridPending = new DataGrid(session.db(), this);
     gridPending->setColumns(
         { col("gl_djh", "单据号", 110).count(), col("fy_rq", "日期", 120), moneyColumn("fy_je", "金额"),
             col("de_name", "部门", 90), col("fy_kmmc", "账户名称", 90), col("fy_lx", "费用类型", 90),
             col("u_name", "经办人", 70), col("a_name", "操作员", 70), col("fy_note", "备注", 160) });
-    keepCurrentRow(gridPending);
     connect(gridPending, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
     popupPending = new QMenu(this);
     connect(popupPending->addAction(QStringLiteral("审核(&Z)")), &QAction::triggered, this, [this] { btnRChkClick(); });
     attachPopup(gridPending, popupPending);
-    auto* l1 = new QVBoxLayout(page1);
-    l1->addWidget(bar1);
-    l1->addLayout(tools1);
-    l1->addWidget(gridPending, 1);
-    tabs->addTab(page1, QStringLiteral("费用及收入"));
 
-    auto* page2 = new QWidget;
-    bar2 = new PeriodBar(page2, [this] { btnSearch2Click(); });
-    comFylx2 = new QComboBox(page2);
-    comDept2 = new QComboBox(page2);
-    tkey = new QLineEdit(page2);
+    comFylx2 = new QComboBox(this);
+    comDept2 = new QComboBox(this);
+    tkey = new QLineEdit(this);
     tkey->setPlaceholderText(QStringLiteral("明细表可以查询经办人"));
     refuseSearchChars(tkey);
     bar2->addField(QStringLiteral("项目类型："), comFylx2);
     bar2->addField(QStringLiteral("部门名称："), comDept2);
     bar2->addField(QStringLiteral("单据号/账户/备注："), tkey, 1);
-    rMxb = new QRadioButton(QStringLiteral("明细表"), page2);
-    rHzb = new QRadioButton(QStringLiteral("汇总表"), page2);
-    rMxb->setChecked(true);
-    connect(rMxb, &QRadioButton::clicked, this, [this] { btnSearch2Click(); });
-    connect(rHzb, &QRadioButton::clicked, this, [this] { btnSearch2Click(); });
     btn_UnChk = button(QStringLiteral("取消审核"), [this] { btn_UnChkClick(); });
     btn_ChaKan2 = button(QStringLiteral("查看单据"), [this] { btn_ChaKan2Click(); });
     btn_Export = button(QStringLiteral("导出"),
-        [this] { exportGridDialog(rMxb->isChecked() ? *gridDetail : *gridSummary, *prompt_, this); });
+        [this] { exportGridDialog(detailShown() ? *gridDetail : *gridSummary, *prompt_, this); });
     cxButton2 = button(QStringLiteral("打印"), [this] { cxButton2Click(); });
     btn_Exit2 = button(QStringLiteral("退出"), [this] { reject(); });
-    auto* tools2 = new QHBoxLayout;
-    tools2->addWidget(rMxb);
-    tools2->addWidget(rHzb);
-    for (QPushButton* b : { btn_UnChk, btn_ChaKan2, btn_Export, cxButton2, btn_Exit2 })
-        tools2->addWidget(b);
-    tools2->addStretch();
-    gridDetail = new DataGrid(session.db(), page2);
+    gridDetail = new DataGrid(session.db(), this);
     gridDetail->setColumns(
         { col("gl_djh", "单据号", 110).count(), col("fy_rq", "日期", 120), moneyColumn("fy_je", "金额"),
             col("de_name", "部门名称", 90), col("fy_kmmc", "账户名称", 90), col("fy_lx", "费用类型", 90),
             col("a_name", "操作员", 70), col("u_name", "经办人", 70), col("fy_note", "备注", 160) });
-    keepCurrentRow(gridDetail);
-    gridSummary = new DataGrid(session.db(), page2);
+    gridSummary = new DataGrid(session.db(), this);
     gridSummary->setColumns({ col("de_name", "部门名称", 120).count(), col("fy_lx", "项目名称", 120),
         moneyColumn("fyje", "总金额"), col("fy_note", "附加说明", 200) });
     popupDetail = new QMenu(this);
     connect(popupDetail->addAction(QStringLiteral("取消审核(&Z)")), &QAction::triggered, this,
         [this] { btn_UnChkClick(); });
     attachPopup(gridDetail, popupDetail);
-    views = new QStackedWidget(page2);
-    views->addWidget(gridDetail);
-    views->addWidget(gridSummary);
-    auto* l2 = new QVBoxLayout(page2);
-    l2->addWidget(bar2);
-    l2->addLayout(tools2);
-    l2->addWidget(views, 1);
-    tabs->addTab(page2, QStringLiteral("费用及收入统计"));
-    connect(tabs, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == 0)
-            btnSearch1Click();
-        else
-            btnSearch2Click();
-    });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
-    resize(1100, 620);
+    buildPages(QStringLiteral("费用及收入"), QStringLiteral("费用及收入统计"), gridPending, gridDetail, gridSummary,
+        { btn_Zjsr, btn_Zjfy, btn_Modi, btn_Dele, btn_Check, btn_ChaKan, btn_Export0, btn_Prin, btn_Exit },
+        { btn_UnChk, btn_ChaKan2, btn_Export, cxButton2, btn_Exit2 });
 }
 
 void TF_Fyjsr::FormActivate()
 {
-    bar1->setMonthToDate();
-    bar2->setMonthToDate();
+    resetPages();
     tkey->clear();
     ComboList types = setComList(session_, QStringLiteral("qmv_fylx"), QStringLiteral("fy_lx"), QStringLiteral("fy_lx"),
         QStringLiteral("id"), Expenses::kAllTypes);
@@ -171,33 +100,13 @@ void TF_Fyjsr::FormActivate()
     fillCombo(comFylx2, types, 0);
     fillCombo(comDept, depts, 0);
     fillCombo(comDept2, depts, 0);
-    rMxb->setChecked(true);
-    {
-        const QSignalBlocker block(tabs);
-        tabs->setCurrentIndex(1);
-    }
     btnSearch2Click();
-    const bool mayApprove = hasRight(session_, RightModule::wlzk, 14);
-    btn_Check->setEnabled(mayApprove);
-    btn_UnChk->setEnabled(mayApprove);
-    popupPending->actions().at(0)->setEnabled(mayApprove);
-    popupDetail->actions().at(0)->setEnabled(mayApprove);
+    enableApproval(hasRight(session_, RightModule::wlzk, 14), { btn_Check, btn_UnChk }, { popupPending, popupDetail });
 }
 
-bool TF_Fyjsr::extraKey(QKeyEvent* e)
+SqlQuery TF_Fyjsr::pendingQuery() const
 {
-    if (e->key() != Qt::Key_F2)
-        return false;
-    if (tabs->currentIndex() == 0)
-        btnSearch1Click();
-    else
-        btnSearch2Click();
-    return true;
-}
-
-Expenses::Filter TF_Fyjsr::filter1() const
-{
-    return { bar1->from(), bar1->to(), comFylx->currentText(), currentComSn(comDept), {} };
+    return logic_.pendingQuery({ bar1->from(), bar1->to(), comFylx->currentText(), currentComSn(comDept), {} });
 }
 
 Expenses::Filter TF_Fyjsr::filter2() const
@@ -205,23 +114,14 @@ Expenses::Filter TF_Fyjsr::filter2() const
     return { bar2->from(), bar2->to(), comFylx2->currentText(), currentComSn(comDept2), tkey->text() };
 }
 
-void TF_Fyjsr::btnSearch1Click()
+SqlQuery TF_Fyjsr::detailQuery() const
 {
-    pendingQuery_ = logic_.pendingQuery(filter1());
-    gridPending->setQuery(pendingQuery_.sql, pendingQuery_.params);
+    return logic_.detailQuery(filter2());
 }
 
-void TF_Fyjsr::btnSearch2Click()
+SqlQuery TF_Fyjsr::summaryQuery() const
 {
-    if (rMxb->isChecked()) {
-        views->setCurrentWidget(gridDetail);
-        statsQuery_ = logic_.detailQuery(filter2());
-        gridDetail->setQuery(statsQuery_.sql, statsQuery_.params);
-    } else {
-        views->setCurrentWidget(gridSummary);
-        statsQuery_ = logic_.summaryQuery(filter2());
-        gridSummary->setQuery(statsQuery_.sql, statsQuery_.params);
-    }
+    return logic_.summaryQuery(filter2());
 }
 
 void TF_Fyjsr::afterEditor(qint64 printId)
@@ -293,7 +193,7 @@ void TF_Fyjsr::btnRChkClick()
 
 void TF_Fyjsr::btn_UnChkClick()
 {
-    if (!rMxb->isChecked() || !hasRow(gridDetail))
+    if (!detailShown() || !hasRow(gridDetail))
         return;
     if (logic_.unapprove(gridDetail->currentText(QStringLiteral("gl_djh"))))
         btnSearch2Click();
@@ -308,7 +208,7 @@ void TF_Fyjsr::btn_ChaKanClick()
 
 void TF_Fyjsr::btn_ChaKan2Click()
 {
-    if (rMxb->isChecked() && hasRow(gridDetail))
+    if (detailShown() && hasRow(gridDetail))
         previewVoucher(session_, *prompt_, this, QStringLiteral("fyd.fr3"),
             logic_.voucher(gridDetail->currentText(QStringLiteral("id")).toLongLong()));
 }
@@ -322,7 +222,7 @@ void TF_Fyjsr::btn_PrinClick()
 void TF_Fyjsr::cxButton2Click()
 {
     previewPeriodList(session_, *prompt_, this,
-        rMxb->isChecked() ? QStringLiteral("fyjsrmxb.fr3") : QStringLiteral("fyjsrhzb.fr3"), statsQuery_, bar2->from(),
+        detailShown() ? QStringLiteral("fyjsrmxb.fr3") : QStringLiteral("fyjsrhzb.fr3"), statsQuery_, bar2->from(),
         bar2->to());
 }
 

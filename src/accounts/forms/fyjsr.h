@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/expenses.h"
-#include "widgets/modal_dialog.h"
+#include "accounts/forms/two_page_window.h"
 
 class QComboBox;
 class QLineEdit;
@@ -19,13 +19,11 @@ class PeriodBar;
 // "费用及收入": pending expense and income entries (added, changed, deleted,
 // approved) on page "费用及收入", and the approved ones row by row or summed
 // per type and department on page "费用及收入统计".
-class TF_Fyjsr : public ModalDialog {
+class TF_Fyjsr : public TwoPageWindow {
     Q_OBJECT
 public:
     TF_Fyjsr(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
 
-    QTabWidget* tabs = nullptr;
-    PeriodBar* bar1 = nullptr;
     QComboBox* comFylx = nullptr;
     QComboBox* comDept = nullptr;
     DataGrid* gridPending = nullptr; // Q_Fysr2
@@ -40,13 +38,9 @@ public:
     QPushButton* btn_Exit = nullptr;
     QMenu* popupPending = nullptr;
 
-    PeriodBar* bar2 = nullptr;
     QComboBox* comFylx2 = nullptr;
     QComboBox* comDept2 = nullptr;
     QLineEdit* tkey = nullptr;
-    QRadioButton* rMxb = nullptr;
-    QRadioButton* rHzb = nullptr;
-    QStackedWidget* views = nullptr;
     DataGrid* gridDetail = nullptr; // Q_Fysr1
     DataGrid* gridSummary = nullptr; // Q_DhxsHZ
     QPushButton* btn_UnChk = nullptr;
@@ -56,8 +50,6 @@ public:
     QPushButton* btn_Exit2 = nullptr;
     QMenu* popupDetail = nullptr;
 
-    void btnSearch1Click();
-    void btnSearch2Click();
     void btn_ZjfyClick();
     void btn_ZjsrClick();
     void btn_ModiClick();
@@ -72,17 +64,16 @@ public:
 
 protected:
     void FormActivate() override;
-    bool extraKey(QKeyEvent* e) override;
+    SqlQuery pendingQuery() const override;
+    SqlQuery detailQuery() const override;
+    SqlQuery summaryQuery() const override;
 
 private:
     void addEntry(Expenses::Kind kind);
     void afterEditor(qint64 printId);
-    Expenses::Filter filter1() const;
     Expenses::Filter filter2() const;
 
     Expenses logic_;
-    SqlQuery pendingQuery_;
-    SqlQuery statsQuery_;
 };
 
 } // namespace kav

@@ -30,16 +30,6 @@ namespace {
 
 enum EntryKind { PaymentOut, PaymentIn, Transfer };
 
-// The pop-up of a grid on a right-button release over a non-empty list.
-void attachPopup(DataGrid* grid, QMenu* menu)
-{
-    grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid->view(), &QWidget::customContextMenuRequested, grid, [grid, menu](const QPoint& p) {
-        if (grid->rowCount() > 0)
-            menu->popup(grid->view()->viewport()->mapToGlobal(p));
-    });
-}
-
 QLineEdit* keyBox(QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
@@ -51,26 +41,16 @@ QLineEdit* keyBox(QWidget* parent)
 } // namespace
 
 TF_Xjyh::TF_Xjyh(Session& session, QWidget* parent, Prompt* prompt)
-    : ModalDialog(session, parent, prompt)
+    : TwoPageWindow(session, parent, prompt)
     , logic_(session, *prompt_)
 {
     setWindowTitle(QStringLiteral("现金银行"));
-    const NumberFormatSettings nf = session.settings.numberFormat();
-    const CellFormat money = cellFormat(setJeColFormat(nf));
-    const CellFormat total = cellFormat(setHjjeSumFormat(nf));
-    auto moneyColumn = [&](const char* field, const char* caption) {
-        GridColumn c(QLatin1String(field), QString::fromUtf8(caption), 90);
-        c.formatted(money).sum().footerFormat = total;
-        return c;
+    auto col = [](const char* field, const char* caption, int width) {
+        return GridColumn(QLatin1String(field), QString::fromUtf8(caption), width);
     };
 
-    tabs = new QTabWidget(this);
-
-    // ---- page 1: pending entries
-    auto* page1 = new QWidget;
-    bar1 = new PeriodBar(page1, [this] { btnSearch1Click(); });
-    comYhzh = new QComboBox(page1);
-    tKey1 = keyBox(page1);
+    comYhzh = new QComboBox(this);
+    tKey1 = keyBox(this);
     bar1->addField(QStringLiteral("账户名称："), comYhzh);
     bar1->addField(QStringLiteral("单号/单据类型等："), tKey1, 1);
     btn_ChaKan = button(QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
@@ -81,104 +61,56 @@ TF_Xjyh::TF_Xjyh(Session& session, QWidget* parent, Prompt* prompt)
     btn_Dele = button(QStringLiteral("删除"), [this] { btn_DeleClick(); });
     btn_Check = button(QStringLiteral("审核"), [this] { btn_CheckClick(); });
     btn_Qcjz = button(QStringLiteral("期初建账"), [this] { btn_QcjzClick(); });
-    btn_Export0 = button(QStringLiteral("导出"), [this] { btn_Export0Click(); });
+    btn_Export0 = button(QStringLiteral("导出"), [this] { exportGridDialog(*cxGrid2View, *prompt_, this); });
     btn_Prin = button(QStringLiteral("打印"), [this] { btn_PrinClick(); });
     btn_Exit = button(QStringLiteral("退出"), [this] { reject(); });
-    auto* tools1 = new QHBoxLayout;
-    for (QPushButton* b : { btn_ChaKan, btn_Chuk, btn_Rukuan, btn_Yhzz, btn_Modi, btn_Dele, btn_Check, btn_Qcjz,
-             btn_Export0, btn_Prin, btn_Exit })
-        tools1->addWidget(b);
-    tools1->addStretch();
-    cxGrid2View = new DataGrid(session.db(), page1);
-    cxGrid2View->setColumns({ GridColumn(QStringLiteral("xj_rq"), QStringLiteral("日期"), 120).count(),
-        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 110),
-        GridColumn(QStringLiteral("xj_dlx"), QStringLiteral("单据类型"), 90), moneyColumn("xj_je", "发生金额"),
-        GridColumn(QStringLiteral("xj_kmmc"), QStringLiteral("账户名称"), 90),
-        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("往来单位"), 120),
-        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
-        GridColumn(QStringLiteral("xj_note"), QStringLiteral("备注"), 160) });
-    keepCurrentRow(cxGrid2View);
+    cxGrid2View = new DataGrid(session.db(), this);
+    cxGrid2View->setColumns(
+        { col("xj_rq", "日期", 120).count(), col("gl_djh", "单据号", 110), col("xj_dlx", "单据类型", 90),
+            moneyColumn("xj_je", "发生金额"), col("xj_kmmc", "账户名称", 90), col("ghs_name", "往来单位", 120),
+            col("u_name", "经办人", 70), col("a_name", "操作员", 70), col("xj_note", "备注", 160) });
     connect(cxGrid2View, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
-    barPopupMenu1 = new QMenu(this);
-    connect(
-        barPopupMenu1->addAction(QStringLiteral("审核(&Z)")), &QAction::triggered, this, [this] { btn_CheckClick(); });
-    QAction* layout1 = barPopupMenu1->addAction(gridLayoutCaption(session));
-    connect(layout1, &QAction::triggered, this,
-        [this] { runGridLayoutCommand(session_, QStringLiteral("xjyh"), *cxGrid2View, *prompt_, this); });
-    connect(
-        barPopupMenu1, &QMenu::aboutToShow, this, [this, layout1] { layout1->setText(gridLayoutCaption(session_)); });
-    attachPopup(cxGrid2View, barPopupMenu1);
-    auto* l1 = new QVBoxLayout(page1);
-    l1->addWidget(bar1);
-    l1->addLayout(tools1);
-    l1->addWidget(cxGrid2View, 1);
-    tabs->addTab(page1, QStringLiteral("现金银行"));
 
-    // ---- page 2: approved rows
-    auto* page2 = new QWidget;
-    bar2 = new PeriodBar(page2, [this] { btnSearch2Click(); });
-    comYhzh2 = new QComboBox(page2);
-    tKey2 = keyBox(page2);
+    comYhzh2 = new QComboBox(this);
+    tKey2 = keyBox(this);
     bar2->addField(QStringLiteral("账户名称："), comYhzh2);
     bar2->addField(QStringLiteral("单号/单据类型等："), tKey2, 1);
-    rMxb = new QRadioButton(QStringLiteral("明细表"), page2);
-    rHzb = new QRadioButton(QStringLiteral("汇总表"), page2);
-    rMxb->setChecked(true);
     btn_UnChk = button(QStringLiteral("取消审核"), [this] { btn_UnChkClick(); });
     btn_Cxjs = button(QStringLiteral("重新计算"), [this] { btn_CxjsClick(); });
-    btn_Export = button(QStringLiteral("导出"), [this] { btn_ExportClick(); });
+    btn_Export = button(QStringLiteral("导出"), [this] {
+        exportGridDialog(detailShown() ? *cxGrid3View : *cxGrid1View, *prompt_, this, WorkbookKinds::XlsOnly);
+    });
     btn_Prin2 = button(QStringLiteral("打印"), [this] { btn_Prin2Click(); });
     btn_Exit2 = button(QStringLiteral("退出"), [this] { reject(); });
-    auto* tools2 = new QHBoxLayout;
-    tools2->addWidget(rMxb);
-    tools2->addWidget(rHzb);
-    for (QPushButton* b : { btn_UnChk, btn_Cxjs, btn_Export, btn_Prin2, btn_Exit2 })
-        tools2->addWidget(b);
-    tools2->addStretch();
-    cxGrid3View = new DataGrid(session.db(), page2);
-    cxGrid3View->setColumns({ GridColumn(QStringLiteral("xj_rq"), QStringLiteral("日期"), 120).count(),
-        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 110),
-        GridColumn(QStringLiteral("xj_dlx"), QStringLiteral("单据类型"), 90), moneyColumn("xj_je", "发生金额"),
-        GridColumn(QStringLiteral("xj_ljje"), QStringLiteral("累计余额"), 90).formatted(money),
-        GridColumn(QStringLiteral("xj_kmmc"), QStringLiteral("账户名称"), 90),
-        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("往来单位"), 120),
-        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
-        GridColumn(QStringLiteral("xj_note"), QStringLiteral("备注"), 160) });
-    keepCurrentRow(cxGrid3View);
-    cxGrid1View = new DataGrid(session.db(), page2);
-    cxGrid1View->setColumns({ GridColumn(QStringLiteral("xj_kmmc"), QStringLiteral("账户名称"), 160).count(),
-        moneyColumn("sfje", "发生金额"), moneyColumn("ljje", "累计余额") });
-    barPopupMenu2 = new QMenu(this);
-    connect(barPopupMenu2->addAction(QStringLiteral("取消审核(&Z)")), &QAction::triggered, this,
-        [this] { btn_UnChkClick(); });
-    QAction* layout2 = barPopupMenu2->addAction(gridLayoutCaption(session));
-    connect(layout2, &QAction::triggered, this,
-        [this] { runGridLayoutCommand(session_, QStringLiteral("xjyhtj"), *cxGrid3View, *prompt_, this); });
-    connect(
-        barPopupMenu2, &QMenu::aboutToShow, this, [this, layout2] { layout2->setText(gridLayoutCaption(session_)); });
-    attachPopup(cxGrid3View, barPopupMenu2);
-    views = new QStackedWidget(page2);
-    views->addWidget(cxGrid3View);
-    views->addWidget(cxGrid1View);
-    connect(rMxb, &QRadioButton::clicked, this, [this] { btnSearch2Click(); });
-    connect(rHzb, &QRadioButton::clicked, this, [this] { btnSearch2Click(); });
-    auto* l2 = new QVBoxLayout(page2);
-    l2->addWidget(bar2);
-    l2->addLayout(tools2);
-    l2->addWidget(views, 1);
-    tabs->addTab(page2, QStringLiteral("现金银行统计"));
-    connect(tabs, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == 0)
-            btnSearch1Click();
-        else
-            btnSearch2Click();
-    });
+    cxGrid3View = new DataGrid(session.db(), this);
+    cxGrid3View->setColumns({ col("xj_rq", "日期", 120).count(), col("gl_djh", "单据号", 110),
+        col("xj_dlx", "单据类型", 90), moneyColumn("xj_je", "发生金额"), balanceColumn("xj_ljje", "累计余额"),
+        col("xj_kmmc", "账户名称", 90), col("ghs_name", "往来单位", 120), col("u_name", "经办人", 70),
+        col("a_name", "操作员", 70), col("xj_note", "备注", 160) });
+    cxGrid1View = new DataGrid(session.db(), this);
+    cxGrid1View->setColumns(
+        { col("xj_kmmc", "账户名称", 160).count(), moneyColumn("sfje", "发生金额"), moneyColumn("ljje", "累计余额") });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
-    resize(1100, 620);
+    buildPages(QStringLiteral("现金银行"), QStringLiteral("现金银行统计"), cxGrid2View, cxGrid3View, cxGrid1View,
+        { btn_ChaKan, btn_Chuk, btn_Rukuan, btn_Yhzz, btn_Modi, btn_Dele, btn_Check, btn_Qcjz, btn_Export0, btn_Prin,
+            btn_Exit },
+        { btn_UnChk, btn_Cxjs, btn_Export, btn_Prin2, btn_Exit2 });
+    barPopupMenu1 = popup(
+        cxGrid2View, QStringLiteral("审核(&Z)"), [this] { btn_CheckClick(); }, QStringLiteral("xjyh"));
+    barPopupMenu2 = popup(
+        cxGrid3View, QStringLiteral("取消审核(&Z)"), [this] { btn_UnChkClick(); }, QStringLiteral("xjyhtj"));
+}
+
+QMenu* TF_Xjyh::popup(DataGrid* grid, const QString& item, std::function<void()> run, const QString& layoutName)
+{
+    auto* menu = new QMenu(this);
+    connect(menu->addAction(item), &QAction::triggered, this, std::move(run));
+    QAction* layout = menu->addAction(gridLayoutCaption(session_));
+    connect(layout, &QAction::triggered, this,
+        [this, grid, layoutName] { runGridLayoutCommand(session_, layoutName, *grid, *prompt_, this); });
+    connect(menu, &QMenu::aboutToShow, this, [this, layout] { layout->setText(gridLayoutCaption(session_)); });
+    attachPopup(grid, menu);
+    return menu;
 }
 
 void TF_Xjyh::fillAccounts()
@@ -191,40 +123,20 @@ void TF_Xjyh::fillAccounts()
 
 void TF_Xjyh::FormActivate()
 {
-    bar1->setMonthToDate();
-    bar2->setMonthToDate();
-    {
-        const QSignalBlocker block(tabs);
-        tabs->setCurrentIndex(1);
-    }
-    rMxb->setChecked(true);
+    resetPages();
     tKey1->clear();
     tKey2->clear();
     loadGridLayout(session_, QStringLiteral("xjyh"), *cxGrid2View);
     loadGridLayout(session_, QStringLiteral("xjyhtj"), *cxGrid3View);
     fillAccounts();
     btnSearch2Click();
-    const bool mayApprove = hasRight(session_, RightModule::wlzk, 15);
-    btn_Check->setEnabled(mayApprove);
-    btn_UnChk->setEnabled(mayApprove);
-    barPopupMenu1->actions().at(0)->setEnabled(mayApprove);
-    barPopupMenu2->actions().at(0)->setEnabled(mayApprove);
+    enableApproval(
+        hasRight(session_, RightModule::wlzk, 15), { btn_Check, btn_UnChk }, { barPopupMenu1, barPopupMenu2 });
 }
 
-bool TF_Xjyh::extraKey(QKeyEvent* e)
+SqlQuery TF_Xjyh::pendingQuery() const
 {
-    if (e->key() != Qt::Key_F2)
-        return false;
-    if (tabs->currentIndex() == 0)
-        btnSearch1Click();
-    else
-        btnSearch2Click();
-    return true;
-}
-
-CashJournal::Filter TF_Xjyh::filter1() const
-{
-    return { bar1->from(), bar1->to(), comYhzh->currentText(), tKey1->text() };
+    return logic_.pendingQuery({ bar1->from(), bar1->to(), comYhzh->currentText(), tKey1->text() });
 }
 
 CashJournal::Filter TF_Xjyh::filter2() const
@@ -232,28 +144,19 @@ CashJournal::Filter TF_Xjyh::filter2() const
     return { bar2->from(), bar2->to(), comYhzh2->currentText(), tKey2->text() };
 }
 
-void TF_Xjyh::btnSearch1Click()
+SqlQuery TF_Xjyh::detailQuery() const
 {
-    pendingQuery_ = logic_.pendingQuery(filter1());
-    cxGrid2View->setQuery(pendingQuery_.sql, pendingQuery_.params);
+    return logic_.detailQuery(filter2());
 }
 
-void TF_Xjyh::btnSearch2Click()
+SqlQuery TF_Xjyh::summaryQuery() const
 {
-    if (rMxb->isChecked()) {
-        views->setCurrentWidget(cxGrid3View);
-        statsQuery_ = logic_.detailQuery(filter2());
-        cxGrid3View->setQuery(statsQuery_.sql, statsQuery_.params);
-    } else {
-        views->setCurrentWidget(cxGrid1View);
-        statsQuery_ = logic_.summaryQuery(filter2());
-        cxGrid1View->setQuery(statsQuery_.sql, statsQuery_.params);
-    }
+    return logic_.summaryQuery(filter2());
 }
 
 QString TF_Xjyh::selectedPending(const QString& field) const
 {
-    if (cxGrid2View->rowCount() == 0 || cxGrid2View->currentRow() < 0)
+    if (!hasRow(cxGrid2View))
         return {};
     return cxGrid2View->currentText(field);
 }
@@ -337,7 +240,7 @@ void TF_Xjyh::btn_QcjzClick()
 
 void TF_Xjyh::btn_UnChkClick()
 {
-    if (!rMxb->isChecked() || cxGrid3View->rowCount() == 0 || cxGrid3View->currentRow() < 0)
+    if (!detailShown() || !hasRow(cxGrid3View))
         return;
     if (logic_.unapprove(cxGrid3View->currentText(QStringLiteral("gl_djh"))))
         btnSearch2Click();
@@ -357,18 +260,8 @@ void TF_Xjyh::btn_PrinClick()
 void TF_Xjyh::btn_Prin2Click()
 {
     previewPeriodList(session_, *prompt_, this,
-        rMxb->isChecked() ? QStringLiteral("xjyhmxb.fr3") : QStringLiteral("xjyhhzb.fr3"), statsQuery_, bar2->from(),
+        detailShown() ? QStringLiteral("xjyhmxb.fr3") : QStringLiteral("xjyhhzb.fr3"), statsQuery_, bar2->from(),
         bar2->to());
-}
-
-void TF_Xjyh::btn_Export0Click()
-{
-    exportGridDialog(*cxGrid2View, *prompt_, this);
-}
-
-void TF_Xjyh::btn_ExportClick()
-{
-    exportGridDialog(rMxb->isChecked() ? *cxGrid3View : *cxGrid1View, *prompt_, this, WorkbookKinds::XlsOnly);
 }
 
 } // namespace kav

@@ -1,20 +1,16 @@
 #pragma once
 
 #include "accounts/cash_journal.h"
-#include "widgets/modal_dialog.h"
+#include "accounts/forms/two_page_window.h"
 
 class QComboBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QRadioButton;
-class QStackedWidget;
-class QTabWidget;
 
 namespace kav {
 
 class DataGrid;
-class PeriodBar;
 
 // "现金银行": the cash and bank journal. Page "现金银行" holds the pending
 // entries (added through the editors 出款, 进款 and 银行转账, modified,
@@ -22,17 +18,14 @@ class PeriodBar;
 // rows, row by row with running balances or summed per account, where
 // entries are un-approved and balances recomputed. 期初建账 opens the
 // account list.
-class TF_Xjyh : public ModalDialog {
+class TF_Xjyh : public TwoPageWindow {
     Q_OBJECT
 public:
     TF_Xjyh(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
 
-    QTabWidget* tabs = nullptr;
-    // page 1
-    PeriodBar* bar1 = nullptr;
     QComboBox* comYhzh = nullptr;
     QLineEdit* tKey1 = nullptr;
-    DataGrid* cxGrid2View = nullptr;
+    DataGrid* cxGrid2View = nullptr; // pending
     QPushButton* btn_ChaKan = nullptr;
     QPushButton* btn_Chuk = nullptr;
     QPushButton* btn_Rukuan = nullptr;
@@ -45,13 +38,9 @@ public:
     QPushButton* btn_Prin = nullptr;
     QPushButton* btn_Exit = nullptr;
     QMenu* barPopupMenu1 = nullptr;
-    // page 2
-    PeriodBar* bar2 = nullptr;
+
     QComboBox* comYhzh2 = nullptr;
     QLineEdit* tKey2 = nullptr;
-    QRadioButton* rMxb = nullptr;
-    QRadioButton* rHzb = nullptr;
-    QStackedWidget* views = nullptr;
     DataGrid* cxGrid3View = nullptr; // detail
     DataGrid* cxGrid1View = nullptr; // summary
     QPushButton* btn_UnChk = nullptr;
@@ -61,8 +50,6 @@ public:
     QPushButton* btn_Exit2 = nullptr;
     QMenu* barPopupMenu2 = nullptr;
 
-    void btnSearch1Click();
-    void btnSearch2Click();
     void btn_ChaKanClick();
     void btn_ChukClick();
     void btn_RukuanClick();
@@ -75,23 +62,21 @@ public:
     void btn_CxjsClick();
     void btn_PrinClick();
     void btn_Prin2Click();
-    void btn_Export0Click();
-    void btn_ExportClick();
 
 protected:
     void FormActivate() override;
-    bool extraKey(QKeyEvent* e) override;
+    SqlQuery pendingQuery() const override;
+    SqlQuery detailQuery() const override;
+    SqlQuery summaryQuery() const override;
 
 private:
     void addEntry(int kind);
     QString selectedPending(const QString& field) const;
-    CashJournal::Filter filter1() const;
     CashJournal::Filter filter2() const;
     void fillAccounts();
+    QMenu* popup(DataGrid* grid, const QString& item, std::function<void()> run, const QString& layoutName);
 
     CashJournal logic_;
-    SqlQuery pendingQuery_;
-    SqlQuery statsQuery_;
 };
 
 } // namespace kav
