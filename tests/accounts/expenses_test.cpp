@@ -184,10 +184,14 @@ TEST_F(ExpensesTest, VoucherOfAnExpense)
     EXPECT_DOUBLE_EQ(v.amount, 0.5);
     EXPECT_EQ(v.handler, "王五");
     EXPECT_EQ(v.item, "费用");
-    for (const auto& [name, text] : v.variables("￥"))
-        if (name != "fen" && name != "jiao" && name != "sf" && name != "bTitle" && name != "aname" && name != "uname"
-            && name != "fymc" && name != "fkfs" && name != "pnote" && name != "rq" && name != "gldjh")
+    // Under 1 the integer cells stay empty and show no currency symbol.
+    const QStringList integerCells
+        = { "yuan", "shi", "bai", "qian", "wan", "shiwan", "baiwan", "qianwan", "yi", "shiyi" };
+    for (const auto& [name, text] : v.variables("￥")) {
+        if (integerCells.contains(name)) {
             EXPECT_EQ(text, "") << name.toStdString();
+        }
+    }
 }
 
 TEST_F(ExpensesTest, TypeChecks)

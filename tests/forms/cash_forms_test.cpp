@@ -1,6 +1,7 @@
 #include "forms_test.h"
 
 #include "accounts/forms/dept.h"
+#include "accounts/forms/period_bar.h"
 #include "accounts/forms/fyjsr.h"
 #include "accounts/forms/fyjsr_add.h"
 #include "accounts/forms/fylx.h"
@@ -11,10 +12,12 @@
 #include "widgets/data_grid.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 namespace {
