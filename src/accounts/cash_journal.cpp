@@ -167,10 +167,10 @@ Voucher CashJournal::voucher(qint64 id) const
     const QString kind = r.text(0, QStringLiteral("xj_dlx"));
     const double je = r.number(0, QStringLiteral("xj_je"));
     v.account = r.text(0, QStringLiteral("xj_kmmc"));
-    if (kind == QLatin1String("现金银行收款")) {
+    if (kind == QStringLiteral("现金银行收款")) {
         v.title = shortName + QStringLiteral("收款单");
         v.amount = je;
-    } else if (kind == QLatin1String("现金银行转账")) {
+    } else if (kind == QStringLiteral("现金银行转账")) {
         // Either row of a transfer prints the transfer: its amount and the
         // way the money went.
         v.title = shortName + QStringLiteral("转账单");

@@ -51,7 +51,7 @@ bool ExpenseTypes::remove(qint64 id)
 {
     Db& db = session_.db();
     const QString name = db.value(QStringLiteral("select fy_lx from qmv_fylx where id=?"), { id });
-    if (name == QLatin1String("费用") || name == QLatin1String("收入")) {
+    if (name == QStringLiteral("费用") || name == QStringLiteral("收入")) {
         prompt_.info(QStringLiteral("系统内置类型，不能删除！"));
         return false;
     }

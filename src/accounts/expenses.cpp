@@ -216,13 +216,14 @@ SqlQuery Expenses::pendingQuery(const Filter& f) const
 SqlQuery Expenses::detailQuery(const Filter& f) const
 {
     SqlQuery q;
+    // Parameters follow the text: each piece is appended in its own statement.
     q.sql = QStringLiteral("select a.*,b.u_name,c.de_name from qmv_yyfy a,qmv_user b,qmv_dept c "
-                           "where a.u_sn=b.u_sn and a.de_sn=c.de_sn and (a.fy_flag='1' or a.fy_flag='2')")
-        + filterSql(f, QStringLiteral("1"), q.params)
-        + keyCondition({ QStringLiteral("a.gl_djh"), QStringLiteral("a.fy_kmmc"), QStringLiteral("a.fy_note"),
-                           QStringLiteral("b.u_name") },
-            listKey(f.key), q.params)
-        + QStringLiteral(" order by a.id desc");
+                           "where a.u_sn=b.u_sn and a.de_sn=c.de_sn and (a.fy_flag='1' or a.fy_flag='2')");
+    q.sql += filterSql(f, QStringLiteral("1"), q.params);
+    q.sql += keyCondition({ QStringLiteral("a.gl_djh"), QStringLiteral("a.fy_kmmc"), QStringLiteral("a.fy_note"),
+                              QStringLiteral("b.u_name") },
+        listKey(f.key), q.params);
+    q.sql += QStringLiteral(" order by a.id desc");
     return q;
 }
 
@@ -233,11 +234,11 @@ SqlQuery Expenses::summaryQuery(const Filter& f) const
     SqlQuery q;
     q.sql = QStringLiteral("select a.fy_lx,a.de_sn,c.de_name,t.fy_note,sum(a.fy_je) as fyje from qmv_yyfy a "
                            "left join qmv_fylx t on t.fy_lx=a.fy_lx left join qmv_dept c on c.de_sn=a.de_sn "
-                           "where (a.fy_flag='1' or a.fy_flag='2')")
-        + filterSql(f, QStringLiteral("1"), q.params)
-        + keyCondition({ QStringLiteral("a.gl_djh"), QStringLiteral("a.fy_kmmc"), QStringLiteral("a.fy_note") },
-            listKey(f.key), q.params)
-        + QStringLiteral(" group by a.fy_lx,a.de_sn,c.de_name,t.fy_note,t.id order by t.id is null,t.id,a.fy_lx");
+                           "where (a.fy_flag='1' or a.fy_flag='2')");
+    q.sql += filterSql(f, QStringLiteral("1"), q.params);
+    q.sql += keyCondition({ QStringLiteral("a.gl_djh"), QStringLiteral("a.fy_kmmc"), QStringLiteral("a.fy_note") },
+        listKey(f.key), q.params);
+    q.sql += QStringLiteral(" group by a.fy_lx,a.de_sn,c.de_name,t.fy_note,t.id order by t.id is null,t.id,a.fy_lx");
     return q;
 }
 
@@ -250,7 +251,7 @@ Voucher Expenses::voucher(qint64 id) const
     if (r.empty())
         return v;
     const double je = r.number(0, QStringLiteral("fy_je"));
-    if (r.text(0, QStringLiteral("fy_sc")) != QLatin1String("收入")) {
+    if (r.text(0, QStringLiteral("fy_sc")) != QStringLiteral("收入")) {
         v.title = QStringLiteral("付款单");
         v.amount = 0.0 - je;
     } else {

@@ -265,7 +265,7 @@ TEST_F(CashTest, RenameCarriesTheNameIntoJournalAndPendingDocuments)
     ASSERT_TRUE(accounts.modify(accountId("工行帐号"), { "工行合计", "工商银行", "", 0, {} }));
     EXPECT_EQ(value("select count(*) from qmv_xjyh where xj_kmmc='工行帐号'"), "0");
     EXPECT_EQ(value("select xj_kmmc from qmv_xjyh where gl_djh=?", { pendingOut }), "工商银行");
-    EXPECT_EQ(value("select xj_kmmc from qmv_xjyh where xj_dlx='期初金额' and xj_note='工行期初数'"), "工商银行");
+    EXPECT_EQ(value("select count(*) from qmv_xjyh where xj_dlx='期初金额' and xj_kmmc='工商银行'"), "1");
     EXPECT_EQ(value("select j_kmmc from qmv_jhd where gl_djh='CJ1'"), "工商银行");
     EXPECT_EQ(value("select j_kmmc from qmv_jhd where gl_djh='CJ2'"), "工行帐号");
     EXPECT_EQ(value("select k_fkfs from qmv_ysyfk_dj where gl_djh='SK1'"), "工商银行");

@@ -56,7 +56,8 @@ TEST_F(ExpensesTest, ExpenseAndIncomeAreBookedSignedIntoTheJournal)
     ASSERT_TRUE(sr);
     EXPECT_EQ(*sr, "SR24030110001");
     expenses.checkDj(*sr);
-    EXPECT_EQ(value("select xj_dlx||':'||xj_je from qmv_xjyh where gl_djh=?", { *sr }), "收入收款:100");
+    EXPECT_EQ(value("select xj_dlx from qmv_xjyh where gl_djh=?", { *sr }), "收入收款");
+    EXPECT_EQ(value("select xj_je from qmv_xjyh where gl_djh=?", { *sr }), "100");
 
     // Un-approval removes the cash row and restores the balance.
     prompt.yes();
@@ -122,7 +123,8 @@ TEST_F(ExpensesTest, ModifyKeepsTheNumberAndOnlyPendingEntriesChange)
     auto changed = entry(kav::Expenses::Kind::Expense, 80);
     changed.date = QDate(2024, 4, 2);
     ASSERT_TRUE(expenses.modify(*fy, changed));
-    EXPECT_EQ(value("select fy_rq||'|'||fy_je from qmv_yyfy where gl_djh=?", { *fy }), "2024-04-02 10:15|-80");
+    EXPECT_EQ(value("select fy_rq from qmv_yyfy where gl_djh=?", { *fy }), "2024-04-02 10:15");
+    EXPECT_EQ(value("select fy_je from qmv_yyfy where gl_djh=?", { *fy }), "-80");
 
     prompt.no();
     EXPECT_FALSE(expenses.remove(*fy));

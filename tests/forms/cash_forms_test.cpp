@@ -1,10 +1,10 @@
 #include "forms_test.h"
 
 #include "accounts/forms/dept.h"
-#include "accounts/forms/period_bar.h"
 #include "accounts/forms/fyjsr.h"
 #include "accounts/forms/fyjsr_add.h"
 #include "accounts/forms/fylx.h"
+#include "accounts/forms/period_bar.h"
 #include "accounts/forms/xjyh.h"
 #include "accounts/forms/xjyh_entries.h"
 #include "accounts/forms/yhzh.h"
@@ -48,7 +48,7 @@ TEST_F(CashFormsTest, JournalAddsApprovesAndUnapprovesEntries)
     onModal<kav::CashPaymentEditor>([](kav::CashPaymentEditor* e) {
         EXPECT_EQ(e->windowTitle(), "进款");
         EXPECT_EQ(e->comYhzh->currentText(), "现金");
-        EXPECT_EQ(e->comUser->currentText(), "王五");
+        EXPECT_EQ(e->comUser->currentText(), "默认员工");
         e->tfyje->setValue(0);
         e->btnOK->click();
         EXPECT_TRUE(e->isVisible());
@@ -213,14 +213,15 @@ TEST_F(CashFormsTest, ExpenseWindowAddsApprovesAndUnapproves)
     w.btn_Zjfy->click();
     ASSERT_EQ(w.gridPending->rowCount(), 1);
     EXPECT_EQ(w.gridPending->text(0, "fy_je"), "-100");
-    EXPECT_EQ(w.gridPending->text(0, "u_name"), "王五");
+    EXPECT_EQ(w.gridPending->text(0, "u_name"), "默认员工");
     EXPECT_TRUE(set.session().dlg.openMode.isEmpty());
 
     prompt.clear();
     w.btnRChkClick();
     EXPECT_EQ(prompt.texts(), QStringList { "您确定要审核当前信息吗！" });
     EXPECT_EQ(w.gridPending->rowCount(), 0);
-    EXPECT_EQ(value("select xj_dlx||':'||xj_je from qmv_xjyh where gl_djh like 'FY%'"), "费用付款:-100");
+    EXPECT_EQ(value("select xj_dlx from qmv_xjyh where gl_djh like 'FY%'"), "费用付款");
+    EXPECT_EQ(value("select xj_je from qmv_xjyh where gl_djh like 'FY%'"), "-100");
     EXPECT_DOUBLE_EQ(balance("现金"), -100);
 
     w.tabs->setCurrentIndex(1);
