@@ -514,7 +514,7 @@ void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments
         writeRunning(db, id, before, s);
 
         if (isOneOf(flag, { "xs", "xt" }) && !fixedCost) {
-            db.exec(QStringLiteral("update qmv_goodslist set gl_cbj=?,gl_zcb=?,gl_lr=gl_je-? where id=?"),
+            db.exec(QStringLiteral("update qmv_goodslist set gl_cbj=?,gl_zcb=?,gl_lr=numeric8(gl_je-?) where id=?"),
                 { generalNumber(a0), K, K, id });
         }
         if (isOneOf(flag, { "ly", "lt", "bs", "by", "pd", "bh", "cf", "kb", "pl", "wp", "wt" })) {
@@ -534,8 +534,8 @@ void updateGoodsAverage(Session& session, const QString& goods, double linePrice
     Db& db = session.db();
     const PostingSettings ps = PostingSettings::from(session);
     Transaction tx(db);
-    const QString avg = db.value(QStringLiteral("select iif(sum(kc_zsl)<>0,abs(round(sum(kc_cbj*kc_zsl)/sum(kc_zsl)"
-                                                "+0.000000001,?)),-1) as cbj from qmv_kcsp where g_sn=?"),
+    const QString avg = db.value(QStringLiteral("select iif(sum(kc_zsl)<>0,abs(roundto(sum(kc_cbj*kc_zsl)/sum(kc_zsl),"
+                                                "?)),-1) as cbj from qmv_kcsp where g_sn=?"),
         { ps.amountDecimals, goods });
     const double price = generalNumber(linePrice);
     if (avg == QLatin1String("-1") || avg.isEmpty())
