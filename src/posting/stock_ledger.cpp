@@ -264,7 +264,7 @@ void replayRows(CardState& s, const PostingSettings& ps, Each&& forEachRow, Writ
         const double figures[5] = { before[0], before[1], generalNumber(s.c), storedForm(s.q), storedForm(s.v) };
         bool same = !r.storedNull;
         for (int k = 0; k < 5 && same; ++k)
-            same = r.stored[k] == figures[k];
+            same = r.stored[k] == numeric8(figures[k]); // as the column holds it
         if (!same)
             write(r.id, figures);
     });
