@@ -36,6 +36,7 @@ struct DialogSlots {
     QString dlgFlag;
     QString picName;
     QString picSavedPath;
+    QString queryGoodsSn;   // the goods the purchase-sales-stock detail opens on
 };
 
 inline const QString kAdminRole = QStringLiteral("100001");
