@@ -10,22 +10,19 @@
 #include "posting/stock_ledger.h"
 #include "stock/stock_scope.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace kav {
 
 namespace {
 
-bool isAll(const QString& warehouse)
-{
-    return warehouse.isEmpty() || warehouse == kExtraItemCode;
-}
-
 // The outgoing kinds the synchronisation handles.
-const QString kOutgoingKinds = QStringLiteral(
-    " ((gl_flag='bs') or (gl_flag='by') or (gl_flag='pl') or (gl_flag='wp') or (gl_flag='wt') or "
-    "(gl_flag='hh') or (gl_flag='xt') or (gl_flag='lt') or (gl_flag='xs') or (gl_flag='ly') or "
-    "(gl_flag='dh') or (gl_flag='jh')) ");
+const QString kOutgoingKinds
+    = QStringLiteral(" ((gl_flag='bs') or (gl_flag='by') or (gl_flag='pl') or (gl_flag='wp') or (gl_flag='wt') or "
+                     "(gl_flag='hh') or (gl_flag='xt') or (gl_flag='lt') or (gl_flag='xs') or (gl_flag='ly') or "
+                     "(gl_flag='dh') or (gl_flag='jh')) ");
 
 bool isCostKind(const QString& flag)
 {
@@ -125,13 +122,12 @@ bool CostSync::synchroniseOutboundCost(
     QString sql = QStringLiteral("select distinct g_sn,ck_sn from qmv_goodslist where g_sn<>? and gl_kdrq>=? and ")
         + kOutgoingKinds;
     Params params { kYhspSn, fromDate };
-    if (!isAll(warehouse)) {
+    if (!isAllWarehouses(warehouse)) {
         sql += QStringLiteral(" and ck_sn=? ");
         params.push_back(warehouse);
     }
     sql += QStringLiteral(" order by g_sn,ck_sn");
-    try {
-        Transaction tx(db);
+    const bool done = runInOneTransaction(session_, progress, [&] {
         const Rows pairs = db.rows(sql, params);
         if (progress)
             progress->begin(QStringLiteral("正在同步出库成本价..."), pairs.size());
@@ -142,13 +138,9 @@ bool CostSync::synchroniseOutboundCost(
                 checkCancelled(progress);
             }
         }
-        tx.commit();
-    } catch (const ProgressCancelled&) {
-        progress->end();
+    });
+    if (!done)
         return false;
-    }
-    if (progress)
-        progress->end();
     prompt_.info(kPriceSyncDone);
     return true;
 }
@@ -169,18 +161,17 @@ bool CostSync::checkDifferences(const std::vector<DifferenceRow>& rows, int curr
             goods.push_back(&r);
     }
     QStringList warehouses;
-    if (isAll(warehouse)) {
+    if (isAllWarehouses(warehouse)) {
         const Rows ws = db.rows(QStringLiteral("select ck_sn from qmv_ckxx order by id"));
         for (int i = 0; i < ws.size(); ++i)
             warehouses << ws.text(i, 0);
     } else {
         warehouses << warehouse;
     }
-    try {
-        Transaction tx(db);
+    const bool done = runInOneTransaction(session_, progress, [&] {
         if (progress)
             progress->begin(QStringLiteral("正在核对差额..."), int(goods.size() * size_t(warehouses.size())));
-        int done = 0;
+        int step = 0;
         for (const QString& c : warehouses) {
             for (const DifferenceRow* r : goods) {
                 db.exec(QStringLiteral("delete from qmv_goodslist where (ghs_name='期初结转' or ghs_name='库存同步') "
@@ -192,18 +183,14 @@ bool CostSync::checkDifferences(const std::vector<DifferenceRow>& rows, int curr
                 if (!first.isEmpty())
                     recalcGoodsListCbj(session_, first.toLongLong(), rewriteDocuments);
                 if (progress) {
-                    progress->advance(++done);
+                    progress->advance(++step);
                     checkCancelled(progress);
                 }
             }
         }
-        tx.commit();
-    } catch (const ProgressCancelled&) {
-        progress->end();
+    });
+    if (!done)
         return false;
-    }
-    if (progress)
-        progress->end();
     prompt_.info(kPriceSyncDone);
     return true;
 }

@@ -47,14 +47,16 @@ public:
     static QString differenceCaption(const DifferenceRow& row, const QString& formattedDifference);
 
 private:
-    void synchroniseCard(const QString& goods, const QString& warehouse, const QString& fromDate, bool rewriteDocuments);
+    void synchroniseCard(
+        const QString& goods, const QString& warehouse, const QString& fromDate, bool rewriteDocuments);
 
     Session& session_;
     Prompt& prompt_;
 };
 
 inline const QString kOutboundSyncQuestion = QStringLiteral("价格同步会修改数据，\r\n\r\n并且不可恢复。现在是否同步？");
-inline const QString kDifferenceCheckQuestion = QStringLiteral("金额核对会修改数据，\r\n\r\n并且不可恢复。现在是否核对？");
+inline const QString kDifferenceCheckQuestion
+    = QStringLiteral("金额核对会修改数据，\r\n\r\n并且不可恢复。现在是否核对？");
 inline const QString kPriceSyncDone = QStringLiteral("单价同步完成！");
 
 } // namespace kav

@@ -16,11 +16,6 @@ namespace kav {
 
 namespace {
 
-bool isAll(const QString& warehouse)
-{
-    return warehouse.isEmpty() || warehouse == kExtraItemCode;
-}
-
 const QStringList kCheckKeyColumns { QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"),
     QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("ck_name") };
 
@@ -58,7 +53,7 @@ SqlQuery StockCheck::check(const QString& key, const QString& warehouse)
         db.exec(QStringLiteral("delete from qmv_qmvhz where a_name=?"), { op });
         Params p { op };
         QString inner = QStringLiteral("select max(gl_kdrq) as kdrq,g_sn,ck_sn from qmv_goodslist where 1=1 ");
-        if (!isAll(warehouse)) {
+        if (!isAllWarehouses(warehouse)) {
             inner += QStringLiteral(" and ck_sn=? ");
             p.push_back(warehouse);
         }
@@ -66,7 +61,7 @@ SqlQuery StockCheck::check(const QString& key, const QString& warehouse)
         QString sql = QStringLiteral("insert into qmv_qmvhz (hz_kc,a_name) select max(x.id),? from qmv_goodslist x,(")
             + inner
             + QStringLiteral("group by g_sn,ck_sn) y where x.g_sn=y.g_sn and x.ck_sn=y.ck_sn and x.gl_kdrq=y.kdrq ");
-        if (!isAll(warehouse)) {
+        if (!isAllWarehouses(warehouse)) {
             sql += QStringLiteral(" and x.ck_sn=? ");
             p.push_back(warehouse);
         }
@@ -83,7 +78,7 @@ SqlQuery StockCheck::check(const QString& key, const QString& warehouse)
         "b.ck_sn=d.ck_sn ");
     q.params = { op };
     q.sql += bookStockMode() ? QStringLiteral(" and b.kc_zsl<>d.gl_kc ") : QStringLiteral(" and b.kc_sl<>d.gl_kc ");
-    if (!isAll(warehouse)) {
+    if (!isAllWarehouses(warehouse)) {
         q.sql += QStringLiteral(" and b.ck_sn=? ");
         q.params.push_back(warehouse);
     }
@@ -122,9 +117,8 @@ bool StockCheck::recompute(const QString& fromDate, const QString& warehouse, Pr
     if (!prompt_.ask(kRecomputeQuestion))
         return false;
     Db& db = session_.db();
-    const QString w = isAll(warehouse) ? QString() : warehouse;
-    try {
-        Transaction tx(db);
+    const QString w = isAllWarehouses(warehouse) ? QString() : warehouse;
+    const bool done = runInOneTransaction(session_, progress, [&] {
         db.exec(QStringLiteral(
             "delete from qmv_goodslist where (ghs_name='期初结转' or ghs_name='库存同步') and gl_flag='qc'"));
 
@@ -139,9 +133,10 @@ bool StockCheck::recompute(const QString& fromDate, const QString& warehouse, Pr
         const Rows dups = db.rows(dupSql, dupParams);
         for (int i = 0; i < dups.size(); ++i) {
             const QString g = dups.text(i, 0), c = dups.text(i, 1);
-            const QString kept
-                = db.value(QStringLiteral("select id from qmv_kcsp where g_sn=? and ck_sn=? order by id limit 1"), { g, c });
-            db.exec(QStringLiteral("delete from qmv_kcsp where g_sn=? and ck_sn=? and id<>?"), { g, c, kept.toLongLong() });
+            const QString kept = db.value(
+                QStringLiteral("select id from qmv_kcsp where g_sn=? and ck_sn=? order by id limit 1"), { g, c });
+            db.exec(
+                QStringLiteral("delete from qmv_kcsp where g_sn=? and ck_sn=? and id<>?"), { g, c, kept.toLongLong() });
         }
 
         replayStockCardsFrom(session_, fromDate, w, progress);
@@ -158,15 +153,9 @@ bool StockCheck::recompute(const QString& fromDate, const QString& warehouse, Pr
             db.exec(QStringLiteral("update qmv_kcsp set kc_xssl=? where ck_sn=? and g_sn=?"),
                 { sold.number(i, QStringLiteral("xssl")), sold.text(i, QStringLiteral("ck_sn")),
                     sold.text(i, QStringLiteral("g_sn")) });
-        checkCancelled(progress);
-        tx.commit();
-    } catch (const ProgressCancelled&) {
-        if (progress)
-            progress->end();
+    });
+    if (!done)
         return false;
-    }
-    if (progress)
-        progress->end();
     prompt_.info(kRecomputeDone);
     return true;
 }
@@ -199,7 +188,8 @@ void StockCheck::appendAdjustment(const StockCheckRow& row, double quantity, dou
     const double value = roundTo(c * newBalance, ps.totalDecimals);
     session_.db().exec(
         QStringLiteral(
-            "insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,u_name,"
+            "insert into qmv_goodslist "
+            "(gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,u_name,"
             "a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_sqsl,gl_sqje,gl_pjjj,"
             "gl_kc,gl_kczje,gl_checker,gl_chkrq,gl_note,gl_dzl,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj) "
             "select 'qc','',?,g_sn,g_name,g_jm,dw_name,?,?,?,0,'',?,?,?,'','同步',gg_name,color_name,?,'',0,?,?,?,"
@@ -218,9 +208,8 @@ bool StockCheck::synchronise(const QString& direction, const std::vector<StockCh
     const QString stamp = adjustmentStamp(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     if (progress)
         progress->begin(QStringLiteral("正在同步库存数据..."), int(rows.size()));
-    try {
-        Transaction tx(db);
-        int done = 0;
+    int done = 0;
+    const bool ok = runInOneTransaction(session_, progress, [&] {
         for (const StockCheckRow& r : rows) {
             const Params key { r.warehouse, r.goods };
             if (direction == kSyncLedgerToStock) {
@@ -253,13 +242,9 @@ bool StockCheck::synchronise(const QString& direction, const std::vector<StockCh
                 checkCancelled(progress);
             }
         }
-        tx.commit();
-    } catch (const ProgressCancelled&) {
-        progress->end();
+    });
+    if (!ok)
         return false;
-    }
-    if (progress)
-        progress->end();
     prompt_.info(kSyncDone);
     return true;
 }

@@ -70,7 +70,8 @@ private:
 inline const QString kRecomputeQuestion
     = QStringLiteral("重新计算会修改期末结存及其他数据，\r\n\r\n并且不可恢复。现在是否重新计算？");
 inline const QString kRecomputeDone = QStringLiteral("重新计算完成！");
-inline const QString kSyncQuestion = QStringLiteral("库存数据同步将修改商品的库存，\r\n\r\n并且不可恢复。现在是否同步？");
+inline const QString kSyncQuestion
+    = QStringLiteral("库存数据同步将修改商品的库存，\r\n\r\n并且不可恢复。现在是否同步？");
 inline const QString kSyncDone = QStringLiteral("同步完成！");
 
 inline const QString kSyncLedgerToStock = QStringLiteral("用结存数量替换当前库存数量");

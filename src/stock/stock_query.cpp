@@ -11,11 +11,6 @@ namespace kav {
 
 namespace {
 
-bool isAll(const QString& warehouse)
-{
-    return warehouse.isEmpty() || warehouse == kExtraItemCode;
-}
-
 // The quantity comparisons the find dialog offers; anything else is ignored.
 bool isComparison(const QString& op)
 {
@@ -61,9 +56,9 @@ SqlQuery StockQuery::currentStock(const CurrentStockFilter& f) const
         filters += QStringLiteral(" and a.gc_sn like ? ");
         fp.push_back(f.classCode + QStringLiteral("%"));
     }
-    filters += likeAny({ QStringLiteral("a.g_sn"), QStringLiteral("a.g_jm"), QStringLiteral("a.g_name"),
-                           QStringLiteral("a.g_sccs"), QStringLiteral("a.gg_name"), QStringLiteral("a.g_sptm"),
-                           QStringLiteral("a.color_name") },
+    filters += likeAny(
+        { QStringLiteral("a.g_sn"), QStringLiteral("a.g_jm"), QStringLiteral("a.g_name"), QStringLiteral("a.g_sccs"),
+            QStringLiteral("a.gg_name"), QStringLiteral("a.g_sptm"), QStringLiteral("a.color_name") },
         f.key, fp);
     if (f.hideZero)
         filters += QStringLiteral(" and b.kcsl<>0 ");
@@ -80,7 +75,7 @@ SqlQuery StockQuery::currentStock(const CurrentStockFilter& f) const
         }
     }
 
-    if (!isAll(f.warehouse)) {
+    if (!isAllWarehouses(f.warehouse)) {
         q.sql = QStringLiteral(
             "select a.*,c.gc_name,b.kcsl,b.kczsl,b.xssl,b.cbjj,round(kcsl/g_zhxs+0.000000001,?) as fzkc,"
             "round(b.kc_zcb+0.000000001,?) as kczje,a.g_sj*b.kcsl as xszje "
@@ -159,7 +154,7 @@ SqlQuery serialRows(const SerialFilter& f, const QString& select)
                          "a.g_sn=b.g_sn and a.ck_sn=c.ck_sn and b.ghs_sn=d.ghs_sn and b.g_jy=0 and a.g_sn=e.g_sn "
                          "and a.ck_sn=e.ck_sn ");
     q.sql += f.gone ? QStringLiteral(" and a.t_sl=0 ") : QStringLiteral(" and a.t_sl>0 ");
-    if (!isAll(f.warehouse)) {
+    if (!isAllWarehouses(f.warehouse)) {
         q.sql += QStringLiteral(" and a.ck_sn=? ");
         q.params.push_back(f.warehouse);
     }
@@ -193,8 +188,8 @@ int StockQuery::deleteGoneSerials(const SerialFilter& f)
     const SqlQuery shown = serialRows(gone, QStringLiteral("select a.id"));
     Db& db = session_.db();
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from qmv_tkc where t_sl=0 and id in (") + shown.sql + QStringLiteral(")"),
-        shown.params);
+    db.exec(
+        QStringLiteral("delete from qmv_tkc where t_sl=0 and id in (") + shown.sql + QStringLiteral(")"), shown.params);
     const int n = db.changes();
     tx.commit();
     return n;
@@ -226,18 +221,19 @@ bool StockQuery::changeAverage(const QString& goods, const QString& warehouse, d
         } else {
             qty = db.value(QStringLiteral("select %1 from qmv_kcsp where g_sn=? and ck_sn=? order by id limit 1")
                                .arg(bookStock ? QStringLiteral("kc_zsl") : QStringLiteral("kc_sl")),
-                          { goods, w })
+                        { goods, w })
                       .toDouble();
         }
         db.exec(QStringLiteral("update qmv_kcsp set kc_cbj=?,kc_zcb=? where g_sn=? and ck_sn=?"),
             { p, roundTo(qty * p, ps.totalDecimals), goods, w });
     };
 
-    if (!isAll(warehouse)) {
+    if (!isAllWarehouses(warehouse)) {
         setWarehouse(warehouse);
-        const QString avg = db.value(QStringLiteral("select iif(sum(kc_zsl)<>0,abs(round(sum(kc_cbj*kc_zsl)/"
-                                                    "sum(kc_zsl)+0.000000001,?)),0) as pjjj from qmv_kcsp where g_sn=?"),
-            { ps.amountDecimals, goods });
+        const QString avg
+            = db.value(QStringLiteral("select iif(sum(kc_zsl)<>0,abs(round(sum(kc_cbj*kc_zsl)/"
+                                      "sum(kc_zsl)+0.000000001,?)),0) as pjjj from qmv_kcsp where g_sn=?"),
+                { ps.amountDecimals, goods });
         if (avg.toDouble() != 0)
             db.exec(QStringLiteral("update qmv_goods set g_pjjj=?,g_cbj=? where g_sn=?"),
                 { avg.toDouble(), avg.toDouble(), goods });

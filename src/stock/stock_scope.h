@@ -2,8 +2,11 @@
 
 #include "core/combo_lists.h"
 
+#include <functional>
+
 namespace kav {
 
+class Progress;
 class Session;
 
 inline const QString kAllWarehouses = QStringLiteral("所有仓库");
@@ -21,6 +24,15 @@ ComboList stockWarehouseList(Session& session, AllWarehousesItem allItem);
 // " and <column> in (the operator's warehouses) " while bound, else empty;
 // its parameter is appended to `params`.
 QString boundWarehouseCondition(Session& session, const QString& column, Params& params);
+
+// A warehouse code that stands for every warehouse ("-1" or empty).
+bool isAllWarehouses(const QString& warehouse);
+
+// Runs the long work of a stock tool in one transaction: committed when it
+// ends, rolled back when it fails (the error goes on) or when the operator
+// cancels through `progress` (then false). The progress window is closed
+// either way.
+bool runInOneTransaction(Session& session, Progress* progress, const std::function<void()>& work);
 
 // A parenthesised OR of "<column> like %key%" over `columns`, each with its
 // parameter appended to `params`; empty for an empty key.

@@ -37,8 +37,7 @@ void ProgressDialog::begin(const QString& text, int total)
     bar_->setValue(0);
     cancelled_ = false;
     show();
-    QCoreApplication::processEvents(
-        cancel_->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(cancel_->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 void ProgressDialog::advance(int done)
@@ -46,8 +45,7 @@ void ProgressDialog::advance(int done)
     bar_->setValue(done);
     // While cancellable the window takes the click on its button; being
     // modal, it keeps every other window from input meanwhile.
-    QCoreApplication::processEvents(
-        cancel_->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(cancel_->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 void ProgressDialog::end()

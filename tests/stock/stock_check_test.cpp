@@ -91,8 +91,8 @@ TEST_F(StockCheckTest, StockToLedgerAppendsTheDaysLastRow)
     EXPECT_EQ(r.text(0, "ck_name"), "主仓库");
     // It is the last row of the day: today's as-of figures and the check see it.
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(text("select id from qmv_goodslist where g_sn='A' order by gl_kdrq desc,id desc limit 1"),
-        r.text(0, "id"));
+    EXPECT_EQ(
+        text("select id from qmv_goodslist where g_sn='A' order by gl_kdrq desc,id desc limit 1"), r.text(0, "id"));
 }
 
 TEST_F(StockCheckTest, BookStockModeComparesAndSynchronisesTheBookStock)

@@ -20,8 +20,8 @@ void StockTest::SetUp()
     db().exec("insert into qmv_ckxx (ck_sn,ck_name,ck_asn) values ('100002','副仓库','200001,')");
 }
 
-void StockTest::addGoods(const QString& goods, const QString& name, double pjjj, double minStock,
-    const QString& classCode)
+void StockTest::addGoods(
+    const QString& goods, const QString& name, double pjjj, double minStock, const QString& classCode)
 {
     db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_zdkc,gc_sn,g_kc,g_jy,ghs_sn,g_zhxs,g_sj,dw_name) "
               "values (?,?,?,?,?,?,0,0,'100001',1,0,'个')",

@@ -17,8 +17,19 @@ protected:
             out << rows.text(i, "g_sn");
         return out;
     }
+    static kav::CurrentStockFilter filter(const QString& warehouse, const QString& classCode = {},
+        const QString& key = {}, bool hideZero = false, bool showDisabled = false)
+    {
+        kav::CurrentStockFilter f;
+        f.warehouse = warehouse;
+        f.classCode = classCode;
+        f.key = key;
+        f.hideZero = hideZero;
+        f.showDisabled = showDisabled;
+        return f;
+    }
     QStringList current(const kav::CurrentStockFilter& f) { return codes(open(q.currentStock(f))); }
-    kav::Rows all() { return open(q.currentStock({ QStringLiteral("-1") })); }
+    kav::Rows all() { return open(q.currentStock(filter(QStringLiteral("-1")))); }
     QString field(const kav::Rows& rows, const QString& goods, const QString& col)
     {
         for (int i = 0; i < rows.size(); ++i)
@@ -52,7 +63,7 @@ TEST_F(StockQueryTest, AllWarehouseAverageIsThePositiveSummedValueOverSummedQuan
     EXPECT_EQ(field(r, "D", "cbjj"), "2");
 
     // One warehouse: its own average and value.
-    const kav::Rows one = open(q.currentStock({ QStringLiteral("100002") }));
+    const kav::Rows one = open(q.currentStock(filter(QStringLiteral("100002"))));
     EXPECT_EQ(codes(one), QStringList({ "A" }));
     EXPECT_EQ(field(one, "A", "cbjj"), "11");
     EXPECT_EQ(field(one, "A", "kczje"), "330");
@@ -70,14 +81,14 @@ TEST_F(StockQueryTest, FiltersOfTheFirstTab)
     db().exec("update qmv_goods set g_jy=1,ghs_sn='100002' where g_sn='C'");
     const QString all = QStringLiteral("-1");
 
-    EXPECT_EQ(current({ all }), QStringList({ "A", "B" }));
-    EXPECT_EQ(current({ all, {}, {}, false, true }), QStringList({ "A", "B", "C" }));
-    EXPECT_EQ(current({ all, "1000" }), QStringList({ "A", "B" })); // the category and its sub-categories
-    EXPECT_EQ(current({ all, "1000001" }), QStringList({ "B" }));
-    EXPECT_EQ(current({ all, {}, "香" }), QStringList({ "B" }));
-    EXPECT_EQ(current({ all, {}, {}, true }), QStringList({ "A" }));
+    EXPECT_EQ(current(filter(all)), QStringList({ "A", "B" }));
+    EXPECT_EQ(current(filter(all, {}, {}, false, true)), QStringList({ "A", "B", "C" }));
+    EXPECT_EQ(current(filter(all, "1000")), QStringList({ "A", "B" })); // the category and its sub-categories
+    EXPECT_EQ(current(filter(all, "1000001")), QStringList({ "B" }));
+    EXPECT_EQ(current(filter(all, {}, "香")), QStringList({ "B" }));
+    EXPECT_EQ(current(filter(all, {}, {}, true)), QStringList({ "A" }));
 
-    kav::CurrentStockFilter f { all };
+    kav::CurrentStockFilter f = filter(all);
     f.showDisabled = true;
     f.find = kav::StockFind { {}, false, ">", 5 };
     EXPECT_EQ(current(f), QStringList({ "C" }));

@@ -1,5 +1,6 @@
 #include "stock/forms/djcx.h"
 
+#include "core/session.h"
 #include "stock/forms/kccx_ch.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kav {

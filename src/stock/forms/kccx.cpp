@@ -8,7 +8,6 @@
 #include "core/text_clean.h"
 #include "masterdata/forms/list_print.h"
 #include "stock/forms/kccx_ch.h"
-#include "stock/forms/kccx_chmx.h"
 #include "stock/forms/kccx_cx.h"
 #include "stock/forms/kccx_hd.h"
 #include "stock/forms/kccx_jj.h"
@@ -98,20 +97,21 @@ QWidget* TF_Kccx::buildStockTab()
     };
     grid1 = new DataGrid(session_.db(), page);
     keepCurrentRow(grid1);
-    grid1->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).label(QStringLiteral("合计：")),
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QString()),
-        GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 80), qty("kcsl", "当前库存"),
-        qty("kczsl", "帐面库存"), qty("xssl", "销售总数"), money("g_scjj", "上次进价", false),
-        money("cbjj", "平均成本", false), money("kczje", "库存总值", true), money("g_sj", "预设售价", false),
-        money("xszje", "售价总值", true), GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50),
-        GridColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 80),
-        GridColumn(QStringLiteral("g_jy"), QStringLiteral("禁用"), 45),
-        GridColumn(QStringLiteral("dw_name2"), QStringLiteral("单位2"), 45), qty("fzkc", "单位2库存"),
-        GridColumn(QStringLiteral("g_zhxs"), QStringLiteral("转换系数"), 60),
-        GridColumn(QStringLiteral("hj_name"), QStringLiteral("所在货架"), 70),
-        GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) });
+    grid1->setColumns(
+        { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).label(QStringLiteral("合计：")),
+            GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QString()),
+            GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 80), qty("kcsl", "当前库存"),
+            qty("kczsl", "帐面库存"), qty("xssl", "销售总数"), money("g_scjj", "上次进价", false),
+            money("cbjj", "平均成本", false), money("kczje", "库存总值", true), money("g_sj", "预设售价", false),
+            money("xszje", "售价总值", true), GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+            GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50),
+            GridColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 80),
+            GridColumn(QStringLiteral("g_jy"), QStringLiteral("禁用"), 45),
+            GridColumn(QStringLiteral("dw_name2"), QStringLiteral("单位2"), 45), qty("fzkc", "单位2库存"),
+            GridColumn(QStringLiteral("g_zhxs"), QStringLiteral("转换系数"), 60),
+            GridColumn(QStringLiteral("hj_name"), QStringLiteral("所在货架"), 70),
+            GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) });
     grid1->setColumnVisible(QStringLiteral("g_sccs"), false);
     grid1->setRedRows(
         [](const GridRowView& r) { return r.number(QStringLiteral("kcsl")) < r.number(QStringLiteral("g_zdkc")); },
@@ -170,14 +170,13 @@ QWidget* TF_Kccx::buildStockTab()
     QAction* xgjj = menu1->addAction(QStringLiteral("修改成本均价(&W)"));
     xgjj->setVisible(false);
     connect(xgjj, &QAction::triggered, this, &TF_Kccx::btn_XgjjClick);
-    connect(menu1->addAction(QStringLiteral("查看该商品变动情况(&X)")), &QAction::triggered, this,
-        &TF_Kccx::btn_CkmxClick);
+    connect(
+        menu1->addAction(QStringLiteral("查看该商品变动情况(&X)")), &QAction::triggered, this, &TF_Kccx::btn_CkmxClick);
     connect(menu1->addAction(QStringLiteral("复制商品名称(&Y)")), &QAction::triggered, this,
         [this] { QApplication::clipboard()->setText(grid1->currentText(QStringLiteral("g_name"))); });
     connect(menu1->addAction(QStringLiteral("复制商品编号(&Z)")), &QAction::triggered, this,
         [this] { QApplication::clipboard()->setText(grid1->currentText(QStringLiteral("g_sn"))); });
-    connect(menu1->addAction(QStringLiteral("导出为Excel(&E)")), &QAction::triggered, this,
-        &TF_Kccx::btn_ExportClick);
+    connect(menu1->addAction(QStringLiteral("导出为Excel(&E)")), &QAction::triggered, this, &TF_Kccx::btn_ExportClick);
     QAction* layout = menu1->addAction(QString());
     connect(layout, &QAction::triggered, this, [this] {
         if (session_.gridLayoutOk == QLatin1String("1"))
@@ -214,8 +213,7 @@ QWidget* TF_Kccx::buildAsOfTab()
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
         GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50),
-        GridColumn(QStringLiteral("gl_pjjj"), QStringLiteral("商品均价"), 80)
-            .formatted(cellFormat(setJeColFormat(nf))),
+        GridColumn(QStringLiteral("gl_pjjj"), QStringLiteral("商品均价"), 80).formatted(cellFormat(setJeColFormat(nf))),
         kc.sum(), kczje.sum() });
     comCk2 = new QComboBox;
     tdate1 = new QDateEdit;
@@ -255,19 +253,20 @@ QWidget* TF_Kccx::buildSerialTab()
     const CellFormat sl = cellFormat(setSlColFormat(nf));
     grid3 = new DataGrid(session_.db(), page);
     keepCurrentRow(grid3);
-    grid3->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(QStringLiteral("合计：")),
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
-        GridColumn(QStringLiteral("t_xlh"), QStringLiteral("串号"), 130),
-        GridColumn(QStringLiteral("t_sl"), QStringLiteral("数量"), 50).formatted(sl),
-        GridColumn(QStringLiteral("g_kc"), QStringLiteral("当前库存"), 70).formatted(sl),
-        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50),
-        GridColumn(QStringLiteral("kc_cbj"), QStringLiteral("成本价"), 70).formatted(je),
-        GridColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 70).formatted(je),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("所在仓库"), 80),
-        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 120),
-        GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 100) });
+    grid3->setColumns(
+        { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(QStringLiteral("合计：")),
+            GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
+            GridColumn(QStringLiteral("t_xlh"), QStringLiteral("串号"), 130),
+            GridColumn(QStringLiteral("t_sl"), QStringLiteral("数量"), 50).formatted(sl),
+            GridColumn(QStringLiteral("g_kc"), QStringLiteral("当前库存"), 70).formatted(sl),
+            GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+            GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50),
+            GridColumn(QStringLiteral("kc_cbj"), QStringLiteral("成本价"), 70).formatted(je),
+            GridColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 70).formatted(je),
+            GridColumn(QStringLiteral("ck_name"), QStringLiteral("所在仓库"), 80),
+            GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 120),
+            GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 100) });
     comCk3 = new QComboBox;
     tsplb3 = categoryBox();
     tName3 = new QLineEdit;

@@ -1,5 +1,6 @@
 #include "stock/forms/kccx_ch.h"
 
+#include "core/session.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
 

@@ -4,6 +4,7 @@
 #include "widgets/modal_dialog.h"
 
 class QComboBox;
+class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -44,7 +45,7 @@ class TF_Kccx_Js : public ModalDialog {
 public:
     TF_Kccx_Js(Session& session, QWidget* parent, Prompt* prompt);
 
-    class QDateEdit* tdate1 = nullptr;
+    QDateEdit* tdate1 = nullptr;
     QComboBox* comCk = nullptr;
 
     void btnOKClick();

@@ -3,11 +3,14 @@
 #include "stock/cost_sync.h"
 #include "widgets/modal_dialog.h"
 
+#include <QDate>
+
 #include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QLineEdit;
 
 namespace kav {
 
@@ -60,7 +63,7 @@ private:
     int current_;
     QDate startDate_;
     std::function<void()> rerun_;
-    class QLineEdit* tCurrent_ = nullptr;
+    QLineEdit* tCurrent_ = nullptr;
 };
 
 } // namespace kav

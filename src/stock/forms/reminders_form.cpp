@@ -61,12 +61,14 @@ QWidget* RemindersForm::buildAlarmTab()
     kc.format = cellFormat(setSlColFormat(nf));
     kc.footerFormat = cellFormat(setSlSumFormat(nf));
     gridKc = new DataGrid(session_.db(), page);
-    gridKc->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).label(QStringLiteral("商品合计：")),
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
-        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60), kc.sum(),
-        GridColumn(QStringLiteral("g_zdkc"), QStringLiteral("最低库存"), 80).formatted(cellFormat(setSlColFormat(nf))) });
+    gridKc->setColumns(
+        { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).label(QStringLiteral("商品合计：")),
+            GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
+            GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+            GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60), kc.sum(),
+            GridColumn(QStringLiteral("g_zdkc"), QStringLiteral("最低库存"), 80)
+                .formatted(cellFormat(setSlColFormat(nf))) });
     tkey = new QLineEdit;
     refuseSearchChars(tkey);
     comCk = new QComboBox;
