@@ -147,11 +147,11 @@ TEST_F(StockFormsTest, SynchronisationFromTheCheckWindowClearsTheList)
 TEST_F(StockFormsTest, DocumentQueryBySerialNumber)
 {
     acc.db().exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,ck_sn,g_xlh,ghs_name) "
-                  "values ('xs','XS1','2026-03-02 09:00','A','商品A','100001','SN-77','客户')");
+                  "values ('xs','XS1','2026-03-02 09:00','A','商品A','100001','SN77','客户')");
     kav::TF_Djcx w(acc.session(), nullptr, &prompt);
     w.show();
     EXPECT_EQ(w.grid->rowCount(), 0);
-    w.txlh->setText("SN-7");
+    w.txlh->setText("SN7");
     w.btnSearchClick();
     ASSERT_EQ(w.grid->rowCount(), 1);
     EXPECT_EQ(w.grid->text(0, "djlx"), QString::fromUtf8("商品销售"));

@@ -22,7 +22,7 @@ protected:
     }
     QString row(qint64 id, const QString& cols)
     {
-        return text(QStringLiteral("select %1 from qmv_goodslist where id=?").arg(cols), { id });
+        return joined(QStringLiteral("select %1 from qmv_goodslist where id=?").arg(cols), { id });
     }
 };
 
@@ -42,8 +42,8 @@ TEST_F(CostSyncTest, SaleTakesTheCostBeforeItAndItsDocumentFollows)
     ASSERT_TRUE(c.synchroniseOutboundCost("2026-03-01", "-1", true));
     EXPECT_EQ(prompt.log.front().text, kav::kOutboundSyncQuestion);
     EXPECT_EQ(prompt.log.back().text, "单价同步完成！");
-    EXPECT_EQ(row(sale, "gl_cbj||'/'||gl_zcb||'/'||gl_lr"), "10/40/20");
-    EXPECT_EQ(text("select ls_cbj||'/'||ls_zcb from qmv_lsxssp where g_sn='A'"), "10/40");
+    EXPECT_EQ(row(sale, "gl_cbj,gl_zcb,gl_lr"), "10/40/20");
+    EXPECT_EQ(joined("select ls_cbj,ls_zcb from qmv_lsxssp where g_sn='A'"), "10/40");
     // The bill's profit follows its lines.
     EXPECT_EQ(text("select ls_lr from qmv_lsxsd where gl_djh='XS1'"), "26");
 }
@@ -73,7 +73,7 @@ TEST_F(CostSyncTest, UnchangedPriceOnlyFillsAMissingAverage)
     kav::replayStockCardsFrom(s(), "2000-01-01");
     db().exec("update qmv_goodslist set gl_pjjj=0 where id=?", { loss });
     ASSERT_TRUE(c.synchroniseOutboundCost("2026-03-01", "-1", false));
-    EXPECT_EQ(row(loss, "gl_dj||'/'||gl_pjjj||'/'||gl_kczje"), "8/8/64");
+    EXPECT_EQ(row(loss, "gl_dj,gl_pjjj,gl_kczje"), "8/8/64");
 }
 
 TEST_F(CostSyncTest, RequisitionHeaderTotalFollowsItsLines)
@@ -86,8 +86,8 @@ TEST_F(CostSyncTest, RequisitionHeaderTotalFollowsItsLines)
     db().exec("insert into qmv_bmlyd (gl_djh,ly_zje) values ('LY1',13)");
     db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje) values ('LY1','A',2,5,10),('LY1','B',1,3,3)");
     ASSERT_TRUE(c.synchroniseOutboundCost("2026-03-01", "-1", true));
-    EXPECT_EQ(row(ly, "gl_dj||'/'||gl_zje||'/'||gl_je"), "8/16/16");
-    EXPECT_EQ(text("select ly_dj||'/'||ly_zje from qmv_bmlysp where g_sn='A'"), "8/16");
+    EXPECT_EQ(row(ly, "gl_dj,gl_zje,gl_je"), "8/16/16");
+    EXPECT_EQ(joined("select ly_dj,ly_zje from qmv_bmlysp where g_sn='A'"), "8/16");
     EXPECT_EQ(text("select ly_zje from qmv_bmlyd"), "19");
 }
 

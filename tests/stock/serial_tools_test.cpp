@@ -48,8 +48,8 @@ TEST_F(SerialToolsTest, DocumentQueryNeedsAKeyADocumentAndSerials)
     EXPECT_EQ(numbers(t.documents("SN1", {})), QStringList({ "DB1:", "CJ1:采购进货" }));
     EXPECT_EQ(numbers(t.documents("甲", "客户")), QStringList({ "DB1:", "CJ1:采购进货" }));
     EXPECT_TRUE(numbers(t.documents("SN1", "供货商")).isEmpty());
-    // Search characters are dropped, never spliced.
-    EXPECT_EQ(numbers(t.documents("SN'1", {})), QStringList({ "DB1:", "CJ1:采购进货" }));
+    // A quote is cleaned and bound, never spliced.
+    EXPECT_TRUE(numbers(t.documents("SN'1", "' or 1=1 --")).isEmpty());
 }
 
 TEST_F(SerialToolsTest, KeepCancelAndDeleteASerialRow)

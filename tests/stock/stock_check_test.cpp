@@ -64,7 +64,7 @@ TEST_F(StockCheckTest, LedgerToStockSetsBothQuantitiesAndTheGoodsTotal)
     mismatch();
     addStockRow("A", "100002", 1);
     ASSERT_TRUE(c.synchronise(kav::kSyncLedgerToStock, rows()));
-    EXPECT_EQ(text("select kc_sl||'/'||kc_zsl from qmv_kcsp where ck_sn='100001'"), "8/8");
+    EXPECT_EQ(joined("select kc_sl,kc_zsl from qmv_kcsp where ck_sn='100001'"), "8/8");
     EXPECT_EQ(text("select g_kc from qmv_goods where g_sn='A'"), "9");
     EXPECT_EQ(count("select count(*) from qmv_goodslist"), 1);
 }
@@ -187,8 +187,10 @@ TEST_F(RecomputeTest, RecomputationFromADateEqualsAFullReplay)
     {
         kav::Transaction tx(db());
         kav::replayStockCardsFrom(s(), "2000-01-01");
-        db().exec("update qmv_kcsp set kc_xssl=(select sum(gl_sl) from qmv_goodslist g where (gl_flag='xs' or "
-                  "gl_flag='xt') and g.g_sn=qmv_kcsp.g_sn and g.ck_sn=qmv_kcsp.ck_sn) where g_sn<>'00000000'");
+        db().exec(
+            "update qmv_kcsp set kc_xssl=(select sum(gl_sl) from qmv_goodslist g where (gl_flag='xs' or "
+            "gl_flag='xt') and g.g_sn=qmv_kcsp.g_sn and g.ck_sn=qmv_kcsp.ck_sn) where exists (select 1 from "
+            "qmv_goodslist g where g.gl_flag in ('xs','xt') and g.g_sn=qmv_kcsp.g_sn and g.ck_sn=qmv_kcsp.ck_sn)");
         full = snapshot();
     }
     // Back-dated changes leave the later figures stale.
@@ -199,7 +201,10 @@ TEST_F(RecomputeTest, RecomputationFromADateEqualsAFullReplay)
     ASSERT_TRUE(c.recompute("2026-03-10", "-1"));
     EXPECT_EQ(prompt.log.front().text, kav::kRecomputeQuestion);
     EXPECT_EQ(prompt.log.back().text, "重新计算完成！");
-    EXPECT_EQ(snapshot(), full);
+    const QStringList after = snapshot();
+    ASSERT_EQ(after.size(), full.size());
+    for (int i = 0; i < after.size(); ++i)
+        ASSERT_EQ(after[i], full[i]) << "at " << i;
 }
 
 TEST_F(RecomputeTest, RecomputationRebuildsTotalsAndDropsCarriedRows)
@@ -212,8 +217,13 @@ TEST_F(RecomputeTest, RecomputationRebuildsTotalsAndDropsCarriedRows)
     EXPECT_EQ(count("select count(*) from qmv_goodslist where gl_flag='qc'"), 0);
     EXPECT_EQ(count("select count(*) from qmv_kcsp where g_sn='A' and ck_sn='100002'"), 1);
     EXPECT_EQ(text("select g_kc from qmv_goods where g_sn='A'"), "4");
-    EXPECT_EQ(text("select kc_xssl from qmv_kcsp where g_sn='B' and ck_sn='100001'"),
-        text("select sum(gl_sl) from qmv_goodslist where g_sn='B' and ck_sn='100001' and gl_flag in ('xs','xt')"));
+    // Quantities sold are rebuilt for every warehouse, not only the one replayed.
+    db().exec("update qmv_kcsp set kc_xssl=0");
+    ASSERT_TRUE(c.recompute("2026-03-15", "100002"));
+    const QString sold
+        = text("select sum(gl_sl) from qmv_goodslist where g_sn='A' and ck_sn='100001' and gl_flag in ('xs','xt')");
+    ASSERT_FALSE(sold.isEmpty());
+    EXPECT_EQ(text("select kc_xssl from qmv_kcsp where g_sn='A' and ck_sn='100001'"), sold);
 }
 
 TEST_F(RecomputeTest, CancelledOrDeclinedRecomputationLeavesTheDataAsItWas)

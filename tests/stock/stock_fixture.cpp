@@ -20,6 +20,19 @@ void StockTest::SetUp()
     db().exec("insert into qmv_ckxx (ck_sn,ck_name,ck_asn) values ('100002','副仓库','200001,')");
 }
 
+QString StockTest::joined(const QString& sql, const kav::Params& params)
+{
+    const kav::Rows r = db().rows(sql, params);
+    QStringList rows;
+    for (int i = 0; i < r.size(); ++i) {
+        QStringList cols;
+        for (int k = 0; k < r.columnCount(); ++k)
+            cols << r.text(i, k);
+        rows << cols.join('/');
+    }
+    return rows.join(',');
+}
+
 void StockTest::addGoods(
     const QString& goods, const QString& name, double pjjj, double minStock, const QString& classCode)
 {
@@ -38,9 +51,10 @@ qint64 StockTest::addLedger(const QString& flag, const QString& date, const QStr
     double sl, double kc, double pjjj, double kczje)
 {
     db().exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,ck_sn,ck_name,gl_sl,gl_dj,gl_je,gl_zje,"
-              "gl_zcb,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje) values (?,'',?,?,?,?,"
+              "gl_zcb,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje) values (?,'',?,?,coalesce((select g_name from qmv_goods "
+              "where g_sn=? limit 1),?),?,"
               "(select ck_name from qmv_ckxx where ck_sn=?),?,?,?,?,0,0,0,?,?,?)",
-        { flag, date, goods, goods, warehouse, warehouse, sl, pjjj, sl * pjjj, sl * pjjj, kc, pjjj, kczje });
+        { flag, date, goods, goods, goods, warehouse, warehouse, sl, pjjj, sl * pjjj, sl * pjjj, kc, pjjj, kczje });
     return db().insertId();
 }
 

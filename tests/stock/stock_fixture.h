@@ -24,6 +24,9 @@ protected:
     void setting(const QString& column, const QString& value) { s().settings.values.insert(column, value); }
     QString text(const QString& sql, const kav::Params& params = {}) { return db().value(sql, params); }
     int count(const QString& sql, const kav::Params& params = {}) { return text(sql, params).toInt(); }
+    // The columns of the first row as the program shows them, joined by "/";
+    // the rows one after the other, joined by ",".
+    QString joined(const QString& sql, const kav::Params& params = {});
     // The rows of a query as the windows open it.
     kav::Rows open(const kav::SqlQuery& q) { return db().rows(q.sql, q.params); }
 

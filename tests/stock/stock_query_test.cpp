@@ -190,14 +190,14 @@ TEST_F(StockQueryTest, AverageEditorChangesCostAndStockValueTogether)
     EXPECT_EQ(text("select kc_cbj from qmv_kcsp where ck_sn='100001'"), "4");
 
     ASSERT_TRUE(q.changeAverage("A", "100001", 6));
-    EXPECT_EQ(text("select kc_cbj||'/'||kc_zcb from qmv_kcsp where ck_sn='100001'"), "6/60");
-    EXPECT_EQ(text("select gl_pjjj||'/'||gl_kczje from qmv_goodslist where ck_sn='100001'"), "6/60");
+    EXPECT_EQ(joined("select kc_cbj,kc_zcb from qmv_kcsp where ck_sn='100001'"), "6/60");
+    EXPECT_EQ(joined("select gl_pjjj,gl_kczje from qmv_goodslist where ck_sn='100001'"), "6/60");
     EXPECT_EQ(text("select kc_zcb from qmv_kcsp where ck_sn='100002'"), "20");
-    EXPECT_EQ(text("select g_pjjj||'/'||g_cbj from qmv_goods where g_sn='A'"), "5.33/5.33"); // (60+20)/15
+    EXPECT_EQ(joined("select g_pjjj,g_cbj from qmv_goods where g_sn='A'"), "5.33/5.33"); // (60+20)/15
 
     ASSERT_TRUE(q.changeAverage("A", "-1", 3));
-    EXPECT_EQ(text("select group_concat(kc_cbj||'/'||kc_zcb) from qmv_kcsp where g_sn='A'"), "3/30,3/15");
-    EXPECT_EQ(text("select gl_pjjj||'/'||gl_kczje from qmv_goodslist where id=?", { last }), "3/15");
+    EXPECT_EQ(joined("select kc_cbj,kc_zcb from qmv_kcsp where g_sn='A' order by id"), "3/30,3/15");
+    EXPECT_EQ(joined("select gl_pjjj,gl_kczje from qmv_goodslist where id=?", { last }), "3/15");
     EXPECT_EQ(text("select g_pjjj from qmv_goods where g_sn='A'"), "3");
 }
 
