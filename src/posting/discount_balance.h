@@ -31,4 +31,7 @@ DiscountBalanceResult balanceSpxsCe(Session& session, const QString& djh, double
 // caller's transaction.
 void addSpxsBalanceLine(Session& session, const QString& djh, double amount);
 
+// The refusal when balancing cannot bring the lines to the amount paid.
+QString unbalancedText(double paid, double settled);
+
 } // namespace kav
