@@ -36,6 +36,7 @@ struct DialogSlots {
     QString dlgFlag;
     QString picName;
     QString picSavedPath;
+    QString dialogResult;   // "1" after the salesperson statistics' filter dialog was confirmed
     QString queryGoodsSn; // a goods code the stock window hands to the ledger detail
 };
 

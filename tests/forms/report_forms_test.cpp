@@ -9,6 +9,7 @@
 #include "reports/forms/ledger_stats_form.h"
 #include "reports/forms/qmvhz.h"
 #include "reports/forms/qmvmx.h"
+#include "reports/forms/ywyxstj.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 
@@ -208,6 +209,34 @@ TEST_F(ReportFormsTest, SummaryAndDetailWindowsOpenPrintAndExport)
     EXPECT_GE(pages, 1);
     EXPECT_TRUE(mx.exportTo(*mx.grid, out.filePath("mx.xls")));
     mx.hide();
+}
+
+TEST_F(ReportFormsTest, SalespersonStatisticsHideTaxWithoutTheSalePriceRight)
+{
+    set.session().settings.values.insert("cs_hs", "True");
+    set.session().settings.canSeeXsj = false;
+    kav::TF_Ywyxstj f(set.session(), nullptr, &prompt);
+    f.show();
+    EXPECT_FALSE(f.cxGrid11View->isColumnShown("taxje"));
+    EXPECT_FALSE(f.cxGrid11View->isColumnShown("zje"));
+    f.cxPage2->setCurrentIndex(2);
+    EXPECT_EQ(f.cxGrid3View->rowCount(), 2); // the sale and the customer return
+    EXPECT_FALSE(f.cxGrid3View->isColumnShown("gl_taxje"));
+    EXPECT_FALSE(f.cxGrid3View->isColumnShown("gl_lr"));
+    f.cxPage2->setCurrentIndex(1);
+    EXPECT_EQ(f.cxGrid2View->rowCount(), 1);
+    EXPECT_FALSE(f.cxGrid2View->isColumnShown("taxje"));
+    f.cxPage->setCurrentIndex(1);
+    EXPECT_EQ(f.cxGrid4View->rowCount(), 0); // nobody earns commission here
+    f.rLr->click();
+    EXPECT_TRUE(f.cxGrid41View->isVisibleTo(&f));
+    f.hide();
+
+    set.session().settings.canSeeXsj = true;
+    kav::TF_Ywyxstj g(set.session(), nullptr, &prompt);
+    g.show();
+    EXPECT_TRUE(g.cxGrid11View->isColumnShown("taxje"));
+    g.hide();
 }
 
 } // namespace

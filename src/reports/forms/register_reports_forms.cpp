@@ -3,6 +3,7 @@
 #include "reports/forms/ledger_stats_form.h"
 #include "reports/forms/qmvhz.h"
 #include "reports/forms/qmvmx.h"
+#include "reports/forms/ywyxstj.h"
 #include "widgets/form_registry.h"
 
 namespace kav {
@@ -21,6 +22,7 @@ void registerReportsForms()
 {
     addForm<TF_Qmvhz>("TF_Qmvhz");
     addForm<TF_Qmvmx>("TF_Qmvmx");
+    addForm<TF_Ywyxstj>("TF_Ywyxstj");
     registerLedgerStatsForms();
 }
 
