@@ -9,11 +9,11 @@ namespace kav {
 
 // Who is logged in to which account set; replaced as a whole by each login.
 struct LoginSession {
-    QString a_sn; // operator code
-    QString a_name; // operator login name
-    QString r_sn; // role code; "100001" is the administrator role
-    QString zt_dbname; // account-set file under data/
-    QString zt_name; // account-set name
+    QString a_sn;       // operator code
+    QString a_name;     // operator login name
+    QString r_sn;       // role code; "100001" is the administrator role
+    QString zt_dbname;  // account-set file under data/
+    QString zt_name;    // account-set name
 };
 
 // Values a form leaves for the dialog it opens, and the dialog's answers.
@@ -26,18 +26,16 @@ struct DialogSlots {
     QString curGhsSn;
     QString callerMode;
     QString unCheckResult;
-    QString dateChgMode; // "cgjh" pending document, "jthcx" approved document
-    QString dateChgDjh; // the document a date change works on; its number afterwards
-    QString dlgResultText; // a payment or collection dialog's saved amount
+    QString dateChgMode;    // "cgjh" pending document, "jthcx" approved document
+    QString dateChgDjh;     // the document a date change works on; its number afterwards
+    QString dlgResultText;  // a payment or collection dialog's saved amount
     bool tmpVisible = false;
-    QString zdthRequested; // number of a receipt or sale to return whole
-    QString zdlyRequested; // number of a receipt to issue whole to a department
+    QString zdthRequested;  // number of a receipt or sale to return whole
+    QString zdlyRequested;  // number of a receipt to issue whole to a department
     QString prinSeleKind;
     QString dlgFlag;
     QString picName;
     QString picSavedPath;
-    QString dialogResult;   // "1" after the salesperson statistics' filter dialog was confirmed
-    QString queryGoodsSn; // a goods code the stock window hands to the ledger detail
 };
 
 inline const QString kAdminRole = QStringLiteral("100001");
@@ -45,9 +43,7 @@ inline const QString kAdminRole = QStringLiteral("100001");
 // The process-wide state, passed by reference instead of scattered globals.
 class Session {
 public:
-    explicit Session(const QString& programDir)
-        : dm_(programDir)
-    { }
+    explicit Session(const QString& programDir) : dm_(programDir) {}
 
     DataModule& dm() { return dm_; }
     Db& db() { return dm_.conn(); }
@@ -65,4 +61,4 @@ private:
     DataModule dm_;
 };
 
-} // namespace kav
+}  // namespace kav

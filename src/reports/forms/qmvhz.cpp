@@ -116,10 +116,10 @@ void TF_Qmvhz::FormActivate()
     tsplb->clear();
     tkey->clear();
     chkJq->setChecked(false);
-    if (!session_.dlg.queryGoodsSn.isEmpty()) {
-        tkey->setText(session_.dlg.queryGoodsSn);
+    if (!queryGoodsSn.isEmpty()) {
+        tkey->setText(queryGoodsSn);
         chkJq->setChecked(true);
-        session_.dlg.queryGoodsSn.clear();
+        queryGoodsSn.clear();
     }
     resetPeriod();
     btn_Jgtb->hide();

@@ -88,10 +88,10 @@ void TF_Qmvmx::FormActivate()
     chkZero->hide();
     chkQcjz->setChecked(false);
     chkJq->setChecked(false);
-    if (!session_.dlg.queryGoodsSn.isEmpty()) {
-        tkey->setText(session_.dlg.queryGoodsSn);
+    if (!queryGoodsSn.isEmpty()) {
+        tkey->setText(queryGoodsSn);
         chkJq->setChecked(true);
-        session_.dlg.queryGoodsSn.clear();
+        queryGoodsSn.clear();
     } else {
         setWindowTitle(QStringLiteral("Qomiva明细"));
     }

@@ -94,7 +94,6 @@ void TF_Ywyxstj_Cx::btnOk2Click()
 
 void TF_Ywyxstj_Cx::btnOkClick()
 {
-    session_.dlg.dialogResult = QStringLiteral("1");
     accept();
 }
 
@@ -432,10 +431,8 @@ void TF_Ywyxstj::btn_Search1Click()
 {
     if (cxPage2->currentIndex() == 1)
         return;
-    session_.dlg.dialogResult.clear();
     TF_Ywyxstj_Cx dlg(session_, this, &prompt());
-    dlg.exec();
-    if (session_.dlg.dialogResult.isEmpty())
+    if (dlg.exec() != QDialog::Accepted)
         return;
     warehouseFilter = dlg.comCk->currentText() == QLatin1String("所有仓库") ? QString() : dlg.comCk->currentText();
     docTypeFilter = dlg.comDj->currentIndex() == 0 ? QString() : dlg.comDj->currentText();
