@@ -52,7 +52,7 @@ void ledgerRows(SqlQuery& q, const Session& s, const CommissionFilter& f)
 
 // The profit method counts a row when the salesperson has no minimum, or
 // when its unit price less cost lies above the minimum.
-const char* const kProfitRows = " and g.g_tclb=0 and u.u_tcfs=1 and u.u_tc>0 and (u.u_zdlr=0 or "
+const char* const kProfitRows = " and ifnull(g.g_tclb,0)=0 and u.u_tcfs=1 and u.u_tc>0 and (u.u_zdlr=0 or "
                                 "(u.u_zdlr<>0 and x.gl_dj-x.gl_cbj>u.u_zdlr))";
 const char* const kProfitAbove = "(x.gl_dj*x.gl_dzl-x.gl_cbj-u.u_zdlr)*x.gl_sl";
 
@@ -108,7 +108,7 @@ SqlQuery Commission::summary(const CommissionFilter& f)
             SqlQuery q { QLatin1String(kScratch)
                     + QStringLiteral("select h.u_sn,u.u_name,'业务员按销售额提成','101',%1,%1,0,0,0,%1*u.u_tc*0.01,0,"
                                      "u.u_tc,? from %2 l join %3 h on h.gl_djh=l.gl_djh join qmv_goods g on "
-                                     "g.g_sn=l.g_sn join qmv_user u on u.u_sn=h.u_sn where h.%4=1 and g.g_tclb<>0 "
+                                     "g.g_sn=l.g_sn join qmv_user u on u.u_sn=h.u_sn where h.%4=1 and ifnull(g.g_tclb,0)<>0 "
                                      "and u.u_tcfs=0 and u.u_tc>0%5")
                           .arg(QLatin1String(l.amount), QLatin1String(l.lines), QLatin1String(l.header),
                               QLatin1String(l.status), QLatin1String(l.gift)),
@@ -169,7 +169,7 @@ SqlQuery Commission::summary(const CommissionFilter& f)
                       .arg(QString::fromUtf8(k.text), QLatin1String(k.flag), QLatin1String(k.columns)),
             { op } };
         ledgerRows(q, s_, f);
-        q.sql += QStringLiteral(" and g.g_tclb=%1").arg(k.method);
+        q.sql += QStringLiteral(" and ifnull(g.g_tclb,0)=%1").arg(k.method);
         if (k.giftRule)
             gifts(q, f, QStringLiteral("x.g_name"));
         q.sql += QStringLiteral(" group by u.u_sn");
@@ -232,7 +232,7 @@ SqlQuery Commission::detail(const CommissionFilter& f) const
                 + QStringLiteral("-x.gl_zje,0,0,0,u.u_tc,0,-x.gl_zje*u.u_tc*0.01"),
             [&] {
                 ledgerRows(q, s_, f);
-                q.sql += QStringLiteral(" and x.gl_zje<>0 and g.g_tclb<>0") + salesAmount;
+                q.sql += QStringLiteral(" and x.gl_zje<>0 and ifnull(g.g_tclb,0)<>0") + salesAmount;
             });
         segment(out.arg("u.u_sn", "max(u.u_name)", QStringLiteral("业务员按销售额提成欠款"), "1002", "''", "''", "''",
                        "''", "''")
@@ -278,7 +278,7 @@ SqlQuery Commission::detail(const CommissionFilter& f) const
                 + QLatin1String(k.values),
             [&] {
                 ledgerRows(q, s_, f);
-                q.sql += QStringLiteral(" and g.g_tclb=%1").arg(k.method);
+                q.sql += QStringLiteral(" and ifnull(g.g_tclb,0)=%1").arg(k.method);
                 if (k.giftRule)
                     gifts(q, f, QStringLiteral("x.g_name"));
             });

@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
+#include "qt_print.h"
 
 #include <gtest/gtest.h>
 

@@ -406,7 +406,8 @@ void TF_Ywyxstj::btnSearch1Click()
 void TF_Ywyxstj::setYwyDetailList()
 {
     if (cxGrid1View->rowCount() == 0) {
-        cxGrid11View->setQuery(QStringLiteral("select * from qmv_goodslist where 1>2"));
+        const SqlQuery none = stats_.documentLines(QString());
+        cxGrid11View->setQuery(none.sql, none.params);
         return;
     }
     labDetail->setText(cxGrid1View->currentText(QStringLiteral("djh")) + QStringLiteral("  ")
@@ -419,7 +420,8 @@ void TF_Ywyxstj::setYwyDetailList()
 void TF_Ywyxstj::setYwyDetailList2()
 {
     if (cxGrid2View->rowCount() == 0) {
-        cxGrid21View->setQuery(QStringLiteral("select * from qmv_goodslist where 1>2"));
+        const SqlQuery none = stats_.goodsRows(filter(), QString());
+        cxGrid21View->setQuery(none.sql, none.params);
         return;
     }
     labGoods->setText(cxGrid2View->currentText(QStringLiteral("g_name")));
