@@ -45,8 +45,8 @@ void History::generate(qint64 rows)
     kav::Transaction tx(db);
     db.exec(QStringLiteral("insert into qmv_ckxx (ck_sn,ck_name) values ('100002','二号库'),('100003','三号库')"));
     for (int g = 0; g < kGoods; ++g)
-        db.exec(QStringLiteral("insert into qmv_goods (g_sn,g_name,dw_name,g_kc,g_pjjj,g_cgpl,g_xspl) "
-                               "values (?,?,'个',0,6,0,0)"),
+        db.exec(QStringLiteral("insert into qmv_goods (g_sn,g_name,dw_name,g_kc,g_pjjj,g_cgpl,g_xspl,gc_sn) "
+                               "values (?,?,'个',0,6,0,0,'1000')"),
             { goodsCode(g), QStringLiteral("商品%1").arg(g) });
     db.exec(QStringLiteral("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) "
                            "select g_sn,ck_sn,100000,100000,0,6,0 from qmv_goods,qmv_ckxx where g_sn<>'00000000'"));

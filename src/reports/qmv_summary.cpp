@@ -32,7 +32,9 @@ const QStringList kInKinds = { "cj", "lt", "sc", "jg", "ws", "by", "hh" };
 const QStringList kOutKinds = { "ct", "ly", "st", "pl", "wp", "bs", "wt", "dh", "bf", "jh" };
 const QStringList kMoveKinds = { "db", "cf", "kb" };
 
-// Sales and sales returns are valued at their document amount in price mode
+// The expressions read the sums of one kind and sign of quantity of a goods
+// item and warehouse: sl, je, zcb and their sums of absolute values asl, aje,
+// azcb. Sales and sales returns are valued at their document amount in price mode
 // and at their cost in cost mode; every other kind at its amount. Stocktake
 // and opening rows count as incoming with their sign. Kinds not named here
 // (bh, ...) count nowhere.
@@ -41,20 +43,20 @@ const std::vector<Statement>& statements()
     static const std::vector<Statement> v = {
         // The discount rows of receipts and payments (goods 00000000).
         { Mode::Both, { { { "cj" } } }, Pseudo::Only, { { "hz_rkzje", "je" }, { "hz_glkczje", "je" } } },
-        { Mode::Both, { { { "xs" } } }, Pseudo::Only, { { "hz_ckzje", "je" }, { "hz_glkczje", "abs(je)" } } },
+        { Mode::Both, { { { "xs" } } }, Pseudo::Only, { { "hz_ckzje", "je" }, { "hz_glkczje", "aje" } } },
 
         { Mode::Price, { { kInKinds + QStringList { "xt" } }, { kMoveKinds, 1 }, { { "xs" }, -1 } }, Pseudo::Excluded,
-            { { "hz_rksl", "abs(sl)" }, { "hz_rkzje", "abs(je)" } } },
+            { { "hz_rksl", "asl" }, { "hz_rkzje", "aje" } } },
         { Mode::Cost, { { kInKinds }, { kMoveKinds, 1 } }, Pseudo::Excluded,
-            { { "hz_rksl", "abs(sl)" }, { "hz_rkzje", "abs(je)" } } },
+            { { "hz_rksl", "asl" }, { "hz_rkzje", "aje" } } },
         { Mode::Cost, { { { "xt" } }, { { "xs" }, -1 } }, Pseudo::Included,
-            { { "hz_rksl", "abs(sl)" }, { "hz_rkzje", "abs(zcb)" } } },
+            { { "hz_rksl", "asl" }, { "hz_rkzje", "azcb" } } },
         { Mode::Both, { { { "pd", "qc" } } }, Pseudo::Included, { { "hz_rksl", "sl" }, { "hz_rkzje", "je" } } },
         { Mode::Price, { { kOutKinds }, { { "xs" }, 1 }, { kMoveKinds, -1 } }, Pseudo::Included,
-            { { "hz_cksl", "abs(sl)" }, { "hz_ckzje", "abs(je)" } } },
+            { { "hz_cksl", "asl" }, { "hz_ckzje", "aje" } } },
         { Mode::Cost, { { kOutKinds }, { kMoveKinds, -1 } }, Pseudo::Included,
-            { { "hz_cksl", "abs(sl)" }, { "hz_ckzje", "abs(je)" } } },
-        { Mode::Cost, { { { "xs" }, 1 } }, Pseudo::Included, { { "hz_cksl", "abs(sl)" }, { "hz_ckzje", "abs(zcb)" } } },
+            { { "hz_cksl", "asl" }, { "hz_ckzje", "aje" } } },
+        { Mode::Cost, { { { "xs" }, 1 } }, Pseudo::Included, { { "hz_cksl", "asl" }, { "hz_ckzje", "azcb" } } },
     };
     return v;
 }
@@ -68,9 +70,9 @@ QString condition(const Statement& st)
             quoted << QLatin1Char('\'') + kind + QLatin1Char('\'');
         QString c = QStringLiteral("f in (%1)").arg(quoted.join(QLatin1Char(',')));
         if (k.sign > 0)
-            c += QStringLiteral(" and sl>0");
+            c += QStringLiteral(" and s>0");
         else if (k.sign < 0)
-            c += QStringLiteral(" and sl<0");
+            c += QStringLiteral(" and s<0");
         any << QLatin1Char('(') + c + QLatin1Char(')');
     }
     QString c = QLatin1Char('(') + any.join(QStringLiteral(" or ")) + QLatin1Char(')');
@@ -126,18 +128,24 @@ SqlQuery QmvSummary::run(const QmvFilter& filter, bool periodOnly, bool costMode
 
 void QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
 {
+    // The period's rows are first summed per goods item, warehouse, kind (its
+    // letters' case aside) and sign of quantity; the statements then pick
+    // their sums from these few rows, so each ledger row is read once and no
+    // condition is evaluated per row.
     SqlQuery q;
     q.sql = QStringLiteral("insert into qmv_qmvhz (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,"
                            "hz_glkc,hz_glkczje,a_name) select g_sn,ck_sn,0,0,%1,%2,%3,%4,0,%5,? from ("
-                           "select a.g_sn as g_sn,a.ck_sn as ck_sn,lower(a.gl_flag) as f,a.gl_sl as sl,"
-                           "a.gl_je as je,a.gl_zcb as zcb from qmv_goodslist a where a.gl_kdrq>=? and a.gl_kdrq<=?")
+                           "select a.g_sn as g_sn,a.ck_sn as ck_sn,lower(a.gl_flag) as f,(a.gl_sl>0)-(a.gl_sl<0) as s,"
+                           "sum(a.gl_sl) as sl,sum(abs(a.gl_sl)) as asl,sum(a.gl_je) as je,sum(abs(a.gl_je)) as aje,"
+                           "sum(a.gl_zcb) as zcb,sum(abs(a.gl_zcb)) as azcb from qmv_goodslist a "
+                           "where a.gl_kdrq>=? and a.gl_kdrq<=?")
                 .arg(columnSum(QStringLiteral("hz_rksl"), costMode), columnSum(QStringLiteral("hz_rkzje"), costMode),
                     columnSum(QStringLiteral("hz_cksl"), costMode), columnSum(QStringLiteral("hz_ckzje"), costMode),
                     columnSum(QStringLiteral("hz_glkczje"), costMode));
     q.params = { s_.login.a_name, filter.period.fromText(), filter.period.toText() };
     addWarehouseScope(q, s_, QStringLiteral("a"), filter.warehouse);
     addSearch(q, kLedgerKeyFields, cleanSearchKey(filter.key), filter.exact);
-    q.sql += QStringLiteral(") group by g_sn,ck_sn");
+    q.sql += QStringLiteral(" group by a.g_sn,a.ck_sn,a.gl_flag,s) group by g_sn,ck_sn");
     s_.db().exec(q.sql, q.params);
 }
 
