@@ -126,7 +126,15 @@ SqlQuery QmvDetail::ledgerView(const QmvFilter& filter) const
                          "lower(gl_flag) as f from qmv_goodslist) x,qmv_goods y,qmv_goodsclass z "
                          "where y.g_sn=x.g_sn and z.gc_sn=y.gc_sn and x.gl_kdrq>=? and x.gl_kdrq<=?");
     q.params = { filter.period.fromText(), filter.period.toText() };
-    addSearch(q, kMasterKey, cleanSearchKey(filter.key), filter.exact);
+    const QString key = cleanSearchKey(filter.key);
+    addSearch(q, kMasterKey, key, filter.exact);
+    if (!key.isEmpty()) {
+        // The goods the key names, looked up first, lead to their ledger rows
+        // through the goods index instead of a walk through the period.
+        q.sql += QStringLiteral(" and x.g_sn in (select g_sn from qmv_goods where 1=1");
+        addSearch(q, { "g_sn", "g_jm", "g_name", "gg_name" }, key, filter.exact);
+        q.sql += QLatin1Char(')');
+    }
     addCategory(q, QStringLiteral("y.gc_sn"), filter.category);
     addWarehouseScope(q, s_, QStringLiteral("x"), filter.warehouse);
     q.sql += QStringLiteral(") where dnote is not null order by ck_name,g_sn,gl_kdrq,id");
