@@ -198,11 +198,11 @@ TEST_F(ReportFormsTest, SummaryAndDetailWindowsOpenPrintAndExport)
     }
     hz.hide();
 
+    set.session().dlg.queryGoodsSn = "G1";
     kav::TF_Qmvmx mx(set.session(), nullptr, &prompt);
-    mx.queryGoodsSn = "G1";
     mx.show();
     EXPECT_TRUE(mx.chkJq->isChecked());
-    EXPECT_TRUE(mx.queryGoodsSn.isEmpty());
+    EXPECT_TRUE(set.session().dlg.queryGoodsSn.isEmpty());
     EXPECT_EQ(mx.grid->rowCount(), 8);
     closePreview(pages = 0);
     mx.btn_PrinClick();

@@ -2,8 +2,8 @@
 
 #include "core/prompt.h"
 #include "core/session.h"
+#include "stock/forms/qmvtj_tb.h"
 #include "widgets/data_grid.h"
-#include "widgets/form_registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,10 +116,10 @@ void TF_Qmvhz::FormActivate()
     tsplb->clear();
     tkey->clear();
     chkJq->setChecked(false);
-    if (!queryGoodsSn.isEmpty()) {
-        tkey->setText(queryGoodsSn);
+    if (!session_.dlg.queryGoodsSn.isEmpty()) {
+        tkey->setText(session_.dlg.queryGoodsSn);
         chkJq->setChecked(true);
-        queryGoodsSn.clear();
+        session_.dlg.queryGoodsSn.clear();
     }
     resetPeriod();
     btn_Jgtb->hide();
@@ -178,15 +178,15 @@ void TF_Qmvhz::btn_JgtbClick()
 {
     if (grid->rowCount() == 0)
         return;
-    // The difference check reads this window's current row and start date
-    // through the opener it was created for, and re-runs the query.
-    std::unique_ptr<QDialog> dlg(FormRegistry::instance().create(QStringLiteral("TF_Qmvtj_Cehd"), session_, this));
-    if (!dlg) {
-        prompt().info(QStringLiteral("此功能尚未提供"));
-        return;
-    }
-    dlg->exec();
-    btnSearch1Click();
+    // The check works on this summary's rows from its current one and re-runs
+    // the summary when it has rewritten the ledger.
+    std::vector<DifferenceRow> rows;
+    const Rows all = grid->model()->allRows();
+    for (int i = 0; i < all.size(); ++i)
+        rows.push_back({ all.text(i, "g_sn"), all.text(i, "g_name"), all.number(i, "ceje") });
+    TF_Qmvtj_Cehd dlg(
+        session_, this, &prompt(), std::move(rows), grid->currentRow(), tdate1->date(), [this] { btnSearch1Click(); });
+    dlg.exec();
 }
 
 } // namespace kav

@@ -24,10 +24,6 @@ public:
     QPushButton* btn_Exit;
     DataGrid* grid;
 
-    // A goods code an opener hands over (the current-stock window): used once
-    // at the next activation as the exact goods key.
-    QString queryGoodsSn;
-
     void runQuery() override { btnSearch1Click(); }
     void btnSearch1Click();
     void btn_PrinClick();

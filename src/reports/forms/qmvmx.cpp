@@ -2,8 +2,8 @@
 
 #include "core/session.h"
 #include "posting/unapprove.h"
+#include "stock/forms/qmvtj_tb.h"
 #include "widgets/data_grid.h"
-#include "widgets/form_registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,9 +34,8 @@ TF_Qmvmx::TF_Qmvmx(Session& session, QWidget* parent, Prompt* prompt)
     btn_Jgtb = button(QStringLiteral("价格核对"), [this] {
         if (grid->rowCount() == 0)
             return;
-        std::unique_ptr<QDialog> dlg(FormRegistry::instance().create(QStringLiteral("TF_Qmvtj_Tb"), session_, this));
-        if (dlg)
-            dlg->exec();
+        TF_Qmvtj_Tb dlg(session_, this, &this->prompt(), [this] { grid->setQuery(last_.sql, last_.params); });
+        dlg.exec();
     });
     btn_Prin = button(QStringLiteral("打印"), [this] { btn_PrinClick(); });
     btn_Export = button(QStringLiteral("导出"), [this] { btn_ExportClick(); });
@@ -88,10 +87,10 @@ void TF_Qmvmx::FormActivate()
     chkZero->hide();
     chkQcjz->setChecked(false);
     chkJq->setChecked(false);
-    if (!queryGoodsSn.isEmpty()) {
-        tkey->setText(queryGoodsSn);
+    if (!session_.dlg.queryGoodsSn.isEmpty()) {
+        tkey->setText(session_.dlg.queryGoodsSn);
         chkJq->setChecked(true);
-        queryGoodsSn.clear();
+        session_.dlg.queryGoodsSn.clear();
     } else {
         setWindowTitle(QStringLiteral("Qomiva明细"));
     }

@@ -152,7 +152,8 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
     refuseSearchChars(tkey);
     labKey = label(QStringLiteral("商品相关信息："));
     auto* tools1 = new QHBoxLayout;
-    for (QPushButton* b : { btn_ChaKan, btn_Prin, btn_Export, btn_Search1, button(QStringLiteral("退出"), [this] { reject(); }) })
+    for (QPushButton* b :
+        { btn_ChaKan, btn_Prin, btn_Export, btn_Search1, button(QStringLiteral("退出"), [this] { reject(); }) })
         tools1->addWidget(b);
     tools1->addStretch();
     auto* bar1 = new QHBoxLayout;
@@ -177,10 +178,9 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
             text("color_name", "颜色", 50) });
     cxGrid2View = makeGrid(session, this,
         { text("g_sn", "商品编号").count(), text("g_name", "商品名称", 120), text("u_name", "业务员", 70),
-            text("dw_name", "单位", 40), qty("sl", "销售数量"), money("je", "金额", true),
-            money("taxje", "税额", true), money("zje", "销售总金额", true), money("lr", "毛利", true),
-            qty("g_kc", "库存数量"), text("gg_name", "规格型号"), text("color_name", "颜色", 50),
-            text("g_bz", "备注") });
+            text("dw_name", "单位", 40), qty("sl", "销售数量"), money("je", "金额", true), money("taxje", "税额", true),
+            money("zje", "销售总金额", true), money("lr", "毛利", true), qty("g_kc", "库存数量"),
+            text("gg_name", "规格型号"), text("color_name", "颜色", 50), text("g_bz", "备注") });
     auto lineCols = [&](bool customerLast) {
         std::vector<GridColumn> v = { text("gl_djh", "单据号", 120).count(), text("gl_kdrq", "开单日期", 110),
             text("dw_name", "单位", 40), money("gl_cbj", "成本价"), money("gl_dj", "单价"), qty("gl_sl", "数量"),
@@ -251,8 +251,9 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
     }));
     comUser1 = new QComboBox;
     comTcfs = new QComboBox;
-    comTcfs->addItems({ QStringLiteral("全部类别"), QStringLiteral("业务员按销售额提成"), QStringLiteral("业务员按毛利提成"),
-        QStringLiteral("商品按件数提成"), QStringLiteral("商品按销售额提成"), QStringLiteral("商品按毛利提成") });
+    comTcfs->addItems(
+        { QStringLiteral("全部类别"), QStringLiteral("业务员按销售额提成"), QStringLiteral("业务员按毛利提成"),
+            QStringLiteral("商品按件数提成"), QStringLiteral("商品按销售额提成"), QStringLiteral("商品按毛利提成") });
     chkZp = new QCheckBox(QStringLiteral("赠品不参与提成"));
     rBg = new QRadioButton(QStringLiteral("汇总表"));
     rLr = new QRadioButton(QStringLiteral("明细表"));
@@ -261,7 +262,8 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
     connect(rLr, &QRadioButton::clicked, this, [this] { btnSearch2Click(); });
     connect(chkZp, &QCheckBox::clicked, this, [this] { btnSearch2Click(); });
     btn_Prin2 = button(QStringLiteral("打印"), [this] { btn_Prin2Click(); });
-    btn_Export2 = button(QStringLiteral("导出"), [this] { exportGridCommand(rBg->isChecked() ? *cxGrid4View : *cxGrid41View); });
+    btn_Export2 = button(
+        QStringLiteral("导出"), [this] { exportGridCommand(rBg->isChecked() ? *cxGrid4View : *cxGrid41View); });
     auto* tools2 = new QHBoxLayout;
     tools2->addWidget(button(QStringLiteral("查看单据"), [this] {
         cxPage->setCurrentIndex(0);
@@ -289,7 +291,8 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
         { text("g_sn", "业务员编号").count(QStringLiteral("记录数:")), text("hz_txt1", "业务员姓名", 80),
             text("hz_txt2", "统计类别", 140), money("hz_kc", "销售金额", true), money("hz_kczje", "可提成金额", true),
             money("hz_rksl", "销售毛利", true), money("hz_rkzje", "可提成毛利", true), qty("hz_cksl", "提成数量"),
-            text("hz_glkczje", "提成比例", 60), money("hz_glkc", "最低提成毛利"), money("hz_ckzje", "提成金额", true) });
+            text("hz_glkczje", "提成比例", 60), money("hz_glkc", "最低提成毛利"),
+            money("hz_ckzje", "提成金额", true) });
     cxGrid41View = makeGrid(session, this,
         { text("u_sn", "业务员编号").count(), text("u_name", "业务员姓名", 80), text("tcfs", "提成方式", 140),
             text("gl_kdrq", "开单日期", 110), text("gl_djh", "单据号", 120), qty("gl_sl", "销售数量"),
