@@ -48,7 +48,7 @@ QString dateText(const QDate& d)
 
 bool anyItem(const QString& v)
 {
-    return v.isEmpty() || v == QLatin1String("所有状态") || v == QLatin1String("所有人员");
+    return v.isEmpty() || v == QStringLiteral("所有状态") || v == QStringLiteral("所有人员");
 }
 
 QString clean(const QString& v)

@@ -1,6 +1,5 @@
 #include "app/main_form.h"
 #include "app/register_forms.h"
-#include "core/shared_routines.h"
 #include "forms_test.h"
 #include "frontdesk/forms/wxgl.h"
 #include "frontdesk/forms/wxgl_add.h"
@@ -34,8 +33,8 @@ protected:
         kav::registerForms();
         set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,dw_name,g_jj,g_kc,g_jy,gc_sn,g_sptm,g_sj,g_xspl) "
                       "values ('A','内存条','NCT','条',10,5,0,'1000','690A',30,0)");
-        kav::checkYhspKc(set.session());
-        set.db().exec("update qmv_kcsp set kc_sl=5,kc_zsl=5,kc_cbj=12 where g_sn='A'");
+        set.db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) "
+                      "values ('A','100001',5,5,0,12,60)");
         set.db().exec("update qmv_goods set g_pjjj=12 where g_sn='A'");
     }
     QString value(const QString& sql) { return set.db().value(sql); }
@@ -157,7 +156,7 @@ TEST_F(RepairWindowsTest, RepairOrderFromTheMainWindow)
         ran = true;
         w->reject();
     });
-    main.moduleButton("btn_Wxgl")->click();
+    main.btn_Wxgl->click();
     EXPECT_TRUE(ran);
     main.hide();
 }

@@ -139,21 +139,24 @@ TEST_F(RepairOrdersTest, WithdrawalRestoresEverythingExactly)
         SCOPED_TRACE(received);
         const QString n = order(20, 50, twoPartsAt30());
         setReceived(n, received);
-        const kavtest::Snapshot before = snapshot();
+        // The handler's count of sales keeps a sale that was taken back, as
+        // after any sales un-approval.
+        const QStringList kept { "qmv_user.u_xspl" };
+        const kavtest::Snapshot before = snapshot(kept);
         RepairOrders orders(s(), prompt);
         ASSERT_EQ(orders.saveState(n, pickup(), true), Outcome::PickedUp);
         const QString sale = text("select wx_bcxx from qmv_wxd where gl_djh=?", { n });
         prompt.clear();
         ASSERT_TRUE(orders.withdraw(n));
         EXPECT_EQ(prompt.texts(), QStringList { texts::askWithdraw(n) });
-        EXPECT_EQ(difference(before, snapshot()), "");
+        EXPECT_EQ(difference(before, snapshot(kept)), "");
         EXPECT_EQ(text("select count(*) from qmv_lsxsd where gl_djh=?", { sale }), "0");
         EXPECT_EQ(lastLog(), "撤回维修单" + n);
-        // Picked up again: a new sale under a new number.
+        // Picked up again and withdrawn again.
         ASSERT_EQ(orders.saveState(n, pickup(), true), Outcome::PickedUp);
-        EXPECT_NE(text("select wx_bcxx from qmv_wxd where gl_djh=?", { n }), sale);
+        EXPECT_EQ(text("select ls_status from qmv_lsxsd where gl_djh2=?", { n }), "1");
         ASSERT_TRUE(orders.withdraw(n));
-        EXPECT_EQ(difference(before, snapshot()), "");
+        EXPECT_EQ(difference(before, snapshot(kept)), "");
     }
 }
 
@@ -194,7 +197,7 @@ TEST_F(RepairOrdersTest, PostingsAreDatedAtThePickup)
     const QString n = order(20, 50, twoPartsAt30(), QDate(2025, 1, 10));
     ASSERT_TRUE(n.startsWith("WX250110"));
     const QDateTime at(QDate(2025, 2, 20), QTime(15, 30));
-    ASSERT_EQ(RepairOrders(s(), prompt).saveState(n, pickup(at), true), Outcome::PickedUp);
+    ASSERT_EQ(RepairOrders(s(), prompt).saveState(n, pickup(at), true, at), Outcome::PickedUp);
     const QString sale = text("select wx_bcxx from qmv_wxd where gl_djh=?", { n });
     EXPECT_EQ(text("select xj_rq from qmv_xjyh where gl_djh=?", { n }), "2025-02-20 15:30");
     EXPECT_EQ(text("select k_rq from qmv_ysyfk where gl_djh=?", { n }), "2025-02-20 15:30");
@@ -382,7 +385,7 @@ TEST_F(RepairOrdersTest, SearchAndDelete)
 {
     const QString a = order(20, 0, {});
     const QString b = order(30, 0, twoPartsAt30());
-    db().exec("update qmv_wxd set wx_bxdh='R-7',wx_wxry='张工' where gl_djh=?", { b });
+    db().exec("update qmv_wxd set wx_bxdh='BX007',wx_wxry='张工' where gl_djh=?", { b });
     RepairOrders orders(s(), prompt);
     kav::RepairFilter f { QDate::currentDate().addDays(-1), QDate::currentDate(), "", "", "", "所有状态", "所有状态",
         "所有人员" };
@@ -394,7 +397,7 @@ TEST_F(RepairOrdersTest, SearchAndDelete)
         return out;
     };
     EXPECT_EQ(numbers(orders.openQuery(f)), (QStringList { b, a }));
-    f.request = "R-7";
+    f.request = "x00";
     EXPECT_EQ(numbers(orders.openQuery(f)), QStringList { b });
     f.request.clear();
     f.technician = "张工";

@@ -138,6 +138,12 @@ TF_Wxgl::TF_Wxgl(Session& session, QWidget* parent, Prompt* prompt)
             btnSearch2Click();
         }
     });
+    keepCurrentRow(cxGrid11View);
+    keepCurrentRow(cxGrid12View);
+    keepCurrentRow(cxGrid21View);
+    keepCurrentRow(cxGrid22View);
+    keepCurrentRow(cxGrid5View);
+    keepCurrentRow(cxGrid23View);
     resize(1200, 700);
 }
 
@@ -483,7 +489,6 @@ void TF_Wxgl::btnSearch1Click()
 {
     const SqlQuery q = logic_.openQuery(openFilter());
     cxGrid11View->setQuery(q.sql, q.params);
-    keepCurrentRow(cxGrid11View);
     setWxd2();
 }
 
@@ -493,7 +498,6 @@ void TF_Wxgl::setWxd2()
     khname->setText(n.isEmpty() ? QString() : cxGrid11View->currentText(QStringLiteral("wx_spmc")));
     const SqlQuery q = RepairOrders::linesQuery(n);
     cxGrid12View->setQuery(q.sql, q.params);
-    keepCurrentRow(cxGrid12View);
 }
 
 void TF_Wxgl::btnSearch2Click()
@@ -503,7 +507,6 @@ void TF_Wxgl::btnSearch2Click()
     DataGrid* grid = archivedGrid();
     views->setCurrentWidget(view == RepairOrders::View::Orders ? views->widget(0) : grid);
     grid->setQuery(q.sql, q.params);
-    keepCurrentRow(grid);
     if (view == RepairOrders::View::Orders)
         setWxd4();
 }

@@ -93,6 +93,9 @@ TF_Wxgl_Add::TF_Wxgl_Add(Session& session, QWidget* parent, Prompt* prompt, cons
     auto* lay = new QHBoxLayout(this);
     lay->addWidget(left, 1);
     lay->addWidget(right);
+    keepCurrentRow(cxGridView);
+    keepCurrentRow(cxGridGoods2View);
+    keepCurrentRow(cxGrid1View);
     resize(1100, 600);
     right->setFixedWidth(width() <= 1300 ? 474 : width() / 2 - 100);
 
@@ -139,14 +142,12 @@ void TF_Wxgl_Add::loadGoods()
 void TF_Wxgl_Add::searchGoods()
 {
     goodsGrid()->setFilter(RepairLines::search(tkey->text()));
-    keepCurrentRow(goodsGrid());
 }
 
 void TF_Wxgl_Add::reloadStaging()
 {
     const SqlQuery q = logic_.stagingQuery();
     cxGrid1View->setQuery(q.sql, q.params);
-    keepCurrentRow(cxGrid1View);
 }
 
 bool TF_Wxgl_Add::extraKey(QKeyEvent* e)

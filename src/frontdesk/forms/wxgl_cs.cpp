@@ -45,6 +45,7 @@ TF_Wxgl_Cs::TF_Wxgl_Cs(Session& session, QWidget* parent, Prompt* prompt)
     lay->addWidget(cxGrid34View, 1);
     lay->addLayout(buttonRow({ btn_Add, btn_Dele, btn_Exit }));
     connect(comWxlx, &QComboBox::currentIndexChanged, this, [this] { btnSearch3Click(); });
+    keepCurrentRow(cxGrid34View);
     resize(520, 420);
 }
 
@@ -66,7 +67,6 @@ void TF_Wxgl_Cs::btnSearch3Click()
 {
     const SqlQuery q = RepairPhrases::listQuery(comWxlx->currentIndex() + 1);
     cxGrid34View->setQuery(q.sql, q.params);
-    keepCurrentRow(cxGrid34View);
 }
 
 void TF_Wxgl_Cs::btn_AddClick()
