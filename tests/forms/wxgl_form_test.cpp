@@ -7,6 +7,9 @@
 #include "frontdesk/forms/wxgl_sele.h"
 #include "frontdesk/forms/wxgl_selefw.h"
 #include "frontdesk/forms/wxgl_set.h"
+#include "frontdesk/wxgl_orders.h"
+#include "platform/report/report.h"
+#include "platform/report/report_template.h"
 #include "widgets/data_grid.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +17,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -38,6 +43,7 @@ protected:
         set.db().exec("update qmv_goods set g_pjjj=12 where g_sn='A'");
     }
     QString value(const QString& sql) { return set.db().value(sql); }
+    void sheet(const QString& number);
 
     // A window the main window opens speaks through message boxes: the next
     // one is answered with `button` and its text kept in `text`.
@@ -60,6 +66,34 @@ protected:
             w->grab().save(dir + "/" + name + ".png");
     }
 };
+
+// The shipped order sheet over the order's data.
+void RepairWindowsTest::sheet(const QString& number)
+{
+    kav::RepairOrders::Sheet data = kav::RepairOrders(set.session(), prompt).sheet(number);
+    kav::Report report;
+    report.loadFromFile(
+        kav::reportTemplatePath(QStringLiteral(KAV_SOURCE_DIR "/resources/program"), kav::RepairOrders::sheetReport()));
+    for (const auto& [name, value] : data.variables)
+        report.setVariable(name, value);
+    report.setDataSet(QStringLiteral("frxDBDataset1"), data.parts);
+    report.setDataSet(QStringLiteral("frxDBDataset6"), data.services);
+    ASSERT_GE(report.prepare(), 1);
+    const QString page = report.pageTexts(0).join('|');
+    for (const QString& shown : { number, QStringLiteral("内存条"), QStringLiteral("更换主板"),
+             QStringLiteral("笔记本电脑"), QStringLiteral("普通客户") })
+        EXPECT_TRUE(page.contains(shown)) << shown.toStdString();
+    const QString dir = qEnvironmentVariable("KAV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    const QSizeF mm = report.pageSizeMm();
+    QImage img(int(mm.width() * 4), int(mm.height() * 4), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    report.renderPage(painter, 0, 4.0);
+    painter.end();
+    img.save(dir + "/wxgl_sheet.png");
+}
 
 // The road of one repair order from the main window: intake, a part and a
 // service, pickup with the parts sale, withdrawal.
@@ -138,6 +172,7 @@ TEST_F(RepairWindowsTest, RepairOrderFromTheMainWindow)
         EXPECT_EQ(w->wxdbh->text(), n);
         EXPECT_EQ(w->cxGrid22View->rowCount(), 2);
         picture(w, "wxgl_archived");
+        sheet(n);
         w->rMxb->setChecked(true);
         EXPECT_EQ(w->cxGrid5View->rowCount(), 2);
         QString told;

@@ -252,8 +252,7 @@ void TF_Wxgl_Add2::showFields(const RepairOrderFields& f)
     tcppz->setText(f.cppz);
     comSjfj->setCurrentText(f.sjfj);
     comWxqk->setCurrentText(f.wxqk);
-    if (f.id != 0 || comWxry->count() == 0)
-        comWxry->setCurrentText(f.wxry);
+    comWxry->setCurrentText(f.wxry);
     twxrdh->setText(f.wxrdh);
     tbxdh->setText(f.bxdh);
     const int ck = comCk->findData(f.warehouse);
