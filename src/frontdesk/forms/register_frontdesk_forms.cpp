@@ -1,5 +1,6 @@
 #include "frontdesk/forms/register_frontdesk_forms.h"
 
+#include "frontdesk/forms/qt_main_form.h"
 #include "frontdesk/forms/wxgl.h"
 #include "widgets/form_registry.h"
 
@@ -7,8 +8,10 @@ namespace kav {
 
 void registerFrontdeskForms()
 {
+    FormRegistry::instance().add(QStringLiteral("TF_QtMainForm"),
+        [](Session& s, QWidget* parent) -> QDialog* { return new TF_QtMainForm(s, parent); });
     FormRegistry::instance().add(QStringLiteral("TF_Wxgl"),
-        [](Session& session, QWidget* parent) -> QDialog* { return new TF_Wxgl(session, parent); });
+        [](Session& s, QWidget* parent) -> QDialog* { return new TF_Wxgl(s, parent); });
 }
 
 } // namespace kav
