@@ -591,10 +591,9 @@ void TF_Wxgl::btn_PrinClick()
     if (cxGrid11View->rowCount() == 0)
         return;
     const GridQuery& q = cxGrid11View->model()->query();
-    std::vector<std::pair<QString, Rows>> sets;
-    sets.emplace_back(QStringLiteral("wxdyhxx"), session_.db().rows(q.statement(), q.statementParams()));
-    previewReport(session_, *prompt_, this, RepairOrders::openListReport(), std::move(sets),
-        logic_.listVariables(tdate11->date(), tdate12->date()));
+    previewListReport(session_, *prompt_, this, RepairOrders::openListReport(),
+        session_.db().rows(q.statement(), q.statementParams()), logic_.listVariables(tdate11->date(), tdate12->date()),
+        QStringLiteral("wxdyhxx"));
 }
 
 void TF_Wxgl::btn_ExportClick()
@@ -696,10 +695,8 @@ void TF_Wxgl::btn_Prin2Click()
         return;
     const QString file = RepairOrders::archivedReport(view);
     const GridQuery& q = grid->model()->query();
-    std::vector<std::pair<QString, Rows>> sets;
-    sets.emplace_back(file.section(QLatin1Char('.'), 0, 0), session_.db().rows(q.statement(), q.statementParams()));
-    previewReport(
-        session_, *prompt_, this, file, std::move(sets), logic_.listVariables(tdate21->date(), tdate22->date()));
+    previewListReport(session_, *prompt_, this, file, session_.db().rows(q.statement(), q.statementParams()),
+        logic_.listVariables(tdate21->date(), tdate22->date()), file.section(QLatin1Char('.'), 0, 0));
 }
 
 void TF_Wxgl::btn_Export2Click()

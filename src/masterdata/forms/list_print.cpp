@@ -9,10 +9,10 @@
 namespace kav {
 
 void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, Rows rows,
-    const std::vector<std::pair<QString, QString>>& variables)
+    const std::vector<std::pair<QString, QString>>& variables, const QString& dataSet)
 {
     std::vector<std::pair<QString, Rows>> sets;
-    sets.emplace_back(Report::kLineDataSet, std::move(rows));
+    sets.emplace_back(dataSet.isEmpty() ? Report::kLineDataSet : dataSet, std::move(rows));
     previewReport(session, prompt, parent, file, std::move(sets), variables);
 }
 
