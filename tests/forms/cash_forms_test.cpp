@@ -254,7 +254,7 @@ TEST_F(CashFormsTest, TypeWindowAddsAnIncomeType)
 }
 
 #ifdef KAV_SCREENSHOTS
-// KAV_SCREENSHOT_DIR names a folder (run under Xvfb to see real windows).
+// A picture of the cash journal for the screenshot tool (run under Xvfb to see real windows).
 TEST_F(CashFormsTest, JournalScreenshot)
 {
     const QString dir = kavtest::screenshotDir();
