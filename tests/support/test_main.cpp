@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include "child_process.h"
 #include "widgets/app_setup.h"
 
 int main(int argc, char** argv)
@@ -18,5 +19,8 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     kav::setupApplication(app);
+    // A test may run part of itself in a second process of this program.
+    if (const auto code = kavtest::runChildIfAsked())
+        return *code;
     return RUN_ALL_TESTS();
 }
