@@ -26,6 +26,33 @@ protected:
         f.close();
         return path;
     }
+
+    // A backup in the folder bk holding goods G1; G2 is added after it.
+    QString backupThenChange()
+    {
+        addGoods("G1", "备份前的商品", 5, 2);
+        kav::BackupOptions o;
+        o.path = folder("bk");
+        const QString copy = logic().backup(o, at).written;
+        EXPECT_FALSE(copy.isEmpty());
+        addGoods("G2", "备份后的商品", 1, 1);
+        return copy;
+    }
+
+    // Damages every copy the moment it is written, as a failing disk would,
+    // while it lives.
+    struct DamagedCopies {
+        DamagedCopies()
+        {
+            kav::setCopyWrittenHook([](const QString& path) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                f.seek(4096);
+                f.write(QByteArray(f.size() - 4096, '\xff'));
+            });
+        }
+        ~DamagedCopies() { kav::setCopyWrittenHook({}); }
+    };
 };
 
 TEST_F(BackupRestoreTest, SettingsAreStoredAndTheCopyIsMadeInTheChosenFolder)
@@ -89,13 +116,8 @@ TEST_F(BackupRestoreTest, LongPathIsUsedButNotStoredAndAMissingFolderIsRefused)
 
 TEST_F(BackupRestoreTest, RestoreGivesBackTheDataOfTheCopy)
 {
-    addGoods("G1", "备份前的商品", 5, 2);
-    kav::BackupOptions o;
-    o.path = folder("bk");
-    const QString copy = logic().backup(o, at).written;
+    const QString copy = backupThenChange();
     ASSERT_FALSE(copy.isEmpty());
-
-    addGoods("G2", "备份后的商品", 1, 1);
     db().exec("delete from qmv_goods where g_sn='G1'");
     EXPECT_FALSE(logic().restore(" "));
     EXPECT_EQ(prompt.last(), kav::kRestorePathRequired);
@@ -131,15 +153,11 @@ TEST_F(BackupRestoreTest, ABackupFailingItsCheckIsAFailedBackup)
     o.days = "5";
     o.exitBackup = true;
     const QString old = oldCopy(o.path, "A24_02_01_10_00_00.DAT", 30);
-    // Damage every copy the moment it is written, as a failing disk would.
-    kav::setCopyWrittenHook([](const QString& path) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.seek(4096);
-        f.write(QByteArray(f.size() - 4096, '\xff'));
-    });
-    const kav::BackupRestore::BackupResult res = logic().backup(o, at);
-    kav::setCopyWrittenHook({});
+    kav::BackupRestore::BackupResult res;
+    {
+        DamagedCopies damaged;
+        res = logic().backup(o, at);
+    }
     EXPECT_EQ(res.written, "");
     EXPECT_EQ(prompt.last(), kav::kBackupCheckFailed);
     EXPECT_EQ(db().value("select log_note from qmv_log order by id desc limit 1"), kav::kBackupCheckFailed);
@@ -148,48 +166,30 @@ TEST_F(BackupRestoreTest, ABackupFailingItsCheckIsAFailedBackup)
     EXPECT_TRUE(QFileInfo::exists(old));
 
     // The program's own backups (on exit, by the timer) are checked alike.
-    kav::setCopyWrittenHook([](const QString& path) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.seek(4096);
-        f.write(QByteArray(f.size() - 4096, '\xff'));
-    });
-    EXPECT_EQ(kav::BackupService(session(), &prompt).backupDatabase(at), "");
-    kav::setCopyWrittenHook({});
+    {
+        DamagedCopies damaged;
+        EXPECT_EQ(kav::BackupService(session(), &prompt).backupDatabase(at), "");
+    }
     EXPECT_EQ(prompt.last(), kav::kBackupCheckFailed);
     EXPECT_TRUE(QFileInfo::exists(old));
 }
 
 TEST_F(BackupRestoreTest, ARestoreWhoseSafetyCopyFailsChangesNothing)
 {
-    addGoods("G1", "备份前的商品", 5, 2);
-    kav::BackupOptions o;
-    o.path = folder("bk");
-    const QString copy = logic().backup(o, at).written;
-    ASSERT_FALSE(copy.isEmpty());
-    addGoods("G2", "备份后的商品", 1, 1);
-    kav::setCopyWrittenHook([](const QString& path) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.seek(4096);
-        f.write(QByteArray(f.size() - 4096, '\xff'));
-    });
-    EXPECT_FALSE(logic().restore(copy));
-    kav::setCopyWrittenHook({});
+    const QString copy = backupThenChange();
+    {
+        DamagedCopies damaged;
+        EXPECT_FALSE(logic().restore(copy));
+    }
     EXPECT_EQ(prompt.last(), kav::kRestoreNoSafetyCopy);
     EXPECT_EQ(db().value("select group_concat(g_sn) from qmv_goods where g_sn like 'G%' order by g_sn"), "G1,G2");
-    EXPECT_EQ(QDir(o.path).entryList({ "*.DAT" }).size(), 1);
+    EXPECT_EQ(QDir(folder("bk")).entryList({ "*.DAT" }).size(), 1);
     EXPECT_FALSE(QFileInfo::exists(dataFile("qmv.mdb.restore")));
 }
 
 TEST_F(BackupRestoreTest, ARestoreWaitsForNoWriterAndIsRefusedWhenTheSetStaysBusy)
 {
-    addGoods("G1", "备份前的商品", 5, 2);
-    kav::BackupOptions o;
-    o.path = folder("bk");
-    const QString copy = logic().backup(o, at).written;
-    ASSERT_FALSE(copy.isEmpty());
-    addGoods("G2", "备份后的商品", 1, 1);
+    const QString copy = backupThenChange();
     // Another copy holds a write transaction on the set longer than anyone waits.
     kav::Db other;
     other.open(dataFile("qmv.mdb"));

@@ -32,9 +32,14 @@ SheetTable SheetTable::fromCells(const QString& sheetName, const SparseCells& ce
     for (const auto& [c, text] : cells.at(first))
         t.header_[c] = text;
     // A column without a caption gets the name the Excel drivers give it.
-    for (int c = 0; c < width; ++c)
+    for (int c = 0; c < width; ++c) {
         if (t.header_[c].trimmed().isEmpty())
             t.header_[c] = QStringLiteral("F%1").arg(c + 1);
+        // Looked up once per cell read, so a wide sheet must not be searched.
+        const QString key = t.header_[c].trimmed().toCaseFolded();
+        if (!t.columns_.contains(key))
+            t.columns_.insert(key, c);
+    }
     for (auto it = cells.upper_bound(first); it != cells.end() && it->first <= last; ++it)
         for (const auto& [c, text] : it->second)
             if (!text.isEmpty())
@@ -44,11 +49,7 @@ SheetTable SheetTable::fromCells(const QString& sheetName, const SparseCells& ce
 
 int SheetTable::column(const QString& caption) const
 {
-    const QString want = caption.trimmed();
-    for (int c = 0; c < header_.size(); ++c)
-        if (header_[c].trimmed().compare(want, Qt::CaseInsensitive) == 0)
-            return c;
-    return -1;
+    return columns_.value(caption.trimmed().toCaseFolded(), -1);
 }
 
 QString SheetTable::cell(int row, int col) const

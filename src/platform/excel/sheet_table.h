@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,7 @@ public:
 private:
     QString sheetName_;
     QStringList header_;
+    QHash<QString, int> columns_; // first column of each caption, trimmed and case-folded
     int rowCount_ = 0;
     SparseCells rows_; // data rows by index, filled cells only
 };
