@@ -179,7 +179,7 @@ TEST(ExcelReader, FarApartCellsCostTwoCells)
     EXPECT_EQ(t.cell(500, u("名称")), "");
 }
 
-TEST(ExcelReader, SheetsBeyondTheLimitsAreRefused)
+TEST(ExcelReader, SheetsBeyondTheRowLimitAreRefused)
 {
     QTemporaryDir dir;
     // Rows: a caption in A1 and one cell a million rows below.
@@ -187,7 +187,11 @@ TEST(ExcelReader, SheetsBeyondTheLimitsAreRefused)
         "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>名称</t></is></c></row>"
         "<row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c></row>");
     EXPECT_THROW(kav::readWorkbook(tall), kav::ExcelTooLarge);
+}
 
+TEST(ExcelReader, SheetsBeyondTheCellLimitAreRefused)
+{
+    QTemporaryDir dir;
     // Cells: more filled cells than any import takes, in few rows.
     QByteArray many = "<row r=\"1\">";
     for (int c = 0; c <= kav::WorkbookLimits::kMaxCells; ++c)
@@ -195,7 +199,11 @@ TEST(ExcelReader, SheetsBeyondTheLimitsAreRefused)
     many += "</row>";
     const QString wide = kavtest::writeRawXlsx(dir.filePath("wide.xlsx"), many);
     EXPECT_THROW(kav::readWorkbook(wide), kav::ExcelTooLarge);
+}
 
+TEST(ExcelReader, ADeflateBombIsRefused)
+{
+    QTemporaryDir dir;
     // Size: a sheet part that inflates beyond the limit (a deflate bomb of a
     // few hundred kilobytes).
     const QString bomb = kavtest::writeRawXlsx(dir.filePath("bomb.xlsx"), "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>",
