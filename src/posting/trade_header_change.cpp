@@ -3,6 +3,7 @@
 #include "core/codes.h"
 #include "core/lookups.h"
 #include "core/prompt.h"
+#include "core/rounding.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "core/text_clean.h"
@@ -261,7 +262,8 @@ bool TradeHeaderChange::writeHeader(const Input& in, const QString& number, cons
     const double sign = k.ret ? -1.0 : 1.0;
     QStringList cols { QStringLiteral("gl_djh"), k.partyCol(), QStringLiteral("ck_sn"), QStringLiteral("u_sn"),
         k.dateCol, p + QStringLiteral("fpno"), p + QStringLiteral("fpje"), p + QStringLiteral("note"),
-        p + QStringLiteral("yfje"), p + QStringLiteral("sfje"), p + QStringLiteral("jsfs"), p + QStringLiteral("kmmc") };
+        p + QStringLiteral("yfje"), p + QStringLiteral("sfje"), p + QStringLiteral("jsfs"),
+        p + QStringLiteral("kmmc") };
     Params params { number, in.partySn, in.ckSn, in.uSn, dateText, in.invoiceNo.trimmed(), in.invoiceAmount,
         toSafeName(in.note.trimmed()).left(kNoteLength), sign * in.due, sign * in.paid, in.jsfs, in.kmmc };
     if (!k.ret) {
@@ -306,7 +308,7 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
         // Later payments or collections were made to the party: it cannot change under them.
         const bool laterMoney = !db.value(QStringLiteral("select gl_djh from qmv_ysyfk_dj where gl_djh2=? "
                                                          "and gl_djh<>'' limit 1"),
-                                      { head_.number })
+                                       { head_.number })
                                      .isEmpty();
         if (laterMoney && in.partySn != head_.partySn) {
             prompt_.info(QStringLiteral("该单据已有") + QString::fromUtf8(ck->laterMoney)
@@ -344,8 +346,16 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
         db.exec(QStringLiteral("update qmv_ysyfk_dj set gl_djh2=? where gl_djh2=?"), { number, head_.number });
         db.exec(QStringLiteral("update qmv_ysyfk set gl_djh2=? where gl_djh2=?"), { number, head_.number });
     }
-    if (ck->balance && in.jsfs == 0 && in.paid != in.due)
-        ck->balance(s_, number, in.paid, in.due);
+    if (ck->balance && in.jsfs == 0 && !sameAmount(in.paid, in.due)) {
+        // Lines that cannot meet the typed amount are refused as the save
+        // refuses them, instead of settling the header at the line total.
+        const DiscountBalanceResult b = ck->balance(s_, number, in.paid, in.due);
+        if (!b.settledAsTyped) {
+            s_.dlg.unCheckResult.clear();
+            prompt_.info(unbalancedText(in.paid, b.settledAmount));
+            return { false, QString() };
+        }
+    }
     if (!head_.contract.isEmpty())
         setHtDj(s_, head_.contract, in.partySn, number);
     if (approved_) {
