@@ -17,6 +17,7 @@ int main(int argc, char** argv)
         qputenv("XDG_RUNTIME_DIR", dir.toUtf8());
     }
     ::testing::InitGoogleTest(&argc, argv);
+    kav::prepareLocaleEnvironment();
     QApplication app(argc, argv);
     kav::setupApplication(app);
     // A test may run part of itself in a second process of this program.

@@ -370,8 +370,10 @@ SheetTable readXlsx(const QString& path)
         } else if (type == QLatin1String("str")) {
             text = value;
         } else if (type == QLatin1String("b")) {
+            // The form the .xls reader gives a boolean cell, so a sheet reads
+            // the same saved either way.
             if (!value.isEmpty())
-                text = value.trimmed() == QLatin1String("0") ? QStringLiteral("False") : QStringLiteral("True");
+                text = value.trimmed() == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
         } else if (type == QLatin1String("e")) {
             // An error value (#N/A, #DIV/0!) keeps its text: read as empty it
             // would pass as 0 in a numeric column.
@@ -388,7 +390,7 @@ SheetTable readXlsx(const QString& path)
             else if (dateStyles.contains(style))
                 text = serialDateText(v, wb.date1904);
             else
-                text = plainNumberText(v);
+                text = sheetNumberText(v);
         }
         if (!text.isEmpty()) {
             if (++filled > WorkbookLimits::kMaxCells)
