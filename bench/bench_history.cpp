@@ -25,12 +25,29 @@ QString goodsCode(int g)
     return QString::number(10000001 + g);
 }
 
+void openBenchAccountSet(kav::Session& session, const QString& fileName)
+{
+    const QString server = qEnvironmentVariable("KAV_BENCH_SERVER");
+    if (server.isEmpty()) {
+        kav::makeAccountSetFile(session.dm().dataFile(fileName), kav::MissingDefinitions::SkipMissing);
+        session.dm().connectDb(fileName);
+        return;
+    }
+    {
+        kav::Db db;
+        db.open(server);
+        for (const QString& t : db.tableNames())
+            db.exec(QStringLiteral("drop table if exists %1 cascade").arg(t));
+        kav::buildAccountSet(db, kav::MissingDefinitions::SkipMissing);
+    }
+    session.dm().connectDb(server);
+}
+
 History::History()
 {
     QDir(dir_.path()).mkpath(QStringLiteral("data"));
     session_ = std::make_unique<kav::Session>(dir_.path());
-    kav::makeAccountSetFile(session_->dm().dataFile(QStringLiteral("bench.mdb")), kav::MissingDefinitions::SkipMissing);
-    session_->dm().connectDb(QStringLiteral("bench.mdb"));
+    openBenchAccountSet(*session_, QStringLiteral("bench.mdb"));
     for (const char* c : { "cs_cbjs", "cs_xsws", "cs_jews" })
         session_->settings.values.insert(QString::fromLatin1(c), QStringLiteral("2"));
     session_->settings.values.insert(QStringLiteral("cs_kc"), QStringLiteral("True"));

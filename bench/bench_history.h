@@ -20,6 +20,13 @@ constexpr int kCustomers = 200; // as many as the generated party rows name
 constexpr int kSuppliers = 50;
 
 qint64 historyRows();
+
+// Opens a fresh account set for a benchmark in `session`: the file
+// data/<fileName> of its program folder, or, when KAV_BENCH_SERVER names a
+// server location ("postgresql://user@host:port/database", an existing
+// database the benchmark may fill), every table made anew on that server.
+// The same benchmarks so measure both engines.
+void openBenchAccountSet(kav::Session& session, const QString& fileName);
 QString goodsCode(int g);
 
 class History {

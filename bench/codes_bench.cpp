@@ -1,3 +1,4 @@
+#include "bench_history.h"
 #include "core/codes.h"
 #include "core/schema/schema_ops.h"
 #include "core/session.h"
@@ -24,9 +25,8 @@ struct LargeAccountSet {
     LargeAccountSet()
     {
         QDir(dir.path()).mkpath(QStringLiteral("data"));
-        kav::makeAccountSetFile(dir.filePath(QStringLiteral("data/qmv.mdb")));
         session = std::make_unique<kav::Session>(dir.path());
-        session->dm().connectDb(QStringLiteral("qmv.mdb"));
+        kavbench::openBenchAccountSet(*session, QStringLiteral("qmv.mdb"));
         session->login.a_name = QStringLiteral("admin");
         kav::Db& db = session->db();
         kav::Transaction tr(db);

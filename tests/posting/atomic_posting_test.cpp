@@ -18,17 +18,35 @@ using namespace kav;
 namespace kavtest {
 namespace {
 
-// Makes one statement fail: a temporary trigger on the given event.
+// The table of the trigger injectFault made on a server account set.
+QString faultTable;
+
+// Makes one statement fail: a temporary trigger on the given event
+// ("before update on qmv_goods"); on a server a trigger dropped by removeFault.
 void injectFault(Db& db, const QString& event, const QString& condition = QStringLiteral("1"))
 {
-    db.exec(
-        QStringLiteral("create temp trigger injected_fault %1 when %2 begin select raise(abort,'injected fault'); end")
-            .arg(event, condition));
+    if (!db.isServer()) {
+        db.exec(QStringLiteral(
+            "create temp trigger injected_fault %1 when %2 begin select raise(abort,'injected fault'); end")
+                    .arg(event, condition));
+        return;
+    }
+    faultTable = event.section(QLatin1Char(' '), -1);
+    db.exec(QStringLiteral("create or replace function kav_injected_fault() returns trigger language plpgsql as "
+                           "$$ begin raise exception 'injected fault'; end $$"));
+    db.exec(QStringLiteral("create trigger injected_fault %1 for each row when (%2) execute function kav_injected_fault()")
+                .arg(event, condition == QLatin1String("1") ? QStringLiteral("true") : condition));
 }
 
 void removeFault(Db& db)
 {
-    db.exec(QStringLiteral("drop trigger if exists temp.injected_fault"));
+    if (!db.isServer()) {
+        db.exec(QStringLiteral("drop trigger if exists temp.injected_fault"));
+        return;
+    }
+    if (!faultTable.isEmpty())
+        db.exec(QStringLiteral("drop trigger if exists injected_fault on %1").arg(faultTable));
+    faultTable.clear();
 }
 
 class AtomicPostingTest : public ApprovalTest {

@@ -2,6 +2,7 @@
 
 #include "core/schema/registry.h"
 #include "core/schema/schema_ops.h"
+#include "test_server.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,16 @@ const QDir& templates()
 
 AccountSet::AccountSet()
 {
+    if (onServer()) {
+        const QString target = path(QStringLiteral("data/codeinfo.dll"));
+        if (!QFile::copy(templates().filePath(QStringLiteral("codeinfo.dll")), target))
+            throw std::runtime_error("cannot copy the registry template");
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        name_ = newServerAccountSet();
+        session().dm().connectDb(name_);
+        return;
+    }
+    name_ = QStringLiteral("qmv.mdb");
     for (const QString& name : { QStringLiteral("qmv.mdb"), QStringLiteral("codeinfo.dll") }) {
         const QString target = path(QStringLiteral("data/") + name);
         if (!QFile::copy(templates().filePath(name), target))
@@ -40,6 +51,14 @@ AccountSet::AccountSet()
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     }
     session().dm().connectDb(QStringLiteral("qmv.mdb"));
+}
+
+AccountSet::~AccountSet()
+{
+    if (!onServer())
+        return;
+    session().db().close();
+    dropServerDatabase(name_);
 }
 
 } // namespace kavtest

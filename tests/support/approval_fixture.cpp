@@ -203,11 +203,8 @@ QString ApprovalTest::stockIn(const QString& goods, double qty, double price, co
 Snapshot ApprovalTest::snapshot(const QStringList& without)
 {
     Snapshot snap;
-    const kav::Rows tables = db().rows(
-        "select name from sqlite_master where type='table' and name like 'qmv%' and name<>'qmv_log' order by name");
-    for (int t = 0; t < tables.size(); ++t) {
-        const QString table = tables.text(t, 0);
-        if (without.contains(table))
+    for (const QString& table : db().tableNames()) {
+        if (!table.startsWith(QLatin1String("qmv")) || table == QLatin1String("qmv_log") || without.contains(table))
             continue;
         const kav::Rows r = db().rows(QStringLiteral("select * from %1 order by id").arg(table));
         QStringList rows;

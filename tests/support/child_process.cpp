@@ -1,9 +1,15 @@
 #include "child_process.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <QMap>
 #include <QProcessEnvironment>
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 
 namespace kavtest {
@@ -35,6 +41,50 @@ std::unique_ptr<QProcess> startChild(const QString& name, const QStringList& arg
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->start(QCoreApplication::applicationFilePath(), args);
     return p;
+}
+
+QStringList runAtOnce(const QString& name, const QList<QStringList>& args, const QString& go)
+{
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (const QStringList& a : args)
+        procs.push_back(startChild(name, a));
+    QDeadlineTimer deadline(60000);
+    QStringList out(args.size());
+    std::vector<bool> ready(args.size(), false);
+    auto allReady = [&] { return std::all_of(ready.begin(), ready.end(), [](bool b) { return b; }); };
+    while (!allReady() && !deadline.hasExpired()) {
+        for (size_t i = 0; i < procs.size(); ++i) {
+            if (ready[i])
+                continue;
+            procs[i]->waitForReadyRead(20);
+            while (procs[i]->canReadLine())
+                if (QString::fromUtf8(procs[i]->readLine()).trimmed() == QLatin1String("ready"))
+                    ready[i] = true;
+            if (procs[i]->state() == QProcess::NotRunning)
+                ready[i] = true; // failed before getting ready: its output tells
+        }
+    }
+    QFile f(go);
+    f.open(QIODevice::WriteOnly);
+    f.close();
+    for (size_t i = 0; i < procs.size(); ++i) {
+        procs[i]->waitForFinished(60000);
+        out[qsizetype(i)] = QString::fromUtf8(procs[i]->readAll()).trimmed();
+    }
+    return out;
+}
+
+bool readyAndWait(const QString& go)
+{
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    QDeadlineTimer deadline(60000);
+    while (!QFileInfo::exists(go)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::usleep(200);
+    }
+    return true;
 }
 
 std::optional<int> runChildIfAsked()

@@ -22,6 +22,16 @@ bool registerChild(const QString& name, ChildMain fn);
 // standard output is read through the process, standard error is passed on.
 std::unique_ptr<QProcess> startChild(const QString& name, const QStringList& args);
 
+// Runs one child `name` per argument list and lets them start their work at
+// the same moment: each child calls readyAndWait(go) once it is set up (the
+// go file is the last argument of its list), and the file appears when all
+// of them are ready. Answers each child's standard output after "ready",
+// trimmed, in the order of the lists ("" for a child that failed to run).
+QStringList runAtOnce(const QString& name, const QList<QStringList>& args, const QString& go);
+// In a child of runAtOnce: says it is ready and waits for the go file (up to
+// 60 s); false when it never came.
+bool readyAndWait(const QString& go);
+
 // In test_main: when this process was started as a child, runs it and
 // answers its exit code; nothing otherwise.
 std::optional<int> runChildIfAsked();

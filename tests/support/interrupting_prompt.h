@@ -25,10 +25,11 @@ public:
 };
 
 // A second copy of the program on the account set of the program folder `dir`.
-inline std::unique_ptr<kav::Session> otherCopy(const QString& dir, const kav::Session& like)
+inline std::unique_ptr<kav::Session> otherCopy(const QString& dir, kav::Session& like)
 {
     auto other = std::make_unique<kav::Session>(dir);
-    other->dm().connectDb(QStringLiteral("qmv.mdb"));
+    // A server account set is reached by its location, a file by its name.
+    other->dm().connectDb(like.db().isServer() ? like.db().path() : QStringLiteral("qmv.mdb"));
     other->settings = like.settings;
     other->login = like.login;
     return other;

@@ -36,6 +36,11 @@ void DataModule::create()
 
 void DataModule::connectDb(const QString& fileName)
 {
+    // A server account set is named by its location (the registry row holds it).
+    if (Db::isServerLocation(fileName)) {
+        conn_.open(fileName, true);
+        return;
+    }
     // An account set is a file inside data/, never a path of the operator's choosing.
     if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'))
         || fileName.contains(QLatin1String("..")))

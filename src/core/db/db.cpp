@@ -1,8 +1,11 @@
 #include "core/db/db.h"
 
+#include "core/db/server_engine.h"
 #include "core/db/sql_functions.h"
 #include "core/number_text.h"
 #include "core/rounding.h"
+
+#include "core/db/server_sql.h"
 
 #include <sqlite3.h>
 
@@ -17,7 +20,8 @@ namespace kav {
 
 bool DbError::isMissingObject() const
 {
-    return msg_.contains(QLatin1String("no such column"), Qt::CaseInsensitive)
+    return code_ == kServerMissingObject
+        || msg_.contains(QLatin1String("no such column"), Qt::CaseInsensitive)
         || msg_.contains(QLatin1String("no such table"), Qt::CaseInsensitive)
         || msg_.contains(QLatin1String("has no column named"), Qt::CaseInsensitive);
 }
@@ -139,12 +143,23 @@ Db::~Db()
 
 QString Db::fileName() const
 {
-    return QFileInfo(path_).fileName();
+    return server_ ? serverDatabaseName(path_) : QFileInfo(path_).fileName();
+}
+
+bool Db::isServerLocation(const QString& path)
+{
+    return path.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+        || path.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
 void Db::open(const QString& path, bool mustExist)
 {
     close();
+    if (isServerLocation(path)) {
+        server_ = Server::connect(path);
+        path_ = path;
+        return;
+    }
     const QByteArray p = path.toUtf8();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
     if (!mustExist)
@@ -179,6 +194,10 @@ void Db::open(const QString& path, bool mustExist)
 
 void Db::close()
 {
+    if (server_) {
+        server_.reset();
+        depth_ = 0;
+    }
     if (!db_)
         return;
     cache_->clear();
@@ -280,6 +299,10 @@ Db::Stmt* Db::prepare(const QString& sql, const Params& params)
 
 void Db::exec(const QString& sql, const Params& params)
 {
+    if (server_) {
+        server_->run(sql, params, depth_ > 0, false);
+        return;
+    }
     Stmt* s = prepare(sql, params);
     int rc;
     while ((rc = sqlite3_step(s->st)) == SQLITE_ROW) { }
@@ -290,6 +313,10 @@ void Db::exec(const QString& sql, const Params& params)
 
 void Db::execScript(const QString& sql)
 {
+    if (server_) {
+        server_->script(serverSql(sql));
+        return;
+    }
     if (!db_)
         throw DbError(QStringLiteral("database not open"));
     char* msg = nullptr;
@@ -325,6 +352,10 @@ static bool isBitDecl(sqlite3_stmt* st, int c)
 
 QString Db::value(const QString& sql, const Params& params)
 {
+    if (server_) {
+        const Rows r = server_->run(sql, params, depth_ > 0, true);
+        return r.empty() || r.columnCount() == 0 ? QString() : r.text(0, 0);
+    }
     Stmt* s = prepare(sql, params);
     const int rc = sqlite3_step(s->st);
     QString out;
@@ -341,6 +372,8 @@ QString Db::value(const QString& sql, const Params& params)
 
 Rows Db::rows(const QString& sql, const Params& params)
 {
+    if (server_)
+        return server_->run(sql, params, depth_ > 0, true);
     Stmt* s = prepare(sql, params);
     Rows r;
     // Step first: a cached statement that SQLite re-prepares after a schema
@@ -390,66 +423,138 @@ void Db::stop(sqlite3_stmt* st)
 
 bool RowView::isNull(int col) const
 {
+    if (rows_)
+        return rows_->raw(row_, col).isNull();
     return sqlite3_column_type(st_, col) == SQLITE_NULL;
 }
 
 double RowView::number(int col) const
 {
+    if (rows_)
+        return rows_->raw(row_, col).toDouble();
     return sqlite3_column_double(st_, col);
 }
 
 qint64 RowView::integer(int col) const
 {
+    if (rows_)
+        return rows_->raw(row_, col).toLongLong();
     return sqlite3_column_int64(st_, col);
 }
 
 QString RowView::text(int col) const
 {
+    if (rows_)
+        return rows_->text(row_, col);
     return valueText(columnValue(st_, col), isBitDecl(st_, col));
 }
 
 QByteArrayView RowView::bytes(int col) const
 {
+    if (rows_) {
+        const QVariant v = rows_->raw(row_, col);
+        bytes_ = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : valueText(v).toUtf8();
+        return v.isNull() ? QByteArrayView() : QByteArrayView(bytes_);
+    }
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
     return t ? QByteArrayView(t, sqlite3_column_bytes(st_, col)) : QByteArrayView();
 }
 
 qint64 Db::insertId() const
 {
+    if (server_)
+        return server_->lastInsertId(depth_ > 0);
     return db_ ? sqlite3_last_insert_rowid(db_) : 0;
 }
 
 int Db::changes() const
 {
+    if (server_)
+        return server_->changes;
     return db_ ? sqlite3_changes(db_) : 0;
 }
 
 bool Db::tableExists(const QString& table)
 {
+    if (server_) {
+        return value(QStringLiteral("select count(*) from pg_catalog.pg_class where relkind in ('r', 'p', 'v') "
+                                    "and relname = lower(?) and pg_catalog.pg_table_is_visible(oid)"),
+                   { table })
+            != QLatin1String("0");
+    }
     return !value(
         QStringLiteral("select name from sqlite_master where type='table' and name=? collate nocase"), { table })
                 .isEmpty();
 }
 
-QStringList Db::columnNames(const QString& table)
+QStringList Db::tableNames()
 {
+    const Rows r = rows(server_ ? QStringLiteral("select relname from pg_catalog.pg_class where relkind in ('r', 'p') "
+                                                 "and relnamespace = 'public'::regnamespace order by relname")
+                                : QStringLiteral("select lower(name) from sqlite_master where type='table' "
+                                                 "and name not like 'sqlite%' order by lower(name)"));
     QStringList out;
-    const Rows r = rows(QStringLiteral("select name from pragma_table_info(?)"), { table });
     for (int i = 0; i < r.size(); ++i)
         out << r.text(i, 0);
     return out;
+}
+
+QStringList Db::columnNames(const QString& table)
+{
+    QStringList out;
+    const Rows r = server_ ? rows(QStringLiteral("select attname from pg_catalog.pg_attribute "
+                                                 "where attrelid = to_regclass(quote_ident(lower(?))) "
+                                                 "and attnum > 0 and not attisdropped order by attnum"),
+                                 { table })
+                           : rows(QStringLiteral("select name from pragma_table_info(?)"), { table });
+    for (int i = 0; i < r.size(); ++i)
+        out << r.text(i, 0);
+    return out;
+}
+
+void Db::control(const QString& sql)
+{
+    if (server_)
+        server_->run(sql, {}, false, false);
+    else
+        exec(sql);
+}
+
+// The embedded engine's "begin immediate" takes the database's one write
+// lock before anything is read, and the program's writing actions rely on
+// it: a renumbering sees no other operator's save in between, and of two
+// copies approving one document the second sees it approved. On a server the
+// same lock is an advisory lock of the database held to the end of the
+// transaction; readers are not held up. It waits as long as the embedded
+// engine's busy timeout and then fails as busy.
+void Db::beginWrite()
+{
+    if (!server_) {
+        exec(QStringLiteral("begin immediate"));
+        return;
+    }
+    control(QStringLiteral("begin"));
+    try {
+        server_->run(QStringLiteral("select pg_advisory_xact_lock(7351)"), {}, false, false);
+    } catch (...) {
+        try {
+            control(QStringLiteral("rollback"));
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 Transaction::Transaction(Db& db)
     : db_(db)
 {
     if (db_.depth_ == 0) {
-        db_.exec(QStringLiteral("begin immediate"));
+        db_.beginWrite();
     } else {
         // Named by depth: a savepoint is released before another of its depth
         // begins, and the same few statement texts stay prepared.
         savepoint_ = QStringLiteral("sp%1").arg(db_.depth_);
-        db_.exec(QStringLiteral("savepoint ") + savepoint_);
+        db_.control(QStringLiteral("savepoint ") + savepoint_);
     }
     ++db_.depth_;
 }
@@ -461,9 +566,9 @@ void Transaction::commit()
     done_ = true;
     --db_.depth_;
     if (savepoint_.isEmpty())
-        db_.exec(QStringLiteral("commit"));
+        db_.control(QStringLiteral("commit"));
     else
-        db_.exec(QStringLiteral("release ") + savepoint_);
+        db_.control(QStringLiteral("release ") + savepoint_);
 }
 
 Transaction::~Transaction()
@@ -473,10 +578,10 @@ Transaction::~Transaction()
     --db_.depth_;
     try {
         if (savepoint_.isEmpty()) {
-            db_.exec(QStringLiteral("rollback"));
+            db_.control(QStringLiteral("rollback"));
         } else {
-            db_.exec(QStringLiteral("rollback to ") + savepoint_);
-            db_.exec(QStringLiteral("release ") + savepoint_);
+            db_.control(QStringLiteral("rollback to ") + savepoint_);
+            db_.control(QStringLiteral("release ") + savepoint_);
         }
     } catch (...) {
         // A rollback that fails leaves SQLite to roll back on its own.

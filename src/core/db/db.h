@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
@@ -70,6 +71,7 @@ public:
 // read straight from the statement and are valid only inside the callback.
 class RowView {
 public:
+    explicit RowView(const Rows* rows, int row) : rows_(rows), row_(row) {}
     bool isNull(int col) const;
     double number(int col) const;   // 0 for NULL
     qint64 integer(int col) const;  // 0 for NULL
@@ -79,7 +81,11 @@ public:
 private:
     friend class Db;
     explicit RowView(sqlite3_stmt* st) : st_(st) {}
-    sqlite3_stmt* st_;
+    sqlite3_stmt* st_ = nullptr;
+    // A row of a materialised result (server account sets).
+    const Rows* rows_ = nullptr;
+    int row_ = 0;
+    mutable QByteArray bytes_;
 };
 
 // Renders a stored value as text: the program's single conversion.
@@ -96,11 +102,23 @@ public:
 
     // Opens (creating when missing unless mustExist). Throws DbError whose text
     // names the file when the file cannot be opened as a database.
+    //
+    // A path that is a server location (isServerLocation) opens the account
+    // set on a PostgreSQL server instead: "postgresql://user@host:port/database".
+    // The password never stands in the location; the server's client library
+    // takes it from PGPASSWORD or the password file (~/.pgpass, PGPASSFILE).
+    // The database must exist; mustExist is not used.
     void open(const QString& path, bool mustExist = true);
     void close();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return db_ != nullptr || server_ != nullptr; }
     const QString& path() const { return path_; }
+    // The file name, or the database name of a server account set.
     QString fileName() const;
+
+    // Is `path` the location of a server account set rather than a file?
+    static bool isServerLocation(const QString& path);
+    // True when the open account set lives on a server.
+    bool isServer() const { return server_ != nullptr; }
 
     void exec(const QString& sql, const Params& params = {});
     // Runs several statements without parameters (schema scripts).
@@ -113,6 +131,12 @@ public:
     template <typename Fn>
     void each(const QString& sql, const Params& params, Fn&& fn)
     {
+        if (server_) {
+            const Rows r = rows(sql, params);
+            for (int i = 0; i < r.size(); ++i)
+                fn(RowView(&r, i));
+            return;
+        }
         sqlite3_stmt* st = start(sql, params);
         try {
             while (next(st, sql))
@@ -126,10 +150,14 @@ public:
     int changes() const;
 
     bool tableExists(const QString& table);
+    // The names of the account set's tables, in lower case and in order.
+    QStringList tableNames();
     QStringList columnNames(const QString& table);
     bool inTransaction() const { return depth_ > 0; }
 
     sqlite3* handle() const { return db_; }
+
+    struct Server;
 
 private:
     friend class Transaction;
@@ -139,8 +167,12 @@ private:
     bool next(sqlite3_stmt* st, const QString& sql);  // false (and reset) after the last row
     static void stop(sqlite3_stmt* st);
     [[noreturn]] void fail(const QString& sql) const;
+    // Transaction statements (begin, savepoints, commit, rollback).
+    void control(const QString& sql);
+    void beginWrite();
 
     sqlite3* db_ = nullptr;
+    std::unique_ptr<Server> server_;
     QString path_;
     int depth_ = 0;
     struct Cache;

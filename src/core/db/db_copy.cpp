@@ -1,5 +1,7 @@
 #include "core/db/db_copy.h"
 
+#include "core/db/server_copy.h"
+
 #include <sqlite3.h>
 
 #include <QFile>
@@ -80,6 +82,8 @@ void setCopyWrittenHook(std::function<void(const QString&)> hook)
 
 QString checkDatabaseFile(const QString& path)
 {
+    if (isServerDump(path))
+        return checkServerDump(path);
     RawConnection c(path, SQLITE_OPEN_READONLY);
     if (!c.ok())
         return c.error();
@@ -92,7 +96,10 @@ void writeVerifiedCopy(Db& db, const QString& target)
 {
     removeWithJournals(target);
     try {
-        db.exec(QStringLiteral("vacuum into ?"), { target });
+        if (db.isServer())
+            dumpServerDatabase(db.path(), target);
+        else
+            db.exec(QStringLiteral("vacuum into ?"), { target });
     } catch (const DbError&) {
         removeWithJournals(target);
         throw;
@@ -108,6 +115,10 @@ void writeVerifiedCopy(Db& db, const QString& target)
 
 void restoreInto(const QString& livePath, const QString& sourcePath, const std::function<void()>& whileHeld)
 {
+    if (Db::isServerLocation(livePath)) {
+        restoreServerDatabase(livePath, sourcePath, whileHeld);
+        return;
+    }
     Db live;
     live.open(livePath, false);
     const int livePage = int(live.value(QStringLiteral("pragma page_size")).toInt());

@@ -218,19 +218,24 @@ void removeDatabaseFile(const QString& path)
         QFile::remove(path + suffix);
 }
 
-void makeAccountSetFile(const QString& path, MissingDefinitions missing)
+void buildAccountSet(Db& db, MissingDefinitions missing)
 {
     QStringList tables = accountSetTables();
     if (missing == MissingDefinitions::SkipMissing) {
         for (const QString& t : missingTableDefinitions())
             tables.removeOne(t);
     }
-    removeDatabaseFile(path);
-    Db db;
-    db.open(path, false);
     Transaction tr(db);
     buildTables(db, tables);
     tr.commit();
+}
+
+void makeAccountSetFile(const QString& path, MissingDefinitions missing)
+{
+    removeDatabaseFile(path);
+    Db db;
+    db.open(path, false);
+    buildAccountSet(db, missing);
     db.close();
 }
 

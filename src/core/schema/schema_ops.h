@@ -52,5 +52,9 @@ enum class MissingDefinitions { Refuse, SkipMissing };
 // Removes a database file with its journal files, so that a new one starts empty.
 void removeDatabaseFile(const QString& path);
 void makeAccountSetFile(const QString& path, MissingDefinitions missing = MissingDefinitions::Refuse);
+// Makes every table with its default rows in the open database `db` (an
+// empty server database), in one transaction.
+class Db;
+void buildAccountSet(Db& db, MissingDefinitions missing = MissingDefinitions::Refuse);
 
 } // namespace kav

@@ -1,6 +1,7 @@
 #include "masterdata/sets/account_sets.h"
 
 #include "core/codes.h"
+#include "core/db/data_module.h"
 #include "core/db/db.h"
 #include "core/prompt.h"
 #include "core/registry_read.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace kav {
 
@@ -84,6 +86,8 @@ bool AccountSets::isLoggedIn(const AccountSetRow& r) const
     if (r.zt_dbname.compare(session_.login.zt_dbname, Qt::CaseInsensitive) == 0)
         return true;
     Db& open = session_.db();
+    if (open.isOpen() && open.isServer())
+        return open.path() == r.zt_dbname;
     return open.isOpen() && QFileInfo(open.path()).fileName().compare(r.zt_dbname, Qt::CaseInsensitive) == 0;
 }
 
@@ -93,6 +97,8 @@ QString AccountSets::saveNew(const Fields& f)
         prompt_.warn(kZtNameRequired);
         return {};
     }
+    if (!f.server.trimmed().isEmpty())
+        return saveNewOnServer(f);
     const QString sn = getNewSnZt(session_, QStringLiteral("qmv_xtzt"), QStringLiteral("zt_sn"));
     const QString dbName = dbNameFor(sn);
     const QString path = session_.dm().dataFile(dbName);
@@ -112,20 +118,53 @@ QString AccountSets::saveNew(const Fields& f)
     }
 
     try {
-        RegistryRead reg(session_.dm());
-        Db& zt = reg.db();
-        Transaction tr(zt);
-        if (f.isDefault)
-            zt.exec(QStringLiteral("update qmv_xtzt set zt_default=0"));
-        zt.exec(QStringLiteral("insert into qmv_xtzt (zt_sn,zt_name,zt_default,zt_forbid,zt_note,zt_dbname,"
-                               "zt_dbpwd) values (?,?,?,?,?,?,?)"),
-            { sn, cleaned(f.name), f.isDefault ? 1 : 0, f.forbidden ? 1 : 0, cleaned(f.note), dbName,
-                QStringLiteral("vb4217") });
-        tr.commit();
+        registerSet(sn, f, dbName);
     } catch (...) {
         removeDatabaseFile(path);
         throw;
     }
+    return sn;
+}
+
+void AccountSets::registerSet(const QString& sn, const Fields& f, const QString& dbName)
+{
+    RegistryRead reg(session_.dm());
+    Db& zt = reg.db();
+    Transaction tr(zt);
+    if (f.isDefault)
+        zt.exec(QStringLiteral("update qmv_xtzt set zt_default=0"));
+    zt.exec(QStringLiteral("insert into qmv_xtzt (zt_sn,zt_name,zt_default,zt_forbid,zt_note,zt_dbname,"
+                           "zt_dbpwd) values (?,?,?,?,?,?,?)"),
+        { sn, cleaned(f.name), f.isDefault ? 1 : 0, f.forbidden ? 1 : 0, cleaned(f.note), dbName,
+            QStringLiteral("vb4217") });
+    tr.commit();
+}
+
+QString AccountSets::saveNewOnServer(const Fields& f)
+{
+    const QString location = f.server.trimmed();
+    if (!Db::isServerLocation(location) || !QUrl(location).password().isEmpty()
+        || location.contains(QLatin1String("password="), Qt::CaseInsensitive)) {
+        prompt_.warn(kZtServerLocationInvalid);
+        return {};
+    }
+    {
+        // The database must exist; its tables are made or upgraded before the
+        // registry names it, so a failure leaves no row behind.
+        DataModule dm(session_.programDir());
+        try {
+            dm.connectDb(location);
+        } catch (const DbError& e) {
+            prompt_.warn(kZtServerUnreachable + e.message().section(QLatin1Char('\n'), 0, 0));
+            return {};
+        }
+        if (dm.conn().tableExists(QStringLiteral("qmv_xtcs")))
+            upgradeDatabase(dm);
+        else
+            buildAccountSet(dm.conn());
+    }
+    const QString sn = getNewSnZt(session_, QStringLiteral("qmv_xtzt"), QStringLiteral("zt_sn"));
+    registerSet(sn, f, location);
     return sn;
 }
 

@@ -37,6 +37,10 @@ public:
         QString note;
         bool isDefault = false;
         bool forbidden = false;
+        // A server account set: its location "postgresql://user@host:port/database"
+        // (an existing database; the password is never part of it). Empty for
+        // a set in a file under data/.
+        QString server;
     };
 
     // "select * from qmv_xtzt order by id"
@@ -46,6 +50,8 @@ public:
     // TF_Ztgl_Add.saveValue: the new set's code, or "" when refused or failed.
     // The file data/qmv_<code>.mdb is made complete before the registry row
     // is written, so a failure leaves neither behind.
+    // With f.server the existing server database is registered: its tables
+    // are made when it has none, or brought up to the current schema.
     QString saveNew(const Fields& f);
     // TF_Ztgl_Modi: false when refused. Keeps one default set.
     bool saveModi(const QString& id, const Fields& f);
@@ -67,6 +73,9 @@ public:
 
 private:
     bool isLoggedIn(const AccountSetRow& r) const;
+    QString saveNewOnServer(const Fields& f);
+    // Writes the registry row of a new set whose data is at `dbName`.
+    void registerSet(const QString& sn, const Fields& f, const QString& dbName);
 
     Session& session_;
     Prompt& prompt_;
@@ -80,6 +89,9 @@ inline const QString kZtDeleteQuestion
     = QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除，\r\n\r\n确定要删除所选的帐套信息吗？");
 inline const QString kZtRestoreCurrent
     = QStringLiteral("该帐套为当前正在使用帐套，请在软件“系统维护”窗口，\r\n\r\n打开“备份恢复数据”窗口进行恢复操作！");
+inline const QString kZtServerLocationInvalid
+    = QStringLiteral("数据库服务器地址应写作 postgresql://用户@主机:端口/数据库，密码不写在地址中！");
+inline const QString kZtServerUnreachable = QStringLiteral("无法连接数据库服务器：");
 inline const QString kBackupPathRequired = QStringLiteral("备份路径必须填写！");
 inline const QString kRestorePathRequired = QStringLiteral("恢复路径必须填写！");
 inline const QString kBackupDone = QStringLiteral("备份完成！");

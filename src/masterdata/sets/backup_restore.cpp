@@ -89,7 +89,7 @@ bool BackupRestore::restore(const QString& file)
     }
     QString dbName = session_.login.zt_dbname;
     if (dbName.isEmpty())
-        dbName = QFileInfo(session_.db().path()).fileName();
+        dbName = session_.db().isServer() ? session_.db().path() : QFileInfo(session_.db().path()).fileName();
     BackupService service(session_, &prompt_);
     if (!service.restoreDatabase(dbName, session_.login.zt_name, file.trimmed()))
         return false;

@@ -2,6 +2,7 @@
 
 #include "core/db/db.h"
 #include "core/db/db_copy.h"
+#include "core/db/server_copy.h"
 #include "core/operation_log.h"
 #include "core/prompt.h"
 #include "core/schema/schema_ops.h"
@@ -94,6 +95,18 @@ bool BackupService::copyOpenDatabase(const QString& target)
 
 bool BackupService::copyAccountSet(const QString& dbName, const QString& target)
 {
+    if (Db::isServerLocation(dbName)) {
+        if (session_.db().isOpen() && session_.db().path() == dbName)
+            return copyOpenDatabase(target);
+        Db other;
+        try {
+            other.open(dbName, true);
+        } catch (const DbError& e) {
+            fail(QStringLiteral("数据备份失败：") + e.message().section(QLatin1Char('\n'), 0, 0));
+            return false;
+        }
+        return snapshot(other, target);
+    }
     const QString path = session_.dm().dataFile(dbName);
     if (!isPlainFileName(dbName) || !QFileInfo(path).isFile()) {
         fail(QStringLiteral("数据备份失败：帐套数据文件不存在！"));
@@ -119,6 +132,15 @@ bool BackupService::isPlainFileName(const QString& name)
 
 bool BackupService::isAccountSetFile(const QString& path)
 {
+    if (isServerDump(path)) {
+        if (checkDatabaseFile(path) != QLatin1String("ok"))
+            return false;
+        const QStringList tables = serverDumpTables(path);
+        for (const char* t : { "qmv_xtcs", "qmv_admin", "qmv_role", "qmv_goods" })
+            if (!tables.contains(QLatin1String(t)))
+                return false;
+        return true;
+    }
     Db db;
     try {
         db.open(path, true);
@@ -155,6 +177,8 @@ bool BackupService::restoreDatabase(
     const QString& dbName, const QString& ztName, const QString& source, const QDateTime& now)
 {
     safetyCopy_.clear();
+    if (Db::isServerLocation(dbName))
+        return restoreServerSet(dbName, ztName, source, now);
     if (!isPlainFileName(dbName)) {
         fail(kRestoreNotAccountSet);
         return false;
@@ -173,7 +197,7 @@ bool BackupService::restoreDatabase(
         return false;
     }
     QFile::setPermissions(staged, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-    if (!isAccountSetFile(staged)) {
+    if (isServerDump(staged) || !isAccountSetFile(staged)) {
         removeDatabaseFile(staged);
         fail(kRestoreNotAccountSet);
         return false;
@@ -187,21 +211,44 @@ bool BackupService::restoreDatabase(
         return moved;
     }
 
-    // The restore writes into the live file, which every copy of the program
-    // keeps open. While it holds the file's write lock, and before anything
+    const bool done = replaceLive(target, staged, ztName, now);
+    removeDatabaseFile(staged);
+    return done;
+}
+
+bool BackupService::restoreServerSet(
+    const QString& location, const QString& ztName, const QString& source, const QDateTime& now)
+{
+    if (!QFileInfo(source).isFile()) {
+        fail(kRestoreMissingFile);
+        return false;
+    }
+    // Only an intact archive of the server's dump tool holding an account set.
+    if (!isServerDump(source) || !isAccountSetFile(source)) {
+        fail(kRestoreNotAccountSet);
+        return false;
+    }
+    return replaceLive(location, source, ztName, now);
+}
+
+bool BackupService::replaceLive(
+    const QString& live, const QString& source, const QString& ztName, const QDateTime& now)
+{
+    // The restore writes into the live set, which every copy of the program
+    // keeps open. While it holds the set's write lock, and before anything
     // changes, the data it replaces is copied aside: the safety copy holds
     // every change any copy had committed up to the restore.
-    const QString folder = safetyFolder(target);
+    const QString folder = safetyFolder(live);
     QDateTime at = now;
     while (QFileInfo::exists(QDir(folder).filePath(backupFileName(ztName, at))))
         at = at.addSecs(1);
     const QString safety = QDir(folder).filePath(backupFileName(ztName, at));
     QString refusal;
     try {
-        restoreInto(target, staged, [&] {
-            Db live;
-            live.open(target, true);
-            writeVerifiedCopy(live, safety);
+        restoreInto(live, source, [&] {
+            Db current;
+            current.open(live, true);
+            writeVerifiedCopy(current, safety);
         });
     } catch (const CopyCheckFailed&) {
         refusal = kRestoreNoSafetyCopy;
@@ -210,7 +257,6 @@ bool BackupService::restoreDatabase(
             ? kRestoreBusy
             : QStringLiteral("恢复失败，原数据保持不变！\r\n\r\n") + e.message().section(QLatin1Char('\n'), 0, 0);
     }
-    removeDatabaseFile(staged);
     if (!refusal.isEmpty()) {
         fail(refusal);
         return false;

@@ -59,6 +59,10 @@ public:
 
 private:
     bool snapshot(Db& db, const QString& target);
+    bool restoreServerSet(const QString& location, const QString& ztName, const QString& source, const QDateTime& now);
+    // Writes `source` into the live set `live` (a file or a server location)
+    // after the safety copy; tells and logs a failure.
+    bool replaceLive(const QString& live, const QString& source, const QString& ztName, const QDateTime& now);
     QString safetyFolder(const QString& livePath);
     void fail(const QString& why);
 

@@ -176,6 +176,11 @@ ZtglEditForm::ZtglEditForm(Session& session, QWidget* parent, Prompt* prompt, co
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("帐套名称："), tname);
     form->addRow(QStringLiteral("帐套备注："), tnote);
+    if (id.isEmpty()) {
+        tserver = new QLineEdit;
+        tserver->setPlaceholderText(QStringLiteral("留空则保存在本机；postgresql://用户@主机:端口/数据库"));
+        form->addRow(QStringLiteral("数据库服务器："), tserver);
+    }
     auto* flags = new QHBoxLayout;
     flags->addWidget(chkDefault);
     flags->addWidget(chkForbid);
@@ -193,6 +198,7 @@ void ZtglEditForm::FormActivate()
     if (id_.isEmpty()) {
         tname->clear();
         tnote->clear();
+        tserver->clear();
         chkDefault->setChecked(false);
         chkForbid->setChecked(false);
         return;
@@ -214,6 +220,8 @@ void ZtglEditForm::saveValue()
     f.note = tnote->text();
     f.isDefault = chkDefault->isChecked();
     f.forbidden = chkForbid->isChecked();
+    if (tserver)
+        f.server = tserver->text();
     const bool ok = id_.isEmpty() ? !logic_.saveNew(f).isEmpty() : logic_.saveModi(id_, f);
     if (ok)
         accept();

@@ -55,6 +55,8 @@ public:
 
     QLineEdit* tname = nullptr;
     QLineEdit* tnote = nullptr;
+    // New sets only: the location of an existing server database; empty for a file.
+    QLineEdit* tserver = nullptr;
     QRadioButton* chkDefault = nullptr;
     QRadioButton* chkForbid = nullptr;
     QPushButton* btnOK = nullptr;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace kav {
+
+// Backups of a server account set with the server's own tools (pg_dump and
+// pg_restore of the package postgresql-client). The password is the one the
+// tools find themselves (PGPASSWORD or the password file).
+
+// Is `path` a file the server's dump tool wrote (its own archive format)?
+bool isServerDump(const QString& path);
+// Writes the database at `location` to `target` in the archive format.
+// Throws DbError when the tool fails; the target is then removed.
+void dumpServerDatabase(const QString& location, const QString& target);
+// "ok" when the restore tool reads the whole archive (every table's data
+// included), else what it reports.
+QString checkServerDump(const QString& path);
+// The tables an archive holds, in lower case.
+QStringList serverDumpTables(const QString& path);
+// Replaces every object of the database at `location` by those of the
+// archive `source`, in one server transaction. The write lock every writing
+// action of the program takes is held from before `whileHeld` runs to the
+// end, so what `whileHeld` reads is exactly what gets replaced. Throws
+// DbError; nothing is replaced then.
+void restoreServerDatabase(const QString& location, const QString& source, const std::function<void()>& whileHeld);
+
+} // namespace kav

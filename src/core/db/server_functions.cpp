@@ -1,0 +1,253 @@
+#include "core/db/server_functions.h"
+
+namespace kav {
+
+// The connection puts public before pg_catalog on its search path, so that
+// round(), left(), right() and now() below are the program's and not the
+// server's own (which round halves to even, or return a time stamp).
+QString serverFunctionsScript()
+{
+    static const char* const script = R"SQL(
+create extension if not exists citext;
+
+do $$ begin
+  create domain yesno as bigint;
+exception when duplicate_object then null;
+end $$;
+
+-- The exact decimal a double stands for is its shortest text.
+create or replace function roundto(x float8, d int default 0) returns float8
+language sql immutable parallel safe as $$
+  select case when x is null then null
+              when x = 'NaN'::float8 or abs(x) >= 9007199254740992 then x
+              else round(x::text::numeric + 0.000000001, least(greatest(d, 0), 15))::float8 end
+$$;
+
+create or replace function round(x float8, d int) returns float8
+language sql immutable parallel safe as $$
+  select case when x is null then null
+              when x = 'NaN'::float8 or abs(x) >= 9007199254740992 then x
+              else pg_catalog.round(x::text::numeric, least(greatest(d, 0), 15))::float8 end
+$$;
+
+create or replace function round(x float8) returns float8
+language sql immutable parallel safe as $$ select public.round(x, 0) $$;
+
+create or replace function numeric8(x float8) returns float8
+language sql immutable parallel safe as $$ select public.round(x, 8) $$;
+
+create or replace function len(s text) returns bigint
+language sql immutable parallel safe as $$ select pg_catalog.length(s)::bigint $$;
+
+create or replace function "left"(s text, n int) returns text
+language sql immutable parallel safe as $$ select pg_catalog.left(s, greatest(n, 0)) $$;
+
+create or replace function "right"(s text, n int) returns text
+language sql immutable parallel safe as $$ select pg_catalog.right(s, greatest(n, 0)) $$;
+
+create or replace function mid(s text, st bigint) returns text
+language sql immutable parallel safe as $$ select pg_catalog.substr(s, greatest(st, 1)::int) $$;
+
+create or replace function mid(s text, st bigint, n bigint) returns text
+language sql immutable parallel safe as $$ select pg_catalog.substr(s, greatest(st, 1)::int, greatest(n, 0)::int) $$;
+
+create or replace function isnumeric(s text) returns bigint
+language sql immutable parallel safe as $$
+  select case when s is not null and pg_catalog.btrim(s) ~ '^[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$'
+              then 1 else 0 end::bigint
+$$;
+
+create or replace function isnumeric(x float8) returns bigint
+language sql immutable parallel safe as $$ select case when x is null then 0 else 1 end::bigint $$;
+
+create or replace function val(s text) returns float8
+language sql immutable parallel safe as $$
+  select coalesce(pg_catalog.substring(s, '^\s*([-+]?[0-9]+\.?[0-9]*([eE][-+]?[0-9]+)?|[-+]?\.[0-9]+([eE][-+]?[0-9]+)?)')::float8, 0)
+$$;
+
+create or replace function val(x float8) returns float8
+language sql immutable parallel safe as $$ select coalesce(x, 0) $$;
+
+create or replace function nz(x float8) returns float8
+language sql immutable parallel safe as $$ select coalesce(x, 0) $$;
+
+create or replace function nz(x anycompatible, y anycompatible) returns anycompatible
+language sql immutable parallel safe as $$ select coalesce(x, y) $$;
+
+create or replace function cstr(x float8) returns text
+language sql immutable parallel safe as $$ select pg_catalog.trim_scale(x::text::numeric)::text $$;
+
+create or replace function cstr(s text) returns text
+language sql immutable parallel safe as $$ select s $$;
+
+create or replace function cdbl(s text) returns float8
+language sql immutable parallel safe as $$ select case when s is null then null else public.val(s) end $$;
+
+create or replace function cdbl(x float8) returns float8
+language sql immutable parallel safe as $$ select x $$;
+
+create or replace function ccur(s text) returns float8
+language sql immutable parallel safe as $$ select public.cdbl(s) $$;
+
+create or replace function ccur(x float8) returns float8
+language sql immutable parallel safe as $$ select x $$;
+
+-- Access rounds halves to even when converting to an integer type.
+create or replace function clng(x float8) returns bigint
+language sql immutable parallel safe as $$ select pg_catalog.round(x)::bigint $$;
+
+create or replace function clng(s text) returns bigint
+language sql immutable parallel safe as $$ select case when s is null then null else pg_catalog.round(public.val(s))::bigint end $$;
+
+create or replace function cint(x float8) returns bigint
+language sql immutable parallel safe as $$ select public.clng(x) $$;
+
+create or replace function cint(s text) returns bigint
+language sql immutable parallel safe as $$ select public.clng(s) $$;
+
+create or replace function fix(x float8) returns bigint
+language sql immutable parallel safe as $$ select pg_catalog.trunc(x)::bigint $$;
+
+create or replace function ucase(s text) returns text
+language sql immutable parallel safe as $$ select pg_catalog.upper(s) $$;
+
+create or replace function lcase(s text) returns text
+language sql immutable parallel safe as $$ select pg_catalog.lower(s) $$;
+
+-- The date at the start of a text written yyyy-MM-dd or yyyy/MM/dd; null when there is none.
+create or replace function kav_date(s text) returns date
+language plpgsql immutable parallel safe as $$
+declare t text := pg_catalog.left(pg_catalog.btrim(coalesce(s, '')), 10);
+begin
+  if t !~ '^[0-9]{4}[-/][0-9]{2}[-/][0-9]{2}$' then
+    return null;
+  end if;
+  return pg_catalog.make_date(pg_catalog.substr(t, 1, 4)::int, pg_catalog.substr(t, 6, 2)::int,
+                              pg_catalog.substr(t, 9, 2)::int);
+exception when others then
+  return null;
+end $$;
+
+create or replace function year(s text) returns bigint
+language sql immutable parallel safe as $$ select pg_catalog.date_part('year', public.kav_date(s))::bigint $$;
+
+create or replace function month(s text) returns bigint
+language sql immutable parallel safe as $$ select pg_catalog.date_part('month', public.kav_date(s))::bigint $$;
+
+create or replace function day(s text) returns bigint
+language sql immutable parallel safe as $$ select pg_catalog.date_part('day', public.kav_date(s))::bigint $$;
+
+create or replace function now() returns text
+language sql stable as $$ select pg_catalog.to_char(pg_catalog.clock_timestamp()::timestamp, 'YYYY-MM-DD HH24:MI:SS') $$;
+
+-- Access InStr(start, text, find): the 1-based position at or after start, 0 when absent.
+create or replace function instr(st bigint, s text, f text) returns bigint
+language sql immutable parallel safe as $$
+  select case when s is null or f is null then null
+              else (select case when p = 0 then 0 else p + greatest(st, 1) - 1 end
+                    from (select pg_catalog.strpos(pg_catalog.lower(pg_catalog.substr(s, greatest(st, 1)::int)),
+                                                   pg_catalog.lower(f)) as p) q) end::bigint
+$$;
+
+create or replace function instr(s text, f text) returns bigint
+language sql immutable parallel safe as $$ select pg_catalog.strpos(s, f)::bigint $$;
+
+-- Access Format() for fixed decimals ("0.00", "0") and date patterns (yyyy, mm, dd, hh, nn, ss).
+create or replace function format(v text, pat text) returns text
+language plpgsql immutable parallel safe as $$
+declare
+  m text[];
+  d date;
+  ts timestamp;
+  q text;
+begin
+  if v is null then
+    return null;
+  end if;
+  m := pg_catalog.regexp_match(pat, '^[#0,]*0(\.(0+))?$');
+  if m is not null then
+    return pg_catalog.round(public.val(v)::text::numeric, coalesce(pg_catalog.length(m[2]), 0))::text;
+  end if;
+  begin
+    if pg_catalog.btrim(v) ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}' then
+      ts := pg_catalog.left(pg_catalog.btrim(v), 19)::timestamp;
+    end if;
+  exception when others then
+    ts := null;
+  end;
+  if ts is null then
+    d := public.kav_date(v);
+    if d is null then
+      return pg_catalog.btrim(v);
+    end if;
+    ts := d::timestamp;
+  end if;
+  q := pg_catalog.regexp_replace(pat, 'yyyy', 'YYYY', 'gi');
+  q := pg_catalog.regexp_replace(q, 'mm', 'MM', 'gi');
+  q := pg_catalog.regexp_replace(q, 'dd', 'DD', 'gi');
+  q := pg_catalog.regexp_replace(q, 'hh', 'HH24', 'gi');
+  q := pg_catalog.regexp_replace(q, 'nn', 'MI', 'gi');
+  q := pg_catalog.regexp_replace(q, 'ss', 'SS', 'gi');
+  return pg_catalog.to_char(ts, q);
+end $$;
+
+create or replace function format(v float8, pat text) returns text
+language sql immutable parallel safe as $$ select public.format(pg_catalog.trim_scale(v::text::numeric)::text, pat) $$;
+
+create or replace function format(v citext, pat text) returns text
+language sql immutable parallel safe as $$ select public.format(v::text, pat) $$;
+
+-- Access DateDiff(interval, d1, d2): whole calendar units from d1 to d2.
+create or replace function datediff(unit text, a text, b text) returns bigint
+language sql immutable parallel safe as $$
+  select case when public.kav_date(a) is null or public.kav_date(b) is null then null
+              when pg_catalog.lower(pg_catalog.btrim(unit)) = 'm' then
+                (pg_catalog.date_part('year', public.kav_date(b)) - pg_catalog.date_part('year', public.kav_date(a))) * 12
+                + pg_catalog.date_part('month', public.kav_date(b)) - pg_catalog.date_part('month', public.kav_date(a))
+              when pg_catalog.lower(pg_catalog.btrim(unit)) in ('yyyy', 'y') then
+                pg_catalog.date_part('year', public.kav_date(b)) - pg_catalog.date_part('year', public.kav_date(a))
+              when pg_catalog.lower(pg_catalog.btrim(unit)) in ('ww', 'w') then
+                pg_catalog.trunc((public.kav_date(b) - public.kav_date(a)) / 7.0)
+              else public.kav_date(b) - public.kav_date(a) end::bigint
+$$;
+
+-- Access DateAdd(interval, n, date) for "d", "m" and "yyyy", giving yyyy-MM-dd.
+create or replace function dateadd(unit text, n bigint, s text) returns text
+language sql immutable parallel safe as $$
+  select case when public.kav_date(s) is null then null
+              else pg_catalog.to_char(public.kav_date(s) +
+                     case when pg_catalog.lower(pg_catalog.btrim(unit)) = 'm' then pg_catalog.make_interval(months => n::int)
+                          when pg_catalog.lower(pg_catalog.btrim(unit)) in ('yyyy', 'y') then pg_catalog.make_interval(years => n::int)
+                          else pg_catalog.make_interval(days => n::int) end, 'YYYY-MM-DD') end
+$$;
+
+create or replace function iif(c boolean, a anycompatible, b anycompatible) returns anycompatible
+language sql immutable parallel safe as $$ select case when c then a else b end $$;
+
+create or replace function iif(c bigint, a anycompatible, b anycompatible) returns anycompatible
+language sql immutable parallel safe as $$ select case when c <> 0 then a else b end $$;
+
+-- SQLite's total(): the sum as a double, 0 over no rows.
+do $$ begin
+  create aggregate total(float8) (sfunc = float8pl, stype = float8, initcond = '0');
+exception when duplicate_function then null;
+end $$;
+
+-- SQLite's group_concat(): the texts joined by commas, nulls left out.
+create or replace function kav_concat(s text, v text) returns text
+language sql immutable parallel safe as $$
+  select case when v is null then s when s is null then v else s || ',' || v end
+$$;
+
+do $$ begin
+  create aggregate group_concat(text) (sfunc = kav_concat, stype = text);
+exception when duplicate_function then null;
+end $$;
+
+create or replace function kav_functions_version() returns int
+language sql immutable as $$ select %VERSION% $$;
+)SQL";
+    return QString::fromUtf8(script).replace(QStringLiteral("%VERSION%"), QString::number(kServerFunctionsVersion));
+}
+
+} // namespace kav

@@ -1,0 +1,130 @@
+#include "core/db/server_sql.h"
+
+#include <QRegularExpression>
+
+namespace kav {
+
+namespace {
+
+bool isWordStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Column types of a table definition as the server keeps them.
+QString serverTypes(QString ddl)
+{
+    const auto ci = QRegularExpression::CaseInsensitiveOption;
+    static const QRegularExpression counter(
+        QStringLiteral("\\binteger\\s+constraint\\s+\\w+\\s+primary\\s+key\\s+autoincrement\\b"), ci);
+    static const QRegularExpression bit(QStringLiteral("\\bbit(\\s+not\\s+null)"), ci);
+    static const QRegularExpression text(
+        QStringLiteral("\\b(n?varchar|n?char|text|memo)(\\s*\\(\\s*\\d+\\s*\\))?(\\s+collate\\s+nocase)?"), ci);
+    static const QRegularExpression real(QStringLiteral("\\breal\\b"), ci);
+    static const QRegularExpression integer(QStringLiteral("\\b(int|integer|long|smallint)\\b"), ci);
+    static const QRegularExpression nocase(QStringLiteral("\\s+collate\\s+nocase\\b"), ci);
+    ddl.replace(counter, QStringLiteral("bigserial primary key"));
+    ddl.replace(bit, QStringLiteral("yesno\\1"));
+    ddl.replace(text, QStringLiteral("citext"));
+    ddl.replace(real, QStringLiteral("float8"));
+    ddl.replace(integer, QStringLiteral("bigint"));
+    ddl.replace(nocase, QString());
+    return ddl;
+}
+
+bool isTableDefinition(const QString& sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(create\\s+(temp\\s+|temporary\\s+)?table|alter\\s+table)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+} // namespace
+
+QString serverSql(const QString& input, int* params)
+{
+    const QString sql = isTableDefinition(input) ? serverTypes(input) : input;
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    const int len = int(sql.size());
+    int i = 0;
+    while (i < len) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // A literal or a quoted name, doubled quotes included.
+            int j = i + 1;
+            while (j < len) {
+                if (sql[j] == c) {
+                    if (j + 1 < len && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += QStringView(sql).mid(i, qMin(j + 1, len) - i);
+            i = j + 1;
+        } else if (c == QLatin1Char('[')) {
+            const int j = sql.indexOf(QLatin1Char(']'), i + 1);
+            if (j < 0) {
+                out += QStringView(sql).mid(i);
+                break;
+            }
+            QString name = sql.mid(i + 1, j - i - 1);
+            for (QChar& ch : name)
+                if (ch.unicode() < 128)
+                    ch = ch.toLower();
+            out += QLatin1Char('"') + name + QLatin1Char('"');
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < len && sql[i + 1] == QLatin1Char('-')) {
+            int j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0)
+                j = len;
+            out += QStringView(sql).mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+            ++i;
+        } else if (isWordStart(c) && (i == 0 || !isWordChar(sql[i - 1]))) {
+            int j = i + 1;
+            while (j < len && isWordChar(sql[j]))
+                ++j;
+            const QStringView word = QStringView(sql).mid(i, j - i);
+            if (word.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0) {
+                out += QLatin1String("ilike");
+            } else if (word.compare(QLatin1String("ifnull"), Qt::CaseInsensitive) == 0) {
+                out += QLatin1String("coalesce");
+            } else if (word.compare(QLatin1String("collate"), Qt::CaseInsensitive) == 0) {
+                // "collate nocase": the text columns compare without case already.
+                int k = j;
+                while (k < len && sql[k].isSpace())
+                    ++k;
+                if (QStringView(sql).mid(k, 6).compare(QLatin1String("nocase"), Qt::CaseInsensitive) == 0
+                    && (k + 6 >= len || !isWordChar(sql[k + 6]))) {
+                    j = k + 6;
+                } else {
+                    out += word;
+                }
+            } else {
+                out += word;
+            }
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    if (params)
+        *params = n;
+    return out;
+}
+
+} // namespace kav

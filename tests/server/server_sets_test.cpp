@@ -1,0 +1,168 @@
+// Account sets on a database server: registering an existing server
+// database, backups and restores with the server's tools, clearing. These
+// run only against the test server (ctest label pgsql).
+#include "account_set.h"
+#include "test_server.h"
+
+#include "core/db/db_copy.h"
+#include "core/prompt.h"
+#include "core/schema/schema_ops.h"
+#include "masterdata/sets/account_sets.h"
+#include "masterdata/sets/backup_restore.h"
+#include "masterdata/sets/backup_service.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace kav;
+
+namespace kavtest {
+namespace {
+
+class ServerSets : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(onServer()) << "run through ctest (label pgsql): KAV_TEST_ENGINE=pgsql";
+        s().login.a_sn = QStringLiteral("100001");
+        s().login.a_name = QStringLiteral("admin");
+        s().login.zt_name = QStringLiteral("帐套一");
+        s().login.zt_dbname = prog.accountSetName();
+    }
+    // An empty database of its own on the test server.
+    QString emptyDatabase()
+    {
+        static int n = 0;
+        const QString name = QStringLiteral("kav_empty%1_%2").arg(QCoreApplication::applicationPid()).arg(++n);
+        Db admin;
+        admin.open(serverLocation(QStringLiteral("postgres")));
+        admin.exec(QStringLiteral("drop database if exists %1 with (force)").arg(name));
+        admin.exec(QStringLiteral("create database %1 template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'")
+                       .arg(name));
+        made_ << serverLocation(name);
+        return made_.last();
+    }
+    void TearDown() override
+    {
+        for (const QString& l : made_)
+            dropServerDatabase(l);
+    }
+    Session& s() { return prog.session(); }
+    Db& db() { return prog.db(); }
+
+    AccountSet prog;
+    ScriptedPrompt prompt;
+    QStringList made_;
+};
+
+TEST_F(ServerSets, TheAccountSetWindowRegistersAnExistingServerDatabase)
+{
+    const QString location = emptyDatabase();
+    AccountSets sets(s(), prompt);
+    AccountSets::Fields f;
+    f.name = QStringLiteral("门店");
+    f.server = location;
+    const QString sn = sets.saveNew(f);
+    ASSERT_FALSE(sn.isEmpty()) << prompt.last().toStdString();
+    AccountSetRow row;
+    for (const AccountSetRow& r : sets.list())
+        if (r.zt_sn == sn)
+            row = r;
+    EXPECT_EQ(row.zt_dbname, location);
+    EXPECT_EQ(row.zt_name, QStringLiteral("门店"));
+
+    // Every table with its default rows; a second copy of the program logs in through the row.
+    Session other(prog.dir());
+    other.dm().connectDb(row.zt_dbname);
+    EXPECT_TRUE(other.db().isServer());
+    EXPECT_FALSE(other.db().value(QStringLiteral("select cs_employdate from qmv_xtcs")).isEmpty());
+    other.db().exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values ('K1','键盘')"));
+
+    // Registered again (a second registry row for the same database): the
+    // tables are kept with their data.
+    f.name = QStringLiteral("门店二");
+    ASSERT_FALSE(sets.saveNew(f).isEmpty());
+    EXPECT_EQ(other.db().value(QStringLiteral("select g_name from qmv_goods where g_sn='k1'")), QStringLiteral("键盘"));
+}
+
+TEST_F(ServerSets, ALocationWithAPasswordOrNoServerIsRefused)
+{
+    AccountSets sets(s(), prompt);
+    const int before = int(sets.list().size());
+    AccountSets::Fields f;
+    f.name = QStringLiteral("门店");
+    for (const QString& bad : { QStringLiteral("postgresql://kav:secret@127.0.0.1:5432/x"),
+             QStringLiteral("postgresql://kav@127.0.0.1:5432/x?password=secret"), QStringLiteral("qmv_9.mdb") }) {
+        f.server = bad;
+        EXPECT_TRUE(sets.saveNew(f).isEmpty()) << bad.toStdString();
+        EXPECT_EQ(prompt.last(), kZtServerLocationInvalid);
+    }
+    f.server = serverLocation(QStringLiteral("kav_no_such_database"));
+    EXPECT_TRUE(sets.saveNew(f).isEmpty());
+    EXPECT_TRUE(prompt.last().startsWith(kZtServerUnreachable));
+    EXPECT_EQ(int(sets.list().size()), before);
+}
+
+TEST_F(ServerSets, BackupAndRestoreWithTheServersTools)
+{
+    db().exec(QStringLiteral("insert into qmv_goods (g_sn,g_name,g_kc) values ('M1','鼠标',3)"));
+    const QString folder = prog.path(QStringLiteral("bk"));
+    QDir().mkpath(folder);
+    const QString copy = QDir(folder).filePath(QStringLiteral("copy.DAT"));
+    ASSERT_TRUE(BackupService(s(), &prompt).copyOpenDatabase(copy)) << prompt.last().toStdString();
+    EXPECT_EQ(checkDatabaseFile(copy), "ok");
+    EXPECT_TRUE(BackupService::isAccountSetFile(copy));
+
+    db().exec(QStringLiteral("delete from qmv_goods where g_sn='M1'"));
+    db().exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values ('N1','新')"));
+    BackupRestore window(s(), prompt);
+    ASSERT_TRUE(window.restore(copy)) << prompt.last().toStdString();
+    // The open connection sees the restored data.
+    EXPECT_EQ(db().value(QStringLiteral("select g_kc from qmv_goods where g_sn='M1'")), "3");
+    EXPECT_EQ(db().value(QStringLiteral("select count(*) from qmv_goods where g_sn='N1'")), "0");
+    // What the restore replaced is kept as a verified copy.
+    const QString safety = window.safetyCopy();
+    ASSERT_FALSE(safety.isEmpty());
+    EXPECT_EQ(checkDatabaseFile(safety), "ok");
+    // New rows still get numbers after the restored ones.
+    db().exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values ('P1','新')"));
+    EXPECT_EQ(db().value(QStringLiteral("select count(distinct id) from qmv_goods")),
+        db().value(QStringLiteral("select count(*) from qmv_goods")));
+}
+
+TEST_F(ServerSets, ADamagedOrForeignBackupChangesNothing)
+{
+    db().exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values ('M1','鼠标')"));
+    const QString copy = prog.path(QStringLiteral("copy.DAT"));
+    ASSERT_TRUE(BackupService(s(), &prompt).copyOpenDatabase(copy));
+    QFile f(copy);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.resize(f.size() / 2);
+    f.close();
+    EXPECT_NE(checkDatabaseFile(copy), "ok");
+    db().exec(QStringLiteral("delete from qmv_goods where g_sn='M1'"));
+    BackupRestore window(s(), prompt);
+    EXPECT_FALSE(window.restore(copy));
+    EXPECT_EQ(prompt.last(), kRestoreNotAccountSet);
+    // A file of the embedded engine is no backup of a server set either.
+    const QString file = prog.path(QStringLiteral("file.mdb"));
+    makeAccountSetFile(file, MissingDefinitions::SkipMissing);
+    EXPECT_FALSE(window.restore(file));
+    EXPECT_EQ(prompt.last(), kRestoreNotAccountSet);
+    EXPECT_EQ(db().value(QStringLiteral("select count(*) from qmv_goods where g_sn='M1'")), "0");
+}
+
+TEST_F(ServerSets, ClearingKeepsTheBasicData)
+{
+    db().exec(QStringLiteral("insert into qmv_goods (g_sn,g_name,g_kc) values ('M1','鼠标',3)"));
+    db().exec(QStringLiteral("insert into qmv_jhd (gl_djh,j_status) values ('CJ1',0)"));
+    clearDjData(s().dm());
+    EXPECT_EQ(db().value(QStringLiteral("select g_kc from qmv_goods where g_sn='M1'")), "0");
+    EXPECT_EQ(db().value(QStringLiteral("select count(*) from qmv_jhd")), "0");
+}
+
+} // namespace
+} // namespace kavtest
