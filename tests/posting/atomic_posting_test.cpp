@@ -34,8 +34,9 @@ void injectFault(Db& db, const QString& event, const QString& condition = QStrin
     faultTable = event.section(QLatin1Char(' '), -1);
     db.exec(QStringLiteral("create or replace function kav_injected_fault() returns trigger language plpgsql as "
                            "$$ begin raise exception 'injected fault'; end $$"));
-    db.exec(QStringLiteral("create trigger injected_fault %1 for each row when (%2) execute function kav_injected_fault()")
-                .arg(event, condition == QLatin1String("1") ? QStringLiteral("true") : condition));
+    db.exec(
+        QStringLiteral("create trigger injected_fault %1 for each row when (%2) execute function kav_injected_fault()")
+            .arg(event, condition == QLatin1String("1") ? QStringLiteral("true") : condition));
 }
 
 void removeFault(Db& db)

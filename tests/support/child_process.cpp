@@ -4,9 +4,9 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <QMap>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>

@@ -20,8 +20,7 @@ namespace kav {
 
 bool DbError::isMissingObject() const
 {
-    return code_ == kServerMissingObject
-        || msg_.contains(QLatin1String("no such column"), Qt::CaseInsensitive)
+    return code_ == kServerMissingObject || msg_.contains(QLatin1String("no such column"), Qt::CaseInsensitive)
         || msg_.contains(QLatin1String("no such table"), Qt::CaseInsensitive)
         || msg_.contains(QLatin1String("has no column named"), Qt::CaseInsensitive);
 }
@@ -505,7 +504,7 @@ QStringList Db::columnNames(const QString& table)
     const Rows r = server_ ? rows(QStringLiteral("select attname from pg_catalog.pg_attribute "
                                                  "where attrelid = to_regclass(quote_ident(lower(?))) "
                                                  "and attnum > 0 and not attisdropped order by attnum"),
-                                 { table })
+                       { table })
                            : rows(QStringLiteral("select name from pragma_table_info(?)"), { table });
     for (int i = 0; i < r.size(); ++i)
         out << r.text(i, 0);
@@ -539,8 +538,7 @@ void Db::beginWrite()
     } catch (...) {
         try {
             control(QStringLiteral("rollback"));
-        } catch (...) {
-        }
+        } catch (...) { }
         throw;
     }
 }

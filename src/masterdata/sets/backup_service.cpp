@@ -231,8 +231,7 @@ bool BackupService::restoreServerSet(
     return replaceLive(location, source, ztName, now);
 }
 
-bool BackupService::replaceLive(
-    const QString& live, const QString& source, const QString& ztName, const QDateTime& now)
+bool BackupService::replaceLive(const QString& live, const QString& source, const QString& ztName, const QDateTime& now)
 {
     // The restore writes into the live set, which every copy of the program
     // keeps open. While it holds the set's write lock, and before anything
