@@ -410,16 +410,17 @@ const LineKind kLineKinds[] = {
 };
 
 // The print order of purchase and sales lines (cs_dysx): entry order, goods
-// code or goods name, on the columns given.
+// code or goods name, on the columns given. Blank padding rows (no goods)
+// come first on every engine.
 QString orderClause(const Session& s, const char* id, const char* code, const char* name)
 {
     switch (s.settings.cs_dysx()) {
     case 0:
         return QStringLiteral(" order by ") + QLatin1String(id);
     case 1:
-        return QStringLiteral(" order by ") + QLatin1String(code);
+        return QStringLiteral(" order by ") + QLatin1String(code) + QStringLiteral(" nulls first");
     case 2:
-        return QStringLiteral(" order by ") + QLatin1String(name);
+        return QStringLiteral(" order by ") + QLatin1String(name) + QStringLiteral(" nulls first");
     default:
         return QString();
     }

@@ -316,9 +316,12 @@ private:
             QStringList rows;
             for (int i = 0; i < kBlock; ++i)
                 rows << QStringLiteral("(?,?,?,?,?,?)");
-            return QStringLiteral("update qmv_goodslist set gl_sqsl=v.column2,gl_sqje=v.column3,gl_pjjj=v.column4,"
-                                  "gl_kc=v.column5,gl_kczje=v.column6 from (values %1) as v "
-                                  "where qmv_goodslist.id=v.column1")
+            // The casts give the columns of the values list their types on
+            // every engine (a server types untyped values as texts).
+            return QStringLiteral("update qmv_goodslist set gl_sqsl=cast(v.column2 as real),"
+                                  "gl_sqje=cast(v.column3 as real),gl_pjjj=cast(v.column4 as real),"
+                                  "gl_kc=cast(v.column5 as real),gl_kczje=cast(v.column6 as real) from (values %1) as v "
+                                  "where qmv_goodslist.id=cast(v.column1 as bigint)")
                 .arg(rows.join(QLatin1Char(',')));
         }();
         return sql;

@@ -113,7 +113,7 @@ TEST_F(DiscountBalanceTest, GiftLinesKeepTheirAmounts)
     auto res = kav::balanceSpxsCe(s(), "XS1", 90, 100);
     EXPECT_TRUE(res.settledAsTyped);
     EXPECT_EQ(
-        text("select group_concat(ls_zje,'/') from (select ls_zje from qmv_lsxssp order by id)"), "55.0/35.0/0.0");
+        text("select group_concat(ls_zje,'/') from (select ls_zje from qmv_lsxssp order by id) as l"), "55.0/35.0/0.0");
     EXPECT_EQ(text("select ls_yfje||'/'||ls_sfje from qmv_lsxsd"), "90.0/90.0");
 }
 

@@ -2,6 +2,7 @@
 // account set: the other copy stays on the live file, waits for the restore
 // or is refused and says so, and nothing it reported as done is lost.
 #include "approval_fixture.h"
+#include "test_server.h"
 #include "child_process.h"
 
 #include "core/exception_text.h"
@@ -25,7 +26,7 @@ namespace {
 int approveUntilStopped(const QStringList& args)
 {
     Session s(args.value(0));
-    s.dm().connectDb(QStringLiteral("qmv.mdb"));
+    s.dm().connectDb(args.value(1));
     ApprovalTest::useTestSettings(s);
     ScriptedPrompt prompt;
     QTextStream out(stdout);
@@ -75,7 +76,7 @@ protected:
 TEST_F(RestoreWhileApproving, NothingTheOtherCopyReportsDoneIsLost)
 {
     s().login.zt_name = QStringLiteral("帐套一");
-    s().login.zt_dbname = QStringLiteral("qmv.mdb");
+    s().login.zt_dbname = prog.accountSetName();
     QStringList docs;
     for (int i = 0; i < 120; ++i)
         docs << purchase("CJ", "2025-03-01 09:00", { { "A", 2, 1 } }, 0);
@@ -88,7 +89,7 @@ TEST_F(RestoreWhileApproving, NothingTheOtherCopyReportsDoneIsLost)
     const QString copy = backup.backup(o).written;
     ASSERT_FALSE(copy.isEmpty());
 
-    auto other = startChild(QStringLiteral("approver"), { prog.dir() });
+    auto other = startChild(QStringLiteral("approver"), { prog.dir(), prog.accountSetName() });
     ASSERT_TRUE(other->waitForStarted());
     QStringList lines;
     auto read = [&] {
@@ -124,7 +125,7 @@ TEST_F(RestoreWhileApproving, NothingTheOtherCopyReportsDoneIsLost)
     EXPECT_EQ(lines.last(), "end");
 
     Db safe;
-    safe.open(safety);
+    safe.open(readableBackup(safety));
     int lost = 0;
     int afterRestore = 0;
     for (const QString& line : lines) {

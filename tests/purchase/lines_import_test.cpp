@@ -118,7 +118,7 @@ TEST_F(LinesImportTest, RefusedRowsCarryTheLastFailingChecksText)
     ASSERT_TRUE(imp.import(target(n)));
     EXPECT_EQ(prompt.last(), summary(11, 2, 9));
     EXPECT_EQ(row("select group_concat(g_sn||':'||cast(jh_dj as integer),',') from (select * from qmv_jhsp where "
-                  "gl_djh=? order by id)",
+                  "gl_djh=? order by id) as l",
                   { n }),
         "A:-3,B:5");
 }
@@ -167,7 +167,8 @@ TEST_F(LinesImportTest, ANumberUsedByAnotherOperatorMovesTheWholeDraft)
     const QString fresh = imp.djh();
     EXPECT_NE(fresh, n);
     EXPECT_TRUE(fresh.startsWith("CJ" + QDate::currentDate().toString("yyMMdd")));
-    EXPECT_EQ(text("select group_concat(g_sn) from (select g_sn from qmv_jhsp where gl_djh=? order by id)", { fresh }),
+    EXPECT_EQ(text("select group_concat(g_sn) from (select g_sn from qmv_jhsp where gl_djh=? order by id) as l",
+                  { fresh }),
         "A,B");
     EXPECT_EQ(text("select group_concat(a_name) from qmv_jhsp where gl_djh=?", { n }), "李四");
 }

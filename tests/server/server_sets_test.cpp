@@ -78,7 +78,7 @@ TEST_F(ServerSets, TheAccountSetWindowRegistersAnExistingServerDatabase)
     Session other(prog.dir());
     other.dm().connectDb(row.zt_dbname);
     EXPECT_TRUE(other.db().isServer());
-    EXPECT_FALSE(other.db().value(QStringLiteral("select cs_employdate from qmv_xtcs")).isEmpty());
+    EXPECT_EQ(other.db().value(QStringLiteral("select count(*) from qmv_xtcs")), "1");
     other.db().exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values ('K1','键盘')"));
 
     // Registered again (a second registry row for the same database): the

@@ -1,6 +1,7 @@
 #include "test_server.h"
 
 #include "core/db/db.h"
+#include "core/db/db_copy.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,15 +35,34 @@ QString serverLocation(const QString& database)
     return QStringLiteral("postgresql://kav@127.0.0.1:%1/%2").arg(port, database);
 }
 
-QString newServerAccountSet()
+namespace {
+
+QString newDatabase(const QString& kind, const QString& options)
 {
     static std::atomic<int> counter { 0 };
-    const QString name = QStringLiteral("kav_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    const QString name = QStringLiteral("kav_%1%2_%3").arg(kind).arg(QCoreApplication::applicationPid()).arg(++counter);
     kav::Db admin;
     admin.open(serverLocation(QStringLiteral("postgres")));
     admin.exec(QStringLiteral("drop database if exists %1 with (force)").arg(name));
-    admin.exec(QStringLiteral("create database %1 template kav_template").arg(name));
+    admin.exec(QStringLiteral("create database %1 %2").arg(name, options));
     return serverLocation(name);
+}
+
+} // namespace
+
+QString newServerAccountSet()
+{
+    return newDatabase(QStringLiteral("t"), QStringLiteral("template kav_template"));
+}
+
+QString readableBackup(const QString& path)
+{
+    if (!onServer())
+        return path;
+    const QString location = newDatabase(
+        QStringLiteral("r"), QStringLiteral("template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'"));
+    kav::restoreInto(location, path, [] { });
+    return location;
 }
 
 void dropServerDatabase(const QString& location)

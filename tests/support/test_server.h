@@ -23,4 +23,9 @@ QString serverLocation(const QString& database);
 QString newServerAccountSet();
 void dropServerDatabase(const QString& location);
 
+// A backup read back for a test: a file of the embedded engine as it is, a
+// server archive restored into a new database of the test server (whose
+// location is answered).
+QString readableBackup(const QString& path);
+
 } // namespace kavtest

@@ -233,14 +233,95 @@ do $$ begin
 exception when duplicate_function then null;
 end $$;
 
+-- A double as the embedded engine writes it into a text: 15 significant
+-- digits, a whole number with ".0" ("100.0", "4.5"). Texts made by || and
+-- group_concat() from amounts read the same on both engines.
+create or replace function kav_real_text(x float8) returns text
+language sql immutable strict parallel safe as $$
+  select case when x = pg_catalog.trunc(x) and abs(x) < 1e15 then pg_catalog.trunc(x)::bigint::text || '.0'
+              when x = 'NaN'::float8 or abs(x) = 'Infinity'::float8 then x::text
+              else pg_catalog.trim_scale(x::numeric)::text end
+$$;
+
+create or replace function kav_cat(a float8, b text) returns text
+language sql immutable strict parallel safe as $$ select public.kav_real_text(a) operator(pg_catalog.||) b $$;
+
+create or replace function kav_cat(a text, b float8) returns text
+language sql immutable strict parallel safe as $$ select a operator(pg_catalog.||) public.kav_real_text(b) $$;
+
+-- Whole numbers keep their own text (without these the operators above
+-- would take them, a whole number converting to a double).
+create or replace function kav_cat(a bigint, b text) returns text
+language sql immutable strict parallel safe as $$ select a::text operator(pg_catalog.||) b $$;
+
+create or replace function kav_cat(a text, b bigint) returns text
+language sql immutable strict parallel safe as $$ select a operator(pg_catalog.||) b::text $$;
+
+create or replace function kav_cat(a int, b text) returns text
+language sql immutable strict parallel safe as $$ select a::text operator(pg_catalog.||) b $$;
+
+create or replace function kav_cat(a text, b int) returns text
+language sql immutable strict parallel safe as $$ select a operator(pg_catalog.||) b::text $$;
+
+create or replace function kav_cat(a numeric, b text) returns text
+language sql immutable strict parallel safe as $$ select a::text operator(pg_catalog.||) b $$;
+
+create or replace function kav_cat(a text, b numeric) returns text
+language sql immutable strict parallel safe as $$ select a operator(pg_catalog.||) b::text $$;
+
+do $$
+declare t text;
+begin
+  foreach t in array array['float8', 'bigint', 'int', 'numeric'] loop
+    begin
+      execute pg_catalog.format('create operator || (leftarg = %s, rightarg = text, function = kav_cat)', t);
+    exception when duplicate_function or duplicate_object then null;
+    end;
+    begin
+      execute pg_catalog.format('create operator || (leftarg = text, rightarg = %s, function = kav_cat)', t);
+    exception when duplicate_function or duplicate_object then null;
+    end;
+  end loop;
+end $$;
+
 -- SQLite's group_concat(): the texts joined by commas, nulls left out.
 create or replace function kav_concat(s text, v text) returns text
 language sql immutable parallel safe as $$
   select case when v is null then s when s is null then v else s || ',' || v end
 $$;
 
+create or replace function kav_concat(s text, v text, sep text) returns text
+language sql immutable parallel safe as $$
+  select case when v is null then s when s is null then v else s || sep || v end
+$$;
+
 do $$ begin
   create aggregate group_concat(text) (sfunc = kav_concat, stype = text);
+exception when duplicate_function then null;
+end $$;
+
+do $$ begin
+  create aggregate group_concat(text, text) (sfunc = kav_concat, stype = text);
+exception when duplicate_function then null;
+end $$;
+
+create or replace function kav_concat(s text, v float8) returns text
+language sql immutable parallel safe as $$ select public.kav_concat(s, public.kav_real_text(v)) $$;
+
+create or replace function kav_concat(s text, v float8, sep text) returns text
+language sql immutable parallel safe as $$ select public.kav_concat(s, public.kav_real_text(v), sep) $$;
+
+create or replace function kav_concat(s text, v bigint) returns text
+language sql immutable parallel safe as $$ select public.kav_concat(s, v::text) $$;
+
+create or replace function kav_concat(s text, v bigint, sep text) returns text
+language sql immutable parallel safe as $$ select public.kav_concat(s, v::text, sep) $$;
+
+do $$ begin
+  create aggregate group_concat(float8) (sfunc = kav_concat, stype = text);
+  create aggregate group_concat(float8, text) (sfunc = kav_concat, stype = text);
+  create aggregate group_concat(bigint) (sfunc = kav_concat, stype = text);
+  create aggregate group_concat(bigint, text) (sfunc = kav_concat, stype = text);
 exception when duplicate_function then null;
 end $$;
 

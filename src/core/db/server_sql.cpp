@@ -102,6 +102,9 @@ QString serverSql(const QString& input, int* params)
                 out += QLatin1String("ilike");
             } else if (word.compare(QLatin1String("ifnull"), Qt::CaseInsensitive) == 0) {
                 out += QLatin1String("coalesce");
+            } else if (word.compare(QLatin1String("real"), Qt::CaseInsensitive) == 0) {
+                // The server's real is a single-precision number.
+                out += QLatin1String("float8");
             } else if (word.compare(QLatin1String("collate"), Qt::CaseInsensitive) == 0) {
                 // "collate nocase": the text columns compare without case already.
                 int k = j;
