@@ -25,4 +25,7 @@ DiscountBalanceResult balanceCgjhCe(Session& session, const QString& djh, double
 // The same for a sales bill; gift lines (t_zp not empty) keep their amounts.
 DiscountBalanceResult balanceSpxsCe(Session& session, const QString& djh, double received, double due);
 
+// The refusal when balancing cannot bring the lines to the amount paid.
+QString unbalancedText(double paid, double settled);
+
 } // namespace kav

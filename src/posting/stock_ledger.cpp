@@ -264,7 +264,7 @@ void replayRows(CardState& s, const PostingSettings& ps, Each&& forEachRow, Writ
         const double figures[5] = { before[0], before[1], generalNumber(s.c), storedForm(s.q), storedForm(s.v) };
         bool same = !r.storedNull;
         for (int k = 0; k < 5 && same; ++k)
-            same = r.stored[k] == figures[k];
+            same = r.stored[k] == numeric8(figures[k]); // as the column holds it
         if (!same)
             write(r.id, figures);
     });
@@ -514,7 +514,7 @@ void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments
         writeRunning(db, id, before, s);
 
         if (isOneOf(flag, { "xs", "xt" }) && !fixedCost) {
-            db.exec(QStringLiteral("update qmv_goodslist set gl_cbj=?,gl_zcb=?,gl_lr=gl_je-? where id=?"),
+            db.exec(QStringLiteral("update qmv_goodslist set gl_cbj=?,gl_zcb=?,gl_lr=numeric8(gl_je-?) where id=?"),
                 { generalNumber(a0), K, K, id });
         }
         if (isOneOf(flag, { "ly", "lt", "bs", "by", "pd", "bh", "cf", "kb", "pl", "wp", "wt" })) {
@@ -534,8 +534,8 @@ void updateGoodsAverage(Session& session, const QString& goods, double linePrice
     Db& db = session.db();
     const PostingSettings ps = PostingSettings::from(session);
     Transaction tx(db);
-    const QString avg = db.value(QStringLiteral("select iif(sum(kc_zsl)<>0,abs(round(sum(kc_cbj*kc_zsl)/sum(kc_zsl)"
-                                                "+0.000000001,?)),-1) as cbj from qmv_kcsp where g_sn=?"),
+    const QString avg = db.value(QStringLiteral("select iif(sum(kc_zsl)<>0,abs(roundto(sum(kc_cbj*kc_zsl)/sum(kc_zsl),"
+                                                "?)),-1) as cbj from qmv_kcsp where g_sn=?"),
         { ps.amountDecimals, goods });
     const double price = generalNumber(linePrice);
     if (avg == QLatin1String("-1") || avg.isEmpty())
