@@ -1,6 +1,7 @@
 #pragma once
 
 #include "docui/trade_doc_form.h"
+#include "sales/forms/sales_columns.h"
 
 class QComboBox;
 class QFrame;
@@ -72,8 +73,7 @@ protected:
 
 private:
     void fillHandlers();
-    std::vector<GridColumn> lineColumns(bool pending) const;
-    std::vector<GridColumn> ledgerFigures() const;
+    SalesColumnRules columnRules() const;
 };
 
 } // namespace kav
