@@ -71,7 +71,7 @@ TradeDocForm::Options options()
 } // namespace
 
 TF_Xsth::TF_Xsth(Session& session, QWidget* parent, Prompt* prompt)
-    : TradeDocForm(session, salesReturnKind(), captions(), options(), parent, prompt)
+    : SalesDocForm(session, salesReturnKind(), captions(), options(), parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Xsth"));
     buildFrame();
@@ -81,47 +81,11 @@ TF_Xsth::TF_Xsth(Session& session, QWidget* parent, Prompt* prompt)
     btn_Lxdy->hide();
     btn_UnChkAll->hide();
 
-    buildPartyPanel();
-    tkh = tparty;
-    btnSeleKh = btnSeleParty;
-    RzPanelKh = partyPanel;
-    tkey = partyPanel->tkey;
-    gridKh = partyPanel->grid;
-    btnKhModi = partyPanel->btnModi;
-    btnKhOK = partyPanel->btnOK;
-    btnKhExit = partyPanel->btnExit;
+    buildCustomerPanel();
     setupGrids();
 }
 
 TF_Xsth::~TF_Xsth() = default;
-
-void TF_Xsth::buildBottomExtras(QGridLayout* g)
-{
-    tfpno = new QLineEdit(cxTab1);
-    tfpno->setMaxLength(32);
-    tfpje = amountBox(cxTab1, 10);
-    lfpno = new QLabel(QStringLiteral("发票号："), cxTab1);
-    g->addWidget(lfpno, 1, 5);
-    g->addWidget(tfpno, 1, 6);
-    g->addWidget(tfpje, 1, 7);
-}
-
-void TF_Xsth::fillKindLists()
-{
-    TradeDocForm::fillKindLists();
-    session_.dlg.curKhSn = getDefaultKhSn(session_);
-    fillHandlers();
-    const bool invoice = session_.settings.cs_kp();
-    for (QWidget* w : { static_cast<QWidget*>(tfpno), static_cast<QWidget*>(tfpje), static_cast<QWidget*>(lfpno) })
-        w->setVisible(invoice);
-}
-
-void TF_Xsth::fillHandlers()
-{
-    // Salesmen bound to customers: the customer's own first.
-    if (session_.settings.text(QStringLiteral("cs_xsyh")) == QLatin1String("1"))
-        fillCombo(comUser, setKhYwyList(session_, partyCode()), 0);
-}
 
 void TF_Xsth::resetEntryHeader()
 {
@@ -129,12 +93,10 @@ void TF_Xsth::resetEntryHeader()
     session_.dlg.zdthRequested.clear();
     LSN2->hide();
     tsn2->hide();
-    TradeDocForm::resetEntryHeader();
+    SalesDocForm::resetEntryHeader();
     tkh->setEnabled(true);
     btnSeleKh->setVisible(true);
     btnSeleKh->setEnabled(true);
-    tfpno->clear();
-    tfpje->setText(QStringLiteral("0"));
 }
 
 void TF_Xsth::FormActivate()
@@ -142,46 +104,33 @@ void TF_Xsth::FormActivate()
     const bool skip = activateSkip_ == QLatin1String("1");
     // The new draft of the activation forgets the slot; the handed-over bill fills it.
     const QString sale = session_.dlg.zdthRequested;
-    TradeDocForm::FormActivate();
+    SalesDocForm::FormActivate();
     if (!skip && !sale.isEmpty())
         fillFromSale(sale);
 }
 
 void TF_Xsth::reject()
 {
-    TradeDocForm::reject();
+    SalesDocForm::reject();
     if (!isVisible())
         session_.dlg.zdthRequested.clear();
 }
 
 DocHeaderInput TF_Xsth::headerInput() const
 {
-    DocHeaderInput in = TradeDocForm::headerInput();
+    DocHeaderInput in = SalesDocForm::headerInput();
     in.sourceNo.clear();
-    in.extra.insert(xsth_keys::paid, tsfje->text().toDouble());
-    in.extra.insert(xsth_keys::account, comYhzh->currentText());
-    in.extra.insert(xsth_keys::invoiceNo, tfpno->text());
-    in.extra.insert(xsth_keys::invoiceAmount, tfpje->text().toDouble());
     in.extra.insert(xsth_keys::sourceSale, session_.dlg.zdthRequested);
     return in;
 }
 
 void TF_Xsth::applyKindRights()
 {
-    TradeDocForm::applyKindRights();
+    SalesDocForm::applyKindRights();
     btnAddNew->hide();
     const bool prices = session_.settings.canSeeXsj;
     // The pending list shows sale amounts and costs alike.
     btn_Prin->setEnabled(session_.settings.canSeeCbj && prices);
-}
-
-bool TF_Xsth::beforePicker()
-{
-    if (tkh->text().trimmed().isEmpty()) {
-        prompt_->warn(xsth::kNoCustomer);
-        return false;
-    }
-    return true;
 }
 
 double TF_Xsth::payableAmount() const
@@ -196,7 +145,7 @@ bool TF_Xsth::paidFollowsPayable() const
 
 void TF_Xsth::updateBottomJe()
 {
-    TradeDocForm::updateBottomJe();
+    SalesDocForm::updateBottomJe();
     // Customer and warehouse stay as they are while the return has lines.
     const bool lines = gridLines->rowCount() > 0;
     tkh->setEnabled(!lines);
@@ -279,57 +228,9 @@ void TF_Xsth::fillFromSale(const QString& sale)
 
 SalesColumnRules TF_Xsth::columnRules() const
 {
-    SalesColumnRules r;
-    r.p = QStringLiteral("th_");
-    r.dateCol = QStringLiteral("th_xsrq");
-    r.amount = amountFormat();
-    r.qty = qtyFormat();
-    r.amountSum = amountSumFormat();
-    r.qtySum = qtySumFormat();
-    r.cost = session_.settings.canSeeCbj;
-    r.sale = session_.settings.canSeeXsj;
-    r.tax = taxColumnsVisible();
-    r.discount = discountColumnsVisible();
-    r.retail = session_.settings.flag(QStringLiteral("cs_lsj"));
-    r.colour = colourVisible();
-    r.fees = session_.settings.cs_kddy();
+    SalesColumnRules r = SalesDocForm::columnRules();
     r.negatedDetail = true;
     return r;
-}
-
-std::vector<GridColumn> TF_Xsth::entryColumns() const
-{
-    return salesLineColumns(columnRules(), false);
-}
-
-std::vector<GridColumn> TF_Xsth::pendingLineColumns() const
-{
-    return salesLineColumns(columnRules(), true);
-}
-
-std::vector<GridColumn> TF_Xsth::pendingColumns() const
-{
-    return salesPendingColumns(columnRules());
-}
-
-std::vector<GridColumn> TF_Xsth::docViewColumns() const
-{
-    return salesDocViewColumns(columnRules());
-}
-
-std::vector<GridColumn> TF_Xsth::ledgerColumns() const
-{
-    return salesLedgerColumns(columnRules());
-}
-
-std::vector<GridColumn> TF_Xsth::summaryColumns() const
-{
-    return salesSummaryColumns(columnRules());
-}
-
-std::vector<GridColumn> TF_Xsth::detailColumns() const
-{
-    return salesDetailColumns(columnRules());
 }
 
 // ------------------------------------------------------- dialogs and print
@@ -369,7 +270,7 @@ bool TF_Xsth::extraKey(QKeyEvent* e)
         btnZdthClick();
         return true;
     }
-    return TradeDocForm::extraKey(e);
+    return SalesDocForm::extraKey(e);
 }
 
 } // namespace kav
