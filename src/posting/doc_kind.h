@@ -236,6 +236,8 @@ struct DocKind {
     QString pendingCondition;
     QString docViewExtraSelect;
     QStringList docViewKeyColumns;
+    // Columns beyond the ledger row's that the detail view selects (alias a).
+    QString detailExtraSelect;
 
     // Printing as data.
     QString printHeadKind; // setPrinDjHead kind ("cgjh")

@@ -920,9 +920,11 @@ SqlQuery DocumentService::detailQuery(const QueryFilter& f) const
     if (k_.lists.detail)
         return k_.lists.detail(s_, f);
     Params params { k_.ledgerFlag, f.from, periodEnd(f.to) };
-    QString sql = QStringLiteral("select a.*,c.gc_name from qmv_goodslist a join qmv_goods b on a.g_sn=b.g_sn "
+    const QString extra = k_.detailExtraSelect.isEmpty() ? QString() : QLatin1Char(',') + k_.detailExtraSelect;
+    QString sql = QStringLiteral("select a.*,c.gc_name%1 from qmv_goodslist a join qmv_goods b on a.g_sn=b.g_sn "
                                  "left join qmv_goodsclass c on b.gc_sn=c.gc_sn where a.gl_flag=? and a.gl_djh<>'' "
-                                 "and a.gl_kdrq>=? and a.gl_kdrq<=?");
+                                 "and a.gl_kdrq>=? and a.gl_kdrq<=?")
+                      .arg(extra);
     sql += ledgerFilters(partyTable(k_.party), cleanFilterText(f.party), cleanFilterText(f.key), params);
     sql += warehouseScope(QStringLiteral("a"), params);
     return { sql + QStringLiteral(" order by a.gl_kdrq,a.gl_djh,a.id"), params };

@@ -69,6 +69,16 @@ bool paidFollowsDue(const Session& s)
     return s.settings.text(QStringLiteral("cs_xsje")) == QLatin1String("0");
 }
 
+std::array<double, 6> priceLevels(Session& s, const QString& goods)
+{
+    std::array<double, 6> out {};
+    const Rows r = s.db().rows(
+        QStringLiteral("select g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5 from qmv_goods where g_sn=?"), { goods });
+    for (int i = 0; !r.empty() && i < 6; ++i)
+        out[size_t(i)] = r.text(0, i).toDouble();
+    return out;
+}
+
 double roundedTotal(const Session& s, double v)
 {
     return s.settings.cs_zjews() ? roundTo(v, s.settings.totalDecimals()) : v;

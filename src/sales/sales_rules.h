@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace kav {
@@ -35,6 +36,10 @@ double dueAmount(Session& session, const QString& lineTable, const QString& tota
 bool paidFollowsDue(const Session& session);
 // A total rounded to the total decimals when totals keep their own.
 double roundedTotal(const Session& session, double v);
+
+// The six sale prices of a goods item: the preset price g_sj and the
+// wholesale prices of levels 1 to 5 (g_sj1..g_sj5); 0 for a missing one.
+std::array<double, 6> priceLevels(Session& session, const QString& goods);
 
 inline const QString kNoCustomer = QStringLiteral("请选择客户！");
 

@@ -412,6 +412,8 @@ DocKind makeKind()
         "a.ls_yfje-a.ls_sfje-a.ls_yhje-a.ls_hkje as wfje,'商品销售' as gtype,a.gl_djh as djh,a.ls_xsrq as rq,"
         "a.ls_yfje as yfje,a.ls_sfje as sfje,a.ls_hkje as hkje,a.ls_yhje as yhje,a.ls_checker as checker,"
         "a.ls_chkrq as chkrq,a.ls_note as dnote,'1' as dsort");
+    // Gross profit and margin of each ledger row (no margin on a zero amount).
+    k.detailExtraSelect = QStringLiteral("a.gl_lr as lr,iif(a.gl_zje<>0,a.gl_lr*100.00/a.gl_zje,0) as lrl");
     k.printHeadKind = QStringLiteral("spxs");
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.reportFiles.spxs.isEmpty() ? QStringLiteral("spxs.fr3") : s.settings.reportFiles.spxs;
@@ -499,50 +501,6 @@ QString applyWholeDiscount(Session& session, const QString& djh, double d)
         { d, d, d, d, djh, session.login.a_name });
     tx.commit();
     return {};
-}
-
-bool stageGiftAtOnce(Session& session, Prompt& prompt, const DocContext& doc, const QString& goods)
-{
-    if (getKcsl(session, doc.warehouse, goods).toDouble() < 1) {
-        if (!session.settings.cs_kc()) {
-            prompt.warn(kGiftNoStock);
-            return false;
-        }
-        if (!prompt.ask(kAskNegativeStock))
-            return false;
-    }
-    Db& db = session.db();
-    const Rows g = db.rows(QStringLiteral("select dw_name,g_sptm from qmv_goods where g_sn=?"), { goods });
-    if (g.empty())
-        return false;
-    LinePlace place;
-    place.goods = goods;
-    place.unit = g.text(0, "dw_name");
-    place.warehouse = doc.warehouse;
-    place.date = doc.date;
-    place.qty = 1;
-    place.staging = true;
-    place.fresh = true;
-    Cols cols { { QStringLiteral("g_sn"), goods }, { QStringLiteral("a_name"), session.login.a_name },
-        { QStringLiteral("ts_dj"), 0 }, { QStringLiteral("ts_sl"), 1 }, { QStringLiteral("ts_zsl"), 1 },
-        { QStringLiteral("ts_zje"), 0 }, { QStringLiteral("ts_je"), 0 }, { QStringLiteral("ts_dzl"), 1 },
-        { QStringLiteral("ts_tax"), 0 }, { QStringLiteral("ts_taxdj"), 0 }, { QStringLiteral("ts_taxje"), 0 },
-        { QStringLiteral("ts_note"), QString() }, { QStringLiteral("dw_name"), place.unit },
-        { QStringLiteral("g_sptm"), g.text(0, "g_sptm") }, { QStringLiteral("gl_djh2"), QString() } };
-    giftColumns(session, place, cols);
-    const QString first = getFirstKcXlh(session, goods, doc.warehouse);
-    cols << qMakePair(QStringLiteral("g_xlh"), QVariant(first)) << qMakePair(QStringLiteral("g_xlh2"), QVariant(first));
-    QStringList names, marks;
-    Params params;
-    for (const auto& c : cols) {
-        names << c.first;
-        marks << QStringLiteral("?");
-        params.push_back(c.second);
-    }
-    Transaction tx(db);
-    db.exec(QStringLiteral("insert into qmv_tempspxf2 (%1) values (%2)").arg(names.join(','), marks.join(',')), params);
-    tx.commit();
-    return true;
 }
 
 ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double due, double got)

@@ -50,10 +50,6 @@ QString lowestDiscountText(const Session& session);
 // Is `d` below the lowest discount?
 bool belowLowestDiscount(const Session& session, double d);
 
-// The gift picker's immediate pick (a double click with cs_tmzdsc): one gift
-// of `goods` staged at quantity 1 after the stock question. True when staged.
-bool stageGiftAtOnce(Session& session, Prompt& prompt, const DocContext& doc, const QString& goods);
-
 // Report variables of the draft on the entry tab (setPrinPara flag "1").
 ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double receivable, double received);
 

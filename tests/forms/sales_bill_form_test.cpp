@@ -9,13 +9,17 @@
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
 #include "masterdata/goods/forms/spxxgl.h"
+#include "sales/forms/price.h"
+#include "sales/forms/sales_columns.h"
 #include "sales/forms/spxs.h"
+#include "sales/spxs.h"
 #include "widgets/data_grid.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -26,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -174,6 +179,42 @@ TEST_F(SpxsFormTest, FromTheMainWindowToTheStockOfTheGoodsList)
         ASSERT_TRUE(list.grid->locate("g_sn", QString::fromUtf8(e.goods)));
         EXPECT_EQ(list.grid->currentValue("g_kc").toDouble(), e.stock) << e.goods;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SpxsFormTest, ThePriceLevelsPutTheChosenPriceIntoTheEditor)
+{
+    acc.db().exec("update qmv_goods set g_sj1=33,g_sj2=31,g_sj3=0,g_sj4=0,g_sj5=0 where g_sn='30010001'");
+    kav::TF_Price levels(acc.session(), "30010001", QString::fromUtf8("佳能相纸A4"), nullptr, &prompt);
+    EXPECT_EQ(levels.windowTitle(), QString::fromUtf8("商品售价选择"));
+    EXPECT_EQ(levels.tspsj[0]->text(), "35.00");
+    EXPECT_EQ(levels.tspsj[2]->text(), "31.00");
+    EXPECT_EQ(levels.tspsj[5]->text(), "0.00");
+
+    // From the sales line editor: the button beside the price.
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    f.show();
+    const kav::LineEditorTarget t { kav::LineEditMode::New, "30010001", 0, f.jsn->text(),
+        QDate::currentDate().toString("yyyy-MM-dd"), "100001", "100001" };
+    kav::DocLineEditorDialog d(acc.session(), kav::salesBillKind(), t, "x", nullptr, &prompt);
+    kav::SalesColumnRules r;
+    r.sale = true;
+    r.p = "ls_";
+    kav::configureSalesEditor(d, r, QString::fromUtf8("参考售价："), false);
+    auto* button = d.findChild<QToolButton*>("btnSpsj");
+    ASSERT_NE(button, nullptr);
+    onModal<kav::TF_Price>([](kav::TF_Price* p) { p->buttons[1]->click(); });
+    button->click();
+    EXPECT_EQ(d.tgpjjj->text(), "33");
+    EXPECT_DOUBLE_EQ(d.logic().figures().price, 33);
+    EXPECT_DOUBLE_EQ(d.logic().figures().total, 33);
+    // Esc leaves the price as it was.
+    onModal<kav::TF_Price>([](kav::TF_Price* p) { p->reject(); });
+    button->click();
+    EXPECT_EQ(d.tgpjjj->text(), "33");
 }
 
 } // namespace

@@ -365,6 +365,37 @@ TEST_F(SalesBillTest, PickerListsStockOfTheWarehouseAndTheCustomersGoods)
     EXPECT_EQ(listed(false, true), "A");
 }
 
+TEST_F(SalesBillTest, TheQueryViewsShowTheBillAndItsProfit)
+{
+    receive("A", 10, 10);
+    db().exec("update qmv_goods set g_iszp=1 where g_sn='A'");
+    QString n = line(bill->newNumber(today), "A", 2, 20);
+    ASSERT_EQ(saveBill(header(n, 40, 0)), n);
+    EXPECT_EQ(approve(n), ApproveResult::Posted);
+    kav::QueryFilter f { today, today, {}, {} };
+    const kav::SqlQuery docs = bill->docViewQuery(f);
+    EXPECT_EQ(
+        text("select group_concat(gtype||':'||yfje||':'||wfje) from (" + docs.sql + ")", docs.params), "商品销售:40:0");
+    const kav::SqlQuery detail = bill->detailQuery(f);
+    EXPECT_EQ(text("select lr from (" + detail.sql + ")", detail.params), "20");
+    EXPECT_EQ(text("select lrl from (" + detail.sql + ")", detail.params), "50");
+    // A gift row has no amount: its margin is 0.
+    kav::LineEditor gift(
+        s(), kav::salesGiftKind(), { kav::LineEditMode::New, "A", 0, bill->newNumber(today), today, W, Customer });
+    ASSERT_TRUE(gift.confirm(prompt));
+    n = gift.djh();
+    ASSERT_EQ(saveBill(header(n, 0, 0)), n);
+    EXPECT_EQ(approve(n), ApproveResult::Posted);
+    const kav::SqlQuery both = bill->detailQuery(f);
+    EXPECT_EQ(text("select lrl from (" + both.sql + ") where gl_djh=?",
+                  [&] {
+                      kav::Params p = both.params;
+                      p.push_back(n);
+                      return p;
+                  }()),
+        "0");
+}
+
 TEST_F(SalesBillTest, PendingLineEditsUpdateTheAmounts)
 {
     receive("A", 10, 10);

@@ -1,11 +1,15 @@
 #include "sales/forms/sales_columns.h"
 
 #include "docui/docframe_line_editor.h"
+#include "sales/forms/price.h"
 #include "widgets/data_grid.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace kav {
 
@@ -181,10 +185,13 @@ std::vector<GridColumn> salesDetailColumns(const SalesColumnRules& r)
         plain("gl_je", "金额", 85).formatted(a).allow(r.tax), plain("gl_tax", "税率", 55).allow(r.tax),
         plain("gl_taxje", "税额", 75).formatted(a).allow(r.tax),
         plain("gl_zje", "总金额", 90).formatted(a).allow(r.sale),
-        plain("lr", "毛利", 85).formatted(r.amount).allow(r.bill && r.cost && r.sale), plain("gg_name", "规格型号", 90),
-        plain("color_name", "颜色", 60).allow(r.colour), plain("ghs_name", "客户名称", 150),
-        plain("ck_name", "仓库名称", 80), plain("u_name", "经办人", 70), plain("gl_checker", "审核人", 70),
-        plain("gl_chkrq", "审核日期", 90), plain("gl_note", "备注", 100) };
+        plain("lr", "毛利", 85).formatted(r.amount).allow(r.bill && r.cost && r.sale),
+        plain("lrl", "毛利率", 70)
+            .formatted([](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2); })
+            .allow(r.bill && r.cost && r.sale),
+        plain("gg_name", "规格型号", 90), plain("color_name", "颜色", 60).allow(r.colour),
+        plain("ghs_name", "客户名称", 150), plain("ck_name", "仓库名称", 80), plain("u_name", "经办人", 70),
+        plain("gl_checker", "审核人", 70), plain("gl_chkrq", "审核日期", 90), plain("gl_note", "备注", 100) };
     return c;
 }
 
@@ -228,6 +235,27 @@ void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, con
         w->setVisible(r.sale);
     d.pages->setVisible(true);
     d.tgpjjj->setEnabled(!(r.sale && priceFixed));
+    // The price levels of the goods beside the price box (btnSpsj).
+    auto* holder = new QWidget(&d);
+    auto* hl = new QHBoxLayout(holder);
+    hl->setContentsMargins(0, 0, 0, 0);
+    delete d.layout()->replaceWidget(d.tgpjjj, holder);
+    hl->addWidget(d.tgpjjj, 1);
+    auto* btnSpsj = new QToolButton(holder);
+    btnSpsj->setObjectName(QStringLiteral("btnSpsj"));
+    btnSpsj->setText(QStringLiteral("..."));
+    btnSpsj->setVisible(r.sale);
+    btnSpsj->setEnabled(d.tgpjjj->isEnabled());
+    hl->addWidget(btnSpsj);
+    QObject::connect(btnSpsj, &QToolButton::clicked, &d, [&d] {
+        d.tgpjjj->setFocus();
+        TF_Price levels(d.session(), d.gsn->text(), d.gname->text(), &d);
+        if (levels.exec() != QDialog::Accepted)
+            return;
+        const QString price = QString::number(levels.chosen());
+        d.tgpjjj->setText(price);
+        emit d.tgpjjj->textEdited(price);
+    });
 }
 
 } // namespace kav
