@@ -221,4 +221,9 @@ DiscountBalanceResult balanceSpxsCe(Session& session, const QString& djh, double
     return balance(session, salesKind(), djh, received, due);
 }
 
+void addSpxsBalanceLine(Session& session, const QString& djh, double amount)
+{
+    salesKind().insertPseudoLine(session, djh, generalNumber(amount));
+}
+
 } // namespace kav

@@ -10,7 +10,7 @@
 namespace kav {
 
 void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, Rows rows,
-    const std::vector<std::pair<QString, QString>>& variables)
+    const std::vector<std::pair<QString, QString>>& variables, const QString& dataSet)
 {
     try {
         const QString path = reportTemplatePath(session.programDir(), file);
@@ -28,7 +28,7 @@ void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const 
         report.setVariable(QStringLiteral("comAddress"), c.c_address);
         for (const auto& [name, value] : variables)
             report.setVariable(name, value);
-        report.setDataSet(Report::kLineDataSet, std::move(rows));
+        report.setDataSet(dataSet.isEmpty() ? Report::kLineDataSet : dataSet, std::move(rows));
         previewReport(report, parent);
     } catch (const ReportError& e) {
         prompt.info(QString::fromStdString(e.what()));
