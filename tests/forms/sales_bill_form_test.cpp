@@ -9,11 +9,14 @@
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
 #include "masterdata/goods/forms/spxxgl.h"
+#include "posting/line_editor.h"
 #include "sales/forms/price.h"
 #include "sales/forms/sales_columns.h"
 #include "sales/forms/spxs.h"
 #include "sales/spxs.h"
+#include "screenshots.h"
 #include "widgets/data_grid.h"
+#include "widgets/report/report_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -218,3 +221,45 @@ TEST_F(SpxsFormTest, ThePriceLevelsPutTheChosenPriceIntoTheEditor)
 }
 
 } // namespace
+
+#ifdef KAV_SCREENSHOTS
+namespace {
+
+// The entry tab with lines and a gift, the pending tab and the saved bill's print preview.
+TEST_F(SpxsFormTest, Screenshots)
+{
+    const QString dir = kavtest::screenshotDir();
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    f.resize(1280, 760);
+    f.show();
+    for (const char* code : { "6930010001", "6930010002", "6930010002" }) {
+        f.tSptm->setText(QString::fromUtf8(code));
+        QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+    }
+    kav::LineEditor gift(acc.session(), kav::salesGiftKind(),
+        { kav::LineEditMode::New, "30010003", 0, f.jsn->text(), QDate::currentDate().toString("yyyy-MM-dd"), "100001",
+            "100001" });
+    ASSERT_TRUE(gift.confirm(prompt));
+    f.openGridViewData(gift.djh());
+    f.tnote->setText(QString::fromUtf8("门店批发"));
+    f.updateBottomJe();
+    QApplication::processEvents();
+    f.grab().save(dir + "/spxs_entry.png");
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    f.cxPage->setCurrentIndex(1);
+    QApplication::processEvents();
+    f.grab().save(dir + "/spxs_pending.png");
+    f.previewHook = [&](kav::Report& r) {
+        kav::ReportPreview pv(r);
+        pv.resize(1000, 900);
+        pv.show();
+        QApplication::processEvents();
+        pv.grab().save(dir + "/spxs_preview.png");
+    };
+    f.btn_ChaKanClick();
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+}
+
+} // namespace
+#endif

@@ -374,8 +374,7 @@ TEST_F(SalesBillTest, TheQueryViewsShowTheBillAndItsProfit)
     EXPECT_EQ(approve(n), ApproveResult::Posted);
     kav::QueryFilter f { today, today, {}, {} };
     const kav::SqlQuery docs = bill->docViewQuery(f);
-    EXPECT_EQ(
-        text("select group_concat(gtype||':'||yfje||':'||wfje) from (" + docs.sql + ")", docs.params), "商品销售:40:0");
+    EXPECT_EQ(row("select gtype,yfje,wfje from (" + docs.sql + ")", docs.params), "商品销售/40/0");
     const kav::SqlQuery detail = bill->detailQuery(f);
     EXPECT_EQ(text("select lr from (" + detail.sql + ")", detail.params), "20");
     EXPECT_EQ(text("select lrl from (" + detail.sql + ")", detail.params), "50");

@@ -240,7 +240,8 @@ bool TF_Spxs::openLineEditor(const LineEditorTarget& target)
         for (QWidget* w : { static_cast<QWidget*>(d.tgpjjj), static_cast<QWidget*>(d.tdzl),
                  static_cast<QWidget*>(d.ttax), static_cast<QWidget*>(d.ttaxdj), static_cast<QWidget*>(d.tzje),
                  static_cast<QWidget*>(d.tlsj), static_cast<QWidget*>(d.comDw) })
-            w->setEnabled(false);
+            if (w)
+                w->setEnabled(false);
     }
     if (d.exec() != QDialog::Accepted)
         return false;
