@@ -46,6 +46,8 @@ std::vector<GridColumn> salesLineColumns(const SalesColumnRules& r, bool pending
     std::vector<GridColumn> c;
     c.push_back(plain("g_sn", "商品编号", 90).count());
     c.push_back(plain("g_name", "商品名称", 170));
+    if (r.bill)
+        c.push_back(plain("t_zp", "赠品", 55)); // "(赠品)" beside the goods of a gift line
     if (!pending)
         c.push_back(plain("dw_name", "单位", 45));
     c.push_back(plain("gg_name", "规格型号", 90));
