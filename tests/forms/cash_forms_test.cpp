@@ -1,4 +1,5 @@
 #include "forms_test.h"
+#include "screenshots.h"
 
 #include "accounts/forms/dept.h"
 #include "accounts/forms/fyjsr.h"
@@ -252,12 +253,11 @@ TEST_F(CashFormsTest, TypeWindowAddsAnIncomeType)
     set.session().dlg.callerForm.clear();
 }
 
-// KAV_SCREENSHOT_DIR names a folder (run under Xvfb to see real windows).
+#ifdef KAV_SCREENSHOTS
+// A picture of the cash journal for the screenshot tool (run under Xvfb to see real windows).
 TEST_F(CashFormsTest, JournalScreenshot)
 {
-    const QString dir = qEnvironmentVariable("KAV_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "KAV_SCREENSHOT_DIR not set";
+    const QString dir = kavtest::screenshotDir();
     kav::Db& db = set.db();
     db.exec("update qmv_yhzh set yh_zje=5000 where yh_name='现金'");
     db.exec("update qmv_xjyh set xj_je=5000,xj_ljje=5000 where xj_kmmc='现金' and xj_dlx='期初金额'");
@@ -283,5 +283,6 @@ TEST_F(CashFormsTest, JournalScreenshot)
     w.tabs->setCurrentIndex(1);
     w.grab().save(dir + "/xjyh_detail.png");
 }
+#endif
 
 } // namespace

@@ -22,4 +22,8 @@ class Session;
 void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, Rows rows,
     const std::vector<std::pair<QString, QString>>& variables = {}, const QString& dataSet = {});
 
+// The same with the report's data sets named as its template names them.
+void previewReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file,
+    std::vector<std::pair<QString, Rows>> dataSets, const std::vector<std::pair<QString, QString>>& variables = {});
+
 } // namespace kav
