@@ -11,6 +11,7 @@
 #include "docui/yfkgl_fk.h"
 #include "posting/running_balances.h"
 #include "report/report.h"
+#include "screenshots.h"
 #include "widgets/data_grid.h"
 #include "widgets/report/report_preview.h"
 
@@ -269,5 +270,44 @@ TEST_F(AccountDocsFormTest, TheStatementCollectsOneSalesBillAndTheReceiptIsListe
     EXPECT_EQ(list.cxGrid1View->rowCount(), 0);
     EXPECT_EQ(value("select ls_hkje from qmv_lsxsd"), "0");
 }
+
+#ifdef KAV_SCREENSHOTS
+// Pictures of the receipt list, its editor and the statement for the screenshot tool.
+TEST_F(AccountDocsFormTest, AccountWindowsScreenshots)
+{
+    const QString dir = kavtest::screenshotDir();
+    kav::AccountDocList w(set.session(), kav::receiptKind(), nullptr, &prompt);
+    w.show();
+    pickFirstParty(w);
+    for (double amount : { 1200.0, 350.5 }) {
+        onModal<kav::AccountDocEditor>([amount, dir](kav::AccountDocEditor* e) {
+            e->tgsj->setValue(amount);
+            e->tmlje->setValue(0.5);
+            e->tnote->setText("货款");
+            e->resize(420, e->height());
+            QApplication::processEvents();
+            e->grab().save(dir + "/ysksk_sele.png");
+            e->btnOK->click();
+        });
+        w.btn_Add->click();
+    }
+    w.cxGrid1View->setCurrentRow(0);
+    w.btnRCheckClick();
+    w.resize(1100, 420);
+    w.btnGhsSele->click();
+    QApplication::processEvents();
+    w.grab().save(dir + "/ysksk.png");
+    w.picker->hide();
+
+    kav::PartyStatementForm st(set.session(), kav::receivableStatement(), nullptr, &prompt);
+    st.show();
+    st.resize(1200, 480);
+    QApplication::processEvents();
+    st.grab().save(dir + "/yskgl_djb.png");
+    st.rHzb->click();
+    QApplication::processEvents();
+    st.grab().save(dir + "/yskgl_hzb.png");
+}
+#endif
 
 } // namespace
