@@ -32,7 +32,9 @@ struct PartyTable {
 PartyTable partyTable(PartyKind kind);
 
 // Columns of a line table. Every line table also carries id, gl_djh, g_sn,
-// a_name, dw_name, g_sptm, g_xlh and g_xlh2 under those names.
+// a_name and g_xlh under those names. A column the table lacks is left empty:
+// nothing is written to it, and in amounts a missing tax counts as 0, a
+// missing discount as 1 and a missing tax price as the price.
 struct DocLineColumns {
     QString price; // unit price without tax
     QString taxPrice; // unit price with tax
@@ -45,6 +47,8 @@ struct DocLineColumns {
     QString total; // amount with tax; documents total this column
     QString note; // line remark
     QString moveQty; // quantity that moves stock at approval; empty when the kind has none
+    QString unit = QStringLiteral("dw_name"); // the line's unit
+    QString barcode = QStringLiteral("g_sptm"); // the barcode scanned for it
 };
 
 // The values of one line as a dialog or a scan computed them.
@@ -84,6 +88,7 @@ struct BarcodeHit {
     double factor = 1;
     double price = 0;
     QString refusal; // set: the scan is refused with this text (the box keeps it)
+    QString question; // set: asked first; No adds nothing (the box keeps the text)
 };
 
 // Where a line is written: what the kind's own columns of a line are
@@ -120,6 +125,8 @@ struct QueryFilter {
     QString key;
     QString warehouse = {}; // code; empty or "-1": every warehouse
     bool withVoid = false; // void documents too (kinds that can void)
+    QString warehouse2 = {}; // the second warehouse's code (transfers); empty or "-1": every one
+    QString handler = {}; // handler code; empty or "-1": every handler
 };
 
 // What a picker's batch does with one goods item of a kind that checks it.
@@ -251,6 +258,9 @@ struct DocKind {
         std::function<double(Session&, const QString& party, const QString& goods, const QString& unit)> price;
         // A scan takes this price instead of the one the barcode's unit carries.
         bool scanTakesPrice = false;
+        // The line column the total is valued at when scans add up (a transfer
+        // valued at its sale price); unset: the price column.
+        std::function<QString(const Session&)> valuePrice;
         // The kind's own columns of a line or staged row at `place` (cost,
         // retail price, unit factor; the fixed marks of a fresh row).
         std::function<void(Session&, const LinePlace&, QList<QPair<QString, QVariant>>&)> ownColumns;
@@ -286,6 +296,10 @@ struct DocKind {
         std::function<SqlQuery(Session&, const QueryFilter&)> docView;
         std::function<SqlQuery(Session&, const QString& djh)> docLines;
         std::function<SqlQuery(Session&, const QueryFilter&)> detail;
+        // The summary view and the lines of one goods item below it (unset:
+        // the ledger rows of the kind's flag).
+        std::function<SqlQuery(Session&, const QueryFilter&)> summary;
+        std::function<SqlQuery(Session&, const QString& goods, const QueryFilter&)> goodsLines;
     } lists;
 
     // Printing.

@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "core/system_settings.h"
 #include "docui/docframe_picker.h"
+#include "docui/party_panel.h"
 #include "posting/approve_trade.h"
 #include "report/report.h"
 #include "sales/forms/register_sales_forms.h"

@@ -6,6 +6,7 @@
 #include "purchase/purchase_rules.h"
 #include "widgets/data_grid.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
 
