@@ -230,7 +230,8 @@ SqlQuery DocumentService::draftLinesQuery(const QString& djh) const
     return { QStringLiteral("select b.*,a.g_name,a.g_jm,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,a.hj_name,"
                             "b.%2*%3 as dj from qmv_goods a,%1 b where a.g_sn=b.g_sn and b.gl_djh=? and b.a_name=? "
                             "order by b.id")
-                 .arg(k_.lineTable, c.price, c.discount.isEmpty() ? QStringLiteral("1") : QStringLiteral("b.") + c.discount),
+                 .arg(k_.lineTable, c.price,
+                     c.discount.isEmpty() ? QStringLiteral("1") : QStringLiteral("b.") + c.discount),
         { djh, op() } };
 }
 
@@ -512,8 +513,8 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
         sets << QStringLiteral("%1=%2").arg(
             c.total, r(QStringLiteral("%1*%2*(1+%3/100.00)*%4").arg(value, discountOf(c), taxOf(c), n1)));
         if (!c.taxAmount.isEmpty())
-            sets << QStringLiteral("%1=%2").arg(c.taxAmount,
-                r(QStringLiteral("(%1-%2)*%3*%4").arg(taxPriceOf(c), c.price, discountOf(c), n1)));
+            sets << QStringLiteral("%1=%2").arg(
+                c.taxAmount, r(QStringLiteral("(%1-%2)*%3*%4").arg(taxPriceOf(c), c.price, discountOf(c), n1)));
         QString set = sets.join(',');
         if (!k_.lineTotalCost.isEmpty())
             set += QStringLiteral(",%1=%2").arg(k_.lineTotalCost, r(QStringLiteral("%1*%2").arg(k_.lineCost, n1)));
@@ -710,7 +711,8 @@ SqlQuery DocumentService::pendingLinesQuery(const QString& djh) const
     const DocLineColumns& c = k_.line;
     return { QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.hj_name,"
                             "a.%2*%3 as dj from %1 a,qmv_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id")
-                 .arg(k_.lineTable, c.price, c.discount.isEmpty() ? QStringLiteral("1") : QStringLiteral("a.") + c.discount),
+                 .arg(k_.lineTable, c.price,
+                     c.discount.isEmpty() ? QStringLiteral("1") : QStringLiteral("a.") + c.discount),
         { djh } };
 }
 

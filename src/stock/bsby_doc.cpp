@@ -79,6 +79,14 @@ QString headerJoin(const Names& n)
     return QStringLiteral("%1 y join qmv_ckxx z on y.ck_sn=z.ck_sn join qmv_user u on y.u_sn=u.u_sn").arg(n.header);
 }
 
+// The lines (x) with their header, warehouse and handler.
+QString linesJoin(const Names& n)
+{
+    return QStringLiteral("%1 x join %2 y on x.gl_djh=y.gl_djh join qmv_ckxx z on y.ck_sn=z.ck_sn join qmv_user u on "
+                          "y.u_sn=u.u_sn")
+        .arg(n.lines, n.header);
+}
+
 SqlQuery docView(Session& s, const Names& n, const QueryFilter& f)
 {
     Params params;
@@ -105,8 +113,8 @@ SqlQuery docLines(const Names& n, const QString& djh)
 SqlQuery summary(Session& s, const Names& n, const QueryFilter& f)
 {
     Params params;
-    QString inner = QStringLiteral("select x.g_sn,sum(x.%1) as sl from %2 x join ").arg(n.col("sl"), n.lines)
-        + headerJoin(n) + QStringLiteral(" on x.gl_djh=y.gl_djh where 1=1") + approvedScope(s, n, f, true, params);
+    QString inner = QStringLiteral("select x.g_sn,sum(x.%1) as sl from ").arg(n.col("sl")) + linesJoin(n)
+        + QStringLiteral(" where 1=1") + approvedScope(s, n, f, true, params);
     if (n.loss) {
         inner += QStringLiteral(" and ifnull(y.bs_note,'')<>?");
         params.push_back(bsby::kStocktakeLossNote);
@@ -120,24 +128,25 @@ SqlQuery summary(Session& s, const Names& n, const QueryFilter& f)
 QString lineSelect(const Names& n)
 {
     return QStringLiteral("select y.%1 as rq,y.gl_djh,y.a_name,x.g_sn,x.%2 as sl,x.%3 as dnote,g.g_name,g.gg_name,"
-                          "z.ck_name,u.u_name,y.%4 as checker,y.%5 as chkrq,x.%6 as dj,x.%7 as zje from %8 x join "
-                          "qmv_goods g on x.g_sn=g.g_sn join ")
-        .arg(n.date, n.col("sl"), n.col("note"), n.col("checker"), n.col("chkrq"), n.col("dj"), n.col("zje"), n.lines);
+                          "z.ck_name,u.u_name,y.%4 as checker,y.%5 as chkrq,x.%6 as dj,x.%7 as zje,x.id as line_id "
+                          "from ")
+               .arg(n.date, n.col("sl"), n.col("note"), n.col("checker"), n.col("chkrq"), n.col("dj"), n.col("zje"))
+        + linesJoin(n) + QStringLiteral(" join qmv_goods g on x.g_sn=g.g_sn");
 }
 
 SqlQuery goodsLines(Session& s, const Names& n, const QString& goods, const QueryFilter& f)
 {
     Params params { goods };
-    const QString sql = lineSelect(n) + headerJoin(n) + QStringLiteral(" on x.gl_djh=y.gl_djh where x.g_sn=?")
-        + approvedScope(s, n, f, true, params) + QStringLiteral(" order by y.id desc,x.id");
+    const QString sql = lineSelect(n) + QStringLiteral(" where x.g_sn=?") + approvedScope(s, n, f, true, params)
+        + QStringLiteral(" order by y.id desc,x.id");
     return { sql, params };
 }
 
 SqlQuery detail(Session& s, const Names& n, const QueryFilter& f)
 {
     Params params;
-    const QString sql = lineSelect(n) + headerJoin(n) + QStringLiteral(" on x.gl_djh=y.gl_djh where 1=1")
-        + approvedScope(s, n, f, true, params) + QStringLiteral(" order by y.gl_djh desc,x.id");
+    const QString sql = lineSelect(n) + QStringLiteral(" where 1=1") + approvedScope(s, n, f, true, params)
+        + QStringLiteral(" order by y.gl_djh desc,x.id");
     return { sql, params };
 }
 
@@ -189,9 +198,8 @@ DocKind makeKind(const Names& n)
                 toSafeName(in.note.trimmed()).left(200), s.login.a_name });
     };
     const StockDocKind stockKind = n.loss ? StockDocKind::Loss : StockDocKind::Overflow;
-    k.save.approve = [stockKind](Session& s, Prompt& p, const QString& djh) {
-        return approveStockDocument(s, p, stockKind, djh);
-    };
+    k.save.approve
+        = [stockKind](Session& s, Prompt& p, const QString& djh) { return approveStockDocument(s, p, stockKind, djh); };
     if (n.loss)
         k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
             return unCheckSpbs(s, p, djh, o);

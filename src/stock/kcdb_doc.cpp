@@ -146,6 +146,10 @@ QString approvedScope(Session& s, const QueryFilter& f, Params& params)
 const QString kHeaderJoin = QStringLiteral(
     "qmv_kcdbd y join qmv_ckxx w on y.ck_out=w.ck_sn join qmv_ckxx v on y.ck_in=v.ck_sn join qmv_user u on "
     "y.u_sn=u.u_sn");
+// The lines (x) with their header, both warehouses and the handler.
+const QString kLinesJoin = QStringLiteral(
+    "qmv_dbsp x join qmv_kcdbd y on x.gl_djh=y.gl_djh join qmv_ckxx w on y.ck_out=w.ck_sn join qmv_ckxx v on "
+    "y.ck_in=v.ck_sn join qmv_user u on y.u_sn=u.u_sn");
 
 SqlQuery docView(Session& s, const QueryFilter& f)
 {
@@ -164,31 +168,31 @@ SqlQuery summary(Session& s, const QueryFilter& f)
 {
     Params params;
     const QString sql = QStringLiteral("select a.g_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.* from qmv_goods a,"
-                                       "(select x.g_sn,x.dw_name,sum(x.db_sl) as sl,sum(x.db_zje) as zje from qmv_dbsp x "
-                                       "join ")
-        + kHeaderJoin + QStringLiteral(" on x.gl_djh=y.gl_djh where 1=1")
-        + approvedScope(s, f, params)
+                                       "(select x.g_sn,x.dw_name,sum(x.db_sl) as sl,sum(x.db_zje) as zje from ")
+        + kLinesJoin + QStringLiteral(" where 1=1") + approvedScope(s, f, params)
         + QStringLiteral(" group by x.g_sn,x.dw_name) b where a.g_sn=b.g_sn order by b.g_sn");
     return { sql, params };
 }
 
 const QString kLineSelect = QStringLiteral(
     "select x.*,y.db_dbrq,y.db_checker,y.db_chkrq,y.db_note,y.a_name as op_name,y.ck_out,y.ck_in,w.ck_name as dcck,"
-    "v.ck_name as drck,u.u_name,g.g_name,g.gg_name,g.color_name from qmv_dbsp x join qmv_goods g on x.g_sn=g.g_sn join ");
+    "v.ck_name as drck,u.u_name,g.g_name,g.gg_name,g.color_name from qmv_dbsp x join qmv_goods g on x.g_sn=g.g_sn "
+    "join qmv_kcdbd y on x.gl_djh=y.gl_djh join qmv_ckxx w on y.ck_out=w.ck_sn join qmv_ckxx v on y.ck_in=v.ck_sn "
+    "join qmv_user u on y.u_sn=u.u_sn");
 
 SqlQuery goodsLines(Session& s, const QString& goods, const QueryFilter& f)
 {
     Params params { goods };
-    const QString sql = kLineSelect + kHeaderJoin + QStringLiteral(" on x.gl_djh=y.gl_djh where x.g_sn=?")
-        + approvedScope(s, f, params) + QStringLiteral(" order by y.id desc,x.id");
+    const QString sql = kLineSelect + QStringLiteral(" where x.g_sn=?") + approvedScope(s, f, params)
+        + QStringLiteral(" order by y.id desc,x.id");
     return { sql, params };
 }
 
 SqlQuery detail(Session& s, const QueryFilter& f)
 {
     Params params;
-    const QString sql = kLineSelect + kHeaderJoin + QStringLiteral(" on x.gl_djh=y.gl_djh where 1=1")
-        + approvedScope(s, f, params) + QStringLiteral(" order by y.id desc,x.id");
+    const QString sql = kLineSelect + QStringLiteral(" where 1=1") + approvedScope(s, f, params)
+        + QStringLiteral(" order by y.id desc,x.id");
     return { sql, params };
 }
 
@@ -287,9 +291,9 @@ double proposedPrice(
     const bool auxiliary = session.settings.cs_fzdw() && !unit.isEmpty() && unit != base;
     if (priceSetting(session) == QLatin1String("2")) {
         if (auxiliary) {
-            const Rows r = db.rows(
-                QStringLiteral("select g_jj from qmv_goodsdw where g_sn=? and dw_name=? order by id limit 1"),
-                { goods, unit });
+            const Rows r
+                = db.rows(QStringLiteral("select g_jj from qmv_goodsdw where g_sn=? and dw_name=? order by id limit 1"),
+                    { goods, unit });
             if (!r.empty())
                 return r.number(0, "g_jj");
         }
@@ -304,8 +308,9 @@ double salePrice(Session& session, const QString& goods, const QString& unit)
     Db& db = session.db();
     const QString base = db.value(QStringLiteral("select dw_name from qmv_goods where g_sn=?"), { goods });
     if (session.settings.cs_fzdw() && !unit.isEmpty() && unit != base) {
-        const Rows r = db.rows(
-            QStringLiteral("select g_sj from qmv_goodsdw where g_sn=? and dw_name=? order by id limit 1"), { goods, unit });
+        const Rows r
+            = db.rows(QStringLiteral("select g_sj from qmv_goodsdw where g_sn=? and dw_name=? order by id limit 1"),
+                { goods, unit });
         if (!r.empty())
             return r.number(0, "g_sj");
     }

@@ -31,8 +31,8 @@ double salePrice(Session& session, const QString& goods, const QString& unit);
 double lineAmount(const Session& session, double price, double sale, double qty);
 
 // Report variables of the entry document (the draft as the entry tab shows it).
-ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, const QString& outName,
-    const QString& inName);
+ReportVariables draftPrintVariables(
+    Session& session, const DocHeaderInput& in, const QString& outName, const QString& inName);
 // The document template: kcdbd2.fr3 when transfers are valued at the sale price.
 QString documentTemplate(const Session& session);
 
