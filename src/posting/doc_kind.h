@@ -256,6 +256,10 @@ struct DocKind {
         // The price proposed for a goods item in a unit (empty: the base unit)
         // for the document's party.
         std::function<double(Session&, const QString& party, const QString& goods, const QString& unit)> price;
+        // The price proposed at a line's place (a transfer's cost in its sending
+        // warehouse at its date); set, the line editor and the picker take it
+        // instead of `price`.
+        std::function<double(Session&, const LinePlace&)> placedPrice;
         // A scan takes this price instead of the one the barcode's unit carries.
         bool scanTakesPrice = false;
         // The line column the total is valued at when scans add up (a transfer

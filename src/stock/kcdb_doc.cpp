@@ -8,6 +8,8 @@
 #include "posting/approve_stock.h"
 #include "posting/cost_price.h"
 #include "posting/print_binding.h"
+#include "posting/serial_stock.h"
+#include "core/prompt.h"
 #include "posting/unapprove.h"
 
 #include <QDateTime>
@@ -249,6 +251,32 @@ DocKind makeKind()
         return unCheckKcdb(s, p, djh, o);
     };
     k.lines.barcode = barcodeLookup;
+    k.lines.placedPrice = [](Session& s, const LinePlace& at) {
+        return kcdb::proposedPrice(s, at.goods, at.unit, at.warehouse, at.date);
+    };
+    // The line editor's stock check: a transfer takes from the sending warehouse.
+    k.lines.check = [](Session& s, Prompt& p, LineCheck& c) {
+        if (!c.serials.isEmpty()) {
+            const QString missing = findXlhNotInKc(s, c.serials.join(QStringLiteral("\r\n")), c.goods, c.warehouse);
+            if (!missing.isEmpty()
+                && !p.ask(QStringLiteral("串号：") + missing
+                    + QStringLiteral("\r\n在仓库中不存在。\r\n确定要通过调拨操作，把他们保存在仓库中吗？")))
+                return false;
+            c.qty = c.serials.size();
+        }
+        if (c.qty * c.factor > c.stock.toDouble()) {
+            if (!s.settings.cs_kc()) {
+                p.warn(QStringLiteral("调拨数量不能大于库存数量，重新输入！"));
+                return false;
+            }
+            if (!p.ask(QStringLiteral("调拨数量不能大于库存数量，调拨后将产生负库存，继续调拨吗?")))
+                return false;
+        }
+        return true;
+    };
+    // Picked lines carry the goods' sale price beside the transfer price.
+    k.stagedCopy = { { QStringLiteral("db_sj"),
+        QStringLiteral("(select g_sj from qmv_goods where qmv_goods.g_sn=qmv_tempspxf2.g_sn)") } };
     k.lines.ownColumns = ownColumns;
     k.lines.valuePrice = [](const Session& s) {
         return kcdb::priceSetting(s) == QLatin1String("1") ? QStringLiteral("db_sj") : QStringLiteral("db_dj");
