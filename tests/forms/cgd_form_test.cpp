@@ -8,6 +8,7 @@
 #include "purchase/forms/cgd_add.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgjh_import_dd.h"
+#include "purchase/forms/register_purchase_forms.h"
 #include "report/report.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
@@ -54,6 +55,8 @@ protected:
         const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
         for (const QString& f : shipped.entryList({ "cgd*.fr3" }, QDir::Files))
             QFile::copy(shipped.filePath(f), acc.path("report/" + f));
+        // The program's own registrations; the main window hands its scripted prompt on.
+        kav::registerPurchaseForms();
     }
 
     template <class D> void onModal(std::function<void(D*)> step)

@@ -1,5 +1,4 @@
 #include "account_set.h"
-#include "screenshots.h"
 #include "app/main_form.h"
 #include "app/module_gates.h"
 #include "core/prompt.h"
@@ -9,7 +8,9 @@
 #include "docui/party_panel.h"
 #include "masterdata/goods/forms/spxxgl.h"
 #include "purchase/forms/cgjh.h"
+#include "purchase/forms/register_purchase_forms.h"
 #include "report/report.h"
+#include "screenshots.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 #include "widgets/report/report_preview.h"
@@ -58,6 +59,8 @@ protected:
         const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
         for (const QString& f : shipped.entryList({ "*.fr3" }, QDir::Files))
             QFile::copy(shipped.filePath(f), acc.path("report/" + f));
+        // The program's own registrations; the main window hands its scripted prompt on.
+        kav::registerPurchaseForms();
     }
 
     // Runs `step` once the next modal window shows.

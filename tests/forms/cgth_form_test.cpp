@@ -1,5 +1,4 @@
 #include "account_set.h"
-#include "screenshots.h"
 #include "app/main_form.h"
 #include "app/module_gates.h"
 #include "core/prompt.h"
@@ -15,7 +14,9 @@
 #include "purchase/forms/cgth.h"
 #include "purchase/forms/cgth_sele.h"
 #include "purchase/forms/cgth_zdth_search.h"
+#include "purchase/forms/register_purchase_forms.h"
 #include "report/report.h"
+#include "screenshots.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
@@ -65,6 +66,8 @@ protected:
         const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
         for (const QString& f : shipped.entryList({ "cgth*.fr3" }, QDir::Files))
             QFile::copy(shipped.filePath(f), acc.path("report/" + f));
+        // The program's own registrations; the main window hands its scripted prompt on.
+        kav::registerPurchaseForms();
     }
 
     // An approved receipt from 华联 of 5 of each of the first two goods.

@@ -1,5 +1,4 @@
 #include "account_set.h"
-#include "screenshots.h"
 #include "core/codes.h"
 #include "core/prompt.h"
 #include "core/session.h"
@@ -11,6 +10,7 @@
 #include "sales/forms/register_sales_forms.h"
 #include "sales/forms/xsth.h"
 #include "sales/forms/xsth_search.h"
+#include "screenshots.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 

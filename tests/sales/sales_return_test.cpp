@@ -192,7 +192,6 @@ TEST_F(SalesReturnTest, AWholeBillReturnTakesBackNoMoreThanWasSold)
 TEST_F(SalesReturnTest, BarcodeScansAddUpOrAddLinesBySetting)
 {
     receive("A", 10, 10);
-    s().dlg.curKhSn = Customer;
     for (const char* possk : { "1", "0" }) {
         setting("cs_possk", possk);
         const QString n = service().newNumber(today);
@@ -215,7 +214,6 @@ TEST_F(SalesReturnTest, BarcodeScansAddUpOrAddLinesBySetting)
 TEST_F(SalesReturnTest, BarcodesOfUnitsAndExtraBarcodes)
 {
     receive("A", 10, 10);
-    s().dlg.curKhSn = Customer;
     const QString n = service().newNumber(today);
     // A carton: its unit, factor, retail price and the cost of twelve pieces.
     auto r = service().scanBarcode(prompt, n, today, "6900012", W, {});
@@ -244,16 +242,15 @@ TEST_F(SalesReturnTest, ReturnsLimitedToGoodsSoldToTheCustomer)
     setting("cs_xt", "1");
     receive("A", 10, 10);
     receive("B", 10, 5);
-    s().dlg.curKhSn = Customer;
     const QString n = service().newNumber(today);
-    auto r = service().scanBarcode(prompt, n, today, "6900001", W, {});
+    auto r = service().scanBarcode(prompt, n, today, "6900001", W, {}, Customer);
     EXPECT_FALSE(r.added);
     EXPECT_FALSE(r.clearBox);
     EXPECT_EQ(prompt.last(), "当前客户销售的商品没有找到与该条码匹配的商品，请检查！");
     db().exec("update qmv_goods set g_sptm='6900001' where g_sn='A'");
     sell({ { "A", 1, 20, 10 } }, 20);
     db().exec("update qmv_lsxssp set g_sptm='6900001' where g_sn='A'");
-    r = service().scanBarcode(prompt, n, today, "6900001", W, {});
+    r = service().scanBarcode(prompt, n, today, "6900001", W, {}, Customer);
     EXPECT_TRUE(r.added);
 
     // The picker offers only what the customer bought from the warehouse.
