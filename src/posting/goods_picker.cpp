@@ -307,8 +307,8 @@ QString GoodsPicker::confirm(const PickerTarget& t)
     }
     const QList<QPair<QString, QString>> pairs { { to.price, from.price }, { to.taxPrice, from.taxPrice },
         { to.tax, from.tax }, { to.discount, from.discount }, { to.qty, from.qty }, { to.baseQty, from.baseQty },
-        { to.amount, from.amount }, { to.taxAmount, from.taxAmount }, { to.total, from.total },
-        { to.note, from.note }, { to.unit, from.unit }, { to.barcode, from.barcode } };
+        { to.amount, from.amount }, { to.taxAmount, from.taxAmount }, { to.total, from.total }, { to.note, from.note },
+        { to.unit, from.unit }, { to.barcode, from.barcode } };
     for (const auto& pr : pairs) {
         if (pr.first.isEmpty() || names.contains(pr.first))
             continue; // a column the line table lacks, or one the kind copies itself

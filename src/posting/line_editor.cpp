@@ -308,10 +308,10 @@ bool LineEditor::confirm(Prompt& prompt)
     Db& db = s_.db();
     Transaction tx(db);
     auto update = [&](const QString& table, const DocLineColumns& c, bool stamp) {
-        const QList<QPair<QString, QVariant>> cols { { c.price, v.price }, { c.taxPrice, v.taxPrice },
-            { c.tax, v.tax }, { c.discount, v.discount }, { c.qty, v.qty }, { c.baseQty, v.baseQty },
-            { c.amount, v.amount }, { c.taxAmount, v.taxAmount }, { c.total, v.total }, { c.note, v.note },
-            { c.unit, v.unit }, { c.barcode, v.barcode }, { QStringLiteral("g_xlh"), v.serials } };
+        const QList<QPair<QString, QVariant>> cols { { c.price, v.price }, { c.taxPrice, v.taxPrice }, { c.tax, v.tax },
+            { c.discount, v.discount }, { c.qty, v.qty }, { c.baseQty, v.baseQty }, { c.amount, v.amount },
+            { c.taxAmount, v.taxAmount }, { c.total, v.total }, { c.note, v.note }, { c.unit, v.unit },
+            { c.barcode, v.barcode }, { QStringLiteral("g_xlh"), v.serials } };
         QStringList sets;
         Params params;
         for (const auto& col : cols) {

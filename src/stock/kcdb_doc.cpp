@@ -2,6 +2,7 @@
 
 #include "core/db/db.h"
 #include "core/lookups.h"
+#include "core/prompt.h"
 #include "core/rounding.h"
 #include "core/session.h"
 #include "core/text_clean.h"
@@ -9,7 +10,6 @@
 #include "posting/cost_price.h"
 #include "posting/print_binding.h"
 #include "posting/serial_stock.h"
-#include "core/prompt.h"
 #include "posting/unapprove.h"
 
 #include <QDateTime>

@@ -1,13 +1,14 @@
 #include "account_set.h"
-#include "screenshots.h"
 #include "app/main_form.h"
 #include "app/module_gates.h"
+#include "app/register_forms.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "core/system_settings.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
+#include "screenshots.h"
 #include "stock/forms/kcdb.h"
 #include "widgets/data_grid.h"
 
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -33,14 +35,11 @@ protected:
     void SetUp() override
     {
         acc.session().login = { "100001", "admin", "100001", "qmv.mdb", QString::fromUtf8("默认帐套") };
+        // The main window reads the settings anew when it starts.
+        acc.db().exec("update qmv_xtcs set cs_shdj=0,cs_kc=0,cs_possk=1,cs_dbdj=0");
         kav::loadSystemSettings(acc.session());
-        auto& v = acc.session().settings.values;
-        v.insert("cs_shdj", "0");
-        v.insert("cs_kc", "0");
-        v.insert("cs_possk", "1");
-        v.insert("cs_dbdj", "0");
-        acc.session().settings.canSeeCbj = true;
-        acc.db().exec("insert into qmv_ckxx (ck_sn,ck_name,ck_default) values ('100002',?,0)", { QString::fromUtf8("门店仓库") });
+        acc.db().exec(
+            "insert into qmv_ckxx (ck_sn,ck_name,ck_default) values ('100002',?,0)", { QString::fromUtf8("门店仓库") });
         const struct {
             const char* sn;
             const char* name;
@@ -59,6 +58,7 @@ protected:
                 { QString::fromUtf8(g.sn) });
         }
         kav::checkYhspKc(acc.session());
+        kav::registerForms();
     }
 
     template <class D> void onModal(std::function<void(D*)> step)
@@ -87,6 +87,8 @@ TEST_F(KcdbFormTest, TransferFromTheMainWindowThroughApprovalAndUnapproval)
     bool opened = false;
     onModal<kav::TF_Kcdb>([&](kav::TF_Kcdb* f) {
         opened = true;
+        // A failed assertion leaves the step early: the window closes all the same.
+        const auto closer = qScopeGuard([f] { f->done(0); });
         EXPECT_EQ(f->windowTitle(), QString::fromUtf8("库存调拨"));
         EXPECT_TRUE(f->jsn->text().startsWith("DB"));
         EXPECT_EQ(f->comCk->currentText(), QString::fromUtf8("主仓库"));
@@ -104,12 +106,15 @@ TEST_F(KcdbFormTest, TransferFromTheMainWindowThroughApprovalAndUnapproval)
             EXPECT_EQ(p->windowTitle(), QString::fromUtf8("增加商品(库存调拨)"));
             ASSERT_EQ(p->gridGoods->rowCount(), 2);
             p->gridGoods->setCurrentRow(1);
+            auto* sel = p->gridGoods->view()->selectionModel();
+            sel->clearSelection();
+            sel->select(p->gridGoods->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
             onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
                 EXPECT_EQ(e->windowTitle(), QString::fromUtf8("商品信息(库存调拨)"));
                 e->tsl->setText("2");
                 e->btnOKClick();
             });
-            p->btnAddClick();
+            p->btnSele->click();
             p->btnOK->click();
         });
         f->btnAddOld->click();
@@ -151,10 +156,9 @@ TEST_F(KcdbFormTest, TransferFromTheMainWindowThroughApprovalAndUnapproval)
         f->btn_UnChkClick();
         EXPECT_EQ(f->cxGrid31View->rowCount(), 0);
         EXPECT_EQ(acc.db().value("select db_status from qmv_kcdbd where gl_djh=?", { n }), "0");
-        f->close();
     });
     main.openModule(*kav::findGate("btn_Menu3_Btn1"));
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(opened) << prompt.last().toStdString();
 }
 
 #ifdef KAV_SCREENSHOTS

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,8 +48,8 @@ ComboList boundWarehouses(Session& s, const QString& allItem)
         return setComListWhere(s, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
             QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), {},
             { QStringLiteral("%") + s.login.a_sn + QStringLiteral("%") });
-    return setComList(
-        s, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"), allItem);
+    return setComList(s, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+        QStringLiteral("id"), allItem);
 }
 
 QString codeOrEmpty(const QComboBox* box)
