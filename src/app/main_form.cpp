@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "app/login_form.h"
+#include "app/help_pages.h"
 #include "app/module_gates.h"
 #include "app/skin.h"
 #include "core/product_info.h"
@@ -11,9 +12,7 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDialog>
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -112,11 +111,10 @@ TF_MainForm::TF_MainForm(Session& session, Prompt* prompt, QWidget* parent)
     connect(btn_Login, &QPushButton::clicked, this, &TF_MainForm::btn_LoginClick);
     connect(btn_ModiPwd, &QPushButton::clicked, this, &TF_MainForm::btn_ModiPwdClick);
     connect(btn_Tcxt, &QPushButton::clicked, this, &QWidget::close);
-    connect(btn_Help, &QPushButton::clicked, this, [this] {
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QDir(session_.programDir()).filePath(QStringLiteral("readme2.htm"))));
-    });
-    connect(btn_Spjc, &QPushButton::clicked, this, [] { QDesktopServices::openUrl(QUrl(productInfo().productSite)); });
+    connect(btn_Help, &QPushButton::clicked, this,
+            [this] { openProgramPage(prompt_, session_.programDir(), QStringLiteral("readme2.htm")); });
+    connect(btn_Spjc, &QPushButton::clicked, this,
+            [this] { openHelpPage(prompt_, QUrl(productInfo().productSite)); });
     connect(btn_Lxwm, &QPushButton::clicked, this, [this] { openForm(QStringLiteral("TF_Lxwm"), false); });
     for (QPushButton* b : { btn_Wxgl, btn_Qtzj, btn_Bqjl }) {
         const ModuleGate* gate = findGate(b->objectName());
@@ -330,8 +328,7 @@ void TF_MainForm::closeEvent(QCloseEvent* e)
 void TF_MainForm::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F1) {
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QDir(session_.programDir()).filePath(QStringLiteral("readme.htm"))));
+        openProgramPage(prompt_, session_.programDir(), QStringLiteral("readme.htm"));
         return;
     }
     if (e->key() == Qt::Key_Escape) {

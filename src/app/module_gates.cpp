@@ -132,9 +132,14 @@ const ModuleGate& stockPictureGate()
     return gate;
 }
 
-QString noRightMessage(const QString& text)
+void dispMsg(Prompt& prompt, const QString& text)
 {
-    return QStringLiteral("您没有权限进行") + text + QStringLiteral("\r\n\r\n") + QStringLiteral("或者没有可用的仓库。");
+    prompt.info(QStringLiteral("您没有权限进行") + text + QStringLiteral("\r\n\r\n") + QStringLiteral("或者没有可用的仓库。"));
+}
+
+void dispMsg2(Prompt& prompt)
+{
+    prompt.info(QStringLiteral("只有系统管理员才能使用此功能！"));
 }
 
 bool passGate(Session& session, const ModuleGate& gate, Prompt& prompt)
@@ -145,13 +150,13 @@ bool passGate(Session& session, const ModuleGate& gate, Prompt& prompt)
     case ModuleGate::Check::AdminOnly:
         if (session.isAdminRole())
             return true;
-        prompt.info(kAdminOnlyMessage);
+        dispMsg2(prompt);
         return false;
     case ModuleGate::Check::Rights:
         for (int pos : gate.positions)
             if (hasRight(session, gate.module, pos))
                 return true;
-        prompt.info(noRightMessage(gate.refusal));
+        dispMsg(prompt, gate.refusal);
         return false;
     }
     return false;

@@ -35,9 +35,11 @@ const ModuleGate* findGate(const QString& button);
 // The stock picture shown on every panel opens the stock query.
 const ModuleGate& stockPictureGate();
 
-// "您没有权限进行" + text + "\r\n\r\n或者没有可用的仓库。"
-QString noRightMessage(const QString& text);
-inline const QString kAdminOnlyMessage = QStringLiteral("只有系统管理员才能使用此功能！");
+// The refusals of the module buttons, told as information. dispMsg:
+// "您没有权限进行" + text + "\r\n\r\n或者没有可用的仓库。", the text being the
+// module's name and "！"; dispMsg2: the button is for the administrator role.
+void dispMsg(Prompt& prompt, const QString& text);
+void dispMsg2(Prompt& prompt);
 inline const QString kNotProvidedMessage = QStringLiteral("此功能尚未提供");
 
 // The right test of a button: asks the rights check position by position,

@@ -18,4 +18,18 @@ QString plainNumberText(double v)
     return QString::fromLatin1(buf, int(res.ptr - buf));
 }
 
+QString sheetNumberText(double v)
+{
+    if (!std::isfinite(v))
+        return plainNumberText(v);
+    char buf[64];
+    // 14 digits after the point of the scientific form: 15 significant.
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    if (res.ec != std::errc())
+        return plainNumberText(v);
+    double rounded = v;
+    std::from_chars(buf, res.ptr, rounded);
+    return plainNumberText(rounded);
+}
+
 } // namespace kav

@@ -8,4 +8,9 @@ namespace kav {
 // exponent. Workbook cells and stored values are shown the same way.
 QString plainNumberText(double v);
 
+// A number cell of a workbook as a spreadsheet shows it: rounded to 15
+// significant digits, then in the plain form above. 0.1+0.2 reads "0.3"
+// whichever format and whichever program wrote it.
+QString sheetNumberText(double v);
+
 } // namespace kav

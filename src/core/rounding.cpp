@@ -2,10 +2,102 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace kav {
 
-double roundHalfAway(double value, int decimals)
+namespace {
+
+constexpr double kPowers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+
+// Every double below 2^53 in magnitude is held as a count of 10^-21: its
+// shortest text has at most 17 significant digits, so the count stays below
+// 10^37 and fits a 128-bit integer. Digits further down cannot decide a half
+// at 15 decimals or fewer (a half there is a multiple of 10^-16, and so is
+// the added 10^-9), so dropping them is exact for the decision.
+constexpr int kScale = 21;
+using Wide = __int128;
+
+Wide pow10w(int n)
+{
+    Wide p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// The exact decimal value of `value` in units of 10^-kScale, truncated toward
+// zero below that unit.
+Wide scaledDecimal(double value)
+{
+    char buf[64];
+    const char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr;
+    const char* p = buf;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+            ++digits;
+        }
+    }
+    int exponent = 0;
+    if (p < end)
+        std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+    // value = mantissa * 10^(exponent - digits + 1)
+    const int shift = exponent - digits + 1 + kScale;
+    Wide w = Wide(mantissa);
+    if (shift >= 0)
+        w *= pow10w(shift);
+    else
+        w = shift < -20 ? 0 : w / pow10w(-shift);
+    return negative ? -w : w;
+}
+
+// The double nearest to `units` * 10^-decimals, read from its decimal text.
+double fromUnits(Wide units, int decimals)
+{
+    const bool negative = units < 0;
+    Wide m = negative ? -units : units;
+    char digits[48];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + int(m % 10));
+        m /= 10;
+    } while (m != 0);
+    while (n <= decimals)
+        digits[n++] = '0';
+    char text[64];
+    int t = 0;
+    if (negative)
+        text[t++] = '-';
+    for (int i = n - 1; i >= 0; --i) {
+        text[t++] = digits[i];
+        if (i == decimals && decimals > 0)
+            text[t++] = '.';
+    }
+    double r = 0;
+    std::from_chars(text, text + t, r);
+    return r == 0.0 ? 0.0 : r; // never a negative zero
+}
+
+double roundExact(double value, int decimals, bool nudged)
+{
+    const Wide nudge = nudged ? pow10w(kScale - 9) : 0;
+    const Wide x = scaledDecimal(value) + nudge;
+    const Wide unit = pow10w(kScale - decimals);
+    const bool negative = x < 0;
+    const Wide mag = negative ? -x : x;
+    Wide q = mag / unit;
+    if (2 * (mag % unit) >= unit) // half away from zero
+        ++q;
+    return fromUnits(negative ? -q : q, decimals);
+}
+
+double roundRule(double value, int decimals, bool nudged)
 {
     if (!std::isfinite(value))
         return value;
@@ -13,30 +105,48 @@ double roundHalfAway(double value, int decimals)
         decimals = 0;
     if (decimals > 15)
         decimals = 15;
-    static const double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                     1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // A double this large is a whole number, and 10^-9 is far below its
+    // precision: nothing to round.
+    if (std::fabs(value) >= 9007199254740992.0)
+        return value;
     const double factor = kPowers[decimals];
     const double y = value * factor;
-    // Trim the scaled value to 15 significant digits first: 12.345 * 100 is
-    // 1234.4999999999998 in binary and must count as the half it stands for.
-    // Trimming moves y by less than |y| * 1e-14, so it can only change the
-    // result when y lies that close to a half; elsewhere y rounds directly.
-    const double fromHalf = std::fabs(y - std::floor(y) - 0.5);
-    if (fromHalf > std::fabs(y) * 1e-14 + 1e-300) {
-        const double r = std::round(y) / factor;
-        return r == 0.0 ? 0.0 : r;
+    const double ay = std::fabs(y);
+    // Far from a half the binary product decides alike: the exact decimal and
+    // the added 10^-9 move it by less than the distance to the half. The
+    // rounded count is then exact, and dividing it by the power of ten gives
+    // the double nearest to the rounded decimal.
+    if (ay < 4503599627370496.0) {
+        const double fromHalf = std::fabs(ay - std::floor(ay) - 0.5);
+        const double reach = (nudged ? 1e-9 * factor : 0.0) + ay * 1e-15 + 1e-300;
+        if (fromHalf > reach) {
+            const double r = std::round(y) / factor;
+            return r == 0.0 ? 0.0 : r;
+        }
     }
-    char buf[64];
-    double trimmed = 0;
-    const auto end = std::to_chars(buf, buf + sizeof buf, y, std::chars_format::scientific, 14).ptr;
-    std::from_chars(buf, end, trimmed);
-    const double r = std::round(trimmed) / factor;  // half away from zero
-    return r == 0.0 ? 0.0 : r;  // never a negative zero
+    return roundExact(value, decimals, nudged);
+}
+
+} // namespace
+
+double roundHalfAway(double value, int decimals)
+{
+    return roundRule(value, decimals, false);
 }
 
 double roundTo(double value, int decimals)
 {
-    return roundHalfAway(value + 0.000000001, decimals);
+    return roundRule(value, decimals, true);
 }
 
-}  // namespace kav
+double numeric8(double value)
+{
+    return roundRule(value, 8, false);
+}
+
+bool sameAmount(double a, double b)
+{
+    return numeric8(a) == numeric8(b);
+}
+
+} // namespace kav

@@ -2,13 +2,27 @@
 
 namespace kav {
 
-// Half away from zero at `decimals` places (0..8), after adding 0.000000001 so
-// that a value lying on a half rounds upward even when binary floating point
-// stores it a hair below. The same function is registered in SQL as roundto()
-// and behind round(), so program and SQL always agree.
+// Rounds to `decimals` places (0..15) the way the program's numbers are
+// rounded: 0.000000001 is added, then halves go away from zero, so a value
+// lying on a half rounds toward plus infinity. The half is decided on the
+// exact decimal the double stands for (its shortest round-trip text), not on
+// its binary neighbourhood, so the rule holds at every magnitude; the result
+// is the double that prints as the rounded text. Registered in SQL as
+// roundto(), which the program's SQL texts use for every rounding.
 double roundTo(double value, int decimals);
 
-// Half away from zero without the added epsilon (SQL round()).
+// Half away from zero without the added 0.000000001, decided on the exact
+// decimal as above (SQL round()).
 double roundHalfAway(double value, int decimals);
 
-}  // namespace kav
+// The value an amount, quantity or price column of type numeric(28,8) keeps:
+// rounded to 8 decimals. Every number the program writes passes through it
+// (bound parameters in the database layer, SQL arithmetic through the SQL
+// function numeric8()), so sums and differences of stored amounts are exact
+// decimals again instead of carrying binary remainders.
+double numeric8(double value);
+
+// True when two amounts are equal as numeric(28,8) values.
+bool sameAmount(double a, double b);
+
+} // namespace kav

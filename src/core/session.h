@@ -36,6 +36,7 @@ struct DialogSlots {
     QString dlgFlag;
     QString picName;
     QString picSavedPath;
+    QString queryGoodsSn;   // a goods code the stock window hands to the ledger detail
 };
 
 inline const QString kAdminRole = QStringLiteral("100001");

@@ -312,7 +312,9 @@ private:
         case StockMove::Add:
         case StockMove::Subtract: {
             const double d = k_.stock == StockMove::Add ? sl : 0.0 - sl;
-            db_.exec(QStringLiteral("update qmv_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+? where ck_sn=? and g_sn=?"),
+            db_.exec(
+                QStringLiteral(
+                    "update qmv_kcsp set kc_sl=numeric8(kc_sl+?),kc_zsl=numeric8(kc_zsl+?) where ck_sn=? and g_sn=?"),
                 { d, d, warehouse, goods });
             if (db_.changes() == 0)
                 db_.exec(QStringLiteral(
@@ -322,14 +324,14 @@ private:
         }
         }
         if (k_.goods == GoodsMove::Add || k_.goods == GoodsMove::Subtract)
-            db_.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+? where g_sn=?"),
+            db_.exec(QStringLiteral("update qmv_goods set g_kc=numeric8(g_kc+?) where g_sn=?"),
                 { k_.goods == GoodsMove::Add ? sl : 0.0 - sl, goods });
         if (k_.returnsToRequisition)
-            db_.exec(
-                QStringLiteral("update qmv_bmlysp set ly_hhsl=ly_hhsl-(?) where id=?"), { sl, rows.integer(i, "id2") });
+            db_.exec(QStringLiteral("update qmv_bmlysp set ly_hhsl=numeric8(ly_hhsl-(?)) where id=?"),
+                { sl, rows.integer(i, "id2") });
         recalcGoodsList(s_, rows.integer(i, "id"));
         if (k_.goods == GoodsMove::AddWithAverage) {
-            db_.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+? where g_sn=?"), { sl, goods });
+            db_.exec(QStringLiteral("update qmv_goods set g_kc=numeric8(g_kc+?) where g_sn=?"), { sl, goods });
             updateGoodsAverage(s_, goods, price);
         }
         const QString serials = rows.text(i, "g_xlh");

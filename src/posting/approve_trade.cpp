@@ -354,8 +354,10 @@ private:
             const double sl = rows.number(i, "gl_sl"), price = rows.number(i, "gl_dj");
             const double dSl = k_.stockSign() * rows.number(i, "moved"), dZsl = k_.stockSign() * sl;
             const double dXssl = k_.sales ? sl : 0.0;
-            db_.exec(QStringLiteral("update qmv_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+?,kc_xssl=kc_xssl+? "
-                                    "where ck_sn=? and g_sn=?"),
+            db_.exec(
+                QStringLiteral(
+                    "update qmv_kcsp set kc_sl=numeric8(kc_sl+?),kc_zsl=numeric8(kc_zsl+?),kc_xssl=numeric8(kc_xssl+?) "
+                    "where ck_sn=? and g_sn=?"),
                 { dSl, dZsl, dXssl, warehouse_, goods });
             if (db_.changes() == 0) {
                 // A first movement creates the stock row, valued at the line's price or cost.
@@ -364,7 +366,8 @@ private:
                     { dSl, k_.sales ? rows.number(i, "gl_cbj") : price, dXssl, goods, warehouse_, dZsl });
             }
             recalcGoodsList(s_, rows.integer(i, "id"));
-            db_.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+?,%1=%1+? where g_sn=?").arg(k_.counterCol()),
+            db_.exec(
+                QStringLiteral("update qmv_goods set g_kc=numeric8(g_kc+?),%1=%1+? where g_sn=?").arg(k_.counterCol()),
                 { dSl, double(k_.counter), goods });
             if (k_.setsLastPurchase) {
                 // The receipt's supplier and base-unit price become the goods' last purchase.
@@ -408,8 +411,8 @@ private:
             { djh_ });
         for (int i = 0; i < r.size(); ++i) {
             const qint64 line = r.integer(i, "id2");
-            db_.exec(
-                QStringLiteral("update %1 set %2=%2+? where id2=?").arg(o.lines, o.done), { r.number(i, o.qty), line });
+            db_.exec(QStringLiteral("update %1 set %2=numeric8(%2+?) where id2=?").arg(o.lines, o.done),
+                { r.number(i, o.qty), line });
             db_.exec(QStringLiteral("update %1 set %2=1 where %3>=%4 and id=?").arg(o.lines, o.complete, o.done, o.qty),
                 { line });
         }

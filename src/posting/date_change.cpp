@@ -126,7 +126,10 @@ bool DocumentDateStep::dateChanged(const QString& day, const QString& today)
             + QStringLiteral("大于计算机的当前日期：") + now + QStringLiteral("，") + QStringLiteral("\r\n\r\n")
             + QStringLiteral("确认继续吗？");
         if (!prompt_.ask(q)) {
+            // Picker and number go back together: a number proposed for an
+            // earlier pick must not stay beside the document's own day.
             day_ = initialDay_;
+            number_ = initialNumber_;
             return false;
         }
     }

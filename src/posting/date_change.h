@@ -37,7 +37,7 @@ public:
 
     // The picker moved to `day` (yyyy-MM-dd). False when the operator did not
     // confirm a day after `today` (default: the current date); the picker
-    // then goes back to the initial day and the number stays as shown.
+    // then goes back to the initial day and the number to the initial number.
     bool dateChanged(const QString& day, const QString& today = QString());
 
     const QString& number() const { return number_; }

@@ -95,7 +95,7 @@ public:
     {
         if (share <= 0)
             return false;
-        db_.exec(QStringLiteral("update %1 set %2=%2-(?) where %2>=? and %3 and gl_djh=?")
+        db_.exec(QStringLiteral("update %1 set %2=numeric8(%2-(?)) where %2>=? and %3 and gl_djh=?")
                      .arg(k_.lines, col("zje"), k_.spreadLines),
             { share, share, djh_ });
         if (db_.changes() == 0)
@@ -109,14 +109,15 @@ public:
     // largest that stays non-negative. False when no line can take it.
     bool placeRemainder(double remainder)
     {
-        const Rows r = db_.rows(QStringLiteral("select id from %1 where %2 and gl_djh=? and %3-(?)>=0 "
+        const Rows r = db_.rows(QStringLiteral("select id from %1 where %2 and gl_djh=? and numeric8(%3-(?))>=0 "
                                                "order by %3 desc,id limit 1")
                                     .arg(k_.lines, k_.spreadLines, col("zje")),
             { djh_, remainder });
         if (r.empty())
             return false;
         const QVariant id = r.raw(0, 0);
-        db_.exec(QStringLiteral("update %1 set %2=%2-(?) where id=?").arg(k_.lines, col("zje")), { remainder, id });
+        db_.exec(QStringLiteral("update %1 set %2=numeric8(%2-(?)) where id=?").arg(k_.lines, col("zje")),
+            { remainder, id });
         recomputePrices(QStringLiteral("id=?"), QStringLiteral("id=?"), { id });
         return true;
     }
@@ -124,8 +125,9 @@ public:
     double lineTotal()
     {
         const Rows r = db_.rows(
-            QStringLiteral("select sum(%1) as zje from %2 where gl_djh=?").arg(col("zje"), k_.lines), { djh_ });
-        return r.empty() ? 0.0 : generalNumber(r.number(0, QStringLiteral("zje")));
+            QStringLiteral("select numeric8(sum(%1)) as zje from %2 where gl_djh=?").arg(col("zje"), k_.lines),
+            { djh_ });
+        return r.empty() ? 0.0 : r.number(0, QStringLiteral("zje"));
     }
 
     void writeHeader(double total)
@@ -140,13 +142,13 @@ private:
     {
         Params p { decimals_ };
         p.insert(p.end(), scopeParams.begin(), scopeParams.end());
-        db_.exec(QStringLiteral("update %1 set %2=round(%3+0.000000001,?) where %4")
+        db_.exec(QStringLiteral("update %1 set %2=roundto(%3,?) where %4")
                      .arg(k_.lines, col("taxdj"), k_.taxPrice, priceScope),
             p);
-        db_.exec(QStringLiteral("update %1 set %2=round(%3/(1+%4/100)+0.000000001,?) where %5")
+        db_.exec(QStringLiteral("update %1 set %2=roundto(%3/(1+%4/100),?) where %5")
                      .arg(k_.lines, col("dj"), col("taxdj"), col("tax"), priceScope),
             p);
-        db_.exec(QStringLiteral("update %1 set %2=%3*%4,%5=%6-%3*%4 where %7")
+        db_.exec(QStringLiteral("update %1 set %2=numeric8(%3*%4),%5=numeric8(%6-%3*%4) where %7")
                      .arg(k_.lines, col("je"), col("dj"), col("sl"), col("taxje"), col("zje"), amountScope),
             scopeParams);
     }
@@ -173,25 +175,25 @@ DiscountBalanceResult balance(Session& session, const BalanceKind& kind, const Q
     } else if (ps.discountBalancing == PostingSettings::Balancing::Spread && b.spreadLineCount() > 0) {
         const int n = b.spreadLineCount();
         double total = due;
-        double h = due - paid;
+        double h = numeric8(due - paid);
         bool spread = false;
         while (h > 0.001) {
             if (!b.takeShare(roundTo(h / n, ps.amountDecimals)))
                 break; // a pass that changes nothing would repeat forever
             spread = true;
             total = b.lineTotal();
-            h = total - paid;
+            h = numeric8(total - paid);
         }
-        if (due - paid > 0.001 && std::fabs(total - paid) >= 0.000001) {
+        if (due - paid > 0.001 && !sameAmount(total, paid)) {
             if (!spread)
                 total = b.lineTotal();
-            if (b.placeRemainder(generalNumber(total - paid)))
+            if (b.placeRemainder(numeric8(total - paid)))
                 total = b.lineTotal();
         }
-        b.writeHeader(generalNumber(total));
+        b.writeHeader(total);
         res.changed = true;
         res.settledAmount = total;
-        res.settledAsTyped = std::fabs(total - paid) < 0.000001;
+        res.settledAsTyped = sameAmount(total, paid);
     } else {
         res.settledAmount = due;
         res.settledAsTyped = false;
@@ -207,9 +209,21 @@ DiscountBalanceResult balanceCgjhCe(Session& session, const QString& djh, double
     return balance(session, purchaseKind(), djh, paid, due);
 }
 
+QString unbalancedText(double paid, double settled)
+{
+    return QStringLiteral("实付金额：%1，无法分摊到单据的商品上，\r\n\r\n商品金额最多只能调整为：%2，\r\n\r\n"
+                          "请修改实付金额或结算方式后再保存！")
+        .arg(numberText(paid), numberText(settled));
+}
+
 DiscountBalanceResult balanceSpxsCe(Session& session, const QString& djh, double received, double due)
 {
     return balance(session, salesKind(), djh, received, due);
+}
+
+void addSpxsBalanceLine(Session& session, const QString& djh, double amount)
+{
+    salesKind().insertPseudoLine(session, djh, generalNumber(amount));
 }
 
 } // namespace kav

@@ -25,4 +25,13 @@ DiscountBalanceResult balanceCgjhCe(Session& session, const QString& djh, double
 // The same for a sales bill; gift lines (t_zp not empty) keep their amounts.
 DiscountBalanceResult balanceSpxsCe(Session& session, const QString& djh, double received, double due);
 
+// Adds to a sales bill the line of the pseudo goods "00000000" that carries
+// `amount` (negative for a discount), whatever the balancing setting: the
+// front desk books the difference of its settlement this way. Runs inside the
+// caller's transaction.
+void addSpxsBalanceLine(Session& session, const QString& djh, double amount);
+
+// The refusal when balancing cannot bring the lines to the amount paid.
+QString unbalancedText(double paid, double settled);
+
 } // namespace kav

@@ -140,11 +140,11 @@ DocPayment::Result DocPayment::save(const Input& in)
         if (r != ApproveResult::Posted)
             throw std::runtime_error("document payment: the registration could not be approved");
     }
-    const QString note
-        = (doc_.note + QStringLiteral("  ") + w.word + QLatin1Char(':') + number + QStringLiteral("金额:") + amount
-            + QStringLiteral("，") + w.word + QStringLiteral("日期：") + time + QLatin1Char(' ') + remark)
-              .left(200);
-    db.exec(QStringLiteral("update %1 set %2hkje=%2hkje+?,%2note=? where gl_djh=?").arg(k.header, k.h),
+    const QString note = (doc_.note + QStringLiteral("  ") + w.word + QLatin1Char(':') + number
+        + QStringLiteral("金额:") + amount + QStringLiteral("，") + w.word + QStringLiteral("日期：") + time
+        + QLatin1Char(' ') + remark)
+                             .left(200);
+    db.exec(QStringLiteral("update %1 set %2hkje=numeric8(%2hkje+?),%2note=? where gl_djh=?").arg(k.header, k.h),
         { in.amount, note, doc_.number });
     tx.commit();
     return { true, number, amount };

@@ -571,14 +571,15 @@ QString DocumentService::addKit(const QString& djh, const QString& date, const Q
         QStringLiteral("g_sptm") };
     const QString price = QStringLiteral("ifnull(d.%1,0)").arg(k_.kitPriceColumn);
     QStringList values { QStringLiteral("?"), QStringLiteral("c.pl_gsn"), QStringLiteral("?"), price, price,
-        QStringLiteral("c.pl_sl*?"), QStringLiteral("c.pl_sl*?"), price + QStringLiteral("*c.pl_sl*?"),
-        price + QStringLiteral("*c.pl_sl*?"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"),
-        QStringLiteral("''"), QStringLiteral("d.dw_name"), QStringLiteral("d.g_sptm") };
+        QStringLiteral("numeric8(c.pl_sl*?)"), QStringLiteral("numeric8(c.pl_sl*?)"),
+        QStringLiteral("numeric8(%1*c.pl_sl*?)").arg(price), QStringLiteral("numeric8(%1*c.pl_sl*?)").arg(price),
+        QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("''"),
+        QStringLiteral("d.dw_name"), QStringLiteral("d.g_sptm") };
     Params params { n, op(), kits, kits, kits, kits };
     if (!c.moveQty.isEmpty()) {
         // A kit's materials move in full whatever the "receive later" setting says.
         names << c.moveQty;
-        values << QStringLiteral("c.pl_sl*?");
+        values << QStringLiteral("numeric8(c.pl_sl*?)");
         params.push_back(kits);
     }
     appendLineExtras(s_, k_, names, values, params);

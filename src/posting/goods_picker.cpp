@@ -319,7 +319,7 @@ QString GoodsPicker::confirm(const PickerTarget& t)
     if (!to.moveQty.isEmpty()) {
         // The hook is a factor of the quantity (the quantity itself, or 0).
         names << to.moveQty;
-        values << QStringLiteral("ts_sl*?");
+        values << QStringLiteral("numeric8(ts_sl*?)");
         params.push_back(k_.lines.moveQty ? k_.lines.moveQty(s_, 1.0) : 1.0);
     }
     appendLineExtras(s_, k_, names, values, params);

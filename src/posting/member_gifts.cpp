@@ -55,9 +55,9 @@ void unCheckHyXf(Session& session, const QString& djh, const QString& hySn, cons
     const qint64 points = pos.empty() ? 0 : qint64(std::trunc(num(pos.text(0, "pos_bcjf"))));
 
     if (mode == QLatin1String("unXS")) {
-        db.exec(QStringLiteral("update qmv_hyxx set hy_zjf=hy_zjf-(?),hy_jf=hy_jf-(?),hy_zje=hy_zje-(?),"
-                               "hy_cs=hy_cs-1,hy_zhje=hy_zhje+?-(?) where hy_sn=?"),
-                {points, points, yf, cz, fx, hySn});
+        db.exec(QStringLiteral("update qmv_hyxx set hy_zjf=hy_zjf-(?),hy_jf=hy_jf-(?),hy_zje=numeric8(hy_zje-(?)),"
+                               "hy_cs=hy_cs-1,hy_zhje=numeric8(hy_zhje+?-(?)) where hy_sn=?"),
+            { points, points, yf, cz, fx, hySn });
         const QString ds = dt.left(10);
         const QString ms = dt.left(7);
         // A consumption gift booked by this sale goes when the sale was the
@@ -91,16 +91,17 @@ void unCheckHyXf(Session& session, const QString& djh, const QString& hySn, cons
                 continue;
             const double x = num(db.value(QStringLiteral("select xf_je from qmv_hyxf where id=?"), {id}));
             db.exec(QStringLiteral("delete from qmv_hyxf where id=?"), {id});
-            db.exec(QStringLiteral("update qmv_hyxx set hy_zhje=hy_zhje-(?) where hy_sn=?"), {x, hySn});
+            db.exec(QStringLiteral("update qmv_hyxx set hy_zhje=numeric8(hy_zhje-(?)) where hy_sn=?"), { x, hySn });
             if (p.current)
-                db.exec(QStringLiteral("update qmv_hyxf set xf_zsrq=?,hs_zsje=hs_zsje+hs_myje where hs_zsfs=? and "
-                                       "datediff(?,xf_zsrq,?)=0 and hy_sn=?"),
-                        {p.rewind, p.planMode, p.unit, ds, hySn});
+                db.exec(QStringLiteral(
+                            "update qmv_hyxf set xf_zsrq=?,hs_zsje=numeric8(hs_zsje+hs_myje) where hs_zsfs=? and "
+                            "datediff(?,xf_zsrq,?)=0 and hy_sn=?"),
+                    { p.rewind, p.planMode, p.unit, ds, hySn });
         }
     } else if (mode == QLatin1String("unXT")) {
-        db.exec(QStringLiteral("update qmv_hyxx set hy_zjf=hy_zjf-(?),hy_jf=hy_jf-(?),hy_zje=hy_zje-(?),"
-                               "hy_cs=hy_cs+1,hy_zhje=hy_zhje+(?)-(?) where hy_sn=?"),
-                {points, points, yf, cz, fx, hySn});
+        db.exec(QStringLiteral("update qmv_hyxx set hy_zjf=hy_zjf-(?),hy_jf=hy_jf-(?),hy_zje=numeric8(hy_zje-(?)),"
+                               "hy_cs=hy_cs+1,hy_zhje=numeric8(hy_zhje+(?)-(?)) where hy_sn=?"),
+            { points, points, yf, cz, fx, hySn });
     }
 
     const qint64 total = qint64(
@@ -132,21 +133,23 @@ void grantHyZs(Session& session, const QDate& today)
                 db.exec(QStringLiteral(
                             "insert into qmv_hyxf (gl_djh,hy_sn,xf_rq,xf_je,xf_yhje,xf_djq,xf_czk,xf_xj,xf_xyk,"
                             "xf_wxje,xf_zfbje,xf_zlje,a_name,xf_note,xf_zt,xf_zsrq,hs_zsfs,hs_myje,hs_zsje) "
-                            "select ?,hy_sn,?,?*hs_myje,0,0,0,0,0,0,0,0,?,gl_djh||?,?,?,?,0,0 from qmv_hyxf "
+                            "select ?,hy_sn,?,numeric8(?*hs_myje),0,0,0,0,0,0,0,0,?,gl_djh||?,?,?,?,0,0 from qmv_hyxf "
                             "where hs_zsfs=? and hs_zsje>=hs_myje*? and datediff(?,xf_zsrq,?)>=? order by id"),
-                        {x, td, k, op, note.arg(k), state, td, bookedMode, mode, k, unit, td, k});
-                db.exec(QStringLiteral("update qmv_hyxf set xf_zsrq=?,hs_zsje=hs_zsje-hs_myje*? where hs_zsfs=? "
-                                       "and hs_zsje>=hs_myje*? and datediff(?,xf_zsrq,?)>=?"),
-                        {td, k, mode, k, unit, td, k});
+                    { x, td, k, op, note.arg(k), state, td, bookedMode, mode, k, unit, td, k });
+                db.exec(
+                    QStringLiteral("update qmv_hyxf set xf_zsrq=?,hs_zsje=numeric8(hs_zsje-hs_myje*?) where hs_zsfs=? "
+                                   "and hs_zsje>=hs_myje*? and datediff(?,xf_zsrq,?)>=?"),
+                    { td, k, mode, k, unit, td, k });
             }
             return n;
         };
         // Instalments of consumption plans whose periods passed without a
         // consumption gift are forfeited, up to the last finished period.
         auto forfeit = [&](int mode, const QString& unit, const QString& upTo) {
-            db.exec(QStringLiteral("update qmv_hyxf set hs_zsje=hs_zsje-hs_myje*datediff(?,xf_zsrq,?),xf_zsrq=? "
-                                   "where hs_zsfs=? and hs_zsje>=hs_myje and datediff(?,xf_zsrq,?)>=1"),
-                    {unit, upTo, upTo, mode, unit, upTo});
+            db.exec(
+                QStringLiteral("update qmv_hyxf set hs_zsje=numeric8(hs_zsje-hs_myje*datediff(?,xf_zsrq,?)),xf_zsrq=? "
+                               "where hs_zsfs=? and hs_zsje>=hs_myje and datediff(?,xf_zsrq,?)>=1"),
+                { unit, upTo, upTo, mode, unit, upTo });
             db.exec(QStringLiteral("update qmv_hyxf set hs_zsje=0 where hs_zsfs=? and hs_zsje<0"), {mode});
         };
 
@@ -161,11 +164,12 @@ void grantHyZs(Session& session, const QDate& today)
             forfeit(4, d, ymd(today.addDays(-1)));
 
         // Every booked gift of this run reaches its member's card.
-        db.exec(QStringLiteral("update qmv_hyxx set hy_zhje=hy_zhje+(select sum(f.xf_je) from qmv_hyxf f where "
-                               "f.hy_sn=qmv_hyxx.hy_sn and (f.hs_zsfs=-1 or f.hs_zsfs=-3) and f.gl_djh=?) "
-                               "where hy_sn in (select hy_sn from qmv_hyxf where (hs_zsfs=-1 or hs_zsfs=-3) "
-                               "and gl_djh=?)"),
-                {x, x});
+        db.exec(
+            QStringLiteral("update qmv_hyxx set hy_zhje=numeric8(hy_zhje+(select sum(f.xf_je) from qmv_hyxf f where "
+                           "f.hy_sn=qmv_hyxx.hy_sn and (f.hs_zsfs=-1 or f.hs_zsfs=-3) and f.gl_djh=?)) "
+                           "where hy_sn in (select hy_sn from qmv_hyxf where (hs_zsfs=-1 or hs_zsfs=-3) "
+                           "and gl_djh=?)"),
+            { x, x });
         tr.commit();
     } catch (const std::exception&) {
         // Nothing is booked when any step fails; the next login tries again.

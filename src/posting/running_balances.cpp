@@ -83,10 +83,10 @@ double getYsyfkLjjeAt(Session& session, const QString& party, const QString& typ
 
 QString getYsyfkLjje(Session& session, const QString& party, const QString& type)
 {
-    const QString v = session.db().value(
-        QStringLiteral("select round(k_ljje+0.000000001,?) from qmv_ysyfk where k_type=? and k_ghskh=? "
-                       "order by k_rq desc,id desc limit 1"),
-        { PostingSettings::from(session).totalDecimals, type, party });
+    const QString v
+        = session.db().value(QStringLiteral("select roundto(k_ljje,?) from qmv_ysyfk where k_type=? and k_ghskh=? "
+                                            "order by k_rq desc,id desc limit 1"),
+            { PostingSettings::from(session).totalDecimals, type, party });
     return v.isEmpty() ? QStringLiteral("0") : v;
 }
 

@@ -1,6 +1,7 @@
 #include "posting/stock_ledger.h"
 
 #include "core/db/db.h"
+#include "core/progress.h"
 #include "core/rounding.h"
 #include "core/session.h"
 #include "core/text_helpers.h"
@@ -264,16 +265,76 @@ void replayRows(CardState& s, const PostingSettings& ps, Each&& forEachRow, Writ
         const double figures[5] = { before[0], before[1], generalNumber(s.c), storedForm(s.q), storedForm(s.v) };
         bool same = !r.storedNull;
         for (int k = 0; k < 5 && same; ++k)
-            same = r.stored[k] == figures[k];
+            same = r.stored[k] == numeric8(figures[k]); // as the column holds it
         if (!same)
             write(r.id, figures);
     });
 }
 
-void writeFigures(Db& db, qint64 id, const double* f)
-{
-    db.exec(kWriteRunning, { f[0], f[1], f[2], f[3], f[4], id });
-}
+// Writes the running figures of many rows through one prepared statement
+// that updates a block of rows at once: the per-statement cost, not the row
+// itself, is what a replay pays most for. The last block is padded with
+// repeats of its last row, so that every block has the same statement.
+class FigureWriter {
+public:
+    explicit FigureWriter(Db& db)
+        : db_(db)
+    {
+        params_.reserve(kBlock * 6);
+    }
+    FigureWriter(const FigureWriter&) = delete;
+    FigureWriter& operator=(const FigureWriter&) = delete;
+
+    void add(qint64 id, const double* f)
+    {
+        params_.push_back(id);
+        for (int k = 0; k < 5; ++k)
+            params_.push_back(f[k]);
+        if (++count_ == kBlock)
+            write();
+    }
+
+    // Writes what is pending; call before the transaction commits.
+    void flush()
+    {
+        if (count_ == 0)
+            return;
+        const Params last(params_.end() - 6, params_.end());
+        while (count_ < kBlock) {
+            params_.insert(params_.end(), last.begin(), last.end());
+            ++count_;
+        }
+        write();
+    }
+
+private:
+    static constexpr int kBlock = 256;
+
+    static const QString& statement()
+    {
+        static const QString sql = [] {
+            QStringList rows;
+            for (int i = 0; i < kBlock; ++i)
+                rows << QStringLiteral("(?,?,?,?,?,?)");
+            return QStringLiteral("update qmv_goodslist set gl_sqsl=v.column2,gl_sqje=v.column3,gl_pjjj=v.column4,"
+                                  "gl_kc=v.column5,gl_kczje=v.column6 from (values %1) as v "
+                                  "where qmv_goodslist.id=v.column1")
+                .arg(rows.join(QLatin1Char(',')));
+        }();
+        return sql;
+    }
+
+    void write()
+    {
+        db_.exec(statement(), params_);
+        params_.clear();
+        count_ = 0;
+    }
+
+    Db& db_;
+    Params params_;
+    int count_ = 0;
+};
 
 } // namespace
 
@@ -295,18 +356,20 @@ void replayStockCard(Session& session, const QString& goods, const QString& ware
     sql += QStringLiteral(" order by gl_kdrq,id");
     std::vector<ReplayRow> card;
     db.each(sql, params, [&card](const RowView& v) { card.push_back(replayRow(v)); });
+    FigureWriter writer(db);
     replayRows(
         s, ps,
         [&card](auto&& step) {
             for (const ReplayRow& r : card)
                 step(r);
         },
-        [&db](qint64 id, const double* f) { writeFigures(db, id, f); });
+        [&writer](qint64 id, const double* f) { writer.add(id, f); });
+    writer.flush();
     writeStockRow(db, goods, warehouse, s);
     tx.commit();
 }
 
-int replayStockCardsFrom(Session& session, const QString& fromDate, const QString& warehouse)
+int replayStockCardsFrom(Session& session, const QString& fromDate, const QString& warehouse, Progress* progress)
 {
     Db& db = session.db();
     const PostingSettings ps = PostingSettings::from(session);
@@ -377,7 +440,14 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
     std::vector<std::pair<qint64, std::array<double, 5>>> writes;
     int replayed = 0;
     size_t at = 0;
+    if (progress)
+        progress->begin(QStringLiteral("正在重新计算..."), int(groups.size()));
+    int step = 0;
     for (const Group& g : groups) {
+        if (progress && ++step % 64 == 0) {
+            progress->advance(step);
+            checkCancelled(progress);
+        }
         const size_t begin = at;
         at += size_t(g.count);
         const auto card = cards.constFind(g.goods.toLower() + QChar(0x1f) + g.warehouse.toLower());
@@ -402,8 +472,11 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
     }
     // Written in storage order, so that each page is visited once.
     std::sort(writes.begin(), writes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    FigureWriter writer(db);
     for (const auto& w : writes)
-        writeFigures(db, w.first, w.second.data());
+        writer.add(w.first, w.second.data());
+    writer.flush();
+    checkCancelled(progress);
     tx.commit();
     return replayed;
 }
@@ -424,21 +497,12 @@ void rewriteDocumentCost(
     Db& db, const QString& flag, bool fixedCost, const QString& goods, const QString& djh, double avg, double cost)
 {
     const double a = generalNumber(avg), k = generalNumber(cost);
-    auto headerProfit = [&](const QString& sumSql, const QString& updateSql) {
-        const Rows sum = db.rows(sumSql, { djh });
-        const double lr = sum.empty() ? 0.0 : sum.number(0, QStringLiteral("lr"));
-        db.exec(updateSql, { generalNumber(lr), djh });
-    };
     if (flag == QLatin1String("xs") && !fixedCost) {
         db.exec(QStringLiteral("update qmv_lsxssp set ls_cbj=?,ls_cbj2=?,ls_zcb=? where g_sn=? and gl_djh=?"),
             { a, a, k, goods, djh });
-        headerProfit(QStringLiteral("select sum(ls_je-ls_zcb) as lr from qmv_lsxssp where gl_djh=?"),
-            QStringLiteral("update qmv_lsxsd set ls_lr=? where gl_djh=?"));
     } else if (flag == QLatin1String("xt") && !fixedCost) {
         db.exec(
             QStringLiteral("update qmv_xsthsp set th_cbj=?,th_zcb=? where g_sn=? and gl_djh=?"), { a, k, goods, djh });
-        headerProfit(QStringLiteral("select sum(th_zcb-th_je) as lr from qmv_xsthsp where gl_djh=?"),
-            QStringLiteral("update qmv_xsthd set th_lr=? where gl_djh=?"));
     } else if (flag == QLatin1String("ly") || flag == QLatin1String("lt")) {
         db.exec(
             QStringLiteral("update qmv_bmlysp set ly_dj=?,ly_zje=? where g_sn=? and gl_djh=?"), { a, k, goods, djh });
@@ -455,7 +519,10 @@ void rewriteDocumentCost(
     } else if (flag == QLatin1String("wp")) {
         db.exec(QStringLiteral("update qmv_wfjgdpl set pl_dj=?,pl_zcb=? where pl_gsn=? and gl_djh=?"),
             { a, k, goods, djh });
+    } else {
+        return;
     }
+    refreshDocumentTotals(db, flag, djh);
 }
 
 bool isOneOf(const QString& flag, std::initializer_list<const char*> kinds)
@@ -514,7 +581,7 @@ void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments
         writeRunning(db, id, before, s);
 
         if (isOneOf(flag, { "xs", "xt" }) && !fixedCost) {
-            db.exec(QStringLiteral("update qmv_goodslist set gl_cbj=?,gl_zcb=?,gl_lr=gl_je-? where id=?"),
+            db.exec(QStringLiteral("update qmv_goodslist set gl_cbj=?,gl_zcb=?,gl_lr=numeric8(gl_je-?) where id=?"),
                 { generalNumber(a0), K, K, id });
         }
         if (isOneOf(flag, { "ly", "lt", "bs", "by", "pd", "bh", "cf", "kb", "pl", "wp", "wt" })) {
@@ -529,13 +596,32 @@ void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments
     tx.commit();
 }
 
+void refreshDocumentTotals(Db& db, const QString& flag, const QString& djh)
+{
+    auto resum = [&](const QString& sumSql, const QString& updateSql) {
+        const Rows sum = db.rows(sumSql, { djh });
+        const double total = sum.empty() ? 0.0 : sum.number(0, QStringLiteral("total"));
+        db.exec(updateSql, { generalNumber(total), djh });
+    };
+    if (flag == QLatin1String("xs")) {
+        resum(QStringLiteral("select sum(ls_je-ls_zcb) as total from qmv_lsxssp where gl_djh=?"),
+            QStringLiteral("update qmv_lsxsd set ls_lr=? where gl_djh=?"));
+    } else if (flag == QLatin1String("xt")) {
+        resum(QStringLiteral("select sum(th_zcb-th_je) as total from qmv_xsthsp where gl_djh=?"),
+            QStringLiteral("update qmv_xsthd set th_lr=? where gl_djh=?"));
+    } else if (flag == QLatin1String("ly") || flag == QLatin1String("lt")) {
+        resum(QStringLiteral("select sum(ly_zje) as total from qmv_bmlysp where gl_djh=?"),
+            QStringLiteral("update qmv_bmlyd set ly_zje=? where gl_djh=?"));
+    }
+}
+
 void updateGoodsAverage(Session& session, const QString& goods, double linePrice)
 {
     Db& db = session.db();
     const PostingSettings ps = PostingSettings::from(session);
     Transaction tx(db);
-    const QString avg = db.value(QStringLiteral("select iif(sum(kc_zsl)<>0,abs(round(sum(kc_cbj*kc_zsl)/sum(kc_zsl)"
-                                                "+0.000000001,?)),-1) as cbj from qmv_kcsp where g_sn=?"),
+    const QString avg = db.value(QStringLiteral("select iif(sum(kc_zsl)<>0,abs(roundto(sum(kc_cbj*kc_zsl)/sum(kc_zsl),"
+                                                "?)),-1) as cbj from qmv_kcsp where g_sn=?"),
         { ps.amountDecimals, goods });
     const double price = generalNumber(linePrice);
     if (avg == QLatin1String("-1") || avg.isEmpty())

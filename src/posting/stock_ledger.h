@@ -6,6 +6,8 @@
 
 namespace kav {
 
+class Db;
+class Progress;
 class Session;
 
 // How the stock-card replay treats one kind of ledger row (gl_flag).
@@ -41,8 +43,10 @@ void replayStockCard(Session& session, const QString& goods, const QString& ware
 // row (the pseudo goods left out), of one warehouse or all (empty), from its
 // first ledger row on or after `fromDate`: the same result as one
 // replayStockCard per card, reading the ledger once. Returns the number of
-// cards replayed.
-int replayStockCardsFrom(Session& session, const QString& fromDate, const QString& warehouse = QString());
+// cards replayed. With `progress` it reports card by card and stops with
+// ProgressCancelled when the operator cancels (nothing of it then stays).
+int replayStockCardsFrom(
+    Session& session, const QString& fromDate, const QString& warehouse = QString(), Progress* progress = nullptr);
 
 // The revaluing replay of the purchase-sales-stock difference check: outgoing
 // rows are revalued at the average in force before them and their cost is
@@ -50,6 +54,12 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
 // lines are rewritten too. `ledgerId` is the first row of the card on or after
 // the checked date.
 void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments);
+
+// Re-sums the header figure that a document's lines carry, after the cost of
+// its lines was rewritten: the profit of a sales bill (flag "xs") or sales
+// return ("xt"), the total of a requisition or department return ("ly",
+// "lt"). Other kinds keep no such figure. Runs in the caller's transaction.
+void refreshDocumentTotals(Db& db, const QString& flag, const QString& djh);
 
 // The goods-wide average rule of the inbound postings: g_pjjj becomes the
 // book-quantity-weighted average of the goods' stock rows, or `linePrice` (the

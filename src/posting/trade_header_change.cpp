@@ -3,6 +3,7 @@
 #include "core/codes.h"
 #include "core/lookups.h"
 #include "core/prompt.h"
+#include "core/rounding.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "core/text_clean.h"
@@ -341,8 +342,16 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
         db.exec(QStringLiteral("update qmv_ysyfk_dj set gl_djh2=? where gl_djh2=?"), { number, head_.number });
         db.exec(QStringLiteral("update qmv_ysyfk set gl_djh2=? where gl_djh2=?"), { number, head_.number });
     }
-    if (ck->balance && in.jsfs == 0 && in.paid != in.due)
-        ck->balance(s_, number, in.paid, in.due);
+    if (ck->balance && in.jsfs == 0 && !sameAmount(in.paid, in.due)) {
+        // Lines that cannot meet the typed amount are refused as the save
+        // refuses them, instead of settling the header at the line total.
+        const DiscountBalanceResult b = ck->balance(s_, number, in.paid, in.due);
+        if (!b.settledAsTyped) {
+            s_.dlg.unCheckResult.clear();
+            prompt_.info(unbalancedText(in.paid, b.settledAmount));
+            return { false, QString() };
+        }
+    }
     if (!head_.contract.isEmpty())
         setHtDj(s_, head_.contract, in.partySn, number);
     if (approved_) {

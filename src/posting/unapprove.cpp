@@ -74,13 +74,14 @@ void replayWithout(Session& session, qint64 id)
 
 void moveStock(Db& db, const QString& goods, const QString& warehouse, double d)
 {
-    db.exec(QStringLiteral("update qmv_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+? where ck_sn=? and g_sn=?"),
+    db.exec(QStringLiteral(
+                "update qmv_kcsp set kc_sl=numeric8(kc_sl+?),kc_zsl=numeric8(kc_zsl+?) where ck_sn=? and g_sn=?"),
         { d, d, warehouse, goods });
 }
 
 void moveGoods(Db& db, const QString& goods, double d)
 {
-    db.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+? where g_sn=?"), { d, goods });
+    db.exec(QStringLiteral("update qmv_goods set g_kc=numeric8(g_kc+?) where g_sn=?"), { d, goods });
 }
 
 UnapproveResult run(Session& s, Prompt& p, const Kind& k, const QString& djh, const UnapproveOptions& o)

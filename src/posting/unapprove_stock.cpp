@@ -192,7 +192,7 @@ void reverseLoanSettlement(Session& s, const Doc& d)
         if (col.isEmpty())
             continue;
         const qint64 line = rows.integer(i, "id2");
-        db.exec(QStringLiteral("update qmv_khjhsp set %1=%1-? where id=?").arg(col), { r.qty, line });
+        db.exec(QStringLiteral("update qmv_khjhsp set %1=numeric8(%1-?) where id=?").arg(col), { r.qty, line });
         db.exec(QStringLiteral("update qmv_khjhsp set %1=0 where %1<0 and id=?").arg(col), { line });
     }
     // The settlement itself goes.
@@ -334,7 +334,7 @@ QHash<QString, Kind> makeKinds()
             moveStock(s.db(), r.goods, d.warehouse, r.qty);
             moveGoods(s.db(), r.goods, r.qty);
             // The requisition line's returned quantity falls by what was returned (Q is negative).
-            s.db().exec(QStringLiteral("update qmv_bmlysp set ly_hhsl=ly_hhsl+(?) where id=(select id2 from "
+            s.db().exec(QStringLiteral("update qmv_bmlysp set ly_hhsl=numeric8(ly_hhsl+(?)) where id=(select id2 from "
                                        "qmv_goodslist where id=?)"),
                 { r.qty, r.id });
             replayWithout(s, r.id);

@@ -93,7 +93,7 @@ void orderProgressBack(Session& s, const Doc& d, bool sales)
         { d.djh });
     for (int i = 0; i < r.size(); ++i) {
         const qint64 line = r.integer(i, "id2");
-        db.exec(QStringLiteral("update %1 set %2=%2-(?),%3=0 where id2=?").arg(orders, done, open),
+        db.exec(QStringLiteral("update %1 set %2=numeric8(%2-(?)),%3=0 where id2=?").arg(orders, done, open),
             { r.number(i, qty), line });
         db.exec(QStringLiteral("update %1 set %2=0 where %2<=0 and id=?").arg(orders, done), { line });
     }
@@ -130,10 +130,11 @@ void reverseTrade(Session& s, const trade::TradeKind& k, const Doc& d, bool keep
         const QString g = rows.text(i, "g_sn");
         const double q = rows.number(i, "gl_sl"), moved = 0.0 - k.stockSign() * rows.number(i, "moved");
         db.exec(QStringLiteral(
-                    "update qmv_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+?,kc_xssl=kc_xssl+? where ck_sn=? and g_sn=?"),
+                    "update qmv_kcsp set kc_sl=numeric8(kc_sl+?),kc_zsl=numeric8(kc_zsl+?),kc_xssl=numeric8(kc_xssl+?) "
+                    "where ck_sn=? and g_sn=?"),
             { moved, 0.0 - k.stockSign() * q, k.sales ? 0.0 - q : 0.0, d.warehouse, g });
         replayWithout(s, rows.integer(i, "id"));
-        db.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+?,%1=%1-? where g_sn=?").arg(k.counterCol()),
+        db.exec(QStringLiteral("update qmv_goods set g_kc=numeric8(g_kc+?),%1=%1-? where g_sn=?").arg(k.counterCol()),
             { moved, k.counterBack ? double(k.counter) : 0.0, g });
         if (!k.sales)
             updateGoodsAverage(s, g, rows.number(i, "gl_dj"));
@@ -173,9 +174,10 @@ void reverseXshh(Session& s, const Doc& d, bool)
     for (int i = 0; i < rows.size(); ++i) {
         const QString g = rows.text(i, "g_sn");
         const double q = rows.number(i, "gl_sl");
-        db.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+?,g_xspl=g_xspl-1 where g_sn=?"), { q, g });
+        db.exec(QStringLiteral("update qmv_goods set g_kc=numeric8(g_kc+?),g_xspl=g_xspl-1 where g_sn=?"), { q, g });
         db.exec(QStringLiteral(
-                    "update qmv_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+?,kc_xssl=kc_xssl-? where ck_sn=? and g_sn=?"),
+                    "update qmv_kcsp set kc_sl=numeric8(kc_sl+?),kc_zsl=numeric8(kc_zsl+?),kc_xssl=numeric8(kc_xssl-?) "
+                    "where ck_sn=? and g_sn=?"),
             { q, q, q, rows.text(i, "ck_sn"), g });
         replayWithout(s, rows.integer(i, "id"));
     }

@@ -59,7 +59,7 @@ StepResult afterHeader(Session& s, const DocHeaderInput& in)
         const DiscountBalanceResult r = balanceCgjhCe(s, in.djh, paid, due);
         // A typed paid amount is never lowered behind the operator's back.
         if (!r.settledAsTyped)
-            return StepResult::refuse(cgjh::unbalancedText(paid, r.settledAmount));
+            return StepResult::refuse(unbalancedText(paid, r.settledAmount));
     }
     return StepResult::go();
 }
@@ -163,13 +163,6 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     v.set(QStringLiteral("yf"), getJeDx(QString::number(payable, 'f', 2)));
     v.set(QStringLiteral("sf"), getJeDx(QString::number(paid, 'f', 2)));
     return v;
-}
-
-QString unbalancedText(double paid, double settled)
-{
-    return QStringLiteral("实付金额：%1，无法分摊到单据的商品上，\r\n\r\n商品金额最多只能调整为：%2，\r\n\r\n"
-                          "请修改实付金额或结算方式后再保存！")
-        .arg(numberText(paid), numberText(settled));
 }
 
 QString kitRemark(const QString& productName, const QString& kits)

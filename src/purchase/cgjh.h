@@ -40,9 +40,6 @@ double roundedPaid(const Session& session, double paid);
 // fields, the supplier's data and balance, amounts and their capitals.
 ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double payable, double paid);
 
-// The refusal when balancing cannot bring the lines to the amount paid.
-QString unbalancedText(double paid, double settled);
-
 // The remark of a receipt made from a kit: "<name>：【数量：<n>】  配料入库。"
 QString kitRemark(const QString& productName, const QString& kits);
 

@@ -116,13 +116,14 @@ void CgjhImportDD::copyLine(const QString& djh, qint64 lineId, double q, bool se
 {
     const double moved = s_.settings.cs_sprk() ? 0.0 : q;
     const QString xlh = serials ? QStringLiteral("g_xlh,g_xlh2") : QStringLiteral("'',''");
-    s_.db().exec(QStringLiteral("insert into qmv_jhsp (gl_djh,a_name,g_sn,dw_name,g_sptm,jh_dzl,jh_bz,jh_dj,jh_tax,"
-                                "jh_taxdj,jh_sl,jh_je,jh_zje,jh_taxje,jh_zsl,jh_rksl,jh_qxsl,gl_djh2,id3,g_tmbz,g_xlh,"
-                                "g_xlh2) select ?,?,g_sn,dw_name,g_sptm,jh_dzl,jh_bz,jh_dj,jh_tax,jh_taxdj,?,"
-                                "jh_dj*?*jh_dzl,jh_taxdj*?*jh_dzl,(jh_taxdj-jh_dj)*?*jh_dzl,"
-                                "case when jh_sl=0 then ? else jh_zsl/jh_sl*? end,?,0,gl_djh,id2,'',%1 "
-                                "from qmv_cgsp where id=?")
-                     .arg(xlh),
+    s_.db().exec(
+        QStringLiteral("insert into qmv_jhsp (gl_djh,a_name,g_sn,dw_name,g_sptm,jh_dzl,jh_bz,jh_dj,jh_tax,"
+                       "jh_taxdj,jh_sl,jh_je,jh_zje,jh_taxje,jh_zsl,jh_rksl,jh_qxsl,gl_djh2,id3,g_tmbz,g_xlh,"
+                       "g_xlh2) select ?,?,g_sn,dw_name,g_sptm,jh_dzl,jh_bz,jh_dj,jh_tax,jh_taxdj,?,"
+                       "numeric8(jh_dj*?*jh_dzl),numeric8(jh_taxdj*?*jh_dzl),numeric8((jh_taxdj-jh_dj)*?*jh_dzl),"
+                       "case when jh_sl=0 then ? else numeric8(jh_zsl/jh_sl*?) end,?,0,gl_djh,id2,'',%1 "
+                       "from qmv_cgsp where id=?")
+            .arg(xlh),
         { djh, s_.login.a_name, q, q, q, q, q, q, moved, lineId });
 }
 

@@ -9,14 +9,60 @@
 
 namespace kav {
 
+namespace {
+
+// Texts of Qt's own dialogs that its Chinese catalogue leaves in English
+// (the kind column of a file dialog). Asked after the catalogue, answers
+// only these and lets everything else fall through.
+class QtTextsSupplement : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(
+        const char* context, const char* source, const char* disambiguation = nullptr, int n = -1) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0 && qstrcmp(context, "QFileSystemModel") != 0)
+            return {};
+        static const struct {
+            const char* source;
+            const char* text;
+        } texts[] = {
+            { "Folder", "文件夹" },
+            { "File Folder", "文件夹" },
+            { "Drive", "驱动器" },
+            { "File", "文件" },
+            { "%1 File", "%1 文件" },
+            { "Shortcut", "快捷方式" },
+            { "Alias", "替身" },
+            { "Unknown", "未知" },
+        };
+        for (const auto& t : texts)
+            if (qstrcmp(source, t.source) == 0)
+                return QString::fromUtf8(t.text);
+        return {};
+    }
+};
+
+} // namespace
+
+void prepareLocaleEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty("LC_ALL"))
+        qputenv("LC_TIME", "zh_CN.UTF-8");
+}
+
 void setupApplication(QApplication& app)
 {
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     auto* tr = new QTranslator(&app);
     if (tr->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(tr);
+    // Installed last, so asked first; it answers only what the catalogue lacks.
+    QApplication::installTranslator(new QtTextsSupplement(&app));
     const QStringList families = QFontDatabase::families();
-    for (const QString& f : {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")}) {
+    for (const QString& f : { QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC") }) {
         if (families.contains(f)) {
             QFont font(f);
             font.setPointSize(10);
@@ -26,4 +72,4 @@ void setupApplication(QApplication& app)
     }
 }
 
-}  // namespace kav
+} // namespace kav

@@ -1,6 +1,7 @@
 #include "widgets/grid_model.h"
 
 #include "core/number_format.h"
+#include "core/text_helpers.h"
 
 namespace kav {
 
@@ -186,14 +187,27 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     if (!b)
         return {};
     const GridColumn& c = columns_[size_t(index.column())];
+    // A yes/no column without a format of its own shows a check mark, not
+    // the stored "True"/"False"; an empty cell shows nothing.
+    const int ci = b->columnIndex(c.field);
+    const bool bit = ci >= 0 && b->bitColumn_[size_t(ci)];
+    const bool checkMark = bit && !c.format;
     switch (role) {
     case Qt::DisplayRole:
+        if (checkMark)
+            return {};
         return cellText(*b, r, index.column());
+    case Qt::CheckStateRole: {
+        if (!checkMark)
+            return {};
+        const QString t = b->text(r, ci);
+        if (t.isEmpty())
+            return {};
+        return int(isTrueValue(t) ? Qt::Checked : Qt::Unchecked);
+    }
     case Qt::EditRole:
         return b->text(r, c.field);
     case Qt::TextAlignmentRole: {
-        const int ci = b->columnIndex(c.field);
-        const bool bit = ci >= 0 && b->bitColumn_[size_t(ci)];
         if (!bit && isNumber(b->raw(r, ci)))
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);

@@ -176,6 +176,18 @@ TEST_F(GateTest, RoleManagementIsForAdministratorsAndMaintenanceForAll)
     EXPECT_TRUE(kav::passGate(s(), *kav::findGate("btn_Menu6_BtnD"), prompt));
 }
 
+TEST(ModuleGates, RefusalsAreToldAsInformation)
+{
+    kav::ScriptedPrompt prompt;
+    kav::dispMsg(prompt, QString::fromUtf8("采购进货！"));
+    kav::dispMsg2(prompt);
+    ASSERT_EQ(prompt.log.size(), 2u);
+    EXPECT_EQ(prompt.log[0].kind, "info");
+    EXPECT_EQ(prompt.log[0].text, QString::fromUtf8("您没有权限进行采购进货！\r\n\r\n或者没有可用的仓库。"));
+    EXPECT_EQ(prompt.log[1].kind, "info");
+    EXPECT_EQ(prompt.log[1].text, QString::fromUtf8("只有系统管理员才能使用此功能！"));
+}
+
 TEST(ModuleGates, EveryButtonIsListedOnceWithItsForm)
 {
     QSet<QString> names;

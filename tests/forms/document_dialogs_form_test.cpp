@@ -56,7 +56,10 @@ TEST_F(DocumentDialogsFormTest, ModiDateProposesTheNewDaysNumberAndTheOpenerMove
     EXPECT_EQ(dlg.gldjh->text(), QStringLiteral("DB23021010002"));
     dlg.dateCg->setDate(QDate(2023, 1, 5));
     EXPECT_EQ(dlg.gldjh->text(), QStringLiteral("DB23010510001"));
-    // A day after today, refused: back to the first day, the number kept.
+    // A day after today, refused after another day was picked: the picker
+    // and the number label both go back to the document's own.
+    dlg.dateCg->setDate(QDate(2023, 2, 10));
+    EXPECT_EQ(dlg.gldjh->text(), QStringLiteral("DB23021010002"));
     prompt.no();
     dlg.dateCg->setDate(QDate::currentDate().addDays(3));
     EXPECT_EQ(dlg.dateCg->date(), QDate(2023, 1, 5));

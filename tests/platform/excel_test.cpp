@@ -61,7 +61,7 @@ TEST_P(ExcelRoundTrip, OurWriterAndReaderAgreeOnCaptionsAndValues)
     EXPECT_EQ(t.cell(1, u("备注")), "");
     EXPECT_EQ(t.row(2), (QStringList { "", "", "", "", "" }));
     EXPECT_EQ(t.cell(3, u("商品名称")), u("键盘 \"K1\""));
-    EXPECT_EQ(t.cell(3, u("单价")), "0.3333333333333333");
+    EXPECT_EQ(t.cell(3, u("单价")), "0.333333333333333"); // 15 significant digits
     EXPECT_EQ(t.cell(4, 0), u("合计："));
     EXPECT_EQ(t.cell(4, u("数量")), "1000004");
     // Captions match trimmed and without Latin case; a missing column reads "".
@@ -69,6 +69,23 @@ TEST_P(ExcelRoundTrip, OurWriterAndReaderAgreeOnCaptionsAndValues)
     EXPECT_EQ(t.column(u("颜色")), -1);
     EXPECT_EQ(t.cell(0, u("颜色")), "");
     EXPECT_EQ(t.cell(99, 0), "");
+}
+
+// Whatever the format, a cell reads as a spreadsheet shows it: numbers to
+// 15 significant digits, booleans in one form.
+TEST_P(ExcelRoundTrip, NumbersAndBooleansReadTheSameInEveryFormat)
+{
+    const QString path = dir.filePath(u("值.") + QString::fromLatin1(GetParam()));
+    SheetData s;
+    s.header = { "a", "b", "c", "d", "e", "f" };
+    s.rows = { { 0.1 + 0.2, 1.0 / 3, 123456.789, 2.0 / 3 * 1e6, true, false },
+        { -0.1 - 0.2, 1e15 + 0.3, 0.0000001, 99999999999999.99, 1.0, 0.0 } };
+    kav::writeWorkbook(path, s);
+
+    const SheetTable t = kav::readWorkbook(path);
+    ASSERT_EQ(t.rowCount(), 2);
+    EXPECT_EQ(t.row(0), (QStringList { "0.3", "0.333333333333333", "123456.789", "666666.666666667", "1", "0" }));
+    EXPECT_EQ(t.row(1), (QStringList { "-0.3", "1000000000000000", "0.0000001", "100000000000000", "1", "0" }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExcelRoundTrip, ::testing::Values("xlsx", "xls", "XLS"));
@@ -109,12 +126,12 @@ TEST(ExcelReader, ReadsWhatOtherWritersPut)
         EXPECT_EQ(t.cell(0, "F2"), "no caption");
         EXPECT_EQ(t.cell(0, u("金额")), "6");
         EXPECT_EQ(t.cell(0, u("日期")), "2024-03-07");
-        EXPECT_EQ(t.cell(0, u("有效")), "True");
+        EXPECT_EQ(t.cell(0, u("有效")), "1");
         EXPECT_EQ(t.row(1), (QStringList { "", "", "", "", "" }));
         EXPECT_EQ(t.row(2), (QStringList { "", "", "", "", "" }));
         EXPECT_EQ(t.cell(3, u("名称")), u("乙"));
         EXPECT_EQ(t.cell(3, u("金额")), "2.5");
-        EXPECT_EQ(t.cell(3, u("有效")), "False");
+        EXPECT_EQ(t.cell(3, u("有效")), "0");
     }
 }
 

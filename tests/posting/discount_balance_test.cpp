@@ -144,7 +144,7 @@ TEST_P(SpreadEndsTest, EndsAndReports)
     const QStringList totals = purchaseTotals();
     ASSERT_EQ(totals.size(), int(c.after.size()));
     for (int i = 0; i < totals.size(); ++i)
-        EXPECT_NEAR(totals[i].toDouble(), c.after[size_t(i)], 1e-9) << i;
+        EXPECT_EQ(totals[i].toDouble(), c.after[size_t(i)]) << i; // exact, as numeric(28,8) columns hold them
     EXPECT_EQ(res.settledAsTyped, c.settled);
     EXPECT_EQ(header(), c.header);
 }
@@ -157,7 +157,13 @@ INSTANTIATE_TEST_SUITE_P(DiscountBalance, SpreadEndsTest,
         // overshoots by a cent, which goes back onto the largest line
         SpreadCase { "SharesShrinkUntilBothLinesTakeThem", { 100, 1 }, 41, { 40.94, 0.06 }, true, "41.0/41.0" },
         // nothing can take a negative payment: the lines stay and the caller is told
-        SpreadCase { "NoLineCanAbsorb", { 10, 10 }, -5, { 10, 10 }, false, "20.0/20.0" }),
+        SpreadCase { "NoLineCanAbsorb", { 10, 10 }, -5, { 10, 10 }, false, "20.0/20.0" },
+        // halving shares down to a cent: the columns reach 0 exactly, without
+        // binary remainders that would keep a line from taking the last cent
+        SpreadCase { "LinesSettleToZero", { 60, 40 }, 0, { 0, 0 }, true, "0.0/0.0" },
+        // the last cent lands where exact decimal columns put it
+        SpreadCase {
+            "CentLandsOnTheExactLine", { 3.15, 8.4, 1594 }, 1520.59, { 0, 0, 1520.59 }, true, "1520.59/1520.59" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DiscountBalanceTest, DocumentWithoutLinesToSpreadOverIsReported)

@@ -185,14 +185,15 @@ TEST_F(DocumentDialogsTest, DateStepProposesTheNextNumberOfTheDay)
     EXPECT_TRUE(step.dateChanged(QStringLiteral("2023-01-05"), QStringLiteral("2023-03-01")));
     EXPECT_EQ(step.number(), QStringLiteral("PD23010510001"));
 
-    // A day after today needs a yes; no leaves the number and goes back.
+    // A day after today needs a yes; no takes day and number back to the document's own.
     step.dateChanged(QStringLiteral("2023-02-10"), QStringLiteral("2023-03-01"));
     prompt.no();
     EXPECT_FALSE(step.dateChanged(QStringLiteral("2023-03-02"), QStringLiteral("2023-03-01")));
     EXPECT_EQ(prompt.last(),
         QStringLiteral("您选择的日期：2023-03-02，\r\n\r\n大于计算机的当前日期：2023-03-01，\r\n\r\n确认继续吗？"));
     EXPECT_EQ(step.day(), QStringLiteral("2023-01-05"));
-    EXPECT_EQ(step.number(), QStringLiteral("PD23021010003"));
+    EXPECT_EQ(step.number(), QStringLiteral("PD23010510001"));
+    EXPECT_FALSE(step.dayChanged());
     prompt.yes();
     EXPECT_TRUE(step.dateChanged(QStringLiteral("2023-03-02"), QStringLiteral("2023-03-01")));
     EXPECT_EQ(step.number(), QStringLiteral("PD23030210001"));

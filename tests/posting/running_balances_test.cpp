@@ -138,8 +138,9 @@ TEST_F(RunningBalancesTest, BalancesAreNotRounded)
     const qint64 b = cashRow("测试账户", "2026-03-02", 0.2);
     const qint64 c = cashRow("测试账户", "2026-03-03", 1.0 / 3);
     kav::recalcXjyhLjje(s(), "测试账户", "2026-03-01");
-    EXPECT_EQ(balanceOf(b, "qmv_xjyh", "xj_ljje"), "0.3"); // stored in 15 significant digits
-    EXPECT_EQ(balanceOf(c, "qmv_xjyh", "xj_ljje"), "0.633333333333333");
+    // Not rounded to the total decimals, but held as numeric(28,8) columns hold them.
+    EXPECT_EQ(balanceOf(b, "qmv_xjyh", "xj_ljje"), "0.3");
+    EXPECT_EQ(balanceOf(c, "qmv_xjyh", "xj_ljje"), "0.63333333");
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "posting/stock_ledger.h"
 #include "posting_fixture.h"
 
+#include "core/progress.h"
+
+#include <cstring>
+#include <random>
 #include <vector>
 
 using kavtest::CardRow;
@@ -40,14 +44,13 @@ const std::vector<ReplayCase> kCases = {
             { "xt", "2026-03-06 09:00", -1, 15, -15, -10 }, { "cj", "2026-03-03 09:00", 10, 13, 130 } },
         { { 0, "0", "0", "10", "10", "100" }, { 3, "10", "100", "11.5", "20", "230" },
             { 1, "20", "230", "11.875", "16", "190" }, // the sale's stored cost 40 is not revalued
-            { 2, "16", "190", "11.7647058823529", "17", "200" } },
-        "11.7647058823529", "200" },
+            { 2, "16", "190", "11.76470588", "17", "200" } },
+        "11.76470588", "200" },
     { "SaleIntoNegativeStockAndReceiptBack", 0,
         { { "cj", "2026-03-01 09:00", 2, 10, 20 }, { "xs", "2026-03-02 09:00", 5, 15, 75, 50 },
             { "cj", "2026-03-03 09:00", 10, 12, 120 } },
-        { { 1, "2", "20", "13.5714285714286", "-3", "-40.71" },
-            { 2, "-3", "-40.71", "11.3271428571429", "7", "79.29" } },
-        "11.3271428571429", "79.29" },
+        { { 1, "2", "20", "13.57142857", "-3", "-40.71" }, { 2, "-3", "-40.71", "11.32714286", "7", "79.29" } },
+        "11.32714286", "79.29" },
     { "NegativeAndBackToExactlyZeroTakesTheReceiptPrice", 0,
         { { "cj", "2026-03-01 09:00", 2, 10, 20 }, { "xs", "2026-03-02 09:00", 5, 15, 75, 50 },
             { "cj", "2026-03-03 09:00", 3, 12, 36 } },
@@ -73,7 +76,7 @@ const std::vector<ReplayCase> kCases = {
             { "st", "2026-03-07 09:00", -1, 7, -7 }, { "xs", "2026-03-08 09:00", 9, 10, 90, 50 } },
         { { 0, "0", "0", "5", "10", "50" }, { 1, "10", "50", "5", "6", "30" }, { 2, "6", "30", "5", "7", "35" },
             { 3, "7", "35", "5.3", "10", "53" }, { 4, "10", "53", "5.3", "8", "42.4" },
-            { 5, "8", "42.4", "5.7", "10", "57" }, { 6, "10", "57", "5.55555555555556", "9", "50" },
+            { 5, "8", "42.4", "5.7", "10", "57" }, { 6, "10", "57", "5.55555556", "9", "50" },
             { 7, "9", "50", "5.56", "0", "0" } }, // the average at zero stock is the rounded one
         "5.56", "0" },
     { "AuxiliaryUnitLineMovesBaseUnits", 0,
@@ -83,8 +86,7 @@ const std::vector<ReplayCase> kCases = {
     { "StocktakeBelowAndAboveBook", 0,
         { { "cj", "2026-03-01 09:00", 10, 10, 100 }, { "pd", "2026-03-02 09:00", -2, 12, -24 },
             { "pd", "2026-03-03 09:00", 4, 12, 48 } },
-        { { 1, "10", "100", "9.5", "8", "76" }, { 2, "8", "76", "10.3333333333333", "12", "124" } }, "10.3333333333333",
-        "124" },
+        { { 1, "10", "100", "9.5", "8", "76" }, { 2, "8", "76", "10.33333333", "12", "124" } }, "10.33333333", "124" },
     { "UnknownKindMovesValueOnly", 0,
         { { "cj", "2026-03-01 09:00", 10, 10, 100 }, { "zz", "2026-03-02 09:00", 5, 0, 7 } },
         { { 1, "10", "100", "10.7", "10", "107" } }, "10.7", "107" },
@@ -320,4 +322,97 @@ TEST_F(StockLedgerTest, OnePassOverEveryCardEqualsOneReplayPerCard)
         EXPECT_EQ(cardSnapshot(db()), expected);
         EXPECT_EQ(replayed, warehouse.isEmpty() ? 3 : 1);
     }
+}
+
+namespace {
+
+// Every stored running figure and stock-row figure with its storage type and
+// exact bits.
+std::vector<std::pair<QString, quint64>> exactFigures(kav::Db& db)
+{
+    std::vector<std::pair<QString, quint64>> out;
+    auto add = [&out](const kav::Rows& r) {
+        for (int i = 0; i < r.size(); ++i)
+            for (int k = 0; k < r.columnCount(); ++k) {
+                const QVariant v = r.raw(i, k);
+                const double d = v.toDouble();
+                quint64 bits = 0;
+                std::memcpy(&bits, &d, sizeof d);
+                out.emplace_back(QString::fromLatin1(v.typeName() ? v.typeName() : "null"), bits);
+            }
+    };
+    add(db.rows("select id,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje from qmv_goodslist order by id"));
+    add(db.rows("select id,kc_cbj,kc_zcb from qmv_kcsp order by id"));
+    return out;
+}
+
+} // namespace
+
+TEST_F(StockLedgerTest, FullReplayEqualsPerCardReplayBitForBitOnAGeneratedLedger)
+{
+    // Six cards of several hundred rows each (more than one write block),
+    // every kind of row, fractional and large figures, stock running negative.
+    std::mt19937 rnd(4711);
+    const char* kinds[] = { "cj", "xs", "xt", "ct", "pd", "db", "bs", "by", "qc", "cf", "dh", "ly", "lt", "kb" };
+    const QStringList goods { "G", "H", "J" };
+    for (const QString& g : goods.mid(1)) {
+        addGoods(g, 3.5);
+        addStockRow(g, "W");
+    }
+    for (const QString& g : goods)
+        addStockRow(g, "W2");
+    for (int i = 0; i < 2400; ++i) {
+        const QString g = goods[int(rnd() % 3)];
+        const QString w = rnd() % 2 ? QStringLiteral("W") : QStringLiteral("W2");
+        const char* flag = kinds[rnd() % 14];
+        const double qty = (1 + rnd() % 4000) / 100.0 * (rnd() % 50 == 0 ? 100000 : 1);
+        const double price = (1 + rnd() % 99999) / 1000.0;
+        const double sl = (rnd() % 7 == 0) ? -qty : qty;
+        const QString date = QStringLiteral("2025-%1-%2 %3:00")
+                                 .arg(1 + rnd() % 12, 2, 10, QChar('0'))
+                                 .arg(1 + rnd() % 28, 2, 10, QChar('0'))
+                                 .arg(8 + rnd() % 10, 2, 10, QChar('0'));
+        const QByteArray d = date.toLatin1();
+        addMove({ flag, d.constData(), sl, price, sl * price, sl * price * 0.9 }, g, w);
+    }
+    db().exec("update qmv_goodslist set gl_kc=-1"); // every figure stale
+
+    std::vector<std::pair<QString, quint64>> perCard;
+    {
+        kav::Transaction tx(db());
+        for (const QString& g : goods)
+            for (const char* w : { "W", "W2" })
+                kav::replayStockCard(s(), g, QString::fromLatin1(w), "2000-01-01");
+        perCard = exactFigures(db());
+    }
+    kav::Transaction tx(db());
+    EXPECT_EQ(kav::replayStockCardsFrom(s(), "2000-01-01"), 6);
+    const auto full = exactFigures(db());
+    ASSERT_EQ(full.size(), perCard.size());
+    for (size_t i = 0; i < full.size(); ++i)
+        ASSERT_EQ(full[i], perCard[i]) << "figure " << i;
+    // A second run finds nothing to change and writes nothing.
+    kav::replayStockCardsFrom(s(), "2000-01-01");
+    EXPECT_EQ(exactFigures(db()), full);
+}
+
+TEST_F(StockLedgerTest, CancelledFullReplayLeavesTheLedgerAsItWas)
+{
+    for (int i = 0; i < 200; ++i) {
+        const QString g = QStringLiteral("K%1").arg(i);
+        addGoods(g);
+        addStockRow(g, "W");
+        addMove({ "cj", "2026-03-01 09:00", 5, 2, 10 }, g, "W");
+    }
+    const auto before = exactFigures(db());
+    struct Stop : kav::Progress {
+        void begin(const QString&, int) override { }
+        void advance(int) override { ++n; }
+        void end() override { }
+        bool cancelled() override { return n > 0; }
+        int n = 0;
+    } stop;
+    EXPECT_THROW(kav::replayStockCardsFrom(s(), "2000-01-01", {}, &stop), kav::ProgressCancelled);
+    EXPECT_GT(stop.n, 0);
+    EXPECT_EQ(exactFigures(db()), before);
 }

@@ -4,6 +4,7 @@
 
 #include "core/codes.h"
 #include "posting/approve_trade.h"
+#include "posting/discount_balance.h"
 #include "posting/doc_payment.h"
 #include "posting/trade_header_change.h"
 #include "posting/trade_kinds.h"
@@ -143,8 +144,9 @@ TEST_F(HeaderChangeTest, ReturnAmountsKeepTheirSign)
 // A goods exchange is shown with its data; saving changes nothing.
 TEST_F(HeaderChangeTest, ExchangeIsOnlyShown)
 {
-    insert("qmv_xshhd", { { "gl_djh", "XH25031010001" }, { "kh_sn", "100002" }, { "ck_sn", W2 }, { "u_sn", "100001" },
-                            { "ls_xsrq", "2025-03-10 09:00" }, { "ls_note", "换货" }, { "ls_status", 1 } });
+    insert("qmv_xshhd",
+        { { "gl_djh", "XH25031010001" }, { "kh_sn", "100002" }, { "ck_sn", W2 }, { "u_sn", "100001" },
+            { "ls_xsrq", "2025-03-10 09:00" }, { "ls_note", "换货" }, { "ls_status", 1 } });
     TradeHeaderChange c(s(), prompt, "XH25031010001", true);
     ASSERT_TRUE(c.found());
     EXPECT_TRUE(c.exchange());
@@ -174,6 +176,33 @@ TEST_F(HeaderChangeTest, SettledReceiptIsBalanced)
     const QString m = purchase("CJ", "2025-03-10 09:00", { { "A", 10, 10 } }, 100, "1");
     ASSERT_TRUE(change(m, false, {}, [](TradeHeaderChange::Input& in) { in.paid = 95; }).close);
     EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=?", { m }), "1");
+}
+
+// Spread over the lines, a paid amount the lines cannot meet is refused with
+// the receipt save's message, pending or approved, and nothing is changed.
+TEST_F(HeaderChangeTest, SettlementTheLinesCannotMeetIsRefused)
+{
+    setting("cs_xsjgts", "0");
+    const QString pending = purchase("CJ", "2025-03-10 09:00", { { "A", 10, 10 } }, 100, "0");
+    const QString posted = approved("CJ", "2025-03-11 09:00", { { "A", 10, 10 } }, 100, "0");
+    for (const auto& [number, isApproved] : { std::pair { pending, false }, std::pair { posted, true } }) {
+        SCOPED_TRACE(number.toStdString());
+        const Snapshot before = snapshot();
+        prompt.log.clear();
+        prompt.yes();
+        const TradeHeaderChange::Result r
+            = change(number, isApproved, "2025-03-01", [](TradeHeaderChange::Input& in) { in.paid = 120; });
+        EXPECT_FALSE(r.close);
+        EXPECT_TRUE(r.number.isEmpty());
+        EXPECT_EQ(prompt.last(), unbalancedText(120, 100));
+        EXPECT_EQ(difference(before, snapshot()), "");
+        EXPECT_TRUE(s().dlg.unCheckResult.isEmpty());
+    }
+    // An amount the lines can meet is spread as the save spreads it.
+    prompt.log.clear();
+    ASSERT_TRUE(change(pending, false, {}, [](TradeHeaderChange::Input& in) { in.paid = 95; }).close);
+    EXPECT_EQ(num("select sum(jh_zje) from qmv_jhsp where gl_djh=?", { pending }), 95);
+    EXPECT_EQ(num("select j_yfje from qmv_jhd where gl_djh=?", { pending }), 95);
 }
 
 // An approved receipt moved back a month is posted as if it had been entered
@@ -315,8 +344,7 @@ TEST_F(HeaderChangeTest, FailuresLeaveTheDatabaseUnchanged)
     };
     const Case cases[] = {
         { "declined", receipt, {}, false, true, "" },
-        { "stock", bill, [](TradeHeaderChange::Input& in) { in.ckSn = W2; }, true, false,
-            "库存不足" },
+        { "stock", bill, [](TradeHeaderChange::Input& in) { in.ckSn = W2; }, true, false, "库存不足" },
         { "handler", receipt, [](TradeHeaderChange::Input& in) { in.uSn = "999999"; }, true, false, "经办人" },
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "receipt_fixture.h"
 
+#include "posting/discount_balance.h"
 #include "posting/goods_picker.h"
 #include "posting/line_editor.h"
 
@@ -203,7 +204,7 @@ TEST_F(ReceiptTest, PaidAboveWhatSpreadingCanReachRefusesTheSave)
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     const auto r = service().save(prompt, input(n, 100));
     EXPECT_FALSE(r.saved);
-    EXPECT_EQ(prompt.last(), kav::cgjh::unbalancedText(100, 90));
+    EXPECT_EQ(prompt.last(), kav::unbalancedText(100, 90));
     EXPECT_EQ(text("select count(*) from qmv_jhd"), "0"); // rolled back, draft kept
     EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and a_name='admin'", { n }), "1");
 
@@ -211,6 +212,18 @@ TEST_F(ReceiptTest, PaidAboveWhatSpreadingCanReachRefusesTheSave)
     const QString saved = save(input(n, 81));
     EXPECT_EQ(row("select j_yfje,j_sfje from qmv_jhd where gl_djh=?", { saved }), "81/81");
     EXPECT_EQ(text("select jh_zje from qmv_jhsp where gl_djh=?", { saved }), "81");
+}
+
+// Spread down to nothing: the line amounts reach exactly 0 and the save goes through.
+TEST_F(ReceiptTest, PaidNothingSpreadsTheLinesToZero)
+{
+    setting("cs_xsjgts", "0");
+    const QString n = service().newNumber(today);
+    addLine(n, "A", 1, 60);
+    addLine(n, "B", 1, 40);
+    const QString saved = save(input(n, 0));
+    EXPECT_EQ(row("select j_yfje,j_sfje from qmv_jhd where gl_djh=?", { saved }), "0/0");
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and jh_zje=0", { saved }), "2");
 }
 
 TEST_F(ReceiptTest, SettlementOnAccountKeepsBothAmounts)

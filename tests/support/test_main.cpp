@@ -16,6 +16,7 @@ int main(int argc, char** argv)
         qputenv("XDG_RUNTIME_DIR", dir.toUtf8());
     }
     ::testing::InitGoogleTest(&argc, argv);
+    kav::prepareLocaleEnvironment();
     QApplication app(argc, argv);
     kav::setupApplication(app);
     return RUN_ALL_TESTS();

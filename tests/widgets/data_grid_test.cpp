@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -158,6 +159,49 @@ TEST_F(DataGridTest, EditedCellsAreCheckedAndWritten)
     EXPECT_EQ(grid->footerText("g_kc"), "24.5");
     // Columns that are not editable refuse.
     EXPECT_FALSE(grid->model()->setData(grid->model()->index(0, 0), "X"));
+}
+
+TEST_F(DataGridTest, YesNoColumnsShowCheckMarks)
+{
+    db().exec("create table p (id INTEGER PRIMARY KEY AUTOINCREMENT, p_name varchar(20), p_jy bit)");
+    db().exec("insert into p (p_name, p_jy) values ('on', 1), ('off', 0), ('none', NULL)");
+    DataGrid grid(db());
+    grid.setColumns({ GridColumn("p_name", u("名称"), 80), GridColumn("p_jy", u("禁用"), 60),
+        GridColumn("p_zt", u("状态"), 60).formatted([](const QVariant& v) { return v.toInt() ? u("停") : u("用"); }) });
+    grid.setQuery("select p_name, p_jy, p_jy as p_zt from p order by id");
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_EQ(grid.rowCount(), 3);
+    const kav::GridModel* m = grid.model();
+    auto cell = [&](int r, int c, int role) { return m->data(m->index(r, c), role); };
+
+    // The mark, never the words; an empty cell has neither.
+    EXPECT_EQ(cell(0, 1, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(cell(1, 1, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_FALSE(cell(2, 1, Qt::CheckStateRole).isValid());
+    for (int r = 0; r < 3; ++r)
+        EXPECT_TRUE(cell(r, 1, Qt::DisplayRole).toString().isEmpty()) << r;
+    // The mark is shown, not a box to tick: the list stays read-only.
+    EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsUserCheckable);
+    // A column with its own format keeps its text; other columns have no mark.
+    EXPECT_EQ(cell(0, 2, Qt::DisplayRole).toString(), u("停"));
+    EXPECT_FALSE(cell(0, 2, Qt::CheckStateRole).isValid());
+    EXPECT_FALSE(cell(0, 0, Qt::CheckStateRole).isValid());
+    // Code reading the list still gets the stored value.
+    EXPECT_EQ(grid.text(0, "p_jy"), "True");
+
+    // Drawn: a ticked and an unticked cell look different, and both differ
+    // from the empty one.
+    QTableView* view = grid.view();
+    auto shot = [&](int r) {
+        const QRect rect = view->visualRect(m->index(r, 1));
+        return view->viewport()->grab(rect).toImage();
+    };
+    QCoreApplication::processEvents();
+    const QImage on = shot(0), off = shot(1), none = shot(2);
+    ASSERT_FALSE(on.isNull());
+    EXPECT_NE(on, off);
+    EXPECT_NE(off, none);
 }
 
 TEST_F(DataGridTest, SavedLayoutComesBackAfterReopening)

@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    kav::prepareLocaleEnvironment();
     kav::KavApplication app(argc, argv);
     const QString programDir = QCoreApplication::applicationDirPath();
 

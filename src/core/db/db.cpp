@@ -2,6 +2,7 @@
 
 #include "core/db/sql_functions.h"
 #include "core/number_text.h"
+#include "core/rounding.h"
 
 #include <sqlite3.h>
 
@@ -198,7 +199,9 @@ static void bindOne(sqlite3_stmt* st, int i, const QVariant& v)
         break;
     case QMetaType::Double:
     case QMetaType::Float:
-        sqlite3_bind_double(st, i, v.toDouble());
+        // Numbers are stored in numeric(28,8) columns: what the program
+        // computed is written (and compared) as such a column keeps it.
+        sqlite3_bind_double(st, i, numeric8(v.toDouble()));
         break;
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();

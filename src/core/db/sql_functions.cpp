@@ -88,6 +88,17 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_double(ctx, roundHalfAway(argNumber(argv[0]), d));
 }
 
+// The value a numeric(28,8) column keeps: SQL arithmetic on stored amounts
+// writes through it, as the program's own numbers do through the binding.
+void fnNumeric8(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_double(ctx, numeric8(argNumber(argv[0])));
+}
+
 void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (isNull(argv[0]))
@@ -308,16 +319,37 @@ struct Fn {
 };
 
 const Fn kFunctions[] = {
-    {"roundto", 2, fnRoundTo, true},   {"roundto", 1, fnRoundTo, true}, {"round", 2, fnRound, true},
-    {"round", 1, fnRound, true},       {"len", 1, fnLen, true},         {"left", 2, fnLeft, true},
-    {"right", 2, fnRight, true},       {"mid", 2, fnMid, true},         {"mid", 3, fnMid, true},
-    {"isnumeric", 1, fnIsNumeric, true}, {"val", 1, fnVal, true},       {"nz", 1, fnNz, true},
-    {"nz", 2, fnNz, true},             {"cstr", 1, fnCstr, true},       {"cdbl", 1, fnCdbl, true},
-    {"ccur", 1, fnCdbl, true},         {"clng", 1, fnClng, true},       {"cint", 1, fnClng, true},
-    {"int", 1, fnInt, true},           {"fix", 1, fnFix, true},         {"ucase", 1, fnUcase, true},
-    {"lcase", 1, fnLcase, true},       {"year", 1, fnDatePart<0>, true}, {"month", 1, fnDatePart<1>, true},
-    {"day", 1, fnDatePart<2>, true},   {"now", 0, fnNow, false},        {"instr", 3, fnInstr3, true},
-    {"format", 2, fnFormat, true},     {"datediff", 3, fnDateDiff, true}, {"dateadd", 3, fnDateAdd, true},
+    { "roundto", 2, fnRoundTo, true },
+    { "roundto", 1, fnRoundTo, true },
+    { "round", 2, fnRound, true },
+    { "round", 1, fnRound, true },
+    { "numeric8", 1, fnNumeric8, true },
+    { "len", 1, fnLen, true },
+    { "left", 2, fnLeft, true },
+    { "right", 2, fnRight, true },
+    { "mid", 2, fnMid, true },
+    { "mid", 3, fnMid, true },
+    { "isnumeric", 1, fnIsNumeric, true },
+    { "val", 1, fnVal, true },
+    { "nz", 1, fnNz, true },
+    { "nz", 2, fnNz, true },
+    { "cstr", 1, fnCstr, true },
+    { "cdbl", 1, fnCdbl, true },
+    { "ccur", 1, fnCdbl, true },
+    { "clng", 1, fnClng, true },
+    { "cint", 1, fnClng, true },
+    { "int", 1, fnInt, true },
+    { "fix", 1, fnFix, true },
+    { "ucase", 1, fnUcase, true },
+    { "lcase", 1, fnLcase, true },
+    { "year", 1, fnDatePart<0>, true },
+    { "month", 1, fnDatePart<1>, true },
+    { "day", 1, fnDatePart<2>, true },
+    { "now", 0, fnNow, false },
+    { "instr", 3, fnInstr3, true },
+    { "format", 2, fnFormat, true },
+    { "datediff", 3, fnDateDiff, true },
+    { "dateadd", 3, fnDateAdd, true },
 };
 
 }  // namespace

@@ -10,7 +10,15 @@
 namespace kav {
 
 void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, Rows rows,
-    const std::vector<std::pair<QString, QString>>& variables)
+    const std::vector<std::pair<QString, QString>>& variables, const QString& dataSet)
+{
+    std::vector<std::pair<QString, Rows>> sets;
+    sets.emplace_back(dataSet.isEmpty() ? Report::kLineDataSet : dataSet, std::move(rows));
+    previewReport(session, prompt, parent, file, std::move(sets), variables);
+}
+
+void previewReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file,
+    std::vector<std::pair<QString, Rows>> dataSets, const std::vector<std::pair<QString, QString>>& variables)
 {
     try {
         const QString path = reportTemplatePath(session.programDir(), file);
@@ -28,7 +36,8 @@ void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const 
         report.setVariable(QStringLiteral("comAddress"), c.c_address);
         for (const auto& [name, value] : variables)
             report.setVariable(name, value);
-        report.setDataSet(Report::kLineDataSet, std::move(rows));
+        for (auto& [name, rows] : dataSets)
+            report.setDataSet(name, std::move(rows));
         previewReport(report, parent);
     } catch (const ReportError& e) {
         prompt.info(QString::fromStdString(e.what()));

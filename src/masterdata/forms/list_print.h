@@ -16,8 +16,14 @@ class Session;
 
 // Previews a list report of the goods catalogue: the template report/<file>
 // over `rows` as the line data set, with the company's data and any further
-// variables. A missing or unreadable template is told to the operator.
+// variables; `dataSet` names the rows' data set when the template expects
+// another than the line data set. A missing or unreadable template is told to
+// the operator.
 void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, Rows rows,
-    const std::vector<std::pair<QString, QString>>& variables = {});
+    const std::vector<std::pair<QString, QString>>& variables = {}, const QString& dataSet = {});
+
+// The same with the report's data sets named as its template names them.
+void previewReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file,
+    std::vector<std::pair<QString, Rows>> dataSets, const std::vector<std::pair<QString, QString>>& variables = {});
 
 } // namespace kav

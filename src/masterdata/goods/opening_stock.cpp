@@ -255,7 +255,7 @@ void OpeningStock::writeSerials(const QString& goods, const QString& warehouse, 
 void OpeningStock::updateGoods(const QString& goods, const QString& warehouse, double deltaQty, double cost)
 {
     Db& db = session_.db();
-    db.exec(QStringLiteral("update qmv_goods set g_kc=g_kc+?,g_jj=?,g_scjj=?,g_pjjj=? where g_sn=?"),
+    db.exec(QStringLiteral("update qmv_goods set g_kc=numeric8(g_kc+?),g_jj=?,g_scjj=?,g_pjjj=? where g_sn=?"),
         { deltaQty, cost, cost, cost, goods });
     // The entry's cost is the goods' average only while no other warehouse
     // holds the goods; else the average weighs every warehouse's stock.
@@ -348,7 +348,8 @@ std::optional<OpeningStock::RemoveResult> OpeningStock::remove(const QString& wa
                 + QStringLiteral("，库存数量：") + stockQty);
         db.exec(QStringLiteral("delete from qmv_kcsp where g_sn=? and ck_sn=?"), { code, warehouse });
         checkYhspKc(session_);
-        db.exec(QStringLiteral("update qmv_goods set g_kc=g_kc-? where g_sn=?"), { stockQty.toDouble(), code });
+        db.exec(
+            QStringLiteral("update qmv_goods set g_kc=numeric8(g_kc-?) where g_sn=?"), { stockQty.toDouble(), code });
         db.exec(QStringLiteral("delete from qmv_goodslist where g_sn=? and ck_sn=?"), { code, warehouse });
         db.exec(QStringLiteral("delete from qmv_tkc where g_sn=? and ck_sn=?"), { code, warehouse });
         ++result.removed;

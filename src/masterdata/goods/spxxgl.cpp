@@ -52,7 +52,7 @@ SqlQuery Spxxgl::selectGoods(
     const QString& key, bool showDisabled, const QString& categoryCode, const QString& orderBy) const
 {
     SqlQuery q;
-    q.sql = QStringLiteral("select a.*,b.gc_name,round(g_kc/g_zhxs+0.000000001,%1) as fzkc "
+    q.sql = QStringLiteral("select a.*,b.gc_name,roundto(g_kc/g_zhxs,%1) as fzkc "
                            "from qmv_goods a,qmv_goodsclass b where a.gc_sn=b.gc_sn ")
                 .arg(session_.settings.qtyDecimals);
     if (!showDisabled)

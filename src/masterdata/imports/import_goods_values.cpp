@@ -230,7 +230,7 @@ QString GoodsValueImport::write(const SheetTable&, StagedRow& row)
     Params params { unit, row.values.value(QStringLiteral("barcode")), factor };
     for (const char* c : kUnitPrices) {
         cols += QLatin1Char(',') + QLatin1String(c);
-        picks += QStringLiteral(",%1*?").arg(QLatin1String(c));
+        picks += QStringLiteral(",numeric8(%1*?)").arg(QLatin1String(c));
         params.push_back(factor);
     }
     params.push_back(code);

@@ -59,11 +59,11 @@ SheetTable readXls(const QString& path)
             check(freexl_get_cell_value(xls.get(), r, c, &v), "cell");
             QString text;
             switch (v.type) {
-            case FREEXL_CELL_INT:
+            case FREEXL_CELL_INT: // also a boolean cell, as 1 or 0
                 text = QString::number(v.value.int_value);
                 break;
             case FREEXL_CELL_DOUBLE:
-                text = plainNumberText(v.value.double_value);
+                text = sheetNumberText(v.value.double_value);
                 break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:

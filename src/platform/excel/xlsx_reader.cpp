@@ -357,8 +357,10 @@ SheetTable readXlsx(const QString& path)
         } else if (type == QLatin1String("str")) {
             text = value;
         } else if (type == QLatin1String("b")) {
+            // The form the .xls reader gives a boolean cell, so a sheet reads
+            // the same saved either way.
             if (!value.isEmpty())
-                text = value.trimmed() == QLatin1String("0") ? QStringLiteral("False") : QStringLiteral("True");
+                text = value.trimmed() == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
         } else if (type == QLatin1String("e")) {
             text.clear(); // error values (#N/A, #DIV/0!) read as empty, as the drivers give NULL
         } else if (type == QLatin1String("d")) {
@@ -373,7 +375,7 @@ SheetTable readXlsx(const QString& path)
             else if (dateStyles.contains(style))
                 text = serialDateText(v, wb.date1904);
             else
-                text = plainNumberText(v);
+                text = sheetNumberText(v);
         }
         if (!text.isEmpty())
             cells[row][col] = text;

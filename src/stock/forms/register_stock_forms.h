@@ -2,7 +2,7 @@
 
 namespace kav {
 
-// Registers the stock document windows with the main window's form registry.
+// Registers the stock windows with the main window's form registry.
 void registerStockForms();
 
 } // namespace kav

@@ -1,0 +1,208 @@
+#include "accounts/cash_accounts.h"
+
+#include "core/codes.h"
+#include "core/db/db.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "posting/running_balances.h"
+
+namespace kav {
+
+namespace {
+
+// Documents not yet approved that name the account they will post to; the
+// approval writes the journal row under that name, so a renamed account must
+// be renamed on them too. Approved documents keep the name they posted with.
+struct PendingAccountColumn {
+    const char* table;
+    const char* column;
+    const char* pending;
+};
+const PendingAccountColumn kPendingAccountColumns[] = {
+    { "qmv_jhd", "j_kmmc", "j_status=0" },
+    { "qmv_thd", "th_kmmc", "th_status=0" },
+    { "qmv_cgd", "j_kmmc", "j_status=0" },
+    { "qmv_lsxsd", "ls_kmmc", "ls_status=0" },
+    { "qmv_xsthd", "th_kmmc", "th_status=0" },
+    { "qmv_xsd", "ls_kmmc", "ls_status=0" },
+    { "qmv_xshhd", "ls_kmmc", "ls_status=0" },
+    { "qmv_ysyfk_dj", "k_fkfs", "k_check=0" },
+    { "qmv_yyfy", "fy_kmmc", "fy_chk='0'" },
+    { "qmv_pzzc", "pz_kmmc", "pz_flag=0" },
+    { "qmv_wxd", "wx_kmmc", "wx_status=0" },
+    { "qmv_wfshd", "ws_kmmc", "ws_status=0" },
+};
+
+QString cleanedText(const QString& typed)
+{
+    return toSafeName(typed.trimmed());
+}
+
+} // namespace
+
+CashAccounts::CashAccounts(Session& session, Prompt& prompt)
+    : session_(session)
+    , prompt_(prompt)
+{ }
+
+bool CashAccounts::hasBusiness(const QString& name) const
+{
+    return !session_.db()
+                .value(QStringLiteral("select 1 from qmv_xjyh where xj_kmmc=? and xj_dlx<>? limit 1"),
+                    { name, kOpeningKind })
+                .isEmpty();
+}
+
+ComboList CashAccounts::names() const
+{
+    return setComList(
+        session_, QStringLiteral("qmv_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"), QStringLiteral("id"));
+}
+
+bool CashAccounts::checkFields(const Fields& f, qint64 exceptId)
+{
+    if (f.name.trimmed().isEmpty()) {
+        prompt_.info(QStringLiteral("账户名称必须填写！"));
+        return false;
+    }
+    if (f.type.trimmed().isEmpty()) {
+        prompt_.info(QStringLiteral("账户类型必须填写！"));
+        return false;
+    }
+    // Compared as stored: cleaned, and without the blanks the default types
+    // end in.
+    const QString name = cleanedText(f.name), type = cleanedText(f.type);
+    if (!session_.db()
+             .value(
+                 QStringLiteral("select 1 from qmv_yhzh where (trim(yh_name)=? or trim(yh_type)=?) and id<>? limit 1"),
+                 { name, type, exceptId })
+             .isEmpty()) {
+        prompt_.info(QStringLiteral("账户名称或账户类型不能重复！"));
+        return false;
+    }
+    return true;
+}
+
+bool CashAccounts::add(const Fields& f)
+{
+    if (!checkFields(f, 0))
+        return false;
+    const QString name = cleanedText(f.name), note = cleanedText(f.note);
+    const QString date = f.date.toString(QStringLiteral("yyyy-MM-dd"));
+    Db& db = session_.db();
+    Transaction tx(db);
+    db.exec(QStringLiteral("insert into qmv_yhzh (yh_sn,yh_type,yh_name,yh_zje,yh_note) values (?,?,?,?,?)"),
+        { getNewSn(session_, QStringLiteral("qmv_yhzh"), QStringLiteral("yh_sn")), cleanedText(f.type), name, f.amount,
+            note });
+    db.exec(QStringLiteral("insert into qmv_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,xj_ljje,xj_chk,u_name,ghs_name,ghs_sn,"
+                           "ck_name,xj_kmmc,xj_note,a_name) values (?,'',?,?,?,'1','','','','',?,?,?)"),
+        { date, kOpeningKind, f.amount, f.amount, name, note, session_.login.a_name });
+    // Rows left under this name (an account once deleted or renamed away)
+    // join the new chain.
+    recalcXjyhLjje(session_, name, date);
+    tx.commit();
+    return true;
+}
+
+bool CashAccounts::mayModify(qint64 id)
+{
+    if (session_.db().value(QStringLiteral("select yh_name from qmv_yhzh where id=?"), { id }) == kCash) {
+        prompt_.info(QStringLiteral("“现金”不能修改！"));
+        return false;
+    }
+    return true;
+}
+
+void CashAccounts::renameInPendingDocuments(const QString& oldName, const QString& newName)
+{
+    Db& db = session_.db();
+    for (const auto& c : kPendingAccountColumns)
+        db.exec(QStringLiteral("update %1 set %2=? where %2=? and %3")
+                    .arg(QLatin1String(c.table), QLatin1String(c.column), QLatin1String(c.pending)),
+            { newName, oldName });
+}
+
+bool CashAccounts::modify(qint64 id, const Fields& f)
+{
+    if (!mayModify(id) || !checkFields(f, id))
+        return false;
+    const QString name = cleanedText(f.name), note = cleanedText(f.note);
+    Db& db = session_.db();
+    Transaction tx(db);
+    const QString old = db.value(QStringLiteral("select yh_name from qmv_yhzh where id=?"), { id });
+    const bool amountShown = !hasBusiness(old);
+    db.exec(QStringLiteral("update qmv_yhzh set yh_type=?,yh_name=?,yh_note=? where id=?"),
+        { cleanedText(f.type), name, note, id });
+    if (amountShown)
+        db.exec(QStringLiteral("update qmv_yhzh set yh_zje=? where id=?"), { f.amount, id });
+    const Rows opening
+        = db.rows(QStringLiteral("select id,xj_rq from qmv_xjyh where xj_kmmc=? and xj_dlx=? order by id limit 1"),
+            { old, kOpeningKind });
+    if (!opening.empty()) {
+        db.exec(QStringLiteral("update qmv_xjyh set xj_note=?,a_name=? where id=?"),
+            { note, session_.login.a_name, opening.integer(0, QStringLiteral("id")) });
+        if (amountShown)
+            db.exec(QStringLiteral("update qmv_xjyh set xj_je=? where id=?"),
+                { f.amount, opening.integer(0, QStringLiteral("id")) });
+    }
+    db.exec(QStringLiteral("update qmv_xjyh set xj_kmmc=? where xj_kmmc=?"), { name, old });
+    renameInPendingDocuments(old, name);
+    if (!opening.empty())
+        recalcXjyhLjje(session_, name, opening.text(0, QStringLiteral("xj_rq")));
+    tx.commit();
+    return true;
+}
+
+bool CashAccounts::remove(qint64 id)
+{
+    Db& db = session_.db();
+    const QString name = db.value(QStringLiteral("select yh_name from qmv_yhzh where id=?"), { id });
+    if (name == kCash) {
+        prompt_.info(QStringLiteral("“现金”不能删除！"));
+        return false;
+    }
+    if (hasBusiness(name)) {
+        prompt_.info(QStringLiteral("该账户已发生过业务，不能删除！"));
+        return false;
+    }
+    if (!prompt_.ask(QStringLiteral("您确定要删除该银行账户吗！")))
+        return false;
+    Transaction tx(db);
+    if (hasBusiness(name)) {
+        prompt_.info(QStringLiteral("该账户已发生过业务，不能删除！"));
+        return false;
+    }
+    db.exec(QStringLiteral("delete from qmv_xjyh where xj_kmmc=?"), { name });
+    db.exec(QStringLiteral("delete from qmv_yhzh where id=?"), { id });
+    tx.commit();
+    return true;
+}
+
+bool CashAccounts::confirmOpeningChange(qint64 id)
+{
+    const QString name = session_.db().value(QStringLiteral("select yh_name from qmv_yhzh where id=?"), { id });
+    if (!hasBusiness(name))
+        return true;
+    return prompt_.ask(
+        QStringLiteral("该银行账户已有业务发生，\r\n\r\n建立期初帐将会改变该账户的余额，\r\n\r\n是否继续？"));
+}
+
+void CashAccounts::setOpeningAmount(qint64 id, double amount)
+{
+    Db& db = session_.db();
+    Transaction tx(db);
+    const QString name = db.value(QStringLiteral("select yh_name from qmv_yhzh where id=?"), { id });
+    db.exec(QStringLiteral("update qmv_yhzh set yh_zje=? where id=?"), { amount, id });
+    const Rows opening
+        = db.rows(QStringLiteral("select id,xj_rq from qmv_xjyh where xj_kmmc=? and xj_dlx=? order by id limit 1"),
+            { name, kOpeningKind });
+    if (!opening.empty()) {
+        db.exec(QStringLiteral("update qmv_xjyh set xj_je=? where id=?"),
+            { amount, opening.integer(0, QStringLiteral("id")) });
+        recalcXjyhLjje(session_, name, opening.text(0, QStringLiteral("xj_rq")));
+    }
+    tx.commit();
+}
+
+} // namespace kav

@@ -1,0 +1,70 @@
+#include "accounts/expense_types.h"
+
+#include "core/db/db.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+
+namespace kav {
+
+ExpenseTypes::ExpenseTypes(Session& session, Prompt& prompt)
+    : session_(session)
+    , prompt_(prompt)
+{ }
+
+SqlQuery ExpenseTypes::listQuery(Direction d) const
+{
+    return { QStringLiteral("select * from qmv_fylx where fy_fx=? order by id"), { int(d) } };
+}
+
+ComboList ExpenseTypes::names(Direction d) const
+{
+    return setComListWhere(session_, QStringLiteral("qmv_fylx"), QStringLiteral("fy_lx"), QStringLiteral("fy_lx"),
+        QStringLiteral("id"), QStringLiteral("where fy_fx=?"), QString(), { int(d) });
+}
+
+bool ExpenseTypes::save(Direction d, qint64 id, const QString& name, const QString& note)
+{
+    if (name.trimmed().isEmpty())
+        return false;
+    // Checked as stored: two names that differ only in characters the
+    // cleaning replaces are the same type.
+    const QString cleaned = toSafeText(name.trimmed());
+    Db& db = session_.db();
+    Transaction tx(db);
+    if (!db.value(QStringLiteral("select 1 from qmv_fylx where fy_lx=? and id<>? limit 1"), { cleaned, id })
+             .isEmpty()) {
+        prompt_.info(QStringLiteral("类型已经存在，不能加入！"));
+        return false;
+    }
+    const QString cleanedNote = toSafeText(note.trimmed());
+    if (id > 0)
+        db.exec(QStringLiteral("update qmv_fylx set fy_lx=?,fy_note=? where id=?"), { cleaned, cleanedNote, id });
+    else
+        db.exec(QStringLiteral("insert into qmv_fylx (fy_lx,fy_note,fy_fx) values (?,?,?)"),
+            { cleaned, cleanedNote, int(d) });
+    tx.commit();
+    return true;
+}
+
+bool ExpenseTypes::remove(qint64 id)
+{
+    Db& db = session_.db();
+    const QString name = db.value(QStringLiteral("select fy_lx from qmv_fylx where id=?"), { id });
+    if (name == QStringLiteral("费用") || name == QStringLiteral("收入")) {
+        prompt_.info(QStringLiteral("系统内置类型，不能删除！"));
+        return false;
+    }
+    if (!db.value(QStringLiteral("select 1 from qmv_yyfy where fy_lx=? limit 1"), { name }).isEmpty()) {
+        prompt_.info(QStringLiteral("该项目类型已发生业务，不能删除！"));
+        return false;
+    }
+    if (!prompt_.ask(QStringLiteral("您确定要删除该类型信息吗！")))
+        return false;
+    Transaction tx(db);
+    db.exec(QStringLiteral("delete from qmv_fylx where id=?"), { id });
+    tx.commit();
+    return true;
+}
+
+} // namespace kav

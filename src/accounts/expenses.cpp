@@ -1,0 +1,276 @@
+#include "accounts/expenses.h"
+
+#include "accounts/list_filters.h"
+#include "core/codes.h"
+#include "core/db/db.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "posting/running_balances.h"
+
+namespace kav {
+
+namespace {
+
+QString flagOf(Expenses::Kind k)
+{
+    return k == Expenses::Kind::Expense ? QStringLiteral("1") : QStringLiteral("2");
+}
+
+double signedAmount(const Expenses::Entry& e)
+{
+    return e.kind == Expenses::Kind::Expense ? 0.0 - e.amount : e.amount;
+}
+
+QString cashKind(const QString& flag)
+{
+    return flag == QLatin1String("1") ? QStringLiteral("费用付款") : QStringLiteral("收入收款");
+}
+
+// Entries of this window carry its own numbers; the cost and gain entries of
+// other postings carry their document's number, whose cash rows belong to
+// that document.
+bool isOwnNumber(const QString& number)
+{
+    const QString p = number.left(2).toUpper();
+    return p == QLatin1String("FY") || p == QLatin1String("SR");
+}
+
+} // namespace
+
+Expenses::Expenses(Session& session, Prompt& prompt)
+    : session_(session)
+    , prompt_(prompt)
+{ }
+
+QString Expenses::when(const QDate& date) const
+{
+    const QTime now = clock_.value_or(QTime::currentTime());
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + now.toString(QStringLiteral("HH:mm"));
+}
+
+bool Expenses::check(const Entry& e)
+{
+    if (e.amount == 0) {
+        prompt_.info(QStringLiteral("金额必须填写！"));
+        return false;
+    }
+    if (e.type.isEmpty()) {
+        prompt_.info(e.kind == Kind::Expense ? QStringLiteral("请选择费用类型！") : QStringLiteral("请选择收入类型！"));
+        return false;
+    }
+    if (e.handlerSn.isEmpty()) {
+        prompt_.info(QStringLiteral("请选择经办人！"));
+        return false;
+    }
+    if (e.deptSn.isEmpty() || e.deptSn == QLatin1String("-1")) {
+        prompt_.info(QStringLiteral("请选择部门！"));
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> Expenses::add(const Entry& e)
+{
+    if (!check(e))
+        return std::nullopt;
+    const bool expense = e.kind == Kind::Expense;
+    const QString t = when(e.date);
+    Db& db = session_.db();
+    Transaction tx(db);
+    const QString number = getNewDjhByDate(session_, QStringLiteral("qmv_yyfy"), QStringLiteral("gl_djh"),
+        expense ? QStringLiteral("FY") : QStringLiteral("SR"), t);
+    db.exec(QStringLiteral("insert into qmv_yyfy (gl_djh,fy_rq,fy_lx,u_sn,de_sn,fy_kmmc,fy_chk,fy_je,fy_note,a_name,"
+                           "fy_sc,fy_flag) values (?,?,?,?,?,?,'0',?,?,?,?,?)"),
+        { number, t, e.type, e.handlerSn, e.deptSn, e.account, signedAmount(e), toSafeText(e.note.trimmed()),
+            session_.login.a_name, expense ? QStringLiteral("费用") : QStringLiteral("收入"), flagOf(e.kind) });
+    tx.commit();
+    return number;
+}
+
+bool Expenses::modify(const QString& number, const Entry& e)
+{
+    if (!check(e))
+        return false;
+    Db& db = session_.db();
+    Transaction tx(db);
+    db.exec(QStringLiteral("update qmv_yyfy set fy_rq=?,fy_lx=?,u_sn=?,de_sn=?,fy_kmmc=?,fy_je=?,fy_note=? "
+                           "where gl_djh=? and fy_chk='0'"),
+        { when(e.date), e.type, e.handlerSn, e.deptSn, e.account, signedAmount(e), toSafeText(e.note.trimmed()),
+            number });
+    tx.commit();
+    return true;
+}
+
+void Expenses::checkDj(const QString& number)
+{
+    Db& db = session_.db();
+    Transaction tx(db);
+    const Rows r = db.rows(QStringLiteral("select a.*,b.u_name,c.de_name from qmv_yyfy a "
+                                          "left join qmv_user b on a.u_sn=b.u_sn "
+                                          "left join qmv_dept c on a.de_sn=c.de_sn where a.gl_djh=? and a.fy_chk='0'"),
+        { number });
+    // Only a pending entry moves: approving twice books its money once.
+    db.exec(QStringLiteral("update qmv_yyfy set fy_chk='1' where gl_djh=? and fy_chk='0'"), { number });
+    for (int i = 0; i < r.size(); ++i) {
+        const QString account = r.text(i, QStringLiteral("fy_kmmc"));
+        if (account == kNoAccount)
+            continue;
+        const QString date = r.text(i, QStringLiteral("fy_rq"));
+        db.exec(QStringLiteral("insert into qmv_xjyh (gl_djh,xj_rq,xj_chk,xj_dlx,u_name,xj_je,xj_ljje,xj_kmmc,ghs_name,"
+                               "xj_note,a_name,ghs_sn,ck_name) values (?,?,'1',?,?,?,0,?,?,?,?,'','')"),
+            { number, date, cashKind(r.text(i, QStringLiteral("fy_flag"))), r.text(i, QStringLiteral("u_name")),
+                r.number(i, QStringLiteral("fy_je")), account, r.text(i, QStringLiteral("de_name")),
+                r.text(i, QStringLiteral("fy_note")), session_.login.a_name });
+        recalcXjyhLjje(session_, account, date);
+    }
+    tx.commit();
+}
+
+bool Expenses::approve(const QString& number)
+{
+    if (!prompt_.ask(QStringLiteral("您确定要审核当前信息吗！")))
+        return false;
+    checkDj(number);
+    return true;
+}
+
+bool Expenses::approveAll(const QStringList& numbers)
+{
+    if (!prompt_.ask(QStringLiteral(
+            "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+        return false;
+    Db& db = session_.db();
+    Transaction tx(db);
+    for (const QString& n : numbers)
+        checkDj(n);
+    tx.commit();
+    return true;
+}
+
+bool Expenses::unapprove(const QString& number)
+{
+    Db& db = session_.db();
+    const Rows r = db.rows(
+        QStringLiteral("select fy_flag,fy_kmmc,fy_rq from qmv_yyfy where gl_djh=? and fy_chk='1'"), { number });
+    if (r.empty())
+        return false;
+    const QString flag = r.text(0, QStringLiteral("fy_flag"));
+    if (flag != QLatin1String("1") && flag != QLatin1String("2"))
+        return false;
+    if (!isOwnNumber(number)) {
+        prompt_.info(QStringLiteral("该费用由其他单据产生，请通过原单据取消审核！"));
+        return false;
+    }
+    if (!prompt_.ask(QStringLiteral("您确定要取消审核当前信息吗！")))
+        return false;
+    Transaction tx(db);
+    db.exec(QStringLiteral("update qmv_yyfy set fy_chk='0' where gl_djh=? and fy_chk='1'"), { number });
+    const QString account = r.text(0, QStringLiteral("fy_kmmc"));
+    if (account != kNoAccount) {
+        db.exec(
+            QStringLiteral("delete from qmv_xjyh where gl_djh=? and xj_dlx in ('费用付款','收入收款')"), { number });
+        recalcXjyhLjje(session_, account, r.text(0, QStringLiteral("fy_rq")));
+    }
+    tx.commit();
+    return true;
+}
+
+bool Expenses::remove(const QString& number)
+{
+    if (!prompt_.ask(QStringLiteral("您确定要删除该信息吗！")))
+        return false;
+    Db& db = session_.db();
+    Transaction tx(db);
+    db.exec(QStringLiteral("delete from qmv_yyfy where gl_djh=? and fy_chk='0'"), { number });
+    tx.commit();
+    return true;
+}
+
+QString Expenses::filterSql(const Filter& f, const QString& approved, Params& params) const
+{
+    QString sql = QStringLiteral(" and a.fy_chk=? and a.fy_rq>=? and a.fy_rq<=? ");
+    params.push_back(approved);
+    params.push_back(periodFrom(f.from));
+    params.push_back(periodTo(f.to));
+    if (!f.type.isEmpty() && f.type != kAllTypes) {
+        sql += QStringLiteral(" and a.fy_lx=? ");
+        params.push_back(f.type);
+    }
+    if (!f.deptSn.isEmpty() && f.deptSn != QLatin1String("-1")) {
+        sql += QStringLiteral(" and a.de_sn=? ");
+        params.push_back(f.deptSn);
+    }
+    return sql;
+}
+
+SqlQuery Expenses::pendingQuery(const Filter& f) const
+{
+    SqlQuery q;
+    q.sql = QStringLiteral("select a.*,b.u_name,c.de_name from qmv_yyfy a,qmv_user b,qmv_dept c "
+                           "where a.u_sn=b.u_sn and a.de_sn=c.de_sn")
+        + filterSql(f, QStringLiteral("0"), q.params) + QStringLiteral(" order by a.id");
+    return q;
+}
+
+SqlQuery Expenses::detailQuery(const Filter& f) const
+{
+    SqlQuery q;
+    // Parameters follow the text: each piece is appended in its own statement.
+    q.sql = QStringLiteral("select a.*,b.u_name,c.de_name from qmv_yyfy a,qmv_user b,qmv_dept c "
+                           "where a.u_sn=b.u_sn and a.de_sn=c.de_sn and (a.fy_flag='1' or a.fy_flag='2')");
+    q.sql += filterSql(f, QStringLiteral("1"), q.params);
+    q.sql += keyCondition({ QStringLiteral("a.gl_djh"), QStringLiteral("a.fy_kmmc"), QStringLiteral("a.fy_note"),
+                              QStringLiteral("b.u_name") },
+        listKey(f.key), q.params);
+    q.sql += QStringLiteral(" order by a.id desc");
+    return q;
+}
+
+SqlQuery Expenses::summaryQuery(const Filter& f) const
+{
+    // Types and departments are joined so that an entry whose type was
+    // renamed or deleted still counts under the name it carries.
+    SqlQuery q;
+    q.sql = QStringLiteral("select a.fy_lx,a.de_sn,c.de_name,t.fy_note,sum(a.fy_je) as fyje from qmv_yyfy a "
+                           "left join qmv_fylx t on t.fy_lx=a.fy_lx left join qmv_dept c on c.de_sn=a.de_sn "
+                           "where (a.fy_flag='1' or a.fy_flag='2')");
+    q.sql += filterSql(f, QStringLiteral("1"), q.params);
+    q.sql += keyCondition({ QStringLiteral("a.gl_djh"), QStringLiteral("a.fy_kmmc"), QStringLiteral("a.fy_note") },
+        listKey(f.key), q.params);
+    q.sql += QStringLiteral(" group by a.fy_lx,a.de_sn,c.de_name,t.fy_note,t.id order by t.id is null,t.id,a.fy_lx");
+    return q;
+}
+
+Voucher Expenses::voucher(qint64 id) const
+{
+    const Rows r = session_.db().rows(
+        QStringLiteral("select a.*,b.u_name from qmv_yyfy a left join qmv_user b on a.u_sn=b.u_sn where a.id=?"),
+        { id });
+    Voucher v;
+    if (r.empty())
+        return v;
+    const double je = r.number(0, QStringLiteral("fy_je"));
+    if (r.text(0, QStringLiteral("fy_sc")) != QStringLiteral("收入")) {
+        v.title = QStringLiteral("付款单");
+        v.amount = 0.0 - je;
+    } else {
+        v.title = QStringLiteral("收款单");
+        v.amount = je;
+    }
+    v.operatorName = r.text(0, QStringLiteral("a_name"));
+    v.handler = r.text(0, QStringLiteral("u_name"));
+    v.item = r.text(0, QStringLiteral("fy_lx"));
+    v.account = r.text(0, QStringLiteral("fy_kmmc"));
+    v.note = r.text(0, QStringLiteral("fy_note"));
+    v.date = r.text(0, QStringLiteral("fy_rq"));
+    v.number = r.text(0, QStringLiteral("gl_djh"));
+    return v;
+}
+
+qint64 Expenses::idOf(const QString& number) const
+{
+    return session_.db().value(QStringLiteral("select id from qmv_yyfy where gl_djh=?"), { number }).toLongLong();
+}
+
+} // namespace kav

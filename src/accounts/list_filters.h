@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/db/db.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace kav {
+
+// Pieces of the accounts windows' list statements: a period, a typed key
+// searched in several columns. Every value goes in as a bound parameter.
+
+// A from-date as "yyyy-MM-dd" and a to-date as "yyyy-MM-dd 23:59:00", so that
+// the stored "yyyy-MM-dd HH:mm" texts of both days fall inside.
+QString periodFrom(const QDate& from);
+QString periodTo(const QDate& to);
+
+// The key as the lists search it: trimmed and cleaned ("" when nothing is left).
+QString listKey(const QString& typed);
+
+// " and (c1 like ? or c2 like ? ...) " for a non-empty key, adding one
+// "%key%" parameter per column (wildcards typed in the key count as plain
+// characters); "" for an empty key.
+QString keyCondition(const QStringList& columns, const QString& key, Params& params);
+
+} // namespace kav

@@ -1,0 +1,65 @@
+#include "accounts/voucher.h"
+
+#include "core/capitals.h"
+#include "core/number_text.h"
+#include "core/rounding.h"
+
+#include <cmath>
+
+namespace kav {
+
+QString voucherAmountText(double amount)
+{
+    QString s = QString::number(std::fabs(amount), 'f', 2);
+    if (s.startsWith(QLatin1String("0.")))
+        s.remove(0, 1);
+    // A negative amount that rounds to zero shows no sign.
+    if (amount < 0 && s != QLatin1String(".00"))
+        s.prepend(QLatin1Char('-'));
+    return s;
+}
+
+VoucherVariables voucherDigitCells(double amount, const QString& symbol)
+{
+    QString s = voucherAmountText(amount);
+    VoucherVariables cells;
+    cells.emplace_back(QStringLiteral("fen"), s.right(1));
+    s.chop(1);
+    cells.emplace_back(QStringLiteral("jiao"), s.right(1));
+    s.chop(2); // the digit and the decimal point
+    static const char* const places[]
+        = { "yuan", "shi", "bai", "qian", "wan", "shiwan", "baiwan", "qianwan", "yi", "shiyi" };
+    std::vector<QString> values(10);
+    for (int i = 0; i < 9; ++i) {
+        if (s.isEmpty())
+            break;
+        values[i] = s.right(1);
+        s.chop(1);
+        values[i + 1] = symbol;
+    }
+    if (!s.isEmpty())
+        values[9] = s.right(1);
+    for (int i = 0; i < 10; ++i)
+        cells.emplace_back(QLatin1String(places[i]), values[i]);
+    return cells;
+}
+
+VoucherVariables Voucher::variables(const QString& symbol) const
+{
+    VoucherVariables v = {
+        { QStringLiteral("bTitle"), title },
+        { QStringLiteral("aname"), operatorName },
+        { QStringLiteral("uname"), handler },
+        { QStringLiteral("fymc"), item },
+        { QStringLiteral("fkfs"), account },
+        { QStringLiteral("pnote"), note },
+        { QStringLiteral("rq"), date },
+        { QStringLiteral("gldjh"), number },
+        { QStringLiteral("sf"), getJeDx(plainNumberText(roundTo(amount, 2))) },
+    };
+    for (auto& cell : voucherDigitCells(amount, symbol))
+        v.push_back(std::move(cell));
+    return v;
+}
+
+} // namespace kav

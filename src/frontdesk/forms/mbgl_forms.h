@@ -1,0 +1,116 @@
+#pragma once
+
+#include "frontdesk/mbgl.h"
+#include "widgets/modal_dialog.h"
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+
+namespace kav {
+
+class DataGrid;
+
+// "模板配置管理": the configuration templates; choosing one (F5, 导入, a
+// double-click) hands its number to the front desk.
+class TF_Mbgl : public ModalDialog {
+    Q_OBJECT
+public:
+    TF_Mbgl(Session& session, QWidget* parent, Prompt* prompt = nullptr);
+
+    // The template chosen for the front desk, "" when none.
+    const QString& chosen() const { return chosen_; }
+
+    void btnSearchClick();
+    void btnSeleClick();
+    void btnAddClick();
+    void btnModiClick();
+    void btnDeleClick();
+    void btnPreviewClick();
+    void btnExportClick();
+    void copyClick();
+    void pasteClick();
+
+    QDateEdit* tdate11 = nullptr;
+    QDateEdit* tdate12 = nullptr;
+    QLineEdit* tMbName1 = nullptr;
+    DataGrid* cxGrid11View = nullptr;
+    DataGrid* cxGrid12View = nullptr;
+    QLabel* khmsg = nullptr;
+    QMenu* popup = nullptr;
+
+protected:
+    void FormActivate() override;
+    void saveKey() override { btnSeleClick(); }
+    bool extraKey(QKeyEvent* e) override;
+
+private:
+    void showLines();
+    QString current(const char* field) const;
+    void showMenu(const QPoint& pos);
+
+    TemplateManager logic_;
+    QString chosen_;
+    QString copiedMbDjh, copiedMbName;
+    QAction* actPaste = nullptr;
+    QAction* actGy = nullptr;
+    QAction* actMr = nullptr;
+};
+
+// "配置单模板保存设置": the header of a new template (number "") or of an
+// existing one.
+class TF_Mbgl_Add : public ModalDialog {
+    Q_OBJECT
+public:
+    TF_Mbgl_Add(Session& session, QWidget* parent, Prompt* prompt = nullptr, const QString& djh = {});
+
+    // The new template's number after a save.
+    const QString& number() const { return djh_; }
+    void btnOkClick();
+
+    QLineEdit* tname = nullptr;
+    QPlainTextEdit* tnote = nullptr;
+    QCheckBox* chkGy = nullptr;
+    QCheckBox* chkMr = nullptr;
+
+protected:
+    void saveKey() override { btnOkClick(); }
+
+private:
+    TemplateManager logic_;
+    QString djh_;
+    bool existing_;
+};
+
+// "模板修改": the lines of one template, edited in the buffer and saved as a
+// whole after its header dialog.
+class TF_Mbgl_Modi : public ModalDialog {
+    Q_OBJECT
+public:
+    TF_Mbgl_Modi(Session& session, const QString& djh, QWidget* parent, Prompt* prompt = nullptr);
+
+    TemplateEditor& logic() { return logic_; }
+    void btnAddClick();
+    void btnDeleClick();
+    void btnMoveClick(bool up);
+    void btnSaveClick();
+    void btnPreviewClick();
+    void choosePartClick();
+
+    DataGrid* cxGrid1View = nullptr;
+
+protected:
+    void FormActivate() override;
+
+private:
+    void reload();
+    qint64 currentLine() const;
+
+    TemplateEditor logic_;
+    QLabel* lname = nullptr;
+    QLabel* ltotal = nullptr;
+};
+
+} // namespace kav

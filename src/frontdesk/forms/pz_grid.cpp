@@ -1,0 +1,97 @@
+#include "frontdesk/forms/pz_grid.h"
+
+#include "core/number_format.h"
+#include "core/session.h"
+#include "frontdesk/bxsm.h"
+#include "widgets/data_grid.h"
+
+#include <QComboBox>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace kav {
+
+namespace {
+
+// The drop-down of the warranty notes: every note by id, the item that opens
+// the note list included.
+class NoteDelegate : public QStyledItemDelegate {
+public:
+    NoteDelegate(Session& session, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , session_(session)
+    { }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* box = new QComboBox(parent);
+        const SqlQuery q = WarrantyNotes::dropDownQuery();
+        const Rows r = session_.db().rows(q.sql, q.params);
+        for (int i = 0; i < r.size(); ++i)
+            box->addItem(r.text(i, "bx_mc"));
+        // The choice counts as soon as it is made, as the drop-down's change does.
+        connect(box, &QComboBox::activated, box, [this, box] {
+            auto* self = const_cast<NoteDelegate*>(this);
+            emit self->commitData(box);
+            emit self->closeEditor(box);
+        });
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* box = static_cast<QComboBox*>(editor);
+        box->setCurrentIndex(box->findText(index.data().toString()));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* box = static_cast<QComboBox*>(editor);
+        if (box->currentIndex() >= 0)
+            model->setData(index, box->currentText());
+    }
+
+private:
+    Session& session_;
+};
+
+bool isNumber(const QString& t)
+{
+    bool ok = false;
+    t.toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+CellFormat moneyFormat(bool minusAfterSign)
+{
+    const QString pattern = minusAfterSign ? QStringLiteral("￥,0.00;￥-,0.00") : QStringLiteral("￥,0.00;-￥,0.00");
+    return [pattern](const QVariant& v) { return v.isNull() ? QString() : formatNumber(v.toDouble(), pattern); };
+}
+
+void setupConfigGrid(DataGrid* grid, Session& session, GridModel::EditHook edit, std::function<void()> choosePart)
+{
+    const CellFormat money = moneyFormat();
+    grid->setColumns({ GridColumn(QStringLiteral("gc_name"), QStringLiteral("配件名称"), 110)
+                           .count(QStringLiteral("配件数：")),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("规格型号"), 300),
+        GridColumn(QStringLiteral("pz_dj"), QStringLiteral("单价"), 100).formatted(money).edit([](const QString& t) {
+            return isNumber(t) && t.size() <= 6;
+        }),
+        GridColumn(QStringLiteral("pz_sl"), QStringLiteral("数量"), 70).sum().edit([](const QString& t) {
+            return isNumber(t) && t.toDouble() >= 1 && t.toDouble() <= 100;
+        }),
+        GridColumn(QStringLiteral("pz_zje"), QStringLiteral("金额"), 110).formatted(money).sum(),
+        GridColumn(QStringLiteral("bx_mc"), QStringLiteral("保修说明"), 180).edit() });
+    grid->setEditHook(std::move(edit));
+    grid->view()->setItemDelegateForColumn(5, new NoteDelegate(session, grid));
+    grid->view()->setEditTriggers(
+        QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    QObject::connect(grid->view(), &QTableView::doubleClicked, grid, [grid, choosePart](const QModelIndex& i) {
+        if (i.column() == 1)
+            choosePart();
+        else if (i.column() >= 2 && i.column() != 4)
+            grid->view()->edit(i);
+    });
+}
+
+} // namespace kav

@@ -1,0 +1,84 @@
+#include "frontdesk/forms/qt_fukuan.h"
+
+#include "core/db/db.h"
+#include "core/number_format.h"
+#include "core/prompt.h"
+#include "core/session.h"
+
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace kav {
+
+namespace {
+
+QLineEdit* amountEdit(QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setValidator(new QDoubleValidator(e));
+    e->setMaxLength(7);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+double amountOf(const QLineEdit* e)
+{
+    return e->text().remove(QLatin1Char(',')).toDouble();
+}
+
+} // namespace
+
+TF_Fukuan::TF_Fukuan(Session& session, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
+{
+    setObjectName(QStringLiteral("TF_Fukuan"));
+    setWindowTitle(QStringLiteral("配置结算单"));
+    yfje = new QLabel(this);
+    yfje->setObjectName(QStringLiteral("yfje"));
+    yfje->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold;font-size:16pt"));
+    tsfje = amountEdit(this);
+    tyhje = amountEdit(this);
+    tjzje = amountEdit(this);
+    tjzje->setEnabled(false);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("应收金额："), yfje);
+    form->addRow(QStringLiteral("结算金额："), tsfje);
+    form->addRow(QStringLiteral("优惠金额："), tyhje);
+    form->addRow(QStringLiteral("记账金额："), tjzje);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(form);
+    lay->addLayout(buttonRow({ button(QStringLiteral("确定F5"), [this] { btnOkClick(); }),
+        button(QStringLiteral("取消Esc"), [this] { reject(); }) }));
+    connect(tsfje, &QLineEdit::textEdited, this, &TF_Fukuan::recompute);
+    connect(tyhje, &QLineEdit::textEdited, this, &TF_Fukuan::recompute);
+    setFixedSize(320, 220);
+}
+
+void TF_Fukuan::start(double total)
+{
+    total_ = total;
+    yfje->setText(numberText(total));
+    tsfje->setText(numberText(total));
+    tyhje->setText(QStringLiteral("0"));
+    recompute();
+}
+
+void TF_Fukuan::recompute()
+{
+    tjzje->setText(numberText(settlement().onAccount()));
+}
+
+QtSettlement TF_Fukuan::settlement() const
+{
+    return { total_, amountOf(tsfje), amountOf(tyhje) };
+}
+
+void TF_Fukuan::btnOkClick()
+{
+    accept();
+}
+
+} // namespace kav

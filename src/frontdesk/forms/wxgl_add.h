@@ -1,0 +1,54 @@
+#pragma once
+
+#include "frontdesk/wxgl_lines.h"
+#include "widgets/modal_dialog.h"
+
+class QTabWidget;
+
+namespace kav {
+
+class CategoryTree;
+class DataGrid;
+
+// "选择维修配件": goods of the order's warehouse are collected with their
+// price, discount and quantity, then copied into the order's lines.
+class TF_Wxgl_Add : public ModalDialog {
+    Q_OBJECT
+public:
+    TF_Wxgl_Add(Session& session, QWidget* parent, Prompt* prompt, const QString& number);
+
+    QLineEdit* tkey = nullptr;
+    QPushButton* btnSele = nullptr;
+    QTabWidget* tabs = nullptr;
+    DataGrid* cxGridView = nullptr;
+    CategoryTree* DBTreeView = nullptr;
+    DataGrid* cxGridGoods2View = nullptr;
+    DataGrid* cxGrid1View = nullptr;
+    QPushButton* btnModi = nullptr;
+    QPushButton* btnDel = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    void btnSeleClick();
+    void btnModiClick();
+    void btnDelClick();
+    void btnOKClick();
+    void searchGoods();
+
+protected:
+    void FormActivate() override;
+    void saveKey() override { btnOKClick(); }
+    bool extraKey(QKeyEvent* e) override;
+    void done(int r) override;
+
+private:
+    DataGrid* goodsGrid() const;
+    void loadGoods();
+    void reloadStaging();
+
+    RepairLines logic_;
+    QString number_, warehouse_;
+    bool confirmed_ = false;
+};
+
+} // namespace kav

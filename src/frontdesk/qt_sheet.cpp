@@ -1,0 +1,278 @@
+#include "frontdesk/qt_sheet.h"
+
+#include "core/codes.h"
+#include "core/operation_log.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "core/text_clean.h"
+#include "frontdesk/qt_sale.h"
+#include "posting/cost_price.h"
+
+#include <QDate>
+
+namespace kav {
+
+namespace {
+
+const QString kBuiltInTemplate = QStringLiteral("xt0001");
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+} // namespace
+
+QtSheet::QtSheet(Session& session, Prompt& prompt)
+    : s_(session)
+    , p_(prompt)
+    , db_(session.db())
+    , buffer_(session)
+{ }
+
+QString QtSheet::defaultTemplate()
+{
+    const QString own
+        = db_.value(QStringLiteral("select gl_djh from qmv_pzmb where mb_mr<>0 and gl_djh<>? and a_name=? "
+                                   "order by id limit 1"),
+            { kBuiltInTemplate, s_.login.a_name });
+    return own.isEmpty() ? kBuiltInTemplate : own;
+}
+
+QString QtSheet::start(bool activation)
+{
+    if (activation)
+        lastDjDate_.clear();
+    djh_ = getNewDjh(s_, QStringLiteral("qmv_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
+    Transaction tx(db_);
+    deletePzzcTmp(s_, djh_);
+    if (activation) {
+        // A fresh activation drops every row the operator left behind,
+        // template edits included.
+        db_.exec(QStringLiteral("delete from qmv_pzzctmp where a_name=?"), { s_.login.a_name });
+    }
+    buffer_.loadTemplate(djh_, defaultTemplate(), activation);
+    tx.commit();
+    slots_ = false;
+    return djh_;
+}
+
+SqlQuery QtSheet::gridQuery() const
+{
+    if (slots_)
+        return { QStringLiteral("select a.*,b.gc_name from qmv_pzzctmp a,qmv_goodsclass b where a.gc_sn=b.gc_sn "
+                                "and a.gl_djh=? order by a.pz_order,a.id"),
+            { djh_ } };
+    return { QStringLiteral("select a.*,b.gc_name,c.g_pjjj,c.g_jj from qmv_pzzctmp a,qmv_goodsclass b,qmv_goods c "
+                            "where c.gc_sn=b.gc_sn and a.g_sn=c.g_sn and a.gl_djh=? and a.a_name=? "
+                            "order by a.pz_order,a.id"),
+        { djh_, s_.login.a_name } };
+}
+
+int QtSheet::lineCount()
+{
+    const SqlQuery q = gridQuery();
+    return db_.value(QStringLiteral("select count(*) from (%1)").arg(q.sql), q.params).toInt();
+}
+
+ComboList QtSheet::advisers(const QString& khSn)
+{
+    if (s_.settings.cs_xsyh() == 1) {
+        // Advisers bound to customers: the customer's own come first.
+        return setKhYwyList(s_, khSn);
+    }
+    return setComListWhere(s_, QStringLiteral("qmv_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
+        QStringLiteral("id"), QStringLiteral("where u_xs<>0 and u_name<>'' and u_name is not null"));
+}
+
+ComboList QtSheet::warehouses()
+{
+    if (!s_.settings.warehouseBinding() || s_.isAdminRole())
+        return setComList(
+            s_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+    return setComListWhere(s_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+        QStringLiteral("id"), QStringLiteral("where instr(ck_asn,?)>0"), {}, { s_.login.a_sn });
+}
+
+ComboList QtSheet::accounts()
+{
+    return setComList(
+        s_, QStringLiteral("qmv_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"), QStringLiteral("id"));
+}
+
+QString QtSheet::customerListSql()
+{
+    return QStringLiteral("select a.*,b.kt_name as ktname from qmv_khxx a,qmv_khtype b where a.kt_sn=b.kt_sn "
+                          "and a.kh_forbid=0 order by a.id");
+}
+
+bool QtSheet::enterPrice(qint64 line, const QString& warehouse, double price)
+{
+    const QString goods = db_.value(QStringLiteral("select g_sn from qmv_pzzctmp where id=?"), { line });
+    if (price < getCbj(s_, goods, warehouse) && !p_.ask(QStringLiteral("当前商品的销售价低于成本价，继续销售吗？")))
+        return false;
+    buffer_.setPrice(line, price);
+    return true;
+}
+
+void QtSheet::enterQuantity(qint64 line, double quantity)
+{
+    buffer_.setQuantity(line, quantity);
+}
+
+bool QtSheet::chooseNote(qint64 line, const QString& note)
+{
+    if (note == ConfigBuffer::kAddNoteItem)
+        return false;
+    buffer_.setNote(line, note);
+    return true;
+}
+
+void QtSheet::noteListLeft(qint64 line)
+{
+    buffer_.setNote(line, ConfigBuffer::kAddNoteItem);
+}
+
+bool QtSheet::clearAll()
+{
+    if (lineCount() == 0 || !p_.ask(QStringLiteral("您确定要清除整个单据吗！")))
+        return false;
+    buffer_.clearAll(djh_);
+    return true;
+}
+
+QString QtSheet::dateChanged(const QDate& date)
+{
+    const QString d = date.toString(kDateFormat);
+    if (d == lastDjDate_)
+        return djh_;
+    lastDjDate_ = d;
+    try {
+        Transaction tx(db_);
+        QString next
+            = getNewDjhByDate(s_, QStringLiteral("qmv_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS"), d);
+        if (isDjhUsedByOther(s_, QStringLiteral("qmv_pzzctmp"), QStringLiteral("gl_djh"), next))
+            next
+                = getNewDjhByDate(s_, QStringLiteral("qmv_pzzctmp"), QStringLiteral("gl_djh"), QStringLiteral("XS"), d);
+        db_.exec(QStringLiteral("update qmv_pzzctmp set gl_djh=? where gl_djh=? and a_name=?"),
+            { next, djh_, s_.login.a_name });
+        tx.commit();
+        djh_ = next;
+    } catch (const std::exception&) {
+        // The sheet keeps its number; the next submission checks it again.
+    }
+    slots_ = false;
+    return djh_;
+}
+
+void QtSheet::adopt(const QString& djh)
+{
+    djh_ = djh;
+    slots_ = false;
+}
+
+void QtSheet::importTemplate(const QString& tmpl)
+{
+    Transaction tx(db_);
+    deletePzzcTmp(s_, djh_);
+    buffer_.loadTemplate(djh_, tmpl, true);
+    tx.commit();
+    slots_ = true;
+}
+
+void QtSheet::saveAsTemplate(const QString& tmpl)
+{
+    buffer_.copyToTemplate(djh_, tmpl);
+}
+
+bool QtSheet::checkSubmit(const QtSheetHeader& h)
+{
+    QString refusal;
+    if (lineCount() == 0)
+        refusal = QStringLiteral("单据中没有配件信息，不能保存！");
+    else if (h.khText.trimmed().isEmpty())
+        refusal = QStringLiteral("请选择客户！");
+    else if (h.uSn.isEmpty())
+        refusal = QStringLiteral("请选择装机顾问！");
+    else if (h.ckSn.isEmpty())
+        refusal = QStringLiteral("请选择仓库！");
+    if (refusal.isEmpty())
+        return true;
+    p_.info(refusal);
+    return false;
+}
+
+double QtSheet::total()
+{
+    return buffer_.total(djh_, s_.login.a_name);
+}
+
+QtSheet::Result QtSheet::submit(const QtSheetHeader& h, const QtSettlement& settlement, bool saveOnly)
+{
+    Result res;
+    const QString op = s_.login.a_name;
+    Transaction tx(db_);
+    // The number was taken when the sheet started: another sheet or bill may
+    // have been stored under it since.
+    QString djh = h.djh;
+    if (sheet_sale::isNumberTaken(s_, djh)) {
+        djh = getNewDjhByDate(s_, QStringLiteral("qmv_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"),
+            h.date.toString(kDateFormat));
+        db_.exec(QStringLiteral("update qmv_pzzctmp set gl_djh=? where gl_djh=? and a_name=?"), { djh, h.djh, op });
+    }
+    const double total = buffer_.total(djh, op);
+    db_.exec(QStringLiteral("insert into qmv_pzzcnr (gl_djh,gc_sn,g_sn,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,a_name,g_xlh) "
+                            "select gl_djh,gc_sn,g_sn,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,a_name,coalesce(g_xlh,'') "
+                            "from qmv_pzzctmp where gl_djh=? and a_name=? order by pz_order,id"),
+        { djh, op });
+    const QString refusal = sheet_sale::stockRefusal(s_, djh, h.ckSn);
+    if (!refusal.isEmpty()) {
+        p_.info(refusal);
+        return res;
+    }
+    db_.exec(QStringLiteral("insert into qmv_pzzc (gl_djh,kh_sn,ck_sn,u_sn,a_name,pz_xsrq,pz_yfje,pz_sfje,pz_yhje,"
+                            "pz_note,pz_flag,pz_kmmc) values (?,?,?,?,?,?,?,?,?,?,?,?)"),
+        { djh, h.khSn, h.ckSn, h.uSn, op, h.date.toString(QStringLiteral("yyyy-MM-dd HH:mm")), total,
+            settlement.settled, settlement.discount, toSafeText(h.note.trimmed()), saveOnly ? 0 : 1, h.kmmc });
+    if (!saveOnly && sheet_sale::post(s_, p_, djh) != ApproveResult::Posted)
+        return res;
+    deletePzzcTmp(s_, djh);
+    tx.commit();
+    res.outcome = saveOnly ? Outcome::Saved : Outcome::Posted;
+    res.djh = djh;
+    djh_ = djh;
+    return res;
+}
+
+std::vector<std::pair<QString, QString>> QtSheet::printVariables(const QtSheetHeader& h)
+{
+    const Rows kh
+        = db_.rows(QStringLiteral("select kh_tele,kh_lxr,kh_address from qmv_khxx where kh_sn=?"), { h.khSn });
+    const CompanyInfo& c = s_.settings.company;
+    return { { QStringLiteral("comName"), c.c_name }, { QStringLiteral("comTele"), c.c_tele },
+        { QStringLiteral("comAddress"), c.c_address },
+        { QStringLiteral("jhDate"), QDate::currentDate().toString(kDateFormat) },
+        { QStringLiteral("Note"), h.note.trimmed() }, { QStringLiteral("khName"), h.khText.trimmed() },
+        { QStringLiteral("Qk"), QStringLiteral("0") }, { QStringLiteral("Yhje"), QStringLiteral("0") },
+        { QStringLiteral("Sfje"), numberText(buffer_.total(djh_)) },
+        { QStringLiteral("khTele"), kh.empty() ? QString() : kh.text(0, "kh_tele") },
+        { QStringLiteral("khLxr"), kh.empty() ? QString() : kh.text(0, "kh_lxr") },
+        { QStringLiteral("khAddress"), kh.empty() ? QString() : kh.text(0, "kh_address") } };
+}
+
+Rows QtSheet::printRows()
+{
+    return db_.rows(QStringLiteral("select a.*,b.gc_name,c.gg_name,c.dw_name,c.color_name from qmv_pzzctmp a,"
+                                   "qmv_goodsclass b,qmv_goods c where a.gc_sn=b.gc_sn and a.g_sn=c.g_sn "
+                                   "and a.gl_djh=? order by a.pz_order,a.id"),
+        { djh_ });
+}
+
+void QtSheet::close()
+{
+    try {
+        deletePzzcTmp(s_, djh_);
+        saveLog(s_, QStringLiteral("退出系统"));
+    } catch (const std::exception&) {
+        // Leaving the window never fails on its clean-up.
+    }
+}
+
+} // namespace kav

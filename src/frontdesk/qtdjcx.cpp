@@ -1,0 +1,161 @@
+#include "frontdesk/qtdjcx.h"
+
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "frontdesk/qt_sale.h"
+#include "posting/ledger_number.h"
+
+namespace kav {
+
+namespace {
+
+const QString kSubmittedNoRecall = QStringLiteral("已审核的单据不能取单！");
+const QString kSubmittedNoDelete = QStringLiteral("已审核的单据不能删除，\r\n\r\n可以在销售退货查询中取消审核！");
+const QString kSubmittedNoSubmit = QStringLiteral("已审核的单据不能提交");
+
+} // namespace
+
+SavedSheets::SavedSheets(Session& session, Prompt& prompt)
+    : s_(session)
+    , p_(prompt)
+    , db_(session.db())
+{ }
+
+SqlQuery SavedSheets::listQuery(const QDate& from, const QDate& to, const QString& key) const
+{
+    const QString k = QStringLiteral("%") + toSafeText(key.trimmed()) + QStringLiteral("%");
+    return { QStringLiteral("select a.*,b.kh_name,c.ck_name,d.u_name,case when a.pz_flag=0 then '未提交审核' "
+                            "else '已审核' end as pzflag from qmv_pzzc a,qmv_khxx b,qmv_ckxx c,qmv_user d "
+                            "where a.kh_sn=b.kh_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.pz_xsrq>=? "
+                            "and a.pz_xsrq<=? and (b.kh_name like ? or b.kh_jm like ? or a.gl_djh like ?) "
+                            "order by a.id desc"),
+        { from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd")) + " 23:59:00", k, k,
+            k } };
+}
+
+SqlQuery SavedSheets::linesQuery(const QString& djh)
+{
+    return { QStringLiteral("select a.*,b.g_name,b.gg_name,b.dw_name,b.color_name,c.gc_name from qmv_pzzcnr a,"
+                            "qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and a.gc_sn=c.gc_sn and a.gl_djh=? "
+                            "order by a.pz_order,a.id"),
+        { djh } };
+}
+
+int SavedSheets::flag(const QString& djh)
+{
+    const Rows r = db_.rows(QStringLiteral("select pz_flag from qmv_pzzc where gl_djh=? order by id limit 1"), { djh });
+    return r.empty() ? -1 : int(r.integer(0, "pz_flag"));
+}
+
+bool SavedSheets::recall(const QString& djh, Recalled& out)
+{
+    if (flag(djh) == 1) {
+        p_.info(kSubmittedNoRecall);
+        return false;
+    }
+    if (flag(djh) != 0 || !p_.ask(QStringLiteral("取单操作将覆盖当前正在编辑的单据，确认吗？")))
+        return false;
+    Transaction tx(db_);
+    const Rows h = db_.rows(QStringLiteral("select a.gl_djh,a.kh_sn,a.pz_flag,b.kh_name,c.ck_name,d.u_name from "
+                                           "qmv_pzzc a left join qmv_khxx b on b.kh_sn=a.kh_sn left join qmv_ckxx c "
+                                           "on c.ck_sn=a.ck_sn left join qmv_user d on d.u_sn=a.u_sn "
+                                           "where a.gl_djh=? order by a.id limit 1"),
+        { djh });
+    if (h.empty())
+        return false; // recalled or deleted by another operator meanwhile
+    if (h.integer(0, "pz_flag") != 0) {
+        p_.info(kSubmittedNoRecall);
+        return false;
+    }
+    const QString op = s_.login.a_name;
+    db_.exec(QStringLiteral("delete from qmv_pzzctmp where a_name=?"), { op });
+    db_.exec(QStringLiteral("insert into qmv_pzzctmp (gl_djh,gc_sn,g_sn,g_name,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,"
+                            "a_name) select a.gl_djh,a.gc_sn,a.g_sn,b.g_name,a.pz_dj,a.pz_sl,a.pz_zje,a.pz_order,"
+                            "a.bx_mc,? from qmv_pzzcnr a,qmv_goods b where a.g_sn=b.g_sn and a.gl_djh=? "
+                            "order by a.pz_order,a.id"),
+        { op, djh });
+    db_.exec(QStringLiteral("delete from qmv_pzzcnr where gl_djh=?"), { djh });
+    db_.exec(QStringLiteral("delete from qmv_pzzc where gl_djh=? and pz_flag=0"), { djh });
+    tx.commit();
+    out = { djh, h.text(0, "kh_sn"), h.text(0, "kh_name"), h.text(0, "ck_name"), h.text(0, "u_name") };
+    return true;
+}
+
+bool SavedSheets::remove(const QString& djh)
+{
+    if (flag(djh) == 1) {
+        p_.info(kSubmittedNoDelete);
+        return false;
+    }
+    if (flag(djh) != 0 || !p_.ask(QStringLiteral("您确定要删除该模板信息吗！")))
+        return false;
+    Transaction tx(db_);
+    db_.exec(QStringLiteral("delete from qmv_pzzc where gl_djh=? and pz_flag=0"), { djh });
+    if (db_.changes() == 0) {
+        if (flag(djh) == 1)
+            p_.info(kSubmittedNoDelete);
+        return false;
+    }
+    db_.exec(QStringLiteral("delete from qmv_pzzcnr where gl_djh=?"), { djh });
+    tx.commit();
+    return true;
+}
+
+bool SavedSheets::submit(const QString& djh)
+{
+    if (flag(djh) == 1) {
+        p_.info(kSubmittedNoSubmit);
+        return false;
+    }
+    if (flag(djh) != 0 || !p_.ask(QStringLiteral("您确定要提交该单据吗？")))
+        return false;
+    Transaction tx(db_);
+    // Only one operator turns the sheet to submitted; a second one is refused.
+    db_.exec(QStringLiteral("update qmv_pzzc set pz_flag=1 where gl_djh=? and pz_flag=0"), { djh });
+    if (db_.changes() != 1) {
+        if (flag(djh) == 1)
+            p_.info(kSubmittedNoSubmit);
+        return false;
+    }
+    const QString warehouse
+        = db_.value(QStringLiteral("select ck_sn from qmv_pzzc where gl_djh=? order by id limit 1"), { djh });
+    const QString refusal = sheet_sale::stockRefusal(s_, djh, warehouse);
+    if (!refusal.isEmpty()) {
+        p_.info(refusal);
+        return false;
+    }
+    if (sheet_sale::post(s_, p_, djh) != ApproveResult::Posted)
+        return false;
+    tx.commit();
+    p_.info(QStringLiteral("提交成功"));
+    return true;
+}
+
+std::vector<std::pair<QString, QString>> SavedSheets::printVariables(const QString& djh)
+{
+    const Rows h = db_.rows(QStringLiteral("select a.*,b.kh_name,b.kh_tele,b.kh_lxr,b.kh_address from qmv_pzzc a "
+                                           "left join qmv_khxx b on b.kh_sn=a.kh_sn where a.gl_djh=? limit 1"),
+        { djh });
+    if (h.empty())
+        return {};
+    const CompanyInfo& c = s_.settings.company;
+    const double owed = generalNumber(h.number(0, "pz_yfje") - h.number(0, "pz_sfje") - h.number(0, "pz_yhje"));
+    return { { QStringLiteral("comName"), c.c_name }, { QStringLiteral("comTele"), c.c_tele },
+        { QStringLiteral("comAddress"), c.c_address },
+        { QStringLiteral("jhDate"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) },
+        { QStringLiteral("Note"), h.text(0, "pz_note") }, { QStringLiteral("khName"), h.text(0, "kh_name") },
+        { QStringLiteral("Sfje"), h.text(0, "pz_sfje") }, { QStringLiteral("Yhje"), h.text(0, "pz_yhje") },
+        { QStringLiteral("Qk"), numberText(owed) }, { QStringLiteral("khTele"), h.text(0, "kh_tele") },
+        { QStringLiteral("khLxr"), h.text(0, "kh_lxr") }, { QStringLiteral("khAddress"), h.text(0, "kh_address") } };
+}
+
+Rows SavedSheets::printRows(const QString& djh)
+{
+    return db_.rows(QStringLiteral("select a.*,b.gc_name,c.g_name,c.gg_name,c.dw_name,c.color_name from qmv_pzzcnr a,"
+                                   "qmv_goodsclass b,qmv_goods c where a.gc_sn=b.gc_sn and a.g_sn=c.g_sn "
+                                   "and a.gl_djh=? order by a.pz_order,a.id"),
+        { djh });
+}
+
+} // namespace kav

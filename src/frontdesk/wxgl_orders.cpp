@@ -1,0 +1,539 @@
+#include "frontdesk/wxgl_orders.h"
+
+#include "core/capitals.h"
+#include "core/codes.h"
+#include "core/db/db.h"
+#include "core/operation_log.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "posting/approval_frame.h"
+#include "posting/approve_trade.h"
+#include "posting/ledger_number.h"
+#include "posting/running_balances.h"
+#include "posting/unapprove.h"
+
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+
+namespace kav {
+
+namespace wxgl_texts {
+
+QString noStockRow(const QString& goods, const QString& name)
+{
+    return QStringLiteral("配件：%1 %2\r\n\r\n在配件仓库中没有库存记录，不能出库，请先处理后再取件！").arg(goods, name);
+}
+
+QString askWithdraw(const QString& number)
+{
+    return QStringLiteral("您的操作将撤回当前选中的维修单据：%1，确认吗？").arg(number);
+}
+
+} // namespace wxgl_texts
+
+namespace {
+
+using approval::num;
+namespace t = wxgl_texts;
+
+const QString kOrderKind = QStringLiteral("产品维修单");
+
+QString dateText(const QDate& d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+bool anyItem(const QString& v)
+{
+    return v.isEmpty() || v == QStringLiteral("所有状态") || v == QStringLiteral("所有人员");
+}
+
+QString clean(const QString& v)
+{
+    return toSafeText(v.trimmed());
+}
+
+// The conditions both tabs share: the period, the number box and the customer box.
+void commonConditions(QString& sql, Params& params, const RepairFilter& f, const QString& customerTable)
+{
+    sql += QStringLiteral(" and a.wx_wxrq>=? and a.wx_wxrq<=? ");
+    params.push_back(dateText(f.from));
+    params.push_back(dateText(f.to) + QStringLiteral(" 23:59"));
+    const QString number = clean(f.number);
+    if (!number.isEmpty()) {
+        sql += QStringLiteral(" and (a.gl_djh like ? or a.wx_spmc like ?) ");
+        params.push_back(QLatin1Char('%') + number + QLatin1Char('%'));
+        params.push_back(QLatin1Char('%') + number + QLatin1Char('%'));
+    }
+    const QString customer = clean(f.customer);
+    if (!customer.isEmpty()) {
+        sql += QStringLiteral(" and (a.wx_lxr like ? or a.wx_tele like ? or %1.kh_name like ? or a.wx_address like ?) ")
+                   .arg(customerTable);
+        for (int i = 0; i < 4; ++i)
+            params.push_back(QLatin1Char('%') + customer + QLatin1Char('%'));
+    }
+}
+
+void likeCondition(QString& sql, Params& params, const QString& column, const QString& value)
+{
+    const QString v = clean(value);
+    if (anyItem(v))
+        return;
+    sql += QStringLiteral(" and (%1 like ?) ").arg(column);
+    params.push_back(QLatin1Char('%') + v + QLatin1Char('%'));
+}
+
+void equalCondition(QString& sql, Params& params, const QString& column, const QString& value)
+{
+    const QString v = value.trimmed();
+    if (anyItem(v))
+        return;
+    sql += QStringLiteral(" and (%1=?) ").arg(column);
+    params.push_back(v);
+}
+
+Rows orderRow(Db& db, const QString& number)
+{
+    return db.rows(QStringLiteral("select a.*,b.kh_name,c.u_name,d.ck_name from qmv_wxd a "
+                                  "left join qmv_khxx b on b.kh_sn=a.kh_sn left join qmv_user c on c.u_sn=a.u_sn "
+                                  "left join qmv_ckxx d on d.ck_sn=a.ck_sn where a.gl_djh=? order by a.id limit 1"),
+        { number });
+}
+
+// Rows a posting tagged with a number: the distinct (key, earliest date) pairs
+// to replay after they are deleted.
+QMap<QString, QString> earliestDates(Db& db, const QString& sql, const Params& params)
+{
+    QMap<QString, QString> out;
+    const Rows r = db.rows(sql, params);
+    for (int i = 0; i < r.size(); ++i) {
+        const QString key = r.text(i, 0), date = r.text(i, 1);
+        if (!out.contains(key) || date < out.value(key))
+            out.insert(key, date);
+    }
+    return out;
+}
+
+} // namespace
+
+RepairOrders::RepairOrders(Session& session, Prompt& prompt)
+    : s_(session)
+    , p_(prompt)
+{ }
+
+SqlQuery RepairOrders::openQuery(const RepairFilter& f) const
+{
+    SqlQuery q;
+    q.sql = QStringLiteral("select a.*,b.kh_name,c.u_name,d.ck_name from qmv_wxd a,qmv_khxx b,qmv_user c,qmv_ckxx d "
+                           "where a.kh_sn=b.kh_sn and a.u_sn=c.u_sn and a.ck_sn=d.ck_sn and a.wx_status=0");
+    commonConditions(q.sql, q.params, f, QStringLiteral("b"));
+    likeCondition(q.sql, q.params, QStringLiteral("a.wx_bxdh"), f.request);
+    equalCondition(q.sql, q.params, QStringLiteral("a.wx_jszt"), f.settleState);
+    equalCondition(q.sql, q.params, QStringLiteral("a.wx_zt"), f.repairState);
+    equalCondition(q.sql, q.params, QStringLiteral("a.wx_wxry"), f.technician);
+    q.sql += QStringLiteral(" order by a.id desc");
+    return q;
+}
+
+SqlQuery RepairOrders::archivedQuery(const RepairFilter& f, View view) const
+{
+    SqlQuery q;
+    if (view == View::Lines) {
+        q.sql = QStringLiteral(
+            "select a.*,b.u_name,c.kh_name,f.ck_name,d.* from qmv_wxd a,qmv_user b,qmv_khxx c,qmv_ckxx f,"
+            "(select x.gl_djh as gldjh,x.id as rid,x.g_sn,x.wx_dj,x.wx_sl,x.wx_dzl,x.wx_zje,x.wx_pjtxt,x.wx_pj,"
+            "x.wx_xmmc,y.g_name,y.dw_name,y.gg_name,y.color_name from qmv_wxsp x left outer join qmv_goods y "
+            "on x.g_sn=y.g_sn) d where a.u_sn=b.u_sn and a.kh_sn=c.kh_sn and a.ck_sn=f.ck_sn and a.gl_djh=d.gldjh "
+            "and a.wx_status<>0");
+        q.sql += QStringLiteral(" and a.wx_wxrq>=? and a.wx_wxrq<=? ");
+        q.params.push_back(dateText(f.from));
+        q.params.push_back(dateText(f.to) + QStringLiteral(" 23:59"));
+        const QString number = clean(f.number);
+        if (!number.isEmpty()) {
+            q.sql += QStringLiteral(" and (a.gl_djh like ? or a.wx_spmc like ? or d.g_name like ? or d.g_sn like ?) ");
+            for (int i = 0; i < 4; ++i)
+                q.params.push_back(QLatin1Char('%') + number + QLatin1Char('%'));
+        }
+        RepairFilter rest = f;
+        rest.number.clear();
+        rest.from = rest.to = QDate(); // already applied
+        const QString customer = clean(f.customer);
+        if (!customer.isEmpty()) {
+            q.sql += QStringLiteral(
+                " and (a.wx_lxr like ? or a.wx_tele like ? or c.kh_name like ? or a.wx_address like ?) ");
+            for (int i = 0; i < 4; ++i)
+                q.params.push_back(QLatin1Char('%') + customer + QLatin1Char('%'));
+        }
+    } else {
+        q.sql
+            = QStringLiteral("select a.*,b.u_name,c.kh_name,d.ck_name from qmv_wxd a,qmv_user b,qmv_khxx c,qmv_ckxx d "
+                             "where a.u_sn=b.u_sn and a.kh_sn=c.kh_sn and a.ck_sn=d.ck_sn and a.wx_status<>0");
+        if (view == View::Material)
+            q.sql += QStringLiteral(" and a.wx_clmc<>'' and a.wx_clmc is not null");
+        commonConditions(q.sql, q.params, f, QStringLiteral("c"));
+    }
+    likeCondition(q.sql, q.params, QStringLiteral("a.wx_jszt"), f.settleState);
+    likeCondition(q.sql, q.params, QStringLiteral("a.wx_bxdh"), f.request);
+    likeCondition(q.sql, q.params, QStringLiteral("a.wx_wxry"), f.technician);
+    q.sql += view == View::Lines ? QStringLiteral(" order by a.gl_djh desc,d.rid desc")
+                                 : QStringLiteral(" order by a.id desc");
+    return q;
+}
+
+SqlQuery RepairOrders::linesQuery(const QString& number)
+{
+    return { QStringLiteral("select a.*,b.g_name,b.gg_name,b.dw_name,b.color_name,a.wx_dj*a.wx_dzl as wxdj "
+                            "from qmv_wxsp a left outer join qmv_goods b on a.g_sn=b.g_sn where a.gl_djh=? "
+                            "order by a.g_sn,a.id"),
+        { number } };
+}
+
+QString RepairOrders::archivedReport(View v)
+{
+    switch (v) {
+    case View::Lines:
+        return QStringLiteral("wxdpjxx.fr3");
+    case View::Material:
+        return QStringLiteral("wxdclxx.fr3");
+    case View::Orders:
+        break;
+    }
+    return QStringLiteral("wxdwxjl.fr3");
+}
+
+void RepairOrders::updateFees(const QString& number)
+{
+    Db& db = s_.db();
+    Transaction tx(db);
+    const QString sum = QStringLiteral("select coalesce(sum(wx_zje),0) from qmv_wxsp where wx_pj=? and gl_djh=?");
+    const double parts = num(db.value(sum, { 0, number }));
+    const double labour = num(db.value(sum, { 1, number }));
+    db.exec(QStringLiteral("update qmv_wxd set wx_pjfy=?,wx_gsje=? where gl_djh=?"), { parts, labour, number });
+    db.exec(QStringLiteral("update qmv_wxd set wx_hjfy=coalesce(wx_wxfy,0)+coalesce(wx_pjfy,0)+coalesce(wx_gsje,0)"
+                           "+coalesce(wx_clje,0),wx_sfje=coalesce(wx_wxfy,0)+coalesce(wx_pjfy,0)+coalesce(wx_gsje,0)"
+                           "+coalesce(wx_clje,0) where gl_djh=?"),
+        { number });
+    tx.commit();
+}
+
+bool RepairOrders::isOpen(const QString& number) const
+{
+    return s_.db().value(QStringLiteral("select wx_status from qmv_wxd where gl_djh=? order by id limit 1"), { number })
+        == QLatin1String("0");
+}
+
+bool RepairOrders::deleteOrder(const QString& number)
+{
+    if (!p_.ask(t::askDelete))
+        return false;
+    Db& db = s_.db();
+    Transaction tx(db);
+    // Only an open order has no postings; an archived one is withdrawn first.
+    if (!isOpen(number)) {
+        p_.info(t::notOpen);
+        return false;
+    }
+    db.exec(QStringLiteral("delete from qmv_wxd where gl_djh=?"), { number });
+    db.exec(QStringLiteral("delete from qmv_wxsp where gl_djh=?"), { number });
+    saveLog(s_, QStringLiteral("删除维修单单：") + number);
+    tx.commit();
+    return true;
+}
+
+bool RepairOrders::deleteLine(qint64 lineId)
+{
+    if (!p_.ask(t::askDeleteLine))
+        return false;
+    Db& db = s_.db();
+    Transaction tx(db);
+    const QString number = db.value(QStringLiteral("select gl_djh from qmv_wxsp where id=?"), { lineId });
+    if (number.isEmpty())
+        return false;
+    if (!isOpen(number)) {
+        p_.info(t::notOpen);
+        return false;
+    }
+    db.exec(QStringLiteral("delete from qmv_wxsp where id=?"), { lineId });
+    updateFees(number);
+    tx.commit();
+    return true;
+}
+
+QString RepairOrders::partWithoutStock(const QString& number, const QString& warehouse) const
+{
+    const Rows r = s_.db().rows(QStringLiteral("select a.g_sn,coalesce(g.g_name,a.wx_xmmc) as g_name from qmv_wxsp a "
+                                               "left join qmv_goods g on g.g_sn=a.g_sn where a.gl_djh=? and a.g_sn<>'' "
+                                               "and (g.g_sn is null or not exists (select 1 from qmv_kcsp b where "
+                                               "b.g_sn=a.g_sn and b.ck_sn=?)) order by a.id limit 1"),
+        { number, warehouse });
+    return r.empty() ? QString() : t::noStockRow(r.text(0, "g_sn"), r.text(0, "g_name"));
+}
+
+RepairOrders::Outcome RepairOrders::saveState(
+    const QString& number, const RepairState& st, bool pickupAllowed, const QDateTime& now)
+{
+    Db& db = s_.db();
+    Rows order = orderRow(db, number);
+    if (order.empty()) {
+        p_.info(t::gone);
+        return Outcome::Refused;
+    }
+    if (order.integer(0, "wx_status") != 0) {
+        p_.info(t::notOpen);
+        return Outcome::Refused;
+    }
+    const QString zt = st.zt.trimmed();
+    const bool cancel = zt == t::stateCancelled;
+    // A cancelled order is archived, not settled: nothing is charged.
+    const bool pickup = pickupAllowed && !cancel && st.qz.trimmed() == t::pickupDone;
+    if (cancel && !p_.ask(t::askCancel))
+        return Outcome::Declined;
+    if (pickup) {
+        const QString refusal = partWithoutStock(number, order.text(0, "ck_sn"));
+        if (!refusal.isEmpty()) {
+            p_.info(refusal);
+            return Outcome::Refused;
+        }
+    }
+
+    Transaction tx(db);
+    order = orderRow(db, number);
+    if (order.empty() || order.integer(0, "wx_status") != 0)
+        return Outcome::Refused; // picked up or deleted meanwhile: nothing written
+    db.exec(QStringLiteral("update qmv_wxd set wx_zt=?,wx_qz=?,wx_jszt=?,wx_jsrq=? where gl_djh=?"),
+        { zt, t::pickupOpen, st.jszt.trimmed(), st.jsrq.trimmed(), number });
+    if (pickupAllowed && st.qz.trimmed() == t::pickupDone)
+        db.exec(QStringLiteral("update qmv_wxd set wx_qjrq=?,wx_qz=? where gl_djh=?"),
+            { st.qjrq.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), t::pickupDone, number });
+    if (cancel) {
+        db.exec(QStringLiteral("update qmv_wxd set wx_jszt=?,wx_status=2,wx_checker=?,wx_chkrq=? where gl_djh=?"),
+            { t::settleNone, s_.login.a_name, dateText(now.date()), number });
+        tx.commit();
+        return Outcome::Cancelled;
+    }
+    if (!pickup) {
+        tx.commit();
+        return Outcome::Saved;
+    }
+    const QString when = now.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    db.exec(QStringLiteral("update qmv_wxd set wx_status=1,wx_checker=?,wx_chkrq=? where gl_djh=?"),
+        { s_.login.a_name, when, number });
+    const Split split = splitPayment(order);
+    postService(order, when, split);
+    if (split.hasParts) {
+        const QString sale = postPartsSale(order, when, split.partsPaid);
+        if (sale.isEmpty())
+            return Outcome::Refused; // the sales posting refused or was declined; nothing stays
+        db.exec(QStringLiteral("update qmv_wxd set wx_bcxx=? where gl_djh=?"), { sale, number });
+    }
+    tx.commit();
+    return Outcome::PickedUp;
+}
+
+RepairOrders::Split RepairOrders::splitPayment(const Rows& order) const
+{
+    Split out;
+    const QString number = order.text(0, "gl_djh");
+    out.hasParts
+        = !s_.db()
+               .value(QStringLiteral("select id from qmv_wxsp where g_sn<>'' and gl_djh=? limit 1"), { number })
+               .isEmpty();
+    const double parts = num(order.text(0, "wx_pjfy"));
+    const double received = num(order.text(0, "wx_sfje"));
+    const double total = num(order.text(0, "wx_hjfy"));
+    // What was received pays the parts first and the service with the rest;
+    // the two shares add up to the amount received, and what they leave
+    // unpaid of the total stays on the customer's account. Without part
+    // lines no sale is made and the whole charge is the service's.
+    out.partsPaid = out.hasParts ? std::clamp(received, 0.0, std::max(parts, 0.0)) : 0.0;
+    out.servicePaid = generalNumber(received - out.partsPaid);
+    out.serviceDue = generalNumber(out.hasParts ? total - parts : total);
+    return out;
+}
+
+// The service side of the payment: a cash row of what it received, and the
+// customer's account row of its charge and payment. Dated at the pickup,
+// when the money comes in.
+void RepairOrders::postService(const Rows& order, const QString& when, const Split& split)
+{
+    Db& db = s_.db();
+    const QString number = order.text(0, "gl_djh");
+    const QString customer = order.text(0, "kh_sn");
+    const QString account = order.text(0, "wx_kmmc");
+    const QString handler = order.text(0, "u_sn");
+    const QString op = s_.login.a_name;
+    const double servicePaid = split.servicePaid, serviceDue = split.serviceDue;
+    if (servicePaid > 0) {
+        db.exec(QStringLiteral("insert into qmv_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,"
+                               "xj_kmmc,xj_note,a_name,xj_chk,xj_ljje) values (?,?,?,?,?,?,?,?,?,?,?,'1',0)"),
+            { when, number, kOrderKind, servicePaid, order.text(0, "u_name"), order.text(0, "kh_name"), customer,
+                order.text(0, "ck_name"), account, kOrderKind, op });
+        recalcXjyhLjje(s_, account, when);
+        if (s_.settings.cs_kp()) {
+            const double before = getFpdjbLjjeAt(s_, customer, kCustomerAccount, 0, when);
+            db.exec(QStringLiteral("insert into qmv_fpdjb (fp_ghskh,a_name,u_sn,fp_sfje,fp_qcje,fp_ljje,fp_yfje,"
+                                   "fp_kpje,fp_no,fp_type,fp_djlx,fp_djtxt,fp_note,fp_flag,fp_rq,gl_djh,fp_check,"
+                                   "fp_checker,fp_chkrq) values (?,?,?,?,0,?,?,0,'0',?,'XS',?,?,1,?,?,1,?,?)"),
+                { customer, op, handler, servicePaid, generalNumber(before + servicePaid), servicePaid,
+                    kCustomerAccount, QStringLiteral("维修单"), QStringLiteral("维修单 "), when, number, op, when });
+            recalcFpdjbLjje(s_, customer, kCustomerAccount, when);
+        }
+    }
+    if (servicePaid != 0 || serviceDue != 0) {
+        const double before = getYsyfkLjjeAt(s_, customer, kCustomerAccount, 0, when);
+        db.exec(QStringLiteral("insert into qmv_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,"
+                               "k_type,k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh) "
+                               "values (?,?,?,?,?,0,0,?,?,?,'XS',?,'',1,?,?)"),
+            { customer, op, handler, account, servicePaid, generalNumber(before + serviceDue - servicePaid),
+                generalNumber(serviceDue), kCustomerAccount, kOrderKind, when, number });
+        recalcYsyfkLjje(s_, customer, kCustomerAccount, when);
+    }
+}
+
+// The part lines become an approved sales bill of the order's customer and
+// warehouse, posted by the sales approval. Returns its number, or "" when the
+// approval did not post it (the caller's transaction is then left uncommitted).
+QString RepairOrders::postPartsSale(const Rows& order, const QString& when, double paid)
+{
+    Db& db = s_.db();
+    const QString number = order.text(0, "gl_djh");
+    const QString warehouse = order.text(0, "ck_sn");
+    const QString sale = getNewDjh(s_, QStringLiteral("qmv_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
+    db.exec(QStringLiteral(
+                "insert into qmv_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ls_je,ls_tax,"
+                "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_cbj,ls_zcb,ls_cbj2,g_xlh,ls_zsl,dw_name,g_sptm,g_zhxs,ls_bz,"
+                "g_tmbz,gl_djh2,idck) select ?,a.wx_dj,a.wx_sl,a.wx_zje,a.g_sn,a.a_name,a.wx_dzl,a.wx_zje,'',a.wx_zje,"
+                "0,a.wx_dj,0,0,a.wx_sl,b.kc_cbj,b.kc_cbj*a.wx_sl,b.kc_cbj,'',a.wx_sl,c.dw_name,c.g_sptm,1,a.wx_bz,'',"
+                "'',0 from qmv_wxsp a,qmv_kcsp b,qmv_goods c where a.g_sn=b.g_sn and a.g_sn=c.g_sn and b.ck_sn=? "
+                "and a.gl_djh=? and a.g_sn<>'' order by a.id"),
+        { sale, warehouse, number });
+    const double due = num(order.text(0, "wx_pjfy"));
+    db.exec(QStringLiteral(
+                "insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,a_name,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,ls_note,ls_th,"
+                "ls_qk,pos_zffs,hy_sn,pos_xj,pos_czk,pos_yhk,pos_djq,pos_xfcs,ls_lr,ls_fpno,ls_fpje,ls_hkje,ls_yf,"
+                "ls_bzf,ls_kmmc,ls_jsfs,ls_status,ls_checker,ls_chkrq,gl_djh2) "
+                "values (?,?,?,?,?,?,?,?,0,?,0,0,1,'',?,0,0,0,0,0,'',0,0,0,0,?,?,0,'','',?)"),
+        { sale, order.text(0, "kh_sn"), warehouse, order.text(0, "u_sn"), s_.login.a_name, when, due,
+            generalNumber(paid), QStringLiteral("维修配件销售：") + number, due, order.text(0, "wx_kmmc"),
+            order.integer(0, "wx_jsfs"), number });
+    if (checkSpxs(s_, p_, sale) != ApproveResult::Posted)
+        return {};
+    return sale;
+}
+
+void RepairOrders::saveSettlement(const QString& number, const QString& jszt, const QString& jsrq)
+{
+    Db& db = s_.db();
+    Transaction tx(db);
+    db.exec(QStringLiteral("update qmv_wxd set wx_jszt=?,wx_jsrq=? where gl_djh=? and wx_status<>0"),
+        { jszt.trimmed(), jsrq.trimmed(), number });
+    tx.commit();
+}
+
+bool RepairOrders::withdraw(const QString& number)
+{
+    if (!p_.ask(t::askWithdraw(number)))
+        return false;
+    Db& db = s_.db();
+    Transaction tx(db);
+    const Rows order = orderRow(db, number);
+    if (order.empty() || order.integer(0, "wx_status") == 0)
+        return false; // withdrawn or deleted meanwhile
+    // The parts sale first: when its un-approval is refused nothing else moves.
+    const QString sale = order.text(0, "wx_bcxx").trimmed();
+    if (!sale.isEmpty()) {
+        const UnapproveResult r = unCheckSpxs(s_, p_, sale, UnapproveOptions { .batch = true });
+        if (r == UnapproveResult::Refused || r == UnapproveResult::Declined)
+            return false;
+        // Done, or no approved sale left: the pickup's sale (pending now, or
+        // left pending elsewhere) goes with the withdrawal.
+        db.exec(QStringLiteral("delete from qmv_lsxssp where gl_djh=? and exists (select 1 from qmv_lsxsd where "
+                               "gl_djh=? and gl_djh2=? and ls_status=0)"),
+            { sale, sale, number });
+        db.exec(QStringLiteral("delete from qmv_lsxsd where gl_djh=? and gl_djh2=? and ls_status=0"), { sale, number });
+    }
+    saveLog(s_, QStringLiteral("撤回维修单") + number);
+
+    const auto cash
+        = earliestDates(db, QStringLiteral("select xj_kmmc,xj_rq from qmv_xjyh where gl_djh=?"), { number });
+    db.exec(QStringLiteral("delete from qmv_xjyh where gl_djh=?"), { number });
+    for (auto it = cash.begin(); it != cash.end(); ++it)
+        recalcXjyhLjje(s_, it.key(), it.value());
+
+    db.exec(QStringLiteral("delete from qmv_yyfy where gl_djh=?"), { number });
+
+    const auto parties = earliestDates(db,
+        QStringLiteral("select k_ghskh||'|'||k_type,k_rq from qmv_ysyfk where gl_djh=? or gl_djh2=?"),
+        { number, number });
+    db.exec(QStringLiteral("delete from qmv_ysyfk where gl_djh=? or gl_djh2=?"), { number, number });
+    for (auto it = parties.begin(); it != parties.end(); ++it)
+        recalcYsyfkLjje(
+            s_, it.key().section(QLatin1Char('|'), 0, 0), it.key().section(QLatin1Char('|'), 1), it.value());
+    db.exec(QStringLiteral("delete from qmv_ysyfk_dj where gl_djh=? or gl_djh2=?"), { number, number });
+
+    const auto invoices = earliestDates(
+        db, QStringLiteral("select fp_ghskh||'|'||fp_type,fp_rq from qmv_fpdjb where gl_djh=?"), { number });
+    db.exec(QStringLiteral("delete from qmv_fpdjb where gl_djh=?"), { number });
+    for (auto it = invoices.begin(); it != invoices.end(); ++it)
+        recalcFpdjbLjje(
+            s_, it.key().section(QLatin1Char('|'), 0, 0), it.key().section(QLatin1Char('|'), 1), it.value());
+
+    // Back to the state of an order not yet settled or picked up.
+    db.exec(QStringLiteral("update qmv_wxd set wx_qz=?,wx_zt=?,wx_status=0,wx_chkrq='',wx_checker='',wx_qjrq='',"
+                           "wx_jszt=?,wx_jsrq='',wx_bcxx='' where gl_djh=?"),
+        { t::notTaken, t::stateOpen, t::unsettled, number });
+    tx.commit();
+    return true;
+}
+
+RepairOrders::Sheet RepairOrders::sheet(const QString& number) const
+{
+    Db& db = s_.db();
+    Sheet out;
+    out.parts = db.rows(QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from qmv_wxsp a,"
+                                       "qmv_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
+        { number });
+    if (db.value(QStringLiteral("select count(*) from qmv_wxsp where wx_pj=1 and gl_djh=?"), { number })
+        == QLatin1String("0"))
+        out.services = db.rows(QStringLiteral("select '无' as wx_xmmc,'' as wx_bz,0 as wx_zje"));
+    else
+        out.services
+            = db.rows(QStringLiteral("select * from qmv_wxsp where wx_pj=1 and gl_djh=? order by id"), { number });
+    const Rows o = db.rows(QStringLiteral("select a.*,b.kh_name,c.u_name from qmv_wxd a,qmv_khxx b,qmv_user c where "
+                                          "a.kh_sn=b.kh_sn and a.u_sn=c.u_sn and a.gl_djh=?"),
+        { number });
+    const CompanyInfo& c = s_.settings.company;
+    out.variables = { { QStringLiteral("comName"), c.c_name }, { QStringLiteral("comTele"), c.c_tele },
+        { QStringLiteral("comLxr"), c.c_lxr }, { QStringLiteral("comNote"), c.c_note },
+        { QStringLiteral("comAddress"), c.c_address }, { QStringLiteral("gldjh"), number } };
+    if (o.empty())
+        return out;
+    out.variables.push_back({ QStringLiteral("khName"), o.text(0, "kh_name") });
+    out.variables.push_back({ QStringLiteral("uName"), o.text(0, "u_name") });
+    static const char* const columns[] = { "wx_note", "wx_wxfy", "wx_pjfy", "wx_hjfy", "wx_sfje", "wx_gsje", "wx_spmc",
+        "wx_ggxh", "wx_wxrq", "wx_lxr", "wx_tele", "wx_address", "wx_bxlx", "wx_wxlx", "wx_gzms", "wx_wxqk", "wx_bxqx",
+        "wx_wxcs", "wx_qjrq", "gl_djh2", "wx_checker", "wx_chkrq", "wx_cppz", "wx_sjfj", "wx_zt", "wx_qz", "wx_gmrq",
+        "wx_gdlx", "wx_wxry", "wx_bxdh", "wx_jszt", "wx_jsrq", "wx_wxrdh", "wx_clmc", "wx_clje", "wx_cph", "wx_cx",
+        "wx_cjh", "wx_fdjh", "wx_xslc", "a_name" };
+    for (const char* col : columns)
+        out.variables.push_back({ QString::fromLatin1(col), o.text(0, QString::fromLatin1(col)) });
+    const struct {
+        const char* name;
+        const char* column;
+    } capitals[] = { { "wxfy", "wx_wxfy" }, { "pjfy", "wx_pjfy" }, { "zjfy", "wx_hjfy" }, { "sfje", "wx_sfje" },
+        { "clje", "wx_clje" }, { "gsje", "wx_gsje" } };
+    for (const auto& cap : capitals)
+        out.variables.push_back({ QString::fromLatin1(cap.name),
+            getJeDx(QString::number(num(o.text(0, QString::fromLatin1(cap.column))), 'f', 2)) });
+    return out;
+}
+
+std::vector<std::pair<QString, QString>> RepairOrders::listVariables(const QDate& from, const QDate& to) const
+{
+    return { { QStringLiteral("date1"), dateText(from) }, { QStringLiteral("date2"), dateText(to) } };
+}
+
+} // namespace kav

@@ -1,0 +1,354 @@
+#include "reports/forms/ledger_stats_form.h"
+
+#include "core/combo_lists.h"
+#include "core/number_format.h"
+#include "core/session.h"
+#include "docui/ckxlh.h"
+#include "widgets/category_tree.h"
+#include "widgets/combo_fill.h"
+#include "widgets/data_grid.h"
+#include "widgets/form_registry.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kav {
+
+LedgerStatsForm::LedgerStatsForm(Session& session, const LedgerStatsKind& kind, QWidget* parent, Prompt* prompt)
+    : ReportWindow(session, parent, prompt)
+    , logic_(session, kind)
+{
+    setObjectName(QLatin1String(kind.form));
+    setWindowTitle(QString::fromUtf8(kind.caption));
+
+    btn_ChaKan = button(QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
+    btn_GuoLv = button(QStringLiteral("数据过滤"), {});
+    PopupMenu_Filter = new QMenu(this);
+    for (int i = 0; i < int(kind.kindFilter.size()); ++i)
+        PopupMenu_Filter->addAction(
+            QString::fromUtf8(kind.kindFilter[size_t(i)].first), this, [this, i] { filterKind(i); });
+    btn_GuoLv->setMenu(PopupMenu_Filter);
+    btn_Prin = button(QStringLiteral("打印"), [this] { btn_PrinClick(); });
+    btn_Export = button(QStringLiteral("导出"), [this] { btn_ExportClick(); });
+    btn_Exit = button(QStringLiteral("退出"), [this] { reject(); });
+    auto* tools = new QHBoxLayout;
+    for (QPushButton* b : { btn_ChaKan, btn_GuoLv, btn_Prin, btn_Export, btn_Exit })
+        tools->addWidget(b);
+    tools->addStretch();
+
+    auto* bar = new QHBoxLayout;
+    addPeriod(bar, QStringLiteral("查询时间："));
+    tGhsName = lineEdit(128);
+    refuseSearchChars(tGhsName);
+    btnGhsSele = button(QStringLiteral("..."), [this] { partyPanel->show(); });
+    bar->addWidget(label(QString::fromUtf8(kind.partyLabel)));
+    bar->addWidget(tGhsName);
+    bar->addWidget(btnGhsSele);
+    QWidget* tree = nullptr;
+    if (kind.category != StatsCategory::None)
+        tree = makeCategoryPicker(bar);
+    if (kind.warehouseFilter) {
+        comCk = new QComboBox;
+        bar->addWidget(label(QStringLiteral("仓库：")));
+        bar->addWidget(comCk);
+    }
+    if (kind.handlerFilter) {
+        comUser = new QComboBox;
+        bar->addWidget(label(QStringLiteral("经办人：")));
+        bar->addWidget(comUser);
+    }
+    tKey = lineEdit(64);
+    refuseSearchChars(tKey);
+    if (tsplb
+        && (QLatin1String(kind.form) == QLatin1String("TF_Rktj")
+            || QLatin1String(kind.form) == QLatin1String("TF_Cktj")))
+        refuseSearchChars(tsplb);
+    bar->addWidget(label(QString::fromUtf8(kind.searchLabel)));
+    bar->addWidget(tKey, 1);
+    btnSearch2 = button(QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
+    bar->addWidget(btnSearch2);
+
+    auto* views = new QHBoxLayout;
+    if (kind.summary) {
+        rDjb = new QRadioButton(QStringLiteral("单据表"));
+        rHzb = new QRadioButton(QStringLiteral("汇总表"));
+        rDjb->setChecked(true);
+        views->addWidget(rDjb);
+        views->addWidget(rHzb);
+        views->addStretch();
+        connect(rDjb, &QRadioButton::clicked, this, [this] { btnSearch2Click(); });
+        connect(rHzb, &QRadioButton::clicked, this, [this] { btnSearch2Click(); });
+    }
+
+    // The party picker: a key released in the party box filters it.
+    partyPanel = new QWidget(this);
+    partyGrid = new DataGrid(session.db(), partyPanel);
+    const bool customers = kind.party != StatsParty::SuppliersAndDepartments;
+    partyGrid->setColumns({ GridColumn(QStringLiteral("code"), QStringLiteral("编号"), 80),
+        GridColumn(QStringLiteral("name"), customers ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), 160),
+        GridColumn(QStringLiteral("lxr"), QStringLiteral("联系人"), 70),
+        GridColumn(QStringLiteral("tele"), QStringLiteral("联系电话"), 90),
+        GridColumn(QStringLiteral("address"), QStringLiteral("联系地址"), 140) });
+    btnPartyOk = button(QStringLiteral("确定(F5)"), [this] { pickParty(); });
+    btnPartyExit = button(QStringLiteral("退出(Esc)"), [this] { partyPanel->hide(); });
+    connect(partyGrid, &DataGrid::activated, this, [this] { pickParty(); });
+    auto* pl = new QVBoxLayout(partyPanel);
+    pl->addWidget(partyGrid, 1);
+    pl->addLayout(buttonRow({ btnPartyOk, btnPartyExit }));
+    partyPanel->hide();
+    connect(tGhsName, &QLineEdit::textEdited, this, [this, customers](const QString& text) {
+        partyPanel->show();
+        const QStringList fields = customers ? QStringList { "name", "jm" } : QStringList { "name", "jm", "code" };
+        partyGrid->setFilter(FilterGroup::search(fields, text.trimmed()));
+    });
+
+    grid = new DataGrid(session.db(), this);
+    setGridColumns(grid, kind.documents);
+    connect(grid, &DataGrid::activated, this, [this] { btn_ChaKanClick(); });
+    barPopupMenu = new QMenu(this);
+    barPopupMenu->addAction(QStringLiteral("复制单据号(&Z)"), this, [this] { copyNumber(); });
+    if (kind.serials)
+        barPopupMenu->addAction(QStringLiteral("查看序列号(&Y)"), this, [this] { showSerials(); });
+    grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (grid->rowCount() > 0)
+            barPopupMenu->popup(grid->view()->viewport()->mapToGlobal(p));
+    });
+    if (kind.summary) {
+        summaryGrid = new DataGrid(session.db(), this);
+        setGridColumns(summaryGrid, *kind.summary);
+        summaryGrid->hide();
+    }
+
+    auto* body = new QHBoxLayout;
+    if (tree)
+        body->addWidget(tree);
+    body->addWidget(partyPanel);
+    body->addWidget(grid, 1);
+    if (summaryGrid)
+        body->addWidget(summaryGrid, 1);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(tools);
+    lay->addLayout(bar);
+    if (kind.summary)
+        lay->addLayout(views);
+    lay->addLayout(body, 1);
+    resize(1100, 600);
+}
+
+void LedgerStatsForm::setGridColumns(DataGrid* g, const StatsView& view)
+{
+    std::vector<GridColumn> cols;
+    bool first = true;
+    for (const StatsColumn& c : view.columns) {
+        GridColumn col(QLatin1String(c.field), QString::fromUtf8(c.caption), 80);
+        switch (c.format) {
+        case StatsFormat::Amount:
+            col.formatted(amountFormat());
+            col.footerFormat = amountSumFormat();
+            break;
+        case StatsFormat::Quantity:
+            col.formatted(quantityFormat());
+            col.footerFormat = quantitySumFormat();
+            break;
+        case StatsFormat::Rate:
+            col.formatted(cellFormat(DisplayFormat { QStringLiteral("0.00;-0.00"), {}, {} }));
+            break;
+        case StatsFormat::Text:
+            break;
+        }
+        if (c.summed)
+            col.sum();
+        if (first)
+            view.countUnderFirst ? col.count() : col.label(QStringLiteral("记录数："));
+        else if (!view.countUnderFirst && QLatin1String(c.field) == QLatin1String("gl_kdrq"))
+            col.count(QString());
+        first = false;
+        cols.push_back(std::move(col));
+    }
+    g->setColumns(std::move(cols));
+}
+
+QString& LedgerStatsForm::partySlot()
+{
+    return kind().party == StatsParty::SuppliersAndDepartments ? session_.dlg.curGhsSn : session_.dlg.curKhSn;
+}
+
+void LedgerStatsForm::FormActivate()
+{
+    activating_ = true;
+    resetPeriod();
+    tGhsName->clear();
+    partySlot().clear();
+    partyPanel->hide();
+    if (RzPanel_GClass && QLatin1String(kind().form) != QLatin1String("TF_Xsmltj"))
+        RzPanel_GClass->hide();
+    resetCategory();
+    const QString form = QLatin1String(kind().form);
+    if (tsplb) {
+        if (form == QLatin1String("TF_Rktj") || form == QLatin1String("TF_Cktj"))
+            tsplb->setText(QStringLiteral("所有类别"));
+        else if (form == QLatin1String("TF_Fhdzd") || form == QLatin1String("TF_Shdzd"))
+            tsplb->clear();
+    }
+    const SqlQuery parties = logic_.parties();
+    partyGrid->setQuery(parties.sql, parties.params);
+    if (rDjb)
+        rDjb->setChecked(true);
+    if (comCk)
+        fillWarehouses(false);
+    if (comUser) {
+        fillCombo(comUser,
+            setComListWhereExtraLast(session_, QStringLiteral("qmv_user"), QStringLiteral("u_name"),
+                QStringLiteral("u_sn"), QStringLiteral("id"), QStringLiteral("where u_jy=0"),
+                QStringLiteral("所有经办人")));
+        comUser->setCurrentIndex(comUser->count() - 1);
+    }
+    for (DataGrid* g : { grid, summaryGrid }) {
+        if (!g)
+            continue;
+        const StatsView& view = g == grid ? kind().documents : *kind().summary;
+        for (const StatsColumn& c : view.columns)
+            g->setColumnAllowed(QLatin1String(c.field), logic_.allowed(c.right));
+    }
+    btn_Prin->setEnabled(logic_.allowed(kind().printRight));
+    activating_ = false;
+    btnSearch2Click();
+}
+
+bool LedgerStatsForm::summaryShown() const
+{
+    return rHzb && rHzb->isChecked();
+}
+
+DataGrid* LedgerStatsForm::shownGrid() const
+{
+    return summaryShown() ? summaryGrid : grid;
+}
+
+StatsFilter LedgerStatsForm::filter() const
+{
+    StatsFilter f;
+    f.period = period();
+    f.partyCode = const_cast<LedgerStatsForm*>(this)->partySlot();
+    f.category = categoryCode();
+    f.categoryNamed = tsplb && !tsplb->text().isEmpty();
+    f.key = tKey->text();
+    if (comCk)
+        f.warehouse = warehouseCode();
+    if (comUser && currentComSn(comUser) != QLatin1String("-1"))
+        f.handler = comUser->currentText();
+    return f;
+}
+
+void LedgerStatsForm::btnSearch2Click()
+{
+    if (activating_)
+        return;
+    partyPanel->hide();
+    // While the box holds any text, the party last picked stays in force.
+    if (tGhsName->text().trimmed().isEmpty())
+        partySlot().clear();
+    grid->clearFilter();
+    if (summaryGrid) {
+        grid->setVisible(!summaryShown());
+        summaryGrid->setVisible(summaryShown());
+    }
+    last_ = summaryShown() ? logic_.summary(filter()) : logic_.documents(filter());
+    shownGrid()->setQuery(last_.sql, last_.params);
+    keepCurrentRow(shownGrid());
+}
+
+void LedgerStatsForm::filterKind(int entry)
+{
+    if (summaryShown() || entry < 0 || entry >= int(kind().kindFilter.size()))
+        return;
+    const QString k = QLatin1String(kind().kindFilter[size_t(entry)].second);
+    if (k.isEmpty()) {
+        grid->clearFilter();
+        return;
+    }
+    FilterGroup g;
+    // Kinds compare without letter case: LIKE does, on the stored kind texts.
+    g.items.push_back(
+        { QStringLiteral("gl_flag"), kind().containsKind ? FilterItem::Op::Contains : FilterItem::Op::Like, k });
+    grid->setFilter(g);
+}
+
+void LedgerStatsForm::pickParty()
+{
+    if (partyGrid->rowCount() == 0)
+        return;
+    partySlot() = partyGrid->currentText(QStringLiteral("code"));
+    tGhsName->setText(partyGrid->currentText(QStringLiteral("name")));
+    partyPanel->hide();
+    btnSearch2Click();
+}
+
+void LedgerStatsForm::btn_ChaKanClick()
+{
+    if (summaryShown() || grid->rowCount() == 0)
+        return;
+    ReportDocument doc;
+    if (logic_.documentFor(grid->currentText(QStringLiteral("gl_djh")), doc))
+        previewDocument(doc);
+}
+
+void LedgerStatsForm::btn_PrinClick()
+{
+    if (!btn_Prin->isEnabled())
+        return;
+    const StatsView& view = summaryShown() ? *kind().summary : kind().documents;
+    previewList(QLatin1String(view.templateFile), QLatin1String(view.dataSet), last_,
+        logic_.printVariables(filter(), tGhsName->text(), summaryShown()));
+}
+
+void LedgerStatsForm::btn_ExportClick()
+{
+    if (shownGrid()->rowCount() > 0)
+        exportGridCommand(*shownGrid(), kind().xlsOnly);
+}
+
+void LedgerStatsForm::copyNumber()
+{
+    if (grid->rowCount() > 0)
+        QApplication::clipboard()->setText(grid->currentText(QStringLiteral("gl_djh")));
+}
+
+void LedgerStatsForm::showSerials()
+{
+    if (grid->rowCount() == 0)
+        return;
+    session_.dlg.callerMode = grid->currentText(QStringLiteral("g_xlh"));
+    session_.dlg.seleSn = grid->currentText(QStringLiteral("g_sn"));
+    {
+        TF_Ckxlh dlg(session_, this, &prompt());
+        dlg.exec();
+    }
+    session_.dlg.callerMode.clear();
+    session_.dlg.seleSn.clear();
+}
+
+void registerLedgerStatsForms()
+{
+    for (const LedgerStatsKind& k : ledgerStatsKinds()) {
+        const LedgerStatsKind* kind = &k;
+        registerForm(QLatin1String(k.form), [kind](const FormContext& c) -> QDialog* {
+            return new LedgerStatsForm(c.session, *kind, c.parent, c.prompt);
+        });
+    }
+}
+
+} // namespace kav

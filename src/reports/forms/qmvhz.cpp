@@ -1,0 +1,192 @@
+#include "reports/forms/qmvhz.h"
+
+#include "core/prompt.h"
+#include "core/session.h"
+#include "stock/forms/qmvtj_tb.h"
+#include "widgets/data_grid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+TF_Qmvhz::TF_Qmvhz(Session& session, QWidget* parent, Prompt* prompt)
+    : ReportWindow(session, parent, prompt)
+    , logic_(session)
+{
+    setObjectName(QStringLiteral("TF_Qmvhz"));
+    setWindowTitle(QStringLiteral("Qomiva汇总"));
+    tkey = lineEdit(64);
+    refuseSearchChars(tkey);
+    comCk = new QComboBox;
+    chkBq = new QCheckBox(QStringLiteral("统计本期"));
+    chkCbj = new QCheckBox(QStringLiteral("按成本价统计"));
+    chkJq = new QCheckBox(QStringLiteral("精确查询"));
+    btnSearch1 = button(QStringLiteral("查询(F2)"), [this] { btnSearch1Click(); });
+    btn_Jgtb = button(QStringLiteral("差额核对"), [this] { btn_JgtbClick(); });
+    btn_Prin = button(QStringLiteral("打印"), [this] { btn_PrinClick(); });
+    btn_Export = button(QStringLiteral("导出"), [this] { btn_ExportClick(); });
+    btn_Exit = button(QStringLiteral("退出"), [this] { reject(); });
+    connect(chkBq, &QCheckBox::clicked, this, [this] { btnSearch1Click(); });
+    connect(chkCbj, &QCheckBox::clicked, this, [this] { btnSearch1Click(); });
+
+    auto* tools = new QHBoxLayout;
+    for (QPushButton* b : { btn_Jgtb, btn_Prin, btn_Export, btn_Exit })
+        tools->addWidget(b);
+    tools->addStretch();
+    auto* bar1 = new QHBoxLayout;
+    addPeriod(bar1);
+    QWidget* tree = makeCategoryPicker(bar1);
+    bar1->addWidget(label(QStringLiteral("仓库：")));
+    bar1->addWidget(comCk);
+    bar1->addStretch();
+    auto* bar2 = new QHBoxLayout;
+    bar2->addWidget(label(QStringLiteral("商品相关信息：")));
+    bar2->addWidget(tkey, 1);
+    bar2->addWidget(chkJq);
+    bar2->addWidget(btnSearch1);
+    bar2->addWidget(chkBq);
+    bar2->addWidget(chkCbj);
+    bar2->addStretch();
+
+    grid = new DataGrid(session.db(), this);
+    auto* body = new QHBoxLayout;
+    body->addWidget(tree);
+    body->addWidget(grid, 1);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(tools);
+    lay->addLayout(bar1);
+    lay->addLayout(bar2);
+    lay->addLayout(body, 1);
+    resize(1000, 600);
+}
+
+void TF_Qmvhz::setColumns(bool costMode)
+{
+    const SystemSettings& st = session_.settings;
+    const QString goods = QStringLiteral("商品信息");
+    auto qty = [&](const char* f, const QString& band) {
+        GridColumn c(QLatin1String(f), QStringLiteral("数量"), 70);
+        c.inBand(band).formatted(quantityFormat()).sum();
+        c.footerFormat = quantitySumFormat();
+        return c;
+    };
+    auto amount = [&](const char* f, const QString& caption, const QString& band, bool allowed) {
+        GridColumn c(QLatin1String(f), caption, 90);
+        c.inBand(band).formatted(amountFormat()).sum().allow(allowed);
+        c.footerFormat = amountSumFormat();
+        return c;
+    };
+    std::vector<GridColumn> cols = {
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90)
+            .inBand(goods)
+            .label(QStringLiteral("记录数：")),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140).inBand(goods).footerBy([this] {
+            return QString::number(grid->model()->totalRows());
+        }),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40).inBand(goods),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80).inBand(goods),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50).inBand(goods),
+        GridColumn(QStringLiteral("gc_name"), QStringLiteral("类别名称"), 80).inBand(goods),
+        qty("gl_kc", QStringLiteral("上期结存")),
+        amount("gl_kczje", QStringLiteral("金额"), QStringLiteral("上期结存"), st.canSeeCbj),
+        qty("rksl", QStringLiteral("本期入库")),
+        amount("rkzje", QStringLiteral("金额"), QStringLiteral("本期入库"), st.canSeeCbj),
+        qty("cksl", QStringLiteral("本期出库")),
+        amount("ckzje", QStringLiteral("金额"), QStringLiteral("本期出库"), st.canSeeXsj),
+        qty("glkc", QStringLiteral("期末存量")),
+        amount("glkczje", QStringLiteral("成本额"), QStringLiteral("期末存量"), st.canSeeCbj),
+    };
+    if (QmvSummary::showsDifference(session_, costMode)) {
+        cols.push_back(qty("cesl", QStringLiteral("差额")));
+        cols.push_back(amount("ceje", QStringLiteral("金额"), QStringLiteral("差额"), st.canSeeCbj));
+    }
+    grid->setColumns(std::move(cols));
+}
+
+void TF_Qmvhz::FormActivate()
+{
+    activating_ = true;
+    tsplb->clear();
+    tkey->clear();
+    chkJq->setChecked(false);
+    if (!session_.dlg.queryGoodsSn.isEmpty()) {
+        tkey->setText(session_.dlg.queryGoodsSn);
+        chkJq->setChecked(true);
+        session_.dlg.queryGoodsSn.clear();
+    }
+    resetPeriod();
+    btn_Jgtb->hide();
+    fillWarehouses();
+    resetCategory();
+    chkBq->setChecked(false);
+    const SystemSettings& st = session_.settings;
+    chkCbj->setVisible(st.canSeeCbj);
+    chkCbj->setChecked(st.canSeeCbj);
+    btn_Prin->setEnabled(st.canSeeCbj && st.canSeeXsj);
+    activating_ = false;
+    btnSearch1Click();
+}
+
+QmvFilter TF_Qmvhz::filter() const
+{
+    QmvFilter f;
+    f.period = period();
+    f.category = categoryCode();
+    f.key = tkey->text();
+    f.exact = chkJq->isChecked();
+    f.warehouse = warehouseCode();
+    return f;
+}
+
+void TF_Qmvhz::btnSearch1Click()
+{
+    if (activating_)
+        return;
+    const bool cost = session_.settings.canSeeCbj && chkCbj->isChecked();
+    setColumns(cost);
+    btn_Jgtb->setVisible(QmvSummary::showsDifference(session_, cost));
+    last_ = logic_.run(filter(), chkBq->isChecked(), cost);
+    grid->setQuery(last_.sql, last_.params);
+    keepCurrentRow(grid);
+}
+
+void TF_Qmvhz::btn_PrinClick()
+{
+    if (grid->rowCount() == 0)
+        return;
+    ReportVariables v;
+    v.set(QStringLiteral("ckName"), comCk->currentText());
+    v.set(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
+    v.set(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
+    previewList(QStringLiteral("qmvtjhzb.fr3"), QStringLiteral("qmvtjhzb"), last_, v);
+}
+
+void TF_Qmvhz::btn_ExportClick()
+{
+    if (grid->rowCount() > 0)
+        exportGridCommand(*grid);
+}
+
+void TF_Qmvhz::btn_JgtbClick()
+{
+    if (grid->rowCount() == 0)
+        return;
+    // The check works on this summary's rows from its current one and re-runs
+    // the summary when it has rewritten the ledger.
+    std::vector<DifferenceRow> rows;
+    const Rows all = grid->model()->allRows();
+    for (int i = 0; i < all.size(); ++i)
+        rows.push_back({ all.text(i, "g_sn"), all.text(i, "g_name"), all.number(i, "ceje") });
+    TF_Qmvtj_Cehd dlg(
+        session_, this, &prompt(), std::move(rows), grid->currentRow(), tdate1->date(), [this] { btnSearch1Click(); });
+    dlg.exec();
+}
+
+} // namespace kav

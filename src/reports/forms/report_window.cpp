@@ -1,0 +1,232 @@
+#include "reports/forms/report_window.h"
+
+#include "core/combo_lists.h"
+#include "core/number_format.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "docui/document_print.h"
+#include "posting/print_binding.h"
+#include "report/report.h"
+#include "widgets/category_tree.h"
+#include "widgets/combo_fill.h"
+#include "widgets/data_grid.h"
+#include "widgets/date_presets.h"
+#include "widgets/grid_export.h"
+#include "widgets/report/report_windows.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+namespace {
+
+QDateEdit* dateEdit()
+{
+    auto* e = new QDateEdit;
+    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    e->setCalendarPopup(true);
+    e->setMinimumDate(QDate(1900, 1, 1));
+    e->setMaximumDate(QDate(9999, 12, 31));
+    return e;
+}
+
+// A read-only box that reports clicks (the category box opens its tree).
+class ClickBox : public QLineEdit {
+public:
+    std::function<void()> clicked;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QLineEdit::mousePressEvent(e);
+        if (clicked)
+            clicked();
+    }
+};
+
+} // namespace
+
+ReportWindow::ReportWindow(Session& session, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
+{
+    tdate1 = dateEdit();
+    tdate2 = dateEdit();
+    btnMenu = new QToolButton(this);
+    btnMenu->setText(QStringLiteral("▼"));
+    btnMenu->setPopupMode(QToolButton::InstantPopup);
+    btnMenu->setMenu(datePresetMenu(this, [this](const QDate& from, const QDate& to) {
+        tdate1->setDate(from);
+        tdate2->setDate(to);
+        runQuery();
+    }));
+}
+
+bool ReportWindow::extraKey(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F2) {
+        runQuery();
+        return true;
+    }
+    return false;
+}
+
+void ReportWindow::addPeriod(QHBoxLayout* row, const QString& caption)
+{
+    row->addWidget(label(caption));
+    row->addWidget(tdate1);
+    row->addWidget(label(QStringLiteral("至")));
+    row->addWidget(tdate2);
+    row->addWidget(btnMenu);
+}
+
+ReportPeriod ReportWindow::period() const
+{
+    return { tdate1->date(), tdate2->date() };
+}
+
+void ReportWindow::resetPeriod()
+{
+    const ReportPeriod p = currentMonth();
+    tdate1->setDate(p.from);
+    tdate2->setDate(p.to);
+}
+
+QWidget* ReportWindow::makeCategoryPicker(QHBoxLayout* row, const QString& caption)
+{
+    auto* box = new ClickBox;
+    box->setReadOnly(true);
+    box->clicked = [this] { RzPanel_GClass->setVisible(true); };
+    tsplb = box;
+    row->addWidget(label(caption));
+    row->addWidget(tsplb);
+
+    RzPanel_GClass = new QWidget(this);
+    RzPanel_GClass->setObjectName(QStringLiteral("RzPanel_GClass"));
+    DBTreeView = new CategoryTree(RzPanel_GClass);
+    btnOk2 = button(QStringLiteral("确定"), [this] {
+        tsplb->setText(DBTreeView->currentValue(QStringLiteral("gc_name")).toString());
+        RzPanel_GClass->hide();
+        categoryChosen();
+    });
+    btnExit2 = button(QStringLiteral("退出"), [this] { RzPanel_GClass->hide(); });
+    connect(DBTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { btnOk2->click(); });
+    auto* lay = new QVBoxLayout(RzPanel_GClass);
+    lay->addWidget(DBTreeView, 1);
+    lay->addLayout(buttonRow({ btnOk2, btnExit2 }));
+    RzPanel_GClass->hide();
+    return RzPanel_GClass;
+}
+
+void ReportWindow::categoryChosen()
+{
+    runQuery();
+}
+
+void ReportWindow::resetCategory()
+{
+    if (!DBTreeView)
+        return;
+    DBTreeView->load(session_.db().rows(QStringLiteral("select * from qmv_goodsclass order by gc_key")));
+    DBTreeView->selectFirstLeaf();
+    if (DBTreeView->topLevelItemCount() > 0)
+        DBTreeView->setCurrentItem(DBTreeView->topLevelItem(0));
+}
+
+QString ReportWindow::categoryCode() const
+{
+    if (!DBTreeView)
+        return QString();
+    return DBTreeView->currentValue(QStringLiteral("gc_sn")).toString();
+}
+
+void ReportWindow::fillWarehouses(bool allItemUnderBinding)
+{
+    ComboList items;
+    const QString all = QStringLiteral("所有仓库");
+    if (!reportsBindWarehouses(session_))
+        items = setComList(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+            QStringLiteral("id"), all);
+    else
+        items = setCkComList(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+            QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), allItemUnderBinding ? all : QString(),
+            { QStringLiteral("%") + session_.login.a_sn + QStringLiteral("%") });
+    fillCombo(comCk, items, 0);
+}
+
+QString ReportWindow::warehouseCode() const
+{
+    return comCk && comCk->count() > 0 ? currentComSn(comCk) : QStringLiteral("-1");
+}
+
+CellFormat ReportWindow::amountFormat() const
+{
+    return cellFormat(setJeColFormat(session_.settings.numberFormat()));
+}
+
+CellFormat ReportWindow::amountSumFormat() const
+{
+    return cellFormat(setHjjeSumFormat(session_.settings.numberFormat()));
+}
+
+CellFormat ReportWindow::quantityFormat() const
+{
+    return cellFormat(setSlColFormat(session_.settings.numberFormat()));
+}
+
+CellFormat ReportWindow::quantitySumFormat() const
+{
+    return cellFormat(setSlSumFormat(session_.settings.numberFormat()));
+}
+
+void ReportWindow::previewList(
+    const QString& file, const QString& dataSet, const SqlQuery& rows, const ReportVariables& vars)
+{
+    try {
+        Report report;
+        report.loadFromFile(reportTemplatePath(session_.programDir(), file));
+        ReportVariables all = companyVariables(session_.settings.company);
+        for (const auto& [name, value] : vars.values)
+            all.set(name, value);
+        report.applyVariables(all);
+        report.setDataSet(dataSet, session_.db().rows(rows.sql, rows.params));
+        previewReport(report, this);
+    } catch (const ReportError& e) {
+        prompt().info(e.message());
+    }
+}
+
+void ReportWindow::previewDocument(const ReportDocument& doc, bool choice)
+{
+    const DocumentPrint print { doc.number, doc.headerKind, doc.lineKind, doc.templateFile };
+    if (choice) {
+        printStoredDocument(session_, prompt(), this, print);
+        return;
+    }
+    try {
+        Report report;
+        bindStoredDocument(report, session_, print);
+        previewReport(report, this);
+    } catch (const ReportError& e) {
+        prompt().info(e.message());
+    }
+}
+
+bool ReportWindow::exportTo(const DataGrid& grid, const QString& path)
+{
+    return exportSheet(grid.sheetData(), path, prompt());
+}
+
+void ReportWindow::exportGridCommand(const DataGrid& grid, bool xlsOnly)
+{
+    exportGridDialog(grid, prompt(), this, xlsOnly ? WorkbookKinds::XlsOnly : WorkbookKinds::Both);
+}
+
+} // namespace kav

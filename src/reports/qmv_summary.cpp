@@ -1,0 +1,217 @@
+#include "reports/qmv_summary.h"
+
+#include "core/session.h"
+#include "core/system_settings.h"
+
+#include <vector>
+
+namespace kav {
+
+namespace {
+
+const QString kPseudoGoods = QStringLiteral("00000000");
+
+// Which ledger rows a summary statement takes.
+struct KindCond {
+    QStringList kinds;
+    int sign = 0; // 0 any quantity, 1 gl_sl>0, -1 gl_sl<0
+};
+
+enum class Pseudo { Only, Excluded, Included }; // the discount goods 00000000
+enum class Mode { Both, Price, Cost };
+
+// One statement of the summary: its rows, and what it adds to which columns.
+struct Statement {
+    Mode mode;
+    std::vector<KindCond> rows;
+    Pseudo pseudo;
+    std::vector<std::pair<QString, QString>> adds; // scratch column, expression over the row
+};
+
+const QStringList kInKinds = { "cj", "lt", "sc", "jg", "ws", "by", "hh" };
+const QStringList kOutKinds = { "ct", "ly", "st", "pl", "wp", "bs", "wt", "dh", "bf", "jh" };
+const QStringList kMoveKinds = { "db", "cf", "kb" };
+
+// The expressions read the sums of one kind and sign of quantity of a goods
+// item and warehouse: sl, je, zcb and their sums of absolute values asl, aje,
+// azcb. Sales and sales returns are valued at their document amount in price mode
+// and at their cost in cost mode; every other kind at its amount. Stocktake
+// and opening rows count as incoming with their sign. Kinds not named here
+// (bh, ...) count nowhere.
+const std::vector<Statement>& statements()
+{
+    static const std::vector<Statement> v = {
+        // The discount rows of receipts and payments (goods 00000000).
+        { Mode::Both, { { { "cj" } } }, Pseudo::Only, { { "hz_rkzje", "je" }, { "hz_glkczje", "je" } } },
+        { Mode::Both, { { { "xs" } } }, Pseudo::Only, { { "hz_ckzje", "je" }, { "hz_glkczje", "aje" } } },
+
+        { Mode::Price, { { kInKinds + QStringList { "xt" } }, { kMoveKinds, 1 }, { { "xs" }, -1 } }, Pseudo::Excluded,
+            { { "hz_rksl", "asl" }, { "hz_rkzje", "aje" } } },
+        { Mode::Cost, { { kInKinds }, { kMoveKinds, 1 } }, Pseudo::Excluded,
+            { { "hz_rksl", "asl" }, { "hz_rkzje", "aje" } } },
+        { Mode::Cost, { { { "xt" } }, { { "xs" }, -1 } }, Pseudo::Included,
+            { { "hz_rksl", "asl" }, { "hz_rkzje", "azcb" } } },
+        { Mode::Both, { { { "pd", "qc" } } }, Pseudo::Included, { { "hz_rksl", "sl" }, { "hz_rkzje", "je" } } },
+        { Mode::Price, { { kOutKinds }, { { "xs" }, 1 }, { kMoveKinds, -1 } }, Pseudo::Included,
+            { { "hz_cksl", "asl" }, { "hz_ckzje", "aje" } } },
+        { Mode::Cost, { { kOutKinds }, { kMoveKinds, -1 } }, Pseudo::Included,
+            { { "hz_cksl", "asl" }, { "hz_ckzje", "aje" } } },
+        { Mode::Cost, { { { "xs" }, 1 } }, Pseudo::Included, { { "hz_cksl", "asl" }, { "hz_ckzje", "azcb" } } },
+    };
+    return v;
+}
+
+QString condition(const Statement& st)
+{
+    QStringList any;
+    for (const KindCond& k : st.rows) {
+        QStringList quoted;
+        for (const QString& kind : k.kinds)
+            quoted << QLatin1Char('\'') + kind + QLatin1Char('\'');
+        QString c = QStringLiteral("f in (%1)").arg(quoted.join(QLatin1Char(',')));
+        if (k.sign > 0)
+            c += QStringLiteral(" and s>0");
+        else if (k.sign < 0)
+            c += QStringLiteral(" and s<0");
+        any << QLatin1Char('(') + c + QLatin1Char(')');
+    }
+    QString c = QLatin1Char('(') + any.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    if (st.pseudo == Pseudo::Only)
+        c += QStringLiteral(" and g_sn='%1'").arg(kPseudoGoods);
+    else if (st.pseudo == Pseudo::Excluded)
+        c += QStringLiteral(" and g_sn<>'%1'").arg(kPseudoGoods);
+    return c;
+}
+
+// sum(...) of one scratch column over every statement of the mode that adds to it.
+QString columnSum(const QString& column, bool costMode)
+{
+    QStringList parts;
+    for (const Statement& st : statements()) {
+        if (st.mode == (costMode ? Mode::Price : Mode::Cost))
+            continue;
+        for (const auto& [col, expr] : st.adds)
+            if (col == column)
+                parts << QStringLiteral("case when %1 then %2 else 0 end").arg(condition(st), expr);
+    }
+    return parts.isEmpty() ? QStringLiteral("0")
+                           : QStringLiteral("sum(") + parts.join(QLatin1Char('+')) + QLatin1Char(')');
+}
+
+const QStringList kLedgerKeyFields = { "a.g_sn", "a.g_jm", "a.g_name", "a.gg_name" };
+
+QStringList fieldsOf(const QString& alias)
+{
+    QStringList f;
+    for (const QString& k : kLedgerKeyFields)
+        f << alias + k.mid(1);
+    return f;
+}
+
+} // namespace
+
+bool QmvSummary::showsDifference(const Session& session, bool costMode)
+{
+    return costMode && session.settings.cs_cs023();
+}
+
+SqlQuery QmvSummary::run(const QmvFilter& filter, bool periodOnly, bool costMode)
+{
+    Db& db = s_.db();
+    Transaction tx(db);
+    db.exec(QStringLiteral("delete from qmv_qmvhz where a_name=?"), { s_.login.a_name });
+    writeMovements(filter, costMode);
+    writeBalances(filter, periodOnly);
+    tx.commit();
+    return finalRead(filter, costMode);
+}
+
+void QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
+{
+    // The period's rows are first summed per goods item, warehouse, kind (its
+    // letters' case aside) and sign of quantity; the statements then pick
+    // their sums from these few rows, so each ledger row is read once and no
+    // condition is evaluated per row.
+    SqlQuery q;
+    q.sql = QStringLiteral("insert into qmv_qmvhz (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,"
+                           "hz_glkc,hz_glkczje,a_name) select g_sn,ck_sn,0,0,%1,%2,%3,%4,0,%5,? from ("
+                           "select a.g_sn as g_sn,a.ck_sn as ck_sn,lower(a.gl_flag) as f,(a.gl_sl>0)-(a.gl_sl<0) as s,"
+                           "sum(a.gl_sl) as sl,sum(abs(a.gl_sl)) as asl,sum(a.gl_je) as je,sum(abs(a.gl_je)) as aje,"
+                           "sum(a.gl_zcb) as zcb,sum(abs(a.gl_zcb)) as azcb from qmv_goodslist a "
+                           "where a.gl_kdrq>=? and a.gl_kdrq<=?")
+                .arg(columnSum(QStringLiteral("hz_rksl"), costMode), columnSum(QStringLiteral("hz_rkzje"), costMode),
+                    columnSum(QStringLiteral("hz_cksl"), costMode), columnSum(QStringLiteral("hz_ckzje"), costMode),
+                    columnSum(QStringLiteral("hz_glkczje"), costMode));
+    q.params = { s_.login.a_name, filter.period.fromText(), filter.period.toText() };
+    addWarehouseScope(q, s_, QStringLiteral("a"), filter.warehouse);
+    addSearch(q, kLedgerKeyFields, cleanSearchKey(filter.key), filter.exact);
+    q.sql += QStringLiteral(" group by a.g_sn,a.ck_sn,a.gl_flag,s) group by g_sn,ck_sn");
+    s_.db().exec(q.sql, q.params);
+}
+
+void QmvSummary::writeBalances(const QmvFilter& filter, bool periodOnly)
+{
+    const QString key = cleanSearchKey(filter.key);
+    // The last row of a goods item and warehouse within a bound: the greatest
+    // date text, and of rows with that text the greatest id.
+    auto lastRow = [&](SqlQuery& q, const QString& bound, bool fromStart) {
+        q.sql
+            += QStringLiteral("(select x.id from qmv_goodslist x where x.g_sn=p.g_sn and x.ck_sn=p.ck_sn and x.gl_kdrq")
+            + bound + QStringLiteral("?");
+        q.params.push_back(bound == QLatin1String("<") ? filter.period.fromText() : filter.period.toText());
+        if (fromStart) {
+            q.sql += QStringLiteral(" and x.gl_kdrq>=?");
+            q.params.push_back(filter.period.fromText());
+        }
+        addSearch(q, fieldsOf(QStringLiteral("x")), key, filter.exact);
+        q.sql += QStringLiteral(" order by x.gl_kdrq desc,x.id desc limit 1)");
+    };
+
+    SqlQuery q;
+    q.sql = QStringLiteral("insert into qmv_qmvhz (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,"
+                           "hz_glkc,hz_glkczje,a_name) select r.g_sn,r.ck_sn,ifnull(o.gl_kc,0),ifnull(o.gl_kczje,0),"
+                           "0,0,0,0,c.gl_kc,c.gl_kczje,? from (select p.g_sn as g_sn,p.ck_sn as ck_sn,");
+    q.params = { s_.login.a_name };
+    lastRow(q, QStringLiteral("<="), periodOnly);
+    q.sql += QStringLiteral(" as cid,");
+    lastRow(q, QStringLiteral("<"), false);
+    q.sql += QStringLiteral(" as oid from (select distinct g.g_sn as g_sn,w.ck_sn as ck_sn from qmv_goods g,qmv_ckxx w "
+                            "where g.g_sn<>'%1'")
+                 .arg(kPseudoGoods);
+    if (reportsBindWarehouses(s_)) {
+        q.sql += QStringLiteral(" and w.ck_asn like ?");
+        q.params.push_back(QStringLiteral("%") + s_.login.a_sn + QStringLiteral("%"));
+    }
+    if (filter.warehouse != QLatin1String("-1") && !filter.warehouse.isEmpty()) {
+        q.sql += QStringLiteral(" and w.ck_sn=?");
+        q.params.push_back(filter.warehouse);
+    }
+    // Goods the final read leaves out need no balances.
+    addSearch(q, fieldsOf(QStringLiteral("g")), key, filter.exact);
+    addCategory(q, QStringLiteral("g.gc_sn"), filter.category);
+    q.sql += QStringLiteral(") p) r join qmv_goodslist c on c.id=r.cid left join qmv_goodslist o on o.id=r.oid");
+    s_.db().exec(q.sql, q.params);
+}
+
+SqlQuery QmvSummary::finalRead(const QmvFilter& filter, bool costMode) const
+{
+    SqlQuery q;
+    q.sql = QStringLiteral(
+        "select h.g_sn as g_sn,b.g_name as g_name,b.dw_name as dw_name,b.gg_name as gg_name,"
+        "b.color_name as color_name,c.gc_name as gc_name,b.g_sccs as g_sccs,h.gl_kc as gl_kc,h.gl_kczje as gl_kczje,"
+        "h.rksl as rksl,h.rkzje as rkzje,h.cksl as cksl,h.ckzje as ckzje,h.glkc as glkc,h.glkczje as glkczje");
+    if (costMode)
+        q.sql += QStringLiteral(",h.gl_kc+h.rksl-h.cksl-h.glkc as cesl,h.gl_kczje+h.rkzje-h.ckzje-h.glkczje as ceje");
+    q.sql += QStringLiteral(
+        " from (select g_sn,sum(hz_kc) as gl_kc,sum(hz_kczje) as gl_kczje,sum(hz_rksl) as rksl,"
+        "sum(hz_rkzje) as rkzje,sum(hz_cksl) as cksl,sum(hz_ckzje) as ckzje,sum(hz_glkc) as glkc,"
+        "sum(hz_glkczje) as glkczje from qmv_qmvhz where a_name=? group by g_sn) h,qmv_goods b,qmv_goodsclass c "
+        "where b.g_sn=h.g_sn and c.gc_sn=b.gc_sn");
+    q.params = { s_.login.a_name };
+    addSearch(q, fieldsOf(QStringLiteral("b")), cleanSearchKey(filter.key), filter.exact);
+    addCategory(q, QStringLiteral("b.gc_sn"), filter.category);
+    q.sql += QStringLiteral(" order by b.g_sn");
+    return q;
+}
+
+} // namespace kav

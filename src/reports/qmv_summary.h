@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/lookups.h"
+#include "reports/report_scope.h"
+
+#include <QString>
+
+namespace kav {
+
+class Session;
+
+// What the summary and the detail of the stock ledger are asked for.
+struct QmvFilter {
+    ReportPeriod period;
+    QString category; // gc_sn of the chosen category; empty = all
+    QString key; // the goods key as typed (code, short code, name or specification)
+    bool exact = false; // the key must equal one of the fields
+    QString warehouse = QStringLiteral("-1"); // "-1" = every warehouse in scope
+};
+
+// The purchase-sales-stock summary: per goods item the stock before the
+// period, what came in and went out in it, and the stock at its end.
+//
+// The figures go into the operator's scratch rows of qmv_qmvhz in two
+// statements: one grouped pass over the period's ledger rows sums every
+// incoming and outgoing column at once (a CASE per column, so each row is
+// read once), and one statement finds, per goods item and warehouse, the
+// last ledger row up to the end and the last one before the start through
+// the (g_sn, ck_sn, gl_kdrq, id) index, whose running balances are the
+// closing and opening figures. The final read sums the rows per goods item.
+class QmvSummary {
+public:
+    explicit QmvSummary(Session& session)
+        : s_(session)
+    { }
+
+    // `periodOnly` ("统计本期"): only goods and warehouses with ledger rows in
+    // the period, the closing row taken inside it. `costMode` ("按成本价统计"):
+    // sales and sales returns at cost, and the difference columns cesl, ceje.
+    // Writes the scratch rows (one transaction) and returns the final read:
+    // g_sn, g_name, dw_name, gg_name, color_name, gc_name, g_sccs, gl_kc,
+    // gl_kczje, rksl, rkzje, cksl, ckzje, glkc, glkczje [, cesl, ceje].
+    SqlQuery run(const QmvFilter& filter, bool periodOnly, bool costMode);
+
+    // The difference band and its check are shown only in cost mode with the
+    // setting "Qomiva汇总表显示差额" (cs_cs023).
+    static bool showsDifference(const Session& session, bool costMode);
+
+private:
+    void writeMovements(const QmvFilter& filter, bool costMode);
+    void writeBalances(const QmvFilter& filter, bool periodOnly);
+    SqlQuery finalRead(const QmvFilter& filter, bool costMode) const;
+
+    Session& s_;
+};
+
+} // namespace kav

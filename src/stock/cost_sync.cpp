@@ -1,0 +1,204 @@
+#include "stock/cost_sync.h"
+
+#include "core/db/db.h"
+#include "core/progress.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "posting/cost_price.h"
+#include "posting/posting_settings.h"
+#include "posting/stock_ledger.h"
+#include "stock/stock_scope.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace kav {
+
+namespace {
+
+// The outgoing kinds the synchronisation handles.
+const QString kOutgoingKinds
+    = QStringLiteral(" ((gl_flag='bs') or (gl_flag='by') or (gl_flag='pl') or (gl_flag='wp') or (gl_flag='wt') or "
+                     "(gl_flag='hh') or (gl_flag='xt') or (gl_flag='lt') or (gl_flag='xs') or (gl_flag='ly') or "
+                     "(gl_flag='dh') or (gl_flag='jh')) ");
+
+bool isCostKind(const QString& flag)
+{
+    return flag == QLatin1String("xs") || flag == QLatin1String("xt");
+}
+
+// The source line of a revalued kind: table, price, amount and quantity
+// columns, and the column naming the goods.
+struct SourceLine {
+    const char* table;
+    const char* price;
+    const char* amount;
+    const char* quantity;
+    const char* goods;
+};
+
+const SourceLine* sourceLineOf(const QString& flag)
+{
+    static const QHash<QString, SourceLine> lines {
+        { QStringLiteral("bs"), { "qmv_bssp", "bs_dj", "bs_zje", "bs_sl", "g_sn" } },
+        { QStringLiteral("by"), { "qmv_bysp", "by_dj", "by_zje", "by_sl", "g_sn" } },
+        { QStringLiteral("jh"), { "qmv_khjhsp", "jh_dj", "jh_zje", "jh_sl", "g_sn" } },
+        { QStringLiteral("hh"), { "qmv_khjhsp", "jh_dj", "jh_zje", "jh_sl", "g_sn" } },
+        { QStringLiteral("ly"), { "qmv_bmlysp", "ly_dj", "ly_zje", "ly_sl", "g_sn" } },
+        { QStringLiteral("lt"), { "qmv_bmlysp", "ly_dj", "ly_zje", "ly_sl", "g_sn" } },
+        { QStringLiteral("pl"), { "qmv_scjgdpl", "pl_dj", "pl_zcb", "pl_zsl", "pl_gsn" } },
+        { QStringLiteral("wp"), { "qmv_wfjgdpl", "pl_dj", "pl_zcb", "pl_zsl", "pl_gsn" } },
+        { QStringLiteral("wt"), { "qmv_wftzdpl", "pl_dj", "pl_zcb", "pl_zsl", "pl_gsn" } },
+        { QStringLiteral("xs"), { "qmv_lsxssp", "ls_cbj", "ls_zcb", "ls_sl", "g_sn" } },
+        { QStringLiteral("xt"), { "qmv_xsthsp", "th_cbj", "th_zcb", "th_sl", "g_sn" } },
+    };
+    const auto it = lines.constFind(flag);
+    return it == lines.constEnd() ? nullptr : &*it;
+}
+
+} // namespace
+
+CostSync::CostSync(Session& session, Prompt& prompt)
+    : session_(session)
+    , prompt_(prompt)
+{ }
+
+ComboList CostSync::warehouses() const
+{
+    return stockWarehouseList(session_, AllWarehousesItem::UnlessBound);
+}
+
+void CostSync::synchroniseCard(
+    const QString& goods, const QString& warehouse, const QString& fromDate, bool rewriteDocuments)
+{
+    Db& db = session_.db();
+    const int totalDec = PostingSettings::from(session_).totalDecimals;
+    const Rows rows = db.rows(QStringLiteral("select id,gl_flag,gl_djh,gl_kdrq,gl_dj,gl_cbj,gl_pjjj from qmv_goodslist "
+                                             "where g_sn=? and ck_sn=? and gl_kdrq>=? and ")
+            + kOutgoingKinds + QStringLiteral(" order by gl_kdrq,id"),
+        { goods, warehouse, fromDate });
+    for (int i = 0; i < rows.size(); ++i) {
+        const qint64 id = rows.integer(i, QStringLiteral("id"));
+        const QString flag = rows.text(i, QStringLiteral("gl_flag"));
+        const QString djh = rows.text(i, QStringLiteral("gl_djh"));
+        // The cost the ledger held just before this row (earlier rows of this
+        // pass are already rewritten).
+        const double p = getCbjBeforeId(session_, goods, warehouse, rows.text(i, QStringLiteral("gl_kdrq")), id);
+        const bool cost = isCostKind(flag);
+        const double stored = rows.number(i, cost ? QStringLiteral("gl_cbj") : QStringLiteral("gl_dj"));
+        if (p != stored) {
+            if (cost)
+                db.exec(QStringLiteral("update qmv_goodslist set gl_cbj=?,gl_zcb=round(gl_sl*?,?),"
+                                       "gl_lr=gl_zje-round(gl_sl*?,?) where id=?"),
+                    { p, p, totalDec, p, totalDec, id });
+            else
+                db.exec(QStringLiteral("update qmv_goodslist set gl_dj=?,gl_zje=round(gl_sl*?,?),"
+                                       "gl_je=round(gl_sl*?,?) where id=?"),
+                    { p, p, totalDec, p, totalDec, id });
+            const SourceLine* line = rewriteDocuments ? sourceLineOf(flag) : nullptr;
+            if (line && !djh.isEmpty()) {
+                db.exec(QStringLiteral("update %1 set %2=?,%3=round(%4*?,?) where %5=? and gl_djh=?")
+                            .arg(QLatin1String(line->table), QLatin1String(line->price), QLatin1String(line->amount),
+                                QLatin1String(line->quantity), QLatin1String(line->goods)),
+                    { p, p, totalDec, goods, djh });
+                // The header's total follows its lines.
+                refreshDocumentTotals(db, flag, djh);
+            }
+        } else if (rows.number(i, QStringLiteral("gl_pjjj")) == 0) {
+            db.exec(QStringLiteral("update qmv_goodslist set gl_pjjj=?,gl_kczje=round(gl_kc*?,?) where id=?"),
+                { p, p, totalDec, id });
+        }
+    }
+}
+
+bool CostSync::synchroniseOutboundCost(
+    const QString& fromDate, const QString& warehouse, bool rewriteDocuments, Progress* progress)
+{
+    if (!prompt_.ask(kOutboundSyncQuestion))
+        return false;
+    Db& db = session_.db();
+    QString sql = QStringLiteral("select distinct g_sn,ck_sn from qmv_goodslist where g_sn<>? and gl_kdrq>=? and ")
+        + kOutgoingKinds;
+    Params params { kYhspSn, fromDate };
+    if (!isAllWarehouses(warehouse)) {
+        sql += QStringLiteral(" and ck_sn=? ");
+        params.push_back(warehouse);
+    }
+    sql += QStringLiteral(" order by g_sn,ck_sn");
+    const bool done = runInOneTransaction(session_, progress, [&] {
+        const Rows pairs = db.rows(sql, params);
+        if (progress)
+            progress->begin(QStringLiteral("正在同步出库成本价..."), pairs.size());
+        for (int i = 0; i < pairs.size(); ++i) {
+            synchroniseCard(pairs.text(i, 0), pairs.text(i, 1), fromDate, rewriteDocuments);
+            if (progress) {
+                progress->advance(i + 1);
+                checkCancelled(progress);
+            }
+        }
+    });
+    if (!done)
+        return false;
+    prompt_.info(kPriceSyncDone);
+    return true;
+}
+
+bool CostSync::checkDifferences(const std::vector<DifferenceRow>& rows, int current, bool allRows,
+    const QString& fromDate, const QString& warehouse, bool rewriteDocuments, bool evenWithoutDifference,
+    Progress* progress)
+{
+    if (!prompt_.ask(kDifferenceCheckQuestion))
+        return false;
+    Db& db = session_.db();
+    std::vector<const DifferenceRow*> goods;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (!allRows && i != current)
+            continue;
+        const DifferenceRow& r = rows[size_t(i)];
+        if (r.goods != kYhspSn && (evenWithoutDifference || std::fabs(r.difference) > 1))
+            goods.push_back(&r);
+    }
+    QStringList warehouses;
+    if (isAllWarehouses(warehouse)) {
+        const Rows ws = db.rows(QStringLiteral("select ck_sn from qmv_ckxx order by id"));
+        for (int i = 0; i < ws.size(); ++i)
+            warehouses << ws.text(i, 0);
+    } else {
+        warehouses << warehouse;
+    }
+    const bool done = runInOneTransaction(session_, progress, [&] {
+        if (progress)
+            progress->begin(QStringLiteral("正在核对差额..."), int(goods.size() * size_t(warehouses.size())));
+        int step = 0;
+        for (const QString& c : warehouses) {
+            for (const DifferenceRow* r : goods) {
+                db.exec(QStringLiteral("delete from qmv_goodslist where (ghs_name='期初结转' or ghs_name='库存同步') "
+                                       "and gl_flag='qc' and g_sn=? and ck_sn=? and gl_kdrq>=?"),
+                    { r->goods, c, fromDate });
+                const QString first = db.value(QStringLiteral("select id from qmv_goodslist where g_sn=? and ck_sn=? "
+                                                              "and gl_kdrq>=? order by gl_kdrq,id limit 1"),
+                    { r->goods, c, fromDate });
+                if (!first.isEmpty())
+                    recalcGoodsListCbj(session_, first.toLongLong(), rewriteDocuments);
+                if (progress) {
+                    progress->advance(++step);
+                    checkCancelled(progress);
+                }
+            }
+        }
+    });
+    if (!done)
+        return false;
+    prompt_.info(kPriceSyncDone);
+    return true;
+}
+
+QString CostSync::differenceCaption(const DifferenceRow& row, const QString& formattedDifference)
+{
+    return QStringLiteral("当前商品：") + row.goods + QStringLiteral("  ") + row.goodsName + QStringLiteral("，差额：")
+        + formattedDifference;
+}
+
+} // namespace kav

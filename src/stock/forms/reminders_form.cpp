@@ -1,0 +1,244 @@
+#include "stock/forms/reminders_form.h"
+
+#include "core/number_format.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "docui/party_panel.h"
+#include "masterdata/forms/list_print.h"
+#include "widgets/combo_fill.h"
+#include "widgets/data_grid.h"
+#include "widgets/grid_export.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kav {
+
+RemindersForm::RemindersForm(Session& session, QWidget* parent, Prompt* prompt, bool atLogin)
+    : ModalDialog(session, parent, prompt)
+    , logic_(session, atLogin)
+    , atLogin_(atLogin)
+{
+    setWindowTitle(QStringLiteral("今日事件提醒"));
+    pcMain = new QTabWidget(this);
+    pcMain->addTab(buildAlarmTab(), QStringLiteral("商品库存量报警"));
+    tabKh = buildReceivableTab();
+    pcMain->addTab(tabKh, QStringLiteral("我方收款提醒"));
+    lFoot = new QLabel(this);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(pcMain, 1);
+    lay->addWidget(lFoot);
+    connect(pcMain, &QTabWidget::currentChanged, this, [this](int index) {
+        if (filling_)
+            return;
+        if (pcMain->widget(index) == tabKh) {
+            tKhName->clear();
+            receivableQuery();
+        } else {
+            fillWarehouses();
+            tkey->clear();
+            alarmQuery();
+        }
+    });
+    resize(900, 520);
+}
+
+QWidget* RemindersForm::buildAlarmTab()
+{
+    auto* page = new QWidget;
+    const NumberFormatSettings nf = session_.settings.numberFormat();
+    GridColumn kc(QStringLiteral("kc"), QStringLiteral("当前库存"), 80);
+    kc.format = cellFormat(setSlColFormat(nf));
+    kc.footerFormat = cellFormat(setSlSumFormat(nf));
+    gridKc = new DataGrid(session_.db(), page);
+    gridKc->setColumns(
+        { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).label(QStringLiteral("商品合计：")),
+            GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
+            GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+            GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60), kc.sum(),
+            GridColumn(QStringLiteral("g_zdkc"), QStringLiteral("最低库存"), 80)
+                .formatted(cellFormat(setSlColFormat(nf))) });
+    tkey = new QLineEdit;
+    refuseSearchChars(tkey);
+    comCk = new QComboBox;
+    auto* top = new QHBoxLayout;
+    top->addWidget(label(QStringLiteral("输入商品相关信息进行查询：")));
+    top->addWidget(tkey, 1);
+    top->addWidget(label(QStringLiteral("当前仓库：")));
+    top->addWidget(comCk);
+    top->addWidget(button(QStringLiteral("查询(F2)"), [this] { alarmQuery(); }));
+    top->addWidget(button(QStringLiteral("导出"), [this] { btnExportClick(); }));
+    if (atLogin_)
+        top->addWidget(button(QStringLiteral("打印"), [this] { btnPrinClick(); }));
+    top->addWidget(button(QStringLiteral("退出"), [this] { reject(); }));
+    auto* lay = new QVBoxLayout(page);
+    lay->addLayout(top);
+    lay->addWidget(gridKc, 1);
+    connect(tkey, &QLineEdit::returnPressed, this, &RemindersForm::alarmQuery);
+    connect(comCk, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_)
+            alarmQuery();
+    });
+    if (atLogin_) {
+        auto* menu = new QMenu(this);
+        connect(menu->addAction(QStringLiteral("导出到Excel(&E)")), &QAction::triggered, this,
+            &RemindersForm::btnExportClick);
+        connect(menu->addAction(QStringLiteral("打印(&Z)")), &QAction::triggered, this, &RemindersForm::btnPrinClick);
+        gridKc->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(gridKc->view(), &QWidget::customContextMenuRequested, this, [this, menu](const QPoint& p) {
+            if (gridKc->rowCount() > 0)
+                menu->popup(gridKc->view()->viewport()->mapToGlobal(p));
+        });
+    }
+    return page;
+}
+
+QWidget* RemindersForm::buildReceivableTab()
+{
+    auto* page = new QWidget;
+    const NumberFormatSettings nf = session_.settings.numberFormat();
+    gridKh = new DataGrid(session_.db(), page);
+    gridKh->setColumns({ GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 150).count(),
+        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 110),
+        GridColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 120),
+        GridColumn(QStringLiteral("k_ljje"), QStringLiteral("欠款金额"), 90).formatted(cellFormat(setJeColFormat(nf))),
+        GridColumn(QStringLiteral("k_fkfs"), QStringLiteral("收款方式"), 80),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70).allow(atLogin_),
+        GridColumn(QStringLiteral("k_djtxt"), QStringLiteral("单据类型"), 90),
+        GridColumn(QStringLiteral("k_note"), QStringLiteral("备注"), 160) });
+    tKhName = new QLineEdit;
+    refuseSearchChars(tKhName);
+    chkAll = new QCheckBox(QStringLiteral("查询全部客户"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(label(QStringLiteral("客户名称：")));
+    top->addWidget(tKhName, 1);
+    top->addWidget(button(QStringLiteral("..."), [this] {
+        chkAll->setChecked(false);
+        khList->showBelow(tKhName, tKhName->text());
+    }));
+    top->addWidget(chkAll);
+    top->addWidget(button(QStringLiteral("查询(F2)"), [this] { receivableQuery(); }));
+    top->addWidget(button(QStringLiteral("导出"), [this] { btnExportClick(); }));
+    top->addWidget(button(QStringLiteral("退出"), [this] { reject(); }));
+    auto* lay = new QVBoxLayout(page);
+    lay->addLayout(top);
+    lay->addWidget(gridKh, 1);
+
+    khList = new PartyPanel(session_, { PartyKind::Customer, {}, false }, this);
+    khList->btnModi->hide();
+    connect(khList, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {
+        tKhName->setText(name);
+        session_.dlg.curKhSn = code;
+        receivableQuery();
+    });
+    if (!atLogin_) {
+        connect(tKhName, &QLineEdit::textEdited, this, [this](const QString& t) {
+            chkAll->setChecked(false);
+            khList->showBelow(tKhName, t);
+        });
+    }
+    connect(chkAll, &QCheckBox::clicked, this, [this](bool on) {
+        if (!on)
+            return;
+        tKhName->clear();
+        session_.dlg.curKhSn.clear();
+        khList->hide();
+        receivableQuery();
+    });
+    return page;
+}
+
+void RemindersForm::fillWarehouses()
+{
+    filling_ = true;
+    fillCombo(comCk, logic_.warehouses(), 0);
+    filling_ = false;
+}
+
+void RemindersForm::FormActivate()
+{
+    filling_ = true;
+    pcMain->setCurrentIndex(0);
+    const bool receivables = hasRight(session_, RightModule::wlzk, 3);
+    pcMain->setTabVisible(pcMain->indexOf(tabKh), receivables);
+    filling_ = false;
+    fillWarehouses();
+    tkey->clear();
+    tKhName->clear();
+    khList->reload();
+    khList->hide();
+    receivableCount_.clear();
+    alarmQuery();
+    stockCount_ = Reminders::stockCountText(gridKc->rowCount());
+    showFoot();
+}
+
+void RemindersForm::showFoot()
+{
+    lFoot->setText(stockCount_ + QStringLiteral("    ")
+        + (receivableCount_.isEmpty() ? QStringLiteral("欠款提醒：") : receivableCount_));
+}
+
+void RemindersForm::alarmQuery()
+{
+    if (comCk->count() == 0)
+        return;
+    const SqlQuery q = logic_.stockAlarm(currentComSn(comCk), toSafeText(tkey->text().trimmed()));
+    gridKc->setQuery(q.sql, q.params);
+}
+
+void RemindersForm::receivableQuery()
+{
+    const QString typed = tKhName->text().trimmed();
+    std::optional<QString> customer;
+    if (!typed.isEmpty() && typed != QLatin1String("全部客户"))
+        customer = session_.dlg.curKhSn;
+    const SqlQuery q = logic_.receivables(customer);
+    gridKh->setQuery(q.sql, q.params);
+    receivableCount_ = Reminders::receivableCountText(gridKh->rowCount());
+    showFoot();
+}
+
+void RemindersForm::btnExportClick()
+{
+    DataGrid* grid = pcMain->currentWidget() == tabKh ? gridKh : gridKc;
+    exportGridDialog(*grid, *prompt_, this, atLogin_ ? WorkbookKinds::Both : WorkbookKinds::XlsOnly);
+}
+
+void RemindersForm::btnPrinClick()
+{
+    if (!atLogin_ || gridKc->rowCount() == 0)
+        return;
+    const SqlQuery q = logic_.stockAlarm(currentComSn(comCk), toSafeText(tkey->text().trimmed()));
+    previewListReport(session_, *prompt_, this, QStringLiteral("sjtxkc.fr3"), session_.db().rows(q.sql, q.params),
+        { { QStringLiteral("ckName"), comCk->currentText() } }, QStringLiteral("sjtxkc"));
+}
+
+bool RemindersForm::extraKey(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && khList->isVisible()) {
+        khList->hide();
+        return true;
+    }
+    if (e->key() == Qt::Key_F2) {
+        if (pcMain->currentWidget() == tabKh)
+            receivableQuery();
+        else
+            alarmQuery();
+        return true;
+    }
+    return false;
+}
+
+} // namespace kav

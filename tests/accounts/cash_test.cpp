@@ -1,0 +1,407 @@
+#include "accounts_fixture.h"
+
+#include "accounts/cash_accounts.h"
+#include "accounts/cash_entries.h"
+#include "accounts/cash_journal.h"
+#include "posting/running_balances.h"
+#include "report/report.h"
+
+#include <QDir>
+
+namespace kavtest {
+
+namespace {
+
+QDate day(const char* text)
+{
+    return QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+class CashTest : public AccountsTest {
+protected:
+    void SetUp() override
+    {
+        AccountsTest::SetUp();
+        // The default opening rows carry the day the set was made; give them
+        // a fixed day before every entry of the tests.
+        db().exec("update qmv_xjyh set xj_rq='2024-01-01' where xj_dlx='期初金额'");
+        entries.setClock(QTime(9, 30));
+    }
+
+    double balance(const QString& account) { return kav::getXjyhLjje(session(), account); }
+    qint64 accountId(const QString& name)
+    {
+        return value("select id from qmv_yhzh where yh_name=?", { name }).toLongLong();
+    }
+    // The running balances of the account's approved rows in chain order.
+    QStringList chain(const QString& account)
+    {
+        const kav::Rows r
+            = db().rows("select xj_ljje from qmv_xjyh where xj_kmmc=? and xj_chk='1' order by xj_rq,id", { account });
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.text(i, "xj_ljje");
+        return out;
+    }
+    QString payOut(const QString& account, double amount, const char* date)
+    {
+        return entries.addPayment({ kav::CashEntries::Direction::Out, account, amount, "王五", day(date), "" })
+            .value_or(QString());
+    }
+    QString payIn(const QString& account, double amount, const char* date)
+    {
+        return entries.addPayment({ kav::CashEntries::Direction::In, account, amount, "王五", day(date), "" })
+            .value_or(QString());
+    }
+    int journalRows() { return value("select count(*) from qmv_xjyh").toInt(); }
+
+    kav::CashAccounts accounts { session(), prompt };
+    kav::CashEntries entries { session(), prompt };
+    kav::CashJournal journal { session(), prompt };
+};
+
+TEST_F(CashTest, AddingAnAccountOpensItsBalanceChain)
+{
+    ASSERT_TRUE(accounts.add({ "农行合计", "农行", "", 1000, day("2024-01-01") }));
+    const kav::Rows a = db().rows("select * from qmv_yhzh where yh_name='农行'");
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_EQ(a.text(0, "yh_sn"), "100007");
+    EXPECT_EQ(a.text(0, "yh_zje"), "1000");
+    const kav::Rows o = db().rows("select * from qmv_xjyh where xj_kmmc='农行'");
+    ASSERT_EQ(o.size(), 1);
+    EXPECT_EQ(o.text(0, "xj_dlx"), "期初金额");
+    EXPECT_EQ(o.text(0, "xj_rq"), "2024-01-01");
+    EXPECT_EQ(o.text(0, "xj_chk"), "1");
+    EXPECT_EQ(o.text(0, "xj_je"), "1000");
+    EXPECT_EQ(o.text(0, "xj_ljje"), "1000");
+    EXPECT_EQ(o.text(0, "a_name"), "admin");
+    EXPECT_DOUBLE_EQ(balance("农行"), 1000);
+
+    kav::CashJournal::Filter f { day("2024-01-01"), day("2024-01-31"), "全部账户", "" };
+    const kav::SqlQuery q = journal.summaryQuery(f);
+    const kav::Rows s = db().rows(q.sql, q.params);
+    bool found = false;
+    for (int i = 0; i < s.size(); ++i)
+        if (s.text(i, "xj_kmmc") == "农行") {
+            found = true;
+            EXPECT_EQ(s.text(i, "sfje"), "1000");
+            EXPECT_EQ(s.text(i, "ljje"), "1000");
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(CashTest, AccountChecksRefuseEmptyAndDuplicateFields)
+{
+    struct Case {
+        const char* type;
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "农行合计", " ", "账户名称必须填写！" }, { " ", "农行", "账户类型必须填写！" },
+        { "农行合计", "工行帐号", "账户名称或账户类型不能重复！" },
+        { "现金", "农行", "账户名称或账户类型不能重复！" }, // the default type is "现金 "
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.clear();
+        EXPECT_FALSE(accounts.add({ c.type, c.name, "", 0, day("2024-01-01") }));
+        EXPECT_EQ(prompt.texts(), QStringList { c.message });
+    }
+    EXPECT_EQ(value("select count(*) from qmv_yhzh"), "6");
+
+    ASSERT_TRUE(accounts.add({ "农行合计", "农行", "", 0, day("2024-01-01") }));
+    prompt.clear();
+    EXPECT_FALSE(accounts.modify(accountId("农行"), { "农行合计", "建行帐号", "", 0, {} }));
+    EXPECT_EQ(prompt.last(), "账户名称或账户类型不能重复！");
+    EXPECT_FALSE(accounts.mayModify(accountId("现金")));
+    EXPECT_EQ(prompt.last(), "“现金”不能修改！");
+}
+
+TEST_F(CashTest, TransferLargerThanTheBalanceIsRefusedAndWritesNothing)
+{
+    accounts.setOpeningAmount(accountId("现金"), 1000);
+    ASSERT_TRUE(accounts.add({ "农行合计", "农行", "", 1000, day("2024-01-01") }));
+    const int before = journalRows();
+
+    const kav::CashEntries::Transfer tooMuch { "现金", "农行", 1500, "王五", day("2024-02-01"), "" };
+    EXPECT_FALSE(entries.addTransfer(tooMuch));
+    EXPECT_EQ(prompt.last(), "转出的金额不能大于出款账户中的金额！");
+    EXPECT_EQ(journalRows(), before);
+
+    const auto number = entries.addTransfer({ "现金", "农行", 500, "王五", day("2024-02-01"), " 调拨,款! " });
+    ASSERT_TRUE(number);
+    EXPECT_EQ(*number, "XZ24020110001");
+    const kav::Rows rows = db().rows("select * from qmv_xjyh where gl_djh=? order by id", { *number });
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.text(0, "xj_kmmc"), "现金");
+    EXPECT_EQ(rows.text(0, "xj_je"), "-500");
+    EXPECT_EQ(rows.text(0, "xj_note"), "调拨，款！");
+    EXPECT_EQ(rows.text(1, "xj_kmmc"), "农行");
+    EXPECT_EQ(rows.text(1, "xj_je"), "500");
+    EXPECT_EQ(rows.text(1, "xj_note"), " 调拨,款! ");
+    EXPECT_EQ(rows.text(0, "xj_rq"), "2024-02-01 09:30");
+    EXPECT_EQ(rows.text(0, "xj_chk"), "0");
+    // Pending: no balance moves.
+    EXPECT_DOUBLE_EQ(balance("现金"), 1000);
+
+    journal.checkDj(*number);
+    EXPECT_DOUBLE_EQ(balance("现金"), 500);
+    EXPECT_DOUBLE_EQ(balance("农行"), 1500);
+
+    // Exactly the balance is accepted; a cent more is not.
+    EXPECT_FALSE(entries.addTransfer({ "现金", "农行", 500.01, "王五", day("2024-02-02"), "" }));
+    EXPECT_TRUE(entries.addTransfer({ "现金", "农行", 500, "王五", day("2024-02-02"), "" }));
+
+    prompt.clear();
+    EXPECT_FALSE(entries.addTransfer({ "现金", "现金", 1, "王五", day("2024-02-02"), "" }));
+    EXPECT_FALSE(entries.addTransfer({ "现金", "农行", 0, "王五", day("2024-02-02"), "" }));
+    EXPECT_FALSE(entries.addTransfer({ "现金", "农行", 1, "", day("2024-02-02"), "" }));
+    EXPECT_EQ(prompt.texts(), (QStringList { "出款、入款不能为同一个账户！", "金额必须大于0！", "请选择经办人！" }));
+}
+
+TEST_F(CashTest, WithdrawalLargerThanTheBalanceIsRefusedAndWritesNothing)
+{
+    accounts.setOpeningAmount(accountId("现金"), 1000);
+    const int before = journalRows();
+    EXPECT_EQ(payOut("现金", 1000.01, "2024-02-01"), "");
+    EXPECT_EQ(prompt.last(), "出款的金额不能大于出款账户中的金额！");
+    EXPECT_EQ(journalRows(), before);
+
+    prompt.clear();
+    EXPECT_EQ(payOut("现金", 0, "2024-02-01"), "");
+    EXPECT_EQ(prompt.last(), "金额必须填写！");
+
+    // A payment out of a negative amount raises the balance once approved.
+    const QString negative = payOut("现金", -100, "2024-02-01");
+    EXPECT_EQ(negative, "XC24020110001");
+    EXPECT_EQ(value("select xj_je from qmv_xjyh where gl_djh=?", { negative }), "100");
+    EXPECT_EQ(payOut("现金", 1000, "2024-02-01"), "XC24020110002");
+    EXPECT_EQ(payIn("现金", 5, "2024-02-01"), "XJ24020110001");
+}
+
+TEST_F(CashTest, ApprovalAndUnapprovalChainsRestoreBalances)
+{
+    accounts.setOpeningAmount(accountId("现金"), 1000);
+    const QString in1 = payIn("现金", 300, "2024-03-01");
+    const QString in2 = payIn("现金", 200, "2024-03-05");
+    journal.checkDj(in1);
+    journal.checkDj(in2);
+    EXPECT_EQ(chain("现金"), (QStringList { "1000", "1300", "1500" }));
+
+    // Dated before the approved rows: pending, it moves nothing.
+    const QString out = payOut("现金", 100, "2024-02-15");
+    EXPECT_EQ(chain("现金"), (QStringList { "1000", "1300", "1500" }));
+    prompt.yes();
+    ASSERT_TRUE(journal.approve(out));
+    EXPECT_EQ(chain("现金"), (QStringList { "1000", "900", "1200", "1400" }));
+
+    prompt.yes();
+    ASSERT_TRUE(journal.unapprove(out));
+    EXPECT_EQ(chain("现金"), (QStringList { "1000", "1300", "1500" }));
+    EXPECT_EQ(value("select xj_chk from qmv_xjyh where gl_djh=?", { out }), "0");
+
+    // A transfer un-approved from either row restores both accounts.
+    const auto t = entries.addTransfer({ "现金", "工行帐号", 400, "王五", day("2024-03-10"), "" });
+    ASSERT_TRUE(t);
+    journal.checkDj(*t);
+    EXPECT_DOUBLE_EQ(balance("现金"), 1100);
+    EXPECT_DOUBLE_EQ(balance("工行帐号"), 400);
+    prompt.yes();
+    ASSERT_TRUE(journal.unapprove(*t));
+    EXPECT_DOUBLE_EQ(balance("现金"), 1500);
+    EXPECT_DOUBLE_EQ(balance("工行帐号"), 0);
+
+    // Rows of posted documents are un-approved through their documents only.
+    db().exec("insert into qmv_xjyh (gl_djh,xj_rq,xj_dlx,xj_je,xj_chk,xj_kmmc) "
+              "values ('XS24031010001','2024-03-10 10:00','商品销售',50,'1','现金')");
+    prompt.clear();
+    EXPECT_FALSE(journal.unapprove("XS24031010001"));
+    EXPECT_EQ(prompt.texts(), QStringList { "只能取消审核出款、入款和转账信息！" });
+    EXPECT_FALSE(journal.mayModify(*t));
+    EXPECT_EQ(prompt.last(), "只能修改出款和入款信息！");
+
+    // Deleting a pending entry removes both rows of a transfer.
+    prompt.yes();
+    ASSERT_TRUE(journal.remove(*t));
+    EXPECT_EQ(value("select count(*) from qmv_xjyh where gl_djh=?", { *t }), "0");
+}
+
+TEST_F(CashTest, OpeningAmountMovesEveryLaterBalance)
+{
+    const QString in = payIn("工行帐号", 300, "2024-03-01");
+    journal.checkDj(in);
+    const QString out = payOut("工行帐号", 100, "2024-03-02");
+    journal.checkDj(out);
+    EXPECT_EQ(chain("工行帐号"), (QStringList { "0", "300", "200" }));
+
+    prompt.no();
+    EXPECT_FALSE(accounts.confirmOpeningChange(accountId("工行帐号")));
+    EXPECT_EQ(prompt.last(), "该银行账户已有业务发生，\r\n\r\n建立期初帐将会改变该账户的余额，\r\n\r\n是否继续？");
+    accounts.setOpeningAmount(accountId("工行帐号"), 200);
+    EXPECT_EQ(chain("工行帐号"), (QStringList { "200", "500", "400" }));
+    EXPECT_EQ(value("select yh_zje from qmv_yhzh where yh_name='工行帐号'"), "200");
+
+    // With business the account cannot be deleted, and the modify dialog
+    // leaves the opening amount alone.
+    prompt.clear();
+    EXPECT_FALSE(accounts.remove(accountId("工行帐号")));
+    EXPECT_EQ(prompt.texts(), QStringList { "该账户已发生过业务，不能删除！" });
+    ASSERT_TRUE(accounts.modify(accountId("工行帐号"), { "工行合计", "工行帐号", "备注", 999, {} }));
+    EXPECT_EQ(value("select yh_zje from qmv_yhzh where yh_name='工行帐号'"), "200");
+    EXPECT_EQ(chain("工行帐号"), (QStringList { "200", "500", "400" }));
+}
+
+TEST_F(CashTest, RenameCarriesTheNameIntoJournalAndPendingDocuments)
+{
+    const QString pendingOut = payOut("工行帐号", -50, "2024-03-01");
+    db().exec("insert into qmv_jhd (gl_djh,j_kmmc,j_status) values ('CJ1','工行帐号',0),('CJ2','工行帐号',1)");
+    db().exec("insert into qmv_ysyfk_dj (gl_djh,k_fkfs,k_check) values ('SK1','工行帐号',0),('SK2','工行帐号',1)");
+    db().exec("insert into qmv_yyfy (gl_djh,fy_kmmc,fy_chk) values ('FY1','工行帐号','0')");
+    db().exec("insert into qmv_lsxsd (gl_djh,ls_kmmc,ls_status) values ('XS1','工行帐号',0)");
+
+    ASSERT_TRUE(accounts.modify(accountId("工行帐号"), { "工行合计", "工商银行", "", 0, {} }));
+    EXPECT_EQ(value("select count(*) from qmv_xjyh where xj_kmmc='工行帐号'"), "0");
+    EXPECT_EQ(value("select xj_kmmc from qmv_xjyh where gl_djh=?", { pendingOut }), "工商银行");
+    EXPECT_EQ(value("select count(*) from qmv_xjyh where xj_dlx='期初金额' and xj_kmmc='工商银行'"), "1");
+    EXPECT_EQ(value("select j_kmmc from qmv_jhd where gl_djh='CJ1'"), "工商银行");
+    EXPECT_EQ(value("select j_kmmc from qmv_jhd where gl_djh='CJ2'"), "工行帐号");
+    EXPECT_EQ(value("select k_fkfs from qmv_ysyfk_dj where gl_djh='SK1'"), "工商银行");
+    EXPECT_EQ(value("select k_fkfs from qmv_ysyfk_dj where gl_djh='SK2'"), "工行帐号");
+    EXPECT_EQ(value("select fy_kmmc from qmv_yyfy where gl_djh='FY1'"), "工商银行");
+    EXPECT_EQ(value("select ls_kmmc from qmv_lsxsd where gl_djh='XS1'"), "工商银行");
+}
+
+TEST_F(CashTest, DeletingAnAccountWithoutBusinessRemovesItsOpeningRow)
+{
+    ASSERT_TRUE(accounts.add({ "农行合计", "农行", "", 0, day("2024-01-01") }));
+    EXPECT_FALSE(accounts.remove(accountId("现金")));
+    EXPECT_EQ(prompt.last(), "“现金”不能删除！");
+    prompt.no();
+    EXPECT_FALSE(accounts.remove(accountId("农行")));
+    EXPECT_EQ(prompt.last(), "您确定要删除该银行账户吗！");
+    prompt.yes();
+    EXPECT_TRUE(accounts.remove(accountId("农行")));
+    EXPECT_EQ(value("select count(*) from qmv_xjyh where xj_kmmc='农行'"), "0");
+    EXPECT_EQ(value("select count(*) from qmv_yhzh where yh_name='农行'"), "0");
+}
+
+TEST_F(CashTest, RecomputeReplaysEveryAccountFromTheDate)
+{
+    const QString in = payIn("现金", 300, "2024-03-01");
+    journal.checkDj(in);
+    db().exec("update qmv_xjyh set xj_ljje=0 where gl_djh=?", { in });
+    prompt.yes();
+    ASSERT_TRUE(journal.recompute("全部账户", day("2024-02-01")));
+    EXPECT_EQ(prompt.texts(),
+        (QStringList { "当前账户：全部账户，开始计算日期：2024-02-01\r\n\r\n重新计算可能会修改期末金额，\r\n\r\n"
+                       "并且不可恢复。现在是否重新计算？",
+            "重新计算完成！" }));
+    EXPECT_EQ(chain("现金"), (QStringList { "0", "300" }));
+}
+
+TEST_F(CashTest, ListsFilterByPeriodAccountAndKey)
+{
+    const QString a = payIn("现金", 300, "2024-03-01");
+    const QString b = payIn("微信", 20, "2024-03-02");
+    db().exec("update qmv_xjyh set xj_note='房租' where gl_djh=?", { b });
+    kav::CashJournal::Filter f { day("2024-03-01"), day("2024-03-02"), "全部账户", "" };
+    kav::SqlQuery q = journal.pendingQuery(f);
+    EXPECT_EQ(db().rows(q.sql, q.params).size(), 2);
+    f.key = "房租";
+    q = journal.pendingQuery(f);
+    EXPECT_EQ(db().rows(q.sql, q.params).size(), 1);
+    f.key = "";
+    f.account = "现金";
+    q = journal.pendingQuery(f);
+    EXPECT_EQ(db().rows(q.sql, q.params).text(0, "gl_djh"), a);
+
+    journal.checkDj(a);
+    f = { day("2024-03-02"), day("2024-03-31"), "全部账户", "" };
+    // An account whose only approved rows lie before the range is not listed.
+    q = journal.summaryQuery(f);
+    EXPECT_EQ(db().rows(q.sql, q.params).size(), 0);
+    f.from = day("2024-03-01");
+    f.key = "nothing-matches-this";
+    q = journal.summaryQuery(f);
+    EXPECT_EQ(db().rows(q.sql, q.params).size(), 0);
+    f.key = "";
+    q = journal.detailQuery(f);
+    const kav::Rows d = db().rows(q.sql, q.params);
+    ASSERT_EQ(d.size(), 1);
+    EXPECT_EQ(d.text(0, "xj_ljje"), "300");
+}
+
+TEST_F(CashTest, VoucherOfEveryKindAndItsCapitalsPrint)
+{
+    session().settings.company.c_jc = "小店";
+    const QString in = payIn("现金", 1234.56, "2024-03-01");
+    const qint64 inId = value("select id from qmv_xjyh where gl_djh=?", { in }).toLongLong();
+    const kav::Voucher v = journal.voucher(inId);
+    EXPECT_EQ(v.title, "小店收款单");
+    EXPECT_DOUBLE_EQ(v.amount, 1234.56);
+    const kav::VoucherVariables vars = v.variables("￥");
+    auto var = [&vars](const char* name) {
+        for (const auto& [n, val] : vars)
+            if (n == QLatin1String(name))
+                return val;
+        return QStringLiteral("<none>");
+    };
+    EXPECT_EQ(var("fen"), "6");
+    EXPECT_EQ(var("jiao"), "5");
+    EXPECT_EQ(var("yuan"), "4");
+    EXPECT_EQ(var("qian"), "1");
+    EXPECT_EQ(var("wan"), "￥");
+    EXPECT_EQ(var("shiwan"), "");
+    EXPECT_EQ(var("gldjh"), in);
+    EXPECT_EQ(var("fymc"), "现金银行收款");
+    EXPECT_EQ(var("sf"), "壹仟贰佰叁拾肆元伍角陆分");
+
+    // The incoming row of a transfer prints as the transfer, not as a
+    // payment of a negative amount.
+    accounts.setOpeningAmount(accountId("现金"), 1000);
+    const auto t = entries.addTransfer({ "现金", "微信", 500, "王五", day("2024-03-02"), "" });
+    ASSERT_TRUE(t);
+    const qint64 inRow = value("select id from qmv_xjyh where gl_djh=? and xj_je>0", { *t }).toLongLong();
+    const kav::Voucher tv = journal.voucher(inRow);
+    EXPECT_EQ(tv.title, "小店转账单");
+    EXPECT_DOUBLE_EQ(tv.amount, 500);
+    EXPECT_EQ(tv.account, "现金 → 微信");
+
+    // The template prints the capitals.
+    kav::Report report;
+    report.loadFromFile(QDir(QStringLiteral(KAV_SOURCE_DIR)).filePath("resources/program/report/xjyhd.fr3"));
+    for (const auto& [n, val] : vars)
+        report.setVariable(n, val);
+    const QString page = report.pageTexts(0).join('\n');
+    EXPECT_TRUE(page.contains("壹仟贰佰叁拾肆元伍角陆分")) << page.toStdString();
+    EXPECT_TRUE(page.contains("小店收款单")) << page.toStdString();
+}
+
+TEST(VoucherDigits, FillFromYuanUpward)
+{
+    struct Case {
+        double amount;
+        QStringList cells; // fen jiao yuan shi bai qian wan shiwan baiwan qianwan yi shiyi
+    };
+    const Case cases[] = {
+        { 1234.5, { "0", "5", "4", "3", "2", "1", "$", "", "", "", "", "" } },
+        { 0.5, { "0", "5", "", "", "", "", "", "", "", "", "", "" } },
+        { -500, { "0", "0", "0", "0", "5", "-", "$", "", "", "", "", "" } },
+        { 1234567890, { "0", "0", "0", "9", "8", "7", "6", "5", "4", "3", "2", "1" } },
+        { 123456789, { "0", "0", "9", "8", "7", "6", "5", "4", "3", "2", "1", "$" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        QStringList got;
+        for (const auto& cell : kav::voucherDigitCells(c.amount, "$"))
+            got << cell.second;
+        EXPECT_EQ(got, c.cells);
+    }
+    EXPECT_EQ(kav::voucherAmountText(0.5), ".50");
+    EXPECT_EQ(kav::voucherAmountText(-500), "-500.00");
+}
+
+} // namespace kavtest

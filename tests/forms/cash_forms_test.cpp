@@ -1,0 +1,288 @@
+#include "forms_test.h"
+#include "screenshots.h"
+
+#include "accounts/forms/dept.h"
+#include "accounts/forms/fyjsr.h"
+#include "accounts/forms/fyjsr_add.h"
+#include "accounts/forms/fylx.h"
+#include "accounts/forms/period_bar.h"
+#include "accounts/forms/xjyh.h"
+#include "accounts/forms/xjyh_entries.h"
+#include "accounts/forms/yhzh.h"
+#include "posting/running_balances.h"
+#include "widgets/data_grid.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace {
+
+class CashFormsTest : public kavtest::FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        set.db().exec("insert into qmv_user (u_sn,u_name,u_jy,ck_sn) values ('100002','王五',0,'-1')");
+    }
+    QString value(const QString& sql, const kav::Params& p = {}) { return set.db().value(sql, p); }
+    double balance(const QString& account) { return kav::getXjyhLjje(set.session(), account); }
+};
+
+TEST_F(CashFormsTest, JournalAddsApprovesAndUnapprovesEntries)
+{
+    kav::TF_Xjyh w(set.session(), nullptr, &prompt);
+    w.show();
+    EXPECT_EQ(w.tabs->currentIndex(), 1);
+    EXPECT_TRUE(w.rMxb->isChecked());
+    EXPECT_EQ(w.comYhzh->itemText(0), "全部账户");
+    EXPECT_EQ(w.comYhzh->count(), 7);
+    w.tabs->setCurrentIndex(0);
+    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+
+    // A payment in of 300 through the editor.
+    onModal<kav::CashPaymentEditor>([](kav::CashPaymentEditor* e) {
+        EXPECT_EQ(e->windowTitle(), "进款");
+        EXPECT_EQ(e->comYhzh->currentText(), "现金");
+        EXPECT_EQ(e->comUser->currentText(), "默认员工");
+        e->tfyje->setValue(0);
+        e->btnOK->click();
+        EXPECT_TRUE(e->isVisible());
+        e->tfyje->setValue(300);
+        e->tnote->setText("借款归还");
+        e->btnOK->click();
+    });
+    w.btn_Rukuan->click();
+    EXPECT_EQ(prompt.texts(), QStringList { "金额必须填写！" });
+    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(w.cxGrid2View->text(0, "xj_dlx"), "现金银行收款");
+    EXPECT_EQ(w.cxGrid2View->text(0, "xj_je"), "300");
+    EXPECT_TRUE(set.session().dlg.openMode.isEmpty());
+
+    // Approve from the pending page.
+    prompt.clear();
+    w.btn_Check->click();
+    EXPECT_EQ(prompt.texts(), QStringList { "您确定要审核当前信息吗！" });
+    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+    EXPECT_DOUBLE_EQ(balance("现金"), 300);
+
+    // A payment out larger than the balance is refused in the editor.
+    prompt.clear();
+    onModal<kav::CashPaymentEditor>([](kav::CashPaymentEditor* e) {
+        EXPECT_EQ(e->windowTitle(), "出款");
+        e->tfyje->setValue(301);
+        e->btnOK->click();
+        EXPECT_TRUE(e->isVisible());
+        e->btnExit->click();
+    });
+    w.btn_Chuk->click();
+    EXPECT_EQ(prompt.texts(), QStringList { "出款的金额不能大于出款账户中的金额！" });
+    EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
+
+    // A transfer to 微信, which cannot be modified.
+    onModal<kav::TF_Xjyh_Zz>([](kav::TF_Xjyh_Zz* e) {
+        e->comYhzh1->setCurrentIndex(e->comYhzh1->findText("微信"));
+        e->tfyje->setValue(100);
+        e->btnOK->click();
+    });
+    w.btn_Yhzz->click();
+    ASSERT_EQ(w.cxGrid2View->rowCount(), 2);
+    prompt.clear();
+    w.btn_Modi->click();
+    EXPECT_EQ(prompt.texts(), QStringList { "只能修改出款和入款信息！" });
+    w.btn_Check->click();
+    EXPECT_DOUBLE_EQ(balance("现金"), 200);
+    EXPECT_DOUBLE_EQ(balance("微信"), 100);
+
+    // The statistics page: detail with balances, then un-approval.
+    w.tabs->setCurrentIndex(1);
+    w.bar2->dateFrom->setDate(QDate(2000, 1, 1));
+    w.btnSearch2Click();
+    const QString transfer = value("select gl_djh from qmv_xjyh where xj_dlx='现金银行转账' limit 1");
+    ASSERT_TRUE(w.cxGrid3View->locate("gl_djh", transfer));
+    prompt.clear();
+    w.btn_UnChk->click();
+    EXPECT_EQ(prompt.texts(), QStringList { "您确定要取消审核当前信息吗！" });
+    EXPECT_DOUBLE_EQ(balance("现金"), 300);
+    EXPECT_DOUBLE_EQ(balance("微信"), 0);
+
+    // The summary view; un-approval does nothing there.
+    w.rHzb->click();
+    EXPECT_EQ(w.views->currentWidget(), w.cxGrid1View);
+    ASSERT_TRUE(w.cxGrid1View->locate("xj_kmmc", "现金"));
+    EXPECT_EQ(w.cxGrid1View->currentText("ljje"), "300");
+    prompt.clear();
+    w.btn_UnChk->click();
+    EXPECT_TRUE(prompt.texts().isEmpty());
+}
+
+TEST_F(CashFormsTest, PaymentEditorModifiesAPendingEntry)
+{
+    kav::TF_Xjyh w(set.session(), nullptr, &prompt);
+    w.show();
+    w.tabs->setCurrentIndex(0);
+    onModal<kav::CashPaymentEditor>([](kav::CashPaymentEditor* e) {
+        e->tfyje->setValue(-100);
+        e->btnOK->click();
+    });
+    w.btn_Chuk->click();
+    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(w.cxGrid2View->text(0, "xj_je"), "100");
+
+    onModal<kav::CashPaymentEditor>([](kav::CashPaymentEditor* e) {
+        EXPECT_DOUBLE_EQ(e->tfyje->value(), -100);
+        e->tfyje->setValue(-40);
+        e->comYhzh->setCurrentIndex(e->comYhzh->findText("支付宝"));
+        e->btnOK->click();
+    });
+    w.btn_Modi->click();
+    EXPECT_EQ(w.cxGrid2View->text(0, "xj_je"), "40");
+    EXPECT_EQ(w.cxGrid2View->text(0, "xj_kmmc"), "支付宝");
+}
+
+TEST_F(CashFormsTest, AccountListAddsAnAccountWithItsOpeningAmount)
+{
+    kav::TF_Yhzh list(set.session(), nullptr, &prompt);
+    list.show();
+    EXPECT_EQ(list.grid->rowCount(), 6);
+    onModal<kav::TF_Yhzh_Add>([](kav::TF_Yhzh_Add* d) {
+        EXPECT_EQ(d->windowTitle(), "增加银行账户");
+        d->ttype->setText("农行合计");
+        d->tname->setText("农行");
+        d->tzje->setValue(1000);
+        d->dateCg->setDate(QDate(2024, 1, 1));
+        d->btnOk->click();
+    });
+    list.btn_Add->click();
+    ASSERT_EQ(list.grid->rowCount(), 7);
+    EXPECT_EQ(value("select xj_ljje from qmv_xjyh where xj_kmmc='农行' and xj_dlx='期初金额'"), "1000");
+
+    list.grid->setCurrentRow(0);
+    list.btn_Modi->click();
+    EXPECT_EQ(prompt.last(), "“现金”不能修改！");
+}
+
+TEST_F(CashFormsTest, DepartmentWindowAddsAndRenames)
+{
+    kav::TF_Dept w(set.session(), nullptr, &prompt);
+    w.show();
+    ASSERT_EQ(w.grid->rowCount(), 1);
+    onModal<kav::TF_Dept_Sele>([](kav::TF_Dept_Sele* e) {
+        e->btnSave->click();
+        e->tname->setText("销售部");
+        e->btnSave->click();
+    });
+    w.btnAdd->click();
+    EXPECT_EQ(prompt.texts(), QStringList { "部门名称必须填写！" });
+    ASSERT_EQ(w.grid->rowCount(), 2);
+    EXPECT_EQ(w.grid->currentText("de_name"), "销售部");
+    onModal<kav::TF_Dept_Sele>([](kav::TF_Dept_Sele* e) {
+        EXPECT_EQ(e->tname->text(), "销售部");
+        e->tname->setText("市场部");
+        e->btnSave->click();
+    });
+    w.btn_Modi->click();
+    EXPECT_EQ(value("select de_name from qmv_dept where de_sn='100002'"), "市场部");
+    w.tkey->setText("市场");
+    w.btnSearch2Click();
+    EXPECT_EQ(w.grid->rowCount(), 1);
+}
+
+TEST_F(CashFormsTest, ExpenseWindowAddsApprovesAndUnapproves)
+{
+    kav::TF_Fyjsr w(set.session(), nullptr, &prompt);
+    w.show();
+    EXPECT_EQ(w.tabs->currentIndex(), 1);
+    EXPECT_EQ(w.comFylx->itemText(0), "全部项目");
+    EXPECT_EQ(w.comDept->itemText(0), "所有部门");
+    w.tabs->setCurrentIndex(0);
+
+    onModal<kav::ExpenseEditor>([](kav::ExpenseEditor* e) {
+        EXPECT_EQ(e->windowTitle(), "费用信息");
+        EXPECT_EQ(e->comFy->currentText(), "费用");
+        EXPECT_EQ(e->comYhzh->itemText(e->comYhzh->count() - 1), "不记入账户");
+        EXPECT_EQ(e->comDept->itemText(e->comDept->count() - 1), "添加新部门...");
+        e->tfyje->setValue(100);
+        e->tnote->setText("水电");
+        e->btnOK->click();
+    });
+    w.btn_Zjfy->click();
+    ASSERT_EQ(w.gridPending->rowCount(), 1);
+    EXPECT_EQ(w.gridPending->text(0, "fy_je"), "-100");
+    EXPECT_EQ(w.gridPending->text(0, "u_name"), "默认员工");
+    EXPECT_TRUE(set.session().dlg.openMode.isEmpty());
+
+    prompt.clear();
+    w.btnRChkClick();
+    EXPECT_EQ(prompt.texts(), QStringList { "您确定要审核当前信息吗！" });
+    EXPECT_EQ(w.gridPending->rowCount(), 0);
+    EXPECT_EQ(value("select xj_dlx from qmv_xjyh where gl_djh like 'FY%'"), "费用付款");
+    EXPECT_EQ(value("select xj_je from qmv_xjyh where gl_djh like 'FY%'"), "-100");
+    EXPECT_DOUBLE_EQ(balance("现金"), -100);
+
+    w.tabs->setCurrentIndex(1);
+    ASSERT_EQ(w.gridDetail->rowCount(), 1);
+    prompt.clear();
+    w.btn_UnChk->click();
+    EXPECT_EQ(prompt.texts(), QStringList { "您确定要取消审核当前信息吗！" });
+    EXPECT_EQ(w.gridDetail->rowCount(), 0);
+    EXPECT_DOUBLE_EQ(balance("现金"), 0);
+}
+
+TEST_F(CashFormsTest, TypeWindowAddsAnIncomeType)
+{
+    set.session().dlg.callerForm = "add1";
+    kav::TF_Fylx w(set.session(), nullptr, &prompt);
+    w.show();
+    ASSERT_EQ(w.grid->rowCount(), 1);
+    onModal<kav::TF_Fylx_Sele>([](kav::TF_Fylx_Sele* e) {
+        e->tname->setText("收入");
+        e->btnOK->click();
+        EXPECT_TRUE(e->isVisible());
+        e->tname->setText("利息");
+        e->btnOK->click();
+    });
+    w.btn_Add->click();
+    EXPECT_EQ(prompt.texts(), QStringList { "类型已经存在，不能加入！" });
+    EXPECT_EQ(w.grid->rowCount(), 2);
+    set.session().dlg.callerForm.clear();
+}
+
+#ifdef KAV_SCREENSHOTS
+// A picture of the cash journal for the screenshot tool (run under Xvfb to see real windows).
+TEST_F(CashFormsTest, JournalScreenshot)
+{
+    const QString dir = kavtest::screenshotDir();
+    kav::Db& db = set.db();
+    db.exec("update qmv_yhzh set yh_zje=5000 where yh_name='现金'");
+    db.exec("update qmv_xjyh set xj_je=5000,xj_ljje=5000 where xj_kmmc='现金' and xj_dlx='期初金额'");
+    kav::TF_Xjyh w(set.session(), nullptr, &prompt);
+    w.show();
+    w.tabs->setCurrentIndex(0);
+    onModal<kav::CashPaymentEditor>([](kav::CashPaymentEditor* e) {
+        e->tfyje->setValue(1234.56);
+        e->tnote->setText("办公用品");
+        e->btnOK->click();
+    });
+    w.btn_Chuk->click();
+    w.btn_Check->click();
+    onModal<kav::TF_Xjyh_Zz>([](kav::TF_Xjyh_Zz* e) {
+        e->comYhzh1->setCurrentIndex(e->comYhzh1->findText("工行帐号"));
+        e->tfyje->setValue(2000);
+        e->tnote->setText("存入银行");
+        e->btnOK->click();
+    });
+    w.btn_Yhzz->click();
+    w.resize(1200, 560);
+    w.grab().save(dir + "/xjyh_pending.png");
+    w.tabs->setCurrentIndex(1);
+    w.grab().save(dir + "/xjyh_detail.png");
+}
+#endif
+
+} // namespace

@@ -1,0 +1,236 @@
+#include "forms_test.h"
+
+#include "app/main_form.h"
+#include "app/module_gates.h"
+#include "app/register_forms.h"
+#include "platform/excel/excel_reader.h"
+#include "report/report.h"
+#include "reports/forms/ledger_stats_form.h"
+#include "reports/forms/qmvhz.h"
+#include "reports/forms/qmvmx.h"
+#include "reports/forms/ywyxstj.h"
+#include "widgets/data_grid.h"
+#include "widgets/form_registry.h"
+#include "widgets/report/report_preview.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// Ledger rows of every kind the statistics windows list, dated today, and
+// the shipped report templates beside the program.
+class ReportFormsTest : public kavtest::FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        kav::registerForms();
+        QDir().mkpath(set.path("report"));
+        const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
+        for (const QString& f : shipped.entryList({ "*.fr3" }, QDir::Files))
+            QFile::copy(shipped.filePath(f), set.path("report/" + f));
+        kav::Db& db = set.db();
+        db.exec("insert into qmv_goods (g_sn,g_name,g_jm,dw_name,gc_sn) values ('G1','商品一','SPY','个','1000')");
+        db.exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid) values ('K1','客户一',0)");
+        db.exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_forbid) values ('S1','供货商一',0)");
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd") + " 10:00";
+        int n = 10001;
+        for (const char* kind : { "xs", "xt", "ly", "lt", "cj", "ct", "sc", "st" }) {
+            const QString k = QString::fromLatin1(kind);
+            const bool back = k == "xt" || k == "lt" || k == "ct" || k == "st";
+            const QString party = k == "xs" || k == "xt" ? "K1" : (k == "cj" || k == "ct" ? "S1" : "100001");
+            db.exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,ck_sn,ck_name,gl_sl,gl_dj,gl_je,"
+                    "gl_zje,gl_cbj,gl_zcb,gl_lr,u_name,ghs_sn,ghs_name) values (?,?,?,'G1','商品一','100001','主仓库',"
+                    "?,10,?,?,6,?,?,'默认员工',?,'相关单位')",
+                { k, k.toUpper() + "250101" + QString::number(n++), today, back ? -2 : 2, back ? -20 : 20,
+                    back ? -20 : 20, back ? -12 : 12, back ? -8 : 8, party });
+        }
+    }
+
+    // Closes the next report preview once it shows; its page count goes to `pages`.
+    void closePreview(int& pages)
+    {
+        QTimer::singleShot(0, [&pages] {
+            auto* pv = dynamic_cast<kav::ReportPreview*>(QApplication::activeModalWidget());
+            ASSERT_NE(pv, nullptr);
+            pages = pv->spinPage->maximum();
+            pv->reject();
+        });
+    }
+
+    void role(const QString& module, int position)
+    {
+        QString granted(60, '0');
+        if (position > 0)
+            granted[position - 1] = '1';
+        QString qtcz(60, '0');
+        qtcz[15] = qtcz[17] = '1'; // cost and sale prices
+        set.db().exec("insert into qmv_role (r_sn,r_name,cggl,xsgl,kcgl,tjgl,qtcz) values ('100002','店员',?,?,?,?,?)",
+            { module == "cggl" ? granted : QString(60, '0'), module == "xsgl" ? granted : QString(60, '0'),
+                QString(60, '0'), module == "tjgl" ? granted : QString(60, '0'), qtcz });
+        set.session().login = { "100002", "clerk", "100002", "qmv.mdb", QString::fromUtf8("默认帐套") };
+        kav::loadSystemSettings(set.session());
+    }
+};
+
+struct WindowCase {
+    const char* button;
+    const char* form;
+    const char* module;
+    int position;
+    const char* refusal;
+    int rows; // of the fixture, in the document table
+};
+
+const WindowCase kWindows[] = {
+    { "btn_Menu4_Btn5", "TF_Fhcb", "tjgl", 5, "发货成本！", 2 },
+    { "btn_Menu4_Btn6", "TF_Xsmltj", "tjgl", 6, "销售毛利！", 2 },
+    { "btn_Menu4_Btn4", "TF_Fhdzd", "tjgl", 3, "发货对账单！", 4 },
+    { "btn_Menu4_Btn3", "TF_Shdzd", "tjgl", 4, "收货对账单！", 4 },
+    { "btn_Menu1_Btn3", "TF_Rktj", "cggl", 13, "入库统计！", 2 },
+    { "btn_Menu1_Btn6", "TF_Rkthtj", "cggl", 14, "退货统计！", 2 },
+    { "btn_Menu2_Btn6", "TF_Cktj", "xsgl", 13, "出库统计！", 2 },
+    { "btn_Menu2_Btn7", "TF_Cktktj", "xsgl", 14, "退库统计！", 2 },
+};
+
+class StatisticsWindowTest : public ReportFormsTest, public ::testing::WithParamInterface<WindowCase> { };
+
+TEST_P(StatisticsWindowTest, OpensWithItsRightPrintsAndExports)
+{
+    const WindowCase c = GetParam();
+    role(c.module, c.position);
+    kav::TF_MainForm main(set.session(), &prompt);
+    bool opened = false;
+    onModal<kav::LedgerStatsForm>([&](kav::LedgerStatsForm* f) {
+        opened = true;
+        EXPECT_EQ(f->objectName(), QString::fromLatin1(c.form));
+        EXPECT_EQ(f->grid->rowCount(), c.rows);
+        int pages = 0;
+        closePreview(pages);
+        f->btn_PrinClick();
+        EXPECT_GE(pages, 1);
+        QTemporaryDir out;
+        const QString path = out.filePath(f->kind().xlsOnly ? "list.xls" : "list.xlsx");
+        EXPECT_TRUE(f->exportTo(*f->grid, path));
+        const kav::SheetTable sheet = kav::readWorkbook(path);
+        EXPECT_GE(sheet.rowCount(), c.rows);
+        EXPECT_EQ(sheet.header().value(0), QString::fromUtf8(f->kind().documents.columns.front().caption));
+        const QString shots = qEnvironmentVariable("KAV_SCREENSHOT_DIR");
+        if (!shots.isEmpty() && QString::fromLatin1(c.form) == "TF_Fhdzd") {
+            f->resize(1280, 640);
+            QApplication::processEvents();
+            f->grab().save(shots + "/fhdzd.png");
+        }
+        f->reject();
+    });
+    main.openModule(*kav::findGate(QString::fromLatin1(c.button)));
+    EXPECT_TRUE(opened);
+}
+
+TEST_P(StatisticsWindowTest, IsRefusedWithoutItsRight)
+{
+    const WindowCase c = GetParam();
+    role(c.module, 0);
+    kav::TF_MainForm main(set.session(), &prompt);
+    main.openModule(*kav::findGate(QString::fromLatin1(c.button)));
+    EXPECT_EQ(prompt.last(),
+        QString::fromUtf8("您没有权限进行") + QString::fromUtf8(c.refusal)
+            + QString::fromUtf8("\r\n\r\n或者没有可用的仓库。"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EightWindows, StatisticsWindowTest, ::testing::ValuesIn(kWindows),
+    [](const ::testing::TestParamInfo<WindowCase>& i) { return std::string(i.param.form + 3); });
+
+TEST_F(ReportFormsTest, StatisticsColumnsFollowThePriceRights)
+{
+    set.session().settings.canSeeCbj = false;
+    kav::LedgerStatsForm f(set.session(), *kav::findLedgerStatsKind("TF_Xsmltj"), nullptr, &prompt);
+    f.show();
+    EXPECT_FALSE(f.grid->isColumnShown("glcbj"));
+    EXPECT_FALSE(f.grid->isColumnShown("xslr"));
+    EXPECT_TRUE(f.grid->isColumnShown("gl_zje"));
+    // The summary hides cost and profit too.
+    f.rHzb->click();
+    EXPECT_FALSE(f.summaryGrid->isColumnShown("glzcb"));
+    EXPECT_FALSE(f.summaryGrid->isColumnShown("zlr"));
+    EXPECT_TRUE(f.summaryGrid->isColumnShown("zje"));
+    EXPECT_FALSE(f.btn_Prin->isEnabled());
+    // The kind filter compares without letter case.
+    set.db().exec("update qmv_goodslist set gl_flag='XT' where gl_flag='xt'");
+    f.rDjb->click();
+    f.filterKind(2); // 顾客退货单
+    EXPECT_EQ(f.grid->rowCount(), 1);
+    f.hide();
+}
+
+TEST_F(ReportFormsTest, SummaryAndDetailWindowsOpenPrintAndExport)
+{
+    kav::TF_Qmvhz hz(set.session(), nullptr, &prompt);
+    hz.show();
+    EXPECT_TRUE(hz.chkCbj->isChecked());
+    EXPECT_EQ(hz.grid->rowCount(), 1);
+    int pages = 0;
+    closePreview(pages);
+    hz.btn_PrinClick();
+    EXPECT_GE(pages, 1);
+    QTemporaryDir out;
+    EXPECT_TRUE(hz.exportTo(*hz.grid, out.filePath("hz.xlsx")));
+    const QString shots = qEnvironmentVariable("KAV_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        hz.resize(1280, 600);
+        QApplication::processEvents();
+        hz.grab().save(shots + "/qmvhz.png");
+    }
+    hz.hide();
+
+    set.session().dlg.queryGoodsSn = "G1";
+    kav::TF_Qmvmx mx(set.session(), nullptr, &prompt);
+    mx.show();
+    EXPECT_TRUE(mx.chkJq->isChecked());
+    EXPECT_TRUE(set.session().dlg.queryGoodsSn.isEmpty());
+    EXPECT_EQ(mx.grid->rowCount(), 8);
+    closePreview(pages = 0);
+    mx.btn_PrinClick();
+    EXPECT_GE(pages, 1);
+    EXPECT_TRUE(mx.exportTo(*mx.grid, out.filePath("mx.xls")));
+    mx.hide();
+}
+
+TEST_F(ReportFormsTest, SalespersonStatisticsHideTaxWithoutTheSalePriceRight)
+{
+    set.session().settings.values.insert("cs_hs", "True");
+    set.session().settings.canSeeXsj = false;
+    kav::TF_Ywyxstj f(set.session(), nullptr, &prompt);
+    f.show();
+    EXPECT_FALSE(f.cxGrid11View->isColumnShown("taxje"));
+    EXPECT_FALSE(f.cxGrid11View->isColumnShown("zje"));
+    f.cxPage2->setCurrentIndex(2);
+    EXPECT_EQ(f.cxGrid3View->rowCount(), 2); // the sale and the customer return
+    EXPECT_FALSE(f.cxGrid3View->isColumnShown("gl_taxje"));
+    EXPECT_FALSE(f.cxGrid3View->isColumnShown("gl_lr"));
+    f.cxPage2->setCurrentIndex(1);
+    EXPECT_EQ(f.cxGrid2View->rowCount(), 1);
+    EXPECT_FALSE(f.cxGrid2View->isColumnShown("taxje"));
+    f.cxPage->setCurrentIndex(1);
+    EXPECT_EQ(f.cxGrid4View->rowCount(), 0); // nobody earns commission here
+    f.rLr->click();
+    EXPECT_TRUE(f.cxGrid41View->isVisibleTo(&f));
+    f.hide();
+
+    set.session().settings.canSeeXsj = true;
+    kav::TF_Ywyxstj g(set.session(), nullptr, &prompt);
+    g.show();
+    EXPECT_TRUE(g.cxGrid11View->isColumnShown("taxje"));
+    g.hide();
+}
+
+} // namespace

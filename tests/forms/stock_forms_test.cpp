@@ -1,0 +1,160 @@
+#include "account_set.h"
+#include "app/main_form.h"
+#include "app/module_gates.h"
+#include "core/prompt.h"
+#include "core/system_settings.h"
+#include "stock/forms/djcx.h"
+#include "stock/forms/kccx.h"
+#include "stock/forms/kccx_hd.h"
+#include "stock/forms/register_stock_forms.h"
+#include "stock/forms/reminders_form.h"
+#include "widgets/data_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+class StockFormsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kav::registerStockForms();
+        acc.session().login = { "100001", "admin", "100001", "qmv.mdb", QString::fromUtf8("默认帐套") };
+        kav::Db& db = acc.db();
+        db.exec("update qmv_xtcs set cs_mryt=0");
+        db.exec("insert into qmv_ckxx (ck_sn,ck_name,ck_asn) values ('100002','副仓库','')");
+        for (const char* g : { "A", "B" })
+            db.exec("insert into qmv_goods (g_sn,g_name,gc_sn,g_kc,g_zdkc,g_jy,g_pjjj,g_zhxs) "
+                    "values (?,?,'1000',0,5,0,0,1)",
+                { QString(g), QString::fromUtf8("商品") + g });
+        db.exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) values "
+                "('A','100001',10,10,0,4,40),('A','100002',30,30,0,6,180),('B','100001',2,2,0,1,2)");
+        db.exec("update qmv_goods set g_kc=(select sum(kc_sl) from qmv_kcsp k where k.g_sn=qmv_goods.g_sn) "
+                "where g_sn in ('A','B')");
+        db.exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,ck_name,gl_sl,gl_kc,gl_pjjj,gl_kczje) "
+                "values ('cj','CJ1','2026-03-01 09:00','A','100001','主仓库',8,8,4,32)");
+        kav::loadSystemSettings(acc.session());
+    }
+
+    // Runs `step` on the modal dialog of type D once it shows, then closes it.
+    template <class D> void onModal(std::function<void(D*)> step)
+    {
+        QTimer::singleShot(0, [step] {
+            auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            step(d);
+            d->reject();
+        });
+    }
+
+    kavtest::AccountSet acc;
+    kav::ScriptedPrompt prompt;
+};
+
+TEST_F(StockFormsTest, CurrentStockWindowFromTheMainWindow)
+{
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.FormActivate();
+    bool seen = false;
+    onModal<kav::TF_Kccx>([&](kav::TF_Kccx* w) {
+        seen = true;
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8("当前库存查询"));
+        EXPECT_EQ(w->comCk->currentText(), QString::fromUtf8("所有仓库"));
+        ASSERT_EQ(w->grid1->rowCount(), 2);
+        EXPECT_EQ(w->grid1->text(0, "kcsl"), "40");
+        EXPECT_EQ(w->grid1->text(0, "cbjj"), "5.5"); // (40 + 180) / 40
+        EXPECT_EQ(w->grid1->footerText("g_name"), "2");
+
+        w->comCk->setCurrentIndex(w->comCk->findData("100002"));
+        ASSERT_EQ(w->grid1->rowCount(), 1);
+        EXPECT_EQ(w->grid1->text(0, "cbjj"), "6");
+        w->tkey->setText(QString::fromUtf8("商品B"));
+        w->btn_AllClick(); // back to all warehouses, key emptied
+        EXPECT_EQ(w->grid1->rowCount(), 2);
+
+        w->pcMain->setCurrentIndex(1); // stock at the end of today in the main warehouse
+        ASSERT_EQ(w->grid2->rowCount(), 1);
+        EXPECT_EQ(w->grid2->text(0, "gl_kc"), "8");
+        w->pcMain->setCurrentIndex(2);
+        EXPECT_EQ(w->grid3->rowCount(), 0);
+
+        // The check window lists the mismatch of 10 stored against 8 in the ledger.
+        w->pcMain->setCurrentIndex(0);
+        QTimer::singleShot(0, [] {
+            auto* hd = dynamic_cast<kav::TF_kccx_Hd*>(QApplication::activeModalWidget());
+            ASSERT_NE(hd, nullptr);
+            EXPECT_EQ(hd->grid->rowCount(), 1);
+            EXPECT_EQ(hd->grid->text(0, "gl_kc"), "8");
+            hd->reject();
+        });
+        w->btnKchdClick();
+    });
+    main.openModule(kav::stockPictureGate());
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(prompt.log.empty());
+}
+
+TEST_F(StockFormsTest, RemindersOpenAfterLoginWhenSwitchedOn)
+{
+    acc.db().exec("update qmv_xtcs set cs_tx=1");
+    kav::loadSystemSettings(acc.session());
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.FormActivate();
+    bool seen = false;
+    onModal<kav::TF_Sjtx>([&](kav::TF_Sjtx* w) {
+        seen = true;
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8("今日事件提醒"));
+        ASSERT_EQ(w->gridKc->rowCount(), 1); // goods B: 2 below its minimum of 5
+        EXPECT_EQ(w->gridKc->text(0, "g_sn"), "B");
+        EXPECT_TRUE(w->lFoot->text().startsWith(QString::fromUtf8("库存提醒：1 条")));
+        w->pcMain->setCurrentWidget(w->tabKh);
+        EXPECT_EQ(w->gridKh->rowCount(), 0);
+    });
+    main.Timer1Timer();
+    EXPECT_TRUE(seen);
+
+    // Switched off, nothing opens.
+    acc.db().exec("update qmv_xtcs set cs_tx=0");
+    kav::loadSystemSettings(acc.session());
+    main.Timer1Timer();
+}
+
+TEST_F(StockFormsTest, SynchronisationFromTheCheckWindowClearsTheList)
+{
+    kav::loadSystemSettings(acc.session());
+    kav::TF_kccx_Hd hd(acc.session(), nullptr, &prompt);
+    hd.show();
+    ASSERT_EQ(hd.grid->rowCount(), 1);
+    QTimer::singleShot(0, [] {
+        auto* tb = dynamic_cast<kav::TF_Kccx_Tb*>(QApplication::activeModalWidget());
+        ASSERT_NE(tb, nullptr);
+        tb->btnOKClick();
+    });
+    hd.btnTbClick();
+    EXPECT_EQ(hd.grid->rowCount(), 0);
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("同步完成！"));
+    EXPECT_EQ(acc.db().value("select kc_sl from qmv_kcsp where g_sn='A' and ck_sn='100001'"), "8");
+}
+
+TEST_F(StockFormsTest, DocumentQueryBySerialNumber)
+{
+    acc.db().exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,ck_sn,g_xlh,ghs_name) "
+                  "values ('xs','XS1','2026-03-02 09:00','A','商品A','100001','SN77','客户')");
+    kav::TF_Djcx w(acc.session(), nullptr, &prompt);
+    w.show();
+    EXPECT_EQ(w.grid->rowCount(), 0);
+    w.txlh->setText("SN7");
+    w.btnSearchClick();
+    ASSERT_EQ(w.grid->rowCount(), 1);
+    EXPECT_EQ(w.grid->text(0, "djlx"), QString::fromUtf8("商品销售"));
+}
+
+} // namespace

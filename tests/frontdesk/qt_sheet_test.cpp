@@ -1,0 +1,401 @@
+// The front desk's sheet: start, lines, submission and its posting, with the
+// figures worked out by hand.
+#include "frontdesk_fixture.h"
+
+#include "core/codes.h"
+#include "frontdesk/pjxz.h"
+#include "frontdesk/qt_sheet.h"
+#include "frontdesk/qtdjcx.h"
+#include "posting/unapprove.h"
+
+#include <functional>
+
+using namespace kav;
+
+namespace kavtest {
+namespace {
+
+// A prompt that lets something else happen while the operator answers.
+class MeanwhilePrompt : public ScriptedPrompt {
+public:
+    std::function<void()> meanwhile;
+    bool ask(const QString& text) override
+    {
+        if (meanwhile) {
+            auto f = std::move(meanwhile);
+            meanwhile = nullptr;
+            f();
+        }
+        return ScriptedPrompt::ask(text);
+    }
+};
+
+class QtSheetTest : public FrontDeskTest {
+protected:
+    void SetUp() override
+    {
+        FrontDeskTest::SetUp();
+        receive("CPU1", 5, 2500);
+        receive("MB1", 5, 1000);
+        receive("MEM1", 10, 300);
+    }
+
+    // A slot of category `gc` filled with `goods`, then price and quantity typed.
+    static qint64 addPart(
+        Session& session, QtSheet& sheet, const QString& gc, const QString& goods, double price, double qty)
+    {
+        SlotEditor editor(session, sheet.number());
+        const qint64 id = editor.add(gc);
+        EXPECT_NE(id, 0);
+        EXPECT_TRUE(PartPicker(session).choose(id, goods));
+        sheet.buffer().setPrice(id, price);
+        sheet.enterQuantity(id, qty);
+        return id;
+    }
+
+    // The configuration of the figures: 2999 + 1299 + 2 x 405 = 5108.
+    void assemble(Session& session, QtSheet& sheet)
+    {
+        addPart(session, sheet, "1001100", "CPU1", 2999, 1);
+        addPart(session, sheet, "1001101", "MB1", 1299, 1);
+        addPart(session, sheet, "1001102", "MEM1", 405, 2);
+    }
+
+    QtSheetHeader header(const QString& djh)
+    {
+        return { djh, Customer, QStringLiteral("普通客户"), W, Adviser, QStringLiteral("现金"),
+            QDateTime::currentDateTime(), QStringLiteral("装机") };
+    }
+
+    QtSheet::Result submit(QtSheet& sheet, double settled, double discount, bool saveOnly = false)
+    {
+        const QtSheetHeader h = header(sheet.number());
+        EXPECT_TRUE(sheet.checkSubmit(h));
+        return sheet.submit(h, { sheet.total(), settled, discount }, saveOnly);
+    }
+
+    double cash(const QString& djh) { return number("select sum(xj_je) from qmv_xjyh where gl_djh=?", { djh }); }
+};
+
+TEST_F(QtSheetTest, StartsFromTheOperatorsDefaultTemplate)
+{
+    QtSheet sheet(s(), prompt);
+    EXPECT_EQ(sheet.defaultTemplate(), "xt0001");
+    const QString first = sheet.start(true);
+    EXPECT_TRUE(first.startsWith("XS" + QDate::currentDate().toString("yyMMdd")));
+    EXPECT_EQ(sheet.lineCount(), 0); // the built-in template has no lines
+
+    db().exec("insert into qmv_pzmb (gl_djh,mb_name,mb_note,mb_gy,mb_mr,mb_rq,a_name,mb_hjje,mb_xsje) "
+              "values ('MB1',' 办公','n',1,1,'2025-01-01','admin',0,0),('MB2','别人','n',1,1,'2025-01-01','li',0,0)");
+    db().exec("insert into qmv_pzmbnr (gl_djh,gc_sn,g_sn,mb_dj,mb_sl,mb_zje,mb_order,bx_mc) values "
+              "('MB1','1001101','MB1',1200,1,1200,1,'不保修'),('MB1','1001100','CPU1',2900,1,2900,0,'不保修'),"
+              "('MB1','1001102','GONE',1,1,1,2,'')");
+    EXPECT_EQ(sheet.defaultTemplate(), "MB1");
+    db().exec("insert into qmv_pzzctmp (gl_djh,gc_sn,g_sn,a_name) values ('MB9','1001100','CPU1','admin')");
+    sheet.start(true);
+    // Every row the operator left behind is gone; the goods that no longer
+    // exists is not loaded; prices come with an activation.
+    EXPECT_EQ(number("select count(*) from qmv_pzzctmp where a_name='admin'"), 2);
+    EXPECT_EQ(row("select g_sn,pz_dj,pz_zje,bx_mc from qmv_pzzctmp where a_name='admin' order by pz_order"),
+        "CPU1/2900/2900/不保修");
+    EXPECT_EQ(sheet.lineCount(), 2);
+
+    // A new sheet after a save: the parts without prices or notes.
+    sheet.start(false);
+    EXPECT_EQ(row("select g_sn,pz_dj,pz_sl,pz_zje,bx_mc from qmv_pzzctmp where gl_djh=? order by pz_order",
+                  { sheet.number() }),
+        "CPU1/0/0/0/");
+}
+
+TEST_F(QtSheetTest, DiscountIsBalancedOnThePseudoGoods)
+{
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    assemble(s(), sheet);
+    EXPECT_EQ(sheet.total(), 5108);
+    const auto r = submit(sheet, 5100, 8);
+    ASSERT_EQ(r.outcome, QtSheet::Outcome::Posted) << prompt.texts().join("|").toStdString();
+    EXPECT_TRUE(prompt.log.empty());
+
+    EXPECT_EQ(
+        row("select pz_yfje,pz_sfje,pz_yhje,pz_flag,kh_sn,ck_sn,u_sn,pz_note,pz_kmmc from qmv_pzzc where gl_djh=?",
+            { r.djh }),
+        "5108/5100/8/1/100001/100001/100001/装机/现金");
+    EXPECT_EQ(number("select count(*) from qmv_pzzcnr where gl_djh=?", { r.djh }), 3);
+    EXPECT_EQ(row("select ls_yfje,ls_sfje,ls_yhje,ls_jsfs,ls_status,ls_checker,ls_chkrq from qmv_lsxsd where gl_djh=?",
+                  { r.djh }),
+        "5100/5100/0/0/1/admin/" + today);
+    EXPECT_EQ(row("select ls_zje,ls_je,ls_sl,ls_zhje from qmv_lsxssp where gl_djh=? and g_sn='00000000'", { r.djh }),
+        "-8/-8/0/0");
+    EXPECT_EQ(row("select ls_sl,ls_zje,ls_cbj,ls_zcb from qmv_lsxssp where gl_djh=? and g_sn='MEM1'", { r.djh }),
+        "2/810/300/600");
+    EXPECT_EQ(cash(r.djh), 5100);
+    EXPECT_EQ(balance(), 0);
+    EXPECT_EQ(stock("CPU1"), 4);
+    EXPECT_EQ(stock("MEM1"), 8);
+    // The ledger holds the discount as a loss on the pseudo goods.
+    EXPECT_EQ(number("select gl_lr from qmv_goodslist where gl_djh=? and g_sn='00000000'", { r.djh }), -8);
+    EXPECT_EQ(number("select count(*) from qmv_pzzctmp where gl_djh=?", { r.djh }), 0);
+}
+
+TEST_F(QtSheetTest, RestOnAccountRaisesTheReceivable)
+{
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    assemble(s(), sheet);
+    const auto r = submit(sheet, 5000, 0);
+    ASSERT_EQ(r.outcome, QtSheet::Outcome::Posted);
+    EXPECT_EQ(row("select ls_yfje,ls_sfje,ls_jsfs from qmv_lsxsd where gl_djh=?", { r.djh }), "5108/5000/1");
+    EXPECT_EQ(number("select count(*) from qmv_lsxssp where gl_djh=? and g_sn='00000000'", { r.djh }), 0);
+    EXPECT_EQ(balance(), 108);
+    EXPECT_EQ(cash(r.djh), 5000);
+}
+
+// A saved sheet posts as the front desk does, whether it is submitted from
+// the saved-sheet list or recalled and submitted at the front desk.
+TEST_F(QtSheetTest, SavedSheetPostsAsTheFrontDesk)
+{
+    for (const bool recalled : { false, true }) {
+        SCOPED_TRACE(recalled ? "recalled" : "from the list");
+        QtSheet sheet(s(), prompt);
+        sheet.start(true);
+        assemble(s(), sheet);
+        const auto saved = submit(sheet, 5000, 8, true);
+        ASSERT_EQ(saved.outcome, QtSheet::Outcome::Saved);
+        EXPECT_EQ(row("select pz_flag,pz_yfje from qmv_pzzc where gl_djh=?", { saved.djh }), "0/5108");
+        EXPECT_EQ(number("select count(*) from qmv_lsxsd where gl_djh=?", { saved.djh }), 0);
+        const double before = balance();
+
+        SavedSheets list(s(), prompt);
+        prompt.clear();
+        if (recalled) {
+            SavedSheets::Recalled r;
+            ASSERT_TRUE(list.recall(saved.djh, r));
+            EXPECT_EQ(r.khName, "普通客户");
+            EXPECT_EQ(number("select count(*) from qmv_pzzc where gl_djh=?", { saved.djh }), 0);
+            sheet.adopt(r.djh);
+            EXPECT_EQ(sheet.lineCount(), 3);
+            const auto again = submit(sheet, 5000, 8);
+            ASSERT_EQ(again.outcome, QtSheet::Outcome::Posted);
+            EXPECT_EQ(again.djh, saved.djh);
+        } else {
+            ASSERT_TRUE(list.submit(saved.djh));
+            EXPECT_EQ(prompt.texts(), QStringList({ "您确定要提交该单据吗？", "提交成功" }));
+        }
+        EXPECT_EQ(row("select ls_yfje,ls_sfje,ls_yhje,ls_jsfs,ls_status from qmv_lsxsd where gl_djh=?", { saved.djh }),
+            "5100/5000/0/1/1");
+        EXPECT_EQ(number("select ls_zje from qmv_lsxssp where gl_djh=? and g_sn='00000000'", { saved.djh }), -8);
+        EXPECT_EQ(balance() - before, 100); // 5108 - 5000 - 8 on account
+        EXPECT_EQ(cash(saved.djh), 5000);
+        EXPECT_EQ(text("select pz_flag from qmv_pzzc where gl_djh=?", { saved.djh }), "1");
+    }
+}
+
+TEST_F(QtSheetTest, UnapprovalReturnsTheSheetToSaved)
+{
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    assemble(s(), sheet);
+    const auto r = submit(sheet, 5000, 0);
+    ASSERT_EQ(r.outcome, QtSheet::Outcome::Posted);
+    ScriptedPrompt yes;
+    ASSERT_EQ(unCheckSpxs(s(), yes, r.djh), UnapproveResult::Done);
+    EXPECT_EQ(text("select pz_flag from qmv_pzzc where gl_djh=?", { r.djh }), "0");
+    EXPECT_EQ(number("select count(*) from qmv_lsxsd where gl_djh=?", { r.djh }), 0);
+    EXPECT_EQ(number("select count(*) from qmv_lsxssp where gl_djh=?", { r.djh }), 0);
+    EXPECT_EQ(balance(), 0);
+    EXPECT_EQ(stock("MEM1"), 10);
+
+    // Pending again: it can be submitted once more from the list.
+    SavedSheets list(s(), prompt);
+    ASSERT_TRUE(list.submit(r.djh));
+    EXPECT_EQ(balance(), 108);
+}
+
+// Two operators start sheets at once from an empty template and get one
+// number; the second submission takes the next free number.
+TEST_F(QtSheetTest, SheetsStartedAtOnceGetDistinctNumbers)
+{
+    auto li = otherOperator("li");
+    ScriptedPrompt liPrompt;
+    QtSheet mine(s(), prompt), theirs(*li, liPrompt);
+    mine.start(true);
+    theirs.start(true);
+    ASSERT_EQ(mine.number(), theirs.number());
+    addPart(s(), mine, "1001100", "CPU1", 2999, 1);
+    addPart(*li, theirs, "1001101", "MB1", 1299, 1);
+
+    const auto a = submit(mine, 2999, 0);
+    ASSERT_EQ(a.outcome, QtSheet::Outcome::Posted);
+    const QtSheetHeader h = header(theirs.number());
+    const auto b = theirs.submit(h, { theirs.total(), 1299, 0 }, false);
+    ASSERT_EQ(b.outcome, QtSheet::Outcome::Posted) << liPrompt.texts().join("|").toStdString();
+    EXPECT_NE(a.djh, b.djh);
+    EXPECT_EQ(theirs.number(), b.djh);
+    EXPECT_EQ(row("select g_sn,a_name from qmv_lsxssp where gl_djh=?", { a.djh }), "CPU1/admin");
+    EXPECT_EQ(row("select g_sn,a_name from qmv_lsxssp where gl_djh=?", { b.djh }), "MB1/li");
+    EXPECT_EQ(row("select kh_sn,pz_yfje from qmv_pzzc where gl_djh=?", { b.djh }), "100001/1299");
+    EXPECT_EQ(number("select count(*) from qmv_pzzctmp"), 0);
+}
+
+// Two slots of one goods item draw on one stock.
+TEST_F(QtSheetTest, StockIsCheckedPerGoods)
+{
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    addPart(s(), sheet, "1001102", "MEM1", 405, 6);
+    addPart(s(), sheet, "1001102", "MEM1", 405, 6);
+    addPart(s(), sheet, "1001100", "CPU1", 2999, 1);
+    const auto r = submit(sheet, 5000, 0);
+    EXPECT_EQ(r.outcome, QtSheet::Outcome::Refused);
+    EXPECT_EQ(prompt.last(), "金士顿16G\r\n\r\n库存为0或销售数量大于库存，不能销售！");
+    EXPECT_EQ(number("select count(*) from qmv_pzzc"), 0);
+    EXPECT_EQ(number("select count(*) from qmv_pzzcnr"), 0);
+    EXPECT_EQ(number("select count(*) from qmv_pzzctmp where gl_djh=?", { sheet.number() }), 3);
+}
+
+// With selling at zero stock allowed only goods without a stock row refuse;
+// an empty slot in front of them does not hide them.
+TEST_F(QtSheetTest, EmptySlotDoesNotHideGoodsWithoutStock)
+{
+    setting("cs_kc", "True");
+    db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_sj,g_kc,g_jy,dw_name,gc_sn) "
+              "values ('SSD1','固态硬盘','GT',0,0,499,0,0,'个','1001102')");
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    SlotEditor(s(), sheet.number()).add("1001100"); // empty, lowest id
+    addPart(s(), sheet, "1001102", "SSD1", 499, 1);
+    const auto r = submit(sheet, 499, 0);
+    EXPECT_EQ(r.outcome, QtSheet::Outcome::Refused);
+    EXPECT_EQ(prompt.last(), "至少一种商品【SSD1】在库存中不存在，不能销售！");
+    EXPECT_EQ(number("select count(*) from qmv_lsxsd"), 0);
+}
+
+TEST_F(QtSheetTest, RefusalsBeforeTheSettlement)
+{
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    QtSheetHeader h = header(sheet.number());
+    EXPECT_FALSE(sheet.checkSubmit(h));
+    addPart(s(), sheet, "1001100", "CPU1", 2999, 1);
+    const struct {
+        QString QtSheetHeader::*field;
+        const char* message;
+    } cases[] = { { &QtSheetHeader::khText, "请选择客户！" }, { &QtSheetHeader::uSn, "请选择装机顾问！" },
+        { &QtSheetHeader::ckSn, "请选择仓库！" } };
+    for (const auto& c : cases) {
+        QtSheetHeader missing = h;
+        missing.*c.field = QStringLiteral(" ");
+        if (c.field != &QtSheetHeader::khText)
+            missing.*c.field = QString();
+        EXPECT_FALSE(sheet.checkSubmit(missing));
+        EXPECT_EQ(prompt.last(), QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(prompt.texts().first(), "单据中没有配件信息，不能保存！");
+    EXPECT_TRUE(sheet.checkSubmit(h));
+}
+
+TEST_F(QtSheetTest, PriceBelowCostAsksFirst)
+{
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    const qint64 id = addPart(s(), sheet, "1001100", "CPU1", 2999, 2);
+    prompt.no();
+    EXPECT_FALSE(sheet.enterPrice(id, W, 2400));
+    EXPECT_EQ(prompt.last(), "当前商品的销售价低于成本价，继续销售吗？");
+    EXPECT_EQ(row("select pz_dj,pz_zje from qmv_pzzctmp where id=?", { id }), "2999/5998");
+    prompt.yes();
+    EXPECT_TRUE(sheet.enterPrice(id, W, 2400));
+    EXPECT_EQ(row("select pz_dj,pz_zje from qmv_pzzctmp where id=?", { id }), "2400/4800");
+    prompt.clear();
+    EXPECT_TRUE(sheet.enterPrice(id, W, 2600));
+    EXPECT_TRUE(prompt.log.empty());
+    sheet.enterQuantity(id, 3.7);
+    EXPECT_EQ(row("select pz_sl,pz_zje from qmv_pzzctmp where id=?", { id }), "3/7800");
+}
+
+TEST_F(QtSheetTest, ClearingKeepsSlotAndGoods)
+{
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    const qint64 id = addPart(s(), sheet, "1001100", "CPU1", 2999, 1);
+    sheet.buffer().clearLine(id);
+    EXPECT_EQ(row("select gc_sn,g_sn,g_name,pz_dj,pz_sl,pz_zje,bx_mc from qmv_pzzctmp where id=?", { id }),
+        "1001100/CPU1//0/0/0/");
+    prompt.no();
+    addPart(s(), sheet, "1001101", "MB1", 1299, 1);
+    EXPECT_FALSE(sheet.clearAll());
+    EXPECT_EQ(sheet.total(), 1299);
+    prompt.yes();
+    EXPECT_TRUE(sheet.clearAll());
+    EXPECT_EQ(sheet.total(), 0);
+}
+
+TEST_F(QtSheetTest, DateChangeRenumbersOncePerDay)
+{
+    QtSheet sheet(s(), prompt);
+    const QString first = sheet.start(true);
+    addPart(s(), sheet, "1001100", "CPU1", 2999, 1);
+    const QDate day(2025, 3, 4);
+    const QString moved = sheet.dateChanged(day);
+    EXPECT_EQ(moved, "XS25030410001");
+    EXPECT_EQ(number("select count(*) from qmv_pzzctmp where gl_djh=?", { moved }), 1);
+    EXPECT_EQ(sheet.dateChanged(day), moved);
+    db().exec("insert into qmv_pzzctmp (gl_djh,gc_sn,g_sn,a_name) values ('XS25030510001','1001100','CPU1','li')");
+    EXPECT_EQ(sheet.dateChanged(QDate(2025, 3, 5)), "XS25030510002");
+    EXPECT_NE(first, moved);
+}
+
+// A second operator acting on a saved sheet that the first one has just
+// submitted is refused and writes nothing.
+TEST_F(QtSheetTest, SavedSheetIsSubmittedOnce)
+{
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    assemble(s(), sheet);
+    const QString djh = submit(sheet, 5108, 0, true).djh;
+
+    auto li = otherOperator("li");
+    MeanwhilePrompt liPrompt;
+    SavedSheets mine(s(), prompt), theirs(*li, liPrompt);
+    liPrompt.meanwhile = [&] { ASSERT_TRUE(mine.submit(djh)); };
+    EXPECT_FALSE(theirs.submit(djh));
+    EXPECT_EQ(liPrompt.last(), "已审核的单据不能提交");
+    EXPECT_EQ(number("select count(*) from qmv_lsxsd where gl_djh=?", { djh }), 1);
+    EXPECT_EQ(number("select count(*) from qmv_goodslist where gl_djh=? and g_sn='CPU1'", { djh }), 1);
+    EXPECT_EQ(stock("CPU1"), 4);
+
+    // Recall and delete are refused alike once it is submitted.
+    SavedSheets::Recalled r;
+    EXPECT_FALSE(theirs.recall(djh, r));
+    EXPECT_EQ(liPrompt.last(), "已审核的单据不能取单！");
+    EXPECT_FALSE(theirs.remove(djh));
+    EXPECT_EQ(liPrompt.last(), "已审核的单据不能删除，\r\n\r\n可以在销售退货查询中取消审核！");
+}
+
+TEST_F(QtSheetTest, SavedSheetListAndDelete)
+{
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    assemble(s(), sheet);
+    const QString djh = submit(sheet, 5108, 0, true).djh;
+    SavedSheets list(s(), prompt);
+    const QDate d = QDate::currentDate();
+    SqlQuery q = list.listQuery(d, d, "普通");
+    EXPECT_EQ(row(q.sql, q.params).section('/', 1, 1), djh);
+    q = list.listQuery(d, d, "nobody");
+    EXPECT_TRUE(db().rows(q.sql, q.params).empty());
+    q = SavedSheets::linesQuery(djh);
+    EXPECT_EQ(db().rows(q.sql, q.params).size(), 3);
+
+    prompt.no();
+    EXPECT_FALSE(list.remove(djh));
+    EXPECT_EQ(prompt.last(), "您确定要删除该模板信息吗！");
+    prompt.yes();
+    EXPECT_TRUE(list.remove(djh));
+    EXPECT_EQ(number("select count(*) from qmv_pzzc"), 0);
+    EXPECT_EQ(number("select count(*) from qmv_pzzcnr"), 0);
+}
+
+} // namespace
+} // namespace kavtest

@@ -1,0 +1,423 @@
+#include "approval_fixture.h"
+
+#include "frontdesk/wxgl_editor.h"
+#include "frontdesk/wxgl_lines.h"
+#include "frontdesk/wxgl_orders.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+namespace {
+
+using kav::RepairLines;
+using kav::RepairOrderEditor;
+using kav::RepairOrderFields;
+using kav::RepairOrders;
+using kav::RepairPart;
+using kav::RepairState;
+using Outcome = kav::RepairOrders::Outcome;
+namespace texts = kav::wxgl_texts;
+
+class RepairOrdersTest : public kavtest::ApprovalTest {
+protected:
+    void SetUp() override
+    {
+        ApprovalTest::SetUp();
+        stockIn("A", 10, 12);
+        stockIn("B", 10, 12);
+    }
+
+    // An open order of the default customer in W1, paid into 现金, with the
+    // repair fee `fee`, an optional service line of `labour` and parts
+    // collected through the picker.
+    QString order(double fee, double labour, const std::vector<RepairPart>& parts, const QDate& date = {})
+    {
+        RepairOrderEditor editor(s(), prompt);
+        RepairOrderFields f = editor.newOrder();
+        if (date.isValid()) {
+            f.date = date;
+            f.number = editor.numberFor(date);
+        }
+        f.spmc = "笔记本电脑";
+        f.warehouse = W1;
+        f.clerk = "100001";
+        f.account = "现金";
+        f.wxfy = fee;
+        RepairOrderEditor::recomputeTotal(f);
+        EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Saved);
+        RepairLines lines(s(), prompt);
+        if (labour > 0)
+            EXPECT_TRUE(lines.saveService(f.number, 0, "更换屏幕", labour, ""));
+        for (const RepairPart& p : parts)
+            lines.stage(p, W1);
+        if (!parts.empty())
+            EXPECT_TRUE(lines.confirm(f.number));
+        return f.number;
+    }
+
+    RepairState pickup(const QDateTime& at = QDateTime::currentDateTime())
+    {
+        return { texts::stateDone, texts::pickupDone, texts::settled, at.date().toString("yyyy-MM-dd"), at };
+    }
+
+    void setReceived(const QString& n, double received)
+    {
+        db().exec("update qmv_wxd set wx_sfje=? where gl_djh=?", { received, n });
+    }
+
+    double cash(const QString& n)
+    {
+        return num("select coalesce(sum(xj_je),0) from qmv_xjyh where gl_djh=? or gl_djh=(select wx_bcxx from "
+                   "qmv_wxd where gl_djh=?)",
+            { n, n });
+    }
+    double receivable() { return num("select kh_lwje from qmv_khxx where kh_sn='100001'"); }
+
+    static std::vector<RepairPart> twoPartsAt30() { return { { "A", 30, 1, 2, "" } }; }
+};
+
+// Service 50, two parts at 30 and a repair fee of 20, paid in full.
+TEST_F(RepairOrdersTest, FullPaymentPostsTheServiceAndOneSaleOfTheParts)
+{
+    const QString n = order(20, 50, twoPartsAt30());
+    EXPECT_EQ(fields("select wx_pjfy,wx_gsje,wx_wxfy,wx_hjfy,wx_sfje from qmv_wxd where gl_djh=?", { n }),
+        "60|50|20|130|130");
+    RepairOrders orders(s(), prompt);
+    ASSERT_EQ(orders.saveState(n, pickup(), true), Outcome::PickedUp) << prompt.texts().join('\n').toStdString();
+
+    const QString sale = text("select wx_bcxx from qmv_wxd where gl_djh=?", { n });
+    ASSERT_TRUE(sale.startsWith("XS"));
+    EXPECT_EQ(text("select count(*) from qmv_lsxsd where gl_djh2=?", { n }), "1");
+    EXPECT_EQ(fields("select ls_status,ls_yfje,ls_sfje,ls_note,ls_kmmc from qmv_lsxsd where gl_djh=?", { sale }),
+        "1|60|60|维修配件销售：" + n + "|现金");
+    EXPECT_EQ(fields("select g_sn,ls_sl,ls_dj,ls_zje,ls_cbj,ls_zcb from qmv_lsxssp where gl_djh=?", { sale }),
+        "A|2|30|60|12|24");
+    EXPECT_EQ(stock("A"), 8);
+    EXPECT_EQ(text("select gl_sl from qmv_goodslist where gl_djh=?", { sale }), "2");
+
+    // The service's cash row and account row; the sale's own rows.
+    EXPECT_EQ(fields("select xj_dlx,xj_je,xj_kmmc,xj_chk from qmv_xjyh where gl_djh=?", { n }), "产品维修单|70|现金|1");
+    EXPECT_EQ(fields("select xj_dlx,xj_je from qmv_xjyh where gl_djh=?", { sale }), "商品销售|60");
+    EXPECT_EQ(fields("select k_yfje,k_sfje,k_djtxt from qmv_ysyfk where gl_djh=?", { n }), "70|70|产品维修单");
+    EXPECT_EQ(fields("select k_yfje,k_sfje from qmv_ysyfk where gl_djh=?", { sale }), "60|60");
+    EXPECT_EQ(fields("select fp_yfje,fp_djtxt,fp_note from qmv_fpdjb where gl_djh=?", { n }), "70|维修单|维修单 ");
+    EXPECT_DOUBLE_EQ(cash(n), 130);
+    EXPECT_DOUBLE_EQ(receivable(), 0);
+    EXPECT_EQ(fields("select wx_status,wx_checker,wx_qz,wx_zt,wx_jszt from qmv_wxd where gl_djh=?", { n }),
+        "1|admin|已完成|已维修|己结算");
+}
+
+// Cash is what was received, the receivable the rest of the total.
+TEST_F(RepairOrdersTest, PartialPaymentLeavesTheRestOnTheCustomersAccount)
+{
+    struct Case {
+        double received;
+        double serviceCash; // 0: no service cash row
+        double saleCash;
+    };
+    for (const Case& c : { Case { 130, 70, 60 }, Case { 100, 40, 60 }, Case { 40, 0, 40 }, Case { 0, 0, 0 } }) {
+        SCOPED_TRACE(c.received);
+        const double before = receivable();
+        const QString n = order(20, 50, twoPartsAt30());
+        setReceived(n, c.received);
+        ASSERT_EQ(RepairOrders(s(), prompt).saveState(n, pickup(), true), Outcome::PickedUp);
+        const QString sale = text("select wx_bcxx from qmv_wxd where gl_djh=?", { n });
+        EXPECT_DOUBLE_EQ(num("select coalesce(sum(xj_je),0) from qmv_xjyh where gl_djh=?", { n }), c.serviceCash);
+        EXPECT_EQ(text("select count(*) from qmv_xjyh where gl_djh=?", { n }), c.serviceCash > 0 ? "1" : "0");
+        EXPECT_DOUBLE_EQ(num("select ls_sfje from qmv_lsxsd where gl_djh=?", { sale }), c.saleCash);
+        EXPECT_DOUBLE_EQ(cash(n), c.received);
+        EXPECT_DOUBLE_EQ(receivable() - before, 130 - c.received);
+    }
+}
+
+// Withdrawing a picked-up order restores stock, cash, receivable, invoices
+// and the order as they were before the pickup.
+TEST_F(RepairOrdersTest, WithdrawalRestoresEverythingExactly)
+{
+    for (double received : { 130.0, 100.0 }) {
+        SCOPED_TRACE(received);
+        const QString n = order(20, 50, twoPartsAt30());
+        setReceived(n, received);
+        // The handler's count of sales keeps a sale that was taken back, as
+        // after any sales un-approval.
+        const QStringList kept { "qmv_user.u_xspl" };
+        const kavtest::Snapshot before = snapshot(kept);
+        RepairOrders orders(s(), prompt);
+        ASSERT_EQ(orders.saveState(n, pickup(), true), Outcome::PickedUp);
+        const QString sale = text("select wx_bcxx from qmv_wxd where gl_djh=?", { n });
+        prompt.clear();
+        ASSERT_TRUE(orders.withdraw(n));
+        EXPECT_EQ(prompt.texts(), QStringList { texts::askWithdraw(n) });
+        EXPECT_EQ(difference(before, snapshot(kept)), "");
+        EXPECT_EQ(text("select count(*) from qmv_lsxsd where gl_djh=?", { sale }), "0");
+        EXPECT_EQ(lastLog(), "撤回维修单" + n);
+        // Picked up again and withdrawn again.
+        ASSERT_EQ(orders.saveState(n, pickup(), true), Outcome::PickedUp);
+        EXPECT_EQ(text("select ls_status from qmv_lsxsd where gl_djh2=?", { n }), "1");
+        ASSERT_TRUE(orders.withdraw(n));
+        EXPECT_EQ(difference(before, snapshot(kept)), "");
+    }
+}
+
+// The sale is taken back first: when its un-approval is refused, nothing of
+// the order moves.
+TEST_F(RepairOrdersTest, RefusedSalesUnapprovalLeavesTheOrderPickedUp)
+{
+    const QString n = order(20, 50, twoPartsAt30());
+    RepairOrders orders(s(), prompt);
+    ASSERT_EQ(orders.saveState(n, pickup(), true), Outcome::PickedUp);
+    db().exec("update qmv_role set xsgl='' where r_sn='100001'");
+    const kavtest::Snapshot picked = snapshot();
+    prompt.clear();
+    EXPECT_FALSE(orders.withdraw(n));
+    EXPECT_EQ(prompt.log.size(), 2u); // the question, then the sales un-approval's refusal
+    EXPECT_EQ(difference(picked, snapshot()), "");
+    // A No to the question writes nothing either.
+    prompt.no();
+    EXPECT_FALSE(orders.withdraw(n));
+    EXPECT_EQ(difference(picked, snapshot()), "");
+}
+
+// A part whose goods has no stock row in the order's warehouse would be
+// charged but never issued: the pickup is refused and nothing is written.
+TEST_F(RepairOrdersTest, PartWithoutStockRowRefusesThePickup)
+{
+    const QString n = order(20, 0, { { "A", 30, 1, 1, "" }, { "B", 30, 1, 1, "" } });
+    db().exec("delete from qmv_kcsp where g_sn='B' and ck_sn=?", { W1 });
+    const kavtest::Snapshot before = snapshot();
+    EXPECT_EQ(RepairOrders(s(), prompt).saveState(n, pickup(), true), Outcome::Refused);
+    EXPECT_EQ(prompt.last(), texts::noStockRow("B", "商品B"));
+    EXPECT_EQ(difference(before, snapshot()), "");
+}
+
+// Cash, invoice and account rows are dated at the pickup, like the sale.
+TEST_F(RepairOrdersTest, PostingsAreDatedAtThePickup)
+{
+    const QString n = order(20, 50, twoPartsAt30(), QDate(2025, 1, 10));
+    ASSERT_TRUE(n.startsWith("WX250110"));
+    const QDateTime at(QDate(2025, 2, 20), QTime(15, 30));
+    ASSERT_EQ(RepairOrders(s(), prompt).saveState(n, pickup(at), true, at), Outcome::PickedUp);
+    const QString sale = text("select wx_bcxx from qmv_wxd where gl_djh=?", { n });
+    EXPECT_EQ(text("select xj_rq from qmv_xjyh where gl_djh=?", { n }), "2025-02-20 15:30");
+    EXPECT_EQ(text("select k_rq from qmv_ysyfk where gl_djh=?", { n }), "2025-02-20 15:30");
+    EXPECT_EQ(text("select fp_rq from qmv_fpdjb where gl_djh=?", { n }), "2025-02-20 15:30");
+    EXPECT_EQ(text("select ls_xsrq from qmv_lsxsd where gl_djh=?", { sale }), "2025-02-20 15:30");
+    EXPECT_EQ(
+        fields("select wx_chkrq,wx_qjrq from qmv_wxd where gl_djh=?", { n }), "2025-02-20 15:30|2025-02-20 15:30:00");
+}
+
+// Orders without part lines make no sale; a parts-only order writes no
+// service rows.
+TEST_F(RepairOrdersTest, ServiceOnlyAndPartsOnlyOrders)
+{
+    const QString fee = order(80, 0, {});
+    RepairOrders orders(s(), prompt);
+    ASSERT_EQ(orders.saveState(fee, pickup(), true), Outcome::PickedUp);
+    EXPECT_EQ(text("select wx_bcxx from qmv_wxd where gl_djh=?", { fee }), "");
+    EXPECT_EQ(fields("select xj_je from qmv_xjyh where gl_djh=?", { fee }), "80");
+    EXPECT_EQ(fields("select k_yfje,k_sfje from qmv_ysyfk where gl_djh=?", { fee }), "80|80");
+
+    const QString parts = order(0, 0, twoPartsAt30());
+    ASSERT_EQ(orders.saveState(parts, pickup(), true), Outcome::PickedUp);
+    EXPECT_EQ(text("select count(*) from qmv_xjyh where gl_djh=?", { parts }), "0");
+    EXPECT_EQ(text("select count(*) from qmv_ysyfk where gl_djh=?", { parts }), "0");
+    EXPECT_DOUBLE_EQ(cash(parts), 60);
+}
+
+// The state dialog: "未完成" only writes the state; a cancellation archives
+// the order after its question and posts nothing.
+TEST_F(RepairOrdersTest, StateDialogSavesAndCancels)
+{
+    const QString n = order(20, 50, twoPartsAt30());
+    RepairOrders orders(s(), prompt);
+    RepairState st { texts::stateDone, texts::pickupOpen, texts::unsettled, "", QDateTime::currentDateTime() };
+    EXPECT_EQ(orders.saveState(n, st, true), Outcome::Saved);
+    EXPECT_EQ(fields("select wx_status,wx_zt,wx_qz from qmv_wxd where gl_djh=?", { n }), "0|已维修|未完成");
+
+    st.zt = texts::stateCancelled;
+    prompt.no();
+    EXPECT_EQ(orders.saveState(n, st, false), Outcome::Declined);
+    EXPECT_EQ(prompt.last(), texts::askCancel);
+    EXPECT_EQ(text("select wx_status from qmv_wxd where gl_djh=?", { n }), "0");
+    const QDateTime at(QDate(2025, 3, 1), QTime(9, 0));
+    EXPECT_EQ(orders.saveState(n, st, false, at), Outcome::Cancelled);
+    EXPECT_EQ(fields("select wx_status,wx_zt,wx_jszt,wx_checker,wx_chkrq from qmv_wxd where gl_djh=?", { n }),
+        "2|已取消|无|admin|2025-03-01");
+    EXPECT_EQ(text("select count(*) from qmv_xjyh where gl_djh=?", { n }), "0");
+    EXPECT_EQ(text("select count(*) from qmv_lsxsd where gl_djh2=?", { n }), "0");
+    // Archived orders take no more lines nor states.
+    EXPECT_FALSE(RepairLines(s(), prompt).saveService(n, 0, "清洁", 5, ""));
+    EXPECT_EQ(prompt.last(), texts::notOpen);
+    // A withdrawal reopens it.
+    EXPECT_TRUE(orders.withdraw(n));
+    EXPECT_EQ(fields("select wx_status,wx_zt,wx_qz,wx_checker from qmv_wxd where gl_djh=?", { n }), "0|维修中|未取走|");
+}
+
+// Lines keep the fees in step and reset the amount received to the total.
+TEST_F(RepairOrdersTest, LinesKeepTheFeesInStep)
+{
+    const QString n = order(20, 0, {});
+    setReceived(n, 5);
+    RepairLines lines(s(), prompt);
+    lines.stage({ "A", 10, 0.5, 3, "" }, W1);
+    EXPECT_EQ(
+        fields("select ts_zje,ts_cbj,ts_zcb,t_zp,id3 from qmv_tempspxf where a_name='admin'"), "15|12|36|维修配件|0");
+    ASSERT_TRUE(lines.confirm(n));
+    EXPECT_EQ(lines.stagedCount(), 0);
+    EXPECT_EQ(fields("select wx_zje,wx_zhje,wx_pj,wx_pjtxt,wx_xmmc from qmv_wxsp where gl_djh=? and wx_pj=0", { n }),
+        "15|12|0|维修配件|商品A");
+    ASSERT_TRUE(lines.saveService(n, 0, "清洁", 0, ""));
+    EXPECT_EQ(fields("select wx_pjfy,wx_gsje,wx_hjfy,wx_sfje from qmv_wxd where gl_djh=?", { n }), "15|0|35|35");
+    const qint64 service = text("select id from qmv_wxsp where gl_djh=? and wx_pj=1", { n }).toLongLong();
+    ASSERT_TRUE(lines.saveService(n, service, "清洁", 12.5, "外壳"));
+    const qint64 part = text("select id from qmv_wxsp where gl_djh=? and wx_pj=0", { n }).toLongLong();
+    ASSERT_TRUE(lines.updateLine(part, { "A", 10, 1, 2, "" }));
+    EXPECT_EQ(fields("select wx_pjfy,wx_gsje,wx_hjfy,wx_sfje from qmv_wxd where gl_djh=?", { n }), "20|12.5|52.5|52.5");
+    EXPECT_EQ(text("select wx_zhje from qmv_wxsp where id=?", { part }), "12"); // the cost it was added with
+    RepairOrders orders(s(), prompt);
+    ASSERT_TRUE(orders.deleteLine(part));
+    EXPECT_EQ(prompt.last(), texts::askDeleteLine);
+    EXPECT_EQ(fields("select wx_pjfy,wx_hjfy from qmv_wxd where gl_djh=?", { n }), "0|32.5");
+    EXPECT_FALSE(lines.saveService(n, 0, " ", 1, ""));
+    EXPECT_EQ(prompt.last(), "维修项目必须输入！");
+    EXPECT_FALSE(lines.saveService(n, 0, "x", -1, ""));
+    EXPECT_EQ(prompt.last(), "工时费不能未负数！");
+}
+
+// The part-line dialog's checks, in their order.
+TEST_F(RepairOrdersTest, PartLineChecks)
+{
+    db().exec("update qmv_goods set g_jj=10 where g_sn='A'");
+    RepairLines lines(s(), prompt);
+    struct Case {
+        RepairPart part;
+        bool negativeStock;
+        std::vector<kav::Prompt::Answer> answers;
+        bool ok;
+        QStringList said;
+    };
+    const auto Y = kav::Prompt::Answer::Yes, N = kav::Prompt::Answer::No;
+    const QString belowPurchase = "打折后售价小于进价，继续销售吗?";
+    const QString belowCost = "该商品销售价格低于其成本价格，是否继续操作?";
+    const std::vector<Case> cases {
+        { { "A", 20, 0, 1, "" }, true, {}, false, { "打折率错误，重新输入！" } },
+        { { "A", 10, 1, 1, "" }, true, { N }, false, { belowPurchase } },
+        { { "A", 10, 1, 1, "" }, true, { Y, N }, false, { belowPurchase, belowCost } },
+        { { "A", 12, 1, 1, "" }, true, {}, true, {} }, // equal to the cost: no cost question
+        { { "A", 20, 1, 11, "" }, false, {}, false, { "库存数量小于销售数量，不能出库！" } },
+        { { "A", 20, 1, 11, "" }, true, { N }, false, { "库存数量小于销售数量，销售后将产生负库存，继续销售吗?" } },
+        { { "A", 20, 1, 10, "" }, false, {}, true, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said.join(',').toStdString());
+        setting("cs_kc", c.negativeStock ? "True" : "False");
+        prompt.clear();
+        prompt.answers.assign(c.answers.begin(), c.answers.end());
+        EXPECT_EQ(lines.checkPart(c.part, W1, 10), c.ok);
+        EXPECT_EQ(prompt.texts(), c.said);
+    }
+    setting("cs_kc", "False");
+    prompt.clear();
+    EXPECT_FALSE(lines.mayPick(0.5));
+    EXPECT_EQ(prompt.last(), "库存为零不能销售！");
+    EXPECT_TRUE(lines.mayPick(1));
+}
+
+// A date change in modify mode moves the lines with the header, on save only.
+TEST_F(RepairOrdersTest, DateChangeMovesTheLinesOnSave)
+{
+    const QString n = order(20, 50, twoPartsAt30(), QDate(2025, 1, 10));
+    RepairOrderEditor editor(s(), prompt);
+    RepairOrderFields f = editor.load(n);
+    ASSERT_NE(f.id, 0);
+    f.date = QDate(2025, 1, 12);
+    f.number = editor.numberFor(f.date);
+    EXPECT_EQ(f.number, "WX25011210001");
+    // Nothing moves until the save (leaving the editor keeps everything).
+    EXPECT_EQ(text("select count(*) from qmv_wxsp where gl_djh=?", { n }), "2");
+    ASSERT_EQ(editor.save(f), RepairOrderEditor::Result::Saved);
+    EXPECT_EQ(text("select count(*) from qmv_wxsp where gl_djh=?", { n }), "0");
+    EXPECT_EQ(text("select count(*) from qmv_wxsp where gl_djh=?", { f.number }), "2");
+    EXPECT_EQ(text("select count(*) from qmv_wxd where gl_djh=?", { f.number }), "1");
+    EXPECT_TRUE(text("select wx_wxrq from qmv_wxd where id=?", { f.id }).startsWith("2025-01-12 "));
+}
+
+// A cancellation answered No saves the order open; saving again changes the
+// same order instead of adding a second one with the same number.
+TEST_F(RepairOrdersTest, CancelAnsweredNoThenSaveKeepsOneOrder)
+{
+    RepairOrderEditor editor(s(), prompt);
+    RepairOrderFields f = editor.newOrder();
+    EXPECT_EQ(fields("select 1"), "1");
+    EXPECT_EQ(f.customer, "100001");
+    EXPECT_EQ(f.bxlx + f.wxlx + f.gdlx + f.bxqx, "非保修送修新工单三个月");
+    EXPECT_EQ(f.gmrq, QDate::currentDate().addDays(-30).toString("yyyy-MM-dd"));
+    f.clerk = "100001";
+    prompt.clear();
+    EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Refused);
+    EXPECT_EQ(prompt.last(), "维修产品不能为空！");
+    f.spmc = "打印机";
+    f.zt = texts::stateCancelled;
+    prompt.no();
+    EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::SavedOpen);
+    EXPECT_EQ(prompt.last(), texts::askCancel);
+    EXPECT_NE(f.id, 0);
+    EXPECT_EQ(fields("select wx_status,wx_zt,wx_qz,wx_jszt,a_name from qmv_wxd where id=?", { f.id }),
+        "0|已取消|未取走|未结算|admin");
+    EXPECT_EQ(lastLog(), "增加维修单单：" + f.number);
+    EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Saved);
+    EXPECT_EQ(text("select count(*) from qmv_wxd"), "1");
+    EXPECT_EQ(fields("select wx_status,wx_jszt from qmv_wxd where id=?", { f.id }), "2|无");
+
+    // Another order that took the shown number meanwhile: the next one is used.
+    RepairOrderFields g = editor.newOrder();
+    RepairOrderFields h = editor.newOrder();
+    g.spmc = h.spmc = "显示器";
+    ASSERT_EQ(g.number, h.number);
+    ASSERT_EQ(editor.save(g), RepairOrderEditor::Result::Saved);
+    ASSERT_EQ(editor.save(h), RepairOrderEditor::Result::Saved);
+    EXPECT_NE(g.number, h.number);
+}
+
+// The open list and its filters; deletion of an open order.
+TEST_F(RepairOrdersTest, SearchAndDelete)
+{
+    const QString a = order(20, 0, {});
+    const QString b = order(30, 0, twoPartsAt30());
+    db().exec("update qmv_wxd set wx_bxdh='BX007',wx_wxry='张工' where gl_djh=?", { b });
+    RepairOrders orders(s(), prompt);
+    kav::RepairFilter f { QDate::currentDate().addDays(-1), QDate::currentDate(), "", "", "", "所有状态", "所有状态",
+        "所有人员" };
+    auto numbers = [&](const kav::SqlQuery& q) {
+        QStringList out;
+        const kav::Rows r = db().rows(q.sql, q.params);
+        for (int i = 0; i < r.size(); ++i)
+            out << r.text(i, "gl_djh");
+        return out;
+    };
+    EXPECT_EQ(numbers(orders.openQuery(f)), (QStringList { b, a }));
+    f.request = "x00";
+    EXPECT_EQ(numbers(orders.openQuery(f)), QStringList { b });
+    f.request.clear();
+    f.technician = "张工";
+    EXPECT_EQ(numbers(orders.openQuery(f)), QStringList { b });
+    f.technician = "所有人员";
+    f.customer = "'%";
+    EXPECT_TRUE(numbers(orders.openQuery(f)).size() <= 2);
+    f.customer.clear();
+    ASSERT_TRUE(orders.deleteOrder(b));
+    EXPECT_EQ(prompt.last(), texts::askDelete);
+    EXPECT_EQ(text("select count(*) from qmv_wxsp where gl_djh=?", { b }), "0");
+    EXPECT_EQ(lastLog(), "删除维修单单：" + b);
+    ASSERT_EQ(orders.saveState(a, pickup(), true), Outcome::PickedUp);
+    EXPECT_EQ(numbers(orders.openQuery(f)), QStringList {});
+    EXPECT_EQ(numbers(orders.archivedQuery(f, RepairOrders::View::Orders)), QStringList { a });
+    EXPECT_EQ(numbers(orders.archivedQuery(f, RepairOrders::View::Material)), QStringList {});
+    // The sheet of an order without service lines shows one row "无".
+    const RepairOrders::Sheet sheet = orders.sheet(a);
+    ASSERT_EQ(sheet.services.size(), 1);
+    EXPECT_EQ(sheet.services.text(0, "wx_xmmc"), "无");
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+#include "report_fixture.h"
+
+#include "core/rounding.h"
+#include "reports/ledger_stats.h"
+#include "reports/qmv_detail.h"
+#include "reports/qmv_summary.h"
+
+namespace {
+
+using kavtest::ReportTest;
+
+// Goods G1 in three warehouses and G2, worked by hand. March 2025 is the
+// period; the running stock and value after each row are the ledger's own.
+//
+// W1 G1: opening 10 @5 (Jan), receipt 5 for 30 (Feb)            -> 15 / 80
+//        opening 2 for 10 (1 Mar, inside the period)            -> 17 / 90
+//        receipt 13 for 78                                      -> 30 / 168
+//        sale 5 for 50, cost 28 (kind stored as "XS")           -> 25 / 140
+//        sale of -1 for -10, cost -5.6                          -> 26 / 145.6
+//        sales return -2 for -24, cost -11.2                    -> 28 / 156.8
+//        transfer out -3 for -16.8                              -> 25 / 140
+//        stocktake loss -1 for -5.6                             -> 24 / 134.4
+//        a sale in April                                        -> 23 / 128.8
+// W2 G1: transfer in 3 for 16.8                                 ->  3 / 16.8
+// W3 G1: opening 6 for 30 in January, nothing since             ->  6 / 30
+// W1 G2: opening 4 for 8 in January, nothing since              ->  4 / 8
+// The discount goods 00000000: a receipt's -2 and a sale's -3.
+class QmvSummaryTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        insert("qmv_ckxx", { { "ck_sn", "100002" }, { "ck_name", "二号库" } });
+        insert("qmv_ckxx", { { "ck_sn", "100003" }, { "ck_name", "三号库" } });
+        goods("G1", "商品一");
+        goods("G2", "商品二");
+        const QString w1 = "100001", w2 = "100002", w3 = "100003";
+        ledger("qc", "", "2025-01-10 08:00", "G1", w1, 10, 50, 0, 10, 50);
+        ledger("qc", "", "2025-01-20 08:00", "G1", w3, 6, 30, 0, 6, 30);
+        ledger("qc", "", "2025-01-05 08:00", "G2", w1, 4, 8, 0, 4, 8);
+        ledger("cj", "CJ25021510001", "2025-02-15 09:00", "G1", w1, 5, 30, 0, 15, 80);
+        ledger("qc", "", "2025-03-01 08:00", "G1", w1, 2, 10, 0, 17, 90);
+        ledger("cj", "CJ25030510001", "2025-03-05 10:00", "G1", w1, 13, 78, 0, 30, 168);
+        ledger("XS", "XS25030610001", "2025-03-06 10:00", "G1", w1, 5, 50, 28, 25, 140, { { "ghs_sn", "K1" } });
+        ledger("xs", "XS25030710001", "2025-03-07 10:00", "G1", w1, -1, -10, -5.6, 26, 145.6, { { "ghs_sn", "K1" } });
+        ledger("xt", "XT25030810001", "2025-03-08 10:00", "G1", w1, -2, -24, -11.2, 28, 156.8, { { "ghs_sn", "K1" } });
+        ledger("db", "DB25031010001", "2025-03-10 10:00", "G1", w1, -3, -16.8, 0, 25, 140);
+        ledger("db", "DB25031010001", "2025-03-10 10:00", "G1", w2, 3, 16.8, 0, 3, 16.8);
+        ledger("pd", "PD25032010001", "2025-03-20 10:00", "G1", w1, -1, -5.6, 0, 24, 134.4);
+        ledger("xs", "XS25040210001", "2025-04-02 10:00", "G1", w1, 1, 10, 5.6, 23, 128.8);
+        ledger("cj", "YF25030510001", "2025-03-05 11:00", "00000000", w1, 0, -2, 0, 0, 0);
+        ledger("xs", "YS25030610001", "2025-03-06 11:00", "00000000", w1, 0, -3, 0, 0, 0);
+    }
+
+    kav::QmvFilter march()
+    {
+        kav::QmvFilter f;
+        f.period = { QDate(2025, 3, 1), QDate(2025, 3, 31) };
+        return f;
+    }
+
+    // The summary's row of one goods item as "field=value" texts.
+    QMap<QString, QString> row(const kav::SqlQuery& q, const QString& goods)
+    {
+        const kav::Rows r = db().rows(q.sql, q.params);
+        QMap<QString, QString> out;
+        for (int i = 0; i < r.size(); ++i)
+            if (r.text(i, "g_sn") == goods)
+                for (const QString& c : r.columns())
+                    out[c] = kav::numberText(kav::roundTo(r.number(i, c), 4));
+        return out;
+    }
+};
+
+struct SummaryCase {
+    const char* name;
+    bool periodOnly;
+    bool cost;
+    // opening, in, out, closing (quantity and amount)
+    double kc, kczje, rksl, rkzje, cksl, ckzje, glkc, glkczje;
+    bool g2Listed;
+};
+
+TEST_F(QmvSummaryTest, TheFixtureGivesTheFiguresWorkedOutByHand)
+{
+    const SummaryCase cases[] = {
+        // Price mode: sales and returns at their amount; the sale of -1 and the
+        // return come in, the stocktake loss lowers what came in.
+        { "price, all goods", false, false, 21, 110, 20, 133.2, 8, 66.8, 33, 181.2, true },
+        // Cost mode: sales and returns at cost.
+        { "cost, all goods", false, true, 21, 110, 20, 116, 8, 44.8, 33, 181.2, true },
+        // "统计本期": only warehouses with rows in March (W3 and G2 drop out).
+        { "price, period only", true, false, 15, 80, 20, 133.2, 8, 66.8, 27, 151.2, false },
+        { "cost, period only", true, true, 15, 80, 20, 116, 8, 44.8, 27, 151.2, false },
+    };
+    for (const SummaryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        kav::QmvSummary summary(s());
+        const kav::SqlQuery q = summary.run(march(), c.periodOnly, c.cost);
+        const auto g1 = row(q, "G1");
+        ASSERT_FALSE(g1.isEmpty());
+        EXPECT_EQ(g1["gl_kc"].toDouble(), c.kc);
+        EXPECT_EQ(g1["gl_kczje"].toDouble(), c.kczje);
+        EXPECT_EQ(g1["rksl"].toDouble(), c.rksl);
+        EXPECT_EQ(g1["rkzje"].toDouble(), c.rkzje);
+        EXPECT_EQ(g1["cksl"].toDouble(), c.cksl);
+        EXPECT_EQ(g1["ckzje"].toDouble(), c.ckzje);
+        EXPECT_EQ(g1["glkc"].toDouble(), c.glkc);
+        EXPECT_EQ(g1["glkczje"].toDouble(), c.glkczje);
+        if (c.cost) {
+            // A consistent ledger leaves no difference.
+            EXPECT_EQ(g1["cesl"].toDouble(), 0);
+            EXPECT_EQ(g1["ceje"].toDouble(), 0);
+        } else {
+            EXPECT_FALSE(g1.contains("ceje"));
+        }
+        const auto g2 = row(q, "G2");
+        EXPECT_EQ(!g2.isEmpty(), c.g2Listed);
+        if (c.g2Listed) {
+            // Moved only before the period: opening equals closing, nothing in or out.
+            EXPECT_EQ(g2["gl_kc"], "4");
+            EXPECT_EQ(g2["gl_kczje"], "8");
+            EXPECT_EQ(g2["glkc"], "4");
+            EXPECT_EQ(g2["glkczje"], "8");
+            EXPECT_EQ(g2["rksl"], "0");
+            EXPECT_EQ(g2["cksl"], "0");
+        }
+        // The discount goods: its amounts only, no balances from the ledger.
+        EXPECT_EQ(db().value("select sum(hz_rkzje)||'|'||sum(hz_ckzje)||'|'||sum(hz_glkczje)||'|'||sum(hz_kc)||'|'||"
+                             "sum(hz_glkc) from qmv_qmvhz where a_name='admin' and g_sn='00000000'"),
+            "-2.0|-3.0|1.0|0.0|0.0");
+    }
+}
+
+TEST_F(QmvSummaryTest, FiltersAndScratchRowsOfOtherOperators)
+{
+    insert("qmv_qmvhz", { { "g_sn", "G1" }, { "ck_sn", "100001" }, { "hz_kc", 999 }, { "a_name", "other" } });
+    kav::QmvSummary summary(s());
+    kav::QmvFilter f = march();
+    f.warehouse = "100002";
+    auto g1 = row(summary.run(f, false, true), "G1");
+    EXPECT_EQ(g1["gl_kc"], "0");
+    EXPECT_EQ(g1["rksl"], "3");
+    EXPECT_EQ(g1["glkczje"], "16.8");
+    // Another operator's rows are neither read nor removed.
+    EXPECT_EQ(db().value("select hz_kc from qmv_qmvhz where a_name='other'"), "999");
+
+    f = march();
+    f.key = "G";
+    f.exact = true; // "G" equals no code, name or specification
+    EXPECT_TRUE(row(summary.run(f, false, true), "G1").isEmpty());
+    f.exact = false;
+    EXPECT_FALSE(row(summary.run(f, false, true), "G1").isEmpty());
+    f.key = "G2";
+    f.exact = true;
+    const kav::SqlQuery q = summary.run(f, false, true);
+    EXPECT_TRUE(row(q, "G1").isEmpty());
+    EXPECT_FALSE(row(q, "G2").isEmpty());
+
+    // Under binding an operator sees only the warehouses that list him.
+    s().settings.values.insert("cs_cgyh", "1");
+    s().login.r_sn = "100002";
+    s().login.a_sn = "100009";
+    db().exec("update qmv_ckxx set ck_asn='100009,' where ck_sn='100002'");
+    g1 = row(summary.run(march(), false, true), "G1");
+    EXPECT_EQ(g1["rksl"], "3");
+    EXPECT_EQ(g1["glkc"], "3");
+}
+
+TEST_F(QmvSummaryTest, TheLastRowOfADateTextIsTheOneWithTheHighestId)
+{
+    goods("G3", "商品三");
+    ledger("cj", "CJ1", "2025-02-27 10:00", "G3", "100001", 1, 5, 0, 1, 5);
+    ledger("cj", "CJ2", "2025-02-27 10:00", "G3", "100001", 1, 5, 0, 2, 10);
+    ledger("xs", "XS1", "2025-03-31 23:59", "G3", "100001", 1, 7, 5, 1, 5);
+    kav::QmvSummary summary(s());
+    const auto g3 = row(summary.run(march(), false, true), "G3");
+    EXPECT_EQ(g3["gl_kc"], "2");
+    EXPECT_EQ(g3["gl_kczje"], "10");
+    // A row on the last day at 23:59 lies inside the period.
+    EXPECT_EQ(g3["cksl"], "1");
+    EXPECT_EQ(g3["glkc"], "1");
+}
+
+TEST_F(QmvSummaryTest, TheDifferenceShowsOnlyInCostModeWithItsSetting)
+{
+    EXPECT_FALSE(kav::QmvSummary::showsDifference(s(), true));
+    s().settings.values.insert("cs_cs023", "True");
+    EXPECT_TRUE(kav::QmvSummary::showsDifference(s(), true));
+    EXPECT_FALSE(kav::QmvSummary::showsDifference(s(), false));
+}
+
+TEST_F(QmvSummaryTest, TheDetailLabelsEachRowAndPutsItOnItsSide)
+{
+    kav::QmvDetail detail(s());
+    kav::QmvFilter f = march();
+    f.key = "G1";
+    f.exact = true;
+    const kav::SqlQuery q = detail.ledgerView(f);
+    const kav::Rows r = db().rows(q.sql, q.params);
+    QStringList lines;
+    for (int i = 0; i < r.size(); ++i)
+        lines << QString("%1|%2|%3|%4|%5|%6|%7")
+                     .arg(r.text(i, "ck_sn"), r.text(i, "dnote"), r.text(i, "rksl"), r.text(i, "rkje"),
+                         r.text(i, "cksl"), r.text(i, "ckje"), r.text(i, "gl_kc"));
+    EXPECT_EQ(lines,
+        QStringList({
+            "100001|期初数|2|10|0|0|17",
+            "100001|采购入库单|13|78|0|0|30",
+            "100001|商品销售单|0|0|5|28|25",
+            "100001|销售退货单|1|5.6|0|0|26",
+            "100001|销售退货单|2|11.2|0|0|28",
+            "100001|库存调拨出库|0|0|3|16.8|25",
+            "100001|库存盘点单|-1|-5.6|0|0|24",
+            "100002|库存调拨入库|3|16.8|0|0|3",
+        }));
+    // The opening entries of any date; zero quantities hidden on request.
+    ledger("qc", "", "2024-12-01 08:00", "G1", "100002", 0, 0, 0, 0, 0);
+    const kav::SqlQuery o = detail.openingView(f, false);
+    EXPECT_EQ(db().rows(o.sql, o.params).size(), 4);
+    const kav::SqlQuery o2 = detail.openingView(f, true);
+    EXPECT_EQ(db().rows(o2.sql, o2.params).size(), 3);
+
+    EXPECT_EQ(kav::QmvDetail::kindLabel("XS", -1), QString("销售退货单"));
+    EXPECT_EQ(kav::QmvDetail::kindLabel("bh", 1), QString());
+    kav::ReportDocument doc;
+    EXPECT_TRUE(detail.documentPrint("ST25010110001", doc));
+    EXPECT_EQ(doc.headerKind, "SC");
+    EXPECT_EQ(doc.templateFile, "sctkd.fr3");
+    EXPECT_FALSE(detail.documentPrint("QC25010110001", doc));
+}
+
+TEST_F(QmvSummaryTest, SalesGrossProfitRateComesFromTheSums)
+{
+    insert("qmv_khxx", { { "kh_sn", "K1" }, { "kh_name", "客户一" } });
+    const kav::LedgerStatsKind* kind = kav::findLedgerStatsKind("TF_Xsmltj");
+    ASSERT_NE(kind, nullptr);
+    kav::LedgerStats stats(s(), *kind);
+    kav::StatsFilter f;
+    f.period = { QDate(2025, 3, 1), QDate(2025, 3, 31) };
+    const kav::SqlQuery q = stats.summary(f);
+    const kav::Rows r = db().rows(q.sql, q.params);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.text(0, "zsl"), "2");
+    EXPECT_EQ(r.text(0, "zje"), "16");
+    EXPECT_DOUBLE_EQ(r.number(0, "zlr"), 4.8);
+    // 4.8 of 16 is 30 %; the rates of the three rows average 47.1 %.
+    EXPECT_DOUBLE_EQ(kav::roundTo(r.number(0, "lrl"), 4), 30);
+    // The document table lists the sale stored as "XS" too.
+    const kav::SqlQuery d = stats.documents(f);
+    EXPECT_EQ(db().rows(d.sql, d.params).size(), 3);
+}
+
+} // namespace
