@@ -199,7 +199,7 @@ void TF_Wxgl_Add2::fillClerks(const QString& current)
     ComboList clerks;
     if (session_.settings.text(QStringLiteral("cs_xsyh")) == QLatin1String("1")) {
         session_.dlg.curKhSn = fields_.customer;
-        clerks = setKhYwyList(session_);
+        clerks = setKhYwyList(session_, fields_.customer);
     } else {
         clerks = logic_.clerks();
     }
