@@ -3,6 +3,7 @@
 #include "core/operation_log.h"
 #include "core/password.h"
 #include "core/prompt.h"
+#include "core/registry_read.h"
 #include "core/schema/schema_ops.h"
 #include "core/session.h"
 #include "core/system_settings.h"
@@ -12,15 +13,14 @@ namespace kav {
 
 QList<AccountSetItem> LoginLogic::loadAccountSets()
 {
-    DataModule& dm = session_.dm();
-    dm.connectZtDb();
+    // The registry is closed again however the read ends.
+    RegistryRead registry(session_.dm());
     QList<AccountSetItem> out;
-    const Rows r = dm.connZt().rows(
+    const Rows r = registry.db().rows(
         // The default flag is 1 when set, so the default account set comes first.
         QStringLiteral("select zt_name, zt_dbname from qmv_xtzt where zt_forbid=0 order by zt_default desc, zt_sn"));
     for (int i = 0; i < r.size(); ++i)
-        out.append({r.text(i, "zt_name"), r.text(i, "zt_dbname")});
-    dm.closeZtDb();
+        out.append({ r.text(i, "zt_name"), r.text(i, "zt_dbname") });
     return out;
 }
 
@@ -52,6 +52,10 @@ QString LoginLogic::passwordHint(const QString& operatorName)
 
 bool LoginLogic::login(const QString& operatorName, const QString& typedPassword, const AccountSetItem& zt)
 {
+    // The set could not be opened when it was chosen (another copy held it
+    // busy): confirming tries again.
+    if (!session_.db().isOpen())
+        session_.dm().connectDb(zt.dbname);
     Db& db = session_.db();
     const Rows r = db.rows(QStringLiteral("select a_name, a_sn, r_sn, a_pwd from qmv_admin where a_name=?"),
                            {operatorName});

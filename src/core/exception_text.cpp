@@ -1,9 +1,15 @@
 #include "core/exception_text.h"
 
+#include "core/db/db.h"
+
 namespace kav {
 
 ExceptionOutcome describeException(const QString& message)
 {
+    // A busy account set is not a broken one: another copy of the program
+    // (a backup, a restore, a long posting) holds it for a moment.
+    if (isBusyText(message))
+        return { kAccountSetBusy, false };
     const QString lower = message.toLower();
     if (lower.contains(QLatin1String("qmv.mdb")))
         return {QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"), true};

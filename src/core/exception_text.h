@@ -14,4 +14,6 @@ struct ExceptionOutcome {
 
 ExceptionOutcome describeException(const QString& message);
 
+inline const QString kAccountSetBusy = QStringLiteral("帐套数据正被其他用户使用（如备份或恢复），请稍后再试！");
+
 }  // namespace kav

@@ -2,6 +2,7 @@
 #include "app/login_logic.h"
 #include "app/main_logic.h"
 #include "app/module_gates.h"
+#include "core/exception_text.h"
 #include "core/password.h"
 #include "core/prompt.h"
 #include "core/schema/schema_ops.h"
@@ -115,6 +116,45 @@ TEST_F(LoginTest, PlainPasswordOfAnOlderReleaseLogsInAndBecomesAHash)
     ASSERT_TRUE(logic.login("admin", "SECRET@1", firstSet()));
     EXPECT_TRUE(kav::isPasswordHash(db().value("select a_pwd from qmv_admin where a_name='admin'")));
     EXPECT_TRUE(kav::checkPassword("secret@1", db().value("select a_pwd from qmv_admin where a_name='admin'")));
+}
+
+TEST_F(LoginTest, ABusyAccountSetIsToldAsBusyAndCanBeTriedAgain)
+{
+    // Another copy holds the set exclusively (a restore, a long posting).
+    db().close();
+    kav::Db holder;
+    holder.open(acc.path("data/qmv.mdb"));
+    holder.exec("pragma locking_mode=exclusive");
+    holder.exec("begin exclusive");
+    holder.exec("insert into qmv_log (log_note) values ('held')");
+    LoginLogic logic(s(), prompt);
+    try {
+        logic.setAdminValue(firstSet());
+        FAIL() << "the busy set was opened";
+    } catch (const kav::DbError& e) {
+        EXPECT_TRUE(e.isBusy());
+        // Not the message of an unreadable file, and the program goes on.
+        const kav::ExceptionOutcome out = kav::describeException(e.message());
+        EXPECT_EQ(out.text, kav::kAccountSetBusy);
+        EXPECT_FALSE(out.quit);
+    }
+    holder.exec("commit");
+    holder.close();
+    // Confirming the login tries the set again.
+    ASSERT_TRUE(logic.login("admin", "", firstSet()));
+    EXPECT_EQ(db().value("select count(*) from qmv_log where log_note='held'"), "1");
+}
+
+TEST_F(LoginTest, TheRegistryIsClosedAfterAFailedRead)
+{
+    {
+        kav::Db zt;
+        zt.open(acc.path("data/codeinfo.dll"));
+        zt.exec("drop table qmv_xtzt");
+    }
+    LoginLogic logic(s(), prompt);
+    EXPECT_THROW(logic.loadAccountSets(), kav::DbError);
+    EXPECT_FALSE(s().dm().connZt().isOpen());
 }
 
 TEST(Password, EmptyStaysEmptyAndHashesAreSalted)

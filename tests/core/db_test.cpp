@@ -209,6 +209,10 @@ TEST(DataModule, UnreadableAccountSetEndsTheProgram)
     EXPECT_FALSE(other.quit);
     EXPECT_EQ(other.text, "some error in qmv_goods");
     EXPECT_TRUE(kav::describeException("file QMV.MDB is locked").quit);
+    // A set another copy holds for a moment is busy, not broken.
+    const auto busy = kav::describeException("Cannot open database qmv.mdb: database is locked");
+    EXPECT_FALSE(busy.quit);
+    EXPECT_EQ(busy.text, kav::kAccountSetBusy);
 }
 
 TEST(DataModule, ReadOnlyAccountSetIsMadeWritable)

@@ -102,7 +102,10 @@ TEST_F(SystemToolsFormsTest, BackupWindowStoresTheSettingsAndRestartsTheMainTime
     form.pages->setCurrentIndex(1);
     form.tPath1->setText(QDir(folder).filePath(QDir(folder).entryList({ "*.DAT" }).first()));
     form.btnOK->click();
-    EXPECT_EQ(prompt.last(), kav::kRestoreDone);
+    // Done, naming the safety copy of the replaced data beside the backup.
+    EXPECT_TRUE(prompt.last().startsWith(kav::kRestoreDone)) << qPrintable(prompt.last());
+    EXPECT_TRUE(prompt.last().contains(QDir::toNativeSeparators(folder)));
+    EXPECT_EQ(QDir(folder).entryList({"*.DAT"}).size(), 2);
     EXPECT_EQ(value("select back_sj from qmv_backup"), "3");
     form.reject();
 }

@@ -45,18 +45,6 @@ protected:
     QString value(const QString& sql) { return set.db().value(sql); }
     void sheet(const QString& number);
 
-    // A window the main window opens speaks through message boxes: the next
-    // one is answered with `button` and its text kept in `text`.
-    static void answerBox(QMessageBox::StandardButton button, QString* text)
-    {
-        QTimer::singleShot(0, [button, text] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            *text = box->text();
-            box->button(button)->click();
-        });
-    }
-
     // KAV_SCREENSHOT_DIR names a folder for pictures of the windows (run under
     // Xvfb to see real windows).
     static void picture(QWidget* w, const QString& name)
@@ -175,14 +163,16 @@ TEST_F(RepairWindowsTest, RepairOrderFromTheMainWindow)
         sheet(n);
         w->rMxb->setChecked(true);
         EXPECT_EQ(w->cxGrid5View->rowCount(), 2);
-        QString told;
-        answerBox(QMessageBox::Ok, &told);
+        // The main window hands its scripted prompt on to the windows it opens.
+        prompt.clear();
         w->btn_UnChkClick();
-        EXPECT_EQ(told, "撤回维修单操作只能在“单据表”进行。");
+        EXPECT_EQ(prompt.last(), "撤回维修单操作只能在“单据表”进行。");
         w->rDjb->setChecked(true);
-        answerBox(QMessageBox::Yes, &told);
+        prompt.clear();
+        prompt.yes();
         w->btn_UnChkClick();
-        EXPECT_EQ(told, "您的操作将撤回当前选中的维修单据：" + n + "，确认吗？");
+        ASSERT_FALSE(prompt.log.empty());
+        EXPECT_EQ(prompt.log.front().text, "您的操作将撤回当前选中的维修单据：" + n + "，确认吗？");
         EXPECT_EQ(w->cxGrid21View->rowCount(), 0);
         EXPECT_EQ(value("select kc_sl from qmv_kcsp where g_sn='A' and ck_sn='100001'"), "5");
         EXPECT_EQ(value("select count(*) from qmv_lsxsd"), "0");

@@ -1,7 +1,9 @@
 #include "core/prompt.h"
+#include "platform/excel/excel_error.h"
 #include "platform/excel/excel_staging.h"
 #include "platform/excel/excel_writer.h"
 #include "temp_program.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,65 @@ TEST_F(ExcelStagingTest, AnUnreadableFileIsToldAndNothingIsStaged)
     EXPECT_TRUE(st.rows().empty());
     EXPECT_FALSE(st.import(db(), prompt));
     EXPECT_EQ(prompt.last(), ExcelStaging::kNoData);
+}
+
+TEST_F(ExcelStagingTest, HostileWorkbooksAreRefusedWithAMessage)
+{
+    // A deflate bomb: a few hundred kilobytes that inflate beyond any sheet.
+    const QString bomb = kavtest::writeRawXlsx(
+        prog.path("bomb.xlsx"), "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", kav::WorkbookLimits::kMaxPartBytes + 1);
+    // Two cells a million rows apart.
+    const QString tall = kavtest::writeRawXlsx(prog.path("tall.xlsx"),
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>商品编号</t></is></c></row>"
+        "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>");
+    for (const QString& p : { bomb, tall }) {
+        ExcelStaging st(hooks());
+        kav::ScriptedPrompt told;
+        EXPECT_FALSE(st.read(prog.session().dm(), p, told)) << p.toStdString();
+        EXPECT_EQ(told.texts(), QStringList { ExcelStaging::kTooLarge });
+        EXPECT_TRUE(st.rows().empty());
+        EXPECT_EQ(prog.session().dm().excelKind(), kav::DataModule::ExcelKind::None);
+    }
+}
+
+TEST_F(ExcelStagingTest, ASparseSheetStagesItsRowsWithoutFillingTheGaps)
+{
+    const QString sparse = kavtest::writeRawXlsx(prog.path("sparse.xlsx"),
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>商品编号</t></is></c>"
+        "<c r=\"B1\" t=\"inlineStr\"><is><t>数量</t></is></c></row>"
+        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>A01</t></is></c><c r=\"B2\"><v>3</v></c></row>"
+        "<row r=\"20000\"><c r=\"XFD20000\" t=\"inlineStr\"><is><t>远</t></is></c></row>");
+    auto h = hooks();
+    h.take = nullptr; // every sheet row is staged
+    ExcelStaging st(h);
+    ASSERT_TRUE(st.read(prog.session().dm(), sparse, prompt));
+    ASSERT_EQ(st.rows().size(), 19999u);
+    EXPECT_EQ(st.rows()[0].text, ExcelStaging::kOkText);
+    EXPECT_EQ(st.rows()[19998].text, u("数量不能为空"));
+}
+
+TEST_F(ExcelStagingTest, RunningOutOfMemoryInAnImportIsToldAndUndone)
+{
+    auto h = hooks();
+    auto write = h.write;
+    h.write = [&](const SheetTable& t, StagedRow& row) -> QString {
+        if (row.sheetRow == 4)
+            throw std::bad_alloc();
+        return write(t, row);
+    };
+    ExcelStaging st(h);
+    ASSERT_TRUE(st.read(prog.session().dm(), path, prompt));
+    EXPECT_FALSE(st.import(db(), prompt));
+    EXPECT_EQ(prompt.last(), ExcelStaging::kNoMemory);
+    EXPECT_EQ(db().value("select count(*) from lines"), "0");
+    EXPECT_FALSE(st.rows()[0].imported);
+}
+
+TEST(CellNumber, ErrorValuesAreNoNumbers)
+{
+    for (const char* text : { "#DIV/0!", "#N/A", "#VALUE!", "#REF!", "#NUM!" })
+        EXPECT_FALSE(kav::cellNumber(QString::fromLatin1(text))) << text;
+    EXPECT_EQ(kav::cellNumber(" 2.5 "), 2.5);
 }
 
 } // namespace

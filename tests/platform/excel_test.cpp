@@ -2,12 +2,14 @@
 #include "platform/excel/excel_error.h"
 #include "platform/excel/excel_reader.h"
 #include "platform/excel/excel_writer.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 #include <zip.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using kav::ExcelError;
@@ -174,6 +176,72 @@ TEST(ExcelReader, EmptySheetHasNoCaptionsAndNoRows)
         EXPECT_EQ(t.columnCount(), 0) << ext;
         EXPECT_EQ(t.rowCount(), 0) << ext;
     }
+}
+
+TEST(ExcelReader, FarApartCellsCostTwoCells)
+{
+    // The first and the last cell a sheet can have side by side: the rows in
+    // between are there, but only the two filled cells are kept.
+    QTemporaryDir dir;
+    const QString path = kavtest::writeRawXlsx(dir.filePath("sparse.xlsx"),
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>名称</t></is></c></row>"
+        "<row r=\"20000\"><c r=\"XFD20000\" t=\"inlineStr\"><is><t>远</t></is></c></row>");
+    const SheetTable t = kav::readWorkbook(path);
+    EXPECT_EQ(t.rowCount(), 19999);
+    ASSERT_EQ(t.columnCount(), 16384);
+    EXPECT_EQ(t.header().first(), u("名称"));
+    EXPECT_EQ(t.header().last(), "F16384");
+    EXPECT_EQ(t.cell(19998, 16383), u("远"));
+    EXPECT_EQ(t.cell(19998, 0), "");
+    EXPECT_EQ(t.cell(500, u("名称")), "");
+}
+
+TEST(ExcelReader, SheetsBeyondTheRowLimitAreRefused)
+{
+    QTemporaryDir dir;
+    // Rows: a caption in A1 and one cell a million rows below.
+    const QString tall = kavtest::writeRawXlsx(dir.filePath("tall.xlsx"),
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>名称</t></is></c></row>"
+        "<row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c></row>");
+    EXPECT_THROW(kav::readWorkbook(tall), kav::ExcelTooLarge);
+}
+
+TEST(ExcelReader, SheetsBeyondTheCellLimitAreRefused)
+{
+    QTemporaryDir dir;
+    // Cells: more filled cells than any import takes, in few rows.
+    QByteArray many = "<row r=\"1\">";
+    for (int c = 0; c <= kav::WorkbookLimits::kMaxCells; ++c)
+        many += "<c><v>1</v></c>";
+    many += "</row>";
+    const QString wide = kavtest::writeRawXlsx(dir.filePath("wide.xlsx"), many);
+    EXPECT_THROW(kav::readWorkbook(wide), kav::ExcelTooLarge);
+}
+
+TEST(ExcelReader, ADeflateBombIsRefused)
+{
+    QTemporaryDir dir;
+    // Size: a sheet part that inflates beyond the limit (a deflate bomb of a
+    // few hundred kilobytes).
+    const QString bomb = kavtest::writeRawXlsx(dir.filePath("bomb.xlsx"), "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>",
+        kav::WorkbookLimits::kMaxPartBytes + 1);
+    EXPECT_LT(QFileInfo(bomb).size(), 1024 * 1024);
+    EXPECT_THROW(kav::readWorkbook(bomb), kav::ExcelTooLarge);
+}
+
+TEST(ExcelReader, ErrorCellsKeepTheirText)
+{
+    // #DIV/0! and #N/A must not read as empty: an empty cell passes as 0 in a
+    // numeric column.
+    QTemporaryDir dir;
+    const QString path = kavtest::writeRawXlsx(dir.filePath("errors.xlsx"),
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>金额</t></is></c></row>"
+        "<row r=\"2\"><c r=\"A2\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\" t=\"e\"><v>#N/A</v></c></row>");
+    const SheetTable t = kav::readWorkbook(path);
+    ASSERT_EQ(t.rowCount(), 2);
+    EXPECT_EQ(t.cell(0, 0), "#DIV/0!");
+    EXPECT_EQ(t.cell(1, 0), "#N/A");
 }
 
 TEST(Biff8Writer, SharedStringsSpanContinueRecords)

@@ -54,23 +54,31 @@ Fields merged(Fields base, const Fields& extra)
 
 } // namespace
 
+void ApprovalTest::useTestSettings(kav::Session& session)
+{
+    auto setting = [&](const char* column, const QString& value) {
+        session.settings.values.insert(QString::fromLatin1(column), value);
+    };
+    for (const char* c : { "cs_cbjs", "cs_xsws", "cs_jews" })
+        setting(c, QStringLiteral("2"));
+    session.settings.qtyDecimals = 2;
+    session.settings.amountDecimals = 2;
+    setting("cs_zjews", QStringLiteral("False"));
+    setting("cs_kc", QStringLiteral("True"));
+    setting("cs_kp", QStringLiteral("True"));
+    setting("cs_cs007", QStringLiteral("False"));
+    setting("cs_cs008", QStringLiteral("False"));
+    setting("cs_cs001", QStringLiteral("False"));
+    setting("cs_xsjgts", QStringLiteral("1"));
+    setting("cs_cs009", QStringLiteral("False"));
+    session.login.a_sn = QStringLiteral("100001");
+    session.login.a_name = kOp;
+    session.login.r_sn = QStringLiteral("100001");
+}
+
 void ApprovalTest::SetUp()
 {
-    for (const char* c : { "cs_cbjs", "cs_xsws", "cs_jews" })
-        setting(QString::fromLatin1(c), QStringLiteral("2"));
-    s().settings.qtyDecimals = 2;
-    s().settings.amountDecimals = 2;
-    setting(QStringLiteral("cs_zjews"), QStringLiteral("False"));
-    setting(QStringLiteral("cs_kc"), QStringLiteral("True"));
-    setting(QStringLiteral("cs_kp"), QStringLiteral("True"));
-    setting(QStringLiteral("cs_cs007"), QStringLiteral("False"));
-    setting(QStringLiteral("cs_cs008"), QStringLiteral("False"));
-    setting(QStringLiteral("cs_cs001"), QStringLiteral("False"));
-    setting(QStringLiteral("cs_xsjgts"), QStringLiteral("1"));
-    setting(QStringLiteral("cs_cs009"), QStringLiteral("False"));
-    s().login.a_sn = QStringLiteral("100001");
-    s().login.a_name = kOp;
-    s().login.r_sn = QStringLiteral("100001");
+    useTestSettings(s());
     insert(QStringLiteral("qmv_ckxx"), { { "ck_sn", W2 }, { "ck_name", "分仓库" }, { "ck_default", 0 } });
     for (const char* g : { "A", "B", "P", "S" })
         addGoods(QString::fromLatin1(g));

@@ -46,6 +46,9 @@ public: // the document builders are shared by tables of cases
     static inline const QString W2 = QStringLiteral("100002");
 
     void SetUp() override;
+    // The settings and the login these tests run with (kept in memory only),
+    // for another session on the same account set.
+    static void useTestSettings(kav::Session& session);
 
     kav::Session& s() { return prog.session(); }
     kav::Db& db() { return prog.db(); }

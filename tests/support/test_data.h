@@ -18,4 +18,11 @@ QString rowsText(kav::Db& db, const QString& sql, const kav::Params& params = {}
 // as .xls or .xlsx by the extension; returns the path.
 QString writeSheet(const QString& path, const QStringList& header, const std::vector<std::vector<QVariant>>& rows);
 
+// Writes a minimal .xlsx whose first sheet holds `sheetData` as the content
+// of its <sheetData> element, written as another program would (error values,
+// inline strings, far-apart references). `filler` blanks are streamed into the
+// sheet before it: a part that inflates far beyond its packed size. Returns
+// the path.
+QString writeRawXlsx(const QString& path, const QByteArray& sheetData, qint64 filler = 0);
+
 } // namespace kavtest

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include "child_process.h"
 #include "widgets/app_setup.h"
 
 int main(int argc, char** argv)
@@ -19,5 +20,8 @@ int main(int argc, char** argv)
     kav::prepareLocaleEnvironment();
     QApplication app(argc, argv);
     kav::setupApplication(app);
+    // A test may run part of itself in a second process of this program.
+    if (const auto code = kavtest::runChildIfAsked())
+        return *code;
     return RUN_ALL_TESTS();
 }

@@ -22,6 +22,20 @@ bool DbError::isMissingObject() const
         || msg_.contains(QLatin1String("has no column named"), Qt::CaseInsensitive);
 }
 
+bool DbError::isBusy() const
+{
+    const int primary = code_ & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || isBusyText(msg_);
+}
+
+bool isBusyText(const QString& message)
+{
+    // SQLite's own texts for SQLITE_BUSY and SQLITE_LOCKED.
+    return message.contains(QLatin1String("database is locked"), Qt::CaseInsensitive)
+        || message.contains(QLatin1String("database table is locked"), Qt::CaseInsensitive)
+        || message.contains(QLatin1String("database schema is locked"), Qt::CaseInsensitive);
+}
+
 QString numberText(double v)
 {
     return plainNumberText(v);

@@ -26,11 +26,18 @@ public:
     // True when the statement failed because a table or column does not exist,
     // as opposed to a busy, locked or broken database.
     bool isMissingObject() const;
+    // True when another connection held the database longer than the busy
+    // timeout: the work may succeed when tried again.
+    bool isBusy() const;
 
 private:
     QString msg_;
     int code_;
 };
+
+// Does an error text say that the database was busy (locked by another
+// connection)? For handlers that only see the text.
+bool isBusyText(const QString& message);
 
 using Params = std::vector<QVariant>;
 

@@ -236,9 +236,10 @@ bool AccountSets::restoreFromFile(const QString& id, const QString& file)
     if (!canRestore(id))
         return false;
     const AccountSetRow r = row(id);
-    if (!BackupService(session_, &prompt_).restoreDatabase(r.zt_dbname, file.trimmed()))
+    BackupService service(session_, &prompt_);
+    if (!service.restoreDatabase(r.zt_dbname, r.zt_name, file.trimmed()))
         return false;
-    prompt_.info(kRestoreDone);
+    prompt_.info(restoreDoneText(service.safetyCopy()));
     return true;
 }
 

@@ -90,13 +90,15 @@ bool BackupRestore::restore(const QString& file)
     QString dbName = session_.login.zt_dbname;
     if (dbName.isEmpty())
         dbName = QFileInfo(session_.db().path()).fileName();
-    if (!BackupService(session_, &prompt_).restoreDatabase(dbName, file.trimmed()))
+    BackupService service(session_, &prompt_);
+    if (!service.restoreDatabase(dbName, session_.login.zt_name, file.trimmed()))
         return false;
     // The restored set brings its own settings.
     try {
         loadSystemSettings(session_);
     } catch (const std::exception&) { }
-    prompt_.info(kRestoreDone);
+    safetyCopy_ = service.safetyCopy();
+    prompt_.info(restoreDoneText(safetyCopy_));
     return true;
 }
 

@@ -40,12 +40,15 @@ public:
     };
     // 确定 on 备份数据.
     BackupResult backup(const BackupOptions& o, const QDateTime& now = QDateTime::currentDateTime());
-    // 确定 on 恢复数据: replaces the logged-in set by the backup file.
+    // 确定 on 恢复数据: replaces the logged-in set's data by the backup file,
+    // after saving the data it replaces as a backup of its own (safetyCopy()).
     bool restore(const QString& file);
+    const QString& safetyCopy() const { return safetyCopy_; }
 
 private:
     Session& session_;
     Prompt& prompt_;
+    QString safetyCopy_;
 };
 
 // Longest backup folder the settings keep; a longer one is used but not stored.

@@ -1,10 +1,12 @@
 #include "masterdata/sets/backup_service.h"
 
 #include "core/db/db.h"
+#include "core/db/db_copy.h"
 #include "core/operation_log.h"
 #include "core/prompt.h"
 #include "core/schema/schema_ops.h"
 #include "core/session.h"
+#include "masterdata/sets/account_sets.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,25 +60,28 @@ QString BackupService::backupDatabase(const QDateTime& now)
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     const QString target = path + backupFileName(session_.login.zt_name, now);
-    QString written;
-    if (!QDir().mkpath(path))
+    if (!QDir().mkpath(path)) {
         fail(QStringLiteral("备份文件夹无法建立：") + QDir::toNativeSeparators(path));
-    else if (copyOpenDatabase(target))
-        written = target;
+        return {};
+    }
+    // Older copies are removed only once a new one has proved sound.
+    if (!copyOpenDatabase(target))
+        return {};
     deleteBackupFiles(path, now.date());
-    return written;
+    return target;
 }
 
 bool BackupService::snapshot(Db& db, const QString& target)
 {
     // A consistent snapshot made by SQLite itself, even while other copies of
-    // the program write to the account set.
+    // the program write to the account set, and checked before it counts.
     try {
-        QFile::remove(target);
-        db.exec(QStringLiteral("vacuum into ?"), { target });
+        writeVerifiedCopy(db, target);
         return true;
+    } catch (const CopyCheckFailed&) {
+        fail(kBackupCheckFailed);
+        return false;
     } catch (const DbError& e) {
-        QFile::remove(target);
         fail(QStringLiteral("数据备份失败：") + e.message().section(QLatin1Char('\n'), 0, 0));
         return false;
     }
@@ -117,7 +122,7 @@ bool BackupService::isAccountSetFile(const QString& path)
     Db db;
     try {
         db.open(path, true);
-        if (db.value(QStringLiteral("pragma quick_check")) != QLatin1String("ok"))
+        if (db.value(QStringLiteral("pragma integrity_check")) != QLatin1String("ok"))
             return false;
         for (const char* t : { "qmv_xtcs", "qmv_admin", "qmv_role", "qmv_goods" })
             if (!db.tableExists(QLatin1String(t)))
@@ -130,27 +135,26 @@ bool BackupService::isAccountSetFile(const QString& path)
     }
 }
 
-namespace {
-
-const QStringList kJournalSuffixes = { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") };
-
-// Moves a database file with its journal files; false (with nothing moved)
-// when the file itself cannot be moved.
-bool moveDatabaseFile(const QString& from, const QString& to)
+QString BackupService::safetyFolder(const QString& livePath)
 {
-    removeDatabaseFile(to);
-    if (QFileInfo::exists(from) && !QFile::rename(from, to))
-        return false;
-    for (const QString& s : kJournalSuffixes.mid(1))
-        if (QFileInfo::exists(from + s))
-            QFile::rename(from + s, to + s);
-    return true;
+    // Beside the set's own backups when it has a backup folder, else in the
+    // folder the program backs up to by default.
+    QString folder;
+    try {
+        Db live;
+        live.open(livePath, true);
+        folder = QDir::fromNativeSeparators(live.value(QStringLiteral("select back_path from qmv_backup")).trimmed());
+    } catch (const DbError&) { }
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        folder = QDir(session_.programDir()).filePath(QStringLiteral("数据备份"));
+    QDir().mkpath(folder);
+    return folder;
 }
 
-} // namespace
-
-bool BackupService::restoreDatabase(const QString& dbName, const QString& source)
+bool BackupService::restoreDatabase(
+    const QString& dbName, const QString& ztName, const QString& source, const QDateTime& now)
 {
+    safetyCopy_.clear();
     if (!isPlainFileName(dbName)) {
         fail(kRestoreNotAccountSet);
         return false;
@@ -161,9 +165,8 @@ bool BackupService::restoreDatabase(const QString& dbName, const QString& source
     }
     const QString target = session_.dm().dataFile(dbName);
     const QString staged = target + QStringLiteral(".restore");
-    const QString former = target + QStringLiteral(".old");
-    // The copy is checked where it will live, so the backup itself is never
-    // opened (opening turns a database to the program's journal mode).
+    // The copy is checked where it will be read from, so the backup itself is
+    // never opened (opening turns a database to the program's journal mode).
     removeDatabaseFile(staged);
     if (!QFile::copy(source, staged)) {
         fail(QStringLiteral("恢复失败，备份文件无法复制！"));
@@ -175,34 +178,55 @@ bool BackupService::restoreDatabase(const QString& dbName, const QString& source
         fail(kRestoreNotAccountSet);
         return false;
     }
-
-    Db& open = session_.db();
-    const bool wasOpen = open.isOpen() && sameFile(open.path(), target);
-    if (wasOpen)
-        open.close();
-    bool ok = moveDatabaseFile(target, former);
-    if (ok && !QFile::rename(staged, target)) {
-        moveDatabaseFile(former, target);
-        ok = false;
-    }
-    if (ok && wasOpen) {
-        try {
-            open.open(target, true);
-        } catch (const DbError&) {
-            removeDatabaseFile(target);
-            moveDatabaseFile(former, target);
-            ok = false;
-        }
-    }
-    if (wasOpen && !open.isOpen())
-        open.open(target, true);
-    if (!ok) {
+    if (!QFileInfo::exists(target)) {
+        // No data to replace and nobody using it: the copy becomes the set.
+        const bool moved = QFile::rename(staged, target);
         removeDatabaseFile(staged);
-        fail(QStringLiteral("恢复失败，原数据保持不变！"));
+        if (!moved)
+            fail(QStringLiteral("恢复失败，原数据保持不变！"));
+        return moved;
+    }
+
+    // The restore writes into the live file, which every copy of the program
+    // keeps open. While it holds the file's write lock, and before anything
+    // changes, the data it replaces is copied aside: the safety copy holds
+    // every change any copy had committed up to the restore.
+    const QString folder = safetyFolder(target);
+    QDateTime at = now;
+    while (QFileInfo::exists(QDir(folder).filePath(backupFileName(ztName, at))))
+        at = at.addSecs(1);
+    const QString safety = QDir(folder).filePath(backupFileName(ztName, at));
+    QString refusal;
+    try {
+        restoreInto(target, staged, [&] {
+            Db live;
+            live.open(target, true);
+            writeVerifiedCopy(live, safety);
+        });
+    } catch (const CopyCheckFailed&) {
+        refusal = kRestoreNoSafetyCopy;
+    } catch (const DbError& e) {
+        refusal = e.isBusy()
+            ? kRestoreBusy
+            : QStringLiteral("恢复失败，原数据保持不变！\r\n\r\n") + e.message().section(QLatin1Char('\n'), 0, 0);
+    }
+    removeDatabaseFile(staged);
+    if (!refusal.isEmpty()) {
+        fail(refusal);
         return false;
     }
-    removeDatabaseFile(former);
+    safetyCopy_ = safety;
+    try {
+        saveLog(session_, QStringLiteral("恢复数据，恢复前的数据已另存为：") + QDir::toNativeSeparators(safety));
+    } catch (const DbError&) { }
     return true;
+}
+
+QString restoreDoneText(const QString& safetyCopy)
+{
+    if (safetyCopy.isEmpty())
+        return kRestoreDone;
+    return kRestoreDone + QStringLiteral("\r\n\r\n恢复前的数据已另存为：\r\n") + QDir::toNativeSeparators(safetyCopy);
 }
 
 void BackupService::fail(const QString& why)

@@ -35,12 +35,19 @@ public:
     // The same for the account set whose file is data/<dbName>, open or not.
     bool copyAccountSet(const QString& dbName, const QString& target);
 
-    // Replaces the account-set file data/<dbName> by the backup `source`.
-    // The copy is checked to be an account set before anything is replaced;
-    // when the file is the open account set its connection is closed around
-    // the swap and opened again. On any failure the former file stays in
-    // place (and open) and false is answered.
-    bool restoreDatabase(const QString& dbName, const QString& source);
+    // Replaces the content of the account set data/<dbName> by the backup
+    // `source`. The backup is checked to be an intact account set first. The
+    // content is written into the live file in one transaction, so copies of
+    // the program that have the set open (this one included) stay on it and
+    // see the restored data; their writes wait for the restore. The data it
+    // replaces is first saved as a verified backup named after `ztName`
+    // (safetyCopy()), beside the set's backups. On any failure nothing is
+    // replaced, the failure is told and logged, and false is answered.
+    bool restoreDatabase(const QString& dbName, const QString& ztName, const QString& source,
+        const QDateTime& now = QDateTime::currentDateTime());
+    // The safety copy the last successful restore made ("" when there was no
+    // data to replace).
+    const QString& safetyCopy() const { return safetyCopy_; }
 
     // "<account-set name>yy_MM_dd_HH_mm_ss.DAT"
     static QString backupFileName(const QString& ztName, const QDateTime& at);
@@ -52,13 +59,23 @@ public:
 
 private:
     bool snapshot(Db& db, const QString& target);
+    QString safetyFolder(const QString& livePath);
     void fail(const QString& why);
 
     Session& session_;
     Prompt* prompt_;
+    QString safetyCopy_;
 };
+
+// "恢复完成！" with where the data that was replaced went.
+QString restoreDoneText(const QString& safetyCopy);
 
 inline const QString kRestoreNotAccountSet = QStringLiteral("恢复失败，所选文件不是本系统的帐套数据文件！");
 inline const QString kRestoreMissingFile = QStringLiteral("恢复失败，备份文件不存在！");
+inline const QString kBackupCheckFailed = QStringLiteral("数据备份失败，备份文件未通过完整性检查！");
+inline const QString kRestoreNoSafetyCopy
+    = QStringLiteral("恢复失败，恢复前的数据无法另存（备份文件未通过完整性检查），原数据保持不变！");
+inline const QString kRestoreBusy
+    = QStringLiteral("恢复失败，帐套数据正被其他用户使用，原数据保持不变！\r\n\r\n请稍后再试。");
 
 } // namespace kav

@@ -20,4 +20,19 @@ private:
     QString detail_;
 };
 
+// A workbook holding more than any import takes (a runaway or crafted file):
+// refused while reading, before it can exhaust memory.
+class ExcelTooLarge : public ExcelError {
+public:
+    using ExcelError::ExcelError;
+};
+
+// What the readers accept from one workbook. A goods list of tens of
+// thousands of rows stays well inside; a sheet beyond is refused whole.
+struct WorkbookLimits {
+    static constexpr int kMaxRows = 100000; // data rows of the first sheet
+    static constexpr int kMaxCells = 1000000; // non-empty cells (and shared texts)
+    static constexpr qint64 kMaxPartBytes = 64ll * 1024 * 1024; // one inflated part of an .xlsx
+};
+
 } // namespace kav

@@ -7,6 +7,7 @@
 #include "platform/excel/excel_reader.h"
 
 #include <cmath>
+#include <new>
 
 namespace kav {
 
@@ -25,6 +26,10 @@ std::optional<double> cellNumber(const QString& text, double whenEmpty)
 const QString ExcelStaging::kUnreadable = QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
 const QString ExcelStaging::kNoData = QStringLiteral("模板中没有数据，不能进行导入操作！");
 const QString ExcelStaging::kOkText = QStringLiteral("可顺利导入");
+const QString ExcelStaging::kTooLarge
+    = QStringLiteral("导入文件的数据超出范围（最多10万行、100万个单元格），不能进行导入操作！\r\n\r\n"
+                     "请检查文件，或把数据分成几个文件导入。");
+const QString ExcelStaging::kNoMemory = QStringLiteral("内存不足，导入文件无法读取，不能进行导入操作！");
 
 QString ExcelStaging::markLegend(int mark)
 {
@@ -42,17 +47,26 @@ bool ExcelStaging::read(DataModule& dm, const QString& path, Prompt& prompt)
 {
     clear();
     dm.setExcelFile(path);
-    SheetTable sheet;
+    // Whatever a workbook does to the reader ends as a message, never as a
+    // crash: a file beyond the limits, one that is no workbook, or memory
+    // running out on the way.
+    QString refusal;
     try {
-        sheet = readWorkbook(dm.excelPath());
-    } catch (const ExcelError&) {
+        SheetTable sheet = readWorkbook(dm.excelPath());
         dm.closeExcelFile(path);
-        prompt.warn(kUnreadable);
-        return false;
+        stage(std::move(sheet));
+        return true;
+    } catch (const ExcelTooLarge&) {
+        refusal = kTooLarge;
+    } catch (const ExcelError&) {
+        refusal = kUnreadable;
+    } catch (const std::bad_alloc&) {
+        refusal = kNoMemory;
     }
+    clear();
     dm.closeExcelFile(path);
-    stage(std::move(sheet));
-    return true;
+    prompt.warn(refusal);
+    return false;
 }
 
 void ExcelStaging::stage(SheetTable sheet)
@@ -117,7 +131,7 @@ std::optional<ExcelStaging::Summary> ExcelStaging::import(
     } scope { progress };
     if (progress)
         progress->begin(QStringLiteral("正在导入数据......"), s.rows);
-    {
+    try {
         Transaction tx(db);
         if (hooks_.before)
             hooks_.before();
@@ -148,6 +162,10 @@ std::optional<ExcelStaging::Summary> ExcelStaging::import(
             }
         }
         tx.commit();
+    } catch (const std::bad_alloc&) {
+        // The transaction is undone; the staged rows stay for another try.
+        prompt.warn(kNoMemory);
+        return std::nullopt;
     }
     s.failed = s.rows - s.cancelled - s.imported;
     rows_ = std::move(out);

@@ -57,6 +57,8 @@ public:
     static const QString kUnreadable; // "您没有安装Excel或导入文件不是Excel，不能进行导入操作！"
     static const QString kNoData; // "模板中没有数据，不能进行导入操作！"
     static const QString kOkText; // "可顺利导入"
+    static const QString kTooLarge; // a workbook beyond the readers' limits
+    static const QString kNoMemory; // memory ran out reading or importing
     static QString markLegend(int mark); // "表示数据正确", ...
 
     struct Hooks {
@@ -87,8 +89,9 @@ public:
     { }
 
     // Reads the workbook through the data module's Excel connection and
-    // stages its rows. An unreadable file is told to the operator and leaves
-    // the staged rows empty.
+    // stages its rows. An unreadable file, one beyond the readers' limits and
+    // running out of memory are told to the operator and leave the staged
+    // rows empty.
     bool read(DataModule& dm, const QString& path, Prompt& prompt);
     // Stages the rows of a sheet already read.
     void stage(SheetTable sheet);

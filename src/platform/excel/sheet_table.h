@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -11,17 +12,19 @@ namespace kav {
 // The first worksheet of a workbook as the imports see it: the first row that
 // holds anything gives the column captions, every later row is one data row,
 // every cell is text ("" when empty). Interior blank rows stay as rows of
-// empty cells; blank rows after the last filled one are dropped.
+// empty cells; blank rows after the last filled one are dropped. Only the
+// filled cells are kept, so two cells far apart cost two cells.
 class SheetTable {
 public:
     // Cells by (0-based) row and column as found in the file.
     using SparseCells = std::map<int, std::map<int, QString>>;
 
+    // Throws ExcelTooLarge when the data rows exceed WorkbookLimits::kMaxRows.
     static SheetTable fromCells(const QString& sheetName, const SparseCells& cells);
 
     const QString& sheetName() const { return sheetName_; }
     const QStringList& header() const { return header_; }
-    int rowCount() const { return int(rows_.size()); }
+    int rowCount() const { return rowCount_; }
     int columnCount() const { return int(header_.size()); }
 
     // Column of a caption, compared trimmed and without regard to Latin case;
@@ -32,12 +35,15 @@ public:
     // "" outside the sheet, so a missing column reads as empty.
     QString cell(int row, int col) const;
     QString cell(int row, const QString& caption) const { return cell(row, column(caption)); }
-    const QStringList& row(int row) const { return rows_.at(size_t(row)); }
+    // Every cell of a data row, "" where empty.
+    QStringList row(int row) const;
 
 private:
     QString sheetName_;
     QStringList header_;
-    std::vector<QStringList> rows_;
+    QHash<QString, int> columns_; // first column of each caption, trimmed and case-folded
+    int rowCount_ = 0;
+    SparseCells rows_; // data rows by index, filled cells only
 };
 
 } // namespace kav

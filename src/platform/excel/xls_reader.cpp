@@ -53,6 +53,7 @@ SheetTable readXls(const QString& path)
     check(freexl_worksheet_dimensions(xls.get(), &rows, &cols), "dimensions");
 
     SheetTable::SparseCells cells;
+    int filled = 0;
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue v;
@@ -75,8 +76,11 @@ SheetTable readXls(const QString& path)
             default:
                 break;
             }
-            if (!text.isEmpty())
+            if (!text.isEmpty()) {
+                if (++filled > WorkbookLimits::kMaxCells)
+                    throw ExcelTooLarge(QStringLiteral("more than %1 cells").arg(WorkbookLimits::kMaxCells));
                 cells[int(r)][int(c)] = text;
+            }
         }
     }
     return SheetTable::fromCells(name ? QString::fromUtf8(name) : QString(), cells);

@@ -19,10 +19,6 @@ namespace kav {
 
 namespace {
 
-// A part larger than this is not a spreadsheet anyone imports; refusing it
-// keeps a crafted archive from exhausting memory.
-constexpr zip_uint64_t kMaxPartSize = 512ull * 1024 * 1024;
-
 class Package {
 public:
     explicit Package(const QString& path)
@@ -42,6 +38,8 @@ public:
 
     bool has(const QString& name) const { return locate(name) >= 0; }
 
+    // The inflated part, read in pieces so that a part inflating beyond what
+    // any workbook needs is refused at the limit, whatever its header claims.
     QByteArray read(const QString& name) const
     {
         const zip_int64_t idx = locate(name);
@@ -49,16 +47,27 @@ public:
             throw ExcelError(QStringLiteral("missing part %1").arg(name));
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(zip_, zip_uint64_t(idx), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
-            || st.size > kMaxPartSize)
+        if (zip_stat_index(zip_, zip_uint64_t(idx), 0, &st) != 0)
             throw ExcelError(QStringLiteral("unreadable part %1").arg(name));
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(WorkbookLimits::kMaxPartBytes))
+            throw ExcelTooLarge(QStringLiteral("part %1 inflates to %2 bytes").arg(name).arg(st.size));
         zip_file_t* f = zip_fopen_index(zip_, zip_uint64_t(idx), 0);
         if (!f)
             throw ExcelError(QStringLiteral("unreadable part %1").arg(name));
-        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-        const zip_int64_t got = zip_fread(f, data.data(), st.size);
+        QByteArray data;
+        if (st.valid & ZIP_STAT_SIZE)
+            data.reserve(qsizetype(st.size));
+        char buf[64 * 1024];
+        zip_int64_t got = 0;
+        while ((got = zip_fread(f, buf, sizeof buf)) > 0) {
+            if (data.size() + got > WorkbookLimits::kMaxPartBytes) {
+                zip_fclose(f);
+                throw ExcelTooLarge(QStringLiteral("part %1 inflates beyond the limit").arg(name));
+            }
+            data.append(buf, qsizetype(got));
+        }
         zip_fclose(f);
-        if (got < 0 || zip_uint64_t(got) != st.size)
+        if (got < 0)
             throw ExcelError(QStringLiteral("unreadable part %1").arg(name));
         return data;
     }
@@ -252,8 +261,11 @@ QStringList readSharedStrings(const Package& pkg, const QString& part)
     QXmlStreamReader x(data);
     while (!x.atEnd()) {
         x.readNext();
-        if (x.isStartElement() && x.name() == QLatin1String("si"))
+        if (x.isStartElement() && x.name() == QLatin1String("si")) {
+            if (out.size() >= WorkbookLimits::kMaxCells)
+                throw ExcelTooLarge(QStringLiteral("more than %1 shared texts").arg(WorkbookLimits::kMaxCells));
             out << readStringItem(x);
+        }
     }
     checkXml(x, QStringLiteral("shared strings"));
     return out;
@@ -306,6 +318,7 @@ SheetTable readXlsx(const QString& path)
     SheetTable::SparseCells cells;
     int row = -1;
     int col = -1;
+    int filled = 0;
     while (!x.atEnd()) {
         x.readNext();
         if (!x.isStartElement())
@@ -362,7 +375,9 @@ SheetTable readXlsx(const QString& path)
             if (!value.isEmpty())
                 text = value.trimmed() == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
         } else if (type == QLatin1String("e")) {
-            text.clear(); // error values (#N/A, #DIV/0!) read as empty, as the drivers give NULL
+            // An error value (#N/A, #DIV/0!) keeps its text: read as empty it
+            // would pass as 0 in a numeric column.
+            text = value.trimmed().isEmpty() ? QStringLiteral("#N/A") : value.trimmed();
         } else if (type == QLatin1String("d")) {
             text = value.replace(QLatin1Char('T'), QLatin1Char(' ')).section(QLatin1Char('.'), 0, 0);
             if (text.endsWith(QLatin1String(" 00:00:00")))
@@ -377,8 +392,11 @@ SheetTable readXlsx(const QString& path)
             else
                 text = sheetNumberText(v);
         }
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
+            if (++filled > WorkbookLimits::kMaxCells)
+                throw ExcelTooLarge(QStringLiteral("more than %1 cells").arg(WorkbookLimits::kMaxCells));
             cells[row][col] = text;
+        }
     }
     checkXml(x, QStringLiteral("worksheet"));
     return SheetTable::fromCells(wb.sheetName, cells);

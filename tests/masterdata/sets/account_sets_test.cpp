@@ -3,6 +3,7 @@
 #include "app/login_logic.h"
 #include "core/schema/schema_ops.h"
 #include "masterdata/sets/account_sets.h"
+#include "masterdata/sets/backup_service.h"
 
 #include <QFileInfo>
 
@@ -149,8 +150,15 @@ TEST_F(AccountSetsTest, BackupToAFolderAndRestoreAnotherSet)
     EXPECT_FALSE(sets().restoreFromFile(id, ""));
     EXPECT_EQ(prompt.last(), kav::kRestorePathRequired);
     ASSERT_TRUE(sets().restoreFromFile(id, copy));
-    EXPECT_EQ(prompt.last(), kav::kRestoreDone);
     EXPECT_EQ(valueIn(dataFile("qmv_100002.mdb"), "select a_name from qmv_admin"), "admin");
+    // What was replaced is kept as a backup of that set; without a backup
+    // folder of its own it goes where the program backs up by default.
+    const QStringList safety = QDir(programFile("数据备份")).entryList({ "*.DAT" });
+    ASSERT_EQ(safety.size(), 1);
+    EXPECT_TRUE(safety[0].startsWith(QString::fromUtf8("帐套一"))) << safety[0].toStdString();
+    const QString safetyPath = programFile(QString::fromUtf8("数据备份/") + safety[0]);
+    EXPECT_EQ(prompt.last(), kav::restoreDoneText(safetyPath));
+    EXPECT_EQ(valueIn(safetyPath, "select count(*) from qmv_admin"), "0");
 
     // The logged-in set is restored in the backup window.
     EXPECT_FALSE(sets().canRestore(idOf("100001")));

@@ -1,5 +1,6 @@
 #include "system_tools_fixture.h"
 
+#include "core/db/db_copy.h"
 #include "masterdata/sets/account_sets.h"
 #include "masterdata/sets/backup_restore.h"
 #include "masterdata/sets/backup_service.h"
@@ -25,6 +26,33 @@ protected:
         f.close();
         return path;
     }
+
+    // A backup in the folder bk holding goods G1; G2 is added after it.
+    QString backupThenChange()
+    {
+        addGoods("G1", "备份前的商品", 5, 2);
+        kav::BackupOptions o;
+        o.path = folder("bk");
+        const QString copy = logic().backup(o, at).written;
+        EXPECT_FALSE(copy.isEmpty());
+        addGoods("G2", "备份后的商品", 1, 1);
+        return copy;
+    }
+
+    // Damages every copy the moment it is written, as a failing disk would,
+    // while it lives.
+    struct DamagedCopies {
+        DamagedCopies()
+        {
+            kav::setCopyWrittenHook([](const QString& path) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                f.seek(4096);
+                f.write(QByteArray(f.size() - 4096, '\xff'));
+            });
+        }
+        ~DamagedCopies() { kav::setCopyWrittenHook({}); }
+    };
 };
 
 TEST_F(BackupRestoreTest, SettingsAreStoredAndTheCopyIsMadeInTheChosenFolder)
@@ -88,19 +116,16 @@ TEST_F(BackupRestoreTest, LongPathIsUsedButNotStoredAndAMissingFolderIsRefused)
 
 TEST_F(BackupRestoreTest, RestoreGivesBackTheDataOfTheCopy)
 {
-    addGoods("G1", "备份前的商品", 5, 2);
-    kav::BackupOptions o;
-    o.path = folder("bk");
-    const QString copy = logic().backup(o, at).written;
+    const QString copy = backupThenChange();
     ASSERT_FALSE(copy.isEmpty());
-
-    addGoods("G2", "备份后的商品", 1, 1);
     db().exec("delete from qmv_goods where g_sn='G1'");
     EXPECT_FALSE(logic().restore(" "));
     EXPECT_EQ(prompt.last(), kav::kRestorePathRequired);
 
-    ASSERT_TRUE(logic().restore(copy));
-    EXPECT_EQ(prompt.last(), kav::kRestoreDone);
+    kav::BackupRestore restoring = logic();
+    ASSERT_TRUE(restoring.restore(copy));
+    const QString safety = restoring.safetyCopy();
+    EXPECT_EQ(prompt.last(), kav::restoreDoneText(safety));
     EXPECT_EQ(db().value("select group_concat(g_sn) from qmv_goods where g_sn like 'G%'"), "G1");
     EXPECT_EQ(db().value("select kc_sl from qmv_kcsp where g_sn='G1'"), "5");
     // The account set is open again and takes writes.
@@ -109,6 +134,75 @@ TEST_F(BackupRestoreTest, RestoreGivesBackTheDataOfTheCopy)
     EXPECT_TRUE(QFileInfo::exists(copy));
     EXPECT_FALSE(QFileInfo::exists(dataFile("qmv.mdb.old")));
     EXPECT_FALSE(QFileInfo::exists(dataFile("qmv.mdb.restore")));
+
+    // The data the restore replaced is kept beside the set's backups, named
+    // like them, and is itself a sound account set.
+    EXPECT_EQ(QFileInfo(safety).absolutePath(), QFileInfo(copy).absolutePath());
+    EXPECT_TRUE(QFileInfo(safety).fileName().startsWith(QString::fromUtf8("默认帐套")));
+    EXPECT_NE(safety, copy);
+    EXPECT_EQ(kav::checkDatabaseFile(safety), "ok");
+    EXPECT_EQ(valueIn(safety, "select group_concat(g_sn) from qmv_goods where g_sn like 'G%'"), "G2");
+    EXPECT_TRUE(db().value("select log_note from qmv_log where log_note like '恢复数据%'")
+                    .contains(QDir::toNativeSeparators(safety)));
+}
+
+TEST_F(BackupRestoreTest, ABackupFailingItsCheckIsAFailedBackup)
+{
+    kav::BackupOptions o;
+    o.path = folder("bk");
+    o.days = "5";
+    o.exitBackup = true;
+    const QString old = oldCopy(o.path, "A24_02_01_10_00_00.DAT", 30);
+    kav::BackupRestore::BackupResult res;
+    {
+        DamagedCopies damaged;
+        res = logic().backup(o, at);
+    }
+    EXPECT_EQ(res.written, "");
+    EXPECT_EQ(prompt.last(), kav::kBackupCheckFailed);
+    EXPECT_EQ(db().value("select log_note from qmv_log order by id desc limit 1"), kav::kBackupCheckFailed);
+    // The damaged copy is gone and the retention did not run.
+    EXPECT_EQ(QDir(o.path).entryList({ "*.DAT" }), QStringList { "A24_02_01_10_00_00.DAT" });
+    EXPECT_TRUE(QFileInfo::exists(old));
+
+    // The program's own backups (on exit, by the timer) are checked alike.
+    {
+        DamagedCopies damaged;
+        EXPECT_EQ(kav::BackupService(session(), &prompt).backupDatabase(at), "");
+    }
+    EXPECT_EQ(prompt.last(), kav::kBackupCheckFailed);
+    EXPECT_TRUE(QFileInfo::exists(old));
+}
+
+TEST_F(BackupRestoreTest, ARestoreWhoseSafetyCopyFailsChangesNothing)
+{
+    const QString copy = backupThenChange();
+    {
+        DamagedCopies damaged;
+        EXPECT_FALSE(logic().restore(copy));
+    }
+    EXPECT_EQ(prompt.last(), kav::kRestoreNoSafetyCopy);
+    EXPECT_EQ(db().value("select group_concat(g_sn) from qmv_goods where g_sn like 'G%' order by g_sn"), "G1,G2");
+    EXPECT_EQ(QDir(folder("bk")).entryList({ "*.DAT" }).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(dataFile("qmv.mdb.restore")));
+}
+
+TEST_F(BackupRestoreTest, ARestoreWaitsForNoWriterAndIsRefusedWhenTheSetStaysBusy)
+{
+    const QString copy = backupThenChange();
+    // Another copy holds a write transaction on the set longer than anyone waits.
+    kav::Db other;
+    other.open(dataFile("qmv.mdb"));
+    other.exec("begin immediate");
+    other.exec("insert into qmv_log (log_note) values ('other copy')");
+    EXPECT_FALSE(logic().restore(copy));
+    EXPECT_EQ(prompt.last(), kav::kRestoreBusy);
+    other.exec("commit");
+    // Nothing was replaced, and the other copy's work is in the file.
+    EXPECT_EQ(db().value("select group_concat(g_sn) from qmv_goods where g_sn like 'G%' order by g_sn"), "G1,G2");
+    EXPECT_EQ(db().value("select count(*) from qmv_log where log_note='other copy'"), "1");
+    ASSERT_TRUE(logic().restore(copy));
+    EXPECT_EQ(db().value("select group_concat(g_sn) from qmv_goods where g_sn like 'G%'"), "G1");
 }
 
 TEST_F(BackupRestoreTest, AFileThatIsNoAccountSetLeavesTheCurrentOneInPlace)

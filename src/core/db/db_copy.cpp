@@ -1,0 +1,162 @@
+#include "core/db/db_copy.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+
+namespace kav {
+
+namespace {
+
+std::function<void(const QString&)>& copyWrittenHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+void removeWithJournals(const QString& path)
+{
+    for (const char* suffix : { "", "-wal", "-shm", "-journal" })
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// A connection of our own to a file, without the program's settings (journal
+// mode, functions): for reading a copy as it is.
+class RawConnection {
+public:
+    RawConnection(const QString& path, int flags)
+    {
+        rc_ = sqlite3_open_v2(path.toUtf8().constData(), &h_, flags, nullptr);
+        if (h_)
+            sqlite3_busy_timeout(h_, 5000);
+    }
+    ~RawConnection() { sqlite3_close_v2(h_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool ok() const { return rc_ == SQLITE_OK; }
+    sqlite3* get() const { return h_; }
+    QString error() const { return QString::fromUtf8(h_ ? sqlite3_errmsg(h_) : "out of memory"); }
+    int code() const { return h_ ? sqlite3_extended_errcode(h_) : SQLITE_NOMEM; }
+
+    // First column of the first row, as text; `ok` false on an error.
+    QString value(const char* sql, bool& ok) const
+    {
+        sqlite3_stmt* st = nullptr;
+        ok = false;
+        if (sqlite3_prepare_v2(h_, sql, -1, &st, nullptr) != SQLITE_OK)
+            return error();
+        QString out;
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            ok = true;
+        } else if (rc == SQLITE_DONE) {
+            ok = true;
+        } else {
+            out = error();
+        }
+        sqlite3_finalize(st);
+        return out;
+    }
+
+private:
+    sqlite3* h_ = nullptr;
+    int rc_ = SQLITE_ERROR;
+};
+
+int pageSize(const RawConnection& c)
+{
+    bool ok = false;
+    return c.value("pragma page_size", ok).toInt();
+}
+
+} // namespace
+
+void setCopyWrittenHook(std::function<void(const QString&)> hook)
+{
+    copyWrittenHook() = std::move(hook);
+}
+
+QString checkDatabaseFile(const QString& path)
+{
+    RawConnection c(path, SQLITE_OPEN_READONLY);
+    if (!c.ok())
+        return c.error();
+    bool ok = false;
+    const QString result = c.value("pragma integrity_check", ok);
+    return ok && result.isEmpty() ? QStringLiteral("empty check result") : result;
+}
+
+void writeVerifiedCopy(Db& db, const QString& target)
+{
+    removeWithJournals(target);
+    try {
+        db.exec(QStringLiteral("vacuum into ?"), { target });
+    } catch (const DbError&) {
+        removeWithJournals(target);
+        throw;
+    }
+    if (const auto& hook = copyWrittenHook())
+        hook(target);
+    const QString check = checkDatabaseFile(target);
+    if (check != QLatin1String("ok")) {
+        removeWithJournals(target);
+        throw CopyCheckFailed(QStringLiteral("the copy %1 failed its integrity check: %2").arg(target, check));
+    }
+}
+
+void restoreInto(const QString& livePath, const QString& sourcePath, const std::function<void()>& whileHeld)
+{
+    Db live;
+    live.open(livePath, false);
+    const int livePage = int(live.value(QStringLiteral("pragma page_size")).toInt());
+    {
+        // A database in WAL mode keeps its page size, so the source is
+        // rebuilt with the live file's size first.
+        RawConnection src(sourcePath, SQLITE_OPEN_READWRITE);
+        if (!src.ok())
+            throw DbError(QStringLiteral("Cannot open database %1: %2").arg(sourcePath, src.error()), src.code());
+        if (pageSize(src) != livePage) {
+            const QByteArray sql
+                = QStringLiteral("pragma journal_mode=delete; pragma page_size=%1; vacuum;").arg(livePage).toUtf8();
+            if (sqlite3_exec(src.get(), sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw DbError(src.error(), src.code());
+        }
+    }
+    RawConnection src(sourcePath, SQLITE_OPEN_READONLY);
+    bool ok = false;
+    if (!src.ok() || src.value("pragma page_count", ok).toInt() < 2 || !ok)
+        throw DbError(QStringLiteral("Cannot restore from %1: not a database").arg(sourcePath));
+
+    sqlite3_backup* b = sqlite3_backup_init(live.handle(), "main", src.get(), "main");
+    if (!b)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(live.handle())), sqlite3_extended_errcode(live.handle()));
+    // The first page takes the write lock of the live file (waiting for
+    // other writers like any writer does) and keeps it until the last page
+    // is written: nothing is visible to anyone before the commit.
+    int rc = sqlite3_backup_step(b, 1);
+    if (rc != SQLITE_OK) {
+        sqlite3_backup_finish(b);
+        throw DbError(
+            QStringLiteral("restore of %1 did not start: %2").arg(livePath, QString::fromUtf8(sqlite3_errstr(rc))), rc);
+    }
+    try {
+        whileHeld();
+    } catch (...) {
+        // Finishing an unfinished backup rolls the live file's transaction back.
+        sqlite3_backup_finish(b);
+        throw;
+    }
+    rc = sqlite3_backup_step(b, -1);
+    const int finished = sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE)
+        throw DbError(
+            QStringLiteral("restore of %1 failed: %2").arg(livePath, QString::fromUtf8(sqlite3_errstr(rc))), rc);
+    if (finished != SQLITE_OK)
+        throw DbError(
+            QStringLiteral("restore of %1 failed: %2").arg(livePath, QString::fromUtf8(sqlite3_errstr(finished))),
+            finished);
+}
+
+} // namespace kav
