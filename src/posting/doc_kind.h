@@ -160,6 +160,9 @@ struct DocKind {
     // Header columns.
     QString dateCol, statusCol, checkerCol, chkDateCol, noteCol, handlerCol;
     QString warehouseCol = QStringLiteral("ck_sn");
+    // Kinds that share their tables with another kind: the condition (on the
+    // header alias a) that keeps the pending list to this kind's documents.
+    QString headerCondition;
     QString contractCol; // contract code column, empty when the kind has none
     DocLineColumns line;
     // The second serial column of the line table (serials on one line); empty
@@ -199,6 +202,9 @@ struct DocKind {
     // Scans of a goods item already on the draft add to its line (with
     // cs_possk); false: every scan is a new line.
     bool scanAccumulates = true;
+    // Deleting a draft line deletes the operator's other lines of the same
+    // goods under the number too.
+    bool deleteTakesGoods = false;
     // A scanned text is read up to this text; empty: all of it.
     QString barcodeStop;
     // Lines carry serial numbers: grid and staging edits keep a quantity at

@@ -262,6 +262,14 @@ bool DocumentService::deleteDraftLine(Prompt& prompt, qint64 lineId)
     if (!prompt.ask(kAskDeleteLine))
         return false;
     Transaction tx(s_.db());
+    if (k_.deleteTakesGoods) {
+        // Every line of the operator for the same goods under the same number goes with it.
+        const Rows r = s_.db().rows(
+            QStringLiteral("select gl_djh,g_sn from %1 where id=? and a_name=?").arg(k_.lineTable), { lineId, op() });
+        if (!r.empty())
+            s_.db().exec(QStringLiteral("delete from %1 where gl_djh=? and g_sn=? and a_name=?").arg(k_.lineTable),
+                { r.text(0, "gl_djh"), r.text(0, "g_sn"), op() });
+    }
     s_.db().exec(QStringLiteral("delete from %1 where id=? and a_name=?").arg(k_.lineTable), { lineId, op() });
     tx.commit();
     return true;
@@ -694,6 +702,8 @@ SqlQuery DocumentService::pendingQuery(const PendingFilter& f) const
         + partyJoin(QStringLiteral("a"), QStringLiteral("b"))
         + QStringLiteral(" join qmv_ckxx c on a.%1=c.ck_sn join qmv_user d on a.%2=d.u_sn where a.%3=0")
               .arg(k_.warehouseCol, k_.handlerCol, k_.statusCol);
+    if (!k_.headerCondition.isEmpty())
+        sql += QStringLiteral(" and ") + k_.headerCondition;
     if (!p.table.isEmpty()) {
         sql += QStringLiteral(" and (b.%1 like ? or b.%2 like ? or b.%3 like ?)").arg(p.name, p.shortCode, p.code);
         params.insert(params.end(), { like(party), like(party), like(party) });
