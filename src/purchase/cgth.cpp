@@ -32,7 +32,7 @@ bool supplierGoodsOnly(const Session& s)
     return t != QLatin1String("0") && t != QLatin1String("False");
 }
 
-SqlQuery pickerList(Session& s, const DocContext& doc, const QString& category)
+SqlQuery pickerList(Session& s, const DocContext& doc, const PickerListFilter& f)
 {
     const QString& warehouse = doc.warehouse;
     const QString& party = doc.party;
@@ -56,9 +56,9 @@ SqlQuery pickerList(Session& s, const DocContext& doc, const QString& category)
         }
         q.sql += QLatin1Char(')');
     }
-    if (!category.isEmpty()) {
+    if (!f.category.isEmpty()) {
         q.sql += QStringLiteral(" and a.gc_sn=?");
-        q.params.push_back(category);
+        q.params.push_back(f.category);
     }
     q.sql += QStringLiteral(" order by a.g_cgpl desc,a.g_sn");
     return q;

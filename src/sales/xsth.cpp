@@ -15,6 +15,7 @@
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
 #include "posting/unapprove.h"
+#include "sales/sales_rules.h"
 
 #include <QDateTime>
 
@@ -30,14 +31,6 @@ QString baseUnit(Db& db, const QString& goods)
     return db.value(QStringLiteral("select dw_name from qmv_goods where g_sn=?"), { goods });
 }
 
-// The customer's price in a unit: the base unit's customer price, else the unit's.
-double partyPrice(Session& s, const QString& customer, const QString& goods, const QString& unit)
-{
-    if (unit.isEmpty() || unit == baseUnit(s.db(), goods))
-        return getKhXsj(s, customer, goods).toDouble();
-    return getKhDwXsj(s, customer, goods, unit).toDouble();
-}
-
 // A fresh line is no copy of a sales line yet. Cost per line unit at the
 // document's date in its warehouse, the unit's retail price and factor: the
 // cost is the base unit's cost times the unit factor, so that
@@ -51,18 +44,10 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
     }
     if (!place.placed)
         return;
-    Db& db = s.db();
     const double factor = place.factor > 0 ? place.factor : 1.0;
-    const double cost
-        = roundTo(getCbjAt(s, place.goods, place.warehouse, place.date) * factor, s.settings.amountDecimals);
-    double total = cost * place.qty;
-    if (s.settings.cs_zjews())
-        total = roundTo(total, s.settings.totalDecimals());
-    const Rows u = db.rows(QStringLiteral("select g_lsj from qmv_goodsdw where g_sn=? and dw_name=? limit 1"),
-        { place.goods, place.unit });
-    const double retail = (!place.unit.isEmpty() && place.unit != baseUnit(db, place.goods) && !u.empty())
-        ? u.number(0, "g_lsj")
-        : db.value(QStringLiteral("select g_lsj from qmv_goods where g_sn=?"), { place.goods }).toDouble();
+    const double cost = sales::lineUnitCost(s, place);
+    const double total = sales::roundedTotal(s, cost * place.qty);
+    const double retail = sales::retailPrice(s, place.goods, place.unit);
     if (place.staging)
         cols << qMakePair(QStringLiteral("ts_cbj"), QVariant(cost))
              << qMakePair(QStringLiteral("ts_zcb"), QVariant(total))
@@ -118,27 +103,11 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& doc, const
     return hit;
 }
 
-QString headerCheck(Session&, const DocHeaderInput& in)
-{
-    if (in.partyName.trimmed().isEmpty())
-        return xsth::kNoCustomer;
-    if (in.handler.isEmpty())
-        return QStringLiteral("请选择经办人！");
-    if (in.warehouse.isEmpty())
-        return QStringLiteral("请选择仓库！");
-    return {};
-}
-
-double roundedTotal(const Session& s, double v)
-{
-    return s.settings.cs_zjews() ? roundTo(v, s.settings.totalDecimals()) : v;
-}
-
 void writeHeader(Session& s, const DocHeaderInput& in)
 {
     using namespace xsth_keys;
     const double due = xsth::payable(s, in.djh);
-    const double paid = roundedTotal(s, in.number(xsth_keys::paid));
+    const double paid = sales::roundedTotal(s, in.number(xsth_keys::paid));
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
     s.db().exec(QStringLiteral("insert into qmv_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,th_hkje,u_sn,"
                                "th_note,th_status,th_checker,th_chkrq,th_jsfs,th_kmmc,th_fpno,th_fpje,a_name,th_qk) "
@@ -184,7 +153,7 @@ void afterDelete(Session& s, const QString& djh)
 void pendingTotals(Session& s, const QString& djh)
 {
     Db& db = s.db();
-    const double sum = roundedTotal(
+    const double sum = sales::roundedTotal(
         s, 0.0 - db.value(QStringLiteral("select sum(th_zje) from qmv_xsthsp where gl_djh=?"), { djh }).toDouble());
     const QString jsfs
         = db.value(QStringLiteral("select th_jsfs from qmv_xsthd where gl_djh=? and th_status=0"), { djh });
@@ -212,7 +181,7 @@ SqlQuery history(Session& s, const QString& goods, const QString& customer)
 
 // Goods offered by the picker: with returns limited to goods sold (cs_xt)
 // those this customer bought from this warehouse and stocked there.
-SqlQuery pickerList(Session& s, const DocContext& doc, const QString& category)
+SqlQuery pickerList(Session& s, const DocContext& doc, const PickerListFilter& f)
 {
     const QString& warehouse = doc.warehouse;
     const QString& customer = doc.party;
@@ -227,9 +196,9 @@ SqlQuery pickerList(Session& s, const DocContext& doc, const QString& category)
         q.sql = QStringLiteral("select a.*,a.g_kc as kc_sl from qmv_goods a where a.g_jy=0 and a.g_sn<>?");
         q.params = { kYhspSn };
     }
-    if (!category.isEmpty()) {
+    if (!f.category.isEmpty()) {
         q.sql += QStringLiteral(" and a.gc_sn=?");
-        q.params.push_back(category);
+        q.params.push_back(f.category);
     }
     q.sql += QStringLiteral(" order by a.g_xspl desc,a.g_sn");
     return q;
@@ -272,7 +241,7 @@ DocKind makeKind()
     k.saveLogText = QStringLiteral("增加未审核销售退货单%1，共%2种商品");
     k.deleteLogText = QStringLiteral("删除销售退货单：");
     k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除销售退货单：");
-    k.save.headerCheck = headerCheck;
+    k.save.headerCheck = sales::headerCheck;
     k.save.writeHeader = writeHeader;
     k.save.afterHeader = afterHeader;
     k.save.afterDeletePending = afterDelete;
@@ -295,7 +264,7 @@ DocKind makeKind()
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckXsth(s, p, djh, o);
     };
-    k.lines.price = partyPrice;
+    k.lines.price = sales::partyPrice;
     k.lines.scanTakesPrice = true;
     k.lines.ownColumns = ownColumns;
     k.stagedCopy = { { QStringLiteral("th_cbj"), QStringLiteral("ts_cbj") },
@@ -343,16 +312,12 @@ namespace xsth {
 
 double payable(Session& session, const QString& djh)
 {
-    const double p
-        = session.db()
-              .value(QStringLiteral("select sum(th_zje) from qmv_xsthsp where gl_djh=? and g_sn<>?"), { djh, kYhspSn })
-              .toDouble();
-    return roundedTotal(session, p);
+    return sales::dueAmount(session, QStringLiteral("qmv_xsthsp"), QStringLiteral("th_zje"), djh);
 }
 
 bool paidFollowsPayable(const Session& session)
 {
-    return session.settings.text(QStringLiteral("cs_xsje")) == QLatin1String("0");
+    return sales::paidFollowsDue(session);
 }
 
 QString notSaleText(const QString& number)

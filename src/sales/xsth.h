@@ -2,6 +2,7 @@
 
 #include "posting/doc_kind.h"
 #include "report/report_variables.h"
+#include "sales/sales_rules.h"
 
 #include <QString>
 
@@ -58,7 +59,7 @@ bool checkReturnSerials(
     Session& session, Prompt& prompt, const QString& goods, const QString& warehouse, const QString& serials);
 
 // Texts.
-inline const QString kNoCustomer = QStringLiteral("请选择客户！");
+inline const QString& kNoCustomer = sales::kNoCustomer;
 inline const QString kSaveFirst = QStringLiteral("请先保存本次的退货单据！");
 inline const QString kAlreadyReturned = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
 QString notSaleText(const QString& number);

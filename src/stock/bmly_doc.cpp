@@ -186,7 +186,7 @@ DocKind baseKind(const QString& code, const QString& context, const QString& fla
 DocKind makeRequisition()
 {
     DocKind k = baseKind(QStringLiteral("LY"), QStringLiteral("bmly"), QStringLiteral("ly"));
-    k.headerCondition = QStringLiteral("a.ly_flag=1");
+    k.pendingCondition = QStringLiteral("a.ly_flag=1");
     k.rightEntry = 7;
     k.rightApprove = 8;
     k.rightUnapprove = 9;
@@ -238,7 +238,7 @@ DocKind makeRequisition()
 DocKind makeReturn()
 {
     DocKind k = baseKind(QStringLiteral("LT"), QStringLiteral("bmth"), QStringLiteral("lt"));
-    k.headerCondition = QStringLiteral("a.ly_flag=-1");
+    k.pendingCondition = QStringLiteral("a.ly_flag=-1");
     k.rightEntry = 10;
     k.rightApprove = 11;
     k.rightUnapprove = 12;

@@ -107,7 +107,7 @@ DocKind makeKind(int flag)
     k.ledgerFlag = ret ? QStringLiteral("st") : QStringLiteral("sc");
     k.headerTable = QStringLiteral("qmv_scrkd");
     k.lineTable = QStringLiteral("qmv_scrksp");
-    k.headerCondition = ret ? QStringLiteral("a.sc_flag=-1") : QStringLiteral("a.sc_flag=1");
+    k.pendingCondition = ret ? QStringLiteral("a.sc_flag=-1") : QStringLiteral("a.sc_flag=1");
     k.dateCol = QStringLiteral("sc_rq");
     k.statusCol = QStringLiteral("sc_status");
     k.checkerCol = QStringLiteral("sc_checker");
@@ -156,8 +156,8 @@ DocKind makeKind(int flag)
         k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
             return unCheckSctk(s, p, djh, o);
         };
-        k.picker.list = [](Session& s, const DocContext& ctx, const QString& category) {
-            return scrk::returnGoodsQuery(s, ctx.warehouse, category);
+        k.picker.list = [](Session& s, const DocContext& ctx, const PickerListFilter& f) {
+            return scrk::returnGoodsQuery(s, ctx.warehouse, f.category);
         };
     } else {
         k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
