@@ -64,9 +64,13 @@ public:
 
     // 单据表: per party the opening balance at the start (without a handler
     // filter) and the ledger rows of the period with their running balance.
+    // Hide-zero keeps the parties whose balance after their last row up to
+    // the end of the period is not zero, for opening and period rows alike.
     SqlQuery documentQuery(const Filter& f) const;
     // 汇总表: per party the opening balance, the period's amounts due and paid
-    // and the balance they leave.
+    // and the balance they leave. Opening amounts (k_qcje) booked inside the
+    // period count with the opening balance, so that the closing balance is
+    // the one the ledger holds.
     SqlQuery summaryQuery(const Filter& f) const;
     // 明细表: per party the earlier balance, the registrations, settlements and
     // goods lines of the period, and the closing balance.
@@ -77,8 +81,8 @@ public:
     // one transaction. False when the operator said No.
     bool recompute(const QString& party, const QDate& from);
 
-    // 销售收款 / 采购付款 on a row of the document view: empty when the
-    // document may be settled, else the refusal (already shown).
+    // 销售收款 / 采购付款 on a row of the document view: true when the
+    // document may be settled, else false after the refusal was shown.
     bool maySettle(bool documentView, const QString& number, double paid, double due);
 
 private:

@@ -139,8 +139,8 @@ TEST_F(AccountDocsTest, AReceiptWithRoundingOffAndItsReversal)
     EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100001'"), "199.5");
     EXPECT_EQ(kav::getXjyhLjje(session(), "现金"), 100);
     EXPECT_EQ(joined("select xj_je,xj_dlx from qmv_xjyh where gl_djh=?", { n }), "100/收款单");
-    EXPECT_EQ(joined("select gl_zje,gl_sl,gl_flag,g_sn from qmv_goodslist where gl_djh2=?", { n }),
-        "-0.5/0/xs/00000000");
+    EXPECT_EQ(
+        joined("select gl_zje,gl_sl,gl_flag,g_sn from qmv_goodslist where gl_djh2=?", { n }), "-0.5/0/xs/00000000");
     EXPECT_EQ(joined("select k_yfje,k_djlx from qmv_ysyfk where gl_djh2=? and gl_djh<>?", { n, n }), "-0.5/YS");
 
     prompt.yes().yes();
@@ -282,6 +282,48 @@ TEST_F(AccountDocsTest, TheListShowsTheKindInThePeriodForThePickedParty)
     EXPECT_EQ(rows({ day("2024-03-01"), day("2024-03-31"), "乙", "100002", {} }), 1);
     EXPECT_EQ(rows({ day("2024-03-01"), day("2024-03-31"), "乙", "", {} }), 0);
     EXPECT_EQ(rows({ day("2024-03-01"), day("2024-03-31"), {}, {}, "特别" }), 1);
+}
+
+TEST_F(AccountDocsTest, UnderTheWarehouseBindingTheListShowsTheOperatorsEnabledParties)
+{
+    db().exec("insert into qmv_ckxx (ck_sn,ck_name,ck_asn) values ('200001','北仓','100007,'),('200002','南仓','')");
+    db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,ck_sn) values ('100002','北',0,'200001'),"
+              "('100003','南',0,'200002'),('100004','停',1,'-1')");
+    for (const char* party : { "100001", "100002", "100003", "100004" })
+        ys.save({ {}, party, "", day("2024-03-02"), kHandler, 10, 0, {}, {} });
+    session().settings.values.insert(QStringLiteral("cs_shtc"), QStringLiteral("1"));
+    auto parties = [&] {
+        const kav::SqlQuery q = ys.listQuery({ day("2024-03-01"), day("2024-03-31"), {}, {}, {} });
+        const kav::Rows r = db().rows(q.sql, q.params);
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.text(i, "kh_name");
+        return out;
+    };
+    EXPECT_EQ(parties(), (QStringList { "停", "南", "北", "普通客户" })); // the administrator sees all
+    session().login = { QStringLiteral("100007"), QStringLiteral("小刘"), QStringLiteral("100002"), {}, {} };
+    EXPECT_EQ(parties(), (QStringList { "北", "普通客户" }));
+}
+
+TEST_F(AccountDocsTest, AFailingPostingLeavesNothingHalfDone)
+{
+    const QString before = snapshot();
+    const QString reg = save(ys, 100, "2024-03-01");
+    db().exec("create temp trigger fail_ledger before insert on qmv_ysyfk begin select raise(abort,'boom'); end");
+    EXPECT_ANY_THROW(ys.checkDj(reg));
+    EXPECT_EQ(value("select k_check from qmv_ysyfk_dj where gl_djh=?", { reg }), "False");
+    db().exec("drop trigger fail_ledger");
+
+    const QString n = approved(sk, 100, "2024-03-02", 0.5);
+    const QString approvedState = snapshot();
+    db().exec("create temp trigger fail_cash before delete on qmv_xjyh begin select raise(abort,'boom'); end");
+    prompt.yes();
+    EXPECT_ANY_THROW(sk.unapprove(n));
+    EXPECT_EQ(snapshot(), approvedState);
+    EXPECT_EQ(value("select k_check from qmv_ysyfk_dj where gl_djh=?", { n }), "True");
+    db().exec("drop trigger fail_cash");
+    EXPECT_TRUE(sk.unapprove(n));
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(AccountDocsTest, PrintsThePendingBalanceOfARegistration)

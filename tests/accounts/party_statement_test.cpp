@@ -33,13 +33,29 @@ protected:
         kav::recalcYsyfkLjje(session(), "100002", "kh", "2000-01-01");
     }
 
-    void row(const char* party, const char* kind, const char* date, double due, double paid, double opening)
+    void row(const char* party, const char* kind, const char* date, double due, double paid, double opening,
+        const char* type = "kh")
     {
         db().exec("insert into qmv_ysyfk (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_flag,k_type,k_djlx,"
-                  "k_djtxt,gl_djh2,k_note,u_sn,a_name,k_ghskh) values (?,?,'',?,?,?,0,0,1,'kh',?,?,'','','100001',"
+                  "k_djtxt,gl_djh2,k_note,u_sn,a_name,k_ghskh) values (?,?,'',?,?,?,0,0,1,?,?,?,'','','100001',"
                   "'admin',?)",
-            { QStringLiteral("%1%2").arg(QLatin1String(kind)).arg(++counter_), date, due, paid, opening, kind, kind,
-                party });
+            { QStringLiteral("%1%2").arg(QLatin1String(kind)).arg(++counter_), date, due, paid, opening, type, kind,
+                kind, party });
+    }
+    void goodsLine(const char* flag, const char* date, double amount, const char* handler)
+    {
+        db().exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,gl_sl,gl_dj,gl_je,gl_zje,u_name,"
+                  "ghs_sn,ghs_name,a_name) values (?,?,?,'G1','商品一',?,10,?,?,?,'100001','普通供货商','admin')",
+            { flag, QStringLiteral("%1%2").arg(QString::fromLatin1(flag).toUpper()).arg(++counter_), date, amount / 10,
+                amount, amount, handler });
+    }
+    QStringList detail(const kav::PartyStatement& p, const kav::PartyStatement::Filter& f)
+    {
+        const kav::Rows r = rows(p.detailQuery(f));
+        QStringList got;
+        for (int i = 0; i < r.size(); ++i)
+            got << r.text(i, "djlx") + "/" + r.text(i, "gl_zje");
+        return got;
     }
     kav::Rows rows(const kav::SqlQuery& q) { return db().rows(q.sql, q.params); }
     kav::PartyStatement::Filter march() const { return { day("2024-03-01"), day("2024-03-31"), {}, {}, {}, {}, {} }; }
@@ -101,6 +117,36 @@ TEST_F(PartyStatementTest, TheGoodsDetailFramesThePeriodOfPartiesThatMoved)
     for (int i = 0; i < r.size(); ++i)
         got << r.text(i, "djlx") + "/" + r.text(i, "gl_zje");
     EXPECT_EQ(got, (QStringList { "上期应收/100", "应收款/50", "收款/-30", "期末应收/200" }));
+}
+
+TEST_F(PartyStatementTest, ThePayablesShowTheGoodsLinesOfReceiptsAndReturns)
+{
+    row("100001", "YF", "2024-02-10 10:00", 40, 0, 0, "ghs");
+    row("100001", "CJ", "2024-03-03 10:00", 200, 0, 0, "ghs");
+    goodsLine("cj", "2024-03-03 10:00", 200, "默认员工");
+    row("100001", "CT", "2024-03-05 10:00", -50, 0, 0, "ghs");
+    goodsLine("ct", "2024-03-05 10:00", -50, "王五");
+    row("100001", "YF", "2024-03-10 10:00", 30, 0, 0, "ghs");
+    row("100001", "FK", "2024-03-15 10:00", 0, 100, 0, "ghs");
+    kav::recalcYsyfkLjje(session(), "100001", "ghs", "2000-01-01");
+    kav::PartyStatement pay(session(), prompt, kav::payableStatement());
+
+    EXPECT_EQ(detail(pay, march()),
+        (QStringList { "上期应付/40", "采购进货/200", "采购退货/-50", "应付款/30", "付款/-100", "期末应付/120" }));
+    // A handler chosen: goods lines by the handler's name, ledger rows by code.
+    kav::PartyStatement::Filter f = march();
+    f.handler = "100001";
+    f.handlerName = "默认员工";
+    EXPECT_EQ(
+        detail(pay, f), (QStringList { "上期应付/40", "采购进货/200", "应付款/30", "付款/-100", "期末应付/120" }));
+
+    const kav::Rows sum = rows(pay.summaryQuery(march()));
+    ASSERT_EQ(sum.size(), 1);
+    EXPECT_EQ(sum.text(0, "ghs_name"), "普通供货商");
+    EXPECT_EQ(QStringList({ sum.text(0, "qcje"), sum.text(0, "yfje"), sum.text(0, "sfje"), sum.text(0, "wfje") }),
+        (QStringList { "40", "180", "100", "120" }));
+    // The goods detail of the receivables knows nothing of it.
+    EXPECT_EQ(detail(st, march()), (QStringList { "上期应收/100", "应收款/50", "收款/-30", "期末应收/200" }));
 }
 
 TEST_F(PartyStatementTest, RecomputeReplaysEveryPartyFromTheStart)

@@ -8,8 +8,10 @@
 #include "app/module_gates.h"
 #include "app/register_forms.h"
 #include "docui/party_panel.h"
+#include "docui/yfkgl_fk.h"
 #include "posting/running_balances.h"
 #include "report/report.h"
+#include "screenshots.h"
 #include "widgets/data_grid.h"
 #include "widgets/report/report_preview.h"
 
@@ -225,5 +227,87 @@ TEST_F(AccountDocsFormTest, TheStatementRecomputesThroughItsDialog)
     EXPECT_EQ(value("select k_ljje from qmv_ysyfk where gl_djh='YS1'"), "80");
     EXPECT_TRUE(set.session().dlg.openMode.isEmpty());
 }
+
+TEST_F(AccountDocsFormTest, TheStatementCollectsOneSalesBillAndTheReceiptIsListed)
+{
+    set.session().settings.values.insert(QStringLiteral("cs_zerocost"), QStringLiteral("1"));
+    const QString date = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
+    set.db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,ls_hkje,ls_status) "
+                  "values ('XS24030110001','100001','100001',?,100,40,0,0,1)",
+        { date });
+    set.db().exec("insert into qmv_ysyfk (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_flag,k_type,k_djlx,"
+                  "k_djtxt,gl_djh2,k_note,u_sn,a_name,k_ghskh) values ('XS24030110001',?,'现金',100,40,0,0,60,1,'kh',"
+                  "'XS','商品销售单','','','100001','admin','100001')",
+        { date });
+    kav::PartyStatementForm w(set.session(), kav::receivableStatement(), nullptr, &prompt);
+    w.show();
+    ASSERT_TRUE(w.btn_Fukuan->isVisible());
+    ASSERT_TRUE(w.gridDoc->locate("gl_djh", "XS24030110001"));
+    onModal<kav::TF_Yfkgl_Fk>([](kav::TF_Yfkgl_Fk* d) {
+        EXPECT_EQ(d->tje->text(), "60");
+        d->btnSaveClick();
+    });
+    w.btn_FukuanClick();
+    EXPECT_EQ(value("select ls_hkje from qmv_lsxsd"), "60");
+    EXPECT_EQ(set.session().dlg.dlgResultText, "60");
+    // Owing nothing now.
+    ASSERT_TRUE(w.gridDoc->locate("gl_djh", "XS24030110001"));
+    w.btn_FukuanClick();
+    EXPECT_EQ(prompt.last(), "该单据不欠款，不需要收款！");
+    w.rHzb->click();
+    w.btn_FukuanClick();
+    EXPECT_EQ(prompt.last(), "收款只能在“单据表”进行！");
+
+    // The receipt the dialog saved is in the receipt list; deleting it takes
+    // the amount back from the bill.
+    kav::AccountDocList list(set.session(), kav::receiptKind(), nullptr, &prompt);
+    list.show();
+    ASSERT_EQ(list.cxGrid1View->rowCount(), 1);
+    EXPECT_EQ(list.cxGrid1View->text(0, "gl_djh2"), "XS24030110001");
+    EXPECT_EQ(list.cxGrid1View->text(0, "k_sfje"), "60");
+    list.btn_Dele->click();
+    EXPECT_EQ(prompt.last(), "您确定要删除该收款信息吗！");
+    EXPECT_EQ(list.cxGrid1View->rowCount(), 0);
+    EXPECT_EQ(value("select ls_hkje from qmv_lsxsd"), "0");
+}
+
+#ifdef KAV_SCREENSHOTS
+// Pictures of the receipt list, its editor and the statement for the screenshot tool.
+TEST_F(AccountDocsFormTest, AccountWindowsScreenshots)
+{
+    const QString dir = kavtest::screenshotDir();
+    kav::AccountDocList w(set.session(), kav::receiptKind(), nullptr, &prompt);
+    w.show();
+    pickFirstParty(w);
+    for (double amount : { 1200.0, 350.5 }) {
+        onModal<kav::AccountDocEditor>([amount, dir](kav::AccountDocEditor* e) {
+            e->tgsj->setValue(amount);
+            e->tmlje->setValue(0.5);
+            e->tnote->setText("货款");
+            e->resize(420, e->height());
+            QApplication::processEvents();
+            e->grab().save(dir + "/ysksk_sele.png");
+            e->btnOK->click();
+        });
+        w.btn_Add->click();
+    }
+    w.cxGrid1View->setCurrentRow(0);
+    w.btnRCheckClick();
+    w.resize(1100, 420);
+    w.btnGhsSele->click();
+    QApplication::processEvents();
+    w.grab().save(dir + "/ysksk.png");
+    w.picker->hide();
+
+    kav::PartyStatementForm st(set.session(), kav::receivableStatement(), nullptr, &prompt);
+    st.show();
+    st.resize(1200, 480);
+    QApplication::processEvents();
+    st.grab().save(dir + "/yskgl_djb.png");
+    st.rHzb->click();
+    QApplication::processEvents();
+    st.grab().save(dir + "/yskgl_hzb.png");
+}
+#endif
 
 } // namespace
