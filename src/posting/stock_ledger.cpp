@@ -318,10 +318,11 @@ private:
                 rows << QStringLiteral("(?,?,?,?,?,?)");
             // The casts give the columns of the values list their types on
             // every engine (a server types untyped values as texts).
-            return QStringLiteral("update qmv_goodslist set gl_sqsl=cast(v.column2 as real),"
-                                  "gl_sqje=cast(v.column3 as real),gl_pjjj=cast(v.column4 as real),"
-                                  "gl_kc=cast(v.column5 as real),gl_kczje=cast(v.column6 as real) from (values %1) as v "
-                                  "where qmv_goodslist.id=cast(v.column1 as bigint)")
+            return QStringLiteral(
+                "update qmv_goodslist set gl_sqsl=cast(v.column2 as real),"
+                "gl_sqje=cast(v.column3 as real),gl_pjjj=cast(v.column4 as real),"
+                "gl_kc=cast(v.column5 as real),gl_kczje=cast(v.column6 as real) from (values %1) as v "
+                "where qmv_goodslist.id=cast(v.column1 as bigint)")
                 .arg(rows.join(QLatin1Char(',')));
         }();
         return sql;

@@ -2,8 +2,8 @@
 // account set: the other copy stays on the live file, waits for the restore
 // or is refused and says so, and nothing it reported as done is lost.
 #include "approval_fixture.h"
-#include "test_server.h"
 #include "child_process.h"
+#include "test_server.h"
 
 #include "core/exception_text.h"
 #include "masterdata/sets/backup_restore.h"

@@ -167,8 +167,8 @@ TEST_F(LinesImportTest, ANumberUsedByAnotherOperatorMovesTheWholeDraft)
     const QString fresh = imp.djh();
     EXPECT_NE(fresh, n);
     EXPECT_TRUE(fresh.startsWith("CJ" + QDate::currentDate().toString("yyMMdd")));
-    EXPECT_EQ(text("select group_concat(g_sn) from (select g_sn from qmv_jhsp where gl_djh=? order by id) as l",
-                  { fresh }),
+    EXPECT_EQ(
+        text("select group_concat(g_sn) from (select g_sn from qmv_jhsp where gl_djh=? order by id) as l", { fresh }),
         "A,B");
     EXPECT_EQ(text("select group_concat(a_name) from qmv_jhsp where gl_djh=?", { n }), "李四");
 }

@@ -49,13 +49,14 @@ protected:
     // What posting touches: stock, cost, supplier balance, ledger rows.
     QString bookState()
     {
-        return row("select (select group_concat(g_sn||':'||kc_sl||':'||kc_cbj,',') from (select * from qmv_kcsp "
-                   "where ck_sn='100001' order by g_sn) as k),"
-                   "(select group_concat(g_sn||':'||g_kc||':'||g_pjjj,',') from (select * from qmv_goods order by g_sn) "
-                   "as g),"
-                   "(select ghs_lwje from qmv_ghsxx where ghs_sn='100001'),"
-                   "(select count(*) from qmv_goodslist),(select count(*) from qmv_ysyfk),"
-                   "(select count(*) from qmv_xjyh)");
+        return row(
+            "select (select group_concat(g_sn||':'||kc_sl||':'||kc_cbj,',') from (select * from qmv_kcsp "
+            "where ck_sn='100001' order by g_sn) as k),"
+            "(select group_concat(g_sn||':'||g_kc||':'||g_pjjj,',') from (select * from qmv_goods order by g_sn) "
+            "as g),"
+            "(select ghs_lwje from qmv_ghsxx where ghs_sn='100001'),"
+            "(select count(*) from qmv_goodslist),(select count(*) from qmv_ysyfk),"
+            "(select count(*) from qmv_xjyh)");
     }
 
     std::unique_ptr<DocumentService> returns_;

@@ -61,7 +61,7 @@ QString readableBackup(const QString& path)
         return path;
     const QString location = newDatabase(
         QStringLiteral("r"), QStringLiteral("template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'"));
-    kav::restoreInto(location, path, [] { });
+    kav::restoreInto(location, path, [] {});
     return location;
 }
 

@@ -1,11 +1,10 @@
 #include "core/db/db.h"
 
 #include "core/db/server_engine.h"
+#include "core/db/server_sql.h"
 #include "core/db/sql_functions.h"
 #include "core/number_text.h"
 #include "core/rounding.h"
-
-#include "core/db/server_sql.h"
 
 #include <sqlite3.h>
 
