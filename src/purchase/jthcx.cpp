@@ -19,7 +19,8 @@ TradeQueryKind makeKind()
     k.second = { QStringLiteral("CT"), QStringLiteral("ct"), QStringLiteral("qmv_thd"), QStringLiteral("th_status"),
         QStringLiteral("a.gl_djh as djh,a.gl_djh,a.ghs_sn,a.ck_sn,a.u_sn,a.a_name,a.th_thrq as rq,a.th_yfje as yfje,"
                        "a.th_sfje as sfje,a.th_yfje-a.th_sfje-a.th_hkje as wfje,0 as yhje,'采购退货' as gtype,"
-                       "a.th_note as dnote,'' as gl_djh2,'' as j_th,b.ghs_name,b.ghs_jm,c.u_name,d.ck_name,"
+                       // null, not '': the returned mark is a number column.
+                       "a.th_note as dnote,'' as gl_djh2,null as j_th,b.ghs_name,b.ghs_jm,c.u_name,d.ck_name,"
                        "'2' as dsort,'' as ht_sn,a.th_checker as checker,a.th_chkrq as chkrq,a.th_hkje as hkje,"
                        "0 as j_yf,0 as j_bzf,'' as j_yffs") };
     k.firstOpen = QStringLiteral("j_yfje-j_sfje-j_yhje-j_hkje");

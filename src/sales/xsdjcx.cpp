@@ -22,7 +22,7 @@ TradeQueryKind makeKind()
     k.second = { QStringLiteral("XT"), QStringLiteral("xt"), QStringLiteral("qmv_xsthd"), QStringLiteral("th_status"),
         QStringLiteral("a.gl_djh as djh,a.gl_djh,a.kh_sn,a.ck_sn,a.u_sn,a.a_name,a.th_xsrq as rq,a.th_yfje as yfje,"
                        "a.th_sfje as sfje,a.th_yfje-a.th_sfje-a.th_hkje as wfje,0 as yhje,'顾客退货' as gtype,"
-                       "a.th_note as dnote,'' as gl_djh2,'' as ls_th,b.kh_name,b.kh_jm,b.kh_tele,c.u_name,d.ck_name,"
+                       "a.th_note as dnote,'' as gl_djh2,null as ls_th,b.kh_name,b.kh_jm,b.kh_tele,c.u_name,d.ck_name,"
                        "'2' as dsort,'' as ht_sn,a.th_checker as checker,a.th_chkrq as chkrq,a.th_hkje as hkje,"
                        "0 as ls_yf,0 as ls_bzf,'' as ls_yffs,a.th_lr as ls_lr") };
     k.firstOpen = QStringLiteral("ls_yfje-ls_sfje-ls_yhje-ls_hkje");
