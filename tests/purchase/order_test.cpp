@@ -4,7 +4,7 @@
 #include "posting/approve_trade.h"
 #include "posting/unapprove.h"
 #include "purchase/cgd.h"
-#include "purchase/cgd_modi.h"
+#include "posting/order_modi.h"
 #include "purchase/cgjh_import_dd.h"
 
 #include <QDate>
@@ -208,7 +208,7 @@ TEST_F(OrderTest, ReceiptTakesTheOpenQuantityAndCountsItOnTheOrder)
     auto res = dd.importOrder({ r, today }, o, false);
     ASSERT_TRUE(res.done);
     EXPECT_EQ(res.lines, 1);
-    EXPECT_EQ(res.header.supplierCode, "100001");
+    EXPECT_EQ(res.header.partyCode, "100001");
     EXPECT_EQ(row("select jh_sl,jh_je,jh_zje,round(jh_taxje,6),jh_zsl,jh_rksl,gl_djh2,a_name from qmv_jhsp where "
                   "gl_djh=?",
                   { res.djh }),
@@ -318,13 +318,13 @@ TEST_F(OrderTest, HeaderChangeOfAPendingOrder)
     orderLine(n, "A", 2, 12);
     const QString saved = saveOrder(n, 24);
     db().exec("update qmv_cgd set j_jhrq=? where gl_djh=?", { today + " 08:15", saved });
-    kav::CgdModi::Input in;
-    in.warehouse = in.supplier = in.handler = "100001";
+    kav::OrderModi::Input in;
+    in.warehouse = in.party = in.handler = "100001";
     in.account = "现金";
     in.yfje = in.sfje = 24;
 
     {   // Only the remark: number and date-time stay.
-        kav::CgdModi m(s(), prompt, saved);
+        kav::OrderModi m(s(), prompt, kav::purchaseOrderSpec(), saved);
         ASSERT_TRUE(m.found());
         in.note = "加急";
         EXPECT_EQ(m.save(in), saved);
@@ -332,13 +332,13 @@ TEST_F(OrderTest, HeaderChangeOfAPendingOrder)
             saved + "/" + today + " 08:15/加急");
     }
     {   // A day after today answered No keeps the day and number.
-        kav::CgdModi m(s(), prompt, saved);
+        kav::OrderModi m(s(), prompt, kav::purchaseOrderSpec(), saved);
         prompt.answers.push_back(Prompt::Answer::No);
         EXPECT_FALSE(m.dateStep().dateChanged(QDate::currentDate().addDays(3).toString("yyyy-MM-dd")));
         EXPECT_EQ(m.dateStep().number(), saved);
     }
     {   // An earlier day: that day's next number, and the lines follow.
-        kav::CgdModi m(s(), prompt, saved);
+        kav::OrderModi m(s(), prompt, kav::purchaseOrderSpec(), saved);
         const QString earlier = QDate::currentDate().addDays(-2).toString("yyyy-MM-dd");
         ASSERT_TRUE(m.dateStep().dateChanged(earlier));
         const QString moved = m.save(in);
@@ -350,8 +350,8 @@ TEST_F(OrderTest, HeaderChangeOfAPendingOrder)
     }
     {   // Without a handler nothing is written.
         const QString current = text("select gl_djh from qmv_cgd");
-        kav::CgdModi m(s(), prompt, current);
-        kav::CgdModi::Input none = in;
+        kav::OrderModi m(s(), prompt, kav::purchaseOrderSpec(), current);
+        kav::OrderModi::Input none = in;
         none.handler.clear();
         none.note = "变了";
         EXPECT_TRUE(m.save(none).isEmpty());
