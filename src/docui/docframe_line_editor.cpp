@@ -114,7 +114,8 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     addKindPages(kind);
     if (kind.lines.historyCopies) {
         const DocLineColumns& hc = kind.history().line;
-        connect(gridHistory, &DataGrid::activated, this, [this, hc](int) { takeFromRow(gridHistory, hc.price, hc.qty); });
+        connect(
+            gridHistory, &DataGrid::activated, this, [this, hc](int) { takeFromRow(gridHistory, hc.price, hc.qty); });
     }
 
     btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);

@@ -141,7 +141,8 @@ OrderImportDialog::OrderImportDialog(
         col.formatted(a).allow(prices).sum().footerFormat = cellFormat(setHjjeSumFormat(nf));
         return col;
     };
-    const CellFormat flag = [](const QVariant& x) { return isTrueValue(x.toString()) ? QStringLiteral("√") : QString(); };
+    const CellFormat flag
+        = [](const QVariant& x) { return isTrueValue(x.toString()) ? QStringLiteral("√") : QString(); };
     const DocLineColumns& c = k.line;
     gridOrders->setColumns({ GridColumn(party.name, captions.partyColumn, 170).count(),
         GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
@@ -171,7 +172,8 @@ OrderImportDialog::OrderImportDialog(
         qty(c.qty, QStringLiteral("订单数量")), qty(QStringLiteral("dsl"), QStringLiteral("剩余数量")),
         GridColumn(c.price, QStringLiteral("单价"), 80).formatted(a).allow(prices),
         GridColumn(c.discount, QStringLiteral("折扣"), 55).allow(disc), money(c.total, QStringLiteral("总金额")),
-        GridColumn(party.name, captions.partyColumn, 150), GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 80) });
+        GridColumn(party.name, captions.partyColumn, 150),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 80) });
 
     connect(rDjb, &QRadioButton::clicked, this, &OrderImportDialog::btnSearchClick);
     connect(rMxb, &QRadioButton::clicked, this, &OrderImportDialog::btnSearchClick);

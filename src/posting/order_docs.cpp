@@ -125,8 +125,7 @@ bool toggleVoid(Session& s, Prompt& prompt, const OrderSpec& o, const QString& d
         return false;
     const DocKind& k = order(o);
     Transaction tx(s.db());
-    s.db().exec(
-        QStringLiteral("update %1 set %2=? where gl_djh=? and %3=1").arg(k.headerTable, o.voidCol, k.statusCol),
+    s.db().exec(QStringLiteral("update %1 set %2=? where gl_djh=? and %3=1").arg(k.headerTable, o.voidCol, k.statusCol),
         { wasVoid ? 0 : 1, djh });
     tx.commit();
     return true;

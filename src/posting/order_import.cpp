@@ -85,10 +85,10 @@ SqlQuery OrderImport::lineQuery(const Filter& f) const
     const DocKind& k = *o_.order;
     const PartyTable p = partyTable(k.party);
     SqlQuery q;
-    q.sql = QStringLiteral("select e.*,e.%1-e.%2 as dsl,e.%3*e.%4 as dj,a.%5,b.%6,c.ck_name,d.u_name,g.g_name,"
-                           "g.gg_name,g.color_name from %7 e join %8 a on e.gl_djh=a.gl_djh")
-                .arg(k.line.qty, o_.doneCol, k.line.price, k.line.discount, k.dateCol, p.name, k.lineTable,
-                    k.headerTable)
+    q.sql
+        = QStringLiteral("select e.*,e.%1-e.%2 as dsl,e.%3*e.%4 as dj,a.%5,b.%6,c.ck_name,d.u_name,g.g_name,"
+                         "g.gg_name,g.color_name from %7 e join %8 a on e.gl_djh=a.gl_djh")
+              .arg(k.line.qty, o_.doneCol, k.line.price, k.line.discount, k.dateCol, p.name, k.lineTable, k.headerTable)
         + orderJoins(k) + QStringLiteral(" join qmv_goods g on e.g_sn=g.g_sn") + orderConditions(k, f, q.params);
     // Lines of void orders give nothing, so they are not offered either.
     q.sql += QStringLiteral(" and a.%1=0").arg(o_.voidCol);
@@ -201,10 +201,9 @@ OrderImport::Result OrderImport::importOrder(const Target& t, const QString& ord
     // The order replaces what the bill held.
     db.exec(QStringLiteral("delete from %1 where gl_djh=? and a_name=?").arg(o_.bill->lineTable),
         { res.djh, s_.login.a_name });
-    const Rows lines = db.rows(QStringLiteral("select id from %1 where gl_djh=?%2 order by id")
-                                   .arg(k.lineTable,
-                                       original ? QString()
-                                                : QStringLiteral(" and %1>%2").arg(k.line.qty, o_.doneCol)),
+    const Rows lines = db.rows(
+        QStringLiteral("select id from %1 where gl_djh=?%2 order by id")
+            .arg(k.lineTable, original ? QString() : QStringLiteral(" and %1>%2").arg(k.line.qty, o_.doneCol)),
         { orderNo });
     for (int i = 0; i < lines.size(); ++i)
         if (take(res.djh, lines.integer(i, "id"), original, true, res.held))

@@ -9,8 +9,8 @@
 #include "core/session.h"
 #include "core/text_clean.h"
 #include "core/text_helpers.h"
-#include "posting/print_binding.h"
 #include "posting/order_docs.h"
+#include "posting/print_binding.h"
 #include "purchase/cgjh.h"
 #include "purchase/purchase_rules.h"
 

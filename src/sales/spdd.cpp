@@ -91,13 +91,14 @@ void copyLine(Session& s, const QString& djh, qint64 lineId, double q, bool)
         return round ? QStringLiteral("roundto(%1,%2)").arg(e).arg(t) : QStringLiteral("numeric8(%1)").arg(e);
     };
     const double moved = s.settings.cs_spck() ? 0.0 : q;
-    s.db().exec(QStringLiteral("insert into qmv_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ls_je,"
-                               "ls_tax,ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_zsl,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,"
-                               "g_zhxs,ls_bz,gl_djh2,id3,g_tmbz,gl_djh3,idck,ids) select ?,ls_dj,?,%1,g_sn,?,ls_dzl,"
-                               "ls_zhje,'',%2,ls_tax,ls_taxdj,%3,ls_lsj,?,numeric8(g_zhxs*?),dw_name,g_sptm,ls_cbj,"
-                               "ls_zcb,ls_cbj2,g_zhxs,ls_bz,gl_djh,id2,'','',0,'0' from qmv_xssp where id=?")
-                    .arg(r(QStringLiteral("ls_taxdj*?*ls_dzl")), r(QStringLiteral("ls_dj*?*ls_dzl")),
-                        r(QStringLiteral("(ls_taxdj-ls_dj)*?*ls_dzl"))),
+    s.db().exec(
+        QStringLiteral("insert into qmv_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ls_je,"
+                       "ls_tax,ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_zsl,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,"
+                       "g_zhxs,ls_bz,gl_djh2,id3,g_tmbz,gl_djh3,idck,ids) select ?,ls_dj,?,%1,g_sn,?,ls_dzl,"
+                       "ls_zhje,'',%2,ls_tax,ls_taxdj,%3,ls_lsj,?,numeric8(g_zhxs*?),dw_name,g_sptm,ls_cbj,"
+                       "ls_zcb,ls_cbj2,g_zhxs,ls_bz,gl_djh,id2,'','',0,'0' from qmv_xssp where id=?")
+            .arg(r(QStringLiteral("ls_taxdj*?*ls_dzl")), r(QStringLiteral("ls_dj*?*ls_dzl")),
+                r(QStringLiteral("(ls_taxdj-ls_dj)*?*ls_dzl"))),
         { djh, q, q, s.login.a_name, q, q, moved, q, lineId });
 }
 
@@ -106,9 +107,9 @@ void copyLine(Session& s, const QString& djh, qint64 lineId, double q, bool)
 void setCbj(Session& s, const QString& djh, const QString& warehouse, const QString& date)
 {
     Db& db = s.db();
-    const Rows goods = db.rows(
-        QStringLiteral("select distinct g_sn from qmv_lsxssp where gl_djh=? and a_name=? order by g_sn"),
-        { djh, s.login.a_name });
+    const Rows goods
+        = db.rows(QStringLiteral("select distinct g_sn from qmv_lsxssp where gl_djh=? and a_name=? order by g_sn"),
+            { djh, s.login.a_name });
     const QString total = s.settings.cs_zjews()
         ? QStringLiteral("roundto(ls_sl*g_zhxs*?,%1)").arg(s.settings.totalDecimals())
         : QStringLiteral("numeric8(ls_sl*g_zhxs*?)");
@@ -193,8 +194,9 @@ DocKind makeKind()
     k.lists.docLines = [](Session&, const QString& djh) { return orders::linesQuery(salesOrderSpec(), djh); };
     k.lists.detail = [](Session&, const QueryFilter& f) { return orders::detailQuery(salesOrderSpec(), f); };
     k.printHeadKind = QStringLiteral("spdd");
-    k.print.documentTemplate
-        = [](const Session& s) { return s.settings.canSeeXsj ? QStringLiteral("xsd.fr3") : QStringLiteral("xsd2.fr3"); };
+    k.print.documentTemplate = [](const Session& s) {
+        return s.settings.canSeeXsj ? QStringLiteral("xsd.fr3") : QStringLiteral("xsd2.fr3");
+    };
     return k;
 }
 

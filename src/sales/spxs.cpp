@@ -208,7 +208,8 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& doc, const
         return hit;
     QString note;
     if (s.settings.cs_fzdw()) {
-        note = s.db().value(QStringLiteral("select g_tmbz from qmv_goodstm where g_sn=? and g_sptm=? order by id limit 1"),
+        note = s.db().value(
+            QStringLiteral("select g_tmbz from qmv_goodstm where g_sn=? and g_sptm=? order by id limit 1"),
             { hit->goods, code });
         if (!note.isEmpty())
             note.prepend(QLatin1Char(' '));
@@ -259,9 +260,10 @@ SqlQuery history(Session& s, const QString& goods, const QString& customer)
 // The customer's last ten quotes of the goods.
 SqlQuery quotes(Session&, const QString& goods, const QString& customer)
 {
-    return { QStringLiteral("select a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note,c.u_name from qmv_goods a join qmv_khbj b "
-                            "on a.g_sn=b.g_sn join qmv_user c on b.u_sn=c.u_sn where b.g_sn=? and b.kh_sn=? "
-                            "order by b.id desc limit 10"),
+    return { QStringLiteral(
+                 "select a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note,c.u_name from qmv_goods a join qmv_khbj b "
+                 "on a.g_sn=b.g_sn join qmv_user c on b.u_sn=c.u_sn where b.g_sn=? and b.kh_sn=? "
+                 "order by b.id desc limit 10"),
         { goods, customer } };
 }
 
@@ -609,10 +611,11 @@ void pendingTotalsOf(Session& s, const QString& headerTable, const QString& line
     const double due = sales::dueAmount(s, lineTable, QStringLiteral("ls_zje"), djh);
     const double total = sales::roundedTotal(
         s, db.value(QStringLiteral("select sum(ls_zje) from %1 where gl_djh=?").arg(lineTable), { djh }).toDouble());
-    const QString jsfs = db.value(
-        QStringLiteral("select ls_jsfs from %1 where gl_djh=? and ls_status=0").arg(headerTable), { djh });
+    const QString jsfs
+        = db.value(QStringLiteral("select ls_jsfs from %1 where gl_djh=? and ls_status=0").arg(headerTable), { djh });
     if (jsfs == QLatin1String("1") && s.settings.flag(QStringLiteral("cs_xsje")))
-        db.exec(QStringLiteral("update %1 set ls_yfje=? where gl_djh=? and ls_status=0").arg(headerTable), { due, djh });
+        db.exec(
+            QStringLiteral("update %1 set ls_yfje=? where gl_djh=? and ls_status=0").arg(headerTable), { due, djh });
     else
         db.exec(QStringLiteral("update %1 set ls_yfje=?,ls_sfje=? where gl_djh=? and ls_status=0").arg(headerTable),
             { due, total, djh });

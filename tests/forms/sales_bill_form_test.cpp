@@ -226,7 +226,8 @@ TEST_F(SpxsFormTest, ThePriceLevelsPutTheChosenPriceIntoTheEditor)
 // into 商品销售 and sold; the order is delivered.
 TEST_F(SpxsFormTest, AnOrderFromTheMainWindowIsImportedIntoABillAndDelivered)
 {
-    acc.session().settings.values.insert("cs_cs008", "1");
+    // The main window reads the settings afresh: sales orders on in the account set.
+    acc.db().exec("update qmv_xtcs set cs_cs008='1'");
     kav::TF_MainForm main(acc.session(), &prompt);
     main.FormActivate();
     QString order;
@@ -290,8 +291,9 @@ TEST_F(SpxsFormTest, AnOrderFromTheMainWindowIsImportedIntoABillAndDelivered)
     main.openModule(*kav::findGate("btn_Menu2_Btn1"));
     EXPECT_EQ(acc.db().value("select ls_status from qmv_lsxsd where gl_djh=?", { bill }), "1")
         << prompt.last().toStdString();
-    EXPECT_EQ(acc.db().value("select group_concat(ls_cksl||':'||ls_dhbz,' ') from (select * from qmv_xssp where "
-                             "gl_djh=? order by id)",
+    EXPECT_EQ(acc.db().value(
+                  "select group_concat(cast(ls_cksl as integer)||':'||ls_dhbz,' ') from (select * from qmv_xssp where "
+                  "gl_djh=? order by id)",
                   { order }),
         "1:1 1:1");
 }

@@ -431,7 +431,8 @@ TEST_F(SalesBillTest, TheCostBoxKeepsWhatIsTyped)
         "12/144/288/24/300");
     // Reopened, the box shows the stored cost.
     const qint64 id = number("select id from qmv_lsxssp where gl_djh=?", { e.djh() });
-    kav::LineEditor again(s(), kav::salesBillKind(), { kav::LineEditMode::Draft, "A", id, e.djh(), today, W, Customer });
+    kav::LineEditor again(
+        s(), kav::salesBillKind(), { kav::LineEditMode::Draft, "A", id, e.djh(), today, W, Customer });
     EXPECT_EQ(again.figures().baseCost, 12);
 }
 
@@ -440,9 +441,8 @@ TEST_F(SalesBillTest, TheEditorListsQuotesAndPurchases)
     receive("A", 5, 10);
     const QString n = bill->newNumber(today);
     kav::LineEditor e(s(), kav::salesBillKind(), { kav::LineEditMode::New, "A", 0, n, today, W, Customer });
-    auto count = [&](const std::optional<kav::SqlQuery>& q) {
-        return q ? int(db().rows(q->sql, q->params).size()) : -1;
-    };
+    auto count
+        = [&](const std::optional<kav::SqlQuery>& q) { return q ? int(db().rows(q->sql, q->params).size()) : -1; };
     EXPECT_EQ(count(e.quotesQuery()), 0);
     EXPECT_EQ(count(e.purchasesQuery()), 1);
     db().exec("insert into qmv_khbj (kh_sn,g_sn,kb_bj,kb_bjrq,u_sn,kb_note) select ?,'A',18,?,u_sn,'' from qmv_user "

@@ -146,8 +146,8 @@ TEST_F(SalesOrderTest, ABillFromTheOrderDeliversItAndItsUnapprovalOpensItAgain)
                   "order by id",
                   { r.djh }),
         "A/10/20/200/" + order + "/10/10/100");
-    EXPECT_EQ(text("select count(*) from qmv_lsxssp a join qmv_xssp b on a.id3=b.id2 where a.gl_djh=?", { r.djh }),
-        "2");
+    EXPECT_EQ(
+        text("select count(*) from qmv_lsxssp a join qmv_xssp b on a.id3=b.id2 where a.gl_djh=?", { r.djh }), "2");
     // Taken by the draft: nothing is open any more, a second import gives nothing.
     EXPECT_EQ(dd.openQuantity(lineIds(order).first()), 0);
     const kav::OrderImport::Result again = dd.importLines({ r.djh, today }, lineIds(order), false);
@@ -179,20 +179,23 @@ TEST_F(SalesOrderTest, AWholeOrderReplacesTheBillsLinesWithItsOpenQuantities)
     kav::LineEditor e(s(), kav::salesBillKind(), { kav::LineEditMode::New, "B", 0, n, today, W, Customer });
     ASSERT_TRUE(e.confirm(prompt));
     // 4 of A already delivered by an earlier bill.
-    const kav::OrderImport::Result first = dd.importLines({ bills->newNumber(today), today }, { lineIds(order)[0] }, false);
+    const kav::OrderImport::Result first
+        = dd.importLines({ bills->newNumber(today), today }, { lineIds(order)[0] }, false);
     db().exec("update qmv_lsxssp set ls_sl=4,ls_zsl=4 where gl_djh=?", { first.djh });
     saveAndApproveBill(first.djh);
     EXPECT_EQ(delivered(order), "4:0 0:0");
 
     const kav::OrderImport::Result r = dd.importOrder({ e.djh(), today }, order, false);
     ASSERT_TRUE(r.done);
-    EXPECT_EQ(text("select group_concat(g_sn||':'||ls_sl,' ') from (select * from qmv_lsxssp where gl_djh=? order "
+    EXPECT_EQ(text("select group_concat(g_sn||':'||cast(ls_sl as integer),' ') from (select * from qmv_lsxssp where "
+                   "gl_djh=? order "
                    "by id)",
                   { r.djh }),
         "A:6 B:5");
     // The original quantities: 10 asked, but only 6 are open.
     const kav::OrderImport::Result orig = dd.importOrder({ r.djh, today }, order, true);
-    EXPECT_EQ(text("select group_concat(g_sn||':'||ls_sl,' ') from (select * from qmv_lsxssp where gl_djh=? order "
+    EXPECT_EQ(text("select group_concat(g_sn||':'||cast(ls_sl as integer),' ') from (select * from qmv_lsxssp where "
+                   "gl_djh=? order "
                    "by id)",
                   { orig.djh }),
         "A:6 B:5");

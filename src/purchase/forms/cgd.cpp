@@ -5,8 +5,8 @@
 #include "core/text_helpers.h"
 #include "docui/document_print.h"
 #include "docui/order_query_tab.h"
-#include "purchase/cgd.h"
 #include "posting/order_docs.h"
+#include "purchase/cgd.h"
 #include "purchase/forms/cgd_add.h"
 #include "purchase/forms/cgd_modi.h"
 #include "purchase/forms/cgd_sele.h"
@@ -165,7 +165,8 @@ std::vector<GridColumn> TF_Cgd::docViewColumns() const
     c.resize(6);
     for (GridColumn col : { GridColumn(QStringLiteral("j_checker"), QStringLiteral("审核人"), 70),
              GridColumn(QStringLiteral("j_chkrq"), QStringLiteral("审核日期"), 90), source, op, handler,
-             GridColumn(QStringLiteral("j_qk"), QStringLiteral("作废"), 45).formatted(OrderQueryTab::voidFormat()), note })
+             GridColumn(QStringLiteral("j_qk"), QStringLiteral("作废"), 45).formatted(OrderQueryTab::voidFormat()),
+             note })
         c.push_back(col);
     return c;
 }

@@ -69,7 +69,6 @@ protected:
 private:
     void handOver(QString& slot, const QString& onlyDocView);
     PurchaseColumnRules columnRules() const;
-
 };
 
 } // namespace kav

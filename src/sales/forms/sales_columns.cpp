@@ -145,8 +145,7 @@ namespace {
 std::vector<GridColumn> ledgerFigures(const SalesColumnRules& r)
 {
     return { plain("gl_lsj", "零售价", 75).formatted(r.amount).allow(r.retail),
-        plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale),
-        plain("gl_sl", "数量", 70).formatted(r.qty).sum(),
+        plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale), plain("gl_sl", "数量", 70).formatted(r.qty).sum(),
         plain("gl_je", "金额", 85).formatted(r.amount).allow(r.tax).sum(), plain("gl_tax", "税率", 55).allow(r.tax),
         plain("gl_taxdj", "含税单价", 80).formatted(r.amount).allow(r.tax && r.sale),
         plain("gl_taxje", "税额", 75).formatted(r.amount).allow(r.tax).sum(),
@@ -208,8 +207,8 @@ std::vector<GridColumn> salesDetailColumns(const SalesColumnRules& r)
         // The bill's rows also name their category, order, remarks and the customer's contact.
         c.back().caption = QStringLiteral("单据备注");
         for (GridColumn col : { plain("gc_name", "商品类别", 80), plain("gl_djh2", "订单编号", 110).allow(r.orders),
-                 plain("gl_bz", "商品备注", 100), plain("kh_lxr", "客户联系人", 80), plain("kh_address", "客户地址", 150),
-                 plain("kh_tele", "联系电话", 100) })
+                 plain("gl_bz", "商品备注", 100), plain("kh_lxr", "客户联系人", 80),
+                 plain("kh_address", "客户地址", 150), plain("kh_tele", "联系电话", 100) })
             c.push_back(col);
     }
     return c;

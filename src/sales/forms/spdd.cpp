@@ -5,6 +5,7 @@
 #include "docui/docframe_picker.h"
 #include "docui/order_query_tab.h"
 #include "sales/forms/spdd_modi.h"
+#include "sales/sales_rules.h"
 #include "sales/spdd.h"
 #include "sales/spxs.h"
 #include "widgets/data_grid.h"
@@ -191,9 +192,8 @@ std::vector<GridColumn> TF_Spdd::pendingColumns() const
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
         GridColumn(QStringLiteral("ls_xsrq"), QStringLiteral("开单日期"), 138),
         GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 180),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
-        moneyColumn("ls_yfje", "应收金额"), moneyColumn("ls_sfje", "实收金额"),
-        GridColumn(QStringLiteral("ls_kmmc"), QStringLiteral("结算方式"), 80),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), moneyColumn("ls_yfje", "应收金额"),
+        moneyColumn("ls_sfje", "实收金额"), GridColumn(QStringLiteral("ls_kmmc"), QStringLiteral("结算方式"), 80),
         GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
         GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
         GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(r.external),
@@ -206,8 +206,8 @@ std::vector<GridColumn> TF_Spdd::docViewColumns() const
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
         GridColumn(QStringLiteral("ls_xsrq"), QStringLiteral("开单日期"), 138),
         GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 180),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
-        moneyColumn("ls_yfje", "应收金额"), moneyColumn("ls_sfje", "实收金额"),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), moneyColumn("ls_yfje", "应收金额"),
+        moneyColumn("ls_sfje", "实收金额"),
         GridColumn(QStringLiteral("ls_qk"), QStringLiteral("作废"), 45).formatted(OrderQueryTab::voidFormat()),
         GridColumn(QStringLiteral("ls_checker"), QStringLiteral("审核人"), 70),
         GridColumn(QStringLiteral("ls_chkrq"), QStringLiteral("审核日期"), 90),
@@ -235,8 +235,8 @@ std::vector<GridColumn> orderFigures(const SalesColumnRules& r)
     return { GridColumn(QStringLiteral("ls_dj"), QStringLiteral("单价"), 80).formatted(r.amount).allow(r.sale),
         GridColumn(QStringLiteral("ls_dzl"), QStringLiteral("折扣"), 55).allow(r.discount),
         GridColumn(QStringLiteral("dj"), QStringLiteral("折后价"), 75).formatted(r.amount).allow(r.sale),
-        qty("ls_cksl", "销售数量"), qty("ls_sl", "订单数量"), qty("dsl", "剩余数量"),
-        money("ls_je", "金额", r.tax), GridColumn(QStringLiteral("ls_tax"), QStringLiteral("税率"), 55).allow(r.tax),
+        qty("ls_cksl", "销售数量"), qty("ls_sl", "订单数量"), qty("dsl", "剩余数量"), money("ls_je", "金额", r.tax),
+        GridColumn(QStringLiteral("ls_tax"), QStringLiteral("税率"), 55).allow(r.tax),
         GridColumn(QStringLiteral("ls_taxdj"), QStringLiteral("含税单价"), 80).formatted(r.amount).allow(r.tax),
         money("ls_taxje", "税金", r.tax), money("ls_zje", "总金额", r.sale) };
 }
@@ -275,17 +275,17 @@ std::vector<GridColumn> TF_Spdd::detailColumns() const
     for (const GridColumn& f : orderFigures(r))
         if (f.field != QLatin1String("dj"))
             c.push_back(f);
-    for (GridColumn col : { GridColumn(QStringLiteral("ls_qk"), QStringLiteral("作废"), 45)
-                                .formatted(OrderQueryTab::voidFormat()),
-             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-             GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(r.colour),
-             GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 150),
-             GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80),
-             GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-             GridColumn(QStringLiteral("ls_checker"), QStringLiteral("审核人"), 70),
-             GridColumn(QStringLiteral("ls_chkrq"), QStringLiteral("审核日期"), 90),
-             GridColumn(QStringLiteral("ls_note"), QStringLiteral("备注"), 120) })
+    for (GridColumn col :
+        { GridColumn(QStringLiteral("ls_qk"), QStringLiteral("作废"), 45).formatted(OrderQueryTab::voidFormat()),
+            GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+            GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(r.colour),
+            GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 150),
+            GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80),
+            GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+            GridColumn(QStringLiteral("ls_checker"), QStringLiteral("审核人"), 70),
+            GridColumn(QStringLiteral("ls_chkrq"), QStringLiteral("审核日期"), 90),
+            GridColumn(QStringLiteral("ls_note"), QStringLiteral("备注"), 120) })
         c.push_back(col);
     return c;
 }
