@@ -940,6 +940,12 @@ UnapproveResult DocumentService::unapprove(Prompt& prompt, const QString& djh)
 
 DocumentService::Batch DocumentService::unapproveAll(Prompt& prompt, const QStringList& numbers)
 {
+    return unapproveEach(s_, prompt, numbers, k_.save.unapprove);
+}
+
+DocumentService::Batch DocumentService::unapproveEach(Session& session, Prompt& prompt, const QStringList& numbers,
+    const std::function<UnapproveResult(Session&, Prompt&, const QString&, const UnapproveOptions&)>& routine)
+{
     Batch b;
     if (numbers.isEmpty() || !prompt.ask(kAskUnapproveAll))
         return b;
@@ -947,11 +953,11 @@ DocumentService::Batch DocumentService::unapproveAll(Prompt& prompt, const QStri
     UnapproveOptions o;
     o.batch = true;
     for (const QString& n : numbers) {
-        s_.dlg.unCheckResult.clear();
-        if (k_.save.unapprove(s_, prompt, n, o) == UnapproveResult::Done)
+        session.dlg.unCheckResult.clear();
+        if (routine(session, prompt, n, o) == UnapproveResult::Done)
             ++b.done;
     }
-    s_.dlg.unCheckResult.clear();
+    session.dlg.unCheckResult.clear();
     prompt.info(unapproveAllReport(b));
     return b;
 }

@@ -137,6 +137,9 @@ public:
     UnapproveResult unapprove(Prompt& prompt, const QString& djh);
     // "全部取消": asks, un-approves each without asking again, reports the counts.
     Batch unapproveAll(Prompt& prompt, const QStringList& numbers);
+    // The same over any documents, each by `routine` (its kind's un-approval).
+    static Batch unapproveEach(Session& session, Prompt& prompt, const QStringList& numbers,
+        const std::function<UnapproveResult(Session&, Prompt&, const QString&, const UnapproveOptions&)>& routine);
 
     // Texts shared by every kind.
     static const QString kAskDeleteLine;

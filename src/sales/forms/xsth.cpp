@@ -184,20 +184,21 @@ void TF_Xsth::btnZdthClick()
 
 void TF_Xsth::fillFromSale(const QString& sale)
 {
-    const QString refusal = xsth::wholeReturnRefusal(session_, sale);
+    const WholeReturn whole = xsth::wholeReturn(session_);
+    const QString refusal = whole.refusal(sale);
     if (!refusal.isEmpty()) {
         prompt_->warn(refusal);
         session_.dlg.zdthRequested.clear();
         return;
     }
-    const std::optional<xsth::SaleSource> src = xsth::saleSource(session_, sale);
+    const std::optional<WholeReturnHeader> src = whole.header(sale);
     if (!src) {
         session_.dlg.zdthRequested.clear();
         return;
     }
     cxPage->setCurrentIndex(0);
     session_.dlg.zdthRequested = sale;
-    setParty(src->customer, src->customerName);
+    setParty(src->party, src->partyName);
     fillHandlers();
     const int ck = comCk->findText(src->warehouseName);
     if (ck >= 0)
@@ -211,14 +212,8 @@ void TF_Xsth::fillFromSale(const QString& sale)
     const int t = session_.settings.totalDecimals();
     tyfje->setText(QString::number(src->due, 'f', t));
     tsfje->setText(QString::number(src->paid, 'f', t));
-    // The query window may have copied the lines already: they end up once.
-    const bool copied = !session_.db()
-                             .value(QStringLiteral("select id from qmv_xsthsp where gl_djh=? and a_name=? and "
-                                                   "gl_djh2=? limit 1"),
-                                 { djh(), session_.login.a_name, sale })
-                             .isEmpty();
-    if (!copied)
-        jsn->setText(xsth::copySaleLines(session_, sale, djh(), docDate()));
+    // Lines copied into this draft before from the same bill are not copied twice.
+    jsn->setText(whole.copyLines(sale, djh(), docDate()));
     openGridViewData(djh());
     updateBottomJe();
     btnSeleKh->hide();
