@@ -32,7 +32,9 @@ struct PartyTable {
 PartyTable partyTable(PartyKind kind);
 
 // Columns of a line table. Every line table also carries id, gl_djh, g_sn,
-// a_name, dw_name, g_sptm, g_xlh and g_xlh2 under those names.
+// a_name and g_xlh under those names. A column the table lacks is left empty:
+// nothing is written to it, and in amounts a missing tax counts as 0, a
+// missing discount as 1 and a missing tax price as the price.
 struct DocLineColumns {
     QString price; // unit price without tax
     QString taxPrice; // unit price with tax
@@ -45,6 +47,8 @@ struct DocLineColumns {
     QString total; // amount with tax; documents total this column
     QString note; // line remark
     QString moveQty; // quantity that moves stock at approval; empty when the kind has none
+    QString unit = QStringLiteral("dw_name"); // the line's unit
+    QString barcode = QStringLiteral("g_sptm"); // the barcode scanned for it
 };
 
 // The values of one line as a dialog or a scan computed them.
@@ -130,6 +134,8 @@ struct QueryFilter {
     QString key;
     QString warehouse = {}; // code; empty or "-1": every warehouse
     bool withVoid = false; // void documents too (kinds that can void)
+    QString warehouse2 = {}; // the second warehouse's code (transfers); empty or "-1": every one
+    QString handler = {}; // handler code; empty or "-1": every handler
 };
 
 // The goods list a picker asks for: a category (gc_sn, empty: all) and the
@@ -217,6 +223,9 @@ struct DocKind {
     // Scans of a goods item already on the draft add to its line (with
     // cs_possk); false: every scan is a new line.
     bool scanAccumulates = true;
+    // Deleting a draft line deletes the operator's other lines of the same
+    // goods under the number too.
+    bool deleteTakesGoods = false;
     // A scanned text is read up to this text; empty: all of it.
     QString barcodeStop;
     // Lines carry serial numbers: grid and staging edits keep a quantity at
@@ -285,8 +294,15 @@ struct DocKind {
         // The price proposed for a goods item in a unit (empty: the base unit)
         // for the document's party.
         std::function<double(Session&, const QString& party, const QString& goods, const QString& unit)> price;
+        // The price proposed at a line's place (a transfer's cost in its sending
+        // warehouse at its date); set, the line editor and the picker take it
+        // instead of `price`.
+        std::function<double(Session&, const LinePlace&)> placedPrice;
         // A scan takes this price instead of the one the barcode's unit carries.
         bool scanTakesPrice = false;
+        // The line column the total is valued at when scans add up (a transfer
+        // valued at its sale price); unset: the price column.
+        std::function<QString(const Session&)> valuePrice;
         // The kind's own columns of a line or staged row at `place` (cost,
         // retail price, unit factor; the fixed marks of a fresh row).
         std::function<void(Session&, const LinePlace&, QList<QPair<QString, QVariant>>&)> ownColumns;
@@ -347,6 +363,10 @@ struct DocKind {
         std::function<SqlQuery(Session&, const QueryFilter&)> docView;
         std::function<SqlQuery(Session&, const QString& djh)> docLines;
         std::function<SqlQuery(Session&, const QueryFilter&)> detail;
+        // The summary view and the lines of one goods item below it (unset:
+        // the ledger rows of the kind's flag).
+        std::function<SqlQuery(Session&, const QueryFilter&)> summary;
+        std::function<SqlQuery(Session&, const QString& goods, const QueryFilter&)> goodsLines;
     } lists;
 
     // Printing.

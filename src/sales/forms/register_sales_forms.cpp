@@ -4,6 +4,7 @@
 #include "sales/forms/spdd.h"
 #include "sales/forms/spxs.h"
 #include "sales/forms/spxs_import_dd.h"
+#include "sales/forms/xsdjcx.h"
 #include "sales/forms/xsth.h"
 #include "sales/forms/xsth_search.h"
 #include "sales/lines_import.h"
@@ -17,6 +18,8 @@ void registerSalesForms()
     registerForm<TF_Xsth>(QStringLiteral("TF_Xsth"));
     registerForm<TF_Xsth_Search>(QStringLiteral("TF_Xsth_Search"));
     registerForm<TF_Xsth_Search_KhSele>(QStringLiteral("TF_Xsth_Search_KhSele"));
+    // The query of approved sales documents, opened by the return window.
+    registerForm<TF_Xsdjcx>(QStringLiteral("TF_Xsdjcx"));
     // The Excel import of sales lines, for the window that names it.
     registerForm(QStringLiteral("TF_Spxs_Import"), DocLinesImportForm::factory([] { return salesLineImport(); }));
     registerForm<TF_Spxs_ImportDD>(QStringLiteral("TF_Spxs_ImportDD"));

@@ -2,6 +2,7 @@
 
 #include "stock/forms/djcx.h"
 #include "stock/forms/kccx.h"
+#include "stock/forms/kcdb.h"
 #include "stock/forms/qmvtj_tb.h"
 #include "stock/forms/reminders_form.h"
 #include "widgets/form_registry.h"
@@ -17,6 +18,8 @@ void registerStockForms()
     // Opened by the purchase-sales-stock detail window, which re-reads its
     // list after the dialog closes.
     registerForm<TF_Qmvtj_Tb>(QStringLiteral("TF_Qmvtj_Tb"));
+    registerForm<TF_Kcdb>(QStringLiteral("TF_Kcdb"));
+    registerForm<TF_Kcdb_Cx>(QStringLiteral("TF_Kcdb_Cx"));
 }
 
 } // namespace kav
