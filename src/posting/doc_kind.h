@@ -32,7 +32,9 @@ struct PartyTable {
 PartyTable partyTable(PartyKind kind);
 
 // Columns of a line table. Every line table also carries id, gl_djh, g_sn,
-// a_name, dw_name, g_sptm, g_xlh and g_xlh2 under those names.
+// a_name and g_xlh under those names. A column the table lacks is left empty:
+// nothing is written to it, and in amounts a missing tax counts as 0, a
+// missing discount as 1 and a missing tax price as the price.
 struct DocLineColumns {
     QString price; // unit price without tax
     QString taxPrice; // unit price with tax
@@ -45,6 +47,8 @@ struct DocLineColumns {
     QString total; // amount with tax; documents total this column
     QString note; // line remark
     QString moveQty; // quantity that moves stock at approval; empty when the kind has none
+    QString unit = QStringLiteral("dw_name"); // the line's unit
+    QString barcode = QStringLiteral("g_sptm"); // the barcode scanned for it
 };
 
 // The values of one line as a dialog or a scan computed them.
@@ -84,6 +88,7 @@ struct BarcodeHit {
     double factor = 1;
     double price = 0;
     QString refusal; // set: the scan is refused with this text (the box keeps it)
+    QString question; // set: asked first; No adds nothing (the box keeps it)
 };
 
 // Where a line is written: what the kind's own columns of a line are
@@ -120,6 +125,16 @@ struct QueryFilter {
     QString key;
     QString warehouse = {}; // code; empty or "-1": every warehouse
     bool withVoid = false; // void documents too (kinds that can void)
+    QString warehouse2 = {}; // the second warehouse's code (transfers); empty or "-1": every one
+    QString handler = {}; // handler code; empty or "-1": every handler
+};
+
+// The goods list a picker asks for: a category (gc_sn, empty: all) and the
+// state of its two boxes (goods of the warehouse, goods of the party).
+struct PickerListFilter {
+    QString category;
+    bool warehouseOnly = false;
+    bool partyOnly = false;
 };
 
 // What a picker's batch does with one goods item of a kind that checks it.
@@ -132,10 +147,13 @@ struct PickerStage {
 // The check may change the quantity (to the count of serial numbers).
 struct LineCheck {
     QString goods, unit, warehouse;
+    QString date; // the document's date (costs)
     QStringList serials;
     double qty = 0;
     double factor = 1;
     QString stock; // 当前库存 as the editor showed it
+    double price = 0; // price without tax per line unit, before the discount
+    double discount = 1;
 };
 
 // One document kind of the document frame: its tables, columns, texts and
@@ -192,6 +210,9 @@ struct DocKind {
     // Scans of a goods item already on the draft add to its line (with
     // cs_possk); false: every scan is a new line.
     bool scanAccumulates = true;
+    // Deleting a draft line deletes the operator's other lines of the same
+    // goods under the number too.
+    bool deleteTakesGoods = false;
     // A scanned text is read up to this text; empty: all of it.
     QString barcodeStop;
     // Lines carry serial numbers: grid and staging edits keep a quantity at
@@ -199,6 +220,11 @@ struct DocKind {
     bool linesCarrySerials = true;
     // Price column of the materials of a kit ("g_jj").
     QString kitPriceColumn = QStringLiteral("g_jj");
+    // A kit's materials take the party's price (lines.price) and the kind's
+    // own columns at the document's place instead of kitPriceColumn.
+    bool kitPricedByParty = false;
+    // Lines carry a price (false: gift lines, whose price, tax and amounts stay 0).
+    bool priced = true;
     // New lines and staged rows carry the default tax rate (cs_tax).
     bool stageWithTax = false;
     // Stock check at save (getKcbzMsg with the kind's code).
@@ -222,8 +248,12 @@ struct DocKind {
     // the document view select from the header (alias a); the header columns
     // the document view's keyword searches.
     QString pendingExtraSelect;
+    // A condition on the header (alias a) the pending list adds; empty: none.
+    QString pendingCondition;
     QString docViewExtraSelect;
     QStringList docViewKeyColumns;
+    // Columns beyond the ledger row's that the detail view selects (alias a).
+    QString detailExtraSelect;
 
     // Printing as data.
     QString printHeadKind; // setPrinDjHead kind ("cgjh")
@@ -256,8 +286,15 @@ struct DocKind {
         // The price proposed for a goods item in a unit (empty: the base unit)
         // for the document's party.
         std::function<double(Session&, const QString& party, const QString& goods, const QString& unit)> price;
+        // The price proposed at a line's place (a transfer's cost in its sending
+        // warehouse at its date); set, the line editor and the picker take it
+        // instead of `price`.
+        std::function<double(Session&, const LinePlace&)> placedPrice;
         // A scan takes this price instead of the one the barcode's unit carries.
         bool scanTakesPrice = false;
+        // The line column the total is valued at when scans add up (a transfer
+        // valued at its sale price); unset: the price column.
+        std::function<QString(const Session&)> valuePrice;
         // The kind's own columns of a line or staged row at `place` (cost,
         // retail price, unit factor; the fixed marks of a fresh row).
         std::function<void(Session&, const LinePlace&, QList<QPair<QString, QVariant>>&)> ownColumns;
@@ -272,13 +309,19 @@ struct DocKind {
         // The line editor's history of the goods for the party when the kind
         // lists another kind's documents its own way; unset: history().
         std::function<SqlQuery(Session&, const QString& goods, const QString& party)> history;
+        // The check of a kit's materials before they are added (their stock);
+        // false adds nothing.
+        std::function<bool(Session&, Prompt&, const DocContext&, const QString& product, double kits)> kitCheck;
     } lines;
 
     // The goods picker.
     struct PickerHooks {
         // A kind with its own list (goods, stock in the warehouse as kc_sl)
         // replaces the shared list and its check boxes.
-        std::function<SqlQuery(Session&, const DocContext&, const QString& category)> list;
+        std::function<SqlQuery(Session&, const DocContext&, const PickerListFilter&)> list;
+        // The kind's list reads the two boxes, which stay on the picker
+        // (false: they, the default quantity and the new goods button go).
+        bool listKeepsBoxes = false;
         // A kind with a stage check stages every goods item of a batch once
         // at quantity 1 when the check lets it (no limit, no default
         // quantity, no duplicate question). `answer` lives for one add action
@@ -293,6 +336,10 @@ struct DocKind {
         std::function<SqlQuery(Session&, const QueryFilter&)> docView;
         std::function<SqlQuery(Session&, const QString& djh)> docLines;
         std::function<SqlQuery(Session&, const QueryFilter&)> detail;
+        // The summary view and the lines of one goods item below it (unset:
+        // the ledger rows of the kind's flag).
+        std::function<SqlQuery(Session&, const QueryFilter&)> summary;
+        std::function<SqlQuery(Session&, const QString& goods, const QueryFilter&)> goodsLines;
     } lists;
 
     // Printing.

@@ -66,6 +66,31 @@ QList<QPair<QString, QVariant>> fixedLineMarks(Session& session, const DocKind& 
     return marks;
 }
 
+// A line column in an amount expression: the table's column, or what its
+// absence stands for.
+QString orValue(const QString& column, const QString& absent)
+{
+    return column.isEmpty() ? absent : column;
+}
+QString discountOf(const DocLineColumns& c)
+{
+    return orValue(c.discount, QStringLiteral("1"));
+}
+QString taxOf(const DocLineColumns& c)
+{
+    return orValue(c.tax, QStringLiteral("0"));
+}
+QString taxPriceOf(const DocLineColumns& c)
+{
+    return orValue(c.taxPrice, c.price);
+}
+
+// Drops the columns a line table lacks (empty names).
+void dropAbsent(QList<QPair<QString, QVariant>>& cols)
+{
+    cols.removeIf([](const QPair<QString, QVariant>& c) { return c.first.isEmpty(); });
+}
+
 void mergeColumns(QList<QPair<QString, QVariant>>& cols, const QList<QPair<QString, QVariant>>& more)
 {
     for (const auto& e : more) {
@@ -203,9 +228,10 @@ SqlQuery DocumentService::draftLinesQuery(const QString& djh) const
 {
     const DocLineColumns& c = k_.line;
     return { QStringLiteral("select b.*,a.g_name,a.g_jm,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,a.hj_name,"
-                            "b.%2*b.%3 as dj from qmv_goods a,%1 b where a.g_sn=b.g_sn and b.gl_djh=? and b.a_name=? "
+                            "b.%2*%3 as dj from qmv_goods a,%1 b where a.g_sn=b.g_sn and b.gl_djh=? and b.a_name=? "
                             "order by b.id")
-                 .arg(k_.lineTable, c.price, c.discount),
+                 .arg(k_.lineTable, c.price,
+                     c.discount.isEmpty() ? QStringLiteral("1") : QStringLiteral("b.") + c.discount),
         { djh, op() } };
 }
 
@@ -236,6 +262,14 @@ bool DocumentService::deleteDraftLine(Prompt& prompt, qint64 lineId)
     if (!prompt.ask(kAskDeleteLine))
         return false;
     Transaction tx(s_.db());
+    if (k_.deleteTakesGoods) {
+        // Every line of the operator for the same goods under the same number goes with it.
+        const Rows r = s_.db().rows(
+            QStringLiteral("select gl_djh,g_sn from %1 where id=? and a_name=?").arg(k_.lineTable), { lineId, op() });
+        if (!r.empty())
+            s_.db().exec(QStringLiteral("delete from %1 where gl_djh=? and g_sn=? and a_name=?").arg(k_.lineTable),
+                { r.text(0, "gl_djh"), r.text(0, "g_sn"), op() });
+    }
     s_.db().exec(QStringLiteral("delete from %1 where id=? and a_name=?").arg(k_.lineTable), { lineId, op() });
     tx.commit();
     return true;
@@ -248,8 +282,8 @@ QList<QPair<QString, QVariant>> DocumentService::lineColumns(const QString& djh,
         { QStringLiteral("gl_djh"), djh },
         { QStringLiteral("g_sn"), v.goods },
         { QStringLiteral("a_name"), op() },
-        { QStringLiteral("dw_name"), v.unit },
-        { QStringLiteral("g_sptm"), v.barcode },
+        { c.unit, v.unit },
+        { c.barcode, v.barcode },
         { c.price, v.price },
         { c.taxPrice, v.taxPrice },
         { c.tax, v.tax },
@@ -267,6 +301,7 @@ QList<QPair<QString, QVariant>> DocumentService::lineColumns(const QString& djh,
     if (!c.moveQty.isEmpty())
         cols.append({ c.moveQty, k_.lines.moveQty ? k_.lines.moveQty(s_, v.qty) : v.qty });
     mergeColumns(cols, fixedLineMarks(s_, k_, v.goods));
+    dropAbsent(cols);
     return cols;
 }
 
@@ -294,6 +329,7 @@ QString DocumentService::insertLine(
     const QString n = takeOwnNumber(djh, date);
     auto cols = lineColumns(n, v);
     mergeColumns(cols, extra);
+    dropAbsent(cols);
     insertRow(s_.db(), k_.lineTable, cols);
     tx.commit();
     return n;
@@ -302,13 +338,15 @@ QString DocumentService::insertLine(
 void updateLineAmounts(Session& session, const QString& table, const DocLineColumns& c, qint64 id, bool withAmount)
 {
     const int t = session.settings.totalDecimals();
-    QString set = QStringLiteral("%1=roundto(%2*%3*%4,%5),%6=roundto((%2-%7)*%3*%4,%5)")
-                      .arg(c.total, c.taxPrice, c.qty, c.discount)
-                      .arg(t)
-                      .arg(c.taxAmount, c.price);
-    if (withAmount)
-        set += QStringLiteral(",%1=roundto(%2*%3*%4,%5)").arg(c.amount, c.price, c.qty, c.discount).arg(t);
-    session.db().exec(QStringLiteral("update %1 set %2 where id=?").arg(table, set), { id });
+    QStringList set;
+    set << QStringLiteral("%1=roundto(%2*%3*%4,%5)").arg(c.total, taxPriceOf(c), c.qty, discountOf(c)).arg(t);
+    if (!c.taxAmount.isEmpty())
+        set << QStringLiteral("%1=roundto((%2-%3)*%4*%5,%6)")
+                   .arg(c.taxAmount, taxPriceOf(c), c.price, c.qty, discountOf(c))
+                   .arg(t);
+    if (withAmount && !c.amount.isEmpty())
+        set << QStringLiteral("%1=roundto(%2*%3*%4,%5)").arg(c.amount, c.price, c.qty, discountOf(c)).arg(t);
+    session.db().exec(QStringLiteral("update %1 set %2 where id=?").arg(table, set.join(',')), { id });
 }
 
 void DocumentService::writeLine(
@@ -316,6 +354,7 @@ void DocumentService::writeLine(
 {
     auto cols = lineColumns(djh, v);
     mergeColumns(cols, extras);
+    dropAbsent(cols);
     insertRow(s_.db(), k_.lineTable, cols);
 }
 
@@ -333,24 +372,34 @@ bool editLineCell(Session& session, const QString& table, const DocLineColumns& 
     if (field == QLatin1String("dj")) {
         if (empty || v < 0)
             v = 0;
-        db.exec(QStringLiteral("update %1 set %2=?,%3=roundto(?*(1+%4/100.00),%5) where id=?")
-                    .arg(table, c.price, c.taxPrice, c.tax)
-                    .arg(p),
-            { v, v, id });
+        if (c.taxPrice.isEmpty())
+            db.exec(QStringLiteral("update %1 set %2=? where id=?").arg(table, c.price), { v, id });
+        else
+            db.exec(QStringLiteral("update %1 set %2=?,%3=roundto(?*(1+%4/100.00),%5) where id=?")
+                        .arg(table, c.price, c.taxPrice, taxOf(c))
+                        .arg(p),
+                { v, v, id });
         updateLineAmounts(session, table, c, id);
     } else if (field == QLatin1String("sl")) {
         if (empty || v <= 0)
             v = 1;
-        const Rows r = db.rows(QStringLiteral("select g_sn,dw_name,g_xlh from %1 where id=?").arg(table), { id });
+        const Rows r = db.rows(QStringLiteral("select g_sn,%2 as dw_name,g_xlh from %1 where id=?")
+                                   .arg(table, orValue(c.unit, QStringLiteral("''"))),
+            { id });
         if (r.empty())
             return false;
         const int serials = getListCount(r.text(0, "g_xlh"));
         if (serialMinimum && v < serials)
             v = serials;
-        const double factor
-            = session.settings.cs_fzdw() ? getDwZhxs(session, r.text(0, "g_sn"), r.text(0, "dw_name")) : 1.0;
-        QString sql = QStringLiteral("update %1 set %2=?,%3=?").arg(table, c.qty, c.baseQty);
-        Params params { v, v * factor };
+        const double factor = (session.settings.cs_fzdw() && !c.unit.isEmpty())
+            ? getDwZhxs(session, r.text(0, "g_sn"), r.text(0, "dw_name"))
+            : 1.0;
+        QString sql = QStringLiteral("update %1 set %2=?").arg(table, c.qty);
+        Params params { v };
+        if (!c.baseQty.isEmpty()) {
+            sql += QStringLiteral(",%1=?").arg(c.baseQty);
+            params.push_back(v * factor);
+        }
         if (!c.moveQty.isEmpty()) {
             sql += QStringLiteral(",%1=?").arg(c.moveQty);
             params.push_back(moveQty ? moveQty(session, v) : v);
@@ -421,6 +470,8 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
         prompt.warn(hit->refusal);
         return res;
     }
+    if (!hit->question.isEmpty() && !prompt.ask(hit->question))
+        return res;
     Db& db = s_.db();
     if (options.noDuplicates
         && !db.value(QStringLiteral("select id from %1 where g_sn=? and gl_djh=? limit 1").arg(k_.lineTable),
@@ -450,23 +501,31 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
     res.djh = takeOwnNumber(djh, date);
     const QString same = (k_.scanAccumulates && s_.settings.cs_possk())
         ? db.value(
-            QStringLiteral("select id from %1 where gl_djh=? and a_name=? and g_sn=? and g_sptm=? order by id limit 1")
-                .arg(k_.lineTable),
+            QStringLiteral("select id from %1 where gl_djh=? and a_name=? and g_sn=? and %2=? order by id limit 1")
+                .arg(k_.lineTable, orValue(c.barcode, QStringLiteral("''"))),
             { res.djh, op(), hit->goods, code })
         : QString();
     if (!same.isEmpty()) {
         // One statement, every right-hand side read before the update.
         auto r = [&](const QString& e) { return roundTotals ? QStringLiteral("roundto(%1,%2)").arg(e).arg(t) : e; };
         const QString n1 = QStringLiteral("(%1+1)").arg(c.qty);
-        QString set
-            = QStringLiteral("%1=%1+1,%2=%2+?,%3=%4,%5=%6,%7=%8")
-                  .arg(c.qty, c.baseQty)
-                  .arg(c.amount, r(QStringLiteral("%1*%2*%3").arg(c.price, c.discount, n1)))
-                  .arg(c.total, r(QStringLiteral("%1*%2*(1+%3/100.00)*%4").arg(c.price, c.discount, c.tax, n1)))
-                  .arg(c.taxAmount, r(QStringLiteral("(%1-%2)*%3*%4").arg(c.taxPrice, c.price, c.discount, n1)));
+        const QString value = k_.lines.valuePrice ? k_.lines.valuePrice(s_) : c.price;
+        QStringList sets { QStringLiteral("%1=%1+1").arg(c.qty) };
+        Params params;
+        if (!c.baseQty.isEmpty()) {
+            sets << QStringLiteral("%1=%1+?").arg(c.baseQty);
+            params.push_back(hit->factor);
+        }
+        if (!c.amount.isEmpty())
+            sets << QStringLiteral("%1=%2").arg(c.amount, r(QStringLiteral("%1*%2*%3").arg(value, discountOf(c), n1)));
+        sets << QStringLiteral("%1=%2").arg(
+            c.total, r(QStringLiteral("%1*%2*(1+%3/100.00)*%4").arg(value, discountOf(c), taxOf(c), n1)));
+        if (!c.taxAmount.isEmpty())
+            sets << QStringLiteral("%1=%2").arg(
+                c.taxAmount, r(QStringLiteral("(%1-%2)*%3*%4").arg(taxPriceOf(c), c.price, discountOf(c), n1)));
+        QString set = sets.join(',');
         if (!k_.lineTotalCost.isEmpty())
             set += QStringLiteral(",%1=%2").arg(k_.lineTotalCost, r(QStringLiteral("%1*%2").arg(k_.lineCost, n1)));
-        Params params { hit->factor };
         if (!c.moveQty.isEmpty()) {
             set += QStringLiteral(",%1=%1+?").arg(c.moveQty);
             params.push_back(k_.lines.moveQty ? k_.lines.moveQty(s_, 1) : 1.0);
@@ -500,6 +559,7 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
             k_.lines.ownColumns(s_, place, own);
             mergeColumns(cols, own);
         }
+        dropAbsent(cols);
         res.lineId = insertRow(db, k_.lineTable, cols);
     }
     tx.commit();
@@ -508,7 +568,8 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
     return res;
 }
 
-QString DocumentService::addKit(const QString& djh, const QString& date, const QString& product, double kits)
+QString DocumentService::addKit(
+    const QString& djh, const QString& date, const QString& product, double kits, const DocContext& doc)
 {
     const DocLineColumns& c = k_.line;
     Db& db = s_.db();
@@ -524,6 +585,7 @@ QString DocumentService::addKit(const QString& djh, const QString& date, const Q
         QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("''"),
         QStringLiteral("d.dw_name"), QStringLiteral("d.g_sptm") };
     Params params { n, op(), kits, kits, kits, kits };
+    const qint64 before = db.value(QStringLiteral("select coalesce(max(id),0) from %1").arg(k_.lineTable)).toLongLong();
     if (!c.moveQty.isEmpty()) {
         // A kit's materials move in full whatever the "receive later" setting says.
         names << c.moveQty;
@@ -536,12 +598,54 @@ QString DocumentService::addKit(const QString& djh, const QString& date, const Q
                            "c.g_sn=? order by c.id")
                 .arg(k_.lineTable, names.join(','), values.join(',')),
         params);
+    if (k_.kitPricedByParty)
+        priceKitLines(n, before, DocContext { n, date, doc.party, doc.warehouse });
     db.exec(QStringLiteral("update %1 set %2=roundto(%2,%3) where gl_djh=? and a_name=?")
                 .arg(k_.lineTable, c.total)
                 .arg(s_.settings.totalDecimals()),
         { n, op() });
     tx.commit();
     return n;
+}
+
+void DocumentService::priceKitLines(const QString& djh, qint64 after, const DocContext& doc)
+{
+    const DocLineColumns& c = k_.line;
+    Db& db = s_.db();
+    const Rows lines = db.rows(QStringLiteral("select id,g_sn,dw_name,%1 as q from %2 where gl_djh=? and a_name=? "
+                                              "and id>? order by id")
+                                   .arg(c.qty, k_.lineTable),
+        { djh, op(), after });
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString goods = lines.text(i, "g_sn");
+        const double qty = lines.number(i, "q");
+        const double price = k_.lines.price
+            ? roundTo(k_.lines.price(s_, doc.party, goods, lines.text(i, "dw_name")), s_.settings.amountDecimals)
+            : 0.0;
+        QList<QPair<QString, QVariant>> cols { { c.price, price }, { c.taxPrice, price }, { c.amount, price * qty },
+            { c.total, price * qty } };
+        if (k_.lines.ownColumns) {
+            LinePlace place;
+            place.goods = goods;
+            place.unit = lines.text(i, "dw_name");
+            place.warehouse = doc.warehouse;
+            place.party = doc.party;
+            place.date = doc.date;
+            place.qty = qty;
+            place.fresh = true;
+            QList<QPair<QString, QVariant>> own;
+            k_.lines.ownColumns(s_, place, own);
+            mergeColumns(cols, own);
+        }
+        QStringList set;
+        Params params;
+        for (const auto& col : cols) {
+            set << col.first + QStringLiteral("=?");
+            params.push_back(col.second);
+        }
+        params.push_back(lines.integer(i, "id"));
+        db.exec(QStringLiteral("update %1 set %2 where id=?").arg(k_.lineTable, set.join(',')), params);
+    }
 }
 
 // -------------------------------------------------------------------- save
@@ -642,6 +746,8 @@ SqlQuery DocumentService::pendingQuery(const PendingFilter& f) const
         + partyJoin(QStringLiteral("a"), QStringLiteral("b"))
         + QStringLiteral(" join qmv_ckxx c on a.%1=c.ck_sn join qmv_user d on a.%2=d.u_sn where a.%3=0")
               .arg(k_.warehouseCol, k_.handlerCol, k_.statusCol);
+    if (!k_.pendingCondition.isEmpty())
+        sql += QStringLiteral(" and ") + k_.pendingCondition;
     if (!p.table.isEmpty()) {
         sql += QStringLiteral(" and (b.%1 like ? or b.%2 like ? or b.%3 like ?)").arg(p.name, p.shortCode, p.code);
         params.insert(params.end(), { like(party), like(party), like(party) });
@@ -659,8 +765,9 @@ SqlQuery DocumentService::pendingLinesQuery(const QString& djh) const
 {
     const DocLineColumns& c = k_.line;
     return { QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.hj_name,"
-                            "a.%2*a.%3 as dj from %1 a,qmv_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id")
-                 .arg(k_.lineTable, c.price, c.discount),
+                            "a.%2*%3 as dj from %1 a,qmv_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id")
+                 .arg(k_.lineTable, c.price,
+                     c.discount.isEmpty() ? QStringLiteral("1") : QStringLiteral("a.") + c.discount),
         { djh } };
 }
 
@@ -844,6 +951,8 @@ QString ledgerFilters(const PartyTable& p, const QString& party, const QString& 
 
 SqlQuery DocumentService::summaryQuery(const QueryFilter& f) const
 {
+    if (k_.lists.summary)
+        return k_.lists.summary(s_, f);
     Params params { k_.ledgerFlag, f.from, periodEnd(f.to) };
     QString sql = QStringLiteral(
         "select a.g_sn,b.g_name,b.dw_name,sum(a.gl_sl) as sl,sum(a.gl_je) as je,sum(a.gl_taxje) as taxje,"
@@ -859,6 +968,8 @@ SqlQuery DocumentService::summaryQuery(const QueryFilter& f) const
 
 SqlQuery DocumentService::goodsLedgerQuery(const QString& goods, const QueryFilter& f) const
 {
+    if (k_.lists.goodsLines)
+        return k_.lists.goodsLines(s_, goods, f);
     const QString party = f.party.trimmed();
     Params params { goods, k_.ledgerFlag, f.from, periodEnd(f.to), like(party), like(party) };
     QString sql = QStringLiteral("select a.* from qmv_goodslist a where a.g_sn=? and a.gl_flag=? and a.gl_kdrq>=? "
@@ -872,9 +983,11 @@ SqlQuery DocumentService::detailQuery(const QueryFilter& f) const
     if (k_.lists.detail)
         return k_.lists.detail(s_, f);
     Params params { k_.ledgerFlag, f.from, periodEnd(f.to) };
-    QString sql = QStringLiteral("select a.*,c.gc_name from qmv_goodslist a join qmv_goods b on a.g_sn=b.g_sn "
+    const QString extra = k_.detailExtraSelect.isEmpty() ? QString() : QLatin1Char(',') + k_.detailExtraSelect;
+    QString sql = QStringLiteral("select a.*,c.gc_name%1 from qmv_goodslist a join qmv_goods b on a.g_sn=b.g_sn "
                                  "left join qmv_goodsclass c on b.gc_sn=c.gc_sn where a.gl_flag=? and a.gl_djh<>'' "
-                                 "and a.gl_kdrq>=? and a.gl_kdrq<=?");
+                                 "and a.gl_kdrq>=? and a.gl_kdrq<=?")
+                      .arg(extra);
     sql += ledgerFilters(partyTable(k_.party), cleanFilterText(f.party), cleanFilterText(f.key), params);
     sql += warehouseScope(QStringLiteral("a"), params);
     return { sql + QStringLiteral(" order by a.gl_kdrq,a.gl_djh,a.id"), params };
@@ -888,6 +1001,12 @@ UnapproveResult DocumentService::unapprove(Prompt& prompt, const QString& djh)
 
 DocumentService::Batch DocumentService::unapproveAll(Prompt& prompt, const QStringList& numbers)
 {
+    return unapproveEach(s_, prompt, numbers, k_.save.unapprove);
+}
+
+DocumentService::Batch DocumentService::unapproveEach(Session& session, Prompt& prompt, const QStringList& numbers,
+    const std::function<UnapproveResult(Session&, Prompt&, const QString&, const UnapproveOptions&)>& routine)
+{
     Batch b;
     if (numbers.isEmpty() || !prompt.ask(kAskUnapproveAll))
         return b;
@@ -895,11 +1014,11 @@ DocumentService::Batch DocumentService::unapproveAll(Prompt& prompt, const QStri
     UnapproveOptions o;
     o.batch = true;
     for (const QString& n : numbers) {
-        s_.dlg.unCheckResult.clear();
-        if (k_.save.unapprove(s_, prompt, n, o) == UnapproveResult::Done)
+        session.dlg.unCheckResult.clear();
+        if (routine(session, prompt, n, o) == UnapproveResult::Done)
             ++b.done;
     }
-    s_.dlg.unCheckResult.clear();
+    session.dlg.unCheckResult.clear();
     prompt.info(unapproveAllReport(b));
     return b;
 }

@@ -33,7 +33,9 @@ GoodsPicker::List GoodsPicker::listQuery(
     bool warehouseOnly, bool partyOnly, const PickerTarget& t, const QString& category) const
 {
     if (k_.picker.list)
-        return { QString(), k_.picker.list(s_, DocContext { t.djh, t.date, t.party, t.warehouse }, category) };
+        return { QString(),
+            k_.picker.list(s_, DocContext { t.djh, t.date, t.party, t.warehouse },
+                PickerListFilter { category, warehouseOnly, partyOnly }) };
     const QString active = QStringLiteral(" where a.g_jy=0 and a.g_sn<>'%1'").arg(kYhspSn);
     const QString partyCol = partyTable(k_.party).code;
     // Goods of the party's approved documents of this kind (into W when given).
@@ -126,7 +128,18 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
     if (g.empty())
         return;
     const int a = s_.settings.amountDecimals;
-    const double listed = k_.lines.price ? k_.lines.price(s_, t.party, goods, QString()) : 0.0;
+    double listed = k_.lines.price ? k_.lines.price(s_, t.party, goods, QString()) : 0.0;
+    if (k_.lines.placedPrice) {
+        LinePlace at;
+        at.goods = goods;
+        at.unit = g.text(0, "dw_name");
+        at.warehouse = t.warehouse;
+        at.date = t.date;
+        at.qty = qty;
+        at.staging = true;
+        at.fresh = true;
+        listed = k_.lines.placedPrice(s_, at);
+    }
     const double price = roundTo(listed, a);
     const double tax = k_.stageWithTax ? s_.settings.cs_tax() : 0.0;
     const double rate = tax / 100.0;
@@ -282,11 +295,10 @@ QString GoodsPicker::confirm(const PickerTarget& t)
     const DocLineColumns& to = k_.line;
     const DocLineColumns& from = stagingColumns();
     QStringList names { QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
-        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), QStringLiteral("g_xlh") };
+        QStringLiteral("g_xlh") };
     const QString serials = k_.linesCarrySerials ? QStringLiteral("g_xlh") : QStringLiteral("''");
     const QString serials2 = k_.linesCarrySerials ? QStringLiteral("g_xlh2") : QStringLiteral("''");
-    QStringList values { QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
-        QStringLiteral("dw_name"), QStringLiteral("g_sptm"), serials };
+    QStringList values { QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("a_name"), serials };
     if (!k_.serials2Col.isEmpty()) {
         names << k_.serials2Col;
         values << serials2;
@@ -297,9 +309,11 @@ QString GoodsPicker::confirm(const PickerTarget& t)
     }
     const QList<QPair<QString, QString>> pairs { { to.price, from.price }, { to.taxPrice, from.taxPrice },
         { to.tax, from.tax }, { to.discount, from.discount }, { to.qty, from.qty }, { to.baseQty, from.baseQty },
-        { to.amount, from.amount }, { to.taxAmount, from.taxAmount }, { to.total, from.total },
-        { to.note, from.note } };
+        { to.amount, from.amount }, { to.taxAmount, from.taxAmount }, { to.total, from.total }, { to.note, from.note },
+        { to.unit, from.unit }, { to.barcode, from.barcode } };
     for (const auto& pr : pairs) {
+        if (pr.first.isEmpty() || names.contains(pr.first))
+            continue; // a column the line table lacks, or one the kind copies itself
         names << pr.first;
         values << pr.second;
     }

@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace kav {
 
 const QString LineEditor::kQtyRefused = QStringLiteral("数量不能为0或负数，重新输入！");
@@ -73,19 +75,20 @@ void LineEditor::load()
         const Rows r = db.rows(QStringLiteral("select * from %1 where id=?").arg(table), { target_.rowId });
         if (!r.empty()) {
             f_.price = r.number(0, c.price);
-            f_.discount = r.number(0, c.discount);
+            f_.discount = c.discount.isEmpty() ? 1.0 : r.number(0, c.discount);
             f_.qty = r.number(0, c.qty);
-            f_.tax = r.number(0, c.tax);
-            f_.taxPrice = r.number(0, c.taxPrice);
-            f_.note = r.text(0, c.note);
-            f_.unit = r.text(0, "dw_name");
+            f_.tax = c.tax.isEmpty() ? 0.0 : r.number(0, c.tax);
+            f_.taxPrice = c.taxPrice.isEmpty() ? f_.price : r.number(0, c.taxPrice);
+            f_.note = c.note.isEmpty() ? QString() : r.text(0, c.note);
+            if (!c.unit.isEmpty())
+                f_.unit = r.text(0, c.unit);
             f_.serials = r.text(0, "g_xlh");
         }
         break;
     }
     case LineEditMode::New:
     case LineEditMode::StageAdd:
-        f_.tax = s_.settings.cs_tax();
+        f_.tax = k_.priced ? s_.settings.cs_tax() : 0.0;
         f_.note.clear();
         f_.qty = 1;
         break;
@@ -114,6 +117,12 @@ SqlQuery LineEditor::historyQuery() const
 
 double LineEditor::proposed(const QString& unit) const
 {
+    if (k_.lines.placedPrice) {
+        LinePlace p = place(1);
+        p.unit = unit.isEmpty() ? goods_.unit : unit;
+        p.factor = s_.settings.cs_fzdw() ? getDwZhxs(s_, target_.goods, p.unit) : 1.0;
+        return k_.lines.placedPrice(s_, p);
+    }
     return k_.lines.price ? k_.lines.price(s_, target_.party, target_.goods, unit) : 0.0;
 }
 
@@ -265,7 +274,8 @@ bool LineEditor::confirm(Prompt& prompt)
     if (!serials.isEmpty() && q < serials.size())
         q = serials.size();
     if (k_.lines.check) {
-        LineCheck check { target_.goods, f_.unit, target_.warehouse, serials, q, factor, goods_.stock };
+        LineCheck check { target_.goods, f_.unit, target_.warehouse, target_.date, serials, q, factor, goods_.stock,
+            f_.price, f_.discount };
         if (!k_.lines.check(s_, prompt, check))
             return false;
         q = check.qty;
@@ -299,11 +309,21 @@ bool LineEditor::confirm(Prompt& prompt)
     Db& db = s_.db();
     Transaction tx(db);
     auto update = [&](const QString& table, const DocLineColumns& c, bool stamp) {
-        QString sql = QStringLiteral("update %1 set %2=?,%3=?,%4=?,%5=?,%6=?,%7=?,%8=?,%9=?")
-                          .arg(table, c.price, c.taxPrice, c.tax, c.discount, c.qty, c.baseQty, c.amount, c.taxAmount);
-        sql += QStringLiteral(",%1=?,%2=?,dw_name=?,g_sptm=?,g_xlh=?").arg(c.total, c.note);
-        Params params { v.price, v.taxPrice, v.tax, v.discount, v.qty, v.baseQty, v.amount, v.taxAmount, v.total,
-            v.note, v.unit, v.barcode, v.serials };
+        const QList<QPair<QString, QVariant>> cols { { c.price, v.price }, { c.taxPrice, v.taxPrice }, { c.tax, v.tax },
+            { c.discount, v.discount }, { c.qty, v.qty }, { c.baseQty, v.baseQty }, { c.amount, v.amount },
+            { c.taxAmount, v.taxAmount }, { c.total, v.total }, { c.note, v.note }, { c.unit, v.unit },
+            { c.barcode, v.barcode }, { QStringLiteral("g_xlh"), v.serials } };
+        QStringList sets;
+        Params params;
+        for (const auto& col : cols) {
+            // Columns the line table lacks are left out; the kind's own replace the shared ones.
+            if (col.first.isEmpty()
+                || std::any_of(extras.begin(), extras.end(), [&](const auto& x) { return x.first == col.first; }))
+                continue;
+            sets << col.first + QStringLiteral("=?");
+            params.push_back(col.second);
+        }
+        QString sql = QStringLiteral("update %1 set %2").arg(table, sets.join(','));
         const QString serials2 = table == GoodsPicker::kStagingTable ? QStringLiteral("g_xlh2") : k_.serials2Col;
         if (!serials2.isEmpty()) {
             sql += QStringLiteral(",%1=?").arg(serials2);

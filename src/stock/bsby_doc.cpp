@@ -1,0 +1,283 @@
+#include "stock/bsby_doc.h"
+
+#include "core/db/db.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "posting/approve_stock.h"
+#include "posting/unapprove.h"
+
+#include <QDateTime>
+
+namespace kav {
+
+namespace {
+
+QString like(const QString& text)
+{
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+bool isSet(const QString& code)
+{
+    return !code.isEmpty() && code != QLatin1String("-1");
+}
+
+// The table and column names of one of the two kinds.
+struct Names {
+    QString p; // column prefix "bs" / "by"
+    QString header, lines, date;
+    QString caption; // 商品报损
+    bool loss = true;
+    QString col(const char* c) const { return p + QLatin1Char('_') + QLatin1String(c); }
+};
+
+const Names kLoss { QStringLiteral("bs"), QStringLiteral("qmv_bsd"), QStringLiteral("qmv_bssp"),
+    QStringLiteral("bs_bsrq"), QStringLiteral("商品报损"), true };
+const Names kOverflow { QStringLiteral("by"), QStringLiteral("qmv_byd"), QStringLiteral("qmv_bysp"),
+    QStringLiteral("by_byrq"), QStringLiteral("商品报溢"), false };
+
+QString headerCheck(Session&, const DocHeaderInput& in)
+{
+    if (in.handler.isEmpty())
+        return QStringLiteral("请选择经办人！");
+    if (in.warehouse.isEmpty())
+        return QStringLiteral("请选择仓库！");
+    return {};
+}
+
+// Approved documents of the period under the warehouse binding, the key and
+// the advanced filters; header alias y, warehouse z, lines x (when `lineKey`
+// the key also searches the line note).
+QString approvedScope(Session& s, const Names& n, const QueryFilter& f, bool lineKey, Params& params)
+{
+    QString sql = QStringLiteral(" and y.%1=1 and y.%2>=? and y.%2<=?").arg(n.col("status"), n.date);
+    params.push_back(f.from);
+    params.push_back(f.to + QStringLiteral(" 23:59:00"));
+    if (s.settings.warehouseBinding() && !s.isAdminRole()) {
+        sql += QStringLiteral(" and z.ck_asn like ?");
+        params.push_back(like(s.login.a_sn));
+    }
+    const QString key = toSafeText(f.key.trimmed());
+    if (!key.isEmpty()) {
+        sql += QStringLiteral(" and (y.gl_djh like ? or %1 like ?)")
+                   .arg(lineKey ? QStringLiteral("x.") + n.col("note") : QStringLiteral("y.") + n.col("note"));
+        params.insert(params.end(), { like(key), like(key) });
+    }
+    if (isSet(f.warehouse)) {
+        sql += QStringLiteral(" and y.ck_sn=?");
+        params.push_back(f.warehouse);
+    }
+    if (isSet(f.handler)) {
+        sql += QStringLiteral(" and y.u_sn=?");
+        params.push_back(f.handler);
+    }
+    return sql;
+}
+
+QString headerJoin(const Names& n)
+{
+    return QStringLiteral("%1 y join qmv_ckxx z on y.ck_sn=z.ck_sn join qmv_user u on y.u_sn=u.u_sn").arg(n.header);
+}
+
+// The lines (x) with their header, warehouse and handler.
+QString linesJoin(const Names& n)
+{
+    return QStringLiteral("%1 x join %2 y on x.gl_djh=y.gl_djh join qmv_ckxx z on y.ck_sn=z.ck_sn join qmv_user u on "
+                          "y.u_sn=u.u_sn")
+        .arg(n.lines, n.header);
+}
+
+SqlQuery docView(Session& s, const Names& n, const QueryFilter& f)
+{
+    Params params;
+    const QString sql = QStringLiteral("select y.gl_djh,y.%1 as rq,y.%2 as dnote,y.a_name,z.ck_name,u.u_name,"
+                                       "y.%3 as checker,y.%4 as chkrq,y.ck_sn,y.u_sn from ")
+                            .arg(n.date, n.col("note"), n.col("checker"), n.col("chkrq"))
+        + headerJoin(n) + QStringLiteral(" where 1=1") + approvedScope(s, n, f, false, params)
+        + QStringLiteral(" order by y.gl_djh desc");
+    return { sql, params };
+}
+
+SqlQuery docLines(const Names& n, const QString& djh)
+{
+    return { QStringLiteral("select a.id,a.%1 as sl,a.%2 as dj,a.%3 as zje,a.%4 as dnote,a.gl_djh,b.g_name,b.dw_name,"
+                            "b.gg_name,b.color_name,a.g_sn,c.gc_name,a.gl_djh2,a.idck,a.g_xlh,a.ids from %5 a join "
+                            "qmv_goods b on a.g_sn=b.g_sn left join qmv_goodsclass c on b.gc_sn=c.gc_sn where "
+                            "a.gl_djh=? order by a.id")
+                 .arg(n.col("sl"), n.col("dj"), n.col("zje"), n.col("note"), n.lines),
+        { djh } };
+}
+
+// Goods totals. A stocktake's own loss documents stay out of the loss totals;
+// a document without a note counts as one with an empty note.
+SqlQuery summary(Session& s, const Names& n, const QueryFilter& f)
+{
+    Params params;
+    QString inner = QStringLiteral("select x.g_sn,sum(x.%1) as sl from ").arg(n.col("sl")) + linesJoin(n)
+        + QStringLiteral(" where 1=1") + approvedScope(s, n, f, true, params);
+    if (n.loss) {
+        inner += QStringLiteral(" and ifnull(y.bs_note,'')<>?");
+        params.push_back(bsby::kStocktakeLossNote);
+    }
+    const QString sql = QStringLiteral("select a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.* from "
+                                       "qmv_goods a,(")
+        + inner + QStringLiteral(" group by x.g_sn) b where a.g_sn=b.g_sn order by b.g_sn");
+    return { sql, params };
+}
+
+QString lineSelect(const Names& n)
+{
+    return QStringLiteral("select y.%1 as rq,y.gl_djh,y.a_name,x.g_sn,x.%2 as sl,x.%3 as dnote,g.g_name,g.gg_name,"
+                          "z.ck_name,u.u_name,y.%4 as checker,y.%5 as chkrq,x.%6 as dj,x.%7 as zje,x.id as line_id "
+                          "from ")
+               .arg(n.date, n.col("sl"), n.col("note"), n.col("checker"), n.col("chkrq"), n.col("dj"), n.col("zje"))
+        + linesJoin(n) + QStringLiteral(" join qmv_goods g on x.g_sn=g.g_sn");
+}
+
+SqlQuery goodsLines(Session& s, const Names& n, const QString& goods, const QueryFilter& f)
+{
+    Params params { goods };
+    const QString sql = lineSelect(n) + QStringLiteral(" where x.g_sn=?") + approvedScope(s, n, f, true, params)
+        + QStringLiteral(" order by y.id desc,x.id");
+    return { sql, params };
+}
+
+SqlQuery detail(Session& s, const Names& n, const QueryFilter& f)
+{
+    Params params;
+    const QString sql = lineSelect(n) + QStringLiteral(" where 1=1") + approvedScope(s, n, f, true, params)
+        + QStringLiteral(" order by y.gl_djh desc,x.id");
+    return { sql, params };
+}
+
+DocKind makeKind(const Names& n)
+{
+    DocKind k;
+    k.code = n.loss ? QStringLiteral("BS") : QStringLiteral("BY");
+    k.context = QStringLiteral("bsby");
+    k.ledgerFlag = n.p;
+    k.headerTable = n.header;
+    k.lineTable = n.lines;
+    k.dateCol = n.date;
+    k.statusCol = n.col("status");
+    k.checkerCol = n.col("checker");
+    k.chkDateCol = n.col("chkrq");
+    k.noteCol = n.col("note");
+    k.handlerCol = QStringLiteral("u_sn");
+    k.line.price = n.col("dj");
+    k.line.qty = n.col("sl");
+    k.line.total = n.col("zje");
+    k.line.note = n.col("note");
+    k.line.unit.clear();
+    k.line.barcode.clear();
+    k.serials2Col.clear();
+    k.party = PartyKind::None;
+    k.handlerFlag = QStringLiteral("u_kc");
+    k.rightModule = QStringLiteral("kcgl");
+    k.rightEntry = 8;
+    k.rightApprove = 9;
+    k.rightUnapprove = 10;
+    k.emptyText = QStringLiteral("请选择商品！");
+    k.askSavePending = QStringLiteral(
+        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的报损报溢单，可以在“待审核报损\r\n\r\n"
+        "报溢单”面板中，进行修改及审核操作！");
+    k.askSaveApprove = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以取消审核！");
+    k.saveLogText = QStringLiteral("增加未审核") + n.caption + QStringLiteral("单%1，共%2种商品");
+    k.deleteLogText = QStringLiteral("删除") + n.caption + QStringLiteral("单：");
+    k.askApproveOne = QStringLiteral("您确定要审核当前选中的单据吗！");
+    k.onlyDocViewUnapprove = QStringLiteral("取消审核操作只能在“单据表”进行。");
+    k.qtyRefusedText = QStringLiteral("数量不能为0或负数，重新输入！");
+    k.scanAccumulates = false;
+    k.save.headerCheck = headerCheck;
+    k.save.writeHeader = [n](Session& s, const DocHeaderInput& in) {
+        const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
+        s.db().exec(QStringLiteral("insert into %1 (gl_djh,ck_sn,%2,%3,%4,%5,u_sn,%6,a_name) values "
+                                   "(?,?,?,0,'','',?,?,?)")
+                        .arg(n.header, n.date, n.col("status"), n.col("checker"), n.col("chkrq"), n.col("note")),
+            { in.djh, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, in.handler,
+                toSafeName(in.note.trimmed()).left(200), s.login.a_name });
+    };
+    const StockDocKind stockKind = n.loss ? StockDocKind::Loss : StockDocKind::Overflow;
+    k.save.approve
+        = [stockKind](Session& s, Prompt& p, const QString& djh) { return approveStockDocument(s, p, stockKind, djh); };
+    if (n.loss)
+        k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
+            return unCheckSpbs(s, p, djh, o);
+        };
+    else
+        k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
+            return unCheckSpby(s, p, djh, o);
+        };
+    k.lines.ownColumns = [](Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols) {
+        // Lines of these documents come from no other document.
+        if (place.fresh && !place.staging) {
+            cols.append({ QStringLiteral("idck"), 0 });
+            cols.append({ QStringLiteral("gl_djh2"), QString() });
+        }
+    };
+    k.lists.docView = [n](Session& s, const QueryFilter& f) { return docView(s, n, f); };
+    k.lists.docLines = [n](Session&, const QString& djh) { return docLines(n, djh); };
+    k.lists.summary = [n](Session& s, const QueryFilter& f) { return summary(s, n, f); };
+    k.lists.goodsLines
+        = [n](Session& s, const QString& goods, const QueryFilter& f) { return goodsLines(s, n, goods, f); };
+    k.lists.detail = [n](Session& s, const QueryFilter& f) { return detail(s, n, f); };
+    k.printHeadKind = n.loss ? QStringLiteral("spbs") : QStringLiteral("spby");
+    k.print.documentTemplate = [](const Session& s) {
+        return s.settings.canSeeCbj ? QStringLiteral("bsby.fr3") : QStringLiteral("bsby2.fr3");
+    };
+    k.pendingTemplate = QStringLiteral("bsbydsh.fr3");
+    k.docListTemplate = QStringLiteral("bsbydjb.fr3");
+    k.summaryTemplate = QStringLiteral("bsbyhzb.fr3");
+    k.detailTemplate = QStringLiteral("bsbymxb.fr3");
+    k.docListTitle = n.caption + QStringLiteral("单据表");
+    return k;
+}
+
+} // namespace
+
+const DocKind& lossKind()
+{
+    static const DocKind kind = makeKind(kLoss);
+    return kind;
+}
+
+const DocKind& overflowKind()
+{
+    static const DocKind kind = makeKind(kOverflow);
+    return kind;
+}
+
+namespace bsby {
+
+const DocKind* kindOf(const QString& djh)
+{
+    if (djh.startsWith(QLatin1String("BS")))
+        return &lossKind();
+    if (djh.startsWith(QLatin1String("BY")))
+        return &overflowKind();
+    return nullptr;
+}
+
+SqlQuery pendingBoth(Session& session, const QString& key)
+{
+    const QString k = toSafeText(key.trimmed());
+    Params params;
+    QStringList parts;
+    for (const Names* n : { &kLoss, &kOverflow }) {
+        QString part = QStringLiteral("select a.gl_djh,a.%1 as rq,a.%2 as dnote,a.a_name,b.ck_name,c.u_name,'%3' as "
+                                      "djlx,a.ck_sn from %4 a join qmv_ckxx b on a.ck_sn=b.ck_sn join qmv_user c on "
+                                      "a.u_sn=c.u_sn where a.%5=0")
+                           .arg(n->date, n->col("note"), n->caption, n->header, n->col("status"));
+        if (session.settings.warehouseBinding() && !session.isAdminRole()) {
+            part += QStringLiteral(" and b.ck_asn like ?");
+            params.push_back(like(session.login.a_sn));
+        }
+        part += QStringLiteral(" and (a.gl_djh like ? or a.%1 like ?)").arg(n->col("note"));
+        params.insert(params.end(), { like(k), like(k) });
+        parts << part;
+    }
+    return { parts.join(QStringLiteral(" union ")) + QStringLiteral(" order by gl_djh"), params };
+}
+
+} // namespace bsby
+} // namespace kav

@@ -1,0 +1,368 @@
+#include "stock/forms/kcdb.h"
+
+#include "core/combo_lists.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "docui/docframe_line_editor.h"
+#include "docui/docframe_picker.h"
+#include "docui/document_print.h"
+#include "docui/modi_date.h"
+#include "posting/date_change.h"
+#include "stock/kcdb_doc.h"
+#include "widgets/combo_fill.h"
+#include "widgets/data_grid.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+namespace {
+
+DocFrameForm::Captions captions()
+{
+    DocFrameForm::Captions c;
+    c.window = QStringLiteral("库存调拨");
+    c.entryTab = QStringLiteral("库存调拨单");
+    c.pendingTab = QStringLiteral("待审核调拨单");
+    c.queryTab = QStringLiteral("库存调拨查询");
+    c.callerForm = QStringLiteral("kcdb");
+    c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
+        QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
+    c.approveItem = QStringLiteral("审核单据(&Y)");
+    return c;
+}
+
+ComboList boundWarehouses(Session& s, const QString& allItem)
+{
+    if (s.settings.warehouseBinding() && !s.isAdminRole())
+        return setComListWhere(s, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+            QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), {},
+            { QStringLiteral("%") + s.login.a_sn + QStringLiteral("%") });
+    return setComList(s, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+        QStringLiteral("id"), allItem);
+}
+
+QString codeOrEmpty(const QComboBox* box)
+{
+    const QString c = currentComSn(box);
+    return c == kExtraItemCode ? QString() : c;
+}
+
+} // namespace
+
+TF_Kcdb::TF_Kcdb(Session& session, QWidget* parent, Prompt* prompt)
+    : DocFrameForm(session, stockTransferKind(), captions(), parent, prompt)
+{
+    setObjectName(QStringLiteral("TF_Kcdb"));
+    buildFrame();
+    // No party: the pending tab searches by number, note and warehouses only,
+    // the query tab filters through the advanced query.
+    for (QWidget* w : { static_cast<QWidget*>(tGhsName), static_cast<QWidget*>(lKhName1),
+             static_cast<QWidget*>(tKhName1), static_cast<QWidget*>(btn_UnChkAll), static_cast<QWidget*>(btn_Lxdy) })
+        w->hide();
+    btnCx = new QPushButton(QStringLiteral("高级查询"), cxTab3);
+    queryButtons->insertWidget(0, btnCx);
+    connect(btnCx, &QPushButton::clicked, this, &TF_Kcdb::btnCxClick);
+    // A view chosen anew starts without the advanced filters.
+    for (QRadioButton* r : { rDjb, rHzb, rMxb })
+        connect(r, &QRadioButton::clicked, this, [this] {
+            kcdbFilterCkOut.clear();
+            kcdbFilterCkIn.clear();
+            kcdbFilterUSn.clear();
+        });
+    setupGrids();
+}
+
+TF_Kcdb::~TF_Kcdb() = default;
+
+void TF_Kcdb::buildEntryHeader(QGridLayout* g)
+{
+    comCk2 = new QComboBox(cxTab1);
+    g->addWidget(new QLabel(QStringLiteral("调出仓库："), cxTab1), 0, 0);
+    g->addWidget(comCk, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("调入仓库："), cxTab1), 0, 2);
+    g->addWidget(comCk2, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("调拨日期："), cxTab1), 0, 4);
+    g->addWidget(dateCg, 0, 5);
+    g->setColumnStretch(1, 2);
+    g->setColumnStretch(3, 2);
+}
+
+void TF_Kcdb::buildEntryBottom(QGridLayout* g)
+{
+    g->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 0, 0);
+    auto* handler = new QHBoxLayout;
+    handler->addWidget(comUser, 1);
+    handler->addWidget(btnUser);
+    g->addLayout(handler, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), 0, 2);
+    tnote->setMaxLength(100);
+    g->addWidget(tnote, 0, 3);
+    g->setColumnStretch(3, 3);
+    btnDjbz->hide();
+}
+
+void TF_Kcdb::fillKindLists()
+{
+    // Every warehouse can receive; the second one is proposed.
+    fillCombo(comCk2,
+        setComList(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+            QStringLiteral("id")),
+        comCk2->count() > 1 ? 1 : 0);
+    if (comCk2->count() > 1)
+        comCk2->setCurrentIndex(1);
+    kcdbFilterCkOut.clear();
+    kcdbFilterCkIn.clear();
+    kcdbFilterUSn.clear();
+}
+
+DocHeaderInput TF_Kcdb::headerInput() const
+{
+    DocHeaderInput in = DocFrameForm::headerInput();
+    in.warehouse2 = currentComSn(comCk2);
+    return in;
+}
+
+QueryFilter TF_Kcdb::queryFilter() const
+{
+    QueryFilter f = DocFrameForm::queryFilter();
+    f.party.clear();
+    f.warehouse = kcdbFilterCkOut;
+    f.warehouse2 = kcdbFilterCkIn;
+    f.handler = kcdbFilterUSn;
+    return f;
+}
+
+void TF_Kcdb::btnCxClick()
+{
+    TF_Kcdb_Cx d(session_, this, prompt_);
+    if (d.exec() != QDialog::Accepted)
+        return;
+    kcdbFilterCkOut = d.ckOut();
+    kcdbFilterCkIn = d.ckIn();
+    kcdbFilterUSn = d.handler();
+    btnSearch1Click();
+}
+
+// ------------------------------------------------------------------ grids
+
+bool TF_Kcdb::costShown() const
+{
+    return kcdb::priceSetting(session_) != QLatin1String("1") && session_.settings.canSeeCbj;
+}
+
+bool TF_Kcdb::saleShown() const
+{
+    return kcdb::priceSetting(session_) == QLatin1String("1") && session_.settings.canSeeXsj;
+}
+
+std::vector<GridColumn> TF_Kcdb::lineColumns(bool unitFirst) const
+{
+    const CellFormat a = amountFormat(), q = qtyFormat();
+    const bool amounts = costShown() || saleShown();
+    std::vector<GridColumn> c { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160) };
+    const std::vector<GridColumn> unit { GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()) };
+    if (unitFirst)
+        c.insert(c.end(), unit.begin(), unit.end());
+    c.push_back(GridColumn(QStringLiteral("db_dj"), QStringLiteral("单价"), 80).formatted(a).allow(costShown()));
+    c.push_back(GridColumn(QStringLiteral("db_sj"), QStringLiteral("售价"), 80).formatted(a).allow(saleShown()));
+    GridColumn qty(QStringLiteral("db_sl"), QStringLiteral("数量"), 70);
+    qty.formatted(q).sum().footerFormat = qtySumFormat();
+    c.push_back(qty);
+    GridColumn total(QStringLiteral("db_zje"), QStringLiteral("总金额"), 90);
+    total.formatted(a).allow(amounts).sum().footerFormat = amountSumFormat();
+    c.push_back(total);
+    if (!unitFirst)
+        c.insert(c.end(), unit.begin(), unit.end());
+    c.push_back(GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 150));
+    return c;
+}
+
+std::vector<GridColumn> TF_Kcdb::entryColumns() const
+{
+    return lineColumns(true);
+}
+
+std::vector<GridColumn> TF_Kcdb::pendingLineColumns() const
+{
+    return lineColumns(false);
+}
+
+std::vector<GridColumn> TF_Kcdb::ledgerColumns() const
+{
+    return lineColumns(false);
+}
+
+std::vector<GridColumn> TF_Kcdb::pendingColumns() const
+{
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("dcck"), QStringLiteral("调出仓库"), 90),
+        GridColumn(QStringLiteral("drck"), QStringLiteral("调入仓库"), 90),
+        GridColumn(QStringLiteral("db_dbrq"), QStringLiteral("调拨日期"), 130),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("db_note"), QStringLiteral("备注"), 150) };
+}
+
+std::vector<GridColumn> TF_Kcdb::docViewColumns() const
+{
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("dcck"), QStringLiteral("调出仓库"), 90),
+        GridColumn(QStringLiteral("drck"), QStringLiteral("调入仓库"), 90),
+        GridColumn(QStringLiteral("db_dbrq"), QStringLiteral("调拨日期"), 130),
+        GridColumn(QStringLiteral("db_checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("db_chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("db_note"), QStringLiteral("备注"), 150) };
+}
+
+std::vector<GridColumn> TF_Kcdb::summaryColumns() const
+{
+    const CellFormat a = amountFormat(), q = qtyFormat();
+    GridColumn qty(QStringLiteral("sl"), QStringLiteral("调拨数量"), 80);
+    qty.formatted(q).sum().footerFormat = qtySumFormat();
+    GridColumn total(QStringLiteral("zje"), QStringLiteral("总金额"), 90);
+    total.formatted(a).allow(costShown() || saleShown()).sum().footerFormat = amountSumFormat();
+    return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160), qty, total,
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+        GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) };
+}
+
+std::vector<GridColumn> TF_Kcdb::detailColumns() const
+{
+    const CellFormat a = amountFormat(), q = qtyFormat();
+    GridColumn qty(QStringLiteral("db_sl"), QStringLiteral("调拨数量"), 80);
+    qty.formatted(q).sum().footerFormat = qtySumFormat();
+    GridColumn total(QStringLiteral("db_zje"), QStringLiteral("总金额"), 90);
+    total.formatted(a).allow(costShown() || saleShown()).sum().footerFormat = amountSumFormat();
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("调拨单号"), 120).count(),
+        GridColumn(QStringLiteral("db_dbrq"), QStringLiteral("调拨日期"), 130),
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("dcck"), QStringLiteral("调出仓库"), 90),
+        GridColumn(QStringLiteral("drck"), QStringLiteral("调入仓库"), 90),
+        GridColumn(QStringLiteral("db_dj"), QStringLiteral("单价"), 80).formatted(a).allow(costShown()),
+        GridColumn(QStringLiteral("db_sj"), QStringLiteral("售价"), 80).formatted(a).allow(saleShown()), qty, total,
+        GridColumn(QStringLiteral("db_checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("db_chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("op_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("db_note"), QStringLiteral("备注"), 150) };
+}
+
+// ------------------------------------------------------- dialogs and print
+
+DocPickerDialog* TF_Kcdb::picker()
+{
+    if (!picker_) {
+        picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("增加商品(库存调拨)"), this, prompt_);
+        picker_->setObjectName(QStringLiteral("TF_Kcdb_Add"));
+        picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
+    }
+    return picker_;
+}
+
+bool TF_Kcdb::openLineEditor(const LineEditorTarget& target)
+{
+    DocLineEditorDialog d(session_, kind(), target, QStringLiteral("商品信息(库存调拨)"), this, prompt_);
+    d.setObjectName(QStringLiteral("TF_Kcdb_Sele"));
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    if (target.mode == LineEditMode::New) {
+        jsn->setText(d.logic().djh());
+        openGridViewData(djh());
+    }
+    return true;
+}
+
+ReportVariables TF_Kcdb::draftVariables() const
+{
+    return kcdb::draftPrintVariables(session_, headerInput(), comCk->currentText(), comCk2->currentText());
+}
+
+void TF_Kcdb::bindSaved(Report& report, const QString& number)
+{
+    bindStoredDocument(
+        report, session_, { number, kind().printHeadKind, kind().code, kind().print.documentTemplate(session_) });
+}
+
+void TF_Kcdb::openDateChange(const QString& number)
+{
+    TF_ModiDate d(session_, this, prompt_);
+    d.setDocument(number, cxGrid2View->currentText(QStringLiteral("db_dbrq")),
+        cxGrid2View->currentText(QStringLiteral("db_note")));
+    session_.dlg.dlgFlag.clear();
+    d.exec();
+    if (session_.dlg.dlgFlag == QLatin1String("1"))
+        session_.dlg.dateChgDjh = moveStockDocument(session_, number, d.number(), d.day(), d.note());
+    session_.dlg.dlgFlag.clear();
+}
+
+// ---------------------------------------------------------- advanced query
+
+TF_Kcdb_Cx::TF_Kcdb_Cx(Session& session, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
+{
+    setObjectName(QStringLiteral("TF_Kcdb_Cx"));
+    setWindowTitle(QStringLiteral("库存调拨高级查询"));
+    auto* g = new QGridLayout;
+    comCkOut = new QComboBox(this);
+    comCkIn = new QComboBox(this);
+    comUser = new QComboBox(this);
+    g->addWidget(new QLabel(QStringLiteral("调出仓库："), this), 0, 0);
+    g->addWidget(comCkOut, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("调入仓库："), this), 1, 0);
+    g->addWidget(comCkIn, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("经 办 人："), this), 2, 0);
+    g->addWidget(comUser, 2, 1);
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnExit);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(g);
+    v->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    const QString all = QStringLiteral("所有仓库");
+    fillCombo(comCkOut, boundWarehouses(session_, all), 0);
+    fillCombo(comCkIn, boundWarehouses(session_, all), 0);
+    fillCombo(comUser, setUserList(session_, QStringLiteral("u_kc"), QStringLiteral("所有经办人")), 0);
+}
+
+QString TF_Kcdb_Cx::ckOut() const
+{
+    return codeOrEmpty(comCkOut);
+}
+
+QString TF_Kcdb_Cx::ckIn() const
+{
+    return codeOrEmpty(comCkIn);
+}
+
+QString TF_Kcdb_Cx::handler() const
+{
+    return codeOrEmpty(comUser);
+}
+
+} // namespace kav

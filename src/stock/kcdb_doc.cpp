@@ -1,0 +1,353 @@
+#include "stock/kcdb_doc.h"
+
+#include "core/db/db.h"
+#include "core/lookups.h"
+#include "core/prompt.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "posting/approve_stock.h"
+#include "posting/cost_price.h"
+#include "posting/print_binding.h"
+#include "posting/serial_stock.h"
+#include "posting/unapprove.h"
+#include "stock/stock_barcode.h"
+
+#include <QDateTime>
+
+namespace kav {
+
+namespace {
+
+QString like(const QString& text)
+{
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+bool isSet(const QString& code)
+{
+    return !code.isEmpty() && code != QLatin1String("-1");
+}
+
+QString headerCheck(Session&, const DocHeaderInput& in)
+{
+    if (in.handler.isEmpty())
+        return QStringLiteral("请选择经办人！");
+    if (in.warehouse.isEmpty())
+        return QStringLiteral("请选择调出仓库！");
+    if (in.warehouse2.isEmpty())
+        return QStringLiteral("请选择调入仓库！");
+    // By code: two warehouses may carry the same name.
+    if (in.warehouse == in.warehouse2)
+        return kcdb::kSameWarehouse;
+    return {};
+}
+
+void writeHeader(Session& s, const DocHeaderInput& in)
+{
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
+    s.db().exec(QStringLiteral("insert into qmv_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,db_checker,db_chkrq,u_sn,"
+                               "db_note,a_name) values (?,?,?,?,0,'','',?,?,?)"),
+        { in.djh, in.warehouse, in.warehouse2, in.date.left(10) + QLatin1Char(' ') + time, in.handler,
+            toSafeName(in.note.trimmed()).left(200), s.login.a_name });
+}
+
+// The goods a barcode stands for among the goods stocked in the sending
+// warehouse (in stock, unless negative stock is allowed).
+std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& ctx, const QString& code)
+{
+    std::optional<BarcodeHit> found = stockedBarcodeGoods(s, ctx.warehouse, code);
+    if (!found)
+        return found;
+    BarcodeHit hit = *found;
+    const QString goods = hit.goods;
+    const double stock = getKcsl(s, ctx.warehouse, goods).toDouble();
+    if (stock < hit.factor) {
+        if (!s.settings.cs_kc())
+            hit.refusal = QStringLiteral("库存数量小于出库数量，不能出库！");
+        else
+            hit.question = QStringLiteral("库存数量小于出库数量，调拨后将产生负库存，继续调拨??");
+    }
+    hit.price = kcdb::proposedPrice(s, goods, hit.unit, ctx.warehouse, ctx.date);
+    return hit;
+}
+
+// The columns of a line beside the common ones: the sale price, its value
+// under "1", and the fixed marks of a line that comes from no other document.
+void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVariant>>& cols)
+{
+    if (place.fresh) {
+        cols.append({ QStringLiteral("idck"), 0 });
+        cols.append({ QStringLiteral("gl_djh2"), QString() });
+        cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
+    }
+    if (!place.placed || place.staging || place.goods.isEmpty())
+        return;
+    const double sale = kcdb::salePrice(s, place.goods, place.unit);
+    cols.append({ QStringLiteral("db_sj"), sale });
+    if (kcdb::priceSetting(s) == QLatin1String("1"))
+        cols.append({ QStringLiteral("db_zje"), kcdb::lineAmount(s, 0, sale, place.qty) });
+}
+
+SqlQuery linesOf(Session&, const QString& djh)
+{
+    return { QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name from qmv_dbsp a,qmv_goods b where "
+                            "a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
+        { djh } };
+}
+
+// Approved transfers of the period under the warehouse binding and the
+// advanced filters, headers aliased y, sending warehouse w, receiving v.
+QString approvedScope(Session& s, const QueryFilter& f, Params& params)
+{
+    QString sql = QStringLiteral(" and y.db_status=1 and y.db_dbrq>=? and y.db_dbrq<=?");
+    params.push_back(f.from);
+    params.push_back(f.to + QStringLiteral(" 23:59:00"));
+    if (s.settings.warehouseBinding() && !s.isAdminRole()) {
+        sql += QStringLiteral(" and (w.ck_asn like ? or v.ck_asn like ?)");
+        params.push_back(like(s.login.a_sn));
+        params.push_back(like(s.login.a_sn));
+    }
+    if (isSet(f.warehouse)) {
+        sql += QStringLiteral(" and y.ck_out=?");
+        params.push_back(f.warehouse);
+    }
+    if (isSet(f.warehouse2)) {
+        sql += QStringLiteral(" and y.ck_in=?");
+        params.push_back(f.warehouse2);
+    }
+    if (isSet(f.handler)) {
+        sql += QStringLiteral(" and y.u_sn=?");
+        params.push_back(f.handler);
+    }
+    return sql;
+}
+
+const QString kHeaderJoin = QStringLiteral(
+    "qmv_kcdbd y join qmv_ckxx w on y.ck_out=w.ck_sn join qmv_ckxx v on y.ck_in=v.ck_sn join qmv_user u on "
+    "y.u_sn=u.u_sn");
+// The lines (x) with their header, both warehouses and the handler.
+const QString kLinesJoin = QStringLiteral(
+    "qmv_dbsp x join qmv_kcdbd y on x.gl_djh=y.gl_djh join qmv_ckxx w on y.ck_out=w.ck_sn join qmv_ckxx v on "
+    "y.ck_in=v.ck_sn join qmv_user u on y.u_sn=u.u_sn");
+
+SqlQuery docView(Session& s, const QueryFilter& f)
+{
+    Params params;
+    QString sql = QStringLiteral("select y.*,v.ck_name as drck,w.ck_name as dcck,u.u_name from ") + kHeaderJoin
+        + QStringLiteral(" where 1=1") + approvedScope(s, f, params);
+    const QString key = toSafeText(f.key.trimmed());
+    if (!key.isEmpty()) {
+        sql += QStringLiteral(" and (y.gl_djh like ? or y.db_note like ?)");
+        params.insert(params.end(), { like(key), like(key) });
+    }
+    return { sql + QStringLiteral(" order by y.gl_djh desc"), params };
+}
+
+SqlQuery summary(Session& s, const QueryFilter& f)
+{
+    Params params;
+    const QString sql = QStringLiteral("select a.g_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.* from qmv_goods a,"
+                                       "(select x.g_sn,x.dw_name,sum(x.db_sl) as sl,sum(x.db_zje) as zje from ")
+        + kLinesJoin + QStringLiteral(" where 1=1") + approvedScope(s, f, params)
+        + QStringLiteral(" group by x.g_sn,x.dw_name) b where a.g_sn=b.g_sn order by b.g_sn");
+    return { sql, params };
+}
+
+const QString kLineSelect = QStringLiteral(
+    "select x.*,y.db_dbrq,y.db_checker,y.db_chkrq,y.db_note,y.a_name as op_name,y.ck_out,y.ck_in,w.ck_name as dcck,"
+    "v.ck_name as drck,u.u_name,g.g_name,g.gg_name,g.color_name from qmv_dbsp x join qmv_goods g on x.g_sn=g.g_sn "
+    "join qmv_kcdbd y on x.gl_djh=y.gl_djh join qmv_ckxx w on y.ck_out=w.ck_sn join qmv_ckxx v on y.ck_in=v.ck_sn "
+    "join qmv_user u on y.u_sn=u.u_sn");
+
+SqlQuery goodsLines(Session& s, const QString& goods, const QueryFilter& f)
+{
+    Params params { goods };
+    const QString sql = kLineSelect + QStringLiteral(" where x.g_sn=?") + approvedScope(s, f, params)
+        + QStringLiteral(" order by y.id desc,x.id");
+    return { sql, params };
+}
+
+SqlQuery detail(Session& s, const QueryFilter& f)
+{
+    Params params;
+    const QString sql = kLineSelect + QStringLiteral(" where 1=1") + approvedScope(s, f, params)
+        + QStringLiteral(" order by y.id desc,x.id");
+    return { sql, params };
+}
+
+DocKind makeKind()
+{
+    DocKind k;
+    k.code = QStringLiteral("DB");
+    k.context = QStringLiteral("kcdb");
+    k.ledgerFlag = QStringLiteral("db");
+    k.headerTable = QStringLiteral("qmv_kcdbd");
+    k.lineTable = QStringLiteral("qmv_dbsp");
+    k.dateCol = QStringLiteral("db_dbrq");
+    k.statusCol = QStringLiteral("db_status");
+    k.checkerCol = QStringLiteral("db_checker");
+    k.chkDateCol = QStringLiteral("db_chkrq");
+    k.noteCol = QStringLiteral("db_note");
+    k.handlerCol = QStringLiteral("u_sn");
+    k.warehouseCol = QStringLiteral("ck_out");
+    k.warehouses = 2;
+    k.line.price = QStringLiteral("db_dj");
+    k.line.qty = QStringLiteral("db_sl");
+    k.line.baseQty = QStringLiteral("db_zsl");
+    k.line.total = QStringLiteral("db_zje");
+    k.serials2Col.clear();
+    k.party = PartyKind::None;
+    k.handlerFlag = QStringLiteral("u_kc");
+    k.rightModule = QStringLiteral("kcgl");
+    k.rightEntry = 2;
+    k.rightApprove = 3;
+    k.rightUnapprove = 4;
+    k.emptyText = QStringLiteral("没有调拨商品，不能保存！");
+    k.askSavePending = QStringLiteral(
+        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的调拨单，可以在“待审核调\r\n\r\n"
+        "拨单”面板中，进行修改及审核操作！");
+    k.askSaveApprove = QStringLiteral(
+        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存调拨查询”功能中取消审核！");
+    k.saveLogText = QStringLiteral("增加未审核库存调拨单%1，共%2种商品");
+    k.deleteLogText = QStringLiteral("删除库存调拨单：");
+    k.askApproveOne = QStringLiteral("您确定要审核当前选中的单据吗！");
+    k.onlyDocViewUnapprove = QStringLiteral("取消审核操作只能在“单据表”进行。");
+    k.barcodeNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
+    k.qtyRefusedText = QStringLiteral("数量不能为0或负数，重新输入！");
+    k.barcodeStop = QStringLiteral("，");
+    k.stockCheckAtSave = true;
+    k.kitPriceColumn = QStringLiteral("g_jj");
+    k.pendingExtraSelect
+        = QStringLiteral("c.ck_name as dcck,(select ck_name from qmv_ckxx where ck_sn=a.ck_in) as drck");
+    k.save.headerCheck = headerCheck;
+    k.save.writeHeader = writeHeader;
+    k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
+        return approveStockDocument(s, p, StockDocKind::Transfer, djh);
+    };
+    k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
+        return unCheckKcdb(s, p, djh, o);
+    };
+    k.lines.barcode = barcodeLookup;
+    k.lines.placedPrice = [](Session& s, const LinePlace& at) {
+        return kcdb::proposedPrice(s, at.goods, at.unit, at.warehouse, at.date);
+    };
+    // The line editor's stock check: a transfer takes from the sending warehouse.
+    k.lines.check = [](Session& s, Prompt& p, LineCheck& c) {
+        if (!c.serials.isEmpty()) {
+            const QString missing = findXlhNotInKc(s, c.serials.join(QStringLiteral("\r\n")), c.goods, c.warehouse);
+            if (!missing.isEmpty()
+                && !p.ask(QStringLiteral("串号：") + missing
+                    + QStringLiteral("\r\n在仓库中不存在。\r\n确定要通过调拨操作，把他们保存在仓库中吗？")))
+                return false;
+            c.qty = c.serials.size();
+        }
+        if (c.qty * c.factor > c.stock.toDouble()) {
+            if (!s.settings.cs_kc()) {
+                p.warn(QStringLiteral("调拨数量不能大于库存数量，重新输入！"));
+                return false;
+            }
+            if (!p.ask(QStringLiteral("调拨数量不能大于库存数量，调拨后将产生负库存，继续调拨吗?")))
+                return false;
+        }
+        return true;
+    };
+    // Picked lines carry the goods' sale price beside the transfer price.
+    k.stagedCopy = { { QStringLiteral("db_sj"),
+        QStringLiteral("(select g_sj from qmv_goods where qmv_goods.g_sn=qmv_tempspxf2.g_sn)") } };
+    k.lines.ownColumns = ownColumns;
+    k.lines.valuePrice = [](const Session& s) {
+        return kcdb::priceSetting(s) == QLatin1String("1") ? QStringLiteral("db_sj") : QStringLiteral("db_dj");
+    };
+    k.lists.docView = docView;
+    k.lists.docLines = linesOf;
+    k.lists.summary = summary;
+    k.lists.goodsLines = goodsLines;
+    k.lists.detail = detail;
+    k.printHeadKind = QStringLiteral("kcdb");
+    k.print.documentTemplate = kcdb::documentTemplate;
+    k.pendingTemplate = QStringLiteral("kcdbdsh.fr3");
+    k.docListTemplate = QStringLiteral("kcdbdjb.fr3");
+    k.summaryTemplate = QStringLiteral("kcdbhzb.fr3");
+    k.detailTemplate = QStringLiteral("kcdbmxb.fr3");
+    return k;
+}
+
+} // namespace
+
+const DocKind& stockTransferKind()
+{
+    static const DocKind kind = makeKind();
+    return kind;
+}
+
+namespace kcdb {
+
+QString priceSetting(const Session& session)
+{
+    const QString v = session.settings.text(QStringLiteral("cs_dbdj")).trimmed();
+    return v.isEmpty() ? QStringLiteral("0") : v;
+}
+
+double proposedPrice(
+    Session& session, const QString& goods, const QString& unit, const QString& warehouse, const QString& date)
+{
+    Db& db = session.db();
+    const QString base = db.value(QStringLiteral("select dw_name from qmv_goods where g_sn=?"), { goods });
+    const bool auxiliary = session.settings.cs_fzdw() && !unit.isEmpty() && unit != base;
+    if (priceSetting(session) == QLatin1String("2")) {
+        if (auxiliary) {
+            const Rows r
+                = db.rows(QStringLiteral("select g_jj from qmv_goodsdw where g_sn=? and dw_name=? order by id limit 1"),
+                    { goods, unit });
+            if (!r.empty())
+                return r.number(0, "g_jj");
+        }
+        return db.value(QStringLiteral("select g_jj from qmv_goods where g_sn=?"), { goods }).toDouble();
+    }
+    const double factor = auxiliary ? getDwZhxs(session, goods, unit) : 1.0;
+    return getCbjAt(session, goods, warehouse, date) * factor;
+}
+
+double salePrice(Session& session, const QString& goods, const QString& unit)
+{
+    Db& db = session.db();
+    const QString base = db.value(QStringLiteral("select dw_name from qmv_goods where g_sn=?"), { goods });
+    if (session.settings.cs_fzdw() && !unit.isEmpty() && unit != base) {
+        const Rows r
+            = db.rows(QStringLiteral("select g_sj from qmv_goodsdw where g_sn=? and dw_name=? order by id limit 1"),
+                { goods, unit });
+        if (!r.empty())
+            return r.number(0, "g_sj");
+    }
+    return db.value(QStringLiteral("select g_sj from qmv_goods where g_sn=?"), { goods }).toDouble();
+}
+
+double lineAmount(const Session& session, double price, double sale, double qty)
+{
+    const double a = (priceSetting(session) == QLatin1String("1") ? sale : price) * qty;
+    return session.settings.cs_zjews() ? roundTo(a, session.settings.totalDecimals()) : a;
+}
+
+ReportVariables draftPrintVariables(
+    Session& session, const DocHeaderInput& in, const QString& outName, const QString& inName)
+{
+    ReportVariables v = companyVariables(session.settings.company);
+    v.set(QStringLiteral("jhDate"), in.date.left(10));
+    v.set(QStringLiteral("uName"), in.handlerName);
+    v.set(QStringLiteral("ckOut"), outName);
+    v.set(QStringLiteral("ckIn"), inName);
+    v.set(QStringLiteral("Note"), in.note.trimmed());
+    return v;
+}
+
+QString documentTemplate(const Session& session)
+{
+    if (priceSetting(session) == QLatin1String("1"))
+        return QStringLiteral("kcdbd2.fr3");
+    const QString f = session.settings.reportFiles.kcdb;
+    return f.isEmpty() ? QStringLiteral("kcdbd.fr3") : f;
+}
+
+} // namespace kcdb
+} // namespace kav

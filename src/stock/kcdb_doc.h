@@ -1,0 +1,42 @@
+#pragma once
+
+#include "posting/doc_kind.h"
+#include "report/report_variables.h"
+
+#include <QString>
+
+namespace kav {
+
+class Session;
+
+// The stock transfer (库存调拨, prefix DB, qmv_kcdbd / qmv_dbsp) as a kind of
+// the document frame: no party, two warehouses (DocHeaderInput::warehouse the
+// sending one, warehouse2 the receiving one), posted by the stock posting.
+const DocKind& stockTransferKind();
+
+namespace kcdb {
+
+// The transfer price setting cs_dbdj: "0" cost average, "1" cost average
+// valued at the preset sale price, "2" the preset purchase price.
+QString priceSetting(const Session& session);
+// The proposed transfer price of one unit of `unit` (empty: the base unit):
+// the cost in `warehouse` at `date` times the unit's factor, or the preset
+// purchase price of the goods or of the auxiliary unit with "2".
+double proposedPrice(
+    Session& session, const QString& goods, const QString& unit, const QString& warehouse, const QString& date);
+// The preset sale price of one unit of `unit`.
+double salePrice(Session& session, const QString& goods, const QString& unit);
+// The line amount: price (or the sale price with "1") times the quantity,
+// rounded to the total decimals when totals keep their own.
+double lineAmount(const Session& session, double price, double sale, double qty);
+
+// Report variables of the entry document (the draft as the entry tab shows it).
+ReportVariables draftPrintVariables(
+    Session& session, const DocHeaderInput& in, const QString& outName, const QString& inName);
+// The document template: kcdbd2.fr3 when transfers are valued at the sale price.
+QString documentTemplate(const Session& session);
+
+inline const QString kSameWarehouse = QStringLiteral("调出仓库与调入仓库不能相同！");
+
+} // namespace kcdb
+} // namespace kav

@@ -1,0 +1,132 @@
+#include "kcdb_fixture.h"
+
+#include "stock/bsby_doc.h"
+
+using kav::ApproveResult;
+using kav::DocumentService;
+
+namespace kavtest {
+
+namespace {
+
+class LossOverflowTest : public StockDocTest {
+protected:
+    DocumentService loss { s(), kav::lossKind() };
+    DocumentService overflow { s(), kav::overflowKind() };
+
+    kav::Rows rows(const kav::SqlQuery& q) { return db().rows(q.sql, q.params); }
+    // An approved document of `qty` pieces of A in W1 with the header note `note`.
+    QString approved(DocumentService& service, double qty, const QString& note)
+    {
+        kav::DocHeaderInput in = input(draft(service, "A", qty), W1);
+        in.note = note;
+        const QString n = save(service, in);
+        kav::ScriptedPrompt p;
+        EXPECT_EQ(service.approve(p, n), ApproveResult::Posted) << p.last().toStdString();
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(LossOverflowTest, SaveRefusals)
+{
+    kav::ScriptedPrompt p;
+    EXPECT_FALSE(loss.save(p, input(loss.newNumber(today), W1)).saved);
+    EXPECT_EQ(p.last(), QStringLiteral("请选择商品！"));
+    const QString n = draft(loss, "A", 1);
+    EXPECT_FALSE(loss.save(p, input(n, QString())).saved);
+    EXPECT_EQ(p.last(), QStringLiteral("请选择仓库！"));
+    kav::DocHeaderInput in = input(n, W1);
+    in.handler.clear();
+    EXPECT_FALSE(loss.save(p, in).saved);
+    EXPECT_EQ(p.last(), QStringLiteral("请选择经办人！"));
+    EXPECT_EQ(number("select count(*) from qmv_bsd"), 0);
+}
+
+// Each kind numbers, stores and posts in its own tables: the loss takes stock
+// out under "bs", the overflow brings it in under "by"; lines at price 0 book
+// no expense or income.
+TEST_F(LossOverflowTest, PostWithTheirLedgerFlags)
+{
+    receive("A", 10, 5);
+    const QString bs = approved(loss, 2, "破损");
+    const QString by = approved(overflow, 3, "盘盈");
+    EXPECT_TRUE(bs.startsWith("BS"));
+    EXPECT_TRUE(by.startsWith("BY"));
+    EXPECT_EQ(row("select gl_flag,gl_sl,ghs_name,ck_sn,gl_note from qmv_goodslist where gl_djh=?", { bs }),
+        "bs|-2|商品报损|" + W1 + "|破损");
+    EXPECT_EQ(row("select gl_flag,gl_sl,ghs_name from qmv_goodslist where gl_djh=?", { by }), "by|3|商品报溢");
+    EXPECT_EQ(stock("A", W1), 11);
+    EXPECT_EQ(number("select g_kc from qmv_goods where g_sn='A'"), 11);
+    EXPECT_EQ(number("select count(*) from qmv_yyfy"), 0);
+    EXPECT_EQ(text("select bs_status||'|'||bs_checker from qmv_bsd where gl_djh=?", { bs }), "1|admin");
+}
+
+// The loss totals leave out the stocktake's own loss documents, and count a
+// document without a note like one with an empty note; the overflow totals
+// and the document and detail views keep everything.
+TEST_F(LossOverflowTest, SummaryLeavesOutStocktakeLosses)
+{
+    receive("A", 100, 5);
+    approved(loss, 1, "");
+    const QString nullNote = approved(loss, 2, "x");
+    db().exec("update qmv_bsd set bs_note=null where gl_djh=?", { nullNote });
+    approved(loss, 4, kav::bsby::kStocktakeLossNote);
+    approved(overflow, 8, kav::bsby::kStocktakeLossNote);
+    const kav::QueryFilter f { today, today, {}, {} };
+    const kav::Rows sum = rows(loss.summaryQuery(f));
+    ASSERT_EQ(sum.size(), 1);
+    EXPECT_EQ(sum.text(0, "g_sn") + ":" + sum.text(0, "sl"), "A:3");
+    EXPECT_EQ(rows(overflow.summaryQuery(f)).text(0, "sl"), "8");
+    EXPECT_EQ(rows(loss.docViewQuery(f)).size(), 3);
+    EXPECT_EQ(rows(loss.detailQuery(f)).size(), 3);
+    EXPECT_EQ(rows(loss.goodsLedgerQuery("A", f)).size(), 3);
+}
+
+// Approve then un-approve, for each kind: the posting tables are as before.
+TEST_F(LossOverflowTest, ApproveUnapproveRoundTrip)
+{
+    receive("A", 10, 5);
+    for (DocumentService* service : { &loss, &overflow }) {
+        const QString n = save(*service, input(draft(*service, "A", 2), W1));
+        const auto before = postingTables();
+        kav::ScriptedPrompt p;
+        ASSERT_EQ(service->approve(p, n), ApproveResult::Posted);
+        EXPECT_NE(postingTables(), before);
+        p.yes();
+        ASSERT_EQ(service->unapprove(p, n), kav::UnapproveResult::Done) << p.last().toStdString();
+        EXPECT_EQ(postingTables(), before) << n.toStdString();
+    }
+}
+
+// A loss the warehouse cannot serve with negative stock forbidden is refused
+// and leaves nothing behind.
+TEST_F(LossOverflowTest, LossWithoutStockWritesNothing)
+{
+    receive("A", 1, 5);
+    const QString n = save(loss, input(draft(loss, "A", 3), W1));
+    setting(QStringLiteral("cs_kc"), QStringLiteral("0"));
+    const auto before = postingTables();
+    kav::ScriptedPrompt p;
+    EXPECT_EQ(loss.approve(p, n), ApproveResult::Refused);
+    EXPECT_EQ(postingTables(), before);
+}
+
+// One pending list for both kinds; the kind of a number follows its prefix.
+TEST_F(LossOverflowTest, PendingListOfBothKinds)
+{
+    const QString bs = save(loss, input(draft(loss, "A", 1), W1));
+    const QString by = save(overflow, input(draft(overflow, "B", 1), W1));
+    const kav::Rows r = rows(kav::bsby::pendingBoth(s(), {}));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r.text(0, "gl_djh") + ":" + r.text(0, "djlx"), bs + ":商品报损");
+    EXPECT_EQ(r.text(1, "gl_djh") + ":" + r.text(1, "djlx"), by + ":商品报溢");
+    EXPECT_EQ(rows(kav::bsby::pendingBoth(s(), by)).size(), 1);
+    EXPECT_EQ(kav::bsby::kindOf(bs), &kav::lossKind());
+    EXPECT_EQ(kav::bsby::kindOf(by), &kav::overflowKind());
+    EXPECT_EQ(kav::bsby::kindOf("DB2601010001"), nullptr);
+    EXPECT_EQ(text("select count(*) from qmv_log where log_note like ?", { "增加未审核商品报溢单" + by + "%" }), "1");
+}
+
+} // namespace kavtest

@@ -1,0 +1,259 @@
+#include "kcdb_fixture.h"
+
+#include "stock/kcdb_doc.h"
+
+using kav::ApproveResult;
+using kav::DocumentService;
+
+namespace kavtest {
+
+namespace {
+
+class TransferTest : public StockDocTest {
+protected:
+    DocumentService service { s(), kav::stockTransferKind() };
+
+    DocumentService::ScanResult scan(const QString& djh, const QString& code, const QString& warehouse = W1)
+    {
+        return service.scanBarcode(prompt, djh, today, code, warehouse, {});
+    }
+};
+
+} // namespace
+
+// The two sides are told apart by their codes: one warehouse on both sides is
+// refused before the stock is looked at; two warehouses that share a name are not.
+TEST_F(TransferTest, SameWarehouseRefusedByCode)
+{
+    receive("A", 10, 5);
+    const QString n = draft(service, "A", 2, 5);
+    kav::ScriptedPrompt p;
+    EXPECT_FALSE(service.save(p, input(n, W1, W1)).saved);
+    EXPECT_EQ(p.texts(), QStringList { kav::kcdb::kSameWarehouse });
+    EXPECT_EQ(number("select count(*) from qmv_kcdbd"), 0);
+
+    const struct {
+        kav::DocHeaderInput in;
+        QString refusal;
+    } refusals[] = {
+        { input(n, QString(), W2), QStringLiteral("请选择调出仓库！") },
+        { input(n, W1, QString()), QStringLiteral("请选择调入仓库！") },
+    };
+    for (const auto& r : refusals) {
+        kav::ScriptedPrompt q;
+        EXPECT_FALSE(service.save(q, r.in).saved);
+        EXPECT_EQ(q.last(), r.refusal);
+    }
+    kav::DocHeaderInput noHandler = input(n, W1, W2);
+    noHandler.handler.clear();
+    kav::ScriptedPrompt q;
+    EXPECT_FALSE(service.save(q, noHandler).saved);
+    EXPECT_EQ(q.last(), QStringLiteral("请选择经办人！"));
+
+    db().exec("update qmv_ckxx set ck_name=(select ck_name from qmv_ckxx where ck_sn=?) where ck_sn=?", { W1, W2 });
+    EXPECT_EQ(save(service, input(n, W1, W2)), n);
+    EXPECT_EQ(
+        text("select ck_out||'>'||ck_in||'|'||db_status from qmv_kcdbd where gl_djh=?", { n }), W1 + ">" + W2 + "|0");
+}
+
+TEST_F(TransferTest, EmptyDraftIsRefused)
+{
+    kav::ScriptedPrompt p;
+    EXPECT_FALSE(service.save(p, input(service.newNumber(today), W1, W2)).saved);
+    EXPECT_EQ(p.last(), QStringLiteral("没有调拨商品，不能保存！"));
+}
+
+// Repeated scans add up on one line priced at the sending warehouse's cost; a
+// carton's barcode gives a line in cartons with twelve base units each.
+TEST_F(TransferTest, ThreeScansGiveOneLineOfThree)
+{
+    receive("A", 30, 5);
+    const QString n0 = service.newNumber(today);
+    QString n = n0;
+    for (int i = 0; i < 3; ++i) {
+        const auto r = scan(n, "6900001");
+        ASSERT_TRUE(r.added) << prompt.last().toStdString();
+        n = r.djh;
+    }
+    EXPECT_EQ(n, n0);
+    EXPECT_EQ(row("select count(*),db_sl,db_zsl,db_dj,db_zje,db_sj,dw_name from qmv_dbsp where gl_djh=?", { n }),
+        "1|3|3|5|15|20|个");
+
+    ASSERT_TRUE(scan(n, "6900012").added);
+    EXPECT_EQ(row("select db_sl,db_zsl,db_dj,db_sj,dw_name,idck,ids from qmv_dbsp where gl_djh=? and g_sptm='6900012'",
+                  { n }),
+        "1|12|60|230|箱|0|0");
+
+    // Without adding up, every scan is a line of its own.
+    setting(QStringLiteral("cs_possk"), QStringLiteral("0"));
+    ASSERT_TRUE(scan(n, "6900001").added);
+    EXPECT_EQ(number("select count(*) from qmv_dbsp where gl_djh=? and g_sptm='6900001'", { n }), 2);
+}
+
+// Valued at the sale price, the amount follows the sale price as scans add up.
+TEST_F(TransferTest, ScansValuedAtSalePrice)
+{
+    setting(QStringLiteral("cs_dbdj"), QStringLiteral("1"));
+    receive("A", 30, 5);
+    QString n = service.newNumber(today);
+    for (int i = 0; i < 2; ++i)
+        n = scan(n, "6900001").djh;
+    EXPECT_EQ(row("select db_sl,db_dj,db_sj,db_zje from qmv_dbsp where gl_djh=?", { n }), "2|5|20|40");
+    EXPECT_EQ(kav::kcdb::documentTemplate(s()), "kcdbd2.fr3");
+}
+
+// With the preset purchase price setting a scanned line carries that price
+// (of the carton for a carton's barcode), as the line editor proposes it.
+TEST_F(TransferTest, ScanAtPresetPurchasePrice)
+{
+    setting(QStringLiteral("cs_dbdj"), QStringLiteral("2"));
+    receive("A", 30, 5);
+    const QString n = scan(service.newNumber(today), "6900001").djh;
+    ASSERT_TRUE(scan(n, "6900012").added);
+    const kav::Rows r = db().rows("select db_dj,db_zje from qmv_dbsp where gl_djh=? order by id", { n });
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r.text(0, 0) + "/" + r.text(0, 1) + " " + r.text(1, 0) + "/" + r.text(1, 1), "7/7 80/80");
+    EXPECT_EQ(kav::kcdb::proposedPrice(s(), "A", QString(), W1, today), 7);
+}
+
+TEST_F(TransferTest, ScanRefusals)
+{
+    // Not stocked in the sending warehouse with negative stock forbidden: not found.
+    setting(QStringLiteral("cs_kc"), QStringLiteral("0"));
+    const QString n = service.newNumber(today);
+    EXPECT_FALSE(scan(n, "6900001").added);
+    EXPECT_EQ(prompt.last(), QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！"));
+
+    // Five in stock: one carton of twelve is refused, or asked with negative stock allowed.
+    receive("A", 5, 5);
+    EXPECT_FALSE(scan(n, "6900012").added);
+    EXPECT_EQ(prompt.last(), QStringLiteral("库存数量小于出库数量，不能出库！"));
+    setting(QStringLiteral("cs_kc"), QStringLiteral("1"));
+    prompt.no();
+    EXPECT_FALSE(scan(n, "6900012").added);
+    EXPECT_EQ(prompt.last(), QStringLiteral("库存数量小于出库数量，调拨后将产生负库存，继续调拨??"));
+    EXPECT_EQ(number("select count(*) from qmv_dbsp"), 0);
+
+    // A text with a full-width comma is read up to it.
+    EXPECT_TRUE(scan(n, "6900001，abc").added);
+}
+
+// Approving a transfer of four moves four at the sending warehouse's cost:
+// both stock cards are replayed, the goods' total and the value over all
+// warehouses stay as they were.
+TEST_F(TransferTest, TransferOfFourAtTheSourcesCost)
+{
+    receive("A", 4, 5);
+    receive("A", 6, 8);
+    const double before = value("A");
+    EXPECT_DOUBLE_EQ(before, 68);
+    QString n = scan(service.newNumber(today), "6900001").djh;
+    const qint64 line = text("select id from qmv_dbsp where gl_djh=?", { n }).toLongLong();
+    ASSERT_TRUE(service.setChange(line, "sl", "4"));
+    EXPECT_EQ(row("select db_sl,db_zsl,db_dj,db_zje from qmv_dbsp where id=?", { line }), "4|4|6.8|27.2");
+    n = save(service, input(n, W1, W2));
+    ASSERT_FALSE(n.isEmpty());
+    EXPECT_EQ(stock("A", W1), 10);
+    prompt.yes();
+    ASSERT_EQ(service.approveSelected(prompt, n), ApproveResult::Posted) << prompt.last().toStdString();
+    EXPECT_EQ(prompt.log.front().text, QStringLiteral("您确定要审核当前选中的单据吗！"));
+
+    EXPECT_EQ(stock("A", W1), 6);
+    EXPECT_EQ(stock("A", W2), 4);
+    EXPECT_EQ(number("select g_kc from qmv_goods where g_sn='A'"), 10);
+    EXPECT_EQ(number("select kc_cbj from qmv_kcsp where g_sn='A' and ck_sn=?", { W2 }), 6.8);
+    EXPECT_EQ(number("select kc_cbj from qmv_kcsp where g_sn='A' and ck_sn=?", { W1 }), 6.8);
+    EXPECT_NEAR(value("A"), before, 1e-9);
+    const kav::Rows r
+        = db().rows("select ck_sn,gl_sl,gl_zje,ghs_name from qmv_goodslist where gl_djh=? order by id", { n });
+    ASSERT_EQ(r.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(QStringList({ r.text(i, 0), r.text(i, 1), r.text(i, 2), r.text(i, 3) }).join(':'),
+            i == 0 ? W2 + ":4:27.2:调拨入库" : W1 + ":-4:-27.2:调拨出库");
+    EXPECT_EQ(text("select db_status from qmv_kcdbd where gl_djh=?", { n }), "1");
+}
+
+// With negative stock forbidden, an approval the sending warehouse cannot
+// serve is refused and leaves every posting table as it was.
+TEST_F(TransferTest, ApprovalWithoutStockWritesNothing)
+{
+    receive("A", 2, 5);
+    const QString n = save(service, input(draft(service, "A", 5, 5), W1, W2));
+    ASSERT_FALSE(n.isEmpty());
+    setting(QStringLiteral("cs_kc"), QStringLiteral("0"));
+    const auto before = postingTables();
+    kav::ScriptedPrompt p;
+    EXPECT_EQ(service.approve(p, n), ApproveResult::Refused);
+    ASSERT_EQ(p.log.size(), 1u);
+    EXPECT_NE(p.log.front().kind, "ask");
+    EXPECT_EQ(postingTables(), before);
+}
+
+// The save's own stock check: with negative stock forbidden the shortage is a
+// refusal, otherwise a question.
+TEST_F(TransferTest, SaveChecksTheSendingWarehousesStock)
+{
+    receive("A", 2, 5);
+    const QString n = draft(service, "A", 5, 5);
+    setting(QStringLiteral("cs_kc"), QStringLiteral("0"));
+    kav::ScriptedPrompt p;
+    EXPECT_FALSE(service.save(p, input(n, W1, W2)).saved);
+    ASSERT_EQ(p.log.size(), 1u);
+    EXPECT_NE(p.log.front().kind, "ask");
+    setting(QStringLiteral("cs_kc"), QStringLiteral("1"));
+    kav::ScriptedPrompt q;
+    q.no();
+    EXPECT_FALSE(service.save(q, input(n, W1, W2)).saved);
+    EXPECT_EQ(q.log.front().kind, "ask");
+    EXPECT_EQ(number("select count(*) from qmv_kcdbd"), 0);
+}
+
+// Approve then un-approve: the posting tables are as before the approval.
+TEST_F(TransferTest, ApproveUnapproveRoundTrip)
+{
+    receive("A", 10, 5);
+    const QString n = save(service, input(draft(service, "A", 3, 5), W1, W2));
+    const auto before = postingTables();
+    kav::ScriptedPrompt p;
+    ASSERT_EQ(service.approve(p, n), ApproveResult::Posted);
+    EXPECT_NE(postingTables(), before);
+    p.yes();
+    ASSERT_EQ(service.unapprove(p, n), kav::UnapproveResult::Done) << p.last().toStdString();
+    EXPECT_EQ(postingTables(), before);
+}
+
+// Pending list with both warehouse names; query views of approved transfers
+// with the advanced filters.
+TEST_F(TransferTest, PendingAndQueryViews)
+{
+    receive("A", 10, 5);
+    receive("B", 10, 2);
+    const QString n1 = save(service, input(draft(service, "A", 3, 5), W1, W2));
+    const QString n2 = save(service, input(draft(service, "B", 2, 2), W1, W2));
+    const kav::Rows pending = db().rows(service.pendingQuery({}).sql, service.pendingQuery({}).params);
+    ASSERT_EQ(pending.size(), 2);
+    EXPECT_EQ(pending.text(0, "dcck") + ">" + pending.text(0, "drck"),
+        text("select ck_name from qmv_ckxx where ck_sn=?", { W1 }) + ">分仓库");
+    kav::ScriptedPrompt p;
+    ASSERT_EQ(service.approve(p, n1), ApproveResult::Posted);
+    ASSERT_EQ(service.approve(p, n2), ApproveResult::Posted);
+
+    auto rows = [&](const kav::SqlQuery& q) { return db().rows(q.sql, q.params); };
+    kav::QueryFilter f { today, today, {}, {} };
+    EXPECT_EQ(rows(service.docViewQuery(f)).size(), 2);
+    const kav::Rows sum = rows(service.summaryQuery(f));
+    ASSERT_EQ(sum.size(), 2);
+    EXPECT_EQ(sum.text(0, "g_sn") + ":" + sum.text(0, "sl") + ":" + sum.text(0, "zje"), "A:3:15");
+    EXPECT_EQ(rows(service.goodsLedgerQuery("A", f)).size(), 1);
+    EXPECT_EQ(rows(service.detailQuery(f)).size(), 2);
+    f.warehouse2 = W1;
+    EXPECT_EQ(rows(service.docViewQuery(f)).size(), 0);
+    f.warehouse2 = "-1";
+    f.handler = "999";
+    EXPECT_EQ(rows(service.detailQuery(f)).size(), 0);
+    f.handler = "-1";
+    f.key = n2;
+    EXPECT_EQ(rows(service.docViewQuery(f)).size(), 1);
+}
+
+} // namespace kavtest
