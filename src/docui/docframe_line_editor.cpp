@@ -25,6 +25,9 @@ namespace kav {
 
 namespace {
 
+// The widest a goods value may be before it wraps.
+constexpr int kValueWidth = 360;
+
 QString fixed(double v, int decimals)
 {
     return QString::number(v, 'f', decimals);
@@ -40,11 +43,19 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     setWindowTitle(caption);
 
     auto* top = new QGridLayout;
+    // Values of the goods: a long one (a remark of two hundred characters)
+    // wraps inside its column instead of widening the dialog past the screen.
+    // Each caption is its value's buddy, so it hides with it.
     auto label = [&](const QString& caption, QLabel*& value, int row, int col) {
-        top->addWidget(new QLabel(caption, this), row, col);
+        auto* c = new QLabel(caption, this);
+        top->addWidget(c, row, col);
         value = new QLabel(this);
         value->setStyleSheet(QStringLiteral("color:#1f3f8f"));
+        value->setWordWrap(true);
+        value->setMaximumWidth(kValueWidth);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         top->addWidget(value, row, col + 1);
+        c->setBuddy(value);
     };
     label(QStringLiteral("商品编号："), gsn, 0, 0);
     label(QStringLiteral("商品名称："), gname, 0, 2);
@@ -57,27 +68,33 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     label(QStringLiteral("备注："), gbz, 4, 0);
 
     auto* edits = new QGridLayout;
+    // A caption, or a unit after a box, that stands for a field hides with it.
+    auto beside = [&](const QString& text, QWidget* field, int row, int col) {
+        auto* l = new QLabel(text, this);
+        edits->addWidget(l, row, col);
+        l->setBuddy(field);
+    };
     auto number = [&](const QString& caption, QLineEdit*& box, int row, int col) {
-        edits->addWidget(new QLabel(caption, this), row, col);
         box = new QLineEdit(this);
+        beside(caption, box, row, col);
         box->setValidator(new QDoubleValidator(box));
         box->setAlignment(Qt::AlignRight);
         edits->addWidget(box, row, col + 1);
     };
     number(QStringLiteral("参考进价："), tgpjjj, 0, 0);
     number(QStringLiteral("数量："), tsl, 0, 2);
-    edits->addWidget(new QLabel(QStringLiteral("单位："), this), 1, 0);
     comDw = new QComboBox(this);
+    beside(QStringLiteral("单位："), comDw, 1, 0);
     edits->addWidget(comDw, 1, 1);
     number(QStringLiteral("打折率："), tdzl, 1, 2);
-    edits->addWidget(new QLabel(QStringLiteral("1为不打折,0.8为打8折"), this), 1, 4);
+    beside(QStringLiteral("1为不打折,0.8为打8折"), tdzl, 1, 4);
     number(QStringLiteral("税率："), ttax, 2, 0);
-    edits->addWidget(new QLabel(QStringLiteral("%"), this), 2, 4);
+    beside(QStringLiteral("%"), ttax, 2, 4);
     number(QStringLiteral("含税单价："), ttaxdj, 2, 2);
     number(QStringLiteral("总计："), tzje, 3, 0);
-    edits->addWidget(new QLabel(QStringLiteral("备注："), this), 3, 2);
     tnote = new QLineEdit(this);
     tnote->setMaxLength(64);
+    beside(QStringLiteral("备注："), tnote, 3, 2);
     edits->addWidget(tnote, 3, 3);
     lcbj = new QLabel(QStringLiteral("基本单位成本价："), this);
     edits->addWidget(lcbj, 4, 0);

@@ -250,6 +250,13 @@ struct DocKind {
     const DocKind* historyKind = nullptr;
     const DocKind& history() const { return historyKind ? *historyKind : *this; }
 
+    // Dates of a fresh start. Returns date every new draft today and open
+    // their query range on the first day of the previous month; the other
+    // kinds keep the previous document's date after a save unless cs_djrq is
+    // 0 (系统日期) and open the range on the first day of this month.
+    bool draftAlwaysToday = false;
+    bool queryFromPreviousMonth = false;
+
     // Lists as data. Columns beyond the joined names that the pending list and
     // the document view select from the header (alias a); the header columns
     // the document view's keyword searches.
