@@ -41,8 +41,10 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
 
     auto* top = new QGridLayout;
     auto label = [&](const QString& caption, QLabel*& value, int row, int col) {
-        top->addWidget(new QLabel(caption, this), row, col);
+        auto* l = new QLabel(caption, this);
+        top->addWidget(l, row, col);
         value = new QLabel(this);
+        l->setBuddy(value);
         value->setStyleSheet(QStringLiteral("color:#1f3f8f"));
         top->addWidget(value, row, col + 1);
     };
@@ -58,21 +60,29 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
 
     auto* edits = new QGridLayout;
     auto number = [&](const QString& caption, QLineEdit*& box, int row, int col) {
-        edits->addWidget(new QLabel(caption, this), row, col);
+        auto* l = new QLabel(caption, this);
+        edits->addWidget(l, row, col);
         box = new QLineEdit(this);
+        l->setBuddy(box);
         box->setValidator(new QDoubleValidator(box));
         box->setAlignment(Qt::AlignRight);
         edits->addWidget(box, row, col + 1);
     };
     number(QStringLiteral("参考进价："), tgpjjj, 0, 0);
     number(QStringLiteral("数量："), tsl, 0, 2);
-    edits->addWidget(new QLabel(QStringLiteral("单位："), this), 1, 0);
+    auto* unitLabel = new QLabel(QStringLiteral("单位："), this);
+    edits->addWidget(unitLabel, 1, 0);
     comDw = new QComboBox(this);
+    unitLabel->setBuddy(comDw);
     edits->addWidget(comDw, 1, 1);
     number(QStringLiteral("打折率："), tdzl, 1, 2);
-    edits->addWidget(new QLabel(QStringLiteral("1为不打折,0.8为打8折"), this), 1, 4);
+    auto* discountHint = new QLabel(QStringLiteral("1为不打折,0.8为打8折"), this);
+    discountHint->setBuddy(tdzl);
+    edits->addWidget(discountHint, 1, 4);
     number(QStringLiteral("税率："), ttax, 2, 0);
-    edits->addWidget(new QLabel(QStringLiteral("%"), this), 2, 4);
+    auto* percent = new QLabel(QStringLiteral("%"), this);
+    percent->setBuddy(ttax);
+    edits->addWidget(percent, 2, 4);
     number(QStringLiteral("含税单价："), ttaxdj, 2, 2);
     number(QStringLiteral("总计："), tzje, 3, 0);
     edits->addWidget(new QLabel(QStringLiteral("备注："), this), 3, 2);
@@ -148,6 +158,18 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
         isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), kind.priceColumnKind, rights));
     comDw->setVisible(session_.settings.cs_fzdw());
     colorname->setVisible(session_.settings.cs_cs026());
+    if (!kind.linesPriced) {
+        // Lines without a price of their own: quantity, remark and serials only.
+        pages->setVisible(true);
+        for (QWidget* w : { static_cast<QWidget*>(tgpjjj), static_cast<QWidget*>(tzje), static_cast<QWidget*>(tdzl),
+                 static_cast<QWidget*>(ttax), static_cast<QWidget*>(ttaxdj), static_cast<QWidget*>(comDw),
+                 static_cast<QWidget*>(gscjj) })
+            w->setVisible(false);
+        for (QLabel* l : findChildren<QLabel*>())
+            if (l->buddy() && !l->buddy()->isVisibleTo(this))
+                l->setVisible(false);
+        pages->setCurrentIndex(1);
+    }
     show();
 
     connect(tsl, &QLineEdit::textEdited, this, [this](const QString& t) {

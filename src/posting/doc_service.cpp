@@ -261,8 +261,16 @@ bool DocumentService::deleteDraftLine(Prompt& prompt, qint64 lineId)
 {
     if (!prompt.ask(kAskDeleteLine))
         return false;
-    Transaction tx(s_.db());
-    s_.db().exec(QStringLiteral("delete from %1 where id=? and a_name=?").arg(k_.lineTable), { lineId, op() });
+    Db& db = s_.db();
+    Transaction tx(db);
+    if (!k_.oncePerGoods.isEmpty())
+        // The goods stand once on the document: every line of it goes, the
+        // operator's own only (another operator's draft may share the number).
+        db.exec(QStringLiteral("delete from %1 where a_name=? and gl_djh=(select gl_djh from %1 where id=?) and "
+                               "g_sn=(select g_sn from %1 where id=?)")
+                    .arg(k_.lineTable),
+            { op(), lineId, lineId });
+    db.exec(QStringLiteral("delete from %1 where id=? and a_name=?").arg(k_.lineTable), { lineId, op() });
     tx.commit();
     return true;
 }
@@ -735,16 +743,20 @@ DocumentService::Batch DocumentService::approveAll(Prompt& prompt, const QString
     if (numbers.isEmpty() || !prompt.ask(kAskApproveAll))
         return b;
     b.listed = int(numbers.size());
-    for (int i = 0; i < numbers.size(); ++i) {
-        const QString ok = checkDjRq(s_, numbers[i], dates.value(i));
-        if (ok != QLatin1String("ok")) {
-            prompt.warn(ok);
-            continue;
-        }
-        if (approve(prompt, numbers[i]) == ApproveResult::Posted)
+    for (int i = 0; i < numbers.size(); ++i)
+        if (approveListed(prompt, numbers[i], dates.value(i)))
             ++b.done;
-    }
     return b;
+}
+
+bool DocumentService::approveListed(Prompt& prompt, const QString& djh, const QString& date)
+{
+    const QString ok = checkDjRq(s_, djh, date);
+    if (ok != QLatin1String("ok")) {
+        prompt.warn(ok);
+        return false;
+    }
+    return approve(prompt, djh) == ApproveResult::Posted;
 }
 
 bool DocumentService::deletePending(Prompt& prompt, const QString& djh)

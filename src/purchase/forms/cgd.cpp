@@ -277,12 +277,6 @@ ReportVariables TF_Cgd::draftVariables() const
     return cgd::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
 }
 
-void TF_Cgd::bindSaved(Report& report, const QString& number)
-{
-    bindStoredDocument(
-        report, session_, { number, kind().printHeadKind, kind().code, kind().print.documentTemplate(session_) });
-}
-
 void TF_Cgd::openDateChange(const QString& number)
 {
     TF_Cgd_Modi d(session_, number, this, prompt_);

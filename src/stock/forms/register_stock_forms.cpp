@@ -1,5 +1,6 @@
 #include "stock/forms/register_stock_forms.h"
 
+#include "stock/forms/bsby.h"
 #include "stock/forms/djcx.h"
 #include "stock/forms/kccx.h"
 #include "stock/forms/kcdb.h"
@@ -20,6 +21,8 @@ void registerStockForms()
     registerForm<TF_Qmvtj_Tb>(QStringLiteral("TF_Qmvtj_Tb"));
     registerForm<TF_Kcdb>(QStringLiteral("TF_Kcdb"));
     registerForm<TF_Kcdb_Cx>(QStringLiteral("TF_Kcdb_Cx"));
+    registerForm<TF_Bsby>(QStringLiteral("TF_Bsby"));
+    registerForm<TF_Bsby_Cx>(QStringLiteral("TF_Bsby_Cx"));
 }
 
 } // namespace kav
