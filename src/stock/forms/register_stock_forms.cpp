@@ -4,6 +4,7 @@
 #include "stock/forms/djcx.h"
 #include "stock/forms/kccx.h"
 #include "stock/forms/kcdb.h"
+#include "stock/forms/kcpd.h"
 #include "stock/forms/qmvtj_tb.h"
 #include "stock/forms/reminders_form.h"
 #include "widgets/form_registry.h"
@@ -23,6 +24,7 @@ void registerStockForms()
     registerForm<TF_Kcdb_Cx>(QStringLiteral("TF_Kcdb_Cx"));
     registerForm<TF_Bsby>(QStringLiteral("TF_Bsby"));
     registerForm<TF_Bsby_Cx>(QStringLiteral("TF_Bsby_Cx"));
+    registerForm<TF_Kcpd>(QStringLiteral("TF_Kcpd"));
 }
 
 } // namespace kav
