@@ -24,4 +24,16 @@ QString listKey(const QString& typed);
 // characters); "" for an empty key.
 QString keyCondition(const QStringList& columns, const QString& key, Params& params);
 
+// Parameters appended in the order the statement text uses them.
+inline Params& operator<<(Params& params, const QVariant& value)
+{
+    params.push_back(value);
+    return params;
+}
+inline Params& operator<<(Params& params, const Params& more)
+{
+    params.insert(params.end(), more.begin(), more.end());
+    return params;
+}
+
 } // namespace kav

@@ -418,7 +418,10 @@ void DocFrameForm::btnImportClClick()
     session_.dlg.callerMode.clear();
     const QString product = kept->gsn->text();
     const QString kits = kept->tsl->text();
-    jsn->setText(service_->addKit(djh(), docDate(), product, kits.toDouble()));
+    const DocContext doc { djh(), docDate(), headerInput().party, warehouseCode() };
+    if (kind_->lines.kitCheck && !kind_->lines.kitCheck(session_, *prompt_, doc, product, kits.toDouble()))
+        return;
+    jsn->setText(service_->addKit(djh(), docDate(), product, kits.toDouble(), doc));
     tnote->setText(kitRemark(kept->gname->text(), kits));
     openGridViewData(djh());
     updateBottomJe();

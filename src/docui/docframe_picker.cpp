@@ -245,7 +245,7 @@ void DocPickerDialog::FormActivate()
     reloadStaging();
     btnAdd->setVisible(hasRight(session_, QStringLiteral("qtcz"), 1));
     tsl->setText(QString::number(1.0, 'f', session_.settings.qtyDecimals));
-    if (kind_.picker.list) {
+    if (kind_.picker.list && !kind_.picker.listKeepsBoxes) {
         // The kind's own list: no list shapes, no default quantity, new goods by the kind.
         for (QWidget* w : { static_cast<QWidget*>(chkCk), static_cast<QWidget*>(chkGhs), static_cast<QWidget*>(tsl) })
             w->hide();

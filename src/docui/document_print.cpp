@@ -40,7 +40,8 @@ void bindStoredDocument(Report& report, Session& session, const DocumentPrint& d
     report.applyVariables(setPrinDjHead(session, doc.number, doc.headerKind));
 }
 
-void printStoredDocument(Session& session, Prompt& prompt, QWidget* parent, DocumentPrint doc, bool direct)
+void printStoredDocument(Session& session, Prompt& prompt, QWidget* parent, DocumentPrint doc, bool direct,
+    const std::function<void(Report&)>& preview)
 {
     const SystemSettings& st = session.settings;
     const bool sales = doc.headerKind == QLatin1String("spxs") && st.cs_cs010();
@@ -57,6 +58,8 @@ void printStoredDocument(Session& session, Prompt& prompt, QWidget* parent, Docu
         bindStoredDocument(report, session, doc);
         if (direct)
             printReport(report, parent, false);
+        else if (preview)
+            preview(report);
         else
             previewReport(report, parent);
     } catch (const ReportError& e) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace kav {
@@ -35,6 +37,8 @@ void bindStoredDocument(Report& report, Session& session, const DocumentPrint& d
 // variant first when the settings ask for it (sales bills, purchase
 // receipts), then the binding, then the preview, or the print without dialog
 // when `direct`. A template that cannot be read is told to the operator.
-void printStoredDocument(Session& session, Prompt& prompt, QWidget* parent, DocumentPrint doc, bool direct = false);
+// `preview`, when set, takes the bound report instead of the preview window.
+void printStoredDocument(Session& session, Prompt& prompt, QWidget* parent, DocumentPrint doc, bool direct = false,
+    const std::function<void(Report&)>& preview = {});
 
 } // namespace kav

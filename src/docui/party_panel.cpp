@@ -30,7 +30,11 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
     setStyleSheet(QStringLiteral("#%1{background:#f4f7fc;border:1px solid #5070a0}").arg(name));
     auto* pl = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(customer ? QStringLiteral("查找客户(F2)：") : QStringLiteral("查找供货商(F2)："), this));
+    const bool department = options.kind == PartyKind::Department;
+    top->addWidget(new QLabel(department ? QStringLiteral("查找部门F2)：")
+            : customer                   ? QStringLiteral("查找客户(F2)：")
+                                         : QStringLiteral("查找供货商(F2)："),
+        this));
     tkey = new QLineEdit(this);
     tkey->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
     ModalDialog::refuseSearchChars(tkey);
@@ -57,7 +61,11 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
         GridColumn(prefix + QStringLiteral("lxr"), QStringLiteral("联系人"), 80),
         GridColumn(prefix + QStringLiteral("tele"), QStringLiteral("联系电话"), 110),
         GridColumn(prefix + QStringLiteral("address"), QStringLiteral("联系地址"), 180) };
-    if (customer) {
+    if (department) {
+        // Departments have a code and a name only.
+        cols = { GridColumn(p.code, QStringLiteral("编号"), 70).count(),
+            GridColumn(p.name, QStringLiteral("部门名称"), 200) };
+    } else if (customer) {
         cols.push_back(GridColumn(QStringLiteral("ktname"), QStringLiteral("客户类型"), 90));
         cols.push_back(GridColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 90));
     } else {
@@ -78,8 +86,10 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
 void PartyPanel::reload()
 {
     const QString order = (comSx && comSx->currentIndex() == 1) ? QStringLiteral("1") : QStringLiteral("0");
-    const SqlQuery q
-        = options_.kind == PartyKind::Customer ? khListQuery(session_, order) : ghsListQuery(session_, order);
+    const SqlQuery q = options_.kind == PartyKind::Department
+        ? SqlQuery { QStringLiteral("select * from qmv_dept order by id"), {} }
+        : options_.kind == PartyKind::Customer ? khListQuery(session_, order)
+                                               : ghsListQuery(session_, order);
     grid->setQuery(q.sql, q.params);
 }
 
@@ -89,10 +99,13 @@ void PartyPanel::showBelow(QWidget* anchor, const QString& filter)
     const PartyTable p = partyTable(options_.kind);
     const QString prefix = options_.kind == PartyKind::Customer ? QStringLiteral("kh_") : QStringLiteral("ghs_");
     QStringList fields { p.name, p.shortCode, p.code, prefix + QStringLiteral("tele") };
+    if (options_.kind == PartyKind::Department)
+        fields = { p.name, p.code };
     // Customers are found by their contact person too.
     if (options_.kind == PartyKind::Customer)
         fields << QStringLiteral("kh_lxr");
-    fields << prefix + QStringLiteral("address");
+    if (options_.kind != PartyKind::Department)
+        fields << prefix + QStringLiteral("address");
     if (t.isEmpty())
         grid->clearFilter();
     else

@@ -31,6 +31,7 @@ struct PaymentKind {
     bool roundingIsProfit; // a receipt's write-off is a loss on sales
     QString logText; // followed by the party name, "，金额：" and the amount
     QString missingParty;
+    QString registrationLog; // approval of a registration, followed as logText
 };
 
 const PaymentKind& receipt()
@@ -38,7 +39,7 @@ const PaymentKind& receipt()
     static const PaymentKind k { kCustomerAccount, QStringLiteral("qmv_khxx"), QStringLiteral("kh_sn"),
         QStringLiteral("kh_name"), 1.0, QStringLiteral("收款单"), QStringLiteral("YS"), QStringLiteral("应收款"),
         QStringLiteral("增加应收款(抹零)"), QStringLiteral("收款单抹零登记："), QStringLiteral("xs"), true,
-        QStringLiteral("审核收款，客户："), approval::kMissingCustomer };
+        QStringLiteral("审核收款，客户："), approval::kMissingCustomer, QStringLiteral("审核应收款，客户：") };
     return k;
 }
 
@@ -47,7 +48,7 @@ const PaymentKind& payment()
     static const PaymentKind k { kSupplierAccount, QStringLiteral("qmv_ghsxx"), QStringLiteral("ghs_sn"),
         QStringLiteral("ghs_name"), -1.0, QStringLiteral("付款单"), QStringLiteral("YF"), QStringLiteral("应付款"),
         QStringLiteral("增加应付款(抹零)"), QStringLiteral("付款单抹零登记："), QStringLiteral("cj"), false,
-        QStringLiteral("审核付款，供货商："), approval::kMissingSupplier };
+        QStringLiteral("审核付款，供货商："), approval::kMissingSupplier, QStringLiteral("审核应付款，供货商：") };
     return k;
 }
 
@@ -89,9 +90,10 @@ void postRounding(Session& s, const PaymentKind& k, const Rows& doc, const QStri
             approval::todayText(), note, due, partyRow, djh });
 }
 
-ApproveResult approvePayment(Session& s, Prompt& p, const PaymentKind& k, const QString& djh)
+// The checks before a posting: the document exists, and its handler and party
+// are in the master data (else the refusal names the missing one).
+ApproveResult checkPostable(Db& db, Prompt& p, const PaymentKind& k, const QString& djh)
 {
-    Db& db = s.db();
     if (djh.isEmpty() || !approval::exists(db, QStringLiteral("qmv_ysyfk_dj"), QStringLiteral("gl_djh"), djh))
         return ApproveResult::NotFound;
     if (readDocument(db, k, djh).empty()) {
@@ -102,14 +104,52 @@ ApproveResult approvePayment(Session& s, Prompt& p, const PaymentKind& k, const 
                 : approval::kMissingHandler);
         return ApproveResult::Refused;
     }
+    return ApproveResult::Posted;
+}
 
-    Transaction tx(db);
+// Inside the transaction: the document read again and turned approved; empty
+// when another operator approved it meanwhile.
+Rows markApproved(Session& s, const PaymentKind& k, const QString& djh)
+{
+    Db& db = s.db();
     const Rows doc = readDocument(db, k, djh);
     if (doc.empty())
         approval::postingChanged(djh, QStringLiteral("master data"));
     db.exec(QStringLiteral("update qmv_ysyfk_dj set k_check=1,k_checker=?,k_chkrq=? where id=? and k_check=0"),
         { s.login.a_name, approval::todayText(), doc.integer(0, "id") });
-    if (db.changes() != 1)
+    return db.changes() == 1 ? doc : Rows();
+}
+
+ApproveResult approveRegistration(Session& s, Prompt& p, const PaymentKind& k, const QString& djh)
+{
+    Db& db = s.db();
+    if (const ApproveResult r = checkPostable(db, p, k, djh); r != ApproveResult::Posted)
+        return r;
+    Transaction tx(db);
+    const Rows doc = markApproved(s, k, djh);
+    if (doc.empty())
+        return ApproveResult::AlreadyApproved; // nothing written: the transaction rolls back
+    const QString party = doc.text(0, "k_ghskh"), date = doc.text(0, "k_rq");
+    const double balance = getYsyfkLjjeAt(s, party, k.type, 0, date) + num(doc.text(0, "k_yfje"));
+    db.exec(QStringLiteral("insert into qmv_ysyfk (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_flag,k_type,"
+                           "k_djlx,k_djtxt,k_note,u_sn,a_name,k_ghskh,k_ljje,gl_djh2) "
+                           "select gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_flag,k_type,k_djlx,k_djtxt,"
+                           "k_note,u_sn,a_name,k_ghskh,?,'' from qmv_ysyfk_dj where id=?"),
+        { generalNumber(balance), doc.integer(0, "id") });
+    recalcYsyfkLjje(s, party, k.type, date);
+    saveLog(s, k.registrationLog + doc.text(0, "party_name_") + QStringLiteral("，金额：") + doc.text(0, "k_yfje"));
+    tx.commit();
+    return ApproveResult::Posted;
+}
+
+ApproveResult approvePayment(Session& s, Prompt& p, const PaymentKind& k, const QString& djh)
+{
+    Db& db = s.db();
+    if (const ApproveResult r = checkPostable(db, p, k, djh); r != ApproveResult::Posted)
+        return r;
+    Transaction tx(db);
+    const Rows doc = markApproved(s, k, djh);
+    if (doc.empty())
         return ApproveResult::AlreadyApproved; // nothing written: the transaction rolls back
 
     const QString party = doc.text(0, "k_ghskh"), date = doc.text(0, "k_rq"), account = doc.text(0, "k_fkfs");
@@ -143,6 +183,30 @@ ApproveResult checkYsksk(Session& session, Prompt& prompt, const QString& djh)
 ApproveResult checkYfkfk(Session& session, Prompt& prompt, const QString& djh)
 {
     return approvePayment(session, prompt, payment(), djh);
+}
+
+ApproveResult checkYsdj(Session& session, Prompt& prompt, const QString& djh)
+{
+    return approveRegistration(session, prompt, receipt(), djh);
+}
+
+ApproveResult checkYfdj(Session& session, Prompt& prompt, const QString& djh)
+{
+    return approveRegistration(session, prompt, payment(), djh);
+}
+
+UnapproveResult unCheckYsyfkDj(Session& session, const QString& djh, const QString& logText)
+{
+    Db& db = session.db();
+    Transaction tx(db);
+    db.exec(QStringLiteral("update qmv_ysyfk_dj set k_check=0,k_checker='',k_chkrq='' where gl_djh=? and k_check<>0"),
+        { djh });
+    if (djh.isEmpty() || db.changes() == 0)
+        return UnapproveResult::NotApproved; // nothing written: the transaction rolls back
+    removePaymentPosting(session, djh);
+    saveLog(session, logText);
+    tx.commit();
+    return UnapproveResult::Done;
 }
 
 void removePaymentPosting(Session& session, const QString& djh)

@@ -21,6 +21,21 @@ class Prompt;
 ApproveResult checkYsksk(Session& session, Prompt& prompt, const QString& djh);
 ApproveResult checkYfkfk(Session& session, Prompt& prompt, const QString& djh);
 
+// Approval of a receivable (YS) or payable (YF) registration of
+// qmv_ysyfk_dj: in one transaction the row turns approved (conditional update,
+// checked), its copy goes into the party ledger with the balance it leaves
+// (gl_djh2 empty), the party's balance is replayed from its date and the
+// approval is logged. Refusals and results as checkYsksk.
+ApproveResult checkYsdj(Session& session, Prompt& prompt, const QString& djh);
+ApproveResult checkYfdj(Session& session, Prompt& prompt, const QString& djh);
+
+// Un-approval of a registration, receipt or payment of qmv_ysyfk_dj: in one
+// transaction the document turns pending again (NotApproved when it was not
+// approved: nothing is written), removePaymentPosting takes back what its
+// approval posted and `logText` is logged. Rights and questions are the
+// caller's.
+UnapproveResult unCheckYsyfkDj(Session& session, const QString& djh, const QString& logText);
+
 // Removes everything the approval of receipt or payment `djh` posted (party
 // rows with gl_djh or gl_djh2 = djh, its cash rows, the rounding-off's ledger
 // row) and replays every party and cash account it touched. The document row

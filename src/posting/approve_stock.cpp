@@ -327,7 +327,9 @@ private:
             db_.exec(QStringLiteral("update qmv_goods set g_kc=numeric8(g_kc+?) where g_sn=?"),
                 { k_.goods == GoodsMove::Add ? sl : 0.0 - sl, goods });
         if (k_.returnsToRequisition)
-            db_.exec(QStringLiteral("update qmv_bmlysp set ly_hhsl=numeric8(ly_hhsl-(?)) where id=?"),
+            // Counted in the requisition line's own unit, like its quantity.
+            db_.exec(QStringLiteral("update qmv_bmlysp set ly_hhsl=numeric8(ly_hhsl-(?)/coalesce(nullif(g_zhxs,0),1)) "
+                                    "where id=?"),
                 { sl, rows.integer(i, "id2") });
         recalcGoodsList(s_, rows.integer(i, "id"));
         if (k_.goods == GoodsMove::AddWithAverage) {

@@ -88,7 +88,7 @@ struct BarcodeHit {
     double factor = 1;
     double price = 0;
     QString refusal; // set: the scan is refused with this text (the box keeps it)
-    QString question; // set: asked first; No adds nothing (the box keeps the text)
+    QString question; // set: asked first; No adds nothing (the box keeps it)
 };
 
 // Where a line is written: what the kind's own columns of a line are
@@ -136,6 +136,14 @@ inline bool isFilterSet(const QString& code)
     return !code.isEmpty() && code != QLatin1String("-1");
 }
 
+// The goods list a picker asks for: a category (gc_sn, empty: all) and the
+// state of its two boxes (goods of the warehouse, goods of the party).
+struct PickerListFilter {
+    QString category;
+    bool warehouseOnly = false;
+    bool partyOnly = false;
+};
+
 // What a picker's batch does with one goods item of a kind that checks it.
 struct PickerStage {
     bool stage = true;
@@ -146,10 +154,13 @@ struct PickerStage {
 // The check may change the quantity (to the count of serial numbers).
 struct LineCheck {
     QString goods, unit, warehouse;
+    QString date; // the document's date (costs)
     QStringList serials;
     double qty = 0;
     double factor = 1;
     QString stock; // 当前库存 as the editor showed it
+    double price = 0; // price without tax per line unit, before the discount
+    double discount = 1;
 };
 
 // One document kind of the document frame: its tables, columns, texts and
@@ -206,6 +217,9 @@ struct DocKind {
     // Scans of a goods item already on the draft add to its line (with
     // cs_possk); false: every scan is a new line.
     bool scanAccumulates = true;
+    // Deleting a draft line deletes the operator's other lines of the same
+    // goods under the number too.
+    bool deleteTakesGoods = false;
     // A scanned text is read up to this text; empty: all of it.
     QString barcodeStop;
     // Lines carry serial numbers: grid and staging edits keep a quantity at
@@ -218,9 +232,8 @@ struct DocKind {
     // false: the kind's line check decides.
     bool serialsRaiseQty = true;
     // Each goods item stands on a document once (a stocktake): the picker
-    // refuses to stage it twice with this text, its "确定" leaves out the goods
-    // the document has already, and deleting a draft line takes the
-    // operator's other lines of the goods with it. Empty: no such rule.
+    // refuses to stage it twice with this text and its "确定" leaves out the
+    // goods the document has already. Empty: no such rule.
     QString oncePerGoods;
     // Lines carry a price the operator sets; false (loss and overflow, whose
     // lines stay at price 0): the line editor shows no price, unit, tax,
@@ -228,6 +241,11 @@ struct DocKind {
     bool linesPriced = true;
     // Price column of the materials of a kit ("g_jj").
     QString kitPriceColumn = QStringLiteral("g_jj");
+    // A kit's materials take the party's price (lines.price) and the kind's
+    // own columns at the document's place instead of kitPriceColumn.
+    bool kitPricedByParty = false;
+    // Lines carry a price (false: gift lines, whose price, tax and amounts stay 0).
+    bool priced = true;
     // New lines and staged rows carry the default tax rate (cs_tax).
     bool stageWithTax = false;
     // Stock check at save (getKcbzMsg with the kind's code).
@@ -244,8 +262,12 @@ struct DocKind {
     // the document view select from the header (alias a); the header columns
     // the document view's keyword searches.
     QString pendingExtraSelect;
+    // A condition on the header (alias a) the pending list adds; empty: none.
+    QString pendingCondition;
     QString docViewExtraSelect;
     QStringList docViewKeyColumns;
+    // Columns beyond the ledger row's that the detail view selects (alias a).
+    QString detailExtraSelect;
 
     // Printing as data.
     QString printHeadKind; // setPrinDjHead kind ("cgjh")
@@ -304,13 +326,19 @@ struct DocKind {
         // The line editor's history of the goods for the party when the kind
         // lists another kind's documents its own way; unset: history().
         std::function<SqlQuery(Session&, const QString& goods, const QString& party)> history;
+        // The check of a kit's materials before they are added (their stock);
+        // false adds nothing.
+        std::function<bool(Session&, Prompt&, const DocContext&, const QString& product, double kits)> kitCheck;
     } lines;
 
     // The goods picker.
     struct PickerHooks {
         // A kind with its own list (goods, stock in the warehouse as kc_sl)
         // replaces the shared list and its check boxes.
-        std::function<SqlQuery(Session&, const DocContext&, const QString& category)> list;
+        std::function<SqlQuery(Session&, const DocContext&, const PickerListFilter&)> list;
+        // The kind's list reads the two boxes, which stay on the picker
+        // (false: they, the default quantity and the new goods button go).
+        bool listKeepsBoxes = false;
         // A kind with a stage check stages every goods item of a batch once
         // at quantity 1 when the check lets it (no limit, no default
         // quantity, no duplicate question). `answer` lives for one add action

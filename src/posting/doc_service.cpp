@@ -261,16 +261,16 @@ bool DocumentService::deleteDraftLine(Prompt& prompt, qint64 lineId)
 {
     if (!prompt.ask(kAskDeleteLine))
         return false;
-    Db& db = s_.db();
-    Transaction tx(db);
-    if (!k_.oncePerGoods.isEmpty())
-        // The goods stand once on the document: every line of it goes, the
-        // operator's own only (another operator's draft may share the number).
-        db.exec(QStringLiteral("delete from %1 where a_name=? and gl_djh=(select gl_djh from %1 where id=?) and "
-                               "g_sn=(select g_sn from %1 where id=?)")
-                    .arg(k_.lineTable),
-            { op(), lineId, lineId });
-    db.exec(QStringLiteral("delete from %1 where id=? and a_name=?").arg(k_.lineTable), { lineId, op() });
+    Transaction tx(s_.db());
+    if (k_.deleteTakesGoods) {
+        // Every line of the operator for the same goods under the same number goes with it.
+        const Rows r = s_.db().rows(
+            QStringLiteral("select gl_djh,g_sn from %1 where id=? and a_name=?").arg(k_.lineTable), { lineId, op() });
+        if (!r.empty())
+            s_.db().exec(QStringLiteral("delete from %1 where gl_djh=? and g_sn=? and a_name=?").arg(k_.lineTable),
+                { r.text(0, "gl_djh"), r.text(0, "g_sn"), op() });
+    }
+    s_.db().exec(QStringLiteral("delete from %1 where id=? and a_name=?").arg(k_.lineTable), { lineId, op() });
     tx.commit();
     return true;
 }
@@ -568,7 +568,8 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
     return res;
 }
 
-QString DocumentService::addKit(const QString& djh, const QString& date, const QString& product, double kits)
+QString DocumentService::addKit(
+    const QString& djh, const QString& date, const QString& product, double kits, const DocContext& doc)
 {
     const DocLineColumns& c = k_.line;
     Db& db = s_.db();
@@ -584,6 +585,7 @@ QString DocumentService::addKit(const QString& djh, const QString& date, const Q
         QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("''"),
         QStringLiteral("d.dw_name"), QStringLiteral("d.g_sptm") };
     Params params { n, op(), kits, kits, kits, kits };
+    const qint64 before = db.value(QStringLiteral("select coalesce(max(id),0) from %1").arg(k_.lineTable)).toLongLong();
     if (!c.moveQty.isEmpty()) {
         // A kit's materials move in full whatever the "receive later" setting says.
         names << c.moveQty;
@@ -596,12 +598,54 @@ QString DocumentService::addKit(const QString& djh, const QString& date, const Q
                            "c.g_sn=? order by c.id")
                 .arg(k_.lineTable, names.join(','), values.join(',')),
         params);
+    if (k_.kitPricedByParty)
+        priceKitLines(n, before, DocContext { n, date, doc.party, doc.warehouse });
     db.exec(QStringLiteral("update %1 set %2=roundto(%2,%3) where gl_djh=? and a_name=?")
                 .arg(k_.lineTable, c.total)
                 .arg(s_.settings.totalDecimals()),
         { n, op() });
     tx.commit();
     return n;
+}
+
+void DocumentService::priceKitLines(const QString& djh, qint64 after, const DocContext& doc)
+{
+    const DocLineColumns& c = k_.line;
+    Db& db = s_.db();
+    const Rows lines = db.rows(QStringLiteral("select id,g_sn,dw_name,%1 as q from %2 where gl_djh=? and a_name=? "
+                                              "and id>? order by id")
+                                   .arg(c.qty, k_.lineTable),
+        { djh, op(), after });
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString goods = lines.text(i, "g_sn");
+        const double qty = lines.number(i, "q");
+        const double price = k_.lines.price
+            ? roundTo(k_.lines.price(s_, doc.party, goods, lines.text(i, "dw_name")), s_.settings.amountDecimals)
+            : 0.0;
+        QList<QPair<QString, QVariant>> cols { { c.price, price }, { c.taxPrice, price }, { c.amount, price * qty },
+            { c.total, price * qty } };
+        if (k_.lines.ownColumns) {
+            LinePlace place;
+            place.goods = goods;
+            place.unit = lines.text(i, "dw_name");
+            place.warehouse = doc.warehouse;
+            place.party = doc.party;
+            place.date = doc.date;
+            place.qty = qty;
+            place.fresh = true;
+            QList<QPair<QString, QVariant>> own;
+            k_.lines.ownColumns(s_, place, own);
+            mergeColumns(cols, own);
+        }
+        QStringList set;
+        Params params;
+        for (const auto& col : cols) {
+            set << col.first + QStringLiteral("=?");
+            params.push_back(col.second);
+        }
+        params.push_back(lines.integer(i, "id"));
+        db.exec(QStringLiteral("update %1 set %2 where id=?").arg(k_.lineTable, set.join(',')), params);
+    }
 }
 
 // -------------------------------------------------------------------- save
@@ -702,6 +746,8 @@ SqlQuery DocumentService::pendingQuery(const PendingFilter& f) const
         + partyJoin(QStringLiteral("a"), QStringLiteral("b"))
         + QStringLiteral(" join qmv_ckxx c on a.%1=c.ck_sn join qmv_user d on a.%2=d.u_sn where a.%3=0")
               .arg(k_.warehouseCol, k_.handlerCol, k_.statusCol);
+    if (!k_.pendingCondition.isEmpty())
+        sql += QStringLiteral(" and ") + k_.pendingCondition;
     if (!p.table.isEmpty()) {
         sql += QStringLiteral(" and (b.%1 like ? or b.%2 like ? or b.%3 like ?)").arg(p.name, p.shortCode, p.code);
         params.insert(params.end(), { like(party), like(party), like(party) });
@@ -941,9 +987,11 @@ SqlQuery DocumentService::detailQuery(const QueryFilter& f) const
     if (k_.lists.detail)
         return k_.lists.detail(s_, f);
     Params params { k_.ledgerFlag, f.from, periodEnd(f.to) };
-    QString sql = QStringLiteral("select a.*,c.gc_name from qmv_goodslist a join qmv_goods b on a.g_sn=b.g_sn "
+    const QString extra = k_.detailExtraSelect.isEmpty() ? QString() : QLatin1Char(',') + k_.detailExtraSelect;
+    QString sql = QStringLiteral("select a.*,c.gc_name%1 from qmv_goodslist a join qmv_goods b on a.g_sn=b.g_sn "
                                  "left join qmv_goodsclass c on b.gc_sn=c.gc_sn where a.gl_flag=? and a.gl_djh<>'' "
-                                 "and a.gl_kdrq>=? and a.gl_kdrq<=?");
+                                 "and a.gl_kdrq>=? and a.gl_kdrq<=?")
+                      .arg(extra);
     sql += ledgerFilters(partyTable(k_.party), cleanFilterText(f.party), cleanFilterText(f.key), params);
     sql += warehouseScope(QStringLiteral("a"), params);
     return { sql + QStringLiteral(" order by a.gl_kdrq,a.gl_djh,a.id"), params };
@@ -957,6 +1005,12 @@ UnapproveResult DocumentService::unapprove(Prompt& prompt, const QString& djh)
 
 DocumentService::Batch DocumentService::unapproveAll(Prompt& prompt, const QStringList& numbers)
 {
+    return unapproveEach(s_, prompt, numbers, k_.save.unapprove);
+}
+
+DocumentService::Batch DocumentService::unapproveEach(Session& session, Prompt& prompt, const QStringList& numbers,
+    const std::function<UnapproveResult(Session&, Prompt&, const QString&, const UnapproveOptions&)>& routine)
+{
     Batch b;
     if (numbers.isEmpty() || !prompt.ask(kAskUnapproveAll))
         return b;
@@ -964,11 +1018,11 @@ DocumentService::Batch DocumentService::unapproveAll(Prompt& prompt, const QStri
     UnapproveOptions o;
     o.batch = true;
     for (const QString& n : numbers) {
-        s_.dlg.unCheckResult.clear();
-        if (k_.save.unapprove(s_, prompt, n, o) == UnapproveResult::Done)
+        session.dlg.unCheckResult.clear();
+        if (routine(session, prompt, n, o) == UnapproveResult::Done)
             ++b.done;
     }
-    s_.dlg.unCheckResult.clear();
+    session.dlg.unCheckResult.clear();
     prompt.info(unapproveAllReport(b));
     return b;
 }

@@ -81,8 +81,11 @@ public:
     ScanResult scanBarcode(Prompt& prompt, const QString& djh, const QString& date, const QString& barcode,
         const QString& warehouse, const ScanOptions& options, const QString& party = {});
 
-    // Adds the materials of kit `product` times `kits` as lines; returns the number.
-    QString addKit(const QString& djh, const QString& date, const QString& product, double kits);
+    // Adds the materials of kit `product` times `kits` as lines; returns the
+    // number. `doc` is the document's party and warehouse (kinds whose kit
+    // lines are priced for the party and costed in the warehouse).
+    QString addKit(
+        const QString& djh, const QString& date, const QString& product, double kits, const DocContext& doc = {});
 
     // Save ------------------------------------------------------------------
     // Approve on save: on unless the setting's text is "0" or "False".
@@ -137,6 +140,9 @@ public:
     UnapproveResult unapprove(Prompt& prompt, const QString& djh);
     // "全部取消": asks, un-approves each without asking again, reports the counts.
     Batch unapproveAll(Prompt& prompt, const QStringList& numbers);
+    // The same over any documents, each by `routine` (its kind's un-approval).
+    static Batch unapproveEach(Session& session, Prompt& prompt, const QStringList& numbers,
+        const std::function<UnapproveResult(Session&, Prompt&, const QString&, const UnapproveOptions&)>& routine);
 
     // Texts shared by every kind.
     static const QString kAskDeleteLine;
@@ -151,6 +157,8 @@ public:
 
 private:
     QString op() const;
+    // The kit lines of `djh` after id `after` priced for the party and costed at the place.
+    void priceKitLines(const QString& djh, qint64 after, const DocContext& doc);
     // "and <alias>.ck_asn like ?" with its parameter under warehouse binding.
     QString warehouseScope(const QString& alias, Params& params) const;
     QString partyJoin(const QString& headerAlias, const QString& partyAlias) const;

@@ -46,7 +46,9 @@ GoodsPicker::List GoodsPicker::listQuery(
     bool warehouseOnly, bool partyOnly, const PickerTarget& t, const QString& category) const
 {
     if (k_.picker.list)
-        return { QString(), k_.picker.list(s_, DocContext { t.djh, t.date, t.party, t.warehouse }, category) };
+        return { QString(),
+            k_.picker.list(s_, DocContext { t.djh, t.date, t.party, t.warehouse },
+                PickerListFilter { category, warehouseOnly, partyOnly }) };
     const QString active = QStringLiteral(" where a.g_jy=0 and a.g_sn<>'%1'").arg(kYhspSn);
     const QString partyCol = partyTable(k_.party).code;
     // Goods of the party's approved documents of this kind (into W when given).

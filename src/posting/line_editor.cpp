@@ -88,7 +88,7 @@ void LineEditor::load()
     }
     case LineEditMode::New:
     case LineEditMode::StageAdd:
-        f_.tax = s_.settings.cs_tax();
+        f_.tax = k_.priced ? s_.settings.cs_tax() : 0.0;
         f_.note.clear();
         f_.qty = 1;
         if (k_.lines.proposal)
@@ -277,7 +277,8 @@ bool LineEditor::confirm(Prompt& prompt)
     if (k_.serialsRaiseQty && !serials.isEmpty() && q < serials.size())
         q = serials.size();
     if (k_.lines.check) {
-        LineCheck check { target_.goods, f_.unit, target_.warehouse, serials, q, factor, goods_.stock };
+        LineCheck check { target_.goods, f_.unit, target_.warehouse, target_.date, serials, q, factor, goods_.stock,
+            f_.price, f_.discount };
         if (!k_.lines.check(s_, prompt, check))
             return false;
         q = check.qty;

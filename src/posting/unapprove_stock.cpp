@@ -318,6 +318,19 @@ QHash<QString, Kind> makeKinds()
     add(st);
 
     Kind ly = stockBase("LY", "qmv_bmlyd", "ly_", "ly_rq", "xsgl", 9, "部门领用单");
+    // The approval resets the returned quantities of the lines: while approved
+    // returns count against them, the requisition stays approved.
+    ly.blocking = [](Session& s, Prompt& p, const Doc& d) {
+        const QString ret = s.db().value(
+            QStringLiteral("select a.gl_djh from qmv_bmlysp a join qmv_bmlyd b on a.gl_djh=b.gl_djh where "
+                           "a.ly_flag=-1 and b.ly_flag=-1 and b.ly_status=1 and a.id2 in (select id from qmv_bmlysp "
+                           "where gl_djh=?) order by a.id limit 1"),
+            { d.djh });
+        if (ret.isEmpty())
+            return Step::Go;
+        p.warn(QStringLiteral("该领用单已有审核的退回单：%1，不能取消审核！").arg(ret));
+        return Step::Refused;
+    };
     ly.reverse = [](Session& s, const Doc& d, bool) {
         eachRow(s, d, requisitionRow);
         monthHooks(s, d.warehouse, d.date);
@@ -334,8 +347,9 @@ QHash<QString, Kind> makeKinds()
             moveStock(s.db(), r.goods, d.warehouse, r.qty);
             moveGoods(s.db(), r.goods, r.qty);
             // The requisition line's returned quantity falls by what was returned (Q is negative).
-            s.db().exec(QStringLiteral("update qmv_bmlysp set ly_hhsl=numeric8(ly_hhsl+(?)) where id=(select id2 from "
-                                       "qmv_goodslist where id=?)"),
+            s.db().exec(
+                QStringLiteral("update qmv_bmlysp set ly_hhsl=numeric8(ly_hhsl+(?)/coalesce(nullif(g_zhxs,0),1)) "
+                               "where id=(select id2 from qmv_goodslist where id=?)"),
                 { r.qty, r.id });
             replayWithout(s, r.id);
             setXlhSl(s, r.goods, d.warehouse, r.serials, false, r.date);

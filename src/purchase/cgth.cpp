@@ -13,6 +13,7 @@
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
 #include "posting/unapprove.h"
+#include "posting/whole_return.h"
 #include "purchase/cgjh.h"
 
 #include <QDateTime>
@@ -32,7 +33,7 @@ bool supplierGoodsOnly(const Session& s)
     return t != QLatin1String("0") && t != QLatin1String("False");
 }
 
-SqlQuery pickerList(Session& s, const DocContext& doc, const QString& category)
+SqlQuery pickerList(Session& s, const DocContext& doc, const PickerListFilter& f)
 {
     const QString& warehouse = doc.warehouse;
     const QString& party = doc.party;
@@ -56,9 +57,9 @@ SqlQuery pickerList(Session& s, const DocContext& doc, const QString& category)
         }
         q.sql += QLatin1Char(')');
     }
-    if (!category.isEmpty()) {
+    if (!f.category.isEmpty()) {
         q.sql += QStringLiteral(" and a.gc_sn=?");
-        q.params.push_back(category);
+        q.params.push_back(f.category);
     }
     q.sql += QStringLiteral(" order by a.g_cgpl desc,a.g_sn");
     return q;
@@ -161,13 +162,7 @@ StepResult afterHeader(Session& s, const DocHeaderInput& in)
     const QString receipt = in.text(cgth_keys::zdth);
     if (receipt.isEmpty())
         return StepResult::go();
-    Db& db = s.db();
-    const Rows r = db.rows(QStringLiteral("select j_th,j_dhdid from qmv_jhd where gl_djh=?"), { receipt });
-    if (!r.empty() && isTrueValue(r.text(0, "j_th")) && !r.text(0, "j_dhdid").isEmpty()
-        && r.text(0, "j_dhdid") != in.djh)
-        return StepResult::refuse(cgth::kAlreadyReturned);
-    db.exec(QStringLiteral("update qmv_jhd set j_th=1,j_dhdid=? where gl_djh=?"), { in.djh, receipt });
-    return StepResult::go();
+    return cgth::wholeReturn(s).mark(in.djh, receipt);
 }
 
 void pendingTotals(Session& s, const QString& djh)
@@ -228,7 +223,7 @@ DocKind makeKind()
     k.save.pendingTotals = pendingTotals;
     k.save.afterDeletePending = [](Session& s, const QString& djh) {
         // The receipt this return was copied from can be returned whole again.
-        s.db().exec(QStringLiteral("update qmv_jhd set j_th=0,j_dhdid='' where j_dhdid=?"), { djh });
+        cgth::wholeReturn(s).release(djh);
     };
     k.serials2Col.clear();
     k.picker.list = pickerList;
@@ -291,61 +286,59 @@ double payable(Session& session, const QString& djh)
     return p;
 }
 
-QString wholeReturnRefusal(Session& session, const QString& number)
+const WholeReturnSource& receiptSource()
 {
-    if (!number.startsWith(QLatin1String("CJ")))
-        return onlyReceiptsText(number);
-    if (!session.db()
-             .value(QStringLiteral("select gl_djh from qmv_jhd where gl_djh=? and j_th=1"), { number })
-             .isEmpty())
-        return kAlreadyReturned;
-    return {};
+    static const WholeReturnSource src = [] {
+        WholeReturnSource r;
+        r.prefix = QStringLiteral("CJ");
+        r.headerTable = QStringLiteral("qmv_jhd");
+        r.lineTable = QStringLiteral("qmv_jhsp");
+        r.statusCol = QStringLiteral("j_status");
+        r.returnedCol = QStringLiteral("j_th");
+        r.returnNoCol = QStringLiteral("j_dhdid");
+        r.partyCol = QStringLiteral("ghs_sn");
+        r.dueCol = QStringLiteral("j_yfje");
+        r.paidCol = QStringLiteral("j_sfje");
+        r.noteCol = QStringLiteral("j_note");
+        r.invoiceNoCol = QStringLiteral("j_fpno");
+        r.invoiceAmountCol = QStringLiteral("j_fpje");
+        const char* pairs[][2] = { { "g_sn", "g_sn" }, { "th_dj", "jh_dj" }, { "th_sl", "jh_sl" },
+            { "th_zje", "jh_zje" }, { "th_je", "jh_je" }, { "th_tax", "jh_tax" }, { "th_taxdj", "jh_taxdj" },
+            { "th_taxje", "jh_taxje" }, { "th_zsl", "jh_zsl" }, { "dw_name", "dw_name" }, { "g_sptm", "g_sptm" },
+            { "th_dzl", "jh_dzl" }, { "th_bz", "jh_bz" }, { "id2", "0" }, { "gl_djh2", "gl_djh" }, { "idck", "id2" },
+            { "g_xlh", "g_xlh" } };
+        for (const auto& p : pairs)
+            r.lineCopy.append({ QLatin1String(p[0]), QLatin1String(p[1]) });
+        r.ids = [](Session& s, const QString& receipt, const QString& goods, qint64 line) {
+            return getRklistIds(s, receipt, goods, line, QStringLiteral("cj"));
+        };
+        r.notSourceText = onlyReceiptsText;
+        return r;
+    }();
+    return src;
 }
 
-ReceiptForReturn readReceipt(Session& session, const QString& receipt)
+WholeReturn wholeReturn(Session& session)
 {
-    ReceiptForReturn r;
-    const Rows h = session.db().rows(
-        QStringLiteral("select a.*,b.ghs_name,c.ck_name,d.u_name from qmv_jhd a,qmv_ghsxx b,qmv_ckxx c,qmv_user d "
-                       "where a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=?"),
-        { receipt });
-    if (h.empty())
-        return r;
-    r.found = true;
-    r.party = h.text(0, "ghs_sn");
-    r.partyName = h.text(0, "ghs_name");
-    r.warehouseName = h.text(0, "ck_name");
-    r.handlerName = h.text(0, "u_name");
-    r.note = h.text(0, "j_note");
-    r.invoiceNo = h.text(0, "j_fpno");
-    r.payable = h.number(0, "j_yfje");
-    r.paid = h.number(0, "j_sfje");
-    r.invoiceAmount = h.number(0, "j_fpje");
-    return r;
+    return WholeReturn(session, purchaseReturnKind(), receiptSource());
+}
+
+QString wholeReturnRefusal(Session& session, const QString& number)
+{
+    return wholeReturn(session).refusal(number);
+}
+
+std::optional<WholeReturnHeader> readReceipt(Session& session, const QString& receipt)
+{
+    return wholeReturn(session).header(receipt);
 }
 
 QString copyReceipt(Session& session, const QString& receipt, const QString& date)
 {
-    Db& db = session.db();
-    Transaction tx(db);
     // A number free of headers and of anyone's lines, so the copy stands alone.
     const QString a = getNewDjhByDate(session, kLines, QStringLiteral("gl_djh"), QStringLiteral("CT"), date);
     const QString b = getNewDjhByDate(session, kHeader, QStringLiteral("gl_djh"), QStringLiteral("CT"), date);
-    const QString n = a > b ? a : b;
-    db.exec(QStringLiteral("insert into qmv_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name,th_je,th_tax,th_taxdj,"
-                           "th_taxje,th_zsl,dw_name,g_sptm,th_dzl,th_bz,id2,gl_djh2,idck,g_xlh) select ?,g_sn,jh_dj,"
-                           "jh_sl,jh_zje,?,jh_je,jh_tax,jh_taxdj,jh_taxje,jh_zsl,dw_name,g_sptm,jh_dzl,jh_bz,0,gl_djh,"
-                           "id2,g_xlh from qmv_jhsp where gl_djh=? order by id"),
-        { n, session.login.a_name, receipt });
-    const Rows lines
-        = db.rows(QStringLiteral("select id,gl_djh2,g_sn,idck from qmv_thsp where gl_djh=? order by id"), { n });
-    for (int i = 0; i < lines.size(); ++i)
-        db.exec(QStringLiteral("update qmv_thsp set ids=? where id=?"),
-            { getRklistIds(session, lines.text(i, "gl_djh2"), lines.text(i, "g_sn"), lines.integer(i, "idck"),
-                  QStringLiteral("cj")),
-                lines.integer(i, "id") });
-    tx.commit();
-    return n;
+    return wholeReturn(session).copyLines(receipt, a > b ? a : b, date);
 }
 
 SqlQuery stockSerialsQuery(const QString& goods, const QString& warehouse)

@@ -2,6 +2,7 @@
 
 #include "core/lookups.h"
 #include "posting/doc_kind.h"
+#include "posting/whole_return.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,7 +30,7 @@ namespace cgth {
 inline const QString kStockRefused = QStringLiteral("库存数量小于退货数量，不能退货！");
 inline const QString kAskNegativeStock = QStringLiteral("库存数量小于退货数量，退货后将产生负库存，继续退货吗?");
 inline const QString kQtyRefused = QStringLiteral("退货数量不能为0或负数！");
-inline const QString kAlreadyReturned = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
+inline const QString& kAlreadyReturned = WholeReturn::kAlreadyReturned;
 QString notInStockQuestion(const QString& serials);
 QString onlyReceiptsText(const QString& number);
 
@@ -38,18 +39,14 @@ QString onlyReceiptsText(const QString& number);
 double payable(Session& session, const QString& djh);
 
 // Whole-receipt return -------------------------------------------------------
-// Why receipt `number` cannot be returned whole ("" when it can): only
-// receipts ("CJ"), each only once.
+// Approved purchase receipts ("CJ") go back whole, each only once; the
+// receipt query and the receipt window hand them over alike.
+const WholeReturnSource& receiptSource();
+WholeReturn wholeReturn(Session& session);
+// Why receipt `number` cannot be returned whole ("" when it can).
 QString wholeReturnRefusal(Session& session, const QString& number);
-
-// The receipt's header as the return's entry tab takes it.
-struct ReceiptForReturn {
-    bool found = false;
-    QString party, partyName, warehouseName, handlerName, note, invoiceNo;
-    double payable = 0, paid = 0, invoiceAmount = 0;
-};
-ReceiptForReturn readReceipt(Session& session, const QString& receipt);
-
+// The approved receipt's header as the return's entry tab takes it.
+std::optional<WholeReturnHeader> readReceipt(Session& session, const QString& receipt);
 // Copies every line of `receipt` (full quantities and serial numbers) into a
 // draft of this operator under a number no lines use yet (of `date`), each
 // line linked to its receipt line; one transaction. Returns the number.

@@ -15,6 +15,8 @@
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
 #include "posting/unapprove.h"
+#include "posting/whole_return.h"
+#include "sales/sales_rules.h"
 
 #include <QDateTime>
 
@@ -30,14 +32,6 @@ QString baseUnit(Db& db, const QString& goods)
     return db.value(QStringLiteral("select dw_name from qmv_goods where g_sn=?"), { goods });
 }
 
-// The customer's price in a unit: the base unit's customer price, else the unit's.
-double partyPrice(Session& s, const QString& customer, const QString& goods, const QString& unit)
-{
-    if (unit.isEmpty() || unit == baseUnit(s.db(), goods))
-        return getKhXsj(s, customer, goods).toDouble();
-    return getKhDwXsj(s, customer, goods, unit).toDouble();
-}
-
 // A fresh line is no copy of a sales line yet. Cost per line unit at the
 // document's date in its warehouse, the unit's retail price and factor: the
 // cost is the base unit's cost times the unit factor, so that
@@ -51,18 +45,10 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
     }
     if (!place.placed)
         return;
-    Db& db = s.db();
     const double factor = place.factor > 0 ? place.factor : 1.0;
-    const double cost
-        = roundTo(getCbjAt(s, place.goods, place.warehouse, place.date) * factor, s.settings.amountDecimals);
-    double total = cost * place.qty;
-    if (s.settings.cs_zjews())
-        total = roundTo(total, s.settings.totalDecimals());
-    const Rows u = db.rows(QStringLiteral("select g_lsj from qmv_goodsdw where g_sn=? and dw_name=? limit 1"),
-        { place.goods, place.unit });
-    const double retail = (!place.unit.isEmpty() && place.unit != baseUnit(db, place.goods) && !u.empty())
-        ? u.number(0, "g_lsj")
-        : db.value(QStringLiteral("select g_lsj from qmv_goods where g_sn=?"), { place.goods }).toDouble();
+    const double cost = sales::lineUnitCost(s, place);
+    const double total = sales::roundedTotal(s, cost * place.qty);
+    const double retail = sales::retailPrice(s, place.goods, place.unit);
     if (place.staging)
         cols << qMakePair(QStringLiteral("ts_cbj"), QVariant(cost))
              << qMakePair(QStringLiteral("ts_zcb"), QVariant(total))
@@ -118,27 +104,11 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& doc, const
     return hit;
 }
 
-QString headerCheck(Session&, const DocHeaderInput& in)
-{
-    if (in.partyName.trimmed().isEmpty())
-        return xsth::kNoCustomer;
-    if (in.handler.isEmpty())
-        return QStringLiteral("请选择经办人！");
-    if (in.warehouse.isEmpty())
-        return QStringLiteral("请选择仓库！");
-    return {};
-}
-
-double roundedTotal(const Session& s, double v)
-{
-    return s.settings.cs_zjews() ? roundTo(v, s.settings.totalDecimals()) : v;
-}
-
 void writeHeader(Session& s, const DocHeaderInput& in)
 {
     using namespace xsth_keys;
     const double due = xsth::payable(s, in.djh);
-    const double paid = roundedTotal(s, in.number(xsth_keys::paid));
+    const double paid = sales::roundedTotal(s, in.number(xsth_keys::paid));
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
     s.db().exec(QStringLiteral("insert into qmv_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,th_hkje,u_sn,"
                                "th_note,th_status,th_checker,th_chkrq,th_jsfs,th_kmmc,th_fpno,th_fpje,a_name,th_qk) "
@@ -170,21 +140,20 @@ StepResult afterHeader(Session& s, const DocHeaderInput& in)
     const StepResult ok = checkReturnedQuantities(s, in.djh, sale);
     if (!ok.ok)
         return ok;
-    // The bill counts as returned from now on.
-    s.db().exec(QStringLiteral("update qmv_lsxsd set ls_th=1,ls_fdmc=? where gl_djh=?"), { in.djh, sale });
-    return StepResult::go();
+    // The bill counts as returned from now on, unless another return took it meanwhile.
+    return xsth::wholeReturn(s).mark(in.djh, sale);
 }
 
 // A deleted return frees the bill it was made from.
 void afterDelete(Session& s, const QString& djh)
 {
-    s.db().exec(QStringLiteral("update qmv_lsxsd set ls_th=0,ls_fdmc='' where ls_fdmc=?"), { djh });
+    xsth::wholeReturn(s).release(djh);
 }
 
 void pendingTotals(Session& s, const QString& djh)
 {
     Db& db = s.db();
-    const double sum = roundedTotal(
+    const double sum = sales::roundedTotal(
         s, 0.0 - db.value(QStringLiteral("select sum(th_zje) from qmv_xsthsp where gl_djh=?"), { djh }).toDouble());
     const QString jsfs
         = db.value(QStringLiteral("select th_jsfs from qmv_xsthd where gl_djh=? and th_status=0"), { djh });
@@ -212,7 +181,7 @@ SqlQuery history(Session& s, const QString& goods, const QString& customer)
 
 // Goods offered by the picker: with returns limited to goods sold (cs_xt)
 // those this customer bought from this warehouse and stocked there.
-SqlQuery pickerList(Session& s, const DocContext& doc, const QString& category)
+SqlQuery pickerList(Session& s, const DocContext& doc, const PickerListFilter& f)
 {
     const QString& warehouse = doc.warehouse;
     const QString& customer = doc.party;
@@ -227,9 +196,9 @@ SqlQuery pickerList(Session& s, const DocContext& doc, const QString& category)
         q.sql = QStringLiteral("select a.*,a.g_kc as kc_sl from qmv_goods a where a.g_jy=0 and a.g_sn<>?");
         q.params = { kYhspSn };
     }
-    if (!category.isEmpty()) {
+    if (!f.category.isEmpty()) {
         q.sql += QStringLiteral(" and a.gc_sn=?");
-        q.params.push_back(category);
+        q.params.push_back(f.category);
     }
     q.sql += QStringLiteral(" order by a.g_xspl desc,a.g_sn");
     return q;
@@ -272,7 +241,7 @@ DocKind makeKind()
     k.saveLogText = QStringLiteral("增加未审核销售退货单%1，共%2种商品");
     k.deleteLogText = QStringLiteral("删除销售退货单：");
     k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除销售退货单：");
-    k.save.headerCheck = headerCheck;
+    k.save.headerCheck = sales::headerCheck;
     k.save.writeHeader = writeHeader;
     k.save.afterHeader = afterHeader;
     k.save.afterDeletePending = afterDelete;
@@ -295,7 +264,7 @@ DocKind makeKind()
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckXsth(s, p, djh, o);
     };
-    k.lines.price = partyPrice;
+    k.lines.price = sales::partyPrice;
     k.lines.scanTakesPrice = true;
     k.lines.ownColumns = ownColumns;
     k.stagedCopy = { { QStringLiteral("th_cbj"), QStringLiteral("ts_cbj") },
@@ -343,16 +312,12 @@ namespace xsth {
 
 double payable(Session& session, const QString& djh)
 {
-    const double p
-        = session.db()
-              .value(QStringLiteral("select sum(th_zje) from qmv_xsthsp where gl_djh=? and g_sn<>?"), { djh, kYhspSn })
-              .toDouble();
-    return roundedTotal(session, p);
+    return sales::dueAmount(session, QStringLiteral("qmv_xsthsp"), QStringLiteral("th_zje"), djh);
 }
 
 bool paidFollowsPayable(const Session& session)
 {
-    return session.settings.text(QStringLiteral("cs_xsje")) == QLatin1String("0");
+    return sales::paidFollowsDue(session);
 }
 
 QString notSaleText(const QString& number)
@@ -366,65 +331,57 @@ QString tooManyText(const QString& goods, double returned, const QString& sale, 
         .arg(goods, numberText(returned), sale, numberText(sold));
 }
 
-QString wholeReturnRefusal(Session& session, const QString& sale)
+const WholeReturnSource& saleSourceTables()
 {
-    if (!sale.startsWith(QLatin1String("XS")))
-        return notSaleText(sale);
-    if (!session.db()
-             .value(QStringLiteral("select gl_djh from qmv_lsxsd where gl_djh=? and ls_th=1"), { sale })
-             .isEmpty())
-        return kAlreadyReturned;
-    return {};
+    static const WholeReturnSource src = [] {
+        WholeReturnSource r;
+        r.prefix = QStringLiteral("XS");
+        r.headerTable = QStringLiteral("qmv_lsxsd");
+        r.lineTable = QStringLiteral("qmv_lsxssp");
+        r.statusCol = QStringLiteral("ls_status");
+        r.returnedCol = QStringLiteral("ls_th");
+        r.returnNoCol = QStringLiteral("ls_fdmc");
+        r.partyCol = QStringLiteral("kh_sn");
+        r.dueCol = QStringLiteral("ls_yfje");
+        r.paidCol = QStringLiteral("ls_sfje");
+        r.noteCol = QStringLiteral("ls_note");
+        r.invoiceNoCol = QStringLiteral("ls_fpno");
+        r.invoiceAmountCol = QStringLiteral("ls_fpje");
+        const char* pairs[][2] = { { "g_sn", "g_sn" }, { "th_dj", "ls_dj" }, { "th_sl", "ls_sl" },
+            { "th_dzl", "ls_dzl" }, { "th_zje", "ls_zje" }, { "th_je", "ls_je" }, { "th_tax", "ls_tax" },
+            { "th_taxdj", "ls_taxdj" }, { "th_taxje", "ls_taxje" }, { "th_zsl", "ls_zsl" }, { "dw_name", "dw_name" },
+            { "g_sptm", "g_sptm" }, { "th_lsj", "ls_lsj" }, { "th_cbj", "ls_cbj" }, { "th_zcb", "ls_zcb" },
+            { "g_zhxs", "g_zhxs" }, { "th_bz", "ls_bz" }, { "id2", "0" }, { "gl_djh2", "gl_djh" }, { "idck", "id2" },
+            { "g_xlh", "g_xlh" }, { "th_zhje", "ls_zje" } };
+        for (const auto& p : pairs)
+            r.lineCopy.append({ QLatin1String(p[0]), QLatin1String(p[1]) });
+        r.ids = [](Session& s, const QString& sale, const QString& goods, qint64 line) {
+            return getCklistIds(s, sale, goods, line, QStringLiteral("xs"));
+        };
+        r.notSourceText = notSaleText;
+        return r;
+    }();
+    return src;
 }
 
-std::optional<SaleSource> saleSource(Session& session, const QString& sale)
+WholeReturn wholeReturn(Session& session)
 {
-    const Rows r = session.db().rows(
-        QStringLiteral("select a.*,b.kh_name,c.ck_name,d.u_name from qmv_lsxsd a join qmv_khxx b on a.kh_sn=b.kh_sn "
-                       "join qmv_ckxx c on a.ck_sn=c.ck_sn join qmv_user d on a.u_sn=d.u_sn where a.gl_djh=? "
-                       "and a.ls_status=1 order by a.id limit 1"),
-        { sale });
-    if (r.empty())
-        return std::nullopt;
-    SaleSource src;
-    src.djh = sale;
-    src.customer = r.text(0, "kh_sn");
-    src.customerName = r.text(0, "kh_name");
-    src.warehouse = r.text(0, "ck_sn");
-    src.warehouseName = r.text(0, "ck_name");
-    src.handler = r.text(0, "u_sn");
-    src.handlerName = r.text(0, "u_name");
-    src.note = r.text(0, "ls_note");
-    src.invoiceNo = r.text(0, "ls_fpno");
-    src.due = r.number(0, "ls_yfje");
-    src.paid = r.number(0, "ls_sfje");
-    src.invoiceAmount = r.number(0, "ls_fpje");
-    return src;
+    return WholeReturn(session, salesReturnKind(), saleSourceTables());
+}
+
+QString wholeReturnRefusal(Session& session, const QString& sale)
+{
+    return wholeReturn(session).refusal(sale);
+}
+
+std::optional<WholeReturnHeader> saleSource(Session& session, const QString& sale)
+{
+    return wholeReturn(session).header(sale);
 }
 
 QString copySaleLines(Session& session, const QString& sale, const QString& draft, const QString& date)
 {
-    Db& db = session.db();
-    Transaction tx(db);
-    DocumentService service(session, salesReturnKind());
-    const QString n = service.takeOwnNumber(draft, date);
-    const qint64 before = db.value(QStringLiteral("select coalesce(max(id),0) from qmv_xsthsp")).toLongLong();
-    db.exec(QStringLiteral(
-                "insert into qmv_xsthsp (gl_djh,g_sn,th_dj,th_sl,th_dzl,th_zje,a_name,th_je,th_tax,th_taxdj,th_taxje,"
-                "th_zsl,dw_name,g_sptm,th_lsj,th_cbj,th_zcb,g_zhxs,th_bz,id2,gl_djh2,idck,g_xlh,th_zhje) select ?,g_sn,"
-                "ls_dj,ls_sl,ls_dzl,ls_zje,?,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zsl,dw_name,g_sptm,ls_lsj,ls_cbj,ls_zcb,"
-                "g_zhxs,ls_bz,0,gl_djh,id2,g_xlh,ls_zje from qmv_lsxssp where gl_djh=? order by id"),
-        { n, session.login.a_name, sale });
-    // Stock-out ids of each copied line (the lists are empty, so "0").
-    const Rows lines
-        = db.rows(QStringLiteral("select id,gl_djh2,g_sn,idck from qmv_xsthsp where gl_djh=? and id>?"), { n, before });
-    for (int i = 0; i < lines.size(); ++i)
-        db.exec(QStringLiteral("update qmv_xsthsp set ids=? where id=?"),
-            { getCklistIds(session, lines.text(i, "gl_djh2"), lines.text(i, "g_sn"), lines.integer(i, "idck"),
-                  QStringLiteral("xs")),
-                lines.integer(i, "id") });
-    tx.commit();
-    return n;
+    return wholeReturn(session).copyLines(sale, draft, date);
 }
 
 ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double due, double paid)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "posting/doc_kind.h"
+#include "posting/whole_return.h"
 #include "report/report_variables.h"
+#include "sales/sales_rules.h"
 
 #include <QString>
 
@@ -34,19 +36,17 @@ double payable(Session& session, const QString& djh);
 // Does the paid amount follow the amount due (cs_xsje "0")?
 bool paidFollowsPayable(const Session& session);
 
-// The header of an approved sales bill a whole-document return starts from.
-struct SaleSource {
-    QString djh, customer, customerName, warehouse, warehouseName, handler, handlerName, note, invoiceNo;
-    double due = 0, paid = 0, invoiceAmount = 0;
-};
-// Why a sales bill cannot be returned as a whole ("" when it can): only "XS"
-// numbers, and a bill only once.
+// Whole-document return: approved sales bills ("XS") go back whole, each
+// only once; the sales query and the sales bill window hand them over alike.
+const WholeReturnSource& saleSourceTables();
+WholeReturn wholeReturn(Session& session);
+// Why a sales bill cannot be returned as a whole ("" when it can).
 QString wholeReturnRefusal(Session& session, const QString& sale);
 // The approved sales bill with its names; nullopt when there is none.
-std::optional<SaleSource> saleSource(Session& session, const QString& sale);
+std::optional<WholeReturnHeader> saleSource(Session& session, const QString& sale);
 // Copies every line of the sales bill into the operator's draft (a fresh
-// number first when another operator uses it), in one transaction; returns
-// the draft's number.
+// number first when another operator uses it), in one transaction, once;
+// returns the draft's number.
 QString copySaleLines(Session& session, const QString& sale, const QString& draft, const QString& date);
 
 // Report variables of the draft on the entry tab (setPrinPara mode "1").
@@ -58,9 +58,9 @@ bool checkReturnSerials(
     Session& session, Prompt& prompt, const QString& goods, const QString& warehouse, const QString& serials);
 
 // Texts.
-inline const QString kNoCustomer = QStringLiteral("请选择客户！");
+inline const QString& kNoCustomer = sales::kNoCustomer;
 inline const QString kSaveFirst = QStringLiteral("请先保存本次的退货单据！");
-inline const QString kAlreadyReturned = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
+inline const QString& kAlreadyReturned = WholeReturn::kAlreadyReturned;
 QString notSaleText(const QString& number);
 QString tooManyText(const QString& goods, double returned, const QString& sale, double sold);
 

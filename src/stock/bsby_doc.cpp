@@ -203,8 +203,8 @@ DocKind makeKind(const Names& n)
         };
     // Lines stay at price 0: the documents move quantities, not value.
     k.linesPriced = false;
-    k.picker.list = [](Session&, const DocContext& ctx, const QString& category) {
-        return stockedGoodsList(ctx.warehouse, category);
+    k.picker.list = [](Session&, const DocContext& ctx, const PickerListFilter& f) {
+        return stockedGoodsList(ctx.warehouse, f.category);
     };
     if (n.loss)
         // A loss takes serials out of the warehouse: those it does not hold are asked about.

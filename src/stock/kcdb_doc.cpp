@@ -12,6 +12,7 @@
 #include "posting/print_binding.h"
 #include "posting/serial_stock.h"
 #include "posting/unapprove.h"
+#include "stock/stock_barcode.h"
 
 #include <QDateTime>
 
@@ -46,34 +47,11 @@ void writeHeader(Session& s, const DocHeaderInput& in)
 // warehouse (in stock, unless negative stock is allowed).
 std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& ctx, const QString& code)
 {
-    Db& db = s.db();
-    QString inner = QStringLiteral("select g_sn from qmv_goods where g_sptm=?");
-    Params params { code };
-    if (s.settings.cs_fzdw()) {
-        inner += QStringLiteral(" union select g_sn from qmv_goodsdw where g_sptm=? union select g_sn from qmv_goodstm "
-                                "where g_sptm=?");
-        params.insert(params.end(), { code, code });
-    }
-    QString sql = QStringLiteral("select a.g_sn from (") + inner
-        + QStringLiteral(") a,qmv_kcsp b where a.g_sn=b.g_sn and b.ck_sn=?");
-    params.push_back(ctx.warehouse);
-    if (!s.settings.cs_kc())
-        sql += QStringLiteral(" and b.kc_sl>0");
-    const QString goods = db.value(sql + QStringLiteral(" order by a.g_sn limit 1"), params);
-    if (goods.isEmpty())
-        return std::nullopt;
-    BarcodeHit hit;
-    hit.goods = goods;
-    hit.unit = db.value(QStringLiteral("select dw_name from qmv_goods where g_sn=?"), { goods });
-    if (s.settings.cs_fzdw()) {
-        const Rows u = db.rows(
-            QStringLiteral("select dw_name,g_zhxs from qmv_goodsdw where g_sn=? and g_sptm=? order by id limit 1"),
-            { goods, code });
-        if (!u.empty()) {
-            hit.unit = u.text(0, "dw_name");
-            hit.factor = u.number(0, "g_zhxs");
-        }
-    }
+    std::optional<BarcodeHit> found = stockedBarcodeGoods(s, ctx.warehouse, code);
+    if (!found)
+        return found;
+    BarcodeHit hit = *found;
+    const QString goods = hit.goods;
     const double stock = getKcsl(s, ctx.warehouse, goods).toDouble();
     if (stock < hit.factor) {
         if (!s.settings.cs_kc())
@@ -270,8 +248,8 @@ DocKind makeKind()
     // Picked lines carry the sale price of their unit beside the transfer price.
     k.stagedCopy = { { QStringLiteral("db_sj"), QStringLiteral("ts_lsj") } };
     // The goods stocked in the sending warehouse, at any quantity.
-    k.picker.list = [](Session&, const DocContext& ctx, const QString& category) {
-        return stockedGoodsList(ctx.warehouse, category);
+    k.picker.list = [](Session&, const DocContext& ctx, const PickerListFilter& f) {
+        return stockedGoodsList(ctx.warehouse, f.category);
     };
     k.picker.newGoods = true;
     k.lines.ownColumns = ownColumns;

@@ -202,6 +202,8 @@ DocKind makeKind()
     k.zeroQtyCounts = true;
     k.serialsRaiseQty = false;
     k.oncePerGoods = kcpd::kOnceText;
+    // Deleting a goods item on the entry tab takes the operator's lines of it.
+    k.deleteTakesGoods = true;
     k.linesPriced = false;
     k.scanAccumulates = false;
     k.pendingExtraSelect = QStringLiteral("a.pd_sl-a.kc_sl as cysl");
@@ -228,8 +230,8 @@ DocKind makeKind()
     k.stagedCopy = { { QStringLiteral("kc_sl"), QStringLiteral("ts_dj") },
         { QStringLiteral("pd_dj"), QStringLiteral("ts_dzl") }, { QStringLiteral("pd_zje"), QStringLiteral("ts_zje") },
         { QStringLiteral("kc_zsl"), QStringLiteral("ts_je") }, { QStringLiteral("g_xlh2"), QStringLiteral("g_xlh2") } };
-    k.picker.list = [](Session&, const DocContext& ctx, const QString& category) {
-        return stockedGoodsList(ctx.warehouse, category);
+    k.picker.list = [](Session&, const DocContext& ctx, const PickerListFilter& f) {
+        return stockedGoodsList(ctx.warehouse, f.category);
     };
     k.lists.docView = docView;
     k.lists.docLines = docLines;

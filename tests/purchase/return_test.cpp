@@ -118,9 +118,9 @@ TEST_F(ReturnTest, WholeReceiptReturnCopiesEveryLineAndMarksTheReceiptOnce)
         EXPECT_EQ(lines.text(i, "a_name"), "admin");
     }
     EXPECT_EQ(lines.text(0, "g_xlh"), "SN1");
-    const kav::cgth::ReceiptForReturn head = kav::cgth::readReceipt(s(), receipt);
-    ASSERT_TRUE(head.found);
-    EXPECT_EQ(head.payable, 46);
+    const auto head = kav::cgth::readReceipt(s(), receipt);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->due, 46);
 
     // Closing without saving leaves the receipt unmarked; saving marks it.
     EXPECT_EQ(text("select j_th from qmv_jhd where gl_djh=?", { receipt }), "0");

@@ -126,7 +126,7 @@ TEST_F(SalesReturnTest, WholeBillReturnCopiesTheLinesAndMarksTheBill)
     EXPECT_EQ(kav::xsth::wholeReturnRefusal(s(), "XT24010110001"), kav::xsth::notSaleText("XT24010110001"));
     const auto src = kav::xsth::saleSource(s(), sale);
     ASSERT_TRUE(src);
-    EXPECT_EQ(src->customer, Customer);
+    EXPECT_EQ(src->party, Customer);
     EXPECT_DOUBLE_EQ(src->due, 76);
     EXPECT_EQ(src->note, "整单备注");
 

@@ -115,17 +115,18 @@ QString StockDocTest::row(const QString& sql, const kav::Params& params)
     return out.join('|');
 }
 
-QMap<QString, QStringList> StockDocTest::postingTables()
+QMap<QString, QStringList> StockDocTest::postingTables(const QStringList& more)
 {
     QMap<QString, QStringList> out;
-    for (const char* t :
-        { "qmv_goodslist", "qmv_kcsp", "qmv_goods", "qmv_tkc", "qmv_yyfy", "qmv_kcdbd", "qmv_bsd", "qmv_byd" }) {
+    QStringList tables { "qmv_goodslist", "qmv_kcsp", "qmv_goods", "qmv_tkc", "qmv_yyfy", "qmv_kcdbd", "qmv_bsd",
+        "qmv_byd" };
+    for (const QString& t : tables + more) {
         // An empty warehouse's card carries no cost of its own: the replay
         // leaves the goods' average on it, which says nothing about stock.
-        const QString sql = QLatin1String(t) == QLatin1String("qmv_kcsp")
+        const QString sql = t == QLatin1String("qmv_kcsp")
             ? QStringLiteral("select id,g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_zcb,iif(kc_sl=0,null,kc_cbj) from qmv_kcsp "
                              "order by id")
-            : QStringLiteral("select * from %1 order by id").arg(QLatin1String(t));
+            : QStringLiteral("select * from %1 order by id").arg(t);
         const kav::Rows r = db().rows(sql);
         QStringList rows;
         for (int i = 0; i < r.size(); ++i) {
@@ -134,7 +135,7 @@ QMap<QString, QStringList> StockDocTest::postingTables()
                 cols << r.text(i, c);
             rows << cols.join('|');
         }
-        out.insert(QLatin1String(t), rows);
+        out.insert(t, rows);
     }
     return out;
 }

@@ -57,7 +57,8 @@ protected:
     // The first row's values as the program shows them, joined by "|".
     QString row(const QString& sql, const kav::Params& params = {});
     // Every row of the tables a posting touches (and the headers), as text, for before/after comparisons.
-    QMap<QString, QStringList> postingTables();
+    // `more` names further tables to take.
+    QMap<QString, QStringList> postingTables(const QStringList& more = {});
 
     AccountSet prog;
     kav::ScriptedPrompt prompt;

@@ -11,14 +11,15 @@ void previewVoucher(Session& session, Prompt& prompt, QWidget* parent, const QSt
 }
 
 void previewPeriodList(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const SqlQuery& query,
-    const QDate& from, const QDate& to)
+    const QDate& from, const QDate& to, const QString& dataSet, std::vector<std::pair<QString, QString>> variables)
 {
     Rows rows = session.db().rows(query.sql, query.params);
     if (rows.empty())
         return;
-    previewListReport(session, prompt, parent, file, std::move(rows),
+    variables.insert(variables.begin(),
         { { QStringLiteral("date1"), from.toString(QStringLiteral("yyyy-MM-dd")) },
             { QStringLiteral("date2"), to.toString(QStringLiteral("yyyy-MM-dd")) } });
+    previewListReport(session, prompt, parent, file, std::move(rows), variables, dataSet);
 }
 
 } // namespace kav

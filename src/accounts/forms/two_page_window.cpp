@@ -127,19 +127,29 @@ bool TwoPageWindow::detailShown() const
 
 GridColumn TwoPageWindow::moneyColumn(const char* field, const char* caption) const
 {
-    const NumberFormatSettings nf = session_.settings.numberFormat();
-    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), 90);
-    c.formatted(cellFormat(setJeColFormat(nf))).sum().footerFormat = cellFormat(setHjjeSumFormat(nf));
-    return c;
+    return kav::moneyColumn(session_, field, caption);
 }
 
 GridColumn TwoPageWindow::balanceColumn(const char* field, const char* caption) const
 {
-    return GridColumn(QLatin1String(field), QString::fromUtf8(caption), 90)
-        .formatted(cellFormat(setJeColFormat(session_.settings.numberFormat())));
+    return kav::balanceColumn(session_, field, caption);
 }
 
-void TwoPageWindow::attachPopup(DataGrid* grid, QMenu* menu)
+GridColumn moneyColumn(const Session& session, const char* field, const char* caption, int width)
+{
+    const NumberFormatSettings nf = session.settings.numberFormat();
+    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), width);
+    c.formatted(cellFormat(setJeColFormat(nf))).sum().footerFormat = cellFormat(setHjjeSumFormat(nf));
+    return c;
+}
+
+GridColumn balanceColumn(const Session& session, const char* field, const char* caption, int width)
+{
+    return GridColumn(QLatin1String(field), QString::fromUtf8(caption), width)
+        .formatted(cellFormat(setJeColFormat(session.settings.numberFormat())));
+}
+
+void attachPopup(DataGrid* grid, QMenu* menu)
 {
     grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(grid->view(), &QWidget::customContextMenuRequested, grid, [grid, menu](const QPoint& p) {
@@ -148,7 +158,7 @@ void TwoPageWindow::attachPopup(DataGrid* grid, QMenu* menu)
     });
 }
 
-bool TwoPageWindow::hasRow(const DataGrid* grid)
+bool hasRow(const DataGrid* grid)
 {
     return grid->rowCount() > 0 && grid->currentRow() >= 0;
 }

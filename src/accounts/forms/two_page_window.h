@@ -15,6 +15,16 @@ namespace kav {
 class DataGrid;
 class PeriodBar;
 
+// Money columns of the accounts lists: the amount display format, and (for
+// moneyColumn) the footer sum in the total format.
+GridColumn moneyColumn(const Session& session, const char* field, const char* caption, int width = 90);
+GridColumn balanceColumn(const Session& session, const char* field, const char* caption, int width = 90);
+
+// A pop-up opened by a right button over a non-empty grid.
+void attachPopup(DataGrid* grid, QMenu* menu);
+// The grid has rows and one of them is current.
+bool hasRow(const DataGrid* grid);
+
 // The shape of the accounts windows: a first page of pending entries and a
 // second page of approved ones, shown row by row (明细表) or summed (汇总表).
 // Each page has its filter bar with the period, its row of buttons and its
@@ -52,9 +62,6 @@ protected:
 
     GridColumn moneyColumn(const char* field, const char* caption) const;
     GridColumn balanceColumn(const char* field, const char* caption) const;
-    // A pop-up opened by a right button over a non-empty grid.
-    static void attachPopup(DataGrid* grid, QMenu* menu);
-    static bool hasRow(const DataGrid* grid);
     bool detailShown() const;
 
     DataGrid* pending_ = nullptr;

@@ -60,6 +60,9 @@ std::vector<ImportTemplate> importTemplates()
         make(QStringLiteral("采购进货单模板"),
             { QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价"), QStringLiteral("数量"),
                 QStringLiteral("备注") }),
+        // The Excel import of department requisition lines.
+        make(QStringLiteral("部门领用单模板"),
+            { QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("数量"), QStringLiteral("备注") }),
         // The Excel import of sales lines.
         make(QStringLiteral("商品销售单模板"),
             { QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价"), QStringLiteral("折扣率"),

@@ -217,13 +217,14 @@ void TF_Cgth::btnZdthClick()
 
 bool TF_Cgth::buildWholeReturn(const QString& receipt)
 {
-    const QString refusal = cgth::wholeReturnRefusal(session_, receipt);
+    const WholeReturn whole = cgth::wholeReturn(session_);
+    const QString refusal = whole.refusal(receipt);
     if (!refusal.isEmpty()) {
         prompt_->warn(refusal);
         return false;
     }
-    const cgth::ReceiptForReturn r = cgth::readReceipt(session_, receipt);
-    if (!r.found)
+    const std::optional<WholeReturnHeader> r = whole.header(receipt);
+    if (!r)
         return false;
     cxPage->setCurrentIndex(0);
     dateGuard_ = true;
@@ -233,21 +234,21 @@ bool TF_Cgth::buildWholeReturn(const QString& receipt)
     jsn->setText(cgth::copyReceipt(session_, receipt, docDate()));
     zdthDjh_ = receipt;
     RzPanelGhs->hide();
-    tghs->setText(r.partyName);
-    session_.dlg.curGhsSn = r.party;
-    const int ck = comCk->findText(r.warehouseName);
+    tghs->setText(r->partyName);
+    session_.dlg.curGhsSn = r->party;
+    const int ck = comCk->findText(r->warehouseName);
     if (ck >= 0)
         comCk->setCurrentIndex(ck);
-    const int u = comUser->findText(r.handlerName);
+    const int u = comUser->findText(r->handlerName);
     if (u >= 0)
         comUser->setCurrentIndex(u);
-    tnote->setText(r.note);
-    tfpno->setText(r.invoiceNo);
-    tfpje->setText(numberText(r.invoiceAmount));
+    tnote->setText(r->note);
+    tfpno->setText(r->invoiceNo);
+    tfpje->setText(numberText(r->invoiceAmount));
     comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
     openGridViewData(djh());
     updateBottomJe();
-    tsfje->setText(QString::number(r.paid, 'f', session_.settings.totalDecimals()));
+    tsfje->setText(QString::number(r->paid, 'f', session_.settings.totalDecimals()));
     return true;
 }
 

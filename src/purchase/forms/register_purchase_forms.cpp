@@ -10,6 +10,7 @@
 #include "purchase/forms/cgjh_import_dd.h"
 #include "purchase/forms/cgth.h"
 #include "purchase/forms/cgth_zdth_search.h"
+#include "purchase/forms/jthcx.h"
 #include "purchase/lines_import.h"
 #include "widgets/form_registry.h"
 
@@ -38,6 +39,8 @@ void registerPurchaseForms()
     registerForm<TF_Cgth>(QStringLiteral("TF_Cgth"));
     registerForm<TF_Cgth_Zdth_Search>(QStringLiteral("TF_Cgth_Zdth_Search"));
     registerForm<TF_Cgth_Zdth_Search_GhsSele>(QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"));
+    // The query of approved receipts and returns, opened by the return window.
+    registerForm<TF_Jthcx>(QStringLiteral("TF_Jthcx"));
 }
 
 } // namespace kav

@@ -1,6 +1,8 @@
 #include "sales/forms/register_sales_forms.h"
 
 #include "docui/docframe_import.h"
+#include "sales/forms/spxs.h"
+#include "sales/forms/xsdjcx.h"
 #include "sales/forms/xsth.h"
 #include "sales/forms/xsth_search.h"
 #include "sales/lines_import.h"
@@ -10,9 +12,12 @@ namespace kav {
 
 void registerSalesForms()
 {
+    registerForm<TF_Spxs>(QStringLiteral("TF_Spxs"));
     registerForm<TF_Xsth>(QStringLiteral("TF_Xsth"));
     registerForm<TF_Xsth_Search>(QStringLiteral("TF_Xsth_Search"));
     registerForm<TF_Xsth_Search_KhSele>(QStringLiteral("TF_Xsth_Search_KhSele"));
+    // The query of approved sales documents, opened by the return window.
+    registerForm<TF_Xsdjcx>(QStringLiteral("TF_Xsdjcx"));
     // The Excel import of sales lines, for the window that names it.
     registerForm(QStringLiteral("TF_Spxs_Import"), DocLinesImportForm::factory([] { return salesLineImport(); }));
 }

@@ -9,6 +9,7 @@
 #include "docui/docframe_picker.h"
 #include "docui/document_print.h"
 #include "docui/party_panel.h"
+#include "sales/forms/sales_columns.h"
 #include "sales/xsth.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
@@ -67,32 +68,10 @@ TradeDocForm::Options options()
     return o;
 }
 
-// Shows a stored negative figure positive (the detail table of returns).
-CellFormat negated(CellFormat f)
-{
-    return [f](const QVariant& v) { return v.isNull() ? QString() : f(QVariant(0.0 - v.toDouble())); };
-}
-
-// The shared line editor says what a purchase says; the return speaks of sales.
-void relabel(QWidget* root, const QString& from, const QString& to)
-{
-    for (QLabel* l : root->findChildren<QLabel*>())
-        if (l->text() == from)
-            l->setText(to);
-}
-
-QLabel* labelOf(QWidget* root, const QString& text)
-{
-    for (QLabel* l : root->findChildren<QLabel*>())
-        if (l->text() == text)
-            return l;
-    return nullptr;
-}
-
 } // namespace
 
 TF_Xsth::TF_Xsth(Session& session, QWidget* parent, Prompt* prompt)
-    : TradeDocForm(session, salesReturnKind(), captions(), options(), parent, prompt)
+    : SalesDocForm(session, salesReturnKind(), captions(), options(), parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Xsth"));
     buildFrame();
@@ -102,47 +81,11 @@ TF_Xsth::TF_Xsth(Session& session, QWidget* parent, Prompt* prompt)
     btn_Lxdy->hide();
     btn_UnChkAll->hide();
 
-    buildPartyPanel();
-    tkh = tparty;
-    btnSeleKh = btnSeleParty;
-    RzPanelKh = partyPanel;
-    tkey = partyPanel->tkey;
-    gridKh = partyPanel->grid;
-    btnKhModi = partyPanel->btnModi;
-    btnKhOK = partyPanel->btnOK;
-    btnKhExit = partyPanel->btnExit;
+    buildCustomerPanel();
     setupGrids();
 }
 
 TF_Xsth::~TF_Xsth() = default;
-
-void TF_Xsth::buildBottomExtras(QGridLayout* g)
-{
-    tfpno = new QLineEdit(cxTab1);
-    tfpno->setMaxLength(32);
-    tfpje = amountBox(cxTab1, 10);
-    lfpno = new QLabel(QStringLiteral("发票号："), cxTab1);
-    g->addWidget(lfpno, 1, 5);
-    g->addWidget(tfpno, 1, 6);
-    g->addWidget(tfpje, 1, 7);
-}
-
-void TF_Xsth::fillKindLists()
-{
-    TradeDocForm::fillKindLists();
-    session_.dlg.curKhSn = getDefaultKhSn(session_);
-    fillHandlers();
-    const bool invoice = session_.settings.cs_kp();
-    for (QWidget* w : { static_cast<QWidget*>(tfpno), static_cast<QWidget*>(tfpje), static_cast<QWidget*>(lfpno) })
-        w->setVisible(invoice);
-}
-
-void TF_Xsth::fillHandlers()
-{
-    // Salesmen bound to customers: the customer's own first.
-    if (session_.settings.text(QStringLiteral("cs_xsyh")) == QLatin1String("1"))
-        fillCombo(comUser, setKhYwyList(session_, partyCode()), 0);
-}
 
 void TF_Xsth::resetEntryHeader()
 {
@@ -150,12 +93,10 @@ void TF_Xsth::resetEntryHeader()
     session_.dlg.zdthRequested.clear();
     LSN2->hide();
     tsn2->hide();
-    TradeDocForm::resetEntryHeader();
+    SalesDocForm::resetEntryHeader();
     tkh->setEnabled(true);
     btnSeleKh->setVisible(true);
     btnSeleKh->setEnabled(true);
-    tfpno->clear();
-    tfpje->setText(QStringLiteral("0"));
 }
 
 void TF_Xsth::FormActivate()
@@ -163,46 +104,33 @@ void TF_Xsth::FormActivate()
     const bool skip = activateSkip_ == QLatin1String("1");
     // The new draft of the activation forgets the slot; the handed-over bill fills it.
     const QString sale = session_.dlg.zdthRequested;
-    TradeDocForm::FormActivate();
+    SalesDocForm::FormActivate();
     if (!skip && !sale.isEmpty())
         fillFromSale(sale);
 }
 
 void TF_Xsth::reject()
 {
-    TradeDocForm::reject();
+    SalesDocForm::reject();
     if (!isVisible())
         session_.dlg.zdthRequested.clear();
 }
 
 DocHeaderInput TF_Xsth::headerInput() const
 {
-    DocHeaderInput in = TradeDocForm::headerInput();
+    DocHeaderInput in = SalesDocForm::headerInput();
     in.sourceNo.clear();
-    in.extra.insert(xsth_keys::paid, tsfje->text().toDouble());
-    in.extra.insert(xsth_keys::account, comYhzh->currentText());
-    in.extra.insert(xsth_keys::invoiceNo, tfpno->text());
-    in.extra.insert(xsth_keys::invoiceAmount, tfpje->text().toDouble());
     in.extra.insert(xsth_keys::sourceSale, session_.dlg.zdthRequested);
     return in;
 }
 
 void TF_Xsth::applyKindRights()
 {
-    TradeDocForm::applyKindRights();
+    SalesDocForm::applyKindRights();
     btnAddNew->hide();
     const bool prices = session_.settings.canSeeXsj;
     // The pending list shows sale amounts and costs alike.
     btn_Prin->setEnabled(session_.settings.canSeeCbj && prices);
-}
-
-bool TF_Xsth::beforePicker()
-{
-    if (tkh->text().trimmed().isEmpty()) {
-        prompt_->warn(xsth::kNoCustomer);
-        return false;
-    }
-    return true;
 }
 
 double TF_Xsth::payableAmount() const
@@ -217,7 +145,7 @@ bool TF_Xsth::paidFollowsPayable() const
 
 void TF_Xsth::updateBottomJe()
 {
-    TradeDocForm::updateBottomJe();
+    SalesDocForm::updateBottomJe();
     // Customer and warehouse stay as they are while the return has lines.
     const bool lines = gridLines->rowCount() > 0;
     tkh->setEnabled(!lines);
@@ -256,20 +184,21 @@ void TF_Xsth::btnZdthClick()
 
 void TF_Xsth::fillFromSale(const QString& sale)
 {
-    const QString refusal = xsth::wholeReturnRefusal(session_, sale);
+    const WholeReturn whole = xsth::wholeReturn(session_);
+    const QString refusal = whole.refusal(sale);
     if (!refusal.isEmpty()) {
         prompt_->warn(refusal);
         session_.dlg.zdthRequested.clear();
         return;
     }
-    const std::optional<xsth::SaleSource> src = xsth::saleSource(session_, sale);
+    const std::optional<WholeReturnHeader> src = whole.header(sale);
     if (!src) {
         session_.dlg.zdthRequested.clear();
         return;
     }
     cxPage->setCurrentIndex(0);
     session_.dlg.zdthRequested = sale;
-    setParty(src->customer, src->customerName);
+    setParty(src->party, src->partyName);
     fillHandlers();
     const int ck = comCk->findText(src->warehouseName);
     if (ck >= 0)
@@ -283,14 +212,8 @@ void TF_Xsth::fillFromSale(const QString& sale)
     const int t = session_.settings.totalDecimals();
     tyfje->setText(QString::number(src->due, 'f', t));
     tsfje->setText(QString::number(src->paid, 'f', t));
-    // The query window may have copied the lines already: they end up once.
-    const bool copied = !session_.db()
-                             .value(QStringLiteral("select id from qmv_xsthsp where gl_djh=? and a_name=? and "
-                                                   "gl_djh2=? limit 1"),
-                                 { djh(), session_.login.a_name, sale })
-                             .isEmpty();
-    if (!copied)
-        jsn->setText(xsth::copySaleLines(session_, sale, djh(), docDate()));
+    // Lines copied into this draft before from the same bill are not copied twice.
+    jsn->setText(whole.copyLines(sale, djh(), docDate()));
     openGridViewData(djh());
     updateBottomJe();
     btnSeleKh->hide();
@@ -298,188 +221,11 @@ void TF_Xsth::fillFromSale(const QString& sale)
 
 // ------------------------------------------------------------------ grids
 
-std::vector<GridColumn> TF_Xsth::lineColumns(bool pending) const
+SalesColumnRules TF_Xsth::columnRules() const
 {
-    const bool cost = session_.settings.canSeeCbj;
-    const bool sale = session_.settings.canSeeXsj;
-    const bool tax = taxColumnsVisible();
-    const bool disc = discountColumnsVisible();
-    const bool retail = session_.settings.flag(QStringLiteral("cs_lsj"));
-    const CellFormat a = amountFormat(), q = qtyFormat();
-    const CellFormat four
-        = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
-    auto money = [&](const char* f, const char* caption, bool allowed) {
-        GridColumn c(QLatin1String(f), QString::fromUtf8(caption), 85);
-        c.formatted(a).allow(allowed).sum().footerFormat = amountSumFormat();
-        return c;
-    };
-    std::vector<GridColumn> c;
-    c.push_back(GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count());
-    c.push_back(GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170));
-    if (!pending)
-        c.push_back(GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45));
-    c.push_back(GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90));
-    c.push_back(GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()));
-    if (pending) {
-        c.push_back(GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45));
-        c.push_back(GridColumn(QStringLiteral("th_cbj"), QStringLiteral("成本价"), 80).formatted(a).allow(cost));
-    }
-    c.push_back(GridColumn(QStringLiteral("th_lsj"), QStringLiteral("零售价"), 75).formatted(a).allow(retail));
-    c.push_back(GridColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 80).formatted(a).allow(sale).edit());
-    c.push_back(GridColumn(QStringLiteral("th_dzl"), QStringLiteral("打折率"), 60).formatted(four).allow(disc).edit());
-    GridColumn sl(QStringLiteral("th_sl"), QStringLiteral("数量"), 70);
-    sl.formatted(q).edit().sum().footerFormat = qtySumFormat();
-    c.push_back(sl);
-    if (pending)
-        c.push_back(money("th_zcb", "总成本", cost));
-    c.push_back(money("th_je", "金额", tax && sale));
-    c.push_back(GridColumn(QStringLiteral("th_tax"), QStringLiteral("税率"), 55).formatted(four).allow(tax).edit());
-    c.push_back(
-        GridColumn(QStringLiteral("th_taxdj"), QStringLiteral("含税单价"), 80).formatted(a).allow(tax && sale).edit());
-    c.push_back(money("th_taxje", "税额", tax && sale));
-    c.push_back(money("th_zje", "总金额", sale));
-    c.push_back(GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 110));
-    if (pending)
-        c.push_back(GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70));
-    c.push_back(GridColumn(QStringLiteral("th_bz"), QStringLiteral("备注"), 120));
-    return c;
-}
-
-std::vector<GridColumn> TF_Xsth::entryColumns() const
-{
-    return lineColumns(false);
-}
-
-std::vector<GridColumn> TF_Xsth::pendingLineColumns() const
-{
-    return lineColumns(true);
-}
-
-std::vector<GridColumn> TF_Xsth::pendingColumns() const
-{
-    const bool sale = session_.settings.canSeeXsj;
-    const CellFormat a = amountFormat();
-    auto money = [&](const char* f, const char* caption) {
-        GridColumn c(QLatin1String(f), QString::fromUtf8(caption), 85);
-        c.formatted(a).allow(sale).sum().footerFormat = amountSumFormat();
-        return c;
-    };
-    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
-        GridColumn(QStringLiteral("th_xsrq"), QStringLiteral("开单日期"), 138),
-        GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 180),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), money("th_yfje", "应付金额"),
-        money("th_sfje", "实付金额"), money("wfje", "欠款金额"),
-        GridColumn(QStringLiteral("th_kmmc"), QStringLiteral("结算方式"), 80),
-        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
-        GridColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 150) };
-}
-
-std::vector<GridColumn> TF_Xsth::docViewColumns() const
-{
-    const bool sale = session_.settings.canSeeXsj;
-    const bool fees = session_.settings.cs_kddy();
-    const CellFormat a = amountFormat();
-    auto money = [&](const char* f, const char* caption, bool allowed) {
-        GridColumn c(QLatin1String(f), QString::fromUtf8(caption), 85);
-        c.formatted(a).allow(allowed).sum().footerFormat = amountSumFormat();
-        return c;
-    };
-    GridColumn hk = money("th_hkje", "回款金额", sale);
-    hk.visible = false;
-    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
-        GridColumn(QStringLiteral("th_xsrq"), QStringLiteral("开单日期"), 138),
-        GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 180),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), money("th_yfje", "应收金额", sale),
-        money("th_sfje", "实收金额", sale), money("wfje", "欠款金额", sale), hk, money("yhje", "优惠金额", sale),
-        money("th_lr", "毛利", session_.settings.canSeeCbj && sale), money("yf", "运费", fees),
-        money("bzf", "包装费", fees), GridColumn(QStringLiteral("th_checker"), QStringLiteral("审核人"), 70),
-        GridColumn(QStringLiteral("th_chkrq"), QStringLiteral("审核日期"), 90),
-        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
-        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100),
-        GridColumn(QStringLiteral("th_note"), QStringLiteral("备注 "), 150) };
-}
-
-std::vector<GridColumn> TF_Xsth::ledgerFigures() const
-{
-    const bool sale = session_.settings.canSeeXsj;
-    const bool tax = taxColumnsVisible();
-    const CellFormat a = amountFormat(), q = qtyFormat();
-    return { GridColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).formatted(a).allow(sale),
-        GridColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).formatted(q).sum(),
-        GridColumn(QStringLiteral("gl_je"), QStringLiteral("金额"), 85).formatted(a).allow(tax).sum(),
-        GridColumn(QStringLiteral("gl_tax"), QStringLiteral("税率"), 55).allow(tax),
-        GridColumn(QStringLiteral("gl_taxdj"), QStringLiteral("含税单价"), 80).formatted(a).allow(tax && sale),
-        GridColumn(QStringLiteral("gl_taxje"), QStringLiteral("税额"), 75).formatted(a).allow(tax).sum(),
-        GridColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).formatted(a).allow(sale).sum() };
-}
-
-std::vector<GridColumn> TF_Xsth::ledgerColumns() const
-{
-    const bool cost = session_.settings.canSeeCbj;
-    const CellFormat a = amountFormat();
-    std::vector<GridColumn> c { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170),
-        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
-        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        GridColumn(QStringLiteral("gl_cbj"), QStringLiteral("成本价"), 80).formatted(a).allow(cost),
-        GridColumn(QStringLiteral("gl_dzl"), QStringLiteral("打折率"), 60).allow(discountColumnsVisible()),
-        GridColumn(QStringLiteral("gl_zcb"), QStringLiteral("总成本"), 85).formatted(a).allow(cost).sum() };
-    const std::vector<GridColumn> figures = ledgerFigures();
-    c.insert(c.end(), figures.begin(), figures.end());
-    c.push_back(GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 110));
-    c.push_back(GridColumn(QStringLiteral("gl_bz"), QStringLiteral("备注"), 120));
-    c.push_back(GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70));
-    return c;
-}
-
-std::vector<GridColumn> TF_Xsth::summaryColumns() const
-{
-    const bool sale = session_.settings.canSeeXsj;
-    const bool tax = taxColumnsVisible();
-    const CellFormat a = amountFormat(), q = qtyFormat();
-    return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170),
-        GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
-        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        GridColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).formatted(q).sum(),
-        GridColumn(QStringLiteral("je"), QStringLiteral("金额"), 85).formatted(a).allow(tax).sum(),
-        GridColumn(QStringLiteral("taxje"), QStringLiteral("税额"), 75).formatted(a).allow(tax).sum(),
-        GridColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).formatted(a).allow(sale).sum(),
-        GridColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).formatted(q),
-        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
-        GridColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 90),
-        GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) };
-}
-
-std::vector<GridColumn> TF_Xsth::detailColumns() const
-{
-    const bool sale = session_.settings.canSeeXsj;
-    const bool tax = taxColumnsVisible();
-    const CellFormat a = negated(amountFormat()), q = negated(qtyFormat()), price = amountFormat();
-    return { GridColumn(QStringLiteral("gl_kdrq"), QStringLiteral("销售日期"), 130).count(),
-        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
-        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
-        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        GridColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).formatted(price).allow(sale),
-        GridColumn(QStringLiteral("gl_taxdj"), QStringLiteral("含税单价"), 80).formatted(price).allow(tax && sale),
-        GridColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).formatted(q),
-        GridColumn(QStringLiteral("gl_je"), QStringLiteral("金额"), 85).formatted(a).allow(tax),
-        GridColumn(QStringLiteral("gl_tax"), QStringLiteral("税率"), 55).allow(tax),
-        GridColumn(QStringLiteral("gl_taxje"), QStringLiteral("税额"), 75).formatted(a).allow(tax),
-        GridColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).formatted(a).allow(sale),
-        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
-        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 150),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80),
-        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-        GridColumn(QStringLiteral("gl_checker"), QStringLiteral("审核人"), 70),
-        GridColumn(QStringLiteral("gl_chkrq"), QStringLiteral("审核日期"), 90),
-        GridColumn(QStringLiteral("gl_note"), QStringLiteral("备注"), 100) };
+    SalesColumnRules r = SalesDocForm::columnRules();
+    r.negatedDetail = true;
+    return r;
 }
 
 // ------------------------------------------------------- dialogs and print
@@ -495,28 +241,8 @@ bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
 {
     DocLineEditorDialog d(session_, kind(), target, QStringLiteral("商品信息(销售退货)"), this, prompt_);
     d.setObjectName(QStringLiteral("TF_Xsth_Sele"));
-    relabel(&d, QStringLiteral("参考进价："), QStringLiteral("退货单价："));
-    relabel(&d, QStringLiteral("总计："), QStringLiteral("总金额："));
-    if (QLabel* l = labelOf(&d, QStringLiteral("上次进价：")))
-        l->hide();
-    d.gscjj->hide();
-    d.pages->setTabText(0, QStringLiteral("客户消费该商品记录"));
-    d.pages->setTabText(1, QStringLiteral("串号信息"));
-    d.pages->setCurrentIndex(1);
-    const bool sale = session_.settings.canSeeXsj;
-    const CellFormat a = amountFormat(), q = qtyFormat();
-    d.gridHistory->setColumns({ GridColumn(QStringLiteral("th_xsrq"), QStringLiteral("销售日期"), 130),
-        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130),
-        GridColumn(QStringLiteral("th_dj"), QStringLiteral("销售单价"), 90).formatted(a).allow(sale),
-        GridColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 80).formatted(q),
-        GridColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 90).formatted(a).allow(sale) });
-    const SqlQuery h = d.logic().historyQuery();
-    d.gridHistory->setQuery(h.sql, h.params);
-    // Sale prices follow the sale-price right; a fixed price cannot be typed.
-    for (QWidget* w : { static_cast<QWidget*>(d.tgpjjj), static_cast<QWidget*>(d.tzje) })
-        w->setVisible(sale);
-    d.pages->setVisible(true);
-    d.tgpjjj->setEnabled(!(sale && !session_.settings.flag(QStringLiteral("cs_xgdj"))));
+    configureSalesEditor(
+        d, columnRules(), QStringLiteral("退货单价："), !session_.settings.flag(QStringLiteral("cs_xgdj")));
     if (d.exec() != QDialog::Accepted)
         return false;
     if (target.mode == LineEditMode::New) {
@@ -539,7 +265,7 @@ bool TF_Xsth::extraKey(QKeyEvent* e)
         btnZdthClick();
         return true;
     }
-    return TradeDocForm::extraKey(e);
+    return SalesDocForm::extraKey(e);
 }
 
 } // namespace kav

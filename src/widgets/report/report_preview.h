@@ -41,6 +41,8 @@ public:
 
     void showPage(int page); // 0-based, clamped
     int currentPage() const;
+    // The report shown (for exporting it without the file dialog).
+    Report& report() { return report_; }
     // 0 < zoom: a factor; the two fits follow the window's size.
     void setZoomText(const QString& text);
 

@@ -6,6 +6,7 @@
 #include "masterdata/imports/import_templates.h"
 #include "masterdata/kits/bom_import.h"
 #include "masterdata/partners/partner_kind.h"
+#include "stock/bmly_doc.h"
 
 #include <QFileInfo>
 
@@ -16,7 +17,7 @@ class ImportTemplatesTest : public ImportTest { };
 TEST_F(ImportTemplatesTest, EveryImportFindsItsTemplate)
 {
     const QString dir = set.path("模板文件");
-    ASSERT_EQ(kav::writeImportTemplates(dir), 10);
+    ASSERT_EQ(kav::writeImportTemplates(dir), 11);
     using Kind = kav::GoodsValueImport::Kind;
     const QStringList names { kav::GoodsImport::kTemplate,
         kav::GoodsValueImport(session(), prompt, Kind::Price).templateName(),
@@ -26,7 +27,7 @@ TEST_F(ImportTemplatesTest, EveryImportFindsItsTemplate)
         kav::PartnerImport(session(), prompt, kav::supplierKind()).templateName(),
         kav::BomImport(session(), prompt, kav::BomImport::Mode::OneProduct).templateName(),
         kav::BomImport(session(), prompt, kav::BomImport::Mode::ManyProducts).templateName(),
-        QStringLiteral("采购进货单模板"), QStringLiteral("商品销售单模板") };
+        QStringLiteral("采购进货单模板"), QStringLiteral("商品销售单模板"), kav::bmly::kImportTemplate };
     for (const QString& n : names)
         EXPECT_TRUE(QFileInfo::exists(dir + "/" + n + ".xlsx")) << n.toStdString();
 }

@@ -1,0 +1,141 @@
+#include "accounts/forms/account_doc_editor.h"
+
+#include "accounts/account_docs.h"
+#include "core/session.h"
+#include "masterdata/forms/form_fields.h"
+#include "widgets/combo_fill.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+AccountDocEditor::AccountDocEditor(
+    Session& session, AccountDocs& logic, const QString& key, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
+    , logic_(logic)
+{
+    const AccountDocKind& k = logic.kind();
+    if (adding())
+        party_ = key;
+    else
+        number_ = key;
+    gldjh = new QLabel(this);
+    gldjh->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
+    dateCg = new QDateEdit(this);
+    dateCg->setCalendarPopup(true);
+    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    lparty = new QLabel(this);
+    lbalance = new QLabel(this);
+    comUser = new QComboBox(this);
+    tgsj = makeNumberEdit(session.settings.amountDecimals, this);
+    tgsj->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
+    tnote = lineEdit(64);
+    chkDy = new QCheckBox(QStringLiteral("保存后打印"), this);
+    btnOK = button(QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
+    btnCancel = button(QStringLiteral("退出(Esc)"), [this] { reject(); });
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("单据编号："), gldjh);
+    form->addRow(QStringLiteral("开单日期："), dateCg);
+    form->addRow(k.partyCaption + QStringLiteral("："), lparty);
+    form->addRow(k.balanceCaption + QStringLiteral("："), lbalance);
+    form->addRow(QStringLiteral("经办人："), comUser);
+    if (k.payment) {
+        comYhzh = new QComboBox(this);
+        form->addRow(k.accountCaption + QStringLiteral("："), comYhzh);
+    }
+    form->addRow(k.amountCaption + QStringLiteral("："), tgsj);
+    if (k.payment) {
+        tmlje = makeNumberEdit(session.settings.amountDecimals, this);
+        form->addRow(QStringLiteral("抹零金额："), tmlje);
+    }
+    form->addRow(QStringLiteral("备注："), tnote);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(chkDy);
+    layout->addLayout(buttonRow({ btnOK, btnCancel }));
+    connect(dateCg, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (adding())
+            gldjh->setText(logic_.newNumber(d));
+    });
+}
+
+bool AccountDocEditor::adding() const
+{
+    return session_.dlg.openMode == QLatin1String("add");
+}
+
+void AccountDocEditor::FormActivate()
+{
+    const AccountDocKind& k = logic_.kind();
+    const PartyTable p = partyTable(k.party);
+    fillCombo(comUser, logic_.handlers(), 0);
+    if (comYhzh)
+        fillCombo(comYhzh, logic_.accounts(), 0);
+    dateCg->setEnabled(logic_.canChangeDate());
+    if (adding()) {
+        setWindowTitle(k.addCaption);
+        partyName_ = session_.db().value(
+            QStringLiteral("select %1 from %2 where %3=?").arg(p.name, p.table, p.code), { party_ });
+        tnote->clear();
+        tgsj->setValue(0);
+        if (tmlje)
+            tmlje->setValue(0);
+        dateCg->setDate(QDate::currentDate());
+        gldjh->setText(logic_.newNumber(dateCg->date()));
+    } else {
+        setWindowTitle(k.modiCaption);
+        const Rows r = logic_.document(number_);
+        if (r.empty()) {
+            reject();
+            return;
+        }
+        party_ = r.text(0, "k_ghskh");
+        partyName_ = session_.db().value(
+            QStringLiteral("select %1 from %2 where %3=?").arg(p.name, p.table, p.code), { party_ });
+        gldjh->setText(number_);
+        dateCg->setDate(QDate::fromString(r.text(0, "k_rq").left(10), QStringLiteral("yyyy-MM-dd")));
+        const int handler = comUser->findData(r.text(0, "u_sn"));
+        comUser->setCurrentIndex(handler);
+        if (comYhzh)
+            comYhzh->setCurrentIndex(comYhzh->findText(r.text(0, "k_fkfs")));
+        tnote->setText(r.text(0, "k_note"));
+        tgsj->setValue(r.number(0, k.amountColumn()));
+        if (tmlje)
+            tmlje->setValue(r.number(0, "k_mlje"));
+    }
+    lparty->setText(partyName_);
+    lbalance->setText(logic_.partyBalance(party_));
+    tgsj->setFocus();
+    tgsj->selectAll();
+}
+
+void AccountDocEditor::btnOKClick()
+{
+    AccountDocs::Input in;
+    in.number = number_;
+    in.party = party_;
+    in.partyName = partyName_;
+    in.day = dateCg->date();
+    in.handler = comUser->currentIndex() >= 0 ? currentComSn(comUser) : QString();
+    in.amount = tgsj->value();
+    in.rounding = tmlje ? tmlje->value() : 0;
+    in.account = comYhzh ? comYhzh->currentText() : QString();
+    in.note = tnote->text();
+    const std::optional<QString> saved = logic_.save(in);
+    if (!saved)
+        return;
+    if (number_.isEmpty())
+        session_.dlg.openMode = *saved;
+    accept();
+}
+
+} // namespace kav

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "posting/trade_doc_query.h"
+#include "widgets/grid_column.h"
+#include "widgets/modal_dialog.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kav {
+
+class DataGrid;
+class Report;
+
+// The query window of approved trading documents of two kinds (purchase
+// receipts and returns, sales bills and returns): the document table with
+// the ledger rows of the selected document, the summary per goods item with
+// its ledger rows, and the detail table; viewing and printing documents,
+// list prints, export, un-approval, the date and header change, the payment
+// of one document and the choice of the document a return window returns
+// whole. The steps are TradeDocQuery's; a window of one pair of kinds gives
+// its texts, rights, dialogs and columns.
+class TradeQueryForm : public ModalDialog {
+    Q_OBJECT
+public:
+    // Window state that outlives one opening (kept by each window class).
+    struct State {
+        QString filterKind; // "", a branch's flag, "qk"
+        QString filterCkSn, filterAName, filterGcSn; // the advanced search's filters
+    };
+
+    struct Config {
+        QString caption; // "进退货查询"
+        QString searchLabel; // "按供货商/单据号/单据备注查询："
+        QString firstKindItem; // "进货单(&X)"
+        QString rightModule; // "cggl"
+        std::vector<int> unapproveRights; // any enables "取消审核", all "全部取消"
+        int returnRight = 2;
+        QString paySetting; // cs_barunique: payments of one document offered
+        int payRight = 5; // wlzk position
+        QString payButton, payItem; // "采购付款", "单据付款(&Y)"
+        QString hkCaption; // "付款金额"
+        QString searchForm, searchCaller; // "TF_Cgth_Zdth_Search", "cgth_zdth"
+        QString dateForm, payForm; // "TF_ModiDateJh", "TF_Yfkgl_Fk"
+        QString docListTemplate, summaryTemplate, detailTemplate; // "jthcxdjb.fr3"...
+        QStringList exportDocItems, exportSumItems; // the export menus
+        QString returnedColumn, firstTypeText; // "j_th", "采购进货": shown red when returned
+        QString priceKind; // isPriceColVisible's kind: "cj", "xs"
+        bool enterSearches = true; // Enter in the search box runs the query
+        bool keepKindFilter = false; // the activation keeps filterKind (and resets the advanced ones)
+        bool printNeedsSalePrices = false; // list prints need the sale-price right besides the cost one
+    };
+
+    TradeQueryForm(Session& session, const TradeQueryKind& kind, const Config& config, State& state,
+        QWidget* parent = nullptr, Prompt* prompt = nullptr);
+    ~TradeQueryForm() override;
+
+    TradeDocQuery& query() { return query_; }
+
+    // The query bar.
+    QDateEdit* tdate1 = nullptr;
+    QDateEdit* tdate2 = nullptr;
+    QToolButton* btnMenu = nullptr;
+    QLineEdit* tKey = nullptr;
+    QRadioButton* rDjb = nullptr;
+    QRadioButton* rHzb = nullptr;
+    QRadioButton* rMxb = nullptr;
+    QPushButton* btnSearch = nullptr;
+    // The button bar.
+    QPushButton* btn_ChaKan = nullptr;
+    QPushButton* btn_Search = nullptr; // "高级查询"
+    QPushButton* btn_Prin = nullptr;
+    QPushButton* btn_Lxdy = nullptr;
+    QPushButton* btn_Export = nullptr;
+    QToolButton* btn_Filter = nullptr; // "数据过滤"
+    QPushButton* btn_UnChk = nullptr;
+    QPushButton* btn_UnChkAll = nullptr;
+    QPushButton* btn_Modi = nullptr;
+    QPushButton* btn_Pay = nullptr;
+    QPushButton* btn_Zdth = nullptr;
+    QPushButton* btn_Exit = nullptr;
+    QComboBox* comDateKind = nullptr; // "开单日期", "审核日期"
+    QComboBox* comSort = nullptr; // "倒序", "顺序"
+    // The lists.
+    DataGrid* gridDocs = nullptr;
+    DataGrid* gridLines = nullptr;
+    DataGrid* gridSum = nullptr;
+    DataGrid* gridGoods = nullptr;
+    DataGrid* gridDetail = nullptr;
+    QLabel* lDoc = nullptr; // above the lower list
+    QLabel* lHint = nullptr;
+
+    enum class View { Documents, Summary, Detail, Chart };
+    View view() const;
+    TradeQueryFilter filter() const;
+
+    // Handlers.
+    void runQuery();
+    void setDocLines();
+    void setGoodsRows();
+    void viewDocument();
+    void printList();
+    void printAll();
+    void exportList();
+    void unapproveOne();
+    void unapproveAll();
+    void changeDate();
+    void payDocument();
+    void returnWhole();
+    void advancedSearch();
+    void setKindFilter(const QString& kind);
+
+    // Document and list previews go here instead of a window when set (tests, screenshots).
+    std::function<void(Report&)> previewHook;
+    // The last list report prepared.
+    Report* lastReport() const { return report_.get(); }
+
+protected:
+    void FormActivate() override;
+    bool extraKey(QKeyEvent* e) override;
+
+    // Columns of the lists.
+    virtual std::vector<GridColumn> docColumns() const = 0;
+    virtual std::vector<GridColumn> lineColumns() const = 0;
+    virtual std::vector<GridColumn> summaryColumns() const = 0;
+    virtual std::vector<GridColumn> goodsColumns() const = 0;
+    virtual std::vector<GridColumn> detailColumns() const = 0;
+    // A fourth view of the window (the sales chart): its radio button and
+    // panel, placed after the three lists; its query runs in runChart.
+    void addExtraView(QRadioButton* radio, QWidget* panel);
+    virtual void runChart() { }
+    // Refusals of the commands in the extra view ("" to go on).
+    virtual QString refuseInExtraView(const QString&) const { return {}; }
+
+    // Shared grid formats of the settings.
+    CellFormat amountFormat() const;
+    CellFormat qtyFormat() const;
+    CellFormat amountSumFormat() const;
+    CellFormat qtySumFormat() const;
+    // A money column with its footer sum.
+    GridColumn money(const char* field, const char* caption, bool allowed, int width = 85) const;
+    GridColumn qty(const char* field, const char* caption) const;
+    bool priceColumnsVisible(const QString& setting) const;
+    // The figures of ledger rows: price, quantity, amount, tax rate, price
+    // with tax, tax, total; prices and totals by `prices`, the tax columns by `tax`.
+    std::vector<GridColumn> figureColumns(bool prices, bool tax) const;
+    // The goods columns of ledger and summary rows.
+    std::vector<GridColumn> goodsInfoColumns(bool withUnit) const;
+    void setupGrids();
+
+    const Config config_;
+    State& state_;
+    TradeDocQuery query_;
+    QVBoxLayout* body_ = nullptr;
+    QRadioButton* rExtra_ = nullptr;
+    QWidget* extraPanel_ = nullptr;
+
+private:
+    void buildBar();
+    void buildLists();
+    void applyRights();
+    void setView(View v);
+    // The number of the current row of the list of this view ("" when empty).
+    QString currentNumber() const;
+    DataGrid* currentList() const;
+    void showReport(Report& report);
+    bool openDialog(const QString& formName);
+    void reloadDocuments(const QString& locate = {});
+
+    std::unique_ptr<Report> report_;
+    QString printDirect_;
+    QString batchPrinting_;
+    bool payOffered_ = false;
+};
+
+} // namespace kav

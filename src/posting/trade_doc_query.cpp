@@ -1,0 +1,281 @@
+#include "posting/trade_doc_query.h"
+
+#include "core/db/db.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "posting/doc_service.h"
+#include "posting/unapprove.h"
+
+#include <cmath>
+
+namespace kav {
+
+namespace {
+
+QString contains(const QString& text)
+{
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+} // namespace
+
+QString queryPeriodEnd(const QString& to)
+{
+    return to + QStringLiteral(" 23:59:00");
+}
+
+TradeDocQuery::TradeDocQuery(Session& session, const TradeQueryKind& kind)
+    : s_(session)
+    , k_(kind)
+{ }
+
+namespace {
+
+// The order of ledger rows (alias a) by the date column `d`.
+QString ledgerOrder(const QString& d, bool ascending)
+{
+    return ascending ? QStringLiteral(" order by a.%1,a.gl_flag,a.gl_djh,a.id").arg(d)
+                     : QStringLiteral(" order by a.%1 desc,a.gl_flag,a.gl_djh desc,a.id desc").arg(d);
+}
+
+} // namespace
+
+QString TradeDocQuery::binding(const QString& warehouseAlias, Params& params) const
+{
+    if (!s_.settings.warehouseBinding() || s_.isAdminRole())
+        return {};
+    params.push_back(contains(s_.login.a_sn));
+    return QStringLiteral(" and %1.ck_asn like ?").arg(warehouseAlias);
+}
+
+QString TradeDocQuery::search(const QStringList& columns, const QString& key, Params& params) const
+{
+    const QString k = cleanFilterText(key);
+    if (k.isEmpty() || columns.isEmpty())
+        return {};
+    QStringList ors;
+    for (const QString& c : columns) {
+        ors << c + QStringLiteral(" like ?");
+        params.push_back(contains(k));
+    }
+    return QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+QString TradeDocQuery::kindCondition(const QString& alias, const TradeQueryFilter& f, Params& params) const
+{
+    const QString flag = alias + QStringLiteral(".gl_flag");
+    if (f.kind == QLatin1String("qk")) {
+        // Only the rows of documents that still owe something.
+        params.push_back(k_.first.flag);
+        return QStringLiteral(" and %1=? and %2.gl_djh in (select gl_djh from %3 where %4=1 and %5>0)")
+            .arg(flag, alias, k_.first.header, k_.first.status, k_.firstOpen);
+    }
+    if (!f.kind.isEmpty()) {
+        params.push_back(f.kind);
+        return QStringLiteral(" and %1=?").arg(flag);
+    }
+    params.push_back(k_.first.flag);
+    params.push_back(k_.second.flag);
+    return QStringLiteral(" and (%1=? or %1=?)").arg(flag);
+}
+
+QString TradeDocQuery::filters(
+    const QString& ledger, const QString& goods, const TradeQueryFilter& f, Params& params) const
+{
+    QString sql;
+    if (!f.warehouse.isEmpty() && f.warehouse != QLatin1String("-1")) {
+        sql += QStringLiteral(" and %1.ck_sn=?").arg(ledger);
+        params.push_back(f.warehouse);
+    }
+    if (!f.operatorName.isEmpty()) {
+        sql += QStringLiteral(" and %1.a_name=?").arg(ledger);
+        params.push_back(f.operatorName);
+    }
+    if (!f.category.isEmpty() && !goods.isEmpty()) {
+        sql += QStringLiteral(" and %1.gc_sn like ?").arg(goods);
+        params.push_back(f.category + QLatin1Char('%'));
+    }
+    return sql;
+}
+
+QString TradeDocQuery::branch(const TradeQueryBranch& b, Params& params) const
+{
+    const PartyTable p = partyTable(k_.party);
+    return QStringLiteral("select %1 from %2 a join %3 b on a.%4=b.%4 join qmv_user c on a.u_sn=c.u_sn join qmv_ckxx d "
+                          "on a.ck_sn=d.ck_sn where a.%5=1")
+               .arg(b.select, b.header, p.table, p.code, b.status)
+        + binding(QStringLiteral("d"), params);
+}
+
+SqlQuery TradeDocQuery::documents(const TradeQueryFilter& f) const
+{
+    Params params;
+    QStringList parts;
+    // A kind filter of one branch leaves the other out; "qk" lists the first
+    // kind only, since returns never owe (their open amount is negative).
+    if (f.kind != k_.second.flag)
+        parts << branch(k_.first, params);
+    if (f.kind != k_.first.flag && f.kind != QLatin1String("qk"))
+        parts << branch(k_.second, params);
+    const QString d = f.byApprovalDate ? QStringLiteral("chkrq") : QStringLiteral("rq");
+    QString sql = QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all "))
+        + QStringLiteral(") DERIVEDTBL where %1>=? and %1<=?").arg(d);
+    params.push_back(f.from);
+    params.push_back(queryPeriodEnd(f.to));
+    sql += search(k_.docSearch, f.key, params);
+    if (f.kind == QLatin1String("qk"))
+        sql += QStringLiteral(" and wfje>0");
+    if (!f.warehouse.isEmpty() && f.warehouse != QLatin1String("-1")) {
+        sql += QStringLiteral(" and ck_sn=?");
+        params.push_back(f.warehouse);
+    }
+    if (!f.operatorName.isEmpty()) {
+        sql += QStringLiteral(" and a_name=?");
+        params.push_back(f.operatorName);
+    }
+    if (!f.category.isEmpty()) {
+        // Documents with goods of the category.
+        sql += QStringLiteral(" and djh in (select l.gl_djh from qmv_goodslist l join qmv_goods g on l.g_sn=g.g_sn "
+                              "where g.gc_sn like ?)");
+        params.push_back(f.category + QLatin1Char('%'));
+    }
+    sql += f.ascending ? QStringLiteral(" order by %1,dsort,djh").arg(d)
+                       : QStringLiteral(" order by %1 desc,dsort,djh desc").arg(d);
+    return { sql, params };
+}
+
+SqlQuery TradeDocQuery::lines(const QString& number) const
+{
+    QString sql = QStringLiteral("select a.*");
+    if (!k_.linesExtra.isEmpty())
+        sql += QLatin1Char(',') + k_.linesExtra;
+    sql += QStringLiteral(" from qmv_goodslist a join qmv_goods b on a.g_sn=b.g_sn where a.gl_djh=? order by a.id");
+    return { sql, { number } };
+}
+
+SqlQuery TradeDocQuery::summary(const TradeQueryFilter& f) const
+{
+    const PartyTable p = partyTable(k_.party);
+    const QString d = f.byApprovalDate ? QStringLiteral("gl_chkrq") : QStringLiteral("gl_kdrq");
+    Params params;
+    QString inner = QStringLiteral("select c.g_sn,sum(c.gl_sl) as sl,sum(c.gl_zje) as zje,sum(c.gl_je) as je,"
+                                   "sum(c.gl_taxje) as taxje from qmv_goodslist c join %1 d on c.ghs_sn=d.%2 join "
+                                   "qmv_ckxx e on c.ck_sn=e.ck_sn where 1=1")
+                        .arg(p.table, p.code);
+    inner += binding(QStringLiteral("e"), params);
+    inner += kindCondition(QStringLiteral("c"), f, params);
+    inner += QStringLiteral(" and c.%1>=? and c.%1<=?").arg(d);
+    params.push_back(f.from);
+    params.push_back(queryPeriodEnd(f.to));
+    inner += search(k_.summarySearch, f.key, params);
+    TradeQueryFilter noCategory = f;
+    noCategory.category.clear();
+    inner += filters(QStringLiteral("c"), QString(), noCategory, params);
+    inner += QStringLiteral(" group by c.g_sn");
+    QString sql = QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,s.sl,"
+                                 "s.zje,s.je,s.taxje,g.gc_name from qmv_goods a join (")
+        + inner + QStringLiteral(") s on a.g_sn=s.g_sn left join qmv_goodsclass g on a.gc_sn=g.gc_sn where 1=1");
+    if (!f.category.isEmpty()) {
+        sql += QStringLiteral(" and a.gc_sn like ?");
+        params.push_back(f.category + QLatin1Char('%'));
+    }
+    return { sql + QStringLiteral(" order by a.id"), params };
+}
+
+SqlQuery TradeDocQuery::goodsRows(const QString& goods, const TradeQueryFilter& f) const
+{
+    const PartyTable p = partyTable(k_.party);
+    const QString d = f.byApprovalDate ? QStringLiteral("gl_chkrq") : QStringLiteral("gl_kdrq");
+    Params params { goods };
+    QString sql
+        = QStringLiteral("select a.*,d.gc_name from qmv_goodslist a join %1 b on a.ghs_sn=b.%2 join qmv_goods c "
+                         "on a.g_sn=c.g_sn left join qmv_goodsclass d on c.gc_sn=d.gc_sn join qmv_ckxx e on "
+                         "a.ck_sn=e.ck_sn where a.g_sn=?")
+              .arg(p.table, p.code);
+    sql += binding(QStringLiteral("e"), params);
+    sql += kindCondition(QStringLiteral("a"), f, params);
+    sql += search(k_.goodsSearch, f.key, params);
+    sql += QStringLiteral(" and a.%1>=? and a.%1<=?").arg(d);
+    params.push_back(f.from);
+    params.push_back(queryPeriodEnd(f.to));
+    sql += filters(QStringLiteral("a"), QStringLiteral("c"), f, params);
+    return { sql + ledgerOrder(d, f.ascending), params };
+}
+
+SqlQuery TradeDocQuery::detail(const TradeQueryFilter& f) const
+{
+    const PartyTable p = partyTable(k_.party);
+    const QString d = f.byApprovalDate ? QStringLiteral("gl_chkrq") : QStringLiteral("gl_kdrq");
+    Params params;
+    QString sql = QStringLiteral("select a.*,c.gc_name");
+    if (!k_.detailExtra.isEmpty())
+        sql += QLatin1Char(',') + k_.detailExtra;
+    sql += QStringLiteral(" from qmv_goodslist a join qmv_goods b on a.g_sn=b.g_sn left join qmv_goodsclass c on "
+                          "b.gc_sn=c.gc_sn join qmv_ckxx d on a.ck_sn=d.ck_sn left join %1 e on a.ghs_sn=e.%2 "
+                          "where 1=1")
+               .arg(p.table, p.code);
+    sql += binding(QStringLiteral("d"), params);
+    sql += kindCondition(QStringLiteral("a"), f, params);
+    sql += QStringLiteral(" and a.gl_djh<>''");
+    sql += search(k_.detailSearch, f.key, params);
+    sql += QStringLiteral(" and a.%1>=? and a.%1<=?").arg(d);
+    params.push_back(f.from);
+    params.push_back(queryPeriodEnd(f.to));
+    sql += filters(QStringLiteral("a"), QStringLiteral("b"), f, params);
+    return { sql + ledgerOrder(d, f.ascending), params };
+}
+
+const TradeQueryDoc* TradeDocQuery::doc(const QString& number) const
+{
+    for (const TradeQueryDoc& d : k_.docs)
+        if (number.startsWith(d.code))
+            return &d;
+    return nullptr;
+}
+
+QString TradeDocQuery::paymentRefusal(
+    const QString& number, double due, double paid, double discount, double later, bool* skip) const
+{
+    if (skip)
+        *skip = false;
+    const TradeQueryDoc* d = doc(number);
+    if (!d || d->pay == TradeQueryDoc::Pay::None) {
+        if (skip)
+            *skip = true;
+        return {};
+    }
+    bool owes = false;
+    if (d->pay == TradeQueryDoc::Pay::Return)
+        owes = paid + later > due; // amounts of returns are negative
+    else if (k_.absoluteOpen)
+        owes = std::fabs(due) > std::fabs(paid + discount + later);
+    else
+        owes = paid + discount + later < due;
+    return owes ? QString() : k_.nothingToPay;
+}
+
+UnapproveResult TradeDocQuery::unapprove(Prompt& prompt, const QString& number) const
+{
+    s_.dlg.unCheckResult.clear();
+    return unCheckByNumber(s_, prompt, number);
+}
+
+DocumentService::Batch TradeDocQuery::unapproveAll(Prompt& prompt, const QStringList& numbers) const
+{
+    return DocumentService::unapproveEach(s_, prompt, numbers, unCheckByNumber);
+}
+
+bool TradeDocQuery::takeForReturn(Prompt& prompt, const QString& number) const
+{
+    if (number.isEmpty())
+        return false;
+    const WholeReturn whole = k_.wholeReturn(s_);
+    const QString refusal = whole.refusal(number);
+    if (!refusal.isEmpty()) {
+        prompt.warn(refusal);
+        return false;
+    }
+    return whole.header(number).has_value();
+}
+
+} // namespace kav

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "core/lookups.h"
+#include "posting/approval.h"
+#include "posting/doc_kind.h"
+#include "posting/doc_service.h"
+#include "posting/whole_return.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace kav {
+
+class Prompt;
+class Session;
+
+// One kind of document a query of approved trading documents lists beside
+// another (receipts beside purchase returns, sales bills beside sales returns).
+struct TradeQueryBranch {
+    QString code; // number prefix: "CJ"
+    QString flag; // its ledger flag and the kind filter: "cj"
+    QString header; // qmv_jhd
+    QString status; // j_status
+    // The document list's columns over the header a, party b, handler c
+    // (qmv_user) and warehouse d (qmv_ckxx); the same names in every branch.
+    QString select;
+};
+
+// How a saved document of the query is printed and paid.
+struct TradeQueryDoc {
+    QString code; // "CJ", "XH"
+    QString headerKind; // setPrinDjHead: "cgjh"
+    QString lineKind; // getPrinSpSql: "CJ"
+    QString templateFile; // "" = the settings' choice for the kind
+    // Later payments: none (an exchange), the amounts' open rule of receipts
+    // and bills (due above paid, discount and later payments) or of returns.
+    enum class Pay { None, Document, Return } pay = Pay::Document;
+};
+
+// A query window of approved trading documents: its two branches, party,
+// search columns per view, prints and whole-document return. Tables and
+// columns are data; the purchase and sales query windows describe theirs.
+struct TradeQueryKind {
+    PartyKind party = PartyKind::Supplier;
+    TradeQueryBranch first, second; // first: the kind returned whole
+    QString firstOpen; // open amount of a `first` document over its header (no alias)
+    std::vector<TradeQueryDoc> docs;
+    // Columns the search text matches: the document list (its own column
+    // names), the summary (ledger c, party d), the detail table (ledger a,
+    // party e) and the ledger rows of one goods item (ledger a, party b).
+    QStringList docSearch, summarySearch, detailSearch, goodsSearch;
+    // Extra columns of the lines list (ledger a, goods b) and of the detail
+    // table (ledger a, goods b, party e).
+    QString linesExtra, detailExtra;
+    // Whether an absolute open amount decides that a first-kind document
+    // still owes (sales bills) or the plain one (receipts).
+    bool absoluteOpen = false;
+    // The whole-document return of the first kind.
+    std::function<WholeReturn(Session&)> wholeReturn;
+    // Texts of the window.
+    QString payOnlyDocView; // "付款只能在“单据表”进行！"
+    QString nothingToPay; // "该单据不需要付款！"
+};
+
+// What the query bar and the advanced search set.
+struct TradeQueryFilter {
+    QString from, to; // yyyy-MM-dd
+    QString key; // the search box as typed
+    bool byApprovalDate = false; // "审核日期" instead of "开单日期"
+    bool ascending = false; // "顺序"
+    QString kind; // "", the flag of a branch, or "qk" (documents with an open amount)
+    QString warehouse; // code; "" = every warehouse
+    QString operatorName; // "" = every operator
+    QString category; // goods category code prefix; "" = every category
+};
+
+// The headless half of the query windows of approved purchase and sales
+// documents: the three lists, the lines of a document, the ledger rows of
+// one goods item, un-approval, payment checks and the whole-document return.
+class TradeDocQuery {
+public:
+    TradeDocQuery(Session& session, const TradeQueryKind& kind);
+
+    const TradeQueryKind& kind() const { return k_; }
+
+    // "单据表": the two kinds together (number column `djh`, also `gl_djh`).
+    SqlQuery documents(const TradeQueryFilter& f) const;
+    // The ledger rows of one document.
+    SqlQuery lines(const QString& number) const;
+    // "汇总表": one row per goods item.
+    SqlQuery summary(const TradeQueryFilter& f) const;
+    // The ledger rows of one goods item below the summary.
+    SqlQuery goodsRows(const QString& goods, const TradeQueryFilter& f) const;
+    // "明细表": one row per ledger row.
+    SqlQuery detail(const TradeQueryFilter& f) const;
+
+    // How one saved document of the list is printed; nullptr for an unknown prefix.
+    const TradeQueryDoc* doc(const QString& number) const;
+
+    // The payment or collection of one listed document: "" when the
+    // document owes something, else the refusal; `skip` is set for documents
+    // without payments (exchanges), which are passed over in silence.
+    QString paymentRefusal(
+        const QString& number, double due, double paid, double discount, double later, bool* skip = nullptr) const;
+
+    // "取消审核" of one listed document by its kind's routine.
+    UnapproveResult unapprove(Prompt& prompt, const QString& number) const;
+    // "全部取消": asks once, then un-approves each without asking again and
+    // reports the counts.
+    DocumentService::Batch unapproveAll(Prompt& prompt, const QStringList& numbers) const;
+
+    // "整单退货": whether `number` may become a whole-document return; a
+    // refusal is told. False without a message when no approved document
+    // has that number.
+    bool takeForReturn(Prompt& prompt, const QString& number) const;
+
+private:
+    // The warehouse binding on a warehouse alias (its ck_asn).
+    QString binding(const QString& warehouseAlias, Params& params) const;
+    // The search text over columns (OR), when there is one.
+    QString search(const QStringList& columns, const QString& key, Params& params) const;
+    // The ledger rows of the chosen kind (flag column of alias `a`).
+    QString kindCondition(const QString& alias, const TradeQueryFilter& f, Params& params) const;
+    // The advanced search's warehouse, operator and category conditions.
+    QString filters(const QString& ledger, const QString& goods, const TradeQueryFilter& f, Params& params) const;
+    QString branch(const TradeQueryBranch& b, Params& params) const;
+
+    Session& s_;
+    const TradeQueryKind& k_;
+};
+
+// End of a query period as the stored date-time texts compare.
+QString queryPeriodEnd(const QString& to);
+
+} // namespace kav

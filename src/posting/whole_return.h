@@ -1,0 +1,77 @@
+#pragma once
+
+#include "posting/doc_kind.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace kav {
+
+class Session;
+
+// Where a whole-document return comes from: an approved purchase receipt for
+// a purchase return, an approved sales bill for a sales return. Tables and
+// columns are data; the return kind's own file describes its source.
+struct WholeReturnSource {
+    QString prefix; // numbers that may be returned whole: "CJ", "XS"
+    QString headerTable, lineTable; // qmv_jhd / qmv_jhsp
+    QString statusCol; // j_status: only approved documents (1) go back whole
+    QString returnedCol; // j_th: 1 once a return was saved from it
+    QString returnNoCol; // j_dhdid: the number of that return
+    QString partyCol; // ghs_sn, kh_sn
+    // Header columns the return's entry tab takes over.
+    QString dueCol, paidCol, noteCol, invoiceNoCol, invoiceAmountCol;
+    // Columns of the return's line table and the source line expressions
+    // they are copied from (every line, full quantities, serial numbers).
+    QList<QPair<QString, QString>> lineCopy;
+    // The stock-in or stock-out ids of one copied line (its source number,
+    // goods and source line id2).
+    std::function<QString(Session&, const QString&, const QString&, qint64)> ids;
+    // "单据…不能退货，只有“CJ”开头的单据才能退货！" for a number of another kind.
+    std::function<QString(const QString&)> notSourceText;
+};
+
+// The source header as the return's entry tab takes it over.
+struct WholeReturnHeader {
+    QString number, party, partyName, warehouse, warehouseName, handler, handlerName, note, invoiceNo;
+    double due = 0, paid = 0, invoiceAmount = 0;
+};
+
+// The whole-document return of one return kind. Both ways into it use these
+// steps: the query window that picks the source document and the document
+// window that hands its own document over. So the same rule refuses a
+// document returned before, and the lines are copied one way (serial
+// numbers and stock ids included), exactly once.
+class WholeReturn {
+public:
+    WholeReturn(Session& session, const DocKind& returnKind, const WholeReturnSource& source);
+
+    // Why `number` cannot be returned whole ("" when it can): another kind's
+    // number, or a document a saved return was made from already.
+    QString refusal(const QString& number) const;
+    // The approved source document with its names; nullopt when there is none.
+    std::optional<WholeReturnHeader> header(const QString& number) const;
+    // Copies every line of `number` into this operator's draft `draft` (a
+    // fresh number first when another operator uses it) in one transaction
+    // and returns the draft's number. Lines copied before from the same
+    // document into that draft are not copied twice.
+    QString copyLines(const QString& number, const QString& draft, const QString& date) const;
+    // After the return's header was written: marks the source returned by
+    // `returnNo`, refused when another return took it meanwhile.
+    StepResult mark(const QString& returnNo, const QString& number) const;
+    // A pending return that was deleted frees its source document.
+    void release(const QString& returnNo) const;
+
+    static const QString kAlreadyReturned;
+
+private:
+    Session& s_;
+    const DocKind& kind_;
+    const WholeReturnSource& src_;
+};
+
+} // namespace kav

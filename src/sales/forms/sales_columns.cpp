@@ -1,0 +1,263 @@
+#include "sales/forms/sales_columns.h"
+
+#include "docui/docframe_line_editor.h"
+#include "sales/forms/price.h"
+#include "widgets/data_grid.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace kav {
+
+namespace {
+
+CellFormat fourDecimals()
+{
+    return [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
+}
+
+// Shows a stored negative figure positive.
+CellFormat negated(CellFormat f)
+{
+    return [f](const QVariant& v) { return v.isNull() ? QString() : f(QVariant(0.0 - v.toDouble())); };
+}
+
+GridColumn money(const SalesColumnRules& r, const QString& field, const QString& caption, bool allowed)
+{
+    GridColumn c(field, caption, 85);
+    c.formatted(r.amount).allow(allowed).sum().footerFormat = r.amountSum;
+    return c;
+}
+
+GridColumn plain(const char* field, const char* caption, int width)
+{
+    return GridColumn(QLatin1String(field), QString::fromUtf8(caption), width);
+}
+
+} // namespace
+
+std::vector<GridColumn> salesLineColumns(const SalesColumnRules& r, bool pending)
+{
+    const QString& p = r.p;
+    std::vector<GridColumn> c;
+    c.push_back(plain("g_sn", "商品编号", 90).count());
+    c.push_back(plain("g_name", "商品名称", 170));
+    if (r.bill)
+        c.push_back(plain("t_zp", "赠品", 55)); // "(赠品)" beside the goods of a gift line
+    if (!pending)
+        c.push_back(plain("dw_name", "单位", 45));
+    c.push_back(plain("gg_name", "规格型号", 90));
+    c.push_back(plain("color_name", "颜色", 60).allow(r.colour));
+    if (pending) {
+        c.push_back(plain("dw_name", "单位", 45));
+        c.push_back(GridColumn(p + "cbj", QStringLiteral("成本价"), 80).formatted(r.amount).allow(r.cost));
+    }
+    c.push_back(GridColumn(p + "lsj", QStringLiteral("零售价"), 75).formatted(r.amount).allow(r.retail));
+    c.push_back(GridColumn(p + "dj", QStringLiteral("单价"), 80).formatted(r.amount).allow(r.sale).edit());
+    GridColumn sl(p + "sl", QStringLiteral("数量"), 70);
+    sl.formatted(r.qty).edit().sum().footerFormat = r.qtySum;
+    c.push_back(sl);
+    c.push_back(GridColumn(p + "tax", QStringLiteral("税率"), 55).formatted(fourDecimals()).allow(r.tax).edit());
+    c.push_back(
+        GridColumn(p + "taxdj", QStringLiteral("含税单价"), 80).formatted(r.amount).allow(r.tax && r.sale).edit());
+    c.push_back(GridColumn(p + "dzl", pending || !r.bill ? QStringLiteral("打折率") : QStringLiteral("折扣"), 60)
+                    .formatted(fourDecimals())
+                    .allow(r.discount)
+                    .edit());
+    if (r.bill && !pending)
+        c.push_back(
+            GridColumn(QStringLiteral("dj"), QStringLiteral("折后价"), 75).formatted(r.amount).allow(r.discount));
+    if (pending)
+        c.push_back(money(r, p + "zcb", QStringLiteral("总成本"), r.cost));
+    c.push_back(money(r, p + "je", QStringLiteral("金额"), r.tax && r.sale));
+    c.push_back(money(r, p + "taxje", QStringLiteral("税额"), r.tax && r.sale));
+    c.push_back(money(r, p + "zje", QStringLiteral("总金额"), r.sale));
+    c.push_back(plain("gl_djh2", "订单编号", 110).allow(r.orders));
+    c.push_back(plain("g_xlh", "序列号", 110));
+    if (pending)
+        c.push_back(plain("a_name", "操作员", 70));
+    c.push_back(GridColumn(p + "bz", QStringLiteral("备注"), 120));
+    return c;
+}
+
+std::vector<GridColumn> salesPendingColumns(const SalesColumnRules& r)
+{
+    const QString& p = r.p;
+    const QString due = r.bill ? QStringLiteral("应收金额") : QStringLiteral("应付金额");
+    const QString paid = r.bill ? QStringLiteral("实收金额") : QStringLiteral("实付金额");
+    std::vector<GridColumn> c { plain("gl_djh", "单据号", 124).count(),
+        GridColumn(r.dateCol, QStringLiteral("开单日期"), 138), plain("kh_name", "客户名称", 180),
+        plain("ck_name", "仓库名称", 90), money(r, p + "yfje", due, r.sale), money(r, p + "sfje", paid, r.sale) };
+    if (r.bill)
+        c.push_back(money(r, p + "yhje", QStringLiteral("优惠金额"), r.sale));
+    c.push_back(money(r, QStringLiteral("wfje"), QStringLiteral("欠款金额"), r.sale));
+    if (r.bill)
+        c.push_back(GridColumn(p + "dzl", QStringLiteral("折扣"), 60).formatted(fourDecimals()));
+    c.push_back(GridColumn(p + "kmmc", QStringLiteral("结算方式"), 80));
+    if (r.bill) {
+        c.push_back(money(r, p + "yf", QStringLiteral("运费"), r.fees));
+        c.push_back(money(r, p + "bzf", QStringLiteral("包装费"), r.fees));
+        c.push_back(GridColumn(p + "yffs", QStringLiteral("付费方式"), 80).allow(r.fees));
+    }
+    c.push_back(plain("u_name", "经办人", 70));
+    c.push_back(plain("a_name", "操作员", 70));
+    if (r.bill)
+        c.push_back(plain("gl_djh2", "原始单号", 100));
+    c.push_back(GridColumn(p + "note", QStringLiteral("备注"), 150));
+    return c;
+}
+
+std::vector<GridColumn> salesDocViewColumns(const SalesColumnRules& r)
+{
+    const QString& p = r.p;
+    GridColumn hk = money(r, p + "hkje", QStringLiteral("回款金额"), r.sale);
+    hk.visible = false;
+    return { plain("gl_djh", "单据号", 124).count(), GridColumn(r.dateCol, QStringLiteral("开单日期"), 138),
+        plain("kh_name", "客户名称", 180), plain("ck_name", "仓库名称", 90),
+        money(r, p + "yfje", QStringLiteral("应收金额"), r.sale),
+        money(r, p + "sfje", QStringLiteral("实收金额"), r.sale),
+        money(r, QStringLiteral("wfje"), QStringLiteral("欠款金额"), r.sale), hk,
+        money(r, QStringLiteral("yhje"), QStringLiteral("优惠金额"), r.sale),
+        money(r, p + "lr", QStringLiteral("毛利"), r.cost && r.sale),
+        money(r, r.bill ? p + "yf" : QStringLiteral("yf"), QStringLiteral("运费"), r.fees),
+        money(r, r.bill ? p + "bzf" : QStringLiteral("bzf"), QStringLiteral("包装费"), r.fees),
+        GridColumn(p + "checker", QStringLiteral("审核人"), 70),
+        GridColumn(p + "chkrq", QStringLiteral("审核日期"), 90), plain("u_name", "经办人", 70),
+        plain("a_name", "操作员", 70), plain("gl_djh2", "原始单号", 100),
+        GridColumn(p + "note", QStringLiteral("备注 "), 150) };
+}
+
+namespace {
+
+std::vector<GridColumn> ledgerFigures(const SalesColumnRules& r)
+{
+    return { plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale),
+        plain("gl_sl", "数量", 70).formatted(r.qty).sum(),
+        plain("gl_je", "金额", 85).formatted(r.amount).allow(r.tax).sum(), plain("gl_tax", "税率", 55).allow(r.tax),
+        plain("gl_taxdj", "含税单价", 80).formatted(r.amount).allow(r.tax && r.sale),
+        plain("gl_taxje", "税额", 75).formatted(r.amount).allow(r.tax).sum(),
+        plain("gl_zje", "总金额", 90).formatted(r.amount).allow(r.sale).sum() };
+}
+
+} // namespace
+
+std::vector<GridColumn> salesLedgerColumns(const SalesColumnRules& r)
+{
+    std::vector<GridColumn> c { plain("g_sn", "商品编号", 90).count(), plain("g_name", "商品名称", 170),
+        plain("gg_name", "规格型号", 90), plain("color_name", "颜色", 60).allow(r.colour), plain("dw_name", "单位", 45),
+        plain("gl_cbj", "成本价", 80).formatted(r.amount).allow(r.cost),
+        plain("gl_dzl", "打折率", 60).allow(r.discount),
+        plain("gl_zcb", "总成本", 85).formatted(r.amount).allow(r.cost).sum() };
+    const std::vector<GridColumn> figures = ledgerFigures(r);
+    c.insert(c.end(), figures.begin(), figures.end());
+    c.push_back(plain("g_xlh", "序列号", 110));
+    c.push_back(plain("gl_djh2", "订单编号", 110).allow(r.orders));
+    c.push_back(plain("gl_bz", "备注", 120));
+    c.push_back(plain("a_name", "操作员", 70));
+    return c;
+}
+
+std::vector<GridColumn> salesSummaryColumns(const SalesColumnRules& r)
+{
+    return { plain("g_sn", "商品编号", 90).count(), plain("g_name", "商品名称", 170), plain("gc_name", "商品类别", 90),
+        plain("dw_name", "单位", 45), plain("sl", "数量", 70).formatted(r.qty).sum(),
+        plain("je", "金额", 85).formatted(r.amount).allow(r.tax).sum(),
+        plain("taxje", "税额", 75).formatted(r.amount).allow(r.tax).sum(),
+        plain("zje", "总金额", 90).formatted(r.amount).allow(r.sale).sum(),
+        plain("g_kc", "库存数量", 70).formatted(r.qty), plain("gg_name", "规格型号", 90),
+        plain("color_name", "颜色", 60).allow(r.colour), plain("g_sccs", "生产厂商", 90), plain("g_bz", "备注", 120) };
+}
+
+std::vector<GridColumn> salesDetailColumns(const SalesColumnRules& r)
+{
+    const CellFormat a = r.negatedDetail ? negated(r.amount) : r.amount;
+    const CellFormat q = r.negatedDetail ? negated(r.qty) : r.qty;
+    std::vector<GridColumn> c { GridColumn(QStringLiteral("gl_kdrq"),
+                                    r.bill ? QStringLiteral("开单日期") : QStringLiteral("销售日期"), 130)
+                                    .count(),
+        plain("gl_djh", "单据号", 120), plain("g_sn", "商品编号", 90), plain("g_name", "商品名称", 160),
+        plain("dw_name", "单位", 45), plain("gl_cbj", "成本价", 80).formatted(r.amount).allow(r.bill && r.cost),
+        plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale),
+        plain("gl_taxdj", "含税单价", 80).formatted(r.amount).allow(r.tax && r.sale),
+        plain("gl_sl", "数量", 70).formatted(q), plain("gl_zcb", "总成本", 85).formatted(a).allow(r.bill && r.cost),
+        plain("gl_je", "金额", 85).formatted(a).allow(r.tax), plain("gl_tax", "税率", 55).allow(r.tax),
+        plain("gl_taxje", "税额", 75).formatted(a).allow(r.tax),
+        plain("gl_zje", "总金额", 90).formatted(a).allow(r.sale),
+        plain("lr", "毛利", 85).formatted(r.amount).allow(r.bill && r.cost && r.sale),
+        plain("lrl", "毛利率", 70)
+            .formatted([](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2); })
+            .allow(r.bill && r.cost && r.sale),
+        plain("gg_name", "规格型号", 90), plain("color_name", "颜色", 60).allow(r.colour),
+        plain("ghs_name", "客户名称", 150), plain("ck_name", "仓库名称", 80), plain("u_name", "经办人", 70),
+        plain("gl_checker", "审核人", 70), plain("gl_chkrq", "审核日期", 90), plain("gl_note", "备注", 100) };
+    return c;
+}
+
+namespace {
+
+QLabel* labelOf(QWidget* root, const QString& text)
+{
+    for (QLabel* l : root->findChildren<QLabel*>())
+        if (l->text() == text)
+            return l;
+    return nullptr;
+}
+
+// The shared line editor says what a purchase says; these documents speak of sales.
+void relabel(QWidget* root, const QString& from, const QString& to)
+{
+    if (QLabel* l = labelOf(root, from))
+        l->setText(to);
+}
+
+} // namespace
+
+void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, const QString& priceLabel, bool priceFixed)
+{
+    relabel(&d, QStringLiteral("参考进价："), priceLabel);
+    relabel(&d, QStringLiteral("总计："), QStringLiteral("总金额："));
+    if (QLabel* l = labelOf(&d, QStringLiteral("上次进价：")))
+        l->hide();
+    d.gscjj->hide();
+    d.pages->setTabText(0, QStringLiteral("客户消费该商品记录"));
+    d.pages->setTabText(1, QStringLiteral("串号信息"));
+    d.pages->setCurrentIndex(1);
+    const QString& p = r.p;
+    d.gridHistory->setColumns({ GridColumn(p + "xsrq", QStringLiteral("销售日期"), 130), plain("gl_djh", "单据号", 130),
+        GridColumn(p + "dj", QStringLiteral("销售单价"), 90).formatted(r.amount).allow(r.sale),
+        GridColumn(p + "sl", QStringLiteral("数量"), 80).formatted(r.qty),
+        GridColumn(p + "zje", QStringLiteral("总金额"), 90).formatted(r.amount).allow(r.sale) });
+    const SqlQuery h = d.logic().historyQuery();
+    d.gridHistory->setQuery(h.sql, h.params);
+    for (QWidget* w : { static_cast<QWidget*>(d.tgpjjj), static_cast<QWidget*>(d.tzje) })
+        w->setVisible(r.sale);
+    d.pages->setVisible(true);
+    d.tgpjjj->setEnabled(!(r.sale && priceFixed));
+    // The price levels of the goods beside the price box (btnSpsj).
+    auto* holder = new QWidget(&d);
+    auto* hl = new QHBoxLayout(holder);
+    hl->setContentsMargins(0, 0, 0, 0);
+    delete d.layout()->replaceWidget(d.tgpjjj, holder);
+    hl->addWidget(d.tgpjjj, 1);
+    auto* btnSpsj = new QToolButton(holder);
+    btnSpsj->setObjectName(QStringLiteral("btnSpsj"));
+    btnSpsj->setText(QStringLiteral("..."));
+    btnSpsj->setVisible(r.sale);
+    btnSpsj->setEnabled(d.tgpjjj->isEnabled());
+    hl->addWidget(btnSpsj);
+    QObject::connect(btnSpsj, &QToolButton::clicked, &d, [&d] {
+        d.tgpjjj->setFocus();
+        TF_Price levels(d.session(), d.gsn->text(), d.gname->text(), &d);
+        if (levels.exec() != QDialog::Accepted)
+            return;
+        const QString price = QString::number(levels.chosen());
+        d.tgpjjj->setText(price);
+        emit d.tgpjjj->textEdited(price);
+    });
+}
+
+} // namespace kav

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "widgets/grid_column.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace kav {
+
+// What the grids of the customer document windows (sales bill, sales return)
+// show: the line prefix of the kind, formats from the settings and the
+// visibility of cost, sale price, tax, discount, retail and colour columns.
+struct SalesColumnRules {
+    QString p; // line and header column prefix ("ls_", "th_")
+    QString dateCol; // header date ("ls_xsrq")
+    CellFormat amount, qty, amountSum, qtySum;
+    bool cost = false, sale = false, tax = false, discount = false, retail = false, colour = false;
+    bool bill = false; // the sales bill: discounts, freight, orders and profits of its own
+    bool orders = false; // order numbers shown (sales orders on)
+    bool fees = false; // freight and packing shown
+    bool negatedDetail = false; // the detail view shows stored negative figures positive (returns)
+};
+
+// Lines of the draft (entry tab) or of a pending document.
+std::vector<GridColumn> salesLineColumns(const SalesColumnRules& r, bool pending);
+// The pending documents and the approved documents of the query tab.
+std::vector<GridColumn> salesPendingColumns(const SalesColumnRules& r);
+std::vector<GridColumn> salesDocViewColumns(const SalesColumnRules& r);
+// Ledger rows of one document or one goods item, the summary per goods item
+// and the detail view.
+std::vector<GridColumn> salesLedgerColumns(const SalesColumnRules& r);
+std::vector<GridColumn> salesSummaryColumns(const SalesColumnRules& r);
+std::vector<GridColumn> salesDetailColumns(const SalesColumnRules& r);
+
+class DocLineEditorDialog;
+// The shared line editor as the customer documents show it: the price under
+// `priceLabel`, the total under "总金额：", the customer's sales history
+// (columns <p>xsrq, gl_djh, <p>dj, <p>sl, <p>zje), sale prices by the right
+// and the price fixed unless cs_xgdj lets it change.
+void configureSalesEditor(
+    DocLineEditorDialog& d, const SalesColumnRules& r, const QString& priceLabel, bool priceFixed);
+
+} // namespace kav

@@ -1,0 +1,146 @@
+#include "sales/forms/sales_doc_form.h"
+
+#include "core/combo_lists.h"
+#include "core/lookups.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "docui/party_panel.h"
+#include "sales/sales_rules.h"
+#include "widgets/combo_fill.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace kav {
+
+SalesDocForm::SalesDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
+    QWidget* parent, Prompt* prompt)
+    : TradeDocForm(session, kind, captions, options, parent, prompt)
+{ }
+
+SalesDocForm::~SalesDocForm() = default;
+
+void SalesDocForm::buildCustomerPanel()
+{
+    buildPartyPanel();
+    tkh = tparty;
+    btnSeleKh = btnSeleParty;
+    RzPanelKh = partyPanel;
+    tkey = partyPanel->tkey;
+    gridKh = partyPanel->grid;
+    btnKhModi = partyPanel->btnModi;
+    btnKhOK = partyPanel->btnOK;
+    btnKhExit = partyPanel->btnExit;
+}
+
+void SalesDocForm::buildBottomExtras(QGridLayout* g)
+{
+    tfpno = new QLineEdit(cxTab1);
+    tfpno->setMaxLength(32);
+    tfpje = amountBox(cxTab1, 10);
+    lfpno = new QLabel(QStringLiteral("发票号："), cxTab1);
+    g->addWidget(lfpno, 1, 5);
+    g->addWidget(tfpno, 1, 6);
+    g->addWidget(tfpje, 1, 7);
+}
+
+void SalesDocForm::fillKindLists()
+{
+    TradeDocForm::fillKindLists();
+    session_.dlg.curKhSn = getDefaultKhSn(session_);
+    fillHandlers();
+    const bool invoice = session_.settings.cs_kp();
+    for (QWidget* w : { static_cast<QWidget*>(tfpno), static_cast<QWidget*>(tfpje), static_cast<QWidget*>(lfpno) })
+        w->setVisible(invoice);
+}
+
+void SalesDocForm::fillHandlers()
+{
+    if (session_.settings.text(QStringLiteral("cs_xsyh")) == QLatin1String("1"))
+        fillCombo(comUser, setKhYwyList(session_, partyCode()), 0);
+}
+
+void SalesDocForm::resetEntryHeader()
+{
+    TradeDocForm::resetEntryHeader();
+    tfpno->clear();
+    tfpje->setText(QStringLiteral("0"));
+}
+
+DocHeaderInput SalesDocForm::headerInput() const
+{
+    DocHeaderInput in = TradeDocForm::headerInput();
+    // The keys every customer document reads under these names.
+    in.extra.insert(QStringLiteral("paid"), tsfje->text().toDouble());
+    in.extra.insert(QStringLiteral("kmmc"), comYhzh->currentText());
+    in.extra.insert(QStringLiteral("fpno"), tfpno->text());
+    in.extra.insert(QStringLiteral("fpje"), tfpje->text().toDouble());
+    return in;
+}
+
+bool SalesDocForm::beforePicker()
+{
+    if (tkh->text().trimmed().isEmpty()) {
+        prompt_->warn(sales::kNoCustomer);
+        return false;
+    }
+    return true;
+}
+
+SalesColumnRules SalesDocForm::columnRules() const
+{
+    SalesColumnRules r;
+    r.p = kind().line.price.left(3);
+    r.dateCol = kind().dateCol;
+    r.amount = amountFormat();
+    r.qty = qtyFormat();
+    r.amountSum = amountSumFormat();
+    r.qtySum = qtySumFormat();
+    r.cost = session_.settings.canSeeCbj;
+    r.sale = session_.settings.canSeeXsj;
+    r.tax = taxColumnsVisible();
+    r.discount = discountColumnsVisible();
+    r.retail = session_.settings.flag(QStringLiteral("cs_lsj"));
+    r.colour = colourVisible();
+    r.fees = session_.settings.cs_kddy();
+    return r;
+}
+
+std::vector<GridColumn> SalesDocForm::entryColumns() const
+{
+    return salesLineColumns(columnRules(), false);
+}
+
+std::vector<GridColumn> SalesDocForm::pendingLineColumns() const
+{
+    return salesLineColumns(columnRules(), true);
+}
+
+std::vector<GridColumn> SalesDocForm::pendingColumns() const
+{
+    return salesPendingColumns(columnRules());
+}
+
+std::vector<GridColumn> SalesDocForm::docViewColumns() const
+{
+    return salesDocViewColumns(columnRules());
+}
+
+std::vector<GridColumn> SalesDocForm::ledgerColumns() const
+{
+    return salesLedgerColumns(columnRules());
+}
+
+std::vector<GridColumn> SalesDocForm::summaryColumns() const
+{
+    return salesSummaryColumns(columnRules());
+}
+
+std::vector<GridColumn> SalesDocForm::detailColumns() const
+{
+    return salesDetailColumns(columnRules());
+}
+
+} // namespace kav

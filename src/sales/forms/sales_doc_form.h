@@ -1,0 +1,68 @@
+#pragma once
+
+#include "docui/trade_doc_form.h"
+#include "sales/forms/sales_columns.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace kav {
+
+class DataGrid;
+class PartyPanel;
+
+// The customer documents (sales bill, sales return) on the trade document
+// window: the customer box and list under their sales names, the salesmen of
+// the customer, the invoice, the default customer, the grids by the kind's
+// line prefix and the line editor as sales show it.
+class SalesDocForm : public TradeDocForm {
+    Q_OBJECT
+public:
+    SalesDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
+        QWidget* parent = nullptr, Prompt* prompt = nullptr);
+    ~SalesDocForm() override;
+
+    // The invoice.
+    QLineEdit* tfpno = nullptr;
+    QLineEdit* tfpje = nullptr;
+    QLabel* lfpno = nullptr;
+    // The customer box and list under their sales names.
+    QLineEdit* tkh = nullptr;
+    QToolButton* btnSeleKh = nullptr;
+    PartyPanel* RzPanelKh = nullptr;
+    QLineEdit* tkey = nullptr;
+    DataGrid* gridKh = nullptr;
+    QPushButton* btnKhModi = nullptr;
+    QPushButton* btnKhOK = nullptr;
+    QPushButton* btnKhExit = nullptr;
+
+    void showCustomerPanel(const QString& filter) { showPartyPanel(filter); }
+    void chooseCustomer() { chooseParty(); }
+    void btnKhModiClick() { modifyPartyClick(); }
+
+protected:
+    // After buildFrame(): the customer panel and its sales names.
+    void buildCustomerPanel();
+    // The grids' rules; a kind adds its own (fees, orders...).
+    virtual SalesColumnRules columnRules() const;
+    // Salesmen bound to customers: the customer's own first.
+    void fillHandlers();
+
+    void partyChosen() override { fillHandlers(); }
+    void buildBottomExtras(QGridLayout* grid) override;
+    void fillKindLists() override;
+    void resetEntryHeader() override;
+    DocHeaderInput headerInput() const override;
+    bool beforePicker() override;
+    std::vector<GridColumn> entryColumns() const override;
+    std::vector<GridColumn> pendingColumns() const override;
+    std::vector<GridColumn> pendingLineColumns() const override;
+    std::vector<GridColumn> docViewColumns() const override;
+    std::vector<GridColumn> ledgerColumns() const override;
+    std::vector<GridColumn> summaryColumns() const override;
+    std::vector<GridColumn> detailColumns() const override;
+};
+
+} // namespace kav

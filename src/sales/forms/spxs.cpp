@@ -1,0 +1,304 @@
+#include "sales/forms/spxs.h"
+
+#include "core/prompt.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "docui/docframe_line_editor.h"
+#include "docui/docframe_picker.h"
+#include "sales/spxs.h"
+#include "widgets/data_grid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace kav {
+
+namespace {
+
+DocFrameForm::Captions captions()
+{
+    DocFrameForm::Captions c;
+    c.window = QStringLiteral("商品销售");
+    c.entryTab = QStringLiteral("商品销售");
+    c.pendingTab = QStringLiteral("待审核销售单");
+    c.queryTab = QStringLiteral("商品销售查询");
+    c.partyLabel = QStringLiteral("客户名称：");
+    c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的销售单不会使库存减少，"),
+        QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"), QStringLiteral("帐务，且不允许修改。") };
+    c.importCaption = QStringLiteral("从Excel导入商品销售单(&E)");
+    c.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");
+    c.importForm = QStringLiteral("TF_Spxs_Import");
+    c.callerForm = QStringLiteral("xs");
+    return c;
+}
+
+TradeDocForm::Options options()
+{
+    TradeDocForm::Options o;
+    o.partyLabel = QStringLiteral("客户名称：");
+    o.dateLabel = QStringLiteral("出货日期：");
+    o.warehouseLabel = QStringLiteral("出货仓库：");
+    o.payableLabel = QStringLiteral("应收金额：");
+    o.paidLabel = QStringLiteral("实收金额：");
+    o.accountLabel = QStringLiteral("同时选择收款账户：");
+    o.settlementKind = QStringLiteral("xs");
+    o.partyAdd = QStringLiteral("添加(F8)");
+    o.partySort = true;
+    o.partyRight = 3;
+    o.partyAddForm = QStringLiteral("TF_Khgl_Add");
+    o.partyModiForm = QStringLiteral("TF_Khgl_Modi");
+    o.prices = TradeDocForm::Options::Prices::Sales;
+    o.accountOnPayable = true;
+    o.amountMaxLength = 10;
+    o.picker = QStringLiteral("TF_Spxs_Add");
+    o.pickerCaption = QStringLiteral("增加商品(商品销售)");
+    o.dateChangeForm = QStringLiteral("TF_ModiDateXs");
+    return o;
+}
+
+} // namespace
+
+TF_Spxs::TF_Spxs(Session& session, QWidget* parent, Prompt* prompt)
+    : SalesDocForm(session, salesBillKind(), captions(), options(), parent, prompt)
+{
+    setObjectName(QStringLiteral("TF_Spxs"));
+    buildFrame();
+    tssje = tsfje;
+    btnAddOld->setText(QStringLiteral("商品添加(F2)"));
+    btnAddNew->setText(QStringLiteral("新商品添加"));
+    btnImportCl->setText(QStringLiteral("材料套料销售"));
+    btn_Date->setText(QStringLiteral("修改"));
+    auto* entryButtons = qobject_cast<QHBoxLayout*>(btnAddOld->parentWidget()->layout());
+    btnZpAdd = new QPushButton(QStringLiteral("添加赠品"), btnAddOld->parentWidget());
+    btnCgdImport = new QPushButton(QStringLiteral("导入订单"), btnAddOld->parentWidget());
+    if (entryButtons) {
+        entryButtons->insertWidget(entryButtons->indexOf(btnAddOld) + 1, btnZpAdd);
+        entryButtons->insertWidget(entryButtons->indexOf(btnImportExport) + 1, btnCgdImport);
+    }
+    btnZpAdd2 = new QPushButton(QStringLiteral("添加赠品"), btnAdd->parentWidget());
+    if (auto* bl = qobject_cast<QBoxLayout*>(btnAdd->parentWidget()->layout()))
+        bl->insertWidget(bl->indexOf(btnAdd) + 1, btnZpAdd2);
+    btn_Zdth = new QPushButton(QStringLiteral("整单退货"), cxTab3);
+    queryButtons->addWidget(btn_Zdth);
+    connect(btnZpAdd, &QPushButton::clicked, this, [this] { btnZpAddClick(false); });
+    connect(btnZpAdd2, &QPushButton::clicked, this, [this] { btnZpAddClick(true); });
+    connect(btnCgdImport, &QPushButton::clicked, this, &TF_Spxs::btnCgdImportClick);
+    connect(btn_Zdth, &QPushButton::clicked, this, &TF_Spxs::btn_ZdthClick);
+    connect(tdzl, &QLineEdit::textEdited, this, &TF_Spxs::tdzlKeyUp);
+    buildCustomerPanel();
+    setupGrids();
+}
+
+TF_Spxs::~TF_Spxs() = default;
+
+void TF_Spxs::buildBottomExtras(QGridLayout* g)
+{
+    SalesDocForm::buildBottomExtras(g);
+    tyf = amountBox(cxTab1);
+    tbzf = amountBox(cxTab1);
+    chkYf = new QCheckBox(QStringLiteral("我方付费"), cxTab1);
+    chkYf->hide();
+    lyf = new QLabel(QStringLiteral("运         费："), cxTab1);
+    g->addWidget(lyf, 2, 0);
+    g->addWidget(tyf, 2, 1);
+    lbzf = new QLabel(QStringLiteral("包装 费："), cxTab1);
+    g->addWidget(lbzf, 2, 2);
+    g->addWidget(tbzf, 2, 3);
+    tdzl = new QLineEdit(cxTab1);
+    tdzl->setMaxLength(6);
+    tdzl->setMaximumWidth(70);
+    auto* disc = new QHBoxLayout;
+    disc->addWidget(tdzl);
+    disc->addWidget(new QLabel(QStringLiteral("使用整单折扣会忽略商品折扣"), cxTab1));
+    g->addWidget(new QLabel(QStringLiteral("整单折扣："), cxTab1), 1, 8);
+    g->addLayout(disc, 1, 9);
+}
+
+void TF_Spxs::fillKindLists()
+{
+    SalesDocForm::fillKindLists();
+    const bool fees = session_.settings.cs_kddy();
+    for (QWidget* w : { static_cast<QWidget*>(tyf), static_cast<QWidget*>(tbzf), static_cast<QWidget*>(lyf),
+             static_cast<QWidget*>(lbzf) })
+        w->setVisible(fees);
+    chkYf->setChecked(true);
+    btnCgdImport->setVisible(session_.settings.cs_cs008());
+    const bool external = session_.settings.flag(QStringLiteral("cs_ysdh"));
+    LSN2->setVisible(external);
+    tsn2->setVisible(external);
+}
+
+void TF_Spxs::resetEntryHeader()
+{
+    SalesDocForm::resetEntryHeader();
+    tyf->setText(QStringLiteral("0"));
+    tbzf->setText(QStringLiteral("0"));
+    tdzl->setText(QStringLiteral("1"));
+    const int first = session_.settings.text(QStringLiteral("cs_activatets")) == QLatin1String("1") ? 1 : 0;
+    if (comJsfs->count() > first)
+        comJsfs->setCurrentIndex(first);
+}
+
+DocHeaderInput TF_Spxs::headerInput() const
+{
+    DocHeaderInput in = SalesDocForm::headerInput();
+    in.extra.insert(spxs_keys::jsfs, comJsfs->currentIndex());
+    in.extra.insert(spxs_keys::freight, tyf->text().toDouble());
+    in.extra.insert(spxs_keys::packing, tbzf->text().toDouble());
+    in.extra.insert(spxs_keys::discount, tdzl->text().trimmed().isEmpty() ? 1.0 : tdzl->text().toDouble());
+    in.extra.insert(QStringLiteral("ckName"), comCk->currentText());
+    return in;
+}
+
+void TF_Spxs::applyKindRights()
+{
+    SalesDocForm::applyKindRights();
+    const bool entry = btnAddOld->isEnabled();
+    btnZpAdd->setEnabled(entry);
+    btnCgdImport->setEnabled(entry);
+    btnImportCl->setEnabled(entry);
+    btnZpAdd2->setEnabled(btnAdd->isEnabled());
+    btnAddNew->setVisible(hasRight(session_, QStringLiteral("qtcz"), 1));
+    btn_Zdth->setEnabled(hasRight(session_, QStringLiteral("xsgl"), 4) || hasRight(session_, QStringLiteral("xsgl"), 5)
+        || hasRight(session_, QStringLiteral("xsgl"), 6));
+    // The pending list shows costs and profits.
+    btn_Prin->setEnabled(session_.settings.canSeeAllPrice);
+    btn_Prin3->setEnabled(session_.settings.canSeeCbj);
+}
+
+double TF_Spxs::payableAmount() const
+{
+    return spxs::receivable(session_, djh());
+}
+
+bool TF_Spxs::paidFollowsPayable() const
+{
+    return spxs::receivedFollows(session_);
+}
+
+SalesColumnRules TF_Spxs::columnRules() const
+{
+    SalesColumnRules r = SalesDocForm::columnRules();
+    r.bill = true;
+    r.orders = session_.settings.cs_cs008();
+    return r;
+}
+
+// ------------------------------------------------------------------ gifts
+
+void TF_Spxs::btnZpAddClick(bool pending)
+{
+    if (comCk->count() == 0) {
+        prompt_->warn(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    if (pending && cxGrid2View->rowCount() == 0)
+        return;
+    // Created for this use: its own list of gift goods and the gift editor.
+    DocPickerDialog gifts(session_, salesGiftKind(), QStringLiteral("增加商品(商品赠送)"), this, prompt_);
+    gifts.setObjectName(QStringLiteral("TF_Spxs_Add2"));
+    gifts.openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
+    giftPicker_ = &gifts;
+    openPicker(pending);
+    giftPicker_ = nullptr;
+    updateBottomJe();
+}
+
+DocPickerDialog* TF_Spxs::picker()
+{
+    return giftPicker_ ? giftPicker_ : SalesDocForm::picker();
+}
+
+void TF_Spxs::configurePicker(DocPickerDialog* picker)
+{
+    picker->chkCk->setText(QStringLiteral("显示当前仓库的商品"));
+    picker->chkGhs->setText(QStringLiteral("显示当前客户的商品"));
+    picker->chkCk->setVisible(session_.settings.cs_kc());
+}
+
+bool TF_Spxs::openLineEditor(const LineEditorTarget& target)
+{
+    const bool staging = target.mode == LineEditMode::StageAdd || target.mode == LineEditMode::StageModi;
+    const bool gift = staging
+        ? giftPicker_ != nullptr
+        : session_.db().value(QStringLiteral("select t_zp from qmv_lsxssp where id=?"), { target.rowId })
+            == spxs::kGiftMark;
+    const DocKind& k = gift ? salesGiftKind() : kind();
+    DocLineEditorDialog d(session_, k, target,
+        gift ? QStringLiteral("商品信息(商品赠送)") : QStringLiteral("商品信息(商品销售)"), this, prompt_);
+    d.setObjectName(gift ? QStringLiteral("TF_Spxs_Sele2") : QStringLiteral("TF_Spxs_Sele"));
+    configureSalesEditor(
+        d, columnRules(), QStringLiteral("参考售价："), !session_.settings.flag(QStringLiteral("cs_xgdj")));
+    if (gift) {
+        // A gift has no price: only quantity, remark and serial numbers.
+        for (QWidget* w : { static_cast<QWidget*>(d.tgpjjj), static_cast<QWidget*>(d.tdzl),
+                 static_cast<QWidget*>(d.ttax), static_cast<QWidget*>(d.ttaxdj), static_cast<QWidget*>(d.tzje),
+                 static_cast<QWidget*>(d.tlsj), static_cast<QWidget*>(d.comDw) })
+            if (w)
+                w->setEnabled(false);
+    }
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    if (target.mode == LineEditMode::New) {
+        jsn->setText(d.logic().djh());
+        openGridViewData(djh());
+    }
+    return true;
+}
+
+// --------------------------------------------------------- entry actions
+
+void TF_Spxs::tdzlKeyUp()
+{
+    const QString refusal = spxs::applyWholeDiscount(session_, djh(), tdzl->text().toDouble());
+    if (!refusal.isEmpty()) {
+        prompt_->warn(refusal);
+        return;
+    }
+    openGridViewData(djh());
+    updateBottomJe();
+}
+
+void TF_Spxs::btnCgdImportClick()
+{
+    if (!btnCgdImport->isVisible() || !btnCgdImport->isEnabled())
+        return;
+    session_.dlg.zdthRequested.clear();
+    if (!openShared(QStringLiteral("TF_Spxs_ImportDD"))) {
+        prompt_->info(QStringLiteral("此功能尚未提供"));
+        return;
+    }
+    openGridViewData(djh());
+    updateBottomJe();
+}
+
+QString TF_Spxs::kitRemark(const QString& productName, const QString& kits) const
+{
+    return spxs::kitRemark(productName, kits);
+}
+
+void TF_Spxs::btn_ZdthClick()
+{
+    // The main window opens the sales return once this window has closed.
+    if (view() != View::Documents) {
+        prompt_->warn(QStringLiteral("整单退货只能在单据表进行！"));
+        return;
+    }
+    if (cxGrid31View->rowCount() == 0)
+        return;
+    session_.dlg.zdthRequested = cxGrid31View->currentText(QStringLiteral("gl_djh"));
+    done(QDialog::Accepted);
+}
+
+ReportVariables TF_Spxs::draftVariables() const
+{
+    return spxs::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
+}
+
+} // namespace kav

@@ -1,0 +1,434 @@
+#include "sales/forms/xsdjcx.h"
+
+#include "core/db/db.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "widgets/data_grid.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedBarSeries>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace kav {
+
+namespace {
+
+TradeQueryForm::Config config()
+{
+    TradeQueryForm::Config c;
+    c.caption = QStringLiteral("销售退货查询");
+    c.searchLabel = QStringLiteral("按客户/单据号/单据备注查询：");
+    c.firstKindItem = QStringLiteral("销售单(&X)");
+    c.rightModule = QStringLiteral("xsgl");
+    c.unapproveRights = { 3, 6, 16 };
+    c.returnRight = 2;
+    c.paySetting = QStringLiteral("cs_zerocost");
+    c.payRight = 2;
+    c.payButton = QStringLiteral("销售收款");
+    c.payItem = QStringLiteral("单据收款(&Y)");
+    c.hkCaption = QStringLiteral("回款金额");
+    c.searchForm = QStringLiteral("TF_Xsth_Search");
+    c.searchCaller = QStringLiteral("xsdjcx");
+    c.dateForm = QStringLiteral("TF_ModiDateXs");
+    c.payForm = QStringLiteral("TF_Yskgl_Sk");
+    c.docListTemplate = QStringLiteral("xsdjcxdjb.fr3");
+    c.summaryTemplate = QStringLiteral("xsdjcxhzb.fr3");
+    c.detailTemplate = QStringLiteral("xsthmxb.fr3");
+    c.exportDocItems = { QStringLiteral("单据表(&Y)"), QStringLiteral("单据的详细信息(&Z)") };
+    c.exportSumItems = { QStringLiteral("汇总表(&Y)"), QStringLiteral("单据明细表(&Z)") };
+    c.returnedColumn = QStringLiteral("ls_th");
+    c.firstTypeText = QStringLiteral("商品销售");
+    c.priceKind = QStringLiteral("xs");
+    c.enterSearches = false;
+    c.keepKindFilter = true;
+    c.printNeedsSalePrices = true;
+    return c;
+}
+
+TradeQueryForm::State& state()
+{
+    static TradeQueryForm::State s;
+    return s;
+}
+
+// Colours the bars take in turn, each day its own.
+const QList<QColor>& barColours()
+{
+    static const QList<QColor> c { QColor(0x4f, 0x81, 0xbd), QColor(0xc0, 0x50, 0x4d), QColor(0x9b, 0xbb, 0x59),
+        QColor(0x80, 0x64, 0xa2), QColor(0x4b, 0xac, 0xc6), QColor(0xf7, 0x96, 0x46), QColor(0x2c, 0x4d, 0x75),
+        QColor(0x77, 0x2c, 0x2a) };
+    return c;
+}
+
+} // namespace
+
+TF_Xsdjcx::TF_Xsdjcx(Session& session, QWidget* parent, Prompt* prompt)
+    : TradeQueryForm(session, salesQueryKind(), config(), state(), parent, prompt)
+{
+    setObjectName(QStringLiteral("TF_Xsdjcx"));
+    buildChartPanel();
+    setupGrids();
+}
+
+TF_Xsdjcx::~TF_Xsdjcx() = default;
+
+void TF_Xsdjcx::buildChartPanel()
+{
+    rChart = new QRadioButton(QStringLiteral("日销售统计图"), this);
+    auto* panel = new QWidget(this);
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("统计内容："), panel));
+    comContent = new QComboBox(panel);
+    for (xsdjcx::ChartContent c :
+        { xsdjcx::ChartContent::Amount, xsdjcx::ChartContent::Quantity, xsdjcx::ChartContent::Profit })
+        comContent->addItem(xsdjcx::chartContentText(c));
+    bar->addWidget(comContent);
+    rBar = new QRadioButton(QStringLiteral("以柱形图显示"), panel);
+    rLine = new QRadioButton(QStringLiteral("以曲线图显示"), panel);
+    rBar->setChecked(true);
+    bar->addWidget(rBar);
+    bar->addWidget(rLine);
+    bar->addWidget(new QLabel(QStringLiteral("统计商品："), panel));
+    tGoods = new QLineEdit(panel);
+    refuseSearchChars(tGoods);
+    bar->addWidget(tGoods);
+    btnGoods = new QToolButton(panel);
+    btnGoods->setText(QStringLiteral("…"));
+    bar->addWidget(btnGoods);
+    bar->addStretch();
+    btnChartPrint = new QPushButton(QStringLiteral("打印图表"), panel);
+    btnChartImage = new QPushButton(QStringLiteral("导出图片"), panel);
+    bar->addWidget(btnChartPrint);
+    bar->addWidget(btnChartImage);
+    v->addLayout(bar);
+
+    panelGoods = new QFrame(panel);
+    panelGoods->setFrameShape(QFrame::StyledPanel);
+    auto* gl = new QVBoxLayout(panelGoods);
+    gridGoodsCx = new DataGrid(session_.db(), panelGoods);
+    gridGoodsCx->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90) });
+    gl->addWidget(gridGoodsCx, 1);
+    btnGoodsOK = new QPushButton(QStringLiteral("确定(F5)"), panelGoods);
+    btnGoodsExit = new QPushButton(QStringLiteral("退出(Esc)"), panelGoods);
+    gl->addLayout(buttonRow({ btnGoodsOK, btnGoodsExit }));
+    panelGoods->hide();
+    v->addWidget(panelGoods, 1);
+
+    chartView = new QChartView(new QChart, panel);
+    chartView->setRenderHint(QPainter::Antialiasing);
+    chartView->setMinimumHeight(320);
+    v->addWidget(chartView, 3);
+    addExtraView(rChart, panel);
+
+    connect(comContent, &QComboBox::currentIndexChanged, this, [this] { setChartValue(); });
+    connect(rBar, &QRadioButton::toggled, this, [this] { setChartValue(); });
+    connect(tGoods, &QLineEdit::textEdited, this, &TF_Xsdjcx::filterGoods);
+    connect(btnGoods, &QToolButton::clicked, this, &TF_Xsdjcx::showGoodsPanel);
+    connect(btnGoodsOK, &QPushButton::clicked, this, &TF_Xsdjcx::chooseGoods);
+    connect(btnGoodsExit, &QPushButton::clicked, panelGoods, &QWidget::hide);
+    connect(gridGoodsCx, &DataGrid::activated, this, &TF_Xsdjcx::chooseGoods);
+    connect(btnChartPrint, &QPushButton::clicked, this, &TF_Xsdjcx::printChart);
+    connect(btnChartImage, &QPushButton::clicked, this, &TF_Xsdjcx::exportChartImage);
+}
+
+void TF_Xsdjcx::FormActivate()
+{
+    comContent->setCurrentIndex(int(xsdjcx::ChartContent::Quantity));
+    rBar->setChecked(true);
+    TradeQueryForm::FormActivate();
+}
+
+QString TF_Xsdjcx::refuseInExtraView(const QString& command) const
+{
+    return command == QLatin1String("zdth") ? QStringLiteral("整单退货不能在统计图界面完成！") : QString();
+}
+
+// ------------------------------------------------------------- the chart
+
+void TF_Xsdjcx::runChart()
+{
+    tGoods->clear();
+    goods_.clear();
+    const SqlQuery q = xsdjcx::dailySales(session_, filter());
+    chartRows_ = std::make_unique<Rows>(session_.db().rows(q.sql, q.params));
+    setChartValue();
+    const SqlQuery g = xsdjcx::chartGoods(QString());
+    gridGoodsCx->setQuery(g.sql, g.params);
+}
+
+void TF_Xsdjcx::setChartValue()
+{
+    const auto content = xsdjcx::ChartContent(qMax(0, comContent->currentIndex()));
+    values_ = chartRows_ ? xsdjcx::chartValues(*chartRows_, content) : std::vector<xsdjcx::DayValue> {};
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    chart->setTitle(QStringLiteral("日销售统计图"));
+    QStringList days;
+    double top = 0, bottom = 0;
+    for (const xsdjcx::DayValue& d : values_) {
+        days << d.day;
+        top = qMax(top, d.value);
+        bottom = qMin(bottom, d.value);
+    }
+    auto* x = new QBarCategoryAxis;
+    x->append(days);
+    x->setTitleText(QStringLiteral("日期"));
+    auto* y = new QValueAxis;
+    y->setTitleText(comContent->currentText());
+    y->setRange(bottom, top > bottom ? top * 1.1 : 1);
+    y->setLabelFormat(QStringLiteral("%.2f"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    if (rBar->isChecked()) {
+        // One set per day, each holding only its own day: every bar its own colour.
+        auto* series = new QStackedBarSeries;
+        for (std::size_t i = 0; i < values_.size(); ++i) {
+            auto* set = new QBarSet(values_[i].day);
+            for (std::size_t j = 0; j < values_.size(); ++j)
+                *set << (i == j ? values_[i].value : 0.0);
+            set->setColor(barColours().at(int(i) % barColours().size()));
+            series->append(set);
+        }
+        series->setLabelsVisible(true);
+        series->setLabelsFormat(QStringLiteral("@value"));
+        chart->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    } else {
+        auto* series = new QLineSeries;
+        for (std::size_t i = 0; i < values_.size(); ++i)
+            series->append(double(i), values_[i].value);
+        series->setPointsVisible(true);
+        series->setPointLabelsVisible(true);
+        series->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        chart->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    QChart* old = chartView->chart();
+    chartView->setChart(chart);
+    delete old;
+}
+
+void TF_Xsdjcx::filterGoods(const QString& text)
+{
+    panelGoods->show();
+    const SqlQuery g = xsdjcx::chartGoods(text);
+    gridGoodsCx->setQuery(g.sql, g.params);
+}
+
+void TF_Xsdjcx::showGoodsPanel()
+{
+    filterGoods(tGoods->text());
+    gridGoodsCx->view()->setFocus();
+}
+
+void TF_Xsdjcx::chooseGoods()
+{
+    if (gridGoodsCx->rowCount() == 0)
+        return;
+    goods_ = gridGoodsCx->currentText(QStringLiteral("g_sn"));
+    tGoods->setText(gridGoodsCx->currentText(QStringLiteral("g_name")));
+    panelGoods->hide();
+    const SqlQuery q = xsdjcx::dailySales(session_, filter(), goods_);
+    chartRows_ = std::make_unique<Rows>(session_.db().rows(q.sql, q.params));
+    setChartValue();
+}
+
+QPixmap TF_Xsdjcx::chartImage() const
+{
+    return chartView->grab();
+}
+
+bool TF_Xsdjcx::saveChartImage(const QString& path) const
+{
+    return chartImage().save(path);
+}
+
+void TF_Xsdjcx::printChart()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QPainter painter(&printer);
+    chartView->render(&painter);
+}
+
+void TF_Xsdjcx::exportChartImage()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("导出图片"), QString(), QStringLiteral("PNG 图片 (*.png);;JPEG 图片 (*.jpg)"));
+    if (!path.isEmpty() && !saveChartImage(path))
+        prompt_->warn(QStringLiteral("图片保存失败：") + path);
+}
+
+void TF_Xsdjcx::escapeKey()
+{
+    if (panelGoods->isVisible()) {
+        panelGoods->hide();
+        return;
+    }
+    TradeQueryForm::escapeKey();
+}
+
+bool TF_Xsdjcx::extraKey(QKeyEvent* e)
+{
+    if (panelGoods->isVisible() && e->key() == Qt::Key_F5) {
+        chooseGoods();
+        return true;
+    }
+    return TradeQueryForm::extraKey(e);
+}
+
+// ------------------------------------------------------------- columns
+
+bool TF_Xsdjcx::cost() const
+{
+    return session_.settings.canSeeCbj;
+}
+
+bool TF_Xsdjcx::sale() const
+{
+    return session_.settings.canSeeXsj;
+}
+
+bool TF_Xsdjcx::tax() const
+{
+    return priceColumnsVisible(QStringLiteral("cs_hs"));
+}
+
+std::vector<GridColumn> TF_Xsdjcx::docColumns() const
+{
+    const Session& s = session_;
+    const bool fees = s.settings.cs_kddy();
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("rq"), QStringLiteral("开单日期"), 130),
+        GridColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70),
+        GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 170),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), money("yfje", "应收金额", sale()),
+        money("sfje", "实收金额", sale()), money("wfje", "欠款金额", sale()), money("yhje", "优惠金额", sale()),
+        money("hkje", "回款金额", sale()), money("ls_lr", "毛利", cost() && sale()), money("ls_yf", "运费", fees),
+        money("ls_bzf", "包装费", fees),
+        GridColumn(QStringLiteral("ls_yffs"), QStringLiteral("付费方式"), 70).allow(fees),
+        GridColumn(QStringLiteral("ht_sn"), QStringLiteral("合同编号"), 90)
+            .allow(s.settings.flag(QStringLiteral("cs_ht"))),
+        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(s.settings.cs_ysdh()),
+        GridColumn(QStringLiteral("checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("dnote"), QStringLiteral("备注 "), 150) };
+}
+
+std::vector<GridColumn> TF_Xsdjcx::lineColumns() const
+{
+    const bool retail = session_.settings.flag(QStringLiteral("cs_lsj"));
+    std::vector<GridColumn> c = goodsInfoColumns(true);
+    c.front().count();
+    c.push_back(
+        GridColumn(QStringLiteral("gl_cbj"), QStringLiteral("成本价"), 80).formatted(amountFormat()).allow(cost()));
+    c.push_back(
+        GridColumn(QStringLiteral("gl_lsj"), QStringLiteral("零售价"), 75).formatted(amountFormat()).allow(retail));
+    c.push_back(GridColumn(QStringLiteral("gl_dzl"), QStringLiteral("打折率"), 60)
+                    .allow(priceColumnsVisible(QStringLiteral("cs_jhzk"))));
+    const std::vector<GridColumn> f = figureColumns(sale(), tax());
+    c.insert(c.end(), f.begin(), f.end());
+    c.push_back(money("gl_zcb", "总成本", cost()));
+    c.push_back(GridColumn(QStringLiteral("gl_bz"), QStringLiteral("备注"), 120));
+    c.push_back(GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70));
+    return c;
+}
+
+std::vector<GridColumn> TF_Xsdjcx::summaryColumns() const
+{
+    std::vector<GridColumn> c = goodsInfoColumns(true);
+    c.front().count();
+    const std::vector<GridColumn> rest { qty("sl", "数量"), money("je", "金额", tax()), money("taxje", "税额", tax()),
+        money("zje", "总金额", sale(), 90),
+        GridColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).formatted(qtyFormat()),
+        GridColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 90),
+        GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
+        GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) };
+    c.insert(c.end(), rest.begin(), rest.end());
+    return c;
+}
+
+std::vector<GridColumn> TF_Xsdjcx::goodsColumns() const
+{
+    const bool retail = session_.settings.flag(QStringLiteral("cs_lsj"));
+    std::vector<GridColumn> c { GridColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 150).count(),
+        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+        GridColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 130),
+        GridColumn(QStringLiteral("gl_lsj"), QStringLiteral("零售价"), 75).formatted(amountFormat()).allow(retail) };
+    const std::vector<GridColumn> f = figureColumns(sale(), tax());
+    c.insert(c.end(), f.begin(), f.end());
+    c.push_back(GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45));
+    c.push_back(GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90));
+    c.push_back(GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60));
+    c.push_back(GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90));
+    return c;
+}
+
+std::vector<GridColumn> TF_Xsdjcx::detailColumns() const
+{
+    const bool retail = session_.settings.flag(QStringLiteral("cs_lsj"));
+    const CellFormat a = amountFormat();
+    std::vector<GridColumn> c { GridColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 130).count(),
+        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 150),
+        GridColumn(QStringLiteral("gl_cbj"), QStringLiteral("成本价"), 80).formatted(a).allow(cost()),
+        GridColumn(QStringLiteral("gl_lsj"), QStringLiteral("零售价"), 75).formatted(a).allow(retail) };
+    const std::vector<GridColumn> f = figureColumns(sale(), tax());
+    c.insert(c.end(), f.begin(), f.end());
+    const CellFormat two
+        = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2) + '%'; };
+    const std::vector<GridColumn> rest { money("gl_zcb", "总成本", cost()), money("lr", "毛利", cost() && sale()),
+        GridColumn(QStringLiteral("lrl"), QStringLiteral("毛利率"), 70).formatted(two).allow(cost() && sale()),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
+        GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 80),
+        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(session_.settings.cs_ysdh()),
+        GridColumn(QStringLiteral("gl_bz"), QStringLiteral("商品备注"), 100),
+        GridColumn(QStringLiteral("gl_note"), QStringLiteral("单据备注"), 120),
+        GridColumn(QStringLiteral("gl_checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("gl_chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("kh_lxr"), QStringLiteral("客户联系人"), 80),
+        GridColumn(QStringLiteral("kh_address"), QStringLiteral("客户地址"), 150),
+        GridColumn(QStringLiteral("kh_tele"), QStringLiteral("联系电话"), 100) };
+    c.insert(c.end(), rest.begin(), rest.end());
+    return c;
+}
+
+} // namespace kav

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "docui/trade_query_form.h"
+#include "sales/xsdjcx.h"
+
+#include <QPixmap>
+
+class QChartView;
+class QFrame;
+
+namespace kav {
+
+// "销售退货查询": approved sales bills, goods exchanges and sales returns,
+// with a fourth view, the daily sales chart ("日销售统计图"). The sales return
+// window opens it for its whole-document return ("整单退货" leaves the bill
+// in zdthRequested and closes).
+class TF_Xsdjcx : public TradeQueryForm {
+    Q_OBJECT
+public:
+    TF_Xsdjcx(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
+    ~TF_Xsdjcx() override;
+
+    // The chart view.
+    QRadioButton* rChart = nullptr;
+    QComboBox* comContent = nullptr; // "销售总金额", "销售总数量", "销售总毛利"
+    QRadioButton* rBar = nullptr; // "以柱形图显示"
+    QRadioButton* rLine = nullptr; // "以曲线图显示"
+    QLineEdit* tGoods = nullptr; // "统计商品："
+    QToolButton* btnGoods = nullptr;
+    QFrame* panelGoods = nullptr;
+    DataGrid* gridGoodsCx = nullptr;
+    QPushButton* btnGoodsOK = nullptr;
+    QPushButton* btnGoodsExit = nullptr;
+    QPushButton* btnChartPrint = nullptr;
+    QPushButton* btnChartImage = nullptr;
+    QChartView* chartView = nullptr;
+
+    // Rebuilds the chart from the last chart query (setChartValue).
+    void setChartValue();
+    // The values the chart shows now, in day order.
+    const std::vector<xsdjcx::DayValue>& chartValues() const { return values_; }
+    // Narrows the chart to one goods item ("" for all) and redraws it.
+    void chooseGoods();
+    void showGoodsPanel();
+    // The chart as a picture, and written to a file (PNG, JPEG by suffix).
+    QPixmap chartImage() const;
+    bool saveChartImage(const QString& path) const;
+    void printChart();
+    void exportChartImage();
+
+protected:
+    void FormActivate() override;
+    void escapeKey() override;
+    bool extraKey(QKeyEvent* e) override;
+    void runChart() override;
+    QString refuseInExtraView(const QString& command) const override;
+    std::vector<GridColumn> docColumns() const override;
+    std::vector<GridColumn> lineColumns() const override;
+    std::vector<GridColumn> summaryColumns() const override;
+    std::vector<GridColumn> goodsColumns() const override;
+    std::vector<GridColumn> detailColumns() const override;
+
+private:
+    void buildChartPanel();
+    void filterGoods(const QString& text);
+    bool cost() const;
+    bool sale() const;
+    bool tax() const;
+
+    std::unique_ptr<Rows> chartRows_;
+    std::vector<xsdjcx::DayValue> values_;
+    QString goods_; // the goods item the chart is narrowed to
+};
+
+} // namespace kav

@@ -1,0 +1,87 @@
+#include "sales/sales_rules.h"
+
+#include "core/db/db.h"
+#include "core/lookups.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "posting/cost_price.h"
+
+namespace kav::sales {
+
+namespace {
+
+QString baseUnit(Db& db, const QString& goods)
+{
+    return db.value(QStringLiteral("select dw_name from qmv_goods where g_sn=?"), { goods });
+}
+
+} // namespace
+
+double partyPrice(Session& s, const QString& customer, const QString& goods, const QString& unit)
+{
+    if (unit.isEmpty() || unit == baseUnit(s.db(), goods))
+        return getKhXsj(s, customer, goods).toDouble();
+    return getKhDwXsj(s, customer, goods, unit).toDouble();
+}
+
+double retailPrice(Session& s, const QString& goods, const QString& unit)
+{
+    Db& db = s.db();
+    if (!unit.isEmpty() && unit != baseUnit(db, goods)) {
+        const Rows u = db.rows(
+            QStringLiteral("select g_lsj from qmv_goodsdw where g_sn=? and dw_name=? limit 1"), { goods, unit });
+        if (!u.empty())
+            return u.number(0, "g_lsj");
+    }
+    return db.value(QStringLiteral("select g_lsj from qmv_goods where g_sn=?"), { goods }).toDouble();
+}
+
+double lineUnitCost(Session& s, const LinePlace& place)
+{
+    const double factor = place.factor > 0 ? place.factor : 1.0;
+    return roundTo(getCbjAt(s, place.goods, place.warehouse, place.date) * factor, s.settings.amountDecimals);
+}
+
+QString headerCheck(Session&, const DocHeaderInput& in)
+{
+    if (in.partyName.trimmed().isEmpty())
+        return kNoCustomer;
+    if (in.handler.isEmpty())
+        return QStringLiteral("请选择经办人！");
+    if (in.warehouse.isEmpty())
+        return QStringLiteral("请选择仓库！");
+    return {};
+}
+
+double dueAmount(Session& s, const QString& lineTable, const QString& totalCol, const QString& djh)
+{
+    const double p
+        = s.db()
+              .value(QStringLiteral("select sum(%1) from %2 where gl_djh=? and g_sn<>?").arg(totalCol, lineTable),
+                  { djh, kYhspSn })
+              .toDouble();
+    return roundedTotal(s, p);
+}
+
+bool paidFollowsDue(const Session& s)
+{
+    return s.settings.text(QStringLiteral("cs_xsje")) == QLatin1String("0");
+}
+
+std::array<double, 6> priceLevels(Session& s, const QString& goods)
+{
+    std::array<double, 6> out {};
+    const Rows r = s.db().rows(
+        QStringLiteral("select g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5 from qmv_goods where g_sn=?"), { goods });
+    for (int i = 0; !r.empty() && i < 6; ++i)
+        out[size_t(i)] = r.text(0, i).toDouble();
+    return out;
+}
+
+double roundedTotal(const Session& s, double v)
+{
+    return s.settings.cs_zjews() ? roundTo(v, s.settings.totalDecimals()) : v;
+}
+
+} // namespace kav::sales

@@ -1,0 +1,564 @@
+#include "sales/spxs.h"
+
+#include "core/capitals.h"
+#include "core/db/db.h"
+#include "core/lookups.h"
+#include "core/prompt.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "posting/approve_trade.h"
+#include "posting/cost_price.h"
+#include "posting/discount_balance.h"
+#include "posting/ledger_number.h"
+#include "posting/print_binding.h"
+#include "posting/running_balances.h"
+#include "posting/serial_stock.h"
+#include "posting/unapprove.h"
+#include "sales/sales_rules.h"
+
+#include <QDateTime>
+
+namespace kav {
+
+namespace {
+
+const QString kLines = QStringLiteral("qmv_lsxssp");
+const QString kHeader = QStringLiteral("qmv_lsxsd");
+
+using Cols = QList<QPair<QString, QVariant>>;
+
+// The cost columns of a line or staged row at its place: the cost of one
+// line unit (base cost x factor) and the line's total cost in the same unit,
+// the base unit's cost beside them, the unit's factor and retail price.
+void costColumns(Session& s, const LinePlace& place, bool withRetail, Cols& cols)
+{
+    const double factor = place.factor > 0 ? place.factor : 1.0;
+    const double cost = sales::lineUnitCost(s, place);
+    const double baseCost = roundTo(getCbjAt(s, place.goods, place.warehouse, place.date), s.settings.amountDecimals);
+    const double total = sales::roundedTotal(s, cost * place.qty);
+    const double retail = withRetail ? sales::retailPrice(s, place.goods, place.unit) : 0.0;
+    const QString p = place.staging ? QStringLiteral("ts_") : QStringLiteral("ls_");
+    cols << qMakePair(p + QStringLiteral("cbj"), QVariant(cost))
+         << qMakePair(p + QStringLiteral("cbj2"), QVariant(baseCost))
+         << qMakePair(p + QStringLiteral("zcb"), QVariant(total))
+         << qMakePair(p + QStringLiteral("lsj"), QVariant(retail))
+         << qMakePair(place.staging ? QStringLiteral("ts_zhdj") : QStringLiteral("g_zhxs"), QVariant(factor));
+}
+
+// The fixed marks of a fresh line or staged row.
+void freshMarks(const LinePlace& place, const QString& giftMark, Cols& cols)
+{
+    if (!place.fresh)
+        return;
+    cols << qMakePair(QStringLiteral("t_zp"), QVariant(giftMark));
+    if (!place.staging)
+        cols << qMakePair(QStringLiteral("gl_djh3"), QVariant(QString()));
+    cols << qMakePair(QStringLiteral("idck"), QVariant(0))
+         << qMakePair(QStringLiteral("ids"), QVariant(QStringLiteral("0")));
+}
+
+void ownColumns(Session& s, const LinePlace& place, Cols& cols)
+{
+    freshMarks(place, QString(), cols);
+    if (place.placed)
+        costColumns(s, place, true, cols);
+}
+
+void giftColumns(Session& s, const LinePlace& place, Cols& cols)
+{
+    freshMarks(place, spxs::kGiftMark, cols);
+    if (place.placed)
+        costColumns(s, place, false, cols);
+}
+
+// Stock short of `need` base units: a question with negative stock allowed,
+// else a refusal. True to go on.
+bool stockAllows(Session& s, Prompt& p, double stock, double need, const QString& refusal)
+{
+    if (stock >= need)
+        return true;
+    if (s.settings.cs_kc())
+        return p.ask(spxs::kAskNegativeStock);
+    p.warn(refusal);
+    return false;
+}
+
+// Serial numbers not in stock in the warehouse are asked about.
+bool serialsAllowed(Session& s, Prompt& p, const LineCheck& line)
+{
+    if (line.serials.isEmpty())
+        return true;
+    const QString missing = findXlhNotInKc(s, line.serials.join(QStringLiteral("\r\n")), line.goods, line.warehouse);
+    return missing.isEmpty() || p.ask(spxs::serialsMissingText(missing));
+}
+
+// The sales line editor's checks in their order.
+bool lineCheck(Session& s, Prompt& p, LineCheck& line)
+{
+    if (spxs::belowLowestDiscount(s, line.discount)) {
+        p.warn(spxs::lowestDiscountText(s));
+        return false;
+    }
+    if (!stockAllows(s, p, line.stock.toDouble(), line.qty * line.factor, spxs::kNoStock))
+        return false;
+    if (!serialsAllowed(s, p, line))
+        return false;
+    if (!line.serials.isEmpty())
+        line.qty = line.serials.size();
+    if (line.discount <= 0) {
+        p.warn(spxs::kBadDiscount);
+        return false;
+    }
+    // Prices and costs compare per line unit.
+    const int a = s.settings.amountDecimals;
+    const double sold = roundTo(line.price * line.discount, a);
+    const double bought
+        = s.db().value(QStringLiteral("select g_jj from qmv_goods where g_sn=?"), { line.goods }).toDouble();
+    if (sold < roundTo(bought * line.factor, a) && !p.ask(spxs::kAskBelowPurchase))
+        return false;
+    LinePlace place;
+    place.goods = line.goods;
+    place.warehouse = line.warehouse;
+    place.date = line.date;
+    place.factor = line.factor;
+    if (sold < sales::lineUnitCost(s, place) && !p.ask(spxs::kAskBelowCost))
+        return false;
+    return true;
+}
+
+bool giftCheck(Session& s, Prompt& p, LineCheck& line)
+{
+    if (!stockAllows(s, p, line.stock.toDouble(), line.qty, spxs::kGiftNoStock))
+        return false;
+    if (!serialsAllowed(s, p, line))
+        return false;
+    if (!line.serials.isEmpty())
+        line.qty = line.serials.size();
+    return true;
+}
+
+// A scanned code: goods, auxiliary-unit and extra barcodes of goods that have
+// a stock row in the warehouse (with stock, unless negative stock is allowed).
+std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& doc, const QString& code)
+{
+    Db& db = s.db();
+    const bool units = s.settings.cs_fzdw();
+    QString codes = QStringLiteral("select g_sn from qmv_goods where g_sptm=?");
+    Params p { code };
+    if (units) {
+        codes += QStringLiteral(" union select g_sn from qmv_goodsdw where g_sptm=? union select g_sn from qmv_goodstm "
+                                "where g_sptm=?");
+        p.push_back(code);
+        p.push_back(code);
+    }
+    p.push_back(doc.warehouse);
+    const QString goods = db.value(
+        QStringLiteral("select a.g_sn from (%1) a join qmv_kcsp b on a.g_sn=b.g_sn where b.ck_sn=?%2 order by a.g_sn "
+                       "limit 1")
+            .arg(codes, s.settings.cs_kc() ? QString() : QStringLiteral(" and b.kc_sl>0")),
+        p);
+    if (goods.isEmpty())
+        return std::nullopt;
+    BarcodeHit hit;
+    hit.goods = goods;
+    hit.unit = db.value(QStringLiteral("select dw_name from qmv_goods where g_sn=?"), { goods });
+    if (units
+        && db.value(QStringLiteral("select id from qmv_goodstm where g_sn=? and g_sptm=? limit 1"), { goods, code })
+               .isEmpty()) {
+        const Rows u = db.rows(
+            QStringLiteral("select dw_name,g_zhxs from qmv_goodsdw where g_sn=? and g_sptm=? order by id limit 1"),
+            { goods, code });
+        if (!u.empty()) {
+            hit.unit = u.text(0, "dw_name");
+            hit.factor = u.number(0, "g_zhxs");
+        }
+    }
+    hit.price = sales::partyPrice(s, doc.party, goods, hit.unit);
+    if (getKcsl(s, doc.warehouse, goods).toDouble() < hit.factor) {
+        if (s.settings.cs_kc())
+            hit.question = spxs::kAskNegativeStock;
+        else
+            hit.refusal = spxs::kNoStock;
+    }
+    return hit;
+}
+
+// The materials of a kit must be in stock in the warehouse (or negative stock allowed and confirmed).
+bool kitCheck(Session& s, Prompt& p, const DocContext& doc, const QString& product, double kits)
+{
+    Db& db = s.db();
+    QString shortOf
+        = db.value(QStringLiteral("select a.g_sn from qmv_kcsp a join qmv_plxx b on a.g_sn=b.pl_gsn "
+                                  "where b.g_sn=? and a.ck_sn=? and a.kc_sl-b.pl_sl*?<0 order by a.id limit 1"),
+            { product, doc.warehouse, kits });
+    if (shortOf.isEmpty())
+        shortOf = db.value(QStringLiteral("select pl_gsn from qmv_plxx where g_sn=? and pl_gsn not in "
+                                          "(select g_sn from qmv_kcsp where ck_sn=?) order by id limit 1"),
+            { product, doc.warehouse });
+    if (shortOf.isEmpty())
+        return true;
+    const QString head = QStringLiteral("至少一个配料：") + shortOf;
+    if (!s.settings.cs_kc()) {
+        p.warn(head + QStringLiteral("，库存数量小于出库数量，不能出库！"));
+        return false;
+    }
+    return p.ask(head + QStringLiteral("，库存数量小于出库数量，出库后将产生负库存，继续出库吗?"));
+}
+
+// The customer's sales of the goods (every customer's unless the history
+// setting asks for the customer's own).
+SqlQuery history(Session& s, const QString& goods, const QString& customer)
+{
+    QString sql
+        = QStringLiteral("select b.ls_xsrq,a.gl_djh,a.ls_dj,a.ls_sl,a.ls_zje from qmv_lsxssp a join qmv_lsxsd b "
+                         "on a.gl_djh=b.gl_djh where b.ls_status=1 and a.g_sn=?");
+    Params p { goods };
+    if (s.settings.cs_activate()) {
+        sql += QStringLiteral(" and b.kh_sn=?");
+        p.push_back(customer);
+    }
+    return { sql + QStringLiteral(" order by a.gl_djh desc,a.id desc limit 20"), p };
+}
+
+// The goods offered: stocked in the warehouse (with stock unless negative
+// stock is allowed); with the party box only goods sold to the customer
+// before (from this warehouse when stock must be there).
+SqlQuery pickerList(Session& s, const DocContext& doc, const PickerListFilter& f)
+{
+    SqlQuery q;
+    const bool negative = s.settings.cs_kc();
+    if (negative)
+        q.sql = QStringLiteral("select a.*,coalesce(b.kc_sl,0) as kc_sl from qmv_goods a %1 join qmv_kcsp b "
+                               "on a.g_sn=b.g_sn and b.ck_sn=? where a.g_jy=0 and a.g_sn<>?")
+                    .arg(f.warehouseOnly ? QString() : QStringLiteral("left"));
+    else
+        q.sql = QStringLiteral("select a.*,b.kc_sl from qmv_goods a join qmv_kcsp b on a.g_sn=b.g_sn and b.ck_sn=? "
+                               "where a.g_jy=0 and a.g_sn<>? and b.kc_sl>0");
+    q.params = { doc.warehouse, kYhspSn };
+    if (f.partyOnly) {
+        q.sql += QStringLiteral(" and a.g_sn in (select x.g_sn from qmv_lsxssp x join qmv_lsxsd y on x.gl_djh=y.gl_djh "
+                                "where y.ls_status=1 and y.kh_sn=?%1)")
+                     .arg(negative ? QString() : QStringLiteral(" and y.ck_sn=?"));
+        q.params.push_back(doc.party);
+        if (!negative)
+            q.params.push_back(doc.warehouse);
+    }
+    if (!f.category.isEmpty()) {
+        q.sql += QStringLiteral(" and a.gc_sn=?");
+        q.params.push_back(f.category);
+    }
+    q.sql += QStringLiteral(" order by a.g_xspl desc,a.g_sn");
+    return q;
+}
+
+// Gift goods with a stock row in the warehouse.
+SqlQuery giftList(Session& s, const DocContext& doc, const PickerListFilter& f)
+{
+    SqlQuery q { QStringLiteral("select a.*,b.kc_sl from qmv_goods a join qmv_kcsp b on a.g_sn=b.g_sn where a.g_jy=0 "
+                                "and a.g_iszp<>0 and b.ck_sn=?"),
+        { doc.warehouse } };
+    if (!f.category.isEmpty()) {
+        q.sql += QStringLiteral(" and a.gc_sn=?");
+        q.params.push_back(f.category);
+    }
+    if (!s.settings.cs_kc())
+        q.sql += QStringLiteral(" and b.kc_sl>0");
+    q.sql += QStringLiteral(" order by a.g_xspl desc,a.g_sn");
+    return q;
+}
+
+int settlement(const DocHeaderInput& in)
+{
+    return in.extra.value(spxs_keys::jsfs).toInt();
+}
+
+// The customer's prepayment must cover what stays unpaid of a bill on account.
+bool questions(Session& s, Prompt& p, const DocHeaderInput& in)
+{
+    if (settlement(in) != 1 || !s.settings.cs_cs001())
+        return true;
+    const double balance = 0.0 - getYsyfkLjjeAt(s, in.party, kCustomerAccount, 0, QStringLiteral("9999-12-31"));
+    const double unpaid = spxs::receivable(s, in.djh) - spxs::roundedReceived(s, in.number(spxs_keys::received));
+    return balance >= unpaid || p.ask(spxs::prepaidShortText(balance));
+}
+
+void writeHeader(Session& s, const DocHeaderInput& in)
+{
+    using namespace spxs_keys;
+    const double due = spxs::receivable(s, in.djh);
+    const double got = spxs::roundedReceived(s, in.number(received));
+    const int jsfs = settlement(in);
+    // Settled by the amount received and spread over the lines: the bill is worth what was received.
+    const double yfje = (jsfs == 0 && s.settings.cs_xsjgts() == 0) ? got : due;
+    const double yf = in.number(freight), bzf = in.number(packing);
+    const double dzl = in.extra.contains(discount) ? in.number(discount) : 1.0;
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
+    s.db().exec(QStringLiteral(
+                    "insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,gl_djh2,"
+                    "ls_yhje,ls_fpno,ls_fpje,ls_yf,ls_bzf,ls_status,ls_checker,ls_chkrq,ls_crk,ls_jsfs,ls_kmmc,ls_th,"
+                    "ls_hkje,ls_dhbz,ls_qk,ls_yffs,ht_sn,ls_dzl) "
+                    "values (?,?,?,?,?,?,?,?,?,?,0,?,?,?,?,0,'','',1,?,?,0,0,0,1,?,'',?)"),
+        { in.djh, in.party, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, yfje, got, in.handler,
+            in.note.trimmed(), s.login.a_name, in.sourceNo.trimmed(), in.text(invoiceNo).trimmed(),
+            in.number(invoiceAmount), yf, bzf, jsfs, in.text(account),
+            (yf > 0 || bzf > 0) ? QStringLiteral("我方付运费") : QString(), dzl });
+}
+
+// A bill settled by the amount received books the difference on the lines
+// (a discount line or spread over them); lines that cannot meet the amount
+// typed refuse the save.
+StepResult afterHeader(Session& s, const DocHeaderInput& in)
+{
+    if (settlement(in) != 0)
+        return StepResult::go();
+    const double due = spxs::receivable(s, in.djh);
+    const double got = spxs::roundedReceived(s, in.number(spxs_keys::received));
+    if (sameAmount(got, due))
+        return StepResult::go();
+    const DiscountBalanceResult r = balanceSpxsCe(s, in.djh, got, due);
+    if (!r.settledAsTyped)
+        return StepResult::refuse(unbalancedText(got, r.settledAmount));
+    return StepResult::go();
+}
+
+void pendingTotals(Session& s, const QString& djh)
+{
+    Db& db = s.db();
+    const double due = spxs::receivable(s, djh);
+    const double total = sales::roundedTotal(
+        s, db.value(QStringLiteral("select sum(ls_zje) from qmv_lsxssp where gl_djh=?"), { djh }).toDouble());
+    const QString jsfs
+        = db.value(QStringLiteral("select ls_jsfs from qmv_lsxsd where gl_djh=? and ls_status=0"), { djh });
+    if (jsfs == QLatin1String("1") && s.settings.flag(QStringLiteral("cs_xsje")))
+        db.exec(QStringLiteral("update qmv_lsxsd set ls_yfje=? where gl_djh=? and ls_status=0"), { due, djh });
+    else
+        db.exec(QStringLiteral("update qmv_lsxsd set ls_yfje=?,ls_sfje=? where gl_djh=? and ls_status=0"),
+            { due, total, djh });
+}
+
+DocKind makeKind()
+{
+    DocKind k;
+    k.code = QStringLiteral("XS");
+    k.context = QStringLiteral("spxs");
+    k.ledgerFlag = QStringLiteral("xs");
+    k.headerTable = kHeader;
+    k.lineTable = kLines;
+    k.dateCol = QStringLiteral("ls_xsrq");
+    k.statusCol = QStringLiteral("ls_status");
+    k.checkerCol = QStringLiteral("ls_checker");
+    k.chkDateCol = QStringLiteral("ls_chkrq");
+    k.noteCol = QStringLiteral("ls_note");
+    k.handlerCol = QStringLiteral("u_sn");
+    k.line = { QStringLiteral("ls_dj"), QStringLiteral("ls_taxdj"), QStringLiteral("ls_tax"), QStringLiteral("ls_dzl"),
+        QStringLiteral("ls_sl"), QStringLiteral("ls_zsl"), QStringLiteral("ls_je"), QStringLiteral("ls_taxje"),
+        QStringLiteral("ls_zje"), QStringLiteral("ls_bz"), QStringLiteral("ls_cksl") };
+    k.lineCost = QStringLiteral("ls_cbj");
+    k.lineTotalCost = QStringLiteral("ls_zcb");
+    k.stageWithTax = true;
+    k.stockCheckAtSave = true;
+    k.party = PartyKind::Customer;
+    k.handlerFlag = QStringLiteral("u_xs");
+    k.priceColumnKind = QStringLiteral("xs");
+    k.rightModule = QStringLiteral("xsgl");
+    k.rightEntry = 1;
+    k.rightApprove = 2;
+    k.rightUnapprove = 3;
+    k.rightPendingAdd = 16;
+    k.rightDelete = 17;
+    k.askSavePending = QStringLiteral(
+        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的销售单，可以在“待审核销\r\n\r\n"
+        "售单”面板中，进行修改及审核操作！");
+    // The bill is un-approved in its own query tab.
+    k.askSaveApprove = QStringLiteral(
+        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“商品销售查询”功能中取消审核！");
+    k.saveLogText = QStringLiteral("增加未审核销售单%1，共%2种商品");
+    k.deleteLogText = QStringLiteral("删除商品销售单：");
+    k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除商品销售单：");
+    k.barcodeNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
+    k.save.headerCheck = sales::headerCheck;
+    k.save.questions = questions;
+    k.save.writeHeader = writeHeader;
+    k.save.afterHeader = afterHeader;
+    k.save.approve = [](Session& s, Prompt& p, const QString& djh) { return checkSpxs(s, p, djh); };
+    k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
+        return unCheckSpxs(s, p, djh, o);
+    };
+    k.save.pendingTotals = pendingTotals;
+    k.lines.price = sales::partyPrice;
+    k.lines.scanTakesPrice = true;
+    k.lines.ownColumns = ownColumns;
+    k.lines.moveQty = [](Session& s, double q) { return s.settings.cs_spck() ? 0.0 : q; };
+    k.lines.barcode = barcodeLookup;
+    k.lines.check = lineCheck;
+    k.lines.history = history;
+    k.lines.kitCheck = kitCheck;
+    k.kitPricedByParty = true;
+    k.stagedCopy = { { QStringLiteral("ls_cbj"), QStringLiteral("ts_cbj") },
+        { QStringLiteral("ls_cbj2"), QStringLiteral("ts_cbj2") },
+        { QStringLiteral("ls_zcb"), QStringLiteral("ts_zcb") }, { QStringLiteral("ls_lsj"), QStringLiteral("ts_lsj") },
+        { QStringLiteral("g_zhxs"), QStringLiteral("ts_zhdj") },
+        { QStringLiteral("ls_zhje"), QStringLiteral("ts_zje") }, { QStringLiteral("t_zp"), QStringLiteral("t_zp") },
+        { QStringLiteral("gl_djh2"), QStringLiteral("gl_djh2") }, { QStringLiteral("idck"), QStringLiteral("idck") },
+        { QStringLiteral("ids"), QStringLiteral("ids") } };
+    k.picker.list = pickerList;
+    k.picker.listKeepsBoxes = true;
+    k.pendingExtraSelect = QStringLiteral("a.ls_yfje-a.ls_sfje-a.ls_yhje as wfje");
+    // Bills of the point of sale are not pending here.
+    k.pendingCondition = QStringLiteral("a.ls_dhbz=0");
+    // The list templates read the document view under these names.
+    k.docViewExtraSelect = QStringLiteral(
+        "a.ls_yfje-a.ls_sfje-a.ls_yhje-a.ls_hkje as wfje,'商品销售' as gtype,a.gl_djh as djh,a.ls_xsrq as rq,"
+        "a.ls_yfje as yfje,a.ls_sfje as sfje,a.ls_hkje as hkje,a.ls_yhje as yhje,a.ls_checker as checker,"
+        "a.ls_chkrq as chkrq,a.ls_note as dnote,'1' as dsort");
+    // Gross profit and margin of each ledger row (no margin on a zero amount).
+    k.detailExtraSelect = QStringLiteral("a.gl_lr as lr,iif(a.gl_zje<>0,a.gl_lr*100.00/a.gl_zje,0) as lrl");
+    k.printHeadKind = QStringLiteral("spxs");
+    k.print.documentTemplate = [](const Session& s) {
+        return s.settings.reportFiles.spxs.isEmpty() ? QStringLiteral("spxs.fr3") : s.settings.reportFiles.spxs;
+    };
+    k.pendingTemplate = QStringLiteral("spxsdsh.fr3");
+    k.docListTemplate = QStringLiteral("spxsdjb.fr3");
+    k.summaryTemplate = QStringLiteral("spxshzb.fr3");
+    k.detailTemplate = QStringLiteral("spxsmxb.fr3");
+    k.docListTitle = QStringLiteral("销售单据");
+    return k;
+}
+
+DocKind makeGiftKind()
+{
+    DocKind k = makeKind();
+    k.priced = false;
+    k.stageWithTax = false;
+    k.lines.price = [](Session&, const QString&, const QString&, const QString&) { return 0.0; };
+    k.lines.ownColumns = giftColumns;
+    k.lines.check = giftCheck;
+    k.picker.list = giftList;
+    k.picker.listKeepsBoxes = false;
+    return k;
+}
+
+} // namespace
+
+const DocKind& salesBillKind()
+{
+    static const DocKind kind = makeKind();
+    return kind;
+}
+
+const DocKind& salesGiftKind()
+{
+    static const DocKind kind = makeGiftKind();
+    return kind;
+}
+
+namespace spxs {
+
+double receivable(Session& session, const QString& djh)
+{
+    return sales::dueAmount(session, QStringLiteral("qmv_lsxssp"), QStringLiteral("ls_zje"), djh);
+}
+
+bool receivedFollows(const Session& session)
+{
+    return sales::paidFollowsDue(session);
+}
+
+double roundedReceived(const Session& session, double received)
+{
+    return sales::roundedTotal(session, received);
+}
+
+bool belowLowestDiscount(const Session& session, double d)
+{
+    const double lowest = session.settings.cs_zdzk();
+    return lowest > 0 && d < lowest - 0.0000001;
+}
+
+QString lowestDiscountText(const Session& session)
+{
+    return QStringLiteral("商品的最低折扣为：“%1”，\r\n\r\n打折率不能低于最低折扣！")
+        .arg(session.settings.text(QStringLiteral("cs_zdzk")));
+}
+
+QString applyWholeDiscount(Session& session, const QString& djh, double d)
+{
+    if (d <= 0)
+        return {};
+    if (belowLowestDiscount(session, d))
+        return lowestDiscountText(session);
+    const bool round = session.settings.cs_zjews();
+    const int t = session.settings.totalDecimals();
+    auto r = [&](const QString& e) {
+        return round ? QStringLiteral("roundto(%1,%2)").arg(e).arg(t) : QStringLiteral("numeric8(%1)").arg(e);
+    };
+    Db& db = session.db();
+    Transaction tx(db);
+    db.exec(QStringLiteral("update qmv_lsxssp set ls_dzl=?,ls_je=%1,ls_taxje=%2,ls_zje=%3 where gl_djh=? and a_name=?")
+                .arg(r(QStringLiteral("ls_dj*?*ls_sl")), r(QStringLiteral("(ls_taxdj-ls_dj)*?*ls_sl")),
+                    r(QStringLiteral("ls_dj*?*(1+ls_tax/100.00)*ls_sl"))),
+        { d, d, d, d, djh, session.login.a_name });
+    tx.commit();
+    return {};
+}
+
+ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double due, double got)
+{
+    ReportVariables v = companyVariables(session.settings.company);
+    const Rows k = session.db().rows(
+        QStringLiteral("select kh_lxr,kh_tele,kh_address,kh_note from qmv_khxx where kh_sn=?"), { in.party });
+    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QLatin1String(c)); };
+    const QString balance = getYsyfkLjje(session, in.party, kCustomerAccount);
+    const double net
+        = session.db().value(QStringLiteral("select sum(ls_je) from qmv_lsxssp where gl_djh=?"), { in.djh }).toDouble();
+    v.set(QStringLiteral("khName"), in.partyName.trimmed());
+    v.set(QStringLiteral("khLxr"), kt("kh_lxr"));
+    v.set(QStringLiteral("khTele"), kt("kh_tele"));
+    v.set(QStringLiteral("khAddress"), kt("kh_address"));
+    v.set(QStringLiteral("khNote"), kt("kh_note"));
+    v.set(QStringLiteral("ckName"), in.text(QStringLiteral("ckName")));
+    v.set(QStringLiteral("khqk"), balance);
+    v.set(QStringLiteral("jhDate"),
+        session.settings.flag(QStringLiteral("cs_cs014"))
+            ? in.date.left(10) + QDateTime::currentDateTime().toString(QStringLiteral(" HH:mm:ss"))
+            : in.date.left(10));
+    v.set(QStringLiteral("Note"), in.note);
+    v.set(QStringLiteral("aName"), session.login.a_name);
+    v.set(QStringLiteral("gldjh2"), in.sourceNo.trimmed());
+    v.set(QStringLiteral("uName"), in.handlerName);
+    v.set(QStringLiteral("Kmmc"), in.text(spxs_keys::account));
+    v.set(QStringLiteral("yunfei"), numberText(in.number(spxs_keys::freight)));
+    v.set(QStringLiteral("baozfei"), numberText(in.number(spxs_keys::packing)));
+    v.set(QStringLiteral("fpje"), numberText(in.number(spxs_keys::invoiceAmount)));
+    v.set(QStringLiteral("fpno"), in.text(spxs_keys::invoiceNo).trimmed());
+    v.set(QStringLiteral("checker"), QString());
+    v.set(QStringLiteral("chkrq"), QString());
+    v.set(QStringLiteral("xxyh"), QString());
+    v.set(QStringLiteral("xxyf"), numberText(due));
+    v.set(QStringLiteral("xxsf"), numberText(got));
+    v.set(QStringLiteral("ljqkje"), numberText(numeric8(balance.toDouble() + due - got)));
+    v.set(QStringLiteral("yf"), getJeDx(QString::number(due, 'f', 2)));
+    v.set(QStringLiteral("yf2"), getJeDx(QString::number(net, 'f', 2)));
+    v.set(QStringLiteral("sf"), getJeDx(QString::number(got, 'f', 2)));
+    return v;
+}
+
+QString kitRemark(const QString& productName, const QString& kits)
+{
+    return productName + QStringLiteral("：【数量：") + kits + QStringLiteral("】 配料出库。");
+}
+
+QString prepaidShortText(double balance)
+{
+    return QStringLiteral("该客户当前的预付款余额为：%1，\r\n\r\n不足以支付本单的金额。\r\n\r\n继续保存吗？")
+        .arg(numberText(generalNumber(balance)));
+}
+
+QString serialsMissingText(const QString& serials)
+{
+    return QStringLiteral("串号：") + serials + QStringLiteral("\r\n\r\n不存在，确认保存吗？");
+}
+
+} // namespace spxs
+} // namespace kav

@@ -1,0 +1,443 @@
+#include "stock/bmly_doc.h"
+
+#include "core/codes.h"
+#include "core/db/db.h"
+#include "core/lookups.h"
+#include "core/prompt.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "posting/approve_stock.h"
+#include "posting/cost_price.h"
+#include "posting/doc_service.h"
+#include "posting/print_binding.h"
+#include "posting/serial_stock.h"
+#include "posting/stock_checks.h"
+#include "posting/unapprove.h"
+#include "stock/bmth_doc.h"
+#include "stock/dept_doc_queries.h"
+#include "stock/stock_barcode.h"
+#include "stock/stock_scope.h"
+
+#include <QDateTime>
+
+namespace kav {
+
+namespace {
+
+const QString kHeader = QStringLiteral("qmv_bmlyd");
+const QString kLines = QStringLiteral("qmv_bmlysp");
+
+QString headerCheck(Session&, const DocHeaderInput& in)
+{
+    return deptdoc::headerRefusal(in, bmly::kNoDepartment);
+}
+
+// The header of either kind; a return stores its total negated.
+void writeHeader(Session& s, const DocHeaderInput& in, int flag)
+{
+    const double total
+        = s.db()
+              .value(QStringLiteral("select coalesce(sum(ly_zje),0) from qmv_bmlysp where gl_djh=?"), { in.djh })
+              .toDouble();
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
+    s.db().exec(QStringLiteral("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,"
+                               "ly_checker,ly_chkrq,ly_flag) values (?,?,?,?,?,?,?,?,0,'','',?)"),
+        { in.djh, in.warehouse, in.party, in.handler, s.login.a_name, in.date.left(10) + QLatin1Char(' ') + time,
+            flag * total, toSafeText(in.note.trimmed()).left(200), flag });
+}
+
+// The header total after the lines of a pending document changed.
+void pendingTotals(Session& s, const QString& djh, int flag)
+{
+    const double total
+        = s.db()
+              .value(QStringLiteral("select coalesce(sum(ly_zje),0) from qmv_bmlysp where gl_djh=?"), { djh })
+              .toDouble();
+    s.db().exec(QStringLiteral("update qmv_bmlyd set ly_zje=? where gl_djh=?"), { flag * total, djh });
+}
+
+// The goods a barcode stands for among the goods stocked in the warehouse (in
+// stock, unless negative stock is allowed), valued at their cost.
+std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& ctx, const QString& code)
+{
+    std::optional<BarcodeHit> hit = stockedBarcodeGoods(s, ctx.warehouse, code);
+    if (!hit)
+        return hit;
+    const double stock = getKcsl(s, ctx.warehouse, hit->goods).toDouble();
+    if (stock < hit->factor) {
+        if (!s.settings.cs_kc())
+            hit->refusal = QStringLiteral("库存数量小于领用数量，不能出库！");
+        else
+            hit->question = bmly::kStockAsk;
+    }
+    hit->price = bmly::proposedCost(s, hit->goods, hit->unit, ctx.warehouse, ctx.date);
+    return hit;
+}
+
+// The line columns beside the common ones: the unit's factor and the marks
+// of a line that comes from no other document.
+void ownColumns(Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols)
+{
+    if (place.staging) {
+        if (place.fresh)
+            cols.append({ QStringLiteral("ts_zhdj"), place.factor });
+        return;
+    }
+    if (place.fresh) {
+        cols.append({ QStringLiteral("ly_flag"), 1 });
+        cols.append({ QStringLiteral("ly_hhsl"), 0 });
+        cols.append({ QStringLiteral("ly_qxsl"), 0 });
+        cols.append({ QStringLiteral("idck"), 0 });
+        cols.append({ QStringLiteral("gl_djh2"), QString() });
+        cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
+    }
+    if (place.placed && !place.goods.isEmpty())
+        cols.append({ QStringLiteral("g_zhxs"), place.factor });
+}
+
+// The line editor's checks: serial numbers not in stock, then the quantity
+// in base units against the stock shown (which is in base units).
+bool lineCheck(Session& s, Prompt& p, LineCheck& c)
+{
+    if (c.qty * c.factor > c.stock.toDouble()) {
+        if (!s.settings.cs_kc()) {
+            p.warn(bmly::kStockRefused);
+            return false;
+        }
+        if (!p.ask(bmly::kStockAsk))
+            return false;
+    }
+    if (!c.serials.isEmpty()) {
+        const QString missing = findXlhNotInKc(s, c.serials.join(QStringLiteral("\r\n")), c.goods, c.warehouse);
+        if (!missing.isEmpty()
+            && !p.ask(QStringLiteral("串号：") + missing + QStringLiteral("\r\n\r\n不存在，确认保存吗？")))
+            return false;
+        c.qty = c.serials.size();
+    }
+    return true;
+}
+
+// The picker stages each goods item at quantity 1 with its first serial in
+// stock; a goods item with less than one in stock is refused, or asked about
+// once per add action when negative stock is allowed ("1" no, "2" yes).
+PickerStage stageCheck(Session& s, Prompt& p, const DocContext& ctx, const QString& goods, QString& answer)
+{
+    PickerStage st;
+    if (getKcsl(s, ctx.warehouse, goods).toDouble() < 1) {
+        if (answer.isEmpty()) {
+            if (!s.settings.cs_kc())
+                p.warn(bmly::kStockRefused);
+            answer = (s.settings.cs_kc() && p.ask(bmly::kStockAsk)) ? QStringLiteral("2") : QStringLiteral("1");
+        }
+        if (answer == QLatin1String("1")) {
+            st.stage = false;
+            return st;
+        }
+    }
+    st.serials = getFirstKcXlh(s, goods, ctx.warehouse);
+    return st;
+}
+
+const DeptDocTables kTables { kHeader, kLines, QStringLiteral("ly_"), QStringLiteral("x.ly_sl"),
+    QStringLiteral("x.ly_zje"), QStringLiteral("y.ly_zje") };
+
+// What both kinds share.
+DocKind baseKind(const QString& code, const QString& context, const QString& flag)
+{
+    DocKind k;
+    k.code = code;
+    k.context = context;
+    k.ledgerFlag = flag;
+    k.headerTable = kHeader;
+    k.lineTable = kLines;
+    k.dateCol = QStringLiteral("ly_rq");
+    k.statusCol = QStringLiteral("ly_status");
+    k.checkerCol = QStringLiteral("ly_checker");
+    k.chkDateCol = QStringLiteral("ly_chkrq");
+    k.noteCol = QStringLiteral("ly_note");
+    k.handlerCol = QStringLiteral("u_sn");
+    k.line.price = QStringLiteral("ly_dj");
+    k.line.qty = QStringLiteral("ly_sl");
+    k.line.baseQty = QStringLiteral("ly_zsl");
+    k.line.total = QStringLiteral("ly_zje");
+    k.line.note = QStringLiteral("t_ph");
+    k.serials2Col.clear();
+    k.party = PartyKind::Department;
+    k.deleteTakesGoods = true;
+    k.handlerFlag = QStringLiteral("u_cg");
+    k.rightModule = QStringLiteral("xsgl");
+    k.qtyRefusedText = QStringLiteral("数量不能为0或负数，重新输入！");
+    k.askApproveOne = QStringLiteral("您确定要审核当前选中的单据吗！");
+    k.onlyDocViewUnapprove = QStringLiteral("批量取消只能在单据表进行！");
+    k.save.headerCheck = headerCheck;
+    k.lists.docLines = [](Session&, const QString& djh) { return deptdoc::docLines(kTables, djh); };
+    const int sign = code == QLatin1String("LY") ? 1 : -1;
+    k.lists.docView = [sign](Session& s, const QueryFilter& f) { return deptdoc::docView(s, kTables, f, sign); };
+    k.lists.summary = [sign](Session& s, const QueryFilter& f) { return deptdoc::summary(s, kTables, f, sign); };
+    // The lines behind a summary row show pending documents of the period too.
+    k.lists.goodsLines = [sign](Session& s, const QString& goods, const QueryFilter& f) {
+        return deptdoc::goodsLines(s, kTables, goods, f, sign, false);
+    };
+    k.lists.detail = [flag](Session& s, const QueryFilter& f) { return deptdoc::detail(s, f, flag); };
+    return k;
+}
+
+DocKind makeRequisition()
+{
+    DocKind k = baseKind(QStringLiteral("LY"), QStringLiteral("bmly"), QStringLiteral("ly"));
+    k.pendingCondition = QStringLiteral("a.ly_flag=1");
+    k.rightEntry = 7;
+    k.rightApprove = 8;
+    k.rightUnapprove = 9;
+    k.askSavePending = QStringLiteral(
+        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的领用单，可以在“待审核领\r\n\r\n"
+        "用单”面板中，进行修改及审核操作！");
+    k.askSaveApprove = QStringLiteral(
+        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“部门领用查询”功能中取消审核！");
+    k.saveLogText = QStringLiteral("增加未审核部门领用单%1，共%2种商品");
+    k.deleteLogText = QStringLiteral("删除部门领用单：");
+    k.barcodeNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
+    k.barcodeStop = QStringLiteral("，");
+    k.scanAccumulates = false;
+    k.stockCheckAtSave = true;
+    k.kitPriceColumn = QStringLiteral("g_pjjj");
+    k.pendingExtraSelect
+        = QStringLiteral("(select sum(x.ly_sl) from qmv_bmlysp x where x.gl_djh=a.gl_djh and x.ly_flag=1) as zsl");
+    k.save.writeHeader = [](Session& s, const DocHeaderInput& in) { writeHeader(s, in, 1); };
+    k.save.pendingTotals = [](Session& s, const QString& djh) { pendingTotals(s, djh, 1); };
+    k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
+        return approveStockDocument(s, p, StockDocKind::Requisition, djh);
+    };
+    k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
+        return unCheckBmly(s, p, djh, o);
+    };
+    k.lines.barcode = barcodeLookup;
+    k.lines.placedPrice = [](Session& s, const LinePlace& at) {
+        return bmly::proposedCost(s, at.goods, at.unit, at.warehouse, at.date);
+    };
+    k.lines.ownColumns = ownColumns;
+    k.lines.check = lineCheck;
+    k.picker.stageCheck = stageCheck;
+    // A staged row's unit factor and the marks of a line of no other document.
+    k.stagedCopy = { { QStringLiteral("g_zhxs"), QStringLiteral("case when ts_sl<>0 then ts_zsl/ts_sl else 1 end") },
+        { QStringLiteral("ly_flag"), QStringLiteral("1") }, { QStringLiteral("ly_hhsl"), QStringLiteral("0") },
+        { QStringLiteral("ly_qxsl"), QStringLiteral("0") },
+        { QStringLiteral("gl_djh2"), QStringLiteral("coalesce(gl_djh2,'')") },
+        { QStringLiteral("idck"), QStringLiteral("coalesce(idck,0)") },
+        { QStringLiteral("ids"), QStringLiteral("coalesce(ids,'0')") } };
+    k.printHeadKind = QStringLiteral("LY");
+    k.print.documentTemplate = [](const Session& s) { return bmly::documentTemplate(s, false); };
+    k.pendingTemplate = QStringLiteral("bmlydsh.fr3");
+    k.docListTemplate = QStringLiteral("bmlydjb.fr3");
+    k.summaryTemplate = QStringLiteral("bmlyhzb.fr3");
+    k.detailTemplate = QStringLiteral("bmlymxb.fr3");
+    return k;
+}
+
+DocKind makeReturn()
+{
+    DocKind k = baseKind(QStringLiteral("LT"), QStringLiteral("bmth"), QStringLiteral("lt"));
+    k.pendingCondition = QStringLiteral("a.ly_flag=-1");
+    k.rightEntry = 10;
+    k.rightApprove = 11;
+    k.rightUnapprove = 12;
+    k.askSavePending = QStringLiteral(
+        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退回单，可以在“待审核退\r\n\r\n"
+        "回单”面板中，进行修改及审核操作！");
+    k.askSaveApprove = QStringLiteral(
+        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“部门退回查询”功能中取消审核！");
+    k.saveLogText = QStringLiteral("增加未审核部门退回单%1，共%2种商品");
+    k.deleteLogText = QStringLiteral("删除部门退回单：");
+    k.pendingSign = -1;
+    k.pendingExtraSelect
+        = QStringLiteral("(select sum(x.ly_sl) from qmv_bmlysp x where x.gl_djh=a.gl_djh and x.ly_flag=-1) as zsl");
+    k.save.writeHeader = [](Session& s, const DocHeaderInput& in) { writeHeader(s, in, -1); };
+    k.save.pendingTotals = [](Session& s, const QString& djh) { pendingTotals(s, djh, -1); };
+    k.save.approve = bmth::approveReturn;
+    k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
+        return unCheckBmth(s, p, djh, o);
+    };
+    // The picker's staged rows carry their requisition line and its unit.
+    k.stagedCopy = { { QStringLiteral("g_zhxs"), QStringLiteral("coalesce(nullif(ts_zhdj,0),1)") },
+        { QStringLiteral("ly_flag"), QStringLiteral("-1") }, { QStringLiteral("ly_hhsl"), QStringLiteral("0") },
+        { QStringLiteral("ly_qxsl"), QStringLiteral("0") }, { QStringLiteral("gl_djh2"), QStringLiteral("t_zp") },
+        { QStringLiteral("id2"), QStringLiteral("ghs_sn") }, { QStringLiteral("idck"), QStringLiteral("0") },
+        { QStringLiteral("ids"), QStringLiteral("coalesce(ids,'0')") } };
+    k.printHeadKind = QStringLiteral("LY");
+    k.print.documentTemplate = [](const Session& s) { return bmly::documentTemplate(s, true); };
+    k.pendingTemplate = QStringLiteral("bmthdsh.fr3");
+    k.docListTemplate = QStringLiteral("bmthdjb.fr3");
+    k.summaryTemplate = QStringLiteral("bmthhzb.fr3");
+    k.detailTemplate = QStringLiteral("bmthmxb.fr3");
+    return k;
+}
+
+void checkImportRow(Session& s, const DocImportTarget& target, const SheetTable& t, StagedRow& row, DocImportLine& out)
+{
+    const int r = row.sheetRow;
+    const QString qtyText = t.cell(r, 2).trimmed();
+    const Rows g = findImportGoods(s, t.cell(r, 0).trimmed(), t.cell(r, 1).trimmed(), target.warehouse);
+    const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row);
+    const QString goods = g.empty() ? QString() : g.text(0, QStringLiteral("g_sn"));
+    const double cost = goods.isEmpty() ? 0.0 : getCbjAt(s, goods, target.warehouse, target.date);
+    showPriceAndQty(row, cost, QString(), qty, qtyText);
+    if (!row.importable())
+        return;
+    const double q = *qty;
+    DocLineValues& line = out.values;
+    line.goods = goods;
+    line.unit = g.text(0, QStringLiteral("dw_name"));
+    line.barcode = g.text(0, QStringLiteral("g_sptm"));
+    line.note = t.cell(r, 3).trimmed().left(64); // the note column's width
+    line.price = line.taxPrice = cost;
+    line.qty = line.baseQty = q;
+    const double total = cost * q;
+    line.amount = line.total = s.settings.cs_zjews() ? roundTo(total, s.settings.totalDecimals()) : total;
+    out.extras = { { QStringLiteral("g_zhxs"), 1 }, { QStringLiteral("ly_flag"), 1 }, { QStringLiteral("ly_hhsl"), 0 },
+        { QStringLiteral("ly_qxsl"), 0 }, { QStringLiteral("gl_djh2"), QString() }, { QStringLiteral("idck"), 0 },
+        { QStringLiteral("ids"), QStringLiteral("0") } };
+}
+
+} // namespace
+
+const DocKind& requisitionKind()
+{
+    static const DocKind kind = makeRequisition();
+    return kind;
+}
+
+const DocKind& departmentReturnKind()
+{
+    static const DocKind kind = makeReturn();
+    return kind;
+}
+
+namespace bmly {
+
+double proposedCost(
+    Session& session, const QString& goods, const QString& unit, const QString& warehouse, const QString& date)
+{
+    const QString base = session.db().value(QStringLiteral("select dw_name from qmv_goods where g_sn=?"), { goods });
+    const bool auxiliary = session.settings.cs_fzdw() && !unit.isEmpty() && unit != base;
+    const double factor = auxiliary ? getDwZhxs(session, goods, unit) : 1.0;
+    return getCbjAt(session, goods, warehouse, date) * factor;
+}
+
+ReceiptIssue issueReceipt(Session& session, const QString& djh, const QString& date, const QString& receipt)
+{
+    ReceiptIssue r;
+    r.djh = djh;
+    Db& db = session.db();
+    const Rows head = db.rows(QStringLiteral("select a.j_note,c.ck_name,d.u_name from qmv_jhd a join qmv_ckxx c on "
+                                             "a.ck_sn=c.ck_sn join qmv_user d on a.u_sn=d.u_sn where a.gl_djh=? "
+                                             "order by a.id desc limit 1"),
+        { receipt });
+    if (head.empty())
+        return r;
+    r.found = true;
+    r.note = head.text(0, "j_note");
+    r.warehouse = head.text(0, "ck_name");
+    r.handler = head.text(0, "u_name");
+    DocumentService service(session, requisitionKind());
+    Transaction tx(db);
+    r.djh = service.takeOwnNumber(djh, date);
+    // The unit factor is the base quantity per line quantity: a line of
+    // quantity 0 has none and is left out.
+    const Rows zero = db.rows(
+        QStringLiteral("select g_sn from qmv_jhsp where gl_djh=? and coalesce(jh_sl,0)=0 order by id"), { receipt });
+    for (int i = 0; i < zero.size(); ++i)
+        r.skipped << zero.text(i, "g_sn");
+    const qint64 before = db.value(QStringLiteral("select coalesce(max(id),0) from qmv_bmlysp")).toLongLong();
+    db.exec(QStringLiteral(
+                "insert into qmv_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,dw_name,g_sptm,g_xlh,a_name,ly_flag,t_ph,"
+                "g_zhxs,ly_zsl,gl_djh2,idck,ly_hhsl,ly_qxsl,ids) select ?,jh_sl,jh_dj,jh_je,g_sn,dw_name,g_sptm,"
+                "g_xlh,?,1,jh_bz,jh_zsl/jh_sl,jh_zsl,gl_djh,id2,0,0,'0' from qmv_jhsp where gl_djh=? and "
+                "coalesce(jh_sl,0)<>0 order by id"),
+        { r.djh, session.login.a_name, receipt });
+    r.copied = db.changes();
+    // Each line names the receipt's stock-in batches it draws from.
+    const Rows added = db.rows(
+        QStringLiteral("select id,gl_djh2,g_sn,idck from qmv_bmlysp where id>? and gl_djh=? and a_name=? order by id"),
+        { before, r.djh, session.login.a_name });
+    for (int i = 0; i < added.size(); ++i)
+        db.exec(QStringLiteral("update qmv_bmlysp set ids=? where id=?"),
+            { getRklistIds(session, added.text(i, "gl_djh2"), added.text(i, "g_sn"), added.integer(i, "idck"),
+                  QStringLiteral("cj")),
+                added.integer(i, "id") });
+    tx.commit();
+    return r;
+}
+
+QString skippedText(const ReceiptIssue& issue)
+{
+    if (issue.skipped.isEmpty())
+        return {};
+    return QStringLiteral("以下商品的进货数量为0，没有领用：\r\n\r\n") + issue.skipped.join(QStringLiteral("，"));
+}
+
+SqlQuery combinedQuery(Session& s, const QueryFilter& f)
+{
+    Params params;
+    QString sql = QStringLiteral("select x.*,y.ly_rq,y.ly_note,y.ly_checker,y.ly_chkrq,c.de_name,g.g_name,g.gg_name,"
+                                 "g.color_name,z.ck_name,u.u_name from qmv_bmlyd y join qmv_bmlysp x on "
+                                 "x.gl_djh=y.gl_djh join qmv_dept c on y.de_sn=c.de_sn join qmv_goods g on "
+                                 "x.g_sn=g.g_sn join qmv_ckxx z on y.ck_sn=z.ck_sn join qmv_user u on y.u_sn=u.u_sn "
+                                 "where 1=1")
+        + deptdoc::approvedScope(s, kTables, f, 1, params);
+    const QString key = toSafeText(f.key.trimmed());
+    if (!key.isEmpty())
+        sql += QStringLiteral(" and ")
+            + likeAny({ QStringLiteral("y.gl_djh"), QStringLiteral("y.ly_note"), QStringLiteral("g.g_sn"),
+                          QStringLiteral("g.g_jm"), QStringLiteral("g.g_name") },
+                key, params);
+    return { sql + QStringLiteral(" order by y.ly_rq desc,x.gl_djh desc,x.id"), params };
+}
+
+SqlQuery departmentQuery(Session& s, const QueryFilter& f)
+{
+    Params params;
+    const QString sql = QStringLiteral("select c.de_name,y.de_sn,sum(x.ly_sl) as zsl,sum(x.ly_zje) as zje from "
+                                       "qmv_bmlysp x join qmv_bmlyd y on x.gl_djh=y.gl_djh join qmv_dept c on "
+                                       "y.de_sn=c.de_sn where 1=1")
+        + deptdoc::approvedScope(s, kTables, f, 1, params)
+        + QStringLiteral(" group by c.de_name,y.de_sn order by y.de_sn");
+    return { sql, params };
+}
+
+QString documentTemplate(const Session& session, bool ret)
+{
+    const QString f = ret ? session.settings.reportFiles.bmth : session.settings.reportFiles.bmly;
+    if (!f.isEmpty())
+        return f;
+    const QString base = ret ? QStringLiteral("bmthd") : QStringLiteral("bmlyd");
+    return base + (session.settings.canSeeCbj ? QString() : QStringLiteral("2")) + QStringLiteral(".fr3");
+}
+
+ReportVariables draftPrintVariables(
+    Session& session, const DocHeaderInput& in, const QString& warehouseName, const QString& departmentName)
+{
+    ReportVariables v = companyVariables(session.settings.company);
+    v.set(QStringLiteral("ckName"), warehouseName);
+    v.set(QStringLiteral("uName"), in.handlerName);
+    v.set(QStringLiteral("jhDate"), in.date.left(10));
+    v.set(QStringLiteral("deName"), departmentName);
+    v.set(QStringLiteral("Note"), in.note.trimmed());
+    v.set(QStringLiteral("checker"), QString());
+    v.set(QStringLiteral("chkrq"), QString());
+    v.set(QStringLiteral("chker"), QString());
+    return v;
+}
+
+LineImportRules requisitionLineImport()
+{
+    LineImportRules r;
+    r.caption = QStringLiteral("部门领用单数据导入");
+    r.templateName = kImportTemplate;
+    r.listTitle = QStringLiteral("选择要导入的商品");
+    r.check = checkImportRow;
+    return r;
+}
+
+} // namespace bmly
+} // namespace kav

@@ -1,0 +1,392 @@
+#include "stock/bmth_doc.h"
+
+#include "core/codes.h"
+#include "core/db/db.h"
+#include "core/lookups.h"
+#include "core/prompt.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "posting/approve_stock.h"
+#include "posting/cost_price.h"
+#include "posting/doc_service.h"
+#include "posting/goods_picker.h"
+#include "posting/line_editor.h"
+#include "posting/stock_checks.h"
+#include "stock/bmly_doc.h"
+#include "stock/stock_scope.h"
+
+#include <cmath>
+
+namespace kav {
+
+namespace {
+
+constexpr double kEps = 0.000001;
+
+QString like(const QString& text)
+{
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+// The rest of requisition line <alias> as an SQL expression: quantity less
+// returned and written off, less what unapproved return lines (pending or
+// drafted, except line ?) hold, converted to the requisition line's unit.
+QString restExpr(const QString& x)
+{
+    return QStringLiteral(
+        "(coalesce(%1.ly_sl,0)-coalesce(%1.ly_hhsl,0)-coalesce(%1.ly_qxsl,0)-coalesce((select sum(r.ly_zsl) from "
+        "qmv_bmlysp r where r.ly_flag=-1 and r.id2=%1.id and r.id<>? and not exists (select 1 from qmv_bmlyd h where "
+        "h.gl_djh=r.gl_djh and h.ly_status=1)),0)/coalesce(nullif(%1.g_zhxs,0),1))")
+        .arg(x);
+}
+
+// Open lines of approved requisitions (x with header y).
+const QString kOpenLine = QStringLiteral("x.ly_flag=1 and y.ly_flag=1 and y.ly_status=1 and "
+                                         "coalesce(x.ly_sl,0)>coalesce(x.ly_hhsl,0)+coalesce(x.ly_qxsl,0)");
+
+double totalAmount(Session& s, double amount)
+{
+    return s.settings.cs_zjews() ? roundTo(amount, s.settings.totalDecimals()) : amount;
+}
+
+} // namespace
+
+namespace bmth {
+
+double rest(Session& session, qint64 line, qint64 except)
+{
+    const Rows r = session.db().rows(QStringLiteral("select ") + restExpr(QStringLiteral("x"))
+            + QStringLiteral(" as ksl from qmv_bmlysp x join qmv_bmlyd y on x.gl_djh=y.gl_djh where x.id=? and ")
+            + kOpenLine + QStringLiteral(" limit 1"),
+        { except, line });
+    return r.empty() ? 0.0 : std::max(0.0, r.number(0, "ksl"));
+}
+
+SqlQuery openLinesQuery(Session&, const QString& warehouse, const QString& department, const QString& category)
+{
+    Params params { 0, warehouse, department };
+    QString sql = QStringLiteral("select * from (select g.g_name,g.g_jm,g.gg_name,g.color_name,u.u_name,x.*,")
+        + restExpr(QStringLiteral("x"))
+        + QStringLiteral(" as ksl from qmv_bmlysp x join qmv_bmlyd y on x.gl_djh=y.gl_djh join qmv_goods g on "
+                         "x.g_sn=g.g_sn join qmv_user u on y.u_sn=u.u_sn where g.g_jy=0 and g.g_sn<>'00000000' and ")
+        + kOpenLine + QStringLiteral(" and y.ck_sn=? and y.de_sn=?");
+    if (!category.isEmpty()) {
+        sql += QStringLiteral(" and g.gc_sn=?");
+        params.push_back(category);
+    }
+    sql += QStringLiteral(") t where t.ksl>0.000001 order by t.gl_djh,t.g_sn");
+    return { sql, params };
+}
+
+bool stageLine(Session& session, qint64 line, const QString& warehouse, const QString& date)
+{
+    Db& db = session.db();
+    const Rows r = db.rows(QStringLiteral("select * from qmv_bmlysp where id=?"), { line });
+    if (r.empty())
+        return false;
+    const double f = r.number(0, "g_zhxs") == 0 ? 1.0 : r.number(0, "g_zhxs");
+    // What this operator staged of the line already is not proposed again.
+    const double staged
+        = db.value(QStringLiteral("select coalesce(sum(ts_zsl),0) from qmv_tempspxf2 where a_name=? and ghs_sn=?"),
+                { session.login.a_name, QString::number(line) })
+              .toDouble()
+        / f;
+    const double q = rest(session, line) - staged;
+    if (q <= kEps)
+        return false;
+    const QString goods = r.text(0, "g_sn");
+    const double price = getCbjAt(session, goods, warehouse, date) * f;
+    const QString ids = getCklistIds(session, r.text(0, "gl_djh"), goods, r.integer(0, "idck"), QStringLiteral("ly"));
+    db.exec(QStringLiteral("insert into qmv_tempspxf2 (g_sn,ts_dj,ts_taxdj,ts_tax,ts_sl,ts_je,ts_zje,ts_taxje,ts_dzl,"
+                           "a_name,ghs_sn,t_zp,ts_zhdj,ts_zsl,dw_name,g_sptm,gl_djh2,idck,ids,g_xlh,ts_note) values "
+                           "(?,?,?,0,?,?,?,0,1,?,?,?,?,?,?,?,'',0,?,?,'')"),
+        { goods, price, price, q, totalAmount(session, price * q), totalAmount(session, price * q),
+            session.login.a_name, QString::number(line), r.text(0, "gl_djh"), f, f * q, r.text(0, "dw_name"),
+            r.text(0, "g_sptm"), ids, r.text(0, "g_xlh") });
+    return true;
+}
+
+Selection addSelection(
+    Session& session, Prompt& prompt, const QList<qint64>& lines, const QString& warehouse, const QString& date)
+{
+    Selection sel;
+    if (lines.isEmpty())
+        return sel;
+    if (lines.size() > GoodsPicker::kMaxBatch) {
+        prompt.warn(picker_texts::tooMany);
+        return sel;
+    }
+    if (lines.size() == 1) {
+        sel.editLine = lines.first();
+        return sel;
+    }
+    Transaction tx(session.db());
+    for (qint64 line : lines)
+        sel.staged += stageLine(session, line, warehouse, date) ? 1 : 0;
+    tx.commit();
+    return sel;
+}
+
+WholeReturn wholeReturn(Session& session, const QString& source, const QString& djh, const QString& date, bool replace)
+{
+    WholeReturn w;
+    Db& db = session.db();
+    const Rows head = db.rows(
+        QStringLiteral("select ck_sn,de_sn,u_sn from qmv_bmlyd where gl_djh=? and ly_flag=1 and ly_status=1 limit 1"),
+        { source });
+    w.djh = djh;
+    if (head.empty())
+        return w;
+    w.warehouse = head.text(0, "ck_sn");
+    w.department = head.text(0, "de_sn");
+    w.handler = head.text(0, "u_sn");
+    DocumentService service(session, departmentReturnKind());
+    Transaction tx(db);
+    w.djh = service.takeOwnNumber(djh, date);
+    if (replace)
+        db.exec(QStringLiteral("delete from qmv_bmlysp where gl_djh=? and a_name=?"), { w.djh, session.login.a_name });
+    const Rows lines = db.rows(QStringLiteral("select x.*,") + restExpr(QStringLiteral("x"))
+            + QStringLiteral(" as ksl from qmv_bmlysp x join qmv_bmlyd y on x.gl_djh=y.gl_djh where x.gl_djh=? and ")
+            + kOpenLine + QStringLiteral(" order by x.id"),
+        { 0, source });
+    const int t = session.settings.totalDecimals();
+    for (int i = 0; i < lines.size(); ++i) {
+        const double q = lines.number(i, "ksl");
+        if (q <= kEps)
+            continue;
+        const double f = lines.number(i, "g_zhxs") == 0 ? 1.0 : lines.number(i, "g_zhxs");
+        const double dj = lines.number(i, "ly_dj");
+        const double amount = replace ? roundTo(q * dj, t) : q * dj;
+        db.exec(QStringLiteral("insert into qmv_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,t_ph,ly_hhsl,"
+                               "ly_qxsl,gl_djh2,id2,g_zhxs,ly_zsl,dw_name,g_sptm,idck,g_xlh,ids) values "
+                               "(?,?,?,?,?,?,-1,?,0,0,?,?,?,?,?,?,?,?,'0')"),
+            { w.djh, q, dj, amount, lines.text(i, "g_sn"), session.login.a_name, lines.text(i, "t_ph"), source,
+                lines.integer(i, "id"), f, q * f, lines.text(i, "dw_name"), lines.text(i, "g_sptm"),
+                lines.integer(i, "idck"), replace ? lines.text(i, "g_xlh") : QString() });
+        ++w.lines;
+    }
+    tx.commit();
+    return w;
+}
+
+bool writeOff(Session& session, Prompt& prompt, const QString& source)
+{
+    Db& db = session.db();
+    auto waiting = [&] {
+        return db.value(QStringLiteral("select r.gl_djh from qmv_bmlysp r where r.ly_flag=-1 and r.id2 in (select id "
+                                       "from qmv_bmlysp where gl_djh=? and ly_flag=1) and not exists (select 1 from "
+                                       "qmv_bmlyd h where h.gl_djh=r.gl_djh and h.ly_status=1) order by r.id limit 1"),
+            { source });
+    };
+    if (const QString w = waiting(); !w.isEmpty()) {
+        prompt.warn(kWriteOffPending.arg(w));
+        return false;
+    }
+    if (!prompt.ask(kAskWriteOff))
+        return false;
+    Transaction tx(db);
+    if (!waiting().isEmpty() || !isValueExists(session, QStringLiteral("qmv_bmlyd"), QStringLiteral("gl_djh"), source))
+        return false; // a return was entered meanwhile
+    db.exec(QStringLiteral("update qmv_bmlysp set ly_qxsl=numeric8(ly_sl-ly_hhsl) where ly_sl>ly_hhsl+ly_qxsl and "
+                           "gl_djh=? and ly_flag=1 and exists (select 1 from qmv_bmlyd y where y.gl_djh=? and "
+                           "y.ly_flag=1 and y.ly_status=1)"),
+        { source, source });
+    db.exec(QStringLiteral("update qmv_bmlysp set ly_qxsl=0 where ly_qxsl<0 and gl_djh=?"), { source });
+    tx.commit();
+    return true;
+}
+
+SqlQuery openRequisitionsQuery(Session& session, const QueryFilter& f)
+{
+    Params params { f.from, f.to + QStringLiteral(" 23:59:00") };
+    QString sql = QStringLiteral(
+        "select y.*,c.de_name,d.zsl,d.hhsl,d.zsl-d.hhsl-d.qxsl as dtsl,y.ly_zje as zje,z.ck_name,u.u_name from "
+        "qmv_bmlyd y join qmv_dept c on y.de_sn=c.de_sn join qmv_ckxx z on y.ck_sn=z.ck_sn join qmv_user u on "
+        "y.u_sn=u.u_sn join (select x.gl_djh,sum(x.ly_sl) as zsl,sum(coalesce(x.ly_hhsl,0)) as hhsl,"
+        "sum(coalesce(x.ly_qxsl,0)) as qxsl from qmv_bmlysp x where x.ly_flag=1 and "
+        "coalesce(x.ly_sl,0)>coalesce(x.ly_hhsl,0)+coalesce(x.ly_qxsl,0) group by x.gl_djh) d on y.gl_djh=d.gl_djh "
+        "where y.ly_status=1 and y.ly_flag=1 and y.ly_rq>=? and y.ly_rq<=?");
+    const QString key = toSafeText(f.key.trimmed());
+    if (!key.isEmpty())
+        sql += QStringLiteral(" and ")
+            + likeAny({ QStringLiteral("y.gl_djh"), QStringLiteral("y.ly_note") }, key, params);
+    sql += boundWarehouseCondition(session, QStringLiteral("y.ck_sn"), params);
+    const QString dept = f.party.trimmed();
+    if (!dept.isEmpty()) {
+        sql += QStringLiteral(" and c.de_name like ?");
+        params.push_back(like(dept));
+    }
+    return { sql + QStringLiteral(" order by y.id desc"), params };
+}
+
+SqlQuery openRequisitionLines(Session&, const QString& source)
+{
+    return { QStringLiteral("select x.*,g.g_name,g.gg_name,g.color_name,") + restExpr(QStringLiteral("x"))
+            + QStringLiteral(" as ksl from qmv_bmlysp x join qmv_bmlyd y on x.gl_djh=y.gl_djh join qmv_goods g on "
+                             "x.g_sn=g.g_sn where x.gl_djh=? and ")
+            + kOpenLine + QStringLiteral(" order by x.id"),
+        { 0, source } };
+}
+
+ApproveResult approveReturn(Session& session, Prompt& prompt, const QString& djh)
+{
+    Db& db = session.db();
+    const bool pending
+        = !db.value(QStringLiteral("select id from qmv_bmlyd where gl_djh=? and ly_status=0 limit 1"), { djh })
+               .isEmpty();
+    if (pending) {
+        const Rows lines = db.rows(
+            QStringLiteral("select r.id,r.id2,r.g_sn,r.ly_zsl,coalesce(nullif(x.g_zhxs,0),1) as f,x.gl_djh as src "
+                           "from qmv_bmlysp r left join qmv_bmlysp x on x.id=r.id2 where r.gl_djh=? order by r.id"),
+            { djh });
+        for (int i = 0; i < lines.size(); ++i) {
+            const double wanted = lines.number(i, "ly_zsl") / lines.number(i, "f");
+            if (wanted > rest(session, lines.integer(i, "id2"), lines.integer(i, "id")) + kEps) {
+                prompt.warn(kReturnNotOpen.arg(djh, lines.text(i, "g_sn"), lines.text(i, "src")));
+                return ApproveResult::Refused;
+            }
+        }
+    }
+    return approveStockDocument(session, prompt, StockDocKind::DepartmentReturn, djh);
+}
+
+} // namespace bmth
+
+// ---------------------------------------------------------- line editor
+
+ReturnLineEditor::ReturnLineEditor(
+    Session& session, Mode mode, qint64 row, const QString& warehouse, const QString& date)
+    : s_(session)
+    , mode_(mode)
+    , row_(row)
+    , warehouse_(warehouse)
+    , date_(date)
+{
+    Db& db = s_.db();
+    qint64 sourceId = row;
+    qint64 except = 0;
+    Rows own;
+    switch (mode_) {
+    case Mode::StageAdd:
+        break;
+    case Mode::StageModi:
+        own = db.rows(QStringLiteral("select * from qmv_tempspxf2 where id=? and a_name=?"), { row, s_.login.a_name });
+        if (own.empty())
+            return;
+        sourceId = own.text(0, "ghs_sn").toLongLong();
+        break;
+    case Mode::Draft:
+    case Mode::PendingModi:
+        own = db.rows(QStringLiteral("select * from qmv_bmlysp where id=?"), { row });
+        if (own.empty())
+            return;
+        sourceId = own.integer(0, "id2");
+        except = row;
+        break;
+    }
+    const Rows r = db.rows(QStringLiteral("select g.g_name,g.gg_name,g.color_name,g.g_sccs,g.g_bz,x.* from qmv_goods g,"
+                                          "qmv_bmlysp x where g.g_sn=x.g_sn and x.id=?"),
+        { sourceId });
+    if (r.empty())
+        return;
+    found_ = true;
+    source.id = sourceId;
+    source.djh = r.text(0, "gl_djh");
+    source.goods = r.text(0, "g_sn");
+    source.name = r.text(0, "g_name");
+    source.model = r.text(0, "gg_name");
+    source.colour = r.text(0, "color_name");
+    source.maker = r.text(0, "g_sccs");
+    source.note = r.text(0, "g_bz");
+    source.unit = r.text(0, "dw_name");
+    source.barcode = r.text(0, "g_sptm");
+    source.qty = r.number(0, "ly_sl");
+    source.returned = r.number(0, "ly_hhsl");
+    source.factor = r.number(0, "g_zhxs") == 0 ? 1.0 : r.number(0, "g_zhxs");
+    source.idck = r.integer(0, "idck");
+    stock = getKcsl(s_, warehouse_, source.goods);
+    rest = bmth::rest(s_, sourceId, except);
+    switch (mode_) {
+    case Mode::StageAdd:
+        qty = rest;
+        price = getCbjAt(s_, source.goods, warehouse_, date_) * source.factor;
+        break;
+    case Mode::StageModi:
+        qty = own.number(0, "ts_sl");
+        price = own.number(0, "ts_dj");
+        note = own.text(0, "ts_note");
+        serials = own.text(0, "g_xlh");
+        break;
+    case Mode::Draft:
+    case Mode::PendingModi:
+        qty = own.number(0, "ly_sl");
+        price = own.number(0, "ly_dj");
+        note = own.text(0, "t_ph");
+        serials = own.text(0, "g_xlh");
+        break;
+    }
+}
+
+SqlQuery ReturnLineEditor::serialChoices() const
+{
+    return { QStringLiteral("select * from qmv_tkc where g_sn=? and ck_sn=? and t_sl=0 order by id"),
+        { source.goods, warehouse_ } };
+}
+
+bool ReturnLineEditor::confirm(Prompt& prompt)
+{
+    if (!found_)
+        return false;
+    if (qty <= 0) {
+        prompt.warn(LineEditor::kQtyRefused);
+        return false;
+    }
+    if (qty > rest + kEps) {
+        prompt.warn(bmth::kOverRest);
+        return false;
+    }
+    const QString list = toSafeName(serials.trimmed());
+    const QString text = toSafeText(note.trimmed()).left(60);
+    const double amount = totalAmount(s_, price * qty);
+    const double f = source.factor;
+    Db& db = s_.db();
+    Transaction tx(db);
+    switch (mode_) {
+    case Mode::StageAdd:
+        db.exec(
+            QStringLiteral("insert into qmv_tempspxf2 (g_sn,ts_dj,ts_taxdj,ts_tax,ts_sl,ts_je,ts_zje,ts_taxje,"
+                           "ts_dzl,a_name,ghs_sn,t_zp,ts_zhdj,ts_zsl,dw_name,g_sptm,gl_djh2,idck,ids,g_xlh,ts_note) "
+                           "values (?,?,?,0,?,?,?,0,1,?,?,?,?,?,?,?,'',0,'0',?,?)"),
+            { source.goods, price, price, qty, amount, amount, s_.login.a_name, QString::number(source.id), source.djh,
+                f, qty * f, source.unit, source.barcode, list, text });
+        break;
+    case Mode::StageModi:
+        db.exec(QStringLiteral("update qmv_tempspxf2 set ts_sl=?,ts_dj=?,ts_taxdj=?,ts_zje=?,ts_je=?,ts_note=?,"
+                               "ts_zsl=?,ts_zhdj=?,dw_name=?,g_sptm=?,ids='0',g_xlh=? where id=? and a_name=?"),
+            { qty, price, price, amount, amount, text, qty * f, f, source.unit, source.barcode, list, row_,
+                s_.login.a_name });
+        break;
+    case Mode::Draft:
+    case Mode::PendingModi: {
+        QString sql = QStringLiteral("update qmv_bmlysp set ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,ly_zsl=?,g_zhxs=?,"
+                                     "dw_name=?,g_sptm=?,ids='0',g_xlh=?");
+        Params params { qty, price, amount, text, qty * f, f, source.unit, source.barcode, list };
+        if (mode_ == Mode::PendingModi) {
+            sql += QStringLiteral(",a_name=?");
+            params.push_back(s_.login.a_name);
+        }
+        params.push_back(row_);
+        db.exec(sql + QStringLiteral(" where id=?"), params);
+        if (mode_ == Mode::PendingModi) {
+            const QString djh = db.value(QStringLiteral("select gl_djh from qmv_bmlysp where id=?"), { row_ });
+            DocumentService(s_, departmentReturnKind()).pendingTotals(djh);
+        }
+        break;
+    }
+    }
+    tx.commit();
+    return true;
+}
+
+} // namespace kav

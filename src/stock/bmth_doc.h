@@ -1,0 +1,128 @@
+#pragma once
+
+#include "core/db/db.h"
+#include "posting/approval.h"
+#include "posting/doc_kind.h"
+
+#include <QList>
+#include <QString>
+
+namespace kav {
+
+class Prompt;
+class Session;
+
+// The department return's own rules beside its kind (departmentReturnKind):
+// every return line gives back part of one line of an approved requisition.
+//
+// What a requisition line may still give back ("the rest") is its quantity
+// less what approved returns gave back (ly_hhsl), less what was written off
+// (ly_qxsl), less what pending and drafted returns already hold; every
+// quantity in the requisition line's own unit. The picker proposes the rest,
+// the line editor refuses more, and the approval refuses a return that asks
+// for more than its line has left.
+namespace bmth {
+
+inline const QString kOverRest = QStringLiteral("退回数量不能大于剩余数量！");
+inline const QString kAskWriteOff
+    = QStringLiteral("您的操作将取消当前单据所有未退回的商品，\r\n\r\n将当前单据未退回的商品作为消耗品处理，\r\n\r\n"
+                     "无需退回，确认吗？");
+// Our texts: a write-off while returns of the requisition wait, and the
+// approval of a return whose requisition line is no longer open for it.
+inline const QString kWriteOffPending
+    = QStringLiteral("该领用单还有未审核的退回单（%1），\r\n\r\n请先审核或删除退回单后再取消退回！");
+inline const QString kReturnNotOpen = QStringLiteral("退回单%1的商品%2超过领用单%3的剩余数量，不能审核！");
+
+// The rest of requisition line `line`; the return line `except` (the one
+// being changed) is not counted as holding anything.
+double rest(Session& session, qint64 line, qint64 except = 0);
+
+// The open requisition lines of `warehouse` and `department` (picker lists),
+// with goods names, the requisition's handler u_name and the rest as `ksl`;
+// `category` limits them to one goods category.
+SqlQuery openLinesQuery(
+    Session& session, const QString& warehouse, const QString& department, const QString& category = {});
+
+// Stages requisition line `line` with its whole rest at the cost of `date` in
+// `warehouse` times its unit factor (an automatic pick). False when nothing
+// is left of it.
+bool stageLine(Session& session, qint64 line, const QString& warehouse, const QString& date);
+
+struct Selection {
+    int staged = 0;
+    qint64 editLine = 0; // one row picked: the line editor stages it
+};
+// "加入所选商品" over the picked requisition lines, in their order.
+Selection addSelection(
+    Session& session, Prompt& prompt, const QList<qint64>& lines, const QString& warehouse, const QString& date);
+
+// "整单退回": the rest of every open line of requisition `source` becomes a
+// line of the operator's draft `djh` (a fresh number first when another
+// operator uses it), in one transaction. `replace` drops the operator's
+// lines of the draft first (from the list of open requisitions); the copy
+// keeps the requisition's price, unit, barcode, note and, with `replace`,
+// its serial numbers. Returns the draft's number.
+struct WholeReturn {
+    QString djh;
+    int lines = 0;
+    QString warehouse, department, handler; // the requisition's codes
+};
+WholeReturn wholeReturn(Session& session, const QString& source, const QString& djh, const QString& date, bool replace);
+
+// "取消退回": after the question, the rest of every open line of requisition
+// `source` counts as consumed. Refused while returns of it are pending or drafted.
+bool writeOff(Session& session, Prompt& prompt, const QString& source);
+
+// "待退回单据查询": approved requisitions with lines still open, with their
+// open quantities zsl, hhsl and dtsl; `f.party` a department name, `f.key`
+// searched in the number and the note.
+SqlQuery openRequisitionsQuery(Session& session, const QueryFilter& f);
+// The open lines of requisition `source`.
+SqlQuery openRequisitionLines(Session& session, const QString& source);
+
+// The approval of a return: every line's requisition line must be open for
+// what the line gives back (the kind's approval hook).
+ApproveResult approveReturn(Session& session, Prompt& prompt, const QString& djh);
+
+} // namespace bmth
+
+// The return line editor: quantity, price, note and serial numbers of one
+// return line, always against its requisition line.
+class ReturnLineEditor {
+public:
+    enum class Mode {
+        StageAdd, // a new staged row for requisition line `row`
+        StageModi, // staged row `row`
+        Draft, // return line `row` of the entry tab
+        PendingModi, // return line `row` of a pending return
+    };
+    ReturnLineEditor(Session& session, Mode mode, qint64 row, const QString& warehouse, const QString& date);
+
+    bool found() const { return found_; }
+    // The requisition line shown.
+    struct Source {
+        qint64 id = 0;
+        QString djh, goods, name, model, colour, maker, note, unit, barcode;
+        double qty = 0, returned = 0, factor = 1;
+        qint64 idck = 0;
+    } source;
+    QString stock; // 当前库存 in the warehouse
+    double rest = 0; // what the line may give back
+    // The editor's boxes.
+    double qty = 0, price = 0;
+    QString note, serials;
+
+    // Serial numbers of the goods that left the warehouse, to choose from.
+    SqlQuery serialChoices() const;
+    // "确定": checks, then writes by mode. False when refused.
+    bool confirm(Prompt& prompt);
+
+private:
+    Session& s_;
+    Mode mode_;
+    qint64 row_;
+    QString warehouse_, date_;
+    bool found_ = false;
+};
+
+} // namespace kav

@@ -1,0 +1,285 @@
+#include "stock/scrk_doc.h"
+
+#include "core/db/db.h"
+#include "core/lookups.h"
+#include "core/prompt.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "posting/approve_stock.h"
+#include "posting/serial_stock.h"
+#include "posting/unapprove.h"
+#include "stock/dept_doc_queries.h"
+#include "stock/stock_scope.h"
+
+#include <QDateTime>
+
+namespace kav {
+
+namespace {
+
+QString headerCheck(Session&, const DocHeaderInput& in)
+{
+    return deptdoc::headerRefusal(in, scrk::kNoDepartment);
+}
+
+double linesTotal(Session& s, const QString& djh)
+{
+    return s.db()
+        .value(QStringLiteral("select coalesce(sum(sc_zje),0) from qmv_scrksp where gl_djh=? and g_sn<>'00000000'"),
+            { djh })
+        .toDouble();
+}
+
+void writeHeader(Session& s, const DocHeaderInput& in, int flag)
+{
+    const double total = flag * linesTotal(s, in.djh);
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
+    s.db().exec(
+        QStringLiteral("insert into qmv_scrkd (gl_djh,ghs_sn,ck_sn,de_sn,u_sn,a_name,sc_flag,sc_rq,sc_note,"
+                       "sc_yfje,sc_sfje,sc_status,sc_checker,sc_chkrq) values (?,'',?,?,?,?,?,?,?,?,?,0,'','')"),
+        { in.djh, in.warehouse, in.party, in.handler, s.login.a_name, flag, in.date.left(10) + QLatin1Char(' ') + time,
+            toSafeText(in.note.trimmed()).left(200), total, total });
+}
+
+void pendingTotals(Session& s, const QString& djh, int flag)
+{
+    const double total = flag * linesTotal(s, djh);
+    s.db().exec(QStringLiteral("update qmv_scrkd set sc_yfje=?,sc_sfje=? where gl_djh=?"), { total, total, djh });
+}
+
+// A new line's marks: the kind's flag, and no source document.
+void ownColumns(Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols, int flag)
+{
+    if (place.staging || !place.fresh)
+        return;
+    cols.append({ QStringLiteral("sc_flag"), flag });
+    cols.append({ QStringLiteral("idck"), 0 });
+    cols.append({ QStringLiteral("gl_djh2"), QString() });
+    cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
+}
+
+// The goods of a scanned code: the goods' own barcode only, at its cost price.
+std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext&, const QString& code)
+{
+    const Rows g = s.db().rows(
+        QStringLiteral("select g_sn,dw_name from qmv_goods where g_sptm=? order by id limit 1"), { code });
+    if (g.empty())
+        return std::nullopt;
+    BarcodeHit hit;
+    hit.goods = g.text(0, "g_sn");
+    hit.unit = g.text(0, "dw_name");
+    hit.price = scrk::proposedCost(s, hit.goods);
+    return hit;
+}
+
+// The line editor's checks: the quantity is at least the serial count; a
+// return takes from the warehouse's stock.
+bool lineCheck(Session& s, Prompt& p, LineCheck& c, bool ret)
+{
+    if (!c.serials.isEmpty() && c.qty < c.serials.size())
+        c.qty = c.serials.size();
+    if (ret && c.qty > c.stock.toDouble()) {
+        if (!s.settings.cs_kc()) {
+            p.warn(scrk::kReturnStockRefused);
+            return false;
+        }
+        if (!p.ask(scrk::kReturnStockAsk))
+            return false;
+    }
+    return true;
+}
+
+const DeptDocTables kTables { QStringLiteral("qmv_scrkd"), QStringLiteral("qmv_scrksp"), QStringLiteral("sc_"),
+    QStringLiteral("x.sc_flag*x.sc_sl"), QStringLiteral("x.sc_flag*x.sc_zje"), QStringLiteral("y.sc_sfje"), false };
+
+QString docNote(int flag)
+{
+    return QStringLiteral("'%1' as scnote").arg(flag > 0 ? QStringLiteral("入库单") : QStringLiteral("退库单"));
+}
+
+DocKind makeKind(int flag)
+{
+    const bool ret = flag < 0;
+    DocKind k;
+    k.code = ret ? QStringLiteral("ST") : QStringLiteral("SC");
+    k.context = ret ? QStringLiteral("sctk") : QStringLiteral("scrk");
+    k.ledgerFlag = ret ? QStringLiteral("st") : QStringLiteral("sc");
+    k.headerTable = QStringLiteral("qmv_scrkd");
+    k.lineTable = QStringLiteral("qmv_scrksp");
+    k.pendingCondition = ret ? QStringLiteral("a.sc_flag=-1") : QStringLiteral("a.sc_flag=1");
+    k.dateCol = QStringLiteral("sc_rq");
+    k.statusCol = QStringLiteral("sc_status");
+    k.checkerCol = QStringLiteral("sc_checker");
+    k.chkDateCol = QStringLiteral("sc_chkrq");
+    k.noteCol = QStringLiteral("sc_note");
+    k.handlerCol = QStringLiteral("u_sn");
+    k.line.price = QStringLiteral("sc_dj");
+    k.line.qty = QStringLiteral("sc_sl");
+    k.line.total = QStringLiteral("sc_zje");
+    k.line.note = QStringLiteral("sc_bz");
+    k.line.unit.clear();
+    k.line.barcode.clear();
+    k.serials2Col.clear();
+    k.party = PartyKind::Department;
+    k.pendingSign = ret ? -1 : 1;
+    k.handlerFlag = QStringLiteral("u_cg");
+    k.rightModule = QStringLiteral("cggl");
+    k.rightEntry = ret ? 10 : 7;
+    k.rightApprove = ret ? 11 : 8;
+    k.rightUnapprove = ret ? 12 : 9;
+    k.deleteTakesGoods = true;
+    k.qtyRefusedText = QStringLiteral("数量不能为0或负数，重新输入！");
+    k.askApproveOne = QStringLiteral("您确定要审核当前选中的单据吗！");
+    k.onlyDocViewUnapprove = QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）");
+    k.askSaveApprove = QStringLiteral(
+        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“生产查询”功能中取消审核！");
+    k.askSavePending = ret
+        ? QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退库单，可以在“待审核退"
+                         "\r\n\r\n库单”面板中，进行修改及审核操作！")
+        : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的入库单，可以在“待审核入"
+                         "\r\n\r\n库单”面板中，进行修改及审核操作！");
+    k.saveLogText = ret ? QStringLiteral("增加未审核生产退库单%1，共%2种商品")
+                        : QStringLiteral("增加未审核生产入库单%1，共%2种商品");
+    k.deleteLogText = ret ? QStringLiteral("删除生产退库单：") : QStringLiteral("删除生产入库单：");
+    k.barcodeNotFound = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
+    k.barcodeStop = QStringLiteral("，");
+    k.scanAccumulates = false;
+    k.pendingExtraSelect = QStringLiteral("(select sum(x.sc_sl) from qmv_scrksp x where x.gl_djh=a.gl_djh) as zsl");
+    k.save.headerCheck = headerCheck;
+    k.save.writeHeader = [flag](Session& s, const DocHeaderInput& in) { writeHeader(s, in, flag); };
+    k.save.pendingTotals = [flag](Session& s, const QString& djh) { pendingTotals(s, djh, flag); };
+    if (ret) {
+        k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
+            return approveStockDocument(s, p, StockDocKind::ProductionReturn, djh);
+        };
+        k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
+            return unCheckSctk(s, p, djh, o);
+        };
+        k.picker.list = [](Session& s, const DocContext& ctx, const PickerListFilter& f) {
+            return scrk::returnGoodsQuery(s, ctx.warehouse, f.category);
+        };
+    } else {
+        k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
+            return approveStockDocument(s, p, StockDocKind::ProductionReceipt, djh);
+        };
+        k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
+            return unCheckScrk(s, p, djh, o);
+        };
+        k.lines.barcode = barcodeLookup;
+    }
+    k.lines.placedPrice = [](Session& s, const LinePlace& at) { return scrk::proposedCost(s, at.goods); };
+    k.lines.ownColumns = [flag](Session& s, const LinePlace& at, QList<QPair<QString, QVariant>>& cols) {
+        ownColumns(s, at, cols, flag);
+    };
+    k.lines.check = [ret](Session& s, Prompt& p, LineCheck& c) { return lineCheck(s, p, c, ret); };
+    k.stagedCopy = { { QStringLiteral("sc_flag"), QString::number(flag) },
+        { QStringLiteral("gl_djh2"), QStringLiteral("coalesce(gl_djh2,'')") },
+        { QStringLiteral("idck"), QStringLiteral("0") },
+        { QStringLiteral("ids"), QStringLiteral("coalesce(ids,'0')") } };
+    k.lists.docView
+        = [flag](Session& s, const QueryFilter& f) { return deptdoc::docView(s, kTables, f, flag, docNote(flag)); };
+    k.lists.docLines = [](Session&, const QString& djh) { return deptdoc::docLines(kTables, djh); };
+    k.lists.summary = [flag](Session& s, const QueryFilter& f) { return deptdoc::summary(s, kTables, f, flag); };
+    // The lines behind a summary row: what the summary counts, each line with its own cost.
+    k.lists.goodsLines = [flag](Session& s, const QString& goods, const QueryFilter& f) {
+        return deptdoc::goodsLines(
+            s, kTables, goods, f, flag, true, QStringLiteral("x.sc_flag*x.sc_sl as scsl,x.sc_flag*x.sc_zje as sczje"));
+    };
+    k.lists.detail = [flag](Session& s, const QueryFilter& f) {
+        return deptdoc::detail(s, f, flag > 0 ? QStringLiteral("sc") : QStringLiteral("st"), docNote(flag));
+    };
+    k.printHeadKind = QStringLiteral("SC");
+    k.print.documentTemplate = [ret](const Session& s) {
+        const QString f = ret ? s.settings.reportFiles.sctk : s.settings.reportFiles.scrk;
+        if (!f.isEmpty())
+            return f;
+        return (ret ? QStringLiteral("sctkd") : QStringLiteral("scrkd"))
+            + (s.settings.canSeeCbj ? QString() : QStringLiteral("2")) + QStringLiteral(".fr3");
+    };
+    const QString base = ret ? QStringLiteral("sctk") : QStringLiteral("scrk");
+    k.pendingTemplate = base + QStringLiteral("dsh.fr3");
+    k.docListTemplate = base + QStringLiteral("djb.fr3");
+    k.summaryTemplate = base + QStringLiteral("hzb.fr3");
+    k.detailTemplate = base + QStringLiteral("mxb.fr3");
+    return k;
+}
+
+void checkImportRow(Session& s, const DocImportTarget&, const SheetTable& t, StagedRow& row, DocImportLine& out)
+{
+    const int r = row.sheetRow;
+    const QString priceText = t.cell(r, 2).trimmed();
+    const QString qtyText = t.cell(r, 3).trimmed();
+    // Any goods item of the master data counts, whatever the warehouse.
+    const Rows g = findImportGoods(s, t.cell(r, 0).trimmed(), t.cell(r, 1).trimmed(), std::nullopt);
+    const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row);
+    const std::optional<double> price = checkPrice(priceText, row);
+    if (price && *price < 0)
+        row.refuse(scrk::kNegativeCost);
+    showPriceAndQty(row, price, priceText, qty, qtyText);
+    if (!row.importable())
+        return;
+    const double q = *qty, p = *price;
+    DocLineValues& line = out.values;
+    line.goods = g.text(0, QStringLiteral("g_sn"));
+    line.note = t.cell(r, 4).trimmed().left(64); // the batch number becomes the line note
+    line.price = line.taxPrice = p;
+    line.qty = line.baseQty = q;
+    line.amount = line.total = s.settings.cs_zjews() ? roundTo(p * q, s.settings.totalDecimals()) : p * q;
+    out.extras = { { QStringLiteral("sc_flag"), 1 }, { QStringLiteral("idck"), 0 },
+        { QStringLiteral("gl_djh2"), QString() }, { QStringLiteral("ids"), QStringLiteral("0") } };
+}
+
+} // namespace
+
+const DocKind& productionReceiptKind()
+{
+    static const DocKind kind = makeKind(1);
+    return kind;
+}
+
+const DocKind& productionReturnKind()
+{
+    static const DocKind kind = makeKind(-1);
+    return kind;
+}
+
+namespace scrk {
+
+double proposedCost(Session& session, const QString& goods)
+{
+    const QString setting = session.settings.text(QStringLiteral("cs_cgdj")).trimmed();
+    const QString column = setting == QLatin1String("1") ? QStringLiteral("g_scjj")
+        : setting == QLatin1String("2")                  ? QStringLiteral("g_jj")
+                                                         : QStringLiteral("g_pjjj");
+    const double v
+        = session.db().value(QStringLiteral("select %1 from qmv_goods where g_sn=?").arg(column), { goods }).toDouble();
+    return roundTo(v, session.settings.amountDecimals);
+}
+
+SqlQuery returnGoodsQuery(Session&, const QString& warehouse, const QString& category)
+{
+    Params params { warehouse };
+    QString sql = QStringLiteral(
+        "select a.*,d.kc_cbj,d.kc_sl from qmv_goods a join qmv_kcsp d on d.g_sn=a.g_sn and d.ck_sn=? where a.g_jy=0 "
+        "and a.g_sn<>'00000000' and exists (select 1 from qmv_scrksp b join qmv_scrkd c on b.gl_djh=c.gl_djh where "
+        "b.g_sn=a.g_sn and c.ck_sn=d.ck_sn and c.sc_status=1 and c.sc_flag=1 and c.gl_djh like 'SC%')");
+    if (!category.isEmpty()) {
+        sql += QStringLiteral(" and a.gc_sn=?");
+        params.push_back(category);
+    }
+    return { sql + QStringLiteral(" order by a.g_sn"), params };
+}
+
+LineImportRules receiptLineImport()
+{
+    LineImportRules r;
+    r.caption = QStringLiteral("采购单据导入");
+    r.templateName = QStringLiteral("采购进货单模板");
+    r.listTitle = QStringLiteral("选择要导入的商品");
+    r.check = checkImportRow;
+    return r;
+}
+
+} // namespace scrk
+} // namespace kav

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/db/db.h"
+#include "posting/doc_kind.h"
+#include "posting/doc_lines_import.h"
+
+#include <QString>
+
+namespace kav {
+
+class Session;
+
+// The production receipt (生产入库, prefix SC) and the production return
+// (生产退库, prefix ST): two kinds of the document frame on the same tables
+// qmv_scrkd / qmv_scrksp, told apart by sc_flag (1 / -1) in the header and
+// every line. The party is the producing department. Line quantities and
+// costs are positive for both; a return's header totals are stored negative.
+const DocKind& productionReceiptKind();
+const DocKind& productionReturnKind();
+
+namespace scrk {
+
+inline const QString kNoDepartment = QStringLiteral("请选择生产部门！");
+inline const QString kReturnStockRefused = QStringLiteral("库存数量小于退货数量，不能退货！");
+inline const QString kReturnStockAsk = QStringLiteral("库存数量小于退货数量，退货后将产生负库存，继续退货吗?");
+inline const QString kNegativeCost = QStringLiteral("单价不能为负数");
+
+// The cost price proposed for a goods item: its average cost, or with the
+// purchase-price setting "1" its last purchase price, "2" its preset one;
+// rounded to the amount decimals.
+double proposedCost(Session& session, const QString& goods);
+
+// The goods a production return can take out of `warehouse`: those an
+// approved production receipt brought into it, with the warehouse's stock
+// as kc_sl and its cost as kc_cbj; `category` limits them to one category.
+SqlQuery returnGoodsQuery(Session& session, const QString& warehouse, const QString& category = {});
+
+// The Excel import of production receipt lines: goods code, goods name,
+// unit cost, quantity and batch number by position (the purchase receipt's
+// layout). Any goods item counts; a cost or quantity that is no number, a
+// negative cost and a quantity that is empty or not above 0 refuse the row.
+LineImportRules receiptLineImport();
+
+} // namespace scrk
+} // namespace kav

@@ -1,0 +1,179 @@
+#include "accounts_fixture.h"
+
+#include "accounts/account_docs.h"
+#include "accounts/party_statement.h"
+#include "posting/running_balances.h"
+
+namespace kavtest {
+
+namespace {
+
+QDate day(const char* text)
+{
+    return QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+class PartyStatementTest : public AccountsTest {
+protected:
+    void SetUp() override
+    {
+        AccountsTest::SetUp();
+        session().settings.values.insert(QStringLiteral("cs_shdj"), QStringLiteral("0"));
+        db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,ck_sn) values ('100002','乙',0,'-1')");
+        // 普通客户: 100 before March, then +50, an opening amount of 80 and -30 in March.
+        row("100001", "YS", "2024-02-10 10:00", 100, 0, 0);
+        row("100001", "YS", "2024-03-05 10:00", 50, 0, 0);
+        row("100001", "QC", "2024-03-06 10:00", 0, 0, 80);
+        row("100001", "SK", "2024-03-20 10:00", 0, 30, 0);
+        // 乙: only a row before March.
+        row("100002", "YS", "2024-01-10 10:00", 70, 0, 0);
+        kav::recalcYsyfkLjje(session(), "100001", "kh", "2000-01-01");
+        kav::recalcYsyfkLjje(session(), "100002", "kh", "2000-01-01");
+    }
+
+    void row(const char* party, const char* kind, const char* date, double due, double paid, double opening,
+        const char* type = "kh")
+    {
+        db().exec("insert into qmv_ysyfk (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_flag,k_type,k_djlx,"
+                  "k_djtxt,gl_djh2,k_note,u_sn,a_name,k_ghskh) values (?,?,'',?,?,?,0,0,1,?,?,?,'','','100001',"
+                  "'admin',?)",
+            { QStringLiteral("%1%2").arg(QLatin1String(kind)).arg(++counter_), date, due, paid, opening, type, kind,
+                kind, party });
+    }
+    void goodsLine(const char* flag, const char* date, double amount, const char* handler)
+    {
+        db().exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,gl_sl,gl_dj,gl_je,gl_zje,u_name,"
+                  "ghs_sn,ghs_name,a_name) values (?,?,?,'G1','商品一',?,10,?,?,?,'100001','普通供货商','admin')",
+            { flag, QStringLiteral("%1%2").arg(QString::fromLatin1(flag).toUpper()).arg(++counter_), date, amount / 10,
+                amount, amount, handler });
+    }
+    QStringList detail(const kav::PartyStatement& p, const kav::PartyStatement::Filter& f)
+    {
+        const kav::Rows r = rows(p.detailQuery(f));
+        QStringList got;
+        for (int i = 0; i < r.size(); ++i)
+            got << r.text(i, "djlx") + "/" + r.text(i, "gl_zje");
+        return got;
+    }
+    kav::Rows rows(const kav::SqlQuery& q) { return db().rows(q.sql, q.params); }
+    kav::PartyStatement::Filter march() const { return { day("2024-03-01"), day("2024-03-31"), {}, {}, {}, {}, {} }; }
+
+    kav::PartyStatement st { session(), prompt, kav::receivableStatement() };
+    int counter_ = 0;
+};
+
+TEST_F(PartyStatementTest, TheSummaryCountsOpeningAmountsBookedInThePeriod)
+{
+    const kav::Rows r = rows(st.summaryQuery(march()));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.text(0, "k_ghskh"), "100001");
+    EXPECT_EQ(r.text(0, "yfje"), "50");
+    EXPECT_EQ(r.text(0, "sfje"), "30");
+    EXPECT_EQ(r.text(0, "qcje"), "180");
+    // The closing balance is the one the ledger holds.
+    EXPECT_EQ(r.text(0, "wfje"), "200");
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100001'"), "200");
+
+    // "所有客户" adds the party without rows in the period.
+    kav::PartyStatement::Filter f = march();
+    f.allParties = true;
+    const kav::Rows all = rows(st.summaryQuery(f));
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all.text(1, "kh_name"), "乙");
+    EXPECT_EQ(all.text(1, "wfje"), "70");
+    // A handler chosen: "所有客户" adds nothing.
+    f.handler = "100001";
+    EXPECT_EQ(rows(st.summaryQuery(f)).size(), 1);
+}
+
+TEST_F(PartyStatementTest, TheDocumentViewOpensEachPartyWithItsBalance)
+{
+    const kav::Rows r = rows(st.documentQuery(march()));
+    QStringList got;
+    for (int i = 0; i < r.size(); ++i)
+        got << r.text(i, "k_ghskh") + "/" + r.text(i, "k_djtxt") + "/" + r.text(i, "k_rq") + "/" + r.text(i, "k_ljje");
+    EXPECT_EQ(got,
+        (QStringList { "100001/期初应收/2024-03-01/100", "100001/YS/2024-03-05 10:00/150",
+            "100001/QC/2024-03-06 10:00/230", "100001/SK/2024-03-20 10:00/200", "100002/期初应收/2024-03-01/70" }));
+
+    // With a handler chosen there are no opening rows.
+    kav::PartyStatement::Filter f = march();
+    f.handler = "100001";
+    EXPECT_EQ(rows(st.documentQuery(f)).size(), 3);
+    // Hide-zero leaves out a party whose balance at the end is 0.
+    row("100002", "SK", "2024-03-10 10:00", 0, 70, 0);
+    kav::recalcYsyfkLjje(session(), "100002", "kh", "2000-01-01");
+    f = march();
+    f.hideZero = true;
+    EXPECT_EQ(rows(st.documentQuery(f)).size(), 4);
+}
+
+TEST_F(PartyStatementTest, TheGoodsDetailFramesThePeriodOfPartiesThatMoved)
+{
+    const kav::Rows r = rows(st.detailQuery(march()));
+    QStringList got;
+    for (int i = 0; i < r.size(); ++i)
+        got << r.text(i, "djlx") + "/" + r.text(i, "gl_zje");
+    EXPECT_EQ(got, (QStringList { "上期应收/100", "应收款/50", "收款/-30", "期末应收/200" }));
+}
+
+TEST_F(PartyStatementTest, ThePayablesShowTheGoodsLinesOfReceiptsAndReturns)
+{
+    row("100001", "YF", "2024-02-10 10:00", 40, 0, 0, "ghs");
+    row("100001", "CJ", "2024-03-03 10:00", 200, 0, 0, "ghs");
+    goodsLine("cj", "2024-03-03 10:00", 200, "默认员工");
+    row("100001", "CT", "2024-03-05 10:00", -50, 0, 0, "ghs");
+    goodsLine("ct", "2024-03-05 10:00", -50, "王五");
+    row("100001", "YF", "2024-03-10 10:00", 30, 0, 0, "ghs");
+    row("100001", "FK", "2024-03-15 10:00", 0, 100, 0, "ghs");
+    kav::recalcYsyfkLjje(session(), "100001", "ghs", "2000-01-01");
+    kav::PartyStatement pay(session(), prompt, kav::payableStatement());
+
+    EXPECT_EQ(detail(pay, march()),
+        (QStringList { "上期应付/40", "采购进货/200", "采购退货/-50", "应付款/30", "付款/-100", "期末应付/120" }));
+    // A handler chosen: goods lines by the handler's name, ledger rows by code.
+    kav::PartyStatement::Filter f = march();
+    f.handler = "100001";
+    f.handlerName = "默认员工";
+    EXPECT_EQ(
+        detail(pay, f), (QStringList { "上期应付/40", "采购进货/200", "应付款/30", "付款/-100", "期末应付/120" }));
+
+    const kav::Rows sum = rows(pay.summaryQuery(march()));
+    ASSERT_EQ(sum.size(), 1);
+    EXPECT_EQ(sum.text(0, "ghs_name"), "普通供货商");
+    EXPECT_EQ(QStringList({ sum.text(0, "qcje"), sum.text(0, "yfje"), sum.text(0, "sfje"), sum.text(0, "wfje") }),
+        (QStringList { "40", "180", "100", "120" }));
+    // The goods detail of the receivables knows nothing of it.
+    EXPECT_EQ(detail(st, march()), (QStringList { "上期应收/100", "应收款/50", "收款/-30", "期末应收/200" }));
+}
+
+TEST_F(PartyStatementTest, RecomputeReplaysEveryPartyFromTheStart)
+{
+    db().exec("update qmv_ysyfk set k_ljje=0");
+    db().exec("update qmv_khxx set kh_lwje=0");
+    prompt.no();
+    EXPECT_FALSE(st.recompute({}, day("2000-01-01")));
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100001'"), "0");
+    EXPECT_TRUE(st.recompute({}, day("2000-01-01")));
+    EXPECT_EQ(prompt.texts(),
+        (QStringList { "重新计算可能会修改期末应收金额，\r\n\r\n并且不可恢复。现在是否重新计算？",
+            "重新计算可能会修改期末应收金额，\r\n\r\n并且不可恢复。现在是否重新计算？", "重新计算完成！" }));
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100001'"), "200");
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100002'"), "70");
+}
+
+TEST_F(PartyStatementTest, SettlingIsOfferedOnlyForOwingSalesDocuments)
+{
+    db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,u_sn,ls_yfje,ls_sfje,ls_yhje,ls_hkje) values "
+              "('XS24030110001','100001','100001',100,40,0,0),('XS24030110002','100001','100001',100,40,0,60)");
+    EXPECT_FALSE(st.maySettle(false, "XS24030110001", 40, 100));
+    EXPECT_FALSE(st.maySettle(true, "YS24030110001", 40, 100));
+    EXPECT_FALSE(st.maySettle(true, "XS24030110002", 40, 100));
+    EXPECT_TRUE(st.maySettle(true, "XS24030110001", 40, 100));
+    EXPECT_EQ(prompt.texts(),
+        (QStringList { "收款只能在“单据表”进行！", "只能对销售单或退货单进行收款！", "该单据不欠款，不需要收款！" }));
+}
+
+} // namespace kavtest

@@ -1,0 +1,313 @@
+#include "forms_test.h"
+
+#include "accounts/forms/account_doc_editor.h"
+#include "accounts/forms/account_doc_list.h"
+#include "accounts/forms/party_statement_form.h"
+#include "accounts/forms/period_bar.h"
+#include "app/main_form.h"
+#include "app/module_gates.h"
+#include "app/register_forms.h"
+#include "docui/party_panel.h"
+#include "docui/yfkgl_fk.h"
+#include "posting/running_balances.h"
+#include "report/report.h"
+#include "screenshots.h"
+#include "widgets/data_grid.h"
+#include "widgets/report/report_preview.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+QString pdfText(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
+    return p.waitForFinished(30000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}
+
+class AccountDocsFormTest : public kavtest::FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        kav::registerForms();
+        set.session().settings.values.insert(QStringLiteral("cs_shdj"), QStringLiteral("0"));
+        set.db().exec("update qmv_role set wlzk=? where r_sn='100001'", { QString(30, '1') });
+        QDir().mkpath(set.path("report"));
+        const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
+        for (const QString& f : shipped.entryList({ "ys*.fr3", "yf*.fr3" }, QDir::Files))
+            QFile::copy(shipped.filePath(f), set.path("report/" + f));
+    }
+    QString value(const QString& sql, const kav::Params& p = {}) { return set.db().value(sql, p); }
+
+    // Takes the first party of the picker below the party box.
+    static void pickFirstParty(kav::AccountDocList& w)
+    {
+        w.btnGhsSele->click();
+        ASSERT_TRUE(w.picker->isVisible());
+        w.picker->grid->setCurrentRow(0);
+        w.btnKhOKClick();
+        ASSERT_FALSE(w.picker->isVisible());
+    }
+};
+
+struct Window {
+    const char* button;
+    const char* form;
+    const char* caption;
+};
+
+const Window kWindows[] = {
+    { "btn_Menu8_Btn1", "TF_Yskdj", "应收款登记" },
+    { "btn_Menu8_Btn2", "TF_Ysksk", "收款登记" },
+    { "btn_Menu8_Btn3", "TF_Yskgl", "应收款管理" },
+    { "btn_Menu8_Btn4", "TF_Yfkdj", "应付款登记" },
+    { "btn_Menu8_Btn5", "TF_Yfkfk", "付款登记" },
+    { "btn_Menu8_Btn6", "TF_Yfkgl", "应付款管理" },
+};
+
+class AccountsPanelTest : public AccountDocsFormTest, public ::testing::WithParamInterface<Window> { };
+
+TEST_P(AccountsPanelTest, OpensFromTheMainWindowsAccountsPanel)
+{
+    const Window c = GetParam();
+    kav::TF_MainForm main(set.session(), &prompt);
+    bool opened = false;
+    onModal<QDialog>([&](QDialog* d) {
+        opened = true;
+        EXPECT_EQ(d->objectName(), QString::fromLatin1(c.form));
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8(c.caption));
+        d->reject();
+    });
+    main.openModule(*kav::findGate(QString::fromLatin1(c.button)));
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.last().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SixWindows, AccountsPanelTest, ::testing::ValuesIn(kWindows),
+    [](const ::testing::TestParamInfo<Window>& i) { return std::string(i.param.form + 3); });
+
+TEST_F(AccountDocsFormTest, ARegistrationIsAddedApprovedAndUnapproved)
+{
+    kav::AccountDocList w(set.session(), kav::receivableKind(), nullptr, &prompt);
+    w.show();
+    w.btn_Add->click();
+    EXPECT_EQ(prompt.last(), "请选择客户！");
+    pickFirstParty(w);
+    EXPECT_EQ(w.tParty->text(), "普通客户");
+    EXPECT_EQ(w.party(), "100001");
+
+    onModal<kav::AccountDocEditor>([](kav::AccountDocEditor* e) {
+        EXPECT_EQ(e->windowTitle(), "增加应收款");
+        EXPECT_EQ(e->lparty->text(), "普通客户");
+        EXPECT_EQ(e->comUser->currentText(), "默认员工");
+        EXPECT_TRUE(e->gldjh->text().startsWith("YS"));
+        e->btnOK->click(); // amount 0
+        EXPECT_TRUE(e->isVisible());
+        e->tgsj->setValue(120);
+        e->tnote->setText("旧欠");
+        e->btnOK->click();
+    });
+    w.btn_Add->click();
+    EXPECT_EQ(prompt.texts().last(), "应收款不能为0！");
+    ASSERT_EQ(w.cxGrid1View->rowCount(), 1);
+    EXPECT_EQ(w.cxGrid1View->text(0, "k_note"), "旧欠");
+    EXPECT_TRUE(set.session().dlg.openMode.isEmpty());
+
+    // A change of the amount.
+    onModal<kav::AccountDocEditor>([](kav::AccountDocEditor* e) {
+        EXPECT_EQ(e->windowTitle(), "修改应收款");
+        EXPECT_DOUBLE_EQ(e->tgsj->value(), 120);
+        e->tgsj->setValue(150);
+        e->btnOK->click();
+    });
+    w.btn_Modi->click();
+    EXPECT_EQ(w.cxGrid1View->text(0, "k_yfje"), "150");
+
+    prompt.clear();
+    w.btnRCheckClick();
+    EXPECT_EQ(prompt.texts(), QStringList { "您确定要审核该应收款信息吗！" });
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100001'"), "150");
+    w.btn_Dele->click();
+    EXPECT_EQ(prompt.last(), "该单据已审核，不能删除！");
+    w.btnRCheckClick();
+    EXPECT_EQ(prompt.last(), "您确定要取消审核该应收款信息吗！");
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100001'"), "0");
+    w.btn_Dele->click();
+    EXPECT_EQ(prompt.last(), "您确定要删除该应收款信息吗！");
+    EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
+}
+
+TEST_F(AccountDocsFormTest, AReceiptSavedIsApprovedAtOnceWhenTheSettingsSaySo)
+{
+    set.session().settings.values.insert(QStringLiteral("cs_shdj"), QStringLiteral("1"));
+    kav::AccountDocList w(set.session(), kav::receiptKind(), nullptr, &prompt);
+    w.show();
+    pickFirstParty(w);
+    // The list shows last month only: the new receipt is not listed, and is
+    // approved all the same.
+    w.bar->dateFrom->setDate(QDate(2001, 1, 1));
+    w.bar->dateTo->setDate(QDate(2001, 1, 31));
+    onModal<kav::AccountDocEditor>([](kav::AccountDocEditor* e) {
+        EXPECT_EQ(e->windowTitle(), "增加收款");
+        ASSERT_NE(e->comYhzh, nullptr);
+        EXPECT_EQ(e->comYhzh->currentText(), "现金");
+        e->tgsj->setValue(100);
+        e->tmlje->setValue(0.5);
+        e->btnOK->click();
+    });
+    w.btn_Add->click();
+    EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
+    EXPECT_EQ(value("select k_check from qmv_ysyfk_dj where k_djlx='SK'"), "True");
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100001'"), "-100.5");
+    EXPECT_DOUBLE_EQ(kav::getXjyhLjje(set.session(), "现金"), 100);
+}
+
+TEST_F(AccountDocsFormTest, AStatementPrintsToPdf)
+{
+    set.db().exec("update qmv_khxx set kh_name='北京鑫达科技' where kh_sn='100001'");
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    set.db().exec("insert into qmv_ysyfk (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_flag,k_type,k_djlx,"
+                  "k_djtxt,gl_djh2,k_note,u_sn,a_name,k_ghskh) values ('YS1',?,'应收款',260,0,0,0,260,1,'kh','YS',"
+                  "'增加应收款','','旧欠','100001','admin','100001')",
+        { today + " 09:00" });
+    kav::PartyStatementForm w(set.session(), kav::receivableStatement(), nullptr, &prompt);
+    w.show();
+    EXPECT_TRUE(w.rDjb->isChecked());
+    ASSERT_EQ(w.gridDoc->rowCount(), 1);
+    w.rHzb->click();
+    ASSERT_EQ(w.gridSum->rowCount(), 1);
+    EXPECT_EQ(w.gridSum->text(0, "wfje"), "260");
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath("yskglhzb.pdf");
+    QTimer::singleShot(0, [pdf] {
+        auto* pv = dynamic_cast<kav::ReportPreview*>(QApplication::activeModalWidget());
+        ASSERT_NE(pv, nullptr);
+        pv->report().exportPdf(pdf);
+        pv->reject();
+    });
+    w.btn_PrinClick();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains("应收款汇总表")) << text.toStdString();
+    EXPECT_TRUE(text.contains("北京鑫达科技")) << text.toStdString();
+    EXPECT_TRUE(text.contains("260")) << text.toStdString();
+}
+
+TEST_F(AccountDocsFormTest, TheStatementRecomputesThroughItsDialog)
+{
+    set.db().exec("insert into qmv_ysyfk (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_flag,k_type,k_djlx,"
+                  "k_djtxt,gl_djh2,k_note,u_sn,a_name,k_ghskh) values ('YS1','2024-01-02 09:00','应收款',80,0,0,0,0,1,"
+                  "'kh','YS','增加应收款','','','100001','admin','100001')");
+    kav::PartyStatementForm w(set.session(), kav::receivableStatement(), nullptr, &prompt);
+    w.show();
+    w.bar->dateFrom->setDate(QDate(2024, 1, 1));
+    onModal<kav::StatementRecompute>([](kav::StatementRecompute* d) {
+        EXPECT_EQ(d->windowTitle(), "重新计算应收款");
+        EXPECT_EQ(d->ghsname->text(), "所有客户");
+        EXPECT_EQ(d->ksrq->text(), "2024-01-01");
+        d->btnSave->click();
+    });
+    w.btn_Cxjs->click();
+    EXPECT_EQ(prompt.last(), "重新计算完成！");
+    EXPECT_EQ(value("select k_ljje from qmv_ysyfk where gl_djh='YS1'"), "80");
+    EXPECT_TRUE(set.session().dlg.openMode.isEmpty());
+}
+
+TEST_F(AccountDocsFormTest, TheStatementCollectsOneSalesBillAndTheReceiptIsListed)
+{
+    set.session().settings.values.insert(QStringLiteral("cs_zerocost"), QStringLiteral("1"));
+    const QString date = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
+    set.db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,ls_hkje,ls_status) "
+                  "values ('XS24030110001','100001','100001',?,100,40,0,0,1)",
+        { date });
+    set.db().exec("insert into qmv_ysyfk (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_flag,k_type,k_djlx,"
+                  "k_djtxt,gl_djh2,k_note,u_sn,a_name,k_ghskh) values ('XS24030110001',?,'现金',100,40,0,0,60,1,'kh',"
+                  "'XS','商品销售单','','','100001','admin','100001')",
+        { date });
+    kav::PartyStatementForm w(set.session(), kav::receivableStatement(), nullptr, &prompt);
+    w.show();
+    ASSERT_TRUE(w.btn_Fukuan->isVisible());
+    ASSERT_TRUE(w.gridDoc->locate("gl_djh", "XS24030110001"));
+    onModal<kav::TF_Yfkgl_Fk>([](kav::TF_Yfkgl_Fk* d) {
+        EXPECT_EQ(d->tje->text(), "60");
+        d->btnSaveClick();
+    });
+    w.btn_FukuanClick();
+    EXPECT_EQ(value("select ls_hkje from qmv_lsxsd"), "60");
+    EXPECT_EQ(set.session().dlg.dlgResultText, "60");
+    // Owing nothing now.
+    ASSERT_TRUE(w.gridDoc->locate("gl_djh", "XS24030110001"));
+    w.btn_FukuanClick();
+    EXPECT_EQ(prompt.last(), "该单据不欠款，不需要收款！");
+    w.rHzb->click();
+    w.btn_FukuanClick();
+    EXPECT_EQ(prompt.last(), "收款只能在“单据表”进行！");
+
+    // The receipt the dialog saved is in the receipt list; deleting it takes
+    // the amount back from the bill.
+    kav::AccountDocList list(set.session(), kav::receiptKind(), nullptr, &prompt);
+    list.show();
+    ASSERT_EQ(list.cxGrid1View->rowCount(), 1);
+    EXPECT_EQ(list.cxGrid1View->text(0, "gl_djh2"), "XS24030110001");
+    EXPECT_EQ(list.cxGrid1View->text(0, "k_sfje"), "60");
+    list.btn_Dele->click();
+    EXPECT_EQ(prompt.last(), "您确定要删除该收款信息吗！");
+    EXPECT_EQ(list.cxGrid1View->rowCount(), 0);
+    EXPECT_EQ(value("select ls_hkje from qmv_lsxsd"), "0");
+}
+
+#ifdef KAV_SCREENSHOTS
+// Pictures of the receipt list, its editor and the statement for the screenshot tool.
+TEST_F(AccountDocsFormTest, AccountWindowsScreenshots)
+{
+    const QString dir = kavtest::screenshotDir();
+    kav::AccountDocList w(set.session(), kav::receiptKind(), nullptr, &prompt);
+    w.show();
+    pickFirstParty(w);
+    for (double amount : { 1200.0, 350.5 }) {
+        onModal<kav::AccountDocEditor>([amount, dir](kav::AccountDocEditor* e) {
+            e->tgsj->setValue(amount);
+            e->tmlje->setValue(0.5);
+            e->tnote->setText("货款");
+            e->resize(420, e->height());
+            QApplication::processEvents();
+            e->grab().save(dir + "/ysksk_sele.png");
+            e->btnOK->click();
+        });
+        w.btn_Add->click();
+    }
+    w.cxGrid1View->setCurrentRow(0);
+    w.btnRCheckClick();
+    w.resize(1100, 420);
+    w.btnGhsSele->click();
+    QApplication::processEvents();
+    w.grab().save(dir + "/ysksk.png");
+    w.picker->hide();
+
+    kav::PartyStatementForm st(set.session(), kav::receivableStatement(), nullptr, &prompt);
+    st.show();
+    st.resize(1200, 480);
+    QApplication::processEvents();
+    st.grab().save(dir + "/yskgl_djb.png");
+    st.rHzb->click();
+    QApplication::processEvents();
+    st.grab().save(dir + "/yskgl_hzb.png");
+}
+#endif
+
+} // namespace

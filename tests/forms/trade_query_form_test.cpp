@@ -1,0 +1,257 @@
+#include "account_set.h"
+#include "app/main_form.h"
+#include "app/module_gates.h"
+#include "app/register_forms.h"
+#include "core/codes.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/system_settings.h"
+#include "posting/approve_trade.h"
+#include "posting/doc_service.h"
+#include "purchase/cgjh.h"
+#include "purchase/forms/cgth.h"
+#include "purchase/forms/jthcx.h"
+#include "report/report.h"
+#include "sales/forms/xsdjcx.h"
+#include "sales/forms/xsth.h"
+#include "screenshots.h"
+#include "widgets/data_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+// The query windows of approved purchase and sales documents, opened from
+// the return windows the main window opens.
+class TradeQueryFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kav::Session& s = acc.session();
+        s.login = { "100001", "admin", "100001", "qmv.mdb", QString::fromUtf8("默认帐套") };
+        acc.db().exec("update qmv_xtcs set cs_shdj=0,cs_kc=1");
+        kav::loadSystemSettings(s);
+        const struct {
+            const char* sn;
+            const char* name;
+            double price;
+        } goods[] = { { "10010001", "金士顿内存条8G", 168 }, { "10010002", "希捷硬盘1TB", 289 } };
+        for (const auto& g : goods)
+            acc.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_sj,g_lsj,g_kc,g_cgpl,g_xspl,"
+                          "g_jy,dw_name,gc_sn,g_gdcbj) values (?,?,?,?,?,?,?,?,0,0,0,0,?,'',0)",
+                { QString::fromUtf8(g.sn), QString::fromUtf8(g.name), QString::fromUtf8(g.sn), g.price, g.price,
+                    g.price, g.price * 1.3, g.price * 1.5, QString::fromUtf8("个") });
+        QDir().mkpath(acc.path("report"));
+        const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
+        for (const QString& f : shipped.entryList({ "*.fr3" }, QDir::Files))
+            QFile::copy(shipped.filePath(f), acc.path("report/" + f));
+        kav::registerForms();
+    }
+
+    // An approved receipt of 5 of each goods from supplier 100001.
+    QString receive()
+    {
+        kav::Session& s = acc.session();
+        kav::DocumentService r(s, kav::purchaseReceiptKind());
+        QString n = r.newNumber(today);
+        for (const char* g : { "10010001", "10010002" }) {
+            kav::DocLineValues v;
+            v.goods = QString::fromUtf8(g);
+            v.unit = QString::fromUtf8("个");
+            v.qty = v.baseQty = 5;
+            v.price = v.taxPrice = acc.db().value("select g_jj from qmv_goods where g_sn=?", { v.goods }).toDouble();
+            v.amount = v.total = v.price * 5;
+            n = r.insertLine(n, today, v);
+        }
+        kav::DocHeaderInput in;
+        in.djh = n;
+        in.date = today;
+        in.party = "100001";
+        in.partyName = acc.db().value("select ghs_name from qmv_ghsxx where ghs_sn='100001'");
+        in.warehouse = in.handler = "100001";
+        in.extra.insert(kav::cgjh_keys::jsfs, 1);
+        const auto saved = r.save(prompt.yes(), in);
+        EXPECT_EQ(kav::checkCgjh(s, prompt, saved.djh), kav::ApproveResult::Posted);
+        return saved.djh;
+    }
+
+    // An approved sales bill of `qty` of the first goods at 200 on `day`.
+    QString sell(double qty, const QString& day)
+    {
+        const QString djh = kav::getNewDjhByDate(acc.session(), "qmv_lsxsd", "gl_djh", "XS", day);
+        acc.db().exec(
+            "insert into qmv_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zsl,ls_je,ls_zje,ls_tax,ls_taxdj,ls_taxje,"
+            "ls_dzl,ls_bz,g_xlh,a_name,gl_djh2,g_zhxs,ls_cbj,ls_zcb,ls_lsj,ls_cksl,g_tmbz,t_zp,dw_name,"
+            "g_sptm) values (?,'10010001',200,?,?,?,?,0,200,0,1,'','','admin','',1,168,?,252,?,'','','个','')",
+            { djh, qty, qty, qty * 200, qty * 200, qty * 168, qty });
+        acc.db().exec(
+            "insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_hkje,"
+            "ls_fpno,ls_fpje,ls_status,ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,ls_yhje,ls_yf,ls_bzf,ls_yffs,hy_sn,"
+            "ls_dhbz,ls_th,ls_fdmc) values (?,'100001','100001',?,?,?,'100001','','admin',0,'',0,0,"
+            "'','',1,'现金',0,0,0,'','',0,0,'')",
+            { djh, day + " 10:00", qty * 200, qty * 200 });
+        kav::ScriptedPrompt quiet;
+        quiet.answers.push_back(kav::Prompt::Answer::Yes);
+        EXPECT_EQ(kav::checkSpxs(acc.session(), quiet, djh), kav::ApproveResult::Posted);
+        return djh;
+    }
+
+    template <class D> void onModal(std::function<void(D*)> step)
+    {
+        QTimer::singleShot(0, [step] {
+            auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            step(d);
+        });
+    }
+
+    static QString day(int offset) { return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd"); }
+
+    kavtest::AccountSet acc;
+    kav::ScriptedPrompt prompt;
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+};
+
+TEST_F(TradeQueryFormTest, TheReturnWindowsQueryPrintsASummaryAndTakesAReceiptWhole)
+{
+    const QString receipt = receive();
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.FormActivate();
+    QString saved;
+    onModal<kav::TF_Cgth>([&](kav::TF_Cgth* f) {
+        f->tghs->setText(acc.db().value("select ghs_name from qmv_ghsxx where ghs_sn='100001'"));
+        acc.session().dlg.curGhsSn = "100001";
+        onModal<kav::TF_Jthcx>([&](kav::TF_Jthcx* q) {
+            EXPECT_EQ(q->windowTitle(), QString::fromUtf8("进退货查询"));
+            ASSERT_EQ(q->gridDocs->rowCount(), 1);
+            EXPECT_EQ(q->gridDocs->currentText("djh"), receipt);
+            EXPECT_EQ(q->gridLines->rowCount(), 2);
+            // The summary prints through its template.
+            q->rHzb->click();
+            ASSERT_EQ(q->gridSum->rowCount(), 2);
+            QStringList texts;
+            q->previewHook = [&](kav::Report& r) {
+                EXPECT_GE(r.prepare(), 1);
+                texts = r.pageTexts(0);
+            };
+            q->printList();
+            EXPECT_TRUE(texts.join(' ').contains(QString::fromUtf8("希捷硬盘1TB")));
+            EXPECT_TRUE(texts.join(' ').contains(QString::fromUtf8("采购进货退货汇总表")));
+            // Back in the document table the receipt goes to the return window.
+            q->rDjb->click();
+            ASSERT_EQ(q->gridDocs->rowCount(), 1);
+            q->btn_Zdth->click();
+        });
+        f->btnZdth->click();
+        EXPECT_EQ(f->sourceReceipt(), receipt);
+        ASSERT_EQ(f->gridLines->rowCount(), 2);
+        saved = f->jsn->text();
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnOK->click();
+        // Taken a second time from the query, the receipt is refused there.
+        onModal<kav::TF_Jthcx>([&](kav::TF_Jthcx* q) {
+            ASSERT_EQ(q->gridDocs->rowCount(), 1);
+            q->btn_Zdth->click();
+            EXPECT_EQ(prompt.last(), QString::fromUtf8("该单据已经进行过整单退货，不能重复退货！"));
+            q->btn_Exit->click();
+        });
+        f->tghs->setText(acc.db().value("select ghs_name from qmv_ghsxx where ghs_sn='100001'"));
+        f->btnZdth->click();
+        EXPECT_EQ(f->gridLines->rowCount(), 0);
+        f->btnExit->click();
+    });
+    main.openModule(*kav::findGate("btn_Menu1_Btn2"));
+    EXPECT_EQ(acc.db().value("select j_th||'/'||j_dhdid from qmv_jhd where gl_djh=?", { receipt }), "1/" + saved);
+}
+
+TEST_F(TradeQueryFormTest, TheSalesQueryChartsTheDaysAndHandsABillToTheReturn)
+{
+    receive();
+    sell(1, day(-2));
+    sell(2, day(-1));
+    const QString last = sell(1, day(0));
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.FormActivate();
+    onModal<kav::TF_Xsth>([&](kav::TF_Xsth* f) {
+        ASSERT_FALSE(f->tkh->text().isEmpty());
+        onModal<kav::TF_Xsdjcx>([&](kav::TF_Xsdjcx* q) {
+            EXPECT_EQ(q->windowTitle(), QString::fromUtf8("销售退货查询"));
+            q->tdate1->setDate(QDate::currentDate().addDays(-2));
+            q->btnSearch->click();
+            ASSERT_EQ(q->gridDocs->rowCount(), 3);
+            q->rChart->click();
+            ASSERT_EQ(q->chartValues().size(), 3u);
+            EXPECT_EQ(q->comContent->currentText(), QString::fromUtf8("销售总数量"));
+            EXPECT_DOUBLE_EQ(q->chartValues()[1].value, 2);
+            q->comContent->setCurrentIndex(0);
+            EXPECT_DOUBLE_EQ(q->chartValues()[1].value, 400);
+            q->rLine->setChecked(true);
+            EXPECT_EQ(q->chartValues().size(), 3u);
+            // No whole return from the chart.
+            q->btn_Zdth->click();
+            EXPECT_EQ(prompt.last(), QString::fromUtf8("整单退货不能在统计图界面完成！"));
+            q->rHzb->click();
+            QStringList texts;
+            q->previewHook = [&](kav::Report& r) {
+                EXPECT_GE(r.prepare(), 1);
+                texts = r.pageTexts(0);
+            };
+            q->printList();
+            EXPECT_TRUE(texts.join(' ').contains(QString::fromUtf8("金士顿内存条8G")));
+            q->rDjb->click();
+            ASSERT_TRUE(q->gridDocs->locate("djh", last));
+            q->btn_Zdth->click();
+        });
+        f->btnZdthClick();
+        ASSERT_EQ(f->gridLines->rowCount(), 1);
+        EXPECT_EQ(f->gridLines->text(0, "gl_djh2"), last);
+        f->reject();
+    });
+    prompt.answers.push_back(kav::Prompt::Answer::No); // the unsaved return is given up
+    main.openModule(*kav::findGate("btn_Menu2_Btn4"));
+}
+
+#ifdef KAV_SCREENSHOTS
+// The daily sales chart for the screenshot tool.
+TEST_F(TradeQueryFormTest, Screenshots)
+{
+    const QString dir = kavtest::screenshotDir();
+    receive();
+    const double qty[] = { 1, 3, 2, 4, 2 };
+    for (int i = 0; i < 5; ++i)
+        sell(qty[i], day(i - 4));
+    kav::TF_Xsdjcx q(acc.session(), nullptr, &prompt);
+    q.resize(1280, 760);
+    q.show();
+    q.tdate1->setDate(QDate::currentDate().addDays(-4));
+    q.btnSearch->click();
+    QApplication::processEvents();
+    q.grab().save(dir + "/xsdjcx_documents.png");
+    q.rChart->click();
+    q.comContent->setCurrentIndex(0);
+    QApplication::processEvents();
+    q.grab().save(dir + "/xsdjcx_chart.png");
+    q.rLine->setChecked(true);
+    QApplication::processEvents();
+    q.saveChartImage(dir + "/xsdjcx_chart_line.png");
+    kav::TF_Jthcx j(acc.session(), nullptr, &prompt);
+    j.resize(1280, 760);
+    j.show();
+    QApplication::processEvents();
+    j.grab().save(dir + "/jthcx_documents.png");
+}
+#endif
+
+} // namespace

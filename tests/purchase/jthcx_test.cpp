@@ -1,0 +1,223 @@
+#include "receipt_fixture.h"
+
+#include "posting/doc_payment.h"
+#include "purchase/cgth.h"
+#include "purchase/jthcx.h"
+
+using kav::ApproveResult;
+using kav::DocumentService;
+using kav::TradeDocQuery;
+using kav::TradeQueryFilter;
+
+namespace kavtest {
+namespace {
+
+// The query of approved receipts and returns: supplier 100001, warehouse 100001.
+class JthcxTest : public ReceiptTest {
+protected:
+    void SetUp() override
+    {
+        ReceiptTest::SetUp();
+        returns_ = std::make_unique<DocumentService>(s(), kav::purchaseReturnKind());
+        query_ = std::make_unique<TradeDocQuery>(s(), kav::purchaseQueryKind());
+    }
+
+    // An approved receipt of `qty` A at `price` with `paid` paid (the rest owed).
+    QString receive(double qty, double price, double paid)
+    {
+        const QString n = addLine(service().newNumber(today), "A", qty, price);
+        const QString saved = save(input(n, paid, 1));
+        EXPECT_EQ(service().approve(prompt, saved), ApproveResult::Posted);
+        return saved;
+    }
+
+    // An approved return of `qty` A at `price`.
+    QString giveBack(double qty, double price)
+    {
+        const QString n = addLine(returns_->newNumber(today), "A", qty, price, returns_.get());
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        const auto r = returns_->save(prompt, input(n, 0));
+        EXPECT_TRUE(r.saved) << prompt.last().toStdString();
+        EXPECT_EQ(returns_->approve(prompt, r.djh), ApproveResult::Posted);
+        return r.djh;
+    }
+
+    TradeQueryFilter period(const QString& kind = {}) const
+    {
+        TradeQueryFilter f;
+        f.from = today;
+        f.to = today;
+        f.kind = kind;
+        return f;
+    }
+
+    kav::Rows list(const kav::SqlQuery& q) { return db().rows(q.sql, q.params); }
+    QStringList numbers(const kav::SqlQuery& q, const char* col = "djh")
+    {
+        const kav::Rows r = list(q);
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.text(i, QLatin1String(col));
+        return out;
+    }
+
+    std::unique_ptr<DocumentService> returns_;
+    std::unique_ptr<TradeDocQuery> query_;
+};
+
+TEST_F(JthcxTest, PayingTheOpenAmountOfAReceiptTakesItOutOfTheUnpaidView)
+{
+    const QString receipt = receive(50, 20, 600);
+    ASSERT_EQ(numbers(query_->documents(period("qk"))), QStringList { receipt });
+    const kav::Rows r = list(query_->documents(period("qk")));
+    EXPECT_EQ(r.text(0, "wfje"), "400");
+    EXPECT_EQ(query_->paymentRefusal(
+                  receipt, r.number(0, "yfje"), r.number(0, "sfje"), r.number(0, "yhje"), r.number(0, "hkje")),
+        "");
+
+    kav::DocPayment pay(s(), prompt, receipt);
+    ASSERT_TRUE(pay.found());
+    EXPECT_DOUBLE_EQ(pay.document().open(), 400);
+    const kav::DocPayment::Result paid = pay.save({ 400, "100001", "现金", today, "" });
+    ASSERT_TRUE(paid.saved) << prompt.last().toStdString();
+    EXPECT_EQ(text("select count(*) from qmv_ysyfk_dj where gl_djh2=?", { receipt }), "1");
+    EXPECT_EQ(number("select j_sfje+j_hkje from qmv_jhd where gl_djh=?", { receipt }), 1000);
+
+    EXPECT_TRUE(numbers(query_->documents(period("qk"))).isEmpty());
+    const kav::Rows all = list(query_->documents(period()));
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all.text(0, "wfje"), "0");
+    EXPECT_EQ(all.text(0, "hkje"), "400");
+    EXPECT_EQ(query_->paymentRefusal(
+                  receipt, all.number(0, "yfje"), all.number(0, "sfje"), all.number(0, "yhje"), all.number(0, "hkje")),
+        "该单据不需要付款！");
+}
+
+TEST_F(JthcxTest, ReturnsOweNothingAndArePaidOnlyWhenMoneyIsDue)
+{
+    receive(10, 12, 0);
+    const QString back = giveBack(2, 12);
+    // A return of 24 with nothing refunded yet: the supplier owes money back.
+    EXPECT_EQ(query_->paymentRefusal(back, -24, 0, 0, 0), "");
+    EXPECT_EQ(query_->paymentRefusal(back, -24, -24, 0, 0), "该单据不需要付款！");
+    // Returns never show among the documents that owe.
+    EXPECT_FALSE(numbers(query_->documents(period("qk"))).contains(back));
+}
+
+TEST_F(JthcxTest, TheDocumentListUnitesReceiptsAndReturnsByKindAndOrder)
+{
+    const QString r1 = receive(10, 12, 120);
+    const QString r2 = receive(5, 12, 0);
+    const QString back = giveBack(2, 12);
+    db().exec("update qmv_jhd set j_jhrq=?", { today + " 10:00" });
+    db().exec("update qmv_thd set th_thrq=?", { today + " 10:00" });
+
+    // Same date: receipts before returns, newest number first.
+    EXPECT_EQ(numbers(query_->documents(period())), (QStringList { r2, r1, back }));
+    TradeQueryFilter asc = period();
+    asc.ascending = true;
+    EXPECT_EQ(numbers(query_->documents(asc)), (QStringList { r1, r2, back }));
+    EXPECT_EQ(numbers(query_->documents(period("cj"))), (QStringList { r2, r1 }));
+    EXPECT_EQ(numbers(query_->documents(period("ct"))), QStringList { back });
+    EXPECT_EQ(numbers(query_->documents(period("qk"))), QStringList { r2 });
+    const kav::Rows rows = list(query_->documents(period("ct")));
+    EXPECT_EQ(rows.text(0, "gtype"), "采购退货");
+    EXPECT_EQ(rows.text(0, "yfje"), "-24");
+
+    // The search text: number, supplier; quotes and percent signs are cleaned.
+    TradeQueryFilter f = period();
+    f.key = back;
+    EXPECT_EQ(numbers(query_->documents(f)), QStringList { back });
+    f.key = "x' or '1'='1";
+    EXPECT_TRUE(numbers(query_->documents(f)).isEmpty());
+    // The end date includes the whole day; a period before today lists nothing.
+    f = period();
+    f.from = f.to = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
+    EXPECT_TRUE(numbers(query_->documents(f)).isEmpty());
+
+    // Lines, summary and detail of the same period.
+    EXPECT_EQ(list(query_->lines(r1)).text(0, "gl_sl"), "10");
+    const kav::Rows sum = list(query_->summary(period()));
+    ASSERT_EQ(sum.size(), 1);
+    EXPECT_EQ(sum.text(0, "sl"), "13"); // 10 + 5 - 2
+    EXPECT_EQ(numbers(query_->detail(period("ct")), "gl_djh"), QStringList { back });
+    EXPECT_EQ(numbers(query_->goodsRows("A", period("cj")), "gl_djh"), (QStringList { r2, r1 }));
+    // Documents that owe: in the summary only their rows.
+    EXPECT_EQ(list(query_->summary(period("qk"))).text(0, "sl"), "5");
+}
+
+TEST_F(JthcxTest, AdvancedSearchFiltersAndWarehouseBinding)
+{
+    const QString r1 = receive(10, 12, 0);
+    TradeQueryFilter f = period();
+    f.operatorName = "someone else";
+    EXPECT_TRUE(numbers(query_->documents(f)).isEmpty());
+    f = period();
+    f.warehouse = "100001";
+    f.operatorName = "admin";
+    EXPECT_EQ(numbers(query_->documents(f)), QStringList { r1 });
+    f.category = "99";
+    EXPECT_TRUE(numbers(query_->documents(f)).isEmpty());
+    EXPECT_TRUE(numbers(query_->summary(f), "g_sn").isEmpty());
+    EXPECT_TRUE(numbers(query_->detail(f), "gl_djh").isEmpty());
+
+    // An operator bound to warehouses sees only those that list him.
+    setting("cs_cgyh", "1");
+    s().login.r_sn = "100002";
+    s().login.a_sn = "100009";
+    EXPECT_TRUE(numbers(query_->documents(period())).isEmpty());
+    EXPECT_TRUE(numbers(query_->summary(period()), "g_sn").isEmpty());
+    db().exec("update qmv_ckxx set ck_asn='100009' where ck_sn='100001'");
+    EXPECT_EQ(numbers(query_->documents(period())), QStringList { r1 });
+    EXPECT_EQ(numbers(query_->detail(period()), "gl_djh"), QStringList { r1 });
+}
+
+TEST_F(JthcxTest, AWholeReceiptReturnFromTheQueryIsRefusedTheSecondTime)
+{
+    const QString receipt = receive(3, 12, 0);
+    const QString back = giveBack(1, 12);
+    EXPECT_FALSE(query_->takeForReturn(prompt, back));
+    EXPECT_EQ(prompt.last(), kav::cgth::onlyReceiptsText(back));
+
+    prompt.clear();
+    ASSERT_TRUE(query_->takeForReturn(prompt, receipt));
+    EXPECT_TRUE(prompt.log.empty());
+    // The return window builds it through the same service and saves it.
+    const QString n = kav::cgth::copyReceipt(s(), receipt, today);
+    kav::DocHeaderInput in = input(n, 0);
+    in.extra.insert(kav::cgth_keys::zdth, receipt);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    ASSERT_TRUE(returns_->save(prompt, in).saved) << prompt.last().toStdString();
+    EXPECT_EQ(text("select j_th from qmv_jhd where gl_djh=?", { receipt }), "1");
+
+    prompt.clear();
+    EXPECT_FALSE(query_->takeForReturn(prompt, receipt));
+    EXPECT_EQ(prompt.last(), "该单据已经进行过整单退货，不能重复退货！");
+    // The document list marks it (the type cell turns red).
+    const kav::Rows r = list(query_->documents(period("cj")));
+    EXPECT_EQ(r.text(0, "j_th"), "1");
+}
+
+TEST_F(JthcxTest, APendingReceiptIsNotReturnedWhole)
+{
+    const QString n = addLine(service().newNumber(today), "A", 2, 12);
+    const QString pending = save(input(n, 0, 1));
+    EXPECT_FALSE(query_->takeForReturn(prompt, pending));
+    EXPECT_FALSE(kav::cgth::readReceipt(s(), pending));
+}
+
+TEST_F(JthcxTest, CancelAllCountsWhatWasUnapproved)
+{
+    const QString r1 = receive(10, 12, 0);
+    const QString back = giveBack(2, 12);
+    prompt.clear();
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    const DocumentService::Batch b = query_->unapproveAll(prompt, { back, r1, "CJ00000000000" });
+    EXPECT_EQ(b.listed, 3);
+    EXPECT_EQ(b.done, 2);
+    EXPECT_EQ(prompt.last(), DocumentService::unapproveAllReport({ 3, 2 }));
+    EXPECT_TRUE(numbers(query_->documents(period())).isEmpty());
+}
+
+} // namespace
+} // namespace kavtest

@@ -1,0 +1,412 @@
+#include "sales_return_fixture.h"
+
+#include "posting/approve_trade.h"
+#include "posting/discount_balance.h"
+#include "posting/goods_picker.h"
+#include "posting/line_editor.h"
+#include "sales/spxs.h"
+
+#include <QSet>
+
+using kav::ApproveResult;
+using kav::DocumentService;
+using kav::UnapproveResult;
+
+namespace kavtest {
+namespace {
+
+// The sales bill on the account set of the sales tests: goods A (sale price
+// 20, carton 箱 of 12) and B (sale price 8), the default customer, handler
+// and warehouse W.
+class SalesBillTest : public SalesReturnTest {
+protected:
+    void SetUp() override
+    {
+        SalesReturnTest::SetUp();
+        bill = std::make_unique<DocumentService>(s(), kav::salesBillKind());
+        setting("cs_shdj", "0");
+        setting("cs_spck", "0");
+        setting("cs_cs001", "0");
+        setting("cs_zdzk", "0");
+    }
+
+    // A line written by the sales line editor (mode "new"); returns the number.
+    QString line(const QString& djh, const QString& goods, double qty, double price, const QString& unit = {})
+    {
+        kav::LineEditor e(s(), kav::salesBillKind(), { kav::LineEditMode::New, goods, 0, djh, today, W, Customer });
+        if (!unit.isEmpty())
+            e.unitChanged(unit);
+        e.priceChanged(price);
+        e.quantityChanged(qty);
+        EXPECT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+        return e.djh();
+    }
+    kav::DocHeaderInput header(const QString& djh, double received, int jsfs)
+    {
+        kav::DocHeaderInput in = input(djh, received);
+        in.extra.clear();
+        in.extra.insert(kav::spxs_keys::received, received);
+        in.extra.insert(kav::spxs_keys::jsfs, jsfs);
+        in.extra.insert(kav::spxs_keys::account, QStringLiteral("现金"));
+        return in;
+    }
+    QString saveBill(const kav::DocHeaderInput& in)
+    {
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        const auto r = bill->save(prompt, in);
+        return r.saved ? r.djh : QString();
+    }
+    ApproveResult approve(const QString& djh)
+    {
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        return bill->approve(prompt, djh);
+    }
+    // What the bills of the test put into the cash journal.
+    double cash() { return number("select coalesce(sum(xj_je),0) from qmv_xjyh where gl_djh like 'XS%'"); }
+    // Every table but the log, the bill itself, the staging rows and the
+    // staff (whose sales count only orders the handler lists), as text.
+    QString postings()
+    {
+        QStringList out;
+        const kav::Rows tables = db().rows("select name from sqlite_master where type='table' and name like 'qmv%' and "
+                                           "name not in ('qmv_log','qmv_user','qmv_lsxsd','qmv_lsxssp','qmv_tempspxf',"
+                                           "'qmv_tempspxf2') order by name");
+        for (int k = 0; k < tables.size(); ++k) {
+            const QString t = tables.text(k, 0);
+            const kav::Rows r = db().rows(QStringLiteral("select * from %1 order by id").arg(t));
+            for (int i = 0; i < r.size(); ++i) {
+                QStringList cells;
+                for (int c = 0; c < r.columnCount(); ++c)
+                    cells << r.text(i, c);
+                out << t + ':' + cells.join('|');
+            }
+        }
+        return out.join('\n');
+    }
+
+    std::unique_ptr<DocumentService> bill;
+};
+
+TEST_F(SalesBillTest, SaveWritesThePendingHeader)
+{
+    receive("A", 10, 10);
+    const QString n = line(bill->newNumber(today), "A", 2, 20);
+    EXPECT_EQ(
+        row("select ls_dj,ls_sl,ls_zsl,ls_zje,ls_cksl,ls_cbj,ls_cbj2,ls_zcb,ls_lsj,g_zhxs,t_zp,ids from qmv_lsxssp "
+            "where gl_djh=?",
+            { n }),
+        "20/2/2/40/2/10/10/20/25/1//0");
+    kav::DocHeaderInput in = header(n, 15, 1);
+    in.extra.insert(kav::spxs_keys::freight, 5);
+    ASSERT_EQ(saveBill(in), n);
+    EXPECT_TRUE(prompt.said(kav::salesBillKind().askSavePending));
+    EXPECT_EQ(row("select ls_yfje,ls_sfje,ls_jsfs,ls_status,ls_yhje,ls_crk,ls_qk,ls_yffs,ls_yf,ls_kmmc from qmv_lsxsd "
+                  "where gl_djh=?",
+                  { n }),
+        "40/15/1/0/0/True/True/我方付运费/5/现金");
+    EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"),
+        QStringLiteral("增加未审核销售单%1，共1种商品").arg(n));
+    const kav::SqlQuery q = bill->pendingQuery({});
+    EXPECT_EQ(text("select wfje from (" + q.sql + ")", q.params), "25");
+}
+
+TEST_F(SalesBillTest, SaveRefusalsInOrder)
+{
+    const QString n = bill->newNumber(today);
+    EXPECT_EQ(saveBill(header(n, 0, 1)), "");
+    EXPECT_EQ(prompt.last(), "单据中没有业务发生，不能保存！");
+    receive("A", 10, 10);
+    line(n, "A", 1, 20);
+    const struct {
+        void (*blank)(kav::DocHeaderInput&);
+        const char* message;
+    } cases[] = {
+        { [](kav::DocHeaderInput& in) { in.partyName = " "; }, "请选择客户！" },
+        { [](kav::DocHeaderInput& in) { in.handler.clear(); }, "请选择经办人！" },
+        { [](kav::DocHeaderInput& in) { in.warehouse.clear(); }, "请选择仓库！" },
+    };
+    for (const auto& c : cases) {
+        kav::DocHeaderInput in = header(n, 0, 1);
+        c.blank(in);
+        EXPECT_EQ(saveBill(in), "");
+        EXPECT_EQ(prompt.last(), QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(text("select count(*) from qmv_lsxsd"), "0");
+}
+
+// Receivable 100, received 90, settled by the amount received.
+TEST_F(SalesBillTest, ADiscountLineCarriesTheDifferenceAndBecomesTheDiscount)
+{
+    receive("A", 10, 10);
+    setting("cs_xsjgts", "1");
+    const QString n = line(bill->newNumber(today), "A", 5, 20);
+    ASSERT_EQ(saveBill(header(n, 90, 0)), n);
+    EXPECT_EQ(row("select ls_zje,ls_je from qmv_lsxssp where gl_djh=? and g_sn='00000000'", { n }), "-10/-10");
+    EXPECT_EQ(row("select ls_yfje,ls_sfje from qmv_lsxsd where gl_djh=?", { n }), "100/90");
+    EXPECT_EQ(approve(n), ApproveResult::Posted);
+    EXPECT_EQ(row("select ls_status,ls_yhje from qmv_lsxsd where gl_djh=?", { n }), "1/10");
+    EXPECT_DOUBLE_EQ(cash(), 90);
+    EXPECT_DOUBLE_EQ(balance(), 0);
+    EXPECT_DOUBLE_EQ(stock("A"), 5);
+}
+
+TEST_F(SalesBillTest, SpreadingLowersTheLinesToTheAmountReceived)
+{
+    receive("A", 10, 10);
+    receive("B", 10, 4);
+    setting("cs_xsjgts", "0");
+    QString n = line(bill->newNumber(today), "A", 4, 20);
+    n = line(n, "B", 2.5, 8);
+    ASSERT_EQ(saveBill(header(n, 90, 0)), n);
+    EXPECT_EQ(text("select count(*) from qmv_lsxssp where gl_djh=? and g_sn='00000000'", { n }), "0");
+    EXPECT_DOUBLE_EQ(number("select sum(ls_zje) from qmv_lsxssp where gl_djh=?", { n }), 90);
+    EXPECT_EQ(row("select ls_yfje,ls_sfje from qmv_lsxsd where gl_djh=?", { n }), "90/90");
+    EXPECT_EQ(approve(n), ApproveResult::Posted);
+    EXPECT_EQ(text("select ls_yhje from qmv_lsxsd where gl_djh=?", { n }), "0");
+    EXPECT_DOUBLE_EQ(cash(), 90);
+}
+
+TEST_F(SalesBillTest, TheRestOnAccountIsOwedByTheCustomer)
+{
+    receive("A", 10, 10);
+    const QString n = line(bill->newNumber(today), "A", 5, 20);
+    ASSERT_EQ(saveBill(header(n, 90, 1)), n);
+    EXPECT_EQ(text("select count(*) from qmv_lsxssp where gl_djh=? and g_sn='00000000'", { n }), "0");
+    EXPECT_EQ(approve(n), ApproveResult::Posted);
+    EXPECT_EQ(text("select ls_yhje from qmv_lsxsd where gl_djh=?", { n }), "0");
+    EXPECT_DOUBLE_EQ(balance(), 10);
+    EXPECT_DOUBLE_EQ(cash(), 90);
+}
+
+TEST_F(SalesBillTest, LinesThatCannotMeetTheAmountRefuseTheSave)
+{
+    receive("A", 10, 10);
+    setting("cs_xsjgts", "0");
+    const QString n = line(bill->newNumber(today), "A", 1, 20);
+    // A received amount above the receivable cannot be spread.
+    EXPECT_EQ(saveBill(header(n, 30, 0)), "");
+    EXPECT_EQ(prompt.last(), kav::unbalancedText(30, 20));
+    EXPECT_EQ(text("select count(*) from qmv_lsxsd"), "0");
+    EXPECT_EQ(text("select ls_zje from qmv_lsxssp where gl_djh=?", { n }), "20");
+}
+
+TEST_F(SalesBillTest, AGiftAddsItsCostAndNothingToTheReceivable)
+{
+    receive("A", 10, 10);
+    receive("B", 10, 4);
+    db().exec("update qmv_goods set g_iszp=1 where g_sn='B'");
+    QString n = line(bill->newNumber(today), "A", 2, 20);
+    // The gift picker lists gift goods only and stages through the gift editor.
+    kav::GoodsPicker picker(s(), kav::salesGiftKind());
+    const kav::PickerTarget t { false, n, today, W, Customer };
+    const auto list = picker.listQuery(false, false, t);
+    EXPECT_EQ(text("select group_concat(g_sn) from (" + list.query.sql + ")", list.query.params), "B");
+    picker.clearStaging();
+    kav::LineEditor gift(s(), kav::salesGiftKind(), { kav::LineEditMode::StageAdd, "B", 0, n, today, W, Customer });
+    gift.quantityChanged(3);
+    ASSERT_TRUE(gift.confirm(prompt));
+    n = picker.confirm(t);
+    EXPECT_EQ(row("select ls_dj,ls_zje,ls_je,ls_tax,ls_dzl,ls_sl,ls_zsl,ls_cksl,ls_cbj,ls_zcb,t_zp from qmv_lsxssp "
+                  "where gl_djh=? and g_sn='B'",
+                  { n }),
+        "0/0/0/0/1/3/3/3/4/12/(赠品)");
+    EXPECT_DOUBLE_EQ(kav::spxs::receivable(s(), n), 40);
+    ASSERT_EQ(saveBill(header(n, 40, 0)), n);
+    EXPECT_EQ(approve(n), ApproveResult::Posted);
+    EXPECT_DOUBLE_EQ(stock("B"), 7);
+    // Cost 20 + 12, profit 40 - 32; the gift is named in the ledger.
+    EXPECT_EQ(text("select ls_lr from qmv_lsxsd where gl_djh=?", { n }), "8");
+    EXPECT_DOUBLE_EQ(number("select sum(gl_zcb) from qmv_goodslist where gl_djh=?", { n }), 32);
+    EXPECT_EQ(text("select g_name from qmv_goodslist where gl_djh=? and g_sn='B'", { n }), "商品B(赠品)");
+    EXPECT_DOUBLE_EQ(cash(), 40);
+}
+
+TEST_F(SalesBillTest, AKitOfTwoAddsEachMaterialTwice)
+{
+    receive("A", 10, 10);
+    receive("B", 10, 4);
+    db().exec("insert into qmv_goods (g_sn,g_name,g_jy,dw_name,g_sj) values ('K','套装',0,'套',0)");
+    db().exec("insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('K','A',1),('K','B',3)");
+    const QString n0 = bill->newNumber(today);
+    const kav::DocContext doc { n0, today, Customer, W };
+    ASSERT_TRUE(kav::salesBillKind().lines.kitCheck(s(), prompt, doc, "K", 2));
+    const QString n = bill->addKit(n0, today, "K", 2, doc);
+    const char* lineOf
+        = "select ls_sl,ls_zsl,ls_dj,ls_zje,ls_cbj,ls_zcb,ls_cksl from qmv_lsxssp where gl_djh=? and g_sn=?";
+    EXPECT_EQ(row(lineOf, { n, "A" }), "2/2/20/40/10/20/2");
+    EXPECT_EQ(row(lineOf, { n, "B" }), "6/6/8/48/4/24/6");
+    ASSERT_EQ(saveBill(header(n, 88, 0)), n);
+    EXPECT_EQ(approve(n), ApproveResult::Posted);
+    EXPECT_DOUBLE_EQ(stock("A"), 8);
+    EXPECT_DOUBLE_EQ(stock("B"), 4);
+    // Short of a material: refused without negative stock, asked with it.
+    setting("cs_kc", "0");
+    EXPECT_FALSE(kav::salesBillKind().lines.kitCheck(s(), prompt, doc, "K", 2));
+    EXPECT_EQ(prompt.last(), "至少一个配料：B，库存数量小于出库数量，不能出库！");
+}
+
+TEST_F(SalesBillTest, ALineInBoxesPostsBaseQuantitiesAndABoxCost)
+{
+    receive("A", 30, 10);
+    const QString n = line(bill->newNumber(today), "A", 2, 230, QStringLiteral("箱"));
+    EXPECT_EQ(row("select dw_name,ls_sl,ls_zsl,g_zhxs,ls_cbj,ls_cbj2,ls_zcb,ls_lsj,ls_zje from qmv_lsxssp "
+                  "where gl_djh=?",
+                  { n }),
+        "箱/2/24/12/120/10/240/280/460");
+    ASSERT_EQ(saveBill(header(n, 460, 0)), n);
+    EXPECT_EQ(approve(n), ApproveResult::Posted);
+    EXPECT_DOUBLE_EQ(stock("A"), 6);
+    EXPECT_EQ(row("select gl_sl,gl_cbj,gl_zcb,gl_lr from qmv_goodslist where gl_djh=?", { n }), "24/10/240/220");
+    // A scan of the carton's barcode costs its line the same way.
+    const QString m = bill->newNumber(today);
+    const auto r = bill->scanBarcode(prompt, m, today, "6900012", W, {}, Customer);
+    ASSERT_TRUE(r.added) << prompt.last().toStdString();
+    EXPECT_EQ(row("select dw_name,ls_sl,ls_zsl,ls_cbj,ls_cbj2,ls_zcb,ls_dj from qmv_lsxssp where id=?", { r.lineId }),
+        "箱/1/12/120/10/120/230");
+}
+
+TEST_F(SalesBillTest, ApproveThenUnapproveLeavesThePostingsAsBefore)
+{
+    receive("A", 10, 10);
+    receive("B", 10, 4);
+    db().exec("update qmv_goods set g_iszp=1 where g_sn='B'");
+    QString n = line(bill->newNumber(today), "A", 3, 20);
+    n = line(n, "A", 1, 230, QStringLiteral("箱"));
+    ASSERT_EQ(saveBill(header(n, 200, 1)), n);
+    const QString before = postings();
+    EXPECT_EQ(approve(n), ApproveResult::Posted);
+    EXPECT_NE(postings(), before);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    EXPECT_EQ(bill->unapprove(prompt, n), UnapproveResult::Done) << prompt.last().toStdString();
+    EXPECT_EQ(postings(), before);
+    EXPECT_EQ(row("select ls_status,ls_checker from qmv_lsxsd where gl_djh=?", { n }), "0/");
+}
+
+TEST_F(SalesBillTest, TheWholeBillDiscountKeepsToTheLowestDiscount)
+{
+    receive("A", 10, 10);
+    setting("cs_zdzk", "0.8");
+    const QString n = line(bill->newNumber(today), "A", 5, 20);
+    EXPECT_EQ(kav::spxs::applyWholeDiscount(s(), n, 0.5),
+        QStringLiteral("商品的最低折扣为：“0.8”，\r\n\r\n打折率不能低于最低折扣！"));
+    EXPECT_EQ(text("select ls_zje from qmv_lsxssp where gl_djh=?", { n }), "100");
+    EXPECT_EQ(kav::spxs::applyWholeDiscount(s(), n, 0.9), "");
+    EXPECT_EQ(row("select ls_dzl,ls_je,ls_zje from qmv_lsxssp where gl_djh=?", { n }), "0.9/90/90");
+}
+
+TEST_F(SalesBillTest, TheLineEditorChecksInOrder)
+{
+    receive("A", 3, 10);
+    db().exec("update qmv_goods set g_jj=12 where g_sn='A'");
+    setting("cs_zdzk", "0.8");
+    const QString n = bill->newNumber(today);
+    auto editor = [&](double qty, double price, double discount) {
+        auto e = std::make_unique<kav::LineEditor>(
+            s(), kav::salesBillKind(), kav::LineEditorTarget { kav::LineEditMode::New, "A", 0, n, today, W, Customer });
+        e->priceChanged(price);
+        e->discountChanged(discount);
+        e->quantityChanged(qty);
+        return e;
+    };
+    prompt.clear();
+    EXPECT_FALSE(editor(1, 20, 0.5)->confirm(prompt));
+    EXPECT_EQ(prompt.last(), kav::spxs::lowestDiscountText(s()));
+    setting("cs_kc", "0");
+    EXPECT_FALSE(editor(4, 20, 1)->confirm(prompt));
+    EXPECT_EQ(prompt.last(), kav::spxs::kNoStock);
+    setting("cs_kc", "1");
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    EXPECT_FALSE(editor(4, 20, 1)->confirm(prompt));
+    EXPECT_EQ(prompt.last(), kav::spxs::kAskNegativeStock);
+    // Below the purchase price, then below the cost: each asked.
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    EXPECT_FALSE(editor(1, 11, 1)->confirm(prompt));
+    EXPECT_EQ(prompt.last(), kav::spxs::kAskBelowPurchase);
+    db().exec("update qmv_goods set g_jj=0 where g_sn='A'");
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    EXPECT_FALSE(editor(1, 9, 1)->confirm(prompt));
+    EXPECT_EQ(prompt.last(), kav::spxs::kAskBelowCost);
+    EXPECT_EQ(text("select count(*) from qmv_lsxssp"), "0");
+    EXPECT_TRUE(editor(1, 20, 0.9)->confirm(prompt));
+}
+
+TEST_F(SalesBillTest, APrepaymentShortOfTheRestIsAskedAtSaveAndApproval)
+{
+    receive("A", 10, 10);
+    setting("cs_cs001", "1");
+    const QString n = line(bill->newNumber(today), "A", 5, 20);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    const auto r = bill->save(prompt, header(n, 90, 1));
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(prompt.last(), kav::spxs::prepaidShortText(0));
+    EXPECT_EQ(text("select count(*) from qmv_lsxsd"), "0");
+    // Settled by the amount received, nothing is asked.
+    prompt.clear();
+    ASSERT_EQ(saveBill(header(n, 100, 0)), n);
+    EXPECT_FALSE(prompt.said(kav::spxs::prepaidShortText(0)));
+}
+
+TEST_F(SalesBillTest, PickerListsStockOfTheWarehouseAndTheCustomersGoods)
+{
+    receive("A", 10, 10);
+    db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('B',?,0,0)", { W });
+    kav::GoodsPicker picker(s(), kav::salesBillKind());
+    const kav::PickerTarget t { false, bill->newNumber(today), today, W, Customer };
+    auto listed = [&](bool warehouseOnly, bool partyOnly) {
+        const auto l = picker.listQuery(warehouseOnly, partyOnly, t);
+        return text("select group_concat(g_sn) from (" + l.query.sql + ")", l.query.params);
+    };
+    setting("cs_kc", "0");
+    EXPECT_EQ(listed(false, false), "A");
+    setting("cs_kc", "1");
+    EXPECT_EQ(listed(false, false), "A,B");
+    EXPECT_EQ(listed(false, true), "");
+    sell({ { "A", 1, 20, 10 } }, 20);
+    EXPECT_EQ(listed(false, true), "A");
+}
+
+TEST_F(SalesBillTest, TheQueryViewsShowTheBillAndItsProfit)
+{
+    receive("A", 10, 10);
+    db().exec("update qmv_goods set g_iszp=1 where g_sn='A'");
+    QString n = line(bill->newNumber(today), "A", 2, 20);
+    ASSERT_EQ(saveBill(header(n, 40, 0)), n);
+    EXPECT_EQ(approve(n), ApproveResult::Posted);
+    kav::QueryFilter f { today, today, {}, {} };
+    const kav::SqlQuery docs = bill->docViewQuery(f);
+    EXPECT_EQ(row("select gtype,yfje,wfje from (" + docs.sql + ")", docs.params), "商品销售/40/0");
+    const kav::SqlQuery detail = bill->detailQuery(f);
+    EXPECT_EQ(text("select lr from (" + detail.sql + ")", detail.params), "20");
+    EXPECT_EQ(text("select lrl from (" + detail.sql + ")", detail.params), "50");
+    // A gift row has no amount: its margin is 0.
+    kav::LineEditor gift(
+        s(), kav::salesGiftKind(), { kav::LineEditMode::New, "A", 0, bill->newNumber(today), today, W, Customer });
+    ASSERT_TRUE(gift.confirm(prompt));
+    n = gift.djh();
+    ASSERT_EQ(saveBill(header(n, 0, 0)), n);
+    EXPECT_EQ(approve(n), ApproveResult::Posted);
+    const kav::SqlQuery both = bill->detailQuery(f);
+    EXPECT_EQ(text("select lrl from (" + both.sql + ") where gl_djh=?",
+                  [&] {
+                      kav::Params p = both.params;
+                      p.push_back(n);
+                      return p;
+                  }()),
+        "0");
+}
+
+TEST_F(SalesBillTest, PendingLineEditsUpdateTheAmounts)
+{
+    receive("A", 10, 10);
+    const QString n = line(bill->newNumber(today), "A", 1, 20);
+    ASSERT_EQ(saveBill(header(n, 5, 1)), n);
+    const qint64 id = number("select id from qmv_lsxssp where gl_djh=?", { n });
+    ASSERT_TRUE(bill->setPendingChange(n, id, "sl", "3"));
+    EXPECT_EQ(row("select ls_yfje,ls_sfje from qmv_lsxsd where gl_djh=?", { n }), "60/5");
+    setting("cs_xsje", "0");
+    ASSERT_TRUE(bill->setPendingChange(n, id, "sl", "2"));
+    EXPECT_EQ(row("select ls_yfje,ls_sfje from qmv_lsxsd where gl_djh=?", { n }), "40/40");
+}
+
+} // namespace
+} // namespace kavtest

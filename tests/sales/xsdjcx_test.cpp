@@ -1,0 +1,173 @@
+#include "sales_return_fixture.h"
+
+#include "posting/doc_payment.h"
+#include "sales/xsdjcx.h"
+#include "sales/xsth.h"
+
+using kav::TradeDocQuery;
+using kav::TradeQueryFilter;
+using kav::xsdjcx::ChartContent;
+
+namespace kavtest {
+namespace {
+
+// The sales documents query and its daily chart on the sales-return fixture.
+class XsdjcxTest : public SalesReturnTest {
+protected:
+    void SetUp() override
+    {
+        SalesReturnTest::SetUp();
+        query_ = std::make_unique<TradeDocQuery>(s(), kav::salesQueryKind());
+    }
+
+    TradeQueryFilter period(const QString& from, const QString& to, const QString& kind = {}) const
+    {
+        TradeQueryFilter f;
+        f.from = from;
+        f.to = to;
+        f.kind = kind;
+        return f;
+    }
+    TradeQueryFilter today_(const QString& kind = {}) const { return period(today, today, kind); }
+    kav::Rows list(const kav::SqlQuery& q) { return db().rows(q.sql, q.params); }
+    QStringList numbers(const kav::SqlQuery& q, const char* col = "djh")
+    {
+        const kav::Rows r = list(q);
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.text(i, QLatin1String(col));
+        return out;
+    }
+    // Moves a document and its ledger rows to another day.
+    void moveTo(const QString& number, const QString& day, const char* time = "10:00")
+    {
+        const QString when = day + ' ' + QString::fromLatin1(time);
+        db().exec("update qmv_lsxsd set ls_xsrq=? where gl_djh=?", { when, number });
+        db().exec("update qmv_xsthd set th_xsrq=? where gl_djh=?", { when, number });
+        db().exec("update qmv_goodslist set gl_kdrq=? where gl_djh=?", { when, number });
+    }
+    static QString day(int offset) { return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd"); }
+
+    std::unique_ptr<TradeDocQuery> query_;
+};
+
+TEST_F(XsdjcxTest, ThreeDaysOfSalesGiveThreeBarsOfTheDayTotals)
+{
+    receive("A", 20, 10);
+    receive("B", 20, 5);
+    const QString d1 = sell({ { "A", 2, 20, 10 } }, 40); // 40, margin 20
+    const QString d2a = sell({ { "A", 1, 20, 10 }, { "B", 3, 8, 5 } }, 44); // 44, margin 19
+    const QString d2b = sell({ { "B", 1, 8, 5 } }, 8); // 8, margin 3
+    const QString d3 = sell({ { "A", 5, 20, 10 } }, 100); // 100, margin 50
+    moveTo(d1, day(-2));
+    moveTo(d2a, day(-1), "09:15");
+    moveTo(d2b, day(-1), "17:40");
+    moveTo(d3, day(0));
+    // Outside the period.
+    moveTo(sell({ { "A", 1, 20, 10 } }, 20), day(-5));
+
+    const kav::Rows rows = list(kav::xsdjcx::dailySales(s(), period(day(-2), day(0))));
+    const auto amounts = kav::xsdjcx::chartValues(rows, ChartContent::Amount);
+    ASSERT_EQ(amounts.size(), 3u);
+    EXPECT_EQ(amounts[0].day, day(-2));
+    EXPECT_EQ(amounts[1].day, day(-1));
+    EXPECT_EQ(amounts[2].day, day(0));
+    EXPECT_DOUBLE_EQ(amounts[0].value, 40);
+    EXPECT_DOUBLE_EQ(amounts[1].value, 52);
+    EXPECT_DOUBLE_EQ(amounts[2].value, 100);
+    const auto qty = kav::xsdjcx::chartValues(rows, ChartContent::Quantity);
+    EXPECT_DOUBLE_EQ(qty[1].value, 5);
+    const auto profit = kav::xsdjcx::chartValues(rows, ChartContent::Profit);
+    EXPECT_DOUBLE_EQ(profit[0].value, 20);
+    EXPECT_DOUBLE_EQ(profit[1].value, 22);
+    EXPECT_EQ(kav::xsdjcx::chartContentText(ChartContent::Quantity), "销售总数量");
+
+    // One goods item: the same days, only its rows (two bills of one day make one bar).
+    const auto b = kav::xsdjcx::chartValues(
+        list(kav::xsdjcx::dailySales(s(), period(day(-2), day(0)), "B")), ChartContent::Quantity);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].day, day(-1));
+    EXPECT_DOUBLE_EQ(b[0].value, 4);
+}
+
+TEST_F(XsdjcxTest, AReturnLowersItsDayAndShowsNegativeInTheList)
+{
+    receive("A", 20, 10);
+    const QString sale = sell({ { "A", 4, 20, 10 } }, 80);
+    const QString n = addLine(service().newNumber(today), "A", 1, 20);
+    ASSERT_EQ(save(input(n, 20)), n);
+    ASSERT_EQ(service().approve(prompt.yes(), n), kav::ApproveResult::Posted);
+
+    const auto bars = kav::xsdjcx::chartValues(list(kav::xsdjcx::dailySales(s(), today_())), ChartContent::Amount);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_DOUBLE_EQ(bars[0].value, 60);
+
+    EXPECT_EQ(numbers(query_->documents(today_("xs"))), QStringList { sale });
+    const kav::Rows r = list(query_->documents(today_("xt")));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.text(0, "gl_djh"), n);
+    EXPECT_EQ(r.text(0, "gtype"), "顾客退货");
+    EXPECT_EQ(r.text(0, "yfje"), "-20");
+    EXPECT_EQ(list(query_->summary(today_())).text(0, "sl"), "3");
+    EXPECT_EQ(list(query_->lines(sale)).text(0, "sj"), "20");
+    const kav::Rows det = list(query_->detail(today_("xs")));
+    EXPECT_EQ(det.text(0, "lr"), "40");
+    EXPECT_EQ(det.text(0, "lrl"), "50");
+}
+
+TEST_F(XsdjcxTest, CollectingTheOpenAmountOfABill)
+{
+    receive("A", 20, 10);
+    const QString sale = sell({ { "A", 5, 20, 10 } }, 30);
+    const kav::Rows r = list(query_->documents(today_("qk")));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.text(0, "wfje"), "70");
+    EXPECT_EQ(query_->paymentRefusal(sale, 100, 30, 0, 0), "");
+    kav::DocPayment pay(s(), prompt, sale);
+    ASSERT_TRUE(pay.save({ 70, "100001", "现金", today, "" }).saved) << prompt.last().toStdString();
+    EXPECT_TRUE(numbers(query_->documents(today_("qk"))).isEmpty());
+    const kav::Rows after = list(query_->documents(today_()));
+    EXPECT_EQ(query_->paymentRefusal(sale, after.number(0, "yfje"), after.number(0, "sfje"), after.number(0, "yhje"),
+                  after.number(0, "hkje")),
+        "该单据不需要收款！");
+    // An exchange is neither collected nor returned whole.
+    bool skip = false;
+    EXPECT_EQ(query_->paymentRefusal("XH26010110001", 10, 0, 0, 0, &skip), "");
+    EXPECT_TRUE(skip);
+    EXPECT_FALSE(query_->takeForReturn(prompt, "XH26010110001"));
+    EXPECT_EQ(prompt.last(), kav::xsth::notSaleText("XH26010110001"));
+}
+
+TEST_F(XsdjcxTest, AWholeBillReturnIsRefusedTheSecondTimeOnEitherPath)
+{
+    receive("A", 20, 10);
+    const QString sale = sell({ { "A", 2, 20, 10 } }, 40);
+    db().exec("update qmv_lsxssp set g_xlh='SN1\r\nSN2' where gl_djh=?", { sale });
+    ASSERT_TRUE(query_->takeForReturn(prompt, sale));
+
+    // Two drafts copied from the same bill (two operators): the lines carry the serial numbers.
+    const QString first = kav::xsth::copySaleLines(s(), sale, service().newNumber(today), today);
+    EXPECT_EQ(text("select g_xlh from qmv_xsthsp where gl_djh=?", { first }), "SN1\r\nSN2");
+    // Copying again into the same draft adds nothing.
+    EXPECT_EQ(kav::xsth::copySaleLines(s(), sale, first, today), first);
+    EXPECT_EQ(text("select count(*) from qmv_xsthsp where gl_djh=?", { first }), "1");
+    s().login.a_name = "clerk";
+    const QString second = kav::xsth::copySaleLines(s(), sale, service().newNumber(today), today);
+    EXPECT_NE(second, first);
+
+    s().login.a_name = "admin";
+    ASSERT_EQ(save(input(first, 40, sale)), first);
+    EXPECT_FALSE(query_->takeForReturn(prompt, sale));
+    EXPECT_EQ(prompt.last(), kav::xsth::kAlreadyReturned);
+
+    // The other operator's draft cannot be saved as a second return of the bill.
+    s().login.a_name = "clerk";
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    EXPECT_FALSE(service().save(prompt, input(second, 40, sale)).saved);
+    EXPECT_EQ(prompt.last(), kav::xsth::kAlreadyReturned);
+    EXPECT_EQ(text("select ls_fdmc from qmv_lsxsd where gl_djh=?", { sale }), first);
+    EXPECT_EQ(text("select count(*) from qmv_xsthd"), "1");
+}
+
+} // namespace
+} // namespace kavtest

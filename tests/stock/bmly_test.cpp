@@ -1,0 +1,338 @@
+#include "kcdb_fixture.h"
+
+#include "core/db/db.h"
+#include "platform/excel/excel_staging.h"
+#include "posting/doc_lines_import.h"
+#include "posting/goods_picker.h"
+#include "posting/line_editor.h"
+#include "posting/unapprove.h"
+#include "stock/bmly_doc.h"
+#include "stock/bmth_doc.h"
+#include "test_data.h"
+
+namespace kavtest {
+namespace {
+
+using kav::ApproveResult;
+using kav::DocumentService;
+using kav::ReturnLineEditor;
+
+// Requisitions and department returns of the default department 100001.
+class BmlyTest : public StockDocTest {
+protected:
+    static inline const QString Dept = QStringLiteral("100001");
+
+    DocumentService& ly() { return ly_; }
+    DocumentService& lt() { return lt_; }
+
+    kav::DocHeaderInput deptInput(const QString& djh)
+    {
+        kav::DocHeaderInput in = input(djh, W1);
+        in.party = Dept;
+        in.partyName = QStringLiteral("默认部门");
+        return in;
+    }
+    // An approved requisition of `qty` pieces of A at `price`.
+    QString requisition(double qty, double price = 5, const QString& goods = QStringLiteral("A"))
+    {
+        const QString n = save(ly(), deptInput(draft(ly(), goods, qty, price)));
+        kav::ScriptedPrompt p;
+        p.yes();
+        EXPECT_EQ(ly().approve(p, n), ApproveResult::Posted) << p.last().toStdString();
+        return n;
+    }
+    qint64 firstLine(const QString& djh)
+    {
+        return db().value("select id from qmv_bmlysp where gl_djh=? order by id limit 1", { djh }).toLongLong();
+    }
+    // A saved, approved return of `qty` of requisition line `line`.
+    QString giveBack(qint64 line, double qty)
+    {
+        ReturnLineEditor e(s(), ReturnLineEditor::Mode::StageAdd, line, W1, today);
+        e.qty = qty;
+        kav::ScriptedPrompt p;
+        EXPECT_TRUE(e.confirm(p)) << p.last().toStdString();
+        kav::GoodsPicker picker(s(), kav::departmentReturnKind());
+        kav::PickerTarget t;
+        t.djh = lt().newNumber(today);
+        t.date = today;
+        t.warehouse = W1;
+        t.party = Dept;
+        const QString n = save(lt(), deptInput(picker.confirm(t)));
+        p.yes();
+        EXPECT_EQ(lt().approve(p, n), ApproveResult::Posted) << p.last().toStdString();
+        return n;
+    }
+    double lineValue(qint64 id, const char* column)
+    {
+        return number(QStringLiteral("select %1 from qmv_bmlysp where id=?").arg(QLatin1String(column)), { id });
+    }
+
+    void SetUp() override
+    {
+        StockDocTest::SetUp();
+        receive(QStringLiteral("A"), 20, 5);
+    }
+
+    DocumentService ly_ { s(), kav::requisitionKind() };
+    DocumentService lt_ { s(), kav::departmentReturnKind() };
+};
+
+TEST_F(BmlyTest, RequisitionSavesPendingAndPostsAtCostWithAnExpense)
+{
+    const QString n = draft(ly(), "A", 4, 5);
+    EXPECT_TRUE(n.startsWith("LY"));
+    const QString saved = save(ly(), deptInput(n));
+    EXPECT_EQ(row("select ly_flag,ly_zje,de_sn,ly_status from qmv_bmlyd where gl_djh=?", { saved }), "1|20|100001|0");
+    EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"),
+        QStringLiteral("增加未审核部门领用单%1，共1种商品").arg(saved));
+    // The pending list shows requisitions only, with their quantity.
+    const auto q = ly().pendingQuery({});
+    EXPECT_EQ(db().rows(q.sql, q.params).text(0, "zsl"), "4");
+    const auto r = lt().pendingQuery({});
+    EXPECT_TRUE(db().rows(r.sql, r.params).empty());
+
+    kav::ScriptedPrompt p;
+    EXPECT_EQ(ly().approveSelected(p.yes(), saved), ApproveResult::Posted);
+    EXPECT_EQ(stock("A", W1), 16);
+    EXPECT_EQ(row("select fy_lx,fy_je,fy_note from qmv_yyfy where gl_djh=?", { saved }),
+        QStringLiteral("费用|-20|领用单%1成本支出").arg(saved));
+    EXPECT_EQ(row("select gl_flag,gl_sl,ghs_sn,ghs_name from qmv_goodslist where gl_djh=?", { saved }),
+        "ly|4|100001|默认部门");
+}
+
+TEST_F(BmlyTest, SaveRefusalsInOrderAndAStockRefusalKeepsTheDraft)
+{
+    const QString n = ly().newNumber(today);
+    kav::ScriptedPrompt p;
+    p.yes();
+    ly().save(p, deptInput(n));
+    EXPECT_EQ(p.last(), "单据中没有业务发生，不能保存！");
+    draft(ly(), "A", 30, 5, n); // more than the 20 in stock
+    const struct {
+        const char* field;
+        const char* message;
+    } cases[] = { { "handler", "请选择经办人！" }, { "warehouse", "请选择仓库！" }, { "party", "请选择领用部门！" } };
+    for (const auto& c : cases) {
+        kav::DocHeaderInput in = deptInput(n);
+        if (QLatin1String(c.field) == "handler")
+            in.handler.clear();
+        else if (QLatin1String(c.field) == "warehouse")
+            in.warehouse.clear();
+        else
+            in.party.clear();
+        EXPECT_FALSE(ly().save(p, in).saved);
+        EXPECT_EQ(p.last(), QString::fromUtf8(c.message));
+    }
+    // Negative stock not allowed: the shortage refuses the save and the draft stays.
+    setting("cs_kc", "0");
+    EXPECT_FALSE(ly().save(p, deptInput(n)).saved);
+    EXPECT_TRUE(p.last().contains("A")) << p.last().toStdString();
+    EXPECT_EQ(text("select count(*) from qmv_bmlyd"), "0");
+    EXPECT_EQ(ly().draftLineCount(n), 1);
+}
+
+TEST_F(BmlyTest, ReturnOfFourLeavesSixOpenAndTheEditorRefusesMore)
+{
+    const QString req = requisition(10);
+    const qint64 line = firstLine(req);
+    const QString ret = giveBack(line, 4);
+    EXPECT_EQ(lineValue(line, "ly_hhsl"), 4);
+    EXPECT_EQ(stock("A", W1), 14);
+    EXPECT_EQ(row("select fy_lx,fy_je from qmv_yyfy where gl_djh=?", { ret }), "收入|20");
+    EXPECT_EQ(text("select ly_zje from qmv_bmlyd where gl_djh=?", { ret }), "-20");
+    EXPECT_EQ(kav::bmth::rest(s(), line), 6);
+
+    // The picker lists the line with its rest; the editor proposes it and refuses more.
+    const auto q = kav::bmth::openLinesQuery(s(), W1, Dept);
+    const kav::Rows open = db().rows(q.sql, q.params);
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open.text(0, "ksl"), "6");
+    ReturnLineEditor e(s(), ReturnLineEditor::Mode::StageAdd, line, W1, today);
+    EXPECT_EQ(e.qty, 6);
+    e.qty = 6.01;
+    kav::ScriptedPrompt p;
+    EXPECT_FALSE(e.confirm(p));
+    EXPECT_EQ(p.last(), "退回数量不能大于剩余数量！");
+    e.qty = 6;
+    EXPECT_TRUE(e.confirm(p));
+
+    // 整单退回 from the open requisitions makes one line of 6.
+    const QString n = lt().newNumber(today);
+    const kav::bmth::WholeReturn w = kav::bmth::wholeReturn(s(), req, n, today, true);
+    EXPECT_EQ(w.lines, 1);
+    EXPECT_EQ(row("select ly_sl,ly_flag,id2,gl_djh2,ly_zje from qmv_bmlysp where gl_djh=?", { w.djh }),
+        QStringLiteral("6|-1|%1|%2|30").arg(line).arg(req));
+    EXPECT_EQ(w.department, Dept);
+}
+
+TEST_F(BmlyTest, WriteOffClosesTheRestButNotWhileAReturnIsPending)
+{
+    const QString req = requisition(10);
+    const qint64 line = firstLine(req);
+    giveBack(line, 4);
+    // A pending return of 2 holds part of the rest: the write-off waits for it.
+    const QString n = kav::bmth::wholeReturn(s(), req, lt().newNumber(today), today, true).djh;
+    db().exec("update qmv_bmlysp set ly_sl=2,ly_zsl=2 where gl_djh=?", { n });
+    const QString pending = save(lt(), deptInput(n));
+    EXPECT_EQ(kav::bmth::rest(s(), line), 4);
+    kav::ScriptedPrompt p;
+    p.yes();
+    EXPECT_FALSE(kav::bmth::writeOff(s(), p, req));
+    EXPECT_EQ(p.last(), kav::bmth::kWriteOffPending.arg(pending));
+    EXPECT_EQ(lineValue(line, "ly_qxsl"), 0);
+
+    EXPECT_TRUE(lt().deletePending(p.yes(), pending));
+    EXPECT_TRUE(kav::bmth::writeOff(s(), p.yes(), req));
+    EXPECT_TRUE(p.said(kav::bmth::kAskWriteOff));
+    EXPECT_EQ(lineValue(line, "ly_qxsl"), 6);
+    EXPECT_EQ(kav::bmth::rest(s(), line), 0);
+    const auto q = kav::bmth::openRequisitionsQuery(s(), { "2000-01-01", "9999-12-31", {}, {} });
+    EXPECT_TRUE(db().rows(q.sql, q.params).empty());
+    // Nothing is left to return: the editor refuses any quantity.
+    ReturnLineEditor e(s(), ReturnLineEditor::Mode::StageAdd, line, W1, today);
+    e.qty = 1;
+    EXPECT_FALSE(e.confirm(p));
+}
+
+TEST_F(BmlyTest, LimitsCountWrittenOffAndUnapprovedReturns)
+{
+    const QString req = requisition(10);
+    const qint64 line = firstLine(req);
+    db().exec("update qmv_bmlysp set ly_qxsl=3 where id=?", { line });
+    EXPECT_EQ(kav::bmth::rest(s(), line), 7);
+    // A drafted return of 5 leaves 2; a second one of 3 is refused by the editor
+    // and a return holding too much is refused at approval.
+    const QString n1 = kav::bmth::wholeReturn(s(), req, lt().newNumber(today), today, true).djh;
+    db().exec("update qmv_bmlysp set ly_sl=5,ly_zsl=5 where gl_djh=?", { n1 });
+    EXPECT_EQ(kav::bmth::rest(s(), line), 2);
+    const qint64 draftLine = firstLine(n1);
+    ReturnLineEditor own(s(), ReturnLineEditor::Mode::Draft, draftLine, W1, today);
+    EXPECT_EQ(own.rest, 7); // its own quantity is not counted against it
+    const QString saved1 = save(lt(), deptInput(n1));
+    db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,ly_dj,ly_zje,ly_flag,id2,g_zhxs,a_name,gl_djh2) "
+              "values ('LT9912310001','A',3,3,5,15,-1,?,1,'admin',?)",
+        { line, req });
+    db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq,ly_zje,ly_status,ly_flag,a_name) values "
+              "('LT9912310001','100001','100001','100001',?,-15,0,-1,'admin')",
+        { today + " 10:00" });
+    kav::ScriptedPrompt p;
+    EXPECT_EQ(lt().approve(p.yes(), "LT9912310001"), ApproveResult::Refused);
+    EXPECT_EQ(p.last(), kav::bmth::kReturnNotOpen.arg("LT9912310001", "A", req));
+    // The first return holds 5 of the 7 left; the second one's 3 are too many.
+    EXPECT_TRUE(lt().deletePending(p.yes(), "LT9912310001"));
+    EXPECT_EQ(lt().approve(p.yes(), saved1), ApproveResult::Posted);
+    EXPECT_EQ(lineValue(line, "ly_hhsl"), 5);
+}
+
+TEST_F(BmlyTest, ARequisitionWithApprovedReturnsCannotBeUnapproved)
+{
+    const QString req = requisition(10);
+    const QString ret = giveBack(firstLine(req), 4);
+    kav::ScriptedPrompt p;
+    p.yes();
+    EXPECT_EQ(ly().unapprove(p, req), kav::UnapproveResult::Refused);
+    EXPECT_EQ(p.last(), QStringLiteral("该领用单已有审核的退回单：%1，不能取消审核！").arg(ret));
+    EXPECT_EQ(text("select ly_status from qmv_bmlyd where gl_djh=?", { req }), "1");
+    // The return goes first; then the requisition, and the stock is whole again.
+    EXPECT_EQ(lt().unapprove(p.yes(), ret), kav::UnapproveResult::Done);
+    EXPECT_EQ(lineValue(firstLine(req), "ly_hhsl"), 0);
+    EXPECT_EQ(ly().unapprove(p.yes(), req), kav::UnapproveResult::Done);
+    EXPECT_EQ(stock("A", W1), 20);
+    EXPECT_EQ(text("select count(*) from qmv_yyfy"), "0");
+}
+
+TEST_F(BmlyTest, ReturnedQuantitiesCountInTheRequisitionLinesUnit)
+{
+    receive("A", 100, 5);
+    // One box of 12 taken; half a box... whole boxes: 1 box comes back.
+    kav::DocLineValues v;
+    v.goods = "A";
+    v.unit = "箱";
+    v.price = 60;
+    v.qty = 2;
+    v.baseQty = 24;
+    v.total = 120;
+    const QString n = ly().insertLine(ly().newNumber(today), today, v, { { "g_zhxs", 12 } });
+    const QString req = save(ly(), deptInput(n));
+    kav::ScriptedPrompt p;
+    ASSERT_EQ(ly().approve(p.yes(), req), ApproveResult::Posted);
+    const qint64 line = firstLine(req);
+    EXPECT_EQ(lineValue(line, "ly_zsl"), 24);
+    EXPECT_EQ(kav::bmth::rest(s(), line), 2);
+    giveBack(line, 1);
+    EXPECT_EQ(lineValue(line, "ly_hhsl"), 1);
+    EXPECT_EQ(kav::bmth::rest(s(), line), 1);
+    EXPECT_EQ(stock("A", W1), 120 - 24 + 12);
+}
+
+TEST_F(BmlyTest, TheLineEditorComparesBaseUnitsWithTheStock)
+{
+    setting("cs_kc", "0");
+    // 20 pieces in stock: two boxes of 12 are 24 pieces, too many; one box is enough.
+    const QString n = draft(ly(), "A", 1, 5);
+    kav::LineEditorTarget t;
+    t.mode = kav::LineEditMode::Draft;
+    t.goods = "A";
+    t.rowId = firstLine(n);
+    t.djh = n;
+    t.date = today;
+    t.warehouse = W1;
+    kav::LineEditor e(s(), kav::requisitionKind(), t);
+    e.unitChanged("箱");
+    e.quantityChanged(2);
+    kav::ScriptedPrompt p;
+    EXPECT_FALSE(e.confirm(p));
+    EXPECT_EQ(p.last(), kav::bmly::kStockRefused);
+    e.quantityChanged(1);
+    EXPECT_TRUE(e.confirm(p)) << p.last().toStdString();
+    EXPECT_EQ(row("select ly_sl,ly_zsl,g_zhxs,dw_name from qmv_bmlysp where id=?", { t.rowId }), "1|12|12|箱");
+}
+
+TEST_F(BmlyTest, DeletingAnEntryLineTakesOnlyThisOperatorsLinesOfTheGoods)
+{
+    const QString n = draft(ly(), "A", 1, 5);
+    draft(ly(), "A", 2, 5, n);
+    draft(ly(), "B", 1, 3, n);
+    // Another operator's line of A under the same number stays.
+    db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_flag,a_name) values (?,'A',7,1,'王五')", { n });
+    kav::ScriptedPrompt p;
+    EXPECT_TRUE(ly().deleteDraftLine(p.yes(), firstLine(n)));
+    EXPECT_EQ(text("select group_concat(g_sn||a_name) from qmv_bmlysp where gl_djh=?", { n }), "Badmin,A王五");
+}
+
+TEST_F(BmlyTest, AWholeReceiptIssueSkipsALineOfQuantityZero)
+{
+    receive("B", 3, 2);
+    const QString receipt = text("select gl_djh from qmv_jhd order by id desc limit 1");
+    db().exec("insert into qmv_jhsp (gl_djh,g_sn,jh_sl,jh_zsl,jh_dj,jh_je,dw_name,id2) values (?,'A',0,0,5,0,'个',0)",
+        { receipt });
+    const kav::bmly::ReceiptIssue r = kav::bmly::issueReceipt(s(), ly().newNumber(today), today, receipt);
+    EXPECT_TRUE(r.found);
+    EXPECT_EQ(r.copied, 1);
+    EXPECT_EQ(r.skipped, QStringList { "A" });
+    EXPECT_FALSE(kav::bmly::skippedText(r).isEmpty());
+    EXPECT_EQ(
+        row("select g_sn,ly_sl,ly_dj,ly_zje,g_zhxs,ly_zsl,gl_djh2,ly_flag from qmv_bmlysp where gl_djh=?", { r.djh }),
+        QStringLiteral("B|3|2|6|1|3|%1|1").arg(receipt));
+    EXPECT_EQ(r.warehouse, text("select ck_name from qmv_ckxx where ck_sn=?", { W1 }));
+}
+
+TEST_F(BmlyTest, ImportRefusesRowsWhoseCellsAreNotNumbers)
+{
+    kav::ScriptedPrompt p;
+    kav::DocLinesImport imp(s(), p, kav::requisitionKind(), kav::bmly::requisitionLineImport());
+    const QString book = writeSheet(prog.path("ly.xlsx"), { "商品编号", "商品名称", "数量", "备注" },
+        { { "A", "", "2", "甲" }, { "B", "", "x", "" }, { "Z", "", "1", "" }, { "", "商品A", "1", "" } });
+    const kav::DocImportTarget target { ly().newNumber(today), today, W1 };
+    ASSERT_TRUE(imp.read(book, target));
+    const auto summary = imp.import(target);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(text("select count(*) from qmv_bmlysp where gl_djh=?", { imp.djh() }), "2");
+    EXPECT_EQ(
+        row("select g_sn,ly_sl,ly_dj,g_zhxs,t_ph,ly_flag from qmv_bmlysp where gl_djh=? order by id", { imp.djh() }),
+        "A|2|5|1|甲|1");
+}
+
+} // namespace
+} // namespace kavtest

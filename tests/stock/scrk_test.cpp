@@ -1,0 +1,192 @@
+#include "kcdb_fixture.h"
+
+#include "posting/goods_picker.h"
+#include "posting/line_editor.h"
+#include "posting/unapprove.h"
+#include "stock/scrk_doc.h"
+#include "test_data.h"
+
+namespace kavtest {
+namespace {
+
+using kav::ApproveResult;
+using kav::DocumentService;
+
+// Production receipts and returns of the default department 100001.
+class ScrkTest : public StockDocTest {
+protected:
+    DocumentService& sc() { return sc_; }
+    DocumentService& st() { return st_; }
+
+    kav::DocHeaderInput deptInput(const QString& djh, const QString& warehouse = W1)
+    {
+        kav::DocHeaderInput in = input(djh, warehouse);
+        in.party = QStringLiteral("100001");
+        in.partyName = QStringLiteral("默认部门");
+        return in;
+    }
+    // A saved production document of one line; approved when `approve`.
+    QString produce(DocumentService& service, const QString& goods, double qty, double price, bool approve = true,
+        const QString& warehouse = W1)
+    {
+        const QString n = save(service, deptInput(draft(service, goods, qty, price), warehouse));
+        if (approve) {
+            kav::ScriptedPrompt p;
+            EXPECT_EQ(service.approve(p.yes(), n), ApproveResult::Posted) << p.last().toStdString();
+        }
+        return n;
+    }
+    // The posting tables and the headers, which go back to pending; the lines
+    // keep the link the approval gave them.
+    QMap<QString, QStringList> withHeaders() { return postingTables({ "qmv_scrkd" }); }
+
+    DocumentService sc_ { s(), kav::productionReceiptKind() };
+    DocumentService st_ { s(), kav::productionReturnKind() };
+};
+
+TEST_F(ScrkTest, AReceiptOfFiveAtSevenReaveragesTheCost)
+{
+    receive("A", 10, 5);
+    const QString n = produce(sc(), "A", 5, 7, false);
+    EXPECT_TRUE(n.startsWith("SC"));
+    EXPECT_EQ(
+        row("select sc_flag,sc_yfje,sc_sfje,de_sn,sc_status from qmv_scrkd where gl_djh=?", { n }), "1|35|35|100001|0");
+    EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"),
+        QStringLiteral("增加未审核生产入库单%1，共1种商品").arg(n));
+    kav::ScriptedPrompt p;
+    ASSERT_EQ(sc().approveSelected(p.yes(), n), ApproveResult::Posted);
+    EXPECT_EQ(stock("A", W1), 15);
+    EXPECT_EQ(text("select round(kc_cbj,2) from qmv_kcsp where g_sn='A' and ck_sn=?", { W1 }), "5.67");
+    EXPECT_EQ(text("select round(g_pjjj,2) from qmv_goods where g_sn='A'"), "5.67");
+    EXPECT_EQ(
+        row("select gl_flag,gl_sl,ghs_sn,ghs_name from qmv_goodslist where gl_djh=?", { n }), "sc|5|100001|默认部门");
+}
+
+TEST_F(ScrkTest, SaveRefusalsAndAReturnStoredNegative)
+{
+    const QString n = sc().newNumber(today);
+    draft(sc(), "A", 1, 7, n);
+    kav::ScriptedPrompt p;
+    p.yes();
+    kav::DocHeaderInput in = deptInput(n);
+    in.party.clear();
+    EXPECT_FALSE(sc().save(p, in).saved);
+    EXPECT_EQ(p.last(), "请选择生产部门！");
+
+    receive("A", 10, 5);
+    produce(sc(), "A", 10, 15);
+    const QString ret = produce(st(), "A", 10, 15, false);
+    EXPECT_TRUE(ret.startsWith("ST"));
+    EXPECT_EQ(row("select sc_flag,sc_yfje,sc_sfje from qmv_scrkd where gl_djh=?", { ret }), "-1|-150|-150");
+    EXPECT_EQ(row("select sc_flag,sc_sl,sc_zje from qmv_scrksp where gl_djh=?", { ret }), "-1|10|150");
+    // Each pending list shows its own kind only.
+    const auto q = sc().pendingQuery({});
+    EXPECT_TRUE(db().rows(q.sql, q.params).empty());
+    const auto r = st().pendingQuery({});
+    EXPECT_EQ(db().rows(r.sql, r.params).text(0, "gl_djh"), ret);
+    EXPECT_EQ(st().approve(p.yes(), ret), ApproveResult::Posted);
+    const auto d = st().docViewQuery({ "2000-01-01", "9999-12-31", {}, {} });
+    const kav::Rows view = db().rows(d.sql, d.params);
+    ASSERT_EQ(view.size(), 1);
+    EXPECT_EQ(view.text(0, "gl_djh"), ret);
+    EXPECT_EQ(view.text(0, "zsl"), "-10");
+}
+
+TEST_F(ScrkTest, TheReturnPickerListsGoodsOfApprovedReceiptsIntoItsWarehouse)
+{
+    produce(sc(), "A", 2, 7);
+    produce(sc(), "B", 2, 3, false); // pending: not enough
+    produce(sc(), "B", 2, 3, true, W2); // another warehouse
+    kav::GoodsPicker picker(s(), kav::productionReturnKind());
+    kav::PickerTarget t;
+    t.warehouse = W1;
+    const auto list = picker.listQuery(false, false, t);
+    const kav::Rows r = db().rows(list.query.sql, list.query.params);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.text(0, "g_sn"), "A");
+    EXPECT_EQ(r.text(0, "kc_sl"), "2");
+    t.warehouse = W2;
+    const auto list2 = picker.listQuery(false, false, t);
+    EXPECT_EQ(db().rows(list2.query.sql, list2.query.params).text(0, "g_sn"), "B");
+}
+
+TEST_F(ScrkTest, ApprovalAndUnapprovalLeaveThePostingTablesAsBefore)
+{
+    receive("A", 10, 5);
+    for (DocumentService* service : { &sc(), &st() }) {
+        const QString n = produce(*service, "A", 3, 9, false);
+        const auto before = withHeaders();
+        kav::ScriptedPrompt p;
+        ASSERT_EQ(service->approve(p.yes(), n), ApproveResult::Posted) << p.last().toStdString();
+        EXPECT_NE(withHeaders(), before);
+        ASSERT_EQ(service->unapprove(p.yes(), n), kav::UnapproveResult::Done) << p.last().toStdString();
+        const auto after = withHeaders();
+        for (auto it = before.begin(); it != before.end(); ++it)
+            EXPECT_EQ(after.value(it.key()), it.value()) << n.toStdString() << " " << it.key().toStdString();
+    }
+}
+
+TEST_F(ScrkTest, TheLinesBelowTheSummaryAreApprovedLinesWithTheirOwnCost)
+{
+    const QString a = produce(sc(), "A", 2, 7);
+    draft(sc(), "A", 1, 4, a); // a second line of the same document is not its total
+    db().exec("update qmv_scrksp set a_name='admin'");
+    produce(sc(), "A", 5, 9, false); // pending: not listed
+    kav::QueryFilter f { "2000-01-01", "9999-12-31", {}, {} };
+    const auto sum = sc().summaryQuery(f);
+    const kav::Rows total = db().rows(sum.sql, sum.params);
+    ASSERT_EQ(total.size(), 1);
+    EXPECT_EQ(total.text(0, "zsl"), "3");
+    EXPECT_EQ(total.text(0, "zje"), "18");
+    EXPECT_EQ(total.text(0, "de_name"), "默认部门");
+    const auto lines = sc().goodsLedgerQuery("A", f);
+    const kav::Rows r = db().rows(lines.sql, lines.params);
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r.text(0, "sczje"), "14");
+    EXPECT_EQ(r.text(1, "sczje"), "4");
+}
+
+TEST_F(ScrkTest, TheReturnEditorChecksTheWarehouseStock)
+{
+    produce(sc(), "A", 3, 7);
+    const QString n = draft(st(), "A", 1, 7);
+    kav::LineEditorTarget t;
+    t.mode = kav::LineEditMode::Draft;
+    t.goods = "A";
+    t.rowId = text("select id from qmv_scrksp where gl_djh=?", { n }).toLongLong();
+    t.djh = n;
+    t.date = today;
+    t.warehouse = W1;
+    setting("cs_kc", "0");
+    kav::LineEditor e(s(), kav::productionReturnKind(), t);
+    e.quantityChanged(5);
+    kav::ScriptedPrompt p;
+    EXPECT_FALSE(e.confirm(p));
+    EXPECT_EQ(p.last(), kav::scrk::kReturnStockRefused);
+    setting("cs_kc", "1");
+    EXPECT_TRUE(e.confirm(p.yes()));
+    EXPECT_TRUE(p.said(kav::scrk::kReturnStockAsk));
+    EXPECT_EQ(text("select sc_sl from qmv_scrksp where id=?", { t.rowId }), "5");
+}
+
+TEST_F(ScrkTest, ImportRefusesCellsThatAreNoNumbersAndNegativeCosts)
+{
+    kav::ScriptedPrompt p;
+    kav::DocLinesImport imp(s(), p, kav::productionReceiptKind(), kav::scrk::receiptLineImport());
+    const QString book = writeSheet(prog.path("sc.xlsx"), { "商品编号", "商品名称", "单价", "数量", "批号" },
+        { { "A", "", "7", "2", "P1" }, { "A", "", "-1", "1", "" }, { "B", "", "x", "1", "" }, { "B", "", "3", "y", "" },
+            { "", "商品B", "3", "4", "P2" } });
+    const kav::DocImportTarget target { sc().newNumber(today), today, W1 };
+    ASSERT_TRUE(imp.read(book, target));
+    ASSERT_TRUE(imp.import(target));
+    EXPECT_EQ(text("select count(*) from qmv_scrksp where gl_djh=?", { imp.djh() }), "2");
+    const kav::Rows r
+        = db().rows("select g_sn,sc_sl,sc_dj,sc_bz,sc_flag from qmv_scrksp where gl_djh=? order by id", { imp.djh() });
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(
+        QStringList({ r.text(0, 0), r.text(0, 1), r.text(0, 2), r.text(0, 3), r.text(0, 4) }).join(':'), "A:2:7:P1:1");
+    EXPECT_EQ(QStringList({ r.text(1, 0), r.text(1, 1), r.text(1, 2), r.text(1, 3) }).join(':'), "B:4:3:P2");
+}
+
+} // namespace
+} // namespace kavtest
