@@ -175,11 +175,17 @@ void TradeQueryForm::buildLists()
     connect(gridSum, &DataGrid::currentRowChanged, this, [this] { setGoodsRows(); });
     for (DataGrid* g : { gridDocs, gridGoods, gridDetail })
         connect(g, &DataGrid::activated, this, &TradeQueryForm::viewDocument);
-    // Documents whose first kind went back whole show in red.
+    // The type of a document whose first kind went back whole shows in red,
+    // later payments in blue, open amounts in red.
     const QString returned = config_.returnedColumn, first = config_.firstTypeText;
-    gridDocs->setRowColor([returned, first](const GridRowView& r) {
-        return r.text(returned) == QLatin1String("1") && r.text(QStringLiteral("gtype")) == first ? QColor(Qt::red)
-                                                                                                  : QColor();
+    gridDocs->setCellColor([returned, first](const GridRowView& r, const QString& field) {
+        if (field == QLatin1String("gtype"))
+            return r.text(returned) == QLatin1String("1") && r.text(field) == first ? QColor(Qt::red) : QColor();
+        if (field == QLatin1String("hkje"))
+            return r.number(field) != 0 ? QColor(Qt::blue) : QColor();
+        if (field == QLatin1String("wfje"))
+            return r.number(field) != 0 ? QColor(Qt::red) : QColor();
+        return QColor();
     });
 
     gridDocs->view()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -194,6 +200,15 @@ void TradeQueryForm::buildLists()
         m.addAction(config_.payItem, this, &TradeQueryForm::payDocument)->setEnabled(payOffered_);
         m.exec(gridDocs->view()->viewport()->mapToGlobal(p));
     });
+    if (config_.linesReturnItem) {
+        gridLines->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(gridLines->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+            QMenu m;
+            m.addAction(QStringLiteral("退货(&Z)"), this, &TradeQueryForm::returnWhole)
+                ->setEnabled(gridLines->rowCount() > 0 && btn_Zdth->isEnabled());
+            m.exec(gridLines->view()->viewport()->mapToGlobal(p));
+        });
+    }
     setView(View::Documents);
 }
 

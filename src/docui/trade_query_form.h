@@ -59,6 +59,7 @@ public:
         QString priceKind; // isPriceColVisible's kind: "cj", "xs"
         bool enterSearches = true; // Enter in the search box runs the query
         bool keepKindFilter = false; // the activation keeps filterKind (and resets the advanced ones)
+        bool linesReturnItem = true; // the lines list's menu offers "退货(&Z)"
         bool printNeedsSalePrices = false; // list prints need the sale-price right besides the cost one
     };
 

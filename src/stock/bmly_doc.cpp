@@ -187,7 +187,6 @@ DocKind makeRequisition()
 {
     DocKind k = baseKind(QStringLiteral("LY"), QStringLiteral("bmly"), QStringLiteral("ly"));
     k.pendingCondition = QStringLiteral("a.ly_flag=1");
-    k.rightEntry = 7;
     k.rightApprove = 8;
     k.rightUnapprove = 9;
     k.askSavePending = QStringLiteral(
@@ -239,7 +238,6 @@ DocKind makeReturn()
 {
     DocKind k = baseKind(QStringLiteral("LT"), QStringLiteral("bmth"), QStringLiteral("lt"));
     k.pendingCondition = QStringLiteral("a.ly_flag=-1");
-    k.rightEntry = 10;
     k.rightApprove = 11;
     k.rightUnapprove = 12;
     k.askSavePending = QStringLiteral(

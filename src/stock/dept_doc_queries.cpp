@@ -82,12 +82,12 @@ SqlQuery docView(Session& session, const DeptDocTables& t, const QueryFilter& f,
     return { sql + QStringLiteral(" order by y.gl_djh desc"), params };
 }
 
-SqlQuery docLines(const DeptDocTables& t, const QString& djh)
+SqlQuery docLines(const DeptDocTables& t, const QString& djh, const QString& extra)
 {
-    return { QStringLiteral(
-                 "select a.*,b.g_name,%1b.gg_name,b.color_name from %2 a,qmv_goods b where a.g_sn=b.g_sn and "
-                 "a.gl_djh=? order by a.id")
-                 .arg(t.linesHaveUnit ? QString() : QStringLiteral("b.dw_name,"), t.lines),
+    return { QStringLiteral("select a.*,b.g_name,%1b.gg_name,b.color_name%2 from %3 a,qmv_goods b where a.g_sn=b.g_sn "
+                            "and a.gl_djh=? order by a.id")
+                 .arg(t.linesHaveUnit ? QString() : QStringLiteral("b.dw_name,"),
+                     extra.isEmpty() ? QString() : QLatin1Char(',') + extra, t.lines),
         { djh } };
 }
 

@@ -37,7 +37,7 @@ QString goodsKey(const QString& alias, const QString& key, Params& params);
 // the total as zje and the signed quantity as zsl; f.key in the number.
 SqlQuery docView(Session& session, const DeptDocTables& t, const QueryFilter& f, int flag, const QString& extra = {});
 // The lines of one document with the goods' names.
-SqlQuery docLines(const DeptDocTables& t, const QString& djh);
+SqlQuery docLines(const DeptDocTables& t, const QString& djh, const QString& extra = {});
 // 汇总表: signed quantity zsl and amount zje per goods and department.
 SqlQuery summary(Session& session, const DeptDocTables& t, const QueryFilter& f, int flag);
 // The lines of one goods item behind a summary row, with their header's

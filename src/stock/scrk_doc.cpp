@@ -125,7 +125,6 @@ DocKind makeKind(int flag)
     k.pendingSign = ret ? -1 : 1;
     k.handlerFlag = QStringLiteral("u_cg");
     k.rightModule = QStringLiteral("cggl");
-    k.rightEntry = ret ? 10 : 7;
     k.rightApprove = ret ? 11 : 8;
     k.rightUnapprove = ret ? 12 : 9;
     k.deleteTakesGoods = true;
@@ -179,7 +178,10 @@ DocKind makeKind(int flag)
         { QStringLiteral("ids"), QStringLiteral("coalesce(ids,'0')") } };
     k.lists.docView
         = [flag](Session& s, const QueryFilter& f) { return deptdoc::docView(s, kTables, f, flag, docNote(flag)); };
-    k.lists.docLines = [](Session&, const QString& djh) { return deptdoc::docLines(kTables, djh); };
+    // The lines below the documents and below a summary row show signed figures alike.
+    k.lists.docLines = [](Session&, const QString& djh) {
+        return deptdoc::docLines(kTables, djh, QStringLiteral("a.sc_flag*a.sc_sl as scsl,a.sc_flag*a.sc_zje as sczje"));
+    };
     k.lists.summary = [flag](Session& s, const QueryFilter& f) { return deptdoc::summary(s, kTables, f, flag); };
     // The lines behind a summary row: what the summary counts, each line with its own cost.
     k.lists.goodsLines = [flag](Session& s, const QString& goods, const QueryFilter& f) {

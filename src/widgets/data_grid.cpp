@@ -243,6 +243,12 @@ QString DataGrid::footerText(const QString& field) const
     return model_->footerText(model_->columnOf(field));
 }
 
+void DataGrid::setCellColor(GridModel::CellColor f)
+{
+    model_->setCellColor(std::move(f));
+    view_->viewport()->update();
+}
+
 void DataGrid::setRowColor(GridModel::RowColor f)
 {
     model_->setRowColor(std::move(f));

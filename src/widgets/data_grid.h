@@ -62,6 +62,7 @@ public:
     QString footerText(const QString& field) const;
 
     void setRowColor(GridModel::RowColor f);
+    void setCellColor(GridModel::CellColor f);
     void setRedRows(std::function<bool(const GridRowView&)> pred, QColor color = Qt::red);
 
     void setEditHook(GridModel::EditHook f);

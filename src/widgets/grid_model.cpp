@@ -213,6 +213,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     }
     case Qt::ForegroundRole:
+        if (cellColor_) {
+            const QColor color = cellColor_(GridRowView(*b, r), c.field);
+            if (color.isValid())
+                return color;
+        }
         if (rowColor_) {
             const QColor color = rowColor_(GridRowView(*b, r));
             if (color.isValid())

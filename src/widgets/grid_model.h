@@ -65,6 +65,10 @@ public:
     QString cellText(const Rows& rows, int row, int column) const;
 
     void setRowColor(RowColor f) { rowColor_ = std::move(f); }
+    // The text colour of single cells (the field's name is given); an
+    // invalid colour leaves the cell to the row colour.
+    using CellColor = std::function<QColor(const GridRowView&, const QString& field)>;
+    void setCellColor(CellColor f) { cellColor_ = std::move(f); }
     void setEditHook(EditHook f) { editHook_ = std::move(f); }
     void setBlockSize(int n) { blockSize_ = qMax(1, n); }
 
@@ -94,6 +98,7 @@ private:
     mutable QHash<int, Rows> blocks_;
     mutable QList<int> recent_;
     RowColor rowColor_;
+    CellColor cellColor_;
     EditHook editHook_;
 };
 

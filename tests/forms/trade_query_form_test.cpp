@@ -6,6 +6,8 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
+#include "docui/modi_date_jh.h"
+#include "docui/yfkgl_fk.h"
 #include "posting/approve_trade.h"
 #include "posting/doc_service.h"
 #include "purchase/cgjh.h"
@@ -117,6 +119,16 @@ protected:
         });
     }
 
+    // The text colour of the first row's cell under `caption`.
+    static QColor cellColor(kav::DataGrid* g, const QString& caption)
+    {
+        auto* m = g->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == caption)
+                return m->data(m->index(0, c), Qt::ForegroundRole).value<QColor>();
+        return {};
+    }
+
     static QString day(int offset) { return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd"); }
 
     kavtest::AccountSet acc;
@@ -163,6 +175,9 @@ TEST_F(TradeQueryFormTest, TheReturnWindowsQueryPrintsASummaryAndTakesAReceiptWh
         // Taken a second time from the query, the receipt is refused there.
         onModal<kav::TF_Jthcx>([&](kav::TF_Jthcx* q) {
             ASSERT_EQ(q->gridDocs->rowCount(), 1);
+            // The type of a receipt returned whole shows in red, its open amount too.
+            EXPECT_EQ(cellColor(q->gridDocs, QString::fromUtf8("单据类型")), QColor(Qt::red));
+            EXPECT_EQ(cellColor(q->gridDocs, QString::fromUtf8("欠款金额")), QColor(Qt::red));
             q->btn_Zdth->click();
             EXPECT_EQ(prompt.last(), QString::fromUtf8("该单据已经进行过整单退货，不能重复退货！"));
             q->btn_Exit->click();
@@ -221,6 +236,56 @@ TEST_F(TradeQueryFormTest, TheSalesQueryChartsTheDaysAndHandsABillToTheReturn)
     });
     prompt.answers.push_back(kav::Prompt::Answer::No); // the unsaved return is given up
     main.openModule(*kav::findGate("btn_Menu2_Btn4"));
+}
+
+TEST_F(TradeQueryFormTest, PaymentAndDateChangeOfAnApprovedReceiptGoThroughTheirDialogs)
+{
+    const QString receipt = receive();
+    kav::Session& s = acc.session();
+    s.settings.values.insert("cs_barunique", "1");
+    s.settings.canModiDjRq = true;
+    kav::TF_Jthcx q(s, nullptr, &prompt);
+    q.show();
+    ASSERT_TRUE(q.btn_Pay->isVisible());
+    EXPECT_EQ(q.btn_Pay->text(), QString::fromUtf8("采购付款"));
+    ASSERT_EQ(q.gridDocs->rowCount(), 1);
+    EXPECT_EQ(q.gridDocs->currentText("wfje"), "2285");
+
+    // The payment dialog proposes the open amount; the list shows it paid.
+    onModal<kav::TF_Yfkgl_Fk>([&](kav::TF_Yfkgl_Fk* d) {
+        EXPECT_EQ(d->tje->text(), "2285");
+        d->btnSaveClick();
+    });
+    q.btn_Pay->click();
+    ASSERT_EQ(q.gridDocs->rowCount(), 1);
+    EXPECT_EQ(q.gridDocs->currentText("wfje"), "0");
+    EXPECT_EQ(q.gridDocs->currentText("hkje"), "2285");
+    EXPECT_EQ(cellColor(q.gridDocs, QString::fromUtf8("付款金额")), QColor(Qt::blue));
+    EXPECT_FALSE(cellColor(q.gridDocs, QString::fromUtf8("欠款金额")).isValid());
+    q.btn_Pay->click();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("该单据不需要付款！"));
+
+    // The date change moves the approved receipt to yesterday's number; its
+    // payment follows it and the list stays on it.
+    const QString yesterday = day(-1);
+    QString moved;
+    onModal<kav::TF_ModiDateJh>([&](kav::TF_ModiDateJh* d) {
+        EXPECT_EQ(acc.session().dlg.dateChgMode, "jthcx");
+        d->dateCg->setDate(QDate::currentDate().addDays(-1));
+        prompt.answers.push_back(kav::Prompt::Answer::Yes); // the un-approval under the old number
+        d->btnSaveClick();
+        moved = acc.session().dlg.dateChgDjh;
+    });
+    q.tdate1->setDate(QDate::currentDate().addDays(-1));
+    q.btn_Modi->click();
+    ASSERT_FALSE(moved.isEmpty());
+    EXPECT_NE(moved, receipt);
+    EXPECT_TRUE(acc.session().dlg.dateChgMode.isEmpty());
+    EXPECT_EQ(acc.db().value("select j_status||'/'||substr(j_jhrq,1,10) from qmv_jhd where gl_djh=?", { moved }),
+        "1/" + yesterday);
+    EXPECT_EQ(acc.db().value("select gl_djh2 from qmv_ysyfk_dj where k_djlx='FK'"), moved);
+    EXPECT_EQ(q.gridDocs->currentText("djh"), moved);
+    EXPECT_EQ(q.gridDocs->currentText("hkje"), "2285");
 }
 
 #ifdef KAV_SCREENSHOTS

@@ -59,6 +59,7 @@ TradeQueryForm::Config config()
     c.firstTypeText = QStringLiteral("商品销售");
     c.priceKind = QStringLiteral("xs");
     c.enterSearches = false;
+    c.linesReturnItem = false;
     c.keepKindFilter = true;
     c.printNeedsSalePrices = true;
     return c;

@@ -1,0 +1,153 @@
+#include "stock/forms/bmly.h"
+
+#include "core/prompt.h"
+#include "core/session.h"
+#include "docui/party_panel.h"
+#include "stock/bmly_doc.h"
+#include "widgets/data_grid.h"
+#include "widgets/grid_export.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+namespace {
+
+DocFrameForm::Captions captions()
+{
+    DocFrameForm::Captions c;
+    c.window = QStringLiteral("部门领用");
+    c.entryTab = QStringLiteral("部门领用单");
+    c.pendingTab = QStringLiteral("待审核领用单");
+    c.queryTab = QStringLiteral("部门领用查询");
+    c.partyLabel = QStringLiteral("领用部门：");
+    c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的部门领用单只有变成“已审核”状态后，"),
+        QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
+        QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
+    c.importForm = QStringLiteral("TF_Bmly_Import");
+    c.callerForm = QStringLiteral("bmly");
+    c.entryMenu = { QStringLiteral("添加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
+        QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&W)"), QStringLiteral("预览单据(&X)") };
+    c.approveItem = QStringLiteral("审核单据(&Y)");
+    return c;
+}
+
+TradeDocForm::Options options()
+{
+    TradeDocForm::Options o = DeptDocForm::departmentOptions();
+    o.warehouseLabel = QStringLiteral("领用仓库：");
+    o.picker = QStringLiteral("TF_Bmly_Add");
+    o.pickerCaption = QStringLiteral("领用商品添加");
+    return o;
+}
+
+} // namespace
+
+TF_Bmly::TF_Bmly(Session& session, QWidget* parent, Prompt* prompt)
+    : LyDocForm(session, requisitionKind(), captions(), options(), parent, prompt)
+{
+    setObjectName(QStringLiteral("TF_Bmly"));
+    buildFrame();
+    btnAddOld->setText(QStringLiteral("领用商品添加(F2)"));
+    btnImportCl->setText(QStringLiteral("材料套料领用"));
+    btnImport = new QPushButton(QStringLiteral("导入商品"), btnAddOld->parentWidget());
+    if (auto* bl = qobject_cast<QHBoxLayout*>(btnAddOld->parentWidget()->layout()))
+        bl->insertWidget(bl->indexOf(btnAddOld) + 1, btnImport);
+    connect(btnImport, &QPushButton::clicked, this, &DocFrameForm::importLines);
+    for (QWidget* w : { static_cast<QWidget*>(btnAddNew), static_cast<QWidget*>(btnImportExport),
+             static_cast<QWidget*>(btn_Lxdy), static_cast<QWidget*>(btn_UnChkAll), static_cast<QWidget*>(tsn2),
+             static_cast<QWidget*>(LSN2), static_cast<QWidget*>(btnDjbz), static_cast<QWidget*>(tGhsName) })
+        w->hide();
+    buildPartyPanel();
+    buildCombinedTab();
+    setupGrids();
+}
+
+TF_Bmly::~TF_Bmly() = default;
+
+void TF_Bmly::buildCombinedTab()
+{
+    buildFourthTab(QStringLiteral("综合查询"), QStringLiteral("单据号/商品信息/备注："), {})->addWidget(cxGrid41, 1);
+    const bool cost = session_.settings.canSeeCbj;
+    cxGrid41->setColumns({ GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("ly_rq"), QStringLiteral("领用日期"), 120),
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("ly_dj"), QStringLiteral("单价"), 80).formatted(amountFormat()).allow(cost),
+        qtySum("ly_sl", "领用数量"), qtySum("ly_hhsl", "退回数量"), qtySum("ly_qxsl", "消耗数量"),
+        amountSum("ly_zje", "总金额", cost), GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("de_name"), QStringLiteral("领用部门"), 90),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
+        GridColumn(QStringLiteral("t_ph"), QStringLiteral("说明"), 100),
+        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("领用单号"), 110),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("ly_checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("ly_chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("ly_note"), QStringLiteral("单据备注"), 150) });
+    connect(cxGrid41, &DataGrid::activated, this, [this] {
+        if (cxGrid41->rowCount() > 0)
+            previewSaved(cxGrid41->currentText(QStringLiteral("gl_djh")));
+    });
+}
+
+void TF_Bmly::btnSearch4Click()
+{
+    const SqlQuery q = bmly::combinedQuery(session_, fourthFilter());
+    cxGrid41->setQuery(q.sql, q.params);
+}
+
+void TF_Bmly::FormActivate()
+{
+    LyDocForm::FormActivate();
+    // The receipt window handed a whole receipt over to be issued.
+    const QString receipt = session_.dlg.zdlyRequested;
+    session_.dlg.zdlyRequested.clear();
+    if (!receipt.isEmpty())
+        issueReceipt(receipt);
+}
+
+void TF_Bmly::issueReceipt(const QString& receipt)
+{
+    const bmly::ReceiptIssue r = bmly::issueReceipt(session_, djh(), docDate(), receipt);
+    if (!r.found)
+        return;
+    jsn->setText(r.djh);
+    tnote->setText(r.note);
+    if (const int ck = comCk->findText(r.warehouse); ck >= 0)
+        comCk->setCurrentIndex(ck);
+    if (const int u = comUser->findText(r.handler); u >= 0)
+        comUser->setCurrentIndex(u);
+    openGridViewData(djh());
+    updateBottomJe();
+    const QString skipped = bmly::skippedText(r);
+    if (!skipped.isEmpty())
+        prompt_->info(skipped);
+}
+
+QString TF_Bmly::kitRemark(const QString& productName, const QString& kits) const
+{
+    return productName + QStringLiteral("：【数量：") + kits + QStringLiteral("】  配料领用出库。");
+}
+
+// ------------------------------------------------------------ line editor
+
+bool TF_Bmly::openLineEditor(const LineEditorTarget& target)
+{
+    return openGoodsLineEditor(target, QStringLiteral("领用商品设置"), QStringLiteral("TF_Bmly_Sele"));
+}
+
+} // namespace kav

@@ -1,0 +1,471 @@
+#include "stock/forms/bmth.h"
+
+#include "core/prompt.h"
+#include "core/session.h"
+#include "docui/party_panel.h"
+#include "posting/doc_service.h"
+#include "stock/bmly_doc.h"
+#include "widgets/data_grid.h"
+#include "widgets/grid_export.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+namespace {
+
+DocFrameForm::Captions captions()
+{
+    DocFrameForm::Captions c;
+    c.window = QStringLiteral("部门退回");
+    c.entryTab = QStringLiteral("部门退回单");
+    c.pendingTab = QStringLiteral("待审核退回单");
+    c.queryTab = QStringLiteral("部门退回查询");
+    c.partyLabel = QStringLiteral("退回部门：");
+    c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的部门退回单只有变成“已审核”状态后，"),
+        QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
+        QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
+    c.callerForm = QStringLiteral("bmth");
+    c.approveItem = QStringLiteral("审核单据(&Y)");
+    return c;
+}
+
+TradeDocForm::Options options()
+{
+    TradeDocForm::Options o = DeptDocForm::departmentOptions();
+    o.partyLabel = QStringLiteral("退回部门：");
+    o.warehouseLabel = QStringLiteral("退回仓库：");
+    return o;
+}
+
+QString fmt(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+} // namespace
+
+TF_Bmth::TF_Bmth(Session& session, QWidget* parent, Prompt* prompt)
+    : LyDocForm(session, departmentReturnKind(), captions(), options(), parent, prompt)
+{
+    setObjectName(QStringLiteral("TF_Bmth"));
+    buildFrame();
+    btnAddOld->setText(QStringLiteral("商品添加(F2)"));
+    // The lines come from open requisition lines, not from the goods picker.
+    disconnect(btnAddOld, nullptr, this, nullptr);
+    disconnect(btnAdd, nullptr, this, nullptr);
+    connect(btnAddOld, &QPushButton::clicked, this, [this] { openReturnPicker(false); });
+    connect(btnAdd, &QPushButton::clicked, this, [this] { openReturnPicker(true); });
+    for (QWidget* w :
+        { static_cast<QWidget*>(btnAddNew), static_cast<QWidget*>(btnImportExport), static_cast<QWidget*>(btnImportCl),
+            static_cast<QWidget*>(btn_Lxdy), static_cast<QWidget*>(btn_UnChkAll), static_cast<QWidget*>(tsn2),
+            static_cast<QWidget*>(LSN2), static_cast<QWidget*>(btnDjbz), static_cast<QWidget*>(tGhsName) })
+        w->hide();
+    buildPartyPanel();
+    buildOpenTab();
+    setupGrids();
+}
+
+TF_Bmth::~TF_Bmth() = default;
+
+TF_Bmth_Add* TF_Bmth::returnPicker()
+{
+    if (!picker_) {
+        picker_ = new TF_Bmth_Add(session_, this, prompt_);
+    }
+    return picker_;
+}
+
+void TF_Bmth::openReturnPicker(bool pending)
+{
+    if (pending ? cxGrid2View->rowCount() == 0 : !btnAddOld->isEnabled())
+        return;
+    if (!pending && comCk->count() == 0) {
+        prompt_->warn(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    PickerTarget t = pickerTarget(pending);
+    const QString department = pending ? pendingParty() : partyCode();
+    TF_Bmth_Add* p = returnPicker();
+    p->setTarget(t, djh(), docDate(), department);
+    session_.dlg.djContext = pending ? kind_->pendingContext() : kind_->context;
+    p->exec();
+    session_.dlg.djContext = kind_->context;
+    if (!p->wholeNumber().isEmpty())
+        jsn->setText(p->wholeNumber());
+    if (pending) {
+        cxGrid2View->reload();
+        cxGrid2View->locate(QStringLiteral("gl_djh"), t.djh);
+        setShspList();
+    } else if (!p->confirmedNumber().isEmpty()) {
+        jsn->setText(p->confirmedNumber());
+    }
+    openGridViewData(djh());
+    updateBottomJe();
+}
+
+bool TF_Bmth::openLineEditor(const LineEditorTarget& target)
+{
+    const ReturnLineEditor::Mode mode = target.mode == LineEditMode::PendingModi ? ReturnLineEditor::Mode::PendingModi
+                                                                                 : ReturnLineEditor::Mode::Draft;
+    TF_Bmth_Sele d(session_, mode, target.rowId, target.warehouse, target.date, this, prompt_);
+    return d.exec() == QDialog::Accepted;
+}
+
+bool TF_Bmth::extraKey(QKeyEvent* e)
+{
+    if (!partyPanel->isVisible() && e->key() == Qt::Key_F2 && cxPage->currentWidget() == cxTab1) {
+        openReturnPicker(false);
+        return true;
+    }
+    return LyDocForm::extraKey(e);
+}
+
+// ------------------------------------------------------ requisitions still out
+
+void TF_Bmth::buildOpenTab()
+{
+    btn_Zdrk4 = new QPushButton(QStringLiteral("整单退回"));
+    btn_Qxck = new QPushButton(QStringLiteral("取消退回"));
+    QVBoxLayout* v = buildFourthTab(
+        QStringLiteral("待退回单据查询"), QStringLiteral("单据号/单据备注查询："), { btn_Zdrk4, btn_Qxck });
+    auto* split = new QSplitter(Qt::Vertical, cxTab4);
+    cxGrid41->setParent(split);
+    split->addWidget(cxGrid41);
+    cxGrid42 = new DataGrid(session_.db(), split);
+    keepCurrentRow(cxGrid42);
+    v->addWidget(split, 1);
+    const bool cost = session_.settings.canSeeCbj;
+    cxGrid41->setColumns({ GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("ly_rq"), QStringLiteral("领用日期"), 120), qtySum("zsl", "领用数量"),
+        qtySum("hhsl", "已退回数量"), qtySum("dtsl", "剩余数量"),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+        GridColumn(QStringLiteral("de_name"), QStringLiteral("部门名称"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("ly_checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("ly_chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("ly_note"), QStringLiteral("备注"), 150) });
+    cxGrid42->setColumns({ GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60), qtySum("ly_sl", "领用数量"),
+        qtySum("ly_hhsl", "退回数量"),
+        GridColumn(QStringLiteral("ly_dj"), QStringLiteral("单价"), 80).formatted(amountFormat()).allow(cost),
+        amountSum("ly_zje", "总金额", cost), GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 120),
+        GridColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 120) });
+    connect(btn_Zdrk4, &QPushButton::clicked, this, &TF_Bmth::btn_Zdrk4Click);
+    connect(btn_Qxck, &QPushButton::clicked, this, &TF_Bmth::btn_QxckClick);
+    connect(cxGrid41, &DataGrid::currentRowChanged, this, &TF_Bmth::setDjcx);
+}
+
+void TF_Bmth::btnSearch4Click()
+{
+    const SqlQuery q = bmth::openRequisitionsQuery(session_, fourthFilter());
+    cxGrid41->setQuery(q.sql, q.params);
+    setDjcx();
+}
+
+void TF_Bmth::setDjcx()
+{
+    const QString src = cxGrid41->rowCount() > 0 ? cxGrid41->currentText(QStringLiteral("gl_djh")) : QString();
+    const SqlQuery q = bmth::openRequisitionLines(session_, src);
+    cxGrid42->setQuery(q.sql, q.params);
+}
+
+void TF_Bmth::btn_Zdrk4Click()
+{
+    if (cxGrid41->rowCount() == 0)
+        return;
+    const QString src = cxGrid41->currentText(QStringLiteral("gl_djh"));
+    const bmth::WholeReturn w = bmth::wholeReturn(session_, src, djh(), docDate(), true);
+    jsn->setText(w.djh);
+    setParty(w.department, cxGrid41->currentText(QStringLiteral("de_name")));
+    partyChosen();
+    if (const int ck = comCk->findText(cxGrid41->currentText(QStringLiteral("ck_name"))); ck >= 0)
+        comCk->setCurrentIndex(ck);
+    if (const int u = comUser->findText(cxGrid41->currentText(QStringLiteral("u_name"))); u >= 0)
+        comUser->setCurrentIndex(u);
+    openGridViewData(djh());
+    updateBottomJe();
+    cxPage->setCurrentWidget(cxTab1);
+}
+
+void TF_Bmth::btn_QxckClick()
+{
+    if (cxGrid41->rowCount() == 0)
+        return;
+    if (bmth::writeOff(session_, *prompt_, cxGrid41->currentText(QStringLiteral("gl_djh"))))
+        btnSearch4Click();
+}
+
+// ------------------------------------------------------------- the picker
+
+TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
+    , logic_(session, departmentReturnKind())
+{
+    setObjectName(QStringLiteral("TF_Bmth_Add"));
+    setWindowTitle(QStringLiteral("退回商品添加"));
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("输入商品编号或名称查询商品："), this));
+    tkey = new QLineEdit(this);
+    tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    top->addWidget(tkey, 1);
+    btnSele = new QPushButton(QStringLiteral("加入所选商品"), this);
+    btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8"));
+    btnZdrk = new QPushButton(QStringLiteral("整单退回"), this);
+    top->addWidget(btnSele);
+    top->addWidget(btnZdrk);
+    v->addLayout(top);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    cxGridView = new DataGrid(session_.db(), split);
+    cxGridView->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    cxGrid1View = new DataGrid(session_.db(), split);
+    keepCurrentRow(cxGridView);
+    keepCurrentRow(cxGrid1View);
+    v->addWidget(split, 1);
+    btnModi = new QPushButton(QStringLiteral("修改(F9)"), this);
+    btnDel = new QPushButton(QStringLiteral("删除(Del)"), this);
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+    btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
+    v->addLayout(buttonRow({ btnModi, btnDel, btnOK, btnCancel }));
+    const bool cost = session_.settings.canSeeCbj;
+    cxGridView->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("ly_sl"), QStringLiteral("领用数"), 70),
+        GridColumn(QStringLiteral("ly_hhsl"), QStringLiteral("退回数"), 70),
+        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60) });
+    GridColumn qty(QStringLiteral("ts_sl"), QStringLiteral("数量"), 70);
+    qty.sum();
+    GridColumn total(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 90);
+    total.allow(cost).sum();
+    cxGrid1View->setColumns({ GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("ts_dj"), QStringLiteral("成本价"), 80).allow(cost), qty, total,
+        GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120) });
+    connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) {
+        const QString k = t.trimmed().toUpper();
+        if (k.isEmpty())
+            cxGridView->clearFilter();
+        else
+            cxGridView->setFilter(
+                FilterGroup::search({ QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
+                                        QStringLiteral("gg_name"), QStringLiteral("g_sptm") },
+                    k));
+    });
+    connect(btnSele, &QPushButton::clicked, this, &TF_Bmth_Add::btnSeleClick);
+    connect(btnZdrk, &QPushButton::clicked, this, &TF_Bmth_Add::btnZdrkClick);
+    connect(btnModi, &QPushButton::clicked, this, &TF_Bmth_Add::btnModiClick);
+    connect(btnDel, &QPushButton::clicked, this, &TF_Bmth_Add::btnDelClick);
+    connect(btnOK, &QPushButton::clicked, this, &TF_Bmth_Add::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TF_Bmth_Add::reject);
+    connect(cxGridView, &DataGrid::activated, this, &TF_Bmth_Add::btnSeleClick);
+    connect(cxGrid1View, &DataGrid::activated, this, &TF_Bmth_Add::btnModiClick);
+    resize(1100, 560);
+}
+
+TF_Bmth_Add::~TF_Bmth_Add() = default;
+
+void TF_Bmth_Add::setTarget(
+    const PickerTarget& target, const QString& entryDjh, const QString& entryDate, const QString& department)
+{
+    target_ = target;
+    entryDjh_ = entryDjh;
+    entryDate_ = entryDate;
+    department_ = department;
+}
+
+void TF_Bmth_Add::FormActivate()
+{
+    confirmed_.clear();
+    whole_.clear();
+    tkey->clear();
+    tkey->setFocus();
+    const SqlQuery q = bmth::openLinesQuery(session_, target_.warehouse, department_);
+    cxGridView->setQuery(q.sql, q.params);
+    logic_.clearStaging();
+    reloadStaged();
+}
+
+void TF_Bmth_Add::reloadStaged()
+{
+    const SqlQuery q = logic_.stagingQuery();
+    cxGrid1View->setQuery(q.sql, q.params);
+}
+
+void TF_Bmth_Add::btnSeleClick()
+{
+    if (cxGridView->rowCount() == 0)
+        return;
+    QList<qint64> lines;
+    for (int r : cxGridView->selectedRows())
+        lines << cxGridView->value(r, QStringLiteral("id")).toLongLong();
+    if (lines.isEmpty())
+        lines << cxGridView->currentValue(QStringLiteral("id")).toLongLong();
+    const bmth::Selection sel = bmth::addSelection(session_, *prompt_, lines, target_.warehouse, target_.date);
+    if (sel.editLine != 0) {
+        TF_Bmth_Sele d(
+            session_, ReturnLineEditor::Mode::StageAdd, sel.editLine, target_.warehouse, target_.date, this, prompt_);
+        d.exec();
+    }
+    reloadStaged();
+    tkey->setFocus();
+}
+
+void TF_Bmth_Add::btnZdrkClick()
+{
+    if (cxGridView->rowCount() == 0)
+        return;
+    const bmth::WholeReturn w
+        = bmth::wholeReturn(session_, cxGridView->currentText(QStringLiteral("gl_djh")), entryDjh_, entryDate_, false);
+    whole_ = w.djh;
+    accept();
+}
+
+void TF_Bmth_Add::btnModiClick()
+{
+    if (cxGrid1View->rowCount() == 0)
+        return;
+    TF_Bmth_Sele d(session_, ReturnLineEditor::Mode::StageModi,
+        cxGrid1View->currentValue(QStringLiteral("id")).toLongLong(), target_.warehouse, target_.date, this, prompt_);
+    d.exec();
+    reloadStaged();
+}
+
+void TF_Bmth_Add::btnDelClick()
+{
+    if (cxGrid1View->rowCount() == 0)
+        return;
+    if (logic_.deleteStaged(*prompt_, cxGrid1View->currentValue(QStringLiteral("id")).toLongLong()))
+        reloadStaged();
+}
+
+void TF_Bmth_Add::btnOKClick()
+{
+    if (logic_.stagedCount() == 0)
+        return;
+    confirmed_ = logic_.confirm(target_);
+    reloadStaged();
+    accept();
+}
+
+void TF_Bmth_Add::reject()
+{
+    if (logic_.stagedCount() > 0) {
+        switch (prompt_->askYesNoCancel(DocumentService::kAskSaveOnClose)) {
+        case Prompt::Answer::Yes:
+            btnOKClick();
+            return;
+        case Prompt::Answer::No:
+            logic_.clearStaging();
+            break;
+        case Prompt::Answer::Cancel:
+            return;
+        }
+    }
+    ModalDialog::reject();
+}
+
+bool TF_Bmth_Add::extraKey(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F8:
+        btnSeleClick();
+        return true;
+    case Qt::Key_F9:
+        btnModiClick();
+        return true;
+    case Qt::Key_Delete:
+        btnDelClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// -------------------------------------------------------- the line editor
+
+TF_Bmth_Sele::TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64 row, const QString& warehouse,
+    const QString& date, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
+    , logic_(std::make_unique<ReturnLineEditor>(session, mode, row, warehouse, date))
+{
+    setObjectName(QStringLiteral("TF_Bmth_Sele"));
+    setWindowTitle(QStringLiteral("退回商品设置"));
+    const ReturnLineEditor& l = *logic_;
+    auto* form = new QFormLayout;
+    gsn = new QLabel(l.source.goods, this);
+    gname = new QLabel(l.source.name, this);
+    gkc = new QLabel(l.stock, this);
+    tgldjh = new QLabel(l.source.djh, this);
+    tlysl = new QLabel(fmt(l.source.qty), this);
+    thhsl = new QLabel(fmt(l.source.returned), this);
+    tgpjjj = lineEdit(20);
+    tgpjjj->setText(fmt(l.price));
+    tsl = lineEdit(20);
+    tsl->setText(fmt(l.qty));
+    tnote = lineEdit(60);
+    tnote->setText(l.note);
+    txlh = new QPlainTextEdit(this);
+    txlh->setPlainText(l.serials);
+    txlh->setPlaceholderText(QStringLiteral("输入串号,支持手工输入或扫描输入"));
+    form->addRow(QStringLiteral("商品编号："), gsn);
+    form->addRow(QStringLiteral("商品名称："), gname);
+    form->addRow(QStringLiteral("规格型号："), new QLabel(l.source.model, this));
+    form->addRow(QStringLiteral("单        位："), new QLabel(l.source.unit, this));
+    form->addRow(QStringLiteral("当前库存："), gkc);
+    form->addRow(QStringLiteral("领用单号："), tgldjh);
+    form->addRow(QStringLiteral("领用数量："), tlysl);
+    form->addRow(QStringLiteral("已退回数："), thhsl);
+    form->addRow(QStringLiteral("成本价："), tgpjjj);
+    form->addRow(QStringLiteral("退回数量："), tsl);
+    form->addRow(QStringLiteral("备注："), tnote);
+    form->addRow(QStringLiteral("商品串号选择"), txlh);
+    tgpjjj->setVisible(session_.settings.canSeeCbj);
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+    btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addLayout(buttonRow({ btnOK, btnCancel }));
+    connect(btnOK, &QPushButton::clicked, this, &TF_Bmth_Sele::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(460, 520);
+}
+
+TF_Bmth_Sele::~TF_Bmth_Sele() = default;
+
+void TF_Bmth_Sele::btnOKClick()
+{
+    ReturnLineEditor& l = *logic_;
+    l.qty = tsl->text().toDouble();
+    l.price = tgpjjj->text().toDouble();
+    l.note = tnote->text();
+    l.serials = txlh->toPlainText();
+    if (l.confirm(*prompt_))
+        accept();
+}
+
+} // namespace kav

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "posting/goods_picker.h"
+#include "stock/bmth_doc.h"
+#include "stock/forms/ly_doc_form.h"
+#include "widgets/modal_dialog.h"
+
+#include <memory>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kav {
+
+class DataGrid;
+class TF_Bmth_Add;
+
+// "部门退回": goods a department gives back out of approved requisitions. The
+// entry tab takes its lines from the open requisition lines of the
+// warehouse and department (TF_Bmth_Add) and edits them against what is
+// left of them (TF_Bmth_Sele); the fourth tab lists the requisitions with
+// goods still out, returns one whole or writes its rest off.
+class TF_Bmth : public LyDocForm {
+    Q_OBJECT
+public:
+    TF_Bmth(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
+    ~TF_Bmth() override;
+
+    // 待退回单据查询 beside the fourth tab's controls
+    QPushButton* btn_Zdrk4 = nullptr; // "整单退回"
+    QPushButton* btn_Qxck = nullptr; // "取消退回"
+    DataGrid* cxGrid42 = nullptr;
+
+    // The return picker on the entry tab's draft or on the selected pending return.
+    void openReturnPicker(bool pending);
+    void btnSearch4Click() override;
+    void setDjcx();
+    void btn_Zdrk4Click();
+    void btn_QxckClick();
+    TF_Bmth_Add* returnPicker();
+
+protected:
+    bool openLineEditor(const LineEditorTarget& target) override;
+    bool hasBarcodePanel() const override { return false; }
+    bool extraKey(QKeyEvent* e) override;
+
+private:
+    void buildOpenTab();
+    TF_Bmth_Add* picker_ = nullptr;
+};
+
+// "退回商品添加": the open requisition lines of the return's warehouse and
+// department, staged with what is left of them and copied into the return.
+class TF_Bmth_Add : public ModalDialog {
+    Q_OBJECT
+public:
+    TF_Bmth_Add(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
+    ~TF_Bmth_Add() override;
+
+    // Set by the opener before each use; `entryDjh` is the entry tab's draft,
+    // which a whole return fills also when the picker works for a pending return.
+    void setTarget(
+        const PickerTarget& target, const QString& entryDjh, const QString& entryDate, const QString& department);
+    // After closing: the number the staged lines went to, and the entry
+    // draft's number after a whole return ("" when none).
+    QString confirmedNumber() const { return confirmed_; }
+    QString wholeNumber() const { return whole_; }
+
+    QLineEdit* tkey = nullptr;
+    DataGrid* cxGridView = nullptr; // open requisition lines
+    DataGrid* cxGrid1View = nullptr; // staged lines
+    QPushButton* btnSele = nullptr;
+    QPushButton* btnZdrk = nullptr;
+    QPushButton* btnModi = nullptr;
+    QPushButton* btnDel = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    void FormActivate() override;
+    void btnSeleClick();
+    void btnZdrkClick();
+    void btnModiClick();
+    void btnDelClick();
+    void btnOKClick();
+    void reject() override;
+
+protected:
+    void saveKey() override { btnOKClick(); }
+    bool extraKey(QKeyEvent* e) override;
+
+private:
+    void reloadStaged();
+
+    GoodsPicker logic_;
+    PickerTarget target_;
+    QString entryDjh_, entryDate_, department_, confirmed_, whole_;
+};
+
+// "退回商品设置": quantity, price, note and serial numbers of one return line
+// against its requisition line.
+class TF_Bmth_Sele : public ModalDialog {
+    Q_OBJECT
+public:
+    TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64 row, const QString& warehouse,
+        const QString& date, QWidget* parent = nullptr, Prompt* prompt = nullptr);
+    ~TF_Bmth_Sele() override;
+
+    ReturnLineEditor& logic() { return *logic_; }
+
+    QLabel* gsn = nullptr;
+    QLabel* gname = nullptr;
+    QLabel* gkc = nullptr;
+    QLabel* tgldjh = nullptr;
+    QLabel* tlysl = nullptr;
+    QLabel* thhsl = nullptr;
+    QLineEdit* tgpjjj = nullptr;
+    QLineEdit* tsl = nullptr;
+    QLineEdit* tnote = nullptr;
+    QPlainTextEdit* txlh = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    void btnOKClick();
+
+protected:
+    void saveKey() override { btnOKClick(); }
+
+private:
+    std::unique_ptr<ReturnLineEditor> logic_;
+};
+
+} // namespace kav

@@ -1,0 +1,150 @@
+#include "stock/forms/dept_doc_form.h"
+
+#include "core/session.h"
+#include "docui/docframe_line_editor.h"
+#include "docui/modi_date_ly.h"
+#include "docui/party_panel.h"
+#include "stock/bmly_doc.h"
+#include "widgets/data_grid.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace kav {
+
+TradeDocForm::Options DeptDocForm::departmentOptions()
+{
+    Options o;
+    o.partyLabel = QStringLiteral("领用部门：");
+    o.dateLabel = QStringLiteral("开单日期：");
+    o.payableLabel = QStringLiteral("总金额：");
+    o.partyAdd = QStringLiteral("添加(F8)");
+    o.partyAddForm = QStringLiteral("TF_Dept");
+    o.prices = Options::Prices::Purchase;
+    return o;
+}
+
+DeptDocForm::DeptDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
+    QWidget* parent, Prompt* prompt)
+    : TradeDocForm(session, kind, captions, options, parent, prompt)
+{ }
+
+DeptDocForm::~DeptDocForm() = default;
+
+double DeptDocForm::payableAmount() const
+{
+    return service().linesTotal(djh(), true);
+}
+
+void DeptDocForm::partyChosen()
+{
+    lastDept_ = partyCode();
+    lastDeptName_ = tparty->text();
+}
+
+void DeptDocForm::buildEntryBottom(QGridLayout* g)
+{
+    TradeDocForm::buildEntryBottom(g);
+    // One total, no amount paid: the paid box and its label stay hidden.
+    tsfje->hide();
+    for (int i = 0; i < g->count(); ++i) {
+        if (auto* l = qobject_cast<QLabel*>(g->itemAt(i)->widget()); l && l->text() == options_.paidLabel)
+            l->hide();
+    }
+    tparty->setReadOnly(true);
+    tparty->setMaxLength(16);
+    tnote->setMaxLength(100);
+}
+
+void DeptDocForm::resetEntryHeader()
+{
+    TradeDocForm::resetEntryHeader();
+    tsfje->hide();
+    // The department chosen last stays; the first of the list before any choice.
+    if (lastDept_.isEmpty()) {
+        const Rows r = session_.db().rows(QStringLiteral("select de_sn,de_name from qmv_dept order by id limit 1"));
+        if (!r.empty()) {
+            lastDept_ = r.text(0, "de_sn");
+            lastDeptName_ = r.text(0, "de_name");
+        }
+    }
+    setParty(lastDept_, lastDeptName_);
+}
+
+void DeptDocForm::applyKindRights()
+{
+    TradeDocForm::applyKindRights();
+    tsfje->hide();
+    partyPanel->btnModi->hide();
+    // No new goods, no import-export menu; the kit button only where the kind has it.
+    btnAddNew->hide();
+    btnImportExport->hide();
+    btnImportCl->setVisible(hasKitMaterials());
+}
+
+ReportVariables DeptDocForm::draftVariables() const
+{
+    return bmly::draftPrintVariables(session_, headerInput(), comCk->currentText(), tparty->text());
+}
+
+void DeptDocForm::openDateChange(const QString& number)
+{
+    TF_ModiDateLy d(session_, this, prompt_, number);
+    if (d.exec() == QDialog::Accepted)
+        session_.dlg.dateChgDjh = d.savedNumber();
+}
+
+bool DeptDocForm::openGoodsLineEditor(const LineEditorTarget& target, const QString& caption, const QString& formName)
+{
+    DocLineEditorDialog d(session_, kind(), target, caption, this, prompt_);
+    d.setObjectName(formName);
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    if (target.mode == LineEditMode::New) {
+        jsn->setText(d.logic().djh());
+        openGridViewData(djh());
+    }
+    return true;
+}
+
+GridColumn DeptDocForm::qtySum(const char* field, const char* caption, int width) const
+{
+    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), width);
+    c.formatted(qtyFormat()).sum().footerFormat = qtySumFormat();
+    return c;
+}
+
+GridColumn DeptDocForm::amountSum(const char* field, const char* caption, bool allowed, int width) const
+{
+    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), width);
+    c.formatted(amountFormat()).allow(allowed).sum().footerFormat = amountSumFormat();
+    return c;
+}
+
+std::vector<GridColumn> DeptDocForm::ledgerRowColumns(
+    const QString& dateCaption, const QString& deptCaption, bool prices) const
+{
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("gl_kdrq"), dateCaption, 120),
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
+        GridColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).formatted(amountFormat()).allow(prices),
+        qtySum("gl_sl", "数量"), amountSum("gl_zje", "总成本", prices),
+        GridColumn(QStringLiteral("ghs_name"), deptCaption, 90),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("gl_checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("gl_chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("gl_bz"), QStringLiteral("备注"), 120) };
+}
+
+} // namespace kav

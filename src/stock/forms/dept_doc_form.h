@@ -1,0 +1,48 @@
+#pragma once
+
+#include "docui/trade_doc_form.h"
+
+namespace kav {
+
+// The stock documents with a department as their party (requisitions,
+// department returns, production receipts and returns) on the trade
+// document window: the department box with its list, the document's total
+// in the amount box (no paid amount, no account), the handler and the note,
+// the saved document's print and the date change of TF_ModiDateLy.
+class DeptDocForm : public TradeDocForm {
+    Q_OBJECT
+public:
+    // The trade window's options with the department list and its add dialog;
+    // a kind's window sets its labels and picker.
+    static Options departmentOptions();
+
+    DeptDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
+        QWidget* parent = nullptr, Prompt* prompt = nullptr);
+    ~DeptDocForm() override;
+
+protected:
+    double payableAmount() const override;
+    bool paidFollowsPayable() const override { return true; }
+    void partyChosen() override;
+    void buildEntryBottom(QGridLayout* grid) override;
+    void resetEntryHeader() override;
+    void applyKindRights() override;
+    ReportVariables draftVariables() const override;
+    void openDateChange(const QString& number) override;
+
+    // The shared line editor of the kind under `caption` (registered name
+    // `formName`); a new line's draft number is taken over.
+    bool openGoodsLineEditor(const LineEditorTarget& target, const QString& caption, const QString& formName);
+    // A line column of a quantity or an amount with its footer sum.
+    GridColumn qtySum(const char* field, const char* caption, int width = 70) const;
+    GridColumn amountSum(const char* field, const char* caption, bool allowed, int width = 90) const;
+    // 明细表: the stock-ledger rows of the kind, the department in ghs_name;
+    // `prices` whether price and amount show.
+    std::vector<GridColumn> ledgerRowColumns(const QString& dateCaption, const QString& deptCaption, bool prices) const;
+
+private:
+    // The department the next draft starts with: the one last chosen.
+    QString lastDept_, lastDeptName_;
+};
+
+} // namespace kav

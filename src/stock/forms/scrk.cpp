@@ -1,0 +1,203 @@
+#include "stock/forms/scrk.h"
+
+#include "core/session.h"
+#include "stock/scrk_doc.h"
+#include "widgets/data_grid.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace kav {
+
+namespace {
+
+DocFrameForm::Captions captions(bool ret)
+{
+    DocFrameForm::Captions c;
+    c.window = ret ? QStringLiteral("生产退库") : QStringLiteral("生产入库");
+    c.entryTab = ret ? QStringLiteral("生产退库单") : QStringLiteral("生产入库单");
+    c.pendingTab = ret ? QStringLiteral("待审核退库单") : QStringLiteral("待审核入库单");
+    c.queryTab = ret ? QStringLiteral("次品返工查询") : QStringLiteral("生产入库查询");
+    c.partyLabel = QStringLiteral("生产部门：");
+    c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的单据只有变成“已审核”状态后，"),
+        QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
+        QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
+    if (!ret)
+        c.importForm = QStringLiteral("TF_Scrk_Import");
+    c.callerForm = ret ? QStringLiteral("sctk") : QStringLiteral("scrk");
+    c.entryMenu = { QStringLiteral("添加产品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
+        QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&W)"), QStringLiteral("预览单据(&X)") };
+    c.approveItem = QStringLiteral("审核单据(&Y)");
+    return c;
+}
+
+TradeDocForm::Options options(bool ret)
+{
+    TradeDocForm::Options o = DeptDocForm::departmentOptions();
+    o.partyLabel = QStringLiteral("生产部门：");
+    o.warehouseLabel = ret ? QStringLiteral("退货仓库：") : QStringLiteral("收货仓库：");
+    o.picker = QStringLiteral("TF_Scrk_Add");
+    o.pickerCaption = QStringLiteral("添加商品");
+    return o;
+}
+
+} // namespace
+
+TF_Scrk::TF_Scrk(Session& session, QWidget* parent, Prompt* prompt)
+    : TF_Scrk(session, productionReceiptKind(), captions(false), options(false), parent, prompt)
+{
+    setObjectName(QStringLiteral("TF_Scrk"));
+    btnImport = new QPushButton(QStringLiteral("单据导入"), btnAddOld->parentWidget());
+    if (auto* bl = qobject_cast<QHBoxLayout*>(btnAddOld->parentWidget()->layout()))
+        bl->insertWidget(bl->indexOf(btnAddOld) + 1, btnImport);
+    connect(btnImport, &QPushButton::clicked, this, &DocFrameForm::importLines);
+}
+
+TF_Scrk::TF_Scrk(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
+    QWidget* parent, Prompt* prompt)
+    : DeptDocForm(session, kind, captions, options, parent, prompt)
+{
+    build();
+}
+
+TF_Scrk::~TF_Scrk() = default;
+
+void TF_Scrk::build()
+{
+    buildFrame();
+    btnAddOld->setText(QStringLiteral("产品添加(F2)"));
+    for (QWidget* w : { static_cast<QWidget*>(btnAddNew), static_cast<QWidget*>(btnImportExport),
+             static_cast<QWidget*>(btnImportCl), static_cast<QWidget*>(btn_Lxdy), static_cast<QWidget*>(btn_UnChkAll),
+             static_cast<QWidget*>(tsn2), static_cast<QWidget*>(LSN2), static_cast<QWidget*>(btnDjbz),
+             static_cast<QWidget*>(btnUser), static_cast<QWidget*>(tGhsName) })
+        w->hide();
+    buildPartyPanel();
+    setupGrids();
+}
+
+bool TF_Scrk::isReturn() const
+{
+    return kind().code == QLatin1String("ST");
+}
+
+QString TF_Scrk::word(const char* receipt, const char* ret) const
+{
+    return QString::fromUtf8(isReturn() ? ret : receipt);
+}
+
+// ------------------------------------------------------------------ grids
+
+std::vector<GridColumn> TF_Scrk::entryColumns() const
+{
+    const bool cost = session_.settings.canSeeCbj;
+    return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(isReturn() || colourVisible()),
+        GridColumn(QStringLiteral("sc_dj"), QStringLiteral("单价"), 80).formatted(amountFormat()).allow(cost),
+        qtySum("sc_sl", "数量"), amountSum("sc_zje", "总成本", cost),
+        GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 130),
+        GridColumn(QStringLiteral("sc_bz"), QStringLiteral("备注"), 120) };
+}
+
+std::vector<GridColumn> TF_Scrk::pendingColumns() const
+{
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("sc_rq"), word("生产日期", "退库日期"), 130),
+        amountSum("sc_yfje", isReturn() ? "退库成本" : "生产成本", session_.settings.canSeeCbj),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+        GridColumn(QStringLiteral("de_name"), QStringLiteral("生产部门"), 100),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("sc_note"), QStringLiteral("备注"), 150) };
+}
+
+std::vector<GridColumn> TF_Scrk::pendingLineColumns() const
+{
+    const bool cost = session_.settings.canSeeCbj;
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(isReturn() || colourVisible()),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("sc_dj"), QStringLiteral("单价"), 80).formatted(amountFormat()).allow(cost),
+        qtySum("sc_sl", isReturn() ? "退回数量" : "生产数量"), amountSum("sc_zje", "总成本", cost),
+        GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 130),
+        GridColumn(QStringLiteral("sc_bz"), QStringLiteral("备注"), 120) };
+}
+
+std::vector<GridColumn> TF_Scrk::docViewColumns() const
+{
+    std::vector<GridColumn> c { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("sc_rq"), word("生产日期", "返工日期"), 130) };
+    if (isReturn())
+        c.push_back(GridColumn(QStringLiteral("scnote"), QStringLiteral("单据类型"), 70));
+    c.push_back(qtySum("zsl", isReturn() ? "返工数量" : "生产数量"));
+    c.push_back(amountSum("zje", "生产成本", session_.settings.canSeeCbj));
+    for (const GridColumn& g : { GridColumn(QStringLiteral("de_name"), word("生产部门", "返工部门"), 100),
+             GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+             GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+             GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+             GridColumn(QStringLiteral("sc_note"), QStringLiteral("备注"), 150),
+             GridColumn(QStringLiteral("sc_checker"), QStringLiteral("审核人"), 70),
+             GridColumn(QStringLiteral("sc_chkrq"), QStringLiteral("审核日期"), 90) })
+        c.push_back(g);
+    return c;
+}
+
+std::vector<GridColumn> TF_Scrk::ledgerColumns() const
+{
+    const bool cost = session_.settings.canSeeCbj;
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("sc_rq"), word("生产日期", "返工日期"), 120),
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("sc_dj"), QStringLiteral("单价"), 80).formatted(amountFormat()).allow(cost),
+        qtySum("scsl", isReturn() ? "返工数量" : "生产数量"), amountSum("sczje", "生产成本", cost),
+        GridColumn(QStringLiteral("de_name"), QStringLiteral("部门名称"), 90),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("sc_checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("sc_chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 130),
+        GridColumn(QStringLiteral("sc_bz"), QStringLiteral("备注"), 120) };
+}
+
+std::vector<GridColumn> TF_Scrk::summaryColumns() const
+{
+    return { GridColumn(QStringLiteral("de_name"), QStringLiteral("生产部门"), 100).count(),
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(isReturn() || colourVisible()),
+        qtySum("zsl", isReturn() ? "返工数量" : "生产数量"), amountSum("zje", "总成本", true) };
+}
+
+std::vector<GridColumn> TF_Scrk::detailColumns() const
+{
+    return ledgerRowColumns(QStringLiteral("开单日期"), word("生产部门", "返工部门"), true);
+}
+
+bool TF_Scrk::openLineEditor(const LineEditorTarget& target)
+{
+    return openGoodsLineEditor(target, word("生产入库商品设置", "生产退库商品设置"), QStringLiteral("TF_Scrk_Sele"));
+}
+
+// ------------------------------------------------------------------ return
+
+TF_Sctk::TF_Sctk(Session& session, QWidget* parent, Prompt* prompt)
+    : TF_Scrk(session, productionReturnKind(), captions(true), options(true), parent, prompt)
+{
+    setObjectName(QStringLiteral("TF_Sctk"));
+    RzPanel_Tm->hide();
+}
+
+} // namespace kav

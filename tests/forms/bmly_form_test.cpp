@@ -1,0 +1,197 @@
+#include "app/main_form.h"
+#include "app/module_gates.h"
+#include "app/register_forms.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "core/system_settings.h"
+#include "docui/docframe_line_editor.h"
+#include "docui/docframe_picker.h"
+#include "forms_test.h"
+#include "screenshots.h"
+#include "stock/forms/bmly.h"
+#include "stock/forms/bmth.h"
+#include "widgets/data_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+// Two goods in stock in the main warehouse; negative stock forbidden,
+// approve-on-save off.
+class BmlyFormTest : public kavtest::FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        set.session().login.zt_dbname = QStringLiteral("qmv.mdb");
+        set.session().login.zt_name = QString::fromUtf8("默认帐套");
+        set.db().exec("update qmv_xtcs set cs_shdj=0,cs_kc=0");
+        kav::loadSystemSettings(set.session());
+        const struct {
+            const char* sn;
+            const char* name;
+            double cost, stock;
+        } goods[] = { { "10010001", "金士顿内存条8G", 150, 20 }, { "10010002", "希捷硬盘1TB", 260, 8 } };
+        for (const auto& g : goods) {
+            set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_sj,g_kc,g_cgpl,g_jy,dw_name,"
+                          "g_sptm,gc_sn) values (?,?,?,?,?,?,?,?,0,0,?,?,'')",
+                { QString::fromUtf8(g.sn), QString::fromUtf8(g.name), QString::fromUtf8(g.sn), g.cost, g.cost, g.cost,
+                    g.cost * 1.2, g.stock, QString::fromUtf8("个"), QStringLiteral("69") + QString::fromUtf8(g.sn) });
+            set.db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) values "
+                          "(?,'100001',?,?,0,?,?)",
+                { QString::fromUtf8(g.sn), g.stock, g.stock, g.cost, g.cost * g.stock });
+        }
+        kav::checkYhspKc(set.session());
+        kav::registerForms();
+    }
+
+    // Typing into a box, as the operator does.
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->setText(text);
+        emit box->textEdited(text);
+    }
+
+    static void scan(kav::TF_Bmly* f, const QString& code)
+    {
+        f->tSptm->setText(code);
+        QMetaObject::invokeMethod(f->tSptm, "returnPressed");
+    }
+};
+
+TEST_F(BmlyFormTest, RequisitionFromTheMainWindowThenAWholeReturn)
+{
+    kav::TF_MainForm main(set.session(), &prompt);
+    main.FormActivate();
+    bool opened = false;
+    onModal<kav::TF_Bmly>([&](kav::TF_Bmly* f) {
+        opened = true;
+        const auto closer = qScopeGuard([f] { f->done(0); });
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8("部门领用"));
+        EXPECT_TRUE(f->jsn->text().startsWith("LY"));
+        EXPECT_EQ(f->tparty->text(), QString::fromUtf8("默认部门"));
+
+        // A scan at the cost price, one more goods through the picker and the editor.
+        scan(f, "6910010001");
+        ASSERT_EQ(f->gridLines->rowCount(), 1);
+        EXPECT_EQ(f->gridLines->value(0, "ly_dj").toDouble(), 150.0);
+        onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+            EXPECT_EQ(p->windowTitle(), QString::fromUtf8("领用商品添加"));
+            ASSERT_EQ(p->gridGoods->rowCount(), 2);
+            p->gridGoods->setCurrentRow(1);
+            auto* sel = p->gridGoods->view()->selectionModel();
+            sel->clearSelection();
+            sel->select(p->gridGoods->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+                EXPECT_EQ(e->windowTitle(), QString::fromUtf8("领用商品设置"));
+                type(e->tsl, "9"); // more than the 8 in stock
+                e->btnOKClick();
+                EXPECT_EQ(prompt.last(), QString::fromUtf8("领用数量不能大于库存数量，重新输入！"));
+                type(e->tsl, "2");
+                e->btnOKClick();
+            });
+            p->btnSele->click();
+            p->btnOK->click();
+        });
+        f->btnAddOld->click();
+        ASSERT_EQ(f->gridLines->rowCount(), 2);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnOK->click();
+        EXPECT_EQ(f->gridLines->rowCount(), 0);
+
+        // Pending: approve.
+        f->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid3View->rowCount(), 2);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->approveSelectedClick();
+        EXPECT_EQ(f->cxGrid2View->rowCount(), 0);
+        EXPECT_EQ(set.db().value("select kc_sl from qmv_kcsp where g_sn='10010002' and ck_sn='100001'").toDouble(), 6);
+
+        // Query tab and the combined query.
+        f->cxPage->setCurrentIndex(2);
+        ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid32View->rowCount(), 2);
+        f->rHzb->click();
+        EXPECT_EQ(f->cxGrid33View->rowCount(), 2);
+        f->cxPage->setCurrentWidget(f->cxTab4);
+        EXPECT_EQ(f->cxGrid41->rowCount(), 2);
+    });
+    main.openModule(*kav::findGate("btn_Menu2_Btn5"));
+    ASSERT_TRUE(opened) << prompt.last().toStdString();
+
+    bool returned = false;
+    onModal<kav::TF_Bmth>([&](kav::TF_Bmth* f) {
+        returned = true;
+        const auto closer = qScopeGuard([f] { f->done(0); });
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8("部门退回"));
+        EXPECT_TRUE(f->jsn->text().startsWith("LT"));
+        // The open requisition, whole into the entry tab.
+        f->cxPage->setCurrentWidget(f->cxTab4);
+        ASSERT_EQ(f->cxGrid41->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid42->rowCount(), 2);
+        f->btn_Zdrk4->click();
+        EXPECT_EQ(f->cxPage->currentWidget(), f->cxTab1);
+        ASSERT_EQ(f->gridLines->rowCount(), 2);
+        // The editor refuses more than is left of the line; one of the two hard disks stays out.
+        onModal<kav::TF_Bmth_Sele>([&](kav::TF_Bmth_Sele* e) {
+            EXPECT_EQ(e->windowTitle(), QString::fromUtf8("退回商品设置"));
+            e->tsl->setText("2.5");
+            e->btnOKClick();
+            EXPECT_EQ(prompt.last(), QString::fromUtf8("退回数量不能大于剩余数量！"));
+            e->tsl->setText("1");
+            e->btnOKClick();
+        });
+        f->gridLines->setCurrentRow(1);
+        f->btnModi->click();
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnOK->click();
+        f->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->approveSelectedClick();
+        EXPECT_EQ(f->cxGrid2View->rowCount(), 0);
+        EXPECT_EQ(set.db().value("select sum(ly_hhsl) from qmv_bmlysp where ly_flag=1").toDouble(), 2);
+        // Write off what is left: the requisition leaves the list.
+        f->cxPage->setCurrentWidget(f->cxTab4);
+        ASSERT_EQ(f->cxGrid41->rowCount(), 1);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btn_Qxck->click();
+        EXPECT_EQ(f->cxGrid41->rowCount(), 0);
+    });
+    main.openModule(*kav::findGate("btn_Menu2_Btn2"));
+    EXPECT_TRUE(returned) << prompt.last().toStdString();
+}
+
+#ifdef KAV_SCREENSHOTS
+// The requisition's entry tab for the screenshot tool.
+TEST_F(BmlyFormTest, Screenshots)
+{
+    const QString dir = kavtest::screenshotDir();
+    kav::TF_Bmly f(set.session(), nullptr, &prompt);
+    f.resize(1280, 760);
+    f.show();
+    f.FormActivate();
+    for (const char* code : { "6910010001", "6910010002" })
+        scan(&f, QString::fromUtf8(code));
+    f.tnote->setText(QString::fromUtf8("装配车间领用"));
+    QApplication::processEvents();
+    f.grab().save(dir + "/bmly_entry.png");
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+}
+#endif
+
+} // namespace

@@ -1,0 +1,128 @@
+#include "app/main_form.h"
+#include "app/module_gates.h"
+#include "app/register_forms.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "core/system_settings.h"
+#include "docui/docframe_line_editor.h"
+#include "docui/docframe_picker.h"
+#include "forms_test.h"
+#include "stock/forms/scrk.h"
+#include "widgets/data_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+// One product without stock; approve-on-save off, negative stock forbidden.
+class ScrkFormTest : public kavtest::FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        set.session().login.zt_dbname = QStringLiteral("qmv.mdb");
+        set.session().login.zt_name = QString::fromUtf8("默认帐套");
+        set.db().exec("update qmv_xtcs set cs_shdj=0,cs_kc=0,cs_cgdj=0");
+        kav::loadSystemSettings(set.session());
+        set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_sj,g_kc,g_cgpl,g_jy,dw_name,g_sptm,"
+                      "gc_sn) values ('20010001',?,'JXG',80,80,80,120,0,0,0,?,'6920010001','')",
+            { QString::fromUtf8("机箱"), QString::fromUtf8("个") });
+        set.db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) values "
+                      "('20010001','100001',0,0,0,0,0)");
+        kav::checkYhspKc(set.session());
+        kav::registerForms();
+    }
+};
+
+TEST_F(ScrkFormTest, ReceiptAndReturnFromTheMainWindow)
+{
+    kav::TF_MainForm main(set.session(), &prompt);
+    main.FormActivate();
+    bool opened = false;
+    onModal<kav::TF_Scrk>([&](kav::TF_Scrk* f) {
+        opened = true;
+        const auto closer = qScopeGuard([f] { f->done(0); });
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8("生产入库"));
+        EXPECT_TRUE(f->jsn->text().startsWith("SC"));
+        // Two scans make two lines at the average cost.
+        for (int i = 0; i < 2; ++i) {
+            f->tSptm->setText("6920010001");
+            QMetaObject::invokeMethod(f->tSptm, "returnPressed");
+        }
+        ASSERT_EQ(f->gridLines->rowCount(), 2);
+        EXPECT_EQ(f->gridLines->value(0, "sc_dj").toDouble(), 80.0);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnOK->click();
+        EXPECT_EQ(f->gridLines->rowCount(), 0);
+        f->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->approveSelectedClick();
+        EXPECT_EQ(f->cxGrid2View->rowCount(), 0);
+        EXPECT_EQ(set.db().value("select kc_sl from qmv_kcsp where g_sn='20010001' and ck_sn='100001'").toDouble(), 2);
+        f->cxPage->setCurrentIndex(2);
+        ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid31View->value(0, "zsl").toDouble(), 2);
+        f->rHzb->click();
+        ASSERT_EQ(f->cxGrid33View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid34View->rowCount(), 2);
+    });
+    main.openModule(*kav::findGate("btn_Menu1_Btn5"));
+    ASSERT_TRUE(opened) << prompt.last().toStdString();
+
+    bool returned = false;
+    onModal<kav::TF_Sctk>([&](kav::TF_Sctk* f) {
+        returned = true;
+        const auto closer = qScopeGuard([f] { f->done(0); });
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8("生产退库"));
+        EXPECT_TRUE(f->jsn->text().startsWith("ST"));
+        // The picker lists the produced goods; the editor refuses more than the stock.
+        onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+            ASSERT_EQ(p->gridGoods->rowCount(), 1);
+            p->gridGoods->setCurrentRow(0);
+            auto* sel = p->gridGoods->view()->selectionModel();
+            sel->clearSelection();
+            sel->select(p->gridGoods->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+                EXPECT_EQ(e->windowTitle(), QString::fromUtf8("生产退库商品设置"));
+                e->tsl->setText("3");
+                emit e->tsl->textEdited("3");
+                e->btnOKClick();
+                EXPECT_EQ(prompt.last(), QString::fromUtf8("库存数量小于退货数量，不能退货！"));
+                e->tsl->setText("1");
+                emit e->tsl->textEdited("1");
+                e->btnOKClick();
+            });
+            p->btnSele->click();
+            p->btnOK->click();
+        });
+        f->btnAddOld->click();
+        ASSERT_EQ(f->gridLines->rowCount(), 1);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnOK->click();
+        f->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid2View->value(0, "sc_yfje").toDouble(), -80.0);
+        // Without the right to change dates the change button stays off.
+        set.session().settings.canModiDjRq = false;
+        f->FormActivate();
+        EXPECT_FALSE(f->btn_Date->isEnabled());
+    });
+    main.openModule(*kav::findGate("btn_Menu1_Btn4"));
+    EXPECT_TRUE(returned) << prompt.last().toStdString();
+}
+
+} // namespace
