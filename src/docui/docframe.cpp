@@ -193,7 +193,9 @@ void DocFrameForm::FormActivate()
         activateSkip_ = QStringLiteral("0");
         return;
     }
-    setDateRange(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1), QDate::currentDate());
+    const QDate now = QDate::currentDate();
+    const QDate monthStart(now.year(), now.month(), 1);
+    setDateRange(kind_.queryFromPreviousMonth ? monthStart.addMonths(-1) : monthStart, now);
     tsn2->clear();
     tKey3->clear();
     lKey3->setText(QStringLiteral("单据编号或备注："));
@@ -248,7 +250,10 @@ void DocFrameForm::initTab()
     cxPage->setCurrentIndex(0);
     tnote->clear();
     resetEntryHeader();
-    if (session_.settings.cs_djrq() == 0) {
+    // The date after a save: today for the kinds that always start today,
+    // else by cs_djrq ("采购、销售单据日期默认为": 0 系统日期, 1 上单日期). An
+    // activation has set today already.
+    if (kind_.draftAlwaysToday || session_.settings.cs_djrq() == 0) {
         dateGuard_ = true;
         dateCg->setDate(QDate::currentDate());
         dateGuard_ = false;

@@ -25,6 +25,9 @@ namespace kav {
 
 namespace {
 
+// The widest a goods value may be before it wraps.
+constexpr int kValueWidth = 360;
+
 QString fixed(double v, int decimals)
 {
     return QString::number(v, 'f', decimals);
@@ -40,13 +43,19 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     setWindowTitle(caption);
 
     auto* top = new QGridLayout;
+    // Values of the goods: a long one (a remark of two hundred characters)
+    // wraps inside its column instead of widening the dialog past the screen.
+    // Each caption is its value's buddy, so it hides with it.
     auto label = [&](const QString& caption, QLabel*& value, int row, int col) {
-        auto* l = new QLabel(caption, this);
-        top->addWidget(l, row, col);
+        auto* c = new QLabel(caption, this);
+        top->addWidget(c, row, col);
         value = new QLabel(this);
-        l->setBuddy(value);
         value->setStyleSheet(QStringLiteral("color:#1f3f8f"));
+        value->setWordWrap(true);
+        value->setMaximumWidth(kValueWidth);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         top->addWidget(value, row, col + 1);
+        c->setBuddy(value);
     };
     label(QStringLiteral("商品编号："), gsn, 0, 0);
     label(QStringLiteral("商品名称："), gname, 0, 2);
@@ -59,36 +68,40 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     label(QStringLiteral("备注："), gbz, 4, 0);
 
     auto* edits = new QGridLayout;
-    auto number = [&](const QString& caption, QLineEdit*& box, int row, int col) {
-        auto* l = new QLabel(caption, this);
+    // A caption, or a unit after a box, that stands for a field hides with it.
+    auto beside = [&](const QString& text, QWidget* field, int row, int col) {
+        auto* l = new QLabel(text, this);
         edits->addWidget(l, row, col);
+        l->setBuddy(field);
+    };
+    auto number = [&](const QString& caption, QLineEdit*& box, int row, int col) {
         box = new QLineEdit(this);
-        l->setBuddy(box);
+        beside(caption, box, row, col);
         box->setValidator(new QDoubleValidator(box));
         box->setAlignment(Qt::AlignRight);
         edits->addWidget(box, row, col + 1);
     };
     number(QStringLiteral("参考进价："), tgpjjj, 0, 0);
     number(QStringLiteral("数量："), tsl, 0, 2);
-    auto* unitLabel = new QLabel(QStringLiteral("单位："), this);
-    edits->addWidget(unitLabel, 1, 0);
     comDw = new QComboBox(this);
-    unitLabel->setBuddy(comDw);
+    beside(QStringLiteral("单位："), comDw, 1, 0);
     edits->addWidget(comDw, 1, 1);
     number(QStringLiteral("打折率："), tdzl, 1, 2);
-    auto* discountHint = new QLabel(QStringLiteral("1为不打折,0.8为打8折"), this);
-    discountHint->setBuddy(tdzl);
-    edits->addWidget(discountHint, 1, 4);
+    beside(QStringLiteral("1为不打折,0.8为打8折"), tdzl, 1, 4);
     number(QStringLiteral("税率："), ttax, 2, 0);
-    auto* percent = new QLabel(QStringLiteral("%"), this);
-    percent->setBuddy(ttax);
-    edits->addWidget(percent, 2, 4);
+    beside(QStringLiteral("%"), ttax, 2, 4);
     number(QStringLiteral("含税单价："), ttaxdj, 2, 2);
     number(QStringLiteral("总计："), tzje, 3, 0);
-    edits->addWidget(new QLabel(QStringLiteral("备注："), this), 3, 2);
     tnote = new QLineEdit(this);
     tnote->setMaxLength(64);
+    beside(QStringLiteral("备注："), tnote, 3, 2);
     edits->addWidget(tnote, 3, 3);
+    lcbj = new QLabel(QStringLiteral("基本单位成本价："), this);
+    edits->addWidget(lcbj, 4, 0);
+    tcbj = new QLineEdit(this);
+    tcbj->setValidator(new QDoubleValidator(tcbj));
+    tcbj->setAlignment(Qt::AlignRight);
+    edits->addWidget(tcbj, 4, 1);
 
     pages = new QTabWidget(this);
     gridHistory = new DataGrid(session_.db(), pages);
@@ -115,6 +128,12 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     pages->addTab(gridHistory, QStringLiteral("该商品进货记录"));
     pages->addTab(serialPage, QStringLiteral("输入商品序列号"));
     pages->setCurrentIndex(1);
+    addKindPages(kind);
+    if (kind.lines.historyCopies) {
+        const DocLineColumns& hc = kind.history().line;
+        connect(
+            gridHistory, &DataGrid::activated, this, [this, hc](int) { takeFromRow(gridHistory, hc.price, hc.qty); });
+    }
 
     btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
     btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
@@ -170,6 +189,8 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
                 l->setVisible(false);
         pages->setCurrentIndex(1);
     }
+    lcbj->setVisible(logic_->costShown());
+    tcbj->setVisible(logic_->costShown());
     show();
 
     connect(tsl, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -196,6 +217,10 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
         logic_->totalTyped(t.toDouble());
         show(tzje);
     });
+    connect(tcbj, &QLineEdit::textEdited, this, [this](const QString& t) {
+        logic_->costTyped(t.toDouble());
+        show(tcbj);
+    });
     connect(tnote, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->noteChanged(t); });
     connect(comDw, &QComboBox::activated, this, [this](int) {
         logic_->unitChanged(comDw->currentText());
@@ -219,6 +244,57 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
 }
 
 DocLineEditorDialog::~DocLineEditorDialog() = default;
+
+void DocLineEditorDialog::addKindPages(const DocKind& kind)
+{
+    const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
+    const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
+    const bool sale = session_.settings.canSeeXsj;
+    if (const std::optional<SqlQuery> q = logic_->quotesQuery()) {
+        gridQuotes = new DataGrid(session_.db(), pages);
+        gridQuotes->setColumns({ GridColumn(QStringLiteral("kb_bjrq"), QStringLiteral("报价日期"), 110),
+            GridColumn(QStringLiteral("kb_bj"), QStringLiteral("报价"), 80).formatted(amount).allow(sale),
+            GridColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).formatted(amount).allow(sale),
+            GridColumn(QStringLiteral("u_name"), QStringLiteral("报价人"), 70),
+            GridColumn(QStringLiteral("kb_note"), QStringLiteral("备注"), 150) });
+        gridQuotes->setQuery(q->sql, q->params);
+        // The page is only there when the party was quoted the goods.
+        if (gridQuotes->rowCount() > 0)
+            pages->insertTab(1, gridQuotes, QStringLiteral("报价记录"));
+        else
+            gridQuotes->hide();
+        if (kind.lines.historyCopies)
+            connect(gridQuotes, &DataGrid::activated, this,
+                [this](int) { takeFromRow(gridQuotes, QStringLiteral("kb_bj"), QString()); });
+    }
+    if (const std::optional<SqlQuery> q = logic_->purchasesQuery()) {
+        const bool cost = session_.settings.canSeeCbj;
+        gridPurchases = new DataGrid(session_.db(), pages);
+        gridPurchases->setColumns({ GridColumn(QStringLiteral("j_jhrq"), QStringLiteral("采购日期"), 130),
+            GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130),
+            GridColumn(QStringLiteral("jh_dj"), QStringLiteral("采购单价"), 90).formatted(amount).allow(cost),
+            GridColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 80).formatted(qty),
+            GridColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90).formatted(amount).allow(cost) });
+        gridPurchases->setQuery(q->sql, q->params);
+        pages->insertTab(pages->indexOf(gridHistory) + 1, gridPurchases, QStringLiteral("该商品进货记录"));
+    }
+}
+
+void DocLineEditorDialog::takeFromRow(DataGrid* grid, const QString& priceCol, const QString& qtyCol)
+{
+    if (grid->rowCount() == 0)
+        return;
+    // The rows are in the base unit.
+    if (comDw->count() > 0 && comDw->itemText(0) != logic_->figures().unit) {
+        comDw->setCurrentIndex(0);
+        logic_->unitChanged(comDw->itemText(0));
+        dwname->setText(logic_->figures().unit);
+    }
+    logic_->priceChanged(grid->currentValue(priceCol).toDouble());
+    if (!qtyCol.isEmpty())
+        logic_->quantityChanged(grid->currentValue(qtyCol).toDouble());
+    show();
+}
 
 void DocLineEditorDialog::show(QLineEdit* except)
 {

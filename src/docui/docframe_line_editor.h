@@ -48,9 +48,13 @@ public:
     QLineEdit* tzje = nullptr;
     QLineEdit* tnote = nullptr;
     QLineEdit* tlsj = nullptr; // retail price
+    QLabel* lcbj = nullptr;
+    QLineEdit* tcbj = nullptr; // 基本单位成本价, only when the kind lets the cost change
     QPlainTextEdit* txlh = nullptr;
     QTabWidget* pages = nullptr;
     DataGrid* gridHistory = nullptr;
+    DataGrid* gridQuotes = nullptr; // "报价记录", when the party has quotes of the goods
+    DataGrid* gridPurchases = nullptr; // "该商品进货记录" of kinds that list the goods' purchases
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* btnPic = nullptr;
@@ -64,6 +68,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The pages of the party's quotes and of the goods' purchases.
+    void addKindPages(const DocKind& kind);
+    // A double click on a history or quote row: its price (and quantity).
+    void takeFromRow(DataGrid* grid, const QString& priceCol, const QString& qtyCol);
     // Shows the logic's figures in every box but `except`.
     void show(QLineEdit* except = nullptr);
 

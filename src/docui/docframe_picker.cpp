@@ -39,8 +39,12 @@ DocPickerDialog::DocPickerDialog(
         new QLabel(QStringLiteral("步骤一：请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品"), left));
     ll->addWidget(new QLabel(QStringLiteral("步骤二：可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), left));
     auto* step3 = new QHBoxLayout;
-    step3->addWidget(new QLabel(QStringLiteral("步骤三：如果是新的商品,即商品名称不在列表中,请点"), left));
+    // The step names the button; where the button is hidden (the return
+    // pickers) the step goes with it.
+    auto* lStep3 = new QLabel(QStringLiteral("步骤三：如果是新的商品,即商品名称不在列表中,请点"), left);
+    step3->addWidget(lStep3);
     btnAdd = new QPushButton(QStringLiteral("添加新商品"), left);
+    lStep3->setBuddy(btnAdd);
     step3->addWidget(btnAdd);
     step3->addStretch();
     ll->addLayout(step3);
@@ -64,7 +68,9 @@ DocPickerDialog::DocPickerDialog(
     boxes->addWidget(chkCk);
     boxes->addWidget(chkGhs);
     boxes->addStretch();
-    boxes->addWidget(new QLabel(QStringLiteral("默认添加数量："), left));
+    auto* lSl = new QLabel(QStringLiteral("默认添加数量："), left);
+    lSl->setBuddy(tsl);
+    boxes->addWidget(lSl);
     boxes->addWidget(tsl);
     ll->addLayout(boxes);
 

@@ -50,7 +50,17 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
     btnModi = new QPushButton(QStringLiteral("修改(F9)"), this);
     btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
     btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    for (QPushButton* b : { btnAdd, btnModi, btnOK, btnExit })
+    for (QPushButton* b : { btnAdd, btnModi })
+        top->addWidget(b);
+    if (options.withDelete) {
+        btnDel = new QPushButton(QStringLiteral("删除"), this);
+        top->addWidget(btnDel);
+        connect(btnDel, &QPushButton::clicked, this, [this] {
+            if (grid->rowCount() > 0)
+                emit deleteRequested(grid->currentText(partyTable(options_.kind).code));
+        });
+    }
+    for (QPushButton* b : { btnOK, btnExit })
         top->addWidget(b);
     pl->addLayout(top);
     grid = new DataGrid(session_.db(), this);

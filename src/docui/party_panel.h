@@ -17,7 +17,7 @@ class Session;
 // The party list that floats below a document window's supplier or customer
 // box: a search key ("查找供货商(F2)：" / "查找客户(F2)："), the enabled parties
 // of the operator's warehouses, and the buttons to add, change, take and
-// close. The window opens the party dialogs itself (addRequested,
+// close (and, where the window offers it, to delete). The window opens the party dialogs itself (addRequested,
 // modifyRequested) and takes the chosen party (chosen).
 class PartyPanel : public QFrame {
     Q_OBJECT
@@ -26,6 +26,7 @@ public:
         PartyKind kind = PartyKind::Supplier;
         QString addCaption; // "添加(F8)"; empty: the add button stays hidden
         bool sort = false; // the "编号顺序 / 编号倒序" combo
+        bool withDelete = false; // a "删除" button (deleteRequested)
     };
     PartyPanel(Session& session, const Options& options, QWidget* parent);
 
@@ -34,6 +35,7 @@ public:
     DataGrid* grid = nullptr;
     QPushButton* btnAdd = nullptr;
     QPushButton* btnModi = nullptr;
+    QPushButton* btnDel = nullptr; // only with Options::withDelete
     QPushButton* btnOK = nullptr;
     QPushButton* btnExit = nullptr;
 
@@ -56,6 +58,7 @@ signals:
     void chosen(const QString& code, const QString& name);
     void addRequested();
     void modifyRequested(const QString& code);
+    void deleteRequested(const QString& code);
 
 private:
     Session& session_;

@@ -233,6 +233,26 @@ void TradeDocForm::updateBottomJe()
 
 // ------------------------------------------------------------- party panel
 
+void TradeDocForm::takeOrderHeader(const QString& number, const OrderImport::OrderHeader& order, bool whole)
+{
+    jsn->setText(number);
+    tnote->setText(order.note);
+    setParty(order.partyCode, order.partyName);
+    partyChosen();
+    if (comJsfs)
+        comJsfs->setCurrentIndex(qBound(0, order.jsfs, comJsfs->count() - 1));
+    comCk->setCurrentIndex(comCk->findText(order.warehouseName));
+    // A handler who no longer handles this kind leaves the choice as it was.
+    const int handler = comUser->findText(order.handlerName);
+    if (handler >= 0)
+        comUser->setCurrentIndex(handler);
+    comYhzh->setCurrentIndex(comYhzh->findText(order.account));
+    if (whole)
+        tsn2->setText(order.orderNo);
+    openGridViewData(djh());
+    updateBottomJe();
+}
+
 void TradeDocForm::showPartyPanel(const QString& filter)
 {
     partyPanel->showBelow(tparty, filter);

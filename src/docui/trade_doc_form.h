@@ -1,6 +1,7 @@
 #pragma once
 
 #include "docui/docframe.h"
+#include "posting/order_import.h"
 
 class QComboBox;
 class QFrame;
@@ -82,6 +83,10 @@ public:
     void setParty(const QString& code, const QString& name);
 
     void updateBottomJe() override;
+    // The lines of an order were taken into the draft under `number`: its
+    // header takes the order's remark, party, settlement, warehouse, handler
+    // and account; a whole order (`whole`) also its number as the source number.
+    virtual void takeOrderHeader(const QString& number, const OrderImport::OrderHeader& order, bool whole);
     void showPartyPanel(const QString& filter);
     void chooseParty();
     void addPartyClick();

@@ -89,6 +89,9 @@ struct BarcodeHit {
     double price = 0;
     QString refusal; // set: the scan is refused with this text (the box keeps it)
     QString question; // set: asked first; No adds nothing (the box keeps it)
+    // Columns of the new line beyond the common ones (the barcode's note, the
+    // first serial number in stock...).
+    QList<QPair<QString, QVariant>> columns = {};
 };
 
 // Where a line is written: what the kind's own columns of a line are
@@ -103,6 +106,12 @@ struct LinePlace {
     // moving into the lines, a kit's materials); the goods are not known.
     bool placed = true;
     qint64 rowId = 0; // the line or staged row being changed; 0 for a fresh one
+    // The line editor's price without tax (rounded), for kinds that keep the
+    // price a new line was written with.
+    double price = 0;
+    // The base-unit cost typed in the line editor's cost box; unset: the cost
+    // at the date in the warehouse.
+    std::optional<double> baseCost = {};
 };
 
 // The document a hook works for, as the window shows it: nothing is read
@@ -161,6 +170,7 @@ struct LineCheck {
     QString stock; // 当前库存 as the editor showed it
     double price = 0; // price without tax per line unit, before the discount
     double discount = 1;
+    std::optional<double> baseCost = {}; // the cost box, when the editor shows it
 };
 
 // One document kind of the document frame: its tables, columns, texts and
@@ -186,6 +196,9 @@ struct DocKind {
     // Line columns of the cost price of the line's unit and of the whole
     // line; empty when the kind keeps no cost on its lines.
     QString lineCost, lineTotalCost;
+    // Line column of the cost per base unit (the line editor's cost box); empty
+    // when the kind keeps none.
+    QString lineBaseCost;
 
     PartyKind party = PartyKind::None;
     int warehouses = 1;
@@ -258,6 +271,13 @@ struct DocKind {
     const DocKind* historyKind = nullptr;
     const DocKind& history() const { return historyKind ? *historyKind : *this; }
 
+    // Dates of a fresh start. Returns date every new draft today and open
+    // their query range on the first day of the previous month; the other
+    // kinds keep the previous document's date after a save unless cs_djrq is
+    // 0 (系统日期) and open the range on the first day of this month.
+    bool draftAlwaysToday = false;
+    bool queryFromPreviousMonth = false;
+
     // Lists as data. Columns beyond the joined names that the pending list and
     // the document view select from the header (alias a); the header columns
     // the document view's keyword searches.
@@ -266,8 +286,10 @@ struct DocKind {
     QString pendingCondition;
     QString docViewExtraSelect;
     QStringList docViewKeyColumns;
-    // Columns beyond the ledger row's that the detail view selects (alias a).
+    // Columns beyond the ledger row's that the detail view selects (alias a),
+    // and a join they may need (its alias other than a, b and c).
     QString detailExtraSelect;
+    QString detailJoin;
 
     // Printing as data.
     QString printHeadKind; // setPrinDjHead kind ("cgjh")
@@ -329,6 +351,17 @@ struct DocKind {
         // The check of a kit's materials before they are added (their stock);
         // false adds nothing.
         std::function<bool(Session&, Prompt&, const DocContext&, const QString& product, double kits)> kitCheck;
+        // The line editor shows the cost per base unit (lineBaseCost) in a box
+        // the operator may change, and the line keeps what is typed.
+        std::function<bool(Session&)> costEditable;
+        // Further pages of the line editor: the party's quotes of the goods
+        // (kb_bjrq, kb_bj, g_sj, u_name, kb_note; the page only shows when it has
+        // rows) and the goods' purchases (date, gl_djh, price, quantity, total).
+        std::function<SqlQuery(Session&, const QString& goods, const QString& party)> quotes;
+        std::function<SqlQuery(Session&, const QString& goods)> purchases;
+        // A double click on a history row takes its price and quantity into
+        // the editor (on a quote row, its price).
+        bool historyCopies = false;
     } lines;
 
     // The goods picker.
@@ -347,6 +380,14 @@ struct DocKind {
             stageCheck;
         // A kind with its own list still offers "添加新商品" (by the right).
         bool newGoods = false;
+        // Goods with less than one unit in stock are refused with the first
+        // text, or asked about with the second when negative stock is allowed;
+        // the first answer holds for the rest of the add action. Empty: no
+        // stock question when staging.
+        QString shortStockRefusal;
+        QString shortStockQuestion;
+        // A staged row proposes the first serial number in stock.
+        bool firstSerial = false;
     } picker;
 
     // The query tab's views of kinds that post no ledger rows: the document

@@ -493,6 +493,7 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
     const double listed
         = (k_.lines.scanTakesPrice && k_.lines.price) ? k_.lines.price(s_, party, hit->goods, hit->unit) : hit->price;
     const double price = roundTo(listed, s_.settings.amountDecimals);
+    place.price = price;
     const bool roundTotals = s_.settings.cs_zjews();
     const int t = s_.settings.totalDecimals();
     const DocLineColumns& c = k_.line;
@@ -559,6 +560,7 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
             k_.lines.ownColumns(s_, place, own);
             mergeColumns(cols, own);
         }
+        mergeColumns(cols, hit->columns);
         dropAbsent(cols);
         res.lineId = insertRow(db, k_.lineTable, cols);
     }
@@ -989,9 +991,9 @@ SqlQuery DocumentService::detailQuery(const QueryFilter& f) const
     Params params { k_.ledgerFlag, f.from, periodEnd(f.to) };
     const QString extra = k_.detailExtraSelect.isEmpty() ? QString() : QLatin1Char(',') + k_.detailExtraSelect;
     QString sql = QStringLiteral("select a.*,c.gc_name%1 from qmv_goodslist a join qmv_goods b on a.g_sn=b.g_sn "
-                                 "left join qmv_goodsclass c on b.gc_sn=c.gc_sn where a.gl_flag=? and a.gl_djh<>'' "
+                                 "left join qmv_goodsclass c on b.gc_sn=c.gc_sn%2 where a.gl_flag=? and a.gl_djh<>'' "
                                  "and a.gl_kdrq>=? and a.gl_kdrq<=?")
-                      .arg(extra);
+                      .arg(extra, k_.detailJoin);
     sql += ledgerFilters(partyTable(k_.party), cleanFilterText(f.party), cleanFilterText(f.key), params);
     sql += warehouseScope(QStringLiteral("a"), params);
     return { sql + QStringLiteral(" order by a.gl_kdrq,a.gl_djh,a.id"), params };

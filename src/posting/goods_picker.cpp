@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "posting/doc_service.h"
+#include "posting/serial_stock.h"
 
 namespace kav {
 
@@ -215,8 +216,27 @@ bool GoodsPicker::stageOne(Prompt& prompt, const QString& goods, double qty, con
         }
         dupAnswer_ = QStringLiteral("2");
     }
-    stageGoods(goods, qty, t);
+    if (!stockLets(prompt, goods, t))
+        return false;
+    stageGoods(goods, qty, t, k_.picker.firstSerial ? getFirstKcXlh(s_, goods, t.warehouse) : QString());
     return true;
+}
+
+bool GoodsPicker::stockLets(Prompt& prompt, const QString& goods, const PickerTarget& t)
+{
+    if (k_.picker.shortStockRefusal.isEmpty() || stockAnswer_ == QLatin1String("2"))
+        return true;
+    if (getKcsl(s_, t.warehouse, goods).toDouble() >= 1)
+        return true;
+    if (stockAnswer_ == QLatin1String("1"))
+        return false;
+    if (!s_.settings.cs_kc()) {
+        prompt.warn(k_.picker.shortStockRefusal);
+        stockAnswer_ = QStringLiteral("1");
+        return false;
+    }
+    stockAnswer_ = prompt.ask(k_.picker.shortStockQuestion) ? QStringLiteral("2") : QStringLiteral("1");
+    return stockAnswer_ == QLatin1String("2");
 }
 
 GoodsPicker::AddResult GoodsPicker::addSelection(
@@ -224,6 +244,7 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
 {
     AddResult r;
     dupAnswer_.clear();
+    stockAnswer_.clear();
     if (goods.isEmpty())
         return r;
     if (k_.picker.stageCheck) {
@@ -271,6 +292,7 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
 int GoodsPicker::addAtOnce(Prompt& prompt, const QString& goods, double defaultQty, const PickerTarget& t)
 {
     dupAnswer_.clear();
+    stockAnswer_.clear();
     if (defaultQty <= 0 && !k_.picker.stageCheck) {
         prompt.warn(picker_texts::needQty);
         return 0;

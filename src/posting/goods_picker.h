@@ -85,7 +85,11 @@ private:
 
     Session& s_;
     const DocKind& k_;
+    // Goods short of stock: asks or refuses once per add action (stockAnswer_).
+    bool stockLets(Prompt& prompt, const QString& goods, const PickerTarget& t);
+
     QString dupAnswer_; // "" not asked, "1" skip duplicates, "2" add them
+    QString stockAnswer_; // "" not asked, "1" skip goods short of stock, "2" add them
 };
 
 // The list of the stock documents' pickers: goods with a stock row in

@@ -5,6 +5,7 @@
 #include "core/rounding.h"
 #include "core/session.h"
 #include "core/text_clean.h"
+#include "posting/cost_price.h"
 #include "posting/doc_service.h"
 #include "posting/goods_picker.h"
 
@@ -61,6 +62,9 @@ void LineEditor::load()
         goods_.lastPrice = s_.settings.cs_hbfh() + g.text(0, "g_scjj") + QStringLiteral("元");
     }
     goods_.stock = getKcsl(s_, target_.warehouse, target_.goods);
+    costShown_ = !k_.lineBaseCost.isEmpty() && k_.lines.costEditable && k_.lines.costEditable(s_);
+    if (costShown_)
+        f_.baseCost = roundTo(getCbjAt(s_, target_.goods, target_.warehouse, target_.date), priceDecimals());
     f_.price = proposed(QString());
     f_.discount = 1;
     f_.serials.clear();
@@ -83,6 +87,9 @@ void LineEditor::load()
             if (!c.unit.isEmpty())
                 f_.unit = r.text(0, c.unit);
             f_.serials = r.text(0, "g_xlh");
+            if (costShown_)
+                f_.baseCost = r.number(
+                    0, target_.mode == LineEditMode::StageModi ? QStringLiteral("ts_cbj2") : k_.lineBaseCost);
         }
         break;
     }
@@ -117,6 +124,20 @@ SqlQuery LineEditor::historyQuery() const
     return { sql + QStringLiteral(" order by a.gl_djh desc,a.id desc limit 10"), p };
 }
 
+std::optional<SqlQuery> LineEditor::quotesQuery() const
+{
+    if (!k_.lines.quotes)
+        return std::nullopt;
+    return k_.lines.quotes(s_, target_.goods, target_.party);
+}
+
+std::optional<SqlQuery> LineEditor::purchasesQuery() const
+{
+    if (!k_.lines.purchases)
+        return std::nullopt;
+    return k_.lines.purchases(s_, target_.goods);
+}
+
 double LineEditor::proposed(const QString& unit) const
 {
     if (k_.lines.placedPrice) {
@@ -141,6 +162,9 @@ LinePlace LineEditor::place(double qty) const
     p.staging = target_.mode == LineEditMode::StageAdd || target_.mode == LineEditMode::StageModi;
     p.fresh = target_.mode == LineEditMode::StageAdd || target_.mode == LineEditMode::New;
     p.rowId = p.fresh ? 0 : target_.rowId;
+    p.price = roundTo(f_.price, priceDecimals());
+    if (costShown_)
+        p.baseCost = f_.baseCost;
     return p;
 }
 
@@ -195,6 +219,12 @@ void LineEditor::taxPriceTyped(double tp)
     taxPriceTyped_ = false;
 }
 
+void LineEditor::costTyped(double c)
+{
+    f_.baseCost = c;
+    taxPriceTyped(f_.taxPrice);
+}
+
 void LineEditor::totalTyped(double t)
 {
     f_.total = t;
@@ -218,6 +248,7 @@ void LineEditor::unitChanged(const QString& unit)
     f_.price = r;
     f_.taxPrice = r * (1 + f_.tax / 100.0);
     totalRule();
+    taxPriceTyped_ = false;
 }
 
 QStringList LineEditor::serialList(const QString& text)
@@ -278,7 +309,7 @@ bool LineEditor::confirm(Prompt& prompt)
         q = serials.size();
     if (k_.lines.check) {
         LineCheck check { target_.goods, f_.unit, target_.warehouse, target_.date, serials, q, factor, goods_.stock,
-            f_.price, f_.discount };
+            f_.price, f_.discount, costShown_ ? std::optional<double>(f_.baseCost) : std::nullopt };
         if (!k_.lines.check(s_, prompt, check))
             return false;
         q = check.qty;

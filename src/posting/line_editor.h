@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kav {
 
 class Prompt;
@@ -52,8 +54,14 @@ public:
     struct Figures {
         double price = 0, qty = 0, tax = 0, taxPrice = 0, discount = 1, total = 0;
         QString unit, note, serials;
+        double baseCost = 0; // 基本单位成本价, when the kind shows it (costShown)
     };
     const Figures& figures() const { return f_; }
+    // Does the editor show the cost box (the kind lets the operator change the cost)?
+    bool costShown() const { return costShown_; }
+    // The party's quotes and the goods' purchases, when the kind lists them.
+    std::optional<SqlQuery> quotesQuery() const;
+    std::optional<SqlQuery> purchasesQuery() const;
     QString djh() const { return target_.djh; }
 
     // Changes typed by the operator.
@@ -62,6 +70,8 @@ public:
     void taxChanged(double x);
     void priceChanged(double r);
     void taxPriceTyped(double tp);
+    // A cost typed into the cost box; the price follows the price with tax again.
+    void costTyped(double c);
     void totalTyped(double t);
     void unitChanged(const QString& unit);
     void serialsChanged(const QString& text);
@@ -95,6 +105,7 @@ private:
     bool loading_ = false;
     bool deriving_ = false;
     bool taxPriceTyped_ = false;
+    bool costShown_ = false;
 };
 
 // The mode of an openMode text for a kind context ("cgjh_add" -> StageAdd).

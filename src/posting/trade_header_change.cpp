@@ -130,7 +130,7 @@ TradeHeaderChange::Header loadHeader(Session& s, const QString& number)
         h.packing = n(p + QStringLiteral("bzf"));
         h.source = t(QStringLiteral("gl_djh2"));
         h.contract = t(QStringLiteral("ht_sn"));
-        h.wePayFreight = t(p + QStringLiteral("yffs")) == QLatin1String("我方付运费");
+        h.wePayFreight = t(p + QStringLiteral("yffs")) == QStringLiteral("我方付运费");
     }
     return h;
 }

@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "core/text_clean.h"
 #include "core/text_helpers.h"
+#include "posting/order_docs.h"
 #include "posting/print_binding.h"
 #include "purchase/cgjh.h"
 #include "purchase/purchase_rules.h"
@@ -22,16 +23,6 @@ namespace {
 
 const QString kLines = QStringLiteral("qmv_cgsp");
 const QString kHeader = QStringLiteral("qmv_cgd");
-
-QString like(const QString& t)
-{
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
-QString periodEnd(const QString& to)
-{
-    return to + QStringLiteral(" 23:59:00");
-}
 
 void writeHeader(Session& s, const DocHeaderInput& in)
 {
@@ -47,56 +38,20 @@ void writeHeader(Session& s, const DocHeaderInput& in)
             in.note.trimmed(), s.login.a_name, settlement, in.text(cgjh_keys::account), in.sourceNo.trimmed() });
 }
 
-// The filters the document and detail views share: period, warehouse, void flag.
-QString viewConditions(const QueryFilter& f, Params& p)
+// An order line into a receipt line with quantity q (its serial lists too when asked).
+void copyLine(Session& s, const QString& djh, qint64 lineId, double q, bool serials)
 {
-    QString sql = QStringLiteral(" where a.j_status=1 and a.j_jhrq>=? and a.j_jhrq<=?");
-    p.insert(p.end(), { f.from, periodEnd(f.to) });
-    if (!f.warehouse.isEmpty() && f.warehouse != QLatin1String("-1")) {
-        sql += QStringLiteral(" and a.ck_sn=?");
-        p.push_back(f.warehouse);
-    }
-    if (!f.withVoid)
-        sql += QStringLiteral(" and a.j_qk=0");
-    return sql;
-}
-
-const QString kJoins = QStringLiteral(" join qmv_ghsxx b on a.ghs_sn=b.ghs_sn join qmv_ckxx c on a.ck_sn=c.ck_sn "
-                                      "join qmv_user d on a.u_sn=d.u_sn");
-
-SqlQuery docViewQuery(Session&, const QueryFilter& f)
-{
-    SqlQuery q;
-    q.sql = QStringLiteral("select a.*,b.ghs_name,b.ghs_jm,c.ck_name,d.u_name from qmv_cgd a") + kJoins
-        + viewConditions(f, q.params);
-    const QString key = toSafeText(f.key.trimmed());
-    if (!key.isEmpty()) {
-        q.sql += QStringLiteral(" and (a.gl_djh like ? or a.j_note like ? or b.ghs_name like ? or b.ghs_jm like ? "
-                                "or b.ghs_sn like ?)");
-        for (int i = 0; i < 5; ++i)
-            q.params.push_back(like(key));
-    }
-    q.sql += QStringLiteral(" order by a.id desc");
-    return q;
-}
-
-SqlQuery detailQuery(Session&, const QueryFilter& f)
-{
-    SqlQuery q;
-    q.sql = QStringLiteral("select e.*,a.j_jhrq,a.j_kmmc,a.j_checker,a.j_chkrq,a.j_note,a.j_qk,a.ghs_sn,a.ck_sn,"
-                           "b.ghs_name,c.ck_name,d.u_name,g.g_name,g.gg_name,g.color_name,e.jh_dj*e.jh_dzl as dj,"
-                           "e.jh_sl-e.jh_rksl as dsl from qmv_cgsp e join qmv_cgd a on e.gl_djh=a.gl_djh")
-        + kJoins + QStringLiteral(" join qmv_goods g on e.g_sn=g.g_sn") + viewConditions(f, q.params);
-    const QString key = toSafeText(f.key.trimmed());
-    if (!key.isEmpty()) {
-        q.sql += QStringLiteral(" and (a.gl_djh like ? or a.j_note like ? or b.ghs_sn like ? or b.ghs_name like ? "
-                                "or b.ghs_jm like ? or e.jh_bz like ? or g.g_name like ? or g.g_jm like ? "
-                                "or g.g_sn like ? or g.gg_name like ?)");
-        for (int i = 0; i < 10; ++i)
-            q.params.push_back(like(key));
-    }
-    q.sql += QStringLiteral(" order by e.gl_djh desc,e.id desc");
-    return q;
+    const double moved = s.settings.cs_sprk() ? 0.0 : q;
+    const QString xlh = serials ? QStringLiteral("g_xlh,g_xlh2") : QStringLiteral("'',''");
+    s.db().exec(
+        QStringLiteral("insert into qmv_jhsp (gl_djh,a_name,g_sn,dw_name,g_sptm,jh_dzl,jh_bz,jh_dj,jh_tax,"
+                       "jh_taxdj,jh_sl,jh_je,jh_zje,jh_taxje,jh_zsl,jh_rksl,jh_qxsl,gl_djh2,id3,g_tmbz,g_xlh,"
+                       "g_xlh2) select ?,?,g_sn,dw_name,g_sptm,jh_dzl,jh_bz,jh_dj,jh_tax,jh_taxdj,?,"
+                       "numeric8(jh_dj*?*jh_dzl),numeric8(jh_taxdj*?*jh_dzl),numeric8((jh_taxdj-jh_dj)*?*jh_dzl),"
+                       "case when jh_sl=0 then ? else numeric8(jh_zsl/jh_sl*?) end,?,0,gl_djh,id2,'',%1 "
+                       "from qmv_cgsp where id=?")
+            .arg(xlh),
+        { djh, s.login.a_name, q, q, q, q, q, q, moved, lineId });
 }
 
 DocKind makeKind()
@@ -123,9 +78,9 @@ DocKind makeKind()
     k.scanAccumulates = false;
     k.barcodeStop = QStringLiteral("，");
     k.linesCarrySerials = false;
-    k.lists.docView = docViewQuery;
+    k.lists.docView = [](Session&, const QueryFilter& f) { return orders::docViewQuery(purchaseOrderSpec(), f); };
     k.lists.docLines = [](Session&, const QString& djh) { return cgd::orderLinesQuery(djh); };
-    k.lists.detail = detailQuery;
+    k.lists.detail = [](Session&, const QueryFilter& f) { return orders::detailQuery(purchaseOrderSpec(), f); };
     k.printHeadKind = QStringLiteral("cgd");
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.canSeeCbj ? QStringLiteral("cgd.fr3") : QStringLiteral("cgd2.fr3");
@@ -141,90 +96,59 @@ const DocKind& purchaseOrderKind()
     return kind;
 }
 
+const OrderSpec& purchaseOrderSpec()
+{
+    static const OrderSpec spec = [] {
+        OrderSpec o;
+        o.order = &purchaseOrderKind();
+        o.bill = &purchaseReceiptKind();
+        o.voidCol = QStringLiteral("j_qk");
+        o.settlementCol = QStringLiteral("j_jsfs");
+        o.accountCol = QStringLiteral("j_kmmc");
+        o.dueCol = QStringLiteral("j_yfje");
+        o.paidCol = QStringLiteral("j_sfje");
+        o.doneCol = QStringLiteral("jh_rksl");
+        o.completeCol = QStringLiteral("jh_qxsl");
+        o.askVoid = cgd::askVoid;
+        o.heldText = QStringLiteral("以下订单商品的剩余数量不足（已入库、已导入到其他进货单或订单已作废），"
+                                    "只导入了剩余的数量：");
+        o.mixedParties = QStringLiteral("不同供货商的订单商品不能导入到同一张进货单！");
+        o.copyLine = copyLine;
+        return o;
+    }();
+    return spec;
+}
+
 namespace cgd {
 
 ApproveResult checkDj(Session& s, const QString& djh)
 {
-    Db& db = s.db();
-    Transaction tx(db);
-    const Rows head
-        = db.rows(QStringLiteral("select id,j_status from qmv_cgd where gl_djh=? order by id limit 1"), { djh });
-    if (head.empty())
-        return ApproveResult::NotFound;
-    const bool already = head.integer(0, "j_status") == 1;
-    if (!already)
-        db.exec(QStringLiteral("update qmv_cgd set j_status=1,j_checker=?,j_chkrq=? where id=?"),
-            { s.login.a_name, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), head.integer(0, "id") });
-    // A second pending row under the same number (two saves at once) goes.
-    db.exec(QStringLiteral("delete from qmv_cgd where gl_djh=? and j_status=0"), { djh });
-    if (already) {
-        tx.commit();
-        return ApproveResult::AlreadyApproved;
-    }
-    // Counted afresh rather than emptied: receipts approved while the order
-    // was pending again still hold what they received.
-    db.exec(QStringLiteral("update qmv_cgsp set id2=id,jh_rksl=ifnull((select sum(c.jh_sl) from qmv_jhsp c where "
-                           "c.id3=qmv_cgsp.id and c.g_sn=qmv_cgsp.g_sn and c.gl_djh in (select gl_djh from qmv_jhd "
-                           "where j_status=1)),0) where gl_djh=?"),
-        { djh });
-    db.exec(QStringLiteral("update qmv_cgsp set jh_qxsl=case when jh_rksl>0 and jh_rksl>=jh_sl then 1 else 0 end "
-                           "where gl_djh=?"),
-        { djh });
-    tx.commit();
-    return ApproveResult::Posted;
+    return orders::approve(s, purchaseOrderSpec(), djh);
 }
 
 UnapproveResult unCheckDj(Session& s, Prompt& prompt, const QString& djh, const UnapproveOptions& o)
 {
-    if (!hasRight(s, QStringLiteral("cggl"), 20))
-        return UnapproveResult::Refused;
-    Db& db = s.db();
-    if (db.value(QStringLiteral("select id from qmv_cgd where gl_djh=? and j_status=1"), { djh }).isEmpty())
-        return UnapproveResult::NotApproved;
-    if (!o.batch && !prompt.ask(askUnapprove))
-        return UnapproveResult::Declined;
-    Transaction tx(db);
-    db.exec(
-        QStringLiteral("update qmv_cgd set j_status=0,j_chkrq='',j_checker='' where gl_djh=? and j_status=1"), { djh });
-    tx.commit();
-    s.dlg.unCheckResult = QStringLiteral("ok");
-    return UnapproveResult::Done;
+    return orders::unapprove(s, prompt, purchaseOrderSpec(), djh, o);
 }
 
 bool isVoid(Session& s, const QString& djh)
 {
-    const QString v
-        = s.db().value(QStringLiteral("select j_qk from qmv_cgd where gl_djh=? order by id limit 1"), { djh });
-    return isTrueValue(v);
+    return orders::isVoid(s, purchaseOrderSpec(), djh);
 }
 
 bool toggleVoid(Session& s, Prompt& prompt, const QString& djh)
 {
-    if (djh.isEmpty())
-        return false;
-    const bool wasVoid = isVoid(s, djh);
-    if (!prompt.ask(wasVoid ? askUnvoid : askVoid))
-        return false;
-    Transaction tx(s.db());
-    s.db().exec(QStringLiteral("update qmv_cgd set j_qk=? where gl_djh=? and j_status=1"), { wasVoid ? 0 : 1, djh });
-    tx.commit();
-    return true;
+    return orders::toggleVoid(s, prompt, purchaseOrderSpec(), djh);
 }
 
 Rows orderHeaderRow(Session& s, const QString& djh, int status)
 {
-    return s.db().rows(QStringLiteral("select a.*,b.ck_name,c.ghs_name,d.u_name from qmv_cgd a left join qmv_ckxx b on "
-                                      "a.ck_sn=b.ck_sn left join qmv_ghsxx c on a.ghs_sn=c.ghs_sn left join qmv_user d "
-                                      "on a.u_sn=d.u_sn where a.gl_djh=? and a.j_status=? order by a.id limit 1"),
-        { djh, status });
+    return orders::headerRow(s, purchaseOrderSpec(), djh, status);
 }
 
 SqlQuery orderLinesQuery(const QString& djh)
 {
-    return { QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.hj_name,"
-                            "a.jh_dj*a.jh_dzl as dj,a.jh_sl-a.jh_rksl as dsl from qmv_cgsp a,qmv_goods b where "
-                            "a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
-        { djh } };
+    return orders::linesQuery(purchaseOrderSpec(), djh);
 }
 
 ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double payable, double paid)

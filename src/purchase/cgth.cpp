@@ -184,6 +184,8 @@ DocKind makeKind()
     DocKind k;
     k.code = QStringLiteral("CT");
     k.context = QStringLiteral("cgth");
+    k.draftAlwaysToday = true;
+    k.queryFromPreviousMonth = true;
     k.ledgerFlag = QStringLiteral("ct");
     k.headerTable = kHeader;
     k.lineTable = kLines;

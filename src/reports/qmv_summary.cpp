@@ -1,8 +1,12 @@
 #include "reports/qmv_summary.h"
 
+#include "core/db/db.h"
 #include "core/session.h"
 #include "core/system_settings.h"
 
+#include <QHash>
+
+#include <cmath>
 #include <vector>
 
 namespace kav {
@@ -126,27 +130,81 @@ SqlQuery QmvSummary::run(const QmvFilter& filter, bool periodOnly, bool costMode
     return finalRead(filter, costMode);
 }
 
+namespace {
+
+// The sums of one goods item, warehouse, kind and sign of quantity.
+struct MoveSums {
+    QVariant goods, warehouse; // as stored (NULL stays NULL)
+    QString kind; // lower case
+    int sign = 0;
+    double sl = 0, asl = 0, je = 0, aje = 0, zcb = 0, azcb = 0;
+};
+
+QVariant storedText(const RowView& r, int col)
+{
+    return r.isNull(col) ? QVariant() : QVariant(r.text(col));
+}
+
+} // namespace
+
 void QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
 {
     // The period's rows are first summed per goods item, warehouse, kind (its
     // letters' case aside) and sign of quantity; the statements then pick
     // their sums from these few rows, so each ledger row is read once and no
-    // condition is evaluated per row.
-    SqlQuery q;
-    q.sql = QStringLiteral("insert into qmv_qmvhz (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,"
-                           "hz_glkc,hz_glkczje,a_name) select g_sn,ck_sn,0,0,%1,%2,%3,%4,0,%5,? from ("
-                           "select a.g_sn as g_sn,a.ck_sn as ck_sn,lower(a.gl_flag) as f,(a.gl_sl>0)-(a.gl_sl<0) as s,"
-                           "sum(a.gl_sl) as sl,sum(abs(a.gl_sl)) as asl,sum(a.gl_je) as je,sum(abs(a.gl_je)) as aje,"
-                           "sum(a.gl_zcb) as zcb,sum(abs(a.gl_zcb)) as azcb from qmv_goodslist a "
-                           "where a.gl_kdrq>=? and a.gl_kdrq<=?")
+    // condition is evaluated per row. The first summing is done here in one
+    // pass over the date index with a hash table: grouped by the database, a
+    // year's rows would first be sorted, which costs several times the pass.
+    Db& db = s_.db();
+    db.exec(QStringLiteral("create temp table if not exists qmvhz_moves (g_sn text collate nocase,"
+                           "ck_sn text collate nocase,f text,s integer,sl real,asl real,je real,aje real,"
+                           "zcb real,azcb real)"));
+    db.exec(QStringLiteral("delete from temp.qmvhz_moves"));
+
+    SqlQuery rows;
+    rows.sql = QStringLiteral("select a.g_sn,a.ck_sn,a.gl_flag,a.gl_sl,a.gl_je,a.gl_zcb from qmv_goodslist a "
+                              "where a.gl_kdrq>=? and a.gl_kdrq<=?");
+    rows.params = { filter.period.fromText(), filter.period.toText() };
+    addWarehouseScope(rows, s_, QStringLiteral("a"), filter.warehouse);
+    addSearch(rows, kLedgerKeyFields, cleanSearchKey(filter.key), filter.exact);
+    QHash<QByteArray, qsizetype> index;
+    std::vector<MoveSums> sums;
+    QByteArray key;
+    db.each(rows.sql, rows.params, [&](const RowView& r) {
+        const double sl = r.number(3), je = r.number(4), zcb = r.number(5);
+        const int sign = (sl > 0) - (sl < 0);
+        // Codes are grouped as stored; the statement below groups them again
+        // without letter case, as the columns compare.
+        key.clear();
+        key.append(r.isNull(0) ? QByteArrayView("\x01") : r.bytes(0)).append('\x1f');
+        key.append(r.isNull(1) ? QByteArrayView("\x01") : r.bytes(1)).append('\x1f');
+        key.append(r.bytes(2).toByteArray().toLower()).append('\x1f').append(char('1' + sign));
+        auto it = index.constFind(key);
+        if (it == index.constEnd()) {
+            it = index.insert(key, qsizetype(sums.size()));
+            sums.push_back({ storedText(r, 0), storedText(r, 1), r.text(2).toLower(), sign });
+        }
+        MoveSums& m = sums[size_t(*it)];
+        m.sl += sl;
+        m.asl += std::abs(sl);
+        m.je += je;
+        m.aje += std::abs(je);
+        m.zcb += zcb;
+        m.azcb += std::abs(zcb);
+    });
+    const QString insert = QStringLiteral("insert into temp.qmvhz_moves (g_sn,ck_sn,f,s,sl,asl,je,aje,zcb,azcb) "
+                                          "values (?,?,?,?,?,?,?,?,?,?)");
+    for (const MoveSums& m : sums)
+        db.exec(insert, { m.goods, m.warehouse, m.kind, m.sign, m.sl, m.asl, m.je, m.aje, m.zcb, m.azcb });
+
+    db.exec(QStringLiteral("insert into qmv_qmvhz (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,"
+                           "hz_glkc,hz_glkczje,a_name) select g_sn,ck_sn,0,0,%1,%2,%3,%4,0,%5,? "
+                           "from temp.qmvhz_moves group by g_sn,ck_sn")
                 .arg(columnSum(QStringLiteral("hz_rksl"), costMode), columnSum(QStringLiteral("hz_rkzje"), costMode),
                     columnSum(QStringLiteral("hz_cksl"), costMode), columnSum(QStringLiteral("hz_ckzje"), costMode),
-                    columnSum(QStringLiteral("hz_glkczje"), costMode));
-    q.params = { s_.login.a_name, filter.period.fromText(), filter.period.toText() };
-    addWarehouseScope(q, s_, QStringLiteral("a"), filter.warehouse);
-    addSearch(q, kLedgerKeyFields, cleanSearchKey(filter.key), filter.exact);
-    q.sql += QStringLiteral(" group by a.g_sn,a.ck_sn,a.gl_flag,s) group by g_sn,ck_sn");
-    s_.db().exec(q.sql, q.params);
+                    columnSum(QStringLiteral("hz_glkczje"), costMode)),
+        { s_.login.a_name });
+    db.exec(QStringLiteral("delete from temp.qmvhz_moves"));
 }
 
 void QmvSummary::writeBalances(const QmvFilter& filter, bool periodOnly)

@@ -22,9 +22,10 @@ struct QmvFilter {
 // period, what came in and went out in it, and the stock at its end.
 //
 // The figures go into the operator's scratch rows of qmv_qmvhz in two
-// statements: one grouped pass over the period's ledger rows sums every
-// incoming and outgoing column at once (a CASE per column, so each row is
-// read once), and one statement finds, per goods item and warehouse, the
+// steps: one pass over the period's ledger rows sums them per goods item,
+// warehouse, kind and sign (a hash table, no sort), and one statement over
+// these sums fills every incoming and outgoing column at once (a CASE per
+// column); then one statement finds, per goods item and warehouse, the
 // last ledger row up to the end and the last one before the start through
 // the (g_sn, ck_sn, gl_kdrq, id) index, whose running balances are the
 // closing and opening figures. The final read sums the rows per goods item.

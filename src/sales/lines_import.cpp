@@ -9,7 +9,11 @@ namespace kav {
 
 namespace {
 
-void checkRow(Session& s, const DocImportTarget& target, const SheetTable& t, StagedRow& row, DocImportLine& out)
+// A sheet row of a sales bill or order (`order`): bills take the customer's
+// price for a price of 0 and the default tax rate; orders need a price above
+// 0 and carry no tax.
+void checkRowOf(
+    Session& s, const DocImportTarget& target, const SheetTable& t, StagedRow& row, DocImportLine& out, bool order)
 {
     const int r = row.sheetRow;
     const QString priceText = t.cell(r, 2).trimmed();
@@ -19,7 +23,11 @@ void checkRow(Session& s, const DocImportTarget& target, const SheetTable& t, St
     const QString goods = g.empty() ? QString() : g.text(0, QStringLiteral("g_sn"));
     const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row);
     std::optional<double> price = checkPrice(priceText, row);
-    if (price && *price < 0)
+    if (order && priceText.isEmpty())
+        row.refuse(kSalesImportPriceEmpty);
+    else if (order && price && *price <= 0)
+        row.refuse(kSalesImportPriceNotPositive);
+    else if (price && *price < 0)
         row.refuse(kSalesImportPriceNegative);
     else if (price && *price == 0 && !goods.isEmpty())
         price = getKhXsj(s, target.party, goods).toDouble();
@@ -29,7 +37,7 @@ void checkRow(Session& s, const DocImportTarget& target, const SheetTable& t, St
 
     const std::optional<double> rateCell = cellNumber(rateText);
     const double rate = (!rateCell || *rateCell == 0) ? 1.0 : *rateCell;
-    const double tax = s.settings.cs_tax() / 100.0;
+    const double tax = order ? 0.0 : s.settings.cs_tax() / 100.0;
     const double q = *qty, p = *price;
     const double cost = getCbjAt(s, goods, target.warehouse, target.date);
     auto total = [&s](double v) { return s.settings.cs_zjews() ? roundTo(v, s.settings.totalDecimals()) : v; };
@@ -53,6 +61,18 @@ void checkRow(Session& s, const DocImportTarget& target, const SheetTable& t, St
         { QStringLiteral("ls_cbj2"), cost }, { QStringLiteral("ls_zcb"), total(q * cost) },
         { QStringLiteral("g_zhxs"), 1 }, { QStringLiteral("g_tmbz"), QString() },
         { QStringLiteral("gl_djh3"), QString() }, { QStringLiteral("idck"), 0 } };
+    if (order) // an order line has no stock-out columns
+        out.extras.erase(out.extras.end() - 2, out.extras.end());
+}
+
+void checkRow(Session& s, const DocImportTarget& target, const SheetTable& t, StagedRow& row, DocImportLine& out)
+{
+    checkRowOf(s, target, t, row, out, false);
+}
+
+void checkOrderRow(Session& s, const DocImportTarget& target, const SheetTable& t, StagedRow& row, DocImportLine& out)
+{
+    checkRowOf(s, target, t, row, out, true);
 }
 
 } // namespace
@@ -64,6 +84,14 @@ LineImportRules salesLineImport()
     r.templateName = kSalesImportTemplate;
     r.listTitle = QStringLiteral("选择要导入的商品");
     r.check = checkRow;
+    return r;
+}
+
+LineImportRules salesOrderLineImport()
+{
+    LineImportRules r = salesLineImport();
+    r.caption = QStringLiteral("销售订单数据导入");
+    r.check = checkOrderRow;
     return r;
 }
 

@@ -12,6 +12,12 @@ namespace kav {
 // tax rate and the cost price of the document's date.
 LineImportRules salesLineImport();
 
+// The same sheet into sales-order lines ("销售订单数据导入"): a price must be
+// given and above 0, and the lines carry no tax.
+LineImportRules salesOrderLineImport();
+
+inline const QString kSalesImportPriceEmpty = QStringLiteral("单价不能为空");
+inline const QString kSalesImportPriceNotPositive = QStringLiteral("单价不能为零或负数");
 inline const QString kSalesImportTemplate = QStringLiteral("商品销售单模板");
 inline const QString kSalesImportPriceNegative = QStringLiteral("单价不能为负数");
 

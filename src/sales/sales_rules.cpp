@@ -40,7 +40,8 @@ double retailPrice(Session& s, const QString& goods, const QString& unit)
 double lineUnitCost(Session& s, const LinePlace& place)
 {
     const double factor = place.factor > 0 ? place.factor : 1.0;
-    return roundTo(getCbjAt(s, place.goods, place.warehouse, place.date) * factor, s.settings.amountDecimals);
+    const double base = place.baseCost ? *place.baseCost : getCbjAt(s, place.goods, place.warehouse, place.date);
+    return roundTo(base * factor, s.settings.amountDecimals);
 }
 
 QString headerCheck(Session&, const DocHeaderInput& in)

@@ -23,7 +23,8 @@ double partyPrice(Session& session, const QString& customer, const QString& good
 // has no row of its own).
 double retailPrice(Session& session, const QString& goods, const QString& unit);
 // The cost of one line unit at `place`: the base unit's cost at the date in
-// the warehouse times the unit's factor, rounded to the amount decimals. The
+// the warehouse (or as typed in the line editor's cost box) times the unit's
+// factor, rounded to the amount decimals. The
 // line's total cost is this times its quantity in the same unit, whichever
 // way the line was written (editor, picker, scan, kit).
 double lineUnitCost(Session& session, const LinePlace& place);

@@ -4,6 +4,7 @@
 #include "core/db/db.h"
 #include "core/lookups.h"
 #include "core/prompt.h"
+#include "core/rights.h"
 #include "core/rounding.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
@@ -35,7 +36,9 @@ void costColumns(Session& s, const LinePlace& place, bool withRetail, Cols& cols
 {
     const double factor = place.factor > 0 ? place.factor : 1.0;
     const double cost = sales::lineUnitCost(s, place);
-    const double baseCost = roundTo(getCbjAt(s, place.goods, place.warehouse, place.date), s.settings.amountDecimals);
+    const double baseCost = place.baseCost
+        ? *place.baseCost
+        : roundTo(getCbjAt(s, place.goods, place.warehouse, place.date), s.settings.amountDecimals);
     const double total = sales::roundedTotal(s, cost * place.qty);
     const double retail = withRetail ? sales::retailPrice(s, place.goods, place.unit) : 0.0;
     const QString p = place.staging ? QStringLiteral("ts_") : QStringLiteral("ls_");
@@ -61,8 +64,12 @@ void freshMarks(const LinePlace& place, const QString& giftMark, Cols& cols)
 void ownColumns(Session& s, const LinePlace& place, Cols& cols)
 {
     freshMarks(place, QString(), cols);
-    if (place.placed)
-        costColumns(s, place, true, cols);
+    if (!place.placed)
+        return;
+    costColumns(s, place, true, cols);
+    // A new line keeps the price it was written with.
+    if (place.fresh && !place.staging)
+        cols << qMakePair(QStringLiteral("ls_zhje"), QVariant(place.price));
 }
 
 void giftColumns(Session& s, const LinePlace& place, Cols& cols)
@@ -93,6 +100,8 @@ bool serialsAllowed(Session& s, Prompt& p, const LineCheck& line)
     return missing.isEmpty() || p.ask(spxs::serialsMissingText(missing));
 }
 
+bool priceChecks(Session& s, Prompt& p, const LineCheck& line, int a);
+
 // The sales line editor's checks in their order.
 bool lineCheck(Session& s, Prompt& p, LineCheck& line)
 {
@@ -110,8 +119,13 @@ bool lineCheck(Session& s, Prompt& p, LineCheck& line)
         p.warn(spxs::kBadDiscount);
         return false;
     }
-    // Prices and costs compare per line unit.
-    const int a = s.settings.amountDecimals;
+    return priceChecks(s, p, line, s.settings.amountDecimals);
+}
+
+// A price after discount below the purchase price or the cost is asked about;
+// prices and costs compare per line unit, rounded to `a` decimals.
+bool priceChecks(Session& s, Prompt& p, const LineCheck& line, int a)
+{
     const double sold = roundTo(line.price * line.discount, a);
     const double bought
         = s.db().value(QStringLiteral("select g_jj from qmv_goods where g_sn=?"), { line.goods }).toDouble();
@@ -122,7 +136,8 @@ bool lineCheck(Session& s, Prompt& p, LineCheck& line)
     place.warehouse = line.warehouse;
     place.date = line.date;
     place.factor = line.factor;
-    if (sold < sales::lineUnitCost(s, place) && !p.ask(spxs::kAskBelowCost))
+    place.baseCost = line.baseCost;
+    if (sold < roundTo(sales::lineUnitCost(s, place), a) && !p.ask(spxs::kAskBelowCost))
         return false;
     return true;
 }
@@ -140,7 +155,7 @@ bool giftCheck(Session& s, Prompt& p, LineCheck& line)
 
 // A scanned code: goods, auxiliary-unit and extra barcodes of goods that have
 // a stock row in the warehouse (with stock, unless negative stock is allowed).
-std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& doc, const QString& code)
+std::optional<BarcodeHit> barcodeHit(Session& s, const DocContext& doc, const QString& code)
 {
     Db& db = s.db();
     const bool units = s.settings.cs_fzdw();
@@ -184,6 +199,27 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& doc, const
     return hit;
 }
 
+// A bill's scanned line also carries the barcode's own note and the first
+// serial number in stock.
+std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& doc, const QString& code)
+{
+    std::optional<BarcodeHit> hit = barcodeHit(s, doc, code);
+    if (!hit)
+        return hit;
+    QString note;
+    if (s.settings.cs_fzdw()) {
+        note = s.db().value(
+            QStringLiteral("select g_tmbz from qmv_goodstm where g_sn=? and g_sptm=? order by id limit 1"),
+            { hit->goods, code });
+        if (!note.isEmpty())
+            note.prepend(QLatin1Char(' '));
+    }
+    const QString serial = getFirstKcXlh(s, hit->goods, doc.warehouse);
+    hit->columns = { { QStringLiteral("g_tmbz"), note }, { QStringLiteral("g_xlh"), serial },
+        { QStringLiteral("g_xlh2"), serial } };
+    return hit;
+}
+
 // The materials of a kit must be in stock in the warehouse (or negative stock allowed and confirmed).
 bool kitCheck(Session& s, Prompt& p, const DocContext& doc, const QString& product, double kits)
 {
@@ -219,6 +255,25 @@ SqlQuery history(Session& s, const QString& goods, const QString& customer)
         p.push_back(customer);
     }
     return { sql + QStringLiteral(" order by a.gl_djh desc,a.id desc limit 20"), p };
+}
+
+// The customer's last ten quotes of the goods.
+SqlQuery quotes(Session&, const QString& goods, const QString& customer)
+{
+    return { QStringLiteral(
+                 "select a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note,c.u_name from qmv_goods a join qmv_khbj b "
+                 "on a.g_sn=b.g_sn join qmv_user c on b.u_sn=c.u_sn where b.g_sn=? and b.kh_sn=? "
+                 "order by b.id desc limit 10"),
+        { goods, customer } };
+}
+
+// The last ten approved purchases of the goods.
+SqlQuery purchases(Session&, const QString& goods)
+{
+    return { QStringLiteral("select b.j_jhrq,a.gl_djh,a.jh_dj,a.jh_sl,a.jh_zje from qmv_jhsp a join qmv_jhd b on "
+                            "a.gl_djh=b.gl_djh where b.j_status=1 and a.g_sn=? order by a.gl_djh desc,a.id desc "
+                            "limit 10"),
+        { goods } };
 }
 
 // The goods offered: stocked in the warehouse (with stock unless negative
@@ -324,17 +379,7 @@ StepResult afterHeader(Session& s, const DocHeaderInput& in)
 
 void pendingTotals(Session& s, const QString& djh)
 {
-    Db& db = s.db();
-    const double due = spxs::receivable(s, djh);
-    const double total = sales::roundedTotal(
-        s, db.value(QStringLiteral("select sum(ls_zje) from qmv_lsxssp where gl_djh=?"), { djh }).toDouble());
-    const QString jsfs
-        = db.value(QStringLiteral("select ls_jsfs from qmv_lsxsd where gl_djh=? and ls_status=0"), { djh });
-    if (jsfs == QLatin1String("1") && s.settings.flag(QStringLiteral("cs_xsje")))
-        db.exec(QStringLiteral("update qmv_lsxsd set ls_yfje=? where gl_djh=? and ls_status=0"), { due, djh });
-    else
-        db.exec(QStringLiteral("update qmv_lsxsd set ls_yfje=?,ls_sfje=? where gl_djh=? and ls_status=0"),
-            { due, total, djh });
+    spxs::pendingTotalsOf(s, kHeader, kLines, djh);
 }
 
 DocKind makeKind()
@@ -394,6 +439,15 @@ DocKind makeKind()
     k.lines.check = lineCheck;
     k.lines.history = history;
     k.lines.kitCheck = kitCheck;
+    k.lineBaseCost = QStringLiteral("ls_cbj2");
+    // Sales may change the cost price (cs_cs002) for operators with the right.
+    k.lines.costEditable = spxs::costEditable;
+    k.lines.quotes = quotes;
+    k.lines.purchases = purchases;
+    k.lines.historyCopies = true;
+    k.picker.shortStockRefusal = QStringLiteral("库存数量小于销售数量，不能销售！");
+    k.picker.shortStockQuestion = spxs::kAskNegativeStock;
+    k.picker.firstSerial = true;
     k.kitPricedByParty = true;
     k.stagedCopy = { { QStringLiteral("ls_cbj"), QStringLiteral("ts_cbj") },
         { QStringLiteral("ls_cbj2"), QStringLiteral("ts_cbj2") },
@@ -413,7 +467,10 @@ DocKind makeKind()
         "a.ls_yfje as yfje,a.ls_sfje as sfje,a.ls_hkje as hkje,a.ls_yhje as yhje,a.ls_checker as checker,"
         "a.ls_chkrq as chkrq,a.ls_note as dnote,'1' as dsort");
     // Gross profit and margin of each ledger row (no margin on a zero amount).
-    k.detailExtraSelect = QStringLiteral("a.gl_lr as lr,iif(a.gl_zje<>0,a.gl_lr*100.00/a.gl_zje,0) as lrl");
+    // The customer's contact beside each row.
+    k.detailExtraSelect = QStringLiteral(
+        "a.gl_lr as lr,iif(a.gl_zje<>0,a.gl_lr*100.00/a.gl_zje,0) as lrl,k.kh_lxr,k.kh_address,k.kh_tele");
+    k.detailJoin = QStringLiteral(" left join qmv_khxx k on a.ghs_sn=k.kh_sn");
     k.printHeadKind = QStringLiteral("spxs");
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.reportFiles.spxs.isEmpty() ? QStringLiteral("spxs.fr3") : s.settings.reportFiles.spxs;
@@ -434,6 +491,10 @@ DocKind makeGiftKind()
     k.lines.price = [](Session&, const QString&, const QString&, const QString&) { return 0.0; };
     k.lines.ownColumns = giftColumns;
     k.lines.check = giftCheck;
+    k.lines.costEditable = nullptr;
+    k.lines.purchases = nullptr;
+    k.lines.historyCopies = false;
+    k.picker.shortStockRefusal = spxs::kGiftNoStock;
     k.picker.list = giftList;
     k.picker.listKeepsBoxes = false;
     return k;
@@ -542,6 +603,57 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     v.set(QStringLiteral("yf2"), getJeDx(QString::number(net, 'f', 2)));
     v.set(QStringLiteral("sf"), getJeDx(QString::number(got, 'f', 2)));
     return v;
+}
+
+void pendingTotalsOf(Session& s, const QString& headerTable, const QString& lineTable, const QString& djh)
+{
+    Db& db = s.db();
+    const double due = sales::dueAmount(s, lineTable, QStringLiteral("ls_zje"), djh);
+    const double total = sales::roundedTotal(
+        s, db.value(QStringLiteral("select sum(ls_zje) from %1 where gl_djh=?").arg(lineTable), { djh }).toDouble());
+    const QString jsfs
+        = db.value(QStringLiteral("select ls_jsfs from %1 where gl_djh=? and ls_status=0").arg(headerTable), { djh });
+    if (jsfs == QLatin1String("1") && s.settings.flag(QStringLiteral("cs_xsje")))
+        db.exec(
+            QStringLiteral("update %1 set ls_yfje=? where gl_djh=? and ls_status=0").arg(headerTable), { due, djh });
+    else
+        db.exec(QStringLiteral("update %1 set ls_yfje=?,ls_sfje=? where gl_djh=? and ls_status=0").arg(headerTable),
+            { due, total, djh });
+}
+
+void lineCostColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVariant>>& cols)
+{
+    costColumns(s, place, true, cols);
+}
+
+bool linePriceChecks(Session& s, Prompt& p, const LineCheck& line, int decimals)
+{
+    return priceChecks(s, p, line, decimals);
+}
+
+std::optional<BarcodeHit> scannedGoods(Session& s, const DocContext& doc, const QString& code)
+{
+    return barcodeHit(s, doc, code);
+}
+
+SqlQuery goodsToSell(Session& s, const DocContext& doc, const PickerListFilter& f)
+{
+    return pickerList(s, doc, f);
+}
+
+SqlQuery customerQuotes(Session& s, const QString& goods, const QString& customer)
+{
+    return quotes(s, goods, customer);
+}
+
+SqlQuery goodsPurchases(Session& s, const QString& goods)
+{
+    return purchases(s, goods);
+}
+
+bool costEditable(Session& s)
+{
+    return s.settings.flag(QStringLiteral("cs_cs002")) && hasRight(s, QStringLiteral("xsgl"), 15);
 }
 
 QString kitRemark(const QString& productName, const QString& kits)

@@ -50,6 +50,21 @@ QString lowestDiscountText(const Session& session);
 // Is `d` below the lowest discount?
 bool belowLowestDiscount(const Session& session, double d);
 
+// What the sales order shares with the bill: the pending amounts of a
+// customer document (ls_ columns), the cost columns of a line at its place,
+// the price questions of the line editor (rounded to `decimals`), the goods
+// of a scanned barcode, the goods offered to a customer, the customer's
+// quotes and the goods' purchases in the line editor, and whether the
+// operator may change a line's cost.
+void pendingTotalsOf(Session& session, const QString& headerTable, const QString& lineTable, const QString& djh);
+void lineCostColumns(Session& session, const LinePlace& place, QList<QPair<QString, QVariant>>& cols);
+bool linePriceChecks(Session& session, Prompt& prompt, const LineCheck& line, int decimals);
+std::optional<BarcodeHit> scannedGoods(Session& session, const DocContext& doc, const QString& code);
+SqlQuery goodsToSell(Session& session, const DocContext& doc, const PickerListFilter& f);
+SqlQuery customerQuotes(Session& session, const QString& goods, const QString& customer);
+SqlQuery goodsPurchases(Session& session, const QString& goods);
+bool costEditable(Session& session);
+
 // Report variables of the draft on the entry tab (setPrinPara flag "1").
 ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double receivable, double received);
 

@@ -209,6 +209,8 @@ DocKind makeKind()
     DocKind k;
     k.code = QStringLiteral("XT");
     k.context = QStringLiteral("xsth");
+    k.draftAlwaysToday = true;
+    k.queryFromPreviousMonth = true;
     k.ledgerFlag = QStringLiteral("xt");
     k.headerTable = kHeader;
     k.lineTable = kLines;

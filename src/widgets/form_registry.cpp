@@ -22,6 +22,13 @@ bool FormRegistry::has(const QString& formName) const
     return factories_.contains(formName);
 }
 
+QStringList FormRegistry::names() const
+{
+    QStringList out = factories_.keys();
+    out.sort();
+    return out;
+}
+
 QDialog* FormRegistry::create(const QString& formName, Session& session, QWidget* parent) const
 {
     return create(formName, session, parent, handedOnPrompt(parent));

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -35,6 +36,8 @@ public:
     static FormRegistry& instance();
     void add(const QString& formName, Factory factory);
     bool has(const QString& formName) const;
+    // Every registered name, sorted.
+    QStringList names() const;
     // nullptr when the form is not registered (or its factory declines the
     // opener). Without a prompt the window gets the one the parent hands on.
     QDialog* create(const QString& formName, Session& session, QWidget* parent) const;

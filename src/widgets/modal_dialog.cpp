@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "widgets/data_grid.h"
+#include "widgets/label_follower.h"
 #include "widgets/qt_prompt.h"
 #include "widgets/search_text_validator.h"
 
@@ -40,10 +41,18 @@ void ModalDialog::refuseSearchChars(QLineEdit* edit)
 
 void ModalDialog::keepCurrentRow(DataGrid* grid)
 {
-    QObject::connect(grid, &DataGrid::reloaded, grid, [grid] {
+    // Connected once however often it is asked for, and applied at once: a
+    // window that loads its grid first and asks afterwards has its first row
+    // current right away (its detail list shows that row's lines).
+    const auto keep = [grid] {
         if (grid->currentRow() < 0 && grid->rowCount() > 0)
             grid->setCurrentRow(0);
-    });
+    };
+    if (!grid->property("kavKeepsCurrentRow").toBool()) {
+        grid->setProperty("kavKeepsCurrentRow", true);
+        QObject::connect(grid, &DataGrid::reloaded, grid, keep);
+    }
+    keep();
 }
 
 QLineEdit* ModalDialog::lineEdit(int maxLength)
@@ -83,6 +92,7 @@ void ModalDialog::showEvent(QShowEvent* e)
     activating_ = true;
     FormActivate();
     activating_ = false;
+    captionsFollowFields(this);
     if (closedWhileActivating_) {
         const int r = *closedWhileActivating_;
         closedWhileActivating_.reset();

@@ -9,6 +9,7 @@
 #include "core/system_settings.h"
 #include "masterdata/sets/backup_service.h"
 #include "posting/member_gifts.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -255,15 +256,16 @@ protected:
     }
 };
 
-TEST_F(BackupTest, UnconfiguredBackupStoresDefaultsAndCopiesOnExit)
+TEST_F(BackupTest, DeliveredSettingsBackUpOnExitBesideTheProgram)
 {
+    // A fresh set carries the default row: exit backups on, 12 hours, 15
+    // days, no folder chosen (the one beside the program).
+    EXPECT_EQ(kavtest::rowsText(db(), "select back_auto,back_sj,back_days,back_path,back_exit from qmv_backup"),
+        "False/12/15//True");
     kav::MainLogic(s()).exitSteps();
     const QString folder = QDir(acc.dir()).filePath(QString::fromUtf8("数据备份"));
-    const kav::Rows b = db().rows("select back_auto, back_sj, back_days, back_exit from qmv_backup");
-    ASSERT_EQ(b.size(), 1);
-    EXPECT_EQ(b.text(0, "back_auto") + b.text(0, "back_sj") + b.text(0, "back_days") + b.text(0, "back_exit"),
-        "False1215True");
-    EXPECT_EQ(db().value("select back_path from qmv_backup"), QDir::toNativeSeparators(folder) + QDir::separator());
+    EXPECT_EQ(db().value("select count(*) from qmv_backup"), "1");
+    EXPECT_EQ(db().value("select back_path from qmv_backup"), "");
     const QStringList files = QDir(folder).entryList({ "*.DAT" });
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].startsWith("A"));
@@ -272,6 +274,26 @@ TEST_F(BackupTest, UnconfiguredBackupStoresDefaultsAndCopiesOnExit)
     copy.open(QDir(folder).filePath(files[0]));
     EXPECT_EQ(copy.value("select a_name from qmv_admin where a_sn='100001'"), "admin");
     EXPECT_EQ(db().value("select log_note from qmv_log order by id desc limit 1"), QString::fromUtf8("退出系统"));
+}
+
+TEST_F(BackupTest, UnconfiguredBackupStoresDefaultsAndCopiesOnExit)
+{
+    // A file of an older version without the row, or with both backups off.
+    for (const char* setup : { "delete from qmv_backup", "update qmv_backup set back_exit=0,back_path='x'" }) {
+        db().exec("delete from qmv_backup");
+        db().exec("insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,1,7,'',1)");
+        db().exec(setup);
+        kav::loadSystemSettings(s());
+        const QString folder = QDir(acc.dir()).filePath(QString::fromUtf8("数据备份"));
+        QDir(folder).removeRecursively();
+        EXPECT_FALSE(kav::BackupService(s()).backupDatabase().isEmpty()) << setup;
+        EXPECT_EQ(
+            kavtest::rowsText(db(), "select back_auto,back_sj,back_days,back_exit from qmv_backup"), "False/12/15/True")
+            << setup;
+        EXPECT_EQ(db().value("select back_path from qmv_backup"), QDir::toNativeSeparators(folder) + QDir::separator());
+        EXPECT_EQ(QDir(folder).entryList({ "*.DAT" }).size(), 1) << setup;
+        EXPECT_TRUE(s().settings.backup.backupOnExit());
+    }
 }
 
 TEST(BackupName, AccountSetNameAndTime)
@@ -292,7 +314,8 @@ TEST_F(BackupTest, FolderNamedReleaseOrDebugIsNeverBackedUp)
     sub.login.zt_name = "A";
     kav::loadSystemSettings(sub);
     EXPECT_EQ(kav::BackupService(sub).backupDatabase(), "");
-    EXPECT_EQ(sub.db().value("select count(*) from qmv_backup"), "0");
+    EXPECT_EQ(sub.db().value("select back_path from qmv_backup"), "");
+    EXPECT_FALSE(QFileInfo::exists(QDir(sub.programDir()).filePath(QString::fromUtf8("数据备份"))));
 }
 
 TEST_F(BackupTest, OldCopiesGoAfterTheDaysToKeepAndZeroKeepsAll)
@@ -306,6 +329,7 @@ TEST_F(BackupTest, OldCopiesGoAfterTheDaysToKeepAndZeroKeepsAll)
     f.open(QIODevice::ReadWrite);
     f.setFileTime(QDateTime(QDate(2024, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime);
     f.close();
+    db().exec("delete from qmv_backup");
     db().exec(
         "insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,0,?,1)", { folder });
     kav::BackupService bs(s());
@@ -332,6 +356,7 @@ TEST_F(BackupTest, FailedBackupIsToldAndLogged)
     QFile f(blocker);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // a file where the folder should be
     f.close();
+    db().exec("delete from qmv_backup");
     db().exec("insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,1)",
         { blocker + "/sub" });
     kav::loadSystemSettings(s());
@@ -344,6 +369,7 @@ TEST_F(BackupTest, FailedBackupIsToldAndLogged)
 
 TEST_F(BackupTest, AutomaticIntervalNeverOverflowsTheTimer)
 {
+    db().exec("delete from qmv_backup");
     db().exec("insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) values (1,100000,15,'x',0)");
     kav::loadSystemSettings(s());
     EXPECT_EQ(kav::MainLogic(s()).activate().backupIntervalMs, std::numeric_limits<int>::max());

@@ -285,6 +285,45 @@ TEST_F(SchemaOps, UpgradeRunsOnlyTheStepsAfterTheStamp)
     EXPECT_FALSE(db().columnNames("qmv_rklist").contains("ghs_name"));
 }
 
+TEST_F(SchemaOps, UpgradeBringsTheLookupIndexesOfAnOlderFile)
+{
+    REQUIRE_DEFINITIONS(kav::accountSetTables());
+    kav::upgradeDatabase(dm());
+    const QString fresh = schemaSql(db());
+    const QString wide = "ix_qmv_goodslist_gl_kdrq_g_sn_ck_sn_gl_flag_gl_sl_gl_je_gl_zcb";
+    ASSERT_EQ(db().value("select count(*) from sqlite_master where type='index' and name=?", { wide }), "1");
+    // A file of an earlier version: the wide index missing, a narrower one of
+    // ours that it replaced, an index of somebody else's.
+    db().exec("drop index " + wide);
+    db().exec("drop index ix_qmv_qmvhz_a_name_g_sn");
+    db().exec("create index ix_qmv_goodslist_gl_kdrq on qmv_goodslist (gl_kdrq)");
+    db().exec("create index user_notes on qmv_goodslist (gl_note)");
+    kav::upgradeDatabase(dm());
+    db().exec("drop index user_notes");
+    EXPECT_EQ(schemaSql(db()), fresh);
+
+    // Idempotent: a current file is left alone, even while another copy writes.
+    kav::Db other;
+    other.open(db().path());
+    other.exec("begin immediate");
+    db().exec("pragma busy_timeout=0");
+    EXPECT_NO_THROW(kav::upgradeDatabase(dm()));
+    other.exec("rollback");
+    EXPECT_EQ(schemaSql(db()), fresh);
+}
+
+TEST_F(SchemaOps, AnIndexOnAColumnAnOldFileLacksIsPassedOver)
+{
+    REQUIRE_DEFINITIONS(kav::accountSetTables());
+    db().exec("drop index ix_qmv_goodslist_gl_djh2");
+    db().exec("alter table qmv_goodslist drop column gl_djh2");
+    db().exec("drop index ix_qmv_kcsp_g_sn_ck_sn");
+    kav::upgradeDatabase(dm());
+    EXPECT_EQ(db().value("select count(*) from sqlite_master where name='ix_qmv_kcsp_g_sn_ck_sn'"), "1");
+    EXPECT_EQ(db().value("select count(*) from sqlite_master where name='ix_qmv_goodslist_gl_djh2'"), "0");
+    EXPECT_EQ(db().value("select cs_employdate from qmv_xtcs"), "2023-08-12");
+}
+
 TEST_F(SchemaOps, UpgradeOfABusyDatabaseChangesNothing)
 {
     REQUIRE_DEFINITIONS(kav::accountSetTables());

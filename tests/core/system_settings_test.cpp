@@ -63,9 +63,10 @@ TEST_F(SystemSettingsTest, DefaultsOfANewAccountSet)
     EXPECT_EQ(st.reportFiles.spxs, "spxs.fr3");
     EXPECT_EQ(st.reportFiles.kcdb, "kcdbd.fr3");
     EXPECT_EQ(st.reportFiles.bmly, "bmlyd.fr3");
-    EXPECT_EQ(st.backup.back_sj, 0); // no backup row yet
+    // The delivered backup row: on exit, 12 hours between automatic ones.
+    EXPECT_EQ(st.backup.back_sj, 12);
     EXPECT_FALSE(st.backup.autoBackup());
-    EXPECT_FALSE(st.backup.backupOnExit());
+    EXPECT_TRUE(st.backup.backupOnExit());
     EXPECT_EQ(st.jfsz.jf_jfgz, "1");
     EXPECT_EQ(st.jfsz.jf_hyrzk, "0");
     const kav::NumberFormatSettings nf = st.numberFormat();
@@ -175,6 +176,7 @@ TEST_F(SystemSettingsTest, RightsFlags)
 
 TEST_F(SystemSettingsTest, BackupSettings)
 {
+    db().exec("delete from qmv_backup");
     db().exec("insert into qmv_backup (back_auto, back_sj, back_days, back_path, back_exit) "
               "values (0, 12, 15, 'x', 1)");
     kav::BackupSettings b = load().backup;

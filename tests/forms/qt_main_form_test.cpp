@@ -4,18 +4,28 @@
 #include "pc_parts.h"
 
 #include "core/db/db.h"
+#include "docui/party_panel.h"
+#include "frontdesk/forms/mbgl_forms.h"
 #include "frontdesk/forms/pjxz_forms.h"
 #include "frontdesk/forms/qt_fukuan.h"
 #include "frontdesk/forms/qt_main_form.h"
+#include "frontdesk/forms/qtdjcx_form.h"
 #include "frontdesk/forms/register_frontdesk_forms.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace kav;
 
@@ -128,6 +138,190 @@ TEST_F(QtMainFormTest, AssemblesSettlesAndSubmits)
     f.closeWindow();
     EXPECT_EQ(prompt.last(), "是否要退出系统？");
     EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(QtMainFormTest, CustomerPanelDeletesACustomerWithoutBusiness)
+{
+    Db& db = set.db();
+    const QString type = db.value("select kt_sn from qmv_khtype order by id limit 1");
+    db.exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,kt_sn) values ('K9','待删客户','DSKH',0,?),"
+            "('K8','老客户','LKH',0,?)",
+        { type, type });
+    db.exec("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,ls_status) values ('XS1','K8','100001',1)");
+    TF_QtMainForm f(set.session(), nullptr, &prompt);
+    f.show();
+    QApplication::processEvents();
+    PartyPanel* panel = f.RzPanelKh;
+    ASSERT_NE(panel->btnDel, nullptr);
+    EXPECT_EQ(panel->btnDel->text(), "删除");
+    EXPECT_TRUE(panel->btnDel->isEnabled()); // the administrator may edit customers
+    f.btnSeleKh->click();
+    ASSERT_TRUE(panel->isVisible());
+    DataGrid* g = panel->grid;
+
+    // A customer with business is refused, the built-in one too.
+    ASSERT_TRUE(g->locate("kh_sn", "K8"));
+    panel->btnDel->click();
+    ASSERT_TRUE(g->locate("kh_sn", "100001"));
+    panel->btnDel->click();
+    EXPECT_EQ(prompt.texts(), QStringList({ "该客户已发生过业务，不能删除！", "该客户为系统内置客户，不能删除！" }));
+
+    // The sheet's own customer, answered No and then Yes.
+    ASSERT_TRUE(g->locate("kh_sn", "K9"));
+    ASSERT_TRUE(panel->choose());
+    EXPECT_EQ(f.tkh->text(), "待删客户");
+    f.btnSeleKh->click();
+    ASSERT_TRUE(g->locate("kh_sn", "K9"));
+    prompt.log.clear();
+    prompt.no().yes();
+    panel->btnDel->click();
+    EXPECT_EQ(db.value("select count(*) from qmv_khxx where kh_sn='K9'"), "1");
+    panel->btnDel->click();
+    EXPECT_EQ(prompt.texts(), QStringList({ "您确定要删除当前客户吗！", "您确定要删除当前客户吗！" }));
+    EXPECT_EQ(db.value("select count(*) from qmv_khxx where kh_sn='K9'"), "0");
+    EXPECT_FALSE(g->locate("kh_sn", "K9"));
+    // The sheet falls back to the default customer.
+    EXPECT_EQ(f.tkh->text(), "普通客户");
+    EXPECT_EQ(f.currentHeader().khSn, "100001");
+
+    // Without the customer right the button is disabled.
+    f.hide();
+    QString rights(60, '0');
+    db.exec("insert into qmv_role (r_sn,r_name,qtcz) values ('100002','装机员',?)", { rights });
+    set.session().login.r_sn = "100002";
+    loadSystemSettings(set.session());
+    f.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(panel->btnDel->isEnabled());
+    f.hide();
+}
+
+TEST_F(QtMainFormTest, TheEllipsisOfTheModelCellChoosesAPart)
+{
+    TF_QtMainForm f(set.session(), nullptr, &prompt);
+    f.show();
+    addPart(f, "CPU", "CPU1");
+    DataGrid* g = f.cxGrid1View;
+    g->reload();
+    ASSERT_EQ(g->rowCount(), 1);
+    f.resize(1100, 680);
+    QApplication::processEvents();
+    QTableView* v = g->view();
+    const QRect cell = v->visualRect(v->model()->index(0, 1));
+    ASSERT_TRUE(cell.isValid());
+    // The picker, whenever it opens, is counted and closed.
+    int opened = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (auto* d = dynamic_cast<TF_Pjxz*>(QApplication::activeModalWidget())) {
+            ++opened;
+            d->reject();
+        }
+    });
+    closer.start(10);
+    // A click on the text is no choice; one on the button at the right is.
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
+    QApplication::processEvents();
+    EXPECT_EQ(opened, 0);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 6, cell.center().y()));
+    QApplication::processEvents();
+    EXPECT_EQ(opened, 1);
+    f.hide();
+}
+
+TEST_F(QtMainFormTest, SavedSheetWindowRecallsASheetAndSharesItsHeight)
+{
+    TF_QtMainForm f(set.session(), nullptr, &prompt);
+    f.show();
+    addPart(f, "CPU", "CPU1");
+    f.cxGrid1View->reload();
+    const QString saved = f.gldjh->text();
+    onModal<TF_Fukuan>([](TF_Fukuan* p) { p->accept(); });
+    f.saveWithoutSubmitting();
+    ASSERT_NE(f.gldjh->text(), saved);
+    ASSERT_EQ(set.db().value("select count(*) from qmv_pzzc where gl_djh=?", { saved }), "1");
+
+    onModal<TF_Qtdjcx>([&](TF_Qtdjcx* d) {
+        ASSERT_EQ(d->cxGrid11View->rowCount(), 1);
+        EXPECT_EQ(d->cxGrid11View->currentText("gl_djh"), saved);
+        EXPECT_EQ(d->cxGrid12View->rowCount(), 1);
+        EXPECT_EQ(d->khmsg->text(), saved);
+        // The lines' panel: 273 pixels up to a window of 650, else half of
+        // (height - 288); the grid 36 pixels lower.
+        for (const auto& [height, panel] : { std::pair { 640, 273 }, std::pair { 900, 306 } }) {
+            d->resize(1000, height);
+            QApplication::processEvents();
+            EXPECT_EQ(d->cxGrid12View->maximumHeight(), panel - 36) << height;
+            EXPECT_EQ(d->cxGrid12View->parentWidget()->maximumHeight(), panel) << height;
+        }
+        d->btnQudanClick();
+    });
+    f.btn_DjcxClick();
+    EXPECT_EQ(f.gldjh->text(), saved);
+    f.cxGrid1View->reload();
+    EXPECT_EQ(f.cxGrid1View->rowCount(), 1);
+    f.hide();
+}
+
+TEST_F(QtMainFormTest, TemplateWindowsMakeEditAndChooseATemplate)
+{
+    TF_QtMainForm f(set.session(), nullptr, &prompt);
+    f.show();
+    addPart(f, "CPU", "CPU1");
+    addPart(f, "内存", "MEM1");
+    // Saved as a template from the front desk: its lines go with it.
+    onModal<TF_Mbgl_Add>([](TF_Mbgl_Add* d) {
+        EXPECT_TRUE(d->chkGy->isChecked());
+        EXPECT_FALSE(d->chkMr->isChecked());
+        d->tname->setText("办公");
+        d->tnote->setPlainText("两条内存");
+        d->btnOkClick();
+    });
+    f.btnRMbClick();
+    EXPECT_EQ(prompt.last(), "模板创建成功！");
+    const QString djh = set.db().value("select gl_djh from qmv_pzmb where mb_name='办公'");
+    ASSERT_FALSE(djh.isEmpty());
+    EXPECT_EQ(set.db().value("select count(*) from qmv_pzmbnr where gl_djh=?", { djh }), "2");
+
+    onModal<TF_Mbgl>([&](TF_Mbgl* m) {
+        ASSERT_EQ(m->cxGrid11View->rowCount(), 1); // the built-in one is dated 2012
+        EXPECT_EQ(m->khmsg->text(), djh + " 办公");
+        EXPECT_EQ(m->cxGrid12View->rowCount(), 2);
+        for (const auto& [height, panel] : { std::pair { 600, 273 }, std::pair { 1000, 356 } }) {
+            m->resize(1000, height);
+            QApplication::processEvents();
+            EXPECT_EQ(m->cxGrid12View->maximumHeight(), panel - 36) << height;
+        }
+        // The line editor: the memory slot moves up, and the save asks for
+        // the header first.
+        onModal<TF_Mbgl_Modi>([&](TF_Mbgl_Modi* e) {
+            DataGrid* g = e->cxGrid1View;
+            ASSERT_EQ(g->rowCount(), 2);
+            ASSERT_TRUE(g->locate("g_sn", "MEM1"));
+            e->btnMoveClick(true);
+            EXPECT_EQ(g->text(0, "g_sn"), "MEM1");
+            onModal<TF_Mbgl_Add>([](TF_Mbgl_Add* h) {
+                EXPECT_EQ(h->tname->text(), "办公");
+                h->chkMr->setChecked(true);
+                h->btnOkClick();
+            });
+            e->btnSaveClick();
+        });
+        m->btnModiClick();
+        EXPECT_EQ(set.db().value("select group_concat(g_sn,',') from (select g_sn from qmv_pzmbnr where gl_djh=? "
+                                 "order by mb_order)",
+                      { djh }),
+            "MEM1,CPU1");
+        EXPECT_EQ(set.db().value("select mb_mr from qmv_pzmb where gl_djh=?", { djh }), "True");
+        prompt.yes();
+        m->btnSeleClick();
+    });
+    f.btn_MbClick();
+    EXPECT_EQ(prompt.last(), "导入的模板内容将覆盖在主窗口中显示的当前配置单信息，\r\n\r\n确定要导入该模板吗？");
+    f.cxGrid1View->reload();
+    ASSERT_EQ(f.cxGrid1View->rowCount(), 2);
+    EXPECT_EQ(f.cxGrid1View->text(0, "g_name"), set.db().value("select g_name from qmv_goods where g_sn='MEM1'"));
+    f.hide();
 }
 
 } // namespace

@@ -15,13 +15,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -231,6 +237,126 @@ TEST_F(ReportFormsTest, SalespersonStatisticsHideTaxWithoutTheSalePriceRight)
     g.show();
     EXPECT_TRUE(g.cxGrid11View->isColumnShown("taxje"));
     g.hide();
+}
+
+// An approved bill and an approved return of today, for the documents view.
+void addBillAndReturn(kav::Db& db)
+{
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd") + " 10:00";
+    db.exec("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_status) "
+            "values ('XS2501010001','K1','100001','100001',?,20,20,1)",
+        { today });
+    db.exec("insert into qmv_xsthd (gl_djh,kh_sn,ck_sn,u_sn,th_xsrq,th_yfje,th_sfje,th_status) "
+            "values ('XT2501010001','K1','100001','100001',?,-20,-20,1)",
+        { today });
+}
+
+TEST_F(ReportFormsTest, SalespersonFilterDialogNarrowsTheDocuments)
+{
+    addBillAndReturn(set.db());
+    set.db().exec("update qmv_khxx set kt_sn=(select kt_sn from qmv_khtype order by id limit 1) where kh_sn='K1'");
+    kav::TF_Ywyxstj f(set.session(), nullptr, &prompt);
+    f.show();
+    ASSERT_EQ(f.cxGrid1View->rowCount(), 2);
+    const QString warehouse = set.db().value("select ck_name from qmv_ckxx where ck_sn='100001'");
+
+    onModal<kav::TF_Ywyxstj_Cx>([&](kav::TF_Ywyxstj_Cx* d) {
+        EXPECT_EQ(d->windowTitle(), QString("查询"));
+        EXPECT_EQ(d->comCk->itemText(0), QString("所有仓库"));
+        EXPECT_EQ(d->comDj->count(), 3);
+        EXPECT_EQ(d->comDj->currentText(), QString("所有单据"));
+        EXPECT_FALSE(d->RzPanel_Kh->isVisible());
+        // Typing shows the customer list filtered by the text; characters of
+        // the refused set do not get in.
+        QTest::keyClicks(d->tKh, "'");
+        EXPECT_EQ(d->tKh->text(), QString());
+        d->tKh->setText("客户一");
+        emit d->tKh->textEdited(d->tKh->text());
+        EXPECT_TRUE(d->RzPanel_Kh->isVisible());
+        ASSERT_EQ(d->khGrid->rowCount(), 1);
+        d->btnOk2Click();
+        EXPECT_EQ(d->tKh->text(), QString("客户一"));
+        EXPECT_EQ(set.session().dlg.curKhSn, QString("K1"));
+        EXPECT_FALSE(d->RzPanel_Kh->isVisible());
+        d->comCk->setCurrentIndex(d->comCk->findText(warehouse));
+        d->comDj->setCurrentIndex(2); // 退货单
+        d->btnOkClick();
+    });
+    f.btn_Search1Click();
+    EXPECT_EQ(f.warehouseFilter, warehouse);
+    EXPECT_EQ(f.docTypeFilter, QString("退货单"));
+    ASSERT_EQ(f.cxGrid1View->rowCount(), 1);
+    EXPECT_EQ(f.cxGrid1View->currentText("djh"), QString("XT2501010001"));
+
+    // "退出(Esc)" keeps the filters; the customer chosen before is dropped
+    // when the dialog opens.
+    onModal<kav::TF_Ywyxstj_Cx>([&](kav::TF_Ywyxstj_Cx* d) {
+        EXPECT_TRUE(set.session().dlg.curKhSn.isEmpty());
+        EXPECT_TRUE(d->tKh->text().isEmpty());
+        d->comDj->setCurrentIndex(1);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    f.btn_Search1Click();
+    EXPECT_EQ(f.docTypeFilter, QString("退货单"));
+    EXPECT_EQ(f.cxGrid1View->rowCount(), 1);
+
+    // "所有仓库" and "所有单据" clear the filters.
+    onModal<kav::TF_Ywyxstj_Cx>([&](kav::TF_Ywyxstj_Cx* d) { d->btnOkClick(); });
+    f.btn_Search1Click();
+    EXPECT_TRUE(f.warehouseFilter.isEmpty()) << f.warehouseFilter.toStdString();
+    EXPECT_TRUE(f.docTypeFilter.isEmpty());
+    EXPECT_EQ(f.cxGrid1View->rowCount(), 2);
+
+    // Not on the goods summary.
+    f.cxPage2->setCurrentIndex(1);
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            opened = true;
+            w->close();
+        }
+    });
+    f.btn_Search1Click();
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    f.hide();
+}
+
+TEST_F(ReportFormsTest, SalespersonStatisticsShareTheirHeightAndExportTheGoodsRows)
+{
+    kav::TF_Ywyxstj f(set.session(), nullptr, &prompt);
+    f.show();
+    // The lower panels: 245 pixels up to a window of 650, else
+    // (height - 260) / 2 - 30; their grids 36 pixels lower.
+    for (const auto& [height, panel] : { std::pair { 600, 245 }, std::pair { 900, 290 }, std::pair { 901, 290 } }) {
+        f.resize(1100, height);
+        QApplication::processEvents();
+        EXPECT_EQ(f.cxGrid11View->maximumHeight(), panel - 36) << height;
+        EXPECT_EQ(f.cxGrid21View->maximumHeight(), panel - 36) << height;
+        EXPECT_EQ(f.cxGrid11View->parentWidget()->maximumHeight(), panel) << height;
+    }
+    EXPECT_EQ(f.cxGrid11View->height(), 290 - 36);
+
+    // The goods rows' right-click menu has one item, which exports that grid.
+    f.cxPage2->setCurrentIndex(1);
+    ASSERT_GT(f.cxGrid21View->rowCount(), 0);
+    QMenu* menu = nullptr;
+    for (QMenu* m : f.findChildren<QMenu*>())
+        for (QAction* a : m->actions())
+            if (a->text() == QString("导出为Excel(&E)"))
+                menu = m;
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        asked = true;
+        d->reject();
+    });
+    menu->actions().front()->trigger();
+    EXPECT_TRUE(asked);
+    f.hide();
 }
 
 } // namespace

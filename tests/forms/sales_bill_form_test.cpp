@@ -12,7 +12,9 @@
 #include "posting/line_editor.h"
 #include "sales/forms/price.h"
 #include "sales/forms/sales_columns.h"
+#include "sales/forms/spdd.h"
 #include "sales/forms/spxs.h"
+#include "sales/forms/spxs_import_dd.h"
 #include "sales/spxs.h"
 #include "screenshots.h"
 #include "widgets/data_grid.h"
@@ -218,6 +220,82 @@ TEST_F(SpxsFormTest, ThePriceLevelsPutTheChosenPriceIntoTheEditor)
     onModal<kav::TF_Price>([](kav::TF_Price* p) { p->reject(); });
     button->click();
     EXPECT_EQ(d.tgpjjj->text(), "33");
+}
+
+// 销售订单 from the main window: an order saved and approved, then imported
+// into 商品销售 and sold; the order is delivered.
+TEST_F(SpxsFormTest, AnOrderFromTheMainWindowIsImportedIntoABillAndDelivered)
+{
+    // The main window reads the settings afresh: sales orders on in the account set.
+    acc.db().exec("update qmv_xtcs set cs_cs008='1'");
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.FormActivate();
+    QString order;
+    onModal<kav::TF_Spdd>([&](kav::TF_Spdd* f) {
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8("销售订单"));
+        EXPECT_TRUE(f->jsn->text().startsWith("XD"));
+        f->tkh->setText(QString::fromUtf8("海川"));
+        f->showCustomerPanel(f->tkh->text());
+        ASSERT_EQ(f->gridKh->rowCount(), 1);
+        f->RzPanelKh->choose();
+        for (const char* code : { "6930010001", "6930010002" }) {
+            f->tSptm->setText(QString::fromUtf8(code));
+            QMetaObject::invokeMethod(f->tSptm, "returnPressed");
+        }
+        ASSERT_EQ(f->gridLines->rowCount(), 2);
+        EXPECT_EQ(f->tyfje->text(), "38.00");
+        order = f->jsn->text();
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnOK->click();
+        EXPECT_EQ(acc.db().value("select ls_status from qmv_xsd where gl_djh=?", { order }), "0");
+
+        f->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->approveSelectedClick();
+        EXPECT_EQ(prompt.last(), QString::fromUtf8("您确定审核选中的单据吗？"));
+        EXPECT_EQ(f->cxGrid2View->rowCount(), 0);
+        f->cxPage->setCurrentIndex(2);
+        ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid32View->rowCount(), 2);
+        EXPECT_EQ(f->cxGrid32View->value(0, "dsl").toDouble(), 1.0);
+        f->btnExit->click();
+    });
+    main.openModule(*kav::findGate("btn_Menu2_Btn3"));
+    ASSERT_EQ(acc.db().value("select ls_status from qmv_xsd where gl_djh=?", { order }), "1")
+        << prompt.last().toStdString();
+
+    QString bill;
+    onModal<kav::TF_Spxs>([&](kav::TF_Spxs* f) {
+        EXPECT_TRUE(f->btnCgdImport->isVisible());
+        onModal<kav::TF_Spxs_ImportDD>([&](kav::TF_Spxs_ImportDD* d) {
+            EXPECT_EQ(d->windowTitle(), QString::fromUtf8("导入销售订单"));
+            ASSERT_EQ(d->gridOrders->rowCount(), 1);
+            EXPECT_EQ(d->gridOrderLines->rowCount(), 2);
+            d->btnOKClick();
+        });
+        f->btnCgdImport->click();
+        ASSERT_EQ(f->gridLines->rowCount(), 2);
+        EXPECT_EQ(f->tkh->text(), QString::fromUtf8("海川贸易公司"));
+        EXPECT_EQ(f->tsn2->text(), order);
+        EXPECT_EQ(f->tyfje->text(), "38.00");
+        bill = f->jsn->text();
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnOK->click();
+        f->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->approveSelectedClick();
+        f->btnExit->click();
+    });
+    main.openModule(*kav::findGate("btn_Menu2_Btn1"));
+    EXPECT_EQ(acc.db().value("select ls_status from qmv_lsxsd where gl_djh=?", { bill }), "1")
+        << prompt.last().toStdString();
+    EXPECT_EQ(acc.db().value(
+                  "select group_concat(cast(ls_cksl as integer)||':'||ls_dhbz,' ') from (select * from qmv_xssp where "
+                  "gl_djh=? order by id)",
+                  { order }),
+        "1:1 1:1");
 }
 
 } // namespace

@@ -87,7 +87,9 @@ TEST_F(SystemToolsFormsTest, BackupWindowStoresTheSettingsAndRestartsTheMainTime
 
     kav::TF_Backup form(set.session(), &mainWindow, &prompt);
     form.show();
-    EXPECT_EQ(form.tPath->text(), "");
+    // A fresh set shows the backup in effect: into the folder beside the program.
+    EXPECT_EQ(
+        form.tPath->text(), QDir::toNativeSeparators(set.path(QString::fromUtf8("数据备份"))) + QDir::separator());
     EXPECT_FALSE(form.tsj->isEnabled());
     form.tPath->setText(folder);
     form.chkAuto->setChecked(true);
@@ -105,7 +107,7 @@ TEST_F(SystemToolsFormsTest, BackupWindowStoresTheSettingsAndRestartsTheMainTime
     // Done, naming the safety copy of the replaced data beside the backup.
     EXPECT_TRUE(prompt.last().startsWith(kav::kRestoreDone)) << qPrintable(prompt.last());
     EXPECT_TRUE(prompt.last().contains(QDir::toNativeSeparators(folder)));
-    EXPECT_EQ(QDir(folder).entryList({"*.DAT"}).size(), 2);
+    EXPECT_EQ(QDir(folder).entryList({ "*.DAT" }).size(), 2);
     EXPECT_EQ(value("select back_sj from qmv_backup"), "3");
     form.reject();
 }

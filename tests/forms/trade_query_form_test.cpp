@@ -12,6 +12,7 @@
 #include "posting/doc_service.h"
 #include "purchase/cgjh.h"
 #include "purchase/forms/cgth.h"
+#include "purchase/forms/cgth_zdth_search.h"
 #include "purchase/forms/jthcx.h"
 #include "report/report.h"
 #include "sales/forms/xsdjcx.h"
@@ -286,6 +287,33 @@ TEST_F(TradeQueryFormTest, PaymentAndDateChangeOfAnApprovedReceiptGoThroughTheir
     EXPECT_EQ(acc.db().value("select gl_djh2 from qmv_ysyfk_dj where k_djlx='FK'"), moved);
     EXPECT_EQ(q.gridDocs->currentText("djh"), moved);
     EXPECT_EQ(q.gridDocs->currentText("hkje"), "2285");
+}
+
+TEST_F(TradeQueryFormTest, AdvancedSearchFiltersOutliveTheWindowAndTheKindFilterDoesNot)
+{
+    receive();
+    kav::TF_Jthcx q(acc.session(), nullptr, &prompt);
+    q.show();
+    ASSERT_EQ(q.gridDocs->rowCount(), 1);
+    onModal<kav::TF_Cgth_Zdth_Search>([&](kav::TF_Cgth_Zdth_Search* d) {
+        d->comUser->addItem(QString::fromUtf8("别人"));
+        d->comUser->setCurrentIndex(d->comUser->count() - 1);
+        d->btnOK->click();
+    });
+    q.btn_Search->click();
+    EXPECT_EQ(q.gridDocs->rowCount(), 0);
+    q.setKindFilter("ct");
+    q.close();
+
+    // Opened again: the operator filter still holds, the kind filter is gone.
+    kav::TF_Jthcx again(acc.session(), nullptr, &prompt);
+    again.show();
+    EXPECT_EQ(again.filter().operatorName, QString::fromUtf8("别人"));
+    EXPECT_TRUE(again.filter().kind.isEmpty());
+    onModal<kav::TF_Cgth_Zdth_Search>([&](kav::TF_Cgth_Zdth_Search* d) { d->btnOK->click(); });
+    again.btn_Search->click();
+    EXPECT_TRUE(again.filter().operatorName.isEmpty());
+    EXPECT_EQ(again.gridDocs->rowCount(), 1);
 }
 
 #ifdef KAV_SCREENSHOTS

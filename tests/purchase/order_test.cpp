@@ -2,9 +2,9 @@
 
 #include "core/operation_log.h"
 #include "posting/approve_trade.h"
+#include "posting/order_modi.h"
 #include "posting/unapprove.h"
 #include "purchase/cgd.h"
-#include "purchase/cgd_modi.h"
 #include "purchase/cgjh_import_dd.h"
 
 #include <QDate>
@@ -61,7 +61,10 @@ protected:
     {
         return text("select id from qmv_cgsp where gl_djh=? and g_sn=?", { orderNo, goods }).toLongLong();
     }
-    QString received(const QString& orderNo) { return row("select jh_rksl,jh_qxsl from qmv_cgsp where gl_djh=?", { orderNo }); }
+    QString received(const QString& orderNo)
+    {
+        return row("select jh_rksl,jh_qxsl from qmv_cgsp where gl_djh=?", { orderNo });
+    }
     // Saves and approves the receipt draft `djh` as it stands.
     QString approveReceipt(const QString& djh)
     {
@@ -77,7 +80,10 @@ protected:
         f.warehouse = QStringLiteral("-1");
         return f;
     }
-    int orders(const kav::CgjhImportDD::Filter& f) { return int(db().rows(dd.orderQuery(f).sql, dd.orderQuery(f).params).size()); }
+    int orders(const kav::CgjhImportDD::Filter& f)
+    {
+        return int(db().rows(dd.orderQuery(f).sql, dd.orderQuery(f).params).size());
+    }
 
     std::unique_ptr<kav::DocumentService> order_;
     kav::CgjhImportDD dd { s() };
@@ -91,8 +97,8 @@ TEST_F(OrderTest, SaveApproveVoidAndUnapprove)
     orderLine(n, "B", 2, 5);
     const QString saved = saveOrder(n, 46);
     EXPECT_TRUE(prompt.said(kav::purchaseOrderKind().askSavePending));
-    EXPECT_EQ(row("select j_status,j_qk,j_yfje,j_sfje,j_checker from qmv_cgd where gl_djh=?", { saved }),
-        "0/False/46/46/");
+    EXPECT_EQ(
+        row("select j_status,j_qk,j_yfje,j_sfje,j_checker from qmv_cgd where gl_djh=?", { saved }), "0/False/46/46/");
     EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"),
         QStringLiteral("增加未审核采购订单%1，共2种商品").arg(saved));
     // While entered, a line's received quantity is its ordered quantity.
@@ -103,8 +109,8 @@ TEST_F(OrderTest, SaveApproveVoidAndUnapprove)
     EXPECT_EQ(order().approveSelected(prompt, saved), ApproveResult::Posted);
     EXPECT_EQ(prompt.last(), "您确认审核当前单据吗？");
     EXPECT_EQ(row("select j_status,j_checker,j_chkrq from qmv_cgd where gl_djh=?", { saved }), "1/admin/" + today);
-    EXPECT_EQ(text("select count(*) from qmv_cgsp where gl_djh=? and jh_rksl=0 and jh_qxsl=0 and id2=id", { saved }),
-        "2");
+    EXPECT_EQ(
+        text("select count(*) from qmv_cgsp where gl_djh=? and jh_rksl=0 and jh_qxsl=0 and id2=id", { saved }), "2");
     EXPECT_EQ(text("select count(*) from qmv_goodslist"), "0");
     EXPECT_EQ(text("select count(*) from qmv_kcsp where g_sn in ('A','B')"), "0");
 
@@ -208,7 +214,7 @@ TEST_F(OrderTest, ReceiptTakesTheOpenQuantityAndCountsItOnTheOrder)
     auto res = dd.importOrder({ r, today }, o, false);
     ASSERT_TRUE(res.done);
     EXPECT_EQ(res.lines, 1);
-    EXPECT_EQ(res.header.supplierCode, "100001");
+    EXPECT_EQ(res.header.partyCode, "100001");
     EXPECT_EQ(row("select jh_sl,jh_je,jh_zje,round(jh_taxje,6),jh_zsl,jh_rksl,gl_djh2,a_name from qmv_jhsp where "
                   "gl_djh=?",
                   { res.djh }),
@@ -216,7 +222,8 @@ TEST_F(OrderTest, ReceiptTakesTheOpenQuantityAndCountsItOnTheOrder)
     EXPECT_EQ(text("select id3 from qmv_jhsp where gl_djh=?", { res.djh }), QString::number(lineOf(o)));
 
     // Only 4 come: the receipt's approval counts 4 on the order line.
-    ASSERT_TRUE(service().setChange(text("select id from qmv_jhsp where gl_djh=?", { res.djh }).toLongLong(), "sl", "4"));
+    ASSERT_TRUE(
+        service().setChange(text("select id from qmv_jhsp where gl_djh=?", { res.djh }).toLongLong(), "sl", "4"));
     const QString first = approveReceipt(res.djh);
     EXPECT_EQ(received(o), "4/0");
     EXPECT_EQ(text("select jh_sl-jh_rksl from qmv_cgsp where gl_djh=?", { o }), "6");
@@ -318,27 +325,27 @@ TEST_F(OrderTest, HeaderChangeOfAPendingOrder)
     orderLine(n, "A", 2, 12);
     const QString saved = saveOrder(n, 24);
     db().exec("update qmv_cgd set j_jhrq=? where gl_djh=?", { today + " 08:15", saved });
-    kav::CgdModi::Input in;
-    in.warehouse = in.supplier = in.handler = "100001";
+    kav::OrderModi::Input in;
+    in.warehouse = in.party = in.handler = "100001";
     in.account = "现金";
     in.yfje = in.sfje = 24;
 
-    {   // Only the remark: number and date-time stay.
-        kav::CgdModi m(s(), prompt, saved);
+    { // Only the remark: number and date-time stay.
+        kav::OrderModi m(s(), prompt, kav::purchaseOrderSpec(), saved);
         ASSERT_TRUE(m.found());
         in.note = "加急";
         EXPECT_EQ(m.save(in), saved);
         EXPECT_EQ(row("select gl_djh,j_jhrq,j_note from qmv_cgd where gl_djh=?", { saved }),
             saved + "/" + today + " 08:15/加急");
     }
-    {   // A day after today answered No keeps the day and number.
-        kav::CgdModi m(s(), prompt, saved);
+    { // A day after today answered No keeps the day and number.
+        kav::OrderModi m(s(), prompt, kav::purchaseOrderSpec(), saved);
         prompt.answers.push_back(Prompt::Answer::No);
         EXPECT_FALSE(m.dateStep().dateChanged(QDate::currentDate().addDays(3).toString("yyyy-MM-dd")));
         EXPECT_EQ(m.dateStep().number(), saved);
     }
-    {   // An earlier day: that day's next number, and the lines follow.
-        kav::CgdModi m(s(), prompt, saved);
+    { // An earlier day: that day's next number, and the lines follow.
+        kav::OrderModi m(s(), prompt, kav::purchaseOrderSpec(), saved);
         const QString earlier = QDate::currentDate().addDays(-2).toString("yyyy-MM-dd");
         ASSERT_TRUE(m.dateStep().dateChanged(earlier));
         const QString moved = m.save(in);
@@ -348,10 +355,10 @@ TEST_F(OrderTest, HeaderChangeOfAPendingOrder)
         EXPECT_EQ(text("select count(*) from qmv_cgsp where gl_djh=?", { moved }), "1");
         EXPECT_EQ(text("select count(*) from qmv_cgsp where gl_djh=?", { saved }), "0");
     }
-    {   // Without a handler nothing is written.
+    { // Without a handler nothing is written.
         const QString current = text("select gl_djh from qmv_cgd");
-        kav::CgdModi m(s(), prompt, current);
-        kav::CgdModi::Input none = in;
+        kav::OrderModi m(s(), prompt, kav::purchaseOrderSpec(), current);
+        kav::OrderModi::Input none = in;
         none.handler.clear();
         none.note = "变了";
         EXPECT_TRUE(m.save(none).isEmpty());

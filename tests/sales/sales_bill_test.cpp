@@ -408,5 +408,85 @@ TEST_F(SalesBillTest, PendingLineEditsUpdateTheAmounts)
     EXPECT_EQ(row("select ls_yfje,ls_sfje from qmv_lsxsd where gl_djh=?", { n }), "40/40");
 }
 
+// With cs_cs002 and the right xsgl 15 the editor shows the base-unit cost,
+// and a cost typed there is what the line keeps (per line unit for a carton).
+TEST_F(SalesBillTest, TheCostBoxKeepsWhatIsTyped)
+{
+    receive("A", 30, 10);
+    const QString n = bill->newNumber(today);
+    {
+        kav::LineEditor e(s(), kav::salesBillKind(), { kav::LineEditMode::New, "A", 0, n, today, W, Customer });
+        EXPECT_FALSE(e.costShown());
+    }
+    setting("cs_cs002", "1");
+    kav::LineEditor e(s(), kav::salesBillKind(), { kav::LineEditMode::New, "A", 0, n, today, W, Customer });
+    ASSERT_TRUE(e.costShown());
+    EXPECT_EQ(e.figures().baseCost, 10);
+    e.unitChanged("箱");
+    e.priceChanged(300);
+    e.quantityChanged(2);
+    e.costTyped(12);
+    ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+    EXPECT_EQ(row("select ls_cbj2,ls_cbj,ls_zcb,ls_zsl,ls_zhje from qmv_lsxssp where gl_djh=?", { e.djh() }),
+        "12/144/288/24/300");
+    // Reopened, the box shows the stored cost.
+    const qint64 id = number("select id from qmv_lsxssp where gl_djh=?", { e.djh() });
+    kav::LineEditor again(
+        s(), kav::salesBillKind(), { kav::LineEditMode::Draft, "A", id, e.djh(), today, W, Customer });
+    EXPECT_EQ(again.figures().baseCost, 12);
+}
+
+TEST_F(SalesBillTest, TheEditorListsQuotesAndPurchases)
+{
+    receive("A", 5, 10);
+    const QString n = bill->newNumber(today);
+    kav::LineEditor e(s(), kav::salesBillKind(), { kav::LineEditMode::New, "A", 0, n, today, W, Customer });
+    auto count
+        = [&](const std::optional<kav::SqlQuery>& q) { return q ? int(db().rows(q->sql, q->params).size()) : -1; };
+    EXPECT_EQ(count(e.quotesQuery()), 0);
+    EXPECT_EQ(count(e.purchasesQuery()), 1);
+    db().exec("insert into qmv_khbj (kh_sn,g_sn,kb_bj,kb_bjrq,u_sn,kb_note) select ?,'A',18,?,u_sn,'' from qmv_user "
+              "order by id limit 1",
+        { Customer, today });
+    kav::LineEditor quoted(s(), kav::salesBillKind(), { kav::LineEditMode::New, "A", 0, n, today, W, Customer });
+    const std::optional<kav::SqlQuery> q = quoted.quotesQuery();
+    ASSERT_TRUE(q);
+    EXPECT_EQ(text("select kb_bj from (" + q->sql + ")", q->params), "18");
+    // Gifts list no purchases.
+    kav::LineEditor gift(s(), kav::salesGiftKind(), { kav::LineEditMode::New, "A", 0, n, today, W, Customer });
+    EXPECT_FALSE(gift.purchasesQuery());
+}
+
+TEST_F(SalesBillTest, AScannedLineCarriesTheBarcodeNoteAndTheFirstSerial)
+{
+    receive("B", 5, 4);
+    db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl,t_sele) values ('B',?,'SN-001',1,0)", { W });
+    const auto r = bill->scanBarcode(prompt, bill->newNumber(today), today, "6900099", W, {}, Customer);
+    ASSERT_TRUE(r.added) << prompt.last().toStdString();
+    EXPECT_EQ(row("select g_sn,g_tmbz,g_xlh,g_xlh2,ls_zhje,ls_dj from qmv_lsxssp where id=?", { r.lineId }),
+        "B/ 旧包装/SN-001/SN-001/8/8");
+}
+
+// Goods with less than one in stock: refused once with negative stock off
+// (every such goods of the batch skipped), asked once with it on.
+TEST_F(SalesBillTest, ThePickerAsksAboutShortStockOncePerAdd)
+{
+    receive("A", 5, 10);
+    db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('B',?,0,0)", { W });
+    db().exec("insert into qmv_goods (g_sn,g_name,g_jm,dw_name,g_sj,g_jy) values ('C','丙','B','个',5,0)");
+    db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('C',?,0,0)", { W });
+    kav::GoodsPicker picker(s(), kav::salesBillKind());
+    const kav::PickerTarget t { false, bill->newNumber(today), today, W, Customer };
+    setting("cs_kc", "0");
+    prompt.clear();
+    EXPECT_EQ(picker.addSelection(prompt, { "A", "B", "C" }, 1, t).staged, 1);
+    EXPECT_EQ(prompt.texts().count("库存数量小于销售数量，不能销售！"), 1);
+    picker.clearStaging();
+    setting("cs_kc", "1");
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    EXPECT_EQ(picker.addSelection(prompt, { "A", "B", "C" }, 1, t).staged, 3);
+    EXPECT_EQ(prompt.texts().count(kav::spxs::kAskNegativeStock), 1);
+}
+
 } // namespace
 } // namespace kavtest

@@ -6,6 +6,7 @@
 #include "core/schema/table_builder.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 
 namespace kav {
@@ -169,6 +170,48 @@ static QString addColumnStatement(const QString& table, const QString& column, c
     return QStringLiteral("alter table %1 add %2").arg(table, columnDeclaration(c));
 }
 
+namespace {
+
+// What brings a file's lookup indexes to those of the table definitions:
+// statements that add the missing ones and drop our own ones that the
+// definitions no longer name (a narrower index a wider one replaced). Only
+// tables the file has are touched; other indexes are left alone.
+QStringList indexChanges(Db& db)
+{
+    QSet<QString> tables, indexes;
+    const Rows r = db.rows(QStringLiteral("select type,lower(name),lower(tbl_name) from sqlite_master "
+                                          "where type in ('table','index')"));
+    QHash<QString, QStringList> ownByTable;
+    for (int i = 0; i < r.size(); ++i) {
+        if (r.text(i, 0) == QLatin1String("table")) {
+            tables.insert(r.text(i, 1));
+            continue;
+        }
+        indexes.insert(r.text(i, 1));
+        if (r.text(i, 1).startsWith(QLatin1String("ix_")))
+            ownByTable[r.text(i, 2)] << r.text(i, 1);
+    }
+    QStringList out;
+    for (const QString& name : accountSetTables()) {
+        const TableDef* t = SchemaCatalog::accountSet().find(name);
+        if (!t || !tables.contains(name.toLower()))
+            continue;
+        QSet<QString> wanted;
+        for (const IndexDef& ix : t->indexes) {
+            const QString n = indexName(*t, ix).toLower();
+            wanted.insert(n);
+            if (!indexes.contains(n))
+                out << createIndexStatement(*t, ix);
+        }
+        for (const QString& own : ownByTable.value(name.toLower()))
+            if (!wanted.contains(own))
+                out << QStringLiteral("drop index if exists [%1]").arg(own);
+    }
+    return out;
+}
+
+} // namespace
+
 void upgradeDatabase(DataModule& dm)
 {
     Db& db = dm.conn();
@@ -176,7 +219,7 @@ void upgradeDatabase(DataModule& dm)
     const QStringList& s = schemaStamps();
     // A current database is left alone without taking the write lock, so a
     // login does not wait for another copy of the program that is writing.
-    if (!(db.value(stampSql) < s.last()))
+    if (!(db.value(stampSql) < s.last()) && indexChanges(db).isEmpty())
         return;
     Transaction tr(db);
     // Read once, under the lock: the updates below do not change what the
@@ -209,6 +252,10 @@ void upgradeDatabase(DataModule& dm)
         if (probeMissing(db, QStringLiteral("select t_xlh from qmv_tkc")))
             guardedStep(db, [&] { createTkcTable(dm); });
     }
+    // Files made before an index was defined get it here, read again under
+    // the lock. An index on a column an old file lacks is passed over.
+    for (const QString& statement : indexChanges(db))
+        guardedStep(db, [&] { db.exec(statement); });
     tr.commit();
 }
 

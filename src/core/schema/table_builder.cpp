@@ -77,12 +77,21 @@ QVariant boundValue(const ColumnDef& c, const DefaultValue& v, const Placeholder
     return QVariant();
 }
 
-static QString indexName(const TableDef& t, const IndexDef& ix)
+QString indexName(const TableDef& t, const IndexDef& ix)
 {
     QStringList parts { QStringLiteral("ix"), t.name };
     for (const QString& c : ix.columns)
         parts << c.toLower();
     return parts.join(QLatin1Char('_'));
+}
+
+QString createIndexStatement(const TableDef& t, const IndexDef& ix)
+{
+    QStringList cols;
+    for (const QString& c : ix.columns)
+        cols << QLatin1Char('[') + c + QLatin1Char(']');
+    return QStringLiteral("create index if not exists [%1] on [%2] (%3)")
+        .arg(indexName(t, ix), t.name, cols.join(QLatin1Char(',')));
 }
 
 void buildTable(Db& db, const TableDef& t, const Placeholders& values)
@@ -111,13 +120,8 @@ void buildTable(Db& db, const TableDef& t, const Placeholders& values)
             db.exec(sql, params);
         }
     }
-    for (const IndexDef& ix : t.indexes) {
-        QStringList cols;
-        for (const QString& c : ix.columns)
-            cols << QLatin1Char('[') + c + QLatin1Char(']');
-        db.exec(QStringLiteral("create index [%1] on [%2] (%3)")
-                    .arg(indexName(t, ix), t.name, cols.join(QLatin1Char(','))));
-    }
+    for (const IndexDef& ix : t.indexes)
+        db.exec(createIndexStatement(t, ix));
 }
 
 } // namespace kav

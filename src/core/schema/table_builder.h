@@ -25,6 +25,11 @@ QString createTableStatement(const TableDef& t);
 // The value bound for one default value of a column.
 QVariant boundValue(const ColumnDef& c, const DefaultValue& v, const Placeholders& values);
 
+// The name of a lookup index: "ix_", the table and the columns, by "_".
+QString indexName(const TableDef& t, const IndexDef& ix);
+// The statement that adds the index unless a file already has it.
+QString createIndexStatement(const TableDef& t, const IndexDef& ix);
+
 // Drops the table when it exists, creates it, inserts its default rows in
 // their order and adds its lookup indexes. Runs inside the caller's
 // transaction; makes none of its own.

@@ -10,6 +10,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/date_presets.h"
 #include "widgets/grid_export.h"
+#include "widgets/lower_panel.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -105,13 +106,19 @@ TF_Mbgl::TF_Mbgl(Session& session, QWidget* parent, Prompt* prompt)
         button(QStringLiteral("导出"), [this] { btnExportClick(); }),
         button(QStringLiteral("退出"), [this] { reject(); }) }));
     lay->addLayout(filter);
-    lay->addWidget(cxGrid11View, 3);
+    lay->addWidget(cxGrid11View, 1);
+    // The lines below in a panel whose height follows the window's.
+    auto* lower = new QWidget(this);
+    auto* lowerLay = new QVBoxLayout(lower);
+    lowerLay->setContentsMargins(0, 0, 0, 0);
     auto* mid = new QHBoxLayout;
     mid->addWidget(khmsg);
     mid->addWidget(label(QStringLiteral("单据的详细信息：")));
     mid->addStretch(1);
-    lay->addLayout(mid);
-    lay->addWidget(cxGrid12View, 2);
+    lowerLay->addLayout(mid);
+    lowerLay->addWidget(cxGrid12View);
+    lay->addWidget(lower);
+    fitLowerPanel(this, lower, cxGrid12View, { 273, 288, 0 });
 
     popup = new QMenu(this);
     auto item = [this](const QString& text, std::function<void()> f) {

@@ -5,7 +5,12 @@
 #include "frontdesk/bxsm.h"
 #include "widgets/data_grid.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -53,6 +58,49 @@ private:
     Session& session_;
 };
 
+// 规格型号: the part's name with an ellipsis button at the cell's right edge;
+// a click on the button chooses the line's part.
+class PartDelegate : public QStyledItemDelegate {
+public:
+    PartDelegate(std::function<void()> choosePart, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , choosePart_(std::move(choosePart))
+    { }
+
+    static QRect buttonRect(const QRect& cell)
+    {
+        const int w = qMin(22, cell.width() / 2);
+        return QRect(cell.right() - w + 1, cell.top() + 1, w - 1, cell.height() - 2);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem text(option);
+        text.rect.setRight(buttonRect(option.rect).left() - 1);
+        QStyledItemDelegate::paint(painter, text, index);
+        QStyleOptionButton b;
+        b.rect = buttonRect(option.rect);
+        b.text = QStringLiteral("…");
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        const QWidget* w = option.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &b, painter, w);
+    }
+
+    bool editorEvent(QEvent* e, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex&) override
+    {
+        if (e->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() != Qt::LeftButton || !buttonRect(option.rect).contains(m->position().toPoint()))
+            return false;
+        choosePart_();
+        return true;
+    }
+
+private:
+    std::function<void()> choosePart_;
+};
+
 bool isNumber(const QString& t)
 {
     bool ok = false;
@@ -83,6 +131,7 @@ void setupConfigGrid(DataGrid* grid, Session& session, GridModel::EditHook edit,
         GridColumn(QStringLiteral("pz_zje"), QStringLiteral("金额"), 110).formatted(money).sum(),
         GridColumn(QStringLiteral("bx_mc"), QStringLiteral("保修说明"), 180).edit() });
     grid->setEditHook(std::move(edit));
+    grid->view()->setItemDelegateForColumn(1, new PartDelegate(choosePart, grid));
     grid->view()->setItemDelegateForColumn(5, new NoteDelegate(session, grid));
     grid->view()->setEditTriggers(
         QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);

@@ -15,7 +15,8 @@ CellFormat moneyFormat(bool minusAfterSign = false);
 // The lines grid of a configuration (the front desk's sheet and the template
 // editor): 配件名称, 规格型号, 单价, 数量, 金额, 保修说明, with the price,
 // quantity (1 to 100) and warranty-note drop-down edited in place through
-// `edit`, and `choosePart` on a double-click on 规格型号.
+// `edit`, and `choosePart` on a double-click on 规格型号 or a click on its
+// ellipsis button.
 void setupConfigGrid(DataGrid* grid, Session& session, GridModel::EditHook edit, std::function<void()> choosePart);
 
 } // namespace kav

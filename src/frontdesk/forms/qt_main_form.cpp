@@ -18,6 +18,8 @@
 #include "frontdesk/forms/qtdjcx_form.h"
 #include "masterdata/forms/list_print.h"
 #include "masterdata/partners/forms/khgl_add.h"
+#include "masterdata/partners/partner_kind.h"
+#include "masterdata/partners/partner_list.h"
 #include "report/report.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
@@ -76,7 +78,7 @@ TF_QtMainForm::TF_QtMainForm(Session& session, QWidget* parent, Prompt* prompt)
     lay->addWidget(cxGrid1View, 1);
     buildMenus();
     buildStatusBar();
-    RzPanelKh = new PartyPanel(session_, { PartyKind::Customer, QStringLiteral("新增"), false }, this);
+    RzPanelKh = new PartyPanel(session_, { PartyKind::Customer, QStringLiteral("新增"), false, true }, this);
     connect(RzPanelKh, &PartyPanel::chosen, this, &TF_QtMainForm::customerChosen);
     connect(RzPanelKh, &PartyPanel::addRequested, this, [this] {
         TF_Khgl_Add d(session_, this, prompt_);
@@ -88,6 +90,7 @@ TF_QtMainForm::TF_QtMainForm(Session& session, QWidget* parent, Prompt* prompt)
         d.exec();
         RzPanelKh->reload();
     });
+    connect(RzPanelKh, &PartyPanel::deleteRequested, this, &TF_QtMainForm::deleteCustomer);
     resize(1100, 680);
 }
 
@@ -255,6 +258,7 @@ void TF_QtMainForm::FormActivate()
     const bool canEdit = hasRight(session_, QStringLiteral("qtcz"), 3);
     RzPanelKh->btnAdd->setEnabled(canEdit);
     RzPanelKh->btnModi->setEnabled(canEdit);
+    RzPanelKh->btnDel->setEnabled(canEdit);
 }
 
 void TF_QtMainForm::newSheet(bool activation)
@@ -370,6 +374,25 @@ void TF_QtMainForm::customerChosen(const QString& code, const QString& name)
     RzPanelKh->hide();
     if (session_.settings.cs_xsyh() == 1)
         fillAdvisers();
+}
+
+void TF_QtMainForm::deleteCustomer(const QString& code)
+{
+    // The customer list's rule: refused while any document, sheet or
+    // account row names the customer (the sheets too, so that a saved sheet
+    // is never left without its customer), and for the built-in customer.
+    PartnerList list(session_, *prompt_, customerKind());
+    if (!list.deletePartner(code))
+        return;
+    RzPanelKh->reload();
+    // The sheet being made falls back to the default customer.
+    if (code == khSn_) {
+        khSn_ = getDefaultKhSn(session_);
+        session_.dlg.curKhSn = khSn_;
+        tkh->setText(getDefaultKhName(session_));
+        if (session_.settings.cs_xsyh() == 1)
+            fillAdvisers();
+    }
 }
 
 void TF_QtMainForm::dateCgChange()

@@ -90,6 +90,8 @@ private:
     bool editLine(int row, const QString& field, const QString& text);
     void noteChosen(int row, const QString& note);
     void customerChosen(const QString& code, const QString& name);
+    // "删除" of the customer panel.
+    void deleteCustomer(const QString& code);
     void showCustomerPanel();
     void dateCgChange();
     qint64 currentLine() const;

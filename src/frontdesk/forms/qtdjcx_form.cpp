@@ -8,6 +8,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/date_presets.h"
 #include "widgets/grid_export.h"
+#include "widgets/lower_panel.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -96,13 +97,19 @@ TF_Qtdjcx::TF_Qtdjcx(Session& session, TF_QtMainForm* desk, Prompt* prompt)
             [this] { exportGridDialog(*cxGrid11View, *prompt_, this, WorkbookKinds::XlsOnly); }),
         button(QStringLiteral("退出"), [this] { reject(); }) }));
     lay->addLayout(filter);
-    lay->addWidget(cxGrid11View, 3);
+    lay->addWidget(cxGrid11View, 1);
+    // The lines below in a panel whose height follows the window's.
+    auto* lower = new QWidget(this);
+    auto* lowerLay = new QVBoxLayout(lower);
+    lowerLay->setContentsMargins(0, 0, 0, 0);
     auto* mid = new QHBoxLayout;
     mid->addWidget(khmsg);
     mid->addWidget(label(QStringLiteral("配置单内容明细：")));
     mid->addStretch(1);
-    lay->addLayout(mid);
-    lay->addWidget(cxGrid12View, 2);
+    lowerLay->addLayout(mid);
+    lowerLay->addWidget(cxGrid12View);
+    lay->addWidget(lower);
+    fitLowerPanel(this, lower, cxGrid12View, { 273, 288, 0 });
 
     popup_ = new QMenu(this);
     connect(popup_->addAction(QStringLiteral("装机提交(&X)")), &QAction::triggered, this, &TF_Qtdjcx::btn_ZjtjClick);

@@ -106,9 +106,9 @@ bool GoodsEditor::checkFields(const GoodsFields& f)
     const QString unit = f.unit.trimmed();
     if (unit.isEmpty() || unit == Dictionary::info(Dictionary::Kind::Unit).extraItem)
         return refuse("商品单位必须填写！");
-    if (f.modelNo.trimmed() == QLatin1String("增加新规格型号..."))
+    if (f.modelNo.trimmed() == QStringLiteral("增加新规格型号..."))
         return refuse("商品规格型号错误，请重新填写！");
-    if (f.colour.trimmed() == QLatin1String("增加新颜色..."))
+    if (f.colour.trimmed() == QStringLiteral("增加新颜色..."))
         return refuse("商品颜色错误，请重新填写！");
     return true;
 }

@@ -4,7 +4,6 @@
 #include "core/lookups.h"
 #include "core/pinyin.h"
 #include "core/prompt.h"
-#include "core/rounding.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "masterdata/goods/goods_class_tree.h"
@@ -134,6 +133,8 @@ SpxxglAdd::SaveResult SpxxglAdd::saveValue(GoodsFields& f)
         prompt_.info(QStringLiteral("商品编号已经存在，请重新输入！"));
         return SaveResult::Refused;
     }
+    // An empty barcode is not looked up: it would find every goods item
+    // entered without one and ask about a barcode nobody typed.
     if (!barcode.isEmpty()
         && !db.value(QStringLiteral("select g_sn from qmv_goods where g_sptm=?"), { barcode }).isEmpty()
         && !prompt_.ask(QStringLiteral("商品条码已经存在，确认输入吗？")))
@@ -198,9 +199,10 @@ void SpxxglAdd::insertGoods(const GoodsFields& f)
 
 void insertNewGoods(Session& session, const GoodsFields& f, const QString& categorySn, int categoryCid)
 {
-    const int money = session.settings.amountDecimals;
-    auto price = [money](double v) { return roundTo(v, money); };
-    const double jj = price(f.jj);
+    // Prices and the opening quantity are stored as typed (the stored value
+    // keeps 8 decimals, as every amount); the minimum stock column holds
+    // whole numbers, so it takes the nearest one as the engine would.
+    const double jj = f.jj;
     const QString name = GoodsEditor::storedName(f.name);
     session.db().exec(
         QStringLiteral(
@@ -209,9 +211,8 @@ void insertNewGoods(Session& session, const GoodsFields& f, const QString& categ
             "gc_cid,gc_sn,gg_name,color_name,g_dzll,g_iszp,g_gdcbj,g_tclb,g_tc,hj_name,g_lx,g_sccs,g_bz) values "
             "(?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,0,0,0,0,?,?,?,?,?,?,1,?,?,?,?,?,?,?,?)"),
         { f.code.trimmed(), name, getJm(f.name.trimmed()).left(32), f.unit.trimmed(), f.unit.trimmed(), jj, jj, jj, jj,
-            price(f.sj), price(f.levels[0]), price(f.levels[1]), price(f.levels[2]), price(f.levels[3]),
-            price(f.levels[4]), price(f.lsj), qRound(f.minStock), roundTo(f.openingQty, session.settings.qtyDecimals),
-            f.barcode.trimmed(),
+            f.sj, f.levels[0], f.levels[1], f.levels[2], f.levels[3], f.levels[4], f.lsj, qRound(f.minStock),
+            f.openingQty, f.barcode.trimmed(),
             session.db().value(QStringLiteral("select ghs_sn from qmv_ghsxx where ghs_default<>0 order by id limit 1")),
             categoryCid, categorySn, GoodsEditor::storedModelNo(f.modelNo), f.colour.trimmed(), f.gift ? 1 : 0,
             f.fixedCost ? 1 : 0, f.commissionKind, f.commissionKind == 0 ? 0.0 : f.commission, f.shelf.trimmed(),

@@ -34,28 +34,45 @@ QString BackupService::backupFileName(const QString& ztName, const QDateTime& at
     return name + at.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
 }
 
+QString BackupService::defaultFolder(const Session& session)
+{
+    return QDir::toNativeSeparators(QDir(session.programDir()).filePath(QStringLiteral("数据备份")))
+        + QDir::separator();
+}
+
+bool BackupService::onDefaults(const Session& session)
+{
+    const BackupSettings& b = session.settings.backup;
+    return !b.autoBackup() && !b.backupOnExit();
+}
+
 QString BackupService::backupDatabase(const QDateTime& now)
 {
     Db& db = session_.db();
-    const BackupSettings& b = session_.settings.backup;
-    if (!b.autoBackup() && !b.backupOnExit()) {
-        // Backups were never configured: store the defaults and back up beside the program.
+    QString path = db.value(QStringLiteral("select back_path from qmv_backup")).trimmed();
+    if (onDefaults(session_) || path.isEmpty()) {
+        // No folder chosen: the one beside the program, unless the program
+        // runs from an installer's or a build's folder.
         const QString folder = QDir(session_.programDir()).filePath(QStringLiteral("数据备份"));
         const QString lower = folder.toLower();
         if (lower.contains(QLatin1String("zzinstall")) || lower.contains(QLatin1String("release"))
             || lower.contains(QLatin1String("debug")))
             return {};
         QDir().mkpath(folder);
-        Transaction tr(db);
-        db.exec(QStringLiteral("delete from qmv_backup"));
-        db.exec(QStringLiteral("insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) "
-                               "values (0,12,15,?,1)"),
-            { QDir::toNativeSeparators(folder) + QDir::separator() });
-        tr.commit();
+        path = defaultFolder(session_);
+        if (onDefaults(session_)) {
+            // Backups were never configured: store the defaults in effect.
+            Transaction tr(db);
+            db.exec(QStringLiteral("delete from qmv_backup"));
+            db.exec(QStringLiteral("insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) "
+                                   "values (0,12,15,?,1)"),
+                { path });
+            tr.commit();
+            BackupSettings& b = session_.settings.backup;
+            b.back_exit = QStringLiteral("1");
+            b.back_sj = 12;
+        }
     }
-    QString path = db.value(QStringLiteral("select back_path from qmv_backup"));
-    if (path.isEmpty())
-        return {};
     path = QDir::fromNativeSeparators(path);
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');

@@ -49,6 +49,14 @@ public:
     // data to replace).
     const QString& safetyCopy() const { return safetyCopy_; }
 
+    // The folder beside the program that backups go to while none is
+    // chosen, as stored: "<program>\数据备份\" (native separators).
+    static QString defaultFolder(const Session& session);
+    // Backups are on the program's defaults while neither automatic nor exit
+    // backups are set (a set never configured): a backup on exit into
+    // defaultFolder(), 12 hours between automatic ones, 15 days kept.
+    static bool onDefaults(const Session& session);
+
     // "<account-set name>yy_MM_dd_HH_mm_ss.DAT"
     static QString backupFileName(const QString& ztName, const QDateTime& at);
     // A file name inside data/: no folder part, no parent reference.

@@ -4,8 +4,9 @@
 #include "core/session.h"
 #include "core/text_helpers.h"
 #include "docui/document_print.h"
+#include "docui/order_query_tab.h"
+#include "posting/order_docs.h"
 #include "purchase/cgd.h"
-#include "purchase/cgd_modi.h"
 #include "purchase/forms/cgd_add.h"
 #include "purchase/forms/cgd_modi.h"
 #include "purchase/forms/cgd_sele.h"
@@ -58,19 +59,11 @@ TF_Cgd::TF_Cgd(Session& session, QWidget* parent, Prompt* prompt)
 {
     setObjectName(QStringLiteral("TF_Cgd"));
     buildFrame();
-    // The query tab filters by warehouse and void flag instead of supplier,
-    // and has no summary view, no list print and no bulk un-approval.
+    // The query tab filters by warehouse and void flag instead of supplier.
     lKhName1->setText(QStringLiteral("收货仓库："));
-    tKhName1->hide();
-    comCk3 = new QComboBox(cxTab3);
-    queryFilterRow->insertWidget(queryFilterRow->indexOf(tKhName1) + 1, comCk3);
-    chkZf = new QCheckBox(QStringLiteral("显示作废单据"), cxTab3);
-    queryFilterRow->addWidget(chkZf);
-    connect(chkZf, &QCheckBox::toggled, this, &TF_Cgd::btnSearch1Click);
-    for (QWidget* w : { static_cast<QWidget*>(rHzb), static_cast<QWidget*>(btn_Prin3),
-             static_cast<QWidget*>(btn_UnChkAll), static_cast<QWidget*>(linkMx3), static_cast<QWidget*>(btn_Prin),
-             static_cast<QWidget*>(btn_Lxdy), static_cast<QWidget*>(linkMx) })
-        w->hide();
+    orderTab_ = std::make_unique<OrderQueryTab>(*this, purchaseOrderSpec());
+    comCk3 = orderTab_->comCk3;
+    chkZf = orderTab_->chkZf;
     // After the frame's own handlers, which set the shared caption.
     connect(rDjb, &QRadioButton::clicked, this, &TF_Cgd::setKeyCaption);
     connect(rMxb, &QRadioButton::clicked, this, &TF_Cgd::setKeyCaption);
@@ -95,10 +88,7 @@ void TF_Cgd::FormActivate()
     PurchaseDocForm::FormActivate();
     if (!reset)
         return;
-    fillCombo(comCk3, orderWarehouses(session_, true), 0);
-    chkZf->blockSignals(true);
-    chkZf->setChecked(false);
-    chkZf->blockSignals(false);
+    orderTab_->reset();
     setKeyCaption();
 }
 
@@ -116,34 +106,21 @@ void TF_Cgd::applyKindRights()
 QueryFilter TF_Cgd::queryFilter() const
 {
     QueryFilter f = DocFrameForm::queryFilter();
-    f.party.clear();
-    f.warehouse = currentComSn(comCk3);
-    f.withVoid = chkZf->isChecked();
+    orderTab_->adjust(f);
     return f;
 }
 
 void TF_Cgd::docViewMenu(QMenu& m)
 {
-    if (cxGrid31View->rowCount() == 0)
-        return;
-    const bool isVoid = isTrueValue(cxGrid31View->currentText(QStringLiteral("j_qk")));
-    m.addAction(isVoid ? QStringLiteral("取消作废(&Z)") : QStringLiteral("单据作废(&Z)"), this, &TF_Cgd::voidClick);
+    orderTab_->addVoidItem(m, *prompt_);
 }
 
 void TF_Cgd::voidClick()
 {
-    if (view() != View::Documents || cxGrid31View->rowCount() == 0)
-        return;
-    if (cgd::toggleVoid(session_, *prompt_, cxGrid31View->currentText(QStringLiteral("gl_djh"))))
-        btnSearch1Click();
+    orderTab_->toggleVoid(*prompt_);
 }
 
 // ------------------------------------------------------------------ grids
-
-CellFormat TF_Cgd::voidFormat() const
-{
-    return [](const QVariant& v) { return isTrueValue(v.toString()) ? QStringLiteral("√") : QString(); };
-}
 
 std::vector<GridColumn> TF_Cgd::entryColumns() const
 {
@@ -188,7 +165,8 @@ std::vector<GridColumn> TF_Cgd::docViewColumns() const
     c.resize(6);
     for (GridColumn col : { GridColumn(QStringLiteral("j_checker"), QStringLiteral("审核人"), 70),
              GridColumn(QStringLiteral("j_chkrq"), QStringLiteral("审核日期"), 90), source, op, handler,
-             GridColumn(QStringLiteral("j_qk"), QStringLiteral("作废"), 45).formatted(voidFormat()), note })
+             GridColumn(QStringLiteral("j_qk"), QStringLiteral("作废"), 45).formatted(OrderQueryTab::voidFormat()),
+             note })
         c.push_back(col);
     return c;
 }
@@ -219,7 +197,7 @@ std::vector<GridColumn> TF_Cgd::detailColumns() const
         GridColumn(QStringLiteral("jh_sl"), QStringLiteral("订单数量"), 70).formatted(q).sum(),
         GridColumn(QStringLiteral("dsl"), QStringLiteral("剩余数量"), 70).formatted(q).sum(),
         GridColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90).formatted(a).allow(cost).sum(),
-        GridColumn(QStringLiteral("j_qk"), QStringLiteral("作废"), 45).formatted(voidFormat()),
+        GridColumn(QStringLiteral("j_qk"), QStringLiteral("作废"), 45).formatted(OrderQueryTab::voidFormat()),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
         GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 150),

@@ -2,12 +2,15 @@
 
 #include "purchase/forms/purchase_doc_form.h"
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 
 namespace kav {
 
 class DocPickerDialog;
+class OrderQueryTab;
 
 // "采购订单": the purchase order window on the document frame. Beside the
 // purchase windows' supplier and amounts: the source number below the
@@ -51,10 +54,10 @@ protected:
     void openDateChange(const QString& number) override;
 
 private:
-    CellFormat voidFormat() const;
     void setKeyCaption();
 
     DocPickerDialog* picker_ = nullptr;
+    std::unique_ptr<OrderQueryTab> orderTab_;
 };
 
 } // namespace kav

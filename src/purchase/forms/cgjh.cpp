@@ -191,28 +191,16 @@ void TF_Cgjh::btnImportDDClick()
     updateBottomJe();
 }
 
-void TF_Cgjh::takeOrderHeader(const QString& number, const CgjhImportDD::OrderHeader& order, bool whole)
+void TF_Cgjh::takeOrderHeader(const QString& number, const OrderImport::OrderHeader& order, bool whole)
 {
-    jsn->setText(number);
-    tnote->setText(order.note);
-    tghs->setText(order.supplierName);
-    comJsfs->setCurrentIndex(qBound(0, order.jsfs, comJsfs->count() - 1));
-    session_.dlg.curGhsSn = order.supplierCode;
-    comCk->setCurrentIndex(comCk->findText(order.warehouseName));
-    // A handler who is no longer purchasing staff leaves the choice as it was.
-    const int handler = comUser->findText(order.handlerName);
-    if (handler >= 0)
-        comUser->setCurrentIndex(handler);
-    comYhzh->setCurrentIndex(comYhzh->findText(order.account));
     if (whole) {
-        tsn2->setText(order.orderNo);
+        // A whole order starts the receipt's own amounts afresh.
         tfpno->clear();
         tfpje->setText(QStringLiteral("0"));
         tyf->setText(QStringLiteral("0"));
         tbzf->setText(QStringLiteral("0"));
     }
-    openGridViewData(djh());
-    updateBottomJe();
+    PurchaseDocForm::takeOrderHeader(number, order, whole);
 }
 
 void TF_Cgjh::handOver(QString& slot, const QString& onlyDocView)

@@ -44,7 +44,7 @@ public:
     // What the order import leaves on the receipt: the number the lines are
     // under and the order's header data (`whole`: also the source number,
     // invoice and fees of a whole-order import).
-    void takeOrderHeader(const QString& number, const CgjhImportDD::OrderHeader& order, bool whole);
+    void takeOrderHeader(const QString& number, const OrderImport::OrderHeader& order, bool whole) override;
 
 protected:
     void buildEntryHeader(QGridLayout* grid) override;
@@ -69,7 +69,6 @@ protected:
 private:
     void handOver(QString& slot, const QString& onlyDocView);
     PurchaseColumnRules columnRules() const;
-
 };
 
 } // namespace kav

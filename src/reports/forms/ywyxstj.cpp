@@ -7,6 +7,7 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/date_presets.h"
+#include "widgets/lower_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,9 +15,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,6 +48,9 @@ TF_Ywyxstj_Cx::TF_Ywyxstj_Cx(Session& session, QWidget* parent, Prompt* prompt)
     connect(tKh, &QLineEdit::textEdited, this, [this](const QString& t) {
         RzPanel_Kh->show();
         khGrid->setFilter(FilterGroup::search({ "kh_name", "kh_jm", "kh_sn" }, t.trimmed()));
+        // The first customer found is the one "确定" takes until another is clicked.
+        if (khGrid->rowCount() > 0 && khGrid->currentRow() < 0)
+            khGrid->setCurrentRow(0);
     });
     btnOk = button(QStringLiteral("确定(F5)"), [this] { btnOkClick(); });
     btnExit = button(QStringLiteral("退出(Esc)"), [this] { reject(); });
@@ -202,22 +208,36 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
     connect(cxGrid1View, &DataGrid::currentRowChanged, this, [this] { setYwyDetailList(); });
     connect(cxGrid1View, &DataGrid::activated, this, [this] { btn_ChaKanClick(); });
     connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { setYwyDetailList2(); });
+    auto* rowsMenu = new QMenu(this);
+    connect(
+        rowsMenu->addAction(QStringLiteral("导出为Excel(&E)")), &QAction::triggered, this, &TF_Ywyxstj::btnRExcelClick);
+    cxGrid21View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGrid21View->view(), &QWidget::customContextMenuRequested, this,
+        [this, rowsMenu](const QPoint& p) { rowsMenu->popup(cxGrid21View->view()->viewport()->mapToGlobal(p)); });
 
     labDetail = label(QString());
     labGoods = label(QString());
     cxPage2 = new QTabWidget;
-    auto* v1 = new QWidget;
-    auto* l1 = new QVBoxLayout(v1);
-    l1->addWidget(cxGrid1View, 3);
-    l1->addWidget(label(QStringLiteral("单据的详细信息：")));
-    l1->addWidget(labDetail);
-    l1->addWidget(cxGrid11View, 2);
-    auto* v2 = new QWidget;
-    auto* l2 = new QVBoxLayout(v2);
-    l2->addWidget(cxGrid2View, 3);
-    l2->addWidget(label(QStringLiteral("商品销售明细：")));
-    l2->addWidget(labGoods);
-    l2->addWidget(cxGrid21View, 2);
+    // A view: its grid above, and below a panel with a caption, the current
+    // row's label and the grid of its rows, sized by the window's height.
+    auto masterDetail = [this](DataGrid* top, const QString& caption, QLabel* current, DataGrid* lower) {
+        auto* view = new QWidget;
+        auto* l = new QVBoxLayout(view);
+        l->addWidget(top, 1);
+        auto* panel = new QWidget;
+        auto* pl = new QVBoxLayout(panel);
+        pl->setContentsMargins(0, 0, 0, 0);
+        auto* captions = new QHBoxLayout;
+        captions->addWidget(label(caption));
+        captions->addWidget(current, 1);
+        pl->addLayout(captions);
+        pl->addWidget(lower);
+        l->addWidget(panel);
+        fitLowerPanel(this, panel, lower, { 245, 260, 30 });
+        return view;
+    };
+    QWidget* v1 = masterDetail(cxGrid1View, QStringLiteral("单据的详细信息："), labDetail, cxGrid11View);
+    QWidget* v2 = masterDetail(cxGrid2View, QStringLiteral("商品销售明细："), labGoods, cxGrid21View);
     cxPage2->addTab(v1, QStringLiteral("销售单据表"));
     cxPage2->addTab(v2, QStringLiteral("销售商品汇总"));
     cxPage2->addTab(cxGrid3View, QStringLiteral("销售商品明细"));
@@ -439,7 +459,7 @@ void TF_Ywyxstj::btn_Search1Click()
     TF_Ywyxstj_Cx dlg(session_, this, &prompt());
     if (dlg.exec() != QDialog::Accepted)
         return;
-    warehouseFilter = dlg.comCk->currentText() == QLatin1String("所有仓库") ? QString() : dlg.comCk->currentText();
+    warehouseFilter = dlg.comCk->currentText() == QStringLiteral("所有仓库") ? QString() : dlg.comCk->currentText();
     docTypeFilter = dlg.comDj->currentIndex() == 0 ? QString() : dlg.comDj->currentText();
     btnSearch1Click();
 }
@@ -475,6 +495,12 @@ void TF_Ywyxstj::btn_PrinClick()
     v.set(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
     v.set(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
     previewList(QLatin1String(files[view]), QLatin1String(sets[view]), q, v);
+}
+
+void TF_Ywyxstj::btnRExcelClick()
+{
+    if (cxGrid21View->rowCount() > 0)
+        exportGridCommand(*cxGrid21View);
 }
 
 void TF_Ywyxstj::cxPageChange()

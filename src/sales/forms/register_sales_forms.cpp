@@ -1,7 +1,9 @@
 #include "sales/forms/register_sales_forms.h"
 
 #include "docui/docframe_import.h"
+#include "sales/forms/spdd.h"
 #include "sales/forms/spxs.h"
+#include "sales/forms/spxs_import_dd.h"
 #include "sales/forms/xsdjcx.h"
 #include "sales/forms/xsth.h"
 #include "sales/forms/xsth_search.h"
@@ -20,6 +22,9 @@ void registerSalesForms()
     registerForm<TF_Xsdjcx>(QStringLiteral("TF_Xsdjcx"));
     // The Excel import of sales lines, for the window that names it.
     registerForm(QStringLiteral("TF_Spxs_Import"), DocLinesImportForm::factory([] { return salesLineImport(); }));
+    registerForm<TF_Spxs_ImportDD>(QStringLiteral("TF_Spxs_ImportDD"));
+    registerForm<TF_Spdd>(QStringLiteral("TF_Spdd"));
+    registerForm(QStringLiteral("TF_Spdd_Import"), DocLinesImportForm::factory([] { return salesOrderLineImport(); }));
 }
 
 } // namespace kav

@@ -57,13 +57,20 @@ std::vector<GridColumn> salesLineColumns(const SalesColumnRules& r, bool pending
         c.push_back(GridColumn(p + "cbj", QStringLiteral("成本价"), 80).formatted(r.amount).allow(r.cost));
     }
     c.push_back(GridColumn(p + "lsj", QStringLiteral("零售价"), 75).formatted(r.amount).allow(r.retail));
-    c.push_back(GridColumn(p + "dj", QStringLiteral("单价"), 80).formatted(r.amount).allow(r.sale).edit());
+    GridColumn dj(p + "dj", QStringLiteral("单价"), 80);
+    dj.formatted(r.amount).allow(r.sale);
+    if (r.priceEdit)
+        dj.edit();
+    c.push_back(dj);
     GridColumn sl(p + "sl", QStringLiteral("数量"), 70);
     sl.formatted(r.qty).edit().sum().footerFormat = r.qtySum;
     c.push_back(sl);
     c.push_back(GridColumn(p + "tax", QStringLiteral("税率"), 55).formatted(fourDecimals()).allow(r.tax).edit());
-    c.push_back(
-        GridColumn(p + "taxdj", QStringLiteral("含税单价"), 80).formatted(r.amount).allow(r.tax && r.sale).edit());
+    GridColumn taxdj(p + "taxdj", QStringLiteral("含税单价"), 80);
+    taxdj.formatted(r.amount).allow(r.tax && r.sale);
+    if (r.priceEdit)
+        taxdj.edit();
+    c.push_back(taxdj);
     c.push_back(GridColumn(p + "dzl", pending || !r.bill ? QStringLiteral("打折率") : QStringLiteral("折扣"), 60)
                     .formatted(fourDecimals())
                     .allow(r.discount)
@@ -105,8 +112,10 @@ std::vector<GridColumn> salesPendingColumns(const SalesColumnRules& r)
     }
     c.push_back(plain("u_name", "经办人", 70));
     c.push_back(plain("a_name", "操作员", 70));
-    if (r.bill)
-        c.push_back(plain("gl_djh2", "原始单号", 100));
+    if (r.bill) {
+        c.push_back(plain("gl_djh2", "原始单号", 100).allow(r.external));
+        c.push_back(plain("ht_sn", "合同编号", 90).allow(r.contract));
+    }
     c.push_back(GridColumn(p + "note", QStringLiteral("备注"), 150));
     return c;
 }
@@ -122,12 +131,12 @@ std::vector<GridColumn> salesDocViewColumns(const SalesColumnRules& r)
         money(r, p + "sfje", QStringLiteral("实收金额"), r.sale),
         money(r, QStringLiteral("wfje"), QStringLiteral("欠款金额"), r.sale), hk,
         money(r, QStringLiteral("yhje"), QStringLiteral("优惠金额"), r.sale),
-        money(r, p + "lr", QStringLiteral("毛利"), r.cost && r.sale),
+        money(r, p + "lr", QStringLiteral("毛利"), r.cost && r.sale && r.profits),
         money(r, r.bill ? p + "yf" : QStringLiteral("yf"), QStringLiteral("运费"), r.fees),
         money(r, r.bill ? p + "bzf" : QStringLiteral("bzf"), QStringLiteral("包装费"), r.fees),
         GridColumn(p + "checker", QStringLiteral("审核人"), 70),
         GridColumn(p + "chkrq", QStringLiteral("审核日期"), 90), plain("u_name", "经办人", 70),
-        plain("a_name", "操作员", 70), plain("gl_djh2", "原始单号", 100),
+        plain("a_name", "操作员", 70), plain("gl_djh2", "原始单号", 100).allow(r.external),
         GridColumn(p + "note", QStringLiteral("备注 "), 150) };
 }
 
@@ -135,8 +144,8 @@ namespace {
 
 std::vector<GridColumn> ledgerFigures(const SalesColumnRules& r)
 {
-    return { plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale),
-        plain("gl_sl", "数量", 70).formatted(r.qty).sum(),
+    return { plain("gl_lsj", "零售价", 75).formatted(r.amount).allow(r.retail),
+        plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale), plain("gl_sl", "数量", 70).formatted(r.qty).sum(),
         plain("gl_je", "金额", 85).formatted(r.amount).allow(r.tax).sum(), plain("gl_tax", "税率", 55).allow(r.tax),
         plain("gl_taxdj", "含税单价", 80).formatted(r.amount).allow(r.tax && r.sale),
         plain("gl_taxje", "税额", 75).formatted(r.amount).allow(r.tax).sum(),
@@ -187,13 +196,21 @@ std::vector<GridColumn> salesDetailColumns(const SalesColumnRules& r)
         plain("gl_je", "金额", 85).formatted(a).allow(r.tax), plain("gl_tax", "税率", 55).allow(r.tax),
         plain("gl_taxje", "税额", 75).formatted(a).allow(r.tax),
         plain("gl_zje", "总金额", 90).formatted(a).allow(r.sale),
-        plain("lr", "毛利", 85).formatted(r.amount).allow(r.bill && r.cost && r.sale),
+        plain("lr", "毛利", 85).formatted(r.amount).allow(r.bill && r.cost && r.sale && r.profits),
         plain("lrl", "毛利率", 70)
             .formatted([](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2); })
-            .allow(r.bill && r.cost && r.sale),
+            .allow(r.bill && r.cost && r.sale && r.profits),
         plain("gg_name", "规格型号", 90), plain("color_name", "颜色", 60).allow(r.colour),
         plain("ghs_name", "客户名称", 150), plain("ck_name", "仓库名称", 80), plain("u_name", "经办人", 70),
         plain("gl_checker", "审核人", 70), plain("gl_chkrq", "审核日期", 90), plain("gl_note", "备注", 100) };
+    if (r.bill) {
+        // The bill's rows also name their category, order, remarks and the customer's contact.
+        c.back().caption = QStringLiteral("单据备注");
+        for (GridColumn col : { plain("gc_name", "商品类别", 80), plain("gl_djh2", "订单编号", 110).allow(r.orders),
+                 plain("gl_bz", "商品备注", 100), plain("kh_lxr", "客户联系人", 80),
+                 plain("kh_address", "客户地址", 150), plain("kh_tele", "联系电话", 100) })
+            c.push_back(col);
+    }
     return c;
 }
 

@@ -20,6 +20,10 @@ struct SalesColumnRules {
     bool orders = false; // order numbers shown (sales orders on)
     bool fees = false; // freight and packing shown
     bool negatedDetail = false; // the detail view shows stored negative figures positive (returns)
+    bool external = true; // source numbers shown (cs_ysdh)
+    bool contract = false; // contract numbers shown (cs_ht)
+    bool profits = true; // profits and margins shown (all prices may be seen)
+    bool priceEdit = true; // the entry grid's price columns take the focus (cs_xgdj)
 };
 
 // Lines of the draft (entry tab) or of a pending document.

@@ -187,6 +187,10 @@ SalesColumnRules TF_Spxs::columnRules() const
     SalesColumnRules r = SalesDocForm::columnRules();
     r.bill = true;
     r.orders = session_.settings.cs_cs008();
+    r.external = session_.settings.flag(QStringLiteral("cs_ysdh"));
+    r.contract = session_.settings.flag(QStringLiteral("cs_ht"));
+    r.profits = session_.settings.canSeeAllPrice;
+    r.priceEdit = session_.settings.flag(QStringLiteral("cs_xgdj"));
     return r;
 }
 

@@ -202,7 +202,7 @@ void RemindersForm::receivableQuery()
 {
     const QString typed = tKhName->text().trimmed();
     std::optional<QString> customer;
-    if (!typed.isEmpty() && typed != QLatin1String("全部客户"))
+    if (!typed.isEmpty() && typed != QStringLiteral("全部客户"))
         customer = session_.dlg.curKhSn;
     const SqlQuery q = logic_.receivables(customer);
     gridKh->setQuery(q.sql, q.params);

@@ -1,4 +1,5 @@
 #include "goods_fixture.h"
+#include "test_data.h"
 
 #include "masterdata/goods/goods_extra_rows.h"
 #include "masterdata/goods/spxxgl_add.h"
@@ -107,6 +108,48 @@ TEST_F(GoodsTest, SaveRefusals)
         EXPECT_EQ(prompt.last(), QString::fromUtf8(c.message));
     }
     EXPECT_EQ(value("select count(*) from qmv_goods where g_sn='X1'"), "0");
+}
+
+TEST_F(GoodsTest, TheAddItemsOfSpecificationAndColourAreRefused)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "增加新规格型号...", "商品规格型号错误，请重新填写！" },
+        { "增加新颜色...", "商品颜色错误，请重新填写！" },
+    };
+    for (const auto& [item, message] : cases) {
+        session().dlg.djContext = "spxxgl";
+        SpxxglAdd add(session(), prompt);
+        ASSERT_TRUE(add.activate());
+        kav::GoodsFields f = fields({}, "n");
+        add.chooseCategory(defaultClassKey(), f);
+        f.code = "X1";
+        (QString(item).contains("规格") ? f.modelNo : f.colour) = QString::fromUtf8(item);
+        prompt.clear();
+        EXPECT_EQ(add.saveValue(f), Result::Refused) << item;
+        EXPECT_EQ(prompt.last(), QString::fromUtf8(message));
+    }
+    EXPECT_EQ(value("select count(*) from qmv_goods where g_sn='X1'"), "0");
+}
+
+TEST_F(GoodsTest, PricesAndOpeningQuantityAreStoredAsTyped)
+{
+    session().settings.amountDecimals = 2;
+    session().settings.qtyDecimals = 2;
+    session().dlg.djContext = "spxxgl";
+    SpxxglAdd add(session(), prompt);
+    ASSERT_TRUE(add.activate());
+    kav::GoodsFields f = fields({}, "散装米");
+    add.chooseCategory(defaultClassKey(), f);
+    f.code = "R1";
+    f.jj = 2.345;
+    f.sj = 3.456;
+    f.levels = { 3.1111, 0, 0, 0, 0 };
+    f.lsj = 4.5678;
+    f.openingQty = 1.255;
+    f.minStock = 3;
+    EXPECT_EQ(add.saveValue(f), Result::SavedNext) << prompt.last().toStdString();
+    EXPECT_EQ(kavtest::rowsText(db(), "select g_jj,g_scjj,g_sj,g_sj1,g_lsj,g_kc,g_zdkc from qmv_goods where g_sn='R1'"),
+        "2.345/2.345/3.456/3.1111/4.5678/1.255/3");
 }
 
 TEST_F(GoodsTest, ZeroPriceWithOpeningStockCanSendTheOperatorBackToThePrice)

@@ -57,12 +57,20 @@ protected:
 
 TEST_F(BackupRestoreTest, SettingsAreStoredAndTheCopyIsMadeInTheChosenFolder)
 {
+    // A fresh set shows the values in effect: exit backups into the folder
+    // beside the program, 12 hours, 15 days.
     kav::BackupOptions o = logic().load();
-    EXPECT_EQ(o.path, "");
+    EXPECT_EQ(o.path, QDir::toNativeSeparators(programFile(QString::fromUtf8("数据备份"))) + QDir::separator());
     EXPECT_FALSE(o.autoBackup);
-    EXPECT_EQ(o.hours, 1);
-    EXPECT_EQ(o.days, "7");
+    EXPECT_TRUE(o.exitBackup);
+    EXPECT_EQ(o.hours, 12);
+    EXPECT_EQ(o.days, "15");
+    // Both off is what a set never configured has: the defaults are shown.
+    db().exec("update qmv_backup set back_exit=0,back_sj=3,back_days=5,back_path='y'");
+    EXPECT_EQ(logic().load().path, o.path);
+    EXPECT_EQ(logic().load().hours, 12);
 
+    o.path.clear();
     EXPECT_FALSE(logic().backup(o, at).saved);
     EXPECT_EQ(prompt.last(), kav::kBackupPathRequired);
 
@@ -72,6 +80,7 @@ TEST_F(BackupRestoreTest, SettingsAreStoredAndTheCopyIsMadeInTheChosenFolder)
     o.path = dir; // typed without the closing separator
     o.autoBackup = true;
     o.hours = 3;
+    o.days = "7";
     o.exitBackup = true;
     const kav::BackupRestore::BackupResult res = logic().backup(o, at);
     EXPECT_TRUE(res.saved);

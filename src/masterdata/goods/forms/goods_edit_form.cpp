@@ -79,6 +79,7 @@ void GoodsEditForm::build()
     int row = 0;
     auto addRow = [&](const QString& caption, QWidget* w, QWidget* extra = nullptr, int col = 0) {
         auto* l = new QLabel(caption);
+        l->setBuddy(w); // a hidden field takes its caption along
         g->addWidget(l, row, col);
         if (extra) {
             auto* h = new QHBoxLayout;
@@ -171,8 +172,13 @@ void GoodsEditForm::build()
         addRow(kLevelCaptions[i], tsjLevels[size_t(i)], nullptr, 2)->setVisible(levels);
         tsjLevels[size_t(i)]->setVisible(levels);
     }
+    lblLevelNote = new QLabel(QStringLiteral("不同级别的客户对应不同的批发价格。\n零级别的客户使用预设售价。"));
+    lblLevelNote->setVisible(levels);
+    g->addWidget(lblLevelNote, row++, 3);
     tlsj = makeNumberEdit(money);
     QLabel* lLsj = addRow(QStringLiteral("零  售  价："), tlsj, nullptr, 2);
+    lblLsjNote = new QLabel(QStringLiteral("零售价不参与任何业务，可以打印。"));
+    g->addWidget(lblLsjNote, row++, 3);
     tpic = lineEdit(200);
     btnPic = new QToolButton;
     btnPic->setText(QStringLiteral("操作"));
@@ -205,6 +211,7 @@ void GoodsEditForm::build()
     tsj->setVisible(s.canSeeXsj);
     lLsj->setVisible(s.cs_lsj());
     tlsj->setVisible(s.cs_lsj());
+    lblLsjNote->setVisible(s.cs_lsj());
     cbGdcbj->setVisible(s.canSeeCbj && s.canSeeXsj);
     pageControl->addTab(page1, QStringLiteral("商品基本信息"));
 

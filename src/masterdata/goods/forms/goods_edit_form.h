@@ -64,6 +64,8 @@ public:
     QCheckBox* cbCmtx = nullptr;
     QLineEdit* tpic = nullptr;
     QLabel* imgPhoto = nullptr;
+    QLabel* lblLevelNote = nullptr; // under the level prices
+    QLabel* lblLsjNote = nullptr; // under the retail price
     QToolButton* btnPic = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnExit = nullptr;

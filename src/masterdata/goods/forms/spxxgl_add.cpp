@@ -32,7 +32,7 @@ void TF_Spxxgl_Add::FormActivate()
 {
     const bool shown = logic_.openingStockShown();
     tqckc->setVisible(shown);
-    lblQckc->setVisible(true); // the label stays, as it always did
+    lblQckc->setVisible(shown); // no caption beside a hidden box
     if (!logic_.activate()) {
         prepare();
         return;

@@ -10,21 +10,18 @@ namespace kav {
 class Prompt;
 class Session;
 
-// The warehouses an operator may choose on purchase orders and their
-// imports: every warehouse ("所有仓库" in front when `withAll`), or under
-// warehouse binding only the operator's own, without that item.
-ComboList orderWarehouses(Session& session, bool withAll);
+struct OrderSpec;
 
-// "修改开单日期" (TF_Cgd_Modi) of a pending purchase order: its date, and with
-// it its number, warehouse, supplier, handler, remark, settlement, account,
+// "修改开单日期" (TF_Cgd_Modi, TF_Spdd_Modi) of a pending order: its date, and
+// with it its number, warehouse, party, handler, remark, settlement, account,
 // amounts and source number.
-class CgdModi {
+class OrderModi {
 public:
-    CgdModi(Session& session, Prompt& prompt, const QString& number);
+    OrderModi(Session& session, Prompt& prompt, const OrderSpec& spec, const QString& number);
 
     struct Header {
         QString number, dateTime, day;
-        QString note, sourceNo, ckName, ghsName, uName, account;
+        QString note, sourceNo, ckName, partyName, uName, account;
         int jsfs = 0;
         double yfje = 0, sfje = 0;
     };
@@ -32,29 +29,35 @@ public:
     bool found() const { return found_; }
 
     ComboList warehouses() const;
-    ComboList suppliers() const;
+    ComboList parties() const;
     ComboList handlers() const;
     ComboList accounts() const;
 
     DocumentDateStep& dateStep() { return step_; }
 
     struct Input {
-        QString warehouse, supplier, handler; // codes
+        QString warehouse, party, handler; // codes
         QString note, account, sourceNo;
         int jsfs = 0;
         double yfje = 0, sfje = 0;
     };
     // Saves with the number and day of the date step, all in one transaction.
     // Returns the order's number afterwards; empty when refused (a handler
-    // must be chosen; an order approved meanwhile is left alone).
+    // must be chosen; every goods of the order needs a stock row in the
+    // warehouse when the kind checks it; an order approved meanwhile is left
+    // alone).
     QString save(const Input& in);
 
     static constexpr int kNoteLength = 200;
     static constexpr int kSourceLength = 16;
 
+    // The refusal of a warehouse without a stock row of one of the goods.
+    static QString noStockRowText(const QString& goods);
+
 private:
     Session& s_;
     Prompt& prompt_;
+    const OrderSpec& spec_;
     Header head_;
     bool found_ = false;
     DocumentDateStep step_;

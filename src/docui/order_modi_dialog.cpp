@@ -1,0 +1,95 @@
+#include "docui/order_modi_dialog.h"
+
+#include "core/combo_lists.h"
+#include "core/session.h"
+#include "docui/trade_doc_form.h"
+#include "widgets/combo_fill.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace kav {
+
+OrderModiDialog::OrderModiDialog(Session& session, const OrderSpec& spec, const Captions& captions,
+    const QString& number, QWidget* parent, Prompt* prompt)
+    : DateChangeDialog(session, parent, prompt)
+    , captions_(captions)
+    , logic_(session, *prompt_, spec, number)
+{
+    comCk2 = new QComboBox(this);
+    comParty = new QComboBox(this);
+    comUser = new QComboBox(this);
+    comJsfs = new QComboBox(this);
+    comYhzh = new QComboBox(this);
+    lYhzh = new QLabel(captions.account, this);
+    tyfje = TradeDocForm::amountBox(this);
+    tyfje->setReadOnly(true);
+    tsfje = TradeDocForm::amountBox(this);
+    lyfje = new QLabel(captions.due, this);
+    lsfje = new QLabel(captions.paid, this);
+    tsn2 = new QLineEdit(this);
+    tsn2->setMaxLength(32);
+    tnote->setMaxLength(OrderModi::kNoteLength);
+    form()->addRow(captions.warehouse, comCk2);
+    form()->addRow(captions.party, comParty);
+    form()->addRow(QStringLiteral("经办人："), comUser);
+    form()->addRow(QStringLiteral("结算方式："), comJsfs);
+    form()->addRow(lYhzh, comYhzh);
+    form()->addRow(lyfje, tyfje);
+    form()->addRow(lsfje, tsfje);
+    form()->addRow(QStringLiteral("原始单号："), tsn2);
+    resize(420, 360);
+}
+
+void OrderModiDialog::FormActivate()
+{
+    const OrderModi::Header& h = logic_.header();
+    gldjh->setText(h.number);
+    showDate(h.day);
+    tnote->setText(h.note);
+    tsn2->setText(h.sourceNo);
+    tyfje->setText(QString::number(h.yfje, 'f', session_.settings.totalDecimals()));
+    tsfje->setText(QString::number(h.sfje, 'f', session_.settings.totalDecimals()));
+    fillCombo(comJsfs, setJsfsList(captions_.settlementKind), h.jsfs);
+    fillCombo(comYhzh, logic_.accounts());
+    comYhzh->setCurrentIndex(comYhzh->findText(h.account));
+    // Warehouse and party fall back to the first one offered; the handler does not.
+    fillCombo(comCk2, logic_.warehouses(), 0);
+    if (const int i = comCk2->findText(h.ckName); i >= 0)
+        comCk2->setCurrentIndex(i);
+    fillCombo(comParty, logic_.parties(), 0);
+    if (const int i = comParty->findText(h.partyName); i >= 0)
+        comParty->setCurrentIndex(i);
+    fillCombo(comUser, logic_.handlers());
+    comUser->setCurrentIndex(comUser->findText(h.uName));
+    const bool account = session_.settings.cs_xjyh();
+    lYhzh->setVisible(account);
+    comYhzh->setVisible(account);
+    const bool prices = captions_.salePrices ? session_.settings.canSeeXsj : session_.settings.canSeeCbj;
+    for (QWidget* w : { static_cast<QWidget*>(lyfje), static_cast<QWidget*>(tyfje), static_cast<QWidget*>(lsfje),
+             static_cast<QWidget*>(tsfje) })
+        w->setVisible(prices);
+}
+
+void OrderModiDialog::btnSaveClick()
+{
+    OrderModi::Input in;
+    in.warehouse = currentComSn(comCk2);
+    in.party = currentComSn(comParty);
+    in.handler = currentComSn(comUser);
+    in.note = tnote->text();
+    in.account = comYhzh->currentText();
+    in.sourceNo = tsn2->text();
+    in.jsfs = qMax(0, comJsfs->currentIndex());
+    in.yfje = tyfje->text().toDouble();
+    in.sfje = tsfje->text().toDouble();
+    saved_ = logic_.save(in);
+    if (saved_.isEmpty())
+        return;
+    gldjh->setText(saved_);
+    accept();
+}
+
+} // namespace kav

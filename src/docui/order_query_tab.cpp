@@ -1,0 +1,75 @@
+#include "docui/order_query_tab.h"
+
+#include "core/session.h"
+#include "core/text_helpers.h"
+#include "docui/docframe.h"
+#include "posting/order_docs.h"
+#include "widgets/combo_fill.h"
+#include "widgets/data_grid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace kav {
+
+OrderQueryTab::OrderQueryTab(DocFrameForm& form, const OrderSpec& spec)
+    : form_(form)
+    , spec_(spec)
+{
+    form.tKhName1->hide();
+    comCk3 = new QComboBox(form.cxTab3);
+    form.queryFilterRow->insertWidget(form.queryFilterRow->indexOf(form.tKhName1) + 1, comCk3);
+    chkZf = new QCheckBox(QStringLiteral("显示作废单据"), form.cxTab3);
+    form.queryFilterRow->addWidget(chkZf);
+    QObject::connect(chkZf, &QCheckBox::toggled, &form, &DocFrameForm::btnSearch1Click);
+    for (QWidget* w : { static_cast<QWidget*>(form.rHzb), static_cast<QWidget*>(form.btn_Prin3),
+             static_cast<QWidget*>(form.btn_UnChkAll), static_cast<QWidget*>(form.linkMx3),
+             static_cast<QWidget*>(form.btn_Prin), static_cast<QWidget*>(form.btn_Lxdy),
+             static_cast<QWidget*>(form.linkMx) })
+        w->hide();
+}
+
+void OrderQueryTab::reset()
+{
+    fillCombo(comCk3, orders::warehouses(form_.session(), true), 0);
+    chkZf->blockSignals(true);
+    chkZf->setChecked(false);
+    chkZf->blockSignals(false);
+}
+
+void OrderQueryTab::adjust(QueryFilter& f) const
+{
+    f.party.clear();
+    f.warehouse = currentComSn(comCk3);
+    f.withVoid = chkZf->isChecked();
+}
+
+void OrderQueryTab::addVoidItem(QMenu& m, Prompt& prompt)
+{
+    if (form_.cxGrid31View->rowCount() == 0)
+        return;
+    const bool isVoid = isTrueValue(form_.cxGrid31View->currentText(spec_.voidCol));
+    m.addAction(isVoid ? QStringLiteral("取消作废(&Z)") : QStringLiteral("单据作废(&Z)"), &form_,
+        [this, &prompt] { toggleVoid(prompt); });
+}
+
+void OrderQueryTab::toggleVoid(Prompt& prompt)
+{
+    if (form_.view() != DocFrameForm::View::Documents || form_.cxGrid31View->rowCount() == 0)
+        return;
+    if (orders::toggleVoid(form_.session(), prompt, spec_, form_.cxGrid31View->currentText(QStringLiteral("gl_djh"))))
+        form_.btnSearch1Click();
+}
+
+CellFormat OrderQueryTab::voidFormat()
+{
+    return [](const QVariant& v) { return isTrueValue(v.toString()) ? QStringLiteral("√") : QString(); };
+}
+
+} // namespace kav

@@ -1,0 +1,210 @@
+#include "posting/order_docs.h"
+
+#include "core/codes.h"
+#include "core/prompt.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "core/text_helpers.h"
+
+#include <QDate>
+
+namespace kav {
+
+namespace {
+
+QString like(const QString& t)
+{
+    return QLatin1Char('%') + t + QLatin1Char('%');
+}
+
+const DocKind& order(const OrderSpec& o)
+{
+    return *o.order;
+}
+
+// The joins of the header (alias a) with its party (b), warehouse (c) and handler (d).
+QString headerJoins(const OrderSpec& o)
+{
+    const PartyTable p = partyTable(order(o).party);
+    return QStringLiteral(" join %1 b on a.%2=b.%2 join qmv_ckxx c on a.ck_sn=c.ck_sn join qmv_user d on a.%3=d.u_sn")
+        .arg(p.table, p.code, order(o).handlerCol);
+}
+
+// The filters the document and detail views share: period, warehouse, void flag.
+QString viewConditions(const OrderSpec& o, const QueryFilter& f, Params& p)
+{
+    const DocKind& k = order(o);
+    QString sql = QStringLiteral(" where a.%1=1 and a.%2>=? and a.%2<=?").arg(k.statusCol, k.dateCol);
+    p.insert(p.end(), { f.from, f.to + QStringLiteral(" 23:59:00") });
+    if (!f.warehouse.isEmpty() && f.warehouse != QLatin1String("-1")) {
+        sql += QStringLiteral(" and a.ck_sn=?");
+        p.push_back(f.warehouse);
+    }
+    if (!f.withVoid)
+        sql += QStringLiteral(" and a.%1=0").arg(o.voidCol);
+    return sql;
+}
+
+} // namespace
+
+namespace orders {
+
+ApproveResult approve(Session& s, const OrderSpec& o, const QString& djh)
+{
+    const DocKind& k = order(o);
+    const DocKind& b = *o.bill;
+    Db& db = s.db();
+    Transaction tx(db);
+    const Rows head = db.rows(
+        QStringLiteral("select id,%1 from %2 where gl_djh=? order by id limit 1").arg(k.statusCol, k.headerTable),
+        { djh });
+    if (head.empty())
+        return ApproveResult::NotFound;
+    const bool already = head.integer(0, k.statusCol) == 1;
+    if (!already)
+        db.exec(QStringLiteral("update %1 set %2=1,%3=?,%4=? where id=?")
+                    .arg(k.headerTable, k.statusCol, k.checkerCol, k.chkDateCol),
+            { s.login.a_name, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), head.integer(0, "id") });
+    // A second pending row under the same number (two saves at once) goes.
+    db.exec(QStringLiteral("delete from %1 where gl_djh=? and %2=0").arg(k.headerTable, k.statusCol), { djh });
+    if (already) {
+        tx.commit();
+        return ApproveResult::AlreadyApproved;
+    }
+    // Counted afresh rather than emptied: bills approved while the order was
+    // pending again still hold what they took.
+    QString zero;
+    for (const QString& c : o.zeroedAtApproval)
+        zero += QStringLiteral(",%1=0").arg(c);
+    db.exec(QStringLiteral("update %1 set id2=id%2,%3=ifnull((select sum(c.%4) from %5 c where c.id3=%1.id and "
+                           "c.g_sn=%1.g_sn and c.gl_djh in (select gl_djh from %6 where %7=1)),0) where gl_djh=?")
+                .arg(k.lineTable, zero, o.doneCol, b.line.qty, b.lineTable, b.headerTable, b.statusCol),
+        { djh });
+    db.exec(QStringLiteral("update %1 set %2=case when %3>0 and %3>=%4 then 1 else 0 end where gl_djh=?")
+                .arg(k.lineTable, o.completeCol, o.doneCol, k.line.qty),
+        { djh });
+    tx.commit();
+    return ApproveResult::Posted;
+}
+
+UnapproveResult unapprove(
+    Session& s, Prompt& prompt, const OrderSpec& o, const QString& djh, const UnapproveOptions& options)
+{
+    const DocKind& k = order(o);
+    if (!hasRight(s, k.rightModule, k.rightUnapprove))
+        return UnapproveResult::Refused;
+    Db& db = s.db();
+    if (db.value(QStringLiteral("select id from %1 where gl_djh=? and %2=1").arg(k.headerTable, k.statusCol), { djh })
+            .isEmpty())
+        return UnapproveResult::NotApproved;
+    if (!options.batch && !prompt.ask(askUnapprove))
+        return UnapproveResult::Declined;
+    Transaction tx(db);
+    db.exec(QStringLiteral("update %1 set %2=0,%3='',%4='' where gl_djh=? and %2=1")
+                .arg(k.headerTable, k.statusCol, k.chkDateCol, k.checkerCol),
+        { djh });
+    tx.commit();
+    s.dlg.unCheckResult = QStringLiteral("ok");
+    return UnapproveResult::Done;
+}
+
+bool isVoid(Session& s, const OrderSpec& o, const QString& djh)
+{
+    return isTrueValue(s.db().value(
+        QStringLiteral("select %1 from %2 where gl_djh=? order by id limit 1").arg(o.voidCol, order(o).headerTable),
+        { djh }));
+}
+
+bool toggleVoid(Session& s, Prompt& prompt, const OrderSpec& o, const QString& djh)
+{
+    if (djh.isEmpty())
+        return false;
+    const bool wasVoid = isVoid(s, o, djh);
+    if (!prompt.ask(wasVoid ? askUnvoid : o.askVoid))
+        return false;
+    const DocKind& k = order(o);
+    Transaction tx(s.db());
+    s.db().exec(QStringLiteral("update %1 set %2=? where gl_djh=? and %3=1").arg(k.headerTable, o.voidCol, k.statusCol),
+        { wasVoid ? 0 : 1, djh });
+    tx.commit();
+    return true;
+}
+
+Rows headerRow(Session& s, const OrderSpec& o, const QString& djh, int status)
+{
+    const DocKind& k = order(o);
+    const PartyTable p = partyTable(k.party);
+    return s.db().rows(QStringLiteral("select a.*,b.ck_name,c.%1,d.u_name from %2 a left join qmv_ckxx b on "
+                                      "a.ck_sn=b.ck_sn left join %3 c on a.%4=c.%4 left join qmv_user d on a.%5=d.u_sn "
+                                      "where a.gl_djh=? and a.%6=? order by a.id limit 1")
+                           .arg(p.name, k.headerTable, p.table, p.code, k.handlerCol, k.statusCol),
+        { djh, status });
+}
+
+SqlQuery linesQuery(const OrderSpec& o, const QString& djh)
+{
+    const DocKind& k = order(o);
+    return { QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.hj_name,"
+                            "a.%1*a.%2 as dj,a.%3-a.%4 as dsl from %5 a join qmv_goods b on a.g_sn=b.g_sn "
+                            "where a.gl_djh=? order by a.id")
+                 .arg(k.line.price, k.line.discount, k.line.qty, o.doneCol, k.lineTable),
+        { djh } };
+}
+
+SqlQuery docViewQuery(const OrderSpec& o, const QueryFilter& f)
+{
+    const DocKind& k = order(o);
+    const PartyTable p = partyTable(k.party);
+    SqlQuery q;
+    q.sql = QStringLiteral("select a.*,b.%1,b.%2,c.ck_name,d.u_name from %3 a").arg(p.name, p.shortCode, k.headerTable)
+        + headerJoins(o) + viewConditions(o, f, q.params);
+    const QString key = toSafeText(f.key.trimmed());
+    if (!key.isEmpty()) {
+        q.sql += QStringLiteral(" and (a.gl_djh like ? or a.%1 like ? or b.%2 like ? or b.%3 like ? or b.%4 like ?)")
+                     .arg(k.noteCol, p.name, p.shortCode, p.code);
+        for (int i = 0; i < 5; ++i)
+            q.params.push_back(like(key));
+    }
+    q.sql += QStringLiteral(" order by a.id desc");
+    return q;
+}
+
+SqlQuery detailQuery(const OrderSpec& o, const QueryFilter& f)
+{
+    const DocKind& k = order(o);
+    const PartyTable p = partyTable(k.party);
+    SqlQuery q;
+    q.sql = QStringLiteral("select e.*,a.%1,a.%2,a.%3,a.%4,a.%5,a.%6,a.%7,a.ck_sn,b.%8,c.ck_name,d.u_name,g.g_name,"
+                           "g.gg_name,g.color_name,g.g_sccs,e.%9*e.%10 as dj,")
+                .arg(k.dateCol, o.accountCol, k.checkerCol, k.chkDateCol, k.noteCol, o.voidCol, p.code, p.name,
+                    k.line.price)
+                .arg(k.line.discount)
+        + QStringLiteral("e.%1-e.%2 as dsl from %3 e join %4 a on e.gl_djh=a.gl_djh")
+              .arg(k.line.qty, o.doneCol, k.lineTable, k.headerTable)
+        + headerJoins(o) + QStringLiteral(" join qmv_goods g on e.g_sn=g.g_sn") + viewConditions(o, f, q.params);
+    const QString key = toSafeText(f.key.trimmed());
+    if (!key.isEmpty()) {
+        q.sql += QStringLiteral(" and (a.gl_djh like ? or a.%1 like ? or b.%2 like ? or b.%3 like ? or b.%4 like ? "
+                                "or e.%5 like ? or g.g_name like ? or g.g_jm like ? or g.g_sn like ? "
+                                "or g.gg_name like ?)")
+                     .arg(k.noteCol, p.code, p.name, p.shortCode, k.line.note);
+        for (int i = 0; i < 10; ++i)
+            q.params.push_back(like(key));
+    }
+    q.sql += QStringLiteral(" order by e.gl_djh desc,e.id desc");
+    return q;
+}
+
+ComboList warehouses(Session& s, bool withAll)
+{
+    if (!s.settings.warehouseBinding() || s.isAdminRole())
+        return setComList(s, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+            QStringLiteral("id"), withAll ? QStringLiteral("所有仓库") : QString());
+    return setComListWhere(s, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+        QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), {},
+        { QLatin1Char('%') + s.login.a_sn + QLatin1Char('%') });
+}
+
+} // namespace orders
+} // namespace kav

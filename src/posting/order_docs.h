@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/combo_lists.h"
+#include "core/db/db.h"
+#include "core/lookups.h"
+#include "posting/approval.h"
+#include "posting/doc_kind.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace kav {
+
+class Prompt;
+class Session;
+
+// What an order kind (purchase order, sales order) adds to its DocKind: the
+// documents that draw from it (receipts, sales bills), its void flag, the
+// line columns that count what those documents took, and its texts. An order
+// moves no stock and no money; its approval only changes its status and
+// prepares its lines for the counting, which the drawing documents' approval
+// does (their lines keep the order line in gl_djh2 / id3).
+struct OrderSpec {
+    const DocKind* order = nullptr;
+    const DocKind* bill = nullptr; // the documents that draw from the order
+    // Header columns.
+    QString voidCol; // j_qk, ls_qk
+    QString settlementCol; // j_jsfs
+    QString accountCol; // j_kmmc
+    QString dueCol, paidCol; // j_yfje, j_sfje
+    // Line columns: the quantity taken by approved bills and the line's done flag.
+    QString doneCol; // jh_rksl, ls_cksl
+    QString completeCol; // jh_qxsl, ls_dhbz
+    // Line columns the approval sets to 0 beside the counting.
+    QStringList zeroedAtApproval = {};
+    // The header change refuses a warehouse without a stock row of one of the
+    // order's goods.
+    bool warehouseHoldsGoods = false;
+    // Texts.
+    QString askVoid; // "单据作废后不能继续导入到…，确认吗？"
+    QString heldText; // before the list of order lines that gave less than asked for
+    QString mixedParties; // refusal of lines of several parties' orders in one bill
+    // How an order line becomes a line of the bill under `djh` with quantity
+    // q (`serials`: with its serial numbers). Inside the import's transaction.
+    std::function<void(Session&, const QString& djh, qint64 orderLine, double q, bool serials)> copyLine;
+    // After lines were copied into the bill from an order of `warehouse`
+    // (the bill's costs at its date); may be unset.
+    std::function<void(Session&, const QString& djh, const QString& warehouse, const QString& date)> afterCopy;
+};
+
+namespace orders {
+
+// Approval (checkDj): the first header row of the number becomes approved,
+// pending duplicates of the number go, and every line gets id2 = id and its
+// taken quantity counted afresh from the approved bills that took from it (0
+// for an order never drawn from), so an order un-approved and approved again
+// keeps what its bills took. Nothing is logged.
+ApproveResult approve(Session& session, const OrderSpec& spec, const QString& djh);
+// "取消审核": needs the kind's right, asks (unless in a batch), then the order
+// is pending again; the lines keep what was taken.
+UnapproveResult unapprove(
+    Session& session, Prompt& prompt, const OrderSpec& spec, const QString& djh, const UnapproveOptions& options = {});
+// "单据作废" / "取消作废" of an approved order: asks, then flips the void flag.
+// True when it changed.
+bool toggleVoid(Session& session, Prompt& prompt, const OrderSpec& spec, const QString& djh);
+bool isVoid(Session& session, const OrderSpec& spec, const QString& djh);
+
+// The first header row of an order in `status` with its warehouse, party and
+// handler names (ck_name, the party's name column, u_name).
+Rows headerRow(Session& session, const OrderSpec& spec, const QString& djh, int status);
+// Lines of one order with the discounted price `dj` and the open quantity `dsl`.
+SqlQuery linesQuery(const OrderSpec& spec, const QString& djh);
+// The query tab: approved orders of the period and warehouse (void ones only
+// when asked for), and their lines as one list.
+SqlQuery docViewQuery(const OrderSpec& spec, const QueryFilter& filter);
+SqlQuery detailQuery(const OrderSpec& spec, const QueryFilter& filter);
+
+// The warehouses an operator may choose on orders and their imports: every
+// warehouse ("所有仓库" in front when `withAll`), or under warehouse binding
+// only the operator's own, without that item.
+ComboList warehouses(Session& session, bool withAll);
+
+inline const QString askUnvoid = QStringLiteral("您的操作将取消该单据的作废状态，确认吗？");
+inline const QString askUnapprove = QStringLiteral("您的操作将取消审核当前的单据，确认吗？");
+
+} // namespace orders
+} // namespace kav

@@ -1,0 +1,293 @@
+#include "sales/forms/spdd.h"
+
+#include "core/session.h"
+#include "docui/docframe_line_editor.h"
+#include "docui/docframe_picker.h"
+#include "docui/order_query_tab.h"
+#include "sales/forms/spdd_modi.h"
+#include "sales/sales_rules.h"
+#include "sales/spdd.h"
+#include "sales/spxs.h"
+#include "widgets/data_grid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace kav {
+
+namespace {
+
+DocFrameForm::Captions captions()
+{
+    DocFrameForm::Captions c;
+    c.window = QStringLiteral("销售订单");
+    c.entryTab = QStringLiteral("销售订单");
+    c.pendingTab = QStringLiteral("待审核销售订单");
+    c.queryTab = QStringLiteral("销售订单查询");
+    c.partyLabel = QStringLiteral("客户名称：");
+    c.importCaption = QStringLiteral("从Excel导入商品销售单(&E)");
+    c.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");
+    c.importForm = QStringLiteral("TF_Spdd_Import");
+    c.callerForm = QStringLiteral("spdd");
+    return c;
+}
+
+TradeDocForm::Options options()
+{
+    TradeDocForm::Options o;
+    o.partyLabel = QStringLiteral("客户名称：");
+    o.dateLabel = QStringLiteral("订货日期：");
+    o.warehouseLabel = QStringLiteral("出货仓库：");
+    o.payableLabel = QStringLiteral("应收金额：");
+    o.paidLabel = QStringLiteral("实收金额：");
+    o.accountLabel = QStringLiteral("同时选择收款账户：");
+    o.settlementKind = QStringLiteral("xs");
+    o.partyAdd = QStringLiteral("添加客户(F8)");
+    o.partyRight = 3;
+    o.partyAddForm = QStringLiteral("TF_Khgl_Add");
+    o.partyModiForm = QStringLiteral("TF_Khgl_Modi");
+    o.prices = TradeDocForm::Options::Prices::Sales;
+    o.accountOnPayable = true;
+    o.picker = QStringLiteral("TF_Spdd_Add");
+    o.pickerCaption = QStringLiteral("增加商品(销售订单)");
+    return o;
+}
+
+} // namespace
+
+TF_Spdd::TF_Spdd(Session& session, QWidget* parent, Prompt* prompt)
+    : SalesDocForm(session, salesOrderKind(), captions(), options(), parent, prompt)
+{
+    setObjectName(QStringLiteral("TF_Spdd"));
+    buildFrame();
+    btnAddOld->setText(QStringLiteral("商品添加(F2)"));
+    btn_Date->setText(QStringLiteral("修改"));
+    lKhName1->setText(QStringLiteral("收货仓库："));
+    orderTab_ = std::make_unique<OrderQueryTab>(*this, salesOrderSpec());
+    comCk3 = orderTab_->comCk3;
+    chkZf = orderTab_->chkZf;
+    buildCustomerPanel();
+    setupGrids();
+}
+
+TF_Spdd::~TF_Spdd() = default;
+
+void TF_Spdd::FormActivate()
+{
+    const bool reset = activateSkip_ != QLatin1String("1");
+    SalesDocForm::FormActivate();
+    if (!reset)
+        return;
+    orderTab_->reset();
+    lKey3->setText(QStringLiteral("单号/备注/客户信息："));
+}
+
+double TF_Spdd::payableAmount() const
+{
+    return sales::dueAmount(session_, kind().lineTable, QStringLiteral("ls_zje"), djh());
+}
+
+bool TF_Spdd::paidFollowsPayable() const
+{
+    return sales::paidFollowsDue(session_);
+}
+
+void TF_Spdd::fillKindLists()
+{
+    SalesDocForm::fillKindLists();
+    // No invoice, no kit materials, no new goods on an order.
+    for (QWidget* w : { static_cast<QWidget*>(tfpno), static_cast<QWidget*>(tfpje), static_cast<QWidget*>(lfpno) })
+        w->hide();
+    const bool external = session_.settings.flag(QStringLiteral("cs_ysdh"));
+    LSN2->setVisible(external);
+    tsn2->setVisible(external);
+}
+
+void TF_Spdd::applyKindRights()
+{
+    SalesDocForm::applyKindRights();
+    btnAddNew->hide();
+    btnDjbz->hide();
+}
+
+QueryFilter TF_Spdd::queryFilter() const
+{
+    QueryFilter f = DocFrameForm::queryFilter();
+    orderTab_->adjust(f);
+    return f;
+}
+
+void TF_Spdd::docViewMenu(QMenu& m)
+{
+    orderTab_->addVoidItem(m, *prompt_);
+}
+
+void TF_Spdd::voidClick()
+{
+    orderTab_->toggleVoid(*prompt_);
+}
+
+void TF_Spdd::configurePicker(DocPickerDialog* picker)
+{
+    picker->chkCk->setText(QStringLiteral("显示当前仓库的商品"));
+    picker->chkGhs->setText(QStringLiteral("显示当前客户的商品"));
+    picker->chkCk->setVisible(session_.settings.cs_kc());
+}
+
+bool TF_Spdd::openLineEditor(const LineEditorTarget& target)
+{
+    DocLineEditorDialog d(session_, kind(), target, QStringLiteral("商品信息(销售订单)"), this, prompt_);
+    d.setObjectName(QStringLiteral("TF_Spdd_Sele"));
+    // The order's prices may always be changed.
+    configureSalesEditor(d, columnRules(), QStringLiteral("参考售价："), false);
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    if (target.mode == LineEditMode::New) {
+        jsn->setText(d.logic().djh());
+        openGridViewData(djh());
+    }
+    return true;
+}
+
+ReportVariables TF_Spdd::draftVariables() const
+{
+    return spdd::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
+}
+
+void TF_Spdd::openDateChange(const QString& number)
+{
+    TF_Spdd_Modi d(session_, number, this, prompt_);
+    d.exec();
+}
+
+// ------------------------------------------------------------------ grids
+
+std::vector<GridColumn> TF_Spdd::entryColumns() const
+{
+    std::vector<GridColumn> c = SalesDocForm::entryColumns();
+    for (GridColumn& col : c)
+        if (col.field == QLatin1String("ls_sl"))
+            col.caption = QStringLiteral("订单数量");
+    return c;
+}
+
+std::vector<GridColumn> TF_Spdd::pendingLineColumns() const
+{
+    std::vector<GridColumn> c = SalesDocForm::pendingLineColumns();
+    for (GridColumn& col : c)
+        if (col.field == QLatin1String("ls_sl"))
+            col.caption = QStringLiteral("订单数量");
+    return c;
+}
+
+std::vector<GridColumn> TF_Spdd::pendingColumns() const
+{
+    const SalesColumnRules r = columnRules();
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
+        GridColumn(QStringLiteral("ls_xsrq"), QStringLiteral("开单日期"), 138),
+        GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 180),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), moneyColumn("ls_yfje", "应收金额"),
+        moneyColumn("ls_sfje", "实收金额"), GridColumn(QStringLiteral("ls_kmmc"), QStringLiteral("结算方式"), 80),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(r.external),
+        GridColumn(QStringLiteral("ls_note"), QStringLiteral("备注"), 150) };
+}
+
+std::vector<GridColumn> TF_Spdd::docViewColumns() const
+{
+    const SalesColumnRules r = columnRules();
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
+        GridColumn(QStringLiteral("ls_xsrq"), QStringLiteral("开单日期"), 138),
+        GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 180),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), moneyColumn("ls_yfje", "应收金额"),
+        moneyColumn("ls_sfje", "实收金额"),
+        GridColumn(QStringLiteral("ls_qk"), QStringLiteral("作废"), 45).formatted(OrderQueryTab::voidFormat()),
+        GridColumn(QStringLiteral("ls_checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("ls_chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(r.external),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("ls_note"), QStringLiteral("备注"), 150) };
+}
+
+namespace {
+
+// The figures of order lines: price, discount, sold, ordered and open quantities, amounts.
+std::vector<GridColumn> orderFigures(const SalesColumnRules& r)
+{
+    auto qty = [&](const char* f, const char* c) {
+        GridColumn col(QLatin1String(f), QString::fromUtf8(c), 70);
+        col.formatted(r.qty).sum().footerFormat = r.qtySum;
+        return col;
+    };
+    auto money = [&](const char* f, const char* c, bool allowed) {
+        GridColumn col(QLatin1String(f), QString::fromUtf8(c), 85);
+        col.formatted(r.amount).allow(allowed).sum().footerFormat = r.amountSum;
+        return col;
+    };
+    return { GridColumn(QStringLiteral("ls_dj"), QStringLiteral("单价"), 80).formatted(r.amount).allow(r.sale),
+        GridColumn(QStringLiteral("ls_dzl"), QStringLiteral("折扣"), 55).allow(r.discount),
+        GridColumn(QStringLiteral("dj"), QStringLiteral("折后价"), 75).formatted(r.amount).allow(r.sale),
+        qty("ls_cksl", "销售数量"), qty("ls_sl", "订单数量"), qty("dsl", "剩余数量"), money("ls_je", "金额", r.tax),
+        GridColumn(QStringLiteral("ls_tax"), QStringLiteral("税率"), 55).allow(r.tax),
+        GridColumn(QStringLiteral("ls_taxdj"), QStringLiteral("含税单价"), 80).formatted(r.amount).allow(r.tax),
+        money("ls_taxje", "税金", r.tax), money("ls_zje", "总金额", r.sale) };
+}
+
+} // namespace
+
+std::vector<GridColumn> TF_Spdd::ledgerColumns() const
+{
+    const SalesColumnRules r = columnRules();
+    std::vector<GridColumn> c { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(r.colour),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45) };
+    for (const GridColumn& f : orderFigures(r))
+        c.push_back(f);
+    c.push_back(GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70));
+    c.push_back(GridColumn(QStringLiteral("ls_bz"), QStringLiteral("备注"), 120));
+    return c;
+}
+
+std::vector<GridColumn> TF_Spdd::summaryColumns() const
+{
+    // Orders have no summary view.
+    return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90) };
+}
+
+std::vector<GridColumn> TF_Spdd::detailColumns() const
+{
+    const SalesColumnRules r = columnRules();
+    std::vector<GridColumn> c { GridColumn(QStringLiteral("ls_xsrq"), QStringLiteral("开单日期"), 130).count(),
+        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160) };
+    for (const GridColumn& f : orderFigures(r))
+        if (f.field != QLatin1String("dj"))
+            c.push_back(f);
+    for (GridColumn col :
+        { GridColumn(QStringLiteral("ls_qk"), QStringLiteral("作废"), 45).formatted(OrderQueryTab::voidFormat()),
+            GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+            GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(r.colour),
+            GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 150),
+            GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80),
+            GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+            GridColumn(QStringLiteral("ls_checker"), QStringLiteral("审核人"), 70),
+            GridColumn(QStringLiteral("ls_chkrq"), QStringLiteral("审核日期"), 90),
+            GridColumn(QStringLiteral("ls_note"), QStringLiteral("备注"), 120) })
+        c.push_back(col);
+    return c;
+}
+
+} // namespace kav

@@ -1,0 +1,313 @@
+#include "sales_return_fixture.h"
+
+#include "core/rights.h"
+#include "posting/line_editor.h"
+#include "posting/order_docs.h"
+#include "posting/order_import.h"
+#include "posting/order_modi.h"
+#include "sales/spdd.h"
+#include "sales/spxs.h"
+
+using kav::ApproveResult;
+using kav::DocumentService;
+using kav::UnapproveResult;
+
+namespace kavtest {
+namespace {
+
+// Sales orders on the account set of the sales tests (goods A and B, the
+// default customer, handler and warehouse W), with sales orders on.
+class SalesOrderTest : public SalesReturnTest {
+protected:
+    void SetUp() override
+    {
+        SalesReturnTest::SetUp();
+        setting("cs_cs008", "1");
+        setting("cs_shdj", "0");
+        setting("cs_spck", "0");
+        setting("cs_zdzk", "0");
+        setting("cs_kc", "1");
+        orders = std::make_unique<DocumentService>(s(), kav::salesOrderKind());
+        bills = std::make_unique<DocumentService>(s(), kav::salesBillKind());
+        receive("A", 50, 10);
+        receive("B", 50, 4);
+    }
+
+    QString orderLine(const QString& djh, const QString& goods, double qty, double price)
+    {
+        kav::LineEditor e(s(), kav::salesOrderKind(), { kav::LineEditMode::New, goods, 0, djh, today, W, Customer });
+        e.priceChanged(price);
+        e.quantityChanged(qty);
+        EXPECT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+        return e.djh();
+    }
+    kav::DocHeaderInput header(const QString& djh, double received, int jsfs = 1)
+    {
+        kav::DocHeaderInput in = input(djh, received);
+        in.extra.clear();
+        in.extra.insert(kav::spxs_keys::received, received);
+        in.extra.insert(kav::spxs_keys::jsfs, jsfs);
+        in.extra.insert(kav::spxs_keys::account, QStringLiteral("现金"));
+        return in;
+    }
+    // A saved and approved order of A 10 and B 5 to the default customer.
+    QString approvedOrder(double a = 10, double b = 5)
+    {
+        QString n = orders->newNumber(today);
+        n = orderLine(n, "A", a, 20);
+        n = orderLine(n, "B", b, 8);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        const auto r = orders->save(prompt, header(n, 0));
+        EXPECT_TRUE(r.saved);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        EXPECT_EQ(orders->approve(prompt, r.djh), ApproveResult::Posted);
+        return r.djh;
+    }
+    QList<qint64> lineIds(const QString& order)
+    {
+        QList<qint64> ids;
+        const kav::Rows r = db().rows("select id from qmv_xssp where gl_djh=? order by id", { order });
+        for (int i = 0; i < r.size(); ++i)
+            ids << r.integer(i, "id");
+        return ids;
+    }
+    kav::OrderImport::Filter all()
+    {
+        kav::OrderImport::Filter f;
+        f.from = "2000-01-01";
+        f.to = "9999-12-31";
+        f.warehouse = "-1";
+        return f;
+    }
+    int listed(const kav::SqlQuery& q) { return int(db().rows(q.sql, q.params).size()); }
+    QString delivered(const QString& order)
+    {
+        QStringList out;
+        const kav::Rows r = db().rows("select ls_cksl,ls_dhbz from qmv_xssp where gl_djh=? order by id", { order });
+        for (int i = 0; i < r.size(); ++i)
+            out << r.text(i, "ls_cksl") + ":" + r.text(i, "ls_dhbz");
+        return out.join(' ');
+    }
+    QString saveAndApproveBill(const QString& djh)
+    {
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        const auto r = bills->save(prompt, header(djh, 0));
+        EXPECT_TRUE(r.saved) << prompt.last().toStdString();
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        EXPECT_EQ(bills->approve(prompt, r.djh), ApproveResult::Posted) << prompt.last().toStdString();
+        return r.djh;
+    }
+
+    std::unique_ptr<DocumentService> orders, bills;
+    kav::OrderImport dd { s(), kav::salesOrderSpec() };
+};
+
+TEST_F(SalesOrderTest, SaveWritesThePendingOrderAndApprovalOnlyChangesItsStatus)
+{
+    QString n = orders->newNumber(today);
+    EXPECT_TRUE(n.startsWith("XD"));
+    n = orderLine(n, "A", 3, 20);
+    EXPECT_EQ(row("select ls_dj,ls_sl,ls_zsl,ls_zje,ls_cbj,ls_cbj2,ls_zcb,ls_lsj,g_zhxs,t_zp,ls_zhje from qmv_xssp "
+                  "where gl_djh=?",
+                  { n }),
+        "20/3/3/60/10/10/30/25/1//20");
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    const auto saved = orders->save(prompt, header(n, 0));
+    ASSERT_TRUE(saved.saved);
+    EXPECT_TRUE(prompt.said(kav::salesOrderKind().askSavePending));
+    EXPECT_EQ(row("select ls_yfje,ls_sfje,ls_status,ls_qk,ls_jsfs,ls_kmmc from qmv_xsd where gl_djh=?", { n }),
+        "60/0/0/False/1/现金");
+    EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"),
+        QStringLiteral("增加未审核销售订单%1，共1种商品").arg(n));
+
+    const double stockBefore = stock("A");
+    const double balanceBefore = balance();
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    EXPECT_EQ(orders->approve(prompt, n), ApproveResult::Posted);
+    EXPECT_EQ(row("select ls_status,ls_checker from qmv_xsd where gl_djh=?", { n }), "1/admin");
+    EXPECT_EQ(row("select ls_cksl,ls_dhbz,id2=id from qmv_xssp where gl_djh=?", { n }), "0/0/1");
+    // Nothing moves: no stock, no account, no ledger row.
+    EXPECT_EQ(stock("A"), stockBefore);
+    EXPECT_EQ(balance(), balanceBefore);
+    EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", { n }), "0");
+}
+
+// Order 10 + 5, approve, import both lines into a bill, approve the bill.
+TEST_F(SalesOrderTest, ABillFromTheOrderDeliversItAndItsUnapprovalOpensItAgain)
+{
+    const QString order = approvedOrder();
+    EXPECT_EQ(listed(dd.orderQuery(all())), 1);
+    const kav::OrderImport::Result r = dd.importLines({ bills->newNumber(today), today }, lineIds(order), false);
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(r.lines, 2);
+    EXPECT_EQ(r.header.partyCode, Customer);
+    EXPECT_EQ(r.header.orderNo, order);
+    EXPECT_EQ(row("select g_sn,ls_sl,ls_dj,ls_zje,gl_djh2,ls_cbj,ls_cbj2,ls_zcb from qmv_lsxssp where gl_djh=? "
+                  "order by id",
+                  { r.djh }),
+        "A/10/20/200/" + order + "/10/10/100");
+    EXPECT_EQ(
+        text("select count(*) from qmv_lsxssp a join qmv_xssp b on a.id3=b.id2 where a.gl_djh=?", { r.djh }), "2");
+    // Taken by the draft: nothing is open any more, a second import gives nothing.
+    EXPECT_EQ(dd.openQuantity(lineIds(order).first()), 0);
+    const kav::OrderImport::Result again = dd.importLines({ r.djh, today }, lineIds(order), false);
+    EXPECT_EQ(again.lines, 0);
+    EXPECT_EQ(again.held.size(), 2);
+    EXPECT_EQ(text("select count(*) from qmv_lsxssp where gl_djh=?", { r.djh }), "2");
+
+    const QString billNo = saveAndApproveBill(r.djh);
+    EXPECT_EQ(delivered(order), "10:1 5:1");
+    EXPECT_EQ(listed(dd.orderQuery(all())), 0);
+    kav::OrderImport::Filter done = all();
+    done.showDone = true;
+    EXPECT_EQ(listed(dd.orderQuery(done)), 1);
+
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    EXPECT_EQ(bills->unapprove(prompt, billNo), UnapproveResult::Done);
+    EXPECT_EQ(delivered(order), "0:0 0:0");
+    EXPECT_EQ(listed(dd.orderQuery(all())), 1);
+    // The pending bill still holds the lines; once it goes, they are open again.
+    EXPECT_EQ(dd.openQuantity(lineIds(order).first()), 0);
+    db().exec("delete from qmv_lsxssp where gl_djh=?", { billNo });
+    EXPECT_EQ(dd.openQuantity(lineIds(order).first()), 10);
+}
+
+TEST_F(SalesOrderTest, AWholeOrderReplacesTheBillsLinesWithItsOpenQuantities)
+{
+    const QString order = approvedOrder();
+    const QString n = bills->newNumber(today);
+    kav::LineEditor e(s(), kav::salesBillKind(), { kav::LineEditMode::New, "B", 0, n, today, W, Customer });
+    ASSERT_TRUE(e.confirm(prompt));
+    // 4 of A already delivered by an earlier bill.
+    const kav::OrderImport::Result first
+        = dd.importLines({ bills->newNumber(today), today }, { lineIds(order)[0] }, false);
+    db().exec("update qmv_lsxssp set ls_sl=4,ls_zsl=4 where gl_djh=?", { first.djh });
+    saveAndApproveBill(first.djh);
+    EXPECT_EQ(delivered(order), "4:0 0:0");
+
+    const kav::OrderImport::Result r = dd.importOrder({ e.djh(), today }, order, false);
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(text("select group_concat(g_sn||':'||cast(ls_sl as integer),' ') from (select * from qmv_lsxssp where "
+                   "gl_djh=? order "
+                   "by id)",
+                  { r.djh }),
+        "A:6 B:5");
+    // The original quantities: 10 asked, but only 6 are open.
+    const kav::OrderImport::Result orig = dd.importOrder({ r.djh, today }, order, true);
+    EXPECT_EQ(text("select group_concat(g_sn||':'||cast(ls_sl as integer),' ') from (select * from qmv_lsxssp where "
+                   "gl_djh=? order "
+                   "by id)",
+                  { orig.djh }),
+        "A:6 B:5");
+    EXPECT_EQ(orig.held.size(), 1);
+}
+
+TEST_F(SalesOrderTest, LinesOfSeveralCustomersCannotShareABill)
+{
+    db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,kh_lwje,kt_sn,ck_sn) select '100009','二号客户',"
+              "'EHKH',0,0,kt_sn,ck_sn from qmv_khxx where kh_sn=?",
+        { Customer });
+    const QString mine = approvedOrder();
+    const QString other = approvedOrder(2, 1);
+    db().exec("update qmv_xsd set kh_sn='100009' where gl_djh=?", { other });
+    const QString n = bills->newNumber(today);
+    const kav::OrderImport::Result mixed = dd.importLines({ n, today }, { lineIds(mine)[0], lineIds(other)[0] }, false);
+    EXPECT_FALSE(mixed.done);
+    EXPECT_EQ(mixed.refusal, "不同客户的订单商品不能导入到同一张销售单！");
+    EXPECT_EQ(text("select count(*) from qmv_lsxssp"), "0");
+    // Nor one at a time.
+    const kav::OrderImport::Result one = dd.importLines({ n, today }, { lineIds(mine)[0] }, false);
+    ASSERT_TRUE(one.done);
+    const kav::OrderImport::Result two = dd.importLines({ one.djh, today }, { lineIds(other)[0] }, false);
+    EXPECT_FALSE(two.done);
+    EXPECT_EQ(text("select count(*) from qmv_lsxssp"), "1");
+}
+
+TEST_F(SalesOrderTest, AVoidOrderIsLeftOutOfEveryViewAndImportsNothing)
+{
+    const QString order = approvedOrder();
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    ASSERT_TRUE(kav::orders::toggleVoid(s(), prompt, kav::salesOrderSpec(), order));
+    EXPECT_EQ(prompt.last(), "单据作废后不能继续导入到商品销售单，确认吗？");
+    EXPECT_EQ(listed(dd.orderQuery(all())), 0);
+    EXPECT_EQ(listed(dd.lineQuery(all())), 0);
+    kav::QueryFilter f { "2000-01-01", "9999-12-31", "", "" };
+    EXPECT_EQ(listed(orders->docViewQuery(f)), 0);
+    EXPECT_EQ(listed(orders->detailQuery(f)), 0);
+    f.withVoid = true;
+    EXPECT_EQ(listed(orders->docViewQuery(f)), 1);
+    EXPECT_EQ(listed(orders->detailQuery(f)), 2);
+    const kav::OrderImport::Result r = dd.importLines({ bills->newNumber(today), today }, lineIds(order), false);
+    EXPECT_EQ(r.lines, 0);
+    EXPECT_EQ(text("select count(*) from qmv_lsxssp"), "0");
+}
+
+// Un-approving an order that bills drew from keeps what they took: approving
+// it again counts from the approved bills instead of starting at 0.
+TEST_F(SalesOrderTest, ReapprovalCountsWhatTheBillsTook)
+{
+    const QString order = approvedOrder();
+    const kav::OrderImport::Result r = dd.importLines({ bills->newNumber(today), today }, { lineIds(order)[0] }, false);
+    saveAndApproveBill(r.djh);
+    EXPECT_EQ(delivered(order), "10:1 0:0");
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    EXPECT_EQ(orders->unapprove(prompt, order), UnapproveResult::Done);
+    EXPECT_EQ(prompt.last(), "您的操作将取消审核当前的单据，确认吗？");
+    EXPECT_EQ(text("select ls_status from qmv_xsd where gl_djh=?", { order }), "0");
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    EXPECT_EQ(orders->approve(prompt, order), ApproveResult::Posted);
+    EXPECT_EQ(delivered(order), "10:1 0:0");
+}
+
+TEST_F(SalesOrderTest, TheLineEditorChecksInOrder)
+{
+    setting("cs_zdzk", "0.8");
+    const QString n = orders->newNumber(today);
+    const struct {
+        double discount, price;
+        const char* message;
+    } cases[] = {
+        { 0, 20, "打折率错误，重新输入！" },
+        { 0.5, 20, "商品的最低折扣为：“0.8”，\r\n\r\n打折率不能低于最低折扣！" },
+        { 1, 5, "打折后售价小于进价，继续销售吗?" },
+    };
+    db().exec("update qmv_goods set g_jj=6 where g_sn='A'");
+    for (const auto& c : cases) {
+        kav::LineEditor e(s(), kav::salesOrderKind(), { kav::LineEditMode::New, "A", 0, n, today, W, Customer });
+        e.priceChanged(c.price);
+        e.discountChanged(c.discount);
+        prompt.answers.push_back(kav::Prompt::Answer::No);
+        EXPECT_FALSE(e.confirm(prompt));
+        EXPECT_EQ(prompt.last(), QString::fromUtf8(c.message));
+    }
+    // Below the cost (10) but above the purchase price (6).
+    kav::LineEditor e(s(), kav::salesOrderKind(), { kav::LineEditMode::New, "A", 0, n, today, W, Customer });
+    e.priceChanged(8);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    EXPECT_FALSE(e.confirm(prompt));
+    EXPECT_EQ(prompt.last(), "该商品销售价格低于其成本价格，是否继续销售?");
+    EXPECT_EQ(text("select count(*) from qmv_xssp"), "0");
+}
+
+TEST_F(SalesOrderTest, TheHeaderChangeRefusesAWarehouseWithoutTheGoods)
+{
+    QString n = orderLine(orders->newNumber(today), "A", 2, 20);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    n = orders->save(prompt, header(n, 0)).djh;
+    db().exec("insert into qmv_ckxx (ck_sn,ck_name,ck_asn) values ('100009','空仓库','')");
+    kav::OrderModi m(s(), prompt, kav::salesOrderSpec(), n);
+    ASSERT_TRUE(m.found());
+    kav::OrderModi::Input in;
+    in.party = Customer;
+    in.handler = text("select u_sn from qmv_xsd where gl_djh=?", { n });
+    in.warehouse = "100009";
+    in.note = "改仓库";
+    EXPECT_EQ(m.save(in), "");
+    EXPECT_EQ(prompt.last(), "当前仓库中不存在商品：“A”，不能更换仓库！");
+    in.warehouse = W;
+    EXPECT_EQ(m.save(in), n);
+    EXPECT_EQ(text("select ls_note from qmv_xsd where gl_djh=?", { n }), "改仓库");
+}
+
+} // namespace
+} // namespace kavtest
