@@ -195,7 +195,7 @@ void DocFrameForm::FormActivate()
     }
     const QDate now = QDate::currentDate();
     const QDate monthStart(now.year(), now.month(), 1);
-    setDateRange(kind_.queryFromPreviousMonth ? monthStart.addMonths(-1) : monthStart, now);
+    setDateRange(kind_->queryFromPreviousMonth ? monthStart.addMonths(-1) : monthStart, now);
     tsn2->clear();
     tKey3->clear();
     lKey3->setText(QStringLiteral("单据编号或备注："));
@@ -253,7 +253,7 @@ void DocFrameForm::initTab()
     // The date after a save: today for the kinds that always start today,
     // else by cs_djrq ("采购、销售单据日期默认为": 0 系统日期, 1 上单日期). An
     // activation has set today already.
-    if (kind_.draftAlwaysToday || session_.settings.cs_djrq() == 0) {
+    if (kind_->draftAlwaysToday || session_.settings.cs_djrq() == 0) {
         dateGuard_ = true;
         dateCg->setDate(QDate::currentDate());
         dateGuard_ = false;
