@@ -61,7 +61,7 @@ TF_Cgd::TF_Cgd(Session& session, QWidget* parent, Prompt* prompt)
     buildFrame();
     // The query tab filters by warehouse and void flag instead of supplier.
     lKhName1->setText(QStringLiteral("收货仓库："));
-    orderTab_ = std::make_unique<OrderQueryTab>(*this, purchaseOrderSpec());
+    orderTab_ = std::make_unique<OrderQueryTab>(*this, purchaseOrderTables());
     comCk3 = orderTab_->comCk3;
     chkZf = orderTab_->chkZf;
     // After the frame's own handlers, which set the shared caption.
