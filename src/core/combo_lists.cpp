@@ -68,6 +68,16 @@ ComboList setComList(Session& session, const QString& table, const QString& show
     return codedList(session, table, shownColumn, codeColumn, order, {}, firstItem, {});
 }
 
+ComboList operatorWarehouseList(Session& session, const QString& allItem)
+{
+    if (session.settings.warehouseBinding() && !session.isAdminRole())
+        return setComListWhere(session, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+            QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), {},
+            { QLatin1Char('%') + session.login.a_sn + QLatin1Char('%') });
+    return setComList(session, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+        QStringLiteral("id"), allItem);
+}
+
 ComboList setComListWhere(Session& session, const QString& table, const QString& shownColumn, const QString& codeColumn,
     const QString& order, const QString& where, const QString& firstItem, const Params& params)
 {

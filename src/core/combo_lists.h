@@ -38,6 +38,11 @@ ComboList setComListWhere(Session& session, const QString& table, const QString&
 ComboList setComListWhereExtraLast(Session& session, const QString& table, const QString& shownColumn,
     const QString& codeColumn, const QString& order, const QString& where, const QString& extraItem,
     const Params& params = {});
+// The warehouses the operator works with, by id: under warehouse binding
+// (cs_cgyh, a role other than the administrators') only those whose operator
+// list holds the operator's code, without `allItem`; otherwise every one,
+// after `allItem` when given.
+ComboList operatorWarehouseList(Session& session, const QString& allItem = {});
 // Warehouse lists: the first item is put in front only when it is "所有仓库".
 ComboList setCkComList(Session& session, const QString& table, const QString& shownColumn, const QString& codeColumn,
     const QString& order, const QString& where, const QString& firstItem, const Params& params = {});

@@ -18,4 +18,10 @@ QString toSafeName(const QString& text);
 // percent sign and the backquote are touched.
 QString toSafeTextLite(const QString& text);
 
+// The LIKE pattern of a text contained anywhere ("%text%").
+inline QString containing(const QString& text)
+{
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
 } // namespace kav

@@ -53,10 +53,11 @@ using namespace docframe;
 DocFrameForm::DocFrameForm(
     Session& session, const DocKind& kind, const Captions& captions, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
-    , kind_(kind)
+    , kind_(&kind)
     , captions_(captions)
-    , service_(std::make_unique<DocumentService>(session, kind))
 {
+    addKind(kind);
+    service_ = services_.front().get();
     setWindowTitle(captions.window);
     cxPage = new QTabWidget(this);
     auto* lay = new QVBoxLayout(this);
@@ -66,6 +67,52 @@ DocFrameForm::DocFrameForm(
 }
 
 DocFrameForm::~DocFrameForm() = default;
+
+void DocFrameForm::addKind(const DocKind& kind)
+{
+    for (const auto& s : services_)
+        if (&s->kind() == &kind)
+            return;
+    services_.push_back(std::make_unique<DocumentService>(session_, kind));
+}
+
+const DocKind& DocFrameForm::kindOf(const QString& djh) const
+{
+    return serviceOf(djh).kind();
+}
+
+DocumentService& DocFrameForm::serviceOf(const QString& djh) const
+{
+    for (const auto& s : services_)
+        if (!s->kind().code.isEmpty() && djh.startsWith(s->kind().code))
+            return *s;
+    return *service_;
+}
+
+void DocFrameForm::switchKind(const DocKind& kind)
+{
+    addKind(kind);
+    service_ = &serviceOf(kind.code);
+    kind_ = &kind;
+    gridLines->setColumns(entryColumns());
+    dateGuard_ = true;
+    dateCg->setDate(QDate::currentDate());
+    dateGuard_ = false;
+    lastDjDate_ = docDate();
+    jsn->setText(service_->newNumber(docDate()));
+    openGridViewData(djh());
+}
+
+void DocFrameForm::setQueryKind(const DocKind& kind)
+{
+    addKind(kind);
+    queryKind_ = &kind;
+    cxGrid31View->setColumns(docViewColumns());
+    cxGrid32View->setColumns(ledgerColumns());
+    cxGrid33View->setColumns(summaryColumns());
+    cxGrid34View->setColumns(ledgerColumns());
+    cxGrid5View->setColumns(detailColumns());
+}
 
 void DocFrameForm::buildFrame()
 {
@@ -123,13 +170,13 @@ CellFormat DocFrameForm::qtySumFormat() const
 bool DocFrameForm::taxColumnsVisible() const
 {
     return isPriceColVisible(
-        session_.settings.text(QStringLiteral("cs_hs")), kind_.priceColumnKind, session_.settings.priceRights());
+        session_.settings.text(QStringLiteral("cs_hs")), kind_->priceColumnKind, session_.settings.priceRights());
 }
 
 bool DocFrameForm::discountColumnsVisible() const
 {
     return isPriceColVisible(
-        session_.settings.text(QStringLiteral("cs_jhzk")), kind_.priceColumnKind, session_.settings.priceRights());
+        session_.settings.text(QStringLiteral("cs_jhzk")), kind_->priceColumnKind, session_.settings.priceRights());
 }
 
 bool DocFrameForm::colourVisible() const
@@ -148,24 +195,18 @@ void DocFrameForm::FormActivate()
     }
     const QDate now = QDate::currentDate();
     const QDate monthStart(now.year(), now.month(), 1);
-    setDateRange(kind_.queryFromPreviousMonth ? monthStart.addMonths(-1) : monthStart, now);
+    setDateRange(kind_->queryFromPreviousMonth ? monthStart.addMonths(-1) : monthStart, now);
     tsn2->clear();
     tKey3->clear();
     lKey3->setText(QStringLiteral("单据编号或备注："));
-    session_.dlg.djContext = kind_.context;
+    session_.dlg.djContext = kind_->context;
     cxPage->setCurrentIndex(0);
     dateGuard_ = true;
     dateCg->setDate(QDate::currentDate());
     dateGuard_ = false;
     lastDjDate_ = today();
-    fillCombo(comUser, setUserList(session_, kind_.handlerFlag), 0);
-    ComboList warehouses = (session_.settings.warehouseBinding() && !session_.isAdminRole())
-        ? setComListWhere(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-            QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), {},
-            { QStringLiteral("%") + session_.login.a_sn + QStringLiteral("%") })
-        : setComList(session_, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-            QStringLiteral("id"));
-    fillCombo(comCk, warehouses);
+    fillCombo(comUser, setUserList(session_, kind_->handlerFlag), 0);
+    fillCombo(comCk, operatorWarehouseList(session_));
     fillKindLists();
     initTab();
     applyRights();
@@ -173,18 +214,18 @@ void DocFrameForm::FormActivate()
 
 void DocFrameForm::applyRights()
 {
-    const QString m = kind_.rightModule;
+    const QString m = kind_->rightModule;
     auto right = [&](int pos) { return pos == 0 || hasRight(session_, m, pos); };
-    const bool entry = right(kind_.rightEntry);
+    const bool entry = right(kind_->rightEntry);
     for (QWidget* w : { static_cast<QWidget*>(btnAddOld), static_cast<QWidget*>(btnAddNew),
              static_cast<QWidget*>(btnModi), static_cast<QWidget*>(btnDel), static_cast<QWidget*>(btnPrin),
              static_cast<QWidget*>(btnImportCl), static_cast<QWidget*>(btnImportExport) })
         w->setEnabled(entry);
     btnAddNew->setVisible(hasRight(session_, QStringLiteral("qtcz"), 1) && entry);
-    btn_Check->setEnabled(right(kind_.rightApprove));
-    btn_UnChk->setEnabled(right(kind_.rightUnapprove));
+    btn_Check->setEnabled(right(kind_->rightApprove));
+    btn_UnChk->setEnabled(right(kind_->rightUnapprove));
     btn_UnChkAll->setEnabled(btn_UnChk->isEnabled());
-    btn_Dele->setEnabled(right(kind_.rightDelete));
+    btn_Dele->setEnabled(right(kind_->rightDelete));
     btn_Date->setEnabled(session_.settings.canModiDjRq);
     const bool cost = session_.settings.canSeeCbj;
     btn_Prin->setEnabled(cost);
@@ -205,14 +246,14 @@ void DocFrameForm::initTab()
     tsn2->clear();
     LSN2->setVisible(session_.settings.cs_ysdh());
     tsn2->setVisible(session_.settings.cs_ysdh());
-    session_.dlg.djContext = kind_.context;
+    session_.dlg.djContext = kind_->context;
     cxPage->setCurrentIndex(0);
     tnote->clear();
     resetEntryHeader();
     // The date after a save: today for the kinds that always start today,
     // else by cs_djrq ("采购、销售单据日期默认为": 0 系统日期, 1 上单日期). An
     // activation has set today already.
-    if (kind_.draftAlwaysToday || session_.settings.cs_djrq() == 0) {
+    if (kind_->draftAlwaysToday || session_.settings.cs_djrq() == 0) {
         dateGuard_ = true;
         dateCg->setDate(QDate::currentDate());
         dateGuard_ = false;

@@ -67,8 +67,16 @@ public:
         Prompt* prompt = nullptr);
     ~DocFrameForm() override;
 
+    // The entry tab's kind and its service.
     DocumentService& service() const { return *service_; }
-    const DocKind& kind() const { return kind_; }
+    const DocKind& kind() const { return *kind_; }
+    // The kind of a saved document by its number's prefix, among the kinds
+    // the window serves (the entry tab's kind when none matches), and its service.
+    const DocKind& kindOf(const QString& djh) const;
+    DocumentService& serviceOf(const QString& djh) const;
+    // The kind the query tab shows (the entry tab's kind unless switched).
+    const DocKind& queryKind() const { return queryKind_ ? *queryKind_ : *kind_; }
+    DocumentService& queryService() const { return serviceOf(queryKind().code); }
 
     // The shared set-up (each time the window shows) and the entry tab's reset.
     void FormActivate() override;
@@ -245,6 +253,25 @@ protected:
     // The goods picker of the kind, created once and kept; the frame sets
     // its target before each use.
     virtual class DocPickerDialog* picker() = 0;
+    // The picker of one of the window's kinds (a pending document of another
+    // kind than the entry tab's); a window of one kind has just picker().
+    virtual class DocPickerDialog* pickerFor(const DocKind&) { return picker(); }
+    // The pending list and the lines of one pending document (a window of
+    // several kinds lists them together under common column names).
+    virtual SqlQuery pendingListQuery(const PendingFilter& f) const { return service_->pendingQuery(f); }
+    virtual SqlQuery pendingLinesQuery(const QString& djh) const { return serviceOf(djh).pendingLinesQuery(djh); }
+    // The pending list's date column.
+    virtual QString pendingDateColumn() const { return kind_->dateCol; }
+
+    // A window that serves several kinds (loss and overflow in one window)
+    // adds the others in its constructor and switches the entry tab between
+    // them at run time: the draft of the new kind under a new number of
+    // today, the entry grid's columns anew. The pending and query tabs find a
+    // document's kind by its number.
+    void addKind(const DocKind& kind);
+    void switchKind(const DocKind& kind);
+    // The query tab's kind; its grids take their columns anew.
+    void setQueryKind(const DocKind& kind);
     // Opens the kind's line editor; true when it wrote the line.
     virtual bool openLineEditor(const LineEditorTarget& target) = 0;
     // Report variables of the unsaved draft (setPrinPara mode "1").
@@ -252,10 +279,14 @@ protected:
     // The template-variant choice before a document print; false to stop.
     virtual bool chooseTemplate() { return true; }
     // Loads the template, lines and header of a saved document into `report`
-    // (the print binding of the posting dialogs); throws on a bad template.
-    virtual void bindSaved(Report& report, const QString& number) = 0;
+    // (the print binding of the posting dialogs, by the kind of its number);
+    // throws on a bad template.
+    virtual void bindSaved(Report& report, const QString& number);
     // The kind's date-change dialog of a pending document.
     virtual void openDateChange(const QString&) { }
+    // The date change of a pending stock document (TF_ModiDate): the date and
+    // note as the pending list shows them in `dateCol` and `noteCol`.
+    void changeStockDocumentDate(const QString& number, const QString& dateCol, const QString& noteCol);
     // Whether the kind scans barcodes into the entry tab.
     virtual bool hasBarcodePanel() const { return true; }
     // The kind's checks before the picker opens on the entry tab; false stops.
@@ -263,7 +294,7 @@ protected:
     // Whether the kit-materials button exists for the kind, the picker's
     // openMode and the remark a kit leaves on the document.
     virtual bool hasKitMaterials() const { return false; }
-    virtual QString kitPickerMode() const { return kind_.context; }
+    virtual QString kitPickerMode() const { return kind_->context; }
     virtual QString kitRemark(const QString& productName, const QString& kits) const
     {
         return productName + QLatin1Char(' ') + kits;
@@ -309,9 +340,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-    const DocKind& kind_;
+    const DocKind* kind_;
+    const DocKind* queryKind_ = nullptr;
     Captions captions_;
-    std::unique_ptr<DocumentService> service_;
+    // One service per kind the window serves; service_ is the entry tab's.
+    std::vector<std::unique_ptr<DocumentService>> services_;
+    DocumentService* service_ = nullptr;
     std::unique_ptr<Report> report_;
     QString lastDjDate_;
     QString activateSkip_ = QStringLiteral("0");

@@ -146,7 +146,7 @@ void DocFrameForm::buildEntryTab()
     // The lines grid: in-place edits of price, quantity, tax and discount.
     gridLines->setEditHook([this](int row, const QString& field, const QString& text) {
         const qint64 id = gridLines->value(row, QStringLiteral("id")).toLongLong();
-        if (!service_->setChange(id, editKind(kind_.line, field), text)) {
+        if (!service_->setChange(id, editKind(kind_->line, field), text)) {
             prompt_->warn(QStringLiteral("“%1”不是有效的数值！").arg(text));
             return false;
         }
@@ -293,7 +293,7 @@ PickerTarget DocFrameForm::pickerTarget(bool pending) const
         t.djh = pendingDjh();
         t.warehouse = pendingWarehouse();
         t.party = pendingParty();
-        t.date = cxGrid2View->currentText(kind_.dateCol).left(10);
+        t.date = cxGrid2View->currentText(pendingDateColumn()).left(10);
     } else {
         t.djh = djh();
         t.date = docDate();
@@ -305,8 +305,8 @@ PickerTarget DocFrameForm::pickerTarget(bool pending) const
 
 void DocFrameForm::openPicker(bool pending)
 {
-    DocPickerDialog* p = picker();
     const PickerTarget t = pickerTarget(pending);
+    DocPickerDialog* p = pending ? pickerFor(kindOf(t.djh)) : picker();
     p->setTarget(t);
     p->exec();
     const QString n = p->confirmedNumber();
@@ -345,7 +345,7 @@ void DocFrameForm::btnAddNewClick()
     session_.dlg.seleSn.clear();
     if (!goods.isEmpty()) {
         LineEditorTarget t { LineEditMode::New, goods, 0, djh(), docDate(), warehouseCode(), headerInput().party };
-        session_.dlg.openMode = kind_.context + QStringLiteral("_new");
+        session_.dlg.openMode = kind_->context + QStringLiteral("_new");
         openLineEditor(t);
         session_.dlg.openMode.clear();
     }
@@ -360,7 +360,7 @@ void DocFrameForm::btnModiClick()
     const qint64 id = gridLines->currentValue(QStringLiteral("id")).toLongLong();
     LineEditorTarget t { LineEditMode::Draft, gridLines->currentText(QStringLiteral("g_sn")), id, djh(), docDate(),
         warehouseCode(), headerInput().party };
-    session_.dlg.openMode = kind_.context;
+    session_.dlg.openMode = kind_->context;
     session_.dlg.seleSn = t.goods;
     openLineEditor(t);
     session_.dlg.openMode.clear();
@@ -383,7 +383,7 @@ void DocFrameForm::btnDelClick()
 void DocFrameForm::tSptmKeyDown()
 {
     // The box shows the part of the scan that is looked up.
-    const QString& stop = kind_.barcodeStop;
+    const QString& stop = kind_->barcodeStop;
     if (!stop.isEmpty() && tSptm->text().contains(stop))
         tSptm->setText(tSptm->text().section(stop, 0, 0));
     DocumentService::ScanOptions o;
@@ -419,7 +419,7 @@ void DocFrameForm::btnImportClClick()
     const QString product = kept->gsn->text();
     const QString kits = kept->tsl->text();
     const DocContext doc { djh(), docDate(), headerInput().party, warehouseCode() };
-    if (kind_.lines.kitCheck && !kind_.lines.kitCheck(session_, *prompt_, doc, product, kits.toDouble()))
+    if (kind_->lines.kitCheck && !kind_->lines.kitCheck(session_, *prompt_, doc, product, kits.toDouble()))
         return;
     jsn->setText(service_->addKit(djh(), docDate(), product, kits.toDouble(), doc));
     tnote->setText(kitRemark(kept->gname->text(), kits));
@@ -500,9 +500,9 @@ void DocFrameForm::printDraft(bool preview)
     if (!chooseTemplate())
         return;
     report_ = std::make_unique<Report>();
-    if (!loadTemplate(*report_, kind_.print.documentTemplate(session_)))
+    if (!loadTemplate(*report_, kind_->print.documentTemplate(session_)))
         return;
-    const SqlQuery q = getPrinSpSql(session_, djh(), kind_.code);
+    const SqlQuery q = getPrinSpSql(session_, djh(), kind_->code);
     report_->setDataSet(Report::kLineDataSet, session_.db().rows(q.sql, q.params));
     report_->applyVariables(draftVariables());
     if (preview || previewHook)

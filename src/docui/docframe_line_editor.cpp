@@ -177,6 +177,18 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
         isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), kind.priceColumnKind, rights));
     comDw->setVisible(session_.settings.cs_fzdw());
     colorname->setVisible(session_.settings.cs_cs026());
+    if (!kind.linesPriced) {
+        // Lines without a price of their own: quantity, remark and serials only.
+        pages->setVisible(true);
+        for (QWidget* w : { static_cast<QWidget*>(tgpjjj), static_cast<QWidget*>(tzje), static_cast<QWidget*>(tdzl),
+                 static_cast<QWidget*>(ttax), static_cast<QWidget*>(ttaxdj), static_cast<QWidget*>(comDw),
+                 static_cast<QWidget*>(gscjj) })
+            w->setVisible(false);
+        for (QLabel* l : findChildren<QLabel*>())
+            if (l->buddy() && !l->buddy()->isVisibleTo(this))
+                l->setVisible(false);
+        pages->setCurrentIndex(1);
+    }
     lcbj->setVisible(logic_->costShown());
     tcbj->setVisible(logic_->costShown());
     show();

@@ -12,6 +12,9 @@
 #include "core/text_helpers.h"
 #include "docui/docframe_kit_picker.h"
 #include "docui/docframe_picker.h"
+#include "docui/document_print.h"
+#include "docui/modi_date.h"
+#include "posting/date_change.h"
 #include "posting/print_binding.h"
 #include "report/report.h"
 #include "report/report_template.h"
@@ -57,7 +60,7 @@ void DocFrameForm::buildPendingTab()
     auto* filter = new QHBoxLayout;
     filter->addWidget(new QLabel(captions_.partyLabel.isEmpty() ? QString() : captions_.partyLabel, cxTab2));
     tGhsName = new QLineEdit(cxTab2);
-    tGhsName->setVisible(kind_.party != PartyKind::None);
+    tGhsName->setVisible(kind_->party != PartyKind::None);
     filter->addWidget(tGhsName);
     filter->addWidget(new QLabel(QStringLiteral("日期排列："), cxTab2));
     comSort = new QComboBox(cxTab2);
@@ -138,7 +141,7 @@ void DocFrameForm::buildPendingTab()
 
     cxGrid2View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid2View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (cxGrid2View->rowCount() == 0)
+        if (!cxGrid2View->selectRowAt(p))
             return;
         QMenu m;
         m.addAction(captions_.approveItem, this, &DocFrameForm::approveSelectedClick)
@@ -164,7 +167,7 @@ void DocFrameForm::buildPendingTab()
     cxGrid3View->setEditHook([this](int row, const QString& field, const QString& text) {
         const qint64 id = cxGrid3View->value(row, QStringLiteral("id")).toLongLong();
         const QString doc = pendingDjh();
-        if (!service_->setPendingChange(doc, id, editKind(kind_.line, field), text)) {
+        if (!serviceOf(doc).setPendingChange(doc, id, editKind(kindOf(doc).line, field), text)) {
             prompt_->warn(QStringLiteral("“%1”不是有效的数值！").arg(text));
             return false;
         }
@@ -184,7 +187,7 @@ void DocFrameForm::btnSearch2Click()
     f.party = tGhsName->text();
     f.key = tchkKey->text();
     f.descending = comSort->currentIndex() == 1;
-    const SqlQuery q = service_->pendingQuery(f);
+    const SqlQuery q = pendingListQuery(f);
     cxGrid2View->setQuery(q.sql, q.params);
     if (cxGrid2View->rowCount() > 0)
         cxGrid2View->setCurrentRow(0);
@@ -200,13 +203,13 @@ QString DocFrameForm::pendingDjh() const
 
 QString DocFrameForm::pendingParty() const
 {
-    const QString col = partyTable(kind_.party).code;
+    const QString col = partyTable(kind_->party).code;
     return col.isEmpty() ? QString() : cxGrid2View->currentText(col);
 }
 
 QString DocFrameForm::pendingWarehouse() const
 {
-    return cxGrid2View->currentText(kind_.warehouseCol);
+    return cxGrid2View->currentText(kind_->warehouseCol);
 }
 
 void DocFrameForm::setShspList()
@@ -214,18 +217,20 @@ void DocFrameForm::setShspList()
     lShPartyName->clear();
     const QString doc = pendingDjh();
     if (doc.isEmpty()) {
-        cxGrid3View->setQuery(QStringLiteral("select * from %1 where 1>2").arg(kind_.lineTable));
+        // No document: no rows, the columns of the lines all the same.
+        const SqlQuery none = pendingLinesQuery(QString());
+        cxGrid3View->setQuery(none.sql, none.params);
         btnAdd->setEnabled(false);
         btnTab2Modi->setEnabled(false);
         btnDele->setEnabled(false);
         return;
     }
-    const PartyTable p = partyTable(kind_.party);
+    const PartyTable p = partyTable(kind_->party);
     if (!p.name.isEmpty())
         lShPartyName->setText(cxGrid2View->currentText(p.name));
-    const SqlQuery q = service_->pendingLinesQuery(doc);
+    const SqlQuery q = pendingLinesQuery(doc);
     cxGrid3View->setQuery(q.sql, q.params);
-    btnAdd->setEnabled(kind_.rightPendingAdd == 0 || hasRight(session_, kind_.rightModule, kind_.rightPendingAdd));
+    btnAdd->setEnabled(kind_->rightPendingAdd == 0 || hasRight(session_, kind_->rightModule, kind_->rightPendingAdd));
     const bool lines = cxGrid3View->rowCount() > 0;
     btnTab2Modi->setEnabled(lines);
     btnDele->setEnabled(lines && btn_Dele->isEnabled());
@@ -236,7 +241,7 @@ void DocFrameForm::updateCheckShdjYfje()
     const QString doc = pendingDjh();
     if (doc.isEmpty())
         return;
-    service_->pendingTotals(doc);
+    serviceOf(doc).pendingTotals(doc);
     cxGrid2View->reload();
     cxGrid2View->locate(QStringLiteral("gl_djh"), doc);
 }
@@ -245,7 +250,8 @@ void DocFrameForm::approveSelectedClick()
 {
     if (cxGrid2View->rowCount() == 0)
         return;
-    service_->approveSelected(*prompt_, pendingDjh());
+    const QString doc = pendingDjh();
+    serviceOf(doc).approveSelected(*prompt_, doc);
     btnSearch2Click();
 }
 
@@ -257,9 +263,13 @@ void DocFrameForm::btn_CheckClick()
     const Rows all = cxGrid2View->model()->allRows();
     for (int i = 0; i < all.size(); ++i) {
         numbers << all.text(i, QStringLiteral("gl_djh"));
-        dates << all.text(i, kind_.dateCol);
+        dates << all.text(i, pendingDateColumn());
     }
-    service_->approveAll(*prompt_, numbers, dates);
+    // Each listed document by its own kind's approval.
+    if (!prompt_->ask(DocumentService::kAskApproveAll))
+        return;
+    for (int i = 0; i < numbers.size(); ++i)
+        serviceOf(numbers[i]).approveListed(*prompt_, numbers[i], dates[i]);
     btnSearch2Click();
 }
 
@@ -274,7 +284,8 @@ void DocFrameForm::btn_DeleClick()
 {
     if (cxGrid2View->rowCount() == 0 || !btn_Dele->isEnabled())
         return;
-    service_->deletePending(*prompt_, pendingDjh());
+    const QString doc = pendingDjh();
+    serviceOf(doc).deletePending(*prompt_, doc);
     btnSearch2Click();
 }
 
@@ -283,7 +294,7 @@ void DocFrameForm::btn_PrinClick()
     if (cxGrid2View->rowCount() == 0)
         return;
     report_ = std::make_unique<Report>();
-    if (!loadTemplate(*report_, kind_.pendingTemplate))
+    if (!loadTemplate(*report_, kind_->pendingTemplate))
         return;
     const GridQuery& gq = cxGrid2View->model()->query();
     report_->setDataSet(Report::kLineDataSet, session_.db().rows(gq.statement(), gq.statementParams()));
@@ -335,9 +346,9 @@ void DocFrameForm::btnAddClick()
 {
     if (cxGrid2View->rowCount() == 0 || !btnAdd->isEnabled())
         return;
-    session_.dlg.djContext = kind_.pendingContext();
+    session_.dlg.djContext = kindOf(pendingDjh()).pendingContext();
     openPicker(true);
-    session_.dlg.djContext = kind_.context;
+    session_.dlg.djContext = kind_->context;
 }
 
 void DocFrameForm::btnTab2ModiClick()
@@ -347,12 +358,12 @@ void DocFrameForm::btnTab2ModiClick()
     const qint64 id = cxGrid3View->currentValue(QStringLiteral("id")).toLongLong();
     const QString doc = pendingDjh();
     LineEditorTarget t { LineEditMode::PendingModi, cxGrid3View->currentText(QStringLiteral("g_sn")), id, doc,
-        cxGrid2View->currentText(kind_.dateCol).left(10), pendingWarehouse(), pendingParty() };
-    session_.dlg.openMode = kind_.context + QStringLiteral("_modish");
-    session_.dlg.djContext = kind_.pendingContext();
+        cxGrid2View->currentText(pendingDateColumn()).left(10), pendingWarehouse(), pendingParty() };
+    session_.dlg.openMode = kindOf(doc).context + QStringLiteral("_modish");
+    session_.dlg.djContext = kindOf(doc).pendingContext();
     session_.dlg.seleSn = t.goods;
     openLineEditor(t);
-    session_.dlg.djContext = kind_.context;
+    session_.dlg.djContext = kind_->context;
     session_.dlg.openMode.clear();
     session_.dlg.seleSn.clear();
     cxGrid2View->reload();
@@ -365,11 +376,30 @@ void DocFrameForm::btnDeleClick()
 {
     if (cxGrid3View->rowCount() == 0 || !btnDele->isEnabled())
         return;
-    const DocumentService::LineDeleted r = service_->deletePendingLine(
-        *prompt_, pendingDjh(), cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
+    const QString doc = pendingDjh();
+    const DocumentService::LineDeleted r
+        = serviceOf(doc).deletePendingLine(*prompt_, doc, cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
     if (r == DocumentService::LineDeleted::No)
         return;
     btnSearch2Click();
+}
+
+void DocFrameForm::bindSaved(Report& report, const QString& number)
+{
+    const DocKind& k = kindOf(number);
+    const QString tpl = k.print.documentTemplate ? k.print.documentTemplate(session_) : QString();
+    bindStoredDocument(report, session_, { number, k.printHeadKind, k.code, tpl });
+}
+
+void DocFrameForm::changeStockDocumentDate(const QString& number, const QString& dateCol, const QString& noteCol)
+{
+    TF_ModiDate d(session_, this, prompt_);
+    d.setDocument(number, cxGrid2View->currentText(dateCol), cxGrid2View->currentText(noteCol));
+    session_.dlg.dlgFlag.clear();
+    d.exec();
+    if (session_.dlg.dlgFlag == QLatin1String("1"))
+        session_.dlg.dateChgDjh = moveStockDocument(session_, number, d.number(), d.day(), d.note());
+    session_.dlg.dlgFlag.clear();
 }
 
 void DocFrameForm::showSerials(DataGrid* grid)

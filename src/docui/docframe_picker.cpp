@@ -86,7 +86,7 @@ DocPickerDialog::DocPickerDialog(
             GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(session_.settings.cs_cs026()),
             GridColumn(QStringLiteral("g_jj"), QStringLiteral("参考进价"), 80)
                 .formatted(amount)
-                .allow(session_.settings.canSeeCbj),
+                .allow(session_.settings.canSeeCbj && kind.linesPriced),
             GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).formatted(qty),
         };
     };
@@ -109,14 +109,17 @@ DocPickerDialog::DocPickerDialog(
     rl->addWidget(new QLabel(QStringLiteral("所选商品"), right));
     cxGrid1View = new DataGrid(session_.db(), right);
     const PriceRights rights = session_.settings.priceRights();
-    const bool tax = isPriceColVisible(session_.settings.text(QStringLiteral("cs_hs")), kind.priceColumnKind, rights);
+    // Kinds whose lines carry no price of their own show quantities only.
+    const bool priced = kind.linesPriced;
+    const bool tax
+        = priced && isPriceColVisible(session_.settings.text(QStringLiteral("cs_hs")), kind.priceColumnKind, rights);
     const bool disc
-        = isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), kind.priceColumnKind, rights);
+        = priced && isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), kind.priceColumnKind, rights);
     const CellFormat four
         = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
     const CellFormat amountSum = cellFormat(setHjjeSumFormat(session_.settings.numberFormat()));
     const CellFormat qtySum = cellFormat(setSlSumFormat(session_.settings.numberFormat()));
-    auto cost = session_.settings.canSeeCbj;
+    const bool cost = session_.settings.canSeeCbj && priced;
     std::vector<GridColumn> staged {
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
@@ -249,10 +252,11 @@ void DocPickerDialog::FormActivate()
     btnAdd->setVisible(hasRight(session_, QStringLiteral("qtcz"), 1));
     tsl->setText(QString::number(1.0, 'f', session_.settings.qtyDecimals));
     if (kind_.picker.list && !kind_.picker.listKeepsBoxes) {
-        // The kind's own list: no list shapes, no default quantity, no new goods.
-        for (QWidget* w : { static_cast<QWidget*>(chkCk), static_cast<QWidget*>(chkGhs), static_cast<QWidget*>(btnAdd),
-                 static_cast<QWidget*>(tsl) })
+        // The kind's own list: no list shapes, no default quantity, new goods by the kind.
+        for (QWidget* w : { static_cast<QWidget*>(chkCk), static_cast<QWidget*>(chkGhs), static_cast<QWidget*>(tsl) })
             w->hide();
+        if (!kind_.picker.newGoods)
+            btnAdd->hide();
     }
 }
 

@@ -73,7 +73,7 @@ void DocFrameForm::buildQueryTab()
     lKhName1 = new QLabel(captions_.partyLabel, cxTab3);
     filter->addWidget(lKhName1);
     tKhName1 = new QLineEdit(cxTab3);
-    tKhName1->setVisible(kind_.party != PartyKind::None);
+    tKhName1->setVisible(kind_->party != PartyKind::None);
     filter->addWidget(tKhName1);
     lKey3 = new QLabel(QStringLiteral("单据编号或备注："), cxTab3);
     filter->addWidget(lKey3);
@@ -146,12 +146,23 @@ void DocFrameForm::buildQueryTab()
     connect(btn_Exit3, &QPushButton::clicked, this, &DocFrameForm::reject);
     cxGrid31View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid31View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        // The commands act on the row the menu was opened on.
+        if (!cxGrid31View->selectRowAt(p))
+            return;
         QMenu m;
         m.addAction(QStringLiteral("查看单据(&Y)"), this, &DocFrameForm::btn_Chakan3Click);
         m.addAction(QStringLiteral("取消审核(&Z)"), this, &DocFrameForm::btn_UnChkClick)
             ->setEnabled(btn_UnChk->isEnabled());
         docViewMenu(m);
         m.exec(cxGrid31View->view()->viewport()->mapToGlobal(p));
+    });
+    cxGrid5View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGrid5View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (!cxGrid5View->selectRowAt(p))
+            return;
+        QMenu m;
+        m.addAction(QStringLiteral("查看单据(&Y)"), this, &DocFrameForm::btn_Chakan3Click);
+        m.exec(cxGrid5View->view()->viewport()->mapToGlobal(p));
     });
 }
 
@@ -199,7 +210,7 @@ void DocFrameForm::btnSearch1Click()
     const QueryFilter f = queryFilter();
     switch (view()) {
     case View::Documents: {
-        const SqlQuery q = service_->docViewQuery(f);
+        const SqlQuery q = queryService().docViewQuery(f);
         cxGrid31View->model()->query().clearColumnFilters();
         cxGrid31View->setQuery(q.sql, q.params);
         if (cxGrid31View->rowCount() > 0)
@@ -209,7 +220,7 @@ void DocFrameForm::btnSearch1Click()
         break;
     }
     case View::Summary: {
-        const SqlQuery q = service_->summaryQuery(f);
+        const SqlQuery q = queryService().summaryQuery(f);
         cxGrid33View->setQuery(q.sql, q.params);
         if (cxGrid33View->rowCount() > 0)
             cxGrid33View->setCurrentRow(0);
@@ -218,7 +229,7 @@ void DocFrameForm::btnSearch1Click()
         break;
     }
     case View::Detail: {
-        const SqlQuery q = service_->detailQuery(f);
+        const SqlQuery q = queryService().detailQuery(f);
         cxGrid5View->setQuery(q.sql, q.params);
         cxGrid5View->view()->setFocus();
         break;
@@ -229,11 +240,11 @@ void DocFrameForm::btnSearch1Click()
 void DocFrameForm::setDjDetailList()
 {
     const QString n = cxGrid31View->rowCount() > 0 ? cxGrid31View->currentText(QStringLiteral("gl_djh")) : QString();
-    const PartyTable p = partyTable(kind_.party);
+    const PartyTable p = partyTable(kind_->party);
     khmsg->setText(n.isEmpty() ? QString()
                                : QStringLiteral("单据详细信息：") + n + QLatin1Char(' ')
                 + (p.name.isEmpty() ? QString() : cxGrid31View->currentText(p.name)));
-    const SqlQuery q = service_->docLedgerQuery(n);
+    const SqlQuery q = queryService().docLedgerQuery(n);
     cxGrid32View->setQuery(q.sql, q.params);
 }
 
@@ -243,7 +254,7 @@ void DocFrameForm::setGoodsList()
     khmsg->setText(g.isEmpty()
             ? QString()
             : QStringLiteral("单据详细信息：") + cxGrid33View->currentText(QStringLiteral("g_name")));
-    const SqlQuery q = service_->goodsLedgerQuery(g, queryFilter());
+    const SqlQuery q = queryService().goodsLedgerQuery(g, queryFilter());
     cxGrid34View->setQuery(q.sql, q.params);
 }
 
@@ -259,8 +270,8 @@ void DocFrameForm::btn_Prin3Click()
 {
     DataGrid* g = view() == View::Documents ? cxGrid31View : (view() == View::Summary ? cxGrid33View : cxGrid5View);
     const QString file = view() == View::Documents
-        ? kind_.docListTemplate
-        : (view() == View::Summary ? kind_.summaryTemplate : kind_.detailTemplate);
+        ? queryKind().docListTemplate
+        : (view() == View::Summary ? queryKind().summaryTemplate : queryKind().detailTemplate);
     if (g->rowCount() == 0)
         return;
     report_ = std::make_unique<Report>();
@@ -274,8 +285,8 @@ void DocFrameForm::btn_Prin3Click()
     vars.set(QStringLiteral("date1"), f.from);
     vars.set(QStringLiteral("date2"), f.to);
     if (view() == View::Documents)
-        vars.set(
-            QStringLiteral("bTitle"), captions_.partyLabel.left(captions_.partyLabel.size() - 1) + kind_.docListTitle);
+        vars.set(QStringLiteral("bTitle"),
+            captions_.partyLabel.left(captions_.partyLabel.size() - 1) + queryKind().docListTitle);
     report_->applyVariables(vars);
     showReport(*report_);
 }
@@ -291,13 +302,14 @@ void DocFrameForm::btn_UnChkClick()
     if (!btn_UnChk->isEnabled())
         return;
     if (view() != View::Documents) {
-        prompt_->warn(
-            kind_.onlyDocViewUnapprove.isEmpty() ? DocumentService::kOnlyDocViewUnapprove : kind_.onlyDocViewUnapprove);
+        prompt_->warn(queryKind().onlyDocViewUnapprove.isEmpty() ? DocumentService::kOnlyDocViewUnapprove
+                                                                 : queryKind().onlyDocViewUnapprove);
         return;
     }
     if (cxGrid31View->rowCount() == 0)
         return;
-    if (service_->unapprove(*prompt_, cxGrid31View->currentText(QStringLiteral("gl_djh"))) == UnapproveResult::Done)
+    if (queryService().unapprove(*prompt_, cxGrid31View->currentText(QStringLiteral("gl_djh")))
+        == UnapproveResult::Done)
         btnSearch1Click();
 }
 
@@ -316,7 +328,7 @@ void DocFrameForm::btn_UnChkAllClick()
     for (int i = 0; i < all.size(); ++i)
         numbers << all.text(i, QStringLiteral("gl_djh"));
     session_.dlg.callerMode = QStringLiteral("kcpd");
-    service_->unapproveAll(*prompt_, numbers);
+    queryService().unapproveAll(*prompt_, numbers);
     session_.dlg.callerMode.clear();
     btnSearch1Click();
 }

@@ -43,10 +43,10 @@ QDateEdit* dayEdit(QWidget* parent)
 } // namespace
 
 OrderImportDialog::OrderImportDialog(
-    Session& session, const OrderSpec& spec, const Captions& captions, QWidget* parent, Prompt* prompt)
+    Session& session, const OrderTables& tables, const Captions& captions, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
-    , spec_(spec)
-    , logic_(session, spec)
+    , tables_(tables)
+    , logic_(session, tables)
     , bill_(qobject_cast<TradeDocForm*>(parent))
 {
     setWindowTitle(captions.window);
@@ -123,7 +123,7 @@ OrderImportDialog::OrderImportDialog(
     v->addLayout(bottom);
 
     // Columns: amounts and prices only for those who may see the kind's prices.
-    const DocKind& k = *spec.order;
+    const DocKind& k = *tables.order;
     const PartyTable party = partyTable(k.party);
     const bool prices = captions.salePrices ? session_.settings.canSeeXsj : session_.settings.canSeeCbj;
     const bool disc = prices
@@ -147,8 +147,8 @@ OrderImportDialog::OrderImportDialog(
     gridOrders->setColumns({ GridColumn(party.name, captions.partyColumn, 170).count(),
         GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
         GridColumn(k.dateCol, QStringLiteral("开单日期"), 130),
-        GridColumn(QStringLiteral("ck_name"), captions.warehouseColumn, 90), money(spec.dueCol, captions.dueColumn),
-        GridColumn(spec.voidCol, QStringLiteral("已导入"), 50).formatted(flag),
+        GridColumn(QStringLiteral("ck_name"), captions.warehouseColumn, 90), money(tables.dueCol, captions.dueColumn),
+        GridColumn(tables.voidCol, QStringLiteral("已导入"), 50).formatted(flag),
         GridColumn(k.checkerCol, QStringLiteral("审核人"), 70),
         GridColumn(k.chkDateCol, QStringLiteral("审核时间"), 90),
         GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
@@ -161,14 +161,14 @@ OrderImportDialog::OrderImportDialog(
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
         GridColumn(c.price, QStringLiteral("单价"), 80).formatted(a).allow(prices),
         GridColumn(c.discount, QStringLiteral("折扣"), 55).allow(disc), qty(c.qty, QStringLiteral("订单数量")),
-        qty(spec.doneCol, captions.doneColumn), qty(QStringLiteral("dsl"), QStringLiteral("剩余数量")),
+        qty(tables.doneCol, captions.doneColumn), qty(QStringLiteral("dsl"), QStringLiteral("剩余数量")),
         money(c.total, QStringLiteral("总金额")), GridColumn(c.note, QStringLiteral("备注"), 120) });
     gridLines->setColumns({ GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
         GridColumn(k.dateCol, QStringLiteral("日期"), 130),
         GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        GridColumn(QStringLiteral("gg_name"), QStringLiteral("产品规格"), 90), qty(spec.doneCol, captions.doneColumn),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("产品规格"), 90), qty(tables.doneCol, captions.doneColumn),
         qty(c.qty, QStringLiteral("订单数量")), qty(QStringLiteral("dsl"), QStringLiteral("剩余数量")),
         GridColumn(c.price, QStringLiteral("单价"), 80).formatted(a).allow(prices),
         GridColumn(c.discount, QStringLiteral("折扣"), 55).allow(disc), money(c.total, QStringLiteral("总金额")),
@@ -227,7 +227,7 @@ void OrderImportDialog::setOrderLines()
 {
     if (gridOrders->rowCount() == 0) {
         lOrder->clear();
-        gridOrderLines->setQuery(QStringLiteral("select * from %1 where 1>2").arg(spec_.order->lineTable));
+        gridOrderLines->setQuery(QStringLiteral("select * from %1 where 1>2").arg(tables_.order->lineTable));
         return;
     }
     const QString n = gridOrders->currentText(QStringLiteral("gl_djh"));

@@ -34,7 +34,7 @@ public:
         QString doneColumn; // "采购数量"
         bool salePrices = false; // prices show with the sale-price right (else the cost right)
     };
-    OrderImportDialog(Session& session, const OrderSpec& spec, const Captions& captions, QWidget* parent = nullptr,
+    OrderImportDialog(Session& session, const OrderTables& tables, const Captions& captions, QWidget* parent = nullptr,
         Prompt* prompt = nullptr);
 
     OrderImport& logic() { return logic_; }
@@ -65,7 +65,7 @@ protected:
 private:
     void takeOver(const OrderImport::Result& r, bool whole);
 
-    const OrderSpec& spec_;
+    const OrderTables& tables_;
     OrderImport logic_;
     TradeDocForm* bill_ = nullptr;
 };

@@ -12,11 +12,11 @@
 
 namespace kav {
 
-OrderModiDialog::OrderModiDialog(Session& session, const OrderSpec& spec, const Captions& captions,
+OrderModiDialog::OrderModiDialog(Session& session, const OrderTables& tables, const Captions& captions,
     const QString& number, QWidget* parent, Prompt* prompt)
     : DateChangeDialog(session, parent, prompt)
     , captions_(captions)
-    , logic_(session, *prompt_, spec, number)
+    , logic_(session, *prompt_, tables, number)
 {
     comCk2 = new QComboBox(this);
     comParty = new QComboBox(this);

@@ -24,7 +24,7 @@ public:
         QString settlementKind; // setJsfsList kind ("cg", "xs")
         bool salePrices = false; // the amounts show with the sale-price right (else the cost right)
     };
-    OrderModiDialog(Session& session, const OrderSpec& spec, const Captions& captions, const QString& number,
+    OrderModiDialog(Session& session, const OrderTables& tables, const Captions& captions, const QString& number,
         QWidget* parent = nullptr, Prompt* prompt = nullptr);
 
     void btnSaveClick() override;

@@ -18,9 +18,9 @@
 
 namespace kav {
 
-OrderQueryTab::OrderQueryTab(DocFrameForm& form, const OrderSpec& spec)
+OrderQueryTab::OrderQueryTab(DocFrameForm& form, const OrderTables& tables)
     : form_(form)
-    , spec_(spec)
+    , tables_(tables)
 {
     form.tKhName1->hide();
     comCk3 = new QComboBox(form.cxTab3);
@@ -54,7 +54,7 @@ void OrderQueryTab::addVoidItem(QMenu& m, Prompt& prompt)
 {
     if (form_.cxGrid31View->rowCount() == 0)
         return;
-    const bool isVoid = isTrueValue(form_.cxGrid31View->currentText(spec_.voidCol));
+    const bool isVoid = isTrueValue(form_.cxGrid31View->currentText(tables_.voidCol));
     m.addAction(isVoid ? QStringLiteral("取消作废(&Z)") : QStringLiteral("单据作废(&Z)"), &form_,
         [this, &prompt] { toggleVoid(prompt); });
 }
@@ -63,7 +63,7 @@ void OrderQueryTab::toggleVoid(Prompt& prompt)
 {
     if (form_.view() != DocFrameForm::View::Documents || form_.cxGrid31View->rowCount() == 0)
         return;
-    if (orders::toggleVoid(form_.session(), prompt, spec_, form_.cxGrid31View->currentText(QStringLiteral("gl_djh"))))
+    if (orders::toggleVoid(form_.session(), prompt, tables_, form_.cxGrid31View->currentText(QStringLiteral("gl_djh"))))
         form_.btnSearch1Click();
 }
 

@@ -12,7 +12,7 @@ namespace kav {
 
 class DocFrameForm;
 class Prompt;
-struct OrderSpec;
+struct OrderTables;
 struct QueryFilter;
 
 // The query tab of an order window (purchase order, sales order): a
@@ -22,7 +22,7 @@ struct QueryFilter;
 class OrderQueryTab {
 public:
     // Built on the form's query tab after buildFrame().
-    OrderQueryTab(DocFrameForm& form, const OrderSpec& spec);
+    OrderQueryTab(DocFrameForm& form, const OrderTables& tables);
 
     QComboBox* comCk3 = nullptr;
     QCheckBox* chkZf = nullptr; // "显示作废单据"
@@ -40,7 +40,7 @@ public:
 
 private:
     DocFrameForm& form_;
-    const OrderSpec& spec_;
+    const OrderTables& tables_;
 };
 
 } // namespace kav

@@ -50,7 +50,7 @@ TradeDocForm::~TradeDocForm() = default;
 QString& TradeDocForm::partySlot() const
 {
     // The party dialogs of the program read the chosen party from the session.
-    switch (kind_.party) {
+    switch (kind_->party) {
     case PartyKind::Supplier:
         return session_.dlg.curGhsSn;
     case PartyKind::Customer:
@@ -81,7 +81,7 @@ bool TradeDocForm::pricesVisible() const
 void TradeDocForm::buildPartyPanel()
 {
     // The party list floats over the entry tab.
-    partyPanel = new PartyPanel(session_, { kind_.party, options_.partyAdd, options_.partySort }, cxTab1);
+    partyPanel = new PartyPanel(session_, { kind_->party, options_.partyAdd, options_.partySort }, cxTab1);
     connect(partyPanel, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {
         setParty(code, name);
         partyChosen();
@@ -185,7 +185,7 @@ void TradeDocForm::fillKindLists()
 void TradeDocForm::resetEntryHeader()
 {
     partyPanel->hide();
-    switch (kind_.party) {
+    switch (kind_->party) {
     case PartyKind::Supplier:
         setParty(getDefaultGhsSn(session_), getDefaultGhsName(session_));
         break;
@@ -278,7 +278,7 @@ void TradeDocForm::modifyPartyClick()
 {
     if (!partyPanel->isVisible() || !partyPanel->btnModi->isVisible() || partyPanel->grid->rowCount() == 0)
         return;
-    const QString code = partyPanel->grid->currentText(partyTable(kind_.party).code);
+    const QString code = partyPanel->grid->currentText(partyTable(kind_->party).code);
     if (PartyPanel::openDialog(session_, options_.partyModiForm, code, this, prompt_))
         partyPanel->reload();
 }
@@ -294,12 +294,6 @@ DocPickerDialog* TradeDocForm::picker()
         configurePicker(sharedPicker_);
     }
     return sharedPicker_;
-}
-
-void TradeDocForm::bindSaved(Report& report, const QString& number)
-{
-    const QString tpl = kind().print.documentTemplate ? kind().print.documentTemplate(session_) : QString();
-    bindStoredDocument(report, session_, { number, kind().printHeadKind, kind().code, tpl });
 }
 
 void TradeDocForm::openDateChange(const QString& number)

@@ -116,7 +116,6 @@ protected:
     DocHeaderInput headerInput() const override;
     void applyKindRights() override;
     DocPickerDialog* picker() override;
-    void bindSaved(Report& report, const QString& number) override;
     void openDateChange(const QString& number) override;
     bool extraKey(QKeyEvent* e) override;
     void escapeKey() override;

@@ -105,6 +105,7 @@ struct LinePlace {
     // False: only the fixed marks of a new row are asked for (a staged row
     // moving into the lines, a kit's materials); the goods are not known.
     bool placed = true;
+    qint64 rowId = 0; // the line or staged row being changed; 0 for a fresh one
     // The line editor's price without tax (rounded), for kinds that keep the
     // price a new line was written with.
     double price = 0;
@@ -137,6 +138,12 @@ struct QueryFilter {
     QString warehouse2 = {}; // the second warehouse's code (transfers); empty or "-1": every one
     QString handler = {}; // handler code; empty or "-1": every handler
 };
+
+// Whether a filter's code filters: "" and "-1" stand for every one.
+inline bool isFilterSet(const QString& code)
+{
+    return !code.isEmpty() && code != QLatin1String("-1");
+}
 
 // The goods list a picker asks for: a category (gc_sn, empty: all) and the
 // state of its two boxes (goods of the warehouse, goods of the party).
@@ -231,6 +238,20 @@ struct DocKind {
     // Lines carry serial numbers: grid and staging edits keep a quantity at
     // least the line's serial count, and the picker copies staged serials.
     bool linesCarrySerials = true;
+    // A quantity of 0 makes a line (a stocktake that counts nothing); only a
+    // negative one is refused, with qtyRefusedText.
+    bool zeroQtyCounts = false;
+    // The line editor raises a quantity below the line's serial count to it;
+    // false: the kind's line check decides.
+    bool serialsRaiseQty = true;
+    // Each goods item stands on a document once (a stocktake): the picker
+    // refuses to stage it twice with this text and its "确定" leaves out the
+    // goods the document has already. Empty: no such rule.
+    QString oncePerGoods;
+    // Lines carry a price the operator sets; false (loss and overflow, whose
+    // lines stay at price 0): the line editor shows no price, unit, tax,
+    // discount or amount.
+    bool linesPriced = true;
     // Price column of the materials of a kit ("g_jj").
     QString kitPriceColumn = QStringLiteral("g_jj");
     // A kit's materials take the party's price (lines.price) and the kind's
@@ -319,6 +340,9 @@ struct DocKind {
         // The goods a scanned barcode stands for in the document; nullopt
         // when none (the message is `barcodeNotFound`).
         std::function<std::optional<BarcodeHit>(Session&, const DocContext&, const QString& barcode)> barcode;
+        // The start of a new line or staged row (a stocktake proposes the book
+        // quantity and the serial numbers in stock); unset: quantity 1.
+        std::function<void(Session&, const LinePlace&, double& qty, QString& serials)> proposal;
         // The line editor's checks before a line is written (false: nothing is written).
         std::function<bool(Session&, Prompt&, LineCheck&)> check;
         // The line editor's history of the goods for the party when the kind
@@ -354,6 +378,8 @@ struct DocKind {
         // ("" not asked).
         std::function<PickerStage(Session&, Prompt&, const DocContext&, const QString& goods, QString& answer)>
             stageCheck;
+        // A kind with its own list still offers "添加新商品" (by the right).
+        bool newGoods = false;
         // Goods with less than one unit in stock are refused with the first
         // text, or asked about with the second when negative stock is allowed;
         // the first answer holds for the rest of the add action. Empty: no

@@ -791,16 +791,20 @@ DocumentService::Batch DocumentService::approveAll(Prompt& prompt, const QString
     if (numbers.isEmpty() || !prompt.ask(kAskApproveAll))
         return b;
     b.listed = int(numbers.size());
-    for (int i = 0; i < numbers.size(); ++i) {
-        const QString ok = checkDjRq(s_, numbers[i], dates.value(i));
-        if (ok != QLatin1String("ok")) {
-            prompt.warn(ok);
-            continue;
-        }
-        if (approve(prompt, numbers[i]) == ApproveResult::Posted)
+    for (int i = 0; i < numbers.size(); ++i)
+        if (approveListed(prompt, numbers[i], dates.value(i)))
             ++b.done;
-    }
     return b;
+}
+
+bool DocumentService::approveListed(Prompt& prompt, const QString& djh, const QString& date)
+{
+    const QString ok = checkDjRq(s_, djh, date);
+    if (ok != QLatin1String("ok")) {
+        prompt.warn(ok);
+        return false;
+    }
+    return approve(prompt, djh) == ApproveResult::Posted;
 }
 
 bool DocumentService::deletePending(Prompt& prompt, const QString& djh)

@@ -116,6 +116,9 @@ public:
     };
     // "审核全部" over the listed numbers (dates beside them); asks first.
     Batch approveAll(Prompt& prompt, const QStringList& numbers, const QStringList& dates);
+    // One document of "审核全部" (asked already): the date check, then the
+    // approval. True when posted.
+    bool approveListed(Prompt& prompt, const QString& djh, const QString& date);
     // "删除单据": asks, then deletes header and lines and logs. True when deleted.
     bool deletePending(Prompt& prompt, const QString& djh);
     enum class LineDeleted { No, Line, Document };

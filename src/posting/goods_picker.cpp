@@ -25,6 +25,19 @@ GoodsPicker::GoodsPicker(Session& session, const DocKind& kind)
     , k_(kind)
 { }
 
+SqlQuery stockedGoodsList(const QString& warehouse, const QString& category)
+{
+    SqlQuery q { QStringLiteral("select a.*,b.kc_sl,b.ck_sn,b.kc_cbj from qmv_goods a join qmv_kcsp b on "
+                                "a.g_sn=b.g_sn where a.g_jy=0 and a.g_sn<>? and b.ck_sn=?"),
+        { kYhspSn, warehouse } };
+    if (!category.isEmpty()) {
+        q.sql += QStringLiteral(" and a.gc_sn=?");
+        q.params.push_back(category);
+    }
+    q.sql += QStringLiteral(" order by a.g_sn");
+    return q;
+}
+
 QString GoodsPicker::op() const
 {
     return s_.login.a_name;
@@ -251,7 +264,15 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
         return r;
     }
     if (goods.size() == 1) {
-        if (isDuplicate(goods.first(), t) && !prompt.ask(picker_texts::askDuplicate))
+        if (!k_.oncePerGoods.isEmpty()) {
+            if (!s_.db()
+                     .value(QStringLiteral("select g_sn from qmv_tempspxf2 where g_sn=? and a_name=?"),
+                         { goods.first(), op() })
+                     .isEmpty()) {
+                prompt.warn(k_.oncePerGoods);
+                return r;
+            }
+        } else if (isDuplicate(goods.first(), t) && !prompt.ask(picker_texts::askDuplicate))
             return r;
         r.editGoods = goods.first();
         return r;
@@ -348,8 +369,14 @@ QString GoodsPicker::confirm(const PickerTarget& t)
     }
     appendLineExtras(s_, k_, names, values, params);
     params.push_back(op());
-    db.exec(QStringLiteral("insert into %1 (%2) select %3 from qmv_tempspxf2 where a_name=? order by id")
-                .arg(k_.lineTable, names.join(','), values.join(',')),
+    QString only;
+    if (!k_.oncePerGoods.isEmpty()) {
+        // The goods the document has already keep their line; their staged rows go.
+        only = QStringLiteral(" and g_sn not in (select g_sn from %1 where gl_djh=?)").arg(k_.lineTable);
+        params.push_back(n);
+    }
+    db.exec(QStringLiteral("insert into %1 (%2) select %3 from qmv_tempspxf2 where a_name=?%4 order by id")
+                .arg(k_.lineTable, names.join(','), values.join(','), only),
         params);
     if (t.pending)
         service.pendingTotals(n);

@@ -92,6 +92,12 @@ private:
     QString stockAnswer_; // "" not asked, "1" skip goods short of stock, "2" add them
 };
 
+// The list of the stock documents' pickers: goods with a stock row in
+// `warehouse` at any quantity (0 or below too), enabled, not the pseudo
+// goods, with the row's stock kc_sl and cost kc_cbj, by goods code;
+// `category` (gc_sn) limits it to one category.
+SqlQuery stockedGoodsList(const QString& warehouse, const QString& category);
+
 // Texts of the picker.
 namespace picker_texts {
 inline const QString tooMany = QStringLiteral("批量添加不能超过300行！");

@@ -98,6 +98,8 @@ void LineEditor::load()
         f_.tax = k_.priced ? s_.settings.cs_tax() : 0.0;
         f_.note.clear();
         f_.qty = 1;
+        if (k_.lines.proposal)
+            k_.lines.proposal(s_, place(1), f_.qty, f_.serials);
         break;
     }
     taxRule();
@@ -159,6 +161,7 @@ LinePlace LineEditor::place(double qty) const
     p.factor = s_.settings.cs_fzdw() ? getDwZhxs(s_, target_.goods, f_.unit) : 1.0;
     p.staging = target_.mode == LineEditMode::StageAdd || target_.mode == LineEditMode::StageModi;
     p.fresh = target_.mode == LineEditMode::StageAdd || target_.mode == LineEditMode::New;
+    p.rowId = p.fresh ? 0 : target_.rowId;
     p.price = roundTo(f_.price, priceDecimals());
     if (costShown_)
         p.baseCost = f_.baseCost;
@@ -277,7 +280,7 @@ void LineEditor::serialsChanged(const QString& text)
 
 bool LineEditor::confirm(Prompt& prompt)
 {
-    if (f_.qty <= 0) {
+    if (k_.zeroQtyCounts ? f_.qty < 0 : f_.qty <= 0) {
         prompt.warn(k_.qtyRefusedText.isEmpty() ? kQtyRefused : k_.qtyRefusedText);
         return false;
     }
@@ -302,7 +305,7 @@ bool LineEditor::confirm(Prompt& prompt)
     v.serials = serials.join(QStringLiteral("\r\n"));
     v.serials2 = serials.join(QStringLiteral("  "));
     double q = f_.qty;
-    if (!serials.isEmpty() && q < serials.size())
+    if (k_.serialsRaiseQty && !serials.isEmpty() && q < serials.size())
         q = serials.size();
     if (k_.lines.check) {
         LineCheck check { target_.goods, f_.unit, target_.warehouse, target_.date, serials, q, factor, goods_.stock,
@@ -389,19 +392,26 @@ bool LineEditor::confirm(Prompt& prompt)
         break;
     case LineEditMode::StageAdd: {
         const DocLineColumns& c = GoodsPicker::stagingColumns();
-        QString names
-            = QStringLiteral("g_sn,a_name,%1,%2,%3,%4,%5,%6,%7,%8,%9,dw_name,g_sptm,%10,g_xlh,g_xlh2")
-                  .arg(c.price, c.qty, c.total, c.discount, c.amount, c.tax, c.taxPrice, c.taxAmount, c.baseQty)
-                  .arg(c.note);
-        QString marks = QStringLiteral("?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?");
-        Params params { v.goods, s_.login.a_name, v.price, v.qty, v.total, v.discount, v.amount, v.tax, v.taxPrice,
-            v.taxAmount, v.baseQty, v.unit, v.barcode, v.note, v.serials, v.serials2 };
-        for (const auto& x : extras) {
-            names += QLatin1Char(',') + x.first;
-            marks += QStringLiteral(",?");
-            params.push_back(x.second);
+        QList<QPair<QString, QVariant>> cols { { QStringLiteral("g_sn"), v.goods },
+            { QStringLiteral("a_name"), s_.login.a_name }, { c.price, v.price }, { c.qty, v.qty }, { c.total, v.total },
+            { c.discount, v.discount }, { c.amount, v.amount }, { c.tax, v.tax }, { c.taxPrice, v.taxPrice },
+            { c.taxAmount, v.taxAmount }, { c.baseQty, v.baseQty }, { QStringLiteral("dw_name"), v.unit },
+            { QStringLiteral("g_sptm"), v.barcode }, { c.note, v.note }, { QStringLiteral("g_xlh"), v.serials },
+            { QStringLiteral("g_xlh2"), v.serials2 } };
+        // The kind's own columns replace the shared ones of the same name.
+        cols.removeIf([&](const auto& col) {
+            return std::any_of(extras.begin(), extras.end(), [&](const auto& x) { return x.first == col.first; });
+        });
+        cols.append(extras);
+        QStringList names, marks;
+        Params params;
+        for (const auto& col : cols) {
+            names << col.first;
+            marks << QStringLiteral("?");
+            params.push_back(col.second);
         }
-        db.exec(QStringLiteral("insert into qmv_tempspxf2 (%1) values (%2)").arg(names, marks), params);
+        db.exec(
+            QStringLiteral("insert into qmv_tempspxf2 (%1) values (%2)").arg(names.join(','), marks.join(',')), params);
         break;
     }
     case LineEditMode::StageModi:

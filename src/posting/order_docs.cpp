@@ -18,13 +18,13 @@ QString like(const QString& t)
     return QLatin1Char('%') + t + QLatin1Char('%');
 }
 
-const DocKind& order(const OrderSpec& o)
+const DocKind& order(const OrderTables& o)
 {
     return *o.order;
 }
 
 // The joins of the header (alias a) with its party (b), warehouse (c) and handler (d).
-QString headerJoins(const OrderSpec& o)
+QString headerJoins(const OrderTables& o)
 {
     const PartyTable p = partyTable(order(o).party);
     return QStringLiteral(" join %1 b on a.%2=b.%2 join qmv_ckxx c on a.ck_sn=c.ck_sn join qmv_user d on a.%3=d.u_sn")
@@ -32,7 +32,7 @@ QString headerJoins(const OrderSpec& o)
 }
 
 // The filters the document and detail views share: period, warehouse, void flag.
-QString viewConditions(const OrderSpec& o, const QueryFilter& f, Params& p)
+QString viewConditions(const OrderTables& o, const QueryFilter& f, Params& p)
 {
     const DocKind& k = order(o);
     QString sql = QStringLiteral(" where a.%1=1 and a.%2>=? and a.%2<=?").arg(k.statusCol, k.dateCol);
@@ -50,7 +50,7 @@ QString viewConditions(const OrderSpec& o, const QueryFilter& f, Params& p)
 
 namespace orders {
 
-ApproveResult approve(Session& s, const OrderSpec& o, const QString& djh)
+ApproveResult approve(Session& s, const OrderTables& o, const QString& djh)
 {
     const DocKind& k = order(o);
     const DocKind& b = *o.bill;
@@ -89,7 +89,7 @@ ApproveResult approve(Session& s, const OrderSpec& o, const QString& djh)
 }
 
 UnapproveResult unapprove(
-    Session& s, Prompt& prompt, const OrderSpec& o, const QString& djh, const UnapproveOptions& options)
+    Session& s, Prompt& prompt, const OrderTables& o, const QString& djh, const UnapproveOptions& options)
 {
     const DocKind& k = order(o);
     if (!hasRight(s, k.rightModule, k.rightUnapprove))
@@ -109,14 +109,14 @@ UnapproveResult unapprove(
     return UnapproveResult::Done;
 }
 
-bool isVoid(Session& s, const OrderSpec& o, const QString& djh)
+bool isVoid(Session& s, const OrderTables& o, const QString& djh)
 {
     return isTrueValue(s.db().value(
         QStringLiteral("select %1 from %2 where gl_djh=? order by id limit 1").arg(o.voidCol, order(o).headerTable),
         { djh }));
 }
 
-bool toggleVoid(Session& s, Prompt& prompt, const OrderSpec& o, const QString& djh)
+bool toggleVoid(Session& s, Prompt& prompt, const OrderTables& o, const QString& djh)
 {
     if (djh.isEmpty())
         return false;
@@ -131,7 +131,7 @@ bool toggleVoid(Session& s, Prompt& prompt, const OrderSpec& o, const QString& d
     return true;
 }
 
-Rows headerRow(Session& s, const OrderSpec& o, const QString& djh, int status)
+Rows headerRow(Session& s, const OrderTables& o, const QString& djh, int status)
 {
     const DocKind& k = order(o);
     const PartyTable p = partyTable(k.party);
@@ -142,7 +142,7 @@ Rows headerRow(Session& s, const OrderSpec& o, const QString& djh, int status)
         { djh, status });
 }
 
-SqlQuery linesQuery(const OrderSpec& o, const QString& djh)
+SqlQuery linesQuery(const OrderTables& o, const QString& djh)
 {
     const DocKind& k = order(o);
     return { QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.hj_name,"
@@ -152,7 +152,7 @@ SqlQuery linesQuery(const OrderSpec& o, const QString& djh)
         { djh } };
 }
 
-SqlQuery docViewQuery(const OrderSpec& o, const QueryFilter& f)
+SqlQuery docViewQuery(const OrderTables& o, const QueryFilter& f)
 {
     const DocKind& k = order(o);
     const PartyTable p = partyTable(k.party);
@@ -170,7 +170,7 @@ SqlQuery docViewQuery(const OrderSpec& o, const QueryFilter& f)
     return q;
 }
 
-SqlQuery detailQuery(const OrderSpec& o, const QueryFilter& f)
+SqlQuery detailQuery(const OrderTables& o, const QueryFilter& f)
 {
     const DocKind& k = order(o);
     const PartyTable p = partyTable(k.party);

@@ -21,7 +21,7 @@ class Session;
 // moves no stock and no money; its approval only changes its status and
 // prepares its lines for the counting, which the drawing documents' approval
 // does (their lines keep the order line in gl_djh2 / id3).
-struct OrderSpec {
+struct OrderTables {
     const DocKind* order = nullptr;
     const DocKind* bill = nullptr; // the documents that draw from the order
     // Header columns.
@@ -56,25 +56,25 @@ namespace orders {
 // taken quantity counted afresh from the approved bills that took from it (0
 // for an order never drawn from), so an order un-approved and approved again
 // keeps what its bills took. Nothing is logged.
-ApproveResult approve(Session& session, const OrderSpec& spec, const QString& djh);
+ApproveResult approve(Session& session, const OrderTables& tables, const QString& djh);
 // "取消审核": needs the kind's right, asks (unless in a batch), then the order
 // is pending again; the lines keep what was taken.
-UnapproveResult unapprove(
-    Session& session, Prompt& prompt, const OrderSpec& spec, const QString& djh, const UnapproveOptions& options = {});
+UnapproveResult unapprove(Session& session, Prompt& prompt, const OrderTables& tables, const QString& djh,
+    const UnapproveOptions& options = {});
 // "单据作废" / "取消作废" of an approved order: asks, then flips the void flag.
 // True when it changed.
-bool toggleVoid(Session& session, Prompt& prompt, const OrderSpec& spec, const QString& djh);
-bool isVoid(Session& session, const OrderSpec& spec, const QString& djh);
+bool toggleVoid(Session& session, Prompt& prompt, const OrderTables& tables, const QString& djh);
+bool isVoid(Session& session, const OrderTables& tables, const QString& djh);
 
 // The first header row of an order in `status` with its warehouse, party and
 // handler names (ck_name, the party's name column, u_name).
-Rows headerRow(Session& session, const OrderSpec& spec, const QString& djh, int status);
+Rows headerRow(Session& session, const OrderTables& tables, const QString& djh, int status);
 // Lines of one order with the discounted price `dj` and the open quantity `dsl`.
-SqlQuery linesQuery(const OrderSpec& spec, const QString& djh);
+SqlQuery linesQuery(const OrderTables& tables, const QString& djh);
 // The query tab: approved orders of the period and warehouse (void ones only
 // when asked for), and their lines as one list.
-SqlQuery docViewQuery(const OrderSpec& spec, const QueryFilter& filter);
-SqlQuery detailQuery(const OrderSpec& spec, const QueryFilter& filter);
+SqlQuery docViewQuery(const OrderTables& tables, const QueryFilter& filter);
+SqlQuery detailQuery(const OrderTables& tables, const QueryFilter& filter);
 
 // The warehouses an operator may choose on orders and their imports: every
 // warehouse ("所有仓库" in front when `withAll`), or under warehouse binding

@@ -19,9 +19,9 @@ QString like(const QString& t)
 
 } // namespace
 
-OrderImport::OrderImport(Session& session, const OrderSpec& spec)
+OrderImport::OrderImport(Session& session, const OrderTables& tables)
     : s_(session)
-    , o_(spec)
+    , o_(tables)
 { }
 
 ComboList OrderImport::warehouses() const

@@ -10,7 +10,7 @@
 namespace kav {
 
 class Session;
-struct OrderSpec;
+struct OrderTables;
 
 // "导入采购订单" / "导入销售订单" (TF_Cgjh_ImportDD, TF_Spxs_ImportDD): the bill
 // being entered (a purchase receipt, a sales bill) takes over the open
@@ -26,7 +26,7 @@ struct OrderSpec;
 // come from the orders of one party.
 class OrderImport {
 public:
-    OrderImport(Session& session, const OrderSpec& spec);
+    OrderImport(Session& session, const OrderTables& tables);
 
     struct Filter {
         QString from, to; // yyyy-MM-dd
@@ -83,7 +83,7 @@ private:
     QString onBills() const;
 
     Session& s_;
-    const OrderSpec& o_;
+    const OrderTables& o_;
 };
 
 } // namespace kav

@@ -13,7 +13,7 @@ namespace kav {
 
 namespace {
 
-OrderModi::Header loadHeader(Session& s, const OrderSpec& o, const QString& number)
+OrderModi::Header loadHeader(Session& s, const OrderTables& o, const QString& number)
 {
     const DocKind& k = *o.order;
     OrderModi::Header h;
@@ -37,13 +37,13 @@ OrderModi::Header loadHeader(Session& s, const OrderSpec& o, const QString& numb
 
 } // namespace
 
-OrderModi::OrderModi(Session& session, Prompt& prompt, const OrderSpec& spec, const QString& number)
+OrderModi::OrderModi(Session& session, Prompt& prompt, const OrderTables& tables, const QString& number)
     : s_(session)
     , prompt_(prompt)
-    , spec_(spec)
-    , head_(loadHeader(session, spec, number))
+    , tables_(tables)
+    , head_(loadHeader(session, tables, number))
     , found_(!head_.dateTime.isEmpty())
-    , step_(session, prompt, number, head_.day, spec.order->lineTable)
+    , step_(session, prompt, number, head_.day, tables.order->lineTable)
 { }
 
 ComboList OrderModi::warehouses() const
@@ -53,15 +53,15 @@ ComboList OrderModi::warehouses() const
 
 ComboList OrderModi::parties() const
 {
-    const PartyTable p = partyTable(spec_.order->party);
+    const PartyTable p = partyTable(tables_.order->party);
     const QString forbid
-        = spec_.order->party == PartyKind::Supplier ? QStringLiteral("ghs_forbid") : QStringLiteral("kh_forbid");
+        = tables_.order->party == PartyKind::Supplier ? QStringLiteral("ghs_forbid") : QStringLiteral("kh_forbid");
     return setComListWhere(s_, p.table, p.name, p.code, QStringLiteral("id"), QStringLiteral("where %1=0").arg(forbid));
 }
 
 ComboList OrderModi::handlers() const
 {
-    return setUserList(s_, spec_.order->handlerFlag);
+    return setUserList(s_, tables_.order->handlerFlag);
 }
 
 ComboList OrderModi::accounts() const
@@ -79,14 +79,14 @@ QString OrderModi::save(const Input& in)
 {
     if (!found_)
         return {};
-    const DocKind& k = *spec_.order;
+    const DocKind& k = *tables_.order;
     // The original fails on a missing handler; nothing must be half written.
     if (in.handler.isEmpty()) {
         prompt_.warn(QStringLiteral("请选择经办人！"));
         return {};
     }
     Db& db = s_.db();
-    if (spec_.warehouseHoldsGoods) {
+    if (tables_.warehouseHoldsGoods) {
         const QString missing = db.value(
             QStringLiteral("select g_sn from %1 where g_sn<>? and gl_djh=? and g_sn not in (select g_sn from qmv_kcsp "
                            "where ck_sn=?) order by id limit 1")
@@ -107,8 +107,8 @@ QString OrderModi::save(const Input& in)
         = moved ? day + QLatin1Char(' ') + QTime::currentTime().toString(QStringLiteral("HH:mm")) : head_.dateTime;
     db.exec(QStringLiteral("update %1 set gl_djh=?,%2=?,ck_sn=?,%3=?,%4=?,%5=?,%6=?,%7=?,%8=?,%9=?,gl_djh2=? where "
                            "gl_djh=? and ")
-                .arg(k.headerTable, partyTable(k.party).code, k.handlerCol, k.dateCol, k.noteCol, spec_.dueCol,
-                    spec_.paidCol, spec_.settlementCol, spec_.accountCol)
+                .arg(k.headerTable, partyTable(k.party).code, k.handlerCol, k.dateCol, k.noteCol, tables_.dueCol,
+                    tables_.paidCol, tables_.settlementCol, tables_.accountCol)
             + k.statusCol + QStringLiteral("=0"),
         { n, in.party, in.warehouse, in.handler, dateTime, toSafeName(in.note.trimmed()).left(kNoteLength), in.yfje,
             in.sfje, in.jsfs, in.account, in.sourceNo.trimmed().left(kSourceLength), head_.number });

@@ -10,14 +10,14 @@ namespace kav {
 class Prompt;
 class Session;
 
-struct OrderSpec;
+struct OrderTables;
 
 // "修改开单日期" (TF_Cgd_Modi, TF_Spdd_Modi) of a pending order: its date, and
 // with it its number, warehouse, party, handler, remark, settlement, account,
 // amounts and source number.
 class OrderModi {
 public:
-    OrderModi(Session& session, Prompt& prompt, const OrderSpec& spec, const QString& number);
+    OrderModi(Session& session, Prompt& prompt, const OrderTables& tables, const QString& number);
 
     struct Header {
         QString number, dateTime, day;
@@ -57,7 +57,7 @@ public:
 private:
     Session& s_;
     Prompt& prompt_;
-    const OrderSpec& spec_;
+    const OrderTables& tables_;
     Header head_;
     bool found_ = false;
     DocumentDateStep step_;

@@ -78,9 +78,9 @@ DocKind makeKind()
     k.scanAccumulates = false;
     k.barcodeStop = QStringLiteral("，");
     k.linesCarrySerials = false;
-    k.lists.docView = [](Session&, const QueryFilter& f) { return orders::docViewQuery(purchaseOrderSpec(), f); };
+    k.lists.docView = [](Session&, const QueryFilter& f) { return orders::docViewQuery(purchaseOrderTables(), f); };
     k.lists.docLines = [](Session&, const QString& djh) { return cgd::orderLinesQuery(djh); };
-    k.lists.detail = [](Session&, const QueryFilter& f) { return orders::detailQuery(purchaseOrderSpec(), f); };
+    k.lists.detail = [](Session&, const QueryFilter& f) { return orders::detailQuery(purchaseOrderTables(), f); };
     k.printHeadKind = QStringLiteral("cgd");
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.canSeeCbj ? QStringLiteral("cgd.fr3") : QStringLiteral("cgd2.fr3");
@@ -96,10 +96,10 @@ const DocKind& purchaseOrderKind()
     return kind;
 }
 
-const OrderSpec& purchaseOrderSpec()
+const OrderTables& purchaseOrderTables()
 {
-    static const OrderSpec spec = [] {
-        OrderSpec o;
+    static const OrderTables tables = [] {
+        OrderTables o;
         o.order = &purchaseOrderKind();
         o.bill = &purchaseReceiptKind();
         o.voidCol = QStringLiteral("j_qk");
@@ -116,39 +116,39 @@ const OrderSpec& purchaseOrderSpec()
         o.copyLine = copyLine;
         return o;
     }();
-    return spec;
+    return tables;
 }
 
 namespace cgd {
 
 ApproveResult checkDj(Session& s, const QString& djh)
 {
-    return orders::approve(s, purchaseOrderSpec(), djh);
+    return orders::approve(s, purchaseOrderTables(), djh);
 }
 
 UnapproveResult unCheckDj(Session& s, Prompt& prompt, const QString& djh, const UnapproveOptions& o)
 {
-    return orders::unapprove(s, prompt, purchaseOrderSpec(), djh, o);
+    return orders::unapprove(s, prompt, purchaseOrderTables(), djh, o);
 }
 
 bool isVoid(Session& s, const QString& djh)
 {
-    return orders::isVoid(s, purchaseOrderSpec(), djh);
+    return orders::isVoid(s, purchaseOrderTables(), djh);
 }
 
 bool toggleVoid(Session& s, Prompt& prompt, const QString& djh)
 {
-    return orders::toggleVoid(s, prompt, purchaseOrderSpec(), djh);
+    return orders::toggleVoid(s, prompt, purchaseOrderTables(), djh);
 }
 
 Rows orderHeaderRow(Session& s, const QString& djh, int status)
 {
-    return orders::headerRow(s, purchaseOrderSpec(), djh, status);
+    return orders::headerRow(s, purchaseOrderTables(), djh, status);
 }
 
 SqlQuery orderLinesQuery(const QString& djh)
 {
-    return orders::linesQuery(purchaseOrderSpec(), djh);
+    return orders::linesQuery(purchaseOrderTables(), djh);
 }
 
 ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double payable, double paid)

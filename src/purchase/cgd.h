@@ -17,9 +17,9 @@ class Session;
 // receipts take from them. The header input reads the receipt's keys
 // (cgjh_keys: paid, jsfs, kmmc).
 const DocKind& purchaseOrderKind();
-struct OrderSpec;
+struct OrderTables;
 // The order's void flag, its receipts and what they took from its lines.
-const OrderSpec& purchaseOrderSpec();
+const OrderTables& purchaseOrderTables();
 
 // The order's own steps beside the frame's.
 namespace cgd {

@@ -5,7 +5,7 @@
 namespace kav {
 
 CgjhImportDD::CgjhImportDD(Session& session)
-    : OrderImport(session, purchaseOrderSpec())
+    : OrderImport(session, purchaseOrderTables())
 { }
 
 } // namespace kav

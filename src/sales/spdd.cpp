@@ -166,9 +166,10 @@ DocKind makeKind()
     k.linesCarrySerials = false;
     k.save.headerCheck = sales::headerCheck;
     k.save.writeHeader = writeHeader;
-    k.save.approve = [](Session& s, Prompt&, const QString& djh) { return orders::approve(s, salesOrderSpec(), djh); };
+    k.save.approve
+        = [](Session& s, Prompt&, const QString& djh) { return orders::approve(s, salesOrderTables(), djh); };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
-        return orders::unapprove(s, p, salesOrderSpec(), djh, o);
+        return orders::unapprove(s, p, salesOrderTables(), djh, o);
     };
     k.save.pendingTotals = [](Session& s, const QString& djh) { spxs::pendingTotalsOf(s, kHeader, kLines, djh); };
     k.lines.price = sales::partyPrice;
@@ -190,9 +191,9 @@ DocKind makeKind()
     k.picker.shortStockRefusal = QStringLiteral("库存数量小于销售数量，不能销售！");
     k.picker.shortStockQuestion = spxs::kAskNegativeStock;
     k.pendingExtraSelect = QStringLiteral("a.ls_yfje-a.ls_sfje-a.ls_yhje as wfje");
-    k.lists.docView = [](Session&, const QueryFilter& f) { return orders::docViewQuery(salesOrderSpec(), f); };
-    k.lists.docLines = [](Session&, const QString& djh) { return orders::linesQuery(salesOrderSpec(), djh); };
-    k.lists.detail = [](Session&, const QueryFilter& f) { return orders::detailQuery(salesOrderSpec(), f); };
+    k.lists.docView = [](Session&, const QueryFilter& f) { return orders::docViewQuery(salesOrderTables(), f); };
+    k.lists.docLines = [](Session&, const QString& djh) { return orders::linesQuery(salesOrderTables(), djh); };
+    k.lists.detail = [](Session&, const QueryFilter& f) { return orders::detailQuery(salesOrderTables(), f); };
     k.printHeadKind = QStringLiteral("spdd");
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.canSeeXsj ? QStringLiteral("xsd.fr3") : QStringLiteral("xsd2.fr3");
@@ -208,10 +209,10 @@ const DocKind& salesOrderKind()
     return kind;
 }
 
-const OrderSpec& salesOrderSpec()
+const OrderTables& salesOrderTables()
 {
-    static const OrderSpec spec = [] {
-        OrderSpec o;
+    static const OrderTables tables = [] {
+        OrderTables o;
         o.order = &salesOrderKind();
         o.bill = &salesBillKind();
         o.voidCol = QStringLiteral("ls_qk");
@@ -231,7 +232,7 @@ const OrderSpec& salesOrderSpec()
         o.afterCopy = setCbj;
         return o;
     }();
-    return spec;
+    return tables;
 }
 
 namespace spdd {

@@ -7,7 +7,7 @@
 
 namespace kav {
 
-struct OrderSpec;
+struct OrderTables;
 
 // The sales order (销售订单, prefix XD, qmv_xsd / qmv_xssp) as a kind of the
 // document frame: what a customer ordered before anything is delivered. It
@@ -17,7 +17,7 @@ struct OrderSpec;
 // jsfs, kmmc).
 const DocKind& salesOrderKind();
 // The order's void flag, the sales bills that draw from it and what they took.
-const OrderSpec& salesOrderSpec();
+const OrderTables& salesOrderTables();
 
 namespace spdd {
 

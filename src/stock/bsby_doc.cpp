@@ -1,9 +1,12 @@
 #include "stock/bsby_doc.h"
 
 #include "core/db/db.h"
+#include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_clean.h"
 #include "posting/approve_stock.h"
+#include "posting/goods_picker.h"
+#include "posting/serial_stock.h"
 #include "posting/unapprove.h"
 
 #include <QDateTime>
@@ -11,16 +14,6 @@
 namespace kav {
 
 namespace {
-
-QString like(const QString& text)
-{
-    return QLatin1Char('%') + text + QLatin1Char('%');
-}
-
-bool isSet(const QString& code)
-{
-    return !code.isEmpty() && code != QLatin1String("-1");
-}
 
 // The table and column names of one of the two kinds.
 struct Names {
@@ -55,19 +48,19 @@ QString approvedScope(Session& s, const Names& n, const QueryFilter& f, bool lin
     params.push_back(f.to + QStringLiteral(" 23:59:00"));
     if (s.settings.warehouseBinding() && !s.isAdminRole()) {
         sql += QStringLiteral(" and z.ck_asn like ?");
-        params.push_back(like(s.login.a_sn));
+        params.push_back(containing(s.login.a_sn));
     }
     const QString key = toSafeText(f.key.trimmed());
     if (!key.isEmpty()) {
         sql += QStringLiteral(" and (y.gl_djh like ? or %1 like ?)")
                    .arg(lineKey ? QStringLiteral("x.") + n.col("note") : QStringLiteral("y.") + n.col("note"));
-        params.insert(params.end(), { like(key), like(key) });
+        params.insert(params.end(), { containing(key), containing(key) });
     }
-    if (isSet(f.warehouse)) {
+    if (isFilterSet(f.warehouse)) {
         sql += QStringLiteral(" and y.ck_sn=?");
         params.push_back(f.warehouse);
     }
-    if (isSet(f.handler)) {
+    if (isFilterSet(f.handler)) {
         sql += QStringLiteral(" and y.u_sn=?");
         params.push_back(f.handler);
     }
@@ -208,6 +201,24 @@ DocKind makeKind(const Names& n)
         k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
             return unCheckSpby(s, p, djh, o);
         };
+    // Lines stay at price 0: the documents move quantities, not value.
+    k.linesPriced = false;
+    k.picker.list = [](Session&, const DocContext& ctx, const PickerListFilter& f) {
+        return stockedGoodsList(ctx.warehouse, f.category);
+    };
+    if (n.loss)
+        // A loss takes serials out of the warehouse: those it does not hold are asked about.
+        k.lines.check = [](Session& s, Prompt& p, LineCheck& c) {
+            if (c.serials.isEmpty())
+                return true;
+            const QString missing = findXlhNotInKc(s, c.serials.join(QStringLiteral("\r\n")), c.goods, c.warehouse);
+            if (!missing.isEmpty()
+                && !p.ask(QStringLiteral("串号：") + missing
+                    + QStringLiteral("\r\n在仓库中不存在。\r\n确定要把他们保存在仓库中吗？")))
+                return false;
+            c.qty = c.serials.size();
+            return true;
+        };
     k.lines.ownColumns = [](Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols) {
         // Lines of these documents come from no other document.
         if (place.fresh && !place.staging) {
@@ -270,10 +281,10 @@ SqlQuery pendingBoth(Session& session, const QString& key)
                            .arg(n->date, n->col("note"), n->caption, n->header, n->col("status"));
         if (session.settings.warehouseBinding() && !session.isAdminRole()) {
             part += QStringLiteral(" and b.ck_asn like ?");
-            params.push_back(like(session.login.a_sn));
+            params.push_back(containing(session.login.a_sn));
         }
         part += QStringLiteral(" and (a.gl_djh like ? or a.%1 like ?)").arg(n->col("note"));
-        params.insert(params.end(), { like(k), like(k) });
+        params.insert(params.end(), { containing(k), containing(k) });
         parts << part;
     }
     return { parts.join(QStringLiteral(" union ")) + QStringLiteral(" order by gl_djh"), params };

@@ -8,6 +8,7 @@
 #include "core/text_clean.h"
 #include "posting/approve_stock.h"
 #include "posting/cost_price.h"
+#include "posting/goods_picker.h"
 #include "posting/print_binding.h"
 #include "posting/serial_stock.h"
 #include "posting/unapprove.h"
@@ -18,16 +19,6 @@
 namespace kav {
 
 namespace {
-
-QString like(const QString& text)
-{
-    return QLatin1Char('%') + text + QLatin1Char('%');
-}
-
-bool isSet(const QString& code)
-{
-    return !code.isEmpty() && code != QLatin1String("-1");
-}
 
 QString headerCheck(Session&, const DocHeaderInput& in)
 {
@@ -81,12 +72,14 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
         cols.append({ QStringLiteral("gl_djh2"), QString() });
         cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
     }
-    if (!place.placed || place.staging || place.goods.isEmpty())
+    if (!place.placed || place.goods.isEmpty())
         return;
+    // A staged row keeps the sale price in ts_lsj until it becomes a line.
     const double sale = kcdb::salePrice(s, place.goods, place.unit);
-    cols.append({ QStringLiteral("db_sj"), sale });
+    cols.append({ place.staging ? QStringLiteral("ts_lsj") : QStringLiteral("db_sj"), sale });
     if (kcdb::priceSetting(s) == QLatin1String("1"))
-        cols.append({ QStringLiteral("db_zje"), kcdb::lineAmount(s, 0, sale, place.qty) });
+        cols.append({ place.staging ? QStringLiteral("ts_zje") : QStringLiteral("db_zje"),
+            kcdb::lineAmount(s, 0, sale, place.qty) });
 }
 
 SqlQuery linesOf(Session&, const QString& djh)
@@ -105,18 +98,18 @@ QString approvedScope(Session& s, const QueryFilter& f, Params& params)
     params.push_back(f.to + QStringLiteral(" 23:59:00"));
     if (s.settings.warehouseBinding() && !s.isAdminRole()) {
         sql += QStringLiteral(" and (w.ck_asn like ? or v.ck_asn like ?)");
-        params.push_back(like(s.login.a_sn));
-        params.push_back(like(s.login.a_sn));
+        params.push_back(containing(s.login.a_sn));
+        params.push_back(containing(s.login.a_sn));
     }
-    if (isSet(f.warehouse)) {
+    if (isFilterSet(f.warehouse)) {
         sql += QStringLiteral(" and y.ck_out=?");
         params.push_back(f.warehouse);
     }
-    if (isSet(f.warehouse2)) {
+    if (isFilterSet(f.warehouse2)) {
         sql += QStringLiteral(" and y.ck_in=?");
         params.push_back(f.warehouse2);
     }
-    if (isSet(f.handler)) {
+    if (isFilterSet(f.handler)) {
         sql += QStringLiteral(" and y.u_sn=?");
         params.push_back(f.handler);
     }
@@ -139,7 +132,7 @@ SqlQuery docView(Session& s, const QueryFilter& f)
     const QString key = toSafeText(f.key.trimmed());
     if (!key.isEmpty()) {
         sql += QStringLiteral(" and (y.gl_djh like ? or y.db_note like ?)");
-        params.insert(params.end(), { like(key), like(key) });
+        params.insert(params.end(), { containing(key), containing(key) });
     }
     return { sql + QStringLiteral(" order by y.gl_djh desc"), params };
 }
@@ -252,9 +245,13 @@ DocKind makeKind()
         }
         return true;
     };
-    // Picked lines carry the goods' sale price beside the transfer price.
-    k.stagedCopy = { { QStringLiteral("db_sj"),
-        QStringLiteral("(select g_sj from qmv_goods where qmv_goods.g_sn=qmv_tempspxf2.g_sn)") } };
+    // Picked lines carry the sale price of their unit beside the transfer price.
+    k.stagedCopy = { { QStringLiteral("db_sj"), QStringLiteral("ts_lsj") } };
+    // The goods stocked in the sending warehouse, at any quantity.
+    k.picker.list = [](Session&, const DocContext& ctx, const PickerListFilter& f) {
+        return stockedGoodsList(ctx.warehouse, f.category);
+    };
+    k.picker.newGoods = true;
     k.lines.ownColumns = ownColumns;
     k.lines.valuePrice = [](const Session& s) {
         return kcdb::priceSetting(s) == QLatin1String("1") ? QStringLiteral("db_sj") : QStringLiteral("db_dj");
@@ -339,6 +336,25 @@ ReportVariables draftPrintVariables(
     v.set(QStringLiteral("ckIn"), inName);
     v.set(QStringLiteral("Note"), in.note.trimmed());
     return v;
+}
+
+SqlQuery pendingQuery(Session& session, const QString& key, bool descending)
+{
+    const QString k = containing(toSafeText(key.trimmed()));
+    Params params;
+    QString sql = QStringLiteral(
+        "select a.*,b.ck_name as drck,c.ck_name as dcck,d.u_name from qmv_kcdbd a join qmv_ckxx b on a.ck_in=b.ck_sn "
+        "join qmv_ckxx c on a.ck_out=c.ck_sn join qmv_user d on a.u_sn=d.u_sn where a.db_status=0");
+    if (session.settings.warehouseBinding() && !session.isAdminRole()) {
+        sql += QStringLiteral(" and (c.ck_asn like ? or b.ck_asn like ?)");
+        params.insert(params.end(), { containing(session.login.a_sn), containing(session.login.a_sn) });
+    }
+    sql += QStringLiteral(" and (a.gl_djh like ? or a.db_note like ? or a.ck_out like ? or a.ck_in like ? or "
+                          "c.ck_jm like ? or c.ck_name like ? or b.ck_jm like ? or b.ck_name like ?)");
+    for (int i = 0; i < 8; ++i)
+        params.push_back(k);
+    const QString dir = descending ? QStringLiteral(" desc") : QString();
+    return { sql + QStringLiteral(" order by a.gl_djh%1").arg(dir), params };
 }
 
 QString documentTemplate(const Session& session)

@@ -33,6 +33,12 @@ double lineAmount(const Session& session, double price, double sale, double qty)
 // Report variables of the entry document (the draft as the entry tab shows it).
 ReportVariables draftPrintVariables(
     Session& session, const DocHeaderInput& in, const QString& outName, const QString& inName);
+// The pending transfers with the names of both warehouses (dcck sending, drck
+// receiving) and the handler; the key matches the number, the note and the
+// code, short code and name of either warehouse. Operators bound to
+// warehouses see the transfers that touch one of theirs.
+SqlQuery pendingQuery(Session& session, const QString& key, bool descending = false);
+
 // The document template: kcdbd2.fr3 when transfers are valued at the sale price.
 QString documentTemplate(const Session& session);
 

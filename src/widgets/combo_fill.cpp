@@ -39,4 +39,10 @@ QString currentComSn(const QComboBox* box)
     return getComSn(box, box->currentIndex());
 }
 
+QString filterComSn(const QComboBox* box)
+{
+    const QString c = currentComSn(box);
+    return c == kExtraItemCode ? QString() : c;
+}
+
 } // namespace kav

@@ -17,5 +17,7 @@ void fillComboText(QComboBox* box, const ComboList& items, const QString& text, 
 QString getComSn(const QComboBox* box, int index);
 // The code of the current item.
 QString currentComSn(const QComboBox* box);
+// The code of the current item of a filter combo: "" for its "all" item (code "-1").
+QString filterComSn(const QComboBox* box);
 
 } // namespace kav

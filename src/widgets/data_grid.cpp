@@ -83,15 +83,15 @@ DataGrid::DataGrid(Db& db, QWidget* parent)
     // The view keeps one selection model for its one model, so these hold
     // across reloads.
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& cur) { emit currentRowChanged(cur.isValid() ? cur.row() : -1); });
+        [this](const QModelIndex& cur) { emit currentRowChanged(cur.isValid() ? cur.row() : -1); });
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection& sel, const QItemSelection& desel) {
-                for (const QModelIndex& i : desel.indexes())
-                    selectionOrder_.removeAll(i.row());
-                for (const QModelIndex& i : sel.indexes())
-                    if (!selectionOrder_.contains(i.row()))
-                        selectionOrder_.append(i.row());
-            });
+        [this](const QItemSelection& sel, const QItemSelection& desel) {
+            for (const QModelIndex& i : desel.indexes())
+                selectionOrder_.removeAll(i.row());
+            for (const QModelIndex& i : sel.indexes())
+                if (!selectionOrder_.contains(i.row()))
+                    selectionOrder_.append(i.row());
+        });
     // Enter or a double click on a row (a double click on an editable cell edits it instead).
     connect(view_, &QAbstractItemView::activated, this, [this](const QModelIndex& i) {
         if (!(model_->flags(i) & Qt::ItemIsEditable))
@@ -182,6 +182,15 @@ void DataGrid::setColumnFilterText(const QString& field, const QString& text)
 int DataGrid::rowCount() const
 {
     return int(model_->totalRows());
+}
+
+bool DataGrid::selectRowAt(const QPoint& viewportPos)
+{
+    const QModelIndex i = view_->indexAt(viewportPos);
+    if (!i.isValid())
+        return false;
+    setCurrentRow(i.row());
+    return true;
 }
 
 int DataGrid::currentRow() const

@@ -46,6 +46,9 @@ public:
     int rowCount() const;
     int currentRow() const;
     void setCurrentRow(int row);
+    // The row under a point of the view's viewport becomes the current one, so
+    // a context menu acts on the row it was opened on; false over no row.
+    bool selectRowAt(const QPoint& viewportPos);
     QVariant value(int row, const QString& field) const { return model_->value(row, field); }
     QString text(int row, const QString& field) const { return model_->text(row, field); }
     QVariant currentValue(const QString& field) const { return value(currentRow(), field); }

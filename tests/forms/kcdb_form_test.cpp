@@ -1,4 +1,3 @@
-#include "account_set.h"
 #include "app/main_form.h"
 #include "app/module_gates.h"
 #include "app/register_forms.h"
@@ -10,6 +9,7 @@
 #include "docui/docframe_picker.h"
 #include "screenshots.h"
 #include "stock/forms/kcdb.h"
+#include "stock_form_fixture.h"
 #include "widgets/data_grid.h"
 
 #include <gtest/gtest.h>
@@ -28,56 +28,13 @@
 
 namespace {
 
-// Stock of two goods in the main warehouse "100001", a second warehouse
-// "100002"; negative stock forbidden, approve-on-save off, repeated scans add up.
-class KcdbFormTest : public ::testing::Test {
+class KcdbFormTest : public kavtest::StockFormTest {
 protected:
-    void SetUp() override
-    {
-        acc.session().login = { "100001", "admin", "100001", "qmv.mdb", QString::fromUtf8("默认帐套") };
-        // The main window reads the settings anew when it starts.
-        acc.db().exec("update qmv_xtcs set cs_shdj=0,cs_kc=0,cs_possk=1,cs_dbdj=0");
-        kav::loadSystemSettings(acc.session());
-        acc.db().exec(
-            "insert into qmv_ckxx (ck_sn,ck_name,ck_default) values ('100002',?,0)", { QString::fromUtf8("门店仓库") });
-        const struct {
-            const char* sn;
-            const char* name;
-            double cost, stock;
-        } goods[] = { { "10010001", "金士顿内存条8G", 150, 20 }, { "10010002", "希捷硬盘1TB", 260, 8 } };
-        for (const auto& g : goods) {
-            acc.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_sj,g_kc,g_cgpl,g_jy,dw_name,"
-                          "g_sptm,gc_sn) values (?,?,?,?,?,?,?,?,0,0,?,?,'')",
-                { QString::fromUtf8(g.sn), QString::fromUtf8(g.name), QString::fromUtf8(g.sn), g.cost, g.cost, g.cost,
-                    g.cost * 1.2, g.stock, QString::fromUtf8("个"), QStringLiteral("69") + QString::fromUtf8(g.sn) });
-            acc.db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) values "
-                          "(?,'100001',?,?,0,?,?)",
-                { QString::fromUtf8(g.sn), g.stock, g.stock, g.cost, g.cost * g.stock });
-            acc.db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) values "
-                          "(?,'100002',0,0,0,0,0)",
-                { QString::fromUtf8(g.sn) });
-        }
-        kav::checkYhspKc(acc.session());
-        kav::registerForms();
-    }
-
-    template <class D> void onModal(std::function<void(D*)> step)
-    {
-        QTimer::singleShot(0, [step] {
-            auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            step(d);
-        });
-    }
-
     static void scan(kav::TF_Kcdb* f, const QString& code)
     {
         f->tSptm->setText(code);
         QMetaObject::invokeMethod(f->tSptm, "returnPressed");
     }
-
-    kavtest::AccountSet acc;
-    kav::ScriptedPrompt prompt;
 };
 
 TEST_F(KcdbFormTest, TransferFromTheMainWindowThroughApprovalAndUnapproval)
@@ -102,22 +59,12 @@ TEST_F(KcdbFormTest, TransferFromTheMainWindowThroughApprovalAndUnapproval)
         EXPECT_EQ(f->gridLines->value(0, "db_dj").toDouble(), 150.0);
 
         // One more through the picker and the transfer line editor.
-        onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
-            EXPECT_EQ(p->windowTitle(), QString::fromUtf8("增加商品(库存调拨)"));
-            ASSERT_EQ(p->gridGoods->rowCount(), 2);
-            p->gridGoods->setCurrentRow(1);
-            auto* sel = p->gridGoods->view()->selectionModel();
-            sel->clearSelection();
-            sel->select(p->gridGoods->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-            onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
-                EXPECT_EQ(e->windowTitle(), QString::fromUtf8("商品信息(库存调拨)"));
-                e->tsl->setText("2");
-                e->btnOKClick();
-            });
-            p->btnSele->click();
-            p->btnOK->click();
-        });
-        f->btnAddOld->click();
+        pickRow([f] { f->btnAddOld->click(); }, 1, "2",
+            [](kav::DocPickerDialog* p) {
+                EXPECT_EQ(p->windowTitle(), QString::fromUtf8("增加商品(库存调拨)"));
+                EXPECT_EQ(p->gridGoods->rowCount(), 2);
+            },
+            [](kav::DocLineEditorDialog* e) { EXPECT_EQ(e->windowTitle(), QString::fromUtf8("商品信息(库存调拨)")); });
         ASSERT_EQ(f->gridLines->rowCount(), 2);
         EXPECT_EQ(f->gridLines->value(1, "db_dj").toDouble(), 260.0);
 
@@ -130,8 +77,10 @@ TEST_F(KcdbFormTest, TransferFromTheMainWindowThroughApprovalAndUnapproval)
         f->btnOK->click();
         EXPECT_EQ(f->gridLines->rowCount(), 0);
 
-        // Pending: both warehouse names; approve.
+        // Pending: both warehouse names, found by the receiving one's; approve.
         f->cxPage->setCurrentIndex(1);
+        f->tchkKey->setText(QString::fromUtf8("门店"));
+        f->btnSearch2Click();
         ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
         EXPECT_EQ(f->cxGrid2View->value(0, "drck").toString(), QString::fromUtf8("门店仓库"));
         EXPECT_EQ(f->cxGrid3View->rowCount(), 2);

@@ -331,7 +331,7 @@ TEST_F(OrderTest, HeaderChangeOfAPendingOrder)
     in.yfje = in.sfje = 24;
 
     { // Only the remark: number and date-time stay.
-        kav::OrderModi m(s(), prompt, kav::purchaseOrderSpec(), saved);
+        kav::OrderModi m(s(), prompt, kav::purchaseOrderTables(), saved);
         ASSERT_TRUE(m.found());
         in.note = "加急";
         EXPECT_EQ(m.save(in), saved);
@@ -339,13 +339,13 @@ TEST_F(OrderTest, HeaderChangeOfAPendingOrder)
             saved + "/" + today + " 08:15/加急");
     }
     { // A day after today answered No keeps the day and number.
-        kav::OrderModi m(s(), prompt, kav::purchaseOrderSpec(), saved);
+        kav::OrderModi m(s(), prompt, kav::purchaseOrderTables(), saved);
         prompt.answers.push_back(Prompt::Answer::No);
         EXPECT_FALSE(m.dateStep().dateChanged(QDate::currentDate().addDays(3).toString("yyyy-MM-dd")));
         EXPECT_EQ(m.dateStep().number(), saved);
     }
     { // An earlier day: that day's next number, and the lines follow.
-        kav::OrderModi m(s(), prompt, kav::purchaseOrderSpec(), saved);
+        kav::OrderModi m(s(), prompt, kav::purchaseOrderTables(), saved);
         const QString earlier = QDate::currentDate().addDays(-2).toString("yyyy-MM-dd");
         ASSERT_TRUE(m.dateStep().dateChanged(earlier));
         const QString moved = m.save(in);
@@ -357,7 +357,7 @@ TEST_F(OrderTest, HeaderChangeOfAPendingOrder)
     }
     { // Without a handler nothing is written.
         const QString current = text("select gl_djh from qmv_cgd");
-        kav::OrderModi m(s(), prompt, kav::purchaseOrderSpec(), current);
+        kav::OrderModi m(s(), prompt, kav::purchaseOrderTables(), current);
         kav::OrderModi::Input none = in;
         none.handler.clear();
         none.note = "变了";

@@ -99,7 +99,7 @@ protected:
     }
 
     std::unique_ptr<DocumentService> orders, bills;
-    kav::OrderImport dd { s(), kav::salesOrderSpec() };
+    kav::OrderImport dd { s(), kav::salesOrderTables() };
 };
 
 TEST_F(SalesOrderTest, SaveWritesThePendingOrderAndApprovalOnlyChangesItsStatus)
@@ -227,7 +227,7 @@ TEST_F(SalesOrderTest, AVoidOrderIsLeftOutOfEveryViewAndImportsNothing)
 {
     const QString order = approvedOrder();
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
-    ASSERT_TRUE(kav::orders::toggleVoid(s(), prompt, kav::salesOrderSpec(), order));
+    ASSERT_TRUE(kav::orders::toggleVoid(s(), prompt, kav::salesOrderTables(), order));
     EXPECT_EQ(prompt.last(), "单据作废后不能继续导入到商品销售单，确认吗？");
     EXPECT_EQ(listed(dd.orderQuery(all())), 0);
     EXPECT_EQ(listed(dd.lineQuery(all())), 0);
@@ -295,7 +295,7 @@ TEST_F(SalesOrderTest, TheHeaderChangeRefusesAWarehouseWithoutTheGoods)
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     n = orders->save(prompt, header(n, 0)).djh;
     db().exec("insert into qmv_ckxx (ck_sn,ck_name,ck_asn) values ('100009','空仓库','')");
-    kav::OrderModi m(s(), prompt, kav::salesOrderSpec(), n);
+    kav::OrderModi m(s(), prompt, kav::salesOrderTables(), n);
     ASSERT_TRUE(m.found());
     kav::OrderModi::Input in;
     in.party = Customer;

@@ -1,5 +1,8 @@
 #include "kcdb_fixture.h"
 
+#include "posting/goods_picker.h"
+#include "posting/line_editor.h"
+
 #include "stock/bsby_doc.h"
 
 using kav::ApproveResult;
@@ -127,6 +130,60 @@ TEST_F(LossOverflowTest, PendingListOfBothKinds)
     EXPECT_EQ(kav::bsby::kindOf(by), &kav::overflowKind());
     EXPECT_EQ(kav::bsby::kindOf("DB2601010001"), nullptr);
     EXPECT_EQ(text("select count(*) from qmv_log where log_note like ?", { "增加未审核商品报溢单" + by + "%" }), "1");
+}
+
+// A loss line's serial numbers that the warehouse does not hold are asked
+// about (No writes nothing, Yes counts the serials); an overflow brings
+// serials in and asks nothing. Both stage at price 0.
+TEST_F(LossOverflowTest, LineEditorAsksAboutLossSerialsOnly)
+{
+    receive("A", 10, 5);
+    const struct {
+        const kav::DocKind* kind;
+        QStringList answers; // "n" / "y"
+        bool written;
+        int questions;
+    } cases[] = {
+        { &kav::lossKind(), { "n" }, false, 1 },
+        { &kav::lossKind(), { "y" }, true, 1 },
+        { &kav::overflowKind(), {}, true, 0 },
+    };
+    for (const auto& c : cases) {
+        db().exec("delete from qmv_tempspxf2");
+        kav::LineEditor editor(s(), *c.kind, { kav::LineEditMode::StageAdd, "A", 0, "X", today, W1, QString() });
+        editor.serialsChanged("S-1\nS-2");
+        kav::ScriptedPrompt p;
+        for (const QString& a : c.answers)
+            a == "y" ? p.yes() : p.no();
+        EXPECT_EQ(editor.confirm(p), c.written) << c.kind->code.toStdString();
+        EXPECT_EQ(int(p.texts().size()), c.questions);
+        if (c.questions) {
+            EXPECT_EQ(p.texts().front(),
+                QStringLiteral("串号：S-1\r\nS-2\r\n\r\n在仓库中不存在。\r\n确定要把他们保存在仓库中吗？"));
+        }
+        EXPECT_EQ(number("select count(*) from qmv_tempspxf2"), c.written ? 1 : 0);
+        if (c.written) {
+            EXPECT_EQ(row("select ts_sl,ts_dj,ts_zje from qmv_tempspxf2"), "2|0|0");
+        }
+    }
+}
+
+// The pickers list the goods with a stock row in the document's warehouse,
+// whatever the quantity; goods without one are not offered.
+TEST_F(LossOverflowTest, PickerListsStockedGoods)
+{
+    receive("A", 10, 5);
+    db().exec("insert into qmv_goods (g_sn,g_name,g_jy,dw_name) values ('C','无库存商品',0,'个')");
+    for (const kav::DocKind* k : { &kav::lossKind(), &kav::overflowKind() }) {
+        kav::GoodsPicker picker(s(), *k);
+        const kav::GoodsPicker::List l = picker.listQuery(false, false, { false, "X", today, W1, QString() });
+        const kav::Rows r = db().rows(l.query.sql, l.query.params);
+        QStringList goods;
+        for (int i = 0; i < r.size(); ++i)
+            goods << r.text(i, "g_sn") + ":" + r.text(i, "kc_sl");
+        EXPECT_EQ(goods, (QStringList { "A:10", "B:0" }));
+        EXPECT_FALSE(k->picker.newGoods);
+    }
 }
 
 } // namespace kavtest

@@ -1,5 +1,8 @@
 #include "kcdb_fixture.h"
 
+#include "posting/goods_picker.h"
+#include "posting/line_editor.h"
+
 #include "stock/kcdb_doc.h"
 
 using kav::ApproveResult;
@@ -254,6 +257,61 @@ TEST_F(TransferTest, PendingAndQueryViews)
     f.handler = "-1";
     f.key = n2;
     EXPECT_EQ(rows(service.docViewQuery(f)).size(), 1);
+}
+
+// The pending list is searched by either warehouse: the receiving one's name
+// finds the transfer as well as the sending one's.
+TEST_F(TransferTest, PendingSearchByEitherWarehouse)
+{
+    receive("A", 10, 5);
+    const QString n = save(service, input(draft(service, "A", 2, 5), W1, W2));
+    const struct {
+        QString key;
+        int rows;
+    } cases[] = { { QStringLiteral("分仓"), 1 }, { W2, 1 }, { QStringLiteral("主仓库"), 1 },
+        { QStringLiteral("无此"), 0 }, { QString(), 1 } };
+    for (const auto& c : cases) {
+        const kav::SqlQuery q = kav::kcdb::pendingQuery(s(), c.key);
+        const kav::Rows r = db().rows(q.sql, q.params);
+        EXPECT_EQ(int(r.size()), c.rows) << c.key.toStdString();
+        if (!r.empty()) {
+            EXPECT_EQ(r.text(0, "gl_djh") + "|" + r.text(0, "drck"), n + "|分仓库");
+        }
+    }
+}
+
+// Valued at the sale price, a picked line keeps the cost as its transfer
+// price and is valued at the sale price of its unit, as a scanned one is.
+TEST_F(TransferTest, PickedLinesValuedAtSalePrice)
+{
+    receive("A", 10, 5);
+    setting(QStringLiteral("cs_dbdj"), QStringLiteral("1"));
+    const QString n = service.newNumber(today);
+    kav::LineEditor editor(
+        s(), kav::stockTransferKind(), { kav::LineEditMode::StageAdd, "A", 0, n, today, W1, QString() });
+    editor.quantityChanged(2);
+    kav::ScriptedPrompt p;
+    ASSERT_TRUE(editor.confirm(p)) << p.last().toStdString();
+    EXPECT_EQ(row("select ts_dj,ts_lsj,ts_zje from qmv_tempspxf2"), "5|20|40");
+    kav::GoodsPicker picker(s(), kav::stockTransferKind());
+    EXPECT_EQ(picker.confirm({ false, n, today, W1, QString() }), n);
+    EXPECT_EQ(row("select db_dj,db_sj,db_zje,db_sl from qmv_dbsp where gl_djh=?", { n }), "5|20|40|2");
+}
+
+// The transfer picker lists the goods stocked in the sending warehouse, also
+// at stock 0, and offers new goods.
+TEST_F(TransferTest, PickerListsTheSendingWarehousesGoods)
+{
+    receive("A", 10, 5);
+    db().exec("insert into qmv_goods (g_sn,g_name,g_jy,dw_name) values ('C','无库存商品',0,'个')");
+    kav::GoodsPicker picker(s(), kav::stockTransferKind());
+    const kav::GoodsPicker::List l = picker.listQuery(false, false, { false, "DB1", today, W1, QString() });
+    const kav::Rows r = db().rows(l.query.sql, l.query.params);
+    QStringList goods;
+    for (int i = 0; i < r.size(); ++i)
+        goods << r.text(i, "g_sn") + ":" + r.text(i, "kc_sl");
+    EXPECT_EQ(goods, (QStringList { "A:10", "B:0" }));
+    EXPECT_TRUE(kav::stockTransferKind().picker.newGoods);
 }
 
 } // namespace kavtest

@@ -61,7 +61,7 @@ TF_Cgd::TF_Cgd(Session& session, QWidget* parent, Prompt* prompt)
     buildFrame();
     // The query tab filters by warehouse and void flag instead of supplier.
     lKhName1->setText(QStringLiteral("收货仓库："));
-    orderTab_ = std::make_unique<OrderQueryTab>(*this, purchaseOrderSpec());
+    orderTab_ = std::make_unique<OrderQueryTab>(*this, purchaseOrderTables());
     comCk3 = orderTab_->comCk3;
     chkZf = orderTab_->chkZf;
     // After the frame's own handlers, which set the shared caption.
@@ -253,12 +253,6 @@ bool TF_Cgd::openLineEditor(const LineEditorTarget& target)
 ReportVariables TF_Cgd::draftVariables() const
 {
     return cgd::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
-}
-
-void TF_Cgd::bindSaved(Report& report, const QString& number)
-{
-    bindStoredDocument(
-        report, session_, { number, kind().printHeadKind, kind().code, kind().print.documentTemplate(session_) });
 }
 
 void TF_Cgd::openDateChange(const QString& number)

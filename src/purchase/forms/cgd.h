@@ -51,7 +51,6 @@ protected:
     DocPickerDialog* picker() override;
     bool openLineEditor(const LineEditorTarget& target) override;
     ReportVariables draftVariables() const override;
-    void bindSaved(Report& report, const QString& number) override;
     void openDateChange(const QString& number) override;
 
 private:

@@ -5,7 +5,7 @@
 namespace kav {
 
 TF_Cgd_Modi::TF_Cgd_Modi(Session& session, const QString& number, QWidget* parent, Prompt* prompt)
-    : OrderModiDialog(session, purchaseOrderSpec(),
+    : OrderModiDialog(session, purchaseOrderTables(),
         { QStringLiteral("进货仓库："), QStringLiteral("供货商名称："), QStringLiteral("付款账户："),
             QStringLiteral("应付金额："), QStringLiteral("实付金额："), QStringLiteral("cg"), false },
         number, parent, prompt)

@@ -5,7 +5,7 @@
 namespace kav {
 
 TF_Cgjh_ImportDD::TF_Cgjh_ImportDD(Session& session, QWidget* parent, Prompt* prompt)
-    : OrderImportDialog(session, purchaseOrderSpec(),
+    : OrderImportDialog(session, purchaseOrderTables(),
         { QStringLiteral("导入采购订单"), QStringLiteral("收货仓库："), QStringLiteral("供货商/单据号："),
             QStringLiteral("供货商名称"), QStringLiteral("入库仓库"), QStringLiteral("订单金额"),
             QStringLiteral("采购数量"), false },

@@ -48,7 +48,7 @@ void PurchaseDocForm::buildSupplierPanel()
 
 double PurchaseDocForm::payableAmount() const
 {
-    return purchase::payable(session_, kind_.lineTable, djh());
+    return purchase::payable(session_, kind_->lineTable, djh());
 }
 
 bool PurchaseDocForm::paidFollowsPayable() const

@@ -69,7 +69,7 @@ TF_Spdd::TF_Spdd(Session& session, QWidget* parent, Prompt* prompt)
     btnAddOld->setText(QStringLiteral("商品添加(F2)"));
     btn_Date->setText(QStringLiteral("修改"));
     lKhName1->setText(QStringLiteral("收货仓库："));
-    orderTab_ = std::make_unique<OrderQueryTab>(*this, salesOrderSpec());
+    orderTab_ = std::make_unique<OrderQueryTab>(*this, salesOrderTables());
     comCk3 = orderTab_->comCk3;
     chkZf = orderTab_->chkZf;
     buildCustomerPanel();

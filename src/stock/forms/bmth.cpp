@@ -103,9 +103,9 @@ void TF_Bmth::openReturnPicker(bool pending)
     const QString department = pending ? pendingParty() : partyCode();
     TF_Bmth_Add* p = returnPicker();
     p->setTarget(t, djh(), docDate(), department);
-    session_.dlg.djContext = pending ? kind_.pendingContext() : kind_.context;
+    session_.dlg.djContext = pending ? kind_->pendingContext() : kind_->context;
     p->exec();
-    session_.dlg.djContext = kind_.context;
+    session_.dlg.djContext = kind_->context;
     if (!p->wholeNumber().isEmpty())
         jsn->setText(p->wholeNumber());
     if (pending) {

@@ -6,8 +6,6 @@
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
 #include "docui/document_print.h"
-#include "docui/modi_date.h"
-#include "posting/date_change.h"
 #include "stock/kcdb_doc.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
@@ -40,22 +38,6 @@ DocFrameForm::Captions captions()
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");
     return c;
-}
-
-ComboList boundWarehouses(Session& s, const QString& allItem)
-{
-    if (s.settings.warehouseBinding() && !s.isAdminRole())
-        return setComListWhere(s, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-            QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), {},
-            { QStringLiteral("%") + s.login.a_sn + QStringLiteral("%") });
-    return setComList(s, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-        QStringLiteral("id"), allItem);
-}
-
-QString codeOrEmpty(const QComboBox* box)
-{
-    const QString c = currentComSn(box);
-    return c == kExtraItemCode ? QString() : c;
 }
 
 } // namespace
@@ -298,22 +280,14 @@ ReportVariables TF_Kcdb::draftVariables() const
     return kcdb::draftPrintVariables(session_, headerInput(), comCk->currentText(), comCk2->currentText());
 }
 
-void TF_Kcdb::bindSaved(Report& report, const QString& number)
-{
-    bindStoredDocument(
-        report, session_, { number, kind().printHeadKind, kind().code, kind().print.documentTemplate(session_) });
-}
-
 void TF_Kcdb::openDateChange(const QString& number)
 {
-    TF_ModiDate d(session_, this, prompt_);
-    d.setDocument(number, cxGrid2View->currentText(QStringLiteral("db_dbrq")),
-        cxGrid2View->currentText(QStringLiteral("db_note")));
-    session_.dlg.dlgFlag.clear();
-    d.exec();
-    if (session_.dlg.dlgFlag == QLatin1String("1"))
-        session_.dlg.dateChgDjh = moveStockDocument(session_, number, d.number(), d.day(), d.note());
-    session_.dlg.dlgFlag.clear();
+    changeStockDocumentDate(number, QStringLiteral("db_dbrq"), QStringLiteral("db_note"));
+}
+
+SqlQuery TF_Kcdb::pendingListQuery(const PendingFilter& f) const
+{
+    return kcdb::pendingQuery(session_, f.key, f.descending);
 }
 
 // ---------------------------------------------------------- advanced query
@@ -345,24 +319,24 @@ TF_Kcdb_Cx::TF_Kcdb_Cx(Session& session, QWidget* parent, Prompt* prompt)
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     const QString all = QStringLiteral("所有仓库");
-    fillCombo(comCkOut, boundWarehouses(session_, all), 0);
-    fillCombo(comCkIn, boundWarehouses(session_, all), 0);
+    fillCombo(comCkOut, operatorWarehouseList(session_, all), 0);
+    fillCombo(comCkIn, operatorWarehouseList(session_, all), 0);
     fillCombo(comUser, setUserList(session_, QStringLiteral("u_kc"), QStringLiteral("所有经办人")), 0);
 }
 
 QString TF_Kcdb_Cx::ckOut() const
 {
-    return codeOrEmpty(comCkOut);
+    return filterComSn(comCkOut);
 }
 
 QString TF_Kcdb_Cx::ckIn() const
 {
-    return codeOrEmpty(comCkIn);
+    return filterComSn(comCkIn);
 }
 
 QString TF_Kcdb_Cx::handler() const
 {
-    return codeOrEmpty(comUser);
+    return filterComSn(comUser);
 }
 
 } // namespace kav

@@ -41,8 +41,8 @@ protected:
     DocPickerDialog* picker() override;
     bool openLineEditor(const LineEditorTarget& target) override;
     ReportVariables draftVariables() const override;
-    void bindSaved(Report& report, const QString& number) override;
     void openDateChange(const QString& number) override;
+    SqlQuery pendingListQuery(const PendingFilter& f) const override;
 
 private:
     // The price columns: 单价 or 售价 by the transfer price setting and the rights.

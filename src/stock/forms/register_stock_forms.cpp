@@ -4,9 +4,11 @@
 #include "stock/bmly_doc.h"
 #include "stock/forms/bmly.h"
 #include "stock/forms/bmth.h"
+#include "stock/forms/bsby.h"
 #include "stock/forms/djcx.h"
 #include "stock/forms/kccx.h"
 #include "stock/forms/kcdb.h"
+#include "stock/forms/kcpd.h"
 #include "stock/forms/qmvtj_tb.h"
 #include "stock/forms/reminders_form.h"
 #include "stock/forms/scrk.h"
@@ -26,6 +28,9 @@ void registerStockForms()
     registerForm<TF_Qmvtj_Tb>(QStringLiteral("TF_Qmvtj_Tb"));
     registerForm<TF_Kcdb>(QStringLiteral("TF_Kcdb"));
     registerForm<TF_Kcdb_Cx>(QStringLiteral("TF_Kcdb_Cx"));
+    registerForm<TF_Bsby>(QStringLiteral("TF_Bsby"));
+    registerForm<TF_Bsby_Cx>(QStringLiteral("TF_Bsby_Cx"));
+    registerForm<TF_Kcpd>(QStringLiteral("TF_Kcpd"));
     registerForm<TF_Bmly>(QStringLiteral("TF_Bmly"));
     registerForm(QStringLiteral("TF_Bmly_Import"), DocLinesImportForm::factory(bmly::requisitionLineImport));
     registerForm<TF_Bmth>(QStringLiteral("TF_Bmth"));

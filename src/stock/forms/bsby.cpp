@@ -1,0 +1,426 @@
+#include "stock/forms/bsby.h"
+
+#include "core/combo_lists.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "docui/docframe_line_editor.h"
+#include "docui/docframe_picker.h"
+#include "posting/print_binding.h"
+#include "stock/bsby_doc.h"
+#include "widgets/combo_fill.h"
+#include "widgets/data_grid.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kav {
+
+namespace {
+
+const QString kLoss = QStringLiteral("商品报损");
+const QString kOverflow = QStringLiteral("商品报溢");
+
+DocFrameForm::Captions captions()
+{
+    DocFrameForm::Captions c;
+    c.window = QStringLiteral("商品报损/报溢");
+    c.entryTab = QStringLiteral("报损/报溢");
+    c.pendingTab = QStringLiteral("报损/报溢审核");
+    c.queryTab = QStringLiteral("报损/报溢查询");
+    c.callerForm = QStringLiteral("bsby");
+    c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
+        QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
+    c.approveItem = QStringLiteral("审核单据(&Y)");
+    return c;
+}
+
+// "商品报损" / "商品报溢" of a kind.
+QString caption(const DocKind& k)
+{
+    return &k == &overflowKind() ? kOverflow : kLoss;
+}
+
+// "报损" / "报溢" of a kind.
+QString word(const DocKind& k)
+{
+    return &k == &overflowKind() ? QStringLiteral("报溢") : QStringLiteral("报损");
+}
+
+} // namespace
+
+const DocKind& TF_Bsby::kindAt(int index)
+{
+    return index == 1 ? overflowKind() : lossKind();
+}
+
+TF_Bsby::TF_Bsby(Session& session, QWidget* parent, Prompt* prompt)
+    : DocFrameForm(session, lossKind(), captions(), parent, prompt)
+{
+    setObjectName(QStringLiteral("TF_Bsby"));
+    addKind(overflowKind());
+    buildFrame();
+    btnAddOld->setText(QStringLiteral("添加商品(F2)"));
+    for (QWidget* w :
+        { static_cast<QWidget*>(tGhsName), static_cast<QWidget*>(lKhName1), static_cast<QWidget*>(tKhName1),
+            static_cast<QWidget*>(btn_UnChkAll), static_cast<QWidget*>(btn_Lxdy), static_cast<QWidget*>(comSort) })
+        w->hide();
+    comType = new QComboBox(cxTab3);
+    comType->addItems({ kLoss, kOverflow });
+    queryFilterRow->insertWidget(0, comType);
+    connect(comType, &QComboBox::activated, this, &TF_Bsby::comTypeChange);
+    btnCx = new QPushButton(QStringLiteral("高级查询"), cxTab3);
+    queryButtons->insertWidget(1, btnCx);
+    connect(btnCx, &QPushButton::clicked, this, &TF_Bsby::btnCxClick);
+    // Entering the query tab starts on the loss kind without filters.
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i != 2)
+            return;
+        bsbyFilterCkSn.clear();
+        bsbyFilterUSn.clear();
+        comType->setCurrentIndex(0);
+        comTypeChange();
+    });
+    setupGrids();
+    // The query tab keeps its own kind, whatever the entry tab shows.
+    setQueryKind(lossKind());
+}
+
+TF_Bsby::~TF_Bsby() = default;
+
+void TF_Bsby::buildEntryHeader(QGridLayout* g)
+{
+    comDjlx = new QComboBox(cxTab1);
+    comDjlx->setObjectName(QStringLiteral("comDjlx"));
+    comDjlx->addItems({ kLoss, kOverflow });
+    comDjlx->setCurrentIndex(-1);
+    connect(comDjlx, &QComboBox::activated, this, &TF_Bsby::comDjlxChange);
+    lDate = new QLabel(QStringLiteral("报损日期："), cxTab1);
+    g->addWidget(new QLabel(QStringLiteral("单据类型："), cxTab1), 0, 0);
+    g->addWidget(comDjlx, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("仓库名称："), cxTab1), 0, 2);
+    g->addWidget(comCk, 0, 3);
+    g->addWidget(lDate, 0, 4);
+    g->addWidget(dateCg, 0, 5);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 2);
+}
+
+void TF_Bsby::buildEntryBottom(QGridLayout* g)
+{
+    g->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 0, 0);
+    auto* handler = new QHBoxLayout;
+    handler->addWidget(comUser, 1);
+    handler->addWidget(btnUser);
+    g->addLayout(handler, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), 0, 2);
+    tnote->setMaxLength(100);
+    g->addWidget(tnote, 0, 3);
+    g->setColumnStretch(3, 3);
+    btnDjbz->hide();
+}
+
+void TF_Bsby::fillKindLists()
+{
+    // Every opening starts without a kind: the operator chooses one before adding goods.
+    comDjlx->setCurrentIndex(-1);
+    switchKind(lossKind());
+    showKindCaptions();
+    tKey3->clear();
+}
+
+void TF_Bsby::applyKindRights()
+{
+    btnAddNew->hide();
+}
+
+void TF_Bsby::showKindCaptions()
+{
+    const bool chosen = comDjlx->currentIndex() >= 0;
+    lTitle->setText(chosen ? comDjlx->currentText() : QStringLiteral("商品报损/报溢"));
+    lDate->setText(word(kind()) + QStringLiteral("日期："));
+}
+
+void TF_Bsby::comDjlxChange()
+{
+    if (comDjlx->currentIndex() < 0)
+        return;
+    switchKind(kindAt(comDjlx->currentIndex()));
+    showKindCaptions();
+    updateBottomJe();
+}
+
+void TF_Bsby::updateBottomJe()
+{
+    DocFrameForm::updateBottomJe();
+    // A draft keeps its kind and its warehouse.
+    comDjlx->setEnabled(gridLines->rowCount() == 0);
+}
+
+bool TF_Bsby::beforePicker()
+{
+    if (comDjlx->currentIndex() < 0) {
+        prompt_->warn(QStringLiteral("请选择单据类型！"));
+        comDjlx->setFocus();
+        return false;
+    }
+    return true;
+}
+
+QueryFilter TF_Bsby::queryFilter() const
+{
+    QueryFilter f = DocFrameForm::queryFilter();
+    f.party.clear();
+    f.warehouse = bsbyFilterCkSn;
+    f.handler = bsbyFilterUSn;
+    return f;
+}
+
+void TF_Bsby::comTypeChange()
+{
+    setQueryKind(kindAt(comType->currentIndex()));
+    btnSearch1Click();
+}
+
+void TF_Bsby::btnCxClick()
+{
+    TF_Bsby_Cx d(session_, this, prompt_);
+    d.setOverflow(comType->currentIndex() == 1);
+    if (d.exec() != QDialog::Accepted)
+        return;
+    bsbyFilterCkSn = d.warehouse();
+    bsbyFilterUSn = d.handler();
+    btnSearch1Click();
+}
+
+SqlQuery TF_Bsby::pendingListQuery(const PendingFilter& f) const
+{
+    return bsby::pendingBoth(session_, f.key);
+}
+
+SqlQuery TF_Bsby::pendingLinesQuery(const QString& number) const
+{
+    return kindOf(number).lists.docLines(session_, number);
+}
+
+// ------------------------------------------------------------------ grids
+
+QString TF_Bsby::queryWord() const
+{
+    return word(queryKind());
+}
+
+std::vector<GridColumn> TF_Bsby::lineColumns() const
+{
+    const CellFormat a = amountFormat(), q = qtyFormat();
+    const bool cost = session_.settings.canSeeCbj;
+    GridColumn qty(QStringLiteral("sl"), QStringLiteral("数量"), 70);
+    qty.formatted(q).sum().footerFormat = qtySumFormat();
+    GridColumn total(QStringLiteral("zje"), QStringLiteral("总金额"), 90);
+    total.formatted(a).allow(cost).sum().footerFormat = amountSumFormat();
+    return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
+        GridColumn(QStringLiteral("dj"), QStringLiteral("单价"), 80).formatted(a).allow(cost), qty, total,
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+        GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 150),
+        GridColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 150) };
+}
+
+std::vector<GridColumn> TF_Bsby::entryColumns() const
+{
+    // The draft's lines carry the kind's own column names.
+    const DocLineColumns& c = kind().line;
+    const CellFormat a = amountFormat(), q = qtyFormat();
+    const bool cost = session_.settings.canSeeCbj;
+    GridColumn qty(c.qty, QStringLiteral("数量"), 70);
+    qty.formatted(q).sum().footerFormat = qtySumFormat();
+    GridColumn total(c.total, QStringLiteral("总金额"), 90);
+    total.formatted(a).allow(cost).sum().footerFormat = amountSumFormat();
+    return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+        GridColumn(c.price, QStringLiteral("单价"), 80).formatted(a).allow(cost), qty, total,
+        GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 150),
+        GridColumn(c.note, QStringLiteral("备注"), 150) };
+}
+
+std::vector<GridColumn> TF_Bsby::pendingColumns() const
+{
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("rq"), QStringLiteral("开单日期"), 130),
+        GridColumn(QStringLiteral("djlx"), QStringLiteral("单据类型"), 80),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 150) };
+}
+
+std::vector<GridColumn> TF_Bsby::pendingLineColumns() const
+{
+    return lineColumns();
+}
+
+std::vector<GridColumn> TF_Bsby::ledgerColumns() const
+{
+    return lineColumns();
+}
+
+std::vector<GridColumn> TF_Bsby::docViewColumns() const
+{
+    const QString w = queryWord();
+    return { GridColumn(QStringLiteral("gl_djh"), w + QStringLiteral("单号"), 120).count(),
+        GridColumn(QStringLiteral("rq"), w + QStringLiteral("日期"), 130),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+        GridColumn(QStringLiteral("checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 150) };
+}
+
+std::vector<GridColumn> TF_Bsby::summaryColumns() const
+{
+    GridColumn qty(QStringLiteral("sl"), queryWord() + QStringLiteral("数量"), 80);
+    qty.formatted(qtyFormat()).sum().footerFormat = qtySumFormat();
+    return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160), qty,
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+        GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) };
+}
+
+std::vector<GridColumn> TF_Bsby::detailColumns() const
+{
+    const QString w = queryWord();
+    const CellFormat a = amountFormat();
+    const bool cost = session_.settings.canSeeCbj;
+    GridColumn qty(QStringLiteral("sl"), w + QStringLiteral("数量"), 80);
+    qty.formatted(qtyFormat()).sum().footerFormat = qtySumFormat();
+    GridColumn total(QStringLiteral("zje"), QStringLiteral("总金额"), 90);
+    total.formatted(a).allow(cost).sum().footerFormat = amountSumFormat();
+    return { GridColumn(QStringLiteral("gl_djh"), w + QStringLiteral("单号"), 120).count(),
+        GridColumn(QStringLiteral("rq"), w + QStringLiteral("日期"), 130),
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("dj"), QStringLiteral("单价"), 80).formatted(a).allow(cost), qty, total,
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+        GridColumn(QStringLiteral("checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 150) };
+}
+
+// ------------------------------------------------------- dialogs and print
+
+DocPickerDialog* TF_Bsby::picker()
+{
+    return pickerFor(kind());
+}
+
+DocPickerDialog* TF_Bsby::pickerFor(const DocKind& k)
+{
+    DocPickerDialog*& p = pickers_[&k];
+    if (!p) {
+        p = new DocPickerDialog(
+            session_, k, QStringLiteral("增加商品(") + caption(k) + QLatin1Char(')'), this, prompt_);
+        p->setObjectName(QStringLiteral("TF_Bsby_Add"));
+        p->openEditor = [this, &k](const LineEditorTarget& t) { return openEditorOf(k, t); };
+    }
+    return p;
+}
+
+bool TF_Bsby::openLineEditor(const LineEditorTarget& target)
+{
+    const DocKind& k = target.mode == LineEditMode::PendingModi ? kindOf(target.djh) : kind();
+    return openEditorOf(k, target);
+}
+
+bool TF_Bsby::openEditorOf(const DocKind& k, const LineEditorTarget& target)
+{
+    DocLineEditorDialog d(
+        session_, k, target, QStringLiteral("商品信息(") + caption(k) + QLatin1Char(')'), this, prompt_);
+    d.setObjectName(QStringLiteral("TF_Bsby_Sele"));
+    return d.exec() == QDialog::Accepted;
+}
+
+ReportVariables TF_Bsby::draftVariables() const
+{
+    ReportVariables v = companyVariables(session_.settings.company);
+    v.set(QStringLiteral("title"), caption(kind()) + QStringLiteral("单"));
+    v.set(QStringLiteral("jhDate"), docDate());
+    v.set(QStringLiteral("aName"), session_.login.a_name);
+    v.set(QStringLiteral("ckName"), comCk->currentText());
+    v.set(QStringLiteral("uName"), comUser->currentText());
+    v.set(QStringLiteral("dNote"), tnote->text().trimmed());
+    return v;
+}
+
+void TF_Bsby::openDateChange(const QString& number)
+{
+    changeStockDocumentDate(number, QStringLiteral("rq"), QStringLiteral("dnote"));
+}
+
+// ---------------------------------------------------------- advanced query
+
+TF_Bsby_Cx::TF_Bsby_Cx(Session& session, QWidget* parent, Prompt* prompt)
+    : ModalDialog(session, parent, prompt)
+{
+    setObjectName(QStringLiteral("TF_Bsby_Cx"));
+    auto* g = new QGridLayout;
+    comCk = new QComboBox(this);
+    comUser = new QComboBox(this);
+    lCk = new QLabel(this);
+    g->addWidget(lCk, 0, 0);
+    g->addWidget(comCk, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("经办人："), this), 1, 0);
+    g->addWidget(comUser, 1, 1);
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnExit);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(g);
+    v->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    fillCombo(comCk, operatorWarehouseList(session_, QStringLiteral("所有仓库")), 0);
+    fillCombo(comUser, setUserList(session_, QStringLiteral("u_kc"), QStringLiteral("所有经办人")), 0);
+    setOverflow(false);
+}
+
+void TF_Bsby_Cx::setOverflow(bool overflow)
+{
+    const QString w = overflow ? QStringLiteral("报溢") : QStringLiteral("报损");
+    setWindowTitle(QStringLiteral("库存") + w + QStringLiteral("查询"));
+    lCk->setText(w + QStringLiteral("仓库："));
+}
+
+QString TF_Bsby_Cx::warehouse() const
+{
+    return filterComSn(comCk);
+}
+
+QString TF_Bsby_Cx::handler() const
+{
+    return filterComSn(comUser);
+}
+
+} // namespace kav

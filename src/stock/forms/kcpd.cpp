@@ -1,0 +1,283 @@
+#include "stock/forms/kcpd.h"
+
+#include "core/prompt.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "docui/docframe_line_editor.h"
+#include "docui/docframe_picker.h"
+#include "posting/print_binding.h"
+#include "stock/kcpd_doc.h"
+#include "widgets/data_grid.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace kav {
+
+namespace {
+
+DocFrameForm::Captions captions()
+{
+    DocFrameForm::Captions c;
+    c.window = QStringLiteral("库存盘点");
+    c.entryTab = QStringLiteral("库存盘点单");
+    c.pendingTab = QStringLiteral("待审核盘点单");
+    c.queryTab = QStringLiteral("库存盘点查询");
+    c.callerForm = QStringLiteral("kcpd");
+    c.approveItem = QStringLiteral("审核单据(&Z)");
+    return c;
+}
+
+QLineEdit* totalBox(QWidget* parent)
+{
+    auto* t = new QLineEdit(parent);
+    t->setReadOnly(true);
+    t->setAlignment(Qt::AlignRight);
+    t->setMaximumWidth(120);
+    return t;
+}
+
+} // namespace
+
+TF_Kcpd::TF_Kcpd(Session& session, QWidget* parent, Prompt* prompt)
+    : DocFrameForm(session, stocktakeKind(), captions(), parent, prompt)
+{
+    setObjectName(QStringLiteral("TF_Kcpd"));
+    buildFrame();
+    btnAddOld->setText(QStringLiteral("产品添加(F2)"));
+    // No party and no goods totals view: documents and lines only.
+    for (QWidget* w : { static_cast<QWidget*>(tGhsName), static_cast<QWidget*>(lKhName1),
+             static_cast<QWidget*>(tKhName1), static_cast<QWidget*>(btn_UnChkAll), static_cast<QWidget*>(btn_Lxdy),
+             static_cast<QWidget*>(rHzb), static_cast<QWidget*>(comSort) })
+        w->hide();
+    btnUnChkAfter = new QPushButton(QStringLiteral("取消盘点之后的全部单据"), cxTab3);
+    queryButtons->insertWidget(0, btnUnChkAfter);
+    connect(btnUnChkAfter, &QPushButton::clicked, this, &TF_Kcpd::btnUnChkAfterClick);
+    setupGrids();
+}
+
+TF_Kcpd::~TF_Kcpd() = default;
+
+void TF_Kcpd::buildEntryHeader(QGridLayout* g)
+{
+    g->addWidget(new QLabel(QStringLiteral("盘点仓库："), cxTab1), 0, 0);
+    g->addWidget(comCk, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("开单日期："), cxTab1), 0, 2);
+    g->addWidget(dateCg, 0, 3);
+    g->setColumnStretch(1, 2);
+}
+
+void TF_Kcpd::buildEntryBottom(QGridLayout* g)
+{
+    tkcsl = totalBox(cxTab1);
+    tpdsl = totalBox(cxTab1);
+    g->addWidget(new QLabel(QStringLiteral("库存数量："), cxTab1), 0, 0);
+    g->addWidget(tkcsl, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("盘点数量："), cxTab1), 0, 2);
+    g->addWidget(tpdsl, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 1, 0);
+    auto* handler = new QHBoxLayout;
+    handler->addWidget(comUser, 1);
+    handler->addWidget(btnUser);
+    g->addLayout(handler, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("备         注："), cxTab1), 1, 2);
+    tnote->setMaxLength(100);
+    g->addWidget(tnote, 1, 3);
+    g->setColumnStretch(3, 3);
+    btnDjbz->hide();
+}
+
+void TF_Kcpd::applyKindRights()
+{
+    btnAddNew->hide();
+    btnUnChkAfter->setVisible(hasRight(session_, QStringLiteral("kcgl"), 7));
+}
+
+void TF_Kcpd::updateBottomJe()
+{
+    DocFrameForm::updateBottomJe();
+    // Every operator's lines under the number count.
+    const kcpd::Totals t = kcpd::totals(session_, djh());
+    tkcsl->setText(QString::number(t.book, 'f', 2));
+    tpdsl->setText(QString::number(t.counted, 'f', 2));
+}
+
+void TF_Kcpd::btnUnChkAfterClick()
+{
+    if (!btn_UnChk->isEnabled())
+        return;
+    if (view() != View::Documents) {
+        prompt_->warn(kind().onlyDocViewUnapprove);
+        return;
+    }
+    if (cxGrid31View->rowCount() == 0)
+        return;
+    const kcpd::CascadeResult r = kcpd::unapproveAfterLatest(session_, *prompt_);
+    if (!r.asked)
+        return;
+    prompt_->info(kcpd::cascadeReport(r));
+    btnSearch1Click();
+}
+
+SqlQuery TF_Kcpd::pendingLinesQuery(const QString& number) const
+{
+    return kind().lists.docLines(session_, number);
+}
+
+// ------------------------------------------------------------------ grids
+
+std::vector<GridColumn> TF_Kcpd::entryColumns() const
+{
+    const CellFormat q = qtyFormat();
+    GridColumn counted(QStringLiteral("pd_sl"), QStringLiteral("盘点数量"), 80);
+    counted.formatted(q).sum().footerFormat = qtySumFormat();
+    GridColumn book(QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 80);
+    book.formatted(q).sum().footerFormat = qtySumFormat();
+    return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()), counted, book,
+        GridColumn(QStringLiteral("g_xlh"), QStringLiteral("手机串号"), 160) };
+}
+
+namespace {
+
+// Counted, booked and their difference with sums.
+std::vector<GridColumn> quantities(const CellFormat& q, const CellFormat& sum)
+{
+    std::vector<GridColumn> c;
+    for (const auto& [field, caption] :
+        { std::pair { "pd_sl", "盘点数量" }, std::pair { "kc_sl", "库存数量" }, std::pair { "cysl", "差异数量" } }) {
+        GridColumn col(QString::fromLatin1(field), QString::fromUtf8(caption), 80);
+        col.formatted(q).sum().footerFormat = sum;
+        c.push_back(col);
+    }
+    return c;
+}
+
+} // namespace
+
+std::vector<GridColumn> TF_Kcpd::valueColumns() const
+{
+    // The cost of the difference, for those who see costs.
+    const bool cost = session_.settings.canSeeCbj;
+    GridColumn value(QStringLiteral("pd_zje"), QStringLiteral("盈亏金额"), 90);
+    value.formatted(amountFormat()).allow(cost).sum().footerFormat = amountSumFormat();
+    return { GridColumn(QStringLiteral("pd_dj"), QStringLiteral("核算单价"), 80).formatted(amountFormat()).allow(cost),
+        value };
+}
+
+std::vector<GridColumn> TF_Kcpd::pendingColumns() const
+{
+    std::vector<GridColumn> c { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("pd_rq"), QStringLiteral("盘点日期"), 130) };
+    for (const GridColumn& q : quantities(qtyFormat(), qtySumFormat()))
+        c.push_back(q);
+    c.push_back(GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90));
+    c.push_back(GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70));
+    c.push_back(GridColumn(QStringLiteral("pd_note"), QStringLiteral("备注"), 150));
+    return c;
+}
+
+std::vector<GridColumn> TF_Kcpd::pendingLineColumns() const
+{
+    std::vector<GridColumn> c { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45) };
+    for (const GridColumn& q : quantities(qtyFormat(), qtySumFormat()))
+        c.push_back(q);
+    for (const GridColumn& v : valueColumns())
+        c.push_back(v);
+    return c;
+}
+
+std::vector<GridColumn> TF_Kcpd::ledgerColumns() const
+{
+    return pendingLineColumns();
+}
+
+std::vector<GridColumn> TF_Kcpd::docViewColumns() const
+{
+    std::vector<GridColumn> c { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("pd_rq"), QStringLiteral("盘点日期"), 130) };
+    for (const GridColumn& q : quantities(qtyFormat(), qtySumFormat()))
+        c.push_back(q);
+    c.push_back(GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90));
+    c.push_back(GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70));
+    c.push_back(GridColumn(QStringLiteral("pd_checker"), QStringLiteral("审核人"), 70));
+    c.push_back(GridColumn(QStringLiteral("pd_chkrq"), QStringLiteral("审核日期"), 90));
+    c.push_back(GridColumn(QStringLiteral("pd_note"), QStringLiteral("备注"), 150));
+    return c;
+}
+
+std::vector<GridColumn> TF_Kcpd::detailColumns() const
+{
+    std::vector<GridColumn> c { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("pd_rq"), QStringLiteral("盘点日期"), 130),
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()) };
+    for (const GridColumn& q : quantities(qtyFormat(), qtySumFormat()))
+        c.push_back(q);
+    for (const GridColumn& v : valueColumns())
+        c.push_back(v);
+    c.push_back(GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90));
+    c.push_back(GridColumn(QStringLiteral("op_name"), QStringLiteral("操作员"), 70));
+    c.push_back(GridColumn(QStringLiteral("pd_checker"), QStringLiteral("审核人"), 70));
+    c.push_back(GridColumn(QStringLiteral("pd_chkrq"), QStringLiteral("审核日期"), 90));
+    return c;
+}
+
+std::vector<GridColumn> TF_Kcpd::summaryColumns() const
+{
+    // The window has no goods totals view; its grid stays hidden.
+    return detailColumns();
+}
+
+// ------------------------------------------------------- dialogs and print
+
+DocPickerDialog* TF_Kcpd::picker()
+{
+    if (!picker_) {
+        picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("盘点商品添加"), this, prompt_);
+        picker_->setObjectName(QStringLiteral("TF_Kcpd_Add"));
+        picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
+    }
+    return picker_;
+}
+
+bool TF_Kcpd::openLineEditor(const LineEditorTarget& target)
+{
+    DocLineEditorDialog d(session_, kind(), target, QStringLiteral("盘点商品设置"), this, prompt_);
+    d.setObjectName(QStringLiteral("TF_Kcpd_Sele"));
+    return d.exec() == QDialog::Accepted;
+}
+
+ReportVariables TF_Kcpd::draftVariables() const
+{
+    ReportVariables v = companyVariables(session_.settings.company);
+    v.set(QStringLiteral("ckName"), comCk->currentText());
+    v.set(QStringLiteral("jhDate"), docDate());
+    v.set(QStringLiteral("Note"), tnote->text());
+    return v;
+}
+
+void TF_Kcpd::openDateChange(const QString& number)
+{
+    changeStockDocumentDate(number, QStringLiteral("pd_rq"), QStringLiteral("pd_note"));
+}
+
+} // namespace kav

@@ -1,0 +1,377 @@
+#include "stock/kcpd_doc.h"
+
+#include "core/db/db.h"
+#include "core/lookups.h"
+#include "core/prompt.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "posting/approve_stock.h"
+#include "posting/goods_picker.h"
+#include "posting/unapprove.h"
+
+#include <QDateTime>
+
+namespace kav {
+
+namespace {
+
+const QString kCountedGoods = QStringLiteral("(select distinct g_sn from qmv_kcpdsp where gl_djh=?)");
+
+QString headerCheck(Session&, const DocHeaderInput& in)
+{
+    // Without a handler or a warehouse the ledger rows of the approval would
+    // join nothing: the count would be approved without moving any stock.
+    if (in.handler.isEmpty())
+        return QStringLiteral("请选择经办人！");
+    if (in.warehouse.isEmpty())
+        return QStringLiteral("请选择盘点仓库！");
+    return {};
+}
+
+bool laterChecks(Session& s, Prompt& p, const DocHeaderInput& in)
+{
+    const QString day = in.date.left(10);
+    for (const QString& refusal :
+        { kcpd::laterStocktake(s, in.warehouse, day), kcpd::laterMovements(s, in.djh, in.warehouse, day) })
+        if (!refusal.isEmpty()) {
+            p.warn(refusal);
+            return false;
+        }
+    return true;
+}
+
+void writeHeader(Session& s, const DocHeaderInput& in)
+{
+    const kcpd::Totals t = kcpd::totals(s, in.djh);
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
+    s.db().exec(QStringLiteral("insert into qmv_kcpd (gl_djh,pd_sl,kc_sl,pd_status,pd_rq,pd_note,pd_checker,pd_chkrq,"
+                               "ck_sn,u_sn,a_name) values (?,?,?,0,?,?,'','',?,?,?)"),
+        { in.djh, t.counted, t.book, in.date.left(10) + QLatin1Char(' ') + time,
+            toSafeText(in.note.trimmed()).left(200), in.warehouse, in.handler, s.login.a_name });
+}
+
+ApproveResult approve(Session& s, Prompt& p, const QString& djh)
+{
+    const Rows h = s.db().rows(
+        QStringLiteral("select pd_rq,ck_sn,pd_status from qmv_kcpd where gl_djh=? order by id limit 1"), { djh });
+    if (h.empty())
+        return ApproveResult::NotFound;
+    if (h.text(0, "pd_status") == QLatin1String("1"))
+        return ApproveResult::AlreadyApproved;
+    const QString refusal = kcpd::getPdMsg(s, djh, h.text(0, "pd_rq"), h.text(0, "ck_sn"));
+    if (!refusal.isEmpty()) {
+        p.warn(refusal);
+        return ApproveResult::Refused;
+    }
+    return approveStockDocument(s, p, StockDocKind::Stocktake, djh);
+}
+
+// The value of a difference, rounded when totals keep their own decimals.
+double differenceValue(const Session& s, double cost, double diff)
+{
+    const double v = cost * diff;
+    return s.settings.cs_zjews() ? roundTo(v, s.settings.totalDecimals()) : v;
+}
+
+// The stock row of the goods in the warehouse: book quantity, in base units, cost.
+struct BookRow {
+    double qty = 0, baseQty = 0, cost = 0;
+};
+BookRow bookRow(Session& s, const QString& goods, const QString& warehouse)
+{
+    const Rows r = s.db().rows(
+        QStringLiteral("select kc_sl,kc_zsl,kc_cbj from qmv_kcsp where g_sn=? and ck_sn=? order by id limit 1"),
+        { goods, warehouse });
+    if (r.empty())
+        return {};
+    return { r.number(0, "kc_sl"), r.number(0, "kc_zsl"), r.number(0, "kc_cbj") };
+}
+
+// A line or staged row values its difference at the warehouse's average cost
+// now; its book quantity is the one recorded when it was made.
+void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVariant>>& cols)
+{
+    if (!place.placed || place.goods.isEmpty())
+        return;
+    const BookRow now = bookRow(s, place.goods, place.warehouse);
+    if (place.staging) {
+        double book = now.qty, baseBook = now.baseQty;
+        QString serials = kcpd::serialsInStock(s, place.goods, place.warehouse);
+        if (!place.fresh) {
+            const Rows r = s.db().rows(
+                QStringLiteral("select ts_dj,ts_je,g_xlh2 from qmv_tempspxf2 where id=?"), { place.rowId });
+            if (!r.empty()) {
+                book = r.number(0, "ts_dj");
+                baseBook = r.number(0, "ts_je");
+                serials = r.text(0, "g_xlh2");
+            }
+        }
+        cols.append({ QStringLiteral("ts_dj"), book });
+        cols.append({ QStringLiteral("ts_dzl"), now.cost });
+        cols.append({ QStringLiteral("ts_zje"), differenceValue(s, now.cost, place.qty - book) });
+        cols.append({ QStringLiteral("ts_je"), baseBook });
+        cols.append({ QStringLiteral("g_xlh2"), serials });
+        return;
+    }
+    const double book
+        = s.db().value(QStringLiteral("select kc_sl from qmv_kcpdsp where id=?"), { place.rowId }).toDouble();
+    cols.append({ QStringLiteral("pd_dj"), now.cost });
+    cols.append({ QStringLiteral("pd_zje"), differenceValue(s, now.cost, place.qty - book) });
+}
+
+QString scope(Session& s, const QString& alias, Params& params)
+{
+    if (!s.settings.warehouseBinding() || s.isAdminRole())
+        return {};
+    params.push_back(containing(s.login.a_sn));
+    return QStringLiteral(" and %1.ck_asn like ?").arg(alias);
+}
+
+SqlQuery docView(Session& s, const QueryFilter& f)
+{
+    Params params;
+    QString sql = QStringLiteral("select a.*,a.pd_sl-a.kc_sl as cysl,b.ck_name,c.u_name from qmv_kcpd a join "
+                                 "qmv_ckxx b on a.ck_sn=b.ck_sn left join qmv_user c on a.u_sn=c.u_sn where "
+                                 "a.pd_status=1");
+    sql += scope(s, QStringLiteral("b"), params);
+    sql += QStringLiteral(" and a.pd_rq>=? and a.pd_rq<=? and a.gl_djh like ? order by a.gl_djh desc");
+    params.insert(
+        params.end(), { f.from, f.to + QStringLiteral(" 23:59:00"), containing(toSafeText(f.key.trimmed())) });
+    return { sql, params };
+}
+
+SqlQuery docLines(Session&, const QString& djh)
+{
+    return { QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.pd_sl-a.kc_sl as cysl from "
+                            "qmv_kcpdsp a join qmv_goods b on a.g_sn=b.g_sn where a.gl_djh=? order by a.id desc"),
+        { djh } };
+}
+
+SqlQuery detail(Session& s, const QueryFilter& f)
+{
+    Params params;
+    QString sql = QStringLiteral(
+        "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.pd_sl-a.kc_sl as cysl,c.pd_rq,c.pd_checker,"
+        "c.pd_chkrq,c.a_name as op_name,d.ck_name from qmv_kcpdsp a join qmv_goods b on a.g_sn=b.g_sn join qmv_kcpd "
+        "c on a.gl_djh=c.gl_djh join qmv_ckxx d on c.ck_sn=d.ck_sn where c.pd_status=1");
+    sql += scope(s, QStringLiteral("d"), params);
+    const QString key = containing(toSafeText(f.key.trimmed()));
+    sql += QStringLiteral(" and c.pd_rq>=? and c.pd_rq<=? and (b.g_sn like ? or b.g_jm like ? or b.g_name like ?) "
+                          "order by a.gl_djh desc,a.id");
+    params.insert(params.end(), { f.from, f.to + QStringLiteral(" 23:59:00"), key, key, key });
+    return { sql, params };
+}
+
+DocKind makeKind()
+{
+    DocKind k;
+    k.code = QStringLiteral("PD");
+    k.context = QStringLiteral("kcpd");
+    k.ledgerFlag = QStringLiteral("pd");
+    k.headerTable = QStringLiteral("qmv_kcpd");
+    k.lineTable = QStringLiteral("qmv_kcpdsp");
+    k.dateCol = QStringLiteral("pd_rq");
+    k.statusCol = QStringLiteral("pd_status");
+    k.checkerCol = QStringLiteral("pd_checker");
+    k.chkDateCol = QStringLiteral("pd_chkrq");
+    k.noteCol = QStringLiteral("pd_note");
+    k.handlerCol = QStringLiteral("u_sn");
+    k.line.price = QStringLiteral("pd_dj");
+    k.line.qty = QStringLiteral("pd_sl");
+    k.line.total = QStringLiteral("pd_zje");
+    k.line.unit.clear();
+    k.line.barcode.clear();
+    // g_xlh2 of a line holds the serials in stock when it was made.
+    k.serials2Col.clear();
+    k.party = PartyKind::None;
+    k.handlerFlag = QStringLiteral("u_kc");
+    k.rightModule = QStringLiteral("kcgl");
+    k.rightEntry = 5;
+    k.rightApprove = 6;
+    k.rightUnapprove = 7;
+    k.askSaveApprove = QStringLiteral(
+        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存盘点查询”功能中取消审核！");
+    k.askSavePending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可"
+                                      "以在“待审核\r\n\r\n单据”面板中，进行修改及审核操作！");
+    k.saveLogText = QStringLiteral("增加库存盘点单%1，共%2种商品");
+    k.deleteLogText = QStringLiteral("删除库存盘点单：");
+    k.askApproveOne = QStringLiteral("您确定要审核当前选中的单据吗！");
+    k.onlyDocViewUnapprove = QStringLiteral("取消审核操作只能在“单据表”进行。");
+    k.qtyRefusedText = QStringLiteral("数量不能为负数！");
+    k.zeroQtyCounts = true;
+    k.serialsRaiseQty = false;
+    k.oncePerGoods = kcpd::kOnceText;
+    // Deleting a goods item on the entry tab takes the operator's lines of it.
+    k.deleteTakesGoods = true;
+    k.linesPriced = false;
+    k.scanAccumulates = false;
+    k.pendingExtraSelect = QStringLiteral("a.pd_sl-a.kc_sl as cysl");
+    k.save.headerCheck = headerCheck;
+    k.save.questions = laterChecks;
+    k.save.writeHeader = writeHeader;
+    k.save.approve = approve;
+    k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
+        return unCheckKcpd(s, p, djh, o);
+    };
+    k.save.pendingTotals = kcpd::updatePdsl;
+    k.lines.proposal = [](Session& s, const LinePlace& at, double& qty, QString& serials) {
+        qty = bookRow(s, at.goods, at.warehouse).qty;
+        serials = kcpd::serialsInStock(s, at.goods, at.warehouse);
+    };
+    k.lines.check = [](Session&, Prompt& p, LineCheck& c) {
+        if (c.qty < c.serials.size()) {
+            p.warn(QStringLiteral("串号数量大于盘点数量，请核对数量！"));
+            return false;
+        }
+        return true;
+    };
+    k.lines.ownColumns = ownColumns;
+    k.stagedCopy = { { QStringLiteral("kc_sl"), QStringLiteral("ts_dj") },
+        { QStringLiteral("pd_dj"), QStringLiteral("ts_dzl") }, { QStringLiteral("pd_zje"), QStringLiteral("ts_zje") },
+        { QStringLiteral("kc_zsl"), QStringLiteral("ts_je") }, { QStringLiteral("g_xlh2"), QStringLiteral("g_xlh2") } };
+    k.picker.list = [](Session&, const DocContext& ctx, const PickerListFilter& f) {
+        return stockedGoodsList(ctx.warehouse, f.category);
+    };
+    k.lists.docView = docView;
+    k.lists.docLines = docLines;
+    k.lists.detail = detail;
+    k.printHeadKind = QStringLiteral("kcpd");
+    k.print.documentTemplate = [](const Session&) { return QStringLiteral("kcpdd.fr3"); };
+    k.pendingTemplate = QStringLiteral("kcpddsh.fr3");
+    k.docListTemplate = QStringLiteral("kcpddjb.fr3");
+    k.detailTemplate = QStringLiteral("kcpdmxb.fr3");
+    return k;
+}
+
+// The un-approval routines the cascade calls, by number prefix.
+using Routine = UnapproveResult (*)(Session&, Prompt&, const QString&, const UnapproveOptions&);
+Routine routineOf(const QString& djh)
+{
+    static const QList<QPair<QString, Routine>> routines { { QStringLiteral("CJ"), unCheckCgjh },
+        { QStringLiteral("CT"), unCheckCgth }, { QStringLiteral("XS"), unCheckSpxs },
+        { QStringLiteral("XT"), unCheckXsth }, { QStringLiteral("DB"), unCheckKcdb },
+        { QStringLiteral("CF"), unCheckSpcf }, { QStringLiteral("KB"), unCheckSpkb },
+        { QStringLiteral("BS"), unCheckSpbs }, { QStringLiteral("BY"), unCheckSpby },
+        { QStringLiteral("JH"), unCheckKhjh }, { QStringLiteral("HH"), unCheckKhhh } };
+    for (const auto& r : routines)
+        if (djh.startsWith(r.first))
+            return r.second;
+    return nullptr;
+}
+
+} // namespace
+
+const DocKind& stocktakeKind()
+{
+    static const DocKind kind = makeKind();
+    return kind;
+}
+
+namespace kcpd {
+
+QString laterStocktake(Session& session, const QString& warehouse, const QString& day)
+{
+    const QString later
+        = session.db().value(QStringLiteral("select pd_rq from qmv_kcpd where ck_sn=? and pd_rq>? limit 1"),
+            { warehouse, day + QStringLiteral(" 23:59:59") });
+    return later.isEmpty() ? QString()
+                           : QStringLiteral("在【") + day + QStringLiteral("】日期之后已有盘点单，不能再次盘点！");
+}
+
+QString laterMovements(Session& session, const QString& djh, const QString& warehouse, const QString& day)
+{
+    const QString later = session.db().value(
+        QStringLiteral("select gl_kdrq from qmv_goodslist where ck_sn=? and gl_kdrq>? and g_sn in ") + kCountedGoods
+            + QStringLiteral(" order by id limit 1"),
+        { warehouse, day + QStringLiteral(" 23:59:59"), djh });
+    return later.isEmpty()
+        ? QString()
+        : QStringLiteral("在【") + day + QStringLiteral("】日期之后盘点的商品已发生业务，不能盘点！");
+}
+
+QString getPdMsg(Session& session, const QString& djh, const QString& dateText, const QString& warehouse)
+{
+    const QString n = session.db().value(
+        QStringLiteral("select gl_djh from qmv_goodslist where gl_djh<>'' and ck_sn=? and gl_kdrq>? and g_sn in ")
+            + kCountedGoods + QStringLiteral(" order by id limit 1"),
+        { warehouse, dateText + QStringLiteral(" 23:59:59"), djh });
+    if (n.isEmpty())
+        return {};
+    return QStringLiteral("在【") + dateText + QStringLiteral("】日期之后盘点的商品已发生业务，，\r\n\r\n单号为：【")
+        + n + QStringLiteral("】，\r\n\r\n不能盘点，该盘点单 ") + djh + QStringLiteral(" 已作废！");
+}
+
+Totals totals(Session& session, const QString& djh)
+{
+    const Rows r = session.db().rows(
+        QStringLiteral("select ifnull(sum(pd_sl),0) as pdsl,ifnull(sum(kc_sl),0) as kcsl from qmv_kcpdsp where "
+                       "gl_djh=?"),
+        { djh });
+    return { r.number(0, "pdsl"), r.number(0, "kcsl") };
+}
+
+void updatePdsl(Session& session, const QString& djh)
+{
+    const Totals t = totals(session, djh);
+    session.db().exec(QStringLiteral("update qmv_kcpd set pd_sl=?,kc_sl=? where gl_djh=?"), { t.counted, t.book, djh });
+}
+
+QString serialsInStock(Session& session, const QString& goods, const QString& warehouse)
+{
+    const Rows r
+        = session.db().rows(QStringLiteral("select t_xlh from qmv_tkc where g_sn=? and ck_sn=? and t_sl>0 order by id"),
+            { goods, warehouse });
+    QStringList out;
+    for (int i = 0; i < r.size(); ++i)
+        out << r.text(i, "t_xlh");
+    return out.join(QStringLiteral("\r\n"));
+}
+
+std::optional<Latest> latestApproved(Session& session)
+{
+    const Rows r = session.db().rows(
+        QStringLiteral("select gl_djh,pd_rq from qmv_kcpd where pd_status=1 order by pd_rq desc,id desc limit 1"));
+    if (r.empty())
+        return std::nullopt;
+    return Latest { r.text(0, "gl_djh"), r.text(0, "pd_rq") };
+}
+
+CascadeResult unapproveAfterLatest(Session& session, Prompt& prompt)
+{
+    CascadeResult res;
+    const std::optional<Latest> latest = latestApproved(session);
+    if (!latest)
+        return res;
+    if (!prompt.ask(QStringLiteral("您的操作将取消审核最后一笔库存盘点单：\r\n\r\n单号：") + latest->djh
+            + QStringLiteral("，开单日期：") + latest->date
+            + QStringLiteral("，\r\n\r\n之后的所有其他业务单据，确认吗？")))
+        return res;
+    res.asked = true;
+    Db& db = session.db();
+    // The later documents in date order, the latest first: each is taken back
+    // before those it may rest on (a sale before the receipt it sold from).
+    const Rows docs = db.rows(
+        QStringLiteral("select gl_djh,max(gl_kdrq) as rq from qmv_goodslist where gl_flag<>'pd' and gl_flag<>'qc' "
+                       "and gl_kdrq>? group by gl_djh order by rq desc,gl_djh desc"),
+        { latest->date });
+    res.total = int(docs.size());
+    UnapproveOptions batch;
+    batch.batch = true;
+    Transaction tx(db);
+    for (int i = 0; i < docs.size(); ++i) {
+        const QString n = docs.text(i, "gl_djh");
+        if (const Routine r = routineOf(n); r && r(session, prompt, n, batch) == UnapproveResult::Done)
+            ++res.done;
+    }
+    tx.commit();
+    return res;
+}
+
+QString cascadeReport(const CascadeResult& r)
+{
+    return QStringLiteral("取消审核完成，共%1个单据，\r\n\r\n取消审核 %2 个单据。").arg(r.total).arg(r.done);
+}
+
+} // namespace kcpd
+} // namespace kav

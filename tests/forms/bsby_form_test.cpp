@@ -1,0 +1,136 @@
+#include "app/main_form.h"
+#include "app/module_gates.h"
+#include "app/register_forms.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "core/system_settings.h"
+#include "docui/docframe_line_editor.h"
+#include "docui/docframe_picker.h"
+#include "screenshots.h"
+#include "stock/forms/bsby.h"
+#include "stock_form_fixture.h"
+#include "widgets/data_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+class BsbyFormTest : public kavtest::StockFormTest {
+protected:
+    // Picks goods row `row` through the picker and the line editor with `qty`.
+    void pick(kav::TF_Bsby* f, int row, const char* qty, const QString& caption)
+    {
+        pickRow([f] { f->btnAddOld->click(); }, row, QString::fromUtf8(qty),
+            [=](kav::DocPickerDialog* p) {
+                EXPECT_EQ(p->windowTitle(), QString::fromUtf8("增加商品(") + caption + ")");
+                EXPECT_FALSE(p->btnAdd->isVisible());
+            },
+            [=](kav::DocLineEditorDialog* e) {
+                EXPECT_EQ(e->windowTitle(), QString::fromUtf8("商品信息(") + caption + ")");
+                // Loss and overflow lines carry no price of their own.
+                EXPECT_FALSE(e->tgpjjj->isVisible());
+                EXPECT_FALSE(e->tzje->isVisible());
+            });
+    }
+};
+
+TEST_F(BsbyFormTest, LossAndOverflowFromTheMainWindow)
+{
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.FormActivate();
+    bool opened = false;
+    onModal<kav::TF_Bsby>([&](kav::TF_Bsby* f) {
+        opened = true;
+        const auto closer = qScopeGuard([f] { f->done(0); });
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8("商品报损/报溢"));
+        EXPECT_EQ(f->comDjlx->currentIndex(), -1);
+        f->btnAddOld->click();
+        EXPECT_EQ(prompt.last(), QString::fromUtf8("请选择单据类型！"));
+
+        // An overflow of 2: the kind switch gives a BY number and the overflow's lines.
+        f->comDjlx->setCurrentIndex(1);
+        f->comDjlxChange();
+        EXPECT_TRUE(f->jsn->text().startsWith("BY"));
+        EXPECT_EQ(f->lDate->text(), QString::fromUtf8("报溢日期："));
+        pick(f, 0, "2", QString::fromUtf8("商品报溢"));
+        ASSERT_EQ(f->gridLines->rowCount(), 1);
+        EXPECT_EQ(f->gridLines->value(0, "by_sl").toDouble(), 2.0);
+        EXPECT_FALSE(f->comDjlx->isEnabled());
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnOK->click();
+        EXPECT_EQ(f->gridLines->rowCount(), 0);
+        // The next document keeps the kind.
+        EXPECT_EQ(f->comDjlx->currentIndex(), 1);
+        EXPECT_TRUE(f->jsn->text().startsWith("BY"));
+
+        // A loss of 3 of the second goods.
+        f->comDjlx->setCurrentIndex(0);
+        f->comDjlxChange();
+        EXPECT_TRUE(f->jsn->text().startsWith("BS"));
+        pick(f, 1, "3", QString::fromUtf8("商品报损"));
+        ASSERT_EQ(f->gridLines->rowCount(), 1);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnOK->click();
+
+        // Pending: both kinds in one list; each approved by its own posting.
+        f->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 2);
+        EXPECT_EQ(f->cxGrid2View->value(0, "djlx").toString(), QString::fromUtf8("商品报损"));
+        EXPECT_EQ(f->cxGrid2View->value(1, "djlx").toString(), QString::fromUtf8("商品报溢"));
+        f->cxGrid2View->setCurrentRow(1);
+        ASSERT_EQ(f->cxGrid3View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid3View->value(0, "sl").toDouble(), 2.0);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->approveSelectedClick();
+        EXPECT_EQ(stock("10010001"), 22);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btn_CheckClick();
+        EXPECT_EQ(f->cxGrid2View->rowCount(), 0);
+        EXPECT_EQ(stock("10010002"), 5);
+
+        // Query: the loss first; the kind combo switches to the overflow.
+        f->cxPage->setCurrentIndex(2);
+        ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
+        EXPECT_TRUE(f->cxGrid31View->value(0, "gl_djh").toString().startsWith("BS"));
+        f->comType->setCurrentIndex(1);
+        f->comTypeChange();
+        ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
+        const QString by = f->cxGrid31View->value(0, "gl_djh").toString();
+        EXPECT_TRUE(by.startsWith("BY"));
+        EXPECT_EQ(f->cxGrid31View->model()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("报溢单号"));
+        // The advanced query of the overflow, left with every warehouse and handler.
+        onModal<kav::TF_Bsby_Cx>([](kav::TF_Bsby_Cx* d) {
+            EXPECT_EQ(d->windowTitle(), QString::fromUtf8("库存报溢查询"));
+            EXPECT_EQ(d->comCk->currentText(), QString::fromUtf8("所有仓库"));
+            d->btnOK->click();
+        });
+        f->btnCx->click();
+        EXPECT_EQ(f->cxGrid31View->rowCount(), 1);
+        f->rHzb->click();
+        f->btn_UnChkClick();
+        EXPECT_EQ(prompt.last(), QString::fromUtf8("取消审核操作只能在“单据表”进行。"));
+        f->rDjb->click();
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btn_UnChkClick();
+        EXPECT_EQ(f->cxGrid31View->rowCount(), 0);
+        EXPECT_EQ(acc.db().value("select by_status from qmv_byd where gl_djh=?", { by }), "0");
+        EXPECT_EQ(stock("10010001"), 20);
+    });
+    main.openModule(*kav::findGate("btn_Menu3_Btn3"));
+    EXPECT_TRUE(opened) << prompt.last().toStdString();
+}
+
+} // namespace

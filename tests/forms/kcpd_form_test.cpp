@@ -1,0 +1,110 @@
+#include "app/main_form.h"
+#include "app/module_gates.h"
+#include "app/register_forms.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "core/system_settings.h"
+#include "docui/docframe_line_editor.h"
+#include "docui/docframe_picker.h"
+#include "screenshots.h"
+#include "stock/forms/kcpd.h"
+#include "stock_form_fixture.h"
+#include "widgets/data_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+class KcpdFormTest : public kavtest::StockFormTest {
+protected:
+    // Counts goods row `row` through the picker and the line editor.
+    void countRow(kav::TF_Kcpd* f, int row, const char* qty)
+    {
+        pickRow([f] { f->btnAddOld->click(); }, row, QString::fromUtf8(qty),
+            [](kav::DocPickerDialog* p) { EXPECT_EQ(p->windowTitle(), QString::fromUtf8("盘点商品添加")); },
+            [](kav::DocLineEditorDialog* e) { EXPECT_EQ(e->windowTitle(), QString::fromUtf8("盘点商品设置")); });
+    }
+};
+
+TEST_F(KcpdFormTest, StocktakeFromTheMainWindow)
+{
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.FormActivate();
+    bool opened = false;
+    onModal<kav::TF_Kcpd>([&](kav::TF_Kcpd* f) {
+        opened = true;
+        const auto closer = qScopeGuard([f] { f->done(0); });
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8("库存盘点"));
+        EXPECT_TRUE(f->jsn->text().startsWith("PD"));
+        countRow(f, 0, "17");
+        countRow(f, 1, "10");
+        ASSERT_EQ(f->gridLines->rowCount(), 2);
+        EXPECT_EQ(f->gridLines->value(0, "kc_sl").toDouble(), 20.0);
+        EXPECT_EQ(f->tkcsl->text(), "28.00");
+        EXPECT_EQ(f->tpdsl->text(), "27.00");
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnOK->click();
+        EXPECT_EQ(f->gridLines->rowCount(), 0);
+
+        // Pending: totals and the difference; approve.
+        f->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid2View->value(0, "cysl").toDouble(), -1.0);
+        EXPECT_EQ(f->cxGrid3View->rowCount(), 2);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->approveSelectedClick();
+        EXPECT_EQ(f->cxGrid2View->rowCount(), 0);
+        EXPECT_EQ(stock("10010001"), 17);
+        EXPECT_EQ(stock("10010002"), 10);
+
+        // Query: documents and lines; un-approval only in the document view.
+        f->cxPage->setCurrentIndex(2);
+        ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid32View->rowCount(), 2);
+        EXPECT_FALSE(f->rHzb->isVisible());
+        f->rMxb->click();
+        EXPECT_EQ(f->cxGrid5View->rowCount(), 2);
+        f->btn_UnChkClick();
+        EXPECT_EQ(prompt.last(), QString::fromUtf8("取消审核操作只能在“单据表”进行。"));
+        f->rDjb->click();
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btn_UnChkClick();
+        EXPECT_EQ(f->cxGrid31View->rowCount(), 0);
+        EXPECT_EQ(stock("10010001"), 20);
+    });
+    main.openModule(*kav::findGate("btn_Menu3_Btn4"));
+    EXPECT_TRUE(opened) << prompt.last().toStdString();
+}
+
+#ifdef KAV_SCREENSHOTS
+// The stocktake's entry tab for the screenshot tool.
+TEST_F(KcpdFormTest, Screenshots)
+{
+    const QString dir = kavtest::screenshotDir();
+    kav::TF_Kcpd f(acc.session(), nullptr, &prompt);
+    f.resize(1280, 760);
+    f.show();
+    f.FormActivate();
+    countRow(&f, 0, "17");
+    countRow(&f, 1, "9");
+    f.tnote->setText(QString::fromUtf8("月末盘点"));
+    QApplication::processEvents();
+    f.grab().save(dir + "/kcpd_entry.png");
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+}
+#endif
+
+} // namespace

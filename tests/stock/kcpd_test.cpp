@@ -1,0 +1,255 @@
+#include "kcdb_fixture.h"
+
+#include "posting/goods_picker.h"
+#include "posting/line_editor.h"
+#include "posting/unapprove.h"
+#include "stock/kcpd_doc.h"
+
+#include <QDate>
+
+using kav::ApproveResult;
+using kav::DocumentService;
+
+namespace kavtest {
+
+namespace {
+
+class StocktakeTest : public StockDocTest {
+protected:
+    DocumentService service { s(), kav::stocktakeKind() };
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+
+    // Counts `goods` at `qty` in `warehouse` through the line editor and the
+    // picker, under `djh` (a new number when empty); the number of the lines.
+    QString count(const QString& goods, double qty, QString djh = {}, const QString& warehouse = W1)
+    {
+        if (djh.isEmpty())
+            djh = service.newNumber(today);
+        kav::LineEditor editor(
+            s(), kav::stocktakeKind(), { kav::LineEditMode::StageAdd, goods, 0, djh, today, warehouse, QString() });
+        editor.quantityChanged(qty);
+        kav::ScriptedPrompt p;
+        EXPECT_TRUE(editor.confirm(p)) << p.last().toStdString();
+        kav::GoodsPicker picker(s(), kav::stocktakeKind());
+        return picker.confirm({ false, djh, today, warehouse, QString() });
+    }
+    QString approved(const QString& goods, double qty)
+    {
+        const QString n = save(service, input(count(goods, qty), W1));
+        kav::ScriptedPrompt p;
+        EXPECT_EQ(service.approve(p, n), ApproveResult::Posted) << p.last().toStdString();
+        return n;
+    }
+    // The number of the latest approved purchase receipt.
+    QString lastReceipt() { return text("select max(gl_djh) from qmv_goodslist where gl_flag='cj'"); }
+};
+
+} // namespace
+
+// Counted 7 where 10 are booked: a loss of 3 at the moving cost, stock 7;
+// counted 12 where 10 are booked: an overflow of 2.
+TEST_F(StocktakeTest, CountedMinusBookedPostsAtTheMovingCost)
+{
+    receive("A", 6, 4);
+    receive("A", 4, 9); // moving cost (24+36)/10 = 6
+    receive("B", 10, 3);
+    const struct {
+        QString goods;
+        double counted;
+        QString ledger; // gl_flag|gl_sl|gl_dj
+        QString line; // pd_sl|kc_sl|pd_dj|pd_zje
+        double stock;
+    } cases[] = {
+        { "A", 7, "pd|-3|6", "7|10|6|-18", 7 },
+        { "B", 12, "pd|2|3", "12|10|3|6", 12 },
+    };
+    for (const auto& c : cases) {
+        const QString n = approved(c.goods, c.counted);
+        EXPECT_EQ(row("select pd_sl,kc_sl,pd_dj,pd_zje from qmv_kcpdsp where gl_djh=?", { n }), c.line);
+        EXPECT_EQ(row("select gl_flag,gl_sl,gl_dj from qmv_goodslist where gl_djh=?", { n }), c.ledger);
+        EXPECT_EQ(stock(c.goods, W1), c.stock);
+        EXPECT_EQ(number("select g_kc from qmv_goods where g_sn=?", { c.goods }), c.stock);
+    }
+}
+
+// A line whose count equals the book posts nothing but the approval.
+TEST_F(StocktakeTest, HeaderTotalsAndAnUnchangedCount)
+{
+    receive("A", 5, 2);
+    const QString n = count("A", 5);
+    count("B", 3, n);
+    const QString saved = save(service, input(n, W1));
+    EXPECT_EQ(row("select pd_sl,kc_sl,pd_status from qmv_kcpd where gl_djh=?", { saved }), "8|5|0");
+    kav::ScriptedPrompt p;
+    ASSERT_EQ(service.approve(p, saved), ApproveResult::Posted);
+    EXPECT_EQ(number("select count(*) from qmv_goodslist where gl_djh=?", { saved }), 1);
+    EXPECT_EQ(stock("B", W1), 3);
+}
+
+// A stocktake needs its handler and warehouse: without them the approval
+// would move no stock.
+TEST_F(StocktakeTest, SaveRequiresHandlerAndWarehouse)
+{
+    receive("A", 5, 2);
+    const QString n = count("A", 4);
+    kav::DocHeaderInput noHandler = input(n, W1);
+    noHandler.handler.clear();
+    const struct {
+        kav::DocHeaderInput in;
+        QString refusal;
+    } cases[] = { { noHandler, QStringLiteral("请选择经办人！") },
+        { input(n, QString()), QStringLiteral("请选择盘点仓库！") } };
+    for (const auto& c : cases) {
+        kav::ScriptedPrompt p;
+        EXPECT_FALSE(service.save(p, c.in).saved);
+        EXPECT_EQ(p.texts(), QStringList { c.refusal });
+    }
+    EXPECT_EQ(number("select count(*) from qmv_kcpd"), 0);
+}
+
+// A stocktake dated before a later stocktake of the warehouse, or before
+// movements of its goods there, is refused and writes nothing.
+TEST_F(StocktakeTest, BackDatedStocktakesAreRefused)
+{
+    approved("A", 0);
+    const QString n = count("A", 1);
+    kav::DocHeaderInput in = input(n, W1);
+    in.date = yesterday;
+    kav::ScriptedPrompt p;
+    EXPECT_FALSE(service.save(p, in).saved);
+    EXPECT_EQ(p.texts(), QStringList { "在【" + yesterday + "】日期之后已有盘点单，不能再次盘点！" });
+    service.discardDraft(n);
+
+    // In the other warehouse: B moved there yesterday.
+    receive("B", 5, 2, W2);
+    db().exec("update qmv_goodslist set gl_kdrq=? where g_sn='B'", { yesterday + " 08:00" });
+    const QString twoDaysAgo = QDate::currentDate().addDays(-2).toString(QStringLiteral("yyyy-MM-dd"));
+    in = input(count("B", 1, {}, W2), W2);
+    in.date = twoDaysAgo;
+    kav::ScriptedPrompt q;
+    EXPECT_FALSE(service.save(q, in).saved);
+    EXPECT_EQ(q.texts(), QStringList { "在【" + twoDaysAgo + "】日期之后盘点的商品已发生业务，不能盘点！" });
+    EXPECT_EQ(number("select count(*) from qmv_kcpd"), 1);
+    // Dated yesterday the same count passes (the movement is not after it).
+    in.date = yesterday;
+    EXPECT_FALSE(save(service, in).isEmpty());
+}
+
+// A pending stocktake whose goods moved after its stored minute is refused at
+// approval and stays pending; a movement before that minute does not block it.
+TEST_F(StocktakeTest, ApprovalRefusedAfterLaterMovements)
+{
+    receive("A", 5, 2);
+    const QString n = save(service, input(count("A", 4), W1));
+    db().exec("update qmv_kcpd set pd_rq=? where gl_djh=?", { today + " 10:30", n });
+    db().exec("update qmv_goodslist set gl_kdrq=? where g_sn='A'", { today + " 11:00" });
+    const auto before = postingTables();
+    kav::ScriptedPrompt p;
+    EXPECT_EQ(service.approve(p, n), ApproveResult::Refused);
+    EXPECT_EQ(p.last(),
+        "在【" + today + " 10:30】日期之后盘点的商品已发生业务，，\r\n\r\n单号为：【" + lastReceipt()
+            + "】，\r\n\r\n不能盘点，该盘点单 " + n + " 已作废！");
+    EXPECT_EQ(postingTables(), before);
+    EXPECT_EQ(text("select pd_status from qmv_kcpd where gl_djh=?", { n }), "0");
+    db().exec("update qmv_goodslist set gl_kdrq=? where g_sn='A'", { today + " 10:00" });
+    EXPECT_EQ(service.approve(p, n), ApproveResult::Posted) << p.last().toStdString();
+}
+
+// Approve then un-approve leaves the posting tables as before; after a later
+// movement of a counted goods item the un-approval is refused.
+TEST_F(StocktakeTest, UnapprovalRoundTripAndRefusalAfterALaterSale)
+{
+    receive("A", 10, 5);
+    const QString n = save(service, input(count("A", 7), W1));
+    const auto before = postingTables();
+    kav::ScriptedPrompt p;
+    ASSERT_EQ(service.approve(p, n), ApproveResult::Posted);
+    p.yes();
+    ASSERT_EQ(service.unapprove(p, n), kav::UnapproveResult::Done) << p.last().toStdString();
+    EXPECT_EQ(postingTables(), before);
+
+    ASSERT_EQ(service.approve(p, n), ApproveResult::Posted);
+    receive("A", 1, 5);
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    db().exec("update qmv_goodslist set gl_kdrq=? where gl_djh=?", { tomorrow + " 09:00", lastReceipt() });
+    kav::ScriptedPrompt q;
+    q.yes();
+    EXPECT_NE(service.unapprove(q, n), kav::UnapproveResult::Done);
+    EXPECT_EQ(text("select pd_status from qmv_kcpd where gl_djh=?", { n }), "1");
+}
+
+// Two operators counting under the same provisional number keep their own
+// drafts: deleting a goods item on the entry tab takes only the operator's
+// lines of it.
+TEST_F(StocktakeTest, TwoOperatorsKeepTheirDrafts)
+{
+    receive("A", 10, 5);
+    const QString n = count("A", 7);
+    count("A", 8, n); // a second line of A is left out: the goods is on the draft
+    EXPECT_EQ(number("select count(*) from qmv_kcpdsp where gl_djh=? and g_sn='A'", { n }), 1);
+    const QString me = s().login.a_name;
+    s().login.a_name = QStringLiteral("李四");
+    db().exec("insert into qmv_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values (?,'A',9,10,?)", { n, s().login.a_name });
+    s().login.a_name = me;
+    const qint64 mine = text("select id from qmv_kcpdsp where gl_djh=? and a_name=?", { n, me }).toLongLong();
+    kav::ScriptedPrompt p;
+    ASSERT_TRUE(service.deleteDraftLine(p, mine));
+    EXPECT_EQ(row("select a_name,pd_sl from qmv_kcpdsp where gl_djh=?", { n }), "李四|9");
+    EXPECT_EQ(service.draftLineCount(n), 0);
+}
+
+// The picker stages a goods item once per operator; a new line proposes the
+// book quantity and the serials in stock; a count below the serials is refused.
+TEST_F(StocktakeTest, PickerAndLineEditorRules)
+{
+    receive("A", 3, 5);
+    db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl) values ('A',?,'SN1',1),('A',?,'SN2',1)", { W1, W1 });
+    const QString n = service.newNumber(today);
+    kav::LineEditor editor(s(), kav::stocktakeKind(), { kav::LineEditMode::StageAdd, "A", 0, n, today, W1, QString() });
+    EXPECT_EQ(editor.figures().qty, 3);
+    EXPECT_EQ(editor.figures().serials, "SN1\r\nSN2");
+    editor.quantityChanged(1);
+    kav::ScriptedPrompt p;
+    EXPECT_FALSE(editor.confirm(p));
+    EXPECT_EQ(p.last(), QStringLiteral("串号数量大于盘点数量，请核对数量！"));
+    editor.quantityChanged(0);
+    editor.serialsChanged(QString());
+    editor.quantityChanged(0);
+    ASSERT_TRUE(editor.confirm(p));
+    EXPECT_EQ(row("select ts_dj,ts_sl,ts_dzl,ts_zje,g_xlh2 from qmv_tempspxf2"), "3|0|5|-15|SN1\r\nSN2");
+    editor.quantityChanged(-1);
+    EXPECT_FALSE(editor.confirm(p));
+    EXPECT_EQ(p.last(), QStringLiteral("数量不能为负数！"));
+
+    kav::GoodsPicker picker(s(), kav::stocktakeKind());
+    const auto r = picker.addSelection(p, { "A" }, 1, { false, n, today, W1, QString() });
+    EXPECT_TRUE(r.editGoods.isEmpty());
+    EXPECT_EQ(p.last(), kav::kcpd::kOnceText);
+}
+
+// The cascade takes back the documents dated after the latest approved
+// stocktake, the latest first, and leaves the stocktake approved.
+TEST_F(StocktakeTest, CascadeAfterTheLatestStocktake)
+{
+    receive("A", 10, 5);
+    const QString pd = approved("A", 10);
+    db().exec("update qmv_kcpd set pd_rq=? where gl_djh=?", { yesterday + " 10:00", pd });
+    db().exec("update qmv_goodslist set gl_kdrq=? where gl_djh=?", { yesterday + " 10:00", pd });
+    db().exec("update qmv_goodslist set gl_kdrq=? where gl_flag='cj'", { yesterday + " 09:00" });
+    receive("A", 2, 5);
+    const QString r1 = lastReceipt();
+    receive("B", 1, 5);
+    const QString r2 = lastReceipt();
+    db().exec("update qmv_goodslist set gl_kdrq=? where gl_djh=?", { today + " 08:00", r2 });
+    kav::ScriptedPrompt p;
+    p.yes();
+    const kav::kcpd::CascadeResult r = kav::kcpd::unapproveAfterLatest(s(), p);
+    EXPECT_TRUE(p.texts().front().startsWith("您的操作将取消审核最后一笔库存盘点单：\r\n\r\n单号：" + pd));
+    EXPECT_EQ(r.total, 2);
+    EXPECT_EQ(r.done, 2) << p.last().toStdString();
+    EXPECT_EQ(kav::kcpd::cascadeReport(r), QStringLiteral("取消审核完成，共2个单据，\r\n\r\n取消审核 2 个单据。"));
+    EXPECT_EQ(number("select count(*) from qmv_goodslist where gl_djh in (?,?)", { r1, r2 }), 0);
+    EXPECT_EQ(text("select pd_status from qmv_kcpd where gl_djh=?", { pd }), "1");
+}
+
+} // namespace kavtest
