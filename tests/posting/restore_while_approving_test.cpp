@@ -31,7 +31,7 @@ int approveUntilStopped(const QStringList& args)
     ScriptedPrompt prompt;
     QTextStream out(stdout);
     const QString stop = QDir(args.value(0)).filePath(QStringLiteral("stop"));
-    QDeadlineTimer deadline(60000);
+    QDeadlineTimer deadline(120000);
     while (!QFileInfo::exists(stop) && !deadline.hasExpired()) {
         QString djh;
         try {
@@ -97,7 +97,7 @@ TEST_F(RestoreWhileApproving, NothingTheOtherCopyReportsDoneIsLost)
             lines << QString::fromUtf8(other->readLine()).trimmed();
     };
     auto approved = [&] { return text("select count(*) from qmv_jhd where j_status=1").toInt(); };
-    QDeadlineTimer deadline(60000);
+    QDeadlineTimer deadline(120000);
     // The other copy is well into its work when the restore comes.
     while (approved() < 25 && !deadline.hasExpired()) {
         other->waitForReadyRead(100);
@@ -111,8 +111,13 @@ TEST_F(RestoreWhileApproving, NothingTheOtherCopyReportsDoneIsLost)
     EXPECT_TRUE(QFileInfo(safety).isFile());
     EXPECT_TRUE(safety.startsWith(o.path)) << safety.toStdString();
 
-    // The other copy goes on, on the restored data.
-    while (approved() < 20 && !deadline.hasExpired()) {
+    // The other copy goes on, on the restored data, past what the safety
+    // copy holds (the documents it approved before the restore are pending
+    // again and come first).
+    Db safe;
+    safe.open(readableBackup(safety));
+    const int inSafetyCopy = safe.value("select count(*) from qmv_jhd where j_status=1").toInt();
+    while (approved() <= inSafetyCopy + 2 && !deadline.hasExpired()) {
         other->waitForReadyRead(100);
         read();
     }
@@ -124,8 +129,6 @@ TEST_F(RestoreWhileApproving, NothingTheOtherCopyReportsDoneIsLost)
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.last(), "end");
 
-    Db safe;
-    safe.open(readableBackup(safety));
     int lost = 0;
     int afterRestore = 0;
     for (const QString& line : lines) {

@@ -497,6 +497,18 @@ QStringList Db::tableNames()
     return out;
 }
 
+QList<QPair<QString, QString>> Db::indexNames()
+{
+    const Rows r = rows(server_ ? QStringLiteral("select lower(indexname), lower(tablename) from pg_catalog.pg_indexes "
+                                                 "where schemaname = 'public'")
+                                : QStringLiteral("select lower(name), lower(tbl_name) from sqlite_master "
+                                                 "where type='index'"));
+    QList<QPair<QString, QString>> out;
+    for (int i = 0; i < r.size(); ++i)
+        out.append({ r.text(i, 0), r.text(i, 1) });
+    return out;
+}
+
 QStringList Db::columnNames(const QString& table)
 {
     QStringList out;

@@ -21,7 +21,10 @@ namespace kav {
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message, int code = 0)
-        : std::runtime_error(message.toStdString()), msg_(message), code_(code) {}
+        : std::runtime_error(message.toStdString())
+        , msg_(message)
+        , code_(code)
+    { }
     const QString& message() const { return msg_; }
     int code() const { return code_; }
     // True when the statement failed because a table or column does not exist,
@@ -51,13 +54,13 @@ public:
     bool empty() const { return data_.empty(); }
     int columnCount() const { return int(columns_.size()); }
     const QStringList& columns() const { return columns_; }
-    int columnIndex(const QString& name) const;   // -1 when absent (case-insensitive)
+    int columnIndex(const QString& name) const; // -1 when absent (case-insensitive)
 
     QVariant raw(int row, int col) const;
     QVariant raw(int row, const QString& col) const;
     QString text(int row, int col) const;
     QString text(int row, const QString& col) const;
-    double number(int row, const QString& col) const;  // 0 for NULL or non-numbers
+    double number(int row, const QString& col) const; // 0 for NULL or non-numbers
     qint64 integer(int row, const QString& col) const;
 
     // Filled by Db.
@@ -71,16 +74,21 @@ public:
 // read straight from the statement and are valid only inside the callback.
 class RowView {
 public:
-    explicit RowView(const Rows* rows, int row) : rows_(rows), row_(row) {}
+    explicit RowView(const Rows* rows, int row)
+        : rows_(rows)
+        , row_(row)
+    { }
     bool isNull(int col) const;
-    double number(int col) const;   // 0 for NULL
-    qint64 integer(int col) const;  // 0 for NULL
-    QString text(int col) const;    // "" for NULL; numbers in shortest plain form
-    QByteArrayView bytes(int col) const;  // the stored text as UTF-8, valid until the next row
+    double number(int col) const; // 0 for NULL
+    qint64 integer(int col) const; // 0 for NULL
+    QString text(int col) const; // "" for NULL; numbers in shortest plain form
+    QByteArrayView bytes(int col) const; // the stored text as UTF-8, valid until the next row
 
 private:
     friend class Db;
-    explicit RowView(sqlite3_stmt* st) : st_(st) {}
+    explicit RowView(sqlite3_stmt* st)
+        : st_(st)
+    { }
     sqlite3_stmt* st_ = nullptr;
     // A row of a materialised result (server account sets).
     const Rows* rows_ = nullptr;
@@ -128,8 +136,7 @@ public:
     Rows rows(const QString& sql, const Params& params = {});
     // Steps through a result without materialising it, for long reads such as
     // a stock card. `fn` sees one row at a time and must not use the database.
-    template <typename Fn>
-    void each(const QString& sql, const Params& params, Fn&& fn)
+    template <typename Fn> void each(const QString& sql, const Params& params, Fn&& fn)
     {
         if (server_) {
             const Rows r = rows(sql, params);
@@ -153,6 +160,9 @@ public:
     // The names of the account set's tables, in lower case and in order.
     QStringList tableNames();
     QStringList columnNames(const QString& table);
+    // Every index of the account set as (index name, table name), both in
+    // lower case.
+    QList<QPair<QString, QString>> indexNames();
     bool inTransaction() const { return depth_ > 0; }
 
     sqlite3* handle() const { return db_; }
@@ -164,7 +174,7 @@ private:
     struct Stmt;
     Stmt* prepare(const QString& sql, const Params& params);
     sqlite3_stmt* start(const QString& sql, const Params& params);
-    bool next(sqlite3_stmt* st, const QString& sql);  // false (and reset) after the last row
+    bool next(sqlite3_stmt* st, const QString& sql); // false (and reset) after the last row
     static void stop(sqlite3_stmt* st);
     [[noreturn]] void fail(const QString& sql) const;
     // Transaction statements (begin, savepoints, commit, rollback).
@@ -195,4 +205,4 @@ private:
     bool done_ = false;
 };
 
-}  // namespace kav
+} // namespace kav

@@ -178,18 +178,14 @@ namespace {
 // tables the file has are touched; other indexes are left alone.
 QStringList indexChanges(Db& db)
 {
-    QSet<QString> tables, indexes;
-    const Rows r = db.rows(QStringLiteral("select type,lower(name),lower(tbl_name) from sqlite_master "
-                                          "where type in ('table','index')"));
+    const QStringList names = db.tableNames();
+    const QSet<QString> tables(names.begin(), names.end());
+    QSet<QString> indexes;
     QHash<QString, QStringList> ownByTable;
-    for (int i = 0; i < r.size(); ++i) {
-        if (r.text(i, 0) == QLatin1String("table")) {
-            tables.insert(r.text(i, 1));
-            continue;
-        }
-        indexes.insert(r.text(i, 1));
-        if (r.text(i, 1).startsWith(QLatin1String("ix_")))
-            ownByTable[r.text(i, 2)] << r.text(i, 1);
+    for (const auto& [index, table] : db.indexNames()) {
+        indexes.insert(index);
+        if (index.startsWith(QLatin1String("ix_")))
+            ownByTable[table] << index;
     }
     QStringList out;
     for (const QString& name : accountSetTables()) {

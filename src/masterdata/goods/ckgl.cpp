@@ -6,6 +6,8 @@
 #include "core/session.h"
 #include "core/text_clean.h"
 
+#include <QRegularExpression>
+
 namespace kav {
 
 namespace {
@@ -169,10 +171,8 @@ bool Ckgl::inUse(const QString& code)
         return true;
     // Every document, pending or approved, that names the warehouse (one
     // column, or the two of a transfer).
-    const Rows tables = db.rows(QStringLiteral("select name from sqlite_master where type='table' and name like "
-                                               "'qmv\\_%' escape '\\' order by name"));
-    for (int i = 0; i < tables.size(); ++i) {
-        const QString t = tables.text(i, 0).toLower();
+    const QStringList tables = db.tableNames().filter(QRegularExpression(QStringLiteral("^qmv_")));
+    for (const QString& t : tables) {
         if (t.endsWith(QLatin1String("tmp")) || t.endsWith(QLatin1String("temp"))
             || t == QLatin1String("qmv_goodslist"))
             continue;

@@ -4,6 +4,8 @@
 #include "core/shared_routines.h"
 #include "masterdata/goods/goods_photos.h"
 
+#include <QRegularExpression>
+
 namespace kav {
 
 namespace {
@@ -63,11 +65,9 @@ QStringList GoodsUsage::documentTables()
     // Receipts and sales first, so the number shown is the one the operator
     // most likely looks for; then every other kind.
     QStringList first { QStringLiteral("qmv_jhsp"), QStringLiteral("qmv_lsxssp") };
-    const Rows r = db.rows(QStringLiteral("select name from sqlite_master where type='table' and name like 'qmv\\_%' "
-                                          "escape '\\' order by name"));
+    const QStringList names = db.tableNames().filter(QRegularExpression(QStringLiteral("^qmv_")));
     QStringList rest;
-    for (int i = 0; i < r.size(); ++i) {
-        const QString t = r.text(i, 0).toLower();
+    for (const QString& t : names) {
         if (t == QLatin1String("qmv_goodslist") || isScratchTable(t) || first.contains(t))
             continue;
         const QStringList cols = db.columnNames(t);
