@@ -16,6 +16,7 @@ class QPushButton;
 namespace kav {
 
 class DataGrid;
+class SerialChoicePanel;
 class TF_Bmth_Add;
 
 // "部门退回": goods a department gives back out of approved requisitions. The
@@ -120,6 +121,7 @@ public:
     QLineEdit* tsl = nullptr;
     QLineEdit* tnote = nullptr;
     QPlainTextEdit* txlh = nullptr;
+    SerialChoicePanel* serialChoice = nullptr; // "可选串号："
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 
