@@ -266,7 +266,7 @@ void DocFrameForm::setButtons()
     btnModi->setVisible(lines);
     btnDel->setVisible(lines);
     btnPrin->setVisible(lines && !session_.settings.cs_bcqdy());
-    comCk->setEnabled(!lines);
+    comCk->setEnabled(!lines || !kind_->warehouseLockedByLines);
 }
 
 void DocFrameForm::dateCgChange()

@@ -67,6 +67,10 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     label(QStringLiteral("当前库存："), gkc, 3, 0);
     label(QStringLiteral("上次进价："), gscjj, 3, 2);
     label(QStringLiteral("备注："), gbz, 4, 0);
+    // The remark is the one long value: it takes the whole row.
+    top->removeWidget(gbz);
+    top->addWidget(gbz, 4, 1, 1, 3);
+    gbz->setMaximumWidth(QWIDGETSIZE_MAX);
 
     auto* edits = new QGridLayout;
     // A caption, or a unit after a box, that stands for a field hides with it.

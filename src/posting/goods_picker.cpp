@@ -25,11 +25,13 @@ GoodsPicker::GoodsPicker(Session& session, const DocKind& kind)
     , k_(kind)
 { }
 
-SqlQuery stockedGoodsList(const QString& warehouse, const QString& category)
+SqlQuery stockedGoodsList(const QString& warehouse, const QString& category, bool inStockOnly)
 {
     SqlQuery q { QStringLiteral("select a.*,b.kc_sl,b.ck_sn,b.kc_cbj from qmv_goods a join qmv_kcsp b on "
                                 "a.g_sn=b.g_sn where a.g_jy=0 and a.g_sn<>? and b.ck_sn=?"),
         { kYhspSn, warehouse } };
+    if (inStockOnly)
+        q.sql += QStringLiteral(" and b.kc_sl>0");
     if (!category.isEmpty()) {
         q.sql += QStringLiteral(" and a.gc_sn=?");
         q.params.push_back(category);
