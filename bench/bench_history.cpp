@@ -76,8 +76,18 @@ void History::generate(qint64 rows)
 
     // The ledger: a row's card, kind, quantity and price follow from its
     // number, its date from its place in the two years.
-    const QString dated
-        = QStringLiteral("date('2024-01-01','+'||(i*730/?)||' days')||printf(' %02d:%02d',8+i%10,i%60)");
+    // The same rows on both engines; only the date and text formatting is
+    // said in each engine's own words.
+    const bool server = db.isServer();
+    const QString dated = server
+        ? QStringLiteral("to_char(date '2024-01-01'+cast(i*730/? as int),'YYYY-MM-DD')||' '||"
+                         "lpad(cast(8+i%10 as text),2,'0')||':'||lpad(cast(i%60 as text),2,'0')")
+        : QStringLiteral("date('2024-01-01','+'||(i*730/?)||' days')||printf(' %02d:%02d',8+i%10,i%60)");
+    auto code = [server](const char* prefix, const char* number) {
+        return server
+            ? QStringLiteral("'%1'||lpad(cast(%2 as text),4,'0')").arg(QLatin1String(prefix), QLatin1String(number))
+            : QStringLiteral("printf('%1%04d',%2)").arg(QLatin1String(prefix), QLatin1String(number));
+    };
     db.exec(
         QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<?) "
                        "insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_dj,gl_je,gl_zje,gl_zcb,"
@@ -96,9 +106,10 @@ void History::generate(qint64 rows)
     db.exec(
         QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<?) "
                        "insert into qmv_ysyfk (k_ghskh,k_type,k_rq,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,gl_djh,k_flag) "
-                       "select case when i%5=0 then printf('S%04d',i%50) else printf('K%04d',i%200) end,"
-                       "case when i%5=0 then 'ghs' else 'kh' end,")
-            + dated + QStringLiteral(",100+i%50,80+i%50,0,0,0,'H'||i,1 from n"),
+                       "select case when i%5=0 then ")
+            + code("S", "i%50") + QStringLiteral(" else ") + code("K", "i%200")
+            + QStringLiteral(" end,case when i%5=0 then 'ghs' else 'kh' end,") + dated
+            + QStringLiteral(",100+i%50,80+i%50,0,0,0,'H'||i,1 from n"),
         { docs - 1, docs });
     db.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<?) "
                            "insert into qmv_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,xj_ljje,xj_chk,xj_kmmc) select ")

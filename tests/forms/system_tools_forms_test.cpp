@@ -77,6 +77,28 @@ TEST_F(SystemToolsFormsTest, AccountSetAddedThroughTheWindowIsListedWithItsFile)
     EXPECT_EQ(value("select count(*) from qmv_admin"), "1");
 }
 
+TEST_F(SystemToolsFormsTest, AServerLocationWithAPasswordIsRefusedAndNothingIsRegistered)
+{
+    kav::TF_Ztgl list(set.session(), nullptr, &prompt);
+    list.show();
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    onModal<kav::TF_Ztgl_Add>([this](kav::TF_Ztgl_Add* add) {
+        ASSERT_NE(add->tserver, nullptr);
+        EXPECT_TRUE(add->tserver->isVisible());
+        add->tname->setText("总店帐套");
+        add->tserver->setText("postgresql://kav:secret@127.0.0.1:5432/shop");
+        add->btnOK->click();
+        EXPECT_EQ(prompt.last(), kav::kZtServerLocationInvalid);
+        // The window stays open with what was typed.
+        EXPECT_TRUE(add->isVisible());
+        EXPECT_EQ(add->tname->text(), "总店帐套");
+        add->reject();
+    });
+    list.btn_AddClick();
+    EXPECT_EQ(list.grid->rowCount(), 1);
+    EXPECT_FALSE(QFileInfo::exists(set.path("data/qmv_100002.mdb")));
+}
+
 TEST_F(SystemToolsFormsTest, BackupWindowStoresTheSettingsAndRestartsTheMainTimer)
 {
     QWidget mainWindow;

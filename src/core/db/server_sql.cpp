@@ -91,8 +91,19 @@ QString serverSql(const QString& input, int* params)
             out += QStringView(sql).mid(i, j - i);
             i = j;
         } else if (c == QLatin1Char('?')) {
-            out += QLatin1Char('$') + QString::number(++n);
-            ++i;
+            // "?" takes the next parameter, "?N" the N-th (SQLite's numbered
+            // form, for a value used twice).
+            int j = i + 1;
+            while (j < len && sql[j].isDigit())
+                ++j;
+            if (j > i + 1) {
+                const int k = QStringView(sql).mid(i + 1, j - i - 1).toInt();
+                out += QLatin1Char('$') + QString::number(k);
+                n = qMax(n, k);
+            } else {
+                out += QLatin1Char('$') + QString::number(++n);
+            }
+            i = j;
         } else if (isWordStart(c) && (i == 0 || !isWordChar(sql[i - 1]))) {
             int j = i + 1;
             while (j < len && isWordChar(sql[j]))

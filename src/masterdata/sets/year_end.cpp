@@ -252,7 +252,7 @@ void YearEndSettlement::carryOverLedgers(const QString& d)
     const auto keepOnly = [&](const QString& table, const QString& date, const QString& keys, const QString& where) {
         db.exec(QStringLiteral("delete from %1 where %2<=?1 and id not in (select id from (select id, row_number() "
                                "over (partition by %3 order by %2 desc, id desc) as rn from %1 where %2<=?1%4) "
-                               "where rn=1)")
+                               "as ranked where rn=1)")
                     .arg(table, date, keys, where.isEmpty() ? QString() : QStringLiteral(" and ") + where),
             { d });
     };

@@ -1,6 +1,7 @@
 #include "system_tools_fixture.h"
 
 #include "masterdata/sets/year_end.h"
+#include "test_server.h"
 
 #include <QFileInfo>
 
@@ -86,7 +87,8 @@ TEST_F(YearEndTest, LedgersCarryTheirBalancesIntoOpeningRows)
     ASSERT_TRUE(settle(yearEnd, true));
     const QString copy = programFile(QString::fromUtf8("默认帐套(数据结算)25_01_10_08_00_00.DAT"));
     EXPECT_TRUE(prompt.said(QString::fromUtf8("备份成功！备份文件保存在：") + QDir::toNativeSeparators(copy)));
-    EXPECT_EQ(valueIn(copy, "select count(*) from qmv_goodslist"), "6");
+    // A file copy, or on a server account set the server's own dump.
+    EXPECT_EQ(valueIn(readableBackup(copy), "select count(*) from qmv_goodslist"), "6");
     EXPECT_EQ(prompt.last(), kav::kNzjsDone);
 
     // One opening row per goods item and warehouse, holding stock, cost and value at the date.
@@ -152,7 +154,14 @@ TEST_F(YearEndTest, SettlingAgainAsksAndALaterDateDoesNot)
 TEST_F(YearEndTest, AFailureLeavesEverythingAsItWas)
 {
     db().exec("insert into qmv_kdd (kd_dh,kd_rq) values ('K1','2024-02-01')");
-    db().exec("create trigger stop_kdd before delete on qmv_kdd begin select raise(abort,'refused'); end");
+    // A delete late in the run fails, after the ledgers were rewritten.
+    if (db().isServer()) {
+        db().exec("create function stop_kdd() returns trigger language plpgsql as "
+                  "$$ begin raise exception 'refused'; end $$");
+        db().exec("create trigger stop_kdd before delete on qmv_kdd for each row execute function stop_kdd()");
+    } else {
+        db().exec("create trigger stop_kdd before delete on qmv_kdd begin select raise(abort,'refused'); end");
+    }
     const QString ledgerBefore = rows("select * from qmv_goodslist order by id");
     prompt.yes();
     EXPECT_THROW(settle(yearEnd), kav::DbError);
