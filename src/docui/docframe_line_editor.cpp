@@ -102,6 +102,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     tcbj->setValidator(new QDoubleValidator(tcbj));
     tcbj->setAlignment(Qt::AlignRight);
     edits->addWidget(tcbj, 4, 1);
+    number(QStringLiteral("售价："), tgsj, 4, 2);
 
     pages = new QTabWidget(this);
     gridHistory = new DataGrid(session_.db(), pages);
@@ -116,6 +117,15 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
         GridColumn(kind.history().line.total, QStringLiteral("总金额"), 90)
             .formatted(amount)
             .allow(session_.settings.canSeeCbj) });
+    if (kind.lines.historyOfSales) {
+        const bool sale = session_.settings.canSeeXsj;
+        GridColumn sold(QStringLiteral("ls_sl"), QStringLiteral("数量"), 80);
+        sold.formatted(qty).sum().footerFormat = cellFormat(setSlSumFormat(session_.settings.numberFormat()));
+        gridHistory->setColumns({ GridColumn(QStringLiteral("ls_xsrq"), QStringLiteral("销售日期"), 130),
+            GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130),
+            GridColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 90).formatted(amount).allow(sale), sold,
+            GridColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 90).formatted(amount).allow(sale) });
+    }
     const SqlQuery h = logic_->historyQuery();
     gridHistory->setQuery(h.sql, h.params);
     auto* serialPage = new QWidget(pages);
@@ -125,10 +135,14 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     sl->addWidget(new QLabel(QStringLiteral("每行一个商品的出厂序列号,每输完一个序列号请回车。"), serialPage));
     sl->addWidget(txlh);
     sl->addWidget(new QLabel(QStringLiteral("同一个序列号必须连续,不能断开。"), serialPage));
-    pages->addTab(gridHistory, QStringLiteral("该商品进货记录"));
-    pages->addTab(serialPage, QStringLiteral("输入商品序列号"));
+    const bool sales = kind.lines.historyOfSales;
+    pages->addTab(gridHistory, sales ? QStringLiteral("客户消费该商品记录") : QStringLiteral("该商品进货记录"));
+    pages->addTab(serialPage, sales ? QStringLiteral("串号信息") : QStringLiteral("输入商品序列号"));
     pages->setCurrentIndex(1);
     addKindPages(kind);
+    // Beside a sales history the serial numbers come first.
+    if (sales)
+        pages->setCurrentWidget(serialPage);
     if (kind.lines.historyCopies) {
         const DocLineColumns& hc = kind.history().line;
         connect(
@@ -187,10 +201,11 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
         for (QLabel* l : findChildren<QLabel*>())
             if (l->buddy() && !l->buddy()->isVisibleTo(this))
                 l->setVisible(false);
-        pages->setCurrentIndex(1);
+        pages->setCurrentWidget(serialPage);
     }
     lcbj->setVisible(logic_->costShown());
     tcbj->setVisible(logic_->costShown());
+    tgsj->setVisible(logic_->saleKept());
     show();
 
     connect(tsl, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -222,6 +237,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
         show(tcbj);
     });
     connect(tnote, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->noteChanged(t); });
+    connect(tgsj, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->salePriceChanged(t.toDouble()); });
     connect(comDw, &QComboBox::activated, this, [this](int) {
         logic_->unitChanged(comDw->currentText());
         dwname->setText(comDw->currentText());
@@ -311,6 +327,7 @@ void DocLineEditorDialog::show(QLineEdit* except)
     put(ttax, fixed(f.tax, 4));
     put(ttaxdj, fixed(f.taxPrice, p));
     put(tzje, fixed(f.total, session_.settings.totalDecimals()));
+    put(tgsj, fixed(f.salePrice, p));
     showing_ = false;
 }
 

@@ -50,6 +50,7 @@ public:
     QLineEdit* tlsj = nullptr; // retail price
     QLabel* lcbj = nullptr;
     QLineEdit* tcbj = nullptr; // 基本单位成本价, only when the kind lets the cost change
+    QLineEdit* tgsj = nullptr; // 售价 beside the price, only when the line keeps one
     QPlainTextEdit* txlh = nullptr;
     QTabWidget* pages = nullptr;
     DataGrid* gridHistory = nullptr;

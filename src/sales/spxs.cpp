@@ -11,6 +11,7 @@
 #include "posting/approve_trade.h"
 #include "posting/cost_price.h"
 #include "posting/discount_balance.h"
+#include "posting/goods_quotes.h"
 #include "posting/ledger_number.h"
 #include "posting/print_binding.h"
 #include "posting/running_balances.h"
@@ -260,11 +261,7 @@ SqlQuery history(Session& s, const QString& goods, const QString& customer)
 // The customer's last ten quotes of the goods.
 SqlQuery quotes(Session&, const QString& goods, const QString& customer)
 {
-    return { QStringLiteral(
-                 "select a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note,c.u_name from qmv_goods a join qmv_khbj b "
-                 "on a.g_sn=b.g_sn join qmv_user c on b.u_sn=c.u_sn where b.g_sn=? and b.kh_sn=? "
-                 "order by b.id desc limit 10"),
-        { goods, customer } };
+    return goodsQuotes(goods, customer);
 }
 
 // The last ten approved purchases of the goods.
@@ -438,6 +435,7 @@ DocKind makeKind()
     k.lines.barcode = barcodeLookup;
     k.lines.check = lineCheck;
     k.lines.history = history;
+    k.lines.historyOfSales = true;
     k.lines.kitCheck = kitCheck;
     k.lineBaseCost = QStringLiteral("ls_cbj2");
     // Sales may change the cost price (cs_cs002) for operators with the right.
