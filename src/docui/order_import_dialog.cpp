@@ -225,13 +225,13 @@ void OrderImportDialog::btnSearchClick()
 
 void OrderImportDialog::setOrderLines()
 {
-    if (gridOrders->rowCount() == 0) {
+    // No order listed: the lines of no order, by the same query, so that the
+    // computed columns the footer sums (the open quantity) are there.
+    const QString n = gridOrders->rowCount() > 0 ? gridOrders->currentText(QStringLiteral("gl_djh")) : QString();
+    if (n.isEmpty())
         lOrder->clear();
-        gridOrderLines->setQuery(QStringLiteral("select * from %1 where 1>2").arg(tables_.order->lineTable));
-        return;
-    }
-    const QString n = gridOrders->currentText(QStringLiteral("gl_djh"));
-    lOrder->setText(n + QLatin1Char(' ') + gridOrders->currentText(QStringLiteral("ck_name")));
+    else
+        lOrder->setText(n + QLatin1Char(' ') + gridOrders->currentText(QStringLiteral("ck_name")));
     const SqlQuery q = logic_.orderLines(n);
     gridOrderLines->setQuery(q.sql, q.params);
 }

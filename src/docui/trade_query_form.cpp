@@ -85,15 +85,29 @@ void TradeQueryForm::buildBar()
     tKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
     refuseSearchChars(tKey);
     bar->addWidget(tKey, 1);
+    btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
+    bar->addWidget(btnSearch);
+    body_->addLayout(bar);
+
+    // The view and the order of the dates on a row of their own: with the
+    // query bar above and the command buttons below they fit 1024 pixels.
+    viewBar_ = new QHBoxLayout;
     rDjb = new QRadioButton(QStringLiteral("单据表"), this);
     rHzb = new QRadioButton(QStringLiteral("汇总表"), this);
     rMxb = new QRadioButton(QStringLiteral("明细表"), this);
     rDjb->setChecked(true);
     for (QRadioButton* r : { rDjb, rHzb, rMxb })
-        bar->addWidget(r);
-    btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
-    bar->addWidget(btnSearch);
-    body_->addLayout(bar);
+        viewBar_->addWidget(r);
+    viewBar_->addStretch();
+    viewBar_->addWidget(new QLabel(QStringLiteral("查询日期："), this));
+    comDateKind = new QComboBox(this);
+    comDateKind->addItems({ QStringLiteral("开单日期"), QStringLiteral("审核日期") });
+    viewBar_->addWidget(comDateKind);
+    viewBar_->addWidget(new QLabel(QStringLiteral("日期排列："), this));
+    comSort = new QComboBox(this);
+    comSort->addItems({ QStringLiteral("倒序"), QStringLiteral("顺序") });
+    viewBar_->addWidget(comSort);
+    body_->addLayout(viewBar_);
 
     auto* buttons = new QHBoxLayout;
     btn_ChaKan = new QPushButton(QStringLiteral("查看单据"), this);
@@ -121,14 +135,6 @@ void TradeQueryForm::buildBar()
              btn_Filter, btn_UnChk, btn_UnChkAll, btn_Modi, btn_Zdth, btn_Pay })
         buttons->addWidget(w);
     buttons->addStretch();
-    buttons->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-    comDateKind = new QComboBox(this);
-    comDateKind->addItems({ QStringLiteral("开单日期"), QStringLiteral("审核日期") });
-    buttons->addWidget(comDateKind);
-    buttons->addWidget(new QLabel(QStringLiteral("日期排列："), this));
-    comSort = new QComboBox(this);
-    comSort->addItems({ QStringLiteral("倒序"), QStringLiteral("顺序") });
-    buttons->addWidget(comSort);
     buttons->addWidget(btn_Exit);
     body_->addLayout(buttons);
 
@@ -216,8 +222,7 @@ void TradeQueryForm::addExtraView(QRadioButton* radio, QWidget* panel)
 {
     rExtra_ = radio;
     extraPanel_ = panel;
-    if (auto* bar = qobject_cast<QHBoxLayout*>(body_->itemAt(0)->layout()))
-        bar->insertWidget(bar->indexOf(btnSearch), radio);
+    viewBar_->insertWidget(viewBar_->indexOf(rMxb) + 1, radio);
     body_->insertWidget(body_->indexOf(lDoc), panel, 5);
     connect(radio, &QRadioButton::clicked, this, [this] { setView(View::Chart); });
     panel->hide();

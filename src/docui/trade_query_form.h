@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -164,6 +165,7 @@ protected:
     State& state_;
     TradeDocQuery query_;
     QVBoxLayout* body_ = nullptr;
+    QHBoxLayout* viewBar_ = nullptr; // the view's radio buttons, the date kind and order
     QRadioButton* rExtra_ = nullptr;
     QWidget* extraPanel_ = nullptr;
 

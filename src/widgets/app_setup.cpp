@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProxyStyle>
+#include <QStyleOptionToolButton>
 #include <QTranslator>
 
 namespace kav {
@@ -45,6 +47,34 @@ public:
     }
 };
 
+// A tool button whose menu opens on a click draws the menu's small arrow in
+// its lower right corner, over the caption, since the styles leave no room
+// for it ("其他导入操作", "导入、导出"). Such buttons are made wider by the
+// arrow, once for every button of the program.
+class ProgramStyle : public QProxyStyle {
+public:
+    QSize sizeFromContents(
+        ContentsType type, const QStyleOption* option, const QSize& size, const QWidget* widget) const override
+    {
+        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_ToolButton) {
+            const auto* b = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+            if (b && (b->features & QStyleOptionToolButton::HasMenu)
+                && !(b->features & QStyleOptionToolButton::MenuButtonPopup) && !b->text.isEmpty()
+                && !(b->toolButtonStyle == Qt::ToolButtonIconOnly && !b->icon.isNull()))
+                s.rwidth() += menuArrowRoom(b, widget);
+        }
+        return s;
+    }
+
+    // The arrow sits in the last (indicator - 5) pixels on the right; the
+    // caption is centred, so it moves left by half of what is added.
+    int menuArrowRoom(const QStyleOption* option, const QWidget* widget) const
+    {
+        return 2 * (pixelMetric(PM_MenuButtonIndicator, option, widget) - 5);
+    }
+};
+
 } // namespace
 
 void prepareLocaleEnvironment()
@@ -55,6 +85,7 @@ void prepareLocaleEnvironment()
 
 void setupApplication(QApplication& app)
 {
+    QApplication::setStyle(new ProgramStyle);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     auto* tr = new QTranslator(&app);
     if (tr->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

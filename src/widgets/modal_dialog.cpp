@@ -4,6 +4,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/label_follower.h"
 #include "widgets/qt_prompt.h"
+#include "widgets/screen_fit.h"
 #include "widgets/search_text_validator.h"
 
 #include <QAbstractButton>
@@ -93,6 +94,7 @@ void ModalDialog::showEvent(QShowEvent* e)
     FormActivate();
     activating_ = false;
     captionsFollowFields(this);
+    keepWithinScreen(this);
     if (closedWhileActivating_) {
         const int r = *closedWhileActivating_;
         closedWhileActivating_.reset();

@@ -1,8 +1,8 @@
-// Whether a window fits a 1024 x 768 screen: no control smaller than it
-// needs (a clipped caption), no two controls of one layout on top of each
-// other, no caption standing beside a hidden field. The line editor is held
-// to it here; the screenshot tool walks every registered window and lists
-// what does not fit yet.
+// Whether a window fits a 1024 x 768 screen (the screen of the window
+// tests): the window within the screen, no caption standing beside a hidden
+// field, no button narrower than its text, no control smaller than it needs,
+// no two controls of one layout on top of each other. Every registered
+// window is held to it; the line editor with a long remark besides.
 #include "forms_test.h"
 #include "screenshots.h"
 
@@ -11,6 +11,7 @@
 #include "docui/docframe_line_editor.h"
 #include "purchase/cgjh.h"
 #include "widgets/form_registry.h"
+#include "widgets/grid_export.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,11 +20,18 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -66,9 +74,15 @@ QString describe(QWidget* w)
 QStringList findings(QDialog* d)
 {
     QStringList out;
-    const QSize screen(1024, 768);
-    if (d->width() > screen.width() || d->height() > screen.height())
-        out << QStringLiteral("window %1x%2").arg(d->width()).arg(d->height());
+    const QRect screen = d->screen()->availableGeometry();
+    if (!screen.contains(d->frameGeometry()))
+        out << QStringLiteral("window %1x%2 at %3,%4 beyond the screen %5x%6")
+                   .arg(d->frameGeometry().width())
+                   .arg(d->frameGeometry().height())
+                   .arg(d->frameGeometry().x())
+                   .arg(d->frameGeometry().y())
+                   .arg(screen.width())
+                   .arg(screen.height());
     const QSize least = d->minimumSizeHint();
     if (least.width() > screen.width() || least.height() > screen.height())
         out << QStringLiteral("needs at least %1x%2").arg(least.width()).arg(least.height());
@@ -76,11 +90,28 @@ QStringList findings(QDialog* d)
     for (QWidget* w : all) {
         if (!w->isVisibleTo(d))
             continue;
+        // A push or tool button narrower than its caption, wherever it is
+        // placed (laid out or not).
+        const bool pushed = qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w);
+        if (pushed && w->width() + 1 < w->sizeHint().width())
+            out << QStringLiteral("caption wider than its button %1: %2 < %3")
+                       .arg(describe(w))
+                       .arg(w->width())
+                       .arg(w->sizeHint().width());
+        // A tool button opening its menu on a click draws the menu's arrow
+        // in its lower right corner: its centred caption ends left of it.
+        if (auto* t = qobject_cast<QToolButton*>(w);
+            t && t->menu() && t->popupMode() == QToolButton::InstantPopup && !t->text().isEmpty()) {
+            const int arrow = t->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, t);
+            const int caption = t->fontMetrics().horizontalAdvance(t->text());
+            if ((t->width() + caption) / 2 > t->width() + 4 - arrow)
+                out << QStringLiteral("caption under its menu arrow %1: %2 wide").arg(describe(w)).arg(t->width());
+        }
         // Clipped: a caption or a button smaller than its text needs.
         const bool captioned = qobject_cast<QAbstractButton*>(w)
             || (qobject_cast<QLabel*>(w) && !qobject_cast<QLabel*>(w)->wordWrap()
                 && qobject_cast<QLabel*>(w)->pixmap().isNull());
-        if (captioned && laidOut(w)) {
+        if (captioned && !pushed && laidOut(w)) {
             const QSize need = w->minimumSizeHint();
             if (w->width() + 1 < need.width() || w->height() + 1 < need.height())
                 out << QStringLiteral("clipped %1: %2x%3 < %4x%5")
@@ -125,6 +156,36 @@ struct SkinApplied {
     ~SkinApplied() { qApp->setStyleSheet(QString()); }
 };
 
+// How a window that needs more than the session opens in the walk below:
+// over the window `opener` (its factory takes its opener from the parent it
+// is created with), with `selected` as the row its opener has selected, or,
+// with `notOpened`, not at all, for that reason.
+struct Opening {
+    const char* opener = nullptr;
+    const char* selected = nullptr;
+    const char* notOpened = nullptr;
+};
+
+const QHash<QString, Opening>& openings()
+{
+    static const QHash<QString, Opening> table {
+        // A purchase order's line dialog edits the current line of its order.
+        { QStringLiteral("TF_Cgd_Sele"), { "TF_Cgd" } },
+        // Line imports put their rows into the draft of the document window
+        // that opens them.
+        { QStringLiteral("TF_Cgd_Import"), { "TF_Cgd" } },
+        { QStringLiteral("TF_Cgjh_Import"), { "TF_Cgjh" } },
+        { QStringLiteral("TF_Spxs_Import"), { "TF_Spxs" } },
+        { QStringLiteral("TF_Spdd_Import"), { "TF_Spdd" } },
+        { QStringLiteral("TF_Bmly_Import"), { "TF_Bmly" } },
+        { QStringLiteral("TF_Scrk_Import"), { "TF_Scrk" } },
+        // Modifying a staff member needs the member selected in the list
+        // (the built-in one is always there).
+        { QStringLiteral("TF_User_Modi"), { nullptr, "100001" } },
+    };
+    return table;
+}
+
 class WindowFitTest : public kavtest::FormsTest {
 protected:
     void SetUp() override
@@ -133,9 +194,10 @@ protected:
         kav::registerForms();
     }
 
-    // Opens every registered window in turn, as it opens by default (one
-    // that maximises itself at 1024 x 768), and hands it to `look`.
-    int walk(const std::function<void(const QString&, QDialog*)>& look)
+    // Opens every registered window in turn, as it opens by default (over
+    // its opener where the table above names one), and hands it to `look`.
+    // Windows that would not open are listed in `unopened` with the reason.
+    int walk(const std::function<void(const QString&, QDialog*)>& look, QStringList& unopened)
     {
         // A window that opens another one modally while it sets itself up
         // gets that one closed, so that the walk goes on.
@@ -148,29 +210,73 @@ protected:
         const SkinApplied skin;
         int opened = 0;
         for (const QString& name : kav::FormRegistry::instance().names()) {
+            const Opening how = openings().value(name);
+            if (how.notOpened)
+                continue;
+            std::unique_ptr<QDialog> opener;
             std::unique_ptr<QDialog> d;
+            const std::size_t said = prompt.log.size();
+            if (how.selected)
+                set.session().dlg.seleSn = QLatin1String(how.selected);
             try {
-                d.reset(kav::FormRegistry::instance().create(name, set.session(), nullptr, &prompt));
-                if (!d)
-                    continue; // needs an opener of its own kind
+                if (how.opener) {
+                    opener.reset(kav::FormRegistry::instance().create(
+                        QLatin1String(how.opener), set.session(), nullptr, &prompt));
+                    if (!opener) {
+                        unopened << name + QStringLiteral(": its opener is not registered");
+                        continue;
+                    }
+                    opener->show();
+                    QApplication::processEvents();
+                }
+                d.reset(kav::FormRegistry::instance().create(name, set.session(), opener.get(), &prompt));
+                if (!d) {
+                    unopened << name + QStringLiteral(": its factory declines the opener");
+                    continue;
+                }
                 d->show();
                 QApplication::processEvents();
-            } catch (const std::exception&) {
-                continue; // needs what its opener sets up first
+            } catch (const std::exception& e) {
+                unopened << name + QStringLiteral(": ") + QString::fromUtf8(e.what());
+                continue;
+            }
+            if (!d->isVisible()) {
+                QString why = QStringLiteral("closed itself");
+                if (prompt.log.size() > said)
+                    why += QStringLiteral(": ") + prompt.log.back().text;
+                unopened << name + QStringLiteral(": ") + why;
+                continue;
             }
             ++opened;
-            if (d->windowState() & Qt::WindowMaximized) {
-                d->setWindowState(Qt::WindowNoState);
-                d->resize(1024, 768);
-            }
-            QApplication::processEvents();
             look(name, d.get());
             d->hide();
+            d.reset();
+            opener.reset();
             set.session().dlg = {};
         }
         return opened;
     }
 };
+
+// Every registered window on the 1024 x 768 screen of the window tests.
+TEST_F(WindowFitTest, EveryRegisteredWindowFitsTheScreen)
+{
+    ASSERT_EQ(QApplication::primaryScreen()->size(), QSize(1024, 768));
+    QStringList failed;
+    QStringList unopened;
+    const int opened = walk(
+        [&](const QString& name, QDialog* d) {
+            for (const QString& f : findings(d))
+                failed << name + ": " + f;
+        },
+        unopened);
+    EXPECT_TRUE(unopened.isEmpty()) << unopened.join('\n').toStdString();
+    EXPECT_TRUE(failed.isEmpty()) << failed.join('\n').toStdString();
+    int listed = 0;
+    for (const Opening& how : openings())
+        listed += how.notOpened ? 1 : 0;
+    EXPECT_EQ(opened + listed, kav::FormRegistry::instance().names().size());
+}
 
 // The line editor of a goods item with a long remark: the remark wraps, the
 // dialog stays within the screen, and the captions of the tax and discount
@@ -214,17 +320,63 @@ TEST_F(WindowFitTest, LineEditorWithALongRemarkFits)
 }
 
 #ifdef KAV_SCREENSHOTS
+// The supplier list with a default supplier and a disabled one: bit columns
+// show as check marks.
+TEST_F(WindowFitTest, SupplierListScreenshots)
+{
+    set.db().exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_default,ghs_forbid,ck_sn,ck_name) "
+                  "values ('100002','停用的供货商','TYDGHS',0,1,'-1','所有仓库')");
+    const SkinApplied skin;
+    std::unique_ptr<QDialog> d(kav::FormRegistry::instance().create("TF_Ghsgl", set.session(), nullptr, &prompt));
+    ASSERT_NE(d, nullptr);
+    d->show();
+    QApplication::processEvents();
+    d->grab().save(QDir(kavtest::screenshotDir()).filePath("supplier_list.png"));
+    d->hide();
+}
+
+// The save dialog of a grid export, a folder and a file in it: Chinese
+// captions and dates.
+TEST_F(WindowFitTest, FileSaveDialogScreenshots)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("导出"));
+    QFile f(dir.filePath(QStringLiteral("商品信息.xlsx")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    QDir::setCurrent(dir.path());
+    const SkinApplied skin;
+    QTimer::singleShot(500, [] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(fd, nullptr);
+        fd->setDirectory(QDir::currentPath());
+        fd->setViewMode(QFileDialog::Detail);
+        QTimer::singleShot(500, [fd] {
+            fd->grab().save(QDir(kavtest::screenshotDir()).filePath("file_save_dialog.png"));
+            fd->reject();
+        });
+    });
+    const QString shots = kavtest::screenshotDir();
+    EXPECT_TRUE(kav::chooseWorkbookToSave(nullptr, kav::WorkbookKinds::Both).isEmpty());
+    Q_UNUSED(shots);
+}
+
 // Every registered window as the walk above opens it, one picture each.
 TEST_F(WindowFitTest, EveryWindowScreenshots)
 {
     // What does not fit yet is listed beside the pictures.
     const QString dir = kavtest::screenshotDir();
     QStringList failed;
-    walk([&](const QString& name, QDialog* d) {
-        d->grab().save(QDir(dir).filePath(name + ".png"));
-        for (const QString& f : findings(d))
-            failed << name + ": " + f;
-    });
+    QStringList unopened;
+    walk(
+        [&](const QString& name, QDialog* d) {
+            d->grab().save(QDir(dir).filePath(name + ".png"));
+            for (const QString& f : findings(d))
+                failed << name + ": " + f;
+        },
+        unopened);
+    failed << unopened;
     QFile list(QDir(dir).filePath("window_fit.txt"));
     if (list.open(QIODevice::WriteOnly))
         list.write(failed.join('\n').toUtf8());

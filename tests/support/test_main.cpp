@@ -2,14 +2,31 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSaveFile>
 
 #include "child_process.h"
 #include "widgets/app_setup.h"
 
 int main(int argc, char** argv)
 {
-    // Test discovery does not get ctest's environment, so set it here.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Test discovery does not get ctest's environment, so set it here. The
+    // screen is the smallest one the program is made for, 1024 x 768, so that
+    // window tests see the sizes an operator sees. The screenshot tool may be
+    // run on a real display instead (KAV_SCREENSHOT_PLATFORM=xcb under Xvfb).
+    const QByteArray platform = qgetenv("KAV_SCREENSHOT_PLATFORM");
+    if (!platform.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", platform);
+    } else {
+        const QString screen = QDir::tempPath() + QStringLiteral("/kavrend-offscreen-1024x768.json");
+        // Written aside and renamed: test programs run side by side read it.
+        QSaveFile f(screen);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(R"({"screens":[{"name":"kav","x":0,"y":0,"width":1024,"height":768,)"
+                    R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+            f.commit();
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.toUtf8());
+    }
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QString dir = QDir::tempPath() + QStringLiteral("/kavrend-runtime");
         QDir().mkpath(dir);

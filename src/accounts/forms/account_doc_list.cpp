@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kav {
@@ -44,9 +45,8 @@ AccountDocList::AccountDocList(Session& session, const AccountDocKind& kind, QWi
     tParty->setObjectName(customer ? QStringLiteral("tKhName1") : QStringLiteral("tkey"));
     tParty->setPlaceholderText(QStringLiteral("回车键开始查询"));
     refuseSearchChars(tParty);
-    btnGhsSele = new QPushButton(QStringLiteral("…"), this);
-    btnGhsSele->setAutoDefault(false);
-    btnGhsSele->setFixedWidth(28);
+    btnGhsSele = new QToolButton(this);
+    btnGhsSele->setText(QStringLiteral("…"));
     tKey = new QLineEdit(this);
     tKey->setObjectName(customer ? QStringLiteral("tkey") : QStringLiteral("tkey2"));
     tKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
@@ -108,7 +108,7 @@ AccountDocList::AccountDocList(Session& session, const AccountDocKind& kind, QWi
         btnSearch1Click();
     });
     connect(tParty, &QLineEdit::textEdited, this, [this](const QString& t) { picker->showBelow(tParty, t); });
-    connect(btnGhsSele, &QPushButton::clicked, this, [this] { picker->showBelow(tParty, QString()); });
+    connect(btnGhsSele, &QToolButton::clicked, this, [this] { picker->showBelow(tParty, QString()); });
 
     auto* tools = new QHBoxLayout;
     for (QPushButton* b : { btn_Add, btn_Modi, btn_Dele, btn_Check, btn_ChaKan, btn_Prin, btn_Export, btn_Exit })

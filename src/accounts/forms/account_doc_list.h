@@ -7,6 +7,7 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QToolButton;
 
 namespace kav {
 
@@ -26,7 +27,7 @@ public:
 
     PeriodBar* bar = nullptr;
     QLineEdit* tParty = nullptr; // tKhName1 (payables: tkey)
-    QPushButton* btnGhsSele = nullptr;
+    QToolButton* btnGhsSele = nullptr;
     QLineEdit* tKey = nullptr; // tkey (payables: tkey2)
     DataGrid* cxGrid1View = nullptr;
     PartyPanel* picker = nullptr;

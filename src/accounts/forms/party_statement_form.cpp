@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -57,9 +58,8 @@ PartyStatementForm::PartyStatementForm(Session& session, const StatementKind& ki
     bar = new PeriodBar(this, [this] { btnSearch1Click(); });
     tParty = new QLineEdit(this);
     refuseSearchChars(tParty);
-    btnGhsSele = new QPushButton(QStringLiteral("…"), this);
-    btnGhsSele->setAutoDefault(false);
-    btnGhsSele->setFixedWidth(28);
+    btnGhsSele = new QToolButton(this);
+    btnGhsSele->setText(QStringLiteral("…"));
     auto* partyBox = new QWidget(this);
     auto* pl = new QHBoxLayout(partyBox);
     pl->setContentsMargins(0, 0, 0, 0);
@@ -185,7 +185,7 @@ PartyStatementForm::PartyStatementForm(Session& session, const StatementKind& ki
         btnSearch1Click();
     });
     connect(tParty, &QLineEdit::textEdited, this, [this](const QString& t) { picker->showBelow(tParty, t); });
-    connect(btnGhsSele, &QPushButton::clicked, this, [this] { picker->showBelow(tParty, QString()); });
+    connect(btnGhsSele, &QToolButton::clicked, this, [this] { picker->showBelow(tParty, QString()); });
 
     auto* tools = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*> { rDjb, rHzb, rMxb, chkAll, chkZero })

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QToolButton;
 class QRadioButton;
 class QStackedWidget;
 
@@ -31,7 +32,7 @@ public:
 
     PeriodBar* bar = nullptr;
     QLineEdit* tParty = nullptr;
-    QPushButton* btnGhsSele = nullptr;
+    QToolButton* btnGhsSele = nullptr;
     QComboBox* comUser = nullptr;
     QLineEdit* tKey = nullptr;
     QRadioButton* rDjb = nullptr;

@@ -11,11 +11,24 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kav {
 
 namespace {
+
+// A small button of the font tools, its letter written in the style it
+// applies; tool buttons are as wide as their letter needs.
+QToolButton* styleButton(const QString& letter, void (QFont::*apply)(bool), QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(letter);
+    QFont f = b->font();
+    (f.*apply)(true);
+    b->setFont(f);
+    return b;
+}
 
 // The selection, or what is typed next at the caret.
 void mergeFormat(QTextEdit* edit, const QTextCharFormat& f)
@@ -36,9 +49,12 @@ TF_Bqjl::TF_Bqjl(Session& session, QWidget* parent, Prompt* prompt)
     fontName = new QFontComboBox;
     fontSize = new QSpinBox;
     fontSize->setRange(8, 36);
-    btnBold = button(QStringLiteral("B"), [this] { toggleBold(); });
-    btnItalic = button(QStringLiteral("I"), [this] { toggleItalic(); });
-    btnUnderline = button(QStringLiteral("U"), [this] { toggleUnderline(); });
+    btnBold = styleButton(QStringLiteral("B"), &QFont::setBold, this);
+    btnItalic = styleButton(QStringLiteral("I"), &QFont::setItalic, this);
+    btnUnderline = styleButton(QStringLiteral("U"), &QFont::setUnderline, this);
+    connect(btnBold, &QToolButton::clicked, this, &TF_Bqjl::toggleBold);
+    connect(btnItalic, &QToolButton::clicked, this, &TF_Bqjl::toggleItalic);
+    connect(btnUnderline, &QToolButton::clicked, this, &TF_Bqjl::toggleUnderline);
     fontColor = new QComboBox;
     const std::pair<const char*, Qt::GlobalColor> colours[] = { { "黑色", Qt::black }, { "红色", Qt::red },
         { "绿色", Qt::darkGreen }, { "蓝色", Qt::blue }, { "黄色", Qt::darkYellow }, { "灰色", Qt::gray } };
@@ -69,10 +85,8 @@ TF_Bqjl::TF_Bqjl(Session& session, QWidget* parent, Prompt* prompt)
     tools->addWidget(fontName);
     tools->addWidget(new QLabel(QStringLiteral("大小")));
     tools->addWidget(fontSize);
-    for (QPushButton* b : { btnBold, btnItalic, btnUnderline }) {
-        b->setFixedWidth(28);
+    for (QToolButton* b : { btnBold, btnItalic, btnUnderline })
         tools->addWidget(b);
-    }
     tools->addWidget(fontColor);
     tools->addStretch();
     auto* find = new QHBoxLayout;

@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTextEdit;
+class QToolButton;
 
 namespace kav {
 
@@ -22,9 +23,9 @@ public:
     QPushButton* btnClock = nullptr;
     QFontComboBox* fontName = nullptr;
     QSpinBox* fontSize = nullptr;
-    QPushButton* btnBold = nullptr;
-    QPushButton* btnItalic = nullptr;
-    QPushButton* btnUnderline = nullptr;
+    QToolButton* btnBold = nullptr;
+    QToolButton* btnItalic = nullptr;
+    QToolButton* btnUnderline = nullptr;
     QComboBox* fontColor = nullptr;
     QLineEdit* tword = nullptr;
     QPushButton* btnFind = nullptr;
