@@ -112,6 +112,7 @@ void DocFrameForm::setQueryKind(const DocKind& kind)
     cxGrid33View->setColumns(summaryColumns());
     cxGrid34View->setColumns(ledgerColumns());
     cxGrid5View->setColumns(detailColumns());
+    cxGrid36View->setColumns(partyViewColumns());
 }
 
 void DocFrameForm::buildFrame()
@@ -141,6 +142,7 @@ void DocFrameForm::setupGrids()
     cxGrid33View->setColumns(summaryColumns());
     cxGrid34View->setColumns(ledgerColumns());
     cxGrid5View->setColumns(detailColumns());
+    cxGrid36View->setColumns(partyViewColumns());
     btnImportCl->setVisible(hasKitMaterials());
     setQueryView(View::Documents);
 }
@@ -198,7 +200,7 @@ void DocFrameForm::FormActivate()
     setDateRange(kind_->queryFromPreviousMonth ? monthStart.addMonths(-1) : monthStart, now);
     tsn2->clear();
     tKey3->clear();
-    lKey3->setText(QStringLiteral("单据编号或备注："));
+    lKey3->setText(captions_.docKeyLabel);
     session_.dlg.djContext = kind_->context;
     cxPage->setCurrentIndex(0);
     dateGuard_ = true;
@@ -269,7 +271,8 @@ void DocFrameForm::initTab()
     const QString def = getDefaultCkName(session_);
     const int i = comCk->findText(def);
     comCk->setCurrentIndex(i >= 0 ? i : (comCk->count() > 0 ? 0 : -1));
-    comCk->setEnabled(true);
+    // Draft lines left under the number keep the warehouse locked.
+    setButtons();
     activateSkip_ = QStringLiteral("0");
 }
 

@@ -61,6 +61,13 @@ public:
             = { QStringLiteral("新增商品(&V)"), QStringLiteral("修改商品(&W)"), QStringLiteral("删除商品(&X)"),
                   QStringLiteral("打印单据(&Y)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
         QString approveItem = QStringLiteral("单据审核(&W)");
+        // The radio of the query tab's per-party view ("部门表"), shown when
+        // the kind lists one (DocKind::lists.parties).
+        QString partyView;
+        // The query tab's key label in the document (and per-party) view and
+        // in the goods views.
+        QString docKeyLabel = QStringLiteral("单据编号或备注：");
+        QString goodsKeyLabel = QStringLiteral("商品名称或编码：");
     };
 
     DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,
@@ -166,11 +173,13 @@ public:
     QRadioButton* rDjb = nullptr;
     QRadioButton* rHzb = nullptr;
     QRadioButton* rMxb = nullptr;
+    QRadioButton* rBmb = nullptr; // the per-party view, hidden unless the kind has one
     DataGrid* cxGrid31View = nullptr;
     DataGrid* cxGrid32View = nullptr;
     DataGrid* cxGrid33View = nullptr;
     DataGrid* cxGrid34View = nullptr;
     DataGrid* cxGrid5View = nullptr;
+    DataGrid* cxGrid36View = nullptr; // the per-party view
     QLabel* khmsg = nullptr;
     QPushButton* linkMx3 = nullptr;
     QPushButton* btn_Chakan3 = nullptr;
@@ -220,7 +229,7 @@ public:
     void setBarcodePanelVisible(bool on);
 
     // Views of the query tab.
-    enum class View { Documents, Summary, Detail };
+    enum class View { Documents, Summary, Detail, Parties };
     View view() const;
     // Previews a saved document (setPrinPara mode "2").
     void previewSaved(const QString& number);
@@ -250,6 +259,7 @@ protected:
     virtual std::vector<GridColumn> ledgerColumns() const = 0;
     virtual std::vector<GridColumn> summaryColumns() const = 0;
     virtual std::vector<GridColumn> detailColumns() const = 0;
+    virtual std::vector<GridColumn> partyViewColumns() const { return {}; }
     // The goods picker of the kind, created once and kept; the frame sets
     // its target before each use.
     virtual class DocPickerDialog* picker() = 0;
@@ -262,6 +272,9 @@ protected:
     virtual SqlQuery pendingLinesQuery(const QString& djh) const { return serviceOf(djh).pendingLinesQuery(djh); }
     // The pending list's date column.
     virtual QString pendingDateColumn() const { return kind_->dateCol; }
+    // The whole discount of the draft or of the focused pending document that
+    // the picker's staged rows take; 1 for kinds without one.
+    virtual double wholeDiscount(bool /*pending*/) const { return 1.0; }
 
     // A window that serves several kinds (loss and overflow in one window)
     // adds the others in its constructor and switches the entry tab between
@@ -361,6 +374,8 @@ private:
     void applyRights();
     bool confirmClose();
     void setQueryView(View v);
+    // The grid of a view.
+    DataGrid* viewGrid(View v) const;
     void setDateRange(const QDate& from, const QDate& to);
 };
 

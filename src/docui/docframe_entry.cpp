@@ -266,7 +266,7 @@ void DocFrameForm::setButtons()
     btnModi->setVisible(lines);
     btnDel->setVisible(lines);
     btnPrin->setVisible(lines && !session_.settings.cs_bcqdy());
-    comCk->setEnabled(!lines);
+    comCk->setEnabled(!lines || !kind_->warehouseLockedByLines);
 }
 
 void DocFrameForm::dateCgChange()
@@ -300,6 +300,9 @@ PickerTarget DocFrameForm::pickerTarget(bool pending) const
         t.warehouse = warehouseCode();
         t.party = headerInput().party;
     }
+    t.discount = wholeDiscount(pending);
+    if (t.discount <= 0)
+        t.discount = 1;
     return t;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "posting/line_editor.h"
+#include "posting/serial_choice.h"
 #include "widgets/modal_dialog.h"
 
 #include <memory>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -16,6 +18,7 @@ namespace kav {
 
 class DataGrid;
 class Prompt;
+class SerialChoicePanel;
 class Session;
 
 // The line editor window of every document kind: the goods' data and stock,
@@ -53,6 +56,8 @@ public:
     QLineEdit* tgsj = nullptr; // 售价 beside the price, only when the line keeps one
     QPlainTextEdit* txlh = nullptr;
     QTabWidget* pages = nullptr;
+    QWidget* serialPage = nullptr; // the memo, and the list of serials when added
+    SerialChoicePanel* serialChoice = nullptr; // "可选串号：", of kinds that choose from stock
     DataGrid* gridHistory = nullptr;
     DataGrid* gridQuotes = nullptr; // "报价记录", when the party has quotes of the goods
     DataGrid* gridPurchases = nullptr; // "该商品进货记录" of kinds that list the goods' purchases
@@ -60,8 +65,15 @@ public:
     QPushButton* btnCancel = nullptr;
     QPushButton* btnPic = nullptr;
 
+    // The history page as the goods' sales lines (<p>xsrq, gl_djh, <p>dj,
+    // <p>sl, <p>zje of the history query) under "客户消费该商品记录".
+    void showSalesHistory(const QString& p);
+
     void btnOKClick();
     void btnPicClick();
+    // The page "串号信息": beside the memo the serials of the goods in the
+    // line's warehouse to tick and move into it; the page is shown first.
+    SerialChoicePanel* addSerialChoice(SerialChoice::Listing listing = SerialChoice::Listing::InStock);
 
 protected:
     bool extraKey(QKeyEvent* e) override;
@@ -77,6 +89,8 @@ private:
     void show(QLineEdit* except = nullptr);
 
     std::unique_ptr<LineEditor> logic_;
+    QHBoxLayout* serialRow_ = nullptr;
+    QLabel* serialHints_[2] = {};
     bool showing_ = false;
 };
 

@@ -297,7 +297,7 @@ void DocFrameForm::btn_PrinClick()
     if (!loadTemplate(*report_, kind_->pendingTemplate))
         return;
     const GridQuery& gq = cxGrid2View->model()->query();
-    report_->setDataSet(Report::kLineDataSet, session_.db().rows(gq.statement(), gq.statementParams()));
+    setListRows(*report_, session_.db().rows(gq.statement(), gq.statementParams()));
     report_->applyVariables(companyVariables(session_.settings.company));
     showReport(*report_);
 }

@@ -75,7 +75,7 @@ void DocFrameForm::buildQueryTab()
     tKhName1 = new QLineEdit(cxTab3);
     tKhName1->setVisible(kind_->party != PartyKind::None);
     filter->addWidget(tKhName1);
-    lKey3 = new QLabel(QStringLiteral("单据编号或备注："), cxTab3);
+    lKey3 = new QLabel(captions_.docKeyLabel, cxTab3);
     filter->addWidget(lKey3);
     tKey3 = new QLineEdit(cxTab3);
     filter->addWidget(tKey3, 1);
@@ -88,10 +88,13 @@ void DocFrameForm::buildQueryTab()
     rDjb = new QRadioButton(QStringLiteral("单据表"), cxTab3);
     rHzb = new QRadioButton(QStringLiteral("汇总表"), cxTab3);
     rMxb = new QRadioButton(QStringLiteral("明细表"), cxTab3);
+    rBmb = new QRadioButton(captions_.partyView, cxTab3);
+    rBmb->setVisible(kind_->lists.parties && !captions_.partyView.isEmpty());
     rDjb->setChecked(true);
     views->addWidget(rDjb);
     views->addWidget(rHzb);
     views->addWidget(rMxb);
+    views->addWidget(rBmb);
     views->addStretch();
     queryButtons = new QHBoxLayout;
     btn_Chakan3 = new QPushButton(QStringLiteral("查看单据"), cxTab3);
@@ -111,10 +114,12 @@ void DocFrameForm::buildQueryTab()
     cxGrid33View = new DataGrid(session_.db(), cxTab3);
     cxGrid34View = new DataGrid(session_.db(), cxTab3);
     cxGrid5View = new DataGrid(session_.db(), cxTab3);
+    cxGrid36View = new DataGrid(session_.db(), cxTab3);
     khmsg = new QLabel(cxTab3);
     v->addWidget(cxGrid31View, 3);
     v->addWidget(cxGrid33View, 3);
     v->addWidget(cxGrid5View, 5);
+    v->addWidget(cxGrid36View, 5);
     auto* detailBar = new QHBoxLayout;
     detailBar->addWidget(khmsg, 1);
     linkMx3 = new QPushButton(QStringLiteral("查看序列号"), cxTab3);
@@ -132,6 +137,7 @@ void DocFrameForm::buildQueryTab()
     connect(rDjb, &QRadioButton::clicked, this, [this] { setQueryView(View::Documents); });
     connect(rHzb, &QRadioButton::clicked, this, [this] { setQueryView(View::Summary); });
     connect(rMxb, &QRadioButton::clicked, this, [this] { setQueryView(View::Detail); });
+    connect(rBmb, &QRadioButton::clicked, this, [this] { setQueryView(View::Parties); });
     connect(cxGrid31View, &DataGrid::currentRowChanged, this, [this] { setDjDetailList(); });
     connect(cxGrid33View, &DataGrid::currentRowChanged, this, [this] { setGoodsList(); });
     connect(cxGrid31View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
@@ -174,20 +180,40 @@ DocFrameForm::View DocFrameForm::view() const
         return View::Summary;
     if (rMxb->isChecked())
         return View::Detail;
+    if (rBmb->isChecked())
+        return View::Parties;
     return View::Documents;
+}
+
+DataGrid* DocFrameForm::viewGrid(View v) const
+{
+    switch (v) {
+    case View::Summary:
+        return cxGrid33View;
+    case View::Detail:
+        return cxGrid5View;
+    case View::Parties:
+        return cxGrid36View;
+    case View::Documents:
+        break;
+    }
+    return cxGrid31View;
 }
 
 void DocFrameForm::setQueryView(View v)
 {
-    const bool docs = v == View::Documents, sum = v == View::Summary, det = v == View::Detail;
+    const bool docs = v == View::Documents, sum = v == View::Summary, det = v == View::Detail,
+               parties = v == View::Parties;
     cxGrid31View->setVisible(docs);
     cxGrid32View->setVisible(docs);
     cxGrid33View->setVisible(sum);
     cxGrid34View->setVisible(sum);
     cxGrid5View->setVisible(det);
-    khmsg->setVisible(!det);
-    linkMx3->setVisible(!det);
-    lKey3->setText(docs ? QStringLiteral("单据编号或备注：") : QStringLiteral("商品名称或编码："));
+    cxGrid36View->setVisible(parties);
+    khmsg->setVisible(docs || sum);
+    linkMx3->setVisible(docs || sum);
+    // The per-party view does not search by the key text.
+    lKey3->setText(docs || parties ? captions_.docKeyLabel : captions_.goodsKeyLabel);
     if (cxPage->currentIndex() == 2)
         btnSearch1Click();
 }
@@ -234,6 +260,11 @@ void DocFrameForm::btnSearch1Click()
         cxGrid5View->view()->setFocus();
         break;
     }
+    case View::Parties: {
+        const SqlQuery q = queryService().partiesQuery(f);
+        cxGrid36View->setQuery(q.sql, q.params);
+        break;
+    }
     }
 }
 
@@ -260,7 +291,10 @@ void DocFrameForm::setGoodsList()
 
 void DocFrameForm::btn_Chakan3Click()
 {
-    DataGrid* g = view() == View::Documents ? cxGrid31View : (view() == View::Summary ? cxGrid34View : cxGrid5View);
+    // The per-party view names no document.
+    if (view() == View::Parties)
+        return;
+    DataGrid* g = view() == View::Summary ? cxGrid34View : viewGrid(view());
     if (g->rowCount() == 0)
         return;
     previewSaved(g->currentText(QStringLiteral("gl_djh")));
@@ -268,10 +302,11 @@ void DocFrameForm::btn_Chakan3Click()
 
 void DocFrameForm::btn_Prin3Click()
 {
-    DataGrid* g = view() == View::Documents ? cxGrid31View : (view() == View::Summary ? cxGrid33View : cxGrid5View);
+    DataGrid* g = viewGrid(view());
+    const DocKind& k = queryKind();
     const QString file = view() == View::Documents
-        ? queryKind().docListTemplate
-        : (view() == View::Summary ? queryKind().summaryTemplate : queryKind().detailTemplate);
+        ? k.docListTemplate
+        : (view() == View::Summary ? k.summaryTemplate : (view() == View::Detail ? k.detailTemplate : k.partyTemplate));
     if (g->rowCount() == 0)
         return;
     report_ = std::make_unique<Report>();
@@ -279,7 +314,7 @@ void DocFrameForm::btn_Prin3Click()
         return;
     // The rows as the grid filters them.
     const GridQuery& gq = g->model()->query();
-    report_->setDataSet(Report::kLineDataSet, session_.db().rows(gq.statement(), gq.statementParams()));
+    setListRows(*report_, session_.db().rows(gq.statement(), gq.statementParams()));
     ReportVariables vars = companyVariables(session_.settings.company);
     const QueryFilter f = queryFilter();
     vars.set(QStringLiteral("date1"), f.from);
@@ -293,8 +328,7 @@ void DocFrameForm::btn_Prin3Click()
 
 void DocFrameForm::btn_Export3Click()
 {
-    DataGrid* g = view() == View::Documents ? cxGrid31View : (view() == View::Summary ? cxGrid33View : cxGrid5View);
-    exportGridDialog(*g, *prompt_, this);
+    exportGridDialog(*viewGrid(view()), *prompt_, this);
 }
 
 void DocFrameForm::btn_UnChkClick()

@@ -234,6 +234,10 @@ struct DocKind {
     QString qtyRefusedText; // the line editor's refusal of a quantity of 0 or less
 
     // Lines as data.
+    // The warehouse choice is locked while the draft has lines, so that all
+    // of them move stock in one warehouse; false: it stays free (a production
+    // receipt, whose lines carry their own cost).
+    bool warehouseLockedByLines = true;
     // Scans of a goods item already on the draft add to its line (with
     // cs_possk); false: every scan is a new line.
     bool scanAccumulates = true;
@@ -261,9 +265,11 @@ struct DocKind {
     bool linesPriced = true;
     // Price column of the materials of a kit ("g_jj").
     QString kitPriceColumn = QStringLiteral("g_jj");
-    // A kit's materials take the party's price (lines.price) and the kind's
-    // own columns at the document's place instead of kitPriceColumn.
-    bool kitPricedByParty = false;
+    // A kit's materials are priced line by line at the document's place
+    // instead of by kitPriceColumn: the kind's placed price (lines.placedPrice,
+    // a requisition's cost at the date in the warehouse) when it has one, else
+    // the party's price (lines.price); they take the kind's own columns there.
+    bool kitPricedAtPlace = false;
     // Lines carry a price (false: gift lines, whose price, tax and amounts stay 0).
     bool priced = true;
     // New lines and staged rows carry the default tax rate (cs_tax).
@@ -307,6 +313,12 @@ struct DocKind {
     QString pendingExtraSelect;
     // A condition on the header (alias a) the pending list adds; empty: none.
     QString pendingCondition;
+    // The columns the pending search's text is matched in (header alias a,
+    // warehouse alias c); empty: the number, the warehouse's name and code and
+    // the note. With pendingKeyInAll a document is listed only when every one
+    // of them contains the text (requisitions: number and note), else when one does.
+    QStringList pendingKeyColumns;
+    bool pendingKeyInAll = false;
     QString docViewExtraSelect;
     QStringList docViewKeyColumns;
     // Columns beyond the ledger row's that the detail view selects (alias a),
@@ -317,6 +329,7 @@ struct DocKind {
     // Printing as data.
     QString printHeadKind; // setPrinDjHead kind ("cgjh")
     QString pendingTemplate, docListTemplate, summaryTemplate, detailTemplate;
+    QString partyTemplate; // the list of the per-party view (lists.parties)
     QString docListTitle; // "采购业务单据表" after the party text
 
     // Saving, approving and the pending documents.
@@ -373,8 +386,8 @@ struct DocKind {
         // The line editor's history of the goods for the party when the kind
         // lists another kind's documents its own way; unset: history().
         std::function<SqlQuery(Session&, const QString& goods, const QString& party)> history;
-        // The check of a kit's materials before they are added (their stock);
-        // false adds nothing.
+        // The check of a kit's materials before they are added (their stock,
+        // kit_materials::stockCheck); false adds nothing.
         std::function<bool(Session&, Prompt&, const DocContext&, const QString& product, double kits)> kitCheck;
         // The line editor shows the cost per base unit (lineBaseCost) in a box
         // the operator may change, and the line keeps what is typed.
@@ -432,6 +445,9 @@ struct DocKind {
         // the ledger rows of the kind's flag).
         std::function<SqlQuery(Session&, const QueryFilter&)> summary;
         std::function<SqlQuery(Session&, const QString& goods, const QueryFilter&)> goodsLines;
+        // A fourth view of quantity and amount per party (a requisition's
+        // 部门表: zsl and zje per department); unset: the kind has none.
+        std::function<SqlQuery(Session&, const QueryFilter&)> parties;
     } lists;
 
     // Printing.

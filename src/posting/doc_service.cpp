@@ -579,34 +579,48 @@ QString DocumentService::addKit(
     Db& db = s_.db();
     Transaction tx(db);
     const QString n = takeOwnNumber(djh, date);
-    QStringList names { QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"), c.price, c.taxPrice,
-        c.qty, c.baseQty, c.total, c.amount, c.tax, c.taxAmount, c.discount, c.note, QStringLiteral("dw_name"),
-        QStringLiteral("g_sptm") };
     const QString price = QStringLiteral("ifnull(d.%1,0)").arg(k_.kitPriceColumn);
-    QStringList values { QStringLiteral("?"), QStringLiteral("c.pl_gsn"), QStringLiteral("?"), price, price,
-        QStringLiteral("numeric8(c.pl_sl*?)"), QStringLiteral("numeric8(c.pl_sl*?)"),
-        QStringLiteral("numeric8(%1*c.pl_sl*?)").arg(price), QStringLiteral("numeric8(%1*c.pl_sl*?)").arg(price),
-        QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("''"),
-        QStringLiteral("d.dw_name"), QStringLiteral("d.g_sptm") };
-    Params params { n, op(), kits, kits, kits, kits };
-    const qint64 before = db.value(QStringLiteral("select coalesce(max(id),0) from %1").arg(k_.lineTable)).toLongLong();
-    if (!c.moveQty.isEmpty()) {
-        // A kit's materials move in full whatever the "receive later" setting says.
-        names << c.moveQty;
-        values << QStringLiteral("numeric8(c.pl_sl*?)");
-        params.push_back(kits);
+    const QString perKits = QStringLiteral("numeric8(c.pl_sl*?)");
+    const QString amountPerKits = QStringLiteral("numeric8(%1*c.pl_sl*?)").arg(price);
+    const QVariant none;
+    // Column, value, and the value of its placeholder; a column the line
+    // table lacks (empty name) is left out. A kit's materials move in full
+    // whatever the "receive later" setting says.
+    const struct {
+        QString name, value;
+        QVariant param;
+    } cols[] = { { QStringLiteral("gl_djh"), QStringLiteral("?"), n },
+        { QStringLiteral("g_sn"), QStringLiteral("c.pl_gsn"), none },
+        { QStringLiteral("a_name"), QStringLiteral("?"), op() }, { c.price, price, none }, { c.taxPrice, price, none },
+        { c.qty, perKits, kits }, { c.baseQty, perKits, kits }, { c.total, amountPerKits, kits },
+        { c.amount, amountPerKits, kits }, { c.tax, QStringLiteral("0"), none },
+        { c.taxAmount, QStringLiteral("0"), none }, { c.discount, QStringLiteral("1"), none },
+        { c.note, QStringLiteral("''"), none }, { c.unit, QStringLiteral("d.dw_name"), none },
+        { c.barcode, QStringLiteral("d.g_sptm"), none }, { c.moveQty, perKits, kits } };
+    QStringList names, values;
+    Params params;
+    for (const auto& col : cols) {
+        if (col.name.isEmpty())
+            continue;
+        names << col.name;
+        values << col.value;
+        if (col.param.isValid())
+            params.push_back(col.param);
     }
+    const qint64 before = db.value(QStringLiteral("select coalesce(max(id),0) from %1").arg(k_.lineTable)).toLongLong();
     appendLineExtras(s_, k_, names, values, params);
     params.push_back(product);
     db.exec(QStringLiteral("insert into %1 (%2) select %3 from qmv_plxx c,qmv_goods d where c.pl_gsn=d.g_sn and "
                            "c.g_sn=? order by c.id")
                 .arg(k_.lineTable, names.join(','), values.join(',')),
         params);
-    if (k_.kitPricedByParty)
+    if (k_.kitPricedAtPlace)
         priceKitLines(n, before, DocContext { n, date, doc.party, doc.warehouse });
+    // The amounts to the total decimals when totals keep their own, else to the amount decimals.
+    const int decimals = s_.settings.cs_zjews() ? s_.settings.totalDecimals() : s_.settings.amountDecimals;
     db.exec(QStringLiteral("update %1 set %2=roundto(%2,%3) where gl_djh=? and a_name=?")
                 .arg(k_.lineTable, c.total)
-                .arg(s_.settings.totalDecimals()),
+                .arg(decimals),
         { n, op() });
     tx.commit();
     return n;
@@ -623,20 +637,29 @@ void DocumentService::priceKitLines(const QString& djh, qint64 after, const DocC
     for (int i = 0; i < lines.size(); ++i) {
         const QString goods = lines.text(i, "g_sn");
         const double qty = lines.number(i, "q");
-        const double price = k_.lines.price
-            ? roundTo(k_.lines.price(s_, doc.party, goods, lines.text(i, "dw_name")), s_.settings.amountDecimals)
-            : 0.0;
-        QList<QPair<QString, QVariant>> cols { { c.price, price }, { c.taxPrice, price }, { c.amount, price * qty },
-            { c.total, price * qty } };
+        LinePlace place;
+        place.goods = goods;
+        place.unit = lines.text(i, "dw_name");
+        place.warehouse = doc.warehouse;
+        place.party = doc.party;
+        place.date = doc.date;
+        place.qty = qty;
+        place.fresh = true;
+        // The placed price (a cost at the date) as it stands; the party's price
+        // to the amount decimals.
+        double price = 0.0;
+        if (k_.lines.placedPrice)
+            price = k_.lines.placedPrice(s_, place);
+        else if (k_.lines.price)
+            price = roundTo(k_.lines.price(s_, doc.party, goods, place.unit), s_.settings.amountDecimals);
+        QList<QPair<QString, QVariant>> cols;
+        for (const QString& col : { c.price, c.taxPrice })
+            if (!col.isEmpty())
+                cols.append({ col, price });
+        for (const QString& col : { c.amount, c.total })
+            if (!col.isEmpty())
+                cols.append({ col, price * qty });
         if (k_.lines.ownColumns) {
-            LinePlace place;
-            place.goods = goods;
-            place.unit = lines.text(i, "dw_name");
-            place.warehouse = doc.warehouse;
-            place.party = doc.party;
-            place.date = doc.date;
-            place.qty = qty;
-            place.fresh = true;
             QList<QPair<QString, QVariant>> own;
             k_.lines.ownColumns(s_, place, own);
             mergeColumns(cols, own);
@@ -756,9 +779,17 @@ SqlQuery DocumentService::pendingQuery(const PendingFilter& f) const
         sql += QStringLiteral(" and (b.%1 like ? or b.%2 like ? or b.%3 like ?)").arg(p.name, p.shortCode, p.code);
         params.insert(params.end(), { like(party), like(party), like(party) });
     }
-    sql += QStringLiteral(" and (a.gl_djh like ? or c.ck_name like ? or c.ck_sn like ? or a.%1 like ?)")
-               .arg(k_.noteCol);
-    params.insert(params.end(), { like(key), like(key), like(key), like(key) });
+    const QStringList keyCols = k_.pendingKeyColumns.isEmpty() ? QStringList { QStringLiteral("a.gl_djh"),
+        QStringLiteral("c.ck_name"), QStringLiteral("c.ck_sn"), QStringLiteral("a.") + k_.noteCol }
+                                                               : k_.pendingKeyColumns;
+    QStringList keyTests;
+    for (const QString& col : keyCols) {
+        // A column left empty (NULL) holds the empty text.
+        keyTests << QStringLiteral("coalesce(%1,'') like ?").arg(col);
+        params.push_back(like(key));
+    }
+    sql += QStringLiteral(" and (%1)")
+               .arg(keyTests.join(k_.pendingKeyInAll ? QStringLiteral(" and ") : QStringLiteral(" or ")));
     sql += warehouseScope(QStringLiteral("a"), params);
     const QString dir = f.descending ? QStringLiteral(" desc") : QString();
     sql += QStringLiteral(" order by a.%1%2,a.gl_djh%2,a.id%2").arg(k_.dateCol, dir);
@@ -1031,6 +1062,13 @@ SqlQuery DocumentService::goodsLedgerQuery(const QString& goods, const QueryFilt
                                  "and a.gl_kdrq<=? and (a.ghs_sn like ? or a.ghs_name like ?)");
     sql += warehouseScope(QStringLiteral("a"), params);
     return { sql + QStringLiteral(" order by a.id"), params };
+}
+
+SqlQuery DocumentService::partiesQuery(const QueryFilter& f) const
+{
+    if (k_.lists.parties)
+        return k_.lists.parties(s_, f);
+    return { QStringLiteral("select 1 where 1>2"), {} };
 }
 
 SqlQuery DocumentService::detailQuery(const QueryFilter& f) const

@@ -145,6 +145,8 @@ public:
     // Ledger rows of one goods item in the period (below the summary view).
     SqlQuery goodsLedgerQuery(const QString& goods, const QueryFilter& f) const;
     SqlQuery detailQuery(const QueryFilter& f) const;
+    // The per-party view of the kinds that list one (nothing otherwise).
+    SqlQuery partiesQuery(const QueryFilter& f) const;
     UnapproveResult unapprove(Prompt& prompt, const QString& djh);
     // "全部取消": asks, un-approves each without asking again, reports the counts.
     Batch unapproveAll(Prompt& prompt, const QStringList& numbers);

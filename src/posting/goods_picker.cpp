@@ -28,11 +28,13 @@ GoodsPicker::GoodsPicker(Session& session, const DocKind& kind)
     , k_(kind)
 { }
 
-SqlQuery stockedGoodsList(const QString& warehouse, const QString& category)
+SqlQuery stockedGoodsList(const QString& warehouse, const QString& category, bool inStockOnly)
 {
     SqlQuery q { QStringLiteral("select a.*,b.kc_sl,b.ck_sn,b.kc_cbj from qmv_goods a join qmv_kcsp b on "
                                 "a.g_sn=b.g_sn where a.g_jy=0 and a.g_sn<>? and b.ck_sn=?"),
         { kYhspSn, warehouse } };
+    if (inStockOnly)
+        q.sql += QStringLiteral(" and b.kc_sl>0");
     if (!category.isEmpty()) {
         q.sql += QStringLiteral(" and a.gc_sn=?");
         q.params.push_back(category);
@@ -175,9 +177,11 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
     const double price = roundTo(listed, a);
     const double tax = k_.stageWithTax ? s_.settings.cs_tax() : 0.0;
     const double rate = tax / 100.0;
-    double amount = price * qty;
-    double total = qty * price * (1 + rate);
-    double taxAmount = qty * price * rate;
+    // A staged row takes the document's whole discount (1 when it has none).
+    const double discount = t.discount > 0 ? t.discount : 1.0;
+    double amount = qty * price * discount;
+    double total = qty * price * (1 + rate) * discount;
+    double taxAmount = qty * price * rate * discount;
     if (s_.settings.cs_zjews()) {
         const int d = s_.settings.totalDecimals();
         amount = roundTo(amount, d);
@@ -192,8 +196,8 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
     QStringList marks;
     for (int i = 0; i < names.size(); ++i)
         marks << QStringLiteral("?");
-    Params params { goods, price, qty, amount, total, 1, op(), tax, roundTo((1 + rate) * price, a), taxAmount, qty,
-        g.text(0, "dw_name"), g.text(0, "g_sptm"), QString(), serials, serials };
+    Params params { goods, price, qty, amount, total, discount, op(), tax, roundTo((1 + rate) * price, a), taxAmount,
+        qty, g.text(0, "dw_name"), g.text(0, "g_sptm"), QString(), serials, serials };
     if (stagingColumns(k_).unit.isEmpty()) {
         // A staging table without unit, barcode and base quantity.
         for (const char* gone : { "g_sptm", "dw_name", "ts_zsl" }) {

@@ -19,6 +19,9 @@ struct PickerTarget {
     QString date; // draft date yyyy-MM-dd (renumbering)
     QString warehouse; // W: the lists' stock
     QString party; // S: the supplier or customer of the history lists
+    // The document's whole discount that staged rows take (1 = none); kinds
+    // without one leave it at 1.
+    double discount = 1;
 };
 
 // The headless goods picker of every document kind: goods lists in three
@@ -97,8 +100,9 @@ private:
 // The list of the stock documents' pickers: goods with a stock row in
 // `warehouse` at any quantity (0 or below too), enabled, not the pseudo
 // goods, with the row's stock kc_sl and cost kc_cbj, by goods code;
-// `category` (gc_sn) limits it to one category.
-SqlQuery stockedGoodsList(const QString& warehouse, const QString& category);
+// `category` (gc_sn) limits it to one category; `inStockOnly` to the goods
+// with stock above 0.
+SqlQuery stockedGoodsList(const QString& warehouse, const QString& category, bool inStockOnly = false);
 
 // Texts of the picker.
 namespace picker_texts {

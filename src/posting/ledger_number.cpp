@@ -12,6 +12,14 @@ double generalNumber(double value)
 {
     if (!std::isfinite(value) || value == 0.0)
         return value == 0.0 ? 0.0 : value;
+    // A value below 10^7 that is the double nearest to a decimal of at most 8
+    // places reads back from that decimal's text, of at most 15 digits: it is
+    // its own general form. This answers most figures without any text.
+    if (std::fabs(value) < 1e7) {
+        const double units = std::round(value * 1e8);
+        if (units / 1e8 == value)
+            return value;
+    }
     // Most figures are short already: the shortest text that reads back as
     // the same double has at most 15 significant digits.
     char buf[64];

@@ -1,6 +1,8 @@
 #include "posting/stock_ledger.h"
 
+#include "core/db/bulk_update.h"
 #include "core/db/db.h"
+#include "core/large_array.h"
 #include "core/progress.h"
 #include "core/rounding.h"
 #include "core/session.h"
@@ -219,9 +221,12 @@ struct ReplayRow {
     double sl = 0, je = 0, zcb = 0, dj = 0;
     double stored[5] = {}; // gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje as stored
     bool storedNull = false; // any of them NULL: always written
+    bool changed = false; // a replay put new figures into `stored`
 };
 
 // The columns every replay reads, in the order ReplayRow takes them.
+// Each value read from a statement has a price of its own, so the five NULL
+// checks are one column.
 const QString kReplayColumns
     = QStringLiteral("id,gl_flag,gl_sl,gl_je,gl_zcb,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,"
                      "(gl_sqsl is null or gl_sqje is null or gl_pjjj is null or gl_kc is null or gl_kczje is null)");
@@ -271,69 +276,114 @@ void replayRows(CardState& s, const PostingSettings& ps, Each&& forEachRow, Writ
     });
 }
 
-// Writes the running figures of many rows through one prepared statement
-// that updates a block of rows at once: the per-statement cost, not the row
-// itself, is what a replay pays most for. The last block is padded with
-// repeats of its last row, so that every block has the same statement.
-class FigureWriter {
+// The running figures of the ledger, written in bulk.
+BulkUpdate runningFigureWriter(Db& db)
+{
+    return BulkUpdate(db, QStringLiteral("qmv_goodslist"),
+        { QStringLiteral("gl_sqsl"), QStringLiteral("gl_sqje"), QStringLiteral("gl_pjjj"), QStringLiteral("gl_kc"),
+            QStringLiteral("gl_kczje") });
+}
+
+// Texts as a NOCASE column compares them: ASCII letters without case.
+char foldAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+int compareNoCase(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char x = static_cast<unsigned char>(foldAscii(a[i]));
+        const unsigned char y = static_cast<unsigned char>(foldAscii(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The ledger rows of a replay over many cards, read in one pass and grouped
+// by card in memory: the card of each row, its date, and the cards' order.
+class LedgerCards {
 public:
-    explicit FigureWriter(Db& db)
-        : db_(db)
-    {
-        params_.reserve(kBlock * 6);
-    }
-    FigureWriter(const FigureWriter&) = delete;
-    FigureWriter& operator=(const FigureWriter&) = delete;
+    struct Card {
+        QString goods, warehouse; // as one of its rows holds them ("" for NULL)
+        std::vector<quint32> rows; // in replay order (date, then id)
+    };
 
-    void add(qint64 id, const double* f)
+    // `expectedRows` only sizes the storage (an estimate; more or fewer is fine).
+    void read(Db& db, const QString& sql, const Params& params, qint64 expectedRows)
     {
-        params_.push_back(id);
-        for (int k = 0; k < 5; ++k)
-            params_.push_back(f[k]);
-        if (++count_ == kBlock)
-            write();
-    }
-
-    // Writes what is pending; call before the transaction commits.
-    void flush()
-    {
-        if (count_ == 0)
-            return;
-        const Params last(params_.end() - 6, params_.end());
-        while (count_ < kBlock) {
-            params_.insert(params_.end(), last.begin(), last.end());
-            ++count_;
+        if (expectedRows > 0 && expectedRows < (qint64(1) << 26)) {
+            rows_.reserve(size_t(expectedRows));
+            dates_.reserve(size_t(expectedRows));
+            dateText_.reserve(qsizetype(expectedRows) * 20);
         }
-        write();
+        QHash<QByteArray, quint32> index;
+        std::vector<char> key;
+        db.each(sql, params, [&](const RowView& v) {
+            // Goods and warehouse as the card index groups them: without
+            // ASCII case, NULL apart from an empty code.
+            key.clear();
+            for (int c : { 12, 13 }) {
+                const QByteArrayView code = v.bytes(c);
+                if (code.isEmpty() && v.isNull(c))
+                    key.push_back('\x01');
+                for (char ch : code)
+                    key.push_back(foldAscii(ch));
+                key.push_back('\x1f');
+            }
+            const QByteArray k = QByteArray::fromRawData(key.data(), qsizetype(key.size()));
+            auto it = index.constFind(k);
+            if (it == index.constEnd()) {
+                it = index.insert(QByteArray(key.data(), qsizetype(key.size())), quint32(cards_.size()));
+                cards_.push_back({ v.text(12), v.text(13), {} });
+            }
+            const quint32 row = quint32(rows_.size());
+            rows_.push_back(replayRow(v));
+            const QByteArrayView date = v.bytes(14);
+            dates_.push_back({ quint32(dateText_.size()), quint32(date.size()) });
+            dateText_.append(date.data(), date.size());
+            cards_[*it].rows.push_back(row);
+        });
+        for (Card& c : cards_) {
+            auto before = [this](quint32 a, quint32 b) {
+                const int d = compareNoCase(date(a), date(b));
+                return d != 0 ? d < 0 : rows_[a].id < rows_[b].id;
+            };
+            if (!std::is_sorted(c.rows.begin(), c.rows.end(), before))
+                std::sort(c.rows.begin(), c.rows.end(), before);
+        }
     }
+
+    const std::vector<Card>& cards() const { return cards_; }
+    const ReplayRow& row(quint32 r) const { return rows_[r]; }
+    // The replay's figures of row `r`, kept in the row until they are written.
+    void setFigures(quint32 r, const double* f)
+    {
+        std::copy(f, f + 5, rows_[r].stored);
+        rows_[r].changed = true;
+    }
+    // The changed rows in the order they were read (storage order, when the
+    // read walked the table).
+    void writeChanged(BulkUpdate& writer) const
+    {
+        for (const ReplayRow& r : rows_)
+            if (r.changed)
+                writer.add(r.id, r.stored);
+    }
+    qsizetype rowCount() const { return qsizetype(rows_.size()); }
 
 private:
-    static constexpr int kBlock = 256;
-
-    static const QString& statement()
+    QByteArrayView date(quint32 r) const
     {
-        static const QString sql = [] {
-            QStringList rows;
-            for (int i = 0; i < kBlock; ++i)
-                rows << QStringLiteral("(?,?,?,?,?,?)");
-            return QStringLiteral("update qmv_goodslist set gl_sqsl=v.column2,gl_sqje=v.column3,gl_pjjj=v.column4,"
-                                  "gl_kc=v.column5,gl_kczje=v.column6 from (values %1) as v "
-                                  "where qmv_goodslist.id=v.column1")
-                .arg(rows.join(QLatin1Char(',')));
-        }();
-        return sql;
+        return QByteArrayView(dateText_.constData() + dates_[r].first, dates_[r].second);
     }
 
-    void write()
-    {
-        db_.exec(statement(), params_);
-        params_.clear();
-        count_ = 0;
-    }
-
-    Db& db_;
-    Params params_;
-    int count_ = 0;
+    std::vector<Card> cards_;
+    LargeArray<ReplayRow> rows_;
+    std::vector<std::pair<quint32, quint32>> dates_; // offset and length in dateText_
+    QByteArray dateText_;
 };
 
 } // namespace
@@ -356,7 +406,7 @@ void replayStockCard(Session& session, const QString& goods, const QString& ware
     sql += QStringLiteral(" order by gl_kdrq,id");
     std::vector<ReplayRow> card;
     db.each(sql, params, [&card](const RowView& v) { card.push_back(replayRow(v)); });
-    FigureWriter writer(db);
+    BulkUpdate writer = runningFigureWriter(db);
     replayRows(
         s, ps,
         [&card](auto&& step) {
@@ -364,7 +414,7 @@ void replayStockCard(Session& session, const QString& goods, const QString& ware
                 step(r);
         },
         [&writer](qint64 id, const double* f) { writer.add(id, f); });
-    writer.flush();
+    writer.write();
     writeStockRow(db, goods, warehouse, s);
     tx.commit();
 }
@@ -375,7 +425,14 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
     const PostingSettings ps = PostingSettings::from(session);
     Transaction tx(db);
 
-    QString where = QStringLiteral(" where gl_kdrq>=?");
+    // When no row lies before the date (a recomputation from the start), the
+    // cards start with nothing in stock, and every dated row is read: a walk
+    // over the table in storage order (the unary plus keeps the date index
+    // out of it), cheaper than any index when the whole ledger is read.
+    const bool fromTheStart
+        = db.value(QStringLiteral("select 1 from qmv_goodslist where gl_kdrq<? limit 1"), { fromDate }).isEmpty();
+    const bool local = db.handle() != nullptr;
+    QString where = fromTheStart && local ? QStringLiteral(" where +gl_kdrq>=?") : QStringLiteral(" where gl_kdrq>=?");
     Params params { fromDate };
     if (!warehouse.isEmpty()) {
         where += QStringLiteral(" and ck_sn=?");
@@ -401,81 +458,48 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
     QHash<QString, double> goodsAverages;
     db.each(QStringLiteral("select g_sn,g_pjjj from qmv_goods order by id desc"), {},
         [&goodsAverages](const RowView& v) { goodsAverages.insert(v.text(0).toLower(), v.number(1)); });
-    // Which rows make each card, in replay order: the card index answers
-    // both without touching the rows themselves.
-    struct Group {
-        QString goods, warehouse;
-        qint64 count;
-    };
-    std::vector<Group> groups;
-    db.each(QStringLiteral("select g_sn,ck_sn,count(*) from qmv_goodslist%1 group by g_sn,ck_sn order by g_sn,ck_sn")
-                .arg(where),
-        params, [&groups](const RowView& v) {
-            groups.push_back({ v.text(0), v.text(1), v.integer(2) });
-        });
-    std::vector<qint64> order;
-    db.each(QStringLiteral("select id from qmv_goodslist%1 order by g_sn,ck_sn,gl_kdrq,id").arg(where), params,
-        [&order](const RowView& v) { order.push_back(v.integer(0)); });
-    // The rows themselves, read once in storage order, and where each id sits
-    // (a table by id while ids are dense enough, else a search).
-    std::vector<ReplayRow> rows;
-    rows.reserve(order.size());
-    db.each(QStringLiteral("select %1 from qmv_goodslist%2 order by id").arg(kReplayColumns, where), params,
-        [&rows](const RowView& v) { rows.push_back(replayRow(v)); });
-    const qint64 maxId = rows.empty() ? 0 : rows.back().id;
-    std::vector<qint32> slot;
-    if (!rows.empty() && rows.front().id >= 0 && maxId < qint64(rows.size()) * 4 + 1000000) {
-        slot.assign(size_t(maxId + 1), -1);
-        for (size_t i = 0; i < rows.size(); ++i)
-            slot[size_t(rows[i].id)] = qint32(i);
-    }
-    auto rowById = [&](qint64 id) -> const ReplayRow* {
-        if (!slot.empty())
-            return id >= 0 && id <= maxId && slot[size_t(id)] >= 0 ? &rows[size_t(slot[size_t(id)])] : nullptr;
-        const auto it
-            = std::lower_bound(rows.begin(), rows.end(), id, [](const ReplayRow& r, qint64 key) { return r.id < key; });
-        return it != rows.end() && it->id == id ? &*it : nullptr;
-    };
+    // The rows, read once, and grouped by card in replay order.
+    LedgerCards ledger;
+    const qint64 idSpan = db.value(QStringLiteral("select max(id)-min(id)+1 from qmv_goodslist")).toLongLong();
+    ledger.read(db, QStringLiteral("select %1,g_sn,ck_sn,gl_kdrq from qmv_goodslist%2").arg(kReplayColumns, where),
+        params, idSpan);
 
-    std::vector<std::pair<qint64, std::array<double, 5>>> writes;
     int replayed = 0;
-    size_t at = 0;
     if (progress)
-        progress->begin(QStringLiteral("正在重新计算..."), int(groups.size()));
+        progress->begin(QStringLiteral("正在重新计算..."), int(ledger.cards().size()));
     int step = 0;
-    for (const Group& g : groups) {
+    for (const LedgerCards::Card& g : ledger.cards()) {
         if (progress && ++step % 64 == 0) {
             progress->advance(step);
             checkCancelled(progress);
         }
-        const size_t begin = at;
-        at += size_t(g.count);
         const auto card = cards.constFind(g.goods.toLower() + QChar(0x1f) + g.warehouse.toLower());
         if (card == cards.constEnd())
             continue;
         ++replayed;
         // No row of the card lies between the date and its first row, so the
         // card starts where it stood before the date.
-        CardState s = cardStart(db, g.goods, g.warehouse, fromDate, &goodsAverages);
+        CardState s;
+        if (fromTheStart)
+            s.c = goodsAverages.value(g.goods.toLower());
+        else
+            s = cardStart(db, g.goods, g.warehouse, fromDate, &goodsAverages);
+        quint32 current = 0;
         replayRows(
             s, ps,
             [&](auto&& step) {
-                for (size_t i = begin; i < at && i < order.size(); ++i)
-                    if (const ReplayRow* r = rowById(order[i]))
-                        step(*r);
+                for (quint32 r : g.rows) {
+                    current = r;
+                    step(ledger.row(r));
+                }
             },
-            [&writes](qint64 id, const double* f) {
-                writes.push_back({ id, { f[0], f[1], f[2], f[3], f[4] } });
-            });
+            [&](qint64, const double* f) { ledger.setFigures(current, f); });
         if (generalNumber(s.c) != card->first || generalNumber(s.v) != card->second)
             writeStockRow(db, g.goods, g.warehouse, s);
     }
-    // Written in storage order, so that each page is visited once.
-    std::sort(writes.begin(), writes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    FigureWriter writer(db);
-    for (const auto& w : writes)
-        writer.add(w.first, w.second.data());
-    writer.flush();
+    BulkUpdate writer = runningFigureWriter(db);
+    ledger.writeChanged(writer);
+    writer.write();
     checkCancelled(progress);
     tx.commit();
     return replayed;

@@ -12,6 +12,7 @@
 #include "posting/cost_price.h"
 #include "posting/discount_balance.h"
 #include "posting/goods_quotes.h"
+#include "posting/kit_materials.h"
 #include "posting/ledger_number.h"
 #include "posting/print_binding.h"
 #include "posting/running_balances.h"
@@ -221,28 +222,6 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& doc, const
     return hit;
 }
 
-// The materials of a kit must be in stock in the warehouse (or negative stock allowed and confirmed).
-bool kitCheck(Session& s, Prompt& p, const DocContext& doc, const QString& product, double kits)
-{
-    Db& db = s.db();
-    QString shortOf
-        = db.value(QStringLiteral("select a.g_sn from qmv_kcsp a join qmv_plxx b on a.g_sn=b.pl_gsn "
-                                  "where b.g_sn=? and a.ck_sn=? and a.kc_sl-b.pl_sl*?<0 order by a.id limit 1"),
-            { product, doc.warehouse, kits });
-    if (shortOf.isEmpty())
-        shortOf = db.value(QStringLiteral("select pl_gsn from qmv_plxx where g_sn=? and pl_gsn not in "
-                                          "(select g_sn from qmv_kcsp where ck_sn=?) order by id limit 1"),
-            { product, doc.warehouse });
-    if (shortOf.isEmpty())
-        return true;
-    const QString head = QStringLiteral("至少一个配料：") + shortOf;
-    if (!s.settings.cs_kc()) {
-        p.warn(head + QStringLiteral("，库存数量小于出库数量，不能出库！"));
-        return false;
-    }
-    return p.ask(head + QStringLiteral("，库存数量小于出库数量，出库后将产生负库存，继续出库吗?"));
-}
-
 // The customer's sales of the goods (every customer's unless the history
 // setting asks for the customer's own).
 SqlQuery history(Session& s, const QString& goods, const QString& customer)
@@ -435,8 +414,7 @@ DocKind makeKind()
     k.lines.barcode = barcodeLookup;
     k.lines.check = lineCheck;
     k.lines.history = history;
-    k.lines.historyOfSales = true;
-    k.lines.kitCheck = kitCheck;
+    k.lines.kitCheck = kit_materials::stockCheck;
     k.lineBaseCost = QStringLiteral("ls_cbj2");
     // Sales may change the cost price (cs_cs002) for operators with the right.
     k.lines.costEditable = spxs::costEditable;
@@ -446,7 +424,7 @@ DocKind makeKind()
     k.picker.shortStockRefusal = QStringLiteral("库存数量小于销售数量，不能销售！");
     k.picker.shortStockQuestion = spxs::kAskNegativeStock;
     k.picker.firstSerial = true;
-    k.kitPricedByParty = true;
+    k.kitPricedAtPlace = true;
     k.stagedCopy = { { QStringLiteral("ls_cbj"), QStringLiteral("ts_cbj") },
         { QStringLiteral("ls_cbj2"), QStringLiteral("ts_cbj2") },
         { QStringLiteral("ls_zcb"), QStringLiteral("ts_zcb") }, { QStringLiteral("ls_lsj"), QStringLiteral("ts_lsj") },

@@ -168,9 +168,9 @@ void pendingTotals(Session& s, const QString& djh)
 // the customer-history setting is on.
 SqlQuery history(Session& s, const QString& goods, const QString& customer)
 {
-    QString sql
-        = QStringLiteral("select b.ls_xsrq,a.gl_djh,a.ls_dj,a.ls_sl,a.ls_zje from qmv_lsxssp a join qmv_lsxsd b "
-                         "on a.gl_djh=b.gl_djh where b.ls_status=1 and a.g_sn=?");
+    QString sql = QStringLiteral("select b.ls_xsrq as th_xsrq,a.gl_djh,a.ls_dj as th_dj,a.ls_sl as th_sl,a.ls_zje as "
+                                 "th_zje from qmv_lsxssp a join qmv_lsxsd b on a.gl_djh=b.gl_djh where b.ls_status=1 "
+                                 "and a.g_sn=?");
     Params p { goods };
     if (s.settings.flag(QStringLiteral("cs_activate"))) {
         sql += QStringLiteral(" and b.kh_sn=?");
@@ -274,7 +274,6 @@ DocKind makeKind()
         { QStringLiteral("g_zhxs"), QStringLiteral("ts_zhdj") },
         { QStringLiteral("th_zhje"), QStringLiteral("ts_zje") } };
     k.lines.history = history;
-    k.lines.historyOfSales = true;
     k.lines.check = [](Session& s, Prompt& p, LineCheck& line) {
         return line.serials.isEmpty()
             || xsth::checkReturnSerials(s, p, line.goods, line.warehouse, line.serials.join(QStringLiteral("\r\n")));

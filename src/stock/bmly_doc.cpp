@@ -10,6 +10,8 @@
 #include "posting/approve_stock.h"
 #include "posting/cost_price.h"
 #include "posting/doc_service.h"
+#include "posting/goods_picker.h"
+#include "posting/kit_materials.h"
 #include "posting/print_binding.h"
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
@@ -72,6 +74,8 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& ctx, const
             hit->question = bmly::kStockAsk;
     }
     hit->price = bmly::proposedCost(s, hit->goods, hit->unit, ctx.warehouse, ctx.date);
+    // The line proposes the first serial number of the goods in stock there.
+    hit->columns = { { QStringLiteral("g_xlh"), getFirstKcXlh(s, hit->goods, ctx.warehouse) } };
     return hit;
 }
 
@@ -171,6 +175,10 @@ DocKind baseKind(const QString& code, const QString& context, const QString& fla
     k.askApproveOne = QStringLiteral("您确定要审核当前选中的单据吗！");
     k.onlyDocViewUnapprove = QStringLiteral("批量取消只能在单据表进行！");
     k.save.headerCheck = headerCheck;
+    // The pending search lists a document when both its number and its note
+    // contain the text.
+    k.pendingKeyColumns = { QStringLiteral("a.gl_djh"), QStringLiteral("a.ly_note") };
+    k.pendingKeyInAll = true;
     k.lists.docLines = [](Session&, const QString& djh) { return deptdoc::docLines(kTables, djh); };
     const int sign = code == QLatin1String("LY") ? 1 : -1;
     k.lists.docView = [sign](Session& s, const QueryFilter& f) { return deptdoc::docView(s, kTables, f, sign); };
@@ -186,7 +194,9 @@ DocKind baseKind(const QString& code, const QString& context, const QString& fla
 DocKind makeRequisition()
 {
     DocKind k = baseKind(QStringLiteral("LY"), QStringLiteral("bmly"), QStringLiteral("ly"));
-    k.pendingCondition = QStringLiteral("a.ly_flag=1");
+    // Pending requisitions that have lines.
+    k.pendingCondition
+        = QStringLiteral("a.ly_flag=1 and exists (select 1 from qmv_bmlysp x where x.gl_djh=a.gl_djh and x.ly_flag=1)");
     k.rightApprove = 8;
     k.rightUnapprove = 9;
     k.askSavePending = QStringLiteral(
@@ -200,7 +210,10 @@ DocKind makeRequisition()
     k.barcodeStop = QStringLiteral("，");
     k.scanAccumulates = false;
     k.stockCheckAtSave = true;
-    k.kitPriceColumn = QStringLiteral("g_pjjj");
+    // A kit's materials go out at their cost at the date in the warehouse,
+    // after the check of their stock.
+    k.kitPricedAtPlace = true;
+    k.lines.kitCheck = kit_materials::stockCheck;
     k.pendingExtraSelect
         = QStringLiteral("(select sum(x.ly_sl) from qmv_bmlysp x where x.gl_djh=a.gl_djh and x.ly_flag=1) as zsl");
     k.save.writeHeader = [](Session& s, const DocHeaderInput& in) { writeHeader(s, in, 1); };
@@ -218,6 +231,10 @@ DocKind makeRequisition()
     k.lines.ownColumns = ownColumns;
     k.lines.check = lineCheck;
     k.picker.stageCheck = stageCheck;
+    // The goods stocked in the warehouse; in stock only when negative stock is not allowed.
+    k.picker.list = [](Session& s, const DocContext& ctx, const PickerListFilter& f) {
+        return stockedGoodsList(ctx.warehouse, f.category, !s.settings.cs_kc());
+    };
     // A staged row's unit factor and the marks of a line of no other document.
     k.stagedCopy = { { QStringLiteral("g_zhxs"), QStringLiteral("case when ts_sl<>0 then ts_zsl/ts_sl else 1 end") },
         { QStringLiteral("ly_flag"), QStringLiteral("1") }, { QStringLiteral("ly_hhsl"), QStringLiteral("0") },
@@ -231,13 +248,17 @@ DocKind makeRequisition()
     k.docListTemplate = QStringLiteral("bmlydjb.fr3");
     k.summaryTemplate = QStringLiteral("bmlyhzb.fr3");
     k.detailTemplate = QStringLiteral("bmlymxb.fr3");
+    k.lists.parties = bmly::departmentQuery;
+    k.partyTemplate = QStringLiteral("bmlyhzbbm.fr3");
     return k;
 }
 
 DocKind makeReturn()
 {
     DocKind k = baseKind(QStringLiteral("LT"), QStringLiteral("bmth"), QStringLiteral("lt"));
-    k.pendingCondition = QStringLiteral("a.ly_flag=-1");
+    // Pending returns that have lines.
+    k.pendingCondition = QStringLiteral(
+        "a.ly_flag=-1 and exists (select 1 from qmv_bmlysp x where x.gl_djh=a.gl_djh and x.ly_flag=-1)");
     k.rightApprove = 11;
     k.rightUnapprove = 12;
     k.askSavePending = QStringLiteral(
@@ -268,6 +289,17 @@ DocKind makeReturn()
     k.docListTemplate = QStringLiteral("bmthdjb.fr3");
     k.summaryTemplate = QStringLiteral("bmthhzb.fr3");
     k.detailTemplate = QStringLiteral("bmthmxb.fr3");
+    return k;
+}
+
+DocKind makeScrap()
+{
+    DocKind k = makeReturn();
+    k.code = QStringLiteral("LF");
+    k.save.approve = bmth::approveScrap;
+    k.print.documentTemplate = [](const Session& s) {
+        return s.settings.canSeeCbj ? QStringLiteral("bmbfd.fr3") : QStringLiteral("bmbfd2.fr3");
+    };
     return k;
 }
 
@@ -308,6 +340,12 @@ const DocKind& requisitionKind()
 const DocKind& departmentReturnKind()
 {
     static const DocKind kind = makeReturn();
+    return kind;
+}
+
+const DocKind& scrapKind()
+{
+    static const DocKind kind = makeScrap();
     return kind;
 }
 

@@ -22,6 +22,9 @@ class Session;
 // line's own unit, like ly_sl and the written-off quantity ly_qxsl.
 const DocKind& requisitionKind();
 const DocKind& departmentReturnKind();
+// A scrap document (报废, prefix LF) on the return's tables: approved without
+// posting (bmth::approveScrap), printed with its own template.
+const DocKind& scrapKind();
 
 namespace bmly {
 

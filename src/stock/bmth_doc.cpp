@@ -16,6 +16,8 @@
 #include "stock/bmly_doc.h"
 #include "stock/stock_scope.h"
 
+#include <QDate>
+
 #include <cmath>
 
 namespace kav {
@@ -227,6 +229,22 @@ SqlQuery openRequisitionLines(Session&, const QString& source)
                              "x.g_sn=g.g_sn where x.gl_djh=? and ")
             + kOpenLine + QStringLiteral(" order by x.id"),
         { 0, source } };
+}
+
+ApproveResult approveScrap(Session& session, Prompt&, const QString& djh)
+{
+    Db& db = session.db();
+    Transaction tx(db);
+    const Rows h
+        = db.rows(QStringLiteral("select ly_status from qmv_bmlyd where gl_djh=? order by id desc limit 1"), { djh });
+    if (h.empty())
+        return ApproveResult::NotFound;
+    if (h.integer(0, "ly_status") == 1)
+        return ApproveResult::AlreadyApproved;
+    db.exec(QStringLiteral("update qmv_bmlyd set ly_status=1,ly_checker=?,ly_chkrq=? where gl_djh=?"),
+        { session.login.a_name, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), djh });
+    tx.commit();
+    return ApproveResult::Posted;
 }
 
 ApproveResult approveReturn(Session& session, Prompt& prompt, const QString& djh)

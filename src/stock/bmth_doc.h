@@ -84,6 +84,11 @@ SqlQuery openRequisitionLines(Session& session, const QString& source);
 // what the line gives back (the kind's approval hook).
 ApproveResult approveReturn(Session& session, Prompt& prompt, const QString& djh);
 
+// Scrap documents (报废, prefix LF) share these tables; no window creates
+// one, but the return window lists those a set holds among its pending
+// returns. Approving one (checkDjBf) marks it approved and posts nothing.
+ApproveResult approveScrap(Session& session, Prompt& prompt, const QString& djh);
+
 } // namespace bmth
 
 // The return line editor: quantity, price, note and serial numbers of one

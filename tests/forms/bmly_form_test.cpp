@@ -5,18 +5,23 @@
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "core/system_settings.h"
+#include "docui/docframe_kit_picker.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
 #include "forms_test.h"
+#include "report/report.h"
 #include "screenshots.h"
 #include "stock/forms/bmly.h"
 #include "stock/forms/bmth.h"
+#include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +179,110 @@ TEST_F(BmlyFormTest, RequisitionFromTheMainWindowThenAWholeReturn)
     });
     main.openModule(*kav::findGate("btn_Menu2_Btn2"));
     EXPECT_TRUE(returned) << prompt.last().toStdString();
+}
+
+TEST_F(BmlyFormTest, KitShortageDepartmentViewAndTheReturnPickersCategories)
+{
+    // Kit 整机: one memory and five disks; only eight disks are in stock.
+    set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_jy,dw_name,gc_sn) values ('10020001',?,'ZJ',0,?,'')",
+        { QString::fromUtf8("整机"), QString::fromUtf8("台") });
+    set.db().exec(
+        "insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('10020001','10010001',1),('10020001','10010002',5)");
+    kav::TF_Bmly f(set.session(), nullptr, &prompt);
+    f.FormActivate();
+    auto kits = [&](const char* count) {
+        onModal<kav::TF_Spxs_Clsele>([&, count](kav::TF_Spxs_Clsele* k) {
+            EXPECT_EQ(k->gsn->text(), "10020001");
+            k->tsl->setText(QString::fromUtf8(count));
+            k->btnOKClick();
+        });
+        f.btnImportClClick();
+    };
+    kits("2");
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("至少一个配料：10010002，库存数量小于出库数量，不能出库！"));
+    EXPECT_EQ(f.gridLines->rowCount(), 0);
+    EXPECT_TRUE(f.comCk->isEnabled());
+    kits("1");
+    ASSERT_EQ(f.gridLines->rowCount(), 2);
+    EXPECT_EQ(f.gridLines->value(1, "ly_dj").toDouble(), 260.0);
+    EXPECT_EQ(f.gridLines->value(1, "ly_zje").toDouble(), 1300.0);
+    EXPECT_EQ(f.tnote->text(), QString::fromUtf8("整机：【数量：1】  配料领用出库。"));
+    // The lines lock the warehouse, also when the window opens again on the draft.
+    EXPECT_FALSE(f.comCk->isEnabled());
+    f.FormActivate();
+    EXPECT_EQ(f.gridLines->rowCount(), 2);
+    EXPECT_FALSE(f.comCk->isEnabled());
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    f.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.approveSelectedClick();
+
+    // 部门表: one row per department; it names no document and un-approves nothing.
+    f.cxPage->setCurrentIndex(2);
+    ASSERT_FALSE(f.rBmb->isHidden());
+    EXPECT_EQ(f.rBmb->text(), QString::fromUtf8("部门表"));
+    f.rBmb->click();
+    EXPECT_FALSE(f.cxGrid36View->isHidden());
+    EXPECT_TRUE(f.cxGrid31View->isHidden());
+    ASSERT_EQ(f.cxGrid36View->rowCount(), 1);
+    EXPECT_EQ(f.cxGrid36View->value(0, "de_name").toString(), QString::fromUtf8("默认部门"));
+    EXPECT_EQ(f.cxGrid36View->value(0, "zsl").toDouble(), 6.0);
+    QDir().mkpath(set.path("report"));
+    QFile::copy(
+        QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/bmlyhzbbm.fr3"), set.path("report/bmlyhzbbm.fr3"));
+    int previews = 0;
+    QString printed;
+    f.previewHook = [&](kav::Report& r) {
+        ++previews;
+        printed = r.pageTexts(0).join('|');
+    };
+    f.btn_Chakan3->click();
+    EXPECT_EQ(previews, 0);
+    f.btn_UnChk->click();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("批量取消只能在单据表进行！"));
+    f.btn_Prin3->click();
+    EXPECT_EQ(previews, 1) << prompt.last().toStdString();
+    EXPECT_TRUE(printed.contains(QString::fromUtf8("默认部门"))) << printed.toStdString();
+    f.rDjb->click();
+    EXPECT_EQ(f.cxGrid31View->rowCount(), 1);
+
+    // The return picker: all open lines, or those of the chosen category.
+    set.db().exec("insert into qmv_goodsclass (gc_key,gc_pid,gc_sn,gc_name) values (2,1,'0101',?)",
+        { QString::fromUtf8("内存") });
+    set.db().exec("update qmv_goods set gc_sn='0101' where g_sn='10010001'");
+    kav::TF_Bmth r(set.session(), nullptr, &prompt);
+    r.FormActivate();
+    EXPECT_TRUE(r.rBmb->isHidden());
+    bool picked = false;
+    onModal<kav::TF_Bmth_Add>([&](kav::TF_Bmth_Add* p) {
+        picked = true;
+        EXPECT_EQ(p->cxPage->tabText(0), QString::fromUtf8("商品清单"));
+        EXPECT_EQ(p->cxPage->tabText(1), QString::fromUtf8("商品列表"));
+        EXPECT_EQ(p->cxGridView->rowCount(), 2);
+        p->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(p->cxGridGoods2View->rowCount(), 1);
+        EXPECT_EQ(p->cxGridGoods2View->value(0, "g_sn").toString(), "10010001");
+        // The search filters the active list.
+        p->tkey->setText(QString::fromUtf8("希捷"));
+        EXPECT_EQ(p->cxGridGoods2View->rowCount(), 0);
+        p->tkey->clear();
+        p->cxGridGoods2View->setCurrentRow(0);
+        onModal<kav::TF_Bmth_Sele>([&](kav::TF_Bmth_Sele* e) {
+            EXPECT_EQ(e->gsn->text(), "10010001");
+            e->btnOKClick();
+        });
+        p->btnSele->click();
+        EXPECT_EQ(p->cxGrid1View->rowCount(), 1);
+        p->btnOK->click();
+    });
+    r.btnAddOld->click();
+    EXPECT_TRUE(picked);
+    ASSERT_EQ(r.gridLines->rowCount(), 1);
+    EXPECT_EQ(r.gridLines->value(0, "g_sn").toString(), "10010001");
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    r.reject();
 }
 
 #ifdef KAV_SCREENSHOTS

@@ -17,7 +17,7 @@ TEST(TF_Loading, ShowsThreeTextsAndClosesOnTheThirdTick)
     EXPECT_EQ(f.lMsg->text(), QString::fromUtf8("正在装载系统......"));
     EXPECT_EQ(f.size(), QSize(500, 300));
     EXPECT_TRUE(accepted.wait(2000));
-    EXPECT_EQ(seen, (QStringList{QString::fromUtf8("正在设置环境参数......"),
-                                 QString::fromUtf8("系统即将启动......"),
-                                 QString::fromUtf8("系统即将启动......")}));
+    EXPECT_EQ(seen,
+        (QStringList { QString::fromUtf8("正在设置环境参数......"), QString::fromUtf8("系统即将启动......"),
+            QString::fromUtf8("系统即将启动......") }));
 }

@@ -8,7 +8,6 @@
 #include "posting/approve_trade.h"
 #include "report/report.h"
 #include "sales/forms/register_sales_forms.h"
-#include "docui/party_panel.h"
 #include "sales/forms/xsth.h"
 #include "sales/forms/xsth_search.h"
 #include "screenshots.h"

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -123,6 +125,36 @@ TEST_F(ScrkFormTest, ReceiptAndReturnFromTheMainWindow)
     });
     main.openModule(*kav::findGate("btn_Menu1_Btn4"));
     EXPECT_TRUE(returned) << prompt.last().toStdString();
+}
+
+TEST_F(ScrkFormTest, AReturnLocksItsWarehouseWhileItHasLinesAReceiptDoesNot)
+{
+    set.db().exec(
+        "insert into qmv_ckxx (ck_sn,ck_name,ck_default) values ('100002',?,0)", { QString::fromUtf8("分仓库") });
+    const struct {
+        bool ret;
+        bool lockedWithLines;
+    } cases[] = { { true, true }, { false, false } };
+    for (const auto& c : cases) {
+        std::unique_ptr<kav::TF_Scrk> f = c.ret ? std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt)
+                                                : std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt);
+        f->FormActivate();
+        EXPECT_TRUE(f->comCk->isEnabled()) << c.ret;
+        // A draft line left under the number (as a picker leaves it).
+        set.db().exec(
+            "insert into qmv_scrksp (gl_djh,g_sn,sc_dj,sc_sl,sc_zje,sc_flag,a_name) values (?,'20010001',80,1,"
+            "80,?,?)",
+            { f->jsn->text(), c.ret ? -1 : 1, set.session().login.a_name });
+        f->FormActivate();
+        ASSERT_EQ(f->gridLines->rowCount(), 1) << c.ret;
+        EXPECT_EQ(f->comCk->isEnabled(), !c.lockedWithLines) << c.ret;
+        // Deleting the last line frees it.
+        f->gridLines->setCurrentRow(0);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnDel->click();
+        EXPECT_EQ(f->gridLines->rowCount(), 0) << c.ret;
+        EXPECT_TRUE(f->comCk->isEnabled()) << c.ret;
+    }
 }
 
 } // namespace

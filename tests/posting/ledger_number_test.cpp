@@ -27,6 +27,8 @@ TEST(LedgerNumber, KeepsFifteenSignificantDigitsAsPrintedText)
         double v = any(rnd) / double(1 + rnd() % 1000);
         if (i % 3 == 0)
             v = double(std::llround(v * 100)) / 100; // short figures
+        else if (i % 3 == 1)
+            v = double(std::llround(v * 1e8 / 1e3)) / 1e8; // up to 8 decimals, around 10^7 and below
         ASSERT_EQ(kav::generalNumber(v), printed(v)) << v;
     }
 }

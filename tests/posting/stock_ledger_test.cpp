@@ -373,7 +373,8 @@ TEST_F(StockLedgerTest, FullReplayEqualsPerCardReplayBitForBitOnAGeneratedLedger
                                  .arg(1 + rnd() % 28, 2, 10, QChar('0'))
                                  .arg(8 + rnd() % 10, 2, 10, QChar('0'));
         const QByteArray d = date.toLatin1();
-        addMove({ flag, d.constData(), sl, price, sl * price, sl * price * 0.9 }, g, w);
+        // Now and then a code in other letter case: the same card.
+        addMove({ flag, d.constData(), sl, price, sl * price, sl * price * 0.9 }, rnd() % 5 ? g : g.toLower(), w);
     }
     db().exec("update qmv_goodslist set gl_kc=-1"); // every figure stale
 

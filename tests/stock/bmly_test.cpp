@@ -2,8 +2,10 @@
 
 #include "core/db/db.h"
 #include "platform/excel/excel_staging.h"
+#include "posting/cost_price.h"
 #include "posting/doc_lines_import.h"
 #include "posting/goods_picker.h"
+#include "posting/kit_materials.h"
 #include "posting/line_editor.h"
 #include "posting/unapprove.h"
 #include "stock/bmly_doc.h"
@@ -332,6 +334,150 @@ TEST_F(BmlyTest, ImportRefusesRowsWhoseCellsAreNotNumbers)
     EXPECT_EQ(
         row("select g_sn,ly_sl,ly_dj,g_zhxs,t_ph,ly_flag from qmv_bmlysp where gl_djh=? order by id", { imp.djh() }),
         "A|2|5|1|甲|1");
+}
+
+TEST_F(BmlyTest, AKitIsCheckedForStockThenGoesOutAtTheMaterialsCost)
+{
+    // Kit K: one A and three B; B has a stock row of 0 in W1.
+    db().exec("insert into qmv_goods (g_sn,g_name,g_jy,dw_name) values ('K','套件K',0,'套')");
+    db().exec("insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('K','A',1),('K','B',3)");
+    const kav::DocKind& k = kav::requisitionKind();
+    ASSERT_TRUE(k.lines.kitCheck);
+    const QString n = ly().newNumber(today);
+    const kav::DocContext doc { n, today, Dept, W1 };
+    const QString refused = QStringLiteral("至少一个配料：B，库存数量小于出库数量，不能出库！");
+    const QString asked = QStringLiteral("至少一个配料：B，库存数量小于出库数量，出库后将产生负库存，继续出库吗?");
+    kav::ScriptedPrompt p;
+    setting("cs_kc", "0");
+    EXPECT_FALSE(k.lines.kitCheck(s(), p, doc, "K", 2));
+    EXPECT_EQ(p.last(), refused);
+    setting("cs_kc", "1");
+    EXPECT_FALSE(k.lines.kitCheck(s(), p.no(), doc, "K", 2));
+    EXPECT_EQ(p.last(), asked);
+    EXPECT_TRUE(k.lines.kitCheck(s(), p.yes(), doc, "K", 2));
+    // A material without a stock row in the warehouse is short too.
+    db().exec("delete from qmv_kcsp where g_sn='B' and ck_sn=?", { W1 });
+    setting("cs_kc", "0");
+    EXPECT_FALSE(k.lines.kitCheck(s(), p, doc, "K", 1));
+    EXPECT_EQ(p.last(), refused);
+    db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) values ('B',?,0,0,0,0,0)", { W1 });
+
+    // With three B in stock at an average cost of 10.01 the check passes and the
+    // materials go out at their cost at the date: amounts to the amount
+    // decimals, or to the total decimals when totals keep their own.
+    receive("B", 2, 10);
+    receive("B", 1, 10.03);
+    p.clear();
+    EXPECT_TRUE(k.lines.kitCheck(s(), p, doc, "K", 1));
+    EXPECT_TRUE(p.log.empty());
+    const double costB = kav::getCbjAt(s(), "B", W1, today);
+    EXPECT_NEAR(costB, 10.01, 1e-9);
+    const struct {
+        const char* zjews;
+        const char* jews;
+        double kits;
+        const char* amountB;
+    } cases[] = { { "0", "3", 1, "30.03" }, { "1", "3", 0.5, "15.015" }, { "0", "3", 0.5, "15.02" } };
+    for (const auto& c : cases) {
+        setting("cs_zjews", c.zjews);
+        setting("cs_jews", c.jews);
+        const QString m = ly().addKit(ly().newNumber(today), today, "K", c.kits, doc);
+        EXPECT_EQ(row("select ly_sl,ly_dj,ly_zje,ly_zsl,g_zhxs,ly_flag,ly_hhsl,ly_qxsl,dw_name from qmv_bmlysp "
+                      "where gl_djh=? and g_sn='A'",
+                      { m }),
+            QStringLiteral("%1|5|%2|%1|1|1|0|0|个").arg(c.kits).arg(5 * c.kits))
+            << c.zjews;
+        EXPECT_EQ(text("select ly_zje from qmv_bmlysp where gl_djh=? and g_sn='B'", { m }), c.amountB) << c.zjews;
+        EXPECT_NEAR(number("select ly_dj from qmv_bmlysp where gl_djh=? and g_sn='B'", { m }), costB, 1e-9);
+        db().exec("delete from qmv_bmlysp where gl_djh=?", { m });
+    }
+}
+
+TEST_F(BmlyTest, ThePendingSearchWantsTheTextInNumberAndNote)
+{
+    const QString n1 = draft(ly(), "A", 1, 5);
+    kav::DocHeaderInput in1 = deptInput(n1);
+    in1.note = QStringLiteral("单据") + n1;
+    const QString s1 = save(ly(), in1);
+    const QString s2 = save(ly(), deptInput(draft(ly(), "A", 2, 5)));
+    // A pending header without lines is not listed.
+    db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_flag) "
+              "values ('LY000000000','100001','100001','100001','admin',?,0,'',0,1)",
+        { today });
+    auto listed = [&](const QString& key) {
+        kav::PendingFilter f;
+        f.key = key;
+        const auto q = ly().pendingQuery(f);
+        const kav::Rows r = db().rows(q.sql, q.params);
+        QStringList numbers;
+        for (int i = 0; i < r.size(); ++i)
+            numbers << r.text(i, "gl_djh");
+        return numbers.join(',');
+    };
+    EXPECT_EQ(listed(""), s1 + "," + s2);
+    EXPECT_EQ(listed(s1), s1); // in its number and its note
+    EXPECT_EQ(listed(s2), ""); // in its number only
+    EXPECT_EQ(listed("备注"), ""); // in its note only
+    // The return's pending list follows the same rule.
+    const QString r1 = save(lt(), deptInput(draft(lt(), "A", 1, 5)));
+    kav::PendingFilter f;
+    f.key = r1;
+    const auto q = lt().pendingQuery(f);
+    EXPECT_TRUE(db().rows(q.sql, q.params).empty());
+}
+
+TEST_F(BmlyTest, TheDepartmentViewSumsApprovedRequisitionsPerDepartment)
+{
+    db().exec("insert into qmv_dept (de_sn,de_name) values ('100002','装配车间')");
+    requisition(4, 5);
+    requisition(2, 5);
+    kav::DocHeaderInput in = deptInput(draft(ly(), "A", 3, 5));
+    in.party = "100002";
+    const QString other = save(ly(), in);
+    kav::ScriptedPrompt p;
+    ASSERT_EQ(ly().approve(p.yes(), other), ApproveResult::Posted);
+    save(ly(), deptInput(draft(ly(), "A", 1, 5))); // pending: not counted
+    kav::QueryFilter f { today, today, QString(), QString() };
+    auto view = [&](const QString& dept) {
+        f.party = dept;
+        const auto q = ly().partiesQuery(f);
+        const kav::Rows r = db().rows(q.sql, q.params);
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.text(i, "de_name") + "/" + r.text(i, "zsl") + "/" + r.text(i, "zje");
+        return out.join(',');
+    };
+    EXPECT_EQ(view(""), "默认部门/6/30,装配车间/3/15");
+    EXPECT_EQ(view("车间"), "装配车间/3/15");
+    // The return kind lists no such view.
+    EXPECT_FALSE(kav::departmentReturnKind().lists.parties);
+}
+
+TEST_F(BmlyTest, AScrapDocumentIsApprovedWithoutPosting)
+{
+    const QString src = requisition(4, 5);
+    const qint64 line = firstLine(src);
+    // A pending scrap document of a set, on the return's tables.
+    db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_checker,"
+              "ly_chkrq,ly_flag) values ('LF2612010001','100001','100001','100001','admin',?,-10,'',0,'','',-1)",
+        { today });
+    db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,id2,gl_djh2,g_zhxs,ly_zsl,a_name) "
+              "values ('LF2612010001','A',2,5,10,-1,?,?,1,2,'admin')",
+        { line, src });
+    // It is listed with the pending returns and approved by its own kind.
+    const auto q = lt().pendingQuery({});
+    EXPECT_EQ(db().rows(q.sql, q.params).text(0, "gl_djh"), "LF2612010001");
+    const double before = stock("A", W1);
+    DocumentService scrap(s(), kav::scrapKind());
+    kav::ScriptedPrompt p;
+    EXPECT_EQ(scrap.approve(p.yes(), "LF2612010001"), ApproveResult::Posted);
+    EXPECT_EQ(
+        row("select ly_status,ly_checker,ly_chkrq from qmv_bmlyd where gl_djh='LF2612010001'"), "1|admin|" + today);
+    EXPECT_EQ(stock("A", W1), before);
+    EXPECT_EQ(lineValue(line, "ly_hhsl"), 0);
+    EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh='LF2612010001'"), "0");
+    EXPECT_EQ(scrap.approve(p, "LF2612010001"), ApproveResult::AlreadyApproved);
+    EXPECT_EQ(kav::scrapKind().print.documentTemplate(s()), "bmbfd.fr3");
 }
 
 } // namespace

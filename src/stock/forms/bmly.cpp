@@ -40,6 +40,9 @@ DocFrameForm::Captions captions()
     c.entryMenu = { QStringLiteral("添加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&W)"), QStringLiteral("预览单据(&X)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");
+    c.docKeyLabel = QStringLiteral("单号信息：");
+    c.goodsKeyLabel = QStringLiteral("商品信息：");
+    c.partyView = QStringLiteral("部门表");
     return c;
 }
 
@@ -136,6 +139,12 @@ void TF_Bmly::issueReceipt(const QString& receipt)
     const QString skipped = bmly::skippedText(r);
     if (!skipped.isEmpty())
         prompt_->info(skipped);
+}
+
+std::vector<GridColumn> TF_Bmly::partyViewColumns() const
+{
+    return { GridColumn(QStringLiteral("de_name"), QStringLiteral("领用单位"), 150).count(), qtySum("zsl", "总数量"),
+        amountSum("zje", "总成本", session_.settings.canSeeCbj) };
 }
 
 QString TF_Bmly::kitRemark(const QString& productName, const QString& kits) const

@@ -1,10 +1,13 @@
 #include "stock/forms/bmth.h"
 
+#include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "docui/party_panel.h"
+#include "docui/serial_choice_panel.h"
 #include "posting/doc_service.h"
 #include "stock/bmly_doc.h"
+#include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
 
@@ -17,8 +20,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -42,6 +47,8 @@ DocFrameForm::Captions captions()
         QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
     c.callerForm = QStringLiteral("bmth");
     c.approveItem = QStringLiteral("审核单据(&Y)");
+    c.docKeyLabel = QStringLiteral("单据编号信息：");
+    c.goodsKeyLabel = QStringLiteral("商品名称编号：");
     return c;
 }
 
@@ -64,6 +71,8 @@ TF_Bmth::TF_Bmth(Session& session, QWidget* parent, Prompt* prompt)
     : LyDocForm(session, departmentReturnKind(), captions(), options(), parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Bmth"));
+    // Scrap documents a set holds are listed, approved and printed by their number.
+    addKind(scrapKind());
     buildFrame();
     btnAddOld->setText(QStringLiteral("商品添加(F2)"));
     // The lines come from open requisition lines, not from the goods picker.
@@ -226,7 +235,8 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
     setWindowTitle(QStringLiteral("退回商品添加"));
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("输入商品编号或名称查询商品："), this));
+    lKey = new QLabel(QStringLiteral("输入商品编号或名称查询商品："), this);
+    top->addWidget(lKey);
     tkey = new QLineEdit(this);
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     top->addWidget(tkey, 1);
@@ -237,10 +247,23 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
     top->addWidget(btnZdrk);
     v->addLayout(top);
     auto* split = new QSplitter(Qt::Horizontal, this);
-    cxGridView = new DataGrid(session_.db(), split);
-    cxGridView->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Left: the open lines, all of them or those of one goods category.
+    cxPage = new QTabWidget(split);
+    cxGridView = new DataGrid(session_.db(), cxPage);
+    auto* classPage = new QSplitter(cxPage);
+    DBTreeView = new CategoryTree(classPage);
+    cxGridGoods2View = new DataGrid(session_.db(), classPage);
+    classPage->addWidget(DBTreeView);
+    classPage->addWidget(cxGridGoods2View);
+    classPage->setStretchFactor(1, 3);
+    cxPage->addTab(cxGridView, QStringLiteral("商品清单"));
+    cxPage->addTab(classPage, QStringLiteral("商品列表"));
+    split->addWidget(cxPage);
     cxGrid1View = new DataGrid(session_.db(), split);
-    keepCurrentRow(cxGridView);
+    for (DataGrid* g : { cxGridView, cxGridGoods2View }) {
+        g->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        keepCurrentRow(g);
+    }
     keepCurrentRow(cxGrid1View);
     v->addWidget(split, 1);
     btnModi = new QPushButton(QStringLiteral("修改(F9)"), this);
@@ -249,15 +272,18 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
     btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
     v->addLayout(buttonRow({ btnModi, btnDel, btnOK, btnCancel }));
     const bool cost = session_.settings.canSeeCbj;
-    cxGridView->setColumns({ GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
-        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("ly_sl"), QStringLiteral("领用数"), 70),
-        GridColumn(QStringLiteral("ly_hhsl"), QStringLiteral("退回数"), 70),
-        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60) });
+    const CellFormat qtyFormat = cellFormat(setSlColFormat(session_.settings.numberFormat()));
+    for (DataGrid* g : { cxGridView, cxGridGoods2View })
+        g->setColumns(
+            { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).label(QStringLiteral("记录数")),
+                GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QString()),
+                GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+                GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+                GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+                GridColumn(QStringLiteral("ly_sl"), QStringLiteral("领用数"), 70).formatted(qtyFormat),
+                GridColumn(QStringLiteral("ly_hhsl"), QStringLiteral("退回数"), 70).formatted(qtyFormat),
+                GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+                GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60) });
     GridColumn qty(QStringLiteral("ts_sl"), QStringLiteral("数量"), 70);
     qty.sum();
     GridColumn total(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 90);
@@ -266,23 +292,35 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
         GridColumn(QStringLiteral("ts_dj"), QStringLiteral("成本价"), 80).allow(cost), qty, total,
         GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120) });
-    connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) {
-        const QString k = t.trimmed().toUpper();
-        if (k.isEmpty())
-            cxGridView->clearFilter();
-        else
-            cxGridView->setFilter(
-                FilterGroup::search({ QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
-                                        QStringLiteral("gg_name"), QStringLiteral("g_sptm") },
-                    k));
+    // The search follows every change unless it waits for Enter (cs_hcj).
+    connect(tkey, &QLineEdit::textChanged, this, [this] {
+        if (!session_.settings.cs_hcj())
+            hcjSx();
     });
+    connect(tkey, &QLineEdit::returnPressed, this, &TF_Bmth_Add::hcjSx);
+    connect(cxPage, &QTabWidget::currentChanged, this, &TF_Bmth_Add::refreshList);
+    connect(DBTreeView, &CategoryTree::currentKeyChanged, this, &TF_Bmth_Add::refreshList);
     connect(btnSele, &QPushButton::clicked, this, &TF_Bmth_Add::btnSeleClick);
     connect(btnZdrk, &QPushButton::clicked, this, &TF_Bmth_Add::btnZdrkClick);
     connect(btnModi, &QPushButton::clicked, this, &TF_Bmth_Add::btnModiClick);
     connect(btnDel, &QPushButton::clicked, this, &TF_Bmth_Add::btnDelClick);
     connect(btnOK, &QPushButton::clicked, this, &TF_Bmth_Add::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TF_Bmth_Add::reject);
-    connect(cxGridView, &DataGrid::activated, this, &TF_Bmth_Add::btnSeleClick);
+    for (DataGrid* g : { cxGridView, cxGridGoods2View }) {
+        // A double click stages the line at once when double clicks select (cs_tmzdsc).
+        connect(g, &DataGrid::activated, this, [this] {
+            if (session_.settings.cs_tmzdsc())
+                AutoSelect();
+            else
+                btnSeleClick();
+        });
+        g->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g->view(), &QWidget::customContextMenuRequested, this, [this, g](const QPoint& p) {
+            QMenu m;
+            m.addAction(QStringLiteral("加入选中商品(&Z)"), this, &TF_Bmth_Add::btnSeleClick);
+            m.exec(g->view()->viewport()->mapToGlobal(p));
+        });
+    }
     connect(cxGrid1View, &DataGrid::activated, this, &TF_Bmth_Add::btnModiClick);
     resize(1100, 560);
 }
@@ -302,12 +340,59 @@ void TF_Bmth_Add::FormActivate()
 {
     confirmed_.clear();
     whole_.clear();
-    tkey->clear();
+    {
+        const QSignalBlocker quiet(tkey);
+        tkey->clear();
+    }
     tkey->setFocus();
-    const SqlQuery q = bmth::openLinesQuery(session_, target_.warehouse, department_);
-    cxGridView->setQuery(q.sql, q.params);
+    cxGridView->clearFilter();
+    cxGridGoods2View->clearFilter();
+    lKey->setText(session_.settings.cs_hcj() ? QStringLiteral("输入商品编号或名称,回车查询：")
+                                             : QStringLiteral("输入商品编号或名称查询商品："));
+    {
+        const QSignalBlocker quiet(cxPage);
+        cxPage->setCurrentIndex(0);
+    }
+    {
+        const QSignalBlocker quiet(DBTreeView);
+        DBTreeView->load(
+            session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
+        DBTreeView->selectFirstLeaf();
+    }
+    refreshList();
     logic_.clearStaging();
     reloadStaged();
+}
+
+DataGrid* TF_Bmth_Add::activeList() const
+{
+    return cxPage->currentIndex() == 1 ? cxGridGoods2View : cxGridView;
+}
+
+void TF_Bmth_Add::refreshList()
+{
+    const bool classPage = cxPage->currentIndex() == 1;
+    const QString category = classPage ? DBTreeView->currentValue(QStringLiteral("gc_sn")).toString() : QString();
+    if (classPage && category.isEmpty()) {
+        // No category chosen: nothing to list.
+        cxGridGoods2View->setQuery(QStringLiteral("select * from qmv_bmlysp where 1>2"));
+        return;
+    }
+    const SqlQuery q = bmth::openLinesQuery(session_, target_.warehouse, department_, category);
+    activeList()->setQuery(q.sql, q.params);
+    hcjSx();
+}
+
+void TF_Bmth_Add::hcjSx()
+{
+    const QString k = tkey->text().trimmed().toUpper();
+    DataGrid* g = activeList();
+    if (k.isEmpty())
+        g->clearFilter();
+    else
+        g->setFilter(FilterGroup::search({ QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
+                                             QStringLiteral("gg_name"), QStringLiteral("g_sptm") },
+            k));
 }
 
 void TF_Bmth_Add::reloadStaged()
@@ -318,13 +403,14 @@ void TF_Bmth_Add::reloadStaged()
 
 void TF_Bmth_Add::btnSeleClick()
 {
-    if (cxGridView->rowCount() == 0)
+    DataGrid* list = activeList();
+    if (list->rowCount() == 0)
         return;
     QList<qint64> lines;
-    for (int r : cxGridView->selectedRows())
-        lines << cxGridView->value(r, QStringLiteral("id")).toLongLong();
+    for (int r : list->selectedRows())
+        lines << list->value(r, QStringLiteral("id")).toLongLong();
     if (lines.isEmpty())
-        lines << cxGridView->currentValue(QStringLiteral("id")).toLongLong();
+        lines << list->currentValue(QStringLiteral("id")).toLongLong();
     const bmth::Selection sel = bmth::addSelection(session_, *prompt_, lines, target_.warehouse, target_.date);
     if (sel.editLine != 0) {
         TF_Bmth_Sele d(
@@ -335,12 +421,22 @@ void TF_Bmth_Add::btnSeleClick()
     tkey->setFocus();
 }
 
+void TF_Bmth_Add::AutoSelect()
+{
+    DataGrid* list = activeList();
+    if (list->rowCount() == 0)
+        return;
+    bmth::stageLine(session_, list->currentValue(QStringLiteral("id")).toLongLong(), target_.warehouse, target_.date);
+    reloadStaged();
+}
+
 void TF_Bmth_Add::btnZdrkClick()
 {
-    if (cxGridView->rowCount() == 0)
+    DataGrid* list = activeList();
+    if (list->rowCount() == 0)
         return;
     const bmth::WholeReturn w
-        = bmth::wholeReturn(session_, cxGridView->currentText(QStringLiteral("gl_djh")), entryDjh_, entryDate_, false);
+        = bmth::wholeReturn(session_, list->currentText(QStringLiteral("gl_djh")), entryDjh_, entryDate_, false);
     whole_ = w.djh;
     accept();
 }
@@ -443,7 +539,18 @@ TF_Bmth_Sele::TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64
     form->addRow(QStringLiteral("成本价："), tgpjjj);
     form->addRow(QStringLiteral("退回数量："), tsl);
     form->addRow(QStringLiteral("备注："), tnote);
-    form->addRow(QStringLiteral("商品串号选择"), txlh);
+    // Beside the memo the serials gone out of the warehouse, to tick and move in.
+    auto* serials = new QWidget(this);
+    auto* sr = new QHBoxLayout(serials);
+    sr->setContentsMargins(0, 0, 0, 0);
+    sr->addWidget(txlh, 1);
+    serialChoice
+        = new SerialChoicePanel(session_, l.source.goods, warehouse, txlh, SerialChoice::Listing::GoneOut, serials);
+    serialChoice->setUpperCaseKey(true);
+    sr->addWidget(serialChoice, 2);
+    // A serial ticked stands for one unit coming back.
+    connect(serialChoice, &SerialChoicePanel::tickChanged, this, [this] { tsl->setText(fmt(1)); });
+    form->addRow(QStringLiteral("商品串号选择"), serials);
     tgpjjj->setVisible(session_.settings.canSeeCbj);
     btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
     btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
@@ -452,7 +559,7 @@ TF_Bmth_Sele::TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64
     v->addLayout(buttonRow({ btnOK, btnCancel }));
     connect(btnOK, &QPushButton::clicked, this, &TF_Bmth_Sele::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(460, 520);
+    resize(640, 600);
 }
 
 TF_Bmth_Sele::~TF_Bmth_Sele() = default;

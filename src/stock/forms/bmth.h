@@ -12,10 +12,13 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace kav {
 
+class CategoryTree;
 class DataGrid;
+class SerialChoicePanel;
 class TF_Bmth_Add;
 
 // "部门退回": goods a department gives back out of approved requisitions. The
@@ -69,8 +72,12 @@ public:
     QString confirmedNumber() const { return confirmed_; }
     QString wholeNumber() const { return whole_; }
 
+    QLabel* lKey = nullptr;
     QLineEdit* tkey = nullptr;
-    DataGrid* cxGridView = nullptr; // open requisition lines
+    QTabWidget* cxPage = nullptr;
+    DataGrid* cxGridView = nullptr; // 商品清单: open requisition lines
+    CategoryTree* DBTreeView = nullptr; // 商品列表: the categories
+    DataGrid* cxGridGoods2View = nullptr; // ... and the open lines of the chosen one
     DataGrid* cxGrid1View = nullptr; // staged lines
     QPushButton* btnSele = nullptr;
     QPushButton* btnZdrk = nullptr;
@@ -80,7 +87,13 @@ public:
     QPushButton* btnCancel = nullptr;
 
     void FormActivate() override;
+    // The list of the active tab, loaded anew; the search filters it.
+    void refreshList();
+    void hcjSx();
+    DataGrid* activeList() const;
     void btnSeleClick();
+    // Stages the focused line of the active list with its whole rest.
+    void AutoSelect();
     void btnZdrkClick();
     void btnModiClick();
     void btnDelClick();
@@ -120,6 +133,7 @@ public:
     QLineEdit* tsl = nullptr;
     QLineEdit* tnote = nullptr;
     QPlainTextEdit* txlh = nullptr;
+    SerialChoicePanel* serialChoice = nullptr; // "可选串号："
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 

@@ -36,6 +36,14 @@ DeptDocForm::DeptDocForm(Session& session, const DocKind& kind, const Captions& 
 
 DeptDocForm::~DeptDocForm() = default;
 
+void DeptDocForm::FormActivate()
+{
+    const QString handler = comUser->currentText();
+    TradeDocForm::FormActivate();
+    if (const int i = handler.isEmpty() ? -1 : comUser->findText(handler); i >= 0)
+        comUser->setCurrentIndex(i);
+}
+
 double DeptDocForm::payableAmount() const
 {
     return service().linesTotal(djh(), true);

@@ -20,6 +20,9 @@ public:
         QWidget* parent = nullptr, Prompt* prompt = nullptr);
     ~DeptDocForm() override;
 
+    // The frame's set-up; the handler shown before stays chosen while it is listed.
+    void FormActivate() override;
+
 protected:
     double payableAmount() const override;
     bool paidFollowsPayable() const override { return true; }

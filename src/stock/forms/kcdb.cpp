@@ -315,10 +315,10 @@ bool TF_Kcdb::openLineEditor(const LineEditorTarget& target)
         if (l->buddy() && !l->buddy()->isVisibleTo(&d))
             l->setVisible(false);
     }
-    // The serial numbers are the only page.
+    // The serial numbers, typed or chosen from the sending warehouse's, are the only page.
     d.pages->removeTab(d.pages->indexOf(d.gridHistory));
     d.pages->setVisible(true);
-    d.pages->setTabText(d.pages->currentIndex(), QStringLiteral("串号信息"));
+    d.addSerialChoice();
     if (d.exec() != QDialog::Accepted)
         return false;
     if (target.mode == LineEditMode::New) {

@@ -31,6 +31,8 @@ DocFrameForm::Captions captions(bool ret)
     c.entryMenu = { QStringLiteral("添加产品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&W)"), QStringLiteral("预览单据(&X)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");
+    c.docKeyLabel = QStringLiteral("单据编号信息：");
+    c.goodsKeyLabel = QStringLiteral("商品名称编号：");
     return c;
 }
 

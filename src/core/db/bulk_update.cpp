@@ -1,0 +1,238 @@
+#include "core/db/bulk_update.h"
+
+#include "core/db/db.h"
+#include "core/rounding.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace kav {
+
+namespace {
+
+// A walk over an id range rewrites the rows it passes at the cost of an
+// update and skips the others at the cost of a read, which is far less than
+// a statement of its own per row: while the written rows are at least one in
+// so many of the range, the walk is the cheaper way.
+constexpr qint64 kWalkSpread = 16;
+
+// The block size of the portable statement.
+constexpr int kBlock = 256;
+
+[[noreturn]] void fail(sqlite3* h, const QString& sql)
+{
+    throw DbError(
+        QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral("\nSQL: ") + sql.left(500), sqlite3_extended_errcode(h));
+}
+
+// The rows being written, as the SQL functions of a walk see them: ids in
+// ascending order, each with its values. The walk asks in ascending id
+// order, so a cursor answers without searching.
+struct WalkRows {
+    const LargeArray<qint64>* ids;
+    const LargeArray<double>* values;
+    int columns;
+    size_t at = 0;
+
+    // The position of `id`, or -1.
+    qint64 find(qint64 id)
+    {
+        const LargeArray<qint64>& v = *ids;
+        if (at < v.size() && v[at] == id)
+            return qint64(at);
+        if (at >= v.size() || v[at] > id)
+            at = size_t(std::lower_bound(v.begin(), v.end(), id) - v.begin());
+        else
+            while (at < v.size() && v[at] < id)
+                ++at;
+        return at < v.size() && v[at] == id ? qint64(at) : -1;
+    }
+};
+
+void walkHas(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* w = static_cast<WalkRows*>(sqlite3_user_data(ctx));
+    sqlite3_result_int(ctx, w->find(sqlite3_value_int64(argv[0])) >= 0);
+}
+
+void walkValue(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* w = static_cast<WalkRows*>(sqlite3_user_data(ctx));
+    const qint64 at = w->find(sqlite3_value_int64(argv[0]));
+    const int k = sqlite3_value_int(argv[1]);
+    if (at < 0 || k < 0 || k >= w->columns) {
+        sqlite3_result_error(ctx, "bulk update: no such row", -1);
+        return;
+    }
+    sqlite3_result_double(ctx, (*w->values)[size_t(at) * size_t(w->columns) + size_t(k)]);
+}
+
+const char* const kHas = "kav_bulk_has";
+const char* const kValue = "kav_bulk_value";
+
+bool registerWalk(sqlite3* h, WalkRows* w)
+{
+    return sqlite3_create_function_v2(
+               h, kHas, 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, w, walkHas, nullptr, nullptr, nullptr)
+        == SQLITE_OK
+        && sqlite3_create_function_v2(
+               h, kValue, 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, w, walkValue, nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+}
+
+void unregisterWalk(sqlite3* h)
+{
+    sqlite3_create_function_v2(h, kHas, 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, kValue, 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+BulkUpdate::BulkUpdate(Db& db, QString table, QStringList columns)
+    : db_(db)
+    , table_(std::move(table))
+    , columns_(std::move(columns))
+{ }
+
+void BulkUpdate::add(qint64 id, const double* values)
+{
+    ids_.push_back(id);
+    for (int k = 0; k < columns_.size(); ++k)
+        values_.push_back(numeric8(values[k]));
+}
+
+void BulkUpdate::reserve(qsizetype rows)
+{
+    ids_.reserve(size_t(rows));
+    values_.reserve(size_t(rows) * size_t(columns_.size()));
+}
+
+void BulkUpdate::write()
+{
+    if (ids_.empty())
+        return;
+    // In id order, so that every page is visited once; of an id added twice
+    // the last values count.
+    const size_t n = ids_.size(), w = size_t(columns_.size());
+    if (!std::is_sorted(ids_.begin(), ids_.end()) || std::adjacent_find(ids_.begin(), ids_.end()) != ids_.end()) {
+        std::vector<size_t> order(n);
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) { return ids_[a] < ids_[b]; });
+        LargeArray<qint64> ids;
+        LargeArray<double> values;
+        ids.reserve(n);
+        values.reserve(n * w);
+        for (size_t i = 0; i < n; ++i) {
+            const size_t r = order[i];
+            if (i + 1 < n && ids_[order[i + 1]] == ids_[r])
+                continue;
+            ids.push_back(ids_[r]);
+            values.insert(values.end(), values_.begin() + qsizetype(r * w), values_.begin() + qsizetype((r + 1) * w));
+        }
+        ids_.swap(ids);
+        values_.swap(values);
+    }
+    if (!db_.handle())
+        writeBlocks();
+    else if (ids_.back() - ids_.front() < qint64(ids_.size()) * kWalkSpread)
+        writeRange();
+    else
+        writeEach();
+    ids_.clear();
+    values_.clear();
+}
+
+void BulkUpdate::writeRange()
+{
+    sqlite3* h = db_.handle();
+    WalkRows rows { &ids_, &values_, int(columns_.size()) };
+    if (!registerWalk(h, &rows)) {
+        // Functions cannot be replaced while a statement is running.
+        unregisterWalk(h);
+        writeEach();
+        return;
+    }
+    QStringList set;
+    for (int k = 0; k < columns_.size(); ++k)
+        set << QStringLiteral("%1=%2(id,%3)").arg(columns_[k], QLatin1String(kValue)).arg(k);
+    const QString sql = QStringLiteral("update %1 set %2 where id between ? and ? and %3(id)")
+                            .arg(table_, set.join(QLatin1Char(',')), QLatin1String(kHas));
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_int64(st, 1, ids_.front());
+        sqlite3_bind_int64(st, 2, ids_.back());
+        rc = sqlite3_step(st);
+    }
+    const bool ok = rc == SQLITE_DONE;
+    QString error;
+    if (!ok)
+        error = QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_finalize(st);
+    unregisterWalk(h);
+    if (!ok)
+        throw DbError(error + QStringLiteral("\nSQL: ") + sql.left(500), rc);
+}
+
+void BulkUpdate::writeEach()
+{
+    sqlite3* h = db_.handle();
+    QStringList set;
+    for (const QString& c : columns_)
+        set << c + QStringLiteral("=?");
+    const QString sql = QStringLiteral("update %1 set %2 where id=?").arg(table_, set.join(QLatin1Char(',')));
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+        fail(h, sql);
+    const int w = int(columns_.size());
+    for (size_t i = 0; i < ids_.size(); ++i) {
+        for (int k = 0; k < w; ++k)
+            sqlite3_bind_double(st, k + 1, values_[i * size_t(w) + size_t(k)]);
+        sqlite3_bind_int64(st, w + 1, ids_[i]);
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            const QString error = QString::fromUtf8(sqlite3_errmsg(h));
+            const int code = sqlite3_extended_errcode(h);
+            sqlite3_finalize(st);
+            throw DbError(error + QStringLiteral("\nSQL: ") + sql.left(500), code);
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
+
+void BulkUpdate::writeBlocks()
+{
+    // One statement updates a block of rows from a list of values; the last
+    // block is padded with repeats of its last row, so that every block has
+    // the same statement. The casts give the list's columns their types on
+    // every engine (a server types untyped values as texts).
+    const int w = int(columns_.size());
+    QStringList set;
+    for (int k = 0; k < w; ++k)
+        set << QStringLiteral("%1=cast(v.column%2 as real)").arg(columns_[k]).arg(k + 2);
+    const QString row = QStringLiteral("(?") + QStringLiteral(",?").repeated(w) + QLatin1Char(')');
+    QStringList rows;
+    for (int i = 0; i < kBlock; ++i)
+        rows << row;
+    const QString sql = QStringLiteral("update %1 set %2 from (values %3) as v where %1.id=cast(v.column1 as bigint)")
+                            .arg(table_, set.join(QLatin1Char(',')), rows.join(QLatin1Char(',')));
+    Params params;
+    params.reserve(size_t(kBlock * (w + 1)));
+    const size_t n = ids_.size();
+    for (size_t i = 0; i < n; i += kBlock) {
+        params.clear();
+        for (size_t j = i; j < i + kBlock; ++j) {
+            const size_t r = std::min(j, n - 1);
+            params.push_back(ids_[r]);
+            for (int k = 0; k < w; ++k)
+                params.push_back(values_[r * size_t(w) + size_t(k)]);
+        }
+        db_.exec(sql, params);
+    }
+}
+
+} // namespace kav

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/large_array.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace kav {
+
+class Db;
+
+// Rewrites a few number columns of many rows of one table, the rows named by
+// their id (the table's integer key). For the replays, which may rewrite a
+// million ledger rows in one run: the cost of one statement per row, not the
+// row itself, is what such a run pays most for.
+//
+// Values are stored as every bound number is (numeric8). Rows are written in
+// id order, inside the caller's transaction. On a local account set, rows
+// that lie close together are rewritten by one statement that walks their id
+// range once; scattered rows by one prepared statement per row. On a server
+// account set, blocks of rows go through one portable statement each.
+class BulkUpdate {
+public:
+    BulkUpdate(Db& db, QString table, QStringList columns);
+    BulkUpdate(const BulkUpdate&) = delete;
+    BulkUpdate& operator=(const BulkUpdate&) = delete;
+
+    // `values` holds one value per column, in the columns' order. An id added
+    // twice keeps its last values.
+    void add(qint64 id, const double* values);
+    // Room for so many rows, for a caller that knows roughly how many come.
+    void reserve(qsizetype rows);
+    qsizetype size() const { return qsizetype(ids_.size()); }
+
+    // Writes what was added and starts empty again.
+    void write();
+
+private:
+    void writeRange();
+    void writeEach();
+    void writeBlocks();
+
+    Db& db_;
+    QString table_;
+    QStringList columns_;
+    LargeArray<qint64> ids_;
+    LargeArray<double> values_;
+};
+
+} // namespace kav
