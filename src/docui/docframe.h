@@ -272,6 +272,9 @@ protected:
     virtual SqlQuery pendingLinesQuery(const QString& djh) const { return serviceOf(djh).pendingLinesQuery(djh); }
     // The pending list's date column.
     virtual QString pendingDateColumn() const { return kind_->dateCol; }
+    // The whole discount of the draft or of the focused pending document that
+    // the picker's staged rows take; 1 for kinds without one.
+    virtual double wholeDiscount(bool /*pending*/) const { return 1.0; }
 
     // A window that serves several kinds (loss and overflow in one window)
     // adds the others in its constructor and switches the entry tab between

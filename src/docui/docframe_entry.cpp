@@ -300,6 +300,9 @@ PickerTarget DocFrameForm::pickerTarget(bool pending) const
         t.warehouse = warehouseCode();
         t.party = headerInput().party;
     }
+    t.discount = wholeDiscount(pending);
+    if (t.discount <= 0)
+        t.discount = 1;
     return t;
 }
 

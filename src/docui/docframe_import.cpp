@@ -8,8 +8,8 @@
 
 namespace kav {
 
-DocLinesImportForm::DocLinesImportForm(
-    Session& session, DocFrameForm& opener, LineImportRules rules, const QString& formName, Prompt* prompt)
+DocLinesImportForm::DocLinesImportForm(Session& session, DocFrameForm& opener, LineImportRules rules,
+    const QString& formName, Prompt* prompt, bool stepKeysAlways)
     : FixedImportForm(session, &opener, prompt)
     , opener_(opener)
     , logic_(session, *prompt_, opener.kind(), std::move(rules))
@@ -23,6 +23,7 @@ DocLinesImportForm::DocLinesImportForm(
     setup.instructions = docImportInstructions().join(QLatin1Char('\n'));
     setup.listTitle = r.listTitle;
     setup.hints = r.hints;
+    setup.stepKeysAlways = stepKeysAlways;
     setup.columns = { StagingColumn::value(key::goods, QStringLiteral("商品编号")),
         StagingColumn::value(key::name, QStringLiteral("商品名称")),
         StagingColumn::value(key::unit, QStringLiteral("单位")),
@@ -51,13 +52,13 @@ DocImportTarget DocLinesImportForm::target() const
     return { opener_.djh(), opener_.docDate(), opener_.warehouseCode(), opener_.partyCode() };
 }
 
-FormRegistry::Factory DocLinesImportForm::factory(std::function<LineImportRules()> rules)
+FormRegistry::Factory DocLinesImportForm::factory(std::function<LineImportRules()> rules, bool stepKeysAlways)
 {
-    return [rules](const FormContext& c) -> QDialog* {
+    return [rules, stepKeysAlways](const FormContext& c) -> QDialog* {
         auto* opener = qobject_cast<DocFrameForm*>(c.parent);
         if (!opener)
             return nullptr;
-        return new DocLinesImportForm(c.session, *opener, rules(), c.formName, &opener->prompt());
+        return new DocLinesImportForm(c.session, *opener, rules(), c.formName, &opener->prompt(), stepKeysAlways);
     };
 }
 

@@ -21,14 +21,16 @@ class DocLinesImportForm : public FixedImportForm {
     Q_OBJECT
 public:
     DocLinesImportForm(Session& session, DocFrameForm& opener, LineImportRules rules, const QString& formName,
-        Prompt* prompt = nullptr);
+        Prompt* prompt = nullptr, bool stepKeysAlways = false);
 
     DocLinesImport& logic() { return logic_; }
 
     // The factory of the import with `rules` for every window of the
     // document frame: the opener is the parent the window is created with
     // (its kind receives the lines, its prompt shows the messages).
-    static FormRegistry::Factory factory(std::function<LineImportRules()> rules);
+    // With `stepKeysAlways` the keys N and P move between the steps as
+    // FixedImportForm::Setup says.
+    static FormRegistry::Factory factory(std::function<LineImportRules()> rules, bool stepKeysAlways = false);
 
 private:
     DocImportTarget target() const;

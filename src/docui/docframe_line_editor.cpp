@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_helpers.h"
+#include "docui/serial_choice_panel.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
@@ -66,6 +67,10 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     label(QStringLiteral("当前库存："), gkc, 3, 0);
     label(QStringLiteral("上次进价："), gscjj, 3, 2);
     label(QStringLiteral("备注："), gbz, 4, 0);
+    // The remark is the one long value: it takes the whole row.
+    top->removeWidget(gbz);
+    top->addWidget(gbz, 4, 1, 1, 3);
+    gbz->setMaximumWidth(QWIDGETSIZE_MAX);
 
     auto* edits = new QGridLayout;
     // A caption, or a unit after a box, that stands for a field hides with it.
@@ -118,13 +123,17 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
             .allow(session_.settings.canSeeCbj) });
     const SqlQuery h = logic_->historyQuery();
     gridHistory->setQuery(h.sql, h.params);
-    auto* serialPage = new QWidget(pages);
+    serialPage = new QWidget(pages);
     auto* sl = new QVBoxLayout(serialPage);
     txlh = new QPlainTextEdit(serialPage);
     txlh->setLineWrapMode(QPlainTextEdit::NoWrap);
-    sl->addWidget(new QLabel(QStringLiteral("每行一个商品的出厂序列号,每输完一个序列号请回车。"), serialPage));
-    sl->addWidget(txlh);
-    sl->addWidget(new QLabel(QStringLiteral("同一个序列号必须连续,不能断开。"), serialPage));
+    serialHints_[0] = new QLabel(QStringLiteral("每行一个商品的出厂序列号,每输完一个序列号请回车。"), serialPage);
+    serialHints_[1] = new QLabel(QStringLiteral("同一个序列号必须连续,不能断开。"), serialPage);
+    serialRow_ = new QHBoxLayout;
+    serialRow_->addWidget(txlh, 1);
+    sl->addWidget(serialHints_[0]);
+    sl->addLayout(serialRow_, 1);
+    sl->addWidget(serialHints_[1]);
     pages->addTab(gridHistory, QStringLiteral("该商品进货记录"));
     pages->addTab(serialPage, QStringLiteral("输入商品序列号"));
     pages->setCurrentIndex(1);
@@ -187,7 +196,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
         for (QLabel* l : findChildren<QLabel*>())
             if (l->buddy() && !l->buddy()->isVisibleTo(this))
                 l->setVisible(false);
-        pages->setCurrentIndex(1);
+        pages->setCurrentWidget(serialPage);
     }
     lcbj->setVisible(logic_->costShown());
     tcbj->setVisible(logic_->costShown());
@@ -245,6 +254,23 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
 
 DocLineEditorDialog::~DocLineEditorDialog() = default;
 
+SerialChoicePanel* DocLineEditorDialog::addSerialChoice(SerialChoice::Listing listing)
+{
+    if (serialChoice)
+        return serialChoice;
+    const LineEditorTarget& t = logic_->target();
+    serialChoice = new SerialChoicePanel(session_, t.goods, t.warehouse, txlh, listing, serialPage);
+    serialRow_->addWidget(serialChoice, 2);
+    // Beside the list the memo says how it is filled.
+    for (QLabel* l : serialHints_)
+        l->hide();
+    txlh->setPlaceholderText(QStringLiteral("输入串号,支持手工输入或扫描输入"));
+    txlh->setToolTip(txlh->placeholderText());
+    pages->setTabText(pages->indexOf(serialPage), QStringLiteral("串号信息"));
+    pages->setCurrentWidget(serialPage);
+    return serialChoice;
+}
+
 void DocLineEditorDialog::addKindPages(const DocKind& kind)
 {
     const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
@@ -276,7 +302,8 @@ void DocLineEditorDialog::addKindPages(const DocKind& kind)
             GridColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 80).formatted(qty),
             GridColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90).formatted(amount).allow(cost) });
         gridPurchases->setQuery(q->sql, q->params);
-        pages->insertTab(pages->indexOf(gridHistory) + 1, gridPurchases, QStringLiteral("该商品进货记录"));
+        // After the history and the quotes, before the serial numbers.
+        pages->insertTab(pages->indexOf(serialPage), gridPurchases, QStringLiteral("该商品进货记录"));
     }
 }
 

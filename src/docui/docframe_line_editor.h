@@ -1,11 +1,13 @@
 #pragma once
 
 #include "posting/line_editor.h"
+#include "posting/serial_choice.h"
 #include "widgets/modal_dialog.h"
 
 #include <memory>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -16,6 +18,7 @@ namespace kav {
 
 class DataGrid;
 class Prompt;
+class SerialChoicePanel;
 class Session;
 
 // The line editor window of every document kind: the goods' data and stock,
@@ -52,6 +55,8 @@ public:
     QLineEdit* tcbj = nullptr; // 基本单位成本价, only when the kind lets the cost change
     QPlainTextEdit* txlh = nullptr;
     QTabWidget* pages = nullptr;
+    QWidget* serialPage = nullptr; // the memo, and the list of serials when added
+    SerialChoicePanel* serialChoice = nullptr; // "可选串号：", of kinds that choose from stock
     DataGrid* gridHistory = nullptr;
     DataGrid* gridQuotes = nullptr; // "报价记录", when the party has quotes of the goods
     DataGrid* gridPurchases = nullptr; // "该商品进货记录" of kinds that list the goods' purchases
@@ -61,6 +66,9 @@ public:
 
     void btnOKClick();
     void btnPicClick();
+    // The page "串号信息": beside the memo the serials of the goods in the
+    // line's warehouse to tick and move into it; the page is shown first.
+    SerialChoicePanel* addSerialChoice(SerialChoice::Listing listing = SerialChoice::Listing::InStock);
 
 protected:
     bool extraKey(QKeyEvent* e) override;
@@ -76,6 +84,8 @@ private:
     void show(QLineEdit* except = nullptr);
 
     std::unique_ptr<LineEditor> logic_;
+    QHBoxLayout* serialRow_ = nullptr;
+    QLabel* serialHints_[2] = {};
     bool showing_ = false;
 };
 

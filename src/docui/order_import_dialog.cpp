@@ -46,6 +46,7 @@ OrderImportDialog::OrderImportDialog(
     Session& session, const OrderTables& tables, const Captions& captions, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
     , tables_(tables)
+    , captions_(captions)
     , logic_(session, tables)
     , bill_(qobject_cast<TradeDocForm*>(parent))
 {
@@ -99,7 +100,8 @@ OrderImportDialog::OrderImportDialog(
     gridOrders = new DataGrid(session_.db(), orders);
     ov->addWidget(gridOrders, 3);
     auto* caption = new QHBoxLayout;
-    caption->addWidget(new QLabel(QStringLiteral("单据的详细信息："), orders));
+    caption->addWidget(
+        new QLabel(captions.linesTitle.isEmpty() ? QStringLiteral("单据的详细信息：") : captions.linesTitle, orders));
     lOrder = new QLabel(orders);
     caption->addWidget(lOrder, 1);
     ov->addLayout(caption);
@@ -230,8 +232,12 @@ void OrderImportDialog::setOrderLines()
     const QString n = gridOrders->rowCount() > 0 ? gridOrders->currentText(QStringLiteral("gl_djh")) : QString();
     if (n.isEmpty())
         lOrder->clear();
-    else
-        lOrder->setText(n + QLatin1Char(' ') + gridOrders->currentText(QStringLiteral("ck_name")));
+    else {
+        const QString beside = captions_.linesTitle.isEmpty()
+            ? gridOrders->currentText(QStringLiteral("ck_name"))
+            : gridOrders->currentText(partyTable(tables_.order->party).name);
+        lOrder->setText(n + QLatin1Char(' ') + beside);
+    }
     const SqlQuery q = logic_.orderLines(n);
     gridOrderLines->setQuery(q.sql, q.params);
 }
@@ -267,7 +273,9 @@ void OrderImportDialog::takeOver(const OrderImport::Result& r, bool whole)
     }
     if (!r.done)
         return;
-    bill_->takeOrderHeader(r.djh, r.header, whole);
+    // Chosen lines bring their order's header only when one of them was taken.
+    if (whole || r.lines > 0)
+        bill_->takeOrderHeader(r.djh, r.header, whole);
     if (!r.held.isEmpty())
         prompt_->info(logic_.heldText(r.held));
     accept();

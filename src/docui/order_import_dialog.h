@@ -33,6 +33,9 @@ public:
         QString dueColumn; // "订单金额"
         QString doneColumn; // "采购数量"
         bool salePrices = false; // prices show with the sale-price right (else the cost right)
+        // Title of the focused order's lines, followed by its number and its
+        // party's name; empty: "单据的详细信息：", the number and the warehouse.
+        QString linesTitle = {};
     };
     OrderImportDialog(Session& session, const OrderTables& tables, const Captions& captions, QWidget* parent = nullptr,
         Prompt* prompt = nullptr);
@@ -66,6 +69,7 @@ private:
     void takeOver(const OrderImport::Result& r, bool whole);
 
     const OrderTables& tables_;
+    Captions captions_;
     OrderImport logic_;
     TradeDocForm* bill_ = nullptr;
 };

@@ -159,9 +159,11 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
     const double price = roundTo(listed, a);
     const double tax = k_.stageWithTax ? s_.settings.cs_tax() : 0.0;
     const double rate = tax / 100.0;
-    double amount = price * qty;
-    double total = qty * price * (1 + rate);
-    double taxAmount = qty * price * rate;
+    // A staged row takes the document's whole discount (1 when it has none).
+    const double discount = t.discount > 0 ? t.discount : 1.0;
+    double amount = qty * price * discount;
+    double total = qty * price * (1 + rate) * discount;
+    double taxAmount = qty * price * rate * discount;
     if (s_.settings.cs_zjews()) {
         const int d = s_.settings.totalDecimals();
         amount = roundTo(amount, d);
@@ -176,8 +178,8 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
     QStringList marks;
     for (int i = 0; i < names.size(); ++i)
         marks << QStringLiteral("?");
-    Params params { goods, price, qty, amount, total, 1, op(), tax, roundTo((1 + rate) * price, a), taxAmount, qty,
-        g.text(0, "dw_name"), g.text(0, "g_sptm"), QString(), serials, serials };
+    Params params { goods, price, qty, amount, total, discount, op(), tax, roundTo((1 + rate) * price, a), taxAmount,
+        qty, g.text(0, "dw_name"), g.text(0, "g_sptm"), QString(), serials, serials };
     if (k_.lines.ownColumns) {
         LinePlace place;
         place.goods = goods;

@@ -19,6 +19,9 @@ struct PickerTarget {
     QString date; // draft date yyyy-MM-dd (renumbering)
     QString warehouse; // W: the lists' stock
     QString party; // S: the supplier or customer of the history lists
+    // The document's whole discount that staged rows take (1 = none); kinds
+    // without one leave it at 1.
+    double discount = 1;
 };
 
 // The headless goods picker of every document kind: goods lists in three

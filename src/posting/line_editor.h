@@ -63,6 +63,7 @@ public:
     std::optional<SqlQuery> quotesQuery() const;
     std::optional<SqlQuery> purchasesQuery() const;
     QString djh() const { return target_.djh; }
+    const LineEditorTarget& target() const { return target_; }
 
     // Changes typed by the operator.
     void quantityChanged(double q);

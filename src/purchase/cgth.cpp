@@ -343,20 +343,5 @@ QString copyReceipt(Session& session, const QString& receipt, const QString& dat
     return wholeReturn(session).copyLines(receipt, a > b ? a : b, date);
 }
 
-SqlQuery stockSerialsQuery(const QString& goods, const QString& warehouse)
-{
-    return { QStringLiteral("select id,t_xlh from qmv_tkc where g_sn=? and ck_sn=? and t_sl>0 order by id"),
-        { goods, warehouse } };
-}
-
-QString takeSerials(const QString& box, const QStringList& ticked)
-{
-    QStringList lines = LineEditor::serialList(box);
-    for (const QString& t : ticked)
-        if (!t.isEmpty() && !lines.contains(t))
-            lines << t;
-    return lines.join(QLatin1Char('\n'));
-}
-
 } // namespace cgth
 } // namespace kav

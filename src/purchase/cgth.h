@@ -52,12 +52,5 @@ std::optional<WholeReturnHeader> readReceipt(Session& session, const QString& re
 // line linked to its receipt line; one transaction. Returns the number.
 QString copyReceipt(Session& session, const QString& receipt, const QString& date);
 
-// Serial numbers in stock of a goods item in a warehouse (the line editor's
-// list to tick), oldest first.
-SqlQuery stockSerialsQuery(const QString& goods, const QString& warehouse);
-// The serial box after the ticked serials were taken over: each one not in
-// the box yet is appended on its own line.
-QString takeSerials(const QString& box, const QStringList& ticked);
-
 } // namespace cgth
 } // namespace kav

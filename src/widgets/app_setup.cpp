@@ -1,13 +1,20 @@
 #include "widgets/app_setup.h"
 
+#include "widgets/screen_fit.h"
+
 #include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFont>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProxyStyle>
 #include <QStyleOptionToolButton>
 #include <QTranslator>
+#include <QTreeView>
 
 namespace kav {
 
@@ -75,17 +82,55 @@ public:
     }
 };
 
+// Qt's own file dialog opens so narrow that its type and date columns end
+// in "…" ("2026/1… 03:31"): the first time each one shows, it is widened
+// (within the screen), and once a folder is listed the size, type and date
+// columns take the width of what they show.
+class FileDialogWidener : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) {
+            auto* d = qobject_cast<QFileDialog*>(watched);
+            if (d && !d->property("kavWidened").toBool()) {
+                d->setProperty("kavWidened", true);
+                d->resize(d->size().expandedTo(QSize(800, 480)));
+                keepWithinScreen(d);
+                auto* view = d->findChild<QTreeView*>();
+                auto* files = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
+                if (files)
+                    connect(files, &QFileSystemModel::directoryLoaded, view, [view] {
+                        for (int column = 1; column < view->header()->count(); ++column)
+                            view->resizeColumnToContents(column);
+                    });
+            }
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void prepareLocaleEnvironment()
 {
-    if (qEnvironmentVariableIsEmpty("LC_ALL"))
-        qputenv("LC_TIME", "zh_CN.UTF-8");
+    // Dates (LC_TIME) and what Qt takes from the language of the system, the
+    // unit of a file size among them ("字节", not "bytes"). Characters are
+    // classified as before: the character set stays what it was.
+    if (!qEnvironmentVariableIsEmpty("LC_ALL"))
+        return;
+    qputenv("LC_TIME", "zh_CN.UTF-8");
+    if (qEnvironmentVariableIsEmpty("LC_CTYPE")) {
+        const QByteArray lang = qgetenv("LANG");
+        qputenv("LC_CTYPE", lang.isEmpty() ? QByteArray("C.UTF-8") : lang);
+    }
+    qputenv("LANG", "zh_CN.UTF-8");
 }
 
 void setupApplication(QApplication& app)
 {
     QApplication::setStyle(new ProgramStyle);
+    app.installEventFilter(new FileDialogWidener(&app));
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     auto* tr = new QTranslator(&app);
     if (tr->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -244,16 +244,31 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (index.isValid() && editHook_ && columns_[size_t(index.column())].editable)
-        f |= Qt::ItemIsEditable;
+        f |= isTickColumn(index) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;
+}
+
+bool GridModel::isTickColumn(const QModelIndex& index) const
+{
+    int r = 0;
+    const Rows* b = block(index.row(), r);
+    if (!b)
+        return false;
+    const GridColumn& c = columns_[size_t(index.column())];
+    const int ci = b->columnIndex(c.field);
+    return ci >= 0 && b->bitColumn_[size_t(ci)] && !c.format;
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || !editHook_)
+    if (!index.isValid() || !editHook_)
+        return false;
+    // A tick of an editable yes/no column is written as 1 or 0.
+    const bool tick = role == Qt::CheckStateRole && isTickColumn(index);
+    if (role != Qt::EditRole && !tick)
         return false;
     const GridColumn& c = columns_[size_t(index.column())];
-    const QString text = value.toString();
+    const QString text = tick ? QString::number(value.toInt() == Qt::Checked ? 1 : 0) : value.toString();
     if (!c.editable || (c.accepts && !c.accepts(text)))
         return false;
     if (!editHook_(index.row(), c.field, text))

@@ -85,6 +85,8 @@ signals:
 
 private:
     const Rows* block(int row, int& inBlock) const;
+    // An editable yes/no column shown as a check mark: ticked, not typed.
+    bool isTickColumn(const QModelIndex& index) const;
     void computeTotals();
 
     Db& db_;

@@ -97,6 +97,14 @@ void FixedImportForm::FormActivate()
 
 bool FixedImportForm::extraKey(QKeyEvent* e)
 {
+    if (setup_.stepKeysAlways && (e->key() == Qt::Key_N || e->key() == Qt::Key_P)) {
+        // Whatever shift key is held, and "下一步" even before a workbook was read.
+        if (e->key() == Qt::Key_N && pages->currentIndex() == 0)
+            btnNextClick();
+        else if (e->key() == Qt::Key_P && pages->currentIndex() == 1)
+            btnBackClick();
+        return true;
+    }
     if (e->modifiers() != Qt::NoModifier)
         return false;
     switch (e->key()) {

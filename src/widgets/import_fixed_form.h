@@ -32,6 +32,10 @@ public:
         bool closeAfterImport = true; // the dialog closes once imported
         QString listTitle; // title above the check list; none when empty
         QStringList hints; // lines under both panels; none when empty
+        // N goes to the check list and P back in any shift state, N also
+        // while "下一步" waits for a workbook; otherwise only unshifted, and N
+        // only once a workbook was read.
+        bool stepKeysAlways = false;
     };
     struct Logic {
         ExcelStaging* staging = nullptr;

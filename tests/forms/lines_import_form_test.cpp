@@ -5,6 +5,9 @@
 #include "purchase/forms/cgd.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/register_purchase_forms.h"
+#include "sales/forms/register_sales_forms.h"
+#include "sales/forms/spdd.h"
+#include "sales/forms/spxs.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTest>
 
 namespace kavtest {
 namespace {
@@ -119,6 +123,48 @@ TEST_F(LinesImportFormTest, OnlyADocumentWindowOpensAnImport)
     QWidget plain;
     std::unique_ptr<QDialog> d(kav::FormRegistry::instance().create("TF_Cgd_Import", set.session(), &plain));
     EXPECT_EQ(d, nullptr);
+}
+
+// The sales order's import moves between its steps by N and P whatever
+// shift key is held, N also before a workbook was read; the sales bill's
+// import keeps to the plain keys and to a workbook read first.
+TEST_F(LinesImportFormTest, TheOrderImportStepsByNAndPInAnyState)
+{
+    kav::registerSalesForms();
+    kav::TF_Spdd order(set.session(), nullptr, &prompt);
+    order.show();
+    bool opened = false;
+    onModal<kav::DocLinesImportForm>([&](kav::DocLinesImportForm* d) {
+        opened = true;
+        EXPECT_EQ(d->objectName(), "TF_Spdd_Import");
+        EXPECT_FALSE(d->btnNext->isEnabled());
+        QTest::keyClick(d, Qt::Key_N, Qt::ShiftModifier);
+        EXPECT_EQ(d->pages->currentIndex(), 1);
+        QTest::keyClick(d, Qt::Key_P, Qt::ShiftModifier);
+        EXPECT_EQ(d->pages->currentIndex(), 0);
+        QTest::keyClick(d, Qt::Key_N);
+        EXPECT_EQ(d->pages->currentIndex(), 1);
+        QTest::keyClick(d, Qt::Key_P);
+        EXPECT_EQ(d->pages->currentIndex(), 0);
+        d->reject();
+    });
+    order.importLines();
+    EXPECT_TRUE(opened);
+    order.reject();
+
+    kav::TF_Spxs bill(set.session(), nullptr, &prompt);
+    bill.show();
+    opened = false;
+    onModal<kav::DocLinesImportForm>([&](kav::DocLinesImportForm* d) {
+        opened = true;
+        EXPECT_EQ(d->objectName(), "TF_Spxs_Import");
+        QTest::keyClick(d, Qt::Key_N);
+        EXPECT_EQ(d->pages->currentIndex(), 0);
+        d->reject();
+    });
+    bill.importLines();
+    EXPECT_TRUE(opened);
+    bill.reject();
 }
 
 } // namespace

@@ -276,6 +276,11 @@ TEST_F(SpxsFormTest, AnOrderFromTheMainWindowIsImportedIntoABillAndDelivered)
         });
         f->btnCgdImport->click();
         ASSERT_EQ(f->gridLines->rowCount(), 2);
+        // The draft with the order's lines: its lines can be changed, deleted and printed.
+        EXPECT_TRUE(f->btnModi->isVisible());
+        EXPECT_TRUE(f->btnDel->isVisible());
+        EXPECT_TRUE(f->btnPrin->isVisible());
+        EXPECT_FALSE(f->comCk->isEnabled());
         EXPECT_EQ(f->tkh->text(), QString::fromUtf8("海川贸易公司"));
         EXPECT_EQ(f->tsn2->text(), order);
         EXPECT_EQ(f->tyfje->text(), "38.00");
@@ -284,6 +289,14 @@ TEST_F(SpxsFormTest, AnOrderFromTheMainWindowIsImportedIntoABillAndDelivered)
         f->btnOK->click();
         f->cxPage->setCurrentIndex(1);
         ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
+        // The pending list's first columns as wide as the bill asks.
+        const struct {
+            const char* field;
+            int width;
+        } widths[] = { { "gl_djh", 124 }, { "ls_xsrq", 138 }, { "kh_name", 180 } };
+        for (const auto& w : widths)
+            EXPECT_EQ(f->cxGrid2View->view()->columnWidth(f->cxGrid2View->model()->columnOf(w.field)), w.width)
+                << w.field;
         prompt.answers.push_back(kav::Prompt::Answer::Yes);
         f->approveSelectedClick();
         f->btnExit->click();

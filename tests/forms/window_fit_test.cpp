@@ -121,6 +121,13 @@ QStringList findings(QDialog* d)
                            .arg(need.width())
                            .arg(need.height());
         }
+        // A wrapped text shorter than its lines.
+        if (auto* l = qobject_cast<QLabel*>(w);
+            l && l->wordWrap() && laidOut(w) && !l->text().isEmpty() && l->height() + 1 < l->heightForWidth(l->width()))
+            out << QStringLiteral("wrapped text cut: %1: %2 < %3")
+                       .arg(describe(w))
+                       .arg(l->height())
+                       .arg(l->heightForWidth(l->width()));
         // A caption whose field is hidden.
         if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy() && !l->buddy()->isVisibleTo(d))
             out << QStringLiteral("caption without its field: %1").arg(describe(w));
@@ -300,6 +307,8 @@ TEST_F(WindowFitTest, LineEditorWithALongRemarkFits)
     QApplication::processEvents();
     EXPECT_LE(d.width(), 1024);
     EXPECT_EQ(d.gbz->text().size(), 200);
+    // All of it shows: the label is as tall as its wrapped lines.
+    EXPECT_GE(d.gbz->height(), d.gbz->heightForWidth(d.gbz->width()));
     const QStringList f = findings(&d);
     EXPECT_TRUE(f.isEmpty()) << f.join("\n").toStdString();
     int captions = 0;

@@ -488,5 +488,42 @@ TEST_F(SalesBillTest, ThePickerAsksAboutShortStockOncePerAdd)
     EXPECT_EQ(prompt.texts().count(kav::spxs::kAskNegativeStock), 1);
 }
 
+// Staged rows take the bill's whole discount (the header's, or the pending
+// bill's): the discount and the three amounts; no discount counts as 1.
+TEST_F(SalesBillTest, StagedRowsTakeTheWholeBillDiscount)
+{
+    receive("A", 10, 10);
+    receive("B", 10, 5);
+    setting("cs_tax", "10");
+    setting("cs_zjews", "0");
+    kav::GoodsPicker picker(s(), kav::salesBillKind());
+    const struct {
+        double discount, dzl, je, zje, taxje;
+    } cases[] = { { 0.9, 0.9, 36, 39.6, 3.6 }, { 1, 1, 40, 44, 4 }, { 0, 1, 40, 44, 4 }, { -2, 1, 40, 44, 4 } };
+    for (const auto& c : cases) {
+        kav::PickerTarget t { false, bill->newNumber(today), today, W, Customer };
+        t.discount = c.discount;
+        picker.clearStaging();
+        ASSERT_EQ(picker.addSelection(prompt, { "A", "B" }, 2, t).staged, 2);
+        const kav::Rows r = db().rows("select ts_dzl,ts_je,ts_zje,ts_taxje,ts_dj from qmv_tempspxf2 where g_sn='A'");
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_DOUBLE_EQ(r.number(0, "ts_dj"), 20) << c.discount;
+        EXPECT_DOUBLE_EQ(r.number(0, "ts_dzl"), c.dzl) << c.discount;
+        EXPECT_NEAR(r.number(0, "ts_je"), c.je, 1e-9) << c.discount;
+        EXPECT_NEAR(r.number(0, "ts_zje"), c.zje, 1e-9) << c.discount;
+        EXPECT_NEAR(r.number(0, "ts_taxje"), c.taxje, 1e-9) << c.discount;
+    }
+    // The copy into the bill keeps the discount and the staged amounts.
+    kav::PickerTarget t { false, bill->newNumber(today), today, W, Customer };
+    t.discount = 0.9;
+    picker.clearStaging();
+    picker.addSelection(prompt, { "A", "B" }, 2, t);
+    const QString djh = picker.confirm(t);
+    EXPECT_EQ(text("select group_concat(ls_dzl||'/'||ls_zje,' ') from (select * from qmv_lsxssp where gl_djh=? "
+                   "order by id)",
+                  { djh }),
+        "0.9/39.6 0.9/15.84");
+}
+
 } // namespace
 } // namespace kavtest

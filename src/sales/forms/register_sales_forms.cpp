@@ -24,7 +24,9 @@ void registerSalesForms()
     registerForm(QStringLiteral("TF_Spxs_Import"), DocLinesImportForm::factory([] { return salesLineImport(); }));
     registerForm<TF_Spxs_ImportDD>(QStringLiteral("TF_Spxs_ImportDD"));
     registerForm<TF_Spdd>(QStringLiteral("TF_Spdd"));
-    registerForm(QStringLiteral("TF_Spdd_Import"), DocLinesImportForm::factory([] { return salesOrderLineImport(); }));
+    // The order's import moves between its steps by N and P in any state.
+    registerForm(
+        QStringLiteral("TF_Spdd_Import"), DocLinesImportForm::factory([] { return salesOrderLineImport(); }, true));
 }
 
 } // namespace kav

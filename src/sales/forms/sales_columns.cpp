@@ -109,13 +109,12 @@ std::vector<GridColumn> salesPendingColumns(const SalesColumnRules& r)
         c.push_back(money(r, p + "yf", QStringLiteral("运费"), r.fees));
         c.push_back(money(r, p + "bzf", QStringLiteral("包装费"), r.fees));
         c.push_back(GridColumn(p + "yffs", QStringLiteral("付费方式"), 80).allow(r.fees));
+        c.push_back(plain("ht_sn", "合同编号", 90).allow(r.contract));
     }
     c.push_back(plain("u_name", "经办人", 70));
     c.push_back(plain("a_name", "操作员", 70));
-    if (r.bill) {
+    if (r.bill)
         c.push_back(plain("gl_djh2", "原始单号", 100).allow(r.external));
-        c.push_back(plain("ht_sn", "合同编号", 90).allow(r.contract));
-    }
     c.push_back(GridColumn(p + "note", QStringLiteral("备注"), 150));
     return c;
 }
@@ -233,16 +232,33 @@ void relabel(QWidget* root, const QString& from, const QString& to)
 
 } // namespace
 
-void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, const QString& priceLabel, bool priceFixed)
+void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, const QString& priceLabel, bool priceFixed,
+    SalesSerialPage serials)
 {
     relabel(&d, QStringLiteral("参考进价："), priceLabel);
     relabel(&d, QStringLiteral("总计："), QStringLiteral("总金额："));
     if (QLabel* l = labelOf(&d, QStringLiteral("上次进价：")))
         l->hide();
     d.gscjj->hide();
-    d.pages->setTabText(0, QStringLiteral("客户消费该商品记录"));
-    d.pages->setTabText(1, QStringLiteral("串号信息"));
-    d.pages->setCurrentIndex(1);
+    d.pages->setTabText(d.pages->indexOf(d.gridHistory), QStringLiteral("客户消费该商品记录"));
+    switch (serials) {
+    case SalesSerialPage::Memo:
+        d.pages->setTabText(d.pages->indexOf(d.serialPage), QStringLiteral("串号信息"));
+        d.pages->setCurrentWidget(d.serialPage);
+        break;
+    case SalesSerialPage::Choice:
+        d.addSerialChoice(SerialChoice::Listing::InStock);
+        break;
+    case SalesSerialPage::None:
+        d.pages->removeTab(d.pages->indexOf(d.serialPage));
+        d.serialPage->hide();
+        // The quotes are what the operator looks at first when there are any.
+        if (d.gridQuotes && d.pages->indexOf(d.gridQuotes) >= 0)
+            d.pages->setCurrentWidget(d.gridQuotes);
+        else
+            d.pages->setCurrentWidget(d.gridHistory);
+        break;
+    }
     const QString& p = r.p;
     d.gridHistory->setColumns({ GridColumn(p + "xsrq", QStringLiteral("销售日期"), 130), plain("gl_djh", "单据号", 130),
         GridColumn(p + "dj", QStringLiteral("销售单价"), 90).formatted(r.amount).allow(r.sale),

@@ -38,11 +38,18 @@ std::vector<GridColumn> salesSummaryColumns(const SalesColumnRules& r);
 std::vector<GridColumn> salesDetailColumns(const SalesColumnRules& r);
 
 class DocLineEditorDialog;
+// What the serial page of a customer document's line editor holds.
+enum class SalesSerialPage {
+    Memo, // the serial memo alone
+    Choice, // the memo and the serials in stock to tick ("可选串号：")
+    None, // no serial page (orders carry no serial numbers)
+};
 // The shared line editor as the customer documents show it: the price under
 // `priceLabel`, the total under "总金额：", the customer's sales history
 // (columns <p>xsrq, gl_djh, <p>dj, <p>sl, <p>zje), sale prices by the right
-// and the price fixed unless cs_xgdj lets it change.
-void configureSalesEditor(
-    DocLineEditorDialog& d, const SalesColumnRules& r, const QString& priceLabel, bool priceFixed);
+// and the price fixed unless cs_xgdj lets it change. The serial page shows
+// first; without one the quotes do when the customer has any, else the history.
+void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, const QString& priceLabel, bool priceFixed,
+    SalesSerialPage serials = SalesSerialPage::Memo);
 
 } // namespace kav

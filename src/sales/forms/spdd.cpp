@@ -145,7 +145,7 @@ bool TF_Spdd::openLineEditor(const LineEditorTarget& target)
     DocLineEditorDialog d(session_, kind(), target, QStringLiteral("商品信息(销售订单)"), this, prompt_);
     d.setObjectName(QStringLiteral("TF_Spdd_Sele"));
     // The order's prices may always be changed.
-    configureSalesEditor(d, columnRules(), QStringLiteral("参考售价："), false);
+    configureSalesEditor(d, columnRules(), QStringLiteral("参考售价："), false, SalesSerialPage::None);
     if (d.exec() != QDialog::Accepted)
         return false;
     if (target.mode == LineEditMode::New) {

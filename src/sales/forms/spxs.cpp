@@ -237,8 +237,9 @@ bool TF_Spxs::openLineEditor(const LineEditorTarget& target)
     DocLineEditorDialog d(session_, k, target,
         gift ? QStringLiteral("商品信息(商品赠送)") : QStringLiteral("商品信息(商品销售)"), this, prompt_);
     d.setObjectName(gift ? QStringLiteral("TF_Spxs_Sele2") : QStringLiteral("TF_Spxs_Sele"));
-    configureSalesEditor(
-        d, columnRules(), QStringLiteral("参考售价："), !session_.settings.flag(QStringLiteral("cs_xgdj")));
+    // Sales and gift lines alike choose their serials among those in stock.
+    configureSalesEditor(d, columnRules(), QStringLiteral("参考售价："),
+        !session_.settings.flag(QStringLiteral("cs_xgdj")), SalesSerialPage::Choice);
     if (gift) {
         // A gift has no price: only quantity, remark and serial numbers.
         for (QWidget* w : { static_cast<QWidget*>(d.tgpjjj), static_cast<QWidget*>(d.tdzl),
@@ -254,6 +255,18 @@ bool TF_Spxs::openLineEditor(const LineEditorTarget& target)
         openGridViewData(djh());
     }
     return true;
+}
+
+double TF_Spxs::wholeDiscount(bool pending) const
+{
+    // Gifts are given whole.
+    if (giftPicker_)
+        return 1.0;
+    if (pending)
+        return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentValue(QStringLiteral("ls_dzl")).toDouble() : 1.0;
+    // A discount the box refused (below the lowest one) was never applied.
+    const double d = tdzl->text().trimmed().isEmpty() ? 1.0 : tdzl->text().toDouble();
+    return spxs::belowLowestDiscount(session_, d) ? 1.0 : d;
 }
 
 // --------------------------------------------------------- entry actions

@@ -52,6 +52,7 @@ protected:
     DocPickerDialog* picker() override;
     void configurePicker(DocPickerDialog* picker) override;
     bool openLineEditor(const LineEditorTarget& target) override;
+    double wholeDiscount(bool pending) const override;
     ReportVariables draftVariables() const override;
     bool hasKitMaterials() const override { return true; }
     QString kitRemark(const QString& productName, const QString& kits) const override;

@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "docui/party_panel.h"
+#include "docui/serial_choice_panel.h"
 #include "posting/doc_service.h"
 #include "stock/bmly_doc.h"
 #include "widgets/category_tree.h"
@@ -549,7 +550,18 @@ TF_Bmth_Sele::TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64
     form->addRow(QStringLiteral("成本价："), tgpjjj);
     form->addRow(QStringLiteral("退回数量："), tsl);
     form->addRow(QStringLiteral("备注："), tnote);
-    form->addRow(QStringLiteral("商品串号选择"), txlh);
+    // Beside the memo the serials gone out of the warehouse, to tick and move in.
+    auto* serials = new QWidget(this);
+    auto* sr = new QHBoxLayout(serials);
+    sr->setContentsMargins(0, 0, 0, 0);
+    sr->addWidget(txlh, 1);
+    serialChoice
+        = new SerialChoicePanel(session_, l.source.goods, warehouse, txlh, SerialChoice::Listing::GoneOut, serials);
+    serialChoice->setUpperCaseKey(true);
+    sr->addWidget(serialChoice, 2);
+    // A serial ticked stands for one unit coming back.
+    connect(serialChoice, &SerialChoicePanel::tickChanged, this, [this] { tsl->setText(fmt(1)); });
+    form->addRow(QStringLiteral("商品串号选择"), serials);
     tgpjjj->setVisible(session_.settings.canSeeCbj);
     btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
     btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
@@ -558,7 +570,7 @@ TF_Bmth_Sele::TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64
     v->addLayout(buttonRow({ btnOK, btnCancel }));
     connect(btnOK, &QPushButton::clicked, this, &TF_Bmth_Sele::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(460, 520);
+    resize(640, 600);
 }
 
 TF_Bmth_Sele::~TF_Bmth_Sele() = default;

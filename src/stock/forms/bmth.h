@@ -18,6 +18,7 @@ namespace kav {
 
 class CategoryTree;
 class DataGrid;
+class SerialChoicePanel;
 class TF_Bmth_Add;
 
 // "部门退回": goods a department gives back out of approved requisitions. The
@@ -132,6 +133,7 @@ public:
     QLineEdit* tsl = nullptr;
     QLineEdit* tnote = nullptr;
     QPlainTextEdit* txlh = nullptr;
+    SerialChoicePanel* serialChoice = nullptr; // "可选串号："
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 

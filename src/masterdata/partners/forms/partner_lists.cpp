@@ -36,7 +36,7 @@ std::vector<GridColumn> partnerColumns(
         GridColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 80),
         GridColumn(k.col("lwje"), balance, 100).formatted(moneyFormat()),
         GridColumn(k.col("address"), QStringLiteral("联系地址"), 160),
-        GridColumn(k.col("default"), QStringLiteral("默认") + what, 70),
+        GridColumn(k.col("default"), QStringLiteral("默认") + what, 80),
         GridColumn(k.col("forbid"), QStringLiteral("禁用"), 50), GridColumn(k.col("jm"), QStringLiteral("简码"), 80),
         GridColumn(k.col("note"), QStringLiteral("备注"), 120) };
 }

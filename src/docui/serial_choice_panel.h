@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/grid_query.h"
+#include "posting/serial_choice.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace kav {
+
+class DataGrid;
+class Session;
+
+// The part of a line editor's serial page beside the serial memo: the arrow
+// button that moves the ticked serials into the memo, and under "可选串号："
+// the search box and the list of serials with their tick column. Every line
+// editor with a serial list (sales, gifts, purchase and department returns)
+// shows this one piece.
+class SerialChoicePanel : public QWidget {
+    Q_OBJECT
+public:
+    // Opening the panel clears the ticks of the goods' serials in the
+    // warehouse and lists them; the arrow writes into `memo`.
+    SerialChoicePanel(Session& session, const QString& goods, const QString& warehouse, QPlainTextEdit* memo,
+        SerialChoice::Listing listing = SerialChoice::Listing::InStock, QWidget* parent = nullptr);
+
+    SerialChoice& logic() { return logic_; }
+
+    QToolButton* btnSele = nullptr; // the arrow
+    QLineEdit* tkey = nullptr;
+    DataGrid* gridCh = nullptr;
+
+    // The arrow: the ticked serials of the list as searched go into the memo.
+    void btnSeleClick();
+    // The search box's text: cleaned, and upper-cased when `upper` is set.
+    void search(const QString& text);
+    void setUpperCaseKey(bool on) { upper_ = on; }
+
+signals:
+    // A serial of the list was ticked or unticked by the operator.
+    void tickChanged();
+
+private:
+    SerialChoice logic_;
+    QPlainTextEdit* memo_;
+    FilterGroup filter_;
+    bool upper_ = false;
+};
+
+} // namespace kav

@@ -1,0 +1,149 @@
+#include "docui/docframe_line_editor.h"
+#include "docui/serial_choice_panel.h"
+#include "forms_test.h"
+#include "posting/serial_stock.h"
+#include "purchase/forms/cgth_sele.h"
+#include "sales/forms/sales_columns.h"
+#include "sales/forms/spxs.h"
+#include "sales/spdd.h"
+#include "sales/spxs.h"
+#include "stock/forms/bmth.h"
+#include "widgets/data_grid.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// Goods 30010001 with three serials in stock in warehouse 100001 (and one
+// sold), a second warehouse holding another one.
+class SerialChoiceFormTest : public kavtest::FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_sj,g_lsj,g_kc,g_cgpl,g_xspl,g_jy,"
+                      "dw_name,g_sptm,gc_sn) values ('30010001',?,'SJ',1,1,1,35,35,10,0,0,0,?,'6930010001','')",
+            { QString::fromUtf8("华为手机"), QString::fromUtf8("台") });
+        set.db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('30010001','100001',10,1)");
+        kav::addXlhIn(set.session(), "30010001", "100001", "SN001,SN002,SN103,SN900", "2026-03-01");
+        kav::setXlhSl(set.session(), "30010001", "100001", "SN900", false, "2026-03-02");
+        kav::addXlhIn(set.session(), "30010001", "100002", "SN777", "2026-03-01");
+        set.db().exec("update qmv_tkc set t_sele=1");
+    }
+
+    static void tick(kav::DataGrid* g, int row)
+    {
+        const int col = g->model()->columnOf("t_sele");
+        g->model()->setData(g->model()->index(row, col), Qt::Checked, Qt::CheckStateRole);
+        QApplication::processEvents(); // the list is read again after a tick
+    }
+    QString ticks()
+    {
+        return set.db().value("select group_concat(t_xlh,',') from (select t_xlh from qmv_tkc where t_sele<>0 "
+                              "order by id)");
+    }
+    kav::LineEditorTarget target(kav::LineEditMode mode = kav::LineEditMode::New)
+    {
+        return { mode, "30010001", 0, "XS-test", QDate::currentDate().toString("yyyy-MM-dd"), "100001", "100001" };
+    }
+};
+
+TEST_F(SerialChoiceFormTest, TheSalesEditorMovesTickedSerialsIntoTheMemo)
+{
+    kav::DocLineEditorDialog d(set.session(), kav::salesBillKind(), target(), "x", nullptr, &prompt);
+    kav::SalesColumnRules r;
+    r.sale = true;
+    r.p = "ls_";
+    kav::configureSalesEditor(d, r, QString::fromUtf8("参考售价："), false, kav::SalesSerialPage::Choice);
+    ASSERT_NE(d.serialChoice, nullptr);
+    // Opened on the serial page, the goods' ticks in this warehouse cleared.
+    EXPECT_EQ(d.pages->currentWidget(), d.serialPage);
+    EXPECT_EQ(d.pages->tabText(d.pages->currentIndex()), QString::fromUtf8("串号信息"));
+    EXPECT_EQ(d.pages->tabText(0), QString::fromUtf8("客户消费该商品记录"));
+    EXPECT_EQ(ticks(), "SN777");
+    kav::DataGrid* g = d.serialChoice->gridCh;
+    ASSERT_EQ(g->rowCount(), 3);
+
+    // Ticks are stored; the search narrows what the arrow takes.
+    tick(g, 0);
+    tick(g, 2);
+    EXPECT_EQ(ticks(), "SN001,SN103,SN777");
+    d.serialChoice->tkey->setText(" 10 ");
+    EXPECT_EQ(g->rowCount(), 1);
+    d.serialChoice->btnSele->click();
+    EXPECT_EQ(d.txlh->toPlainText(), "SN103");
+    EXPECT_EQ(ticks(), "SN001,SN777");
+    EXPECT_EQ(d.tsl->text().toDouble(), 1.0);
+    // The rest of the list: SN001 joins as a second line, the quantity follows.
+    d.serialChoice->tkey->clear();
+    EXPECT_EQ(g->rowCount(), 3);
+    tick(g, 2);
+    d.serialChoice->btnSele->click();
+    EXPECT_EQ(d.txlh->toPlainText(), "SN103\nSN001");
+    EXPECT_EQ(d.tsl->text().toDouble(), 2.0);
+    EXPECT_EQ(ticks(), "SN777");
+    // The search box refuses the characters search boxes refuse.
+    QTest::keyClicks(d.serialChoice->tkey, "S%N'");
+    EXPECT_EQ(d.serialChoice->tkey->text(), "SN");
+}
+
+TEST_F(SerialChoiceFormTest, ThePurchaseReturnEditorListsTheSameSerialsFirst)
+{
+    kav::TF_Cgth_Sele d(set.session(), target(), nullptr, &prompt);
+    ASSERT_NE(d.serialChoice, nullptr);
+    EXPECT_EQ(d.pages->indexOf(d.serialPage), 0);
+    EXPECT_EQ(d.pages->currentWidget(), d.serialPage);
+    EXPECT_EQ(d.serialChoice->gridCh->rowCount(), 3);
+}
+
+TEST_F(SerialChoiceFormTest, TheOrderEditorHasNoSerialPageAndShowsTheQuotesFirst)
+{
+    kav::SalesColumnRules r;
+    r.sale = true;
+    r.p = "ls_";
+    {
+        kav::DocLineEditorDialog d(set.session(), kav::salesOrderKind(), target(), "x", nullptr, &prompt);
+        kav::configureSalesEditor(d, r, QString::fromUtf8("参考售价："), false, kav::SalesSerialPage::None);
+        EXPECT_EQ(d.pages->indexOf(d.serialPage), -1);
+        EXPECT_EQ(d.pages->currentWidget(), d.gridHistory);
+    }
+    set.db().exec("insert into qmv_khbj (kh_sn,g_sn,kb_bj,kb_bjrq,u_sn,kb_note) values "
+                  "('100001','30010001',33,'2026-03-01','100001','')");
+    kav::DocLineEditorDialog d(set.session(), kav::salesOrderKind(), target(), "x", nullptr, &prompt);
+    kav::configureSalesEditor(d, r, QString::fromUtf8("参考售价："), false, kav::SalesSerialPage::None);
+    ASSERT_NE(d.gridQuotes, nullptr);
+    EXPECT_EQ(d.pages->currentWidget(), d.gridQuotes);
+    EXPECT_EQ(d.pages->tabText(d.pages->currentIndex()), QString::fromUtf8("报价记录"));
+    EXPECT_EQ(d.pages->indexOf(d.serialPage), -1);
+}
+
+TEST_F(SerialChoiceFormTest, TheDepartmentReturnEditorListsSerialsGoneOut)
+{
+    set.db().exec(
+        "insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_hhsl,ly_dj,ly_zje,dw_name,g_zhxs,a_name,ly_flag) values "
+        "('LY-test','30010001',5,1,1,5,?,1,'admin',1)",
+        { QString::fromUtf8("台") });
+    const qint64 line = set.db().value("select id from qmv_bmlysp where gl_djh='LY-test'").toLongLong();
+    kav::TF_Bmth_Sele d(set.session(), kav::ReturnLineEditor::Mode::StageAdd, line, "100001",
+        QDate::currentDate().toString("yyyy-MM-dd"), nullptr, &prompt);
+    ASSERT_NE(d.serialChoice, nullptr);
+    kav::DataGrid* g = d.serialChoice->gridCh;
+    ASSERT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->text(0, "t_xlh"), "SN900");
+    // A tick stands for one unit; moving it in leaves the quantity alone.
+    tick(g, 0);
+    EXPECT_EQ(d.tsl->text(), "1");
+    d.tsl->setText("3");
+    d.serialChoice->tkey->setText("sn9");
+    EXPECT_EQ(g->rowCount(), 1);
+    d.serialChoice->btnSele->click();
+    EXPECT_EQ(d.txlh->toPlainText(), "SN900");
+    EXPECT_EQ(d.tsl->text(), "3");
+}
+
+} // namespace
