@@ -319,6 +319,8 @@ struct DocKind {
     // of them contains the text (requisitions: number and note), else when one does.
     QStringList pendingKeyColumns;
     bool pendingKeyInAll = false;
+    // The pending list in the order of the numbers; false: by date, number and id.
+    bool pendingByNumber = false;
     QString docViewExtraSelect;
     QStringList docViewKeyColumns;
     // Columns beyond the ledger row's that the detail view selects (alias a),

@@ -792,7 +792,10 @@ SqlQuery DocumentService::pendingQuery(const PendingFilter& f) const
                .arg(keyTests.join(k_.pendingKeyInAll ? QStringLiteral(" and ") : QStringLiteral(" or ")));
     sql += warehouseScope(QStringLiteral("a"), params);
     const QString dir = f.descending ? QStringLiteral(" desc") : QString();
-    sql += QStringLiteral(" order by a.%1%2,a.gl_djh%2,a.id%2").arg(k_.dateCol, dir);
+    if (k_.pendingByNumber)
+        sql += QStringLiteral(" order by a.gl_djh%1,a.id%1").arg(dir);
+    else
+        sql += QStringLiteral(" order by a.%1%2,a.gl_djh%2,a.id%2").arg(k_.dateCol, dir);
     return { sql, params };
 }
 
