@@ -107,6 +107,11 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     tcbj->setValidator(new QDoubleValidator(tcbj));
     tcbj->setAlignment(Qt::AlignRight);
     edits->addWidget(tcbj, 4, 1);
+    number(QStringLiteral("零售价："), tlsj, 4, 2);
+    tlsj->setReadOnly(true);
+    lzhj = new QLabel(this);
+    beside(QStringLiteral("折后价："), lzhj, 5, 0);
+    edits->addWidget(lzhj, 5, 1);
 
     pages = new QTabWidget(this);
     gridHistory = new DataGrid(session_.db(), pages);
@@ -200,6 +205,8 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     }
     lcbj->setVisible(logic_->costShown());
     tcbj->setVisible(logic_->costShown());
+    // Retail price and price after discount: only kinds that show them (sales).
+    showRetailAndDiscounted(false, false);
     show();
 
     connect(tsl, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -253,6 +260,17 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
 }
 
 DocLineEditorDialog::~DocLineEditorDialog() = default;
+
+void DocLineEditorDialog::showRetailAndDiscounted(bool retail, bool discounted)
+{
+    for (QWidget* w : { static_cast<QWidget*>(tlsj), static_cast<QWidget*>(lzhj) }) {
+        const bool on = w == tlsj ? retail : discounted;
+        w->setVisible(on);
+        for (QLabel* l : findChildren<QLabel*>())
+            if (l->buddy() == w)
+                l->setVisible(on);
+    }
+}
 
 SerialChoicePanel* DocLineEditorDialog::addSerialChoice(SerialChoice::Listing listing)
 {
@@ -338,6 +356,7 @@ void DocLineEditorDialog::show(QLineEdit* except)
     put(ttax, fixed(f.tax, 4));
     put(ttaxdj, fixed(f.taxPrice, p));
     put(tzje, fixed(f.total, session_.settings.totalDecimals()));
+    lzhj->setText(QString::number(f.discount * f.price, 'g', 12));
     showing_ = false;
 }
 
