@@ -11,6 +11,7 @@
 #include "widgets/data_grid.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
