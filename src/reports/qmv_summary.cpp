@@ -169,19 +169,29 @@ void QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
     addSearch(rows, kLedgerKeyFields, cleanSearchKey(filter.key), filter.exact);
     QHash<QByteArray, qsizetype> index;
     std::vector<MoveSums> sums;
-    QByteArray key;
+    std::vector<char> key;
     db.each(rows.sql, rows.params, [&](const RowView& r) {
         const double sl = r.number(3), je = r.number(4), zcb = r.number(5);
         const int sign = (sl > 0) - (sl < 0);
         // Codes are grouped as stored; the statement below groups them again
-        // without letter case, as the columns compare.
+        // without letter case, as the columns compare. The key is built in
+        // place, without a text per row.
         key.clear();
-        key.append(r.isNull(0) ? QByteArrayView("\x01") : r.bytes(0)).append('\x1f');
-        key.append(r.isNull(1) ? QByteArrayView("\x01") : r.bytes(1)).append('\x1f');
-        key.append(r.bytes(2).toByteArray().toLower()).append('\x1f').append(char('1' + sign));
-        auto it = index.constFind(key);
+        for (int c : { 0, 1 }) {
+            const QByteArrayView code = r.bytes(c);
+            if (code.isEmpty() && r.isNull(c))
+                key.push_back('\x01');
+            key.insert(key.end(), code.begin(), code.end());
+            key.push_back('\x1f');
+        }
+        for (char ch : r.bytes(2))
+            key.push_back(ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch);
+        key.push_back('\x1f');
+        key.push_back(char('1' + sign));
+        const QByteArray k = QByteArray::fromRawData(key.data(), qsizetype(key.size()));
+        auto it = index.constFind(k);
         if (it == index.constEnd()) {
-            it = index.insert(key, qsizetype(sums.size()));
+            it = index.insert(QByteArray(key.data(), qsizetype(key.size())), qsizetype(sums.size()));
             sums.push_back({ storedText(r, 0), storedText(r, 1), r.text(2).toLower(), sign });
         }
         MoveSums& m = sums[size_t(*it)];
