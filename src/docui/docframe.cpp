@@ -261,6 +261,8 @@ void DocFrameForm::initTab()
         dateGuard_ = false;
     }
     jsn->setText(service_->newNumber(docDate()));
+    if (kind_->resetDropsDraft)
+        service_->discardDraft(djh());
     session_.dlg.callerMode.clear();
     session_.dlg.openMode.clear();
     lastDjDate_ = docDate();

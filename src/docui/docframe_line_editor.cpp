@@ -107,11 +107,12 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     tcbj->setValidator(new QDoubleValidator(tcbj));
     tcbj->setAlignment(Qt::AlignRight);
     edits->addWidget(tcbj, 4, 1);
-    number(QStringLiteral("零售价："), tlsj, 4, 2);
-    tlsj->setReadOnly(true);
+    number(QStringLiteral("售价："), tgsj, 4, 2);
     lzhj = new QLabel(this);
     beside(QStringLiteral("折后价："), lzhj, 5, 0);
     edits->addWidget(lzhj, 5, 1);
+    number(QStringLiteral("零售价："), tlsj, 5, 2);
+    tlsj->setReadOnly(true);
 
     pages = new QTabWidget(this);
     gridHistory = new DataGrid(session_.db(), pages);
@@ -139,10 +140,16 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     sl->addWidget(serialHints_[0]);
     sl->addLayout(serialRow_, 1);
     sl->addWidget(serialHints_[1]);
+    const bool sales = kind.lines.historyOfSales;
     pages->addTab(gridHistory, QStringLiteral("该商品进货记录"));
-    pages->addTab(serialPage, QStringLiteral("输入商品序列号"));
+    pages->addTab(serialPage, sales ? QStringLiteral("串号信息") : QStringLiteral("输入商品序列号"));
+    if (sales)
+        showSalesHistory(QStringLiteral("ls_"));
     pages->setCurrentIndex(1);
     addKindPages(kind);
+    // Beside a sales history the serial numbers come first.
+    if (sales)
+        pages->setCurrentWidget(serialPage);
     if (kind.lines.historyCopies) {
         const DocLineColumns& hc = kind.history().line;
         connect(
@@ -205,6 +212,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     }
     lcbj->setVisible(logic_->costShown());
     tcbj->setVisible(logic_->costShown());
+    tgsj->setVisible(logic_->saleKept());
     // Retail price and price after discount: only kinds that show them (sales).
     showRetailAndDiscounted(false, false);
     show();
@@ -238,6 +246,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
         show(tcbj);
     });
     connect(tnote, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->noteChanged(t); });
+    connect(tgsj, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->salePriceChanged(t.toDouble()); });
     connect(comDw, &QComboBox::activated, this, [this](int) {
         logic_->unitChanged(comDw->currentText());
         dwname->setText(comDw->currentText());
@@ -325,6 +334,22 @@ void DocLineEditorDialog::addKindPages(const DocKind& kind)
     }
 }
 
+void DocLineEditorDialog::showSalesHistory(const QString& p)
+{
+    const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
+    const bool sale = session_.settings.canSeeXsj;
+    GridColumn sold(p + QStringLiteral("sl"), QStringLiteral("数量"), 80);
+    sold.formatted(cellFormat(setSlColFormat(session_.settings.numberFormat()))).sum().footerFormat
+        = cellFormat(setSlSumFormat(session_.settings.numberFormat()));
+    gridHistory->setColumns({ GridColumn(p + QStringLiteral("xsrq"), QStringLiteral("销售日期"), 130),
+        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130),
+        GridColumn(p + QStringLiteral("dj"), QStringLiteral("销售单价"), 90).formatted(amount).allow(sale), sold,
+        GridColumn(p + QStringLiteral("zje"), QStringLiteral("总金额"), 90).formatted(amount).allow(sale) });
+    const SqlQuery h = logic_->historyQuery();
+    gridHistory->setQuery(h.sql, h.params);
+    pages->setTabText(pages->indexOf(gridHistory), QStringLiteral("客户消费该商品记录"));
+}
+
 void DocLineEditorDialog::takeFromRow(DataGrid* grid, const QString& priceCol, const QString& qtyCol)
 {
     if (grid->rowCount() == 0)
@@ -356,6 +381,7 @@ void DocLineEditorDialog::show(QLineEdit* except)
     put(ttax, fixed(f.tax, 4));
     put(ttaxdj, fixed(f.taxPrice, p));
     put(tzje, fixed(f.total, session_.settings.totalDecimals()));
+    put(tgsj, fixed(f.salePrice, p));
     lzhj->setText(QString::number(f.discount * f.price, 'g', 12));
     showing_ = false;
 }

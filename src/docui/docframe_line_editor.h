@@ -54,6 +54,7 @@ public:
     QLabel* lzhj = nullptr; // 折后价: the price after discount
     QLabel* lcbj = nullptr;
     QLineEdit* tcbj = nullptr; // 基本单位成本价, only when the kind lets the cost change
+    QLineEdit* tgsj = nullptr; // 售价 beside the price, only when the line keeps one
     QPlainTextEdit* txlh = nullptr;
     QTabWidget* pages = nullptr;
     QWidget* serialPage = nullptr; // the memo, and the list of serials when added
@@ -64,6 +65,10 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* btnPic = nullptr;
+
+    // The history page as the goods' sales lines (<p>xsrq, gl_djh, <p>dj,
+    // <p>sl, <p>zje of the history query) under "客户消费该商品记录".
+    void showSalesHistory(const QString& p);
 
     void btnOKClick();
     void btnPicClick();

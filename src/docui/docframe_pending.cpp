@@ -251,7 +251,7 @@ void DocFrameForm::approveSelectedClick()
     if (cxGrid2View->rowCount() == 0)
         return;
     const QString doc = pendingDjh();
-    serviceOf(doc).approveSelected(*prompt_, doc);
+    serviceOf(doc).approveSelected(*prompt_, doc, cxGrid2View->currentText(pendingDateColumn()));
     btnSearch2Click();
 }
 
@@ -266,10 +266,10 @@ void DocFrameForm::btn_CheckClick()
         dates << all.text(i, pendingDateColumn());
     }
     // Each listed document by its own kind's approval.
-    if (!prompt_->ask(DocumentService::kAskApproveAll))
+    if (!prompt_->ask(DocumentService::askApproveAllOf(*kind_)))
         return;
-    for (int i = 0; i < numbers.size(); ++i)
-        serviceOf(numbers[i]).approveListed(*prompt_, numbers[i], dates[i]);
+    DocumentService::approveEach(
+        session_, *prompt_, numbers, dates, [this](const QString& n) -> const DocKind& { return kindOf(n); });
     btnSearch2Click();
 }
 

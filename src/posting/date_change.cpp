@@ -27,13 +27,16 @@ struct MovableKind {
     const char* lines;
     const char* dateCol;
     const char* noteCol;
+    // The new date is stored without the time of day (a stocktake's count
+    // stands for the whole day).
+    bool dayOnly = false;
 };
 
 const MovableKind kPlainMoves[] = {
     { "DB", "qmv_kcdbd", "qmv_dbsp", "db_dbrq", "db_note" },
     { "BS", "qmv_bsd", "qmv_bssp", "bs_bsrq", "bs_note" },
     { "BY", "qmv_byd", "qmv_bysp", "by_byrq", "by_note" },
-    { "PD", "qmv_kcpd", "qmv_kcpdsp", "pd_rq", "pd_note" },
+    { "PD", "qmv_kcpd", "qmv_kcpdsp", "pd_rq", "pd_note", true },
 };
 
 const MovableKind kLyMoves[] = {
@@ -145,7 +148,7 @@ QString moveStockDocument(
     const MovableKind* k = findKind(kPlainMoves, oldNumber.left(2));
     if (!k)
         throw std::invalid_argument("moveStockDocument: not a movable number " + oldNumber.toStdString());
-    const QString dateText = day + QLatin1Char(' ') + nowHm();
+    const QString dateText = k->dayOnly ? day : day + QLatin1Char(' ') + nowHm();
     Transaction tx(session.db());
     const QString moved = renameDocument(session, *k, oldNumber, newNumber, dateText, true,
         QStringLiteral("%1=?,%2=?").arg(QLatin1String(k->dateCol), QLatin1String(k->noteCol)),

@@ -112,6 +112,9 @@ struct LinePlace {
     // The base-unit cost typed in the line editor's cost box; unset: the cost
     // at the date in the warehouse.
     std::optional<double> baseCost = {};
+    // The sale price typed in the line editor's sale-price box (rounded), for
+    // kinds that keep one beside the price; unset: the preset one.
+    std::optional<double> salePrice = {};
 };
 
 // The document a hook works for, as the window shows it: nothing is read
@@ -199,6 +202,9 @@ struct DocKind {
     // Line column of the cost per base unit (the line editor's cost box); empty
     // when the kind keeps none.
     QString lineBaseCost;
+    // Line and staging columns of a sale price kept beside the price (the line
+    // editor's sale-price box, proposed by lines.salePrice); empty when none.
+    QString lineSalePrice, stagedSalePrice;
 
     PartyKind party = PartyKind::None;
     int warehouses = 1;
@@ -222,6 +228,7 @@ struct DocKind {
     QString deleteLogText; // followed by the number
     QString lastLineLogText; // followed by the number
     QString askApproveOne; // "单据审核"; empty: the shared question
+    QString askApproveAll; // "审核全部"; empty: the shared question
     QString onlyDocViewUnapprove; // "取消审核" outside the document view; empty: the shared text
     QString barcodeNotFound; // a scanned code that stands for no goods
     QString qtyRefusedText; // the line editor's refusal of a quantity of 0 or less
@@ -269,6 +276,10 @@ struct DocKind {
     bool stageWithTax = false;
     // Stock check at save (getKcbzMsg with the kind's code).
     bool stockCheckAtSave = false;
+    // The picker's staging table: qmv_tempspxf2 keeps a staged row's unit,
+    // barcode and base quantity; qmv_tempspxf (kinds whose lines are in base
+    // units, without a unit of their own) has no columns for them.
+    QString stagingTable = QStringLiteral("qmv_tempspxf2");
     // Staging columns a staged row hands to its line beside the common ones
     // (line column, staging expression; the same name twice copies a column).
     QList<QPair<QString, QString>> stagedCopy;
@@ -276,6 +287,18 @@ struct DocKind {
     // lists the receipts); nullptr: this kind.
     const DocKind* historyKind = nullptr;
     const DocKind& history() const { return historyKind ? *historyKind : *this; }
+
+    // Approval from the pending tab. The date check (checkDjRq with the
+    // stored date) runs before each document of "审核全部" when
+    // `approveChecksDate`, and before the one selected document when
+    // `approveOneChecksDate` too. With `approveAllCollects` the refusals of
+    // "审核全部" are gathered and shown together after the walk.
+    bool approveChecksDate = true;
+    bool approveOneChecksDate = false;
+    bool approveAllCollects = false;
+    // A reset of the entry tab drops the operator's left-over lines under the
+    // fresh number, so a new document never starts with them.
+    bool resetDropsDraft = false;
 
     // Dates of a fresh start. Returns date every new draft today and open
     // their query range on the first day of the previous month; the other
@@ -296,6 +319,8 @@ struct DocKind {
     // of them contains the text (requisitions: number and note), else when one does.
     QStringList pendingKeyColumns;
     bool pendingKeyInAll = false;
+    // The pending list in the order of the numbers; false: by date, number and id.
+    bool pendingByNumber = false;
     QString docViewExtraSelect;
     QStringList docViewKeyColumns;
     // Columns beyond the ledger row's that the detail view selects (alias a),
@@ -322,6 +347,8 @@ struct DocKind {
         std::function<StepResult(Session&, const DocHeaderInput&)> afterHeader;
         // Approval and un-approval of one document.
         std::function<ApproveResult(Session&, Prompt&, const QString& djh)> approve;
+        // The approval right after the save when approving on save; unset: `approve`.
+        std::function<ApproveResult(Session&, Prompt&, const QString& djh)> approveAtSave;
         std::function<UnapproveResult(Session&, Prompt&, const QString& djh, const UnapproveOptions&)> unapprove;
         // Amounts of a pending document after its lines changed (updateCheckShdjYfje).
         std::function<void(Session&, const QString& djh)> pendingTotals;
@@ -375,6 +402,13 @@ struct DocKind {
         // A double click on a history row takes its price and quantity into
         // the editor (on a quote row, its price).
         bool historyCopies = false;
+        // The history page lists sales lines (ls_xsrq, gl_djh, ls_dj, ls_sl,
+        // ls_zje) as "客户消费该商品记录", with sale prices by their right; the
+        // serial page then reads "串号信息".
+        bool historyOfSales = false;
+        // The sale price proposed for a goods item in a unit (empty: the base
+        // unit) of kinds that keep one beside the price (lineSalePrice).
+        std::function<double(Session&, const QString& goods, const QString& unit)> salePrice;
     } lines;
 
     // The goods picker.

@@ -227,11 +227,13 @@ bool DocumentService::confirmFutureDate(Prompt& prompt, const QString& date, con
 SqlQuery DocumentService::draftLinesQuery(const QString& djh) const
 {
     const DocLineColumns& c = k_.line;
+    // Line tables without a unit of their own show the goods' base unit.
     return { QStringLiteral("select b.*,a.g_name,a.g_jm,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,a.hj_name,"
-                            "b.%2*%3 as dj from qmv_goods a,%1 b where a.g_sn=b.g_sn and b.gl_djh=? and b.a_name=? "
+                            "b.%2*%3 as dj%4 from qmv_goods a,%1 b where a.g_sn=b.g_sn and b.gl_djh=? and b.a_name=? "
                             "order by b.id")
                  .arg(k_.lineTable, c.price,
-                     c.discount.isEmpty() ? QStringLiteral("1") : QStringLiteral("b.") + c.discount),
+                     c.discount.isEmpty() ? QStringLiteral("1") : QStringLiteral("b.") + c.discount,
+                     c.unit.isEmpty() ? QStringLiteral(",a.dw_name") : QString()),
         { djh, op() } };
 }
 
@@ -735,11 +737,11 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
     res.djh = in.djh;
     if (approveNow) {
         res.approvedOnSave = true;
-        const QString ok = checkDjRq(s_, in.djh, in.date);
+        const QString ok = k_.approveChecksDate ? checkDjRq(s_, in.djh, in.date) : QStringLiteral("ok");
         if (ok != QLatin1String("ok"))
             prompt.warn(ok);
         else
-            res.approval = k_.save.approve(s_, prompt, in.djh);
+            res.approval = (k_.save.approveAtSave ? k_.save.approveAtSave : k_.save.approve)(s_, prompt, in.djh);
     }
     return res;
 }
@@ -790,7 +792,10 @@ SqlQuery DocumentService::pendingQuery(const PendingFilter& f) const
                .arg(keyTests.join(k_.pendingKeyInAll ? QStringLiteral(" and ") : QStringLiteral(" or ")));
     sql += warehouseScope(QStringLiteral("a"), params);
     const QString dir = f.descending ? QStringLiteral(" desc") : QString();
-    sql += QStringLiteral(" order by a.%1%2,a.gl_djh%2,a.id%2").arg(k_.dateCol, dir);
+    if (k_.pendingByNumber)
+        sql += QStringLiteral(" order by a.gl_djh%1,a.id%1").arg(dir);
+    else
+        sql += QStringLiteral(" order by a.%1%2,a.gl_djh%2,a.id%2").arg(k_.dateCol, dir);
     return { sql, params };
 }
 
@@ -809,33 +814,80 @@ ApproveResult DocumentService::approve(Prompt& prompt, const QString& djh)
     return k_.save.approve(s_, prompt, djh);
 }
 
-ApproveResult DocumentService::approveSelected(Prompt& prompt, const QString& djh)
+ApproveResult DocumentService::approveSelected(Prompt& prompt, const QString& djh, const QString& date)
 {
     if (djh.isEmpty() || !prompt.ask(k_.askApproveOne.isEmpty() ? kAskApproveOne : k_.askApproveOne))
         return ApproveResult::Declined;
+    if (k_.approveOneChecksDate) {
+        const QString ok = checkDjRq(s_, djh, date);
+        if (ok != QLatin1String("ok")) {
+            prompt.warn(ok);
+            return ApproveResult::Refused;
+        }
+    }
     return approve(prompt, djh);
+}
+
+QString DocumentService::askApproveAllOf(const DocKind& kind)
+{
+    return kind.askApproveAll.isEmpty() ? kAskApproveAll : kind.askApproveAll;
 }
 
 DocumentService::Batch DocumentService::approveAll(Prompt& prompt, const QStringList& numbers, const QStringList& dates)
 {
     Batch b;
-    if (numbers.isEmpty() || !prompt.ask(kAskApproveAll))
+    if (numbers.isEmpty() || !prompt.ask(askApproveAllOf(k_)))
         return b;
-    b.listed = int(numbers.size());
-    for (int i = 0; i < numbers.size(); ++i)
-        if (approveListed(prompt, numbers[i], dates.value(i)))
-            ++b.done;
-    return b;
+    return approveEach(s_, prompt, numbers, dates, [this](const QString&) -> const DocKind& { return k_; });
 }
 
 bool DocumentService::approveListed(Prompt& prompt, const QString& djh, const QString& date)
 {
-    const QString ok = checkDjRq(s_, djh, date);
-    if (ok != QLatin1String("ok")) {
-        prompt.warn(ok);
-        return false;
+    if (k_.approveChecksDate) {
+        const QString ok = checkDjRq(s_, djh, date);
+        if (ok != QLatin1String("ok")) {
+            prompt.warn(ok);
+            return false;
+        }
     }
     return approve(prompt, djh) == ApproveResult::Posted;
+}
+
+namespace {
+
+// Passes questions on and keeps the refusals for one message at the end.
+class GatheringPrompt : public Prompt {
+public:
+    explicit GatheringPrompt(Prompt& to)
+        : to_(to)
+    { }
+    void info(const QString& text) override { to_.info(text); }
+    void warn(const QString& text) override { gathered << text; }
+    bool ask(const QString& text) override { return to_.ask(text); }
+    Answer askYesNoCancel(const QString& text) override { return to_.askYesNoCancel(text); }
+    QStringList gathered;
+
+private:
+    Prompt& to_;
+};
+
+} // namespace
+
+DocumentService::Batch DocumentService::approveEach(Session& session, Prompt& prompt, const QStringList& numbers,
+    const QStringList& dates, const std::function<const DocKind&(const QString&)>& kindOf)
+{
+    Batch b;
+    b.listed = int(numbers.size());
+    GatheringPrompt gathering(prompt);
+    for (int i = 0; i < numbers.size(); ++i) {
+        const DocKind& k = kindOf(numbers[i]);
+        DocumentService service(session, k);
+        if (service.approveListed(k.approveAllCollects ? gathering : prompt, numbers[i], dates.value(i)))
+            ++b.done;
+    }
+    if (!gathering.gathered.isEmpty())
+        prompt.warn(gathering.gathered.join(QStringLiteral("\r\n\r\n")));
+    return b;
 }
 
 bool DocumentService::deletePending(Prompt& prompt, const QString& djh)

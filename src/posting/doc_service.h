@@ -108,8 +108,9 @@ public:
     // Every line of a pending document, every operator's.
     SqlQuery pendingLinesQuery(const QString& djh) const;
     ApproveResult approve(Prompt& prompt, const QString& djh);
-    // "单据审核": asks first.
-    ApproveResult approveSelected(Prompt& prompt, const QString& djh);
+    // "单据审核": asks first; then the date check with the stored date
+    // `date` when the kind checks it for one document.
+    ApproveResult approveSelected(Prompt& prompt, const QString& djh, const QString& date = {});
     struct Batch {
         int listed = 0;
         int done = 0;
@@ -119,6 +120,13 @@ public:
     // One document of "审核全部" (asked already): the date check, then the
     // approval. True when posted.
     bool approveListed(Prompt& prompt, const QString& djh, const QString& date);
+    // "审核全部" over a list whose documents may be of several kinds (`kindOf`
+    // gives each one's), asked already with the list kind's question: each by
+    // its own kind; refusals of kinds that gather them are shown once at the end.
+    static Batch approveEach(Session& session, Prompt& prompt, const QStringList& numbers, const QStringList& dates,
+        const std::function<const DocKind&(const QString&)>& kindOf);
+    // The "审核全部" question of the kind.
+    static QString askApproveAllOf(const DocKind& kind);
     // "删除单据": asks, then deletes header and lines and logs. True when deleted.
     bool deletePending(Prompt& prompt, const QString& djh);
     enum class LineDeleted { No, Line, Document };

@@ -10,13 +10,16 @@
 
 namespace kav {
 
-const QString GoodsPicker::kStagingTable = QStringLiteral("qmv_tempspxf2");
-
-const DocLineColumns& GoodsPicker::stagingColumns()
+DocLineColumns GoodsPicker::stagingColumns(const DocKind& kind)
 {
-    static const DocLineColumns c { QStringLiteral("ts_dj"), QStringLiteral("ts_taxdj"), QStringLiteral("ts_tax"),
+    DocLineColumns c { QStringLiteral("ts_dj"), QStringLiteral("ts_taxdj"), QStringLiteral("ts_tax"),
         QStringLiteral("ts_dzl"), QStringLiteral("ts_sl"), QStringLiteral("ts_zsl"), QStringLiteral("ts_je"),
         QStringLiteral("ts_taxje"), QStringLiteral("ts_zje"), QStringLiteral("ts_note"), QString() };
+    if (kind.stagingTable != QLatin1String("qmv_tempspxf2")) {
+        c.baseQty.clear();
+        c.unit.clear();
+        c.barcode.clear();
+    }
     return c;
 }
 
@@ -107,15 +110,29 @@ FilterGroup GoodsPicker::search(const QString& key)
 
 SqlQuery GoodsPicker::stagingQuery() const
 {
-    return { QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,a.ts_dj*a.ts_dzl as g_sj from qmv_tempspxf2 a,"
-                            "qmv_goods b where a.g_sn=b.g_sn and a.a_name=? and a.ts_dzl>0 order by a.id desc"),
+    // A staging table without a unit of its own shows the goods' base unit.
+    const QString unit = stagingColumns(k_).unit.isEmpty() ? QStringLiteral(",b.dw_name") : QString();
+    return { QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name%2,a.ts_dj*a.ts_dzl as g_sj from %1 a,"
+                            "qmv_goods b where a.g_sn=b.g_sn and a.a_name=?%3 order by a.id desc")
+                 .arg(k_.stagingTable, unit, stagedOnly()),
         { op() } };
+}
+
+QString GoodsPicker::stagedOnly() const
+{
+    // Rows of kinds with discounts count when discounted above 0; other kinds
+    // keep their own values in ts_dzl (a stocktake's cost, which may be 0).
+    return k_.line.discount.isEmpty() ? QString() : QStringLiteral(" and a.ts_dzl>0");
 }
 
 int GoodsPicker::stagedCount() const
 {
     return s_.db()
-        .value(QStringLiteral("select count(*) from qmv_tempspxf2 where a_name=? and ts_dzl>0"), { op() })
+        .value(
+            // As listed: rows of goods, not the blank print rows qmv_tempspxf may hold.
+            QStringLiteral("select count(*) from %1 a join qmv_goods b on a.g_sn=b.g_sn where a.a_name=?%2")
+                .arg(k_.stagingTable, stagedOnly()),
+            { op() })
         .toInt();
 }
 
@@ -129,7 +146,8 @@ void GoodsPicker::clearStaging()
 bool GoodsPicker::isDuplicate(const QString& goods, const PickerTarget& t) const
 {
     Db& db = s_.db();
-    if (!db.value(QStringLiteral("select id from qmv_tempspxf2 where a_name=? and g_sn=? limit 1"), { op(), goods })
+    if (!db.value(QStringLiteral("select id from %1 where a_name=? and g_sn=? limit 1").arg(k_.stagingTable),
+               { op(), goods })
              .isEmpty())
         return true;
     return !db.value(QStringLiteral("select id from %1 where g_sn=? and gl_djh=? limit 1").arg(k_.lineTable),
@@ -180,6 +198,14 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
         marks << QStringLiteral("?");
     Params params { goods, price, qty, amount, total, discount, op(), tax, roundTo((1 + rate) * price, a), taxAmount,
         qty, g.text(0, "dw_name"), g.text(0, "g_sptm"), QString(), serials, serials };
+    if (stagingColumns(k_).unit.isEmpty()) {
+        // A staging table without unit, barcode and base quantity.
+        for (const char* gone : { "g_sptm", "dw_name", "ts_zsl" }) {
+            const qsizetype i = names.indexOf(QLatin1String(gone));
+            names.removeAt(i);
+            params.erase(params.begin() + i);
+        }
+    }
     if (k_.lines.ownColumns) {
         LinePlace place;
         place.goods = goods;
@@ -198,7 +224,9 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
             params.push_back(e.second);
         }
     }
-    db.exec(QStringLiteral("insert into qmv_tempspxf2 (%1) values (%2)").arg(names.join(','), marks.join(',')), params);
+    marks = marks.mid(0, names.size());
+    db.exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(k_.stagingTable, names.join(','), marks.join(',')),
+        params);
 }
 
 bool GoodsPicker::stageOne(Prompt& prompt, const QString& goods, double qty, const PickerTarget& t)
@@ -270,7 +298,7 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
     if (goods.size() == 1) {
         if (!k_.oncePerGoods.isEmpty()) {
             if (!s_.db()
-                     .value(QStringLiteral("select g_sn from qmv_tempspxf2 where g_sn=? and a_name=?"),
+                     .value(QStringLiteral("select g_sn from %1 where g_sn=? and a_name=?").arg(k_.stagingTable),
                          { goods.first(), op() })
                      .isEmpty()) {
                 prompt.warn(k_.oncePerGoods);
@@ -311,7 +339,7 @@ int GoodsPicker::addAtOnce(Prompt& prompt, const QString& goods, double defaultQ
 
 bool GoodsPicker::editStaged(qint64 id, const QString& field, const QString& value)
 {
-    return editLineCell(s_, kStagingTable, stagingColumns(), nullptr, id, field, value, k_.linesCarrySerials);
+    return editLineCell(s_, k_.stagingTable, stagingColumns(k_), nullptr, id, field, value, k_.linesCarrySerials);
 }
 
 bool GoodsPicker::deleteStaged(Prompt& prompt, qint64 id)
@@ -319,7 +347,7 @@ bool GoodsPicker::deleteStaged(Prompt& prompt, qint64 id)
     if (!prompt.ask(DocumentService::kAskDeleteLine))
         return false;
     Transaction tx(s_.db());
-    s_.db().exec(QStringLiteral("delete from qmv_tempspxf2 where id=? and a_name=?"), { id, op() });
+    s_.db().exec(QStringLiteral("delete from %1 where id=? and a_name=?").arg(k_.stagingTable), { id, op() });
     tx.commit();
     return true;
 }
@@ -336,11 +364,12 @@ QString GoodsPicker::confirm(const PickerTarget& t)
 {
     Db& db = s_.db();
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from qmv_tempspxf2 where a_name=? and (g_sn is null or g_sn='')"), { op() });
+    db.exec(
+        QStringLiteral("delete from %1 where a_name=? and (g_sn is null or g_sn='')").arg(k_.stagingTable), { op() });
     DocumentService service(s_, k_);
     const QString n = t.pending ? t.djh : service.takeOwnNumber(t.djh, t.date);
     const DocLineColumns& to = k_.line;
-    const DocLineColumns& from = stagingColumns();
+    const DocLineColumns from = stagingColumns(k_);
     QStringList names { QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
         QStringLiteral("g_xlh") };
     const QString serials = k_.linesCarrySerials ? QStringLiteral("g_xlh") : QStringLiteral("''");
@@ -359,8 +388,8 @@ QString GoodsPicker::confirm(const PickerTarget& t)
         { to.amount, from.amount }, { to.taxAmount, from.taxAmount }, { to.total, from.total }, { to.note, from.note },
         { to.unit, from.unit }, { to.barcode, from.barcode } };
     for (const auto& pr : pairs) {
-        if (pr.first.isEmpty() || names.contains(pr.first))
-            continue; // a column the line table lacks, or one the kind copies itself
+        if (pr.first.isEmpty() || pr.second.isEmpty() || names.contains(pr.first))
+            continue; // a column the line or staging table lacks, or one the kind copies itself
         names << pr.first;
         values << pr.second;
     }
@@ -379,8 +408,8 @@ QString GoodsPicker::confirm(const PickerTarget& t)
         only = QStringLiteral(" and g_sn not in (select g_sn from %1 where gl_djh=?)").arg(k_.lineTable);
         params.push_back(n);
     }
-    db.exec(QStringLiteral("insert into %1 (%2) select %3 from qmv_tempspxf2 where a_name=?%4 order by id")
-                .arg(k_.lineTable, names.join(','), values.join(','), only),
+    db.exec(QStringLiteral("insert into %1 (%2) select %3 from %4 where a_name=?%5 order by id")
+                .arg(k_.lineTable, names.join(','), values.join(','), k_.stagingTable, only),
         params);
     if (t.pending)
         service.pendingTotals(n);

@@ -25,7 +25,7 @@ struct PickerTarget {
 };
 
 // The headless goods picker of every document kind: goods lists in three
-// shapes, the operator's staging rows (qmv_tempspxf2), the add actions with
+// shapes, the operator's staging rows (the kind's staging table), the add actions with
 // their limits and per-action answers, in-place edits and the copy into the
 // document's line table.
 class GoodsPicker {
@@ -76,15 +76,17 @@ public:
     // document's amounts are recomputed.
     QString confirm(const PickerTarget& t);
 
-    // The staging table as line columns.
-    static const DocLineColumns& stagingColumns();
-    static const QString kStagingTable;
+    // The kind's staging table as line columns (without unit, barcode and
+    // base quantity in a staging table that has none).
+    static DocLineColumns stagingColumns(const DocKind& kind);
 
 private:
     // One goods item of a batch: duplicate answer, then the staging row.
     bool stageOne(Prompt& prompt, const QString& goods, double qty, const PickerTarget& t);
     void stageGoods(const QString& goods, double qty, const PickerTarget& t, const QString& serials = {});
     QString op() const;
+    // The condition on the staged rows the list and the count show.
+    QString stagedOnly() const;
 
     Session& s_;
     const DocKind& k_;

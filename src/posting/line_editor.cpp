@@ -66,12 +66,14 @@ void LineEditor::load()
     if (costShown_)
         f_.baseCost = roundTo(getCbjAt(s_, target_.goods, target_.warehouse, target_.date), priceDecimals());
     f_.price = proposed(QString());
+    if (saleKept())
+        f_.salePrice = k_.lines.salePrice(s_, target_.goods, QString());
     f_.discount = 1;
     f_.serials.clear();
     f_.unit = goods_.unit;
 
-    const DocLineColumns& c = (target_.mode == LineEditMode::StageModi) ? GoodsPicker::stagingColumns() : k_.line;
-    const QString table = (target_.mode == LineEditMode::StageModi) ? GoodsPicker::kStagingTable : k_.lineTable;
+    const DocLineColumns c = (target_.mode == LineEditMode::StageModi) ? GoodsPicker::stagingColumns(k_) : k_.line;
+    const QString table = (target_.mode == LineEditMode::StageModi) ? k_.stagingTable : k_.lineTable;
     switch (target_.mode) {
     case LineEditMode::Draft:
     case LineEditMode::PendingModi:
@@ -90,6 +92,9 @@ void LineEditor::load()
             if (costShown_)
                 f_.baseCost = r.number(
                     0, target_.mode == LineEditMode::StageModi ? QStringLiteral("ts_cbj2") : k_.lineBaseCost);
+            if (saleKept())
+                f_.salePrice
+                    = r.number(0, target_.mode == LineEditMode::StageModi ? k_.stagedSalePrice : k_.lineSalePrice);
         }
         break;
     }
@@ -165,6 +170,8 @@ LinePlace LineEditor::place(double qty) const
     p.price = roundTo(f_.price, priceDecimals());
     if (costShown_)
         p.baseCost = f_.baseCost;
+    if (saleKept())
+        p.salePrice = roundTo(f_.salePrice, priceDecimals());
     return p;
 }
 
@@ -243,6 +250,8 @@ void LineEditor::totalTyped(double t)
 void LineEditor::unitChanged(const QString& unit)
 {
     f_.unit = unit;
+    if (saleKept())
+        f_.salePrice = k_.lines.salePrice(s_, target_.goods, unit);
     const double r = proposed(unit);
     taxPriceTyped_ = true;
     f_.price = r;
@@ -358,7 +367,7 @@ bool LineEditor::confirm(Prompt& prompt)
             params.push_back(col.second);
         }
         QString sql = QStringLiteral("update %1 set %2").arg(table, sets.join(','));
-        const QString serials2 = table == GoodsPicker::kStagingTable ? QStringLiteral("g_xlh2") : k_.serials2Col;
+        const QString serials2 = table == k_.stagingTable ? QStringLiteral("g_xlh2") : k_.serials2Col;
         if (!serials2.isEmpty()) {
             sql += QStringLiteral(",%1=?").arg(serials2);
             params.push_back(v.serials2);
@@ -391,16 +400,17 @@ bool LineEditor::confirm(Prompt& prompt)
         service.pendingTotals(target_.djh);
         break;
     case LineEditMode::StageAdd: {
-        const DocLineColumns& c = GoodsPicker::stagingColumns();
+        const DocLineColumns c = GoodsPicker::stagingColumns(k_);
         QList<QPair<QString, QVariant>> cols { { QStringLiteral("g_sn"), v.goods },
             { QStringLiteral("a_name"), s_.login.a_name }, { c.price, v.price }, { c.qty, v.qty }, { c.total, v.total },
             { c.discount, v.discount }, { c.amount, v.amount }, { c.tax, v.tax }, { c.taxPrice, v.taxPrice },
-            { c.taxAmount, v.taxAmount }, { c.baseQty, v.baseQty }, { QStringLiteral("dw_name"), v.unit },
-            { QStringLiteral("g_sptm"), v.barcode }, { c.note, v.note }, { QStringLiteral("g_xlh"), v.serials },
-            { QStringLiteral("g_xlh2"), v.serials2 } };
-        // The kind's own columns replace the shared ones of the same name.
+            { c.taxAmount, v.taxAmount }, { c.baseQty, v.baseQty }, { c.unit, v.unit }, { c.barcode, v.barcode },
+            { c.note, v.note }, { QStringLiteral("g_xlh"), v.serials }, { QStringLiteral("g_xlh2"), v.serials2 } };
+        // The kind's own columns replace the shared ones of the same name;
+        // columns the staging table lacks are left out.
         cols.removeIf([&](const auto& col) {
-            return std::any_of(extras.begin(), extras.end(), [&](const auto& x) { return x.first == col.first; });
+            return col.first.isEmpty()
+                || std::any_of(extras.begin(), extras.end(), [&](const auto& x) { return x.first == col.first; });
         });
         cols.append(extras);
         QStringList names, marks;
@@ -411,11 +421,12 @@ bool LineEditor::confirm(Prompt& prompt)
             params.push_back(col.second);
         }
         db.exec(
-            QStringLiteral("insert into qmv_tempspxf2 (%1) values (%2)").arg(names.join(','), marks.join(',')), params);
+            QStringLiteral("insert into %1 (%2) values (%3)").arg(k_.stagingTable, names.join(','), marks.join(',')),
+            params);
         break;
     }
     case LineEditMode::StageModi:
-        update(GoodsPicker::kStagingTable, GoodsPicker::stagingColumns(), false);
+        update(k_.stagingTable, GoodsPicker::stagingColumns(k_), false);
         break;
     }
     tx.commit();

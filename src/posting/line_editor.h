@@ -55,10 +55,13 @@ public:
         double price = 0, qty = 0, tax = 0, taxPrice = 0, discount = 1, total = 0;
         QString unit, note, serials;
         double baseCost = 0; // 基本单位成本价, when the kind shows it (costShown)
+        double salePrice = 0; // the sale price beside the price, when the kind keeps one (saleShown)
     };
     const Figures& figures() const { return f_; }
     // Does the editor show the cost box (the kind lets the operator change the cost)?
     bool costShown() const { return costShown_; }
+    // Does the line keep a sale price beside its price (a sale-price box)?
+    bool saleKept() const { return !k_.lineSalePrice.isEmpty() && bool(k_.lines.salePrice); }
     // The party's quotes and the goods' purchases, when the kind lists them.
     std::optional<SqlQuery> quotesQuery() const;
     std::optional<SqlQuery> purchasesQuery() const;
@@ -74,6 +77,8 @@ public:
     void taxPriceTyped(double tp);
     // A cost typed into the cost box; the price follows the price with tax again.
     void costTyped(double c);
+    // A sale price typed into the sale-price box.
+    void salePriceChanged(double p) { f_.salePrice = p; }
     void totalTyped(double t);
     void unitChanged(const QString& unit);
     void serialsChanged(const QString& text);

@@ -117,7 +117,8 @@ UnapproveResult run(Session& s, Prompt& p, const Kind& k, const QString& djh, co
     }
     if (const Step st = check(k.beforeConfirm, s, p, doc); st != Step::Go)
         return stopped(st);
-    if (!o.batch && !p.ask(k.confirmText.arg(djh)))
+    // The stocktake's question names no number.
+    if (!o.batch && !p.ask(k.confirmText.contains(QLatin1String("%1")) ? k.confirmText.arg(djh) : k.confirmText))
         return UnapproveResult::Declined;
     if (const Step st = check(k.afterConfirm, s, p, doc); st != Step::Go)
         return stopped(st);

@@ -11,6 +11,7 @@
 #include "posting/approve_trade.h"
 #include "posting/cost_price.h"
 #include "posting/discount_balance.h"
+#include "posting/goods_quotes.h"
 #include "posting/kit_materials.h"
 #include "posting/ledger_number.h"
 #include "posting/print_binding.h"
@@ -239,11 +240,7 @@ SqlQuery history(Session& s, const QString& goods, const QString& customer)
 // The customer's last ten quotes of the goods.
 SqlQuery quotes(Session&, const QString& goods, const QString& customer)
 {
-    return { QStringLiteral(
-                 "select a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note,c.u_name from qmv_goods a join qmv_khbj b "
-                 "on a.g_sn=b.g_sn join qmv_user c on b.u_sn=c.u_sn where b.g_sn=? and b.kh_sn=? "
-                 "order by b.id desc limit 10"),
-        { goods, customer } };
+    return goodsQuotes(goods, customer);
 }
 
 // The last ten approved purchases of the goods.

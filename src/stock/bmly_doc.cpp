@@ -179,6 +179,7 @@ DocKind baseKind(const QString& code, const QString& context, const QString& fla
     // contain the text.
     k.pendingKeyColumns = { QStringLiteral("a.gl_djh"), QStringLiteral("a.ly_note") };
     k.pendingKeyInAll = true;
+    k.pendingByNumber = true;
     k.lists.docLines = [](Session&, const QString& djh) { return deptdoc::docLines(kTables, djh); };
     const int sign = code == QLatin1String("LY") ? 1 : -1;
     k.lists.docView = [sign](Session& s, const QueryFilter& f) { return deptdoc::docView(s, kTables, f, sign); };

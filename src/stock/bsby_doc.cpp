@@ -6,6 +6,7 @@
 #include "core/text_clean.h"
 #include "posting/approve_stock.h"
 #include "posting/goods_picker.h"
+#include "posting/goods_quotes.h"
 #include "posting/serial_stock.h"
 #include "posting/unapprove.h"
 
@@ -178,9 +179,13 @@ DocKind makeKind(const Names& n)
     k.saveLogText = QStringLiteral("增加未审核") + n.caption + QStringLiteral("单%1，共%2种商品");
     k.deleteLogText = QStringLiteral("删除") + n.caption + QStringLiteral("单：");
     k.askApproveOne = QStringLiteral("您确定要审核当前选中的单据吗！");
+    k.approveOneChecksDate = true;
     k.onlyDocViewUnapprove = QStringLiteral("取消审核操作只能在“单据表”进行。");
     k.qtyRefusedText = QStringLiteral("数量不能为0或负数，重新输入！");
     k.scanAccumulates = false;
+    // A new document is dated today: the setting of the date after a save
+    // (cs_djrq) is one of purchase and sales documents.
+    k.draftAlwaysToday = true;
     k.save.headerCheck = headerCheck;
     k.save.writeHeader = [n](Session& s, const DocHeaderInput& in) {
         const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
@@ -203,6 +208,8 @@ DocKind makeKind(const Names& n)
         };
     // Lines stay at price 0: the documents move quantities, not value.
     k.linesPriced = false;
+    // Lines are in base units: staged in the table without units.
+    k.stagingTable = QStringLiteral("qmv_tempspxf");
     k.picker.list = [](Session&, const DocContext& ctx, const PickerListFilter& f) {
         return stockedGoodsList(ctx.warehouse, f.category);
     };
@@ -219,6 +226,12 @@ DocKind makeKind(const Names& n)
             c.qty = c.serials.size();
             return true;
         };
+    // The line editor shows what the goods sold for lately and the quotes
+    // of the customer last worked with.
+    k.lines.history = [](Session&, const QString& goods, const QString&) { return goodsSalesLines(goods); };
+    k.lines.historyOfSales = true;
+    k.lines.quotes
+        = [](Session&, const QString& goods, const QString& customer) { return goodsQuotes(goods, customer); };
     k.lines.ownColumns = [](Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols) {
         // Lines of these documents come from no other document.
         if (place.fresh && !place.staging) {

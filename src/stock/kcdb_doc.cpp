@@ -74,8 +74,9 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
     }
     if (!place.placed || place.goods.isEmpty())
         return;
-    // A staged row keeps the sale price in ts_lsj until it becomes a line.
-    const double sale = kcdb::salePrice(s, place.goods, place.unit);
+    // A staged row keeps the sale price in ts_lsj until it becomes a line;
+    // the line editor's sale-price box gives it as typed.
+    const double sale = place.salePrice ? *place.salePrice : kcdb::salePrice(s, place.goods, place.unit);
     cols.append({ place.staging ? QStringLiteral("ts_lsj") : QStringLiteral("db_sj"), sale });
     if (kcdb::priceSetting(s) == QLatin1String("1"))
         cols.append({ place.staging ? QStringLiteral("ts_zje") : QStringLiteral("db_zje"),
@@ -205,11 +206,15 @@ DocKind makeKind()
     k.saveLogText = QStringLiteral("增加未审核库存调拨单%1，共%2种商品");
     k.deleteLogText = QStringLiteral("删除库存调拨单：");
     k.askApproveOne = QStringLiteral("您确定要审核当前选中的单据吗！");
+    k.approveOneChecksDate = true;
     k.onlyDocViewUnapprove = QStringLiteral("取消审核操作只能在“单据表”进行。");
     k.barcodeNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
     k.qtyRefusedText = QStringLiteral("数量不能为0或负数，重新输入！");
     k.barcodeStop = QStringLiteral("，");
     k.stockCheckAtSave = true;
+    // A new document is dated today: the setting of the date after a save
+    // (cs_djrq) is one of purchase and sales documents.
+    k.draftAlwaysToday = true;
     k.kitPriceColumn = QStringLiteral("g_jj");
     k.pendingExtraSelect
         = QStringLiteral("c.ck_name as dcck,(select ck_name from qmv_ckxx where ck_sn=a.ck_in) as drck");
@@ -253,6 +258,9 @@ DocKind makeKind()
     };
     k.picker.newGoods = true;
     k.lines.ownColumns = ownColumns;
+    k.lineSalePrice = QStringLiteral("db_sj");
+    k.stagedSalePrice = QStringLiteral("ts_lsj");
+    k.lines.salePrice = kcdb::salePrice;
     k.lines.valuePrice = [](const Session& s) {
         return kcdb::priceSetting(s) == QLatin1String("1") ? QStringLiteral("db_sj") : QStringLiteral("db_dj");
     };
@@ -355,6 +363,21 @@ SqlQuery pendingQuery(Session& session, const QString& key, bool descending)
         params.push_back(k);
     const QString dir = descending ? QStringLiteral(" desc") : QString();
     return { sql + QStringLiteral(" order by a.gl_djh%1").arg(dir), params };
+}
+
+PriceColumns priceColumns(const Session& session)
+{
+    PriceColumns c;
+    const QString setting = priceSetting(session);
+    if (setting == QLatin1String("1")) {
+        c.sale = session.settings.canSeeXsj;
+        c.editorSale = true;
+    } else {
+        c.cost = setting != QLatin1String("2") && session.settings.canSeeCbj;
+        c.purchase = setting == QLatin1String("2") && session.settings.canSeeCbj;
+        c.editorPrice = session.settings.canSeeCbj;
+    }
+    return c;
 }
 
 QString documentTemplate(const Session& session)

@@ -39,6 +39,17 @@ ReportVariables draftPrintVariables(
 // warehouses see the transfers that touch one of theirs.
 SqlQuery pendingQuery(Session& session, const QString& key, bool descending = false);
 
+// The price columns by the price setting and the rights. The picker's goods
+// lists show the cost kc_cbj ("0"), the sale price g_sj ("1") or the preset
+// purchase price g_jj ("2"), and its staged rows the transfer price with
+// "0" and "2", the sale price with "1". The line editor shows the sale-price
+// box with "1" and the transfer-price box otherwise, to those who see costs.
+struct PriceColumns {
+    bool cost = false, sale = false, purchase = false; // lists; staged 单价 = cost || purchase, 售价 = sale
+    bool editorPrice = false, editorSale = false;
+};
+PriceColumns priceColumns(const Session& session);
+
 // The document template: kcdbd2.fr3 when transfers are valued at the sale price.
 QString documentTemplate(const Session& session);
 

@@ -92,6 +92,7 @@ BookRow bookRow(Session& s, const QString& goods, const QString& warehouse)
 // now; its book quantity is the one recorded when it was made.
 void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVariant>>& cols)
 {
+    const QString staging = stocktakeKind().stagingTable;
     if (!place.placed || place.goods.isEmpty())
         return;
     const BookRow now = bookRow(s, place.goods, place.warehouse);
@@ -100,7 +101,7 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
         QString serials = kcpd::serialsInStock(s, place.goods, place.warehouse);
         if (!place.fresh) {
             const Rows r = s.db().rows(
-                QStringLiteral("select ts_dj,ts_je,g_xlh2 from qmv_tempspxf2 where id=?"), { place.rowId });
+                QStringLiteral("select ts_dj,ts_je,g_xlh2 from %1 where id=?").arg(staging), { place.rowId });
             if (!r.empty()) {
                 book = r.number(0, "ts_dj");
                 baseBook = r.number(0, "ts_je");
@@ -197,20 +198,36 @@ DocKind makeKind()
     k.saveLogText = QStringLiteral("增加库存盘点单%1，共%2种商品");
     k.deleteLogText = QStringLiteral("删除库存盘点单：");
     k.askApproveOne = QStringLiteral("您确定要审核当前选中的单据吗！");
+    k.askApproveAll
+        = QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
+    // A stocktake's approval has its own date rule (getPdMsg, inside the
+    // approval); "审核全部" reports what it refused in one message.
+    k.approveChecksDate = false;
+    k.approveAllCollects = true;
+    k.resetDropsDraft = true;
     k.onlyDocViewUnapprove = QStringLiteral("取消审核操作只能在“单据表”进行。");
     k.qtyRefusedText = QStringLiteral("数量不能为负数！");
     k.zeroQtyCounts = true;
     k.serialsRaiseQty = false;
     k.oncePerGoods = kcpd::kOnceText;
+    k.stagingTable = QStringLiteral("qmv_tempspxf");
     // Deleting a goods item on the entry tab takes the operator's lines of it.
     k.deleteTakesGoods = true;
     k.linesPriced = false;
     k.scanAccumulates = false;
+    // A new document is dated today: the setting of the date after a save
+    // (cs_djrq) is one of purchase and sales documents.
+    k.draftAlwaysToday = true;
     k.pendingExtraSelect = QStringLiteral("a.pd_sl-a.kc_sl as cysl");
     k.save.headerCheck = headerCheck;
     k.save.questions = laterChecks;
     k.save.writeHeader = writeHeader;
     k.save.approve = approve;
+    // Approved on save the count is posted at once: the save has checked the
+    // later stocktakes and movements up to the end of its day already.
+    k.save.approveAtSave = [](Session& s, Prompt& p, const QString& djh) {
+        return approveStockDocument(s, p, StockDocKind::Stocktake, djh);
+    };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckKcpd(s, p, djh, o);
     };

@@ -130,6 +130,7 @@ DocKind makeKind(int flag)
     k.deleteTakesGoods = true;
     // A return's lines all leave one warehouse; a receipt's warehouse stays free.
     k.warehouseLockedByLines = ret;
+    k.pendingByNumber = true;
     k.qtyRefusedText = QStringLiteral("数量不能为0或负数，重新输入！");
     k.askApproveOne = QStringLiteral("您确定要审核当前选中的单据吗！");
     k.onlyDocViewUnapprove = QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）");

@@ -3,6 +3,7 @@
 #include "widgets/screen_fit.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -82,30 +83,36 @@ public:
     }
 };
 
-// Qt's own file dialog opens so narrow that its type and date columns end
-// in "…" ("2026/1… 03:31"): the first time each one shows, it is widened
-// (within the screen), and once a folder is listed the size, type and date
-// columns take the width of what they show.
-class FileDialogWidener : public QObject {
+// Every dialog as it shows: one larger than the screen is cut down to it
+// (the program's own dialogs do it again after their activation, which may
+// resize them; this covers Qt's dialogs and the report windows). Qt's own
+// file dialog opens so narrow that its type and date columns end in "…"
+// ("2026/1… 03:31"): the first time each one shows, it is widened (within
+// the screen), and once a folder is listed the size, type and date columns
+// take the width of what they show.
+class DialogPlacement : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::Show) {
-            auto* d = qobject_cast<QFileDialog*>(watched);
-            if (d && !d->property("kavWidened").toBool()) {
-                d->setProperty("kavWidened", true);
-                d->resize(d->size().expandedTo(QSize(800, 480)));
-                keepWithinScreen(d);
-                auto* view = d->findChild<QTreeView*>();
-                auto* files = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
-                if (files)
-                    connect(files, &QFileSystemModel::directoryLoaded, view, [view] {
-                        for (int column = 1; column < view->header()->count(); ++column)
-                            view->resizeColumnToContents(column);
-                    });
-            }
+        if (e->type() != QEvent::Show)
+            return false;
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow())
+            return false;
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        if (files && !files->property("kavWidened").toBool()) {
+            files->setProperty("kavWidened", true);
+            files->resize(files->size().expandedTo(QSize(800, 480)));
+            auto* view = files->findChild<QTreeView*>();
+            auto* model = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
+            if (model)
+                connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+                    for (int column = 1; column < view->header()->count(); ++column)
+                        view->resizeColumnToContents(column);
+                });
         }
+        keepWithinScreen(dialog);
         return false;
     }
 };
@@ -130,7 +137,7 @@ void prepareLocaleEnvironment()
 void setupApplication(QApplication& app)
 {
     QApplication::setStyle(new ProgramStyle);
-    app.installEventFilter(new FileDialogWidener(&app));
+    app.installEventFilter(new DialogPlacement(&app));
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     auto* tr = new QTranslator(&app);
     if (tr->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -246,7 +246,15 @@ TEST_F(BmlyFormTest, KitShortageDepartmentViewAndTheReturnPickersCategories)
     EXPECT_EQ(previews, 1) << prompt.last().toStdString();
     EXPECT_TRUE(printed.contains(QString::fromUtf8("默认部门"))) << printed.toStdString();
     f.rDjb->click();
-    EXPECT_EQ(f.cxGrid31View->rowCount(), 1);
+    ASSERT_EQ(f.cxGrid31View->rowCount(), 1);
+    const QString number = f.cxGrid31View->value(0, "gl_djh").toString();
+    // 综合查询 prints its lines.
+    QFile::copy(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/bmlycx.fr3"), set.path("report/bmlycx.fr3"));
+    f.cxPage->setCurrentWidget(f.cxTab4);
+    ASSERT_EQ(f.cxGrid41->rowCount(), 2);
+    f.btn_Prin4->click();
+    EXPECT_EQ(previews, 2) << prompt.last().toStdString();
+    EXPECT_TRUE(printed.contains(number)) << printed.toStdString();
 
     // The return picker: all open lines, or those of the chosen category.
     set.db().exec("insert into qmv_goodsclass (gc_key,gc_pid,gc_sn,gc_name) values (2,1,'0101',?)",

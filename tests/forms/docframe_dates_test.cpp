@@ -25,6 +25,10 @@ const DatesCase kCases[] = {
     { "TF_Cgd", false, false },
     { "TF_Cgth", true, true },
     { "TF_Xsth", true, true },
+    // Stock documents are dated today: cs_djrq is a purchase and sales setting.
+    { "TF_Kcdb", false, true },
+    { "TF_Bsby", false, true },
+    { "TF_Kcpd", false, true },
 };
 
 class DocFrameDatesTest : public kavtest::FormsTest, public ::testing::WithParamInterface<DatesCase> {

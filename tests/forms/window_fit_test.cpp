@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QHash>
@@ -201,6 +202,16 @@ protected:
         kav::registerForms();
     }
 
+    // Until no layout has a change pending: a list filled at the activation
+    // resizes its combo boxes, whose rows then lay out again.
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+        }
+    }
+
     // Opens every registered window in turn, as it opens by default (over
     // its opener where the table above names one), and hands it to `look`.
     // Windows that would not open are listed in `unopened` with the reason.
@@ -255,6 +266,7 @@ protected:
                 continue;
             }
             ++opened;
+            settle();
             look(name, d.get());
             d->hide();
             d.reset();

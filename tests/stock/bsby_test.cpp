@@ -149,7 +149,7 @@ TEST_F(LossOverflowTest, LineEditorAsksAboutLossSerialsOnly)
         { &kav::overflowKind(), {}, true, 0 },
     };
     for (const auto& c : cases) {
-        db().exec("delete from qmv_tempspxf2");
+        db().exec("delete from qmv_tempspxf");
         kav::LineEditor editor(s(), *c.kind, { kav::LineEditMode::StageAdd, "A", 0, "X", today, W1, QString() });
         editor.serialsChanged("S-1\nS-2");
         kav::ScriptedPrompt p;
@@ -161,9 +161,9 @@ TEST_F(LossOverflowTest, LineEditorAsksAboutLossSerialsOnly)
             EXPECT_EQ(p.texts().front(),
                 QStringLiteral("串号：S-1\r\nS-2\r\n\r\n在仓库中不存在。\r\n确定要把他们保存在仓库中吗？"));
         }
-        EXPECT_EQ(number("select count(*) from qmv_tempspxf2"), c.written ? 1 : 0);
+        EXPECT_EQ(number("select count(*) from qmv_tempspxf"), c.written ? 1 : 0);
         if (c.written) {
-            EXPECT_EQ(row("select ts_sl,ts_dj,ts_zje from qmv_tempspxf2"), "2|0|0");
+            EXPECT_EQ(row("select ts_sl,ts_dj,ts_zje from qmv_tempspxf"), "2|0|0");
         }
     }
 }
@@ -183,6 +183,43 @@ TEST_F(LossOverflowTest, PickerListsStockedGoods)
             goods << r.text(i, "g_sn") + ":" + r.text(i, "kc_sl");
         EXPECT_EQ(goods, (QStringList { "A:10", "B:0" }));
         EXPECT_FALSE(k->picker.newGoods);
+    }
+}
+
+// Loss and overflow picks are staged in qmv_tempspxf (the table without
+// units: their lines are in base units), shown with the goods' unit, and
+// copied into the kind's lines at price 0; the other staging table stays empty.
+TEST_F(LossOverflowTest, PicksAreStagedWithoutUnits)
+{
+    receive("A", 10, 5);
+    for (const kav::DocKind* k : { &kav::lossKind(), &kav::overflowKind() }) {
+        DocumentService service(s(), *k);
+        const QString n = service.newNumber(today);
+        kav::LineEditor editor(s(), *k, { kav::LineEditMode::StageAdd, "A", 0, n, today, W1, QString() });
+        editor.quantityChanged(2);
+        editor.noteChanged(QStringLiteral("破损"));
+        kav::ScriptedPrompt p;
+        ASSERT_TRUE(editor.confirm(p)) << p.last().toStdString();
+        EXPECT_EQ(row("select g_sn,ts_sl,ts_dj,ts_zje,ts_note from qmv_tempspxf"), "A|2|0|0|破损");
+        EXPECT_EQ(number("select count(*) from qmv_tempspxf2"), 0);
+        kav::GoodsPicker picker(s(), *k);
+        EXPECT_EQ(picker.stagedCount(), 1);
+        const kav::Rows staged = rows(picker.stagingQuery());
+        ASSERT_EQ(staged.size(), 1);
+        EXPECT_EQ(staged.text(0, "dw_name"), QStringLiteral("个"));
+        // A change of the staged row stays in the same table.
+        const qint64 id = text("select id from qmv_tempspxf").toLongLong();
+        kav::LineEditor modi(s(), *k, { kav::LineEditMode::StageModi, "A", id, n, today, W1, QString() });
+        EXPECT_EQ(modi.figures().qty, 2);
+        modi.quantityChanged(3);
+        ASSERT_TRUE(modi.confirm(p)) << p.last().toStdString();
+        const QString to = picker.confirm({ false, n, today, W1, QString() });
+        const QString p2 = k->line.qty.left(2);
+        EXPECT_EQ(
+            row(QStringLiteral("select g_sn,%1_sl,%1_dj,%1_zje,%1_note from %2 where gl_djh=?").arg(p2, k->lineTable),
+                { to }),
+            "A|3|0|0|破损");
+        EXPECT_EQ(number("select count(*) from qmv_tempspxf"), 0);
     }
 }
 

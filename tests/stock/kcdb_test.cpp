@@ -314,4 +314,91 @@ TEST_F(TransferTest, PickerListsTheSendingWarehousesGoods)
     EXPECT_TRUE(kav::stockTransferKind().picker.newGoods);
 }
 
+// The line editor's sale-price box: proposed from the unit's preset sale
+// price, kept as typed (rounded to the price decimals) through the staged row
+// into the line; valued at it under "1" (4 × 21.5 = 86), beside the cost.
+// A change of a draft line reads the stored sale price back.
+TEST_F(TransferTest, SalePriceAsTyped)
+{
+    receive("A", 10, 5);
+    setting(QStringLiteral("cs_dbdj"), QStringLiteral("1"));
+    const QString n = service.newNumber(today);
+    kav::LineEditor editor(
+        s(), kav::stockTransferKind(), { kav::LineEditMode::StageAdd, "A", 0, n, today, W1, QString() });
+    ASSERT_TRUE(editor.saleKept());
+    EXPECT_EQ(editor.figures().salePrice, 20);
+    editor.unitChanged(QStringLiteral("箱"));
+    EXPECT_EQ(editor.figures().salePrice, 230);
+    editor.unitChanged(QStringLiteral("个"));
+    editor.quantityChanged(4);
+    editor.salePriceChanged(21.499);
+    kav::ScriptedPrompt p;
+    ASSERT_TRUE(editor.confirm(p)) << p.last().toStdString();
+    EXPECT_EQ(row("select ts_dj,ts_lsj,ts_zje from qmv_tempspxf2"), "5|21.5|86");
+    kav::GoodsPicker picker(s(), kav::stockTransferKind());
+    picker.confirm({ false, n, today, W1, QString() });
+    EXPECT_EQ(row("select db_dj,db_sj,db_zje from qmv_dbsp where gl_djh=?", { n }), "5|21.5|86");
+
+    const qint64 line = text("select id from qmv_dbsp where gl_djh=?", { n }).toLongLong();
+    kav::LineEditor modi(
+        s(), kav::stockTransferKind(), { kav::LineEditMode::Draft, "A", line, n, today, W1, QString() });
+    EXPECT_EQ(modi.figures().salePrice, 21.5);
+    modi.quantityChanged(2);
+    ASSERT_TRUE(modi.confirm(p)) << p.last().toStdString();
+    EXPECT_EQ(row("select db_dj,db_sj,db_zje,db_sl from qmv_dbsp where id=?", { line }), "5|21.5|43|2");
+
+    // Valued at cost, the typed sale price is kept and the amount is price × quantity.
+    setting(QStringLiteral("cs_dbdj"), QStringLiteral("0"));
+    kav::LineEditor cost(
+        s(), kav::stockTransferKind(), { kav::LineEditMode::Draft, "A", line, n, today, W1, QString() });
+    cost.salePriceChanged(19);
+    ASSERT_TRUE(cost.confirm(p)) << p.last().toStdString();
+    EXPECT_EQ(row("select db_dj,db_sj,db_zje from qmv_dbsp where id=?", { line }), "5|19|10");
+}
+
+// Which price columns the picker and the editor show, by the price setting
+// and the rights to see costs and sale prices.
+TEST_F(TransferTest, PriceColumnsBySetting)
+{
+    const struct {
+        QString setting;
+        bool canSeeCbj, canSeeXsj;
+        QString shown; // cost sale purchase editorPrice editorSale as 0/1
+    } cases[] = {
+        { "0", true, true, "10010" },
+        { "0", false, true, "00000" },
+        { "1", true, true, "01001" },
+        { "1", true, false, "00001" },
+        { "2", true, true, "00110" },
+        { "2", false, true, "00000" },
+    };
+    for (const auto& c : cases) {
+        setting(QStringLiteral("cs_dbdj"), c.setting);
+        s().settings.canSeeCbj = c.canSeeCbj;
+        s().settings.canSeeXsj = c.canSeeXsj;
+        const kav::kcdb::PriceColumns p = kav::kcdb::priceColumns(s());
+        QString shown;
+        for (bool b : { p.cost, p.sale, p.purchase, p.editorPrice, p.editorSale })
+            shown += b ? '1' : '0';
+        EXPECT_EQ(shown, c.shown) << c.setting.toStdString() << c.canSeeCbj << c.canSeeXsj;
+    }
+}
+
+// Approving one pending transfer asks first and then posts it (the date
+// check passes); No leaves it pending.
+TEST_F(TransferTest, ApproveOneAsksThenPosts)
+{
+    receive("A", 10, 5);
+    const QString n = save(service, input(draft(service, "A", 2, 5), W1, W2));
+    kav::ScriptedPrompt p;
+    p.no();
+    EXPECT_EQ(service.approveSelected(p, n, today + " 09:00"), ApproveResult::Declined);
+    EXPECT_EQ(text("select db_status from qmv_kcdbd where gl_djh=?", { n }), "0");
+    p.clear();
+    p.yes();
+    EXPECT_EQ(service.approveSelected(p, n, today + " 09:00"), ApproveResult::Posted) << p.last().toStdString();
+    EXPECT_EQ(p.texts().front(), QStringLiteral("您确定要审核当前选中的单据吗！"));
+    EXPECT_EQ(stock("A", W2), 2);
+}
+
 } // namespace kavtest

@@ -1,8 +1,10 @@
 #include "kcdb_fixture.h"
 
+#include "posting/date_change.h"
 #include "posting/goods_picker.h"
 #include "posting/line_editor.h"
 #include "posting/unapprove.h"
+#include "stock/bsby_doc.h"
 #include "stock/kcpd_doc.h"
 
 #include <QDate>
@@ -216,7 +218,7 @@ TEST_F(StocktakeTest, PickerAndLineEditorRules)
     editor.serialsChanged(QString());
     editor.quantityChanged(0);
     ASSERT_TRUE(editor.confirm(p));
-    EXPECT_EQ(row("select ts_dj,ts_sl,ts_dzl,ts_zje,g_xlh2 from qmv_tempspxf2"), "3|0|5|-15|SN1\r\nSN2");
+    EXPECT_EQ(row("select ts_dj,ts_sl,ts_dzl,ts_zje,g_xlh2 from qmv_tempspxf"), "3|0|5|-15|SN1\r\nSN2");
     editor.quantityChanged(-1);
     EXPECT_FALSE(editor.confirm(p));
     EXPECT_EQ(p.last(), QStringLiteral("数量不能为负数！"));
@@ -250,6 +252,97 @@ TEST_F(StocktakeTest, CascadeAfterTheLatestStocktake)
     EXPECT_EQ(kav::kcpd::cascadeReport(r), QStringLiteral("取消审核完成，共2个单据，\r\n\r\n取消审核 2 个单据。"));
     EXPECT_EQ(number("select count(*) from qmv_goodslist where gl_djh in (?,?)", { r1, r2 }), 0);
     EXPECT_EQ(text("select pd_status from qmv_kcpd where gl_djh=?", { pd }), "1");
+}
+
+// "审核全部" asks the stocktake's own question, makes no date check and shows
+// every refusal together once the walk is over; the others are posted.
+TEST_F(StocktakeTest, ApproveAllGathersTheRefusals)
+{
+    receive("A", 5, 2);
+    receive("B", 5, 2);
+    const QString a = save(service, input(count("A", 4), W1));
+    const QString b = save(service, input(count("B", 4), W1));
+    receive("A", 5, 2, W2);
+    const QString c = save(service, input(count("A", 6, {}, W2), W2));
+    for (const QString& n : { a, b })
+        db().exec("update qmv_kcpd set pd_rq=? where gl_djh=?", { today + " 10:30", n });
+    db().exec("update qmv_goodslist set gl_kdrq=? where ck_sn=?", { today + " 11:00", W1 });
+    const QString receiptA = text("select gl_djh from qmv_goodslist where g_sn='A' and ck_sn=?", { W1 });
+    const QString receiptB = text("select gl_djh from qmv_goodslist where g_sn='B' and ck_sn=?", { W1 });
+    auto refusal = [&](const QString& n, const QString& by) {
+        return "在【" + today + " 10:30】日期之后盘点的商品已发生业务，，\r\n\r\n单号为：【" + by
+            + "】，\r\n\r\n不能盘点，该盘点单 " + n + " 已作废！";
+    };
+    kav::ScriptedPrompt p;
+    const DocumentService::Batch r = service.approveAll(p, { a, b, c }, { today, today, today });
+    EXPECT_EQ(r.listed, 3);
+    EXPECT_EQ(r.done, 1);
+    ASSERT_EQ(p.log.size(), 2u) << p.texts().join('|').toStdString();
+    EXPECT_EQ(p.log[0].kind, "ask");
+    EXPECT_EQ(p.log[0].text,
+        QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"));
+    EXPECT_EQ(p.log[1].kind, "warn");
+    EXPECT_EQ(p.log[1].text, refusal(a, receiptA) + "\r\n\r\n" + refusal(b, receiptB));
+    EXPECT_EQ(row("select group_concat(pd_status,'') from (select pd_status from qmv_kcpd order by gl_djh)"), "001");
+    EXPECT_EQ(text("select gl_djh from qmv_kcpd where pd_status=1"), c);
+}
+
+// A date change stores the stocktake's day without a time; the other stock
+// documents keep the time of the change.
+TEST_F(StocktakeTest, DateChangeStoresTheDayOnly)
+{
+    receive("A", 5, 2);
+    const QString n = save(service, input(count("A", 4), W1));
+    const QString moved = kav::moveStockDocument(s(), n, n, yesterday, QStringLiteral("改期"));
+    EXPECT_EQ(row("select pd_rq,pd_note from qmv_kcpd where gl_djh=?", { moved }), yesterday + "|改期");
+
+    DocumentService loss(s(), kav::lossKind());
+    const QString bs = save(loss, input(draft(loss, "A", 1), W1));
+    kav::moveStockDocument(s(), bs, bs, yesterday, QString());
+    EXPECT_EQ(text("select length(bs_bsrq) from qmv_bsd where gl_djh=?", { bs }), "16");
+}
+
+// The entry lines show the goods' unit: a stocktake line has none of its own.
+TEST_F(StocktakeTest, EntryLinesCarryTheGoodsUnit)
+{
+    receive("A", 5, 2);
+    const QString n = count("A", 4);
+    const kav::SqlQuery q = service.draftLinesQuery(n);
+    const kav::Rows r = db().rows(q.sql, q.params);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.text(0, "dw_name"), QStringLiteral("个"));
+}
+
+// Counts are staged in qmv_tempspxf; a goods item without cost in the
+// warehouse (nothing received yet) is staged and shown like any other.
+TEST_F(StocktakeTest, CountsWithoutCostAreShownStaged)
+{
+    const QString n = service.newNumber(today);
+    kav::LineEditor editor(s(), kav::stocktakeKind(), { kav::LineEditMode::StageAdd, "B", 0, n, today, W1, QString() });
+    editor.quantityChanged(4);
+    kav::ScriptedPrompt p;
+    ASSERT_TRUE(editor.confirm(p)) << p.last().toStdString();
+    EXPECT_EQ(row("select g_sn,ts_sl,ts_dj,ts_dzl from qmv_tempspxf"), "B|4|0|0");
+    kav::GoodsPicker picker(s(), kav::stocktakeKind());
+    EXPECT_EQ(picker.stagedCount(), 1);
+    EXPECT_EQ(db().rows(picker.stagingQuery().sql, picker.stagingQuery().params).size(), 1);
+    picker.confirm({ false, n, today, W1, QString() });
+    EXPECT_EQ(row("select g_sn,pd_sl,kc_sl from qmv_kcpdsp where gl_djh=?", { n }), "B|4|0");
+}
+
+// Approved on save a stocktake is posted without the approval's minute check:
+// a movement later the same day does not hold it back.
+TEST_F(StocktakeTest, ApproveOnSaveSkipsTheMinuteCheck)
+{
+    receive("A", 5, 2);
+    db().exec("update qmv_goodslist set gl_kdrq=? where g_sn='A'", { today + " 23:58" });
+    setting(QStringLiteral("cs_shdj"), QStringLiteral("1"));
+    kav::ScriptedPrompt p;
+    const DocumentService::SaveResult r = service.save(p, input(count("A", 4), W1));
+    ASSERT_TRUE(r.saved) << p.last().toStdString();
+    EXPECT_EQ(r.approval, ApproveResult::Posted) << p.last().toStdString();
+    EXPECT_EQ(text("select pd_status from qmv_kcpd where gl_djh=?", { r.djh }), "1");
+    EXPECT_EQ(stock("A", W1), 4);
 }
 
 } // namespace kavtest

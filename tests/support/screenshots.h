@@ -9,6 +9,13 @@
 //
 //     cmake --build build --target kav_screenshots
 //     KAV_SCREENSHOT_DIR=/tmp/shots build/tests/kav_screenshots --gtest_filter='*Screenshots*'
+//
+// Like every test program it runs on an offscreen 1024 x 768 screen; to see
+// real windows (Qt's own dialogs as the window system shows them), run it
+// under Xvfb with KAV_SCREENSHOT_PLATFORM=xcb:
+//
+//     export KAV_SCREENSHOT_PLATFORM=xcb KAV_SCREENSHOT_DIR=/tmp/shots
+//     xvfb-run -a -s "-screen 0 1024x768x24" build/tests/kav_screenshots --gtest_filter='*Screenshots*'
 namespace kavtest {
 
 // The folder the pictures go to: KAV_SCREENSHOT_DIR, else ./screenshots.

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -48,6 +49,20 @@ TEST(AppSetup, FileSizesInStandardDialogsAreChinese)
 {
     const QString shown = QLocale::system().formattedDataSize(1);
     EXPECT_FALSE(shown.contains("byte")) << shown.toStdString();
+}
+
+// Any dialog larger than the screen (the report designer's 1200 x 800) is
+// cut down to the screen as it shows.
+TEST(AppSetup, DialogsLargerThanTheScreenFitIt)
+{
+    QDialog d;
+    d.resize(1200, 800);
+    d.show();
+    QApplication::processEvents();
+    const QRect screen = d.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(d.frameGeometry()));
+    EXPECT_LT(d.width(), 1200);
+    d.hide();
 }
 
 // Qt's file dialog opens wide enough for its type and date columns.

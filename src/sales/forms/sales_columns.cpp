@@ -243,7 +243,7 @@ void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, con
     if (QLabel* l = labelOf(&d, QStringLiteral("上次进价：")))
         l->hide();
     d.gscjj->hide();
-    d.pages->setTabText(d.pages->indexOf(d.gridHistory), QStringLiteral("客户消费该商品记录"));
+    d.showSalesHistory(r.p);
     switch (serials) {
     case SalesSerialPage::Memo:
         d.pages->setTabText(d.pages->indexOf(d.serialPage), QStringLiteral("串号信息"));
@@ -262,13 +262,6 @@ void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, con
             d.pages->setCurrentWidget(d.gridHistory);
         break;
     }
-    const QString& p = r.p;
-    d.gridHistory->setColumns({ GridColumn(p + "xsrq", QStringLiteral("销售日期"), 130), plain("gl_djh", "单据号", 130),
-        GridColumn(p + "dj", QStringLiteral("销售单价"), 90).formatted(r.amount).allow(r.sale),
-        GridColumn(p + "sl", QStringLiteral("数量"), 80).formatted(r.qty),
-        GridColumn(p + "zje", QStringLiteral("总金额"), 90).formatted(r.amount).allow(r.sale) });
-    const SqlQuery h = d.logic().historyQuery();
-    d.gridHistory->setQuery(h.sql, h.params);
     for (QWidget* w : { static_cast<QWidget*>(d.tgpjjj), static_cast<QWidget*>(d.tzje) })
         w->setVisible(r.sale);
     d.pages->setVisible(true);

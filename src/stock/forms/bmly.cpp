@@ -2,7 +2,9 @@
 
 #include "core/prompt.h"
 #include "core/session.h"
+#include "docui/docframe_parts.h"
 #include "docui/party_panel.h"
+#include "posting/print_binding.h"
 #include "stock/bmly_doc.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
@@ -81,7 +83,12 @@ TF_Bmly::~TF_Bmly() = default;
 
 void TF_Bmly::buildCombinedTab()
 {
-    buildFourthTab(QStringLiteral("综合查询"), QStringLiteral("单据号/商品信息/备注："), {})->addWidget(cxGrid41, 1);
+    btn_ChaKan4 = new QPushButton(QStringLiteral("查看单据"));
+    btn_Prin4 = new QPushButton(QStringLiteral("打印"));
+    buildFourthTab(QStringLiteral("综合查询"), QStringLiteral("单据号/商品信息/备注："), { btn_ChaKan4, btn_Prin4 })
+        ->addWidget(cxGrid41, 1);
+    connect(btn_ChaKan4, &QPushButton::clicked, this, &TF_Bmly::btn_ChaKan4Click);
+    connect(btn_Prin4, &QPushButton::clicked, this, &TF_Bmly::btn_Prin4Click);
     const bool cost = session_.settings.canSeeCbj;
     cxGrid41->setColumns({ GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
         GridColumn(QStringLiteral("ly_rq"), QStringLiteral("领用日期"), 120),
@@ -101,10 +108,30 @@ void TF_Bmly::buildCombinedTab()
         GridColumn(QStringLiteral("ly_checker"), QStringLiteral("审核人"), 70),
         GridColumn(QStringLiteral("ly_chkrq"), QStringLiteral("审核日期"), 90),
         GridColumn(QStringLiteral("ly_note"), QStringLiteral("单据备注"), 150) });
-    connect(cxGrid41, &DataGrid::activated, this, [this] {
-        if (cxGrid41->rowCount() > 0)
-            previewSaved(cxGrid41->currentText(QStringLiteral("gl_djh")));
-    });
+    connect(cxGrid41, &DataGrid::activated, this, &TF_Bmly::btn_ChaKan4Click);
+}
+
+void TF_Bmly::btn_ChaKan4Click()
+{
+    if (cxGrid41->rowCount() > 0)
+        previewSaved(cxGrid41->currentText(QStringLiteral("gl_djh")));
+}
+
+void TF_Bmly::btn_Prin4Click()
+{
+    if (cxGrid41->rowCount() == 0)
+        return;
+    report_ = std::make_unique<Report>();
+    if (!loadTemplate(*report_, QStringLiteral("bmlycx.fr3")))
+        return;
+    const GridQuery& gq = cxGrid41->model()->query();
+    docframe::setListRows(*report_, session_.db().rows(gq.statement(), gq.statementParams()));
+    ReportVariables vars = companyVariables(session_.settings.company);
+    const QueryFilter f = fourthFilter();
+    vars.set(QStringLiteral("date1"), f.from);
+    vars.set(QStringLiteral("date2"), f.to);
+    report_->applyVariables(vars);
+    showReport(*report_);
 }
 
 void TF_Bmly::btnSearch4Click()

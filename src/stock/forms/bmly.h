@@ -22,6 +22,11 @@ public:
     ~TF_Bmly() override;
 
     QPushButton* btnImport = nullptr; // "导入商品"
+    // 综合查询: the selected line's document and the print of the list.
+    QPushButton* btn_ChaKan4 = nullptr; // "查看单据"
+    QPushButton* btn_Prin4 = nullptr; // "打印"
+    void btn_ChaKan4Click();
+    void btn_Prin4Click();
     void FormActivate() override;
     // Issues the whole receipt `receipt` into the entry tab.
     void issueReceipt(const QString& receipt);

@@ -322,6 +322,17 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
         });
     }
     connect(cxGrid1View, &DataGrid::activated, this, &TF_Bmth_Add::btnModiClick);
+    cxGrid1View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGrid1View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu m;
+        m.addAction(QStringLiteral("修改(&X)"), this, &TF_Bmth_Add::btnModiClick);
+        m.addAction(QStringLiteral("删除(&Y)"), this, &TF_Bmth_Add::btnDelClick);
+        m.addAction(QStringLiteral("删除全部(&Z)"), this, [this] {
+            if (cxGrid1View->rowCount() > 0 && logic_.deleteAllStaged(*prompt_))
+                reloadStaged();
+        });
+        m.exec(cxGrid1View->view()->viewport()->mapToGlobal(p));
+    });
     resize(1100, 560);
 }
 

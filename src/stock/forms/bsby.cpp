@@ -353,9 +353,13 @@ bool TF_Bsby::openLineEditor(const LineEditorTarget& target)
 
 bool TF_Bsby::openEditorOf(const DocKind& k, const LineEditorTarget& target)
 {
-    DocLineEditorDialog d(
-        session_, k, target, QStringLiteral("商品信息(") + caption(k) + QLatin1Char(')'), this, prompt_);
+    // The quotes shown are those of the customer last worked with.
+    LineEditorTarget t = target;
+    t.party = session_.dlg.curKhSn;
+    DocLineEditorDialog d(session_, k, t, QStringLiteral("商品信息(") + caption(k) + QLatin1Char(')'), this, prompt_);
     d.setObjectName(QStringLiteral("TF_Bsby_Sele"));
+    // Serials are typed or chosen from those of the document's warehouse.
+    d.addSerialChoice();
     return d.exec() == QDialog::Accepted;
 }
 

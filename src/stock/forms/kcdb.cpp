@@ -258,14 +258,67 @@ DocPickerDialog* TF_Kcdb::picker()
         picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("增加商品(库存调拨)"), this, prompt_);
         picker_->setObjectName(QStringLiteral("TF_Kcdb_Add"));
         picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
+        setPickerColumns(*picker_);
     }
     return picker_;
+}
+
+void TF_Kcdb::setPickerColumns(DocPickerDialog& p) const
+{
+    // The price columns of the price setting; staged rows change through the
+    // line editor only.
+    const kcdb::PriceColumns c = kcdb::priceColumns(session_);
+    const CellFormat a = amountFormat(), q = qtyFormat();
+    auto goods = [&](const QString& stockCaption) {
+        return std::vector<GridColumn> {
+            GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).label(QStringLiteral("商品数")),
+            GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
+            GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+            GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+            GridColumn(QStringLiteral("g_jj"), QStringLiteral("单价"), 80).formatted(a).allow(c.purchase),
+            GridColumn(QStringLiteral("kc_cbj"), QStringLiteral("单价"), 80).formatted(a).allow(c.cost),
+            GridColumn(QStringLiteral("g_sj"), QStringLiteral("售价"), 80).formatted(a).allow(c.sale),
+            GridColumn(QStringLiteral("kc_sl"), stockCaption, 70).formatted(q)
+        };
+    };
+    p.gridGoods->setColumns(goods(QStringLiteral("库存量")));
+    p.gridClass->setColumns(goods(QStringLiteral("库存数")));
+    GridColumn qty(QStringLiteral("ts_sl"), QStringLiteral("数量"), 65);
+    qty.formatted(q).sum().footerFormat = qtySumFormat();
+    p.cxGrid1View->setColumns(
+        { GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QStringLiteral("记录数:")),
+            GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+            GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+            GridColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 75).formatted(a).allow(c.cost || c.purchase),
+            GridColumn(QStringLiteral("ts_lsj"), QStringLiteral("售价"), 75).formatted(a).allow(c.sale), qty,
+            GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 100) });
 }
 
 bool TF_Kcdb::openLineEditor(const LineEditorTarget& target)
 {
     DocLineEditorDialog d(session_, kind(), target, QStringLiteral("商品信息(库存调拨)"), this, prompt_);
     d.setObjectName(QStringLiteral("TF_Kcdb_Sele"));
+    // One price under "单价：": the sale price when transfers are valued at
+    // it, else the transfer price for those who see costs; the quantity and
+    // the serial numbers, no tax, discount or total.
+    const kcdb::PriceColumns c = kcdb::priceColumns(session_);
+    d.tgpjjj->setVisible(c.editorPrice);
+    d.tgsj->setVisible(c.editorSale);
+    for (QWidget* w : { static_cast<QWidget*>(d.tdzl), static_cast<QWidget*>(d.ttax), static_cast<QWidget*>(d.ttaxdj),
+             static_cast<QWidget*>(d.tzje), static_cast<QWidget*>(d.gscjj) })
+        w->setVisible(false);
+    for (QLabel* l : d.findChildren<QLabel*>()) {
+        if (l->buddy() == d.tgpjjj || l->buddy() == d.tgsj)
+            l->setText(QStringLiteral("单价："));
+        if (l->buddy() && !l->buddy()->isVisibleTo(&d))
+            l->setVisible(false);
+    }
+    // The serial numbers, typed or chosen from the sending warehouse's, are the only page.
+    d.pages->removeTab(d.pages->indexOf(d.gridHistory));
+    d.pages->setVisible(true);
+    d.addSerialChoice();
     if (d.exec() != QDialog::Accepted)
         return false;
     if (target.mode == LineEditMode::New) {

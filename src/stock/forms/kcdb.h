@@ -49,6 +49,8 @@ private:
     bool costShown() const;
     bool saleShown() const;
     std::vector<GridColumn> lineColumns(bool withUnitFirst) const;
+    // The picker's lists and staged rows with the price columns of the setting.
+    void setPickerColumns(DocPickerDialog& picker) const;
 
     DocPickerDialog* picker_ = nullptr;
 };

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/lookups.h"
+
+#include <QString>
+
+namespace kav {
+
+// The customer's last ten quotes of a goods item, newest first: kb_bjrq,
+// kb_bj, kb_note, the quoting staff member u_name and the goods' preset
+// purchase and sale prices g_jj, g_sj (the line editors' "报价记录").
+SqlQuery goodsQuotes(const QString& goods, const QString& customer);
+
+// The goods' last ten sales lines, whatever the customer and the status,
+// newest first: ls_xsrq, gl_djh, ls_dj, ls_sl, ls_zje (the history page of
+// the line editors of documents without a customer of their own).
+SqlQuery goodsSalesLines(const QString& goods);
+
+} // namespace kav

@@ -1,0 +1,184 @@
+#include "posting/doc_service.h"
+#include "stock/bsby_doc.h"
+#include "stock/forms/bsby.h"
+#include "stock/forms/kcdb.h"
+#include "stock/forms/kcpd.h"
+#include "stock/kcpd_doc.h"
+#include "stock_form_fixture.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QTabWidget>
+
+namespace {
+
+class StockDocsFormTest : public kavtest::StockFormTest {
+protected:
+    // A pending loss document of `qty` of the first goods, saved headless.
+    QString pendingLoss(double qty, const QString& note)
+    {
+        kav::DocumentService loss(acc.session(), kav::lossKind());
+        kav::DocLineValues v;
+        v.goods = QStringLiteral("10010001");
+        v.qty = qty;
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        kav::DocHeaderInput in;
+        in.djh = loss.insertLine(loss.newNumber(today), today, v);
+        in.date = today;
+        in.warehouse = QStringLiteral("100001");
+        in.handler = QStringLiteral("100001");
+        in.note = note;
+        kav::ScriptedPrompt yes;
+        const kav::DocumentService::SaveResult r = loss.save(yes, in);
+        EXPECT_TRUE(r.saved) << yes.last().toStdString();
+        return r.djh;
+    }
+
+    // Opens the pending list's menu on `row` and triggers the item `item`.
+    void menuOnRow(kav::DataGrid* grid, int row, const QString& item)
+    {
+        QTableView* view = grid->view();
+        const QPoint at = view->visualRect(grid->model()->index(row, 0)).center();
+        bool triggered = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* a : menu->actions())
+                if (a->text() == item) {
+                    triggered = true;
+                    menu->close();
+                    a->trigger();
+                    return;
+                }
+            menu->close();
+        });
+        Q_EMIT view->customContextMenuRequested(at);
+        EXPECT_TRUE(triggered) << item.toStdString();
+    }
+};
+
+} // namespace
+
+// The pending list's menu acts on the row it was opened on, not on the row
+// that was current before: deleting from the second row's menu deletes the
+// second document and leaves the first.
+TEST_F(StockDocsFormTest, PendingMenuActsOnTheRowItWasOpenedOn)
+{
+    const QString first = pendingLoss(1, QStringLiteral("甲"));
+    const QString second = pendingLoss(2, QStringLiteral("乙"));
+    kav::TF_Bsby f(acc.session(), nullptr, &prompt);
+    f.resize(1200, 800);
+    f.show();
+    f.FormActivate();
+    f.cxPage->setCurrentIndex(1);
+    f.btnSearch2Click();
+    QApplication::processEvents();
+    ASSERT_EQ(f.cxGrid2View->rowCount(), 2);
+    f.cxGrid2View->setCurrentRow(0);
+    ASSERT_EQ(f.pendingDjh(), first);
+
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    menuOnRow(f.cxGrid2View, 1, QString::fromUtf8("删除单据(&Y)"));
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("您确定要删除“待审核”单据吗！"));
+    EXPECT_EQ(acc.db().value("select group_concat(gl_djh) from qmv_bsd"), first);
+
+    // Approving from the menu opened on the (now only) row posts that document.
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    menuOnRow(f.cxGrid2View, 0, QString::fromUtf8("审核单据(&Y)"));
+    EXPECT_EQ(acc.db().value("select bs_status from qmv_bsd where gl_djh=?", { first }), "1");
+    EXPECT_EQ(stock("10010001"), 19);
+    f.close();
+}
+
+// The stocktake's entry tab starts without left-over lines under its fresh
+// number and shows the goods' unit; "审核全部" reports its refusals in one message.
+TEST_F(StockDocsFormTest, StocktakeEntryAndApproveAll)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    kav::DocumentService pd(acc.session(), kav::stocktakeKind());
+    const QString next = pd.newNumber(today);
+    acc.db().exec(
+        "insert into qmv_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values (?,'10010001',5,20,'admin')", { next });
+    kav::TF_Kcpd f(acc.session(), nullptr, &prompt);
+    f.resize(1200, 800);
+    f.show();
+    f.FormActivate();
+    EXPECT_EQ(f.djh(), next);
+    EXPECT_EQ(f.gridLines->rowCount(), 0);
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_kcpdsp"), "0");
+
+    // A line of the draft shows its goods' unit.
+    acc.db().exec(
+        "insert into qmv_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values (?,'10010002',7,8,'admin')", { next });
+    f.openGridViewData(f.djh());
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    EXPECT_EQ(f.gridLines->text(0, "dw_name"), QString::fromUtf8("个"));
+    EXPECT_TRUE(f.gridLines->isColumnShown("dw_name"));
+
+    // Two pending stocktakes whose goods moved after them: one message for both.
+    kav::DocHeaderInput in;
+    in.djh = next;
+    in.date = today;
+    in.warehouse = QStringLiteral("100001");
+    in.handler = QStringLiteral("100001");
+    kav::ScriptedPrompt yes;
+    const QString a = pd.save(yes, in).djh;
+    ASSERT_FALSE(a.isEmpty()) << yes.last().toStdString();
+    acc.db().exec("update qmv_kcpd set pd_rq=? where gl_djh=?", { today + " 00:01", a });
+    acc.db().exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl) values "
+                  "('xs','XS0001',?,'10010002','100001',-1)",
+        { today + " 00:02" });
+    f.cxPage->setCurrentIndex(1);
+    f.btnSearch2Click();
+    ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
+    prompt.clear();
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btn_CheckClick();
+    ASSERT_EQ(prompt.log.size(), 2u);
+    EXPECT_EQ(prompt.log[0].text,
+        QString::fromUtf8("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"));
+    EXPECT_EQ(prompt.log[1].kind, "warn");
+    EXPECT_EQ(prompt.log[1].text, kav::kcpd::getPdMsg(acc.session(), a, today + " 00:01", "100001"));
+    EXPECT_EQ(acc.db().value("select pd_status from qmv_kcpd where gl_djh=?", { a }), "0");
+    f.close();
+}
+
+// The transfer's picker and line editor show the price of the setting: with
+// transfers valued at the sale price, the sale price under "单价：" in the
+// editor and 售价 in the lists; the sale price typed becomes the line's.
+TEST_F(StockDocsFormTest, TransferPricesBySetting)
+{
+    acc.db().exec("update qmv_xtcs set cs_dbdj=1");
+    kav::loadSystemSettings(acc.session());
+    acc.session().settings.canSeeXsj = true;
+    acc.session().settings.canSeeCbj = true;
+    kav::TF_Kcdb f(acc.session(), nullptr, &prompt);
+    f.resize(1200, 800);
+    f.show();
+    f.FormActivate();
+    pickRow([&f] { f.btnAddOld->click(); }, 0, QStringLiteral("2"),
+        [](kav::DocPickerDialog* p) {
+            EXPECT_TRUE(p->gridGoods->isColumnShown("g_sj"));
+            EXPECT_FALSE(p->gridGoods->isColumnShown("kc_cbj"));
+            EXPECT_FALSE(p->gridGoods->isColumnShown("g_jj"));
+            EXPECT_TRUE(p->cxGrid1View->isColumnShown("ts_lsj"));
+            EXPECT_FALSE(p->cxGrid1View->isColumnShown("ts_dj"));
+        },
+        [](kav::DocLineEditorDialog* e) {
+            EXPECT_TRUE(e->tgsj->isVisibleTo(e));
+            EXPECT_FALSE(e->tgpjjj->isVisibleTo(e));
+            EXPECT_FALSE(e->tzje->isVisibleTo(e));
+            EXPECT_EQ(e->tgsj->text().toDouble(), 180.0);
+            for (QLabel* l : e->findChildren<QLabel*>())
+                if (l->buddy() == e->tgsj)
+                    EXPECT_EQ(l->text(), QString::fromUtf8("单价："));
+            e->tgsj->setText(QStringLiteral("175"));
+            Q_EMIT e->tgsj->textEdited(QStringLiteral("175"));
+        });
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    EXPECT_EQ(f.gridLines->value(0, "db_sj").toDouble(), 175.0);
+    EXPECT_EQ(f.gridLines->value(0, "db_zje").toDouble(), 350.0);
+    EXPECT_EQ(f.gridLines->value(0, "db_dj").toDouble(), 150.0);
+    f.close();
+}
