@@ -108,6 +108,11 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     tcbj->setAlignment(Qt::AlignRight);
     edits->addWidget(tcbj, 4, 1);
     number(QStringLiteral("售价："), tgsj, 4, 2);
+    lzhj = new QLabel(this);
+    beside(QStringLiteral("折后价："), lzhj, 5, 0);
+    edits->addWidget(lzhj, 5, 1);
+    number(QStringLiteral("零售价："), tlsj, 5, 2);
+    tlsj->setReadOnly(true);
 
     pages = new QTabWidget(this);
     gridHistory = new DataGrid(session_.db(), pages);
@@ -208,6 +213,8 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     lcbj->setVisible(logic_->costShown());
     tcbj->setVisible(logic_->costShown());
     tgsj->setVisible(logic_->saleKept());
+    // Retail price and price after discount: only kinds that show them (sales).
+    showRetailAndDiscounted(false, false);
     show();
 
     connect(tsl, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -262,6 +269,17 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
 }
 
 DocLineEditorDialog::~DocLineEditorDialog() = default;
+
+void DocLineEditorDialog::showRetailAndDiscounted(bool retail, bool discounted)
+{
+    for (QWidget* w : { static_cast<QWidget*>(tlsj), static_cast<QWidget*>(lzhj) }) {
+        const bool on = w == tlsj ? retail : discounted;
+        w->setVisible(on);
+        for (QLabel* l : findChildren<QLabel*>())
+            if (l->buddy() == w)
+                l->setVisible(on);
+    }
+}
 
 SerialChoicePanel* DocLineEditorDialog::addSerialChoice(SerialChoice::Listing listing)
 {
@@ -364,6 +382,7 @@ void DocLineEditorDialog::show(QLineEdit* except)
     put(ttaxdj, fixed(f.taxPrice, p));
     put(tzje, fixed(f.total, session_.settings.totalDecimals()));
     put(tgsj, fixed(f.salePrice, p));
+    lzhj->setText(QString::number(f.discount * f.price, 'g', 12));
     showing_ = false;
 }
 

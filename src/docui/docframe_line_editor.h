@@ -50,7 +50,8 @@ public:
     QLineEdit* ttaxdj = nullptr;
     QLineEdit* tzje = nullptr;
     QLineEdit* tnote = nullptr;
-    QLineEdit* tlsj = nullptr; // retail price
+    QLineEdit* tlsj = nullptr; // retail price (read-only)
+    QLabel* lzhj = nullptr; // 折后价: the price after discount
     QLabel* lcbj = nullptr;
     QLineEdit* tcbj = nullptr; // 基本单位成本价, only when the kind lets the cost change
     QLineEdit* tgsj = nullptr; // 售价 beside the price, only when the line keeps one
@@ -71,6 +72,8 @@ public:
 
     void btnOKClick();
     void btnPicClick();
+    // The retail price box and the price after discount, with their captions.
+    void showRetailAndDiscounted(bool retail, bool discounted);
     // The page "串号信息": beside the memo the serials of the goods in the
     // line's warehouse to tick and move into it; the page is shown first.
     SerialChoicePanel* addSerialChoice(SerialChoice::Listing listing = SerialChoice::Listing::InStock);

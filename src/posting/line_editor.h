@@ -67,6 +67,7 @@ public:
     std::optional<SqlQuery> purchasesQuery() const;
     QString djh() const { return target_.djh; }
     const LineEditorTarget& target() const { return target_; }
+    const DocKind& kind() const { return k_; }
 
     // Changes typed by the operator.
     void quantityChanged(double q);

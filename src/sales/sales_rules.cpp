@@ -37,6 +37,25 @@ double retailPrice(Session& s, const QString& goods, const QString& unit)
     return db.value(QStringLiteral("select g_lsj from qmv_goods where g_sn=?"), { goods }).toDouble();
 }
 
+double editorRetailPrice(
+    Session& s, const LineEditorTarget& t, const QString& lineTable, const QString& retailCol, const QString& unit)
+{
+    switch (t.mode) {
+    case LineEditMode::Draft:
+    case LineEditMode::PendingModi:
+        return s.db()
+            .value(QStringLiteral("select %1 from %2 where id=?").arg(retailCol, lineTable), { t.rowId })
+            .toDouble();
+    case LineEditMode::StageModi:
+        return s.db()
+            .value(
+                QStringLiteral("select ts_lsj from qmv_tempspxf2 where id=? and a_name=?"), { t.rowId, s.login.a_name })
+            .toDouble();
+    default:
+        return retailPrice(s, t.goods, unit);
+    }
+}
+
 double lineUnitCost(Session& s, const LinePlace& place)
 {
     const double factor = place.factor > 0 ? place.factor : 1.0;

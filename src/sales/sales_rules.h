@@ -1,6 +1,7 @@
 #pragma once
 
 #include "posting/doc_kind.h"
+#include "posting/line_editor.h"
 
 #include <QString>
 
@@ -22,6 +23,11 @@ double partyPrice(Session& session, const QString& customer, const QString& good
 // The retail price of a goods item in a unit (the base unit's when the unit
 // has no row of its own).
 double retailPrice(Session& session, const QString& goods, const QString& unit);
+// The retail price the line editor shows at opening: the one stored on the
+// line (`retailCol` of `lineTable`) or staged row being changed, else the
+// goods' in `unit`.
+double editorRetailPrice(Session& session, const LineEditorTarget& target, const QString& lineTable,
+    const QString& retailCol, const QString& unit);
 // The cost of one line unit at `place`: the base unit's cost at the date in
 // the warehouse (or as typed in the line editor's cost box) times the unit's
 // factor, rounded to the amount decimals. The

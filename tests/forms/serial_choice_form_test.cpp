@@ -11,6 +11,7 @@
 #include "widgets/data_grid.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -90,6 +91,33 @@ TEST_F(SerialChoiceFormTest, TheSalesEditorMovesTickedSerialsIntoTheMemo)
     // The search box refuses the characters search boxes refuse.
     QTest::keyClicks(d.serialChoice->tkey, "S%N'");
     EXPECT_EQ(d.serialChoice->tkey->text(), "SN");
+}
+
+// The sales editor shows the retail price read-only and the price after
+// discount, each only when the settings and rights ask for it.
+TEST_F(SerialChoiceFormTest, TheSalesEditorShowsRetailAndDiscountedPrices)
+{
+    kav::SalesColumnRules r;
+    r.sale = true;
+    r.p = "ls_";
+    {
+        kav::DocLineEditorDialog d(set.session(), kav::salesBillKind(), target(), "x", nullptr, &prompt);
+        kav::configureSalesEditor(d, r, QString::fromUtf8("参考售价："), false, kav::SalesSerialPage::Choice);
+        EXPECT_FALSE(d.tlsj->isVisibleTo(&d));
+        EXPECT_FALSE(d.lzhj->isVisibleTo(&d));
+    }
+    r.retail = true;
+    r.discount = true;
+    kav::DocLineEditorDialog d(set.session(), kav::salesBillKind(), target(), "x", nullptr, &prompt);
+    kav::configureSalesEditor(d, r, QString::fromUtf8("参考售价："), false, kav::SalesSerialPage::Choice);
+    EXPECT_TRUE(d.tlsj->isVisibleTo(&d));
+    EXPECT_TRUE(d.tlsj->isReadOnly());
+    EXPECT_EQ(d.tlsj->text().toDouble(), 35.0);
+    EXPECT_TRUE(d.lzhj->isVisibleTo(&d));
+    EXPECT_EQ(d.lzhj->text(), "35");
+    d.tdzl->setText("0.9");
+    emit d.tdzl->textEdited("0.9");
+    EXPECT_EQ(d.lzhj->text(), "31.5");
 }
 
 TEST_F(SerialChoiceFormTest, ThePurchaseReturnEditorListsTheSameSerialsFirst)

@@ -1,9 +1,12 @@
 #include "sales/forms/sales_columns.h"
 
+#include "core/session.h"
 #include "docui/docframe_line_editor.h"
 #include "sales/forms/price.h"
+#include "sales/sales_rules.h"
 #include "widgets/data_grid.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -262,6 +265,18 @@ void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, con
     for (QWidget* w : { static_cast<QWidget*>(d.tgpjjj), static_cast<QWidget*>(d.tzje) })
         w->setVisible(r.sale);
     d.pages->setVisible(true);
+    // Retail price (read-only) and the price after discount.
+    d.showRetailAndDiscounted(r.retail, r.sale && r.discount);
+    const auto retail = [&d, r](bool opening) {
+        const LineEditorTarget& t = d.logic().target();
+        const QString unit = d.logic().figures().unit;
+        const double v = opening
+            ? sales::editorRetailPrice(d.session(), t, d.logic().kind().lineTable, r.p + QStringLiteral("lsj"), unit)
+            : sales::retailPrice(d.session(), t.goods, unit);
+        d.tlsj->setText(QString::number(v, 'f', d.session().settings.amountDecimals));
+    };
+    retail(true);
+    QObject::connect(d.comDw, &QComboBox::activated, &d, [retail](int) { retail(false); });
     d.tgpjjj->setEnabled(!(r.sale && priceFixed));
     // The price levels of the goods beside the price box (btnSpsj).
     auto* holder = new QWidget(&d);

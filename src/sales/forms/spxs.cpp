@@ -242,6 +242,7 @@ bool TF_Spxs::openLineEditor(const LineEditorTarget& target)
         !session_.settings.flag(QStringLiteral("cs_xgdj")), SalesSerialPage::Choice);
     if (gift) {
         // A gift has no price: only quantity, remark and serial numbers.
+        d.showRetailAndDiscounted(false, false);
         for (QWidget* w : { static_cast<QWidget*>(d.tgpjjj), static_cast<QWidget*>(d.tdzl),
                  static_cast<QWidget*>(d.ttax), static_cast<QWidget*>(d.ttaxdj), static_cast<QWidget*>(d.tzje),
                  static_cast<QWidget*>(d.tlsj), static_cast<QWidget*>(d.comDw) })
