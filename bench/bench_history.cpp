@@ -99,7 +99,7 @@ void History::generate(qint64 rows)
             + dated
             + QStringLiteral(" as d,cast(10000001+(i*7919)%5000 as text) as g,cast(100001+(i*31)%3 as text) as w,"
                              "1+(i*13)%20 as q,5+((i*17)%1000)/100.0 as p,case when i%100<50 then 'xs' "
-                             "when i%100<55 then 'xt' when i%100<58 then 'ct' else 'cj' end as f from n)"),
+                             "when i%100<55 then 'xt' when i%100<58 then 'ct' else 'cj' end as f from n) as r"),
         { rows - 1, rows });
     // One party row and one cash row per document.
     const qint64 docs = rows / 5;
