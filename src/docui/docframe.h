@@ -317,6 +317,8 @@ protected:
     virtual QueryFilter queryFilter() const;
     // Items a kind adds to the document view's right-click menu.
     virtual void docViewMenu(QMenu&) { }
+    // Items a kind adds to the line view's right-click menu.
+    virtual void detailViewMenu(QMenu&) { }
     // The party of the selected pending document, for the picker and editor.
     QString pendingParty() const;
     QString pendingWarehouse() const;

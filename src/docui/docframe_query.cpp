@@ -168,6 +168,7 @@ void DocFrameForm::buildQueryTab()
             return;
         QMenu m;
         m.addAction(QStringLiteral("查看单据(&Y)"), this, &DocFrameForm::btn_Chakan3Click);
+        detailViewMenu(m);
         m.exec(cxGrid5View->view()->viewport()->mapToGlobal(p));
     });
 }

@@ -19,6 +19,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -77,6 +78,24 @@ TEST_F(KcpdFormTest, StocktakeFromTheMainWindow)
         EXPECT_FALSE(f->rHzb->isVisible());
         f->rMxb->click();
         EXPECT_EQ(f->cxGrid5View->rowCount(), 2);
+        // The line view's menu shows 取消审核(&Z), never active there.
+        QStringList items;
+        bool disabled = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* a : menu->actions()) {
+                items << a->text();
+                if (a->text() == QStringLiteral("取消审核(&Z)"))
+                    disabled = !a->isEnabled();
+            }
+            menu->close();
+        });
+        QTableView* lines = f->cxGrid5View->view();
+        Q_EMIT lines->customContextMenuRequested(lines->visualRect(f->cxGrid5View->model()->index(0, 0)).center());
+        EXPECT_EQ(items, QStringList({ QStringLiteral("查看单据(&Y)"), QStringLiteral("取消审核(&Z)") }));
+        EXPECT_TRUE(disabled);
         f->btn_UnChkClick();
         EXPECT_EQ(prompt.last(), QString::fromUtf8("取消审核操作只能在“单据表”进行。"));
         f->rDjb->click();

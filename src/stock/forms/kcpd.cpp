@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -283,6 +284,13 @@ ReportVariables TF_Kcpd::draftVariables() const
     v.set(QStringLiteral("jhDate"), docDate());
     v.set(QStringLiteral("Note"), tnote->text());
     return v;
+}
+
+void TF_Kcpd::detailViewMenu(QMenu& menu)
+{
+    // Shown but never active here: a stocktake is un-approved from the
+    // document view only.
+    menu.addAction(QStringLiteral("取消审核(&Z)"))->setEnabled(false);
 }
 
 void TF_Kcpd::openDateChange(const QString& number)

@@ -42,6 +42,7 @@ protected:
     ReportVariables draftVariables() const override;
     void openDateChange(const QString& number) override;
     bool hasBarcodePanel() const override { return false; }
+    void detailViewMenu(QMenu& menu) override;
     SqlQuery pendingLinesQuery(const QString& number) const override;
 
 private:
