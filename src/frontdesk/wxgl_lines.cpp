@@ -99,7 +99,7 @@ RepairPartInfo RepairLines::partInfo(const QString& goods, const QString& wareho
     info.found = true;
     info.goods = g.text(0, "g_sn");
     info.name = g.text(0, "g_name");
-    info.spec = g.text(0, "gg_name");
+    info.model = g.text(0, "gg_name");
     info.unit = g.text(0, "dw_name");
     info.maker = g.text(0, "g_sccs");
     info.colour = g.text(0, "color_name");

@@ -22,7 +22,7 @@ struct RepairPart {
 
 // What the part-line dialog shows of a goods item.
 struct RepairPartInfo {
-    QString goods, name, spec, unit, maker, colour, note;
+    QString goods, name, model, unit, maker, colour, note;
     double presetPrice = 0; // g_sj
     double stock = 0; // in the order's warehouse; 0 without a stock row
     bool found = false;
@@ -40,7 +40,7 @@ public:
     // negative stock is allowed), most sold first; `category` limits them to
     // one goods category ("" for the whole list).
     SqlQuery goodsQuery(const QString& warehouse, const QString& category = {}) const;
-    // The picker's search: name, short code, code, barcode, specification,
+    // The picker's search: name, short code, code, barcode, model,
     // colour and OEM number contain the upper-cased text.
     static FilterGroup search(const QString& key);
     // The operator's collected lines, newest first.

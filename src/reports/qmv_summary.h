@@ -13,7 +13,7 @@ class Session;
 struct QmvFilter {
     ReportPeriod period;
     QString category; // gc_sn of the chosen category; empty = all
-    QString key; // the goods key as typed (code, short code, name or specification)
+    QString key; // the goods key as typed (code, short code, name or model)
     bool exact = false; // the key must equal one of the fields
     QString warehouse = QStringLiteral("-1"); // "-1" = every warehouse in scope
 };

@@ -147,7 +147,7 @@ TEST_F(QmvSummaryTest, FiltersAndScratchRowsOfOtherOperators)
 
     f = march();
     f.key = "G";
-    f.exact = true; // "G" equals no code, name or specification
+    f.exact = true; // "G" equals no code, name or model
     EXPECT_TRUE(row(summary.run(f, false, true), "G1").isEmpty());
     f.exact = false;
     EXPECT_FALSE(row(summary.run(f, false, true), "G1").isEmpty());

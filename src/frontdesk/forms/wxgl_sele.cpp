@@ -68,7 +68,7 @@ void TF_Wxgl_Sele::FormActivate()
     const RepairPartInfo info = lines.partInfo(goods_, warehouse_);
     gsn->setText(info.goods);
     gname->setText(info.name);
-    ggname->setText(info.spec);
+    ggname->setText(info.model);
     dwname->setText(info.unit);
     gsccs->setText(info.maker);
     colorname->setText(info.colour);

@@ -41,7 +41,7 @@ TF_Kccx_Ch::TF_Kccx_Ch(Session& session, QWidget* parent, Prompt* prompt, qint64
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("商品编号："), label(shown.goods));
     form->addRow(QStringLiteral("商品名称："), label(shown.name));
-    form->addRow(QStringLiteral("规格型号："), label(shown.spec));
+    form->addRow(QStringLiteral("规格型号："), label(shown.model));
     form->addRow(QStringLiteral("单位："), label(shown.unit));
     form->addRow(QStringLiteral("颜色："), label(shown.colour));
     form->addRow(QStringLiteral("备注："), label(shown.remark));

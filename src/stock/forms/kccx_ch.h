@@ -16,7 +16,7 @@ class TF_Kccx_Ch : public ModalDialog {
 public:
     // What the dialog shows of the serial row.
     struct Shown {
-        QString goods, name, spec, unit, colour, remark, serial;
+        QString goods, name, model, unit, colour, remark, serial;
     };
     TF_Kccx_Ch(Session& session, QWidget* parent, Prompt* prompt, qint64 serialId, const Shown& shown);
 

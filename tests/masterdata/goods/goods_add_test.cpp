@@ -110,7 +110,7 @@ TEST_F(GoodsTest, SaveRefusals)
     EXPECT_EQ(value("select count(*) from qmv_goods where g_sn='X1'"), "0");
 }
 
-TEST_F(GoodsTest, TheAddItemsOfSpecificationAndColourAreRefused)
+TEST_F(GoodsTest, TheAddItemsOfModelAndColourAreRefused)
 {
     const std::pair<const char*, const char*> cases[] = {
         { "增加新规格型号...", "商品规格型号错误，请重新填写！" },
