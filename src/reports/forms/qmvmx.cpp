@@ -123,8 +123,8 @@ void TF_Qmvmx::FormActivate()
     unit.visible = model.visible = colour.visible = false;
     grid->setColumns({ text("gl_djh", "单据号", 120).count(), text("gl_kdrq", "开单日期", 110),
         text("ghs_name", "相关单位", 110), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 130),
-        text("gc_name", "商品类别", 80), unit, model, colour, text("dnote", "单据类型", 90), text("ck_name", "仓库", 70),
-        num("gl_sqsl", "数量", QStringLiteral("上期"), true, true, false),
+        text("gc_name", "商品类别", 80), unit, model, colour, text("dnote", "单据类型", 90),
+        text("ck_name", "仓库", 70), num("gl_sqsl", "数量", QStringLiteral("上期"), true, true, false),
         num("gl_sqje", "成本", QStringLiteral("上期"), false, cost, false),
         num("rksl", "数量", QStringLiteral("入库"), true, true, true),
         num("rkdj", "单价", QStringLiteral("入库"), false, cost, false),
