@@ -307,6 +307,9 @@ void DocLineEditorDialog::addKindPages(const DocKind& kind)
         gridQuotes = new DataGrid(session_.db(), pages);
         gridQuotes->setColumns({ GridColumn(QStringLiteral("kb_bjrq"), QStringLiteral("报价日期"), 110),
             GridColumn(QStringLiteral("kb_bj"), QStringLiteral("报价"), 80).formatted(amount).allow(sale),
+            GridColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80)
+                .formatted(amount)
+                .allow(kind.lines.quotesShowPurchasePrice && session_.settings.canSeeCbj),
             GridColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).formatted(amount).allow(sale),
             GridColumn(QStringLiteral("u_name"), QStringLiteral("报价人"), 70),
             GridColumn(QStringLiteral("kb_note"), QStringLiteral("备注"), 150) });

@@ -280,6 +280,9 @@ struct DocKind {
     // barcode and base quantity; qmv_tempspxf (kinds whose lines are in base
     // units, without a unit of their own) has no columns for them.
     QString stagingTable = QStringLiteral("qmv_tempspxf2");
+    // The picker lists staged rows in the order they were staged (false:
+    // the row staged last on top).
+    bool stagedOldestFirst = false;
     // Staging columns a staged row hands to its line beside the common ones
     // (line column, staging expression; the same name twice copies a column).
     QList<QPair<QString, QString>> stagedCopy;
@@ -398,6 +401,9 @@ struct DocKind {
         // (kb_bjrq, kb_bj, g_sj, u_name, kb_note; the page only shows when it has
         // rows) and the goods' purchases (date, gl_djh, price, quantity, total).
         std::function<SqlQuery(Session&, const QString& goods, const QString& party)> quotes;
+        // The quotes page shows the goods' preset purchase price g_jj too
+        // (to operators who may see costs).
+        bool quotesShowPurchasePrice = false;
         std::function<SqlQuery(Session&, const QString& goods)> purchases;
         // A double click on a history row takes its price and quantity into
         // the editor (on a quote row, its price).

@@ -113,8 +113,8 @@ SqlQuery GoodsPicker::stagingQuery() const
     // A staging table without a unit of its own shows the goods' base unit.
     const QString unit = stagingColumns(k_).unit.isEmpty() ? QStringLiteral(",b.dw_name") : QString();
     return { QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name%2,a.ts_dj*a.ts_dzl as g_sj from %1 a,"
-                            "qmv_goods b where a.g_sn=b.g_sn and a.a_name=?%3 order by a.id desc")
-                 .arg(k_.stagingTable, unit, stagedOnly()),
+                            "qmv_goods b where a.g_sn=b.g_sn and a.a_name=?%3 order by a.id%4")
+                 .arg(k_.stagingTable, unit, stagedOnly(), k_.stagedOldestFirst ? QString() : QStringLiteral(" desc")),
         { op() } };
 }
 

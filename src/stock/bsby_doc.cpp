@@ -210,6 +210,7 @@ DocKind makeKind(const Names& n)
     k.linesPriced = false;
     // Lines are in base units: staged in the table without units.
     k.stagingTable = QStringLiteral("qmv_tempspxf");
+    k.stagedOldestFirst = true;
     k.picker.list = [](Session&, const DocContext& ctx, const PickerListFilter& f) {
         return stockedGoodsList(ctx.warehouse, f.category);
     };
@@ -232,6 +233,7 @@ DocKind makeKind(const Names& n)
     k.lines.historyOfSales = true;
     k.lines.quotes
         = [](Session&, const QString& goods, const QString& customer) { return goodsQuotes(goods, customer); };
+    k.lines.quotesShowPurchasePrice = true;
     k.lines.ownColumns = [](Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols) {
         // Lines of these documents come from no other document.
         if (place.fresh && !place.staging) {

@@ -186,6 +186,7 @@ DocKind makeKind()
     k.handlerCol = QStringLiteral("u_sn");
     k.warehouseCol = QStringLiteral("ck_out");
     k.warehouses = 2;
+    k.stagedOldestFirst = true;
     k.line.price = QStringLiteral("db_dj");
     k.line.qty = QStringLiteral("db_sl");
     k.line.baseQty = QStringLiteral("db_zsl");

@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "core/system_settings.h"
+#include "docui/ckxlh.h"
 #include "docui/docframe_kit_picker.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
@@ -20,11 +21,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -148,6 +151,20 @@ TEST_F(BmlyFormTest, RequisitionFromTheMainWindowThenAWholeReturn)
         f->cxPage->setCurrentWidget(f->cxTab4);
         ASSERT_EQ(f->cxGrid41->rowCount(), 1);
         EXPECT_EQ(f->cxGrid42->rowCount(), 2);
+        // The serial numbers of the focused open line.
+        set.db().exec(
+            "update qmv_bmlysp set g_xlh=? where g_sn='10010002' and ly_flag=1", { QString::fromUtf8("SN-A\r\nSN-B") });
+        f->btnSearch4Click();
+        f->cxGrid42->locate(QStringLiteral("g_sn"), QStringLiteral("10010002"));
+        bool serials = false;
+        onModal<kav::TF_Ckxlh>([&](kav::TF_Ckxlh* d) {
+            serials = true;
+            EXPECT_EQ(d->lSn->text(), QStringLiteral("10010002"));
+            EXPECT_TRUE(d->mXlh->toPlainText().contains(QStringLiteral("SN-B")));
+            d->done(0);
+        });
+        f->linkMx4->click();
+        EXPECT_TRUE(serials);
         f->btn_Zdrk4->click();
         EXPECT_EQ(f->cxPage->currentWidget(), f->cxTab1);
         ASSERT_EQ(f->gridLines->rowCount(), 2);
@@ -170,6 +187,40 @@ TEST_F(BmlyFormTest, RequisitionFromTheMainWindowThenAWholeReturn)
         f->approveSelectedClick();
         EXPECT_EQ(f->cxGrid2View->rowCount(), 0);
         EXPECT_EQ(set.db().value("select sum(ly_hhsl) from qmv_bmlysp where ly_flag=1").toDouble(), 2);
+
+        // A scrap document of the set is listed with the pending returns; its
+        // picker and line editor say so.
+        const QVariant line = set.db().value("select id from qmv_bmlysp where ly_flag=1 and g_sn='10010001'");
+        const QVariant src = set.db().value("select gl_djh from qmv_bmlysp where id=?", { line });
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,"
+                      "ly_checker,ly_chkrq,ly_flag) values ('LF2612010001','100001','100001','100001',?,?,-150,'',0,"
+                      "'','',-1)",
+            { set.session().login.a_name, today });
+        set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,id2,gl_djh2,g_zhxs,ly_zsl,"
+                      "a_name,dw_name) values ('LF2612010001','10010001',1,150,150,-1,?,?,1,1,?,?)",
+            { line, src, set.session().login.a_name, QString::fromUtf8("个") });
+        f->btnSearch2Click();
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid2View->currentText(QStringLiteral("gl_djh")), QStringLiteral("LF2612010001"));
+        ASSERT_EQ(f->cxGrid3View->rowCount(), 1);
+        QString pickerTitle;
+        onModal<kav::TF_Bmth_Add>([&](kav::TF_Bmth_Add* p) {
+            pickerTitle = p->windowTitle();
+            p->done(0);
+        });
+        f->btnAdd->click();
+        EXPECT_EQ(pickerTitle, QString::fromUtf8("报废商品添加"));
+        QString editorTitle;
+        onModal<kav::TF_Bmth_Sele>([&](kav::TF_Bmth_Sele* e) {
+            editorTitle = e->windowTitle();
+            e->done(0);
+        });
+        f->btnTab2Modi->click();
+        EXPECT_EQ(editorTitle, QString::fromUtf8("报废商品设置"));
+        set.db().exec("delete from qmv_bmlysp where gl_djh='LF2612010001'");
+        set.db().exec("delete from qmv_bmlyd where gl_djh='LF2612010001'");
+        f->btnSearch2Click();
         // Write off what is left: the requisition leaves the list.
         f->cxPage->setCurrentWidget(f->cxTab4);
         ASSERT_EQ(f->cxGrid41->rowCount(), 1);

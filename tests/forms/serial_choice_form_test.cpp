@@ -7,6 +7,7 @@
 #include "sales/forms/spxs.h"
 #include "sales/spdd.h"
 #include "sales/spxs.h"
+#include "stock/bsby_doc.h"
 #include "stock/forms/bmth.h"
 #include "widgets/data_grid.h"
 
@@ -148,6 +149,25 @@ TEST_F(SerialChoiceFormTest, TheOrderEditorHasNoSerialPageAndShowsTheQuotesFirst
     EXPECT_EQ(d.pages->currentWidget(), d.gridQuotes);
     EXPECT_EQ(d.pages->tabText(d.pages->currentIndex()), QString::fromUtf8("报价记录"));
     EXPECT_EQ(d.pages->indexOf(d.serialPage), -1);
+    // A customer's quotes on a sales document never show the purchase price.
+    EXPECT_FALSE(d.gridQuotes->isColumnShown("g_jj"));
+}
+
+// The loss editor lists the customer's quotes with the goods' preset
+// purchase price, for operators who may see costs.
+TEST_F(SerialChoiceFormTest, TheLossEditorsQuotesShowThePresetPurchasePrice)
+{
+    set.db().exec("insert into qmv_khbj (kh_sn,g_sn,kb_bj,kb_bjrq,u_sn,kb_note) values "
+                  "('100001','30010001',33,'2026-03-01','100001','')");
+    for (const bool cost : { true, false }) {
+        set.session().settings.canSeeCbj = cost;
+        kav::DocLineEditorDialog d(set.session(), kav::lossKind(), target(), "x", nullptr, &prompt);
+        ASSERT_NE(d.gridQuotes, nullptr);
+        ASSERT_NE(d.pages->indexOf(d.gridQuotes), -1);
+        EXPECT_EQ(d.gridQuotes->isColumnShown("g_jj"), cost);
+        if (cost)
+            EXPECT_EQ(d.gridQuotes->text(0, "g_jj"), "1");
+    }
 }
 
 TEST_F(SerialChoiceFormTest, TheDepartmentReturnEditorListsSerialsGoneOut)

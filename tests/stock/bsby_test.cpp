@@ -3,7 +3,10 @@
 #include "posting/goods_picker.h"
 #include "posting/line_editor.h"
 
+#include "stock/bmly_doc.h"
 #include "stock/bsby_doc.h"
+#include "stock/kcdb_doc.h"
+#include "stock/scrk_doc.h"
 
 using kav::ApproveResult;
 using kav::DocumentService;
@@ -220,6 +223,38 @@ TEST_F(LossOverflowTest, PicksAreStagedWithoutUnits)
                 { to }),
             "A|3|0|0|破损");
         EXPECT_EQ(number("select count(*) from qmv_tempspxf"), 0);
+    }
+}
+
+} // namespace kavtest
+
+namespace kavtest {
+
+// The transfer and loss/overflow pickers list staged rows in the order they
+// were staged; the other pickers put the last one on top.
+TEST_F(LossOverflowTest, StagedRowsInTheOrderEachPickerShowsThem)
+{
+    receive("A", 10, 5);
+    receive("B", 10, 5);
+    const struct {
+        const kav::DocKind* kind;
+        QStringList order;
+    } cases[] = { { &kav::stockTransferKind(), { "A", "B" } }, { &kav::lossKind(), { "A", "B" } },
+        { &kav::overflowKind(), { "A", "B" } }, { &kav::requisitionKind(), { "B", "A" } },
+        { &kav::productionReceiptKind(), { "B", "A" } } };
+    for (const auto& c : cases) {
+        const QString table = c.kind->stagingTable;
+        db().exec(QStringLiteral("delete from %1").arg(table));
+        for (const char* g : { "A", "B" })
+            db().exec(QStringLiteral("insert into %1 (g_sn,ts_sl,ts_dj,ts_zje,ts_dzl,a_name) values (?,1,1,1,1,?)")
+                          .arg(table),
+                { QString::fromLatin1(g), s().login.a_name });
+        kav::GoodsPicker picker(s(), *c.kind);
+        const kav::Rows staged = rows(picker.stagingQuery());
+        QStringList goods;
+        for (int i = 0; i < staged.size(); ++i)
+            goods << staged.text(i, "g_sn");
+        EXPECT_EQ(goods, c.order) << c.kind->code.toStdString();
     }
 }
 

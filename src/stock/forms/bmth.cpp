@@ -60,6 +60,13 @@ TradeDocForm::Options options()
     return o;
 }
 
+// Scrap documents (报废) share the return's tables and windows under their
+// own number prefix.
+bool isScrap(const QString& djh)
+{
+    return djh.startsWith(scrapKind().code);
+}
+
 QString fmt(double v)
 {
     return QString::number(v, 'g', 15);
@@ -111,6 +118,7 @@ void TF_Bmth::openReturnPicker(bool pending)
     PickerTarget t = pickerTarget(pending);
     const QString department = pending ? pendingParty() : partyCode();
     TF_Bmth_Add* p = returnPicker();
+    p->setWindowTitle(isScrap(t.djh) ? QStringLiteral("报废商品添加") : QStringLiteral("退回商品添加"));
     p->setTarget(t, djh(), docDate(), department);
     session_.dlg.djContext = pending ? kind_->pendingContext() : kind_->context;
     p->exec();
@@ -133,6 +141,8 @@ bool TF_Bmth::openLineEditor(const LineEditorTarget& target)
     const ReturnLineEditor::Mode mode = target.mode == LineEditMode::PendingModi ? ReturnLineEditor::Mode::PendingModi
                                                                                  : ReturnLineEditor::Mode::Draft;
     TF_Bmth_Sele d(session_, mode, target.rowId, target.warehouse, target.date, this, prompt_);
+    if (mode == ReturnLineEditor::Mode::PendingModi && isScrap(target.djh))
+        d.setWindowTitle(QStringLiteral("报废商品设置"));
     return d.exec() == QDialog::Accepted;
 }
 
@@ -156,8 +166,20 @@ void TF_Bmth::buildOpenTab()
     auto* split = new QSplitter(Qt::Vertical, cxTab4);
     cxGrid41->setParent(split);
     split->addWidget(cxGrid41);
-    cxGrid42 = new DataGrid(session_.db(), split);
+    auto* lines = new QWidget(split);
+    auto* lv = new QVBoxLayout(lines);
+    lv->setContentsMargins(0, 0, 0, 0);
+    cxGrid42 = new DataGrid(session_.db(), lines);
     keepCurrentRow(cxGrid42);
+    lv->addWidget(cxGrid42, 1);
+    auto* linesBar = new QHBoxLayout;
+    linkMx4 = new QPushButton(QStringLiteral("查看序列号"), lines);
+    linkMx4->setFlat(true);
+    linkMx4->setStyleSheet(QStringLiteral("color:#1f3f8f;text-decoration:underline"));
+    linesBar->addWidget(linkMx4);
+    linesBar->addStretch(1);
+    lv->addLayout(linesBar);
+    split->addWidget(lines);
     v->addWidget(split, 1);
     const bool cost = session_.settings.canSeeCbj;
     cxGrid41->setColumns({ GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
@@ -183,6 +205,7 @@ void TF_Bmth::buildOpenTab()
     connect(btn_Zdrk4, &QPushButton::clicked, this, &TF_Bmth::btn_Zdrk4Click);
     connect(btn_Qxck, &QPushButton::clicked, this, &TF_Bmth::btn_QxckClick);
     connect(cxGrid41, &DataGrid::currentRowChanged, this, &TF_Bmth::setDjcx);
+    connect(linkMx4, &QPushButton::clicked, this, [this] { showSerials(cxGrid42); });
 }
 
 void TF_Bmth::btnSearch4Click()

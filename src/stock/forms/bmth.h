@@ -36,6 +36,7 @@ public:
     QPushButton* btn_Zdrk4 = nullptr; // "整单退回"
     QPushButton* btn_Qxck = nullptr; // "取消退回"
     DataGrid* cxGrid42 = nullptr;
+    QPushButton* linkMx4 = nullptr; // "查看序列号" of the focused open line
 
     // The return picker on the entry tab's draft or on the selected pending return.
     void openReturnPicker(bool pending);
