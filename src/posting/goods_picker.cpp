@@ -28,7 +28,7 @@ GoodsPicker::GoodsPicker(Session& session, const DocKind& kind)
     , k_(kind)
 { }
 
-SqlQuery stockedGoodsList(const QString& warehouse, const QString& category, bool inStockOnly)
+SqlQuery stockedGoodsList(const QString& warehouse, const QString& category, bool inStockOnly, const QString& order)
 {
     SqlQuery q { QStringLiteral("select a.*,b.kc_sl,b.ck_sn,b.kc_cbj from qmv_goods a join qmv_kcsp b on "
                                 "a.g_sn=b.g_sn where a.g_jy=0 and a.g_sn<>? and b.ck_sn=?"),
@@ -39,7 +39,7 @@ SqlQuery stockedGoodsList(const QString& warehouse, const QString& category, boo
         q.sql += QStringLiteral(" and a.gc_sn=?");
         q.params.push_back(category);
     }
-    q.sql += QStringLiteral(" order by a.g_sn");
+    q.sql += QStringLiteral(" order by ") + order;
     return q;
 }
 

@@ -99,10 +99,11 @@ private:
 
 // The list of the stock documents' pickers: goods with a stock row in
 // `warehouse` at any quantity (0 or below too), enabled, not the pseudo
-// goods, with the row's stock kc_sl and cost kc_cbj, by goods code;
-// `category` (gc_sn) limits it to one category; `inStockOnly` to the goods
-// with stock above 0.
-SqlQuery stockedGoodsList(const QString& warehouse, const QString& category, bool inStockOnly = false);
+// goods, with the row's stock kc_sl and cost kc_cbj, in `order` (by goods
+// code unless told); `category` (gc_sn) limits it to one category;
+// `inStockOnly` to the goods with stock above 0.
+SqlQuery stockedGoodsList(const QString& warehouse, const QString& category, bool inStockOnly = false,
+    const QString& order = QStringLiteral("a.g_sn"));
 
 // Texts of the picker.
 namespace picker_texts {

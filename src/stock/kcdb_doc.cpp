@@ -253,9 +253,12 @@ DocKind makeKind()
     };
     // Picked lines carry the sale price of their unit beside the transfer price.
     k.stagedCopy = { { QStringLiteral("db_sj"), QStringLiteral("ts_lsj") } };
-    // The goods stocked in the sending warehouse, at any quantity.
+    // The goods stocked in the sending warehouse, at any quantity: all of
+    // them in the order their stock rows were made, a category's by goods
+    // code from the highest.
     k.picker.list = [](Session&, const DocContext& ctx, const PickerListFilter& f) {
-        return stockedGoodsList(ctx.warehouse, f.category);
+        return stockedGoodsList(ctx.warehouse, f.category, false,
+            f.category.isEmpty() ? QStringLiteral("b.id") : QStringLiteral("a.g_sn desc"));
     };
     k.picker.newGoods = true;
     k.lines.ownColumns = ownColumns;

@@ -299,18 +299,29 @@ TEST_F(TransferTest, PickedLinesValuedAtSalePrice)
 }
 
 // The transfer picker lists the goods stocked in the sending warehouse, also
-// at stock 0, and offers new goods.
+// at stock 0, in the order of their stock rows; a category's goods by code
+// from the highest. It offers new goods.
 TEST_F(TransferTest, PickerListsTheSendingWarehousesGoods)
 {
     receive("A", 10, 5);
-    db().exec("insert into qmv_goods (g_sn,g_name,g_jy,dw_name) values ('C','无库存商品',0,'个')");
+    db().exec("insert into qmv_goods (g_sn,g_name,g_jy,dw_name,gc_sn) values ('C','后建商品',0,'个','K1')");
+    db().exec("insert into qmv_goods (g_sn,g_name,g_jy,dw_name) values ('D','无库存商品',0,'个')");
+    // Stock rows in the order B, C, A (A's row moved last by its id).
+    db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj) values ('C',?,0,0,0)", { W1 });
+    db().exec("update qmv_goods set gc_sn='K1' where g_sn in ('A','B')");
+    db().exec("update qmv_kcsp set id=id+1000 where g_sn='A'");
     kav::GoodsPicker picker(s(), kav::stockTransferKind());
-    const kav::GoodsPicker::List l = picker.listQuery(false, false, { false, "DB1", today, W1, QString() });
-    const kav::Rows r = db().rows(l.query.sql, l.query.params);
-    QStringList goods;
-    for (int i = 0; i < r.size(); ++i)
-        goods << r.text(i, "g_sn") + ":" + r.text(i, "kc_sl");
-    EXPECT_EQ(goods, (QStringList { "A:10", "B:0" }));
+    auto listed = [&](const QString& category) {
+        const kav::GoodsPicker::List l
+            = picker.listQuery(false, false, { false, "DB1", today, W1, QString() }, category);
+        const kav::Rows r = db().rows(l.query.sql, l.query.params);
+        QStringList goods;
+        for (int i = 0; i < r.size(); ++i)
+            goods << r.text(i, "g_sn") + ":" + r.text(i, "kc_sl");
+        return goods;
+    };
+    EXPECT_EQ(listed(QString()), (QStringList { "B:0", "C:0", "A:10" }));
+    EXPECT_EQ(listed(QStringLiteral("K1")), (QStringList { "C:0", "B:0", "A:10" }));
     EXPECT_TRUE(kav::stockTransferKind().picker.newGoods);
 }
 
