@@ -18,12 +18,19 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", platform);
     } else {
         const QString screen = QDir::tempPath() + QStringLiteral("/kavrend-offscreen-1024x768.json");
-        // Written aside and renamed: test programs run side by side read it.
-        QSaveFile f(screen);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write(R"({"screens":[{"name":"kav","x":0,"y":0,"width":1024,"height":768,)"
-                    R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
-            f.commit();
+        const QByteArray config = R"({"screens":[{"name":"kav","x":0,"y":0,"width":1024,"height":768,)"
+                                  R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+        // Test programs run side by side read it: written only when it is
+        // missing or differs, aside and renamed, so a reader never finds it
+        // gone or half written.
+        QFile current(screen);
+        if (!current.open(QIODevice::ReadOnly) || current.readAll() != config) {
+            current.close();
+            QSaveFile f(screen);
+            if (f.open(QIODevice::WriteOnly)) {
+                f.write(config);
+                f.commit();
+            }
         }
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.toUtf8());
     }
