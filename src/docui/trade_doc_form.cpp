@@ -83,6 +83,10 @@ void TradeDocForm::buildPartyPanel()
     // The party list floats over the entry tab.
     partyPanel = new PartyPanel(session_, { kind_->party, options_.partyAdd, options_.partySort }, cxTab1);
     connect(partyPanel, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {
+        if (panelTarget_) {
+            panelTarget_->setText(name);
+            return;
+        }
         setParty(code, name);
         partyChosen();
     });
@@ -214,7 +218,8 @@ DocHeaderInput TradeDocForm::headerInput() const
 void TradeDocForm::applyKindRights()
 {
     const bool editable = hasRight(session_, QStringLiteral("qtcz"), options_.partyRight);
-    partyPanel->btnAdd->setVisible(editable && !options_.partyAdd.isEmpty());
+    panelAdd_ = editable && !options_.partyAdd.isEmpty();
+    partyPanel->btnAdd->setVisible(panelAdd_ && !panelTarget_);
     partyPanel->btnModi->setVisible(editable);
     const bool prices = pricesVisible();
     tyfje->setVisible(prices);
@@ -255,7 +260,24 @@ void TradeDocForm::takeOrderHeader(const QString& number, const OrderImport::Ord
 
 void TradeDocForm::showPartyPanel(const QString& filter)
 {
+    // The list may have floated over another tab last.
+    if (panelTarget_) {
+        panelTarget_ = nullptr;
+        partyPanel->setParent(cxTab1);
+        partyPanel->btnAdd->setVisible(panelAdd_);
+    }
     partyPanel->showBelow(tparty, filter);
+}
+
+void TradeDocForm::showPartyPanelFor(QWidget* tab, QWidget* anchor, QLineEdit* target)
+{
+    panelTarget_ = target;
+    if (partyPanel->parentWidget() != tab)
+        partyPanel->setParent(tab);
+    partyPanel->btnAdd->hide();
+    partyPanel->showBelow(anchor, QString());
+    partyPanel->tkey->clear();
+    partyPanel->tkey->setFocus();
 }
 
 void TradeDocForm::chooseParty()

@@ -88,6 +88,10 @@ public:
     // and account; a whole order (`whole`) also its number as the source number.
     virtual void takeOrderHeader(const QString& number, const OrderImport::OrderHeader& order, bool whole);
     void showPartyPanel(const QString& filter);
+    // The party list over another tab for a name filter there (a query
+    // tab's department box): the chosen party's name goes into `target` and
+    // the draft's party stays; the list offers no add button there.
+    void showPartyPanelFor(QWidget* tab, QWidget* anchor, QLineEdit* target);
     void chooseParty();
     void addPartyClick();
     void modifyPartyClick();
@@ -127,6 +131,8 @@ private:
     QString& partySlot() const;
 
     DocPickerDialog* sharedPicker_ = nullptr;
+    QLineEdit* panelTarget_ = nullptr; // set while the party list fills a filter box
+    bool panelAdd_ = false; // the list's add button on the entry tab
     mutable QString otherParty_; // the party of kinds without a session slot
 };
 

@@ -175,6 +175,8 @@ DocKind baseKind(const QString& code, const QString& context, const QString& fla
     k.askApproveOne = QStringLiteral("您确定要审核当前选中的单据吗！");
     k.onlyDocViewUnapprove = QStringLiteral("批量取消只能在单据表进行！");
     k.save.headerCheck = headerCheck;
+    // Every new draft starts today, also right after a save.
+    k.draftAlwaysToday = true;
     // The pending search lists a document when both its number and its note
     // contain the text.
     k.pendingKeyColumns = { QStringLiteral("a.gl_djh"), QStringLiteral("a.ly_note") };

@@ -9,7 +9,11 @@
 #include "docui/docframe_kit_picker.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
+#include "docui/party_panel.h"
+#include "docui/serial_choice_panel.h"
 #include "forms_test.h"
+#include "platform/excel/sheet_data.h"
+#include "posting/serial_stock.h"
 #include "report/report.h"
 #include "screenshots.h"
 #include "stock/forms/bmly.h"
@@ -19,14 +23,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +41,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -218,6 +226,29 @@ TEST_F(BmlyFormTest, RequisitionFromTheMainWindowThenAWholeReturn)
         });
         f->btnTab2Modi->click();
         EXPECT_EQ(editorTitle, QString::fromUtf8("报废商品设置"));
+        // It previews with its own template and the return's lines.
+        QDir().mkpath(set.path("report"));
+        QFile::copy(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/bmbfd.fr3"), set.path("report/bmbfd.fr3"));
+        int previews = 0;
+        QString printed;
+        f->previewHook = [&](kav::Report& r) {
+            ++previews;
+            printed = r.pageTexts(0).join('|');
+        };
+        f->btn_ChaKan->click();
+        EXPECT_EQ(previews, 1) << prompt.last().toStdString();
+        EXPECT_TRUE(printed.contains(QString::fromUtf8("金士顿内存条8G"))) << printed.toStdString();
+        // Approved, it previews from the query tab's document view too.
+        set.db().exec("update qmv_bmlyd set ly_status=1 where gl_djh='LF2612010001'");
+        f->cxPage->setCurrentIndex(2);
+        f->tKey3->setText(QStringLiteral("LF2612010001"));
+        f->btnSearch1Click();
+        ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
+        f->btn_Chakan3->click();
+        EXPECT_EQ(previews, 2) << prompt.last().toStdString();
+        EXPECT_TRUE(printed.contains(QString::fromUtf8("金士顿内存条8G"))) << printed.toStdString();
+        f->previewHook = nullptr;
+        f->cxPage->setCurrentIndex(1);
         set.db().exec("delete from qmv_bmlysp where gl_djh='LF2612010001'");
         set.db().exec("delete from qmv_bmlyd where gl_djh='LF2612010001'");
         f->btnSearch2Click();
@@ -342,6 +373,221 @@ TEST_F(BmlyFormTest, KitShortageDepartmentViewAndTheReturnPickersCategories)
     EXPECT_EQ(r.gridLines->value(0, "g_sn").toString(), "10010001");
     prompt.answers.push_back(kav::Prompt::Answer::No);
     r.reject();
+}
+
+TEST_F(BmlyFormTest, AfterASaveTheNextRequisitionIsDatedToday)
+{
+    // Even where documents keep the previous one's date.
+    set.db().exec("update qmv_xtcs set cs_djrq=1");
+    kav::loadSystemSettings(set.session());
+    kav::TF_Bmly f(set.session(), nullptr, &prompt);
+    f.FormActivate();
+    const QDate today = QDate::currentDate();
+    f.dateCg->setDate(today.addDays(-3));
+    scan(&f, "6910010001");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    ASSERT_EQ(f.gridLines->rowCount(), 0) << prompt.last().toStdString();
+    EXPECT_EQ(set.db().value("select substr(ly_rq,1,10) from qmv_bmlyd"),
+        today.addDays(-3).toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(f.dateCg->date(), today);
+}
+
+TEST_F(BmlyFormTest, TheRequisitionEditorChoosesSerialsInStockAtTheCostPrice)
+{
+    kav::addXlhIn(set.session(), "10010001", "100001", "SN1,SN2", "2026-03-01");
+    kav::TF_Bmly f(set.session(), nullptr, &prompt);
+    f.FormActivate();
+    scan(&f, "6910010001");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    bool edited = false;
+    onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+        edited = true;
+        const auto closer = qScopeGuard([e] {
+            if (e->isVisible())
+                e->done(0);
+        });
+        EXPECT_EQ(e->objectName(), QStringLiteral("TF_Bmly_Sele"));
+        // One page, the serials in stock; no history, tax, discount or total.
+        ASSERT_EQ(e->pages->count(), 1);
+        EXPECT_EQ(e->pages->tabText(0), QString::fromUtf8("商品串号选择"));
+        EXPECT_FALSE(e->pages->isHidden());
+        for (QWidget* w : { static_cast<QWidget*>(e->tzje), static_cast<QWidget*>(e->ttax),
+                 static_cast<QWidget*>(e->ttaxdj), static_cast<QWidget*>(e->tdzl), static_cast<QWidget*>(e->gscjj) })
+            EXPECT_TRUE(w->isHidden());
+        QStringList captions;
+        for (QLabel* l : e->findChildren<QLabel*>())
+            if (!l->isHidden())
+                captions << l->text();
+        EXPECT_TRUE(captions.contains(QString::fromUtf8("成本价："))) << captions.join(' ').toStdString();
+        for (const char* gone : { "上次进价：", "总计：", "税率：", "含税单价：", "打折率：", "参考进价：" })
+            EXPECT_FALSE(captions.contains(QString::fromUtf8(gone))) << gone;
+        EXPECT_EQ(e->tnote->maxLength(), 32);
+        ASSERT_NE(e->serialChoice, nullptr);
+        kav::DataGrid* g = e->serialChoice->gridCh;
+        ASSERT_EQ(g->rowCount(), 2);
+        // The scan took the first serial in stock.
+        EXPECT_EQ(e->txlh->toPlainText(), "SN1");
+        e->txlh->clear();
+        // A tick stands for one piece; the arrow moves the serial into the list.
+        type(e->tsl, "3");
+        g->model()->setData(g->model()->index(1, g->model()->columnOf("t_sele")), Qt::Checked, Qt::CheckStateRole);
+        QApplication::processEvents();
+        EXPECT_EQ(e->tsl->text().toDouble(), 1.0);
+        e->serialChoice->btnSeleClick();
+        EXPECT_EQ(e->txlh->toPlainText(), "SN2");
+        e->btnOKClick();
+        EXPECT_FALSE(e->isVisible()) << prompt.last().toStdString();
+    });
+    f.btnModi->click();
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(f.gridLines->value(0, "ly_sl").toDouble(), 1.0);
+    EXPECT_EQ(f.gridLines->text(0, "g_xlh"), "SN2");
+
+    // Without the cost right the price goes with its caption; the serials stay.
+    set.session().settings.canSeeCbj = false;
+    onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+        EXPECT_TRUE(e->tgpjjj->isHidden());
+        for (QLabel* l : e->findChildren<QLabel*>())
+            EXPECT_FALSE(!l->isHidden() && l->text() == QString::fromUtf8("成本价："));
+        EXPECT_FALSE(e->pages->isHidden());
+        e->done(0);
+    });
+    f.btnModi->click();
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+}
+
+TEST_F(BmlyFormTest, ThePickersStagedRowsChangeOnlyInTheLineEditor)
+{
+    kav::TF_Bmly f(set.session(), nullptr, &prompt);
+    f.FormActivate();
+    bool picked = false;
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        picked = true;
+        p->gridGoods->setCurrentRow(0);
+        p->AutoSelect();
+        ASSERT_EQ(p->cxGrid1View->rowCount(), 1);
+        const kav::SheetData sheet = p->cxGrid1View->sheetData();
+        EXPECT_EQ(sheet.header.join('|'), QString::fromUtf8("商品名称|单位|成本价|数量|总金额|备注"));
+        for (const char* field : { "ts_dj", "ts_sl", "ts_zje" }) {
+            const QModelIndex i = p->cxGrid1View->model()->index(0, p->cxGrid1View->model()->columnOf(field));
+            EXPECT_FALSE(p->cxGrid1View->model()->flags(i) & Qt::ItemIsEditable) << field;
+        }
+        p->btnOK->click();
+    });
+    f.btnAddOld->click();
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(f.gridLines->rowCount(), 1);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+}
+
+TEST_F(BmlyFormTest, QueryTabsTakeADepartmentNameAndQuickDatesOnTheFourthTab)
+{
+    set.db().exec("insert into qmv_dept (de_sn,de_name) values ('100002',?)", { QString::fromUtf8("装配车间") });
+    kav::TF_Bmth f(set.session(), nullptr, &prompt);
+    f.show();
+    f.FormActivate();
+    const QString draftDept = f.tparty->text();
+    EXPECT_EQ(f.lKhName1->text(), QString::fromUtf8("领用部门："));
+    // The query tab's department button fills its box; the draft keeps its department.
+    f.cxPage->setCurrentIndex(2);
+    f.SpeedButton1->click();
+    ASSERT_TRUE(f.partyPanel->isVisible());
+    EXPECT_FALSE(f.partyPanel->btnAdd->isVisible());
+    ASSERT_TRUE(f.partyPanel->grid->locate(QStringLiteral("de_sn"), QStringLiteral("100002")));
+    f.partyPanel->btnOK->click();
+    EXPECT_FALSE(f.partyPanel->isVisible());
+    EXPECT_EQ(f.tKhName1->text(), QString::fromUtf8("装配车间"));
+    EXPECT_EQ(f.tparty->text(), draftDept);
+    // So does the fourth tab's.
+    f.cxPage->setCurrentWidget(f.cxTab4);
+    f.btnBm3->click();
+    ASSERT_TRUE(f.partyPanel->isVisible());
+    ASSERT_TRUE(f.partyPanel->grid->locate(QStringLiteral("de_sn"), QStringLiteral("100002")));
+    f.partyPanel->choose();
+    EXPECT_EQ(f.tBmmc4->text(), QString::fromUtf8("装配车间"));
+    EXPECT_EQ(f.tparty->text(), draftDept);
+    // The entry tab's button chooses the draft's department again.
+    f.cxPage->setCurrentIndex(0);
+    f.btnSeleParty->click();
+    ASSERT_TRUE(f.partyPanel->isVisible());
+    ASSERT_TRUE(f.partyPanel->grid->locate(QStringLiteral("de_sn"), QStringLiteral("100002")));
+    f.partyPanel->choose();
+    EXPECT_EQ(f.tparty->text(), QString::fromUtf8("装配车间"));
+    EXPECT_EQ(f.tBmmc4->text(), QString::fromUtf8("装配车间"));
+
+    // 所有时间 on the fourth tab sets its dates and searches.
+    f.cxPage->setCurrentWidget(f.cxTab4);
+    ASSERT_NE(f.btnMenu4->menu(), nullptr);
+    QAction* all = nullptr;
+    for (QAction* a : f.btnMenu4->menu()->actions())
+        if (a->text() == QString::fromUtf8("所有时间(&A)"))
+            all = a;
+    ASSERT_NE(all, nullptr);
+    set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_checker,"
+                  "ly_chkrq,ly_flag) values ('LY2001010001','100001','100002','100001','admin','2001-01-01 10:00',"
+                  "150,'',1,'admin','2001-01-01',1)");
+    set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
+                  "a_name) values ('LY2001010001','10010001',1,150,150,1,0,0,1,1,'admin')");
+    f.btnSearch4Click();
+    EXPECT_EQ(f.cxGrid41->rowCount(), 0);
+    all->trigger();
+    EXPECT_EQ(f.tdate41->date(), QDate(2000, 1, 1));
+    EXPECT_EQ(f.tdate42->date(), QDate(9999, 12, 31));
+    EXPECT_EQ(f.cxGrid41->rowCount(), 1);
+}
+
+TEST_F(BmlyFormTest, TheReturnEditorShowsTheGoodsAndThePickerClosesEmpty)
+{
+    set.db().exec("update qmv_goods set g_sccs=?,color_name=?,g_bz=? where g_sn='10010001'",
+        { QString::fromUtf8("金士顿"), QString::fromUtf8("绿"), QString::fromUtf8("台式机用") });
+    set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_checker,"
+                  "ly_chkrq,ly_flag) values ('LY2612010001','100001','100001','100001','admin',?,300,'',1,'admin',?,1)",
+        { QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 10:00")),
+            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) });
+    set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
+                  "a_name,dw_name) values ('LY2612010001','10010001',2,150,300,1,0,0,1,2,'admin',?)",
+        { QString::fromUtf8("盒") });
+    const qint64 line = set.db().value("select id from qmv_bmlysp where gl_djh='LY2612010001'").toLongLong();
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    for (const bool cost : { true, false }) {
+        set.session().settings.canSeeCbj = cost;
+        kav::TF_Bmth_Sele e(
+            set.session(), kav::ReturnLineEditor::Mode::StageAdd, line, "100001", today, nullptr, &prompt);
+        EXPECT_EQ(e.gsccs->text(), QString::fromUtf8("金士顿"));
+        EXPECT_EQ(e.colorname->text(), QString::fromUtf8("绿"));
+        EXPECT_EQ(e.gbz->text(), QString::fromUtf8("台式机用"));
+        EXPECT_EQ(e.lDw2->text(), QString::fromUtf8("盒"));
+        EXPECT_TRUE(e.lDw2->isHidden()); // auxiliary units are off
+        EXPECT_EQ(e.focusWidget(), e.tsl);
+        bool caption = false;
+        for (QLabel* l : e.findChildren<QLabel*>())
+            caption = caption || (l->text() == QString::fromUtf8("成本价：") && !l->isHidden());
+        EXPECT_EQ(caption, cost);
+        EXPECT_EQ(e.tgpjjj->isHidden(), !cost);
+    }
+    set.db().exec("update qmv_xtcs set cs_fzdw=1");
+    kav::loadSystemSettings(set.session());
+    kav::TF_Bmth_Sele e(set.session(), kav::ReturnLineEditor::Mode::StageAdd, line, "100001", today, nullptr, &prompt);
+    EXPECT_FALSE(e.lDw2->isHidden());
+
+    // 确定 with nothing staged closes the picker.
+    kav::TF_Bmth f(set.session(), nullptr, &prompt);
+    f.FormActivate();
+    bool closed = false;
+    onModal<kav::TF_Bmth_Add>([&](kav::TF_Bmth_Add* p) {
+        ASSERT_EQ(p->cxGrid1View->rowCount(), 0);
+        p->btnOK->click();
+        closed = !p->isVisible();
+        if (!closed)
+            p->done(0);
+    });
+    f.btnAddOld->click();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(f.gridLines->rowCount(), 0);
 }
 
 #ifdef KAV_SCREENSHOTS

@@ -7,6 +7,7 @@
 #include "posting/goods_picker.h"
 #include "posting/kit_materials.h"
 #include "posting/line_editor.h"
+#include "posting/print_binding.h"
 #include "posting/unapprove.h"
 #include "stock/bmly_doc.h"
 #include "stock/bmth_doc.h"
@@ -478,6 +479,15 @@ TEST_F(BmlyTest, AScrapDocumentIsApprovedWithoutPosting)
     EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh='LF2612010001'"), "0");
     EXPECT_EQ(scrap.approve(p, "LF2612010001"), ApproveResult::AlreadyApproved);
     EXPECT_EQ(kav::scrapKind().print.documentTemplate(s()), "bmbfd.fr3");
+    s().settings.canSeeCbj = false;
+    EXPECT_EQ(kav::scrapKind().print.documentTemplate(s()), "bmbfd2.fr3");
+    // Its printout lists its lines the way a return's do, under its kind's code.
+    const kav::SqlQuery lines = kav::getPrinSpSql(s(), "LF2612010001", kav::scrapKind().code);
+    const kav::Rows printed = db().rows(lines.sql, lines.params);
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(
+        printed.text(0, "g_sn") + "|" + printed.text(0, "ly_sl") + "|" + printed.text(0, "gl_djh2"), "A|2|" + src);
+    EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"), QStringLiteral("打印部门退回单"));
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 
 #include "core/prompt.h"
 #include "core/session.h"
+#include "docui/docframe_line_editor.h"
 #include "docui/docframe_parts.h"
+#include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
+#include "docui/serial_choice_panel.h"
 #include "posting/print_binding.h"
 #include "stock/bmly_doc.h"
 #include "widgets/data_grid.h"
@@ -76,6 +79,7 @@ TF_Bmly::TF_Bmly(Session& session, QWidget* parent, Prompt* prompt)
         w->hide();
     buildPartyPanel();
     buildCombinedTab();
+    buildDepartmentButtons();
     setupGrids();
 }
 
@@ -179,11 +183,55 @@ QString TF_Bmly::kitRemark(const QString& productName, const QString& kits) cons
     return productName + QStringLiteral("：【数量：") + kits + QStringLiteral("】  配料领用出库。");
 }
 
+// ------------------------------------------------------------ the picker
+
+void TF_Bmly::configurePicker(DocPickerDialog* picker)
+{
+    // Staged rows change only through the line editor: name, unit, cost
+    // price, quantity, amount and note, none of them typed in the grid.
+    const bool cost = session_.settings.canSeeCbj;
+    picker->cxGrid1View->setColumns({ GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+        GridColumn(QStringLiteral("ts_dj"), QStringLiteral("成本价"), 80).formatted(amountFormat()).allow(cost),
+        qtySum("ts_sl", "数量"), amountSum("ts_zje", "总金额", cost),
+        GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120) });
+}
+
 // ------------------------------------------------------------ line editor
 
 bool TF_Bmly::openLineEditor(const LineEditorTarget& target)
 {
-    return openGoodsLineEditor(target, QStringLiteral("领用商品设置"), QStringLiteral("TF_Bmly_Sele"));
+    return openGoodsLineEditor(target, QStringLiteral("领用商品设置"), QStringLiteral("TF_Bmly_Sele"),
+        [this](DocLineEditorDialog& d) { configureLineEditor(d); });
+}
+
+void TF_Bmly::configureLineEditor(DocLineEditorDialog& d) const
+{
+    // A requisition line is its cost price times the quantity: no tax, no
+    // discount, no total to re-price from, no purchase history.
+    for (QWidget* w : { static_cast<QWidget*>(d.tzje), static_cast<QWidget*>(d.ttax), static_cast<QWidget*>(d.ttaxdj),
+             static_cast<QWidget*>(d.tdzl), static_cast<QWidget*>(d.gscjj) })
+        w->hide();
+    d.pages->removeTab(d.pages->indexOf(d.gridHistory));
+    d.gridHistory->hide();
+    for (QLabel* l : d.findChildren<QLabel*>()) {
+        if (l->buddy() == d.tgpjjj)
+            l->setText(QStringLiteral("成本价："));
+        // A caption goes with its box.
+        if (l->buddy() && l->buddy()->isHidden())
+            l->hide();
+    }
+    d.tnote->setMaxLength(32);
+    // The serial numbers of the goods in the warehouse, to tick and move in;
+    // the page shows also to those who may not see costs.
+    d.addSerialChoice(SerialChoice::Listing::InStock);
+    d.pages->setTabText(d.pages->indexOf(d.serialPage), QStringLiteral("商品串号选择"));
+    d.pages->setVisible(true);
+    // A serial ticked stands for one piece.
+    connect(d.serialChoice, &SerialChoicePanel::tickChanged, &d, [&d] {
+        d.tsl->setText(QStringLiteral("1"));
+        emit d.tsl->textEdited(d.tsl->text());
+    });
 }
 
 } // namespace kav

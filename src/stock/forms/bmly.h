@@ -37,9 +37,13 @@ protected:
     bool hasKitMaterials() const override { return true; }
     std::vector<GridColumn> partyViewColumns() const override;
     QString kitRemark(const QString& productName, const QString& kits) const override;
+    void configurePicker(DocPickerDialog* picker) override;
 
 private:
     void buildCombinedTab();
+    // The shared line editor as a requisition line's: cost price, quantity,
+    // unit, note and the serial numbers in stock.
+    void configureLineEditor(DocLineEditorDialog& d) const;
 };
 
 } // namespace kav

@@ -94,6 +94,9 @@ TF_Bmth::TF_Bmth(Session& session, QWidget* parent, Prompt* prompt)
         w->hide();
     buildPartyPanel();
     buildOpenTab();
+    buildDepartmentButtons();
+    // The query tab filters by the department that took the goods.
+    lKhName1->setText(QStringLiteral("领用部门："));
     setupGrids();
 }
 
@@ -495,9 +498,9 @@ void TF_Bmth_Add::btnDelClick()
 
 void TF_Bmth_Add::btnOKClick()
 {
-    if (logic_.stagedCount() == 0)
-        return;
-    confirmed_ = logic_.confirm(target_);
+    // With nothing staged there is nothing to copy; the picker closes all the same.
+    if (logic_.stagedCount() > 0)
+        confirmed_ = logic_.confirm(target_);
     reloadStaged();
     accept();
 }
@@ -562,16 +565,30 @@ TF_Bmth_Sele::TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64
     txlh = new QPlainTextEdit(this);
     txlh->setPlainText(l.serials);
     txlh->setPlaceholderText(QStringLiteral("输入串号,支持手工输入或扫描输入"));
+    gsccs = new QLabel(l.source.maker, this);
+    colorname = new QLabel(l.source.colour, this);
+    gbz = new QLabel(l.source.note, this);
+    gbz->setWordWrap(true);
+    lDw2 = new QLabel(l.source.unit, this);
     form->addRow(QStringLiteral("商品编号："), gsn);
     form->addRow(QStringLiteral("商品名称："), gname);
     form->addRow(QStringLiteral("规格型号："), new QLabel(l.source.model, this));
     form->addRow(QStringLiteral("单        位："), new QLabel(l.source.unit, this));
+    form->addRow(QStringLiteral("生产厂商："), gsccs);
+    form->addRow(QStringLiteral("颜        色："), colorname);
+    form->addRow(QStringLiteral("备        注："), gbz);
     form->addRow(QStringLiteral("当前库存："), gkc);
     form->addRow(QStringLiteral("领用单号："), tgldjh);
     form->addRow(QStringLiteral("领用数量："), tlysl);
     form->addRow(QStringLiteral("已退回数："), thhsl);
     form->addRow(QStringLiteral("成本价："), tgpjjj);
-    form->addRow(QStringLiteral("退回数量："), tsl);
+    // The quantity is in the unit of the requisition line.
+    auto* qtyRow = new QHBoxLayout;
+    qtyRow->addWidget(tsl, 1);
+    auto* unitCaption = new QLabel(QStringLiteral("单位："), this);
+    qtyRow->addWidget(unitCaption);
+    qtyRow->addWidget(lDw2);
+    form->addRow(QStringLiteral("退回数量："), qtyRow);
     form->addRow(QStringLiteral("备注："), tnote);
     // Beside the memo the serials gone out of the warehouse, to tick and move in.
     auto* serials = new QWidget(this);
@@ -585,7 +602,11 @@ TF_Bmth_Sele::TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64
     // A serial ticked stands for one unit coming back.
     connect(serialChoice, &SerialChoicePanel::tickChanged, this, [this] { tsl->setText(fmt(1)); });
     form->addRow(QStringLiteral("商品串号选择"), serials);
-    tgpjjj->setVisible(session_.settings.canSeeCbj);
+    // The price, caption and box, only for those who may see costs; the unit
+    // only where goods have auxiliary units.
+    form->setRowVisible(tgpjjj, session_.settings.canSeeCbj);
+    unitCaption->setVisible(session_.settings.cs_fzdw());
+    lDw2->setVisible(session_.settings.cs_fzdw());
     btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
     btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
     auto* v = new QVBoxLayout(this);
@@ -593,6 +614,8 @@ TF_Bmth_Sele::TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64
     v->addLayout(buttonRow({ btnOK, btnCancel }));
     connect(btnOK, &QPushButton::clicked, this, &TF_Bmth_Sele::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    tsl->setFocus();
+    tsl->selectAll();
     resize(640, 600);
 }
 

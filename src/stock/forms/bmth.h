@@ -126,6 +126,9 @@ public:
 
     QLabel* gsn = nullptr;
     QLabel* gname = nullptr;
+    QLabel* gsccs = nullptr; // 生产厂商
+    QLabel* colorname = nullptr;
+    QLabel* gbz = nullptr; // the goods' note
     QLabel* gkc = nullptr;
     QLabel* tgldjh = nullptr;
     QLabel* tlysl = nullptr;
@@ -133,6 +136,7 @@ public:
     QLineEdit* tgpjjj = nullptr;
     QLineEdit* tsl = nullptr;
     QLineEdit* tnote = nullptr;
+    QLabel* lDw2 = nullptr; // the requisition line's unit, beside the quantity (cs_fzdw)
     QPlainTextEdit* txlh = nullptr;
     SerialChoicePanel* serialChoice = nullptr; // "可选串号："
     QPushButton* btnOK = nullptr;

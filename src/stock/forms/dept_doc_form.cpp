@@ -107,10 +107,13 @@ void DeptDocForm::openDateChange(const QString& number)
         session_.dlg.dateChgDjh = d.savedNumber();
 }
 
-bool DeptDocForm::openGoodsLineEditor(const LineEditorTarget& target, const QString& caption, const QString& formName)
+bool DeptDocForm::openGoodsLineEditor(const LineEditorTarget& target, const QString& caption, const QString& formName,
+    const std::function<void(DocLineEditorDialog&)>& configure)
 {
     DocLineEditorDialog d(session_, kind(), target, caption, this, prompt_);
     d.setObjectName(formName);
+    if (configure)
+        configure(d);
     if (d.exec() != QDialog::Accepted)
         return false;
     if (target.mode == LineEditMode::New) {

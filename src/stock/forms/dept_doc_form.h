@@ -2,7 +2,11 @@
 
 #include "docui/trade_doc_form.h"
 
+#include <functional>
+
 namespace kav {
+
+class DocLineEditorDialog;
 
 // The stock documents with a department as their party (requisitions,
 // department returns, production receipts and returns) on the trade
@@ -34,8 +38,10 @@ protected:
     void openDateChange(const QString& number) override;
 
     // The shared line editor of the kind under `caption` (registered name
-    // `formName`); a new line's draft number is taken over.
-    bool openGoodsLineEditor(const LineEditorTarget& target, const QString& caption, const QString& formName);
+    // `formName`), set up by `configure` before it shows; a new line's draft
+    // number is taken over.
+    bool openGoodsLineEditor(const LineEditorTarget& target, const QString& caption, const QString& formName,
+        const std::function<void(DocLineEditorDialog&)>& configure = {});
     // A line column of a quantity or an amount with its footer sum.
     GridColumn qtySum(const char* field, const char* caption, int width = 70) const;
     GridColumn amountSum(const char* field, const char* caption, bool allowed, int width = 90) const;

@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "docui/party_panel.h"
 #include "widgets/data_grid.h"
+#include "widgets/date_presets.h"
 #include "widgets/grid_export.h"
 
 #include <QDate>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kav {
@@ -39,8 +41,20 @@ QVBoxLayout* LyDocForm::buildFourthTab(const QString& caption, const QString& ke
     bar->addWidget(tdate41);
     bar->addWidget(new QLabel(QStringLiteral("至"), cxTab4));
     bar->addWidget(tdate42);
+    btnMenu4 = new QToolButton(cxTab4);
+    btnMenu4->setText(QStringLiteral("▼"));
+    btnMenu4->setPopupMode(QToolButton::InstantPopup);
+    btnMenu4->setMenu(datePresetMenu(btnMenu4, [this](const QDate& from, const QDate& to) {
+        tdate41->setDate(from);
+        tdate42->setDate(to);
+        btnSearch4Click();
+    }));
+    bar->addWidget(btnMenu4);
     bar->addWidget(new QLabel(QStringLiteral("领用部门："), cxTab4));
     bar->addWidget(tBmmc4);
+    btnBm3 = new QToolButton(cxTab4);
+    btnBm3->setText(QStringLiteral("…"));
+    bar->addWidget(btnBm3);
     bar->addWidget(new QLabel(keyLabel, cxTab4));
     bar->addWidget(tKey4, 1);
     bar->addWidget(btnSearch4);
@@ -66,6 +80,15 @@ QVBoxLayout* LyDocForm::buildFourthTab(const QString& caption, const QString& ke
             btnSearch4Click();
     });
     return v;
+}
+
+void LyDocForm::buildDepartmentButtons()
+{
+    SpeedButton1 = new QToolButton(cxTab3);
+    SpeedButton1->setText(QStringLiteral("…"));
+    queryFilterRow->insertWidget(queryFilterRow->indexOf(tKhName1) + 1, SpeedButton1);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { showPartyPanelFor(cxTab3, tKhName1, tKhName1); });
+    connect(btnBm3, &QToolButton::clicked, this, [this] { showPartyPanelFor(cxTab4, tBmmc4, tBmmc4); });
 }
 
 QueryFilter LyDocForm::fourthFilter() const

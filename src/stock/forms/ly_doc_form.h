@@ -5,6 +5,7 @@
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 namespace kav {
@@ -27,6 +28,11 @@ public:
     QPushButton* btnSearch4 = nullptr;
     QPushButton* btn_Export4 = nullptr;
     DataGrid* cxGrid41 = nullptr;
+    QToolButton* btnMenu4 = nullptr; // quick date ranges of the fourth tab
+    // The department list for the name filters of the query tab and the
+    // fourth tab; the draft's department stays.
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* btnBm3 = nullptr;
 
     void FormActivate() override;
     // The search of the fourth tab.
@@ -37,6 +43,9 @@ protected:
     // cxGrid41; returns the layout the kind adds the rest of the tab to.
     QVBoxLayout* buildFourthTab(const QString& caption, const QString& keyLabel, const QList<QPushButton*>& more);
     QueryFilter fourthFilter() const;
+    // After buildPartyPanel() and buildFourthTab(): the department buttons
+    // beside the department boxes of the query tabs.
+    void buildDepartmentButtons();
     bool extraKey(QKeyEvent* e) override;
 
     std::vector<GridColumn> entryColumns() const override;
