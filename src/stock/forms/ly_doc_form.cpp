@@ -58,13 +58,17 @@ QVBoxLayout* LyDocForm::buildFourthTab(const QString& caption, const QString& ke
     bar->addWidget(new QLabel(keyLabel, cxTab4));
     bar->addWidget(tKey4, 1);
     bar->addWidget(btnSearch4);
+    v->addLayout(bar);
+    // The tab's actions on a row of their own, so that the filters keep their width.
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
     for (QPushButton* b : more) {
         b->setParent(cxTab4);
-        bar->addWidget(b);
+        actions->addWidget(b);
     }
-    bar->addWidget(btn_Export4);
-    bar->addWidget(exit);
-    v->addLayout(bar);
+    actions->addWidget(btn_Export4);
+    actions->addWidget(exit);
+    v->addLayout(actions);
     cxGrid41 = new DataGrid(session_.db(), cxTab4);
     keepCurrentRow(cxGrid41);
     cxPage->addTab(cxTab4, caption);
