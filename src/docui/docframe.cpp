@@ -110,7 +110,7 @@ void DocFrameForm::setQueryKind(const DocKind& kind)
     cxGrid31View->setColumns(docViewColumns());
     cxGrid32View->setColumns(ledgerColumns());
     cxGrid33View->setColumns(summaryColumns());
-    cxGrid34View->setColumns(ledgerColumns());
+    cxGrid34View->setColumns(summaryLineColumns());
     cxGrid5View->setColumns(detailColumns());
     cxGrid36View->setColumns(partyViewColumns());
 }
@@ -126,6 +126,11 @@ void DocFrameForm::buildFrame()
             tchkKey->clear();
             btnSearch2Click();
         } else if (i == 2) {
+            if (captions_.queryTabResets) {
+                const QDate now = QDate::currentDate();
+                setDateRange(QDate(now.year(), now.month(), 1), now);
+                tKey3->clear();
+            }
             rDjb->setChecked(true);
             setQueryView(View::Documents);
         }
@@ -140,10 +145,13 @@ void DocFrameForm::setupGrids()
     cxGrid31View->setColumns(docViewColumns());
     cxGrid32View->setColumns(ledgerColumns());
     cxGrid33View->setColumns(summaryColumns());
-    cxGrid34View->setColumns(ledgerColumns());
+    cxGrid34View->setColumns(summaryLineColumns());
     cxGrid5View->setColumns(detailColumns());
     cxGrid36View->setColumns(partyViewColumns());
     btnImportCl->setVisible(hasKitMaterials());
+    // Captions go with the boxes a kind hides.
+    lGhsName->setVisible(tGhsName->isVisibleTo(cxTab2));
+    lComSort->setVisible(comSort->isVisibleTo(cxTab2));
     setQueryView(View::Documents);
 }
 

@@ -68,6 +68,22 @@ public:
         // in the goods views.
         QString docKeyLabel = QStringLiteral("单据编号或备注：");
         QString goodsKeyLabel = QStringLiteral("商品名称或编码：");
+        // Entering the query tab starts it anew: this month, no key text.
+        bool queryTabResets = false;
+        // The label over the lines of a summary row: this text and the goods
+        // name, or with `summaryByParty` "<party name>--<goods name>" and the
+        // lines of that party only.
+        QString summaryLinesLabel = QStringLiteral("单据详细信息：");
+        bool summaryByParty = false;
+        // 导出 in the summary view writes the lines of the focused row.
+        bool exportSummaryLines = false;
+        // Above the pending document's lines: "单据编号：" and its number
+        // (false: the party caption and name).
+        bool pendingLinesShowNumber = false;
+        // The pending list's menu: all its commands, or (`pendingMenuShort`)
+        // approve and delete only.
+        bool pendingMenuShort = false;
+        QString deleteItem = QStringLiteral("删除单据(&Y)");
     };
 
     DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,
@@ -147,6 +163,9 @@ public:
     DataGrid* cxGrid2View = nullptr;
     DataGrid* cxGrid3View = nullptr;
     QLabel* lShPartyName = nullptr;
+    QLabel* lShParty = nullptr; // its caption
+    QLabel* lGhsName = nullptr; // the captions of tGhsName and comSort
+    QLabel* lComSort = nullptr;
     QPushButton* btn_Check = nullptr;
     QPushButton* btn_ChaKan = nullptr;
     QPushButton* btn_Date = nullptr;
@@ -260,6 +279,11 @@ protected:
     virtual std::vector<GridColumn> summaryColumns() const = 0;
     virtual std::vector<GridColumn> detailColumns() const = 0;
     virtual std::vector<GridColumn> partyViewColumns() const { return {}; }
+    // The lines below a summary row (the ledger's columns unless the kind
+    // lists them otherwise).
+    virtual std::vector<GridColumn> summaryLineColumns() const { return ledgerColumns(); }
+    // Run when a query view is chosen, before it searches.
+    virtual void queryViewChosen() { }
     // The goods picker of the kind, created once and kept; the frame sets
     // its target before each use.
     virtual class DocPickerDialog* picker() = 0;
@@ -291,6 +315,8 @@ protected:
     virtual ReportVariables draftVariables() const = 0;
     // The template-variant choice before a document print; false to stop.
     virtual bool chooseTemplate() { return true; }
+    // The kind's checks of the draft before it is printed or previewed; false stops.
+    virtual bool beforeDraftPrint() { return true; }
     // Loads the template, lines and header of a saved document into `report`
     // (the print binding of the posting dialogs, by the kind of its number);
     // throws on a bad template.

@@ -274,8 +274,12 @@ void DocFrameForm::dateCgChange()
     const QString d = docDate();
     if (!DocumentService::confirmFutureDate(*prompt_, d, today())) {
         dateGuard_ = true;
-        dateCg->setDate(QDate::fromString(lastDjDate_, kDateFormat));
+        dateCg->setDate(QDate::fromString(kind_->futureDateToToday ? today() : lastDjDate_, kDateFormat));
         dateGuard_ = false;
+        if (!kind_->futureDateToToday)
+            return;
+        // Today stands now: the draft takes a number of today.
+        dateCgChange();
         return;
     }
     if (d == lastDjDate_)
@@ -491,7 +495,7 @@ void DocFrameForm::showReport(Report& report)
 
 void DocFrameForm::printDraft(bool preview)
 {
-    if (gridLines->rowCount() == 0)
+    if (gridLines->rowCount() == 0 || !beforeDraftPrint())
         return;
     if (!preview) {
         QPrinter printer;

@@ -58,11 +58,13 @@ void DocFrameForm::buildPendingTab()
     cxTab2 = new QWidget(cxPage);
     auto* v = new QVBoxLayout(cxTab2);
     auto* filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(captions_.partyLabel.isEmpty() ? QString() : captions_.partyLabel, cxTab2));
+    lGhsName = new QLabel(captions_.partyLabel, cxTab2);
+    filter->addWidget(lGhsName);
     tGhsName = new QLineEdit(cxTab2);
     tGhsName->setVisible(kind_->party != PartyKind::None);
     filter->addWidget(tGhsName);
-    filter->addWidget(new QLabel(QStringLiteral("日期排列："), cxTab2));
+    lComSort = new QLabel(QStringLiteral("日期排列："), cxTab2);
+    filter->addWidget(lComSort);
     comSort = new QComboBox(cxTab2);
     comSort->addItems({ QStringLiteral("顺序"), QStringLiteral("倒序") });
     filter->addWidget(comSort);
@@ -99,7 +101,9 @@ void DocFrameForm::buildPendingTab()
     v->addLayout(mid, 3);
 
     auto* linesBar = new QHBoxLayout;
-    linesBar->addWidget(new QLabel(captions_.partyLabel, cxTab2));
+    lShParty
+        = new QLabel(captions_.pendingLinesShowNumber ? QStringLiteral("单据编号：") : captions_.partyLabel, cxTab2);
+    linesBar->addWidget(lShParty);
     lShPartyName = new QLabel(cxTab2);
     lShPartyName->setStyleSheet(QStringLiteral("color:#1f3f8f;font-weight:bold"));
     linesBar->addWidget(lShPartyName);
@@ -146,12 +150,14 @@ void DocFrameForm::buildPendingTab()
         QMenu m;
         m.addAction(captions_.approveItem, this, &DocFrameForm::approveSelectedClick)
             ->setEnabled(btn_Check->isEnabled());
-        m.addAction(QStringLiteral("查看单据(&X)"), this, &DocFrameForm::btn_ChaKanClick);
-        m.addAction(QStringLiteral("删除单据(&Y)"), this, &DocFrameForm::btn_DeleClick)
-            ->setEnabled(btn_Dele->isEnabled());
-        m.addAction(QStringLiteral("更改日期(&Z)"), this, &DocFrameForm::btn_DateClick)
-            ->setEnabled(btn_Date->isEnabled());
-        m.addAction(QStringLiteral("导出Excel表(&E)"), this, &DocFrameForm::btn_ExportClick);
+        if (!captions_.pendingMenuShort)
+            m.addAction(QStringLiteral("查看单据(&X)"), this, &DocFrameForm::btn_ChaKanClick);
+        m.addAction(captions_.deleteItem, this, &DocFrameForm::btn_DeleClick)->setEnabled(btn_Dele->isEnabled());
+        if (!captions_.pendingMenuShort) {
+            m.addAction(QStringLiteral("更改日期(&Z)"), this, &DocFrameForm::btn_DateClick)
+                ->setEnabled(btn_Date->isEnabled());
+            m.addAction(QStringLiteral("导出Excel表(&E)"), this, &DocFrameForm::btn_ExportClick);
+        }
         m.exec(cxGrid2View->view()->viewport()->mapToGlobal(p));
     });
     cxGrid3View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -226,7 +232,9 @@ void DocFrameForm::setShspList()
         return;
     }
     const PartyTable p = partyTable(kind_->party);
-    if (!p.name.isEmpty())
+    if (captions_.pendingLinesShowNumber)
+        lShPartyName->setText(doc);
+    else if (!p.name.isEmpty())
         lShPartyName->setText(cxGrid2View->currentText(p.name));
     const SqlQuery q = pendingLinesQuery(doc);
     cxGrid3View->setQuery(q.sql, q.params);
@@ -381,7 +389,14 @@ void DocFrameForm::btnDeleClick()
         = serviceOf(doc).deletePendingLine(*prompt_, doc, cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
     if (r == DocumentService::LineDeleted::No)
         return;
-    btnSearch2Click();
+    if (r == DocumentService::LineDeleted::Document) {
+        btnSearch2Click();
+        return;
+    }
+    // The document stays selected with its remaining lines.
+    cxGrid2View->reload();
+    cxGrid2View->locate(QStringLiteral("gl_djh"), doc);
+    setShspList();
 }
 
 void DocFrameForm::bindSaved(Report& report, const QString& number)

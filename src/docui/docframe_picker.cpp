@@ -35,9 +35,15 @@ DocPickerDialog::DocPickerDialog(
     // Left: the goods lists.
     auto* left = new QWidget(this);
     auto* ll = new QVBoxLayout(left);
-    ll->addWidget(
-        new QLabel(QStringLiteral("步骤一：请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品"), left));
-    ll->addWidget(new QLabel(QStringLiteral("步骤二：可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), left));
+    ll->addWidget(new QLabel(kind.picker.oneThroughEditor
+            ? QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品")
+            : QStringLiteral("步骤一：请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品"),
+        left));
+    // Kinds that pick one goods item at a time say so instead of the steps.
+    const bool one = kind.picker.oneThroughEditor;
+    if (!one)
+        ll->addWidget(
+            new QLabel(QStringLiteral("步骤二：可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), left));
     auto* step3 = new QHBoxLayout;
     // The step names the button; where the button is hidden (the return
     // pickers) the step goes with it.
@@ -176,8 +182,10 @@ DocPickerDialog::DocPickerDialog(
             m.addAction(QStringLiteral("加入选中商品(&Z)"), this, &DocPickerDialog::btnSeleClick);
             m.exec(g->view()->viewport()->mapToGlobal(p));
         });
+        if (one)
+            g->view()->setSelectionMode(QAbstractItemView::SingleSelection);
         connect(g, &DataGrid::activated, this, [this] {
-            if (session_.settings.cs_tmzdsc())
+            if (session_.settings.cs_tmzdsc() && !kind_.picker.oneThroughEditor)
                 AutoSelect();
             else
                 btnSeleClick();
@@ -279,7 +287,7 @@ void DocPickerDialog::hcjSx()
     if (key.isEmpty())
         g->clearFilter();
     else
-        g->setFilter(GoodsPicker::search(key));
+        g->setFilter(GoodsPicker::search(key, kind_.picker.searchesColour));
 }
 
 void DocPickerDialog::reloadStaging(qint64 focusId)
@@ -296,8 +304,11 @@ void DocPickerDialog::btnSeleClick()
     if (g->rowCount() == 0)
         return;
     QStringList goods;
-    for (int row : g->selectedRows())
-        goods << g->text(row, QStringLiteral("g_sn"));
+    if (kind_.picker.oneThroughEditor)
+        goods << g->currentText(QStringLiteral("g_sn"));
+    else
+        for (int row : g->selectedRows())
+            goods << g->text(row, QStringLiteral("g_sn"));
     const GoodsPicker::AddResult r = logic_.addSelection(*prompt_, goods, defaultQty(), target_);
     if (!r.editGoods.isEmpty() && openEditor) {
         session_.dlg.callerMode = chkCk->isChecked() ? QString() : QStringLiteral("all");
@@ -379,7 +390,7 @@ bool DocPickerDialog::closeQuestion()
 {
     if (logic_.stagedCount() == 0)
         return true;
-    switch (prompt_->askYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
+    switch (prompt_->askYesNoCancel(kind_.picker.closeQuestion)) {
     case Prompt::Answer::Yes:
         confirmed_ = logic_.confirm(target_);
         return true;

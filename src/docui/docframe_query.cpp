@@ -142,6 +142,7 @@ void DocFrameForm::buildQueryTab()
     connect(cxGrid33View, &DataGrid::currentRowChanged, this, [this] { setGoodsList(); });
     connect(cxGrid31View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
     connect(cxGrid5View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
+    connect(cxGrid34View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
     connect(btn_Chakan3, &QPushButton::clicked, this, &DocFrameForm::btn_Chakan3Click);
     connect(linkMx3, &QPushButton::clicked, this,
         [this] { showSerials(view() == View::Summary ? cxGrid34View : cxGrid32View); });
@@ -215,6 +216,7 @@ void DocFrameForm::setQueryView(View v)
     linkMx3->setVisible(docs || sum);
     // The per-party view does not search by the key text.
     lKey3->setText(docs || parties ? captions_.docKeyLabel : captions_.goodsKeyLabel);
+    queryViewChosen();
     if (cxPage->currentIndex() == 2)
         btnSearch1Click();
 }
@@ -283,10 +285,17 @@ void DocFrameForm::setDjDetailList()
 void DocFrameForm::setGoodsList()
 {
     const QString g = cxGrid33View->rowCount() > 0 ? cxGrid33View->currentText(QStringLiteral("g_sn")) : QString();
-    khmsg->setText(g.isEmpty()
-            ? QString()
-            : QStringLiteral("单据详细信息：") + cxGrid33View->currentText(QStringLiteral("g_name")));
-    const SqlQuery q = queryService().goodsLedgerQuery(g, queryFilter());
+    const QString goodsName = cxGrid33View->currentText(QStringLiteral("g_name"));
+    QueryFilter f = queryFilter();
+    const PartyTable p = partyTable(kind_->party);
+    if (g.isEmpty())
+        khmsg->clear();
+    else if (captions_.summaryByParty && !p.code.isEmpty()) {
+        khmsg->setText(cxGrid33View->currentText(p.name) + QStringLiteral("--") + goodsName);
+        f.partyCode = cxGrid33View->currentText(p.code);
+    } else
+        khmsg->setText(captions_.summaryLinesLabel + goodsName);
+    const SqlQuery q = queryService().goodsLedgerQuery(g, f);
     cxGrid34View->setQuery(q.sql, q.params);
 }
 
@@ -323,13 +332,18 @@ void DocFrameForm::btn_Prin3Click()
     if (view() == View::Documents)
         vars.set(QStringLiteral("bTitle"),
             captions_.partyLabel.left(captions_.partyLabel.size() - 1) + queryKind().docListTitle);
+    else if (view() == View::Summary && !k.summaryTitle.isEmpty())
+        vars.set(QStringLiteral("bTitle"), k.summaryTitle);
+    else if (view() == View::Detail && !k.detailTitle.isEmpty())
+        vars.set(QStringLiteral("bTitle"), k.detailTitle);
     report_->applyVariables(vars);
     showReport(*report_);
 }
 
 void DocFrameForm::btn_Export3Click()
 {
-    exportGridDialog(*viewGrid(view()), *prompt_, this);
+    exportGridDialog(
+        view() == View::Summary && captions_.exportSummaryLines ? *cxGrid34View : *viewGrid(view()), *prompt_, this);
 }
 
 void DocFrameForm::btn_UnChkClick()

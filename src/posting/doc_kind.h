@@ -140,6 +140,7 @@ struct QueryFilter {
     bool withVoid = false; // void documents too (kinds that can void)
     QString warehouse2 = {}; // the second warehouse's code (transfers); empty or "-1": every one
     QString handler = {}; // handler code; empty or "-1": every handler
+    QString partyCode = {}; // the summary row's party code (lines below it); empty: any
 };
 
 // Whether a filter's code filters: "" and "-1" stand for every one.
@@ -308,6 +309,9 @@ struct DocKind {
     // kinds keep the previous document's date after a save unless cs_djrq is
     // 0 (系统日期) and open the range on the first day of this month.
     bool draftAlwaysToday = false;
+    // Refusing a date after today puts today into the date box (false: the
+    // date last accepted).
+    bool futureDateToToday = false;
     bool queryFromPreviousMonth = false;
 
     // Lists as data. Columns beyond the joined names that the pending list and
@@ -336,6 +340,7 @@ struct DocKind {
     QString pendingTemplate, docListTemplate, summaryTemplate, detailTemplate;
     QString partyTemplate; // the list of the per-party view (lists.parties)
     QString docListTitle; // "采购业务单据表" after the party text
+    QString summaryTitle, detailTitle; // bTitle of the summary and detail prints; empty: none
 
     // Saving, approving and the pending documents.
     struct SaveHooks {
@@ -431,6 +436,8 @@ struct DocKind {
         // ("" not asked).
         std::function<PickerStage(Session&, Prompt&, const DocContext&, const QString& goods, QString& answer)>
             stageCheck;
+        // Such a kind refuses batches of more rows than this (0: no limit).
+        int stagedBatchLimit = 0;
         // A kind with its own list still offers "添加新商品" (by the right).
         bool newGoods = false;
         // Goods with less than one unit in stock are refused with the first
@@ -441,6 +448,14 @@ struct DocKind {
         QString shortStockQuestion;
         // A staged row proposes the first serial number in stock.
         bool firstSerial = false;
+        // Goods are picked one at a time, the focused row only, always through
+        // the line editor: no batch, no duplicate question, no direct pick on
+        // a double click.
+        bool oneThroughEditor = false;
+        // The search matches the colour too.
+        bool searchesColour = true;
+        // Asked when the picker closes with staged rows.
+        QString closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
     } picker;
 
     // The query tab's views of kinds that post no ledger rows: the document

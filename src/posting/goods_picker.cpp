@@ -101,11 +101,13 @@ GoodsPicker::List GoodsPicker::listQuery(
     return l;
 }
 
-FilterGroup GoodsPicker::search(const QString& key)
+FilterGroup GoodsPicker::search(const QString& key, bool colour)
 {
-    return FilterGroup::search({ QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
-                                   QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name") },
-        key.trimmed().toUpper());
+    QStringList fields { QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
+        QStringLiteral("g_sptm"), QStringLiteral("gg_name") };
+    if (colour)
+        fields << QStringLiteral("color_name");
+    return FilterGroup::search(fields, key.trimmed().toUpper());
 }
 
 SqlQuery GoodsPicker::stagingQuery() const
@@ -279,7 +281,15 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
     stockAnswer_.clear();
     if (goods.isEmpty())
         return r;
+    if (k_.picker.oneThroughEditor) {
+        r.editGoods = goods.first();
+        return r;
+    }
     if (k_.picker.stageCheck) {
+        if (k_.picker.stagedBatchLimit > 0 && goods.size() > k_.picker.stagedBatchLimit) {
+            prompt.warn(picker_texts::tooMany);
+            return r;
+        }
         if (goods.size() == 1) {
             r.editGoods = goods.first();
             return r;

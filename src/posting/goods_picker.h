@@ -44,10 +44,12 @@ public:
         SqlQuery query;
     };
     List listQuery(bool warehouseOnly, bool partyOnly, const PickerTarget& t, const QString& category = {}) const;
-    // The search over a goods list: name, short code, code, barcode, model number, colour.
-    static FilterGroup search(const QString& key);
+    // The search over a goods list: name, short code, code, barcode, model
+    // number and (with `colour`) colour.
+    static FilterGroup search(const QString& key, bool colour = true);
 
-    // The operator's staged rows, newest first, with names and the discounted price g_sj.
+    // The operator's staged rows (newest first unless the kind lists them in
+    // staging order) with names and the discounted price g_sj.
     SqlQuery stagingQuery() const;
     int stagedCount() const;
     void clearStaging();

@@ -100,7 +100,8 @@ void LineEditor::load()
     }
     case LineEditMode::New:
     case LineEditMode::StageAdd:
-        f_.tax = k_.priced ? s_.settings.cs_tax() : 0.0;
+        // Kinds without a tax column keep their amounts free of tax.
+        f_.tax = k_.priced && !k_.line.tax.isEmpty() ? s_.settings.cs_tax() : 0.0;
         f_.note.clear();
         f_.qty = 1;
         if (k_.lines.proposal)

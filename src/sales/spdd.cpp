@@ -127,6 +127,7 @@ DocKind makeKind()
 {
     DocKind k;
     k.code = QStringLiteral("XD");
+    k.picker.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     k.context = QStringLiteral("spxs");
     k.headerTable = kHeader;
     k.lineTable = kLines;

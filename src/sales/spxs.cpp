@@ -362,6 +362,7 @@ DocKind makeKind()
 {
     DocKind k;
     k.code = QStringLiteral("XS");
+    k.picker.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     k.context = QStringLiteral("spxs");
     k.ledgerFlag = QStringLiteral("xs");
     k.headerTable = kHeader;

@@ -151,6 +151,7 @@ DocKind baseKind(const QString& code, const QString& context, const QString& fla
 {
     DocKind k;
     k.code = code;
+    k.futureDateToToday = true;
     k.context = context;
     k.ledgerFlag = flag;
     k.headerTable = kHeader;
@@ -234,6 +235,7 @@ DocKind makeRequisition()
     k.lines.ownColumns = ownColumns;
     k.lines.check = lineCheck;
     k.picker.stageCheck = stageCheck;
+    k.picker.stagedBatchLimit = 300;
     // The goods stocked in the warehouse; in stock only when negative stock is not allowed.
     k.picker.list = [](Session& s, const DocContext& ctx, const PickerListFilter& f) {
         return stockedGoodsList(ctx.warehouse, f.category, !s.settings.cs_kc());

@@ -211,6 +211,10 @@ DocKind makeKind(const Names& n)
     // Lines are in base units: staged in the table without units.
     k.stagingTable = QStringLiteral("qmv_tempspxf");
     k.stagedOldestFirst = true;
+    k.futureDateToToday = true;
+    k.picker.oneThroughEditor = true;
+    k.picker.searchesColour = false;
+    k.picker.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     k.picker.list = [](Session&, const DocContext& ctx, const PickerListFilter& f) {
         return stockedGoodsList(ctx.warehouse, f.category);
     };
@@ -256,6 +260,8 @@ DocKind makeKind(const Names& n)
     k.summaryTemplate = QStringLiteral("bsbyhzb.fr3");
     k.detailTemplate = QStringLiteral("bsbymxb.fr3");
     k.docListTitle = n.caption + QStringLiteral("单据表");
+    k.summaryTitle = n.caption + QStringLiteral("汇总表");
+    k.detailTitle = n.caption + QStringLiteral("明细表");
     return k;
 }
 

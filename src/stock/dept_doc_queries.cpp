@@ -123,6 +123,11 @@ SqlQuery goodsLines(Session& session, const DeptDocTables& t, const QString& goo
         sql += boundWarehouseCondition(session, QStringLiteral("y.ck_sn"), params);
         sql += departmentName(QStringLiteral("c.de_name"), f, params);
     }
+    // Below a summary row of one department: that department's lines only.
+    if (!f.partyCode.isEmpty()) {
+        sql += QStringLiteral(" and y.de_sn=?");
+        params.push_back(f.partyCode);
+    }
     return { sql + QStringLiteral(" order by x.id"), params };
 }
 

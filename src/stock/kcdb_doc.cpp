@@ -187,6 +187,10 @@ DocKind makeKind()
     k.warehouseCol = QStringLiteral("ck_out");
     k.warehouses = 2;
     k.stagedOldestFirst = true;
+    k.futureDateToToday = true;
+    k.picker.oneThroughEditor = true;
+    k.picker.searchesColour = false;
+    k.picker.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     k.line.price = QStringLiteral("db_dj");
     k.line.qty = QStringLiteral("db_sl");
     k.line.baseQty = QStringLiteral("db_zsl");

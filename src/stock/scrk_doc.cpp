@@ -103,6 +103,7 @@ DocKind makeKind(int flag)
     const bool ret = flag < 0;
     DocKind k;
     k.code = ret ? QStringLiteral("ST") : QStringLiteral("SC");
+    k.futureDateToToday = true;
     k.context = ret ? QStringLiteral("sctk") : QStringLiteral("scrk");
     k.ledgerFlag = ret ? QStringLiteral("st") : QStringLiteral("sc");
     k.headerTable = QStringLiteral("qmv_scrkd");

@@ -7,6 +7,7 @@
 #include "core/system_settings.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
+#include "report/report.h"
 #include "screenshots.h"
 #include "stock/forms/bsby.h"
 #include "stock_form_fixture.h"
@@ -16,6 +17,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +91,8 @@ TEST_F(BsbyFormTest, LossAndOverflowFromTheMainWindow)
         // Pending: both kinds in one list; each approved by its own posting.
         f->cxPage->setCurrentIndex(1);
         ASSERT_EQ(f->cxGrid2View->rowCount(), 2);
+        EXPECT_FALSE(f->lComSort->isVisibleTo(f));
+        EXPECT_EQ(f->lShPartyName->text(), f->cxGrid2View->currentText("gl_djh"));
         EXPECT_EQ(f->cxGrid2View->value(0, "djlx").toString(), QString::fromUtf8("商品报损"));
         EXPECT_EQ(f->cxGrid2View->value(1, "djlx").toString(), QString::fromUtf8("商品报溢"));
         f->cxGrid2View->setCurrentRow(1);
@@ -119,7 +124,23 @@ TEST_F(BsbyFormTest, LossAndOverflowFromTheMainWindow)
         });
         f->btnCx->click();
         EXPECT_EQ(f->cxGrid31View->rowCount(), 1);
+        EXPECT_EQ(f->lKey3->text(), QString::fromUtf8("单号或单据备注："));
         f->rHzb->click();
+        EXPECT_EQ(f->lKey3->text(), QString::fromUtf8("单号或商品备注："));
+        // The goods' overflows below it, named by document; printed under the kind's title.
+        ASSERT_EQ(f->cxGrid33View->rowCount(), 1);
+        EXPECT_EQ(f->khmsg->text(), QString::fromUtf8("商品明细：金士顿内存条8G"));
+        ASSERT_EQ(f->cxGrid34View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid34View->text(0, "gl_djh"), by);
+        EXPECT_TRUE(f->cxGrid34View->isColumnShown("ck_name"));
+        EXPECT_FALSE(f->cxGrid34View->isColumnShown("g_name"));
+        QDir().mkpath(acc.path("report"));
+        QFile::copy(
+            QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/bsbyhzb.fr3"), acc.path("report/bsbyhzb.fr3"));
+        QString title;
+        f->previewHook = [&](kav::Report& r) { title = r.variable(QStringLiteral("bTitle")); };
+        f->btn_Prin3->click();
+        EXPECT_EQ(title, QString::fromUtf8("商品报溢汇总表"));
         f->btn_UnChkClick();
         EXPECT_EQ(prompt.last(), QString::fromUtf8("取消审核操作只能在“单据表”进行。"));
         f->rDjb->click();

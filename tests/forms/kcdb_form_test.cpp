@@ -7,6 +7,7 @@
 #include "core/system_settings.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
+#include "report/report.h"
 #include "screenshots.h"
 #include "stock/forms/kcdb.h"
 #include "stock_form_fixture.h"
@@ -16,6 +17,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +113,78 @@ TEST_F(KcdbFormTest, TransferFromTheMainWindowThroughApprovalAndUnapproval)
     });
     main.openModule(*kav::findGate("btn_Menu3_Btn1"));
     EXPECT_TRUE(opened) << prompt.last().toStdString();
+}
+
+// The transfer window's own ways on the frame: its add button, a refused
+// future date puts today back, a draft within one warehouse is not
+// previewed, the picker picks one goods at a time and asks about its staged
+// rows in its own words, the pending lines name their document, the query
+// tab starts on this month and lists a goods' transfers below it.
+TEST_F(KcdbFormTest, TheTransferWindowsOwnWaysOnTheFrame)
+{
+    kav::TF_Kcdb f(acc.session(), nullptr, &prompt);
+    f.resize(1200, 800);
+    f.show();
+    f.FormActivate();
+    EXPECT_EQ(f.btnAddOld->text(), QString::fromUtf8("添加商品(F2)"));
+    EXPECT_FALSE(f.btnAddNew->isVisibleTo(&f));
+
+    const QDate today = QDate::currentDate();
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.dateCg->setDate(today.addDays(2));
+    EXPECT_TRUE(prompt.last().startsWith(QString::fromUtf8("您选择的日期：")));
+    EXPECT_EQ(f.dateCg->date(), today);
+    EXPECT_TRUE(f.jsn->text().startsWith(QStringLiteral("DB") + today.toString(QStringLiteral("yyMMdd"))));
+
+    scan(&f, "6910010001");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    QDir().mkpath(acc.path("report"));
+    QFile::copy(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/kcdbd.fr3"), acc.path("report/kcdbd.fr3"));
+    int previews = 0;
+    f.previewHook = [&](kav::Report&) { ++previews; };
+    f.comCk2->setCurrentIndex(0);
+    f.printDraft(true);
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("调出仓库与调入仓库不能相同！"));
+    EXPECT_EQ(previews, 0);
+    f.comCk2->setCurrentIndex(1);
+    f.printDraft(true);
+    EXPECT_EQ(previews, 1) << prompt.last().toStdString();
+
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        EXPECT_EQ(p->gridGoods->view()->selectionMode(), QAbstractItemView::SingleSelection);
+        // A row staged before (by the line editor) is still there at closing.
+        acc.db().exec("insert into qmv_tempspxf2 (g_sn,ts_sl,ts_dj,ts_zje,a_name) values ('10010002',1,260,260,?)",
+            { acc.session().login.a_name });
+        prompt.answers.push_back(kav::Prompt::Answer::No);
+        p->btnCancel->click();
+    });
+    f.btnAddOld->click();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("所选商品还未保存，是否保存？"));
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_tempspxf2"), "0");
+
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    f.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
+    const QString n = f.cxGrid2View->value(0, "gl_djh").toString();
+    EXPECT_EQ(f.lShParty->text(), QString::fromUtf8("单据编号："));
+    EXPECT_EQ(f.lShPartyName->text(), n);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.approveSelectedClick();
+
+    f.tdate11->setDate(QDate(2020, 1, 1));
+    f.tKey3->setText(QStringLiteral("x"));
+    f.cxPage->setCurrentIndex(2);
+    EXPECT_EQ(f.tdate11->date(), QDate(today.year(), today.month(), 1));
+    EXPECT_TRUE(f.tKey3->text().isEmpty());
+    ASSERT_EQ(f.cxGrid31View->rowCount(), 1);
+    f.rHzb->click();
+    ASSERT_EQ(f.cxGrid33View->rowCount(), 1);
+    ASSERT_EQ(f.cxGrid34View->rowCount(), 1);
+    EXPECT_TRUE(f.cxGrid34View->isColumnShown("gl_djh"));
+    EXPECT_TRUE(f.cxGrid34View->isColumnShown("drck"));
+    EXPECT_EQ(f.cxGrid34View->text(0, "gl_djh"), n);
+    f.close();
 }
 
 #ifdef KAV_SCREENSHOTS

@@ -79,7 +79,7 @@ TEST_F(StockDocsFormTest, PendingMenuActsOnTheRowItWasOpenedOn)
     ASSERT_EQ(f.pendingDjh(), first);
 
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
-    menuOnRow(f.cxGrid2View, 1, QString::fromUtf8("删除单据(&Y)"));
+    menuOnRow(f.cxGrid2View, 1, QString::fromUtf8("删除单据(&Z)"));
     EXPECT_EQ(prompt.last(), QString::fromUtf8("您确定要删除“待审核”单据吗！"));
     EXPECT_EQ(acc.db().value("select group_concat(gl_djh) from qmv_bsd"), first);
 

@@ -450,6 +450,13 @@ TEST_F(BmlyTest, TheDepartmentViewSumsApprovedRequisitionsPerDepartment)
     };
     EXPECT_EQ(view(""), "默认部门/6/30,装配车间/3/15");
     EXPECT_EQ(view("车间"), "装配车间/3/15");
+    // Below a summary row: the lines of that goods in that department only.
+    f.party.clear();
+    f.partyCode = QStringLiteral("100002");
+    const auto lines = ly().goodsLedgerQuery(QStringLiteral("A"), f);
+    const kav::Rows r = db().rows(lines.sql, lines.params);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.text(0, "gl_djh"), other);
     // The return kind lists no such view.
     EXPECT_FALSE(kav::departmentReturnKind().lists.parties);
 }

@@ -3,6 +3,8 @@
 #include "posting/goods_picker.h"
 #include "posting/line_editor.h"
 
+#include "purchase/cgjh.h"
+#include "stock/bmly_doc.h"
 #include "stock/kcdb_doc.h"
 
 using kav::ApproveResult;
@@ -281,21 +283,29 @@ TEST_F(TransferTest, PendingSearchByEitherWarehouse)
 }
 
 // Valued at the sale price, a picked line keeps the cost as its transfer
-// price and is valued at the sale price of its unit, as a scanned one is.
+// price and is valued at the sale price of its unit, as a scanned one is;
+// at cost it is valued at the cost. A default tax rate never enters the
+// amount (transfers carry no tax).
 TEST_F(TransferTest, PickedLinesValuedAtSalePrice)
 {
     receive("A", 10, 5);
-    setting(QStringLiteral("cs_dbdj"), QStringLiteral("1"));
-    const QString n = service.newNumber(today);
-    kav::LineEditor editor(
-        s(), kav::stockTransferKind(), { kav::LineEditMode::StageAdd, "A", 0, n, today, W1, QString() });
-    editor.quantityChanged(2);
-    kav::ScriptedPrompt p;
-    ASSERT_TRUE(editor.confirm(p)) << p.last().toStdString();
-    EXPECT_EQ(row("select ts_dj,ts_lsj,ts_zje from qmv_tempspxf2"), "5|20|40");
-    kav::GoodsPicker picker(s(), kav::stockTransferKind());
-    EXPECT_EQ(picker.confirm({ false, n, today, W1, QString() }), n);
-    EXPECT_EQ(row("select db_dj,db_sj,db_zje,db_sl from qmv_dbsp where gl_djh=?", { n }), "5|20|40|2");
+    setting(QStringLiteral("cs_tax"), QStringLiteral("13"));
+    for (const auto& [setting_, staged, line] :
+        { std::tuple { "1", "5|20|40", "5|20|40|2" }, std::tuple { "0", "5|20|10", "5|20|10|2" } }) {
+        db().exec("delete from qmv_dbsp");
+        setting(QStringLiteral("cs_dbdj"), QString::fromLatin1(setting_));
+        const QString n = service.newNumber(today);
+        kav::LineEditor editor(
+            s(), kav::stockTransferKind(), { kav::LineEditMode::StageAdd, "A", 0, n, today, W1, QString() });
+        editor.quantityChanged(2);
+        kav::ScriptedPrompt p;
+        ASSERT_TRUE(editor.confirm(p)) << p.last().toStdString();
+        EXPECT_EQ(row("select ts_dj,ts_lsj,ts_zje from qmv_tempspxf2"), QString::fromLatin1(staged)) << setting_;
+        kav::GoodsPicker picker(s(), kav::stockTransferKind());
+        EXPECT_EQ(picker.confirm({ false, n, today, W1, QString() }), n);
+        EXPECT_EQ(row("select db_dj,db_sj,db_zje,db_sl from qmv_dbsp where gl_djh=?", { n }), QString::fromLatin1(line))
+            << setting_;
+    }
 }
 
 // The transfer picker lists the goods stocked in the sending warehouse, also
@@ -410,6 +420,49 @@ TEST_F(TransferTest, ApproveOneAsksThenPosts)
     EXPECT_EQ(service.approveSelected(p, n, today + " 09:00"), ApproveResult::Posted) << p.last().toStdString();
     EXPECT_EQ(p.texts().front(), QStringLiteral("您确定要审核当前选中的单据吗！"));
     EXPECT_EQ(stock("A", W2), 2);
+}
+
+} // namespace kavtest
+
+namespace kavtest {
+
+// How each picker takes a selection: the transfer picker takes one goods item
+// into its line editor without asking about goods staged before; the
+// requisition picker refuses more than 300 rows at once; the purchase
+// receipt picker asks about goods staged before.
+TEST_F(TransferTest, PickersTakeASelectionTheirOwnWay)
+{
+    receive("A", 10, 5);
+    for (const char* g : { "A", "B" })
+        for (const char* table : { "qmv_tempspxf2", "qmv_tempspxf" })
+            db().exec(
+                QStringLiteral("insert into %1 (g_sn,ts_sl,a_name) values (?,1,?)").arg(QString::fromLatin1(table)),
+                { QString::fromLatin1(g), s().login.a_name });
+    const kav::PickerTarget t { false, "X1", today, W1, QString() };
+    {
+        kav::GoodsPicker picker(s(), kav::stockTransferKind());
+        kav::ScriptedPrompt p;
+        const kav::GoodsPicker::AddResult r = picker.addSelection(p, { "A", "B" }, 1, t);
+        EXPECT_EQ(r.editGoods, "A");
+        EXPECT_EQ(r.staged, 0);
+        EXPECT_TRUE(p.last().isEmpty());
+    }
+    {
+        kav::GoodsPicker picker(s(), kav::requisitionKind());
+        kav::ScriptedPrompt p;
+        QStringList many;
+        for (int i = 0; i < 301; ++i)
+            many << QStringLiteral("A");
+        EXPECT_EQ(picker.addSelection(p, many, 1, t).staged, 0);
+        EXPECT_EQ(p.last(), QString::fromUtf8("批量添加不能超过300行！"));
+    }
+    {
+        kav::GoodsPicker picker(s(), kav::purchaseReceiptKind());
+        kav::ScriptedPrompt p;
+        p.answers.push_back(kav::Prompt::Answer::No);
+        EXPECT_TRUE(picker.addSelection(p, { "A" }, 1, t).editGoods.isEmpty());
+        EXPECT_EQ(p.last(), QString::fromUtf8("该商品已添加，需要重复添加吗？"));
+    }
 }
 
 } // namespace kavtest

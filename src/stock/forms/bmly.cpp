@@ -48,6 +48,11 @@ DocFrameForm::Captions captions()
     c.docKeyLabel = QStringLiteral("单号信息：");
     c.goodsKeyLabel = QStringLiteral("商品信息：");
     c.partyView = QStringLiteral("部门表");
+    c.queryTabResets = true;
+    c.summaryByParty = true;
+    c.pendingLinesShowNumber = true;
+    c.pendingMenuShort = true;
+    c.deleteItem = QStringLiteral("删除单据(&Z)");
     return c;
 }
 

@@ -49,6 +49,12 @@ DocFrameForm::Captions captions()
     c.approveItem = QStringLiteral("审核单据(&Y)");
     c.docKeyLabel = QStringLiteral("单据编号信息：");
     c.goodsKeyLabel = QStringLiteral("商品名称编号：");
+    c.queryTabResets = true;
+    c.summaryByParty = true;
+    c.exportSummaryLines = true;
+    c.pendingLinesShowNumber = true;
+    c.pendingMenuShort = true;
+    c.deleteItem = QStringLiteral("删除单据(&Z)");
     return c;
 }
 

@@ -10,6 +10,8 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -40,6 +42,13 @@ DocFrameForm::Captions captions()
     c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");
+    c.docKeyLabel = QStringLiteral("单号或单据备注：");
+    c.goodsKeyLabel = QStringLiteral("单号或商品备注：");
+    c.summaryLinesLabel = QStringLiteral("商品明细：");
+    c.queryTabResets = true;
+    c.pendingLinesShowNumber = true;
+    c.pendingMenuShort = true;
+    c.deleteItem = QStringLiteral("删除单据(&Z)");
     return c;
 }
 
@@ -140,6 +149,8 @@ void TF_Bsby::fillKindLists()
 void TF_Bsby::applyKindRights()
 {
     btnAddNew->hide();
+    // Only the query tab's print needs the cost right here.
+    btn_Prin->setEnabled(true);
 }
 
 void TF_Bsby::showKindCaptions()
@@ -303,6 +314,18 @@ std::vector<GridColumn> TF_Bsby::summaryColumns() const
         GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) };
 }
 
+std::vector<GridColumn> TF_Bsby::summaryLineColumns() const
+{
+    // The detail's columns without the goods, which the label names.
+    std::vector<GridColumn> c = detailColumns();
+    c.erase(std::remove_if(c.begin(), c.end(),
+                [](const GridColumn& g) {
+                    return g.field == QLatin1String("g_name") || g.field == QLatin1String("gg_name");
+                }),
+        c.end());
+    return c;
+}
+
 std::vector<GridColumn> TF_Bsby::detailColumns() const
 {
     const QString w = queryWord();
@@ -341,8 +364,37 @@ DocPickerDialog* TF_Bsby::pickerFor(const DocKind& k)
             session_, k, QStringLiteral("增加商品(") + caption(k) + QLatin1Char(')'), this, prompt_);
         p->setObjectName(QStringLiteral("TF_Bsby_Add"));
         p->openEditor = [this, &k](const LineEditorTarget& t) { return openEditorOf(k, t); };
+        setPickerColumns(*p);
     }
     return p;
+}
+
+void TF_Bsby::setPickerColumns(DocPickerDialog& p) const
+{
+    // Quantities only: the lines take their price at approval; staged rows
+    // change through the line editor only.
+    const CellFormat q = qtyFormat();
+    auto goods = [&] {
+        return std::vector<GridColumn> {
+            GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).label(QStringLiteral("商品数：")),
+            GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
+            GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+            GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+            GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存"), 70).formatted(q)
+        };
+    };
+    p.gridGoods->setColumns(goods());
+    p.gridClass->setColumns(goods());
+    GridColumn qty(QStringLiteral("ts_sl"), QStringLiteral("数量"), 65);
+    qty.formatted(q).sum().footerFormat = qtySumFormat();
+    p.cxGrid1View->setColumns(
+        { GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QStringLiteral("商品数：")),
+            GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+            GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()), qty,
+            GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 100),
+            GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120) });
 }
 
 bool TF_Bsby::openLineEditor(const LineEditorTarget& target)

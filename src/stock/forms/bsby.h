@@ -48,6 +48,7 @@ protected:
     std::vector<GridColumn> pendingLineColumns() const override;
     std::vector<GridColumn> docViewColumns() const override;
     std::vector<GridColumn> ledgerColumns() const override;
+    std::vector<GridColumn> summaryLineColumns() const override;
     std::vector<GridColumn> summaryColumns() const override;
     std::vector<GridColumn> detailColumns() const override;
     DocPickerDialog* picker() override;
@@ -67,6 +68,8 @@ private:
     // "报损" or "报溢" of the query tab's kind.
     QString queryWord() const;
     std::vector<GridColumn> lineColumns() const;
+    // The picker's lists and staged rows.
+    void setPickerColumns(DocPickerDialog& picker) const;
     bool openEditorOf(const DocKind& kind, const LineEditorTarget& target);
 
     std::map<const DocKind*, DocPickerDialog*> pickers_;

@@ -37,6 +37,10 @@ DocFrameForm::Captions captions()
     c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");
+    c.queryTabResets = true;
+    c.pendingLinesShowNumber = true;
+    c.pendingMenuShort = true;
+    c.deleteItem = QStringLiteral("删除单据(&Z)");
     return c;
 }
 
@@ -55,14 +59,32 @@ TF_Kcdb::TF_Kcdb(Session& session, QWidget* parent, Prompt* prompt)
     btnCx = new QPushButton(QStringLiteral("高级查询"), cxTab3);
     queryButtons->insertWidget(0, btnCx);
     connect(btnCx, &QPushButton::clicked, this, &TF_Kcdb::btnCxClick);
-    // A view chosen anew starts without the advanced filters.
-    for (QRadioButton* r : { rDjb, rHzb, rMxb })
-        connect(r, &QRadioButton::clicked, this, [this] {
-            kcdbFilterCkOut.clear();
-            kcdbFilterCkIn.clear();
-            kcdbFilterUSn.clear();
-        });
+    btnAddOld->setText(QStringLiteral("添加商品(F2)"));
     setupGrids();
+}
+
+void TF_Kcdb::applyKindRights()
+{
+    // Goods come through the picker only; new goods are made elsewhere.
+    btnAddNew->hide();
+}
+
+void TF_Kcdb::queryViewChosen()
+{
+    // A view chosen anew, or the tab entered, starts without the advanced filters.
+    kcdbFilterCkOut.clear();
+    kcdbFilterCkIn.clear();
+    kcdbFilterUSn.clear();
+}
+
+bool TF_Kcdb::beforeDraftPrint()
+{
+    // A transfer within one warehouse is never printed.
+    if (currentComSn(comCk) == currentComSn(comCk2)) {
+        prompt_->warn(kcdb::kSameWarehouse);
+        return false;
+    }
+    return true;
 }
 
 TF_Kcdb::~TF_Kcdb() = default;
@@ -227,6 +249,19 @@ std::vector<GridColumn> TF_Kcdb::summaryColumns() const
         GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) };
 }
 
+std::vector<GridColumn> TF_Kcdb::summaryLineColumns() const
+{
+    // The detail's columns in the order of the lines below a goods total.
+    const std::vector<GridColumn> all = detailColumns();
+    std::vector<GridColumn> c;
+    for (const char* field : { "gl_djh", "g_sn", "db_dj", "db_sj", "db_sl", "db_zje", "dcck", "drck", "db_dbrq",
+             "db_checker", "db_chkrq", "u_name", "op_name", "db_note" })
+        for (const GridColumn& g : all)
+            if (g.field == QLatin1String(field))
+                c.push_back(g);
+    return c;
+}
+
 std::vector<GridColumn> TF_Kcdb::detailColumns() const
 {
     const CellFormat a = amountFormat(), q = qtyFormat();
@@ -306,8 +341,9 @@ bool TF_Kcdb::openLineEditor(const LineEditorTarget& target)
     const kcdb::PriceColumns c = kcdb::priceColumns(session_);
     d.tgpjjj->setVisible(c.editorPrice);
     d.tgsj->setVisible(c.editorSale);
+    // Transfer lines keep no remark.
     for (QWidget* w : { static_cast<QWidget*>(d.tdzl), static_cast<QWidget*>(d.ttax), static_cast<QWidget*>(d.ttaxdj),
-             static_cast<QWidget*>(d.tzje), static_cast<QWidget*>(d.gscjj) })
+             static_cast<QWidget*>(d.tzje), static_cast<QWidget*>(d.gscjj), static_cast<QWidget*>(d.tnote) })
         w->setVisible(false);
     for (QLabel* l : d.findChildren<QLabel*>()) {
         if (l->buddy() == d.tgpjjj || l->buddy() == d.tgsj)

@@ -29,6 +29,7 @@ protected:
     void buildEntryHeader(QGridLayout* grid) override;
     void buildEntryBottom(QGridLayout* grid) override;
     void fillKindLists() override;
+    void applyKindRights() override;
     DocHeaderInput headerInput() const override;
     QueryFilter queryFilter() const override;
     std::vector<GridColumn> entryColumns() const override;
@@ -38,6 +39,9 @@ protected:
     std::vector<GridColumn> ledgerColumns() const override;
     std::vector<GridColumn> summaryColumns() const override;
     std::vector<GridColumn> detailColumns() const override;
+    std::vector<GridColumn> summaryLineColumns() const override;
+    void queryViewChosen() override;
+    bool beforeDraftPrint() override;
     DocPickerDialog* picker() override;
     bool openLineEditor(const LineEditorTarget& target) override;
     ReportVariables draftVariables() const override;

@@ -207,6 +207,23 @@ std::vector<GridColumn> LyDocForm::ledgerColumns() const
         GridColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 120) };
 }
 
+std::vector<GridColumn> LyDocForm::summaryLineColumns() const
+{
+    // The lines of one goods in one department: the label names both.
+    const bool cost = session_.settings.canSeeCbj;
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("ly_rq"), word("领用日期", "退回日期"), 120),
+        GridColumn(QStringLiteral("de_name"), word("领用部门", "退回部门"), 90),
+        GridColumn(QStringLiteral("ly_dj"), QStringLiteral("单价"), 80).formatted(amountFormat()).allow(cost),
+        qtySum("ly_sl", isReturn() ? "退回数量" : "领用数量"), amountSum("ly_zje", "总成本", cost),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("ly_checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("ly_chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 120) };
+}
+
 std::vector<GridColumn> LyDocForm::summaryColumns() const
 {
     return { GridColumn(QStringLiteral("de_name"), word("领用单位", "退回单位"), 100).count(),

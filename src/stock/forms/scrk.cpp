@@ -33,6 +33,9 @@ DocFrameForm::Captions captions(bool ret)
     c.approveItem = QStringLiteral("审核单据(&Y)");
     c.docKeyLabel = QStringLiteral("单据编号信息：");
     c.goodsKeyLabel = QStringLiteral("商品名称编号：");
+    c.summaryByParty = true;
+    c.pendingMenuShort = true;
+    c.deleteItem = QStringLiteral("删除单据(&Z)");
     return c;
 }
 
