@@ -468,12 +468,7 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
         prompt.warn(k_.barcodeNotFound);
         return res;
     }
-    if (!hit->refusal.isEmpty()) {
-        prompt.warn(hit->refusal);
-        return res;
-    }
-    if (!hit->question.isEmpty() && !prompt.ask(hit->question))
-        return res;
+    // Goods already on the document are refused before their stock is looked at.
     Db& db = s_.db();
     if (options.noDuplicates
         && !db.value(QStringLiteral("select id from %1 where g_sn=? and gl_djh=? limit 1").arg(k_.lineTable),
@@ -483,6 +478,12 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
         res.clearBox = true;
         return res;
     }
+    if (!hit->refusal.isEmpty()) {
+        prompt.warn(hit->refusal);
+        return res;
+    }
+    if (!hit->question.isEmpty() && !prompt.ask(hit->question))
+        return res;
     LinePlace place;
     place.goods = hit->goods;
     place.unit = hit->unit;

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTest>
 #include <QTableView>
 #include <QTimer>
 
@@ -60,6 +61,10 @@ TEST_F(BsbyFormTest, LossAndOverflowFromTheMainWindow)
         const auto closer = qScopeGuard([f] { f->done(0); });
         EXPECT_EQ(f->windowTitle(), QString::fromUtf8("商品报损/报溢"));
         EXPECT_EQ(f->comDjlx->currentIndex(), -1);
+        // The note takes no characters that would upset a search.
+        QTest::keyClicks(f->tnote, QStringLiteral("a'%b"));
+        EXPECT_EQ(f->tnote->text(), QStringLiteral("ab"));
+        f->tnote->clear();
         f->btnAddOld->click();
         EXPECT_EQ(prompt.last(), QString::fromUtf8("请选择单据类型！"));
 

@@ -141,6 +141,13 @@ TEST_F(TransferTest, ScanRefusals)
 
     // A text with a full-width comma is read up to it.
     EXPECT_TRUE(scan(n, "6900001，abc").added);
+
+    // Goods already on the transfer are refused as such before their stock is looked at.
+    setting(QStringLiteral("cs_kc"), QStringLiteral("0"));
+    kav::DocumentService::ScanOptions once;
+    once.noDuplicates = true;
+    EXPECT_FALSE(service.scanBarcode(prompt, n, today, "6900012", W1, once).added);
+    EXPECT_EQ(prompt.last(), QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
 }
 
 // Approving a transfer of four moves four at the sending warehouse's cost:

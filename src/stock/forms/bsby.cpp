@@ -78,6 +78,9 @@ TF_Bsby::TF_Bsby(Session& session, QWidget* parent, Prompt* prompt)
     addKind(overflowKind());
     buildFrame();
     btnAddOld->setText(QStringLiteral("添加商品(F2)"));
+    // The note and the search boxes take no characters that would upset a search.
+    for (QLineEdit* e : { tchkKey, tKey3 })
+        refuseSearchChars(e);
     for (QWidget* w :
         { static_cast<QWidget*>(tGhsName), static_cast<QWidget*>(lKhName1), static_cast<QWidget*>(tKhName1),
             static_cast<QWidget*>(btn_UnChkAll), static_cast<QWidget*>(btn_Lxdy), static_cast<QWidget*>(comSort) })
@@ -132,6 +135,7 @@ void TF_Bsby::buildEntryBottom(QGridLayout* g)
     g->addLayout(handler, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), 0, 2);
     tnote->setMaxLength(100);
+    refuseSearchChars(tnote);
     g->addWidget(tnote, 0, 3);
     g->setColumnStretch(3, 3);
     btnDjbz->hide();
@@ -410,6 +414,7 @@ bool TF_Bsby::openEditorOf(const DocKind& k, const LineEditorTarget& target)
     t.party = session_.dlg.curKhSn;
     DocLineEditorDialog d(session_, k, t, QStringLiteral("商品信息(") + caption(k) + QLatin1Char(')'), this, prompt_);
     d.setObjectName(QStringLiteral("TF_Bsby_Sele"));
+    refuseSearchChars(d.tnote);
     // Serials are typed or chosen from those of the document's warehouse.
     d.addSerialChoice();
     return d.exec() == QDialog::Accepted;
