@@ -84,6 +84,8 @@ public:
         // approve and delete only.
         bool pendingMenuShort = false;
         QString deleteItem = QStringLiteral("删除单据(&Y)");
+        // The pending tab's date-change button.
+        QString dateButton = QStringLiteral("修改");
     };
 
     DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,

@@ -82,7 +82,7 @@ void DocFrameForm::buildPendingTab()
     btn_ChaKan = new QPushButton(QStringLiteral("查看单据"), cxTab2);
     btn_Dele = new QPushButton(QStringLiteral("删除单据"), cxTab2);
     btn_Check = new QPushButton(QStringLiteral("审核全部"), cxTab2);
-    btn_Date = new QPushButton(QStringLiteral("修改"), cxTab2);
+    btn_Date = new QPushButton(captions_.dateButton, cxTab2);
     btn_Prin = new QPushButton(QStringLiteral("打印"), cxTab2);
     btn_Lxdy = new QPushButton(QStringLiteral("连续打印"), cxTab2);
     btn_Export = new QPushButton(QStringLiteral("导出"), cxTab2);

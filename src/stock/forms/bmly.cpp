@@ -53,6 +53,7 @@ DocFrameForm::Captions captions()
     c.pendingLinesShowNumber = true;
     c.pendingMenuShort = true;
     c.deleteItem = QStringLiteral("删除单据(&Z)");
+    c.dateButton = QStringLiteral("更改");
     return c;
 }
 

@@ -36,6 +36,7 @@ DocFrameForm::Captions captions(bool ret)
     c.summaryByParty = true;
     c.pendingMenuShort = true;
     c.deleteItem = QStringLiteral("删除单据(&Z)");
+    c.dateButton = QStringLiteral("更改");
     return c;
 }
 
