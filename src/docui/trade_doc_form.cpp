@@ -276,6 +276,10 @@ void TradeDocForm::showPartyPanelFor(QWidget* tab, QWidget* anchor, QLineEdit* t
         partyPanel->setParent(tab);
     partyPanel->btnAdd->hide();
     partyPanel->showBelow(anchor, QString());
+    // Kept inside the tab when the box sits near its right edge.
+    const int overflow = partyPanel->geometry().right() - tab->width() + 1;
+    if (overflow > 0)
+        partyPanel->move(qMax(0, partyPanel->x() - overflow), partyPanel->y());
     partyPanel->tkey->clear();
     partyPanel->tkey->setFocus();
 }

@@ -504,8 +504,10 @@ TEST_F(BmlyFormTest, QueryTabsTakeADepartmentNameAndQuickDatesOnTheFourthTab)
     EXPECT_EQ(f.tparty->text(), draftDept);
     // So does the fourth tab's.
     f.cxPage->setCurrentWidget(f.cxTab4);
+    f.resize(1024, 700);
     f.btnBm3->click();
     ASSERT_TRUE(f.partyPanel->isVisible());
+    EXPECT_LE(f.partyPanel->geometry().right(), f.cxTab4->width());
     ASSERT_TRUE(f.partyPanel->grid->locate(QStringLiteral("de_sn"), QStringLiteral("100002")));
     f.partyPanel->choose();
     EXPECT_EQ(f.tBmmc4->text(), QString::fromUtf8("装配车间"));
