@@ -223,6 +223,8 @@ struct DocKind {
 
     // Texts.
     QString emptyText = QStringLiteral("单据中没有业务发生，不能保存！");
+    // Asked before an entry-tab line is deleted.
+    QString askDeleteDraftLine = QStringLiteral("您确定要删除当前选中的商品吗！");
     QString askSavePending; // the save question when the document stays pending
     QString askSaveApprove; // ... when it is approved on save
     QString saveLogText; // %1 number, %2 line count

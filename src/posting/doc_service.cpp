@@ -261,7 +261,7 @@ void DocumentService::discardDraft(const QString& djh)
 
 bool DocumentService::deleteDraftLine(Prompt& prompt, qint64 lineId)
 {
-    if (!prompt.ask(kAskDeleteLine))
+    if (!prompt.ask(k_.askDeleteDraftLine))
         return false;
     Transaction tx(s_.db());
     if (k_.deleteTakesGoods) {

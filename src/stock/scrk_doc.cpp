@@ -104,6 +104,7 @@ DocKind makeKind(int flag)
     DocKind k;
     k.code = ret ? QStringLiteral("ST") : QStringLiteral("SC");
     k.futureDateToToday = true;
+    k.askDeleteDraftLine = QStringLiteral("您确定要删除当前选中的产品吗！");
     k.context = ret ? QStringLiteral("sctk") : QStringLiteral("scrk");
     k.ledgerFlag = ret ? QStringLiteral("st") : QStringLiteral("sc");
     k.headerTable = QStringLiteral("qmv_scrkd");

@@ -301,6 +301,7 @@ TEST_F(BmlyTest, DeletingAnEntryLineTakesOnlyThisOperatorsLinesOfTheGoods)
     db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_flag,a_name) values (?,'A',7,1,'王五')", { n });
     kav::ScriptedPrompt p;
     EXPECT_TRUE(ly().deleteDraftLine(p.yes(), firstLine(n)));
+    EXPECT_EQ(p.last(), QString::fromUtf8("您确定要删除当前选中的产品吗！"));
     EXPECT_EQ(text("select group_concat(g_sn||a_name) from qmv_bmlysp where gl_djh=?", { n }), "Badmin,A王五");
 }
 
