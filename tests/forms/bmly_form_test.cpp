@@ -141,6 +141,9 @@ TEST_F(BmlyFormTest, RequisitionFromTheMainWindowThenAWholeReturn)
         f->cxPage->setCurrentIndex(2);
         ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
         EXPECT_EQ(f->cxGrid32View->rowCount(), 2);
+        // A requisition lists its cost, not a quantity; its lines carry no header columns.
+        EXPECT_FALSE(f->cxGrid31View->isColumnShown("zsl"));
+        EXPECT_FALSE(f->cxGrid32View->isColumnShown("ly_rq"));
         f->rHzb->click();
         EXPECT_EQ(f->cxGrid33View->rowCount(), 2);
         f->cxPage->setCurrentWidget(f->cxTab4);

@@ -178,9 +178,10 @@ std::vector<GridColumn> LyDocForm::pendingLineColumns() const
 
 std::vector<GridColumn> LyDocForm::docViewColumns() const
 {
+    // A return lists its total quantity; a requisition its cost only.
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
         GridColumn(QStringLiteral("ly_rq"), word("领用日期", "退回日期"), 130),
-        qtySum("zsl", isReturn() ? "退回总数量" : "数量"), amountSum("zje", "总成本", session_.settings.canSeeCbj),
+        qtySum("zsl", "退回总数量").allow(isReturn()), amountSum("zje", "总成本", session_.settings.canSeeCbj),
         GridColumn(QStringLiteral("de_name"), word("生产部门", "部门名称"), 100),
         GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
         GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
@@ -194,8 +195,6 @@ std::vector<GridColumn> LyDocForm::ledgerColumns() const
 {
     const bool cost = session_.settings.canSeeCbj;
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
-        GridColumn(QStringLiteral("ly_rq"), word("领用日期", "退回日期"), 120),
-        GridColumn(QStringLiteral("de_name"), word("领用部门", "退回部门"), 90),
         GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
