@@ -213,6 +213,9 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     lcbj->setVisible(logic_->costShown());
     tcbj->setVisible(logic_->costShown());
     tgsj->setVisible(logic_->saleKept());
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy() == tgsj)
+            l->setVisible(logic_->saleKept());
     // Retail price and price after discount: only kinds that show them (sales).
     showRetailAndDiscounted(false, false);
     show();

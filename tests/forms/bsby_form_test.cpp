@@ -47,6 +47,8 @@ protected:
                 // Loss and overflow lines carry no price of their own.
                 EXPECT_FALSE(e->tgpjjj->isVisible());
                 EXPECT_FALSE(e->tzje->isVisible());
+                for (QLabel* l : e->findChildren<QLabel*>())
+                    EXPECT_FALSE(l->isVisible() && l->text() == QString::fromUtf8("售价："));
             });
     }
 };
