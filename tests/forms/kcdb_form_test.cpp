@@ -173,10 +173,10 @@ TEST_F(KcdbFormTest, TheTransferWindowsOwnWaysOnTheFrame)
     f.approveSelectedClick();
 
     f.tdate11->setDate(QDate(2020, 1, 1));
-    f.tKey3->setText(QStringLiteral("x"));
     f.cxPage->setCurrentIndex(2);
     EXPECT_EQ(f.tdate11->date(), QDate(today.year(), today.month(), 1));
-    EXPECT_TRUE(f.tKey3->text().isEmpty());
+    // The period and the advanced query are the only filters.
+    EXPECT_FALSE(f.tKey3->isVisibleTo(&f));
     ASSERT_EQ(f.cxGrid31View->rowCount(), 1);
     f.rHzb->click();
     ASSERT_EQ(f.cxGrid33View->rowCount(), 1);

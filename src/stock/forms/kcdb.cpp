@@ -52,9 +52,10 @@ TF_Kcdb::TF_Kcdb(Session& session, QWidget* parent, Prompt* prompt)
     setObjectName(QStringLiteral("TF_Kcdb"));
     buildFrame();
     // No party: the pending tab searches by number, note and warehouses only,
-    // the query tab filters through the advanced query.
+    // the query tab filters by the period and the advanced query alone.
     for (QWidget* w : { static_cast<QWidget*>(tGhsName), static_cast<QWidget*>(lKhName1),
-             static_cast<QWidget*>(tKhName1), static_cast<QWidget*>(btn_UnChkAll), static_cast<QWidget*>(btn_Lxdy) })
+             static_cast<QWidget*>(tKhName1), static_cast<QWidget*>(btn_UnChkAll), static_cast<QWidget*>(btn_Lxdy),
+             static_cast<QWidget*>(lKey3), static_cast<QWidget*>(tKey3) })
         w->hide();
     btnCx = new QPushButton(QStringLiteral("高级查询"), cxTab3);
     queryButtons->insertWidget(0, btnCx);
@@ -141,6 +142,7 @@ QueryFilter TF_Kcdb::queryFilter() const
 {
     QueryFilter f = DocFrameForm::queryFilter();
     f.party.clear();
+    f.key.clear();
     f.warehouse = kcdbFilterCkOut;
     f.warehouse2 = kcdbFilterCkIn;
     f.handler = kcdbFilterUSn;
