@@ -509,7 +509,7 @@ void DocFrameForm::printDraft(bool preview)
     report_ = std::make_unique<Report>();
     if (!loadTemplate(*report_, kind_->print.documentTemplate(session_)))
         return;
-    const SqlQuery q = getPrinSpSql(session_, djh(), kind_->code);
+    const SqlQuery q = getPrinSpSql(session_, djh(), kind_->printLines());
     report_->setDataSet(Report::kLineDataSet, session_.db().rows(q.sql, q.params));
     report_->applyVariables(draftVariables());
     if (preview || previewHook)

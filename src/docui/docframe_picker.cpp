@@ -35,12 +35,12 @@ DocPickerDialog::DocPickerDialog(
     // Left: the goods lists.
     auto* left = new QWidget(this);
     auto* ll = new QVBoxLayout(left);
-    ll->addWidget(new QLabel(kind.picker.oneThroughEditor
-            ? QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品")
-            : QStringLiteral("步骤一：请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品"),
-        left));
     // Kinds that pick one goods item at a time say so instead of the steps.
     const bool one = kind.picker.oneThroughEditor;
+    ll->addWidget(
+        new QLabel(one ? QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品")
+                       : QStringLiteral("步骤一：请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品"),
+            left));
     if (!one)
         ll->addWidget(
             new QLabel(QStringLiteral("步骤二：可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), left));

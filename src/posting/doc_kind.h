@@ -339,6 +339,10 @@ struct DocKind {
 
     // Printing as data.
     QString printHeadKind; // setPrinDjHead kind ("cgjh")
+    // getPrinSpSql kind of its lines when it is not the code (a scrap
+    // document prints its lines as the department return it is stored as).
+    QString printLineKind;
+    const QString& printLines() const { return printLineKind.isEmpty() ? code : printLineKind; }
     QString pendingTemplate, docListTemplate, summaryTemplate, detailTemplate;
     QString partyTemplate; // the list of the per-party view (lists.parties)
     QString docListTitle; // "采购业务单据表" after the party text

@@ -9,7 +9,6 @@
 
 #include <initializer_list>
 #include <stdexcept>
-#include <utility>
 
 namespace kav {
 
@@ -410,12 +409,6 @@ const LineKind kLineKinds[] = {
     { "LT", KAV_LY_SELECT, "打印部门退回单" },
 };
 
-// Line kinds that print as another one: a scrap document (LF) keeps its lines
-// on the department return's tables and prints them as the return does.
-const std::pair<const char*, const char*> kLineAliases[] = {
-    { "LF", "LT" },
-};
-
 // The print order of purchase and sales lines (cs_dysx): entry order, goods
 // code or goods name, on the columns given. Blank padding rows (no goods)
 // come first on every engine.
@@ -489,14 +482,9 @@ QStringList prinSpKinds()
 
 SqlQuery getPrinSpSql(Session& session, const QString& number, const QString& kind)
 {
-    QString key = kind;
-    for (const auto& [alias, target] : kLineAliases) {
-        if (kind == QLatin1String(alias))
-            key = QLatin1String(target);
-    }
     const LineKind* k = nullptr;
     for (const LineKind& c : kLineKinds) {
-        if (key == QLatin1String(c.key)) {
+        if (kind == QLatin1String(c.key)) {
             k = &c;
             break;
         }

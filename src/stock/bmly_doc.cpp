@@ -302,6 +302,7 @@ DocKind makeScrap()
 {
     DocKind k = makeReturn();
     k.code = QStringLiteral("LF");
+    k.printLineKind = QStringLiteral("LT");
     k.save.approve = bmth::approveScrap;
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.canSeeCbj ? QStringLiteral("bmbfd.fr3") : QStringLiteral("bmbfd2.fr3");

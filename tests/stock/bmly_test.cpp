@@ -489,8 +489,8 @@ TEST_F(BmlyTest, AScrapDocumentIsApprovedWithoutPosting)
     EXPECT_EQ(kav::scrapKind().print.documentTemplate(s()), "bmbfd.fr3");
     s().settings.canSeeCbj = false;
     EXPECT_EQ(kav::scrapKind().print.documentTemplate(s()), "bmbfd2.fr3");
-    // Its printout lists its lines the way a return's do, under its kind's code.
-    const kav::SqlQuery lines = kav::getPrinSpSql(s(), "LF2612010001", kav::scrapKind().code);
+    // Its printout lists its lines the way a return's do.
+    const kav::SqlQuery lines = kav::getPrinSpSql(s(), "LF2612010001", kav::scrapKind().printLines());
     const kav::Rows printed = db().rows(lines.sql, lines.params);
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(
