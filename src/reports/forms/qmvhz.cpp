@@ -21,7 +21,7 @@ TF_Qmvhz::TF_Qmvhz(Session& session, QWidget* parent, Prompt* prompt)
     , logic_(session)
 {
     setObjectName(QStringLiteral("TF_Qmvhz"));
-    setWindowTitle(QStringLiteral("Qomiva汇总"));
+    setWindowTitle(QStringLiteral("进销存汇总"));
     tkey = lineEdit(64);
     refuseSearchChars(tkey);
     comCk = new QComboBox;

@@ -21,7 +21,7 @@ TF_Qmvmx::TF_Qmvmx(Session& session, QWidget* parent, Prompt* prompt)
     , logic_(session)
 {
     setObjectName(QStringLiteral("TF_Qmvmx"));
-    setWindowTitle(QStringLiteral("Qomiva明细"));
+    setWindowTitle(QStringLiteral("进销存明细"));
     tkey = lineEdit(64);
     refuseSearchChars(tkey);
     comCk = new QComboBox;
@@ -92,7 +92,7 @@ void TF_Qmvmx::FormActivate()
         chkJq->setChecked(true);
         session_.dlg.queryGoodsSn.clear();
     } else {
-        setWindowTitle(QStringLiteral("Qomiva明细"));
+        setWindowTitle(QStringLiteral("进销存明细"));
     }
     resetPeriod();
     fillWarehouses();
