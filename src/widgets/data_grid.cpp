@@ -488,7 +488,9 @@ SheetData DataGrid::sheetData() const
             const QVariant raw = rows.raw(r, idx[i]);
             const bool bit = idx[i] >= 0 && rows.bitColumn_[size_t(idx[i])];
             const int t = raw.typeId();
-            if (!bit && (t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int))
+            if (bit && !columns[size_t(cols[i])].format)
+                out.emplace_back(yesNoText(rows.text(r, idx[i])));
+            else if (!bit && (t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int))
                 out.push_back(raw);
             else
                 out.emplace_back(model_->cellText(rows, r, cols[i]));
