@@ -180,7 +180,9 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     gbz->setText(g.remark);
     ggname->setText(g.modelNo);
     gsccs->setText(g.maker);
-    gkc->setText(g.stock);
+    gkc->setText(g.stock.isEmpty()
+            ? QString()
+            : formatNumber(g.stock.toDouble(), setSlColFormat(session_.settings.numberFormat())));
     gscjj->setText(g.lastPrice);
     fillCombo(comDw, logic_->units());
     comDw->setCurrentText(logic_->figures().unit);

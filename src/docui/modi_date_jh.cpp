@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
+#include "widgets/screen_fit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -167,7 +168,7 @@ void TF_ModiDateJh::showPartyPanel(const QString& filter)
     else
         gridGhs->setFilter(
             FilterGroup::search({ p + QStringLiteral("name"), p + QStringLiteral("jm"), p + QStringLiteral("sn") }, t));
-    RzPanelGhs->move(tghs->mapTo(this, QPoint(0, tghs->height())));
+    placeBelow(RzPanelGhs, tghs);
     RzPanelGhs->show();
     RzPanelGhs->raise();
     if (gridGhs->rowCount() > 0 && gridGhs->currentRow() < 0)

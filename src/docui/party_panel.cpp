@@ -5,6 +5,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 #include "widgets/modal_dialog.h"
+#include "widgets/screen_fit.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -120,8 +121,7 @@ void PartyPanel::showBelow(QWidget* anchor, const QString& filter)
         grid->clearFilter();
     else
         grid->setFilter(FilterGroup::search(fields, t));
-    if (anchor && parentWidget())
-        move(anchor->mapTo(parentWidget(), QPoint(0, anchor->height())));
+    placeBelow(this, anchor);
     show();
     raise();
     if (grid->rowCount() > 0 && grid->currentRow() < 0)

@@ -1,6 +1,7 @@
 #include "posting/line_editor.h"
 
 #include "core/db/db.h"
+#include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/rounding.h"
 #include "core/session.h"
@@ -59,7 +60,10 @@ void LineEditor::load()
         goods_.remark = g.text(0, "g_bz");
         goods_.modelNo = g.text(0, "gg_name");
         goods_.maker = g.text(0, "g_sccs");
-        goods_.lastPrice = s_.settings.cs_hbfh() + g.text(0, "g_scjj") + QStringLiteral("元");
+        // The price in the set's amount decimals between the symbol and "元".
+        goods_.lastPrice = s_.settings.cs_hbfh()
+            + formatNumber(g.number(0, "g_scjj"), QStringLiteral("0.") + QString(priceDecimals(), QLatin1Char('0')))
+            + QStringLiteral("元");
     }
     goods_.stock = getKcsl(s_, target_.warehouse, target_.goods);
     costShown_ = !k_.lineBaseCost.isEmpty() && k_.lines.costEditable && k_.lines.costEditable(s_);

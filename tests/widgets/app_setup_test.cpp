@@ -7,22 +7,22 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QImage>
-#include <QPainter>
-#include <QStyleOptionViewItem>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMap>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -143,8 +143,8 @@ TEST(AppSetup, TheWheelChangesOnlyTheBoxWithTheFocus)
 
     auto wheelOver = [](QWidget* w) {
         const QPointF at(w->width() / 2.0, w->height() / 2.0);
-        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-            Qt::NoScrollPhase, false);
+        QWheelEvent e(
+            at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &e);
     };
     wheelOver(combo);
@@ -205,6 +205,62 @@ TEST(AppSetup, TheSkinHighlightsTheItemUnderTheMouseInADropDown)
     EXPECT_NE(QColor(ground), QColor(Qt::white)); // the highlighted row is coloured
     combo.hidePopup();
     qApp->setStyleSheet(before);
+}
+
+} // namespace
+
+#include "widgets/qt_prompt.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+// A short message still gets a box wide enough for its title in the window
+// frame ("系统提示", not "系…示").
+TEST(AppSetup, AMessageBoxIsWideEnoughForItsTitle)
+{
+    int width = 0;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        title = box->windowTitle();
+        box->accept();
+    });
+    kav::QtPrompt().info(u("好"));
+    EXPECT_EQ(title, u("系统提示"));
+    EXPECT_GE(width, 280);
+}
+
+} // namespace
+
+#include "widgets/screen_fit.h"
+
+namespace {
+
+// A lookup list opened under a box near the window's right or lower edge
+// stays inside the window.
+TEST(AppSetup, ALookupPanelStaysInsideItsWindow)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto* box = new QLineEdit(&window);
+    auto* panel = new QWidget(&window);
+    panel->resize(300, 200);
+    struct Case {
+        QRect boxAt;
+        QPoint expected;
+    };
+    for (const Case& c : { Case { QRect(10, 10, 100, 20), QPoint(10, 30) }, // room below: right under the box
+             Case { QRect(350, 10, 40, 20), QPoint(100, 30) }, // moved left to the window's edge
+             Case { QRect(10, 250, 100, 20), QPoint(10, 50) } }) { // no room below: above the box
+        box->setGeometry(c.boxAt);
+        kav::placeBelow(panel, box);
+        EXPECT_EQ(panel->pos(), c.expected) << c.boxAt.x() << "," << c.boxAt.y();
+        EXPECT_TRUE(window.rect().contains(panel->geometry()));
+    }
 }
 
 } // namespace

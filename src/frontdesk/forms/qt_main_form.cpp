@@ -360,8 +360,7 @@ void TF_QtMainForm::clearAllClick()
 
 void TF_QtMainForm::showCustomerPanel()
 {
-    RzPanelKh->move(tkh->mapTo(this, QPoint(0, tkh->height())));
-    RzPanelKh->showBelow(nullptr, QString());
+    RzPanelKh->showBelow(tkh, QString());
     RzPanelKh->raise();
     tkh->setFocus();
 }

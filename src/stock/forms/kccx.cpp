@@ -18,6 +18,7 @@
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
 #include "widgets/gridmsg.h"
+#include "widgets/screen_fit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -320,7 +321,7 @@ void TF_Kccx::buildCategoryPanel()
 void TF_Kccx::showCategoryPanel(QLineEdit* box)
 {
     categoryTarget_ = box;
-    RzPanel_GClass->move(box->mapTo(this, QPoint(0, box->height())));
+    placeBelow(RzPanel_GClass, box);
     RzPanel_GClass->show();
     RzPanel_GClass->raise();
 }
