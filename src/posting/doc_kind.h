@@ -262,6 +262,10 @@ struct DocKind {
     // refuses to stage it twice with this text and its "确定" leaves out the
     // goods the document has already. Empty: no such rule.
     QString oncePerGoods;
+    // The line editor has a total box and the line keeps the total it shows (a
+    // total typed there prices the line); false (returns): no total box, the
+    // line's total is its rounded price with tax x quantity x discount.
+    bool totalBox = true;
     // Lines carry a price the operator sets; false (loss and overflow, whose
     // lines stay at price 0): the line editor shows no price, unit, tax,
     // discount or amount.
