@@ -385,7 +385,7 @@ bool TradeDocForm::eventFilter(QObject* o, QEvent* e)
 
 GridColumn TradeDocForm::moneyColumn(const char* field, const char* caption) const
 {
-    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), 85);
+    GridColumn c(QString::fromUtf8(field), QString::fromUtf8(caption), 85);
     c.formatted(amountFormat()).allow(pricesVisible()).sum().footerFormat = amountSumFormat();
     return c;
 }

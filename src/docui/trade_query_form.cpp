@@ -302,14 +302,14 @@ CellFormat TradeQueryForm::qtySumFormat() const
 
 GridColumn TradeQueryForm::money(const char* field, const char* caption, bool allowed, int width) const
 {
-    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), width);
+    GridColumn c(QString::fromUtf8(field), QString::fromUtf8(caption), width);
     c.formatted(amountFormat()).allow(allowed).sum().footerFormat = amountSumFormat();
     return c;
 }
 
 GridColumn TradeQueryForm::qty(const char* field, const char* caption) const
 {
-    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), 70);
+    GridColumn c(QString::fromUtf8(field), QString::fromUtf8(caption), 70);
     c.formatted(qtyFormat()).sum().footerFormat = qtySumFormat();
     return c;
 }

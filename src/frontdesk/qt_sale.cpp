@@ -54,8 +54,8 @@ bool isNumberTaken(Session& session, const QString& djh)
 {
     Db& db = session.db();
     for (const char* table : { "qmv_lsxsd", "qmv_lsxssp", "qmv_pzzc", "qmv_posxssp", "qmv_lsxssptemp" }) {
-        if (exists(
-                db, QStringLiteral("select gl_djh from %1 where gl_djh=? limit 1").arg(QLatin1String(table)), { djh }))
+        if (exists(db, QStringLiteral("select gl_djh from %1 where gl_djh=? limit 1").arg(QString::fromUtf8(table)),
+                { djh }))
             return true;
     }
     return exists(db, QStringLiteral("select gl_djh from qmv_pzzctmp where gl_djh=? and a_name<>? limit 1"),

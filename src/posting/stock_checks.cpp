@@ -38,8 +38,8 @@ bool shortageKind(const QString& kind, ShortageKind& k)
         { "ST", "qmv_scrksp", "sc_sl", back },
     };
     for (const Row& r : rows) {
-        if (kind == QLatin1String(r.kind)) {
-            k = { QString::fromLatin1(r.lines), QString::fromLatin1(r.qty), r.verb };
+        if (kind == QString::fromUtf8(r.kind)) {
+            k = { QString::fromUtf8(r.lines), QString::fromUtf8(r.qty), r.verb };
             return true;
         }
     }

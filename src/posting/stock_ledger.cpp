@@ -40,19 +40,19 @@ QHash<QString, StockKindRule> makeRules()
     const StockKindRule issued = rule(Qty::Subtract, true, When::Never, When::Never);
     const StockKindRule adjust = rule(Qty::Add, false, When::Never, When::Never);
     for (const char* f : { "cj", "ct", "pd", "sc", "st", "kb", "ws", "jg" })
-        m.insert(QString::fromLatin1(f), inbound);
+        m.insert(QString::fromUtf8(f), inbound);
     for (const char* f : { "xs", "xt", "ly", "lt" })
-        m.insert(QString::fromLatin1(f), issued);
+        m.insert(QString::fromUtf8(f), issued);
     for (const char* f : { "bs", "by", "pl", "bf", "wp", "wt", "hh" })
-        m.insert(QString::fromLatin1(f), adjust);
+        m.insert(QString::fromUtf8(f), adjust);
     // A transfer's outgoing row re-averages but never takes its price at zero stock.
     m.insert(QStringLiteral("db"), rule(Qty::Add, false, When::Always, When::PositiveQty));
     // Opening rows never take their price at zero stock.
     m.insert(QStringLiteral("qc"), rule(Qty::Add, false, When::Always, When::Never));
     for (const char* f : { "bh", "cf" })
-        m.insert(QString::fromLatin1(f), rule(Qty::Add, false, When::PositiveQty, When::PositiveQty));
+        m.insert(QString::fromUtf8(f), rule(Qty::Add, false, When::PositiveQty, When::PositiveQty));
     for (const char* f : { "dh", "jh" })
-        m.insert(QString::fromLatin1(f), rule(Qty::Subtract, false, When::Never, When::Never));
+        m.insert(QString::fromUtf8(f), rule(Qty::Subtract, false, When::Never, When::Never));
     return m;
 }
 
@@ -552,7 +552,7 @@ void rewriteDocumentCost(
 bool isOneOf(const QString& flag, std::initializer_list<const char*> kinds)
 {
     for (const char* k : kinds)
-        if (flag == QLatin1String(k))
+        if (flag == QString::fromUtf8(k))
             return true;
     return false;
 }

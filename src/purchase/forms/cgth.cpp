@@ -274,7 +274,7 @@ std::vector<GridColumn> TF_Cgth::lineColumns(bool pending) const
     const CellFormat four
         = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
     auto summed = [&](const char* field, const char* caption, int width, bool allowed, bool qty) {
-        GridColumn c(QLatin1String(field), QString::fromUtf8(caption), width);
+        GridColumn c(QString::fromUtf8(field), QString::fromUtf8(caption), width);
         c.formatted(qty ? r.qty : r.amount).allow(allowed).sum().footerFormat
             = qty ? qtySumFormat() : amountSumFormat();
         return c;

@@ -72,13 +72,13 @@ void TF_Qmvhz::setColumns(bool costMode)
     const SystemSettings& st = session_.settings;
     const QString goods = QStringLiteral("商品信息");
     auto qty = [&](const char* f, const QString& band) {
-        GridColumn c(QLatin1String(f), QStringLiteral("数量"), 70);
+        GridColumn c(QString::fromUtf8(f), QStringLiteral("数量"), 70);
         c.inBand(band).formatted(quantityFormat()).sum();
         c.footerFormat = quantitySumFormat();
         return c;
     };
     auto amount = [&](const char* f, const QString& caption, const QString& band, bool allowed) {
-        GridColumn c(QLatin1String(f), caption, 90);
+        GridColumn c(QString::fromUtf8(f), caption, 90);
         c.inBand(band).formatted(amountFormat()).sum().allow(allowed);
         c.footerFormat = amountSumFormat();
         return c;

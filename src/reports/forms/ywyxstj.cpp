@@ -123,7 +123,7 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
     setWindowTitle(QStringLiteral("业务员销售统计"));
     const CellFormat je = amountFormat(), jeSum = amountSumFormat(), sl = quantityFormat(), slSum = quantitySumFormat();
     auto money = [&](const char* f, const char* c, bool summed = false) {
-        GridColumn col(QLatin1String(f), QString::fromUtf8(c), 80);
+        GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 80);
         col.formatted(je);
         if (summed) {
             col.sum();
@@ -132,13 +132,13 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
         return col;
     };
     auto qty = [&](const char* f, const char* c) {
-        GridColumn col(QLatin1String(f), QString::fromUtf8(c), 70);
+        GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 70);
         col.formatted(sl).sum();
         col.footerFormat = slSum;
         return col;
     };
     auto text = [](const char* f, const char* c, int w = 90) {
-        return GridColumn(QLatin1String(f), QString::fromUtf8(c), w);
+        return GridColumn(QString::fromUtf8(f), QString::fromUtf8(c), w);
     };
 
     // Page 1: the sales in three views.
@@ -346,13 +346,13 @@ void TF_Ywyxstj::applyRights()
     const bool colour = st.cs_cs026();
     for (DataGrid* g : { cxGrid11View, cxGrid21View, cxGrid3View }) {
         for (const char* f : { "cbj", "zcb", "gl_cbj", "gl_zcb" })
-            g->setColumnAllowed(QLatin1String(f), cost);
+            g->setColumnAllowed(QString::fromUtf8(f), cost);
         for (const char* f : { "gl_lr", "lrl" })
-            g->setColumnAllowed(QLatin1String(f), cost && sale);
+            g->setColumnAllowed(QString::fromUtf8(f), cost && sale);
         for (const char* f : { "dj", "zje", "gl_dj", "gl_zje" })
-            g->setColumnAllowed(QLatin1String(f), sale);
+            g->setColumnAllowed(QString::fromUtf8(f), sale);
         for (const char* f : { "tax", "taxdj", "je", "taxje", "gl_tax", "gl_taxdj", "gl_je", "gl_taxje" })
-            g->setColumnAllowed(QLatin1String(f), tax);
+            g->setColumnAllowed(QString::fromUtf8(f), tax);
         g->setColumnAllowed(QStringLiteral("color_name"), colour);
     }
     cxGrid1View->setColumnAllowed(QStringLiteral("lr"), cost && sale);
@@ -494,7 +494,7 @@ void TF_Ywyxstj::btn_PrinClick()
     v.set(QStringLiteral("title"), comUser->currentText() + QString::fromUtf8(titles[view]));
     v.set(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
     v.set(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
-    previewList(QLatin1String(files[view]), QLatin1String(sets[view]), q, v);
+    previewList(QString::fromUtf8(files[view]), QString::fromUtf8(sets[view]), q, v);
 }
 
 void TF_Ywyxstj::btnRExcelClick()
