@@ -37,10 +37,11 @@ QString stockRefusal(Session& session, const QString& djh, const QString& wareho
     }
     // Two slots of one goods item draw on one stock: the quantities are summed.
     const Rows shortage = db.rows(
-        QStringLiteral("select coalesce(g.g_name,a.g_sn) as g_name from (select g_sn,sum(pz_sl) as sl,min(pz_order) "
-                       "as o,min(id) as i from qmv_pzzcnr where gl_djh=? and g_sn<>'' group by g_sn) a "
-                       "left join qmv_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? left join qmv_goods g on g.g_sn=a.g_sn "
-                       "where coalesce(b.kc_sl,0)<a.sl order by a.o,a.i"),
+        QStringLiteral(
+            "select coalesce(g.g_name,a.g_sn) as g_name from (select g_sn,round(sum(pz_sl),8) as sl,min(pz_order) "
+            "as o,min(id) as i from qmv_pzzcnr where gl_djh=? and g_sn<>'' group by g_sn) a "
+            "left join qmv_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? left join qmv_goods g on g.g_sn=a.g_sn "
+            "where coalesce(b.kc_sl,0)<a.sl order by a.o,a.i"),
         { djh, warehouse });
     if (shortage.empty())
         return {};

@@ -56,9 +56,10 @@ QString getKcbzMsg(Session& session, const QString& djh, const QString& warehous
     if (!shortageKind(kind, k))
         return QString();
     const QString goods = session.db().value(
-        QStringLiteral("select a.g_sn from (select g_sn,sum(%1) as sl from %2 where gl_djh=? and g_sn<>'00000000' "
-                       "group by g_sn) a left join qmv_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? "
-                       "where a.sl>coalesce(b.kc_sl,0) order by a.g_sn limit 1")
+        QStringLiteral(
+            "select a.g_sn from (select g_sn,round(sum(%1),8) as sl from %2 where gl_djh=? and g_sn<>'00000000' "
+            "group by g_sn) a left join qmv_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? "
+            "where a.sl>coalesce(b.kc_sl,0) order by a.g_sn limit 1")
             .arg(k.qty, k.lines),
         { djh, warehouse });
     if (goods.isEmpty())

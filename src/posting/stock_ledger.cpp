@@ -644,9 +644,10 @@ void updateGoodsAverage(Session& session, const QString& goods, double linePrice
     Db& db = session.db();
     const PostingSettings ps = PostingSettings::from(session);
     Transaction tx(db);
-    const QString avg = db.value(QStringLiteral("select iif(sum(kc_zsl)<>0,abs(roundto(sum(kc_cbj*kc_zsl)/sum(kc_zsl),"
-                                                "?)),-1) as cbj from qmv_kcsp where g_sn=?"),
-        { ps.amountDecimals, goods });
+    const QString avg
+        = db.value(QStringLiteral("select iif(round(sum(kc_zsl),8)<>0,abs(roundto(sum(kc_cbj*kc_zsl)/sum(kc_zsl),"
+                                  "?)),-1) as cbj from qmv_kcsp where g_sn=?"),
+            { ps.amountDecimals, goods });
     const double price = generalNumber(linePrice);
     if (avg == QLatin1String("-1") || avg.isEmpty())
         db.exec(QStringLiteral("update qmv_goods set g_pjjj=? where g_sn=?"), { price, goods });

@@ -322,7 +322,7 @@ SqlQuery LedgerStats::summary(const StatsFilter& filter) const
     q.sql = QStringLiteral(
                 "select a.g_name as g_name,b.gc_name as gc_name,a.dw_name as dw_name,a.gg_name as gg_name,"
                 "a.color_name as color_name,c.kh_name as kh_name,c.kh_address as kh_address,c.kh_tele as kh_tele,d.*,"
-                "iif(d.zje<>0,d.zlr*100.00/d.zje,0) as lrl from qmv_goods a,qmv_goodsclass b,qmv_khxx c,"
+                "iif(round(d.zje,8)<>0,d.zlr*100.00/d.zje,0) as lrl from qmv_goods a,qmv_goodsclass b,qmv_khxx c,"
                 "(select x.g_sn as g_sn,x.ghs_sn as ghs_sn,sum(x.gl_zcb) as glzcb,sum(x.gl_sl) as zsl,sum(x.gl_zje) as "
                 "zje,"
                 "sum(x.gl_lr) as zlr from qmv_goodslist x where ")

@@ -123,9 +123,10 @@ void writeHeader(Session& s, const DocHeaderInput& in)
 StepResult checkReturnedQuantities(Session& s, const QString& djh, const QString& sale)
 {
     const Rows r = s.db().rows(
-        QStringLiteral("select t.g_sn,t.qty,x.sold from (select g_sn,sum(th_zsl) as qty from qmv_xsthsp "
-                       "where gl_djh=? group by g_sn) t join (select g_sn,sum(ls_zsl) as sold from qmv_lsxssp "
-                       "where gl_djh=? group by g_sn) x on t.g_sn=x.g_sn where t.qty>x.sold+0.000001 order by t.g_sn"),
+        QStringLiteral(
+            "select t.g_sn,t.qty,x.sold from (select g_sn,sum(th_zsl) as qty from qmv_xsthsp "
+            "where gl_djh=? group by g_sn) t join (select g_sn,sum(ls_zsl) as sold from qmv_lsxssp "
+            "where gl_djh=? group by g_sn) x on t.g_sn=x.g_sn where round(t.qty-x.sold,8)>0 order by t.g_sn"),
         { djh, sale });
     if (r.empty())
         return StepResult::go();

@@ -95,7 +95,7 @@ SqlQuery StockQuery::currentStock(const CurrentStockFilter& f) const
         "select *,round(zje+0.000000001,?) as kczje,round(kcsl/g_zhxs+0.000000001,?) as fzkc "
         "from (select a.*,c.gc_name,b.kcsl,b.kczsl,b.xssl,"
         "iif(b.kczsl<>0,abs(round(b.zje/b.kczsl+0.000000001,?)),a.g_pjjj) as cbjj,a.g_sj*b.kcsl as xszje,b.zje "
-        "from qmv_goods a,qmv_goodsclass c,(select g_sn,sum(kc_sl) as kcsl,sum(kc_zsl) as kczsl,"
+        "from qmv_goods a,qmv_goodsclass c,(select g_sn,round(sum(kc_sl),8) as kcsl,round(sum(kc_zsl),8) as kczsl,"
         "sum(kc_xssl) as xssl,sum(kc_sl*kc_cbj) as zcbj,sum(kc_zcb) as zje from qmv_kcsp x,qmv_ckxx y "
         "where x.ck_sn=y.ck_sn and g_sn<>'00000000' ");
     q.params = { valueDec, qtyDec, amountDec };
@@ -231,7 +231,7 @@ bool StockQuery::changeAverage(const QString& goods, const QString& warehouse, d
     if (!isAllWarehouses(warehouse)) {
         setWarehouse(warehouse);
         const QString avg
-            = db.value(QStringLiteral("select iif(sum(kc_zsl)<>0,abs(round(sum(kc_cbj*kc_zsl)/"
+            = db.value(QStringLiteral("select iif(round(sum(kc_zsl),8)<>0,abs(round(sum(kc_cbj*kc_zsl)/"
                                       "sum(kc_zsl)+0.000000001,?)),0) as pjjj from qmv_kcsp where g_sn=?"),
                 { ps.amountDecimals, goods });
         if (avg.toDouble() != 0)

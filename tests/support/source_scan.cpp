@@ -73,12 +73,16 @@ std::vector<SourceToken> tokenizeSource(const std::string& s)
             const char q = s[i];
             SourceToken t { q == '"' ? SourceToken::Kind::String : SourceToken::Kind::Char, {}, word, {}, line };
             if (word.back() == 'R' && q == '"') {
-                const size_t open = s.find('(', i + 1);
+                size_t open = s.find('(', i + 1);
+                if (open == std::string::npos)
+                    open = n - 1;
                 const std::string delim = ")" + s.substr(i + 1, open - i - 1) + "\"";
-                const size_t close = s.find(delim, open + 1);
+                size_t close = s.find(delim, open + 1);
+                if (close == std::string::npos) // unterminated: the rest of the text
+                    close = n;
                 t.text = s.substr(open + 1, close - open - 1);
                 newlines(i, close);
-                i = close + delim.size();
+                i = std::min(n, close + delim.size());
             } else {
                 size_t k = i + 1;
                 while (k < n && s[k] != q)
@@ -214,6 +218,7 @@ std::vector<SourceFinding> scanLatin1(const std::string& file, const std::string
         int depth = 0;
         size_t end = k;
         bool onlyLiterals = true;
+        bool reported = false;
         std::string arg;
         for (; end < t.size(); ++end) {
             if (t[end].text == t[k].text && t[end].kind == SourceToken::Kind::Punct)
@@ -228,12 +233,12 @@ std::vector<SourceFinding> scanLatin1(const std::string& file, const std::string
                 onlyLiterals = false;
             if (literal && !literalIsAscii(t[end].text)) {
                 out.push_back({ file, tok.line, tok.text + " of non-ASCII \"" + t[end].text + "\"" });
-                onlyLiterals = true; // reported
+                reported = true;
                 break;
             }
             arg += (arg.empty() ? "" : " ") + t[end].text;
         }
-        if (!onlyLiterals || end == k + 1)
+        if (!reported && (!onlyLiterals || end == k + 1))
             out.push_back({ file, tok.line, tok.text + "(" + arg + "): not a literal, so not ASCII by construction" });
         i = end;
     }
@@ -366,9 +371,12 @@ bool chainFollowsComparison(const std::string& s, size_t to)
 std::vector<SourceFinding> scanRawSumComparisons(const std::string& file, const std::string& text)
 {
     std::vector<SourceFinding> out;
-    for (const auto& [line, raw] : sqlTexts(text)) {
+    // A statement is often put together from several texts (a where or an
+    // order added later): names given to sums count in every text of the file.
+    std::vector<std::string> aliases;
+    const auto texts = sqlTexts(text);
+    for (const auto& [line, raw] : texts) {
         const std::string sql = lower(raw);
-        std::vector<std::string> aliases;
         for (size_t at = sql.find("sum"); at != std::string::npos; at = sql.find("sum", at + 3)) {
             if (at > 0 && identChar(sql[at - 1]))
                 continue;
@@ -399,6 +407,11 @@ std::vector<SourceFinding> scanRawSumComparisons(const std::string& file, const 
                     aliases.push_back(sql.substr(a, b - a));
             }
         }
+    }
+    std::sort(aliases.begin(), aliases.end());
+    aliases.erase(std::unique(aliases.begin(), aliases.end()), aliases.end());
+    for (const auto& [line, raw] : texts) {
+        const std::string sql = lower(raw);
         for (const std::string& alias : aliases) {
             for (size_t at = sql.find(alias); at != std::string::npos; at = sql.find(alias, at + alias.size())) {
                 const size_t after = at + alias.size();
