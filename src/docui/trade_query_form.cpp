@@ -1,4 +1,5 @@
 #include "docui/trade_query_form.h"
+#include "posting/print_data_sets.h"
 
 #include "core/number_format.h"
 #include "core/prompt.h"
@@ -535,7 +536,7 @@ void TradeQueryForm::printList()
         return;
     }
     const GridQuery& gq = g->model()->query();
-    report_->setDataSet(Report::kLineDataSet, session_.db().rows(gq.statement(), gq.statementParams()));
+    bindPrintRows(*report_, session_.db().rows(gq.statement(), gq.statementParams()));
     ReportVariables vars = companyVariables(session_.settings.company);
     vars.set(QStringLiteral("date1"), tdate1->date().toString(kDateFormat));
     vars.set(QStringLiteral("date2"), tdate2->date().toString(kDateFormat));

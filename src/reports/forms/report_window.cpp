@@ -1,4 +1,5 @@
 #include "reports/forms/report_window.h"
+#include "posting/print_data_sets.h"
 
 #include "core/combo_lists.h"
 #include "core/number_format.h"
@@ -186,8 +187,7 @@ CellFormat ReportWindow::quantitySumFormat() const
     return cellFormat(setSlSumFormat(session_.settings.numberFormat()));
 }
 
-void ReportWindow::previewList(
-    const QString& file, const QString& dataSet, const SqlQuery& rows, const ReportVariables& vars)
+void ReportWindow::previewList(const QString& file, const SqlQuery& rows, const ReportVariables& vars)
 {
     try {
         Report report;
@@ -196,7 +196,7 @@ void ReportWindow::previewList(
         for (const auto& [name, value] : vars.values)
             all.set(name, value);
         report.applyVariables(all);
-        report.setDataSet(dataSet, session_.db().rows(rows.sql, rows.params));
+        bindPrintRows(report, session_.db().rows(rows.sql, rows.params));
         previewReport(report, this);
     } catch (const ReportError& e) {
         prompt().info(e.message());

@@ -70,7 +70,8 @@ protected:
 
     // Previews a list template over the statement's rows under `dataSet`,
     // with the company variables and `vars`.
-    void previewList(const QString& file, const QString& dataSet, const SqlQuery& rows, const ReportVariables& vars);
+    // Prints the rows under the data sets the template reads (bindPrintRows).
+    void previewList(const QString& file, const SqlQuery& rows, const ReportVariables& vars);
     // Previews a stored document; with `choice` the template choice of sales
     // bills and purchase receipts is offered when the settings ask for it.
     void previewDocument(const ReportDocument& doc, bool choice = true);

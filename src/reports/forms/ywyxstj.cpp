@@ -485,7 +485,6 @@ void TF_Ywyxstj::btn_PrinClick()
     if (activeGrid()->rowCount() == 0)
         return;
     static const char* const files[] = { "ywyxsdjb.fr3", "ywyxshzb.fr3", "ywyxsmxb.fr3" };
-    static const char* const sets[] = { "ywyxsdjb", "ywyxshzb", "ywyxsmxb" };
     static const char* const titles[] = { "销售明细单据表", "商品销售汇总表", "商品销售明细表" };
     SqlQuery q = last_[view];
     if (view == 0) // by salesperson on the print
@@ -494,7 +493,7 @@ void TF_Ywyxstj::btn_PrinClick()
     v.set(QStringLiteral("title"), comUser->currentText() + QString::fromUtf8(titles[view]));
     v.set(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
     v.set(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
-    previewList(QString::fromUtf8(files[view]), QString::fromUtf8(sets[view]), q, v);
+    previewList(QString::fromUtf8(files[view]), q, v);
 }
 
 void TF_Ywyxstj::btnRExcelClick()
@@ -537,8 +536,7 @@ void TF_Ywyxstj::btn_Prin2Click()
     ReportVariables v;
     v.set(QStringLiteral("date1"), tdate3->date().toString(QStringLiteral("yyyy-MM-dd")));
     v.set(QStringLiteral("date2"), tdate4->date().toString(QStringLiteral("yyyy-MM-dd")));
-    previewList(rBg->isChecked() ? QStringLiteral("ywyxstc.fr3") : QStringLiteral("ywylrtc.fr3"),
-        rBg->isChecked() ? QStringLiteral("ywyxstc") : QStringLiteral("ywylrtc"), lastCommission_, v);
+    previewList(rBg->isChecked() ? QStringLiteral("ywyxstc.fr3") : QStringLiteral("ywylrtc.fr3"), lastCommission_, v);
 }
 
 } // namespace kav
