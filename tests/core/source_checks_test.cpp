@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 const std::vector<std::string> kProgramFolders = { "src", "tools", "bench" };
@@ -102,6 +104,26 @@ TEST(SourceChecks, NoSumComparedRawInSql)
                                   "compare round(sum(x),8) or numeric8(sum(x)), or roundto at the amount's "
                                   "decimals.\n"
                                << kavtest::describe(found);
+}
+
+// Every box that takes a number is made by makeNumberBox (widgets/
+// number_box.h), which gives it room for the largest value of its column:
+// no other code makes a number validator and a length of its own.
+TEST(SourceChecks, NumberBoxesAreMadeByTheOneHelper)
+{
+    // The front desk's boxes are mended with the front desk's own windows.
+    const std::set<std::string> allowed { "src/widgets/number_box.cpp", "src/frontdesk/forms/qt_fukuan.cpp",
+        "src/frontdesk/forms/wxgl_fields.cpp" };
+    std::vector<kavtest::SourceFinding> found;
+    for (const auto& [file, text] : kavtest::programSources({ "src" })) {
+        if (allowed.count(file))
+            continue;
+        const auto t = kavtest::tokenizeSource(text);
+        for (size_t i = 1; i < t.size(); ++i)
+            if (t[i].text == "QDoubleValidator" && t[i - 1].text == "new")
+                found.push_back({ file, t[i].line, "a number box of its own: use makeNumberBox" });
+    }
+    EXPECT_TRUE(found.empty()) << kavtest::describe(found);
 }
 
 // The two cases of money that a binary double gets wrong, compared the way

@@ -92,7 +92,6 @@ TF_Cgth::~TF_Cgth() = default;
 void TF_Cgth::buildEntryBottom(QGridLayout* g)
 {
     PurchaseDocForm::buildEntryBottom(g);
-    tyfje->setMaxLength(10);
     // The rest always goes to the supplier's payables: no settlement choice.
     comJsfs->hide();
     g->addWidget(new QLabel(QStringLiteral("余款记入应付帐款"), cxTab1), 0, 4);
