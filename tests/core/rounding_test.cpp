@@ -158,9 +158,10 @@ double rule(double v, int d)
     return ruleDec(v, d).value();
 }
 
+// SQL round(): halves away from zero on the double's own decimal.
 double halfAway(double v, int d)
 {
-    return amountDec(v, d).rounded(d).value();
+    return Dec::of(v).rounded(d).value();
 }
 
 struct Case {
@@ -220,13 +221,15 @@ TEST(Rounding, RuleHoldsAtEveryMagnitudeInCppAndSql)
         ASSERT_EQ(r.raw(0, 0).toDouble(), want) << c.what << " at " << c.d;
         ASSERT_EQ(r.raw(0, 1).toDouble(), halfAway(c.v, c.d)) << c.what << " at " << c.d;
         // round(x + 0.000000001) in SQL adds in binary first; where that sum
-        // is exactly the decimal sum it gives the rule's result.
-        if (Dec::of(c.v + 0.000000001).text() == Dec::of(c.v).plus(kNudge).text()) {
+        // is exactly the decimal sum, and x an amount of 8 decimals already,
+        // it gives the rule's result.
+        if (Dec::of(c.v + 0.000000001).text() == Dec::of(c.v).plus(kNudge).text()
+            && (c.d >= 8 || Dec::of(c.v).rounded(8).text() == Dec::of(c.v).text())) {
             ++sqlSums;
             ASSERT_EQ(r.raw(0, 2).toDouble(), want) << c.what << " at " << c.d;
         }
     }
-    EXPECT_GT(sqlSums, 500);
+    EXPECT_GT(sqlSums, 250);
 }
 
 TEST(Rounding, NamedValues)

@@ -29,8 +29,7 @@ create or replace function round(x float8, d int) returns float8
 language sql immutable parallel safe as $$
   select case when x is null then null
               when x = 'NaN'::float8 or abs(x) >= 9007199254740992 then x
-              when d < 8 then pg_catalog.round(pg_catalog.round(x::text::numeric, 8), greatest(d, 0))::float8
-              else pg_catalog.round(x::text::numeric, least(d, 15))::float8 end
+              else pg_catalog.round(x::text::numeric, least(greatest(d, 0), 15))::float8 end
 $$;
 
 create or replace function round(x float8) returns float8
