@@ -149,9 +149,9 @@ TEST(SourceChecks, MoneyComparedRoundedIsZeroToTheCent)
         db.exec("delete from money");
         for (double a : c.amounts) // as text, so the column keeps the double the sum is made of
             db.exec("insert into money values ('a', cast(? as real))", { kav::numberText(a) });
-        EXPECT_EQ(db.value("select count(*) from money group by k having sum(je)<>0"), "1"); // the fault
-        EXPECT_EQ(db.value("select count(*) from money group by k having round(sum(je),8)<>0"), "");
-        EXPECT_EQ(db.value("select count(*) from money group by k having round(sum(je),8)=0"), "1");
+        EXPECT_EQ(db.value("select k from money group by k having sum(je)<>0"), "a"); // the fault
+        EXPECT_EQ(db.value("select k from money group by k having round(sum(je),8)<>0"), "");
+        EXPECT_EQ(db.value("select k from money group by k having round(sum(je),8)=0"), "a");
         EXPECT_EQ(db.value("select roundto(sum(je),2) from money"), "0");
     }
 }

@@ -80,13 +80,23 @@ TEST(PrintDataSets, EveryTemplateTheSourcesNameHasItsBinding)
 {
     static const QRegularExpression name(QStringLiteral(R"(^\w+\.fr3$)"));
     size_t named = 0;
-    for (const auto& [file, text] : kavtest::programSources({ "src" }))
-        for (const kavtest::SourceToken& t : kavtest::tokenizeSource(text))
-            if (t.kind == kavtest::SourceToken::Kind::String && name.match(QString::fromStdString(t.text)).hasMatch()) {
-                ++named;
-                EXPECT_NE(kav::templateDataSets(QString::fromStdString(t.text)), nullptr)
-                    << file << ":" << t.line << ": " << t.text;
-            }
+    for (const auto& [file, text] : kavtest::programSources({ "src" })) {
+        const auto tokens = kavtest::tokenizeSource(text);
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            const kavtest::SourceToken& t = tokens[i];
+            if (t.kind != kavtest::SourceToken::Kind::String || !name.match(QString::fromStdString(t.text)).hasMatch())
+                continue;
+            // The end of a composed name (base + "dsh.fr3") is no template of its own.
+            size_t before = i;
+            if (before >= 2 && tokens[before - 1].text == "(" && tokens[before - 2].text == "QStringLiteral")
+                before -= 2;
+            if (before >= 1 && tokens[before - 1].text == "+")
+                continue;
+            ++named;
+            EXPECT_NE(kav::templateDataSets(QString::fromStdString(t.text)), nullptr)
+                << file << ":" << t.line << ": " << t.text;
+        }
+    }
     EXPECT_GT(named, 100u);
 }
 
