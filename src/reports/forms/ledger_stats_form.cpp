@@ -311,8 +311,8 @@ void LedgerStatsForm::btn_PrinClick()
     if (!btn_Prin->isEnabled())
         return;
     const StatsView& view = summaryShown() ? *kind().summary : kind().documents;
-    previewList(
-        QString::fromUtf8(view.templateFile), last_, logic_.printVariables(filter(), tGhsName->text(), summaryShown()));
+    previewList(QString::fromUtf8(view.templateFile), *shownGrid(),
+        logic_.printVariables(filter(), tGhsName->text(), summaryShown()));
 }
 
 void LedgerStatsForm::btn_ExportClick()
