@@ -1,4 +1,5 @@
 #include "docui/docframe.h"
+#include "posting/print_data_sets.h"
 
 #include "docui/docframe_parts.h"
 #include "widgets/report/report_windows.h"
@@ -510,7 +511,7 @@ void DocFrameForm::printDraft(bool preview)
     if (!loadTemplate(*report_, kind_->print.documentTemplate(session_)))
         return;
     const SqlQuery q = getPrinSpSql(session_, djh(), kind_->printLines());
-    report_->setDataSet(Report::kLineDataSet, session_.db().rows(q.sql, q.params));
+    bindPrintRows(*report_, session_.db().rows(q.sql, q.params));
     report_->applyVariables(draftVariables());
     if (preview || previewHook)
         showReport(*report_);

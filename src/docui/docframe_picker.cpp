@@ -8,6 +8,7 @@
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/number_box.h"
 
 #include <QCheckBox>
 #include <QDoubleValidator>
@@ -68,8 +69,7 @@ DocPickerDialog::DocPickerDialog(
     chkCk = new QCheckBox(QStringLiteral("只显示所选仓库的商品信息"), left);
     chkGhs = new QCheckBox(QStringLiteral("只显示当前供货商的商品信息"), left);
     chkGhs->setVisible(kind.party != PartyKind::None);
-    tsl = new QLineEdit(left);
-    tsl->setValidator(new QDoubleValidator(tsl));
+    tsl = newNumberBox(kNumberBoxDecimals, left);
     tsl->setMaximumWidth(80);
     boxes->addWidget(chkCk);
     boxes->addWidget(chkGhs);

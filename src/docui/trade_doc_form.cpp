@@ -11,6 +11,7 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/number_box.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -29,14 +30,9 @@
 
 namespace kav {
 
-QLineEdit* TradeDocForm::amountBox(QWidget* parent, int maxLength)
+QLineEdit* TradeDocForm::amountBox(QWidget* parent)
 {
-    auto* e = new QLineEdit(parent);
-    e->setValidator(new QDoubleValidator(e));
-    e->setAlignment(Qt::AlignRight);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
+    return newNumberBox(kNumberBoxDecimals, parent);
 }
 
 TradeDocForm::TradeDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
@@ -124,10 +120,10 @@ void TradeDocForm::buildEntryHeader(QGridLayout* g)
 
 void TradeDocForm::buildEntryBottom(QGridLayout* g)
 {
-    tyfje = amountBox(cxTab1, options_.amountMaxLength);
+    tyfje = amountBox(cxTab1);
     tyfje->setReadOnly(true);
     tyfje->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold"));
-    tsfje = amountBox(cxTab1, options_.amountMaxLength);
+    tsfje = amountBox(cxTab1);
     g->addWidget(new QLabel(options_.payableLabel, cxTab1), 0, 0);
     g->addWidget(tyfje, 0, 1);
     g->addWidget(new QLabel(options_.paidLabel, cxTab1), 0, 2);
@@ -385,7 +381,7 @@ bool TradeDocForm::eventFilter(QObject* o, QEvent* e)
 
 GridColumn TradeDocForm::moneyColumn(const char* field, const char* caption) const
 {
-    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), 85);
+    GridColumn c(QString::fromUtf8(field), QString::fromUtf8(caption), 85);
     c.formatted(amountFormat()).allow(pricesVisible()).sum().footerFormat = amountSumFormat();
     return c;
 }

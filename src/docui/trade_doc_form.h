@@ -55,7 +55,6 @@ public:
         enum class Prices { Purchase, Sales } prices = Prices::Purchase;
         // The account panel shows for the amount due as well as the paid one.
         bool accountOnPayable = false;
-        int amountMaxLength = 0; // 0: no limit
         QString picker = QString(); // the goods picker ("TF_Cgjh_Add")
         QString pickerCaption = QString(); // its caption ("增加商品(采购进货)")
         QString dateChangeForm = QStringLiteral("TF_ModiDateJh");
@@ -75,8 +74,8 @@ public:
     QFrame* accountPanel = nullptr;
     PartyPanel* partyPanel = nullptr;
 
-    // A right-aligned box for amounts.
-    static QLineEdit* amountBox(QWidget* parent, int maxLength = 0);
+    // A box for amounts that holds any amount an amount column holds.
+    static QLineEdit* amountBox(QWidget* parent);
 
     // The party of the draft (code and name).
     QString partyCode() const override;

@@ -37,10 +37,11 @@ QString stockRefusal(Session& session, const QString& djh, const QString& wareho
     }
     // Two slots of one goods item draw on one stock: the quantities are summed.
     const Rows shortage = db.rows(
-        QStringLiteral("select coalesce(g.g_name,a.g_sn) as g_name from (select g_sn,sum(pz_sl) as sl,min(pz_order) "
-                       "as o,min(id) as i from qmv_pzzcnr where gl_djh=? and g_sn<>'' group by g_sn) a "
-                       "left join qmv_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? left join qmv_goods g on g.g_sn=a.g_sn "
-                       "where coalesce(b.kc_sl,0)<a.sl order by a.o,a.i"),
+        QStringLiteral(
+            "select coalesce(g.g_name,a.g_sn) as g_name from (select g_sn,round(sum(pz_sl),8) as sl,min(pz_order) "
+            "as o,min(id) as i from qmv_pzzcnr where gl_djh=? and g_sn<>'' group by g_sn) a "
+            "left join qmv_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? left join qmv_goods g on g.g_sn=a.g_sn "
+            "where coalesce(b.kc_sl,0)<a.sl order by a.o,a.i"),
         { djh, warehouse });
     if (shortage.empty())
         return {};
@@ -54,8 +55,8 @@ bool isNumberTaken(Session& session, const QString& djh)
 {
     Db& db = session.db();
     for (const char* table : { "qmv_lsxsd", "qmv_lsxssp", "qmv_pzzc", "qmv_posxssp", "qmv_lsxssptemp" }) {
-        if (exists(
-                db, QStringLiteral("select gl_djh from %1 where gl_djh=? limit 1").arg(QLatin1String(table)), { djh }))
+        if (exists(db, QStringLiteral("select gl_djh from %1 where gl_djh=? limit 1").arg(QString::fromUtf8(table)),
+                { djh }))
             return true;
     }
     return exists(db, QStringLiteral("select gl_djh from qmv_pzzctmp where gl_djh=? and a_name<>? limit 1"),

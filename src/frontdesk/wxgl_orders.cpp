@@ -519,15 +519,15 @@ RepairOrders::Sheet RepairOrders::sheet(const QString& number) const
         "wx_gdlx", "wx_wxry", "wx_bxdh", "wx_jszt", "wx_jsrq", "wx_wxrdh", "wx_clmc", "wx_clje", "wx_cph", "wx_cx",
         "wx_cjh", "wx_fdjh", "wx_xslc", "a_name" };
     for (const char* col : columns)
-        out.variables.push_back({ QString::fromLatin1(col), o.text(0, QString::fromLatin1(col)) });
+        out.variables.push_back({ QString::fromUtf8(col), o.text(0, QString::fromUtf8(col)) });
     const struct {
         const char* name;
         const char* column;
     } capitals[] = { { "wxfy", "wx_wxfy" }, { "pjfy", "wx_pjfy" }, { "zjfy", "wx_hjfy" }, { "sfje", "wx_sfje" },
         { "clje", "wx_clje" }, { "gsje", "wx_gsje" } };
     for (const auto& cap : capitals)
-        out.variables.push_back({ QString::fromLatin1(cap.name),
-            getJeDx(QString::number(num(o.text(0, QString::fromLatin1(cap.column))), 'f', 2)) });
+        out.variables.push_back({ QString::fromUtf8(cap.name),
+            getJeDx(QString::number(num(o.text(0, QString::fromUtf8(cap.column))), 'f', 2)) });
     return out;
 }
 

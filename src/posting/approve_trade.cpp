@@ -242,7 +242,7 @@ public:
 
 private:
     QString text(const QString& col) const { return head_.text(0, col); }
-    QString hText(const char* col) const { return text(k_.h + QLatin1String(col)); }
+    QString hText(const char* col) const { return text(k_.h + QString::fromUtf8(col)); }
     double hNum(const char* col) const { return num(hText(col)); }
 
     void countHandler()

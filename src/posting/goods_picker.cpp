@@ -203,7 +203,7 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
     if (stagingColumns(k_).unit.isEmpty()) {
         // A staging table without unit, barcode and base quantity.
         for (const char* gone : { "g_sptm", "dw_name", "ts_zsl" }) {
-            const qsizetype i = names.indexOf(QLatin1String(gone));
+            const qsizetype i = names.indexOf(QString::fromUtf8(gone));
             names.removeAt(i);
             params.erase(params.begin() + i);
         }

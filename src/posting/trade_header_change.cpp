@@ -46,7 +46,7 @@ const ChangeKind kKinds[] = {
 const ChangeKind* changeKind(const QString& code)
 {
     for (const ChangeKind& k : kKinds) {
-        if (code == QLatin1String(k.code))
+        if (code == QString::fromUtf8(k.code))
             return &k;
     }
     return nullptr;

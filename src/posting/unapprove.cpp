@@ -142,12 +142,12 @@ namespace {
 
 UnapproveResult trade(const char* code, Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return unapproval::run(s, p, unapproval::tradeKind(QString::fromLatin1(code)), djh, o);
+    return unapproval::run(s, p, unapproval::tradeKind(QString::fromUtf8(code)), djh, o);
 }
 
 UnapproveResult stock(const char* code, Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return unapproval::run(s, p, unapproval::stockKind(QString::fromLatin1(code)), djh, o);
+    return unapproval::run(s, p, unapproval::stockKind(QString::fromUtf8(code)), djh, o);
 }
 
 } // namespace
@@ -225,11 +225,11 @@ UnapproveResult unCheckByNumber(Session& s, Prompt& p, const QString& djh, const
 {
     const QString prefix = djh.left(2);
     for (const char* code : { "CJ", "CT", "XS", "XT", "XH" }) {
-        if (prefix == QLatin1String(code))
+        if (prefix == QString::fromUtf8(code))
             return trade(code, s, p, djh, o);
     }
     for (const char* code : { "DB", "PD", "BS", "BY", "CF", "KB", "JH", "HH", "SC", "ST", "LY", "LT" }) {
-        if (prefix == QLatin1String(code))
+        if (prefix == QString::fromUtf8(code))
             return stock(code, s, p, djh, o);
     }
     return UnapproveResult::NotApproved;

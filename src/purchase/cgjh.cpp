@@ -137,7 +137,7 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     ReportVariables v = companyVariables(session.settings.company);
     const Rows g = session.db().rows(
         QStringLiteral("select ghs_lxr,ghs_tele,ghs_address from qmv_ghsxx where ghs_sn=?"), { in.party });
-    auto gt = [&](const char* c) { return g.empty() ? QString() : g.text(0, QLatin1String(c)); };
+    auto gt = [&](const char* c) { return g.empty() ? QString() : g.text(0, QString::fromUtf8(c)); };
     const QString balance = getYsyfkLjje(session, in.party, kSupplierAccount);
     v.set(QStringLiteral("ghsName"), in.partyName.trimmed());
     v.set(QStringLiteral("ghsLxr"), gt("ghs_lxr"));

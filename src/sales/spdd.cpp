@@ -243,7 +243,7 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     ReportVariables v = companyVariables(session.settings.company);
     const Rows k = session.db().rows(
         QStringLiteral("select kh_lxr,kh_tele,kh_address,kh_note from qmv_khxx where kh_sn=?"), { in.party });
-    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QLatin1String(c)); };
+    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QString::fromUtf8(c)); };
     const QString balance = getYsyfkLjje(session, in.party, kCustomerAccount);
     v.set(QStringLiteral("khName"), in.partyName.trimmed());
     v.set(QStringLiteral("khLxr"), kt("kh_lxr"));

@@ -546,7 +546,7 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     ReportVariables v = companyVariables(session.settings.company);
     const Rows k = session.db().rows(
         QStringLiteral("select kh_lxr,kh_tele,kh_address,kh_note from qmv_khxx where kh_sn=?"), { in.party });
-    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QLatin1String(c)); };
+    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QString::fromUtf8(c)); };
     const QString balance = getYsyfkLjje(session, in.party, kCustomerAccount);
     const double net
         = session.db().value(QStringLiteral("select sum(ls_je) from qmv_lsxssp where gl_djh=?"), { in.djh }).toDouble();

@@ -22,7 +22,7 @@ struct Names {
     QString header, lines, date;
     QString caption; // 商品报损
     bool loss = true;
-    QString col(const char* c) const { return p + QLatin1Char('_') + QLatin1String(c); }
+    QString col(const char* c) const { return p + QLatin1Char('_') + QString::fromUtf8(c); }
 };
 
 const Names kLoss { QStringLiteral("bs"), QStringLiteral("qmv_bsd"), QStringLiteral("qmv_bssp"),

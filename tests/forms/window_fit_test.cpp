@@ -8,11 +8,14 @@
 
 #include "app/main_form.h"
 #include "app/register_forms.h"
+#include "core/db/db.h"
+#include "core/rounding.h"
 #include "docui/docframe_line_editor.h"
 #include "purchase/cgjh.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
+#include "widgets/number_box.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -22,6 +25,8 @@
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QDoubleValidator>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -33,6 +38,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
@@ -438,6 +444,75 @@ TEST_F(WindowFitTest, LineEditorShowsStockAndLastPriceInTheSetsFormats)
     kav::DocLineEditorDialog d(set.session(), kav::purchaseReceiptKind(), newLineOfG1(), "采购进货", nullptr, &prompt);
     EXPECT_EQ(d.gscjj->text(), "￥5.00元");
     EXPECT_EQ(d.gkc->text(), "0.00");
+}
+
+// 123456789.12345678 as a box of `decimals` places shows it, plain or with
+// thousands separators.
+QString largeAmount(int decimals, bool grouped)
+{
+    const QString head = grouped ? QStringLiteral("123,456,789") : QStringLiteral("123456789");
+    return decimals > 0 ? head + QStringLiteral(".") + QStringLiteral("12345678").left(decimals) : head;
+}
+
+// The windows whose number boxes the front desk mends along with its own
+// windows; they join the check below once main has that mend.
+const QStringList kNumberBoxesMendedElsewhere { QStringLiteral("TF_QtMainForm"), QStringLiteral("TF_Wxgl") };
+
+// Every box of every window that shows or takes an amount, price or
+// quantity holds the largest value of its column at its decimals: the
+// program fills 123456789.12345678 in (as the box's decimals allow, plain,
+// grouped and negative) and reads it back whole, and an operator may type it.
+TEST_F(WindowFitTest, EveryNumberBoxHoldsTheLargestAmount)
+{
+    QStringList cut;
+    QStringList unopened;
+    int boxes = 0;
+    walk(
+        [&](const QString& name, QDialog* d) {
+            if (kNumberBoxesMendedElsewhere.contains(name))
+                return;
+            for (QLineEdit* e : d->findChildren<QLineEdit*>()) {
+                if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+                    continue; // the editor inside a spin box: below
+                int decimals = kav::numberBoxDecimals(e);
+                if (decimals < 0 && !qobject_cast<const QDoubleValidator*>(e->validator()))
+                    continue; // not a number box
+                ++boxes;
+                if (decimals < 0) {
+                    cut << name + QStringLiteral(": a number box not made by makeNumberBox");
+                    decimals = kav::kNumberBoxDecimals;
+                }
+                const QSignalBlocker quiet(e); // the program's own fill, without its reactions
+                const QString before = e->text();
+                for (const QString& v : { largeAmount(decimals, false), largeAmount(decimals, true),
+                         QStringLiteral("-") + largeAmount(decimals, true) }) {
+                    e->setText(v);
+                    if (e->text() != v)
+                        cut << QStringLiteral("%1: %2 shows as %3").arg(name, v, e->text());
+                }
+                QString typed = largeAmount(decimals, false);
+                int pos = 0;
+                if (e->validator() && e->validator()->validate(typed, pos) != QValidator::Acceptable)
+                    cut << QStringLiteral("%1: %2 cannot be typed").arg(name, typed);
+                e->setText(before);
+            }
+            for (QDoubleSpinBox* b : d->findChildren<QDoubleSpinBox*>()) {
+                if (b->suffix() == QLatin1String("%") || name == QLatin1String("TF_Xtcs"))
+                    continue; // a rate (the settings' are the tax rate and the lowest discount)
+                ++boxes;
+                const QSignalBlocker quiet(b);
+                const double before = b->value();
+                const double v = kav::roundTo(123456789.12345678, b->decimals());
+                b->setValue(v);
+                if (b->value() != v)
+                    cut << QStringLiteral("%1: %2 shows as %3")
+                               .arg(name, kav::numberText(v), kav::numberText(b->value()));
+                b->setValue(before);
+            }
+        },
+        unopened);
+    EXPECT_GT(boxes, 20);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
 }
 
 #ifdef KAV_SCREENSHOTS

@@ -82,7 +82,7 @@ std::vector<GridColumn> PurchaseDocForm::purchaseLineColumns(const LineColumnSet
         = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
     auto editable = [&](GridColumn c) { return set.editable ? c.edit() : c; };
     auto qtySum = [&](const char* field, const QString& caption) {
-        GridColumn c(QLatin1String(field), caption, 70);
+        GridColumn c(QString::fromUtf8(field), caption, 70);
         c.formatted(q).sum().footerFormat = qtySumFormat();
         return c;
     };

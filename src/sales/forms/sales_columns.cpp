@@ -38,7 +38,7 @@ GridColumn money(const SalesColumnRules& r, const QString& field, const QString&
 
 GridColumn plain(const char* field, const char* caption, int width)
 {
-    return GridColumn(QLatin1String(field), QString::fromUtf8(caption), width);
+    return GridColumn(QString::fromUtf8(field), QString::fromUtf8(caption), width);
 }
 
 } // namespace

@@ -39,7 +39,7 @@ void SalesDocForm::buildBottomExtras(QGridLayout* g)
 {
     tfpno = new QLineEdit(cxTab1);
     tfpno->setMaxLength(32);
-    tfpje = amountBox(cxTab1, 10);
+    tfpje = amountBox(cxTab1);
     lfpno = new QLabel(QStringLiteral("发票号："), cxTab1);
     g->addWidget(lfpno, 1, 5);
     g->addWidget(tfpno, 1, 6);

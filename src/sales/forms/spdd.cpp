@@ -223,12 +223,12 @@ namespace {
 std::vector<GridColumn> orderFigures(const SalesColumnRules& r)
 {
     auto qty = [&](const char* f, const char* c) {
-        GridColumn col(QLatin1String(f), QString::fromUtf8(c), 70);
+        GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 70);
         col.formatted(r.qty).sum().footerFormat = r.qtySum;
         return col;
     };
     auto money = [&](const char* f, const char* c, bool allowed) {
-        GridColumn col(QLatin1String(f), QString::fromUtf8(c), 85);
+        GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 85);
         col.formatted(r.amount).allow(allowed).sum().footerFormat = r.amountSum;
         return col;
     };

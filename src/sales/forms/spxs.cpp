@@ -55,7 +55,6 @@ TradeDocForm::Options options()
     o.partyModiForm = QStringLiteral("TF_Khgl_Modi");
     o.prices = TradeDocForm::Options::Prices::Sales;
     o.accountOnPayable = true;
-    o.amountMaxLength = 10;
     o.picker = QStringLiteral("TF_Spxs_Add");
     o.pickerCaption = QStringLiteral("增加商品(商品销售)");
     o.dateChangeForm = QStringLiteral("TF_ModiDateXs");

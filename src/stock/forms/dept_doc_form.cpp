@@ -125,14 +125,14 @@ bool DeptDocForm::openGoodsLineEditor(const LineEditorTarget& target, const QStr
 
 GridColumn DeptDocForm::qtySum(const char* field, const char* caption, int width) const
 {
-    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), width);
+    GridColumn c(QString::fromUtf8(field), QString::fromUtf8(caption), width);
     c.formatted(qtyFormat()).sum().footerFormat = qtySumFormat();
     return c;
 }
 
 GridColumn DeptDocForm::amountSum(const char* field, const char* caption, bool allowed, int width) const
 {
-    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), width);
+    GridColumn c(QString::fromUtf8(field), QString::fromUtf8(caption), width);
     c.formatted(amountFormat()).allow(allowed).sum().footerFormat = amountSumFormat();
     return c;
 }

@@ -40,7 +40,7 @@ TF_kccx_Hd::TF_kccx_Hd(Session& session, QWidget* parent, Prompt* prompt)
     setWindowTitle(QStringLiteral("库存核对"));
     const NumberFormatSettings nf = session.settings.numberFormat();
     auto qty = [&](const char* f, const char* c) {
-        GridColumn col(QString::fromLatin1(f), QString::fromUtf8(c), 90);
+        GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 90);
         col.format = cellFormat(setSlColFormat(nf));
         col.footerFormat = cellFormat(setSlSumFormat(nf));
         return col;

@@ -259,7 +259,7 @@ std::vector<GridColumn> TF_Kcdb::summaryLineColumns() const
     for (const char* field : { "gl_djh", "g_sn", "db_dj", "db_sj", "db_sl", "db_zje", "dcck", "drck", "db_dbrq",
              "db_checker", "db_chkrq", "u_name", "op_name", "db_note" })
         for (const GridColumn& g : all)
-            if (g.field == QLatin1String(field))
+            if (g.field == QString::fromUtf8(field))
                 c.push_back(g);
     return c;
 }

@@ -157,7 +157,7 @@ std::vector<GridColumn> quantities(const CellFormat& q, const CellFormat& sum)
     std::vector<GridColumn> c;
     for (const auto& [field, caption] :
         { std::pair { "pd_sl", "盘点数量" }, std::pair { "kc_sl", "库存数量" }, std::pair { "cysl", "差异数量" } }) {
-        GridColumn col(QString::fromLatin1(field), QString::fromUtf8(caption), 80);
+        GridColumn col(QString::fromUtf8(field), QString::fromUtf8(caption), 80);
         col.formatted(q).sum().footerFormat = sum;
         c.push_back(col);
     }
