@@ -97,10 +97,10 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
 void PartyPanel::reload()
 {
     const QString order = (comSx && comSx->currentIndex() == 1) ? QStringLiteral("1") : QStringLiteral("0");
-    const SqlQuery q = options_.kind == PartyKind::Department
-        ? SqlQuery { QStringLiteral("select * from qmv_dept order by id"), {} }
-        : options_.kind == PartyKind::Customer ? khListQuery(session_, order)
-                                               : ghsListQuery(session_, order);
+    const SqlQuery q = !options_.list.sql.isEmpty() ? options_.list
+        : options_.kind == PartyKind::Department ? SqlQuery { QStringLiteral("select * from qmv_dept order by id"), {} }
+        : options_.kind == PartyKind::Customer   ? khListQuery(session_, order)
+                                                 : ghsListQuery(session_, order);
     grid->setQuery(q.sql, q.params);
 }
 

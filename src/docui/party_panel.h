@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lookups.h"
 #include "posting/doc_kind.h"
 
 #include <QFrame>
@@ -27,6 +28,7 @@ public:
         QString addCaption; // "添加(F8)"; empty: the add button stays hidden
         bool sort = false; // the "编号顺序 / 编号倒序" combo
         bool withDelete = false; // a "删除" button (deleteRequested)
+        SqlQuery list; // the parties listed; empty: the enabled parties of the operator's warehouses
     };
     PartyPanel(Session& session, const Options& options, QWidget* parent);
 
