@@ -114,6 +114,7 @@ DocPickerDialog::DocPickerDialog(
     auto* rl = new QVBoxLayout(right);
     rl->addWidget(new QLabel(QStringLiteral("所选商品"), right));
     cxGrid1View = new DataGrid(session_.db(), right);
+    keepCurrentRow(cxGrid1View);
     const PriceRights rights = session_.settings.priceRights();
     // Kinds whose lines carry no price of their own show quantities only.
     const bool priced = kind.linesPriced;
@@ -148,7 +149,7 @@ DocPickerDialog::DocPickerDialog(
             { QStringLiteral("ts_sl"), QStringLiteral("sl") }, { QStringLiteral("ts_taxdj"), QStringLiteral("taxdj") },
             { QStringLiteral("ts_tax"), QStringLiteral("tax") }, { QStringLiteral("ts_dzl"), QStringLiteral("dzl") } };
         const qint64 id = cxGrid1View->value(row, QStringLiteral("id")).toLongLong();
-        if (!logic_.editStaged(id, kinds.value(field), text))
+        if (!logic_.editStaged(id, kinds.value(field), text, prompt_))
             return false;
         reloadStaging(id);
         return false; // reloaded here, with the row focused again

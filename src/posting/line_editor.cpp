@@ -199,7 +199,9 @@ LinePlace LineEditor::place(double qty) const
 
 void LineEditor::totalRule()
 {
-    if (!taxPriceTyped_)
+    // Kinds that total on the rounded price with tax round it first, except
+    // while a typed price with tax is being turned into a price.
+    if (!taxPriceTyped_ && k_.totalOnRoundedTaxPrice)
         f_.taxPrice = roundTo(f_.taxPrice, priceDecimals());
     f_.total = f_.discount * f_.taxPrice * f_.qty;
     if (s_.settings.cs_zjews())
@@ -208,7 +210,9 @@ void LineEditor::totalRule()
 
 void LineEditor::taxRule()
 {
-    f_.taxPrice = roundTo(f_.price * (1 + f_.tax / 100.0), priceDecimals());
+    f_.taxPrice = f_.price * (1 + f_.tax / 100.0);
+    if (k_.totalOnRoundedTaxPrice)
+        f_.taxPrice = roundTo(f_.taxPrice, priceDecimals());
     totalRule();
 }
 
@@ -256,6 +260,8 @@ void LineEditor::costTyped(double c)
 
 void LineEditor::totalTyped(double t)
 {
+    if (loading_)
+        return;
     f_.total = t;
     if (s_.settings.cs_jhzk()) {
         // With discounts on, a typed total is a discount on the tax price.
@@ -265,8 +271,8 @@ void LineEditor::totalTyped(double t)
         f_.price = t / f_.qty / (1 + f_.tax / 100.0);
         f_.taxPrice = f_.price * (1 + f_.tax / 100.0);
     }
-    // The total stays as typed until a tax price is typed or the editor reopens.
-    taxPriceTyped_ = true;
+    // The total stays as typed; the next change of price, tax, discount,
+    // quantity or unit recomputes the line from its figures as usual.
 }
 
 void LineEditor::unitChanged(const QString& unit)
@@ -274,12 +280,9 @@ void LineEditor::unitChanged(const QString& unit)
     f_.unit = unit;
     if (saleKept())
         f_.salePrice = k_.lines.salePrice(s_, target_.goods, unit);
-    const double r = proposed(unit);
-    taxPriceTyped_ = true;
-    f_.price = r;
-    f_.taxPrice = r * (1 + f_.tax / 100.0);
-    totalRule();
-    taxPriceTyped_ = false;
+    // The unit's price is a new price: the price with tax and the total follow it.
+    f_.price = k_.lines.unitPrice ? k_.lines.unitPrice(s_, target_.party, target_.goods, unit) : proposed(unit);
+    taxRule();
 }
 
 QStringList LineEditor::serialList(const QString& text)

@@ -78,6 +78,8 @@ DocKind makeKind()
     k.scanAccumulates = false;
     k.barcodeStop = QStringLiteral("，");
     k.linesCarrySerials = false;
+    // An order totals on the price with tax as it comes out.
+    k.totalOnRoundedTaxPrice = false;
     k.lists.docView = [](Session&, const QueryFilter& f) { return orders::docViewQuery(purchaseOrderTables(), f); };
     k.lists.docLines = [](Session&, const QString& djh) { return cgd::orderLinesQuery(djh); };
     k.lists.detail = [](Session&, const QueryFilter& f) { return orders::detailQuery(purchaseOrderTables(), f); };

@@ -82,6 +82,7 @@ DocKind makeKind()
     k.saveLogText = QStringLiteral("增加未审核进货单%1，共%2种商品");
     k.deleteLogText = QStringLiteral("删除采购进货单：");
     k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除采购进货单：");
+    k.askBatchPrint = QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?");
     k.save.writeHeader = writeHeader;
     k.save.afterHeader = afterHeader;
     k.save.approve = [](Session& s, Prompt& p, const QString& djh) { return checkCgjh(s, p, djh); };

@@ -159,15 +159,15 @@ void TF_Cgth::FormActivate()
         buildWholeReturn(receipt);
 }
 
-void TF_Cgth::updateBottomJe()
+double TF_Cgth::payableAmount() const
 {
     // Every line counts (a copied receipt's rounding line too).
-    const int t = session_.settings.totalDecimals();
-    const double due = cgth::payable(session_, djh());
-    tyfje->setText(QString::number(due, 'f', t));
-    if (cgjh::paidFollowsPayable(session_))
-        tsfje->setText(QString::number(due, 'f', t));
-    DocFrameForm::updateBottomJe();
+    return cgth::payable(session_, djh());
+}
+
+void TF_Cgth::updateBottomJe()
+{
+    PurchaseDocForm::updateBottomJe();
     setPartyEditable(gridLines->rowCount() == 0);
 }
 

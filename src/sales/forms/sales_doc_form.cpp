@@ -73,7 +73,7 @@ DocHeaderInput SalesDocForm::headerInput() const
 {
     DocHeaderInput in = TradeDocForm::headerInput();
     // The keys every customer document reads under these names.
-    in.extra.insert(QStringLiteral("paid"), tsfje->text().toDouble());
+    in.extra.insert(QStringLiteral("paid"), paidAmount());
     in.extra.insert(QStringLiteral("kmmc"), comYhzh->currentText());
     in.extra.insert(QStringLiteral("fpno"), tfpno->text());
     in.extra.insert(QStringLiteral("fpje"), tfpje->text().toDouble());
@@ -136,6 +136,12 @@ std::vector<GridColumn> SalesDocForm::ledgerColumns() const
 std::vector<GridColumn> SalesDocForm::summaryColumns() const
 {
     return salesSummaryColumns(columnRules());
+}
+
+std::vector<GridColumn> SalesDocForm::summaryLineColumns() const
+{
+    const SalesColumnRules r = columnRules();
+    return r.bill ? salesGoodsRowColumns(r) : salesLedgerColumns(r);
 }
 
 std::vector<GridColumn> SalesDocForm::detailColumns() const

@@ -261,7 +261,7 @@ bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
 
 ReportVariables TF_Xsth::draftVariables() const
 {
-    return xsth::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
+    return xsth::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), paidAmount());
 }
 
 // ------------------------------------------------------------------- keys
