@@ -343,7 +343,9 @@ protected:
     void changeStockDocumentDate(const QString& number, const QString& dateCol, const QString& noteCol);
     // Whether the kind scans barcodes into the entry tab.
     virtual bool hasBarcodePanel() const { return true; }
-    // The kind's checks before the picker opens on the entry tab; false stops.
+    // The kind's checks before the picker opens on the entry tab, before and
+    // after the check that warehouses exist; false stops.
+    virtual bool beforeWarehouseCheck() { return true; }
     virtual bool beforePicker() { return true; }
     // Whether the kit-materials button exists for the kind, the picker's
     // openMode and the remark a kit leaves on the document.

@@ -338,6 +338,8 @@ void DocFrameForm::btnAddOldClick()
 {
     if (!btnAddOld->isEnabled())
         return;
+    if (!beforeWarehouseCheck())
+        return;
     if (comCk->count() == 0) {
         prompt_->warn(QStringLiteral("请添加仓库信息！"));
         return;

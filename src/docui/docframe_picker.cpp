@@ -221,11 +221,27 @@ DocPickerDialog::DocPickerDialog(
         enterFlag_ = QStringLiteral("r");
         activeList()->view()->setFocus();
     });
-    refuseSearchChars(tkey);
+    if (kind.picker.searchRefusesChars)
+        refuseSearchChars(tkey);
     resize(1100, 598);
 }
 
 DocPickerDialog::~DocPickerDialog() = default;
+
+void DocPickerDialog::setStockGoodsColumns(const QString& footer)
+{
+    const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
+    const std::vector<GridColumn> columns {
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).label(footer),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(session_.settings.cs_cs026()),
+        GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).formatted(qty),
+    };
+    gridGoods->setColumns(columns);
+    gridClass->setColumns(columns);
+}
 
 DataGrid* DocPickerDialog::activeList() const
 {

@@ -267,6 +267,10 @@ struct DocKind {
     // The line editor raises a quantity below the line's serial count to it;
     // false: the kind's line check decides.
     bool serialsRaiseQty = true;
+    // The serial numbers are asked about before the quantity: a line with
+    // serial numbers takes their count, whatever quantity was typed (the
+    // kind's line check sets it), and is not refused for its quantity.
+    bool serialsBeforeQtyCheck = false;
     // Each goods item stands on a document once (a stocktake): the picker
     // refuses to stage it twice with this text and its "确定" leaves out the
     // goods the document has already. Empty: no such rule.
@@ -509,6 +513,10 @@ struct DocKind {
         bool searchesColour = true;
         // Staged rows take changes in their cells (false: read-only, as gifts are).
         bool stagedEditable = true;
+        // The search box refuses the characters ! " % & ' , = ? [ \ ] ^ and
+        // the at sign (false: every character can be typed; the search is
+        // bound and its pattern escaped either way).
+        bool searchRefusesChars = true;
         // Asked when the picker closes with staged rows.
         QString closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
     } picker;

@@ -224,14 +224,16 @@ void LineEditor::quantityChanged(double q)
 
 void LineEditor::discountChanged(double d)
 {
-    f_.discount = d;
+    // A line without a discount column is worth its price times its quantity.
+    f_.discount = k_.line.discount.isEmpty() ? 1.0 : d;
     if (!deriving_)
         totalRule();
 }
 
 void LineEditor::taxChanged(double x)
 {
-    f_.tax = x;
+    // Kinds without a tax column keep their amounts free of tax.
+    f_.tax = k_.line.tax.isEmpty() ? 0.0 : x;
     if (!deriving_)
         taxRule();
 }
@@ -263,7 +265,7 @@ void LineEditor::totalTyped(double t)
     if (loading_)
         return;
     f_.total = t;
-    if (s_.settings.cs_jhzk()) {
+    if (s_.settings.cs_jhzk() && !k_.line.discount.isEmpty()) {
         // With discounts on, a typed total is a discount on the tax price.
         if (f_.qty != 0 && f_.taxPrice != 0)
             f_.discount = t / (f_.taxPrice * f_.qty);
@@ -314,7 +316,8 @@ void LineEditor::serialsChanged(const QString& text)
 
 bool LineEditor::confirm(Prompt& prompt)
 {
-    if (k_.zeroQtyCounts ? f_.qty < 0 : f_.qty <= 0) {
+    const bool serialsDecide = k_.serialsBeforeQtyCheck && !serialList(f_.serials.trimmed()).isEmpty();
+    if (!serialsDecide && (k_.zeroQtyCounts ? f_.qty < 0 : f_.qty <= 0)) {
         prompt.warn(k_.qtyRefusedText.isEmpty() ? kQtyRefused : k_.qtyRefusedText);
         return false;
     }
