@@ -173,7 +173,7 @@ void DocFrameForm::buildPendingTab()
     cxGrid3View->setEditHook([this](int row, const QString& field, const QString& text) {
         const qint64 id = cxGrid3View->value(row, QStringLiteral("id")).toLongLong();
         const QString doc = pendingDjh();
-        if (!serviceOf(doc).setPendingChange(doc, id, editKind(kindOf(doc).line, field), text)) {
+        if (!serviceOf(doc).setPendingChange(doc, id, editKind(kindOf(doc).line, field), text, prompt_)) {
             prompt_->warn(QStringLiteral("“%1”不是有效的数值！").arg(text));
             return false;
         }
@@ -412,8 +412,11 @@ void DocFrameForm::changeStockDocumentDate(const QString& number, const QString&
     d.setDocument(number, cxGrid2View->currentText(dateCol), cxGrid2View->currentText(noteCol));
     session_.dlg.dlgFlag.clear();
     d.exec();
-    if (session_.dlg.dlgFlag == QLatin1String("1"))
+    if (session_.dlg.dlgFlag == QLatin1String("1")) {
         session_.dlg.dateChgDjh = moveStockDocument(session_, number, d.number(), d.day(), d.note());
+        if (session_.dlg.dateChgDjh.isEmpty())
+            prompt_->info(kApprovedMeanwhile);
+    }
     session_.dlg.dlgFlag.clear();
 }
 
