@@ -1,9 +1,9 @@
 #include "app/login_logic.h"
 
+#include "core/combo_lists.h"
 #include "core/operation_log.h"
 #include "core/password.h"
 #include "core/prompt.h"
-#include "core/registry_read.h"
 #include "core/schema/schema_ops.h"
 #include "core/session.h"
 #include "core/system_settings.h"
@@ -13,14 +13,11 @@ namespace kav {
 
 QList<AccountSetItem> LoginLogic::loadAccountSets()
 {
-    // The registry is closed again however the read ends.
-    RegistryRead registry(session_.dm());
     QList<AccountSetItem> out;
-    const Rows r = registry.db().rows(
-        // The default flag is 1 when set, so the default account set comes first.
-        QStringLiteral("select zt_name, zt_dbname from qmv_xtzt where zt_forbid=0 order by zt_default desc, zt_sn"));
-    for (int i = 0; i < r.size(); ++i)
-        out.append({ r.text(i, "zt_name"), r.text(i, "zt_dbname") });
+    const ComboList sets = setZtComList(session_, QStringLiteral("qmv_xtzt"), QStringLiteral("zt_name"),
+        QStringLiteral("zt_dbname"), QStringLiteral("zt_sn"));
+    for (const ComboItem& item : sets)
+        out.append({ item.text, item.code });
     return out;
 }
 
@@ -39,14 +36,14 @@ QList<OperatorItem> LoginLogic::setAdminValue(const AccountSetItem& zt)
     }
     QList<OperatorItem> out;
     for (int i = 0; i < r.size(); ++i)
-        out.append({r.text(i, "a_name"), r.text(i, "a_sn")});
+        out.append({ r.text(i, "a_name"), r.text(i, "a_sn") });
     return out;
 }
 
 QString LoginLogic::passwordHint(const QString& operatorName)
 {
-    const QString stored =
-        session_.db().value(QStringLiteral("select a_pwd from qmv_admin where a_name=?"), {operatorName});
+    const QString stored
+        = session_.db().value(QStringLiteral("select a_pwd from qmv_admin where a_name=?"), { operatorName });
     return stored.isEmpty() ? kEmptyPasswordHint : QString();
 }
 
@@ -57,8 +54,8 @@ bool LoginLogic::login(const QString& operatorName, const QString& typedPassword
     if (!session_.db().isOpen())
         session_.dm().connectDb(zt.dbname);
     Db& db = session_.db();
-    const Rows r = db.rows(QStringLiteral("select a_name, a_sn, r_sn, a_pwd from qmv_admin where a_name=?"),
-                           {operatorName});
+    const Rows r
+        = db.rows(QStringLiteral("select a_name, a_sn, r_sn, a_pwd from qmv_admin where a_name=?"), { operatorName });
     int match = -1;
     for (int i = 0; i < r.size() && match < 0; ++i)
         if (checkPassword(typedPassword, r.text(i, "a_pwd")))
@@ -101,4 +98,4 @@ void LoginLogic::loginSequence(const QString& typedPassword, const QString& stor
     grantHyZs(session_);
 }
 
-}  // namespace kav
+} // namespace kav

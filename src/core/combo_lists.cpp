@@ -144,8 +144,10 @@ ComboList setZtComList(Session& session, const QString& table, const QString& sh
 {
     RegistryRead registry(session.dm());
     ComboList out;
+    // The default flag is stored as 1 (the original engine's yes was -1 and
+    // sorted first): the default account set leads, then the others by code.
     appendCoded(out,
-        registry.db().rows(QStringLiteral("select * from %1 where zt_forbid=0 order by zt_default,%2")
+        registry.db().rows(QStringLiteral("select * from %1 where zt_forbid=0 order by zt_default desc,%2")
                                .arg(identifier(table), identifier(orderColumn))),
         shownColumn, codeColumn);
     return out;

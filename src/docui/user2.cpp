@@ -1,6 +1,5 @@
 #include "docui/user2.h"
 
-#include "core/number_format.h"
 #include "core/session.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
@@ -30,9 +29,7 @@ TF_User2::TF_User2(Session& session, QWidget* parent, Prompt* prompt)
     connect(tKey, &QLineEdit::textChanged, this, [this] { searchChanged(); });
 
     grid = new DataGrid(session.db(), this);
-    const CellFormat percent = [](const QVariant& v) {
-        return v.isNull() ? QString() : formatNumber(v.toDouble() / 100.0, QStringLiteral("0.00%;-0.00%"));
-    };
+    const CellFormat percent = [](const QVariant& v) { return HandlerPicker::rateText(v); };
     grid->setColumns(
         { GridColumn(QStringLiteral("u_name"), QStringLiteral("员工姓名"), 110).count(QStringLiteral("合计人数：")),
             GridColumn(QStringLiteral("u_duty"), QStringLiteral("所任职务"), 90),

@@ -1,5 +1,6 @@
 #include "posting/handler_picker.h"
 
+#include "core/number_format.h"
 #include "core/rights.h"
 #include "core/session.h"
 
@@ -29,6 +30,12 @@ FilterGroup HandlerPicker::search(const QString& text)
     return FilterGroup::search({ QStringLiteral("u_name"), QStringLiteral("u_jm"), QStringLiteral("u_duty"),
                                    QStringLiteral("u_tele"), QStringLiteral("u_address") },
         t);
+}
+
+QString HandlerPicker::rateText(const QVariant& rate)
+{
+    // The percent sign is a literal of the pattern: the value is not scaled.
+    return rate.isNull() ? QString() : formatNumber(rate.toDouble(), QStringLiteral("0.00%;-0.00%"));
 }
 
 HandlerPicker::Refill HandlerPicker::choose(

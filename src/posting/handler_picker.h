@@ -25,6 +25,9 @@ public:
     bool canEditStaff() const;
     // The search box: the trimmed text in name, short code, duty, phone or address.
     static FilterGroup search(const QString& text);
+    // The commission rate column: u_tc holds percent (5 is 5 %), shown with
+    // two decimals and the sign after it.
+    static QString rateText(const QVariant& rate);
 
     // What OK does to the opener's handler combo for the person named `name`.
     struct Refill {

@@ -44,6 +44,9 @@ TF_GridMsg::TF_GridMsg(Session& session, QWidget* parent)
 
 void TF_GridMsg::showEvent(QShowEvent* e)
 {
+    QFont f = font();
+    f.setPointSize(session_.settings.formFontSize);
+    setFont(f);
     session_.gridLayoutOk.clear();
     QDialog::showEvent(e);
 }

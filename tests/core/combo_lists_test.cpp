@@ -106,9 +106,9 @@ TEST_F(ComboListsTest, AccountSetsFromTheRegistry)
     reg.exec("insert into qmv_xtzt (zt_sn, zt_name, zt_dbname, zt_default, zt_forbid) values "
              "('100003', '分店', 'qmv_100003.mdb', 1, 0), ('100002', '停用', 'qmv_100002.mdb', 0, 1)");
     reg.close();
-    // Ordered by the default flag, then by the order column.
+    // The default set first, then the others by the order column.
     EXPECT_EQ(show(kav::setZtComList(s(), "qmv_xtzt", "zt_name", "zt_dbname", "zt_sn")),
-        "默认帐套=qmv.mdb|分店=qmv_100003.mdb");
+        "分店=qmv_100003.mdb|默认帐套=qmv.mdb");
     EXPECT_FALSE(s().dm().connZt().isOpen());
 }
 

@@ -13,8 +13,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -56,6 +58,49 @@ TEST_F(GoodsFormsTest, GoodsAddedThroughTheDialogIsFoundByItsShortCode)
     list.tkeyEnter();
     EXPECT_EQ(list.grid->rowCount(), 0);
     EXPECT_TRUE(prompt.log.empty()) << prompt.last().toStdString();
+}
+
+// The opening stock typed on the first tab counts whichever tab is showing
+// when the operator saves.
+TEST_F(GoodsFormsTest, TypedOpeningStockIsSavedFromEitherTab)
+{
+    set.db().exec("update qmv_xtcs set cs_fzdw=1");
+    kav::loadSystemSettings(set.session());
+    struct Case {
+        int tab;
+        double jj;
+        bool asksAboutThePrice;
+    };
+    int n = 0;
+    for (const Case c : { Case { 0, 3, false }, Case { 1, 3, false }, Case { 1, 0, true } }) {
+        SCOPED_TRACE(testing::Message() << "tab " << c.tab << ", preset price " << c.jj);
+        const QString name = QStringLiteral("内存条%1").arg(++n);
+        prompt.clear();
+        onModal<kav::TF_Spxxgl_Add>([&](kav::TF_Spxxgl_Add* add) {
+            ASSERT_TRUE(add->pageControl->isTabVisible(1));
+            add->btnClassClick();
+            ASSERT_TRUE(add->tvClass->selectText("默认类别"));
+            add->btnClassOKClick();
+            add->tname->setText(name);
+            add->comDw->setEditText("条");
+            add->tjj->setValue(c.jj);
+            add->tqckc->setValue(10);
+            add->pageControl->setCurrentIndex(c.tab);
+            add->btnOK->click();
+            add->btnExit->click();
+        });
+        kav::TF_Spxxgl list(set.session(), nullptr, &prompt);
+        list.show();
+        list.btnAddClick();
+        const QString sn = set.db().value("select g_sn from qmv_goods where g_name=?", { name });
+        ASSERT_FALSE(sn.isEmpty()) << prompt.texts().join(" | ").toStdString();
+        EXPECT_EQ(set.db().value("select g_kc from qmv_goods where g_sn=?", { sn }), "10");
+        EXPECT_EQ(set.db().value("select sum(kc_sl) from qmv_kcsp where g_sn=?", { sn }), "10");
+        EXPECT_EQ(set.db().value("select gl_sl from qmv_goodslist where g_sn=? and gl_flag='qc'", { sn }), "10");
+        EXPECT_EQ(prompt.said(QStringLiteral("建立期初库存时，预设价格将作为商品成品价格。您确定是否继续保存？\r\n\r\n"
+                                             "点击“是”保存数据，点击“否”修改预设进价。")),
+            c.asksAboutThePrice);
+    }
 }
 
 TEST_F(GoodsFormsTest, WindowsAreRegisteredByClassName)

@@ -111,6 +111,23 @@ TEST_F(DocumentDialogsTest, ChoosingAHandlerRefillsTheOpenersListOfItsKind)
     EXPECT_TRUE(r.select.isEmpty());
 }
 
+TEST(HandlerPickerRate, CommissionRateIsShownAsStoredPercent)
+{
+    // u_tc holds percent: 5 is 5 %, not 0.05 %.
+    const struct {
+        QVariant rate;
+        const char* shown;
+    } cases[] = {
+        { 5.0, "5.00%" },
+        { 12.345, "12.35%" },
+        { -2.5, "-2.50%" },
+        { 0.0, "0.00%" },
+        { QVariant(), "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kav::HandlerPicker::rateText(c.rate), QString::fromUtf8(c.shown)) << c.shown;
+}
+
 TEST_F(DocumentDialogsTest, RemarkPresetsRefuseEmptyAndRepeatedTexts)
 {
     kav::RemarkPresets presets(s(), prompt);

@@ -211,7 +211,9 @@ TEST_F(DataGridTest, SavedLayoutComesBackAfterReopening)
         auto grid = openGrid();
         // The first use of the layout command shows the hint; confirming it arms saving.
         kav::TF_GridMsg hint(session);
+        session.settings.formFontSize = 12;
         hint.show();
+        EXPECT_EQ(hint.font().pointSize(), 12); // the hint, like every dialog, takes the form font size
         EXPECT_EQ(kav::gridLayoutCaption(session), u("定义列表布局(&B)"));
         hint.btnOK->click();
         EXPECT_EQ(kav::gridLayoutCaption(session), u("保存当前列表布局(&B)"));

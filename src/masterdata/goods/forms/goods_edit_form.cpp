@@ -383,8 +383,10 @@ GoodsFields GoodsEditForm::readFields() const
     for (size_t i = 0; i < 5; ++i)
         f.levels[i] = tsjLevels[i]->value();
     f.lsj = tlsj->value();
+    // Whether the opening stock counts is decided by the context (the box is
+    // hidden then), not by which tab happens to be showing.
     if (tqckc)
-        f.openingQty = tqckc->isVisible() ? tqckc->value() : 0;
+        f.openingQty = tqckc->isHidden() ? 0 : tqckc->value();
     if (comCk)
         f.openingWarehouse = currentComSn(comCk);
     f.commissionKind = comTclb->currentIndex();

@@ -36,6 +36,8 @@ class GoodsEditForm : public PartnerForm {
 public:
     // First tab "商品基本信息".
     QTabWidget* pageControl = nullptr;
+    QDoubleSpinBox* tqckc = nullptr; // opening stock (add only)
+    QComboBox* comCk = nullptr; // opening warehouse (add only)
     QLineEdit* tgcname = nullptr;
     QPushButton* btnClass = nullptr;
     QLineEdit* tname = nullptr;
@@ -137,8 +139,6 @@ protected:
     GoodsEditor& logic_;
     QString callerName_;
     bool adding_;
-    QDoubleSpinBox* tqckc = nullptr; // opening stock (add only)
-    QComboBox* comCk = nullptr; // opening warehouse (add only)
     QLabel* lblQckc = nullptr;
     QLabel* lblCk = nullptr;
     QCheckBox* cbSameTc = nullptr; // modify only
