@@ -240,6 +240,18 @@ bool isSessionEndState(const QByteArray& state)
         || state == "57P05";
 }
 
+// What the server says outside a statement's result: warnings are not shown
+// (the program has no place for them), and the reason of a session the
+// server ends while the program is idle is kept.
+void receiveNotice(void* server, const PGresult* res)
+{
+    const char* severity = PQresultErrorField(res, PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0)) {
+        const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+        static_cast<Db::Server*>(server)->endState = state && *state ? QByteArray(state) : QByteArray("57P01");
+    }
+}
+
 } // namespace
 
 QString serverDatabaseName(const QString& location)
@@ -266,6 +278,7 @@ void Db::Server::start()
     if (conn)
         PQfinish(conn);
     lost = false;
+    endState.clear();
     const DbTimeouts t = dbTimeouts();
     QElapsedTimer clock;
     clock.start();
@@ -280,6 +293,7 @@ void Db::Server::start()
         throw DbError(text, kServerUnreachable);
     }
     PQsetClientEncoding(conn, "UTF8");
+    PQsetNoticeReceiver(conn, receiveNotice, this);
     // The program's own functions come before the server's of the same name.
     // A write waits for another copy's lock as long as the embedded engine
     // waits when busy. The server ends a session that holds a transaction
@@ -320,10 +334,12 @@ bool Db::Server::stillOpen()
     for (int i = 0; i < 4 && ::poll(&p, 1, 0) > 0; ++i) {
         if (!PQconsumeInput(conn))
             break;
+        // Parses what came: the server's last words go to the notice receiver.
+        PQisBusy(conn);
         while (PGnotify* n = PQnotifies(conn))
             PQfreemem(n);
     }
-    return PQstatus(conn) == CONNECTION_OK;
+    return PQstatus(conn) == CONNECTION_OK && endState.isEmpty();
 }
 
 void Db::Server::ready()
@@ -342,12 +358,13 @@ void Db::Server::ready()
 void Db::Server::fail(const PGresult* res, const QString& sql, bool mayHaveCommitted)
 {
     const QByteArray state = res ? QByteArray(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QByteArray();
-    if (!conn || lost || PQstatus(conn) == CONNECTION_BAD || isSessionEndState(state)) {
+    if (!conn || lost || PQstatus(conn) == CONNECTION_BAD || isSessionEndState(state) || !endState.isEmpty()) {
         lost = true;
-        // The server's own answer that it ended the session means the open
-        // transaction was rolled back; without an answer a commit may or
-        // may not have been done.
-        const bool answered = !state.isEmpty() && !state.startsWith("08");
+        // The server's own answer that it ended the session (to this
+        // statement, or before it was sent) means the open transaction was
+        // rolled back; without an answer a commit may or may not have been
+        // done.
+        const bool answered = (!state.isEmpty() && !state.startsWith("08")) || !endState.isEmpty();
         const QString& text = mayHaveCommitted && !answered ? kServerLostUnknown : kServerLostNotSaved;
         throw DbError(text.arg(shownLocation(location)), kServerConnectionLost);
     }

@@ -20,6 +20,9 @@ struct Db::Server {
     QString location;
     // The connection broke: the next action makes it anew (ready).
     bool lost = false;
+    // The error state of the server's last words when it ended the session
+    // while no statement was under way (heard through the notice receiver).
+    QByteArray endState;
     int changes = 0;
     // Translated statement texts by the program's text.
     QHash<QString, QPair<QString, int>> texts;
