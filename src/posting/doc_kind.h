@@ -58,6 +58,11 @@ struct DocLineValues {
     double amount = 0, taxAmount = 0, total = 0;
 };
 
+// How typed text is cleaned before it is stored: the full routine
+// (toSafeText), the one that keeps ( ) + - / (toSafeName), or not at all
+// (trimmed only; the values are bound, so nothing reaches the SQL text).
+enum class TextCleaning { Full, Name, None };
+
 // What the entry tab hands to a save: the header controls as the operator
 // left them. `extra` holds what only one kind has (amounts paid, freight...).
 struct DocHeaderInput {
@@ -262,6 +267,10 @@ struct DocKind {
     // refuses to stage it twice with this text and its "确定" leaves out the
     // goods the document has already. Empty: no such rule.
     QString oncePerGoods;
+    // How the line editor cleans a typed line note: on a draft or pending
+    // line, and on a staged row of the picker.
+    TextCleaning lineNoteCleaning = TextCleaning::Full;
+    TextCleaning stagedNoteCleaning = TextCleaning::Full;
     // Lines carry a price the operator sets; false (loss and overflow, whose
     // lines stay at price 0): the line editor shows no price, unit, tax,
     // discount or amount.

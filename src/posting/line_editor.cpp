@@ -17,6 +17,23 @@ namespace kav {
 
 const QString LineEditor::kQtyRefused = QStringLiteral("数量不能为0或负数，重新输入！");
 
+namespace {
+
+QString cleaned(const QString& text, TextCleaning how)
+{
+    switch (how) {
+    case TextCleaning::Full:
+        return toSafeText(text);
+    case TextCleaning::Name:
+        return toSafeName(text);
+    case TextCleaning::None:
+        break;
+    }
+    return text;
+}
+
+} // namespace
+
 LineEditMode lineEditMode(const QString& context, const QString& openMode)
 {
     if (openMode == context + QStringLiteral("_new"))
@@ -342,7 +359,8 @@ bool LineEditor::confirm(Prompt& prompt)
         v.taxAmount = roundTo(v.taxAmount, s_.settings.totalDecimals());
     }
     v.total = f_.total;
-    v.note = toSafeText(f_.note.trimmed());
+    const bool staged = target_.mode == LineEditMode::StageAdd || target_.mode == LineEditMode::StageModi;
+    v.note = cleaned(f_.note.trimmed(), staged ? k_.stagedNoteCleaning : k_.lineNoteCleaning);
 
     // The kind's own columns (cost, retail price, unit factor...).
     QList<QPair<QString, QVariant>> extras;

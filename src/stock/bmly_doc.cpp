@@ -176,6 +176,8 @@ DocKind baseKind(const QString& code, const QString& context, const QString& fla
     k.qtyRefusedText = QStringLiteral("数量不能为0或负数，重新输入！");
     k.askApproveOne = QStringLiteral("您确定要审核当前选中的单据吗！");
     k.onlyDocViewUnapprove = QStringLiteral("批量取消只能在单据表进行！");
+    // Approving the selected document asks the date check first, as "审核全部" does.
+    k.approveOneChecksDate = true;
     k.save.headerCheck = headerCheck;
     // Every new draft starts today, also right after a save.
     k.draftAlwaysToday = true;
@@ -219,6 +221,9 @@ DocKind makeRequisition()
     // after the check of their stock.
     k.kitPricedAtPlace = true;
     k.lines.kitCheck = kit_materials::stockCheck;
+    // A line's note is stored as typed.
+    k.lineNoteCleaning = TextCleaning::None;
+    k.stagedNoteCleaning = TextCleaning::None;
     k.pendingExtraSelect
         = QStringLiteral("(select sum(x.ly_sl) from qmv_bmlysp x where x.gl_djh=a.gl_djh and x.ly_flag=1) as zsl");
     k.save.writeHeader = [](Session& s, const DocHeaderInput& in) { writeHeader(s, in, 1); };

@@ -192,8 +192,8 @@ DocKind makeKind(const Names& n)
         s.db().exec(QStringLiteral("insert into %1 (gl_djh,ck_sn,%2,%3,%4,%5,u_sn,%6,a_name) values "
                                    "(?,?,?,0,'','',?,?,?)")
                         .arg(n.header, n.date, n.col("status"), n.col("checker"), n.col("chkrq"), n.col("note")),
-            { in.djh, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, in.handler,
-                toSafeName(in.note.trimmed()).left(200), s.login.a_name });
+            { in.djh, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, in.handler, in.note.trimmed().left(200),
+                s.login.a_name });
     };
     const StockDocKind stockKind = n.loss ? StockDocKind::Loss : StockDocKind::Overflow;
     k.save.approve
@@ -206,6 +206,10 @@ DocKind makeKind(const Names& n)
         k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
             return unCheckSpby(s, p, djh, o);
         };
+    // The header note is stored as typed (its box refuses the characters
+    // that matter); a line's note keeps ( ) + - /, a staged one is as typed.
+    k.lineNoteCleaning = TextCleaning::Name;
+    k.stagedNoteCleaning = TextCleaning::None;
     // Lines stay at price 0: the documents move quantities, not value.
     k.linesPriced = false;
     // Lines are in base units: staged in the table without units.

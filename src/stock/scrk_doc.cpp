@@ -135,6 +135,8 @@ DocKind makeKind(int flag)
     k.pendingByNumber = true;
     k.qtyRefusedText = QStringLiteral("数量不能为0或负数，重新输入！");
     k.askApproveOne = QStringLiteral("您确定要审核当前选中的单据吗！");
+    // Approving the selected document asks the date check first, as "审核全部" does.
+    k.approveOneChecksDate = true;
     k.onlyDocViewUnapprove = QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）");
     k.askSaveApprove = QStringLiteral(
         "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“生产查询”功能中取消审核！");

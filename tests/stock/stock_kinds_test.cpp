@@ -1,0 +1,116 @@
+#include "kcdb_fixture.h"
+
+#include "posting/line_editor.h"
+#include "stock/bmly_doc.h"
+#include "stock/bsby_doc.h"
+#include "stock/kcdb_doc.h"
+#include "stock/kcpd_doc.h"
+#include "stock/scrk_doc.h"
+
+namespace kavtest {
+namespace {
+
+using kav::DocumentService;
+using kav::LineEditMode;
+
+// Rules every stock document kind has, each kind as its own form does it.
+class StockKindsTest : public StockDocTest { };
+
+TEST_F(StockKindsTest, ApprovingTheSelectedDocumentChecksItsDateExceptAStocktake)
+{
+    // A stocktake has its own date rule inside its approval; every other
+    // kind runs the date check before the one document is approved, as
+    // "审核全部" does before each.
+    const struct {
+        const kav::DocKind& kind;
+        bool checks;
+    } kinds[] = { { kav::stockTransferKind(), true }, { kav::lossKind(), true }, { kav::overflowKind(), true },
+        { kav::stocktakeKind(), false }, { kav::requisitionKind(), true }, { kav::departmentReturnKind(), true },
+        { kav::scrapKind(), true }, { kav::productionReceiptKind(), true }, { kav::productionReturnKind(), true } };
+    for (const auto& k : kinds) {
+        EXPECT_EQ(k.kind.approveOneChecksDate, k.checks) << k.kind.code.toStdString();
+        EXPECT_EQ(k.kind.approveChecksDate, k.checks) << k.kind.code.toStdString();
+    }
+}
+
+// A line note typed into the line editor: the loss and overflow editor keeps
+// ( ) + - / on a line and stores a staged note as typed; the requisition
+// editor stores it as typed everywhere; the production editor cleans it fully.
+TEST_F(StockKindsTest, LineNotesAreCleanedTheWayEachEditorDoes)
+{
+    const QString typed = QStringLiteral("A-1 (x)/y+z~");
+    const QString name = QStringLiteral("A-1 (x)/y+z～");
+    const QString full = QStringLiteral("A－1 （x）／y＋z～");
+    const struct {
+        const kav::DocKind& kind;
+        LineEditMode mode;
+        QString stored;
+    } cases[] = { { kav::lossKind(), LineEditMode::Draft, name }, { kav::lossKind(), LineEditMode::PendingModi, name },
+        { kav::lossKind(), LineEditMode::StageAdd, typed }, { kav::overflowKind(), LineEditMode::StageModi, typed },
+        { kav::overflowKind(), LineEditMode::Draft, name }, { kav::requisitionKind(), LineEditMode::Draft, typed },
+        { kav::requisitionKind(), LineEditMode::PendingModi, typed },
+        { kav::requisitionKind(), LineEditMode::StageAdd, typed },
+        { kav::productionReceiptKind(), LineEditMode::Draft, full },
+        { kav::productionReceiptKind(), LineEditMode::StageAdd, full } };
+    receive("A", 10, 5);
+    for (const auto& c : cases) {
+        const kav::DocKind& k = c.kind;
+        DocumentService service(s(), k);
+        kav::LineEditorTarget t;
+        t.mode = c.mode;
+        t.goods = QStringLiteral("A");
+        t.warehouse = W1;
+        t.date = today;
+        t.party = QStringLiteral("100001");
+        QString table = k.lineTable;
+        if (c.mode == LineEditMode::StageAdd || c.mode == LineEditMode::StageModi) {
+            table = k.stagingTable;
+            if (c.mode == LineEditMode::StageModi) {
+                kav::LineEditorTarget add = t;
+                add.mode = LineEditMode::StageAdd;
+                kav::LineEditor first(s(), k, add);
+                kav::ScriptedPrompt p;
+                ASSERT_TRUE(first.confirm(p)) << p.last().toStdString();
+                t.rowId = db().value(QStringLiteral("select max(id) from %1").arg(table)).toLongLong();
+            }
+        } else {
+            t.djh = draft(service, "A", 1, 5);
+            if (c.mode == LineEditMode::PendingModi) {
+                kav::DocHeaderInput in = input(t.djh, W1);
+                in.party = QStringLiteral("100001");
+                in.partyName = QStringLiteral("默认部门");
+                t.djh = save(service, in);
+            }
+            t.rowId = db().value(QStringLiteral("select max(id) from %1 where gl_djh=?").arg(table), { t.djh })
+                          .toLongLong();
+        }
+        kav::LineEditor e(s(), k, t);
+        e.noteChanged(QStringLiteral("  ") + typed + QStringLiteral(" "));
+        kav::ScriptedPrompt p;
+        p.yes().yes();
+        ASSERT_TRUE(e.confirm(p)) << k.code.toStdString() << int(c.mode) << p.last().toStdString();
+        const QString note = c.mode == LineEditMode::StageAdd || c.mode == LineEditMode::StageModi
+            ? QStringLiteral("ts_note")
+            : k.line.note;
+        EXPECT_EQ(text(QStringLiteral("select %1 from %2 order by id desc limit 1").arg(note, table)), c.stored)
+            << k.code.toStdString() << " mode " << int(c.mode);
+        db().exec(QStringLiteral("delete from %1").arg(k.stagingTable));
+    }
+}
+
+TEST_F(StockKindsTest, ALossOrOverflowHeaderNoteIsStoredAsTyped)
+{
+    const QString typed = QStringLiteral("A-1 (x)/y+z~");
+    for (const kav::DocKind* k : { &kav::lossKind(), &kav::overflowKind() }) {
+        DocumentService service(s(), *k);
+        kav::DocHeaderInput in = input(draft(service, "A", 1), W1);
+        in.note = QStringLiteral(" ") + typed + QStringLiteral(" ");
+        const QString n = save(service, in);
+        EXPECT_EQ(
+            text(QStringLiteral("select %1 from %2 where gl_djh=?").arg(k->noteCol, k->headerTable), { n }), typed)
+            << k->code.toStdString();
+    }
+}
+
+} // namespace
+} // namespace kavtest
