@@ -354,8 +354,11 @@ bool AccountDocs::remove(const QString& number)
     if (db.changes() != 1)
         return false; // approved meanwhile: nothing is deleted
     // Money registered against a trading document (sales bill or return,
-    // purchase receipt or return) leaves that document's later-paid total,
-    // which never crosses zero on the far side.
+    // purchase receipt or return) leaves that document's later-paid total.
+    // The total is cut back at zero only where it would take the wrong sign
+    // for its document (below zero on a bill or receipt, above zero on a
+    // return, whose amounts are stored negative); a refund taken back raises
+    // it as it stands.
     const QString source = now.text(0, "gl_djh2");
     const trade::TradeKind* t = trade::findTradeKind(source.left(2));
     if (k_.payment && t && t->payable && t->sales == (k_.party == PartyKind::Customer)) {
@@ -364,7 +367,7 @@ bool AccountDocs::remove(const QString& number)
         db.exec(
             QStringLiteral("update %1 set %2=numeric8(%2-?) where gl_djh=?").arg(t->header, col), { amount, source });
         db.exec(QStringLiteral("update %1 set %2=0 where gl_djh=? and %2%3")
-                    .arg(t->header, col, amount >= 0 ? QStringLiteral("<0") : QStringLiteral(">0")),
+                    .arg(t->header, col, t->ret ? QStringLiteral(">0") : QStringLiteral("<0")),
             { source });
     }
     tx.commit();

@@ -276,16 +276,18 @@ SqlQuery PartyStatement::detailQuery(const Filter& f) const
             sql += keyCondition({ QStringLiteral("y.gl_djh"), QStringLiteral("y.k_note") }, key, q.params);
         selects << sql;
     };
-    // Registrations and settlements of the period.
-    auto ledgerRows = [&](const QString& kind, const QString& text, const QString& amount) {
-        QString sql = QStringLiteral("select y.id,y.k_ghskh,%1%2 as gl_zje,%3? as djlx,y.k_rq,y.gl_djh,y.a_name,"
-                                     "b.u_name,%4,2 as dsort from qmv_ysyfk y join qmv_user b on b.u_sn=y.u_sn join ")
-                          .arg(noGoods, amount, noPrices, party);
-        q.params << text;
+    // Rows of the party ledger in the period that `kinds` (with its
+    // parameters) chooses, labelled by the expression `label`.
+    auto ledgerRows = [&](const QString& amount, const QString& label, const Params& labelParams, const QString& kinds,
+                          const Params& kindParams) {
+        QString sql = QStringLiteral("select y.id,y.k_ghskh,%1%2 as gl_zje,%3%4 as djlx,y.k_rq,y.gl_djh,y.a_name,"
+                                     "b.u_name,%5,2 as dsort from qmv_ysyfk y join qmv_user b on b.u_sn=y.u_sn join ")
+                          .arg(noGoods, amount, noPrices, label, party);
+        q.params << labelParams;
         sql += partySource(q.params)
-            + QStringLiteral(" c on c.%1=y.k_ghskh where y.k_type=? and y.k_djlx=? and y.k_rq>=? and y.k_rq<=? ")
-                  .arg(p.code);
-        q.params << k_.type << kind << parts.from << parts.to;
+            + QStringLiteral(" c on c.%1=y.k_ghskh where y.k_type=? and y.k_rq>=? and y.k_rq<=? and ").arg(p.code)
+            + kinds;
+        q.params << k_.type << parts.from << parts.to << kindParams;
         if (!allHandlers(f)) {
             sql += QStringLiteral(" and y.u_sn=? ");
             q.params << f.handler;
@@ -314,20 +316,32 @@ SqlQuery PartyStatement::detailQuery(const Filter& f) const
         selects << sql;
     };
     balanceRow(false);
-    ledgerRows(k_.registration, k_.registrationText, QStringLiteral("y.k_yfje"));
-    ledgerRows(k_.settlement, k_.settlementText, QStringLiteral("-1*y.k_sfje"));
+    // Registrations and settlements.
+    ledgerRows(QStringLiteral("y.k_yfje"), QStringLiteral("?"), { k_.registrationText }, QStringLiteral("y.k_djlx=? "),
+        { k_.registration });
+    ledgerRows(QStringLiteral("-1*y.k_sfje"), QStringLiteral("?"), { k_.settlementText }, QStringLiteral("y.k_djlx=? "),
+        { k_.settlement });
     goodsRows(k_.sale, k_.saleText);
     goodsRows(k_.saleReturn, k_.saleReturnText);
+    // The other rows of the party's account (trading documents, opening
+    // amounts, repair orders): the amount due of those whose goods lines the
+    // stock ledger does not hold, and what was paid on them at once, so that
+    // the earlier balance and the rows of a party add up to its closing one.
+    ledgerRows(QStringLiteral("y.k_qcje+y.k_yfje"), QStringLiteral("y.k_djtxt"), {},
+        QStringLiteral("y.k_djlx not in (?,?) and y.k_qcje+y.k_yfje<>0 and not exists (select 1 from qmv_goodslist g "
+                       "where g.gl_djh=y.gl_djh and g.gl_flag in (?,?)) "),
+        { k_.registration, k_.settlement, k_.sale, k_.saleReturn });
+    ledgerRows(QStringLiteral("-1*y.k_sfje"), QStringLiteral("?"), { k_.settlementText },
+        QStringLiteral("y.k_djlx not in (?,?) and y.k_sfje<>0 "), { k_.registration, k_.settlement });
     balanceRow(true);
 
-    // Only parties with goods lines, registrations or settlements in the period.
+    // Only parties with goods lines or rows of their account in the period.
     QString moved = QStringLiteral("select g.ghs_sn from qmv_goodslist g where g.gl_flag in (?,?) and "
                                    "g.gl_kdrq>=? and g.gl_kdrq<=? ");
     q.params << k_.sale << k_.saleReturn << parts.from << parts.to;
     partyFilter(f, QStringLiteral("g.ghs_sn"), moved, q.params);
-    moved += QStringLiteral(" union select y.k_ghskh from qmv_ysyfk y where y.k_type=? and y.k_djlx in (?,?) and "
-                            "y.k_rq>=? and y.k_rq<=? ");
-    q.params << k_.type << k_.registration << k_.settlement << parts.from << parts.to;
+    moved += QStringLiteral(" union select y.k_ghskh from qmv_ysyfk y where y.k_type=? and y.k_rq>=? and y.k_rq<=? ");
+    q.params << k_.type << parts.from << parts.to;
     partyFilter(f, QStringLiteral("y.k_ghskh"), moved, q.params);
     q.sql = QStringLiteral("select * from (") + selects.join(QStringLiteral(" union all "))
         + QStringLiteral(") DERIVEDTBL where k_ghskh in (") + moved
@@ -335,7 +349,7 @@ SqlQuery PartyStatement::detailQuery(const Filter& f) const
     return q;
 }
 
-bool PartyStatement::recompute(const QString& party, const QDate& from)
+bool PartyStatement::recompute(const QString& partyText, const QString& party, const QDate& from)
 {
     if (!prompt_.ask(k_.askRecompute))
         return false;
@@ -343,8 +357,9 @@ bool PartyStatement::recompute(const QString& party, const QDate& from)
     Db& db = s_.db();
     Transaction tx(db);
     QStringList parties;
-    if (!party.isEmpty()) {
-        parties << party;
+    if (!partyText.trimmed().isEmpty()) {
+        if (!party.isEmpty())
+            parties << party;
     } else {
         const Rows all = db.rows(QStringLiteral("select %1 from %2 order by id").arg(p.code, p.table));
         for (int i = 0; i < all.size(); ++i)

@@ -73,13 +73,18 @@ public:
     // the one the ledger holds.
     SqlQuery summaryQuery(const Filter& f) const;
     // 明细表: per party the earlier balance, the registrations, settlements and
-    // goods lines of the period, and the closing balance.
+    // goods lines of the period, what was paid at once on the trading
+    // documents (and the due amount of account rows without goods lines),
+    // and the closing balance: the earlier balance plus the rows gives the
+    // closing one.
     SqlQuery detailQuery(const Filter& f) const;
 
-    // 重新计算: the question, then the balance replay from `from` of the party
-    // (or, when `party` is empty, of every party, disabled ones included), in
-    // one transaction. False when the operator said No.
-    bool recompute(const QString& party, const QDate& from);
+    // 重新计算: the question, then the balance replay from `from`, in one
+    // transaction: with an empty party box (`partyText`) of every party,
+    // disabled ones included; else of the party last taken from the picker
+    // (`party`) alone, never of the others, also when a name was typed
+    // without picking one. False when the operator said No.
+    bool recompute(const QString& partyText, const QString& party, const QDate& from);
 
     // 销售收款 / 采购付款 on a row of the document view: true when the
     // document may be settled, else false after the refusal was shown.

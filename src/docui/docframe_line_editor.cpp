@@ -210,6 +210,9 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
                 l->setVisible(false);
         pages->setCurrentWidget(serialPage);
     }
+    // Returns have no total box: their total follows the prices.
+    if (!kind.totalBox)
+        tzje->setVisible(false);
     lcbj->setVisible(logic_->costShown());
     tcbj->setVisible(logic_->costShown());
     tgsj->setVisible(logic_->saleKept());

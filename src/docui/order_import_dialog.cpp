@@ -273,8 +273,9 @@ void OrderImportDialog::takeOver(const OrderImport::Result& r, bool whole)
     }
     if (!r.done)
         return;
-    // Chosen lines bring their order's header only when one of them was taken.
-    if (whole || r.lines > 0)
+    // The order (of the first chosen line) gives the bill its header even
+    // when no line was left to take.
+    if (!r.header.orderNo.isEmpty())
         bill_->takeOrderHeader(r.djh, r.header, whole);
     if (!r.held.isEmpty())
         prompt_->info(logic_.heldText(r.held));

@@ -267,6 +267,10 @@ struct DocKind {
     // refuses to stage it twice with this text and its "确定" leaves out the
     // goods the document has already. Empty: no such rule.
     QString oncePerGoods;
+    // The line editor has a total box and the line keeps the total it shows (a
+    // total typed there prices the line); false (returns): no total box, the
+    // line's total is its rounded price with tax x quantity x discount.
+    bool totalBox = true;
     // How the line editor cleans a typed line note: on a draft or pending
     // line, and on a staged row of the picker.
     TextCleaning lineNoteCleaning = TextCleaning::Full;

@@ -358,7 +358,15 @@ bool LineEditor::confirm(Prompt& prompt)
         v.amount = roundTo(v.amount, s_.settings.totalDecimals());
         v.taxAmount = roundTo(v.taxAmount, s_.settings.totalDecimals());
     }
-    v.total = f_.total;
+    if (k_.totalBox) {
+        v.total = f_.total;
+    } else {
+        // Without a total box the total is what the stored prices make.
+        v.total = n * q * f_.discount;
+        if (s_.settings.cs_zjews())
+            v.total = roundTo(v.total, s_.settings.totalDecimals());
+        f_.total = v.total;
+    }
     const bool staged = target_.mode == LineEditMode::StageAdd || target_.mode == LineEditMode::StageModi;
     v.note = cleaned(f_.note.trimmed(), staged ? k_.stagedNoteCleaning : k_.lineNoteCleaning);
 

@@ -517,16 +517,26 @@ void recalcGoodsList(Session& session, qint64 ledgerId, ReplayMode mode)
 namespace {
 
 // The source-document lines whose cost figures the revaluing replay rewrites.
-void rewriteDocumentCost(
-    Db& db, const QString& flag, bool fixedCost, const QString& goods, const QString& djh, double avg, double cost)
+void rewriteDocumentCost(Db& db, const PostingSettings& ps, const QString& flag, bool fixedCost, const QString& goods,
+    const QString& djh, double avg, double cost, double qty)
 {
     const double a = generalNumber(avg), k = generalNumber(cost);
-    if (flag == QLatin1String("xs") && !fixedCost) {
-        db.exec(QStringLiteral("update qmv_lsxssp set ls_cbj=?,ls_cbj2=?,ls_zcb=? where g_sn=? and gl_djh=?"),
-            { a, a, k, goods, djh });
-    } else if (flag == QLatin1String("xt") && !fixedCost) {
-        db.exec(
-            QStringLiteral("update qmv_xsthsp set th_cbj=?,th_zcb=? where g_sn=? and gl_djh=?"), { a, k, goods, djh });
+    if ((flag == QLatin1String("xs") || flag == QLatin1String("xt")) && !fixedCost) {
+        // Sales lines and sales return lines keep their cost per line unit
+        // (the ledger divides it by the unit factor) and their total cost
+        // positive, line by line: the average times the line's base quantity
+        // (the row's when a line has none).
+        const QString p = flag == QLatin1String("xs") ? QStringLiteral("ls_") : QStringLiteral("th_");
+        const QString base = flag == QLatin1String("xs") ? QStringLiteral(",ls_cbj2=?") : QString();
+        Params params { a, ps.amountDecimals };
+        if (!base.isEmpty())
+            params.push_back(a);
+        params.insert(params.end(), { a, generalNumber(std::fabs(qty)), ps.totalDecimals, goods, djh });
+        db.exec(QStringLiteral("update %1 set %2cbj=roundto(?*coalesce(nullif(g_zhxs,0),1),?)%3,"
+                               "%2zcb=roundto(?*coalesce(%2zsl,?),?) where g_sn=? and gl_djh=?")
+                    .arg(flag == QLatin1String("xs") ? QStringLiteral("qmv_lsxssp") : QStringLiteral("qmv_xsthsp"), p,
+                        base),
+            params);
     } else if (flag == QLatin1String("ly") || flag == QLatin1String("lt")) {
         db.exec(
             QStringLiteral("update qmv_bmlysp set ly_dj=?,ly_zje=? where g_sn=? and gl_djh=?"), { a, k, goods, djh });
@@ -613,7 +623,7 @@ void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments
                 { generalNumber(a0), K, K, id });
         }
         if (rewriteDocuments)
-            rewriteDocumentCost(db, flag, fixedCost, r.goods, rows.text(i, QStringLiteral("gl_djh")), a0, K);
+            rewriteDocumentCost(db, ps, flag, fixedCost, r.goods, rows.text(i, QStringLiteral("gl_djh")), a0, K, S);
         a0 = s.c;
     }
     writeStockRow(db, r.goods, r.warehouse, s);

@@ -200,6 +200,7 @@ DocKind makeKind()
         QStringLiteral("th_zje"), QStringLiteral("th_bz"), QString() };
     k.party = PartyKind::Supplier;
     k.pendingSign = -1;
+    k.totalBox = false;
     k.rightModule = QStringLiteral("cggl");
     k.rightEntry = 4;
     k.rightApprove = 5;

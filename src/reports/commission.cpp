@@ -94,24 +94,27 @@ SqlQuery Commission::summary(const CommissionFilter& f)
         }
         // d, e: the goods with their own method come out of the amount (bill
         // lines, except those marked as gifts), and back in for their returns.
+        // A gift line carries the mark the sales bill stores, "(赠品)"; it is
+        // left out of the amount taken off, whatever the gift option says.
         struct Lines {
             const char* lines;
             const char* header;
             const char* amount;
             const char* status;
             const char* date;
-            const char* gift;
+            QString gift;
         };
         for (const Lines& l : { Lines { "qmv_lsxssp", "qmv_lsxsd", "-sum(l.ls_zje)", "ls_status", "ls_xsrq",
-                                    " and ifnull(l.t_zp,'')<>'赠品'" },
-                 Lines { "qmv_xsthsp", "qmv_xsthd", "sum(l.th_zje)", "th_status", "th_xsrq", "" } }) {
+                                    QStringLiteral(" and ifnull(l.t_zp,'')<>'(赠品)'") },
+                 Lines { "qmv_xsthsp", "qmv_xsthd", "sum(l.th_zje)", "th_status", "th_xsrq", QString() } }) {
             SqlQuery q { QLatin1String(kScratch)
-                    + QStringLiteral("select h.u_sn,u.u_name,'业务员按销售额提成','101',%1,%1,0,0,0,%1*u.u_tc*0.01,0,"
-                                     "u.u_tc,? from %2 l join %3 h on h.gl_djh=l.gl_djh join qmv_goods g on "
-                                     "g.g_sn=l.g_sn join qmv_user u on u.u_sn=h.u_sn where h.%4=1 and ifnull(g.g_tclb,0)<>0 "
-                                     "and u.u_tcfs=0 and u.u_tc>0%5")
+                    + QStringLiteral(
+                        "select h.u_sn,u.u_name,'业务员按销售额提成','101',%1,%1,0,0,0,%1*u.u_tc*0.01,0,"
+                        "u.u_tc,? from %2 l join %3 h on h.gl_djh=l.gl_djh join qmv_goods g on "
+                        "g.g_sn=l.g_sn join qmv_user u on u.u_sn=h.u_sn where h.%4=1 and ifnull(g.g_tclb,0)<>0 "
+                        "and u.u_tcfs=0 and u.u_tc>0%5")
                           .arg(QLatin1String(l.amount), QLatin1String(l.lines), QLatin1String(l.header),
-                              QLatin1String(l.status), QLatin1String(l.gift)),
+                              QLatin1String(l.status), l.gift),
                 { op } };
             period(q, f, QStringLiteral("h.") + QLatin1String(l.date));
             bindWarehouse(q, s_, QStringLiteral("h.ck_sn"));
@@ -176,6 +179,13 @@ SqlQuery Commission::summary(const CommissionFilter& f)
         exec(q);
     }
 
+    // The sums are stored as the amounts they are (eight decimals), so that a
+    // debt paid in full leaves a commission of exactly 0 and its row goes.
+    db.exec(QStringLiteral("update qmv_qmvhz set hz_kc=numeric8(hz_kc),hz_kczje=numeric8(hz_kczje),"
+                           "hz_rksl=numeric8(hz_rksl),hz_rkzje=numeric8(hz_rkzje),hz_cksl=numeric8(hz_cksl),"
+                           "hz_ckzje=numeric8(hz_ckzje),hz_glkc=numeric8(hz_glkc),hz_glkczje=numeric8(hz_glkczje) "
+                           "where a_name=?"),
+        { op });
     db.exec(QStringLiteral("delete from qmv_qmvhz where a_name=? and (hz_flag in ('101','201') or "
                            "(hz_flag='1002' and hz_ckzje=0))"),
         { op });

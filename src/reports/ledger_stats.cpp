@@ -64,8 +64,8 @@ std::vector<LedgerStatsKind> makeKinds()
         StatsView { { { "ghs_name", "相关单位" }, { "g_sn", "商品编号" }, { "g_name", "商品名称" },
                         { "gc_name", "类别名称" }, { "dw_name", "单位" }, { "gg_name", "规格型号" },
                         { "color_name", "颜色", F::Text, R::Colour }, { "zsl", "数量", F::Quantity, R::Always, true },
-                        // The cost needs the rights as the document table's cost does.
-                        { "zje", "成本", F::Amount, R::Both, true } },
+                        // The summary's cost is never hidden.
+                        { "zje", "成本", F::Amount, R::Always, true } },
             "fhcbhzb.fr3", "fhcbhzb", true },
         R::Both, StatsPrintParty::Title, true, false };
     v.push_back(fhcb);
@@ -81,7 +81,7 @@ std::vector<LedgerStatsKind> makeKinds()
               { "gc_name", "商品类别" }, { "gl_sl", "数量", F::Quantity, R::Always, true },
               { "gl_dj", "销售价", F::Amount, R::Xsj }, { "gl_zje", "销售额", F::Amount, R::Xsj, true },
               { "gl_cbj", "成本价", F::Amount, R::Cbj }, { "glcbj", "成本额", F::Amount, R::Cbj, true },
-              { "xslr", "毛利", F::Amount, R::Both, true }, { "lrl", "毛利率", F::Rate, R::Both },
+              { "xslr", "毛利", F::Amount, R::Both, true }, { "lrl", "毛利率", F::Rate, R::Always },
               { "gl_kdrq", "销售日期" }, { "dw_name", "单位" }, { "gg_name", "规格型号" },
               { "color_name", "颜色", F::Text, R::Colour }, { "ck_name", "仓库名称" }, { "kh_address", "客户地址" },
               { "kh_tele", "客户电话" }, { "gl_bz", "备注" } },
@@ -89,9 +89,9 @@ std::vector<LedgerStatsKind> makeKinds()
         StatsView {
             { { "kh_name", "客户名称" }, { "g_sn", "商品编号" }, { "g_name", "商品名称" }, { "gc_name", "商品类别" },
                 { "dw_name", "单位" }, { "gg_name", "规格型号" }, { "color_name", "颜色", F::Text, R::Colour },
-                { "zsl", "销售数量", F::Quantity, R::Always, true }, { "zje", "销售额", F::Amount, R::Xsj, true },
-                { "glzcb", "销售成本", F::Amount, R::Cbj, true }, { "zlr", "毛利", F::Amount, R::Both, true },
-                { "lrl", "毛利率", F::Rate, R::Both }, { "kh_address", "客户地址" } },
+                { "zsl", "销售数量", F::Quantity, R::Always, true }, { "zje", "销售额", F::Amount, R::Always, true },
+                { "glzcb", "销售成本", F::Amount, R::Always, true }, { "zlr", "毛利", F::Amount, R::Always, true },
+                { "lrl", "毛利率", F::Rate, R::Always }, { "kh_address", "客户地址" } },
             "xsmlhzb.fr3", "xsmlhzb", true },
         R::Both, StatsPrintParty::None, true, false };
     v.push_back(xsml);
@@ -141,7 +141,8 @@ std::vector<LedgerStatsKind> makeKinds()
 
     LedgerStatsKind cktj { "TF_Cktj", "出库统计表", StatsParty::CustomersAndDepartments, { "xs" }, { "ly" },
         "客户/部门：", "商品信息：", StatsCategory::WithSubcategories, false, true, true, StatsCustomerJoin::SalesOnly,
-        "c.gc_name as gc_name,d.g_sccs as g_sccs,e.kh_address as kh_address,e.z_name as z_name",
+        "c.gc_name as gc_name,d.g_sccs as g_sccs,ifnull(e.kh_address,'') as kh_address,"
+        "ifnull(e.z_name,'') as z_name",
         { "a.g_sn", "a.g_name", "a.g_jm", "a.gl_note", "a.gl_bz", "a.gg_name" }, { "a.gl_djh" }, "a.gl_kdrq desc,a.id",
         { { "所有单据(&X)", "" }, { "销售出库单(&Y)", "xs" }, { "部门领用单(&Z)", "ly" } }, false,
         { { "XS", "spxs", "XS", nullptr, &ReportFiles::spxs }, { "LY", "LY", "LY", nullptr, &ReportFiles::bmly } },
@@ -222,8 +223,13 @@ SqlQuery LedgerStats::documents(const StatsFilter& filter) const
     q.sql += QStringLiteral(" from qmv_goodslist a");
     if (k_.joinGoods)
         q.sql += QStringLiteral(" join qmv_goods d on d.g_sn=a.g_sn join qmv_goodsclass c on c.gc_sn=d.gc_sn");
-    if (k_.customerJoin != StatsCustomerJoin::None)
+    // Only a customer's rows take its data: a department's code may equal a
+    // customer's.
+    if (k_.customerJoin == StatsCustomerJoin::All)
         q.sql += QStringLiteral(" left join qmv_khxx e on e.kh_sn=a.ghs_sn");
+    else if (k_.customerJoin == StatsCustomerJoin::SalesOnly)
+        q.sql += QStringLiteral(" left join qmv_khxx e on e.kh_sn=a.ghs_sn and ")
+            + kindIn(QStringLiteral("a.gl_flag"), { k_.partyKinds.first() });
     q.sql += QStringLiteral(" where a.gl_djh<>'' and a.gl_kdrq>=? and a.gl_kdrq<=?");
     q.params = { filter.period.fromText(), filter.period.toText() };
     // Rows of a sale whose customer is gone are not listed (the customer is

@@ -6,7 +6,6 @@
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "posting/cost_price.h"
-#include "posting/posting_settings.h"
 #include "posting/stock_ledger.h"
 #include "stock/stock_scope.h"
 
@@ -74,7 +73,6 @@ void CostSync::synchroniseCard(
     const QString& goods, const QString& warehouse, const QString& fromDate, bool rewriteDocuments)
 {
     Db& db = session_.db();
-    const int totalDec = PostingSettings::from(session_).totalDecimals;
     const Rows rows = db.rows(QStringLiteral("select id,gl_flag,gl_djh,gl_kdrq,gl_dj,gl_cbj,gl_pjjj from qmv_goodslist "
                                              "where g_sn=? and ck_sn=? and gl_kdrq>=? and ")
             + kOutgoingKinds + QStringLiteral(" order by gl_kdrq,id"),
@@ -90,25 +88,25 @@ void CostSync::synchroniseCard(
         const double stored = rows.number(i, cost ? QStringLiteral("gl_cbj") : QStringLiteral("gl_dj"));
         if (p != stored) {
             if (cost)
-                db.exec(QStringLiteral("update qmv_goodslist set gl_cbj=?,gl_zcb=round(gl_sl*?,?),"
-                                       "gl_lr=gl_zje-round(gl_sl*?,?) where id=?"),
-                    { p, p, totalDec, p, totalDec, id });
+                db.exec(QStringLiteral("update qmv_goodslist set gl_cbj=?,gl_zcb=numeric8(gl_sl*?),"
+                                       "gl_lr=numeric8(gl_zje-gl_sl*?) where id=?"),
+                    { p, p, p, id });
             else
-                db.exec(QStringLiteral("update qmv_goodslist set gl_dj=?,gl_zje=round(gl_sl*?,?),"
-                                       "gl_je=round(gl_sl*?,?) where id=?"),
-                    { p, p, totalDec, p, totalDec, id });
+                db.exec(QStringLiteral("update qmv_goodslist set gl_dj=?,gl_zje=numeric8(gl_sl*?),"
+                                       "gl_je=numeric8(gl_sl*?) where id=?"),
+                    { p, p, p, id });
             const SourceLine* line = rewriteDocuments ? sourceLineOf(flag) : nullptr;
             if (line && !djh.isEmpty()) {
-                db.exec(QStringLiteral("update %1 set %2=?,%3=round(%4*?,?) where %5=? and gl_djh=?")
+                db.exec(QStringLiteral("update %1 set %2=?,%3=numeric8(%4*?) where %5=? and gl_djh=?")
                             .arg(QLatin1String(line->table), QLatin1String(line->price), QLatin1String(line->amount),
                                 QLatin1String(line->quantity), QLatin1String(line->goods)),
-                    { p, p, totalDec, goods, djh });
+                    { p, p, goods, djh });
                 // The header's total follows its lines.
                 refreshDocumentTotals(db, flag, djh);
             }
         } else if (rows.number(i, QStringLiteral("gl_pjjj")) == 0) {
-            db.exec(QStringLiteral("update qmv_goodslist set gl_pjjj=?,gl_kczje=round(gl_kc*?,?) where id=?"),
-                { p, p, totalDec, id });
+            db.exec(QStringLiteral("update qmv_goodslist set gl_pjjj=?,gl_kczje=numeric8(gl_kc*?) where id=?"),
+                { p, p, id });
         }
     }
 }

@@ -6,7 +6,6 @@
 #include "core/rounding.h"
 #include "core/session.h"
 #include "posting/cost_price.h"
-#include "posting/posting_settings.h"
 #include "posting/stock_ledger.h"
 #include "stock/stock_scope.h"
 
@@ -182,10 +181,10 @@ void StockCheck::updateGoodsTotal(const QString& goods)
 
 void StockCheck::appendAdjustment(const StockCheckRow& row, double quantity, double newBalance, const QString& stamp)
 {
-    const PostingSettings ps = PostingSettings::from(session_);
+    // Quantity times price as it is: stored money keeps its eight decimals.
     const double c = getCbjAt(session_, row.goods, row.warehouse, stamp);
-    const double amount = roundTo(c * quantity, ps.totalDecimals);
-    const double value = roundTo(c * newBalance, ps.totalDecimals);
+    const double amount = numeric8(c * quantity);
+    const double value = numeric8(c * newBalance);
     session_.db().exec(
         QStringLiteral(
             "insert into qmv_goodslist "

@@ -208,7 +208,8 @@ bool StockQuery::changeAverage(const QString& goods, const QString& warehouse, d
     Transaction tx(db);
 
     // One warehouse's stock row and last ledger row: the value is the
-    // quantity the ledger carries (else the stock row's) at the new average.
+    // quantity the ledger carries (else the stock row's) at the new average,
+    // stored at eight decimals.
     auto setWarehouse = [&](const QString& w) {
         const Rows last = db.rows(QStringLiteral("select id,gl_kc from qmv_goodslist where g_sn=? and ck_sn=? "
                                                  "order by gl_kdrq desc,id desc limit 1"),
@@ -217,7 +218,7 @@ bool StockQuery::changeAverage(const QString& goods, const QString& warehouse, d
         if (!last.empty()) {
             qty = last.number(0, QStringLiteral("gl_kc"));
             db.exec(QStringLiteral("update qmv_goodslist set gl_pjjj=?,gl_kczje=? where id=?"),
-                { p, roundTo(qty * p, ps.totalDecimals), last.integer(0, QStringLiteral("id")) });
+                { p, numeric8(qty * p), last.integer(0, QStringLiteral("id")) });
         } else {
             qty = db.value(QStringLiteral("select %1 from qmv_kcsp where g_sn=? and ck_sn=? order by id limit 1")
                                .arg(bookStock ? QStringLiteral("kc_zsl") : QStringLiteral("kc_sl")),
@@ -225,7 +226,7 @@ bool StockQuery::changeAverage(const QString& goods, const QString& warehouse, d
                       .toDouble();
         }
         db.exec(QStringLiteral("update qmv_kcsp set kc_cbj=?,kc_zcb=? where g_sn=? and ck_sn=?"),
-            { p, roundTo(qty * p, ps.totalDecimals), goods, w });
+            { p, numeric8(qty * p), goods, w });
     };
 
     if (!isAllWarehouses(warehouse)) {

@@ -250,6 +250,13 @@ const Settled kSettled[] = {
     { "XT24030110001", "qmv_xsthd", "th_hkje", true, -5, -30, "-5" },
     { "CJ24030110001", "qmv_jhd", "j_hkje", false, 10, 30, "10" },
     { "XS24030110001", "qmv_lsxsd", "ls_hkje", true, 0, 30, "0" },
+    // A refund registered against a document and deleted again gives the
+    // document back its earlier total; only the document's own wrong side of
+    // zero is cut.
+    { "XS24030110002", "qmv_lsxsd", "ls_hkje", true, 50, -20, "50" },
+    { "CJ24030110002", "qmv_jhd", "j_hkje", false, 50, -20, "50" },
+    { "XT24030110002", "qmv_xsthd", "th_hkje", true, -50, 20, "-50" },
+    { "CT24030110003", "qmv_thd", "th_hkje", false, -50, 20, "-50" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Documents, DeletedPaymentTest, ::testing::ValuesIn(kSettled));

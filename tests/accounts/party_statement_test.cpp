@@ -4,6 +4,8 @@
 #include "accounts/party_statement.h"
 #include "posting/running_balances.h"
 
+#include <QMap>
+
 namespace kavtest {
 
 namespace {
@@ -33,21 +35,26 @@ protected:
         kav::recalcYsyfkLjje(session(), "100002", "kh", "2000-01-01");
     }
 
-    void row(const char* party, const char* kind, const char* date, double due, double paid, double opening,
+    // A ledger row; its number.
+    QString row(const char* party, const char* kind, const char* date, double due, double paid, double opening,
         const char* type = "kh")
     {
+        const QString number = QStringLiteral("%1%2").arg(QLatin1String(kind)).arg(++counter_);
         db().exec("insert into qmv_ysyfk (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_flag,k_type,k_djlx,"
                   "k_djtxt,gl_djh2,k_note,u_sn,a_name,k_ghskh) values (?,?,'',?,?,?,0,0,1,?,?,?,'','','100001',"
                   "'admin',?)",
-            { QStringLiteral("%1%2").arg(QLatin1String(kind)).arg(++counter_), date, due, paid, opening, type, kind,
-                kind, party });
+            { number, date, due, paid, opening, type, kind, kind, party });
+        return number;
     }
-    void goodsLine(const char* flag, const char* date, double amount, const char* handler)
+    // A goods line of the document `number` (its own number when empty).
+    void goodsLine(const char* flag, const char* date, double amount, const char* handler, QString number = {},
+        const char* party = "100001")
     {
+        if (number.isEmpty())
+            number = QStringLiteral("%1%2").arg(QString::fromLatin1(flag).toUpper()).arg(++counter_);
         db().exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,gl_sl,gl_dj,gl_je,gl_zje,u_name,"
-                  "ghs_sn,ghs_name,a_name) values (?,?,?,'G1','商品一',?,10,?,?,?,'100001','普通供货商','admin')",
-            { flag, QStringLiteral("%1%2").arg(QString::fromLatin1(flag).toUpper()).arg(++counter_), date, amount / 10,
-                amount, amount, handler });
+                  "ghs_sn,ghs_name,a_name) values (?,?,?,'G1','商品一',?,10,?,?,?,?,'往来单位','admin')",
+            { flag, number, date, amount / 10, amount, amount, handler, party });
     }
     QStringList detail(const kav::PartyStatement& p, const kav::PartyStatement::Filter& f)
     {
@@ -116,16 +123,58 @@ TEST_F(PartyStatementTest, TheGoodsDetailFramesThePeriodOfPartiesThatMoved)
     QStringList got;
     for (int i = 0; i < r.size(); ++i)
         got << r.text(i, "djlx") + "/" + r.text(i, "gl_zje");
-    EXPECT_EQ(got, (QStringList { "上期应收/100", "应收款/50", "收款/-30", "期末应收/200" }));
+    // The opening amount booked in the period has no goods lines: it shows
+    // with its own kind text, so that 100 + 50 + 80 - 30 = 200.
+    EXPECT_EQ(got, (QStringList { "上期应收/100", "应收款/50", "QC/80", "收款/-30", "期末应收/200" }));
+}
+
+TEST_F(PartyStatementTest, TheGoodsDetailOfABillPaidInPartAddsUpToTheClosingBalance)
+{
+    db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,ck_sn) values ('100003','丙',0,'-1')");
+    // A bill of 32 of which 20 paid at once, one of 16 on account, and a
+    // later receipt of 10: 18 owed.
+    const QString first = row("100003", "XS", "2024-03-02 10:00", 32, 20, 0);
+    goodsLine("xs", "2024-03-02 10:00", 12, "默认员工", first, "100003");
+    goodsLine("xs", "2024-03-02 10:00", 20, "默认员工", first, "100003");
+    const QString second = row("100003", "XS", "2024-03-04 10:00", 16, 0, 0);
+    goodsLine("xs", "2024-03-04 10:00", 16, "默认员工", second, "100003");
+    row("100003", "SK", "2024-03-08 10:00", 0, 10, 0);
+    kav::recalcYsyfkLjje(session(), "100003", "kh", "2000-01-01");
+    kav::PartyStatement::Filter f = march();
+    f.partyText = "丙";
+    f.party = "100003";
+    const kav::Rows r = rows(st.detailQuery(f));
+    QStringList got;
+    double sum = 0;
+    for (int i = 0; i < r.size(); ++i) {
+        got << r.text(i, "djlx") + "/" + r.text(i, "gl_zje");
+        if (r.text(i, "dsort") != "3")
+            sum += r.number(i, "gl_zje");
+    }
+    EXPECT_EQ(
+        got, (QStringList { "商品销售/12", "商品销售/20", "收款/-20", "商品销售/16", "收款/-10", "期末应收/18" }));
+    EXPECT_DOUBLE_EQ(sum, r.number(r.size() - 1, "gl_zje"));
+    // Every party of the statement: the earlier balance and the rows give
+    // the closing one.
+    const kav::Rows all = rows(st.detailQuery(march()));
+    QMap<QString, double> running, closing;
+    for (int i = 0; i < all.size(); ++i) {
+        const QString party = all.text(i, "k_ghskh");
+        if (all.text(i, "dsort") == "3")
+            closing[party] = all.number(i, "gl_zje");
+        else
+            running[party] += all.number(i, "gl_zje");
+    }
+    ASSERT_EQ(closing.keys(), (QStringList { "100001", "100003" }));
+    for (const QString& p : closing.keys())
+        EXPECT_DOUBLE_EQ(running[p], closing[p]) << p.toStdString();
 }
 
 TEST_F(PartyStatementTest, ThePayablesShowTheGoodsLinesOfReceiptsAndReturns)
 {
     row("100001", "YF", "2024-02-10 10:00", 40, 0, 0, "ghs");
-    row("100001", "CJ", "2024-03-03 10:00", 200, 0, 0, "ghs");
-    goodsLine("cj", "2024-03-03 10:00", 200, "默认员工");
-    row("100001", "CT", "2024-03-05 10:00", -50, 0, 0, "ghs");
-    goodsLine("ct", "2024-03-05 10:00", -50, "王五");
+    goodsLine("cj", "2024-03-03 10:00", 200, "默认员工", row("100001", "CJ", "2024-03-03 10:00", 200, 0, 0, "ghs"));
+    goodsLine("ct", "2024-03-05 10:00", -50, "王五", row("100001", "CT", "2024-03-05 10:00", -50, 0, 0, "ghs"));
     row("100001", "YF", "2024-03-10 10:00", 30, 0, 0, "ghs");
     row("100001", "FK", "2024-03-15 10:00", 0, 100, 0, "ghs");
     kav::recalcYsyfkLjje(session(), "100001", "ghs", "2000-01-01");
@@ -146,7 +195,7 @@ TEST_F(PartyStatementTest, ThePayablesShowTheGoodsLinesOfReceiptsAndReturns)
     EXPECT_EQ(QStringList({ sum.text(0, "qcje"), sum.text(0, "yfje"), sum.text(0, "sfje"), sum.text(0, "wfje") }),
         (QStringList { "40", "180", "100", "120" }));
     // The goods detail of the receivables knows nothing of it.
-    EXPECT_EQ(detail(st, march()), (QStringList { "上期应收/100", "应收款/50", "收款/-30", "期末应收/200" }));
+    EXPECT_EQ(detail(st, march()), (QStringList { "上期应收/100", "应收款/50", "QC/80", "收款/-30", "期末应收/200" }));
 }
 
 TEST_F(PartyStatementTest, RecomputeReplaysEveryPartyFromTheStart)
@@ -154,14 +203,32 @@ TEST_F(PartyStatementTest, RecomputeReplaysEveryPartyFromTheStart)
     db().exec("update qmv_ysyfk set k_ljje=0");
     db().exec("update qmv_khxx set kh_lwje=0");
     prompt.no();
-    EXPECT_FALSE(st.recompute({}, day("2000-01-01")));
+    EXPECT_FALSE(st.recompute({}, {}, day("2000-01-01")));
     EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100001'"), "0");
-    EXPECT_TRUE(st.recompute({}, day("2000-01-01")));
+    EXPECT_TRUE(st.recompute({}, {}, day("2000-01-01")));
     EXPECT_EQ(prompt.texts(),
         (QStringList { "重新计算可能会修改期末应收金额，\r\n\r\n并且不可恢复。现在是否重新计算？",
             "重新计算可能会修改期末应收金额，\r\n\r\n并且不可恢复。现在是否重新计算？", "重新计算完成！" }));
     EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100001'"), "200");
     EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100002'"), "70");
+}
+
+TEST_F(PartyStatementTest, RecomputeWithATypedNameReplaysThePickedPartyAlone)
+{
+    db().exec("update qmv_ysyfk set k_ljje=999 where k_ghskh='100002'");
+    db().exec("update qmv_khxx set kh_lwje=999 where kh_sn='100002'");
+    db().exec("update qmv_ysyfk set k_ljje=0 where k_ghskh='100001'");
+    prompt.yes();
+    // A name typed without the picker: no party was taken, nobody is replayed.
+    EXPECT_TRUE(st.recompute("乙", {}, day("2000-01-01")));
+    EXPECT_EQ(value("select k_ljje from qmv_ysyfk where k_ghskh='100002'"), "999");
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100002'"), "999");
+    EXPECT_EQ(value("select max(k_ljje) from qmv_ysyfk where k_ghskh='100001'"), "0");
+    // The party taken from the picker is replayed, and only it.
+    prompt.yes();
+    EXPECT_TRUE(st.recompute("普通客户", "100001", day("2000-01-01")));
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100001'"), "200");
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100002'"), "999");
 }
 
 TEST_F(PartyStatementTest, SettlingIsOfferedOnlyForOwingSalesDocuments)

@@ -164,11 +164,11 @@ TEST_F(ReportFormsTest, StatisticsColumnsFollowThePriceRights)
     EXPECT_FALSE(f.grid->isColumnShown("glcbj"));
     EXPECT_FALSE(f.grid->isColumnShown("xslr"));
     EXPECT_TRUE(f.grid->isColumnShown("gl_zje"));
-    // The summary hides cost and profit too.
+    // The margin rate and the whole summary table stay visible.
+    EXPECT_TRUE(f.grid->isColumnShown("lrl"));
     f.rHzb->click();
-    EXPECT_FALSE(f.summaryGrid->isColumnShown("glzcb"));
-    EXPECT_FALSE(f.summaryGrid->isColumnShown("zlr"));
-    EXPECT_TRUE(f.summaryGrid->isColumnShown("zje"));
+    for (const char* c : { "glzcb", "zlr", "zje", "lrl" })
+        EXPECT_TRUE(f.summaryGrid->isColumnShown(c)) << c;
     EXPECT_FALSE(f.btn_Prin->isEnabled());
     // The kind filter compares without letter case.
     set.db().exec("update qmv_goodslist set gl_flag='XT' where gl_flag='xt'");
@@ -176,6 +176,23 @@ TEST_F(ReportFormsTest, StatisticsColumnsFollowThePriceRights)
     f.filterKind(2); // 顾客退货单
     EXPECT_EQ(f.grid->rowCount(), 1);
     f.hide();
+
+    // Without the sale-price right neither: sales amount and margin rate of
+    // the summary stay, as do the summary cost of the issued goods.
+    set.session().settings.canSeeXsj = false;
+    kav::LedgerStatsForm g(set.session(), *kav::findLedgerStatsKind("TF_Xsmltj"), nullptr, &prompt);
+    g.show();
+    EXPECT_FALSE(g.grid->isColumnShown("gl_zje"));
+    EXPECT_TRUE(g.grid->isColumnShown("lrl"));
+    g.rHzb->click();
+    for (const char* c : { "glzcb", "zlr", "zje", "lrl" })
+        EXPECT_TRUE(g.summaryGrid->isColumnShown(c)) << c;
+    g.hide();
+    kav::LedgerStatsForm h(set.session(), *kav::findLedgerStatsKind("TF_Fhcb"), nullptr, &prompt);
+    h.show();
+    h.rHzb->click();
+    EXPECT_TRUE(h.summaryGrid->isColumnShown("zje"));
+    h.hide();
 }
 
 TEST_F(ReportFormsTest, SummaryAndDetailWindowsOpenPrintAndExport)

@@ -229,6 +229,29 @@ TEST_F(StockLedgerTest, RevaluingReplayCostsIssuesAtTheAverageBeforeThem)
     EXPECT_EQ(text("select kc_cbj||'/'||kc_zcb from qmv_kcsp where g_sn='G'"), "10.0/40.0");
 }
 
+TEST_F(StockLedgerTest, RevaluingReplayKeepsLineCostsPerLineUnitAndReturnCostsPositive)
+{
+    // A sale of 2 cartons of 12 and a return of 1 carton: the lines keep the
+    // cost of their own unit (the ledger divides it by the factor) and a
+    // positive total cost, as when they were written.
+    db().exec("insert into qmv_lsxsd (gl_djh,ls_lr) values ('XS1',0)");
+    db().exec("insert into qmv_lsxssp (gl_djh,g_sn,ls_sl,ls_zsl,g_zhxs,ls_je,ls_cbj,ls_cbj2,ls_zcb) "
+              "values ('XS1','G',2,24,12,360,90,7.5,180)");
+    db().exec("insert into qmv_xsthd (gl_djh,th_lr) values ('XT1',0)");
+    db().exec("insert into qmv_xsthsp (gl_djh,g_sn,th_sl,th_zsl,g_zhxs,th_je,th_cbj,th_zcb) "
+              "values ('XT1','G',1,12,12,180,90,90)");
+    const qint64 first = post({ "cj", "2026-03-01 09:00", 30, 10, 300, 0, "CJ1" });
+    post({ "xs", "2026-03-02 09:00", 24, 15, 360, 180, "XS1" });
+    const qint64 ret = post({ "xt", "2026-03-03 09:00", -12, 15, -180, -90, "XT1" });
+
+    kav::recalcGoodsListCbj(s(), first, true);
+    EXPECT_EQ(text("select gl_zcb from qmv_goodslist where id=?", { ret }), "-120");
+    EXPECT_EQ(text("select ls_cbj||'/'||ls_cbj2||'/'||ls_zcb from qmv_lsxssp"), "120.0/10.0/240.0");
+    EXPECT_EQ(text("select ls_lr from qmv_lsxsd"), "120");
+    EXPECT_EQ(text("select th_cbj||'/'||th_zcb from qmv_xsthsp"), "120.0/120.0");
+    EXPECT_EQ(text("select th_lr from qmv_xsthd"), "-60");
+}
+
 TEST_F(StockLedgerTest, RevaluingReplayKeepsTheStoredCostOfFixedCostGoods)
 {
     db().exec("update qmv_goods set g_gdcbj=1,g_jj=8 where g_sn='G'");

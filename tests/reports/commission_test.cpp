@@ -119,6 +119,31 @@ TEST_F(CommissionTest, TheSummaryGivesEachSalespersonHisRows)
     EXPECT_EQ(db().value("select count(*) from qmv_qmvhz where hz_flag in ('101','201')"), "0");
 }
 
+TEST_F(CommissionTest, AGiftLineOfTheBillIsNotTakenOffTheSalesAmount)
+{
+    // The bill stores a gift line with the mark "(赠品)"; its amount stays
+    // with the salesperson's commissionable amount, gift option or not.
+    insert("qmv_lsxssp", { { "gl_djh", "XS1" }, { "g_sn", "G4" }, { "ls_zje", 10 }, { "t_zp", "(赠品)" } });
+    for (bool excluded : { false, true }) {
+        kav::CommissionFilter f = march(kav::CommissionKind::SalesAmount);
+        f.salesperson = "U1";
+        f.giftsExcluded = excluded;
+        EXPECT_EQ(summaryRows(f), QStringList({ "U1|1001|80|70|0|0|0|1.4|0|2", "U1|1002|0|-10|0|0|0|-0.2|0|2" }));
+    }
+}
+
+TEST_F(CommissionTest, AFullyPaidSalespersonHasNoDebtRowWhateverTheBinarySums)
+{
+    // 0.1 + 0.2 registered and 0.3 received: paid in full.
+    const QString day = "2025-03-11 10:00";
+    account("YS8", "U4", "YS", day, 0.1, 0);
+    account("YS9", "U4", "YS", day, 0.2, 0);
+    account("SK9", "U4", "SK", day, 0, 0.3);
+    kav::CommissionFilter f = march(kav::CommissionKind::SalesAmount);
+    f.salesperson = "U4";
+    EXPECT_EQ(summaryRows(f), QStringList({ "U4|1001|40.3|40.3|0|0|0|1.209|0|3" }));
+}
+
 TEST_F(CommissionTest, OneKindAndOneSalesperson)
 {
     EXPECT_EQ(summaryRows(march(kav::CommissionKind::GoodsPieces)), QStringList({ "U3|3001|0|0|0|0|4|2|0|0" }));

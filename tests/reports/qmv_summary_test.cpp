@@ -251,4 +251,22 @@ TEST_F(QmvSummaryTest, SalesGrossProfitRateComesFromTheSums)
     EXPECT_EQ(db().rows(d.sql, d.params).size(), 3);
 }
 
+TEST_F(QmvSummaryTest, StockOutStatisticsGiveACustomersDataToItsSalesAlone)
+{
+    // Customer and department share the code 100001, as in a fresh account set.
+    db().exec("update qmv_khxx set kh_address='中山路1号',z_name='华东' where kh_sn='100001'");
+    ledger("xs", "XS25031110001", "2025-03-11 10:00", "G2", "100001", 1, 10, 2, 3, 6,
+        { { "ghs_sn", "100001" }, { "u_name", "默认员工" } });
+    ledger("ly", "LY25031210001", "2025-03-12 10:00", "G2", "100001", 1, 2, 2, 2, 4,
+        { { "ghs_sn", "100001" }, { "ghs_name", "默认部门" }, { "u_name", "默认员工" } });
+    kav::LedgerStats stats(s(), *kav::findLedgerStatsKind("TF_Cktj"));
+    kav::StatsFilter f;
+    f.period = { QDate(2025, 3, 11), QDate(2025, 3, 12) };
+    const kav::SqlQuery q = stats.documents(f);
+    const kav::Rows r = db().rows(q.sql, q.params);
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r.text(0, "gl_flag") + "/" + r.text(0, "kh_address") + "/" + r.text(0, "z_name"), "ly//");
+    EXPECT_EQ(r.text(1, "gl_flag") + "/" + r.text(1, "kh_address") + "/" + r.text(1, "z_name"), "xs/中山路1号/华东");
+}
+
 } // namespace

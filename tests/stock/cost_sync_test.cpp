@@ -48,6 +48,26 @@ TEST_F(CostSyncTest, SaleTakesTheCostBeforeItAndItsDocumentFollows)
     EXPECT_EQ(text("select ls_lr from qmv_lsxsd where gl_djh='XS1'"), "26");
 }
 
+TEST_F(CostSyncTest, RewrittenAmountsKeepTheirEightDecimals)
+{
+    // Prices of four decimals, totals of two: the cost of the line is the
+    // quantity times the price as it is, not cut to the total decimals.
+    s().settings.amountDecimals = 4;
+    setting("cs_zjews", "1");
+    setting("cs_jews", "2");
+    addGoods("A");
+    addStockRow("A", "100001", 0);
+    move("cj", "2026-03-01 09:00", 3, 1.2345, 3.7035);
+    const qint64 sale = move("xs", "2026-03-05 09:00", 3, 2, 6, 3, "XS1");
+    move("cj", "2026-03-04 09:00", 1, 1.2345, 1.2345);
+    kav::replayStockCardsFrom(s(), "2000-01-01");
+    db().exec("insert into qmv_lsxssp (gl_djh,g_sn,ls_sl,ls_je,ls_cbj,ls_zcb) values ('XS1','A',3,6,1,3)");
+    ASSERT_TRUE(c.synchroniseOutboundCost("2026-03-01", "-1", true));
+    // The cost before the sale, as the replay left it: 3 x 1.2336.
+    EXPECT_EQ(row(sale, "gl_cbj,gl_zcb,gl_lr"), "1.2336/3.7008/2.2992");
+    EXPECT_EQ(joined("select ls_cbj,ls_zcb from qmv_lsxssp"), "1.2336/3.7008");
+}
+
 TEST_F(CostSyncTest, WithoutDocumentsOnlyTheLedgerChanges)
 {
     addGoods("A");

@@ -95,6 +95,21 @@ TEST_F(StockCheckTest, StockToLedgerAppendsTheDaysLastRow)
         text("select id from qmv_goodslist where g_sn='A' order by gl_kdrq desc,id desc limit 1"), r.text(0, "id"));
 }
 
+TEST_F(StockCheckTest, TheAdjustmentRowKeepsEightDecimals)
+{
+    // A cost price of four decimals and totals of two: quantity times price
+    // is stored as it is.
+    s().settings.amountDecimals = 4;
+    setting("cs_zjews", "1");
+    setting("cs_jews", "2");
+    addGoods("A", "甲", 1.2345);
+    addStockRow("A", "100001", 10, 1.2345, 12.345);
+    addLedger("cj", "2026-03-01 09:00", "A", "100001", 7, 7, 1.2345, 8.6415);
+    ASSERT_TRUE(c.synchronise(kav::kSyncStockToLedger, rows()));
+    EXPECT_EQ(joined("select gl_dj,gl_sl,gl_zje,gl_je,gl_kc,gl_kczje from qmv_goodslist where gl_flag='qc'"),
+        "1.2345/3/3.7035/3.7035/10/12.345");
+}
+
 TEST_F(StockCheckTest, BookStockModeComparesAndSynchronisesTheBookStock)
 {
     setting("cs_sprk", "True");

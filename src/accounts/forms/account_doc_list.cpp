@@ -258,8 +258,7 @@ void AccountDocList::prinDj(const QString& number)
 
 void AccountDocList::btn_PrinClick()
 {
-    previewPeriodList(session_, *prompt_, this, logic_.kind().listTemplate,
-        logic_.listQuery({ bar->from(), bar->to(), tParty->text(), party(), tKey->text() }), bar->from(), bar->to(),
+    previewPeriodList(session_, *prompt_, this, logic_.kind().listTemplate, *cxGrid1View, bar->from(), bar->to(),
         logic_.kind().listDataSet);
 }
 

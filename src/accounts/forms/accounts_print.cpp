@@ -10,10 +10,10 @@ void previewVoucher(Session& session, Prompt& prompt, QWidget* parent, const QSt
     previewListReport(session, prompt, parent, file, Rows(), v.variables(session.settings.cs_hbfh()));
 }
 
-void previewPeriodList(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const SqlQuery& query,
+void previewPeriodList(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const DataGrid& grid,
     const QDate& from, const QDate& to, const QString& dataSet, std::vector<std::pair<QString, QString>> variables)
 {
-    Rows rows = session.db().rows(query.sql, query.params);
+    Rows rows = shownRows(grid);
     if (rows.empty())
         return;
     variables.insert(variables.begin(),

@@ -13,6 +13,7 @@ class QWidget;
 
 namespace kav {
 
+class DataGrid;
 class Prompt;
 class Session;
 
@@ -20,12 +21,11 @@ class Session;
 // the company's data and the currency symbol of the settings.
 void previewVoucher(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const Voucher& v);
 
-// Previews a list template over the rows of `query`, with the period as the
-// variables date1 and date2; `dataSet` names the rows' data set when the
-// template reads another than the line data set. Nothing is printed for an
-// empty list.
-void previewPeriodList(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const SqlQuery& query,
-    const QDate& from, const QDate& to, const QString& dataSet = {},
+// Previews a list template over the rows the grid shows, under the data-set
+// name the template reads, with the period as the variables date1 and date2.
+// Nothing is printed for an empty list.
+void previewPeriodList(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const DataGrid& grid,
+    const QDate& from, const QDate& to, const QString& dataSet,
     std::vector<std::pair<QString, QString>> variables = {});
 
 } // namespace kav

@@ -215,15 +215,16 @@ void TF_Fyjsr::btn_ChaKan2Click()
 
 void TF_Fyjsr::btn_PrinClick()
 {
-    previewPeriodList(
-        session_, *prompt_, this, QStringLiteral("fyjsrdsh.fr3"), pendingQuery_, bar1->from(), bar1->to());
+    previewPeriodList(session_, *prompt_, this, QStringLiteral("fyjsrdsh.fr3"), *gridPending, bar1->from(), bar1->to(),
+        QStringLiteral("fyjsrdsh"));
 }
 
 void TF_Fyjsr::cxButton2Click()
 {
+    const bool detail = detailShown();
     previewPeriodList(session_, *prompt_, this,
-        detailShown() ? QStringLiteral("fyjsrmxb.fr3") : QStringLiteral("fyjsrhzb.fr3"), statsQuery_, bar2->from(),
-        bar2->to());
+        detail ? QStringLiteral("fyjsrmxb.fr3") : QStringLiteral("fyjsrhzb.fr3"), detail ? *gridDetail : *gridSummary,
+        bar2->from(), bar2->to(), detail ? QStringLiteral("fyjsrmxb") : QStringLiteral("fyjsrhzb"));
 }
 
 } // namespace kav

@@ -283,8 +283,7 @@ void PartyStatementForm::btn_CxjsClick()
 {
     session_.dlg.openMode.clear();
     {
-        StatementRecompute d(session_, logic_, tParty->text().trimmed().isEmpty() ? QString() : party(),
-            tParty->text().trimmed(), bar->from(), this, prompt_);
+        StatementRecompute d(session_, logic_, party(), tParty->text().trimmed(), bar->from(), this, prompt_);
         d.exec();
     }
     const bool done = !session_.dlg.openMode.isEmpty();
@@ -331,7 +330,7 @@ void PartyStatementForm::btn_PrinClick()
         vars.push_back(
             { QStringLiteral("kh"), tParty->text().trimmed().isEmpty() ? k.allParties : tParty->text().trimmed() });
     }
-    previewPeriodList(session_, *prompt_, this, file, query_, bar->from(), bar->to(), set, vars);
+    previewPeriodList(session_, *prompt_, this, file, *grid, bar->from(), bar->to(), set, vars);
 }
 
 void PartyStatementForm::saveKey()
@@ -361,6 +360,7 @@ StatementRecompute::StatementRecompute(Session& session, PartyStatement& logic, 
     : ModalDialog(session, parent, prompt)
     , logic_(logic)
     , party_(party)
+    , partyName_(partyName)
     , from_(from)
 {
     setWindowTitle(logic.kind().recomputeCaption);
@@ -382,7 +382,7 @@ StatementRecompute::StatementRecompute(Session& session, PartyStatement& logic, 
 
 void StatementRecompute::btnSaveClick()
 {
-    if (logic_.recompute(party_, from_))
+    if (logic_.recompute(partyName_, party_, from_))
         session_.dlg.openMode = QStringLiteral("1");
     accept();
 }

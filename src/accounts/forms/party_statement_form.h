@@ -101,6 +101,7 @@ protected:
 private:
     PartyStatement& logic_;
     QString party_;
+    QString partyName_;
     QDate from_;
 };
 

@@ -254,14 +254,16 @@ void TF_Xjyh::btn_CxjsClick()
 
 void TF_Xjyh::btn_PrinClick()
 {
-    previewPeriodList(session_, *prompt_, this, QStringLiteral("xjyhdsh.fr3"), pendingQuery_, bar1->from(), bar1->to());
+    previewPeriodList(session_, *prompt_, this, QStringLiteral("xjyhdsh.fr3"), *cxGrid2View, bar1->from(), bar1->to(),
+        QStringLiteral("xjyhdsh"));
 }
 
 void TF_Xjyh::btn_Prin2Click()
 {
-    previewPeriodList(session_, *prompt_, this,
-        detailShown() ? QStringLiteral("xjyhmxb.fr3") : QStringLiteral("xjyhhzb.fr3"), statsQuery_, bar2->from(),
-        bar2->to());
+    const bool detail = detailShown();
+    previewPeriodList(session_, *prompt_, this, detail ? QStringLiteral("xjyhmxb.fr3") : QStringLiteral("xjyhhzb.fr3"),
+        detail ? *cxGrid3View : *cxGrid1View, bar2->from(), bar2->to(),
+        detail ? QStringLiteral("xjyhmxb") : QStringLiteral("xjyhhzb"));
 }
 
 } // namespace kav

@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "report/report.h"
+#include "widgets/data_grid.h"
 
 #include <QFileInfo>
 
@@ -15,6 +16,19 @@ void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const 
     std::vector<std::pair<QString, Rows>> sets;
     sets.emplace_back(dataSet.isEmpty() ? Report::kLineDataSet : dataSet, std::move(rows));
     previewReport(session, prompt, parent, file, std::move(sets), variables);
+}
+
+Rows shownRows(const DataGrid& grid)
+{
+    return grid.model()->allRows();
+}
+
+void previewGridReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const DataGrid& grid,
+    const std::vector<std::pair<QString, QString>>& variables, const QString& dataSet)
+{
+    if (grid.rowCount() == 0)
+        return;
+    previewListReport(session, prompt, parent, file, shownRows(grid), variables, dataSet);
 }
 
 void previewReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file,

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace kav {
 
+class DataGrid;
 class Prompt;
 class Session;
 
@@ -20,6 +21,15 @@ class Session;
 // another than the line data set. A missing or unreadable template is told to
 // the operator.
 void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, Rows rows,
+    const std::vector<std::pair<QString, QString>>& variables = {}, const QString& dataSet = {});
+
+// The rows a list grid shows, in its order and with every filter it applies
+// (a find, the filter row), for a print of exactly what the operator sees.
+Rows shownRows(const DataGrid& grid);
+
+// Previews a list template over the rows the grid shows (see shownRows) under
+// `dataSet`; nothing is printed for an empty grid.
+void previewGridReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const DataGrid& grid,
     const std::vector<std::pair<QString, QString>>& variables = {}, const QString& dataSet = {});
 
 // The same with the report's data sets named as its template names them.

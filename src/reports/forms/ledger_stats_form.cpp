@@ -311,7 +311,7 @@ void LedgerStatsForm::btn_PrinClick()
     if (!btn_Prin->isEnabled())
         return;
     const StatsView& view = summaryShown() ? *kind().summary : kind().documents;
-    previewList(QLatin1String(view.templateFile), QLatin1String(view.dataSet), last_,
+    previewList(QLatin1String(view.templateFile), QLatin1String(view.dataSet), *shownGrid(),
         logic_.printVariables(filter(), tGhsName->text(), summaryShown()));
 }
 

@@ -165,7 +165,7 @@ void TF_Qmvhz::btn_PrinClick()
     v.set(QStringLiteral("ckName"), comCk->currentText());
     v.set(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
     v.set(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
-    previewList(QStringLiteral("qmvtjhzb.fr3"), QStringLiteral("qmvtjhzb"), last_, v);
+    previewList(QStringLiteral("qmvtjhzb.fr3"), QStringLiteral("qmvtjhzb"), *grid, v);
 }
 
 void TF_Qmvhz::btn_ExportClick()

@@ -185,7 +185,7 @@ void TF_Qmvmx::btn_PrinClick()
     v.set(QStringLiteral("ckName"), comCk->currentText());
     v.set(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
     v.set(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
-    previewList(QStringLiteral("qmvtjmxb.fr3"), QStringLiteral("qmvtjmxb"), last_, v);
+    previewList(QStringLiteral("qmvtjmxb.fr3"), QStringLiteral("qmvtjmxb"), *grid, v);
 }
 
 void TF_Qmvmx::btn_ExportClick()

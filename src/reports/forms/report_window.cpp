@@ -5,6 +5,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "docui/document_print.h"
+#include "masterdata/forms/list_print.h"
 #include "posting/print_binding.h"
 #include "report/report.h"
 #include "widgets/category_tree.h"
@@ -187,7 +188,7 @@ CellFormat ReportWindow::quantitySumFormat() const
 }
 
 void ReportWindow::previewList(
-    const QString& file, const QString& dataSet, const SqlQuery& rows, const ReportVariables& vars)
+    const QString& file, const QString& dataSet, const DataGrid& grid, const ReportVariables& vars)
 {
     try {
         Report report;
@@ -196,7 +197,7 @@ void ReportWindow::previewList(
         for (const auto& [name, value] : vars.values)
             all.set(name, value);
         report.applyVariables(all);
-        report.setDataSet(dataSet, session_.db().rows(rows.sql, rows.params));
+        report.setDataSet(dataSet, shownRows(grid));
         previewReport(report, this);
     } catch (const ReportError& e) {
         prompt().info(e.message());

@@ -68,9 +68,10 @@ protected:
     CellFormat quantityFormat() const;
     CellFormat quantitySumFormat() const;
 
-    // Previews a list template over the statement's rows under `dataSet`,
-    // with the company variables and `vars`.
-    void previewList(const QString& file, const QString& dataSet, const SqlQuery& rows, const ReportVariables& vars);
+    // Previews a list template over the rows the grid shows (its order and
+    // filters included) under `dataSet`, with the company variables and
+    // `vars`.
+    void previewList(const QString& file, const QString& dataSet, const DataGrid& grid, const ReportVariables& vars);
     // Previews a stored document; with `choice` the template choice of sales
     // bills and purchase receipts is offered when the settings ask for it.
     void previewDocument(const ReportDocument& doc, bool choice = true);

@@ -487,14 +487,14 @@ void TF_Ywyxstj::btn_PrinClick()
     static const char* const files[] = { "ywyxsdjb.fr3", "ywyxshzb.fr3", "ywyxsmxb.fr3" };
     static const char* const sets[] = { "ywyxsdjb", "ywyxshzb", "ywyxsmxb" };
     static const char* const titles[] = { "销售明细单据表", "商品销售汇总表", "商品销售明细表" };
-    SqlQuery q = last_[view];
-    if (view == 0) // by salesperson on the print
-        q.sql = QStringLiteral("select * from (") + q.sql + QStringLiteral(") order by uname");
+    // The document table prints by salesperson, and the list shows that order too.
+    if (view == 0)
+        activeGrid()->sortBy(QStringLiteral("uname"));
     ReportVariables v;
     v.set(QStringLiteral("title"), comUser->currentText() + QString::fromUtf8(titles[view]));
     v.set(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
     v.set(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
-    previewList(QLatin1String(files[view]), QLatin1String(sets[view]), q, v);
+    previewList(QLatin1String(files[view]), QLatin1String(sets[view]), *activeGrid(), v);
 }
 
 void TF_Ywyxstj::btnRExcelClick()
@@ -538,7 +538,7 @@ void TF_Ywyxstj::btn_Prin2Click()
     v.set(QStringLiteral("date1"), tdate3->date().toString(QStringLiteral("yyyy-MM-dd")));
     v.set(QStringLiteral("date2"), tdate4->date().toString(QStringLiteral("yyyy-MM-dd")));
     previewList(rBg->isChecked() ? QStringLiteral("ywyxstc.fr3") : QStringLiteral("ywylrtc.fr3"),
-        rBg->isChecked() ? QStringLiteral("ywyxstc") : QStringLiteral("ywylrtc"), lastCommission_, v);
+        rBg->isChecked() ? QStringLiteral("ywyxstc") : QStringLiteral("ywylrtc"), *g, v);
 }
 
 } // namespace kav

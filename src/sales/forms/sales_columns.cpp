@@ -262,8 +262,8 @@ void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, con
             d.pages->setCurrentWidget(d.gridHistory);
         break;
     }
-    for (QWidget* w : { static_cast<QWidget*>(d.tgpjjj), static_cast<QWidget*>(d.tzje) })
-        w->setVisible(r.sale);
+    d.tgpjjj->setVisible(r.sale);
+    d.tzje->setVisible(r.sale && d.logic().kind().totalBox);
     d.pages->setVisible(true);
     // Retail price (read-only) and the price after discount.
     d.showRetailAndDiscounted(r.retail, r.sale && r.discount);

@@ -474,14 +474,8 @@ void TF_Kccx::btn_PrinClick()
 {
     if (!btn_Prin->isEnabled() || grid1->rowCount() == 0)
         return;
-    CurrentStockFilter f;
-    f.warehouse = currentComSn(comCk);
-    f.classCode = classCode(tsplb);
-    f.key = toSafeText(tkey->text().trimmed());
-    f.hideZero = chk0->isChecked();
-    f.showDisabled = chkJy->isChecked();
-    const SqlQuery q = logic_.currentStock(f);
-    previewListReport(session_, *prompt_, this, QStringLiteral("kccx.fr3"), session_.db().rows(q.sql, q.params),
+    // The print lists what the grid shows, a find included.
+    previewGridReport(session_, *prompt_, this, QStringLiteral("kccx.fr3"), *grid1,
         { { QStringLiteral("ckName"), comCk->currentText() } });
 }
 

@@ -220,8 +220,7 @@ void RemindersForm::btnPrinClick()
 {
     if (!atLogin_ || gridKc->rowCount() == 0)
         return;
-    const SqlQuery q = logic_.stockAlarm(currentComSn(comCk), toSafeText(tkey->text().trimmed()));
-    previewListReport(session_, *prompt_, this, QStringLiteral("sjtxkc.fr3"), session_.db().rows(q.sql, q.params),
+    previewGridReport(session_, *prompt_, this, QStringLiteral("sjtxkc.fr3"), *gridKc,
         { { QStringLiteral("ckName"), comCk->currentText() } }, QStringLiteral("sjtxkc"));
 }
 

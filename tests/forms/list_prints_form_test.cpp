@@ -1,0 +1,368 @@
+#include "forms_test.h"
+
+#include "accounts/account_docs.h"
+#include "accounts/forms/account_doc_list.h"
+#include "accounts/forms/fyjsr.h"
+#include "accounts/forms/party_statement_form.h"
+#include "accounts/forms/xjyh.h"
+#include "accounts/party_statement.h"
+#include "core/rounding.h"
+#include "core/text_helpers.h"
+#include "report/report.h"
+#include "reports/forms/ledger_stats_form.h"
+#include "reports/forms/qmvhz.h"
+#include "reports/forms/qmvmx.h"
+#include "reports/forms/ywyxstj.h"
+#include "reports/ledger_stats.h"
+#include "stock/forms/kccx.h"
+#include "stock/forms/reminders_form.h"
+#include "widgets/data_grid.h"
+#include "widgets/report/report_preview.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <memory>
+
+namespace {
+
+QString today()
+{
+    return QDate::currentDate().toString("yyyy-MM-dd");
+}
+
+// A day of a shop, dated today: sales, returns, receipts and requisitions
+// in the stock ledger, registrations, receipts and payments, the party
+// ledger, cash entries and expenses, pending and approved, and the shipped
+// report templates beside the program. Customer, supplier and department
+// share the code 100001, as in a fresh account set.
+class ListPrintsTest : public kavtest::FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        QDir().mkpath(set.path("report"));
+        const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
+        for (const QString& f : shipped.entryList({ "*.fr3" }, QDir::Files))
+            QFile::copy(shipped.filePath(f), set.path("report/" + f));
+        kav::Db& db = set.db();
+        const QString t = today() + " 10:00";
+        const QString ymd = QDate::currentDate().toString("yyMMdd");
+        db.exec("update qmv_user set u_tc=2,u_tcfs=0,u_xs=1 where u_sn='100001'");
+        db.exec("insert into qmv_goods (g_sn,g_name,g_jm,dw_name,gc_sn,g_kc,g_zdkc,g_sj,g_tclb,g_tc) values "
+                "('G1','商品一','SPY','个','1000',3,10,12,0,0),('G2','商品二','SPE','个','1000',4,10,15,1,0.5)");
+        db.exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb) values "
+                "('G1','100001',3,3,2,6,18),('G2','100001',4,4,1,7.5,30)");
+        int n = 10001;
+        struct Line {
+            const char* kind;
+            const char* goods;
+            double sl, dj, cbj;
+        };
+        for (const Line& l : { Line { "cj", "G1", 5, 6, 6 }, Line { "cj", "G2", 5, 7.5, 7.5 },
+                 Line { "ct", "G1", -1, 6, 6 }, Line { "sc", "G2", 1, 7.5, 7.5 }, Line { "st", "G2", -1, 7.5, 7.5 },
+                 Line { "xs", "G1", 2, 12.5, 6 }, Line { "xs", "G2", 1, 15.25, 7.5 }, Line { "xt", "G1", -1, 12.5, 6 },
+                 Line { "ly", "G1", 1, 6, 6 }, Line { "ly", "G2", 1, 7.5, 7.5 }, Line { "lt", "G2", -1, 7.5, 7.5 } }) {
+            const QString k = QString::fromLatin1(l.kind);
+            const double je = l.sl * l.dj, zcb = l.sl * l.cbj;
+            const QString party = k == "ly" || k == "lt" || k == "sc" || k == "st" ? "默认部门"
+                : k.startsWith('x')                                                ? "普通客户"
+                                                                                   : "普通供货商";
+            const QString number = k.toUpper() + ymd + QString::number(n++);
+            db.exec(
+                "insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,ck_sn,ck_name,gl_sl,"
+                "gl_dj,gl_je,gl_zje,gl_cbj,gl_zcb,gl_lr,gl_dzl,gl_taxdj,gl_taxje,gl_tax,u_name,ghs_sn,ghs_name,"
+                "gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje,a_name) select ?,?,?,g_sn,g_name,g_jm,dw_name,'100001',"
+                "'主仓库',?,?,?,?,?,?,?,1,?,0,0,'默认员工','100001',?,0,0,?,?,?,'admin' from qmv_goods where g_sn=?",
+                { k, number, t, l.sl, l.dj, je, je, l.cbj, zcb, je - zcb, l.dj, party, l.sl, l.cbj, zcb,
+                    QString::fromLatin1(l.goods) });
+            if (k == "xs")
+                db.exec("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,a_name,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,ls_hkje,"
+                        "ls_lr,ls_status) values (?,'100001','100001','100001','admin',?,?,?,0,0,?,1)",
+                    { number, t, je, je - 10, je - zcb });
+        }
+        // The party ledger and the registrations, receipts and payments.
+        auto account = [&](const char* type, const char* kind, double due, double paid, double balance,
+                           const char* party = "100001") {
+            db.exec("insert into qmv_ysyfk (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_flag,k_type,"
+                    "k_djlx,k_djtxt,gl_djh2,k_note,u_sn,a_name,k_ghskh) values (?,?,'现金',?,?,0,0,?,1,?,?,?,'','',"
+                    "'100001','admin',?)",
+                { QString::fromLatin1(kind) + ymd + QString::number(n++), t, due, paid, balance,
+                    QString::fromLatin1(type), QString::fromLatin1(kind), QString::fromLatin1(kind),
+                    QString::fromLatin1(party) });
+        };
+        db.exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,ck_sn) values ('100002','乙客户',0,'-1')");
+        db.exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_forbid,ck_sn) values ('100002','乙供货商',0,'-1')");
+        account("kh", "XS", 25, 15, 10);
+        account("kh", "YS", 30.5, 0, 40.5);
+        account("kh", "SK", 0, 20.25, 20.25);
+        account("ghs", "CJ", 37.5, 30, 7.5);
+        account("ghs", "YF", 12, 0, 19.5);
+        account("ghs", "FK", 0, 9.75, 9.75);
+        account("kh", "YS", 8.25, 0, 8.25, "100002");
+        account("ghs", "YF", 6.5, 0, 6.5, "100002");
+        for (const char* kind : { "YS", "YF", "SK", "FK" })
+            for (double amount : { 30.5, 12.25 }) {
+                const bool money = kind[1] == 'K';
+                db.exec("insert into qmv_ysyfk_dj (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_mlje,"
+                        "k_flag,k_type,k_djlx,k_djtxt,gl_djh2,k_note,k_check,k_checker,k_chkrq,u_sn,a_name,k_ghskh) "
+                        "values (?,?,'现金',?,?,0,0,0,?,1,?,?,'','','',0,'','','100001','admin','100001')",
+                    { QString::fromLatin1(kind) + ymd + QString::number(n++), t, money ? 0.0 : amount,
+                        money ? amount : 0.0, money ? 0.5 : 0.0,
+                        QString::fromLatin1(kind == QByteArray("YS") || kind == QByteArray("SK") ? "kh" : "ghs"),
+                        QString::fromLatin1(kind) });
+            }
+        // Cash entries, pending and approved.
+        auto cash = [&](const char* prefix, const char* kind, const char* accountName, double amount, bool approved) {
+            db.exec("insert into qmv_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,xj_ljje,xj_chk,u_name,ghs_name,ghs_sn,ck_name,"
+                    "xj_kmmc,xj_note,a_name) values (?,?,?,?,?,?,'默认员工','','','',?,'','admin')",
+                { t, QString::fromLatin1(prefix) + ymd + QString::number(n++), QString::fromUtf8(kind), amount, amount,
+                    QString::fromLatin1(approved ? "1" : "0"), QString::fromUtf8(accountName) });
+        };
+        cash("XC", "现金银行付款", "现金", -50.5, false);
+        cash("XJ", "现金银行收款", "工行帐号", 20.25, false);
+        cash("SK", "收款单", "现金", 20.25, true);
+        cash("XS", "商品销售", "工行帐号", 40.5, true);
+        // Expenses and income, pending and approved.
+        auto expense = [&](const char* prefix, const char* type, const char* flag, double amount, const char* chk) {
+            db.exec("insert into qmv_yyfy (fy_rq,gl_djh,fy_lx,fy_je,fy_flag,u_sn,de_sn,fy_kmmc,fy_chk,fy_note,a_name,"
+                    "fy_sc) values (?,?,?,?,?,'100001','100001','现金',?,'','admin',?)",
+                { t, QString::fromLatin1(prefix) + ymd + QString::number(n++), QString::fromUtf8(type), amount,
+                    QString::fromLatin1(flag), QString::fromLatin1(chk),
+                    QString::fromUtf8(flag[0] == '1' ? "费用" : "收入") });
+        };
+        expense("FY", "费用", "1", -35.5, "0");
+        expense("SR", "收入", "2", 15.25, "0");
+        expense("FY", "运费", "1", -12.5, "1");
+        expense("SR", "收入", "2", 30.75, "1");
+    }
+
+    // Runs `print` and returns the texts of every page of the preview it shows.
+    QStringList printed(const std::function<void()>& print)
+    {
+        QStringList texts;
+        bool shown = false;
+        onModal<kav::ReportPreview>([&](kav::ReportPreview* pv) {
+            shown = true;
+            kav::Report& r = pv->report();
+            const int pages = r.prepare();
+            for (int p = 0; p < pages; ++p)
+                texts << r.pageTexts(p);
+            pv->reject();
+        });
+        print();
+        EXPECT_TRUE(shown) << "no preview";
+        return texts;
+    }
+};
+
+// One list print of a window: how it opens, which view it shows, the print
+// command, and a column whose sum the print shows beside the row count.
+struct ListPrint {
+    const char* name;
+    std::function<QDialog*(kav::Session&, kav::Prompt*)> open;
+    std::function<kav::DataGrid*(QDialog*)> view;
+    std::function<void(QDialog*)> print;
+    const char* total;
+    bool quantity = false; // the total is a quantity (printed with up to four decimals)
+    const char* narrow = "g_sn"; // a column the grid's filter row narrows the list on
+};
+
+void PrintTo(const ListPrint& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+template <class W> W* as(QDialog* d)
+{
+    return static_cast<W*>(d);
+}
+
+kav::DataGrid* accountDocs(QDialog* d)
+{
+    return as<kav::AccountDocList>(d)->cxGrid1View;
+}
+
+ListPrint accountList(const char* name, const kav::AccountDocKind& (*kind)(), const char* total)
+{
+    return { name,
+        [kind](kav::Session& s, kav::Prompt* p) -> QDialog* { return new kav::AccountDocList(s, kind(), nullptr, p); },
+        accountDocs, [](QDialog* d) { as<kav::AccountDocList>(d)->btn_PrinClick(); }, total, false, "gl_djh" };
+}
+
+ListPrint statement(const char* name, const kav::StatementKind& (*kind)(), int view, const char* total,
+    const char* narrow, bool quantity = false)
+{
+    return { name,
+        [kind](
+            kav::Session& s, kav::Prompt* p) -> QDialog* { return new kav::PartyStatementForm(s, kind(), nullptr, p); },
+        [view](QDialog* d) {
+            auto* f = as<kav::PartyStatementForm>(d);
+            (view == 0 ? f->rDjb : view == 1 ? f->rHzb : f->rMxb)->click();
+            return f->currentGrid();
+        },
+        [](QDialog* d) { as<kav::PartyStatementForm>(d)->btn_PrinClick(); }, total, quantity, narrow };
+}
+
+template <class W> ListPrint twoPages(const char* name, int view, const char* total, const char* narrow)
+{
+    return { name, [](kav::Session& s, kav::Prompt* p) -> QDialog* { return new W(s, nullptr, p); },
+        [view](QDialog* d) {
+            auto* w = as<W>(d);
+            w->tabs->setCurrentIndex(view == 0 ? 0 : 1);
+            if (view == 1)
+                w->rMxb->click();
+            else if (view == 2)
+                w->rHzb->click();
+            if constexpr (std::is_same_v<W, kav::TF_Xjyh>)
+                return view == 0 ? w->cxGrid2View : view == 1 ? w->cxGrid3View : w->cxGrid1View;
+            else
+                return view == 0 ? w->gridPending : view == 1 ? w->gridDetail : w->gridSummary;
+        },
+        [view](QDialog* d) {
+            if constexpr (std::is_same_v<W, kav::TF_Xjyh>)
+                view == 0 ? as<W>(d)->btn_PrinClick() : as<W>(d)->btn_Prin2Click();
+            else
+                view == 0 ? as<W>(d)->btn_PrinClick() : as<W>(d)->cxButton2Click();
+        },
+        total, false, narrow };
+}
+
+ListPrint ledgerStats(const char* form, bool summary, const char* total, bool quantity = false)
+{
+    return { form,
+        [form](kav::Session& s, kav::Prompt* p) -> QDialog* {
+            return new kav::LedgerStatsForm(s, *kav::findLedgerStatsKind(QString::fromLatin1(form)), nullptr, p);
+        },
+        [summary](QDialog* d) {
+            auto* f = as<kav::LedgerStatsForm>(d);
+            if (summary)
+                f->rHzb->click();
+            return summary ? f->summaryGrid : f->grid;
+        },
+        [](QDialog* d) { as<kav::LedgerStatsForm>(d)->btn_PrinClick(); }, total, quantity };
+}
+
+ListPrint salesperson(const char* name, int view, const char* total, const char* narrow)
+{
+    return { name, [](kav::Session& s, kav::Prompt* p) -> QDialog* { return new kav::TF_Ywyxstj(s, nullptr, p); },
+        [view](QDialog* d) {
+            auto* w = as<kav::TF_Ywyxstj>(d);
+            if (view < 3) {
+                w->cxPage->setCurrentIndex(0);
+                w->cxPage2->setCurrentIndex(view);
+                return w->activeGrid();
+            }
+            w->cxPage->setCurrentIndex(1);
+            (view == 3 ? w->rBg : w->rLr)->click();
+            return view == 3 ? w->cxGrid4View : w->cxGrid41View;
+        },
+        [](QDialog* d) { as<kav::TF_Ywyxstj>(d)->btn_PrinClick(); }, total, false, narrow };
+}
+
+const ListPrint kPrints[] = {
+    accountList("TF_Yskdj", kav::receivableKind, "k_yfje"),
+    accountList("TF_Yfkdj", kav::payableKind, "k_yfje"),
+    accountList("TF_Ysksk", kav::receiptKind, "k_sfje"),
+    accountList("TF_Yfkfk", kav::paymentKind, "k_sfje"),
+    statement("TF_Yskgl 单据表", kav::receivableStatement, 0, "k_sfje", "gl_djh"),
+    statement("TF_Yskgl 汇总表", kav::receivableStatement, 1, "wfje", "k_ghskh"),
+    statement("TF_Yskgl 明细表", kav::receivableStatement, 2, "gl_zje", "k_ghskh"),
+    statement("TF_Yfkgl 单据表", kav::payableStatement, 0, "k_yfje", "gl_djh"),
+    statement("TF_Yfkgl 汇总表", kav::payableStatement, 1, "yfje", "k_ghskh"),
+    statement("TF_Yfkgl 明细表", kav::payableStatement, 2, "gl_zje", "k_ghskh"),
+    twoPages<kav::TF_Fyjsr>("TF_Fyjsr 待审核", 0, "fy_je", "gl_djh"),
+    twoPages<kav::TF_Fyjsr>("TF_Fyjsr 明细表", 1, "fy_je", "gl_djh"),
+    twoPages<kav::TF_Fyjsr>("TF_Fyjsr 汇总表", 2, "fyje", "fy_lx"),
+    twoPages<kav::TF_Xjyh>("TF_Xjyh 待审核", 0, "xj_je", "gl_djh"),
+    twoPages<kav::TF_Xjyh>("TF_Xjyh 明细表", 1, "xj_je", "gl_djh"),
+    twoPages<kav::TF_Xjyh>("TF_Xjyh 汇总表", 2, "sfje", "xj_kmmc"),
+    { "TF_Kccx", [](kav::Session& s, kav::Prompt* p) -> QDialog* { return new kav::TF_Kccx(s, nullptr, p); },
+        [](QDialog* d) { return as<kav::TF_Kccx>(d)->grid1; }, [](QDialog* d) { as<kav::TF_Kccx>(d)->btn_PrinClick(); },
+        "kczje" },
+    { "TF_Sjtx", [](kav::Session& s, kav::Prompt* p) -> QDialog* { return new kav::TF_Sjtx(s, nullptr, p); },
+        [](QDialog* d) { return as<kav::TF_Sjtx>(d)->gridKc; }, [](QDialog* d) { as<kav::TF_Sjtx>(d)->btnPrinClick(); },
+        "kc", true },
+    { "TF_Qmvhz", [](kav::Session& s, kav::Prompt* p) -> QDialog* { return new kav::TF_Qmvhz(s, nullptr, p); },
+        [](QDialog* d) { return as<kav::TF_Qmvhz>(d)->grid; },
+        [](QDialog* d) { as<kav::TF_Qmvhz>(d)->btn_PrinClick(); }, "rkzje" },
+    { "TF_Qmvmx", [](kav::Session& s, kav::Prompt* p) -> QDialog* { return new kav::TF_Qmvmx(s, nullptr, p); },
+        [](QDialog* d) { return as<kav::TF_Qmvmx>(d)->grid; },
+        [](QDialog* d) { as<kav::TF_Qmvmx>(d)->btn_PrinClick(); }, "ckje" },
+    salesperson("TF_Ywyxstj 销售单据表", 0, "yfje", "djh"),
+    salesperson("TF_Ywyxstj 销售商品汇总", 1, "zje", "g_sn"),
+    salesperson("TF_Ywyxstj 销售商品明细", 2, "gl_zje", "g_sn"),
+    salesperson("TF_Ywyxstj 提成汇总表", 3, "hz_ckzje", "hz_flag"),
+    salesperson("TF_Ywyxstj 提成明细表", 4, "tcje", "dsort"),
+    ledgerStats("TF_Fhcb", false, "zje"),
+    ledgerStats("TF_Fhcb", true, "zje"),
+    ledgerStats("TF_Xsmltj", false, "xslr"),
+    ledgerStats("TF_Xsmltj", true, "zlr"),
+    ledgerStats("TF_Fhdzd", false, "gl_zje"),
+    ledgerStats("TF_Shdzd", false, "gl_zje"),
+    ledgerStats("TF_Rktj", false, "gl_zje"),
+    ledgerStats("TF_Rkthtj", false, "gl_zje"),
+    ledgerStats("TF_Cktj", false, "gl_zje"),
+    ledgerStats("TF_Cktktj", false, "gl_zje"),
+};
+
+class ListPrintTest : public ListPrintsTest, public ::testing::WithParamInterface<ListPrint> {
+protected:
+    // The print shows as many rows as the grid and the sum of `c.total` over them.
+    void expectPrintMatches(const ListPrint& c, QDialog* w, kav::DataGrid* g)
+    {
+        double sum = 0;
+        for (int i = 0; i < g->rowCount(); ++i)
+            sum += g->text(i, QString::fromLatin1(c.total)).toDouble();
+        const QString total
+            = c.quantity ? kav::numberText(kav::roundTo(sum, 4)) : QString::number(kav::roundTo(sum, 2), 'f', 2);
+        const QStringList texts = printed([&] { c.print(w); });
+        EXPECT_TRUE(texts.contains(QStringLiteral("共%1条").arg(g->rowCount())))
+            << g->rowCount() << " rows shown; printed: " << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains(total))
+            << "total " << total.toStdString() << "; printed: " << texts.join('|').toStdString();
+    }
+};
+
+TEST_P(ListPrintTest, PrintsTheRowsItsGridShows)
+{
+    const ListPrint c = GetParam();
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QDialog> w(c.open(set.session(), &prompt));
+    w->show();
+    kav::DataGrid* g = c.view(w.get());
+    ASSERT_GE(g->rowCount(), 2);
+    expectPrintMatches(c, w.get(), g);
+
+    // Narrowed to the rows of one value, the print follows the grid.
+    const QString field = QString::fromLatin1(c.narrow);
+    const QString value = g->text(0, field);
+    g->setColumnFilterText(field, value);
+    ASSERT_GE(g->rowCount(), 1);
+    expectPrintMatches(c, w.get(), g);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ListPrintTest, ::testing::ValuesIn(kPrints),
+    [](const ::testing::TestParamInfo<ListPrint>& i) { return "p" + std::to_string(i.index); });
+
+TEST_F(ListPrintsTest, TheStockPrintAfterAFindListsTheGoodsFound)
+{
+    kav::TF_Kccx w(set.session(), nullptr, &prompt);
+    w.show();
+    ASSERT_EQ(w.grid1->rowCount(), 2);
+    kav::StockFind find;
+    find.op = ">";
+    find.quantity = 3;
+    w.setFind(find, {});
+    ASSERT_EQ(w.grid1->rowCount(), 1);
+    EXPECT_EQ(w.grid1->text(0, "g_sn"), "G2");
+    const QStringList texts = printed([&] { w.btn_PrinClick(); });
+    EXPECT_TRUE(texts.contains("共1条")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("G2"));
+    EXPECT_FALSE(texts.contains("G1"));
+}
+
+} // namespace
