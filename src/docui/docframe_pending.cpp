@@ -429,8 +429,11 @@ void DocFrameForm::changeStockDocumentDate(const QString& number, const QString&
     d.setDocument(number, cxGrid2View->currentText(dateCol), cxGrid2View->currentText(noteCol));
     session_.dlg.dlgFlag.clear();
     d.exec();
-    if (session_.dlg.dlgFlag == QLatin1String("1"))
+    if (session_.dlg.dlgFlag == QLatin1String("1")) {
         session_.dlg.dateChgDjh = moveStockDocument(session_, number, d.number(), d.day(), d.note());
+        if (session_.dlg.dateChgDjh.isEmpty())
+            prompt_->info(kApprovedMeanwhile);
+    }
     session_.dlg.dlgFlag.clear();
 }
 

@@ -27,23 +27,24 @@ struct MovableKind {
     const char* lines;
     const char* dateCol;
     const char* noteCol;
+    const char* statusCol;
     // The new date is stored without the time of day (a stocktake's count
     // stands for the whole day).
     bool dayOnly = false;
 };
 
 const MovableKind kPlainMoves[] = {
-    { "DB", "qmv_kcdbd", "qmv_dbsp", "db_dbrq", "db_note" },
-    { "BS", "qmv_bsd", "qmv_bssp", "bs_bsrq", "bs_note" },
-    { "BY", "qmv_byd", "qmv_bysp", "by_byrq", "by_note" },
-    { "PD", "qmv_kcpd", "qmv_kcpdsp", "pd_rq", "pd_note", true },
+    { "DB", "qmv_kcdbd", "qmv_dbsp", "db_dbrq", "db_note", "db_status" },
+    { "BS", "qmv_bsd", "qmv_bssp", "bs_bsrq", "bs_note", "bs_status" },
+    { "BY", "qmv_byd", "qmv_bysp", "by_byrq", "by_note", "by_status" },
+    { "PD", "qmv_kcpd", "qmv_kcpdsp", "pd_rq", "pd_note", "pd_status", true },
 };
 
 const MovableKind kLyMoves[] = {
-    { "LY", "qmv_bmlyd", "qmv_bmlysp", "ly_rq", "ly_note" },
-    { "LT", "qmv_bmlyd", "qmv_bmlysp", "ly_rq", "ly_note" },
-    { "SC", "qmv_scrkd", "qmv_scrksp", "sc_rq", "sc_note" },
-    { "ST", "qmv_scrkd", "qmv_scrksp", "sc_rq", "sc_note" },
+    { "LY", "qmv_bmlyd", "qmv_bmlysp", "ly_rq", "ly_note", "ly_status" },
+    { "LT", "qmv_bmlyd", "qmv_bmlysp", "ly_rq", "ly_note", "ly_status" },
+    { "SC", "qmv_scrkd", "qmv_scrksp", "sc_rq", "sc_note", "sc_status" },
+    { "ST", "qmv_scrkd", "qmv_scrksp", "sc_rq", "sc_note", "sc_status" },
 };
 
 template <size_t N> const MovableKind* findKind(const MovableKind (&kinds)[N], const QString& prefix)
@@ -55,19 +56,29 @@ template <size_t N> const MovableKind* findKind(const MovableKind (&kinds)[N], c
     return nullptr;
 }
 
-// Renames header and lines of a document, taking a newer number of the day
-// when another operator holds the proposed one. Returns the number used.
+// Renames header and lines of a pending document, taking a newer number of
+// the day when another operator holds the proposed one. Returns the number
+// used; empty (nothing written) when the document is no longer pending
+// (another copy approved it while the dialog was open: its posting stays
+// under its number).
 QString renameDocument(Session& s, const MovableKind& k, const QString& oldNumber, QString newNumber,
     const QString& dateText, bool renumberWhenTaken, const QString& setClause, const Params& setParams)
 {
     Db& db = s.db();
     const QString lines = QString::fromUtf8(k.lines);
+    if (!db.value(QStringLiteral("select 1 from %1 where gl_djh=? and %2<>0 limit 1")
+                      .arg(QString::fromUtf8(k.header), QString::fromUtf8(k.statusCol)),
+               { oldNumber })
+             .isEmpty())
+        return QString();
     if (renumberWhenTaken && isDjhUsedByOther(s, lines, QStringLiteral("gl_djh"), newNumber))
         newNumber = getNewDjhByDate(s, lines, QStringLiteral("gl_djh"), QString::fromUtf8(k.prefix), dateText);
     Params p { newNumber };
     p.insert(p.end(), setParams.begin(), setParams.end());
     p.push_back(oldNumber);
     db.exec(QStringLiteral("update %1 set gl_djh=?,%2 where gl_djh=?").arg(QString::fromUtf8(k.header), setClause), p);
+    if (db.changes() == 0)
+        return QString();
     db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(lines), { newNumber, oldNumber });
     return newNumber;
 }
@@ -153,6 +164,8 @@ QString moveStockDocument(
     const QString moved = renameDocument(session, *k, oldNumber, newNumber, dateText, true,
         QStringLiteral("%1=?,%2=?").arg(QString::fromUtf8(k->dateCol), QString::fromUtf8(k->noteCol)),
         { dateText, toSafeName(note.trimmed()).left(200) });
+    if (moved.isEmpty())
+        return QString();
     tx.commit();
     return moved;
 }
@@ -270,6 +283,10 @@ ModiDateLy::Result ModiDateLy::save(
         QStringLiteral("ck_sn=?,de_sn=?,u_sn=?,%1=?,%2=?")
             .arg(QString::fromUtf8(k->dateCol), QString::fromUtf8(k->noteCol)),
         { warehouse, department, handler, dateText, toSafeText(note.trimmed()).left(kNoteLength) });
+    if (number.isEmpty()) {
+        prompt_.info(kApprovedMeanwhile);
+        return { true, QString() };
+    }
     tx.commit();
     return { true, number };
 }

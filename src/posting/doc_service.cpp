@@ -974,6 +974,10 @@ DocumentService::LineDeleted DocumentService::deletePendingLine(Prompt& prompt, 
         return LineDeleted::No;
     Db& db = s_.db();
     Transaction tx(db);
+    if (approvedMeanwhile(djh)) {
+        prompt.info(kApprovedNoDelete);
+        return LineDeleted::No;
+    }
     db.exec(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(k_.lineTable), { lineId, djh });
     const int left
         = db.value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k_.lineTable), { djh }).toInt();
@@ -998,10 +1002,24 @@ void DocumentService::pendingTotals(const QString& djh)
         k_.save.pendingTotals(s_, djh);
 }
 
+bool DocumentService::approvedMeanwhile(const QString& djh) const
+{
+    return !s_.db()
+                .value(QStringLiteral("select 1 from %1 where gl_djh=? and %2=1 limit 1")
+                           .arg(k_.headerTable, k_.statusCol),
+                    { djh })
+                .isEmpty();
+}
+
 bool DocumentService::setPendingChange(
     const QString& djh, qint64 lineId, const QString& field, const QString& value, Prompt* prompt)
 {
     Transaction tx(s_.db());
+    if (approvedMeanwhile(djh)) {
+        if (prompt)
+            prompt->info(kApprovedNoChange);
+        return true;
+    }
     if (!setChange(lineId, field, value, prompt))
         return false;
     pendingTotals(djh);

@@ -133,10 +133,15 @@ public:
     bool deletePending(Prompt& prompt, const QString& djh);
     enum class LineDeleted { No, Line, Document };
     // "删除商品" of the pending tab: the last line takes the document with it.
+    // A document approved meanwhile keeps its lines.
     LineDeleted deletePendingLine(Prompt& prompt, const QString& djh, qint64 lineId);
+    inline static const QString kApprovedNoDelete = QStringLiteral("该单据已审核，不能删除！");
+    inline static const QString kApprovedNoChange = QStringLiteral("该单据已审核，不能修改！");
     // The pending document's amounts after its lines changed.
     void pendingTotals(const QString& djh);
-    // Grid editing of a pending document's line, then its amounts.
+    // Grid editing of a pending document's line, then its amounts. A document
+    // approved meanwhile keeps its lines (nothing changes; the refusal goes to
+    // `prompt` when given).
     bool setPendingChange(
         const QString& djh, qint64 lineId, const QString& field, const QString& value, Prompt* prompt = nullptr);
 
@@ -170,6 +175,8 @@ public:
 
 private:
     QString op() const;
+    // Inside the caller's transaction: an approved header holds the number.
+    bool approvedMeanwhile(const QString& djh) const;
     // The kit lines of `djh` after id `after` priced for the party and costed at the place.
     void priceKitLines(const QString& djh, qint64 after, const DocContext& doc);
     // "and <alias>.ck_asn like ?" with its parameter under warehouse binding.

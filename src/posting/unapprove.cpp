@@ -128,6 +128,10 @@ UnapproveResult run(Session& s, Prompt& p, const Kind& k, const QString& djh, co
     if (now.empty() || (keep && !postingPresent(db, djh)))
         return UnapproveResult::NotApproved; // un-approved meanwhile; the transaction writes nothing
     const Doc current = makeDoc(k, djh, now);
+    // Un-approved and approved again meanwhile: the checks above were made on
+    // another approval (its approver decides who may take it back).
+    if (now.integer(0, "id") != head.integer(0, "id") || current.approver != doc.approver)
+        return UnapproveResult::NotApproved;
     saveLog(s, k.logText.arg(djh));
     db.exec(QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(k.header, k.status), { djh });
     k.reverse(s, current, keep);
