@@ -91,9 +91,9 @@ QString taxPriceOf(const DocLineColumns& c)
 QString goodsName(const DocKind& k, const char* goods, const char* line)
 {
     if (!k.nameWithMarks)
-        return QStringLiteral("%1.g_name").arg(QLatin1String(goods));
+        return QStringLiteral("%1.g_name").arg(QString::fromUtf8(goods));
     return QStringLiteral("coalesce(%1.g_name,'')||coalesce(%2.g_tmbz,'')||coalesce(%2.t_zp,'')")
-        .arg(QLatin1String(goods), QLatin1String(line));
+        .arg(QString::fromUtf8(goods), QString::fromUtf8(line));
 }
 
 // Drops the columns a line table lacks (empty names).

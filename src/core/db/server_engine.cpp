@@ -206,7 +206,7 @@ pg_conn* openConnection(const QString& location, const DbTimeouts& t)
 
 bool contains(const QString& text, const char* what)
 {
-    return text.contains(QLatin1String(what), Qt::CaseInsensitive);
+    return text.contains(QString::fromUtf8(what), Qt::CaseInsensitive);
 }
 
 // The operator's text of a failed connection attempt. The client library's
