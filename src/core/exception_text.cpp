@@ -1,6 +1,7 @@
 #include "core/exception_text.h"
 
 #include "core/db/db.h"
+#include "core/db/not_writable.h"
 
 namespace kav {
 
@@ -10,10 +11,15 @@ ExceptionOutcome describeException(const QString& message)
     // (a backup, a restore, a long posting) holds it for a moment.
     if (isBusyText(message))
         return { kAccountSetBusy, false };
+    // A set that cannot be written is not a damaged one: say where.
+    if (isNotWritableText(message))
+        return { message, false };
     const QString lower = message.toLower();
+    if (lower.contains(QLatin1String("readonly database")) || lower.contains(QLatin1String("read-only database")))
+        return { kAccountSetReadOnly, false };
     if (lower.contains(QLatin1String("qmv.mdb")))
-        return {QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"), true};
-    return {lower, false};
+        return { QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"), true };
+    return { lower, false };
 }
 
-}  // namespace kav
+} // namespace kav
