@@ -53,12 +53,8 @@ bool CashEntries::checkPayment(const Payment& p)
         prompt_.info(QStringLiteral("请选择经办人！"));
         return false;
     }
-    // Money cannot leave an account that does not hold it; pending entries
-    // (this one included while it is modified) take no part in the balance.
-    if (p.direction == Direction::Out && p.amount > 0 && p.amount > getXjyhLjje(session_, p.account) + kEpsilon) {
-        prompt_.info(QStringLiteral("出款的金额不能大于出款账户中的金额！"));
-        return false;
-    }
+    // Any other amount is taken: a payment waits for its approval, and only
+    // a transfer is held to the balance of the account it leaves.
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "core/exception_text.h"
 
 #include "core/db/db.h"
+#include "core/db/db_faults.h"
 #include "core/db/not_writable.h"
 
 namespace kav {
@@ -11,6 +12,10 @@ ExceptionOutcome describeException(const QString& message)
     // (a backup, a restore, a long posting) holds it for a moment.
     if (isBusyText(message))
         return { kAccountSetBusy, false };
+    // A server account set's connection faults are already the operator's
+    // words (with the server's location, never a password).
+    if (isServerFaultText(message))
+        return { message, false };
     // A set that cannot be written is not a damaged one: say where.
     if (isNotWritableText(message))
         return { message, false };

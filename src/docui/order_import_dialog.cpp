@@ -180,7 +180,8 @@ OrderImportDialog::OrderImportDialog(
     connect(rDjb, &QRadioButton::clicked, this, &OrderImportDialog::btnSearchClick);
     connect(rMxb, &QRadioButton::clicked, this, &OrderImportDialog::btnSearchClick);
     connect(gridOrders, &DataGrid::currentRowChanged, this, &OrderImportDialog::setOrderLines);
-    connect(gridOrders, &DataGrid::activated, this, &OrderImportDialog::btnOKClick);
+    if (captions.importOnDoubleClick)
+        connect(gridOrders, &DataGrid::activated, this, &OrderImportDialog::btnOKClick);
     gridLines->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(gridLines->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu m;
@@ -273,8 +274,9 @@ void OrderImportDialog::takeOver(const OrderImport::Result& r, bool whole)
     }
     if (!r.done)
         return;
-    // Chosen lines bring their order's header only when one of them was taken.
-    if (whole || r.lines > 0)
+    // The order (of the first chosen line) gives the bill its header even
+    // when no line was left to take.
+    if (!r.header.orderNo.isEmpty())
         bill_->takeOrderHeader(r.djh, r.header, whole);
     if (!r.held.isEmpty())
         prompt_->info(logic_.heldText(r.held));

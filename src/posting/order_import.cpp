@@ -143,14 +143,18 @@ bool OrderImport::take(const QString& djh, qint64 lineId, bool original, bool se
     // A void order gives nothing: voiding it was confirmed as the end of its imports.
     const Rows r = s_.db().rows(
         QStringLiteral("select e.gl_djh,e.g_sn,e.%1 as asked,e.%1-e.%2 as dsl,case when exists (select 1 from %3 h "
-                       "where h.gl_djh=e.gl_djh and h.%4=1 and h.%5=0) then e.%1-e.%2-%6 else 0 end as free "
+                       "where h.gl_djh=e.gl_djh and h.%4=1 and h.%5=0) then 1 else 0 end as live,e.%1-e.%2-%6 as free "
                        "from %7 e where e.id=?")
             .arg(k.line.qty, o_.doneCol, k.headerTable, k.statusCol, o_.voidCol, onBills(), k.lineTable),
         { QString(), lineId });
     if (r.empty())
         return false;
+    const bool live = r.integer(0, "live") != 0;
+    // "导入单据的原始数量": the ordered quantity again, whatever was received
+    // (a delivery repeated in full); it all comes into stock and counts on
+    // the order line beyond its ordered quantity. Otherwise what is still open.
     const double asked = original ? r.number(0, "asked") : r.number(0, "dsl");
-    const double q = std::min(asked, r.number(0, "free"));
+    const double q = !live ? 0.0 : original ? asked : std::min(asked, r.number(0, "free"));
     if (q < asked - 1e-9)
         held << r.text(0, "gl_djh") + QLatin1Char(' ') + r.text(0, "g_sn");
     if (q <= 1e-9)

@@ -21,7 +21,9 @@ struct OrderTables;
 // An order line never gives more than it still has open: its ordered
 // quantity less what approved bills took and what the unapproved bills
 // (drafts and pending ones, of any operator, this one included) already took
-// from it; so the same line cannot be taken twice into one bill. A void
+// from it; so the same line cannot be taken twice into one bill. With
+// "导入单据的原始数量" a line gives its whole ordered quantity again, however
+// much was received or is held (a delivery repeated in full). A void
 // order gives nothing and its lines are not offered. The lines of one bill
 // come from the orders of one party.
 class OrderImport {

@@ -40,19 +40,19 @@ QHash<QString, StockKindRule> makeRules()
     const StockKindRule issued = rule(Qty::Subtract, true, When::Never, When::Never);
     const StockKindRule adjust = rule(Qty::Add, false, When::Never, When::Never);
     for (const char* f : { "cj", "ct", "pd", "sc", "st", "kb", "ws", "jg" })
-        m.insert(QString::fromLatin1(f), inbound);
+        m.insert(QString::fromUtf8(f), inbound);
     for (const char* f : { "xs", "xt", "ly", "lt" })
-        m.insert(QString::fromLatin1(f), issued);
+        m.insert(QString::fromUtf8(f), issued);
     for (const char* f : { "bs", "by", "pl", "bf", "wp", "wt", "hh" })
-        m.insert(QString::fromLatin1(f), adjust);
+        m.insert(QString::fromUtf8(f), adjust);
     // A transfer's outgoing row re-averages but never takes its price at zero stock.
     m.insert(QStringLiteral("db"), rule(Qty::Add, false, When::Always, When::PositiveQty));
     // Opening rows never take their price at zero stock.
     m.insert(QStringLiteral("qc"), rule(Qty::Add, false, When::Always, When::Never));
     for (const char* f : { "bh", "cf" })
-        m.insert(QString::fromLatin1(f), rule(Qty::Add, false, When::PositiveQty, When::PositiveQty));
+        m.insert(QString::fromUtf8(f), rule(Qty::Add, false, When::PositiveQty, When::PositiveQty));
     for (const char* f : { "dh", "jh" })
-        m.insert(QString::fromLatin1(f), rule(Qty::Subtract, false, When::Never, When::Never));
+        m.insert(QString::fromUtf8(f), rule(Qty::Subtract, false, When::Never, When::Never));
     return m;
 }
 
@@ -517,16 +517,26 @@ void recalcGoodsList(Session& session, qint64 ledgerId, ReplayMode mode)
 namespace {
 
 // The source-document lines whose cost figures the revaluing replay rewrites.
-void rewriteDocumentCost(
-    Db& db, const QString& flag, bool fixedCost, const QString& goods, const QString& djh, double avg, double cost)
+void rewriteDocumentCost(Db& db, const PostingSettings& ps, const QString& flag, bool fixedCost, const QString& goods,
+    const QString& djh, double avg, double cost, double qty)
 {
     const double a = generalNumber(avg), k = generalNumber(cost);
-    if (flag == QLatin1String("xs") && !fixedCost) {
-        db.exec(QStringLiteral("update qmv_lsxssp set ls_cbj=?,ls_cbj2=?,ls_zcb=? where g_sn=? and gl_djh=?"),
-            { a, a, k, goods, djh });
-    } else if (flag == QLatin1String("xt") && !fixedCost) {
-        db.exec(
-            QStringLiteral("update qmv_xsthsp set th_cbj=?,th_zcb=? where g_sn=? and gl_djh=?"), { a, k, goods, djh });
+    if ((flag == QLatin1String("xs") || flag == QLatin1String("xt")) && !fixedCost) {
+        // Sales lines and sales return lines keep their cost per line unit
+        // (the ledger divides it by the unit factor) and their total cost
+        // positive, line by line: the average times the line's base quantity
+        // (the row's when a line has none).
+        const QString p = flag == QLatin1String("xs") ? QStringLiteral("ls_") : QStringLiteral("th_");
+        const QString base = flag == QLatin1String("xs") ? QStringLiteral(",ls_cbj2=?") : QString();
+        Params params { a, ps.amountDecimals };
+        if (!base.isEmpty())
+            params.push_back(a);
+        params.insert(params.end(), { a, generalNumber(std::fabs(qty)), ps.totalDecimals, goods, djh });
+        db.exec(QStringLiteral("update %1 set %2cbj=roundto(?*coalesce(nullif(g_zhxs,0),1),?)%3,"
+                               "%2zcb=roundto(?*coalesce(%2zsl,?),?) where g_sn=? and gl_djh=?")
+                    .arg(flag == QLatin1String("xs") ? QStringLiteral("qmv_lsxssp") : QStringLiteral("qmv_xsthsp"), p,
+                        base),
+            params);
     } else if (flag == QLatin1String("ly") || flag == QLatin1String("lt")) {
         db.exec(
             QStringLiteral("update qmv_bmlysp set ly_dj=?,ly_zje=? where g_sn=? and gl_djh=?"), { a, k, goods, djh });
@@ -552,7 +562,7 @@ void rewriteDocumentCost(
 bool isOneOf(const QString& flag, std::initializer_list<const char*> kinds)
 {
     for (const char* k : kinds)
-        if (flag == QLatin1String(k))
+        if (flag == QString::fromUtf8(k))
             return true;
     return false;
 }
@@ -613,7 +623,7 @@ void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments
                 { generalNumber(a0), K, K, id });
         }
         if (rewriteDocuments)
-            rewriteDocumentCost(db, flag, fixedCost, r.goods, rows.text(i, QStringLiteral("gl_djh")), a0, K);
+            rewriteDocumentCost(db, ps, flag, fixedCost, r.goods, rows.text(i, QStringLiteral("gl_djh")), a0, K, S);
         a0 = s.c;
     }
     writeStockRow(db, r.goods, r.warehouse, s);
@@ -644,9 +654,10 @@ void updateGoodsAverage(Session& session, const QString& goods, double linePrice
     Db& db = session.db();
     const PostingSettings ps = PostingSettings::from(session);
     Transaction tx(db);
-    const QString avg = db.value(QStringLiteral("select iif(sum(kc_zsl)<>0,abs(roundto(sum(kc_cbj*kc_zsl)/sum(kc_zsl),"
-                                                "?)),-1) as cbj from qmv_kcsp where g_sn=?"),
-        { ps.amountDecimals, goods });
+    const QString avg
+        = db.value(QStringLiteral("select iif(round(sum(kc_zsl),8)<>0,abs(roundto(sum(kc_cbj*kc_zsl)/sum(kc_zsl),"
+                                  "?)),-1) as cbj from qmv_kcsp where g_sn=?"),
+            { ps.amountDecimals, goods });
     const double price = generalNumber(linePrice);
     if (avg == QLatin1String("-1") || avg.isEmpty())
         db.exec(QStringLiteral("update qmv_goods set g_pjjj=? where g_sn=?"), { price, goods });

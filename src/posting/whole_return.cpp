@@ -44,10 +44,12 @@ std::optional<WholeReturnHeader> WholeReturn::header(const QString& number) cons
     h.handler = r.text(0, "u_sn");
     h.handlerName = r.text(0, "u_name");
     h.note = r.text(0, src_.noteCol);
-    h.invoiceNo = r.text(0, src_.invoiceNoCol);
     h.due = r.number(0, src_.dueCol);
     h.paid = r.number(0, src_.paidCol);
-    h.invoiceAmount = r.number(0, src_.invoiceAmountCol);
+    if (!src_.invoiceNoCol.isEmpty()) {
+        h.invoiceNo = r.text(0, src_.invoiceNoCol);
+        h.invoiceAmount = r.number(0, src_.invoiceAmountCol);
+    }
     return h;
 }
 

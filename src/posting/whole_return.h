@@ -23,7 +23,8 @@ struct WholeReturnSource {
     QString returnedCol; // j_th: 1 once a return was saved from it
     QString returnNoCol; // j_dhdid: the number of that return
     QString partyCol; // ghs_sn, kh_sn
-    // Header columns the return's entry tab takes over.
+    // Header columns the return's entry tab takes over; without invoice
+    // columns the return starts with no invoice of its own.
     QString dueCol, paidCol, noteCol, invoiceNoCol, invoiceAmountCol;
     // Columns of the return's line table and the source line expressions
     // they are copied from (every line, full quantities, serial numbers).

@@ -33,9 +33,12 @@ QString baseUnit(Db& db, const QString& goods)
 }
 
 // A fresh line is no copy of a sales line yet. Cost per line unit at the
-// document's date in its warehouse, the unit's retail price and factor: the
-// cost is the base unit's cost times the unit factor, so that
-// th_zcb = th_cbj x th_sl is the cost of what comes back in every unit.
+// document's date in its warehouse, the retail price and the unit factor: the
+// cost is the base unit's cost times the unit factor, as on the sales bill,
+// so that th_zcb = th_cbj x th_sl is the cost of what comes back in every
+// unit and the ledger's cost per base unit is th_cbj / g_zhxs. The retail
+// price is the one the line editor shows (a line copied from a sales bill
+// keeps the bill's), else the unit's own.
 void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVariant>>& cols)
 {
     if (place.fresh && !place.staging) {
@@ -48,7 +51,7 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
     const double factor = place.factor > 0 ? place.factor : 1.0;
     const double cost = sales::lineUnitCost(s, place);
     const double total = sales::roundedTotal(s, cost * place.qty);
-    const double retail = sales::retailPrice(s, place.goods, place.unit);
+    const double retail = place.salePrice ? *place.salePrice : sales::retailPrice(s, place.goods, place.unit);
     if (place.staging)
         cols << qMakePair(QStringLiteral("ts_cbj"), QVariant(cost))
              << qMakePair(QStringLiteral("ts_zcb"), QVariant(total))
@@ -119,17 +122,29 @@ void writeHeader(Session& s, const DocHeaderInput& in)
 }
 
 // A whole-document return brings back at most what the bill sold of each
-// goods item, whatever lines were changed or added before the save.
-StepResult checkReturnedQuantities(Session& s, const QString& djh, const QString& sale)
+// goods item, whatever lines were changed or added before the save (or the
+// approval: `action` names which). The refusal names the lines of the goods.
+StepResult checkReturnedQuantities(Session& s, const QString& djh, const QString& sale, const QString& action)
 {
-    const Rows r = s.db().rows(
-        QStringLiteral("select t.g_sn,t.qty,x.sold from (select g_sn,sum(th_zsl) as qty from qmv_xsthsp "
-                       "where gl_djh=? group by g_sn) t join (select g_sn,sum(ls_zsl) as sold from qmv_lsxssp "
-                       "where gl_djh=? group by g_sn) x on t.g_sn=x.g_sn where t.qty>x.sold+0.000001 order by t.g_sn"),
+    Db& db = s.db();
+    const Rows r = db.rows(
+        QStringLiteral(
+            "select t.g_sn,t.qty,x.sold,g.g_name,g.dw_name from (select g_sn,sum(th_zsl) as qty from "
+            "qmv_xsthsp where gl_djh=? group by g_sn) t join (select g_sn,sum(ls_zsl) as sold from qmv_lsxssp "
+            "where gl_djh=? group by g_sn) x on t.g_sn=x.g_sn left join qmv_goods g on g.g_sn=t.g_sn "
+            "where round(t.qty-x.sold,8)>0 order by t.g_sn"),
         { djh, sale });
     if (r.empty())
         return StepResult::go();
-    return StepResult::refuse(xsth::tooManyText(r.text(0, "g_sn"), r.number(0, "qty"), sale, r.number(0, "sold")));
+    const QString goods = r.text(0, "g_sn");
+    QStringList lines;
+    const Rows all = db.rows(QStringLiteral("select g_sn from qmv_xsthsp where gl_djh=? order by id"), { djh });
+    for (int i = 0; i < all.size(); ++i)
+        if (all.text(i, "g_sn") == goods)
+            lines << QString::number(i + 1);
+    const QString unit = r.text(0, "dw_name");
+    return StepResult::refuse(xsth::tooManyText({ lines.join(QStringLiteral("、")), goods, r.text(0, "g_name"),
+        numberText(r.number(0, "qty")) + unit, sale, numberText(r.number(0, "sold")) + unit, action }));
 }
 
 StepResult afterHeader(Session& s, const DocHeaderInput& in)
@@ -137,7 +152,7 @@ StepResult afterHeader(Session& s, const DocHeaderInput& in)
     const QString sale = in.text(xsth_keys::sourceSale);
     if (sale.isEmpty())
         return StepResult::go();
-    const StepResult ok = checkReturnedQuantities(s, in.djh, sale);
+    const StepResult ok = checkReturnedQuantities(s, in.djh, sale, QStringLiteral("保存"));
     if (!ok.ok)
         return ok;
     // The bill counts as returned from now on, unless another return took it meanwhile.
@@ -227,6 +242,7 @@ DocKind makeKind()
     k.lineCost = QStringLiteral("th_cbj");
     k.lineTotalCost = QStringLiteral("th_zcb");
     k.stageWithTax = true;
+    k.totalBox = false;
     k.party = PartyKind::Customer;
     k.handlerFlag = QStringLiteral("u_xs");
     k.priceColumnKind = QStringLiteral("xs");
@@ -255,7 +271,7 @@ DocKind makeKind()
             && s.db().value(
                    QStringLiteral("select th_status from qmv_xsthd where gl_djh=? order by id limit 1"), { djh })
                 == QLatin1String("0")) {
-            const StepResult ok = checkReturnedQuantities(s, djh, sale);
+            const StepResult ok = checkReturnedQuantities(s, djh, sale, QStringLiteral("审核"));
             if (!ok.ok) {
                 p.warn(ok.message);
                 return ApproveResult::Refused;
@@ -269,14 +285,23 @@ DocKind makeKind()
     k.lines.price = sales::partyPrice;
     k.lines.scanTakesPrice = true;
     k.lines.ownColumns = ownColumns;
+    // The retail price is kept beside the price: the line editor shows it in a box of its own.
+    k.lineSalePrice = QStringLiteral("th_lsj");
+    k.stagedSalePrice = QStringLiteral("ts_lsj");
+    k.lines.salePrice = sales::retailPrice;
     k.stagedCopy = { { QStringLiteral("th_cbj"), QStringLiteral("ts_cbj") },
         { QStringLiteral("th_zcb"), QStringLiteral("ts_zcb") }, { QStringLiteral("th_lsj"), QStringLiteral("ts_lsj") },
         { QStringLiteral("g_zhxs"), QStringLiteral("ts_zhdj") },
         { QStringLiteral("th_zhje"), QStringLiteral("ts_zje") } };
     k.lines.history = history;
     k.lines.check = [](Session& s, Prompt& p, LineCheck& line) {
-        return line.serials.isEmpty()
-            || xsth::checkReturnSerials(s, p, line.goods, line.warehouse, line.serials.join(QStringLiteral("\r\n")));
+        if (line.serials.isEmpty())
+            return true;
+        if (!xsth::checkReturnSerials(s, p, line.goods, line.warehouse, line.serials.join(QStringLiteral("\r\n"))))
+            return false;
+        // Each serial number is one unit coming back: the quantity is their count.
+        line.qty = line.serials.size();
+        return true;
     };
     k.picker.list = pickerList;
     k.lines.barcode = barcodeLookup;
@@ -327,10 +352,10 @@ QString notSaleText(const QString& number)
     return QStringLiteral("单据") + number + QStringLiteral("不能退货，只有“XS”开头的单据才能退货！");
 }
 
-QString tooManyText(const QString& goods, double returned, const QString& sale, double sold)
+QString tooManyText(const TooMany& t)
 {
-    return QStringLiteral("商品“%1”的退货数量：%2，\r\n\r\n大于销售单%3的销售数量：%4，不能保存！")
-        .arg(goods, numberText(returned), sale, numberText(sold));
+    return QStringLiteral("第%1行商品“%2（%3）”的退货数量：%4，\r\n\r\n大于销售单%5的销售数量：%6，不能%7！")
+        .arg(t.lines, t.name, t.goods, t.returned, t.sale, t.sold, t.action);
 }
 
 const WholeReturnSource& saleSourceTables()
@@ -347,8 +372,8 @@ const WholeReturnSource& saleSourceTables()
         r.dueCol = QStringLiteral("ls_yfje");
         r.paidCol = QStringLiteral("ls_sfje");
         r.noteCol = QStringLiteral("ls_note");
-        r.invoiceNoCol = QStringLiteral("ls_fpno");
-        r.invoiceAmountCol = QStringLiteral("ls_fpje");
+        // The bill's invoice stays the bill's: a return taken from it starts
+        // without one (an invoice for the return is typed on the return).
         const char* pairs[][2] = { { "g_sn", "g_sn" }, { "th_dj", "ls_dj" }, { "th_sl", "ls_sl" },
             { "th_dzl", "ls_dzl" }, { "th_zje", "ls_zje" }, { "th_je", "ls_je" }, { "th_tax", "ls_tax" },
             { "th_taxdj", "ls_taxdj" }, { "th_taxje", "ls_taxje" }, { "th_zsl", "ls_zsl" }, { "dw_name", "dw_name" },
@@ -356,7 +381,7 @@ const WholeReturnSource& saleSourceTables()
             { "g_zhxs", "g_zhxs" }, { "th_bz", "ls_bz" }, { "id2", "0" }, { "gl_djh2", "gl_djh" }, { "idck", "id2" },
             { "g_xlh", "g_xlh" }, { "th_zhje", "ls_zje" } };
         for (const auto& p : pairs)
-            r.lineCopy.append({ QLatin1String(p[0]), QLatin1String(p[1]) });
+            r.lineCopy.append({ QString::fromUtf8(p[0]), QString::fromUtf8(p[1]) });
         r.ids = [](Session& s, const QString& sale, const QString& goods, qint64 line) {
             return getCklistIds(s, sale, goods, line, QStringLiteral("xs"));
         };
@@ -391,7 +416,7 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     ReportVariables v = companyVariables(session.settings.company);
     const Rows k = session.db().rows(
         QStringLiteral("select kh_lxr,kh_tele,kh_address from qmv_khxx where kh_sn=?"), { in.party });
-    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QLatin1String(c)); };
+    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QString::fromUtf8(c)); };
     const QString balance = getYsyfkLjje(session, in.party, kCustomerAccount);
     v.set(QStringLiteral("khName"), in.partyName.trimmed());
     v.set(QStringLiteral("khLxr"), kt("kh_lxr"));

@@ -17,7 +17,13 @@ ComboList Reminders::warehouses() const
 
 SqlQuery Reminders::customers() const
 {
-    return khListQuery(session_, QStringLiteral("asc"));
+    // The start-up reminder picks from the operator's customers; the stock
+    // alarm window from every enabled customer with its type.
+    if (atLogin_)
+        return khListQuery(session_, QStringLiteral("asc"));
+    return { QStringLiteral("select a.*,b.kt_name as ktname from qmv_khxx a,qmv_khtype b where a.kt_sn=b.kt_sn and "
+                            "a.kh_forbid=0 order by a.id"),
+        {} };
 }
 
 SqlQuery Reminders::stockAlarm(const QString& warehouse, const QString& key) const
@@ -51,7 +57,8 @@ SqlQuery Reminders::receivables(const std::optional<QString>& customer) const
         "a.k_type='kh' and b.kh_forbid=0 and a.k_ljje<>0 and a.id in (select max(y.id) from qmv_ysyfk y,"
         "(select k_ghskh,max(k_rq) as rq from qmv_ysyfk where k_type='kh' group by k_ghskh) z "
         "where y.k_type='kh' and y.k_ghskh=z.k_ghskh and y.k_rq=z.rq group by y.k_ghskh) ");
-    const QString scope = warehouseScope(session_, QStringLiteral("b.ck_sn"), q.params);
+    // Only the start-up reminder keeps to the operator's customers.
+    const QString scope = atLogin_ ? warehouseScope(session_, QStringLiteral("b.ck_sn"), q.params) : QString();
     if (!scope.isEmpty())
         q.sql += QStringLiteral(" and ") + scope;
     if (customer) {

@@ -162,13 +162,16 @@ TEST_F(CashTest, TransferLargerThanTheBalanceIsRefusedAndWritesNothing)
     EXPECT_EQ(prompt.texts(), (QStringList { "出款、入款不能为同一个账户！", "金额必须大于0！", "请选择经办人！" }));
 }
 
-TEST_F(CashTest, WithdrawalLargerThanTheBalanceIsRefusedAndWritesNothing)
+TEST_F(CashTest, APaymentOutLargerThanTheBalanceIsSavedPending)
 {
     accounts.setOpeningAmount(accountId("现金"), 1000);
     const int before = journalRows();
-    EXPECT_EQ(payOut("现金", 1000.01, "2024-02-01"), "");
-    EXPECT_EQ(prompt.last(), "出款的金额不能大于出款账户中的金额！");
-    EXPECT_EQ(journalRows(), before);
+    const QString large = payOut("现金", 1000.01, "2024-02-01");
+    EXPECT_FALSE(large.isEmpty());
+    EXPECT_TRUE(prompt.texts().isEmpty());
+    EXPECT_EQ(journalRows(), before + 1);
+    EXPECT_EQ(large, "XC24020110001");
+    EXPECT_EQ(value("select xj_chk||'/'||xj_je from qmv_xjyh where gl_djh=?", { large }), "0/-1000.01");
 
     prompt.clear();
     EXPECT_EQ(payOut("现金", 0, "2024-02-01"), "");
@@ -176,9 +179,9 @@ TEST_F(CashTest, WithdrawalLargerThanTheBalanceIsRefusedAndWritesNothing)
 
     // A payment out of a negative amount raises the balance once approved.
     const QString negative = payOut("现金", -100, "2024-02-01");
-    EXPECT_EQ(negative, "XC24020110001");
+    EXPECT_EQ(negative, "XC24020110002");
     EXPECT_EQ(value("select xj_je from qmv_xjyh where gl_djh=?", { negative }), "100");
-    EXPECT_EQ(payOut("现金", 1000, "2024-02-01"), "XC24020110002");
+    EXPECT_EQ(payOut("现金", 1000, "2024-02-01"), "XC24020110003");
     EXPECT_EQ(payIn("现金", 5, "2024-02-01"), "XJ24020110001");
 }
 

@@ -71,17 +71,19 @@ TEST_F(CashFormsTest, JournalAddsApprovesAndUnapprovesEntries)
     EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
     EXPECT_DOUBLE_EQ(balance("现金"), 300);
 
-    // A payment out larger than the balance is refused in the editor.
+    // A payment out larger than the balance is saved pending; deleted again.
     prompt.clear();
     onModal<kav::CashPaymentEditor>([](kav::CashPaymentEditor* e) {
         EXPECT_EQ(e->windowTitle(), "出款");
         e->tfyje->setValue(301);
         e->btnOK->click();
-        EXPECT_TRUE(e->isVisible());
-        e->btnExit->click();
     });
     w.btn_Chuk->click();
-    EXPECT_EQ(prompt.texts(), QStringList { "出款的金额不能大于出款账户中的金额！" });
+    EXPECT_TRUE(prompt.texts().isEmpty());
+    ASSERT_EQ(w.cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(w.cxGrid2View->text(0, "xj_je"), "-301");
+    prompt.yes();
+    w.btn_Dele->click();
     EXPECT_EQ(w.cxGrid2View->rowCount(), 0);
 
     // A transfer to 微信, which cannot be modified.

@@ -8,6 +8,7 @@
 #include "docui/party_panel.h"
 #include "masterdata/goods/forms/spxxgl.h"
 #include "purchase/forms/cgjh.h"
+#include "purchase/forms/cgjh_import_dd.h"
 #include "purchase/forms/register_purchase_forms.h"
 #include "report/report.h"
 #include "screenshots.h"
@@ -18,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -177,6 +180,36 @@ TEST_F(CgjhFormTest, BarcodeScanAndDraftPreview)
     prompt.answers.push_back(kav::Prompt::Answer::No);
     f.reject();
     EXPECT_EQ(acc.db().value("select count(*) from qmv_jhsp"), "0");
+}
+
+TEST_F(CgjhFormTest, ChosenOrderLinesGiveTheirOrderHeaderEvenWhenNothingIsLeftToTake)
+{
+    acc.session().settings.values.insert("cs_cs007", "1");
+    const QString day = QDate::currentDate().toString("yyyy-MM-dd");
+    // An approved order of the second supplier, received in full.
+    acc.db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_status,j_qk,j_note,a_name,"
+                  "j_jsfs,j_kmmc,gl_djh2) values ('CD2401010001','100002','100001','100001',?,336,0,1,0,'按订单',"
+                  "'admin',1,'','')",
+        { day + " 09:00" });
+    acc.db().exec("insert into qmv_cgsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_qxsl,jh_dzl,jh_tax,jh_taxdj,jh_je,"
+                  "jh_zje,jh_taxje,dw_name,g_sptm,a_name,id2) values ('CD2401010001','10010001',168,2,2,2,1,1,0,168,"
+                  "336,336,0,'个','','admin',0)");
+    acc.db().exec("update qmv_cgsp set id2=id");
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    f.show();
+    ASSERT_NE(f.tghs->text(), QString::fromUtf8("华联电子批发"));
+    kav::TF_Cgjh_ImportDD d(acc.session(), &f, &prompt);
+    d.show();
+    d.chkDone->setChecked(true);
+    d.rMxb->setChecked(true);
+    d.btnSearchClick();
+    ASSERT_EQ(d.gridLines->rowCount(), 1);
+    selectRows(d.gridLines, { 0 });
+    d.btnOKClick();
+    EXPECT_EQ(f.gridLines->rowCount(), 0);
+    EXPECT_EQ(f.tghs->text(), QString::fromUtf8("华联电子批发"));
+    EXPECT_EQ(acc.session().dlg.curGhsSn, "100002");
+    EXPECT_EQ(f.tnote->text(), QString::fromUtf8("按订单"));
 }
 
 #ifdef KAV_SCREENSHOTS

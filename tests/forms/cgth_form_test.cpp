@@ -162,6 +162,8 @@ TEST_F(CgthFormTest, PickSupplierAddGoodsSaveAndApproveFromTheMainWindow)
 
         // The line editor: more than the stock is refused.
         onModal<kav::TF_Cgth_Sele>([&](kav::TF_Cgth_Sele* e) {
+            // A return line's total follows its prices: there is no total box.
+            EXPECT_FALSE(e->tzje->isVisible());
             e->tsl->setText("9");
             e->logic().quantityChanged(9);
             e->btnOK->click();

@@ -3,6 +3,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
+#include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
 #include "posting/approve_trade.h"
@@ -219,6 +220,37 @@ TEST_F(XsthFormTest, AWholeBillHandedOverFillsTheReturn)
     f.FormActivate();
     EXPECT_EQ(prompt.last(), QString::fromUtf8("该单据已经进行过整单退货，不能重复退货！"));
     EXPECT_EQ(f.gridLines->rowCount(), 0);
+    f.reject();
+}
+
+TEST_F(XsthFormTest, TheLineEditorHasNoTotalBoxAndARetailPriceBox)
+{
+    acc.session().settings.values.insert("cs_lsj", "1");
+    const QString sale = approvedSale();
+    acc.db().exec("update qmv_lsxssp set ls_lsj=22 where gl_djh=?", { sale });
+    acc.session().dlg.zdthRequested = sale;
+    kav::TF_Xsth f(acc.session(), nullptr, &prompt);
+    f.show();
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+        EXPECT_FALSE(e->tzje->isVisible());
+        EXPECT_FALSE(e->tlsj->isVisible());
+        ASSERT_TRUE(e->tgsj->isVisible());
+        EXPECT_EQ(e->tgsj->text(), "22.00"); // the bill's retail price
+        QString caption;
+        for (QLabel* l : e->findChildren<QLabel*>())
+            if (l->buddy() == e->tgsj)
+                caption = l->text();
+        EXPECT_EQ(caption, QString::fromUtf8("零售价："));
+        e->tsl->setText("1");
+        e->logic().quantityChanged(1);
+        e->btnOK->click();
+    });
+    f.gridLines->setCurrentRow(0);
+    f.btnModi->click();
+    EXPECT_EQ(
+        acc.db().value("select th_sl||'/'||th_lsj from qmv_xsthsp where gl_djh=?", { f.jsn->text() }), "1.0/22.0");
+    prompt.answers.push_back(kav::Prompt::Answer::No);
     f.reject();
 }
 

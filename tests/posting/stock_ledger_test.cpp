@@ -93,6 +93,13 @@ const std::vector<ReplayCase> kCases = {
     { "TotalsRoundedToTheirOwnDecimals", 0, { { "cj", "2026-03-01 09:00", 3, 3.33, 9.99 } },
         // the average is taken from the value before it is rounded to whole units
         { { 0, "0", "0", "3.33", "3", "10" } }, "3.33", "10", 0 },
+    { "LargeSumRoundsAsTheDecimalItStandsFor", 0,
+        // 3331986.4 + 28473908.65 is 31805895.049999997 in binary: the amount
+        // 31805895.05, which rounds up to one decimal
+        { { "cj", "2026-03-01 09:00", 1, 3331986.4, 3331986.4 },
+            { "cj", "2026-03-02 09:00", 1, 28473908.65, 28473908.65 } },
+        { { 0, "0", "0", "3331986.4", "1", "3331986.4" }, { 1, "1", "3331986.4", "15902947.525", "2", "31805895.1" } },
+        "15902947.525", "31805895.1", 1 },
 };
 
 class ReplayCaseTest : public kavtest::PostingTest, public ::testing::WithParamInterface<ReplayCase> { };
@@ -227,6 +234,29 @@ TEST_F(StockLedgerTest, RevaluingReplayCostsIssuesAtTheAverageBeforeThem)
     EXPECT_EQ(text("select ls_lr from qmv_lsxsd"), "20");
     EXPECT_EQ(text("select ly_dj||'/'||ly_zje from qmv_bmlysp"), "10.0/20.0");
     EXPECT_EQ(text("select kc_cbj||'/'||kc_zcb from qmv_kcsp where g_sn='G'"), "10.0/40.0");
+}
+
+TEST_F(StockLedgerTest, RevaluingReplayKeepsLineCostsPerLineUnitAndReturnCostsPositive)
+{
+    // A sale of 2 cartons of 12 and a return of 1 carton: the lines keep the
+    // cost of their own unit (the ledger divides it by the factor) and a
+    // positive total cost, as when they were written.
+    db().exec("insert into qmv_lsxsd (gl_djh,ls_lr) values ('XS1',0)");
+    db().exec("insert into qmv_lsxssp (gl_djh,g_sn,ls_sl,ls_zsl,g_zhxs,ls_je,ls_cbj,ls_cbj2,ls_zcb) "
+              "values ('XS1','G',2,24,12,360,90,7.5,180)");
+    db().exec("insert into qmv_xsthd (gl_djh,th_lr) values ('XT1',0)");
+    db().exec("insert into qmv_xsthsp (gl_djh,g_sn,th_sl,th_zsl,g_zhxs,th_je,th_cbj,th_zcb) "
+              "values ('XT1','G',1,12,12,180,90,90)");
+    const qint64 first = post({ "cj", "2026-03-01 09:00", 30, 10, 300, 0, "CJ1" });
+    post({ "xs", "2026-03-02 09:00", 24, 15, 360, 180, "XS1" });
+    const qint64 ret = post({ "xt", "2026-03-03 09:00", -12, 15, -180, -90, "XT1" });
+
+    kav::recalcGoodsListCbj(s(), first, true);
+    EXPECT_EQ(text("select gl_zcb from qmv_goodslist where id=?", { ret }), "-120");
+    EXPECT_EQ(text("select ls_cbj||'/'||ls_cbj2||'/'||ls_zcb from qmv_lsxssp"), "120.0/10.0/240.0");
+    EXPECT_EQ(text("select ls_lr from qmv_lsxsd"), "120");
+    EXPECT_EQ(text("select th_cbj||'/'||th_zcb from qmv_xsthsp"), "120.0/120.0");
+    EXPECT_EQ(text("select th_lr from qmv_xsthd"), "-60");
 }
 
 TEST_F(StockLedgerTest, RevaluingReplayKeepsTheStoredCostOfFixedCostGoods)

@@ -271,11 +271,54 @@ TEST_F(OrderTest, AnOrderLineNeverGivesMoreThanItHasOpen)
     EXPECT_EQ(res.lines, 0);
     EXPECT_EQ(dd.openQuantity(line), 0);
 
-    // "导入单据的原始数量" gives no more than is open either.
+    // "导入单据的原始数量" gives the ordered quantity whatever is held elsewhere.
     db().exec("update qmv_jhsp set jh_sl=7 where gl_djh=?", { pending });
     res = dd.importOrder({ r2, today }, o, true);
-    EXPECT_EQ(text("select jh_sl from qmv_jhsp where gl_djh=?", { res.djh }), "3");
-    EXPECT_EQ(res.held.size(), 1);
+    EXPECT_EQ(text("select jh_sl from qmv_jhsp where gl_djh=?", { res.djh }), "10");
+    EXPECT_TRUE(res.held.isEmpty());
+}
+
+TEST_F(OrderTest, TheOriginalQuantityBoxImportsWhatWasOrdered)
+{
+    const QString o = approvedOrder(10, 20); // base quantity 2 per ordered unit
+    auto res = dd.importOrder({ service().newNumber(today), today }, o, false);
+    service().setChange(text("select id from qmv_jhsp where gl_djh=?", { res.djh }).toLongLong(), "sl", "4");
+    approveReceipt(res.djh);
+    ASSERT_EQ(received(o), "4/0");
+
+    // Ordered 10, received 4: by default the 6 open, with the box all 10,
+    // with amounts and base quantity for what is imported; the same for chosen lines.
+    const struct {
+        bool original;
+        const char* line;
+    } cases[] = { { false, "6/72/12/6" }, { true, "10/120/20/10" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.original);
+        res = dd.importOrder({ service().newNumber(today), today }, o, c.original);
+        EXPECT_EQ(row("select jh_sl,jh_je,jh_zsl,jh_rksl from qmv_jhsp where gl_djh=?", { res.djh }), c.line);
+        db().exec("delete from qmv_jhsp where gl_djh=?", { res.djh });
+        res = dd.importLines({ service().newNumber(today), today }, { lineOf(o) }, c.original);
+        EXPECT_EQ(row("select jh_sl,jh_je,jh_zsl,jh_rksl from qmv_jhsp where gl_djh=?", { res.djh }), c.line);
+        db().exec("delete from qmv_jhsp where gl_djh=?", { res.djh });
+    }
+
+    // Received in full: by default nothing is copied and the header is still
+    // taken; with the box the whole order comes again.
+    res = dd.importOrder({ service().newNumber(today), today }, o, false);
+    approveReceipt(res.djh);
+    ASSERT_EQ(received(o), "10/1");
+    res = dd.importOrder({ service().newNumber(today), today }, o, false);
+    EXPECT_TRUE(res.done);
+    EXPECT_EQ(res.lines, 0);
+    EXPECT_EQ(res.header.orderNo, o);
+    res = dd.importOrder({ service().newNumber(today), today }, o, true);
+    EXPECT_EQ(res.lines, 1);
+    EXPECT_EQ(row("select jh_sl,jh_zsl from qmv_jhsp where gl_djh=?", { res.djh }), "10/20");
+    // Received again in full: all of it comes into stock and counts on the order line.
+    const double before = number("select kc_sl from qmv_kcsp where g_sn='A'");
+    approveReceipt(res.djh);
+    EXPECT_DOUBLE_EQ(number("select kc_sl from qmv_kcsp where g_sn='A'"), before + 20);
+    EXPECT_EQ(received(o), "20/1");
 }
 
 TEST_F(OrderTest, VoidOrdersAndReceiveLaterSetting)

@@ -192,14 +192,14 @@ TEST_F(SalesOrderTest, AWholeOrderReplacesTheBillsLinesWithItsOpenQuantities)
                    "by id)",
                   { r.djh }),
         "A:6 B:5");
-    // The original quantities: 10 asked, but only 6 are open.
+    // "导入单据的原始数量": every line at its ordered quantity, whatever was delivered.
     const kav::OrderImport::Result orig = dd.importOrder({ r.djh, today }, order, true);
     EXPECT_EQ(text("select group_concat(g_sn||':'||cast(ls_sl as integer),' ') from (select * from qmv_lsxssp where "
                    "gl_djh=? order "
                    "by id)",
                   { orig.djh }),
-        "A:6 B:5");
-    EXPECT_EQ(orig.held.size(), 1);
+        "A:10 B:5");
+    EXPECT_TRUE(orig.held.isEmpty());
 }
 
 TEST_F(SalesOrderTest, LinesOfSeveralCustomersCannotShareABill)

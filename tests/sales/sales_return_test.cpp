@@ -147,6 +147,24 @@ TEST_F(SalesReturnTest, WholeBillReturnCopiesTheLinesAndMarksTheBill)
     EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"), "删除销售退货单：" + n);
 }
 
+TEST_F(SalesReturnTest, AWholeBillReturnStartsWithoutTheBillsInvoice)
+{
+    receive("B", 10, 5);
+    const QString sale = sell({ { "B", 5, 8, 5 } }, 40);
+    db().exec("update qmv_lsxsd set ls_fpno='F-1',ls_fpje=40 where gl_djh=?", { sale });
+    const auto src = kav::xsth::saleSource(s(), sale);
+    ASSERT_TRUE(src);
+    EXPECT_EQ(src->invoiceNo, "");
+    EXPECT_DOUBLE_EQ(src->invoiceAmount, 0);
+    // What the entry tab then saves: no invoice, so approval registers none against the return.
+    const QString n = kav::xsth::copySaleLines(s(), sale, service().newNumber(today), today);
+    kav::DocHeaderInput in = input(n, 40, sale);
+    in.extra.insert(kav::xsth_keys::invoiceNo, src->invoiceNo);
+    in.extra.insert(kav::xsth_keys::invoiceAmount, src->invoiceAmount);
+    ASSERT_EQ(save(in), n);
+    EXPECT_EQ(row("select th_fpno,th_fpje from qmv_xsthd where gl_djh=?", { n }), "/0");
+}
+
 TEST_F(SalesReturnTest, DeletingTheLastPendingLineAlsoFreesTheBill)
 {
     receive("B", 10, 5);
@@ -167,7 +185,10 @@ TEST_F(SalesReturnTest, AWholeBillReturnTakesBackNoMoreThanWasSold)
     ASSERT_TRUE(service().setChange(line, "sl", "5"));
     EXPECT_EQ(text("select th_zcb from qmv_xsthsp where id=?", { line }), "50"); // cost follows the quantity
     EXPECT_EQ(save(input(n, 0, sale)), "");
-    EXPECT_EQ(prompt.last(), kav::xsth::tooManyText("A", 5, sale, 3));
+    // The refusal names the line, the goods and the quantities in base units.
+    EXPECT_EQ(prompt.last(),
+        QStringLiteral("第1行商品“商品A（A）”的退货数量：5个，\r\n\r\n大于销售单%1的销售数量：3个，不能保存！")
+            .arg(sale));
     // Nothing saved, the bill not marked, the draft kept as it was.
     EXPECT_EQ(text("select count(*) from qmv_xsthd"), "0");
     EXPECT_EQ(text("select ls_th from qmv_lsxsd where gl_djh=?", { sale }), "0");
@@ -176,13 +197,13 @@ TEST_F(SalesReturnTest, AWholeBillReturnTakesBackNoMoreThanWasSold)
     ASSERT_TRUE(service().setChange(line, "sl", "2"));
     addLine(n, "A", 2, 20);
     EXPECT_EQ(save(input(n, 0, sale)), "");
-    EXPECT_EQ(prompt.last(), kav::xsth::tooManyText("A", 4, sale, 3));
+    EXPECT_EQ(prompt.last(), kav::xsth::tooManyText({ "1、2", "A", "商品A", "4个", sale, "3个", "保存" }));
     ASSERT_TRUE(service().setChange(line, "sl", "1"));
     EXPECT_EQ(save(input(n, 0, sale)), n);
     // Raised again while pending, the return is not approved.
     ASSERT_TRUE(service().setPendingChange(n, line, "sl", "3"));
     EXPECT_EQ(service().approve(prompt, n), ApproveResult::Refused);
-    EXPECT_EQ(prompt.last(), kav::xsth::tooManyText("A", 5, sale, 3));
+    EXPECT_EQ(prompt.last(), kav::xsth::tooManyText({ "1、2", "A", "商品A", "5个", sale, "3个", "审核" }));
     EXPECT_DOUBLE_EQ(stock("A"), 7);
     ASSERT_TRUE(service().setPendingChange(n, line, "sl", "1"));
     EXPECT_EQ(service().approve(prompt, n), ApproveResult::Posted);

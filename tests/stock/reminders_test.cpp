@@ -73,7 +73,7 @@ TEST_F(RemindersTest, EachCustomersLastRowDecides)
     }
 }
 
-TEST_F(RemindersTest, OwedMoneyFollowsTheOperatorsCustomerScope)
+TEST_F(RemindersTest, OwedMoneyAtStartUpFollowsTheOperatorsCustomerScope)
 {
     customer("K1", "100001");
     customer("K2", "100002");
@@ -85,8 +85,11 @@ TEST_F(RemindersTest, OwedMoneyFollowsTheOperatorsCustomerScope)
     for (bool atLogin : { false, true }) {
         SCOPED_TRACE(atLogin);
         kav::Reminders r(s(), atLogin);
-        EXPECT_EQ(column(open(r.receivables(std::nullopt)), "k_ghskh"), QStringList({ "K2", "K3" }));
-        EXPECT_EQ(column(open(r.customers()), "kh_sn"), QStringList({ "100001", "K2", "K3" }));
+        // The stock alarm window reminds of every customer and picks from all.
+        EXPECT_EQ(column(open(r.receivables(std::nullopt)), "k_ghskh"),
+            atLogin ? QStringList({ "K2", "K3" }) : QStringList({ "K1", "K2", "K3" }));
+        EXPECT_EQ(column(open(r.customers()), "kh_sn"),
+            atLogin ? QStringList({ "100001", "K2", "K3" }) : QStringList({ "100001", "K1", "K2", "K3" }));
         ASSERT_EQ(r.warehouses().size(), 1u);
     }
 }

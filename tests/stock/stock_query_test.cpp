@@ -199,6 +199,11 @@ TEST_F(StockQueryTest, AverageEditorChangesCostAndStockValueTogether)
     EXPECT_EQ(joined("select kc_cbj,kc_zcb from qmv_kcsp where g_sn='A' order by id"), "3/30,3/15");
     EXPECT_EQ(joined("select gl_pjjj,gl_kczje from qmv_goodslist where id=?", { last }), "3/15");
     EXPECT_EQ(text("select g_pjjj from qmv_goods where g_sn='A'"), "3");
+
+    // An average of four decimals: the value keeps its eight decimals.
+    s().settings.amountDecimals = 4;
+    ASSERT_TRUE(q.changeAverage("A", "100002", 1.2345));
+    EXPECT_EQ(joined("select gl_pjjj,gl_kczje from qmv_goodslist where id=?", { last }), "1.2345/6.1725");
 }
 
 } // namespace

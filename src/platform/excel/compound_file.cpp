@@ -209,7 +209,7 @@ public:
     }
 
 private:
-    [[noreturn]] static void fail(const char* what) { throw ExcelError(QString::fromLatin1(what)); }
+    [[noreturn]] static void fail(const char* what) { throw ExcelError(QString::fromUtf8(what)); }
 
     qint64 offset(quint32 sector) const { return qint64(sector + 1) * sector_; }
 

@@ -341,7 +341,12 @@ private:
             if (dec.isValid())
                 return dec.decode(bytes);
         }
-        return QString::fromLatin1(bytes);
+        // Without a code page each byte is the low byte of its UTF-16 unit.
+        QString out;
+        out.reserve(bytes.size());
+        for (char b : bytes)
+            out += QChar(char16_t(uchar(b)));
+        return out;
     }
 
     void readSst(Segments s)

@@ -61,7 +61,6 @@ TradeDocForm::Options options()
     o.partyModiForm = QStringLiteral("TF_Khgl_Modi");
     o.prices = TradeDocForm::Options::Prices::Sales;
     o.accountOnPayable = true;
-    o.amountMaxLength = 10;
     o.picker = QStringLiteral("TF_Xsth_Add");
     o.pickerCaption = QStringLiteral("增加商品(销售退货)");
     o.dateChangeForm = QStringLiteral("TF_ModiDateXs");
@@ -241,8 +240,16 @@ bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
 {
     DocLineEditorDialog d(session_, kind(), target, QStringLiteral("商品信息(销售退货)"), this, prompt_);
     d.setObjectName(QStringLiteral("TF_Xsth_Sele"));
-    configureSalesEditor(
-        d, columnRules(), QStringLiteral("退货单价："), !session_.settings.flag(QStringLiteral("cs_xgdj")));
+    const SalesColumnRules rules = columnRules();
+    configureSalesEditor(d, rules, QStringLiteral("退货单价："), !session_.settings.flag(QStringLiteral("cs_xgdj")));
+    // The retail price is a box of the return line (a line copied from a bill keeps the bill's).
+    d.showRetailAndDiscounted(false, rules.sale && rules.discount);
+    d.tgsj->setVisible(rules.retail);
+    for (QLabel* l : d.findChildren<QLabel*>())
+        if (l->buddy() == d.tgsj) {
+            l->setText(QStringLiteral("零售价："));
+            l->setVisible(rules.retail);
+        }
     if (d.exec() != QDialog::Accepted)
         return false;
     if (target.mode == LineEditMode::New) {
@@ -254,7 +261,7 @@ bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
 
 ReportVariables TF_Xsth::draftVariables() const
 {
-    return xsth::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
+    return xsth::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), paidAmount());
 }
 
 // ------------------------------------------------------------------- keys

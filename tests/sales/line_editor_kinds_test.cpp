@@ -1,0 +1,148 @@
+// The line editor as the returns, the purchase receipt and the purchase order
+// use it: what each kind keeps of serial numbers, totals and retail prices.
+#include "sales_return_fixture.h"
+
+#include "core/number_text.h"
+#include "posting/line_editor.h"
+#include "purchase/cgd.h"
+#include "purchase/cgjh.h"
+#include "purchase/cgth.h"
+
+namespace kavtest {
+namespace {
+
+class LineEditorKindsTest : public SalesReturnTest {
+protected:
+    void SetUp() override
+    {
+        SalesReturnTest::SetUp();
+        // The carton's purchase prices, whichever one the purchase price setting reads.
+        db().exec("update qmv_goodsdw set g_jj=230,g_pjjj=230,g_scjj=230 where g_sn='A' and dw_name='箱'");
+    }
+
+    struct Kind {
+        const char* name;
+        const kav::DocKind& kind;
+        QString party;
+        bool isReturn; // no total box: the total follows the rounded price with tax
+    };
+    std::vector<Kind> kinds()
+    {
+        return { { "sales return", kav::salesReturnKind(), Customer, true },
+            { "purchase return", kav::purchaseReturnKind(), "100001", true },
+            { "purchase receipt", kav::purchaseReceiptKind(), "100001", false },
+            { "purchase order", kav::purchaseOrderKind(), "100001", false } };
+    }
+    kav::LineEditor fresh(const Kind& k)
+    {
+        return kav::LineEditor(s(), k.kind, { kav::LineEditMode::New, "A", 0, "", today, W, k.party });
+    }
+    // The stored line's columns of the kind, joined by "/".
+    QString stored(const Kind& k, const QString& djh, const QStringList& cols)
+    {
+        return row(QStringLiteral("select %1 from %2 where gl_djh=? order by id desc limit 1")
+                       .arg(cols.join(','), k.kind.lineTable),
+            { djh });
+    }
+};
+
+TEST_F(LineEditorKindsTest, SerialNumbersSetTheQuantityOfReturnsAndRaiseTheOthers)
+{
+    // Five serial numbers, then a quantity typed: a return takes back one
+    // unit per serial number; a receipt and an order keep at least as many
+    // units as serials.
+    const struct {
+        double typed;
+        double ofReturn, ofOthers;
+    } cases[] = { { 7, 5, 7 }, { 2, 5, 5 } };
+    for (const Kind& k : kinds())
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(k.name) + " typed " + std::to_string(c.typed));
+            kav::LineEditor e = fresh(k);
+            e.serialsChanged("S1\nS2\nS3\nS4\nS5");
+            e.priceChanged(10);
+            e.quantityChanged(c.typed);
+            ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+            const double q = k.isReturn ? c.ofReturn : c.ofOthers;
+            const kav::DocLineColumns& l = k.kind.line;
+            EXPECT_EQ(stored(k, e.djh(), { l.qty, l.baseQty, l.total }), QStringLiteral("%1/%1/%2").arg(q).arg(q * 10));
+        }
+}
+
+TEST_F(LineEditorKindsTest, ReturnTotalsFollowTheRoundedPriceWithTax)
+{
+    // Prices to whole units: a price with tax typed or made by a unit change
+    // is stored rounded, and a return's total is that price times quantity.
+    s().settings.amountDecimals = 0;
+    const struct {
+        const char* what;
+        void (*edit)(kav::LineEditor&);
+        const char* taxPrice;
+        const char* returnTotal;
+    } cases[] = {
+        { "tax price typed", [](kav::LineEditor& e) { e.taxPriceTyped(1130.5); }, "1131", "2262" },
+        { "unit changed", [](kav::LineEditor& e) { e.unitChanged("箱"); }, "260", "520" },
+    };
+    for (const Kind& k : kinds())
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(k.name) + ", " + c.what);
+            kav::LineEditor e = fresh(k);
+            e.taxChanged(13);
+            e.quantityChanged(2);
+            c.edit(e);
+            const double shown = e.figures().total;
+            ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+            const kav::DocLineColumns& l = k.kind.line;
+            EXPECT_EQ(stored(k, e.djh(), { l.taxPrice }), c.taxPrice);
+            // Without a total box the total is the stored price's; with one it is what the box showed.
+            EXPECT_EQ(k.kind.totalBox, !k.isReturn);
+            EXPECT_EQ(stored(k, e.djh(), { l.total }), k.isReturn ? QString(c.returnTotal) : kav::numberText(shown));
+        }
+}
+
+TEST_F(LineEditorKindsTest, ReturnTotalsRoundToTheTotalDecimals)
+{
+    setting("cs_zjews", "1");
+    setting("cs_jews", "0");
+    for (const Kind& k : kinds()) {
+        if (!k.isReturn)
+            continue;
+        SCOPED_TRACE(k.name);
+        kav::LineEditor e = fresh(k);
+        e.priceChanged(50);
+        e.taxChanged(13);
+        e.quantityChanged(1.5); // 56.5 x 1.5 = 84.75
+        ASSERT_TRUE(e.confirm(prompt));
+        const kav::DocLineColumns& l = k.kind.line;
+        EXPECT_EQ(stored(k, e.djh(), { l.total, l.amount, l.taxAmount }), "85/75/10");
+    }
+}
+
+TEST_F(LineEditorKindsTest, AReturnLineKeepsItsRetailPrice)
+{
+    const std::vector<Kind> all = kinds();
+    const Kind& k = all.front();
+    // A fresh line takes the unit's retail price.
+    kav::LineEditor e = fresh(k);
+    e.unitChanged("箱");
+    e.priceChanged(230);
+    ASSERT_TRUE(e.confirm(prompt));
+    const QString n = e.djh();
+    EXPECT_EQ(stored(k, n, { "th_lsj", "g_zhxs" }), "280/12");
+    // A line copied from a sales bill keeps the bill's retail price when edited.
+    const qint64 line = number("select id from qmv_xsthsp where gl_djh=?", { n });
+    db().exec("update qmv_xsthsp set th_lsj=266 where id=?", { line });
+    kav::LineEditor edit(s(), k.kind, { kav::LineEditMode::Draft, "A", line, n, today, W, Customer });
+    EXPECT_DOUBLE_EQ(edit.figures().salePrice, 266);
+    edit.quantityChanged(3);
+    ASSERT_TRUE(edit.confirm(prompt));
+    EXPECT_EQ(stored(k, n, { "th_sl", "th_lsj" }), "3/266");
+    // One typed into its box is what the line keeps.
+    kav::LineEditor typed(s(), k.kind, { kav::LineEditMode::Draft, "A", line, n, today, W, Customer });
+    typed.salePriceChanged(270);
+    ASSERT_TRUE(typed.confirm(prompt));
+    EXPECT_EQ(stored(k, n, { "th_lsj" }), "270");
+}
+
+} // namespace
+} // namespace kavtest
