@@ -3,7 +3,7 @@
 # does nothing when they are all present.
 set -euo pipefail
 PKGS=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libqt6opengl6-dev qt6-charts-dev
-      qt6-multimedia-dev qt6-translations-l10n libsqlite3-dev libxlsxwriter-dev libfreexl-dev
+      qt6-multimedia-dev qt6-translations-l10n libsqlite3-dev libxlsxwriter-dev
       libzip-dev libsodium-dev libpq-dev postgresql postgresql-client libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
       fonts-wqy-microhei poppler-utils unicode-data)
 missing=()

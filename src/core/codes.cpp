@@ -1,5 +1,6 @@
 #include "core/codes.h"
 
+#include "core/like_pattern.h"
 #include "core/pinyin.h"
 #include "core/registry_read.h"
 #include "core/session.h"
@@ -30,13 +31,7 @@ qint64 toInteger(const QString& text)
 
 QString likePrefix(const QString& prefix)
 {
-    QString out;
-    for (QChar c : prefix) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out + QLatin1Char('%');
+    return likeLiteral(prefix) + QLatin1Char('%');
 }
 
 } // namespace codes_detail

@@ -2,6 +2,7 @@
 
 #include "core/db/db.h"
 #include "core/db/db_faults.h"
+#include "core/db/not_writable.h"
 
 namespace kav {
 
@@ -15,7 +16,12 @@ ExceptionOutcome describeException(const QString& message)
     // words (with the server's location, never a password).
     if (isServerFaultText(message))
         return { message, false };
+    // A set that cannot be written is not a damaged one: say where.
+    if (isNotWritableText(message))
+        return { message, false };
     const QString lower = message.toLower();
+    if (lower.contains(QLatin1String("readonly database")) || lower.contains(QLatin1String("read-only database")))
+        return { kAccountSetReadOnly, false };
     if (lower.contains(QLatin1String("qmv.mdb")))
         return { QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"), true };
     return { lower, false };

@@ -1,26 +1,20 @@
 #include "core/grid_query.h"
 
+#include "core/like_pattern.h"
+
 namespace kav {
 
 namespace {
-
-QString escapeLike(QString s)
-{
-    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    s.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    s.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return s;
-}
 
 QString condition(const FilterItem& item, Params& params)
 {
     const QString f = GridQuery::quoted(item.field);
     switch (item.op) {
     case FilterItem::Op::Contains:
-        params.emplace_back(QLatin1Char('%') + escapeLike(item.value) + QLatin1Char('%'));
+        params.emplace_back(likeContaining(item.value));
         return f + QLatin1String(" like ? escape '\\'");
     case FilterItem::Op::StartsWith:
-        params.emplace_back(escapeLike(item.value) + QLatin1Char('%'));
+        params.emplace_back(likeLiteral(item.value) + QLatin1Char('%'));
         return f + QLatin1String(" like ? escape '\\'");
     case FilterItem::Op::Equals:
         params.emplace_back(item.value);

@@ -1,6 +1,7 @@
 #include "frontdesk/mbgl.h"
 
 #include "core/codes.h"
+#include "core/like_pattern.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
@@ -18,9 +19,10 @@ TemplateManager::TemplateManager(Session& session, Prompt& prompt)
 
 SqlQuery TemplateManager::listQuery(const QDate& from, const QDate& to, const QString& key) const
 {
-    const QString k = QStringLiteral("%") + toSafeText(key.trimmed()) + QStringLiteral("%");
-    return { QStringLiteral("select * from qmv_pzmb where mb_rq>=? and mb_rq<=? and (mb_name like ? or gl_djh like ? "
-                            "or mb_note like ?) order by id desc"),
+    const QString k = likeContaining(toSafeText(key.trimmed()));
+    return { QStringLiteral("select * from qmv_pzmb where mb_rq>=? and mb_rq<=? and (mb_name like ? escape '\\' or "
+                            "gl_djh like ? escape '\\' "
+                            "or mb_note like ? escape '\\') order by id desc"),
         { from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd")), k, k, k } };
 }
 

@@ -1,5 +1,6 @@
 #include "frontdesk/qtdjcx.h"
 
+#include "core/like_pattern.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_clean.h"
@@ -24,11 +25,12 @@ SavedSheets::SavedSheets(Session& session, Prompt& prompt)
 
 SqlQuery SavedSheets::listQuery(const QDate& from, const QDate& to, const QString& key) const
 {
-    const QString k = QStringLiteral("%") + toSafeText(key.trimmed()) + QStringLiteral("%");
+    const QString k = likeContaining(toSafeText(key.trimmed()));
     return { QStringLiteral("select a.*,b.kh_name,c.ck_name,d.u_name,case when a.pz_flag=0 then '未提交审核' "
                             "else '已审核' end as pzflag from qmv_pzzc a,qmv_khxx b,qmv_ckxx c,qmv_user d "
                             "where a.kh_sn=b.kh_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.pz_xsrq>=? "
-                            "and a.pz_xsrq<=? and (b.kh_name like ? or b.kh_jm like ? or a.gl_djh like ?) "
+                            "and a.pz_xsrq<=? and (b.kh_name like ? escape '\\' or b.kh_jm like ? escape '\\' or "
+                            "a.gl_djh like ? escape '\\') "
                             "order by a.id desc"),
         { from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd")) + " 23:59:00", k, k,
             k } };

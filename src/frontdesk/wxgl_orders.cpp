@@ -3,6 +3,7 @@
 #include "core/capitals.h"
 #include "core/codes.h"
 #include "core/db/db.h"
+#include "core/like_pattern.h"
 #include "core/operation_log.h"
 #include "core/prompt.h"
 #include "core/session.h"
@@ -64,16 +65,17 @@ void commonConditions(QString& sql, Params& params, const RepairFilter& f, const
     params.push_back(dateText(f.to) + QStringLiteral(" 23:59"));
     const QString number = clean(f.number);
     if (!number.isEmpty()) {
-        sql += QStringLiteral(" and (a.gl_djh like ? or a.wx_spmc like ?) ");
-        params.push_back(QLatin1Char('%') + number + QLatin1Char('%'));
-        params.push_back(QLatin1Char('%') + number + QLatin1Char('%'));
+        sql += QStringLiteral(" and (a.gl_djh like ? escape '\\' or a.wx_spmc like ? escape '\\') ");
+        params.push_back(likeContaining(number));
+        params.push_back(likeContaining(number));
     }
     const QString customer = clean(f.customer);
     if (!customer.isEmpty()) {
-        sql += QStringLiteral(" and (a.wx_lxr like ? or a.wx_tele like ? or %1.kh_name like ? or a.wx_address like ?) ")
+        sql += QStringLiteral(" and (a.wx_lxr like ? escape '\\' or a.wx_tele like ? escape '\\' or %1.kh_name like ? "
+                              "escape '\\' or a.wx_address like ? escape '\\') ")
                    .arg(customerTable);
         for (int i = 0; i < 4; ++i)
-            params.push_back(QLatin1Char('%') + customer + QLatin1Char('%'));
+            params.push_back(likeContaining(customer));
     }
 }
 
@@ -82,8 +84,8 @@ void likeCondition(QString& sql, Params& params, const QString& column, const QS
     const QString v = clean(value);
     if (anyItem(v))
         return;
-    sql += QStringLiteral(" and (%1 like ?) ").arg(column);
-    params.push_back(QLatin1Char('%') + v + QLatin1Char('%'));
+    sql += QStringLiteral(" and (%1 like ? escape '\\') ").arg(column);
+    params.push_back(likeContaining(v));
 }
 
 void equalCondition(QString& sql, Params& params, const QString& column, const QString& value)
@@ -153,19 +155,20 @@ SqlQuery RepairOrders::archivedQuery(const RepairFilter& f, View view) const
         q.params.push_back(dateText(f.to) + QStringLiteral(" 23:59"));
         const QString number = clean(f.number);
         if (!number.isEmpty()) {
-            q.sql += QStringLiteral(" and (a.gl_djh like ? or a.wx_spmc like ? or d.g_name like ? or d.g_sn like ?) ");
+            q.sql += QStringLiteral(" and (a.gl_djh like ? escape '\\' or a.wx_spmc like ? escape '\\' or d.g_name "
+                                    "like ? escape '\\' or d.g_sn like ? escape '\\') ");
             for (int i = 0; i < 4; ++i)
-                q.params.push_back(QLatin1Char('%') + number + QLatin1Char('%'));
+                q.params.push_back(likeContaining(number));
         }
         RepairFilter rest = f;
         rest.number.clear();
         rest.from = rest.to = QDate(); // already applied
         const QString customer = clean(f.customer);
         if (!customer.isEmpty()) {
-            q.sql += QStringLiteral(
-                " and (a.wx_lxr like ? or a.wx_tele like ? or c.kh_name like ? or a.wx_address like ?) ");
+            q.sql += QStringLiteral(" and (a.wx_lxr like ? escape '\\' or a.wx_tele like ? escape '\\' or c.kh_name "
+                                    "like ? escape '\\' or a.wx_address like ? escape '\\') ");
             for (int i = 0; i < 4; ++i)
-                q.params.push_back(QLatin1Char('%') + customer + QLatin1Char('%'));
+                q.params.push_back(likeContaining(customer));
         }
     } else {
         q.sql

@@ -1,7 +1,11 @@
 #include "posting/doc_lines_import.h"
 
+#include "core/db/stored_number.h"
+#include "core/rounding.h"
 #include "core/session.h"
 #include "posting/doc_service.h"
+
+#include <cmath>
 
 namespace kav {
 
@@ -27,7 +31,20 @@ Rows findImportGoods(
     return r;
 }
 
-std::optional<double> checkGoodsAndQty(const Rows& goods, const QString& qtyText, StagedRow& row)
+namespace {
+
+// A cell that reads as a number (infinity included, "nan" not), but one no
+// column holds.
+bool isNumberText(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && !std::isnan(v);
+}
+
+} // namespace
+
+std::optional<double> checkGoodsAndQty(const Rows& goods, const QString& qtyText, StagedRow& row, int qtyDecimals)
 {
     namespace key = doc_import_keys;
     using namespace doc_import_texts;
@@ -42,9 +59,11 @@ std::optional<double> checkGoodsAndQty(const Rows& goods, const QString& qtyText
     if (qtyText.isEmpty())
         row.refuse(qtyEmpty);
     else if (!qty)
-        row.refuse(qtyNotNumber);
+        row.refuse(isNumberText(qtyText) ? qtyOutOfRange : qtyNotNumber);
     else if (*qty <= 0)
         row.refuse(qtyNotPositive);
+    else if (roundTo(*qty, qtyDecimals) == 0)
+        row.refuse(qtyRoundsToZero);
     return qty;
 }
 
@@ -52,7 +71,7 @@ std::optional<double> checkPrice(const QString& priceText, StagedRow& row)
 {
     const std::optional<double> price = cellNumber(priceText);
     if (!price)
-        row.refuse(doc_import_texts::priceNotNumber);
+        row.refuse(isNumberText(priceText) ? doc_import_texts::priceOutOfRange : doc_import_texts::priceNotNumber);
     return price;
 }
 
@@ -86,6 +105,18 @@ DocLinesImport::DocLinesImport(Session& session, Prompt& prompt, const DocKind& 
 
 DocLinesImport::~DocLinesImport() = default;
 
+bool DocLinesImport::lineFits(const DocImportLine& line)
+{
+    const DocLineValues& v = line.values;
+    for (double x : { v.price, v.taxPrice, v.tax, v.discount, v.qty, v.baseQty, v.amount, v.taxAmount, v.total })
+        if (!fitsColumn(x))
+            return false;
+    for (const auto& [column, value] : line.extras)
+        if (value.typeId() == QMetaType::Double && !fitsColumn(value.toDouble()))
+            return false;
+    return true;
+}
+
 ExcelStaging::Hooks DocLinesImport::hooks()
 {
     ExcelStaging::Hooks h;
@@ -94,6 +125,9 @@ ExcelStaging::Hooks DocLinesImport::hooks()
         line = DocImportLine();
         if (rules_.check)
             rules_.check(session_, target_, t, row, line);
+        // Quantity times price may still be a total no column holds.
+        if (row.importable() && !lineFits(line))
+            row.refuse(doc_import_texts::amountOutOfRange);
     };
     // The number is taken inside the import's transaction: a failed import
     // leaves the draft under the number it had.

@@ -2,6 +2,7 @@
 
 #include "core/codes.h"
 #include "core/db/db.h"
+#include "core/like_pattern.h"
 #include "core/lookups.h"
 #include "core/operation_log.h"
 #include "core/prompt.h"
@@ -31,11 +32,6 @@ const QString DocumentService::kAskSaveOnClose = QStringLiteral("当前单据还
 namespace {
 
 const QString kDuplicateScan = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
-
-QString like(const QString& text)
-{
-    return QLatin1Char('%') + text + QLatin1Char('%');
-}
 
 // A typed grid value: empty stays empty (nullopt in `ok`), anything else must be a number.
 bool readNumber(const QString& text, double& v, bool& empty)
@@ -199,8 +195,8 @@ QString DocumentService::warehouseScope(const QString& alias, Params& params) co
 {
     if (!s_.settings.warehouseBinding() || s_.isAdminRole())
         return {};
-    params.push_back(like(s_.login.a_sn));
-    return QStringLiteral(" and %1.ck_sn in (select ck_sn from qmv_ckxx where ck_asn like ?)").arg(alias);
+    params.push_back(likeContaining(s_.login.a_sn));
+    return QStringLiteral(" and %1.ck_sn in (select ck_sn from qmv_ckxx where ck_asn like ? escape '\\')").arg(alias);
 }
 
 // ---------------------------------------------------------------- numbers
@@ -827,8 +823,9 @@ SqlQuery DocumentService::pendingQuery(const PendingFilter& f) const
     if (!k_.pendingCondition.isEmpty())
         sql += QStringLiteral(" and ") + k_.pendingCondition;
     if (!p.table.isEmpty()) {
-        sql += QStringLiteral(" and (b.%1 like ? or b.%2 like ? or b.%3 like ?)").arg(p.name, p.shortCode, p.code);
-        params.insert(params.end(), { like(party), like(party), like(party) });
+        sql += QStringLiteral(" and (b.%1 like ? escape '\\' or b.%2 like ? escape '\\' or b.%3 like ? escape '\\')")
+                   .arg(p.name, p.shortCode, p.code);
+        params.insert(params.end(), { likeContaining(party), likeContaining(party), likeContaining(party) });
     }
     const QStringList keyCols = k_.pendingKeyColumns.isEmpty() ? QStringList { QStringLiteral("a.gl_djh"),
         QStringLiteral("c.ck_name"), QStringLiteral("c.ck_sn"), QStringLiteral("a.") + k_.noteCol }
@@ -836,8 +833,8 @@ SqlQuery DocumentService::pendingQuery(const PendingFilter& f) const
     QStringList keyTests;
     for (const QString& col : keyCols) {
         // A column left empty (NULL) holds the empty text.
-        keyTests << QStringLiteral("coalesce(%1,'') like ?").arg(col);
-        params.push_back(like(key));
+        keyTests << QStringLiteral("coalesce(%1,'') like ? escape '\\'").arg(col);
+        params.push_back(likeContaining(key));
     }
     sql += QStringLiteral(" and (%1)")
                .arg(keyTests.join(k_.pendingKeyInAll ? QStringLiteral(" and ") : QStringLiteral(" or ")));
@@ -1057,8 +1054,9 @@ SqlQuery DocumentService::docViewQuery(const QueryFilter& f) const
                          "and a.%4<=?")
               .arg(k_.warehouseCol, k_.handlerCol, k_.statusCol, k_.dateCol);
     if (!party.isEmpty() && !p.table.isEmpty()) {
-        sql += QStringLiteral(" and (b.%1 like ? or b.%2 like ? or b.%3 like ?)").arg(p.code, p.name, p.shortCode);
-        params.insert(params.end(), { like(party), like(party), like(party) });
+        sql += QStringLiteral(" and (b.%1 like ? escape '\\' or b.%2 like ? escape '\\' or b.%3 like ? escape '\\')")
+                   .arg(p.code, p.name, p.shortCode);
+        params.insert(params.end(), { likeContaining(party), likeContaining(party), likeContaining(party) });
     }
     if (!key.isEmpty()) {
         QStringList ors;
@@ -1066,8 +1064,8 @@ SqlQuery DocumentService::docViewQuery(const QueryFilter& f) const
             ? QStringList { QStringLiteral("gl_djh"), QStringLiteral("gl_djh2"), k_.noteCol }
             : k_.docViewKeyColumns;
         for (const QString& c : cols) {
-            ors << QStringLiteral("a.%1 like ?").arg(c);
-            params.push_back(like(key));
+            ors << QStringLiteral("a.%1 like ? escape '\\'").arg(c);
+            params.push_back(likeContaining(key));
         }
         sql += QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QLatin1Char(')');
     }
@@ -1091,16 +1089,18 @@ namespace {
 // code and name (and the list's short code when the kind has a list).
 QString ledgerParty(const PartyTable& p, const QString& party, bool byList, Params& params)
 {
+    const QString like = likeContaining(party);
     if (p.table.isEmpty()) {
-        params.insert(params.end(), { like(party), like(party) });
-        return QStringLiteral(" and (a.ghs_sn like ? or a.ghs_name like ?)");
+        params.insert(params.end(), { like, like });
+        return QStringLiteral(" and (a.ghs_sn like ? escape '\\' or a.ghs_name like ? escape '\\')");
     }
-    params.insert(params.end(), { like(party), like(party), like(party) });
+    params.insert(params.end(), { like, like, like });
     if (byList)
-        return QStringLiteral(" and a.ghs_sn in (select %1 from %2 where %1 like ? or %3 like ? or %4 like ?)")
+        return QStringLiteral(" and a.ghs_sn in (select %1 from %2 where %1 like ? escape '\\' or %3 like ? escape '\\' "
+                              "or %4 like ? escape '\\')")
             .arg(p.code, p.table, p.name, p.shortCode);
-    return QStringLiteral(
-        " and (a.ghs_sn like ? or a.ghs_name like ? or a.ghs_sn in (select %1 from %2 where %3 like ?))")
+    return QStringLiteral(" and (a.ghs_sn like ? escape '\\' or a.ghs_name like ? escape '\\' or a.ghs_sn in (select "
+                          "%1 from %2 where %3 like ? escape '\\'))")
         .arg(p.code, p.table, p.shortCode);
 }
 
@@ -1111,8 +1111,10 @@ QString ledgerFilters(const PartyTable& p, const QString& party, const QString& 
     if (!party.isEmpty())
         sql += ledgerParty(p, party, byList, params);
     if (!key.isEmpty()) {
-        sql += QStringLiteral(" and (a.g_sn like ? or a.g_name like ? or a.g_jm like ? or a.gl_bz like ?)");
-        params.insert(params.end(), { like(key), like(key), like(key), like(key) });
+        sql += QStringLiteral(" and (a.g_sn like ? escape '\\' or a.g_name like ? escape '\\' or a.g_jm like ? escape "
+                              "'\\' or a.gl_bz like ? escape '\\')");
+        params.insert(
+            params.end(), { likeContaining(key), likeContaining(key), likeContaining(key), likeContaining(key) });
     }
     return sql;
 }
@@ -1154,8 +1156,8 @@ SqlQuery DocumentService::goodsLedgerQuery(const QString& goods, const QueryFilt
         sql += ledgerParty(partyTable(k_.party), cleanFilterText(f.party), true, params);
     } else {
         const QString party = f.party.trimmed();
-        sql += QStringLiteral(" and (a.ghs_sn like ? or a.ghs_name like ?)");
-        params.insert(params.end(), { like(party), like(party) });
+        sql += QStringLiteral(" and (a.ghs_sn like ? escape '\\' or a.ghs_name like ? escape '\\')");
+        params.insert(params.end(), { likeContaining(party), likeContaining(party) });
     }
     sql += warehouseScope(QStringLiteral("a"), params);
     return { sql

@@ -1,6 +1,7 @@
 #include "posting/line_editor.h"
 
 #include "core/db/db.h"
+#include "core/db/stored_number.h"
 #include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/rounding.h"
@@ -316,10 +317,21 @@ void LineEditor::serialsChanged(const QString& text)
 
 bool LineEditor::confirm(Prompt& prompt)
 {
+    // A quantity that rounds to 0 at the set's decimals would be stored as 0.
     const bool serialsDecide = k_.serialsBeforeQtyCheck && !serialList(f_.serials.trimmed()).isEmpty();
-    if (!serialsDecide && (k_.zeroQtyCounts ? f_.qty < 0 : f_.qty <= 0)) {
+    if (!serialsDecide
+        && (k_.zeroQtyCounts ? f_.qty < 0 : (f_.qty <= 0 || roundTo(f_.qty, s_.settings.qtyDecimals) == 0))) {
         prompt.warn(k_.qtyRefusedText.isEmpty() ? kQtyRefused : k_.qtyRefusedText);
         return false;
+    }
+    // Typed figures (and their product) a column cannot hold are refused
+    // here, with the boxes still open, rather than by the database.
+    for (double x : { f_.price, f_.qty, f_.taxPrice, f_.total, f_.price * f_.qty, f_.taxPrice * f_.qty, f_.baseCost,
+             f_.salePrice }) {
+        if (!fitsColumn(x)) {
+            prompt.warn(kNumberOutOfRange);
+            return false;
+        }
     }
     if (f_.total > 0 && f_.price == 0) {
         // Only a total was given: the line is priced from it.

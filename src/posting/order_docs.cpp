@@ -1,6 +1,7 @@
 #include "posting/order_docs.h"
 
 #include "core/codes.h"
+#include "core/like_pattern.h"
 #include "core/prompt.h"
 #include "core/rights.h"
 #include "core/session.h"
@@ -12,11 +13,6 @@
 namespace kav {
 
 namespace {
-
-QString like(const QString& t)
-{
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
 
 const DocKind& order(const OrderTables& o)
 {
@@ -161,10 +157,11 @@ SqlQuery docViewQuery(const OrderTables& o, const QueryFilter& f)
         + headerJoins(o) + viewConditions(o, f, q.params);
     const QString key = toSafeText(f.key.trimmed());
     if (!key.isEmpty()) {
-        q.sql += QStringLiteral(" and (a.gl_djh like ? or a.%1 like ? or b.%2 like ? or b.%3 like ? or b.%4 like ?)")
+        q.sql += QStringLiteral(" and (a.gl_djh like ? escape '\\' or a.%1 like ? escape '\\' or b.%2 like ? escape "
+                                "'\\' or b.%3 like ? escape '\\' or b.%4 like ? escape '\\')")
                      .arg(k.noteCol, p.name, p.shortCode, p.code);
         for (int i = 0; i < 5; ++i)
-            q.params.push_back(like(key));
+            q.params.push_back(likeContaining(key));
     }
     q.sql += QStringLiteral(" order by a.id desc");
     return q;
@@ -185,12 +182,14 @@ SqlQuery detailQuery(const OrderTables& o, const QueryFilter& f)
         + headerJoins(o) + QStringLiteral(" join qmv_goods g on e.g_sn=g.g_sn") + viewConditions(o, f, q.params);
     const QString key = toSafeText(f.key.trimmed());
     if (!key.isEmpty()) {
-        q.sql += QStringLiteral(" and (a.gl_djh like ? or a.%1 like ? or b.%2 like ? or b.%3 like ? or b.%4 like ? "
-                                "or e.%5 like ? or g.g_name like ? or g.g_jm like ? or g.g_sn like ? "
-                                "or g.gg_name like ?)")
+        q.sql += QStringLiteral(" and (a.gl_djh like ? escape '\\' or a.%1 like ? escape '\\' or b.%2 like ? escape "
+                                "'\\' or b.%3 like ? escape '\\' or b.%4 like ? escape '\\' "
+                                "or e.%5 like ? escape '\\' or g.g_name like ? escape '\\' or g.g_jm like ? escape "
+                                "'\\' or g.g_sn like ? escape '\\' "
+                                "or g.gg_name like ? escape '\\')")
                      .arg(k.noteCol, p.code, p.name, p.shortCode, k.line.note);
         for (int i = 0; i < 10; ++i)
-            q.params.push_back(like(key));
+            q.params.push_back(likeContaining(key));
     }
     q.sql += QStringLiteral(" order by e.gl_djh desc,e.id desc");
     return q;
@@ -202,8 +201,7 @@ ComboList warehouses(Session& s, bool withAll)
         return setComList(s, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
             QStringLiteral("id"), withAll ? QStringLiteral("所有仓库") : QString());
     return setComListWhere(s, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-        QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), {},
-        { QLatin1Char('%') + s.login.a_sn + QLatin1Char('%') });
+        QStringLiteral("id"), QStringLiteral("where ck_asn like ? escape '\\'"), {}, { likeContaining(s.login.a_sn) });
 }
 
 } // namespace orders

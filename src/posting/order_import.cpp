@@ -1,6 +1,7 @@
 #include "posting/order_import.h"
 
 #include "core/db/db.h"
+#include "core/like_pattern.h"
 #include "core/session.h"
 #include "core/text_clean.h"
 #include "posting/doc_service.h"
@@ -10,14 +11,7 @@
 
 namespace kav {
 
-namespace {
-
-QString like(const QString& t)
-{
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
-} // namespace
+namespace { } // namespace
 
 OrderImport::OrderImport(Session& session, const OrderTables& tables)
     : s_(session)
@@ -72,10 +66,11 @@ SqlQuery OrderImport::orderQuery(const Filter& f) const
         q.sql += QStringLiteral(" and a.%1=0 and exists (select 1 from %2 e where e.gl_djh=a.gl_djh and e.%3>e.%4)")
                      .arg(o_.voidCol, k.lineTable, k.line.qty, o_.doneCol);
     const QString key = toSafeText(f.key.trimmed());
-    q.sql += QStringLiteral(" and (a.gl_djh like ? or b.%1 like ? or b.%2 like ? or b.%3 like ?)")
+    q.sql += QStringLiteral(" and (a.gl_djh like ? escape '\\' or b.%1 like ? escape '\\' or b.%2 like ? escape '\\' "
+                            "or b.%3 like ? escape '\\')")
                  .arg(p.name, p.shortCode, p.code);
     for (int i = 0; i < 4; ++i)
-        q.params.push_back(like(key));
+        q.params.push_back(likeContaining(key));
     q.sql += QStringLiteral(" order by a.gl_djh desc,a.id desc");
     return q;
 }
@@ -96,11 +91,13 @@ SqlQuery OrderImport::lineQuery(const Filter& f) const
         q.sql += QStringLiteral(" and e.%1>e.%2").arg(k.line.qty, o_.doneCol);
     const QString key = toSafeText(f.key.trimmed());
     if (!key.isEmpty()) {
-        q.sql += QStringLiteral(" and (a.gl_djh like ? or b.%1 like ? or b.%2 like ? or b.%3 like ? "
-                                "or e.g_sn like ? or g.g_name like ? or g.g_jm like ?)")
+        q.sql += QStringLiteral(
+            " and (a.gl_djh like ? escape '\\' or b.%1 like ? escape '\\' or b.%2 like ? escape '\\' or b.%3 like ? "
+            "escape '\\' "
+            "or e.g_sn like ? escape '\\' or g.g_name like ? escape '\\' or g.g_jm like ? escape '\\')")
                      .arg(p.name, p.shortCode, p.code);
         for (int i = 0; i < 7; ++i)
-            q.params.push_back(like(key));
+            q.params.push_back(likeContaining(key));
     }
     q.sql += QStringLiteral(" order by e.gl_djh desc,e.id desc");
     return q;

@@ -1,6 +1,7 @@
 #include "posting/trade_doc_query.h"
 
 #include "core/db/db.h"
+#include "core/like_pattern.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "posting/doc_service.h"
@@ -14,7 +15,7 @@ namespace {
 
 QString contains(const QString& text)
 {
-    return QLatin1Char('%') + text + QLatin1Char('%');
+    return likeContaining(text);
 }
 
 } // namespace
@@ -45,7 +46,7 @@ QString TradeDocQuery::binding(const QString& warehouseAlias, Params& params) co
     if (!s_.settings.warehouseBinding() || s_.isAdminRole())
         return {};
     params.push_back(contains(s_.login.a_sn));
-    return QStringLiteral(" and %1.ck_asn like ?").arg(warehouseAlias);
+    return QStringLiteral(" and %1.ck_asn like ? escape '\\'").arg(warehouseAlias);
 }
 
 QString TradeDocQuery::search(const QStringList& columns, const QString& key, Params& params) const
@@ -55,7 +56,7 @@ QString TradeDocQuery::search(const QStringList& columns, const QString& key, Pa
         return {};
     QStringList ors;
     for (const QString& c : columns) {
-        ors << c + QStringLiteral(" like ?");
+        ors << c + QStringLiteral(" like ? escape '\\'");
         params.push_back(contains(k));
     }
     return QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QLatin1Char(')');
@@ -92,7 +93,7 @@ QString TradeDocQuery::filters(
         params.push_back(f.operatorName);
     }
     if (!f.category.isEmpty() && !goods.isEmpty()) {
-        sql += QStringLiteral(" and %1.gc_sn like ?").arg(goods);
+        sql += QStringLiteral(" and %1.gc_sn like ? escape '\\'").arg(goods);
         params.push_back(f.category + QLatin1Char('%'));
     }
     return sql;
@@ -136,7 +137,7 @@ SqlQuery TradeDocQuery::documents(const TradeQueryFilter& f) const
     if (!f.category.isEmpty()) {
         // Documents with goods of the category.
         sql += QStringLiteral(" and djh in (select l.gl_djh from qmv_goodslist l join qmv_goods g on l.g_sn=g.g_sn "
-                              "where g.gc_sn like ?)");
+                              "where g.gc_sn like ? escape '\\')");
         params.push_back(f.category + QLatin1Char('%'));
     }
     sql += f.ascending ? QStringLiteral(" order by %1,dsort,djh").arg(d)
@@ -176,7 +177,7 @@ SqlQuery TradeDocQuery::summary(const TradeQueryFilter& f) const
                                  "s.zje,s.je,s.taxje,g.gc_name from qmv_goods a join (")
         + inner + QStringLiteral(") s on a.g_sn=s.g_sn left join qmv_goodsclass g on a.gc_sn=g.gc_sn where 1=1");
     if (!f.category.isEmpty()) {
-        sql += QStringLiteral(" and a.gc_sn like ?");
+        sql += QStringLiteral(" and a.gc_sn like ? escape '\\'");
         params.push_back(f.category + QLatin1Char('%'));
     }
     return { sql + QStringLiteral(" order by a.id"), params };

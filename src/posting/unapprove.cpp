@@ -1,4 +1,5 @@
 #include "posting/unapprove.h"
+#include "posting/unapprove_rights.h"
 
 #include "core/db/db.h"
 #include "core/operation_log.h"
@@ -225,18 +226,35 @@ UnapproveResult unCheckBmth(Session& s, Prompt& p, const QString& djh, const Una
     return stock("LT", s, p, djh, o);
 }
 
-UnapproveResult unCheckByNumber(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+namespace {
+
+// The kind of a number by its first two letters; none for other prefixes.
+const unapproval::Kind* kindOfNumber(const QString& djh)
 {
     const QString prefix = djh.left(2);
     for (const char* code : { "CJ", "CT", "XS", "XT", "XH" }) {
         if (prefix == QString::fromUtf8(code))
-            return trade(code, s, p, djh, o);
+            return &unapproval::tradeKind(prefix);
     }
     for (const char* code : { "DB", "PD", "BS", "BY", "CF", "KB", "JH", "HH", "SC", "ST", "LY", "LT" }) {
         if (prefix == QString::fromUtf8(code))
-            return stock(code, s, p, djh, o);
+            return &unapproval::stockKind(prefix);
     }
-    return UnapproveResult::NotApproved;
+    return nullptr;
+}
+
+} // namespace
+
+bool mayUnapproveNumber(Session& s, const QString& djh)
+{
+    const unapproval::Kind* k = kindOfNumber(djh);
+    return k && hasRight(s, k->rightModule, k->rightPos);
+}
+
+UnapproveResult unCheckByNumber(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+{
+    const unapproval::Kind* k = kindOfNumber(djh);
+    return k ? unapproval::run(s, p, *k, djh, o) : UnapproveResult::NotApproved;
 }
 
 } // namespace kav

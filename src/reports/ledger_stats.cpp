@@ -1,5 +1,6 @@
 #include "reports/ledger_stats.h"
 
+#include "core/like_pattern.h"
 #include "core/session.h"
 #include "core/system_settings.h"
 #include "core/text_helpers.h"
@@ -265,8 +266,8 @@ SqlQuery LedgerStats::documents(const StatsFilter& filter) const
 
     if (k_.handlerFilter) {
         if (!filter.handler.isEmpty()) {
-            q.sql += QStringLiteral(" and a.u_name like ?");
-            q.params.push_back(QStringLiteral("%") + filter.handler + QStringLiteral("%"));
+            q.sql += QStringLiteral(" and a.u_name like ? escape '\\'");
+            q.params.push_back(likeContaining(filter.handler));
         } else {
             // Sales rows are listed only with a handler name.
             q.sql += QStringLiteral(" and (a.u_name is not null or not ")

@@ -1,5 +1,6 @@
 #include "reports/report_scope.h"
 
+#include "core/like_pattern.h"
 #include "core/session.h"
 #include "core/text_clean.h"
 
@@ -35,8 +36,8 @@ void addWarehouseScope(SqlQuery& q, const Session& session, const QString& alias
 {
     q.sql += QStringLiteral(" and %1.ck_sn in (select ck_sn from qmv_ckxx").arg(alias);
     if (reportsBindWarehouses(session)) {
-        q.sql += QStringLiteral(" where ck_asn like ?");
-        q.params.push_back(QStringLiteral("%") + session.login.a_sn + QStringLiteral("%"));
+        q.sql += QStringLiteral(" where ck_asn like ? escape '\\'");
+        q.params.push_back(likeContaining(session.login.a_sn));
     }
     q.sql += QStringLiteral(")");
     if (!warehouse.isEmpty() && warehouse != QLatin1String("-1")) {
@@ -51,8 +52,8 @@ void addSearch(SqlQuery& q, const QStringList& fields, const QString& key, bool 
         return;
     QStringList tests;
     for (const QString& f : fields) {
-        tests << (exact ? f + QStringLiteral("=?") : f + QStringLiteral(" like ?"));
-        q.params.push_back(exact ? key : QStringLiteral("%") + key + QStringLiteral("%"));
+        tests << (exact ? f + QStringLiteral("=?") : f + QStringLiteral(" like ? escape '\\'"));
+        q.params.push_back(exact ? key : likeContaining(key));
     }
     q.sql += QStringLiteral(" and (") + tests.join(QStringLiteral(" or ")) + QStringLiteral(")");
 }
@@ -61,7 +62,8 @@ void addCategory(SqlQuery& q, const QString& field, const QString& code, bool wi
 {
     if (code.isEmpty())
         return;
-    q.sql += withSubcategories ? QStringLiteral(" and %1 like ?").arg(field) : QStringLiteral(" and %1=?").arg(field);
+    q.sql += withSubcategories ? QStringLiteral(" and %1 like ? escape '\\'").arg(field)
+                               : QStringLiteral(" and %1=?").arg(field);
     q.params.push_back(withSubcategories ? code + QStringLiteral("%") : code);
 }
 

@@ -1,6 +1,7 @@
 #include "sales/xsdjcx.h"
 
 #include "core/db/db.h"
+#include "core/like_pattern.h"
 #include "core/session.h"
 #include "posting/doc_service.h"
 #include "sales/xsth.h"
@@ -81,18 +82,19 @@ SqlQuery dailySales(Session& session, const TradeQueryFilter& f, const QString& 
         "sum(a.gl_lr) as xslr from qmv_goodslist a join qmv_khxx b on a.ghs_sn=b.kh_sn join qmv_ckxx c on "
         "a.ck_sn=c.ck_sn where (a.gl_flag='xs' or a.gl_flag='xt')");
     if (session.settings.warehouseBinding() && !session.isAdminRole()) {
-        sql += QStringLiteral(" and c.ck_asn like ?");
-        params.push_back(QLatin1Char('%') + session.login.a_sn + QLatin1Char('%'));
+        sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");
+        params.push_back(likeContaining(session.login.a_sn));
     }
     sql += QStringLiteral(" and a.gl_kdrq>=? and a.gl_kdrq<=?");
     params.push_back(f.from);
     params.push_back(queryPeriodEnd(f.to));
     const QString key = cleanFilterText(f.key);
     if (!key.isEmpty()) {
-        sql += QStringLiteral(" and (a.gl_djh like ? or b.kh_sn like ? or b.kh_jm like ? or b.kh_name like ? or "
-                              "b.kh_tele like ?)");
+        sql += QStringLiteral(" and (a.gl_djh like ? escape '\\' or b.kh_sn like ? escape '\\' or b.kh_jm like ? "
+                              "escape '\\' or b.kh_name like ? escape '\\' or "
+                              "b.kh_tele like ? escape '\\')");
         for (int i = 0; i < 5; ++i)
-            params.push_back(QLatin1Char('%') + key + QLatin1Char('%'));
+            params.push_back(likeContaining(key));
     }
     if (!goods.isEmpty()) {
         sql += QStringLiteral(" and a.g_sn=?");
@@ -120,9 +122,10 @@ SqlQuery chartGoods(const QString& text)
     Params params;
     const QString t = cleanFilterText(text).toUpper();
     if (!t.isEmpty()) {
-        sql += QStringLiteral(" and (a.g_jm like ? or a.g_name like ? or a.g_sn like ?)");
+        sql += QStringLiteral(
+            " and (a.g_jm like ? escape '\\' or a.g_name like ? escape '\\' or a.g_sn like ? escape '\\')");
         for (int i = 0; i < 3; ++i)
-            params.push_back(QLatin1Char('%') + t + QLatin1Char('%'));
+            params.push_back(likeContaining(t));
     }
     return { sql + QStringLiteral(" order by a.id"), params };
 }

@@ -321,7 +321,7 @@ void checkImportRow(Session& s, const DocImportTarget& target, const SheetTable&
     const int r = row.sheetRow;
     const QString qtyText = t.cell(r, 2).trimmed();
     const Rows g = findImportGoods(s, t.cell(r, 0).trimmed(), t.cell(r, 1).trimmed(), target.warehouse);
-    const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row);
+    const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row, s.settings.qtyDecimals);
     const QString goods = g.empty() ? QString() : g.text(0, QStringLiteral("g_sn"));
     const double cost = goods.isEmpty() ? 0.0 : getCbjAt(s, goods, target.warehouse, target.date);
     showPriceAndQty(row, cost, QString(), qty, qtyText);
@@ -436,10 +436,9 @@ SqlQuery combinedQuery(Session& s, const QueryFilter& f)
         + deptdoc::approvedScope(s, kTables, f, 1, params);
     const QString key = toSafeText(f.key.trimmed());
     if (!key.isEmpty())
-        sql += QStringLiteral(" and ")
-            + likeAny({ QStringLiteral("y.gl_djh"), QStringLiteral("y.ly_note"), QStringLiteral("g.g_sn"),
-                          QStringLiteral("g.g_jm"), QStringLiteral("g.g_name") },
-                key, params);
+        sql += likeAny({ QStringLiteral("y.gl_djh"), QStringLiteral("y.ly_note"), QStringLiteral("g.g_sn"),
+                           QStringLiteral("g.g_jm"), QStringLiteral("g.g_name") },
+            key, params);
     return { sql + QStringLiteral(" order by y.ly_rq desc,x.gl_djh desc,x.id"), params };
 }
 

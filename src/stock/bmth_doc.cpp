@@ -2,6 +2,7 @@
 
 #include "core/codes.h"
 #include "core/db/db.h"
+#include "core/like_pattern.h"
 #include "core/lookups.h"
 #include "core/prompt.h"
 #include "core/rounding.h"
@@ -25,11 +26,6 @@ namespace kav {
 namespace {
 
 constexpr double kEps = 0.000001;
-
-QString like(const QString& text)
-{
-    return QLatin1Char('%') + text + QLatin1Char('%');
-}
 
 // The rest of requisition line <alias> as an SQL expression: quantity less
 // returned and written off, less what unapproved return lines (pending or
@@ -211,13 +207,12 @@ SqlQuery openRequisitionsQuery(Session& session, const QueryFilter& f)
         "where y.ly_status=1 and y.ly_flag=1 and y.ly_rq>=? and y.ly_rq<=?");
     const QString key = toSafeText(f.key.trimmed());
     if (!key.isEmpty())
-        sql += QStringLiteral(" and ")
-            + likeAny({ QStringLiteral("y.gl_djh"), QStringLiteral("y.ly_note") }, key, params);
+        sql += likeAny({ QStringLiteral("y.gl_djh"), QStringLiteral("y.ly_note") }, key, params);
     sql += boundWarehouseCondition(session, QStringLiteral("y.ck_sn"), params);
     const QString dept = f.party.trimmed();
     if (!dept.isEmpty()) {
-        sql += QStringLiteral(" and c.de_name like ?");
-        params.push_back(like(dept));
+        sql += QStringLiteral(" and c.de_name like ? escape '\\'");
+        params.push_back(likeContaining(dept));
     }
     return { sql + QStringLiteral(" order by y.id desc"), params };
 }

@@ -1,6 +1,7 @@
 #include "stock/bsby_doc.h"
 
 #include "core/db/db.h"
+#include "core/like_pattern.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_clean.h"
@@ -48,14 +49,14 @@ QString approvedScope(Session& s, const Names& n, const QueryFilter& f, bool lin
     params.push_back(f.from);
     params.push_back(f.to + QStringLiteral(" 23:59:00"));
     if (s.settings.warehouseBinding() && !s.isAdminRole()) {
-        sql += QStringLiteral(" and z.ck_asn like ?");
-        params.push_back(containing(s.login.a_sn));
+        sql += QStringLiteral(" and z.ck_asn like ? escape '\\'");
+        params.push_back(likeContaining(s.login.a_sn));
     }
     const QString key = toSafeText(f.key.trimmed());
     if (!key.isEmpty()) {
-        sql += QStringLiteral(" and (y.gl_djh like ? or %1 like ?)")
+        sql += QStringLiteral(" and (y.gl_djh like ? escape '\\' or %1 like ? escape '\\')")
                    .arg(lineKey ? QStringLiteral("x.") + n.col("note") : QStringLiteral("y.") + n.col("note"));
-        params.insert(params.end(), { containing(key), containing(key) });
+        params.insert(params.end(), { likeContaining(key), likeContaining(key) });
     }
     if (isFilterSet(f.warehouse)) {
         sql += QStringLiteral(" and y.ck_sn=?");
@@ -307,11 +308,11 @@ SqlQuery pendingBoth(Session& session, const QString& key)
                                       "a.u_sn=c.u_sn where a.%5=0")
                            .arg(n->date, n->col("note"), n->caption, n->header, n->col("status"));
         if (session.settings.warehouseBinding() && !session.isAdminRole()) {
-            part += QStringLiteral(" and b.ck_asn like ?");
-            params.push_back(containing(session.login.a_sn));
+            part += QStringLiteral(" and b.ck_asn like ? escape '\\'");
+            params.push_back(likeContaining(session.login.a_sn));
         }
-        part += QStringLiteral(" and (a.gl_djh like ? or a.%1 like ?)").arg(n->col("note"));
-        params.insert(params.end(), { containing(k), containing(k) });
+        part += QStringLiteral(" and (a.gl_djh like ? escape '\\' or a.%1 like ? escape '\\')").arg(n->col("note"));
+        params.insert(params.end(), { likeContaining(k), likeContaining(k) });
         parts << part;
     }
     return { parts.join(QStringLiteral(" union ")) + QStringLiteral(" order by gl_djh"), params };

@@ -1,16 +1,12 @@
 #include "stock/dept_doc_queries.h"
 
+#include "core/like_pattern.h"
 #include "core/text_clean.h"
 #include "stock/stock_scope.h"
 
 namespace kav::deptdoc {
 
 namespace {
-
-QString like(const QString& text)
-{
-    return QLatin1Char('%') + text + QLatin1Char('%');
-}
 
 QString periodEnd(const QString& to)
 {
@@ -22,8 +18,8 @@ QString departmentName(const QString& column, const QueryFilter& f, Params& para
     const QString dept = f.party.trimmed();
     if (dept.isEmpty())
         return {};
-    params.push_back(like(dept));
-    return QStringLiteral(" and %1 like ?").arg(column);
+    params.push_back(likeContaining(dept));
+    return QStringLiteral(" and %1 like ? escape '\\'").arg(column);
 }
 
 QString joins(const DeptDocTables& t)
@@ -60,10 +56,9 @@ QString goodsKey(const QString& alias, const QString& key, Params& params)
     const QString k = toSafeText(key.trimmed());
     if (k.isEmpty())
         return {};
-    return QStringLiteral(" and ")
-        + likeAny({ alias + QStringLiteral(".g_sn"), alias + QStringLiteral(".g_name"), alias + QStringLiteral(".g_jm"),
-                      alias + QStringLiteral(".gg_name") },
-            k, params);
+    return likeAny({ alias + QStringLiteral(".g_sn"), alias + QStringLiteral(".g_name"),
+                       alias + QStringLiteral(".g_jm"), alias + QStringLiteral(".gg_name") },
+        k, params);
 }
 
 SqlQuery docView(Session& session, const DeptDocTables& t, const QueryFilter& f, int flag, const QString& extra)
@@ -76,8 +71,8 @@ SqlQuery docView(Session& session, const DeptDocTables& t, const QueryFilter& f,
         + approvedScope(session, t, f, flag, params);
     const QString key = toSafeText(f.key.trimmed());
     if (!key.isEmpty()) {
-        sql += QStringLiteral(" and y.gl_djh like ?");
-        params.push_back(like(key));
+        sql += QStringLiteral(" and y.gl_djh like ? escape '\\'");
+        params.push_back(likeContaining(key));
     }
     return { sql + QStringLiteral(" order by y.gl_djh desc"), params };
 }
@@ -94,13 +89,15 @@ SqlQuery docLines(const DeptDocTables& t, const QString& djh, const QString& ext
 SqlQuery summary(Session& session, const DeptDocTables& t, const QueryFilter& f, int flag)
 {
     Params params;
-    const QString sql
-        = QStringLiteral("select g.g_sn,g.g_name,g.dw_name,g.gg_name,g.color_name,g.g_sccs,c.de_name,y.de_sn,"
-                         "sum(%1) as zsl,sum(%2) as zje from %3 x")
-              .arg(t.qty, t.amount, t.lines)
-        + joins(t) + QStringLiteral(" join qmv_goods g on x.g_sn=g.g_sn where 1=1")
-        + approvedScope(session, t, f, flag, params) + goodsKey(QStringLiteral("g"), f.key, params)
-        + QStringLiteral(" group by g.g_sn,g.g_name,g.dw_name,g.gg_name,g.color_name,g.g_sccs,c.de_name,y.de_sn "
+    // One statement per condition: the order of the operands of "+" is not
+    // the order their parameters are pushed in.
+    QString sql = QStringLiteral("select g.g_sn,g.g_name,g.dw_name,g.gg_name,g.color_name,g.g_sccs,c.de_name,y.de_sn,"
+                                 "sum(%1) as zsl,sum(%2) as zje from %3 x")
+                      .arg(t.qty, t.amount, t.lines)
+        + joins(t) + QStringLiteral(" join qmv_goods g on x.g_sn=g.g_sn where 1=1");
+    sql += approvedScope(session, t, f, flag, params);
+    sql += goodsKey(QStringLiteral("g"), f.key, params);
+    sql += QStringLiteral(" group by g.g_sn,g.g_name,g.dw_name,g.gg_name,g.color_name,g.g_sccs,c.de_name,y.de_sn "
                          "order by y.de_sn,g.g_sn");
     return { sql, params };
 }

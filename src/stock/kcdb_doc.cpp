@@ -1,6 +1,7 @@
 #include "stock/kcdb_doc.h"
 
 #include "core/db/db.h"
+#include "core/like_pattern.h"
 #include "core/lookups.h"
 #include "core/prompt.h"
 #include "core/rounding.h"
@@ -98,9 +99,9 @@ QString approvedScope(Session& s, const QueryFilter& f, Params& params)
     params.push_back(f.from);
     params.push_back(f.to + QStringLiteral(" 23:59:00"));
     if (s.settings.warehouseBinding() && !s.isAdminRole()) {
-        sql += QStringLiteral(" and (w.ck_asn like ? or v.ck_asn like ?)");
-        params.push_back(containing(s.login.a_sn));
-        params.push_back(containing(s.login.a_sn));
+        sql += QStringLiteral(" and (w.ck_asn like ? escape '\\' or v.ck_asn like ? escape '\\')");
+        params.push_back(likeContaining(s.login.a_sn));
+        params.push_back(likeContaining(s.login.a_sn));
     }
     if (isFilterSet(f.warehouse)) {
         sql += QStringLiteral(" and y.ck_out=?");
@@ -132,8 +133,8 @@ SqlQuery docView(Session& s, const QueryFilter& f)
         + QStringLiteral(" where 1=1") + approvedScope(s, f, params);
     const QString key = toSafeText(f.key.trimmed());
     if (!key.isEmpty()) {
-        sql += QStringLiteral(" and (y.gl_djh like ? or y.db_note like ?)");
-        params.insert(params.end(), { containing(key), containing(key) });
+        sql += QStringLiteral(" and (y.gl_djh like ? escape '\\' or y.db_note like ? escape '\\')");
+        params.insert(params.end(), { likeContaining(key), likeContaining(key) });
     }
     return { sql + QStringLiteral(" order by y.gl_djh desc"), params };
 }
@@ -357,17 +358,19 @@ ReportVariables draftPrintVariables(
 
 SqlQuery pendingQuery(Session& session, const QString& key, bool descending)
 {
-    const QString k = containing(toSafeText(key.trimmed()));
+    const QString k = likeContaining(toSafeText(key.trimmed()));
     Params params;
     QString sql = QStringLiteral(
         "select a.*,b.ck_name as drck,c.ck_name as dcck,d.u_name from qmv_kcdbd a join qmv_ckxx b on a.ck_in=b.ck_sn "
         "join qmv_ckxx c on a.ck_out=c.ck_sn join qmv_user d on a.u_sn=d.u_sn where a.db_status=0");
     if (session.settings.warehouseBinding() && !session.isAdminRole()) {
-        sql += QStringLiteral(" and (c.ck_asn like ? or b.ck_asn like ?)");
-        params.insert(params.end(), { containing(session.login.a_sn), containing(session.login.a_sn) });
+        sql += QStringLiteral(" and (c.ck_asn like ? escape '\\' or b.ck_asn like ? escape '\\')");
+        params.insert(params.end(), { likeContaining(session.login.a_sn), likeContaining(session.login.a_sn) });
     }
-    sql += QStringLiteral(" and (a.gl_djh like ? or a.db_note like ? or a.ck_out like ? or a.ck_in like ? or "
-                          "c.ck_jm like ? or c.ck_name like ? or b.ck_jm like ? or b.ck_name like ?)");
+    sql += QStringLiteral(" and (a.gl_djh like ? escape '\\' or a.db_note like ? escape '\\' or a.ck_out like ? escape "
+                          "'\\' or a.ck_in like ? escape '\\' or "
+                          "c.ck_jm like ? escape '\\' or c.ck_name like ? escape '\\' or b.ck_jm like ? escape '\\' or "
+                          "b.ck_name like ? escape '\\')");
     for (int i = 0; i < 8; ++i)
         params.push_back(k);
     const QString dir = descending ? QStringLiteral(" desc") : QString();

@@ -1,6 +1,7 @@
 #include "stock/kcpd_doc.h"
 
 #include "core/db/db.h"
+#include "core/like_pattern.h"
 #include "core/lookups.h"
 #include "core/prompt.h"
 #include "core/rounding.h"
@@ -125,8 +126,8 @@ QString scope(Session& s, const QString& alias, Params& params)
 {
     if (!s.settings.warehouseBinding() || s.isAdminRole())
         return {};
-    params.push_back(containing(s.login.a_sn));
-    return QStringLiteral(" and %1.ck_asn like ?").arg(alias);
+    params.push_back(likeContaining(s.login.a_sn));
+    return QStringLiteral(" and %1.ck_asn like ? escape '\\'").arg(alias);
 }
 
 SqlQuery docView(Session& s, const QueryFilter& f)
@@ -136,9 +137,9 @@ SqlQuery docView(Session& s, const QueryFilter& f)
                                  "qmv_ckxx b on a.ck_sn=b.ck_sn left join qmv_user c on a.u_sn=c.u_sn where "
                                  "a.pd_status=1");
     sql += scope(s, QStringLiteral("b"), params);
-    sql += QStringLiteral(" and a.pd_rq>=? and a.pd_rq<=? and a.gl_djh like ? order by a.gl_djh desc");
+    sql += QStringLiteral(" and a.pd_rq>=? and a.pd_rq<=? and a.gl_djh like ? escape '\\' order by a.gl_djh desc");
     params.insert(
-        params.end(), { f.from, f.to + QStringLiteral(" 23:59:00"), containing(toSafeText(f.key.trimmed())) });
+        params.end(), { f.from, f.to + QStringLiteral(" 23:59:00"), likeContaining(toSafeText(f.key.trimmed())) });
     return { sql, params };
 }
 
@@ -157,8 +158,9 @@ SqlQuery detail(Session& s, const QueryFilter& f)
         "c.pd_chkrq,c.a_name as op_name,d.ck_name from qmv_kcpdsp a join qmv_goods b on a.g_sn=b.g_sn join qmv_kcpd "
         "c on a.gl_djh=c.gl_djh join qmv_ckxx d on c.ck_sn=d.ck_sn where c.pd_status=1");
     sql += scope(s, QStringLiteral("d"), params);
-    const QString key = containing(toSafeText(f.key.trimmed()));
-    sql += QStringLiteral(" and c.pd_rq>=? and c.pd_rq<=? and (b.g_sn like ? or b.g_jm like ? or b.g_name like ?) "
+    const QString key = likeContaining(toSafeText(f.key.trimmed()));
+    sql += QStringLiteral(" and c.pd_rq>=? and c.pd_rq<=? and (b.g_sn like ? escape '\\' or b.g_jm like ? escape '\\' "
+                          "or b.g_name like ? escape '\\') "
                           "order by a.gl_djh desc,a.id");
     params.insert(params.end(), { f.from, f.to + QStringLiteral(" 23:59:00"), key, key, key });
     return { sql, params };

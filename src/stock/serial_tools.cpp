@@ -1,6 +1,7 @@
 #include "stock/serial_tools.h"
 
 #include "core/db/db.h"
+#include "core/like_pattern.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_clean.h"
@@ -42,8 +43,8 @@ SqlQuery SerialTools::history(const QString& serial) const
         "case gl_flag when 'xs' then '商品销售' when 'xt' then '顾客退货' when 'cj' then '采购进货' "
         "when 'ct' then '采购退货' when 'bs' then '商品报损单' when 'by' then '商品报溢单' when 'cf' then '商品拆分单' "
         "when 'kb' then '商品捆绑单' when 'db' then '库存调拨单' end as djlx "
-        "from qmv_goodslist where g_xlh like ? order by gl_kdrq desc");
-    q.params = { QStringLiteral("%") + serial + QStringLiteral("%") };
+        "from qmv_goodslist where g_xlh like ? escape '\\' order by gl_kdrq desc");
+    q.params = { likeContaining(serial) };
     return q;
 }
 
@@ -56,12 +57,13 @@ SqlQuery SerialTools::documents(const QString& key, const QString& party) const
         q.sql = QStringLiteral("select *,'' as djlx from qmv_goodslist where 1=0");
         return q;
     }
-    const QString l1 = QStringLiteral("%") + k1 + QStringLiteral("%");
-    const QString l2 = QStringLiteral("%") + k2 + QStringLiteral("%");
+    const QString l1 = likeContaining(k1);
+    const QString l2 = likeContaining(k2);
     q.sql = QStringLiteral(
         "select *,case gl_flag when 'xs' then '商品销售' when 'xt' then '顾客退货' when 'cj' then '采购进货' "
         "when 'ct' then '采购退货' end as djlx from qmv_goodslist where gl_djh<>'' and gl_djh is not null "
-        "and (g_xlh like ? or g_sn like ? or g_name like ? or g_jm like ?) and (ghs_sn like ? or ghs_name like ?) "
+        "and (g_xlh like ? escape '\\' or g_sn like ? escape '\\' or g_name like ? escape '\\' or g_jm like ? escape "
+        "'\\') and (ghs_sn like ? escape '\\' or ghs_name like ? escape '\\') "
         "and g_xlh not like '' and g_xlh is not null order by gl_kdrq desc");
     q.params = { l1, l1, l1, l1, l2, l2 };
     return q;

@@ -1,5 +1,6 @@
 #include "stock/stock_scope.h"
 
+#include "core/like_pattern.h"
 #include "core/progress.h"
 #include "core/session.h"
 
@@ -62,8 +63,8 @@ QString likeAny(const QStringList& columns, const QString& key, Params& params)
         return {};
     QStringList parts;
     for (const QString& c : columns) {
-        parts << QStringLiteral("%1 like ?").arg(c);
-        params.push_back(QStringLiteral("%") + key + QStringLiteral("%"));
+        parts << QStringLiteral("%1 like ? escape '\\'").arg(c);
+        params.push_back(likeContaining(key));
     }
     return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QStringLiteral(") ");
 }

@@ -1,4 +1,5 @@
 #include "core/db/db.h"
+#include "core/db/stored_number.h"
 #include "core/exception_text.h"
 #include "core/rounding.h"
 #include "temp_program.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+
+#include <limits>
 
 using kav::DataModule;
 using kav::DbError;
@@ -34,10 +37,10 @@ TEST_F(DbTest, ValueGivesEmptyTextForNoRowAndNull)
 
 TEST_F(DbTest, NumbersReadBackInShortestPlainForm)
 {
-    db().exec("insert into t (n, i) values (?, ?)", {10.0, 7});
-    db().exec("insert into t (n) values (?)", {12.5});
-    db().exec("insert into t (n) values (?)", {1000000.0});
-    db().exec("insert into t (n) values (?)", {-0.125});
+    db().exec("insert into t (n, i) values (?, ?)", { 10.0, 7 });
+    db().exec("insert into t (n) values (?)", { 12.5 });
+    db().exec("insert into t (n) values (?)", { 1000000.0 });
+    db().exec("insert into t (n) values (?)", { -0.125 });
     const kav::Rows r = db().rows("select n, i from t order by id");
     EXPECT_EQ(r.text(0, "n"), "10");
     EXPECT_EQ(r.text(0, "I"), "7");
@@ -45,6 +48,30 @@ TEST_F(DbTest, NumbersReadBackInShortestPlainForm)
     EXPECT_EQ(r.text(2, "n"), "1000000");
     EXPECT_EQ(r.text(3, "n"), "-0.125");
     EXPECT_EQ(kav::numberText(0.1 + 0.2), "0.30000000000000004");
+}
+
+// No number a numeric(28,8) column cannot hold reaches a table, whatever
+// computed or typed it: infinity, NaN and more than 20 digits before the
+// point are refused with the program's message.
+TEST_F(DbTest, NumbersNoColumnHoldsAreNeverWritten)
+{
+    const double huge = 1e22;
+    for (double v : { std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+             std::numeric_limits<double>::quiet_NaN(), huge, -huge, 1e308 * 10 }) {
+        try {
+            db().exec("insert into t (n) values (?)", { v });
+            ADD_FAILURE() << "written: " << v;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().startsWith(kav::kNumberOutOfRange)) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(db().value("select count(*) from t"), "0");
+    // The largest the column holds, and the smallest step, still go.
+    db().exec("insert into t (n) values (?)", { 99999999999999999999.99999999 });
+    db().exec("insert into t (n) values (?)", { -0.00000001 });
+    EXPECT_EQ(db().value("select count(*) from t"), "2");
+    EXPECT_TRUE(kav::fitsColumn(1e20));
+    EXPECT_FALSE(kav::fitsColumn(1.0000001e20));
 }
 
 TEST_F(DbTest, RealColumnsDivideAsReal)
@@ -56,16 +83,16 @@ TEST_F(DbTest, RealColumnsDivideAsReal)
 TEST_F(DbTest, BitColumnsReadAsTrueFalseAndNeverNull)
 {
     db().exec("insert into t (a) values ('x')");
-    db().exec("insert into t (a, flag) values ('y', ?)", {true});
+    db().exec("insert into t (a, flag) values ('y', ?)", { true });
     EXPECT_EQ(db().value("select flag from t where a='x'"), "False");
-    EXPECT_EQ(db().value("select flag from t where a='Y'"), "True");  // NOCASE text
+    EXPECT_EQ(db().value("select flag from t where a='Y'"), "True"); // NOCASE text
     EXPECT_EQ(db().value("select count(*) from t where flag=0"), "1");
 }
 
 TEST_F(DbTest, AutoincrementNumbersFromOne)
 {
     for (int k = 0; k < 3; ++k)
-        db().exec("insert into t (a) values (?)", {QString::number(k)});
+        db().exec("insert into t (a) values (?)", { QString::number(k) });
     EXPECT_EQ(db().value("select group_concat(id) from t"), "1,2,3");
     EXPECT_EQ(db().insertId(), 3);
 }
@@ -73,7 +100,7 @@ TEST_F(DbTest, AutoincrementNumbersFromOne)
 TEST_F(DbTest, BoundParametersAreNeverSql)
 {
     const QString evil = "x'); drop table t; --";
-    db().exec("insert into t (a) values (?)", {evil});
+    db().exec("insert into t (a) values (?)", { evil });
     EXPECT_EQ(db().value("select a from t"), evil);
     EXPECT_TRUE(db().tableExists("t"));
     EXPECT_THROW(db().exec("insert into t (a) values (1); drop table t"), DbError);
@@ -101,7 +128,7 @@ TEST_F(DbTest, NestedTransactionsUseSavepoints)
     {
         kav::Transaction inner(db());
         db().exec("insert into t (a) values ('inner')");
-    }  // rolled back
+    } // rolled back
     {
         kav::Transaction inner(db());
         db().exec("insert into t (a) values ('inner2')");
@@ -144,16 +171,15 @@ TEST(Rounding, HalfAwayFromZeroAfterEpsilonInCppAndSql)
         int d;
         double want;
     };
-    const Case cases[] = {{12.345, 2, 12.35}, {-12.345, 2, -12.34}, {2.5, 0, 3}, {-2.5, 0, -2},
-                          {1.005, 2, 1.01},   {0.0049999, 2, 0},    {123.456789, 8, 123.456789},
-                          {10, 2, 10},        {-0.001, 2, 0}};
+    const Case cases[] = { { 12.345, 2, 12.35 }, { -12.345, 2, -12.34 }, { 2.5, 0, 3 }, { -2.5, 0, -2 },
+        { 1.005, 2, 1.01 }, { 0.0049999, 2, 0 }, { 123.456789, 8, 123.456789 }, { 10, 2, 10 }, { -0.001, 2, 0 } };
     kavtest::TempProgram prog;
     prog.openEmptyAccountSet();
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(kav::roundTo(c.v, c.d), c.want) << c.v << " " << c.d;
-        EXPECT_DOUBLE_EQ(prog.db().value("select roundto(?, ?)", {c.v, c.d}).toDouble(), c.want) << c.v;
+        EXPECT_DOUBLE_EQ(prog.db().value("select roundto(?, ?)", { c.v, c.d }).toDouble(), c.want) << c.v;
         // The documented SQL form: round(expression + 0.000000001, n).
-        EXPECT_DOUBLE_EQ(prog.db().value("select round(? + 0.000000001, ?)", {c.v, c.d}).toDouble(), c.want);
+        EXPECT_DOUBLE_EQ(prog.db().value("select round(? + 0.000000001, ?)", { c.v, c.d }).toDouble(), c.want);
     }
     EXPECT_EQ(prog.db().value("select roundto(-0.001, 2)"), "0");
 }
@@ -235,4 +261,4 @@ TEST(DataModule, AccountSetNameStaysInsideDataFolder)
     EXPECT_THROW(prog.session().dm().connectDb("/etc/passwd"), DbError);
 }
 
-}  // namespace
+} // namespace

@@ -3,6 +3,7 @@
 #include "platform/excel/excel_reader.h"
 #include "platform/excel/excel_writer.h"
 #include "test_data.h"
+#include "xls_build.h"
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 using kav::ExcelError;
 using kav::SheetData;
@@ -242,6 +244,118 @@ TEST(ExcelReader, ErrorCellsKeepTheirText)
     ASSERT_EQ(t.rowCount(), 2);
     EXPECT_EQ(t.cell(0, 0), "#DIV/0!");
     EXPECT_EQ(t.cell(1, 0), "#N/A");
+}
+
+// An .xls as other programs write it: error cells and formulas are told
+// apart from values, formulas read as the result the file keeps, and the
+// cells that cannot be taken are marked for the imports.
+TEST(XlsReader, ErrorCellsAndFormulasAsTheFileKeepsThem)
+{
+    QTemporaryDir dir;
+    for (bool small : { true, false }) {
+        kavtest::XlsBuilder b;
+        // Past 4096 bytes the stream lives in ordinary sectors, below in the
+        // mini stream: a cell written over and over makes the difference.
+        for (int i = 0; i < (small ? 0 : 300); ++i)
+            b.text(1, 0, u("填充"));
+        b.text(0, 0, u("名称")).text(0, 1, u("数量")).text(0, 2, u("单价")).text(0, 3, u("日期"));
+        b.text(1, 0, u("甲")).error(1, 1, 0x07).formulaNumber(1, 2, 12.5).number(1, 3, 45358, true);
+        b.text(2, 0, u("乙")).error(2, 1, 0x00).formulaText(2, 2, u("七")).rk(2, 3, 42);
+        b.text(3, 0, u("丙")).boolean(3, 1, true).formulaWithoutResult(3, 2).formulaError(3, 3, 0x2A);
+        EXPECT_EQ(b.stream().size() < 4096, small);
+        const QString path = b.save(dir.filePath(small ? "small.xls" : "large.xls"));
+        const SheetTable t = kav::readWorkbook(path);
+        EXPECT_EQ(t.header(), (QStringList { u("名称"), u("数量"), u("单价"), u("日期") }));
+        ASSERT_EQ(t.rowCount(), 3);
+        // Error cells keep their text (#DIV/0! read as 1 and #NULL! as 0 before).
+        EXPECT_EQ(t.row(0), (QStringList { u("甲"), "#DIV/0!", "12.5", "2024-03-07" }));
+        EXPECT_EQ(t.row(1), (QStringList { u("乙"), "#NULL!", u("七"), "42" }));
+        EXPECT_EQ(t.row(2), (QStringList { u("丙"), "1", "", "#N/A" }));
+        // The faulty cells, as an import reads them.
+        std::vector<kav::CellFaultRead> read;
+        t.watchFaults(&read);
+        for (int r = 0; r < 3; ++r)
+            t.row(r);
+        t.watchFaults(nullptr);
+        ASSERT_EQ(read.size(), 4u);
+        EXPECT_EQ(read[0].row, 0);
+        EXPECT_EQ(read[0].col, 1);
+        EXPECT_EQ(read[0].fault.value, "#DIV/0!");
+        EXPECT_EQ(read[1].fault.value, "#NULL!");
+        EXPECT_EQ(read[2].col, 2);
+        EXPECT_EQ(read[2].fault.kind, kav::CellFault::NoCachedValue);
+        EXPECT_EQ(read[3].fault.value, "#N/A");
+        EXPECT_EQ(t.sheetRowNumber(0), 2);
+    }
+}
+
+TEST(XlsxReader, FormulaWithoutResultIsMarked)
+{
+    QTemporaryDir dir;
+    const QString path = kavtest::writeRawXlsx(dir.filePath("formulas.xlsx"),
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>单价</t></is></c></row>"
+        "<row r=\"2\"><c r=\"A2\"><f>B2*2</f><v>6</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\"><f>B3*2</f></c></row>");
+    const SheetTable t = kav::readWorkbook(path);
+    ASSERT_EQ(t.rowCount(), 2);
+    std::vector<kav::CellFaultRead> read;
+    t.watchFaults(&read);
+    EXPECT_EQ(t.cell(0, 0), "6");
+    EXPECT_TRUE(read.empty());
+    EXPECT_EQ(t.cell(1, 0), "");
+    t.watchFaults(nullptr);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].fault.kind, kav::CellFault::NoCachedValue);
+}
+
+// A few kilobytes that claim the largest sheet the format holds (one cell at
+// IV65536) cost what their cells cost, not what the sheet's size would.
+TEST(XlsReader, ASmallFileClaimingAHugeSheetReadsItsCellsOnly)
+{
+    QTemporaryDir dir;
+    kavtest::XlsBuilder b;
+    b.dimensions(65536, 256).text(0, 0, u("名称")).text(65535, 255, u("远"));
+    const QString path = b.save(dir.filePath("huge.xls"));
+    EXPECT_LT(QFileInfo(path).size(), 6 * 1024);
+    const SheetTable t = kav::readWorkbook(path);
+    EXPECT_EQ(t.rowCount(), 65535);
+    ASSERT_EQ(t.columnCount(), 256);
+    EXPECT_EQ(t.cell(65534, 255), u("远"));
+    EXPECT_EQ(t.cell(100, 0), "");
+    // The same sheet (with a #DIV/0! in B2) as another program stored it:
+    // its 557-byte stream in the compound file's mini stream.
+    const SheetTable other
+        = kav::readWorkbook(QStringLiteral(KAV_SOURCE_DIR "/tests/platform/data/one_cell_at_iv65536.xls"));
+    EXPECT_EQ(other.rowCount(), 65535);
+    EXPECT_EQ(other.cell(0, 0), u("甲"));
+    EXPECT_EQ(other.cell(0, 1), "#DIV/0!");
+    EXPECT_EQ(other.cell(65534, 255), u("远"));
+}
+
+TEST(XlsReader, DamagedCompoundFilesAreRefused)
+{
+    QTemporaryDir dir;
+    kavtest::XlsBuilder b;
+    b.text(0, 0, u("名称")).text(1, 0, u("甲"));
+    QByteArray good = kavtest::compoundFileWithMiniStream("Workbook", b.stream());
+    // A FAT sector beyond the file, the directory pointed at the data, a cut
+    // file, a stream longer than the mini stream (the directory is the
+    // second sector from the end).
+    auto at32 = [](QByteArray f, int at, quint32 v) {
+        qToLittleEndian(v, f.data() + at);
+        return f;
+    };
+    const std::vector<QByteArray> bad = { at32(good, 76, 9999), at32(good, 48, 0), good.left(700),
+        at32(good, int(good.size()) - 1024 + 128 + 120, 3000) };
+    int i = 0;
+    for (const QByteArray& f : bad) {
+        const QString path = dir.filePath(QStringLiteral("bad%1.xls").arg(i++));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f);
+        out.close();
+        EXPECT_THROW(kav::readWorkbook(path), ExcelError) << i;
+    }
 }
 
 TEST(Biff8Writer, SharedStringsSpanContinueRecords)

@@ -123,6 +123,41 @@ TEST_F(LinesImportTest, RefusedRowsCarryTheLastFailingChecksText)
         "A:-3,B:5");
 }
 
+// Numbers no numeric(28,8) column holds at the set's decimals: a quantity of
+// 1e308 gave a total of inf, 1e22 was taken, 0.000000001 became 0.
+TEST_F(LinesImportTest, NumbersNoColumnHoldsRefuseTheirRow)
+{
+    struct Case {
+        Cells cells;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        { { "A", QVariant(), 1, "1e308" }, "数量超出范围（整数部分最多20位）" },
+        { { "A", QVariant(), 1, "1e22" }, "数量超出范围（整数部分最多20位）" },
+        { { "A", QVariant(), 1, "inf" }, "数量超出范围（整数部分最多20位）" },
+        { { "A", QVariant(), 1, "nan" }, "数量必须为数字" },
+        { { "A", QVariant(), 1, "0.000000001" }, "数量按设定的小数位数取整后为零" },
+        { { "A", QVariant(), 1, "0.004" }, "数量按设定的小数位数取整后为零" }, // 2 quantity decimals
+        { { "A", QVariant(), "-1e21", 1 }, "单价超出范围（整数部分最多20位）" },
+        { { "A", QVariant(), "1e15", "1e15" }, "金额超出范围（整数部分最多20位）" }, // the total
+        { { "A", QVariant(), "1e10", "1e10" }, "可顺利导入" },
+        { { "A", QVariant(), 1, "0.005" }, "可顺利导入" },
+    };
+    std::vector<Cells> rows;
+    for (const Case& c : cases)
+        rows.push_back(c.cells);
+    const QString n = service().newNumber(today);
+    auto imp = receiptImport();
+    read(imp, rows, n);
+    const auto& staged = imp.staging().rows();
+    ASSERT_EQ(staged.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(staged[i].text, QString::fromUtf8(cases[i].text)) << i;
+    ASSERT_TRUE(imp.import(target(n)));
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=?", { n }), "2");
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where abs(jh_zje)>1e20 or jh_zje<>jh_zje"), "0");
+}
+
 TEST_F(LinesImportTest, ANameSharedByTwoGoodsTakesTheLowestId)
 {
     addGoods("X2", 1);

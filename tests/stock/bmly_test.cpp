@@ -11,6 +11,7 @@
 #include "posting/unapprove.h"
 #include "stock/bmly_doc.h"
 #include "stock/bmth_doc.h"
+#include "stock/scrk_doc.h"
 #include "test_data.h"
 
 #include <functional>
@@ -543,6 +544,29 @@ TEST_F(BmlyTest, TheDepartmentViewSumsApprovedRequisitionsPerDepartment)
     EXPECT_EQ(r.text(0, "gl_djh"), other);
     // The return kind lists no such view.
     EXPECT_FALSE(kav::departmentReturnKind().lists.parties);
+}
+
+// The summary and detail views of the department documents with a search
+// text: any text gave `near "and": syntax error`, and "_" or "%" matched
+// every row.
+TEST_F(BmlyTest, SearchTextsInTheSummaryAndDetailViewsMatchOnlyThemselves)
+{
+    requisition(4, 5);
+    const kav::DocKind* kinds[] = { &kav::requisitionKind(), &kav::departmentReturnKind(), &kav::scrapKind(),
+        &kav::productionReceiptKind(), &kav::productionReturnKind() };
+    for (const kav::DocKind* k : kinds) {
+        kav::DocumentService service(s(), *k);
+        for (const QString& key : { QString("A"), QString("_"), QString("%"), QString("\\"), QString("' or '1'='1") }) {
+            kav::QueryFilter f { today, today, QString(), key };
+            for (const kav::SqlQuery& q : { service.summaryQuery(f), service.detailQuery(f) }) {
+                kav::Rows r;
+                ASSERT_NO_THROW(r = db().rows(q.sql, q.params)) << k->context.toStdString() << " " << key.toStdString();
+                // Only the requisition has rows (goods A); no wildcard finds them.
+                const bool finds = k == kinds[0] && key == "A";
+                EXPECT_EQ(r.size() > 0, finds) << k->context.toStdString() << " " << key.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(BmlyTest, AScrapDocumentIsApprovedWithoutPosting)

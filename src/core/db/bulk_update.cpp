@@ -1,6 +1,7 @@
 #include "core/db/bulk_update.h"
 
 #include "core/db/db.h"
+#include "core/db/stored_number.h"
 #include "core/rounding.h"
 
 #include <sqlite3.h>
@@ -100,7 +101,7 @@ void BulkUpdate::add(qint64 id, const double* values)
 {
     ids_.push_back(id);
     for (int k = 0; k < columns_.size(); ++k)
-        values_.push_back(numeric8(values[k]));
+        values_.push_back(storedNumber(values[k]));
 }
 
 void BulkUpdate::reserve(qsizetype rows)

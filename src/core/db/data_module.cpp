@@ -1,5 +1,7 @@
 #include "core/db/data_module.h"
 
+#include "core/db/not_writable.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +15,9 @@ bool isSafeIdentifier(const QString& name)
     return re.match(name).hasMatch();
 }
 
-DataModule::DataModule(QString programDir) : programDir_(std::move(programDir)) {}
+DataModule::DataModule(QString programDir)
+    : programDir_(std::move(programDir))
+{ }
 
 QString DataModule::dataDir() const
 {
@@ -48,6 +52,7 @@ void DataModule::connectDb(const QString& fileName)
     const QString path = dataFile(fileName);
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("Cannot open database %1: file not found").arg(fileName));
+    checkWritable(path);
     conn_.open(path, true);
 }
 
@@ -90,8 +95,7 @@ void DataModule::dropTableIfExists(const QString& table)
         return;
     try {
         conn_.exec(QStringLiteral("drop table if exists [%1]").arg(table));
-    } catch (const DbError&) {
-    }
+    } catch (const DbError&) { }
 }
 
 DataModule::ExcelKind DataModule::excelKindFor(const QString& path)
@@ -112,4 +116,4 @@ void DataModule::closeExcelFile(const QString&)
     excelKind_ = ExcelKind::None;
 }
 
-}  // namespace kav
+} // namespace kav

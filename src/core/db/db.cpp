@@ -4,6 +4,7 @@
 #include "core/db/server_engine.h"
 #include "core/db/server_sql.h"
 #include "core/db/sql_functions.h"
+#include "core/db/stored_number.h"
 #include "core/number_text.h"
 #include "core/rounding.h"
 
@@ -272,7 +273,7 @@ static void bindOne(sqlite3_stmt* st, int i, const QVariant& v)
     case QMetaType::Float:
         // Numbers are stored in numeric(28,8) columns: what the program
         // computed is written (and compared) as such a column keeps it.
-        sqlite3_bind_double(st, i, numeric8(v.toDouble()));
+        sqlite3_bind_double(st, i, storedNumber(v.toDouble()));
         break;
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();

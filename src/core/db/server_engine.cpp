@@ -3,6 +3,7 @@
 #include "core/db/db_faults.h"
 #include "core/db/server_functions.h"
 #include "core/db/server_sql.h"
+#include "core/db/stored_number.h"
 #include "core/rounding.h"
 
 #include <libpq-fe.h>
@@ -138,7 +139,7 @@ struct Bound {
             case QMetaType::Double:
             case QMetaType::Float:
                 // As the embedded engine binds them: the value a numeric(28,8) column keeps.
-                values[i] = numberText(numeric8(v.toDouble())).toUtf8();
+                values[i] = numberText(storedNumber(v.toDouble())).toUtf8();
                 types[i] = kFloat8;
                 break;
             case QMetaType::QByteArray:

@@ -1,5 +1,6 @@
 #include "masterdata/sets/log_view.h"
 
+#include "core/like_pattern.h"
 #include "core/prompt.h"
 #include "core/rights.h"
 #include "core/session.h"
@@ -42,9 +43,9 @@ DateRange LogView::periodRange(LogPeriod period, const QDate& today)
 
 SqlQuery LogView::query(const QDate& from, const QDate& to, const QString& keyword)
 {
-    const QString key = toSafeText(keyword.trimmed());
+    const QString key = likeContaining(toSafeText(keyword.trimmed()));
     return { QStringLiteral("select * from qmv_log where log_time>=? and log_time<=? "
-                            "and (log_note like '%'||?||'%' or a_name like '%'||?||'%') order by id desc"),
+                            "and (log_note like ? escape '\\' or a_name like ? escape '\\') order by id desc"),
         { from.toString(kDateFormat), to.toString(kDateFormat) + QStringLiteral(" 23:59:00"), key, key } };
 }
 

@@ -1,5 +1,7 @@
 #include "platform/excel/compound_file.h"
 
+#include "platform/excel/excel_error.h"
+
 #include <QtEndian>
 
 #include <vector>
@@ -126,6 +128,203 @@ QByteArray compoundFile(const QString& streamName, QByteArray stream)
     out += fatBytes;
     out += difatBytes;
     return out;
+}
+
+} // namespace kav
+
+namespace kav {
+
+namespace {
+
+quint16 get16(const QByteArray& b, qint64 at)
+{
+    if (at < 0 || at + 2 > b.size())
+        throw ExcelError(QStringLiteral("compound file cut short"));
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+quint32 get32(const QByteArray& b, qint64 at)
+{
+    if (at < 0 || at + 4 > b.size())
+        throw ExcelError(QStringLiteral("compound file cut short"));
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+
+// Reads a compound file held in memory. Every sector number, chain and
+// directory link is checked against the file's size, so a damaged or crafted
+// file ends as an ExcelError, never as a read outside the file or a loop.
+class CompoundReader {
+public:
+    explicit CompoundReader(const QByteArray& file)
+        : f_(file)
+    {
+        static const QByteArray sig("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+        if (f_.size() < 512 || !f_.startsWith(sig))
+            fail("not a compound file");
+        const int shift = get16(f_, 30);
+        if (shift != 9 && shift != 12)
+            fail("bad sector size");
+        sector_ = 1 << shift;
+        const int miniShift = get16(f_, 32);
+        if (miniShift != 6)
+            fail("bad mini sector size");
+        sectors_ = f_.size() > sector_ ? quint32((f_.size() - 1) / sector_) : 0;
+        readFat();
+        dir_ = chain(get32(f_, 48), fat_);
+        cutoff_ = get32(f_, 56);
+        miniFatStart_ = get32(f_, 60);
+    }
+
+    QByteArray stream(const QStringList& names, qint64 limit)
+    {
+        const qint64 entries = qint64(dir_.size()) * (sector_ / 128);
+        if (entries == 0)
+            fail("no directory");
+        const QByteArray root = entry(0);
+        if (quint8(root[66]) != 5)
+            fail("no root entry");
+        // The root's children form a tree through their left and right links.
+        std::vector<quint32> todo { get32(root, 76) };
+        std::vector<bool> seen(size_t(entries), false);
+        while (!todo.empty()) {
+            const quint32 id = todo.back();
+            todo.pop_back();
+            if (id == kNoStream)
+                continue;
+            if (id >= quint32(entries) || seen[id])
+                fail("bad directory link");
+            seen[id] = true;
+            const QByteArray e = entry(id);
+            todo.push_back(get32(e, 68));
+            todo.push_back(get32(e, 72));
+            if (quint8(e[66]) != 2)
+                continue;
+            const int nameBytes = qBound(0, int(get16(e, 64)) - 2, 62);
+            const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(e.constData()), nameBytes / 2);
+            for (const QString& wanted : names)
+                if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+                    return content(e, limit);
+        }
+        fail("no workbook stream");
+        return {};
+    }
+
+private:
+    [[noreturn]] static void fail(const char* what) { throw ExcelError(QString::fromUtf8(what)); }
+
+    qint64 offset(quint32 sector) const { return qint64(sector + 1) * sector_; }
+
+    void readFat()
+    {
+        const quint32 fatCount = get32(f_, 44);
+        if (fatCount > sectors_)
+            fail("bad FAT size");
+        std::vector<quint32> fatSectors;
+        for (int i = 0; i < kHeaderDifat && fatSectors.size() < fatCount; ++i)
+            fatSectors.push_back(get32(f_, 76 + i * 4));
+        quint32 difat = get32(f_, 68);
+        quint32 hops = 0;
+        const int perSector = sector_ / 4;
+        while (fatSectors.size() < fatCount) {
+            if (difat >= sectors_ || ++hops > sectors_)
+                fail("bad DIFAT");
+            for (int i = 0; i < perSector - 1 && fatSectors.size() < fatCount; ++i)
+                fatSectors.push_back(get32(f_, offset(difat) + i * 4));
+            difat = get32(f_, offset(difat) + (perSector - 1) * 4);
+        }
+        fat_.reserve(fatSectors.size() * size_t(perSector));
+        for (quint32 s : fatSectors) {
+            if (s >= sectors_)
+                fail("bad FAT sector");
+            for (int i = 0; i < perSector; ++i)
+                fat_.push_back(get32(f_, offset(s) + i * 4));
+        }
+    }
+
+    // The sector numbers of a chain, checked against `table` and `limit`.
+    static std::vector<quint32> follow(quint32 start, const std::vector<quint32>& table, quint32 limit)
+    {
+        std::vector<quint32> out;
+        for (quint32 s = start; s != kEndOfChain;) {
+            if (s >= limit || s >= table.size() || out.size() > table.size())
+                fail("bad sector chain");
+            out.push_back(s);
+            s = table[s];
+        }
+        return out;
+    }
+    std::vector<quint32> chain(quint32 start, const std::vector<quint32>& table) const
+    {
+        return follow(start, table, sectors_);
+    }
+
+    QByteArray entry(quint32 id) const
+    {
+        const int perSector = sector_ / 128;
+        QByteArray e = f_.mid(offset(dir_[id / perSector]) + qint64(id % perSector) * 128, 128);
+        if (e.size() != 128)
+            fail("directory cut short");
+        return e;
+    }
+
+    QByteArray readChain(const std::vector<quint32>& sectors, qint64 size) const
+    {
+        QByteArray out;
+        out.reserve(size);
+        for (quint32 s : sectors) {
+            if (out.size() >= size)
+                break;
+            out.append(f_.mid(offset(s), qMin<qint64>(sector_, size - out.size())));
+        }
+        if (out.size() < size)
+            fail("stream shorter than its size");
+        return out;
+    }
+
+    QByteArray content(const QByteArray& e, qint64 limit)
+    {
+        const qint64 size = get32(e, 120);
+        if (size > limit)
+            throw ExcelTooLarge(QStringLiteral("stream of %1 bytes").arg(size));
+        const quint32 start = get32(e, 116);
+        if (size >= cutoff_)
+            return readChain(chain(start, fat_), size);
+        // A small stream lives in the mini stream, the root entry's content,
+        // in 64-byte sectors numbered by the mini FAT.
+        const QByteArray root = entry(0);
+        const qint64 miniSize = get32(root, 120);
+        if (miniSize > limit)
+            throw ExcelTooLarge(QStringLiteral("mini stream of %1 bytes").arg(miniSize));
+        const QByteArray mini = readChain(chain(get32(root, 116), fat_), miniSize);
+        std::vector<quint32> miniFat;
+        for (quint32 s : chain(miniFatStart_, fat_))
+            for (int i = 0; i < sector_ / 4; ++i)
+                miniFat.push_back(get32(f_, offset(s) + i * 4));
+        QByteArray out;
+        out.reserve(size);
+        for (quint32 s : follow(start, miniFat, quint32(miniSize / 64))) {
+            if (out.size() >= size)
+                break;
+            out.append(mini.mid(qint64(s) * 64, qMin<qint64>(64, size - out.size())));
+        }
+        if (out.size() < size)
+            fail("small stream shorter than its size");
+        return out;
+    }
+
+    const QByteArray& f_;
+    int sector_ = 512;
+    quint32 sectors_ = 0;
+    std::vector<quint32> fat_;
+    std::vector<quint32> dir_;
+    qint64 cutoff_ = 4096;
+    quint32 miniFatStart_ = kEndOfChain;
+};
+
+} // namespace
+
+QByteArray compoundStream(const QByteArray& file, const QStringList& names, qint64 limit)
+{
+    return CompoundReader(file).stream(names, limit);
 }
 
 } // namespace kav

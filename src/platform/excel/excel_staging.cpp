@@ -1,8 +1,10 @@
 #include "platform/excel/excel_staging.h"
 
 #include "core/db/data_module.h"
+#include "core/db/stored_number.h"
 #include "core/progress.h"
 #include "core/prompt.h"
+#include "platform/excel/cell_values.h"
 #include "platform/excel/excel_error.h"
 #include "platform/excel/excel_reader.h"
 
@@ -18,7 +20,9 @@ std::optional<double> cellNumber(const QString& text, double whenEmpty)
         return whenEmpty;
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    // 1e308 is a number, but none that a column holds: it would be stored
+    // as infinity once multiplied by a price.
+    if (!ok || !fitsColumn(v))
         return std::nullopt;
     return v;
 }
@@ -69,18 +73,57 @@ bool ExcelStaging::read(DataModule& dm, const QString& path, Prompt& prompt)
     return false;
 }
 
+QString ExcelStaging::faultText(const SheetTable& sheet, const CellFaultRead& f)
+{
+    const QString where = QStringLiteral("第%1行“%2”列（%3列）")
+                              .arg(sheet.sheetRowNumber(f.row))
+                              .arg(sheet.header().value(f.col).trimmed(), columnLetters(f.col));
+    if (f.fault.kind == CellFault::ErrorValue)
+        return where + QStringLiteral("是错误值%1，不能导入").arg(f.fault.value);
+    return where + QStringLiteral("是公式，文件中没有它的计算结果，不能导入（请在Excel中重新计算并保存）");
+}
+
+namespace {
+
+// Collects the faulty cells the hooks read while it lives.
+class FaultWatch {
+public:
+    explicit FaultWatch(const SheetTable& sheet)
+        : sheet_(sheet)
+    {
+        sheet_.watchFaults(&read_);
+    }
+    ~FaultWatch() { sheet_.watchFaults(nullptr); }
+    FaultWatch(const FaultWatch&) = delete;
+    FaultWatch& operator=(const FaultWatch&) = delete;
+    std::vector<CellFaultRead>& read() { return read_; }
+
+private:
+    const SheetTable& sheet_;
+    std::vector<CellFaultRead> read_;
+};
+
+} // namespace
+
 void ExcelStaging::stage(SheetTable sheet)
 {
     rows_.clear();
     sheet_ = std::move(sheet);
+    FaultWatch watch(sheet_);
     for (int r = 0; r < sheet_.rowCount(); ++r) {
         if (hooks_.take && !hooks_.take(sheet_, r))
             continue;
         StagedRow row;
         row.sheetRow = r;
         row.text = kOkText;
+        watch.read().clear();
         if (hooks_.check)
             hooks_.check(sheet_, row);
+        // An error value or a formula without its result in a cell the row
+        // takes refuses the row, whatever the row's own checks found: read
+        // as a value it would become a wrong quantity or price.
+        if (!watch.read().empty())
+            row.refuse(faultText(sheet_, watch.read().front()));
         rows_.push_back(std::move(row));
     }
 }
@@ -133,6 +176,7 @@ std::optional<ExcelStaging::Summary> ExcelStaging::import(
         progress->begin(QStringLiteral("正在导入数据......"), s.rows);
     try {
         Transaction tx(db);
+        FaultWatch watch(sheet_);
         if (hooks_.before)
             hooks_.before();
         for (size_t i = 0; i < out.size(); ++i) {
@@ -148,7 +192,12 @@ std::optional<ExcelStaging::Summary> ExcelStaging::import(
             if (!row.importable())
                 continue;
             Transaction rowTx(db);
-            const QString refusal = hooks_.write ? hooks_.write(sheet_, row) : QString();
+            watch.read().clear();
+            QString refusal = hooks_.write ? hooks_.write(sheet_, row) : QString();
+            // A faulty cell read by the write refuses the row as at staging,
+            // whatever the write made of it.
+            if (!watch.read().empty())
+                refusal = faultText(sheet_, watch.read().front());
             if (refusal.isEmpty()) {
                 rowTx.commit();
                 row.imported = true;

@@ -18,7 +18,8 @@ class Progress;
 class Prompt;
 
 // The number in a workbook cell (its trimmed text); `whenEmpty` for an empty
-// cell, nothing when the text is not a finite number.
+// cell, nothing when the text is no number a numeric(28,8) column can hold
+// (not a number, infinite, or more than 20 digits before the point).
 std::optional<double> cellNumber(const QString& text, double whenEmpty = 0);
 
 // One sheet row offered for import, with its outcome.
@@ -111,6 +112,9 @@ public:
     std::optional<Summary> import(Db& db, Prompt& prompt, bool withCancelled = false, Progress* progress = nullptr);
 
     static QString summaryText(const Summary& s, bool withCancelled);
+    // "第3行“数量”列（C列）是错误值#DIV/0!，不能导入", or the text of a formula
+    // without its result.
+    static QString faultText(const SheetTable& sheet, const CellFaultRead& fault);
 
 private:
     Hooks hooks_;

@@ -9,6 +9,21 @@
 
 namespace kav {
 
+// A cell whose value no import may take: an error value (#DIV/0!, #N/A) or a
+// formula the file keeps no result of.
+struct CellFault {
+    enum Kind { ErrorValue, NoCachedValue };
+    Kind kind = ErrorValue;
+    QString value; // the error's text
+};
+
+// A faulty cell an import read: its data row and column.
+struct CellFaultRead {
+    int row = 0;
+    int col = 0;
+    CellFault fault;
+};
+
 // The first worksheet of a workbook as the imports see it: the first row that
 // holds anything gives the column captions, every later row is one data row,
 // every cell is text ("" when empty). Interior blank rows stay as rows of
@@ -18,9 +33,11 @@ class SheetTable {
 public:
     // Cells by (0-based) row and column as found in the file.
     using SparseCells = std::map<int, std::map<int, QString>>;
+    using CellFaults = std::map<int, std::map<int, CellFault>>;
 
     // Throws ExcelTooLarge when the data rows exceed WorkbookLimits::kMaxRows.
-    static SheetTable fromCells(const QString& sheetName, const SparseCells& cells);
+    // An error cell keeps its text in `cells` as well.
+    static SheetTable fromCells(const QString& sheetName, const SparseCells& cells, const CellFaults& faults = {});
 
     const QString& sheetName() const { return sheetName_; }
     const QStringList& header() const { return header_; }
@@ -38,12 +55,24 @@ public:
     // Every cell of a data row, "" where empty.
     QStringList row(int row) const;
 
+    // The row number a spreadsheet shows for a data row (1-based, counting
+    // the rows above the captions).
+    int sheetRowNumber(int row) const { return firstRow_ + row + 2; }
+    bool hasFaults() const { return !faults_.empty(); }
+    // While set, every faulty cell that cell() reads is added to `sink`: an
+    // import refuses a row for a faulty cell it read, not for one in a
+    // column it does not take.
+    void watchFaults(std::vector<CellFaultRead>* sink) const { faultSink_ = sink; }
+
 private:
     QString sheetName_;
     QStringList header_;
     QHash<QString, int> columns_; // first column of each caption, trimmed and case-folded
     int rowCount_ = 0;
     SparseCells rows_; // data rows by index, filled cells only
+    CellFaults faults_; // by data row
+    int firstRow_ = 0; // 0-based sheet row of the captions
+    mutable std::vector<CellFaultRead>* faultSink_ = nullptr;
 };
 
 } // namespace kav

@@ -1,18 +1,15 @@
 #include "platform/excel/xlsx_reader.h"
 
 #include "core/number_text.h"
+#include "platform/excel/cell_values.h"
 #include "platform/excel/excel_error.h"
 
 #include <zip.h>
 
-#include <QDate>
-#include <QDateTime>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
 
-#include <cmath>
 #include <memory>
 
 namespace kav {
@@ -139,42 +136,6 @@ QString resolveTarget(const QString& target)
         base.clear();
     }
     return base + t;
-}
-
-bool isDateFormatCode(QString code)
-{
-    static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\"|\\\\.|\\[[^\\]]*\\]|_.|\\*."));
-    code.remove(quoted);
-    // Only the part for positive numbers decides.
-    code = code.section(QLatin1Char(';'), 0, 0).toLower();
-    for (QChar ch : code)
-        if (ch == QLatin1Char('y') || ch == QLatin1Char('m') || ch == QLatin1Char('d') || ch == QLatin1Char('h')
-            || ch == QLatin1Char('s'))
-            return true;
-    return false;
-}
-
-bool isBuiltinDateFormat(int id)
-{
-    return (id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58);
-}
-
-QString serialDateText(double serial, bool date1904)
-{
-    const QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-    double days = std::floor(serial);
-    qint64 secs = qint64(std::llround((serial - days) * 86400.0));
-    if (secs >= 86400) {
-        days += 1;
-        secs -= 86400;
-    }
-    const QDate d = base.addDays(qint64(days));
-    const QTime t = QTime(0, 0).addSecs(int(secs));
-    if (serial < 1.0 && !date1904)
-        return t.toString(QStringLiteral("HH:mm:ss"));
-    if (secs == 0)
-        return d.toString(QStringLiteral("yyyy-MM-dd"));
-    return d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + t.toString(QStringLiteral("HH:mm:ss"));
 }
 
 // "AB12" -> column 27 (0-based), row 11 (0-based). False for anything else.
@@ -316,6 +277,7 @@ SheetTable readXlsx(const QString& path)
     const QByteArray data = pkg.read(wb.sheetPart);
     QXmlStreamReader x(data);
     SheetTable::SparseCells cells;
+    SheetTable::CellFaults faults;
     int row = -1;
     int col = -1;
     int filled = 0;
@@ -343,6 +305,8 @@ SheetTable readXlsx(const QString& path)
         const QString type = attr(x, QLatin1String("t"));
         const int style = attr(x, QLatin1String("s")).toInt();
         QString value;
+        bool hasValue = false;
+        bool hasFormula = false;
         QString inlineText;
         bool hasInline = false;
         while (!x.atEnd()) {
@@ -350,6 +314,9 @@ SheetTable readXlsx(const QString& path)
             if (x.isStartElement()) {
                 if (x.name() == QLatin1String("v")) {
                     value = x.readElementText();
+                    hasValue = true;
+                } else if (x.name() == QLatin1String("f")) {
+                    hasFormula = true;
                 } else if (x.name() == QLatin1String("is")) {
                     inlineText = readStringItem(x);
                     hasInline = true;
@@ -375,9 +342,10 @@ SheetTable readXlsx(const QString& path)
             if (!value.isEmpty())
                 text = value.trimmed() == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
         } else if (type == QLatin1String("e")) {
-            // An error value (#N/A, #DIV/0!) keeps its text: read as empty it
-            // would pass as 0 in a numeric column.
+            // An error value (#N/A, #DIV/0!) keeps its text, and the import
+            // that reads it refuses the row: read as empty it would pass as 0.
             text = value.trimmed().isEmpty() ? QStringLiteral("#N/A") : value.trimmed();
+            faults[row][col] = { CellFault::ErrorValue, text };
         } else if (type == QLatin1String("d")) {
             text = value.replace(QLatin1Char('T'), QLatin1Char(' ')).section(QLatin1Char('.'), 0, 0);
             if (text.endsWith(QLatin1String(" 00:00:00")))
@@ -392,6 +360,10 @@ SheetTable readXlsx(const QString& path)
             else
                 text = sheetNumberText(v);
         }
+        // A formula the file holds no result of reads as nothing the
+        // program could trust: the import that reads it refuses the row.
+        if (hasFormula && !hasValue && !hasInline)
+            faults[row][col] = { CellFault::NoCachedValue, QString() };
         if (!text.isEmpty()) {
             if (++filled > WorkbookLimits::kMaxCells)
                 throw ExcelTooLarge(QStringLiteral("more than %1 cells").arg(WorkbookLimits::kMaxCells));
@@ -399,7 +371,7 @@ SheetTable readXlsx(const QString& path)
         }
     }
     checkXml(x, QStringLiteral("worksheet"));
-    return SheetTable::fromCells(wb.sheetName, cells);
+    return SheetTable::fromCells(wb.sheetName, cells, faults);
 }
 
 } // namespace kav

@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "posting/unapprove.h"
+#include "posting/unapprove_rights.h"
 #include "stock/forms/qmvtj_tb.h"
 #include "widgets/data_grid.h"
 
@@ -68,6 +69,8 @@ TF_Qmvmx::TF_Qmvmx(Session& session, QWidget* parent, Prompt* prompt)
 
     grid = new DataGrid(session.db(), this);
     connect(grid, &DataGrid::activated, this, [this] { btnChakan2Click(); });
+    // 取消审核 is offered for a row whose kind the operator may un-approve.
+    connect(grid, &DataGrid::currentRowChanged, this, [this] { offerUnapproval(); });
     auto* body = new QHBoxLayout;
     body->addWidget(tree);
     body->addWidget(grid, 1);
@@ -156,6 +159,13 @@ void TF_Qmvmx::btnSearch1Click()
     last_ = chkQcjz->isChecked() ? logic_.openingView(f, chkZero->isChecked()) : logic_.ledgerView(f);
     grid->setQuery(last_.sql, last_.params);
     keepCurrentRow(grid);
+    offerUnapproval();
+}
+
+void TF_Qmvmx::offerUnapproval()
+{
+    btn_UnChk->setEnabled(
+        grid->rowCount() > 0 && mayUnapproveNumber(session_, grid->currentText(QStringLiteral("gl_djh"))));
 }
 
 void TF_Qmvmx::btnChakan2Click()
@@ -169,12 +179,14 @@ void TF_Qmvmx::btnChakan2Click()
 
 void TF_Qmvmx::btn_UnChkClick()
 {
-    if (grid->rowCount() == 0)
+    if (grid->rowCount() == 0 || !btn_UnChk->isEnabled())
         return;
     session_.dlg.unCheckResult.clear();
     unCheckByNumber(session_, prompt(), grid->currentText(QStringLiteral("gl_djh")));
-    if (session_.dlg.unCheckResult == QLatin1String("ok"))
+    if (session_.dlg.unCheckResult == QLatin1String("ok")) {
         grid->setQuery(last_.sql, last_.params);
+        offerUnapproval();
+    }
 }
 
 void TF_Qmvmx::btn_PrinClick()

@@ -31,6 +31,8 @@ public:
     void btnSearch1Click();
     void btnChakan2Click();
     void btn_UnChkClick();
+    // Enables 取消审核 by the current row's kind and the operator's rights.
+    void offerUnapproval();
     void btn_PrinClick();
     void btn_ExportClick();
 

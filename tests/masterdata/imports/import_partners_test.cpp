@@ -88,8 +88,8 @@ TEST_F(PartnerImportTest, AmountsTypesAndAreas)
 
 TEST_F(PartnerImportTest, AnErrorCellIsNoAmount)
 {
-    // A formula that failed in Excel (#DIV/0!, #N/A) is refused like any other
-    // non-number, not booked as a zero opening amount.
+    // A formula that failed in Excel (#DIV/0!, #N/A) refuses its row, naming
+    // the row and the column, and is not booked as a zero opening amount.
     const QString path = writeRawXlsx(prog.path("errors.xlsx"),
         "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>客户名称</t></is></c>"
         "<c r=\"B1\" t=\"inlineStr\"><is><t>期初应收</t></is></c></row>"
@@ -98,7 +98,9 @@ TEST_F(PartnerImportTest, AnErrorCellIsNoAmount)
         "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>乙</t></is></c><c r=\"B3\" t=\"e\"><v>#N/A</v></c></row>"
         "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>丙</t></is></c><c r=\"B4\"><v>12</v></c></row>");
     ASSERT_TRUE(run(kav::customerKind(), path));
-    EXPECT_EQ(texts(), QStringList({ "导入失败,期初应收必须为数字!", "导入失败,期初应收必须为数字!", "导入成功" }));
+    EXPECT_EQ(texts(),
+        QStringList({ "第2行“期初应收”列（B列）是错误值#DIV/0!，不能导入",
+            "第3行“期初应收”列（B列）是错误值#N/A，不能导入", "导入成功" }));
     EXPECT_EQ(value("select group_concat(kh_name) from qmv_khxx where kh_name in ('甲','乙','丙')"), "丙");
 }
 

@@ -225,8 +225,11 @@ void GoodsEditForm::build()
         GridColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 110)
     };
     const CellFormat je = cellFormat(setJeColFormat(s.numberFormat()));
-    dwCols.push_back(GridColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 70).formatted(je));
-    dwCols.push_back(GridColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 70).formatted(je));
+    // The units' prices follow the price rights as the goods' own boxes do.
+    dwCols.push_back(
+        GridColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 70).formatted(je).allow(s.canSeeCbj));
+    dwCols.push_back(
+        GridColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 70).formatted(je).allow(s.canSeeXsj));
     dwCols.push_back(GridColumn(QStringLiteral("g_lsj"), QStringLiteral("零售价"), 70).formatted(je).allow(s.cs_lsj()));
     for (int i = 0; i < 5; ++i)
         dwCols.push_back(

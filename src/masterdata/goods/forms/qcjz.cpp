@@ -74,7 +74,10 @@ TF_Qcjz::TF_Qcjz(Session& session, QWidget* parent, Prompt* prompt)
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70),
         GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 45),
         GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 70).formatted(cellFormat(setSlColFormat(nf))),
-        GridColumn(QStringLiteral("kc_cbj"), QStringLiteral("成本价"), 70).formatted(cellFormat(setJeColFormat(nf))) });
+        // Cost prices are for operators with the right to see them.
+        GridColumn(QStringLiteral("kc_cbj"), QStringLiteral("成本价"), 70)
+            .formatted(cellFormat(setJeColFormat(nf)))
+            .allow(session.settings.canSeeCbj) });
     gridStock->setRedRows([](const GridRowView& r) { return !r.raw(QStringLiteral("ggsn")).isNull(); }, kBusiness);
     auto* stockLay = new QVBoxLayout(gbStock);
     stockLay->addWidget(gridStock, 1);
@@ -363,7 +366,14 @@ TF_Qcjz_Add::TF_Qcjz_Add(
     lay->addLayout(form);
     lay->addWidget(label(QStringLiteral("串号(每行一个串号)：")));
     lay->addWidget(tch, 1);
-    lay->addWidget(note(QStringLiteral("说明：成本单价在计算毛利时会用到，建议您正确填写！")));
+    QLabel* costNote = note(QStringLiteral("说明：成本单价在计算毛利时会用到，建议您正确填写！"));
+    lay->addWidget(costNote);
+    // Without the right to see cost prices the cost stays as proposed (the
+    // preset purchase price, or the entry's cost when it is modified) and
+    // is not shown.
+    const bool seesCost = session.settings.canSeeCbj;
+    form->setRowVisible(cost, seesCost);
+    costNote->setVisible(seesCost);
     lay->addLayout(buttonRow({ button(QStringLiteral("确定(F5)"), [this] { saveValue(); }),
         button(QStringLiteral("取消(Esc)"), [this] { reject(); }) }));
     resize(400, 420);

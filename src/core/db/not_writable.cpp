@@ -1,0 +1,43 @@
+#include "core/db/not_writable.h"
+
+#include "core/db/db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace kav {
+
+QString notWritableFolderText(const QString& dir)
+{
+    return QStringLiteral("帐套所在的文件夹不能写入：\r\n\r\n%1\r\n\r\n请检查该文件夹的只读属性和权限。")
+        .arg(QDir::toNativeSeparators(dir));
+}
+
+QString notWritableFileText(const QString& file)
+{
+    return QStringLiteral("帐套文件不能写入：\r\n\r\n%1\r\n\r\n请去掉该文件的只读属性，或检查它的权限。")
+        .arg(QDir::toNativeSeparators(file));
+}
+
+bool isNotWritableText(const QString& message)
+{
+    return message.startsWith(QStringLiteral("帐套所在的文件夹不能写入"))
+        || message.startsWith(QStringLiteral("帐套文件不能写入"));
+}
+
+void checkWritable(const QString& path)
+{
+    const QString dir = QFileInfo(path).absolutePath();
+    {
+        QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".kav-write-XXXXXX")));
+        if (!probe.open())
+            throw DbError(notWritableFolderText(dir));
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        throw DbError(notWritableFileText(QFileInfo(path).absoluteFilePath()));
+}
+
+} // namespace kav

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace kav {
+
+// What the operator is told of an account set that cannot be written: the
+// folder (where SQLite keeps the set's journal beside it) or the file, with
+// its full path. SQLite would only say "unable to open database file" or,
+// at the first write, "attempt to write a readonly database".
+QString notWritableFolderText(const QString& dir);
+QString notWritableFileText(const QString& file);
+// Whether an error's message is one of the two texts above.
+bool isNotWritableText(const QString& message);
+// A write refused by SQLite as read-only, whatever the reason.
+inline const QString kAccountSetReadOnly
+    = QStringLiteral("帐套不能写入：帐套文件或它所在的data文件夹是只读的。\r\n\r\n请检查它们的只读属性和权限。");
+
+// Throws DbError with one of the texts above when the account-set file
+// `path` or its folder cannot be written by this process. Tried for real
+// rather than judged from the file modes, which say nothing of who runs the
+// program: a file made and removed in the folder, the set opened for writing
+// (it is not changed).
+void checkWritable(const QString& path);
+
+} // namespace kav

@@ -1,0 +1,158 @@
+// Every search box of every window, fed what a careless or hostile operator
+// types: quotes, LIKE wildcards, backslashes and pieces of SQL. The search
+// must not fail, must change no table, and must find only rows that hold the
+// typed text: the account set holds none of these characters, so a search
+// for any of them shows no more rows than a search for a text found nowhere.
+#include "approval_fixture.h"
+#include "window_walk.h"
+
+#include "core/db/db.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace kavtest {
+
+namespace {
+
+const QStringList kHostile { QStringLiteral("%"), QStringLiteral("_"), QStringLiteral("\\"), QStringLiteral("'"),
+    QStringLiteral("%_\\'\""), QStringLiteral("' or '1'='1"), QStringLiteral("x' or 1=1 --"),
+    QStringLiteral("'; delete from qmv_goods; --"), QStringLiteral("\\%"), QStringLiteral("[a]") };
+const QString kNowhere = QStringLiteral("无此文字");
+
+bool isSearchButton(const QAbstractButton* b)
+{
+    const QString t = b->text();
+    return (t.contains(QStringLiteral("查询")) || t.contains(QStringLiteral("搜索"))
+               || t.contains(QStringLiteral("刷新")))
+        && !t.contains(QStringLiteral("高级"));
+}
+
+// What a search could have said of a failed statement.
+bool soundsLikeSqlError(const QString& text)
+{
+    static const char* const marks[] = { "syntax error", "near \"", "unrecognized token", "no such column", "SQL",
+        "sqlite", "ESCAPE", "escape", "LIKE", "like" };
+    for (const char* m : marks)
+        if (text.contains(QLatin1String(m)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class SearchBoxesTest : public WalkTest {
+protected:
+    // Row counts of the lists the window shows.
+    static QList<int> listRows(QWidget* w)
+    {
+        QList<int> out;
+        for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>())
+            if (v->isVisibleTo(w->window()) && v->model() && !qobject_cast<QComboBox*>(v->parentWidget()))
+                out << v->model()->rowCount();
+        return out;
+    }
+
+    // Types `text` into the box and runs the search the way an operator
+    // does: the text as typed (lists that filter while typing), Enter, and
+    // the search buttons beside it. What failed is added to `failures`.
+    // A window may rebuild its widgets while it searches (an editor of a grid
+    // cell goes with the cell), so each one is checked before it is used.
+    void search(
+        const QString& where, QWidget* page, QPointer<QLineEdit> box, const QString& text, QStringList& failures)
+    {
+        const std::size_t said = prompt.log.size();
+        try {
+            if (!box)
+                return;
+            box->setText(text);
+            QApplication::processEvents();
+            if (box && box->isVisible())
+                emit box->returnPressed();
+            QApplication::processEvents();
+            QList<QPointer<QAbstractButton>> buttons;
+            for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+                buttons << b;
+            for (const QPointer<QAbstractButton>& b : buttons)
+                if (b && b->isVisible() && b->isEnabled() && isSearchButton(b)) {
+                    b->click();
+                    QApplication::processEvents();
+                }
+        } catch (const kav::DbError& e) {
+            failures << QStringLiteral("%1 [%2]: %3").arg(where, text, e.message());
+        } catch (const std::exception& e) {
+            failures << QStringLiteral("%1 [%2]: %3").arg(where, text, QString::fromUtf8(e.what()));
+        }
+        for (std::size_t i = said; i < prompt.log.size(); ++i)
+            if (soundsLikeSqlError(prompt.log[i].text))
+                failures << QStringLiteral("%1 [%2] said: %3").arg(where, text, prompt.log[i].text);
+    }
+
+    // Every box of the page as it shows now.
+    void searchPage(const QString& where, QDialog* d, QWidget* page, QStringList& failures, int& boxes)
+    {
+        QList<QPointer<QLineEdit>> found;
+        for (QLineEdit* box : page->findChildren<QLineEdit*>())
+            found << box;
+        for (const QPointer<QLineEdit>& box : found) {
+            if (!box || !box->isVisibleTo(d) || !box->isEnabled() || box->isReadOnly())
+                continue;
+            if (qobject_cast<QAbstractSpinBox*>(box->parentWidget()) || qobject_cast<QComboBox*>(box->parentWidget()))
+                continue;
+            // The editor of a grid cell is no search box.
+            bool inGrid = false;
+            for (QWidget* w = box->parentWidget(); w && w != d; w = w->parentWidget())
+                inGrid = inGrid || qobject_cast<QAbstractItemView*>(w);
+            if (inGrid)
+                continue;
+            if (!box->isVisible())
+                continue;
+            ++boxes;
+            const QString was = box->text();
+            const QString at
+                = where + QLatin1Char('/') + (box->objectName().isEmpty() ? QStringLiteral("box") : box->objectName());
+            search(at, page, box, kNowhere, failures);
+            const QList<int> nowhere = listRows(d);
+            for (const QString& t : kHostile) {
+                search(at, page, box, t, failures);
+                const QList<int> rows = listRows(d);
+                if (rows.size() == nowhere.size())
+                    for (int i = 0; i < rows.size(); ++i)
+                        if (rows[i] > nowhere[i])
+                            failures << QStringLiteral("%1 [%2]: list %3 shows %4 rows, a text found nowhere %5")
+                                            .arg(at, t)
+                                            .arg(i)
+                                            .arg(rows[i])
+                                            .arg(nowhere[i]);
+            }
+            search(at, page, box, was, failures);
+        }
+    }
+};
+
+TEST_F(SearchBoxesTest, EverySearchBoxTakesAnyTextSafely)
+{
+    // Opening a window may log it, and the tip of the day marks the tip it
+    // showed: neither is a search.
+    const QStringList notSearches { QStringLiteral("qmv_log"), QStringLiteral("qmv_mryt") };
+    const Snapshot before = snapshot(notSearches);
+    QStringList failures;
+    QStringList unopened;
+    int boxes = 0;
+    const int windows = walkWindows(
+        s(), &prompt,
+        [&](const QString& where, QDialog* d, QWidget* page) { searchPage(where, d, page, failures, boxes); },
+        unopened);
+    EXPECT_GT(windows, 50);
+    EXPECT_GT(boxes, 50);
+    EXPECT_TRUE(unopened.isEmpty()) << unopened.join('\n').toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_EQ(difference(before, snapshot(notSearches)), "");
+}
+
+} // namespace kavtest

@@ -1,0 +1,152 @@
+#pragma once
+
+// Opens every registered window in turn and shows each of its states to a
+// visitor: every page of its first tab control, and on each page every view
+// chosen by a radio button. Windows that edit what their opener chose, and
+// the import windows, are passed over; a dialog a window opens on its own
+// while it is walked is closed.
+#include "approval_fixture.h"
+
+#include "app/register_forms.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "posting/approve_stock.h"
+#include "posting/approve_trade.h"
+#include "widgets/form_registry.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace kavtest {
+
+// `where` names the window, its page and view ("TF_Cgjh/查询/汇总表").
+using WindowVisitor = std::function<void(const QString& where, QDialog* window, QWidget* page)>;
+
+inline bool walkedOver(const QString& name)
+{
+    return name == QLatin1String("TF_Cgd_Sele") || name == QLatin1String("TF_User_Modi")
+        || name.endsWith(QLatin1String("_Import"));
+}
+
+// Returns the number of windows walked; windows that would not open are
+// added to `unopened` with the reason.
+inline int walkWindows(kav::Session& session, kav::Prompt* prompt, const WindowVisitor& visit, QStringList& unopened)
+{
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (auto* md = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            md->reject();
+    });
+    watchdog.start(20);
+    int walked = 0;
+    for (const QString& name : kav::FormRegistry::instance().names()) {
+        if (walkedOver(name))
+            continue;
+        std::unique_ptr<QDialog> d;
+        try {
+            d.reset(kav::FormRegistry::instance().create(name, session, nullptr, prompt));
+            if (!d)
+                continue;
+            d->show();
+            QApplication::processEvents();
+        } catch (const std::exception& e) {
+            unopened << name + QStringLiteral(": ") + QString::fromUtf8(e.what());
+            continue;
+        }
+        if (!d->isVisible())
+            continue;
+        ++walked;
+        auto views = [&](const QString& where, QWidget* page) {
+            visit(where, d.get(), page);
+            for (QRadioButton* r : page->findChildren<QRadioButton*>()) {
+                if (!d->isVisible() || !r->isVisibleTo(d.get()) || !r->isEnabled() || r->isChecked())
+                    continue;
+                r->click();
+                QApplication::processEvents();
+                visit(where + QLatin1Char('/') + r->text(), d.get(), page);
+            }
+        };
+        const QList<QTabWidget*> tabs = d->findChildren<QTabWidget*>();
+        if (tabs.isEmpty()) {
+            views(name, d.get());
+        } else {
+            QTabWidget* top = tabs.first();
+            for (int i = 0; i < top->count() && d->isVisible(); ++i) {
+                if (!top->isTabEnabled(i))
+                    continue;
+                top->setCurrentIndex(i);
+                QApplication::processEvents();
+                views(name + QLatin1Char('/') + top->tabText(i), top->widget(i));
+            }
+        }
+        d->hide();
+        d.reset();
+        session.dlg = {};
+    }
+    return walked;
+}
+
+// The account set of the walks: an approved document of each trading and
+// stock kind dated today (inside every window's default period), and a
+// pending sale and purchase.
+class WalkTest : public ApprovalTest {
+protected:
+    void SetUp() override
+    {
+        ApprovalTest::SetUp();
+        kav::registerForms();
+        // Documents of the day, approved, in every list.
+        const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 08:00";
+        stockIn("A", 50, 5, now);
+        stockIn("P", 50, 6, now);
+        kav::ScriptedPrompt quiet;
+        kav::checkSpxs(s(), quiet, sale("XS", now, { { "A", 9, 2, 1, -1, 5 } }, 18));
+        kav::checkCgth(s(), quiet, purchase("CT", now, { { "A", 5, 1 } }, 5, "0"));
+        kav::checkXsth(s(), quiet, sale("XT", now, { { "A", 9, 1, 1, -1, 5 } }, 9));
+        using K = kav::StockDocKind;
+        const std::pair<K, QString> docs[] = {
+            { K::Transfer,
+                stockDoc("DB", now, {},
+                    { { { "g_sn", "A" }, { "db_sl", 1 }, { "db_zsl", 1 }, { "db_dj", 5 }, { "db_zje", 5 } } }) },
+            { K::Loss,
+                stockDoc("BS", now, {},
+                    { { { "g_sn", "A" }, { "bs_sl", 1 }, { "bs_dj", 5 }, { "bs_zje", 5 }, { "bs_note", "" } } }) },
+            { K::Overflow,
+                stockDoc("BY", now, {},
+                    { { { "g_sn", "A" }, { "by_sl", 1 }, { "by_dj", 5 }, { "by_zje", 5 }, { "by_note", "" } } }) },
+            { K::Requisition,
+                stockDoc("LY", now, { { "de_sn", "100001" }, { "ly_zje", 10 } },
+                    { { { "g_sn", "A" }, { "ly_sl", 2 }, { "ly_zsl", 2 }, { "g_zhxs", 1 }, { "ly_dj", 5 },
+                        { "ly_zje", 10 } } }) },
+            { K::ProductionReceipt,
+                stockDoc("SC", now, { { "de_sn", "100001" } },
+                    { { { "g_sn", "P" }, { "sc_sl", 2 }, { "sc_dj", 6 }, { "sc_zje", 12 }, { "sc_bz", "" } } }) },
+            { K::ProductionReturn,
+                stockDoc("ST", now, { { "de_sn", "100001" } },
+                    { { { "g_sn", "P" }, { "sc_sl", 1 }, { "sc_dj", 6 }, { "sc_zje", 6 }, { "sc_bz", "" } } }) },
+        };
+        for (const auto& [kind, djh] : docs)
+            kav::approveStockDocument(s(), quiet, kind, djh);
+        const QString ly = text("select gl_djh from qmv_bmlyd order by id limit 1");
+        const QString line = text("select id from qmv_bmlysp where gl_djh=?", { ly });
+        kav::approveStockDocument(s(), quiet, K::DepartmentReturn,
+            stockDoc("LT", now, { { "de_sn", "100001" }, { "ly_zje", -5 } },
+                { { { "g_sn", "A" }, { "ly_sl", 1 }, { "ly_zsl", 1 }, { "g_zhxs", 1 }, { "ly_dj", 5 }, { "ly_zje", 5 },
+                    { "id2", line } } }));
+        // A question asked while walking is answered No: the walks look, they
+        // neither save nor delete.
+        prompt.defaultAnswer = kav::Prompt::Answer::No;
+        // A pending one of each trading kind, for the pending lists.
+        sale("XS", now, { { "A", 9, 1, 1, -1, 5 } }, 0);
+        purchase("CJ", now, { { "A", 5, 1 } }, 0);
+    }
+};
+
+} // namespace kavtest
