@@ -10,6 +10,7 @@
 #include "posting/doc_service.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"
+#include "purchase/forms/cgd.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgth.h"
 #include "purchase/forms/cgth_sele.h"
@@ -31,6 +32,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -199,6 +201,40 @@ TEST_F(CgthFormTest, PickSupplierAddGoodsSaveAndApproveFromTheMainWindow)
     EXPECT_EQ(acc.db().value("select count(*) from qmv_goodslist where gl_flag='ct' and gl_djh=?", { saved }), "2");
     const double left = stock("10010001").toDouble() + stock("10010002").toDouble();
     EXPECT_EQ(left, 10 - 3);
+}
+
+TEST_F(CgthFormTest, MenusOfTheEntryLinesAndThePendingListByWindow)
+{
+    kav::TF_Cgjh receipt(acc.session(), nullptr, &prompt);
+    kav::TF_Cgth ret(acc.session(), nullptr, &prompt);
+    kav::TF_Cgd order(acc.session(), nullptr, &prompt);
+    auto texts = [](kav::DocFrameForm& f, bool pending) {
+        QMenu m;
+        if (pending)
+            f.fillPendingMenu(m);
+        else
+            f.fillEntryMenu(m);
+        QStringList out;
+        for (QAction* a : m.actions())
+            if (!a->isSeparator())
+                out << a->text();
+        return out.join('|');
+    };
+    const struct {
+        kav::DocFrameForm* form;
+        bool pending;
+        const char* items;
+    } cases[] = {
+        { &receipt, false, "新增商品(&V)|修改商品(&W)|删除商品(&X)|打印单据(&Y)" },
+        { &receipt, true, "单据审核(&W)|查看单据(&X)|删除单据(&Y)|更改日期(&Z)|导出Excel表(&E)" },
+        { &ret, false, "增加商品(&W)|修改商品(&X)|删除商品(&Y)|打印单据(&Z)" },
+        { &ret, true, "审核单据(&W)|查看单据(&X)|删除单据(&Y)|更改日期(&Z)|导出Excel表(&E)" },
+        { &order, true, "单据审核(&V)|查看单据(&W)|删除单据(&X)|更改日期(&Y)|导出Excel表(&E)" },
+    };
+    for (const auto& c : cases) {
+        const QString got = texts(*c.form, c.pending);
+        EXPECT_TRUE(got.startsWith(QString::fromUtf8(c.items))) << got.toStdString();
+    }
 }
 
 TEST_F(CgthFormTest, TheReceiptQueryHandsAWholeReceiptToTheReturn)
