@@ -49,7 +49,7 @@ History::History()
     session_ = std::make_unique<kav::Session>(dir_.path());
     openBenchAccountSet(*session_, QStringLiteral("bench.mdb"));
     for (const char* c : { "cs_cbjs", "cs_xsws", "cs_jews" })
-        session_->settings.values.insert(QString::fromLatin1(c), QStringLiteral("2"));
+        session_->settings.values.insert(QString::fromUtf8(c), QStringLiteral("2"));
     session_->settings.values.insert(QStringLiteral("cs_kc"), QStringLiteral("True"));
     session_->settings.values.insert(QStringLiteral("cs_kp"), QStringLiteral("True"));
     session_->login = { QStringLiteral("100001"), QStringLiteral("admin"), QStringLiteral("100001"), {}, {} };
@@ -84,9 +84,9 @@ void History::generate(qint64 rows)
                          "lpad(cast(8+i%10 as text),2,'0')||':'||lpad(cast(i%60 as text),2,'0')")
         : QStringLiteral("date('2024-01-01','+'||(i*730/?)||' days')||printf(' %02d:%02d',8+i%10,i%60)");
     auto code = [server](const char* prefix, const char* number) {
-        return server
-            ? QStringLiteral("'%1'||lpad(cast(%2 as text),4,'0')").arg(QLatin1String(prefix), QLatin1String(number))
-            : QStringLiteral("printf('%1%04d',%2)").arg(QLatin1String(prefix), QLatin1String(number));
+        return server ? QStringLiteral("'%1'||lpad(cast(%2 as text),4,'0')")
+                            .arg(QString::fromUtf8(prefix), QString::fromUtf8(number))
+                      : QStringLiteral("printf('%1%04d',%2)").arg(QString::fromUtf8(prefix), QString::fromUtf8(number));
     };
     db.exec(
         QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<?) "

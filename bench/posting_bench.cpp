@@ -58,7 +58,7 @@ struct AccountSet {
         kav::makeAccountSetFile(session->dm().dataFile("bench.mdb"), kav::MissingDefinitions::SkipMissing);
         session->dm().connectDb("bench.mdb");
         for (const char* c : { "cs_cbjs", "cs_xsws", "cs_jews" })
-            session->settings.values.insert(QString::fromLatin1(c), "2");
+            session->settings.values.insert(QString::fromUtf8(c), "2");
         kav::Db& db = session->db();
         regularRows = ledgerRowsWanted();
         bigRows = regularRows / 10;

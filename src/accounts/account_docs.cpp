@@ -345,7 +345,12 @@ bool AccountDocs::remove(const QString& number)
         return false;
     Db& db = s_.db();
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from qmv_ysyfk_dj where id=? and k_check=0"), { doc.raw(0, "id") });
+    // What the deletion takes back is read under the lock: another copy may
+    // have changed the amount while the question was open.
+    const Rows now = document(number);
+    if (now.empty() || now.raw(0, "id") != doc.raw(0, "id"))
+        return false;
+    db.exec(QStringLiteral("delete from qmv_ysyfk_dj where id=? and k_check=0"), { now.raw(0, "id") });
     if (db.changes() != 1)
         return false; // approved meanwhile: nothing is deleted
     // Money registered against a trading document (sales bill or return,
@@ -354,10 +359,10 @@ bool AccountDocs::remove(const QString& number)
     // for its document (below zero on a bill or receipt, above zero on a
     // return, whose amounts are stored negative); a refund taken back raises
     // it as it stands.
-    const QString source = doc.text(0, "gl_djh2");
+    const QString source = now.text(0, "gl_djh2");
     const trade::TradeKind* t = trade::findTradeKind(source.left(2));
     if (k_.payment && t && t->payable && t->sales == (k_.party == PartyKind::Customer)) {
-        const double amount = doc.number(0, "k_sfje");
+        const double amount = now.number(0, "k_sfje");
         const QString col = t->h + QStringLiteral("hkje");
         db.exec(
             QStringLiteral("update %1 set %2=numeric8(%2-?) where gl_djh=?").arg(t->header, col), { amount, source });

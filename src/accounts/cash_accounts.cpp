@@ -119,7 +119,7 @@ void CashAccounts::renameInPendingDocuments(const QString& oldName, const QStrin
     Db& db = session_.db();
     for (const auto& c : kPendingAccountColumns)
         db.exec(QStringLiteral("update %1 set %2=? where %2=? and %3")
-                    .arg(QLatin1String(c.table), QLatin1String(c.column), QLatin1String(c.pending)),
+                    .arg(QString::fromUtf8(c.table), QString::fromUtf8(c.column), QString::fromUtf8(c.pending)),
             { newName, oldName });
 }
 

@@ -85,7 +85,7 @@ bool Departments::inUse(const QString& code) const
 {
     Db& db = session_.db();
     for (const char* table : kDepartmentTables)
-        if (!db.value(QStringLiteral("select 1 from %1 where de_sn=? limit 1").arg(QLatin1String(table)), { code })
+        if (!db.value(QStringLiteral("select 1 from %1 where de_sn=? limit 1").arg(QString::fromUtf8(table)), { code })
                  .isEmpty())
             return true;
     return !db.value(QStringLiteral("select 1 from qmv_goodslist where ghs_sn=? and gl_flag in ") + kDepartmentKinds

@@ -151,8 +151,9 @@ bool Expenses::approveAll(const QStringList& numbers)
 bool Expenses::unapprove(const QString& number)
 {
     Db& db = session_.db();
-    const Rows r = db.rows(
-        QStringLiteral("select fy_flag,fy_kmmc,fy_rq from qmv_yyfy where gl_djh=? and fy_chk='1'"), { number });
+    const QString approvedSql
+        = QStringLiteral("select fy_flag,fy_kmmc,fy_rq from qmv_yyfy where gl_djh=? and fy_chk='1'");
+    const Rows r = db.rows(approvedSql, { number });
     if (r.empty())
         return false;
     const QString flag = r.text(0, QStringLiteral("fy_flag"));
@@ -165,12 +166,17 @@ bool Expenses::unapprove(const QString& number)
     if (!prompt_.ask(QStringLiteral("您确定要取消审核当前信息吗！")))
         return false;
     Transaction tx(db);
+    // Read again under the lock: another copy may have taken it back, changed
+    // its account and approved it again while the question was open.
+    const Rows now = db.rows(approvedSql, { number });
+    if (now.empty())
+        return false;
     db.exec(QStringLiteral("update qmv_yyfy set fy_chk='0' where gl_djh=? and fy_chk='1'"), { number });
-    const QString account = r.text(0, QStringLiteral("fy_kmmc"));
+    const QString account = now.text(0, QStringLiteral("fy_kmmc"));
     if (account != kNoAccount) {
         db.exec(
             QStringLiteral("delete from qmv_xjyh where gl_djh=? and xj_dlx in ('费用付款','收入收款')"), { number });
-        recalcXjyhLjje(session_, account, r.text(0, QStringLiteral("fy_rq")));
+        recalcXjyhLjje(session_, account, now.text(0, QStringLiteral("fy_rq")));
     }
     tx.commit();
     return true;

@@ -40,7 +40,7 @@ VoucherVariables voucherDigitCells(double amount, const QString& symbol)
     if (!s.isEmpty())
         values[9] = s.right(1);
     for (int i = 0; i < 10; ++i)
-        cells.emplace_back(QLatin1String(places[i]), values[i]);
+        cells.emplace_back(QString::fromUtf8(places[i]), values[i]);
     return cells;
 }
 

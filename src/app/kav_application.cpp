@@ -2,8 +2,7 @@
 
 #include "core/db/db.h"
 #include "core/exception_text.h"
-
-#include <QMessageBox>
+#include "widgets/qt_prompt.h"
 
 #include <cstdlib>
 #include <exception>
@@ -13,7 +12,7 @@ namespace kav {
 void KavApplication::handleException(const QString& message)
 {
     const ExceptionOutcome out = describeException(message);
-    QMessageBox::warning(nullptr, QStringLiteral("系统提示"), out.text);
+    QtPrompt().warn(out.text);
     if (out.quit)
         std::exit(1);
 }
@@ -30,4 +29,4 @@ bool KavApplication::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-}  // namespace kav
+} // namespace kav

@@ -1,6 +1,7 @@
 #include "core/exception_text.h"
 
 #include "core/db/db.h"
+#include "core/db/db_faults.h"
 
 namespace kav {
 
@@ -10,10 +11,14 @@ ExceptionOutcome describeException(const QString& message)
     // (a backup, a restore, a long posting) holds it for a moment.
     if (isBusyText(message))
         return { kAccountSetBusy, false };
+    // A server account set's connection faults are already the operator's
+    // words (with the server's location, never a password).
+    if (isServerFaultText(message))
+        return { message, false };
     const QString lower = message.toLower();
     if (lower.contains(QLatin1String("qmv.mdb")))
-        return {QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"), true};
-    return {lower, false};
+        return { QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"), true };
+    return { lower, false };
 }
 
-}  // namespace kav
+} // namespace kav

@@ -22,10 +22,10 @@ QString firstOf(Db& db, const QString& sql1, const QString& sql2)
 QString defaultRowValue(Db& db, const char* table, const char* column, const char* defaultColumn, const char* usable)
 {
     const QString sql = QStringLiteral("select %1 from %2 where %3%4 order by id limit 1");
-    const QString v = db.value(sql.arg(
-        QLatin1String(column), QLatin1String(table), QLatin1String(defaultColumn) + "<>0 and ", QLatin1String(usable)));
+    const QString v = db.value(sql.arg(QString::fromUtf8(column), QString::fromUtf8(table),
+        QString::fromUtf8(defaultColumn) + "<>0 and ", QString::fromUtf8(usable)));
     return v.isEmpty()
-        ? db.value(sql.arg(QLatin1String(column), QLatin1String(table), QString(), QLatin1String(usable)))
+        ? db.value(sql.arg(QString::fromUtf8(column), QString::fromUtf8(table), QString(), QString::fromUtf8(usable)))
         : v;
 }
 

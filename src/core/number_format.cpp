@@ -82,7 +82,7 @@ auto amounts(const NumberFormatSettings& s)
 
 auto quantities(const char* zeroDecimals)
 {
-    return [zeroDecimals](int n) { return qtyPattern(n, QString::fromLatin1(zeroDecimals)); };
+    return [zeroDecimals](int n) { return qtyPattern(n, QString::fromUtf8(zeroDecimals)); };
 }
 
 } // namespace

@@ -15,7 +15,7 @@ QString plainNumberText(double v)
     auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
     if (res.ec != std::errc())
         return QString::number(v, 'f', 8);
-    return QString::fromLatin1(buf, int(res.ptr - buf));
+    return QString::fromUtf8(buf, int(res.ptr - buf));
 }
 
 QString sheetNumberText(double v)

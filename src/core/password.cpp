@@ -15,7 +15,7 @@ bool sodiumReady()
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 QString normalizePassword(const QString& typed)
 {
@@ -36,10 +36,10 @@ QString hashPassword(const QString& typed)
         throw DbError(QStringLiteral("密码模块初始化失败"));
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, plain.constData(), quint64(plain.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+            crypto_pwhash_MEMLIMIT_INTERACTIVE)
         != 0)
         throw DbError(QStringLiteral("密码加密失败：内存不足"));
-    return QString::fromLatin1(out);
+    return QString::fromUtf8(out);
 }
 
 bool checkPassword(const QString& typed, const QString& stored)
@@ -48,7 +48,7 @@ bool checkPassword(const QString& typed, const QString& stored)
     if (stored.isEmpty())
         return plain.isEmpty();
     if (!isPasswordHash(stored))
-        return plain == normalizePassword(stored);  // plain text of an older release
+        return plain == normalizePassword(stored); // plain text of an older release
     if (!sodiumReady())
         return false;
     const QByteArray p = plain.toUtf8();
@@ -61,7 +61,7 @@ void upgradeStoredPassword(Db& db, const QString& operatorName, const QString& t
     if (stored.isEmpty() || isPasswordHash(stored))
         return;
     db.exec(QStringLiteral("update qmv_admin set a_pwd=? where a_name=? and a_pwd=?"),
-            {hashPassword(typed), operatorName, stored});
+        { hashPassword(typed), operatorName, stored });
 }
 
-}  // namespace kav
+} // namespace kav

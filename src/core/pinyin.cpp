@@ -68,7 +68,7 @@ QString pinyinInitials(QChar c)
     const QByteArray& cells = table();
     if (u < kFirst || u > kLast || cells.isEmpty())
         return {};
-    return QString::fromLatin1(cells.constData() + qsizetype(u - kFirst) * kCells, kCells).trimmed();
+    return QString::fromUtf8(cells.constData() + qsizetype(u - kFirst) * kCells, kCells).trimmed();
 }
 
 QString getJm(const QString& name)
@@ -80,7 +80,7 @@ QString getJm(const QString& name)
         const char16_t u = c.unicode();
         if (u >= kFirst && u <= kLast && !cells.isEmpty()) {
             const char letter = cells[qsizetype(u - kFirst) * kCells];
-            out += letter == ' ' ? c : QChar::fromLatin1(letter);
+            out += letter == ' ' ? c : QChar(char16_t(uchar(letter)));
         } else {
             out += c;
         }

@@ -105,6 +105,14 @@ double roundRule(double value, int decimals, bool nudged)
         decimals = 0;
     if (decimals > 15)
         decimals = 15;
+    // Amounts are numeric(28,8) decimals: rounded to fewer places by the
+    // program's rule, a value is first taken as the 8-decimal amount it
+    // stands for (halves away from zero), so a sum that carries a binary
+    // remainder (3331986.4 + 28473908.65 = 31805895.049999997) rounds as the
+    // decimal 31805895.05 it is. (Not for SQL round(): an SQL text that adds
+    // the 0.000000001 itself would lose it; such texts use roundto().)
+    if (nudged && decimals < 8)
+        value = roundRule(value, 8, false);
     // A double this large is a whole number, and 10^-9 is far below its
     // precision: nothing to round.
     if (std::fabs(value) >= 9007199254740992.0)

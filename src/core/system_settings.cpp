@@ -95,7 +95,7 @@ bool inDecimalRange(int n)
 
 void normalise(SystemSettings& st)
 {
-    auto set = [&st](const char* col, const QString& v) { st.values.insert(QLatin1String(col), v); };
+    auto set = [&st](const char* col, const QString& v) { st.values.insert(QString::fromUtf8(col), v); };
     if (st.text(QStringLiteral("cs_zdzk")).isEmpty())
         set("cs_zdzk", QStringLiteral("0"));
     if (st.text(QStringLiteral("cs_jews")).isEmpty())
@@ -146,7 +146,7 @@ void chooseReportFiles(SystemSettings& st)
         { &ReportFiles::sctk, "sctkd" },
     };
     for (const auto& [field, base] : costKinds)
-        f.*field = QLatin1String(base) + cost + QStringLiteral(".fr3");
+        f.*field = QString::fromUtf8(base) + cost + QStringLiteral(".fr3");
 }
 
 void loadBackup(Session& s)

@@ -89,6 +89,12 @@ public:
         QString deleteItem = QStringLiteral("删除单据(&Y)");
         // The pending tab's date-change button.
         QString dateButton = QStringLiteral("修改");
+        // The document list print's title begins with the party text of the
+        // query tab, or this text when it is empty ("所有客户"); empty: with
+        // the party caption.
+        QString listTitleAll;
+        // The query tab prints every listed document at once ("连续打印").
+        bool queryBatchPrint = false;
     };
 
     DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,
@@ -211,6 +217,7 @@ public:
     QPushButton* btn_Export3 = nullptr;
     QPushButton* btn_UnChk = nullptr;
     QPushButton* btn_UnChkAll = nullptr;
+    QPushButton* btn_Lxdy3 = nullptr; // only with Captions::queryBatchPrint
     QPushButton* btn_Exit3 = nullptr;
     QHBoxLayout* queryButtons = nullptr; // where a kind adds its optional query actions
 
@@ -235,6 +242,8 @@ public:
     void btn_DeleClick();
     void btn_PrinClick();
     void btn_LxdyClick();
+    // Prints the documents `numbers` one after the other without preview.
+    void printEach(const QStringList& numbers);
     void btn_ExportClick();
     void btn_DateClick();
     void btnAddClick();
@@ -247,6 +256,7 @@ public:
     void btn_Export3Click();
     void btn_UnChkClick();
     void btn_UnChkAllClick();
+    void btn_Lxdy3Click();
     void setDjDetailList();
     void setGoodsList();
     // The barcode panel's visibility.
@@ -261,6 +271,8 @@ public:
     View view() const;
     // Previews a saved document (setPrinPara mode "2").
     void previewSaved(const QString& number);
+    // Prints a saved document without the print dialog (the print on save).
+    void printSavedAtOnce(const QString& number);
     // The last report the window prepared (tests look at it).
     Report* lastReport() const { return report_.get(); }
     // Previews go here instead of a window when set (tests, screenshots).
@@ -322,8 +334,9 @@ protected:
     virtual bool openLineEditor(const LineEditorTarget& target) = 0;
     // Report variables of the unsaved draft (setPrinPara mode "1").
     virtual ReportVariables draftVariables() const = 0;
-    // The template-variant choice before a document print; false to stop.
-    virtual bool chooseTemplate() { return true; }
+    // The template-variant choice before a document print (TF_PrinSele when
+    // the kind's printChoiceSetting is on); false to stop.
+    virtual bool chooseTemplate();
     // The kind's checks of the draft before it is printed or previewed; false stops.
     virtual bool beforeDraftPrint() { return true; }
     // Loads the template, lines and header of a saved document into `report`
@@ -337,7 +350,9 @@ protected:
     void changeStockDocumentDate(const QString& number, const QString& dateCol, const QString& noteCol);
     // Whether the kind scans barcodes into the entry tab.
     virtual bool hasBarcodePanel() const { return true; }
-    // The kind's checks before the picker opens on the entry tab; false stops.
+    // The kind's checks before the picker opens on the entry tab, before and
+    // after the check that warehouses exist; false stops.
+    virtual bool beforeWarehouseCheck() { return true; }
     virtual bool beforePicker() { return true; }
     // Whether the kit-materials button exists for the kind, the picker's
     // openMode and the remark a kit leaves on the document.
@@ -370,6 +385,9 @@ protected:
 
     // Shows or hides 修改/删除/打印 by whether the draft has lines.
     void setButtons();
+    // Before the window closes: the question about an unsaved draft (Yes
+    // saves, No drops it); false when the operator cancels.
+    bool confirmClose();
     // The kind's constructor builds the tabs first (they call the hooks
     // above), adds its own controls, then sets the grids' columns.
     void buildFrame();
@@ -409,11 +427,14 @@ private:
     QFrame* buildBarcodePanel(QWidget* parent);
     void placeBarcodePanel();
     void applyRights();
-    bool confirmClose();
     void setQueryView(View v);
     // The grid of a view.
     DataGrid* viewGrid(View v) const;
     void setDateRange(const QDate& from, const QDate& to);
+    // A saved document previewed, or printed without the print dialog.
+    void outputSaved(const QString& number, bool preview);
+    // The document numbers a list shows, in its order.
+    static QStringList listedNumbers(const DataGrid* grid);
 };
 
 } // namespace kav

@@ -1,4 +1,5 @@
 #include "docui/docframe.h"
+#include "posting/print_data_sets.h"
 
 #include "docui/docframe_parts.h"
 #include "widgets/report/report_windows.h"
@@ -128,6 +129,9 @@ void DocFrameForm::buildEntryTab()
     v->addWidget(btns);
 
     gridLines = new DataGrid(session_.db(), cxTab1);
+    // As every list of lines: after each load its first line is the current
+    // one, so 修改 and a double click always have a line to work on.
+    keepCurrentRow(gridLines);
     v->addWidget(gridLines, 1);
     RzPanel_Tm = buildBarcodePanel(cxTab1);
 
@@ -146,7 +150,7 @@ void DocFrameForm::buildEntryTab()
     // The lines grid: in-place edits of price, quantity, tax and discount.
     gridLines->setEditHook([this](int row, const QString& field, const QString& text) {
         const qint64 id = gridLines->value(row, QStringLiteral("id")).toLongLong();
-        if (!service_->setChange(id, editKind(kind_->line, field), text)) {
+        if (!service_->setChange(id, editKind(kind_->line, field), text, prompt_)) {
             prompt_->warn(QStringLiteral("“%1”不是有效的数值！").arg(text));
             return false;
         }
@@ -325,6 +329,8 @@ void DocFrameForm::btnAddOldClick()
 {
     if (!btnAddOld->isEnabled())
         return;
+    if (!beforeWarehouseCheck())
+        return;
     if (comCk->count() == 0) {
         prompt_->warn(QStringLiteral("请添加仓库信息！"));
         return;
@@ -501,7 +507,7 @@ void DocFrameForm::printDraft(bool preview)
     if (!loadTemplate(*report_, kind_->print.documentTemplate(session_)))
         return;
     const SqlQuery q = getPrinSpSql(session_, djh(), kind_->printLines());
-    report_->setDataSet(Report::kLineDataSet, session_.db().rows(q.sql, q.params));
+    bindPrintRows(*report_, session_.db().rows(q.sql, q.params));
     report_->applyVariables(draftVariables());
     if (preview || previewHook)
         showReport(*report_);
@@ -513,6 +519,16 @@ void DocFrameForm::printDraft(bool preview)
 
 void DocFrameForm::previewSaved(const QString& number)
 {
+    outputSaved(number, true);
+}
+
+void DocFrameForm::printSavedAtOnce(const QString& number)
+{
+    outputSaved(number, false);
+}
+
+void DocFrameForm::outputSaved(const QString& number, bool preview)
+{
     if (number.isEmpty() || !chooseTemplate())
         return;
     report_ = std::make_unique<Report>();
@@ -522,7 +538,20 @@ void DocFrameForm::previewSaved(const QString& number)
         prompt_->warn(QString::fromUtf8(e.what()));
         return;
     }
-    showReport(*report_);
+    if (preview || previewHook)
+        showReport(*report_);
+    else
+        printReport(*report_, this, false);
+}
+
+bool DocFrameForm::chooseTemplate()
+{
+    if (kind_->printChoiceSetting.isEmpty() || !session_.settings.flag(kind_->printChoiceSetting))
+        return true;
+    session_.dlg.prinSeleKind = kind_->printHeadKind;
+    openShared(QStringLiteral("TF_PrinSele"));
+    session_.dlg.prinSeleKind.clear();
+    return true;
 }
 
 void DocFrameForm::btnOKClick()
@@ -535,6 +564,9 @@ void DocFrameForm::btnOKClick()
     btnOK->setEnabled(true);
     if (!r.saved)
         return;
+    // Kinds that print on save do so as soon as the document is saved.
+    if (kind_->printOnSave && session_.settings.flag(QStringLiteral("cs_djzddy")))
+        printSavedAtOnce(r.djh);
     activateSkip_ = QStringLiteral("0");
     initTab();
 }

@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "posting/kit_materials.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
 
 #include <QDoubleValidator>
 #include <QGridLayout>
@@ -51,9 +52,7 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent)
     auto* kits = new QLabel(QStringLiteral("出库套数："), this);
     kits->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
     chosen->addWidget(kits, 0, 4);
-    tsl = new QLineEdit(this);
-    tsl->setMaxLength(9);
-    tsl->setValidator(new QDoubleValidator(0, 999999, 2, tsl));
+    tsl = newNumberBox(kNumberBoxDecimals, this);
     chosen->addWidget(tsl, 0, 5);
     lay->addLayout(chosen);
     lay->addWidget(new QLabel(QStringLiteral("商品配料信息："), this));

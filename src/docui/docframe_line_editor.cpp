@@ -8,6 +8,7 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/number_box.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -80,10 +81,8 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
         l->setBuddy(field);
     };
     auto number = [&](const QString& caption, QLineEdit*& box, int row, int col) {
-        box = new QLineEdit(this);
+        box = newNumberBox(kNumberBoxDecimals, this);
         beside(caption, box, row, col);
-        box->setValidator(new QDoubleValidator(box));
-        box->setAlignment(Qt::AlignRight);
         edits->addWidget(box, row, col + 1);
     };
     number(QStringLiteral("参考进价："), tgpjjj, 0, 0);
@@ -103,9 +102,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     edits->addWidget(tnote, 3, 3);
     lcbj = new QLabel(QStringLiteral("基本单位成本价："), this);
     edits->addWidget(lcbj, 4, 0);
-    tcbj = new QLineEdit(this);
-    tcbj->setValidator(new QDoubleValidator(tcbj));
-    tcbj->setAlignment(Qt::AlignRight);
+    tcbj = newNumberBox(kNumberBoxDecimals, this);
     edits->addWidget(tcbj, 4, 1);
     number(QStringLiteral("售价："), tgsj, 4, 2);
     lzhj = new QLabel(this);
@@ -180,7 +177,9 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     gbz->setText(g.remark);
     ggname->setText(g.modelNo);
     gsccs->setText(g.maker);
-    gkc->setText(g.stock);
+    gkc->setText(g.stock.isEmpty()
+            ? QString()
+            : formatNumber(g.stock.toDouble(), setSlColFormat(session_.settings.numberFormat())));
     gscjj->setText(g.lastPrice);
     fillCombo(comDw, logic_->units());
     comDw->setCurrentText(logic_->figures().unit);

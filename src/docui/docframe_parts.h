@@ -1,6 +1,7 @@
 #pragma once
 
 #include "posting/doc_kind.h"
+#include "posting/print_data_sets.h"
 #include "report/report.h"
 #include "report/report_template.h"
 
@@ -42,16 +43,12 @@ inline QString editKind(const DocLineColumns& c, const QString& field)
     return {};
 }
 
-// The rows of a list print, under the line data set and under the data set
-// every master-data band of the loaded template runs over: the list
-// templates of the stock documents name their own ("bmlydjb", "scrkdsh"...).
+// The rows of a list print, under the data sets the loaded template reads:
+// the list templates of the stock documents name their own ("bmlydjb",
+// "scrkdsh"...).
 inline void setListRows(Report& report, const Rows& rows)
 {
-    report.setDataSet(Report::kLineDataSet, rows);
-    for (const Band& b : report.reportTemplate().bands)
-        if (b.type == BandType::MasterData && !b.dataSet.isEmpty()
-            && b.dataSet.compare(Report::kLineDataSet, Qt::CaseInsensitive) != 0)
-            report.setDataSet(b.dataSet, rows);
+    bindPrintRows(report, rows);
 }
 
 } // namespace kav::docframe

@@ -120,6 +120,7 @@ void DocFrameForm::buildPendingTab()
     linesBar->addWidget(btnDele);
     v->addLayout(linesBar);
     cxGrid3View = new DataGrid(session_.db(), cxTab2);
+    keepCurrentRow(cxGrid3View);
     v->addWidget(cxGrid3View, 2);
     cxPage->addTab(cxTab2, captions_.pendingTab);
 
@@ -157,14 +158,14 @@ void DocFrameForm::buildPendingTab()
         m.addAction(QStringLiteral("增加商品(&X)"), this, &DocFrameForm::btnAddClick)->setEnabled(btnAdd->isEnabled());
         m.addAction(QStringLiteral("修改商品(&Y)"), this, &DocFrameForm::btnTab2ModiClick)
             ->setEnabled(btnTab2Modi->isEnabled());
-        m.addAction(QStringLiteral("删除商品 (&Z)"), this, &DocFrameForm::btnDeleClick)
+        m.addAction(QStringLiteral("删除商品(&Z)"), this, &DocFrameForm::btnDeleClick)
             ->setEnabled(btnDele->isEnabled());
         m.exec(cxGrid3View->view()->viewport()->mapToGlobal(p));
     });
     cxGrid3View->setEditHook([this](int row, const QString& field, const QString& text) {
         const qint64 id = cxGrid3View->value(row, QStringLiteral("id")).toLongLong();
         const QString doc = pendingDjh();
-        if (!serviceOf(doc).setPendingChange(doc, id, editKind(kindOf(doc).line, field), text)) {
+        if (!serviceOf(doc).setPendingChange(doc, id, editKind(kindOf(doc).line, field), text, prompt_)) {
             prompt_->warn(QStringLiteral("“%1”不是有效的数值！").arg(text));
             return false;
         }
@@ -305,14 +306,30 @@ void DocFrameForm::btn_LxdyClick()
 {
     if (cxGrid2View->rowCount() == 0)
         return;
-    if (!prompt_->ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?")))
+    if (!prompt_->ask(kind_->askBatchPrint))
         return;
-    const Rows all = cxGrid2View->model()->allRows();
-    for (int i = 0; i < all.size(); ++i) {
+    printEach(listedNumbers(cxGrid2View));
+}
+
+QStringList DocFrameForm::listedNumbers(const DataGrid* grid)
+{
+    QStringList numbers;
+    const Rows all = grid->model()->allRows();
+    for (int i = 0; i < all.size(); ++i)
+        numbers << all.text(i, QStringLiteral("gl_djh"));
+    return numbers;
+}
+
+void DocFrameForm::printEach(const QStringList& numbers)
+{
+    for (const QString& n : numbers) {
         try {
             Report rep;
-            bindSaved(rep, all.text(i, QStringLiteral("gl_djh")));
-            printReport(rep, this, false);
+            bindSaved(rep, n);
+            if (previewHook)
+                previewHook(rep);
+            else
+                printReport(rep, this, false);
         } catch (const std::exception& e) {
             prompt_->warn(QString::fromUtf8(e.what()));
             return;
@@ -403,8 +420,11 @@ void DocFrameForm::changeStockDocumentDate(const QString& number, const QString&
     d.setDocument(number, cxGrid2View->currentText(dateCol), cxGrid2View->currentText(noteCol));
     session_.dlg.dlgFlag.clear();
     d.exec();
-    if (session_.dlg.dlgFlag == QLatin1String("1"))
+    if (session_.dlg.dlgFlag == QLatin1String("1")) {
         session_.dlg.dateChgDjh = moveStockDocument(session_, number, d.number(), d.day(), d.note());
+        if (session_.dlg.dateChgDjh.isEmpty())
+            prompt_->info(kApprovedMeanwhile);
+    }
     session_.dlg.dlgFlag.clear();
 }
 

@@ -8,6 +8,7 @@
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/number_box.h"
 
 #include <QCheckBox>
 #include <QDoubleValidator>
@@ -68,8 +69,7 @@ DocPickerDialog::DocPickerDialog(
     chkCk = new QCheckBox(QStringLiteral("只显示所选仓库的商品信息"), left);
     chkGhs = new QCheckBox(QStringLiteral("只显示当前供货商的商品信息"), left);
     chkGhs->setVisible(kind.party != PartyKind::None);
-    tsl = new QLineEdit(left);
-    tsl->setValidator(new QDoubleValidator(tsl));
+    tsl = newNumberBox(kNumberBoxDecimals, left);
     tsl->setMaximumWidth(80);
     boxes->addWidget(chkCk);
     boxes->addWidget(chkGhs);
@@ -114,6 +114,7 @@ DocPickerDialog::DocPickerDialog(
     auto* rl = new QVBoxLayout(right);
     rl->addWidget(new QLabel(QStringLiteral("所选商品"), right));
     cxGrid1View = new DataGrid(session_.db(), right);
+    keepCurrentRow(cxGrid1View);
     const PriceRights rights = session_.settings.priceRights();
     // Kinds whose lines carry no price of their own show quantities only.
     const bool priced = kind.linesPriced;
@@ -148,7 +149,7 @@ DocPickerDialog::DocPickerDialog(
             { QStringLiteral("ts_sl"), QStringLiteral("sl") }, { QStringLiteral("ts_taxdj"), QStringLiteral("taxdj") },
             { QStringLiteral("ts_tax"), QStringLiteral("tax") }, { QStringLiteral("ts_dzl"), QStringLiteral("dzl") } };
         const qint64 id = cxGrid1View->value(row, QStringLiteral("id")).toLongLong();
-        if (!logic_.editStaged(id, kinds.value(field), text))
+        if (!logic_.editStaged(id, kinds.value(field), text, prompt_))
             return false;
         reloadStaging(id);
         return false; // reloaded here, with the row focused again
@@ -220,11 +221,27 @@ DocPickerDialog::DocPickerDialog(
         enterFlag_ = QStringLiteral("r");
         activeList()->view()->setFocus();
     });
-    refuseSearchChars(tkey);
+    if (kind.picker.searchRefusesChars)
+        refuseSearchChars(tkey);
     resize(1100, 598);
 }
 
 DocPickerDialog::~DocPickerDialog() = default;
+
+void DocPickerDialog::setStockGoodsColumns(const QString& footer)
+{
+    const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
+    const std::vector<GridColumn> columns {
+        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).label(footer),
+        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(session_.settings.cs_cs026()),
+        GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).formatted(qty),
+    };
+    gridGoods->setColumns(columns);
+    gridClass->setColumns(columns);
+}
 
 DataGrid* DocPickerDialog::activeList() const
 {

@@ -40,6 +40,10 @@ public:
     QString confirmedNumber() const { return confirmed_; }
 
     GoodsPicker& logic() { return logic_; }
+    // The goods lists as the stock documents show them: code, name, unit,
+    // model, colour and the stock kc_sl as "库存数", no price; the footer
+    // counts the rows after `footer`.
+    void setStockGoodsColumns(const QString& footer);
 
     QTabWidget* cxPage = nullptr;
     CategoryTree* DBTreeView = nullptr;

@@ -102,8 +102,10 @@ void DocFrameForm::buildQueryTab()
     btn_Export3 = new QPushButton(QStringLiteral("导出"), cxTab3);
     btn_UnChk = new QPushButton(QStringLiteral("取消审核"), cxTab3);
     btn_UnChkAll = new QPushButton(QStringLiteral("全部取消"), cxTab3);
+    btn_Lxdy3 = new QPushButton(QStringLiteral("连续打印"), cxTab3);
+    btn_Lxdy3->setVisible(captions_.queryBatchPrint);
     btn_Exit3 = new QPushButton(QStringLiteral("退出"), cxTab3);
-    for (QPushButton* b : { btn_Chakan3, btn_Prin3, btn_Export3, btn_UnChk, btn_UnChkAll })
+    for (QPushButton* b : { btn_Chakan3, btn_Prin3, btn_Export3, btn_UnChk, btn_UnChkAll, btn_Lxdy3 })
         queryButtons->addWidget(b);
     views->addLayout(queryButtons);
     views->addWidget(btn_Exit3);
@@ -150,6 +152,7 @@ void DocFrameForm::buildQueryTab()
     connect(btn_Export3, &QPushButton::clicked, this, &DocFrameForm::btn_Export3Click);
     connect(btn_UnChk, &QPushButton::clicked, this, &DocFrameForm::btn_UnChkClick);
     connect(btn_UnChkAll, &QPushButton::clicked, this, &DocFrameForm::btn_UnChkAllClick);
+    connect(btn_Lxdy3, &QPushButton::clicked, this, &DocFrameForm::btn_Lxdy3Click);
     connect(btn_Exit3, &QPushButton::clicked, this, &DocFrameForm::reject);
     cxGrid31View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid31View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -329,10 +332,13 @@ void DocFrameForm::btn_Prin3Click()
     const QueryFilter f = queryFilter();
     vars.set(QStringLiteral("date1"), f.from);
     vars.set(QStringLiteral("date2"), f.to);
-    if (view() == View::Documents)
-        vars.set(QStringLiteral("bTitle"),
-            captions_.partyLabel.left(captions_.partyLabel.size() - 1) + queryKind().docListTitle);
-    else if (view() == View::Summary && !k.summaryTitle.isEmpty())
+    if (view() == View::Documents) {
+        const QString party = tKhName1->text().trimmed();
+        const QString head = captions_.listTitleAll.isEmpty()
+            ? captions_.partyLabel.left(captions_.partyLabel.size() - 1)
+            : (party.isEmpty() ? captions_.listTitleAll : party);
+        vars.set(QStringLiteral("bTitle"), head + queryKind().docListTitle);
+    } else if (view() == View::Summary && !k.summaryTitle.isEmpty())
         vars.set(QStringLiteral("bTitle"), k.summaryTitle);
     else if (view() == View::Detail && !k.detailTitle.isEmpty())
         vars.set(QStringLiteral("bTitle"), k.detailTitle);
@@ -380,6 +386,19 @@ void DocFrameForm::btn_UnChkAllClick()
     queryService().unapproveAll(*prompt_, numbers);
     session_.dlg.callerMode.clear();
     btnSearch1Click();
+}
+
+void DocFrameForm::btn_Lxdy3Click()
+{
+    if (!captions_.queryBatchPrint)
+        return;
+    if (view() != View::Documents) {
+        prompt_->warn(QStringLiteral("连续打印只能在“单据表”进行。"));
+        return;
+    }
+    if (cxGrid31View->rowCount() == 0 || !prompt_->ask(queryKind().askBatchPrint))
+        return;
+    printEach(listedNumbers(cxGrid31View));
 }
 
 } // namespace kav

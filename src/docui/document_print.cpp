@@ -1,4 +1,5 @@
 #include "docui/document_print.h"
+#include "posting/print_data_sets.h"
 #include "widgets/report/report_windows.h"
 
 #include "core/prompt.h"
@@ -36,7 +37,7 @@ void bindStoredDocument(Report& report, Session& session, const DocumentPrint& d
     // Loading resets the variables, so the header comes after it.
     report.loadFromFile(reportTemplatePath(session.programDir(), file));
     const SqlQuery lines = getPrinSpSql(session, doc.number, doc.lineKind);
-    report.setDataSet(Report::kLineDataSet, session.db().rows(lines.sql, lines.params));
+    bindPrintRows(report, session.db().rows(lines.sql, lines.params));
     report.applyVariables(setPrinDjHead(session, doc.number, doc.headerKind));
 }
 

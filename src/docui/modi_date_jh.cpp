@@ -5,6 +5,8 @@
 #include "core/session.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
+#include "widgets/screen_fit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,14 +25,9 @@ namespace kav {
 
 namespace {
 
-QLineEdit* amountBox(QWidget* parent, int maxLength)
+QLineEdit* amountBox(QWidget* parent)
 {
-    auto* e = new QLineEdit(parent);
-    e->setValidator(new QDoubleValidator(e));
-    e->setAlignment(Qt::AlignRight);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
+    return newNumberBox(kNumberBoxDecimals, parent);
 }
 
 } // namespace
@@ -61,14 +58,14 @@ TF_ModiDateJh::TF_ModiDateJh(Session& session, QWidget* parent, Prompt* prompt)
     comUser = new QComboBox(this);
     comJsfs = new QComboBox(this);
     comYhzh = new QComboBox(this);
-    tyfje = amountBox(this, 0);
+    tyfje = amountBox(this);
     tyfje->setReadOnly(true);
-    tsfje = amountBox(this, 0);
-    tyf = amountBox(this, 9);
-    tbzf = amountBox(this, 9);
+    tsfje = amountBox(this);
+    tyf = amountBox(this);
+    tbzf = amountBox(this);
     tfpno = new QLineEdit(this);
     tfpno->setMaxLength(32);
-    tfpje = amountBox(this, 10);
+    tfpje = amountBox(this);
     tsn2 = new QLineEdit(this);
     tsn2->setMaxLength(32);
     chkYf = new QCheckBox(QStringLiteral("我方付费"), this);
@@ -167,7 +164,7 @@ void TF_ModiDateJh::showPartyPanel(const QString& filter)
     else
         gridGhs->setFilter(
             FilterGroup::search({ p + QStringLiteral("name"), p + QStringLiteral("jm"), p + QStringLiteral("sn") }, t));
-    RzPanelGhs->move(tghs->mapTo(this, QPoint(0, tghs->height())));
+    placeBelow(RzPanelGhs, tghs);
     RzPanelGhs->show();
     RzPanelGhs->raise();
     if (gridGhs->rowCount() > 0 && gridGhs->currentRow() < 0)

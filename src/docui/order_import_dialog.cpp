@@ -180,7 +180,8 @@ OrderImportDialog::OrderImportDialog(
     connect(rDjb, &QRadioButton::clicked, this, &OrderImportDialog::btnSearchClick);
     connect(rMxb, &QRadioButton::clicked, this, &OrderImportDialog::btnSearchClick);
     connect(gridOrders, &DataGrid::currentRowChanged, this, &OrderImportDialog::setOrderLines);
-    connect(gridOrders, &DataGrid::activated, this, &OrderImportDialog::btnOKClick);
+    if (captions.importOnDoubleClick)
+        connect(gridOrders, &DataGrid::activated, this, &OrderImportDialog::btnOKClick);
     gridLines->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(gridLines->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu m;

@@ -36,6 +36,8 @@ public:
         // Title of the focused order's lines, followed by its number and its
         // party's name; empty: "单据的详细信息：", the number and the warehouse.
         QString linesTitle = {};
+        // A double click on an order imports it at once (false: only "确定" does).
+        bool importOnDoubleClick = true;
     };
     OrderImportDialog(Session& session, const OrderTables& tables, const Captions& captions, QWidget* parent = nullptr,
         Prompt* prompt = nullptr);

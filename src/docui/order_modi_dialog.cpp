@@ -52,6 +52,7 @@ void OrderModiDialog::FormActivate()
     tsn2->setText(h.sourceNo);
     tyfje->setText(QString::number(h.yfje, 'f', session_.settings.totalDecimals()));
     tsfje->setText(QString::number(h.sfje, 'f', session_.settings.totalDecimals()));
+    shownPaid_ = tsfje->text();
     fillCombo(comJsfs, setJsfsList(captions_.settlementKind), h.jsfs);
     fillCombo(comYhzh, logic_.accounts());
     comYhzh->setCurrentIndex(comYhzh->findText(h.account));
@@ -83,8 +84,11 @@ void OrderModiDialog::btnSaveClick()
     in.account = comYhzh->currentText();
     in.sourceNo = tsn2->text();
     in.jsfs = qMax(0, comJsfs->currentIndex());
-    in.yfje = tyfje->text().toDouble();
-    in.sfje = tsfje->text().toDouble();
+    // The boxes show the amounts at the total decimals: what nobody typed is
+    // saved as it was (the receivable cannot be typed at all).
+    const OrderModi::Header& h = logic_.header();
+    in.yfje = h.yfje;
+    in.sfje = tsfje->text() == shownPaid_ ? h.sfje : tsfje->text().toDouble();
     saved_ = logic_.save(in);
     if (saved_.isEmpty())
         return;

@@ -50,6 +50,7 @@ private:
     Captions captions_;
     OrderModi logic_;
     QString saved_;
+    QString shownPaid_; // the received amount as the box showed it at opening
 };
 
 } // namespace kav

@@ -6,6 +6,7 @@
 #include "widgets/form_registry.h"
 #include "widgets/modal_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace kav {
@@ -96,10 +98,10 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
 void PartyPanel::reload()
 {
     const QString order = (comSx && comSx->currentIndex() == 1) ? QStringLiteral("1") : QStringLiteral("0");
-    const SqlQuery q = options_.kind == PartyKind::Department
-        ? SqlQuery { QStringLiteral("select * from qmv_dept order by id"), {} }
-        : options_.kind == PartyKind::Customer ? khListQuery(session_, order)
-                                               : ghsListQuery(session_, order);
+    const SqlQuery q = !options_.list.sql.isEmpty() ? options_.list
+        : options_.kind == PartyKind::Department ? SqlQuery { QStringLiteral("select * from qmv_dept order by id"), {} }
+        : options_.kind == PartyKind::Customer   ? khListQuery(session_, order)
+                                                 : ghsListQuery(session_, order);
     grid->setQuery(q.sql, q.params);
 }
 
@@ -120,12 +122,58 @@ void PartyPanel::showBelow(QWidget* anchor, const QString& filter)
         grid->clearFilter();
     else
         grid->setFilter(FilterGroup::search(fields, t));
-    if (anchor && parentWidget())
+    if (anchor && parentWidget()) {
+        anchor_ = anchor;
         move(anchor->mapTo(parentWidget(), QPoint(0, anchor->height())));
+    }
     show();
+    keepInsideParent();
     raise();
     if (grid->rowCount() > 0 && grid->currentRow() < 0)
         grid->setCurrentRow(0);
+}
+
+void PartyPanel::keepInsideParent()
+{
+    QWidget* p = parentWidget();
+    if (!p || isWindow())
+        return;
+    if (width() > p->width() || height() > p->height())
+        resize(std::min(width(), p->width()), std::min(height(), p->height()));
+    int x = std::clamp(this->x(), 0, p->width() - width());
+    int y = this->y();
+    if (y + height() > p->height()) {
+        // Above the box it belongs to when there is no room below it.
+        const int above = anchor_ ? anchor_->mapTo(p, QPoint(0, 0)).y() - height() : -1;
+        y = above >= 0 ? above : p->height() - height();
+    }
+    move(x, std::max(0, y));
+}
+
+void PartyPanel::showEvent(QShowEvent* e)
+{
+    QFrame::showEvent(e);
+    qApp->installEventFilter(this);
+}
+
+void PartyPanel::hideEvent(QHideEvent* e)
+{
+    qApp->removeEventFilter(this);
+    QFrame::hideEvent(e);
+}
+
+bool PartyPanel::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress && isVisible()) {
+        // A press elsewhere in the same window closes the list; its own
+        // dialogs and drop-downs are other windows and leave it open.
+        auto* w = qobject_cast<QWidget*>(watched);
+        const bool mine
+            = w && (w == this || isAncestorOf(w) || (anchor_ && (w == anchor_ || anchor_->isAncestorOf(w))));
+        if (w && !mine && w->window() == window())
+            hide();
+    }
+    return QFrame::eventFilter(watched, e);
 }
 
 bool PartyPanel::choose()

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/lookups.h"
 #include "posting/doc_kind.h"
 
 #include <QFrame>
+#include <QPointer>
 
 class QComboBox;
 class QLineEdit;
@@ -27,6 +29,7 @@ public:
         QString addCaption; // "添加(F8)"; empty: the add button stays hidden
         bool sort = false; // the "编号顺序 / 编号倒序" combo
         bool withDelete = false; // a "删除" button (deleteRequested)
+        SqlQuery list; // the parties listed; empty: the enabled parties of the operator's warehouses
     };
     PartyPanel(Session& session, const Options& options, QWidget* parent);
 
@@ -41,7 +44,9 @@ public:
 
     // Reloads the list (newest first when the combo says so).
     void reload();
-    // Filters by `filter` and shows the panel below `anchor`.
+    // Filters by `filter` and shows the panel below `anchor` (nullptr: where
+    // it was), kept inside its parent; a press anywhere else in the window
+    // than on the panel or its anchor closes it again.
     void showBelow(QWidget* anchor, const QString& filter);
     // "确定": the current row is chosen and the panel closes; false without rows.
     bool choose();
@@ -60,9 +65,17 @@ signals:
     void modifyRequested(const QString& code);
     void deleteRequested(const QString& code);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
 private:
+    void keepInsideParent();
+
     Session& session_;
     Options options_;
+    QPointer<QWidget> anchor_;
 };
 
 } // namespace kav

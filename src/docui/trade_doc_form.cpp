@@ -1,6 +1,7 @@
 #include "docui/trade_doc_form.h"
 
 #include "core/combo_lists.h"
+#include "core/db/db.h"
 #include "core/lookups.h"
 #include "core/prompt.h"
 #include "core/rights.h"
@@ -11,6 +12,7 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/number_box.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -29,14 +31,9 @@
 
 namespace kav {
 
-QLineEdit* TradeDocForm::amountBox(QWidget* parent, int maxLength)
+QLineEdit* TradeDocForm::amountBox(QWidget* parent)
 {
-    auto* e = new QLineEdit(parent);
-    e->setValidator(new QDoubleValidator(e));
-    e->setAlignment(Qt::AlignRight);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
+    return newNumberBox(kNumberBoxDecimals, parent);
 }
 
 TradeDocForm::TradeDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
@@ -124,10 +121,10 @@ void TradeDocForm::buildEntryHeader(QGridLayout* g)
 
 void TradeDocForm::buildEntryBottom(QGridLayout* g)
 {
-    tyfje = amountBox(cxTab1, options_.amountMaxLength);
+    tyfje = amountBox(cxTab1);
     tyfje->setReadOnly(true);
     tyfje->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold"));
-    tsfje = amountBox(cxTab1, options_.amountMaxLength);
+    tsfje = amountBox(cxTab1);
     g->addWidget(new QLabel(options_.payableLabel, cxTab1), 0, 0);
     g->addWidget(tyfje, 0, 1);
     g->addWidget(new QLabel(options_.paidLabel, cxTab1), 0, 2);
@@ -202,6 +199,7 @@ void TradeDocForm::resetEntryHeader()
     }
     tyfje->setText(QStringLiteral("0"));
     tsfje->setText(QStringLiteral("0"));
+    paidFollowedText_.clear();
     if (comJsfs)
         comJsfs->setCurrentIndex(qBound(0, session_.settings.cs_activatets(), 1));
     comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
@@ -231,9 +229,19 @@ void TradeDocForm::updateBottomJe()
     const double due = payableAmount();
     const int t = session_.settings.totalDecimals();
     tyfje->setText(QString::number(due, 'f', t));
-    if (paidFollowsPayable())
+    if (paidFollowsPayable()) {
         tsfje->setText(QString::number(due, 'f', t));
+        paidFollowed_ = due;
+        paidFollowedText_ = tsfje->text();
+    }
     DocFrameForm::updateBottomJe();
+}
+
+double TradeDocForm::paidAmount() const
+{
+    if (!paidFollowedText_.isEmpty() && tsfje->text() == paidFollowedText_)
+        return paidFollowed_;
+    return tsfje->text().toDouble();
 }
 
 // ------------------------------------------------------------- party panel
@@ -291,13 +299,29 @@ void TradeDocForm::chooseParty()
 
 void TradeDocForm::addPartyClick()
 {
-    if (!partyPanel->btnAdd->isVisible()
-        || !PartyPanel::openDialog(session_, options_.partyAddForm, QString(), this, prompt_))
+    if (!partyPanel->btnAdd->isVisible())
         return;
-    // The new party shows first in a list with an order combo.
-    if (partyPanel->comSx)
-        partyPanel->comSx->setCurrentIndex(1);
-    partyPanel->reload();
+    if (options_.takeAddedParty)
+        session_.dlg.callerMode = QStringLiteral("xs");
+    if (PartyPanel::openDialog(session_, options_.partyAddForm, QString(), this, prompt_)) {
+        // The new party shows first in a list with an order combo.
+        if (partyPanel->comSx)
+            partyPanel->comSx->setCurrentIndex(1);
+        partyPanel->reload();
+        if (options_.takeAddedParty && session_.dlg.callerMode == QLatin1String("xs9")) {
+            // A customer was saved: the newest one is the document's party now.
+            const PartyTable p = partyTable(kind_->party);
+            const Rows added = session_.db().rows(
+                QStringLiteral("select %1,%2 from %3 order by id desc limit 1").arg(p.code, p.name, p.table));
+            if (!added.empty()) {
+                setParty(added.text(0, p.code), added.text(0, p.name));
+                partyChosen();
+                partyPanel->hide();
+            }
+        }
+    }
+    if (options_.takeAddedParty)
+        session_.dlg.callerMode.clear();
 }
 
 void TradeDocForm::modifyPartyClick()
@@ -385,7 +409,7 @@ bool TradeDocForm::eventFilter(QObject* o, QEvent* e)
 
 GridColumn TradeDocForm::moneyColumn(const char* field, const char* caption) const
 {
-    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), 85);
+    GridColumn c(QString::fromUtf8(field), QString::fromUtf8(caption), 85);
     c.formatted(amountFormat()).allow(pricesVisible()).sum().footerFormat = amountSumFormat();
     return c;
 }

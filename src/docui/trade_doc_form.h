@@ -51,11 +51,13 @@ public:
         // The party dialogs by their registered names; the change dialog reads
         // the code from the slot seleSn.
         QString partyAddForm, partyModiForm;
+        // A party added from the list becomes the document's party (the
+        // customer dialog tells so by leaving "xs9" in callerMode).
+        bool takeAddedParty = false;
         // The amounts show to those who may see these prices.
         enum class Prices { Purchase, Sales } prices = Prices::Purchase;
         // The account panel shows for the amount due as well as the paid one.
         bool accountOnPayable = false;
-        int amountMaxLength = 0; // 0: no limit
         QString picker = QString(); // the goods picker ("TF_Cgjh_Add")
         QString pickerCaption = QString(); // its caption ("增加商品(采购进货)")
         QString dateChangeForm = QStringLiteral("TF_ModiDateJh");
@@ -75,14 +77,18 @@ public:
     QFrame* accountPanel = nullptr;
     PartyPanel* partyPanel = nullptr;
 
-    // A right-aligned box for amounts.
-    static QLineEdit* amountBox(QWidget* parent, int maxLength = 0);
+    // A box for amounts that holds any amount an amount column holds.
+    static QLineEdit* amountBox(QWidget* parent);
 
     // The party of the draft (code and name).
     QString partyCode() const override;
     void setParty(const QString& code, const QString& name);
 
     void updateBottomJe() override;
+    // The amount paid or received as the save takes it: the exact amount due
+    // while the box shows it as it followed the lines (the box shows it at
+    // the total decimals), else what the operator typed.
+    double paidAmount() const;
     // The lines of an order were taken into the draft under `number`: its
     // header takes the order's remark, party, settlement, warehouse, handler
     // and account; a whole order (`whole`) also its number as the source number.
@@ -131,6 +137,8 @@ private:
     QString& partySlot() const;
 
     DocPickerDialog* sharedPicker_ = nullptr;
+    double paidFollowed_ = 0; // the amount due the paid box took last
+    QString paidFollowedText_; // ... and the text it showed for it
     QLineEdit* panelTarget_ = nullptr; // set while the party list fills a filter box
     bool panelAdd_ = false; // the list's add button on the entry tab
     mutable QString otherParty_; // the party of kinds without a session slot

@@ -1,4 +1,5 @@
 #include "docui/trade_query_form.h"
+#include "posting/print_data_sets.h"
 
 #include "core/number_format.h"
 #include "core/prompt.h"
@@ -302,14 +303,14 @@ CellFormat TradeQueryForm::qtySumFormat() const
 
 GridColumn TradeQueryForm::money(const char* field, const char* caption, bool allowed, int width) const
 {
-    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), width);
+    GridColumn c(QString::fromUtf8(field), QString::fromUtf8(caption), width);
     c.formatted(amountFormat()).allow(allowed).sum().footerFormat = amountSumFormat();
     return c;
 }
 
 GridColumn TradeQueryForm::qty(const char* field, const char* caption) const
 {
-    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), 70);
+    GridColumn c(QString::fromUtf8(field), QString::fromUtf8(caption), 70);
     c.formatted(qtyFormat()).sum().footerFormat = qtySumFormat();
     return c;
 }
@@ -535,7 +536,7 @@ void TradeQueryForm::printList()
         return;
     }
     const GridQuery& gq = g->model()->query();
-    report_->setDataSet(Report::kLineDataSet, session_.db().rows(gq.statement(), gq.statementParams()));
+    bindPrintRows(*report_, session_.db().rows(gq.statement(), gq.statementParams()));
     ReportVariables vars = companyVariables(session_.settings.company);
     vars.set(QStringLiteral("date1"), tdate1->date().toString(kDateFormat));
     vars.set(QStringLiteral("date2"), tdate2->date().toString(kDateFormat));

@@ -3,6 +3,7 @@
 #include "core/db/db.h"
 #include "core/session.h"
 #include "widgets/combo_fill.h"
+#include "widgets/number_box.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -44,10 +45,7 @@ TF_Yfkgl_Fk::TF_Yfkgl_Fk(Session& session, QWidget* parent, Prompt* prompt)
     tyfje = shownAmount(this);
     tsfje = shownAmount(this);
     thkje = shownAmount(this);
-    tje = new QLineEdit(this);
-    tje->setMaxLength(9);
-    tje->setAlignment(Qt::AlignRight);
-    tje->setValidator(new QDoubleValidator(tje));
+    tje = newNumberBox(kNumberBoxDecimals, this);
     comUser = new QComboBox(this);
     comYhzh = new QComboBox(this);
     dateFk = new QDateEdit(this);

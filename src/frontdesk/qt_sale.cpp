@@ -37,10 +37,11 @@ QString stockRefusal(Session& session, const QString& djh, const QString& wareho
     }
     // Two slots of one goods item draw on one stock: the quantities are summed.
     const Rows shortage = db.rows(
-        QStringLiteral("select coalesce(g.g_name,a.g_sn) as g_name from (select g_sn,sum(pz_sl) as sl,min(pz_order) "
-                       "as o,min(id) as i from qmv_pzzcnr where gl_djh=? and g_sn<>'' group by g_sn) a "
-                       "left join qmv_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? left join qmv_goods g on g.g_sn=a.g_sn "
-                       "where coalesce(b.kc_sl,0)<a.sl order by a.o,a.i"),
+        QStringLiteral(
+            "select coalesce(g.g_name,a.g_sn) as g_name from (select g_sn,round(sum(pz_sl),8) as sl,min(pz_order) "
+            "as o,min(id) as i from qmv_pzzcnr where gl_djh=? and g_sn<>'' group by g_sn) a "
+            "left join qmv_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? left join qmv_goods g on g.g_sn=a.g_sn "
+            "where coalesce(b.kc_sl,0)<a.sl order by a.o,a.i"),
         { djh, warehouse });
     if (shortage.empty())
         return {};
@@ -54,15 +55,15 @@ bool isNumberTaken(Session& session, const QString& djh)
 {
     Db& db = session.db();
     for (const char* table : { "qmv_lsxsd", "qmv_lsxssp", "qmv_pzzc", "qmv_posxssp", "qmv_lsxssptemp" }) {
-        if (exists(
-                db, QStringLiteral("select gl_djh from %1 where gl_djh=? limit 1").arg(QLatin1String(table)), { djh }))
+        if (exists(db, QStringLiteral("select gl_djh from %1 where gl_djh=? limit 1").arg(QString::fromUtf8(table)),
+                { djh }))
             return true;
     }
     return exists(db, QStringLiteral("select gl_djh from qmv_pzzctmp where gl_djh=? and a_name<>? limit 1"),
         { djh, session.login.a_name });
 }
 
-ApproveResult post(Session& session, Prompt& prompt, const QString& djh)
+ApproveResult post(Session& session, Prompt& prompt, const QString& djh, Route route)
 {
     Db& db = session.db();
     const Rows sheet = db.rows(QStringLiteral("select * from qmv_pzzc where gl_djh=? order by id limit 1"), { djh });
@@ -73,7 +74,9 @@ ApproveResult post(Session& session, Prompt& prompt, const QString& djh)
                            "select gl_djh from qmv_lsxssp where gl_djh=?"),
             { djh, djh }))
         return ApproveResult::AlreadyApproved;
-    const QString op = session.login.a_name;
+    const bool frontDesk = route == Route::FrontDesk;
+    // The operator who stored the sheet sells it and approves the bill.
+    const QString seller = sheet.text(0, "a_name");
     const QString warehouse = sheet.text(0, "ck_sn");
     const double total = sheet.number(0, "pz_yfje"), settled = sheet.number(0, "pz_sfje"),
                  discount = sheet.number(0, "pz_yhje");
@@ -82,33 +85,34 @@ ApproveResult post(Session& session, Prompt& prompt, const QString& djh)
     db.exec(QStringLiteral(
                 "insert into qmv_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,t_zp,ls_je,ls_tax,"
                 "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_cbj,ls_zcb,g_xlh,ls_zsl,dw_name,g_sptm,g_zhxs,ls_cbj2,g_tmbz,ids,"
-                "gl_djh2,ls_bz) select a.gl_djh,a.g_sn,a.pz_dj,a.pz_sl,a.pz_zje,1,a.pz_zje,?,'',a.pz_zje,0,a.pz_dj,0,0,"
-                "a.pz_sl,b.kc_cbj,b.kc_cbj*a.pz_sl,coalesce(a.g_xlh,''),a.pz_sl,c.dw_name,c.g_sptm,1,b.kc_cbj,'','0',"
-                "'','' from qmv_pzzcnr a,qmv_kcsp b,qmv_goods c where a.g_sn=b.g_sn and a.g_sn=c.g_sn "
-                "and a.gl_djh=? and b.ck_sn=? order by a.pz_order,a.id"),
-        { op, djh, warehouse });
+                "gl_djh2,ls_bz) select a.gl_djh,a.g_sn,a.pz_dj,a.pz_sl,a.pz_zje,1,a.pz_zje,a.a_name,'',a.pz_zje,0,"
+                "a.pz_dj,0,0,a.pz_sl,b.kc_cbj,b.kc_cbj*a.pz_sl,coalesce(a.g_xlh,''),a.pz_sl,c.dw_name,c.g_sptm,1,"
+                "b.kc_cbj,'','0','','' from qmv_pzzcnr a,qmv_kcsp b,qmv_goods c where a.g_sn=b.g_sn and "
+                "a.g_sn=c.g_sn and a.gl_djh=? and b.ck_sn=? order by a.pz_order,a.id"),
+        { djh, warehouse });
     const QString date = sheet.text(0, "pz_xsrq");
+    // The front desk settles what its dialog said; a saved sheet is settled in full.
+    const int jsfs = frontDesk && std::fabs(onAccount) >= 0.000001 ? 1 : 0;
     db.exec(QStringLiteral("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,a_name,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,"
                            "ls_note,ls_th,ls_qk,ls_status,ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,ls_hkje,ls_fpno,ls_fpje,"
                            "ls_yf,ls_bzf,ls_yffs,ls_dhbz,hy_sn,gl_djh2) "
-                           "values (?,?,?,?,?,?,?,?,0,?,0,0,0,'','',?,?,0,'',0,0,0,'',0,'','')"),
-        { djh, sheet.text(0, "kh_sn"), warehouse, sheet.text(0, "u_sn"), op, date, generalNumber(total - discount),
-            settled, sheet.text(0, "pz_note"), std::fabs(onAccount) >= 0.000001 ? 1 : 0, sheet.text(0, "pz_kmmc") });
+                           "values (?,?,?,?,?,?,?,?,?,?,0,0,1,?,?,?,?,0,'',0,0,0,'',0,'','')"),
+        { djh, sheet.text(0, "kh_sn"), warehouse, sheet.text(0, "u_sn"), seller, date, generalNumber(total - discount),
+            settled, frontDesk ? 0.0 : discount, sheet.text(0, "pz_note"), seller, frontDesk ? date.left(10) : date,
+            jsfs, sheet.text(0, "pz_kmmc") });
 
-    // What the lines miss of settled + on account (a discount) goes on the
-    // pseudo goods, so that the bill adds up to what the customer owes.
-    const double lines
-        = db.value(QStringLiteral("select sum(ls_zje) from qmv_lsxssp where gl_djh=?"), { djh }).toDouble();
-    const double diff = generalNumber(settled + onAccount - lines);
-    if (std::fabs(diff) >= 0.000001)
-        addSpxsBalanceLine(session, djh, diff);
-
-    const ApproveResult r = checkSpxs(session, prompt, djh);
-    if (r == ApproveResult::Posted) {
-        // The bill is approved on the sheet's day.
-        db.exec(QStringLiteral("update qmv_lsxsd set ls_chkrq=? where gl_djh=?"), { date.left(10), djh });
+    if (frontDesk) {
+        // What the lines miss of settled + on account (a discount) goes on the
+        // pseudo goods, so that the bill adds up to what the customer owes.
+        const double lines
+            = db.value(QStringLiteral("select sum(ls_zje) from qmv_lsxssp where gl_djh=?"), { djh }).toDouble();
+        const double diff = generalNumber(settled + onAccount - lines);
+        if (std::fabs(diff) >= 0.000001)
+            addSpxsBalanceLine(session, djh, diff);
     }
-    return r;
+    // The bill is written approved: only its posting runs, with no question
+    // of a first approval (the front desk has settled with the customer).
+    return checkSpxs(session, prompt, djh, ApproveOptions { .repost = true });
 }
 
 } // namespace kav::sheet_sale

@@ -50,19 +50,20 @@ QString QtSheet::start(bool activation)
     }
     buffer_.loadTemplate(djh_, defaultTemplate(), activation);
     tx.commit();
-    slots_ = false;
     return djh_;
 }
 
 SqlQuery QtSheet::gridQuery() const
 {
-    if (slots_)
-        return { QStringLiteral("select a.*,b.gc_name from qmv_pzzctmp a,qmv_goodsclass b where a.gc_sn=b.gc_sn "
-                                "and a.gl_djh=? order by a.pz_order,a.id"),
-            { djh_ } };
-    return { QStringLiteral("select a.*,b.gc_name,c.g_pjjj,c.g_jj from qmv_pzzctmp a,qmv_goodsclass b,qmv_goods c "
-                            "where c.gc_sn=b.gc_sn and a.g_sn=c.g_sn and a.gl_djh=? and a.a_name=? "
-                            "order by a.pz_order,a.id"),
+    // Every slot of the operator's sheet, those still without a part too, so
+    // that a slot added by the slot editor or taken from a template is there
+    // to be filled by the part picker. A part shows the category of its goods
+    // item and its costs; a part whose goods item is gone is not shown.
+    return { QStringLiteral("select a.*,coalesce(d.gc_name,b.gc_name) as gc_name,c.g_pjjj,c.g_jj "
+                            "from qmv_pzzctmp a left join qmv_goodsclass b on b.gc_sn=a.gc_sn "
+                            "left join qmv_goods c on c.g_sn=a.g_sn left join qmv_goodsclass d on d.gc_sn=c.gc_sn "
+                            "where a.gl_djh=? and a.a_name=? and (c.g_sn is not null or "
+                            "(coalesce(a.g_sn,'')='' and b.gc_sn is not null)) order by a.pz_order,a.id"),
         { djh_, s_.login.a_name } };
 }
 
@@ -70,6 +71,19 @@ int QtSheet::lineCount()
 {
     const SqlQuery q = gridQuery();
     return db_.value(QStringLiteral("select count(*) from (%1)").arg(q.sql), q.params).toInt();
+}
+
+int QtSheet::partCount()
+{
+    const SqlQuery q = gridQuery();
+    return db_.value(QStringLiteral("select count(*) from (%1) where coalesce(g_sn,'')<>''").arg(q.sql), q.params)
+        .toInt();
+}
+
+bool QtSheet::hasPart(qint64 line)
+{
+    return !db_.value(QStringLiteral("select g_sn from qmv_pzzctmp where id=? and coalesce(g_sn,'')<>''"), { line })
+                .isEmpty();
 }
 
 ComboList QtSheet::advisers(const QString& khSn)
@@ -105,6 +119,8 @@ QString QtSheet::customerListSql()
 
 bool QtSheet::enterPrice(qint64 line, const QString& warehouse, double price)
 {
+    if (!hasPart(line))
+        return false; // a slot gets its price with its part
     const QString goods = db_.value(QStringLiteral("select g_sn from qmv_pzzctmp where id=?"), { line });
     if (price < getCbj(s_, goods, warehouse) && !p_.ask(QStringLiteral("当前商品的销售价低于成本价，继续销售吗？")))
         return false;
@@ -112,9 +128,12 @@ bool QtSheet::enterPrice(qint64 line, const QString& warehouse, double price)
     return true;
 }
 
-void QtSheet::enterQuantity(qint64 line, double quantity)
+bool QtSheet::enterQuantity(qint64 line, double quantity)
 {
+    if (!hasPart(line))
+        return false;
     buffer_.setQuantity(line, quantity);
+    return true;
 }
 
 bool QtSheet::chooseNote(qint64 line, const QString& note)
@@ -158,14 +177,12 @@ QString QtSheet::dateChanged(const QDate& date)
     } catch (const std::exception&) {
         // The sheet keeps its number; the next submission checks it again.
     }
-    slots_ = false;
     return djh_;
 }
 
 void QtSheet::adopt(const QString& djh)
 {
     djh_ = djh;
-    slots_ = false;
 }
 
 void QtSheet::importTemplate(const QString& tmpl)
@@ -174,7 +191,6 @@ void QtSheet::importTemplate(const QString& tmpl)
     deletePzzcTmp(s_, djh_);
     buffer_.loadTemplate(djh_, tmpl, true);
     tx.commit();
-    slots_ = true;
 }
 
 void QtSheet::saveAsTemplate(const QString& tmpl)
@@ -185,7 +201,8 @@ void QtSheet::saveAsTemplate(const QString& tmpl)
 bool QtSheet::checkSubmit(const QtSheetHeader& h)
 {
     QString refusal;
-    if (lineCount() == 0)
+    // Slots without a part are nothing to sell.
+    if (partCount() == 0)
         refusal = QStringLiteral("单据中没有配件信息，不能保存！");
     else if (h.khText.trimmed().isEmpty())
         refusal = QStringLiteral("请选择客户！");
@@ -231,7 +248,7 @@ QtSheet::Result QtSheet::submit(const QtSheetHeader& h, const QtSettlement& sett
                             "pz_note,pz_flag,pz_kmmc) values (?,?,?,?,?,?,?,?,?,?,?,?)"),
         { djh, h.khSn, h.ckSn, h.uSn, op, h.date.toString(QStringLiteral("yyyy-MM-dd HH:mm")), total,
             settlement.settled, settlement.discount, toSafeText(h.note.trimmed()), saveOnly ? 0 : 1, h.kmmc });
-    if (!saveOnly && sheet_sale::post(s_, p_, djh) != ApproveResult::Posted)
+    if (!saveOnly && sheet_sale::post(s_, p_, djh, sheet_sale::Route::FrontDesk) != ApproveResult::Posted)
         return res;
     deletePzzcTmp(s_, djh);
     tx.commit();

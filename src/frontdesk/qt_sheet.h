@@ -60,12 +60,13 @@ public:
     // else the built-in "xt0001".
     QString defaultTemplate();
 
-    // The list of the lines grid: the operator's lines that hold a goods item
-    // (with the category of the goods and its costs), or after a template
-    // import every slot of the number.
+    // The list of the lines grid: every slot of the operator's sheet, filled
+    // (with the category of the goods and its costs) or still without a part.
     SqlQuery gridQuery() const;
-    bool showsSlots() const { return slots_; }
     int lineCount();
+    // The lines that hold a part.
+    int partCount();
+    bool hasPart(qint64 line);
 
     // The window's lists.
     ComboList advisers(const QString& shownBefore);
@@ -74,9 +75,11 @@ public:
     static QString customerListSql();
 
     // A typed price; below the cost of the goods in the warehouse it asks
-    // first. False when the operator keeps the line as it was.
+    // first. False when the operator keeps the line as it was, and on a slot
+    // without a part, whose price comes with its part.
     bool enterPrice(qint64 line, const QString& warehouse, double price);
-    void enterQuantity(qint64 line, double quantity);
+    // False on a slot without a part.
+    bool enterQuantity(qint64 line, double quantity);
     // The warranty note chosen in the drop-down. False when it is the item
     // that opens the note list, which the window then shows.
     bool chooseNote(qint64 line, const QString& note);
@@ -88,8 +91,7 @@ public:
     // A new date renumbers the sheet to the next free number of that day;
     // the same day as last time changes nothing. Errors leave the number.
     QString dateChanged(const QDate& date);
-    // A template chosen in the manager replaces the lines; the grid then
-    // shows every slot.
+    // A template chosen in the manager replaces the lines.
     void importTemplate(const QString& tmpl);
     // The sheet's rows become the lines of the new template `tmpl`.
     void saveAsTemplate(const QString& tmpl);
@@ -127,7 +129,6 @@ private:
     ConfigBuffer buffer_;
     QString djh_;
     QString lastDjDate_;
-    bool slots_ = false;
 };
 
 } // namespace kav

@@ -118,14 +118,7 @@ bool SavedSheets::submit(const QString& djh)
             p_.info(kSubmittedNoSubmit);
         return false;
     }
-    const QString warehouse
-        = db_.value(QStringLiteral("select ck_sn from qmv_pzzc where gl_djh=? order by id limit 1"), { djh });
-    const QString refusal = sheet_sale::stockRefusal(s_, djh, warehouse);
-    if (!refusal.isEmpty()) {
-        p_.info(refusal);
-        return false;
-    }
-    if (sheet_sale::post(s_, p_, djh) != ApproveResult::Posted)
+    if (sheet_sale::post(s_, p_, djh, sheet_sale::Route::SavedSheet) != ApproveResult::Posted)
         return false;
     tx.commit();
     p_.info(QStringLiteral("提交成功"));

@@ -38,8 +38,9 @@ public:
     // refused, declined or no longer there.
     bool recall(const QString& djh, Recalled& out);
     bool remove(const QString& djh);
-    // Submits the saved sheet as an approved sales bill, as the front desk
-    // submits; "提交成功" at the end.
+    // Submits the saved sheet as an approved sales bill with the amounts the
+    // sheet was stored with (settled in full, its discount kept on the bill);
+    // "提交成功" at the end.
     bool submit(const QString& djh);
 
     std::vector<std::pair<QString, QString>> printVariables(const QString& djh);

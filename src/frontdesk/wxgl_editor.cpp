@@ -80,8 +80,8 @@ RepairOrderFields RepairOrderEditor::load(const QString& number) const
         { number });
     if (r.empty())
         return f;
-    auto tx = [&](const char* c) { return r.text(0, QString::fromLatin1(c)); };
-    auto nm = [&](const char* c) { return r.number(0, QString::fromLatin1(c)); };
+    auto tx = [&](const char* c) { return r.text(0, QString::fromUtf8(c)); };
+    auto nm = [&](const char* c) { return r.number(0, QString::fromUtf8(c)); };
     f.id = r.integer(0, "id");
     f.number = tx("gl_djh");
     f.date = QDate::fromString(tx("wx_wxrq").left(10), QStringLiteral("yyyy-MM-dd"));

@@ -322,7 +322,7 @@ RepairOrders::Outcome RepairOrders::saveState(
     db.exec(QStringLiteral("update qmv_wxd set wx_status=1,wx_checker=?,wx_chkrq=? where gl_djh=?"),
         { s_.login.a_name, when, number });
     const Split split = splitPayment(order);
-    postService(order, when, split);
+    postService(order, split);
     if (split.hasParts) {
         const QString sale = postPartsSale(order, when, split.partsPaid);
         if (sale.isEmpty())
@@ -355,11 +355,12 @@ RepairOrders::Split RepairOrders::splitPayment(const Rows& order) const
 }
 
 // The service side of the payment: a cash row of what it received, and the
-// customer's account row of its charge and payment. Dated at the pickup,
-// when the money comes in.
-void RepairOrders::postService(const Rows& order, const QString& when, const Split& split)
+// customer's account row of its charge and payment. Dated with the order's
+// date, so that the balances replay from the intake on.
+void RepairOrders::postService(const Rows& order, const Split& split)
 {
     Db& db = s_.db();
+    const QString when = order.text(0, "wx_wxrq");
     const QString number = order.text(0, "gl_djh");
     const QString customer = order.text(0, "kh_sn");
     const QString account = order.text(0, "wx_kmmc");
@@ -393,9 +394,12 @@ void RepairOrders::postService(const Rows& order, const QString& when, const Spl
     }
 }
 
-// The part lines become an approved sales bill of the order's customer and
-// warehouse, posted by the sales approval. Returns its number, or "" when the
-// approval did not post it (the caller's transaction is then left uncommitted).
+// The part lines become a sales bill of the order's customer and warehouse,
+// written approved at the pickup time and posted at once: the pickup has
+// settled with the customer, so the posting asks nothing (no prepayment or
+// stock question; the parts were checked against the stock when added).
+// Returns its number, or "" when it was not posted (the caller's transaction
+// is then left uncommitted).
 QString RepairOrders::postPartsSale(const Rows& order, const QString& when, double paid)
 {
     Db& db = s_.db();
@@ -415,11 +419,11 @@ QString RepairOrders::postPartsSale(const Rows& order, const QString& when, doub
                 "insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,a_name,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,ls_note,ls_th,"
                 "ls_qk,pos_zffs,hy_sn,pos_xj,pos_czk,pos_yhk,pos_djq,pos_xfcs,ls_lr,ls_fpno,ls_fpje,ls_hkje,ls_yf,"
                 "ls_bzf,ls_kmmc,ls_jsfs,ls_status,ls_checker,ls_chkrq,gl_djh2) "
-                "values (?,?,?,?,?,?,?,?,0,?,0,0,1,'',?,0,0,0,0,0,'',0,0,0,0,?,?,0,'','',?)"),
+                "values (?,?,?,?,?,?,?,?,0,?,0,0,1,'',?,0,0,0,0,0,'',0,0,0,0,?,?,1,?,?,?)"),
         { sale, order.text(0, "kh_sn"), warehouse, order.text(0, "u_sn"), s_.login.a_name, when, due,
             generalNumber(paid), QStringLiteral("维修配件销售：") + number, due, order.text(0, "wx_kmmc"),
-            order.integer(0, "wx_jsfs"), number });
-    if (checkSpxs(s_, p_, sale) != ApproveResult::Posted)
+            order.integer(0, "wx_jsfs"), s_.login.a_name, when, number });
+    if (checkSpxs(s_, p_, sale, ApproveOptions { .repost = true }) != ApproveResult::Posted)
         return {};
     return sale;
 }
@@ -481,10 +485,11 @@ bool RepairOrders::withdraw(const QString& number)
         recalcFpdjbLjje(
             s_, it.key().section(QLatin1Char('|'), 0, 0), it.key().section(QLatin1Char('|'), 1), it.value());
 
-    // Back to the state of an order not yet settled or picked up.
-    db.exec(QStringLiteral("update qmv_wxd set wx_qz=?,wx_zt=?,wx_status=0,wx_chkrq='',wx_checker='',wx_qjrq='',"
-                           "wx_jszt=?,wx_jsrq='',wx_bcxx='' where gl_djh=?"),
-        { t::notTaken, t::stateOpen, t::unsettled, number });
+    // Open again and not taken; the settlement state and date and the pickup
+    // time stay as the pickup left them. The sale is gone, so is its number.
+    db.exec(QStringLiteral("update qmv_wxd set wx_qz=?,wx_zt=?,wx_status=0,wx_chkrq='',wx_checker='',wx_bcxx='' "
+                           "where gl_djh=?"),
+        { t::notTaken, t::stateOpen, number });
     tx.commit();
     return true;
 }
@@ -519,15 +524,15 @@ RepairOrders::Sheet RepairOrders::sheet(const QString& number) const
         "wx_gdlx", "wx_wxry", "wx_bxdh", "wx_jszt", "wx_jsrq", "wx_wxrdh", "wx_clmc", "wx_clje", "wx_cph", "wx_cx",
         "wx_cjh", "wx_fdjh", "wx_xslc", "a_name" };
     for (const char* col : columns)
-        out.variables.push_back({ QString::fromLatin1(col), o.text(0, QString::fromLatin1(col)) });
+        out.variables.push_back({ QString::fromUtf8(col), o.text(0, QString::fromUtf8(col)) });
     const struct {
         const char* name;
         const char* column;
     } capitals[] = { { "wxfy", "wx_wxfy" }, { "pjfy", "wx_pjfy" }, { "zjfy", "wx_hjfy" }, { "sfje", "wx_sfje" },
         { "clje", "wx_clje" }, { "gsje", "wx_gsje" } };
     for (const auto& cap : capitals)
-        out.variables.push_back({ QString::fromLatin1(cap.name),
-            getJeDx(QString::number(num(o.text(0, QString::fromLatin1(cap.column))), 'f', 2)) });
+        out.variables.push_back({ QString::fromUtf8(cap.name),
+            getJeDx(QString::number(num(o.text(0, QString::fromUtf8(cap.column))), 'f', 2)) });
     return out;
 }
 

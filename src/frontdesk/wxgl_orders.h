@@ -132,7 +132,7 @@ private:
         double serviceDue = 0;
     };
     Split splitPayment(const Rows& order) const;
-    void postService(const Rows& order, const QString& when, const Split& split);
+    void postService(const Rows& order, const Split& split);
     QString postPartsSale(const Rows& order, const QString& when, double paid);
     QString partWithoutStock(const QString& number, const QString& warehouse) const;
 

@@ -415,7 +415,7 @@ std::optional<StockDocKind> stockDocKindOf(const QString& djh)
         { "LT", StockDocKind::DepartmentReturn }, { "SC", StockDocKind::ProductionReceipt },
         { "ST", StockDocKind::ProductionReturn } };
     for (const auto& p : prefixes) {
-        if (djh.startsWith(QLatin1String(p.prefix)))
+        if (djh.startsWith(QString::fromUtf8(p.prefix)))
             return p.kind;
     }
     return std::nullopt;

@@ -242,7 +242,7 @@ public:
 
 private:
     QString text(const QString& col) const { return head_.text(0, col); }
-    QString hText(const char* col) const { return text(k_.h + QLatin1String(col)); }
+    QString hText(const char* col) const { return text(k_.h + QString::fromUtf8(col)); }
     double hNum(const char* col) const { return num(hText(col)); }
 
     void countHandler()
@@ -432,23 +432,43 @@ ApproveResult approveTrade(Session& s, Prompt& p, const TradeKind& k, const QStr
     Db& db = s.db();
     if (djh.isEmpty() || !approval::exists(db, k.lines, QStringLiteral("gl_djh"), djh))
         return ApproveResult::NotFound;
-    if (!o.repost) {
-        // The repair of a number several operators saved stands on its own.
+    if (!o.repost
+        && db.value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k.header), { djh })
+            != QLatin1String("1")) {
+        // The repair of a number several operators saved stands on its own
+        // (and takes the write lock only when there is something to repair).
         Transaction repair(db);
         resolveDupDjh(s, djh, k.code);
         repair.commit();
     }
-    const Rows head = firstHeader(db, k, djh);
+    Rows head = firstHeader(db, k, djh);
     if (head.empty())
         return ApproveResult::NotFound;
     const bool approved = head.integer(0, k.status()) == 1;
     if (o.repost && (!approved || isPosted(db, djh)))
         return ApproveResult::NotFound;
     if (!o.repost && approved) {
-        Transaction tx(db);
-        deletePendingDuplicates(db, k, djh);
-        tx.commit();
-        return ApproveResult::AlreadyApproved;
+        // Pending headers of an approved number are duplicates, but only as
+        // long as it is still approved: another copy may un-approve it while
+        // this one waits for the lock, and its header is then the pending one.
+        {
+            Transaction tx(db);
+            const Rows now = firstHeader(db, k, djh);
+            if (now.empty())
+                return ApproveResult::NotFound;
+            if (now.integer(0, k.status()) == 1) {
+                deletePendingDuplicates(db, k, djh);
+                tx.commit();
+                return ApproveResult::AlreadyApproved;
+            }
+        }
+        // Un-approved meanwhile: it is approved as asked, with the questions
+        // of a first approval.
+        head = firstHeader(db, k, djh);
+        if (head.empty())
+            return ApproveResult::NotFound;
+        if (head.integer(0, k.status()) == 1)
+            return ApproveResult::AlreadyApproved;
     }
     const QString refusal = masterRefusal(db, k, head, djh);
     if (!refusal.isEmpty()) {

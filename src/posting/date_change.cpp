@@ -27,47 +27,58 @@ struct MovableKind {
     const char* lines;
     const char* dateCol;
     const char* noteCol;
+    const char* statusCol;
     // The new date is stored without the time of day (a stocktake's count
     // stands for the whole day).
     bool dayOnly = false;
 };
 
 const MovableKind kPlainMoves[] = {
-    { "DB", "qmv_kcdbd", "qmv_dbsp", "db_dbrq", "db_note" },
-    { "BS", "qmv_bsd", "qmv_bssp", "bs_bsrq", "bs_note" },
-    { "BY", "qmv_byd", "qmv_bysp", "by_byrq", "by_note" },
-    { "PD", "qmv_kcpd", "qmv_kcpdsp", "pd_rq", "pd_note", true },
+    { "DB", "qmv_kcdbd", "qmv_dbsp", "db_dbrq", "db_note", "db_status" },
+    { "BS", "qmv_bsd", "qmv_bssp", "bs_bsrq", "bs_note", "bs_status" },
+    { "BY", "qmv_byd", "qmv_bysp", "by_byrq", "by_note", "by_status" },
+    { "PD", "qmv_kcpd", "qmv_kcpdsp", "pd_rq", "pd_note", "pd_status", true },
 };
 
 const MovableKind kLyMoves[] = {
-    { "LY", "qmv_bmlyd", "qmv_bmlysp", "ly_rq", "ly_note" },
-    { "LT", "qmv_bmlyd", "qmv_bmlysp", "ly_rq", "ly_note" },
-    { "SC", "qmv_scrkd", "qmv_scrksp", "sc_rq", "sc_note" },
-    { "ST", "qmv_scrkd", "qmv_scrksp", "sc_rq", "sc_note" },
+    { "LY", "qmv_bmlyd", "qmv_bmlysp", "ly_rq", "ly_note", "ly_status" },
+    { "LT", "qmv_bmlyd", "qmv_bmlysp", "ly_rq", "ly_note", "ly_status" },
+    { "SC", "qmv_scrkd", "qmv_scrksp", "sc_rq", "sc_note", "sc_status" },
+    { "ST", "qmv_scrkd", "qmv_scrksp", "sc_rq", "sc_note", "sc_status" },
 };
 
 template <size_t N> const MovableKind* findKind(const MovableKind (&kinds)[N], const QString& prefix)
 {
     for (const MovableKind& k : kinds) {
-        if (prefix == QLatin1String(k.prefix))
+        if (prefix == QString::fromUtf8(k.prefix))
             return &k;
     }
     return nullptr;
 }
 
-// Renames header and lines of a document, taking a newer number of the day
-// when another operator holds the proposed one. Returns the number used.
+// Renames header and lines of a pending document, taking a newer number of
+// the day when another operator holds the proposed one. Returns the number
+// used; empty (nothing written) when the document is no longer pending
+// (another copy approved it while the dialog was open: its posting stays
+// under its number).
 QString renameDocument(Session& s, const MovableKind& k, const QString& oldNumber, QString newNumber,
     const QString& dateText, bool renumberWhenTaken, const QString& setClause, const Params& setParams)
 {
     Db& db = s.db();
-    const QString lines = QLatin1String(k.lines);
+    const QString lines = QString::fromUtf8(k.lines);
+    if (!db.value(QStringLiteral("select 1 from %1 where gl_djh=? and %2<>0 limit 1")
+                      .arg(QString::fromUtf8(k.header), QString::fromUtf8(k.statusCol)),
+               { oldNumber })
+             .isEmpty())
+        return QString();
     if (renumberWhenTaken && isDjhUsedByOther(s, lines, QStringLiteral("gl_djh"), newNumber))
-        newNumber = getNewDjhByDate(s, lines, QStringLiteral("gl_djh"), QLatin1String(k.prefix), dateText);
+        newNumber = getNewDjhByDate(s, lines, QStringLiteral("gl_djh"), QString::fromUtf8(k.prefix), dateText);
     Params p { newNumber };
     p.insert(p.end(), setParams.begin(), setParams.end());
     p.push_back(oldNumber);
-    db.exec(QStringLiteral("update %1 set gl_djh=?,%2 where gl_djh=?").arg(QLatin1String(k.header), setClause), p);
+    db.exec(QStringLiteral("update %1 set gl_djh=?,%2 where gl_djh=?").arg(QString::fromUtf8(k.header), setClause), p);
+    if (db.changes() == 0)
+        return QString();
     db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(lines), { newNumber, oldNumber });
     return newNumber;
 }
@@ -99,8 +110,8 @@ QString dateChangeLineTable(const QString& prefix)
         { "JR", "qmv_jgrksp" },
     };
     for (const auto& [p, table] : map) {
-        if (prefix == QLatin1String(p))
-            return QLatin1String(table);
+        if (prefix == QString::fromUtf8(p))
+            return QString::fromUtf8(table);
     }
     return QString();
 }
@@ -151,8 +162,10 @@ QString moveStockDocument(
     const QString dateText = k->dayOnly ? day : day + QLatin1Char(' ') + nowHm();
     Transaction tx(session.db());
     const QString moved = renameDocument(session, *k, oldNumber, newNumber, dateText, true,
-        QStringLiteral("%1=?,%2=?").arg(QLatin1String(k->dateCol), QLatin1String(k->noteCol)),
+        QStringLiteral("%1=?,%2=?").arg(QString::fromUtf8(k->dateCol), QString::fromUtf8(k->noteCol)),
         { dateText, toSafeName(note.trimmed()).left(200) });
+    if (moved.isEmpty())
+        return QString();
     tx.commit();
     return moved;
 }
@@ -171,11 +184,11 @@ ModiDateLy::Header loadLyHeader(Session& s, const QString& number)
         QStringLiteral("select a.ck_sn,a.de_sn,a.u_sn,a.%2 as rq,a.%3 as note,b.ck_name,c.de_name,d.u_name from %1 a "
                        "left join qmv_ckxx b on a.ck_sn=b.ck_sn left join qmv_dept c on a.de_sn=c.de_sn "
                        "left join qmv_user d on a.u_sn=d.u_sn where a.gl_djh=? order by a.id limit 1")
-            .arg(QLatin1String(k->header), QLatin1String(k->dateCol), QLatin1String(k->noteCol)),
+            .arg(QString::fromUtf8(k->header), QString::fromUtf8(k->dateCol), QString::fromUtf8(k->noteCol)),
         { number });
     if (r.empty())
         return h;
-    auto t = [&](const char* c) { return r.text(0, QLatin1String(c)); };
+    auto t = [&](const char* c) { return r.text(0, QString::fromUtf8(c)); };
     h.dateTime = t("rq");
     h.day = h.dateTime.left(10);
     h.ckSn = t("ck_sn");
@@ -198,7 +211,7 @@ ModiDateLy::ModiDateLy(Session& session, Prompt& prompt, const QString& number)
     , step_(
           session, prompt, number, head_.day, head_.kind == QLatin1String("JG") ? QStringLiteral("qmv_scjgdlb") : [&] {
               const MovableKind* k = findKind(kLyMoves, head_.kind);
-              return k ? QString::fromLatin1(k->lines) : QString();
+              return k ? QString::fromUtf8(k->lines) : QString();
           }())
 { }
 
@@ -267,8 +280,13 @@ ModiDateLy::Result ModiDateLy::save(
     const QString dateText = moved ? step_.day() + QLatin1Char(' ') + nowHm() : head_.dateTime;
     Transaction tx(s_.db());
     const QString number = renameDocument(s_, *k, head_.number, step_.number(), dateText, moved,
-        QStringLiteral("ck_sn=?,de_sn=?,u_sn=?,%1=?,%2=?").arg(QLatin1String(k->dateCol), QLatin1String(k->noteCol)),
+        QStringLiteral("ck_sn=?,de_sn=?,u_sn=?,%1=?,%2=?")
+            .arg(QString::fromUtf8(k->dateCol), QString::fromUtf8(k->noteCol)),
         { warehouse, department, handler, dateText, toSafeText(note.trimmed()).left(kNoteLength) });
+    if (number.isEmpty()) {
+        prompt_.info(kApprovedMeanwhile);
+        return { true, QString() };
+    }
     tx.commit();
     return { true, number };
 }

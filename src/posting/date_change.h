@@ -56,10 +56,14 @@ private:
 // (DB), loss (BS), overflow (BY) or stocktake (PD): a still newer number when
 // another operator took the proposed one, then the header gets the number, the
 // day with the current time and the cleaned note, and the lines the number,
-// all in one transaction. Returns the number the document has now. Throws
-// std::invalid_argument for another kind of number.
+// all in one transaction. Returns the number the document has now; empty
+// when it is no longer pending (approved by another copy meanwhile: nothing
+// is written). Throws std::invalid_argument for another kind of number.
 QString moveStockDocument(
     Session& session, const QString& oldNumber, const QString& newNumber, const QString& day, const QString& note);
+// What a date change of a pending document says when another copy approved
+// it while the dialog was open.
+inline const QString kApprovedMeanwhile = QStringLiteral("该单据已审核，不能修改！");
 
 // The date-change dialog of requisitions (LY), department returns (LT),
 // production receipts (SC) and production returns (ST), which also changes the

@@ -65,7 +65,7 @@ public:
         , decimals_(PostingSettings::from(s).amountDecimals)
     { }
 
-    QString col(const char* name) const { return k_.p + QLatin1String(name); }
+    QString col(const char* name) const { return k_.p + QString::fromUtf8(name); }
 
     void bookOnPseudoLine(double amount)
     {

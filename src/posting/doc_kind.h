@@ -111,6 +111,7 @@ struct LinePlace {
     // moving into the lines, a kit's materials); the goods are not known.
     bool placed = true;
     qint64 rowId = 0; // the line or staged row being changed; 0 for a fresh one
+    bool kit = false; // a kit's material added as a line of its own
     // The line editor's price without tax (rounded), for kinds that keep the
     // price a new line was written with.
     double price = 0;
@@ -237,6 +238,9 @@ struct DocKind {
     QString lastLineLogText; // followed by the number
     QString askApproveOne; // "单据审核"; empty: the shared question
     QString askApproveAll; // "审核全部"; empty: the shared question
+    // "连续打印" of the pending tab.
+    QString askBatchPrint
+        = QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？");
     QString onlyDocViewUnapprove; // "取消审核" outside the document view; empty: the shared text
     QString barcodeNotFound; // a scanned code that stands for no goods
     QString qtyRefusedText; // the line editor's refusal of a quantity of 0 or less
@@ -263,6 +267,10 @@ struct DocKind {
     // The line editor raises a quantity below the line's serial count to it;
     // false: the kind's line check decides.
     bool serialsRaiseQty = true;
+    // The serial numbers are asked about before the quantity: a line with
+    // serial numbers takes their count, whatever quantity was typed (the
+    // kind's line check sets it), and is not refused for its quantity.
+    bool serialsBeforeQtyCheck = false;
     // Each goods item stands on a document once (a stocktake): the picker
     // refuses to stage it twice with this text and its "确定" leaves out the
     // goods the document has already. Empty: no such rule.
@@ -288,6 +296,14 @@ struct DocKind {
     bool kitPricedAtPlace = false;
     // Lines carry a price (false: gift lines, whose price, tax and amounts stay 0).
     bool priced = true;
+    // The line editor's total is built on the price with tax rounded to the
+    // amount decimals (false: on the price with tax as computed, as orders do).
+    bool totalOnRoundedTaxPrice = true;
+    // A line discount below the lowest sale discount (cs_zdzk) typed into a
+    // grid or a picker's staged row is reported and taken back to 1.
+    bool lowestDiscount = false;
+    // A saved document prints at once when the setting cs_djzddy asks.
+    bool printOnSave = false;
     // New lines and staged rows carry the default tax rate (cs_tax).
     bool stageWithTax = false;
     // Rows the picker stages itself (a batch, a quick choice) carry no tax even
@@ -351,6 +367,15 @@ struct DocKind {
     bool pendingByNumber = false;
     QString docViewExtraSelect;
     QStringList docViewKeyColumns;
+    // The draft's and the pending document's lines show the goods name
+    // followed by the line's barcode note and gift mark (g_tmbz, t_zp).
+    bool nameWithMarks = false;
+    // The summary, its goods rows and the detail view find the party in its
+    // list by code, name or short code as it is named now (a party renamed
+    // since is found by its new name), list the goods rows by number and the
+    // detail rows in ledger order; false: by the ledger rows' own code and
+    // name, the goods rows in ledger order, the detail rows by date and number.
+    bool ledgerByPartyList = false;
     // Columns beyond the ledger row's that the detail view selects (alias a),
     // and a join they may need (its alias other than a, b and c).
     QString detailExtraSelect;
@@ -358,6 +383,9 @@ struct DocKind {
 
     // Printing as data.
     QString printHeadKind; // setPrinDjHead kind ("cgjh")
+    // The setting that makes every print of a document ask for its template
+    // variant first (TF_PrinSele for printHeadKind); empty: none asks.
+    QString printChoiceSetting;
     // getPrinSpSql kind of its lines when it is not the code (a scrap
     // document prints its lines as the department return it is stored as).
     QString printLineKind;
@@ -373,6 +401,9 @@ struct DocKind {
         std::function<QString(Session&, const DocHeaderInput&)> headerCheck;
         // The kind's own questions at save, before the stock check; false stops.
         std::function<bool(Session&, Prompt&, const DocHeaderInput&)> questions;
+        // The kind's own questions after the stock check (a customer's
+        // prepayment); false stops.
+        std::function<bool(Session&, Prompt&, const DocHeaderInput&)> laterQuestions;
         // Appends the header row with status 0 under in.djh.
         std::function<void(Session&, const DocHeaderInput&)> writeHeader;
         // Steps after the header, inside the save's transaction (balancing,
@@ -399,6 +430,13 @@ struct DocKind {
         // warehouse at its date); set, the line editor and the picker take it
         // instead of `price`.
         std::function<double(Session&, const LinePlace&)> placedPrice;
+        // The price the line editor proposes when its unit changes (unset: `price`).
+        std::function<double(Session&, const QString& party, const QString& goods, const QString& unit)> unitPrice;
+        // The sale prices of the lines may not be changed (the setting
+        // cs_xgdj): grid cells and staged cells of the price and the price with
+        // tax refuse a change, and the line editor locks price, price with tax
+        // and total.
+        std::function<bool(const Session&)> pricesFixed;
         // A scan takes this price instead of the one the barcode's unit carries.
         bool scanTakesPrice = false;
         // The line column the total is valued at when scans add up (a transfer
@@ -479,6 +517,12 @@ struct DocKind {
         bool oneThroughEditor = false;
         // The search matches the colour too.
         bool searchesColour = true;
+        // Staged rows take changes in their cells (false: read-only, as gifts are).
+        bool stagedEditable = true;
+        // The search box refuses the characters ! " % & ' , = ? [ \ ] ^ and
+        // the at sign (false: every character can be typed; the search is
+        // bound and its pattern escaped either way).
+        bool searchRefusesChars = true;
         // Asked when the picker closes with staged rows.
         QString closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
     } picker;

@@ -85,6 +85,17 @@ QString taxPriceOf(const DocLineColumns& c)
     return orValue(c.taxPrice, c.price);
 }
 
+// The goods name a list of lines shows: the goods' name (`goods` alias),
+// for kinds that say so followed by the line's (`line` alias) barcode note
+// and gift mark.
+QString goodsName(const DocKind& k, const char* goods, const char* line)
+{
+    if (!k.nameWithMarks)
+        return QStringLiteral("%1.g_name").arg(QString::fromUtf8(goods));
+    return QStringLiteral("coalesce(%1.g_name,'')||coalesce(%2.g_tmbz,'')||coalesce(%2.t_zp,'')")
+        .arg(QString::fromUtf8(goods), QString::fromUtf8(line));
+}
+
 // Drops the columns a line table lacks (empty names).
 void dropAbsent(QList<QPair<QString, QVariant>>& cols)
 {
@@ -117,6 +128,38 @@ void appendLineExtras(Session& session, const DocKind& kind, QStringList& names,
         values << QStringLiteral("?");
         params.push_back(e.second);
     }
+}
+
+bool belowLowestDiscount(const Session& session, double d)
+{
+    const double lowest = session.settings.cs_zdzk();
+    return lowest > 0 && d < lowest - 0.0000001;
+}
+
+QString lowestDiscountText(const Session& session, bool restored)
+{
+    QString t = QStringLiteral("商品的最低折扣为：“%1”，\r\n\r\n打折率不能低于最低折扣！")
+                    .arg(session.settings.text(QStringLiteral("cs_zdzk")));
+    if (restored)
+        t += QStringLiteral("\r\n\r\n已恢复到无折扣状态！");
+    return t;
+}
+
+bool lineCellAllowed(Session& session, const DocKind& kind, const QString& field, QString& value, Prompt* prompt)
+{
+    if ((field == QLatin1String("dj") || field == QLatin1String("taxdj")) && kind.lines.pricesFixed
+        && kind.lines.pricesFixed(session))
+        return false;
+    if (field == QLatin1String("dzl") && kind.lowestDiscount) {
+        bool ok = false;
+        const double d = value.trimmed().toDouble(&ok);
+        if (ok && d > 0 && belowLowestDiscount(session, d)) {
+            if (prompt)
+                prompt->warn(lowestDiscountText(session, true));
+            value = QStringLiteral("1");
+        }
+    }
+    return true;
 }
 
 QString cleanFilterText(const QString& text)
@@ -228,12 +271,12 @@ SqlQuery DocumentService::draftLinesQuery(const QString& djh) const
 {
     const DocLineColumns& c = k_.line;
     // Line tables without a unit of their own show the goods' base unit.
-    return { QStringLiteral("select b.*,a.g_name,a.g_jm,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,a.hj_name,"
+    return { QStringLiteral("select b.*,%5 as g_name,a.g_jm,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,a.hj_name,"
                             "b.%2*%3 as dj%4 from qmv_goods a,%1 b where a.g_sn=b.g_sn and b.gl_djh=? and b.a_name=? "
                             "order by b.id")
                  .arg(k_.lineTable, c.price,
                      c.discount.isEmpty() ? QStringLiteral("1") : QStringLiteral("b.") + c.discount,
-                     c.unit.isEmpty() ? QStringLiteral(",a.dw_name") : QString()),
+                     c.unit.isEmpty() ? QStringLiteral(",a.dw_name") : QString(), goodsName(k_, "a", "b")),
         { djh, op() } };
 }
 
@@ -437,10 +480,13 @@ bool editLineCell(Session& session, const QString& table, const DocLineColumns& 
     return true;
 }
 
-bool DocumentService::setChange(qint64 lineId, const QString& field, const QString& value)
+bool DocumentService::setChange(qint64 lineId, const QString& field, const QString& value, Prompt* prompt)
 {
+    QString typed = value;
+    if (!lineCellAllowed(s_, k_, field, typed, prompt))
+        return false;
     Transaction tx(s_.db());
-    if (!editLineCell(s_, k_.lineTable, k_.line, k_.lines.moveQty, lineId, field, value, k_.linesCarrySerials))
+    if (!editLineCell(s_, k_.lineTable, k_.line, k_.lines.moveQty, lineId, field, typed, k_.linesCarrySerials))
         return false;
     if (!k_.lineTotalCost.isEmpty()) {
         // The line's cost follows its quantity.
@@ -617,12 +663,13 @@ QString DocumentService::addKit(
         params);
     if (k_.kitPricedAtPlace)
         priceKitLines(n, before, DocContext { n, date, doc.party, doc.warehouse });
-    // The amounts to the total decimals when totals keep their own, else to the amount decimals.
+    // The amounts (and the lines' total costs) to the total decimals when
+    // totals keep their own, else to the amount decimals.
     const int decimals = s_.settings.cs_zjews() ? s_.settings.totalDecimals() : s_.settings.amountDecimals;
-    db.exec(QStringLiteral("update %1 set %2=roundto(%2,%3) where gl_djh=? and a_name=?")
-                .arg(k_.lineTable, c.total)
-                .arg(decimals),
-        { n, op() });
+    QString rounded = QStringLiteral("%1=roundto(%1,%2)").arg(c.total).arg(decimals);
+    if (!k_.lineTotalCost.isEmpty())
+        rounded += QStringLiteral(",%1=roundto(%1,%2)").arg(k_.lineTotalCost).arg(decimals);
+    db.exec(QStringLiteral("update %1 set %2 where gl_djh=? and a_name=?").arg(k_.lineTable, rounded), { n, op() });
     tx.commit();
     return n;
 }
@@ -646,6 +693,7 @@ void DocumentService::priceKitLines(const QString& djh, qint64 after, const DocC
         place.date = doc.date;
         place.qty = qty;
         place.fresh = true;
+        place.kit = true;
         // The placed price (a cost at the date) as it stands; the party's price
         // to the amount decimals.
         double price = 0.0;
@@ -707,6 +755,8 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
         if (approval::askShortage(s_, prompt, shortage) != approval::Go::On)
             return res;
     }
+    if (k_.save.laterQuestions && !k_.save.laterQuestions(s_, prompt, in))
+        return res;
     const bool approveNow = approveOnSave();
     if (!prompt.ask(approveNow ? k_.askSaveApprove : k_.askSavePending))
         return res;
@@ -803,10 +853,11 @@ SqlQuery DocumentService::pendingQuery(const PendingFilter& f) const
 SqlQuery DocumentService::pendingLinesQuery(const QString& djh) const
 {
     const DocLineColumns& c = k_.line;
-    return { QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.hj_name,"
+    return { QStringLiteral("select a.*,%4 as g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.hj_name,"
                             "a.%2*%3 as dj from %1 a,qmv_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id")
                  .arg(k_.lineTable, c.price,
-                     c.discount.isEmpty() ? QStringLiteral("1") : QStringLiteral("a.") + c.discount),
+                     c.discount.isEmpty() ? QStringLiteral("1") : QStringLiteral("a.") + c.discount,
+                     goodsName(k_, "b", "a")),
         { djh } };
 }
 
@@ -923,6 +974,10 @@ DocumentService::LineDeleted DocumentService::deletePendingLine(Prompt& prompt, 
         return LineDeleted::No;
     Db& db = s_.db();
     Transaction tx(db);
+    if (approvedMeanwhile(djh)) {
+        prompt.info(kApprovedNoDelete);
+        return LineDeleted::No;
+    }
     db.exec(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(k_.lineTable), { lineId, djh });
     const int left
         = db.value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k_.lineTable), { djh }).toInt();
@@ -947,10 +1002,25 @@ void DocumentService::pendingTotals(const QString& djh)
         k_.save.pendingTotals(s_, djh);
 }
 
-bool DocumentService::setPendingChange(const QString& djh, qint64 lineId, const QString& field, const QString& value)
+bool DocumentService::approvedMeanwhile(const QString& djh) const
+{
+    return !s_.db()
+                .value(QStringLiteral("select 1 from %1 where gl_djh=? and %2=1 limit 1")
+                           .arg(k_.headerTable, k_.statusCol),
+                    { djh })
+                .isEmpty();
+}
+
+bool DocumentService::setPendingChange(
+    const QString& djh, qint64 lineId, const QString& field, const QString& value, Prompt* prompt)
 {
     Transaction tx(s_.db());
-    if (!setChange(lineId, field, value))
+    if (approvedMeanwhile(djh)) {
+        if (prompt)
+            prompt->info(kApprovedNoChange);
+        return true;
+    }
+    if (!setChange(lineId, field, value, prompt))
         return false;
     pendingTotals(djh);
     tx.commit();
@@ -1015,21 +1085,31 @@ SqlQuery DocumentService::docLedgerQuery(const QString& djh) const
 
 namespace {
 
-// Party and keyword conditions on ledger rows (alias a).
-QString ledgerFilters(const PartyTable& p, const QString& party, const QString& key, Params& params)
+// The party condition on ledger rows (alias a). With `byList` the party is
+// found in its list by its code, name or short code as it is named now (a
+// party renamed since is found by its new name); else by the ledger row's own
+// code and name (and the list's short code when the kind has a list).
+QString ledgerParty(const PartyTable& p, const QString& party, bool byList, Params& params)
+{
+    if (p.table.isEmpty()) {
+        params.insert(params.end(), { like(party), like(party) });
+        return QStringLiteral(" and (a.ghs_sn like ? or a.ghs_name like ?)");
+    }
+    params.insert(params.end(), { like(party), like(party), like(party) });
+    if (byList)
+        return QStringLiteral(" and a.ghs_sn in (select %1 from %2 where %1 like ? or %3 like ? or %4 like ?)")
+            .arg(p.code, p.table, p.name, p.shortCode);
+    return QStringLiteral(
+        " and (a.ghs_sn like ? or a.ghs_name like ? or a.ghs_sn in (select %1 from %2 where %3 like ?))")
+        .arg(p.code, p.table, p.shortCode);
+}
+
+// Party and keyword conditions on ledger rows (alias a), each when given.
+QString ledgerFilters(const PartyTable& p, const QString& party, const QString& key, bool byList, Params& params)
 {
     QString sql;
-    if (!party.isEmpty()) {
-        if (p.table.isEmpty()) {
-            sql += QStringLiteral(" and (a.ghs_sn like ? or a.ghs_name like ?)");
-            params.insert(params.end(), { like(party), like(party) });
-        } else {
-            sql += QStringLiteral(" and (a.ghs_sn like ? or a.ghs_name like ? or a.ghs_sn in (select %1 from %2 "
-                                  "where %3 like ?))")
-                       .arg(p.code, p.table, p.shortCode);
-            params.insert(params.end(), { like(party), like(party), like(party) });
-        }
-    }
+    if (!party.isEmpty())
+        sql += ledgerParty(p, party, byList, params);
     if (!key.isEmpty()) {
         sql += QStringLiteral(" and (a.g_sn like ? or a.g_name like ? or a.g_jm like ? or a.gl_bz like ?)");
         params.insert(params.end(), { like(key), like(key), like(key), like(key) });
@@ -1049,7 +1129,8 @@ SqlQuery DocumentService::summaryQuery(const QueryFilter& f) const
         "sum(a.gl_zje) as zje,b.g_kc,b.gg_name,b.color_name,b.g_sccs,c.gc_name,b.g_bz from qmv_goodslist a "
         "join qmv_goods b on a.g_sn=b.g_sn left join qmv_goodsclass c on b.gc_sn=c.gc_sn "
         "where a.gl_flag=? and a.gl_kdrq>=? and a.gl_kdrq<=?");
-    sql += ledgerFilters(partyTable(k_.party), cleanFilterText(f.party), cleanFilterText(f.key), params);
+    sql += ledgerFilters(
+        partyTable(k_.party), cleanFilterText(f.party), cleanFilterText(f.key), k_.ledgerByPartyList, params);
     sql += warehouseScope(QStringLiteral("a"), params);
     sql += QStringLiteral(" group by a.g_sn,b.id,b.g_name,b.dw_name,b.g_kc,b.gg_name,b.color_name,b.g_sccs,c.gc_name,"
                           "b.g_bz order by b.id");
@@ -1060,12 +1141,26 @@ SqlQuery DocumentService::goodsLedgerQuery(const QString& goods, const QueryFilt
 {
     if (k_.lists.goodsLines)
         return k_.lists.goodsLines(s_, goods, f);
-    const QString party = f.party.trimmed();
-    Params params { goods, k_.ledgerFlag, f.from, periodEnd(f.to), like(party), like(party) };
-    QString sql = QStringLiteral("select a.* from qmv_goodslist a where a.g_sn=? and a.gl_flag=? and a.gl_kdrq>=? "
-                                 "and a.gl_kdrq<=? and (a.ghs_sn like ? or a.ghs_name like ?)");
+    Params params { goods, k_.ledgerFlag, f.from, periodEnd(f.to) };
+    // Kinds that find parties in their list name each row's goods category too.
+    QString sql = k_.ledgerByPartyList
+        ? QStringLiteral("select a.*,d.gc_name from qmv_goodslist a left join qmv_goods c on a.g_sn=c.g_sn left join "
+                         "qmv_goodsclass d on c.gc_sn=d.gc_sn where a.g_sn=? and a.gl_flag=? and a.gl_kdrq>=? "
+                         "and a.gl_kdrq<=?")
+        : QStringLiteral("select a.* from qmv_goodslist a where a.g_sn=? and a.gl_flag=? and a.gl_kdrq>=? "
+                         "and a.gl_kdrq<=?");
+    if (k_.ledgerByPartyList) {
+        // Always the party's condition, an empty text matching every party of the list.
+        sql += ledgerParty(partyTable(k_.party), cleanFilterText(f.party), true, params);
+    } else {
+        const QString party = f.party.trimmed();
+        sql += QStringLiteral(" and (a.ghs_sn like ? or a.ghs_name like ?)");
+        params.insert(params.end(), { like(party), like(party) });
+    }
     sql += warehouseScope(QStringLiteral("a"), params);
-    return { sql + QStringLiteral(" order by a.id"), params };
+    return { sql
+            + (k_.ledgerByPartyList ? QStringLiteral(" order by a.gl_djh,a.id") : QStringLiteral(" order by a.id")),
+        params };
 }
 
 SqlQuery DocumentService::partiesQuery(const QueryFilter& f) const
@@ -1085,9 +1180,13 @@ SqlQuery DocumentService::detailQuery(const QueryFilter& f) const
                                  "left join qmv_goodsclass c on b.gc_sn=c.gc_sn%2 where a.gl_flag=? and a.gl_djh<>'' "
                                  "and a.gl_kdrq>=? and a.gl_kdrq<=?")
                       .arg(extra, k_.detailJoin);
-    sql += ledgerFilters(partyTable(k_.party), cleanFilterText(f.party), cleanFilterText(f.key), params);
+    sql += ledgerFilters(
+        partyTable(k_.party), cleanFilterText(f.party), cleanFilterText(f.key), k_.ledgerByPartyList, params);
     sql += warehouseScope(QStringLiteral("a"), params);
-    return { sql + QStringLiteral(" order by a.gl_kdrq,a.gl_djh,a.id"), params };
+    return { sql
+            + (k_.ledgerByPartyList ? QStringLiteral(" order by a.id")
+                                    : QStringLiteral(" order by a.gl_kdrq,a.gl_djh,a.id")),
+        params };
 }
 
 UnapproveResult DocumentService::unapprove(Prompt& prompt, const QString& djh)

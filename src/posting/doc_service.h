@@ -65,8 +65,10 @@ public:
     // Grid editing of one line: field "dj", "sl", "taxdj", "tax" or "dzl".
     // Invalid values are replaced (negative prices and taxes by 0, quantities
     // and discounts of 0 or less by 1; a quantity below the line's serial
-    // count by that count). A text that is no number is refused (false).
-    bool setChange(qint64 lineId, const QString& field, const QString& value);
+    // count by that count). A text that is no number, or a price of a kind
+    // whose prices may not change, is refused (false). A discount below the
+    // lowest one of kinds that keep it becomes 1 and `prompt` says so.
+    bool setChange(qint64 lineId, const QString& field, const QString& value, Prompt* prompt = nullptr);
 
     struct ScanOptions {
         bool noDuplicates = false; // "同一条码不能重复添加商品"
@@ -131,11 +133,17 @@ public:
     bool deletePending(Prompt& prompt, const QString& djh);
     enum class LineDeleted { No, Line, Document };
     // "删除商品" of the pending tab: the last line takes the document with it.
+    // A document approved meanwhile keeps its lines.
     LineDeleted deletePendingLine(Prompt& prompt, const QString& djh, qint64 lineId);
+    inline static const QString kApprovedNoDelete = QStringLiteral("该单据已审核，不能删除！");
+    inline static const QString kApprovedNoChange = QStringLiteral("该单据已审核，不能修改！");
     // The pending document's amounts after its lines changed.
     void pendingTotals(const QString& djh);
-    // Grid editing of a pending document's line, then its amounts.
-    bool setPendingChange(const QString& djh, qint64 lineId, const QString& field, const QString& value);
+    // Grid editing of a pending document's line, then its amounts. A document
+    // approved meanwhile keeps its lines (nothing changes; the refusal goes to
+    // `prompt` when given).
+    bool setPendingChange(
+        const QString& djh, qint64 lineId, const QString& field, const QString& value, Prompt* prompt = nullptr);
 
     // Query tab ---------------------------------------------------------------
     SqlQuery docViewQuery(const QueryFilter& f) const;
@@ -167,6 +175,8 @@ public:
 
 private:
     QString op() const;
+    // Inside the caller's transaction: an approved header holds the number.
+    bool approvedMeanwhile(const QString& djh) const;
     // The kit lines of `djh` after id `after` priced for the party and costed at the place.
     void priceKitLines(const QString& djh, qint64 after, const DocContext& doc);
     // "and <alias>.ck_asn like ?" with its parameter under warehouse binding.
@@ -181,6 +191,17 @@ private:
 // unplaced row) appended to an insert's column names, value marks and
 // parameters, except those the statement names already.
 void appendLineExtras(Session& session, const DocKind& kind, QStringList& names, QStringList& values, Params& params);
+
+// The lowest sale discount (cs_zdzk, 0 for none): is `d` below it? Its
+// refusal names it; `restored` adds that the discount went back to none (the
+// grids and the pickers put 1 in its place).
+bool belowLowestDiscount(const Session& session, double d);
+QString lowestDiscountText(const Session& session, bool restored = false);
+// A kind's rules on a typed grid or staged cell before it is written: a
+// price of a kind whose prices may not change is refused (false); a discount
+// below the lowest one of a kind that keeps it becomes "1" in `value` and
+// `prompt` (when given) says so.
+bool lineCellAllowed(Session& session, const DocKind& kind, const QString& field, QString& value, Prompt* prompt);
 
 // Cleaned list filters: trimmed and made safe.
 QString cleanFilterText(const QString& text);

@@ -203,7 +203,7 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
     if (stagingColumns(k_).unit.isEmpty()) {
         // A staging table without unit, barcode and base quantity.
         for (const char* gone : { "g_sptm", "dw_name", "ts_zsl" }) {
-            const qsizetype i = names.indexOf(QLatin1String(gone));
+            const qsizetype i = names.indexOf(QString::fromUtf8(gone));
             names.removeAt(i);
             params.erase(params.begin() + i);
         }
@@ -347,9 +347,24 @@ int GoodsPicker::addAtOnce(Prompt& prompt, const QString& goods, double defaultQ
     return staged ? 1 : 0;
 }
 
-bool GoodsPicker::editStaged(qint64 id, const QString& field, const QString& value)
+bool GoodsPicker::editStaged(qint64 id, const QString& field, const QString& value, Prompt* prompt)
 {
-    return editLineCell(s_, k_.stagingTable, stagingColumns(k_), nullptr, id, field, value, k_.linesCarrySerials);
+    QString typed = value;
+    if (!k_.picker.stagedEditable || !lineCellAllowed(s_, k_, field, typed, prompt))
+        return false;
+    Db& db = s_.db();
+    Transaction tx(db);
+    if (!editLineCell(s_, k_.stagingTable, stagingColumns(k_), nullptr, id, field, typed, k_.linesCarrySerials))
+        return false;
+    if (!k_.lineTotalCost.isEmpty()) {
+        // A staged row's total cost follows its quantity, as a line's does.
+        db.exec(QStringLiteral("update %1 set ts_zcb=roundto(ts_cbj*ts_sl,%2) where id=? and a_name=?")
+                    .arg(k_.stagingTable)
+                    .arg(s_.settings.totalDecimals()),
+            { id, op() });
+    }
+    tx.commit();
+    return true;
 }
 
 bool GoodsPicker::deleteStaged(Prompt& prompt, qint64 id)

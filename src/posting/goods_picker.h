@@ -67,8 +67,11 @@ public:
     // A double click with immediate staging (cs_tmzdsc): stages the goods item at once.
     int addAtOnce(Prompt& prompt, const QString& goods, double defaultQty, const PickerTarget& t);
 
-    // Edits of a staged cell: field "dj", "sl", "taxdj", "tax" or "dzl".
-    bool editStaged(qint64 id, const QString& field, const QString& value);
+    // Edits of a staged cell: field "dj", "sl", "taxdj", "tax" or "dzl", as
+    // the grids take them (DocumentService::setChange); the staged cost
+    // follows the quantity. Refused (false) for kinds whose staged rows are
+    // read-only.
+    bool editStaged(qint64 id, const QString& field, const QString& value, Prompt* prompt = nullptr);
     bool deleteStaged(Prompt& prompt, qint64 id);
     bool deleteAllStaged(Prompt& prompt);
 

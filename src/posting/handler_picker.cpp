@@ -62,7 +62,7 @@ HandlerPicker::Refill HandlerPicker::choose(
     };
     Refill r;
     for (const Opener& o : openers) {
-        if (callerForm != QLatin1String(o.form))
+        if (callerForm != QString::fromUtf8(o.form))
             continue;
         r.applies = true;
         if (o.sales && s_.settings.text(QStringLiteral("cs_xsyh")) == QLatin1String("1")) {
@@ -70,7 +70,7 @@ HandlerPicker::Refill HandlerPicker::choose(
             r.items = setKhYwyList(s_, customer);
             return r;
         }
-        r.items = setUserList(s_, QLatin1String(o.flag));
+        r.items = setUserList(s_, QString::fromUtf8(o.flag));
         for (const ComboItem& item : r.items) {
             if (item.text == name) {
                 r.select = name;

@@ -1,6 +1,7 @@
 #include "posting/line_editor.h"
 
 #include "core/db/db.h"
+#include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/rounding.h"
 #include "core/session.h"
@@ -76,7 +77,10 @@ void LineEditor::load()
         goods_.remark = g.text(0, "g_bz");
         goods_.modelNo = g.text(0, "gg_name");
         goods_.maker = g.text(0, "g_sccs");
-        goods_.lastPrice = s_.settings.cs_hbfh() + g.text(0, "g_scjj") + QStringLiteral("元");
+        // The price in the set's amount decimals between the symbol and "元".
+        goods_.lastPrice = s_.settings.cs_hbfh()
+            + formatNumber(g.number(0, "g_scjj"), QStringLiteral("0.") + QString(priceDecimals(), QLatin1Char('0')))
+            + QStringLiteral("元");
     }
     goods_.stock = getKcsl(s_, target_.warehouse, target_.goods);
     costShown_ = !k_.lineBaseCost.isEmpty() && k_.lines.costEditable && k_.lines.costEditable(s_);
@@ -195,7 +199,9 @@ LinePlace LineEditor::place(double qty) const
 
 void LineEditor::totalRule()
 {
-    if (!taxPriceTyped_)
+    // Kinds that total on the rounded price with tax round it first, except
+    // while a typed price with tax is being turned into a price.
+    if (!taxPriceTyped_ && k_.totalOnRoundedTaxPrice)
         f_.taxPrice = roundTo(f_.taxPrice, priceDecimals());
     f_.total = f_.discount * f_.taxPrice * f_.qty;
     if (s_.settings.cs_zjews())
@@ -204,7 +210,9 @@ void LineEditor::totalRule()
 
 void LineEditor::taxRule()
 {
-    f_.taxPrice = roundTo(f_.price * (1 + f_.tax / 100.0), priceDecimals());
+    f_.taxPrice = f_.price * (1 + f_.tax / 100.0);
+    if (k_.totalOnRoundedTaxPrice)
+        f_.taxPrice = roundTo(f_.taxPrice, priceDecimals());
     totalRule();
 }
 
@@ -216,14 +224,16 @@ void LineEditor::quantityChanged(double q)
 
 void LineEditor::discountChanged(double d)
 {
-    f_.discount = d;
+    // A line without a discount column is worth its price times its quantity.
+    f_.discount = k_.line.discount.isEmpty() ? 1.0 : d;
     if (!deriving_)
         totalRule();
 }
 
 void LineEditor::taxChanged(double x)
 {
-    f_.tax = x;
+    // Kinds without a tax column keep their amounts free of tax.
+    f_.tax = k_.line.tax.isEmpty() ? 0.0 : x;
     if (!deriving_)
         taxRule();
 }
@@ -252,8 +262,10 @@ void LineEditor::costTyped(double c)
 
 void LineEditor::totalTyped(double t)
 {
+    if (loading_)
+        return;
     f_.total = t;
-    if (s_.settings.cs_jhzk()) {
+    if (s_.settings.cs_jhzk() && !k_.line.discount.isEmpty()) {
         // With discounts on, a typed total is a discount on the tax price.
         if (f_.qty != 0 && f_.taxPrice != 0)
             f_.discount = t / (f_.taxPrice * f_.qty);
@@ -261,8 +273,8 @@ void LineEditor::totalTyped(double t)
         f_.price = t / f_.qty / (1 + f_.tax / 100.0);
         f_.taxPrice = f_.price * (1 + f_.tax / 100.0);
     }
-    // The total stays as typed until a tax price is typed or the editor reopens.
-    taxPriceTyped_ = true;
+    // The total stays as typed; the next change of price, tax, discount,
+    // quantity or unit recomputes the line from its figures as usual.
 }
 
 void LineEditor::unitChanged(const QString& unit)
@@ -270,12 +282,9 @@ void LineEditor::unitChanged(const QString& unit)
     f_.unit = unit;
     if (saleKept())
         f_.salePrice = k_.lines.salePrice(s_, target_.goods, unit);
-    const double r = proposed(unit);
-    taxPriceTyped_ = true;
-    f_.price = r;
-    f_.taxPrice = r * (1 + f_.tax / 100.0);
-    totalRule();
-    taxPriceTyped_ = false;
+    // The unit's price is a new price: the price with tax and the total follow it.
+    f_.price = k_.lines.unitPrice ? k_.lines.unitPrice(s_, target_.party, target_.goods, unit) : proposed(unit);
+    taxRule();
 }
 
 QStringList LineEditor::serialList(const QString& text)
@@ -307,7 +316,8 @@ void LineEditor::serialsChanged(const QString& text)
 
 bool LineEditor::confirm(Prompt& prompt)
 {
-    if (k_.zeroQtyCounts ? f_.qty < 0 : f_.qty <= 0) {
+    const bool serialsDecide = k_.serialsBeforeQtyCheck && !serialList(f_.serials.trimmed()).isEmpty();
+    if (!serialsDecide && (k_.zeroQtyCounts ? f_.qty < 0 : f_.qty <= 0)) {
         prompt.warn(k_.qtyRefusedText.isEmpty() ? kQtyRefused : k_.qtyRefusedText);
         return false;
     }

@@ -36,7 +36,7 @@ public:
     void fields(std::initializer_list<Field> list)
     {
         for (const Field& f : list)
-            vars.set(QLatin1String(f.var), col(QLatin1String(f.col)));
+            vars.set(QString::fromUtf8(f.var), col(QString::fromUtf8(f.col)));
     }
 
     // The standard header query: the header row with its warehouse and handler.
@@ -44,7 +44,7 @@ public:
     {
         open(QStringLiteral("select a.*,b.ck_name,c.u_name from %1 a,qmv_ckxx b,qmv_user c where "
                             "a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.gl_djh=?")
-                 .arg(QLatin1String(table)));
+                 .arg(QString::fromUtf8(table)));
     }
 
     // The company variables; production documents print without contact and note.
@@ -60,7 +60,7 @@ public:
     void supplier(bool withCode = false)
     {
         const Rows r = s_.db().rows(QStringLiteral("select * from qmv_ghsxx where ghs_sn=?"), { col("ghs_sn") });
-        auto t = [&](const char* c) { return r.empty() ? QString() : r.text(0, QLatin1String(c)); };
+        auto t = [&](const char* c) { return r.empty() ? QString() : r.text(0, QString::fromUtf8(c)); };
         if (withCode)
             vars.set(QStringLiteral("ghsBh"), t("ghs_sn"));
         vars.set(QStringLiteral("ghsName"), t("ghs_name"));
@@ -71,7 +71,7 @@ public:
     void customer(bool withNote = true)
     {
         const Rows r = s_.db().rows(QStringLiteral("select * from qmv_khxx where kh_sn=?"), { col("kh_sn") });
-        auto t = [&](const char* c) { return r.empty() ? QString() : r.text(0, QLatin1String(c)); };
+        auto t = [&](const char* c) { return r.empty() ? QString() : r.text(0, QString::fromUtf8(c)); };
         vars.set(QStringLiteral("khName"), t("kh_name"));
         vars.set(QStringLiteral("khLxr"), t("kh_lxr"));
         vars.set(QStringLiteral("khTele"), t("kh_tele"));
@@ -83,8 +83,8 @@ public:
     // yf and sf: the due and paid amounts in capitals.
     void capitals(const char* due, const char* paid)
     {
-        vars.set(QStringLiteral("yf"), getJeDx(col(QLatin1String(due))));
-        vars.set(QStringLiteral("sf"), getJeDx(col(QLatin1String(paid))));
+        vars.set(QStringLiteral("yf"), getJeDx(col(QString::fromUtf8(due))));
+        vars.set(QStringLiteral("sf"), getJeDx(col(QString::fromUtf8(paid))));
     }
 
     // khqk / ljqkje: the partner's balance before and after this document.
@@ -94,9 +94,9 @@ public:
     void balances(const QString& type, const char* partyCol, const char* status, const char* jsfs, const char* due,
         const char* paid)
     {
-        const QString b = getYsyfkLjje(s_, col(QLatin1String(partyCol)), type);
-        const bool onAccount = col(QLatin1String(jsfs)) == QLatin1String("1");
-        const QString st = col(QLatin1String(status));
+        const QString b = getYsyfkLjje(s_, col(QString::fromUtf8(partyCol)), type);
+        const bool onAccount = col(QString::fromUtf8(jsfs)) == QLatin1String("1");
+        const QString st = col(QString::fromUtf8(status));
         const double bal = b.toDouble();
         const double d = number(due), p = number(paid);
         vars.set(QStringLiteral("khqk"), onAccount && st == QLatin1String("1") ? generalNumberText(bal - d + p) : b);
@@ -104,12 +104,12 @@ public:
     }
     void currentBalance(const QString& type, const char* partyCol)
     {
-        const QString b = getYsyfkLjje(s_, col(QLatin1String(partyCol)), type);
+        const QString b = getYsyfkLjje(s_, col(QString::fromUtf8(partyCol)), type);
         vars.set(QStringLiteral("khqk"), b);
         vars.set(QStringLiteral("ljqkje"), b);
     }
 
-    double number(const char* c) const { return row_.empty() ? 0.0 : row_.number(0, QLatin1String(c)); }
+    double number(const char* c) const { return row_.empty() ? 0.0 : row_.number(0, QString::fromUtf8(c)); }
     Session& session() { return s_; }
     const QString& docNumber() const { return number_; }
 
@@ -416,11 +416,11 @@ QString orderClause(const Session& s, const char* id, const char* code, const ch
 {
     switch (s.settings.cs_dysx()) {
     case 0:
-        return QStringLiteral(" order by ") + QLatin1String(id);
+        return QStringLiteral(" order by ") + QString::fromUtf8(id);
     case 1:
-        return QStringLiteral(" order by ") + QLatin1String(code) + QStringLiteral(" nulls first");
+        return QStringLiteral(" order by ") + QString::fromUtf8(code) + QStringLiteral(" nulls first");
     case 2:
-        return QStringLiteral(" order by ") + QLatin1String(name) + QStringLiteral(" nulls first");
+        return QStringLiteral(" order by ") + QString::fromUtf8(name) + QStringLiteral(" nulls first");
     default:
         return QString();
     }
@@ -451,7 +451,7 @@ template <class Kind, size_t N> QStringList keysOf(const Kind (&kinds)[N])
 {
     QStringList out;
     for (const Kind& k : kinds)
-        out << QLatin1String(k.key);
+        out << QString::fromUtf8(k.key);
     return out;
 }
 
@@ -465,7 +465,7 @@ QStringList prinDjHeadKinds()
 ReportVariables setPrinDjHead(Session& session, const QString& number, const QString& kind)
 {
     for (const HeadKind& k : kHeadKinds) {
-        if (kind != QLatin1String(k.key))
+        if (kind != QString::fromUtf8(k.key))
             continue;
         HeadBuilder h(session, number);
         h.vars.replaceAll = k.clears;
@@ -484,7 +484,7 @@ SqlQuery getPrinSpSql(Session& session, const QString& number, const QString& ki
 {
     const LineKind* k = nullptr;
     for (const LineKind& c : kLineKinds) {
-        if (kind == QLatin1String(c.key)) {
+        if (kind == QString::fromUtf8(c.key)) {
             k = &c;
             break;
         }
@@ -497,9 +497,9 @@ SqlQuery getPrinSpSql(Session& session, const QString& number, const QString& ki
     if (k->ordered)
         q.sql += orderClause(session, "a.id", "a.g_sn", "b.g_name");
     if (k->padLines) {
-        const QString size = session.settings.text(QLatin1String(k->pageSize)).trimmed();
+        const QString size = session.settings.text(QString::fromUtf8(k->pageSize)).trimmed();
         if (!size.isEmpty() && size != QLatin1String("0")) {
-            stagePaddedRows(session, QLatin1String(k->padLines), number, size.toInt());
+            stagePaddedRows(session, QString::fromUtf8(k->padLines), number, size.toInt());
             // Blank rows (rid 0) find no line and print empty; they keep the
             // document's number (the first gl_djh of a row wins), so a page
             // that starts with them still heads with the number.

@@ -12,9 +12,10 @@ class Session;
 struct CompanyInfo;
 
 // How a stored document is bound to its report template. A printing form
-//   1. opens the lines:   SqlQuery q = getPrinSpSql(session, number, "CJ");
-//                         report.setDataSet(Report::kLineDataSet, db.rows(q.sql, q.params));
-//   2. loads the template (report/<file>), which resets the report's variables;
+//   1. loads the template (report/<file>), which resets the report's variables;
+//   2. binds the lines under the names the template reads:
+//                         SqlQuery q = getPrinSpSql(session, number, "CJ");
+//                         bindPrintRows(report, db.rows(q.sql, q.params));  (print_data_sets.h)
 //   3. applies the header: report.applyVariables(setPrinDjHead(session, number, "cgjh"));
 //   4. previews or prints.
 // Variables are returned as plain data: a quote or a bracket in a customer's

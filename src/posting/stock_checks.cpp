@@ -38,8 +38,8 @@ bool shortageKind(const QString& kind, ShortageKind& k)
         { "ST", "qmv_scrksp", "sc_sl", back },
     };
     for (const Row& r : rows) {
-        if (kind == QLatin1String(r.kind)) {
-            k = { QString::fromLatin1(r.lines), QString::fromLatin1(r.qty), r.verb };
+        if (kind == QString::fromUtf8(r.kind)) {
+            k = { QString::fromUtf8(r.lines), QString::fromUtf8(r.qty), r.verb };
             return true;
         }
     }
@@ -56,9 +56,10 @@ QString getKcbzMsg(Session& session, const QString& djh, const QString& warehous
     if (!shortageKind(kind, k))
         return QString();
     const QString goods = session.db().value(
-        QStringLiteral("select a.g_sn from (select g_sn,sum(%1) as sl from %2 where gl_djh=? and g_sn<>'00000000' "
-                       "group by g_sn) a left join qmv_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? "
-                       "where a.sl>coalesce(b.kc_sl,0) order by a.g_sn limit 1")
+        QStringLiteral(
+            "select a.g_sn from (select g_sn,round(sum(%1),8) as sl from %2 where gl_djh=? and g_sn<>'00000000' "
+            "group by g_sn) a left join qmv_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? "
+            "where a.sl>coalesce(b.kc_sl,0) order by a.g_sn limit 1")
             .arg(k.qty, k.lines),
         { djh, warehouse });
     if (goods.isEmpty())

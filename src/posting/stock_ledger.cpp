@@ -40,19 +40,19 @@ QHash<QString, StockKindRule> makeRules()
     const StockKindRule issued = rule(Qty::Subtract, true, When::Never, When::Never);
     const StockKindRule adjust = rule(Qty::Add, false, When::Never, When::Never);
     for (const char* f : { "cj", "ct", "pd", "sc", "st", "kb", "ws", "jg" })
-        m.insert(QString::fromLatin1(f), inbound);
+        m.insert(QString::fromUtf8(f), inbound);
     for (const char* f : { "xs", "xt", "ly", "lt" })
-        m.insert(QString::fromLatin1(f), issued);
+        m.insert(QString::fromUtf8(f), issued);
     for (const char* f : { "bs", "by", "pl", "bf", "wp", "wt", "hh" })
-        m.insert(QString::fromLatin1(f), adjust);
+        m.insert(QString::fromUtf8(f), adjust);
     // A transfer's outgoing row re-averages but never takes its price at zero stock.
     m.insert(QStringLiteral("db"), rule(Qty::Add, false, When::Always, When::PositiveQty));
     // Opening rows never take their price at zero stock.
     m.insert(QStringLiteral("qc"), rule(Qty::Add, false, When::Always, When::Never));
     for (const char* f : { "bh", "cf" })
-        m.insert(QString::fromLatin1(f), rule(Qty::Add, false, When::PositiveQty, When::PositiveQty));
+        m.insert(QString::fromUtf8(f), rule(Qty::Add, false, When::PositiveQty, When::PositiveQty));
     for (const char* f : { "dh", "jh" })
-        m.insert(QString::fromLatin1(f), rule(Qty::Subtract, false, When::Never, When::Never));
+        m.insert(QString::fromUtf8(f), rule(Qty::Subtract, false, When::Never, When::Never));
     return m;
 }
 
@@ -562,7 +562,7 @@ void rewriteDocumentCost(Db& db, const PostingSettings& ps, const QString& flag,
 bool isOneOf(const QString& flag, std::initializer_list<const char*> kinds)
 {
     for (const char* k : kinds)
-        if (flag == QLatin1String(k))
+        if (flag == QString::fromUtf8(k))
             return true;
     return false;
 }
@@ -654,9 +654,10 @@ void updateGoodsAverage(Session& session, const QString& goods, double linePrice
     Db& db = session.db();
     const PostingSettings ps = PostingSettings::from(session);
     Transaction tx(db);
-    const QString avg = db.value(QStringLiteral("select iif(sum(kc_zsl)<>0,abs(roundto(sum(kc_cbj*kc_zsl)/sum(kc_zsl),"
-                                                "?)),-1) as cbj from qmv_kcsp where g_sn=?"),
-        { ps.amountDecimals, goods });
+    const QString avg
+        = db.value(QStringLiteral("select iif(round(sum(kc_zsl),8)<>0,abs(roundto(sum(kc_cbj*kc_zsl)/sum(kc_zsl),"
+                                  "?)),-1) as cbj from qmv_kcsp where g_sn=?"),
+            { ps.amountDecimals, goods });
     const double price = generalNumber(linePrice);
     if (avg == QLatin1String("-1") || avg.isEmpty())
         db.exec(QStringLiteral("update qmv_goods set g_pjjj=? where g_sn=?"), { price, goods });

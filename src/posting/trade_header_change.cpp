@@ -46,7 +46,7 @@ const ChangeKind kKinds[] = {
 const ChangeKind* changeKind(const QString& code)
 {
     for (const ChangeKind& k : kKinds) {
-        if (code == QLatin1String(k.code))
+        if (code == QString::fromUtf8(k.code))
             return &k;
     }
     return nullptr;
@@ -300,8 +300,10 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
     if (!approved_ && ck->stockOut && !stockAllows(in.ckSn))
         return { ck->refusalCloses, QString() };
 
+    Transaction tx(db);
     if (approved_) {
-        // Later payments or collections were made to the party: it cannot change under them.
+        // Later payments or collections were made to the party: it cannot change
+        // under them (read under the lock, as another copy may register one).
         const bool laterMoney = !db.value(QStringLiteral("select gl_djh from qmv_ysyfk_dj where gl_djh2=? "
                                                          "and gl_djh<>'' limit 1"),
                                        { head_.number })
@@ -312,10 +314,6 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
                 + QStringLiteral("！"));
             return { false, QString() };
         }
-    }
-
-    Transaction tx(db);
-    if (approved_) {
         s_.dlg.unCheckResult.clear();
         UnapproveOptions o;
         o.keepApproved = true;

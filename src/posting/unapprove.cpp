@@ -128,6 +128,10 @@ UnapproveResult run(Session& s, Prompt& p, const Kind& k, const QString& djh, co
     if (now.empty() || (keep && !postingPresent(db, djh)))
         return UnapproveResult::NotApproved; // un-approved meanwhile; the transaction writes nothing
     const Doc current = makeDoc(k, djh, now);
+    // Un-approved and approved again meanwhile: the checks above were made on
+    // another approval (its approver decides who may take it back).
+    if (now.integer(0, "id") != head.integer(0, "id") || current.approver != doc.approver)
+        return UnapproveResult::NotApproved;
     saveLog(s, k.logText.arg(djh));
     db.exec(QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(k.header, k.status), { djh });
     k.reverse(s, current, keep);
@@ -142,12 +146,12 @@ namespace {
 
 UnapproveResult trade(const char* code, Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return unapproval::run(s, p, unapproval::tradeKind(QString::fromLatin1(code)), djh, o);
+    return unapproval::run(s, p, unapproval::tradeKind(QString::fromUtf8(code)), djh, o);
 }
 
 UnapproveResult stock(const char* code, Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return unapproval::run(s, p, unapproval::stockKind(QString::fromLatin1(code)), djh, o);
+    return unapproval::run(s, p, unapproval::stockKind(QString::fromUtf8(code)), djh, o);
 }
 
 } // namespace
@@ -225,11 +229,11 @@ UnapproveResult unCheckByNumber(Session& s, Prompt& p, const QString& djh, const
 {
     const QString prefix = djh.left(2);
     for (const char* code : { "CJ", "CT", "XS", "XT", "XH" }) {
-        if (prefix == QLatin1String(code))
+        if (prefix == QString::fromUtf8(code))
             return trade(code, s, p, djh, o);
     }
     for (const char* code : { "DB", "PD", "BS", "BY", "CF", "KB", "JH", "HH", "SC", "ST", "LY", "LT" }) {
-        if (prefix == QLatin1String(code))
+        if (prefix == QString::fromUtf8(code))
             return stock(code, s, p, djh, o);
     }
     return UnapproveResult::NotApproved;

@@ -206,12 +206,12 @@ Kind stockBase(const char* code, const char* header, const char* p, const char* 
     const char* document)
 {
     Kind k;
-    k.code = QString::fromLatin1(code);
-    k.header = QString::fromLatin1(header);
-    k.status = QString::fromLatin1(p) + QStringLiteral("status");
-    k.dateCol = QString::fromLatin1(dateCol);
+    k.code = QString::fromUtf8(code);
+    k.header = QString::fromUtf8(header);
+    k.status = QString::fromUtf8(p) + QStringLiteral("status");
+    k.dateCol = QString::fromUtf8(dateCol);
     k.warehouseCol = QStringLiteral("ck_sn");
-    k.rightModule = QString::fromLatin1(module);
+    k.rightModule = QString::fromUtf8(module);
     k.rightPos = pos;
     const QString name = QString::fromUtf8(document);
     k.noRightText = QStringLiteral("您没有取消审核%1的权限！").arg(name);

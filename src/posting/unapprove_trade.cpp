@@ -197,11 +197,11 @@ void reverseXshh(Session& s, const Doc& d, bool)
 Kind tradeBase(const char* code, const char* header, const char* h, const char* dateCol, bool sales)
 {
     Kind k;
-    k.code = QString::fromLatin1(code);
-    k.header = QString::fromLatin1(header);
-    const QString p = QString::fromLatin1(h);
+    k.code = QString::fromUtf8(code);
+    k.header = QString::fromUtf8(header);
+    const QString p = QString::fromUtf8(h);
     k.status = p + QStringLiteral("status");
-    k.dateCol = QString::fromLatin1(dateCol);
+    k.dateCol = QString::fromUtf8(dateCol);
     k.warehouseCol = QStringLiteral("ck_sn");
     k.partyCol = sales ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn");
     k.approverCol = p + QStringLiteral("checker");

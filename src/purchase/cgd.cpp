@@ -91,6 +91,8 @@ DocKind makeKind()
         p.warn(cgd::serialsUsedText(used));
         return false;
     };
+    // An order totals on the price with tax as it comes out.
+    k.totalOnRoundedTaxPrice = false;
     k.lists.docView = [](Session&, const QueryFilter& f) { return orders::docViewQuery(purchaseOrderTables(), f); };
     k.lists.docLines = [](Session&, const QString& djh) { return cgd::orderLinesQuery(djh); };
     k.lists.detail = [](Session&, const QueryFilter& f) { return orders::detailQuery(purchaseOrderTables(), f); };
@@ -170,7 +172,7 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     Db& db = session.db();
     const Rows g = db.rows(
         QStringLiteral("select ghs_sn,ghs_lxr,ghs_tele,ghs_address from qmv_ghsxx where ghs_sn=?"), { in.party });
-    auto gt = [&](const char* c) { return g.empty() ? QString() : g.text(0, QLatin1String(c)); };
+    auto gt = [&](const char* c) { return g.empty() ? QString() : g.text(0, QString::fromUtf8(c)); };
     v.set(QStringLiteral("ghsName"), in.partyName.trimmed());
     v.set(QStringLiteral("ghsBh"), gt("ghs_sn"));
     v.set(QStringLiteral("ghsLxr"), gt("ghs_lxr"));

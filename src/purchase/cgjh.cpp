@@ -82,6 +82,7 @@ DocKind makeKind()
     k.saveLogText = QStringLiteral("增加未审核进货单%1，共%2种商品");
     k.deleteLogText = QStringLiteral("删除采购进货单：");
     k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除采购进货单：");
+    k.askBatchPrint = QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?");
     k.save.writeHeader = writeHeader;
     k.save.afterHeader = afterHeader;
     k.save.approve = [](Session& s, Prompt& p, const QString& djh) { return checkCgjh(s, p, djh); };
@@ -137,7 +138,7 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     ReportVariables v = companyVariables(session.settings.company);
     const Rows g = session.db().rows(
         QStringLiteral("select ghs_lxr,ghs_tele,ghs_address from qmv_ghsxx where ghs_sn=?"), { in.party });
-    auto gt = [&](const char* c) { return g.empty() ? QString() : g.text(0, QLatin1String(c)); };
+    auto gt = [&](const char* c) { return g.empty() ? QString() : g.text(0, QString::fromUtf8(c)); };
     const QString balance = getYsyfkLjje(session, in.party, kSupplierAccount);
     v.set(QStringLiteral("ghsName"), in.partyName.trimmed());
     v.set(QStringLiteral("ghsLxr"), gt("ghs_lxr"));

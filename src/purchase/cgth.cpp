@@ -311,7 +311,7 @@ const WholeReturnSource& receiptSource()
             { "th_dzl", "jh_dzl" }, { "th_bz", "jh_bz" }, { "id2", "0" }, { "gl_djh2", "gl_djh" }, { "idck", "id2" },
             { "g_xlh", "g_xlh" } };
         for (const auto& p : pairs)
-            r.lineCopy.append({ QLatin1String(p[0]), QLatin1String(p[1]) });
+            r.lineCopy.append({ QString::fromUtf8(p[0]), QString::fromUtf8(p[1]) });
         r.ids = [](Session& s, const QString& receipt, const QString& goods, qint64 line) {
             return getRklistIds(s, receipt, goods, line, QStringLiteral("cj"));
         };

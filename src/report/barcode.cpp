@@ -260,7 +260,7 @@ Barcode Barcode::ean13(const QString& text)
     for (int i = 1; i <= 6; ++i) {
         const int d = full[i].unicode() - '0';
         if (parity[i - 1] == 'A') {
-            appendBits(b.modules_, QLatin1String(kEanA[d]));
+            appendBits(b.modules_, QString::fromUtf8(kEanA[d]));
         } else {
             QString bits = inverted(kEanA[d]);
             std::reverse(bits.begin(), bits.end());

@@ -124,6 +124,15 @@ int Report::pageCount()
     return prepare();
 }
 
+int Report::printedRows(const QString& dataSet)
+{
+    prepare();
+    int n = 0;
+    for (const LaidOutPage& p : *pages_)
+        n += int(p.rows.value(dataSet.toLower()).size());
+    return n;
+}
+
 PrintContext Report::contextFor(const PlacedBand& pb, int page)
 {
     PrintContext ctx;

@@ -27,7 +27,7 @@ namespace kav {
 //     Report rep;
 //     rep.loadFromFile(reportTemplatePath(programDir, "cgjh.fr3"));
 //     rep.applyVariables(vars);                 // or setVariable(name, text)
-//     rep.setDataSet(Report::kLineDataSet, db.rows(sql));
+//     bindPrintRows(rep, db.rows(sql));         // posting/print_data_sets.h: the names it reads
 //     previewReport(rep, this);                 // or printReport(rep, this, true), rep.exportPdf(path)
 //
 // The windows (preview, print dialog, designer) are in widgets/report/report_windows.h.
@@ -76,6 +76,8 @@ public:
     void renderPage(QPainter& p, int page, double pixelsPerMm, QPointF origin = QPointF());
     // The printed texts of one page (texts and barcodes, in band order).
     QStringList pageTexts(int page);
+    // How many rows of a data set the master bands printed, over every page.
+    int printedRows(const QString& dataSet);
 
     // Writes every page to a PDF file with the fonts embedded (throws ReportError).
     void exportPdf(const QString& path);

@@ -255,7 +255,7 @@ private:
     {
         const QString fn = id.toUpper();
         for (const Aggregator& a : kAggregates) {
-            if (fn == QLatin1String(a.name))
+            if (fn == QString::fromUtf8(a.name))
                 return aggregate(a.kind);
         }
         if (fn == QLatin1String("JEDX")) {
@@ -305,7 +305,7 @@ QDateTime readDateTime(const QString& text)
 {
     const QString t = text.trimmed();
     for (const char* pattern : { "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss" }) {
-        const QDateTime dt = QDateTime::fromString(t, QLatin1String(pattern));
+        const QDateTime dt = QDateTime::fromString(t, QString::fromUtf8(pattern));
         if (dt.isValid())
             return dt;
     }

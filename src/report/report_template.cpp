@@ -86,10 +86,10 @@ public:
     explicit Attrs(QXmlStreamAttributes a)
         : a_(std::move(a))
     { }
-    bool has(const char* name) const { return a_.hasAttribute(QLatin1String(name)); }
+    bool has(const char* name) const { return a_.hasAttribute(QString::fromUtf8(name)); }
     QString text(const char* name, const QString& def = QString()) const
     {
-        return has(name) ? a_.value(QLatin1String(name)).toString() : def;
+        return has(name) ? a_.value(QString::fromUtf8(name)).toString() : def;
     }
     double number(const char* name, double def) const
     {
@@ -168,7 +168,7 @@ Band readBand(QXmlStreamReader& xml)
     const QString type = a.text("type");
     bool known = false;
     for (const auto& info : kBandTypes) {
-        if (type.compare(QLatin1String(info.name), Qt::CaseInsensitive) == 0) {
+        if (type.compare(QString::fromUtf8(info.name), Qt::CaseInsensitive) == 0) {
             b.type = info.type;
             known = true;
         }
@@ -188,7 +188,7 @@ Band readBand(QXmlStreamReader& xml)
         const auto tag = xml.name();
         int kind = -1;
         for (int i = 0; i < 4; ++i) {
-            if (tag == QLatin1String(kKindTags[i]))
+            if (tag == QString::fromUtf8(kKindTags[i]))
                 kind = i;
         }
         if (kind < 0) {
@@ -203,7 +203,7 @@ Band readBand(QXmlStreamReader& xml)
 void writeObject(QXmlStreamWriter& w, const ReportObject& o)
 {
     const ReportObject def;
-    w.writeStartElement(QLatin1String(kKindTags[int(o.kind)]));
+    w.writeStartElement(QString::fromUtf8(kKindTags[int(o.kind)]));
     if (!o.name.isEmpty())
         w.writeAttribute(QStringLiteral("name"), o.name);
     if (o.kind == ObjectKind::Barcode)
@@ -279,7 +279,7 @@ QString bandTypeName(BandType type)
 {
     for (const auto& info : kBandTypes) {
         if (info.type == type)
-            return QLatin1String(info.name);
+            return QString::fromUtf8(info.name);
     }
     return QString();
 }
@@ -310,7 +310,7 @@ ReportTemplate ReportTemplate::load(const QString& path)
 ReportTemplate ReportTemplate::fromXml(const QByteArray& data)
 {
     QXmlStreamReader xml(data);
-    if (!xml.readNextStartElement() || xml.name() != QLatin1String(kRoot))
+    if (!xml.readNextStartElement() || xml.name() != QString::fromUtf8(kRoot))
         fail(QStringLiteral("不是本系统的报表模板。"));
     ReportTemplate t;
     t.title = xml.attributes().value(QStringLiteral("title")).toString();
@@ -361,7 +361,7 @@ QByteArray ReportTemplate::toXml() const
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(2);
     w.writeStartDocument();
-    w.writeStartElement(QLatin1String(kRoot));
+    w.writeStartElement(QString::fromUtf8(kRoot));
     w.writeAttribute(QStringLiteral("version"), QString::number(kVersion));
     if (!title.isEmpty())
         w.writeAttribute(QStringLiteral("title"), title);

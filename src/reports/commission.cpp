@@ -79,10 +79,10 @@ SqlQuery Commission::summary(const CommissionFilter& f)
         const char* const docs[] = { "select gl_djh from qmv_lsxsd where ls_status=1",
             "select gl_djh from qmv_xsthd where th_status=1", nullptr };
         for (const char* doc : docs) {
-            SqlQuery q { QLatin1String(kScratch) + QLatin1String(head), { op } };
+            SqlQuery q { QString::fromUtf8(kScratch) + QString::fromUtf8(head), { op } };
             period(q, f, QStringLiteral("k.k_rq"));
             if (doc) {
-                q.sql += QStringLiteral(" and k.gl_djh in (") + QLatin1String(doc);
+                q.sql += QStringLiteral(" and k.gl_djh in (") + QString::fromUtf8(doc);
                 bindWarehouse(q, s_, QStringLiteral("ck_sn"));
                 q.sql += QLatin1Char(')');
             } else {
@@ -107,16 +107,16 @@ SqlQuery Commission::summary(const CommissionFilter& f)
         for (const Lines& l : { Lines { "qmv_lsxssp", "qmv_lsxsd", "-sum(l.ls_zje)", "ls_status", "ls_xsrq",
                                     QStringLiteral(" and ifnull(l.t_zp,'')<>'(赠品)'") },
                  Lines { "qmv_xsthsp", "qmv_xsthd", "sum(l.th_zje)", "th_status", "th_xsrq", QString() } }) {
-            SqlQuery q { QLatin1String(kScratch)
+            SqlQuery q { QString::fromUtf8(kScratch)
                     + QStringLiteral(
                         "select h.u_sn,u.u_name,'业务员按销售额提成','101',%1,%1,0,0,0,%1*u.u_tc*0.01,0,"
                         "u.u_tc,? from %2 l join %3 h on h.gl_djh=l.gl_djh join qmv_goods g on "
                         "g.g_sn=l.g_sn join qmv_user u on u.u_sn=h.u_sn where h.%4=1 and ifnull(g.g_tclb,0)<>0 "
                         "and u.u_tcfs=0 and u.u_tc>0%5")
-                          .arg(QLatin1String(l.amount), QLatin1String(l.lines), QLatin1String(l.header),
-                              QLatin1String(l.status), l.gift),
+                          .arg(QString::fromUtf8(l.amount), QString::fromUtf8(l.lines), QString::fromUtf8(l.header),
+                              QString::fromUtf8(l.status), l.gift),
                 { op } };
-            period(q, f, QStringLiteral("h.") + QLatin1String(l.date));
+            period(q, f, QStringLiteral("h.") + QString::fromUtf8(l.date));
             bindWarehouse(q, s_, QStringLiteral("h.ck_sn"));
             salesperson(q, f, QStringLiteral("h.u_sn"));
             q.sql += QStringLiteral(" group by h.u_sn");
@@ -124,12 +124,12 @@ SqlQuery Commission::summary(const CommissionFilter& f)
         }
         // f: the commission on what was paid; g: the rate on what was billed
         // and not paid, as a negative commission.
-        exec({ QLatin1String(kScratch)
+        exec({ QString::fromUtf8(kScratch)
                 + QStringLiteral("select g_sn,max(hz_txt1),'业务员按销售额提成','1001',sum(hz_kc),sum(hz_kczje),0,0,0,"
                                  "sum(hz_ckzje),0,max(hz_glkczje),? from qmv_qmvhz where a_name=? and hz_flag='101' "
                                  "group by g_sn"),
             { op, op } });
-        exec({ QLatin1String(kScratch)
+        exec({ QString::fromUtf8(kScratch)
                 + QStringLiteral("select g_sn,max(hz_txt1),'业务员按销售额提成欠款','1002',0,"
                                  "-sum(hz_kc-hz_kczje),0,0,0,-sum(hz_kc-hz_kczje)*max(hz_glkczje)*0.01,0,"
                                  "max(hz_glkczje),? from qmv_qmvhz where a_name=? and hz_flag='101' group by g_sn"),
@@ -137,13 +137,13 @@ SqlQuery Commission::summary(const CommissionFilter& f)
     }
 
     if (wants(f, CommissionKind::Profit)) {
-        SqlQuery q { QLatin1String(kScratch)
+        SqlQuery q { QString::fromUtf8(kScratch)
                 + QStringLiteral("select u.u_sn,max(u.u_name),'业务员按利润提成','2001',0,0,sum(x.gl_lr),sum(%1),0,"
                                  "sum(%1)*max(u.u_tc)*0.01,max(u.u_zdlr),max(u.u_tc),?")
-                      .arg(QLatin1String(kProfitAbove)),
+                      .arg(QString::fromUtf8(kProfitAbove)),
             { op } };
         ledgerRows(q, s_, f);
-        q.sql += QLatin1String(kProfitRows);
+        q.sql += QString::fromUtf8(kProfitRows);
         gifts(q, f, QStringLiteral("x.g_name"));
         q.sql += QStringLiteral(" group by u.u_sn");
         exec(q);
@@ -167,9 +167,9 @@ SqlQuery Commission::summary(const CommissionFilter& f)
          }) {
         if (!wants(f, k.kind))
             continue;
-        SqlQuery q { QLatin1String(kScratch)
+        SqlQuery q { QString::fromUtf8(kScratch)
                 + QStringLiteral("select u.u_sn,max(u.u_name),'%1','%2',%3,0,0,?")
-                      .arg(QString::fromUtf8(k.text), QLatin1String(k.flag), QLatin1String(k.columns)),
+                      .arg(QString::fromUtf8(k.text), QString::fromUtf8(k.flag), QString::fromUtf8(k.columns)),
             { op } };
         ledgerRows(q, s_, f);
         q.sql += QStringLiteral(" and ifnull(g.g_tclb,0)=%1").arg(k.method);
@@ -223,7 +223,7 @@ SqlQuery Commission::detail(const CommissionFilter& f) const
                         QStringLiteral(" from qmv_ysyfk k join %1 h on h.gl_djh=k.gl_djh and h.kh_sn=k.k_ghskh "
                                        "join qmv_khxx b on b.kh_sn=k.k_ghskh join qmv_user u on u.u_sn=k.u_sn "
                                        "where k.k_type='kh' and k.k_sfje<>0")
-                                .arg(QLatin1String(doc))
+                                .arg(QString::fromUtf8(doc))
                             + salesAmount),
                 [&] {
                     period(q, f, QStringLiteral("k.k_rq"));
@@ -260,10 +260,10 @@ SqlQuery Commission::detail(const CommissionFilter& f) const
     if (wants(f, CommissionKind::Profit))
         segment(QStringLiteral("select ") + ledger.arg(QStringLiteral("业务员按利润提成"), "2001")
                 + QStringLiteral("x.gl_zje,%1,x.gl_cbj,x.gl_zcb,u.u_tc,u.u_zdlr,%1*u.u_tc*0.01")
-                      .arg(QLatin1String(kProfitAbove)),
+                      .arg(QString::fromUtf8(kProfitAbove)),
             [&] {
                 ledgerRows(q, s_, f);
-                q.sql += QLatin1String(kProfitRows);
+                q.sql += QString::fromUtf8(kProfitRows);
                 gifts(q, f, QStringLiteral("x.g_name"));
             });
     struct GoodsKind {
@@ -284,8 +284,8 @@ SqlQuery Commission::detail(const CommissionFilter& f) const
          }) {
         if (!wants(f, k.kind))
             continue;
-        segment(QStringLiteral("select ") + ledger.arg(QString::fromUtf8(k.text), QLatin1String(k.flag))
-                + QLatin1String(k.values),
+        segment(QStringLiteral("select ") + ledger.arg(QString::fromUtf8(k.text), QString::fromUtf8(k.flag))
+                + QString::fromUtf8(k.values),
             [&] {
                 ledgerRows(q, s_, f);
                 q.sql += QStringLiteral(" and ifnull(g.g_tclb,0)=%1").arg(k.method);

@@ -183,7 +183,7 @@ const std::vector<LedgerStatsKind>& ledgerStatsKinds()
 const LedgerStatsKind* findLedgerStatsKind(const QString& form)
 {
     for (const LedgerStatsKind& k : ledgerStatsKinds())
-        if (form == QLatin1String(k.form))
+        if (form == QString::fromUtf8(k.form))
             return &k;
     return nullptr;
 }
@@ -219,7 +219,7 @@ SqlQuery LedgerStats::documents(const StatsFilter& filter) const
     SqlQuery q;
     q.sql = QStringLiteral("select a.*");
     if (*k_.extraColumns)
-        q.sql += QLatin1Char(',') + QLatin1String(k_.extraColumns);
+        q.sql += QLatin1Char(',') + QString::fromUtf8(k_.extraColumns);
     q.sql += QStringLiteral(" from qmv_goodslist a");
     if (k_.joinGoods)
         q.sql += QStringLiteral(" join qmv_goods d on d.g_sn=a.g_sn join qmv_goodsclass c on c.gc_sn=d.gc_sn");
@@ -291,14 +291,14 @@ SqlQuery LedgerStats::documents(const StatsFilter& filter) const
         q.sql += QStringLiteral(" and a.ghs_sn=?");
         q.params.push_back(party);
     }
-    q.sql += QStringLiteral(" order by ") + QLatin1String(k_.order);
+    q.sql += QStringLiteral(" order by ") + QString::fromUtf8(k_.order);
     return q;
 }
 
 SqlQuery LedgerStats::summary(const StatsFilter& filter) const
 {
     SqlQuery q;
-    const QString form = QLatin1String(k_.form);
+    const QString form = QString::fromUtf8(k_.form);
     if (form == QLatin1String("TF_Fhcb")) {
         // Cost issued per goods item and party name; no search, no number condition.
         q.sql = QStringLiteral("select a.g_name as g_name,a.dw_name as dw_name,a.gg_name as gg_name,"
@@ -328,7 +328,7 @@ SqlQuery LedgerStats::summary(const StatsFilter& filter) const
     q.sql = QStringLiteral(
                 "select a.g_name as g_name,b.gc_name as gc_name,a.dw_name as dw_name,a.gg_name as gg_name,"
                 "a.color_name as color_name,c.kh_name as kh_name,c.kh_address as kh_address,c.kh_tele as kh_tele,d.*,"
-                "iif(d.zje<>0,d.zlr*100.00/d.zje,0) as lrl from qmv_goods a,qmv_goodsclass b,qmv_khxx c,"
+                "iif(round(d.zje,8)<>0,d.zlr*100.00/d.zje,0) as lrl from qmv_goods a,qmv_goodsclass b,qmv_khxx c,"
                 "(select x.g_sn as g_sn,x.ghs_sn as ghs_sn,sum(x.gl_zcb) as glzcb,sum(x.gl_sl) as zsl,sum(x.gl_zje) as "
                 "zje,"
                 "sum(x.gl_lr) as zlr from qmv_goodslist x where ")
@@ -421,16 +421,16 @@ bool LedgerStats::documentFor(const QString& number, ReportDocument& out) const
 {
     const QString prefix = number.left(2).toUpper();
     for (const StatsPreview& p : k_.previews) {
-        if (prefix != QLatin1String(p.prefix))
+        if (prefix != QString::fromUtf8(p.prefix))
             continue;
         QString file;
         if (p.fixedFile)
-            file = QLatin1String(p.fixedFile);
+            file = QString::fromUtf8(p.fixedFile);
         // Sales bills and purchase receipts keep an empty file, so that the
         // template choice, when the settings ask for it, decides.
         else if (p.setting && prefix != QLatin1String("XS") && prefix != QLatin1String("CJ"))
             file = s_.settings.reportFiles.*(p.setting);
-        out = { number, QLatin1String(p.header), QLatin1String(p.lines), file };
+        out = { number, QString::fromUtf8(p.header), QString::fromUtf8(p.lines), file };
         return true;
     }
     return false;

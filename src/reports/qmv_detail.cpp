@@ -60,9 +60,9 @@ const std::vector<DetailKind>& detailKinds()
 
 QString rowTest(const DetailKind& k)
 {
-    QString t = QStringLiteral("f='%1'").arg(QLatin1String(k.flag));
+    QString t = QStringLiteral("f='%1'").arg(QString::fromUtf8(k.flag));
     if (*k.quantityTest)
-        t += QStringLiteral(" and gl_sl") + QLatin1String(k.quantityTest);
+        t += QStringLiteral(" and gl_sl") + QString::fromUtf8(k.quantityTest);
     return t;
 }
 
@@ -81,7 +81,7 @@ template <class Pick> QString caseOf(Pick pick, const QString& otherwise)
 
 QString sideColumn(Side side, const char* DetailKind::*field, const QString& name)
 {
-    return caseOf([&](const DetailKind& k) { return k.side == side ? QLatin1String(k.*field) : QString(); },
+    return caseOf([&](const DetailKind& k) { return k.side == side ? QString::fromUtf8(k.*field) : QString(); },
                QStringLiteral("0"))
         + QStringLiteral(" as ") + name;
 }
@@ -95,9 +95,9 @@ QString QmvDetail::kindLabel(const QString& flag, double quantity)
 {
     const QString f = flag.toLower();
     for (const DetailKind& k : detailKinds()) {
-        if (f != QLatin1String(k.flag))
+        if (f != QString::fromUtf8(k.flag))
             continue;
-        const QString t = QLatin1String(k.quantityTest);
+        const QString t = QString::fromUtf8(k.quantityTest);
         if (t.isEmpty() || (t == QLatin1String("<>0") && quantity != 0) || (t == QLatin1String(">=0") && quantity >= 0)
             || (t == QLatin1String(">0") && quantity > 0) || (t == QLatin1String("<0") && quantity < 0))
             return QString::fromUtf8(k.label);
@@ -165,7 +165,7 @@ bool QmvDetail::documentPrint(const QString& number, ReportDocument& out) const
 {
     const QString prefix = number.left(2).toUpper();
     const bool cost = s_.settings.canSeeCbj;
-    auto byRight = [cost](const char* with, const char* without) { return QLatin1String(cost ? with : without); };
+    auto byRight = [cost](const char* with, const char* without) { return QString::fromUtf8(cost ? with : without); };
     struct Entry {
         const char* prefix;
         QString file; // empty: the one the settings chose
@@ -193,8 +193,8 @@ bool QmvDetail::documentPrint(const QString& number, ReportDocument& out) const
         { "LF", byRight("bmbfd.fr3", "bmbfd2.fr3"), "LY", "LY" },
     };
     for (const Entry& e : table)
-        if (prefix == QLatin1String(e.prefix)) {
-            out = { number, QLatin1String(e.header), QLatin1String(e.lines), e.file };
+        if (prefix == QString::fromUtf8(e.prefix)) {
+            out = { number, QString::fromUtf8(e.header), QString::fromUtf8(e.lines), e.file };
             return true;
         }
     return false;

@@ -44,7 +44,7 @@ public:
     SqlQuery run(const QmvFilter& filter, bool periodOnly, bool costMode);
 
     // The difference band and its check are shown only in cost mode with the
-    // setting "Qomiva汇总表显示差额" (cs_cs023).
+    // setting "进销存汇总表显示差额" (cs_cs023).
     static bool showsDifference(const Session& session, bool costMode);
 
 private:

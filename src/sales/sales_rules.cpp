@@ -25,6 +25,29 @@ double partyPrice(Session& s, const QString& customer, const QString& goods, con
     return getKhDwXsj(s, customer, goods, unit).toDouble();
 }
 
+double presetPrice(Session& s, const QString& customer, const QString& goods, const QString& unit)
+{
+    Db& db = s.db();
+    const QString prices = QStringLiteral("g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5");
+    const Rows r = (unit.isEmpty() || unit == baseUnit(db, goods))
+        ? db.rows(QStringLiteral("select %1 from qmv_goods where g_sn=? limit 1").arg(prices), { goods })
+        : db.rows(
+            QStringLiteral("select %1 from qmv_goodsdw where g_sn=? and dw_name=? order by id limit 1").arg(prices),
+            { goods, unit });
+    if (r.empty())
+        return 0;
+    double price = r.number(0, "g_sj");
+    // The fourth character of a grade code names its price column.
+    const QString grade = getKhType(s, customer);
+    const int level = grade == QLatin1String("1000") ? 0 : grade.mid(3, 1).toInt();
+    if (level >= 1 && level <= 5) {
+        const double graded = r.number(0, QStringLiteral("g_sj%1").arg(level));
+        if (graded != 0)
+            price = graded;
+    }
+    return price;
+}
+
 double retailPrice(Session& s, const QString& goods, const QString& unit)
 {
     Db& db = s.db();
@@ -60,7 +83,7 @@ double lineUnitCost(Session& s, const LinePlace& place)
 {
     const double factor = place.factor > 0 ? place.factor : 1.0;
     const double base = place.baseCost ? *place.baseCost : getCbjAt(s, place.goods, place.warehouse, place.date);
-    return roundTo(base * factor, s.settings.amountDecimals);
+    return numeric8(base * factor);
 }
 
 QString headerCheck(Session&, const DocHeaderInput& in)

@@ -20,6 +20,11 @@ namespace sales {
 // The customer's price in a unit: the base unit's customer price (price list,
 // last sale, grade price, preset price), else the unit's own.
 double partyPrice(Session& session, const QString& customer, const QString& goods, const QString& unit);
+// The preset sale price of a goods item in a unit: the goods' g_sj for the
+// base unit, the unit row's for another, replaced by the customer's grade
+// price (g_sj1..g_sj5 of the same row) when that is not 0. What an order
+// proposes for a unit, whatever the customer was quoted or sold before.
+double presetPrice(Session& session, const QString& customer, const QString& goods, const QString& unit);
 // The retail price of a goods item in a unit (the base unit's when the unit
 // has no row of its own).
 double retailPrice(Session& session, const QString& goods, const QString& unit);
@@ -29,8 +34,8 @@ double retailPrice(Session& session, const QString& goods, const QString& unit);
 double editorRetailPrice(Session& session, const LineEditorTarget& target, const QString& lineTable,
     const QString& retailCol, const QString& unit);
 // The cost of one line unit at `place`: the base unit's cost at the date in
-// the warehouse (or as typed in the line editor's cost box) times the unit's
-// factor, rounded to the amount decimals. The
+// the warehouse (getCbjAt, at the amount decimals) or as typed in the line
+// editor's cost box, times the unit's factor, kept as it comes out. The
 // line's total cost is this times its quantity in the same unit, whichever
 // way the line was written (editor, picker, scan, kit).
 double lineUnitCost(Session& session, const LinePlace& place);

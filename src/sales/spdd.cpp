@@ -7,6 +7,7 @@
 #include "core/rounding.h"
 #include "core/session.h"
 #include "posting/cost_price.h"
+#include "posting/doc_service.h"
 #include "posting/order_docs.h"
 #include "posting/print_binding.h"
 #include "posting/running_balances.h"
@@ -44,8 +45,8 @@ bool lineCheck(Session& s, Prompt& p, LineCheck& line)
         p.warn(spxs::kBadDiscount);
         return false;
     }
-    if (spxs::belowLowestDiscount(s, line.discount)) {
-        p.warn(spxs::lowestDiscountText(s));
+    if (belowLowestDiscount(s, line.discount)) {
+        p.warn(lowestDiscountText(s));
         return false;
     }
     return spxs::linePriceChecks(s, p, line, 2);
@@ -63,6 +64,20 @@ SqlQuery history(Session& s, const QString& goods, const QString& customer)
         p.push_back(customer);
     }
     return { sql + QStringLiteral(" order by a.id desc limit 10"), p };
+}
+
+// A scanned barcode: the customer's price for the goods' own barcode, the
+// preset (or grade) price of the unit for an auxiliary unit's barcode. An
+// order moves no stock: no stock question.
+std::optional<BarcodeHit> scannedLine(Session& s, const DocContext& doc, const QString& code)
+{
+    std::optional<BarcodeHit> hit = spxs::scannedGoods(s, doc, code);
+    if (!hit)
+        return hit;
+    const QString base = s.db().value(QStringLiteral("select dw_name from qmv_goods where g_sn=?"), { hit->goods });
+    hit->price = hit->unit == base ? sales::partyPrice(s, doc.party, hit->goods, QString())
+                                   : sales::presetPrice(s, doc.party, hit->goods, hit->unit);
+    return hit;
 }
 
 void writeHeader(Session& s, const DocHeaderInput& in)
@@ -174,9 +189,15 @@ DocKind makeKind()
     };
     k.save.pendingTotals = [](Session& s, const QString& djh) { spxs::pendingTotalsOf(s, kHeader, kLines, djh); };
     k.lines.price = sales::partyPrice;
-    k.lines.scanTakesPrice = true;
+    // Another unit in the line editor proposes its preset (or grade) price,
+    // whatever the customer was quoted or sold before.
+    k.lines.unitPrice = sales::presetPrice;
+    // An order totals on the price with tax as it comes out.
+    k.totalOnRoundedTaxPrice = false;
+    k.lowestDiscount = true;
+    k.printOnSave = true;
     k.lines.ownColumns = ownColumns;
-    k.lines.barcode = spxs::scannedGoods;
+    k.lines.barcode = scannedLine;
     k.lines.check = lineCheck;
     k.lines.history = history;
     k.lines.costEditable = spxs::costEditable;
@@ -243,7 +264,7 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     ReportVariables v = companyVariables(session.settings.company);
     const Rows k = session.db().rows(
         QStringLiteral("select kh_lxr,kh_tele,kh_address,kh_note from qmv_khxx where kh_sn=?"), { in.party });
-    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QLatin1String(c)); };
+    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QString::fromUtf8(c)); };
     const QString balance = getYsyfkLjje(session, in.party, kCustomerAccount);
     v.set(QStringLiteral("khName"), in.partyName.trimmed());
     v.set(QStringLiteral("khLxr"), kt("kh_lxr"));

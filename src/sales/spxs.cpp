@@ -11,6 +11,7 @@
 #include "posting/approve_trade.h"
 #include "posting/cost_price.h"
 #include "posting/discount_balance.h"
+#include "posting/doc_service.h"
 #include "posting/goods_quotes.h"
 #include "posting/kit_materials.h"
 #include "posting/ledger_number.h"
@@ -33,22 +34,24 @@ using Cols = QList<QPair<QString, QVariant>>;
 
 // The cost columns of a line or staged row at its place: the cost of one
 // line unit (base cost x factor) and the line's total cost in the same unit,
-// the base unit's cost beside them, the unit's factor and retail price.
+// the base unit's cost beside them and the unit's factor; a new line or
+// staged row also its unit's retail price (a kit's material none), which a
+// change of the line leaves as it was.
 void costColumns(Session& s, const LinePlace& place, bool withRetail, Cols& cols)
 {
     const double factor = place.factor > 0 ? place.factor : 1.0;
     const double cost = sales::lineUnitCost(s, place);
-    const double baseCost = place.baseCost
-        ? *place.baseCost
-        : roundTo(getCbjAt(s, place.goods, place.warehouse, place.date), s.settings.amountDecimals);
-    const double total = sales::roundedTotal(s, cost * place.qty);
-    const double retail = withRetail ? sales::retailPrice(s, place.goods, place.unit) : 0.0;
+    const double baseCost = place.baseCost ? *place.baseCost : getCbjAt(s, place.goods, place.warehouse, place.date);
+    const double total = sales::roundedTotal(s, numeric8(cost * place.qty));
     const QString p = place.staging ? QStringLiteral("ts_") : QStringLiteral("ls_");
     cols << qMakePair(p + QStringLiteral("cbj"), QVariant(cost))
          << qMakePair(p + QStringLiteral("cbj2"), QVariant(baseCost))
          << qMakePair(p + QStringLiteral("zcb"), QVariant(total))
-         << qMakePair(p + QStringLiteral("lsj"), QVariant(retail))
          << qMakePair(place.staging ? QStringLiteral("ts_zhdj") : QStringLiteral("g_zhxs"), QVariant(factor));
+    if (place.fresh) {
+        const double retail = withRetail && !place.kit ? sales::retailPrice(s, place.goods, place.unit) : 0.0;
+        cols << qMakePair(p + QStringLiteral("lsj"), QVariant(retail));
+    }
 }
 
 // The fixed marks of a fresh line or staged row.
@@ -107,8 +110,8 @@ bool priceChecks(Session& s, Prompt& p, const LineCheck& line, int a);
 // The sales line editor's checks in their order.
 bool lineCheck(Session& s, Prompt& p, LineCheck& line)
 {
-    if (spxs::belowLowestDiscount(s, line.discount)) {
-        p.warn(spxs::lowestDiscountText(s));
+    if (kav::belowLowestDiscount(s, line.discount)) {
+        p.warn(kav::lowestDiscountText(s));
         return false;
     }
     if (!stockAllows(s, p, line.stock.toDouble(), line.qty * line.factor, spxs::kNoStock))
@@ -156,8 +159,9 @@ bool giftCheck(Session& s, Prompt& p, LineCheck& line)
 }
 
 // A scanned code: goods, auxiliary-unit and extra barcodes of goods that have
-// a stock row in the warehouse (with stock, unless negative stock is allowed).
-std::optional<BarcodeHit> barcodeHit(Session& s, const DocContext& doc, const QString& code)
+// a stock row in the warehouse (with stock, unless negative stock is allowed),
+// with the unit and factor of an auxiliary unit's barcode.
+std::optional<BarcodeHit> barcodeGoods(Session& s, const DocContext& doc, const QString& code)
 {
     Db& db = s.db();
     const bool units = s.settings.cs_fzdw();
@@ -191,12 +195,22 @@ std::optional<BarcodeHit> barcodeHit(Session& s, const DocContext& doc, const QS
             hit.factor = u.number(0, "g_zhxs");
         }
     }
-    hit.price = sales::partyPrice(s, doc.party, goods, hit.unit);
-    if (getKcsl(s, doc.warehouse, goods).toDouble() < hit.factor) {
+    return hit;
+}
+
+// A bill's scan: the customer's price in the unit, and a question or a
+// refusal when the warehouse holds less than one unit.
+std::optional<BarcodeHit> barcodeHit(Session& s, const DocContext& doc, const QString& code)
+{
+    std::optional<BarcodeHit> hit = barcodeGoods(s, doc, code);
+    if (!hit)
+        return hit;
+    hit->price = sales::partyPrice(s, doc.party, hit->goods, hit->unit);
+    if (getKcsl(s, doc.warehouse, hit->goods).toDouble() < hit->factor) {
         if (s.settings.cs_kc())
-            hit.question = spxs::kAskNegativeStock;
+            hit->question = spxs::kAskNegativeStock;
         else
-            hit.refusal = spxs::kNoStock;
+            hit->refusal = spxs::kNoStock;
     }
     return hit;
 }
@@ -398,9 +412,12 @@ DocKind makeKind()
     k.saveLogText = QStringLiteral("增加未审核销售单%1，共%2种商品");
     k.deleteLogText = QStringLiteral("删除商品销售单：");
     k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除商品销售单：");
+    k.askApproveAll
+        = QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！?");
     k.barcodeNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
     k.save.headerCheck = sales::headerCheck;
-    k.save.questions = questions;
+    // The customer's prepayment is asked about once the stock has passed.
+    k.save.laterQuestions = questions;
     k.save.writeHeader = writeHeader;
     k.save.afterHeader = afterHeader;
     k.save.approve = [](Session& s, Prompt& p, const QString& djh) { return checkSpxs(s, p, djh); };
@@ -409,6 +426,10 @@ DocKind makeKind()
     };
     k.save.pendingTotals = pendingTotals;
     k.lines.price = sales::partyPrice;
+    // Sale prices change only where the setting cs_xgdj lets them.
+    k.lines.pricesFixed = [](const Session& s) { return !s.settings.flag(QStringLiteral("cs_xgdj")); };
+    k.lowestDiscount = true;
+    k.printOnSave = true;
     k.lines.scanTakesPrice = true;
     k.lines.ownColumns = ownColumns;
     k.lines.moveQty = [](Session& s, double q) { return s.settings.cs_spck() ? 0.0 : q; };
@@ -448,7 +469,10 @@ DocKind makeKind()
     k.detailExtraSelect = QStringLiteral(
         "a.gl_lr as lr,iif(a.gl_zje<>0,a.gl_lr*100.00/a.gl_zje,0) as lrl,k.kh_lxr,k.kh_address,k.kh_tele");
     k.detailJoin = QStringLiteral(" left join qmv_khxx k on a.ghs_sn=k.kh_sn");
+    k.ledgerByPartyList = true;
+    k.nameWithMarks = true;
     k.printHeadKind = QStringLiteral("spxs");
+    k.printChoiceSetting = QStringLiteral("cs_cs010");
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.reportFiles.spxs.isEmpty() ? QStringLiteral("spxs.fr3") : s.settings.reportFiles.spxs;
     };
@@ -471,6 +495,7 @@ DocKind makeGiftKind()
     k.lines.costEditable = nullptr;
     k.lines.purchases = nullptr;
     k.lines.historyCopies = false;
+    k.picker.stagedEditable = false;
     k.picker.shortStockRefusal = spxs::kGiftNoStock;
     k.picker.list = giftList;
     k.picker.listKeepsBoxes = false;
@@ -508,24 +533,12 @@ double roundedReceived(const Session& session, double received)
     return sales::roundedTotal(session, received);
 }
 
-bool belowLowestDiscount(const Session& session, double d)
-{
-    const double lowest = session.settings.cs_zdzk();
-    return lowest > 0 && d < lowest - 0.0000001;
-}
-
-QString lowestDiscountText(const Session& session)
-{
-    return QStringLiteral("商品的最低折扣为：“%1”，\r\n\r\n打折率不能低于最低折扣！")
-        .arg(session.settings.text(QStringLiteral("cs_zdzk")));
-}
-
 QString applyWholeDiscount(Session& session, const QString& djh, double d)
 {
     if (d <= 0)
         return {};
-    if (belowLowestDiscount(session, d))
-        return lowestDiscountText(session);
+    if (kav::belowLowestDiscount(session, d))
+        return kav::lowestDiscountText(session);
     const bool round = session.settings.cs_zjews();
     const int t = session.settings.totalDecimals();
     auto r = [&](const QString& e) {
@@ -546,7 +559,7 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     ReportVariables v = companyVariables(session.settings.company);
     const Rows k = session.db().rows(
         QStringLiteral("select kh_lxr,kh_tele,kh_address,kh_note from qmv_khxx where kh_sn=?"), { in.party });
-    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QLatin1String(c)); };
+    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QString::fromUtf8(c)); };
     const QString balance = getYsyfkLjje(session, in.party, kCustomerAccount);
     const double net
         = session.db().value(QStringLiteral("select sum(ls_je) from qmv_lsxssp where gl_djh=?"), { in.djh }).toDouble();
@@ -610,7 +623,7 @@ bool linePriceChecks(Session& s, Prompt& p, const LineCheck& line, int decimals)
 
 std::optional<BarcodeHit> scannedGoods(Session& s, const DocContext& doc, const QString& code)
 {
-    return barcodeHit(s, doc, code);
+    return barcodeGoods(s, doc, code);
 }
 
 SqlQuery goodsToSell(Session& s, const DocContext& doc, const PickerListFilter& f)

@@ -45,15 +45,12 @@ double roundedReceived(const Session& session, double received);
 // below the lowest discount cs_zdzk, as a line discount is; "" when applied or
 // when `d` is 0 or less (nothing to apply yet).
 QString applyWholeDiscount(Session& session, const QString& djh, double d);
-// The refusal of a discount below the lowest one.
-QString lowestDiscountText(const Session& session);
-// Is `d` below the lowest discount?
-bool belowLowestDiscount(const Session& session, double d);
 
 // What the sales order shares with the bill: the pending amounts of a
 // customer document (ls_ columns), the cost columns of a line at its place,
-// the price questions of the line editor (rounded to `decimals`), the goods
-// of a scanned barcode, the goods offered to a customer, the customer's
+// the price questions of the line editor (rounded to `decimals`), the goods,
+// unit and factor of a scanned barcode (no price, no stock question), the
+// goods offered to a customer, the customer's
 // quotes and the goods' purchases in the line editor, and whether the
 // operator may change a line's cost.
 void pendingTotalsOf(Session& session, const QString& headerTable, const QString& lineTable, const QString& djh);

@@ -109,7 +109,7 @@ std::vector<DayValue> chartValues(const Rows& rows, ChartContent content)
     std::vector<DayValue> v;
     v.reserve(std::size_t(rows.size()));
     for (int i = 0; i < rows.size(); ++i)
-        v.push_back({ rows.text(i, "ls_xsrq"), rows.number(i, QLatin1String(field)) });
+        v.push_back({ rows.text(i, "ls_xsrq"), rows.number(i, QString::fromUtf8(field)) });
     return v;
 }
 

@@ -137,7 +137,7 @@ StepResult checkReturnedQuantities(Session& s, const QString& djh, const QString
             "select t.g_sn,t.qty,x.sold,g.g_name,g.dw_name from (select g_sn,sum(th_zsl) as qty from "
             "qmv_xsthsp where gl_djh=? group by g_sn) t join (select g_sn,sum(ls_zsl) as sold from qmv_lsxssp "
             "where gl_djh=? group by g_sn) x on t.g_sn=x.g_sn left join qmv_goods g on g.g_sn=t.g_sn "
-            "where t.qty>x.sold+0.000001 order by t.g_sn"),
+            "where round(t.qty-x.sold,8)>0 order by t.g_sn"),
         { djh, sale });
     if (r.empty())
         return StepResult::go();
@@ -387,7 +387,7 @@ const WholeReturnSource& saleSourceTables()
             { "g_zhxs", "g_zhxs" }, { "th_bz", "ls_bz" }, { "id2", "0" }, { "gl_djh2", "gl_djh" }, { "idck", "id2" },
             { "g_xlh", "g_xlh" }, { "th_zhje", "ls_zje" } };
         for (const auto& p : pairs)
-            r.lineCopy.append({ QLatin1String(p[0]), QLatin1String(p[1]) });
+            r.lineCopy.append({ QString::fromUtf8(p[0]), QString::fromUtf8(p[1]) });
         r.ids = [](Session& s, const QString& sale, const QString& goods, qint64 line) {
             return getCklistIds(s, sale, goods, line, QStringLiteral("xs"));
         };
@@ -422,7 +422,7 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     ReportVariables v = companyVariables(session.settings.company);
     const Rows k = session.db().rows(
         QStringLiteral("select kh_lxr,kh_tele,kh_address from qmv_khxx where kh_sn=?"), { in.party });
-    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QLatin1String(c)); };
+    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QString::fromUtf8(c)); };
     const QString balance = getYsyfkLjje(session, in.party, kCustomerAccount);
     v.set(QStringLiteral("khName"), in.partyName.trimmed());
     v.set(QStringLiteral("khLxr"), kt("kh_lxr"));

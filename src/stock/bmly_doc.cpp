@@ -242,6 +242,7 @@ DocKind makeRequisition()
     k.lines.check = lineCheck;
     k.picker.stageCheck = stageCheck;
     k.picker.stagedBatchLimit = 300;
+    k.picker.searchRefusesChars = false;
     // The goods stocked in the warehouse; in stock only when negative stock is not allowed.
     k.picker.list = [](Session& s, const DocContext& ctx, const PickerListFilter& f) {
         return stockedGoodsList(ctx.warehouse, f.category, !s.settings.cs_kc());

@@ -22,7 +22,7 @@ struct Names {
     QString header, lines, date;
     QString caption; // 商品报损
     bool loss = true;
-    QString col(const char* c) const { return p + QLatin1Char('_') + QLatin1String(c); }
+    QString col(const char* c) const { return p + QLatin1Char('_') + QString::fromUtf8(c); }
 };
 
 const Names kLoss { QStringLiteral("bs"), QStringLiteral("qmv_bsd"), QStringLiteral("qmv_bssp"),
@@ -222,6 +222,8 @@ DocKind makeKind(const Names& n)
     k.picker.list = [](Session&, const DocContext& ctx, const PickerListFilter& f) {
         return stockedGoodsList(ctx.warehouse, f.category);
     };
+    // A loss asks about its serial numbers before its quantity, which they set.
+    k.serialsBeforeQtyCheck = n.loss;
     if (n.loss)
         // A loss takes serials out of the warehouse: those it does not hold are asked about.
         k.lines.check = [](Session& s, Prompt& p, LineCheck& c) {

@@ -98,8 +98,9 @@ void CostSync::synchroniseCard(
             const SourceLine* line = rewriteDocuments ? sourceLineOf(flag) : nullptr;
             if (line && !djh.isEmpty()) {
                 db.exec(QStringLiteral("update %1 set %2=?,%3=numeric8(%4*?) where %5=? and gl_djh=?")
-                            .arg(QLatin1String(line->table), QLatin1String(line->price), QLatin1String(line->amount),
-                                QLatin1String(line->quantity), QLatin1String(line->goods)),
+                            .arg(QString::fromUtf8(line->table), QString::fromUtf8(line->price),
+                                QString::fromUtf8(line->amount), QString::fromUtf8(line->quantity),
+                                QString::fromUtf8(line->goods)),
                     { p, p, goods, djh });
                 // The header's total follows its lines.
                 refreshDocumentTotals(db, flag, djh);

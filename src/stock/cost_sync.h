@@ -36,7 +36,7 @@ public:
     bool synchroniseOutboundCost(
         const QString& fromDate, const QString& warehouse, bool rewriteDocuments, Progress* progress = nullptr);
 
-    // "Qomiva差额核对": replays at cost, from `fromDate`, the goods of `rows`
+    // "进销存差额核对": replays at cost, from `fromDate`, the goods of `rows`
     // (all of them, or only row `current` when `allRows` is false) whose
     // difference exceeds 1 either way (every goods with `evenWithoutDifference`),
     // in one warehouse or every one ("-1"). One transaction.

@@ -19,7 +19,7 @@ struct DeptDocTables {
     QString total; // the header's total shown as zje: "y.ly_zje"
     bool linesHaveUnit = true; // the lines keep their unit (else the goods' base unit is shown)
 
-    QString col(const char* c) const { return p + QLatin1String(c); }
+    QString col(const char* c) const { return p + QString::fromUtf8(c); }
 };
 
 namespace deptdoc {

@@ -217,6 +217,7 @@ DocKind makeKind()
     k.qtyRefusedText = QStringLiteral("数量不能为0或负数，重新输入！");
     k.barcodeStop = QStringLiteral("，");
     k.stockCheckAtSave = true;
+    k.serialsBeforeQtyCheck = true;
     // A new document is dated today: the setting of the date after a save
     // (cs_djrq) is one of purchase and sales documents.
     k.draftAlwaysToday = true;

@@ -250,6 +250,7 @@ DocKind makeKind()
     k.picker.list = [](Session&, const DocContext& ctx, const PickerListFilter& f) {
         return stockedGoodsList(ctx.warehouse, f.category);
     };
+    k.picker.searchRefusesChars = false;
     k.lists.docView = docView;
     k.lists.docLines = docLines;
     k.lists.detail = detail;

@@ -5,6 +5,7 @@
 #include "core/prompt.h"
 #include "core/rounding.h"
 #include "core/session.h"
+#include "core/shared_routines.h"
 #include "core/text_clean.h"
 #include "posting/approve_stock.h"
 #include "posting/serial_stock.h"
@@ -165,6 +166,10 @@ DocKind makeKind(int flag)
         k.picker.list = [](Session& s, const DocContext& ctx, const PickerListFilter& f) {
             return scrk::returnGoodsQuery(s, ctx.warehouse, f.category);
         };
+        // A return picked in a batch takes the first serial number in stock.
+        k.picker.stageCheck = [](Session& s, Prompt&, const DocContext& ctx, const QString& goods, QString&) {
+            return PickerStage { true, getFirstKcXlh(s, goods, ctx.warehouse) };
+        };
     } else {
         k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
             return approveStockDocument(s, p, StockDocKind::ProductionReceipt, djh);
@@ -173,7 +178,22 @@ DocKind makeKind(int flag)
             return unCheckScrk(s, p, djh, o);
         };
         k.lines.barcode = barcodeLookup;
+        k.picker.list = [](Session&, const DocContext&, const PickerListFilter& f) {
+            return scrk::receiptGoodsQuery(f.category);
+        };
+        k.picker.stageCheck = [](Session&, Prompt&, const DocContext&, const QString&, QString&) {
+            return PickerStage { true, QString() };
+        };
     }
+    // Every pick is one piece, the same goods as often as picked (no question
+    // about goods staged before, no default quantity), at most 300 at once;
+    // the search leaves the colour out.
+    // Lines in the goods' own unit: staged without units, as the picker's
+    // own scratch rows.
+    k.stagingTable = QStringLiteral("qmv_tempspxf");
+    k.picker.stagedBatchLimit = 300;
+    k.picker.searchesColour = false;
+    k.picker.searchRefusesChars = false;
     k.lines.placedPrice = [](Session& s, const LinePlace& at) { return scrk::proposedCost(s, at.goods); };
     k.lines.ownColumns = [flag](Session& s, const LinePlace& at, QList<QPair<QString, QVariant>>& cols) {
         ownColumns(s, at, cols, flag);
@@ -264,6 +284,18 @@ double proposedCost(Session& session, const QString& goods)
     const double v
         = session.db().value(QStringLiteral("select %1 from qmv_goods where g_sn=?").arg(column), { goods }).toDouble();
     return roundTo(v, session.settings.amountDecimals);
+}
+
+SqlQuery receiptGoodsQuery(const QString& category)
+{
+    Params params;
+    QString sql = QStringLiteral("select *,g_kc as kc_sl,g_jj as kc_cbj from qmv_goods where g_jy=0 and g_sn<>?");
+    params.push_back(kYhspSn);
+    if (!category.isEmpty()) {
+        sql += QStringLiteral(" and gc_sn=?");
+        params.push_back(category);
+    }
+    return { sql + QStringLiteral(" order by g_cgpl desc,g_sn"), params };
 }
 
 SqlQuery returnGoodsQuery(Session&, const QString& warehouse, const QString& category)

@@ -35,6 +35,11 @@ double proposedCost(Session& session, const QString& goods);
 // as kc_sl and its cost as kc_cbj; `category` limits them to one category.
 SqlQuery returnGoodsQuery(Session& session, const QString& warehouse, const QString& category = {});
 
+// The goods a production receipt can take in: every enabled goods item with
+// its stock over all warehouses as kc_sl and its preset purchase price as
+// kc_cbj, the most often bought first; `category` limits them to one category.
+SqlQuery receiptGoodsQuery(const QString& category = {});
+
 // The Excel import of production receipt lines: goods code, goods name,
 // unit cost, quantity and batch number by position (the purchase receipt's
 // layout). Any goods item counts; a cost or quantity that is no number, a

@@ -145,7 +145,8 @@ bool StockCheck::recompute(const QString& fromDate, const QString& warehouse, Pr
         db.exec(QStringLiteral("update qmv_goods set g_kc=coalesce((select sum(kc_sl) from qmv_kcsp k "
                                "where k.g_sn=qmv_goods.g_sn),0)"));
         const Rows sold = db.rows(QStringLiteral(
-            "select a.g_sn,a.ck_sn,b.xssl from qmv_kcsp a,(select g_sn,ck_sn,sum(gl_sl) as xssl from qmv_goodslist "
+            "select a.g_sn,a.ck_sn,b.xssl from qmv_kcsp a,(select g_sn,ck_sn,round(sum(gl_sl),8) as xssl from "
+            "qmv_goodslist "
             "where gl_flag='xs' or gl_flag='xt' group by g_sn,ck_sn) b where a.g_sn=b.g_sn and a.ck_sn=b.ck_sn and "
             "a.kc_xssl<>b.xssl"));
         for (int i = 0; i < sold.size(); ++i)

@@ -77,10 +77,10 @@ SqlQuery StockQuery::currentStock(const CurrentStockFilter& f) const
 
     if (!isAllWarehouses(f.warehouse)) {
         q.sql = QStringLiteral(
-            "select a.*,c.gc_name,b.kcsl,b.kczsl,b.xssl,b.cbjj,round(kcsl/g_zhxs+0.000000001,?) as fzkc,"
-            "round(b.kc_zcb+0.000000001,?) as kczje,a.g_sj*b.kcsl as xszje "
+            "select a.*,c.gc_name,b.kcsl,b.kczsl,b.xssl,b.cbjj,roundto(kcsl/g_zhxs,?) as fzkc,"
+            "roundto(b.kc_zcb,?) as kczje,a.g_sj*b.kcsl as xszje "
             "from qmv_goods a,qmv_goodsclass c,(select g_sn,kc_sl as kcsl,kc_zsl as kczsl,kc_xssl as xssl,"
-            "round(kc_cbj+0.000000001,?) as cbjj,kc_zcb from qmv_kcsp where ck_sn=?) b "
+            "roundto(kc_cbj,?) as cbjj,kc_zcb from qmv_kcsp where ck_sn=?) b "
             "where a.g_sn=b.g_sn and a.g_sn<>'00000000' and a.gc_sn=c.gc_sn ");
         q.params = { qtyDec, valueDec, amountDec, f.warehouse };
         q.sql += filters + QStringLiteral(" order by a.g_sn");
@@ -92,10 +92,10 @@ SqlQuery StockQuery::currentStock(const CurrentStockFilter& f) const
     Params scopeParams;
     const QString scope = boundWarehouseCondition(session_, QStringLiteral("x.ck_sn"), scopeParams);
     q.sql = QStringLiteral(
-        "select *,round(zje+0.000000001,?) as kczje,round(kcsl/g_zhxs+0.000000001,?) as fzkc "
+        "select *,roundto(zje,?) as kczje,roundto(kcsl/g_zhxs,?) as fzkc "
         "from (select a.*,c.gc_name,b.kcsl,b.kczsl,b.xssl,"
-        "iif(b.kczsl<>0,abs(round(b.zje/b.kczsl+0.000000001,?)),a.g_pjjj) as cbjj,a.g_sj*b.kcsl as xszje,b.zje "
-        "from qmv_goods a,qmv_goodsclass c,(select g_sn,sum(kc_sl) as kcsl,sum(kc_zsl) as kczsl,"
+        "iif(b.kczsl<>0,abs(roundto(b.zje/b.kczsl,?)),a.g_pjjj) as cbjj,a.g_sj*b.kcsl as xszje,b.zje "
+        "from qmv_goods a,qmv_goodsclass c,(select g_sn,round(sum(kc_sl),8) as kcsl,round(sum(kc_zsl),8) as kczsl,"
         "sum(kc_xssl) as xssl,sum(kc_sl*kc_cbj) as zcbj,sum(kc_zcb) as zje from qmv_kcsp x,qmv_ckxx y "
         "where x.ck_sn=y.ck_sn and g_sn<>'00000000' ");
     q.params = { valueDec, qtyDec, amountDec };
@@ -231,10 +231,9 @@ bool StockQuery::changeAverage(const QString& goods, const QString& warehouse, d
 
     if (!isAllWarehouses(warehouse)) {
         setWarehouse(warehouse);
-        const QString avg
-            = db.value(QStringLiteral("select iif(sum(kc_zsl)<>0,abs(round(sum(kc_cbj*kc_zsl)/"
-                                      "sum(kc_zsl)+0.000000001,?)),0) as pjjj from qmv_kcsp where g_sn=?"),
-                { ps.amountDecimals, goods });
+        const QString avg = db.value(QStringLiteral("select iif(round(sum(kc_zsl),8)<>0,abs(roundto(sum(kc_cbj*kc_zsl)/"
+                                                    "sum(kc_zsl),?)),0) as pjjj from qmv_kcsp where g_sn=?"),
+            { ps.amountDecimals, goods });
         if (avg.toDouble() != 0)
             db.exec(QStringLiteral("update qmv_goods set g_pjjj=?,g_cbj=? where g_sn=?"),
                 { avg.toDouble(), avg.toDouble(), goods });

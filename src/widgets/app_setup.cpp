@@ -2,7 +2,10 @@
 
 #include "widgets/screen_fit.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
@@ -16,6 +19,7 @@
 #include <QStyleOptionToolButton>
 #include <QTranslator>
 #include <QTreeView>
+#include <QWheelEvent>
 
 namespace kav {
 
@@ -117,6 +121,46 @@ public:
     }
 };
 
+// A combo box or number box under the mouse takes the wheel only while it has
+// the focus: scrolling a long form must not change the boxes the pointer
+// passes over (系统参数: 打印顺序 changed with no sign). Without the focus the
+// wheel goes on to what holds the box (the scroll area), and it no longer
+// gives the box the focus either.
+class WheelOnlyWithFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::Wheel && t != QEvent::Polish)
+            return false;
+        auto* box = qobject_cast<QWidget*>(watched);
+        if (!box || !(qobject_cast<QComboBox*>(box) || qobject_cast<QAbstractSpinBox*>(box)))
+            return false;
+        if (t == QEvent::Polish) {
+            if (box->focusPolicy() == Qt::WheelFocus)
+                box->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
+        if (box->hasFocus())
+            return false;
+        // The scroll area around the box scrolls as if the box were not there.
+        const auto* wheel = static_cast<QWheelEvent*>(e);
+        for (QWidget* p = box->parentWidget(); p; p = p->parentWidget()) {
+            auto* area = qobject_cast<QAbstractScrollArea*>(p);
+            if (!area)
+                continue;
+            QWidget* viewport = area->viewport();
+            QWheelEvent passed(viewport->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                wheel->inverted(), wheel->source());
+            QCoreApplication::sendEvent(viewport, &passed);
+            break;
+        }
+        return true;
+    }
+};
+
 } // namespace
 
 void prepareLocaleEnvironment()
@@ -138,6 +182,7 @@ void setupApplication(QApplication& app)
 {
     QApplication::setStyle(new ProgramStyle);
     app.installEventFilter(new DialogPlacement(&app));
+    app.installEventFilter(new WheelOnlyWithFocus(&app));
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     auto* tr = new QTranslator(&app);
     if (tr->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -1,6 +1,7 @@
 #include "widgets/data_grid.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -12,6 +13,24 @@
 #include <QVBoxLayout>
 
 namespace kav {
+
+namespace {
+
+constexpr int kCaptionPadding = 10;
+constexpr int kCellPadding = 12;
+
+bool holdsDocumentNumbers(const QString& field)
+{
+    return field == QLatin1String("djh") || field.endsWith(QLatin1String("_djh"));
+}
+
+// The program's date columns end in "rq" (开单日期 gl_kdrq, 审核日期 ls_chkrq).
+bool holdsDates(const QString& field)
+{
+    return field.endsWith(QLatin1String("rq"));
+}
+
+} // namespace
 
 namespace {
 
@@ -102,6 +121,21 @@ DataGrid::DataGrid(Db& db, QWidget* parent)
 
 void DataGrid::setColumns(std::vector<GridColumn> columns)
 {
+    // A window's widths are at least what the caption needs, and what a
+    // document number or a date needs in columns that hold them; a saved
+    // layout's widths are the operator's and stay as they were saved.
+    const QFontMetrics header(view_->horizontalHeader()->font());
+    const QFontMetrics cells(view_->font());
+    for (GridColumn& c : columns) {
+        if (c.width <= 0)
+            continue;
+        int least = header.horizontalAdvance(c.caption) + kCaptionPadding;
+        if (holdsDocumentNumbers(c.field))
+            least = std::max(least, cells.horizontalAdvance(QStringLiteral("XS26121410001")) + kCellPadding);
+        else if (holdsDates(c.field))
+            least = std::max(least, cells.horizontalAdvance(QStringLiteral("2026-12-14")) + kCellPadding);
+        c.width = std::max(c.width, least);
+    }
     model_->setColumns(std::move(columns));
     rebuildFilterEdits();
     applyColumns();
@@ -488,7 +522,9 @@ SheetData DataGrid::sheetData() const
             const QVariant raw = rows.raw(r, idx[i]);
             const bool bit = idx[i] >= 0 && rows.bitColumn_[size_t(idx[i])];
             const int t = raw.typeId();
-            if (!bit && (t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int))
+            if (bit && !columns[size_t(cols[i])].format)
+                out.emplace_back(yesNoText(rows.text(r, idx[i])));
+            else if (!bit && (t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int))
                 out.push_back(raw);
             else
                 out.emplace_back(model_->cellText(rows, r, cols[i]));

@@ -18,6 +18,14 @@ using CellFormat = std::function<QString(const QVariant&)>;
 // texts stay as they are.
 CellFormat cellFormat(const DisplayFormat& format);
 
+// A list of names as the program stores it, each name followed by a comma
+// ("默认员工,张三,"), shown without the comma after the last name.
+CellFormat nameListFormat();
+
+// A yes/no value as lists export it: "√" for yes, nothing for no, as the
+// columns with a text mark show it; the one rule for every yes/no column.
+QString yesNoText(const QString& stored);
+
 // What the footer shows under a column.
 struct GridFooter {
     enum class Kind { None, Label, Count, Sum, Custom };

@@ -17,6 +17,21 @@ bool isNumber(const QVariant& v)
 
 } // namespace
 
+CellFormat nameListFormat()
+{
+    return [](const QVariant& v) -> QString {
+        QString t = v.toString();
+        while (t.endsWith(QLatin1Char(',')))
+            t.chop(1);
+        return t;
+    };
+}
+
+QString yesNoText(const QString& stored)
+{
+    return isTrueValue(stored) ? QStringLiteral("√") : QString();
+}
+
 CellFormat cellFormat(const DisplayFormat& format)
 {
     return [format](const QVariant& v) -> QString {

@@ -37,4 +37,20 @@ void keepWithinScreen(QWidget* window)
         window->move(outer.topLeft());
 }
 
+void placeBelow(QWidget* panel, QWidget* anchor)
+{
+    QWidget* parent = panel->parentWidget();
+    if (!parent || !anchor)
+        return;
+    const QRect room = parent->rect();
+    panel->resize(panel->size().boundedTo(room.size()));
+    const QPoint below = anchor->mapTo(parent, QPoint(0, anchor->height()));
+    const int aboveY = anchor->mapTo(parent, QPoint(0, 0)).y() - panel->height();
+    int y = below.y();
+    if (y + panel->height() > room.bottom() + 1)
+        y = aboveY >= 0 ? aboveY : room.bottom() + 1 - panel->height();
+    const int x = std::clamp(below.x(), 0, std::max(0, room.width() - panel->width()));
+    panel->move(x, std::max(0, y));
+}
+
 } // namespace kav

@@ -11,4 +11,9 @@ namespace kav {
 // they are. Windows shrink only as far as their layouts allow.
 void keepWithinScreen(QWidget* window);
 
+// Places a floating panel (a lookup list) under `anchor` within the panel's
+// parent: moved left where it would run past the right edge, above the anchor
+// where there is no room below, and cut down to the parent when larger.
+void placeBelow(QWidget* panel, QWidget* anchor);
+
 } // namespace kav

@@ -139,11 +139,18 @@ struct Dec {
 
 const Dec kNudge = Dec::parse("0.000000001");
 
-// The rule written out in exact decimals: the double's decimal value plus
-// 0.000000001, halves away from zero.
+// The amount a double stands for: its decimal value at 8 decimals, the
+// numeric(28,8) value, from which every rounding to fewer places starts.
+Dec amountDec(double v, int d)
+{
+    return d < 8 ? Dec::of(v).rounded(8) : Dec::of(v);
+}
+
+// The rule written out in exact decimals: the amount plus 0.000000001,
+// halves away from zero.
 Dec ruleDec(double v, int d)
 {
-    return Dec::of(v).plus(kNudge).rounded(d);
+    return amountDec(v, d).plus(kNudge).rounded(d);
 }
 
 double rule(double v, int d)
@@ -151,6 +158,7 @@ double rule(double v, int d)
     return ruleDec(v, d).value();
 }
 
+// SQL round(): halves away from zero on the double's own decimal.
 double halfAway(double v, int d)
 {
     return Dec::of(v).rounded(d).value();
@@ -213,13 +221,15 @@ TEST(Rounding, RuleHoldsAtEveryMagnitudeInCppAndSql)
         ASSERT_EQ(r.raw(0, 0).toDouble(), want) << c.what << " at " << c.d;
         ASSERT_EQ(r.raw(0, 1).toDouble(), halfAway(c.v, c.d)) << c.what << " at " << c.d;
         // round(x + 0.000000001) in SQL adds in binary first; where that sum
-        // is exactly the decimal sum it gives the rule's result.
-        if (Dec::of(c.v + 0.000000001).text() == Dec::of(c.v).plus(kNudge).text()) {
+        // is exactly the decimal sum, and x an amount of 8 decimals already,
+        // it gives the rule's result.
+        if (Dec::of(c.v + 0.000000001).text() == Dec::of(c.v).plus(kNudge).text()
+            && (c.d >= 8 || Dec::of(c.v).rounded(8).text() == Dec::of(c.v).text())) {
             ++sqlSums;
             ASSERT_EQ(r.raw(0, 2).toDouble(), want) << c.what << " at " << c.d;
         }
     }
-    EXPECT_GT(sqlSums, 500);
+    EXPECT_GT(sqlSums, 250);
 }
 
 TEST(Rounding, NamedValues)
@@ -230,19 +240,17 @@ TEST(Rounding, NamedValues)
         const char* text;
     };
     const Named cases[] = {
-        { 12.345, 2, "12.35" },
-        { -12.345, 2, "-12.34" },
+        { 12.345, 2, "12.35" }, { -12.345, 2, "-12.34" },
         { 2.675, 2, "2.68" }, // 2.67499999999999982236431605997495353221893310546875 in binary
-        { -1234567.125, 2, "-1234567.12" },
-        { -4130106.205, 2, "-4130106.2" },
-        { -1000000.5, 0, "-1000000" },
-        { 1000000.5, 0, "1000001" },
-        { -976868258.13149, 8, "-976868258.13149" },
-        { -0.001, 2, "0" },
-        { -0.005, 2, "0" },
-        { 0.005, 2, "0.01" },
-        { 123456789012345.5, 0, "123456789012346" },
+        { -1234567.125, 2, "-1234567.12" }, { -4130106.205, 2, "-4130106.2" }, { -1000000.5, 0, "-1000000" },
+        { 1000000.5, 0, "1000001" }, { -976868258.13149, 8, "-976868258.13149" }, { -0.001, 2, "0" },
+        { -0.005, 2, "0" }, { 0.005, 2, "0.01" }, { 123456789012345.5, 0, "123456789012346" },
         { -123456789012345.5, 0, "-123456789012345" },
+        // A sum carrying a binary remainder rounds as the amount it stands for.
+        { 3331986.4 + 28473908.65, 1, "31805895.1" }, // 31805895.049999997 in binary
+        { 10.10 + 20.20 - 30.30, 2, "0" }, { 0.1 + 0.2 - 0.3, 8, "0" }, { 0.1 + 0.2 - 0.3 + 0.005, 2, "0.01" },
+        { -0.000000004, 2, "0" }, { 1.234999996, 2, "1.24" }, // the amount 1.235
+        { 1.234999994, 2, "1.23" }, // the amount 1.23499999
     };
     for (const Named& c : cases)
         EXPECT_EQ(kav::numberText(kav::roundTo(c.v, c.d)), QString::fromLatin1(c.text)) << c.v << " at " << c.d;

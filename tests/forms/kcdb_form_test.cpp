@@ -29,6 +29,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -128,6 +129,13 @@ TEST_F(KcdbFormTest, TheTransferWindowsOwnWaysOnTheFrame)
     f.FormActivate();
     EXPECT_EQ(f.btnAddOld->text(), QString::fromUtf8("添加商品(F2)"));
     EXPECT_FALSE(f.btnAddNew->isVisibleTo(&f));
+    // The note and the pending search take none of the characters that upset a search.
+    for (QLineEdit* e : { f.tnote, f.tchkKey }) {
+        e->clear();
+        QTest::keyClicks(e, QStringLiteral("A'1,%"));
+        EXPECT_EQ(e->text(), QStringLiteral("A1"));
+        e->clear();
+    }
 
     const QDate today = QDate::currentDate();
     prompt.answers.push_back(kav::Prompt::Answer::No);

@@ -11,15 +11,22 @@
 #include "frontdesk/forms/qt_main_form.h"
 #include "frontdesk/forms/qtdjcx_form.h"
 #include "frontdesk/forms/register_frontdesk_forms.h"
+#include "report/report.h"
+#include "report/report_template.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -138,6 +145,21 @@ TEST_F(QtMainFormTest, AssemblesSettlesAndSubmits)
     f.closeWindow();
     EXPECT_EQ(prompt.last(), "是否要退出系统？");
     EXPECT_TRUE(f.isVisible());
+}
+
+// The settlement starts at the sheet's total, whole: accepted as it stands
+// it settles the total and leaves nothing on account.
+TEST_F(QtMainFormTest, SettlementHoldsTheWholeTotal)
+{
+    TF_Fukuan p(set.session(), nullptr, &prompt);
+    for (const double total : { 12345.68, 99999999.99, 1234567890123.45 }) {
+        SCOPED_TRACE(total);
+        p.start(total);
+        EXPECT_DOUBLE_EQ(p.settlement().settled, total);
+        EXPECT_DOUBLE_EQ(p.settlement().onAccount(), 0);
+        EXPECT_EQ(p.tjzje->text(), "0");
+        EXPECT_EQ(p.tsfje->text(), p.yfje->text());
+    }
 }
 
 TEST_F(QtMainFormTest, CustomerPanelDeletesACustomerWithoutBusiness)
@@ -322,6 +344,170 @@ TEST_F(QtMainFormTest, TemplateWindowsMakeEditAndChooseATemplate)
     ASSERT_EQ(f.cxGrid1View->rowCount(), 2);
     EXPECT_EQ(f.cxGrid1View->text(0, "g_name"), set.db().value("select g_name from qmv_goods where g_sn='MEM1'"));
     f.hide();
+}
+
+// A new account set: the built-in template has no lines and the only goods
+// category is 默认类别. The first sheet is filled from the window: a slot from
+// the slot editor (F8 编辑模板配件), its part from the part picker (the 规格型号
+// cell), a price typed in; saved as the operator's default template, the
+// slot starts the next sheet.
+class FrontDeskFirstDayTest : public FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_sj,g_lsj,g_kc,g_cgpl,g_xspl,g_jy,"
+                      "dw_name,g_sptm,gc_sn,g_gdcbj,gg_name,color_name) values ('G1','品牌台式主机','PPTS',0,0,0,"
+                      "5999,5999,0,0,0,0,'台','','1000',0,'',''),('G2','液晶显示器','YJXSQ',0,0,0,899,899,0,0,0,0,"
+                      "'台','','1000',0,'','')");
+        receiveStock(set.session(), "G1", 3, 4000);
+        receiveStock(set.session(), "G2", 3, 600);
+    }
+
+    // F8 编辑模板配件: one slot of 默认类别 added in the slot editor.
+    void addSlot(TF_QtMainForm& f)
+    {
+        onModal<TF_Mbgl_Addpj>([](TF_Mbgl_Addpj* d) {
+            ASSERT_TRUE(d->tree->selectText("默认类别"));
+            emit d->tree->itemClicked(d->tree->currentItem(), 0);
+            d->btnRightClick();
+            d->accept();
+        });
+        QAction* edit = nullptr;
+        for (QAction* a : f.PopupMenu_Qtgn->actions())
+            if (a->text() == "编辑模板配件(&Y)")
+                edit = a;
+        ASSERT_NE(edit, nullptr);
+        edit->trigger();
+    }
+
+    // The part picker on the grid's current slot.
+    void pickPart(TF_QtMainForm& f, const QString& goods)
+    {
+        onModal<TF_Pjxz>([goods](TF_Pjxz* p) {
+            ASSERT_TRUE(p->cxGridView->locate(QStringLiteral("g_sn"), goods));
+            p->btnOkClick();
+        });
+        f.choosePartClick();
+    }
+};
+
+TEST_F(FrontDeskFirstDayTest, FillsTheFirstSheetFromTheWindow)
+{
+    TF_QtMainForm f(set.session(), nullptr, &prompt);
+    f.show();
+    QApplication::processEvents();
+    DataGrid* g = f.cxGrid1View;
+    EXPECT_EQ(g->rowCount(), 0);
+
+    addSlot(f);
+    addSlot(f);
+    ASSERT_EQ(g->rowCount(), 2); // the slots show, still without parts
+    EXPECT_EQ(g->text(0, "gc_name"), "默认类别");
+    EXPECT_EQ(g->text(0, "g_name"), "");
+    // A slot is priced with its part.
+    EXPECT_FALSE(g->model()->setData(g->model()->index(0, 2), "100"));
+    // Nothing to sell yet.
+    f.btn_ZhtjClick();
+    EXPECT_EQ(prompt.last(), "单据中没有配件信息，不能保存！");
+
+    // Saved as the operator's default template, the two slots start the next sheets.
+    onModal<TF_Mbgl_Add>([](TF_Mbgl_Add* d) {
+        d->tname->setText("家用整机");
+        d->tnote->setPlainText("主机和显示器");
+        d->chkMr->setChecked(true);
+        d->btnOkClick();
+    });
+    f.btnRMbClick();
+    const QString tmpl = set.db().value("select gl_djh from qmv_pzmb where mb_name='家用整机'");
+    EXPECT_EQ(set.db().value("select count(*) from qmv_pzmbnr where gl_djh=? and g_sn=''", { tmpl }), "2");
+
+    g->setCurrentRow(0);
+    pickPart(f, "G1");
+    g->setCurrentRow(1);
+    pickPart(f, "G2");
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->text(0, "g_name"), "品牌台式主机");
+    EXPECT_EQ(g->text(1, "pz_dj"), "899");
+    // A price longer than six characters is taken.
+    ASSERT_TRUE(g->model()->setData(g->model()->index(0, 2), "6099.5"));
+    ASSERT_TRUE(g->model()->setData(g->model()->index(0, 2), "6099.50"));
+    QApplication::processEvents();
+    EXPECT_EQ(g->footerText("pz_zje"), "￥6,998.50");
+    f.tkh->setText("普通客户");
+    f.resize(1280, 720);
+    QApplication::processEvents();
+    const QString dir = qEnvironmentVariable("KAV_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        f.grab().save(QDir(dir).filePath("qt_main_form_first_sheet.png"));
+
+    const QString first = f.gldjh->text();
+    onModal<TF_Fukuan>([](TF_Fukuan* p) {
+        EXPECT_EQ(p->tsfje->text(), "6998.5");
+        p->accept();
+    });
+    f.btn_ZhtjClick();
+    Db& db = set.db();
+    EXPECT_EQ(db.value("select ls_yfje||'/'||ls_sfje||'/'||ls_status from qmv_lsxsd where gl_djh=?", { first }),
+        "6998.5/6998.5/1");
+    EXPECT_EQ(db.value("select count(*) from qmv_lsxssp where gl_djh=?", { first }), "2");
+    EXPECT_EQ(db.value("select kc_sl from qmv_kcsp where g_sn='G1' and ck_sn='100001'"), "2");
+
+    // The next sheet starts from the default template's slots.
+    ASSERT_NE(f.gldjh->text(), first);
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->text(0, "g_name"), "");
+    EXPECT_EQ(g->text(1, "gc_name"), "默认类别");
+    f.hide();
+}
+
+// The printed sheet gives the customer's address a line of its own, wide
+// enough for the default customer's long address, so that it never runs
+// into the sheet's number.
+TEST_F(QtMainFormTest, PrintedSheetGivesTheAddressItsOwnLine)
+{
+    const QString path
+        = reportTemplatePath(QStringLiteral(KAV_SOURCE_DIR "/resources/program"), QStringLiteral("pzmb.fr3"));
+    const ReportTemplate t = ReportTemplate::load(path);
+    const Band* header = t.band(BandType::PageHeader);
+    ASSERT_NE(header, nullptr);
+    const ReportObject* address = nullptr;
+    for (const ReportObject& o : header->objects)
+        if (o.text.contains("[khAddress]"))
+            address = &o;
+    ASSERT_NE(address, nullptr);
+    const QRectF box(address->x, address->y, address->width, address->height);
+    for (const ReportObject& o : header->objects)
+        if (&o != address)
+            EXPECT_FALSE(box.intersects(QRectF(o.x, o.y, o.width, o.height))) << o.text.toStdString();
+
+    const QString text = "地址：" + set.db().value("select kh_address from qmv_khxx where kh_sn='100001'");
+    QFont font(address->fontFamily.isEmpty() ? t.page.fontFamily : address->fontFamily);
+    font.setPointSizeF(address->fontSize > 0 ? address->fontSize : t.page.fontSize);
+    QImage at72(1, 1, QImage::Format_RGB32); // one pixel a point
+    at72.setDotsPerMeterX(2835);
+    at72.setDotsPerMeterY(2835);
+    const double mm = QFontMetricsF(font, &at72).horizontalAdvance(text) * 25.4 / 72;
+    EXPECT_LT(mm + 2, address->width) << text.toStdString();
+
+    const QString dir = qEnvironmentVariable("KAV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    Report report;
+    report.loadFromFile(path);
+    report.setVariable("khName", "普通客户");
+    report.setVariable("khAddress", text.mid(3));
+    report.setVariable("jhDate", "2026-12-14");
+    report.setDataSet(Report::kLineDataSet,
+        set.db().rows("select 'XS26121410001' as gl_djh,'CPU' as gc_name,'酷睿i7' as g_name,2999 as pz_dj,"
+                      "1 as pz_sl,2999 as pz_zje,'一年保修,一月保换' as bx_mc"));
+    ASSERT_GE(report.prepare(), 1);
+    QImage img(int(report.pageSizeMm().width() * 4), int(report.pageSizeMm().height() * 4), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    report.renderPage(painter, 0, 4.0);
+    painter.end();
+    img.copy(0, 0, img.width(), img.height() / 4).save(QDir(dir).filePath("pzmb_header.png"));
 }
 
 } // namespace

@@ -10,14 +10,18 @@
 #include "docui/party_panel.h"
 #include "masterdata/goods/forms/spxxgl.h"
 #include "posting/line_editor.h"
+#include "purchase/forms/cgd_modi.h"
+#include "report/report.h"
 #include "sales/forms/price.h"
 #include "sales/forms/sales_columns.h"
 #include "sales/forms/spdd.h"
+#include "sales/forms/spdd_modi.h"
 #include "sales/forms/spxs.h"
 #include "sales/forms/spxs_import_dd.h"
 #include "sales/spxs.h"
 #include "screenshots.h"
 #include "widgets/data_grid.h"
+#include "widgets/grid_model.h"
 #include "widgets/report/report_preview.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +313,331 @@ TEST_F(SpxsFormTest, AnOrderFromTheMainWindowIsImportedIntoABillAndDelivered)
                   "gl_djh=? order by id)",
                   { order }),
         "1:1 1:1");
+}
+
+} // namespace
+
+namespace {
+
+const QString kRestored
+    = QString::fromUtf8("商品的最低折扣为：“0.8”，\r\n\r\n打折率不能低于最低折扣！\r\n\r\n已恢复到无折扣状态！");
+
+// The first row's values as the program reads them, joined by "/".
+QString rowText(kav::Db& db, const QString& sql, const kav::Params& params = {})
+{
+    const kav::Rows r = db.rows(sql, params);
+    QStringList out;
+    for (int c = 0; !r.empty() && c < r.columnCount(); ++c)
+        out << r.text(0, c);
+    return out.join('/');
+}
+
+QString caption(kav::DataGrid* g, const char* field)
+{
+    return g->model()->headerData(g->model()->columnOf(QString::fromUtf8(field)), Qt::Horizontal).toString();
+}
+
+bool editable(kav::DataGrid* g, const char* field)
+{
+    return g->model()->flags(g->model()->index(0, g->model()->columnOf(QString::fromUtf8(field)))) & Qt::ItemIsEditable;
+}
+
+void typeInto(kav::DataGrid* g, const char* field, const QString& text)
+{
+    g->model()->setData(g->model()->index(0, g->model()->columnOf(QString::fromUtf8(field))), text);
+}
+
+// With fixed sale prices and a lowest discount: the picker shows sale prices
+// and stages through the editor without price, price with tax or total to
+// type; a staged quantity carries its cost; a discount below the lowest goes
+// back to none; right after the picker 修改 works on the first line; the
+// entry grid's prices are fixed too.
+TEST_F(SpxsFormTest, ThePickerTheEditorAndTheGridKeepToTheSalesRules)
+{
+    auto& v = acc.session().settings.values;
+    v.insert("cs_xgdj", "0");
+    v.insert("cs_zdzk", "0.8");
+    v.insert("cs_jhzk", "1");
+    v.insert("cs_hs", "1");
+    v.insert("cs_kc", "1");
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    f.show();
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        EXPECT_EQ(caption(p->gridGoods, "g_sj"), QString::fromUtf8("预设售价"));
+        ASSERT_TRUE(p->gridGoods->locate("g_sn", "30010001"));
+        selectRows(p->gridGoods, { p->gridGoods->currentRow() });
+        onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+            EXPECT_FALSE(e->tgpjjj->isEnabled());
+            EXPECT_FALSE(e->ttaxdj->isEnabled());
+            EXPECT_FALSE(e->tzje->isVisibleTo(e));
+            e->btnOK->click();
+        });
+        p->btnSele->click();
+        ASSERT_EQ(p->cxGrid1View->rowCount(), 1);
+        EXPECT_EQ(caption(p->cxGrid1View, "ts_dj"), QString::fromUtf8("单价"));
+        EXPECT_FALSE(editable(p->cxGrid1View, "ts_dj"));
+        EXPECT_FALSE(editable(p->cxGrid1View, "ts_taxdj"));
+        EXPECT_TRUE(editable(p->cxGrid1View, "ts_sl"));
+        typeInto(p->cxGrid1View, "ts_sl", "5");
+        EXPECT_EQ(rowText(acc.db(), "select ts_sl,ts_zcb from qmv_tempspxf2 where a_name='admin'"), "5/5");
+        prompt.clear();
+        typeInto(p->cxGrid1View, "ts_dzl", "0.5");
+        EXPECT_EQ(prompt.last(), kRestored);
+        EXPECT_EQ(acc.db().value("select ts_dzl from qmv_tempspxf2 where a_name='admin'"), "1");
+        p->btnOK->click();
+    });
+    f.btnAddOld->click();
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    EXPECT_EQ(f.gridLines->currentRow(), 0);
+    onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+        EXPECT_EQ(e->logic().figures().qty, 5);
+        e->tsl->setText("4");
+        emit e->tsl->textEdited("4");
+        e->btnOK->click();
+    });
+    f.btnModi->click();
+    EXPECT_EQ(rowText(acc.db(), "select ls_sl,ls_zcb from qmv_lsxssp where gl_djh=?", { f.jsn->text() }), "4/4");
+    EXPECT_FALSE(editable(f.gridLines, "ls_dj"));
+    EXPECT_FALSE(editable(f.gridLines, "ls_taxdj"));
+    prompt.clear();
+    typeInto(f.gridLines, "ls_dzl", "0.5");
+    EXPECT_EQ(prompt.last(), kRestored);
+    EXPECT_EQ(acc.db().value("select ls_dzl from qmv_lsxssp where gl_djh=?", { f.jsn->text() }), "1");
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.btnExit->click();
+}
+
+// The gift picker's staged rows take no change in place.
+TEST_F(SpxsFormTest, GiftRowsAreReadOnlyInTheGiftPicker)
+{
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    f.show();
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        ASSERT_EQ(p->gridGoods->rowCount(), 1);
+        selectRows(p->gridGoods, { 0 });
+        onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) { e->btnOK->click(); });
+        p->btnSele->click();
+        ASSERT_EQ(p->cxGrid1View->rowCount(), 1);
+        for (const char* field : { "ts_dj", "ts_sl", "ts_taxdj", "ts_dzl" })
+            EXPECT_FALSE(editable(p->cxGrid1View, field)) << field;
+        typeInto(p->cxGrid1View, "ts_sl", "3");
+        EXPECT_EQ(rowText(acc.db(), "select ts_sl,ts_zje from qmv_tempspxf2 where a_name='admin'"), "1/0");
+        p->btnOK->click();
+    });
+    f.btnZpAdd->click();
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    EXPECT_EQ(f.tyfje->text(), "0.00");
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.btnExit->click();
+}
+
+// The received amount that follows the receivable is saved as the exact
+// receivable, not as the box shows it: a line of 11.31 x 0.95 = 10.7445
+// settled by the amount received books no difference and no discount.
+TEST_F(SpxsFormTest, TheReceivedAmountThatFollowsIsTheExactReceivable)
+{
+    acc.session().settings.values.insert("cs_xsjgts", "1");
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.tSptm->setText("6930010001");
+    QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    const QString n = f.jsn->text();
+    acc.db().exec("update qmv_lsxssp set ls_dj=11.31,ls_taxdj=11.31,ls_dzl=0.95,ls_je=10.7445,ls_zje=10.7445 where "
+                  "gl_djh=?",
+        { n });
+    f.openGridViewData(n);
+    f.updateBottomJe();
+    EXPECT_EQ(f.tssje->text(), "10.74");
+    EXPECT_DOUBLE_EQ(f.paidAmount(), 10.7445);
+    f.comJsfs->setCurrentIndex(0);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_lsxssp where gl_djh=? and g_sn='00000000'", { n }), "0");
+    EXPECT_EQ(rowText(acc.db(), "select ls_yfje,ls_sfje from qmv_lsxsd where gl_djh=?", { n }), "10.7445/10.7445");
+    // A typed amount is taken as typed.
+    f.tSptm->setText("6930010001");
+    QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+    f.tssje->setText("30");
+    EXPECT_DOUBLE_EQ(f.paidAmount(), 30);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.btnExit->click();
+}
+
+// 整单退货 closes the window as 退出 does: unsaved lines are asked about
+// first, and Cancel keeps the window and hands nothing to the return.
+TEST_F(SpxsFormTest, AWholeReturnAsksAboutUnsavedLinesFirst)
+{
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.tSptm->setText("6930010002");
+    QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    f.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.approveSelectedClick();
+    f.cxPage->setCurrentIndex(0);
+    f.tSptm->setText("6930010001");
+    QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    f.cxPage->setCurrentIndex(2);
+    ASSERT_EQ(f.cxGrid31View->rowCount(), 1);
+    prompt.clear();
+    prompt.answers.push_back(kav::Prompt::Answer::Cancel);
+    f.btn_Zdth->click();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("当前单据还未保存，是否保存？"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(acc.session().dlg.zdthRequested.isEmpty());
+    // No drops the draft, and the bill goes to the return.
+    const QString bill = f.cxGrid31View->currentText("gl_djh");
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.btn_Zdth->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(acc.session().dlg.zdthRequested, bill);
+    EXPECT_EQ(
+        acc.db().value("select count(*) from qmv_lsxssp where gl_djh not in (select gl_djh from qmv_lsxsd)"), "0");
+    acc.session().dlg.zdthRequested.clear();
+}
+
+// A customer added from the customer list becomes the bill's customer, and
+// the marker of the customer dialog is gone afterwards.
+TEST_F(SpxsFormTest, ACustomerAddedFromTheListIsTaken)
+{
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.showCustomerPanel(QString());
+    ASSERT_TRUE(f.RzPanelKh->btnAdd->isVisible());
+    onModal<QDialog>([&](QDialog* d) {
+        // The customer dialog saves a new customer (as its save does) and closes.
+        acc.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,kh_lwje,kt_sn,ck_sn) select '100003',"
+                      "'新开客户','XKKH',0,0,kt_sn,ck_sn from qmv_khxx where kh_sn='100001'");
+        EXPECT_EQ(acc.session().dlg.callerMode, "xs");
+        acc.session().dlg.callerMode = "xs9";
+        d->accept();
+    });
+    f.RzPanelKh->btnAdd->click();
+    EXPECT_EQ(f.tkh->text(), QString::fromUtf8("新开客户"));
+    EXPECT_EQ(acc.session().dlg.curKhSn, "100003");
+    EXPECT_TRUE(acc.session().dlg.callerMode.isEmpty());
+    EXPECT_FALSE(f.RzPanelKh->isVisible());
+}
+
+// With cs_djzddy the saved bill prints at once; with cs_cs010 every print
+// of the bill asks for its format first.
+TEST_F(SpxsFormTest, PrintOnSaveAndTheFormatChoice)
+{
+    auto& v = acc.session().settings.values;
+    v.insert("cs_djzddy", "1");
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    f.show();
+    QStringList printed;
+    f.previewHook = [&](kav::Report&) { printed << QStringLiteral("printed"); };
+    f.tSptm->setText("6930010002");
+    QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    EXPECT_EQ(printed.size(), 1);
+    EXPECT_EQ(f.gridLines->rowCount(), 0);
+    v.insert("cs_djzddy", "0");
+    v.insert("cs_cs010", "1");
+    f.tSptm->setText("6930010002");
+    QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+    bool asked = false;
+    onModal<QDialog>([&](QDialog* d) {
+        asked = d->objectName() == QLatin1String("TF_PrinSele");
+        d->reject();
+    });
+    f.printDraft(true);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(printed.size(), 2);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.btnExit->click();
+}
+
+// The order: a carton's barcode takes the carton's own price whatever the
+// customer was quoted, asks nothing about stock (an order moves none); its
+// editor locks only the price and its levels without cs_xgdj, and going
+// back to the base unit proposes the preset price.
+TEST_F(SpxsFormTest, TheOrdersScanAndEditorPriceByTheirUnit)
+{
+    auto& v = acc.session().settings.values;
+    v.insert("cs_fzdw", "1");
+    v.insert("cs_kc", "1");
+    v.insert("cs_xgdj", "0");
+    acc.db().exec("insert into qmv_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_sj,g_lsj) values "
+                  "('30010001','箱','6930010012',12,400,450)");
+    acc.db().exec("insert into qmv_khbj (g_sn,kh_sn,kb_bjrq,kb_bj,kb_note,u_sn) select '30010001',kh_sn,'2024-01-01',"
+                  "30,'',(select u_sn from qmv_user order by id limit 1) from qmv_khxx");
+    acc.db().exec("update qmv_kcsp set kc_sl=0");
+    kav::TF_Spdd f(acc.session(), nullptr, &prompt);
+    f.show();
+    prompt.clear();
+    f.tSptm->setText("6930010012");
+    QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+    ASSERT_EQ(f.gridLines->rowCount(), 1) << prompt.last().toStdString();
+    EXPECT_TRUE(prompt.log.empty()) << prompt.last().toStdString();
+    EXPECT_EQ(rowText(acc.db(), "select dw_name,ls_dj,ls_zsl from qmv_xssp where gl_djh=?", { f.jsn->text() }),
+        QString::fromUtf8("箱/400/12"));
+    onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+        EXPECT_FALSE(e->tgpjjj->isEnabled());
+        EXPECT_TRUE(e->ttaxdj->isEnabled());
+        EXPECT_TRUE(e->tzje->isVisibleTo(e));
+        e->comDw->setCurrentIndex(0);
+        emit e->comDw->activated(0);
+        EXPECT_DOUBLE_EQ(e->logic().figures().price, 35);
+        e->reject();
+    });
+    f.btnModi->click();
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.btnExit->click();
+}
+
+// The header change of a pending order saves the amounts nobody typed as
+// they were (the boxes show them rounded): a remark-only change keeps
+// 10.7445 and 3.3333, on the sales and the purchase order alike; a typed
+// received amount is taken as typed.
+TEST_F(SpxsFormTest, AHeaderChangeKeepsTheAmountsNobodyTyped)
+{
+    const QString day = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString user = acc.db().value("select u_sn from qmv_user order by id limit 1");
+    acc.db().exec("insert into qmv_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_qk,ls_status,"
+                  "ls_th,ls_dhbz,ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,gl_djh2) values ('XD0001','100001','100001',?,"
+                  "10.7445,3.3333,?,'',"
+                  "'admin',0,0,0,0,'','',1,'','')",
+        { day + " 09:00", user });
+    acc.db().exec("insert into qmv_xssp (gl_djh,g_sn,a_name,ls_sl,ls_dj,ls_zje) values ('XD0001','30010001','admin',1,"
+                  "10.7445,10.7445)");
+    acc.db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_qk,j_status,"
+                  "j_checker,j_chkrq,j_jsfs,j_kmmc,gl_djh2) values ('CD0001','100001','100001',?,10.7445,3.3333,?,'',"
+                  "'admin',0,0,'','',1,'','')",
+        { day + " 09:00", user });
+    acc.db().exec("insert into qmv_cgsp (gl_djh,g_sn,a_name,jh_sl,jh_dj,jh_zje) values ('CD0001','30010001','admin',1,"
+                  "10.7445,10.7445)");
+    {
+        kav::TF_Spdd_Modi d(acc.session(), "XD0001", nullptr, &prompt);
+        d.show();
+        EXPECT_EQ(d.tsfje->text(), "3.33");
+        d.tnote->setText(QString::fromUtf8("只改备注"));
+        d.btnSaveClick();
+    }
+    EXPECT_EQ(rowText(acc.db(), "select ls_yfje,ls_sfje,ls_note from qmv_xsd where gl_djh='XD0001'"),
+        QString::fromUtf8("10.7445/3.3333/只改备注"));
+    {
+        kav::TF_Cgd_Modi d(acc.session(), "CD0001", nullptr, &prompt);
+        d.show();
+        d.tnote->setText(QString::fromUtf8("只改备注"));
+        d.btnSaveClick();
+    }
+    EXPECT_EQ(rowText(acc.db(), "select j_yfje,j_sfje from qmv_cgd where gl_djh='CD0001'"), "10.7445/3.3333");
+    {
+        kav::TF_Spdd_Modi d(acc.session(), "XD0001", nullptr, &prompt);
+        d.show();
+        d.tsfje->setText("5");
+        d.btnSaveClick();
+    }
+    EXPECT_EQ(rowText(acc.db(), "select ls_yfje,ls_sfje from qmv_xsd where gl_djh='XD0001'"), "10.7445/5");
 }
 
 } // namespace

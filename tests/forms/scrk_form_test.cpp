@@ -157,4 +157,46 @@ TEST_F(ScrkFormTest, AReturnLocksItsWarehouseWhileItHasLinesAReceiptDoesNot)
     }
 }
 
+// The production line editor: cost price, quantity, note and serials only;
+// a return offers the serials in stock; the serial page shows also to an
+// operator who may not see costs.
+TEST_F(ScrkFormTest, TheLineEditorTakesCostQuantityNoteAndSerials)
+{
+    set.db().exec(
+        "insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_jhrq,t_sl,t_sele) values ('20010001','100001','SN-1','',1,0)");
+    for (const bool ret : { true, false }) {
+        set.session().settings.canSeeCbj = !ret;
+        std::unique_ptr<kav::TF_Scrk> f = ret ? std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt)
+                                              : std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt);
+        f->FormActivate();
+        set.db().exec(
+            "insert into qmv_scrksp (gl_djh,g_sn,sc_dj,sc_sl,sc_zje,sc_flag,a_name) values (?,'20010001',80,1,"
+            "80,?,?)",
+            { f->jsn->text(), ret ? -1 : 1, set.session().login.a_name });
+        f->FormActivate();
+        ASSERT_EQ(f->gridLines->rowCount(), 1) << ret;
+        f->gridLines->setCurrentRow(0);
+        bool shown = false;
+        onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+            shown = true;
+            const auto closer = qScopeGuard([e] { e->reject(); });
+            for (QWidget* w :
+                { static_cast<QWidget*>(e->ttax), static_cast<QWidget*>(e->ttaxdj), static_cast<QWidget*>(e->tdzl),
+                    static_cast<QWidget*>(e->tzje), static_cast<QWidget*>(e->comDw), static_cast<QWidget*>(e->gscjj) })
+                EXPECT_FALSE(w->isVisibleTo(e)) << ret;
+            EXPECT_EQ(e->tgpjjj->isVisibleTo(e), !ret); // the cost only for those who see costs
+            EXPECT_EQ(e->pages->indexOf(e->gridHistory), -1);
+            EXPECT_TRUE(e->pages->isVisibleTo(e)) << ret;
+            EXPECT_EQ(e->pages->tabText(e->pages->indexOf(e->serialPage)), QString::fromUtf8("商品串号"));
+            EXPECT_EQ(e->serialChoice != nullptr, ret);
+            EXPECT_EQ(e->tnote->maxLength(), 60);
+            for (QLabel* l : e->findChildren<QLabel*>())
+                if (l->buddy() == e->tgpjjj)
+                    EXPECT_EQ(l->text(), QString::fromUtf8("成本价："));
+        });
+        f->btnModi->click();
+        EXPECT_TRUE(shown) << ret;
+    }
+}
+
 } // namespace

@@ -1,15 +1,21 @@
 #include "posting/doc_service.h"
+#include "stock/bmly_doc.h"
 #include "stock/bsby_doc.h"
 #include "stock/forms/bsby.h"
 #include "stock/forms/kcdb.h"
 #include "stock/forms/kcpd.h"
+#include "stock/kcdb_doc.h"
 #include "stock/kcpd_doc.h"
+#include "stock/scrk_doc.h"
 #include "stock_form_fixture.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -57,6 +63,57 @@ protected:
         EXPECT_TRUE(triggered) << item.toStdString();
     }
 };
+
+// The pickers whose search boxes refuse the characters that upset a search
+// (transfer, loss and overflow), and those where every character is typed.
+TEST_F(StockDocsFormTest, PickerSearchBoxesRefuseCharactersByKind)
+{
+    const struct {
+        const kav::DocKind& kind;
+        bool refuses;
+    } kinds[] = { { kav::stockTransferKind(), true }, { kav::lossKind(), true }, { kav::stocktakeKind(), false },
+        { kav::requisitionKind(), false }, { kav::productionReceiptKind(), false },
+        { kav::productionReturnKind(), false } };
+    for (const auto& k : kinds) {
+        kav::DocPickerDialog p(acc.session(), k.kind, QStringLiteral("picker"), nullptr, &prompt);
+        QTest::keyClicks(p.tkey, QStringLiteral("A'1%"));
+        EXPECT_EQ(p.tkey->text(), k.refuses ? QStringLiteral("A1") : QStringLiteral("A'1%"))
+            << k.kind.code.toStdString();
+    }
+}
+
+// Adding goods on the loss and overflow window asks for the kind first, even
+// when no warehouse exists yet.
+TEST_F(StockDocsFormTest, AddingLossGoodsAsksForTheKindBeforeTheWarehouses)
+{
+    acc.db().exec("delete from qmv_ckxx");
+    kav::TF_Bsby f(acc.session(), nullptr, &prompt);
+    f.FormActivate();
+    ASSERT_EQ(f.comCk->count(), 0);
+    f.btnAddOld->click();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("请选择单据类型！"));
+}
+
+// The stocktake's line editor: the count and the serial numbers, typed or
+// ticked among those in stock in the warehouse; no remark, no history.
+TEST_F(StockDocsFormTest, TheStocktakeEditorOffersTheSerialsInStock)
+{
+    acc.db().exec(
+        "insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_jhrq,t_sl,t_sele) values ('10010001','100001','SN-1','',1,0)");
+    kav::TF_Kcpd f(acc.session(), nullptr, &prompt);
+    f.FormActivate();
+    bool shown = false;
+    pickRow([&f] { f.btnAddOld->click(); }, 0, "20", {},
+        [&](kav::DocLineEditorDialog* e) {
+            shown = true;
+            EXPECT_NE(e->serialChoice, nullptr);
+            EXPECT_EQ(e->pages->indexOf(e->gridHistory), -1);
+            EXPECT_FALSE(e->tnote->isVisibleTo(e));
+            // The serials in stock are proposed with the book quantity.
+            EXPECT_EQ(e->txlh->toPlainText(), QStringLiteral("SN-1"));
+        });
+    EXPECT_TRUE(shown);
+}
 
 } // namespace
 

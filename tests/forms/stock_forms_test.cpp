@@ -3,6 +3,7 @@
 #include "app/module_gates.h"
 #include "core/prompt.h"
 #include "core/system_settings.h"
+#include "docui/party_panel.h"
 #include "stock/forms/djcx.h"
 #include "stock/forms/kccx.h"
 #include "stock/forms/kccx_hd.h"
@@ -125,6 +126,32 @@ TEST_F(StockFormsTest, RemindersOpenAfterLoginWhenSwitchedOn)
     acc.db().exec("update qmv_xtcs set cs_tx=0");
     kav::loadSystemSettings(acc.session());
     main.Timer1Timer();
+}
+
+TEST_F(StockFormsTest, TheStockAlarmWindowPicksFromEveryCustomer)
+{
+    // Under the binding of parties to warehouses, an operator outside the
+    // administrator role with no warehouse of his own.
+    acc.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,kt_sn,ck_sn) values "
+                  "('K9',?,0,'1000','100002')",
+        { QString::fromUtf8("副库客户") });
+    acc.session().login = { "200001", "op2", "100002", "qmv.mdb", QString::fromUtf8("默认帐套") };
+    kav::loadSystemSettings(acc.session());
+    acc.session().settings.values.insert("cs_shtc", "True");
+    auto listed = [](kav::RemindersForm& w) {
+        QStringList codes;
+        for (int i = 0; i < w.khList->grid->rowCount(); ++i)
+            codes << w.khList->grid->text(i, "kh_sn");
+        return codes;
+    };
+    kav::TF_Kcbj kcbj(acc.session(), nullptr, &prompt);
+    kcbj.show();
+    EXPECT_TRUE(listed(kcbj).contains("K9"));
+    kcbj.hide();
+    kav::TF_Sjtx sjtx(acc.session(), nullptr, &prompt);
+    sjtx.show();
+    EXPECT_FALSE(listed(sjtx).contains("K9"));
+    sjtx.hide();
 }
 
 TEST_F(StockFormsTest, SynchronisationFromTheCheckWindowClearsTheList)

@@ -8,28 +8,40 @@
 
 #include "app/main_form.h"
 #include "app/register_forms.h"
+#include "core/db/db.h"
+#include "core/rounding.h"
 #include "docui/docframe_line_editor.h"
 #include "purchase/cgjh.h"
+#include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
+#include "widgets/number_box.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QDoubleValidator>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -69,6 +81,68 @@ QString describe(QWidget* w)
         text = l->text();
     return QStringLiteral("%1 %2 \"%3\"")
         .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text.left(30));
+}
+
+// The widest texts a list column of that kind shows: a document number and
+// a date with its time.
+bool documentNumberField(const QString& field)
+{
+    return field == QLatin1String("gl_djh") || field.endsWith(QLatin1String("_djh")) || field == QLatin1String("djh");
+}
+
+bool dateField(const QString& field)
+{
+    static const QStringList dates { QStringLiteral("gl_kdrq"), QStringLiteral("rq") };
+    return dates.contains(field) || field.endsWith(QLatin1String("rq"));
+}
+
+// Columns of the lists that cut their caption, a document number or a date
+// (known by the list's field, or by the caption where a list has no fields).
+QStringList gridFindings(QDialog* d)
+{
+    QStringList out;
+    // Lists on pages not shown yet too: their columns are set as they will show.
+    for (QTableView* view : d->findChildren<QTableView*>()) {
+        if (!view->model() || view->horizontalHeader()->isHidden())
+            continue;
+        auto* grid = qobject_cast<kav::DataGrid*>(view->parentWidget());
+        const QHeaderView* h = view->horizontalHeader();
+        if (h->sectionResizeMode(0) == QHeaderView::Stretch && !view->isVisibleTo(d))
+            continue; // widths follow the view, which has none yet
+        const QFontMetrics header(h->font());
+        const QFontMetrics cells(view->font());
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (view->isColumnHidden(c) || h->isSectionHidden(c))
+                continue;
+            const bool fielded = grid && c < int(grid->model()->columns().size());
+            // A list's own caption (a column group's caption spans several columns).
+            const QString caption = fielded ? grid->model()->columns()[size_t(c)].caption
+                                            : view->model()->headerData(c, Qt::Horizontal).toString();
+            const QString field = fielded ? grid->model()->columns()[size_t(c)].field : QString();
+            const int width = h->sectionSize(c);
+            int need = 0;
+            for (const QString& line : caption.split(QLatin1Char('\n')))
+                need = std::max(need, header.horizontalAdvance(line) + 8);
+            QString what = QStringLiteral("caption");
+            const bool number = grid
+                ? documentNumberField(field)
+                : caption.contains(QStringLiteral("单号")) || caption.contains(QStringLiteral("单据号"));
+            const bool date = grid ? dateField(field) : caption.contains(QStringLiteral("日期"));
+            if (number) {
+                need = std::max(need, cells.horizontalAdvance(QStringLiteral("XS26121410001")) + 10);
+                what = QStringLiteral("document number");
+            } else if (date) {
+                need = std::max(need, cells.horizontalAdvance(QStringLiteral("2026-12-14")) + 10);
+                what = QStringLiteral("date");
+            }
+            if (width < need)
+                out << QStringLiteral("list column %1 (%2) cuts its %3: %4 < %5")
+                           .arg(field, caption, what)
+                           .arg(width)
+                           .arg(need);
+        }
+    }
+    return out;
 }
 
 // What is wrong with the window as shown.
@@ -129,10 +203,19 @@ QStringList findings(QDialog* d)
                        .arg(describe(w))
                        .arg(l->height())
                        .arg(l->heightForWidth(l->width()));
+        // An input box lower than its text needs (a filter box of fixed height).
+        if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w))
+            && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) && !qobject_cast<QComboBox*>(w->parentWidget())
+            && w->height() + 1 < w->minimumSizeHint().height())
+            out << QStringLiteral("box lower than its text %1: %2 < %3")
+                       .arg(describe(w))
+                       .arg(w->height())
+                       .arg(w->minimumSizeHint().height());
         // A caption whose field is hidden.
         if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy() && !l->buddy()->isVisibleTo(d))
             out << QStringLiteral("caption without its field: %1").arg(describe(w));
     }
+    out << gridFindings(d);
     // Overlaps among the laid-out children of one parent.
     for (QWidget* parent : QList<QWidget*> { d } + all) {
         if (!parent->isVisibleTo(d) && parent != d)
@@ -196,6 +279,18 @@ const QHash<QString, Opening>& openings()
 
 class WindowFitTest : public kavtest::FormsTest {
 protected:
+    // A new purchase receipt line of the goods G1, for the line editor.
+    static kav::LineEditorTarget newLineOfG1()
+    {
+        kav::LineEditorTarget t;
+        t.mode = kav::LineEditMode::New;
+        t.goods = "G1";
+        t.djh = "CJ" + QDate::currentDate().toString("yyMMdd") + "10001";
+        t.date = QDate::currentDate().toString("yyyy-MM-dd");
+        t.warehouse = "100001";
+        return t;
+    }
+
     void SetUp() override
     {
         FormsTest::SetUp();
@@ -287,6 +382,13 @@ TEST_F(WindowFitTest, EveryRegisteredWindowFitsTheScreen)
         [&](const QString& name, QDialog* d) {
             for (const QString& f : findings(d))
                 failed << name + ": " + f;
+            // The lists' filter rows, as the operator opens them.
+            for (kav::DataGrid* grid : d->findChildren<kav::DataGrid*>())
+                grid->setFilterRowVisible(true);
+            settle();
+            for (const QString& f : findings(d))
+                if (f.startsWith(QLatin1String("box lower")))
+                    failed << name + " (filter row): " + f;
         },
         unopened);
     EXPECT_TRUE(unopened.isEmpty()) << unopened.join('\n').toStdString();
@@ -307,13 +409,7 @@ TEST_F(WindowFitTest, LineEditorWithALongRemarkFits)
     set.session().settings.values.insert("cs_fzdw", "False");
     set.db().exec("insert into qmv_goods (g_sn,g_name,dw_name,gc_sn,g_bz) values ('G1','墨盒','个','1000',?)",
         { QString(200, QChar(0x957F)) });
-    kav::LineEditorTarget t;
-    t.mode = kav::LineEditMode::New;
-    t.goods = "G1";
-    t.djh = "CJ" + QDate::currentDate().toString("yyMMdd") + "10001";
-    t.date = QDate::currentDate().toString("yyyy-MM-dd");
-    t.warehouse = "100001";
-    kav::DocLineEditorDialog d(set.session(), kav::purchaseReceiptKind(), t, "采购进货", nullptr, &prompt);
+    kav::DocLineEditorDialog d(set.session(), kav::purchaseReceiptKind(), newLineOfG1(), "采购进货", nullptr, &prompt);
     const SkinApplied skin;
     d.setVisible(true);
     QApplication::processEvents();
@@ -340,6 +436,85 @@ TEST_F(WindowFitTest, LineEditorWithALongRemarkFits)
     d.setVisible(false);
 }
 
+// The goods figures of the line editor follow the set's formats: the stock in
+// the quantity decimals, the last purchase price in the amount decimals.
+TEST_F(WindowFitTest, LineEditorShowsStockAndLastPriceInTheSetsFormats)
+{
+    set.db().exec("insert into qmv_goods (g_sn,g_name,dw_name,gc_sn,g_scjj) values ('G1','墨盒','个','1000',5)");
+    kav::DocLineEditorDialog d(set.session(), kav::purchaseReceiptKind(), newLineOfG1(), "采购进货", nullptr, &prompt);
+    EXPECT_EQ(d.gscjj->text(), "￥5.00元");
+    EXPECT_EQ(d.gkc->text(), "0.00");
+}
+
+// 123456789.12345678 as a box of `decimals` places shows it, plain or with
+// thousands separators.
+QString largeAmount(int decimals, bool grouped)
+{
+    const QString head = grouped ? QStringLiteral("123,456,789") : QStringLiteral("123456789");
+    return decimals > 0 ? head + QStringLiteral(".") + QStringLiteral("12345678").left(decimals) : head;
+}
+
+// The windows whose number boxes the front desk mends along with its own
+// windows; they join the check below once main has that mend.
+const QStringList kNumberBoxesMendedElsewhere { QStringLiteral("TF_QtMainForm"), QStringLiteral("TF_Wxgl") };
+
+// Every box of every window that shows or takes an amount, price or
+// quantity holds the largest value of its column at its decimals: the
+// program fills 123456789.12345678 in (as the box's decimals allow, plain,
+// grouped and negative) and reads it back whole, and an operator may type it.
+TEST_F(WindowFitTest, EveryNumberBoxHoldsTheLargestAmount)
+{
+    QStringList cut;
+    QStringList unopened;
+    int boxes = 0;
+    walk(
+        [&](const QString& name, QDialog* d) {
+            if (kNumberBoxesMendedElsewhere.contains(name))
+                return;
+            for (QLineEdit* e : d->findChildren<QLineEdit*>()) {
+                if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+                    continue; // the editor inside a spin box: below
+                int decimals = kav::numberBoxDecimals(e);
+                if (decimals < 0 && !qobject_cast<const QDoubleValidator*>(e->validator()))
+                    continue; // not a number box
+                ++boxes;
+                if (decimals < 0) {
+                    cut << name + QStringLiteral(": a number box not made by makeNumberBox");
+                    decimals = kav::kNumberBoxDecimals;
+                }
+                const QSignalBlocker quiet(e); // the program's own fill, without its reactions
+                const QString before = e->text();
+                for (const QString& v : { largeAmount(decimals, false), largeAmount(decimals, true),
+                         QStringLiteral("-") + largeAmount(decimals, true) }) {
+                    e->setText(v);
+                    if (e->text() != v)
+                        cut << QStringLiteral("%1: %2 shows as %3").arg(name, v, e->text());
+                }
+                QString typed = largeAmount(decimals, false);
+                int pos = 0;
+                if (e->validator() && e->validator()->validate(typed, pos) != QValidator::Acceptable)
+                    cut << QStringLiteral("%1: %2 cannot be typed").arg(name, typed);
+                e->setText(before);
+            }
+            for (QDoubleSpinBox* b : d->findChildren<QDoubleSpinBox*>()) {
+                if (b->suffix() == QLatin1String("%") || name == QLatin1String("TF_Xtcs"))
+                    continue; // a rate (the settings' are the tax rate and the lowest discount)
+                ++boxes;
+                const QSignalBlocker quiet(b);
+                const double before = b->value();
+                const double v = kav::roundTo(123456789.12345678, b->decimals());
+                b->setValue(v);
+                if (b->value() != v)
+                    cut << QStringLiteral("%1: %2 shows as %3")
+                               .arg(name, kav::numberText(v), kav::numberText(b->value()));
+                b->setValue(before);
+            }
+        },
+        unopened);
+    EXPECT_GT(boxes, 20);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+}
+
 #ifdef KAV_SCREENSHOTS
 // The supplier list with a default supplier and a disabled one: bit columns
 // show as check marks.
@@ -354,6 +529,45 @@ TEST_F(WindowFitTest, SupplierListScreenshots)
     QApplication::processEvents();
     d->grab().save(QDir(kavtest::screenshotDir()).filePath("supplier_list.png"));
     d->hide();
+}
+
+// A list with its filter row open, and a drop-down of a window with the
+// item under the mouse highlighted, as the program's skin draws them.
+TEST_F(WindowFitTest, FilterRowAndDropDownScreenshots)
+{
+    const SkinApplied skin;
+    std::unique_ptr<QDialog> d(kav::FormRegistry::instance().create("TF_Khgl", set.session(), nullptr, &prompt));
+    ASSERT_NE(d, nullptr);
+    d->show();
+    for (kav::DataGrid* grid : d->findChildren<kav::DataGrid*>())
+        grid->setFilterRowVisible(true);
+    settle();
+    d->grab().save(QDir(kavtest::screenshotDir()).filePath("filter_row.png"));
+    d->hide();
+    // The settings window: its combo boxes of choices.
+    std::unique_ptr<QDialog> settings(kav::FormRegistry::instance().create("TF_Xtcs", set.session(), nullptr, &prompt));
+    ASSERT_NE(settings, nullptr);
+    settings->show();
+    settle();
+    QComboBox* combo = nullptr;
+    for (QComboBox* c : settings->findChildren<QComboBox*>())
+        if (!combo && c->count() > 2)
+            combo = c;
+    ASSERT_NE(combo, nullptr);
+    // Its page is the one shown.
+    for (QWidget* w = combo; w->parentWidget(); w = w->parentWidget())
+        if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            pages->setCurrentWidget(w);
+    settle();
+    combo->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* view = combo->view();
+    view->setCurrentIndex(view->model()->index(1, 0));
+    QApplication::processEvents();
+    QPixmap shot = QApplication::primaryScreen()->grabWindow(0);
+    shot.save(QDir(kavtest::screenshotDir()).filePath("drop_down.png"));
+    combo->hidePopup();
+    settings->hide();
 }
 
 // The save dialog of a grid export, a folder and a file in it: Chinese

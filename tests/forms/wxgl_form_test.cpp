@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 #include "app/register_forms.h"
+#include "docui/party_panel.h"
 #include "forms_test.h"
 #include "frontdesk/forms/wxgl.h"
 #include "frontdesk/forms/wxgl_add.h"
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -184,6 +187,109 @@ TEST_F(RepairWindowsTest, RepairOrderFromTheMainWindow)
     main.btn_Wxgl->click();
     EXPECT_TRUE(ran);
     main.hide();
+}
+
+// The price, fee and amount boxes of the repair windows hold every figure
+// their columns hold: a figure the program fills in is saved back whole.
+TEST_F(RepairWindowsTest, AmountBoxesKeepWholeFigures)
+{
+    kav::RepairOrderEditor editor(set.session(), prompt);
+    kav::RepairOrderFields f = editor.newOrder();
+    f.spmc = "服务器";
+    f.clerk = "100001";
+    ASSERT_EQ(editor.save(f), kav::RepairOrderEditor::Result::Saved);
+    set.db().exec("update qmv_goods set g_sj=123456.78,g_jj=10 where g_sn='A'");
+    set.db().exec(
+        "insert into qmv_wxsp (gl_djh,g_sn,wx_xmmc,wx_pj,wx_pjtxt,wx_dj,wx_dzl,wx_sl,wx_zje,wx_zhje,wx_bz,"
+        "a_name,idck,gl_djh2) values (?,'A','内存条',0,'维修配件',123456.78,1,1,123456.78,12,'','admin',0,'')",
+        { f.number });
+    const qint64 part = set.db().value("select max(id) from qmv_wxsp").toLongLong();
+    set.db().exec("insert into qmv_wxsp (gl_djh,g_sn,wx_xmmc,wx_pj,wx_pjtxt,wx_dj,wx_dzl,wx_sl,wx_zje,wx_bz,a_name) "
+                  "values (?,'','整机调试',1,'维修服务',123456.78,0,1,123456.78,'','admin')",
+        { f.number });
+    const qint64 service = set.db().value("select max(id) from qmv_wxsp").toLongLong();
+
+    // A new part line takes the preset price whole.
+    kav::TF_Wxgl_Sele add(set.session(), nullptr, &prompt, kav::TF_Wxgl_Sele::Target::New, "A", f.number, 0);
+    add.show();
+    EXPECT_EQ(add.tgsj->text(), "123456.78");
+    EXPECT_EQ(add.lzje->text(), "123456.78");
+    add.reject();
+
+    kav::TF_Wxgl_Sele line(set.session(), nullptr, &prompt, kav::TF_Wxgl_Sele::Target::OrderLine, "A", f.number, part);
+    line.show();
+    EXPECT_EQ(line.tgsj->text(), "123456.78");
+    line.btnOKClick();
+    EXPECT_EQ(
+        value(QStringLiteral("select wx_dj||'|'||wx_zje from qmv_wxsp where id=%1").arg(part)), "123456.78|123456.78");
+
+    kav::TF_Wxgl_SeleFw fee(set.session(), nullptr, &prompt, f.number, service);
+    fee.show();
+    EXPECT_EQ(fee.tgsj->text(), "123456.78");
+    fee.btnOKClick();
+    EXPECT_EQ(value(QStringLiteral("select wx_dj||'|'||wx_zje from qmv_wxsp where id=%1").arg(service)),
+        "123456.78|123456.78");
+
+    // The editor shows and saves back the fees the lines gave the order.
+    set.db().exec("update qmv_wxd set wx_pjfy=1234567.125,wx_gsje=123456.78,wx_hjfy=1358023.905,wx_sfje=1358023.905 "
+                  "where gl_djh=?",
+        { f.number });
+    kav::TF_Wxgl_Add2 e(set.session(), nullptr, &prompt, f.number);
+    e.show();
+    EXPECT_EQ(e.tpjfy->text(), "1234567.125");
+    EXPECT_EQ(e.tsfje->text(), "1358023.905");
+    e.btnOKClick();
+    EXPECT_EQ(value("select wx_pjfy||'|'||wx_gsje||'|'||wx_sfje from qmv_wxd"), "1234567.125|123456.78|1358023.905");
+}
+
+// 增加 of the workbench: the customer list of the order editor holds the
+// customers, floats below the name box over a part of the form only, closes
+// on a click elsewhere and on Esc without losing the order being typed, and
+// gives the order its customer.
+TEST_F(RepairWindowsTest, OrderEditorCustomerList)
+{
+    const QString type = value("select kt_sn from qmv_khtype order by id limit 1");
+    set.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_lxr,kh_tele,kh_address,kh_forbid,kt_sn) values "
+                  "('100002','张三电脑','ZSDN','张三','13800000000','城东路1号',0,?)",
+        { type });
+    kav::TF_Wxgl_Add2 e(set.session(), nullptr, &prompt, QString());
+    e.show();
+    QApplication::processEvents();
+    kav::PartyPanel* panel = e.RzPanelKh;
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(panel->grid->rowCount(), 2);
+    e.comSpmc->setCurrentText("台式机");
+
+    e.tkhname->setText("张");
+    emit e.tkhname->textEdited("张");
+    QApplication::processEvents();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->grid->rowCount(), 1);
+    EXPECT_TRUE(e.rect().contains(panel->geometry())) << panel->x() << "," << panel->y();
+    EXPECT_LE(panel->width() * panel->height(), e.width() * e.height() / 3);
+    picture(&e, "wxgl_add_customer");
+
+    // Esc closes the list, not the editor.
+    QTest::keyClick(&e, Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(e.comSpmc->currentText(), "台式机");
+    // A click elsewhere closes it too; a click in it does not.
+    emit e.tkhname->textEdited("张");
+    ASSERT_TRUE(panel->isVisible());
+    QTest::mouseClick(panel->grid->view()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(panel->isVisible());
+    QTest::mouseClick(e.tggxh, Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+
+    emit e.tkhname->textEdited("张");
+    ASSERT_TRUE(panel->choose());
+    EXPECT_EQ(e.tkhname->text(), "张三电脑");
+    EXPECT_EQ(e.tlxr->text(), "张三");
+    EXPECT_EQ(e.ttele->text(), "13800000000");
+    EXPECT_EQ(e.taddress->text(), "城东路1号");
+    e.btnOKClick();
+    EXPECT_EQ(value("select kh_sn||'/'||wx_khmc||'/'||wx_spmc from qmv_wxd"), "100002/张三电脑/台式机");
 }
 
 } // namespace

@@ -143,52 +143,124 @@ TEST_F(QtSheetTest, RestOnAccountRaisesTheReceivable)
     QtSheet sheet(s(), prompt);
     sheet.start(true);
     assemble(s(), sheet);
+    // The settlement dialog has settled with the customer: the sales posting
+    // asks nothing more, not even about prepayments.
+    setting("cs_cs001", "True");
+    prompt.clear();
     const auto r = submit(sheet, 5000, 0);
     ASSERT_EQ(r.outcome, QtSheet::Outcome::Posted);
+    EXPECT_TRUE(prompt.log.empty()) << prompt.texts().join("|").toStdString();
     EXPECT_EQ(row("select ls_yfje,ls_sfje,ls_jsfs from qmv_lsxsd where gl_djh=?", { r.djh }), "5108/5000/1");
     EXPECT_EQ(number("select count(*) from qmv_lsxssp where gl_djh=? and g_sn='00000000'", { r.djh }), 0);
     EXPECT_EQ(balance(), 108);
     EXPECT_EQ(cash(r.djh), 5000);
 }
 
-// A saved sheet posts as the front desk does, whether it is submitted from
-// the saved-sheet list or recalled and submitted at the front desk.
-TEST_F(QtSheetTest, SavedSheetPostsAsTheFrontDesk)
+// A saved sheet recalled into the front desk and submitted there posts as
+// the front desk's own submission does.
+TEST_F(QtSheetTest, RecalledSheetPostsAsTheFrontDesk)
 {
-    for (const bool recalled : { false, true }) {
-        SCOPED_TRACE(recalled ? "recalled" : "from the list");
-        QtSheet sheet(s(), prompt);
-        sheet.start(true);
-        assemble(s(), sheet);
-        const auto saved = submit(sheet, 5000, 8, true);
-        ASSERT_EQ(saved.outcome, QtSheet::Outcome::Saved);
-        EXPECT_EQ(row("select pz_flag,pz_yfje from qmv_pzzc where gl_djh=?", { saved.djh }), "0/5108");
-        EXPECT_EQ(number("select count(*) from qmv_lsxsd where gl_djh=?", { saved.djh }), 0);
-        const double before = balance();
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    assemble(s(), sheet);
+    const auto saved = submit(sheet, 5000, 8, true);
+    ASSERT_EQ(saved.outcome, QtSheet::Outcome::Saved);
+    EXPECT_EQ(row("select pz_flag,pz_yfje from qmv_pzzc where gl_djh=?", { saved.djh }), "0/5108");
+    EXPECT_EQ(number("select count(*) from qmv_lsxsd where gl_djh=?", { saved.djh }), 0);
+    const double before = balance();
 
-        SavedSheets list(s(), prompt);
-        prompt.clear();
-        if (recalled) {
-            SavedSheets::Recalled r;
-            ASSERT_TRUE(list.recall(saved.djh, r));
-            EXPECT_EQ(r.khName, "普通客户");
-            EXPECT_EQ(number("select count(*) from qmv_pzzc where gl_djh=?", { saved.djh }), 0);
-            sheet.adopt(r.djh);
-            EXPECT_EQ(sheet.lineCount(), 3);
-            const auto again = submit(sheet, 5000, 8);
-            ASSERT_EQ(again.outcome, QtSheet::Outcome::Posted);
-            EXPECT_EQ(again.djh, saved.djh);
-        } else {
-            ASSERT_TRUE(list.submit(saved.djh));
-            EXPECT_EQ(prompt.texts(), QStringList({ "您确定要提交该单据吗？", "提交成功" }));
-        }
-        EXPECT_EQ(row("select ls_yfje,ls_sfje,ls_yhje,ls_jsfs,ls_status from qmv_lsxsd where gl_djh=?", { saved.djh }),
-            "5100/5000/0/1/1");
-        EXPECT_EQ(number("select ls_zje from qmv_lsxssp where gl_djh=? and g_sn='00000000'", { saved.djh }), -8);
-        EXPECT_EQ(balance() - before, 100); // 5108 - 5000 - 8 on account
-        EXPECT_EQ(cash(saved.djh), 5000);
-        EXPECT_EQ(text("select pz_flag from qmv_pzzc where gl_djh=?", { saved.djh }), "1");
-    }
+    SavedSheets list(s(), prompt);
+    prompt.clear();
+    SavedSheets::Recalled r;
+    ASSERT_TRUE(list.recall(saved.djh, r));
+    EXPECT_EQ(r.khName, "普通客户");
+    EXPECT_EQ(number("select count(*) from qmv_pzzc where gl_djh=?", { saved.djh }), 0);
+    sheet.adopt(r.djh);
+    EXPECT_EQ(sheet.lineCount(), 3);
+    const auto again = submit(sheet, 5000, 8);
+    ASSERT_EQ(again.outcome, QtSheet::Outcome::Posted);
+    EXPECT_EQ(again.djh, saved.djh);
+    EXPECT_EQ(row("select ls_yfje,ls_sfje,ls_yhje,ls_jsfs,ls_status from qmv_lsxsd where gl_djh=?", { saved.djh }),
+        "5100/5000/0/1/1");
+    EXPECT_EQ(number("select ls_zje from qmv_lsxssp where gl_djh=? and g_sn='00000000'", { saved.djh }), -8);
+    EXPECT_EQ(balance() - before, 100); // 5108 - 5000 - 8 on account
+    EXPECT_EQ(cash(saved.djh), 5000);
+    EXPECT_EQ(text("select pz_flag from qmv_pzzc where gl_djh=?", { saved.djh }), "1");
+}
+
+// A saved sheet submitted from the saved-sheet list is sold with the amounts
+// it was stored with, by the operator who saved it: its discount stays on the
+// bill, nothing balances it on the pseudo goods, and the bill counts as
+// settled in full, so the customer's balance does not move.
+TEST_F(QtSheetTest, SavedSheetSubmittedFromTheListKeepsItsAmounts)
+{
+    auto saver = otherOperator("saver");
+    ScriptedPrompt saverPrompt;
+    QtSheet sheet(*saver, saverPrompt);
+    sheet.start(true);
+    addPart(*saver, sheet, "1001101", "MB1", 1500, 2); // amount due 3000
+    const QtSheetHeader h = header(sheet.number());
+    ASSERT_TRUE(sheet.checkSubmit(h));
+    const auto saved = sheet.submit(h, { sheet.total(), 2000, 100 }, true);
+    ASSERT_EQ(saved.outcome, QtSheet::Outcome::Saved) << saverPrompt.texts().join("|").toStdString();
+    const QString stored = text("select pz_xsrq from qmv_pzzc where gl_djh=?", { saved.djh });
+    ASSERT_EQ(stored.size(), 16); // date and time
+
+    // Prepayments checked on approval: a bill settled in full asks nothing.
+    setting("cs_cs001", "True");
+    SavedSheets list(s(), prompt);
+    ASSERT_TRUE(list.submit(saved.djh));
+    EXPECT_EQ(prompt.texts(), QStringList({ "您确定要提交该单据吗？", "提交成功" }));
+
+    EXPECT_EQ(row("select ls_yfje,ls_sfje,ls_yhje,ls_jsfs,ls_status,a_name,ls_checker,ls_xsrq,ls_chkrq,ls_lr "
+                  "from qmv_lsxsd where gl_djh=?",
+                  { saved.djh }),
+        "2900/2000/100/0/1/saver/saver/" + stored + "/" + stored + "/1000");
+    EXPECT_EQ(row("select count(*),min(g_sn),min(a_name),sum(ls_sl),sum(ls_zje),sum(ls_zcb),min(ls_cbj2) "
+                  "from qmv_lsxssp where gl_djh=?",
+                  { saved.djh }),
+        "1/MB1/saver/2/3000/2000/1000");
+    EXPECT_EQ(number("select count(*) from qmv_lsxssp where gl_djh=? and g_sn='00000000'", { saved.djh }), 0);
+    // Settled in full: the account row takes what was paid as due.
+    EXPECT_EQ(row("select k_yfje,k_sfje from qmv_ysyfk where gl_djh=?", { saved.djh }), "2000/2000");
+    EXPECT_EQ(balance(), 0);
+    EXPECT_EQ(cash(saved.djh), 2000);
+    EXPECT_EQ(stock("MB1"), 3);
+    EXPECT_EQ(text("select pz_flag from qmv_pzzc where gl_djh=?", { saved.djh }), "1");
+}
+
+// A saved sheet is submitted without a stock check: the front desk checked
+// its stock when it was saved. Goods sold meanwhile leave the stock short; a
+// line whose goods has no stock row in the sheet's warehouse is not sold.
+TEST_F(QtSheetTest, SavedSheetIsSubmittedWithoutAStockCheck)
+{
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    addPart(s(), sheet, "1001101", "MB1", 1299, 2);
+    addPart(s(), sheet, "1001102", "MEM1", 405, 1);
+    const QString djh = submit(sheet, 1500, 0, true).djh;
+    ASSERT_FALSE(djh.isEmpty());
+    db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_sj,g_kc,g_jy,dw_name,gc_sn) "
+              "values ('SSD1','固态硬盘','GT',0,0,499,0,0,'个','1001102')");
+    db().exec("insert into qmv_pzzcnr (gl_djh,gc_sn,g_sn,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,a_name) "
+              "values (?,'1001102','SSD1',499,1,499,9,'','admin')",
+        { djh });
+
+    // Four of the five boards are sold at the front desk meanwhile.
+    sheet.start(false);
+    addPart(s(), sheet, "1001101", "MB1", 1299, 4);
+    ASSERT_EQ(submit(sheet, 5196, 0).outcome, QtSheet::Outcome::Posted);
+    ASSERT_EQ(stock("MB1"), 1);
+
+    prompt.clear();
+    SavedSheets list(s(), prompt);
+    ASSERT_TRUE(list.submit(djh));
+    EXPECT_EQ(prompt.texts(), QStringList({ "您确定要提交该单据吗？", "提交成功" }));
+    EXPECT_EQ(stock("MB1"), -1);
+    EXPECT_EQ(stock("MEM1"), 9);
+    EXPECT_EQ(number("select count(*) from qmv_lsxssp where gl_djh=?", { djh }), 2);
+    EXPECT_EQ(number("select count(*) from qmv_lsxssp where gl_djh=? and g_sn='SSD1'", { djh }), 0);
+    EXPECT_EQ(text("select ls_yfje from qmv_lsxsd where gl_djh=?", { djh }), "3003"); // as stored
 }
 
 TEST_F(QtSheetTest, UnapprovalReturnsTheSheetToSaved)
@@ -206,10 +278,12 @@ TEST_F(QtSheetTest, UnapprovalReturnsTheSheetToSaved)
     EXPECT_EQ(balance(), 0);
     EXPECT_EQ(stock("MEM1"), 10);
 
-    // Pending again: it can be submitted once more from the list.
+    // Pending again: it can be submitted once more from the list, which
+    // settles it in full.
     SavedSheets list(s(), prompt);
     ASSERT_TRUE(list.submit(r.djh));
-    EXPECT_EQ(balance(), 108);
+    EXPECT_EQ(text("select ls_sfje from qmv_lsxsd where gl_djh=?", { r.djh }), "5000");
+    EXPECT_EQ(balance(), 0);
 }
 
 // Two operators start sheets at once from an empty template and get one

@@ -140,16 +140,22 @@ TEST_F(RepairOrdersTest, WithdrawalRestoresEverythingExactly)
         const QString n = order(20, 50, twoPartsAt30());
         setReceived(n, received);
         // The handler's count of sales keeps a sale that was taken back, as
-        // after any sales un-approval.
-        const QStringList kept { "qmv_user.u_xspl" };
+        // after any sales un-approval; the order keeps the settlement state
+        // and date and the pickup time the pickup gave it.
+        const QStringList kept { "qmv_user.u_xspl", "qmv_wxd.wx_jszt", "qmv_wxd.wx_jsrq", "qmv_wxd.wx_qjrq" };
         const kavtest::Snapshot before = snapshot(kept);
         RepairOrders orders(s(), prompt);
         ASSERT_EQ(orders.saveState(n, pickup(), true), Outcome::PickedUp);
         const QString sale = text("select wx_bcxx from qmv_wxd where gl_djh=?", { n });
+        const QString picked = fields("select wx_jszt,wx_jsrq,wx_qjrq from qmv_wxd where gl_djh=?", { n });
+        EXPECT_TRUE(picked.startsWith("己结算|")) << picked.toStdString();
         prompt.clear();
         ASSERT_TRUE(orders.withdraw(n));
         EXPECT_EQ(prompt.texts(), QStringList { texts::askWithdraw(n) });
         EXPECT_EQ(difference(before, snapshot(kept)), "");
+        EXPECT_EQ(fields("select wx_jszt,wx_jsrq,wx_qjrq from qmv_wxd where gl_djh=?", { n }), picked);
+        EXPECT_EQ(fields("select wx_status,wx_qz,wx_zt,wx_checker,wx_chkrq from qmv_wxd where gl_djh=?", { n }),
+            "0|未取走|维修中||");
         EXPECT_EQ(text("select count(*) from qmv_lsxsd where gl_djh=?", { sale }), "0");
         EXPECT_EQ(lastLog(), "撤回维修单" + n);
         // Picked up again and withdrawn again.
@@ -191,20 +197,45 @@ TEST_F(RepairOrdersTest, PartWithoutStockRowRefusesThePickup)
     EXPECT_EQ(difference(before, snapshot()), "");
 }
 
-// Cash, invoice and account rows are dated at the pickup, like the sale.
-TEST_F(RepairOrdersTest, PostingsAreDatedAtThePickup)
+// The service's cash, invoice and account rows are dated with the order's
+// date; the parts sale is made, approved and dated at the pickup.
+TEST_F(RepairOrdersTest, ServiceRowsAreDatedAtTheIntakeTheSaleAtThePickup)
 {
     const QString n = order(20, 50, twoPartsAt30(), QDate(2025, 1, 10));
     ASSERT_TRUE(n.startsWith("WX250110"));
+    const QString intake = text("select wx_wxrq from qmv_wxd where gl_djh=?", { n });
+    ASSERT_TRUE(intake.startsWith("2025-01-10 "));
     const QDateTime at(QDate(2025, 2, 20), QTime(15, 30));
     ASSERT_EQ(RepairOrders(s(), prompt).saveState(n, pickup(at), true, at), Outcome::PickedUp);
     const QString sale = text("select wx_bcxx from qmv_wxd where gl_djh=?", { n });
-    EXPECT_EQ(text("select xj_rq from qmv_xjyh where gl_djh=?", { n }), "2025-02-20 15:30");
-    EXPECT_EQ(text("select k_rq from qmv_ysyfk where gl_djh=?", { n }), "2025-02-20 15:30");
-    EXPECT_EQ(text("select fp_rq from qmv_fpdjb where gl_djh=?", { n }), "2025-02-20 15:30");
-    EXPECT_EQ(text("select ls_xsrq from qmv_lsxsd where gl_djh=?", { sale }), "2025-02-20 15:30");
+    EXPECT_EQ(text("select xj_rq from qmv_xjyh where gl_djh=?", { n }), intake);
+    EXPECT_EQ(text("select k_rq from qmv_ysyfk where gl_djh=?", { n }), intake);
+    EXPECT_EQ(fields("select fp_rq,fp_chkrq from qmv_fpdjb where gl_djh=?", { n }), intake + "|" + intake);
+    EXPECT_EQ(fields("select ls_xsrq,ls_chkrq,ls_checker,ls_yhje from qmv_lsxsd where gl_djh=?", { sale }),
+        "2025-02-20 15:30|2025-02-20 15:30|admin|0");
     EXPECT_EQ(
         fields("select wx_chkrq,wx_qjrq from qmv_wxd where gl_djh=?", { n }), "2025-02-20 15:30|2025-02-20 15:30:00");
+}
+
+// The pickup has settled with the customer: its sale is posted without the
+// questions of a first approval, neither the prepayment question of a sale
+// left partly unpaid nor the stock question of parts that the stock no
+// longer covers (they were checked when added).
+TEST_F(RepairOrdersTest, PickupSaleAsksNothing)
+{
+    setting("cs_cs001", "True");
+    setting("cs_kc", "False");
+    const QString n = order(20, 0, twoPartsAt30());
+    setReceived(n, 50); // pays the parts first: 10 of them and the fee of 20 stay owing
+    db().exec("update qmv_kcsp set kc_sl=1,kc_zsl=1 where g_sn='A' and ck_sn=?", { W1 });
+    const double before = receivable();
+    prompt.clear();
+    ASSERT_EQ(RepairOrders(s(), prompt).saveState(n, pickup(), true), Outcome::PickedUp);
+    EXPECT_TRUE(prompt.log.empty()) << prompt.texts().join('\n').toStdString();
+    const QString sale = text("select wx_bcxx from qmv_wxd where gl_djh=?", { n });
+    EXPECT_EQ(fields("select ls_status,ls_yfje,ls_sfje,ls_jsfs from qmv_lsxsd where gl_djh=?", { sale }), "1|60|50|1");
+    EXPECT_EQ(stock("A"), -1);
+    EXPECT_DOUBLE_EQ(receivable() - before, 30);
 }
 
 // Orders without part lines make no sale; a parts-only order writes no

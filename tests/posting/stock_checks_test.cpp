@@ -35,6 +35,25 @@ TEST_F(StockChecksTest, QuantitiesAreSummedPerGoodsAndThePseudoGoodsIsLeftOut)
     EXPECT_EQ(kav::getKcbzMsg(s(), "XS1", "W", "XS"), kHead + "G”：销售将会出现负库存，是否继续？");
 }
 
+TEST_F(StockChecksTest, LinesAddingUpToTheStockToTheCentAreNotShort)
+{
+    // 0.1 + 0.2 is 0.30000000000000004 as a double sum: still exactly the stock.
+    struct Case {
+        double stock;
+        std::vector<double> lines;
+    };
+    const Case cases[] = { { 0.3, { 0.1, 0.2 } }, { 30.3, { 10.1, 20.2 } }, { 0.3, { 0.1, 0.1, 0.1 } } };
+    for (const Case& c : cases) {
+        db().exec("delete from qmv_lsxssp");
+        db().exec("update qmv_kcsp set kc_sl=? where g_sn='G'", { c.stock });
+        for (double q : c.lines)
+            saleLine("G", q);
+        EXPECT_EQ(kav::getKcbzMsg(s(), "XS1", "W", "XS"), "") << c.stock;
+        saleLine("G", 0.01);
+        EXPECT_EQ(kav::getKcbzMsg(s(), "XS1", "W", "XS"), kHead + "G”：销售将会出现负库存，是否继续？") << c.stock;
+    }
+}
+
 TEST_F(StockChecksTest, GoodsNeverInTheWarehouseHasNothingInStock)
 {
     addGoods("A");

@@ -93,6 +93,13 @@ const std::vector<ReplayCase> kCases = {
     { "TotalsRoundedToTheirOwnDecimals", 0, { { "cj", "2026-03-01 09:00", 3, 3.33, 9.99 } },
         // the average is taken from the value before it is rounded to whole units
         { { 0, "0", "0", "3.33", "3", "10" } }, "3.33", "10", 0 },
+    { "LargeSumRoundsAsTheDecimalItStandsFor", 0,
+        // 3331986.4 + 28473908.65 is 31805895.049999997 in binary: the amount
+        // 31805895.05, which rounds up to one decimal
+        { { "cj", "2026-03-01 09:00", 1, 3331986.4, 3331986.4 },
+            { "cj", "2026-03-02 09:00", 1, 28473908.65, 28473908.65 } },
+        { { 0, "0", "0", "3331986.4", "1", "3331986.4" }, { 1, "1", "3331986.4", "15902947.525", "2", "31805895.1" } },
+        "15902947.525", "31805895.1", 1 },
 };
 
 class ReplayCaseTest : public kavtest::PostingTest, public ::testing::WithParamInterface<ReplayCase> { };

@@ -310,7 +310,7 @@ TEST_F(SalesBillTest, TheLineEditorChecksInOrder)
     };
     prompt.clear();
     EXPECT_FALSE(editor(1, 20, 0.5)->confirm(prompt));
-    EXPECT_EQ(prompt.last(), kav::spxs::lowestDiscountText(s()));
+    EXPECT_EQ(prompt.last(), kav::lowestDiscountText(s()));
     setting("cs_kc", "0");
     EXPECT_FALSE(editor(4, 20, 1)->confirm(prompt));
     EXPECT_EQ(prompt.last(), kav::spxs::kNoStock);

@@ -5,6 +5,7 @@
 #include "test_server.h"
 
 #include "core/db/db_copy.h"
+#include "core/db/db_faults.h"
 #include "core/prompt.h"
 #include "core/schema/schema_ops.h"
 #include "masterdata/sets/account_sets.h"
@@ -102,7 +103,7 @@ TEST_F(ServerSets, ALocationWithAPasswordOrNoServerIsRefused)
     }
     f.server = serverLocation(QStringLiteral("kav_no_such_database"));
     EXPECT_TRUE(sets.saveNew(f).isEmpty());
-    EXPECT_TRUE(prompt.last().startsWith(kZtServerUnreachable));
+    EXPECT_EQ(prompt.last(), kServerNoDatabase.arg(shownLocation(f.server)));
     EXPECT_EQ(int(sets.list().size()), before);
 }
 

@@ -188,5 +188,54 @@ TEST_F(ScrkTest, ImportRefusesCellsThatAreNoNumbersAndNegativeCosts)
     EXPECT_EQ(QStringList({ r.text(1, 0), r.text(1, 1), r.text(1, 2), r.text(1, 3) }).join(':'), "B:4:3:P2");
 }
 
+// Every pick is one piece: the same goods as often as picked, without a
+// question about goods staged before; a return's batch pick takes the first
+// serial number in stock; a receipt lists every goods item with its stock
+// over all warehouses; no search by colour; more than 300 at once refused.
+TEST_F(ScrkTest, ThePickerStagesEachPickAsOnePieceWithoutQuestions)
+{
+    receive("A", 10, 5);
+    receive("A", 4, 5, W2);
+    db().exec("update qmv_goods set color_name='红色' where g_sn='B'");
+    kav::PickerTarget t;
+    t.djh = sc().newNumber(today);
+    t.date = today;
+    t.warehouse = W1;
+    t.party = QStringLiteral("100001");
+    kav::GoodsPicker receipt(s(), kav::productionReceiptKind());
+    const auto list = receipt.listQuery(false, false, t);
+    const kav::Rows goods = db().rows(list.query.sql, list.query.params);
+    ASSERT_EQ(goods.size(), 2);
+    EXPECT_EQ(goods.text(0, "g_sn") + "/" + goods.text(0, "kc_sl") + "/" + goods.text(0, "kc_cbj"), "A/14/7");
+    kav::ScriptedPrompt p;
+    EXPECT_EQ(receipt.addSelection(p, { "A", "A" }, 5, t).staged, 2);
+    EXPECT_EQ(receipt.addSelection(p, { "A", "B" }, 5, t).staged, 2);
+    EXPECT_TRUE(p.log.empty()) << p.last().toStdString();
+    EXPECT_EQ(text("select group_concat(g_sn||':'||ts_sl||':'||ts_dzl,',') from qmv_tempspxf where a_name='admin'"),
+        "A:1.0:1.0,A:1.0:1.0,A:1.0:1.0,B:1.0:1.0");
+    // One goods item goes through the line editor, staged before or not.
+    EXPECT_EQ(receipt.addSelection(p, { "A" }, 5, t).editGoods, "A");
+    EXPECT_TRUE(p.log.empty()) << p.last().toStdString();
+    QStringList many;
+    for (int i = 0; i < 301; ++i)
+        many << "A";
+    EXPECT_EQ(receipt.addSelection(p, many, 1, t).staged, 0);
+    EXPECT_EQ(p.last(), "批量添加不能超过300行！");
+    EXPECT_FALSE(kav::productionReceiptKind().picker.searchesColour);
+    EXPECT_FALSE(kav::productionReturnKind().picker.searchesColour);
+    receipt.clearStaging();
+
+    produce(sc(), "A", 2, 7);
+    db().exec(
+        "insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_jhrq,t_sl,t_sele) values ('A',?,'SN-1',?,1,0),('A',?,'SN-2',?,1,0)",
+        { W1, today, W1, today });
+    kav::GoodsPicker ret(s(), kav::productionReturnKind());
+    t.djh = st().newNumber(today);
+    p.clear();
+    EXPECT_EQ(ret.addSelection(p, { "A", "A" }, 1, t).staged, 2);
+    EXPECT_TRUE(p.log.empty()) << p.last().toStdString();
+    EXPECT_EQ(text("select group_concat(g_xlh,',') from qmv_tempspxf where a_name='admin'"), "SN-1,SN-1");
+}
+
 } // namespace
 } // namespace kavtest

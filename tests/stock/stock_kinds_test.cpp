@@ -112,5 +112,62 @@ TEST_F(StockKindsTest, ALossOrOverflowHeaderNoteIsStoredAsTyped)
     }
 }
 
+// A transfer and a loss ask about their serial numbers before the quantity,
+// which the serial numbers set: a line with two serial numbers and a typed
+// quantity of 0 is written with 2. An overflow has no such step and refuses.
+TEST_F(StockKindsTest, SerialNumbersSetTheQuantityBeforeItIsChecked)
+{
+    receive("A", 10, 5);
+    const struct {
+        const kav::DocKind& kind;
+        bool written;
+    } cases[] = { { kav::stockTransferKind(), true }, { kav::lossKind(), true }, { kav::overflowKind(), false } };
+    for (const auto& c : cases) {
+        kav::LineEditorTarget t;
+        t.mode = LineEditMode::StageAdd;
+        t.goods = QStringLiteral("A");
+        t.warehouse = W1;
+        t.date = today;
+        kav::LineEditor e(s(), c.kind, t);
+        e.serialsChanged(QStringLiteral("SN-1\nSN-2"));
+        e.quantityChanged(0);
+        kav::ScriptedPrompt p;
+        p.yes();
+        EXPECT_EQ(e.confirm(p), c.written) << c.kind.code.toStdString() << " " << p.last().toStdString();
+        if (c.written)
+            EXPECT_EQ(
+                text(QStringLiteral("select ts_sl from %1 order by id desc limit 1").arg(c.kind.stagingTable)), "2")
+                << c.kind.code.toStdString();
+        else
+            EXPECT_EQ(p.last(), QStringLiteral("数量不能为0或负数，重新输入！"));
+        db().exec(QStringLiteral("delete from %1").arg(c.kind.stagingTable));
+    }
+}
+
+// Lines without a tax or a discount column are worth their price times their
+// quantity, whatever is typed into a tax or discount box.
+TEST_F(StockKindsTest, ATypedTaxOrDiscountLeavesALineWithoutThemAtPriceTimesQuantity)
+{
+    for (const kav::DocKind* k : { &kav::productionReceiptKind(), &kav::requisitionKind() }) {
+        kav::LineEditorTarget t;
+        t.mode = LineEditMode::StageAdd;
+        t.goods = QStringLiteral("A");
+        t.warehouse = W1;
+        t.date = today;
+        kav::LineEditor e(s(), *k, t);
+        e.priceChanged(10);
+        e.quantityChanged(2);
+        e.taxChanged(13);
+        e.discountChanged(0.8);
+        kav::ScriptedPrompt p;
+        p.yes().yes();
+        ASSERT_TRUE(e.confirm(p)) << p.last().toStdString();
+        EXPECT_EQ(
+            row(QStringLiteral("select ts_dj,ts_sl,ts_zje from %1 order by id desc limit 1").arg(k->stagingTable)),
+            "10|2|20")
+            << k->code.toStdString();
+    }
+}
+
 } // namespace
 } // namespace kavtest

@@ -87,6 +87,41 @@ bool readyAndWait(const QString& go)
     return true;
 }
 
+bool waitForLine(QProcess& child, const QString& line, int timeoutMs, QStringList* seen)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        while (child.canReadLine()) {
+            const QString got = QString::fromUtf8(child.readLine()).trimmed();
+            if (seen)
+                seen->append(got);
+            if (got == line)
+                return true;
+        }
+        if (deadline.hasExpired())
+            return false;
+        if (child.state() == QProcess::NotRunning) {
+            // What it wrote last may not have been read yet.
+            if (!child.waitForReadyRead(0) && !child.canReadLine())
+                return false;
+            continue;
+        }
+        child.waitForReadyRead(50);
+    }
+}
+
+QStringList finishChild(QProcess& child, int timeoutMs)
+{
+    child.waitForFinished(timeoutMs);
+    QStringList out;
+    for (const QByteArray& l : child.readAll().split('\n')) {
+        const QString t = QString::fromUtf8(l).trimmed();
+        if (!t.isEmpty())
+            out << t;
+    }
+    return out;
+}
+
 std::optional<int> runChildIfAsked()
 {
     const QString name = qEnvironmentVariable(kChildVariable);

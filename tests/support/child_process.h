@@ -32,6 +32,14 @@ QStringList runAtOnce(const QString& name, const QList<QStringList>& args, const
 // 60 s); false when it never came.
 bool readyAndWait(const QString& go);
 
+// Reads the child's standard output line by line until a line equal to
+// `line` (trimmed) comes, the child ends, or `timeoutMs` pass. The lines read
+// are appended to `seen` when given. True when the line came.
+bool waitForLine(QProcess& child, const QString& line, int timeoutMs, QStringList* seen = nullptr);
+// The rest of the child's output once it ended (waits up to `timeoutMs`),
+// lines trimmed.
+QStringList finishChild(QProcess& child, int timeoutMs);
+
 // In test_main: when this process was started as a child, runs it and
 // answers its exit code; nothing otherwise.
 std::optional<int> runChildIfAsked();

@@ -4,7 +4,9 @@
 #include "core/db/db_copy.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QUrl>
 
 #include <atomic>
@@ -49,6 +51,59 @@ QString newDatabase(const QString& kind, const QString& options)
 }
 
 } // namespace
+
+PrivateServer::PrivateServer()
+{
+    static std::atomic<int> counter { 0 };
+    state_ = QDir::temp().filePath(
+        QStringLiteral("kav-private-%1-%2.txt").arg(QCoreApplication::applicationPid()).arg(++counter));
+    started_ = run(QStringLiteral("start"));
+}
+
+PrivateServer::~PrivateServer()
+{
+    run(QStringLiteral("stop"));
+}
+
+bool PrivateServer::run(const QString& command)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kav_pg_server"), { command, state_ });
+    const bool ok = p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!ok)
+        error_ = command + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAll());
+    return ok;
+}
+
+QString PrivateServer::location(const QString& database) const
+{
+    QFile f(state_);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QString port = QString::fromUtf8(f.readLine()).trimmed();
+    return QStringLiteral("postgresql://kav@127.0.0.1:%1/%2").arg(port, database);
+}
+
+QString PrivateServer::newAccountSet()
+{
+    static std::atomic<int> counter { 0 };
+    const QString name = QStringLiteral("kav_p%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    kav::Db admin;
+    admin.open(location(QStringLiteral("postgres")));
+    admin.exec(QStringLiteral("create database %1 template kav_template").arg(name));
+    return location(name);
+}
+
+bool PrivateServer::halt()
+{
+    return run(QStringLiteral("halt"));
+}
+
+bool PrivateServer::resume()
+{
+    return run(QStringLiteral("resume"));
+}
 
 QString newServerAccountSet()
 {

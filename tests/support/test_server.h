@@ -23,6 +23,33 @@ QString serverLocation(const QString& database);
 QString newServerAccountSet();
 void dropServerDatabase(const QString& location);
 
+// A throwaway server of one test's own beside the suite's, for a test that
+// stops and starts it (kav_pg_server start, halt, resume, stop). Started by
+// the constructor (started() tells, error() says why not), removed by the
+// destructor.
+class PrivateServer {
+public:
+    PrivateServer();
+    ~PrivateServer();
+    PrivateServer(const PrivateServer&) = delete;
+    PrivateServer& operator=(const PrivateServer&) = delete;
+    bool started() const { return started_; }
+    const QString& error() const { return error_; }
+    QString location(const QString& database) const;
+    // A fresh account set on it (a copy of its template account set).
+    QString newAccountSet();
+    // A restart as the PCs see it: stopped (its sessions ended), then started
+    // on the same port. Each answers false and fills error() on failure.
+    bool halt();
+    bool resume();
+
+private:
+    bool run(const QString& command);
+    QString state_;
+    bool started_ = false;
+    QString error_;
+};
+
 // A backup read back for a test: a file of the embedded engine as it is, a
 // server archive restored into a new database of the test server (whose
 // location is answered).

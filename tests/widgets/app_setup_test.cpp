@@ -1,19 +1,34 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractFileIconProvider>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMap>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 // The test programs start like the program does (prepareLocaleEnvironment,
 // setupApplication), so Qt's own dialogs speak Chinese here as there.
@@ -97,6 +112,155 @@ TEST(AppSetup, MenuButtonsLeaveRoomForTheirArrow)
     const int caption = withMenu.fontMetrics().horizontalAdvance(withMenu.text());
     EXPECT_LE((width + caption) / 2, width + 4 - arrow);
     EXPECT_GT(width, plain.sizeHint().width());
+}
+
+} // namespace
+
+namespace {
+
+// Scrolling a long form over its boxes scrolls the form and leaves the boxes
+// as they were; a box with the focus still takes the wheel.
+TEST(AppSetup, TheWheelChangesOnlyTheBoxWithTheFocus)
+{
+    QScrollArea area;
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* combo = new QComboBox;
+    combo->addItems({ u("先打印后审核"), u("先审核后打印"), u("不打印") });
+    auto* spin = new QSpinBox;
+    spin->setRange(0, 100);
+    spin->setValue(50);
+    auto* other = new QLineEdit;
+    layout->addWidget(other);
+    layout->addWidget(combo);
+    layout->addWidget(spin);
+    layout->addSpacing(2000);
+    area.setWidget(page);
+    area.resize(300, 200);
+    area.show();
+    QApplication::processEvents();
+    other->setFocus();
+
+    auto wheelOver = [](QWidget* w) {
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QWheelEvent e(
+            at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    };
+    wheelOver(combo);
+    wheelOver(spin);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(spin->value(), 50);
+    EXPECT_GT(area.verticalScrollBar()->value(), 0); // the form scrolled instead
+    EXPECT_FALSE(combo->hasFocus());
+
+    spin->setFocus();
+    wheelOver(spin);
+    EXPECT_EQ(spin->value(), 49);
+}
+
+// The program's skin draws the highlighted item of a drop-down list in the
+// selection colours, not white on white.
+TEST(AppSetup, TheSkinHighlightsTheItemUnderTheMouseInADropDown)
+{
+    QFile skin(QStringLiteral(KAV_SOURCE_DIR "/resources/program/skinfiles/iMaginary.skinres"));
+    ASSERT_TRUE(skin.open(QIODevice::ReadOnly));
+    const QString before = qApp->styleSheet();
+    qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));
+    QComboBox combo;
+    combo.addItems({ u("所有仓库"), u("默认仓库") });
+    combo.show();
+    combo.showPopup();
+    QAbstractItemView* view = combo.view();
+    const QModelIndex item = view->model()->index(1, 0);
+    // The highlighted row as the list's delegate draws it, inside its frame:
+    // the item's text must stand out from the row's own colour (the old skin
+    // drew white text on a white row).
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.rect = QRect(0, 0, view->viewport()->width(), view->sizeHintForRow(1));
+    option.state |= QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_Enabled | QStyle::State_Active;
+    option.showDecorationSelected = true;
+    QImage drawn(option.rect.size(), QImage::Format_RGB32);
+    drawn.fill(view->palette().color(QPalette::Base));
+    {
+        QPainter painter(&drawn);
+        view->itemDelegate()->paint(&painter, option, item);
+    }
+    const QImage row = drawn.copy(option.rect.adjusted(3, 3, -3, -3));
+    ASSERT_FALSE(row.isNull());
+    QMap<QRgb, int> counts;
+    for (int y = 0; y < row.height(); ++y)
+        for (int x = 0; x < row.width(); ++x)
+            ++counts[row.pixel(x, y)];
+    QRgb ground = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(ground))
+            ground = it.key();
+    int standingOut = 0;
+    for (int y = 0; y < row.height(); ++y)
+        for (int x = 0; x < row.width(); ++x)
+            standingOut += std::abs(qGray(row.pixel(x, y)) - qGray(ground)) > 80;
+    EXPECT_GT(standingOut, 20);
+    EXPECT_NE(QColor(ground), QColor(Qt::white)); // the highlighted row is coloured
+    combo.hidePopup();
+    qApp->setStyleSheet(before);
+}
+
+} // namespace
+
+#include "widgets/qt_prompt.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+// A short message still gets a box wide enough for its title in the window
+// frame ("系统提示", not "系…示").
+TEST(AppSetup, AMessageBoxIsWideEnoughForItsTitle)
+{
+    int width = 0;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        title = box->windowTitle();
+        box->accept();
+    });
+    kav::QtPrompt().info(u("好"));
+    EXPECT_EQ(title, u("系统提示"));
+    EXPECT_GE(width, 280);
+}
+
+} // namespace
+
+#include "widgets/screen_fit.h"
+
+namespace {
+
+// A lookup list opened under a box near the window's right or lower edge
+// stays inside the window.
+TEST(AppSetup, ALookupPanelStaysInsideItsWindow)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto* box = new QLineEdit(&window);
+    auto* panel = new QWidget(&window);
+    panel->resize(300, 200);
+    struct Case {
+        QRect boxAt;
+        QPoint expected;
+    };
+    for (const Case& c : { Case { QRect(10, 10, 100, 20), QPoint(10, 30) }, // room below: right under the box
+             Case { QRect(350, 10, 40, 20), QPoint(100, 30) }, // moved left to the window's edge
+             Case { QRect(10, 250, 100, 20), QPoint(10, 50) } }) { // no room below: above the box
+        box->setGeometry(c.boxAt);
+        kav::placeBelow(panel, box);
+        EXPECT_EQ(panel->pos(), c.expected) << c.boxAt.x() << "," << c.boxAt.y();
+        EXPECT_TRUE(window.rect().contains(panel->geometry()));
+    }
 }
 
 } // namespace

@@ -260,3 +260,32 @@ TEST_F(DataGridTest, ExportWritesShownColumnsNumbersAndFooter)
 }
 
 } // namespace
+
+namespace {
+
+// Yes/no columns export as the grid marks them, whichever way the column
+// shows its mark, and a stored list of names loses its last comma.
+TEST_F(DataGridTest, ExportWritesYesNoAsTheMarkAndNameListsWithoutTheLastComma)
+{
+    db().exec("create table k (id INTEGER PRIMARY KEY AUTOINCREMENT, k_name varchar(20), k_forbid bit, "
+              "k_default bit, k_uname varchar(200))");
+    db().exec("insert into k (k_name, k_forbid, k_default, k_uname) values (?, 0, 1, ?), (?, 1, 0, ?)",
+        { u("普通客户"), u("默认员工,"), u("张三"), u("默认员工,李四,") });
+    DataGrid grid(db());
+    grid.setColumns({ GridColumn("k_name", u("客户名称"), 80), GridColumn("k_forbid", u("禁用"), 40),
+        GridColumn("k_default", u("默认客户"), 60).formatted([](const QVariant& v) { return kav::yesNoText(v.toString()); }),
+        GridColumn("k_uname", u("业务员"), 100).formatted(kav::nameListFormat()) });
+    grid.setQuery("select * from k order by id");
+    grid.show();
+    EXPECT_EQ(grid.model()->displayText(1, 3), u("默认员工,李四"));
+    for (const char* ext : { "xlsx", "xls" }) {
+        const QString path = prog.path(u("客户.") + QLatin1String(ext));
+        kav::exportGrid(grid, path);
+        const kav::SheetTable t = kav::readWorkbook(path);
+        ASSERT_EQ(t.rowCount(), 2) << ext;
+        EXPECT_EQ(t.row(0), (QStringList { u("普通客户"), "", u("√"), u("默认员工") })) << ext;
+        EXPECT_EQ(t.row(1), (QStringList { u("张三"), u("√"), "", u("默认员工,李四") })) << ext;
+    }
+}
+
+} // namespace

@@ -32,7 +32,7 @@ TF_Fyjsr::TF_Fyjsr(Session& session, QWidget* parent, Prompt* prompt)
 {
     setWindowTitle(QStringLiteral("费用及收入"));
     auto col = [](const char* field, const char* caption, int width) {
-        return GridColumn(QLatin1String(field), QString::fromUtf8(caption), width);
+        return GridColumn(QString::fromUtf8(field), QString::fromUtf8(caption), width);
     };
     comFylx = new QComboBox(this);
     comDept = new QComboBox(this);

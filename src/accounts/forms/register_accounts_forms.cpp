@@ -24,7 +24,7 @@ void registerAccountsForms()
     };
     for (const auto& [name, kind] : lists) {
         const AccountDocKind* k = kind();
-        const QString formName = QString::fromLatin1(name);
+        const QString formName = QString::fromUtf8(name);
         registerForm(formName, [k, formName](const FormContext& c) -> QDialog* {
             auto* w = new AccountDocList(c.session, *k, c.parent, c.prompt);
             w->setObjectName(formName);

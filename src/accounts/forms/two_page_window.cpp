@@ -138,14 +138,14 @@ GridColumn TwoPageWindow::balanceColumn(const char* field, const char* caption) 
 GridColumn moneyColumn(const Session& session, const char* field, const char* caption, int width)
 {
     const NumberFormatSettings nf = session.settings.numberFormat();
-    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), width);
+    GridColumn c(QString::fromUtf8(field), QString::fromUtf8(caption), width);
     c.formatted(cellFormat(setJeColFormat(nf))).sum().footerFormat = cellFormat(setHjjeSumFormat(nf));
     return c;
 }
 
 GridColumn balanceColumn(const Session& session, const char* field, const char* caption, int width)
 {
-    return GridColumn(QLatin1String(field), QString::fromUtf8(caption), width)
+    return GridColumn(QString::fromUtf8(field), QString::fromUtf8(caption), width)
         .formatted(cellFormat(setJeColFormat(session.settings.numberFormat())));
 }
 

@@ -46,7 +46,7 @@ TF_Xjyh::TF_Xjyh(Session& session, QWidget* parent, Prompt* prompt)
 {
     setWindowTitle(QStringLiteral("现金银行"));
     auto col = [](const char* field, const char* caption, int width) {
-        return GridColumn(QLatin1String(field), QString::fromUtf8(caption), width);
+        return GridColumn(QString::fromUtf8(field), QString::fromUtf8(caption), width);
     };
 
     comYhzh = new QComboBox(this);

@@ -1,5 +1,6 @@
 #include "core/db/db.h"
 
+#include "core/db/db_faults.h"
 #include "core/db/server_engine.h"
 #include "core/db/server_sql.h"
 #include "core/db/sql_functions.h"
@@ -10,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QUrl>
 
 #include <charconv>
 #include <cmath>
@@ -28,6 +30,39 @@ bool DbError::isBusy() const
 {
     const int primary = code_ & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || isBusyText(msg_);
+}
+
+bool isServerFaultText(const QString& message)
+{
+    return message.startsWith(QStringLiteral("无法连接数据库服务器"))
+        || message.startsWith(QStringLiteral("与数据库服务器"));
+}
+
+namespace {
+
+DbTimeouts& currentTimeouts()
+{
+    static DbTimeouts t;
+    return t;
+}
+
+} // namespace
+
+DbTimeouts dbTimeouts()
+{
+    return currentTimeouts();
+}
+
+void setDbTimeouts(const DbTimeouts& timeouts)
+{
+    currentTimeouts() = timeouts;
+}
+
+QString shownLocation(const QString& location)
+{
+    if (!Db::isServerLocation(location))
+        return location;
+    return QUrl(location).toDisplayString(QUrl::RemovePassword | QUrl::RemoveQuery | QUrl::RemoveFragment);
 }
 
 bool isBusyText(const QString& message)
@@ -172,7 +207,7 @@ void Db::open(const QString& path, bool mustExist)
     QString err;
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(h, 1);
-        sqlite3_busy_timeout(h, 5000);
+        sqlite3_busy_timeout(h, dbTimeouts().lockMilliseconds);
         // Reading the schema proves the file is a database; WAL lets several
         // copies of the program share one account set.
         char* msg = nullptr;
@@ -317,6 +352,8 @@ void Db::exec(const QString& sql, const Params& params)
 void Db::execScript(const QString& sql)
 {
     if (server_) {
+        if (depth_ == 0)
+            server_->ready();
         server_->script(serverSql(sql));
         return;
     }
@@ -530,7 +567,7 @@ QStringList Db::columnNames(const QString& table)
 void Db::control(const QString& sql)
 {
     if (server_)
-        server_->run(sql, {}, false, false);
+        server_->run(sql, {}, false, false, false);
     else
         exec(sql);
 }
@@ -548,9 +585,13 @@ void Db::beginWrite()
         exec(QStringLiteral("begin immediate"));
         return;
     }
+    // Before the first statement of an action, a connection the server
+    // closed meanwhile (a restart) is made anew; inside a transaction nothing
+    // is made anew, so a lost transaction fails as a whole.
+    server_->ready();
     control(QStringLiteral("begin"));
     try {
-        server_->run(QStringLiteral("select pg_advisory_xact_lock(7351)"), {}, false, false);
+        server_->run(QStringLiteral("select pg_advisory_xact_lock(7351)"), {}, false, false, false);
     } catch (...) {
         try {
             control(QStringLiteral("rollback"));

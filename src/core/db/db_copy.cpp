@@ -19,7 +19,7 @@ std::function<void(const QString&)>& copyWrittenHook()
 void removeWithJournals(const QString& path)
 {
     for (const char* suffix : { "", "-wal", "-shm", "-journal" })
-        QFile::remove(path + QLatin1String(suffix));
+        QFile::remove(path + QString::fromUtf8(suffix));
 }
 
 // A connection of our own to a file, without the program's settings (journal

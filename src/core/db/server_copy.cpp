@@ -105,6 +105,9 @@ void restoreServerDatabase(const QString& location, const QString& source, const
 {
     Db live;
     live.open(location);
+    // The write lock is held on purpose while the server's tool works, however
+    // long that takes: the server must not end this session as a frozen one.
+    live.exec(QStringLiteral("set idle_in_transaction_session_timeout = 0"));
     Transaction lock(live);
     whileHeld();
     const ToolRun r = run(QStringLiteral("pg_restore"),

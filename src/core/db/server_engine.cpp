@@ -1,15 +1,19 @@
 #include "core/db/server_engine.h"
 
+#include "core/db/db_faults.h"
 #include "core/db/server_functions.h"
 #include "core/db/server_sql.h"
 #include "core/rounding.h"
 
 #include <libpq-fe.h>
 
+#include <QElapsedTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cstdlib>
+#include <poll.h>
 
 namespace kav {
 
@@ -180,6 +184,74 @@ QVariant cell(const PGresult* res, int row, int col, Oid type)
     }
 }
 
+// The connection's options beside the location: a connect timeout, and TCP
+// keepalives so that a silent server (a cable pulled, a server PC switched
+// off) is found dead within half a minute instead of the system's two hours.
+pg_conn* openConnection(const QString& location, const DbTimeouts& t)
+{
+    const QByteArray loc = location.toUtf8();
+    const QByteArray connect = QByteArray::number(std::max(2, t.connectSeconds));
+    const QByteArray idle = QByteArray::number(t.keepaliveIdleSeconds);
+    const QByteArray interval = QByteArray::number(t.keepaliveIntervalSeconds);
+    const QByteArray count = QByteArray::number(t.keepaliveCount);
+    const QByteArray user
+        = QByteArray::number(1000 * (t.keepaliveIdleSeconds + t.keepaliveIntervalSeconds * t.keepaliveCount));
+    // Later keywords override what the location says.
+    const char* const keys[] = { "dbname", "connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval",
+        "keepalives_count", "tcp_user_timeout", "fallback_application_name", nullptr };
+    const char* const values[] = { loc.constData(), connect.constData(), "1", idle.constData(), interval.constData(),
+        count.constData(), user.constData(), "kavrend", nullptr };
+    return PQconnectdbParams(keys, values, 1);
+}
+
+bool contains(const QString& text, const char* what)
+{
+    return text.contains(QString::fromUtf8(what), Qt::CaseInsensitive);
+}
+
+// The operator's text of a failed connection attempt. The client library's
+// texts are English (or the system's language); the ones an operator meets
+// (wrong port, server down, wrong password, no such database, no answer)
+// get their own words; any other keeps the library's text after ours.
+QString connectFault(pg_conn* conn, const QString& shown, int connectSeconds, qint64 elapsedMs)
+{
+    const QString why = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("out of memory");
+    if (contains(why, "timeout expired") || (conn && elapsedMs >= 1000LL * connectSeconds - 500))
+        return kServerTimedOut.arg(shown).arg(connectSeconds);
+    if (contains(why, "password authentication failed") || contains(why, "no password supplied")
+        || (conn && PQconnectionNeedsPassword(conn)) || contains(why, "authentication failed")
+        || (contains(why, "role \"") && contains(why, "does not exist")))
+        return kServerBadLogin.arg(shown);
+    if (contains(why, "database \"") && contains(why, "does not exist"))
+        return kServerNoDatabase.arg(shown);
+    if (contains(why, "Connection refused") || why.contains(QStringLiteral("拒绝连接"))
+        || contains(why, "No such file or directory"))
+        return kServerRefused.arg(shown);
+    if (contains(why, "could not translate host name") || contains(why, "Name or service not known"))
+        return kServerUnknownHost.arg(shown);
+    return kServerOtherFault.arg(shown, why);
+}
+
+// Error states that end the session: the server shut down or restarted, an
+// administrator ended it, or it kept a transaction open too long.
+bool isSessionEndState(const QByteArray& state)
+{
+    return state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03" || state == "25P03"
+        || state == "57P05";
+}
+
+// What the server says outside a statement's result: warnings are not shown
+// (the program has no place for them), and the reason of a session the
+// server ends while the program is idle is kept.
+void receiveNotice(void* server, const PGresult* res)
+{
+    const char* severity = PQresultErrorField(res, PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0)) {
+        const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+        static_cast<Db::Server*>(server)->endState = state && *state ? QByteArray(state) : QByteArray("57P01");
+    }
+}
+
 } // namespace
 
 QString serverDatabaseName(const QString& location)
@@ -196,27 +268,107 @@ std::unique_ptr<Db::Server> Db::Server::connect(const QString& location)
                                      "give it in PGPASSWORD or the password file")
                           .arg(name));
     auto s = std::make_unique<Server>();
-    s->conn = PQconnectdb(location.toUtf8().constData());
-    if (!s->conn || PQstatus(s->conn) != CONNECTION_OK) {
-        const QString why
-            = s->conn ? QString::fromUtf8(PQerrorMessage(s->conn)).trimmed() : QStringLiteral("out of memory");
-        throw DbError(QStringLiteral("Cannot open database %1: %2").arg(name, why));
+    s->location = location;
+    s->start();
+    return s;
+}
+
+void Db::Server::start()
+{
+    if (conn)
+        PQfinish(conn);
+    lost = false;
+    endState.clear();
+    const DbTimeouts t = dbTimeouts();
+    QElapsedTimer clock;
+    clock.start();
+    conn = openConnection(location, t);
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        const QString text
+            = connectFault(conn, shownLocation(location), std::max(2, t.connectSeconds), clock.elapsed());
+        if (conn)
+            PQfinish(conn);
+        conn = nullptr;
+        lost = true;
+        throw DbError(text, kServerUnreachable);
     }
-    PQsetClientEncoding(s->conn, "UTF8");
-    // The program's own functions come before the server's of the same name;
-    // a write waits as long for a lock as the embedded engine waits when busy.
-    s->script(QStringLiteral("set search_path = public, pg_catalog; set lock_timeout = '5s'; "
-                             "set client_min_messages = warning; set extra_float_digits = 1"));
-    Result v(PQexec(s->conn,
+    PQsetClientEncoding(conn, "UTF8");
+    PQsetNoticeReceiver(conn, receiveNotice, this);
+    // The program's own functions come before the server's of the same name.
+    // A write waits for another copy's lock as long as the embedded engine
+    // waits when busy. The server ends a session that holds a transaction
+    // open without a word (a copy frozen mid-posting), and finds a silent
+    // client dead by its own keepalives, so that no PC keeps the others'
+    // writes waiting for long.
+    script(QStringLiteral("set search_path = public, pg_catalog; set lock_timeout = %1; "
+                          "set idle_in_transaction_session_timeout = %2; set tcp_keepalives_idle = %3; "
+                          "set tcp_keepalives_interval = %4; set tcp_keepalives_count = %5; "
+                          "set tcp_user_timeout = %6; "
+                          "set client_min_messages = warning; set extra_float_digits = 1")
+               .arg(t.lockMilliseconds)
+               .arg(1000 * t.idleInTransactionSeconds)
+               .arg(t.keepaliveIdleSeconds)
+               .arg(t.keepaliveIntervalSeconds)
+               .arg(t.keepaliveCount)
+               .arg(1000 * (t.keepaliveIdleSeconds + t.keepaliveIntervalSeconds * t.keepaliveCount)));
+    Result v(PQexec(conn,
         "select case when to_regprocedure('kav_functions_version()') is null then 0 "
         "else kav_functions_version() end"));
     const int version = failed(v.r) ? 0 : std::atoi(PQgetvalue(v.r, 0, 0));
     if (version < kServerFunctionsVersion) {
         // Two copies opening a new server set at once make the functions once.
-        s->script(QStringLiteral("begin; select pg_advisory_xact_lock(73510001); ") + serverFunctionsScript()
+        script(QStringLiteral("begin; select pg_advisory_xact_lock(73510001); ") + serverFunctionsScript()
             + QStringLiteral("; commit"));
     }
-    return s;
+}
+
+bool Db::Server::stillOpen()
+{
+    if (!conn || lost || PQstatus(conn) != CONNECTION_OK)
+        return false;
+    // A server that ended the session while the program was idle (a restart,
+    // or a transaction left open too long) left its last words and the end
+    // of the stream on the socket; reading them marks the connection broken.
+    // No round trip: only what is already there is read.
+    pollfd p { PQsocket(conn), POLLIN, 0 };
+    for (int i = 0; i < 4 && ::poll(&p, 1, 0) > 0; ++i) {
+        if (!PQconsumeInput(conn))
+            break;
+        // Parses what came: the server's last words go to the notice receiver.
+        PQisBusy(conn);
+        while (PGnotify* n = PQnotifies(conn))
+            PQfreemem(n);
+    }
+    return PQstatus(conn) == CONNECTION_OK && endState.isEmpty();
+}
+
+void Db::Server::ready()
+{
+    if (stillOpen())
+        return;
+    try {
+        start();
+    } catch (const DbError& e) {
+        // Nothing of this action reached the server.
+        throw DbError(kServerLostNotSaved.arg(shownLocation(location)) + QStringLiteral("\r\n\r\n") + e.message(),
+            kServerConnectionLost);
+    }
+}
+
+void Db::Server::fail(const PGresult* res, const QString& sql, bool mayHaveCommitted)
+{
+    const QByteArray state = res ? QByteArray(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QByteArray();
+    if (!conn || lost || PQstatus(conn) == CONNECTION_BAD || isSessionEndState(state) || !endState.isEmpty()) {
+        lost = true;
+        // The server's own answer that it ended the session (to this
+        // statement, or before it was sent) means the open transaction was
+        // rolled back; without an answer a commit may or may not have been
+        // done.
+        const bool answered = (!state.isEmpty() && !state.startsWith("08")) || !endState.isEmpty();
+        const QString& text = mayHaveCommitted && !answered ? kServerLostUnknown : kServerLostNotSaved;
+        throw DbError(text.arg(shownLocation(location)), kServerConnectionLost);
+    }
+    throwResult(res, conn, sql);
 }
 
 Db::Server::~Server()
@@ -227,16 +379,20 @@ Db::Server::~Server()
 
 void Db::Server::script(const QString& sql)
 {
+    if (!conn || lost)
+        fail(nullptr, sql, false);
     Result r(PQexec(conn, sql.toUtf8().constData()));
     if (failed(r.r)) {
         if (PQtransactionStatus(conn) == PQTRANS_INERROR)
             Result(PQexec(conn, "rollback"));
-        throwResult(r.r, conn, sql);
+        fail(r.r, sql, true);
     }
 }
 
-Rows Db::Server::run(const QString& sql, const Params& params, bool inTransaction, bool wantRows)
+Rows Db::Server::run(const QString& sql, const Params& params, bool inTransaction, bool wantRows, bool mayReconnect)
 {
+    if (!inTransaction && mayReconnect)
+        ready();
     auto it = texts.find(sql);
     if (it == texts.end()) {
         int n = 0;
@@ -253,24 +409,31 @@ Rows Db::Server::run(const QString& sql, const Params& params, bool inTransactio
     }
     const Bound b(params);
     const int n = int(params.size());
+    // A commit, or a write on its own, may have been done when the
+    // connection broke under it.
+    const bool mayCommit = (!inTransaction && !wantRows) || sql == QLatin1String("commit");
+    // Found broken before it is sent, the statement certainly did nothing.
+    if (!conn || lost || (mayCommit && !stillOpen()))
+        fail(nullptr, sql, false);
     Result res;
     if (!inTransaction) {
         res = Result(PQexecParams(
             conn, text.constData(), n, b.types.data(), b.ptrs.data(), b.lengths.data(), b.formats.data(), 0));
         if (failed(res.r))
-            throwResult(res.r, conn, sql);
+            fail(res.r, sql, mayCommit);
     } else {
         // One round trip: savepoint, statement, release. A failure leaves the
         // transaction as it was before the statement.
         static const char* const kMark = "savepoint kav_statement";
         static const char* const kRelease = "release savepoint kav_statement";
         if (!PQenterPipelineMode(conn))
-            throwResult(nullptr, conn, sql);
-        PQsendQueryParams(conn, kMark, 0, nullptr, nullptr, nullptr, nullptr, 0);
-        PQsendQueryParams(
-            conn, text.constData(), n, b.types.data(), b.ptrs.data(), b.lengths.data(), b.formats.data(), 0);
-        PQsendQueryParams(conn, kRelease, 0, nullptr, nullptr, nullptr, nullptr, 0);
-        PQpipelineSync(conn);
+            fail(nullptr, sql, false);
+        const bool sent = PQsendQueryParams(conn, kMark, 0, nullptr, nullptr, nullptr, nullptr, 0)
+            && PQsendQueryParams(
+                conn, text.constData(), n, b.types.data(), b.ptrs.data(), b.lengths.data(), b.formats.data(), 0)
+            && PQsendQueryParams(conn, kRelease, 0, nullptr, nullptr, nullptr, nullptr, 0) && PQpipelineSync(conn);
+        if (!sent)
+            fail(nullptr, sql, false);
         Result results[3];
         for (int k = 0; k < 3; ++k) {
             while (PGresult* r = PQgetResult(conn)) {
@@ -291,13 +454,15 @@ Rows Db::Server::run(const QString& sql, const Params& params, bool inTransactio
         }
         PQexitPipelineMode(conn);
         if (failed(results[0].r))
-            throwResult(results[0].r, conn, sql);
+            fail(results[0].r, sql, false);
         if (failed(results[1].r)) {
+            if (PQstatus(conn) == CONNECTION_BAD)
+                fail(results[1].r, sql, false);
             Result undo(PQexec(conn, "rollback to savepoint kav_statement; release savepoint kav_statement"));
-            throwResult(results[1].r, conn, sql);
+            fail(results[1].r, sql, false);
         }
         if (failed(results[2].r))
-            throwResult(results[2].r, conn, sql);
+            fail(results[2].r, sql, false);
         res = std::move(results[1]);
     }
     const char* affected = PQcmdTuples(res.r);

@@ -17,6 +17,12 @@ constexpr int kServerMissingObject = 0x10001;
 // layer sees it: Db forwards to it when its location names a server.
 struct Db::Server {
     pg_conn* conn = nullptr;
+    QString location;
+    // The connection broke: the next action makes it anew (ready).
+    bool lost = false;
+    // The error state of the server's last words when it ended the session
+    // while no statement was under way (heard through the notice receiver).
+    QByteArray endState;
     int changes = 0;
     // Translated statement texts by the program's text.
     QHash<QString, QPair<QString, int>> texts;
@@ -26,13 +32,31 @@ struct Db::Server {
     static std::unique_ptr<Server> connect(const QString& location);
     ~Server();
 
+    // Outside a transaction, before a statement: a connection that broke, or
+    // that the server ended while the program was idle, is made anew. Throws
+    // DbError (kServerUnreachable) when the server cannot be reached.
+    void ready();
+
     // Runs one statement. Inside a transaction a failed statement is undone
     // alone (a savepoint around it), so the transaction can go on as it does
-    // on the embedded engine. Throws DbError.
-    Rows run(const QString& sql, const Params& params, bool inTransaction, bool wantRows);
+    // on the embedded engine. Outside one the connection is made ready first
+    // unless `mayReconnect` is false (the statements that end or begin a
+    // transaction). Throws DbError.
+    Rows run(const QString& sql, const Params& params, bool inTransaction, bool wantRows, bool mayReconnect = true);
     // Runs a text of several statements without parameters.
     void script(const QString& sql);
     qint64 lastInsertId(bool inTransaction);
+
+private:
+    // Connects (again) and sets up the session; throws kServerUnreachable.
+    void start();
+    // Is the connection still open, as far as can be told without a round
+    // trip?
+    bool stillOpen();
+    // A failed statement: a lost connection is said in the operator's words
+    // (saved or not: `mayHaveCommitted` when the statement could have
+    // committed work), anything else as the server said it.
+    [[noreturn]] void fail(const pg_result* res, const QString& sql, bool mayHaveCommitted);
 };
 
 // The database name of a server location ("" when it names none).

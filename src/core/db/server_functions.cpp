@@ -15,12 +15,14 @@ do $$ begin
 exception when duplicate_object then null;
 end $$;
 
--- The exact decimal a double stands for is its shortest text.
+-- The exact decimal a double stands for is its shortest text. Rounded to
+-- fewer than 8 places, it is first the numeric(28,8) amount it stands for.
 create or replace function roundto(x float8, d int default 0) returns float8
 language sql immutable parallel safe as $$
   select case when x is null then null
               when x = 'NaN'::float8 or abs(x) >= 9007199254740992 then x
-              else round(x::text::numeric + 0.000000001, least(greatest(d, 0), 15))::float8 end
+              when d < 8 then pg_catalog.round(pg_catalog.round(x::text::numeric, 8) + 0.000000001, greatest(d, 0))::float8
+              else pg_catalog.round(x::text::numeric + 0.000000001, least(d, 15))::float8 end
 $$;
 
 create or replace function round(x float8, d int) returns float8

@@ -171,7 +171,7 @@ bool TF_Mbgl::extraKey(QKeyEvent* e)
 
 QString TF_Mbgl::current(const char* field) const
 {
-    return cxGrid11View->rowCount() == 0 ? QString() : cxGrid11View->currentText(QString::fromLatin1(field));
+    return cxGrid11View->rowCount() == 0 ? QString() : cxGrid11View->currentText(QString::fromUtf8(field));
 }
 
 void TF_Mbgl::btnSearchClick()

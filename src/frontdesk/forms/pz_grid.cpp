@@ -122,8 +122,10 @@ void setupConfigGrid(DataGrid* grid, Session& session, GridModel::EditHook edit,
     grid->setColumns({ GridColumn(QStringLiteral("gc_name"), QStringLiteral("配件名称"), 110)
                            .count(QStringLiteral("配件数：")),
         GridColumn(QStringLiteral("g_name"), QStringLiteral("规格型号"), 300),
+        // Any price its column holds: a short limit would refuse a price the
+        // part picker itself fills in.
         GridColumn(QStringLiteral("pz_dj"), QStringLiteral("单价"), 100).formatted(money).edit([](const QString& t) {
-            return isNumber(t) && t.size() <= 6;
+            return isNumber(t);
         }),
         GridColumn(QStringLiteral("pz_sl"), QStringLiteral("数量"), 70).sum().edit([](const QString& t) {
             return isNumber(t) && t.toDouble() >= 1 && t.toDouble() <= 100;

@@ -4,6 +4,7 @@
 #include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/session.h"
+#include "frontdesk/forms/wxgl_fields.h"
 
 #include <QDoubleValidator>
 #include <QFormLayout>
@@ -15,11 +16,13 @@ namespace kav {
 
 namespace {
 
+// The amounts start at the sheet's total, which the box must hold whole:
+// a cut total would settle less than the customer pays.
 QLineEdit* amountEdit(QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
     e->setValidator(new QDoubleValidator(e));
-    e->setMaxLength(7);
+    e->setMaxLength(wxgl_fields::kNumberLength);
     e->setAlignment(Qt::AlignRight);
     return e;
 }

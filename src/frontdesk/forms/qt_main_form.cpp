@@ -310,10 +310,8 @@ bool TF_QtMainForm::editLine(int row, const QString& field, const QString& text)
     const qint64 id = cxGrid1View->value(row, QStringLiteral("id")).toLongLong();
     if (field == QLatin1String("pz_dj"))
         return logic_.enterPrice(id, currentComSn(comCk), text.toDouble());
-    if (field == QLatin1String("pz_sl")) {
-        logic_.enterQuantity(id, text.toDouble());
-        return true;
-    }
+    if (field == QLatin1String("pz_sl"))
+        return logic_.enterQuantity(id, text.toDouble());
     if (field == QLatin1String("bx_mc")) {
         noteChosen(row, text);
         return true;
@@ -360,8 +358,7 @@ void TF_QtMainForm::clearAllClick()
 
 void TF_QtMainForm::showCustomerPanel()
 {
-    RzPanelKh->move(tkh->mapTo(this, QPoint(0, tkh->height())));
-    RzPanelKh->showBelow(nullptr, QString());
+    RzPanelKh->showBelow(tkh, QString());
     RzPanelKh->raise();
     tkh->setFocus();
 }

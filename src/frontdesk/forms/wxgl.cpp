@@ -80,7 +80,7 @@ std::vector<GridColumn> orderColumns(const Session& session, bool archived)
     for (const auto& [field, caption] : std::initializer_list<std::pair<const char*, const char*>> {
              { "wx_wxfy", "维修费用" }, { "wx_pjfy", "配件费用" }, { "wx_clje", "自购材料金额" },
              { "wx_gsje", "工时费" }, { "wx_hjfy", "合计费用" }, { "wx_sfje", "实收金额" } })
-        c.push_back(GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), 80).formatted(money).sum());
+        c.push_back(GridColumn(QString::fromUtf8(field), QString::fromUtf8(caption), 80).formatted(money).sum());
     const std::initializer_list<std::pair<const char*, const char*>> rest { { "wx_clmc", "自购材料名称" },
         { "wx_address", "联系地址" }, { "wx_bxlx", "保修类型" }, { "wx_wxlx", archived ? "接修方式" : "维修类型" },
         { "wx_gdlx", "工单类型" }, { "wx_bxqx", "保修期限" }, { "wx_wxcs", "维修次数" }, { "wx_cppz", "产品配置" },
@@ -89,8 +89,8 @@ std::vector<GridColumn> orderColumns(const Session& session, bool archived)
         { "wx_wxrdh", "维修员代号" }, { "wx_bxdh", "报修单号" }, { "wx_jszt", "结算状态" }, { "wx_jsrq", "结算日期" },
         { "u_name", "接件员" }, { "a_name", "录入员" }, { "wx_note", "备注" } };
     for (const auto& [field, caption] : rest) {
-        GridColumn col(QString::fromLatin1(field), QString::fromUtf8(caption), 80);
-        if (QLatin1String(field) == QLatin1String("wx_wxcs"))
+        GridColumn col(QString::fromUtf8(field), QString::fromUtf8(caption), 80);
+        if (QString::fromUtf8(field) == QLatin1String("wx_wxcs"))
             col.sum();
         c.push_back(col);
     }

@@ -35,9 +35,13 @@ QComboBox* fixedCombo(const QStringList& items, QWidget* parent)
     return c;
 }
 
+// Two decimals as a rule, but every decimal a stored fee has (a discounted
+// part line's amount may have more): the save writes back what the box shows.
 QString amountText(double v)
 {
-    return QString::number(v, 'f', 2);
+    const QString full = numberText(v);
+    const int dot = full.indexOf(QLatin1Char('.'));
+    return dot < 0 || full.size() - dot - 1 <= 2 ? QString::number(v, 'f', 2) : full;
 }
 
 } // namespace
@@ -60,6 +64,7 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     ttele = lineEdit(32);
     taddress = lineEdit(64);
     comSpmc = phraseCombo(this);
+    comSpmc->lineEdit()->setMaxLength(64); // wx_spmc
     tggxh = lineEdit(64);
     comGzms = phraseCombo(this);
     comBxlx = fixedCombo({ QStringLiteral("保修"), QStringLiteral("非保修"), QStringLiteral("客户送修") }, this);
@@ -81,13 +86,13 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     lry = label(QString(), this);
     lYhzh = label(QStringLiteral("收款账户："), this);
     comYhzh = new QComboBox(this);
-    tpjfy = wxgl_fields::amountEdit(9, this);
-    tgsje = wxgl_fields::amountEdit(9, this);
-    twxfy = wxgl_fields::amountEdit(9, this);
+    tpjfy = wxgl_fields::amountEdit(this);
+    tgsje = wxgl_fields::amountEdit(this);
+    twxfy = wxgl_fields::amountEdit(this);
     tclmc = lineEdit(64);
-    tclje = wxgl_fields::amountEdit(9, this);
-    thjfy = wxgl_fields::amountEdit(9, this);
-    tsfje = wxgl_fields::amountEdit(9, this);
+    tclje = wxgl_fields::amountEdit(this);
+    thjfy = wxgl_fields::amountEdit(this);
+    tsfje = wxgl_fields::amountEdit(this);
     for (QLineEdit* e : { tpjfy, tgsje, thjfy })
         e->setReadOnly(true);
     comZt = fixedCombo(
@@ -172,7 +177,9 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     lay->addLayout(g);
     lay->addLayout(buttonRow({ btnOK, btnExit }));
 
+    // The customer list floats below the name box over a part of the form.
     RzPanelKh = new PartyPanel(session_, { PartyKind::Customer, QString(), false }, this);
+    RzPanelKh->resize(600, 230);
     RzPanelKh->hide();
     connect(tkhname, &QLineEdit::textEdited, this,
         [this](const QString& t) { RzPanelKh->showBelow(tkhname, t.trimmed()); });
@@ -220,6 +227,7 @@ void TF_Wxgl_Add2::FormActivate()
     const bool accounts = session_.settings.cs_xjyh();
     lYhzh->setVisible(accounts);
     comYhzh->setVisible(accounts);
+    RzPanelKh->reload();
     RzPanelKh->hide();
     fields_ = number_.isEmpty() ? logic_.newOrder() : logic_.load(number_);
     if (!number_.isEmpty() && fields_.id == 0) {
@@ -329,6 +337,24 @@ void TF_Wxgl_Add2::dateChanged()
     if (loading_)
         return;
     gldjh->setText(logic_.numberFor(dateCg->date()));
+}
+
+void TF_Wxgl_Add2::saveKey()
+{
+    // F5 takes the customer while the list is open, and saves otherwise.
+    if (RzPanelKh->isVisible())
+        RzPanelKh->choose();
+    else
+        btnOKClick();
+}
+
+void TF_Wxgl_Add2::escapeKey()
+{
+    // Esc closes the customer list first, so the order being typed stays.
+    if (RzPanelKh->isVisible())
+        RzPanelKh->hide();
+    else
+        reject();
 }
 
 void TF_Wxgl_Add2::btnOKClick()

@@ -65,7 +65,8 @@ public:
 
 protected:
     void FormActivate() override;
-    void saveKey() override { btnOKClick(); }
+    void saveKey() override;
+    void escapeKey() override;
 
 private:
     void showFields(const RepairOrderFields& f);

@@ -5,11 +5,11 @@
 
 namespace kav::wxgl_fields {
 
-QLineEdit* amountEdit(int maxLength, QWidget* parent)
+QLineEdit* amountEdit(QWidget* parent, int decimals)
 {
     auto* e = new QLineEdit(parent);
-    e->setMaxLength(maxLength);
-    auto* v = new QDoubleValidator(-99999999.0, 999999999.0, 2, e);
+    e->setMaxLength(kNumberLength);
+    auto* v = new QDoubleValidator(-1e20, 1e20, decimals, e);
     v->setNotation(QDoubleValidator::StandardNotation);
     v->setLocale(QLocale::c());
     e->setValidator(v);

@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "core/text_helpers.h"
 #include "frontdesk/forms/wxgl_fields.h"
+#include "posting/ledger_number.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -26,9 +27,9 @@ TF_Wxgl_Sele::TF_Wxgl_Sele(Session& session, QWidget* parent, Prompt* prompt, Ta
     setWindowTitle(QStringLiteral("配件信息-故障维修-商品销售"));
     for (QLabel** l : { &gsn, &gname, &dwname, &colorname, &ggname, &gsccs, &gkc, &gbz, &lzhj, &lzje })
         *l = label(QString(), this);
-    tgsj = wxgl_fields::amountEdit(8, this);
-    tdzl = wxgl_fields::amountEdit(4, this);
-    tsl = wxgl_fields::amountEdit(9, this);
+    tgsj = wxgl_fields::amountEdit(this);
+    tdzl = wxgl_fields::amountEdit(this);
+    tsl = wxgl_fields::amountEdit(this);
     tbz = lineEdit(64);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("商品编号："), gsn);
@@ -74,8 +75,8 @@ void TF_Wxgl_Sele::FormActivate()
     colorname->setText(info.colour);
     gbz->setText(info.note);
     stock_ = info.stock;
-    gkc->setText(QString::number(info.stock));
-    tgsj->setText(QString::number(info.presetPrice));
+    gkc->setText(numberText(info.stock));
+    tgsj->setText(numberText(info.presetPrice));
     switch (target_) {
     case Target::New:
         tbz->clear();
@@ -114,8 +115,9 @@ RepairPart TF_Wxgl_Sele::part() const
 void TF_Wxgl_Sele::recompute()
 {
     const RepairPart p = part();
-    lzhj->setText(QString::number(p.price * p.discount));
-    lzje->setText(QString::number(p.amount()));
+    // As the program writes a computed figure: never cut to a few digits.
+    lzhj->setText(generalNumberText(p.price * p.discount));
+    lzje->setText(generalNumberText(p.amount()));
 }
 
 void TF_Wxgl_Sele::btnOKClick()

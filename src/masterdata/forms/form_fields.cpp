@@ -19,10 +19,7 @@ namespace kav {
 
 CellFormat flagCellFormat()
 {
-    return [](const QVariant& v) {
-        const QString t = v.toString();
-        return t == QLatin1String("True") || t == QLatin1String("1") ? QStringLiteral("√") : QString();
-    };
+    return [](const QVariant& v) { return yesNoText(v.toString()); };
 }
 
 } // namespace kav

@@ -3,6 +3,7 @@
 
 #include "core/prompt.h"
 #include "core/session.h"
+#include "posting/print_data_sets.h"
 #include "report/report.h"
 #include "widgets/data_grid.h"
 
@@ -50,8 +51,14 @@ void previewReport(Session& session, Prompt& prompt, QWidget* parent, const QStr
         report.setVariable(QStringLiteral("comAddress"), c.c_address);
         for (const auto& [name, value] : variables)
             report.setVariable(name, value);
-        for (auto& [name, rows] : dataSets)
-            report.setDataSet(name, std::move(rows));
+        if (dataSets.size() == 1) {
+            bindPrintRows(report, dataSets.front().second, dataSets.front().first);
+        } else {
+            // Several row sets (a sheet with its services): each under the
+            // name the template reads it by, which a test keeps in step.
+            for (auto& [name, rows] : dataSets)
+                report.setDataSet(name, std::move(rows));
+        }
         previewReport(report, parent);
     } catch (const ReportError& e) {
         prompt.info(QString::fromStdString(e.what()));

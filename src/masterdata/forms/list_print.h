@@ -16,10 +16,10 @@ class Prompt;
 class Session;
 
 // Previews a list report of the goods catalogue: the template report/<file>
-// over `rows` as the line data set, with the company's data and any further
-// variables; `dataSet` names the rows' data set when the template expects
-// another than the line data set. A missing or unreadable template is told to
-// the operator.
+// over `rows` bound under the data sets the template reads (bindPrintRows),
+// with the company's data and any further variables; `dataSet` is the rows'
+// name for a template of the operator's own. A missing or unreadable template
+// is told to the operator.
 void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, Rows rows,
     const std::vector<std::pair<QString, QString>>& variables = {}, const QString& dataSet = {});
 

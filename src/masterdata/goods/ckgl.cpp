@@ -56,7 +56,7 @@ SqlQuery Ckgl::searchQuery(const Search& s) const
         = { { "ck_fzr", s.fzr }, { "ck_tele", s.tele }, { "ck_address", s.address } };
     for (const auto& [col, value] : more) {
         if (const QString v = cleaned(value); !v.isEmpty()) {
-            q.sql += QStringLiteral(" and %1 like ? escape '\\' ").arg(QLatin1String(col));
+            q.sql += QStringLiteral(" and %1 like ? escape '\\' ").arg(QString::fromUtf8(col));
             q.params.push_back(containsPattern(v));
         }
     }
@@ -78,7 +78,7 @@ bool Ckgl::load(const QString& code, Fields& f)
     const Rows r = session_.db().rows(QStringLiteral("select * from qmv_ckxx where ck_sn=?"), { code });
     if (r.empty())
         return false;
-    auto t = [&r](const char* c) { return r.text(0, QLatin1String(c)); };
+    auto t = [&r](const char* c) { return r.text(0, QString::fromUtf8(c)); };
     f.name = t("ck_name");
     f.fzr = t("ck_fzr");
     f.tele = t("ck_tele");
@@ -180,9 +180,9 @@ bool Ckgl::inUse(const QString& code)
         if (!cols.contains(QStringLiteral("gl_djh"), Qt::CaseInsensitive))
             continue;
         for (const char* c : { "ck_sn", "ck_out", "ck_in" }) {
-            if (!cols.contains(QLatin1String(c), Qt::CaseInsensitive))
+            if (!cols.contains(QString::fromUtf8(c), Qt::CaseInsensitive))
                 continue;
-            if (!db.rows(QStringLiteral("select id from %1 where %2=? limit 1").arg(t, QLatin1String(c)), { code })
+            if (!db.rows(QStringLiteral("select id from %1 where %2=? limit 1").arg(t, QString::fromUtf8(c)), { code })
                      .empty())
                 return true;
         }
@@ -196,7 +196,7 @@ bool Ckgl::remove(const QString& code)
         prompt_.info(QStringLiteral("该仓库中有商品，或已发生过业务，不能删除！"));
         return false;
     }
-    if (code == QLatin1String(kBuiltin)) {
+    if (code == QString::fromUtf8(kBuiltin)) {
         prompt_.info(QStringLiteral("该仓库为系统内置仓库，不能删除！"));
         return false;
     }

@@ -91,7 +91,7 @@ bool Dictionary::writesBack(const QString& callerForm, bool afterAdd) const
 bool Dictionary::remove(const QString& code)
 {
     const Info& i = info();
-    if (kind_ == Kind::Shelf && code == QLatin1String(kBuiltinShelf)) {
+    if (kind_ == Kind::Shelf && code == QString::fromUtf8(kBuiltinShelf)) {
         prompt_.info(QStringLiteral("默认库位不能删除！"));
         return false;
     }

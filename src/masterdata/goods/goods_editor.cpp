@@ -40,8 +40,8 @@ void GoodsEditor::setCategory(const QString& sn, int cid, const QString& name)
 
 void GoodsEditor::readGoodsRow(const Rows& r, GoodsFields& f)
 {
-    auto t = [&r](const char* c) { return r.text(0, QLatin1String(c)); };
-    auto n = [&r](const char* c) { return r.number(0, QLatin1String(c)); };
+    auto t = [&r](const char* c) { return r.text(0, QString::fromUtf8(c)); };
+    auto n = [&r](const char* c) { return r.number(0, QString::fromUtf8(c)); };
     setCategory(t("gc_sn"), int(r.integer(0, QStringLiteral("gc_cid"))), t("gc_name"));
     f = GoodsFields();
     f.code = t("g_sn");

@@ -19,9 +19,9 @@ bool barcodeInCatalogue(Db& db, const QString& b, const QString& ownTable, qint6
     QStringList parts;
     Params params;
     for (const char* t : { "qmv_goods", "qmv_goodsdw", "qmv_goodstm" }) {
-        QString part = QStringLiteral("select g_sptm from %1 where g_sptm=?").arg(QLatin1String(t));
+        QString part = QStringLiteral("select g_sptm from %1 where g_sptm=?").arg(QString::fromUtf8(t));
         params.push_back(b);
-        if (ownTable == QLatin1String(t) && ownId > 0) {
+        if (ownTable == QString::fromUtf8(t) && ownId > 0) {
             part += QStringLiteral(" and id<>?");
             params.push_back(ownId);
         }

@@ -71,7 +71,7 @@ QStringList GoodsUsage::documentTables()
         if (t == QLatin1String("qmv_goodslist") || isScratchTable(t) || first.contains(t))
             continue;
         const QStringList cols = db.columnNames(t);
-        auto has = [&cols](const char* c) { return cols.contains(QLatin1String(c), Qt::CaseInsensitive); };
+        auto has = [&cols](const char* c) { return cols.contains(QString::fromUtf8(c), Qt::CaseInsensitive); };
         if (has("g_sn") && has("gl_djh"))
             rest << t;
     }

@@ -22,7 +22,7 @@ SpxxglAdd::SpxxglAdd(Session& session, Prompt& prompt)
 bool SpxxglAdd::context(std::initializer_list<const char*> names) const
 {
     for (const char* n : names)
-        if (session_.dlg.djContext == QLatin1String(n))
+        if (session_.dlg.djContext == QString::fromUtf8(n))
             return true;
     return false;
 }

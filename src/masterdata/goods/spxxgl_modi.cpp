@@ -61,7 +61,7 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
         { id_ });
     if (old.empty())
         return false;
-    auto o = [&old](const char* c) { return old.text(0, QLatin1String(c)); };
+    auto o = [&old](const char* c) { return old.text(0, QString::fromUtf8(c)); };
     const int money = session_.settings.amountDecimals;
     auto price = [money](double v) { return roundTo(v, money); };
     const double jj = price(f.jj);

@@ -144,7 +144,7 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
 {
     Db& db = session_.db();
     const int r = row.sheetRow;
-    auto trimmed = [&](const char* field) { return cell(t, r, QLatin1String(field)).trimmed(); };
+    auto trimmed = [&](const char* field) { return cell(t, r, QString::fromUtf8(field)).trimmed(); };
 
     // 1. A unit is required.
     if (trimmed("dw_name").isEmpty())
@@ -201,8 +201,8 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
     for (const char* f : kNumberFields) {
         const auto v = cellNumber(trimmed(f));
         if (!v)
-            return kFailed + mapping().captionOf(QLatin1String(f)) + QStringLiteral("必须为数字!");
-        numbers[QLatin1String(f)] = *v;
+            return kFailed + mapping().captionOf(QString::fromUtf8(f)) + QStringLiteral("必须为数字!");
+        numbers[QString::fromUtf8(f)] = *v;
     }
 
     GoodsFields g;

@@ -229,8 +229,8 @@ QString GoodsValueImport::write(const SheetTable&, StagedRow& row)
     QString picks = QStringLiteral("g_sn,?,?,?");
     Params params { unit, row.values.value(QStringLiteral("barcode")), factor };
     for (const char* c : kUnitPrices) {
-        cols += QLatin1Char(',') + QLatin1String(c);
-        picks += QStringLiteral(",numeric8(%1*?)").arg(QLatin1String(c));
+        cols += QLatin1Char(',') + QString::fromUtf8(c);
+        picks += QStringLiteral(",numeric8(%1*?)").arg(QString::fromUtf8(c));
         params.push_back(factor);
     }
     params.push_back(code);

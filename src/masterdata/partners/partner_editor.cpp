@@ -248,7 +248,7 @@ bool PartnerEditor::modify(const PartnerRecord& rec, const PartnerInput& in, boo
         // The stock ledger and the cash journal carry the party's name beside
         // its code; documents and the party ledger hold the code only.
         for (const char* t : { "qmv_goodslist", "qmv_xjyh" })
-            db.exec(QStringLiteral("update %1 set ghs_name=? where ghs_name=? and ghs_sn=?").arg(QLatin1String(t)),
+            db.exec(QStringLiteral("update %1 set ghs_name=? where ghs_name=? and ghs_sn=?").arg(QString::fromUtf8(t)),
                 { c.name, oldName, rec.code });
     }
     if (amountEnabled)

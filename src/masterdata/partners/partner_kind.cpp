@@ -26,7 +26,7 @@ const PartnerKind& customerKind()
         // and stock-out documents.
         for (const char* t :
             { "qmv_lsxsd", "qmv_xsthd", "qmv_xsd", "qmv_posxsd", "qmv_xshhd", "qmv_wxd", "qmv_pzzc", "qmv_ckd" })
-            p.documents.push_back({ QLatin1String(t), kh });
+            p.documents.push_back({ QString::fromUtf8(t), kh });
         return p;
     }();
     return k;
@@ -54,7 +54,7 @@ const PartnerKind& supplierKind()
         // Purchase receipts, purchase returns, purchase orders and stock-in
         // documents.
         for (const char* t : { "qmv_jhd", "qmv_thd", "qmv_cgd", "qmv_rkd" })
-            p.documents.push_back({ QLatin1String(t), ghs });
+            p.documents.push_back({ QString::fromUtf8(t), ghs });
         return p;
     }();
     return k;

@@ -43,7 +43,7 @@ struct PartnerKind {
 
     bool isCustomer() const { return type == Type::Customer; }
     // The party table's column with this suffix: col("name") is kh_name.
-    QString col(const char* suffix) const { return prefix + QLatin1Char('_') + QLatin1String(suffix); }
+    QString col(const char* suffix) const { return prefix + QLatin1Char('_') + QString::fromUtf8(suffix); }
 };
 
 const PartnerKind& customerKind();

@@ -87,7 +87,7 @@ bool partnerHasBusiness(Session& session, const PartnerKind& kind, const QString
     for (const char* t : { "qmv_ysyfk", "qmv_ysyfk_dj" }) {
         const QString sql = QStringLiteral("select 1 from %1 where k_type=? and k_ghskh=? "
                                            "and coalesce(k_djtxt,'')<>? limit 1")
-                                .arg(QLatin1String(t));
+                                .arg(QString::fromUtf8(t));
         if (!db.value(sql, { kind.ledgerType, code, kind.openingText }).isEmpty())
             return true;
     }
@@ -104,7 +104,7 @@ QString newPartnerCode(Session& session, const PartnerKind& kind)
     for (const char* t : { "qmv_ysyfk", "qmv_ysyfk_dj" })
         used = std::max(used,
             largestCode(
-                db, QLatin1String(t), QStringLiteral("k_ghskh"), QStringLiteral("k_type=?"), { kind.ledgerType }));
+                db, QString::fromUtf8(t), QStringLiteral("k_ghskh"), QStringLiteral("k_type=?"), { kind.ledgerType }));
     for (const auto& d : kind.documents)
         used = std::max(used, largestCode(db, d.table, d.codeColumn));
     if (used >= next)

@@ -24,7 +24,7 @@ QString copyCustomerToSupplier(Session& session, Prompt& prompt, qint64 customer
     const Rows kh = db.rows(QStringLiteral("select * from qmv_khxx where id=?"), { customerId });
     if (kh.empty())
         return {};
-    auto t = [&](const char* c) { return kh.text(0, QLatin1String(c)); };
+    auto t = [&](const char* c) { return kh.text(0, QString::fromUtf8(c)); };
     const QString name = t("kh_name");
     if (!db.value(QStringLiteral("select ghs_name from qmv_ghsxx where ghs_name=? collate binary"), { name })
              .isEmpty()) {

@@ -3,6 +3,7 @@
 #include "core/codes.h"
 #include "core/db/data_module.h"
 #include "core/db/db.h"
+#include "core/db/db_faults.h"
 #include "core/prompt.h"
 #include "core/registry_read.h"
 #include "core/schema/schema_ops.h"
@@ -155,7 +156,9 @@ QString AccountSets::saveNewOnServer(const Fields& f)
         try {
             dm.connectDb(location);
         } catch (const DbError& e) {
-            prompt_.warn(kZtServerUnreachable + e.message().section(QLatin1Char('\n'), 0, 0));
+            // A connection fault says itself which server and why.
+            prompt_.warn(isConnectionFault(e) ? e.message()
+                                              : kZtServerUnreachable + e.message().section(QLatin1Char('\n'), 0, 0));
             return {};
         }
         if (dm.conn().tableExists(QStringLiteral("qmv_xtcs")))

@@ -154,7 +154,7 @@ bool BackupService::isAccountSetFile(const QString& path)
             return false;
         const QStringList tables = serverDumpTables(path);
         for (const char* t : { "qmv_xtcs", "qmv_admin", "qmv_role", "qmv_goods" })
-            if (!tables.contains(QLatin1String(t)))
+            if (!tables.contains(QString::fromUtf8(t)))
                 return false;
         return true;
     }
@@ -164,7 +164,7 @@ bool BackupService::isAccountSetFile(const QString& path)
         if (db.value(QStringLiteral("pragma integrity_check")) != QLatin1String("ok"))
             return false;
         for (const char* t : { "qmv_xtcs", "qmv_admin", "qmv_role", "qmv_goods" })
-            if (!db.tableExists(QLatin1String(t)))
+            if (!db.tableExists(QString::fromUtf8(t)))
                 return false;
         // A file of its own, without a journal beside it.
         db.exec(QStringLiteral("pragma journal_mode=delete"));

@@ -19,10 +19,10 @@ using K = XtcsParam::Kind;
 XtcsParam flag(const char* column, const QString& caption, const char* onlyWith = nullptr)
 {
     XtcsParam p;
-    p.column = QLatin1String(column);
+    p.column = QString::fromUtf8(column);
     p.caption = caption;
     if (onlyWith)
-        p.onlyWith = QLatin1String(onlyWith);
+        p.onlyWith = QString::fromUtf8(onlyWith);
     return p;
 }
 
@@ -36,7 +36,7 @@ XtcsParam bindFlag(const char* column, const QString& caption)
 XtcsParam choice(const char* column, const QString& caption, const QStringList& items, const QString& suffix = {})
 {
     XtcsParam p;
-    p.column = QLatin1String(column);
+    p.column = QString::fromUtf8(column);
     p.kind = K::Choice;
     p.caption = caption;
     p.choices = items;
@@ -55,7 +55,7 @@ XtcsParam integer(const char* column, const QString& caption, int low, int high,
     const char* onlyWith = nullptr)
 {
     XtcsParam p;
-    p.column = QLatin1String(column);
+    p.column = QString::fromUtf8(column);
     p.kind = K::Integer;
     p.caption = caption;
     p.suffix = suffix;
@@ -63,7 +63,7 @@ XtcsParam integer(const char* column, const QString& caption, int low, int high,
     p.high = high;
     if (onlyWith) {
         // A number that belongs to a check box stands on its line.
-        p.onlyWith = QLatin1String(onlyWith);
+        p.onlyWith = QString::fromUtf8(onlyWith);
         p.sameLine = true;
     }
     return p;
@@ -73,11 +73,11 @@ XtcsParam decimal(const char* column, const QString& caption, const char* onlyWi
     bool nonNegative, const QString& hint = {})
 {
     XtcsParam p;
-    p.column = QLatin1String(column);
+    p.column = QString::fromUtf8(column);
     p.kind = K::Decimal;
     p.caption = caption;
     p.suffix = suffix;
-    p.onlyWith = QLatin1String(onlyWith);
+    p.onlyWith = QString::fromUtf8(onlyWith);
     p.nonNegative = nonNegative;
     p.hint = hint;
     return p;
@@ -86,7 +86,7 @@ XtcsParam decimal(const char* column, const QString& caption, const char* onlyWi
 XtcsParam text(const char* column, const QString& caption, int maxLength)
 {
     XtcsParam p;
-    p.column = QLatin1String(column);
+    p.column = QString::fromUtf8(column);
     p.kind = K::Text;
     p.caption = caption;
     p.high = maxLength;
@@ -132,7 +132,7 @@ std::vector<XtcsParam> makeParams()
         flag("cs_activate", QStringLiteral("销售时显示当前客户历史信息")),
         flag("cs_cs012", QStringLiteral("在商品信息中加入货架信息")),
         flag("cs_cs026", QStringLiteral("在商品信息中加入颜色信息")),
-        flag("cs_cs023", QStringLiteral("Qomiva汇总表显示差额")),
+        flag("cs_cs023", QStringLiteral("进销存汇总表显示差额")),
         flag("cs_shtc", QStringLiteral("操作员、供货商、客户、经办人与仓库绑定")),
         bindFlag("cs_cgyh", QStringLiteral("操作员与仓库绑定")),
         bindFlag("cs_xsyh", QStringLiteral("商品销售时业务员与客户绑定")),
@@ -183,10 +183,10 @@ const std::vector<std::pair<QString, QVariant>>& fixedValues()
         for (const char* c :
             { "cs_tjcyjf", "cs_posdj", "cs_kp", "cs_sprk", "cs_spck", "cs_ht", "cs_spcz", "cs_poshooktoday",
                 "cs_barcode", "cs_cs004", "cs_cs009", "cs_cs014", "cs_sms", "cs_djsh", "cs_wxzf", "cs_posrq" })
-            out.emplace_back(QLatin1String(c), 0);
+            out.emplace_back(QString::fromUtf8(c), 0);
         out.emplace_back(QStringLiteral("cs_posfkws"), 2);
         for (const char* c : { "cs_mchid", "cs_key", "cs_ts" })
-            out.emplace_back(QLatin1String(c), QString());
+            out.emplace_back(QString::fromUtf8(c), QString());
         return out;
     }();
     return fixed;
@@ -287,7 +287,7 @@ XtcsValues SettingsEditor::loadValues()
 void SettingsEditor::load(CompanyFields& company, XtcsValues& values)
 {
     const Rows c = s_.db().rows(QStringLiteral("select * from qmv_company"));
-    auto t = [&c](const char* column) { return c.empty() ? QString() : c.text(0, QLatin1String(column)); };
+    auto t = [&c](const char* column) { return c.empty() ? QString() : c.text(0, QString::fromUtf8(column)); };
     company = { t("c_name"), t("c_jc"), t("c_tele"), t("c_lxr"), t("c_address"), t("c_note") };
     values = loadValues();
 }

@@ -112,9 +112,9 @@ const DocumentTables kDocuments[] = {
 
 QString docCondition(const SummaryItem& it)
 {
-    QString w = QStringLiteral("%1<=?1").arg(QLatin1String(it.date));
+    QString w = QStringLiteral("%1<=?1").arg(QString::fromUtf8(it.date));
     if (*it.condition)
-        w = QLatin1String(it.condition) + QStringLiteral(" and ") + w;
+        w = QString::fromUtf8(it.condition) + QStringLiteral(" and ") + w;
     return w;
 }
 
@@ -126,10 +126,10 @@ double sumOf(Db& db, const SummaryItem& it, const char* expr, bool onLines, cons
     QString sql;
     if (onLines)
         sql = QStringLiteral("select sum(%1) from %2 where gl_djh in (select gl_djh from %3 where %4)")
-                  .arg(QLatin1String(expr), QLatin1String(it.lines), QLatin1String(it.header), where);
+                  .arg(QString::fromUtf8(expr), QString::fromUtf8(it.lines), QString::fromUtf8(it.header), where);
     else
         sql = QStringLiteral("select sum(%1) from %2 where %3")
-                  .arg(QLatin1String(expr), QLatin1String(it.header), where);
+                  .arg(QString::fromUtf8(expr), QString::fromUtf8(it.header), where);
     return db.value(sql, { d }).toDouble();
 }
 
@@ -209,12 +209,12 @@ void YearEndSettlement::summarise(const QString& d, const QString& date, const Q
         double qty = 0;
         double amount = 0;
         // Tables an older account set may lack count as empty.
-        if (db.tableExists(QLatin1String(it.header))) {
+        if (db.tableExists(QString::fromUtf8(it.header))) {
             if (it.countOf >= 0)
                 count = counts[size_t(it.countOf)];
             else
                 count = db.value(QStringLiteral("select count(*) from %1 where %2")
-                                     .arg(QLatin1String(it.header), docCondition(it)),
+                                     .arg(QString::fromUtf8(it.header), docCondition(it)),
                               { d })
                             .toLongLong();
             qty = sumOf(db, it, it.qty, it.qtyOnLines, d);
@@ -231,14 +231,15 @@ void YearEndSettlement::deleteDocuments(const QString& d)
 {
     Db& db = session_.db();
     for (const DocumentTables& t : kDocuments) {
-        const QString header = QLatin1String(t.header);
+        const QString header = QString::fromUtf8(t.header);
         if (!db.tableExists(header))
             continue;
-        const QString numbers = QStringLiteral("select gl_djh from %1 where %2<=?").arg(header, QLatin1String(t.date));
+        const QString numbers
+            = QStringLiteral("select gl_djh from %1 where %2<=?").arg(header, QString::fromUtf8(t.date));
         for (const QString& lines : t.lines)
             if (db.tableExists(lines))
                 db.exec(QStringLiteral("delete from %1 where gl_djh in (%2)").arg(lines, numbers), { d });
-        db.exec(QStringLiteral("delete from %1 where %2<=?").arg(header, QLatin1String(t.date)), { d });
+        db.exec(QStringLiteral("delete from %1 where %2<=?").arg(header, QString::fromUtf8(t.date)), { d });
     }
 }
 

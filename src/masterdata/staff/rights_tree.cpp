@@ -40,10 +40,13 @@ const std::vector<RightsGroup>& rightsTree()
                 QStringLiteral("付款登记审核"), QStringLiteral("修改收付款日期"), QStringLiteral("费用及收入"),
                 QStringLiteral("现金银行"), QStringLiteral("费用及收入审核"), QStringLiteral("现金银行审核") } },
         { QStringLiteral("统计报表"), RightModule::tjgl,
-            { QStringLiteral("Qomiva明细"), QStringLiteral("Qomiva汇总"), QStringLiteral("发货对账单"),
+            { QStringLiteral("进销存明细"), QStringLiteral("进销存汇总"), QStringLiteral("发货对账单"),
                 QStringLiteral("收货对账单"), QStringLiteral("发货成本"), QStringLiteral("销售毛利"),
                 QStringLiteral("业务员销售"), QStringLiteral("单据查询"), QStringLiteral("售后维修管理"),
                 QStringLiteral("维修单据撤回"), QStringLiteral("维修管理客户取件") } },
+        // Only position 18 of the daily-business column is ever asked for.
+        { QStringLiteral("日常管理"), RightModule::rcgl,
+            { {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, QStringLiteral("删除维修单据") } },
         { QStringLiteral("其它操作"), RightModule::qtcz,
             { QStringLiteral("商品管理"), QStringLiteral("供货商设置"), QStringLiteral("客户设置"),
                 QStringLiteral("员工设置"), QStringLiteral("仓库设置"), QStringLiteral("操作员设置"),
@@ -68,7 +71,8 @@ RoleRights rightsFromKeys(const QStringList& checkedKeys)
     for (const RightsGroup& g : rightsTree()) {
         QString flags;
         for (int pos = 1; pos <= g.items.size(); ++pos)
-            flags += ticked.contains(rightKey(g.column, pos)) ? QLatin1Char('1') : QLatin1Char('0');
+            flags += !g.items.at(pos - 1).isEmpty() && ticked.contains(rightKey(g.column, pos)) ? QLatin1Char('1')
+                                                                                                : QLatin1Char('0');
         out.insert(g.column, flags);
     }
     return out;
@@ -80,7 +84,7 @@ QStringList keysFromRights(const RoleRights& rights)
     for (const RightsGroup& g : rightsTree()) {
         const QString flags = rights.value(g.column);
         for (int pos = 1; pos <= g.items.size() && pos <= flags.size(); ++pos)
-            if (flags.at(pos - 1) == QLatin1Char('1'))
+            if (!g.items.at(pos - 1).isEmpty() && flags.at(pos - 1) == QLatin1Char('1'))
                 keys << rightKey(g.column, pos);
     }
     return keys;
@@ -91,7 +95,8 @@ QStringList allRightKeys()
     QStringList keys;
     for (const RightsGroup& g : rightsTree())
         for (int pos = 1; pos <= g.items.size(); ++pos)
-            keys << rightKey(g.column, pos);
+            if (!g.items.at(pos - 1).isEmpty())
+                keys << rightKey(g.column, pos);
     return keys;
 }
 

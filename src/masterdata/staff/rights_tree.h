@@ -10,7 +10,8 @@ namespace kav {
 
 // One group of the rights tree: its caption, the role column that keeps its
 // flags and its items, position 1 first. The position of an item is what every
-// hasRight call names.
+// hasRight call names. An empty item is a position the tree does not offer:
+// it shows no node and is stored as "0".
 struct RightsGroup {
     QString text;
     QString column;

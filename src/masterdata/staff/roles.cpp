@@ -10,14 +10,12 @@ namespace kav {
 
 namespace {
 
-// The columns the editor reads and writes, in the order of the tree, then
-// rcgl, which no group of the tree fills and is always stored empty.
+// The columns the editor reads and writes, in the order of the tree.
 QStringList editedColumns()
 {
     QStringList cols;
     for (const RightsGroup& g : rightsTree())
         cols << g.column;
-    cols << RightModule::rcgl;
     return cols;
 }
 
@@ -87,10 +85,10 @@ QString Roles::add(const RoleFields& f)
     Transaction tx(db);
     const QString sn = getNewSn(s_, QStringLiteral("qmv_role"), QStringLiteral("r_sn"));
     db.exec(QStringLiteral("insert into qmv_role (r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,rcgl,qtcz) "
-                           "values (?,?,?,?,?,?,?,'',?)"),
+                           "values (?,?,?,?,?,?,?,?,?)"),
         { sn, storedName(f.name), rights.value(RightModule::cggl), rights.value(RightModule::xsgl),
             rights.value(RightModule::kcgl), rights.value(RightModule::wlzk), rights.value(RightModule::tjgl),
-            rights.value(RightModule::qtcz) });
+            rights.value(RightModule::rcgl), rights.value(RightModule::qtcz) });
     tx.commit();
     return sn;
 }
@@ -103,10 +101,10 @@ bool Roles::modify(qint64 id, const RoleFields& f)
         return false;
     const RoleRights rights = rightsFromKeys(f.checkedKeys);
     Transaction tx(db);
-    db.exec(QStringLiteral("update qmv_role set r_name=?,cggl=?,xsgl=?,kcgl=?,wlzk=?,tjgl=?,rcgl='',qtcz=? where id=?"),
+    db.exec(QStringLiteral("update qmv_role set r_name=?,cggl=?,xsgl=?,kcgl=?,wlzk=?,tjgl=?,rcgl=?,qtcz=? where id=?"),
         { storedName(f.name), rights.value(RightModule::cggl), rights.value(RightModule::xsgl),
             rights.value(RightModule::kcgl), rights.value(RightModule::wlzk), rights.value(RightModule::tjgl),
-            rights.value(RightModule::qtcz), id });
+            rights.value(RightModule::rcgl), rights.value(RightModule::qtcz), id });
     tx.commit();
     return true;
 }

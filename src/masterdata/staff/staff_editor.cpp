@@ -53,8 +53,8 @@ bool StaffEditor::load(qint64 id, StaffFields& f, QString* code) const
     const Rows r = s_.db().rows(QStringLiteral("select * from qmv_user where id=?"), { id });
     if (r.empty())
         return false;
-    auto t = [&](const char* c) { return r.text(0, QLatin1String(c)); };
-    auto flag = [&](const char* c) { return r.number(0, QLatin1String(c)) != 0; };
+    auto t = [&](const char* c) { return r.text(0, QString::fromUtf8(c)); };
+    auto flag = [&](const char* c) { return r.number(0, QString::fromUtf8(c)) != 0; };
     f.name = t("u_name");
     f.duty = t("u_duty");
     f.method = r.integer(0, QStringLiteral("u_tcfs")) == 1 ? 1 : 0;
@@ -139,8 +139,8 @@ void StaffEditor::carryRename(const QString& oldName, const QString& newName)
 {
     Db& db = s_.db();
     for (const char* table : { "qmv_goodslist", "qmv_xjyh", "qmv_zcmx" })
-        db.exec(
-            QStringLiteral("update %1 set u_name=? where u_name=?").arg(QLatin1String(table)), { newName, oldName });
+        db.exec(QStringLiteral("update %1 set u_name=? where u_name=?").arg(QString::fromUtf8(table)),
+            { newName, oldName });
     // Salesman lists hold each name followed by ","; only the item equal to
     // the old name changes, not a longer name that contains it.
     const Rows customers = db.rows(

@@ -41,7 +41,7 @@ FilterGroup StaffList::criteriaFilter(const StaffCriteria& c)
         { "u_tele", c.tele }, { "u_address", c.address } };
     for (const auto& [field, value] : items)
         if (!value.isEmpty())
-            g.items.push_back({ QLatin1String(field), FilterItem::Op::Contains, value });
+            g.items.push_back({ QString::fromUtf8(field), FilterItem::Op::Contains, value });
     return g;
 }
 

@@ -33,7 +33,7 @@ private:
 void check(int rc, const char* what)
 {
     if (rc != FREEXL_OK)
-        throw ExcelError(QStringLiteral("%1 failed (%2)").arg(QLatin1String(what)).arg(rc));
+        throw ExcelError(QStringLiteral("%1 failed (%2)").arg(QString::fromUtf8(what)).arg(rc));
 }
 
 } // namespace

@@ -256,7 +256,7 @@ bool TF_Cgd::openLineEditor(const LineEditorTarget& target)
 
 ReportVariables TF_Cgd::draftVariables() const
 {
-    return cgd::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
+    return cgd::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), paidAmount());
 }
 
 void TF_Cgd::openDateChange(const QString& number)

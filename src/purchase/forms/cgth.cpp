@@ -95,7 +95,6 @@ TF_Cgth::~TF_Cgth() = default;
 void TF_Cgth::buildEntryBottom(QGridLayout* g)
 {
     PurchaseDocForm::buildEntryBottom(g);
-    tyfje->setMaxLength(10);
     // The rest always goes to the supplier's payables: no settlement choice.
     comJsfs->hide();
     g->addWidget(new QLabel(QStringLiteral("余款记入应付帐款"), cxTab1), 0, 4);
@@ -163,15 +162,15 @@ void TF_Cgth::FormActivate()
         buildWholeReturn(receipt);
 }
 
-void TF_Cgth::updateBottomJe()
+double TF_Cgth::payableAmount() const
 {
     // Every line counts (a copied receipt's rounding line too).
-    const int t = session_.settings.totalDecimals();
-    const double due = cgth::payable(session_, djh());
-    tyfje->setText(QString::number(due, 'f', t));
-    if (cgjh::paidFollowsPayable(session_))
-        tsfje->setText(QString::number(due, 'f', t));
-    DocFrameForm::updateBottomJe();
+    return cgth::payable(session_, djh());
+}
+
+void TF_Cgth::updateBottomJe()
+{
+    PurchaseDocForm::updateBottomJe();
     setPartyEditable(gridLines->rowCount() == 0);
 }
 
@@ -277,7 +276,7 @@ std::vector<GridColumn> TF_Cgth::lineColumns(bool pending) const
     const CellFormat four
         = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
     auto summed = [&](const char* field, const char* caption, int width, bool allowed, bool qty) {
-        GridColumn c(QLatin1String(field), QString::fromUtf8(caption), width);
+        GridColumn c(QString::fromUtf8(field), QString::fromUtf8(caption), width);
         c.formatted(qty ? r.qty : r.amount).allow(allowed).sum().footerFormat
             = qty ? qtySumFormat() : amountSumFormat();
         return c;

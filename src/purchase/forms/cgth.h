@@ -36,6 +36,7 @@ public:
     QString sourceReceipt() const { return zdthDjh_; }
 
 protected:
+    double payableAmount() const override;
     void buildEntryBottom(QGridLayout* grid) override;
     void fillKindLists() override;
     void resetEntryHeader() override;

@@ -59,7 +59,7 @@ bool PurchaseDocForm::paidFollowsPayable() const
 DocHeaderInput PurchaseDocForm::headerInput() const
 {
     DocHeaderInput in = TradeDocForm::headerInput();
-    in.extra.insert(cgjh_keys::paid, tsfje->text().toDouble());
+    in.extra.insert(cgjh_keys::paid, paidAmount());
     in.extra.insert(cgjh_keys::jsfs, comJsfs->currentIndex());
     in.extra.insert(cgjh_keys::account, comYhzh->currentText());
     return in;
@@ -67,7 +67,7 @@ DocHeaderInput PurchaseDocForm::headerInput() const
 
 ReportVariables PurchaseDocForm::draftVariables() const
 {
-    return cgjh::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
+    return cgjh::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), paidAmount());
 }
 
 // ------------------------------------------------------------------ grids
@@ -82,7 +82,7 @@ std::vector<GridColumn> PurchaseDocForm::purchaseLineColumns(const LineColumnSet
         = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
     auto editable = [&](GridColumn c) { return set.editable ? c.edit() : c; };
     auto qtySum = [&](const char* field, const QString& caption) {
-        GridColumn c(QLatin1String(field), caption, 70);
+        GridColumn c(QString::fromUtf8(field), caption, 70);
         c.formatted(q).sum().footerFormat = qtySumFormat();
         return c;
     };

@@ -30,7 +30,7 @@ LedgerStatsForm::LedgerStatsForm(Session& session, const LedgerStatsKind& kind, 
     : ReportWindow(session, parent, prompt)
     , logic_(session, kind)
 {
-    setObjectName(QLatin1String(kind.form));
+    setObjectName(QString::fromUtf8(kind.form));
     setWindowTitle(QString::fromUtf8(kind.caption));
 
     btn_ChaKan = button(QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
@@ -72,8 +72,8 @@ LedgerStatsForm::LedgerStatsForm(Session& session, const LedgerStatsKind& kind, 
     tKey = lineEdit(64);
     refuseSearchChars(tKey);
     if (tsplb
-        && (QLatin1String(kind.form) == QLatin1String("TF_Rktj")
-            || QLatin1String(kind.form) == QLatin1String("TF_Cktj")))
+        && (QString::fromUtf8(kind.form) == QLatin1String("TF_Rktj")
+            || QString::fromUtf8(kind.form) == QLatin1String("TF_Cktj")))
         refuseSearchChars(tsplb);
     bar->addWidget(label(QString::fromUtf8(kind.searchLabel)));
     bar->addWidget(tKey, 1);
@@ -153,7 +153,7 @@ void LedgerStatsForm::setGridColumns(DataGrid* g, const StatsView& view)
     std::vector<GridColumn> cols;
     bool first = true;
     for (const StatsColumn& c : view.columns) {
-        GridColumn col(QLatin1String(c.field), QString::fromUtf8(c.caption), 80);
+        GridColumn col(QString::fromUtf8(c.field), QString::fromUtf8(c.caption), 80);
         switch (c.format) {
         case StatsFormat::Amount:
             col.formatted(amountFormat());
@@ -173,7 +173,7 @@ void LedgerStatsForm::setGridColumns(DataGrid* g, const StatsView& view)
             col.sum();
         if (first)
             view.countUnderFirst ? col.count() : col.label(QStringLiteral("记录数："));
-        else if (!view.countUnderFirst && QLatin1String(c.field) == QLatin1String("gl_kdrq"))
+        else if (!view.countUnderFirst && QString::fromUtf8(c.field) == QLatin1String("gl_kdrq"))
             col.count(QString());
         first = false;
         cols.push_back(std::move(col));
@@ -193,10 +193,10 @@ void LedgerStatsForm::FormActivate()
     tGhsName->clear();
     partySlot().clear();
     partyPanel->hide();
-    if (RzPanel_GClass && QLatin1String(kind().form) != QLatin1String("TF_Xsmltj"))
+    if (RzPanel_GClass && QString::fromUtf8(kind().form) != QLatin1String("TF_Xsmltj"))
         RzPanel_GClass->hide();
     resetCategory();
-    const QString form = QLatin1String(kind().form);
+    const QString form = QString::fromUtf8(kind().form);
     if (tsplb) {
         if (form == QLatin1String("TF_Rktj") || form == QLatin1String("TF_Cktj"))
             tsplb->setText(QStringLiteral("所有类别"));
@@ -221,7 +221,7 @@ void LedgerStatsForm::FormActivate()
             continue;
         const StatsView& view = g == grid ? kind().documents : *kind().summary;
         for (const StatsColumn& c : view.columns)
-            g->setColumnAllowed(QLatin1String(c.field), logic_.allowed(c.right));
+            g->setColumnAllowed(QString::fromUtf8(c.field), logic_.allowed(c.right));
     }
     btn_Prin->setEnabled(logic_.allowed(kind().printRight));
     activating_ = false;
@@ -275,7 +275,7 @@ void LedgerStatsForm::filterKind(int entry)
 {
     if (summaryShown() || entry < 0 || entry >= int(kind().kindFilter.size()))
         return;
-    const QString k = QLatin1String(kind().kindFilter[size_t(entry)].second);
+    const QString k = QString::fromUtf8(kind().kindFilter[size_t(entry)].second);
     if (k.isEmpty()) {
         grid->clearFilter();
         return;
@@ -311,7 +311,7 @@ void LedgerStatsForm::btn_PrinClick()
     if (!btn_Prin->isEnabled())
         return;
     const StatsView& view = summaryShown() ? *kind().summary : kind().documents;
-    previewList(QLatin1String(view.templateFile), QLatin1String(view.dataSet), *shownGrid(),
+    previewList(QString::fromUtf8(view.templateFile), *shownGrid(),
         logic_.printVariables(filter(), tGhsName->text(), summaryShown()));
 }
 
@@ -345,7 +345,7 @@ void registerLedgerStatsForms()
 {
     for (const LedgerStatsKind& k : ledgerStatsKinds()) {
         const LedgerStatsKind* kind = &k;
-        registerForm(QLatin1String(k.form), [kind](const FormContext& c) -> QDialog* {
+        registerForm(QString::fromUtf8(k.form), [kind](const FormContext& c) -> QDialog* {
             return new LedgerStatsForm(c.session, *kind, c.parent, c.prompt);
         });
     }

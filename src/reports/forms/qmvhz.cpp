@@ -21,7 +21,7 @@ TF_Qmvhz::TF_Qmvhz(Session& session, QWidget* parent, Prompt* prompt)
     , logic_(session)
 {
     setObjectName(QStringLiteral("TF_Qmvhz"));
-    setWindowTitle(QStringLiteral("Qomiva汇总"));
+    setWindowTitle(QStringLiteral("进销存汇总"));
     tkey = lineEdit(64);
     refuseSearchChars(tkey);
     comCk = new QComboBox;
@@ -72,13 +72,13 @@ void TF_Qmvhz::setColumns(bool costMode)
     const SystemSettings& st = session_.settings;
     const QString goods = QStringLiteral("商品信息");
     auto qty = [&](const char* f, const QString& band) {
-        GridColumn c(QLatin1String(f), QStringLiteral("数量"), 70);
+        GridColumn c(QString::fromUtf8(f), QStringLiteral("数量"), 70);
         c.inBand(band).formatted(quantityFormat()).sum();
         c.footerFormat = quantitySumFormat();
         return c;
     };
     auto amount = [&](const char* f, const QString& caption, const QString& band, bool allowed) {
-        GridColumn c(QLatin1String(f), caption, 90);
+        GridColumn c(QString::fromUtf8(f), caption, 90);
         c.inBand(band).formatted(amountFormat()).sum().allow(allowed);
         c.footerFormat = amountSumFormat();
         return c;
@@ -165,7 +165,7 @@ void TF_Qmvhz::btn_PrinClick()
     v.set(QStringLiteral("ckName"), comCk->currentText());
     v.set(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
     v.set(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
-    previewList(QStringLiteral("qmvtjhzb.fr3"), QStringLiteral("qmvtjhzb"), *grid, v);
+    previewList(QStringLiteral("qmvtjhzb.fr3"), *grid, v);
 }
 
 void TF_Qmvhz::btn_ExportClick()

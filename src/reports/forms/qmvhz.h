@@ -7,7 +7,7 @@ class QCheckBox;
 
 namespace kav {
 
-// "Qomiva汇总": the purchase-sales-stock summary per goods item.
+// "进销存汇总": the purchase-sales-stock summary per goods item.
 class TF_Qmvhz : public ReportWindow {
     Q_OBJECT
 public:

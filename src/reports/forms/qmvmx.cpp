@@ -21,7 +21,7 @@ TF_Qmvmx::TF_Qmvmx(Session& session, QWidget* parent, Prompt* prompt)
     , logic_(session)
 {
     setObjectName(QStringLiteral("TF_Qmvmx"));
-    setWindowTitle(QStringLiteral("Qomiva明细"));
+    setWindowTitle(QStringLiteral("进销存明细"));
     tkey = lineEdit(64);
     refuseSearchChars(tkey);
     comCk = new QComboBox;
@@ -92,7 +92,7 @@ void TF_Qmvmx::FormActivate()
         chkJq->setChecked(true);
         session_.dlg.queryGoodsSn.clear();
     } else {
-        setWindowTitle(QStringLiteral("Qomiva明细"));
+        setWindowTitle(QStringLiteral("进销存明细"));
     }
     resetPeriod();
     fillWarehouses();
@@ -106,10 +106,10 @@ void TF_Qmvmx::FormActivate()
     btn_Prin->setEnabled(cost && sale);
     const QString goods = QStringLiteral("商品信息");
     auto text = [&](const char* f, const char* c, int w) {
-        return GridColumn(QLatin1String(f), QString::fromUtf8(c), w).inBand(goods);
+        return GridColumn(QString::fromUtf8(f), QString::fromUtf8(c), w).inBand(goods);
     };
     auto num = [&](const char* f, const char* c, const QString& band, bool qty, bool allowed, bool summed) {
-        GridColumn col(QLatin1String(f), QString::fromUtf8(c), 80);
+        GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 80);
         col.inBand(band).formatted(qty ? quantityFormat() : amountFormat()).allow(allowed);
         if (summed) {
             col.sum();
@@ -185,7 +185,7 @@ void TF_Qmvmx::btn_PrinClick()
     v.set(QStringLiteral("ckName"), comCk->currentText());
     v.set(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
     v.set(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
-    previewList(QStringLiteral("qmvtjmxb.fr3"), QStringLiteral("qmvtjmxb"), *grid, v);
+    previewList(QStringLiteral("qmvtjmxb.fr3"), *grid, v);
 }
 
 void TF_Qmvmx::btn_ExportClick()

@@ -7,7 +7,7 @@ class QCheckBox;
 
 namespace kav {
 
-// "Qomiva明细": the stock ledger row by row, with the preview and the
+// "进销存明细": the stock ledger row by row, with the preview and the
 // cancellation of a line's document.
 class TF_Qmvmx : public ReportWindow {
     Q_OBJECT

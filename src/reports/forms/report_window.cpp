@@ -1,4 +1,5 @@
 #include "reports/forms/report_window.h"
+#include "posting/print_data_sets.h"
 
 #include "core/combo_lists.h"
 #include "core/number_format.h"
@@ -187,8 +188,7 @@ CellFormat ReportWindow::quantitySumFormat() const
     return cellFormat(setSlSumFormat(session_.settings.numberFormat()));
 }
 
-void ReportWindow::previewList(
-    const QString& file, const QString& dataSet, const DataGrid& grid, const ReportVariables& vars)
+void ReportWindow::previewList(const QString& file, const DataGrid& grid, const ReportVariables& vars)
 {
     try {
         Report report;
@@ -197,7 +197,7 @@ void ReportWindow::previewList(
         for (const auto& [name, value] : vars.values)
             all.set(name, value);
         report.applyVariables(all);
-        report.setDataSet(dataSet, shownRows(grid));
+        bindPrintRows(report, shownRows(grid));
         previewReport(report, this);
     } catch (const ReportError& e) {
         prompt().info(e.message());

@@ -123,7 +123,7 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
     setWindowTitle(QStringLiteral("业务员销售统计"));
     const CellFormat je = amountFormat(), jeSum = amountSumFormat(), sl = quantityFormat(), slSum = quantitySumFormat();
     auto money = [&](const char* f, const char* c, bool summed = false) {
-        GridColumn col(QLatin1String(f), QString::fromUtf8(c), 80);
+        GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 80);
         col.formatted(je);
         if (summed) {
             col.sum();
@@ -132,13 +132,13 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
         return col;
     };
     auto qty = [&](const char* f, const char* c) {
-        GridColumn col(QLatin1String(f), QString::fromUtf8(c), 70);
+        GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 70);
         col.formatted(sl).sum();
         col.footerFormat = slSum;
         return col;
     };
     auto text = [](const char* f, const char* c, int w = 90) {
-        return GridColumn(QLatin1String(f), QString::fromUtf8(c), w);
+        return GridColumn(QString::fromUtf8(f), QString::fromUtf8(c), w);
     };
 
     // Page 1: the sales in three views.
@@ -346,13 +346,13 @@ void TF_Ywyxstj::applyRights()
     const bool colour = st.cs_cs026();
     for (DataGrid* g : { cxGrid11View, cxGrid21View, cxGrid3View }) {
         for (const char* f : { "cbj", "zcb", "gl_cbj", "gl_zcb" })
-            g->setColumnAllowed(QLatin1String(f), cost);
+            g->setColumnAllowed(QString::fromUtf8(f), cost);
         for (const char* f : { "gl_lr", "lrl" })
-            g->setColumnAllowed(QLatin1String(f), cost && sale);
+            g->setColumnAllowed(QString::fromUtf8(f), cost && sale);
         for (const char* f : { "dj", "zje", "gl_dj", "gl_zje" })
-            g->setColumnAllowed(QLatin1String(f), sale);
+            g->setColumnAllowed(QString::fromUtf8(f), sale);
         for (const char* f : { "tax", "taxdj", "je", "taxje", "gl_tax", "gl_taxdj", "gl_je", "gl_taxje" })
-            g->setColumnAllowed(QLatin1String(f), tax);
+            g->setColumnAllowed(QString::fromUtf8(f), tax);
         g->setColumnAllowed(QStringLiteral("color_name"), colour);
     }
     cxGrid1View->setColumnAllowed(QStringLiteral("lr"), cost && sale);
@@ -485,7 +485,6 @@ void TF_Ywyxstj::btn_PrinClick()
     if (activeGrid()->rowCount() == 0)
         return;
     static const char* const files[] = { "ywyxsdjb.fr3", "ywyxshzb.fr3", "ywyxsmxb.fr3" };
-    static const char* const sets[] = { "ywyxsdjb", "ywyxshzb", "ywyxsmxb" };
     static const char* const titles[] = { "销售明细单据表", "商品销售汇总表", "商品销售明细表" };
     // The document table prints by salesperson, and the list shows that order too.
     if (view == 0)
@@ -494,7 +493,7 @@ void TF_Ywyxstj::btn_PrinClick()
     v.set(QStringLiteral("title"), comUser->currentText() + QString::fromUtf8(titles[view]));
     v.set(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
     v.set(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
-    previewList(QLatin1String(files[view]), QLatin1String(sets[view]), *activeGrid(), v);
+    previewList(QString::fromUtf8(files[view]), *activeGrid(), v);
 }
 
 void TF_Ywyxstj::btnRExcelClick()
@@ -537,8 +536,7 @@ void TF_Ywyxstj::btn_Prin2Click()
     ReportVariables v;
     v.set(QStringLiteral("date1"), tdate3->date().toString(QStringLiteral("yyyy-MM-dd")));
     v.set(QStringLiteral("date2"), tdate4->date().toString(QStringLiteral("yyyy-MM-dd")));
-    previewList(rBg->isChecked() ? QStringLiteral("ywyxstc.fr3") : QStringLiteral("ywylrtc.fr3"),
-        rBg->isChecked() ? QStringLiteral("ywyxstc") : QStringLiteral("ywylrtc"), *g, v);
+    previewList(rBg->isChecked() ? QStringLiteral("ywyxstc.fr3") : QStringLiteral("ywylrtc.fr3"), *g, v);
 }
 
 } // namespace kav

@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "docui/docframe_line_editor.h"
+#include "docui/docframe_picker.h"
 #include "sales/forms/price.h"
 #include "sales/sales_rules.h"
 #include "widgets/data_grid.h"
@@ -38,7 +39,7 @@ GridColumn money(const SalesColumnRules& r, const QString& field, const QString&
 
 GridColumn plain(const char* field, const char* caption, int width)
 {
-    return GridColumn(QLatin1String(field), QString::fromUtf8(caption), width);
+    return GridColumn(QString::fromUtf8(field), QString::fromUtf8(caption), width);
 }
 
 } // namespace
@@ -49,8 +50,6 @@ std::vector<GridColumn> salesLineColumns(const SalesColumnRules& r, bool pending
     std::vector<GridColumn> c;
     c.push_back(plain("g_sn", "商品编号", 90).count());
     c.push_back(plain("g_name", "商品名称", 170));
-    if (r.bill)
-        c.push_back(plain("t_zp", "赠品", 55)); // "(赠品)" beside the goods of a gift line
     if (!pending)
         c.push_back(plain("dw_name", "单位", 45));
     c.push_back(plain("gg_name", "规格型号", 90));
@@ -86,6 +85,14 @@ std::vector<GridColumn> salesLineColumns(const SalesColumnRules& r, bool pending
     c.push_back(money(r, p + "je", QStringLiteral("金额"), r.tax && r.sale));
     c.push_back(money(r, p + "taxje", QStringLiteral("税额"), r.tax && r.sale));
     c.push_back(money(r, p + "zje", QStringLiteral("总金额"), r.sale));
+    if (r.bill && pending) {
+        // The bill's pending lines end with the remark, serials, order and operator.
+        c.push_back(GridColumn(p + "bz", QStringLiteral("备注"), 120));
+        c.push_back(plain("g_xlh", "序列号", 110));
+        c.push_back(plain("gl_djh2", "订单编号", 110).allow(r.orders));
+        c.push_back(plain("a_name", "操作员", 70));
+        return c;
+    }
     c.push_back(plain("gl_djh2", "订单编号", 110).allow(r.orders));
     c.push_back(plain("g_xlh", "序列号", 110));
     if (pending)
@@ -139,7 +146,7 @@ std::vector<GridColumn> salesDocViewColumns(const SalesColumnRules& r)
         GridColumn(p + "checker", QStringLiteral("审核人"), 70),
         GridColumn(p + "chkrq", QStringLiteral("审核日期"), 90), plain("u_name", "经办人", 70),
         plain("a_name", "操作员", 70), plain("gl_djh2", "原始单号", 100).allow(r.external),
-        GridColumn(p + "note", QStringLiteral("备注 "), 150) };
+        GridColumn(p + "note", QStringLiteral("备注"), 150) };
 }
 
 namespace {
@@ -158,6 +165,21 @@ std::vector<GridColumn> ledgerFigures(const SalesColumnRules& r)
 
 std::vector<GridColumn> salesLedgerColumns(const SalesColumnRules& r)
 {
+    if (r.bill)
+        return { plain("g_sn", "商品编号", 90).count(), plain("g_name", "商品名称", 170),
+            plain("gg_name", "规格型号", 90), plain("color_name", "颜色", 60).allow(r.colour),
+            plain("dw_name", "单位", 45), plain("gl_cbj", "成本价", 80).formatted(r.amount).allow(r.cost),
+            plain("gl_lsj", "零售价", 75).formatted(r.amount).allow(r.retail),
+            plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale),
+            plain("gl_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount),
+            plain("gl_sl", "数量", 70).formatted(r.qty).sum(),
+            plain("gl_zcb", "总成本", 85).formatted(r.amount).allow(r.cost).sum(),
+            plain("gl_je", "金额", 85).formatted(r.amount).allow(r.tax).sum(), plain("gl_tax", "税率", 55).allow(r.tax),
+            plain("gl_taxdj", "含税单价", 80).formatted(r.amount).allow(r.tax),
+            plain("gl_taxje", "税额", 75).formatted(r.amount).allow(r.tax).sum(),
+            plain("gl_zje", "总金额", 90).formatted(r.amount).allow(r.sale).sum(), plain("g_xlh", "序列号", 110),
+            plain("gl_djh2", "订单编号", 110).allow(r.orders), plain("gl_bz", "备注", 120),
+            plain("a_name", "操作员", 70) };
     std::vector<GridColumn> c { plain("g_sn", "商品编号", 90).count(), plain("g_name", "商品名称", 170),
         plain("gg_name", "规格型号", 90), plain("color_name", "颜色", 60).allow(r.colour), plain("dw_name", "单位", 45),
         plain("gl_cbj", "成本价", 80).formatted(r.amount).allow(r.cost),
@@ -183,8 +205,45 @@ std::vector<GridColumn> salesSummaryColumns(const SalesColumnRules& r)
         plain("color_name", "颜色", 60).allow(r.colour), plain("g_sccs", "生产厂商", 90), plain("g_bz", "备注", 120) };
 }
 
+std::vector<GridColumn> salesGoodsRowColumns(const SalesColumnRules& r)
+{
+    return { plain("ghs_name", "客户名称", 150).count(), plain("gl_djh", "单据号", 120),
+        plain("gl_kdrq", "开单日期", 130), plain("gl_lsj", "零售价", 75).formatted(r.amount).allow(r.retail),
+        plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale), plain("gl_sl", "数量", 70).formatted(r.qty).sum(),
+        plain("gl_je", "金额", 85).formatted(r.amount).allow(r.tax).sum(), plain("gl_tax", "税率", 55).allow(r.tax),
+        plain("gl_taxdj", "含税单价", 80).formatted(r.amount).allow(r.tax),
+        plain("gl_taxje", "税额", 75).formatted(r.amount).allow(r.tax).sum(),
+        plain("gl_zje", "总金额", 90).formatted(r.amount).allow(r.sale).sum(), plain("dw_name", "单位", 45),
+        plain("gg_name", "规格型号", 90), plain("color_name", "颜色", 60).allow(r.colour),
+        plain("gc_name", "商品类别", 80) };
+}
+
 std::vector<GridColumn> salesDetailColumns(const SalesColumnRules& r)
 {
+    if (r.bill) {
+        const CellFormat two
+            = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2); };
+        const bool profits = r.cost && r.sale && r.profits;
+        return { plain("gl_kdrq", "开单日期", 130).count(), plain("gl_djh", "单据号", 120),
+            plain("g_sn", "商品编号", 90), plain("g_name", "商品名称", 160), plain("ghs_name", "客户名称", 150),
+            plain("gl_cbj", "成本价", 80).formatted(r.amount).allow(r.cost),
+            plain("gl_lsj", "零售价", 75).formatted(r.amount).allow(r.retail),
+            plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale),
+            plain("gl_sl", "数量", 70).formatted(r.qty).sum(),
+            plain("gl_zcb", "总成本", 85).formatted(r.amount).allow(r.cost).sum(),
+            plain("gl_je", "金额", 85).formatted(r.amount).allow(r.tax).sum(), plain("gl_tax", "税率", 55).allow(r.tax),
+            plain("gl_taxdj", "含税单价", 80).formatted(r.amount).allow(r.tax),
+            plain("gl_taxje", "税额", 75).formatted(r.amount).allow(r.tax).sum(),
+            plain("gl_zje", "总金额", 90).formatted(r.amount).allow(r.sale).sum(),
+            plain("lr", "毛利", 85).formatted(r.amount).allow(profits).sum(),
+            plain("lrl", "毛利率", 70).formatted(two).allow(profits), plain("dw_name", "单位", 45),
+            plain("gg_name", "规格型号", 90), plain("color_name", "颜色", 60).allow(r.colour),
+            plain("gc_name", "商品类别", 80), plain("ck_name", "仓库", 80),
+            plain("gl_djh2", "订单编号", 110).allow(r.orders), plain("gl_bz", "商品备注", 100),
+            plain("gl_note", "单据备注", 100), plain("gl_checker", "审核人", 70), plain("gl_chkrq", "审核日期", 90),
+            plain("u_name", "经办人", 70), plain("kh_lxr", "客户联系人", 80), plain("kh_address", "客户地址", 150),
+            plain("kh_tele", "联系电话", 100) };
+    }
     const CellFormat a = r.negatedDetail ? negated(r.amount) : r.amount;
     const CellFormat q = r.negatedDetail ? negated(r.qty) : r.qty;
     std::vector<GridColumn> c { GridColumn(QStringLiteral("gl_kdrq"),
@@ -205,15 +264,36 @@ std::vector<GridColumn> salesDetailColumns(const SalesColumnRules& r)
         plain("gg_name", "规格型号", 90), plain("color_name", "颜色", 60).allow(r.colour),
         plain("ghs_name", "客户名称", 150), plain("ck_name", "仓库名称", 80), plain("u_name", "经办人", 70),
         plain("gl_checker", "审核人", 70), plain("gl_chkrq", "审核日期", 90), plain("gl_note", "备注", 100) };
-    if (r.bill) {
-        // The bill's rows also name their category, order, remarks and the customer's contact.
-        c.back().caption = QStringLiteral("单据备注");
-        for (GridColumn col : { plain("gc_name", "商品类别", 80), plain("gl_djh2", "订单编号", 110).allow(r.orders),
-                 plain("gl_bz", "商品备注", 100), plain("kh_lxr", "客户联系人", 80),
-                 plain("kh_address", "客户地址", 150), plain("kh_tele", "联系电话", 100) })
-            c.push_back(col);
-    }
     return c;
+}
+
+void configureSalesPicker(DocPickerDialog& p, const SalesColumnRules& r, bool pricesEditable, bool editable)
+{
+    auto goods = [&]() {
+        return std::vector<GridColumn> { plain("g_sn", "商品编号", 100).count(QStringLiteral("商品数：")),
+            plain("g_name", "商品名称", 160), plain("dw_name", "单位", 50), plain("gg_name", "规格型号", 90),
+            plain("color_name", "颜色", 60), plain("g_sj", "预设售价", 80).formatted(r.amount).allow(r.sale),
+            plain("kc_sl", "库存数", 70).formatted(r.qty) };
+    };
+    p.gridGoods->setColumns(goods());
+    p.gridClass->setColumns(goods());
+    GridColumn price = plain("ts_dj", "单价", 75).formatted(r.amount).allow(r.sale);
+    GridColumn taxPrice = plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.tax);
+    GridColumn qty = plain("ts_sl", "数量", 65).formatted(r.qty).sum();
+    qty.footerFormat = r.qtySum;
+    GridColumn discount = plain("ts_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount);
+    if (editable) {
+        qty.edit();
+        discount.edit();
+        if (pricesEditable) {
+            price.edit();
+            taxPrice.edit();
+        }
+    }
+    p.cxGrid1View->setColumns({ plain("g_name", "商品名称", 150).count(), plain("dw_name", "单位", 50),
+        plain("gg_name", "规格型号", 80), plain("color_name", "颜色", 60), price, qty, taxPrice, discount,
+        plain("g_sj", "折后价", 75).formatted(r.amount).allow(r.discount), money(r, "ts_zje", "总金额", r.sale),
+        plain("g_xlh", "序列号", 100) });
 }
 
 namespace {
@@ -239,7 +319,6 @@ void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, con
     SalesSerialPage serials)
 {
     relabel(&d, QStringLiteral("参考进价："), priceLabel);
-    relabel(&d, QStringLiteral("总计："), QStringLiteral("总金额："));
     if (QLabel* l = labelOf(&d, QStringLiteral("上次进价：")))
         l->hide();
     d.gscjj->hide();
@@ -278,6 +357,18 @@ void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, con
     retail(true);
     QObject::connect(d.comDw, &QComboBox::activated, &d, [retail](int) { retail(false); });
     d.tgpjjj->setEnabled(!(r.sale && priceFixed));
+    // Kinds whose sale prices are fixed by the setting lock the price with
+    // tax too and show no total to type.
+    const DocKind& kind = d.logic().kind();
+    if (kind.lines.pricesFixed && kind.lines.pricesFixed(d.session())) {
+        d.tgpjjj->setEnabled(false);
+        d.ttaxdj->setEnabled(false);
+        d.tzje->setVisible(false);
+    }
+    // A caption goes with its box.
+    for (QLabel* l : d.findChildren<QLabel*>())
+        if (l->buddy() == d.tzje)
+            l->setVisible(d.tzje->isVisibleTo(&d));
     // The price levels of the goods beside the price box (btnSpsj).
     auto* holder = new QWidget(&d);
     auto* hl = new QHBoxLayout(holder);

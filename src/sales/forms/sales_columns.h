@@ -35,9 +35,18 @@ std::vector<GridColumn> salesDocViewColumns(const SalesColumnRules& r);
 // and the detail view.
 std::vector<GridColumn> salesLedgerColumns(const SalesColumnRules& r);
 std::vector<GridColumn> salesSummaryColumns(const SalesColumnRules& r);
+// The ledger rows of one goods item below the bill's summary.
+std::vector<GridColumn> salesGoodsRowColumns(const SalesColumnRules& r);
 std::vector<GridColumn> salesDetailColumns(const SalesColumnRules& r);
 
 class DocLineEditorDialog;
+class DocPickerDialog;
+// The goods picker as the customer documents show it: the goods lists with
+// the preset sale price, the staged rows with price, quantity, price with
+// tax, discount, price after discount, total and serials, sale prices by the
+// right. Quantity and discount take changes in place unless the staged rows
+// are read-only (`editable`); the two prices only when also `pricesEditable`.
+void configureSalesPicker(DocPickerDialog& p, const SalesColumnRules& r, bool pricesEditable, bool editable = true);
 // What the serial page of a customer document's line editor holds.
 enum class SalesSerialPage {
     Memo, // the serial memo alone
@@ -45,7 +54,7 @@ enum class SalesSerialPage {
     None, // no serial page (orders carry no serial numbers)
 };
 // The shared line editor as the customer documents show it: the price under
-// `priceLabel`, the total under "总金额：", the customer's sales history
+// `priceLabel`, the customer's sales history
 // (columns <p>xsrq, gl_djh, <p>dj, <p>sl, <p>zje), sale prices by the right
 // and the price fixed unless cs_xgdj lets it change. The serial page shows
 // first; without one the quotes do when the customer has any, else the history.

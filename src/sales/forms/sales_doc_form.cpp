@@ -39,7 +39,7 @@ void SalesDocForm::buildBottomExtras(QGridLayout* g)
 {
     tfpno = new QLineEdit(cxTab1);
     tfpno->setMaxLength(32);
-    tfpje = amountBox(cxTab1, 10);
+    tfpje = amountBox(cxTab1);
     lfpno = new QLabel(QStringLiteral("发票号："), cxTab1);
     g->addWidget(lfpno, 1, 5);
     g->addWidget(tfpno, 1, 6);
@@ -73,7 +73,7 @@ DocHeaderInput SalesDocForm::headerInput() const
 {
     DocHeaderInput in = TradeDocForm::headerInput();
     // The keys every customer document reads under these names.
-    in.extra.insert(QStringLiteral("paid"), tsfje->text().toDouble());
+    in.extra.insert(QStringLiteral("paid"), paidAmount());
     in.extra.insert(QStringLiteral("kmmc"), comYhzh->currentText());
     in.extra.insert(QStringLiteral("fpno"), tfpno->text());
     in.extra.insert(QStringLiteral("fpje"), tfpje->text().toDouble());
@@ -136,6 +136,12 @@ std::vector<GridColumn> SalesDocForm::ledgerColumns() const
 std::vector<GridColumn> SalesDocForm::summaryColumns() const
 {
     return salesSummaryColumns(columnRules());
+}
+
+std::vector<GridColumn> SalesDocForm::summaryLineColumns() const
+{
+    const SalesColumnRules r = columnRules();
+    return r.bill ? salesGoodsRowColumns(r) : salesLedgerColumns(r);
 }
 
 std::vector<GridColumn> SalesDocForm::detailColumns() const

@@ -62,6 +62,7 @@ protected:
     std::vector<GridColumn> docViewColumns() const override;
     std::vector<GridColumn> ledgerColumns() const override;
     std::vector<GridColumn> summaryColumns() const override;
+    std::vector<GridColumn> summaryLineColumns() const override;
     std::vector<GridColumn> detailColumns() const override;
 };
 

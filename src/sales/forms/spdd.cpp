@@ -52,6 +52,7 @@ TradeDocForm::Options options()
     o.partyRight = 3;
     o.partyAddForm = QStringLiteral("TF_Khgl_Add");
     o.partyModiForm = QStringLiteral("TF_Khgl_Modi");
+    o.takeAddedParty = true;
     o.prices = TradeDocForm::Options::Prices::Sales;
     o.accountOnPayable = true;
     o.picker = QStringLiteral("TF_Spdd_Add");
@@ -135,6 +136,8 @@ void TF_Spdd::voidClick()
 
 void TF_Spdd::configurePicker(DocPickerDialog* picker)
 {
+    // The order's staged prices may always be changed.
+    configureSalesPicker(*picker, columnRules(), true);
     picker->chkCk->setText(QStringLiteral("显示当前仓库的商品"));
     picker->chkGhs->setText(QStringLiteral("显示当前客户的商品"));
     picker->chkCk->setVisible(session_.settings.cs_kc());
@@ -144,8 +147,10 @@ bool TF_Spdd::openLineEditor(const LineEditorTarget& target)
 {
     DocLineEditorDialog d(session_, kind(), target, QStringLiteral("商品信息(销售订单)"), this, prompt_);
     d.setObjectName(QStringLiteral("TF_Spdd_Sele"));
-    // The order's prices may always be changed.
-    configureSalesEditor(d, columnRules(), QStringLiteral("参考售价："), false, SalesSerialPage::None);
+    // The price box and its levels follow the setting cs_xgdj; the price with
+    // tax and the total stay open.
+    configureSalesEditor(d, columnRules(), QStringLiteral("参考售价："),
+        !session_.settings.flag(QStringLiteral("cs_xgdj")), SalesSerialPage::None);
     if (d.exec() != QDialog::Accepted)
         return false;
     if (target.mode == LineEditMode::New) {
@@ -157,7 +162,7 @@ bool TF_Spdd::openLineEditor(const LineEditorTarget& target)
 
 ReportVariables TF_Spdd::draftVariables() const
 {
-    return spdd::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
+    return spdd::draftPrintVariables(session_, headerInput(), payableAmount(), paidAmount());
 }
 
 void TF_Spdd::openDateChange(const QString& number)
@@ -223,12 +228,12 @@ namespace {
 std::vector<GridColumn> orderFigures(const SalesColumnRules& r)
 {
     auto qty = [&](const char* f, const char* c) {
-        GridColumn col(QLatin1String(f), QString::fromUtf8(c), 70);
+        GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 70);
         col.formatted(r.qty).sum().footerFormat = r.qtySum;
         return col;
     };
     auto money = [&](const char* f, const char* c, bool allowed) {
-        GridColumn col(QLatin1String(f), QString::fromUtf8(c), 85);
+        GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 85);
         col.formatted(r.amount).allow(allowed).sum().footerFormat = r.amountSum;
         return col;
     };

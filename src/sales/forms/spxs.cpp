@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
+#include "posting/doc_service.h"
 #include "sales/spxs.h"
 #include "widgets/data_grid.h"
 
@@ -35,6 +36,8 @@ DocFrameForm::Captions captions()
     c.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");
     c.importForm = QStringLiteral("TF_Spxs_Import");
     c.callerForm = QStringLiteral("xs");
+    c.listTitleAll = QStringLiteral("所有客户");
+    c.queryBatchPrint = true;
     return c;
 }
 
@@ -53,9 +56,9 @@ TradeDocForm::Options options()
     o.partyRight = 3;
     o.partyAddForm = QStringLiteral("TF_Khgl_Add");
     o.partyModiForm = QStringLiteral("TF_Khgl_Modi");
+    o.takeAddedParty = true;
     o.prices = TradeDocForm::Options::Prices::Sales;
     o.accountOnPayable = true;
-    o.amountMaxLength = 10;
     o.picker = QStringLiteral("TF_Spxs_Add");
     o.pickerCaption = QStringLiteral("增加商品(商品销售)");
     o.dateChangeForm = QStringLiteral("TF_ModiDateXs");
@@ -208,6 +211,8 @@ void TF_Spxs::btnZpAddClick(bool pending)
     DocPickerDialog gifts(session_, salesGiftKind(), QStringLiteral("增加商品(商品赠送)"), this, prompt_);
     gifts.setObjectName(QStringLiteral("TF_Spxs_Add2"));
     gifts.openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
+    // Gift rows are read-only: the gift editor alone changes them.
+    configureSalesPicker(gifts, columnRules(), false, false);
     giftPicker_ = &gifts;
     openPicker(pending);
     giftPicker_ = nullptr;
@@ -221,6 +226,7 @@ DocPickerDialog* TF_Spxs::picker()
 
 void TF_Spxs::configurePicker(DocPickerDialog* picker)
 {
+    configureSalesPicker(*picker, columnRules(), session_.settings.flag(QStringLiteral("cs_xgdj")));
     picker->chkCk->setText(QStringLiteral("显示当前仓库的商品"));
     picker->chkGhs->setText(QStringLiteral("显示当前客户的商品"));
     picker->chkCk->setVisible(session_.settings.cs_kc());
@@ -267,7 +273,7 @@ double TF_Spxs::wholeDiscount(bool pending) const
         return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentValue(QStringLiteral("ls_dzl")).toDouble() : 1.0;
     // A discount the box refused (below the lowest one) was never applied.
     const double d = tdzl->text().trimmed().isEmpty() ? 1.0 : tdzl->text().toDouble();
-    return spxs::belowLowestDiscount(session_, d) ? 1.0 : d;
+    return belowLowestDiscount(session_, d) ? 1.0 : d;
 }
 
 // --------------------------------------------------------- entry actions
@@ -310,13 +316,17 @@ void TF_Spxs::btn_ZdthClick()
     }
     if (cxGrid31View->rowCount() == 0)
         return;
-    session_.dlg.zdthRequested = cxGrid31View->currentText(QStringLiteral("gl_djh"));
+    const QString bill = cxGrid31View->currentText(QStringLiteral("gl_djh"));
+    // The window closes as it always does: an unsaved draft is asked about first.
+    if (!confirmClose())
+        return;
+    session_.dlg.zdthRequested = bill;
     done(QDialog::Accepted);
 }
 
 ReportVariables TF_Spxs::draftVariables() const
 {
-    return spxs::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
+    return spxs::draftPrintVariables(session_, headerInput(), payableAmount(), paidAmount());
 }
 
 } // namespace kav

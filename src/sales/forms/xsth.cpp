@@ -61,7 +61,6 @@ TradeDocForm::Options options()
     o.partyModiForm = QStringLiteral("TF_Khgl_Modi");
     o.prices = TradeDocForm::Options::Prices::Sales;
     o.accountOnPayable = true;
-    o.amountMaxLength = 10;
     o.picker = QStringLiteral("TF_Xsth_Add");
     o.pickerCaption = QStringLiteral("增加商品(销售退货)");
     o.dateChangeForm = QStringLiteral("TF_ModiDateXs");
@@ -262,7 +261,7 @@ bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
 
 ReportVariables TF_Xsth::draftVariables() const
 {
-    return xsth::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), tsfje->text().toDouble());
+    return xsth::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), paidAmount());
 }
 
 // ------------------------------------------------------------------- keys

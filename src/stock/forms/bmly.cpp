@@ -83,6 +83,8 @@ TF_Bmly::TF_Bmly(Session& session, QWidget* parent, Prompt* prompt)
              static_cast<QWidget*>(btn_Lxdy), static_cast<QWidget*>(btn_UnChkAll), static_cast<QWidget*>(tsn2),
              static_cast<QWidget*>(LSN2), static_cast<QWidget*>(btnDjbz), static_cast<QWidget*>(tGhsName) })
         w->hide();
+    // The pending search takes none of the characters that would upset it.
+    refuseSearchChars(tchkKey);
     buildPartyPanel();
     buildCombinedTab();
     buildDepartmentButtons();
@@ -193,14 +195,8 @@ QString TF_Bmly::kitRemark(const QString& productName, const QString& kits) cons
 
 void TF_Bmly::configurePicker(DocPickerDialog* picker)
 {
-    // Staged rows change only through the line editor: name, unit, cost
-    // price, quantity, amount and note, none of them typed in the grid.
-    const bool cost = session_.settings.canSeeCbj;
-    picker->cxGrid1View->setColumns({ GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(),
-        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
-        GridColumn(QStringLiteral("ts_dj"), QStringLiteral("成本价"), 80).formatted(amountFormat()).allow(cost),
-        qtySum("ts_sl", "数量"), amountSum("ts_zje", "总金额", cost),
-        GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120) });
+    // Staged rows show their note last.
+    setCostedPickerColumns(picker, GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120));
 }
 
 // ------------------------------------------------------------ line editor
@@ -213,16 +209,9 @@ bool TF_Bmly::openLineEditor(const LineEditorTarget& target)
 
 void TF_Bmly::configureLineEditor(DocLineEditorDialog& d) const
 {
-    // A requisition line is its cost price times the quantity: no tax, no
-    // discount, no total to re-price from, no purchase history.
-    for (QWidget* w : { static_cast<QWidget*>(d.tzje), static_cast<QWidget*>(d.ttax), static_cast<QWidget*>(d.ttaxdj),
-             static_cast<QWidget*>(d.tdzl), static_cast<QWidget*>(d.gscjj) })
-        w->hide();
-    d.pages->removeTab(d.pages->indexOf(d.gridHistory));
-    d.gridHistory->hide();
+    // A requisition line is its cost price times the quantity.
+    setCostLineEditor(d);
     for (QLabel* l : d.findChildren<QLabel*>()) {
-        if (l->buddy() == d.tgpjjj)
-            l->setText(QStringLiteral("成本价："));
         // A caption goes with its box.
         if (l->buddy() && l->buddy()->isHidden())
             l->hide();

@@ -99,6 +99,8 @@ TF_Bmth::TF_Bmth(Session& session, QWidget* parent, Prompt* prompt)
             static_cast<QWidget*>(btn_Lxdy), static_cast<QWidget*>(btn_UnChkAll), static_cast<QWidget*>(tsn2),
             static_cast<QWidget*>(LSN2), static_cast<QWidget*>(btnDjbz), static_cast<QWidget*>(tGhsName) })
         w->hide();
+    // The pending search takes none of the characters that would upset it.
+    refuseSearchChars(tchkKey);
     buildPartyPanel();
     buildOpenTab();
     buildDepartmentButtons();

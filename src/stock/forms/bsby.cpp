@@ -180,7 +180,7 @@ void TF_Bsby::updateBottomJe()
     comDjlx->setEnabled(gridLines->rowCount() == 0);
 }
 
-bool TF_Bsby::beforePicker()
+bool TF_Bsby::beforeWarehouseCheck()
 {
     if (comDjlx->currentIndex() < 0) {
         prompt_->warn(QStringLiteral("请选择单据类型！"));

@@ -57,7 +57,8 @@ protected:
     ReportVariables draftVariables() const override;
     void openDateChange(const QString& number) override;
     bool hasBarcodePanel() const override { return false; }
-    bool beforePicker() override;
+    // The kind is chosen first, before the warehouses are asked about.
+    bool beforeWarehouseCheck() override;
     SqlQuery pendingListQuery(const PendingFilter& f) const override;
     SqlQuery pendingLinesQuery(const QString& number) const override;
     QString pendingDateColumn() const override { return QStringLiteral("rq"); }

@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "docui/docframe_line_editor.h"
+#include "docui/docframe_picker.h"
 #include "docui/modi_date_ly.h"
 #include "docui/party_panel.h"
 #include "stock/bmly_doc.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace kav {
@@ -123,16 +125,38 @@ bool DeptDocForm::openGoodsLineEditor(const LineEditorTarget& target, const QStr
     return true;
 }
 
+void DeptDocForm::setCostedPickerColumns(DocPickerDialog* picker, const GridColumn& last) const
+{
+    const bool cost = session_.settings.canSeeCbj;
+    picker->setStockGoodsColumns(QStringLiteral("记录数"));
+    picker->cxGrid1View->setColumns({ GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(),
+        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+        GridColumn(QStringLiteral("ts_dj"), QStringLiteral("成本价"), 80).formatted(amountFormat()).allow(cost),
+        qtySum("ts_sl", "数量"), amountSum("ts_zje", "总金额", cost), last });
+}
+
+void DeptDocForm::setCostLineEditor(DocLineEditorDialog& d)
+{
+    for (QWidget* w : { static_cast<QWidget*>(d.tzje), static_cast<QWidget*>(d.ttax), static_cast<QWidget*>(d.ttaxdj),
+             static_cast<QWidget*>(d.tdzl), static_cast<QWidget*>(d.gscjj) })
+        w->hide();
+    d.pages->removeTab(d.pages->indexOf(d.gridHistory));
+    d.gridHistory->hide();
+    for (QLabel* l : d.findChildren<QLabel*>())
+        if (l->buddy() == d.tgpjjj)
+            l->setText(QStringLiteral("成本价："));
+}
+
 GridColumn DeptDocForm::qtySum(const char* field, const char* caption, int width) const
 {
-    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), width);
+    GridColumn c(QString::fromUtf8(field), QString::fromUtf8(caption), width);
     c.formatted(qtyFormat()).sum().footerFormat = qtySumFormat();
     return c;
 }
 
 GridColumn DeptDocForm::amountSum(const char* field, const char* caption, bool allowed, int width) const
 {
-    GridColumn c(QLatin1String(field), QString::fromUtf8(caption), width);
+    GridColumn c(QString::fromUtf8(field), QString::fromUtf8(caption), width);
     c.formatted(amountFormat()).allow(allowed).sum().footerFormat = amountSumFormat();
     return c;
 }

@@ -7,6 +7,7 @@
 namespace kav {
 
 class DocLineEditorDialog;
+class DocPickerDialog;
 
 // The stock documents with a department as their party (requisitions,
 // department returns, production receipts and returns) on the trade
@@ -42,6 +43,14 @@ protected:
     // number is taken over.
     bool openGoodsLineEditor(const LineEditorTarget& target, const QString& caption, const QString& formName,
         const std::function<void(DocLineEditorDialog&)>& configure = {});
+    // The picker of a document whose lines are costed: the goods with their
+    // stock, staged rows (name, unit, cost price, quantity, amount and `last`)
+    // that change only through the line editor, the cost and the amount shown
+    // to those who see costs.
+    void setCostedPickerColumns(DocPickerDialog* picker, const GridColumn& last) const;
+    // The line editor of a line that is its cost price times its quantity: no
+    // tax, discount, total or purchase history; the price reads "成本价：".
+    static void setCostLineEditor(DocLineEditorDialog& d);
     // A line column of a quantity or an amount with its footer sum.
     GridColumn qtySum(const char* field, const char* caption, int width = 70) const;
     GridColumn amountSum(const char* field, const char* caption, bool allowed, int width = 90) const;

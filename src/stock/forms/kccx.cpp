@@ -18,6 +18,7 @@
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
 #include "widgets/gridmsg.h"
+#include "widgets/screen_fit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -81,13 +82,13 @@ QWidget* TF_Kccx::buildStockTab()
     const CellFormat slSum = cellFormat(setSlSumFormat(nf));
     const CellFormat jeSum = cellFormat(setHjjeSumFormat(nf));
     auto qty = [&](const char* f, const char* c) {
-        GridColumn col(QString::fromLatin1(f), QString::fromUtf8(c), 70);
+        GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 70);
         col.format = sl;
         col.footerFormat = slSum;
         return col.sum();
     };
     auto money = [&](const char* f, const char* c, bool summed) {
-        GridColumn col(QString::fromLatin1(f), QString::fromUtf8(c), 80);
+        GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 80);
         col.format = je;
         if (summed) {
             col.footerFormat = jeSum;
@@ -320,7 +321,7 @@ void TF_Kccx::buildCategoryPanel()
 void TF_Kccx::showCategoryPanel(QLineEdit* box)
 {
     categoryTarget_ = box;
-    RzPanel_GClass->move(box->mapTo(this, QPoint(0, box->height())));
+    placeBelow(RzPanel_GClass, box);
     RzPanel_GClass->show();
     RzPanel_GClass->raise();
 }
@@ -375,17 +376,17 @@ void TF_Kccx::FormActivate()
 
     const SystemSettings& st = session_.settings;
     for (const char* f : { "g_scjj", "cbjj", "kczje" })
-        grid1->setColumnAllowed(QString::fromLatin1(f), st.canSeeCbj);
+        grid1->setColumnAllowed(QString::fromUtf8(f), st.canSeeCbj);
     for (const char* f : { "g_sj", "xszje" })
-        grid1->setColumnAllowed(QString::fromLatin1(f), st.canSeeXsj);
+        grid1->setColumnAllowed(QString::fromUtf8(f), st.canSeeXsj);
     for (const char* f : { "gl_pjjj", "gl_kczje" })
-        grid2->setColumnAllowed(QString::fromLatin1(f), st.canSeeCbj);
+        grid2->setColumnAllowed(QString::fromUtf8(f), st.canSeeCbj);
     grid3->setColumnAllowed(QStringLiteral("kc_cbj"), st.canSeeCbj);
     grid3->setColumnAllowed(QStringLiteral("g_sj"), st.canSeeXsj);
     btn_Prin->setEnabled(st.canSeeCbj && st.canSeeXsj);
     grid1->setColumnAllowed(QStringLiteral("kczsl"), st.cs_sprk() || st.cs_spck());
     for (const char* f : { "dw_name2", "fzkc", "g_zhxs" })
-        grid1->setColumnAllowed(QString::fromLatin1(f), st.cs_cs003());
+        grid1->setColumnAllowed(QString::fromUtf8(f), st.cs_cs003());
     grid1->setColumnAllowed(QStringLiteral("hj_name"), st.cs_cs012());
 
     btnCx1Click();

@@ -40,7 +40,7 @@ TF_kccx_Hd::TF_kccx_Hd(Session& session, QWidget* parent, Prompt* prompt)
     setWindowTitle(QStringLiteral("库存核对"));
     const NumberFormatSettings nf = session.settings.numberFormat();
     auto qty = [&](const char* f, const char* c) {
-        GridColumn col(QString::fromLatin1(f), QString::fromUtf8(c), 90);
+        GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 90);
         col.format = cellFormat(setSlColFormat(nf));
         col.footerFormat = cellFormat(setSlSumFormat(nf));
         return col;
@@ -72,8 +72,8 @@ TF_kccx_Hd::TF_kccx_Hd(Session& session, QWidget* parent, Prompt* prompt)
     lay->addLayout(top);
     lay->addWidget(grid, 1);
     lay->addWidget(
-        explanation(QStringLiteral("说明：下表中列出的是库存数量与Qomiva统计表中的结存数量不符的信息。"
-                                   "出现库存数量不符的信息时，可以通过重新计算功能，重新计算Qomiva统计表的结存数量。"
+        explanation(QStringLiteral("说明：下表中列出的是库存数量与进销存统计表中的结存数量不符的信息。"
+                                   "出现库存数量不符的信息时，可以通过重新计算功能，重新计算进销存统计表的结存数量。"
                                    "重新计算后库存数量仍然不符时，可以使用库存同步功能进行库存调整。")));
     connect(tKey, &QLineEdit::returnPressed, this, &TF_kccx_Hd::btnSearchClick);
     resize(1000, 560);
@@ -149,7 +149,7 @@ TF_Kccx_Js::TF_Kccx_Js(Session& session, QWidget* parent, Prompt* prompt)
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form);
     lay->addWidget(
-        explanation(QStringLiteral("1、从开始计算日期起，重新计算Qomiva统计表中的结存数量、成本均价和库存总值。\n"
+        explanation(QStringLiteral("1、从开始计算日期起，重新计算进销存统计表中的结存数量、成本均价和库存总值。\n"
                                    "2、重新计算商品的库存合计和销售总数。\n"
                                    "3、重新计算会修改数据并且不可恢复，请在计算之前做好数据备份。")));
     lay->addLayout(buttonRow({ button(QStringLiteral("确定(F5)"), [this] { btnOKClick(); }),
@@ -188,8 +188,8 @@ TF_Kccx_Tb::TF_Kccx_Tb(Session& session, QWidget* parent, Prompt* prompt, std::v
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form);
     lay->addWidget(explanation(
-        QStringLiteral("1、用结存数量替换库存数量：把库存数量改为Qomiva统计表中的结存数量。\n"
-                       "2、用库存数量替换结存数量：在Qomiva统计表中增加一条同步记录，使结存数量等于库存数量。\n"
+        QStringLiteral("1、用结存数量替换库存数量：把库存数量改为进销存统计表中的结存数量。\n"
+                       "2、用库存数量替换结存数量：在进销存统计表中增加一条同步记录，使结存数量等于库存数量。\n"
                        "3、同步会修改数据并且不可恢复，请在同步之前做好数据备份。")));
     lay->addLayout(buttonRow({ button(QStringLiteral("确定(F5)"), [this] { btnOKClick(); }),
         button(QStringLiteral("退出(Esc)"), [this] { reject(); }) }));

@@ -61,6 +61,7 @@ TF_Kcdb::TF_Kcdb(Session& session, QWidget* parent, Prompt* prompt)
     queryButtons->insertWidget(0, btnCx);
     connect(btnCx, &QPushButton::clicked, this, &TF_Kcdb::btnCxClick);
     btnAddOld->setText(QStringLiteral("添加商品(F2)"));
+    refuseSearchChars(tchkKey);
     setupGrids();
 }
 
@@ -112,6 +113,7 @@ void TF_Kcdb::buildEntryBottom(QGridLayout* g)
     g->addLayout(handler, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), 0, 2);
     tnote->setMaxLength(100);
+    refuseSearchChars(tnote);
     g->addWidget(tnote, 0, 3);
     g->setColumnStretch(3, 3);
     btnDjbz->hide();
@@ -259,7 +261,7 @@ std::vector<GridColumn> TF_Kcdb::summaryLineColumns() const
     for (const char* field : { "gl_djh", "g_sn", "db_dj", "db_sj", "db_sl", "db_zje", "dcck", "drck", "db_dbrq",
              "db_checker", "db_chkrq", "u_name", "op_name", "db_note" })
         for (const GridColumn& g : all)
-            if (g.field == QLatin1String(field))
+            if (g.field == QString::fromUtf8(field))
                 c.push_back(g);
     return c;
 }

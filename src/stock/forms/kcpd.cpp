@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
+#include "docui/serial_choice_panel.h"
 #include "posting/print_binding.h"
 #include "stock/kcpd_doc.h"
 #include "widgets/data_grid.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace kav {
@@ -157,7 +159,7 @@ std::vector<GridColumn> quantities(const CellFormat& q, const CellFormat& sum)
     std::vector<GridColumn> c;
     for (const auto& [field, caption] :
         { std::pair { "pd_sl", "盘点数量" }, std::pair { "kc_sl", "库存数量" }, std::pair { "cysl", "差异数量" } }) {
-        GridColumn col(QString::fromLatin1(field), QString::fromUtf8(caption), 80);
+        GridColumn col(QString::fromUtf8(field), QString::fromUtf8(caption), 80);
         col.formatted(q).sum().footerFormat = sum;
         c.push_back(col);
     }
@@ -256,6 +258,7 @@ DocPickerDialog* TF_Kcpd::picker()
         picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("盘点商品添加"), this, prompt_);
         picker_->setObjectName(QStringLiteral("TF_Kcpd_Add"));
         picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
+        picker_->setStockGoodsColumns(QStringLiteral("记录数："));
         // Staged counts beside the book quantity they were made against
         // (kept in ts_dj); they change through the line editor only.
         const CellFormat q = qtyFormat();
@@ -274,6 +277,15 @@ bool TF_Kcpd::openLineEditor(const LineEditorTarget& target)
 {
     DocLineEditorDialog d(session_, kind(), target, QStringLiteral("盘点商品设置"), this, prompt_);
     d.setObjectName(QStringLiteral("TF_Kcpd_Sele"));
+    // A count and its serial numbers, typed or ticked among those in stock
+    // in the warehouse; a count line keeps no remark and shows no history.
+    d.pages->removeTab(d.pages->indexOf(d.gridHistory));
+    d.gridHistory->hide();
+    d.tnote->hide();
+    for (QLabel* l : d.findChildren<QLabel*>())
+        if (l->buddy() == d.tnote)
+            l->hide();
+    d.addSerialChoice(SerialChoice::Listing::InStock);
     return d.exec() == QDialog::Accepted;
 }
 

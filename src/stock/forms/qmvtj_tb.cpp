@@ -93,7 +93,7 @@ TF_Qmvtj_Cehd::TF_Qmvtj_Cehd(Session& session, QWidget* parent, Prompt* prompt, 
     , rerun_(std::move(rerun))
 {
     setObjectName(QStringLiteral("TF_Qmvtj_Cehd"));
-    setWindowTitle(QStringLiteral("Qomiva差额核对"));
+    setWindowTitle(QStringLiteral("进销存差额核对"));
     tCurrent_ = new QLineEdit;
     tCurrent_->setReadOnly(true);
     tdate1 = dateBox();
@@ -115,7 +115,7 @@ TF_Qmvtj_Cehd::TF_Qmvtj_Cehd(Session& session, QWidget* parent, Prompt* prompt, 
                                        "2、如果核对之后仍然出现差额金额大于 1 或者小于 -1 的商品，请检查 系统参数中"
                                        "金额小数位数。增加金额小数位数，可以减少差额金额。\n"
                                        "3、修改金额小数位数后新的入库单据会按照新的小数位数计算，历史信息不会改变。\n"
-                                       "4、差额核对会改变Qomiva的数据，请在核对之前做好数据备份。")));
+                                       "4、差额核对会改变进销存的数据，请在核对之前做好数据备份。")));
     lay->addLayout(buttonRow({ button(QStringLiteral("确定(F5)"), [this] { btnOKClick(); }),
         button(QStringLiteral("退出(Esc)"), [this] { reject(); }) }));
 }

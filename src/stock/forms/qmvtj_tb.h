@@ -36,7 +36,7 @@ private:
     std::function<void()> reload_;
 };
 
-// "Qomiva差额核对": replays at cost the goods of the purchase-sales-stock
+// "进销存差额核对": replays at cost the goods of the purchase-sales-stock
 // summary whose difference exceeds 1. The summary hands over its rows, its
 // current row and its start date; `rerun` re-runs its query afterwards.
 class TF_Qmvtj_Cehd : public ModalDialog {

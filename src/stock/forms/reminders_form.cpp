@@ -135,7 +135,7 @@ QWidget* RemindersForm::buildReceivableTab()
     lay->addLayout(top);
     lay->addWidget(gridKh, 1);
 
-    khList = new PartyPanel(session_, { PartyKind::Customer, {}, false }, this);
+    khList = new PartyPanel(session_, { PartyKind::Customer, {}, false, false, logic_.customers() }, this);
     khList->btnModi->hide();
     connect(khList, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {
         tKhName->setText(name);

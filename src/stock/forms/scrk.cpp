@@ -1,13 +1,19 @@
 #include "stock/forms/scrk.h"
 
 #include "core/session.h"
+#include "docui/docframe_line_editor.h"
+#include "docui/docframe_picker.h"
+#include "docui/serial_choice_panel.h"
 #include "stock/scrk_doc.h"
 #include "widgets/data_grid.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace kav {
@@ -192,9 +198,36 @@ std::vector<GridColumn> TF_Scrk::detailColumns() const
     return ledgerRowColumns(QStringLiteral("开单日期"), word("生产部门", "返工部门"), true);
 }
 
+void TF_Scrk::configurePicker(DocPickerDialog* picker)
+{
+    // The stock is the goods' over all warehouses for a receipt, the
+    // warehouse's for a return; staged rows show their serials last.
+    setCostedPickerColumns(picker, GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 120));
+}
+
 bool TF_Scrk::openLineEditor(const LineEditorTarget& target)
 {
-    return openGoodsLineEditor(target, word("生产入库商品设置", "生产退库商品设置"), QStringLiteral("TF_Scrk_Sele"));
+    return openGoodsLineEditor(target, word("生产入库商品设置", "生产退库商品设置"), QStringLiteral("TF_Scrk_Sele"),
+        [this](DocLineEditorDialog& d) { configureLineEditor(d); });
+}
+
+void TF_Scrk::configureLineEditor(DocLineEditorDialog& d) const
+{
+    // A production line is its cost price times the quantity in the goods'
+    // own unit: no unit choice either.
+    setCostLineEditor(d);
+    d.comDw->hide();
+    d.tnote->setMaxLength(60);
+    // A return takes serial numbers out of the warehouse: those in stock are
+    // offered to tick. The page shows also to those who may not see costs.
+    if (isReturn())
+        d.addSerialChoice(SerialChoice::Listing::InStock);
+    d.pages->setTabText(d.pages->indexOf(d.serialPage), QStringLiteral("商品串号"));
+    d.pages->setVisible(true);
+    // A caption goes with its box.
+    for (QLabel* l : d.findChildren<QLabel*>())
+        if (l->buddy() && l->buddy()->isHidden())
+            l->hide();
 }
 
 // ------------------------------------------------------------------ return

@@ -30,6 +30,8 @@ protected:
     std::vector<GridColumn> summaryColumns() const override;
     std::vector<GridColumn> detailColumns() const override;
     bool openLineEditor(const LineEditorTarget& target) override;
+    void configureLineEditor(DocLineEditorDialog& d) const;
+    void configurePicker(DocPickerDialog* picker) override;
 
     bool isReturn() const;
     QString word(const char* receipt, const char* ret) const;

@@ -1,5 +1,6 @@
 #include "widgets/report/report_designer.h"
 
+#include "widgets/qt_prompt.h"
 #include "widgets/report/report_design_canvas.h"
 
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -579,7 +579,7 @@ bool ReportDesigner::saveAs(const QString& path)
     try {
         tpl_.save(path);
     } catch (const ReportError& e) {
-        QMessageBox::warning(this, QStringLiteral("系统提示"), e.message());
+        QtPrompt(this).warn(e.message());
         return false;
     }
     fileName_ = path;
@@ -605,11 +605,10 @@ bool ReportDesigner::confirmClose()
 {
     if (!modified_)
         return true;
-    const auto answer = QMessageBox::question(this, QStringLiteral("信息提醒"),
-        QStringLiteral("报表已修改，是否保存？"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel)
+    const Prompt::Answer answer = QtPrompt(this).askYesNoCancel(QStringLiteral("报表已修改，是否保存？"));
+    if (answer == Prompt::Answer::Cancel)
         return false;
-    return answer == QMessageBox::No || save();
+    return answer == Prompt::Answer::No || save();
 }
 
 void ReportDesigner::reject()

@@ -1,4 +1,6 @@
 #include "widgets/report/report_preview.h"
+
+#include "widgets/qt_prompt.h"
 #include "widgets/report/report_windows.h"
 
 #include "report/report.h"
@@ -11,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -228,7 +229,7 @@ void ReportPreview::printClick()
     try {
         printReport(report_, this, true);
     } catch (const ReportError& e) {
-        QMessageBox::warning(this, QStringLiteral("系统提示"), e.message());
+        QtPrompt(this).warn(e.message());
     }
 }
 
@@ -244,7 +245,7 @@ void ReportPreview::pdfClick()
     try {
         report_.exportPdf(path);
     } catch (const ReportError& e) {
-        QMessageBox::warning(this, QStringLiteral("系统提示"), e.message());
+        QtPrompt(this).warn(e.message());
     }
 }
 

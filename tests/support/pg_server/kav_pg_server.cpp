@@ -3,6 +3,11 @@
 //                                      and a free port, then the template
 //                                      account set kav_template
 //   kav_pg_server stop <state file>    stops the server and removes its folder
+//   kav_pg_server halt <state file>    stops the server, keeping its folder
+//   kav_pg_server resume <state file>  starts a halted server again on its port
+// (halt and resume are a server restart as the operators' PCs see it). The
+// role kav_pw logs in over TCP with the password "kav-right" only, for the
+// tests of a refused login; every other role is trusted.
 // The state file holds the port and the folder. initdb and postgres refuse
 // to run as root, so as root they run as the unprivileged user "nobody" on a
 // folder it owns. Every failure says what failed and exits non-zero, so the
@@ -133,6 +138,42 @@ void stop(const QString& stateFile)
     QDir(s.dir).removeRecursively();
 }
 
+bool startServer(const QString& dir, int port, QString* out)
+{
+    const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off "
+                                           "-c synchronous_commit=off -c full_page_writes=off "
+                                           "-c max_connections=300 -c shared_buffers=64MB")
+                                .arg(port)
+                                .arg(dir);
+    return runServerTool(QStringLiteral("pg_ctl"),
+        { QStringLiteral("-D"), dir + QStringLiteral("/data"), QStringLiteral("-l"),
+            dir + QStringLiteral("/server.log"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
+            QStringLiteral("-o"), options, QStringLiteral("start") },
+        out);
+}
+
+int halt(const QString& stateFile)
+{
+    const State s = readState(stateFile);
+    QString out;
+    if (s.dir.isEmpty()
+        || !runServerTool(QStringLiteral("pg_ctl"),
+            { QStringLiteral("-D"), s.dir + QStringLiteral("/data"), QStringLiteral("-m"), QStringLiteral("fast"),
+                QStringLiteral("-w"), QStringLiteral("stop") },
+            &out))
+        die(QStringLiteral("the server did not stop:\n") + out);
+    return 0;
+}
+
+int resume(const QString& stateFile)
+{
+    const State s = readState(stateFile);
+    QString out;
+    if (s.dir.isEmpty() || !startServer(s.dir, s.port, &out))
+        die(QStringLiteral("the server did not start again:\n") + out);
+    return 0;
+}
+
 int start(const QString& stateFile)
 {
     // A server left by an interrupted run goes first.
@@ -154,20 +195,22 @@ int start(const QString& stateFile)
         QDir(dir).removeRecursively();
         die(QStringLiteral("initdb failed:\n") + out);
     }
+    // The password role first: the first matching line of the file counts.
+    {
+        QFile hba(data + QStringLiteral("/pg_hba.conf"));
+        if (!hba.open(QIODevice::ReadOnly))
+            die(QStringLiteral("cannot read pg_hba.conf"));
+        const QByteArray rest = hba.readAll();
+        hba.close();
+        if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            die(QStringLiteral("cannot write pg_hba.conf"));
+        hba.write("host all kav_pw 127.0.0.1/32 scram-sha-256\n" + rest);
+    }
     // Another run may take the port between our look and the server's start: try again.
     int port = 0;
     for (int attempt = 0; attempt < 8 && port == 0; ++attempt) {
         const int p = freePort();
-        const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off "
-                                               "-c synchronous_commit=off -c full_page_writes=off "
-                                               "-c max_connections=300 -c shared_buffers=64MB")
-                                    .arg(p)
-                                    .arg(dir);
-        if (runServerTool(QStringLiteral("pg_ctl"),
-                { QStringLiteral("-D"), data, QStringLiteral("-l"), dir + QStringLiteral("/server.log"),
-                    QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-o"), options,
-                    QStringLiteral("start") },
-                &out))
+        if (startServer(dir, p, &out))
             port = p;
     }
     if (port == 0) {
@@ -189,6 +232,7 @@ int start(const QString& stateFile)
         admin.open(base + QStringLiteral("postgres"));
         admin.exec(QStringLiteral("create database kav_template template template0 encoding 'UTF8' "
                                   "lc_collate 'C' lc_ctype 'C'"));
+        admin.exec(QStringLiteral("create role kav_pw login password 'kav-right'"));
         admin.close();
         kav::Db tpl;
         tpl.open(base + QStringLiteral("kav_template"));
@@ -208,11 +252,17 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3 || (args[1] != QLatin1String("start") && args[1] != QLatin1String("stop")))
-        die(QStringLiteral("usage: kav_pg_server start|stop <state file>"));
+    const QStringList commands { QStringLiteral("start"), QStringLiteral("stop"), QStringLiteral("halt"),
+        QStringLiteral("resume") };
+    if (args.size() != 3 || !commands.contains(args[1]))
+        die(QStringLiteral("usage: kav_pg_server start|stop|halt|resume <state file>"));
     if (args[1] == QLatin1String("stop")) {
         stop(args[2]);
         return 0;
     }
+    if (args[1] == QLatin1String("halt"))
+        return halt(args[2]);
+    if (args[1] == QLatin1String("resume"))
+        return resume(args[2]);
     return start(args[2]);
 }

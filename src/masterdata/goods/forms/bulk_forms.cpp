@@ -84,7 +84,7 @@ TF_Spxxgl_Zdkc::TF_Spxxgl_Zdkc(Session& session, QWidget* parent, Prompt* prompt
 {
     setWindowTitle(QStringLiteral("批量设置库存下限"));
     tzdkc = makeNumberEdit(2);
-    tzdkc->setRange(0, 999999.99);
+    tzdkc->setMinimum(0);
     auto* form = new QFormLayout;
     form->addRow(countLabel(int(ids_.size())));
     form->addRow(QStringLiteral("库存下限："), tzdkc);
@@ -116,7 +116,7 @@ TF_Spxxgl_Pfj::TF_Spxxgl_Pfj(Session& session, QWidget* parent, Prompt* prompt, 
     comBase = new QComboBox;
     fillCombo(comBase, logic_.levelBases(), 0);
     tratio = makeNumberEdit(4);
-    tratio->setRange(0, 9999);
+    tratio->setMinimum(0);
     tratio->setValue(1);
     rbClass = new QRadioButton(QStringLiteral("当前类别"));
     rbAll = new QRadioButton(QStringLiteral("全部商品"));

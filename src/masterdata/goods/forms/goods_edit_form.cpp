@@ -122,7 +122,6 @@ void GoodsEditForm::build()
     addRow(QStringLiteral("库存下限："), tzdkc);
     if (adding_) {
         tqckc = makeNumberEdit(session_.settings.qtyDecimals);
-        tqckc->setRange(-9999999, 9999999);
         lblQckc = addRow(QStringLiteral("期初库存："), tqckc);
         comCk = new QComboBox;
         lblCk = addRow(QStringLiteral("期初仓库："), comCk);
@@ -135,7 +134,7 @@ void GoodsEditForm::build()
     for (const QString& k : kCommissionKinds)
         comTclb->addItem(k);
     ttc = makeNumberEdit(2);
-    ttc->setRange(0, 999999);
+    ttc->setMinimum(0);
     lblTcUnit = new QLabel;
     auto* tcRow = new QHBoxLayout;
     tcRow->addWidget(comTclb);

@@ -345,11 +345,9 @@ TF_Qcjz_Add::TF_Qcjz_Add(
     gname = label(g.empty() ? QString() : g.text(0, QStringLiteral("g_name")));
     dwname = label(g.empty() ? QString() : g.text(0, QStringLiteral("dw_name")));
     ckname = label(db.value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn=?"), { warehouse }));
-    // Numbers of at most nine characters with two decimals.
+    // Numbers with two decimals, as large as their columns hold.
     tsl = makeNumberEdit(2, this);
     tcbj = makeNumberEdit(2, this);
-    for (QDoubleSpinBox* e : { tsl, tcbj })
-        e->setRange(-99999.99, 999999.99);
     tch = new QPlainTextEdit;
     auto* cost = new QHBoxLayout;
     cost->addWidget(tcbj, 1);

@@ -298,7 +298,7 @@ void TF_Spxxgl::applyColumnRules()
     grid->setColumnAllowed(QStringLiteral("hj_name"), s.cs_cs012());
     grid->setColumnAllowed(QStringLiteral("g_kc"), !(s.warehouseBinding() && !session_.isAdminRole()));
     for (const char* f : { "dw_name2", "fzkc", "g_zhxs" })
-        grid->setColumnAllowed(QLatin1String(f), s.cs_cs003());
+        grid->setColumnAllowed(QString::fromUtf8(f), s.cs_cs003());
     grid->setColumnAllowed(QStringLiteral("g_jj"), s.canSeeCbj);
     grid->setColumnAllowed(QStringLiteral("g_sj"), s.canSeeXsj);
     grid->setColumnAllowed(QStringLiteral("g_lsj"), s.cs_lsj());

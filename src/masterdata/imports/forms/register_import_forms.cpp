@@ -24,7 +24,7 @@ template <class F> void registerTool(const QString& name)
 
 bool run(const char* name, Session& session, QWidget* parent)
 {
-    std::unique_ptr<QDialog> dlg(FormRegistry::instance().create(QLatin1String(name), session, parent));
+    std::unique_ptr<QDialog> dlg(FormRegistry::instance().create(QString::fromUtf8(name), session, parent));
     if (!dlg)
         return false;
     dlg->exec();

@@ -469,7 +469,7 @@ TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
             lblCandidate->clear();
             return;
         }
-        auto t = [this](const char* f) { return gridCandidates->currentText(QLatin1String(f)); };
+        auto t = [this](const char* f) { return gridCandidates->currentText(QString::fromUtf8(f)); };
         lblCandidate->setText(t("g_sn") + QStringLiteral("  ") + t("g_name") + QStringLiteral("  ") + t("dw_name")
             + QStringLiteral("  ") + t("gg_name"));
     });
@@ -498,7 +498,7 @@ void TF_Cppl_Add2::showProduct(const QString& code)
     const Rows r = logic_.productRow(code);
     if (r.empty())
         return;
-    auto t = [&r](const char* f) { return r.text(0, QLatin1String(f)); };
+    auto t = [&r](const char* f) { return r.text(0, QString::fromUtf8(f)); };
     lblProduct->setText(QStringLiteral("商品名称：") + t("g_name") + QStringLiteral("  单位：") + t("dw_name")
         + QStringLiteral("  规格型号：") + t("gg_name") + QStringLiteral("  备注：") + t("g_bz"));
 }
@@ -641,7 +641,7 @@ TF_Cppl_Sele::TF_Cppl_Sele(Session& session, QWidget* parent, Prompt* prompt, Bo
 {
     setWindowTitle(logic_.caption());
     const Rows g = logic_.goodsRow();
-    auto t = [&g](const char* f) { return g.empty() ? QString() : g.text(0, QLatin1String(f)); };
+    auto t = [&g](const char* f) { return g.empty() ? QString() : g.text(0, QString::fromUtf8(f)); };
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("商品编号："), new QLabel(t("g_sn")));
     form->addRow(QStringLiteral("商品名称："), new QLabel(t("g_name")));

@@ -56,7 +56,7 @@ PartnerDialog::PartnerDialog(
     tje = new QDoubleSpinBox;
     tje->setPrefix(QStringLiteral("￥"));
     tje->setDecimals(2);
-    tje->setRange(-9999999.99, 9999999.99);
+    tje->setRange(-1e12, 1e12); // any balance an amount column holds to the cent
     tje->setButtonSymbols(QAbstractSpinBox::NoButtons);
     tje->setGroupSeparatorShown(true);
     taddress = lineEdit(128);

@@ -1,4 +1,5 @@
 #include "masterdata/partners/forms/partner_list_form.h"
+#include "posting/print_data_sets.h"
 #include "widgets/report/report_windows.h"
 
 #include "core/prompt.h"
@@ -214,7 +215,7 @@ void PartnerListForm::btnPrintClick()
         Report rep;
         rep.loadFromFile(reportTemplatePath(session_.programDir(), logic_.reportFile()));
         rep.applyVariables(logic_.printVariables());
-        rep.setDataSet(Report::kLineDataSet, session_.db().rows(q.statement(), q.statementParams()));
+        bindPrintRows(rep, session_.db().rows(q.statement(), q.statementParams()));
         previewReport(rep, this);
     } catch (const ReportError& e) {
         prompt_->warn(e.message());

@@ -51,7 +51,7 @@ std::vector<GridColumn> TF_Khgl::columns() const
 {
     std::vector<GridColumn> cols = partnerColumns(
         customerKind(), QStringLiteral("客户"), QStringLiteral("ktname"), QStringLiteral("我方应收金额"));
-    cols.push_back(GridColumn(QStringLiteral("kh_uname"), QStringLiteral("业务员"), 100));
+    cols.push_back(GridColumn(QStringLiteral("kh_uname"), QStringLiteral("业务员"), 100).formatted(nameListFormat()));
     cols.push_back(GridColumn(QStringLiteral("ck_name"), QStringLiteral("所属仓库"), 90));
     return cols;
 }

@@ -210,7 +210,8 @@ void TF_Xtcs::onBindingClicked(const QString& column)
     XtcsValues values = readValues();
     SettingsEditor::coupleBindings(values, column);
     for (const char* c : { "cs_shtc", "cs_cgyh" })
-        static_cast<QCheckBox*>(controls.value(QLatin1String(c)))->setChecked(values.value(QLatin1String(c)).toBool());
+        static_cast<QCheckBox*>(controls.value(QString::fromUtf8(c)))
+            ->setChecked(values.value(QString::fromUtf8(c)).toBool());
 }
 
 void TF_Xtcs::FormActivate()

@@ -94,7 +94,8 @@ void TF_Role_Add::setChkTree()
     for (const RightsGroup& g : rightsTree()) {
         nodes.push_back({ g.column, QStringLiteral("0"), g.text, {} });
         for (int pos = 1; pos <= g.items.size(); ++pos)
-            nodes.push_back({ rightKey(g.column, pos), g.column, g.items.at(pos - 1), {} });
+            if (!g.items.at(pos - 1).isEmpty())
+                nodes.push_back({ rightKey(g.column, pos), g.column, g.items.at(pos - 1), {} });
     }
     chkTree->setNodes(nodes);
     chkTree->expandAll();

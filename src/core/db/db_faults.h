@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/db/db.h"
+
+#include <QString>
+
+namespace kav {
+
+// DbError codes of a server account set's connection faults.
+constexpr int kServerUnreachable = 0x10002; // no connection could be made
+constexpr int kServerConnectionLost = 0x10003; // the connection broke during an action
+
+// True when the server could not be reached or the connection to it was
+// lost; the error's message says so in the operator's words.
+inline bool isConnectionFault(const DbError& e)
+{
+    return e.code() == kServerUnreachable || e.code() == kServerConnectionLost;
+}
+
+// The operator's texts of those faults. %1 is the server location as the
+// registry holds it (shownLocation: it never holds a password).
+inline const QString kServerLostNotSaved
+    = QStringLiteral("与数据库服务器 %1 的连接已断开，本次操作没有保存。\r\n\r\n请检查网络和服务器后重试。");
+inline const QString kServerLostUnknown
+    = QStringLiteral("与数据库服务器 %1 的连接在提交时断开，无法确认本次操作是否已保存。\r\n\r\n请检查网络和服务器，"
+                     "查看单据后再操作。");
+inline const QString kServerRefused = QStringLiteral(
+    "无法连接数据库服务器 %1：服务器没有接受连接。\r\n\r\n请检查服务器地址和端口，以及服务器是否已启动。");
+inline const QString kServerTimedOut
+    = QStringLiteral("无法连接数据库服务器 %1：%2 秒内没有应答。\r\n\r\n请检查网络和服务器。");
+inline const QString kServerUnknownHost = QStringLiteral("无法连接数据库服务器 %1：找不到这个服务器地址。");
+inline const QString kServerBadLogin
+    = QStringLiteral("无法连接数据库服务器 %1：用户名或密码不正确。\r\n\r\n密码在 PGPASSWORD 或密码文件中设置。");
+inline const QString kServerNoDatabase = QStringLiteral("无法连接数据库服务器 %1：服务器上没有这个数据库。");
+inline const QString kServerOtherFault = QStringLiteral("无法连接数据库服务器 %1：%2");
+
+// Is the text one of the texts above? The application's handler shows them
+// as they are.
+bool isServerFaultText(const QString& message);
+
+// A server location as the operator's texts name it: no password, no options.
+QString shownLocation(const QString& location);
+
+// How long the program waits: for a server to answer a connection, and for
+// another copy's write lock (both engines); how soon a server ends a session
+// that keeps a transaction open without a word (a frozen or dead PC), and how
+// soon either side finds a silent peer dead (TCP keepalives). Process-wide,
+// read when a connection opens; tests shorten them.
+struct DbTimeouts {
+    int connectSeconds = 10; // the client library's least is 2
+    int lockMilliseconds = 5000;
+    int idleInTransactionSeconds = 45;
+    int keepaliveIdleSeconds = 10;
+    int keepaliveIntervalSeconds = 5;
+    int keepaliveCount = 3;
+};
+DbTimeouts dbTimeouts();
+void setDbTimeouts(const DbTimeouts& timeouts);
+
+} // namespace kav

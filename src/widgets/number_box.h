@@ -1,0 +1,29 @@
+#pragma once
+
+class QLineEdit;
+class QWidget;
+
+namespace kav {
+
+// The integer digits and decimals of an amount, price or quantity column:
+// numeric(28,8).
+constexpr int kNumberIntegerDigits = 20;
+constexpr int kNumberBoxDecimals = 8;
+
+// Makes `box` a box that shows or takes an amount, price or quantity shown
+// with `decimals` places (the set's decimals for its column): right aligned,
+// taking numbers only, and long enough for the largest value its column
+// holds at those decimals, with a sign and thousands separators, so that no
+// value the program fills in or the operator types is cut. The decimals stay
+// on the box (numberBoxDecimals).
+void makeNumberBox(QLineEdit* box, int decimals);
+QLineEdit* newNumberBox(int decimals, QWidget* parent = nullptr);
+
+// The decimals a box was made with by makeNumberBox; -1 for any other box.
+int numberBoxDecimals(const QLineEdit* box);
+
+// The characters the largest value of a column holds at `decimals` places:
+// sign, integer digits, their separators, the point and the decimals.
+int numberBoxLength(int decimals);
+
+} // namespace kav

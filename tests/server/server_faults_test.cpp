@@ -1,0 +1,300 @@
+// A server account set under faults: a server restart (stopped and started
+// again), a server that accepts a connection and never answers, the client
+// library's refusals in the operator's words, and a copy frozen in the
+// middle of an approval that must not keep the others' writes waiting. These
+// run only against test servers (ctest label pgsql).
+#include "account_set.h"
+#include "approval_fixture.h"
+#include "child_process.h"
+#include "test_server.h"
+
+#include "core/db/db_faults.h"
+#include "core/exception_text.h"
+#include "posting/approve_trade.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <QThread>
+#include <QUrl>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstdio>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace kav;
+
+namespace kavtest {
+namespace {
+
+// A listening socket on 127.0.0.1 that nobody serves: the system completes
+// every connection and nothing is ever said on it. Closed, its port refuses.
+class SilentPort {
+public:
+    SilentPort()
+    {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(fd_, 16) == 0
+            && getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            port_ = ntohs(a.sin_port);
+    }
+    ~SilentPort() { close(); }
+    void close()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// The error an attempt ends with ("" when it did not fail).
+template <typename Fn> DbError failureOf(Fn&& fn)
+{
+    try {
+        fn();
+    } catch (const DbError& e) {
+        return e;
+    }
+    return DbError(QString());
+}
+
+class ServerFaults : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(onServer()) << "run through ctest (label pgsql): KAV_TEST_ENGINE=pgsql"; }
+    void TearDown() override { setDbTimeouts(DbTimeouts {}); }
+};
+
+TEST_F(ServerFaults, TheDefaultsReleaseADeadPcsLockWithinAMinute)
+{
+    const DbTimeouts t;
+    EXPECT_EQ(t.connectSeconds, 10);
+    EXPECT_EQ(t.lockMilliseconds, 5000);
+    // A frozen copy's transaction ends by the server's idle timeout; a PC
+    // gone silent is found dead by the keepalives; both well within a minute.
+    EXPECT_LT(t.idleInTransactionSeconds, 60);
+    EXPECT_LT(t.keepaliveIdleSeconds + t.keepaliveIntervalSeconds * t.keepaliveCount, 60);
+
+    // The program's sessions run with them on the server.
+    AccountSet prog;
+    Db& db = prog.db();
+    EXPECT_EQ(db.value(QStringLiteral("select current_setting('lock_timeout')")), "5s");
+    EXPECT_EQ(db.value(QStringLiteral("select current_setting('idle_in_transaction_session_timeout')")), "45s");
+    EXPECT_EQ(db.value(QStringLiteral("select current_setting('tcp_keepalives_idle')")), "10");
+    EXPECT_EQ(db.value(QStringLiteral("select current_setting('tcp_keepalives_interval')")), "5");
+    EXPECT_EQ(db.value(QStringLiteral("select current_setting('tcp_keepalives_count')")), "3");
+    EXPECT_EQ(db.value(QStringLiteral("select current_setting('tcp_user_timeout')")), "25000");
+    EXPECT_EQ(db.value(QStringLiteral("select current_setting('application_name')")), "kavrend");
+}
+
+TEST_F(ServerFaults, ConnectingToAServerThatNeverAnswersTimesOut)
+{
+    SilentPort silent;
+    ASSERT_NE(silent.port(), 0);
+    DbTimeouts t;
+    t.connectSeconds = 2;
+    setDbTimeouts(t);
+    const QString location = QStringLiteral("postgresql://kav@127.0.0.1:%1/shop").arg(silent.port());
+    QElapsedTimer clock;
+    clock.start();
+    Db db;
+    const DbError e = failureOf([&] { db.open(location); });
+    // Generous: the attempt ends by the timeout, not after minutes.
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_TRUE(isConnectionFault(e));
+    EXPECT_EQ(e.message(), kServerTimedOut.arg(location).arg(2));
+    EXPECT_EQ(describeException(e.message()).text, e.message());
+}
+
+TEST_F(ServerFaults, TheDriversRefusalsAreSaidInChineseWithoutThePassword)
+{
+    const QString base = serverLocation(QStringLiteral("postgres"));
+    const QString port = QUrl(base).port() > 0 ? QString::number(QUrl(base).port()) : QString();
+    SilentPort closed;
+    closed.close(); // nothing listens there any more
+    const QString wrongPort = QStringLiteral("postgresql://kav@127.0.0.1:%1/shop").arg(closed.port());
+    const QString noDatabase = serverLocation(QStringLiteral("kav_no_such_database"));
+    const QString passwordRole = QStringLiteral("postgresql://kav_pw@127.0.0.1:%1/postgres").arg(port);
+    const struct {
+        QString location, password, text;
+    } cases[] = {
+        { wrongPort, {}, kServerRefused.arg(wrongPort) },
+        { noDatabase, {}, kServerNoDatabase.arg(noDatabase) },
+        { passwordRole, QStringLiteral("kav-wrong"), kServerBadLogin.arg(passwordRole) },
+        { passwordRole, {}, kServerBadLogin.arg(passwordRole) },
+    };
+    const QByteArray kept = qgetenv("PGPASSWORD");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location.toStdString() + " " + c.password.toStdString());
+        qputenv("PGPASSWORD", c.password.toUtf8());
+        if (c.password.isEmpty())
+            qunsetenv("PGPASSWORD");
+        qputenv("PGPASSFILE", "/nonexistent/kav-pgpass");
+        Db db;
+        const DbError e = failureOf([&] { db.open(c.location); });
+        EXPECT_TRUE(isConnectionFault(e));
+        EXPECT_EQ(e.message(), c.text);
+        if (!c.password.isEmpty())
+            EXPECT_FALSE(e.message().contains(c.password));
+        EXPECT_EQ(describeException(e.message()).text, c.text);
+    }
+    // The same role with its right password gets in: the refusal was the password.
+    qputenv("PGPASSWORD", "kav-right");
+    Db db;
+    EXPECT_NO_THROW(db.open(passwordRole));
+    if (kept.isEmpty())
+        qunsetenv("PGPASSWORD");
+    else
+        qputenv("PGPASSWORD", kept);
+    qunsetenv("PGPASSFILE");
+}
+
+TEST_F(ServerFaults, AfterAServerRestartTheNextActionConnectsAgain)
+{
+    PrivateServer server;
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
+    const QString location = server.newAccountSet();
+    TempProgram prog;
+    prog.session().dm().connectDb(location);
+    Db& db = prog.db();
+    auto addGoods = [&](const QString& code) {
+        Transaction tx(db);
+        db.exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values (?,'键盘')"), { code });
+        tx.commit();
+    };
+    auto count = [&](const QString& code) {
+        return db.value(QStringLiteral("select count(*) from qmv_goods where g_sn=?"), { code });
+    };
+    addGoods(QStringLiteral("K1"));
+
+    // Stopped while the program is idle: the next action says the connection
+    // is lost and nothing was saved, as long as the server is down.
+    ASSERT_TRUE(server.halt()) << server.error().toStdString();
+    const DbError down = failureOf([&] { addGoods(QStringLiteral("K2")); });
+    EXPECT_TRUE(isConnectionFault(down));
+    EXPECT_TRUE(down.message().startsWith(kServerLostNotSaved.arg(location))) << down.message().toStdString();
+    EXPECT_EQ(describeException(down.message()).text, down.message());
+
+    // Started again: the next action connects again by itself and works.
+    ASSERT_TRUE(server.resume()) << server.error().toStdString();
+    EXPECT_NO_THROW(addGoods(QStringLiteral("K3")));
+    EXPECT_EQ(count(QStringLiteral("K1")), "1");
+    EXPECT_EQ(count(QStringLiteral("K2")), "0");
+    EXPECT_EQ(count(QStringLiteral("K3")), "1");
+
+    // Restarted while an action's transaction is open: that action fails as
+    // a whole, is said not saved and is not tried again; the next one works.
+    {
+        const DbError lost = failureOf([&] {
+            Transaction tx(db);
+            db.exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values ('K4','鼠标')"));
+            if (!server.halt() || !server.resume())
+                throw std::runtime_error(server.error().toStdString());
+            db.exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values ('K5','鼠标')"));
+            tx.commit();
+        });
+        EXPECT_TRUE(isConnectionFault(lost));
+        EXPECT_EQ(lost.message(), kServerLostNotSaved.arg(location));
+    }
+    EXPECT_EQ(count(QStringLiteral("K4")), "0");
+    EXPECT_EQ(count(QStringLiteral("K5")), "0");
+    EXPECT_NO_THROW(addGoods(QStringLiteral("K6")));
+    EXPECT_EQ(count(QStringLiteral("K6")), "1");
+}
+
+// A copy that is frozen while its approval holds the write lock. args:
+// program folder, account set, receipt number, idle timeout in seconds.
+// Says "holding" with the approval done but not committed, waits for a line
+// on its standard input, then commits and says how that ended.
+int frozenApproval(const QStringList& args)
+{
+    DbTimeouts t;
+    t.idleInTransactionSeconds = args.value(3).toInt();
+    setDbTimeouts(t);
+    Session s(args.value(0));
+    s.dm().connectDb(args.value(1));
+    ApprovalTest::useTestSettings(s);
+    ScriptedPrompt prompt;
+    QTextStream out(stdout);
+    try {
+        Transaction tx(s.db());
+        if (checkCgjh(s, prompt, args.value(2)) != ApproveResult::Posted) {
+            out << "not posted" << Qt::endl;
+            return 0;
+        }
+        out << "holding" << Qt::endl;
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin))
+            return 0;
+        tx.commit();
+        out << "committed" << Qt::endl;
+    } catch (const DbError& e) {
+        out << "error " << e.message().simplified() << Qt::endl;
+    }
+    return 0;
+}
+
+const bool frozenRegistered = registerChild(QStringLiteral("frozen-approval"), frozenApproval);
+
+class FrozenCopy : public ApprovalTest { };
+
+TEST_F(FrozenCopy, AFrozenCopysWriteLockIsReleasedByTheServer)
+{
+    ASSERT_TRUE(frozenRegistered);
+    ASSERT_TRUE(onServer());
+    const QString frozenDoc
+        = purchase(QStringLiteral("CJ"), QStringLiteral("2025-03-01 09:00"), { { QStringLiteral("A"), 4, 3 } }, 0);
+    const QString otherDoc
+        = purchase(QStringLiteral("CJ"), QStringLiteral("2025-03-01 10:00"), { { QStringLiteral("B"), 2, 5 } }, 0);
+    auto child
+        = startChild(QStringLiteral("frozen-approval"), { prog.dir(), db().path(), frozenDoc, QStringLiteral("2") });
+    QStringList seen;
+    ASSERT_TRUE(waitForLine(*child, QStringLiteral("holding"), 120000, &seen))
+        << seen.join(QLatin1Char('/')).toStdString();
+    ::kill(pid_t(child->processId()), SIGSTOP);
+
+    // This copy's approval waits for the lock or is refused as busy, and gets
+    // through once the server has ended the frozen copy's session.
+    QDeadlineTimer deadline(90000);
+    ApproveResult r = ApproveResult::NotFound;
+    QString lastError;
+    while (!deadline.hasExpired()) {
+        try {
+            r = checkCgjh(s(), prompt, otherDoc);
+            break;
+        } catch (const DbError& e) {
+            lastError = e.message();
+            if (!e.isBusy())
+                break;
+        }
+    }
+    EXPECT_EQ(r, ApproveResult::Posted) << lastError.toStdString();
+    EXPECT_EQ(stock(QStringLiteral("B")), 5);
+
+    // Woken, the frozen copy learns that its approval was not saved.
+    ::kill(pid_t(child->processId()), SIGCONT);
+    child->write("go\n");
+    child->closeWriteChannel();
+    seen << finishChild(*child, 60000);
+    EXPECT_EQ(seen.last(), QStringLiteral("error ") + kServerLostNotSaved.arg(db().path()).simplified())
+        << seen.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("select j_status from qmv_jhd where gl_djh=?"), { frozenDoc }), "0");
+    EXPECT_EQ(text(QStringLiteral("select count(*) from qmv_goodslist where gl_djh=?"), { frozenDoc }), "0");
+    EXPECT_EQ(stock(QStringLiteral("A")), 0);
+}
+
+} // namespace
+} // namespace kavtest
