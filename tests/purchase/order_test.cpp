@@ -377,7 +377,8 @@ TEST_F(OrderTest, AnOrderLineNamesEachSerialOnceAndNoneAlreadyRegistered)
         s(), kav::purchaseOrderKind(), { kav::LineEditMode::New, "A", 0, e.djh(), today, "100001", "100001" });
     again.serialsChanged("C1\nB1");
     EXPECT_FALSE(again.confirm(prompt));
-    EXPECT_EQ(prompt.last(), "序列号：B1\r\n\r\n已存在，请重新输入！");
+    // The list names each serial on a line of its own.
+    EXPECT_EQ(prompt.last(), "序列号：B1\r\n\r\n\r\n已存在，请重新输入！");
     EXPECT_EQ(text("select count(*) from qmv_cgsp where gl_djh=?", { e.djh() }), "1");
 }
 
