@@ -8,6 +8,7 @@
 #include "docui/party_panel.h"
 #include "posting/approve_trade.h"
 #include "posting/doc_service.h"
+#include "purchase/cgd.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"
 #include "purchase/forms/cgd.h"
@@ -234,6 +235,58 @@ TEST_F(CgthFormTest, MenusOfTheEntryLinesAndThePendingListByWindow)
     for (const auto& c : cases) {
         const QString got = texts(*c.form, c.pending);
         EXPECT_TRUE(got.startsWith(QString::fromUtf8(c.items))) << got.toStdString();
+    }
+}
+
+// The amount paid that follows the lines is the exact amount due, not the
+// box's two decimals: no balancing line, and the header keeps 10.7445 both ways.
+TEST_F(CgthFormTest, ThePaidAmountThatFollowsIsTheExactPayable)
+{
+    receive();
+    acc.session().settings.values.insert("cs_cgje", "0");
+    acc.session().settings.values.insert("cs_xsjgts", "1");
+    kav::TF_Cgjh receipt(acc.session(), nullptr, &prompt);
+    kav::TF_Cgth ret(acc.session(), nullptr, &prompt);
+    kav::TF_Cgd order(acc.session(), nullptr, &prompt);
+    const struct {
+        kav::PurchaseDocForm* form;
+        const kav::DocKind& kind;
+        const char* header;
+        const char* stored;
+    } cases[] = {
+        { &receipt, kav::purchaseReceiptKind(), "select j_yfje||'/'||j_sfje from qmv_jhd where gl_djh=?",
+            "10.7445/10.7445" },
+        { &ret, kav::purchaseReturnKind(), "select th_yfje||'/'||th_sfje from qmv_thd where gl_djh=?",
+            "-10.7445/-10.7445" },
+        { &order, kav::purchaseOrderKind(), "select j_yfje||'/'||j_sfje from qmv_cgd where gl_djh=?",
+            "10.7445/10.7445" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        kav::PurchaseDocForm& f = *c.form;
+        f.show();
+        f.setParty("100002", QString::fromUtf8("华联电子批发"));
+        kav::DocLineValues v;
+        v.goods = "10010001";
+        v.unit = QString::fromUtf8("个");
+        v.qty = v.baseQty = 1;
+        v.price = v.taxPrice = 11.31;
+        v.discount = 0.95;
+        v.amount = v.total = 10.7445;
+        const QString n = kav::DocumentService(acc.session(), c.kind).insertLine(f.jsn->text(), today, v);
+        f.jsn->setText(n);
+        f.openGridViewData(n);
+        f.updateBottomJe();
+        EXPECT_EQ(f.tsfje->text(), "10.74");
+        EXPECT_DOUBLE_EQ(f.paidAmount(), 10.7445);
+        if (f.comJsfs)
+            f.comJsfs->setCurrentIndex(0);
+        prompt.answers.assign(3, kav::Prompt::Answer::Yes);
+        f.btnOK->click();
+        EXPECT_EQ(acc.db().value(c.header, { n }), c.stored) << prompt.last().toStdString();
+        EXPECT_EQ(acc.db().value("select count(*) from qmv_jhsp where g_sn='00000000'"), "0");
+        prompt.answers.clear();
+        f.hide();
     }
 }
 
