@@ -61,6 +61,9 @@ public:
             = { QStringLiteral("新增商品(&V)"), QStringLiteral("修改商品(&W)"), QStringLiteral("删除商品(&X)"),
                   QStringLiteral("打印单据(&Y)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
         QString approveItem = QStringLiteral("单据审核(&W)");
+        // The pending list's view and date-change items.
+        QString viewItem = QStringLiteral("查看单据(&X)");
+        QString dateItem = QStringLiteral("更改日期(&Z)");
         // The radio of the query tab's per-party view ("部门表"), shown when
         // the kind lists one (DocKind::lists.parties).
         QString partyView;
@@ -258,6 +261,10 @@ public:
     void setGoodsList();
     // The barcode panel's visibility.
     void setBarcodePanelVisible(bool on);
+
+    // The right-click menus of the entry lines and of the pending list.
+    void fillEntryMenu(QMenu& m);
+    void fillPendingMenu(QMenu& m);
 
     // Views of the query tab.
     enum class View { Documents, Summary, Detail, Parties };

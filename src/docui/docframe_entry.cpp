@@ -162,16 +162,7 @@ void DocFrameForm::buildEntryTab()
     gridLines->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(gridLines->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu m;
-        const QStringList& items = captions_.entryMenu;
-        m.addAction(items.value(0), this, &DocFrameForm::btnAddOldClick)->setEnabled(btnAddOld->isEnabled());
-        const bool lines = gridLines->rowCount() > 0;
-        m.addAction(items.value(1), this, &DocFrameForm::btnModiClick)->setEnabled(lines);
-        m.addAction(items.value(2), this, &DocFrameForm::btnDelClick)->setEnabled(lines);
-        QMenu* sub = m.addMenu(items.value(3));
-        sub->addAction(items.value(4), this, [this] { printDraft(false); });
-        sub->addAction(items.value(5), this, [this] { printDraft(true); });
-        sub->setEnabled(lines && !session_.settings.cs_bcqdy());
-        m.addAction(actTogglePanel);
+        fillEntryMenu(m);
         m.exec(gridLines->view()->viewport()->mapToGlobal(p));
     });
     connect(gridLines, &DataGrid::activated, this, &DocFrameForm::btnModiClick);
@@ -632,6 +623,20 @@ bool DocFrameForm::extraKey(QKeyEvent* e)
     default:
         return false;
     }
+}
+
+void DocFrameForm::fillEntryMenu(QMenu& m)
+{
+    const QStringList& items = captions_.entryMenu;
+    m.addAction(items.value(0), this, &DocFrameForm::btnAddOldClick)->setEnabled(btnAddOld->isEnabled());
+    const bool lines = gridLines->rowCount() > 0;
+    m.addAction(items.value(1), this, &DocFrameForm::btnModiClick)->setEnabled(lines);
+    m.addAction(items.value(2), this, &DocFrameForm::btnDelClick)->setEnabled(lines);
+    QMenu* sub = m.addMenu(items.value(3));
+    sub->addAction(items.value(4), this, [this] { printDraft(false); });
+    sub->addAction(items.value(5), this, [this] { printDraft(true); });
+    sub->setEnabled(lines && !session_.settings.cs_bcqdy());
+    m.addAction(actTogglePanel);
 }
 
 } // namespace kav

@@ -149,16 +149,7 @@ void DocFrameForm::buildPendingTab()
         if (!cxGrid2View->selectRowAt(p))
             return;
         QMenu m;
-        m.addAction(captions_.approveItem, this, &DocFrameForm::approveSelectedClick)
-            ->setEnabled(btn_Check->isEnabled());
-        if (!captions_.pendingMenuShort)
-            m.addAction(QStringLiteral("查看单据(&X)"), this, &DocFrameForm::btn_ChaKanClick);
-        m.addAction(captions_.deleteItem, this, &DocFrameForm::btn_DeleClick)->setEnabled(btn_Dele->isEnabled());
-        if (!captions_.pendingMenuShort) {
-            m.addAction(QStringLiteral("更改日期(&Z)"), this, &DocFrameForm::btn_DateClick)
-                ->setEnabled(btn_Date->isEnabled());
-            m.addAction(QStringLiteral("导出Excel表(&E)"), this, &DocFrameForm::btn_ExportClick);
-        }
+        fillPendingMenu(m);
         m.exec(cxGrid2View->view()->viewport()->mapToGlobal(p));
     });
     cxGrid3View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -446,6 +437,18 @@ void DocFrameForm::showSerials(DataGrid* grid)
     openShared(QStringLiteral("TF_Ckxlh"));
     session_.dlg.callerMode.clear();
     session_.dlg.seleSn.clear();
+}
+
+void DocFrameForm::fillPendingMenu(QMenu& m)
+{
+    m.addAction(captions_.approveItem, this, &DocFrameForm::approveSelectedClick)->setEnabled(btn_Check->isEnabled());
+    if (!captions_.pendingMenuShort)
+        m.addAction(captions_.viewItem, this, &DocFrameForm::btn_ChaKanClick);
+    m.addAction(captions_.deleteItem, this, &DocFrameForm::btn_DeleClick)->setEnabled(btn_Dele->isEnabled());
+    if (!captions_.pendingMenuShort) {
+        m.addAction(captions_.dateItem, this, &DocFrameForm::btn_DateClick)->setEnabled(btn_Date->isEnabled());
+        m.addAction(QStringLiteral("导出Excel表(&E)"), this, &DocFrameForm::btn_ExportClick);
+    }
 }
 
 } // namespace kav

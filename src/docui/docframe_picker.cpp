@@ -127,19 +127,22 @@ DocPickerDialog::DocPickerDialog(
     const CellFormat amountSum = cellFormat(setHjjeSumFormat(session_.settings.numberFormat()));
     const CellFormat qtySum = cellFormat(setSlSumFormat(session_.settings.numberFormat()));
     const bool cost = session_.settings.canSeeCbj && priced;
+    // Kinds whose staged rows change only through the line editor show them read-only.
+    const auto typed = [&kind](GridColumn c) { return kind.picker.stagedEditable ? c.edit() : c; };
     std::vector<GridColumn> staged {
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
         GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(session_.settings.cs_cs026()),
-        GridColumn(QStringLiteral("ts_dj"), QStringLiteral("进价"), 75).formatted(amount).allow(cost).edit(),
-        GridColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 65).formatted(qty).edit().sum(),
-        GridColumn(QStringLiteral("ts_tax"), QStringLiteral("税率"), 60).formatted(four).allow(tax).edit(),
-        GridColumn(QStringLiteral("ts_taxdj"), QStringLiteral("含税单价"), 75).formatted(amount).allow(tax).edit(),
-        GridColumn(QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 60).formatted(four).allow(disc).edit(),
+        typed(GridColumn(QStringLiteral("ts_dj"), QStringLiteral("进价"), 75).formatted(amount).allow(cost)),
+        typed(GridColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 65).formatted(qty).sum()),
+        typed(GridColumn(QStringLiteral("ts_tax"), QStringLiteral("税率"), 60).formatted(four).allow(tax)),
+        typed(GridColumn(QStringLiteral("ts_taxdj"), QStringLiteral("含税单价"), 75).formatted(amount).allow(tax)),
+        typed(GridColumn(QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 60).formatted(four).allow(disc)),
         GridColumn(QStringLiteral("g_sj"), QStringLiteral("折后价"), 75).formatted(amount).allow(disc),
         GridColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 85).formatted(amount).allow(cost).sum(),
-        GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 100),
+        // Kinds whose lines carry no serial numbers show none.
+        GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 100).allow(kind.linesCarrySerials),
     };
     staged[5].footerFormat = qtySum;
     staged[10].footerFormat = amountSum;

@@ -306,6 +306,12 @@ struct DocKind {
     bool printOnSave = false;
     // New lines and staged rows carry the default tax rate (cs_tax).
     bool stageWithTax = false;
+    // Rows the picker stages itself (a batch, a quick choice) carry no tax even
+    // where new lines and scans take the default rate (a sales return).
+    bool pickedWithoutTax = false;
+    // The line editor keeps each serial number of a line once: a repeated
+    // line goes, the first of them stays (a purchase order).
+    bool uniqueSerials = false;
     // Stock check at save (getKcbzMsg with the kind's code).
     bool stockCheckAtSave = false;
     // The picker's staging table: qmv_tempspxf2 keeps a staged row's unit,

@@ -177,7 +177,7 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
         listed = k_.lines.placedPrice(s_, at);
     }
     const double price = roundTo(listed, a);
-    const double tax = k_.stageWithTax ? s_.settings.cs_tax() : 0.0;
+    const double tax = (k_.stageWithTax && !k_.pickedWithoutTax) ? s_.settings.cs_tax() : 0.0;
     const double rate = tax / 100.0;
     // A staged row takes the document's whole discount (1 when it has none).
     const double discount = t.discount > 0 ? t.discount : 1.0;

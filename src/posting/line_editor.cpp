@@ -350,7 +350,9 @@ bool LineEditor::confirm(Prompt& prompt)
     v.unit = f_.unit;
     v.barcode = getSpTm(s_, target_.goods, f_.unit);
     const double factor = s_.settings.cs_fzdw() ? getDwZhxs(s_, target_.goods, f_.unit) : 1.0;
-    const QStringList serials = serialList(toSafeName(f_.serials.trimmed()));
+    QStringList serials = serialList(toSafeName(f_.serials.trimmed()));
+    if (k_.uniqueSerials)
+        serials.removeDuplicates();
     v.serials = serials.join(QStringLiteral("\r\n"));
     v.serials2 = serials.join(QStringLiteral("  "));
     double q = f_.qty;

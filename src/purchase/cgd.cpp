@@ -11,6 +11,7 @@
 #include "core/text_helpers.h"
 #include "posting/order_docs.h"
 #include "posting/print_binding.h"
+#include "posting/serial_stock.h"
 #include "purchase/cgjh.h"
 #include "purchase/purchase_rules.h"
 
@@ -78,6 +79,18 @@ DocKind makeKind()
     k.scanAccumulates = false;
     k.barcodeStop = QStringLiteral("，");
     k.linesCarrySerials = false;
+    // A serial number stands for one unit: an order names each once, and
+    // none the goods has had in stock already.
+    k.uniqueSerials = true;
+    k.lines.check = [](Session& s, Prompt& p, LineCheck& line) {
+        if (line.serials.isEmpty())
+            return true;
+        const QString used = findXlhUsed(s, line.serials.join(QStringLiteral("\r\n")), line.goods);
+        if (used.isEmpty())
+            return true;
+        p.warn(cgd::serialsUsedText(used));
+        return false;
+    };
     // An order totals on the price with tax as it comes out.
     k.totalOnRoundedTaxPrice = false;
     k.lists.docView = [](Session&, const QueryFilter& f) { return orders::docViewQuery(purchaseOrderTables(), f); };
@@ -180,6 +193,11 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     v.set(QStringLiteral("yf"), getJeDx(QString::number(payable, 'f', 2)));
     v.set(QStringLiteral("sf"), getJeDx(QString::number(paid, 'f', 2)));
     return v;
+}
+
+QString serialsUsedText(const QString& serials)
+{
+    return QStringLiteral("序列号：") + serials + QStringLiteral("\r\n\r\n已存在，请重新输入！");
 }
 
 } // namespace cgd

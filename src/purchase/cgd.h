@@ -51,6 +51,8 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
 inline const QString askVoid = QStringLiteral("单据作废后不能继续导入到采购进货，确认吗？");
 inline const QString askUnvoid = QStringLiteral("您的操作将取消该单据的作废状态，确认吗？");
 inline const QString askUnapprove = QStringLiteral("您的操作将取消审核当前的单据，确认吗？");
+// Serial numbers of an order line that the goods already has in the stock list.
+QString serialsUsedText(const QString& serials);
 
 } // namespace cgd
 } // namespace kav

@@ -231,6 +231,9 @@ DocKind makeKind()
     k.serials2Col.clear();
     k.picker.list = pickerList;
     k.picker.stageCheck = pickerStageCheck;
+    // Staged rows change only through the return's line editor, which checks
+    // the stock and the serial numbers.
+    k.picker.stagedEditable = false;
     k.lines.ownColumns = [](Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols) {
         // A staged row is no copy of a receipt line.
         if (place.fresh && place.staging) {

@@ -57,11 +57,16 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
              << qMakePair(QStringLiteral("ts_zcb"), QVariant(total))
              << qMakePair(QStringLiteral("ts_lsj"), QVariant(retail))
              << qMakePair(QStringLiteral("ts_zhdj"), QVariant(factor));
-    else
+    else {
+        // A fresh line keeps the price it was entered at (a staged row's
+        // line takes the staged total instead).
+        if (place.fresh)
+            cols << qMakePair(QStringLiteral("th_zhje"), QVariant(place.price));
         cols << qMakePair(QStringLiteral("th_cbj"), QVariant(cost))
              << qMakePair(QStringLiteral("th_zcb"), QVariant(total))
              << qMakePair(QStringLiteral("th_lsj"), QVariant(retail))
              << qMakePair(QStringLiteral("g_zhxs"), QVariant(factor));
+    }
 }
 
 std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& doc, const QString& code)
@@ -243,6 +248,7 @@ DocKind makeKind()
     k.lineTotalCost = QStringLiteral("th_zcb");
     k.stageWithTax = true;
     k.totalBox = false;
+    k.pickedWithoutTax = true;
     k.party = PartyKind::Customer;
     k.handlerFlag = QStringLiteral("u_xs");
     k.priceColumnKind = QStringLiteral("xs");

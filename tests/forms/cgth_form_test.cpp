@@ -8,8 +8,10 @@
 #include "docui/party_panel.h"
 #include "posting/approve_trade.h"
 #include "posting/doc_service.h"
+#include "purchase/cgd.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"
+#include "purchase/forms/cgd.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgth.h"
 #include "purchase/forms/cgth_sele.h"
@@ -31,6 +33,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -199,6 +202,92 @@ TEST_F(CgthFormTest, PickSupplierAddGoodsSaveAndApproveFromTheMainWindow)
     EXPECT_EQ(acc.db().value("select count(*) from qmv_goodslist where gl_flag='ct' and gl_djh=?", { saved }), "2");
     const double left = stock("10010001").toDouble() + stock("10010002").toDouble();
     EXPECT_EQ(left, 10 - 3);
+}
+
+TEST_F(CgthFormTest, MenusOfTheEntryLinesAndThePendingListByWindow)
+{
+    kav::TF_Cgjh receipt(acc.session(), nullptr, &prompt);
+    kav::TF_Cgth ret(acc.session(), nullptr, &prompt);
+    kav::TF_Cgd order(acc.session(), nullptr, &prompt);
+    auto texts = [](kav::DocFrameForm& f, bool pending) {
+        QMenu m;
+        if (pending)
+            f.fillPendingMenu(m);
+        else
+            f.fillEntryMenu(m);
+        QStringList out;
+        for (QAction* a : m.actions())
+            if (!a->isSeparator())
+                out << a->text();
+        return out.join('|');
+    };
+    const struct {
+        kav::DocFrameForm* form;
+        bool pending;
+        const char* items;
+    } cases[] = {
+        { &receipt, false, "新增商品(&V)|修改商品(&W)|删除商品(&X)|打印单据(&Y)" },
+        { &receipt, true, "单据审核(&W)|查看单据(&X)|删除单据(&Y)|更改日期(&Z)|导出Excel表(&E)" },
+        { &ret, false, "增加商品(&W)|修改商品(&X)|删除商品(&Y)|打印单据(&Z)" },
+        { &ret, true, "审核单据(&W)|查看单据(&X)|删除单据(&Y)|更改日期(&Z)|导出Excel表(&E)" },
+        { &order, true, "单据审核(&V)|查看单据(&W)|删除单据(&X)|更改日期(&Y)|导出Excel表(&E)" },
+    };
+    for (const auto& c : cases) {
+        const QString got = texts(*c.form, c.pending);
+        EXPECT_TRUE(got.startsWith(QString::fromUtf8(c.items))) << got.toStdString();
+    }
+}
+
+// The amount paid that follows the lines is the exact amount due, not the
+// box's two decimals: no balancing line, and the header keeps 10.7445 both ways.
+TEST_F(CgthFormTest, ThePaidAmountThatFollowsIsTheExactPayable)
+{
+    receive();
+    acc.session().settings.values.insert("cs_cgje", "0");
+    acc.session().settings.values.insert("cs_xsjgts", "1");
+    kav::TF_Cgjh receipt(acc.session(), nullptr, &prompt);
+    kav::TF_Cgth ret(acc.session(), nullptr, &prompt);
+    kav::TF_Cgd order(acc.session(), nullptr, &prompt);
+    const struct {
+        kav::PurchaseDocForm* form;
+        const kav::DocKind& kind;
+        const char* header;
+        const char* stored;
+    } cases[] = {
+        { &receipt, kav::purchaseReceiptKind(), "select j_yfje||'/'||j_sfje from qmv_jhd where gl_djh=?",
+            "10.7445/10.7445" },
+        { &ret, kav::purchaseReturnKind(), "select th_yfje||'/'||th_sfje from qmv_thd where gl_djh=?",
+            "-10.7445/-10.7445" },
+        { &order, kav::purchaseOrderKind(), "select j_yfje||'/'||j_sfje from qmv_cgd where gl_djh=?",
+            "10.7445/10.7445" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        kav::PurchaseDocForm& f = *c.form;
+        f.show();
+        f.setParty("100002", QString::fromUtf8("华联电子批发"));
+        kav::DocLineValues v;
+        v.goods = "10010001";
+        v.unit = QString::fromUtf8("个");
+        v.qty = v.baseQty = 1;
+        v.price = v.taxPrice = 11.31;
+        v.discount = 0.95;
+        v.amount = v.total = 10.7445;
+        const QString n = kav::DocumentService(acc.session(), c.kind).insertLine(f.jsn->text(), today, v);
+        f.jsn->setText(n);
+        f.openGridViewData(n);
+        f.updateBottomJe();
+        EXPECT_EQ(f.tsfje->text(), "10.74");
+        EXPECT_DOUBLE_EQ(f.paidAmount(), 10.7445);
+        if (f.comJsfs)
+            f.comJsfs->setCurrentIndex(0);
+        prompt.answers.assign(3, kav::Prompt::Answer::Yes);
+        f.btnOK->click();
+        EXPECT_EQ(acc.db().value(c.header, { n }), c.stored) << prompt.last().toStdString();
+        EXPECT_EQ(acc.db().value("select count(*) from qmv_jhsp where g_sn='00000000'"), "0");
+        prompt.answers.clear();
+        f.hide();
+    }
 }
 
 TEST_F(CgthFormTest, TheReceiptQueryHandsAWholeReceiptToTheReturn)

@@ -254,6 +254,54 @@ TEST_F(XsthFormTest, TheLineEditorHasNoTotalBoxAndARetailPriceBox)
     f.reject();
 }
 
+// With sale prices fixed (cs_xgdj "0") the return's editor takes no typed
+// price: neither the price nor the price with tax that would make one.
+TEST_F(XsthFormTest, FixedSalePricesLockThePriceAndThePriceWithTax)
+{
+    kav::TF_Xsth f(acc.session(), nullptr, &prompt);
+    f.show();
+    scan(f, "6920010001");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    for (const char* xgdj : { "0", "1" }) {
+        acc.session().settings.values.insert("cs_xgdj", xgdj);
+        const bool open = QLatin1String(xgdj) == QLatin1String("1");
+        bool shown = false;
+        onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+            shown = true;
+            EXPECT_EQ(e->tgpjjj->isEnabled(), open) << xgdj;
+            EXPECT_EQ(e->ttaxdj->isEnabled(), open) << xgdj;
+            e->reject();
+        });
+        f.gridLines->setCurrentRow(0);
+        f.btnModi->click();
+        EXPECT_TRUE(shown);
+    }
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+}
+
+// The amount paid back follows the exact amount due, not the box's two
+// decimals: the header keeps 10.7445 both ways.
+TEST_F(XsthFormTest, ThePaidAmountThatFollowsIsTheExactDue)
+{
+    kav::TF_Xsth f(acc.session(), nullptr, &prompt);
+    f.show();
+    scan(f, "6920010001");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    const QString n = f.jsn->text();
+    acc.db().exec("update qmv_xsthsp set th_dj=11.31,th_taxdj=11.31,th_dzl=0.95,th_je=10.7445,th_zje=10.7445 "
+                  "where gl_djh=?",
+        { n });
+    f.openGridViewData(n);
+    f.updateBottomJe();
+    EXPECT_EQ(f.tsfje->text(), "10.74");
+    EXPECT_DOUBLE_EQ(f.paidAmount(), 10.7445);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    EXPECT_EQ(acc.db().value("select th_yfje||'/'||th_sfje from qmv_xsthd where gl_djh=?", { n }), "-10.7445/-10.7445");
+    f.reject();
+}
+
 TEST_F(XsthFormTest, AdvancedSearchFindsACustomerByHisContact)
 {
     acc.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_lxr,kh_tele,kh_address,kh_forbid,ck_sn,kt_sn) values "

@@ -2,6 +2,7 @@
 
 #include "core/operation_log.h"
 #include "posting/approve_trade.h"
+#include "posting/line_editor.h"
 #include "posting/order_modi.h"
 #include "posting/unapprove.h"
 #include "purchase/cgd.h"
@@ -360,6 +361,25 @@ TEST_F(OrderTest, ReapprovingAnOrderKeepsWhatApprovedReceiptsReceived)
     ASSERT_EQ(order().approve(prompt, o), ApproveResult::Posted);
     EXPECT_EQ(received(o), "4/0");
     EXPECT_EQ(dd.openQuantity(lineOf(o)), 6);
+}
+
+TEST_F(OrderTest, AnOrderLineNamesEachSerialOnceAndNoneAlreadyRegistered)
+{
+    const QString n = order().newNumber(today);
+    kav::LineEditor e(s(), kav::purchaseOrderKind(), { kav::LineEditMode::New, "A", 0, n, today, "100001", "100001" });
+    e.serialsChanged("A1\nA1\nA1\nB1");
+    e.quantityChanged(1);
+    ASSERT_TRUE(e.confirm(prompt));
+    EXPECT_EQ(row("select g_xlh,jh_sl from qmv_cgsp where gl_djh=?", { e.djh() }), "A1\r\nB1/2");
+    // A serial the goods has had in the stock list already is refused.
+    db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl,t_jhrq) values ('A','100001','B1',0,?)", { today });
+    kav::LineEditor again(
+        s(), kav::purchaseOrderKind(), { kav::LineEditMode::New, "A", 0, e.djh(), today, "100001", "100001" });
+    again.serialsChanged("C1\nB1");
+    EXPECT_FALSE(again.confirm(prompt));
+    // The list names each serial on a line of its own.
+    EXPECT_EQ(prompt.last(), "序列号：B1\r\n\r\n\r\n已存在，请重新输入！");
+    EXPECT_EQ(text("select count(*) from qmv_cgsp where gl_djh=?", { e.djh() }), "1");
 }
 
 TEST_F(OrderTest, HeaderChangeOfAPendingOrder)

@@ -59,6 +59,17 @@ protected:
             "(select count(*) from qmv_xjyh)");
     }
 
+    // The picker's target: a fresh return of the supplier out of the warehouse.
+    kav::PickerTarget pickerTarget()
+    {
+        kav::PickerTarget t;
+        t.djh = returns().newNumber(today);
+        t.date = today;
+        t.warehouse = "100001";
+        t.party = "100001";
+        return t;
+    }
+
     std::unique_ptr<DocumentService> returns_;
 };
 
@@ -239,11 +250,7 @@ TEST_F(ReturnTest, PickerStagesOneEachAfterOneStockAnswerAndCopiesIntoTheReturn)
     setting("cs_ct", ""); // empty counts as on: only the supplier's goods
     setting("cs_kc", "1");
     kav::GoodsPicker picker(s(), kav::purchaseReturnKind());
-    kav::PickerTarget t;
-    t.djh = returns().newNumber(today);
-    t.date = today;
-    t.warehouse = "100001";
-    t.party = "100001";
+    const kav::PickerTarget t = pickerTarget();
     const auto list = picker.listQuery(false, false, t);
     const kav::Rows goods = db().rows(list.query.sql, list.query.params);
     ASSERT_EQ(goods.size(), 2); // B was never received from the supplier
@@ -271,6 +278,26 @@ TEST_F(ReturnTest, PickerStagesOneEachAfterOneStockAnswerAndCopiesIntoTheReturn)
     EXPECT_EQ(text("select count(*) from qmv_thsp where gl_djh=?", { n }), "2");
     EXPECT_EQ(text("select group_concat(ids) from qmv_thsp where gl_djh=?", { n }), "0,0");
     EXPECT_EQ(picker.stagedCount(), 0);
+}
+
+// A staged row of the return changes only through the line editor, which
+// checks the stock and the serials: its cells take no typed value.
+TEST_F(ReturnTest, StagedRowsTakeNoTypedValues)
+{
+    addGoods("C", 7);
+    receive({ { "C", 4, 7 }, { "A", 2, 5 } });
+    db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl) values ('C','100001','C-01',1)");
+    kav::GoodsPicker picker(s(), kav::purchaseReturnKind());
+    const kav::PickerTarget t = pickerTarget();
+    picker.clearStaging();
+    ASSERT_EQ(picker.addSelection(prompt, { "C", "A" }, 0, t).staged, 2);
+    const qint64 id = number("select id from qmv_tempspxf2 where a_name='admin' and g_sn='C'");
+    const QString cells = "select ts_sl,ts_dj,ts_taxdj,ts_tax,ts_dzl,ts_zje,g_xlh from qmv_tempspxf2 where id=?";
+    const QString before = row(cells, { id });
+    EXPECT_TRUE(before.startsWith("1/")) << before.toStdString();
+    for (const char* field : { "sl", "dj", "taxdj", "tax", "dzl" })
+        EXPECT_FALSE(picker.editStaged(id, field, "9", &prompt)) << field;
+    EXPECT_EQ(row(cells, { id }), before);
 }
 
 TEST_F(ReturnTest, PendingAmountsFollowTheLinesNegative)

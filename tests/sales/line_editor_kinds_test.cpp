@@ -144,5 +144,23 @@ TEST_F(LineEditorKindsTest, AReturnLineKeepsItsRetailPrice)
     EXPECT_EQ(stored(k, n, { "th_lsj" }), "270");
 }
 
+TEST_F(LineEditorKindsTest, AReturnLineCostIsNotRoundedAgain)
+{
+    // A box of 2.5 pieces at a cost of 10.01 a piece costs 25.025, not the
+    // amount decimals' 25.03: entered in the editor and scanned.
+    receive("A", 30, 10.01);
+    db().exec("insert into qmv_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_sj,g_lsj) values ('A','盒','6900025',2.5,50,60)");
+    const Kind k = kinds().front();
+    kav::LineEditor e = fresh(k);
+    e.unitChanged("盒");
+    e.quantityChanged(2);
+    ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+    const QString n = e.djh();
+    EXPECT_EQ(stored(k, n, { "th_cbj", "th_zcb", "g_zhxs" }), "25.025/50.05/2.5");
+    const auto r = service().scanBarcode(prompt, n, today, "6900025", W, {});
+    ASSERT_TRUE(r.added) << prompt.last().toStdString();
+    EXPECT_EQ(row("select th_cbj,th_zcb from qmv_xsthsp where id=?", { r.lineId }), "25.025/25.025");
+}
+
 } // namespace
 } // namespace kavtest

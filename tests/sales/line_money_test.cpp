@@ -177,7 +177,8 @@ TEST_F(LineMoneyTest, ADiscountBelowTheLowestGoesBackToNone)
         const kav::DocKind& (*kind)();
         const char* stored;
     } cases[] = { { "sales bill", &kav::salesBillKind, "1" }, { "sales order", &kav::salesOrderKind, "1" },
-        { "purchase receipt", &kav::purchaseReceiptKind, "0.5" } };
+        { "purchase receipt", &kav::purchaseReceiptKind, "0.5" }, { "purchase order", &kav::purchaseOrderKind, "0.5" },
+        { "sales return", &kav::salesReturnKind, "0.5" } };
     for (const auto& c : cases) {
         const kav::DocKind& k = c.kind();
         const bool refused = QLatin1String(c.stored) == QLatin1String("1");
@@ -209,7 +210,7 @@ TEST_F(LineMoneyTest, ADiscountBelowTheLowestGoesBackToNone)
 
 // With sale prices fixed (cs_xgdj "0") the bill's staged rows and lines take
 // no price or price with tax; its gift rows take nothing; an order's prices
-// stay open.
+// stay open, and so do the prices of purchases.
 TEST_F(LineMoneyTest, FixedSalePricesRefuseTypedPrices)
 {
     receive("A", 10, 10);
@@ -221,7 +222,10 @@ TEST_F(LineMoneyTest, FixedSalePricesRefuseTypedPrices)
         bool prices, quantity;
     } cases[] = { { "sales bill", &kav::salesBillKind, "0", false, true },
         { "sales bill", &kav::salesBillKind, "1", true, true },
-        { "sales order", &kav::salesOrderKind, "0", true, true }, { "gifts", &kav::salesGiftKind, "1", false, false } };
+        { "sales order", &kav::salesOrderKind, "0", true, true }, { "gifts", &kav::salesGiftKind, "1", false, false },
+        // Purchase prices do not follow the sale-price setting.
+        { "purchase receipt", &kav::purchaseReceiptKind, "0", true, true },
+        { "purchase order", &kav::purchaseOrderKind, "0", true, true } };
     for (const auto& c : cases) {
         setting("cs_xgdj", c.xgdj);
         const kav::DocKind& k = c.kind();

@@ -301,6 +301,24 @@ TEST_F(SalesReturnTest, PickedGoodsCarryTheCustomerPriceAndTheCost)
     EXPECT_EQ(text("select count(*) from qmv_tempspxf2 where a_name='admin'"), "0");
 }
 
+TEST_F(SalesReturnTest, PickedRowsCarryNoTaxWhileScansTakeTheDefaultRate)
+{
+    setting("cs_tax", "13");
+    receive("A", 10, 10);
+    kav::GoodsPicker picker(s(), kav::salesReturnKind());
+    const QString n = service().newNumber(today);
+    const kav::PickerTarget t { false, n, today, W, Customer };
+    ASSERT_EQ(picker.addSelection(prompt, { "A", "B" }, 2, t).staged, 2);
+    EXPECT_EQ(row("select ts_tax,ts_taxdj,ts_taxje,ts_je,ts_zje from qmv_tempspxf2 where a_name='admin' and g_sn='A'"),
+        "0/20/0/40/40");
+    picker.clearStaging();
+    // A scan takes the default rate and keeps its price in th_zhje.
+    const auto r = service().scanBarcode(prompt, n, today, "6900002", W, {});
+    ASSERT_TRUE(r.added);
+    EXPECT_EQ(row("select th_tax,th_taxdj,th_je,th_zje,th_zhje from qmv_xsthsp where id=?", { r.lineId }),
+        "13/9.04/8/9.04/8");
+}
+
 TEST_F(SalesReturnTest, SerialNumbersOfAReturnAreChecked)
 {
     db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl,t_jhrq) values ('A',?,'X1',0,?),('A',?,'X2',1,?)",

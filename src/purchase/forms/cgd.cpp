@@ -41,6 +41,10 @@ DocFrameForm::Captions captions()
     c.exportCaption = QStringLiteral("导出采购进货单到Excel(&X)");
     c.importForm = QStringLiteral("TF_Cgd_Import");
     c.callerForm = QStringLiteral("cgd");
+    c.approveItem = QStringLiteral("单据审核(&V)");
+    c.viewItem = QStringLiteral("查看单据(&W)");
+    c.deleteItem = QStringLiteral("删除单据(&X)");
+    c.dateItem = QStringLiteral("更改日期(&Y)");
     return c;
 }
 

@@ -241,7 +241,11 @@ bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
     DocLineEditorDialog d(session_, kind(), target, QStringLiteral("商品信息(销售退货)"), this, prompt_);
     d.setObjectName(QStringLiteral("TF_Xsth_Sele"));
     const SalesColumnRules rules = columnRules();
-    configureSalesEditor(d, rules, QStringLiteral("退货单价："), !session_.settings.flag(QStringLiteral("cs_xgdj")));
+    const bool fixed = !session_.settings.flag(QStringLiteral("cs_xgdj"));
+    configureSalesEditor(d, rules, QStringLiteral("退货单价："), fixed);
+    // A fixed price stays fixed: the price with tax would make another one.
+    if (fixed && rules.sale)
+        d.ttaxdj->setEnabled(false);
     // The retail price is a box of the return line (a line copied from a bill keeps the bill's).
     d.showRetailAndDiscounted(false, rules.sale && rules.discount);
     d.tgsj->setVisible(rules.retail);
