@@ -159,7 +159,7 @@ SqlQuery PartyStatement::documentQuery(const Filter& f) const
     if (allHandlers(f)) {
         QString sql = QStringLiteral("select y.id,c.%1 as k_ghskh,'' as a_name,'' as u_sn,'' as u_name,? as k_fkfs,"
                                      "0 as k_sfje,0 as k_yhje,y.k_ljje as k_qcje,y.k_ljje as k_ljje,0 as k_yfje,"
-                                     "'' as k_type,? as k_djlx,? as k_djtxt,'' as k_note,'' as k_flag,? as k_rq,"
+                                     "'' as k_type,? as k_djlx,? as k_djtxt,'' as k_note,null as k_flag,? as k_rq,"
                                      "'' as gl_djh,%2,1 as dsort from ")
                           .arg(p.code, parts.partyColumns(QStringLiteral("c")));
         q.params << k_.openingText << k_.openingText << k_.openingText << parts.from;

@@ -135,7 +135,7 @@ Rows GridQuery::all() const
 
 QStringList GridQuery::columns() const
 {
-    return db_.rows(QLatin1String("select * from (") + sql_ + QLatin1String(") where 1>2"), params_).columns();
+    return db_.rows(QLatin1String("select * from (") + sql_ + QLatin1String(") where_q where 1>2"), params_).columns();
 }
 
 } // namespace kav

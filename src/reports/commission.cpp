@@ -89,7 +89,8 @@ SqlQuery Commission::summary(const CommissionFilter& f)
                 q.sql += QStringLiteral(" and k.k_djlx in ('YS','SK')");
             }
             salesperson(q, f, QStringLiteral("k.u_sn"));
-            q.sql += QStringLiteral(" group by k.u_sn");
+            // The salesperson's own columns go with his code (one row each).
+            q.sql += QStringLiteral(" group by k.u_sn,u.u_name,u.u_tc");
             exec(q);
         }
         // d, e: the goods with their own method come out of the amount (bill
@@ -119,7 +120,7 @@ SqlQuery Commission::summary(const CommissionFilter& f)
             period(q, f, QStringLiteral("h.") + QString::fromUtf8(l.date));
             bindWarehouse(q, s_, QStringLiteral("h.ck_sn"));
             salesperson(q, f, QStringLiteral("h.u_sn"));
-            q.sql += QStringLiteral(" group by h.u_sn");
+            q.sql += QStringLiteral(" group by h.u_sn,u.u_name,u.u_tc");
             exec(q);
         }
         // f: the commission on what was paid; g: the rate on what was billed
@@ -295,7 +296,7 @@ SqlQuery Commission::detail(const CommissionFilter& f) const
     }
     if (q.sql.isEmpty())
         return q;
-    q.sql = QStringLiteral("select * from (") + q.sql + QStringLiteral(") order by u_sn,dsort,gl_kdrq desc");
+    q.sql = QStringLiteral("select * from (") + q.sql + QStringLiteral(") DERIVEDTBL order by u_sn,dsort,gl_kdrq desc");
     return q;
 }
 

@@ -137,7 +137,7 @@ SqlQuery QmvDetail::ledgerView(const QmvFilter& filter) const
     }
     addCategory(q, QStringLiteral("y.gc_sn"), filter.category);
     addWarehouseScope(q, s_, QStringLiteral("x"), filter.warehouse);
-    q.sql += QStringLiteral(") where dnote is not null order by ck_name,g_sn,gl_kdrq,id");
+    q.sql += QStringLiteral(") DERIVEDTBL where dnote is not null order by ck_name,g_sn,gl_kdrq,id");
     return q;
 }
 

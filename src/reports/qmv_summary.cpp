@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -159,7 +161,7 @@ void QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
     db.exec(QStringLiteral("create temp table if not exists qmvhz_moves (g_sn text collate nocase,"
                            "ck_sn text collate nocase,f text,s integer,sl real,asl real,je real,aje real,"
                            "zcb real,azcb real)"));
-    db.exec(QStringLiteral("delete from temp.qmvhz_moves"));
+    db.exec(QStringLiteral("delete from qmvhz_moves"));
 
     SqlQuery rows;
     rows.sql = QStringLiteral("select a.g_sn,a.ck_sn,a.gl_flag,a.gl_sl,a.gl_je,a.gl_zcb from qmv_goodslist a "
@@ -202,19 +204,30 @@ void QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
         m.zcb += zcb;
         m.azcb += std::abs(zcb);
     });
-    const QString insert = QStringLiteral("insert into temp.qmvhz_moves (g_sn,ck_sn,f,s,sl,asl,je,aje,zcb,azcb) "
-                                          "values (?,?,?,?,?,?,?,?,?,?)");
-    for (const MoveSums& m : sums)
-        db.exec(insert, { m.goods, m.warehouse, m.kind, m.sign, m.sl, m.asl, m.je, m.aje, m.zcb, m.azcb });
+    // Blocks of rows per statement: on a server each statement is a round
+    // trip, and a year holds tens of thousands of these sums.
+    constexpr size_t kBlock = 400;
+    for (size_t first = 0; first < sums.size(); first += kBlock) {
+        const size_t n = std::min(kBlock, sums.size() - first);
+        QString sql = QStringLiteral("insert into qmvhz_moves (g_sn,ck_sn,f,s,sl,asl,je,aje,zcb,azcb) values ");
+        Params p;
+        p.reserve(n * 10);
+        for (size_t i = 0; i < n; ++i) {
+            const MoveSums& m = sums[first + i];
+            sql += i ? QStringLiteral(",(?,?,?,?,?,?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?,?,?,?,?,?)");
+            p.insert(p.end(), { m.goods, m.warehouse, m.kind, m.sign, m.sl, m.asl, m.je, m.aje, m.zcb, m.azcb });
+        }
+        db.exec(sql, p);
+    }
 
     db.exec(QStringLiteral("insert into qmv_qmvhz (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,"
                            "hz_glkc,hz_glkczje,a_name) select g_sn,ck_sn,0,0,%1,%2,%3,%4,0,%5,? "
-                           "from temp.qmvhz_moves group by g_sn,ck_sn")
+                           "from qmvhz_moves group by g_sn,ck_sn")
                 .arg(columnSum(QStringLiteral("hz_rksl"), costMode), columnSum(QStringLiteral("hz_rkzje"), costMode),
                     columnSum(QStringLiteral("hz_cksl"), costMode), columnSum(QStringLiteral("hz_ckzje"), costMode),
                     columnSum(QStringLiteral("hz_glkczje"), costMode)),
         { s_.login.a_name });
-    db.exec(QStringLiteral("delete from temp.qmvhz_moves"));
+    db.exec(QStringLiteral("delete from qmvhz_moves"));
 }
 
 void QmvSummary::writeBalances(const QmvFilter& filter, bool periodOnly)

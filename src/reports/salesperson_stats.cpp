@@ -67,7 +67,7 @@ SqlQuery SalespersonStats::documents(const SalespersonFilter& f) const
             "where a.kh_sn=b.kh_sn and a.u_sn=c.u_sn and a.ck_sn=d.ck_sn and a.th_status=1");
         conditions(QStringLiteral("th_xsrq"));
     }
-    q.sql += QStringLiteral(") order by rq desc,djh desc");
+    q.sql += QStringLiteral(") DERIVEDTBL order by rq desc,djh desc");
     return q;
 }
 

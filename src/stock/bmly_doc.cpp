@@ -289,11 +289,13 @@ DocKind makeReturn()
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckBmth(s, p, djh, o);
     };
-    // The picker's staged rows carry their requisition line and its unit.
+    // The picker's staged rows carry their requisition line (its id, kept as
+    // text in the staging row) and its unit.
     k.stagedCopy = { { QStringLiteral("g_zhxs"), QStringLiteral("coalesce(nullif(ts_zhdj,0),1)") },
         { QStringLiteral("ly_flag"), QStringLiteral("-1") }, { QStringLiteral("ly_hhsl"), QStringLiteral("0") },
         { QStringLiteral("ly_qxsl"), QStringLiteral("0") }, { QStringLiteral("gl_djh2"), QStringLiteral("t_zp") },
-        { QStringLiteral("id2"), QStringLiteral("ghs_sn") }, { QStringLiteral("idck"), QStringLiteral("0") },
+        { QStringLiteral("id2"), QStringLiteral("cast(ghs_sn as integer)") },
+        { QStringLiteral("idck"), QStringLiteral("0") },
         { QStringLiteral("ids"), QStringLiteral("coalesce(ids,'0')") } };
     k.printHeadKind = QStringLiteral("LY");
     k.print.documentTemplate = [](const Session& s) { return bmly::documentTemplate(s, true); };

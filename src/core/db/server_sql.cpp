@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace kav {
 
 namespace {
@@ -47,6 +49,40 @@ bool isTableDefinition(const QString& sql)
 
 } // namespace
 
+namespace {
+
+// The next word of `sql` from `at`, spaces skipped ("" at a non-word).
+QStringView nextWord(const QString& sql, int at)
+{
+    const int len = int(sql.size());
+    while (at < len && sql[at].isSpace())
+        ++at;
+    int end = at;
+    while (end < len && isWordChar(sql[end]))
+        ++end;
+    return QStringView(sql).mid(at, end - at);
+}
+
+// Whether a derived table closed just before `at` has no alias: the server
+// wants one, SQLite does not.
+bool lacksAlias(const QString& sql, int at)
+{
+    const int len = int(sql.size());
+    while (at < len && sql[at].isSpace())
+        ++at;
+    if (at >= len || sql[at] == QLatin1Char(')') || sql[at] == QLatin1Char(',') || sql[at] == QLatin1Char(';'))
+        return true;
+    static const char* const clauses[] = { "where", "order", "group", "union", "limit", "having", "except", "intersect",
+        "left", "right", "inner", "join", "cross", "offset", "on" };
+    const QStringView w = nextWord(sql, at);
+    for (const char* k : clauses)
+        if (w.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 QString serverSql(const QString& input, int* params)
 {
     const QString sql = isTableDefinition(input) ? serverTypes(input) : input;
@@ -55,9 +91,33 @@ QString serverSql(const QString& input, int* params)
     int n = 0;
     const int len = int(sql.size());
     int i = 0;
+    // Open parentheses; true for a derived table (a select right after
+    // "from" or "join"), which gets an alias where it has none.
+    std::vector<bool> parens;
+    QStringView lastWord;
+    int derived = 0;
     while (i < len) {
         const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+        if (c == QLatin1Char('(')) {
+            const bool afterFrom = lastWord.compare(QLatin1String("from"), Qt::CaseInsensitive) == 0
+                || lastWord.compare(QLatin1String("join"), Qt::CaseInsensitive) == 0;
+            const QStringView inner = nextWord(sql, i + 1);
+            parens.push_back(afterFrom
+                && (inner.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0
+                    || inner.compare(QLatin1String("with"), Qt::CaseInsensitive) == 0));
+            lastWord = QStringView();
+            out += c;
+            ++i;
+        } else if (c == QLatin1Char(')')) {
+            const bool table = !parens.empty() && parens.back();
+            if (!parens.empty())
+                parens.pop_back();
+            out += c;
+            ++i;
+            if (table && lacksAlias(sql, i))
+                out += QStringLiteral(" as kav_derived%1").arg(++derived);
+            lastWord = QStringView();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             // A literal or a quoted name, doubled quotes included.
             int j = i + 1;
             while (j < len) {
@@ -109,6 +169,7 @@ QString serverSql(const QString& input, int* params)
             while (j < len && isWordChar(sql[j]))
                 ++j;
             const QStringView word = QStringView(sql).mid(i, j - i);
+            lastWord = word;
             if (word.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0) {
                 out += QLatin1String("ilike");
             } else if (word.compare(QLatin1String("ifnull"), Qt::CaseInsensitive) == 0) {
