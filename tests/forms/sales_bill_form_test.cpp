@@ -276,6 +276,9 @@ TEST_F(SpxsFormTest, AnOrderFromTheMainWindowIsImportedIntoABillAndDelivered)
             EXPECT_EQ(d->windowTitle(), QString::fromUtf8("导入销售订单"));
             ASSERT_EQ(d->gridOrders->rowCount(), 1);
             EXPECT_EQ(d->gridOrderLines->rowCount(), 2);
+            // A double click on the order imports nothing: only "确定" does.
+            emit d->gridOrders->activated(0);
+            EXPECT_EQ(acc.db().value("select count(*) from qmv_lsxssp"), "0");
             d->btnOKClick();
         });
         f->btnCgdImport->click();

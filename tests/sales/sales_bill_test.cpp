@@ -346,6 +346,54 @@ TEST_F(SalesBillTest, APrepaymentShortOfTheRestIsAskedAtSaveAndApproval)
     EXPECT_FALSE(prompt.said(kav::spxs::prepaidShortText(0)));
 }
 
+// The stock is looked at before the prepayment: a shortage refused (or
+// answered No) asks nothing about the customer's prepayment.
+TEST_F(SalesBillTest, TheStockIsAskedBeforeThePrepayment)
+{
+    receive("A", 5, 10);
+    sell({ { "A", 3, 20, 10 } }, 60);
+    setting("cs_cs001", "1");
+    setting("cs_kc", "1");
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    const QString n = line(bill->newNumber(today), "A", 5, 20);
+    setting("cs_kc", "0");
+    prompt.clear();
+    EXPECT_FALSE(bill->save(prompt, header(n, 0, 1)).saved);
+    EXPECT_EQ(prompt.log.size(), 1u);
+    EXPECT_FALSE(prompt.said(kav::spxs::prepaidShortText(0)));
+    // Negative stock allowed: the stock question comes first; No ends the save there.
+    setting("cs_kc", "1");
+    prompt.clear();
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    EXPECT_FALSE(bill->save(prompt, header(n, 0, 1)).saved);
+    ASSERT_EQ(prompt.log.size(), 1u);
+    EXPECT_FALSE(prompt.said(kav::spxs::prepaidShortText(0)));
+    // Yes to the stock, then the prepayment is asked.
+    prompt.clear();
+    prompt.answers = { kav::Prompt::Answer::Yes, kav::Prompt::Answer::No };
+    EXPECT_FALSE(bill->save(prompt, header(n, 0, 1)).saved);
+    ASSERT_EQ(prompt.log.size(), 2u);
+    EXPECT_EQ(prompt.last(), kav::spxs::prepaidShortText(0));
+    EXPECT_EQ(text("select count(*) from qmv_lsxsd where gl_djh=?", { n }), "0");
+}
+
+// The ledger views find the customer as the list names it now: renamed after
+// the sale, the summary, its goods rows and the detail find the bill by the
+// new name.
+TEST_F(SalesBillTest, TheLedgerViewsFindTheCustomerByItsCurrentName)
+{
+    receive("A", 10, 10);
+    const QString n = line(bill->newNumber(today), "A", 2, 20);
+    ASSERT_EQ(saveBill(header(n, 40, 0)), n);
+    ASSERT_EQ(approve(n), ApproveResult::Posted);
+    db().exec("update qmv_khxx set kh_name='新名客户' where kh_sn=?", { Customer });
+    const kav::QueryFilter f { today, today, QStringLiteral("新名客户"), {} };
+    auto count = [&](const kav::SqlQuery& q) { return text("select count(*) from (" + q.sql + ")", q.params); };
+    EXPECT_EQ(count(bill->summaryQuery(f)), "1");
+    EXPECT_EQ(count(bill->goodsLedgerQuery("A", f)), "1");
+    EXPECT_EQ(count(bill->detailQuery(f)), "1");
+}
+
 TEST_F(SalesBillTest, PickerListsStockOfTheWarehouseAndTheCustomersGoods)
 {
     receive("A", 10, 10);
