@@ -120,12 +120,12 @@ TEST_F(QtMainFormTest, AssemblesSettlesAndSubmits)
     }
 
     onModal<TF_Fukuan>([](TF_Fukuan* p) {
-        EXPECT_EQ(p->yfje->text(), "5108");
-        EXPECT_EQ(p->tsfje->text(), "5108");
+        EXPECT_EQ(p->yfje->text(), "5108.00");
+        EXPECT_EQ(p->tsfje->text(), "5108.00");
         p->tsfje->setText("5100");
         p->tyhje->setText("8");
         emit p->tyhje->textEdited("8");
-        EXPECT_EQ(p->tjzje->text(), "0");
+        EXPECT_EQ(p->tjzje->text(), "0.00");
         p->accept();
     });
     f.btn_ZhtjClick();
@@ -150,18 +150,31 @@ TEST_F(QtMainFormTest, AssemblesSettlesAndSubmits)
 }
 
 // The settlement starts at the sheet's total, whole: accepted as it stands
-// it settles the total and leaves nothing on account.
+// it settles the total and leaves nothing on account. Its amounts show at the
+// set's decimals of totals, as the set's other amount boxes do, and with
+// every decimal a total has beyond them.
 TEST_F(QtMainFormTest, SettlementHoldsTheWholeTotal)
 {
     TF_Fukuan p(set.session(), nullptr, &prompt);
-    for (const double total : { 12345.68, 99999999.99, 1234567890123.45 }) {
-        SCOPED_TRACE(total);
-        p.start(total);
-        EXPECT_DOUBLE_EQ(p.settlement().settled, total);
+    const struct {
+        double total;
+        const char* shown;
+    } cases[] = { { 12345.68, "12345.68" }, { 99999999.99, "99999999.99" }, { 1234567890123.45, "1234567890123.45" },
+        { 7755.5, "7755.50" }, { 5108, "5108.00" }, { 12345.678, "12345.678" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        p.start(c.total);
+        EXPECT_DOUBLE_EQ(p.settlement().settled, c.total);
         EXPECT_DOUBLE_EQ(p.settlement().onAccount(), 0);
-        EXPECT_EQ(p.tjzje->text(), "0");
-        EXPECT_EQ(p.tsfje->text(), p.yfje->text());
+        EXPECT_EQ(p.yfje->text(), c.shown);
+        EXPECT_EQ(p.tsfje->text(), c.shown);
+        EXPECT_EQ(p.tyhje->text(), "0.00");
+        EXPECT_EQ(p.tjzje->text(), "0.00");
     }
+    p.start(7755.5);
+    p.tyhje->setText("58.5");
+    emit p.tyhje->textEdited("58.5");
+    EXPECT_EQ(p.tjzje->text(), "-58.50");
 }
 
 TEST_F(QtMainFormTest, CustomerPanelDeletesACustomerWithoutBusiness)
@@ -458,7 +471,7 @@ TEST_F(FrontDeskFirstDayTest, FillsTheFirstSheetFromTheWindow)
 
     const QString first = f.gldjh->text();
     onModal<TF_Fukuan>([](TF_Fukuan* p) {
-        EXPECT_EQ(p->tsfje->text(), "6998.5");
+        EXPECT_EQ(p->tsfje->text(), "6998.50");
         p->accept();
     });
     f.btn_ZhtjClick();

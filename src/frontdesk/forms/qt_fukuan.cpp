@@ -1,7 +1,6 @@
 #include "frontdesk/forms/qt_fukuan.h"
 
 #include "core/db/db.h"
-#include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "frontdesk/forms/wxgl_fields.h"
@@ -44,15 +43,15 @@ TF_Fukuan::TF_Fukuan(Session& session, QWidget* parent, Prompt* prompt)
 void TF_Fukuan::start(double total)
 {
     total_ = total;
-    yfje->setText(numberText(total));
-    tsfje->setText(numberText(total));
-    tyhje->setText(QStringLiteral("0"));
+    yfje->setText(wxgl_fields::amountText(session_, total));
+    tsfje->setText(wxgl_fields::amountText(session_, total));
+    tyhje->setText(wxgl_fields::amountText(session_, 0));
     recompute();
 }
 
 void TF_Fukuan::recompute()
 {
-    tjzje->setText(numberText(settlement().onAccount()));
+    tjzje->setText(wxgl_fields::amountText(session_, settlement().onAccount()));
 }
 
 QtSettlement TF_Fukuan::settlement() const

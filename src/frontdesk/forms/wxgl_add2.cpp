@@ -35,15 +35,6 @@ QComboBox* fixedCombo(const QStringList& items, QWidget* parent)
     return c;
 }
 
-// Two decimals as a rule, but every decimal a stored fee has (a discounted
-// part line's amount may have more): the save writes back what the box shows.
-QString amountText(double v)
-{
-    const QString full = numberText(v);
-    const int dot = full.indexOf(QLatin1Char('.'));
-    return dot < 0 || full.size() - dot - 1 <= 2 ? QString::number(v, 'f', 2) : full;
-}
-
 } // namespace
 
 TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, const QString& number)
@@ -271,13 +262,13 @@ void TF_Wxgl_Add2::showFields(const RepairOrderFields& f)
     if (!f.account.isEmpty())
         comYhzh->setCurrentText(f.account);
     lry->setText(f.enteredBy);
-    tpjfy->setText(amountText(f.pjfy));
-    tgsje->setText(amountText(f.gsje));
-    twxfy->setText(amountText(f.wxfy));
+    tpjfy->setText(wxgl_fields::amountText(session_, f.pjfy));
+    tgsje->setText(wxgl_fields::amountText(session_, f.gsje));
+    twxfy->setText(wxgl_fields::amountText(session_, f.wxfy));
     tclmc->setText(f.clmc);
-    tclje->setText(amountText(f.clje));
-    thjfy->setText(amountText(f.hjfy));
-    tsfje->setText(amountText(f.sfje));
+    tclje->setText(wxgl_fields::amountText(session_, f.clje));
+    thjfy->setText(wxgl_fields::amountText(session_, f.hjfy));
+    tsfje->setText(wxgl_fields::amountText(session_, f.sfje));
     comZt->setCurrentText(f.zt);
     comJszt->setCurrentText(f.jszt);
     tjsrq->setText(f.jsrq);
@@ -339,8 +330,8 @@ void TF_Wxgl_Add2::feesChanged()
 {
     RepairOrderFields f = gather();
     RepairOrderEditor::recomputeTotal(f);
-    thjfy->setText(amountText(f.hjfy));
-    tsfje->setText(amountText(f.sfje));
+    thjfy->setText(wxgl_fields::amountText(session_, f.hjfy));
+    tsfje->setText(wxgl_fields::amountText(session_, f.sfje));
 }
 
 void TF_Wxgl_Add2::dateChanged()

@@ -1,5 +1,7 @@
 #include "frontdesk/forms/wxgl_fields.h"
 
+#include "core/db/db.h"
+#include "core/session.h"
 #include "widgets/number_box.h"
 
 #include <QLineEdit>
@@ -14,6 +16,14 @@ QLineEdit* amountEdit(QWidget* parent)
 double amount(const QLineEdit* edit)
 {
     return edit->text().trimmed().remove(QLatin1Char(',')).toDouble();
+}
+
+QString amountText(const Session& session, double v)
+{
+    const int decimals = session.settings.totalDecimals();
+    const QString full = numberText(v);
+    const int dot = full.indexOf(QLatin1Char('.'));
+    return dot < 0 || full.size() - dot - 1 <= decimals ? QString::number(v, 'f', decimals) : full;
 }
 
 } // namespace kav::wxgl_fields

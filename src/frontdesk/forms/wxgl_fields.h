@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QString>
+
 class QLineEdit;
 class QWidget;
+
+namespace kav {
+class Session;
+}
 
 namespace kav::wxgl_fields {
 
@@ -11,5 +17,10 @@ namespace kav::wxgl_fields {
 QLineEdit* amountEdit(QWidget* parent);
 // The box's value, with or without thousands separators; 0 when empty.
 double amount(const QLineEdit* edit);
+// An amount as these boxes show it: at the set's decimals of totals, but with
+// every decimal the value has beyond them (a discounted line's amount may
+// have more), so that what the box shows is the whole value a save writes
+// back.
+QString amountText(const Session& session, double v);
 
 } // namespace kav::wxgl_fields
