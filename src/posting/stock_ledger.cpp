@@ -441,6 +441,12 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
     Db& db = session.db();
     const PostingSettings ps = PostingSettings::from(session);
     Transaction tx(db);
+    // On a large ledger this works out figures for minutes between two
+    // statements of its transaction; the server's idle timeout, there to end
+    // the transactions of frozen copies, must not end it (a PC gone silent is
+    // still found by the keepalives).
+    if (db.isServer())
+        db.exec(QStringLiteral("set local idle_in_transaction_session_timeout = 0"));
 
     // When no row lies before the date (a recomputation from the start), the
     // cards start with nothing in stock, and every dated row is read: a walk

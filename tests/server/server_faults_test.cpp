@@ -10,7 +10,9 @@
 
 #include "core/db/db_faults.h"
 #include "core/exception_text.h"
+#include "core/progress.h"
 #include "posting/approve_trade.h"
+#include "posting/stock_ledger.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -98,6 +100,43 @@ TEST_F(ServerFaults, TheDefaultsReleaseADeadPcsLockWithinAMinute)
     EXPECT_EQ(db.value(QStringLiteral("select current_setting('tcp_keepalives_count')")), "3");
     EXPECT_EQ(db.value(QStringLiteral("select current_setting('tcp_user_timeout')")), "25000");
     EXPECT_EQ(db.value(QStringLiteral("select current_setting('application_name')")), "kavrend");
+}
+
+namespace {
+
+// Works slowly between the steps of a long task.
+class SlowProgress : public Progress {
+public:
+    void begin(const QString&, int) override { }
+    void advance(int) override { QThread::msleep(2500); }
+    void end() override { }
+};
+
+} // namespace
+
+// The recomputation of every stock card keeps its transaction open while it
+// works, however long a slow PC takes: the idle timeout, meant for frozen
+// copies, does not end it.
+TEST_F(ServerFaults, ALongRecomputationIsNotEndedByTheIdleTimeout)
+{
+    DbTimeouts t;
+    t.idleInTransactionSeconds = 1;
+    setDbTimeouts(t);
+    AccountSet prog;
+    Db& db = prog.db();
+    for (int g = 0; g < 70; ++g) { // a progress step comes every 64 cards
+        const QString code = QStringLiteral("G%1").arg(g);
+        db.exec(QStringLiteral("insert into qmv_goods (g_sn,g_name,g_pjjj) values (?,?,0)"), { code, code });
+        db.exec(QStringLiteral("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb,kc_xssl) "
+                               "values (?,'100001',0,0,0,0,0)"),
+            { code });
+        db.exec(QStringLiteral("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_dj,gl_je,gl_zje,"
+                               "gl_zcb) values ('cj','CJ1','2026-03-01 09:00',?,'100001',2,5,10,10,0)"),
+            { code });
+    }
+    SlowProgress slow;
+    EXPECT_EQ(replayStockCardsFrom(prog.session(), QStringLiteral("2000-01-01"), QString(), &slow), 70);
+    EXPECT_EQ(db.value(QStringLiteral("select kc_zcb from qmv_kcsp where g_sn='G69'")), "10");
 }
 
 TEST_F(ServerFaults, ConnectingToAServerThatNeverAnswersTimesOut)

@@ -76,7 +76,7 @@ bool lacksAlias(const QString& sql, int at)
         "left", "right", "inner", "join", "cross", "offset", "on" };
     const QStringView w = nextWord(sql, at);
     for (const char* k : clauses)
-        if (w.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+        if (w.compare(QString::fromUtf8(k), Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
