@@ -316,6 +316,10 @@ void LineEditor::serialsChanged(const QString& text)
 
 bool LineEditor::confirm(Prompt& prompt)
 {
+    if (!k_.lines.discountRefusedFirst.isEmpty() && f_.discount <= 0) {
+        prompt.warn(k_.lines.discountRefusedFirst);
+        return false;
+    }
     const bool serialsDecide = k_.serialsBeforeQtyCheck && !serialList(f_.serials.trimmed()).isEmpty();
     if (!serialsDecide && (k_.zeroQtyCounts ? f_.qty < 0 : f_.qty <= 0)) {
         prompt.warn(k_.qtyRefusedText.isEmpty() ? kQtyRefused : k_.qtyRefusedText);
