@@ -89,7 +89,7 @@ void History::generate(qint64 rows)
                       : QStringLiteral("printf('%1%04d',%2)").arg(QString::fromUtf8(prefix), QString::fromUtf8(number));
     };
     db.exec(
-        QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<?) "
+        QStringLiteral("with recursive n(i) as (select cast(0 as bigint) union all select i+1 from n where i<?) "
                        "insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_dj,gl_je,gl_zje,gl_zcb,"
                        "gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje) "
                        "select f,'H'||(i/5),d,g,w,case when f in ('xt','ct') then -q else q end,p,"

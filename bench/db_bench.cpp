@@ -14,13 +14,13 @@ static void BM_CachedValueLookup(benchmark::State& state)
     {
         kav::Transaction tr(db);
         for (int i = 0; i < 100000; ++i)
-            db.exec("insert into t (k, v) values (?, ?)", {QStringLiteral("K%1").arg(i), double(i) / 3});
+            db.exec("insert into t (k, v) values (?, ?)", { QStringLiteral("K%1").arg(i), double(i) / 3 });
         tr.commit();
     }
     db.exec("create index t_k on t (k)");
     int i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(db.value("select v from t where k=?", {QStringLiteral("K%1").arg(i++ % 100000)}));
+        benchmark::DoNotOptimize(db.value("select v from t where k=?", { QStringLiteral("K%1").arg(i++ % 100000) }));
     }
 }
 BENCHMARK(BM_CachedValueLookup);

@@ -1,13 +1,18 @@
 // Stock-card replay on a generated account set.
 //
-// KAV_BENCH_LEDGER_ROWS sets the number of ledger rows spread over 5,000 goods
+// KAV_BENCH_ROWS sets the number of ledger rows spread over 5,000 goods
 // in 3 warehouses (default 1,000,000; fewer for a quick run); one extra card
 // holds a tenth as many rows again (100,000 by default) for the back-dated
 // replay. The running figures start as the placeholders a posting writes.
+// Each benchmark also times the engine alone on the same work (a plain loop
+// over the SQLite interface: the read statement, one UPDATE of the rows) and
+// prints that floor (`floor_*`) and the program's share of it (`of_floor`).
 #include "core/db/db.h"
 #include "core/schema/schema_ops.h"
 #include "core/session.h"
 #include "posting/stock_ledger.h"
+
+#include "engine_floor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +20,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -28,7 +34,9 @@ const QString kBigGoods = QStringLiteral("BIG");
 
 qint64 ledgerRowsWanted()
 {
-    const char* env = std::getenv("KAV_BENCH_LEDGER_ROWS");
+    const char* env = std::getenv("KAV_BENCH_ROWS");
+    if (!env)
+        env = std::getenv("KAV_BENCH_LEDGER_ROWS");
     const qint64 n = env ? std::atoll(env) : 0;
     return n > 0 ? n : 1000000;
 }
@@ -49,6 +57,7 @@ struct AccountSet {
     qint64 regularRows = 0;
     qint64 bigRows = 0;
     std::vector<qint64> firstRowOfCard; // one per card, for the full replay
+    qint64 bigFirst = 0; // the first row of the big card
     qint64 bigBackDated = 0; // a row dated before every row of the big card
 
     AccountSet()
@@ -120,8 +129,11 @@ struct AccountSet {
             if (firstRowOfCard[size_t(card)] == 0)
                 firstRowOfCard[size_t(card)] = id;
         }
-        for (qint64 i = 0; i < bigRows; ++i)
-            insert(kBigGoods, warehouseCode(0), i, bigRows);
+        for (qint64 i = 0; i < bigRows; ++i) {
+            const qint64 id = insert(kBigGoods, warehouseCode(0), i, bigRows);
+            if (i == 0)
+                bigFirst = id;
+        }
         db.exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_dj,gl_je,gl_zje,gl_zcb) "
                 "values ('cj','CJ0','2023-12-31 09:00',?,?,10,8,80,80,0)",
             { kBigGoods, warehouseCode(0) });
@@ -177,6 +189,7 @@ void BM_FullLedgerOnePass(benchmark::State& state)
 {
     AccountSet& a = accountSet();
     const bool rewrite = state.range(0) != 0;
+    double program = 0, floor = 0;
     for (auto _ : state) {
         if (rewrite) {
             resetRunningFigures(state, a);
@@ -185,32 +198,75 @@ void BM_FullLedgerOnePass(benchmark::State& state)
             kav::replayStockCardsFrom(*a.session, "2000-01-01");
             state.ResumeTiming();
         }
+        const auto t0 = std::chrono::steady_clock::now();
         kav::Transaction tx(a.session->db());
         kav::replayStockCardsFrom(*a.session, "2000-01-01");
         tx.commit();
+        program += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        // The engine alone: the same read statement, and with `rewrite` one
+        // UPDATE that rewrites the five figures of every row.
+        state.PauseTiming();
+        floor += kavbench::inTransaction(a.session->db().handle(), [&](sqlite3* h) {
+            double t = kavbench::readFloorSeconds(h, kav::stockReplayReadSql(), { "2000-01-01" });
+            if (rewrite)
+                t += kavbench::execSeconds(h,
+                    "update qmv_goodslist set gl_sqsl=gl_sqsl+1,gl_sqje=gl_sqje+1,gl_pjjj=gl_pjjj+1,gl_kc=gl_kc+1,"
+                    "gl_kczje=gl_kczje+1",
+                    {});
+            return t;
+        });
+        state.ResumeTiming();
     }
-    reportRowRate(state, a.regularRows + a.bigRows + 1);
+    const double rows = double(a.regularRows + a.bigRows + 1) * double(state.iterations());
+    state.counters["rows_per_second"] = rows / program;
+    state.counters[rewrite ? "floor_read_update_rows_per_second" : "floor_read_rows_per_second"] = rows / floor;
+    state.counters["of_floor"] = floor / program;
 }
-BENCHMARK(BM_FullLedgerOnePass)->ArgName("rewrite")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullLedgerOnePass)
+    ->ArgName("rewrite")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 // An approval back-dated before every row of a long card replays all of it.
 void BM_BackDatedCardReplay(benchmark::State& state)
 {
     AccountSet& a = accountSet();
     int n = 0;
+    double program = 0, floor = 0;
     for (auto _ : state) {
-        // A different back-dated quantity each time, so that every later row changes.
+        // A different back-dated quantity each time (never the one before),
+        // so that every later row changes.
         state.PauseTiming();
-        a.session->db().exec("update qmv_goodslist set gl_sl=?,gl_je=? where id=?",
-            { double(10 + n % 2), double(8 * (10 + n % 2)), a.bigBackDated });
+        const double qty = 11 + n % 2;
+        a.session->db().exec("update qmv_goodslist set gl_sl=?,gl_je=? where id=?", { qty, 8 * qty, a.bigBackDated });
         ++n;
         state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         kav::Transaction tx(a.session->db());
         kav::recalcGoodsList(*a.session, a.bigBackDated);
         tx.commit();
+        program += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        // The engine alone: the card's read statement and one UPDATE of its
+        // rows by their id range.
+        state.PauseTiming();
+        floor += kavbench::inTransaction(a.session->db().handle(), [&](sqlite3* h) {
+            return kavbench::readFloorSeconds(h, kav::stockCardReadSql(),
+                       { kBigGoods.toUtf8(), warehouseCode(0).toUtf8(), QByteArray("2023-12-31 09:00") })
+                + kavbench::execSeconds(h,
+                    "update qmv_goodslist set gl_sqsl=gl_sqsl+1,gl_sqje=gl_sqje+1,gl_pjjj=gl_pjjj+1,gl_kc=gl_kc+1,"
+                    "gl_kczje=gl_kczje+1 where id between ? and ?",
+                    { QByteArray::number(a.bigFirst), QByteArray::number(a.bigBackDated) });
+        });
+        state.ResumeTiming();
     }
     state.counters["later_rows"] = double(a.bigRows);
+    state.counters["wall_ms"] = program * 1000 / double(state.iterations());
+    state.counters["floor_ms"] = floor * 1000 / double(state.iterations());
+    state.counters["time_of_floor"] = program / floor;
 }
-BENCHMARK(BM_BackDatedCardReplay)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BackDatedCardReplay)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/db/db.h"
 #include "core/operation_log.h"
 #include "core/prompt.h"
+#include "core/rounding.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "posting/approval_frame.h"
@@ -268,7 +269,9 @@ public:
             checkYhspKc(s_);
             monthKcHook(s_, head_.text(0, "ck_sn"), date_.left(7));
         }
-        costEntry(generalNumber(sum));
+        // The ledger amounts are decimals of 8 places; their sum is taken as
+        // such, so differences that cancel out leave no entry of a binary rest.
+        costEntry(numeric8(sum));
     }
 
 private:

@@ -1,6 +1,8 @@
 #include "posting/running_balances.h"
 
+#include "core/db/bulk_update.h"
 #include "core/db/db.h"
+#include "core/rounding.h"
 #include "core/session.h"
 #include "posting/ledger_number.h"
 #include "posting/posting_settings.h"
@@ -56,21 +58,27 @@ double balanceBefore(
     return r.empty() ? 0.0 : r.number(0, l.balanceCol);
 }
 
+// Replays the balance of every row of the account from the date on. Only rows
+// whose stored balance changes are written, all of them by one bulk update
+// (never a statement per row: an approval back-dated a month would otherwise
+// pay a round trip per later row on a server).
 double replay(Db& db, const BalanceLedger& l, const Params& account, const QString& date)
 {
     double b = balanceBefore(db, l, account, QStringLiteral("<"), date);
     auto col = [](const QString& c) { return c.isEmpty() ? QStringLiteral("0") : c; };
-    const QString sql = QStringLiteral("select id,%1 as a1,%2 as a2,%3 as s from %4 where %5 and %6>=? order by %6,id")
-                            .arg(col(l.add1), col(l.add2), col(l.sub), l.table, l.accountWhere, l.dateCol);
+    const QString sql
+        = QStringLiteral("select id,%1,%2,%3,%4,%4 is null from %5 where %6 and %7>=? order by %7,id")
+              .arg(col(l.add1), col(l.add2), col(l.sub), l.balanceCol, l.table, l.accountWhere, l.dateCol);
     Params p = account;
     p.push_back(date);
-    const Rows rows = db.rows(sql, p);
-    const QString write = QStringLiteral("update %1 set %2=? where id=?").arg(l.table, l.balanceCol);
-    const QString a1 = QStringLiteral("a1"), a2 = QStringLiteral("a2"), s = QStringLiteral("s");
-    for (int i = 0; i < rows.size(); ++i) {
-        b = rows.number(i, a1) + b + rows.number(i, a2) - rows.number(i, s);
-        db.exec(write, { generalNumber(b), rows.raw(i, QStringLiteral("id")) });
-    }
+    BulkUpdate writer(db, l.table, { l.balanceCol });
+    db.each(sql, p, [&](const RowView& v) {
+        b = v.number(1) + b + v.number(2) - v.number(3);
+        const double stored = generalNumber(b);
+        if (v.integer(5) != 0 || numeric8(stored) != v.number(4))
+            writer.add(v.integer(0), &stored);
+    });
+    writer.write();
     return b;
 }
 

@@ -388,6 +388,17 @@ private:
 
 } // namespace
 
+QString stockReplayReadSql()
+{
+    return QStringLiteral("select %1,g_sn,ck_sn,gl_kdrq from qmv_goodslist where +gl_kdrq>=?").arg(kReplayColumns);
+}
+
+QString stockCardReadSql()
+{
+    return QStringLiteral("select %1 from qmv_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=? order by gl_kdrq,id")
+        .arg(kReplayColumns);
+}
+
 void replayStockCard(Session& session, const QString& goods, const QString& warehouse, const QString& fromDate,
     const std::optional<QString>& leaveOutDjh)
 {
@@ -396,15 +407,21 @@ void replayStockCard(Session& session, const QString& goods, const QString& ware
     Transaction tx(db);
     CardState s = cardStart(db, goods, warehouse, fromDate);
 
-    QString sql
-        = QStringLiteral("select %1 from qmv_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=?").arg(kReplayColumns);
+    QString sql = stockCardReadSql();
     Params params { goods, warehouse, fromDate };
     if (leaveOutDjh) {
-        sql += QStringLiteral(" and gl_djh<>?");
+        sql = QStringLiteral("select %1 from qmv_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=? and gl_djh<>? "
+                             "order by gl_kdrq,id")
+                  .arg(kReplayColumns);
         params.push_back(*leaveOutDjh);
     }
-    sql += QStringLiteral(" order by gl_kdrq,id");
     std::vector<ReplayRow> card;
+    // Sized from the card's row count (one index probe, cheap on a local
+    // file; a round trip more on a server) rather than grown.
+    if (!db.isServer()) {
+        QString count = QStringLiteral("select count(*) from qmv_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=?");
+        card.reserve(size_t(db.value(count, { goods, warehouse, fromDate }).toLongLong()) + 1);
+    }
     db.each(sql, params, [&card](const RowView& v) { card.push_back(replayRow(v)); });
     BulkUpdate writer = runningFigureWriter(db);
     replayRows(
@@ -494,7 +511,8 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
                 }
             },
             [&](qint64, const double* f) { ledger.setFigures(current, f); });
-        if (generalNumber(s.c) != card->first || generalNumber(s.v) != card->second)
+        // Compared as the columns hold them, so a consistent card writes nothing.
+        if (numeric8(generalNumber(s.c)) != card->first || numeric8(generalNumber(s.v)) != card->second)
             writeStockRow(db, g.goods, g.warehouse, s);
     }
     BulkUpdate writer = runningFigureWriter(db);

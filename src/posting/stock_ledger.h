@@ -48,6 +48,12 @@ void replayStockCard(Session& session, const QString& goods, const QString& ware
 int replayStockCardsFrom(
     Session& session, const QString& fromDate, const QString& warehouse = QString(), Progress* progress = nullptr);
 
+// The statements the replays read the ledger with: the whole ledger from a
+// date (a walk in storage order) and one card from a date, in replay order.
+// The benchmarks time the engine on them alone.
+QString stockReplayReadSql();
+QString stockCardReadSql();
+
 // The revaluing replay of the purchase-sales-stock difference check: outgoing
 // rows are revalued at the average in force before them and their cost is
 // rewritten; with `rewriteDocuments` the cost figures of the source document

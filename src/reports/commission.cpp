@@ -239,7 +239,7 @@ SqlQuery Commission::detail(const CommissionFilter& f) const
                 salesperson(q, f, QStringLiteral("k.u_sn"));
             });
         segment(QStringLiteral("select ") + ledger.arg(QStringLiteral("业务员按销售额提成-扣除商品提成"), "1001")
-                + QStringLiteral("-x.gl_zje,0,0,0,u.u_tc,0,-x.gl_zje*u.u_tc*0.01"),
+                + QStringLiteral("-x.gl_zje,0,x.gl_cbj,x.gl_zcb,u.u_tc,0,-x.gl_zje*u.u_tc*0.01"),
             [&] {
                 ledgerRows(q, s_, f);
                 q.sql += QStringLiteral(" and x.gl_zje<>0 and ifnull(g.g_tclb,0)<>0") + salesAmount;

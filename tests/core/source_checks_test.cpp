@@ -111,9 +111,7 @@ TEST(SourceChecks, NoSumComparedRawInSql)
 // no other code makes a number validator and a length of its own.
 TEST(SourceChecks, NumberBoxesAreMadeByTheOneHelper)
 {
-    // The front desk's boxes are mended with the front desk's own windows.
-    const std::set<std::string> allowed { "src/widgets/number_box.cpp", "src/frontdesk/forms/qt_fukuan.cpp",
-        "src/frontdesk/forms/wxgl_fields.cpp" };
+    const std::set<std::string> allowed { "src/widgets/number_box.cpp" };
     std::vector<kavtest::SourceFinding> found;
     for (const auto& [file, text] : kavtest::programSources({ "src" })) {
         if (allowed.count(file))

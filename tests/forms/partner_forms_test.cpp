@@ -191,6 +191,22 @@ TEST_F(PartnerFormsTest, SupplierListAddsThroughTheAreaPicker)
     EXPECT_EQ(list->grid->rowCount(), 2);
 }
 
+TEST_F(PartnerFormsTest, TheDefaultAndDisabledColumnsShowTicks)
+{
+    set.db().exec("update qmv_ghsxx set ghs_default=1, ghs_forbid=0");
+    set.db().exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_default,ghs_forbid,ck_sn) values "
+                  "('100002','停用的供货商',0,1,'-1')");
+    kav::TF_Ghsgl list(set.session(), nullptr, &prompt);
+    list.show();
+    ASSERT_EQ(list.grid->rowCount(), 2);
+    const auto* m = list.grid->model();
+    // Yes/no columns show a tick, not the stored number.
+    EXPECT_EQ(m->displayText(0, m->columnOf("ghs_default")), "√");
+    EXPECT_EQ(m->displayText(0, m->columnOf("ghs_forbid")), "");
+    EXPECT_EQ(m->displayText(1, m->columnOf("ghs_default")), "");
+    EXPECT_EQ(m->displayText(1, m->columnOf("ghs_forbid")), "√");
+}
+
 TEST_F(PartnerFormsTest, ListReportPrintsTheListedCustomers)
 {
     set.db().exec("insert into qmv_khxx (kh_sn,kh_name,kt_sn,kh_lwje) values ('100002','张三','1000',1500)");

@@ -13,6 +13,7 @@
 #include "frontdesk/forms/register_frontdesk_forms.h"
 #include "report/report.h"
 #include "report/report_template.h"
+#include "screenshots.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
@@ -29,6 +30,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -356,12 +358,19 @@ protected:
     void SetUp() override
     {
         FormsTest::SetUp();
+        addGoods("G1", "品牌台式主机", "PPTS", "台", 5999, 3, 4000);
+        addGoods("G2", "液晶显示器", "YJXSQ", "台", 899, 3, 600);
+    }
+
+    // A goods item of 默认类别 at a sale price, with stock received at a cost.
+    void addGoods(const QString& code, const QString& name, const QString& jm, const QString& unit, double price,
+        double stock, double cost)
+    {
         set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_sj,g_lsj,g_kc,g_cgpl,g_xspl,g_jy,"
-                      "dw_name,g_sptm,gc_sn,g_gdcbj,gg_name,color_name) values ('G1','品牌台式主机','PPTS',0,0,0,"
-                      "5999,5999,0,0,0,0,'台','','1000',0,'',''),('G2','液晶显示器','YJXSQ',0,0,0,899,899,0,0,0,0,"
-                      "'台','','1000',0,'','')");
-        receiveStock(set.session(), "G1", 3, 4000);
-        receiveStock(set.session(), "G2", 3, 600);
+                      "dw_name,g_sptm,gc_sn,g_gdcbj,gg_name,color_name) values (?,?,?,0,0,0,?,?,0,0,0,0,?,'','1000',0,"
+                      "'','')",
+            { code, name, jm, price, price, unit });
+        receiveStock(set.session(), code, stock, cost);
     }
 
     // F8 编辑模板配件: one slot of 默认类别 added in the slot editor.
@@ -379,6 +388,18 @@ protected:
                 edit = a;
         ASSERT_NE(edit, nullptr);
         edit->trigger();
+    }
+
+    // 保存为模板: the sheet's slots as the operator's default template.
+    void saveAsDefaultTemplate(TF_QtMainForm& f, const QString& name, const QString& note)
+    {
+        onModal<TF_Mbgl_Add>([name, note](TF_Mbgl_Add* d) {
+            d->tname->setText(name);
+            d->tnote->setPlainText(note);
+            d->chkMr->setChecked(true);
+            d->btnOkClick();
+        });
+        f.btnRMbClick();
     }
 
     // The part picker on the grid's current slot.
@@ -412,13 +433,7 @@ TEST_F(FrontDeskFirstDayTest, FillsTheFirstSheetFromTheWindow)
     EXPECT_EQ(prompt.last(), "单据中没有配件信息，不能保存！");
 
     // Saved as the operator's default template, the two slots start the next sheets.
-    onModal<TF_Mbgl_Add>([](TF_Mbgl_Add* d) {
-        d->tname->setText("家用整机");
-        d->tnote->setPlainText("主机和显示器");
-        d->chkMr->setChecked(true);
-        d->btnOkClick();
-    });
-    f.btnRMbClick();
+    saveAsDefaultTemplate(f, "家用整机", "主机和显示器");
     const QString tmpl = set.db().value("select gl_djh from qmv_pzmb where mb_name='家用整机'");
     EXPECT_EQ(set.db().value("select count(*) from qmv_pzmbnr where gl_djh=? and g_sn=''", { tmpl }), "2");
 
@@ -461,6 +476,66 @@ TEST_F(FrontDeskFirstDayTest, FillsTheFirstSheetFromTheWindow)
     f.hide();
 }
 
+#ifdef KAV_SCREENSHOTS
+// A fresh set's front desk as an operator fills its first sheet: four slots
+// from the slot editor kept as the default template, the front desk opened
+// again on them, a part in each from the picker, a price and a quantity
+// typed; then the settlement with a discount and the customer list. The file
+// names carry the screen's size (run once more on a 1366 x 768 screen with
+// KAV_SCREENSHOT_PLATFORM=offscreen:configfile=<a screen of that size>).
+TEST_F(FrontDeskFirstDayTest, FirstSheetScreenshots)
+{
+    addGoods("G3", "金士顿 DDR4 3200 16G 台式机内存条", "JSD", "条", 329, 10, 260);
+    addGoods("G4", "罗技 MK275 无线键鼠套装", "LJ", "套", 99, 10, 60);
+    const SkinApplied skin;
+    {
+        TF_QtMainForm f(set.session(), nullptr, &prompt);
+        f.show();
+        QApplication::processEvents();
+        for (int i = 0; i < 4; ++i)
+            addSlot(f);
+        saveAsDefaultTemplate(f, "家用整机", "主机、显示器、内存和键鼠");
+        f.hide();
+    }
+    TF_QtMainForm f(set.session(), nullptr, &prompt);
+    f.show();
+    QApplication::processEvents();
+    DataGrid* g = f.cxGrid1View;
+    ASSERT_EQ(g->rowCount(), 4);
+    const QStringList parts { "G1", "G2", "G3", "G4" };
+    for (int i = 0; i < parts.size(); ++i) {
+        g->setCurrentRow(i);
+        pickPart(f, parts[i]);
+    }
+    const int price = g->model()->columnOf(QStringLiteral("pz_dj"));
+    const int quantity = g->model()->columnOf(QStringLiteral("pz_sl"));
+    ASSERT_TRUE(g->model()->setData(g->model()->index(0, price), "6099.5"));
+    ASSERT_TRUE(g->model()->setData(g->model()->index(2, quantity), "2"));
+    f.tnote->setText("周六上门安装，送货到家");
+    g->setCurrentRow(3);
+    QApplication::processEvents();
+    const QSize screen = f.screen()->size();
+    const QString size = QStringLiteral("_%1x%2").arg(screen.width()).arg(screen.height());
+    const QString dir = kavtest::screenshotDir();
+    f.grab().save(QDir(dir).filePath("qt_main_form_first_sheet" + size + ".png"));
+
+    onModal<TF_Fukuan>([dir, size](TF_Fukuan* p) {
+        p->tyhje->setText("58.5");
+        emit p->tyhje->textEdited("58.5");
+        QApplication::processEvents();
+        p->grab().save(QDir(dir).filePath("qt_fukuan" + size + ".png"));
+        p->reject();
+    });
+    f.btn_ZhtjClick();
+
+    f.tkh->setText("普");
+    emit f.tkh->textEdited("普");
+    QApplication::processEvents();
+    f.grab().save(QDir(dir).filePath("qt_main_form_customer_list" + size + ".png"));
+    f.hide();
+}
+#endif
+
 // The printed sheet gives the customer's address a line of its own, wide
 // enough for the default customer's long address, so that it never runs
 // into the sheet's number.
@@ -477,9 +552,11 @@ TEST_F(QtMainFormTest, PrintedSheetGivesTheAddressItsOwnLine)
             address = &o;
     ASSERT_NE(address, nullptr);
     const QRectF box(address->x, address->y, address->width, address->height);
-    for (const ReportObject& o : header->objects)
-        if (&o != address)
-            EXPECT_FALSE(box.intersects(QRectF(o.x, o.y, o.width, o.height))) << o.text.toStdString();
+    for (const ReportObject& o : header->objects) {
+        if (&o == address)
+            continue;
+        EXPECT_FALSE(box.intersects(QRectF(o.x, o.y, o.width, o.height))) << o.text.toStdString();
+    }
 
     const QString text = "地址：" + set.db().value("select kh_address from qmv_khxx where kh_sn='100001'");
     QFont font(address->fontFamily.isEmpty() ? t.page.fontFamily : address->fontFamily);

@@ -87,6 +87,28 @@ TEST_F(SettingsFormsTest, TheParametersWindowClampsTheDecimalsAndCouplesTheBindi
     EXPECT_EQ(set.session().settings.amountDecimals, 8);
 }
 
+TEST_F(SettingsFormsTest, RestoringTheDefaultsLoadsTheWholeWindowAgain)
+{
+    kav::TF_Xtcs form(set.session(), nullptr, &prompt);
+    form.show();
+    const QString stored = form.tname->text();
+    auto* cgdj = qobject_cast<QComboBox*>(form.controls.value("cs_cgdj"));
+    ASSERT_TRUE(cgdj);
+    // Typed but never saved: the window shows the stored data again, the
+    // company page as well as the parameters.
+    form.tname->setText("未保存的公司名");
+    form.tjc->setText("未保存");
+    cgdj->setCurrentIndex(0);
+    prompt.yes();
+    form.btnDefaultClick();
+    EXPECT_EQ(form.tname->text(), stored);
+    EXPECT_EQ(form.tjc->text(), value("select c_jc from qmv_company"));
+    EXPECT_EQ(cgdj->currentText(), "预设进价");
+    EXPECT_EQ(form.pages->currentIndex(), 1);
+    EXPECT_EQ(prompt.last(), "默认系统设置已恢复！");
+    EXPECT_EQ(value("select c_name from qmv_company"), stored);
+}
+
 TEST_F(SettingsFormsTest, ThePasswordWindowOfTheMainWindowChangesThePassword)
 {
     kav::registerForms();

@@ -235,17 +235,8 @@ QStringList findings(QDialog* d)
     return out;
 }
 
-// The program's skin (a style sheet) while the object lives: sizes are
-// judged as the program shows them.
-struct SkinApplied {
-    SkinApplied()
-    {
-        QFile f(QStringLiteral(KAV_SOURCE_DIR "/resources/program/skinfiles/iMaginary.skinres"));
-        if (f.open(QIODevice::ReadOnly))
-            qApp->setStyleSheet(QString::fromUtf8(f.readAll()));
-    }
-    ~SkinApplied() { qApp->setStyleSheet(QString()); }
-};
+// Sizes are judged as the program shows them, in its skin.
+using kavtest::SkinApplied;
 
 // How a window that needs more than the session opens in the walk below:
 // over the window `opener` (its factory takes its opener from the parent it
@@ -454,10 +445,6 @@ QString largeAmount(int decimals, bool grouped)
     return decimals > 0 ? head + QStringLiteral(".") + QStringLiteral("12345678").left(decimals) : head;
 }
 
-// The windows whose number boxes the front desk mends along with its own
-// windows; they join the check below once main has that mend.
-const QStringList kNumberBoxesMendedElsewhere { QStringLiteral("TF_QtMainForm"), QStringLiteral("TF_Wxgl") };
-
 // Every box of every window that shows or takes an amount, price or
 // quantity holds the largest value of its column at its decimals: the
 // program fills 123456789.12345678 in (as the box's decimals allow, plain,
@@ -469,8 +456,6 @@ TEST_F(WindowFitTest, EveryNumberBoxHoldsTheLargestAmount)
     int boxes = 0;
     walk(
         [&](const QString& name, QDialog* d) {
-            if (kNumberBoxesMendedElsewhere.contains(name))
-                return;
             for (QLineEdit* e : d->findChildren<QLineEdit*>()) {
                 if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
                     continue; // the editor inside a spin box: below

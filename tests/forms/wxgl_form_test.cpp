@@ -11,6 +11,7 @@
 #include "frontdesk/wxgl_orders.h"
 #include "report/report.h"
 #include "report/report_template.h"
+#include "screenshots.h"
 #include "widgets/data_grid.h"
 
 #include <gtest/gtest.h>
@@ -288,8 +289,49 @@ TEST_F(RepairWindowsTest, OrderEditorCustomerList)
     EXPECT_EQ(e.tlxr->text(), "张三");
     EXPECT_EQ(e.ttele->text(), "13800000000");
     EXPECT_EQ(e.taddress->text(), "城东路1号");
+    // A long address shows from its beginning.
+    const QString longAddress = "江苏省苏州市张家港市杨舍镇港城大道888号国泰时代广场12楼1208室";
+    set.db().exec("update qmv_khxx set kh_address=? where kh_sn='100002'", { longAddress });
+    emit e.tkhname->textEdited("张");
+    ASSERT_TRUE(e.RzPanelKh->choose());
+    EXPECT_EQ(e.taddress->text(), longAddress);
+    EXPECT_EQ(e.taddress->cursorPosition(), 0);
     e.btnOKClick();
     EXPECT_EQ(value("select kh_sn||'/'||wx_khmc||'/'||wx_spmc from qmv_wxd"), "100002/张三电脑/台式机");
 }
+
+#ifdef KAV_SCREENSHOTS
+// The repair order editor of a new order, partly typed, with a customer name
+// typed and its customer list open over the form, in the program's skin.
+TEST_F(RepairWindowsTest, OrderEditorCustomerListScreenshots)
+{
+    const QString type = value("select kt_sn from qmv_khtype order by id limit 1");
+    set.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_lxr,kh_tele,kh_address,kh_forbid,kt_sn) values "
+                  "('100002','张三电脑','ZSDN','张三','13800000000','城东路1号',0,?),"
+                  "('100003','张家港市华东电子科技有限公司','ZJGSHDDZKJYXGS','张经理','0512-58881234',"
+                  "'江苏省苏州市张家港市杨舍镇港城大道888号国泰时代广场12楼1208室',0,?),"
+                  "('100004','张记网吧','ZJWB','张老板','13912345678','人民路66号',0,?)",
+        { type, type, type });
+    const kavtest::SkinApplied skin;
+    kav::TF_Wxgl_Add2 e(set.session(), nullptr, &prompt, QString());
+    e.show();
+    QApplication::processEvents();
+    e.comSpmc->setCurrentText("笔记本电脑");
+    e.tggxh->setText("ThinkPad E14 Gen 4");
+    e.comGzms->setCurrentText("开机无显示，风扇转");
+    e.tkhname->setText("张");
+    emit e.tkhname->textEdited("张");
+    QApplication::processEvents();
+    ASSERT_TRUE(e.RzPanelKh->isVisible());
+    const QString dir = kavtest::screenshotDir();
+    e.grab().save(QDir(dir).filePath("wxgl_add_customer_list.png"));
+    // The editor as an operator leaves it: customer taken, list closed.
+    ASSERT_TRUE(e.RzPanelKh->grid->locate(QStringLiteral("kh_sn"), QStringLiteral("100003")));
+    ASSERT_TRUE(e.RzPanelKh->choose());
+    QApplication::processEvents();
+    e.grab().save(QDir(dir).filePath("wxgl_add_customer_taken.png"));
+    e.hide();
+}
+#endif
 
 } // namespace

@@ -99,6 +99,25 @@ TEST_F(ApprovalTest, StocktakeBelowAndAboveBook)
     EXPECT_EQ(lastLog(), "取消审核库存盘点单：" + n);
 }
 
+// Differences of 0.1 and 0.2 against one of -0.3 cancel out: no cost entry,
+// although the binary sum of the three is not quite zero.
+TEST_F(ApprovalTest, AStocktakeWhoseDifferencesCancelOutBooksNothing)
+{
+    stockIn("A", 10, 0.1, "2025-03-01 09:00");
+    stockIn("P", 10, 0.2, "2025-03-01 09:00");
+    stockIn("B", 10, 0.1, "2025-03-01 09:00");
+    const QString n = stockDoc("PD", "2025-03-03 09:00", {},
+        { { { "g_sn", "A" }, { "pd_sl", 11 }, { "kc_sl", 10 }, { "kc_zsl", 10 }, { "pd_dj", 0.1 }, { "pd_zje", 0.1 } },
+            { { "g_sn", "P" }, { "pd_sl", 11 }, { "kc_sl", 10 }, { "kc_zsl", 10 }, { "pd_dj", 0.2 },
+                { "pd_zje", 0.2 } },
+            { { "g_sn", "B" }, { "pd_sl", 7 }, { "kc_sl", 10 }, { "kc_zsl", 10 }, { "pd_dj", 0.1 },
+                { "pd_zje", -0.3 } } });
+    ASSERT_EQ(approveStockDocument(s(), prompt, StockDocKind::Stocktake, n), ApproveResult::Posted);
+    EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", { n }), "3");
+    EXPECT_EQ(text("select count(*) from qmv_yyfy where gl_djh=?", { n }), "0")
+        << text("select fy_lx||fy_je from qmv_yyfy where gl_djh=?", { n }).toStdString();
+}
+
 // 4 of 10 at 5 go to the default department (an expense of 20), 2 come back
 // against the requisition line (income 10, returned quantity 2).
 TEST_F(ApprovalTest, RequisitionAndDepartmentReturn)

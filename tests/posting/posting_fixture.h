@@ -46,6 +46,15 @@ protected:
         const Move& m, const QString& goods = QStringLiteral("G"), const QString& warehouse = QStringLiteral("W"));
     CardRow card(qint64 id);
     QString text(const QString& sql, const kav::Params& params = {}) { return db().value(sql, params); }
+    // Rows inserted, updated or deleted through this connection so far (on a
+    // server: within the open transaction), to tell that an action wrote nothing.
+    qint64 rowsWritten()
+    {
+        return (db().isServer() ? text("select coalesce(sum(n_tup_ins+n_tup_upd+n_tup_del),0) from "
+                                       "pg_stat_xact_user_tables")
+                                : text("select total_changes()"))
+            .toLongLong();
+    }
 
     AccountSet prog;
 };

@@ -132,6 +132,29 @@ TEST_F(RunningBalancesTest, CashJournalSkipsRowsThatDoNotCount)
     EXPECT_EQ(kav::getXjyhLjje(s(), "测试账户"), 69.5);
 }
 
+// A replay writes the balances that change and no others.
+TEST_F(RunningBalancesTest, AReplayWritesOnlyTheBalancesThatChange)
+{
+    cashRow("测试账户", "2026-03-01", 100);
+    const qint64 b = cashRow("测试账户", "2026-03-02", -30);
+    const qint64 c = cashRow("测试账户", "2026-03-03", 5.25);
+    const qint64 d = partyRow("K1", "kh", "2026-03-04", 10, 4, 0);
+    kav::Transaction tx(db());
+    kav::recalcXjyhLjje(s(), "测试账户", "2026-03-01");
+    kav::recalcYsyfkLjje(s(), "K1", "kh", "2026-03-01");
+    EXPECT_EQ(balanceOf(c, "qmv_xjyh", "xj_ljje"), "75.25");
+    EXPECT_EQ(balanceOf(d, "qmv_ysyfk", "k_ljje"), "6");
+    qint64 written = rowsWritten();
+    kav::recalcXjyhLjje(s(), "测试账户", "2026-03-01");
+    EXPECT_EQ(rowsWritten(), written);
+    db().exec("update qmv_xjyh set xj_je=-40 where id=?", { b });
+    written = rowsWritten();
+    kav::recalcXjyhLjje(s(), "测试账户", "2026-03-02");
+    EXPECT_EQ(rowsWritten() - written, 2);
+    EXPECT_EQ(balanceOf(b, "qmv_xjyh", "xj_ljje"), "60");
+    EXPECT_EQ(balanceOf(c, "qmv_xjyh", "xj_ljje"), "65.25");
+}
+
 TEST_F(RunningBalancesTest, BalancesAreNotRounded)
 {
     cashRow("测试账户", "2026-03-01", 0.1);

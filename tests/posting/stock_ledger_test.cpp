@@ -422,9 +422,12 @@ TEST_F(StockLedgerTest, FullReplayEqualsPerCardReplayBitForBitOnAGeneratedLedger
     ASSERT_EQ(full.size(), perCard.size());
     for (size_t i = 0; i < full.size(); ++i)
         ASSERT_EQ(full[i], perCard[i]) << "figure " << i;
-    // A second run finds nothing to change and writes nothing.
+    // A second run finds nothing to change and writes nothing, neither ledger
+    // nor stock rows.
+    const qint64 written = rowsWritten();
     kav::replayStockCardsFrom(s(), "2000-01-01");
     EXPECT_EQ(exactFigures(db()), full);
+    EXPECT_EQ(rowsWritten(), written);
 }
 
 TEST_F(StockLedgerTest, CancelledFullReplayLeavesTheLedgerAsItWas)

@@ -186,6 +186,24 @@ TEST_F(CommissionTest, TheDetailListsTheRowsBehindTheCommission)
         }));
 }
 
+TEST_F(CommissionTest, EveryLedgerRowOfTheDetailCarriesItsCost)
+{
+    // The goods taken out of the salesperson's base are ledger rows like the
+    // others: their cost price and cost are shown with them.
+    kav::Commission c(s());
+    const kav::SqlQuery q = c.detail(march());
+    const kav::Rows r = db().rows(q.sql, q.params);
+    QStringList lines;
+    for (int i = 0; i < r.size(); ++i)
+        if (!r.text(i, "g_sn").isEmpty())
+            lines << QString("%1|%2|%3|%4")
+                         .arg(r.text(i, "dsort"), r.text(i, "g_sn"),
+                             kav::numberText(kav::roundTo(r.number(i, "gl_cbj"), 4)),
+                             kav::numberText(kav::roundTo(r.number(i, "gl_zcb"), 4)));
+    lines.sort();
+    EXPECT_EQ(lines, QStringList({ "1001|G4|15|15", "2001|G1|5|15", "3001|G3|5|20", "4001|G4|15|15" }));
+}
+
 TEST_F(CommissionTest, SalespersonStatisticsListBillsAndReturns)
 {
     insert("qmv_xsthd",

@@ -13,6 +13,8 @@
 #include "stock/bmth_doc.h"
 #include "test_data.h"
 
+#include <functional>
+
 namespace kavtest {
 namespace {
 
@@ -56,15 +58,20 @@ protected:
         kav::ScriptedPrompt p;
         EXPECT_TRUE(e.confirm(p)) << p.last().toStdString();
         kav::GoodsPicker picker(s(), kav::departmentReturnKind());
-        kav::PickerTarget t;
-        t.djh = lt().newNumber(today);
-        t.date = today;
-        t.warehouse = W1;
-        t.party = Dept;
-        const QString n = save(lt(), deptInput(picker.confirm(t)));
+        const QString n = save(lt(), deptInput(picker.confirm(pickerTarget(lt()))));
         p.yes();
         EXPECT_EQ(lt().approve(p, n), ApproveResult::Posted) << p.last().toStdString();
         return n;
+    }
+    // The picker of the entry tab of a new document of `service`'s kind in W1.
+    kav::PickerTarget pickerTarget(DocumentService& service)
+    {
+        kav::PickerTarget t;
+        t.djh = service.newNumber(today);
+        t.date = today;
+        t.warehouse = W1;
+        t.party = Dept;
+        return t;
     }
     double lineValue(qint64 id, const char* column)
     {
@@ -392,6 +399,82 @@ TEST_F(BmlyTest, AKitIsCheckedForStockThenGoesOutAtTheMaterialsCost)
         EXPECT_EQ(text("select ly_zje from qmv_bmlysp where gl_djh=? and g_sn='B'", { m }), c.amountB) << c.zjews;
         EXPECT_NEAR(number("select ly_dj from qmv_bmlysp where gl_djh=? and g_sn='B'", { m }), costB, 1e-9);
         db().exec("delete from qmv_bmlysp where gl_djh=?", { m });
+    }
+}
+
+// A requisition line goes out at the cost the goods have at the date, kept
+// at the amount decimals however the line is made; only the line's amount
+// follows the total decimals, and only when totals keep their own.
+TEST_F(BmlyTest, EveryWayOfAddingALineTakesTheCostAtThePriceDecimals)
+{
+    s().settings.amountDecimals = 3;
+    setting("cs_xsws", "3");
+    setting("cs_cbjs", "3");
+    setting("cs_jews", "2");
+    receive("B", 1, 10);
+    receive("B", 1, 10.01);
+    ASSERT_NEAR(kav::getCbjAt(s(), "B", W1, today), 10.005, 1e-9);
+    db().exec("insert into qmv_goods (g_sn,g_name,g_jy,dw_name) values ('K','套件K',0,'套')");
+    db().exec("insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('K','B',1)");
+    const QString book
+        = writeSheet(prog.path("ly.xlsx"), { "商品编号", "商品名称", "数量", "备注" }, { { "B", "", "1", "" } });
+
+    // Each way makes one line of one B under a fresh number.
+    using Way = std::function<QString()>;
+    const std::pair<const char*, Way> ways[] = {
+        { "scan",
+            [&] {
+                const QString n = ly().newNumber(today);
+                kav::ScriptedPrompt p;
+                ly().scanBarcode(p.yes(), n, today, "6900002", W1, {});
+                return n;
+            } },
+        { "line editor",
+            [&] {
+                kav::LineEditorTarget t;
+                t.mode = kav::LineEditMode::StageAdd;
+                t.goods = "B";
+                t.date = today;
+                t.warehouse = W1;
+                kav::LineEditor e(s(), kav::requisitionKind(), t);
+                e.quantityChanged(1);
+                kav::ScriptedPrompt p;
+                EXPECT_TRUE(e.confirm(p.yes())) << p.last().toStdString();
+                kav::GoodsPicker picker(s(), kav::requisitionKind());
+                return picker.confirm(pickerTarget(ly()));
+            } },
+        { "batch pick",
+            [&] {
+                kav::GoodsPicker picker(s(), kav::requisitionKind());
+                const kav::PickerTarget pt = pickerTarget(ly());
+                kav::ScriptedPrompt p;
+                EXPECT_EQ(picker.addSelection(p.yes(), { "B", "A" }, 1, pt).staged, 2) << p.last().toStdString();
+                return picker.confirm(pt);
+            } },
+        { "kit",
+            [&] {
+                const QString n = ly().newNumber(today);
+                return ly().addKit(n, today, "K", 1, kav::DocContext { n, today, Dept, W1 });
+            } },
+        { "import",
+            [&] {
+                kav::ScriptedPrompt p;
+                kav::DocLinesImport imp(s(), p, kav::requisitionKind(), kav::bmly::requisitionLineImport());
+                const kav::DocImportTarget target { ly().newNumber(today), today, W1 };
+                EXPECT_TRUE(imp.read(book, target));
+                EXPECT_TRUE(imp.import(target));
+                return imp.djh();
+            } },
+    };
+    for (const char* zjews : { "0", "1" }) {
+        setting("cs_zjews", zjews);
+        for (const auto& [name, way] : ways) {
+            const QString n = way();
+            EXPECT_EQ(row("select ly_dj,ly_zje from qmv_bmlysp where gl_djh=? and g_sn='B'", { n }),
+                QString::fromLatin1(zjews) == "1" ? "10.005|10.01" : "10.005|10.005")
+                << name << " cs_zjews " << zjews;
+            db().exec("delete from qmv_bmlysp where gl_djh=?", { n });
+        }
     }
 }
 

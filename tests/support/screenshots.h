@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 // Screenshot cases of the window tests are built only into the screenshot
@@ -27,5 +29,16 @@ inline QString screenshotDir()
     QDir().mkpath(dir);
     return dir;
 }
+
+// The program's skin (a style sheet) while the object lives.
+struct SkinApplied {
+    SkinApplied()
+    {
+        QFile f(QStringLiteral(KAV_SOURCE_DIR "/resources/program/skinfiles/iMaginary.skinres"));
+        if (f.open(QIODevice::ReadOnly))
+            qApp->setStyleSheet(QString::fromUtf8(f.readAll()));
+    }
+    ~SkinApplied() { qApp->setStyleSheet(QString()); }
+};
 
 } // namespace kavtest

@@ -6,33 +6,12 @@
 #include "core/session.h"
 #include "frontdesk/forms/wxgl_fields.h"
 
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace kav {
-
-namespace {
-
-// The amounts start at the sheet's total, which the box must hold whole:
-// a cut total would settle less than the customer pays.
-QLineEdit* amountEdit(QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setValidator(new QDoubleValidator(e));
-    e->setMaxLength(wxgl_fields::kNumberLength);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
-double amountOf(const QLineEdit* e)
-{
-    return e->text().remove(QLatin1Char(',')).toDouble();
-}
-
-} // namespace
 
 TF_Fukuan::TF_Fukuan(Session& session, QWidget* parent, Prompt* prompt)
     : ModalDialog(session, parent, prompt)
@@ -42,9 +21,11 @@ TF_Fukuan::TF_Fukuan(Session& session, QWidget* parent, Prompt* prompt)
     yfje = new QLabel(this);
     yfje->setObjectName(QStringLiteral("yfje"));
     yfje->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold;font-size:16pt"));
-    tsfje = amountEdit(this);
-    tyhje = amountEdit(this);
-    tjzje = amountEdit(this);
+    // The amounts start at the sheet's total, which the boxes hold whole: a
+    // cut total would settle less than the customer pays.
+    tsfje = wxgl_fields::amountEdit(this);
+    tyhje = wxgl_fields::amountEdit(this);
+    tjzje = wxgl_fields::amountEdit(this);
     tjzje->setEnabled(false);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("应收金额："), yfje);
@@ -76,7 +57,7 @@ void TF_Fukuan::recompute()
 
 QtSettlement TF_Fukuan::settlement() const
 {
-    return { total_, amountOf(tsfje), amountOf(tyhje) };
+    return { total_, wxgl_fields::amount(tsfje), wxgl_fields::amount(tyhje) };
 }
 
 void TF_Fukuan::btnOkClick()

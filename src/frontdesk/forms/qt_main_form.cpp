@@ -78,7 +78,7 @@ TF_QtMainForm::TF_QtMainForm(Session& session, QWidget* parent, Prompt* prompt)
     lay->addWidget(cxGrid1View, 1);
     buildMenus();
     buildStatusBar();
-    RzPanelKh = new PartyPanel(session_, { PartyKind::Customer, QStringLiteral("新增"), false, true }, this);
+    RzPanelKh = new PartyPanel(session_, { PartyKind::Customer, QStringLiteral("新增"), false, true, {} }, this);
     connect(RzPanelKh, &PartyPanel::chosen, this, &TF_QtMainForm::customerChosen);
     connect(RzPanelKh, &PartyPanel::addRequested, this, [this] {
         TF_Khgl_Add d(session_, this, prompt_);

@@ -178,7 +178,7 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     lay->addLayout(buttonRow({ btnOK, btnExit }));
 
     // The customer list floats below the name box over a part of the form.
-    RzPanelKh = new PartyPanel(session_, { PartyKind::Customer, QString(), false }, this);
+    RzPanelKh = new PartyPanel(session_, { PartyKind::Customer, QString(), false, false, {} }, this);
     RzPanelKh->resize(600, 230);
     RzPanelKh->hide();
     connect(tkhname, &QLineEdit::textEdited, this,
@@ -192,6 +192,7 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
             taddress->setText(kh.text(0, "kh_address"));
             ttele->setText(kh.text(0, "kh_tele"));
         }
+        showBeginnings();
         if (session_.settings.text(QStringLiteral("cs_xsyh")) == QLatin1String("1"))
             fillClerks(comUser->currentText());
     });
@@ -281,6 +282,16 @@ void TF_Wxgl_Add2::showFields(const RepairOrderFields& f)
     comJszt->setCurrentText(f.jszt);
     tjsrq->setText(f.jsrq);
     tnote->setText(f.note);
+    showBeginnings();
+}
+
+// A filled-in text longer than its box shows from its beginning (a long
+// address would otherwise show only its last characters).
+void TF_Wxgl_Add2::showBeginnings()
+{
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (!e->hasFocus())
+            e->setCursorPosition(0);
 }
 
 RepairOrderFields TF_Wxgl_Add2::gather() const

@@ -70,6 +70,7 @@ protected:
 
 private:
     void showFields(const RepairOrderFields& f);
+    void showBeginnings();
     RepairOrderFields gather() const;
     void fillClerks(const QString& current);
     void feesChanged();

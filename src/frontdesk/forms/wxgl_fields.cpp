@@ -1,25 +1,19 @@
 #include "frontdesk/forms/wxgl_fields.h"
 
-#include <QDoubleValidator>
+#include "widgets/number_box.h"
+
 #include <QLineEdit>
 
 namespace kav::wxgl_fields {
 
-QLineEdit* amountEdit(QWidget* parent, int decimals)
+QLineEdit* amountEdit(QWidget* parent)
 {
-    auto* e = new QLineEdit(parent);
-    e->setMaxLength(kNumberLength);
-    auto* v = new QDoubleValidator(-1e20, 1e20, decimals, e);
-    v->setNotation(QDoubleValidator::StandardNotation);
-    v->setLocale(QLocale::c());
-    e->setValidator(v);
-    e->setAlignment(Qt::AlignRight);
-    return e;
+    return newNumberBox(kNumberBoxDecimals, parent);
 }
 
 double amount(const QLineEdit* edit)
 {
-    return edit->text().trimmed().toDouble();
+    return edit->text().trimmed().remove(QLatin1Char(',')).toDouble();
 }
 
 } // namespace kav::wxgl_fields

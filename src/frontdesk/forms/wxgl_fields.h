@@ -5,15 +5,11 @@ class QWidget;
 
 namespace kav::wxgl_fields {
 
-// The longest text of a numeric(28,8) value: a sign, 20 digits, the point
-// and 8 decimals. A number box holds every value its column holds, so that a
-// value the program fills in is never cut.
-inline constexpr int kNumberLength = 30;
-
-// An amount box of the repair windows: amounts are typed with at most
-// `decimals` decimals; the box holds any value of its column.
-QLineEdit* amountEdit(QWidget* parent, int decimals = 2);
-// The box's value; 0 when empty.
+// An amount, price or quantity box of the repair and front-desk windows: it
+// holds every value its column holds, so that a value the program fills in
+// is never cut.
+QLineEdit* amountEdit(QWidget* parent);
+// The box's value, with or without thousands separators; 0 when empty.
 double amount(const QLineEdit* edit);
 
 } // namespace kav::wxgl_fields

@@ -70,7 +70,9 @@ bool BarcodeLabels::addByCode(const QString& codeText, int count)
     const bool queued = !db.value(QStringLiteral("select id from qmv_tm where g_sn=? limit 1"), { code }).isEmpty();
     if (queued && !prompt_.ask(QStringLiteral("商品编号已经存在，是否累加条码数量？")))
         return false;
+    Transaction tx(db);
     raise(code, count);
+    tx.commit();
     return true;
 }
 

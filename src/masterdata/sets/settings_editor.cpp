@@ -202,6 +202,9 @@ QVariant readValue(const XtcsParam& p, const QString& stored)
     case K::BindFlag:
         return stored == QLatin1String("1");
     case K::Choice: {
+        // An empty column reads as 0, as the loader reads it: the first item.
+        if (stored.trimmed().isEmpty())
+            return 0;
         const int v = stored.trimmed().toInt(&ok);
         return ok ? v : -1;
     }

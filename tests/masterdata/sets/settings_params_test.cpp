@@ -198,4 +198,19 @@ TEST_F(SettingsParamsTest, EveryParameterIsAColumnOfTheSettingsRow)
         EXPECT_TRUE(columns.contains(p.column)) << p.column.toStdString();
 }
 
+// An empty choice column (an older account set, a column added by an upgrade)
+// reads as 0 like every other number of the row: the window opens on the
+// first item, and saving stores it, the hidden choices too.
+TEST_F(SettingsParamsTest, AnEmptyChoiceOpensOnItsFirstItemAndIsSavedAsZero)
+{
+    db().exec("update qmv_xtcs set cs_dysx=null, cs_cs031=null, cs_dbdj=null, cs_cs032=null");
+    editor.load(company, values);
+    for (const char* c : { "cs_dysx", "cs_cs031", "cs_dbdj", "cs_cs032" })
+        EXPECT_EQ(values.value(QLatin1String(c)).toInt(), 0) << c;
+    ASSERT_TRUE(save());
+    for (const char* c : { "cs_dysx", "cs_cs031", "cs_dbdj", "cs_cs032" })
+        EXPECT_EQ(xtcs(c), "0") << c;
+    EXPECT_EQ(s().settings.formFontSize, 8);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/number_format.h"
 #include "core/session.h"
+#include "masterdata/forms/form_fields.h"
 #include "masterdata/partners/forms/ghsgl.h"
 #include "masterdata/partners/forms/ghsgl_add.h"
 #include "masterdata/partners/forms/ghsgl_copy.h"
@@ -36,9 +37,9 @@ std::vector<GridColumn> partnerColumns(
         GridColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 80),
         GridColumn(k.col("lwje"), balance, 100).formatted(moneyFormat()),
         GridColumn(k.col("address"), QStringLiteral("联系地址"), 160),
-        GridColumn(k.col("default"), QStringLiteral("默认") + what, 80),
-        GridColumn(k.col("forbid"), QStringLiteral("禁用"), 50), GridColumn(k.col("jm"), QStringLiteral("简码"), 80),
-        GridColumn(k.col("note"), QStringLiteral("备注"), 120) };
+        GridColumn(k.col("default"), QStringLiteral("默认") + what, 80).formatted(flagCellFormat()),
+        GridColumn(k.col("forbid"), QStringLiteral("禁用"), 50).formatted(flagCellFormat()),
+        GridColumn(k.col("jm"), QStringLiteral("简码"), 80), GridColumn(k.col("note"), QStringLiteral("备注"), 120) };
 }
 
 } // namespace

@@ -252,9 +252,9 @@ void TF_Xtcs::btnDefaultClick()
     XtcsValues values;
     if (!editor_.restoreDefaults(values))
         return;
-    loading_ = true;
-    showValues(values);
-    loading_ = false;
+    // The whole window is loaded again, as at opening: what was typed and
+    // not saved gives way to what is stored, on the company page as well.
+    FormActivate();
     pages->setCurrentIndex(1);
 }
 
