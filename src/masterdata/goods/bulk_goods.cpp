@@ -64,9 +64,12 @@ bool BulkGoods::setMinStock(const QList<qint64>& ids, double value)
     if (!prompt_.ask(QStringLiteral("您确定要修改选中商品的最低库存吗！")))
         return false;
     Db& db = session_.db();
+    // The minimum stock column holds whole numbers: the box's value is
+    // stored as the nearest one, as the goods dialogs store it.
+    const int minStock = qRound(value);
     Transaction tx(db);
     for (qint64 id : ids)
-        db.exec(QStringLiteral("update qmv_goods set g_zdkc=? where id=?"), { value, id });
+        db.exec(QStringLiteral("update qmv_goods set g_zdkc=? where id=?"), { minStock, id });
     tx.commit();
     prompt_.info(QStringLiteral("成功修改：%1  个商品信息。").arg(ids.size()));
     return true;

@@ -197,13 +197,18 @@ void SpxxglAdd::insertGoods(const GoodsFields& f)
     insertNewGoods(session_, f, categorySn(), categoryCid());
 }
 
-void insertNewGoods(Session& session, const GoodsFields& f, const QString& categorySn, int categoryCid)
+void insertNewGoods(
+    Session& session, const GoodsFields& f, const QString& categorySn, int categoryCid, GoodsTexts texts)
 {
     // Prices and the opening quantity are stored as typed (the stored value
     // keeps 8 decimals, as every amount); the minimum stock column holds
     // whole numbers, so it takes the nearest one as the engine would.
     const double jj = f.jj;
-    const QString name = GoodsEditor::storedName(f.name);
+    const bool asRead = texts == GoodsTexts::AsRead;
+    const QString name = asRead ? f.name : GoodsEditor::storedName(f.name);
+    const QString modelNo = asRead ? f.modelNo : GoodsEditor::storedModelNo(f.modelNo);
+    const QString maker = asRead ? f.maker : GoodsEditor::storedFreeText(f.maker);
+    const QString note = asRead ? f.note : GoodsEditor::storedFreeText(f.note);
     session.db().exec(
         QStringLiteral(
             "insert into qmv_goods (g_sn,g_name,g_jm,g_zhxs,dw_name,dw_name2,g_jj,g_scjj,g_cbj,g_pjjj,g_sj,g_sj1,g_sj2,"
@@ -214,9 +219,9 @@ void insertNewGoods(Session& session, const GoodsFields& f, const QString& categ
             f.sj, f.levels[0], f.levels[1], f.levels[2], f.levels[3], f.levels[4], f.lsj, qRound(f.minStock),
             f.openingQty, f.barcode.trimmed(),
             session.db().value(QStringLiteral("select ghs_sn from qmv_ghsxx where ghs_default<>0 order by id limit 1")),
-            categoryCid, categorySn, GoodsEditor::storedModelNo(f.modelNo), f.colour.trimmed(), f.gift ? 1 : 0,
-            f.fixedCost ? 1 : 0, f.commissionKind, f.commissionKind == 0 ? 0.0 : f.commission, f.shelf.trimmed(),
-            QStringLiteral("其他"), GoodsEditor::storedFreeText(f.maker), GoodsEditor::storedFreeText(f.note) });
+            categoryCid, categorySn, modelNo, f.colour.trimmed(), f.gift ? 1 : 0, f.fixedCost ? 1 : 0, f.commissionKind,
+            f.commissionKind == 0 ? 0.0 : f.commission, asRead ? f.shelf : f.shelf.trimmed(), QStringLiteral("其他"),
+            maker, note });
 }
 
 void SpxxglAdd::dropDuplicateScratch(const GoodsFields& f)

@@ -64,10 +64,16 @@ private:
     QString savedCode_;
 };
 
+// How the texts of a new goods row are stored: the add dialog cleans what the
+// operator typed; the goods import keeps the sheet's texts as read (its
+// caller has already replaced the single quote).
+enum class GoodsTexts { Cleaned, AsRead };
+
 // The goods row of a new goods item of the category with code `categorySn`
 // and node number `categoryCid`, from the fields: what the add dialog and the
 // goods import store alike.
-void insertNewGoods(Session& session, const GoodsFields& f, const QString& categorySn, int categoryCid);
+void insertNewGoods(Session& session, const GoodsFields& f, const QString& categorySn, int categoryCid,
+    GoodsTexts texts = GoodsTexts::Cleaned);
 // The opening-stock ledger row of a new goods item in `warehouse` (quantity
 // and price from its goods row, also when the quantity is 0), and its stock
 // row rebuilt from it.

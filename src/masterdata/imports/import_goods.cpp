@@ -5,7 +5,6 @@
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "masterdata/goods/goods_class_tree.h"
-#include "masterdata/goods/goods_editor.h"
 #include "masterdata/goods/goods_fields.h"
 #include "masterdata/goods/spxxgl_add.h"
 #include "masterdata/imports/import_common.h"
@@ -188,11 +187,10 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
     if (uniqueBarcodes && isMapped(QStringLiteral("g_sptm"))
         && !db.value(QStringLiteral("select id from qmv_goods where g_sptm=? limit 1"), { barcode }).isEmpty())
         return kFailed + QStringLiteral("商品条码已经存在!");
-    const QString name = trimmed("g_name").left(128);
-    if (uniqueNames
-        && !db.value(
-                  QStringLiteral("select id from qmv_goods where g_name=? limit 1"), { GoodsEditor::storedName(name) })
-                .isEmpty())
+    // The name is stored as the sheet has it, with only the single quote
+    // replaced, and compared as it will be stored.
+    const QString name = quoteSafe(trimmed("g_name").left(128));
+    if (uniqueNames && !db.value(QStringLiteral("select id from qmv_goods where g_name=? limit 1"), { name }).isEmpty())
         return kFailed + QStringLiteral("商品名称已经存在!");
 
     // Numbers must be numbers: a price or a quantity that is not one refuses
@@ -223,7 +221,7 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
     g.lsj = numbers[QStringLiteral("g_lsj")];
     g.openingQty = numbers[QStringLiteral("g_kc")];
     g.openingWarehouse = warehouse;
-    insertNewGoods(session_, g, classSn, classCid);
+    insertNewGoods(session_, g, classSn, classCid, GoodsTexts::AsRead);
 
     addMissingDictionaryName(session_, prompt_, ImportDictionary::Unit, g.unit);
     addMissingDictionaryName(session_, prompt_, ImportDictionary::ModelNo, g.modelNo);
@@ -232,7 +230,7 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
     insertGoodsOpeningEntry(session_, code, warehouse);
     monthKcHook(session_, warehouse, QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
 
-    row.values[QStringLiteral("row")] = QLatin1Char('[') + code + QLatin1Char(']') + quoteSafe(name.left(64));
+    row.values[QStringLiteral("row")] = QLatin1Char('[') + code + QLatin1Char(']') + name.left(64);
     ++runImported_;
     return {};
 }

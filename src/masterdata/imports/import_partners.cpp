@@ -1,15 +1,14 @@
 #include "masterdata/imports/import_partners.h"
 
+#include "core/codes.h"
 #include "core/pinyin.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
-#include "core/text_clean.h"
 #include "masterdata/imports/import_common.h"
 #include "masterdata/partners/customer_types.h"
 #include "masterdata/partners/partner_kind.h"
 #include "masterdata/partners/partner_ledger.h"
-#include "masterdata/partners/supplier_types.h"
 
 namespace kav {
 
@@ -125,11 +124,14 @@ QString PartnerImport::writeRow(const SheetTable& t, StagedRow& row)
             QStringLiteral("导入时") + (kind_.isCustomer() ? QStringLiteral("应收款") : QStringLiteral("应付款")),
             true);
 
+    // A supplier holds its type by name: the new type carries exactly the
+    // name the supplier row got, so the supplier shows it and it stays
+    // protected from deletion.
     if (!kind_.isCustomer() && !typeText.isEmpty()
-        && db.value(QStringLiteral("select id from qmv_ghstype where gt_name=? or gt_name=? limit 1"),
-                 { typeText, toSafeName(typeText) })
+        && db.value(QStringLiteral("select id from qmv_ghstype where gt_name=? collate binary limit 1"), { typeText })
                .isEmpty())
-        saveSupplierType(session_, prompt_, 0, typeText, false);
+        db.exec(QStringLiteral("insert into qmv_ghstype (gt_sn,gt_name,gt_default) values (?,?,0)"),
+            { getNewSn(session_, QStringLiteral("qmv_ghstype"), QStringLiteral("gt_sn")), typeText });
     if (zoneMapped)
         checkAddZone(session_, zone);
     return {};

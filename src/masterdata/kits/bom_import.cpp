@@ -82,13 +82,12 @@ void BomImport::check(const SheetTable& t, StagedRow& row)
     if (warehouse.isEmpty())
         row.refuse(QStringLiteral("配料仓库不存在"));
 
-    const auto qty = cellNumber(qtyText);
-    if (!qty)
-        row.refuse(QStringLiteral("数量必须为数字"));
-    else if (*qty <= 0)
+    // An empty quantity, or one that is no number, counts as 0.
+    const double qty = cellNumber(qtyText).value_or(0);
+    if (qty <= 0)
         row.refuse(QStringLiteral("数量不能为零或负数"));
     else
-        row.values[QStringLiteral("value")] = roundTo(*qty, session_.settings.qtyDecimals);
+        row.values[QStringLiteral("value")] = roundTo(qty, session_.settings.qtyDecimals);
 }
 
 std::optional<ExcelStaging::Summary> BomImport::import(Progress* progress)

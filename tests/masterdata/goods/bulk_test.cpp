@@ -78,6 +78,11 @@ TEST_F(BulkTest, ShortCodeAndMinimumStock)
     EXPECT_TRUE(tools.setMinStock({ idOf("A1"), idOf("A2") }, 5));
     EXPECT_EQ(prompt.last(), "成功修改：2  个商品信息。");
     EXPECT_EQ(value("select count(*) from qmv_goods where g_zdkc=5"), "2");
+    // The column holds whole numbers: a value with decimals is stored as the
+    // nearest one, as the goods dialogs store it.
+    prompt.yes();
+    EXPECT_TRUE(tools.setMinStock({ idOf("A1") }, 2.6));
+    EXPECT_EQ(value("select g_zdkc from qmv_goods where g_sn='A1'"), "3");
 }
 
 TEST_F(BulkTest, BatchDeleteKeepsGoodsInUse)

@@ -97,6 +97,26 @@ TEST_F(GoodsImportTest, RowChecksRefuseOnlyTheirRow)
     EXPECT_EQ(rowsText("select g_sn,g_name,g_kc from qmv_goods where g_sn like 'B%'"), "B005/新商品‘五/3");
 }
 
+TEST_F(GoodsImportTest, TextsAreStoredAsTheSheetHasThem)
+{
+    // Only the single quote is replaced; commas, brackets and the other
+    // characters the entry dialogs clean stay as the sheet has them.
+    const QString path = workbook("goods.xlsx", { "商品名称", "单位", "规格型号", "生产厂商", "备注", "所在货架" },
+        { { " 螺丝(M3),粗'长 ", "个", "A-1/2,x", "甲&乙", "备注!50%", " 一号架 " } });
+    GoodsImport& g = open(path);
+    ASSERT_TRUE(g.import());
+    EXPECT_EQ(g.staging().rows()[0].text, "导入成功");
+    EXPECT_EQ(rowsText("select g_name,gg_name,g_sccs,g_bz,hj_name from qmv_goods where g_sn<>'00000000'"),
+        "螺丝(M3),粗‘长/A-1/2,x/甲&乙/备注!50%/ 一号架 ");
+    EXPECT_EQ(value("select g_name from qmv_goodslist where gl_flag='qc'"), "螺丝(M3),粗‘长");
+
+    // The name check compares the name as it is stored.
+    GoodsImport& again = open(workbook("goods2.xlsx", { "商品名称", "单位" }, { { "螺丝(M3),粗'长", "个" } }));
+    again.uniqueNames = true;
+    ASSERT_TRUE(again.import());
+    EXPECT_EQ(again.staging().rows()[0].text, "导入失败,商品名称已经存在!");
+}
+
 TEST_F(GoodsImportTest, CategoriesFromTheSheet)
 {
     const int key = db().value("select max(gc_key) from qmv_goodsclass").toInt() + 1;

@@ -111,6 +111,16 @@ TEST_F(PartnerImportTest, SupplierImportMakesItsTypeAndBooksThePayable)
     EXPECT_EQ(rowsText("select k_djlx,k_djtxt,k_note,k_ljje from qmv_ysyfk_dj"), "YF/期初应付款/导入时应付款/800");
 }
 
+TEST_F(PartnerImportTest, ANewSupplierTypeCarriesTheNameItsSupplierHolds)
+{
+    ASSERT_TRUE(run(kav::supplierKind(),
+        workbook({ "供货商名称", "供货商类型" }, { { "近邻商行", "A,B级" }, { "远邻商行", "A,B级" } })));
+    EXPECT_EQ(value("select group_concat(gt_name) from qmv_ghsxx where ghs_name like '%邻商行'"), "A,B级,A,B级");
+    // One type, named as the suppliers name it.
+    EXPECT_EQ(value("select count(*) from qmv_ghstype where gt_name like 'A%B级'"), "1");
+    EXPECT_EQ(value("select gt_sn from qmv_ghstype where gt_name='A,B级'"), "100004");
+}
+
 TEST_F(PartnerImportTest, UntickedRowsAreCancelled)
 {
     imp = std::make_unique<PartnerImport>(s(), prompt, kav::customerKind());

@@ -47,7 +47,7 @@ TEST_F(BomTest, OneProductImportRefusesRepeatsAndKnownComponents)
     ASSERT_TRUE(imp.read(path));
     EXPECT_EQ(texts(imp),
         QStringList({ "可顺利导入", "配料信息不能重复", "配料信息已存在", "配料编号不正确", "数量不能为零或负数",
-            "数量必须为数字" }));
+            "数量不能为零或负数" }));
     ASSERT_TRUE(imp.import());
     EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入1条\r\n\r\n失败5条");
     EXPECT_EQ(components("P1"), "C3/1/100001/,C1/2/100001/主料");
