@@ -186,7 +186,7 @@ DocPickerDialog::DocPickerDialog(
             m.addAction(QStringLiteral("加入选中商品(&Z)"), this, &DocPickerDialog::btnSeleClick);
             m.exec(g->view()->viewport()->mapToGlobal(p));
         });
-        if (one)
+        if (one || kind.picker.oneAtATime)
             g->view()->setSelectionMode(QAbstractItemView::SingleSelection);
         connect(g, &DataGrid::activated, this, [this] {
             if (session_.settings.cs_tmzdsc() && !kind_.picker.oneThroughEditor)
@@ -324,7 +324,7 @@ void DocPickerDialog::btnSeleClick()
     if (g->rowCount() == 0)
         return;
     QStringList goods;
-    if (kind_.picker.oneThroughEditor)
+    if (kind_.picker.oneThroughEditor || kind_.picker.oneAtATime)
         goods << g->currentText(QStringLiteral("g_sn"));
     else
         for (int row : g->selectedRows())

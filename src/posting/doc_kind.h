@@ -476,6 +476,9 @@ struct DocKind {
         // A double click on a history row takes its price and quantity into
         // the editor (on a quote row, its price).
         bool historyCopies = false;
+        // The line editor refuses a discount of 0 or less with this text
+        // before it looks at the quantity (empty: the kind's own check decides).
+        QString discountRefusedFirst;
         // The history page lists sales lines (ls_xsrq, gl_djh, ls_dj, ls_sl,
         // ls_zje) as "客户消费该商品记录", with sale prices by their right; the
         // serial page then reads "串号信息".
@@ -515,6 +518,11 @@ struct DocKind {
         // the line editor: no batch, no duplicate question, no direct pick on
         // a double click.
         bool oneThroughEditor = false;
+        // Goods are picked one at a time as above (the focused row, through the
+        // line editor, nothing asked about goods already staged or on the
+        // document), but a double click with automatic picking (cs_tmzdsc)
+        // still stages the row at once, asking about its stock only.
+        bool oneAtATime = false;
         // The search matches the colour too.
         bool searchesColour = true;
         // Staged rows take changes in their cells (false: read-only, as gifts are).

@@ -241,7 +241,7 @@ bool GoodsPicker::stageOne(Prompt& prompt, const QString& goods, double qty, con
             stageGoods(goods, 1, t, st.serials);
         return st.stage;
     }
-    if (dupAnswer_ != QLatin1String("2") && isDuplicate(goods, t)) {
+    if (!k_.picker.oneAtATime && dupAnswer_ != QLatin1String("2") && isDuplicate(goods, t)) {
         if (dupAnswer_ == QLatin1String("1"))
             return false;
         if (!prompt.ask(picker_texts::askDuplicate)) {
@@ -281,7 +281,7 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
     stockAnswer_.clear();
     if (goods.isEmpty())
         return r;
-    if (k_.picker.oneThroughEditor) {
+    if (k_.picker.oneThroughEditor || k_.picker.oneAtATime) {
         r.editGoods = goods.first();
         return r;
     }

@@ -317,6 +317,10 @@ void LineEditor::serialsChanged(const QString& text)
 
 bool LineEditor::confirm(Prompt& prompt)
 {
+    if (!k_.lines.discountRefusedFirst.isEmpty() && f_.discount <= 0) {
+        prompt.warn(k_.lines.discountRefusedFirst);
+        return false;
+    }
     // A quantity that rounds to 0 at the set's decimals would be stored as 0.
     const bool serialsDecide = k_.serialsBeforeQtyCheck && !serialList(f_.serials.trimmed()).isEmpty();
     if (!serialsDecide

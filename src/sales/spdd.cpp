@@ -36,15 +36,11 @@ void ownColumns(Session& s, const LinePlace& place, Cols& cols)
         cols << qMakePair(QStringLiteral("ls_zhje"), QVariant(place.price));
 }
 
-// The order line editor's checks: the discount, its lowest value, and the
-// price against the purchase price and the cost (compared at 2 decimals).
-// An order moves no stock: no stock or serial check.
+// The order line editor's checks after the discount and the quantity: the
+// lowest discount, and the price against the purchase price and the cost
+// (compared at 2 decimals). An order moves no stock: no stock or serial check.
 bool lineCheck(Session& s, Prompt& p, LineCheck& line)
 {
-    if (line.discount <= 0) {
-        p.warn(spxs::kBadDiscount);
-        return false;
-    }
     if (belowLowestDiscount(s, line.discount)) {
         p.warn(lowestDiscountText(s));
         return false;
@@ -203,6 +199,7 @@ DocKind makeKind()
     k.lines.costEditable = spxs::costEditable;
     k.lines.quotes = spxs::customerQuotes;
     k.lines.historyCopies = true;
+    k.lines.discountRefusedFirst = spxs::kBadDiscount;
     k.stagedCopy = { { QStringLiteral("ls_cbj"), QStringLiteral("ts_cbj") },
         { QStringLiteral("ls_cbj2"), QStringLiteral("ts_cbj2") },
         { QStringLiteral("ls_zcb"), QStringLiteral("ts_zcb") }, { QStringLiteral("ls_lsj"), QStringLiteral("ts_lsj") },

@@ -496,6 +496,8 @@ DocKind makeGiftKind()
     k.lines.purchases = nullptr;
     k.lines.historyCopies = false;
     k.picker.stagedEditable = false;
+    // One gift at a time through the gift editor, which checks the stock.
+    k.picker.oneAtATime = true;
     k.picker.shortStockRefusal = spxs::kGiftNoStock;
     k.picker.list = giftList;
     k.picker.listKeepsBoxes = false;

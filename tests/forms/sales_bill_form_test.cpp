@@ -367,6 +367,14 @@ TEST_F(SpxsFormTest, ThePickerTheEditorAndTheGridKeepToTheSalesRules)
     f.show();
     onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
         EXPECT_EQ(caption(p->gridGoods, "g_sj"), QString::fromUtf8("预设售价"));
+        // The picker's help and quantity box speak of a sale.
+        QStringList labels;
+        for (QLabel* l : p->findChildren<QLabel*>())
+            labels << l->text();
+        EXPECT_TRUE(
+            labels.contains(QString::fromUtf8("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品")));
+        EXPECT_TRUE(labels.contains(QString::fromUtf8("添加数量：")));
+        EXPECT_FALSE(labels.join('|').contains(QString::fromUtf8("步骤")));
         ASSERT_TRUE(p->gridGoods->locate("g_sn", "30010001"));
         selectRows(p->gridGoods, { p->gridGoods->currentRow() });
         onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
@@ -417,6 +425,8 @@ TEST_F(SpxsFormTest, GiftRowsAreReadOnlyInTheGiftPicker)
     f.show();
     onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
         ASSERT_EQ(p->gridGoods->rowCount(), 1);
+        // One gift at a time.
+        EXPECT_EQ(p->gridGoods->view()->selectionMode(), QAbstractItemView::SingleSelection);
         selectRows(p->gridGoods, { 0 });
         onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) { e->btnOK->click(); });
         p->btnSele->click();

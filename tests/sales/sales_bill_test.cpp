@@ -221,6 +221,30 @@ TEST_F(SalesBillTest, AGiftAddsItsCostAndNothingToTheReceivable)
     EXPECT_DOUBLE_EQ(cash(), 40);
 }
 
+// The gift picker takes one goods item at a time through the gift editor and
+// asks nothing about goods already staged or on the bill; a double click with
+// automatic picking stages the goods at once.
+TEST_F(SalesBillTest, TheGiftPickerTakesOneGoodsAtATime)
+{
+    receive("A", 10, 10);
+    receive("B", 10, 4);
+    db().exec("update qmv_goods set g_iszp=1");
+    const QString n = line(bill->newNumber(today), "B", 1, 8);
+    kav::GoodsPicker picker(s(), kav::salesGiftKind());
+    const kav::PickerTarget t { false, n, today, W, Customer };
+    picker.clearStaging();
+    prompt.clear();
+    auto r = picker.addSelection(prompt, { "A", "B" }, 1, t);
+    EXPECT_EQ(r.editGoods, "A");
+    EXPECT_EQ(r.staged, 0);
+    r = picker.addSelection(prompt, { "B" }, 1, t);
+    EXPECT_EQ(r.editGoods, "B");
+    EXPECT_EQ(picker.addAtOnce(prompt, "B", 1, t), 1);
+    EXPECT_EQ(picker.addAtOnce(prompt, "B", 1, t), 1);
+    EXPECT_TRUE(prompt.log.empty()) << prompt.last().toStdString();
+    EXPECT_EQ(text("select count(*) from qmv_tempspxf2 where g_sn='B' and t_zp='(赠品)' and ts_dj=0"), "2");
+}
+
 TEST_F(SalesBillTest, AKitOfTwoAddsEachMaterialTwice)
 {
     receive("A", 10, 10);

@@ -263,18 +263,21 @@ TEST_F(SalesOrderTest, TheLineEditorChecksInOrder)
 {
     setting("cs_zdzk", "0.8");
     const QString n = orders->newNumber(today);
+    // The discount is looked at before the quantity.
     const struct {
-        double discount, price;
+        double discount, price, qty;
         const char* message;
     } cases[] = {
-        { 0, 20, "打折率错误，重新输入！" },
-        { 0.5, 20, "商品的最低折扣为：“0.8”，\r\n\r\n打折率不能低于最低折扣！" },
-        { 1, 5, "打折后售价小于进价，继续销售吗?" },
+        { 0, 20, 0, "打折率错误，重新输入！" },
+        { 1, 20, 0, "数量不能为0或负数，重新输入！" },
+        { 0.5, 20, 1, "商品的最低折扣为：“0.8”，\r\n\r\n打折率不能低于最低折扣！" },
+        { 1, 5, 1, "打折后售价小于进价，继续销售吗?" },
     };
     db().exec("update qmv_goods set g_jj=6 where g_sn='A'");
     for (const auto& c : cases) {
         kav::LineEditor e(s(), kav::salesOrderKind(), { kav::LineEditMode::New, "A", 0, n, today, W, Customer });
         e.priceChanged(c.price);
+        e.quantityChanged(c.qty);
         e.discountChanged(c.discount);
         prompt.answers.push_back(kav::Prompt::Answer::No);
         EXPECT_FALSE(e.confirm(prompt));

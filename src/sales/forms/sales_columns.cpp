@@ -296,6 +296,21 @@ void configureSalesPicker(DocPickerDialog& p, const SalesColumnRules& r, bool pr
         plain("g_xlh", "序列号", 100) });
 }
 
+void salesPickerTexts(DocPickerDialog& p)
+{
+    for (QLabel* l : p.findChildren<QLabel*>()) {
+        const QString t = l->text();
+        if (t.startsWith(QStringLiteral("步骤一：")))
+            l->setText(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"));
+        else if (t.startsWith(QStringLiteral("步骤二：")))
+            l->setText(QStringLiteral("可以按住[CTRL]或[Shift]键,\n用鼠标点击列表中的商品实现多选"));
+        else if (t.startsWith(QStringLiteral("步骤三：")))
+            l->clear(); // the button "添加新商品" says it
+        else if (t == QStringLiteral("默认添加数量："))
+            l->setText(QStringLiteral("添加数量："));
+    }
+}
+
 namespace {
 
 QLabel* labelOf(QWidget* root, const QString& text)

@@ -47,6 +47,9 @@ class DocPickerDialog;
 // right. Quantity and discount take changes in place unless the staged rows
 // are read-only (`editable`); the two prices only when also `pricesEditable`.
 void configureSalesPicker(DocPickerDialog& p, const SalesColumnRules& r, bool pricesEditable, bool editable = true);
+// The sales bill's pickers (goods and gifts) word their help and the quantity
+// box as a sale does, not with the purchase picker's steps.
+void salesPickerTexts(DocPickerDialog& p);
 // What the serial page of a customer document's line editor holds.
 enum class SalesSerialPage {
     Memo, // the serial memo alone

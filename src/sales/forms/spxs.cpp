@@ -213,6 +213,7 @@ void TF_Spxs::btnZpAddClick(bool pending)
     gifts.openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
     // Gift rows are read-only: the gift editor alone changes them.
     configureSalesPicker(gifts, columnRules(), false, false);
+    salesPickerTexts(gifts);
     giftPicker_ = &gifts;
     openPicker(pending);
     giftPicker_ = nullptr;
@@ -227,6 +228,7 @@ DocPickerDialog* TF_Spxs::picker()
 void TF_Spxs::configurePicker(DocPickerDialog* picker)
 {
     configureSalesPicker(*picker, columnRules(), session_.settings.flag(QStringLiteral("cs_xgdj")));
+    salesPickerTexts(*picker);
     picker->chkCk->setText(QStringLiteral("显示当前仓库的商品"));
     picker->chkGhs->setText(QStringLiteral("显示当前客户的商品"));
     picker->chkCk->setVisible(session_.settings.cs_kc());
