@@ -393,10 +393,21 @@ QString stockReplayReadSql()
     return QStringLiteral("select %1,g_sn,ck_sn,gl_kdrq from qmv_goodslist where +gl_kdrq>=?").arg(kReplayColumns);
 }
 
+namespace {
+
+// The rows of one card from a date, in replay order; `leaveOut` drops the
+// rows of one document.
+QString cardReadSql(bool leaveOut)
+{
+    return QStringLiteral("select %1 from qmv_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=?%2 order by gl_kdrq,id")
+        .arg(kReplayColumns, leaveOut ? QStringLiteral(" and gl_djh<>?") : QString());
+}
+
+} // namespace
+
 QString stockCardReadSql()
 {
-    return QStringLiteral("select %1 from qmv_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=? order by gl_kdrq,id")
-        .arg(kReplayColumns);
+    return cardReadSql(false);
 }
 
 void replayStockCard(Session& session, const QString& goods, const QString& warehouse, const QString& fromDate,
@@ -407,14 +418,10 @@ void replayStockCard(Session& session, const QString& goods, const QString& ware
     Transaction tx(db);
     CardState s = cardStart(db, goods, warehouse, fromDate);
 
-    QString sql = stockCardReadSql();
+    const QString sql = cardReadSql(leaveOutDjh.has_value());
     Params params { goods, warehouse, fromDate };
-    if (leaveOutDjh) {
-        sql = QStringLiteral("select %1 from qmv_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=? and gl_djh<>? "
-                             "order by gl_kdrq,id")
-                  .arg(kReplayColumns);
+    if (leaveOutDjh)
         params.push_back(*leaveOutDjh);
-    }
     std::vector<ReplayRow> card;
     // Sized from the card's row count (one index probe, cheap on a local
     // file; a round trip more on a server) rather than grown.
