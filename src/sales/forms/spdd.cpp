@@ -259,7 +259,7 @@ std::vector<GridColumn> orderFigures(
     std::vector<GridColumn> c;
     for (const char* f : fields)
         for (const GridColumn& col : all)
-            if (col.field == QLatin1String(f))
+            if (col.field == QString::fromUtf8(f))
                 c.push_back(col);
     return c;
 }
