@@ -203,6 +203,7 @@ public:
     QLabel* lKhName1 = nullptr;
     QLineEdit* tKhName1 = nullptr;
     QHBoxLayout* queryFilterRow = nullptr; // where a kind adds its own query filters
+    QHBoxLayout* pendingFilterRow = nullptr; // the pending tab's party and key boxes
     QLineEdit* tKey3 = nullptr;
     QLabel* lKey3 = nullptr;
     QPushButton* btnSearch1 = nullptr;

@@ -58,6 +58,7 @@ void DocFrameForm::buildPendingTab()
     cxTab2 = new QWidget(cxPage);
     auto* v = new QVBoxLayout(cxTab2);
     auto* filter = new QHBoxLayout;
+    pendingFilterRow = filter;
     lGhsName = new QLabel(captions_.partyLabel, cxTab2);
     filter->addWidget(lGhsName);
     tGhsName = new QLineEdit(cxTab2);

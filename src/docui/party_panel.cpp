@@ -7,6 +7,7 @@
 #include "widgets/modal_dialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -33,10 +34,11 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
     auto* pl = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     const bool department = options.kind == PartyKind::Department;
-    top->addWidget(new QLabel(department ? QStringLiteral("查找部门F2)：")
-            : customer                   ? QStringLiteral("查找客户(F2)：")
-                                         : QStringLiteral("查找供货商(F2)："),
-        this));
+    auto* keyLabel = new QLabel(department ? QStringLiteral("查找部门F2)：")
+            : customer                     ? QStringLiteral("查找客户(F2)：")
+                                           : QStringLiteral("查找供货商(F2)："),
+        this);
+    top->addWidget(keyLabel);
     tkey = new QLineEdit(this);
     tkey->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
     ModalDialog::refuseSearchChars(tkey);
@@ -64,6 +66,19 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
     }
     for (QPushButton* b : { btnOK, btnExit })
         top->addWidget(b);
+    if (!options.searchKey) {
+        keyLabel->hide();
+        tkey->hide();
+        top->insertStretch(0, 1);
+    }
+    if (!options.allCaption.isEmpty()) {
+        chkAll = new QCheckBox(options.allCaption, this);
+        top->addWidget(chkAll);
+        connect(chkAll, &QCheckBox::clicked, this, [this](bool on) {
+            if (on)
+                emit allChosen();
+        });
+    }
     pl->addLayout(top);
     grid = new DataGrid(session_.db(), this);
     const PartyTable p = partyTable(options.kind);

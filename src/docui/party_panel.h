@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QPointer>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -26,10 +27,15 @@ class PartyPanel : public QFrame {
 public:
     struct Options {
         PartyKind kind = PartyKind::Supplier;
-        QString addCaption; // "添加(F8)"; empty: the add button stays hidden
+        QString addCaption = {}; // "添加(F8)"; empty: the add button stays hidden
         bool sort = false; // the "编号顺序 / 编号倒序" combo
         bool withDelete = false; // a "删除" button (deleteRequested)
-        SqlQuery list; // the parties listed; empty: the enabled parties of the operator's warehouses
+        SqlQuery list = {}; // the parties listed; empty: the enabled parties of the operator's warehouses
+        // A check box with this caption ("查询全部客户") whose tick asks for
+        // every party (allChosen); empty: none.
+        QString allCaption = {};
+        // The search key above the list; without it the box the list belongs to filters it.
+        bool searchKey = true;
     };
     PartyPanel(Session& session, const Options& options, QWidget* parent);
 
@@ -41,6 +47,7 @@ public:
     QPushButton* btnDel = nullptr; // only with Options::withDelete
     QPushButton* btnOK = nullptr;
     QPushButton* btnExit = nullptr;
+    QCheckBox* chkAll = nullptr; // only with Options::allCaption
 
     // Reloads the list (newest first when the combo says so).
     void reload();
@@ -64,6 +71,7 @@ signals:
     void addRequested();
     void modifyRequested(const QString& code);
     void deleteRequested(const QString& code);
+    void allChosen();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

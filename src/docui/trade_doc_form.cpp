@@ -14,6 +14,7 @@
 #include "widgets/form_registry.h"
 #include "widgets/number_box.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleValidator>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
 
@@ -92,6 +94,65 @@ void TradeDocForm::buildPartyPanel()
     for (QLineEdit* e : { tparty, tnote, tsn2, tchkKey, tGhsName, tKey3, tKhName1 })
         refuseSearchChars(e);
     tparty->installEventFilter(this);
+    if (options_.partyListOnTabs)
+        buildPartyList();
+}
+
+void TradeDocForm::buildPartyList()
+{
+    const PartyTable p = partyTable(kind_->party);
+    PartyPanel::Options o;
+    o.kind = kind_->party;
+    o.allCaption = QStringLiteral("查询") + p.allText;
+    o.searchKey = false;
+    partyList = new PartyPanel(session_, o, cxTab2);
+    partyList->setObjectName(QStringLiteral("RzPanel_Kh2"));
+    partyList->btnModi->hide();
+    auto listButton = [this](QWidget* tab, QHBoxLayout* row, QLineEdit* box) {
+        auto* b = new QToolButton(tab);
+        b->setText(QStringLiteral("…"));
+        row->insertWidget(row->indexOf(box) + 1, b);
+        b->setVisible(!box->isHidden());
+        connect(b, &QToolButton::clicked, this, [this, box] { showPartyList(box, QString(), true); });
+        return b;
+    };
+    btnPartyList2 = listButton(cxTab2, pendingFilterRow, tGhsName);
+    btnPartyList3 = listButton(cxTab3, queryFilterRow, tKhName1);
+    connect(tGhsName, &QLineEdit::textEdited, this, [this](const QString& t) { showPartyList(tGhsName, t, false); });
+    connect(partyList, &PartyPanel::chosen, this, [this](const QString&, const QString& name) { partyListed(name); });
+    connect(partyList, &PartyPanel::allChosen, this, [this, p] {
+        // Every listed document passes: the list's own filter goes, the list is not searched again.
+        tGhsName->setText(p.allText);
+        partyList->hide();
+        cxGrid2View->clearFilter();
+    });
+}
+
+void TradeDocForm::showPartyList(QLineEdit* box, const QString& filter, bool fresh)
+{
+    if (!partyList)
+        return;
+    listTarget_ = box;
+    QWidget* tab = box == tGhsName ? cxTab2 : cxTab3;
+    if (partyList->parentWidget() != tab)
+        partyList->setParent(tab);
+    if (fresh)
+        partyList->chkAll->setChecked(false);
+    // "全部客户" and "当前客户" name no party.
+    const PartyTable p = partyTable(kind_->party);
+    const QString t = filter.trimmed();
+    partyList->showBelow(box, t == p.allText || t == p.currentText ? QString() : t);
+}
+
+void TradeDocForm::partyListed(const QString& name)
+{
+    if (!listTarget_)
+        return;
+    listTarget_->setText(name);
+    if (listTarget_ == tGhsName)
+        btnSearch2Click();
+    else
+        rDjb->click(); // the document view, searched
 }
 
 void TradeDocForm::buildEntryHeader(QGridLayout* g)
@@ -183,6 +244,10 @@ void TradeDocForm::fillKindLists()
         0);
     partyPanel->reload();
     partyPanel->hide();
+    if (partyList) {
+        partyList->reload();
+        partyList->hide();
+    }
 }
 
 void TradeDocForm::resetEntryHeader()
@@ -362,6 +427,10 @@ void TradeDocForm::openDateChange(const QString& number)
 
 bool TradeDocForm::extraKey(QKeyEvent* e)
 {
+    if (partyList && partyList->isVisible() && e->key() == Qt::Key_F5) {
+        partyList->choose();
+        return true;
+    }
     if (!partyPanel->isVisible())
         return DocFrameForm::extraKey(e);
     switch (e->key()) {
@@ -387,6 +456,8 @@ void TradeDocForm::escapeKey()
     // Esc closes the party list first, then the window.
     if (partyPanel->isVisible())
         partyPanel->hide();
+    else if (partyList && partyList->isVisible())
+        partyList->hide();
     else
         reject();
 }

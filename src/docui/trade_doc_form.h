@@ -63,6 +63,10 @@ public:
         QString picker = QString(); // the goods picker ("TF_Cgjh_Add")
         QString pickerCaption = QString(); // its caption ("增加商品(采购进货)")
         QString dateChangeForm = QStringLiteral("TF_ModiDateJh");
+        // The pending and query tabs' party boxes have a party list of their
+        // own (a button beside each box; typing in the pending box opens it
+        // too) with "查询全部客户".
+        bool partyListOnTabs = false;
     };
 
     TradeDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
@@ -78,6 +82,11 @@ public:
     QComboBox* comYhzh = nullptr;
     QFrame* accountPanel = nullptr;
     PartyPanel* partyPanel = nullptr;
+    // With Options::partyListOnTabs: the party list of the pending and query
+    // tabs and the buttons that open it.
+    PartyPanel* partyList = nullptr;
+    QToolButton* btnPartyList2 = nullptr;
+    QToolButton* btnPartyList3 = nullptr;
 
     // A box for amounts that holds any amount an amount column holds.
     static QLineEdit* amountBox(QWidget* parent);
@@ -101,6 +110,10 @@ public:
     // the draft's party stays; the list offers no add button there.
     void showPartyPanelFor(QWidget* tab, QWidget* anchor, QLineEdit* target);
     void chooseParty();
+    // The pending or query tab's party list below `box` (tGhsName, tKhName1),
+    // filtered by `filter`; opened by its button (`fresh`: "查询全部客户"
+    // unticked) or by typing in the pending box.
+    void showPartyList(QLineEdit* box, const QString& filter, bool fresh);
     void addPartyClick();
     void modifyPartyClick();
 
@@ -141,7 +154,12 @@ private:
     DocPickerDialog* sharedPicker_ = nullptr;
     double paidFollowed_ = 0; // the amount due the paid box took last
     QString paidFollowedText_; // ... and the text it showed for it
+    void buildPartyList();
+    // A party taken from the tabs' list: into the box, then that tab's search.
+    void partyListed(const QString& name);
+
     QLineEdit* panelTarget_ = nullptr; // set while the party list fills a filter box
+    QLineEdit* listTarget_ = nullptr; // the box the tabs' party list fills
     bool panelAdd_ = false; // the list's add button on the entry tab
     mutable QString otherParty_; // the party of kinds without a session slot
 };

@@ -29,6 +29,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -36,6 +37,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -771,6 +773,79 @@ TEST_F(SpxsFormTest, TheBillLaysOutItsInvoiceColourAndAccountPanel)
         QApplication::sendEvent(s.entered, &in);
         EXPECT_EQ(f.accountPanel->isVisibleTo(&f), s.shown) << s.entered->metaObject()->className();
     }
+}
+
+// The pending and query tabs' customer list (RzPanel_Kh2): typing in the
+// pending customer box opens it filtered, its button opens it whole with
+// "查询全部客户" unticked; a customer taken goes into that tab's box and runs
+// its search; "查询全部客户" writes "全部客户" and closes the list without a
+// search; F5 takes, Esc closes. The order window has it on its pending tab
+// only (its query tab filters by warehouse).
+TEST_F(SpxsFormTest, TheTabsCustomerListFillsTheirCustomerBoxes)
+{
+    const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
+    for (const char* row : { "XS0001/100001", "XS0002/100002" }) {
+        const QStringList p = QString::fromUtf8(row).split('/');
+        acc.db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_status,"
+                      "ls_checker,ls_chkrq,ls_crk,ls_jsfs,ls_kmmc,ls_th,ls_hkje,ls_dhbz,ls_qk,ls_yhje,ls_dzl) values "
+                      "(?,?,'100001',?,0,0,'100001','','admin',0,'','',1,1,'',0,0,0,1,0,1)",
+            { p[0], p[1], now });
+    }
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(f.cxGrid2View->rowCount(), 2);
+    ASSERT_NE(f.partyList, nullptr);
+    EXPECT_EQ(f.partyList->chkAll->text(), QString::fromUtf8("查询全部客户"));
+    EXPECT_FALSE(f.partyList->btnModi->isVisibleTo(f.partyList));
+    f.tGhsName->setText(QString::fromUtf8("海川"));
+    emit f.tGhsName->textEdited(f.tGhsName->text());
+    ASSERT_TRUE(f.partyList->isVisible());
+    ASSERT_EQ(f.partyList->grid->rowCount(), 1);
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(&f, &f5);
+    EXPECT_FALSE(f.partyList->isVisible());
+    EXPECT_EQ(f.tGhsName->text(), QString::fromUtf8("海川贸易公司"));
+    ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(f.cxGrid2View->currentText("gl_djh"), "XS0002");
+    // The button: the whole list, "查询全部客户" unticked; ticking it lists no search.
+    f.partyList->chkAll->setChecked(true);
+    f.btnPartyList2->click();
+    ASSERT_TRUE(f.partyList->isVisible());
+    EXPECT_FALSE(f.partyList->chkAll->isChecked());
+    EXPECT_EQ(f.partyList->grid->rowCount(), 2);
+    f.partyList->chkAll->click();
+    EXPECT_FALSE(f.partyList->isVisible());
+    EXPECT_EQ(f.tGhsName->text(), QString::fromUtf8("全部客户"));
+    EXPECT_EQ(f.cxGrid2View->rowCount(), 1);
+    f.btnSearch2Click();
+    EXPECT_EQ(f.cxGrid2View->rowCount(), 2);
+    // Typing "全部客户" lists every customer; Esc closes the list, not the window.
+    emit f.tGhsName->textEdited(f.tGhsName->text());
+    EXPECT_EQ(f.partyList->grid->rowCount(), 2);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&f, &esc);
+    EXPECT_FALSE(f.partyList->isVisible());
+    EXPECT_TRUE(f.isVisible());
+
+    // The query tab: its button, the customer into its box, the document view searched.
+    f.cxPage->setCurrentIndex(2);
+    f.rMxb->click();
+    ASSERT_TRUE(f.btnPartyList3->isVisibleTo(&f));
+    f.btnPartyList3->click();
+    ASSERT_TRUE(f.partyList->isVisible());
+    EXPECT_EQ(f.partyList->parentWidget(), f.cxTab3);
+    f.partyList->grid->locate("kh_sn", "100002");
+    f.partyList->btnOK->click();
+    EXPECT_EQ(f.tKhName1->text(), QString::fromUtf8("海川贸易公司"));
+    EXPECT_TRUE(f.rDjb->isChecked());
+    EXPECT_TRUE(f.cxGrid31View->isVisible());
+    EXPECT_EQ(f.tGhsName->text(), QString::fromUtf8("全部客户"));
+
+    kav::TF_Spdd d(acc.session(), nullptr, &prompt);
+    d.show();
+    EXPECT_TRUE(d.btnPartyList2->isVisibleTo(d.cxTab2));
+    EXPECT_FALSE(d.btnPartyList3->isVisibleTo(d.cxTab3));
 }
 
 } // namespace

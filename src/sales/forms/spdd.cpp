@@ -60,6 +60,7 @@ TradeDocForm::Options options()
     o.prices = TradeDocForm::Options::Prices::Sales;
     o.accountOnPayable = true;
     o.dateHidesAccount = true;
+    o.partyListOnTabs = true;
     o.picker = QStringLiteral("TF_Spdd_Add");
     o.pickerCaption = QStringLiteral("增加商品(销售订单)");
     return o;

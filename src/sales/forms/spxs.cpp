@@ -60,6 +60,7 @@ TradeDocForm::Options options()
     o.prices = TradeDocForm::Options::Prices::Sales;
     o.accountOnPayable = true;
     o.dateHidesAccount = true;
+    o.partyListOnTabs = true;
     o.picker = QStringLiteral("TF_Spxs_Add");
     o.pickerCaption = QStringLiteral("增加商品(商品销售)");
     o.dateChangeForm = QStringLiteral("TF_ModiDateXs");
