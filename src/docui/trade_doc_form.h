@@ -3,6 +3,9 @@
 #include "docui/docframe.h"
 #include "posting/order_import.h"
 
+#include <memory>
+
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLineEdit;
@@ -12,7 +15,9 @@ class QToolButton;
 namespace kav {
 
 class DocPickerDialog;
+class OrderQueryTab;
 class PartyPanel;
+struct OrderTables;
 
 // The document windows with a party (supplier, customer, department) and an
 // amount due and paid, on the document frame: the party box with its
@@ -61,6 +66,10 @@ public:
         QString picker = QString(); // the goods picker ("TF_Cgjh_Add")
         QString pickerCaption = QString(); // its caption ("增加商品(采购进货)")
         QString dateChangeForm = QStringLiteral("TF_ModiDateJh");
+        // An order window (purchase order, sales order): the query tab lists
+        // the approved orders of these tables by warehouse and void flag, with
+        // the void item in its menu; no remark presets on the entry tab.
+        const OrderTables* order = nullptr;
     };
 
     TradeDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
@@ -76,6 +85,9 @@ public:
     QComboBox* comYhzh = nullptr;
     QFrame* accountPanel = nullptr;
     PartyPanel* partyPanel = nullptr;
+    // The query filters of an order window.
+    QComboBox* comCk3 = nullptr; // "收货仓库："
+    QCheckBox* chkZf = nullptr; // "显示作废单据"
 
     // A box for amounts that holds any amount an amount column holds.
     static QLineEdit* amountBox(QWidget* parent);
@@ -101,10 +113,12 @@ public:
     void chooseParty();
     void addPartyClick();
     void modifyPartyClick();
+    // "单据作废(&Z)" / "取消作废(&Z)" of the focused approved order (order windows).
+    void voidClick();
 
 protected:
-    // After buildFrame(): the party panel over the entry tab and the text
-    // boxes that refuse the search characters.
+    // After buildFrame(): the party panel over the entry tab, the text boxes
+    // that refuse the search characters, and an order window's query tab.
     void buildPartyPanel();
     // The amount due of the draft and whether the paid amount follows it.
     virtual double payableAmount() const = 0;
@@ -127,6 +141,8 @@ protected:
     void applyKindRights() override;
     DocPickerDialog* picker() override;
     void openDateChange(const QString& number) override;
+    QueryFilter queryFilter() const override;
+    void docViewMenu(QMenu& menu) override;
     bool extraKey(QKeyEvent* e) override;
     void escapeKey() override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -142,6 +158,7 @@ private:
     QLineEdit* panelTarget_ = nullptr; // set while the party list fills a filter box
     bool panelAdd_ = false; // the list's add button on the entry tab
     mutable QString otherParty_; // the party of kinds without a session slot
+    std::unique_ptr<OrderQueryTab> orderTab_; // order windows only
 };
 
 } // namespace kav
