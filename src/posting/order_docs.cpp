@@ -95,12 +95,11 @@ ReportVariables draftPrintVariables(Session& s, const OrderTables& o, const DocH
         QStringLiteral("select %1_lxr,%1_tele,%1_address from %2 where %3=?").arg(prefix, p.table, p.code),
         { in.party });
     v.set(prefix + QStringLiteral("Name"), in.partyName.trimmed());
-    for (const char* c : { "lxr", "tele", "address" }) {
-        const QString col = prefix + QLatin1Char('_') + QLatin1String(c);
-        QString var = QLatin1String(c);
-        var[0] = var[0].toUpper();
-        v.set(prefix + var, party.empty() ? QString() : party.text(0, col));
-    }
+    const QPair<QString, QString> contact[]
+        = { { QStringLiteral("Lxr"), QStringLiteral("_lxr") }, { QStringLiteral("Tele"), QStringLiteral("_tele") },
+              { QStringLiteral("Address"), QStringLiteral("_address") } };
+    for (const auto& [var, col] : contact)
+        v.set(prefix + var, party.empty() ? QString() : party.text(0, prefix + col));
     if (o.printExtras)
         o.printExtras(s, in, v);
     v.set(QStringLiteral("ckName"), in.text(QStringLiteral("ckName")));
