@@ -27,6 +27,7 @@ class QVBoxLayout;
 namespace kav {
 
 class DataGrid;
+class DocLineEditorDialog;
 class Prompt;
 class Report;
 class Session;
@@ -341,6 +342,10 @@ protected:
     void setQueryKind(const DocKind& kind);
     // Opens the kind's line editor; true when it wrote the line.
     virtual bool openLineEditor(const LineEditorTarget& target) = 0;
+    // Runs a line editor the kind has set up on `target`; a new line may
+    // have begun the draft under the editor's number, which the entry tab
+    // then shows. True when it wrote the line.
+    bool runLineEditor(DocLineEditorDialog& dialog, const LineEditorTarget& target);
     // Report variables of the unsaved draft (setPrinPara mode "1").
     virtual ReportVariables draftVariables() const = 0;
     // The template-variant choice before a document print (TF_PrinSele when

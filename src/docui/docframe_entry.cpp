@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "core/text_helpers.h"
 #include "docui/docframe_kit_picker.h"
+#include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
 #include "posting/print_binding.h"
 #include "report/report.h"
@@ -355,6 +356,17 @@ void DocFrameForm::btnAddNewClick()
     }
     openGridViewData(djh());
     updateBottomJe();
+}
+
+bool DocFrameForm::runLineEditor(DocLineEditorDialog& d, const LineEditorTarget& target)
+{
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    if (target.mode == LineEditMode::New) {
+        jsn->setText(d.logic().djh());
+        openGridViewData(djh());
+    }
+    return true;
 }
 
 void DocFrameForm::btnModiClick()

@@ -22,6 +22,8 @@ OrderQueryTab::OrderQueryTab(DocFrameForm& form, const OrderTables& tables)
     : form_(form)
     , tables_(tables)
 {
+    // The query tab filters by warehouse and void flag instead of party.
+    form.lKhName1->setText(QStringLiteral("收货仓库："));
     form.tKhName1->hide();
     comCk3 = new QComboBox(form.cxTab3);
     form.queryFilterRow->insertWidget(form.queryFilterRow->indexOf(form.tKhName1) + 1, comCk3);

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "docui/docframe_picker.h"
 #include "docui/document_print.h"
+#include "docui/order_query_tab.h"
 #include "docui/party_panel.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
@@ -94,6 +95,11 @@ void TradeDocForm::buildPartyPanel()
     for (QLineEdit* e : { tparty, tnote, tsn2, tchkKey, tGhsName, tKey3, tKhName1 })
         refuseSearchChars(e);
     tparty->installEventFilter(this);
+    if (options_.order) {
+        orderTab_ = std::make_unique<OrderQueryTab>(*this, *options_.order);
+        comCk3 = orderTab_->comCk3;
+        chkZf = orderTab_->chkZf;
+    }
     if (options_.partyListOnTabs)
         buildPartyList();
 }
@@ -248,6 +254,8 @@ void TradeDocForm::fillKindLists()
         partyList->reload();
         partyList->hide();
     }
+    if (orderTab_)
+        orderTab_->reset();
 }
 
 void TradeDocForm::resetEntryHeader()
@@ -289,6 +297,28 @@ void TradeDocForm::applyKindRights()
     const bool prices = pricesVisible();
     tyfje->setVisible(prices);
     tsfje->setVisible(prices);
+    if (orderTab_)
+        btnDjbz->hide();
+}
+
+QueryFilter TradeDocForm::queryFilter() const
+{
+    QueryFilter f = DocFrameForm::queryFilter();
+    if (orderTab_)
+        orderTab_->adjust(f);
+    return f;
+}
+
+void TradeDocForm::docViewMenu(QMenu& m)
+{
+    if (orderTab_)
+        orderTab_->addVoidItem(m, *prompt_);
+}
+
+void TradeDocForm::voidClick()
+{
+    if (orderTab_)
+        orderTab_->toggleVoid(*prompt_);
 }
 
 void TradeDocForm::updateBottomJe()

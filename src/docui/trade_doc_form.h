@@ -3,6 +3,9 @@
 #include "docui/docframe.h"
 #include "posting/order_import.h"
 
+#include <memory>
+
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLineEdit;
@@ -12,7 +15,9 @@ class QToolButton;
 namespace kav {
 
 class DocPickerDialog;
+class OrderQueryTab;
 class PartyPanel;
+struct OrderTables;
 
 // The document windows with a party (supplier, customer, department) and an
 // amount due and paid, on the document frame: the party box with its
@@ -67,6 +72,10 @@ public:
         // own (a button beside each box; typing in the pending box opens it
         // too) with "查询全部客户".
         bool partyListOnTabs = false;
+        // An order window (purchase order, sales order): the query tab lists
+        // the approved orders of these tables by warehouse and void flag, with
+        // the void item in its menu; no remark presets on the entry tab.
+        const OrderTables* order = nullptr;
     };
 
     TradeDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
@@ -87,6 +96,9 @@ public:
     PartyPanel* partyList = nullptr;
     QToolButton* btnPartyList2 = nullptr;
     QToolButton* btnPartyList3 = nullptr;
+    // The query filters of an order window.
+    QComboBox* comCk3 = nullptr; // "收货仓库："
+    QCheckBox* chkZf = nullptr; // "显示作废单据"
 
     // A box for amounts that holds any amount an amount column holds.
     static QLineEdit* amountBox(QWidget* parent);
@@ -116,10 +128,12 @@ public:
     void showPartyList(QLineEdit* box, const QString& filter, bool fresh);
     void addPartyClick();
     void modifyPartyClick();
+    // "单据作废(&Z)" / "取消作废(&Z)" of the focused approved order (order windows).
+    void voidClick();
 
 protected:
-    // After buildFrame(): the party panel over the entry tab and the text
-    // boxes that refuse the search characters.
+    // After buildFrame(): the party panel over the entry tab, the text boxes
+    // that refuse the search characters, and an order window's query tab.
     void buildPartyPanel();
     // The amount due of the draft and whether the paid amount follows it.
     virtual double payableAmount() const = 0;
@@ -142,6 +156,8 @@ protected:
     void applyKindRights() override;
     DocPickerDialog* picker() override;
     void openDateChange(const QString& number) override;
+    QueryFilter queryFilter() const override;
+    void docViewMenu(QMenu& menu) override;
     bool extraKey(QKeyEvent* e) override;
     void escapeKey() override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -162,6 +178,7 @@ private:
     QLineEdit* listTarget_ = nullptr; // the box the tabs' party list fills
     bool panelAdd_ = false; // the list's add button on the entry tab
     mutable QString otherParty_; // the party of kinds without a session slot
+    std::unique_ptr<OrderQueryTab> orderTab_; // order windows only
 };
 
 } // namespace kav

@@ -1,14 +1,19 @@
 #include "posting/order_docs.h"
 
+#include "core/capitals.h"
 #include "core/codes.h"
 #include "core/like_pattern.h"
 #include "core/prompt.h"
 #include "core/rights.h"
+#include "core/rounding.h"
 #include "core/session.h"
+#include "core/shared_routines.h"
 #include "core/text_clean.h"
 #include "core/text_helpers.h"
+#include "posting/print_binding.h"
 
 #include <QDate>
+#include <QDateTime>
 
 namespace kav {
 
@@ -42,9 +47,75 @@ QString viewConditions(const OrderTables& o, const QueryFilter& f, Params& p)
     return sql;
 }
 
+// An amount at the total decimals when totals keep their own.
+double roundedTotal(const Session& s, double v)
+{
+    return s.settings.cs_zjews() ? roundTo(v, s.settings.totalDecimals()) : v;
+}
+
 } // namespace
 
 namespace orders {
+
+void writeHeader(Session& s, const OrderTables& o, const DocHeaderInput& in)
+{
+    const DocKind& k = order(o);
+    Db& db = s.db();
+    const double due = roundedTotal(s,
+        db.value(QStringLiteral("select sum(%1) from %2 where gl_djh=? and g_sn<>?").arg(k.line.total, k.lineTable),
+              { in.djh, kYhspSn })
+            .toDouble());
+    const double paid = roundedTotal(s, in.number(order_keys::paid));
+    const int settlement = in.extra.value(order_keys::settlement).toInt();
+    // Settled by the amount paid and spread over the lines: worth what is paid.
+    const double worth = (settlement == 0 && s.settings.cs_xsjgts() == 0) ? paid : due;
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
+    QString zeroCols, zeros;
+    for (const QString& c : o.zeroedAtSave) {
+        zeroCols += QLatin1Char(',') + c;
+        zeros += QStringLiteral(",0");
+    }
+    db.exec(QStringLiteral("insert into %1 (gl_djh,%2,ck_sn,%3,%4,%5,%6,%7,a_name,%8,%9,%10,%11,%12,%13,gl_djh2%14) "
+                           "values (?,?,?,?,?,?,?,?,?,0,0,'','',?,?,?%15)")
+                .arg(k.headerTable, partyTable(k.party).code, k.dateCol, o.dueCol, o.paidCol, k.handlerCol, k.noteCol,
+                    o.voidCol, k.statusCol)
+                .arg(k.checkerCol, k.chkDateCol, o.settlementCol, o.accountCol, zeroCols, zeros),
+        { in.djh, in.party, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, worth, paid, in.handler,
+            in.note.trimmed(), s.login.a_name, settlement, in.text(order_keys::account),
+            in.sourceNo.trimmed().left(16) });
+}
+
+ReportVariables draftPrintVariables(Session& s, const OrderTables& o, const DocHeaderInput& in, double due, double paid)
+{
+    ReportVariables v = companyVariables(s.settings.company);
+    // The party's variables are named by its code's prefix (ghsName, khTele).
+    const PartyTable p = partyTable(order(o).party);
+    const QString prefix = p.code.section(QLatin1Char('_'), 0, 0);
+    const Rows party = s.db().rows(
+        QStringLiteral("select %1_lxr,%1_tele,%1_address from %2 where %3=?").arg(prefix, p.table, p.code),
+        { in.party });
+    v.set(prefix + QStringLiteral("Name"), in.partyName.trimmed());
+    const QPair<QString, QString> contact[]
+        = { { QStringLiteral("Lxr"), QStringLiteral("_lxr") }, { QStringLiteral("Tele"), QStringLiteral("_tele") },
+              { QStringLiteral("Address"), QStringLiteral("_address") } };
+    for (const auto& [var, col] : contact)
+        v.set(prefix + var, party.empty() ? QString() : party.text(0, prefix + col));
+    if (o.printExtras)
+        o.printExtras(s, in, v);
+    v.set(QStringLiteral("ckName"), in.text(QStringLiteral("ckName")));
+    v.set(QStringLiteral("jhDate"), in.date.left(10));
+    v.set(QStringLiteral("Note"), in.note);
+    v.set(QStringLiteral("uName"), in.handlerName);
+    v.set(QStringLiteral("Kmmc"), in.text(order_keys::account));
+    v.set(QStringLiteral("gldjh2"), in.sourceNo.trimmed());
+    v.set(QStringLiteral("checker"), QString());
+    v.set(QStringLiteral("chkrq"), QString());
+    v.set(QStringLiteral("xxyf"), numberText(due));
+    v.set(QStringLiteral("xxsf"), numberText(paid));
+    v.set(QStringLiteral("yf"), getJeDx(QString::number(due, 'f', 2)));
+    v.set(QStringLiteral("sf"), getJeDx(QString::number(paid, 'f', 2)));
+    return v;
+}
 
 ApproveResult approve(Session& s, const OrderTables& o, const QString& djh)
 {
@@ -101,7 +172,6 @@ UnapproveResult unapprove(
                 .arg(k.headerTable, k.statusCol, k.chkDateCol, k.checkerCol),
         { djh });
     tx.commit();
-    s.dlg.unCheckResult = QStringLiteral("ok");
     return UnapproveResult::Done;
 }
 

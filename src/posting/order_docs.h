@@ -5,6 +5,7 @@
 #include "core/lookups.h"
 #include "posting/approval.h"
 #include "posting/doc_kind.h"
+#include "report/report_variables.h"
 
 #include <QString>
 
@@ -34,6 +35,8 @@ struct OrderTables {
     QString completeCol; // jh_qxsl, ls_dhbz
     // Line columns the approval sets to 0 beside the counting.
     QStringList zeroedAtApproval = {};
+    // Header columns the save writes as 0 beside the status and the void flag.
+    QStringList zeroedAtSave = {};
     // The header change refuses a warehouse without a stock row of one of the
     // order's goods.
     bool warehouseHoldsGoods = false;
@@ -47,9 +50,30 @@ struct OrderTables {
     // After lines were copied into the bill from an order of `warehouse`
     // (the bill's costs at its date); may be unset.
     std::function<void(Session&, const QString& djh, const QString& warehouse, const QString& date)> afterCopy;
+    // What the draft print shows beyond the party's name, contact,
+    // telephone and address (the handler's telephone, the balance...).
+    std::function<void(Session&, const DocHeaderInput&, ReportVariables&)> printExtras;
 };
 
+// The keys of the header input an order reads (those of the documents that
+// draw from it).
+namespace order_keys {
+inline const QString paid = QStringLiteral("paid"); // paid or received as typed
+inline const QString settlement = QStringLiteral("jsfs"); // 0 settle by the amount paid, 1 rest on account
+inline const QString account = QStringLiteral("kmmc"); // payment account text
+} // namespace order_keys
+
 namespace orders {
+
+// The save's header (a pending order): the amount due is the lines' total
+// without the pseudo goods, the paid amount as typed, both at the total
+// decimals when totals keep their own; an order settled by the amount paid
+// (settlement 0, unless cs_xsjgts) is worth what is paid. The source number
+// is kept to its column's 16 characters.
+void writeHeader(Session& session, const OrderTables& tables, const DocHeaderInput& in);
+// Report variables of the draft on the entry tab (setPrinPara mode "1").
+ReportVariables draftPrintVariables(
+    Session& session, const OrderTables& tables, const DocHeaderInput& in, double due, double paid);
 
 // Approval (checkDj): the first header row of the number becomes approved,
 // pending duplicates of the number go, and every line gets id2 = id and its
@@ -58,7 +82,8 @@ namespace orders {
 // keeps what its bills took. Nothing is logged.
 ApproveResult approve(Session& session, const OrderTables& tables, const QString& djh);
 // "取消审核": needs the kind's right, asks (unless in a batch), then the order
-// is pending again; the lines keep what was taken.
+// is pending again; the lines keep what was taken. Done when it was
+// un-approved: the caller reads the result.
 UnapproveResult unapprove(Session& session, Prompt& prompt, const OrderTables& tables, const QString& djh,
     const UnapproveOptions& options = {});
 // "单据作废" / "取消作废" of an approved order: asks, then flips the void flag.

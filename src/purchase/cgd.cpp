@@ -1,22 +1,14 @@
 #include "purchase/cgd.h"
 
-#include "core/capitals.h"
 #include "core/db/db.h"
-#include "core/number_format.h"
 #include "core/prompt.h"
-#include "core/rights.h"
-#include "core/rounding.h"
 #include "core/session.h"
 #include "core/text_clean.h"
 #include "core/text_helpers.h"
 #include "posting/order_docs.h"
-#include "posting/print_binding.h"
 #include "posting/serial_stock.h"
 #include "purchase/cgjh.h"
 #include "purchase/purchase_rules.h"
-
-#include <QDate>
-#include <QDateTime>
 
 namespace kav {
 
@@ -24,20 +16,6 @@ namespace {
 
 const QString kLines = QStringLiteral("qmv_cgsp");
 const QString kHeader = QStringLiteral("qmv_cgd");
-
-void writeHeader(Session& s, const DocHeaderInput& in)
-{
-    const double due = purchase::payable(s, kLines, in.djh);
-    const double paid = cgjh::roundedPaid(s, in.number(cgjh_keys::paid));
-    const int settlement = in.extra.value(cgjh_keys::jsfs).toInt();
-    const double yfje = (settlement == 0 && s.settings.cs_xsjgts() == 0) ? paid : due;
-    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
-    s.db().exec(QStringLiteral("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,"
-                               "j_qk,j_status,j_checker,j_chkrq,j_yhje,j_hkje,j_th,j_jsfs,j_kmmc,gl_djh2) "
-                               "values (?,?,?,?,?,?,?,?,?,0,0,'','',0,0,0,?,?,?)"),
-        { in.djh, in.party, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, yfje, paid, in.handler,
-            in.note.trimmed(), s.login.a_name, settlement, in.text(cgjh_keys::account), in.sourceNo.trimmed() });
-}
 
 // An order line into a receipt line with quantity q (its serial lists too when asked).
 void copyLine(Session& s, const QString& djh, qint64 lineId, double q, bool serials)
@@ -71,7 +49,8 @@ DocKind makeKind()
     k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除采购订单：");
     k.askApproveOne = QStringLiteral("您确认审核当前单据吗？");
     k.onlyDocViewUnapprove = QStringLiteral("取消审核操作只能在“单据表”进行。");
-    k.save.writeHeader = writeHeader;
+    k.save.writeHeader
+        = [](Session& s, const DocHeaderInput& in) { orders::writeHeader(s, purchaseOrderTables(), in); };
     k.save.approve = [](Session& s, Prompt&, const QString& djh) { return cgd::checkDj(s, djh); };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return cgd::unCheckDj(s, p, djh, o);
@@ -129,6 +108,15 @@ const OrderTables& purchaseOrderTables()
                                     "只导入了剩余的数量：");
         o.mixedParties = QStringLiteral("不同供货商的订单商品不能导入到同一张进货单！");
         o.copyLine = copyLine;
+        o.zeroedAtSave = { QStringLiteral("j_yhje"), QStringLiteral("j_hkje"), QStringLiteral("j_th") };
+        // The supplier's code and the handler's telephone.
+        o.printExtras = [](Session& s, const DocHeaderInput& in, ReportVariables& v) {
+            v.set(QStringLiteral("ghsBh"),
+                s.db().value(QStringLiteral("select ghs_sn from qmv_ghsxx where ghs_sn=?"), { in.party }));
+            v.set(QStringLiteral("uTele"),
+                s.db().value(QStringLiteral("select u_tele from qmv_user where u_name=? order by id limit 1"),
+                    { in.handlerName }));
+        };
         return o;
     }();
     return tables;
@@ -164,35 +152,6 @@ Rows orderHeaderRow(Session& s, const QString& djh, int status)
 SqlQuery orderLinesQuery(const QString& djh)
 {
     return orders::linesQuery(purchaseOrderTables(), djh);
-}
-
-ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double payable, double paid)
-{
-    ReportVariables v = companyVariables(session.settings.company);
-    Db& db = session.db();
-    const Rows g = db.rows(
-        QStringLiteral("select ghs_sn,ghs_lxr,ghs_tele,ghs_address from qmv_ghsxx where ghs_sn=?"), { in.party });
-    auto gt = [&](const char* c) { return g.empty() ? QString() : g.text(0, QString::fromUtf8(c)); };
-    v.set(QStringLiteral("ghsName"), in.partyName.trimmed());
-    v.set(QStringLiteral("ghsBh"), gt("ghs_sn"));
-    v.set(QStringLiteral("ghsLxr"), gt("ghs_lxr"));
-    v.set(QStringLiteral("ghsTele"), gt("ghs_tele"));
-    v.set(QStringLiteral("ghsAddress"), gt("ghs_address"));
-    v.set(QStringLiteral("ckName"), in.text(QStringLiteral("ckName")));
-    v.set(QStringLiteral("jhDate"), in.date.left(10));
-    v.set(QStringLiteral("Note"), in.note);
-    v.set(QStringLiteral("uName"), in.handlerName);
-    v.set(QStringLiteral("uTele"),
-        db.value(QStringLiteral("select u_tele from qmv_user where u_name=? order by id limit 1"), { in.handlerName }));
-    v.set(QStringLiteral("Kmmc"), in.text(cgjh_keys::account));
-    v.set(QStringLiteral("gldjh2"), in.sourceNo.trimmed());
-    v.set(QStringLiteral("checker"), QString());
-    v.set(QStringLiteral("chkrq"), QString());
-    v.set(QStringLiteral("xxyf"), numberText(payable));
-    v.set(QStringLiteral("xxsf"), numberText(paid));
-    v.set(QStringLiteral("yf"), getJeDx(QString::number(payable, 'f', 2)));
-    v.set(QStringLiteral("sf"), getJeDx(QString::number(paid, 'f', 2)));
-    return v;
 }
 
 QString serialsUsedText(const QString& serials)

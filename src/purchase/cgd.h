@@ -2,7 +2,6 @@
 
 #include "posting/approval.h"
 #include "posting/doc_kind.h"
-#include "report/report_variables.h"
 
 #include <QString>
 
@@ -14,8 +13,8 @@ class Session;
 // The purchase order (采购订单, prefix CD, qmv_cgd / qmv_cgsp) as a kind of the
 // document frame. An order moves no stock and no money: its approval only
 // changes its status and prepares its lines for counting what purchase
-// receipts take from them. The header input reads the receipt's keys
-// (cgjh_keys: paid, jsfs, kmmc).
+// receipts take from them. The header input reads the order keys
+// (order_keys: paid, jsfs, kmmc).
 const DocKind& purchaseOrderKind();
 struct OrderTables;
 // The order's void flag, its receipts and what they took from its lines.
@@ -43,9 +42,6 @@ Rows orderHeaderRow(Session& session, const QString& djh, int status);
 
 // Lines of one order with the discounted price `dj` and the open quantity `dsl`.
 SqlQuery orderLinesQuery(const QString& djh);
-
-// Report variables of the draft on the entry tab (mode "1").
-ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double payable, double paid);
 
 // Texts.
 inline const QString askVoid = QStringLiteral("单据作废后不能继续导入到采购进货，确认吗？");

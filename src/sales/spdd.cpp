@@ -1,6 +1,5 @@
 #include "sales/spdd.h"
 
-#include "core/capitals.h"
 #include "core/db/db.h"
 #include "core/lookups.h"
 #include "core/prompt.h"
@@ -9,12 +8,9 @@
 #include "posting/cost_price.h"
 #include "posting/doc_service.h"
 #include "posting/order_docs.h"
-#include "posting/print_binding.h"
 #include "posting/running_balances.h"
 #include "sales/sales_rules.h"
 #include "sales/spxs.h"
-
-#include <QDateTime>
 
 namespace kav {
 
@@ -74,22 +70,6 @@ std::optional<BarcodeHit> scannedLine(Session& s, const DocContext& doc, const Q
     hit->price = hit->unit == base ? sales::partyPrice(s, doc.party, hit->goods, QString())
                                    : sales::presetPrice(s, doc.party, hit->goods, hit->unit);
     return hit;
-}
-
-void writeHeader(Session& s, const DocHeaderInput& in)
-{
-    using namespace spxs_keys;
-    const double due = sales::dueAmount(s, kLines, QStringLiteral("ls_zje"), in.djh);
-    const double got = sales::roundedTotal(s, in.number(received));
-    const int jsfs = in.extra.value(spxs_keys::jsfs).toInt();
-    // Settled by the amount received and spread over the lines: worth what is received.
-    const double yfje = (jsfs == 0 && s.settings.cs_xsjgts() == 0) ? got : due;
-    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
-    s.db().exec(QStringLiteral("insert into qmv_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,"
-                               "ls_qk,ls_status,ls_th,ls_dhbz,ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,gl_djh2,ls_yhje,"
-                               "ls_hkje) values (?,?,?,?,?,?,?,?,?,0,0,0,0,'','',?,?,?,0,0)"),
-        { in.djh, in.party, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, yfje, got, in.handler,
-            in.note.trimmed(), s.login.a_name, jsfs, in.text(account), in.sourceNo.trimmed().left(16) });
 }
 
 // An order line into a sales bill line with quantity q: the order's price,
@@ -177,7 +157,7 @@ DocKind makeKind()
     k.barcodeStop = QStringLiteral("，");
     k.linesCarrySerials = false;
     k.save.headerCheck = sales::headerCheck;
-    k.save.writeHeader = writeHeader;
+    k.save.writeHeader = [](Session& s, const DocHeaderInput& in) { orders::writeHeader(s, salesOrderTables(), in); };
     k.save.approve
         = [](Session& s, Prompt&, const QString& djh) { return orders::approve(s, salesOrderTables(), djh); };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
@@ -249,42 +229,20 @@ const OrderTables& salesOrderTables()
         o.mixedParties = QStringLiteral("不同客户的订单商品不能导入到同一张销售单！");
         o.copyLine = copyLine;
         o.afterCopy = setCbj;
+        o.zeroedAtSave = { QStringLiteral("ls_th"), QStringLiteral("ls_dhbz"), QStringLiteral("ls_yhje"),
+            QStringLiteral("ls_hkje") };
+        // The customer's note; an order is not on the account: the balance
+        // before and after is the same.
+        o.printExtras = [](Session& s, const DocHeaderInput& in, ReportVariables& v) {
+            v.set(QStringLiteral("khNote"),
+                s.db().value(QStringLiteral("select kh_note from qmv_khxx where kh_sn=?"), { in.party }));
+            const QString balance = getYsyfkLjje(s, in.party, kCustomerAccount);
+            v.set(QStringLiteral("khqk"), balance);
+            v.set(QStringLiteral("ljqkje"), balance);
+        };
         return o;
     }();
     return tables;
 }
 
-namespace spdd {
-
-ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double due, double got)
-{
-    ReportVariables v = companyVariables(session.settings.company);
-    const Rows k = session.db().rows(
-        QStringLiteral("select kh_lxr,kh_tele,kh_address,kh_note from qmv_khxx where kh_sn=?"), { in.party });
-    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QString::fromUtf8(c)); };
-    const QString balance = getYsyfkLjje(session, in.party, kCustomerAccount);
-    v.set(QStringLiteral("khName"), in.partyName.trimmed());
-    v.set(QStringLiteral("khLxr"), kt("kh_lxr"));
-    v.set(QStringLiteral("khTele"), kt("kh_tele"));
-    v.set(QStringLiteral("khAddress"), kt("kh_address"));
-    v.set(QStringLiteral("khNote"), kt("kh_note"));
-    v.set(QStringLiteral("ckName"), in.text(QStringLiteral("ckName")));
-    // An order is not on the account: the balance before and after is the same.
-    v.set(QStringLiteral("khqk"), balance);
-    v.set(QStringLiteral("ljqkje"), balance);
-    v.set(QStringLiteral("jhDate"), in.date.left(10));
-    v.set(QStringLiteral("Note"), in.note);
-    v.set(QStringLiteral("uName"), in.handlerName);
-    v.set(QStringLiteral("Kmmc"), in.text(spxs_keys::account));
-    v.set(QStringLiteral("gldjh2"), in.sourceNo.trimmed());
-    v.set(QStringLiteral("checker"), QString());
-    v.set(QStringLiteral("chkrq"), QString());
-    v.set(QStringLiteral("xxyf"), numberText(due));
-    v.set(QStringLiteral("xxsf"), numberText(got));
-    v.set(QStringLiteral("yf"), getJeDx(QString::number(due, 'f', 2)));
-    v.set(QStringLiteral("sf"), getJeDx(QString::number(got, 'f', 2)));
-    return v;
-}
-
-} // namespace spdd
 } // namespace kav

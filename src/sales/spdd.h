@@ -1,7 +1,6 @@
 #pragma once
 
 #include "posting/doc_kind.h"
-#include "report/report_variables.h"
 
 #include <QString>
 
@@ -13,16 +12,12 @@ struct OrderTables;
 // document frame: what a customer ordered before anything is delivered. It
 // moves no stock and no money; approval only marks it approved, sales bills
 // import its open quantities and their approval counts them back on its
-// lines. The header input reads the sales bill's keys (spxs_keys: paid,
-// jsfs, kmmc).
+// lines. The header input reads the order keys (order_keys: paid, jsfs, kmmc).
 const DocKind& salesOrderKind();
 // The order's void flag, the sales bills that draw from it and what they took.
 const OrderTables& salesOrderTables();
 
 namespace spdd {
-
-// Report variables of the draft on the entry tab (setPrinPara mode "1").
-ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double receivable, double received);
 
 inline const QString kAskVoid = QStringLiteral("单据作废后不能继续导入到商品销售单，确认吗？");
 

@@ -45,6 +45,9 @@ DocFrameForm::Captions captions()
     c.viewItem = QStringLiteral("查看单据(&W)");
     c.deleteItem = QStringLiteral("删除单据(&X)");
     c.dateItem = QStringLiteral("更改日期(&Y)");
+    // The key searches the number, the remark and the supplier in every view.
+    c.docKeyLabel = QStringLiteral("单据号/备注/供货商：");
+    c.goodsKeyLabel = c.docKeyLabel;
     return c;
 }
 
@@ -53,6 +56,7 @@ PurchaseDocForm::Options options()
     PurchaseDocForm::Options o = PurchaseDocForm::purchaseOptions();
     o.dateLabel = QStringLiteral("订购日期：");
     o.partyAdd = QStringLiteral("添加供货商(F8)");
+    o.order = &purchaseOrderTables();
     return o;
 }
 
@@ -63,16 +67,6 @@ TF_Cgd::TF_Cgd(Session& session, QWidget* parent, Prompt* prompt)
 {
     setObjectName(QStringLiteral("TF_Cgd"));
     buildFrame();
-    // The query tab filters by warehouse and void flag instead of supplier.
-    lKhName1->setText(QStringLiteral("收货仓库："));
-    orderTab_ = std::make_unique<OrderQueryTab>(*this, purchaseOrderTables());
-    comCk3 = orderTab_->comCk3;
-    chkZf = orderTab_->chkZf;
-    // After the frame's own handlers, which set the shared caption.
-    connect(rDjb, &QRadioButton::clicked, this, &TF_Cgd::setKeyCaption);
-    connect(rMxb, &QRadioButton::clicked, this, &TF_Cgd::setKeyCaption);
-    connect(cxPage, &QTabWidget::currentChanged, this, &TF_Cgd::setKeyCaption);
-
     buildSupplierPanel();
     setupGrids();
 }
@@ -84,44 +78,6 @@ void TF_Cgd::buildEntryBottom(QGridLayout* g)
     PurchaseDocForm::buildEntryBottom(g);
     g->addWidget(LSN2, 1, 5);
     g->addWidget(tsn2, 1, 6);
-}
-
-void TF_Cgd::FormActivate()
-{
-    const bool reset = activateSkip_ != QLatin1String("1");
-    PurchaseDocForm::FormActivate();
-    if (!reset)
-        return;
-    orderTab_->reset();
-    setKeyCaption();
-}
-
-void TF_Cgd::setKeyCaption()
-{
-    lKey3->setText(QStringLiteral("单据号/备注/供货商："));
-}
-
-void TF_Cgd::applyKindRights()
-{
-    PurchaseDocForm::applyKindRights();
-    btnDjbz->hide();
-}
-
-QueryFilter TF_Cgd::queryFilter() const
-{
-    QueryFilter f = DocFrameForm::queryFilter();
-    orderTab_->adjust(f);
-    return f;
-}
-
-void TF_Cgd::docViewMenu(QMenu& m)
-{
-    orderTab_->addVoidItem(m, *prompt_);
-}
-
-void TF_Cgd::voidClick()
-{
-    orderTab_->toggleVoid(*prompt_);
 }
 
 // ------------------------------------------------------------------ grids
@@ -245,18 +201,13 @@ DocPickerDialog* TF_Cgd::picker()
 bool TF_Cgd::openLineEditor(const LineEditorTarget& target)
 {
     TF_Cgd_Sele d(session_, target, this, prompt_);
-    if (d.exec() != QDialog::Accepted)
-        return false;
-    if (target.mode == LineEditMode::New) {
-        jsn->setText(d.logic().djh());
-        openGridViewData(djh());
-    }
-    return true;
+    return runLineEditor(d, target);
 }
 
 ReportVariables TF_Cgd::draftVariables() const
 {
-    return cgd::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), paidAmount());
+    return orders::draftPrintVariables(
+        session_, purchaseOrderTables(), headerInput(), tyfje->text().toDouble(), paidAmount());
 }
 
 void TF_Cgd::openDateChange(const QString& number)

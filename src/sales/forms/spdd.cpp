@@ -4,6 +4,7 @@
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
 #include "docui/order_query_tab.h"
+#include "posting/order_docs.h"
 #include "sales/forms/spdd_modi.h"
 #include "sales/sales_rules.h"
 #include "sales/spdd.h"
@@ -63,6 +64,7 @@ TradeDocForm::Options options()
     o.partyListOnTabs = true;
     o.picker = QStringLiteral("TF_Spdd_Add");
     o.pickerCaption = QStringLiteral("增加商品(销售订单)");
+    o.order = &salesOrderTables();
     return o;
 }
 
@@ -74,26 +76,11 @@ TF_Spdd::TF_Spdd(Session& session, QWidget* parent, Prompt* prompt)
     setObjectName(QStringLiteral("TF_Spdd"));
     buildFrame();
     btnAddOld->setText(QStringLiteral("商品添加(F2)"));
-    btn_Date->setText(QStringLiteral("修改"));
-    lKhName1->setText(QStringLiteral("收货仓库："));
-    orderTab_ = std::make_unique<OrderQueryTab>(*this, salesOrderTables());
-    comCk3 = orderTab_->comCk3;
-    chkZf = orderTab_->chkZf;
     buildCustomerPanel();
     setupGrids();
 }
 
 TF_Spdd::~TF_Spdd() = default;
-
-void TF_Spdd::FormActivate()
-{
-    const bool reset = activateSkip_ != QLatin1String("1");
-    SalesDocForm::FormActivate();
-    if (!reset)
-        return;
-    orderTab_->reset();
-    lKey3->setText(QStringLiteral("单号/备注/客户信息："));
-}
 
 double TF_Spdd::payableAmount() const
 {
@@ -120,24 +107,6 @@ void TF_Spdd::applyKindRights()
 {
     SalesDocForm::applyKindRights();
     btnAddNew->hide();
-    btnDjbz->hide();
-}
-
-QueryFilter TF_Spdd::queryFilter() const
-{
-    QueryFilter f = DocFrameForm::queryFilter();
-    orderTab_->adjust(f);
-    return f;
-}
-
-void TF_Spdd::docViewMenu(QMenu& m)
-{
-    orderTab_->addVoidItem(m, *prompt_);
-}
-
-void TF_Spdd::voidClick()
-{
-    orderTab_->toggleVoid(*prompt_);
 }
 
 void TF_Spdd::configurePicker(DocPickerDialog* picker)
@@ -157,18 +126,12 @@ bool TF_Spdd::openLineEditor(const LineEditorTarget& target)
     // tax and the total stay open.
     configureSalesEditor(d, columnRules(), QStringLiteral("参考售价："),
         !session_.settings.flag(QStringLiteral("cs_xgdj")), SalesSerialPage::None);
-    if (d.exec() != QDialog::Accepted)
-        return false;
-    if (target.mode == LineEditMode::New) {
-        jsn->setText(d.logic().djh());
-        openGridViewData(djh());
-    }
-    return true;
+    return runLineEditor(d, target);
 }
 
 ReportVariables TF_Spdd::draftVariables() const
 {
-    return spdd::draftPrintVariables(session_, headerInput(), payableAmount(), paidAmount());
+    return orders::draftPrintVariables(session_, salesOrderTables(), headerInput(), payableAmount(), paidAmount());
 }
 
 void TF_Spdd::openDateChange(const QString& number)
