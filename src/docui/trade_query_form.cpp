@@ -184,7 +184,7 @@ void TradeQueryForm::buildLists()
         connect(g, &DataGrid::activated, this, &TradeQueryForm::viewDocument);
     // The type of a document whose first kind went back whole shows in red,
     // later payments in blue, open amounts in red.
-    const QString returned = config_.returnedColumn, first = config_.firstTypeText;
+    const QString returned = query_.kind().first.kind().h + QStringLiteral("th"), first = query_.kind().first.typeText;
     gridDocs->setCellColor([returned, first](const GridRowView& r, const QString& field) {
         if (field == QLatin1String("gtype"))
             return r.text(returned) == QLatin1String("1") && r.text(field) == first ? QColor(Qt::red) : QColor();
@@ -303,7 +303,12 @@ CellFormat TradeQueryForm::qtySumFormat() const
 
 GridColumn TradeQueryForm::money(const char* field, const char* caption, bool allowed, int width) const
 {
-    GridColumn c(QString::fromUtf8(field), QString::fromUtf8(caption), width);
+    return money(QString::fromUtf8(field), QString::fromUtf8(caption), allowed, width);
+}
+
+GridColumn TradeQueryForm::money(const QString& field, const QString& caption, bool allowed, int width) const
+{
+    GridColumn c(field, caption, width);
     c.formatted(amountFormat()).allow(allowed).sum().footerFormat = amountSumFormat();
     return c;
 }
@@ -317,7 +322,74 @@ GridColumn TradeQueryForm::qty(const char* field, const char* caption) const
 
 bool TradeQueryForm::priceColumnsVisible(const QString& setting) const
 {
-    return isPriceColVisible(session_.settings.text(setting), config_.priceKind, session_.settings.priceRights());
+    return isPriceColVisible(
+        session_.settings.text(setting), query_.kind().first.flag(), session_.settings.priceRights());
+}
+
+bool TradeQueryForm::costShown() const
+{
+    return session_.settings.canSeeCbj;
+}
+
+bool TradeQueryForm::saleShown() const
+{
+    return session_.settings.canSeeXsj;
+}
+
+bool TradeQueryForm::taxShown() const
+{
+    return priceColumnsVisible(QStringLiteral("cs_hs"));
+}
+
+bool TradeQueryForm::amountsShown() const
+{
+    return query_.kind().first.kind().sales ? saleShown() : costShown();
+}
+
+std::vector<GridColumn> TradeQueryForm::docColumns() const
+{
+    const SystemSettings& s = session_.settings;
+    const bool fees = s.cs_kddy(), shown = amountsShown();
+    const trade::TradeKind& first = query_.kind().first.kind();
+    const QString f = first.h; // the union's names of the first kind's columns
+    std::vector<GridColumn> c { GridColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("rq"), QStringLiteral("开单日期"), 130),
+        GridColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70),
+        GridColumn(partyTable(query_.kind().party()).name, config_.partyCaption, 170),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+        money(QStringLiteral("yfje"), config_.dueCaption, shown),
+        money(QStringLiteral("sfje"), config_.paidCaption, shown), money("wfje", "欠款金额", shown),
+        money("yhje", "优惠金额", shown), money(QStringLiteral("hkje"), config_.hkCaption, shown) };
+    if (!first.profit.isEmpty())
+        c.push_back(money(f + QStringLiteral("lr"), QStringLiteral("毛利"), costShown() && saleShown()));
+    const std::vector<GridColumn> rest { money(f + QStringLiteral("yf"), QStringLiteral("运费"), fees),
+        money(f + QStringLiteral("bzf"), QStringLiteral("包装费"), fees),
+        GridColumn(f + QStringLiteral("yffs"), QStringLiteral("付费方式"), 70).allow(fees),
+        GridColumn(QStringLiteral("ht_sn"), QStringLiteral("合同编号"), 90).allow(s.flag(QStringLiteral("cs_ht"))),
+        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100)
+            .allow(config_.originalNumberAlways || s.cs_ysdh()),
+        GridColumn(QStringLiteral("checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("dnote"), config_.noteCaption, 150) };
+    c.insert(c.end(), rest.begin(), rest.end());
+    return c;
+}
+
+std::vector<GridColumn> TradeQueryForm::summaryColumns() const
+{
+    std::vector<GridColumn> c = goodsInfoColumns(true);
+    c.front().count();
+    GridColumn maker(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 90);
+    maker.visible = config_.makerShown;
+    const std::vector<GridColumn> rest { qty("sl", "数量"), money("je", "金额", taxShown()),
+        money("taxje", "税额", taxShown()), money("zje", "总金额", amountsShown(), 90),
+        GridColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).formatted(qtyFormat()), maker,
+        GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
+        GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) };
+    c.insert(c.end(), rest.begin(), rest.end());
+    return c;
 }
 
 std::vector<GridColumn> TradeQueryForm::figureColumns(bool prices, bool tax) const

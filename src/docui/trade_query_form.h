@@ -51,13 +51,17 @@ public:
         QString paySetting; // cs_barunique: payments of one document offered
         int payRight = 5; // wlzk position
         QString payButton, payItem; // "采购付款", "单据付款(&Y)"
-        QString hkCaption; // "付款金额"
+        // Captions of the document list: the party's name, the amounts due,
+        // paid and paid later, and the note.
+        QString partyCaption; // "供货商名称"
+        QString dueCaption, paidCaption, hkCaption; // "应付金额", "实付金额", "付款金额"
+        QString noteCaption; // "备注"
+        bool originalNumberAlways = true; // "原始单号" listed also without cs_ysdh
+        bool makerShown = false; // the summary's "生产厂商" starts shown
         QString searchForm, searchCaller; // "TF_Cgth_Zdth_Search", "cgth_zdth"
         QString dateForm, payForm; // "TF_ModiDateJh", "TF_Yfkgl_Fk"
         QString docListTemplate, summaryTemplate, detailTemplate; // "jthcxdjb.fr3"...
         QStringList exportDocItems, exportSumItems; // the export menus
-        QString returnedColumn, firstTypeText; // "j_th", "采购进货": shown red when returned
-        QString priceKind; // isPriceColVisible's kind: "cj", "xs"
         bool enterSearches = true; // Enter in the search box runs the query
         bool keepKindFilter = false; // the activation keeps filterKind (and resets the advanced ones)
         bool linesReturnItem = true; // the lines list's menu offers "退货(&Z)"
@@ -132,10 +136,11 @@ protected:
     void FormActivate() override;
     bool extraKey(QKeyEvent* e) override;
 
-    // Columns of the lists.
-    virtual std::vector<GridColumn> docColumns() const = 0;
+    // Columns of the lists: the document list and the summary are the same
+    // in every window but for the captions and rights of Config.
+    std::vector<GridColumn> docColumns() const;
     virtual std::vector<GridColumn> lineColumns() const = 0;
-    virtual std::vector<GridColumn> summaryColumns() const = 0;
+    std::vector<GridColumn> summaryColumns() const;
     virtual std::vector<GridColumn> goodsColumns() const = 0;
     virtual std::vector<GridColumn> detailColumns() const = 0;
     // A fourth view of the window (the sales chart): its radio button and
@@ -152,8 +157,15 @@ protected:
     CellFormat qtySumFormat() const;
     // A money column with its footer sum.
     GridColumn money(const char* field, const char* caption, bool allowed, int width = 85) const;
+    GridColumn money(const QString& field, const QString& caption, bool allowed, int width = 85) const;
     GridColumn qty(const char* field, const char* caption) const;
     bool priceColumnsVisible(const QString& setting) const;
+    // Who sees cost prices, sale prices, the tax columns, and the documents'
+    // amounts (sale prices for sales documents, else cost prices).
+    bool costShown() const;
+    bool saleShown() const;
+    bool taxShown() const;
+    bool amountsShown() const;
     // The figures of ledger rows: price, quantity, amount, tax rate, price
     // with tax, tax, total; prices and totals by `prices`, the tax columns by `tax`.
     std::vector<GridColumn> figureColumns(bool prices, bool tax) const;
