@@ -42,26 +42,40 @@ public:
     };
 
     struct Config {
-        QString caption; // "进退货查询"
-        QString searchLabel; // "按供货商/单据号/单据备注查询："
-        QString firstKindItem; // "进货单(&X)"
-        QString rightModule; // "cggl"
-        std::vector<int> unapproveRights; // any enables "取消审核", all "全部取消"
-        int returnRight = 2;
-        QString paySetting; // cs_barunique: payments of one document offered
-        int payRight = 5; // wlzk position
-        QString payButton, payItem; // "采购付款", "单据付款(&Y)"
+        // The window's caption, the search box's label, the kind filter's
+        // first item and the payment's button and menu item.
+        struct Texts {
+            QString caption; // "进退货查询"
+            QString searchLabel; // "按供货商/单据号/单据备注查询："
+            QString firstKindItem; // "进货单(&X)"
+            QString payButton, payItem; // "采购付款", "单据付款(&Y)"
+        } texts;
         // Captions of the document list: the party's name, the amounts due,
         // paid and paid later, and the note.
-        QString partyCaption; // "供货商名称"
-        QString dueCaption, paidCaption, hkCaption; // "应付金额", "实付金额", "付款金额"
-        QString noteCaption; // "备注"
+        struct ListCaptions {
+            QString party; // "供货商名称"
+            QString due, paid, later; // "应付金额", "实付金额", "付款金额"
+            QString note; // "备注"
+        } list;
+        struct Rights {
+            QString module; // "cggl"
+            std::vector<int> unapprove; // any enables "取消审核", all "全部取消"
+            int wholeReturn = 2;
+            QString paySetting; // cs_barunique: payments of one document offered
+            int pay = 5; // wlzk position
+        } rights;
+        // Dialogs by their registered names.
+        struct Dialogs {
+            QString search, searchCaller; // "TF_Cgth_Zdth_Search", "cgth_zdth"
+            QString date, pay; // "TF_ModiDateJh", "TF_Yfkgl_Fk"
+        } dialogs;
+        // The list prints of the three views.
+        struct Templates {
+            QString docList, summary, detail; // "jthcxdjb.fr3"...
+        } templates;
+        QStringList exportDocItems, exportSumItems; // the export menus
         bool originalNumberAlways = true; // "原始单号" listed also without cs_ysdh
         bool makerShown = false; // the summary's "生产厂商" starts shown
-        QString searchForm, searchCaller; // "TF_Cgth_Zdth_Search", "cgth_zdth"
-        QString dateForm, payForm; // "TF_ModiDateJh", "TF_Yfkgl_Fk"
-        QString docListTemplate, summaryTemplate, detailTemplate; // "jthcxdjb.fr3"...
-        QStringList exportDocItems, exportSumItems; // the export menus
         bool enterSearches = true; // Enter in the search box runs the query
         bool keepKindFilter = false; // the activation keeps filterKind (and resets the advanced ones)
         bool linesReturnItem = true; // the lines list's menu offers "退货(&Z)"
@@ -171,6 +185,12 @@ protected:
     std::vector<GridColumn> figureColumns(bool prices, bool tax) const;
     // The goods columns of ledger and summary rows.
     std::vector<GridColumn> goodsInfoColumns(bool withUnit) const;
+    // Unit (`withUnit`), specification and colour of the goods.
+    std::vector<GridColumn> goodsTraitColumns(bool withUnit) const;
+    // Who approved the document of a ledger row, when, and its handler.
+    std::vector<GridColumn> approvalColumns() const;
+    // The lists one after another.
+    static std::vector<GridColumn> joined(std::initializer_list<std::vector<GridColumn>> parts);
     void setupGrids();
 
     const Config config_;

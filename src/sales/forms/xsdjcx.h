@@ -59,6 +59,9 @@ protected:
 private:
     void buildChartPanel();
     void filterGoods(const QString& text);
+    // "成本价" and "零售价" of ledger rows.
+    GridColumn costPrice() const;
+    GridColumn retailPrice() const;
 
     std::unique_ptr<Rows> chartRows_;
     std::vector<xsdjcx::DayValue> values_;
