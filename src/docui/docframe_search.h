@@ -51,17 +51,15 @@ public:
     DocSearchDialog(Session& session, const Config& config, QWidget* parent = nullptr, Prompt* prompt = nullptr);
     ~DocSearchDialog() override;
 
-    QLineEdit* tParty = nullptr;
+    QLineEdit* tParty = nullptr; // typed, or picked with btnParty
     QToolButton* btnParty = nullptr;
-    QDateEdit* tdate1 = nullptr;
-    QDateEdit* tdate2 = nullptr;
-    QComboBox* comCk = nullptr;
-    QComboBox* comAdmin = nullptr;
-    QLineEdit* tClass = nullptr;
+    QDateEdit *tdate1 = nullptr, *tdate2 = nullptr; // "开单日期" from, to
+    QComboBox *comCk = nullptr, *comAdmin = nullptr; // warehouse, operator
+    QLineEdit* tClass = nullptr; // the category's name, read-only
+    // The category tree, shown below on a click in tClass.
     QFrame* classPanel = nullptr;
     CategoryTree* treeClass = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnExit = nullptr;
+    QPushButton *btnOK = nullptr, *btnExit = nullptr;
 
     void FormActivate() override;
     DocSearchConditions conditions() const;
@@ -97,11 +95,10 @@ public:
     ~DocSearchPartyPicker() override;
 
     PartyPanel* panel = nullptr;
+    // The panel's controls under the window's names.
     QLineEdit* tkey = nullptr;
     DataGrid* grid = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnModi = nullptr;
-    QPushButton* btnExit = nullptr;
+    QPushButton *btnOK = nullptr, *btnModi = nullptr, *btnExit = nullptr;
 
     void FormActivate() override;
     void filter(const QString& text);

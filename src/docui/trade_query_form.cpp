@@ -54,7 +54,7 @@ TradeQueryForm::TradeQueryForm(
     , state_(state)
     , query_(session, kind)
 {
-    setWindowTitle(config.caption);
+    setWindowTitle(config.texts.caption);
     body_ = new QVBoxLayout(this);
     buildBar();
     buildLists();
@@ -81,7 +81,7 @@ void TradeQueryForm::buildBar()
         runQuery();
     }));
     bar->addWidget(btnMenu);
-    bar->addWidget(new QLabel(config_.searchLabel, this));
+    bar->addWidget(new QLabel(config_.texts.searchLabel, this));
     tKey = new QLineEdit(this);
     tKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
     refuseSearchChars(tKey);
@@ -122,14 +122,14 @@ void TradeQueryForm::buildBar()
     auto* kinds = new QMenu(btn_Filter);
     const TradeQueryKind& k = query_.kind();
     kinds->addAction(QStringLiteral("所有单据(&W)"), this, [this] { setKindFilter({}); });
-    kinds->addAction(config_.firstKindItem, this, [this, &k] { setKindFilter(k.first.flag()); });
+    kinds->addAction(config_.texts.firstKindItem, this, [this, &k] { setKindFilter(k.first.flag()); });
     kinds->addAction(QStringLiteral("退货单(&Y)"), this, [this, &k] { setKindFilter(k.second.flag()); });
     kinds->addAction(QStringLiteral("欠款单据查询(&Z)"), this, [this] { setKindFilter(QStringLiteral("qk")); });
     btn_Filter->setMenu(kinds);
     btn_UnChk = new QPushButton(QStringLiteral("取消审核"), this);
     btn_UnChkAll = new QPushButton(QStringLiteral("全部取消"), this);
     btn_Modi = new QPushButton(QStringLiteral("修改"), this);
-    btn_Pay = new QPushButton(config_.payButton, this);
+    btn_Pay = new QPushButton(config_.texts.payButton, this);
     btn_Zdth = new QPushButton(QStringLiteral("整单退货"), this);
     btn_Exit = new QPushButton(QStringLiteral("退出"), this);
     for (QWidget* w : std::initializer_list<QWidget*> { btn_ChaKan, btn_Search, btn_Prin, btn_Lxdy, btn_Export,
@@ -184,7 +184,7 @@ void TradeQueryForm::buildLists()
         connect(g, &DataGrid::activated, this, &TradeQueryForm::viewDocument);
     // The type of a document whose first kind went back whole shows in red,
     // later payments in blue, open amounts in red.
-    const QString returned = config_.returnedColumn, first = config_.firstTypeText;
+    const QString returned = query_.kind().first.kind().h + QStringLiteral("th"), first = query_.kind().first.typeText;
     gridDocs->setCellColor([returned, first](const GridRowView& r, const QString& field) {
         if (field == QLatin1String("gtype"))
             return r.text(returned) == QLatin1String("1") && r.text(field) == first ? QColor(Qt::red) : QColor();
@@ -204,7 +204,7 @@ void TradeQueryForm::buildLists()
             ->setEnabled(btn_UnChk->isEnabled());
         m.addAction(QStringLiteral("整单退货(&X)"), this, &TradeQueryForm::returnWhole)
             ->setEnabled(btn_Zdth->isEnabled());
-        m.addAction(config_.payItem, this, &TradeQueryForm::payDocument)->setEnabled(payOffered_);
+        m.addAction(config_.texts.payItem, this, &TradeQueryForm::payDocument)->setEnabled(payOffered_);
         m.exec(gridDocs->view()->viewport()->mapToGlobal(p));
     });
     if (config_.linesReturnItem) {
@@ -257,15 +257,15 @@ void TradeQueryForm::FormActivate()
 void TradeQueryForm::applyRights()
 {
     int held = 0;
-    for (int position : config_.unapproveRights)
-        if (hasRight(session_, config_.rightModule, position))
+    for (int position : config_.rights.unapprove)
+        if (hasRight(session_, config_.rights.module, position))
             ++held;
     btn_UnChk->setEnabled(held > 0);
-    btn_UnChkAll->setEnabled(held == int(config_.unapproveRights.size()));
-    btn_Zdth->setEnabled(hasRight(session_, config_.rightModule, config_.returnRight));
+    btn_UnChkAll->setEnabled(held == int(config_.rights.unapprove.size()));
+    btn_Zdth->setEnabled(hasRight(session_, config_.rights.module, config_.rights.wholeReturn));
     btn_Modi->setEnabled(session_.settings.canModiDjRq);
-    payOffered_
-        = session_.settings.flag(config_.paySetting) && hasRight(session_, QStringLiteral("wlzk"), config_.payRight);
+    payOffered_ = session_.settings.flag(config_.rights.paySetting)
+        && hasRight(session_, QStringLiteral("wlzk"), config_.rights.pay);
     btn_Pay->setVisible(payOffered_);
 }
 
@@ -303,7 +303,12 @@ CellFormat TradeQueryForm::qtySumFormat() const
 
 GridColumn TradeQueryForm::money(const char* field, const char* caption, bool allowed, int width) const
 {
-    GridColumn c(QString::fromUtf8(field), QString::fromUtf8(caption), width);
+    return money(QString::fromUtf8(field), QString::fromUtf8(caption), allowed, width);
+}
+
+GridColumn TradeQueryForm::money(const QString& field, const QString& caption, bool allowed, int width) const
+{
+    GridColumn c(field, caption, width);
     c.formatted(amountFormat()).allow(allowed).sum().footerFormat = amountSumFormat();
     return c;
 }
@@ -317,7 +322,74 @@ GridColumn TradeQueryForm::qty(const char* field, const char* caption) const
 
 bool TradeQueryForm::priceColumnsVisible(const QString& setting) const
 {
-    return isPriceColVisible(session_.settings.text(setting), config_.priceKind, session_.settings.priceRights());
+    return isPriceColVisible(
+        session_.settings.text(setting), query_.kind().first.flag(), session_.settings.priceRights());
+}
+
+bool TradeQueryForm::costShown() const
+{
+    return session_.settings.canSeeCbj;
+}
+
+bool TradeQueryForm::saleShown() const
+{
+    return session_.settings.canSeeXsj;
+}
+
+bool TradeQueryForm::taxShown() const
+{
+    return priceColumnsVisible(QStringLiteral("cs_hs"));
+}
+
+bool TradeQueryForm::amountsShown() const
+{
+    return query_.kind().first.kind().sales ? saleShown() : costShown();
+}
+
+std::vector<GridColumn> TradeQueryForm::docColumns() const
+{
+    const SystemSettings& s = session_.settings;
+    const bool fees = s.cs_kddy(), shown = amountsShown();
+    const trade::TradeKind& first = query_.kind().first.kind();
+    const QString f = first.h; // the union's names of the first kind's columns
+    std::vector<GridColumn> c { GridColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("rq"), QStringLiteral("开单日期"), 130),
+        GridColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70),
+        GridColumn(partyTable(query_.kind().party()).name, config_.list.party, 170),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+        money(QStringLiteral("yfje"), config_.list.due, shown), money(QStringLiteral("sfje"), config_.list.paid, shown),
+        money("wfje", "欠款金额", shown), money("yhje", "优惠金额", shown),
+        money(QStringLiteral("hkje"), config_.list.later, shown) };
+    if (!first.profit.isEmpty())
+        c.push_back(money(f + QStringLiteral("lr"), QStringLiteral("毛利"), costShown() && saleShown()));
+    const std::vector<GridColumn> rest { money(f + QStringLiteral("yf"), QStringLiteral("运费"), fees),
+        money(f + QStringLiteral("bzf"), QStringLiteral("包装费"), fees),
+        GridColumn(f + QStringLiteral("yffs"), QStringLiteral("付费方式"), 70).allow(fees),
+        GridColumn(QStringLiteral("ht_sn"), QStringLiteral("合同编号"), 90).allow(s.flag(QStringLiteral("cs_ht"))),
+        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100)
+            .allow(config_.originalNumberAlways || s.cs_ysdh()),
+        GridColumn(QStringLiteral("checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("dnote"), config_.list.note, 150) };
+    c.insert(c.end(), rest.begin(), rest.end());
+    return c;
+}
+
+std::vector<GridColumn> TradeQueryForm::summaryColumns() const
+{
+    std::vector<GridColumn> c = goodsInfoColumns(true);
+    c.front().count();
+    GridColumn maker(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 90);
+    maker.visible = config_.makerShown;
+    const std::vector<GridColumn> rest { qty("sl", "数量"), money("je", "金额", taxShown()),
+        money("taxje", "税额", taxShown()), money("zje", "总金额", amountsShown(), 90),
+        GridColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).formatted(qtyFormat()), maker,
+        GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
+        GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) };
+    c.insert(c.end(), rest.begin(), rest.end());
+    return c;
 }
 
 std::vector<GridColumn> TradeQueryForm::figureColumns(bool prices, bool tax) const
@@ -334,12 +406,33 @@ std::vector<GridColumn> TradeQueryForm::figureColumns(bool prices, bool tax) con
 
 std::vector<GridColumn> TradeQueryForm::goodsInfoColumns(bool withUnit) const
 {
-    std::vector<GridColumn> c { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160) };
+    return joined({ { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+                        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160) },
+        goodsTraitColumns(withUnit) });
+}
+
+std::vector<GridColumn> TradeQueryForm::goodsTraitColumns(bool withUnit) const
+{
+    std::vector<GridColumn> c;
     if (withUnit)
         c.push_back(GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45));
     c.push_back(GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90));
     c.push_back(GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60));
+    return c;
+}
+
+std::vector<GridColumn> TradeQueryForm::approvalColumns() const
+{
+    return { GridColumn(QStringLiteral("gl_checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("gl_chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70) };
+}
+
+std::vector<GridColumn> TradeQueryForm::joined(std::initializer_list<std::vector<GridColumn>> parts)
+{
+    std::vector<GridColumn> c;
+    for (const std::vector<GridColumn>& p : parts)
+        c.insert(c.end(), p.begin(), p.end());
     return c;
 }
 
@@ -512,15 +605,15 @@ void TradeQueryForm::printList()
     switch (view()) {
     case View::Documents:
         g = gridDocs;
-        file = config_.docListTemplate;
+        file = config_.templates.docList;
         break;
     case View::Summary:
         g = gridSum;
-        file = config_.summaryTemplate;
+        file = config_.templates.summary;
         break;
     case View::Detail:
         g = gridDetail;
-        file = config_.detailTemplate;
+        file = config_.templates.detail;
         break;
     case View::Chart:
         return;
@@ -625,7 +718,7 @@ void TradeQueryForm::changeDate()
     // approves it again under its new one; payments follow the new number.
     session_.dlg.dateChgMode = QStringLiteral("jthcx");
     session_.dlg.dateChgDjh = gridDocs->currentText(QStringLiteral("djh"));
-    openDialog(config_.dateForm);
+    openDialog(config_.dialogs.date);
     const QString number = session_.dlg.dateChgDjh;
     session_.dlg.dateChgMode.clear();
     session_.dlg.dateChgDjh.clear();
@@ -656,7 +749,7 @@ void TradeQueryForm::payDocument()
     }
     session_.dlg.seleSn = n;
     session_.dlg.dlgResultText.clear();
-    openDialog(config_.payForm);
+    openDialog(config_.dialogs.pay);
     session_.dlg.seleSn.clear();
     if (!session_.dlg.dlgResultText.isEmpty())
         reloadDocuments(n);
@@ -684,10 +777,10 @@ void TradeQueryForm::advancedSearch()
 {
     if (view() == View::Chart)
         return;
-    session_.dlg.callerForm = config_.searchCaller;
+    session_.dlg.callerForm = config_.dialogs.searchCaller;
     session_.dlg.seleSn.clear();
     session_.dlg.callerMode.clear();
-    std::unique_ptr<QDialog> d(FormRegistry::instance().create(config_.searchForm, session_, this));
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(config_.dialogs.search, session_, this));
     auto* search = qobject_cast<DocSearchDialog*>(d.get());
     if (search) {
         search->exec();

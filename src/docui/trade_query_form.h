@@ -42,22 +42,40 @@ public:
     };
 
     struct Config {
-        QString caption; // "进退货查询"
-        QString searchLabel; // "按供货商/单据号/单据备注查询："
-        QString firstKindItem; // "进货单(&X)"
-        QString rightModule; // "cggl"
-        std::vector<int> unapproveRights; // any enables "取消审核", all "全部取消"
-        int returnRight = 2;
-        QString paySetting; // cs_barunique: payments of one document offered
-        int payRight = 5; // wlzk position
-        QString payButton, payItem; // "采购付款", "单据付款(&Y)"
-        QString hkCaption; // "付款金额"
-        QString searchForm, searchCaller; // "TF_Cgth_Zdth_Search", "cgth_zdth"
-        QString dateForm, payForm; // "TF_ModiDateJh", "TF_Yfkgl_Fk"
-        QString docListTemplate, summaryTemplate, detailTemplate; // "jthcxdjb.fr3"...
+        // The window's caption, the search box's label, the kind filter's
+        // first item and the payment's button and menu item.
+        struct Texts {
+            QString caption; // "进退货查询"
+            QString searchLabel; // "按供货商/单据号/单据备注查询："
+            QString firstKindItem; // "进货单(&X)"
+            QString payButton, payItem; // "采购付款", "单据付款(&Y)"
+        } texts;
+        // Captions of the document list: the party's name, the amounts due,
+        // paid and paid later, and the note.
+        struct ListCaptions {
+            QString party; // "供货商名称"
+            QString due, paid, later; // "应付金额", "实付金额", "付款金额"
+            QString note; // "备注"
+        } list;
+        struct Rights {
+            QString module; // "cggl"
+            std::vector<int> unapprove; // any enables "取消审核", all "全部取消"
+            int wholeReturn = 2;
+            QString paySetting; // cs_barunique: payments of one document offered
+            int pay = 5; // wlzk position
+        } rights;
+        // Dialogs by their registered names.
+        struct Dialogs {
+            QString search, searchCaller; // "TF_Cgth_Zdth_Search", "cgth_zdth"
+            QString date, pay; // "TF_ModiDateJh", "TF_Yfkgl_Fk"
+        } dialogs;
+        // The list prints of the three views.
+        struct Templates {
+            QString docList, summary, detail; // "jthcxdjb.fr3"...
+        } templates;
         QStringList exportDocItems, exportSumItems; // the export menus
-        QString returnedColumn, firstTypeText; // "j_th", "采购进货": shown red when returned
-        QString priceKind; // isPriceColVisible's kind: "cj", "xs"
+        bool originalNumberAlways = true; // "原始单号" listed also without cs_ysdh
+        bool makerShown = false; // the summary's "生产厂商" starts shown
         bool enterSearches = true; // Enter in the search box runs the query
         bool keepKindFilter = false; // the activation keeps filterKind (and resets the advanced ones)
         bool linesReturnItem = true; // the lines list's menu offers "退货(&Z)"
@@ -132,10 +150,11 @@ protected:
     void FormActivate() override;
     bool extraKey(QKeyEvent* e) override;
 
-    // Columns of the lists.
-    virtual std::vector<GridColumn> docColumns() const = 0;
+    // Columns of the lists: the document list and the summary are the same
+    // in every window but for the captions and rights of Config.
+    std::vector<GridColumn> docColumns() const;
     virtual std::vector<GridColumn> lineColumns() const = 0;
-    virtual std::vector<GridColumn> summaryColumns() const = 0;
+    std::vector<GridColumn> summaryColumns() const;
     virtual std::vector<GridColumn> goodsColumns() const = 0;
     virtual std::vector<GridColumn> detailColumns() const = 0;
     // A fourth view of the window (the sales chart): its radio button and
@@ -152,13 +171,26 @@ protected:
     CellFormat qtySumFormat() const;
     // A money column with its footer sum.
     GridColumn money(const char* field, const char* caption, bool allowed, int width = 85) const;
+    GridColumn money(const QString& field, const QString& caption, bool allowed, int width = 85) const;
     GridColumn qty(const char* field, const char* caption) const;
     bool priceColumnsVisible(const QString& setting) const;
+    // Who sees cost prices, sale prices, the tax columns, and the documents'
+    // amounts (sale prices for sales documents, else cost prices).
+    bool costShown() const;
+    bool saleShown() const;
+    bool taxShown() const;
+    bool amountsShown() const;
     // The figures of ledger rows: price, quantity, amount, tax rate, price
     // with tax, tax, total; prices and totals by `prices`, the tax columns by `tax`.
     std::vector<GridColumn> figureColumns(bool prices, bool tax) const;
     // The goods columns of ledger and summary rows.
     std::vector<GridColumn> goodsInfoColumns(bool withUnit) const;
+    // Unit (`withUnit`), specification and colour of the goods.
+    std::vector<GridColumn> goodsTraitColumns(bool withUnit) const;
+    // Who approved the document of a ledger row, when, and its handler.
+    std::vector<GridColumn> approvalColumns() const;
+    // The lists one after another.
+    static std::vector<GridColumn> joined(std::initializer_list<std::vector<GridColumn>> parts);
     void setupGrids();
 
     const Config config_;

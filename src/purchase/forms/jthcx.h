@@ -13,15 +13,9 @@ public:
     TF_Jthcx(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
 
 protected:
-    std::vector<GridColumn> docColumns() const override;
     std::vector<GridColumn> lineColumns() const override;
-    std::vector<GridColumn> summaryColumns() const override;
     std::vector<GridColumn> goodsColumns() const override;
     std::vector<GridColumn> detailColumns() const override;
-
-private:
-    bool cost() const;
-    bool tax() const;
 };
 
 } // namespace kav

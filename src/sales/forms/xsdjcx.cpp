@@ -35,33 +35,24 @@ namespace {
 TradeQueryForm::Config config()
 {
     TradeQueryForm::Config c;
-    c.caption = QStringLiteral("销售退货查询");
-    c.searchLabel = QStringLiteral("按客户/单据号/单据备注查询：");
-    c.firstKindItem = QStringLiteral("销售单(&X)");
-    c.rightModule = QStringLiteral("xsgl");
-    c.unapproveRights = { 3, 6, 16 };
-    c.returnRight = 2;
-    c.paySetting = QStringLiteral("cs_zerocost");
-    c.payRight = 2;
-    c.payButton = QStringLiteral("销售收款");
-    c.payItem = QStringLiteral("单据收款(&Y)");
-    c.hkCaption = QStringLiteral("回款金额");
-    c.searchForm = QStringLiteral("TF_Xsth_Search");
-    c.searchCaller = QStringLiteral("xsdjcx");
-    c.dateForm = QStringLiteral("TF_ModiDateXs");
-    c.payForm = QStringLiteral("TF_Yskgl_Sk");
-    c.docListTemplate = QStringLiteral("xsdjcxdjb.fr3");
-    c.summaryTemplate = QStringLiteral("xsdjcxhzb.fr3");
-    c.detailTemplate = QStringLiteral("xsthmxb.fr3");
-    c.exportDocItems = { QStringLiteral("单据表(&Y)"), QStringLiteral("单据的详细信息(&Z)") };
-    c.exportSumItems = { QStringLiteral("汇总表(&Y)"), QStringLiteral("单据明细表(&Z)") };
-    c.returnedColumn = QStringLiteral("ls_th");
-    c.firstTypeText = QStringLiteral("商品销售");
-    c.priceKind = QStringLiteral("xs");
+    c.texts = { QStringLiteral("销售退货查询"), QStringLiteral("按客户/单据号/单据备注查询："),
+        QStringLiteral("销售单(&X)"), QStringLiteral("销售收款"), QStringLiteral("单据收款(&Y)") };
+    c.list = { QStringLiteral("客户名称"), QStringLiteral("应收金额"), QStringLiteral("实收金额"),
+        QStringLiteral("回款金额"), QStringLiteral("备注 ") };
+    c.rights = { QStringLiteral("xsgl"), { 3, 6, 16 }, 2, QStringLiteral("cs_zerocost"), 2 };
+    // Unlike the purchase query: the sale-price right also guards the list
+    // prints, and the window keeps its kind filter but not the advanced ones.
+    c.printNeedsSalePrices = true;
+    c.keepKindFilter = true;
     c.enterSearches = false;
     c.linesReturnItem = false;
-    c.keepKindFilter = true;
-    c.printNeedsSalePrices = true;
+    c.originalNumberAlways = false;
+    c.makerShown = true;
+    c.dialogs = { QStringLiteral("TF_Xsth_Search"), QStringLiteral("xsdjcx"), QStringLiteral("TF_ModiDateXs"),
+        QStringLiteral("TF_Yskgl_Sk") };
+    c.templates = { QStringLiteral("xsdjcxdjb.fr3"), QStringLiteral("xsdjcxhzb.fr3"), QStringLiteral("xsthmxb.fr3") };
+    c.exportDocItems = { QStringLiteral("单据表(&Y)"), QStringLiteral("单据的详细信息(&Z)") };
+    c.exportSumItems = { QStringLiteral("汇总表(&Y)"), QStringLiteral("单据明细表(&Z)") };
     return c;
 }
 
@@ -310,126 +301,66 @@ bool TF_Xsdjcx::extraKey(QKeyEvent* e)
 
 // ------------------------------------------------------------- columns
 
-bool TF_Xsdjcx::cost() const
-{
-    return session_.settings.canSeeCbj;
-}
-
-bool TF_Xsdjcx::sale() const
-{
-    return session_.settings.canSeeXsj;
-}
-
-bool TF_Xsdjcx::tax() const
-{
-    return priceColumnsVisible(QStringLiteral("cs_hs"));
-}
-
-std::vector<GridColumn> TF_Xsdjcx::docColumns() const
-{
-    const Session& s = session_;
-    const bool fees = s.settings.cs_kddy();
-    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
-        GridColumn(QStringLiteral("rq"), QStringLiteral("开单日期"), 130),
-        GridColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70),
-        GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 170),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), money("yfje", "应收金额", sale()),
-        money("sfje", "实收金额", sale()), money("wfje", "欠款金额", sale()), money("yhje", "优惠金额", sale()),
-        money("hkje", "回款金额", sale()), money("ls_lr", "毛利", cost() && sale()), money("ls_yf", "运费", fees),
-        money("ls_bzf", "包装费", fees),
-        GridColumn(QStringLiteral("ls_yffs"), QStringLiteral("付费方式"), 70).allow(fees),
-        GridColumn(QStringLiteral("ht_sn"), QStringLiteral("合同编号"), 90)
-            .allow(s.settings.flag(QStringLiteral("cs_ht"))),
-        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(s.settings.cs_ysdh()),
-        GridColumn(QStringLiteral("checker"), QStringLiteral("审核人"), 70),
-        GridColumn(QStringLiteral("chkrq"), QStringLiteral("审核日期"), 90),
-        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
-        GridColumn(QStringLiteral("dnote"), QStringLiteral("备注 "), 150) };
-}
-
 std::vector<GridColumn> TF_Xsdjcx::lineColumns() const
 {
-    const bool retail = session_.settings.flag(QStringLiteral("cs_lsj"));
-    std::vector<GridColumn> c = goodsInfoColumns(true);
+    std::vector<GridColumn> c = joined({ goodsInfoColumns(true),
+        { costPrice(), retailPrice(),
+            GridColumn(QStringLiteral("gl_dzl"), QStringLiteral("打折率"), 60)
+                .allow(priceColumnsVisible(QStringLiteral("cs_jhzk"))) },
+        figureColumns(saleShown(), taxShown()),
+        { money("gl_zcb", "总成本", costShown()), GridColumn(QStringLiteral("gl_bz"), QStringLiteral("备注"), 120),
+            GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70) } });
     c.front().count();
-    c.push_back(
-        GridColumn(QStringLiteral("gl_cbj"), QStringLiteral("成本价"), 80).formatted(amountFormat()).allow(cost()));
-    c.push_back(
-        GridColumn(QStringLiteral("gl_lsj"), QStringLiteral("零售价"), 75).formatted(amountFormat()).allow(retail));
-    c.push_back(GridColumn(QStringLiteral("gl_dzl"), QStringLiteral("打折率"), 60)
-                    .allow(priceColumnsVisible(QStringLiteral("cs_jhzk"))));
-    const std::vector<GridColumn> f = figureColumns(sale(), tax());
-    c.insert(c.end(), f.begin(), f.end());
-    c.push_back(money("gl_zcb", "总成本", cost()));
-    c.push_back(GridColumn(QStringLiteral("gl_bz"), QStringLiteral("备注"), 120));
-    c.push_back(GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70));
     return c;
 }
 
-std::vector<GridColumn> TF_Xsdjcx::summaryColumns() const
+GridColumn TF_Xsdjcx::costPrice() const
 {
-    std::vector<GridColumn> c = goodsInfoColumns(true);
-    c.front().count();
-    const std::vector<GridColumn> rest { qty("sl", "数量"), money("je", "金额", tax()), money("taxje", "税额", tax()),
-        money("zje", "总金额", sale(), 90),
-        GridColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).formatted(qtyFormat()),
-        GridColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 90),
-        GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
-        GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) };
-    c.insert(c.end(), rest.begin(), rest.end());
-    return c;
+    return GridColumn(QStringLiteral("gl_cbj"), QStringLiteral("成本价"), 80)
+        .formatted(amountFormat())
+        .allow(costShown());
+}
+
+GridColumn TF_Xsdjcx::retailPrice() const
+{
+    return GridColumn(QStringLiteral("gl_lsj"), QStringLiteral("零售价"), 75)
+        .formatted(amountFormat())
+        .allow(session_.settings.flag(QStringLiteral("cs_lsj")));
 }
 
 std::vector<GridColumn> TF_Xsdjcx::goodsColumns() const
 {
-    const bool retail = session_.settings.flag(QStringLiteral("cs_lsj"));
-    std::vector<GridColumn> c { GridColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 150).count(),
-        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
-        GridColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 130),
-        GridColumn(QStringLiteral("gl_lsj"), QStringLiteral("零售价"), 75).formatted(amountFormat()).allow(retail) };
-    const std::vector<GridColumn> f = figureColumns(sale(), tax());
-    c.insert(c.end(), f.begin(), f.end());
-    c.push_back(GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45));
-    c.push_back(GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90));
-    c.push_back(GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60));
-    c.push_back(GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90));
-    return c;
+    return joined({ { GridColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 150).count(),
+                        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+                        GridColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 130), retailPrice() },
+        figureColumns(saleShown(), taxShown()), goodsTraitColumns(true),
+        { GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90) } });
 }
 
 std::vector<GridColumn> TF_Xsdjcx::detailColumns() const
 {
-    const bool retail = session_.settings.flag(QStringLiteral("cs_lsj"));
-    const CellFormat a = amountFormat();
-    std::vector<GridColumn> c { GridColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 130).count(),
-        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
-        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
-        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
-        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 150),
-        GridColumn(QStringLiteral("gl_cbj"), QStringLiteral("成本价"), 80).formatted(a).allow(cost()),
-        GridColumn(QStringLiteral("gl_lsj"), QStringLiteral("零售价"), 75).formatted(a).allow(retail) };
-    const std::vector<GridColumn> f = figureColumns(sale(), tax());
-    c.insert(c.end(), f.begin(), f.end());
+    const bool margin = costShown() && saleShown();
     const CellFormat two
         = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2) + '%'; };
-    const std::vector<GridColumn> rest { money("gl_zcb", "总成本", cost()), money("lr", "毛利", cost() && sale()),
-        GridColumn(QStringLiteral("lrl"), QStringLiteral("毛利率"), 70).formatted(two).allow(cost() && sale()),
-        GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
-        GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 80),
-        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(session_.settings.cs_ysdh()),
-        GridColumn(QStringLiteral("gl_bz"), QStringLiteral("商品备注"), 100),
-        GridColumn(QStringLiteral("gl_note"), QStringLiteral("单据备注"), 120),
-        GridColumn(QStringLiteral("gl_checker"), QStringLiteral("审核人"), 70),
-        GridColumn(QStringLiteral("gl_chkrq"), QStringLiteral("审核日期"), 90),
-        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
-        GridColumn(QStringLiteral("kh_lxr"), QStringLiteral("客户联系人"), 80),
-        GridColumn(QStringLiteral("kh_address"), QStringLiteral("客户地址"), 150),
-        GridColumn(QStringLiteral("kh_tele"), QStringLiteral("联系电话"), 100) };
-    c.insert(c.end(), rest.begin(), rest.end());
-    return c;
+    return joined({ { GridColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 130).count(),
+                        GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+                        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+                        GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+                        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 150), costPrice(),
+                        retailPrice() },
+        figureColumns(saleShown(), taxShown()),
+        { money("gl_zcb", "总成本", costShown()), money("lr", "毛利", margin),
+            GridColumn(QStringLiteral("lrl"), QStringLiteral("毛利率"), 70).formatted(two).allow(margin) },
+        goodsTraitColumns(true),
+        { GridColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90),
+            GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 80),
+            GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(session_.settings.cs_ysdh()),
+            GridColumn(QStringLiteral("gl_bz"), QStringLiteral("商品备注"), 100),
+            GridColumn(QStringLiteral("gl_note"), QStringLiteral("单据备注"), 120) },
+        approvalColumns(),
+        { GridColumn(QStringLiteral("kh_lxr"), QStringLiteral("客户联系人"), 80),
+            GridColumn(QStringLiteral("kh_address"), QStringLiteral("客户地址"), 150),
+            GridColumn(QStringLiteral("kh_tele"), QStringLiteral("联系电话"), 100) } });
 }
 
 } // namespace kav

@@ -23,16 +23,14 @@ public:
     // The chart view.
     QRadioButton* rChart = nullptr;
     QComboBox* comContent = nullptr; // "销售总金额", "销售总数量", "销售总毛利"
-    QRadioButton* rBar = nullptr; // "以柱形图显示"
-    QRadioButton* rLine = nullptr; // "以曲线图显示"
+    QRadioButton *rBar = nullptr, *rLine = nullptr; // "以柱形图显示", "以曲线图显示"
     QLineEdit* tGoods = nullptr; // "统计商品："
     QToolButton* btnGoods = nullptr;
+    // The goods list below tGoods and its buttons.
     QFrame* panelGoods = nullptr;
     DataGrid* gridGoodsCx = nullptr;
-    QPushButton* btnGoodsOK = nullptr;
-    QPushButton* btnGoodsExit = nullptr;
-    QPushButton* btnChartPrint = nullptr;
-    QPushButton* btnChartImage = nullptr;
+    QPushButton *btnGoodsOK = nullptr, *btnGoodsExit = nullptr;
+    QPushButton *btnChartPrint = nullptr, *btnChartImage = nullptr; // "打印图表", "导出图片"
     QChartView* chartView = nullptr;
 
     // Rebuilds the chart from the last chart query (setChartValue).
@@ -54,18 +52,16 @@ protected:
     bool extraKey(QKeyEvent* e) override;
     void runChart() override;
     QString refuseInExtraView(const QString& command) const override;
-    std::vector<GridColumn> docColumns() const override;
     std::vector<GridColumn> lineColumns() const override;
-    std::vector<GridColumn> summaryColumns() const override;
     std::vector<GridColumn> goodsColumns() const override;
     std::vector<GridColumn> detailColumns() const override;
 
 private:
     void buildChartPanel();
     void filterGoods(const QString& text);
-    bool cost() const;
-    bool sale() const;
-    bool tax() const;
+    // "成本价" and "零售价" of ledger rows.
+    GridColumn costPrice() const;
+    GridColumn retailPrice() const;
 
     std::unique_ptr<Rows> chartRows_;
     std::vector<xsdjcx::DayValue> values_;
