@@ -363,6 +363,51 @@ void TradeDocForm::takeOrderHeader(const QString& number, const OrderImport::Ord
     updateBottomJe();
 }
 
+// ------------------------------------------------------------------ returns
+
+DocFrameForm::Captions TradeDocForm::returnCaptions(
+    const QString& title, const QString& partyLabel, const QStringList& pendingNotes)
+{
+    Captions c;
+    c.window = title;
+    c.entryTab = title;
+    c.pendingTab = QStringLiteral("待审核退货单");
+    c.queryTab = QStringLiteral("退货查询");
+    c.partyLabel = partyLabel;
+    c.pendingNotes = pendingNotes;
+    c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
+        QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
+    c.approveItem = QStringLiteral("审核单据(&W)");
+    return c;
+}
+
+QString TradeDocForm::chooseReturnSource(const QString& queryForm)
+{
+    // The query window leaves the chosen number in the slot.
+    session_.dlg.zdthRequested.clear();
+    session_.dlg.openMode = kind().context;
+    const bool shown = openShared(queryForm);
+    session_.dlg.openMode.clear();
+    if (!shown) {
+        prompt_->info(QStringLiteral("此功能尚未提供"));
+        return QString();
+    }
+    const QString source = session_.dlg.zdthRequested;
+    session_.dlg.zdthRequested.clear();
+    return source;
+}
+
+void TradeDocForm::takeReturnSourceHeader(const WholeReturnHeader& source)
+{
+    const int ck = comCk->findText(source.warehouseName);
+    if (ck >= 0)
+        comCk->setCurrentIndex(ck);
+    const int u = comUser->findText(source.handlerName);
+    if (u >= 0)
+        comUser->setCurrentIndex(u);
+    tnote->setText(source.note);
+}
+
 void TradeDocForm::showPartyPanel(const QString& filter)
 {
     // The list may have floated over another tab last.

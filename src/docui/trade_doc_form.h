@@ -2,6 +2,7 @@
 
 #include "docui/docframe.h"
 #include "posting/order_import.h"
+#include "posting/whole_return.h"
 
 #include <memory>
 
@@ -102,6 +103,8 @@ public:
 
     // A box for amounts that holds any amount an amount column holds.
     static QLineEdit* amountBox(QWidget* parent);
+    // The captions of a return's window ("采购退货"), its party label and notes.
+    static Captions returnCaptions(const QString& title, const QString& partyLabel, const QStringList& pendingNotes);
 
     // The party of the draft (code and name).
     QString partyCode() const override;
@@ -144,6 +147,13 @@ protected:
     virtual void buildBottomExtras(QGridLayout*) { }
     // The shared picker as the kind shows it (boxes hidden...), once.
     virtual void configurePicker(DocPickerDialog*) { }
+    // Opens the query window `queryForm` in its whole-return mode (the kind's
+    // context) for the operator to pick an approved source document; its
+    // number, or "" when none was picked or the window is not there (told).
+    QString chooseReturnSource(const QString& queryForm);
+    // The source's warehouse, handler and note as the return's header; a
+    // warehouse or handler no longer offered leaves that choice as it was.
+    void takeReturnSourceHeader(const WholeReturnHeader& source);
     // An amount column of the lists, shown to those who see the kind's prices.
     GridColumn moneyColumn(const char* field, const char* caption) const;
     bool pricesVisible() const;

@@ -4,10 +4,55 @@
 #include "core/session.h"
 #include "core/text_helpers.h"
 #include "posting/doc_service.h"
+#include "posting/stock_checks.h"
 
 namespace kav {
 
 const QString WholeReturn::kAlreadyReturned = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
+
+QString WholeReturnSource::notSourceText(const QString& number) const
+{
+    return QStringLiteral("单据") + number + QStringLiteral("不能退货，只有“") + prefix
+        + QStringLiteral("”开头的单据才能退货！");
+}
+
+WholeReturnSource wholeReturnSource(const DocKind& source, const DocKind& returnKind, const WholeReturnMarks& marks,
+    bool stockIn, const QList<QPair<QString, QString>>& extraCopy)
+{
+    WholeReturnSource r;
+    r.prefix = source.code;
+    r.headerTable = source.headerTable;
+    r.lineTable = source.lineTable;
+    r.statusCol = source.statusCol;
+    r.noteCol = source.noteCol;
+    r.partyCol = partyTable(source.party).code;
+    r.returnedCol = marks.returned;
+    r.returnNoCol = marks.returnNo;
+    r.dueCol = marks.due;
+    r.paidCol = marks.paid;
+    r.invoiceNoCol = marks.invoiceNo;
+    r.invoiceAmountCol = marks.invoiceAmount;
+    r.stockIn = stockIn;
+    r.ledgerFlag = source.ledgerFlag;
+    const DocLineColumns& to = returnKind.line;
+    const DocLineColumns& from = source.line;
+    // Every line with its full quantities, serial numbers and costs.
+    const QString same[][2] = { { to.price, from.price }, { to.taxPrice, from.taxPrice }, { to.tax, from.tax },
+        { to.discount, from.discount }, { to.qty, from.qty }, { to.baseQty, from.baseQty }, { to.amount, from.amount },
+        { to.taxAmount, from.taxAmount }, { to.total, from.total }, { to.note, from.note }, { to.unit, from.unit },
+        { to.barcode, from.barcode }, { returnKind.lineCost, source.lineCost },
+        { returnKind.lineTotalCost, source.lineTotalCost } };
+    r.lineCopy
+        = { { QStringLiteral("g_sn"), QStringLiteral("g_sn") }, { QStringLiteral("g_xlh"), QStringLiteral("g_xlh") } };
+    for (const auto& [col, expr] : same)
+        if (!col.isEmpty() && !expr.isEmpty())
+            r.lineCopy.append({ col, expr });
+    r.lineCopy += extraCopy;
+    // The link to the source line: its number and its id2, whose stock ids the copy takes.
+    r.lineCopy += { { QStringLiteral("id2"), QStringLiteral("0") },
+        { QStringLiteral("gl_djh2"), QStringLiteral("gl_djh") }, { QStringLiteral("idck"), QStringLiteral("id2") } };
+    return r;
+}
 
 WholeReturn::WholeReturn(Session& session, const DocKind& returnKind, const WholeReturnSource& source)
     : s_(session)
@@ -79,10 +124,13 @@ QString WholeReturn::copyLines(const QString& number, const QString& draft, cons
     const Rows lines = db.rows(
         QStringLiteral("select id,gl_djh2,g_sn,idck from %1 where gl_djh=? and id>? order by id").arg(kind_.lineTable),
         { n, before });
-    for (int i = 0; i < lines.size(); ++i)
-        db.exec(QStringLiteral("update %1 set ids=? where id=?").arg(kind_.lineTable),
-            { src_.ids(s_, lines.text(i, "gl_djh2"), lines.text(i, "g_sn"), lines.integer(i, "idck")),
-                lines.integer(i, "id") });
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString from = lines.text(i, "gl_djh2"), goods = lines.text(i, "g_sn");
+        const qint64 line = lines.integer(i, "idck");
+        const QString ids = src_.stockIn ? getRklistIds(s_, from, goods, line, src_.ledgerFlag)
+                                         : getCklistIds(s_, from, goods, line, src_.ledgerFlag);
+        db.exec(QStringLiteral("update %1 set ids=? where id=?").arg(kind_.lineTable), { ids, lines.integer(i, "id") });
+    }
     tx.commit();
     return n;
 }

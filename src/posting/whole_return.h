@@ -29,12 +29,32 @@ struct WholeReturnSource {
     // Columns of the return's line table and the source line expressions
     // they are copied from (every line, full quantities, serial numbers).
     QList<QPair<QString, QString>> lineCopy;
-    // The stock-in or stock-out ids of one copied line (its source number,
-    // goods and source line id2).
-    std::function<QString(Session&, const QString&, const QString&, qint64)> ids;
+    // The source took its goods in (a receipt: a copied line takes back its
+    // stock-in ids) or out (a sale: its stock-out ids); `ledgerFlag` is the
+    // source's flag in those lists ("cj", "xs").
+    bool stockIn = true;
+    QString ledgerFlag;
+
     // "单据…不能退货，只有“CJ”开头的单据才能退货！" for a number of another kind.
-    std::function<QString(const QString&)> notSourceText;
+    QString notSourceText(const QString& number) const;
 };
+
+// What a return marks on its source and the source header columns its entry
+// tab takes over (without invoice columns the return starts with no invoice).
+struct WholeReturnMarks {
+    QString returned, returnNo; // j_th, j_dhdid
+    QString due, paid; // j_yfje, j_sfje
+    QString invoiceNo = {}, invoiceAmount = {};
+};
+
+// The source of `returnKind` described by the source document's own kind: its
+// prefix, tables, status, note, party and ledger flag. A copied line takes
+// the source line's goods, unit, barcode, serial numbers, prices, quantities,
+// amounts, tax, discount, note and costs into the return kind's columns of the
+// same meaning, linked to the source line (gl_djh2, idck); `extraCopy` adds
+// columns only the return kind has (return column, source expression).
+WholeReturnSource wholeReturnSource(const DocKind& source, const DocKind& returnKind, const WholeReturnMarks& marks,
+    bool stockIn, const QList<QPair<QString, QString>>& extraCopy = {});
 
 // The source header as the return's entry tab takes it over.
 struct WholeReturnHeader {
@@ -73,6 +93,13 @@ private:
     Session& s_;
     const DocKind& kind_;
     const WholeReturnSource& src_;
+};
+
+// A return kind's whole-return steps as plain functions, for the callers that
+// name them (cgth::readReceipt); `Of` gives the kind's WholeReturn.
+template <WholeReturn (*Of)(Session&)> struct WholeReturnSteps {
+    static QString refusal(Session& s, const QString& number) { return Of(s).refusal(number); }
+    static std::optional<WholeReturnHeader> header(Session& s, const QString& number) { return Of(s).header(number); }
 };
 
 } // namespace kav

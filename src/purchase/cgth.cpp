@@ -12,6 +12,7 @@
 #include "posting/line_editor.h"
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
+#include "posting/trade_return.h"
 #include "posting/unapprove.h"
 #include "posting/whole_return.h"
 #include "purchase/cgjh.h"
@@ -142,93 +143,25 @@ bool saveQuestions(Session& s, Prompt& p, const DocHeaderInput& in)
     return true;
 }
 
-void writeHeader(Session& s, const DocHeaderInput& in)
-{
-    const double due = cgth::payable(s, in.djh);
-    const double paid = cgjh::roundedPaid(s, in.number(cgjh_keys::paid));
-    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
-    s.db().exec(QStringLiteral("insert into qmv_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,u_sn,th_note,a_name,"
-                               "th_status,th_checker,th_chkrq,th_fpno,th_fpje,th_jsfs,th_hkje,th_kmmc,th_qk) values "
-                               "(?,?,?,?,?,?,?,?,?,0,'','',?,?,1,0,?,0)"),
-        { in.djh, in.party, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, -due, -paid, in.handler,
-            in.note.trimmed(), s.login.a_name, in.text(cgjh_keys::invoiceNo).trimmed(),
-            -in.number(cgjh_keys::invoiceAmount), in.text(cgjh_keys::account) });
-}
-
-// A return copied from a receipt marks the receipt as returned; a receipt
-// another return took meanwhile is not returned twice.
-StepResult afterHeader(Session& s, const DocHeaderInput& in)
-{
-    const QString receipt = in.text(cgth_keys::zdth);
-    if (receipt.isEmpty())
-        return StepResult::go();
-    return cgth::wholeReturn(s).mark(in.djh, receipt);
-}
-
-void pendingTotals(Session& s, const QString& djh)
-{
-    Db& db = s.db();
-    const double t = cgth::payable(s, djh);
-    const QString jsfs
-        = db.value(QStringLiteral("select th_jsfs from qmv_thd where gl_djh=? and th_status=0"), { djh });
-    if (jsfs == QLatin1String("1") && s.settings.flag(QStringLiteral("cs_cgje")))
-        db.exec(QStringLiteral("update qmv_thd set th_yfje=? where gl_djh=? and th_status=0"), { -t, djh });
-    else
-        db.exec(
-            QStringLiteral("update qmv_thd set th_yfje=?,th_sfje=? where gl_djh=? and th_status=0"), { -t, -t, djh });
-}
-
 DocKind makeKind()
 {
     const DocKind& receipt = purchaseReceiptKind();
-    DocKind k;
-    k.code = QStringLiteral("CT");
-    k.context = QStringLiteral("cgth");
-    k.draftAlwaysToday = true;
-    k.queryFromPreviousMonth = true;
-    k.ledgerFlag = QStringLiteral("ct");
-    k.headerTable = kHeader;
-    k.lineTable = kLines;
-    k.dateCol = QStringLiteral("th_thrq");
-    k.statusCol = QStringLiteral("th_status");
-    k.checkerCol = QStringLiteral("th_checker");
-    k.chkDateCol = QStringLiteral("th_chkrq");
-    k.noteCol = QStringLiteral("th_note");
-    k.handlerCol = QStringLiteral("u_sn");
-    k.line = { QStringLiteral("th_dj"), QStringLiteral("th_taxdj"), QStringLiteral("th_tax"), QStringLiteral("th_dzl"),
-        QStringLiteral("th_sl"), QStringLiteral("th_zsl"), QStringLiteral("th_je"), QStringLiteral("th_taxje"),
-        QStringLiteral("th_zje"), QStringLiteral("th_bz"), QString() };
-    k.party = PartyKind::Supplier;
-    k.pendingSign = -1;
-    k.totalBox = false;
-    k.rightModule = QStringLiteral("cggl");
-    k.rightEntry = 4;
-    k.rightApprove = 5;
-    k.rightUnapprove = 6;
-    k.askSavePending = QStringLiteral(
-        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n"
-        "退货单”面板中，进行修改及审核操作！");
+    TradeReturnSpec r { QStringLiteral("CT"), QStringLiteral("cgth"), kHeader, kLines, QStringLiteral("th_thrq"),
+        PartyKind::Supplier, QStringLiteral("cggl"), QStringLiteral("采购退货"), QStringLiteral("cs_cgje") };
+    r.payable = cgth::payable;
+    r.wholeReturn = cgth::wholeReturn;
+    DocKind k = tradeReturnKind(r);
     k.askSaveApprove = receipt.askSaveApprove;
-    k.saveLogText = QStringLiteral("增加未审核采购退货单%1，共%2种商品");
-    k.deleteLogText = QStringLiteral("删除采购退货单：");
     // A return that loses its last line goes without a log line.
     k.save.headerCheck = receipt.save.headerCheck;
     k.save.questions = saveQuestions;
     k.stockCheckAtSave = true;
-    k.save.writeHeader = writeHeader;
-    k.save.afterHeader = afterHeader;
     k.save.approve = [](Session& s, Prompt& p, const QString& djh) { return checkCgth(s, p, djh); };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckCgth(s, p, djh, o);
     };
     k.lines.price = receipt.lines.price;
     k.historyKind = &receipt;
-    k.save.pendingTotals = pendingTotals;
-    k.save.afterDeletePending = [](Session& s, const QString& djh) {
-        // The receipt this return was copied from can be returned whole again.
-        cgth::wholeReturn(s).release(djh);
-    };
-    k.serials2Col.clear();
     k.picker.list = pickerList;
     k.picker.stageCheck = pickerStageCheck;
     // Staged rows change only through the return's line editor, which checks
@@ -245,20 +178,9 @@ DocKind makeKind()
         { QStringLiteral("ids"), QStringLiteral("ids") } };
     k.qtyRefusedText = cgth::kQtyRefused;
     k.lines.check = lineCheck;
-    k.docViewExtraSelect = QStringLiteral(
-        "a.th_yfje-a.th_sfje-a.th_hkje as wfje,0 as yhje,'采购退货' as gtype,a.gl_djh as djh,a.th_thrq as rq,"
-        "a.th_yfje as yfje,a.th_sfje as sfje,a.th_hkje as hkje,a.th_checker as checker,a.th_chkrq as chkrq,"
-        "a.th_note as dnote,'2' as dsort");
-    k.docViewKeyColumns = { QStringLiteral("gl_djh"), QStringLiteral("th_note") };
-    k.printHeadKind = QStringLiteral("cgth");
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.canSeeCbj ? QStringLiteral("cgth.fr3") : QStringLiteral("cgth2.fr3");
     };
-    k.pendingTemplate = QStringLiteral("cgthdsh.fr3");
-    k.docListTemplate = QStringLiteral("cgthdjb.fr3");
-    k.summaryTemplate = QStringLiteral("cgthhzb.fr3");
-    k.detailTemplate = QStringLiteral("cgthmxb.fr3");
-    k.docListTitle = QStringLiteral("采购退货单据表");
     return k;
 }
 
@@ -280,7 +202,7 @@ QString notInStockQuestion(const QString& serials)
 
 QString onlyReceiptsText(const QString& number)
 {
-    return QStringLiteral("单据") + number + QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！");
+    return receiptSource().notSourceText(number);
 }
 
 double payable(Session& session, const QString& djh)
@@ -294,49 +216,16 @@ double payable(Session& session, const QString& djh)
 
 const WholeReturnSource& receiptSource()
 {
-    static const WholeReturnSource src = [] {
-        WholeReturnSource r;
-        r.prefix = QStringLiteral("CJ");
-        r.headerTable = QStringLiteral("qmv_jhd");
-        r.lineTable = QStringLiteral("qmv_jhsp");
-        r.statusCol = QStringLiteral("j_status");
-        r.returnedCol = QStringLiteral("j_th");
-        r.returnNoCol = QStringLiteral("j_dhdid");
-        r.partyCol = QStringLiteral("ghs_sn");
-        r.dueCol = QStringLiteral("j_yfje");
-        r.paidCol = QStringLiteral("j_sfje");
-        r.noteCol = QStringLiteral("j_note");
-        r.invoiceNoCol = QStringLiteral("j_fpno");
-        r.invoiceAmountCol = QStringLiteral("j_fpje");
-        const char* pairs[][2] = { { "g_sn", "g_sn" }, { "th_dj", "jh_dj" }, { "th_sl", "jh_sl" },
-            { "th_zje", "jh_zje" }, { "th_je", "jh_je" }, { "th_tax", "jh_tax" }, { "th_taxdj", "jh_taxdj" },
-            { "th_taxje", "jh_taxje" }, { "th_zsl", "jh_zsl" }, { "dw_name", "dw_name" }, { "g_sptm", "g_sptm" },
-            { "th_dzl", "jh_dzl" }, { "th_bz", "jh_bz" }, { "id2", "0" }, { "gl_djh2", "gl_djh" }, { "idck", "id2" },
-            { "g_xlh", "g_xlh" } };
-        for (const auto& p : pairs)
-            r.lineCopy.append({ QString::fromUtf8(p[0]), QString::fromUtf8(p[1]) });
-        r.ids = [](Session& s, const QString& receipt, const QString& goods, qint64 line) {
-            return getRklistIds(s, receipt, goods, line, QStringLiteral("cj"));
-        };
-        r.notSourceText = onlyReceiptsText;
-        return r;
-    }();
+    static const WholeReturnSource src = wholeReturnSource(purchaseReceiptKind(), purchaseReturnKind(),
+        { QStringLiteral("j_th"), QStringLiteral("j_dhdid"), QStringLiteral("j_yfje"), QStringLiteral("j_sfje"),
+            QStringLiteral("j_fpno"), QStringLiteral("j_fpje") },
+        true);
     return src;
 }
 
 WholeReturn wholeReturn(Session& session)
 {
     return WholeReturn(session, purchaseReturnKind(), receiptSource());
-}
-
-QString wholeReturnRefusal(Session& session, const QString& number)
-{
-    return wholeReturn(session).refusal(number);
-}
-
-std::optional<WholeReturnHeader> readReceipt(Session& session, const QString& receipt)
-{
-    return wholeReturn(session).header(receipt);
 }
 
 QString copyReceipt(Session& session, const QString& receipt, const QString& date)

@@ -2,6 +2,7 @@
 
 #include "core/lookups.h"
 #include "posting/doc_kind.h"
+#include "posting/trade_return.h"
 #include "posting/whole_return.h"
 
 #include <QString>
@@ -21,7 +22,7 @@ const DocKind& purchaseReturnKind();
 
 namespace cgth_keys {
 // The receipt the return was copied from (whole-receipt return); saving marks it returned.
-inline const QString zdth = QStringLiteral("zdth");
+inline const QString& zdth = return_keys::source;
 } // namespace cgth_keys
 
 namespace cgth {
@@ -44,9 +45,9 @@ double payable(Session& session, const QString& djh);
 const WholeReturnSource& receiptSource();
 WholeReturn wholeReturn(Session& session);
 // Why receipt `number` cannot be returned whole ("" when it can).
-QString wholeReturnRefusal(Session& session, const QString& number);
+inline constexpr auto wholeReturnRefusal = &WholeReturnSteps<wholeReturn>::refusal;
 // The approved receipt's header as the return's entry tab takes it.
-std::optional<WholeReturnHeader> readReceipt(Session& session, const QString& receipt);
+inline constexpr auto readReceipt = &WholeReturnSteps<wholeReturn>::header;
 // Copies every line of `receipt` (full quantities and serial numbers) into a
 // draft of this operator under a number no lines use yet (of `date`), each
 // line linked to its receipt line; one transaction. Returns the number.

@@ -112,6 +112,24 @@ bool paidFollowsDue(const Session& s)
     return s.settings.text(QStringLiteral("cs_xsje")) == QLatin1String("0");
 }
 
+bool scannedUnit(Session& s, const QString& goods, const QString& code, BarcodeHit& hit)
+{
+    Db& db = s.db();
+    hit.unit = baseUnit(db, goods);
+    if (!s.settings.cs_fzdw()
+        || !db.value(QStringLiteral("select id from qmv_goodstm where g_sn=? and g_sptm=? limit 1"), { goods, code })
+                .isEmpty())
+        return false;
+    const Rows u = db.rows(
+        QStringLiteral("select dw_name,g_zhxs from qmv_goodsdw where g_sn=? and g_sptm=? order by id limit 1"),
+        { goods, code });
+    if (u.empty())
+        return false;
+    hit.unit = u.text(0, "dw_name");
+    hit.factor = u.number(0, "g_zhxs");
+    return true;
+}
+
 std::array<double, 6> priceLevels(Session& s, const QString& goods)
 {
     std::array<double, 6> out {};

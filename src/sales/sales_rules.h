@@ -49,6 +49,12 @@ bool paidFollowsDue(const Session& session);
 // A total rounded to the total decimals when totals keep their own.
 double roundedTotal(const Session& session, double v);
 
+// The unit a scanned code stands for on a customer document: a unit's own
+// barcode (with units on, cs_fzdw) gives that unit and its factor, the goods'
+// barcode or one of its further barcodes (qmv_goodstm) the base unit. True
+// for a unit's own barcode.
+bool scannedUnit(Session& session, const QString& goods, const QString& code, BarcodeHit& hit);
+
 // The six sale prices of a goods item: the preset price g_sj and the
 // wholesale prices of levels 1 to 5 (g_sj1..g_sj5); 0 for a missing one.
 std::array<double, 6> priceLevels(Session& session, const QString& goods);

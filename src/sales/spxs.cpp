@@ -183,18 +183,7 @@ std::optional<BarcodeHit> barcodeGoods(Session& s, const DocContext& doc, const 
         return std::nullopt;
     BarcodeHit hit;
     hit.goods = goods;
-    hit.unit = db.value(QStringLiteral("select dw_name from qmv_goods where g_sn=?"), { goods });
-    if (units
-        && db.value(QStringLiteral("select id from qmv_goodstm where g_sn=? and g_sptm=? limit 1"), { goods, code })
-               .isEmpty()) {
-        const Rows u = db.rows(
-            QStringLiteral("select dw_name,g_zhxs from qmv_goodsdw where g_sn=? and g_sptm=? order by id limit 1"),
-            { goods, code });
-        if (!u.empty()) {
-            hit.unit = u.text(0, "dw_name");
-            hit.factor = u.number(0, "g_zhxs");
-        }
-    }
+    sales::scannedUnit(s, goods, code, hit);
     return hit;
 }
 

@@ -14,11 +14,11 @@
 #include "posting/running_balances.h"
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
+#include "posting/trade_return.h"
 #include "posting/unapprove.h"
 #include "posting/whole_return.h"
 #include "sales/sales_rules.h"
-
-#include <QDateTime>
+#include "sales/spxs.h"
 
 namespace kav {
 
@@ -26,11 +26,6 @@ namespace {
 
 const QString kLines = QStringLiteral("qmv_xsthsp");
 const QString kHeader = QStringLiteral("qmv_xsthd");
-
-QString baseUnit(Db& db, const QString& goods)
-{
-    return db.value(QStringLiteral("select dw_name from qmv_goods where g_sn=?"), { goods });
-}
 
 // A fresh line is no copy of a sales line yet. Cost per line unit at the
 // document's date in its warehouse, the retail price and the unit factor: the
@@ -95,35 +90,10 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& doc, const
         }
     }
     hit.goods = goods;
-    hit.unit = baseUnit(db, goods);
-    hit.price = getKhXsj(s, customer, goods).toDouble();
-    if (units
-        && db.value(QStringLiteral("select id from qmv_goodstm where g_sn=? and g_sptm=? limit 1"), { goods, code })
-               .isEmpty()) {
-        const Rows u = db.rows(
-            QStringLiteral("select dw_name,g_zhxs from qmv_goodsdw where g_sn=? and g_sptm=? order by id limit 1"),
-            { goods, code });
-        if (!u.empty()) {
-            hit.unit = u.text(0, "dw_name");
-            hit.factor = u.number(0, "g_zhxs");
-            hit.price = getKhDwXsj(s, customer, goods, hit.unit).toDouble();
-        }
-    }
+    // A unit's own barcode is priced at the customer's price of that unit.
+    hit.price = sales::scannedUnit(s, goods, code, hit) ? getKhDwXsj(s, customer, goods, hit.unit).toDouble()
+                                                        : getKhXsj(s, customer, goods).toDouble();
     return hit;
-}
-
-void writeHeader(Session& s, const DocHeaderInput& in)
-{
-    using namespace xsth_keys;
-    const double due = xsth::payable(s, in.djh);
-    const double paid = sales::roundedTotal(s, in.number(xsth_keys::paid));
-    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
-    s.db().exec(QStringLiteral("insert into qmv_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,th_hkje,u_sn,"
-                               "th_note,th_status,th_checker,th_chkrq,th_jsfs,th_kmmc,th_fpno,th_fpje,a_name,th_qk) "
-                               "values (?,?,?,?,?,?,0,?,?,0,'','',1,?,?,?,?,0)"),
-        { in.djh, in.party, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, 0.0 - due, 0.0 - paid, in.handler,
-            in.note.trimmed(), in.text(account), in.text(invoiceNo).trimmed(), 0.0 - in.number(invoiceAmount),
-            s.login.a_name });
 }
 
 // A whole-document return brings back at most what the bill sold of each
@@ -150,38 +120,6 @@ StepResult checkReturnedQuantities(Session& s, const QString& djh, const QString
     const QString unit = r.text(0, "dw_name");
     return StepResult::refuse(xsth::tooManyText({ lines.join(QStringLiteral("、")), goods, r.text(0, "g_name"),
         numberText(r.number(0, "qty")) + unit, sale, numberText(r.number(0, "sold")) + unit, action }));
-}
-
-StepResult afterHeader(Session& s, const DocHeaderInput& in)
-{
-    const QString sale = in.text(xsth_keys::sourceSale);
-    if (sale.isEmpty())
-        return StepResult::go();
-    const StepResult ok = checkReturnedQuantities(s, in.djh, sale, QStringLiteral("保存"));
-    if (!ok.ok)
-        return ok;
-    // The bill counts as returned from now on, unless another return took it meanwhile.
-    return xsth::wholeReturn(s).mark(in.djh, sale);
-}
-
-// A deleted return frees the bill it was made from.
-void afterDelete(Session& s, const QString& djh)
-{
-    xsth::wholeReturn(s).release(djh);
-}
-
-void pendingTotals(Session& s, const QString& djh)
-{
-    Db& db = s.db();
-    const double sum = sales::roundedTotal(
-        s, 0.0 - db.value(QStringLiteral("select sum(th_zje) from qmv_xsthsp where gl_djh=?"), { djh }).toDouble());
-    const QString jsfs
-        = db.value(QStringLiteral("select th_jsfs from qmv_xsthd where gl_djh=? and th_status=0"), { djh });
-    if (jsfs == QLatin1String("1") && s.settings.flag(QStringLiteral("cs_xsje")))
-        db.exec(QStringLiteral("update qmv_xsthd set th_yfje=? where gl_djh=? and th_status=0"), { sum, djh });
-    else
-        db.exec(QStringLiteral("update qmv_xsthd set th_yfje=?,th_sfje=? where gl_djh=? and th_status=0"),
-            { sum, sum, djh });
 }
 
 // The editor's history: the goods' approved sales, to this customer when
@@ -226,49 +164,32 @@ SqlQuery pickerList(Session& s, const DocContext& doc, const PickerListFilter& f
 
 DocKind makeKind()
 {
-    DocKind k;
-    k.code = QStringLiteral("XT");
-    k.context = QStringLiteral("xsth");
-    k.draftAlwaysToday = true;
-    k.queryFromPreviousMonth = true;
-    k.ledgerFlag = QStringLiteral("xt");
-    k.headerTable = kHeader;
-    k.lineTable = kLines;
-    k.dateCol = QStringLiteral("th_xsrq");
-    k.statusCol = QStringLiteral("th_status");
-    k.checkerCol = QStringLiteral("th_checker");
-    k.chkDateCol = QStringLiteral("th_chkrq");
-    k.noteCol = QStringLiteral("th_note");
-    k.handlerCol = QStringLiteral("u_sn");
-    k.line = { QStringLiteral("th_dj"), QStringLiteral("th_taxdj"), QStringLiteral("th_tax"), QStringLiteral("th_dzl"),
-        QStringLiteral("th_sl"), QStringLiteral("th_zsl"), QStringLiteral("th_je"), QStringLiteral("th_taxje"),
-        QStringLiteral("th_zje"), QStringLiteral("th_bz"), QString() };
-    k.serials2Col.clear();
+    TradeReturnSpec r { QStringLiteral("XT"), QStringLiteral("xsth"), kHeader, kLines, QStringLiteral("th_xsrq"),
+        PartyKind::Customer, QStringLiteral("xsgl"), QStringLiteral("销售退货"), QStringLiteral("cs_xsje") };
+    r.docViewType = QStringLiteral("顾客退货");
+    r.docViewExtra = QStringLiteral(",a.th_lr as lr,'' as gl_djh2,0 as yf,0 as bzf");
+    r.payable = xsth::payable;
+    // A pending return's amount counts every line.
+    r.pendingDue = [](Session& s, const QString& djh) {
+        const QString sum = s.db().value(QStringLiteral("select sum(th_zje) from qmv_xsthsp where gl_djh=?"), { djh });
+        return sales::roundedTotal(s, 0.0 - sum.toDouble());
+    };
+    r.wholeReturn = xsth::wholeReturn;
+    // A whole-bill return brings back no more than the bill sold.
+    r.sourceCheck = [](Session& s, const QString& djh, const QString& sale) {
+        return checkReturnedQuantities(s, djh, sale, QStringLiteral("保存"));
+    };
+    DocKind k = tradeReturnKind(r);
     k.lineCost = QStringLiteral("th_cbj");
     k.lineTotalCost = QStringLiteral("th_zcb");
     k.stageWithTax = true;
-    k.totalBox = false;
     k.pickedWithoutTax = true;
-    k.party = PartyKind::Customer;
     k.handlerFlag = QStringLiteral("u_xs");
     k.priceColumnKind = QStringLiteral("xs");
-    k.pendingSign = -1;
-    k.rightModule = QStringLiteral("xsgl");
-    k.rightEntry = 4;
-    k.rightApprove = 5;
-    k.rightUnapprove = 6;
-    k.askSavePending = QStringLiteral(
-        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n"
-        "退货单”面板中，进行修改及审核操作！");
     k.askSaveApprove = QStringLiteral(
         "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！");
-    k.saveLogText = QStringLiteral("增加未审核销售退货单%1，共%2种商品");
-    k.deleteLogText = QStringLiteral("删除销售退货单：");
     k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除销售退货单：");
     k.save.headerCheck = sales::headerCheck;
-    k.save.writeHeader = writeHeader;
-    k.save.afterHeader = afterHeader;
-    k.save.afterDeletePending = afterDelete;
     k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
         // Lines of a pending whole-bill return may have been raised since its save.
         const QString sale
@@ -313,23 +234,10 @@ DocKind makeKind()
     k.lines.barcode = barcodeLookup;
     k.barcodeNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
     k.kitPriceColumn = QStringLiteral("g_sj");
-    k.save.pendingTotals = pendingTotals;
     k.pendingExtraSelect = QStringLiteral("a.th_yfje-a.th_sfje as wfje");
-    // The list templates read the document view under these names.
-    k.docViewExtraSelect = QStringLiteral(
-        "a.th_yfje-a.th_sfje-a.th_hkje as wfje,'顾客退货' as gtype,a.gl_djh as djh,a.th_xsrq as rq,"
-        "a.th_yfje as yfje,a.th_sfje as sfje,a.th_hkje as hkje,0 as yhje,a.th_lr as lr,a.th_checker as checker,"
-        "a.th_chkrq as chkrq,a.th_note as dnote,'' as gl_djh2,0 as yf,0 as bzf,'2' as dsort");
-    k.docViewKeyColumns = { QStringLiteral("gl_djh"), QStringLiteral("th_note") };
-    k.printHeadKind = QStringLiteral("xsth");
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.reportFiles.xsth.isEmpty() ? QStringLiteral("xsth.fr3") : s.settings.reportFiles.xsth;
     };
-    k.pendingTemplate = QStringLiteral("xsthdsh.fr3");
-    k.docListTemplate = QStringLiteral("xsthdjb.fr3");
-    k.summaryTemplate = QStringLiteral("xsthhzb.fr3");
-    k.detailTemplate = QStringLiteral("xsthmxb.fr3");
-    k.docListTitle = QStringLiteral("销售退货单据表");
     return k;
 }
 
@@ -348,14 +256,9 @@ double payable(Session& session, const QString& djh)
     return sales::dueAmount(session, QStringLiteral("qmv_xsthsp"), QStringLiteral("th_zje"), djh);
 }
 
-bool paidFollowsPayable(const Session& session)
-{
-    return sales::paidFollowsDue(session);
-}
-
 QString notSaleText(const QString& number)
 {
-    return QStringLiteral("单据") + number + QStringLiteral("不能退货，只有“XS”开头的单据才能退货！");
+    return saleSourceTables().notSourceText(number);
 }
 
 QString tooManyText(const TooMany& t)
@@ -366,50 +269,21 @@ QString tooManyText(const TooMany& t)
 
 const WholeReturnSource& saleSourceTables()
 {
-    static const WholeReturnSource src = [] {
-        WholeReturnSource r;
-        r.prefix = QStringLiteral("XS");
-        r.headerTable = QStringLiteral("qmv_lsxsd");
-        r.lineTable = QStringLiteral("qmv_lsxssp");
-        r.statusCol = QStringLiteral("ls_status");
-        r.returnedCol = QStringLiteral("ls_th");
-        r.returnNoCol = QStringLiteral("ls_fdmc");
-        r.partyCol = QStringLiteral("kh_sn");
-        r.dueCol = QStringLiteral("ls_yfje");
-        r.paidCol = QStringLiteral("ls_sfje");
-        r.noteCol = QStringLiteral("ls_note");
-        // The bill's invoice stays the bill's: a return taken from it starts
-        // without one (an invoice for the return is typed on the return).
-        const char* pairs[][2] = { { "g_sn", "g_sn" }, { "th_dj", "ls_dj" }, { "th_sl", "ls_sl" },
-            { "th_dzl", "ls_dzl" }, { "th_zje", "ls_zje" }, { "th_je", "ls_je" }, { "th_tax", "ls_tax" },
-            { "th_taxdj", "ls_taxdj" }, { "th_taxje", "ls_taxje" }, { "th_zsl", "ls_zsl" }, { "dw_name", "dw_name" },
-            { "g_sptm", "g_sptm" }, { "th_lsj", "ls_lsj" }, { "th_cbj", "ls_cbj" }, { "th_zcb", "ls_zcb" },
-            { "g_zhxs", "g_zhxs" }, { "th_bz", "ls_bz" }, { "id2", "0" }, { "gl_djh2", "gl_djh" }, { "idck", "id2" },
-            { "g_xlh", "g_xlh" }, { "th_zhje", "ls_zje" } };
-        for (const auto& p : pairs)
-            r.lineCopy.append({ QString::fromUtf8(p[0]), QString::fromUtf8(p[1]) });
-        r.ids = [](Session& s, const QString& sale, const QString& goods, qint64 line) {
-            return getCklistIds(s, sale, goods, line, QStringLiteral("xs"));
-        };
-        r.notSourceText = notSaleText;
-        return r;
-    }();
+    // The bill's invoice stays the bill's: a return taken from it starts
+    // without one (an invoice for the return is typed on the return). A copied
+    // line keeps the bill's retail price, unit factor and total as its own.
+    static const WholeReturnSource src = wholeReturnSource(salesBillKind(), salesReturnKind(),
+        { QStringLiteral("ls_th"), QStringLiteral("ls_fdmc"), QStringLiteral("ls_yfje"), QStringLiteral("ls_sfje") },
+        false,
+        { { QStringLiteral("th_lsj"), QStringLiteral("ls_lsj") },
+            { QStringLiteral("g_zhxs"), QStringLiteral("g_zhxs") },
+            { QStringLiteral("th_zhje"), QStringLiteral("ls_zje") } });
     return src;
 }
 
 WholeReturn wholeReturn(Session& session)
 {
     return WholeReturn(session, salesReturnKind(), saleSourceTables());
-}
-
-QString wholeReturnRefusal(Session& session, const QString& sale)
-{
-    return wholeReturn(session).refusal(sale);
-}
-
-std::optional<WholeReturnHeader> saleSource(Session& session, const QString& sale)
-{
-    return wholeReturn(session).header(sale);
 }
 
 QString copySaleLines(Session& session, const QString& sale, const QString& draft, const QString& date)

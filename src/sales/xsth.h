@@ -1,6 +1,7 @@
 #pragma once
 
 #include "posting/doc_kind.h"
+#include "posting/trade_return.h"
 #include "posting/whole_return.h"
 #include "report/report_variables.h"
 #include "sales/sales_rules.h"
@@ -21,11 +22,11 @@ const DocKind& salesReturnKind();
 
 // Keys of DocHeaderInput::extra the return reads.
 namespace xsth_keys {
-inline const QString paid = QStringLiteral("paid"); // 实付金额 as typed (positive)
-inline const QString account = QStringLiteral("kmmc"); // payment account text
-inline const QString invoiceNo = QStringLiteral("fpno");
-inline const QString invoiceAmount = QStringLiteral("fpje");
-inline const QString sourceSale = QStringLiteral("zdth"); // sales bill of a whole-document return
+inline const QString& paid = return_keys::paid; // 实付金额 as typed (positive)
+inline const QString& account = return_keys::account;
+inline const QString& invoiceNo = return_keys::invoiceNo;
+inline const QString& invoiceAmount = return_keys::invoiceAmount;
+inline const QString& sourceSale = return_keys::source; // sales bill of a whole-document return
 } // namespace xsth_keys
 
 namespace xsth {
@@ -33,17 +34,15 @@ namespace xsth {
 // 应付金额 of a draft: its lines' totals without the pseudo goods, rounded to
 // the total decimals when totals keep their own.
 double payable(Session& session, const QString& djh);
-// Does the paid amount follow the amount due (cs_xsje "0")?
-bool paidFollowsPayable(const Session& session);
 
 // Whole-document return: approved sales bills ("XS") go back whole, each
 // only once; the sales query and the sales bill window hand them over alike.
 const WholeReturnSource& saleSourceTables();
 WholeReturn wholeReturn(Session& session);
 // Why a sales bill cannot be returned as a whole ("" when it can).
-QString wholeReturnRefusal(Session& session, const QString& sale);
+inline constexpr auto wholeReturnRefusal = &WholeReturnSteps<wholeReturn>::refusal;
 // The approved sales bill with its names; nullopt when there is none.
-std::optional<WholeReturnHeader> saleSource(Session& session, const QString& sale);
+inline constexpr auto saleSource = &WholeReturnSteps<wholeReturn>::header;
 // Copies every line of the sales bill into the operator's draft (a fresh
 // number first when another operator uses it), in one transaction, once;
 // returns the draft's number.

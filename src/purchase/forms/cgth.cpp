@@ -39,19 +39,11 @@ namespace {
 
 DocFrameForm::Captions captions()
 {
-    DocFrameForm::Captions c;
-    c.window = QStringLiteral("采购退货");
-    c.entryTab = QStringLiteral("采购退货");
-    c.pendingTab = QStringLiteral("待审核退货单");
-    c.queryTab = QStringLiteral("退货查询");
-    c.partyLabel = QStringLiteral("供货商：");
-    c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的退货单只有变成“已审核”状态后，"),
-        QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
-        QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
+    DocFrameForm::Captions c = TradeDocForm::returnCaptions(QStringLiteral("采购退货"), QStringLiteral("供货商："),
+        { QStringLiteral("说明："), QStringLiteral("“待审核”的退货单只有变成“已审核”状态后，"),
+            QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
+            QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") });
     c.callerForm = QStringLiteral("th");
-    c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
-        QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
-    c.approveItem = QStringLiteral("审核单据(&W)");
     return c;
 }
 
@@ -202,17 +194,7 @@ void TF_Cgth::btnZdthClick()
         prompt_->warn(refusal);
         return;
     }
-    // The query window chooses the receipt and leaves its number in the slot.
-    session_.dlg.zdthRequested.clear();
-    session_.dlg.openMode = QStringLiteral("cgth");
-    const bool shown = openShared(QStringLiteral("TF_Jthcx"));
-    session_.dlg.openMode.clear();
-    if (!shown) {
-        prompt_->info(QStringLiteral("此功能尚未提供"));
-        return;
-    }
-    const QString receipt = session_.dlg.zdthRequested;
-    session_.dlg.zdthRequested.clear();
+    const QString receipt = chooseReturnSource(QStringLiteral("TF_Jthcx"));
     if (!receipt.isEmpty())
         buildWholeReturn(receipt);
 }
@@ -238,13 +220,7 @@ bool TF_Cgth::buildWholeReturn(const QString& receipt)
     RzPanelGhs->hide();
     tghs->setText(r->partyName);
     session_.dlg.curGhsSn = r->party;
-    const int ck = comCk->findText(r->warehouseName);
-    if (ck >= 0)
-        comCk->setCurrentIndex(ck);
-    const int u = comUser->findText(r->handlerName);
-    if (u >= 0)
-        comUser->setCurrentIndex(u);
-    tnote->setText(r->note);
+    takeReturnSourceHeader(*r);
     tfpno->setText(r->invoiceNo);
     tfpje->setText(numberText(r->invoiceAmount));
     comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);

@@ -15,6 +15,18 @@
 
 namespace kav {
 
+TradeDocForm::Options SalesDocForm::salesOptions()
+{
+    Options o;
+    o.partyLabel = QStringLiteral("客户名称：");
+    o.partyRight = 3;
+    o.partyModiForm = QStringLiteral("TF_Khgl_Modi");
+    o.prices = Options::Prices::Sales;
+    o.accountOnPayable = true;
+    o.dateChangeForm = QStringLiteral("TF_ModiDateXs");
+    return o;
+}
+
 SalesDocForm::SalesDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
     QWidget* parent, Prompt* prompt)
     : TradeDocForm(session, kind, captions, options, parent, prompt)
@@ -78,6 +90,11 @@ DocHeaderInput SalesDocForm::headerInput() const
     in.extra.insert(QStringLiteral("fpno"), tfpno->text());
     in.extra.insert(QStringLiteral("fpje"), tfpje->text().toDouble());
     return in;
+}
+
+bool SalesDocForm::paidFollowsPayable() const
+{
+    return sales::paidFollowsDue(session_);
 }
 
 bool SalesDocForm::beforePicker()

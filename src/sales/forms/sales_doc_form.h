@@ -20,6 +20,10 @@ class PartyPanel;
 class SalesDocForm : public TradeDocForm {
     Q_OBJECT
 public:
+    // The trade window's options with the customer, its change dialog, the
+    // sale-price right and the sales date change; a kind's window sets the rest.
+    static Options salesOptions();
+
     SalesDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
         QWidget* parent = nullptr, Prompt* prompt = nullptr);
     ~SalesDocForm() override;
@@ -51,6 +55,8 @@ protected:
     void fillHandlers();
 
     void partyChosen() override { fillHandlers(); }
+    // The amount received or paid back follows the amount due unless cs_xsje says otherwise.
+    bool paidFollowsPayable() const override;
     void buildBottomExtras(QGridLayout* grid) override;
     void fillKindLists() override;
     void resetEntryHeader() override;

@@ -43,8 +43,7 @@ DocFrameForm::Captions captions()
 
 TradeDocForm::Options options()
 {
-    TradeDocForm::Options o;
-    o.partyLabel = QStringLiteral("客户名称：");
+    TradeDocForm::Options o = SalesDocForm::salesOptions();
     o.dateLabel = QStringLiteral("出货日期：");
     o.warehouseLabel = QStringLiteral("出货仓库：");
     o.payableLabel = QStringLiteral("应收金额：");
@@ -53,17 +52,12 @@ TradeDocForm::Options options()
     o.settlementKind = QStringLiteral("xs");
     o.partyAdd = QStringLiteral("添加(F8)");
     o.partySort = true;
-    o.partyRight = 3;
     o.partyAddForm = QStringLiteral("TF_Khgl_Add");
-    o.partyModiForm = QStringLiteral("TF_Khgl_Modi");
     o.takeAddedParty = true;
-    o.prices = TradeDocForm::Options::Prices::Sales;
-    o.accountOnPayable = true;
     o.dateHidesAccount = true;
     o.partyListOnTabs = true;
     o.picker = QStringLiteral("TF_Spxs_Add");
     o.pickerCaption = QStringLiteral("增加商品(商品销售)");
-    o.dateChangeForm = QStringLiteral("TF_ModiDateXs");
     return o;
 }
 

@@ -36,34 +36,20 @@ namespace {
 
 DocFrameForm::Captions captions()
 {
-    DocFrameForm::Captions c;
-    c.window = QStringLiteral("销售退货");
-    c.entryTab = QStringLiteral("销售退货");
-    c.pendingTab = QStringLiteral("待审核退货单");
-    c.queryTab = QStringLiteral("退货查询");
-    c.partyLabel = QStringLiteral("客户名称：");
-    c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的退货单不会使库存变化，"),
-        QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"), QStringLiteral("帐务，且不允许修改。") };
+    DocFrameForm::Captions c = TradeDocForm::returnCaptions(QStringLiteral("销售退货"), QStringLiteral("客户名称："),
+        { QStringLiteral("说明："), QStringLiteral("“待审核”的退货单不会使库存变化，"),
+            QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"), QStringLiteral("帐务，且不允许修改。") });
     c.callerForm = QStringLiteral("xsth");
-    c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
-        QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
-    c.approveItem = QStringLiteral("审核单据(&W)");
     return c;
 }
 
 TradeDocForm::Options options()
 {
-    TradeDocForm::Options o;
-    o.partyLabel = QStringLiteral("客户名称：");
+    TradeDocForm::Options o = SalesDocForm::salesOptions();
     o.dateLabel = QStringLiteral("收货日期：");
     o.settlementText = QStringLiteral("余款记入应收帐款");
-    o.partyRight = 3;
-    o.partyModiForm = QStringLiteral("TF_Khgl_Modi");
-    o.prices = TradeDocForm::Options::Prices::Sales;
-    o.accountOnPayable = true;
     o.picker = QStringLiteral("TF_Xsth_Add");
     o.pickerCaption = QStringLiteral("增加商品(销售退货)");
-    o.dateChangeForm = QStringLiteral("TF_ModiDateXs");
     return o;
 }
 
@@ -137,11 +123,6 @@ double TF_Xsth::payableAmount() const
     return xsth::payable(session_, djh());
 }
 
-bool TF_Xsth::paidFollowsPayable() const
-{
-    return xsth::paidFollowsPayable(session_);
-}
-
 void TF_Xsth::updateBottomJe()
 {
     SalesDocForm::updateBottomJe();
@@ -169,16 +150,9 @@ void TF_Xsth::btnZdthClick()
         prompt_->warn(xsth::kNoCustomer);
         return;
     }
-    session_.dlg.zdthRequested.clear();
-    session_.dlg.openMode = QStringLiteral("xsth");
-    const bool opened = openShared(QStringLiteral("TF_Xsdjcx"));
-    session_.dlg.openMode.clear();
-    if (!opened) {
-        prompt_->info(QStringLiteral("此功能尚未提供"));
-        return;
-    }
-    if (!session_.dlg.zdthRequested.isEmpty())
-        fillFromSale(session_.dlg.zdthRequested);
+    const QString sale = chooseReturnSource(QStringLiteral("TF_Xsdjcx"));
+    if (!sale.isEmpty())
+        fillFromSale(sale);
 }
 
 void TF_Xsth::fillFromSale(const QString& sale)
@@ -199,13 +173,7 @@ void TF_Xsth::fillFromSale(const QString& sale)
     session_.dlg.zdthRequested = sale;
     setParty(src->party, src->partyName);
     fillHandlers();
-    const int ck = comCk->findText(src->warehouseName);
-    if (ck >= 0)
-        comCk->setCurrentIndex(ck);
-    const int u = comUser->findText(src->handlerName);
-    if (u >= 0)
-        comUser->setCurrentIndex(u);
-    tnote->setText(src->note);
+    takeReturnSourceHeader(*src);
     tfpno->setText(src->invoiceNo);
     tfpje->setText(QString::number(src->invoiceAmount));
     const int t = session_.settings.totalDecimals();

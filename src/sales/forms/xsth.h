@@ -33,7 +33,6 @@ public:
 
 protected:
     double payableAmount() const override;
-    bool paidFollowsPayable() const override;
     void configurePicker(DocPickerDialog* picker) override;
     void resetEntryHeader() override;
     DocHeaderInput headerInput() const override;
