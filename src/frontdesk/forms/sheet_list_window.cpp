@@ -20,7 +20,6 @@ namespace kav {
 
 SheetListWindow::SheetListWindow(Session& session, QWidget* parent, Prompt* prompt, const Texts& texts)
     : ModalDialog(session, parent, prompt)
-    , linesCaption_(texts.linesCaption)
 {
     setObjectName(texts.objectName);
     setWindowTitle(texts.title);
@@ -56,6 +55,7 @@ SheetListWindow::SheetListWindow(Session& session, QWidget* parent, Prompt* prom
     cxGrid11View = new DataGrid(session.db(), this);
     khmsg = new QLabel(this);
     khmsg->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
+    linesCaption_ = label(texts.linesCaption);
     cxGrid12View = new DataGrid(session.db(), this);
 
     popup = new QMenu(this);
@@ -73,7 +73,7 @@ void SheetListWindow::layOut(std::initializer_list<QPushButton*> tools)
     lowerLay->setContentsMargins(0, 0, 0, 0);
     auto* mid = new QHBoxLayout;
     mid->addWidget(khmsg);
-    mid->addWidget(label(linesCaption_));
+    mid->addWidget(linesCaption_);
     mid->addStretch(1);
     lowerLay->addLayout(mid);
     lowerLay->addWidget(cxGrid12View);

@@ -57,7 +57,7 @@ protected:
 
 private:
     QHBoxLayout* filter_ = nullptr;
-    QString linesCaption_;
+    QLabel* linesCaption_ = nullptr;
 };
 
 } // namespace kav

@@ -11,19 +11,6 @@
 
 namespace kav {
 
-TF_Qmvhz::TF_Qmvhz(Session& session, QWidget* parent, Prompt* prompt)
-    : QmvWindow(session, parent, prompt,
-        { QStringLiteral("TF_Qmvhz"), QStringLiteral("进销存汇总"), QStringLiteral("差额核对"),
-            QStringLiteral("qmvtjhzb.fr3") })
-    , logic_(session)
-{
-    chkBq = new QCheckBox(QStringLiteral("统计本期"));
-    chkCbj = new QCheckBox(QStringLiteral("按成本价统计"));
-    connect(chkBq, &QCheckBox::clicked, this, [this] { btnSearch1Click(); });
-    connect(chkCbj, &QCheckBox::clicked, this, [this] { btnSearch1Click(); });
-    layOut({}, { chkBq, chkCbj }, 1000, 600);
-}
-
 void TF_Qmvhz::setColumns(bool costMode)
 {
     const SystemSettings& st = session_.settings;
@@ -65,6 +52,18 @@ void TF_Qmvhz::setColumns(bool costMode)
         cols.push_back(amount("ceje", QStringLiteral("金额"), QStringLiteral("差额"), st.canSeeCbj));
     }
     grid->setColumns(std::move(cols));
+}
+
+TF_Qmvhz::TF_Qmvhz(Session& session, QWidget* parent, Prompt* prompt)
+    : QmvWindow(session, parent, prompt,
+        { QStringLiteral("TF_Qmvhz"), QStringLiteral("进销存汇总"), QStringLiteral("差额核对"),
+            QStringLiteral("qmvtjhzb.fr3") })
+{
+    chkBq = new QCheckBox(QStringLiteral("统计本期"));
+    chkCbj = new QCheckBox(QStringLiteral("按成本价统计"));
+    connect(chkBq, &QCheckBox::clicked, this, [this] { btnSearch1Click(); });
+    connect(chkCbj, &QCheckBox::clicked, this, [this] { btnSearch1Click(); });
+    layOut({}, { chkBq, chkCbj }, 1000, 600);
 }
 
 void TF_Qmvhz::resetOptions(bool)

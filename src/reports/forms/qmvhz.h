@@ -22,7 +22,7 @@ protected:
 
 private:
     void setColumns(bool costMode);
-    QmvSummary logic_;
+    QmvSummary logic_ { session_ };
 };
 
 } // namespace kav

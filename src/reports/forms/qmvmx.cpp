@@ -15,12 +15,11 @@ TF_Qmvmx::TF_Qmvmx(Session& session, QWidget* parent, Prompt* prompt)
     : QmvWindow(session, parent, prompt,
         { QStringLiteral("TF_Qmvmx"), QStringLiteral("进销存明细"), QStringLiteral("价格核对"),
             QStringLiteral("qmvtjmxb.fr3") })
-    , logic_(session)
 {
-    chkQcjz = new QCheckBox(QStringLiteral("查看期初建账信息"));
-    chkZero = new QCheckBox(QStringLiteral("数量为0不显示"));
     btnChakan2 = button(QStringLiteral("查看单据"), [this] { btnChakan2Click(); });
     btn_UnChk = button(QStringLiteral("取消审核"), [this] { btn_UnChkClick(); });
+    chkQcjz = new QCheckBox(QStringLiteral("查看期初建账信息"));
+    chkZero = new QCheckBox(QStringLiteral("数量为0不显示"));
     auto rerun = [this] {
         chkZero->setVisible(chkQcjz->isChecked());
         btnSearch1Click();

@@ -28,7 +28,7 @@ protected:
     void resetOptions(bool handedGoods) override;
 
 private:
-    QmvDetail logic_;
+    QmvDetail logic_ { session_ };
 };
 
 } // namespace kav
