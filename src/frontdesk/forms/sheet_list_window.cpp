@@ -23,13 +23,6 @@ SheetListWindow::SheetListWindow(Session& session, QWidget* parent, Prompt* prom
 {
     setObjectName(texts.objectName);
     setWindowTitle(texts.title);
-    tdate11 = new QDateEdit(this);
-    tdate12 = new QDateEdit(this);
-    for (QDateEdit* d : { tdate11, tdate12 }) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
-    tMbName1 = new QLineEdit(this);
     tMbName1->setToolTip(QStringLiteral("回车键开始查询"));
     refuseSearchChars(tMbName1);
     auto* btnMenu1 = new QToolButton(this);
@@ -112,10 +105,18 @@ void SheetListWindow::FormActivate()
 
 bool SheetListWindow::extraKey(QKeyEvent* e)
 {
-    if (e->key() != Qt::Key_F2)
-        return false;
-    search();
-    return true;
+    const bool f2 = e->key() == Qt::Key_F2;
+    if (f2)
+        search();
+    return f2;
+}
+
+QDateEdit* SheetListWindow::dateBox(QWidget* parent)
+{
+    auto* d = new QDateEdit(parent);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    return d;
 }
 
 } // namespace kav

@@ -4,6 +4,7 @@
 #include "widgets/modal_dialog.h"
 
 #include <QDate>
+#include <QLineEdit>
 
 #include <initializer_list>
 
@@ -23,9 +24,9 @@ class DataGrid;
 class SheetListWindow : public ModalDialog {
     Q_OBJECT
 public:
-    QDateEdit* tdate11 = nullptr;
-    QDateEdit* tdate12 = nullptr;
-    QLineEdit* tMbName1 = nullptr;
+    QDateEdit* tdate11 = dateBox(this);
+    QDateEdit* tdate12 = dateBox(this);
+    QLineEdit* tMbName1 = new QLineEdit(this);
     DataGrid* cxGrid11View = nullptr;
     DataGrid* cxGrid12View = nullptr;
     QLabel* khmsg = nullptr;
@@ -56,6 +57,8 @@ protected:
     bool extraKey(QKeyEvent* e) override;
 
 private:
+    static QDateEdit* dateBox(QWidget* parent);
+
     QHBoxLayout* filter_ = nullptr;
     QLabel* linesCaption_ = nullptr;
 };
