@@ -16,28 +16,36 @@ public:
     virtual ~Prompt() = default;
     virtual void info(const QString& text) = 0;
     virtual void warn(const QString& text) = 0;
-    virtual bool ask(const QString& text) = 0;                // yes / no
-    virtual Answer askYesNoCancel(const QString& text) = 0;   // yes / no / cancel
+    virtual bool ask(const QString& text) = 0; // yes / no
+    virtual Answer askYesNoCancel(const QString& text) = 0; // yes / no / cancel
+    // A yes / no question in the box captioned "系统提示" (a few master-data
+    // lists ask their delete question there).
+    virtual bool askInMessageBox(const QString& text) { return ask(text); }
 };
 
 class ScriptedPrompt : public Prompt {
 public:
     struct Entry {
-        QString kind;  // "info", "warn", "ask", "ask3"
+        QString kind; // "info", "warn", "ask", "ask3", "askmsg" (a question captioned "系统提示")
         QString text;
     };
 
-    void info(const QString& text) override { log.push_back({QStringLiteral("info"), text}); }
-    void warn(const QString& text) override { log.push_back({QStringLiteral("warn"), text}); }
+    void info(const QString& text) override { log.push_back({ QStringLiteral("info"), text }); }
+    void warn(const QString& text) override { log.push_back({ QStringLiteral("warn"), text }); }
     bool ask(const QString& text) override
     {
-        log.push_back({QStringLiteral("ask"), text});
+        log.push_back({ QStringLiteral("ask"), text });
         return next() == Answer::Yes;
     }
     Answer askYesNoCancel(const QString& text) override
     {
-        log.push_back({QStringLiteral("ask3"), text});
+        log.push_back({ QStringLiteral("ask3"), text });
         return next();
+    }
+    bool askInMessageBox(const QString& text) override
+    {
+        log.push_back({ QStringLiteral("askmsg"), text });
+        return next() == Answer::Yes;
     }
 
     // Answers given to questions in order; when they run out, defaultAnswer.
@@ -81,4 +89,4 @@ private:
     }
 };
 
-}  // namespace kav
+} // namespace kav

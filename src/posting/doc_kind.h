@@ -299,6 +299,10 @@ struct DocKind {
     // The line editor's total is built on the price with tax rounded to the
     // amount decimals (false: on the price with tax as computed, as orders do).
     bool totalOnRoundedTaxPrice = true;
+    // After a unit change or a typed total the line editor totals on the price
+    // with tax as it comes out, until a price, a tax rate or a price with tax
+    // is typed again (a purchase receipt).
+    bool exactTaxPriceAfterUnit = false;
     // A line discount below the lowest sale discount (cs_zdzk) typed into a
     // grid or a picker's staged row is reported and taken back to 1.
     bool lowestDiscount = false;

@@ -66,6 +66,7 @@ void LineEditor::load()
 {
     loading_ = true;
     taxPriceTyped_ = false;
+    exactTaxPrice_ = false;
     Db& db = s_.db();
     units_ = setSpDwList(s_, target_.goods);
     const Rows g = db.rows(QStringLiteral("select * from qmv_goods where g_sn=?"), { target_.goods });
@@ -202,7 +203,7 @@ void LineEditor::totalRule()
 {
     // Kinds that total on the rounded price with tax round it first, except
     // while a typed price with tax is being turned into a price.
-    if (!taxPriceTyped_ && k_.totalOnRoundedTaxPrice)
+    if (!taxPriceTyped_ && !exactTaxPrice_ && k_.totalOnRoundedTaxPrice)
         f_.taxPrice = roundTo(f_.taxPrice, priceDecimals());
     f_.total = f_.discount * f_.taxPrice * f_.qty;
     if (s_.settings.cs_zjews())
@@ -212,7 +213,7 @@ void LineEditor::totalRule()
 void LineEditor::taxRule()
 {
     f_.taxPrice = f_.price * (1 + f_.tax / 100.0);
-    if (k_.totalOnRoundedTaxPrice)
+    if (k_.totalOnRoundedTaxPrice && !exactTaxPrice_)
         f_.taxPrice = roundTo(f_.taxPrice, priceDecimals());
     totalRule();
 }
@@ -235,15 +236,19 @@ void LineEditor::taxChanged(double x)
 {
     // Kinds without a tax column keep their amounts free of tax.
     f_.tax = k_.line.tax.isEmpty() ? 0.0 : x;
-    if (!deriving_)
+    if (!deriving_) {
+        exactTaxPrice_ = false;
         taxRule();
+    }
 }
 
 void LineEditor::priceChanged(double r)
 {
     f_.price = r;
-    if (!taxPriceTyped_)
+    if (!taxPriceTyped_) {
+        exactTaxPrice_ = false;
         taxRule();
+    }
 }
 
 void LineEditor::taxPriceTyped(double tp)
@@ -253,6 +258,7 @@ void LineEditor::taxPriceTyped(double tp)
     f_.price = f_.tax > 0 ? tp / (1 + f_.tax / 100.0) : tp;
     totalRule();
     taxPriceTyped_ = false;
+    exactTaxPrice_ = false;
 }
 
 void LineEditor::costTyped(double c)
@@ -274,6 +280,7 @@ void LineEditor::totalTyped(double t)
         f_.price = t / f_.qty / (1 + f_.tax / 100.0);
         f_.taxPrice = f_.price * (1 + f_.tax / 100.0);
     }
+    exactTaxPrice_ = k_.exactTaxPriceAfterUnit;
     // The total stays as typed; the next change of price, tax, discount,
     // quantity or unit recomputes the line from its figures as usual.
 }
@@ -285,6 +292,7 @@ void LineEditor::unitChanged(const QString& unit)
         f_.salePrice = k_.lines.salePrice(s_, target_.goods, unit);
     // The unit's price is a new price: the price with tax and the total follow it.
     f_.price = k_.lines.unitPrice ? k_.lines.unitPrice(s_, target_.party, target_.goods, unit) : proposed(unit);
+    exactTaxPrice_ = k_.exactTaxPriceAfterUnit;
     taxRule();
 }
 

@@ -112,6 +112,8 @@ private:
     bool loading_ = false;
     bool deriving_ = false;
     bool taxPriceTyped_ = false;
+    // The price with tax is kept as computed (DocKind::exactTaxPriceAfterUnit).
+    bool exactTaxPrice_ = false;
     bool costShown_ = false;
 };
 

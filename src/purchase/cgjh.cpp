@@ -90,6 +90,9 @@ DocKind makeKind()
         return unCheckCgjh(s, p, djh, o);
     };
     k.lines.moveQty = [](Session& s, double q) { return s.settings.cs_sprk() ? 0.0 : q; };
+    // The editor's price with tax, made by a unit change or a typed total,
+    // is what the receipt's total is built on until a price is typed again.
+    k.exactTaxPriceAfterUnit = true;
     k.pendingExtraSelect = QStringLiteral("a.j_yfje-a.j_sfje-a.j_yhje as wfje");
     // The list templates read the document view under these names.
     k.docViewExtraSelect = QStringLiteral(

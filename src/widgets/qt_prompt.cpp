@@ -51,6 +51,13 @@ bool QtPrompt::ask(const QString& text)
         == QMessageBox::Yes;
 }
 
+bool QtPrompt::askInMessageBox(const QString& text)
+{
+    return run(parent_, QMessageBox::Information, QStringLiteral("系统提示"), text, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 Prompt::Answer QtPrompt::askYesNoCancel(const QString& text)
 {
     const auto r = run(parent_, QMessageBox::Question, QStringLiteral("信息提醒"), text,

@@ -8,6 +8,9 @@
 #include "accounts/party_statement.h"
 #include "core/rounding.h"
 #include "core/text_helpers.h"
+#include "frontdesk/forms/mbgl_forms.h"
+#include "frontdesk/forms/qtdjcx_form.h"
+#include "frontdesk/forms/wxgl.h"
 #include "report/report.h"
 #include "reports/forms/ledger_stats_form.h"
 #include "reports/forms/qmvhz.h"
@@ -26,6 +29,7 @@
 #include <QTabWidget>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -138,6 +142,47 @@ protected:
         expense("SR", "收入", "2", 15.25, "0");
         expense("FY", "运费", "1", -12.5, "1");
         expense("SR", "收入", "2", 30.75, "1");
+        // Repair orders: two open, two archived with their own material,
+        // with part and service lines.
+        auto repair = [&](const char* number, int status, double parts, double service, const char* material,
+                          double materialCost) {
+            db.exec("insert into qmv_wxd (gl_djh,wx_wxrq,wx_status,wx_pjfy,wx_wxfy,wx_hjfy,wx_sfje,wx_clmc,wx_clje,"
+                    "wx_zt,wx_jszt,wx_wxry,wx_bxdh,wx_spmc,kh_sn,ck_sn,u_sn,a_name) values (?,?,?,?,?,?,?,?,?,"
+                    "'未完成','未结算','','','笔记本电脑','100001','100001','100001','admin')",
+                { QString::fromLatin1(number), t, status, parts, service, parts + service, parts,
+                    QString::fromUtf8(material), materialCost });
+        };
+        repair("WX1", 0, 24, 50.5, "", 0);
+        repair("WX2", 0, 36, 20, "", 0);
+        repair("WX3", 1, 12.5, 30, "硅脂", 5.5);
+        repair("WX4", 1, 7.5, 10.25, "导热垫", 3.25);
+        auto repairLine = [&](const char* number, const char* goods, double qty, double price) {
+            db.exec("insert into qmv_wxsp (gl_djh,g_sn,wx_dj,wx_sl,wx_dzl,wx_zje,wx_pj,wx_xmmc,a_name) "
+                    "values (?,?,?,?,1,?,0,'','admin')",
+                { QString::fromLatin1(number), QString::fromLatin1(goods), price, qty, qty * price });
+        };
+        repairLine("WX3", "G1", 1, 12.5);
+        repairLine("WX3", "G2", 2, 7.25);
+        repairLine("WX4", "G2", 1, 7.5);
+        // A saved configuration sheet and a template, each of two parts.
+        db.exec("insert into qmv_goodsclass (gc_sn,gc_name) select '1000','配件' "
+                "where not exists (select 1 from qmv_goodsclass where gc_sn='1000')");
+        db.exec("insert into qmv_pzzc (gl_djh,kh_sn,ck_sn,u_sn,a_name,pz_xsrq,pz_yfje,pz_sfje,pz_yhje,pz_note,pz_flag,"
+                "pz_kmmc) values ('XS9001','100001','100001','100001','admin',?,62.75,60,2.75,'',0,'现金')",
+            { t });
+        db.exec("insert into qmv_pzmb (gl_djh,mb_name,mb_hjje,mb_xsje,mb_note,mb_gy,mb_mr,mb_rq,a_name) "
+                "values ('MB9001','办公配置',62.75,62.75,'',0,0,?,'admin')",
+            { today() });
+        int order = 1;
+        for (const auto& [goods, qty, price] : { std::tuple { "G1", 2.0, 12.5 }, std::tuple { "G2", 1.0, 37.75 } }) {
+            const kav::Params v { QString::fromLatin1(goods), price, qty, qty * price, order++ };
+            db.exec("insert into qmv_pzzcnr (gl_djh,gc_sn,g_sn,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,a_name) "
+                    "values ('XS9001','1000',?,?,?,?,?,'','admin')",
+                v);
+            db.exec("insert into qmv_pzmbnr (gl_djh,gc_sn,g_sn,mb_dj,mb_sl,mb_zje,mb_order,bx_mc) "
+                    "values ('MB9001','1000',?,?,?,?,?,'')",
+                v);
+        }
     }
 
     // Runs `print` and returns the texts of every page of the preview it shows.
@@ -169,6 +214,10 @@ struct ListPrint {
     const char* total;
     bool quantity = false; // the total is a quantity (printed with up to four decimals)
     const char* narrow = "g_sn"; // a column the grid's filter row narrows the list on
+    // The print of one document (a sheet, a template) beside the grid of its
+    // lines: the template prints the lines without a count, and the print
+    // stays the whole document whatever the grid's filter row shows.
+    bool document = false;
 };
 
 void PrintTo(const ListPrint& c, std::ostream* os)
@@ -263,6 +312,23 @@ ListPrint salesperson(const char* name, int view, const char* total, const char*
         [](QDialog* d) { as<kav::TF_Ywyxstj>(d)->btn_PrinClick(); }, total, false, narrow };
 }
 
+// The repair workbench: the open orders (view -1) or a view of the archived
+// orders (单据表, 配件明细表, 自购材料表).
+ListPrint repairs(const char* name, int view, const char* total, const char* narrow)
+{
+    return { name, [](kav::Session& s, kav::Prompt* p) -> QDialog* { return new kav::TF_Wxgl(s, nullptr, p); },
+        [view](QDialog* d) {
+            auto* w = as<kav::TF_Wxgl>(d);
+            if (view < 0)
+                return w->cxGrid11View;
+            w->tabs->setCurrentIndex(1);
+            (view == 0 ? w->rDjb : view == 1 ? w->rMxb : w->rZgb)->click();
+            return w->archivedGrid();
+        },
+        [view](QDialog* d) { view < 0 ? as<kav::TF_Wxgl>(d)->btn_PrinClick() : as<kav::TF_Wxgl>(d)->btn_Prin2Click(); },
+        total, false, narrow };
+}
+
 const ListPrint kPrints[] = {
     accountList("TF_Yskdj", kav::receivableKind, "k_yfje"),
     accountList("TF_Yfkdj", kav::payableKind, "k_yfje"),
@@ -307,6 +373,16 @@ const ListPrint kPrints[] = {
     ledgerStats("TF_Rkthtj", false, "gl_zje"),
     ledgerStats("TF_Cktj", false, "gl_zje"),
     ledgerStats("TF_Cktktj", false, "gl_zje"),
+    repairs("TF_Wxgl 维修单", -1, "wx_hjfy", "gl_djh"),
+    repairs("TF_Wxgl 单据表", 0, "wx_hjfy", "gl_djh"),
+    repairs("TF_Wxgl 配件明细表", 1, "wx_zje", "g_sn"),
+    repairs("TF_Wxgl 自购材料表", 2, "wx_clje", "gl_djh"),
+    { "TF_Qtdjcx", [](kav::Session& s, kav::Prompt* p) -> QDialog* { return new kav::TF_Qtdjcx(s, nullptr, p); },
+        [](QDialog* d) { return as<kav::TF_Qtdjcx>(d)->cxGrid12View; },
+        [](QDialog* d) { as<kav::TF_Qtdjcx>(d)->btn_YulanClick(); }, "pz_zje", false, "g_sn", true },
+    { "TF_Mbgl", [](kav::Session& s, kav::Prompt* p) -> QDialog* { return new kav::TF_Mbgl(s, nullptr, p); },
+        [](QDialog* d) { return as<kav::TF_Mbgl>(d)->cxGrid12View; },
+        [](QDialog* d) { as<kav::TF_Mbgl>(d)->btnPreviewClick(); }, "mb_zje", false, "g_sn", true },
 };
 
 class ListPrintTest : public ListPrintsTest, public ::testing::WithParamInterface<ListPrint> {
@@ -320,8 +396,14 @@ protected:
         const QString total
             = c.quantity ? kav::numberText(kav::roundTo(sum, 4)) : QString::number(kav::roundTo(sum, 2), 'f', 2);
         const QStringList texts = printed([&] { c.print(w); });
-        EXPECT_TRUE(texts.contains(QStringLiteral("共%1条").arg(g->rowCount())))
-            << g->rowCount() << " rows shown; printed: " << texts.join('|').toStdString();
+        if (c.document) {
+            const QString all = texts.join('|');
+            for (int i = 0; i < g->rowCount(); ++i)
+                EXPECT_TRUE(all.contains(g->text(i, QStringLiteral("g_name")))) << all.toStdString();
+        } else {
+            EXPECT_TRUE(texts.contains(QStringLiteral("共%1条").arg(g->rowCount())))
+                << g->rowCount() << " rows shown; printed: " << texts.join('|').toStdString();
+        }
         EXPECT_TRUE(texts.contains(total))
             << "total " << total.toStdString() << "; printed: " << texts.join('|').toStdString();
     }
@@ -336,6 +418,8 @@ TEST_P(ListPrintTest, PrintsTheRowsItsGridShows)
     kav::DataGrid* g = c.view(w.get());
     ASSERT_GE(g->rowCount(), 2);
     expectPrintMatches(c, w.get(), g);
+    if (c.document)
+        return;
 
     // Narrowed to the rows of one value, the print follows the grid.
     const QString field = QString::fromLatin1(c.narrow);

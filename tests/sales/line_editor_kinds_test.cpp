@@ -162,5 +162,38 @@ TEST_F(LineEditorKindsTest, AReturnLineCostIsNotRoundedAgain)
     EXPECT_EQ(row("select th_cbj,th_zcb from qmv_xsthsp where id=?", { r.lineId }), "25.025/25.025");
 }
 
+TEST_F(LineEditorKindsTest, AReceiptTotalsOnTheExactPriceWithTaxAfterAUnitOrATotal)
+{
+    // A carton at 10.01 and 13 %: 11.3113 with tax as it comes out, 11.31 rounded.
+    // A receipt totals on the former after a unit change or a typed total
+    // until a price is typed; an order always does; the returns never do.
+    setting("cs_jhzk", "0");
+    db().exec("update qmv_goodsdw set g_jj=10.01,g_pjjj=10.01,g_scjj=10.01,g_sj=10.01 where g_sn='A' and dw_name='箱'");
+    for (const Kind& k : kinds()) {
+        SCOPED_TRACE(k.name);
+        const bool order = &k.kind == &kav::purchaseOrderKind();
+        const bool exact = order || &k.kind == &kav::purchaseReceiptKind();
+        kav::LineEditor e = fresh(k);
+        e.taxChanged(13);
+        e.unitChanged("箱");
+        e.quantityChanged(5);
+        EXPECT_NEAR(e.figures().total, exact ? 56.5565 : 56.55, 1e-9);
+        // A price typed again is rounded with its tax as usual.
+        e.priceChanged(10.01);
+        EXPECT_NEAR(e.figures().total, order ? 56.5565 : 56.55, 1e-9);
+        // A typed total makes the price: 100 / 3 / 1.13 with tax 33.3333...
+        e.quantityChanged(3);
+        e.totalTyped(100);
+        e.quantityChanged(4);
+        EXPECT_NEAR(e.figures().total, exact ? 400.0 / 3 : 133.32, 1e-9);
+        // Stored: the price with tax rounded, the total as the box made it.
+        e.unitChanged("箱");
+        e.quantityChanged(5);
+        ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+        const kav::DocLineColumns& l = k.kind.line;
+        EXPECT_EQ(stored(k, e.djh(), { l.taxPrice, l.total }), exact ? "11.31/56.5565" : "11.31/56.55");
+    }
+}
+
 } // namespace
 } // namespace kavtest

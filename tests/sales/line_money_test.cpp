@@ -103,7 +103,10 @@ TEST_F(LineMoneyTest, AUnitChangeTotalsAsTheKindTotals)
         const QString n = e.djh();
         EXPECT_DOUBLE_EQ(lineValue(k, n, k.line.price), 10.01) << c.name;
         EXPECT_DOUBLE_EQ(lineValue(k, n, k.line.taxPrice), 11.31) << c.name;
-        EXPECT_NEAR(lineValue(k, n, k.line.total), c.order ? 56.5565 : 56.55, 1e-9) << c.name;
+        // The receipt, like the orders, totals on the price with tax the unit's
+        // price makes; the bills and returns on that price rounded first.
+        const bool exact = c.order || c.kind == &kav::purchaseReceiptKind;
+        EXPECT_NEAR(lineValue(k, n, k.line.total), exact ? 56.5565 : 56.55, 1e-9) << c.name;
     }
 }
 

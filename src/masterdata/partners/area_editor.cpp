@@ -49,7 +49,7 @@ bool deleteArea(Session& session, Prompt& prompt, qint64 id)
         prompt.info(QStringLiteral("该地区供货商在使用，不能删除！"));
         return false;
     }
-    if (!prompt.ask(QStringLiteral("您确定要删除当前地区吗！")))
+    if (!prompt.askInMessageBox(QStringLiteral("您确定要删除当前地区吗！")))
         return false;
     Transaction tx(db);
     db.exec(QStringLiteral("delete from qmv_zone where id=?"), { id });

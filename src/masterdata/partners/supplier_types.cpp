@@ -44,7 +44,7 @@ bool deleteSupplierType(Session& session, Prompt& prompt, qint64 id)
         prompt.info(QStringLiteral("该类型供货商在使用，不能删除！"));
         return false;
     }
-    if (!prompt.ask(QStringLiteral("您确定要删除当前类型吗！")))
+    if (!prompt.askInMessageBox(QStringLiteral("您确定要删除当前类型吗！")))
         return false;
     Transaction tx(db);
     db.exec(QStringLiteral("delete from qmv_ghstype where id=?"), { id });

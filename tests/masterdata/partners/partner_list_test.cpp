@@ -216,6 +216,8 @@ TEST_F(PartnerListTest, SupplierTypesKeepTheirSuppliers)
     const qint64 d = value("select id from qmv_ghstype where gt_name='D级'").toLongLong();
     EXPECT_TRUE(kav::deleteSupplierType(s(), prompt, d));
     EXPECT_EQ(prompt.last(), "您确定要删除当前类型吗！");
+    // Asked in the box captioned "系统提示", as its refusal is.
+    EXPECT_EQ(prompt.log.back().kind, "askmsg");
 }
 
 TEST_F(PartnerListTest, Areas)
@@ -241,6 +243,8 @@ TEST_F(PartnerListTest, Areas)
     EXPECT_EQ(value("select z_name from qmv_ghsxx where ghs_sn='100001'"), "其他区域");
     EXPECT_TRUE(kav::deleteArea(s(), prompt, other));
     EXPECT_EQ(prompt.last(), "您确定要删除当前地区吗！");
+    // Asked in the box captioned "系统提示", as its refusal is.
+    EXPECT_EQ(prompt.log.back().kind, "askmsg");
 }
 
 TEST_F(PartnerListTest, CustomerCopiedIntoTheSuppliers)
