@@ -8,6 +8,7 @@
 #include "core/shared_routines.h"
 #include "posting/approve_trade.h"
 #include "posting/discount_balance.h"
+#include "posting/posting_kind.h"
 #include "posting/print_binding.h"
 #include "posting/running_balances.h"
 #include "posting/unapprove.h"
@@ -173,3 +174,20 @@ QString kitRemark(const QString& productName, const QString& kits)
 
 } // namespace cgjh
 } // namespace kav
+
+namespace kav::cgjh {
+
+PostingKind posting()
+{
+    PostingKind k = basePostingKind(QStringLiteral("CJ"), QStringLiteral("qmv_jhd"), QStringLiteral("qmv_jhsp"),
+        QStringLiteral("j_"), QStringLiteral("j_jhrq"));
+    k.repairsDupNumbers = true;
+    k.dateChange = DateChange::Numbered;
+    k.shortageQty = QStringLiteral("jh_zsl");
+    k.shortageVerb = QStringLiteral("出库");
+    k.chosenTemplate = &ReportFiles::cgjh;
+    k.printChoiceSetting = QStringLiteral("cs_cs011");
+    return k;
+}
+
+} // namespace kav::cgjh

@@ -10,6 +10,7 @@
 #include "posting/approval_frame.h"
 #include "posting/approve_trade.h"
 #include "posting/line_editor.h"
+#include "posting/posting_kind.h"
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
 #include "posting/unapprove.h"
@@ -349,3 +350,19 @@ QString copyReceipt(Session& session, const QString& receipt, const QString& dat
 
 } // namespace cgth
 } // namespace kav
+
+namespace kav::cgth {
+
+PostingKind posting()
+{
+    PostingKind k = basePostingKind(QStringLiteral("CT"), QStringLiteral("qmv_thd"), QStringLiteral("qmv_thsp"),
+        QStringLiteral("th_"), QStringLiteral("th_thrq"));
+    k.repairsDupNumbers = true;
+    k.dateChange = DateChange::Numbered;
+    k.shortageQty = QStringLiteral("th_zsl");
+    k.shortageVerb = QStringLiteral("退货");
+    k.chosenTemplate = &ReportFiles::cgth;
+    return k;
+}
+
+} // namespace kav::cgth

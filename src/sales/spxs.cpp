@@ -15,6 +15,7 @@
 #include "posting/goods_quotes.h"
 #include "posting/kit_materials.h"
 #include "posting/ledger_number.h"
+#include "posting/posting_kind.h"
 #include "posting/print_binding.h"
 #include "posting/running_balances.h"
 #include "posting/serial_stock.h"
@@ -666,3 +667,20 @@ QString serialsMissingText(const QString& serials)
 
 } // namespace spxs
 } // namespace kav
+
+namespace kav::spxs {
+
+PostingKind posting()
+{
+    PostingKind k = basePostingKind(QStringLiteral("XS"), QStringLiteral("qmv_lsxsd"), QStringLiteral("qmv_lsxssp"),
+        QStringLiteral("ls_"), QStringLiteral("ls_xsrq"));
+    k.repairsDupNumbers = true;
+    k.dateChange = DateChange::Numbered;
+    k.shortageQty = QStringLiteral("ls_zsl");
+    k.shortageVerb = QStringLiteral("销售");
+    k.chosenTemplate = &ReportFiles::spxs;
+    k.printChoiceSetting = QStringLiteral("cs_cs010");
+    return k;
+}
+
+} // namespace kav::spxs

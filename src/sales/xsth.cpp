@@ -10,6 +10,7 @@
 #include "posting/approve_trade.h"
 #include "posting/cost_price.h"
 #include "posting/doc_service.h"
+#include "posting/posting_kind.h"
 #include "posting/print_binding.h"
 #include "posting/running_balances.h"
 #include "posting/serial_stock.h"
@@ -467,3 +468,19 @@ bool checkReturnSerials(
 
 } // namespace xsth
 } // namespace kav
+
+namespace kav::xsth {
+
+PostingKind posting()
+{
+    PostingKind k = basePostingKind(QStringLiteral("XT"), QStringLiteral("qmv_xsthd"), QStringLiteral("qmv_xsthsp"),
+        QStringLiteral("th_"), QStringLiteral("th_xsrq"));
+    k.repairsDupNumbers = true;
+    k.dateChange = DateChange::Numbered;
+    k.shortageQty = QStringLiteral("th_zsl");
+    k.shortageVerb = QStringLiteral("出库");
+    k.chosenTemplate = &ReportFiles::xsth;
+    return k;
+}
+
+} // namespace kav::xsth

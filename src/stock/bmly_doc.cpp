@@ -12,6 +12,7 @@
 #include "posting/doc_service.h"
 #include "posting/goods_picker.h"
 #include "posting/kit_materials.h"
+#include "posting/posting_kind.h"
 #include "posting/print_binding.h"
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
@@ -491,3 +492,37 @@ LineImportRules requisitionLineImport()
 
 } // namespace bmly
 } // namespace kav
+
+namespace kav::bmly {
+
+namespace {
+
+PostingKind departmentPosting(const QString& code)
+{
+    PostingKind k = basePostingKind(code, QStringLiteral("qmv_bmlyd"), QStringLiteral("qmv_bmlysp"),
+        QStringLiteral("ly_"), QStringLiteral("ly_rq"));
+    k.dateChange = DateChange::WithPlaces;
+    k.shortageQty = QStringLiteral("ly_zsl");
+    return k;
+}
+
+} // namespace
+
+PostingKind requisitionPosting()
+{
+    PostingKind k = departmentPosting(QStringLiteral("LY"));
+    k.moveChecksStock = true;
+    k.shortageVerb = QStringLiteral("领用");
+    k.chosenTemplate = &ReportFiles::bmly;
+    return k;
+}
+
+PostingKind returnPosting()
+{
+    PostingKind k = departmentPosting(QStringLiteral("LT"));
+    k.shortageVerb = QStringLiteral("出库");
+    k.chosenTemplate = &ReportFiles::bmth;
+    return k;
+}
+
+} // namespace kav::bmly

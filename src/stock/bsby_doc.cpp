@@ -8,6 +8,7 @@
 #include "posting/approve_stock.h"
 #include "posting/goods_picker.h"
 #include "posting/goods_quotes.h"
+#include "posting/posting_kind.h"
 #include "posting/serial_stock.h"
 #include "posting/unapprove.h"
 
@@ -320,3 +321,25 @@ SqlQuery pendingBoth(Session& session, const QString& key)
 
 } // namespace bsby
 } // namespace kav
+
+namespace kav::bsby {
+
+PostingKind lossPosting()
+{
+    PostingKind k = basePostingKind(QStringLiteral("BS"), QStringLiteral("qmv_bsd"), QStringLiteral("qmv_bssp"),
+        QStringLiteral("bs_"), QStringLiteral("bs_bsrq"));
+    k.dateChange = DateChange::Plain;
+    k.shortageQty = QStringLiteral("bs_sl"); // losses are entered in base units
+    k.shortageVerb = QStringLiteral("报损");
+    return k;
+}
+
+PostingKind overflowPosting()
+{
+    PostingKind k = basePostingKind(QStringLiteral("BY"), QStringLiteral("qmv_byd"), QStringLiteral("qmv_bysp"),
+        QStringLiteral("by_"), QStringLiteral("by_byrq"));
+    k.dateChange = DateChange::Plain;
+    return k;
+}
+
+} // namespace kav::bsby

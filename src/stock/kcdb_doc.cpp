@@ -10,6 +10,7 @@
 #include "posting/approve_stock.h"
 #include "posting/cost_price.h"
 #include "posting/goods_picker.h"
+#include "posting/posting_kind.h"
 #include "posting/print_binding.h"
 #include "posting/serial_stock.h"
 #include "posting/unapprove.h"
@@ -402,3 +403,18 @@ QString documentTemplate(const Session& session)
 
 } // namespace kcdb
 } // namespace kav
+
+namespace kav::kcdb {
+
+PostingKind posting()
+{
+    PostingKind k = basePostingKind(QStringLiteral("DB"), QStringLiteral("qmv_kcdbd"), QStringLiteral("qmv_dbsp"),
+        QStringLiteral("db_"), QStringLiteral("db_dbrq"));
+    k.dateChange = DateChange::Plain;
+    k.shortageQty = QStringLiteral("db_zsl");
+    k.shortageVerb = QStringLiteral("出库");
+    k.chosenTemplate = &ReportFiles::kcdb;
+    return k;
+}
+
+} // namespace kav::kcdb

@@ -9,6 +9,7 @@
 #include "core/text_clean.h"
 #include "posting/approve_stock.h"
 #include "posting/goods_picker.h"
+#include "posting/posting_kind.h"
 #include "posting/unapprove.h"
 
 #include <QDateTime>
@@ -395,3 +396,16 @@ QString cascadeReport(const CascadeResult& r)
 
 } // namespace kcpd
 } // namespace kav
+
+namespace kav::kcpd {
+
+PostingKind posting()
+{
+    PostingKind k = basePostingKind(QStringLiteral("PD"), QStringLiteral("qmv_kcpd"), QStringLiteral("qmv_kcpdsp"),
+        QStringLiteral("pd_"), QStringLiteral("pd_rq"));
+    k.dateChange = DateChange::Plain;
+    k.movesDayOnly = true;
+    return k;
+}
+
+} // namespace kav::kcpd

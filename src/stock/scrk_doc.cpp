@@ -8,6 +8,7 @@
 #include "core/shared_routines.h"
 #include "core/text_clean.h"
 #include "posting/approve_stock.h"
+#include "posting/posting_kind.h"
 #include "posting/serial_stock.h"
 #include "posting/unapprove.h"
 #include "stock/dept_doc_queries.h"
@@ -324,3 +325,39 @@ LineImportRules receiptLineImport()
 
 } // namespace scrk
 } // namespace kav
+
+namespace kav::scrk {
+
+namespace {
+
+// Production lines are entered in base units.
+PostingKind productionPosting(const QString& code)
+{
+    PostingKind k = basePostingKind(code, QStringLiteral("qmv_scrkd"), QStringLiteral("qmv_scrksp"),
+        QStringLiteral("sc_"), QStringLiteral("sc_rq"));
+    k.dateChange = DateChange::WithPlaces;
+    k.shortageQty = QStringLiteral("sc_sl");
+    return k;
+}
+
+} // namespace
+
+PostingKind receiptPosting()
+{
+    PostingKind k = productionPosting(QStringLiteral("SC"));
+    k.shortageVerb = QStringLiteral("出库");
+    k.chosenTemplate = &ReportFiles::scrk;
+    return k;
+}
+
+PostingKind returnPosting()
+{
+    PostingKind k = productionPosting(QStringLiteral("ST"));
+    k.moveNeedsGoodsInWarehouse = true;
+    k.moveChecksStock = true;
+    k.shortageVerb = QStringLiteral("退货");
+    k.chosenTemplate = &ReportFiles::sctk;
+    return k;
+}
+
+} // namespace kav::scrk
