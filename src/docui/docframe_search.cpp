@@ -40,6 +40,7 @@ DocSearchDialog::DocSearchDialog(Session& session, const Config& config, QWidget
     : ModalDialog(session, parent, prompt)
     , config_(config)
 {
+    setObjectName(config.name);
     const PartyKind party = config.party;
     setWindowTitle(QStringLiteral("高级查询"));
     auto* g = new QGridLayout;
@@ -192,6 +193,7 @@ DocSearchPartyPicker::DocSearchPartyPicker(
     : ModalDialog(session, parent, prompt)
     , config_(config)
 {
+    setObjectName(config.pickerName);
     setWindowTitle(config.party == PartyKind::Customer ? QStringLiteral("选择客户") : QStringLiteral("选择供货商"));
     panel = new PartyPanel(session_, { config.party, QString(), false }, this);
     tkey = panel->tkey;

@@ -37,6 +37,8 @@ class DocSearchDialog : public ModalDialog {
     Q_OBJECT
 public:
     struct Config {
+        // The registered names of the dialog and of its party picker.
+        QString name, pickerName;
         PartyKind party = PartyKind::Supplier;
         // The activation clears callerMode (else the opener does).
         bool clearsCallerMode = false;
@@ -72,6 +74,11 @@ public:
     std::function<DocSearchPartyPicker*()> createPicker;
 
 protected:
+    // A window's own picker class (made with its session, parent and prompt).
+    template <class Picker> void usePicker()
+    {
+        createPicker = [this] { return new Picker(session_, this, prompt_); };
+    }
     void saveKey() override { btnOKClick(); }
     bool eventFilter(QObject* o, QEvent* e) override;
 

@@ -122,8 +122,8 @@ void TradeQueryForm::buildBar()
     auto* kinds = new QMenu(btn_Filter);
     const TradeQueryKind& k = query_.kind();
     kinds->addAction(QStringLiteral("所有单据(&W)"), this, [this] { setKindFilter({}); });
-    kinds->addAction(config_.firstKindItem, this, [this, &k] { setKindFilter(k.first.flag); });
-    kinds->addAction(QStringLiteral("退货单(&Y)"), this, [this, &k] { setKindFilter(k.second.flag); });
+    kinds->addAction(config_.firstKindItem, this, [this, &k] { setKindFilter(k.first.flag()); });
+    kinds->addAction(QStringLiteral("退货单(&Y)"), this, [this, &k] { setKindFilter(k.second.flag()); });
     kinds->addAction(QStringLiteral("欠款单据查询(&Z)"), this, [this] { setKindFilter(QStringLiteral("qk")); });
     btn_Filter->setMenu(kinds);
     btn_UnChk = new QPushButton(QStringLiteral("取消审核"), this);
@@ -439,7 +439,7 @@ void TradeQueryForm::setDocLines()
         gridLines->setQuery(QStringLiteral("select * from qmv_goodslist where 1=0"));
         return;
     }
-    lDoc->setText(n + QStringLiteral("  ") + gridDocs->currentText(partyTable(query_.kind().party).name));
+    lDoc->setText(n + QStringLiteral("  ") + gridDocs->currentText(partyTable(query_.kind().party()).name));
     const SqlQuery q = query_.lines(n);
     gridLines->setQuery(q.sql, q.params);
 }
@@ -497,12 +497,11 @@ bool TradeQueryForm::openDialog(const QString& formName)
 void TradeQueryForm::viewDocument()
 {
     const QString n = currentNumber();
-    const TradeQueryDoc* d = n.isEmpty() ? nullptr : query_.doc(n);
+    const std::optional<TradeQueryDoc> d = n.isEmpty() ? std::nullopt : query_.doc(n);
     if (!d)
         return;
     const bool direct = printDirect_ == QLatin1String("1");
-    printStoredDocument(
-        session_, *prompt_, this, { n, d->headerKind, d->lineKind, d->templateFile }, direct, previewHook);
+    printStoredDocument(session_, *prompt_, this, { n, d->headerKind, d->code, d->templateFile }, direct, previewHook);
     printDirect_.clear();
 }
 
@@ -638,7 +637,7 @@ void TradeQueryForm::payDocument()
     if (!payOffered_)
         return;
     if (view() != View::Documents) {
-        prompt_->warn(query_.kind().payOnlyDocView);
+        prompt_->warn(query_.payOnlyDocView());
         return;
     }
     if (gridDocs->rowCount() == 0)

@@ -18,6 +18,17 @@ QString contains(const QString& text)
     return likeContaining(text);
 }
 
+// What a document still owes over its header columns (prefix `h`, alias
+// `a` with its dot or ""): due less paid and later payments, and the
+// discount where the kind grants one.
+QString openAmount(const QString& a, const QString& h, bool discount)
+{
+    QString sql = QStringLiteral("%1%2yfje-%1%2sfje").arg(a, h);
+    if (discount)
+        sql += QStringLiteral("-%1%2yhje").arg(a, h);
+    return sql + QStringLiteral("-%1%2hkje").arg(a, h);
+}
+
 } // namespace
 
 QString queryPeriodEnd(const QString& to)
@@ -67,17 +78,28 @@ QString TradeDocQuery::kindCondition(const QString& alias, const TradeQueryFilte
     const QString flag = alias + QStringLiteral(".gl_flag");
     if (f.kind == QLatin1String("qk")) {
         // Only the rows of documents that still owe something.
-        params.push_back(k_.first.flag);
+        const trade::TradeKind& first = k_.first.kind();
+        params.push_back(first.flag);
         return QStringLiteral(" and %1=? and %2.gl_djh in (select gl_djh from %3 where %4=1 and %5>0)")
-            .arg(flag, alias, k_.first.header, k_.first.status, k_.firstOpen);
+            .arg(flag, alias, first.header, first.status(), openAmount(QString(), first.h, true));
     }
     if (!f.kind.isEmpty()) {
         params.push_back(f.kind);
         return QStringLiteral(" and %1=?").arg(flag);
     }
-    params.push_back(k_.first.flag);
-    params.push_back(k_.second.flag);
+    params.push_back(k_.first.flag());
+    params.push_back(k_.second.flag());
     return QStringLiteral(" and (%1=? or %1=?)").arg(flag);
+}
+
+QStringList TradeDocQuery::ledgerSearch(const QString& ledger, const QString& party) const
+{
+    const PartyTable p = partyTable(k_.party());
+    QStringList c { ledger + QStringLiteral(".gl_djh"), party + QLatin1Char('.') + p.name,
+        party + QLatin1Char('.') + p.shortCode };
+    if (!k_.partyPhone.isEmpty())
+        c << party + QLatin1Char('.') + k_.partyPhone;
+    return c << party + QLatin1Char('.') + p.code << ledger + QStringLiteral(".gl_note");
 }
 
 QString TradeDocQuery::filters(
@@ -99,12 +121,44 @@ QString TradeDocQuery::filters(
     return sql;
 }
 
-QString TradeDocQuery::branch(const TradeQueryBranch& b, Params& params) const
+QString TradeDocQuery::listColumns(bool first) const
 {
-    const PartyTable p = partyTable(k_.party);
+    // Both branches list the same names, the first kind's; what a return
+    // lacks is a constant (null, not '', for the returned mark: it is a
+    // number column). Kinds that keep a margin list it.
+    const trade::TradeKind& own = (first ? k_.first : k_.second).kind();
+    const QString h = QStringLiteral("a.") + own.h, f = k_.first.kind().h;
+    const PartyTable p = partyTable(k_.party());
+    QStringList c { QStringLiteral("a.gl_djh as djh"), QStringLiteral("a.gl_djh"), QStringLiteral("a.") + p.code,
+        QStringLiteral("a.ck_sn"), QStringLiteral("a.u_sn"), QStringLiteral("a.a_name"),
+        QStringLiteral("a.%1 as rq").arg(own.dateCol), h + QStringLiteral("yfje as yfje"),
+        h + QStringLiteral("sfje as sfje"), openAmount(QStringLiteral("a."), own.h, first) + QStringLiteral(" as wfje"),
+        first ? h + QStringLiteral("yhje as yhje") : QStringLiteral("0 as yhje"),
+        QStringLiteral("'%1' as gtype").arg((first ? k_.first : k_.second).typeText),
+        h + QStringLiteral("note as dnote"), first ? QStringLiteral("a.gl_djh2") : QStringLiteral("'' as gl_djh2"),
+        first ? QStringLiteral("a.%1th").arg(f) : QStringLiteral("null as %1th").arg(f), QStringLiteral("b.") + p.name,
+        QStringLiteral("b.") + p.shortCode };
+    if (!k_.partyPhone.isEmpty())
+        c << QStringLiteral("b.") + k_.partyPhone;
+    c << QStringLiteral("c.u_name") << QStringLiteral("d.ck_name")
+      << (first ? QStringLiteral("'1' as dsort") : QStringLiteral("'2' as dsort"))
+      << (first ? QStringLiteral("a.ht_sn") : QStringLiteral("'' as ht_sn")) << h + QStringLiteral("checker as checker")
+      << h + QStringLiteral("chkrq as chkrq") << h + QStringLiteral("hkje as hkje");
+    for (const QString& fee : { QStringLiteral("yf"), QStringLiteral("bzf") })
+        c << (first ? QStringLiteral("a.") + f + fee : QStringLiteral("0 as ") + f + fee);
+    c << (first ? QStringLiteral("a.%1yffs").arg(f) : QStringLiteral("'' as %1yffs").arg(f));
+    if (!k_.first.kind().profit.isEmpty())
+        c << (first ? QStringLiteral("a.%1lr").arg(f) : QStringLiteral("%1lr as %2lr").arg(h, f));
+    return c.join(QLatin1Char(','));
+}
+
+QString TradeDocQuery::branch(bool first, Params& params) const
+{
+    const trade::TradeKind& k = (first ? k_.first : k_.second).kind();
+    const PartyTable p = partyTable(k_.party());
     return QStringLiteral("select %1 from %2 a join %3 b on a.%4=b.%4 join qmv_user c on a.u_sn=c.u_sn join qmv_ckxx d "
                           "on a.ck_sn=d.ck_sn where a.%5=1")
-               .arg(b.select, b.header, p.table, p.code, b.status)
+               .arg(listColumns(first), k.header, p.table, p.code, k.status())
         + binding(QStringLiteral("d"), params);
 }
 
@@ -114,10 +168,10 @@ SqlQuery TradeDocQuery::documents(const TradeQueryFilter& f) const
     QStringList parts;
     // A kind filter of one branch leaves the other out; "qk" lists the first
     // kind only, since returns never owe (their open amount is negative).
-    if (f.kind != k_.second.flag)
-        parts << branch(k_.first, params);
-    if (f.kind != k_.first.flag && f.kind != QLatin1String("qk"))
-        parts << branch(k_.second, params);
+    if (f.kind != k_.second.flag())
+        parts << branch(true, params);
+    if (f.kind != k_.first.flag() && f.kind != QLatin1String("qk"))
+        parts << branch(false, params);
     const QString d = f.byApprovalDate ? QStringLiteral("chkrq") : QStringLiteral("rq");
     QString sql = QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all "))
         + QStringLiteral(") DERIVEDTBL where %1>=? and %1<=?").arg(d);
@@ -156,7 +210,7 @@ SqlQuery TradeDocQuery::lines(const QString& number) const
 
 SqlQuery TradeDocQuery::summary(const TradeQueryFilter& f) const
 {
-    const PartyTable p = partyTable(k_.party);
+    const PartyTable p = partyTable(k_.party());
     const QString d = f.byApprovalDate ? QStringLiteral("gl_chkrq") : QStringLiteral("gl_kdrq");
     Params params;
     QString inner = QStringLiteral("select c.g_sn,sum(c.gl_sl) as sl,sum(c.gl_zje) as zje,sum(c.gl_je) as je,"
@@ -168,7 +222,7 @@ SqlQuery TradeDocQuery::summary(const TradeQueryFilter& f) const
     inner += QStringLiteral(" and c.%1>=? and c.%1<=?").arg(d);
     params.push_back(f.from);
     params.push_back(queryPeriodEnd(f.to));
-    inner += search(k_.summarySearch, f.key, params);
+    inner += search(ledgerSearch(QStringLiteral("c"), QStringLiteral("d")), f.key, params);
     TradeQueryFilter noCategory = f;
     noCategory.category.clear();
     inner += filters(QStringLiteral("c"), QString(), noCategory, params);
@@ -185,7 +239,7 @@ SqlQuery TradeDocQuery::summary(const TradeQueryFilter& f) const
 
 SqlQuery TradeDocQuery::goodsRows(const QString& goods, const TradeQueryFilter& f) const
 {
-    const PartyTable p = partyTable(k_.party);
+    const PartyTable p = partyTable(k_.party());
     const QString d = f.byApprovalDate ? QStringLiteral("gl_chkrq") : QStringLiteral("gl_kdrq");
     Params params { goods };
     QString sql
@@ -195,7 +249,7 @@ SqlQuery TradeDocQuery::goodsRows(const QString& goods, const TradeQueryFilter& 
               .arg(p.table, p.code);
     sql += binding(QStringLiteral("e"), params);
     sql += kindCondition(QStringLiteral("a"), f, params);
-    sql += search(k_.goodsSearch, f.key, params);
+    sql += search(ledgerSearch(QStringLiteral("a"), QStringLiteral("b")), f.key, params);
     sql += QStringLiteral(" and a.%1>=? and a.%1<=?").arg(d);
     params.push_back(f.from);
     params.push_back(queryPeriodEnd(f.to));
@@ -205,7 +259,7 @@ SqlQuery TradeDocQuery::goodsRows(const QString& goods, const TradeQueryFilter& 
 
 SqlQuery TradeDocQuery::detail(const TradeQueryFilter& f) const
 {
-    const PartyTable p = partyTable(k_.party);
+    const PartyTable p = partyTable(k_.party());
     const QString d = f.byApprovalDate ? QStringLiteral("gl_chkrq") : QStringLiteral("gl_kdrq");
     Params params;
     QString sql = QStringLiteral("select a.*,c.gc_name");
@@ -226,12 +280,20 @@ SqlQuery TradeDocQuery::detail(const TradeQueryFilter& f) const
     return { sql + ledgerOrder(d, f.ascending), params };
 }
 
-const TradeQueryDoc* TradeDocQuery::doc(const QString& number) const
+std::optional<TradeQueryDoc> TradeDocQuery::doc(const QString& number) const
 {
-    for (const TradeQueryDoc& d : k_.docs)
+    for (const TradeQueryBranch* b : { &k_.first, &k_.second })
+        if (number.startsWith(b->code))
+            return TradeQueryDoc { b->code, b->printKind, QString() };
+    for (const TradeQueryDoc& d : k_.otherDocs)
         if (number.startsWith(d.code))
-            return &d;
-    return nullptr;
+            return d;
+    return std::nullopt;
+}
+
+QString TradeDocQuery::payOnlyDocView() const
+{
+    return k_.payWord + QStringLiteral("只能在“单据表”进行！");
 }
 
 QString TradeDocQuery::paymentRefusal(
@@ -239,20 +301,21 @@ QString TradeDocQuery::paymentRefusal(
 {
     if (skip)
         *skip = false;
-    const TradeQueryDoc* d = doc(number);
-    if (!d || d->pay == TradeQueryDoc::Pay::None) {
+    const std::optional<TradeQueryDoc> d = doc(number);
+    const trade::TradeKind* k = d ? trade::findTradeKind(d->code) : nullptr;
+    if (!k || !k->payable) {
         if (skip)
             *skip = true;
         return {};
     }
     bool owes = false;
-    if (d->pay == TradeQueryDoc::Pay::Return)
+    if (k->ret)
         owes = paid + later > due; // amounts of returns are negative
     else if (k_.absoluteOpen)
         owes = std::fabs(due) > std::fabs(paid + discount + later);
     else
         owes = paid + discount + later < due;
-    return owes ? QString() : k_.nothingToPay;
+    return owes ? QString() : QStringLiteral("该单据不需要%1！").arg(k_.payWord);
 }
 
 UnapproveResult TradeDocQuery::unapprove(Prompt& prompt, const QString& number) const

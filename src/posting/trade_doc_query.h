@@ -4,12 +4,14 @@
 #include "posting/approval.h"
 #include "posting/doc_kind.h"
 #include "posting/doc_service.h"
+#include "posting/trade_kinds.h"
 #include "posting/whole_return.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kav {
@@ -18,40 +20,43 @@ class Prompt;
 class Session;
 
 // One kind of document a query of approved trading documents lists beside
-// another (receipts beside purchase returns, sales bills beside sales returns).
+// another (receipts beside purchase returns, sales bills beside sales
+// returns): a trading kind, whose header table, column prefix, date column
+// and ledger flag the lists read, the type its rows show and its print.
 struct TradeQueryBranch {
-    QString code; // number prefix: "CJ"
-    QString flag; // its ledger flag and the kind filter: "cj"
-    QString header; // qmv_jhd
-    QString status; // j_status
-    // The document list's columns over the header a, party b, handler c
-    // (qmv_user) and warehouse d (qmv_ckxx); the same names in every branch.
-    QString select;
+    QString code; // the trading kind: "CJ"
+    QString typeText; // "单据类型" of its rows: "采购进货"
+    QString printKind; // setPrinDjHead: "cgjh"
+
+    const trade::TradeKind& kind() const { return trade::tradeKind(code); }
+    // Its ledger flag, also the kind filter: "cj".
+    QString flag() const { return kind().flag; }
 };
 
-// How a saved document of the query is printed and paid.
+// How a saved document of the query is printed. Its trading kind (by the
+// same code) says whether it is paid later, and by which rule.
 struct TradeQueryDoc {
-    QString code; // "CJ", "XH"
+    QString code; // number prefix and the print's lines kind: "CJ", "XH"
     QString headerKind; // setPrinDjHead: "cgjh"
-    QString lineKind; // getPrinSpSql: "CJ"
     QString templateFile; // "" = the settings' choice for the kind
-    // Later payments: none (an exchange), the amounts' open rule of receipts
-    // and bills (due above paid, discount and later payments) or of returns.
-    enum class Pay { None, Document, Return } pay = Pay::Document;
 };
 
-// A query window of approved trading documents: its two branches, party,
-// search columns per view, prints and whole-document return. Tables and
-// columns are data; the purchase and sales query windows describe theirs.
+// A query window of approved trading documents: its two branches, the
+// party's extra column, search columns, prints and whole-document return.
+// Tables and columns come from the trading kinds; the purchase and sales
+// query windows name theirs.
 struct TradeQueryKind {
-    PartyKind party = PartyKind::Supplier;
     TradeQueryBranch first, second; // first: the kind returned whole
-    QString firstOpen; // open amount of a `first` document over its header (no alias)
-    std::vector<TradeQueryDoc> docs;
-    // Columns the search text matches: the document list (its own column
-    // names), the summary (ledger c, party d), the detail table (ledger a,
-    // party e) and the ledger rows of one goods item (ledger a, party b).
-    QStringList docSearch, summarySearch, detailSearch, goodsSearch;
+    // The party's telephone column, listed and searched beside its name and
+    // short code ("" = none).
+    QString partyPhone;
+    // Documents of other kinds the first kind's table holds (exchanges).
+    std::vector<TradeQueryDoc> otherDocs;
+    // Columns the search text matches in the document list (its own column
+    // names) and in the detail table (ledger a, party e). The summary and the
+    // ledger rows of one goods item match the number, the party's name, short
+    // code, telephone and code, and the note.
+    QStringList docSearch, detailSearch;
     // Extra columns of the lines list (ledger a, goods b) and of the detail
     // table (ledger a, goods b, party e).
     QString linesExtra, detailExtra;
@@ -60,9 +65,11 @@ struct TradeQueryKind {
     bool absoluteOpen = false;
     // The whole-document return of the first kind.
     std::function<WholeReturn(Session&)> wholeReturn;
-    // Texts of the window.
-    QString payOnlyDocView; // "付款只能在“单据表”进行！"
-    QString nothingToPay; // "该单据不需要付款！"
+    // The window's word for a later payment: "付款", "收款".
+    QString payWord;
+
+    // Customers for sales documents, else suppliers.
+    PartyKind party() const { return first.kind().sales ? PartyKind::Customer : PartyKind::Supplier; }
 };
 
 // What the query bar and the advanced search set.
@@ -97,8 +104,10 @@ public:
     // "明细表": one row per ledger row.
     SqlQuery detail(const TradeQueryFilter& f) const;
 
-    // How one saved document of the list is printed; nullptr for an unknown prefix.
-    const TradeQueryDoc* doc(const QString& number) const;
+    // How one saved document of the list is printed; nothing for an unknown prefix.
+    std::optional<TradeQueryDoc> doc(const QString& number) const;
+    // "付款只能在“单据表”进行！"
+    QString payOnlyDocView() const;
 
     // The payment or collection of one listed document: "" when the
     // document owes something, else the refusal; `skip` is set for documents
@@ -124,9 +133,14 @@ private:
     QString search(const QStringList& columns, const QString& key, Params& params) const;
     // The ledger rows of the chosen kind (flag column of alias `a`).
     QString kindCondition(const QString& alias, const TradeQueryFilter& f, Params& params) const;
+    // The number, the party (alias `party`) and the note of ledger rows
+    // (alias `ledger`) the summary and the goods rows search.
+    QStringList ledgerSearch(const QString& ledger, const QString& party) const;
     // The advanced search's warehouse, operator and category conditions.
     QString filters(const QString& ledger, const QString& goods, const TradeQueryFilter& f, Params& params) const;
-    QString branch(const TradeQueryBranch& b, Params& params) const;
+    // The document list's columns of one branch (the first kind's or the return's).
+    QString listColumns(bool first) const;
+    QString branch(bool first, Params& params) const;
 
     Session& s_;
     const TradeQueryKind& k_;

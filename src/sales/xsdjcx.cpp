@@ -13,39 +13,20 @@ namespace {
 TradeQueryKind makeKind()
 {
     TradeQueryKind k;
-    k.party = PartyKind::Customer;
-    k.first = { QStringLiteral("XS"), QStringLiteral("xs"), QStringLiteral("qmv_lsxsd"), QStringLiteral("ls_status"),
-        QStringLiteral("a.gl_djh as djh,a.gl_djh,a.kh_sn,a.ck_sn,a.u_sn,a.a_name,a.ls_xsrq as rq,a.ls_yfje as yfje,"
-                       "a.ls_sfje as sfje,a.ls_yfje-a.ls_sfje-a.ls_yhje-a.ls_hkje as wfje,a.ls_yhje as yhje,"
-                       "'商品销售' as gtype,a.ls_note as dnote,a.gl_djh2,a.ls_th,b.kh_name,b.kh_jm,b.kh_tele,c.u_name,"
-                       "d.ck_name,'1' as dsort,a.ht_sn,a.ls_checker as checker,a.ls_chkrq as chkrq,a.ls_hkje as hkje,"
-                       "a.ls_yf,a.ls_bzf,a.ls_yffs,a.ls_lr") };
-    k.second = { QStringLiteral("XT"), QStringLiteral("xt"), QStringLiteral("qmv_xsthd"), QStringLiteral("th_status"),
-        QStringLiteral("a.gl_djh as djh,a.gl_djh,a.kh_sn,a.ck_sn,a.u_sn,a.a_name,a.th_xsrq as rq,a.th_yfje as yfje,"
-                       "a.th_sfje as sfje,a.th_yfje-a.th_sfje-a.th_hkje as wfje,0 as yhje,'顾客退货' as gtype,"
-                       "a.th_note as dnote,'' as gl_djh2,null as ls_th,b.kh_name,b.kh_jm,b.kh_tele,c.u_name,d.ck_name,"
-                       "'2' as dsort,'' as ht_sn,a.th_checker as checker,a.th_chkrq as chkrq,a.th_hkje as hkje,"
-                       "0 as ls_yf,0 as ls_bzf,'' as ls_yffs,a.th_lr as ls_lr") };
-    k.firstOpen = QStringLiteral("ls_yfje-ls_sfje-ls_yhje-ls_hkje");
-    using Pay = TradeQueryDoc::Pay;
-    k.docs = { { QStringLiteral("XS"), QStringLiteral("spxs"), QStringLiteral("XS"), QString(), Pay::Document },
-        { QStringLiteral("XT"), QStringLiteral("xsth"), QStringLiteral("XT"), QString(), Pay::Return },
-        { QStringLiteral("XH"), QStringLiteral("xshh"), QStringLiteral("XH"), QStringLiteral("xshh.fr3"), Pay::None } };
+    k.first = { QStringLiteral("XS"), QStringLiteral("商品销售"), QStringLiteral("spxs") };
+    k.second = { QStringLiteral("XT"), QStringLiteral("顾客退货"), QStringLiteral("xsth") };
+    k.partyPhone = QStringLiteral("kh_tele");
+    k.otherDocs = { { QStringLiteral("XH"), QStringLiteral("xshh"), QStringLiteral("xshh.fr3") } };
     k.docSearch = { QStringLiteral("kh_sn"), QStringLiteral("kh_name"), QStringLiteral("kh_jm"),
         QStringLiteral("kh_tele"), QStringLiteral("gl_djh"), QStringLiteral("dnote") };
-    k.summarySearch = { QStringLiteral("c.gl_djh"), QStringLiteral("d.kh_name"), QStringLiteral("d.kh_jm"),
-        QStringLiteral("d.kh_tele"), QStringLiteral("d.kh_sn"), QStringLiteral("c.gl_note") };
     k.detailSearch = { QStringLiteral("a.gl_djh"), QStringLiteral("e.kh_name"), QStringLiteral("e.kh_sn"),
         QStringLiteral("e.kh_jm"), QStringLiteral("e.kh_tele"), QStringLiteral("a.gl_note") };
-    k.goodsSearch = { QStringLiteral("a.gl_djh"), QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm"),
-        QStringLiteral("b.kh_tele"), QStringLiteral("b.kh_sn"), QStringLiteral("a.gl_note") };
     k.linesExtra = QStringLiteral("a.gl_dj*a.gl_dzl as sj");
     k.detailExtra = QStringLiteral("a.gl_lr as lr,case when a.gl_je<>0 then a.gl_lr*100.0/a.gl_je else 0 end as lrl,"
                                    "e.kh_address,e.kh_lxr,e.kh_tele");
     k.absoluteOpen = true;
     k.wholeReturn = [](Session& s) { return xsth::wholeReturn(s); };
-    k.payOnlyDocView = QStringLiteral("收款只能在“单据表”进行！");
-    k.nothingToPay = QStringLiteral("该单据不需要收款！");
+    k.payWord = QStringLiteral("收款");
     return k;
 }
 

@@ -6,12 +6,12 @@ namespace {
 
 DocSearchDialog::Config config()
 {
-    DocSearchDialog::Config c;
-    c.party = PartyKind::Supplier;
-    c.clearsCallerMode = true;
-    c.partyRight = 2;
-    c.partyModiForm = QStringLiteral("TF_Ghsgl_Modi");
-    return c;
+    return { .name = QStringLiteral("TF_Cgth_Zdth_Search"),
+        .pickerName = QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"),
+        .party = PartyKind::Supplier,
+        .clearsCallerMode = true,
+        .partyRight = 2,
+        .partyModiForm = QStringLiteral("TF_Ghsgl_Modi") };
 }
 
 } // namespace
@@ -19,7 +19,6 @@ DocSearchDialog::Config config()
 TF_Cgth_Zdth_Search::TF_Cgth_Zdth_Search(Session& session, QWidget* parent, Prompt* prompt)
     : DocSearchDialog(session, config(), parent, prompt)
 {
-    setObjectName(QStringLiteral("TF_Cgth_Zdth_Search"));
     tghs = tParty;
     btnGhs = btnParty;
     date1 = tdate1;
@@ -28,13 +27,11 @@ TF_Cgth_Zdth_Search::TF_Cgth_Zdth_Search(Session& session, QWidget* parent, Prom
     tgc = tClass;
     panelGc = classPanel;
     treeGc = treeClass;
-    createPicker = [this] { return new TF_Cgth_Zdth_Search_GhsSele(session_, this, prompt_); };
+    usePicker<TF_Cgth_Zdth_Search_GhsSele>();
 }
 
 TF_Cgth_Zdth_Search_GhsSele::TF_Cgth_Zdth_Search_GhsSele(Session& session, QWidget* parent, Prompt* prompt)
     : DocSearchPartyPicker(session, config(), parent, prompt)
-{
-    setObjectName(QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"));
-}
+{ }
 
 } // namespace kav

@@ -6,11 +6,11 @@ namespace {
 
 DocSearchDialog::Config config()
 {
-    DocSearchDialog::Config c;
-    c.party = PartyKind::Customer;
-    c.partyRight = 3;
-    c.partyModiForm = QStringLiteral("TF_Khgl_Modi");
-    return c;
+    return { .name = QStringLiteral("TF_Xsth_Search"),
+        .pickerName = QStringLiteral("TF_Xsth_Search_KhSele"),
+        .party = PartyKind::Customer,
+        .partyRight = 3,
+        .partyModiForm = QStringLiteral("TF_Khgl_Modi") };
 }
 
 } // namespace
@@ -18,14 +18,11 @@ DocSearchDialog::Config config()
 TF_Xsth_Search::TF_Xsth_Search(Session& session, QWidget* parent, Prompt* prompt)
     : DocSearchDialog(session, config(), parent, prompt)
 {
-    setObjectName(QStringLiteral("TF_Xsth_Search"));
-    createPicker = [this] { return new TF_Xsth_Search_KhSele(session_, this, prompt_); };
+    usePicker<TF_Xsth_Search_KhSele>();
 }
 
 TF_Xsth_Search_KhSele::TF_Xsth_Search_KhSele(Session& session, QWidget* parent, Prompt* prompt)
     : DocSearchPartyPicker(session, config(), parent, prompt)
-{
-    setObjectName(QStringLiteral("TF_Xsth_Search_KhSele"));
-}
+{ }
 
 } // namespace kav
