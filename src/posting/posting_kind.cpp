@@ -34,6 +34,7 @@ PostingKind basePostingKind(const QString& code, const QString& headerTable, con
     k.code = code;
     k.headerTable = headerTable;
     k.lineTable = lineTable;
+    k.prefix = prefix;
     k.statusCol = prefix + QStringLiteral("status");
     k.dateCol = dateCol;
     k.noteCol = prefix + QStringLiteral("note");

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/system_settings.h"
+#include "posting/approve_stock.h"
+#include "posting/trade_kinds.h"
+#include "posting/unapprove_frame.h"
 
 #include <QString>
 
@@ -25,7 +28,11 @@ enum class DateChange {
 struct PostingKind {
     QString code; // number prefix ("CJ")
     QString headerTable, lineTable; // lineTable: also where the numbers of a day are drawn from
+    QString prefix; // prefix of the header's own columns ("j_")
     QString statusCol, dateCol, noteCol; // header columns
+    QString ledgerFlag; // gl_flag of its stock-ledger rows ("cj")
+    // The document's short name where a shared print names it ("借货").
+    QString docName;
 
     // Several operators saving under one number at once are sorted out before
     // the document is approved (resolveDupDjh).
@@ -53,6 +60,19 @@ struct PostingKind {
     // template variant first (empty: none).
     QString ReportFiles::*chosenTemplate = nullptr;
     QString printChoiceSetting;
+
+    // How the trading routines approve, pay, change and take it back (trading
+    // documents; empty code: none).
+    trade::TradeKind trade;
+
+    // How approveStockDocument posts it (stock documents).
+    stockapproval::Rules stock;
+
+    // Un-approval: the right, texts, checks and reversal of the kind, put
+    // together from the building blocks of posting/unapprove_frame.h. A kind
+    // without a reversal is never un-approved (unCheckByNumber).
+    unapproval::Kind unapprove;
+    bool unapprovable() const { return bool(unapprove.reverse); }
 };
 
 // The part of a descriptor every kind fills alike: its code and tables, and

@@ -187,6 +187,24 @@ PostingKind posting()
     k.shortageVerb = QStringLiteral("出库");
     k.chosenTemplate = &ReportFiles::cgjh;
     k.printChoiceSetting = QStringLiteral("cs_cs011");
+    k.unapprove = unapproval::tradeRules(k, false);
+    k.unapprove.rightPos = k.unapprove.approverRightPos = 3;
+    k.unapprove.noRightText = QStringLiteral("您没有取消审核采购进货单的权限！");
+    k.unapprove.blocking = unapproval::blockedByStockIn();
+    k.unapprove.afterConfirm = unapproval::stockQuestion(k.code);
+    k.unapprove.logText = QStringLiteral("取消审核采购进货单%1");
+    k.ledgerFlag = QStringLiteral("cj");
+    k.trade = trade::tradeRules(k, QStringLiteral("jh_"), false, false);
+    k.trade.cashKind = QStringLiteral("采购进货");
+    k.trade.docText = QStringLiteral("采购进货单");
+    k.trade.logText = QStringLiteral("审核采购进货单");
+    k.trade.serials = trade::SerialMove::AddNew;
+    k.trade.lineMarks = QStringLiteral("id2=id,jh_qxsl=0");
+    k.trade.freightDoc = QStringLiteral("采购单");
+    k.trade.counter = 1;
+    k.trade.counterBack = true;
+    k.trade.handlerCountedLast = true;
+    k.trade.setsLastPurchase = true;
     return k;
 }
 

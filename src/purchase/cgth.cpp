@@ -362,6 +362,20 @@ PostingKind posting()
     k.shortageQty = QStringLiteral("th_zsl");
     k.shortageVerb = QStringLiteral("退货");
     k.chosenTemplate = &ReportFiles::cgth;
+    k.unapprove = unapproval::tradeRules(k, false);
+    k.unapprove.rightPos = k.unapprove.approverRightPos = 6;
+    k.unapprove.noRightText = QStringLiteral("您没有取消审核采购退货单的权限！");
+    k.unapprove.rightSkippedWhenKeepingApproval = true;
+    k.unapprove.logText = QStringLiteral("取消审核采购退货单%1");
+    k.ledgerFlag = QStringLiteral("ct");
+    k.trade = trade::tradeRules(k, QStringLiteral("th_"), false, true);
+    k.trade.cashKind = QStringLiteral("采购退货");
+    k.trade.docText = QStringLiteral("采购退货单");
+    k.trade.logText = QStringLiteral("增加采购退货单");
+    k.trade.lineMarks = QStringLiteral("idck=id");
+    k.trade.counter = -1;
+    k.trade.counterBack = true;
+    k.trade.shortageAtFirstApproval = true;
     return k;
 }
 
