@@ -74,8 +74,9 @@ void moveGoods(Db& db, const QString& goods, double d);
 
 // A trading document: tables and columns of the kind, the right module of
 // purchases or sales, the date change's keeping of the approval, the shared
-// confirmation and the reversal of everything its approval posted (the
-// trading kind of the same code, posting/trade_kinds.h).
+// confirmation and the reversal of everything its approval posted (by the
+// kind's trading rules, posting/trade_kinds.h; the goods exchange replaces it
+// with reverseExchange).
 Kind tradeRules(const PostingKind& kind, bool sales);
 // Refused while rows of a stock-in document (receipts) or of a stock-out
 // document (bills) were made against the number.

@@ -200,10 +200,9 @@ Kind tradeRules(const PostingKind& kind, bool sales)
     k.rightModule = sales ? QStringLiteral("xsgl") : QStringLiteral("cggl");
     k.honoursKeepApproved = true;
     k.confirmText = QStringLiteral("您的操作将取消当前选中的已审核单据：%1，确认吗？");
-    if (!trade::tradeKind(k.code).exchange) {
-        const QString c = k.code;
-        k.reverse = [c](Session& s, const Doc& d, bool keep) { reverseTrade(s, trade::tradeKind(c), d, keep); };
-    }
+    // Read when it runs: the kind's trading rules are registered by then.
+    const QString c = k.code;
+    k.reverse = [c](Session& s, const Doc& d, bool keep) { reverseTrade(s, trade::tradeKind(c), d, keep); };
     return k;
 }
 
