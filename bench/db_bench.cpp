@@ -1,3 +1,4 @@
+#include "app/register_kinds.h"
 #include "core/db/db.h"
 
 #include <benchmark/benchmark.h>
@@ -25,4 +26,14 @@ static void BM_CachedValueLookup(benchmark::State& state)
 }
 BENCHMARK(BM_CachedValueLookup);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The approval benchmarks post through the registered document kinds.
+    kav::registerDocumentKinds();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

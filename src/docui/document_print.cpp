@@ -5,6 +5,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "docui/prin_sele.h"
+#include "posting/posting_kind.h"
 #include "posting/print_binding.h"
 #include "report/report.h"
 
@@ -12,23 +13,10 @@ namespace kav {
 
 QString documentTemplate(const Session& session, const DocumentPrint& doc)
 {
-    const ReportFiles& f = session.settings.reportFiles;
-    const QString& k = doc.headerKind;
-    if (k == QLatin1String("spxs"))
-        return f.spxs;
-    if (k == QLatin1String("xsth"))
-        return f.xsth;
-    if (k == QLatin1String("cgjh"))
-        return f.cgjh;
-    if (k == QLatin1String("cgth"))
-        return f.cgth;
-    if (k == QLatin1String("kcdb"))
-        return f.kcdb;
-    if (k == QLatin1String("SC"))
-        return doc.lineKind == QLatin1String("ST") ? f.sctk : f.scrk;
-    if (k == QLatin1String("LY"))
-        return doc.lineKind == QLatin1String("LT") ? f.bmth : f.bmly;
-    return QString();
+    // The lines name the kind: a return prints its own lines under its
+    // family's header.
+    const PostingKind* k = findPostingKind(doc.lineKind);
+    return k && k->chosenTemplate ? session.settings.reportFiles.*(k->chosenTemplate) : QString();
 }
 
 void bindStoredDocument(Report& report, Session& session, const DocumentPrint& doc)
@@ -44,15 +32,14 @@ void bindStoredDocument(Report& report, Session& session, const DocumentPrint& d
 void printStoredDocument(Session& session, Prompt& prompt, QWidget* parent, DocumentPrint doc, bool direct,
     const std::function<void(Report&)>& preview)
 {
-    const SystemSettings& st = session.settings;
-    const bool sales = doc.headerKind == QLatin1String("spxs") && st.cs_cs010();
-    const bool purchase = doc.headerKind == QLatin1String("cgjh") && st.cs_cs011();
-    if (!direct && (sales || purchase)) {
-        session.dlg.prinSeleKind = sales ? QStringLiteral("spxs") : QStringLiteral("cgjh");
+    const PostingKind* k = findPostingKind(doc.lineKind);
+    const bool asks = k && !k->printChoiceSetting.isEmpty() && session.settings.flag(k->printChoiceSetting);
+    if (!direct && asks) {
+        session.dlg.prinSeleKind = doc.headerKind;
         TF_PrinSele choice(session, parent, &prompt);
         choice.exec();
         session.dlg.prinSeleKind.clear();
-        doc.templateFile = sales ? st.reportFiles.spxs : st.reportFiles.cgjh;
+        doc.templateFile = documentTemplate(session, doc);
     }
     try {
         Report report;

@@ -8,60 +8,14 @@
 #include "core/shared_routines.h"
 #include "posting/approval_frame.h"
 #include "posting/ledger_number.h"
+#include "posting/posting_kind.h"
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
 #include "posting/stock_ledger.h"
 
-#include <QList>
-#include <QPair>
-
 namespace kav {
 
-namespace {
-
-using approval::num;
-using Columns = QList<QPair<QString, QString>>;
-
-enum class StockMove { Add, Subtract, SetCounted };
-enum class GoodsMove { None, Add, Subtract, AddWithAverage };
-enum class SerialMove { BySign, Out, In, Counted, AddNew };
-enum class CostEntry { None, NonZeroSum, SignOfSum, HeaderTotal };
-
-// One insert-select of ledger rows: the warehouse column of the header and
-// the kind's own columns over the line b and header a.
-struct LedgerInsert {
-    QString warehouseCol;
-    Columns columns;
-};
-
-// One kind of stock document; the posting is one routine over this table.
-struct StockKind {
-    QString code;
-    QString header, lines;
-    QString p; // header column prefix: status, checker, chkrq, note
-    QString dateCol;
-    QString flag;
-    bool lastHeader; // the newest header row of the number is the document
-    bool needsLines; // nothing happens without a line
-    QString shortageWarehouse; // header column of the warehouse the stock question checks; empty for none
-    QString lineMarks;
-    QString lineCondition; // lines that get a ledger row
-    QList<LedgerInsert> inserts;
-    StockMove stock;
-    GoodsMove goods;
-    SerialMove serials;
-    bool returnsToRequisition; // raises the requisition line's returned quantity
-    bool lateHooks; // the month hooks run after the log (else right after the insert)
-    QString logText; // %1 number, %2 count
-    bool halfCount; // the log counts lines, two ledger rows each
-    CostEntry cost;
-    QString costNote; // followed by the number and costSuffix
-    QString costSuffix;
-    bool costDepartment; // the entry names the header's department
-    bool costIsExpense; // the entry is an expense whatever its sign (else income, or by the sign of the sum)
-
-    QString status() const { return p + QStringLiteral("status"); }
-};
+namespace stockapproval {
 
 Columns departmentParty()
 {
@@ -76,7 +30,6 @@ Columns fixedParty(const QString& name)
         { QStringLiteral("ghs_name"), QStringLiteral("'%1'").arg(name) } };
 }
 
-// Price, quantity and amount of a line whose price is per base unit.
 Columns plain(const QString& price, const QString& qty, const QString& amount, const QString& sysl)
 {
     return { { QStringLiteral("gl_dj"), price }, { QStringLiteral("gl_taxdj"), price },
@@ -84,116 +37,17 @@ Columns plain(const QString& price, const QString& qty, const QString& amount, c
         { QStringLiteral("gl_sysl"), sysl } };
 }
 
-Columns transfer(bool in)
-{
-    const QString sign = in ? QString() : QStringLiteral("-");
-    Columns c { { QStringLiteral("gl_dj"),
-                    QStringLiteral("case when b.db_sl=b.db_zsl then b.db_dj else b.db_dj/(b.db_zsl/b.db_sl) end") },
-        { QStringLiteral("gl_taxdj"), QStringLiteral("b.db_dj") },
-        { QStringLiteral("gl_sl"), sign + QStringLiteral("b.db_zsl") },
-        { QStringLiteral("gl_zje"), sign + QStringLiteral("(b.db_dj*b.db_sl)") },
-        { QStringLiteral("gl_je"), sign + QStringLiteral("(b.db_dj*b.db_sl)") },
-        { QStringLiteral("gl_sysl"), QStringLiteral("b.db_sl") }, { QStringLiteral("ids"), QStringLiteral("b.ids") } };
-    c << fixedParty(in ? QStringLiteral("调拨入库") : QStringLiteral("调拨出库"));
-    if (in)
-        c << qMakePair(QStringLiteral("gl_djh2"), QStringLiteral("''"))
-          << qMakePair(QStringLiteral("idck"), QStringLiteral("0"));
-    else
-        c << qMakePair(QStringLiteral("gl_djh2"), QStringLiteral("b.gl_djh2"))
-          << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck"));
-    return c;
-}
+} // namespace stockapproval
 
-Columns requisition(bool ret)
-{
-    const QString sign = ret ? QStringLiteral("-") : QString();
-    const QString price = QStringLiteral("b.ly_dj/coalesce(nullif(b.g_zhxs,0),1)");
-    Columns c { { QStringLiteral("gl_dj"), price }, { QStringLiteral("gl_taxdj"), price },
-        { QStringLiteral("gl_cbj"), price }, { QStringLiteral("gl_sl"), sign + QStringLiteral("b.ly_zsl") },
-        { QStringLiteral("gl_zje"), sign + QStringLiteral("b.ly_zje") },
-        { QStringLiteral("gl_je"), sign + QStringLiteral("b.ly_zje") },
-        { QStringLiteral("gl_zcb"), sign + QStringLiteral("b.ly_zje") },
-        { QStringLiteral("gl_sysl"), QStringLiteral("b.ly_zsl") },
-        { QStringLiteral("gl_bz"), QStringLiteral("b.t_ph") }, { QStringLiteral("id2"), QStringLiteral("b.id2") },
-        { QStringLiteral("ids"), QStringLiteral("b.ids") } };
-    return c + departmentParty();
-}
+namespace {
 
-Columns production(bool ret)
-{
-    const QString sign = ret ? QStringLiteral("-") : QString();
-    Columns c = plain(QStringLiteral("b.sc_dj"), sign + QStringLiteral("b.sc_sl"), sign + QStringLiteral("b.sc_zje"),
-        QStringLiteral("b.sc_sl"));
-    c << qMakePair(QStringLiteral("gl_bz"), QStringLiteral("b.sc_bz"))
-      << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck"));
-    if (ret)
-        c << qMakePair(QStringLiteral("ids"), QStringLiteral("b.ids"));
-    return c + departmentParty();
-}
-
-const StockKind& stockKind(StockDocKind kind)
-{
-    static const QList<StockKind> kinds = [] {
-        QList<StockKind> k;
-        Columns loss = plain(QStringLiteral("b.bs_dj"), QStringLiteral("-b.bs_sl"), QStringLiteral("-b.bs_zje"),
-            QStringLiteral("b.bs_sl"));
-        loss << qMakePair(QStringLiteral("gl_bz"), QStringLiteral("b.bs_note"))
-             << qMakePair(QStringLiteral("gl_djh2"), QStringLiteral("b.gl_djh2"))
-             << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck"))
-             << qMakePair(QStringLiteral("ids"), QStringLiteral("b.ids"));
-        Columns overflow = plain(QStringLiteral("b.by_dj"), QStringLiteral("b.by_sl"), QStringLiteral("b.by_zje"),
-            QStringLiteral("b.by_sl"));
-        overflow << qMakePair(QStringLiteral("gl_bz"), QStringLiteral("b.by_note"))
-                 << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck"));
-        Columns count = plain(QStringLiteral("b.pd_dj"), QStringLiteral("b.pd_sl-b.kc_sl"), QStringLiteral("b.pd_zje"),
-            QStringLiteral("b.pd_sl"));
-        count << qMakePair(QStringLiteral("id2"), QStringLiteral("b.id2"))
-              << qMakePair(QStringLiteral("gl_pjjj"), QStringLiteral("b.pd_dj"));
-
-        const QString kc = QStringLiteral("ck_sn");
-        // clang-format off
-        k << StockKind{"DB", "qmv_kcdbd", "qmv_dbsp", "db_", "db_dbrq", "db", true, false, "ck_out", {}, {},
-                       {{"ck_in", transfer(true)}, {"ck_out", transfer(false)}},
-                       StockMove::Add, GoodsMove::None, SerialMove::BySign, false, false,
-                       "增加已审核库存调拨单%1，共%2种商品", true, CostEntry::None, {}, {}, false, false};
-        k << StockKind{"BS", "qmv_bsd", "qmv_bssp", "bs_", "bs_bsrq", "bs", false, false, kc, {}, {},
-                       {{kc, loss + fixedParty("商品报损")}},
-                       StockMove::Add, GoodsMove::Add, SerialMove::Out, false, false,
-                       "增加已审核商品报损单%1，共%2种商品", false, CostEntry::NonZeroSum, "报损单", "成本差额", false, true};
-        k << StockKind{"BY", "qmv_byd", "qmv_bysp", "by_", "by_byrq", "by", false, false, {}, "idck=id", {},
-                       {{kc, overflow + fixedParty("商品报溢")}},
-                       StockMove::Add, GoodsMove::Add, SerialMove::In, false, false,
-                       "增加已审核商品报溢单%1，共%2种商品", false, CostEntry::NonZeroSum, "报溢单", "成本差额", false, false};
-        k << StockKind{"PD", "qmv_kcpd", "qmv_kcpdsp", "pd_", "pd_rq", "pd", false, false, {}, "id2=id", "b.pd_sl<>b.kc_sl",
-                       {{kc, count + fixedParty("库存盘点")}},
-                       StockMove::SetCounted, GoodsMove::Add, SerialMove::Counted, false, false,
-                       "库存盘点单通过%1审核，共%2个商品", false, CostEntry::SignOfSum, "商品盘点单", "成本差额", false, false};
-        k << StockKind{"LY", "qmv_bmlyd", "qmv_bmlysp", "ly_", "ly_rq", "ly", true, true, kc, "id2=id,ly_hhsl=0,ly_qxsl=0", {},
-                       {{kc, requisition(false)}},
-                       StockMove::Subtract, GoodsMove::Subtract, SerialMove::Out, false, true,
-                       "增加已审核部门领用单%1，共%2种商品", false, CostEntry::HeaderTotal, "领用单", "成本支出", true, true};
-        k << StockKind{"LT", "qmv_bmlyd", "qmv_bmlysp", "ly_", "ly_rq", "lt", true, false, {}, {}, {},
-                       {{kc, requisition(true)}},
-                       StockMove::Subtract, GoodsMove::Subtract, SerialMove::In, true, true,
-                       "增加已审核部门退回单%1，共%2种商品", false, CostEntry::HeaderTotal, "退回单", "成本收入", true, false};
-        k << StockKind{"SC", "qmv_scrkd", "qmv_scrksp", "sc_", "sc_rq", "sc", false, false, {}, "idck=id", {},
-                       {{kc, production(false)}},
-                       StockMove::Add, GoodsMove::AddWithAverage, SerialMove::AddNew, false, true,
-                       "增加生产加入库商品%1，共%2种商品", false, CostEntry::None, {}, {}, false, false};
-        k << StockKind{"ST", "qmv_scrkd", "qmv_scrksp", "sc_", "sc_rq", "st", false, false, kc, "idck=id", {},
-                       {{kc, production(true)}},
-                       StockMove::Add, GoodsMove::AddWithAverage, SerialMove::Out, false, true,
-                       "增加生产退库单%1，共%2种商品", false, CostEntry::None, {}, {}, false, false};
-        // clang-format on
-        return k;
-    }();
-    return kinds.at(int(kind));
-}
+using approval::num;
+using namespace stockapproval;
 
 // Columns every stock kind writes alike.
-Columns commonColumns(const StockKind& k)
+Columns commonColumns(const PostingKind& k)
 {
-    return { { QStringLiteral("gl_flag"), QStringLiteral("'%1'").arg(k.flag) },
+    return { { QStringLiteral("gl_flag"), QStringLiteral("'%1'").arg(k.ledgerFlag) },
         { QStringLiteral("gl_djh"), QStringLiteral("a.gl_djh") },
         { QStringLiteral("gl_kdrq"), QStringLiteral("a.") + k.dateCol },
         { QStringLiteral("g_sn"), QStringLiteral("b.g_sn") }, { QStringLiteral("g_name"), QStringLiteral("g.g_name") },
@@ -211,35 +65,36 @@ Columns commonColumns(const StockKind& k)
         { QStringLiteral("gl_sqje"), QStringLiteral("0") }, { QStringLiteral("gl_tax"), QStringLiteral("0") },
         { QStringLiteral("gl_taxje"), QStringLiteral("0") }, { QStringLiteral("gl_lsj"), QStringLiteral("0") },
         { QStringLiteral("gl_checker"), QStringLiteral("?") }, { QStringLiteral("gl_chkrq"), QStringLiteral("?") },
-        { QStringLiteral("gl_note"), QStringLiteral("a.") + k.p + QStringLiteral("note") },
+        { QStringLiteral("gl_note"), QStringLiteral("a.") + k.noteCol },
         { QStringLiteral("g_xlh"), QStringLiteral("b.g_xlh") } };
 }
 
-Rows documentHeader(Db& db, const StockKind& k, const QString& djh)
+Rows documentHeader(Db& db, const PostingKind& k, const QString& djh)
 {
     return db.rows(QStringLiteral("select * from %1 where gl_djh=? order by id %2 limit 1")
-                       .arg(k.header, k.lastHeader ? QStringLiteral("desc") : QString()),
+                       .arg(k.headerTable, k.stock.lastHeader ? QStringLiteral("desc") : QString()),
         { djh });
 }
 
-QString masterRefusal(Db& db, const StockKind& k, const Rows& head, const QString& djh)
+QString masterRefusal(Db& db, const PostingKind& k, const Rows& head, const QString& djh)
 {
     if (!approval::exists(db, QStringLiteral("qmv_user"), QStringLiteral("u_sn"), head.text(0, "u_sn")))
         return approval::kMissingHandler;
-    for (const LedgerInsert& in : k.inserts) {
+    for (const LedgerInsert& in : k.stock.inserts) {
         if (!approval::exists(db, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_sn"), head.text(0, in.warehouseCol)))
             return approval::kMissingWarehouse;
     }
-    const QString goods = approval::missingGoods(db, k.lines, djh, k.lineCondition);
+    const QString goods = approval::missingGoods(db, k.lineTable, djh, k.stock.lineCondition);
     return goods.isEmpty() ? QString() : approval::missingGoodsText(goods);
 }
 
 class StockPosting {
 public:
-    StockPosting(Session& s, const StockKind& k, const QString& djh, const Rows& head)
+    StockPosting(Session& s, const PostingKind& k, const QString& djh, const Rows& head)
         : s_(s)
         , db_(s.db())
-        , k_(k)
+        , kind_(k)
+        , k_(k.stock)
         , djh_(djh)
         , head_(head)
         , date_(head.text(0, k.dateCol))
@@ -248,14 +103,15 @@ public:
     void run()
     {
         if (!k_.lineMarks.isEmpty())
-            db_.exec(QStringLiteral("update %1 set %2 where gl_djh=?").arg(k_.lines, k_.lineMarks), { djh_ });
+            db_.exec(QStringLiteral("update %1 set %2 where gl_djh=?").arg(kind_.lineTable, k_.lineMarks), { djh_ });
         for (const LedgerInsert& in : k_.inserts)
             insertLedger(in);
         if (!k_.lateHooks)
             checkYhspKc(s_);
         const Rows rows = k_.stock == StockMove::SetCounted
-            ? db_.rows(QStringLiteral("select a.*,b.pd_sl from qmv_goodslist a,qmv_kcpdsp b "
-                                      "where a.gl_djh=b.gl_djh and a.id2=b.id2 and a.gl_djh=? order by a.id"),
+            ? db_.rows(QStringLiteral("select a.*,b.pd_sl from qmv_goodslist a,%1 b "
+                                      "where a.gl_djh=b.gl_djh and a.id2=b.id2 and a.gl_djh=? order by a.id")
+                           .arg(kind_.lineTable),
                 { djh_ })
             : db_.rows(QStringLiteral("select * from qmv_goodslist where gl_djh=? order by id"), { djh_ });
         double sum = 0;
@@ -278,7 +134,7 @@ private:
     void insertLedger(const LedgerInsert& in)
     {
         QStringList cols, values;
-        for (const auto& c : commonColumns(k_) + in.columns) {
+        for (const auto& c : commonColumns(kind_) + in.columns) {
             const int at = cols.indexOf(c.first);
             if (at >= 0) { // a kind's own value replaces the common one
                 values[at] = c.second;
@@ -291,13 +147,13 @@ private:
         db_.exec(QStringLiteral("insert into qmv_goodslist (%1) select %2 from %3 b join %4 a on a.id=? "
                                 "join qmv_goods g on g.g_sn=b.g_sn join qmv_user u on u.u_sn=a.u_sn "
                                 "join qmv_ckxx c on c.ck_sn=a.%5 where b.gl_djh=?%6 order by b.id")
-                     .arg(cols.join(QLatin1Char(',')), values.join(QLatin1Char(',')), k_.lines, k_.header,
-                         in.warehouseCol, condition),
+                     .arg(cols.join(QLatin1Char(',')), values.join(QLatin1Char(',')), kind_.lineTable,
+                         kind_.headerTable, in.warehouseCol, condition),
             { s_.login.a_name, approval::todayText(), head_.integer(0, "id"), djh_ });
         const int inserted = db_.changes();
         const int lines
-            = db_.value(
-                     QStringLiteral("select count(*) from %1 b where b.gl_djh=?%2").arg(k_.lines, condition), { djh_ })
+            = db_.value(QStringLiteral("select count(*) from %1 b where b.gl_djh=?%2").arg(kind_.lineTable, condition),
+                     { djh_ })
                   .toInt();
         if (inserted != lines)
             approval::postingChanged(djh_, QStringLiteral("lines without master data"));
@@ -400,7 +256,8 @@ private:
 
     Session& s_;
     Db& db_;
-    const StockKind& k_;
+    const PostingKind& kind_;
+    const Rules& k_;
     QString djh_;
     Rows head_;
     QString date_;
@@ -408,38 +265,30 @@ private:
 
 } // namespace
 
-std::optional<StockDocKind> stockDocKindOf(const QString& djh)
+const PostingKind* stockDocKindOf(const QString& djh)
 {
-    static const struct {
-        const char* prefix;
-        StockDocKind kind;
-    } prefixes[] = { { "DB", StockDocKind::Transfer }, { "BS", StockDocKind::Loss }, { "BY", StockDocKind::Overflow },
-        { "PD", StockDocKind::Stocktake }, { "LY", StockDocKind::Requisition },
-        { "LT", StockDocKind::DepartmentReturn }, { "SC", StockDocKind::ProductionReceipt },
-        { "ST", StockDocKind::ProductionReturn } };
-    for (const auto& p : prefixes) {
-        if (djh.startsWith(QString::fromUtf8(p.prefix)))
-            return p.kind;
-    }
-    return std::nullopt;
+    const PostingKind* k = postingKindOfNumber(djh);
+    return k && !k->stock.inserts.isEmpty() ? k : nullptr;
 }
 
-ApproveResult approveStockDocument(Session& session, Prompt& prompt, StockDocKind kind, const QString& djh)
+ApproveResult approveStockDocument(Session& session, Prompt& prompt, const QString& kind, const QString& djh)
 {
-    const StockKind& k = stockKind(kind);
+    const PostingKind& k = postingKind(kind);
+    if (k.stock.inserts.isEmpty())
+        throw DbError(QStringLiteral("no stock posting of kind %1").arg(kind));
     Db& db = session.db();
     if (djh.isEmpty())
         return ApproveResult::NotFound;
-    if (k.needsLines && !approval::exists(db, k.lines, QStringLiteral("gl_djh"), djh))
+    if (k.stock.needsLines && !approval::exists(db, k.lineTable, QStringLiteral("gl_djh"), djh))
         return ApproveResult::NotFound;
     const Rows head = documentHeader(db, k, djh);
     if (head.empty())
         return ApproveResult::NotFound;
-    if (head.integer(0, k.status()) == 1)
+    if (head.integer(0, k.statusCol) == 1)
         return ApproveResult::AlreadyApproved;
-    if (!k.shortageWarehouse.isEmpty()) {
+    if (!k.stock.shortageWarehouse.isEmpty()) {
         const auto go = approval::askShortage(
-            session, prompt, getKcbzMsg(session, djh, head.text(0, k.shortageWarehouse), k.code));
+            session, prompt, getKcbzMsg(session, djh, head.text(0, k.stock.shortageWarehouse), k.code));
         if (go != approval::Go::On)
             return go == approval::Go::Refused ? ApproveResult::Refused : ApproveResult::Declined;
     }
@@ -453,14 +302,14 @@ ApproveResult approveStockDocument(Session& session, Prompt& prompt, StockDocKin
     const Rows now = documentHeader(db, k, djh);
     if (now.empty())
         return ApproveResult::NotFound;
-    if (now.integer(0, k.status()) == 1)
+    if (now.integer(0, k.statusCol) == 1)
         return ApproveResult::AlreadyApproved;
-    db.exec(
-        QStringLiteral("update %1 set %2=1,%3checker=?,%3chkrq=? where id=? and %2=0").arg(k.header, k.status(), k.p),
+    db.exec(QStringLiteral("update %1 set %2=1,%3checker=?,%3chkrq=? where id=? and %2=0")
+                .arg(k.headerTable, k.statusCol, k.prefix),
         { session.login.a_name, approval::todayText(), now.integer(0, "id") });
     if (db.changes() != 1)
         approval::postingChanged(djh, QStringLiteral("status"));
-    db.exec(QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(k.header, k.status()), { djh });
+    db.exec(QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(k.headerTable, k.statusCol), { djh });
     StockPosting(session, k, djh, now).run();
     tx.commit();
     return ApproveResult::Posted;

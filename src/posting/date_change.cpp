@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_clean.h"
+#include "posting/posting_kind.h"
 #include "posting/stock_checks.h"
 
 #include <QDate>
@@ -20,40 +21,11 @@ QString nowHm()
     return QTime::currentTime().toString(QStringLiteral("HH:mm"));
 }
 
-// The header of a stock document that the date-change dialogs move.
-struct MovableKind {
-    const char* prefix;
-    const char* header;
-    const char* lines;
-    const char* dateCol;
-    const char* noteCol;
-    const char* statusCol;
-    // The new date is stored without the time of day (a stocktake's count
-    // stands for the whole day).
-    bool dayOnly = false;
-};
-
-const MovableKind kPlainMoves[] = {
-    { "DB", "qmv_kcdbd", "qmv_dbsp", "db_dbrq", "db_note", "db_status" },
-    { "BS", "qmv_bsd", "qmv_bssp", "bs_bsrq", "bs_note", "bs_status" },
-    { "BY", "qmv_byd", "qmv_bysp", "by_byrq", "by_note", "by_status" },
-    { "PD", "qmv_kcpd", "qmv_kcpdsp", "pd_rq", "pd_note", "pd_status", true },
-};
-
-const MovableKind kLyMoves[] = {
-    { "LY", "qmv_bmlyd", "qmv_bmlysp", "ly_rq", "ly_note", "ly_status" },
-    { "LT", "qmv_bmlyd", "qmv_bmlysp", "ly_rq", "ly_note", "ly_status" },
-    { "SC", "qmv_scrkd", "qmv_scrksp", "sc_rq", "sc_note", "sc_status" },
-    { "ST", "qmv_scrkd", "qmv_scrksp", "sc_rq", "sc_note", "sc_status" },
-};
-
-template <size_t N> const MovableKind* findKind(const MovableKind (&kinds)[N], const QString& prefix)
+// The kind of a number when it moves the way `how` says; nullptr otherwise.
+const PostingKind* movable(const QString& number, DateChange how)
 {
-    for (const MovableKind& k : kinds) {
-        if (prefix == QString::fromUtf8(k.prefix))
-            return &k;
-    }
-    return nullptr;
+    const PostingKind* k = findPostingKind(number.left(2));
+    return k && k->dateChange == how ? k : nullptr;
 }
 
 // Renames header and lines of a pending document, taking a newer number of
@@ -61,22 +33,21 @@ template <size_t N> const MovableKind* findKind(const MovableKind (&kinds)[N], c
 // used; empty (nothing written) when the document is no longer pending
 // (another copy approved it while the dialog was open: its posting stays
 // under its number).
-QString renameDocument(Session& s, const MovableKind& k, const QString& oldNumber, QString newNumber,
+QString renameDocument(Session& s, const PostingKind& k, const QString& oldNumber, QString newNumber,
     const QString& dateText, bool renumberWhenTaken, const QString& setClause, const Params& setParams)
 {
     Db& db = s.db();
-    const QString lines = QString::fromUtf8(k.lines);
-    if (!db.value(QStringLiteral("select 1 from %1 where gl_djh=? and %2<>0 limit 1")
-                      .arg(QString::fromUtf8(k.header), QString::fromUtf8(k.statusCol)),
+    const QString& lines = k.lineTable;
+    if (!db.value(QStringLiteral("select 1 from %1 where gl_djh=? and %2<>0 limit 1").arg(k.headerTable, k.statusCol),
                { oldNumber })
              .isEmpty())
         return QString();
     if (renumberWhenTaken && isDjhUsedByOther(s, lines, QStringLiteral("gl_djh"), newNumber))
-        newNumber = getNewDjhByDate(s, lines, QStringLiteral("gl_djh"), QString::fromUtf8(k.prefix), dateText);
+        newNumber = getNewDjhByDate(s, lines, QStringLiteral("gl_djh"), k.code, dateText);
     Params p { newNumber };
     p.insert(p.end(), setParams.begin(), setParams.end());
     p.push_back(oldNumber);
-    db.exec(QStringLiteral("update %1 set gl_djh=?,%2 where gl_djh=?").arg(QString::fromUtf8(k.header), setClause), p);
+    db.exec(QStringLiteral("update %1 set gl_djh=?,%2 where gl_djh=?").arg(k.headerTable, setClause), p);
     if (db.changes() == 0)
         return QString();
     db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(lines), { newNumber, oldNumber });
@@ -87,33 +58,8 @@ QString renameDocument(Session& s, const MovableKind& k, const QString& oldNumbe
 
 QString dateChangeLineTable(const QString& prefix)
 {
-    static const std::pair<const char*, const char*> map[] = {
-        { "CJ", "qmv_jhsp" },
-        { "CT", "qmv_thsp" },
-        { "XS", "qmv_lsxssp" },
-        { "XT", "qmv_xsthsp" },
-        { "CF", "qmv_cfsp" },
-        { "KB", "qmv_kbsp" },
-        { "BS", "qmv_bssp" },
-        { "BY", "qmv_bysp" },
-        { "DB", "qmv_dbsp" },
-        { "PD", "qmv_kcpdsp" },
-        { "JG", "qmv_scjgdlb" },
-        { "SC", "qmv_scrksp" },
-        { "ST", "qmv_scrksp" },
-        { "LY", "qmv_bmlysp" },
-        { "LT", "qmv_bmlysp" },
-        { "WF", "qmv_wfjgd" },
-        { "WS", "qmv_wfshd" },
-        { "WT", "qmv_wftzd" },
-        { "JH", "qmv_khjhsp" },
-        { "JR", "qmv_jgrksp" },
-    };
-    for (const auto& [p, table] : map) {
-        if (prefix == QString::fromUtf8(p))
-            return QString::fromUtf8(table);
-    }
-    return QString();
+    const PostingKind* k = findPostingKind(prefix);
+    return k && k->dateChange != DateChange::None ? k->lineTable : QString();
 }
 
 DocumentDateStep::DocumentDateStep(
@@ -156,14 +102,13 @@ bool DocumentDateStep::dateChanged(const QString& day, const QString& today)
 QString moveStockDocument(
     Session& session, const QString& oldNumber, const QString& newNumber, const QString& day, const QString& note)
 {
-    const MovableKind* k = findKind(kPlainMoves, oldNumber.left(2));
+    const PostingKind* k = movable(oldNumber, DateChange::Plain);
     if (!k)
         throw std::invalid_argument("moveStockDocument: not a movable number " + oldNumber.toStdString());
-    const QString dateText = k->dayOnly ? day : day + QLatin1Char(' ') + nowHm();
+    const QString dateText = k->movesDayOnly ? day : day + QLatin1Char(' ') + nowHm();
     Transaction tx(session.db());
     const QString moved = renameDocument(session, *k, oldNumber, newNumber, dateText, true,
-        QStringLiteral("%1=?,%2=?").arg(QString::fromUtf8(k->dateCol), QString::fromUtf8(k->noteCol)),
-        { dateText, toSafeName(note.trimmed()).left(200) });
+        QStringLiteral("%1=?,%2=?").arg(k->dateCol, k->noteCol), { dateText, toSafeName(note.trimmed()).left(200) });
     if (moved.isEmpty())
         return QString();
     tx.commit();
@@ -177,14 +122,14 @@ ModiDateLy::Header loadLyHeader(Session& s, const QString& number)
     ModiDateLy::Header h;
     h.number = number;
     h.kind = number.left(2);
-    const MovableKind* k = findKind(kLyMoves, h.kind);
+    const PostingKind* k = movable(number, DateChange::WithPlaces);
     if (!k)
         return h;
     const Rows r = s.db().rows(
         QStringLiteral("select a.ck_sn,a.de_sn,a.u_sn,a.%2 as rq,a.%3 as note,b.ck_name,c.de_name,d.u_name from %1 a "
                        "left join qmv_ckxx b on a.ck_sn=b.ck_sn left join qmv_dept c on a.de_sn=c.de_sn "
                        "left join qmv_user d on a.u_sn=d.u_sn where a.gl_djh=? order by a.id limit 1")
-            .arg(QString::fromUtf8(k->header), QString::fromUtf8(k->dateCol), QString::fromUtf8(k->noteCol)),
+            .arg(k->headerTable, k->dateCol, k->noteCol),
         { number });
     if (r.empty())
         return h;
@@ -208,11 +153,13 @@ ModiDateLy::ModiDateLy(Session& session, Prompt& prompt, const QString& number)
     , prompt_(prompt)
     , head_(loadLyHeader(session, number))
     , found_(!head_.dateTime.isEmpty())
-    , step_(
-          session, prompt, number, head_.day, head_.kind == QLatin1String("JG") ? QStringLiteral("qmv_scjgdlb") : [&] {
-              const MovableKind* k = findKind(kLyMoves, head_.kind);
-              return k ? QString::fromUtf8(k->lines) : QString();
-          }())
+    , step_(session, prompt, number, head_.day, [&] {
+        // Kinds the places dialog only numbers propose numbers all the same.
+        const PostingKind* k = findPostingKind(head_.kind);
+        const bool numbered
+            = k && (k->dateChange == DateChange::WithPlaces || k->dateChange == DateChange::NumberedWithPlaces);
+        return numbered ? k->lineTable : QString();
+    }())
 { }
 
 ComboList dateChangeWarehouses(Session& s)
@@ -250,38 +197,37 @@ ComboList ModiDateLy::handlers() const
     return setUserList(s_, QStringLiteral("u_xs"));
 }
 
-bool ModiDateLy::stockAllows(const QString& warehouse)
+bool ModiDateLy::stockAllows(const PostingKind& k, const QString& warehouse)
 {
-    const QString& kind = head_.kind;
-    if (kind == QLatin1String("ST")) {
+    if (k.moveNeedsGoodsInWarehouse) {
         const QString missing
-            = s_.db().value(QStringLiteral("select g_sn from qmv_scrksp where gl_djh=? and g_sn not in "
-                                           "(select g_sn from qmv_kcsp where ck_sn=?) order by id limit 1"),
+            = s_.db().value(QStringLiteral("select g_sn from %1 where gl_djh=? and g_sn not in "
+                                           "(select g_sn from qmv_kcsp where ck_sn=?) order by id limit 1")
+                                .arg(k.lineTable),
                 { head_.number, warehouse });
         if (!missing.isEmpty()) {
             prompt_.info(QStringLiteral("当前仓库中不存在商品：“") + missing + QStringLiteral("”，不能更换仓库！"));
             return false;
         }
     }
-    if (kind != QLatin1String("LY") && kind != QLatin1String("ST"))
+    if (!k.moveChecksStock)
         return true;
-    return shortageAllows(s_, prompt_, getKcbzMsg(s_, head_.number, warehouse, kind));
+    return shortageAllows(s_, prompt_, getKcbzMsg(s_, head_.number, warehouse, k.code));
 }
 
 ModiDateLy::Result ModiDateLy::save(
     const QString& warehouse, const QString& department, const QString& handler, const QString& note)
 {
-    const MovableKind* k = findKind(kLyMoves, head_.kind);
+    const PostingKind* k = movable(head_.number, DateChange::WithPlaces);
     if (!k || !found_)
         return { true, QString() };
-    if (!stockAllows(warehouse))
+    if (!stockAllows(*k, warehouse))
         return { false, QString() };
     const bool moved = step_.dayChanged();
     const QString dateText = moved ? step_.day() + QLatin1Char(' ') + nowHm() : head_.dateTime;
     Transaction tx(s_.db());
     const QString number = renameDocument(s_, *k, head_.number, step_.number(), dateText, moved,
-        QStringLiteral("ck_sn=?,de_sn=?,u_sn=?,%1=?,%2=?")
-            .arg(QString::fromUtf8(k->dateCol), QString::fromUtf8(k->noteCol)),
+        QStringLiteral("ck_sn=?,de_sn=?,u_sn=?,%1=?,%2=?").arg(k->dateCol, k->noteCol),
         { warehouse, department, handler, dateText, toSafeText(note.trimmed()).left(kNoteLength) });
     if (number.isEmpty()) {
         prompt_.info(kApprovedMeanwhile);

@@ -8,6 +8,7 @@ namespace kav {
 
 class Prompt;
 class Session;
+struct PostingKind;
 
 // Moving a pending stock document to another day gives it a number of that
 // day. Approved documents are never moved: their ledger rows would keep the
@@ -23,7 +24,7 @@ ComboList dateChangeWarehouses(Session& session);
 bool shortageAllows(Session& session, Prompt& prompt, const QString& message);
 
 // The line table a document of `prefix` is numbered in ("DB" -> qmv_dbsp);
-// empty for a prefix that cannot be moved.
+// empty for a kind that is never moved to another day (PostingKind::dateChange).
 QString dateChangeLineTable(const QString& prefix);
 
 // The date picker of the date-change dialogs: each change of the day proposes
@@ -97,7 +98,7 @@ public:
     static constexpr int kNoteLength = 100;
 
 private:
-    bool stockAllows(const QString& warehouse);
+    bool stockAllows(const PostingKind& kind, const QString& warehouse);
 
     Session& s_;
     Prompt& prompt_;

@@ -3,18 +3,18 @@
 #include "core/codes.h"
 #include "core/db/db.h"
 #include "core/session.h"
-#include "posting/trade_kinds.h"
+#include "posting/posting_kind.h"
 
 namespace kav {
 
 void resolveDupDjh(Session& session, const QString& djh, const QString& kind)
 {
-    const trade::TradeKind* k = trade::findTradeKind(kind);
-    if (!k)
+    const PostingKind* k = findPostingKind(kind);
+    if (!k || !k->repairsDupNumbers)
         return;
     const struct {
         QString header, status, date, lines;
-    } t { k->header, k->status(), k->dateCol, k->lines };
+    } t { k->headerTable, k->statusCol, k->dateCol, k->lineTable };
     Db& db = session.db();
     Transaction tx(db);
     if (db.value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(t.header), { djh })

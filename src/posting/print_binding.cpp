@@ -5,6 +5,7 @@
 #include "core/operation_log.h"
 #include "core/session.h"
 #include "posting/ledger_number.h"
+#include "posting/posting_kind.h"
 #include "posting/running_balances.h"
 
 #include <initializer_list>
@@ -277,8 +278,9 @@ void headKcpd(HeadBuilder& h)
 void headKhjh(HeadBuilder& h)
 {
     h.company();
-    h.vars.set(QStringLiteral("djName"),
-        h.docNumber().startsWith(QLatin1String("HH")) ? QStringLiteral("还货") : QStringLiteral("借货"));
+    // A loan and its settlement share the slip; it names which one it is.
+    const PostingKind* k = postingKindOfNumber(h.docNumber());
+    h.vars.set(QStringLiteral("djName"), k && !k->docName.isEmpty() ? k->docName : QStringLiteral("借货"));
     // The customer's row has a warehouse of its own, hence the alias.
     h.open(QStringLiteral("select a.*,b.ck_name as ckname,c.u_name,d.* from qmv_khjh a,qmv_ckxx b,qmv_user c,"
                           "qmv_khxx d where a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.kh_sn=d.kh_sn and a.gl_djh=?"));

@@ -2,6 +2,7 @@
 
 #include "core/db/db.h"
 #include "core/session.h"
+#include "posting/posting_kind.h"
 #include "posting/posting_settings.h"
 
 #include <QStringList>
@@ -10,63 +11,27 @@ namespace kav {
 
 namespace {
 
-struct ShortageKind {
-    QString lines; // line table
-    QString qty; // quantity column in base units
-    QString verb; // what the message says would go negative / is refused
-};
-
-bool shortageKind(const QString& kind, ShortageKind& k)
-{
-    const QString out = QStringLiteral("出库"), back = QStringLiteral("退货");
-    struct Row {
-        const char* kind;
-        const char* lines;
-        const char* qty;
-        QString verb;
-    };
-    const Row rows[] = {
-        { "CJ", "qmv_jhsp", "jh_zsl", out },
-        { "CT", "qmv_thsp", "th_zsl", back },
-        { "XS", "qmv_lsxssp", "ls_zsl", QStringLiteral("销售") },
-        { "XT", "qmv_xsthsp", "th_zsl", out },
-        { "DB", "qmv_dbsp", "db_zsl", out },
-        { "BS", "qmv_bssp", "bs_sl", QStringLiteral("报损") }, // losses are entered in base units
-        { "LY", "qmv_bmlysp", "ly_zsl", QStringLiteral("领用") },
-        { "LT", "qmv_bmlysp", "ly_zsl", out },
-        { "SC", "qmv_scrksp", "sc_sl", out }, // production lines are entered in base units
-        { "ST", "qmv_scrksp", "sc_sl", back },
-    };
-    for (const Row& r : rows) {
-        if (kind == QString::fromUtf8(r.kind)) {
-            k = { QString::fromUtf8(r.lines), QString::fromUtf8(r.qty), r.verb };
-            return true;
-        }
-    }
-    return false;
-}
-
 const QString kShortageHead = QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“");
 
 } // namespace
 
 QString getKcbzMsg(Session& session, const QString& djh, const QString& warehouse, const QString& kind)
 {
-    ShortageKind k;
-    if (!shortageKind(kind, k))
+    const PostingKind* k = findPostingKind(kind);
+    if (!k || k->shortageQty.isEmpty())
         return QString();
     const QString goods = session.db().value(
         QStringLiteral(
             "select a.g_sn from (select g_sn,round(sum(%1),8) as sl from %2 where gl_djh=? and g_sn<>'00000000' "
             "group by g_sn) a left join qmv_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? "
             "where a.sl>coalesce(b.kc_sl,0) order by a.g_sn limit 1")
-            .arg(k.qty, k.lines),
+            .arg(k->shortageQty, k->lineTable),
         { djh, warehouse });
     if (goods.isEmpty())
         return QString();
     const QString tail = PostingSettings::from(session).negativeStockAllowed
-        ? QStringLiteral("”：%1将会出现负库存，是否继续？").arg(k.verb)
-        : QStringLiteral("”：不能%1！").arg(k.verb);
+        ? QStringLiteral("”：%1将会出现负库存，是否继续？").arg(k->shortageVerb)
+        : QStringLiteral("”：不能%1！").arg(k->shortageVerb);
     return kShortageHead + goods + tail;
 }
 

@@ -6,9 +6,9 @@ namespace kav {
 
 class Session;
 
-// Whether a document would take any goods below the stock of its warehouse:
-// kinds "CJ", "XT", "SC", "LT" (cancelling stock-in documents), "CT", "XS",
-// "DB", "BS", "LY", "ST". The document's base-unit quantities are summed per
+// Whether a document would take any goods below the stock of its warehouse,
+// for the kinds that name the quantity it takes out (PostingKind::shortageQty;
+// stock-in documents check what their un-approval takes out). The document's base-unit quantities are summed per
 // goods (pseudo goods left out) and compared with kc_sl; a goods item without a
 // stock row in the warehouse has 0 in stock. Returns the message for the first
 // such goods in code order (a question when negative stock is allowed, else a

@@ -1,8 +1,7 @@
 #include "posting/trade_kinds.h"
 
+#include "posting/posting_kind.h"
 #include "posting/running_balances.h"
-
-#include <vector>
 
 namespace kav::trade {
 
@@ -26,52 +25,10 @@ QString TradeKind::partyType() const
     return sales ? kCustomerAccount : kSupplierAccount;
 }
 
-namespace {
-
-std::vector<TradeKind> makeKinds()
-{
-    // clang-format off
-    std::vector<TradeKind> kinds = {
-        {"CJ", "qmv_jhd", "qmv_jhsp", "j_", "jh_", "j_jhrq", "cj", false, false, "采购进货", "采购进货单",
-         "审核采购进货单", SerialMove::AddNew, "id2=id,jh_qxsl=0", {}, "采购单", 1, true, {}},
-        {"CT", "qmv_thd", "qmv_thsp", "th_", "th_", "th_thrq", "ct", false, true, "采购退货", "采购退货单",
-         "增加采购退货单", SerialMove::Out, "idck=id", {}, {}, -1, true, {}},
-        {"XS", "qmv_lsxsd", "qmv_lsxssp", "ls_", "ls_", "ls_xsrq", "xs", true, false, "商品销售", "商品销售单",
-         "审核销售单", SerialMove::Out, "id2=id,ls_qxsl=0", "ls_je-ls_zcb", "销售单", 1, true, "ls_dhbz"},
-        // A return counts as a sales posting and keeps that count when it is un-approved.
-        {"XT", "qmv_xsthd", "qmv_xsthsp", "th_", "th_", "th_xsrq", "xt", true, true, "顾客退货", "销售退货单",
-         "审核销售退货单", SerialMove::In, {}, "th_zcb-th_je", {}, 1, false, "th_qk"},
-        // The goods exchange is read by the header change only.
-        {"XH", "qmv_xshhd", "qmv_xshhsp", "ls_", "ls_", "ls_xsrq", "xh", true, false, "商品换货", "商品换货单",
-         "审核换货单", SerialMove::Out, {}, {}, {}, 0, false, {}},
-    };
-    // clang-format on
-    TradeKind& cj = kinds[0];
-    cj.handlerCountedLast = true;
-    cj.setsLastPurchase = true;
-    kinds[1].shortageAtFirstApproval = true;
-    TradeKind& xs = kinds[2];
-    xs.shortageAtFirstApproval = true;
-    xs.checksPrepaid = true;
-    xs.roundingLineProfit = true;
-    xs.invoiceCheckDay = true;
-    xs.posVoucher = true;
-    TradeKind& xh = kinds[4];
-    xh.payable = false;
-    xh.exchange = true;
-    return kinds;
-}
-
-} // namespace
-
 const TradeKind* findTradeKind(const QString& code)
 {
-    static const std::vector<TradeKind> kinds = makeKinds();
-    for (const TradeKind& k : kinds) {
-        if (k.code == code)
-            return &k;
-    }
-    return nullptr;
+    const PostingKind* k = findPostingKind(code);
+    return k && !k->trade.code.isEmpty() ? &k->trade : nullptr;
 }
 
 const TradeKind& tradeKind(const QString& code)
@@ -79,6 +36,21 @@ const TradeKind& tradeKind(const QString& code)
     if (const TradeKind* k = findTradeKind(code))
         return *k;
     throw DbError(QStringLiteral("no trading document kind %1").arg(code));
+}
+
+TradeKind tradeRules(const PostingKind& kind, const QString& linePrefix, bool sales, bool ret)
+{
+    TradeKind t;
+    t.code = kind.code;
+    t.header = kind.headerTable;
+    t.lines = kind.lineTable;
+    t.h = kind.prefix;
+    t.l = linePrefix;
+    t.dateCol = kind.dateCol;
+    t.flag = kind.ledgerFlag;
+    t.sales = sales;
+    t.ret = ret;
+    return t;
 }
 
 Rows stockRows(Db& db, const TradeKind& k, const QString& djh)

@@ -6,10 +6,13 @@
 
 namespace kav {
 
+struct PostingKind;
+
 // The trading documents (purchase receipts and returns, sales bills and
-// returns, and the goods exchange the date change shows) as one table: their
-// approval, un-approval, payment, duplicate numbers and header change are one
-// routine each over these fields, and none of them asks for a kind's code.
+// returns, and the goods exchange the date change shows): their approval,
+// un-approval, payment and header change are one routine each over these
+// fields, which each kind sets in its descriptor (PostingKind::trade), and
+// none of them asks for a kind's code.
 namespace trade {
 
 // What a posted line does to its serial numbers.
@@ -23,17 +26,17 @@ struct TradeKind {
     QString l; // line column prefix
     QString dateCol; // header date
     QString flag; // stock-ledger kind
-    bool sales; // customer documents (else supplier documents)
-    bool ret; // a return: negative header amounts, no settlement mode
+    bool sales = false; // customer documents (else supplier documents)
+    bool ret = false; // a return: negative header amounts, no settlement mode
     QString cashKind; // xj_dlx
     QString docText; // k_djtxt, fp_djtxt
     QString logText; // followed by the number, "，共", n and "种商品"
-    SerialMove serials;
+    SerialMove serials = SerialMove::Out;
     QString lineMarks; // set clause written on the lines before the ledger insert
     QString profit; // expression summed over the lines into <h>lr; empty for none
     QString freightDoc; // document word of freight notes; empty when the kind has no freight
-    int counter; // change of the goods' purchase or sales count per posted row
-    bool counterBack; // an un-approval takes that count back
+    int counter = 0; // change of the goods' purchase or sales count per posted row
+    bool counterBack = false; // an un-approval takes that count back
     QString posFlag; // header flag of a point-of-sale document; empty for purchases
 
     // Where the shared routines differ, as fields of the kind.
@@ -57,9 +60,15 @@ struct TradeKind {
     double stockSign() const { return sales ? -1.0 : 1.0; }
 };
 
-// CJ CT XS XT XH; tradeKind throws for another code, findTradeKind gives nullptr.
+// The trading rules of the registered kind of `code` (PostingKind::trade);
+// tradeKind throws for a kind without them, findTradeKind gives nullptr.
 const TradeKind& tradeKind(const QString& code);
 const TradeKind* findTradeKind(const QString& code);
+
+// The rules' part that is the kind's own tables and columns: code, header and
+// line tables, header column prefix, date column and ledger flag of `kind`;
+// `linePrefix` is the prefix of the line columns ("jh_").
+TradeKind tradeRules(const PostingKind& kind, const QString& linePrefix, bool sales, bool ret);
 
 // The document's ledger rows that moved stock, by id, with the base-unit
 // quantity each took into or out of the stock quantity kc_sl as "moved": a

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "posting/approval_frame.h"
+#include "posting/posting_kind.h"
 #include "posting/stock_ledger.h"
 #include "posting/unapprove_frame.h"
 
@@ -144,102 +145,90 @@ UnapproveResult run(Session& s, Prompt& p, const Kind& k, const QString& djh, co
 
 namespace {
 
-UnapproveResult trade(const char* code, Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
+// The un-approval of the kind of `code` as its kind file put it together.
+UnapproveResult byKind(const char* code, Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return unapproval::run(s, p, unapproval::tradeKind(QString::fromUtf8(code)), djh, o);
-}
-
-UnapproveResult stock(const char* code, Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
-{
-    return unapproval::run(s, p, unapproval::stockKind(QString::fromUtf8(code)), djh, o);
+    return unapproval::run(s, p, postingKind(QString::fromUtf8(code)).unapprove, djh, o);
 }
 
 } // namespace
 
 UnapproveResult unCheckCgjh(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return trade("CJ", s, p, djh, o);
+    return byKind("CJ", s, p, djh, o);
 }
 UnapproveResult unCheckCgth(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return trade("CT", s, p, djh, o);
+    return byKind("CT", s, p, djh, o);
 }
 UnapproveResult unCheckSpxs(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return trade("XS", s, p, djh, o);
+    return byKind("XS", s, p, djh, o);
 }
 UnapproveResult unCheckXsth(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return trade("XT", s, p, djh, o);
+    return byKind("XT", s, p, djh, o);
 }
 UnapproveResult unCheckXshh(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return trade("XH", s, p, djh, o);
+    return byKind("XH", s, p, djh, o);
 }
 UnapproveResult unCheckKcdb(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return stock("DB", s, p, djh, o);
+    return byKind("DB", s, p, djh, o);
 }
 UnapproveResult unCheckKcpd(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return stock("PD", s, p, djh, o);
+    return byKind("PD", s, p, djh, o);
 }
 UnapproveResult unCheckSpbs(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return stock("BS", s, p, djh, o);
+    return byKind("BS", s, p, djh, o);
 }
 UnapproveResult unCheckSpby(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return stock("BY", s, p, djh, o);
+    return byKind("BY", s, p, djh, o);
 }
 UnapproveResult unCheckSpcf(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return stock("CF", s, p, djh, o);
+    return byKind("CF", s, p, djh, o);
 }
 UnapproveResult unCheckSpkb(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return stock("KB", s, p, djh, o);
+    return byKind("KB", s, p, djh, o);
 }
 UnapproveResult unCheckKhjh(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return stock("JH", s, p, djh, o);
+    return byKind("JH", s, p, djh, o);
 }
 UnapproveResult unCheckKhhh(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return stock("HH", s, p, djh, o);
+    return byKind("HH", s, p, djh, o);
 }
 UnapproveResult unCheckScrk(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return stock("SC", s, p, djh, o);
+    return byKind("SC", s, p, djh, o);
 }
 UnapproveResult unCheckSctk(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return stock("ST", s, p, djh, o);
+    return byKind("ST", s, p, djh, o);
 }
 UnapproveResult unCheckBmly(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return stock("LY", s, p, djh, o);
+    return byKind("LY", s, p, djh, o);
 }
 UnapproveResult unCheckBmth(Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o)
 {
-    return stock("LT", s, p, djh, o);
+    return byKind("LT", s, p, djh, o);
 }
 
 namespace {
 
-// The kind of a number by its first two letters; none for other prefixes.
+// The un-approval of a number's kind; none for a kind that is never un-approved.
 const unapproval::Kind* kindOfNumber(const QString& djh)
 {
-    const QString prefix = djh.left(2);
-    for (const char* code : { "CJ", "CT", "XS", "XT", "XH" }) {
-        if (prefix == QString::fromUtf8(code))
-            return &unapproval::tradeKind(prefix);
-    }
-    for (const char* code : { "DB", "PD", "BS", "BY", "CF", "KB", "JH", "HH", "SC", "ST", "LY", "LT" }) {
-        if (prefix == QString::fromUtf8(code))
-            return &unapproval::stockKind(prefix);
-    }
-    return nullptr;
+    const PostingKind* k = postingKindOfNumber(djh);
+    return k && k->unapprovable() ? &k->unapprove : nullptr;
 }
 
 } // namespace

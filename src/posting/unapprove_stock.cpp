@@ -1,15 +1,14 @@
-// Un-approval of the stock documents (DB PD BS BY CF KB JH HH SC ST LY LT).
+// Un-approval of the stock documents: the building blocks the kinds put their rules together from.
 #include "core/db/db.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "posting/approval_frame.h"
+#include "posting/posting_kind.h"
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
 #include "posting/stock_ledger.h"
 #include "posting/unapprove_frame.h"
-
-#include <QHash>
 
 namespace kav::unapproval {
 
@@ -43,22 +42,11 @@ void monthHooks(Session& s, const QString& warehouse, const QString& date)
     monthKcHook(s, warehouse, date.left(7));
 }
 
-// One ledger row's figures.
-struct Row {
-    qint64 id;
-    QString goods, warehouse, serials, date;
-    double qty, price;
-};
-
 Row rowAt(const Rows& r, int i)
 {
     return { r.integer(i, "id"), r.text(i, "g_sn"), r.text(i, "ck_sn"), r.text(i, "g_xlh"), r.text(i, "gl_kdrq"),
         r.number(i, "gl_sl"), r.number(i, "gl_dj") };
 }
-
-// What happens to one ledger row; the kinds differ only here and in their
-// closing steps.
-using RowBack = std::function<void(Session&, const Doc&, const Row&)>;
 
 void eachRow(Session& s, const Doc& d, const RowBack& back)
 {
@@ -74,6 +62,8 @@ void inboundBack(Session& s, const Row& r, const QString& warehouse)
     moveGoods(s.db(), r.goods, 0.0 - r.qty);
     updateGoodsAverage(s, r.goods, r.price);
 }
+
+} // namespace
 
 void transferRow(Session& s, const Doc&, const Row& r)
 {
@@ -119,6 +109,8 @@ void loanRow(Session& s, const Doc&, const Row& r)
     replayWithout(s, r.id);
 }
 
+namespace {
+
 void requisitionRow(Session& s, const Doc&, const Row& r)
 {
     moveStock(s.db(), r.goods, r.warehouse, r.qty);
@@ -127,17 +119,17 @@ void requisitionRow(Session& s, const Doc&, const Row& r)
     setXlhSl(s, r.goods, r.warehouse, r.serials, true, r.date);
 }
 
-Check stockQuestion(const QString& kind, const QString& warehouseCol)
+} // namespace
+
+Check stockQuestionAt(const QString& kind, const QString& warehouseCol)
 {
     return [kind, warehouseCol](Session& s, Prompt& p, const Doc& d) {
         return shortage(s, p, getKcbzMsg(s, d.djh, d.head.text(0, warehouseCol), kind));
     };
 }
 
-// A stocktake can be taken back only while no ledger row of a counted goods
-// was added in its warehouse after the stocktake's own rows, whatever that
-// row's date: a back-dated movement would otherwise be overwritten by the
-// restored book quantities.
+// Whatever the later row's date: a back-dated movement would otherwise be
+// overwritten by the restored book quantities.
 Step laterBusiness(Session& s, Prompt& p, const Doc& d)
 {
     Db& db = s.db();
@@ -155,6 +147,8 @@ Step laterBusiness(Session& s, Prompt& p, const Doc& d)
                .arg(d.date, later, d.djh));
     return Step::Refused;
 }
+
+namespace {
 
 void reverseStocktake(Session& s, const Doc& d)
 {
@@ -175,7 +169,9 @@ void reverseStocktake(Session& s, const Doc& d)
     }
 }
 
-void reverseLoanSettlement(Session& s, const Doc& d)
+} // namespace
+
+void reverseLoanSettlement(Session& s, const Doc& d, bool)
 {
     Db& db = s.db();
     const Rows rows = ledgerRows(db, d.djh);
@@ -202,21 +198,19 @@ void reverseLoanSettlement(Session& s, const Doc& d)
     deleteCostEntry(db, d.djh);
 }
 
-Kind stockBase(const char* code, const char* header, const char* p, const char* dateCol, const char* module, int pos,
-    const char* document)
+Kind stockRules(const PostingKind& kind, const QString& module, int pos, const QString& document)
 {
     Kind k;
-    k.code = QString::fromUtf8(code);
-    k.header = QString::fromUtf8(header);
-    k.status = QString::fromUtf8(p) + QStringLiteral("status");
-    k.dateCol = QString::fromUtf8(dateCol);
+    k.code = kind.code;
+    k.header = kind.headerTable;
+    k.status = kind.statusCol;
+    k.dateCol = kind.dateCol;
     k.warehouseCol = QStringLiteral("ck_sn");
-    k.rightModule = QString::fromUtf8(module);
+    k.rightModule = module;
     k.rightPos = pos;
-    const QString name = QString::fromUtf8(document);
-    k.noRightText = QStringLiteral("您没有取消审核%1的权限！").arg(name);
+    k.noRightText = QStringLiteral("您没有取消审核%1的权限！").arg(document);
     k.confirmText = QStringLiteral("您的操作将取消当前选中的已审核单据：%1，确认吗？");
-    k.logText = QStringLiteral("取消审核") + name + QStringLiteral("%1");
+    k.logText = QStringLiteral("取消审核") + document + QStringLiteral("%1");
     return k;
 }
 
@@ -233,60 +227,25 @@ Reversal perRow(const QString& p, RowBack back, bool costEntry)
     };
 }
 
-QHash<QString, Kind> makeKinds()
+Check batchQuestion(const QString& kind)
 {
-    QHash<QString, Kind> kinds;
-    auto add = [&](const Kind& k) { kinds.insert(k.code, k); };
+    return
+        [kind](Session& s, Prompt& p, const Doc& d) { return shortage(s, p, getPcbzMsg(s, d.djh, d.warehouse, kind)); };
+}
 
-    Kind db = stockBase("DB", "qmv_kcdbd", "db_", "db_dbrq", "kcgl", 4, "库存调拨单");
-    db.warehouseCol = QStringLiteral("ck_in");
-    db.afterConfirm = stockQuestion(QStringLiteral("DB"), QStringLiteral("ck_in"));
-    db.reverse = perRow(QStringLiteral("db_"), transferRow, false);
-    add(db);
-
-    Kind pd = stockBase("PD", "qmv_kcpd", "pd_", "pd_rq", "kcgl", 7, "库存盘点单");
-    pd.hook = false;
-    pd.confirmText = QStringLiteral("您的操作将取消当前的单据，确认吗？");
-    pd.logText = QStringLiteral("取消审核库存盘点单：%1");
-    pd.afterConfirm = laterBusiness;
-    pd.reverse = [](Session& s, const Doc& d, bool) {
+Reversal stocktakeReversal(const QString& prefix)
+{
+    return [prefix](Session& s, const Doc& d, bool) {
         reverseStocktake(s, d);
-        resetHeader(s.db(), d.header, QStringLiteral("pd_"), d.djh);
+        resetHeader(s.db(), d.header, prefix, d.djh);
         deleteLedger(s.db(), d.djh);
         deleteCostEntry(s.db(), d.djh);
     };
-    add(pd);
+}
 
-    Kind bs = stockBase("BS", "qmv_bsd", "bs_", "bs_bsrq", "kcgl", 10, "商品报损单");
-    bs.reverse = perRow(QStringLiteral("bs_"), lossOverflowRow, true);
-    add(bs);
-
-    Kind by = stockBase("BY", "qmv_byd", "by_", "by_byrq", "kcgl", 10, "商品报溢单");
-    by.afterConfirm = [](Session& s, Prompt& p, const Doc& d) {
-        return shortage(s, p, getPcbzMsg(s, d.djh, d.warehouse, QStringLiteral("BY")));
-    };
-    by.reverse = perRow(QStringLiteral("by_"), lossOverflowRow, true);
-    add(by);
-
-    Kind cf = stockBase("CF", "qmv_cfd", "cf_", "cf_cfrq", "kcgl", 15, "商品拆分单");
-    cf.reverse = perRow(QStringLiteral("cf_"), splitRow, true);
-    add(cf);
-
-    Kind kb = stockBase("KB", "qmv_kbd", "kb_", "kb_kbrq", "kcgl", 15, "商品捆绑单");
-    kb.reverse = perRow(QStringLiteral("kb_"), bundleRow, true);
-    add(kb);
-
-    Kind jh = stockBase("JH", "qmv_khjh", "jh_", "jh_rq", "rcgl", 4, "客户借货单");
-    jh.reverse = perRow(QStringLiteral("jh_"), loanRow, false);
-    add(jh);
-
-    Kind hh = stockBase("HH", "qmv_khjh", "jh_", "jh_rq", "rcgl", 4, "客户还货单");
-    hh.reverse = [](Session& s, const Doc& d, bool) { reverseLoanSettlement(s, d); };
-    add(hh);
-
-    Kind sc = stockBase("SC", "qmv_scrkd", "sc_", "sc_rq", "cggl", 9, "生产入库单");
-    sc.beforeConfirm = stockQuestion(QStringLiteral("SC"), QStringLiteral("ck_sn"));
-    sc.reverse = [](Session& s, const Doc& d, bool) {
+Reversal productionReceiptReversal(const QString& prefix)
+{
+    return [prefix](Session& s, const Doc& d, bool) {
         eachRow(s, d, [](Session& s, const Doc& d, const Row& r) {
             moveStock(s.db(), r.goods, d.warehouse, 0.0 - r.qty);
             replayWithout(s, r.id);
@@ -294,14 +253,15 @@ QHash<QString, Kind> makeKinds()
             updateGoodsAverage(s, r.goods, r.price);
             deleteXlh(s, r.goods, r.serials); // the produced serial numbers are gone everywhere
         });
-        resetHeader(s.db(), d.header, QStringLiteral("sc_"), d.djh);
+        resetHeader(s.db(), d.header, prefix, d.djh);
         deleteLedger(s.db(), d.djh);
         monthHooks(s, d.warehouse, d.date);
     };
-    add(sc);
+}
 
-    Kind st = stockBase("ST", "qmv_scrkd", "sc_", "sc_rq", "cggl", 12, "生产退库单");
-    st.reverse = [](Session& s, const Doc& d, bool) {
+Reversal productionReturnReversal(const QString& prefix)
+{
+    return [prefix](Session& s, const Doc& d, bool) {
         Row last {};
         eachRow(s, d, [&last](Session& s, const Doc&, const Row& r) {
             moveStock(s.db(), r.goods, r.warehouse, 0.0 - r.qty);
@@ -311,38 +271,41 @@ QHash<QString, Kind> makeKinds()
             setXlhSl(s, r.goods, r.warehouse, r.serials, true, r.date);
             last = r;
         });
-        resetHeader(s.db(), d.header, QStringLiteral("sc_"), d.djh);
+        resetHeader(s.db(), d.header, prefix, d.djh);
         deleteLedger(s.db(), d.djh);
         monthHooks(s, last.warehouse, last.date);
     };
-    add(st);
+}
 
-    Kind ly = stockBase("LY", "qmv_bmlyd", "ly_", "ly_rq", "xsgl", 9, "部门领用单");
-    // The approval resets the returned quantities of the lines: while approved
-    // returns count against them, the requisition stays approved.
-    ly.blocking = [](Session& s, Prompt& p, const Doc& d) {
-        const QString ret = s.db().value(
-            QStringLiteral("select a.gl_djh from qmv_bmlysp a join qmv_bmlyd b on a.gl_djh=b.gl_djh where "
-                           "a.ly_flag=-1 and b.ly_flag=-1 and b.ly_status=1 and a.id2 in (select id from qmv_bmlysp "
-                           "where gl_djh=?) order by a.id limit 1"),
-            { d.djh });
-        if (ret.isEmpty())
-            return Step::Go;
-        p.warn(QStringLiteral("该领用单已有审核的退回单：%1，不能取消审核！").arg(ret));
-        return Step::Refused;
-    };
-    ly.reverse = [](Session& s, const Doc& d, bool) {
+// The approval resets the returned quantities of the lines: while approved
+// returns count against them, the requisition stays approved.
+Step approvedReturnsBlock(Session& s, Prompt& p, const Doc& d)
+{
+    const QString ret = s.db().value(
+        QStringLiteral("select a.gl_djh from qmv_bmlysp a join qmv_bmlyd b on a.gl_djh=b.gl_djh where "
+                       "a.ly_flag=-1 and b.ly_flag=-1 and b.ly_status=1 and a.id2 in (select id from qmv_bmlysp "
+                       "where gl_djh=?) order by a.id limit 1"),
+        { d.djh });
+    if (ret.isEmpty())
+        return Step::Go;
+    p.warn(QStringLiteral("该领用单已有审核的退回单：%1，不能取消审核！").arg(ret));
+    return Step::Refused;
+}
+
+Reversal requisitionReversal(const QString& prefix)
+{
+    return [prefix](Session& s, const Doc& d, bool) {
         eachRow(s, d, requisitionRow);
         monthHooks(s, d.warehouse, d.date);
-        resetHeader(s.db(), d.header, QStringLiteral("ly_"), d.djh);
+        resetHeader(s.db(), d.header, prefix, d.djh);
         deleteLedger(s.db(), d.djh);
         deleteCostEntry(s.db(), d.djh);
     };
-    add(ly);
+}
 
-    Kind lt = stockBase("LT", "qmv_bmlyd", "ly_", "ly_rq", "xsgl", 12, "部门退回单");
-    lt.beforeConfirm = stockQuestion(QStringLiteral("LT"), QStringLiteral("ck_sn"));
-    lt.reverse = [](Session& s, const Doc& d, bool) {
+Reversal departmentReturnReversal(const QString& prefix)
+{
+    return [prefix](Session& s, const Doc& d, bool) {
         eachRow(s, d, [](Session& s, const Doc& d, const Row& r) {
             moveStock(s.db(), r.goods, d.warehouse, r.qty);
             moveGoods(s.db(), r.goods, r.qty);
@@ -355,20 +318,10 @@ QHash<QString, Kind> makeKinds()
             setXlhSl(s, r.goods, d.warehouse, r.serials, false, r.date);
         });
         monthHooks(s, d.warehouse, d.date);
-        resetHeader(s.db(), d.header, QStringLiteral("ly_"), d.djh);
+        resetHeader(s.db(), d.header, prefix, d.djh);
         deleteLedger(s.db(), d.djh);
         deleteCostEntry(s.db(), d.djh);
     };
-    add(lt);
-    return kinds;
-}
-
-} // namespace
-
-const Kind& stockKind(const QString& code)
-{
-    static const QHash<QString, Kind> kinds = makeKinds();
-    return *kinds.find(code);
 }
 
 } // namespace kav::unapproval

@@ -1,4 +1,4 @@
-// Un-approval of the purchase and sales documents (CJ CT XS XT XH).
+// Un-approval of the purchase and sales documents and the goods exchange.
 #include "core/db/db.h"
 #include "core/prompt.h"
 #include "core/session.h"
@@ -6,14 +6,13 @@
 #include "posting/approval_frame.h"
 #include "posting/approve_payments.h"
 #include "posting/member_gifts.h"
+#include "posting/posting_kind.h"
 #include "posting/running_balances.h"
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
 #include "posting/stock_ledger.h"
 #include "posting/trade_kinds.h"
 #include "posting/unapprove_frame.h"
-
-#include <QHash>
 
 namespace kav::unapproval {
 
@@ -35,12 +34,6 @@ Check blockedBy(const QString& sql, const QString& text)
         p.info(text.arg(d.djh));
         return Step::Refused;
     };
-}
-
-Check stockQuestion(const QString& kind)
-{
-    return
-        [kind](Session& s, Prompt& p, const Doc& d) { return shortage(s, p, getKcbzMsg(s, d.djh, d.warehouse, kind)); };
 }
 
 // Everything the approval wrote under the number besides its stock: cash,
@@ -163,9 +156,9 @@ void reverseTrade(Session& s, const trade::TradeKind& k, const Doc& d, bool keep
     monthHooks(s, d);
 }
 
-// A goods exchange (no entry form): its ledger rows in their own warehouses,
-// its sales rows, customer and cash rows.
-void reverseXshh(Session& s, const Doc& d, bool)
+} // namespace
+
+void reverseExchange(Session& s, const Doc& d, bool)
 {
     Db& db = s.db();
     const Rows rows = db.rows(QStringLiteral("select id,g_sn,gl_sl,ck_sn from qmv_goodslist where g_sn<>'00000000' "
@@ -194,76 +187,39 @@ void reverseXshh(Session& s, const Doc& d, bool)
     replays.run(s);
 }
 
-Kind tradeBase(const char* code, const char* header, const char* h, const char* dateCol, bool sales)
+Kind tradeRules(const PostingKind& kind, bool sales)
 {
     Kind k;
-    k.code = QString::fromUtf8(code);
-    k.header = QString::fromUtf8(header);
-    const QString p = QString::fromUtf8(h);
-    k.status = p + QStringLiteral("status");
-    k.dateCol = QString::fromUtf8(dateCol);
+    k.code = kind.code;
+    k.header = kind.headerTable;
+    k.status = kind.statusCol;
+    k.dateCol = kind.dateCol;
     k.warehouseCol = QStringLiteral("ck_sn");
     k.partyCol = sales ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn");
-    k.approverCol = p + QStringLiteral("checker");
+    k.approverCol = kind.prefix + QStringLiteral("checker");
     k.rightModule = sales ? QStringLiteral("xsgl") : QStringLiteral("cggl");
     k.honoursKeepApproved = true;
     k.confirmText = QStringLiteral("您的操作将取消当前选中的已审核单据：%1，确认吗？");
-    if (!trade::tradeKind(k.code).exchange) {
-        const QString c = k.code;
-        k.reverse = [c](Session& s, const Doc& d, bool keep) { reverseTrade(s, trade::tradeKind(c), d, keep); };
-    }
+    // Read when it runs: the kind's trading rules are registered by then.
+    const QString c = k.code;
+    k.reverse = [c](Session& s, const Doc& d, bool keep) { reverseTrade(s, trade::tradeKind(c), d, keep); };
     return k;
 }
 
-QHash<QString, Kind> makeKinds()
+Check blockedByStockIn()
 {
-    QHash<QString, Kind> kinds;
-    Kind cj = tradeBase("CJ", "qmv_jhd", "j_", "j_jhrq", false);
-    cj.rightPos = cj.approverRightPos = 3;
-    cj.noRightText = QStringLiteral("您没有取消审核采购进货单的权限！");
-    cj.blocking = blockedBy(QStringLiteral("select gl_djh from qmv_rksp where gl_djh=? limit 1"), kStockInBlocks);
-    cj.afterConfirm = stockQuestion(QStringLiteral("CJ"));
-    cj.logText = QStringLiteral("取消审核采购进货单%1");
-    kinds.insert(cj.code, cj);
-
-    Kind ct = tradeBase("CT", "qmv_thd", "th_", "th_thrq", false);
-    ct.rightPos = ct.approverRightPos = 6;
-    ct.noRightText = QStringLiteral("您没有取消审核采购退货单的权限！");
-    ct.rightSkippedWhenKeepingApproval = true;
-    ct.logText = QStringLiteral("取消审核采购退货单%1");
-    kinds.insert(ct.code, ct);
-
-    Kind xs = tradeBase("XS", "qmv_lsxsd", "ls_", "ls_xsrq", true);
-    xs.rightPos = xs.approverRightPos = 3;
-    xs.noRightText = QStringLiteral("您没有取消审核商品销售单的权限！");
-    xs.blocking = blockedBy(QStringLiteral("select gl_djh from qmv_cksp where gl_djh2=? limit 1"), kStockOutBlocks);
-    xs.logText = QStringLiteral("取消审核商品销售单%1");
-    kinds.insert(xs.code, xs);
-
-    Kind xt = tradeBase("XT", "qmv_xsthd", "th_", "th_xsrq", true);
-    xt.rightPos = xt.approverRightPos = 6;
-    xt.noRightText = QStringLiteral("您没有取消审核销售退货单的权限！");
-    xt.afterConfirm = stockQuestion(QStringLiteral("XT"));
-    xt.logText = QStringLiteral("取消审核商品退货单%1");
-    kinds.insert(xt.code, xt);
-
-    Kind xh = tradeBase("XH", "qmv_xshhd", "ls_", "ls_xsrq", true);
-    xh.rightPos = 16;
-    xh.approverRightPos = 11;
-    xh.honoursKeepApproved = false;
-    xh.noRightText = QStringLiteral("您没有取消审核商品换货单的权限！");
-    xh.logText = QStringLiteral("取消审核商品换货单%1");
-    xh.reverse = reverseXshh;
-    kinds.insert(xh.code, xh);
-    return kinds;
+    return blockedBy(QStringLiteral("select gl_djh from qmv_rksp where gl_djh=? limit 1"), kStockInBlocks);
 }
 
-} // namespace
-
-const Kind& tradeKind(const QString& code)
+Check blockedByStockOut()
 {
-    static const QHash<QString, Kind> kinds = makeKinds();
-    return *kinds.find(code);
+    return blockedBy(QStringLiteral("select gl_djh from qmv_cksp where gl_djh2=? limit 1"), kStockOutBlocks);
+}
+
+Check stockQuestion(const QString& kind)
+{
+    return
+        [kind](Session& s, Prompt& p, const Doc& d) { return shortage(s, p, getKcbzMsg(s, d.djh, d.warehouse, kind)); };
 }
 
 } // namespace kav::unapproval

@@ -8,6 +8,7 @@
 #include "core/shared_routines.h"
 #include "posting/approve_trade.h"
 #include "posting/discount_balance.h"
+#include "posting/posting_kind.h"
 #include "posting/print_binding.h"
 #include "posting/running_balances.h"
 #include "posting/unapprove.h"
@@ -176,3 +177,38 @@ QString kitRemark(const QString& productName, const QString& kits)
 
 } // namespace cgjh
 } // namespace kav
+
+namespace kav::cgjh {
+
+PostingKind posting()
+{
+    PostingKind k = basePostingKind(QStringLiteral("CJ"), QStringLiteral("qmv_jhd"), QStringLiteral("qmv_jhsp"),
+        QStringLiteral("j_"), QStringLiteral("j_jhrq"));
+    k.repairsDupNumbers = true;
+    k.dateChange = DateChange::Numbered;
+    k.shortageQty = QStringLiteral("jh_zsl");
+    k.shortageVerb = QStringLiteral("出库");
+    k.chosenTemplate = &ReportFiles::cgjh;
+    k.printChoiceSetting = QStringLiteral("cs_cs011");
+    k.unapprove = unapproval::tradeRules(k, false);
+    k.unapprove.rightPos = k.unapprove.approverRightPos = 3;
+    k.unapprove.noRightText = QStringLiteral("您没有取消审核采购进货单的权限！");
+    k.unapprove.blocking = unapproval::blockedByStockIn();
+    k.unapprove.afterConfirm = unapproval::stockQuestion(k.code);
+    k.unapprove.logText = QStringLiteral("取消审核采购进货单%1");
+    k.ledgerFlag = QStringLiteral("cj");
+    k.trade = trade::tradeRules(k, QStringLiteral("jh_"), false, false);
+    k.trade.cashKind = QStringLiteral("采购进货");
+    k.trade.docText = QStringLiteral("采购进货单");
+    k.trade.logText = QStringLiteral("审核采购进货单");
+    k.trade.serials = trade::SerialMove::AddNew;
+    k.trade.lineMarks = QStringLiteral("id2=id,jh_qxsl=0");
+    k.trade.freightDoc = QStringLiteral("采购单");
+    k.trade.counter = 1;
+    k.trade.counterBack = true;
+    k.trade.handlerCountedLast = true;
+    k.trade.setsLastPurchase = true;
+    return k;
+}
+
+} // namespace kav::cgjh

@@ -45,3 +45,14 @@ QString kitRemark(const QString& productName, const QString& kits);
 
 } // namespace cgjh
 } // namespace kav
+
+namespace kav {
+struct PostingKind;
+namespace cgjh {
+
+// What approval, un-approval, the date change, the stock checks and printing
+// need to know of a purchase receipt.
+PostingKind posting();
+
+} // namespace cgjh
+} // namespace kav

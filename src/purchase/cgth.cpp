@@ -10,6 +10,7 @@
 #include "posting/approval_frame.h"
 #include "posting/approve_trade.h"
 #include "posting/line_editor.h"
+#include "posting/posting_kind.h"
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
 #include "posting/trade_return.h"
@@ -238,3 +239,33 @@ QString copyReceipt(Session& session, const QString& receipt, const QString& dat
 
 } // namespace cgth
 } // namespace kav
+
+namespace kav::cgth {
+
+PostingKind posting()
+{
+    PostingKind k = basePostingKind(QStringLiteral("CT"), QStringLiteral("qmv_thd"), QStringLiteral("qmv_thsp"),
+        QStringLiteral("th_"), QStringLiteral("th_thrq"));
+    k.repairsDupNumbers = true;
+    k.dateChange = DateChange::Numbered;
+    k.shortageQty = QStringLiteral("th_zsl");
+    k.shortageVerb = QStringLiteral("退货");
+    k.chosenTemplate = &ReportFiles::cgth;
+    k.unapprove = unapproval::tradeRules(k, false);
+    k.unapprove.rightPos = k.unapprove.approverRightPos = 6;
+    k.unapprove.noRightText = QStringLiteral("您没有取消审核采购退货单的权限！");
+    k.unapprove.rightSkippedWhenKeepingApproval = true;
+    k.unapprove.logText = QStringLiteral("取消审核采购退货单%1");
+    k.ledgerFlag = QStringLiteral("ct");
+    k.trade = trade::tradeRules(k, QStringLiteral("th_"), false, true);
+    k.trade.cashKind = QStringLiteral("采购退货");
+    k.trade.docText = QStringLiteral("采购退货单");
+    k.trade.logText = QStringLiteral("增加采购退货单");
+    k.trade.lineMarks = QStringLiteral("idck=id");
+    k.trade.counter = -1;
+    k.trade.counterBack = true;
+    k.trade.shortageAtFirstApproval = true;
+    return k;
+}
+
+} // namespace kav::cgth

@@ -55,3 +55,14 @@ QString copyReceipt(Session& session, const QString& receipt, const QString& dat
 
 } // namespace cgth
 } // namespace kav
+
+namespace kav {
+struct PostingKind;
+namespace cgth {
+
+// What approval, un-approval, the date change, the stock checks and printing
+// need to know of a purchase return.
+PostingKind posting();
+
+} // namespace cgth
+} // namespace kav

@@ -15,6 +15,7 @@
 #include "posting/goods_quotes.h"
 #include "posting/kit_materials.h"
 #include "posting/ledger_number.h"
+#include "posting/posting_kind.h"
 #include "posting/print_binding.h"
 #include "posting/running_balances.h"
 #include "posting/serial_stock.h"
@@ -655,3 +656,41 @@ QString serialsMissingText(const QString& serials)
 
 } // namespace spxs
 } // namespace kav
+
+namespace kav::spxs {
+
+PostingKind posting()
+{
+    PostingKind k = basePostingKind(QStringLiteral("XS"), QStringLiteral("qmv_lsxsd"), QStringLiteral("qmv_lsxssp"),
+        QStringLiteral("ls_"), QStringLiteral("ls_xsrq"));
+    k.repairsDupNumbers = true;
+    k.dateChange = DateChange::Numbered;
+    k.shortageQty = QStringLiteral("ls_zsl");
+    k.shortageVerb = QStringLiteral("销售");
+    k.chosenTemplate = &ReportFiles::spxs;
+    k.printChoiceSetting = QStringLiteral("cs_cs010");
+    k.unapprove = unapproval::tradeRules(k, true);
+    k.unapprove.rightPos = k.unapprove.approverRightPos = 3;
+    k.unapprove.noRightText = QStringLiteral("您没有取消审核商品销售单的权限！");
+    k.unapprove.blocking = unapproval::blockedByStockOut();
+    k.unapprove.logText = QStringLiteral("取消审核商品销售单%1");
+    k.ledgerFlag = QStringLiteral("xs");
+    k.trade = trade::tradeRules(k, QStringLiteral("ls_"), true, false);
+    k.trade.cashKind = QStringLiteral("商品销售");
+    k.trade.docText = QStringLiteral("商品销售单");
+    k.trade.logText = QStringLiteral("审核销售单");
+    k.trade.lineMarks = QStringLiteral("id2=id,ls_qxsl=0");
+    k.trade.profit = QStringLiteral("ls_je-ls_zcb");
+    k.trade.freightDoc = QStringLiteral("销售单");
+    k.trade.counter = 1;
+    k.trade.counterBack = true;
+    k.trade.posFlag = QStringLiteral("ls_dhbz");
+    k.trade.shortageAtFirstApproval = true;
+    k.trade.checksPrepaid = true;
+    k.trade.roundingLineProfit = true;
+    k.trade.invoiceCheckDay = true;
+    k.trade.posVoucher = true;
+    return k;
+}
+
+} // namespace kav::spxs

@@ -81,3 +81,14 @@ QString serialsMissingText(const QString& serials);
 
 } // namespace spxs
 } // namespace kav
+
+namespace kav {
+struct PostingKind;
+namespace spxs {
+
+// What approval, un-approval, the date change, the stock checks and printing
+// need to know of a sales bill.
+PostingKind posting();
+
+} // namespace spxs
+} // namespace kav

@@ -10,6 +10,7 @@
 #include "posting/approve_trade.h"
 #include "posting/cost_price.h"
 #include "posting/doc_service.h"
+#include "posting/posting_kind.h"
 #include "posting/print_binding.h"
 #include "posting/running_balances.h"
 #include "posting/serial_stock.h"
@@ -341,3 +342,34 @@ bool checkReturnSerials(
 
 } // namespace xsth
 } // namespace kav
+
+namespace kav::xsth {
+
+PostingKind posting()
+{
+    PostingKind k = basePostingKind(QStringLiteral("XT"), QStringLiteral("qmv_xsthd"), QStringLiteral("qmv_xsthsp"),
+        QStringLiteral("th_"), QStringLiteral("th_xsrq"));
+    k.repairsDupNumbers = true;
+    k.dateChange = DateChange::Numbered;
+    k.shortageQty = QStringLiteral("th_zsl");
+    k.shortageVerb = QStringLiteral("出库");
+    k.chosenTemplate = &ReportFiles::xsth;
+    k.unapprove = unapproval::tradeRules(k, true);
+    k.unapprove.rightPos = k.unapprove.approverRightPos = 6;
+    k.unapprove.noRightText = QStringLiteral("您没有取消审核销售退货单的权限！");
+    k.unapprove.afterConfirm = unapproval::stockQuestion(k.code);
+    k.unapprove.logText = QStringLiteral("取消审核商品退货单%1");
+    k.ledgerFlag = QStringLiteral("xt");
+    k.trade = trade::tradeRules(k, QStringLiteral("th_"), true, true);
+    k.trade.cashKind = QStringLiteral("顾客退货");
+    k.trade.docText = QStringLiteral("销售退货单");
+    k.trade.logText = QStringLiteral("审核销售退货单");
+    k.trade.serials = trade::SerialMove::In;
+    k.trade.profit = QStringLiteral("th_zcb-th_je");
+    // A return counts as a sales posting and keeps that count when it is un-approved.
+    k.trade.counter = 1;
+    k.trade.posFlag = QStringLiteral("th_qk");
+    return k;
+}
+
+} // namespace kav::xsth

@@ -71,3 +71,14 @@ QString tooManyText(const TooMany& t);
 
 } // namespace xsth
 } // namespace kav
+
+namespace kav {
+struct PostingKind;
+namespace xsth {
+
+// What approval, un-approval, the date change, the stock checks and printing
+// need to know of a sales return.
+PostingKind posting();
+
+} // namespace xsth
+} // namespace kav

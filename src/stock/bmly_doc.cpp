@@ -12,6 +12,7 @@
 #include "posting/doc_service.h"
 #include "posting/goods_picker.h"
 #include "posting/kit_materials.h"
+#include "posting/posting_kind.h"
 #include "posting/print_binding.h"
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
@@ -229,7 +230,7 @@ DocKind makeRequisition()
     k.save.writeHeader = [](Session& s, const DocHeaderInput& in) { writeHeader(s, in, 1); };
     k.save.pendingTotals = [](Session& s, const QString& djh) { pendingTotals(s, djh, 1); };
     k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
-        return approveStockDocument(s, p, StockDocKind::Requisition, djh);
+        return approveStockDocument(s, p, QStringLiteral("LY"), djh);
     };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckBmly(s, p, djh, o);
@@ -491,3 +492,75 @@ LineImportRules requisitionLineImport()
 
 } // namespace bmly
 } // namespace kav
+
+namespace kav::bmly {
+
+namespace {
+
+PostingKind departmentPosting(const QString& code, bool ret)
+{
+    PostingKind k = basePostingKind(code, QStringLiteral("qmv_bmlyd"), QStringLiteral("qmv_bmlysp"),
+        QStringLiteral("ly_"), QStringLiteral("ly_rq"));
+    k.dateChange = DateChange::WithPlaces;
+    k.shortageQty = QStringLiteral("ly_zsl");
+    const QString sign = ret ? QStringLiteral("-") : QString();
+    const QString price = QStringLiteral("b.ly_dj/coalesce(nullif(b.g_zhxs,0),1)");
+    const stockapproval::Columns c { { QStringLiteral("gl_dj"), price }, { QStringLiteral("gl_taxdj"), price },
+        { QStringLiteral("gl_cbj"), price }, { QStringLiteral("gl_sl"), sign + QStringLiteral("b.ly_zsl") },
+        { QStringLiteral("gl_zje"), sign + QStringLiteral("b.ly_zje") },
+        { QStringLiteral("gl_je"), sign + QStringLiteral("b.ly_zje") },
+        { QStringLiteral("gl_zcb"), sign + QStringLiteral("b.ly_zje") },
+        { QStringLiteral("gl_sysl"), QStringLiteral("b.ly_zsl") },
+        { QStringLiteral("gl_bz"), QStringLiteral("b.t_ph") }, { QStringLiteral("id2"), QStringLiteral("b.id2") },
+        { QStringLiteral("ids"), QStringLiteral("b.ids") } };
+    k.stock.inserts = { { QStringLiteral("ck_sn"), c + stockapproval::departmentParty() } };
+    k.stock.lastHeader = true;
+    k.stock.stock = stockapproval::StockMove::Subtract;
+    k.stock.goods = stockapproval::GoodsMove::Subtract;
+    k.stock.lateHooks = true;
+    k.stock.cost = stockapproval::CostEntry::HeaderTotal;
+    k.stock.costDepartment = true;
+    return k;
+}
+
+} // namespace
+
+PostingKind requisitionPosting()
+{
+    PostingKind k = departmentPosting(QStringLiteral("LY"), false);
+    k.moveChecksStock = true;
+    k.shortageVerb = QStringLiteral("领用");
+    k.chosenTemplate = &ReportFiles::bmly;
+    k.unapprove = unapproval::stockRules(k, QStringLiteral("xsgl"), 9, QStringLiteral("部门领用单"));
+    k.unapprove.blocking = unapproval::approvedReturnsBlock;
+    k.unapprove.reverse = unapproval::requisitionReversal(k.prefix);
+    k.ledgerFlag = QStringLiteral("ly");
+    k.stock.needsLines = true;
+    k.stock.shortageWarehouse = QStringLiteral("ck_sn");
+    k.stock.lineMarks = QStringLiteral("id2=id,ly_hhsl=0,ly_qxsl=0");
+    k.stock.serials = stockapproval::SerialMove::Out;
+    k.stock.logText = QStringLiteral("增加已审核部门领用单%1，共%2种商品");
+    k.stock.costNote = QStringLiteral("领用单");
+    k.stock.costSuffix = QStringLiteral("成本支出");
+    k.stock.costIsExpense = true;
+    return k;
+}
+
+PostingKind returnPosting()
+{
+    PostingKind k = departmentPosting(QStringLiteral("LT"), true);
+    k.shortageVerb = QStringLiteral("出库");
+    k.chosenTemplate = &ReportFiles::bmth;
+    k.unapprove = unapproval::stockRules(k, QStringLiteral("xsgl"), 12, QStringLiteral("部门退回单"));
+    k.unapprove.beforeConfirm = unapproval::stockQuestionAt(k.code, QStringLiteral("ck_sn"));
+    k.unapprove.reverse = unapproval::departmentReturnReversal(k.prefix);
+    k.ledgerFlag = QStringLiteral("lt");
+    k.stock.serials = stockapproval::SerialMove::In;
+    k.stock.returnsToRequisition = true;
+    k.stock.logText = QStringLiteral("增加已审核部门退回单%1，共%2种商品");
+    k.stock.costNote = QStringLiteral("退回单");
+    k.stock.costSuffix = QStringLiteral("成本收入");
+    return k;
+}
+
+} // namespace kav::bmly

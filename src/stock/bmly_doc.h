@@ -75,3 +75,15 @@ LineImportRules requisitionLineImport();
 
 } // namespace bmly
 } // namespace kav
+
+namespace kav {
+struct PostingKind;
+namespace bmly {
+
+// What approval, un-approval, the date change, the stock checks and printing
+// need to know of a department requisition and of a department return.
+PostingKind requisitionPosting();
+PostingKind returnPosting();
+
+} // namespace bmly
+} // namespace kav

@@ -261,7 +261,7 @@ ApproveResult approveReturn(Session& session, Prompt& prompt, const QString& djh
             }
         }
     }
-    return approveStockDocument(session, prompt, StockDocKind::DepartmentReturn, djh);
+    return approveStockDocument(session, prompt, QStringLiteral("LT"), djh);
 }
 
 } // namespace bmth

@@ -8,6 +8,7 @@
 #include "posting/approve_stock.h"
 #include "posting/goods_picker.h"
 #include "posting/goods_quotes.h"
+#include "posting/posting_kind.h"
 #include "posting/serial_stock.h"
 #include "posting/unapprove.h"
 
@@ -196,7 +197,7 @@ DocKind makeKind(const Names& n)
             { in.djh, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, in.handler, in.note.trimmed().left(200),
                 s.login.a_name });
     };
-    const StockDocKind stockKind = n.loss ? StockDocKind::Loss : StockDocKind::Overflow;
+    const QString stockKind = n.loss ? QStringLiteral("BS") : QStringLiteral("BY");
     k.save.approve
         = [stockKind](Session& s, Prompt& p, const QString& djh) { return approveStockDocument(s, p, stockKind, djh); };
     if (n.loss)
@@ -320,3 +321,59 @@ SqlQuery pendingBoth(Session& session, const QString& key)
 
 } // namespace bsby
 } // namespace kav
+
+namespace kav::bsby {
+
+PostingKind lossPosting()
+{
+    PostingKind k = basePostingKind(QStringLiteral("BS"), QStringLiteral("qmv_bsd"), QStringLiteral("qmv_bssp"),
+        QStringLiteral("bs_"), QStringLiteral("bs_bsrq"));
+    k.dateChange = DateChange::Plain;
+    k.shortageQty = QStringLiteral("bs_sl"); // losses are entered in base units
+    k.shortageVerb = QStringLiteral("报损");
+    k.unapprove = unapproval::stockRules(k, QStringLiteral("kcgl"), 10, QStringLiteral("商品报损单"));
+    k.unapprove.reverse = unapproval::perRow(k.prefix, unapproval::lossOverflowRow, true);
+    k.ledgerFlag = QStringLiteral("bs");
+    stockapproval::Columns loss = stockapproval::plain(
+        QStringLiteral("b.bs_dj"), QStringLiteral("-b.bs_sl"), QStringLiteral("-b.bs_zje"), QStringLiteral("b.bs_sl"));
+    loss << qMakePair(QStringLiteral("gl_bz"), QStringLiteral("b.bs_note"))
+         << qMakePair(QStringLiteral("gl_djh2"), QStringLiteral("b.gl_djh2"))
+         << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck"))
+         << qMakePair(QStringLiteral("ids"), QStringLiteral("b.ids"));
+    k.stock.inserts = { { QStringLiteral("ck_sn"), loss + stockapproval::fixedParty(QStringLiteral("商品报损")) } };
+    k.stock.shortageWarehouse = QStringLiteral("ck_sn");
+    k.stock.goods = stockapproval::GoodsMove::Add;
+    k.stock.serials = stockapproval::SerialMove::Out;
+    k.stock.logText = QStringLiteral("增加已审核商品报损单%1，共%2种商品");
+    k.stock.cost = stockapproval::CostEntry::NonZeroSum;
+    k.stock.costNote = QStringLiteral("报损单");
+    k.stock.costSuffix = QStringLiteral("成本差额");
+    k.stock.costIsExpense = true;
+    return k;
+}
+
+PostingKind overflowPosting()
+{
+    PostingKind k = basePostingKind(QStringLiteral("BY"), QStringLiteral("qmv_byd"), QStringLiteral("qmv_bysp"),
+        QStringLiteral("by_"), QStringLiteral("by_byrq"));
+    k.dateChange = DateChange::Plain;
+    k.unapprove = unapproval::stockRules(k, QStringLiteral("kcgl"), 10, QStringLiteral("商品报溢单"));
+    k.unapprove.afterConfirm = unapproval::batchQuestion(k.code);
+    k.unapprove.reverse = unapproval::perRow(k.prefix, unapproval::lossOverflowRow, true);
+    k.ledgerFlag = QStringLiteral("by");
+    stockapproval::Columns overflow = stockapproval::plain(
+        QStringLiteral("b.by_dj"), QStringLiteral("b.by_sl"), QStringLiteral("b.by_zje"), QStringLiteral("b.by_sl"));
+    overflow << qMakePair(QStringLiteral("gl_bz"), QStringLiteral("b.by_note"))
+             << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck"));
+    k.stock.inserts = { { QStringLiteral("ck_sn"), overflow + stockapproval::fixedParty(QStringLiteral("商品报溢")) } };
+    k.stock.lineMarks = QStringLiteral("idck=id");
+    k.stock.goods = stockapproval::GoodsMove::Add;
+    k.stock.serials = stockapproval::SerialMove::In;
+    k.stock.logText = QStringLiteral("增加已审核商品报溢单%1，共%2种商品");
+    k.stock.cost = stockapproval::CostEntry::NonZeroSum;
+    k.stock.costNote = QStringLiteral("报溢单");
+    k.stock.costSuffix = QStringLiteral("成本差额");
+    return k;
+}
+
+} // namespace kav::bsby

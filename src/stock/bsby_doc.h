@@ -31,3 +31,15 @@ SqlQuery pendingBoth(Session& session, const QString& key);
 
 } // namespace bsby
 } // namespace kav
+
+namespace kav {
+struct PostingKind;
+namespace bsby {
+
+// What approval, un-approval, the date change, the stock checks and printing
+// need to know of a loss and of an overflow report.
+PostingKind lossPosting();
+PostingKind overflowPosting();
+
+} // namespace bsby
+} // namespace kav

@@ -10,6 +10,7 @@
 #include "posting/approve_stock.h"
 #include "posting/cost_price.h"
 #include "posting/goods_picker.h"
+#include "posting/posting_kind.h"
 #include "posting/print_binding.h"
 #include "posting/serial_stock.h"
 #include "posting/unapprove.h"
@@ -228,7 +229,7 @@ DocKind makeKind()
     k.save.headerCheck = headerCheck;
     k.save.writeHeader = writeHeader;
     k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
-        return approveStockDocument(s, p, StockDocKind::Transfer, djh);
+        return approveStockDocument(s, p, QStringLiteral("DB"), djh);
     };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckKcdb(s, p, djh, o);
@@ -402,3 +403,56 @@ QString documentTemplate(const Session& session)
 
 } // namespace kcdb
 } // namespace kav
+
+namespace kav::kcdb {
+
+namespace {
+
+// The in row and the out row a transfer line posts.
+stockapproval::Columns transferColumns(bool in)
+{
+    const QString sign = in ? QString() : QStringLiteral("-");
+    stockapproval::Columns c { { QStringLiteral("gl_dj"),
+                                   QStringLiteral(
+                                       "case when b.db_sl=b.db_zsl then b.db_dj else b.db_dj/(b.db_zsl/b.db_sl) end") },
+        { QStringLiteral("gl_taxdj"), QStringLiteral("b.db_dj") },
+        { QStringLiteral("gl_sl"), sign + QStringLiteral("b.db_zsl") },
+        { QStringLiteral("gl_zje"), sign + QStringLiteral("(b.db_dj*b.db_sl)") },
+        { QStringLiteral("gl_je"), sign + QStringLiteral("(b.db_dj*b.db_sl)") },
+        { QStringLiteral("gl_sysl"), QStringLiteral("b.db_sl") }, { QStringLiteral("ids"), QStringLiteral("b.ids") } };
+    c << stockapproval::fixedParty(in ? QStringLiteral("调拨入库") : QStringLiteral("调拨出库"));
+    if (in)
+        c << qMakePair(QStringLiteral("gl_djh2"), QStringLiteral("''"))
+          << qMakePair(QStringLiteral("idck"), QStringLiteral("0"));
+    else
+        c << qMakePair(QStringLiteral("gl_djh2"), QStringLiteral("b.gl_djh2"))
+          << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck"));
+    return c;
+}
+
+} // namespace
+
+PostingKind posting()
+{
+    PostingKind k = basePostingKind(QStringLiteral("DB"), QStringLiteral("qmv_kcdbd"), QStringLiteral("qmv_dbsp"),
+        QStringLiteral("db_"), QStringLiteral("db_dbrq"));
+    k.dateChange = DateChange::Plain;
+    k.shortageQty = QStringLiteral("db_zsl");
+    k.shortageVerb = QStringLiteral("出库");
+    k.chosenTemplate = &ReportFiles::kcdb;
+    k.unapprove = unapproval::stockRules(k, QStringLiteral("kcgl"), 4, QStringLiteral("库存调拨单"));
+    k.unapprove.warehouseCol = QStringLiteral("ck_in");
+    k.unapprove.afterConfirm = unapproval::stockQuestionAt(k.code, QStringLiteral("ck_in"));
+    k.unapprove.reverse = unapproval::perRow(k.prefix, unapproval::transferRow, false);
+    k.ledgerFlag = QStringLiteral("db");
+    k.stock.inserts
+        = { { QStringLiteral("ck_in"), transferColumns(true) }, { QStringLiteral("ck_out"), transferColumns(false) } };
+    k.stock.lastHeader = true;
+    k.stock.shortageWarehouse = QStringLiteral("ck_out");
+    k.stock.serials = stockapproval::SerialMove::BySign;
+    k.stock.logText = QStringLiteral("增加已审核库存调拨单%1，共%2种商品");
+    k.stock.halfCount = true;
+    return k;
+}
+
+} // namespace kav::kcdb

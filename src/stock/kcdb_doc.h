@@ -57,3 +57,14 @@ inline const QString kSameWarehouse = QStringLiteral("调出仓库与调入仓�
 
 } // namespace kcdb
 } // namespace kav
+
+namespace kav {
+struct PostingKind;
+namespace kcdb {
+
+// What approval, un-approval, the date change, the stock checks and printing
+// need to know of a stock transfer.
+PostingKind posting();
+
+} // namespace kcdb
+} // namespace kav

@@ -9,6 +9,7 @@
 #include "core/text_clean.h"
 #include "posting/approve_stock.h"
 #include "posting/goods_picker.h"
+#include "posting/posting_kind.h"
 #include "posting/unapprove.h"
 
 #include <QDateTime>
@@ -65,7 +66,7 @@ ApproveResult approve(Session& s, Prompt& p, const QString& djh)
         p.warn(refusal);
         return ApproveResult::Refused;
     }
-    return approveStockDocument(s, p, StockDocKind::Stocktake, djh);
+    return approveStockDocument(s, p, QStringLiteral("PD"), djh);
 }
 
 // The value of a difference, rounded when totals keep their own decimals.
@@ -228,7 +229,7 @@ DocKind makeKind()
     // Approved on save the count is posted at once: the save has checked the
     // later stocktakes and movements up to the end of its day already.
     k.save.approveAtSave = [](Session& s, Prompt& p, const QString& djh) {
-        return approveStockDocument(s, p, StockDocKind::Stocktake, djh);
+        return approveStockDocument(s, p, QStringLiteral("PD"), djh);
     };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckKcpd(s, p, djh, o);
@@ -395,3 +396,38 @@ QString cascadeReport(const CascadeResult& r)
 
 } // namespace kcpd
 } // namespace kav
+
+namespace kav::kcpd {
+
+PostingKind posting()
+{
+    PostingKind k = basePostingKind(QStringLiteral("PD"), QStringLiteral("qmv_kcpd"), QStringLiteral("qmv_kcpdsp"),
+        QStringLiteral("pd_"), QStringLiteral("pd_rq"));
+    k.dateChange = DateChange::Plain;
+    k.movesDayOnly = true;
+    k.unapprove = unapproval::stockRules(k, QStringLiteral("kcgl"), 7, QStringLiteral("库存盘点单"));
+    k.unapprove.hook = false;
+    k.unapprove.confirmText = QStringLiteral("您的操作将取消当前的单据，确认吗？");
+    k.unapprove.logText = QStringLiteral("取消审核库存盘点单：%1");
+    k.unapprove.afterConfirm = unapproval::laterBusiness;
+    k.unapprove.reverse = unapproval::stocktakeReversal(k.prefix);
+    k.ledgerFlag = QStringLiteral("pd");
+    // Only lines counted off their book quantity get a ledger row.
+    stockapproval::Columns count = stockapproval::plain(QStringLiteral("b.pd_dj"), QStringLiteral("b.pd_sl-b.kc_sl"),
+        QStringLiteral("b.pd_zje"), QStringLiteral("b.pd_sl"));
+    count << qMakePair(QStringLiteral("id2"), QStringLiteral("b.id2"))
+          << qMakePair(QStringLiteral("gl_pjjj"), QStringLiteral("b.pd_dj"));
+    k.stock.inserts = { { QStringLiteral("ck_sn"), count + stockapproval::fixedParty(QStringLiteral("库存盘点")) } };
+    k.stock.lineMarks = QStringLiteral("id2=id");
+    k.stock.lineCondition = QStringLiteral("b.pd_sl<>b.kc_sl");
+    k.stock.stock = stockapproval::StockMove::SetCounted;
+    k.stock.goods = stockapproval::GoodsMove::Add;
+    k.stock.serials = stockapproval::SerialMove::Counted;
+    k.stock.logText = QStringLiteral("库存盘点单通过%1审核，共%2个商品");
+    k.stock.cost = stockapproval::CostEntry::SignOfSum;
+    k.stock.costNote = QStringLiteral("商品盘点单");
+    k.stock.costSuffix = QStringLiteral("成本差额");
+    return k;
+}
+
+} // namespace kav::kcpd

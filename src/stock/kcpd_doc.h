@@ -59,3 +59,14 @@ inline const QString kOnceText = QStringLiteral("该商品已加入，不能重�
 
 } // namespace kcpd
 } // namespace kav
+
+namespace kav {
+struct PostingKind;
+namespace kcpd {
+
+// What approval, un-approval, the date change, the stock checks and printing
+// need to know of a stocktake.
+PostingKind posting();
+
+} // namespace kcpd
+} // namespace kav

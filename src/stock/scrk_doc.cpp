@@ -8,6 +8,7 @@
 #include "core/shared_routines.h"
 #include "core/text_clean.h"
 #include "posting/approve_stock.h"
+#include "posting/posting_kind.h"
 #include "posting/serial_stock.h"
 #include "posting/unapprove.h"
 #include "stock/dept_doc_queries.h"
@@ -158,7 +159,7 @@ DocKind makeKind(int flag)
     k.save.pendingTotals = [flag](Session& s, const QString& djh) { pendingTotals(s, djh, flag); };
     if (ret) {
         k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
-            return approveStockDocument(s, p, StockDocKind::ProductionReturn, djh);
+            return approveStockDocument(s, p, QStringLiteral("ST"), djh);
         };
         k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
             return unCheckSctk(s, p, djh, o);
@@ -172,7 +173,7 @@ DocKind makeKind(int flag)
         };
     } else {
         k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
-            return approveStockDocument(s, p, StockDocKind::ProductionReceipt, djh);
+            return approveStockDocument(s, p, QStringLiteral("SC"), djh);
         };
         k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
             return unCheckScrk(s, p, djh, o);
@@ -324,3 +325,62 @@ LineImportRules receiptLineImport()
 
 } // namespace scrk
 } // namespace kav
+
+namespace kav::scrk {
+
+namespace {
+
+// Production lines are entered in base units.
+PostingKind productionPosting(const QString& code, bool ret)
+{
+    PostingKind k = basePostingKind(code, QStringLiteral("qmv_scrkd"), QStringLiteral("qmv_scrksp"),
+        QStringLiteral("sc_"), QStringLiteral("sc_rq"));
+    k.dateChange = DateChange::WithPlaces;
+    k.shortageQty = QStringLiteral("sc_sl");
+    const QString sign = ret ? QStringLiteral("-") : QString();
+    stockapproval::Columns c = stockapproval::plain(QStringLiteral("b.sc_dj"), sign + QStringLiteral("b.sc_sl"),
+        sign + QStringLiteral("b.sc_zje"), QStringLiteral("b.sc_sl"));
+    c << qMakePair(QStringLiteral("gl_bz"), QStringLiteral("b.sc_bz"))
+      << qMakePair(QStringLiteral("idck"), QStringLiteral("b.idck"));
+    if (ret)
+        c << qMakePair(QStringLiteral("ids"), QStringLiteral("b.ids"));
+    k.stock.inserts = { { QStringLiteral("ck_sn"), c + stockapproval::departmentParty() } };
+    k.stock.lineMarks = QStringLiteral("idck=id");
+    k.stock.goods = stockapproval::GoodsMove::AddWithAverage;
+    k.stock.lateHooks = true;
+    return k;
+}
+
+} // namespace
+
+PostingKind receiptPosting()
+{
+    PostingKind k = productionPosting(QStringLiteral("SC"), false);
+    k.shortageVerb = QStringLiteral("出库");
+    k.chosenTemplate = &ReportFiles::scrk;
+    k.unapprove = unapproval::stockRules(k, QStringLiteral("cggl"), 9, QStringLiteral("生产入库单"));
+    k.unapprove.beforeConfirm = unapproval::stockQuestionAt(k.code, QStringLiteral("ck_sn"));
+    k.unapprove.reverse = unapproval::productionReceiptReversal(k.prefix);
+    k.ledgerFlag = QStringLiteral("sc");
+    k.stock.serials = stockapproval::SerialMove::AddNew;
+    k.stock.logText = QStringLiteral("增加生产加入库商品%1，共%2种商品");
+    return k;
+}
+
+PostingKind returnPosting()
+{
+    PostingKind k = productionPosting(QStringLiteral("ST"), true);
+    k.moveNeedsGoodsInWarehouse = true;
+    k.moveChecksStock = true;
+    k.shortageVerb = QStringLiteral("退货");
+    k.chosenTemplate = &ReportFiles::sctk;
+    k.unapprove = unapproval::stockRules(k, QStringLiteral("cggl"), 12, QStringLiteral("生产退库单"));
+    k.unapprove.reverse = unapproval::productionReturnReversal(k.prefix);
+    k.ledgerFlag = QStringLiteral("st");
+    k.stock.shortageWarehouse = QStringLiteral("ck_sn");
+    k.stock.serials = stockapproval::SerialMove::Out;
+    k.stock.logText = QStringLiteral("增加生产退库单%1，共%2种商品");
+    return k;
+}
+
+} // namespace kav::scrk

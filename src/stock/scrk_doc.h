@@ -48,3 +48,15 @@ LineImportRules receiptLineImport();
 
 } // namespace scrk
 } // namespace kav
+
+namespace kav {
+struct PostingKind;
+namespace scrk {
+
+// What approval, un-approval, the date change, the stock checks and printing
+// need to know of a production receipt and of a production return.
+PostingKind receiptPosting();
+PostingKind returnPosting();
+
+} // namespace scrk
+} // namespace kav

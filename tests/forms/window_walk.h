@@ -110,25 +110,24 @@ protected:
         kav::checkSpxs(s(), quiet, sale("XS", now, { { "A", 9, 2, 1, -1, 5 } }, 18));
         kav::checkCgth(s(), quiet, purchase("CT", now, { { "A", 5, 1 } }, 5, "0"));
         kav::checkXsth(s(), quiet, sale("XT", now, { { "A", 9, 1, 1, -1, 5 } }, 9));
-        using K = kav::StockDocKind;
-        const std::pair<K, QString> docs[] = {
-            { K::Transfer,
+        const std::pair<QString, QString> docs[] = {
+            { "DB",
                 stockDoc("DB", now, {},
                     { { { "g_sn", "A" }, { "db_sl", 1 }, { "db_zsl", 1 }, { "db_dj", 5 }, { "db_zje", 5 } } }) },
-            { K::Loss,
+            { "BS",
                 stockDoc("BS", now, {},
                     { { { "g_sn", "A" }, { "bs_sl", 1 }, { "bs_dj", 5 }, { "bs_zje", 5 }, { "bs_note", "" } } }) },
-            { K::Overflow,
+            { "BY",
                 stockDoc("BY", now, {},
                     { { { "g_sn", "A" }, { "by_sl", 1 }, { "by_dj", 5 }, { "by_zje", 5 }, { "by_note", "" } } }) },
-            { K::Requisition,
+            { "LY",
                 stockDoc("LY", now, { { "de_sn", "100001" }, { "ly_zje", 10 } },
                     { { { "g_sn", "A" }, { "ly_sl", 2 }, { "ly_zsl", 2 }, { "g_zhxs", 1 }, { "ly_dj", 5 },
                         { "ly_zje", 10 } } }) },
-            { K::ProductionReceipt,
+            { "SC",
                 stockDoc("SC", now, { { "de_sn", "100001" } },
                     { { { "g_sn", "P" }, { "sc_sl", 2 }, { "sc_dj", 6 }, { "sc_zje", 12 }, { "sc_bz", "" } } }) },
-            { K::ProductionReturn,
+            { "ST",
                 stockDoc("ST", now, { { "de_sn", "100001" } },
                     { { { "g_sn", "P" }, { "sc_sl", 1 }, { "sc_dj", 6 }, { "sc_zje", 6 }, { "sc_bz", "" } } }) },
         };
@@ -136,7 +135,7 @@ protected:
             kav::approveStockDocument(s(), quiet, kind, djh);
         const QString ly = text("select gl_djh from qmv_bmlyd order by id limit 1");
         const QString line = text("select id from qmv_bmlysp where gl_djh=?", { ly });
-        kav::approveStockDocument(s(), quiet, K::DepartmentReturn,
+        kav::approveStockDocument(s(), quiet, "LT",
             stockDoc("LT", now, { { "de_sn", "100001" }, { "ly_zje", -5 } },
                 { { { "g_sn", "A" }, { "ly_sl", 1 }, { "ly_zsl", 1 }, { "g_zhxs", 1 }, { "ly_dj", 5 }, { "ly_zje", 5 },
                     { "id2", line } } }));

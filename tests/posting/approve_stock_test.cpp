@@ -2,6 +2,7 @@
 #include "approval_fixture.h"
 
 #include "posting/approve_stock.h"
+#include "posting/posting_kind.h"
 #include "posting/unapprove.h"
 
 using namespace kav;
@@ -29,7 +30,7 @@ TEST_F(ApprovalTest, TransferWithSerialNumbers)
     const QString n = stockDoc("DB", "2025-03-02 09:00", {},
         { { { "g_sn", "S" }, { "db_sl", 5 }, { "db_zsl", 5 }, { "db_dj", 20 }, { "db_zje", 100 },
             { "g_xlh", kSerials } } });
-    ASSERT_EQ(approveStockDocument(s(), prompt, StockDocKind::Transfer, n), ApproveResult::Posted);
+    ASSERT_EQ(approveStockDocument(s(), prompt, "DB", n), ApproveResult::Posted);
 
     const QString row = "select ck_sn,gl_sl,gl_je,ghs_name,gl_kc,gl_pjjj,gl_kczje from qmv_goodslist where gl_djh=? "
                         "order by id limit 1 offset ?";
@@ -68,7 +69,7 @@ TEST_F(ApprovalTest, StocktakeBelowAndAboveBook)
         { { { "g_sn", "A" }, { "pd_sl", 45 }, { "kc_sl", 48 }, { "kc_zsl", 48 }, { "pd_dj", 5 }, { "pd_zje", -15 } },
             { { "g_sn", "P" }, { "pd_sl", 12 }, { "kc_sl", 10 }, { "kc_zsl", 10 }, { "pd_dj", 7 }, { "pd_zje", 14 } },
             { { "g_sn", "B" }, { "pd_sl", 0 }, { "kc_sl", 0 }, { "kc_zsl", 0 }, { "pd_dj", 0 }, { "pd_zje", 0 } } });
-    ASSERT_EQ(approveStockDocument(s(), prompt, StockDocKind::Stocktake, n), ApproveResult::Posted);
+    ASSERT_EQ(approveStockDocument(s(), prompt, "PD", n), ApproveResult::Posted);
 
     const QString row = "select g_sn,gl_sl,gl_je,gl_kc,gl_kczje,gl_pjjj from qmv_goodslist where gl_djh=? "
                         "order by id limit 1 offset ?";
@@ -112,7 +113,7 @@ TEST_F(ApprovalTest, AStocktakeWhoseDifferencesCancelOutBooksNothing)
                 { "pd_zje", 0.2 } },
             { { "g_sn", "B" }, { "pd_sl", 7 }, { "kc_sl", 10 }, { "kc_zsl", 10 }, { "pd_dj", 0.1 },
                 { "pd_zje", -0.3 } } });
-    ASSERT_EQ(approveStockDocument(s(), prompt, StockDocKind::Stocktake, n), ApproveResult::Posted);
+    ASSERT_EQ(approveStockDocument(s(), prompt, "PD", n), ApproveResult::Posted);
     EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", { n }), "3");
     EXPECT_EQ(text("select count(*) from qmv_yyfy where gl_djh=?", { n }), "0")
         << text("select fy_lx||fy_je from qmv_yyfy where gl_djh=?", { n }).toStdString();
@@ -126,7 +127,7 @@ TEST_F(ApprovalTest, RequisitionAndDepartmentReturn)
     const QString ly = stockDoc("LY", "2025-03-02 09:00", { { "de_sn", "100001" }, { "ly_zje", 20 } },
         { { { "g_sn", "A" }, { "ly_sl", 4 }, { "ly_zsl", 4 }, { "g_zhxs", 1 }, { "ly_dj", 5 }, { "ly_zje", 20 },
             { "ly_hhsl", 7 } } });
-    ASSERT_EQ(approveStockDocument(s(), prompt, StockDocKind::Requisition, ly), ApproveResult::Posted);
+    ASSERT_EQ(approveStockDocument(s(), prompt, "LY", ly), ApproveResult::Posted);
     EXPECT_EQ(
         fields("select gl_flag,gl_sl,gl_zcb,gl_cbj,ghs_name,gl_kc,gl_kczje from qmv_goodslist where gl_djh=?", { ly }),
         "ly|4|20|5|默认部门|6|30");
@@ -141,7 +142,7 @@ TEST_F(ApprovalTest, RequisitionAndDepartmentReturn)
     const QString lt = stockDoc("LT", "2025-03-03 09:00", { { "de_sn", "100001" }, { "ly_zje", -10 } },
         { { { "g_sn", "A" }, { "ly_sl", 2 }, { "ly_zsl", 2 }, { "g_zhxs", 1 }, { "ly_dj", 5 }, { "ly_zje", 10 },
             { "id2", line } } });
-    ASSERT_EQ(approveStockDocument(s(), prompt, StockDocKind::DepartmentReturn, lt), ApproveResult::Posted);
+    ASSERT_EQ(approveStockDocument(s(), prompt, "LT", lt), ApproveResult::Posted);
     EXPECT_EQ(fields("select gl_sl,gl_zcb,gl_kc,gl_kczje from qmv_goodslist where gl_djh=?", { lt }), "-2|-10|8|40");
     EXPECT_EQ(stock("A"), 8);
     EXPECT_EQ(goods("A", "g_kc"), 8);
@@ -165,7 +166,7 @@ TEST_F(ApprovalTest, ProductionReceiptReaveragesGoodsCost)
     stockIn("P", 10, 6, "2025-03-01 09:00");
     const QString n = stockDoc("SC", "2025-03-02 09:00", { { "de_sn", "100001" } },
         { { { "g_sn", "P" }, { "sc_sl", 10 }, { "sc_dj", 9 }, { "sc_zje", 90 }, { "sc_bz", "" }, { "g_xlh", "P1" } } });
-    ASSERT_EQ(approveStockDocument(s(), prompt, StockDocKind::ProductionReceipt, n), ApproveResult::Posted);
+    ASSERT_EQ(approveStockDocument(s(), prompt, "SC", n), ApproveResult::Posted);
     EXPECT_EQ(fields("select gl_kc,gl_kczje,gl_pjjj from qmv_goodslist where gl_djh=?", { n }), "20|150|7.5");
     EXPECT_EQ(stock("P", W1, "kc_cbj"), 7.5);
     EXPECT_EQ(goods("P", "g_kc"), 20);
@@ -178,7 +179,7 @@ TEST_F(ApprovalTest, ProductionReceiptReaveragesGoodsCost)
     // Returning 20 at 7.5 empties every warehouse: the average becomes the row's price.
     const QString r = stockDoc("ST", "2025-03-03 09:00", { { "de_sn", "100001" } },
         { { { "g_sn", "P" }, { "sc_sl", 20 }, { "sc_dj", 7.4 }, { "sc_zje", 148 }, { "sc_bz", "" } } });
-    ASSERT_EQ(approveStockDocument(s(), prompt, StockDocKind::ProductionReturn, r), ApproveResult::Posted);
+    ASSERT_EQ(approveStockDocument(s(), prompt, "ST", r), ApproveResult::Posted);
     EXPECT_EQ(goods("P", "g_kc"), 0);
     EXPECT_EQ(goods("P", "g_pjjj"), 7.4);
     EXPECT_EQ(lastLog(), "增加生产退库单" + r + "，共1种商品");
@@ -191,14 +192,14 @@ TEST_F(ApprovalTest, LossAndOverflow)
     stockIn("S", 5, 20, "2025-03-01 09:00", W1, kSerials);
     struct Case {
         const char* kind;
-        StockDocKind k;
+        const char* k;
         double price;
         const char* entry;
         double stockAfter;
         const char* serials;
-    } cases[] = { { "BS", StockDocKind::Loss, 0, "", 2, "S1=0,S2=0,S3=0,S4=1,S5=1" },
-        { "BS", StockDocKind::Loss, 5, "费用|1|-15|报损单%1成本差额", -1, "S1=0,S2=0,S3=0,S4=0,S5=0" },
-        { "BY", StockDocKind::Overflow, 5, "收入|2|15|报溢单%1成本差额", 2, "S1=1,S2=1,S3=0,S4=0,S5=0" } };
+    } cases[] = { { "BS", "BS", 0, "", 2, "S1=0,S2=0,S3=0,S4=1,S5=1" },
+        { "BS", "BS", 5, "费用|1|-15|报损单%1成本差额", -1, "S1=0,S2=0,S3=0,S4=0,S5=0" },
+        { "BY", "BY", 5, "收入|2|15|报溢单%1成本差额", 2, "S1=1,S2=1,S3=0,S4=0,S5=0" } };
     const QStringList lists { "S1,S2,S3", "S4,S5", "S1,S2" };
     int i = 0;
     for (const Case& c : cases) {
@@ -225,20 +226,20 @@ TEST_F(ApprovalTest, TransferShortage)
         { { { "g_sn", "A" }, { "db_sl", 5 }, { "db_zsl", 5 }, { "db_dj", 5 }, { "db_zje", 25 } } });
     const Snapshot before = snapshot();
     setting("cs_kc", "False");
-    EXPECT_EQ(approveStockDocument(s(), prompt, StockDocKind::Transfer, n), ApproveResult::Refused);
+    EXPECT_EQ(approveStockDocument(s(), prompt, "DB", n), ApproveResult::Refused);
     EXPECT_EQ(prompt.last(), QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“A”：不能出库！"));
     setting("cs_kc", "True");
     prompt.no();
-    EXPECT_EQ(approveStockDocument(s(), prompt, StockDocKind::Transfer, n), ApproveResult::Declined);
+    EXPECT_EQ(approveStockDocument(s(), prompt, "DB", n), ApproveResult::Declined);
     EXPECT_EQ(difference(before, snapshot()), "");
     prompt.yes();
-    EXPECT_EQ(approveStockDocument(s(), prompt, StockDocKind::Transfer, n), ApproveResult::Posted);
+    EXPECT_EQ(approveStockDocument(s(), prompt, "DB", n), ApproveResult::Posted);
     EXPECT_EQ(stock("A", W1), -3);
     EXPECT_EQ(stock("A", W2), 5);
     // A second approval changes nothing and says nothing.
     prompt.clear();
     const Snapshot after = snapshot();
-    EXPECT_EQ(approveStockDocument(s(), prompt, StockDocKind::Transfer, n), ApproveResult::AlreadyApproved);
+    EXPECT_EQ(approveStockDocument(s(), prompt, "DB", n), ApproveResult::AlreadyApproved);
     EXPECT_TRUE(prompt.log.empty());
     EXPECT_EQ(difference(after, snapshot()), "");
 }
@@ -247,11 +248,12 @@ TEST_F(ApprovalTest, TransferShortage)
 TEST_F(ApprovalTest, RequisitionWithoutLinesAndKindsByPrefix)
 {
     const QString n = stockDoc("LY", "2025-03-02 09:00", { { "de_sn", "100001" }, { "ly_zje", 0 } }, {});
-    EXPECT_EQ(approveStockDocument(s(), prompt, StockDocKind::Requisition, n), ApproveResult::NotFound);
+    EXPECT_EQ(approveStockDocument(s(), prompt, "LY", n), ApproveResult::NotFound);
     EXPECT_EQ(text("select ly_status from qmv_bmlyd where gl_djh=?", { n }), "0");
-    EXPECT_EQ(stockDocKindOf("LT25030210001"), StockDocKind::DepartmentReturn);
-    EXPECT_EQ(stockDocKindOf("ST25030210001"), StockDocKind::ProductionReturn);
-    EXPECT_FALSE(stockDocKindOf("XS25030210001").has_value());
+    ASSERT_NE(stockDocKindOf("LT25030210001"), nullptr);
+    EXPECT_EQ(stockDocKindOf("LT25030210001")->code, "LT");
+    EXPECT_EQ(stockDocKindOf("ST25030210001")->code, "ST");
+    EXPECT_EQ(stockDocKindOf("XS25030210001"), nullptr);
 }
 
 } // namespace

@@ -89,8 +89,8 @@ TEST_F(AtomicPostingTest, FaultInTheMiddleOfAnApproval)
                     { { { "g_sn", "A" }, { "db_sl", 2 }, { "db_zsl", 2 }, { "db_dj", 5 }, { "db_zje", 10 },
                         { "g_xlh", "X1" } } });
             },
-            [&](const QString& n) { return approveStockDocument(s(), prompt, StockDocKind::Transfer, n); },
-            "before insert on qmv_tkc", "1", "select db_status from qmv_kcdbd where gl_djh=?" },
+            [&](const QString& n) { return approveStockDocument(s(), prompt, "DB", n); }, "before insert on qmv_tkc",
+            "1", "select db_status from qmv_kcdbd where gl_djh=?" },
         { "receipt, the cash row", [&] { return payment("SK", "2025-03-02 09:00", 10, 1); },
             [&](const QString& n) { return checkYsksk(s(), prompt, n); }, "before insert on qmv_xjyh", "1",
             "select k_check from qmv_ysyfk_dj where gl_djh=?" },

@@ -4,6 +4,7 @@
 #include "posting/approve_payments.h"
 #include "posting/approve_stock.h"
 #include "posting/approve_trade.h"
+#include "posting/posting_kind.h"
 #include "posting/stock_ledger.h"
 #include "posting/unapprove.h"
 
@@ -37,7 +38,7 @@ public:
 
     ApproveResult approveStock(const QString& djh)
     {
-        return approveStockDocument(s(), prompt, *stockDocKindOf(djh), djh);
+        return approveStockDocument(s(), prompt, stockDocKindOf(djh)->code, djh);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include "app/register_kinds.h"
 #include "child_process.h"
 #include "widgets/app_setup.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     kav::prepareLocaleEnvironment();
     QApplication app(argc, argv);
     kav::setupApplication(app);
+    kav::registerDocumentKinds();
     // A test may run part of itself in a second process of this program.
     if (const auto code = kavtest::runChildIfAsked())
         return *code;

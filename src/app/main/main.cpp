@@ -2,6 +2,7 @@
 #include "app/loading.h"
 #include "app/main_form.h"
 #include "app/register_forms.h"
+#include "app/register_kinds.h"
 #include "core/db/db.h"
 #include "core/session.h"
 #include "platform/instance_guard.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     }
 
     kav::registerForms();
+    kav::registerDocumentKinds();
     kav::Session session(programDir);
     kav::TF_MainForm mainForm(session);
     try {
