@@ -1,7 +1,7 @@
 #include "app/main_form.h"
 
-#include "app/login_form.h"
 #include "app/help_pages.h"
+#include "app/login_form.h"
 #include "app/module_gates.h"
 #include "app/skin.h"
 #include "core/product_info.h"
@@ -112,9 +112,8 @@ TF_MainForm::TF_MainForm(Session& session, Prompt* prompt, QWidget* parent)
     connect(btn_ModiPwd, &QPushButton::clicked, this, &TF_MainForm::btn_ModiPwdClick);
     connect(btn_Tcxt, &QPushButton::clicked, this, &QWidget::close);
     connect(btn_Help, &QPushButton::clicked, this,
-            [this] { openProgramPage(prompt_, session_.programDir(), QStringLiteral("readme2.htm")); });
-    connect(btn_Spjc, &QPushButton::clicked, this,
-            [this] { openHelpPage(prompt_, QUrl(productInfo().productSite)); });
+        [this] { openProgramPage(prompt_, session_.programDir(), QStringLiteral("readme2.htm")); });
+    connect(btn_Spjc, &QPushButton::clicked, this, [this] { openHelpPage(prompt_, QUrl(productInfo().productSite)); });
     connect(btn_Lxwm, &QPushButton::clicked, this, [this] { openForm(QStringLiteral("TF_Lxwm"), false); });
     for (QPushButton* b : { btn_Wxgl, btn_Qtzj, btn_Bqjl }) {
         const ModuleGate* gate = findGate(b->objectName());
@@ -219,6 +218,9 @@ bool TF_MainForm::FormShow()
 
 void TF_MainForm::FormActivate()
 {
+    // No whole return or whole issue is waiting from before the login.
+    session_.dlg.zdthRequested.clear();
+    session_.dlg.zdlyRequested.clear();
     const MainLogic::Activation a = logic_.activate();
     menuBtnClick(0);
     setWindowTitle(a.caption);

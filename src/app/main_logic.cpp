@@ -14,8 +14,6 @@ namespace kav {
 MainLogic::Activation MainLogic::activate()
 {
     loadSystemSettings(session_);
-    session_.dlg.zdthRequested.clear();
-    session_.dlg.zdlyRequested.clear();
     checkYhspKc(session_);
     Activation a;
     const ProductInfo& p = productInfo();

@@ -11,24 +11,26 @@ class Session;
 // The steps of the main window that touch data, without the window.
 class MainLogic {
 public:
-    explicit MainLogic(Session& session) : session_(session) {}
+    explicit MainLogic(Session& session)
+        : session_(session)
+    { }
 
     struct Activation {
         QString caption;
-        int backupIntervalMs = -1;  // -1: leave the backup timer as it is
+        int backupIntervalMs = -1; // -1: leave the backup timer as it is
     };
-    // After the first login: settings, chain slots, the pseudo goods item's
-    // stock rows of the month, the caption and the backup timer.
+    // After the first login: settings, the pseudo goods item's stock rows of
+    // the month, the caption and the backup timer.
     Activation activate();
 
     // After the operator confirmed the exit: log and the backups due.
     // A backup that fails is told through `prompt` when given.
     void exitSteps(Prompt* prompt = nullptr);
 
-    QString statusAdmin() const;     // "操作员：" + operator
-    QString statusZt() const;        // "当前帐套:" + account set
-    bool purchaseOrdersOn() const;   // menu 1 shows the order button
-    bool salesOrdersOn() const;      // menu 2 shows the order button
+    QString statusAdmin() const; // "操作员：" + operator
+    QString statusZt() const; // "当前帐套:" + account set
+    bool purchaseOrdersOn() const; // menu 1 shows the order button
+    bool salesOrdersOn() const; // menu 2 shows the order button
     bool showTipOfTheDay() const;
     bool showReminders() const;
 
@@ -36,4 +38,4 @@ private:
     Session& session_;
 };
 
-}  // namespace kav
+} // namespace kav

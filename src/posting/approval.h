@@ -32,8 +32,8 @@ struct UnapproveOptions {
     bool keepApproved = false;
 };
 
-// How an un-approval ended. Done is what unCheckResult "ok" says; a Refused or
-// Declined un-approval wrote nothing, not even a log row.
+// How an un-approval ended. A Refused or Declined un-approval wrote nothing,
+// not even a log row.
 enum class UnapproveResult {
     Done,
     NotApproved, // no approved document of that number (perhaps un-approved just now)

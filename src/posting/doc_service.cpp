@@ -1096,8 +1096,9 @@ QString ledgerParty(const PartyTable& p, const QString& party, bool byList, Para
     }
     params.insert(params.end(), { like, like, like });
     if (byList)
-        return QStringLiteral(" and a.ghs_sn in (select %1 from %2 where %1 like ? escape '\\' or %3 like ? escape '\\' "
-                              "or %4 like ? escape '\\')")
+        return QStringLiteral(
+            " and a.ghs_sn in (select %1 from %2 where %1 like ? escape '\\' or %3 like ? escape '\\' "
+            "or %4 like ? escape '\\')")
             .arg(p.code, p.table, p.name, p.shortCode);
     return QStringLiteral(" and (a.ghs_sn like ? escape '\\' or a.ghs_name like ? escape '\\' or a.ghs_sn in (select "
                           "%1 from %2 where %3 like ? escape '\\'))")
@@ -1193,7 +1194,6 @@ SqlQuery DocumentService::detailQuery(const QueryFilter& f) const
 
 UnapproveResult DocumentService::unapprove(Prompt& prompt, const QString& djh)
 {
-    s_.dlg.unCheckResult.clear();
     return k_.save.unapprove(s_, prompt, djh, {});
 }
 
@@ -1212,11 +1212,9 @@ DocumentService::Batch DocumentService::unapproveEach(Session& session, Prompt& 
     UnapproveOptions o;
     o.batch = true;
     for (const QString& n : numbers) {
-        session.dlg.unCheckResult.clear();
         if (routine(session, prompt, n, o) == UnapproveResult::Done)
             ++b.done;
     }
-    session.dlg.unCheckResult.clear();
     prompt.info(unapproveAllReport(b));
     return b;
 }

@@ -320,7 +320,6 @@ QString TradeDocQuery::paymentRefusal(
 
 UnapproveResult TradeDocQuery::unapprove(Prompt& prompt, const QString& number) const
 {
-    s_.dlg.unCheckResult.clear();
     return unCheckByNumber(s_, prompt, number);
 }
 

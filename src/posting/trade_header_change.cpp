@@ -314,26 +314,19 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
                 + QStringLiteral("！"));
             return { false, QString() };
         }
-        s_.dlg.unCheckResult.clear();
         UnapproveOptions o;
         o.keepApproved = true;
-        if (ck->unapprove(s_, prompt_, head_.number, o) != UnapproveResult::Done) {
-            s_.dlg.unCheckResult.clear();
+        if (ck->unapprove(s_, prompt_, head_.number, o) != UnapproveResult::Done)
             return { ck->refusalCloses, QString() };
-        }
-        if (ck->stockOut && !stockAllows(in.ckSn)) {
-            s_.dlg.unCheckResult.clear();
+        if (ck->stockOut && !stockAllows(in.ckSn))
             return { ck->refusalCloses, QString() };
-        }
     }
 
     const bool moved = step_.dayChanged();
     const QString number = moved ? freeNumber(step_.number()) : head_.number;
     const QString dateText = moved ? step_.day() + QLatin1Char(' ') + nowHm() : head_.dateTime;
-    if (!writeHeader(in, number, dateText)) {
-        s_.dlg.unCheckResult.clear();
+    if (!writeHeader(in, number, dateText))
         return { true, QString() }; // changed state meanwhile; the opener's list shows it now
-    }
     db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(k.lines), { number, head_.number });
     if (approved_ && number != head_.number) {
         // Payments and collections made later stay with the document.
@@ -345,7 +338,6 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
         // refuses them, instead of settling the header at the line total.
         const DiscountBalanceResult b = ck->balance(s_, number, in.paid, in.due);
         if (!b.settledAsTyped) {
-            s_.dlg.unCheckResult.clear();
             prompt_.info(unbalancedText(in.paid, b.settledAmount));
             return { false, QString() };
         }
@@ -356,10 +348,8 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
         ApproveOptions o;
         o.repost = true;
         const ApproveResult posted = ck->approve(s_, prompt_, number, o);
-        if (posted == ApproveResult::Refused) {
-            s_.dlg.unCheckResult.clear();
+        if (posted == ApproveResult::Refused)
             return { false, QString() }; // the routine named the refusal; everything rolls back
-        }
         if (posted != ApproveResult::Posted)
             throw std::runtime_error("date change: the document could not be posted again");
     }

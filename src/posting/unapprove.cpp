@@ -137,7 +137,6 @@ UnapproveResult run(Session& s, Prompt& p, const Kind& k, const QString& djh, co
     db.exec(QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(k.header, k.status), { djh });
     k.reverse(s, current, keep);
     tx.commit();
-    s.dlg.unCheckResult = QStringLiteral("ok");
     return UnapproveResult::Done;
 }
 

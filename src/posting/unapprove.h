@@ -25,8 +25,8 @@ class Prompt;
 //  2. then ONE transaction: the log row, the removal of pending headers saved
 //     under the same number, the reversal, the header back to pending (not
 //     with keepApproved), the deletion of the posted rows and the replays.
-// A refusal or a No writes nothing, not even the log row. Done also sets
-// session.dlg.unCheckResult to "ok" for callers that still read it.
+// A refusal or a No writes nothing, not even the log row; the result tells
+// the caller how it ended.
 //
 // Beyond the approval's own rows, a purchase or sales document takes with it
 // the receipts and payments registered against it (qmv_ysyfk_dj rows whose

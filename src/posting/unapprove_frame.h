@@ -52,7 +52,7 @@ struct Kind {
 
 // Right, blocking check, approved header, approver rule, hook, questions; then
 // in one transaction: the header still approved, log, pending duplicates,
-// reversal. Refusals and No write nothing. Sets unCheckResult "ok" on Done.
+// reversal. Refusals and No write nothing.
 UnapproveResult run(
     Session& session, Prompt& prompt, const Kind& kind, const QString& djh, const UnapproveOptions& options);
 

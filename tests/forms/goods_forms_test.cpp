@@ -60,6 +60,26 @@ TEST_F(GoodsFormsTest, GoodsAddedThroughTheDialogIsFoundByItsShortCode)
     EXPECT_TRUE(prompt.log.empty()) << prompt.last().toStdString();
 }
 
+// Opened from a document form, the dialog closes on the save and leaves the
+// new code for the form to take as its line.
+TEST_F(GoodsFormsTest, AddedFromADocumentFormTheNewCodeGoesBack)
+{
+    set.session().dlg.djContext = "cgjh";
+    onModal<kav::TF_Spxxgl_Add>([](kav::TF_Spxxgl_Add* add) {
+        add->btnClassClick();
+        ASSERT_TRUE(add->tvClass->selectText("默认类别"));
+        add->btnClassOKClick();
+        add->tname->setText("显示器");
+        add->comDw->setEditText("台");
+        add->btnOK->click();
+    });
+    kav::TF_Spxxgl_Add add(set.session(), nullptr, &prompt);
+    EXPECT_EQ(add.exec(), QDialog::Accepted) << prompt.last().toStdString();
+    EXPECT_EQ(set.session().dlg.seleSn, "20000001");
+    EXPECT_EQ(set.db().value("select g_name from qmv_goods where g_sn='20000001'"), "显示器");
+    set.session().dlg.djContext.clear();
+}
+
 // The opening stock typed on the first tab counts whichever tab is showing
 // when the operator saves.
 TEST_F(GoodsFormsTest, TypedOpeningStockIsSavedFromEitherTab)

@@ -189,6 +189,7 @@ TEST_F(PartnerFormsTest, SupplierListAddsThroughTheAreaPicker)
     list->btnAddClick();
     EXPECT_EQ(value("select z_name from qmv_ghsxx where ghs_name='华联'"), "地市区域");
     EXPECT_EQ(list->grid->rowCount(), 2);
+    EXPECT_TRUE(set.session().dlg.callerMode.isEmpty()); // suppliers leave the sales windows' slot alone
 }
 
 TEST_F(PartnerFormsTest, TheDefaultAndDisabledColumnsShowTicks)

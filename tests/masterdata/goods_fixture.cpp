@@ -21,8 +21,7 @@ kav::GoodsFields GoodsTest::fields(const QString& code, const QString& name)
 
 QString GoodsTest::addGoods(const QString& code, const QString& name, double qty, double price)
 {
-    session().dlg.djContext = QStringLiteral("spxxgl");
-    kav::SpxxglAdd add(session(), prompt);
+    kav::SpxxglAdd add(session(), prompt, QStringLiteral("spxxgl"));
     EXPECT_TRUE(add.activate());
     kav::GoodsFields f = fields(code, name);
     EXPECT_TRUE(add.chooseCategory(defaultClassKey(), f));

@@ -123,7 +123,6 @@ TEST_F(AtomicPostingTest, FaultInTheMiddleOfAnUnapproval)
     removeFault(db());
     EXPECT_EQ(difference(before, snapshot()), "");
     EXPECT_EQ(logRows(), logs);
-    EXPECT_EQ(s().dlg.unCheckResult, "");
     EXPECT_EQ(unCheckSpxs(s(), prompt, n), UnapproveResult::Done);
 }
 

@@ -196,7 +196,6 @@ TEST_F(HeaderChangeTest, SettlementTheLinesCannotMeetIsRefused)
         EXPECT_TRUE(r.number.isEmpty());
         EXPECT_EQ(prompt.last(), unbalancedText(120, 100));
         EXPECT_EQ(difference(before, snapshot()), "");
-        EXPECT_TRUE(s().dlg.unCheckResult.isEmpty());
     }
     // An amount the lines can meet is spread as the save spreads it.
     prompt.log.clear();
@@ -357,7 +356,6 @@ TEST_F(HeaderChangeTest, FailuresLeaveTheDatabaseUnchanged)
         EXPECT_TRUE(r.number.isEmpty());
         EXPECT_EQ(difference(before, snapshot()), "");
         EXPECT_TRUE(prompt.last().contains(c.message)) << prompt.last().toStdString();
-        EXPECT_TRUE(s().dlg.unCheckResult.isEmpty());
     }
     // The stock of the bill's own warehouse counts its delivered goods back:
     // moving it in its warehouse needs no question.

@@ -185,8 +185,6 @@ TEST_F(UnapproveTest, RoundTripOfEveryKind)
         ASSERT_EQ(unCheckByNumber(s(), prompt, djh), UnapproveResult::Done);
         EXPECT_EQ(difference(before, snapshot(trip.leftovers)), "");
         EXPECT_EQ(text("select count(*) from qmv_log").toInt(), logs + 2);
-        EXPECT_EQ(s().dlg.unCheckResult, "ok");
-        s().dlg.unCheckResult.clear();
     }
 }
 
@@ -371,7 +369,6 @@ TEST_F(UnapproveTest, RefusalsAndNoWriteNothing)
     db().exec("delete from qmv_rksp");
     EXPECT_EQ(difference(before, snapshot()), "");
     EXPECT_EQ(text("select count(*) from qmv_log"), logs);
-    EXPECT_EQ(s().dlg.unCheckResult, "");
 
     setting("cs_kc", "True");
     prompt.clear();

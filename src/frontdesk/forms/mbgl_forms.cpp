@@ -8,21 +8,15 @@
 #include "frontdesk/forms/pz_grid.h"
 #include "masterdata/forms/list_print.h"
 #include "widgets/data_grid.h"
-#include "widgets/date_presets.h"
 #include "widgets/grid_export.h"
-#include "widgets/lower_panel.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kav {
@@ -37,41 +31,11 @@ CellFormat flag()
 } // namespace
 
 TF_Mbgl::TF_Mbgl(Session& session, QWidget* parent, Prompt* prompt)
-    : ModalDialog(session, parent, prompt)
+    : SheetListWindow(session, parent, prompt,
+        { QStringLiteral("TF_Mbgl"), QStringLiteral("模板配置管理"), QStringLiteral("输入模板信息查询："),
+            QStringLiteral("单据的详细信息：") })
     , logic_(session, *prompt_)
 {
-    setObjectName(QStringLiteral("TF_Mbgl"));
-    setWindowTitle(QStringLiteral("模板配置管理"));
-    tdate11 = new QDateEdit(this);
-    tdate12 = new QDateEdit(this);
-    for (QDateEdit* d : { tdate11, tdate12 }) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
-    tMbName1 = new QLineEdit(this);
-    tMbName1->setToolTip(QStringLiteral("回车键开始查询"));
-    refuseSearchChars(tMbName1);
-    auto* btnMenu1 = new QToolButton(this);
-    btnMenu1->setText(QStringLiteral("▼"));
-    QMenu* dates = datePresetMenu(this, [this](const QDate& from, const QDate& to) {
-        tdate11->setDate(from);
-        tdate12->setDate(to);
-        btnSearchClick();
-    });
-    connect(btnMenu1, &QToolButton::clicked, this,
-        [btnMenu1, dates] { dates->popup(btnMenu1->mapToGlobal(QPoint(0, 26))); });
-    auto* filter = new QHBoxLayout;
-    filter->addWidget(label(QStringLiteral("查询日期：")));
-    filter->addWidget(tdate11);
-    filter->addWidget(label(QStringLiteral("至")));
-    filter->addWidget(tdate12);
-    filter->addWidget(btnMenu1);
-    filter->addWidget(label(QStringLiteral("输入模板信息查询：")));
-    filter->addWidget(tMbName1, 1);
-    filter->addWidget(button(QStringLiteral("查询(F2)"), [this] { btnSearchClick(); }));
-    connect(tMbName1, &QLineEdit::returnPressed, this, &TF_Mbgl::btnSearchClick);
-
-    cxGrid11View = new DataGrid(session.db(), this);
     cxGrid11View->setColumns(
         { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("模板编号"), 110).count(QStringLiteral("模板数：")),
             GridColumn(QStringLiteral("mb_rq"), QStringLiteral("创建日期"), 90),
@@ -81,9 +45,6 @@ TF_Mbgl::TF_Mbgl(Session& session, QWidget* parent, Prompt* prompt)
             GridColumn(QStringLiteral("mb_mr"), QStringLiteral("默认模板"), 60).formatted(flag()),
             GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 80),
             GridColumn(QStringLiteral("mb_note"), QStringLiteral("备注"), 200) });
-    khmsg = new QLabel(this);
-    khmsg->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
-    cxGrid12View = new DataGrid(session.db(), this);
     cxGrid12View->setColumns({ GridColumn(QStringLiteral("gl_djh"), QStringLiteral("模板编号"), 110).count(),
         GridColumn(QStringLiteral("gc_name"), QStringLiteral("分类名称"), 90),
         GridColumn(QStringLiteral("g_sn"), QStringLiteral("配件编号"), 90),
@@ -96,31 +57,15 @@ TF_Mbgl::TF_Mbgl(Session& session, QWidget* parent, Prompt* prompt)
         GridColumn(QStringLiteral("mb_zje"), QStringLiteral("总金额"), 90).formatted(moneyFormat()).sum(),
         GridColumn(QStringLiteral("bx_mc"), QStringLiteral("保修说明"), 140) });
 
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(buttonRow({ button(QStringLiteral("选择该模板(F5)"), [this] { btnSeleClick(); }),
+    layOut({ button(QStringLiteral("选择该模板(F5)"), [this] { btnSeleClick(); }),
         button(QStringLiteral("增加"), [this] { btnAddClick(); }),
         button(QStringLiteral("修改"), [this] { btnModiClick(); }),
         button(QStringLiteral("删除"), [this] { btnDeleClick(); }),
         button(QStringLiteral("预览"), [this] { btnPreviewClick(); }),
         button(QStringLiteral("导入"), [this] { btnSeleClick(); }),
         button(QStringLiteral("导出"), [this] { btnExportClick(); }),
-        button(QStringLiteral("退出"), [this] { reject(); }) }));
-    lay->addLayout(filter);
-    lay->addWidget(cxGrid11View, 1);
-    // The lines below in a panel whose height follows the window's.
-    auto* lower = new QWidget(this);
-    auto* lowerLay = new QVBoxLayout(lower);
-    lowerLay->setContentsMargins(0, 0, 0, 0);
-    auto* mid = new QHBoxLayout;
-    mid->addWidget(khmsg);
-    mid->addWidget(label(QStringLiteral("单据的详细信息：")));
-    mid->addStretch(1);
-    lowerLay->addLayout(mid);
-    lowerLay->addWidget(cxGrid12View);
-    lay->addWidget(lower);
-    fitLowerPanel(this, lower, cxGrid12View, { 273, 288, 0 });
+        button(QStringLiteral("退出"), [this] { reject(); }) });
 
-    popup = new QMenu(this);
     auto item = [this](const QString& text, std::function<void()> f) {
         QAction* a = popup->addAction(text);
         connect(a, &QAction::triggered, this, std::move(f));
@@ -143,44 +88,24 @@ TF_Mbgl::TF_Mbgl(Session& session, QWidget* parent, Prompt* prompt)
     item(QStringLiteral("新建模板(&X)"), [this] { btnAddClick(); });
     item(QStringLiteral("修改模板(&Y)"), [this] { btnModiClick(); });
     item(QStringLiteral("删除模板(&Z)"), [this] { btnDeleClick(); });
-    cxGrid11View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGrid11View->view(), &QWidget::customContextMenuRequested, this, &TF_Mbgl::showMenu);
-    connect(cxGrid11View, &DataGrid::currentRowChanged, this, &TF_Mbgl::showLines);
     connect(cxGrid11View, &DataGrid::activated, this, &TF_Mbgl::btnSeleClick);
-    resize(1000, 640);
 }
 
 void TF_Mbgl::FormActivate()
 {
     copiedMbDjh.clear();
     copiedMbName.clear();
-    const QDate today = QDate::currentDate();
-    tdate11->setDate(QDate(today.year(), today.month(), 1));
-    tdate12->setDate(today);
-    tMbName1->clear();
-    btnSearchClick();
+    SheetListWindow::FormActivate();
 }
 
-bool TF_Mbgl::extraKey(QKeyEvent* e)
+SqlQuery TF_Mbgl::listQuery(const QDate& from, const QDate& to, const QString& key) const
 {
-    if (e->key() != Qt::Key_F2)
-        return false;
-    btnSearchClick();
-    return true;
+    return logic_.listQuery(from, to, key);
 }
 
 QString TF_Mbgl::current(const char* field) const
 {
     return cxGrid11View->rowCount() == 0 ? QString() : cxGrid11View->currentText(QString::fromUtf8(field));
-}
-
-void TF_Mbgl::btnSearchClick()
-{
-    khmsg->clear();
-    const SqlQuery q = logic_.listQuery(tdate11->date(), tdate12->date(), tMbName1->text());
-    cxGrid11View->setQuery(q.sql, q.params);
-    keepCurrentRow(cxGrid11View);
-    showLines();
 }
 
 void TF_Mbgl::showLines()
@@ -195,17 +120,14 @@ void TF_Mbgl::showLines()
     cxGrid12View->setQuery(q.sql, q.params);
 }
 
-void TF_Mbgl::showMenu(const QPoint& pos)
+void TF_Mbgl::prepareMenu()
 {
-    if (cxGrid11View->rowCount() == 0)
-        return;
     actPaste->setEnabled(!copiedMbDjh.isEmpty());
     actGy->setText(
         isTrueValue(current("mb_gy")) ? QStringLiteral("取消公共模板(&V)") : QStringLiteral("设为公共模板(&V)"));
     actMr->setText(
         isTrueValue(current("mb_mr")) ? QStringLiteral("取消默认模板(&W)") : QStringLiteral("设为默认模板(&W)"));
     actMr->setEnabled(current("gl_djh") != TemplateManager::kBuiltIn);
-    popup->popup(cxGrid11View->view()->viewport()->mapToGlobal(pos));
 }
 
 void TF_Mbgl::btnSeleClick()

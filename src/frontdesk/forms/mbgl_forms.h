@@ -1,12 +1,11 @@
 #pragma once
 
+#include "frontdesk/forms/sheet_list_window.h"
 #include "frontdesk/mbgl.h"
 #include "widgets/modal_dialog.h"
 
 class QCheckBox;
-class QDateEdit;
 class QLabel;
-class QMenu;
 class QPlainTextEdit;
 
 namespace kav {
@@ -15,7 +14,7 @@ class DataGrid;
 
 // "模板配置管理": the configuration templates; choosing one (F5, 导入, a
 // double-click) hands its number to the front desk.
-class TF_Mbgl : public ModalDialog {
+class TF_Mbgl : public SheetListWindow {
     Q_OBJECT
 public:
     TF_Mbgl(Session& session, QWidget* parent, Prompt* prompt = nullptr);
@@ -23,7 +22,7 @@ public:
     // The template chosen for the front desk, "" when none.
     const QString& chosen() const { return chosen_; }
 
-    void btnSearchClick();
+    void btnSearchClick() { search(); }
     void btnSeleClick();
     void btnAddClick();
     void btnModiClick();
@@ -33,23 +32,15 @@ public:
     void copyClick();
     void pasteClick();
 
-    QDateEdit* tdate11 = nullptr;
-    QDateEdit* tdate12 = nullptr;
-    QLineEdit* tMbName1 = nullptr;
-    DataGrid* cxGrid11View = nullptr;
-    DataGrid* cxGrid12View = nullptr;
-    QLabel* khmsg = nullptr;
-    QMenu* popup = nullptr;
-
 protected:
     void FormActivate() override;
     void saveKey() override { btnSeleClick(); }
-    bool extraKey(QKeyEvent* e) override;
+    SqlQuery listQuery(const QDate& from, const QDate& to, const QString& key) const override;
+    void showLines() override;
+    void prepareMenu() override;
 
 private:
-    void showLines();
     QString current(const char* field) const;
-    void showMenu(const QPoint& pos);
 
     TemplateManager logic_;
     QString chosen_;

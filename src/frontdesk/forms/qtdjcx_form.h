@@ -1,40 +1,28 @@
 #pragma once
 
+#include "frontdesk/forms/sheet_list_window.h"
 #include "frontdesk/qtdjcx.h"
-#include "widgets/modal_dialog.h"
-
-class QDateEdit;
-class QLabel;
-class QMenu;
 
 namespace kav {
 
-class DataGrid;
 class TF_QtMainForm;
 
 // "暂存配置单据查询": the sheets the front desk stored; a saved one can be
 // recalled into the front desk (取单), deleted or submitted.
-class TF_Qtdjcx : public ModalDialog {
+class TF_Qtdjcx : public SheetListWindow {
     Q_OBJECT
 public:
     TF_Qtdjcx(Session& session, TF_QtMainForm* desk, Prompt* prompt = nullptr);
 
-    void btnSearch1Click();
+    void btnSearch1Click() { search(); }
     void btnQudanClick();
     void btn_DeleClick();
     void btn_ZjtjClick();
     void btn_YulanClick();
 
-    QDateEdit* tdate11 = nullptr;
-    QDateEdit* tdate12 = nullptr;
-    QLineEdit* tMbName1 = nullptr;
-    DataGrid* cxGrid11View = nullptr;
-    DataGrid* cxGrid12View = nullptr;
-    QLabel* khmsg = nullptr;
-
 protected:
-    void FormActivate() override;
-    bool extraKey(QKeyEvent* e) override;
+    SqlQuery listQuery(const QDate& from, const QDate& to, const QString& key) const override;
+    void showLines() override { setPzccnr(); }
 
 private:
     void setPzccnr();
@@ -42,7 +30,6 @@ private:
 
     SavedSheets logic_;
     TF_QtMainForm* desk_;
-    QMenu* popup_ = nullptr;
 };
 
 } // namespace kav

@@ -15,14 +15,15 @@
 
 namespace kav {
 
-SpxxglAdd::SpxxglAdd(Session& session, Prompt& prompt)
+SpxxglAdd::SpxxglAdd(Session& session, Prompt& prompt, const QString& context)
     : GoodsEditor(session, prompt)
+    , context_(context)
 { }
 
 bool SpxxglAdd::context(std::initializer_list<const char*> names) const
 {
     for (const char* n : names)
-        if (session_.dlg.djContext == QString::fromUtf8(n))
+        if (context_ == QString::fromUtf8(n))
             return true;
     return false;
 }
@@ -43,8 +44,6 @@ void SpxxglAdd::clearScratch()
 
 bool SpxxglAdd::activate()
 {
-    session_.dlg.seleSn.clear();
-    session_.dlg.callerForm = QStringLiteral("spxxgl_add");
     cameraPhoto_ = false;
     clearScratch();
     Db& db = session_.db();
@@ -84,7 +83,7 @@ bool SpxxglAdd::chooseCategory(int key, GoodsFields& f)
 
 bool SpxxglAdd::copyFrom(qint64 id, GoodsFields& f)
 {
-    if (session_.dlg.djContext != QLatin1String("spxxgl"))
+    if (!context({ "spxxgl" }))
         return false;
     const Rows r = session_.db().rows(QStringLiteral("select a.*,b.gc_name from qmv_goods a,qmv_goodsclass b "
                                                      "where a.gc_sn=b.gc_sn and a.id=?"),
@@ -185,10 +184,8 @@ SpxxglAdd::SaveResult SpxxglAdd::saveValue(GoodsFields& f)
         resetForNext(f);
         return SaveResult::SavedNext;
     }
-    if (context({ "cgjh", "cgjhsh", "spxs", "spxssh" })) {
-        session_.dlg.seleSn = code;
+    if (context({ "cgjh", "cgjhsh", "spxs", "spxssh" }))
         return SaveResult::SavedClose;
-    }
     return SaveResult::SavedKeep;
 }
 

@@ -11,11 +11,11 @@ namespace kav {
 // units and extra barcodes (staged in the operator's scratch rows until the
 // save), its opening entry in one warehouse and its photo.
 //
-// The context (session.dlg.djContext) tells who opened it: "spxxgl" the goods
-// list, "cgjh"/"cgjhsh" purchase receipts and orders, "spxs"/"spxssh" sales.
+// The context tells who opened it: "spxxgl" the goods list, "cgjh"/"cgjhsh"
+// purchase receipts and orders, "spxs"/"spxssh" sales.
 class SpxxglAdd : public GoodsEditor {
 public:
-    SpxxglAdd(Session& session, Prompt& prompt);
+    SpxxglAdd(Session& session, Prompt& prompt, const QString& context);
 
     // Activation: the operator's scratch rows are emptied. False (with the
     // message) when there is no category or no warehouse.
@@ -41,7 +41,7 @@ public:
         Refused, // a message or a "no" ended it; nothing stored
         FocusPrice, // the operator wants to change the preset purchase price
         SavedNext, // from the goods list: the dialog stays for the next goods item
-        SavedClose, // from a document form: the code is in seleSn, the dialog closes
+        SavedClose, // from a document form: the dialog closes and hands savedCode() back
         SavedKeep // any other context: the dialog stays as it is
     };
     // "保存(F5)". After SavedNext `f` is ready for the next goods item.
@@ -60,6 +60,7 @@ private:
     void insertOpeningEntry(const GoodsFields& f);
     void resetForNext(GoodsFields& f);
 
+    QString context_;
     bool cameraPhoto_ = false;
     QString savedCode_;
 };

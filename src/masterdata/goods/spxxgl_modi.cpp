@@ -16,7 +16,6 @@ SpxxglModi::SpxxglModi(Session& session, Prompt& prompt)
 
 bool SpxxglModi::load(qint64 id, GoodsFields& f)
 {
-    session_.dlg.callerForm = QStringLiteral("spxxgl_modi");
     const Rows r = session_.db().rows(QStringLiteral("select a.*,b.gc_name from qmv_goods a left join qmv_goodsclass b "
                                                      "on a.gc_sn=b.gc_sn where a.id=?"),
         { id });
@@ -25,7 +24,6 @@ bool SpxxglModi::load(qint64 id, GoodsFields& f)
     id_ = id;
     readGoodsRow(r, f);
     oldCode_ = f.code;
-    session_.dlg.seleSn = r.text(0, QStringLiteral("gc_cid"));
     codeEditable_ = session_.db()
                         .value(QStringLiteral("select g_sn from qmv_jhsp where g_sn=? union "
                                               "select g_sn from qmv_kcsp where g_sn=?"),

@@ -178,8 +178,6 @@ QString PartnerEditor::add(const PartnerInput& in)
     checkAddZone(session_, c.zone);
     bookOpeningAmount(session_, kind_, code, in.amount, today_.toString(QStringLiteral("yyyy-MM-dd")));
     tx.commit();
-    if (kind_.isCustomer())
-        session_.dlg.callerMode = QStringLiteral("xs9");
     return code;
 }
 

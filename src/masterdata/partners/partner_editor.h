@@ -78,7 +78,6 @@ public:
     static std::vector<bool> tickedSalesmen(const std::vector<StaffItem>& staff, const QString& storedNames);
 
     // Adds the party; its code, or "" when refused or the operator said no.
-    // A customer saved tells the sales windows by "xs9" in callerMode.
     QString add(const PartnerInput& in);
 
     // The stored party with this code (id 0 when there is none).

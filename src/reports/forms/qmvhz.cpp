@@ -6,66 +6,10 @@
 #include "widgets/data_grid.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateEdit>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kav {
-
-TF_Qmvhz::TF_Qmvhz(Session& session, QWidget* parent, Prompt* prompt)
-    : ReportWindow(session, parent, prompt)
-    , logic_(session)
-{
-    setObjectName(QStringLiteral("TF_Qmvhz"));
-    setWindowTitle(QStringLiteral("进销存汇总"));
-    tkey = lineEdit(64);
-    refuseSearchChars(tkey);
-    comCk = new QComboBox;
-    chkBq = new QCheckBox(QStringLiteral("统计本期"));
-    chkCbj = new QCheckBox(QStringLiteral("按成本价统计"));
-    chkJq = new QCheckBox(QStringLiteral("精确查询"));
-    btnSearch1 = button(QStringLiteral("查询(F2)"), [this] { btnSearch1Click(); });
-    btn_Jgtb = button(QStringLiteral("差额核对"), [this] { btn_JgtbClick(); });
-    btn_Prin = button(QStringLiteral("打印"), [this] { btn_PrinClick(); });
-    btn_Export = button(QStringLiteral("导出"), [this] { btn_ExportClick(); });
-    btn_Exit = button(QStringLiteral("退出"), [this] { reject(); });
-    connect(chkBq, &QCheckBox::clicked, this, [this] { btnSearch1Click(); });
-    connect(chkCbj, &QCheckBox::clicked, this, [this] { btnSearch1Click(); });
-
-    auto* tools = new QHBoxLayout;
-    for (QPushButton* b : { btn_Jgtb, btn_Prin, btn_Export, btn_Exit })
-        tools->addWidget(b);
-    tools->addStretch();
-    auto* bar1 = new QHBoxLayout;
-    addPeriod(bar1);
-    QWidget* tree = makeCategoryPicker(bar1);
-    bar1->addWidget(label(QStringLiteral("仓库：")));
-    bar1->addWidget(comCk);
-    bar1->addStretch();
-    auto* bar2 = new QHBoxLayout;
-    bar2->addWidget(label(QStringLiteral("商品相关信息：")));
-    bar2->addWidget(tkey, 1);
-    bar2->addWidget(chkJq);
-    bar2->addWidget(btnSearch1);
-    bar2->addWidget(chkBq);
-    bar2->addWidget(chkCbj);
-    bar2->addStretch();
-
-    grid = new DataGrid(session.db(), this);
-    auto* body = new QHBoxLayout;
-    body->addWidget(tree);
-    body->addWidget(grid, 1);
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(tools);
-    lay->addLayout(bar1);
-    lay->addLayout(bar2);
-    lay->addLayout(body, 1);
-    resize(1000, 600);
-}
 
 void TF_Qmvhz::setColumns(bool costMode)
 {
@@ -110,39 +54,25 @@ void TF_Qmvhz::setColumns(bool costMode)
     grid->setColumns(std::move(cols));
 }
 
-void TF_Qmvhz::FormActivate()
+TF_Qmvhz::TF_Qmvhz(Session& session, QWidget* parent, Prompt* prompt)
+    : QmvWindow(session, parent, prompt,
+        { QStringLiteral("TF_Qmvhz"), QStringLiteral("进销存汇总"), QStringLiteral("差额核对"),
+            QStringLiteral("qmvtjhzb.fr3") })
 {
-    activating_ = true;
-    tsplb->clear();
-    tkey->clear();
-    chkJq->setChecked(false);
-    if (!session_.dlg.queryGoodsSn.isEmpty()) {
-        tkey->setText(session_.dlg.queryGoodsSn);
-        chkJq->setChecked(true);
-        session_.dlg.queryGoodsSn.clear();
-    }
-    resetPeriod();
-    btn_Jgtb->hide();
-    fillWarehouses();
-    resetCategory();
+    chkBq = new QCheckBox(QStringLiteral("统计本期"));
+    chkCbj = new QCheckBox(QStringLiteral("按成本价统计"));
+    connect(chkBq, &QCheckBox::clicked, this, [this] { btnSearch1Click(); });
+    connect(chkCbj, &QCheckBox::clicked, this, [this] { btnSearch1Click(); });
+    layOut({}, { chkBq, chkCbj }, 1000, 600);
+}
+
+void TF_Qmvhz::resetOptions(bool)
+{
     chkBq->setChecked(false);
     const SystemSettings& st = session_.settings;
     chkCbj->setVisible(st.canSeeCbj);
     chkCbj->setChecked(st.canSeeCbj);
     btn_Prin->setEnabled(st.canSeeCbj && st.canSeeXsj);
-    activating_ = false;
-    btnSearch1Click();
-}
-
-QmvFilter TF_Qmvhz::filter() const
-{
-    QmvFilter f;
-    f.period = period();
-    f.category = categoryCode();
-    f.key = tkey->text();
-    f.exact = chkJq->isChecked();
-    f.warehouse = warehouseCode();
-    return f;
 }
 
 void TF_Qmvhz::btnSearch1Click()
@@ -155,23 +85,6 @@ void TF_Qmvhz::btnSearch1Click()
     last_ = logic_.run(filter(), chkBq->isChecked(), cost);
     grid->setQuery(last_.sql, last_.params);
     keepCurrentRow(grid);
-}
-
-void TF_Qmvhz::btn_PrinClick()
-{
-    if (grid->rowCount() == 0)
-        return;
-    ReportVariables v;
-    v.set(QStringLiteral("ckName"), comCk->currentText());
-    v.set(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
-    v.set(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
-    previewList(QStringLiteral("qmvtjhzb.fr3"), *grid, v);
-}
-
-void TF_Qmvhz::btn_ExportClick()
-{
-    if (grid->rowCount() > 0)
-        exportGridCommand(*grid);
 }
 
 void TF_Qmvhz::btn_JgtbClick()

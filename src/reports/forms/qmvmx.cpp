@@ -7,101 +7,45 @@
 #include "widgets/data_grid.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kav {
 
 TF_Qmvmx::TF_Qmvmx(Session& session, QWidget* parent, Prompt* prompt)
-    : ReportWindow(session, parent, prompt)
-    , logic_(session)
+    : QmvWindow(session, parent, prompt,
+        { QStringLiteral("TF_Qmvmx"), QStringLiteral("进销存明细"), QStringLiteral("价格核对"),
+            QStringLiteral("qmvtjmxb.fr3") })
 {
-    setObjectName(QStringLiteral("TF_Qmvmx"));
-    setWindowTitle(QStringLiteral("进销存明细"));
-    tkey = lineEdit(64);
-    refuseSearchChars(tkey);
-    comCk = new QComboBox;
-    chkJq = new QCheckBox(QStringLiteral("精确查询"));
-    chkQcjz = new QCheckBox(QStringLiteral("查看期初建账信息"));
-    chkZero = new QCheckBox(QStringLiteral("数量为0不显示"));
-    btnSearch1 = button(QStringLiteral("查询(F2)"), [this] { btnSearch1Click(); });
     btnChakan2 = button(QStringLiteral("查看单据"), [this] { btnChakan2Click(); });
     btn_UnChk = button(QStringLiteral("取消审核"), [this] { btn_UnChkClick(); });
-    btn_Jgtb = button(QStringLiteral("价格核对"), [this] {
-        if (grid->rowCount() == 0)
-            return;
-        TF_Qmvtj_Tb dlg(session_, this, &this->prompt(), [this] { grid->setQuery(last_.sql, last_.params); });
-        dlg.exec();
-    });
-    btn_Prin = button(QStringLiteral("打印"), [this] { btn_PrinClick(); });
-    btn_Export = button(QStringLiteral("导出"), [this] { btn_ExportClick(); });
-    btn_Exit = button(QStringLiteral("退出"), [this] { reject(); });
+    chkQcjz = new QCheckBox(QStringLiteral("查看期初建账信息"));
+    chkZero = new QCheckBox(QStringLiteral("数量为0不显示"));
     auto rerun = [this] {
         chkZero->setVisible(chkQcjz->isChecked());
         btnSearch1Click();
     };
     connect(chkQcjz, &QCheckBox::clicked, this, rerun);
     connect(chkZero, &QCheckBox::clicked, this, rerun);
-
-    auto* tools = new QHBoxLayout;
-    for (QPushButton* b : { btnChakan2, btn_UnChk, btn_Jgtb, btn_Prin, btn_Export, btn_Exit })
-        tools->addWidget(b);
-    tools->addStretch();
-    auto* bar1 = new QHBoxLayout;
-    addPeriod(bar1);
-    QWidget* tree = makeCategoryPicker(bar1);
-    bar1->addWidget(label(QStringLiteral("仓库：")));
-    bar1->addWidget(comCk);
-    bar1->addStretch();
-    auto* bar2 = new QHBoxLayout;
-    bar2->addWidget(label(QStringLiteral("商品相关信息：")));
-    bar2->addWidget(tkey, 1);
-    bar2->addWidget(chkJq);
-    bar2->addWidget(btnSearch1);
-    bar2->addWidget(chkQcjz);
-    bar2->addWidget(chkZero);
-    bar2->addStretch();
-
-    grid = new DataGrid(session.db(), this);
+    layOut({ btnChakan2, btn_UnChk }, { chkQcjz, chkZero }, 1100, 620);
     connect(grid, &DataGrid::activated, this, [this] { btnChakan2Click(); });
     // 取消审核 is offered for a row whose kind the operator may un-approve.
     connect(grid, &DataGrid::currentRowChanged, this, [this] { offerUnapproval(); });
-    auto* body = new QHBoxLayout;
-    body->addWidget(tree);
-    body->addWidget(grid, 1);
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(tools);
-    lay->addLayout(bar1);
-    lay->addLayout(bar2);
-    lay->addLayout(body, 1);
-    resize(1100, 620);
 }
 
-void TF_Qmvmx::FormActivate()
+void TF_Qmvmx::btn_JgtbClick()
 {
-    activating_ = true;
-    tsplb->clear();
-    tkey->clear();
+    if (grid->rowCount() == 0)
+        return;
+    TF_Qmvtj_Tb dlg(session_, this, &prompt(), [this] { grid->setQuery(last_.sql, last_.params); });
+    dlg.exec();
+}
+
+void TF_Qmvmx::resetOptions(bool handedGoods)
+{
     chkZero->hide();
     chkQcjz->setChecked(false);
-    chkJq->setChecked(false);
-    if (!session_.dlg.queryGoodsSn.isEmpty()) {
-        tkey->setText(session_.dlg.queryGoodsSn);
-        chkJq->setChecked(true);
-        session_.dlg.queryGoodsSn.clear();
-    } else {
+    if (!handedGoods)
         setWindowTitle(QStringLiteral("进销存明细"));
-    }
-    resetPeriod();
-    fillWarehouses();
-    resetCategory();
-    btn_Jgtb->hide();
-
     const SystemSettings& st = session_.settings;
     const bool cost = st.canSeeCbj;
     const bool sale = st.canSeeXsj;
@@ -142,20 +86,13 @@ void TF_Qmvmx::FormActivate()
         GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 60).inBand(QStringLiteral("其他信息")),
         GridColumn(QStringLiteral("gl_checker"), QStringLiteral("审核人"), 60).inBand(QStringLiteral("其他信息")),
         GridColumn(QStringLiteral("gl_note"), QStringLiteral("备注"), 100).inBand(QStringLiteral("其他信息")) });
-    activating_ = false;
-    btnSearch1Click();
 }
 
 void TF_Qmvmx::btnSearch1Click()
 {
     if (activating_)
         return;
-    QmvFilter f;
-    f.period = period();
-    f.category = categoryCode();
-    f.key = tkey->text();
-    f.exact = chkJq->isChecked();
-    f.warehouse = warehouseCode();
+    const QmvFilter f = filter();
     last_ = chkQcjz->isChecked() ? logic_.openingView(f, chkZero->isChecked()) : logic_.ledgerView(f);
     grid->setQuery(last_.sql, last_.params);
     keepCurrentRow(grid);
@@ -181,29 +118,10 @@ void TF_Qmvmx::btn_UnChkClick()
 {
     if (grid->rowCount() == 0 || !btn_UnChk->isEnabled())
         return;
-    session_.dlg.unCheckResult.clear();
-    unCheckByNumber(session_, prompt(), grid->currentText(QStringLiteral("gl_djh")));
-    if (session_.dlg.unCheckResult == QLatin1String("ok")) {
+    if (unCheckByNumber(session_, prompt(), grid->currentText(QStringLiteral("gl_djh"))) == UnapproveResult::Done) {
         grid->setQuery(last_.sql, last_.params);
         offerUnapproval();
     }
-}
-
-void TF_Qmvmx::btn_PrinClick()
-{
-    if (grid->rowCount() == 0)
-        return;
-    ReportVariables v;
-    v.set(QStringLiteral("ckName"), comCk->currentText());
-    v.set(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
-    v.set(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
-    previewList(QStringLiteral("qmvtjmxb.fr3"), *grid, v);
-}
-
-void TF_Qmvmx::btn_ExportClick()
-{
-    if (grid->rowCount() > 0)
-        exportGridCommand(*grid);
 }
 
 } // namespace kav

@@ -1,47 +1,34 @@
 #pragma once
 
-#include "reports/forms/report_window.h"
+#include "reports/forms/qmv_window.h"
 #include "reports/qmv_detail.h"
-
-class QCheckBox;
 
 namespace kav {
 
 // "进销存明细": the stock ledger row by row, with the preview and the
 // cancellation of a line's document.
-class TF_Qmvmx : public ReportWindow {
+class TF_Qmvmx : public QmvWindow {
     Q_OBJECT
 public:
     TF_Qmvmx(Session& session, QWidget* parent = nullptr, Prompt* prompt = nullptr);
 
-    QLineEdit* tkey;
-    QCheckBox* chkJq;
     QCheckBox* chkQcjz;
     QCheckBox* chkZero;
-    QPushButton* btnSearch1;
     QPushButton* btnChakan2;
     QPushButton* btn_UnChk;
-    QPushButton* btn_Jgtb;
-    QPushButton* btn_Prin;
-    QPushButton* btn_Export;
-    QPushButton* btn_Exit;
-    DataGrid* grid;
 
-    void runQuery() override { btnSearch1Click(); }
-    void btnSearch1Click();
+    void btnSearch1Click() override;
+    void btn_JgtbClick() override;
     void btnChakan2Click();
     void btn_UnChkClick();
     // Enables 取消审核 by the current row's kind and the operator's rights.
     void offerUnapproval();
-    void btn_PrinClick();
-    void btn_ExportClick();
 
 protected:
-    void FormActivate() override;
+    void resetOptions(bool handedGoods) override;
 
 private:
-    QmvDetail logic_;
-    SqlQuery last_;
+    QmvDetail logic_ { session_ };
 };
 
 } // namespace kav

@@ -47,8 +47,7 @@ TEST_F(GoodsTest, ZeroOpeningStockStillGetsAnEntryAndAStockRow)
 
 TEST_F(GoodsTest, SavingFromTheGoodsListProposesTheNextCodeOfTheCategory)
 {
-    session().dlg.djContext = "spxxgl";
-    SpxxglAdd add(session(), prompt);
+    SpxxglAdd add(session(), prompt, "spxxgl");
     ASSERT_TRUE(add.activate());
     kav::GoodsFields f = fields({}, "鼠标");
     ASSERT_TRUE(add.chooseCategory(defaultClassKey(), f));
@@ -61,15 +60,14 @@ TEST_F(GoodsTest, SavingFromTheGoodsListProposesTheNextCodeOfTheCategory)
 
 TEST_F(GoodsTest, DocumentFormsGetTheNewCodeBack)
 {
-    session().dlg.djContext = "cgjh";
-    SpxxglAdd add(session(), prompt);
+    SpxxglAdd add(session(), prompt, "cgjh");
     ASSERT_TRUE(add.activate());
     EXPECT_FALSE(add.openingStockShown());
     kav::GoodsFields f = fields("B1", "显示器");
     ASSERT_TRUE(add.chooseCategory(defaultClassKey(), f));
     f.code = "B1";
     EXPECT_EQ(add.saveValue(f), Result::SavedClose);
-    EXPECT_EQ(session().dlg.seleSn, "B1");
+    EXPECT_EQ(add.savedCode(), "B1");
 }
 
 TEST_F(GoodsTest, SaveRefusals)
@@ -94,8 +92,7 @@ TEST_F(GoodsTest, SaveRefusals)
     };
     for (const Case& c : cases) {
         setSetting("cs_kc", c.negativeStock ? 1 : 0);
-        session().dlg.djContext = c.djContext;
-        SpxxglAdd add(session(), prompt);
+        SpxxglAdd add(session(), prompt, c.djContext);
         ASSERT_TRUE(add.activate());
         kav::GoodsFields f = fields({}, c.name);
         if (c.chooseCategory)
@@ -117,8 +114,7 @@ TEST_F(GoodsTest, TheAddItemsOfModelAndColourAreRefused)
         { "增加新颜色...", "商品颜色错误，请重新填写！" },
     };
     for (const auto& [item, message] : cases) {
-        session().dlg.djContext = "spxxgl";
-        SpxxglAdd add(session(), prompt);
+        SpxxglAdd add(session(), prompt, "spxxgl");
         ASSERT_TRUE(add.activate());
         kav::GoodsFields f = fields({}, "n");
         add.chooseCategory(defaultClassKey(), f);
@@ -135,8 +131,7 @@ TEST_F(GoodsTest, PricesAndOpeningQuantityAreStoredAsTyped)
 {
     session().settings.amountDecimals = 2;
     session().settings.qtyDecimals = 2;
-    session().dlg.djContext = "spxxgl";
-    SpxxglAdd add(session(), prompt);
+    SpxxglAdd add(session(), prompt, "spxxgl");
     ASSERT_TRUE(add.activate());
     kav::GoodsFields f = fields({}, "散装米");
     add.chooseCategory(defaultClassKey(), f);
@@ -154,8 +149,7 @@ TEST_F(GoodsTest, PricesAndOpeningQuantityAreStoredAsTyped)
 
 TEST_F(GoodsTest, ZeroPriceWithOpeningStockCanSendTheOperatorBackToThePrice)
 {
-    session().dlg.djContext = "spxxgl";
-    SpxxglAdd add(session(), prompt);
+    SpxxglAdd add(session(), prompt, "spxxgl");
     ASSERT_TRUE(add.activate());
     kav::GoodsFields f = fields({}, "硬盘");
     add.chooseCategory(defaultClassKey(), f);
@@ -168,8 +162,7 @@ TEST_F(GoodsTest, ZeroPriceWithOpeningStockCanSendTheOperatorBackToThePrice)
 TEST_F(GoodsTest, AuxiliaryUnitProposesPricesAndIsStoredWithTheGoods)
 {
     setSetting("cs_fzdw", 1);
-    session().dlg.djContext = "spxxgl";
-    SpxxglAdd add(session(), prompt);
+    SpxxglAdd add(session(), prompt, "spxxgl");
     ASSERT_TRUE(add.activate());
     kav::GoodsFields f = fields({}, "矿泉水");
     add.chooseCategory(defaultClassKey(), f);
@@ -234,8 +227,7 @@ TEST_F(GoodsTest, CopyStartsFromAnotherGoodsWithANewCode)
 {
     addGoods("20000001", "复制源");
     db().exec("update qmv_goods set g_sj=9.9,gg_name='大号',g_sptm='555' where g_sn='20000001'");
-    session().dlg.djContext = "spxxgl";
-    SpxxglAdd add(session(), prompt);
+    SpxxglAdd add(session(), prompt, "spxxgl");
     ASSERT_TRUE(add.activate());
     kav::GoodsFields f;
     ASSERT_TRUE(add.copyFrom(value("select id from qmv_goods where g_sn='20000001'").toLongLong(), f));

@@ -18,8 +18,7 @@ TEST_F(GoodsTest, APngIsStoredAsJpegUnderTheGoodsCode)
     const QString source = set.path("photo.png");
     ASSERT_TRUE(png.save(source, "PNG"));
 
-    session().dlg.djContext = "spxxgl";
-    kav::SpxxglAdd add(session(), prompt);
+    kav::SpxxglAdd add(session(), prompt, "spxxgl");
     ASSERT_TRUE(add.activate());
     kav::GoodsFields f = fields({}, "带图商品");
     add.chooseCategory(defaultClassKey(), f);
@@ -58,8 +57,7 @@ TEST_F(GoodsTest, CameraPhotoWaitsPerOperatorUntilTheGoodsIsSaved)
     EXPECT_EQ(photos.tempName(), "qmv_admin");
     ASSERT_FALSE(photos.saveImage(shot, photos.tempName()).isEmpty());
 
-    session().dlg.djContext = "spxxgl";
-    kav::SpxxglAdd add(session(), prompt);
+    kav::SpxxglAdd add(session(), prompt, "spxxgl");
     ASSERT_TRUE(add.activate());
     kav::GoodsFields f = fields({}, "拍照商品");
     add.chooseCategory(defaultClassKey(), f);

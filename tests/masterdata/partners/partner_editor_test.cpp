@@ -19,7 +19,6 @@ TEST_F(PartnerEditorTest, OpeningReceivableIsBookedChangedAndFrozenByTheFirstSal
     EXPECT_EQ(rowsText(ledger.arg("qmv_ysyfk"), { code }), "YS26030510001/1500/1500/0/YS/期初应收款/kh");
     EXPECT_EQ(rowsText("select k_check,k_checker,k_chkrq,k_rq,k_note from qmv_ysyfk_dj where k_ghskh=?", { code }),
         "True/admin/2026-03-05/2026-03-05/客户的期初应收款");
-    EXPECT_EQ(s().dlg.callerMode, "xs9");
 
     kav::PartnerEditor e = editor(kav::customerKind());
     kav::PartnerRecord rec = e.load(code);
@@ -87,7 +86,6 @@ TEST_F(PartnerEditorTest, SupplierOpeningPayableTypeAndRemark)
         "/64/-1/所有仓库/0");
     EXPECT_EQ(rowsText("select gl_djh,k_yfje,k_ljje,k_type,k_djtxt,k_note from qmv_ysyfk where k_ghskh=?", { code }),
         "YF26030510001/800/800/ghs/期初应付款/供货商的期初应付款");
-    EXPECT_TRUE(s().dlg.callerMode.isEmpty()); // suppliers leave the sales windows' slot alone
 }
 
 TEST_F(PartnerEditorTest, RefusalsAndDuplicateQuestions)

@@ -20,7 +20,8 @@ namespace kav {
 
 TF_Spxxgl_Add::TF_Spxxgl_Add(Session& session, QWidget* parent, Prompt* prompt)
     : GoodsEditForm(session, parent, prompt, logic_, QStringLiteral("spxxgl_add"), true)
-    , logic_(session, *prompt_)
+    // The opener names itself in djContext before it opens the dialog.
+    , logic_(session, *prompt_, session.dlg.djContext)
 {
     setWindowTitle(QStringLiteral("增加商品"));
     build();
@@ -33,6 +34,8 @@ void TF_Spxxgl_Add::FormActivate()
     const bool shown = logic_.openingStockShown();
     tqckc->setVisible(shown);
     lblQckc->setVisible(shown); // no caption beside a hidden box
+    session_.dlg.seleSn.clear();
+    session_.dlg.callerForm = QStringLiteral("spxxgl_add");
     if (!logic_.activate()) {
         prepare();
         return;
@@ -139,6 +142,7 @@ void TF_Spxxgl_Add::btnOKClick()
         tjj->setFocus();
         return;
     case SpxxglAdd::SaveResult::SavedClose:
+        session_.dlg.seleSn = logic_.savedCode(); // the document form takes it as its new line
         accept();
         return;
     case SpxxglAdd::SaveResult::SavedNext:

@@ -31,10 +31,13 @@ void TF_Spxxgl_Modi::FormActivate()
     prepare();
     cbSameTc->setChecked(false);
     GoodsFields f;
+    session_.dlg.callerForm = QStringLiteral("spxxgl_modi");
     if (!logic_.load(goodsId_, f)) {
         reject();
         return;
     }
+    // The goods' category node stays in seleSn while the dialog is open.
+    session_.dlg.seleSn = QString::number(logic_.categoryCid());
     writeFields(f);
     // The commission kind sets its value to 0; the stored one comes after.
     ttc->setValue(f.commission);

@@ -257,6 +257,9 @@ void PartnerDialog::btnOKClick()
         saved_ = editor_.add(in);
         if (saved_.isEmpty())
             return;
+        // A customer saved tells the sales windows so, which then take it.
+        if (kind_.isCustomer())
+            session_.dlg.callerMode = QStringLiteral("xs9");
     }
     accept();
 }
