@@ -95,6 +95,12 @@ public:
         QString listTitleAll;
         // The query tab prints every listed document at once ("连续打印").
         bool queryBatchPrint = false;
+        // Above the focused document's lines: this label and the party's name;
+        // empty: "单据详细信息：", the number and the party's name.
+        QString docLinesLabel;
+        // The document list's menu holds only the window's own items
+        // (docViewMenu), not 查看单据 and 取消审核.
+        bool docListMenuOwn = false;
     };
 
     DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,
@@ -258,6 +264,8 @@ public:
     void btn_UnChkAllClick();
     void btn_Lxdy3Click();
     void setDjDetailList();
+    // The items of the document list's right-click menu for its current row.
+    void docListMenu(QMenu& menu);
     void setGoodsList();
     // The barcode panel's visibility.
     void setBarcodePanelVisible(bool on);

@@ -160,11 +160,9 @@ void DocFrameForm::buildQueryTab()
         if (!cxGrid31View->selectRowAt(p))
             return;
         QMenu m;
-        m.addAction(QStringLiteral("查看单据(&Y)"), this, &DocFrameForm::btn_Chakan3Click);
-        m.addAction(QStringLiteral("取消审核(&Z)"), this, &DocFrameForm::btn_UnChkClick)
-            ->setEnabled(btn_UnChk->isEnabled());
-        docViewMenu(m);
-        m.exec(cxGrid31View->view()->viewport()->mapToGlobal(p));
+        docListMenu(m);
+        if (!m.isEmpty())
+            m.exec(cxGrid31View->view()->viewport()->mapToGlobal(p));
     });
     cxGrid5View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid5View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -178,6 +176,16 @@ void DocFrameForm::buildQueryTab()
 }
 
 // --------------------------------------------------------------- query tab
+
+void DocFrameForm::docListMenu(QMenu& m)
+{
+    if (!captions_.docListMenuOwn) {
+        m.addAction(QStringLiteral("查看单据(&Y)"), this, &DocFrameForm::btn_Chakan3Click);
+        m.addAction(QStringLiteral("取消审核(&Z)"), this, &DocFrameForm::btn_UnChkClick)
+            ->setEnabled(btn_UnChk->isEnabled());
+    }
+    docViewMenu(m);
+}
 
 DocFrameForm::View DocFrameForm::view() const
 {
@@ -278,9 +286,13 @@ void DocFrameForm::setDjDetailList()
 {
     const QString n = cxGrid31View->rowCount() > 0 ? cxGrid31View->currentText(QStringLiteral("gl_djh")) : QString();
     const PartyTable p = partyTable(kind_->party);
-    khmsg->setText(n.isEmpty() ? QString()
-                               : QStringLiteral("单据详细信息：") + n + QLatin1Char(' ')
-                + (p.name.isEmpty() ? QString() : cxGrid31View->currentText(p.name)));
+    const QString party = p.name.isEmpty() || n.isEmpty() ? QString() : cxGrid31View->currentText(p.name);
+    if (n.isEmpty())
+        khmsg->clear();
+    else if (!captions_.docLinesLabel.isEmpty())
+        khmsg->setText(captions_.docLinesLabel + party);
+    else
+        khmsg->setText(QStringLiteral("单据详细信息：") + n + QLatin1Char(' ') + party);
     const SqlQuery q = queryService().docLedgerQuery(n);
     cxGrid32View->setQuery(q.sql, q.params);
 }

@@ -162,8 +162,10 @@ void TradeDocForm::buildEntryBottom(QGridLayout* g)
     g->addWidget(accountPanel, 2, options_.accountOnPayable ? 2 : 4, 1, options_.accountOnPayable ? 4 : 3);
     accountPanel->hide();
     connect(x, &QToolButton::clicked, accountPanel, &QWidget::hide);
+    // The lines grid takes the focus in its table, not in its frame.
     for (QWidget* w : { static_cast<QWidget*>(tyfje), static_cast<QWidget*>(tsfje), static_cast<QWidget*>(comCk),
-             static_cast<QWidget*>(comUser), static_cast<QWidget*>(tnote), static_cast<QWidget*>(gridLines) })
+             static_cast<QWidget*>(comUser), static_cast<QWidget*>(tnote), static_cast<QWidget*>(gridLines->view()),
+             static_cast<QWidget*>(dateCg) })
         w->installEventFilter(this);
     if (comJsfs)
         comJsfs->installEventFilter(this);
@@ -399,7 +401,8 @@ bool TradeDocForm::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::FocusIn) {
         if (o == tsfje || (o == tyfje && options_.accountOnPayable))
             accountPanel->setVisible(session_.settings.cs_xjyh());
-        else if (o == comCk || o == comUser || o == comJsfs || o == tnote || o == tparty || o == gridLines)
+        else if (o == comCk || o == comUser || o == comJsfs || o == tnote || o == tparty || o == gridLines->view()
+            || (o == dateCg && options_.dateHidesAccount))
             accountPanel->hide();
     }
     return DocFrameForm::eventFilter(o, e);

@@ -56,8 +56,10 @@ public:
         bool takeAddedParty = false;
         // The amounts show to those who may see these prices.
         enum class Prices { Purchase, Sales } prices = Prices::Purchase;
-        // The account panel shows for the amount due as well as the paid one.
+        // The account panel shows for the amount due as well as the paid one,
+        // and entering the date hides it like entering the other header fields.
         bool accountOnPayable = false;
+        bool dateHidesAccount = false;
         QString picker = QString(); // the goods picker ("TF_Cgjh_Add")
         QString pickerCaption = QString(); // its caption ("增加商品(采购进货)")
         QString dateChangeForm = QStringLiteral("TF_ModiDateJh");

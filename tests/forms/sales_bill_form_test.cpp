@@ -26,14 +26,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -196,12 +201,29 @@ namespace {
 
 TEST_F(SpxsFormTest, ThePriceLevelsPutTheChosenPriceIntoTheEditor)
 {
-    acc.db().exec("update qmv_goods set g_sj1=33,g_sj2=31,g_sj3=0,g_sj4=0,g_sj5=0 where g_sn='30010001'");
-    kav::TF_Price levels(acc.session(), "30010001", QString::fromUtf8("佳能相纸A4"), nullptr, &prompt);
-    EXPECT_EQ(levels.windowTitle(), QString::fromUtf8("商品售价选择"));
-    EXPECT_EQ(levels.tspsj[0]->text(), "35.00");
-    EXPECT_EQ(levels.tspsj[2]->text(), "31.00");
-    EXPECT_EQ(levels.tspsj[5]->text(), "0.00");
+    acc.db().exec("update qmv_goods set g_sj1=33,g_sj2=1234.5,g_sj3=0,g_sj4=0,g_sj5=0 where g_sn='30010001'");
+    // The prices show as amount boxes do: currency symbol, grouping, the amount decimals.
+    const struct {
+        const char* symbol;
+        int decimals;
+        const char* preset;
+        const char* second;
+        const char* fifth;
+    } formats[] = { { "￥", 2, "￥35.00", "￥1,234.50", "￥0.00" }, { "", 3, "35.000", "1,234.500", "0.000" },
+        { "$", 0, "$35", "$1,235", "$0" } };
+    const QString symbol = acc.session().settings.text("cs_hbfh");
+    const int decimals = acc.session().settings.amountDecimals;
+    for (const auto& c : formats) {
+        acc.session().settings.values.insert("cs_hbfh", QString::fromUtf8(c.symbol));
+        acc.session().settings.amountDecimals = c.decimals;
+        kav::TF_Price levels(acc.session(), "30010001", QString::fromUtf8("佳能相纸A4"), nullptr, &prompt);
+        EXPECT_EQ(levels.windowTitle(), QString::fromUtf8("商品售价选择"));
+        EXPECT_EQ(levels.tspsj[0]->text(), QString::fromUtf8(c.preset)) << c.symbol;
+        EXPECT_EQ(levels.tspsj[2]->text(), QString::fromUtf8(c.second)) << c.symbol;
+        EXPECT_EQ(levels.tspsj[5]->text(), QString::fromUtf8(c.fifth)) << c.symbol;
+    }
+    acc.session().settings.values.insert("cs_hbfh", symbol);
+    acc.session().settings.amountDecimals = decimals;
 
     // From the sales line editor: the button beside the price.
     kav::TF_Spxs f(acc.session(), nullptr, &prompt);
@@ -651,6 +673,104 @@ TEST_F(SpxsFormTest, AHeaderChangeKeepsTheAmountsNobodyTyped)
         d.btnSaveClick();
     }
     EXPECT_EQ(rowText(acc.db(), "select ls_yfje,ls_sfje from qmv_xsd where gl_djh='XD0001'"), "10.7445/5");
+}
+
+QLabel* labelNamed(QWidget* root, const char* text)
+{
+    for (QLabel* l : root->findChildren<QLabel*>())
+        if (l->text() == QString::fromUtf8(text))
+            return l;
+    return nullptr;
+}
+
+// The sales order's query tab: the focused order's lines under
+// "单据的详细信息：" and its customer's name; the order list's right-click menu
+// holds the void item alone; the discount of the lines and of the detail
+// view shows whenever discounts are on, with sale prices hidden too; the
+// detail view's figures run 单价, 折扣, 税率, 含税单价, 金额, 税额, then the
+// quantities and 总金额.
+TEST_F(SpxsFormTest, TheOrderQueryShowsItsLinesMenuAndColumnsAsAnOrderDoes)
+{
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    acc.db().exec("insert into qmv_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_status,ls_qk,"
+                  "ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,gl_djh2,ls_yhje,ls_hkje,ls_th,ls_dhbz) values ('XD0001',"
+                  "'100002','100001',?,70,70,'100001','','admin',1,0,'admin',?,0,'','',0,0,0,0)",
+        { today + " 09:00", today });
+    acc.db().exec("insert into qmv_xssp (gl_djh,g_sn,ls_dj,ls_sl,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zje,ls_dzl,ls_cksl,"
+                  "dw_name,a_name,id2,ls_dhbz) values ('XD0001','30010001',35,2,70,0,35,0,70,1,0,'个','admin',0,0)");
+    auto& v = acc.session().settings.values;
+    v.insert("cs_jhzk", "1");
+    v.insert("cs_hs", "1");
+    for (const bool sale : { true, false }) {
+        SCOPED_TRACE(sale ? "sale prices shown" : "sale prices hidden");
+        acc.session().settings.canSeeXsj = sale;
+        kav::TF_Spdd f(acc.session(), nullptr, &prompt);
+        f.show();
+        f.cxPage->setCurrentIndex(2);
+        ASSERT_EQ(f.cxGrid31View->rowCount(), 1);
+        EXPECT_EQ(f.khmsg->text(), QString::fromUtf8("单据的详细信息：海川贸易公司"));
+        ASSERT_EQ(f.cxGrid32View->rowCount(), 1);
+        QMenu menu;
+        f.docListMenu(menu);
+        ASSERT_EQ(menu.actions().size(), 1);
+        EXPECT_EQ(menu.actions().at(0)->text(), QString::fromUtf8("单据作废(&Z)"));
+        EXPECT_TRUE(f.cxGrid32View->isColumnShown("ls_dzl"));
+        EXPECT_EQ(f.cxGrid32View->isColumnShown("ls_dj"), sale);
+        EXPECT_EQ(caption(f.cxGrid32View, "ls_taxje"), QString::fromUtf8("税金"));
+        f.rMxb->click();
+        ASSERT_EQ(f.cxGrid5View->rowCount(), 1);
+        EXPECT_TRUE(f.cxGrid5View->isColumnShown("ls_dzl"));
+        EXPECT_EQ(f.cxGrid5View->isColumnShown("ls_zje"), sale);
+        EXPECT_EQ(caption(f.cxGrid5View, "ls_taxje"), QString::fromUtf8("税额"));
+        QStringList order;
+        for (const char* field :
+            { "ls_dj", "ls_dzl", "ls_tax", "ls_taxdj", "ls_je", "ls_taxje", "ls_cksl", "ls_sl", "dsl", "ls_zje" })
+            order << QString::number(f.cxGrid5View->model()->columnOf(QString::fromUtf8(field)));
+        QStringList sorted = order;
+        std::sort(
+            sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        EXPECT_EQ(order, sorted);
+        // An empty list leaves no caption over the lines.
+        f.rDjb->click();
+        f.tKey3->setText("nothing-like-this");
+        f.btnSearch1Click();
+        EXPECT_EQ(f.khmsg->text(), QString());
+    }
+}
+
+// The sales bill's layout by its settings: the invoice amount under its own
+// label "发票金额：" (with the invoice setting), the colour columns whatever
+// the colour setting says, and the receiving-account panel closed by entering
+// the date or the lines as by the other header fields.
+TEST_F(SpxsFormTest, TheBillLaysOutItsInvoiceColourAndAccountPanel)
+{
+    auto& v = acc.session().settings.values;
+    v.insert("cs_cs026", "0");
+    v.insert("cs_xjyh", "1");
+    for (const bool invoice : { true, false }) {
+        v.insert("cs_kp", invoice ? "1" : "0");
+        kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+        f.show();
+        QLabel* amount = labelNamed(&f, "发票金额：");
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(amount->isVisibleTo(&f), invoice);
+        EXPECT_EQ(f.tfpje->isVisibleTo(&f), invoice);
+    }
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    f.show();
+    for (kav::DataGrid* g :
+        { f.gridLines, f.cxGrid3View, f.cxGrid32View, f.cxGrid33View, f.cxGrid34View, f.cxGrid5View })
+        EXPECT_TRUE(g->isColumnShown("color_name")) << g->objectName().toStdString();
+    const struct {
+        QWidget* entered;
+        bool shown;
+    } steps[] = { { f.tssje, true }, { f.dateCg, false }, { f.tyfje, true }, { f.gridLines->view(), false },
+        { f.tssje, true }, { f.tnote, false } };
+    for (const auto& s : steps) {
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(s.entered, &in);
+        EXPECT_EQ(f.accountPanel->isVisibleTo(&f), s.shown) << s.entered->metaObject()->className();
+    }
 }
 
 } // namespace

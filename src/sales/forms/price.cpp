@@ -39,7 +39,8 @@ TF_Price::TF_Price(Session& session, const QString& goods, const QString& name, 
         box = new QLineEdit(this);
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignRight);
-        box->setText(QString::number(prices_[size_t(i)], 'f', f.decimalPlaces.value_or(2)));
+        // Shown as amounts are: the currency symbol, grouping and the amount decimals.
+        box->setText(formatNumber(prices_[size_t(i)], f));
         box->installEventFilter(this);
         grid->addWidget(box, i, 1);
         QPushButton*& b = buttons[size_t(i)];

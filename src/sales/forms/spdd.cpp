@@ -35,6 +35,10 @@ DocFrameForm::Captions captions()
     c.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");
     c.importForm = QStringLiteral("TF_Spdd_Import");
     c.callerForm = QStringLiteral("spdd");
+    // Over the focused order's lines: its customer; the order list's menu
+    // holds the void item alone.
+    c.docLinesLabel = QStringLiteral("单据的详细信息：");
+    c.docListMenuOwn = true;
     return c;
 }
 
@@ -55,6 +59,7 @@ TradeDocForm::Options options()
     o.takeAddedParty = true;
     o.prices = TradeDocForm::Options::Prices::Sales;
     o.accountOnPayable = true;
+    o.dateHidesAccount = true;
     o.picker = QStringLiteral("TF_Spdd_Add");
     o.pickerCaption = QStringLiteral("增加商品(销售订单)");
     return o;
@@ -224,26 +229,39 @@ std::vector<GridColumn> TF_Spdd::docViewColumns() const
 
 namespace {
 
-// The figures of order lines: price, discount, sold, ordered and open quantities, amounts.
-std::vector<GridColumn> orderFigures(const SalesColumnRules& r)
+// The figures of order lines in the order of `fields`: price, discount, price
+// after discount, sold, ordered and open quantities, amounts. The discount
+// shows whenever discounts are on; the tax amount is "税金" below the order
+// list and "税额" in the detail view.
+std::vector<GridColumn> orderFigures(
+    const SalesColumnRules& r, bool discounts, const QString& taxCaption, std::initializer_list<const char*> fields)
 {
     auto qty = [&](const char* f, const char* c) {
         GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 70);
         col.formatted(r.qty).sum().footerFormat = r.qtySum;
         return col;
     };
-    auto money = [&](const char* f, const char* c, bool allowed) {
-        GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 85);
+    auto money = [&](const char* f, const QString& c, bool allowed) {
+        GridColumn col(QString::fromUtf8(f), c, 85);
         col.formatted(r.amount).allow(allowed).sum().footerFormat = r.amountSum;
         return col;
     };
-    return { GridColumn(QStringLiteral("ls_dj"), QStringLiteral("单价"), 80).formatted(r.amount).allow(r.sale),
-        GridColumn(QStringLiteral("ls_dzl"), QStringLiteral("折扣"), 55).allow(r.discount),
+    const std::vector<GridColumn> all {
+        GridColumn(QStringLiteral("ls_dj"), QStringLiteral("单价"), 80).formatted(r.amount).allow(r.sale),
+        GridColumn(QStringLiteral("ls_dzl"), QStringLiteral("折扣"), 55).allow(discounts),
         GridColumn(QStringLiteral("dj"), QStringLiteral("折后价"), 75).formatted(r.amount).allow(r.sale),
-        qty("ls_cksl", "销售数量"), qty("ls_sl", "订单数量"), qty("dsl", "剩余数量"), money("ls_je", "金额", r.tax),
+        qty("ls_cksl", "销售数量"), qty("ls_sl", "订单数量"), qty("dsl", "剩余数量"),
+        money("ls_je", QStringLiteral("金额"), r.tax),
         GridColumn(QStringLiteral("ls_tax"), QStringLiteral("税率"), 55).allow(r.tax),
         GridColumn(QStringLiteral("ls_taxdj"), QStringLiteral("含税单价"), 80).formatted(r.amount).allow(r.tax),
-        money("ls_taxje", "税金", r.tax), money("ls_zje", "总金额", r.sale) };
+        money("ls_taxje", taxCaption, r.tax), money("ls_zje", QStringLiteral("总金额"), r.sale)
+    };
+    std::vector<GridColumn> c;
+    for (const char* f : fields)
+        for (const GridColumn& col : all)
+            if (col.field == QString::fromUtf8(f))
+                c.push_back(col);
+    return c;
 }
 
 } // namespace
@@ -257,7 +275,9 @@ std::vector<GridColumn> TF_Spdd::ledgerColumns() const
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
         GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(r.colour),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45) };
-    for (const GridColumn& f : orderFigures(r))
+    for (const GridColumn& f : orderFigures(r, session_.settings.cs_jhzk(), QStringLiteral("税金"),
+             { "ls_dj", "ls_dzl", "dj", "ls_cksl", "ls_sl", "dsl", "ls_je", "ls_tax", "ls_taxdj", "ls_taxje",
+                 "ls_zje" }))
         c.push_back(f);
     c.push_back(GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70));
     c.push_back(GridColumn(QStringLiteral("ls_bz"), QStringLiteral("备注"), 120));
@@ -277,9 +297,9 @@ std::vector<GridColumn> TF_Spdd::detailColumns() const
         GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
         GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160) };
-    for (const GridColumn& f : orderFigures(r))
-        if (f.field != QLatin1String("dj"))
-            c.push_back(f);
+    for (const GridColumn& f : orderFigures(r, session_.settings.cs_jhzk(), QStringLiteral("税额"),
+             { "ls_dj", "ls_dzl", "ls_tax", "ls_taxdj", "ls_je", "ls_taxje", "ls_cksl", "ls_sl", "dsl", "ls_zje" }))
+        c.push_back(f);
     for (GridColumn col :
         { GridColumn(QStringLiteral("ls_qk"), QStringLiteral("作废"), 45).formatted(OrderQueryTab::voidFormat()),
             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),

@@ -59,6 +59,7 @@ TradeDocForm::Options options()
     o.takeAddedParty = true;
     o.prices = TradeDocForm::Options::Prices::Sales;
     o.accountOnPayable = true;
+    o.dateHidesAccount = true;
     o.picker = QStringLiteral("TF_Spxs_Add");
     o.pickerCaption = QStringLiteral("增加商品(商品销售)");
     o.dateChangeForm = QStringLiteral("TF_ModiDateXs");
@@ -103,6 +104,13 @@ TF_Spxs::~TF_Spxs() = default;
 void TF_Spxs::buildBottomExtras(QGridLayout* g)
 {
     SalesDocForm::buildBottomExtras(g);
+    // The bill names its invoice amount.
+    g->removeWidget(tfpje);
+    lfpje = new QLabel(QStringLiteral("发票金额："), cxTab1);
+    auto* invoice = new QHBoxLayout;
+    invoice->addWidget(lfpje);
+    invoice->addWidget(tfpje, 1);
+    g->addLayout(invoice, 1, 7);
     tyf = amountBox(cxTab1);
     tbzf = amountBox(cxTab1);
     chkYf = new QCheckBox(QStringLiteral("我方付费"), cxTab1);
@@ -130,6 +138,7 @@ void TF_Spxs::fillKindLists()
     for (QWidget* w : { static_cast<QWidget*>(tyf), static_cast<QWidget*>(tbzf), static_cast<QWidget*>(lyf),
              static_cast<QWidget*>(lbzf) })
         w->setVisible(fees);
+    lfpje->setVisible(session_.settings.cs_kp());
     chkYf->setChecked(true);
     btnCgdImport->setVisible(session_.settings.cs_cs008());
     const bool external = session_.settings.flag(QStringLiteral("cs_ysdh"));
@@ -189,6 +198,8 @@ SalesColumnRules TF_Spxs::columnRules() const
 {
     SalesColumnRules r = SalesDocForm::columnRules();
     r.bill = true;
+    // The bill's grids show the colour whatever the colour setting says.
+    r.colour = true;
     r.orders = session_.settings.cs_cs008();
     r.external = session_.settings.flag(QStringLiteral("cs_ysdh"));
     r.contract = session_.settings.flag(QStringLiteral("cs_ht"));

@@ -27,6 +27,7 @@ public:
     QLineEdit* tbzf = nullptr;
     QLabel* lyf = nullptr;
     QLabel* lbzf = nullptr;
+    QLabel* lfpje = nullptr; // "发票金额：" before the invoice amount
     QCheckBox* chkYf = nullptr; // "我方付费", hidden and always checked
     QLineEdit* tdzl = nullptr; // 整单折扣
     QPushButton* btnZpAdd = nullptr; // "添加赠品"
