@@ -185,7 +185,7 @@ protected:
     std::vector<GridColumn> figureColumns(bool prices, bool tax) const;
     // The goods columns of ledger and summary rows.
     std::vector<GridColumn> goodsInfoColumns(bool withUnit) const;
-    // Unit (`withUnit`), specification and colour of the goods.
+    // Unit (`withUnit`), model (规格型号) and colour of the goods.
     std::vector<GridColumn> goodsTraitColumns(bool withUnit) const;
     // Who approved the document of a ledger row, when, and its handler.
     std::vector<GridColumn> approvalColumns() const;

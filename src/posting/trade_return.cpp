@@ -12,9 +12,9 @@ namespace kav {
 
 namespace {
 
-using Spec = std::shared_ptr<const TradeReturnSpec>;
+using Shared = std::shared_ptr<const TradeReturnTraits>;
 
-void writeHeader(const TradeReturnSpec& r, Session& s, const DocHeaderInput& in)
+void writeHeader(const TradeReturnTraits& r, Session& s, const DocHeaderInput& in)
 {
     using namespace return_keys;
     const double due = r.payable(s, in.djh);
@@ -32,7 +32,7 @@ void writeHeader(const TradeReturnSpec& r, Session& s, const DocHeaderInput& in)
 
 // A return copied from a whole source document marks the source as returned;
 // a source another return took meanwhile is not returned twice.
-StepResult afterHeader(const TradeReturnSpec& r, Session& s, const DocHeaderInput& in)
+StepResult afterHeader(const TradeReturnTraits& r, Session& s, const DocHeaderInput& in)
 {
     const QString source = in.text(return_keys::source);
     if (source.isEmpty())
@@ -45,7 +45,7 @@ StepResult afterHeader(const TradeReturnSpec& r, Session& s, const DocHeaderInpu
     return r.wholeReturn(s).mark(in.djh, source);
 }
 
-void pendingTotals(const TradeReturnSpec& r, Session& s, const QString& djh)
+void pendingTotals(const TradeReturnTraits& r, Session& s, const QString& djh)
 {
     Db& db = s.db();
     const double due = r.pendingDue ? r.pendingDue(s, djh) : 0.0 - r.payable(s, djh);
@@ -61,9 +61,9 @@ void pendingTotals(const TradeReturnSpec& r, Session& s, const QString& djh)
 
 } // namespace
 
-DocKind tradeReturnKind(const TradeReturnSpec& spec)
+DocKind tradeReturnKind(const TradeReturnTraits& traits)
 {
-    const Spec r = std::make_shared<const TradeReturnSpec>(spec);
+    const Shared r = std::make_shared<const TradeReturnTraits>(traits);
     DocKind k;
     k.code = r->code;
     k.context = r->context;

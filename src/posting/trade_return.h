@@ -24,7 +24,7 @@ inline const QString source = QStringLiteral("zdth"); // the document a whole re
 // figures and its header stores the amounts negative; a whole approved source
 // document (a receipt, a sales bill) can come back at once and is marked for
 // it. Both returns are this one rule; what tells them apart is described here.
-struct TradeReturnSpec {
+struct TradeReturnTraits {
     QString code; // number prefix ("CT"); its ledger rows carry it in lower case
     QString context; // picker context, print head kind and template names ("cgth")
     QString headerTable, lineTable;
@@ -55,6 +55,6 @@ struct TradeReturnSpec {
 // amounts of a pending return, and the marks of a whole return on its source
 // (set at save, taken back when the pending return is deleted). The kind file
 // adds its checks, prices, picker, lines and print.
-DocKind tradeReturnKind(const TradeReturnSpec& spec);
+DocKind tradeReturnKind(const TradeReturnTraits& traits);
 
 } // namespace kav

@@ -147,7 +147,7 @@ bool saveQuestions(Session& s, Prompt& p, const DocHeaderInput& in)
 DocKind makeKind()
 {
     const DocKind& receipt = purchaseReceiptKind();
-    TradeReturnSpec r { QStringLiteral("CT"), QStringLiteral("cgth"), kHeader, kLines, QStringLiteral("th_thrq"),
+    TradeReturnTraits r { QStringLiteral("CT"), QStringLiteral("cgth"), kHeader, kLines, QStringLiteral("th_thrq"),
         PartyKind::Supplier, QStringLiteral("cggl"), QStringLiteral("采购退货"), QStringLiteral("cs_cgje") };
     r.payable = cgth::payable;
     r.wholeReturn = cgth::wholeReturn;

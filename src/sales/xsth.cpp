@@ -165,7 +165,7 @@ SqlQuery pickerList(Session& s, const DocContext& doc, const PickerListFilter& f
 
 DocKind makeKind()
 {
-    TradeReturnSpec r { QStringLiteral("XT"), QStringLiteral("xsth"), kHeader, kLines, QStringLiteral("th_xsrq"),
+    TradeReturnTraits r { QStringLiteral("XT"), QStringLiteral("xsth"), kHeader, kLines, QStringLiteral("th_xsrq"),
         PartyKind::Customer, QStringLiteral("xsgl"), QStringLiteral("销售退货"), QStringLiteral("cs_xsje") };
     r.docViewType = QStringLiteral("顾客退货");
     r.docViewExtra = QStringLiteral(",a.th_lr as lr,'' as gl_djh2,0 as yf,0 as bzf");
