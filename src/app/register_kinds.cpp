@@ -1,9 +1,11 @@
 #include "app/register_kinds.h"
 
 #include "posting/posting_kind.h"
+#include "purchase/cgd.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"
 #include "sales/khjh.h"
+#include "sales/spdd.h"
 #include "sales/spxs.h"
 #include "sales/xshh.h"
 #include "sales/xsth.h"
@@ -38,6 +40,8 @@ void registerDocumentKinds()
     registerPostingKind(khjh::settlementPosting());
     for (const PostingKind& k : processing::postings())
         registerPostingKind(k);
+    registerPostingKind(cgd::posting());
+    registerPostingKind(spdd::posting());
 }
 
 } // namespace kav

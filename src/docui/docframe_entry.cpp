@@ -558,9 +558,10 @@ void DocFrameForm::outputSaved(const QString& number, bool preview)
 
 bool DocFrameForm::chooseTemplate()
 {
-    if (kind_->printChoiceSetting.isEmpty() || !session_.settings.flag(kind_->printChoiceSetting))
+    const QString setting = kind_->printChoiceSetting();
+    if (setting.isEmpty() || !session_.settings.flag(setting))
         return true;
-    session_.dlg.prinSeleKind = kind_->printHeadKind;
+    session_.dlg.prinSeleKind = kind_->printHeadKind();
     openShared(QStringLiteral("TF_PrinSele"));
     session_.dlg.prinSeleKind.clear();
     return true;

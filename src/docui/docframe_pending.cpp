@@ -412,7 +412,7 @@ void DocFrameForm::bindSaved(Report& report, const QString& number)
 {
     const DocKind& k = kindOf(number);
     const QString tpl = k.print.documentTemplate ? k.print.documentTemplate(session_) : QString();
-    bindStoredDocument(report, session_, { number, k.printHeadKind, k.printLines(), tpl });
+    bindStoredDocument(report, session_, { number, k.printHeadKind(), k.printLines(), tpl });
 }
 
 void DocFrameForm::changeStockDocumentDate(const QString& number, const QString& dateCol, const QString& noteCol)

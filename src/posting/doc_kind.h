@@ -3,6 +3,7 @@
 #include "core/db/db.h"
 #include "core/lookups.h"
 #include "posting/approval.h"
+#include "posting/posting_kind.h"
 
 #include <QHash>
 #include <QString>
@@ -386,14 +387,25 @@ struct DocKind {
     QString detailJoin;
 
     // Printing as data.
-    QString printHeadKind; // setPrinDjHead kind ("cgjh")
-    // The setting that makes every print of a document ask for its template
-    // variant first (TF_PrinSele for printHeadKind); empty: none asks.
-    QString printChoiceSetting;
     // getPrinSpSql kind of its lines when it is not the code (a scrap
     // document prints its lines as the department return it is stored as).
     QString printLineKind;
     const QString& printLines() const { return printLineKind.isEmpty() ? code : printLineKind; }
+    // The rest of its printing is the descriptor of its printed lines'
+    // kind: the setPrinDjHead key of its header ("cgjh"), and the setting
+    // that makes every print ask for the template variant first (TF_PrinSele;
+    // empty: none asks).
+    const PostingKind* printingKind() const { return findPostingKind(printLines()); }
+    QString printHeadKind() const
+    {
+        const PostingKind* k = printingKind();
+        return k ? k->printing.headKey : QString();
+    }
+    QString printChoiceSetting() const
+    {
+        const PostingKind* k = printingKind();
+        return k ? k->printChoiceSetting : QString();
+    }
     QString pendingTemplate, docListTemplate, summaryTemplate, detailTemplate;
     QString partyTemplate; // the list of the per-party view (lists.parties)
     QString docListTitle; // "采购业务单据表" after the party text

@@ -5,11 +5,16 @@
 #include "posting/trade_kinds.h"
 #include "posting/unapprove_frame.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace kav {
+
+class PrintHead;
 
 // How a pending document of a kind moves to another day.
 enum class DateChange {
@@ -60,6 +65,34 @@ struct PostingKind {
     // template variant first (empty: none).
     QString ReportFiles::*chosenTemplate = nullptr;
     QString printChoiceSetting;
+
+    // How a stored document of the kind is bound to its template
+    // (setPrinDjHead / getPrinSpSql, posting/print_binding.h). Kinds that
+    // share a slip (a loan and its settlement) name the same keys and build
+    // them alike; the first kind registered under a key answers for it.
+    struct Printing {
+        // The header variables: their key ("cgjh"; empty: the kind prints no
+        // header of its own), whether they replace the template's own
+        // variables, and how they are put together (posting/print_head.h).
+        QString headKey;
+        bool headReplacesAll = false;
+        std::function<void(PrintHead&)> head;
+        // The printed lines: their key (empty: the code), their statement
+        // (one parameter: the number; empty: none), the text of the print's
+        // log row, whether the print order of the settings (cs_dysx) is
+        // appended, and the line table staged to pad the lines to the page
+        // size of the setting `pageSizeSetting` (empty: never padded).
+        QString linesKey;
+        QString linesSql;
+        QString linesLog;
+        bool linesOrdered = false;
+        QString padTable;
+        QString pageSizeSetting;
+        const QString& lines(const QString& code) const { return linesKey.isEmpty() ? code : linesKey; }
+        // The template variants (caption, file) offered before a print when
+        // printChoiceSetting asks; the one chosen goes into chosenTemplate.
+        QList<QPair<QString, QString>> variants;
+    } printing;
 
     // How the trading routines approve, pay, change and take it back (trading
     // documents; empty code: none).

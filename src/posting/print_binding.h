@@ -21,15 +21,17 @@ struct CompanyInfo;
 // Variables are returned as plain data: a quote or a bracket in a customer's
 // name prints as typed and never ends or changes an expression.
 
-// Header keys of setPrinDjHead: "cgjh" purchase receipt, "cgth" purchase
-// return, "spxs" sales bill, "xsth" sales return, "xshh" goods exchange, "cgd"
+// Header keys of setPrinDjHead, as the registered kinds name them
+// (PostingKind::printing): "cgjh" purchase receipt, "cgth" purchase return,
+// "spxs" sales bill, "xsth" sales return, "xshh" goods exchange, "cgd"
 // purchase order, "spdd" sales order, "kcdb" transfer, "kcpd" stocktake,
 // "spcf" split, "spkb" bundle, "spbs" loss, "spby" overflow, "khjh" customer
 // loan or its return, "SC" production receipt or return, "LY" department
 // requisition or return.
 QStringList prinDjHeadKinds();
 
-// The header variables of one saved document: company data, the header's
+// The header variables of one saved document, put together by the kind's
+// printing hook (posting/print_head.h): company data, the header's
 // warehouse, handler, dates, notes and amounts, the partner, the amounts in
 // Chinese capitals and the partner's balance before and after the document.
 // For the trading documents and orders (cgjh, cgth, spxs, xsth, xshh, cgd,
@@ -38,7 +40,8 @@ QStringList prinDjHeadKinds();
 // values. Throws std::invalid_argument for an unknown kind.
 ReportVariables setPrinDjHead(Session& session, const QString& number, const QString& kind);
 
-// Line keys of getPrinSpSql: "CJ", "CT", "XS", "XT", "XH", "CD", "XD", "DB",
+// Line keys of getPrinSpSql, as the registered kinds name them (a kind's
+// code unless it names another): "CJ", "CT", "XS", "XT", "XH", "CD", "XD", "DB",
 // "BS", "BY", "CF", "KB", "PD", "khjh", "SC", "ST", "LY", "LT".
 QStringList prinSpKinds();
 

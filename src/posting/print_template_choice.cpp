@@ -1,36 +1,54 @@
 #include "posting/print_template_choice.h"
 
 #include "core/session.h"
+#include "posting/posting_kind.h"
 
 namespace kav {
 
 PrintTemplateChoice::PrintTemplateChoice(Session& session, const QString& kind)
     : s_(session)
-    , sales_(kind == QLatin1String("spxs"))
-{ }
+{
+    for (const PostingKind* k : postingKinds()) {
+        if (k->printing.headKey == kind && k->chosenTemplate && !k->printing.variants.isEmpty()) {
+            kind_ = k;
+            break;
+        }
+    }
+}
 
 QStringList PrintTemplateChoice::captions() const
 {
-    if (sales_)
-        return { QStringLiteral("销售单"), QStringLiteral("销售单(不含售价)"), QStringLiteral("销售单(含零售价)") };
-    return { QStringLiteral("采购进货单"), QStringLiteral("采购进货单(无进价)") };
+    QStringList out;
+    if (kind_) {
+        for (const auto& v : kind_->printing.variants)
+            out << v.first;
+    }
+    return out;
 }
 
 QStringList PrintTemplateChoice::files() const
 {
-    if (sales_)
-        return { QStringLiteral("spxs.fr3"), QStringLiteral("spxs4.fr3"), QStringLiteral("spxs2.fr3") };
-    return { QStringLiteral("cgjh.fr3"), QStringLiteral("cgjh2.fr3") };
+    QStringList out;
+    if (kind_) {
+        for (const auto& v : kind_->printing.variants)
+            out << v.second;
+    }
+    return out;
 }
 
-QString& PrintTemplateChoice::slot() const
+QString& PrintTemplateChoice::slot()
 {
-    return sales_ ? s_.settings.reportFiles.spxs : s_.settings.reportFiles.cgjh;
+    return kind_ ? s_.settings.reportFiles.*(kind_->chosenTemplate) : none_;
+}
+
+const QString& PrintTemplateChoice::slot() const
+{
+    return kind_ ? s_.settings.reportFiles.*(kind_->chosenTemplate) : none_;
 }
 
 int PrintTemplateChoice::current()
 {
-    if (slot().isEmpty())
+    if (slot().isEmpty() && !files().isEmpty())
         slot() = files().first();
     return int(files().indexOf(slot()));
 }

@@ -6,10 +6,13 @@
 namespace kav {
 
 class Session;
+struct PostingKind;
 
-// The choice of template variant before a sales bill ("spxs") or a purchase
-// receipt ("cgjh") is printed. The choice is written into the loaded settings
-// (ReportFiles) at once and holds until the settings are loaded again.
+// The choice of template variant before a document is printed, for the kind
+// whose header key is `kind` ("spxs" sales bill, "cgjh" purchase receipt) and
+// that offers variants. The choice is written into the loaded settings
+// (ReportFiles) at once and holds until the settings are loaded again. A kind
+// that offers none has no captions and no file.
 class PrintTemplateChoice {
 public:
     PrintTemplateChoice(Session& session, const QString& kind);
@@ -23,11 +26,13 @@ public:
     QString file() const;
 
 private:
-    QString& slot() const;
+    QString& slot();
+    const QString& slot() const;
     QStringList files() const;
 
     Session& s_;
-    bool sales_;
+    const PostingKind* kind_ = nullptr;
+    QString none_;
 };
 
 } // namespace kav

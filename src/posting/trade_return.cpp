@@ -107,7 +107,6 @@ DocKind tradeReturnKind(const TradeReturnTraits& traits)
                                .arg(r->docViewType.isEmpty() ? r->title : r->docViewType, r->dateCol)
         + r->docViewExtra;
     k.docViewKeyColumns = { QStringLiteral("gl_djh"), QStringLiteral("th_note") };
-    k.printHeadKind = r->context;
     k.pendingTemplate = r->context + QStringLiteral("dsh.fr3");
     k.docListTemplate = r->context + QStringLiteral("djb.fr3");
     k.summaryTemplate = r->context + QStringLiteral("hzb.fr3");

@@ -6,6 +6,8 @@
 #include "core/text_clean.h"
 #include "core/text_helpers.h"
 #include "posting/order_docs.h"
+#include "posting/posting_kind.h"
+#include "posting/print_head.h"
 #include "posting/serial_stock.h"
 #include "purchase/cgjh.h"
 #include "purchase/purchase_rules.h"
@@ -75,7 +77,6 @@ DocKind makeKind()
     k.lists.docView = [](Session&, const QueryFilter& f) { return orders::docViewQuery(purchaseOrderTables(), f); };
     k.lists.docLines = [](Session&, const QString& djh) { return cgd::orderLinesQuery(djh); };
     k.lists.detail = [](Session&, const QueryFilter& f) { return orders::detailQuery(purchaseOrderTables(), f); };
-    k.printHeadKind = QStringLiteral("cgd");
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.canSeeCbj ? QStringLiteral("cgd.fr3") : QStringLiteral("cgd2.fr3");
     };
@@ -161,3 +162,44 @@ QString serialsUsedText(const QString& serials)
 
 } // namespace cgd
 } // namespace kav
+
+namespace kav::cgd {
+
+namespace {
+
+// The order's slip: its header with the supplier (and the supplier's code)
+// and the handler's telephone, the amounts in capitals.
+PostingKind::Printing printing()
+{
+    PostingKind::Printing p;
+    p.headKey = QStringLiteral("cgd");
+    p.headReplacesAll = true;
+    p.head = [](PrintHead& h) {
+        h.company();
+        h.open(QStringLiteral("select a.*,b.ck_name,c.u_name,c.u_tele from qmv_cgd a,qmv_ckxx b,qmv_user c where "
+                              "a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.gl_djh=?"));
+        h.fields({ { "ckName", "ck_name" }, { "jhDate", "j_jhrq" }, { "uName", "u_name" }, { "uTele", "u_tele" },
+            { "Kmmc", "j_kmmc" }, { "Note", "j_note" }, { "checker", "j_checker" }, { "chkrq", "j_chkrq" },
+            { "xxyf", "j_yfje" }, { "xxsf", "j_sfje" }, { "aName", "a_name" }, { "gldjh2", "gl_djh2" } });
+        h.supplier(true);
+        h.capitals("j_yfje", "j_sfje");
+    };
+    p.linesSql = QStringLiteral(
+        "select a.*,b.g_name,b.gg_name,b.color_name,b.g_bz,b.g_sccs,b.hj_name from qmv_cgsp a,qmv_goods b where "
+        "a.g_sn=b.g_sn and a.g_sn<>'' and a.gl_djh=?");
+    p.linesLog = QStringLiteral("打印采购订单");
+    p.linesOrdered = true;
+    return p;
+}
+
+} // namespace
+
+PostingKind posting()
+{
+    PostingKind k
+        = basePostingKind(QStringLiteral("CD"), kHeader, kLines, QStringLiteral("j_"), QStringLiteral("j_jhrq"));
+    k.printing = printing();
+    return k;
+}
+
+} // namespace kav::cgd

@@ -52,3 +52,16 @@ QString serialsUsedText(const QString& serials);
 
 } // namespace cgd
 } // namespace kav
+
+namespace kav {
+
+struct PostingKind;
+
+namespace cgd {
+
+// What printing needs to know of a purchase order (registered with the other
+// kinds; an order posts nothing).
+PostingKind posting();
+
+} // namespace cgd
+} // namespace kav

@@ -10,6 +10,7 @@
 #include "posting/discount_balance.h"
 #include "posting/posting_kind.h"
 #include "posting/print_binding.h"
+#include "posting/print_head.h"
 #include "posting/running_balances.h"
 #include "posting/unapprove.h"
 #include "purchase/purchase_rules.h"
@@ -100,7 +101,6 @@ DocKind makeKind()
         "a.j_yfje-a.j_sfje-a.j_yhje-a.j_hkje as wfje,'采购进货' as gtype,a.gl_djh as djh,a.j_jhrq as rq,"
         "a.j_yfje as yfje,a.j_sfje as sfje,a.j_hkje as hkje,a.j_yhje as yhje,a.j_checker as checker,"
         "a.j_chkrq as chkrq,a.j_note as dnote,'1' as dsort");
-    k.printHeadKind = QStringLiteral("cgjh");
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.reportFiles.cgjh.isEmpty() ? QStringLiteral("cgjh.fr3") : s.settings.reportFiles.cgjh;
     };
@@ -180,6 +180,42 @@ QString kitRemark(const QString& productName, const QString& kits)
 
 namespace kav::cgjh {
 
+namespace {
+
+// The receipt's slip: its header with the supplier, the amounts in capitals
+// and the supplier's balance before and after it; the lines padded to the
+// page size of cs_cs006.
+PostingKind::Printing printing()
+{
+    PostingKind::Printing p;
+    p.headKey = QStringLiteral("cgjh");
+    p.headReplacesAll = true;
+    p.head = [](PrintHead& h) {
+        h.company();
+        h.standardHeader("qmv_jhd");
+        h.fields({ { "ckName", "ck_name" }, { "jhDate", "j_jhrq" }, { "uName", "u_name" }, { "Kmmc", "j_kmmc" },
+            { "Note", "j_note" }, { "gldjh2", "gl_djh2" }, { "yunfei", "j_yf" }, { "baozfei", "j_bzf" },
+            { "fpno", "j_fpno" }, { "checker", "j_checker" }, { "chkrq", "j_chkrq" }, { "xxyh", "j_yhje" },
+            { "xxyf", "j_yfje" }, { "xxsf", "j_sfje" }, { "aName", "a_name" } });
+        h.balances(kSupplierAccount, "ghs_sn", "j_status", "j_jsfs", "j_yfje", "j_sfje");
+        h.supplier();
+        h.capitals("j_yfje", "j_sfje");
+    };
+    p.linesSql = QStringLiteral(
+        "select a.*,b.g_name,b.gg_name,b.color_name,b.g_bz,b.g_sccs,c.gc_name,b.hj_name,b.g_zhxs as gzhxs from "
+        "qmv_jhsp a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and a.g_sn<>'' and "
+        "a.gl_djh=?");
+    p.linesLog = QStringLiteral("打印采购进货单");
+    p.linesOrdered = true;
+    p.padTable = QStringLiteral("qmv_jhsp");
+    p.pageSizeSetting = QStringLiteral("cs_cs006");
+    p.variants = { { QStringLiteral("采购进货单"), QStringLiteral("cgjh.fr3") },
+        { QStringLiteral("采购进货单(无进价)"), QStringLiteral("cgjh2.fr3") } };
+    return p;
+}
+
+} // namespace
+
 PostingKind posting()
 {
     PostingKind k = basePostingKind(QStringLiteral("CJ"), QStringLiteral("qmv_jhd"), QStringLiteral("qmv_jhsp"),
@@ -208,6 +244,7 @@ PostingKind posting()
     k.trade.counterBack = true;
     k.trade.handlerCountedLast = true;
     k.trade.setsLastPurchase = true;
+    k.printing = printing();
     return k;
 }
 

@@ -11,6 +11,7 @@
 #include "posting/approve_trade.h"
 #include "posting/line_editor.h"
 #include "posting/posting_kind.h"
+#include "posting/print_head.h"
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
 #include "posting/trade_return.h"
@@ -242,6 +243,28 @@ QString copyReceipt(Session& session, const QString& receipt, const QString& dat
 
 namespace kav::cgth {
 
+namespace {
+
+PostingKind::Printing printing()
+{
+    PostingKind::Printing p;
+    p.headKey = QStringLiteral("cgth");
+    p.headReplacesAll = true;
+    p.head = [](PrintHead& h) {
+        h.company();
+        h.standardHeader("qmv_thd");
+        h.fields({ { "ckName", "ck_name" }, { "jhDate", "th_thrq" }, { "uName", "u_name" }, { "Kmmc", "th_kmmc" },
+            { "Note", "th_note" }, { "checker", "th_checker" }, { "chkrq", "th_chkrq" } });
+        h.supplier();
+        h.capitals("th_yfje", "th_sfje");
+    };
+    p.linesSql = returnPrintLinesSql(QStringLiteral("qmv_thsp"));
+    p.linesLog = QStringLiteral("打印采购退货单");
+    return p;
+}
+
+} // namespace
+
 PostingKind posting()
 {
     PostingKind k = basePostingKind(QStringLiteral("CT"), QStringLiteral("qmv_thd"), QStringLiteral("qmv_thsp"),
@@ -265,6 +288,7 @@ PostingKind posting()
     k.trade.counter = -1;
     k.trade.counterBack = true;
     k.trade.shortageAtFirstApproval = true;
+    k.printing = printing();
     return k;
 }
 

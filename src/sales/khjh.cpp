@@ -1,15 +1,43 @@
 #include "sales/khjh.h"
 
 #include "posting/posting_kind.h"
+#include "posting/print_head.h"
 
 namespace kav::khjh {
 
 namespace {
 
+// A loan and its settlement share the slip; it names which one it is.
+PostingKind::Printing printing()
+{
+    PostingKind::Printing p;
+    p.headKey = QStringLiteral("khjh");
+    p.headReplacesAll = true;
+    p.head = [](PrintHead& h) {
+        h.company();
+        const PostingKind* k = postingKindOfNumber(h.docNumber());
+        h.vars.set(QStringLiteral("djName"), k && !k->docName.isEmpty() ? k->docName : QStringLiteral("借货"));
+        // The customer's row has a warehouse of its own, hence the alias.
+        h.open(QStringLiteral("select a.*,b.ck_name as ckname,c.u_name,d.* from qmv_khjh a,qmv_ckxx b,qmv_user c,"
+                              "qmv_khxx d where a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.kh_sn=d.kh_sn and "
+                              "a.gl_djh=?"));
+        h.fields({ { "ckName", "ckname" }, { "jhDate", "jh_rq" }, { "Note", "jh_note" }, { "uName", "u_name" },
+            { "khName", "kh_name" }, { "khLxr", "kh_lxr" }, { "khTele", "kh_tele" }, { "khAddress", "kh_address" } });
+    };
+    p.linesKey = QStringLiteral("khjh");
+    p.linesSql = QStringLiteral(
+        "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from qmv_khjhsp a,qmv_goods b where a.g_sn=b.g_sn and "
+        "a.gl_djh=? order by a.id");
+    p.linesLog = QStringLiteral("打印客户借货单");
+    return p;
+}
+
 PostingKind loanTables(const QString& code)
 {
-    return basePostingKind(
+    PostingKind k = basePostingKind(
         code, QStringLiteral("qmv_khjh"), QStringLiteral("qmv_khjhsp"), QStringLiteral("jh_"), QStringLiteral("jh_rq"));
+    k.printing = printing();
+    return k;
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "posting/cost_price.h"
 #include "posting/doc_service.h"
 #include "posting/order_docs.h"
+#include "posting/posting_kind.h"
+#include "posting/print_head.h"
 #include "posting/running_balances.h"
 #include "sales/sales_rules.h"
 #include "sales/spxs.h"
@@ -193,7 +195,6 @@ DocKind makeKind()
     k.lists.docView = [](Session&, const QueryFilter& f) { return orders::docViewQuery(salesOrderTables(), f); };
     k.lists.docLines = [](Session&, const QString& djh) { return orders::linesQuery(salesOrderTables(), djh); };
     k.lists.detail = [](Session&, const QueryFilter& f) { return orders::detailQuery(salesOrderTables(), f); };
-    k.printHeadKind = QStringLiteral("spdd");
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.canSeeXsj ? QStringLiteral("xsd.fr3") : QStringLiteral("xsd2.fr3");
     };
@@ -246,3 +247,45 @@ const OrderTables& salesOrderTables()
 }
 
 } // namespace kav
+
+namespace kav::spdd {
+
+namespace {
+
+// The order's slip: its header with the customer, the amounts in capitals;
+// an order is never booked to the account, so the balance before and after
+// it is the same.
+PostingKind::Printing printing()
+{
+    PostingKind::Printing p;
+    p.headKey = QStringLiteral("spdd");
+    p.headReplacesAll = true;
+    p.head = [](PrintHead& h) {
+        h.company();
+        h.standardHeader("qmv_xsd");
+        h.fields({ { "ckName", "ck_name" }, { "jhDate", "ls_xsrq" }, { "Note", "ls_note" }, { "checker", "ls_checker" },
+            { "chkrq", "ls_chkrq" }, { "uName", "u_name" }, { "Kmmc", "ls_kmmc" }, { "xxyf", "ls_yfje" },
+            { "xxsf", "ls_sfje" }, { "aName", "a_name" }, { "gldjh2", "gl_djh2" } });
+        h.currentBalance(kCustomerAccount, "kh_sn");
+        h.customer();
+        h.capitals("ls_yfje", "ls_sfje");
+    };
+    p.linesSql = QStringLiteral(
+        "select a.*,b.g_name,b.gg_name,b.color_name,a.ls_taxdj*a.ls_dzl as sj,b.g_bz,b.g_sccs,b.hj_name from "
+        "qmv_xssp a,qmv_goods b where a.ls_dzl>0 and a.g_sn=b.g_sn and a.gl_djh=?");
+    p.linesLog = QStringLiteral("打印销售订单");
+    p.linesOrdered = true;
+    return p;
+}
+
+} // namespace
+
+PostingKind posting()
+{
+    PostingKind k
+        = basePostingKind(QStringLiteral("XD"), kHeader, kLines, QStringLiteral("ls_"), QStringLiteral("ls_xsrq"));
+    k.printing = printing();
+    return k;
+}
+
+} // namespace kav::spdd

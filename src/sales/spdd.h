@@ -17,7 +17,13 @@ const DocKind& salesOrderKind();
 // The order's void flag, the sales bills that draw from it and what they took.
 const OrderTables& salesOrderTables();
 
+struct PostingKind;
+
 namespace spdd {
+
+// What printing needs to know of a sales order (registered with the other
+// kinds; an order posts nothing).
+PostingKind posting();
 
 inline const QString kAskVoid = QStringLiteral("单据作废后不能继续导入到商品销售单，确认吗？");
 

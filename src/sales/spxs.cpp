@@ -3,6 +3,7 @@
 #include "core/capitals.h"
 #include "core/db/db.h"
 #include "core/lookups.h"
+#include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/rights.h"
 #include "core/rounding.h"
@@ -17,6 +18,7 @@
 #include "posting/ledger_number.h"
 #include "posting/posting_kind.h"
 #include "posting/print_binding.h"
+#include "posting/print_head.h"
 #include "posting/running_balances.h"
 #include "posting/serial_stock.h"
 #include "posting/unapprove.h"
@@ -461,8 +463,6 @@ DocKind makeKind()
     k.detailJoin = QStringLiteral(" left join qmv_khxx k on a.ghs_sn=k.kh_sn");
     k.ledgerByPartyList = true;
     k.nameWithMarks = true;
-    k.printHeadKind = QStringLiteral("spxs");
-    k.printChoiceSetting = QStringLiteral("cs_cs010");
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.reportFiles.spxs.isEmpty() ? QStringLiteral("spxs.fr3") : s.settings.reportFiles.spxs;
     };
@@ -659,6 +659,51 @@ QString serialsMissingText(const QString& serials)
 
 namespace kav::spxs {
 
+namespace {
+
+// The bill's slip: its header with the customer, the amounts in capitals and
+// the customer's balance before and after it; the printed name of a line is
+// the goods name with the line's barcode note and gift mark, and the lines
+// are padded to the page size of cs_cs005.
+PostingKind::Printing printing()
+{
+    PostingKind::Printing p;
+    p.headKey = QStringLiteral("spxs");
+    p.headReplacesAll = true;
+    p.head = [](PrintHead& h) {
+        QString je = h.session().db().value(
+            QStringLiteral("select sum(ls_je) as je from qmv_lsxssp where gl_djh=?"), { h.docNumber() });
+        if (je.isEmpty())
+            je = QStringLiteral("0");
+        h.company();
+        h.standardHeader("qmv_lsxsd");
+        h.fields({ { "ckName", "ck_name" }, { "jhDate", "ls_xsrq" }, { "Note", "ls_note" }, { "gldjh2", "gl_djh2" },
+            { "yunfei", "ls_yf" }, { "baozfei", "ls_bzf" }, { "fpje", "ls_fpje" }, { "fpno", "ls_fpno" },
+            { "checker", "ls_checker" }, { "chkrq", "ls_chkrq" }, { "uName", "u_name" }, { "Kmmc", "ls_kmmc" },
+            { "xxyh", "ls_yhje" }, { "xxyf", "ls_yfje" }, { "xxsf", "ls_sfje" }, { "aName", "a_name" } });
+        h.balances(kCustomerAccount, "kh_sn", "ls_status", "ls_jsfs", "ls_yfje", "ls_sfje");
+        h.customer();
+        h.capitals("ls_yfje", "ls_sfje");
+        // Two decimals with nothing before the point below one: 0 gives ".00".
+        h.vars.set(QStringLiteral("yf2"), getJeDx(formatNumber(je.toDouble(), QStringLiteral("#.00"))));
+    };
+    p.linesSql = QStringLiteral(
+        "select a.*,(b.g_name||coalesce(a.g_tmbz,'')||coalesce(a.t_zp,'')) as g_name,b.gg_name,b.color_name,"
+        "a.ls_taxdj*a.ls_dzl as sj,b.g_bz,b.g_sccs,c.gc_name,b.hj_name,b.dw_name2,b.g_zhxs as gzhxs from "
+        "qmv_lsxssp a,qmv_goods b,qmv_goodsclass c where a.ls_dzl>0 and a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and "
+        "a.gl_djh=?");
+    p.linesLog = QStringLiteral("打印商品销售单");
+    p.linesOrdered = true;
+    p.padTable = QStringLiteral("qmv_lsxssp");
+    p.pageSizeSetting = QStringLiteral("cs_cs005");
+    p.variants = { { QStringLiteral("销售单"), QStringLiteral("spxs.fr3") },
+        { QStringLiteral("销售单(不含售价)"), QStringLiteral("spxs4.fr3") },
+        { QStringLiteral("销售单(含零售价)"), QStringLiteral("spxs2.fr3") } };
+    return p;
+}
+
+} // namespace
+
 PostingKind posting()
 {
     PostingKind k = basePostingKind(QStringLiteral("XS"), QStringLiteral("qmv_lsxsd"), QStringLiteral("qmv_lsxssp"),
@@ -690,6 +735,7 @@ PostingKind posting()
     k.trade.roundingLineProfit = true;
     k.trade.invoiceCheckDay = true;
     k.trade.posVoucher = true;
+    k.printing = printing();
     return k;
 }
 

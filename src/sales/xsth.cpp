@@ -10,8 +10,10 @@
 #include "posting/approve_trade.h"
 #include "posting/cost_price.h"
 #include "posting/doc_service.h"
+#include "posting/ledger_number.h"
 #include "posting/posting_kind.h"
 #include "posting/print_binding.h"
+#include "posting/print_head.h"
 #include "posting/running_balances.h"
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
@@ -345,6 +347,36 @@ bool checkReturnSerials(
 
 namespace kav::xsth {
 
+namespace {
+
+PostingKind::Printing printing()
+{
+    PostingKind::Printing p;
+    p.headKey = QStringLiteral("xsth");
+    p.headReplacesAll = true;
+    p.head = [](PrintHead& h) {
+        h.company();
+        h.standardHeader("qmv_xsthd");
+        h.fields({ { "ckName", "ck_name" }, { "jhDate", "th_xsrq" }, { "Note", "th_note" }, { "uName", "u_name" },
+            { "Kmmc", "th_kmmc" }, { "checker", "th_checker" }, { "chkrq", "th_chkrq" } });
+        // Returns are stored negative; the slip prints the amounts as positive capitals.
+        const bool found = !h.col(QStringLiteral("gl_djh")).isEmpty();
+        auto negated = [&](const char* c) {
+            const double v = h.number(c);
+            return getJeDx(generalNumberText(v == 0.0 ? 0.0 : -v));
+        };
+        h.vars.set(QStringLiteral("yf"), found ? negated("th_yfje") : QString());
+        h.vars.set(QStringLiteral("sf"), found ? negated("th_sfje") : QString());
+        h.balances(kCustomerAccount, "kh_sn", "th_status", "th_jsfs", "th_yfje", "th_sfje");
+        h.customer(false);
+    };
+    p.linesSql = returnPrintLinesSql(QStringLiteral("qmv_xsthsp"));
+    p.linesLog = QStringLiteral("打印销售退货单");
+    return p;
+}
+
+} // namespace
+
 PostingKind posting()
 {
     PostingKind k = basePostingKind(QStringLiteral("XT"), QStringLiteral("qmv_xsthd"), QStringLiteral("qmv_xsthsp"),
@@ -369,6 +401,7 @@ PostingKind posting()
     // A return counts as a sales posting and keeps that count when it is un-approved.
     k.trade.counter = 1;
     k.trade.posFlag = QStringLiteral("th_qk");
+    k.printing = printing();
     return k;
 }
 

@@ -14,6 +14,7 @@
 #include "posting/kit_materials.h"
 #include "posting/posting_kind.h"
 #include "posting/print_binding.h"
+#include "posting/print_head.h"
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
 #include "posting/unapprove.h"
@@ -255,7 +256,6 @@ DocKind makeRequisition()
         { QStringLiteral("gl_djh2"), QStringLiteral("coalesce(gl_djh2,'')") },
         { QStringLiteral("idck"), QStringLiteral("coalesce(idck,0)") },
         { QStringLiteral("ids"), QStringLiteral("coalesce(ids,'0')") } };
-    k.printHeadKind = QStringLiteral("LY");
     k.print.documentTemplate = [](const Session& s) { return bmly::documentTemplate(s, false); };
     k.pendingTemplate = QStringLiteral("bmlydsh.fr3");
     k.docListTemplate = QStringLiteral("bmlydjb.fr3");
@@ -298,7 +298,6 @@ DocKind makeReturn()
         { QStringLiteral("id2"), QStringLiteral("cast(ghs_sn as integer)") },
         { QStringLiteral("idck"), QStringLiteral("0") },
         { QStringLiteral("ids"), QStringLiteral("coalesce(ids,'0')") } };
-    k.printHeadKind = QStringLiteral("LY");
     k.print.documentTemplate = [](const Session& s) { return bmly::documentTemplate(s, true); };
     k.pendingTemplate = QStringLiteral("bmthdsh.fr3");
     k.docListTemplate = QStringLiteral("bmthdjb.fr3");
@@ -497,6 +496,26 @@ namespace kav::bmly {
 
 namespace {
 
+// A requisition and a department return share the header.
+PostingKind::Printing departmentPrinting(bool ret)
+{
+    PostingKind::Printing p;
+    p.headKey = QStringLiteral("LY");
+    p.head = [](PrintHead& h) {
+        h.company();
+        h.open(QStringLiteral("select a.*,b.ck_name,c.de_name,d.u_name from qmv_bmlyd a,qmv_ckxx b,qmv_dept c,"
+                              "qmv_user d where a.ck_sn=b.ck_sn and a.de_sn=c.de_sn and a.u_sn=d.u_sn and "
+                              "a.gl_djh=?"));
+        h.fields({ { "ckName", "ck_name" }, { "uName", "u_name" }, { "jhDate", "ly_rq" }, { "deName", "de_name" },
+            { "checker", "ly_checker" }, { "chkrq", "ly_chkrq" }, { "Note", "ly_note" } });
+    };
+    p.linesSql = QStringLiteral(
+        "select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,c.gc_name from qmv_bmlysp a,qmv_goods b,"
+        "qmv_goodsclass c where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and a.gl_djh=? order by a.id");
+    p.linesLog = ret ? QStringLiteral("打印部门退回单") : QStringLiteral("打印部门领用单");
+    return p;
+}
+
 PostingKind departmentPosting(const QString& code, bool ret)
 {
     PostingKind k = basePostingKind(code, QStringLiteral("qmv_bmlyd"), QStringLiteral("qmv_bmlysp"),
@@ -520,6 +539,7 @@ PostingKind departmentPosting(const QString& code, bool ret)
     k.stock.lateHooks = true;
     k.stock.cost = stockapproval::CostEntry::HeaderTotal;
     k.stock.costDepartment = true;
+    k.printing = departmentPrinting(ret);
     return k;
 }
 

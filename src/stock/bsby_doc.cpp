@@ -9,6 +9,7 @@
 #include "posting/goods_picker.h"
 #include "posting/goods_quotes.h"
 #include "posting/posting_kind.h"
+#include "posting/print_head.h"
 #include "posting/serial_stock.h"
 #include "posting/unapprove.h"
 
@@ -259,7 +260,6 @@ DocKind makeKind(const Names& n)
     k.lists.goodsLines
         = [n](Session& s, const QString& goods, const QueryFilter& f) { return goodsLines(s, n, goods, f); };
     k.lists.detail = [n](Session& s, const QueryFilter& f) { return detail(s, n, f); };
-    k.printHeadKind = n.loss ? QStringLiteral("spbs") : QStringLiteral("spby");
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.canSeeCbj ? QStringLiteral("bsby.fr3") : QStringLiteral("bsby2.fr3");
     };
@@ -324,6 +324,33 @@ SqlQuery pendingBoth(Session& session, const QString& key)
 
 namespace kav::bsby {
 
+namespace {
+
+// Losses and overflows share one template; the title says which one it is.
+PostingKind::Printing printing(const QString& p, bool loss)
+{
+    PostingKind::Printing out;
+    out.headKey = loss ? QStringLiteral("spbs") : QStringLiteral("spby");
+    out.head = [p, loss](PrintHead& h) {
+        h.vars.set(QStringLiteral("title"), loss ? QStringLiteral("商品报损单") : QStringLiteral("商品报溢单"));
+        h.open(QStringLiteral("select a.%1_%2 as rq,a.%1_note as dnote,a.a_name,b.ck_name,c.u_name from "
+                              "%3 a,qmv_ckxx b,qmv_user c where a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and gl_djh=?")
+                   .arg(p, loss ? QStringLiteral("bsrq") : QStringLiteral("byrq"),
+                       loss ? QStringLiteral("qmv_bsd") : QStringLiteral("qmv_byd")));
+        h.fields({ { "jhDate", "rq" }, { "aName", "a_name" }, { "ckName", "ck_name" }, { "uName", "u_name" },
+            { "dNote", "dnote" } });
+        h.company();
+    };
+    out.linesSql = QStringLiteral("select a.%1_sl as sl,a.%1_dj as dj,a.%1_zje as zje,a.%1_note as dnote,a.gl_djh,"
+                                  "b.g_name,b.dw_name,b.gg_name,b.color_name,a.g_sn,b.hj_name from %2 a,qmv_goods b "
+                                  "where a.g_sn=b.g_sn and a.gl_djh=? order by a.id")
+                       .arg(p, loss ? QStringLiteral("qmv_bssp") : QStringLiteral("qmv_bysp"));
+    out.linesLog = loss ? QStringLiteral("打印商品报损单") : QStringLiteral("打印商品报溢单");
+    return out;
+}
+
+} // namespace
+
 PostingKind lossPosting()
 {
     PostingKind k = basePostingKind(QStringLiteral("BS"), QStringLiteral("qmv_bsd"), QStringLiteral("qmv_bssp"),
@@ -349,6 +376,7 @@ PostingKind lossPosting()
     k.stock.costNote = QStringLiteral("报损单");
     k.stock.costSuffix = QStringLiteral("成本差额");
     k.stock.costIsExpense = true;
+    k.printing = printing(k.prefix.left(2), true);
     return k;
 }
 
@@ -373,6 +401,7 @@ PostingKind overflowPosting()
     k.stock.cost = stockapproval::CostEntry::NonZeroSum;
     k.stock.costNote = QStringLiteral("报溢单");
     k.stock.costSuffix = QStringLiteral("成本差额");
+    k.printing = printing(k.prefix.left(2), false);
     return k;
 }
 

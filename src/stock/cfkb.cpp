@@ -1,8 +1,41 @@
 #include "stock/cfkb.h"
 
 #include "posting/posting_kind.h"
+#include "posting/print_head.h"
 
 namespace kav::cfkb {
+
+namespace {
+
+PostingKind::Printing splitOrBundlePrinting(const PostingKind& k, const QString& headKey, const QString& log)
+{
+    PostingKind::Printing out;
+    out.headKey = headKey;
+    const QString p = k.prefix.left(2), table = k.headerTable, date = k.dateCol;
+    out.head = [p, table, date](PrintHead& h) {
+        h.company();
+        h.open(QStringLiteral("select a.*,b.g_name,b.g_jm,c.ck_name,b.dw_name,b.gg_name,b.color_name,"
+                              "a.%1_cbj*a.%1_sl as zje,d.u_name,b.g_sccs from %2 a,qmv_goods b,"
+                              "qmv_ckxx c,qmv_user d where a.g_sn=b.g_sn and a.ck_sn=c.ck_sn "
+                              "and a.u_sn=d.u_sn and a.gl_djh=? order by a.id desc")
+                   .arg(p, table));
+        h.vars.set(QStringLiteral("jhDate"), h.col(date));
+        h.fields({ { "aName", "a_name" }, { "ckName", "ck_name" }, { "uName", "u_name" }, { "gName", "g_name" },
+            { "gSn", "g_sn" }, { "dwName", "dw_name" }, { "ggName", "gg_name" }, { "colorName", "color_name" },
+            { "cfZje", "zje" } });
+        h.vars.set(QStringLiteral("cfCbj"), h.col(p + QStringLiteral("_cbj")));
+        h.vars.set(QStringLiteral("cfSl"), h.col(p + QStringLiteral("_sl")));
+        h.vars.set(QStringLiteral("cfNote"), h.col(p + QStringLiteral("_note")));
+    };
+    out.linesSql = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,c.ck_name from %1 a,"
+                                  "qmv_goods b,qmv_ckxx c where a.g_sn=b.g_sn and a.ck_sn=c.ck_sn and a.gl_djh=? "
+                                  "order by a.id")
+                       .arg(k.lineTable);
+    out.linesLog = log;
+    return out;
+}
+
+} // namespace
 
 PostingKind splitPosting()
 {
@@ -11,6 +44,7 @@ PostingKind splitPosting()
     k.dateChange = DateChange::Numbered;
     k.unapprove = unapproval::stockRules(k, QStringLiteral("kcgl"), 15, QStringLiteral("商品拆分单"));
     k.unapprove.reverse = unapproval::perRow(k.prefix, unapproval::splitRow, true);
+    k.printing = splitOrBundlePrinting(k, QStringLiteral("spcf"), QStringLiteral("打印商品拆分单"));
     return k;
 }
 
@@ -21,6 +55,7 @@ PostingKind bundlePosting()
     k.dateChange = DateChange::Numbered;
     k.unapprove = unapproval::stockRules(k, QStringLiteral("kcgl"), 15, QStringLiteral("商品捆绑单"));
     k.unapprove.reverse = unapproval::perRow(k.prefix, unapproval::bundleRow, true);
+    k.printing = splitOrBundlePrinting(k, QStringLiteral("spkb"), QStringLiteral("打印商品捆绑单"));
     return k;
 }
 

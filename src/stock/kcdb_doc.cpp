@@ -1,5 +1,6 @@
 #include "stock/kcdb_doc.h"
 
+#include "core/capitals.h"
 #include "core/db/db.h"
 #include "core/like_pattern.h"
 #include "core/lookups.h"
@@ -12,6 +13,7 @@
 #include "posting/goods_picker.h"
 #include "posting/posting_kind.h"
 #include "posting/print_binding.h"
+#include "posting/print_head.h"
 #include "posting/serial_stock.h"
 #include "posting/unapprove.h"
 #include "stock/stock_barcode.h"
@@ -280,7 +282,6 @@ DocKind makeKind()
     k.lists.summary = summary;
     k.lists.goodsLines = goodsLines;
     k.lists.detail = detail;
-    k.printHeadKind = QStringLiteral("kcdb");
     k.print.documentTemplate = kcdb::documentTemplate;
     k.pendingTemplate = QStringLiteral("kcdbdsh.fr3");
     k.docListTemplate = QStringLiteral("kcdbdjb.fr3");
@@ -430,6 +431,32 @@ stockapproval::Columns transferColumns(bool in)
     return c;
 }
 
+// The transfer's slip: both warehouses, and its value at the goods' preset
+// sale prices in capitals.
+PostingKind::Printing printing()
+{
+    PostingKind::Printing p;
+    p.headKey = QStringLiteral("kcdb");
+    p.head = [](PrintHead& h) {
+        const QString zje = h.session().db().value(
+            QStringLiteral("select sum(a.db_sl*b.g_sj) as zje from qmv_dbsp a,qmv_goods b where a.g_sn=b.g_sn and "
+                           "a.gl_djh=?"),
+            { h.docNumber() });
+        h.vars.set(QStringLiteral("yf"), getJeDx(zje));
+        h.open(QStringLiteral("select b.ck_name as dcck,c.ck_name as drck,d.u_name,a.* from "
+                              "qmv_kcdbd a,qmv_ckxx b,qmv_ckxx c,qmv_user d where a.ck_out=b.ck_sn "
+                              "and a.ck_in=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=?"));
+        h.fields({ { "jhDate", "db_dbrq" }, { "uName", "u_name" }, { "ckOut", "dcck" }, { "ckIn", "drck" },
+            { "Note", "db_note" } });
+        h.company();
+    };
+    p.linesSql = QStringLiteral(
+        "select b.*,a.g_name,a.gg_name,a.color_name,a.hj_name from qmv_goods a,qmv_dbsp b where a.g_sn=b.g_sn and "
+        "b.gl_djh=? order by b.id");
+    p.linesLog = QStringLiteral("打印库存调拨单");
+    return p;
+}
+
 } // namespace
 
 PostingKind posting()
@@ -452,6 +479,7 @@ PostingKind posting()
     k.stock.serials = stockapproval::SerialMove::BySign;
     k.stock.logText = QStringLiteral("增加已审核库存调拨单%1，共%2种商品");
     k.stock.halfCount = true;
+    k.printing = printing();
     return k;
 }
 

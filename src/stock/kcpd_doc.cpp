@@ -10,6 +10,7 @@
 #include "posting/approve_stock.h"
 #include "posting/goods_picker.h"
 #include "posting/posting_kind.h"
+#include "posting/print_head.h"
 #include "posting/unapprove.h"
 
 #include <QDateTime>
@@ -257,7 +258,6 @@ DocKind makeKind()
     k.lists.docView = docView;
     k.lists.docLines = docLines;
     k.lists.detail = detail;
-    k.printHeadKind = QStringLiteral("kcpd");
     k.print.documentTemplate = [](const Session&) { return QStringLiteral("kcpdd.fr3"); };
     k.pendingTemplate = QStringLiteral("kcpddsh.fr3");
     k.docListTemplate = QStringLiteral("kcpddjb.fr3");
@@ -399,6 +399,27 @@ QString cascadeReport(const CascadeResult& r)
 
 namespace kav::kcpd {
 
+namespace {
+
+// The count sheet: counted minus book quantity, the newest line first.
+PostingKind::Printing printing()
+{
+    PostingKind::Printing p;
+    p.headKey = QStringLiteral("kcpd");
+    p.head = [](PrintHead& h) {
+        h.open(QStringLiteral("select a.*,b.ck_name from qmv_kcpd a,qmv_ckxx b where a.ck_sn=b.ck_sn and gl_djh=?"));
+        h.fields({ { "ckName", "ck_name" }, { "jhDate", "pd_rq" }, { "Note", "pd_note" } });
+        h.company();
+    };
+    p.linesSql = QStringLiteral(
+        "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.pd_sl-a.kc_sl as cysl,b.g_sptm from qmv_kcpdsp a,"
+        "qmv_goods b where a.g_sn=b.g_sn and gl_djh=? order by a.id desc");
+    p.linesLog = QStringLiteral("打印库存盘点单");
+    return p;
+}
+
+} // namespace
+
 PostingKind posting()
 {
     PostingKind k = basePostingKind(QStringLiteral("PD"), QStringLiteral("qmv_kcpd"), QStringLiteral("qmv_kcpdsp"),
@@ -427,6 +448,7 @@ PostingKind posting()
     k.stock.cost = stockapproval::CostEntry::SignOfSum;
     k.stock.costNote = QStringLiteral("商品盘点单");
     k.stock.costSuffix = QStringLiteral("成本差额");
+    k.printing = printing();
     return k;
 }
 

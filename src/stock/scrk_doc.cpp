@@ -9,6 +9,7 @@
 #include "core/text_clean.h"
 #include "posting/approve_stock.h"
 #include "posting/posting_kind.h"
+#include "posting/print_head.h"
 #include "posting/serial_stock.h"
 #include "posting/unapprove.h"
 #include "stock/dept_doc_queries.h"
@@ -219,7 +220,6 @@ DocKind makeKind(int flag)
     k.lists.detail = [flag](Session& s, const QueryFilter& f) {
         return deptdoc::detail(s, f, flag > 0 ? QStringLiteral("sc") : QStringLiteral("st"), docNote(flag));
     };
-    k.printHeadKind = QStringLiteral("SC");
     k.print.documentTemplate = [ret](const Session& s) {
         const QString f = ret ? s.settings.reportFiles.sctk : s.settings.reportFiles.scrk;
         if (!f.isEmpty())
@@ -330,6 +330,27 @@ namespace kav::scrk {
 
 namespace {
 
+// Production documents print without the company's contact and note.
+PostingKind::Printing productionPrinting(bool ret)
+{
+    PostingKind::Printing p;
+    p.headKey = QStringLiteral("SC");
+    p.head = [](PrintHead& h) {
+        h.company(false);
+        h.open(QStringLiteral("select a.*,b.ck_name,c.de_name,d.u_name from qmv_scrkd a,qmv_ckxx b,qmv_dept c,"
+                              "qmv_user d where a.ck_sn=b.ck_sn and a.de_sn=c.de_sn and a.u_sn=d.u_sn and "
+                              "a.gl_djh=?"));
+        h.fields({ { "ckName", "ck_name" }, { "uName", "u_name" }, { "jhDate", "sc_rq" }, { "deName", "de_name" },
+            { "checker", "sc_checker" }, { "chkrq", "sc_chkrq" }, { "Note", "sc_note" } });
+    };
+    p.linesSql = QStringLiteral(
+        "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm,b.g_sccs,b.hj_name,b.g_bz,c.gc_name from "
+        "qmv_scrksp a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and a.gl_djh=? order by "
+        "a.id");
+    p.linesLog = ret ? QStringLiteral("打印生产退回单") : QStringLiteral("打印生产入库单");
+    return p;
+}
+
 // Production lines are entered in base units.
 PostingKind productionPosting(const QString& code, bool ret)
 {
@@ -348,6 +369,7 @@ PostingKind productionPosting(const QString& code, bool ret)
     k.stock.lineMarks = QStringLiteral("idck=id");
     k.stock.goods = stockapproval::GoodsMove::AddWithAverage;
     k.stock.lateHooks = true;
+    k.printing = productionPrinting(ret);
     return k;
 }
 

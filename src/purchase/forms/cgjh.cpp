@@ -298,16 +298,6 @@ bool TF_Cgjh::openLineEditor(const LineEditorTarget& target)
     return runLineEditor(d, target);
 }
 
-bool TF_Cgjh::chooseTemplate()
-{
-    if (!session_.settings.cs_cs011())
-        return true;
-    session_.dlg.prinSeleKind = QStringLiteral("cgjh");
-    openShared(QStringLiteral("TF_PrinSele"));
-    session_.dlg.prinSeleKind.clear();
-    return true;
-}
-
 QString TF_Cgjh::kitRemark(const QString& productName, const QString& kits) const
 {
     return cgjh::kitRemark(productName, kits);

@@ -61,7 +61,6 @@ protected:
     std::vector<GridColumn> summaryColumns() const override;
     std::vector<GridColumn> detailColumns() const override;
     bool openLineEditor(const LineEditorTarget& target) override;
-    bool chooseTemplate() override;
     bool hasKitMaterials() const override { return true; }
     QString kitPickerMode() const override { return QStringLiteral("spxs"); }
     QString kitRemark(const QString& productName, const QString& kits) const override;
