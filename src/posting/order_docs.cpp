@@ -57,6 +57,23 @@ double roundedTotal(const Session& s, double v)
 
 namespace orders {
 
+PostingKind posting(const DocKind& order, const QString& prefix, const QString& headKey, const QString& headerSql,
+    const std::function<void(PrintHead&, const TradeSlip&)>& party, const QString& linesSql, const QString& log)
+{
+    PostingKind k = basePostingKind(order.code, order.headerTable, order.lineTable, prefix, order.dateCol);
+    TradeSlip slip = TradeSlip::of(k);
+    slip.headerSql = headerSql;
+    k.printing = tradePrinting(headKey, slip, party);
+    k.printing.linesSql = linesSql;
+    k.printing.linesLog = log;
+    k.printing.linesOrdered = true;
+    return k;
+}
+
+} // namespace orders
+
+namespace orders {
+
 void writeHeader(Session& s, const OrderTables& o, const DocHeaderInput& in)
 {
     const DocKind& k = order(o);

@@ -5,6 +5,7 @@
 #include "core/lookups.h"
 #include "posting/approval.h"
 #include "posting/doc_kind.h"
+#include "posting/print_head.h"
 #include "report/report_variables.h"
 
 #include <QString>
@@ -64,6 +65,14 @@ inline const QString account = QStringLiteral("kmmc"); // payment account text
 } // namespace order_keys
 
 namespace orders {
+
+// What printing needs of an order kind, which posts nothing: the tables of
+// its window's kind `order` under the header's column prefix, and its slip
+// under `headKey` — the trading header (read by `headerSql` when set), then
+// `party` (the partner and the amounts), and the lines of `linesSql` in the
+// print order of the settings, logged as `log`.
+PostingKind posting(const DocKind& order, const QString& prefix, const QString& headKey, const QString& headerSql,
+    const std::function<void(PrintHead&, const TradeSlip&)>& party, const QString& linesSql, const QString& log);
 
 // The save's header (a pending order): the amount due is the lines' total
 // without the pseudo goods, the paid amount as typed, both at the total

@@ -47,6 +47,43 @@ void PrintHead::standardHeader(const char* table)
              .arg(QString::fromUtf8(table)));
 }
 
+TradeSlip TradeSlip::of(const PostingKind& kind)
+{
+    TradeSlip s;
+    s.table = kind.headerTable;
+    s.prefix = kind.prefix;
+    s.dateCol = kind.dateCol;
+    return s;
+}
+
+void PrintHead::tradeHeader(const TradeSlip& slip)
+{
+    company();
+    if (slip.headerSql.isEmpty())
+        standardHeader(slip.table.toUtf8().constData());
+    else
+        open(slip.headerSql);
+    const QString& p = slip.prefix;
+    fields({ { "ckName", "ck_name" }, { "uName", "u_name" } });
+    vars.set(QStringLiteral("jhDate"), col(slip.dateCol));
+    vars.set(QStringLiteral("Note"), col(p + QStringLiteral("note")));
+    vars.set(QStringLiteral("checker"), col(p + QStringLiteral("checker")));
+    vars.set(QStringLiteral("chkrq"), col(p + QStringLiteral("chkrq")));
+    if (slip.account)
+        vars.set(QStringLiteral("Kmmc"), col(p + QStringLiteral("kmmc")));
+    if (slip.amounts) {
+        vars.set(QStringLiteral("xxyf"), col(p + QStringLiteral("yfje")));
+        vars.set(QStringLiteral("xxsf"), col(p + QStringLiteral("sfje")));
+        fields({ { "aName", "a_name" }, { "gldjh2", "gl_djh2" } });
+    }
+}
+
+void PrintHead::amountCapitals(const QString& prefix)
+{
+    vars.set(QStringLiteral("yf"), getJeDx(col(prefix + QStringLiteral("yfje"))));
+    vars.set(QStringLiteral("sf"), getJeDx(col(prefix + QStringLiteral("sfje"))));
+}
+
 void PrintHead::company(bool full)
 {
     for (const auto& [name, value] : companyVariables(s_.settings.company).values) {
@@ -102,6 +139,19 @@ void PrintHead::currentBalance(const QString& type, const char* partyCol)
     const QString b = getYsyfkLjje(s_, col(QString::fromUtf8(partyCol)), type);
     vars.set(QStringLiteral("khqk"), b);
     vars.set(QStringLiteral("ljqkje"), b);
+}
+
+PostingKind::Printing tradePrinting(
+    const QString& headKey, const TradeSlip& slip, const std::function<void(PrintHead&, const TradeSlip&)>& rest)
+{
+    PostingKind::Printing p;
+    p.headKey = headKey;
+    p.headReplacesAll = true;
+    p.head = [slip, rest](PrintHead& h) {
+        h.tradeHeader(slip);
+        rest(h, slip);
+    };
+    return p;
 }
 
 QString returnPrintLinesSql(const QString& lineTable)

@@ -1,15 +1,28 @@
 #pragma once
 
 #include "core/db/db.h"
+#include "posting/posting_kind.h"
 #include "report/report_variables.h"
 
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 
 namespace kav {
 
 class Session;
+
+// The header every trading slip and order prints from its header row.
+struct TradeSlip {
+    QString table; // header table
+    QString prefix; // the header's column prefix ("j_")
+    QString dateCol;
+    bool account = true; // Kmmc: the payment account text
+    bool amounts = true; // xxyf / xxsf: due and paid; aName: the operator; gldjh2: the source number
+    QString headerSql; // how the row is read (one parameter: the number); empty: the standard header
+    static TradeSlip of(const PostingKind& kind);
+};
 
 // Puts together the header variables of one stored document for its template
 // (setPrinDjHead). A kind's printing hook opens its header row and names the
@@ -36,6 +49,13 @@ public:
 
     // The standard header query: the header row with its warehouse and handler.
     void standardHeader(const char* table);
+
+    // Company, then the header row of `slip` with its warehouse (ckName),
+    // handler (uName), date (jhDate), note, checker and approval date, and
+    // what the slip says it prints besides.
+    void tradeHeader(const TradeSlip& slip);
+    // yf and sf from the due and paid columns under `prefix`.
+    void amountCapitals(const QString& prefix);
 
     // The company variables; production documents print without contact and note.
     void company(bool full = true);
@@ -64,6 +84,12 @@ private:
     QString number_;
     Rows row_;
 };
+
+// The printing of a trading document or order: its header key, the header
+// of `slip` (PrintHead::tradeHeader) followed by the kind's own steps `rest`;
+// its variables replace the template's own. The kind adds its lines.
+PostingKind::Printing tradePrinting(
+    const QString& headKey, const TradeSlip& slip, const std::function<void(PrintHead&, const TradeSlip&)>& rest);
 
 // The printed lines of a return (purchase or sales): every line of `lineTable`
 // with its goods' names, in entry order.

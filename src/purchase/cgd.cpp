@@ -165,41 +165,21 @@ QString serialsUsedText(const QString& serials)
 
 namespace kav::cgd {
 
-namespace {
-
-// The order's slip: its header with the supplier (and the supplier's code)
-// and the handler's telephone, the amounts in capitals.
-PostingKind::Printing printing()
-{
-    PostingKind::Printing p;
-    p.headKey = QStringLiteral("cgd");
-    p.headReplacesAll = true;
-    p.head = [](PrintHead& h) {
-        h.company();
-        h.open(QStringLiteral("select a.*,b.ck_name,c.u_name,c.u_tele from qmv_cgd a,qmv_ckxx b,qmv_user c where "
-                              "a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.gl_djh=?"));
-        h.fields({ { "ckName", "ck_name" }, { "jhDate", "j_jhrq" }, { "uName", "u_name" }, { "uTele", "u_tele" },
-            { "Kmmc", "j_kmmc" }, { "Note", "j_note" }, { "checker", "j_checker" }, { "chkrq", "j_chkrq" },
-            { "xxyf", "j_yfje" }, { "xxsf", "j_sfje" }, { "aName", "a_name" }, { "gldjh2", "gl_djh2" } });
-        h.supplier(true);
-        h.capitals("j_yfje", "j_sfje");
-    };
-    p.linesSql = QStringLiteral(
-        "select a.*,b.g_name,b.gg_name,b.color_name,b.g_bz,b.g_sccs,b.hj_name from qmv_cgsp a,qmv_goods b where "
-        "a.g_sn=b.g_sn and a.g_sn<>'' and a.gl_djh=?");
-    p.linesLog = QStringLiteral("打印采购订单");
-    p.linesOrdered = true;
-    return p;
-}
-
-} // namespace
-
+// The order's slip names the supplier with its code and the handler's telephone.
 PostingKind posting()
 {
-    PostingKind k
-        = basePostingKind(QStringLiteral("CD"), kHeader, kLines, QStringLiteral("j_"), QStringLiteral("j_jhrq"));
-    k.printing = printing();
-    return k;
+    return orders::posting(
+        purchaseOrderKind(), QStringLiteral("j_"), QStringLiteral("cgd"),
+        QStringLiteral("select a.*,b.ck_name,c.u_name,c.u_tele from qmv_cgd a,qmv_ckxx b,qmv_user c where "
+                       "a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.gl_djh=?"),
+        [](PrintHead& h, const TradeSlip& s) {
+            h.fields({ { "uTele", "u_tele" } });
+            h.supplier(true);
+            h.amountCapitals(s.prefix);
+        },
+        QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_bz,b.g_sccs,b.hj_name from qmv_cgsp a,"
+                       "qmv_goods b where a.g_sn=b.g_sn and a.g_sn<>'' and a.gl_djh=?"),
+        QStringLiteral("打印采购订单"));
 }
 
 } // namespace kav::cgd

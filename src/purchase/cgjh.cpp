@@ -185,29 +185,22 @@ namespace {
 // The receipt's slip: its header with the supplier, the amounts in capitals
 // and the supplier's balance before and after it; the lines padded to the
 // page size of cs_cs006.
-PostingKind::Printing printing()
+PostingKind::Printing printing(const PostingKind& k)
 {
-    PostingKind::Printing p;
-    p.headKey = QStringLiteral("cgjh");
-    p.headReplacesAll = true;
-    p.head = [](PrintHead& h) {
-        h.company();
-        h.standardHeader("qmv_jhd");
-        h.fields({ { "ckName", "ck_name" }, { "jhDate", "j_jhrq" }, { "uName", "u_name" }, { "Kmmc", "j_kmmc" },
-            { "Note", "j_note" }, { "gldjh2", "gl_djh2" }, { "yunfei", "j_yf" }, { "baozfei", "j_bzf" },
-            { "fpno", "j_fpno" }, { "checker", "j_checker" }, { "chkrq", "j_chkrq" }, { "xxyh", "j_yhje" },
-            { "xxyf", "j_yfje" }, { "xxsf", "j_sfje" }, { "aName", "a_name" } });
-        h.balances(kSupplierAccount, "ghs_sn", "j_status", "j_jsfs", "j_yfje", "j_sfje");
-        h.supplier();
-        h.capitals("j_yfje", "j_sfje");
-    };
+    PostingKind::Printing p
+        = tradePrinting(QStringLiteral("cgjh"), TradeSlip::of(k), [](PrintHead& h, const TradeSlip& s) {
+              h.fields({ { "yunfei", "j_yf" }, { "baozfei", "j_bzf" }, { "fpno", "j_fpno" }, { "xxyh", "j_yhje" } });
+              h.balances(kSupplierAccount, "ghs_sn", "j_status", "j_jsfs", "j_yfje", "j_sfje");
+              h.supplier();
+              h.amountCapitals(s.prefix);
+          });
     p.linesSql = QStringLiteral(
         "select a.*,b.g_name,b.gg_name,b.color_name,b.g_bz,b.g_sccs,c.gc_name,b.hj_name,b.g_zhxs as gzhxs from "
         "qmv_jhsp a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and a.g_sn<>'' and "
         "a.gl_djh=?");
     p.linesLog = QStringLiteral("打印采购进货单");
     p.linesOrdered = true;
-    p.padTable = QStringLiteral("qmv_jhsp");
+    p.padTable = k.lineTable;
     p.pageSizeSetting = QStringLiteral("cs_cs006");
     p.variants = { { QStringLiteral("采购进货单"), QStringLiteral("cgjh.fr3") },
         { QStringLiteral("采购进货单(无进价)"), QStringLiteral("cgjh2.fr3") } };
@@ -244,7 +237,7 @@ PostingKind posting()
     k.trade.counterBack = true;
     k.trade.handlerCountedLast = true;
     k.trade.setsLastPurchase = true;
-    k.printing = printing();
+    k.printing = printing(k);
     return k;
 }
 

@@ -245,20 +245,15 @@ namespace kav::cgth {
 
 namespace {
 
-PostingKind::Printing printing()
+PostingKind::Printing printing(const PostingKind& k)
 {
-    PostingKind::Printing p;
-    p.headKey = QStringLiteral("cgth");
-    p.headReplacesAll = true;
-    p.head = [](PrintHead& h) {
-        h.company();
-        h.standardHeader("qmv_thd");
-        h.fields({ { "ckName", "ck_name" }, { "jhDate", "th_thrq" }, { "uName", "u_name" }, { "Kmmc", "th_kmmc" },
-            { "Note", "th_note" }, { "checker", "th_checker" }, { "chkrq", "th_chkrq" } });
+    TradeSlip slip = TradeSlip::of(k);
+    slip.amounts = false;
+    PostingKind::Printing p = tradePrinting(QStringLiteral("cgth"), slip, [](PrintHead& h, const TradeSlip& s) {
         h.supplier();
-        h.capitals("th_yfje", "th_sfje");
-    };
-    p.linesSql = returnPrintLinesSql(QStringLiteral("qmv_thsp"));
+        h.amountCapitals(s.prefix);
+    });
+    p.linesSql = returnPrintLinesSql(k.lineTable);
     p.linesLog = QStringLiteral("打印采购退货单");
     return p;
 }
@@ -288,7 +283,7 @@ PostingKind posting()
     k.trade.counter = -1;
     k.trade.counterBack = true;
     k.trade.shortageAtFirstApproval = true;
-    k.printing = printing();
+    k.printing = printing(k);
     return k;
 }
 

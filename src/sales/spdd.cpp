@@ -250,42 +250,20 @@ const OrderTables& salesOrderTables()
 
 namespace kav::spdd {
 
-namespace {
-
-// The order's slip: its header with the customer, the amounts in capitals;
-// an order is never booked to the account, so the balance before and after
-// it is the same.
-PostingKind::Printing printing()
-{
-    PostingKind::Printing p;
-    p.headKey = QStringLiteral("spdd");
-    p.headReplacesAll = true;
-    p.head = [](PrintHead& h) {
-        h.company();
-        h.standardHeader("qmv_xsd");
-        h.fields({ { "ckName", "ck_name" }, { "jhDate", "ls_xsrq" }, { "Note", "ls_note" }, { "checker", "ls_checker" },
-            { "chkrq", "ls_chkrq" }, { "uName", "u_name" }, { "Kmmc", "ls_kmmc" }, { "xxyf", "ls_yfje" },
-            { "xxsf", "ls_sfje" }, { "aName", "a_name" }, { "gldjh2", "gl_djh2" } });
-        h.currentBalance(kCustomerAccount, "kh_sn");
-        h.customer();
-        h.capitals("ls_yfje", "ls_sfje");
-    };
-    p.linesSql = QStringLiteral(
-        "select a.*,b.g_name,b.gg_name,b.color_name,a.ls_taxdj*a.ls_dzl as sj,b.g_bz,b.g_sccs,b.hj_name from "
-        "qmv_xssp a,qmv_goods b where a.ls_dzl>0 and a.g_sn=b.g_sn and a.gl_djh=?");
-    p.linesLog = QStringLiteral("打印销售订单");
-    p.linesOrdered = true;
-    return p;
-}
-
-} // namespace
-
+// An order is never booked to the account: the customer's balance before and
+// after it is the same.
 PostingKind posting()
 {
-    PostingKind k
-        = basePostingKind(QStringLiteral("XD"), kHeader, kLines, QStringLiteral("ls_"), QStringLiteral("ls_xsrq"));
-    k.printing = printing();
-    return k;
+    return orders::posting(
+        salesOrderKind(), QStringLiteral("ls_"), QStringLiteral("spdd"), QString(),
+        [](PrintHead& h, const TradeSlip& s) {
+            h.currentBalance(kCustomerAccount, "kh_sn");
+            h.customer();
+            h.amountCapitals(s.prefix);
+        },
+        QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,a.ls_taxdj*a.ls_dzl as sj,b.g_bz,b.g_sccs,"
+                       "b.hj_name from qmv_xssp a,qmv_goods b where a.ls_dzl>0 and a.g_sn=b.g_sn and a.gl_djh=?"),
+        QStringLiteral("打印销售订单"));
 }
 
 } // namespace kav::spdd

@@ -665,28 +665,22 @@ namespace {
 // the customer's balance before and after it; the printed name of a line is
 // the goods name with the line's barcode note and gift mark, and the lines
 // are padded to the page size of cs_cs005.
-PostingKind::Printing printing()
+PostingKind::Printing printing(const PostingKind& k)
 {
-    PostingKind::Printing p;
-    p.headKey = QStringLiteral("spxs");
-    p.headReplacesAll = true;
-    p.head = [](PrintHead& h) {
-        QString je = h.session().db().value(
-            QStringLiteral("select sum(ls_je) as je from qmv_lsxssp where gl_djh=?"), { h.docNumber() });
-        if (je.isEmpty())
-            je = QStringLiteral("0");
-        h.company();
-        h.standardHeader("qmv_lsxsd");
-        h.fields({ { "ckName", "ck_name" }, { "jhDate", "ls_xsrq" }, { "Note", "ls_note" }, { "gldjh2", "gl_djh2" },
-            { "yunfei", "ls_yf" }, { "baozfei", "ls_bzf" }, { "fpje", "ls_fpje" }, { "fpno", "ls_fpno" },
-            { "checker", "ls_checker" }, { "chkrq", "ls_chkrq" }, { "uName", "u_name" }, { "Kmmc", "ls_kmmc" },
-            { "xxyh", "ls_yhje" }, { "xxyf", "ls_yfje" }, { "xxsf", "ls_sfje" }, { "aName", "a_name" } });
-        h.balances(kCustomerAccount, "kh_sn", "ls_status", "ls_jsfs", "ls_yfje", "ls_sfje");
-        h.customer();
-        h.capitals("ls_yfje", "ls_sfje");
-        // Two decimals with nothing before the point below one: 0 gives ".00".
-        h.vars.set(QStringLiteral("yf2"), getJeDx(formatNumber(je.toDouble(), QStringLiteral("#.00"))));
-    };
+    PostingKind::Printing p
+        = tradePrinting(QStringLiteral("spxs"), TradeSlip::of(k), [](PrintHead& h, const TradeSlip& s) {
+              h.fields({ { "yunfei", "ls_yf" }, { "baozfei", "ls_bzf" }, { "fpje", "ls_fpje" }, { "fpno", "ls_fpno" },
+                  { "xxyh", "ls_yhje" } });
+              h.balances(kCustomerAccount, "kh_sn", "ls_status", "ls_jsfs", "ls_yfje", "ls_sfje");
+              h.customer();
+              h.amountCapitals(s.prefix);
+              QString je = h.session().db().value(
+                  QStringLiteral("select sum(ls_je) as je from qmv_lsxssp where gl_djh=?"), { h.docNumber() });
+              if (je.isEmpty())
+                  je = QStringLiteral("0");
+              // Two decimals with nothing before the point below one: 0 gives ".00".
+              h.vars.set(QStringLiteral("yf2"), getJeDx(formatNumber(je.toDouble(), QStringLiteral("#.00"))));
+          });
     p.linesSql = QStringLiteral(
         "select a.*,(b.g_name||coalesce(a.g_tmbz,'')||coalesce(a.t_zp,'')) as g_name,b.gg_name,b.color_name,"
         "a.ls_taxdj*a.ls_dzl as sj,b.g_bz,b.g_sccs,c.gc_name,b.hj_name,b.dw_name2,b.g_zhxs as gzhxs from "
@@ -694,7 +688,7 @@ PostingKind::Printing printing()
         "a.gl_djh=?");
     p.linesLog = QStringLiteral("打印商品销售单");
     p.linesOrdered = true;
-    p.padTable = QStringLiteral("qmv_lsxssp");
+    p.padTable = k.lineTable;
     p.pageSizeSetting = QStringLiteral("cs_cs005");
     p.variants = { { QStringLiteral("销售单"), QStringLiteral("spxs.fr3") },
         { QStringLiteral("销售单(不含售价)"), QStringLiteral("spxs4.fr3") },
@@ -735,7 +729,7 @@ PostingKind posting()
     k.trade.roundingLineProfit = true;
     k.trade.invoiceCheckDay = true;
     k.trade.posVoucher = true;
-    k.printing = printing();
+    k.printing = printing(k);
     return k;
 }
 

@@ -8,21 +8,15 @@ namespace kav::xshh {
 
 namespace {
 
-PostingKind::Printing printing()
+PostingKind::Printing printing(const PostingKind& k)
 {
-    PostingKind::Printing p;
-    p.headKey = QStringLiteral("xshh");
-    p.headReplacesAll = true;
-    p.head = [](PrintHead& h) {
-        h.company();
-        h.standardHeader("qmv_xshhd");
-        h.fields({ { "ckName", "ck_name" }, { "jhDate", "ls_xsrq" }, { "Note", "ls_note" }, { "gldjh2", "gl_djh2" },
-            { "uName", "u_name" }, { "checker", "ls_checker" }, { "chkrq", "ls_chkrq" }, { "xxyf", "ls_yfje" },
-            { "xxsf", "ls_sfje" }, { "aName", "a_name" } });
+    TradeSlip slip = TradeSlip::of(k);
+    slip.account = false;
+    PostingKind::Printing p = tradePrinting(QStringLiteral("xshh"), slip, [](PrintHead& h, const TradeSlip& s) {
         h.balances(kCustomerAccount, "kh_sn", "ls_status", "ls_jsfs", "ls_yfje", "ls_sfje");
         h.customer();
-        h.capitals("ls_yfje", "ls_sfje");
-    };
+        h.amountCapitals(s.prefix);
+    });
     p.linesSql = QStringLiteral(
         "select a.*,b.g_name,b.gg_name,b.color_name,b.dw_name,b.g_bz,b.g_sccs,c.gc_name,b.hj_name,b.g_sptm from "
         "qmv_xshhsp a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and a.gl_djh=? order by "
@@ -53,7 +47,7 @@ PostingKind posting()
     // Read by the header change only: never posted or paid here.
     k.trade.payable = false;
     k.trade.exchange = true;
-    k.printing = printing();
+    k.printing = printing(k);
     return k;
 }
 

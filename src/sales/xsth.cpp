@@ -349,28 +349,24 @@ namespace kav::xsth {
 
 namespace {
 
-PostingKind::Printing printing()
+// Returns are stored negative; the slip prints the amounts as positive
+// capitals and the customer's balance before and after the return.
+PostingKind::Printing printing(const PostingKind& k)
 {
-    PostingKind::Printing p;
-    p.headKey = QStringLiteral("xsth");
-    p.headReplacesAll = true;
-    p.head = [](PrintHead& h) {
-        h.company();
-        h.standardHeader("qmv_xsthd");
-        h.fields({ { "ckName", "ck_name" }, { "jhDate", "th_xsrq" }, { "Note", "th_note" }, { "uName", "u_name" },
-            { "Kmmc", "th_kmmc" }, { "checker", "th_checker" }, { "chkrq", "th_chkrq" } });
-        // Returns are stored negative; the slip prints the amounts as positive capitals.
+    TradeSlip slip = TradeSlip::of(k);
+    slip.amounts = false;
+    PostingKind::Printing p = tradePrinting(QStringLiteral("xsth"), slip, [](PrintHead& h, const TradeSlip&) {
         const bool found = !h.col(QStringLiteral("gl_djh")).isEmpty();
         auto negated = [&](const char* c) {
             const double v = h.number(c);
-            return getJeDx(generalNumberText(v == 0.0 ? 0.0 : -v));
+            return found ? getJeDx(generalNumberText(v == 0.0 ? 0.0 : -v)) : QString();
         };
-        h.vars.set(QStringLiteral("yf"), found ? negated("th_yfje") : QString());
-        h.vars.set(QStringLiteral("sf"), found ? negated("th_sfje") : QString());
+        h.vars.set(QStringLiteral("yf"), negated("th_yfje"));
+        h.vars.set(QStringLiteral("sf"), negated("th_sfje"));
         h.balances(kCustomerAccount, "kh_sn", "th_status", "th_jsfs", "th_yfje", "th_sfje");
         h.customer(false);
-    };
-    p.linesSql = returnPrintLinesSql(QStringLiteral("qmv_xsthsp"));
+    });
+    p.linesSql = returnPrintLinesSql(k.lineTable);
     p.linesLog = QStringLiteral("打印销售退货单");
     return p;
 }
@@ -401,7 +397,7 @@ PostingKind posting()
     // A return counts as a sales posting and keeps that count when it is un-approved.
     k.trade.counter = 1;
     k.trade.posFlag = QStringLiteral("th_qk");
-    k.printing = printing();
+    k.printing = printing(k);
     return k;
 }
 
