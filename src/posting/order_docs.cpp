@@ -57,15 +57,13 @@ double roundedTotal(const Session& s, double v)
 
 namespace orders {
 
-PostingKind posting(const DocKind& order, const QString& prefix, const QString& headKey, const QString& headerSql,
-    const std::function<void(PrintHead&, const TradeSlip&)>& party, const QString& linesSql, const QString& log)
+PostingKind posting(const DocKind& order, const QString& prefix, const QString& headKey,
+    const std::function<void(TradeSlip&)>& slip, const QString& linesSql, const QString& log)
 {
     PostingKind k = basePostingKind(order.code, order.headerTable, order.lineTable, prefix, order.dateCol);
-    TradeSlip slip = TradeSlip::of(k);
-    slip.headerSql = headerSql;
-    k.printing = tradePrinting(headKey, slip, party);
-    k.printing.linesSql = linesSql;
-    k.printing.linesLog = log;
+    TradeSlip s = TradeSlip::of(k, TradeSlip::Party::Supplier);
+    slip(s);
+    k.printing = tradePrinting(headKey, s, {}, linesSql, log);
     k.printing.linesOrdered = true;
     return k;
 }

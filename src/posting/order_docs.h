@@ -68,11 +68,11 @@ namespace orders {
 
 // What printing needs of an order kind, which posts nothing: the tables of
 // its window's kind `order` under the header's column prefix, and its slip
-// under `headKey` — the trading header (read by `headerSql` when set), then
-// `party` (the partner and the amounts), and the lines of `linesSql` in the
-// print order of the settings, logged as `log`.
-PostingKind posting(const DocKind& order, const QString& prefix, const QString& headKey, const QString& headerSql,
-    const std::function<void(PrintHead&, const TradeSlip&)>& party, const QString& linesSql, const QString& log);
+// under `headKey` — the trading header as `slip` says (set up by the kind
+// from the tables), then the lines of `linesSql` in the print order of the
+// settings, logged as `log`.
+PostingKind posting(const DocKind& order, const QString& prefix, const QString& headKey,
+    const std::function<void(TradeSlip&)>& slip, const QString& linesSql, const QString& log);
 
 // The save's header (a pending order): the amount due is the lines' total
 // without the pseudo goods, the paid amount as typed, both at the total

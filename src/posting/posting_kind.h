@@ -89,6 +89,14 @@ struct PostingKind {
         QString padTable;
         QString pageSizeSetting;
         const QString& lines(const QString& code) const { return linesKey.isEmpty() ? code : linesKey; }
+        // Lines in the print order of the settings, padded with blank rows to
+        // the page size of `setting` through the staged rows of `table`.
+        void padTo(const QString& table, const QString& setting)
+        {
+            linesOrdered = true;
+            padTable = table;
+            pageSizeSetting = setting;
+        }
         // The template variants (caption, file) offered before a print when
         // printChoiceSetting asks; the one chosen goes into chosenTemplate.
         QList<QPair<QString, QString>> variants;

@@ -31,7 +31,12 @@ QString PrintHead::col(const QString& name) const
 
 double PrintHead::number(const char* c) const
 {
-    return row_.empty() ? 0.0 : row_.number(0, QString::fromUtf8(c));
+    return number(QString::fromUtf8(c));
+}
+
+double PrintHead::number(const QString& c) const
+{
+    return row_.empty() ? 0.0 : row_.number(0, c);
 }
 
 void PrintHead::fields(std::initializer_list<Field> list)
@@ -47,12 +52,13 @@ void PrintHead::standardHeader(const char* table)
              .arg(QString::fromUtf8(table)));
 }
 
-TradeSlip TradeSlip::of(const PostingKind& kind)
+TradeSlip TradeSlip::of(const PostingKind& kind, Party party)
 {
     TradeSlip s;
     s.table = kind.headerTable;
     s.prefix = kind.prefix;
     s.dateCol = kind.dateCol;
+    s.party = party;
     return s;
 }
 
@@ -64,24 +70,41 @@ void PrintHead::tradeHeader(const TradeSlip& slip)
     else
         open(slip.headerSql);
     const QString& p = slip.prefix;
+    auto under = [&](const char* var, const char* suffix) {
+        vars.set(QString::fromUtf8(var), col(p + QString::fromUtf8(suffix)));
+    };
     fields({ { "ckName", "ck_name" }, { "uName", "u_name" } });
     vars.set(QStringLiteral("jhDate"), col(slip.dateCol));
-    vars.set(QStringLiteral("Note"), col(p + QStringLiteral("note")));
-    vars.set(QStringLiteral("checker"), col(p + QStringLiteral("checker")));
-    vars.set(QStringLiteral("chkrq"), col(p + QStringLiteral("chkrq")));
+    under("Note", "note");
+    under("checker", "checker");
+    under("chkrq", "chkrq");
     if (slip.account)
-        vars.set(QStringLiteral("Kmmc"), col(p + QStringLiteral("kmmc")));
+        under("Kmmc", "kmmc");
     if (slip.amounts) {
-        vars.set(QStringLiteral("xxyf"), col(p + QStringLiteral("yfje")));
-        vars.set(QStringLiteral("xxsf"), col(p + QStringLiteral("sfje")));
+        under("xxyf", "yfje");
+        under("xxsf", "sfje");
         fields({ { "aName", "a_name" }, { "gldjh2", "gl_djh2" } });
     }
-}
+    for (const auto& [var, column] : slip.more)
+        vars.set(var, col(column));
 
-void PrintHead::amountCapitals(const QString& prefix)
-{
-    vars.set(QStringLiteral("yf"), getJeDx(col(prefix + QStringLiteral("yfje"))));
-    vars.set(QStringLiteral("sf"), getJeDx(col(prefix + QStringLiteral("sfje"))));
+    const bool supplier = slip.party == TradeSlip::Party::Supplier;
+    const QString account = supplier ? kSupplierAccount : kCustomerAccount;
+    const QString partyCol = supplier ? QStringLiteral("ghs_sn") : QStringLiteral("kh_sn");
+    if (slip.balance == TradeSlip::Balance::BeforeAndAfter) {
+        balances(account, partyCol, p + QStringLiteral("status"), p + QStringLiteral("jsfs"),
+            p + QStringLiteral("yfje"), p + QStringLiteral("sfje"));
+    } else if (slip.balance == TradeSlip::Balance::Current) {
+        currentBalance(account, partyCol.toUtf8().constData());
+    }
+    if (supplier)
+        this->supplier(slip.partyCode);
+    else
+        customer(slip.partyNote);
+    if (slip.capitals) {
+        vars.set(QStringLiteral("yf"), getJeDx(col(p + QStringLiteral("yfje"))));
+        vars.set(QStringLiteral("sf"), getJeDx(col(p + QStringLiteral("sfje"))));
+    }
 }
 
 void PrintHead::company(bool full)
@@ -122,12 +145,12 @@ void PrintHead::capitals(const char* due, const char* paid)
     vars.set(QStringLiteral("sf"), getJeDx(col(QString::fromUtf8(paid))));
 }
 
-void PrintHead::balances(
-    const QString& type, const char* partyCol, const char* status, const char* jsfs, const char* due, const char* paid)
+void PrintHead::balances(const QString& type, const QString& partyCol, const QString& status, const QString& jsfs,
+    const QString& due, const QString& paid)
 {
-    const QString b = getYsyfkLjje(s_, col(QString::fromUtf8(partyCol)), type);
-    const bool onAccount = col(QString::fromUtf8(jsfs)) == QLatin1String("1");
-    const QString st = col(QString::fromUtf8(status));
+    const QString b = getYsyfkLjje(s_, col(partyCol), type);
+    const bool onAccount = col(jsfs) == QLatin1String("1");
+    const QString st = col(status);
     const double bal = b.toDouble();
     const double d = number(due), p = number(paid);
     vars.set(QStringLiteral("khqk"), onAccount && st == QLatin1String("1") ? generalNumberText(bal - d + p) : b);
@@ -141,25 +164,56 @@ void PrintHead::currentBalance(const QString& type, const char* partyCol)
     vars.set(QStringLiteral("ljqkje"), b);
 }
 
-PostingKind::Printing tradePrinting(
-    const QString& headKey, const TradeSlip& slip, const std::function<void(PrintHead&, const TradeSlip&)>& rest)
+void PrintHead::departmentHeader(const QString& table, const QString& prefix, const QString& dateCol)
+{
+    open(QStringLiteral("select a.*,b.ck_name,c.de_name,d.u_name from %1 a,qmv_ckxx b,qmv_dept c,qmv_user d where "
+                        "a.ck_sn=b.ck_sn and a.de_sn=c.de_sn and a.u_sn=d.u_sn and a.gl_djh=?")
+             .arg(table));
+    fields({ { "ckName", "ck_name" }, { "uName", "u_name" }, { "deName", "de_name" } });
+    vars.set(QStringLiteral("jhDate"), col(dateCol));
+    vars.set(QStringLiteral("checker"), col(prefix + QStringLiteral("checker")));
+    vars.set(QStringLiteral("chkrq"), col(prefix + QStringLiteral("chkrq")));
+    vars.set(QStringLiteral("Note"), col(prefix + QStringLiteral("note")));
+}
+
+PostingKind::Printing slipPrinting(
+    const QString& headKey, const std::function<void(PrintHead&)>& head, const QString& linesSql, const QString& log)
+{
+    PostingKind::Printing p;
+    p.headKey = headKey;
+    p.head = head;
+    p.linesSql = linesSql;
+    p.linesLog = log;
+    return p;
+}
+
+PostingKind::Printing tradePrinting(const QString& headKey, const TradeSlip& slip,
+    const std::function<void(PrintHead&)>& rest, const QString& linesSql, const QString& log)
 {
     PostingKind::Printing p;
     p.headKey = headKey;
     p.headReplacesAll = true;
     p.head = [slip, rest](PrintHead& h) {
         h.tradeHeader(slip);
-        rest(h, slip);
+        if (rest)
+            rest(h);
     };
+    p.linesSql = linesSql;
+    p.linesLog = log;
     return p;
 }
 
-QString returnPrintLinesSql(const QString& lineTable)
+PostingKind::Printing returnPrinting(const QString& headKey, const TradeSlip& slip,
+    const std::function<void(PrintHead&)>& rest, const QString& lineTable, const QString& log)
 {
-    return QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_bz,b.g_sccs,c.gc_name,b.hj_name from %1 "
-                          "a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and a.gl_djh=? "
-                          "order by a.id")
-        .arg(lineTable);
+    TradeSlip s = slip;
+    s.amounts = false;
+    return tradePrinting(headKey, s, rest,
+        QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_bz,b.g_sccs,c.gc_name,b.hj_name from %1 "
+                       "a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and a.gl_djh=? "
+                       "order by a.id")
+            .arg(lineTable),
+        log);
 }
 
 namespace {

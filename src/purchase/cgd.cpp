@@ -165,17 +165,18 @@ QString serialsUsedText(const QString& serials)
 
 namespace kav::cgd {
 
-// The order's slip names the supplier with its code and the handler's telephone.
+// The order's slip names the supplier with its code and the handler's
+// telephone; an order is never booked to the account.
 PostingKind posting()
 {
     return orders::posting(
         purchaseOrderKind(), QStringLiteral("j_"), QStringLiteral("cgd"),
-        QStringLiteral("select a.*,b.ck_name,c.u_name,c.u_tele from qmv_cgd a,qmv_ckxx b,qmv_user c where "
-                       "a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.gl_djh=?"),
-        [](PrintHead& h, const TradeSlip& s) {
-            h.fields({ { "uTele", "u_tele" } });
-            h.supplier(true);
-            h.amountCapitals(s.prefix);
+        [](TradeSlip& s) {
+            s.headerSql = QStringLiteral("select a.*,b.ck_name,c.u_name,c.u_tele from qmv_cgd a,qmv_ckxx b,qmv_user c "
+                                         "where a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.gl_djh=?");
+            s.more = { { QStringLiteral("uTele"), QStringLiteral("u_tele") } };
+            s.partyCode = true;
+            s.balance = TradeSlip::Balance::None;
         },
         QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_bz,b.g_sccs,b.hj_name from qmv_cgsp a,"
                        "qmv_goods b where a.g_sn=b.g_sn and a.g_sn<>'' and a.gl_djh=?"),

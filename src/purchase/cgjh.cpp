@@ -187,21 +187,16 @@ namespace {
 // page size of cs_cs006.
 PostingKind::Printing printing(const PostingKind& k)
 {
-    PostingKind::Printing p
-        = tradePrinting(QStringLiteral("cgjh"), TradeSlip::of(k), [](PrintHead& h, const TradeSlip& s) {
-              h.fields({ { "yunfei", "j_yf" }, { "baozfei", "j_bzf" }, { "fpno", "j_fpno" }, { "xxyh", "j_yhje" } });
-              h.balances(kSupplierAccount, "ghs_sn", "j_status", "j_jsfs", "j_yfje", "j_sfje");
-              h.supplier();
-              h.amountCapitals(s.prefix);
-          });
-    p.linesSql = QStringLiteral(
-        "select a.*,b.g_name,b.gg_name,b.color_name,b.g_bz,b.g_sccs,c.gc_name,b.hj_name,b.g_zhxs as gzhxs from "
-        "qmv_jhsp a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and a.g_sn<>'' and "
-        "a.gl_djh=?");
-    p.linesLog = QStringLiteral("打印采购进货单");
-    p.linesOrdered = true;
-    p.padTable = k.lineTable;
-    p.pageSizeSetting = QStringLiteral("cs_cs006");
+    TradeSlip slip = TradeSlip::of(k, TradeSlip::Party::Supplier);
+    slip.more = { { QStringLiteral("yunfei"), QStringLiteral("j_yf") },
+        { QStringLiteral("baozfei"), QStringLiteral("j_bzf") }, { QStringLiteral("fpno"), QStringLiteral("j_fpno") },
+        { QStringLiteral("xxyh"), QStringLiteral("j_yhje") } };
+    PostingKind::Printing p = tradePrinting(QStringLiteral("cgjh"), slip, {},
+        QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_bz,b.g_sccs,c.gc_name,b.hj_name,b.g_zhxs as "
+                       "gzhxs from qmv_jhsp a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and "
+                       "a.g_sn<>'' and a.gl_djh=?"),
+        QStringLiteral("打印采购进货单"));
+    p.padTo(k.lineTable, QStringLiteral("cs_cs006"));
     p.variants = { { QStringLiteral("采购进货单"), QStringLiteral("cgjh.fr3") },
         { QStringLiteral("采购进货单(无进价)"), QStringLiteral("cgjh2.fr3") } };
     return p;

@@ -247,15 +247,9 @@ namespace {
 
 PostingKind::Printing printing(const PostingKind& k)
 {
-    TradeSlip slip = TradeSlip::of(k);
-    slip.amounts = false;
-    PostingKind::Printing p = tradePrinting(QStringLiteral("cgth"), slip, [](PrintHead& h, const TradeSlip& s) {
-        h.supplier();
-        h.amountCapitals(s.prefix);
-    });
-    p.linesSql = returnPrintLinesSql(k.lineTable);
-    p.linesLog = QStringLiteral("打印采购退货单");
-    return p;
+    TradeSlip slip = TradeSlip::of(k, TradeSlip::Party::Supplier);
+    slip.balance = TradeSlip::Balance::None;
+    return returnPrinting(QStringLiteral("cgth"), slip, {}, k.lineTable, QStringLiteral("打印采购退货单"));
 }
 
 } // namespace

@@ -255,11 +255,10 @@ namespace kav::spdd {
 PostingKind posting()
 {
     return orders::posting(
-        salesOrderKind(), QStringLiteral("ls_"), QStringLiteral("spdd"), QString(),
-        [](PrintHead& h, const TradeSlip& s) {
-            h.currentBalance(kCustomerAccount, "kh_sn");
-            h.customer();
-            h.amountCapitals(s.prefix);
+        salesOrderKind(), QStringLiteral("ls_"), QStringLiteral("spdd"),
+        [](TradeSlip& s) {
+            s.party = TradeSlip::Party::Customer;
+            s.balance = TradeSlip::Balance::Current;
         },
         QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,a.ls_taxdj*a.ls_dzl as sj,b.g_bz,b.g_sccs,"
                        "b.hj_name from qmv_xssp a,qmv_goods b where a.ls_dzl>0 and a.g_sn=b.g_sn and a.gl_djh=?"),

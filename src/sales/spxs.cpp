@@ -667,29 +667,26 @@ namespace {
 // are padded to the page size of cs_cs005.
 PostingKind::Printing printing(const PostingKind& k)
 {
-    PostingKind::Printing p
-        = tradePrinting(QStringLiteral("spxs"), TradeSlip::of(k), [](PrintHead& h, const TradeSlip& s) {
-              h.fields({ { "yunfei", "ls_yf" }, { "baozfei", "ls_bzf" }, { "fpje", "ls_fpje" }, { "fpno", "ls_fpno" },
-                  { "xxyh", "ls_yhje" } });
-              h.balances(kCustomerAccount, "kh_sn", "ls_status", "ls_jsfs", "ls_yfje", "ls_sfje");
-              h.customer();
-              h.amountCapitals(s.prefix);
-              QString je = h.session().db().value(
-                  QStringLiteral("select sum(ls_je) as je from qmv_lsxssp where gl_djh=?"), { h.docNumber() });
-              if (je.isEmpty())
-                  je = QStringLiteral("0");
-              // Two decimals with nothing before the point below one: 0 gives ".00".
-              h.vars.set(QStringLiteral("yf2"), getJeDx(formatNumber(je.toDouble(), QStringLiteral("#.00"))));
-          });
-    p.linesSql = QStringLiteral(
-        "select a.*,(b.g_name||coalesce(a.g_tmbz,'')||coalesce(a.t_zp,'')) as g_name,b.gg_name,b.color_name,"
-        "a.ls_taxdj*a.ls_dzl as sj,b.g_bz,b.g_sccs,c.gc_name,b.hj_name,b.dw_name2,b.g_zhxs as gzhxs from "
-        "qmv_lsxssp a,qmv_goods b,qmv_goodsclass c where a.ls_dzl>0 and a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and "
-        "a.gl_djh=?");
-    p.linesLog = QStringLiteral("打印商品销售单");
-    p.linesOrdered = true;
-    p.padTable = k.lineTable;
-    p.pageSizeSetting = QStringLiteral("cs_cs005");
+    TradeSlip slip = TradeSlip::of(k, TradeSlip::Party::Customer);
+    slip.more = { { QStringLiteral("yunfei"), QStringLiteral("ls_yf") },
+        { QStringLiteral("baozfei"), QStringLiteral("ls_bzf") }, { QStringLiteral("fpje"), QStringLiteral("ls_fpje") },
+        { QStringLiteral("fpno"), QStringLiteral("ls_fpno") }, { QStringLiteral("xxyh"), QStringLiteral("ls_yhje") } };
+    PostingKind::Printing p = tradePrinting(
+        QStringLiteral("spxs"), slip,
+        [](PrintHead& h) {
+            QString je = h.session().db().value(
+                QStringLiteral("select sum(ls_je) as je from qmv_lsxssp where gl_djh=?"), { h.docNumber() });
+            if (je.isEmpty())
+                je = QStringLiteral("0");
+            // Two decimals with nothing before the point below one: 0 gives ".00".
+            h.vars.set(QStringLiteral("yf2"), getJeDx(formatNumber(je.toDouble(), QStringLiteral("#.00"))));
+        },
+        QStringLiteral("select a.*,(b.g_name||coalesce(a.g_tmbz,'')||coalesce(a.t_zp,'')) as g_name,b.gg_name,"
+                       "b.color_name,a.ls_taxdj*a.ls_dzl as sj,b.g_bz,b.g_sccs,c.gc_name,b.hj_name,b.dw_name2,"
+                       "b.g_zhxs as gzhxs from qmv_lsxssp a,qmv_goods b,qmv_goodsclass c where a.ls_dzl>0 and "
+                       "a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and a.gl_djh=?"),
+        QStringLiteral("打印商品销售单"));
+    p.padTo(k.lineTable, QStringLiteral("cs_cs005"));
     p.variants = { { QStringLiteral("销售单"), QStringLiteral("spxs.fr3") },
         { QStringLiteral("销售单(不含售价)"), QStringLiteral("spxs4.fr3") },
         { QStringLiteral("销售单(含零售价)"), QStringLiteral("spxs2.fr3") } };

@@ -10,19 +10,13 @@ namespace {
 
 PostingKind::Printing printing(const PostingKind& k)
 {
-    TradeSlip slip = TradeSlip::of(k);
+    TradeSlip slip = TradeSlip::of(k, TradeSlip::Party::Customer);
     slip.account = false;
-    PostingKind::Printing p = tradePrinting(QStringLiteral("xshh"), slip, [](PrintHead& h, const TradeSlip& s) {
-        h.balances(kCustomerAccount, "kh_sn", "ls_status", "ls_jsfs", "ls_yfje", "ls_sfje");
-        h.customer();
-        h.amountCapitals(s.prefix);
-    });
-    p.linesSql = QStringLiteral(
-        "select a.*,b.g_name,b.gg_name,b.color_name,b.dw_name,b.g_bz,b.g_sccs,c.gc_name,b.hj_name,b.g_sptm from "
-        "qmv_xshhsp a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and a.gl_djh=? order by "
-        "a.id");
-    p.linesLog = QStringLiteral("打印商品换货单");
-    return p;
+    return tradePrinting(QStringLiteral("xshh"), slip, {},
+        QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.dw_name,b.g_bz,b.g_sccs,c.gc_name,b.hj_name,"
+                       "b.g_sptm from qmv_xshhsp a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and "
+                       "b.gc_sn=c.gc_sn and a.gl_djh=? order by a.id"),
+        QStringLiteral("打印商品换货单"));
 }
 
 } // namespace

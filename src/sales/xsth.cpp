@@ -350,25 +350,20 @@ namespace kav::xsth {
 namespace {
 
 // Returns are stored negative; the slip prints the amounts as positive
-// capitals and the customer's balance before and after the return.
+// capitals.
 PostingKind::Printing printing(const PostingKind& k)
 {
-    TradeSlip slip = TradeSlip::of(k);
-    slip.amounts = false;
-    PostingKind::Printing p = tradePrinting(QStringLiteral("xsth"), slip, [](PrintHead& h, const TradeSlip&) {
+    TradeSlip slip = TradeSlip::of(k, TradeSlip::Party::Customer);
+    slip.partyNote = false;
+    slip.capitals = false;
+    auto capitals = [](PrintHead& h) {
         const bool found = !h.col(QStringLiteral("gl_djh")).isEmpty();
-        auto negated = [&](const char* c) {
-            const double v = h.number(c);
-            return found ? getJeDx(generalNumberText(v == 0.0 ? 0.0 : -v)) : QString();
-        };
-        h.vars.set(QStringLiteral("yf"), negated("th_yfje"));
-        h.vars.set(QStringLiteral("sf"), negated("th_sfje"));
-        h.balances(kCustomerAccount, "kh_sn", "th_status", "th_jsfs", "th_yfje", "th_sfje");
-        h.customer(false);
-    });
-    p.linesSql = returnPrintLinesSql(k.lineTable);
-    p.linesLog = QStringLiteral("打印销售退货单");
-    return p;
+        for (const auto& [var, col] : { std::pair { "yf", "th_yfje" }, std::pair { "sf", "th_sfje" } }) {
+            const double v = h.number(col);
+            h.vars.set(QString::fromUtf8(var), found ? getJeDx(generalNumberText(v == 0.0 ? 0.0 : -v)) : QString());
+        }
+    };
+    return returnPrinting(QStringLiteral("xsth"), slip, capitals, k.lineTable, QStringLiteral("打印销售退货单"));
 }
 
 } // namespace

@@ -497,23 +497,18 @@ namespace kav::bmly {
 namespace {
 
 // A requisition and a department return share the header.
-PostingKind::Printing departmentPrinting(bool ret)
+PostingKind::Printing departmentPrinting(const PostingKind& k, bool ret)
 {
-    PostingKind::Printing p;
-    p.headKey = QStringLiteral("LY");
-    p.head = [](PrintHead& h) {
-        h.company();
-        h.open(QStringLiteral("select a.*,b.ck_name,c.de_name,d.u_name from qmv_bmlyd a,qmv_ckxx b,qmv_dept c,"
-                              "qmv_user d where a.ck_sn=b.ck_sn and a.de_sn=c.de_sn and a.u_sn=d.u_sn and "
-                              "a.gl_djh=?"));
-        h.fields({ { "ckName", "ck_name" }, { "uName", "u_name" }, { "jhDate", "ly_rq" }, { "deName", "de_name" },
-            { "checker", "ly_checker" }, { "chkrq", "ly_chkrq" }, { "Note", "ly_note" } });
-    };
-    p.linesSql = QStringLiteral(
-        "select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,c.gc_name from qmv_bmlysp a,qmv_goods b,"
-        "qmv_goodsclass c where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and a.gl_djh=? order by a.id");
-    p.linesLog = ret ? QStringLiteral("打印部门退回单") : QStringLiteral("打印部门领用单");
-    return p;
+    return slipPrinting(
+        QStringLiteral("LY"),
+        [t = k.headerTable, p = k.prefix, d = k.dateCol](PrintHead& h) {
+            h.company();
+            h.departmentHeader(t, p, d);
+        },
+        QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,c.gc_name from qmv_bmlysp a,"
+                       "qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and a.gl_djh=? order "
+                       "by a.id"),
+        ret ? QStringLiteral("打印部门退回单") : QStringLiteral("打印部门领用单"));
 }
 
 PostingKind departmentPosting(const QString& code, bool ret)
@@ -539,7 +534,7 @@ PostingKind departmentPosting(const QString& code, bool ret)
     k.stock.lateHooks = true;
     k.stock.cost = stockapproval::CostEntry::HeaderTotal;
     k.stock.costDepartment = true;
-    k.printing = departmentPrinting(ret);
+    k.printing = departmentPrinting(k, ret);
     return k;
 }
 

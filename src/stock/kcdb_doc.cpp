@@ -435,26 +435,24 @@ stockapproval::Columns transferColumns(bool in)
 // sale prices in capitals.
 PostingKind::Printing printing()
 {
-    PostingKind::Printing p;
-    p.headKey = QStringLiteral("kcdb");
-    p.head = [](PrintHead& h) {
-        const QString zje = h.session().db().value(
-            QStringLiteral("select sum(a.db_sl*b.g_sj) as zje from qmv_dbsp a,qmv_goods b where a.g_sn=b.g_sn and "
-                           "a.gl_djh=?"),
-            { h.docNumber() });
-        h.vars.set(QStringLiteral("yf"), getJeDx(zje));
-        h.open(QStringLiteral("select b.ck_name as dcck,c.ck_name as drck,d.u_name,a.* from "
-                              "qmv_kcdbd a,qmv_ckxx b,qmv_ckxx c,qmv_user d where a.ck_out=b.ck_sn "
-                              "and a.ck_in=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=?"));
-        h.fields({ { "jhDate", "db_dbrq" }, { "uName", "u_name" }, { "ckOut", "dcck" }, { "ckIn", "drck" },
-            { "Note", "db_note" } });
-        h.company();
-    };
-    p.linesSql = QStringLiteral(
-        "select b.*,a.g_name,a.gg_name,a.color_name,a.hj_name from qmv_goods a,qmv_dbsp b where a.g_sn=b.g_sn and "
-        "b.gl_djh=? order by b.id");
-    p.linesLog = QStringLiteral("打印库存调拨单");
-    return p;
+    return slipPrinting(
+        QStringLiteral("kcdb"),
+        [](PrintHead& h) {
+            const QString zje = h.session().db().value(
+                QStringLiteral("select sum(a.db_sl*b.g_sj) as zje from qmv_dbsp a,qmv_goods b where a.g_sn=b.g_sn "
+                               "and a.gl_djh=?"),
+                { h.docNumber() });
+            h.vars.set(QStringLiteral("yf"), getJeDx(zje));
+            h.open(QStringLiteral("select b.ck_name as dcck,c.ck_name as drck,d.u_name,a.* from "
+                                  "qmv_kcdbd a,qmv_ckxx b,qmv_ckxx c,qmv_user d where a.ck_out=b.ck_sn "
+                                  "and a.ck_in=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=?"));
+            h.fields({ { "jhDate", "db_dbrq" }, { "uName", "u_name" }, { "ckOut", "dcck" }, { "ckIn", "drck" },
+                { "Note", "db_note" } });
+            h.company();
+        },
+        QStringLiteral("select b.*,a.g_name,a.gg_name,a.color_name,a.hj_name from qmv_goods a,qmv_dbsp b where "
+                       "a.g_sn=b.g_sn and b.gl_djh=? order by b.id"),
+        QStringLiteral("打印库存调拨单"));
 }
 
 } // namespace

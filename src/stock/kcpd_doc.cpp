@@ -404,18 +404,17 @@ namespace {
 // The count sheet: counted minus book quantity, the newest line first.
 PostingKind::Printing printing()
 {
-    PostingKind::Printing p;
-    p.headKey = QStringLiteral("kcpd");
-    p.head = [](PrintHead& h) {
-        h.open(QStringLiteral("select a.*,b.ck_name from qmv_kcpd a,qmv_ckxx b where a.ck_sn=b.ck_sn and gl_djh=?"));
-        h.fields({ { "ckName", "ck_name" }, { "jhDate", "pd_rq" }, { "Note", "pd_note" } });
-        h.company();
-    };
-    p.linesSql = QStringLiteral(
-        "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.pd_sl-a.kc_sl as cysl,b.g_sptm from qmv_kcpdsp a,"
-        "qmv_goods b where a.g_sn=b.g_sn and gl_djh=? order by a.id desc");
-    p.linesLog = QStringLiteral("打印库存盘点单");
-    return p;
+    return slipPrinting(
+        QStringLiteral("kcpd"),
+        [](PrintHead& h) {
+            h.open(
+                QStringLiteral("select a.*,b.ck_name from qmv_kcpd a,qmv_ckxx b where a.ck_sn=b.ck_sn and gl_djh=?"));
+            h.fields({ { "ckName", "ck_name" }, { "jhDate", "pd_rq" }, { "Note", "pd_note" } });
+            h.company();
+        },
+        QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.pd_sl-a.kc_sl as cysl,b.g_sptm from "
+                       "qmv_kcpdsp a,qmv_goods b where a.g_sn=b.g_sn and gl_djh=? order by a.id desc"),
+        QStringLiteral("打印库存盘点单"));
 }
 
 } // namespace

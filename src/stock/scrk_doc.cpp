@@ -331,24 +331,18 @@ namespace kav::scrk {
 namespace {
 
 // Production documents print without the company's contact and note.
-PostingKind::Printing productionPrinting(bool ret)
+PostingKind::Printing productionPrinting(const PostingKind& k, bool ret)
 {
-    PostingKind::Printing p;
-    p.headKey = QStringLiteral("SC");
-    p.head = [](PrintHead& h) {
-        h.company(false);
-        h.open(QStringLiteral("select a.*,b.ck_name,c.de_name,d.u_name from qmv_scrkd a,qmv_ckxx b,qmv_dept c,"
-                              "qmv_user d where a.ck_sn=b.ck_sn and a.de_sn=c.de_sn and a.u_sn=d.u_sn and "
-                              "a.gl_djh=?"));
-        h.fields({ { "ckName", "ck_name" }, { "uName", "u_name" }, { "jhDate", "sc_rq" }, { "deName", "de_name" },
-            { "checker", "sc_checker" }, { "chkrq", "sc_chkrq" }, { "Note", "sc_note" } });
-    };
-    p.linesSql = QStringLiteral(
-        "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm,b.g_sccs,b.hj_name,b.g_bz,c.gc_name from "
-        "qmv_scrksp a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and a.gl_djh=? order by "
-        "a.id");
-    p.linesLog = ret ? QStringLiteral("打印生产退回单") : QStringLiteral("打印生产入库单");
-    return p;
+    return slipPrinting(
+        QStringLiteral("SC"),
+        [t = k.headerTable, p = k.prefix, d = k.dateCol](PrintHead& h) {
+            h.company(false);
+            h.departmentHeader(t, p, d);
+        },
+        QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm,b.g_sccs,b.hj_name,b.g_bz,"
+                       "c.gc_name from qmv_scrksp a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and "
+                       "b.gc_sn=c.gc_sn and a.gl_djh=? order by a.id"),
+        ret ? QStringLiteral("打印生产退回单") : QStringLiteral("打印生产入库单"));
 }
 
 // Production lines are entered in base units.
@@ -369,7 +363,7 @@ PostingKind productionPosting(const QString& code, bool ret)
     k.stock.lineMarks = QStringLiteral("idck=id");
     k.stock.goods = stockapproval::GoodsMove::AddWithAverage;
     k.stock.lateHooks = true;
-    k.printing = productionPrinting(ret);
+    k.printing = productionPrinting(k, ret);
     return k;
 }
 
