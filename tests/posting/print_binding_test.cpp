@@ -2,7 +2,9 @@
 #include "core/capitals.h"
 #include "core/session.h"
 #include "core/system_settings.h"
+#include "posting/posting_kind.h"
 #include "posting/print_binding.h"
+#include "posting/print_head.h"
 
 #include "qt_print.h"
 
@@ -344,3 +346,41 @@ TEST_F(PrintBindingTest, LossAndStocktakeLinesUseTheirCommonNames)
 }
 
 } // namespace
+
+// A kind that is registered with its printing part prints without an entry
+// of its own in the binding: its header key and line key are listed, its
+// hook builds the header, and a kind that shares a key answers only after the
+// first one registered under it.
+TEST_F(PrintBindingTest, ARegisteredKindPrintsByItsOwnPrintingPart)
+{
+    kav::PostingKind k = kav::basePostingKind(QStringLiteral("ZZ"), QStringLiteral("qmv_jhd"),
+        QStringLiteral("qmv_jhsp"), QStringLiteral("j_"), QStringLiteral("j_jhrq"));
+    k.printing = kav::slipPrinting(
+        QStringLiteral("zzslip"),
+        [](kav::PrintHead& h) {
+            h.open(QStringLiteral("select * from qmv_jhd where gl_djh=?"));
+            h.fields({ { "Note", "j_note" } });
+        },
+        QStringLiteral("select a.*,b.g_name from qmv_jhsp a,qmv_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by "
+                       "a.id"),
+        QStringLiteral("打印测试单"));
+    kav::registerPostingKind(k);
+    kav::PostingKind same = k;
+    same.code = QStringLiteral("ZY");
+    same.printing.head = [](kav::PrintHead& h) { h.vars.set(QStringLiteral("Note"), QStringLiteral("second")); };
+    kav::registerPostingKind(same);
+
+    EXPECT_TRUE(kav::prinDjHeadKinds().contains(QStringLiteral("zzslip")));
+    EXPECT_EQ(kav::prinDjHeadKinds().count(QStringLiteral("zzslip")), 1);
+    EXPECT_TRUE(kav::prinSpKinds().contains(QStringLiteral("ZZ")));
+
+    db().exec("insert into qmv_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_note) values ('ZZ1','100001','1001','1001',"
+              "'2024-05-06','自定义')");
+    addReceiptLines(QStringLiteral("ZZ1"), 2);
+    const ReportVariables v = kav::setPrinDjHead(s(), QStringLiteral("ZZ1"), QStringLiteral("zzslip"));
+    EXPECT_FALSE(v.replaceAll);
+    EXPECT_EQ(v.value("Note"), QStringLiteral("自定义"));
+    const kav::SqlQuery q = kav::getPrinSpSql(s(), QStringLiteral("ZZ1"), QStringLiteral("ZZ"));
+    EXPECT_EQ(column(q, "g_sn"), (QStringList { QStringLiteral("G01"), QStringLiteral("G02") }));
+    EXPECT_EQ(logRows(QStringLiteral("打印测试单")), 1);
+}
