@@ -1,5 +1,7 @@
 #include "app/register_kinds.h"
 
+#include "masterdata/goods/opening_stock.h"
+#include "posting/member_gifts.h"
 #include "posting/posting_kind.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"
@@ -38,6 +40,9 @@ void registerDocumentKinds()
     registerPostingKind(khjh::settlementPosting());
     for (const PostingKind& k : processing::postings())
         registerPostingKind(k);
+    // Ledger rows no document kind writes.
+    registerLedgerRowKind(openingLedgerRow());
+    registerLedgerRowKind(pointsGiftLedgerRow());
 }
 
 } // namespace kav

@@ -180,6 +180,16 @@ QString kitRemark(const QString& productName, const QString& kits)
 
 namespace kav::cgjh {
 
+namespace {
+
+// A receipt brings stock in at its price.
+std::vector<LedgerRowKind> ledgerRows(const QString& flag)
+{
+    return { ledgerRowKind(flag, StockKindRule::inbound()) };
+}
+
+} // namespace
+
 PostingKind posting()
 {
     PostingKind k = basePostingKind(QStringLiteral("CJ"), QStringLiteral("qmv_jhd"), QStringLiteral("qmv_jhsp"),
@@ -197,6 +207,7 @@ PostingKind posting()
     k.unapprove.afterConfirm = unapproval::stockQuestion(k.code);
     k.unapprove.logText = QStringLiteral("取消审核采购进货单%1");
     k.ledgerFlag = QStringLiteral("cj");
+    k.ledgerRows = ledgerRows(k.ledgerFlag);
     k.trade = trade::tradeRules(k, QStringLiteral("jh_"), false, false);
     k.trade.cashKind = QStringLiteral("采购进货");
     k.trade.docText = QStringLiteral("采购进货单");

@@ -242,6 +242,16 @@ QString copyReceipt(Session& session, const QString& receipt, const QString& dat
 
 namespace kav::cgth {
 
+namespace {
+
+// A return is stored negative and re-averages as a receipt does.
+std::vector<LedgerRowKind> ledgerRows(const QString& flag)
+{
+    return { ledgerRowKind(flag, StockKindRule::inbound()) };
+}
+
+} // namespace
+
 PostingKind posting()
 {
     PostingKind k = basePostingKind(QStringLiteral("CT"), QStringLiteral("qmv_thd"), QStringLiteral("qmv_thsp"),
@@ -257,6 +267,7 @@ PostingKind posting()
     k.unapprove.rightSkippedWhenKeepingApproval = true;
     k.unapprove.logText = QStringLiteral("取消审核采购退货单%1");
     k.ledgerFlag = QStringLiteral("ct");
+    k.ledgerRows = ledgerRows(k.ledgerFlag);
     k.trade = trade::tradeRules(k, QStringLiteral("th_"), false, true);
     k.trade.cashKind = QStringLiteral("采购退货");
     k.trade.docText = QStringLiteral("采购退货单");
