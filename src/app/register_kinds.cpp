@@ -1,5 +1,7 @@
 #include "app/register_kinds.h"
 
+#include "masterdata/goods/opening_stock.h"
+#include "posting/member_gifts.h"
 #include "posting/posting_kind.h"
 #include "purchase/cgd.h"
 #include "purchase/cgjh.h"
@@ -42,6 +44,9 @@ void registerDocumentKinds()
         registerPostingKind(k);
     registerPostingKind(cgd::posting());
     registerPostingKind(spdd::posting());
+    // Ledger rows no document kind writes.
+    registerLedgerRowKind(openingLedgerRow());
+    registerLedgerRowKind(pointsGiftLedgerRow());
 }
 
 } // namespace kav

@@ -1,8 +1,9 @@
 #include "posting/member_gifts.h"
 
 #include "core/codes.h"
-#include "core/text_helpers.h"
 #include "core/session.h"
+#include "core/text_helpers.h"
+#include "posting/ledger_row_kind.h"
 
 #include <cmath>
 
@@ -20,13 +21,22 @@ double num(const QString& s)
     return s.trimmed().isEmpty() ? 0.0 : s.toDouble();
 }
 
-}  // namespace
+} // namespace
+
+LedgerRowKind pointsGiftLedgerRow()
+{
+    StockKindRule r;
+    r.qty = StockKindRule::Qty::Subtract;
+    LedgerRowKind k = ledgerRowKind(QStringLiteral("dh"), r);
+    k.revalueNegatesQty = true;
+    return k;
+}
 
 QString getHyFlByJf(Db& db, qint64 points)
 {
-    const QString hl = db.value(
-        QStringLiteral("select hl_sn from qmv_hyfl where hl_jfxx<=? and hl_jfsx>=? order by id limit 1"),
-        {points, points});
+    const QString hl
+        = db.value(QStringLiteral("select hl_sn from qmv_hyfl where hl_jfxx<=? and hl_jfsx>=? order by id limit 1"),
+            { points, points });
     return hl.isEmpty() ? QStringLiteral("100001") : hl;
 }
 
@@ -37,24 +47,24 @@ void setHyYe(Session& session, const QString& hySn)
     if (!isTrueValue(jf.jf_yelj) || per == 0)
         return;
     Db& db = session.db();
-    const double spent = num(db.value(QStringLiteral("select hy_zje from qmv_hyxx where hy_sn=?"), {hySn}));
+    const double spent = num(db.value(QStringLiteral("select hy_zje from qmv_hyxx where hy_sn=?"), { hySn }));
     const qint64 whole = qint64(std::trunc(spent));
-    db.exec(QStringLiteral("update qmv_hyxx set hy_ye=? where hy_sn=?"), {whole % per, hySn});
+    db.exec(QStringLiteral("update qmv_hyxx set hy_ye=? where hy_sn=?"), { whole % per, hySn });
 }
 
-void unCheckHyXf(Session& session, const QString& djh, const QString& hySn, const QString& mode, const QDate& today)
+void unCheckHyXf(Session& session, const QString& djh, const QString& hySn, MemberShareBack mode, const QDate& today)
 {
     Db& db = session.db();
     const Rows pos = db.rows(QStringLiteral("select pos_czk, pos_yfje, pos_xsrq, pos_jfye, pos_bcjf from qmv_posxsd "
                                             "where gl_djh=? order by id limit 1"),
-                             {djh});
+        { djh });
     const double cz = pos.empty() ? 0 : num(pos.text(0, "pos_czk"));
     const double yf = pos.empty() ? 0 : num(pos.text(0, "pos_yfje"));
     const QString dt = pos.empty() ? QString() : pos.text(0, "pos_xsrq");
     const double fx = pos.empty() ? 0 : num(pos.text(0, "pos_jfye"));
     const qint64 points = pos.empty() ? 0 : qint64(std::trunc(num(pos.text(0, "pos_bcjf"))));
 
-    if (mode == QLatin1String("unXS")) {
+    if (mode == MemberShareBack::Sale) {
         db.exec(QStringLiteral("update qmv_hyxx set hy_zjf=hy_zjf-(?),hy_jf=hy_jf-(?),hy_zje=numeric8(hy_zje-(?)),"
                                "hy_cs=hy_cs-1,hy_zhje=numeric8(hy_zhje+?-(?)) where hy_sn=?"),
             { points, points, yf, cz, fx, hySn });
@@ -67,30 +77,30 @@ void unCheckHyXf(Session& session, const QString& djh, const QString& hySn, cons
             int bookedMode;
             int planMode;
             QString unit;
-            QString match;  // condition on xf_zsrq of the booked gift
+            QString match; // condition on xf_zsrq of the booked gift
             QString matchValue;
             bool current;
             QString rewind;
         };
         const Period periods[] = {
-            {-2, 2, QStringLiteral("m"), QStringLiteral("substr(xf_zsrq,1,7)=?"), ms,
-             ms == today.toString(QStringLiteral("yyyy-MM")), ymd(today.addMonths(-1))},
-            {-4, 4, QStringLiteral("d"), QStringLiteral("xf_zsrq=?"), ds, ds == ymd(today), ymd(today.addDays(-1))},
+            { -2, 2, QStringLiteral("m"), QStringLiteral("substr(xf_zsrq,1,7)=?"), ms,
+                ms == today.toString(QStringLiteral("yyyy-MM")), ymd(today.addMonths(-1)) },
+            { -4, 4, QStringLiteral("d"), QStringLiteral("xf_zsrq=?"), ds, ds == ymd(today), ymd(today.addDays(-1)) },
         };
         for (const Period& p : periods) {
             const qint64 id = db.value(QStringLiteral("select id from qmv_hyxf where hs_zsfs=? and ") + p.match
-                                           + QStringLiteral(" and hy_sn=? order by id limit 1"),
-                                       {p.bookedMode, p.matchValue, hySn})
+                                        + QStringLiteral(" and hy_sn=? order by id limit 1"),
+                                    { p.bookedMode, p.matchValue, hySn })
                                   .toLongLong();
             if (id <= 0)
                 continue;
-            const QString count = db.value(
-                QStringLiteral("select count(*) from qmv_posxsd where datediff(?,pos_xsrq,?)=0 and hy_sn=?"),
-                {p.unit, ds, hySn});
+            const QString count
+                = db.value(QStringLiteral("select count(*) from qmv_posxsd where datediff(?,pos_xsrq,?)=0 and hy_sn=?"),
+                    { p.unit, ds, hySn });
             if (count != QLatin1String("1"))
                 continue;
-            const double x = num(db.value(QStringLiteral("select xf_je from qmv_hyxf where id=?"), {id}));
-            db.exec(QStringLiteral("delete from qmv_hyxf where id=?"), {id});
+            const double x = num(db.value(QStringLiteral("select xf_je from qmv_hyxf where id=?"), { id }));
+            db.exec(QStringLiteral("delete from qmv_hyxf where id=?"), { id });
             db.exec(QStringLiteral("update qmv_hyxx set hy_zhje=numeric8(hy_zhje-(?)) where hy_sn=?"), { x, hySn });
             if (p.current)
                 db.exec(QStringLiteral(
@@ -98,16 +108,16 @@ void unCheckHyXf(Session& session, const QString& djh, const QString& hySn, cons
                             "datediff(?,xf_zsrq,?)=0 and hy_sn=?"),
                     { p.rewind, p.planMode, p.unit, ds, hySn });
         }
-    } else if (mode == QLatin1String("unXT")) {
+    } else {
         db.exec(QStringLiteral("update qmv_hyxx set hy_zjf=hy_zjf-(?),hy_jf=hy_jf-(?),hy_zje=numeric8(hy_zje-(?)),"
                                "hy_cs=hy_cs+1,hy_zhje=numeric8(hy_zhje+(?)-(?)) where hy_sn=?"),
             { points, points, yf, cz, fx, hySn });
     }
 
-    const qint64 total = qint64(
-        std::trunc(num(db.value(QStringLiteral("select hy_zjf from qmv_hyxx where hy_sn=?"), {hySn}))));
+    const qint64 total
+        = qint64(std::trunc(num(db.value(QStringLiteral("select hy_zjf from qmv_hyxx where hy_sn=?"), { hySn }))));
     if (total != 0)
-        db.exec(QStringLiteral("update qmv_hyxx set hl_sn=? where hy_sn=?"), {getHyFlByJf(db, total), hySn});
+        db.exec(QStringLiteral("update qmv_hyxx set hl_sn=? where hy_sn=?"), { getHyFlByJf(db, total), hySn });
     setHyYe(session, hySn);
 }
 
@@ -117,17 +127,17 @@ void grantHyZs(Session& session, const QDate& today)
     try {
         Transaction tr(db);
         const QString td = ymd(today);
-        const QString x = getNewDjhByDate(session, QStringLiteral("qmv_hyxf"), QStringLiteral("gl_djh"),
-                                          QStringLiteral("XF"), td);
+        const QString x
+            = getNewDjhByDate(session, QStringLiteral("qmv_hyxf"), QStringLiteral("gl_djh"), QStringLiteral("XF"), td);
         const QString op = session.login.a_name;
 
         // Books, for k = n down to 1, one gift of k instalments for every plan
         // of `mode` that is due k periods and whose remaining gift covers them.
-        auto book = [&](int mode, const QString& unit, int bookedMode, const QString& note,
-                        const QString& state) -> qint64 {
+        auto book
+            = [&](int mode, const QString& unit, int bookedMode, const QString& note, const QString& state) -> qint64 {
             const qint64 n = db.value(QStringLiteral("select max(datediff(?,xf_zsrq,?)) from qmv_hyxf where "
                                                      "hs_zsfs=? and hs_zsje>=hs_myje and datediff(?,xf_zsrq,?)>=1"),
-                                      {unit, td, mode, unit, td})
+                                   { unit, td, mode, unit, td })
                                  .toLongLong();
             for (qint64 k = n; k >= 1; --k) {
                 db.exec(QStringLiteral(
@@ -150,7 +160,7 @@ void grantHyZs(Session& session, const QDate& today)
                 QStringLiteral("update qmv_hyxf set hs_zsje=numeric8(hs_zsje-hs_myje*datediff(?,xf_zsrq,?)),xf_zsrq=? "
                                "where hs_zsfs=? and hs_zsje>=hs_myje and datediff(?,xf_zsrq,?)>=1"),
                 { unit, upTo, upTo, mode, unit, upTo });
-            db.exec(QStringLiteral("update qmv_hyxf set hs_zsje=0 where hs_zsfs=? and hs_zsje<0"), {mode});
+            db.exec(QStringLiteral("update qmv_hyxf set hs_zsje=0 where hs_zsfs=? and hs_zsje<0"), { mode });
         };
 
         const QString m = QStringLiteral("m");
@@ -158,8 +168,8 @@ void grantHyZs(Session& session, const QDate& today)
         if (today.day() > 9)
             book(1, m, -1, QStringLiteral("该单据充值按月赠送，本次赠送：%1个月"), QStringLiteral("按月到账"));
         forfeit(2, m, ymd(today.addMonths(-1)));
-        const qint64 daily =
-            book(3, d, -3, QStringLiteral("该单据充值按天赠送，本次赠送：%1天"), QStringLiteral("按天到账"));
+        const qint64 daily
+            = book(3, d, -3, QStringLiteral("该单据充值按天赠送，本次赠送：%1天"), QStringLiteral("按天到账"));
         if (daily >= 1)
             forfeit(4, d, ymd(today.addDays(-1)));
 
@@ -176,4 +186,4 @@ void grantHyZs(Session& session, const QDate& today)
     }
 }
 
-}  // namespace kav
+} // namespace kav

@@ -7,12 +7,21 @@ namespace kav {
 
 class Db;
 class Session;
+struct LedgerRowKind;
+
+// What is un-approved: a sales bill or a sales return.
+enum class MemberShareBack { Sale, Return };
 
 // Members' share of a POS-flagged sales bill or return is taken back when
-// the document is un-approved ("unXS" for a bill, "unXT" for a return).
-// Runs inside the un-approval's transaction; errors propagate.
-void unCheckHyXf(Session& session, const QString& djh, const QString& hySn, const QString& mode,
-                 const QDate& today = QDate::currentDate());
+// the document is un-approved. Runs inside the un-approval's transaction;
+// errors propagate.
+void unCheckHyXf(Session& session, const QString& djh, const QString& hySn, MemberShareBack mode,
+    const QDate& today = QDate::currentDate());
+
+// Gifts taken for member points (ledger rows "dh") leave stock by their
+// amount and keep the average; the revaluing replay counts their quantity
+// against stock. Registered at start.
+LedgerRowKind pointsGiftLedgerRow();
 
 // The member class whose points range holds `points`; "100001" when none.
 QString getHyFlByJf(Db& db, qint64 points);
@@ -25,4 +34,4 @@ void setHyYe(Session& session, const QString& hySn);
 // login; all or nothing, and never raises.
 void grantHyZs(Session& session, const QDate& today = QDate::currentDate());
 
-}  // namespace kav
+} // namespace kav

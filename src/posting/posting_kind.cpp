@@ -47,6 +47,7 @@ void registerPostingKind(const PostingKind& kind)
         *known = kind;
     else
         registry().push_back(kind);
+    rebuildLedgerRowKinds();
 }
 
 const PostingKind* findPostingKind(const QString& code)

@@ -2,6 +2,7 @@
 
 #include "core/system_settings.h"
 #include "posting/approve_stock.h"
+#include "posting/ledger_row_kind.h"
 #include "posting/trade_kinds.h"
 #include "posting/unapprove_frame.h"
 
@@ -114,6 +115,11 @@ struct PostingKind {
     // without a reversal is never un-approved (unCheckByNumber).
     unapproval::Kind unapprove;
     bool unapprovable() const { return bool(unapprove.reverse); }
+
+    // The kinds of stock-ledger row (gl_flag) its documents write: how the
+    // replays treat them and what the revaluing replay rewrites of them and of
+    // the document (posting/ledger_row_kind.h).
+    std::vector<LedgerRowKind> ledgerRows;
 };
 
 // The part of a descriptor every kind fills alike: its code and tables, and

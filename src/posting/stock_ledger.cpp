@@ -25,37 +25,6 @@ namespace {
 using Qty = StockKindRule::Qty;
 using When = StockKindRule::When;
 
-QHash<QString, StockKindRule> makeRules()
-{
-    auto rule = [](Qty q, bool byCost, When r1, When r2) {
-        StockKindRule r;
-        r.qty = q;
-        r.valueByCost = byCost;
-        r.averageFromSums = r1;
-        r.averageFromPrice = r2;
-        return r;
-    };
-    QHash<QString, StockKindRule> m;
-    const StockKindRule inbound = rule(Qty::Add, false, When::Always, When::Always);
-    const StockKindRule issued = rule(Qty::Subtract, true, When::Never, When::Never);
-    const StockKindRule adjust = rule(Qty::Add, false, When::Never, When::Never);
-    for (const char* f : { "cj", "ct", "pd", "sc", "st", "kb", "ws", "jg" })
-        m.insert(QString::fromUtf8(f), inbound);
-    for (const char* f : { "xs", "xt", "ly", "lt" })
-        m.insert(QString::fromUtf8(f), issued);
-    for (const char* f : { "bs", "by", "pl", "bf", "wp", "wt", "hh" })
-        m.insert(QString::fromUtf8(f), adjust);
-    // A transfer's outgoing row re-averages but never takes its price at zero stock.
-    m.insert(QStringLiteral("db"), rule(Qty::Add, false, When::Always, When::PositiveQty));
-    // Opening rows never take their price at zero stock.
-    m.insert(QStringLiteral("qc"), rule(Qty::Add, false, When::Always, When::Never));
-    for (const char* f : { "bh", "cf" })
-        m.insert(QString::fromUtf8(f), rule(Qty::Add, false, When::PositiveQty, When::PositiveQty));
-    for (const char* f : { "dh", "jh" })
-        m.insert(QString::fromUtf8(f), rule(Qty::Subtract, false, When::Never, When::Never));
-    return m;
-}
-
 bool applies(When w, double qty)
 {
     return w == When::Always || (w == When::PositiveQty && qty > 0);
@@ -188,27 +157,11 @@ bool goodsHasFixedCost(Db& db, const QString& goods)
         db.value(QStringLiteral("select g_gdcbj from qmv_goods where g_sn=? order by id limit 1"), { goods }));
 }
 
-} // namespace
-
-StockKindRule StockKindRule::of(const QString& flag)
-{
-    static const QHash<QString, StockKindRule> rules = makeRules();
-    return rules.value(flag); // any other kind: quantity kept, value moves by gl_je
-}
-
-namespace {
-
 // The rule of a kind read straight from the row's bytes: kinds are two lower
-// case letters, so a 26 x 26 table answers without building a text per row.
-StockKindRule ruleOf(QByteArrayView flag)
+// case letters, so the 26 x 26 table of the registered kinds (read once per
+// replay) answers without building a text per row.
+StockKindRule ruleOf(const StockKindRule* table, QByteArrayView flag)
 {
-    static const std::vector<StockKindRule> table = [] {
-        std::vector<StockKindRule> t(26 * 26);
-        for (int a = 0; a < 26; ++a)
-            for (int b = 0; b < 26; ++b)
-                t[size_t(a * 26 + b)] = StockKindRule::of(QString(QChar('a' + a)) + QChar('a' + b));
-        return t;
-    }();
     if (flag.size() == 2 && flag[0] >= 'a' && flag[0] <= 'z' && flag[1] >= 'a' && flag[1] <= 'z')
         return table[size_t((flag[0] - 'a') * 26 + (flag[1] - 'a'))];
     return StockKindRule::of(QString::fromUtf8(flag));
@@ -231,11 +184,11 @@ const QString kReplayColumns
     = QStringLiteral("id,gl_flag,gl_sl,gl_je,gl_zcb,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,"
                      "(gl_sqsl is null or gl_sqje is null or gl_pjjj is null or gl_kc is null or gl_kczje is null)");
 
-ReplayRow replayRow(const RowView& v)
+ReplayRow replayRow(const RowView& v, const StockKindRule* rules)
 {
     ReplayRow r;
     r.id = v.integer(0);
-    r.rule = ruleOf(v.bytes(1));
+    r.rule = ruleOf(rules, v.bytes(1));
     r.sl = v.number(2);
     r.je = v.number(3);
     r.zcb = v.number(4);
@@ -314,6 +267,7 @@ public:
     // `expectedRows` only sizes the storage (an estimate; more or fewer is fine).
     void read(Db& db, const QString& sql, const Params& params, qint64 expectedRows)
     {
+        const StockKindRule* rules = ledgerRuleTable();
         if (expectedRows > 0 && expectedRows < (qint64(1) << 26)) {
             rows_.reserve(size_t(expectedRows));
             dates_.reserve(size_t(expectedRows));
@@ -340,7 +294,7 @@ public:
                 cards_.push_back({ v.text(12), v.text(13), {} });
             }
             const quint32 row = quint32(rows_.size());
-            rows_.push_back(replayRow(v));
+            rows_.push_back(replayRow(v, rules));
             const QByteArrayView date = v.bytes(14);
             dates_.push_back({ quint32(dateText_.size()), quint32(date.size()) });
             dateText_.append(date.data(), date.size());
@@ -429,7 +383,8 @@ void replayStockCard(Session& session, const QString& goods, const QString& ware
         QString count = QStringLiteral("select count(*) from qmv_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=?");
         card.reserve(size_t(db.value(count, { goods, warehouse, fromDate }).toLongLong()) + 1);
     }
-    db.each(sql, params, [&card](const RowView& v) { card.push_back(replayRow(v)); });
+    const StockKindRule* rules = ledgerRuleTable();
+    db.each(sql, params, [&card, rules](const RowView& v) { card.push_back(replayRow(v, rules)); });
     BulkUpdate writer = runningFigureWriter(db);
     replayRows(
         s, ps,
@@ -545,61 +500,6 @@ void recalcGoodsList(Session& session, qint64 ledgerId, ReplayMode mode)
         mode == ReplayMode::LeaveOutDocument ? std::optional<QString>(r.djh) : std::nullopt);
 }
 
-namespace {
-
-// The source-document lines whose cost figures the revaluing replay rewrites.
-void rewriteDocumentCost(Db& db, const PostingSettings& ps, const QString& flag, bool fixedCost, const QString& goods,
-    const QString& djh, double avg, double cost, double qty)
-{
-    const double a = generalNumber(avg), k = generalNumber(cost);
-    if ((flag == QLatin1String("xs") || flag == QLatin1String("xt")) && !fixedCost) {
-        // Sales lines and sales return lines keep their cost per line unit
-        // (the ledger divides it by the unit factor) and their total cost
-        // positive, line by line: the average times the line's base quantity
-        // (the row's when a line has none).
-        const QString p = flag == QLatin1String("xs") ? QStringLiteral("ls_") : QStringLiteral("th_");
-        const QString base = flag == QLatin1String("xs") ? QStringLiteral(",ls_cbj2=?") : QString();
-        Params params { a, ps.amountDecimals };
-        if (!base.isEmpty())
-            params.push_back(a);
-        params.insert(params.end(), { a, generalNumber(std::fabs(qty)), ps.totalDecimals, goods, djh });
-        db.exec(QStringLiteral("update %1 set %2cbj=roundto(?*coalesce(nullif(g_zhxs,0),1),?)%3,"
-                               "%2zcb=roundto(?*coalesce(%2zsl,?),?) where g_sn=? and gl_djh=?")
-                    .arg(flag == QLatin1String("xs") ? QStringLiteral("qmv_lsxssp") : QStringLiteral("qmv_xsthsp"), p,
-                        base),
-            params);
-    } else if (flag == QLatin1String("ly") || flag == QLatin1String("lt")) {
-        db.exec(
-            QStringLiteral("update qmv_bmlysp set ly_dj=?,ly_zje=? where g_sn=? and gl_djh=?"), { a, k, goods, djh });
-    } else if (flag == QLatin1String("bs")) {
-        db.exec(QStringLiteral("update qmv_bssp set bs_dj=?,bs_zje=? where g_sn=? and gl_djh=?"), { a, k, goods, djh });
-    } else if (flag == QLatin1String("by")) {
-        db.exec(QStringLiteral("update qmv_bysp set by_dj=?,by_zje=? where g_sn=? and gl_djh=?"), { a, k, goods, djh });
-    } else if (flag == QLatin1String("pd")) {
-        db.exec(
-            QStringLiteral("update qmv_kcpdsp set pd_dj=?,pd_zje=? where g_sn=? and gl_djh=?"), { a, k, goods, djh });
-    } else if (flag == QLatin1String("pl")) {
-        db.exec(QStringLiteral("update qmv_scjgdpl set pl_dj=?,pl_zcb=? where pl_gsn=? and gl_djh=?"),
-            { a, k, goods, djh });
-    } else if (flag == QLatin1String("wp")) {
-        db.exec(QStringLiteral("update qmv_wfjgdpl set pl_dj=?,pl_zcb=? where pl_gsn=? and gl_djh=?"),
-            { a, k, goods, djh });
-    } else {
-        return;
-    }
-    refreshDocumentTotals(db, flag, djh);
-}
-
-bool isOneOf(const QString& flag, std::initializer_list<const char*> kinds)
-{
-    for (const char* k : kinds)
-        if (flag == QString::fromUtf8(k))
-            return true;
-    return false;
-}
-
-} // namespace
-
 void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments)
 {
     Db& db = session.db();
@@ -617,19 +517,22 @@ void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments
         { r.goods, r.warehouse, r.date });
     for (int i = 0; i < rows.size(); ++i) {
         const qint64 id = rows.raw(i, QStringLiteral("id")).toLongLong();
-        const QString flag = rows.text(i, QStringLiteral("gl_flag"));
+        const LedgerRowKind* kind = findLedgerRowKind(rows.text(i, QStringLiteral("gl_flag")));
         const double S = rows.number(i, QStringLiteral("gl_sl"));
         const double J = rows.number(i, QStringLiteral("gl_je"));
         const double Z = rows.number(i, QStringLiteral("gl_zcb"));
         const CardState before = s;
+        // A fixed-cost goods leaves stock at its stored cost, and nothing of
+        // such a row is rewritten.
+        const bool keepsCost = kind && fixedCost && kind->fixedCostKeepsStoredCost;
 
         double Qp = s.q, Sp = S, Vp = s.v, Jp = J;
-        const double Sm = isOneOf(flag, { "xt", "lt", "xs", "ly", "dh" }) ? -S : S;
+        const double Sm = kind && kind->revalueNegatesQty ? -S : S;
         double M = J;
-        if (isOneOf(flag, { "xt", "lt", "xs", "ly" }))
+        if (kind && kind->revalueAtAverage)
             M = Sm * a0;
-        if (fixedCost && isOneOf(flag, { "xs", "xt" }))
-            M = -Z; // a fixed-cost goods leaves stock at its stored cost
+        if (keepsCost)
+            M = -Z;
         s.q += Sm;
         s.v += M;
         if ((Sm > 0 && s.q < 0) || (Sm < 0 && s.q > 0)) {
@@ -645,16 +548,22 @@ void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments
         s.v = s.q == 0 ? 0.0 : roundTo(s.v, ps.totalDecimals);
         writeRunning(db, id, before, s);
 
-        if (isOneOf(flag, { "xs", "xt" }) && !fixedCost) {
+        using Cost = LedgerRowKind::CostColumns;
+        const Cost rewrites = kind && !keepsCost ? kind->rewrites : Cost::None;
+        if (rewrites == Cost::SalesCost) {
             db.exec(QStringLiteral("update qmv_goodslist set gl_cbj=?,gl_zcb=?,gl_lr=numeric8(gl_je-?) where id=?"),
                 { generalNumber(a0), K, K, id });
-        }
-        if (isOneOf(flag, { "ly", "lt", "bs", "by", "pd", "bh", "cf", "kb", "pl", "wp", "wt" })) {
+        } else if (rewrites == Cost::LineValue) {
             db.exec(QStringLiteral("update qmv_goodslist set gl_dj=?,gl_je=?,gl_zje=? where id=?"),
                 { generalNumber(a0), K, K, id });
         }
-        if (rewriteDocuments)
-            rewriteDocumentCost(db, ps, flag, fixedCost, r.goods, rows.text(i, QStringLiteral("gl_djh")), a0, K, S);
+        // The source document's lines, then the header figure they carry.
+        if (rewriteDocuments && kind && !keepsCost && kind->rewriteLineCost) {
+            const QString djh = rows.text(i, QStringLiteral("gl_djh"));
+            kind->rewriteLineCost(db, ps, { r.goods, djh, generalNumber(a0), generalNumber(K), S });
+            if (kind->refreshTotals)
+                kind->refreshTotals(db, djh);
+        }
         a0 = s.c;
     }
     writeStockRow(db, r.goods, r.warehouse, s);
@@ -663,21 +572,9 @@ void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments
 
 void refreshDocumentTotals(Db& db, const QString& flag, const QString& djh)
 {
-    auto resum = [&](const QString& sumSql, const QString& updateSql) {
-        const Rows sum = db.rows(sumSql, { djh });
-        const double total = sum.empty() ? 0.0 : sum.number(0, QStringLiteral("total"));
-        db.exec(updateSql, { generalNumber(total), djh });
-    };
-    if (flag == QLatin1String("xs")) {
-        resum(QStringLiteral("select sum(ls_je-ls_zcb) as total from qmv_lsxssp where gl_djh=?"),
-            QStringLiteral("update qmv_lsxsd set ls_lr=? where gl_djh=?"));
-    } else if (flag == QLatin1String("xt")) {
-        resum(QStringLiteral("select sum(th_zcb-th_je) as total from qmv_xsthsp where gl_djh=?"),
-            QStringLiteral("update qmv_xsthd set th_lr=? where gl_djh=?"));
-    } else if (flag == QLatin1String("ly") || flag == QLatin1String("lt")) {
-        resum(QStringLiteral("select sum(ly_zje) as total from qmv_bmlysp where gl_djh=?"),
-            QStringLiteral("update qmv_bmlyd set ly_zje=? where gl_djh=?"));
-    }
+    const LedgerRowKind* kind = findLedgerRowKind(flag);
+    if (kind && kind->refreshTotals)
+        kind->refreshTotals(db, djh);
 }
 
 void updateGoodsAverage(Session& session, const QString& goods, double linePrice)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "posting/ledger_row_kind.h"
+
 #include <QString>
 
 #include <optional>
@@ -9,18 +11,6 @@ namespace kav {
 class Db;
 class Progress;
 class Session;
-
-// How the stock-card replay treats one kind of ledger row (gl_flag).
-struct StockKindRule {
-    enum class Qty { Add, Subtract, Keep };
-    enum class When { Never, Always, PositiveQty }; // when an average rule applies
-    Qty qty = Qty::Keep;
-    bool valueByCost = false; // the value leaves stock at gl_zcb instead of moving by gl_je
-    When averageFromSums = When::Never; // R1: average recomputed from the working sums
-    When averageFromPrice = When::Never; // R2: stock reaching exactly 0 takes the row's price
-
-    static StockKindRule of(const QString& flag);
-};
 
 enum class ReplayMode {
     AfterPosting, // "0": the given row is in the ledger and replayed with the others
@@ -62,9 +52,8 @@ QString stockCardReadSql();
 void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments);
 
 // Re-sums the header figure that a document's lines carry, after the cost of
-// its lines was rewritten: the profit of a sales bill (flag "xs") or sales
-// return ("xt"), the total of a requisition or department return ("ly",
-// "lt"). Other kinds keep no such figure. Runs in the caller's transaction.
+// its lines was rewritten (the kind of row of `flag` says which, if any: a
+// sale's profit, a requisition's total). Runs in the caller's transaction.
 void refreshDocumentTotals(Db& db, const QString& flag, const QString& djh);
 
 // The goods-wide average rule of the inbound postings: g_pjjj becomes the

@@ -3,6 +3,7 @@
 #include "core/db/db.h"
 #include "posting/approval.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -125,8 +126,11 @@ Reversal productionReceiptReversal(const QString& prefix);
 Reversal productionReturnReversal(const QString& prefix);
 Reversal requisitionReversal(const QString& prefix);
 Reversal departmentReturnReversal(const QString& prefix);
-// A customer-loan settlement is deleted, not returned to pending.
-void reverseLoanSettlement(Session& session, const Doc& doc, bool keepApproved);
+// A customer-loan settlement is deleted, not returned to pending. Each of its
+// rows gives the loan line back the quantity it settled, in the line column
+// `settledCols` names for the row's way of settling (gl_fdmc); a row settled
+// in another way gives nothing back.
+Reversal loanSettlementReversal(const QHash<QString, QString>& settledCols);
 
 } // namespace unapproval
 } // namespace kav

@@ -171,31 +171,30 @@ void reverseStocktake(Session& s, const Doc& d)
 
 } // namespace
 
-void reverseLoanSettlement(Session& s, const Doc& d, bool)
+Reversal loanSettlementReversal(const QHash<QString, QString>& settledCols)
 {
-    Db& db = s.db();
-    const Rows rows = ledgerRows(db, d.djh);
-    for (int i = 0; i < rows.size(); ++i) {
-        const Row r = rowAt(rows, i);
-        moveStock(db, r.goods, r.warehouse, 0.0 - r.qty);
-        moveGoods(db, r.goods, 0.0 - r.qty);
-        replayWithout(s, r.id);
-        // The loan line's returned or sold quantity falls back, never below 0.
-        const QString sub = rows.text(i, "gl_fdmc");
-        const QString col = sub == QLatin1String("hh") ? QStringLiteral("jh_hhsl")
-            : sub == QLatin1String("xs")               ? QStringLiteral("jh_xssl")
-                                                       : QString();
-        if (col.isEmpty())
-            continue;
-        const qint64 line = rows.integer(i, "id2");
-        db.exec(QStringLiteral("update qmv_khjhsp set %1=numeric8(%1-?) where id=?").arg(col), { r.qty, line });
-        db.exec(QStringLiteral("update qmv_khjhsp set %1=0 where %1<0 and id=?").arg(col), { line });
-    }
-    // The settlement itself goes.
-    deleteLedger(db, d.djh);
-    db.exec(QStringLiteral("delete from qmv_khjh where gl_djh=?"), { d.djh });
-    db.exec(QStringLiteral("delete from qmv_khjhsp where gl_djh=?"), { d.djh });
-    deleteCostEntry(db, d.djh);
+    return [settledCols](Session& s, const Doc& d, bool) {
+        Db& db = s.db();
+        const Rows rows = ledgerRows(db, d.djh);
+        for (int i = 0; i < rows.size(); ++i) {
+            const Row r = rowAt(rows, i);
+            moveStock(db, r.goods, r.warehouse, 0.0 - r.qty);
+            moveGoods(db, r.goods, 0.0 - r.qty);
+            replayWithout(s, r.id);
+            // The loan line's returned or sold quantity falls back, never below 0.
+            const QString col = settledCols.value(rows.text(i, "gl_fdmc"));
+            if (col.isEmpty())
+                continue;
+            const qint64 line = rows.integer(i, "id2");
+            db.exec(QStringLiteral("update qmv_khjhsp set %1=numeric8(%1-?) where id=?").arg(col), { r.qty, line });
+            db.exec(QStringLiteral("update qmv_khjhsp set %1=0 where %1<0 and id=?").arg(col), { line });
+        }
+        // The settlement itself goes.
+        deleteLedger(db, d.djh);
+        db.exec(QStringLiteral("delete from qmv_khjh where gl_djh=?"), { d.djh });
+        db.exec(QStringLiteral("delete from qmv_khjhsp where gl_djh=?"), { d.djh });
+        deleteCostEntry(db, d.djh);
+    };
 }
 
 Kind stockRules(const PostingKind& kind, const QString& module, int pos, const QString& document)

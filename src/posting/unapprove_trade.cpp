@@ -99,7 +99,7 @@ void monthHooks(Session& s, const Doc& d)
 }
 
 // The member's share of a point-of-sale document goes back, and its POS record.
-void posRecordBack(Session& s, const Doc& d, const QString& mode)
+void posRecordBack(Session& s, const Doc& d, MemberShareBack mode)
 {
     Db& db = s.db();
     const QString member = d.head.text(0, "hy_sn");
@@ -138,7 +138,7 @@ void reverseTrade(Session& s, const trade::TradeKind& k, const Doc& d, bool keep
             setXlhSl(s, g, d.warehouse, serials, k.serials == trade::SerialMove::Out, d.date);
     }
     if (!k.posFlag.isEmpty() && d.head.raw(0, k.posFlag).toInt() != 0)
-        posRecordBack(s, d, k.ret ? QStringLiteral("unXT") : QStringLiteral("unXS"));
+        posRecordBack(s, d, k.ret ? MemberShareBack::Return : MemberShareBack::Sale);
     if (!keep) {
         const QString pos = k.posFlag.isEmpty() ? QString() : k.posFlag + QStringLiteral("=0,");
         db.exec(QStringLiteral("update %1 set %2%3=0,%4chkrq='',%4checker='',%4hkje=0 where gl_djh=?")

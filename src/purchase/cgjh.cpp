@@ -202,6 +202,12 @@ PostingKind::Printing printing(const PostingKind& k)
     return p;
 }
 
+// A receipt brings stock in at its price.
+std::vector<LedgerRowKind> ledgerRows(const QString& flag)
+{
+    return { ledgerRowKind(flag, StockKindRule::inbound()) };
+}
+
 } // namespace
 
 PostingKind posting()
@@ -221,6 +227,7 @@ PostingKind posting()
     k.unapprove.afterConfirm = unapproval::stockQuestion(k.code);
     k.unapprove.logText = QStringLiteral("取消审核采购进货单%1");
     k.ledgerFlag = QStringLiteral("cj");
+    k.ledgerRows = ledgerRows(k.ledgerFlag);
     k.trade = trade::tradeRules(k, QStringLiteral("jh_"), false, false);
     k.trade.cashKind = QStringLiteral("采购进货");
     k.trade.docText = QStringLiteral("采购进货单");

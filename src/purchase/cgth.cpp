@@ -252,6 +252,12 @@ PostingKind::Printing printing(const PostingKind& k)
     return returnPrinting(QStringLiteral("cgth"), slip, {}, k.lineTable, QStringLiteral("打印采购退货单"));
 }
 
+// A return is stored negative and re-averages as a receipt does.
+std::vector<LedgerRowKind> ledgerRows(const QString& flag)
+{
+    return { ledgerRowKind(flag, StockKindRule::inbound()) };
+}
+
 } // namespace
 
 PostingKind posting()
@@ -269,6 +275,7 @@ PostingKind posting()
     k.unapprove.rightSkippedWhenKeepingApproval = true;
     k.unapprove.logText = QStringLiteral("取消审核采购退货单%1");
     k.ledgerFlag = QStringLiteral("ct");
+    k.ledgerRows = ledgerRows(k.ledgerFlag);
     k.trade = trade::tradeRules(k, QStringLiteral("th_"), false, true);
     k.trade.cashKind = QStringLiteral("采购退货");
     k.trade.docText = QStringLiteral("采购退货单");

@@ -693,6 +693,21 @@ PostingKind::Printing printing(const PostingKind& k)
     return p;
 }
 
+// A sale leaves stock at its cost; revalued, its cost and profit are rewritten
+// on the row, on the lines (per line unit and per base unit) and in the
+// header's profit.
+std::vector<LedgerRowKind> ledgerRows(const QString& flag)
+{
+    LedgerRowKind k = issueAtAverage(flag);
+    k.fixedCostKeepsStoredCost = true;
+    k.rewrites = LedgerRowKind::CostColumns::SalesCost;
+    k.rewriteLineCost
+        = LedgerRowKind::salesLineCost(QStringLiteral("qmv_lsxssp"), QStringLiteral("ls_"), QStringLiteral("ls_cbj2"));
+    k.refreshTotals = LedgerRowKind::headerSum(QStringLiteral("qmv_lsxssp"), QStringLiteral("ls_je-ls_zcb"),
+        QStringLiteral("qmv_lsxsd"), QStringLiteral("ls_lr"));
+    return { k };
+}
+
 } // namespace
 
 PostingKind posting()
@@ -711,6 +726,7 @@ PostingKind posting()
     k.unapprove.blocking = unapproval::blockedByStockOut();
     k.unapprove.logText = QStringLiteral("取消审核商品销售单%1");
     k.ledgerFlag = QStringLiteral("xs");
+    k.ledgerRows = ledgerRows(k.ledgerFlag);
     k.trade = trade::tradeRules(k, QStringLiteral("ls_"), true, false);
     k.trade.cashKind = QStringLiteral("商品销售");
     k.trade.docText = QStringLiteral("商品销售单");

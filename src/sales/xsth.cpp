@@ -366,6 +366,19 @@ PostingKind::Printing printing(const PostingKind& k)
     return returnPrinting(QStringLiteral("xsth"), slip, capitals, k.lineTable, QStringLiteral("打印销售退货单"));
 }
 
+// A sales return is a sale stored negative: revalued, its cost and profit are
+// rewritten on the row, on the lines and in the header's profit.
+std::vector<LedgerRowKind> ledgerRows(const QString& flag)
+{
+    LedgerRowKind k = issueAtAverage(flag);
+    k.fixedCostKeepsStoredCost = true;
+    k.rewrites = LedgerRowKind::CostColumns::SalesCost;
+    k.rewriteLineCost = LedgerRowKind::salesLineCost(QStringLiteral("qmv_xsthsp"), QStringLiteral("th_"));
+    k.refreshTotals = LedgerRowKind::headerSum(QStringLiteral("qmv_xsthsp"), QStringLiteral("th_zcb-th_je"),
+        QStringLiteral("qmv_xsthd"), QStringLiteral("th_lr"));
+    return { k };
+}
+
 } // namespace
 
 PostingKind posting()
@@ -383,6 +396,7 @@ PostingKind posting()
     k.unapprove.afterConfirm = unapproval::stockQuestion(k.code);
     k.unapprove.logText = QStringLiteral("取消审核商品退货单%1");
     k.ledgerFlag = QStringLiteral("xt");
+    k.ledgerRows = ledgerRows(k.ledgerFlag);
     k.trade = trade::tradeRules(k, QStringLiteral("th_"), true, true);
     k.trade.cashKind = QStringLiteral("顾客退货");
     k.trade.docText = QStringLiteral("销售退货单");

@@ -511,6 +511,26 @@ PostingKind::Printing departmentPrinting(const PostingKind& k, bool ret)
         ret ? QStringLiteral("打印部门退回单") : QStringLiteral("打印部门领用单"));
 }
 
+}
+
+// Requisitions leave stock at their cost, department returns are stored
+// negative; revalued, the row, the lines and the header's total move at the
+// average before them.
+std::vector<LedgerRowKind> ledgerRows(const QString& flag)
+{
+    LedgerRowKind k = issueAtAverage(flag);
+    k.rewrites = LedgerRowKind::CostColumns::LineValue;
+    k.rewriteLineCost
+        = LedgerRowKind::lineCostAt(QStringLiteral("qmv_bmlysp"), QStringLiteral("ly_dj"), QStringLiteral("ly_zje"));
+    k.refreshTotals = LedgerRowKind::headerSum(
+        QStringLiteral("qmv_bmlysp"), QStringLiteral("ly_zje"), QStringLiteral("qmv_bmlyd"), QStringLiteral("ly_zje"));
+    return { k };
+}
+
+} // namespace
+
+namespace {
+
 PostingKind departmentPosting(const QString& code, bool ret)
 {
     PostingKind k = basePostingKind(code, QStringLiteral("qmv_bmlyd"), QStringLiteral("qmv_bmlysp"),
@@ -550,6 +570,7 @@ PostingKind requisitionPosting()
     k.unapprove.blocking = unapproval::approvedReturnsBlock;
     k.unapprove.reverse = unapproval::requisitionReversal(k.prefix);
     k.ledgerFlag = QStringLiteral("ly");
+    k.ledgerRows = ledgerRows(k.ledgerFlag);
     k.stock.needsLines = true;
     k.stock.shortageWarehouse = QStringLiteral("ck_sn");
     k.stock.lineMarks = QStringLiteral("id2=id,ly_hhsl=0,ly_qxsl=0");
@@ -570,6 +591,7 @@ PostingKind returnPosting()
     k.unapprove.beforeConfirm = unapproval::stockQuestionAt(k.code, QStringLiteral("ck_sn"));
     k.unapprove.reverse = unapproval::departmentReturnReversal(k.prefix);
     k.ledgerFlag = QStringLiteral("lt");
+    k.ledgerRows = ledgerRows(k.ledgerFlag);
     k.stock.serials = stockapproval::SerialMove::In;
     k.stock.returnsToRequisition = true;
     k.stock.logText = QStringLiteral("增加已审核部门退回单%1，共%2种商品");

@@ -349,6 +349,24 @@ PostingKind::Printing printing(const QString& p, bool loss)
     return out;
 }
 
+// Losses (stored negative) and overflows move stock by their amount and keep
+// the average; revalued, the row and the lines move at the average before
+// them.
+LedgerRowKind adjustmentRow(const PostingKind& d)
+{
+    LedgerRowKind k = ledgerRowKind(d.ledgerFlag, StockKindRule::adjusting());
+    k.rewrites = LedgerRowKind::CostColumns::LineValue;
+    k.rewriteLineCost
+        = LedgerRowKind::lineCostAt(d.lineTable, d.prefix + QStringLiteral("dj"), d.prefix + QStringLiteral("zje"));
+    return k;
+}
+
+// Rows flagged "bf" move as losses do and are never revalued.
+std::vector<LedgerRowKind> lossLedgerRows(const PostingKind& d)
+{
+    return { adjustmentRow(d), ledgerRowKind(QStringLiteral("bf"), StockKindRule::adjusting()) };
+}
+
 } // namespace
 
 PostingKind lossPosting()
@@ -361,6 +379,7 @@ PostingKind lossPosting()
     k.unapprove = unapproval::stockRules(k, QStringLiteral("kcgl"), 10, QStringLiteral("商品报损单"));
     k.unapprove.reverse = unapproval::perRow(k.prefix, unapproval::lossOverflowRow, true);
     k.ledgerFlag = QStringLiteral("bs");
+    k.ledgerRows = lossLedgerRows(k);
     stockapproval::Columns loss = stockapproval::plain(
         QStringLiteral("b.bs_dj"), QStringLiteral("-b.bs_sl"), QStringLiteral("-b.bs_zje"), QStringLiteral("b.bs_sl"));
     loss << qMakePair(QStringLiteral("gl_bz"), QStringLiteral("b.bs_note"))
@@ -389,6 +408,7 @@ PostingKind overflowPosting()
     k.unapprove.afterConfirm = unapproval::batchQuestion(k.code);
     k.unapprove.reverse = unapproval::perRow(k.prefix, unapproval::lossOverflowRow, true);
     k.ledgerFlag = QStringLiteral("by");
+    k.ledgerRows = { adjustmentRow(k) };
     stockapproval::Columns overflow = stockapproval::plain(
         QStringLiteral("b.by_dj"), QStringLiteral("b.by_sl"), QStringLiteral("b.by_zje"), QStringLiteral("b.by_sl"));
     overflow << qMakePair(QStringLiteral("gl_bz"), QStringLiteral("b.by_note"))

@@ -409,6 +409,19 @@ namespace kav::kcdb {
 
 namespace {
 
+// Both rows of a transfer re-average, but the outgoing one never takes its
+// price at zero stock.
+std::vector<LedgerRowKind> ledgerRows(const QString& flag)
+{
+    StockKindRule r = StockKindRule::inbound();
+    r.averageFromPrice = StockKindRule::When::PositiveQty;
+    return { ledgerRowKind(flag, r) };
+}
+
+} // namespace
+
+namespace {
+
 // The in row and the out row a transfer line posts.
 stockapproval::Columns transferColumns(bool in)
 {
@@ -470,6 +483,7 @@ PostingKind posting()
     k.unapprove.afterConfirm = unapproval::stockQuestionAt(k.code, QStringLiteral("ck_in"));
     k.unapprove.reverse = unapproval::perRow(k.prefix, unapproval::transferRow, false);
     k.ledgerFlag = QStringLiteral("db");
+    k.ledgerRows = ledgerRows(k.ledgerFlag);
     k.stock.inserts
         = { { QStringLiteral("ck_in"), transferColumns(true) }, { QStringLiteral("ck_out"), transferColumns(false) } };
     k.stock.lastHeader = true;

@@ -417,6 +417,17 @@ PostingKind::Printing printing()
         QStringLiteral("打印库存盘点单"));
 }
 
+// A count off the book quantity moves stock by the difference at its price;
+// revalued, the row and the count lines move at the average before it.
+std::vector<LedgerRowKind> ledgerRows(const QString& flag)
+{
+    LedgerRowKind k = ledgerRowKind(flag, StockKindRule::inbound());
+    k.rewrites = LedgerRowKind::CostColumns::LineValue;
+    k.rewriteLineCost
+        = LedgerRowKind::lineCostAt(QStringLiteral("qmv_kcpdsp"), QStringLiteral("pd_dj"), QStringLiteral("pd_zje"));
+    return { k };
+}
+
 } // namespace
 
 PostingKind posting()
@@ -432,6 +443,7 @@ PostingKind posting()
     k.unapprove.afterConfirm = unapproval::laterBusiness;
     k.unapprove.reverse = unapproval::stocktakeReversal(k.prefix);
     k.ledgerFlag = QStringLiteral("pd");
+    k.ledgerRows = ledgerRows(k.ledgerFlag);
     // Only lines counted off their book quantity get a ledger row.
     stockapproval::Columns count = stockapproval::plain(QStringLiteral("b.pd_dj"), QStringLiteral("b.pd_sl-b.kc_sl"),
         QStringLiteral("b.pd_zje"), QStringLiteral("b.pd_sl"));

@@ -2,6 +2,8 @@
 
 #include "posting/posting_kind.h"
 
+#include <utility>
+
 namespace kav::processing {
 
 namespace {
@@ -15,13 +17,42 @@ PostingKind numbered(const char* code, const char* lineTable, DateChange how = D
     return k;
 }
 
+PostingKind withLedgerRows(PostingKind k, std::vector<LedgerRowKind> rows)
+{
+    k.ledgerRows = std::move(rows);
+    return k;
+}
+
+// Processed goods received into stock re-average at their price.
+LedgerRowKind receivedRow(const char* flag)
+{
+    return ledgerRowKind(QString::fromUtf8(flag), StockKindRule::inbound());
+}
+
+// Ingredients consumed (stored negative) move stock by their amount and keep
+// the average; revalued, the row moves at the average before it, and so do
+// the ingredient lines of `lineTable` when given.
+LedgerRowKind ingredientRow(const char* flag, const char* lineTable = nullptr)
+{
+    LedgerRowKind k = ledgerRowKind(QString::fromUtf8(flag), StockKindRule::adjusting());
+    k.rewrites = LedgerRowKind::CostColumns::LineValue;
+    if (lineTable)
+        k.rewriteLineCost = LedgerRowKind::lineCostAt(
+            QString::fromUtf8(lineTable), QStringLiteral("pl_dj"), QStringLiteral("pl_zcb"), QStringLiteral("pl_gsn"));
+    return k;
+}
+
 } // namespace
 
 std::vector<PostingKind> postings()
 {
     // A production order's date dialog also shows its warehouse, department and handler.
-    return { numbered("JG", "qmv_scjgdlb", DateChange::NumberedWithPlaces), numbered("WF", "qmv_wfjgd"),
-        numbered("WS", "qmv_wfshd"), numbered("WT", "qmv_wftzd"), numbered("JR", "qmv_jgrksp") };
+    return { withLedgerRows(
+                 numbered("JG", "qmv_scjgdlb", DateChange::NumberedWithPlaces), { ingredientRow("pl", "qmv_scjgdpl") }),
+        withLedgerRows(numbered("WF", "qmv_wfjgd"), { ingredientRow("wp", "qmv_wfjgdpl") }),
+        withLedgerRows(numbered("WS", "qmv_wfshd"), { receivedRow("ws") }),
+        withLedgerRows(numbered("WT", "qmv_wftzd"), { ingredientRow("wt") }),
+        withLedgerRows(numbered("JR", "qmv_jgrksp"), { receivedRow("jg") }) };
 }
 
 } // namespace kav::processing

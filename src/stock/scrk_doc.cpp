@@ -345,6 +345,19 @@ PostingKind::Printing productionPrinting(const PostingKind& k, bool ret)
         ret ? QStringLiteral("打印生产退回单") : QStringLiteral("打印生产入库单"));
 }
 
+}
+
+// Production receipts, and their returns stored negative, move stock at
+// their price and re-average.
+std::vector<LedgerRowKind> ledgerRows(const QString& flag)
+{
+    return { ledgerRowKind(flag, StockKindRule::inbound()) };
+}
+
+} // namespace
+
+namespace {
+
 // Production lines are entered in base units.
 PostingKind productionPosting(const QString& code, bool ret)
 {
@@ -378,6 +391,7 @@ PostingKind receiptPosting()
     k.unapprove.beforeConfirm = unapproval::stockQuestionAt(k.code, QStringLiteral("ck_sn"));
     k.unapprove.reverse = unapproval::productionReceiptReversal(k.prefix);
     k.ledgerFlag = QStringLiteral("sc");
+    k.ledgerRows = ledgerRows(k.ledgerFlag);
     k.stock.serials = stockapproval::SerialMove::AddNew;
     k.stock.logText = QStringLiteral("增加生产加入库商品%1，共%2种商品");
     return k;
@@ -393,6 +407,7 @@ PostingKind returnPosting()
     k.unapprove = unapproval::stockRules(k, QStringLiteral("cggl"), 12, QStringLiteral("生产退库单"));
     k.unapprove.reverse = unapproval::productionReturnReversal(k.prefix);
     k.ledgerFlag = QStringLiteral("st");
+    k.ledgerRows = ledgerRows(k.ledgerFlag);
     k.stock.shortageWarehouse = QStringLiteral("ck_sn");
     k.stock.serials = stockapproval::SerialMove::Out;
     k.stock.logText = QStringLiteral("增加生产退库单%1，共%2种商品");

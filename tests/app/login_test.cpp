@@ -438,7 +438,7 @@ TEST_F(MemberTest, ReversalOfAPosSaleTakesPointsAndTheMonthsGiftBack)
               "values ('XS24042010001','H1',30,742.1,'2024-04-20 10:00',0,12.7)");
     db().exec("insert into qmv_hyxf (gl_djh, hy_sn, xf_je, hs_zsfs, xf_zsrq, hs_myje, hs_zsje) values "
               "('XF1','H1',5,-2,'2024-04-20',0,0), ('CZ1','H1',0,2,'2024-04-20',5,20)");
-    kav::unCheckHyXf(s(), "XS24042010001", "H1", "unXS", QDate(2024, 4, 25));
+    kav::unCheckHyXf(s(), "XS24042010001", "H1", kav::MemberShareBack::Sale, QDate(2024, 4, 25));
     const kav::Rows m = db().rows("select hy_zjf, hy_jf, hy_cs, round(hy_zje,2) as zje, hy_zhje, hy_ye "
                                   "from qmv_hyxx where hy_sn='H1'");
     EXPECT_EQ(m.text(0, "hy_zjf"), "88");

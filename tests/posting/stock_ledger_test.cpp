@@ -2,6 +2,8 @@
 #include "posting_fixture.h"
 
 #include "core/progress.h"
+#include "posting/posting_kind.h"
+#include "posting/posting_settings.h"
 
 #include <cstring>
 #include <random>
@@ -267,6 +269,62 @@ TEST_F(StockLedgerTest, RevaluingReplayKeepsTheStoredCostOfFixedCostGoods)
     kav::recalcGoodsListCbj(s(), first, false);
     EXPECT_EQ(text("select gl_zcb from qmv_goodslist where id=?", { sale }), "32");
     EXPECT_EQ(card(sale).kczje, "68");
+}
+
+TEST_F(StockLedgerTest, ARegisteredKindOfRowIsReplayedByItsRuleUntilRegisteredAgainWithoutIt)
+{
+    // A made-up document kind whose rows leave stock at their stored cost.
+    kav::PostingKind made = kav::basePostingKind("ZQ", "qmv_zqd", "qmv_zqsp", "zq_", "zq_rq");
+    made.ledgerRows = { kav::ledgerRowKind("zq", kav::StockKindRule::issued()) };
+    kav::registerPostingKind(made);
+    const qint64 first = post({ "cj", "2026-03-01 09:00", 10, 10, 100 });
+    const qint64 row = post({ "zq", "2026-03-02 09:00", 4, 15, 60, 40 });
+    EXPECT_EQ(card(row).kc, "6");
+    EXPECT_EQ(card(row).kczje, "60");
+    EXPECT_EQ(kav::findLedgerRowKind("zq")->flag, "zq");
+
+    // Registered again without it, the flag is unknown: quantity kept, value by gl_je.
+    made.ledgerRows.clear();
+    kav::registerPostingKind(made);
+    EXPECT_EQ(kav::findLedgerRowKind("zq"), nullptr);
+    kav::recalcGoodsList(s(), first);
+    EXPECT_EQ(card(row).kc, "10");
+    EXPECT_EQ(card(row).kczje, "160");
+    // The replay of every card reads the same rules.
+    db().exec("update qmv_goodslist set gl_kc=0,gl_kczje=0");
+    kav::replayStockCardsFrom(s(), "2026-01-01");
+    EXPECT_EQ(card(row).kc, "10");
+    EXPECT_EQ(card(row).kczje, "160");
+}
+
+TEST_F(StockLedgerTest, RevaluingReplayHandsARegisteredKindsRowsToItsDocumentHooks)
+{
+    std::vector<kav::RevaluedLine> lines;
+    QStringList totals;
+    kav::LedgerRowKind k = kav::issueAtAverage("zr");
+    k.rewrites = kav::LedgerRowKind::CostColumns::LineValue;
+    k.rewriteLineCost
+        = [&lines](kav::Db&, const kav::PostingSettings&, const kav::RevaluedLine& l) { lines.push_back(l); };
+    k.refreshTotals = [&totals](kav::Db&, const QString& djh) { totals << djh; };
+    kav::registerLedgerRowKind(k);
+    const qint64 first = post({ "cj", "2026-03-01 09:00", 10, 10, 100, 0, "CJ1" });
+    const qint64 row = post({ "zr", "2026-03-02 09:00", 4, 0, 0, 0, "ZR1" });
+
+    kav::recalcGoodsListCbj(s(), first, true);
+    EXPECT_EQ(text("select gl_dj||'/'||gl_je||'/'||gl_zje from qmv_goodslist where id=?", { row }), "10.0/40.0/40.0");
+    EXPECT_EQ(card(row).kc, "6");
+    EXPECT_EQ(card(row).kczje, "60");
+    ASSERT_EQ(lines.size(), 1u);
+    const kav::RevaluedLine& l = lines[0]; // at the average before the row
+    EXPECT_EQ(l.goods + '/' + l.djh, "G/ZR1");
+    EXPECT_EQ(std::vector<double>({ l.average, l.cost, l.qty }), std::vector<double>({ 10, 40, 4 }));
+    EXPECT_EQ(totals, QStringList { "ZR1" });
+    // Without the documents the hooks are left alone.
+    kav::recalcGoodsListCbj(s(), first, false);
+    EXPECT_EQ(lines.size(), 1u);
+    kav::refreshDocumentTotals(db(), "zr", "ZR2");
+    EXPECT_EQ(totals, (QStringList { "ZR1", "ZR2" }));
+    kav::registerLedgerRowKind(kav::ledgerRowKind("zr", {})); // the hooks hold this test's locals
 }
 
 TEST_F(StockLedgerTest, GoodsAverageWeighsTheWarehousesByBookQuantity)

@@ -38,6 +38,13 @@ qint64 openingRowId(Db& db, const QString& goods, const QString& warehouse)
 
 } // namespace
 
+LedgerRowKind openingLedgerRow()
+{
+    StockKindRule r = StockKindRule::inbound();
+    r.averageFromPrice = StockKindRule::When::Never;
+    return ledgerRowKind(QStringLiteral("qc"), r);
+}
+
 QString openingStockDate()
 {
     return QString::number(QDate::currentDate().year() - 5) + QStringLiteral("-01-01");

@@ -13,6 +13,7 @@ namespace kav {
 
 class Prompt;
 class Session;
+struct LedgerRowKind;
 
 // The date of every opening row: January 1st five years back, so that the row
 // comes before every document of the card when the ledger is replayed.
@@ -24,6 +25,11 @@ QString openingStockDate();
 // opening-stock window write the row this way. Nothing else is touched.
 void insertOpeningRow(Session& session, const QString& goods, const QString& warehouse, double qty, double cost,
     const QString& serials = QString());
+
+// How the replays treat opening rows ("qc", also written by the year-end
+// carry-over and the stock check): they add and re-average, but never take
+// their price at zero stock. Registered at start.
+LedgerRowKind openingLedgerRow();
 
 // The opening stock of each goods item per warehouse ("库存商品期初建帐"): one
 // opening row in the stock ledger, the stock row rebuilt from it, the goods'
