@@ -511,8 +511,6 @@ PostingKind::Printing departmentPrinting(const PostingKind& k, bool ret)
         ret ? QStringLiteral("打印部门退回单") : QStringLiteral("打印部门领用单"));
 }
 
-}
-
 // Requisitions leave stock at their cost, department returns are stored
 // negative; revalued, the row, the lines and the header's total move at the
 // average before them.

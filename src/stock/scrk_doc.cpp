@@ -345,8 +345,6 @@ PostingKind::Printing productionPrinting(const PostingKind& k, bool ret)
         ret ? QStringLiteral("打印生产退回单") : QStringLiteral("打印生产入库单"));
 }
 
-}
-
 // Production receipts, and their returns stored negative, move stock at
 // their price and re-average.
 std::vector<LedgerRowKind> ledgerRows(const QString& flag)
