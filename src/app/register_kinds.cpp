@@ -1,9 +1,12 @@
 #include "app/register_kinds.h"
 
+#include "posting/dialog_callers.h"
 #include "posting/posting_kind.h"
+#include "purchase/cgd.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"
 #include "sales/khjh.h"
+#include "sales/spdd.h"
 #include "sales/spxs.h"
 #include "sales/xshh.h"
 #include "sales/xsth.h"
@@ -38,6 +41,13 @@ void registerDocumentKinds()
     registerPostingKind(khjh::settlementPosting());
     for (const PostingKind& k : processing::postings())
         registerPostingKind(k);
+
+    // The windows that open the shared handler and remark dialogs.
+    for (const DocKind* k :
+        { &purchaseReceiptKind(), &purchaseReturnKind(), &purchaseOrderKind(), &salesBillKind(), &salesReturnKind(),
+            &salesOrderKind(), &stockTransferKind(), &stocktakeKind(), &lossKind(), &overflowKind(),
+            &productionReceiptKind(), &productionReturnKind(), &requisitionKind(), &departmentReturnKind() })
+        registerDialogCaller(*k);
 }
 
 } // namespace kav

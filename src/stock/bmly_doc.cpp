@@ -173,6 +173,8 @@ DocKind baseKind(const QString& code, const QString& context, const QString& fla
     k.party = PartyKind::Department;
     k.deleteTakesGoods = true;
     k.handlerFlag = QStringLiteral("u_cg");
+    k.caller = context;
+    k.handlerRefill = DocKind::HandlerRefill::AllStaff;
     k.rightModule = QStringLiteral("xsgl");
     k.qtyRefusedText = QStringLiteral("数量不能为0或负数，重新输入！");
     k.askApproveOne = QStringLiteral("您确定要审核当前选中的单据吗！");
@@ -202,6 +204,7 @@ DocKind baseKind(const QString& code, const QString& context, const QString& fla
 DocKind makeRequisition()
 {
     DocKind k = baseKind(QStringLiteral("LY"), QStringLiteral("bmly"), QStringLiteral("ly"));
+    k.kitPickerAtCost = true;
     // Pending requisitions that have lines.
     k.pendingCondition
         = QStringLiteral("a.ly_flag=1 and exists (select 1 from qmv_bmlysp x where x.gl_djh=a.gl_djh and x.ly_flag=1)");

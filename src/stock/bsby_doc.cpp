@@ -169,6 +169,8 @@ DocKind makeKind(const Names& n)
     k.serials2Col.clear();
     k.party = PartyKind::None;
     k.handlerFlag = QStringLiteral("u_kc");
+    k.caller = QStringLiteral("bsby");
+    k.handlerRefill = DocKind::HandlerRefill::Flagged;
     k.rightModule = QStringLiteral("kcgl");
     k.rightEntry = 8;
     k.rightApprove = 9;

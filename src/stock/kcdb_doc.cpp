@@ -200,6 +200,8 @@ DocKind makeKind()
     k.serials2Col.clear();
     k.party = PartyKind::None;
     k.handlerFlag = QStringLiteral("u_kc");
+    k.caller = QStringLiteral("kcdb");
+    k.handlerRefill = DocKind::HandlerRefill::Flagged;
     k.rightModule = QStringLiteral("kcgl");
     k.rightEntry = 2;
     k.rightApprove = 3;

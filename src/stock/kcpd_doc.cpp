@@ -190,6 +190,7 @@ DocKind makeKind()
     k.serials2Col.clear();
     k.party = PartyKind::None;
     k.handlerFlag = QStringLiteral("u_kc");
+    k.caller = QStringLiteral("kcpd");
     k.rightModule = QStringLiteral("kcgl");
     k.rightEntry = 5;
     k.rightApprove = 6;

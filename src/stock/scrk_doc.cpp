@@ -128,6 +128,8 @@ DocKind makeKind(int flag)
     k.party = PartyKind::Department;
     k.pendingSign = ret ? -1 : 1;
     k.handlerFlag = QStringLiteral("u_cg");
+    k.caller = k.context;
+    k.handlerRefill = DocKind::HandlerRefill::Flagged;
     k.rightModule = QStringLiteral("cggl");
     k.rightApprove = ret ? 11 : 8;
     k.rightUnapprove = ret ? 12 : 9;

@@ -63,7 +63,6 @@ protected:
     bool openLineEditor(const LineEditorTarget& target) override;
     bool chooseTemplate() override;
     bool hasKitMaterials() const override { return true; }
-    QString kitPickerMode() const override { return QStringLiteral("spxs"); }
     QString kitRemark(const QString& productName, const QString& kits) const override;
 
 private:

@@ -20,6 +20,7 @@ TradeQueryForm::Config config()
     c.templates = { QStringLiteral("jthcxdjb.fr3"), QStringLiteral("jthcxhzb.fr3"), QStringLiteral("jthmxb.fr3") };
     c.exportDocItems = { QStringLiteral("采购单据表(&Y)"), QStringLiteral("单据的详细信息(&Z)") };
     c.exportSumItems = { QStringLiteral("汇总表(&Y)"), QStringLiteral("商品采购明细表(&Z)") };
+    c.keyCaller = QStringLiteral("cgjh");
     return c;
 }
 
