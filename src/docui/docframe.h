@@ -55,7 +55,6 @@ public:
         QString importCaption; // "从Excel导入采购进货单(&E)"; empty: no import
         QString exportCaption; // "导出采购进货单到Excel(&X)"; empty: no export
         QString importForm; // the import window's class name
-        QString callerForm; // who the handler and remark dialogs write to ("jh")
         // Items of the lines grid's menu: add, change, delete, the print
         // submenu and its print and preview; and the pending list's approve item.
         QStringList entryMenu
@@ -368,10 +367,9 @@ protected:
     // after the check that warehouses exist; false stops.
     virtual bool beforeWarehouseCheck() { return true; }
     virtual bool beforePicker() { return true; }
-    // Whether the kit-materials button exists for the kind, the picker's
-    // openMode and the remark a kit leaves on the document.
+    // Whether the kit-materials button exists for the kind, and the remark a
+    // kit leaves on the document.
     virtual bool hasKitMaterials() const { return false; }
-    virtual QString kitPickerMode() const { return kind_->context; }
     virtual QString kitRemark(const QString& productName, const QString& kits) const
     {
         return productName + QLatin1Char(' ') + kits;

@@ -422,13 +422,12 @@ void DocFrameForm::tSptmKeyDown()
 void DocFrameForm::btnImportClClick()
 {
     session_.dlg.callerMode.clear();
-    session_.dlg.openMode = kitPickerMode();
     // Created once and kept, so its choice stays readable after it closes.
     if (!kitPicker_)
         kitPicker_ = new TF_Spxs_Clsele(session_, this);
     TF_Spxs_Clsele* kept = kitPicker_;
+    kept->atCost = kind_->kitPickerAtCost;
     kept->exec();
-    session_.dlg.openMode.clear();
     if (session_.dlg.callerMode != QLatin1String("ok"))
         return;
     session_.dlg.callerMode.clear();
@@ -455,7 +454,7 @@ bool DocFrameForm::openShared(const QString& formName)
 void DocFrameForm::btnUserClick()
 {
     // The handler dialog refills this window's comUser itself.
-    session_.dlg.callerForm = captions_.callerForm;
+    session_.dlg.callerForm = kind_->caller;
     openShared(QStringLiteral("TF_User2"));
     session_.dlg.callerForm.clear();
 }
@@ -463,7 +462,7 @@ void DocFrameForm::btnUserClick()
 void DocFrameForm::btnDjbzClick()
 {
     // The remark presets write the chosen text into this window's tnote.
-    session_.dlg.callerForm = captions_.callerForm;
+    session_.dlg.callerForm = kind_->caller;
     openShared(QStringLiteral("TF_Djbz"));
     session_.dlg.callerForm.clear();
 }

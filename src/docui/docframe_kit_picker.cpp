@@ -92,11 +92,8 @@ void TF_Spxs_Clsele::FormActivate()
     gsn->clear();
     gname->clear();
     tsl->setText(QStringLiteral("1"));
-    const QString mode = session_.dlg.openMode;
-    // Sales show the sale price; purchases and requisitions the purchase price.
-    const bool costSide = mode == QLatin1String("bmly") || mode == QLatin1String("cgjh");
-    gridProducts->setColumnAllowed(QStringLiteral("g_sj"), !costSide || session_.settings.canSeeXsj);
-    gridProducts->setColumnAllowed(QStringLiteral("g_jj"), costSide || session_.settings.canSeeCbj);
+    gridProducts->setColumnAllowed(QStringLiteral("g_sj"), !atCost || session_.settings.canSeeXsj);
+    gridProducts->setColumnAllowed(QStringLiteral("g_jj"), atCost || session_.settings.canSeeCbj);
     const SqlQuery q = kit_materials::productsQuery();
     gridProducts->setQuery(q.sql, q.params);
     if (gridProducts->rowCount() > 0)

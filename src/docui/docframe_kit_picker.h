@@ -14,8 +14,8 @@ class DataGrid;
 class Session;
 
 // "商品套料选择": the kit-materials picker of the sales bill, the purchase
-// receipt and the requisition. The opener empties callerMode, sets openMode
-// and shows it; on a choice callerMode is "ok" and gsn, gname and tsl hold the
+// receipt and the requisition. The opener empties callerMode, sets atCost
+// (DocKind::kitPickerAtCost) and shows it; on a choice callerMode is "ok" and gsn, gname and tsl hold the
 // product and the number of kits. Created once by its opener and kept.
 class TF_Spxs_Clsele : public ModalDialog {
     Q_OBJECT
@@ -31,6 +31,9 @@ public:
     QLineEdit* tsl = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
+    // The purchase price is shown to everyone, the sale price by right
+    // (else the reverse).
+    bool atCost = false;
 
     void FormActivate() override;
     void productClick();

@@ -15,11 +15,17 @@ namespace kav {
 
 class DataGrid;
 
+// Who opens the date change (session.dlg.dateChgMode): the window of a
+// pending document, or the query of approved documents.
+namespace date_change_opener {
+inline const QString pending = QStringLiteral("cgjh");
+inline const QString approved = QStringLiteral("jthcx");
+} // namespace date_change_opener
+
 // "修改开单日期" of a purchase receipt or return (registered as
 // TF_ModiDateJh) and of a sales bill or return (TF_ModiDateXs): one dialog,
 // the kind is the number's prefix. The opener sets session.dlg.dateChgMode
-// ("cgjh" for a pending document, "jthcx" for an approved one) and
-// dateChgDjh; after a save dateChgDjh holds the document's number, which may
+// (date_change_opener) and dateChgDjh; after a save dateChgDjh holds the document's number, which may
 // be new, and the dialog is accepted. The opener refreshes its lists.
 class TF_ModiDateJh : public DateChangeDialog {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "docui/docframe_picker.h"
 #include "docui/document_print.h"
+#include "docui/modi_date_jh.h"
 #include "docui/order_query_tab.h"
 #include "docui/party_panel.h"
 #include "widgets/combo_fill.h"
@@ -490,7 +491,7 @@ DocPickerDialog* TradeDocForm::picker()
 
 void TradeDocForm::openDateChange(const QString& number)
 {
-    session_.dlg.dateChgMode = QStringLiteral("cgjh");
+    session_.dlg.dateChgMode = date_change_opener::pending;
     session_.dlg.dateChgDjh = number;
     if (!openShared(options_.dateChangeForm))
         prompt_->info(QStringLiteral("此功能尚未提供"));

@@ -8,6 +8,7 @@
 #include "core/text_helpers.h"
 #include "docui/docframe_search.h"
 #include "docui/document_print.h"
+#include "docui/modi_date_jh.h"
 #include "posting/print_binding.h"
 #include "report/report.h"
 #include "report/report_template.h"
@@ -124,7 +125,7 @@ void TradeQueryForm::buildBar()
     kinds->addAction(QStringLiteral("所有单据(&W)"), this, [this] { setKindFilter({}); });
     kinds->addAction(config_.texts.firstKindItem, this, [this, &k] { setKindFilter(k.first.flag()); });
     kinds->addAction(QStringLiteral("退货单(&Y)"), this, [this, &k] { setKindFilter(k.second.flag()); });
-    kinds->addAction(QStringLiteral("欠款单据查询(&Z)"), this, [this] { setKindFilter(QStringLiteral("qk")); });
+    kinds->addAction(QStringLiteral("欠款单据查询(&Z)"), this, [this] { setKindFilter(TradeQueryFilter::kOwing); });
     btn_Filter->setMenu(kinds);
     btn_UnChk = new QPushButton(QStringLiteral("取消审核"), this);
     btn_UnChkAll = new QPushButton(QStringLiteral("全部取消"), this);
@@ -249,7 +250,7 @@ void TradeQueryForm::FormActivate()
     rDjb->setChecked(true);
     applyRights();
     setupGrids();
-    if (session_.dlg.callerForm == QLatin1String("cgjh"))
+    if (!config_.keyCaller.isEmpty() && session_.dlg.callerForm == config_.keyCaller)
         tKey->setText(session_.dlg.callerMode);
     setView(View::Documents);
 }
@@ -716,7 +717,7 @@ void TradeQueryForm::changeDate()
         return;
     // The dialog un-approves under the old number, changes the document and
     // approves it again under its new one; payments follow the new number.
-    session_.dlg.dateChgMode = QStringLiteral("jthcx");
+    session_.dlg.dateChgMode = date_change_opener::approved;
     session_.dlg.dateChgDjh = gridDocs->currentText(QStringLiteral("djh"));
     openDialog(config_.dialogs.date);
     const QString number = session_.dlg.dateChgDjh;

@@ -37,7 +37,7 @@ class TradeQueryForm : public ModalDialog {
 public:
     // Window state that outlives one opening (kept by each window class).
     struct State {
-        QString filterKind; // "", a branch's flag, "qk"
+        QString filterKind; // "", a branch's flag, TradeQueryFilter::kOwing
         QString filterCkSn, filterAName, filterGcSn; // the advanced search's filters
     };
 
@@ -74,6 +74,9 @@ public:
             QString docList, summary, detail; // "jthcxdjb.fr3"...
         } templates;
         QStringList exportDocItems, exportSumItems; // the export menus
+        // An opener that names itself so in callerForm hands the search
+        // box's text in callerMode ("cgjh"); empty: none does.
+        QString keyCaller;
         bool originalNumberAlways = true; // "原始单号" listed also without cs_ysdh
         bool makerShown = false; // the summary's "生产厂商" starts shown
         bool enterSearches = true; // Enter in the search box runs the query

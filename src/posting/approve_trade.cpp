@@ -427,6 +427,8 @@ private:
     QString date_, party_, warehouse_, handler_, account_, jsfs_;
 };
 
+} // namespace
+
 ApproveResult approveTrade(Session& s, Prompt& p, const TradeKind& k, const QString& djh, const ApproveOptions& o)
 {
     Db& db = s.db();
@@ -501,8 +503,6 @@ ApproveResult approveTrade(Session& s, Prompt& p, const TradeKind& k, const QStr
     tx.commit();
     return ApproveResult::Posted;
 }
-
-} // namespace
 
 ApproveResult checkCgjh(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options)
 {

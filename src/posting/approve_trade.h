@@ -8,6 +8,9 @@ namespace kav {
 
 class Session;
 class Prompt;
+namespace trade {
+struct TradeKind;
+}
 
 // Approval of the trading documents: purchase receipts (CJ, qmv_jhd/qmv_jhsp),
 // purchase returns (CT, qmv_thd/qmv_thsp), sales bills (XS, qmv_lsxsd/
@@ -39,5 +42,8 @@ ApproveResult checkCgjh(Session& session, Prompt& prompt, const QString& djh, co
 ApproveResult checkCgth(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options = {});
 ApproveResult checkSpxs(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options = {});
 ApproveResult checkXsth(Session& session, Prompt& prompt, const QString& djh, const ApproveOptions& options = {});
+// The routine of any of them by its trading rules.
+ApproveResult approveTrade(Session& session, Prompt& prompt, const trade::TradeKind& kind, const QString& djh,
+    const ApproveOptions& options = {});
 
 } // namespace kav

@@ -221,6 +221,19 @@ struct DocKind {
     double pendingSign = 1;
     // Handlers offered on the entry tab: staff with this flag column.
     QString handlerFlag = QStringLiteral("u_cg");
+    // The name its window opens the shared handler and remark dialogs under
+    // (session.dlg.callerForm, "jh"; found by dialogCaller through the
+    // registered kinds' windows); empty: none.
+    QString caller;
+    // What the handler dialog's choice does to the window's handler list.
+    enum class HandlerRefill {
+        None, // left alone
+        Flagged, // refilled with the staff of handlerFlag (a customer's own salesmen first under cs_xsyh)
+        AllStaff, // refilled with every active staff
+    };
+    HandlerRefill handlerRefill = HandlerRefill::None;
+    // The remark dialog writes the chosen text into the window's note.
+    bool remarkToNote = false;
     // Kind letters of the price-column visibility ("cj" purchase, "xs" sales).
     QString priceColumnKind = QStringLiteral("cj");
 
@@ -288,6 +301,10 @@ struct DocKind {
     // lines stay at price 0): the line editor shows no price, unit, tax,
     // discount or amount.
     bool linesPriced = true;
+    // The kit picker shows the purchase price to everyone and the preset sale
+    // price only with the sale-price right (a requisition); false: the sale
+    // price to everyone and the purchase price only with the cost right.
+    bool kitPickerAtCost = false;
     // Price column of the materials of a kit ("g_jj").
     QString kitPriceColumn = QStringLiteral("g_jj");
     // A kit's materials are priced line by line at the document's place

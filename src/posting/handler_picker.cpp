@@ -3,6 +3,7 @@
 #include "core/number_format.h"
 #include "core/rights.h"
 #include "core/session.h"
+#include "posting/dialog_callers.h"
 
 namespace kav {
 
@@ -41,43 +42,24 @@ QString HandlerPicker::rateText(const QVariant& rate)
 HandlerPicker::Refill HandlerPicker::choose(
     const QString& callerForm, const QString& name, const QString& customer) const
 {
-    // Opener -> staff flag of its handler list ("" all active staff).
-    struct Opener {
-        const char* form;
-        const char* flag;
-        bool sales; // salesmen may be bound to the customer
-    };
-    static const Opener openers[] = {
-        { "jh", "u_cg", false },
-        { "th", "u_cg", false },
-        { "cgd", "u_cg", false },
-        { "xs", "u_xs", true },
-        { "xsth", "u_xs", true },
-        { "kcdb", "u_kc", false },
-        { "bsby", "u_kc", false },
-        { "scrk", "u_cg", false },
-        { "sctk", "u_cg", false },
-        { "bmly", "", false },
-        { "bmth", "", false },
-    };
     Refill r;
-    for (const Opener& o : openers) {
-        if (callerForm != QString::fromUtf8(o.form))
-            continue;
-        r.applies = true;
-        if (o.sales && s_.settings.text(QStringLiteral("cs_xsyh")) == QLatin1String("1")) {
-            // The customer's own salesmen first; the operator picks among them.
-            r.items = setKhYwyList(s_, customer);
-            return r;
-        }
-        r.items = setUserList(s_, QString::fromUtf8(o.flag));
-        for (const ComboItem& item : r.items) {
-            if (item.text == name) {
-                r.select = name;
-                break;
-            }
-        }
+    const DocKind* k = dialogCaller(callerForm);
+    if (!k || k->handlerRefill == DocKind::HandlerRefill::None)
         return r;
+    r.applies = true;
+    const bool flagged = k->handlerRefill == DocKind::HandlerRefill::Flagged;
+    if (flagged && k->party == PartyKind::Customer
+        && s_.settings.text(QStringLiteral("cs_xsyh")) == QLatin1String("1")) {
+        // The customer's own salesmen first; the operator picks among them.
+        r.items = setKhYwyList(s_, customer);
+        return r;
+    }
+    r.items = setUserList(s_, flagged ? k->handlerFlag : QString());
+    for (const ComboItem& item : r.items) {
+        if (item.text == name) {
+            r.select = name;
+            break;
+        }
     }
     return r;
 }

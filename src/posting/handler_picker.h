@@ -35,7 +35,9 @@ public:
         ComboList items; // the combo's new items
         QString select; // the item text to select; empty: none
     };
-    // `customer`: the document's customer, whose own salesmen come first.
+    // `callerForm`: the opener's name (dialogCaller), whose kind says
+    // what the choice refills; `customer`: the document's customer, whose own
+    // salesmen come first.
     Refill choose(const QString& callerForm, const QString& name, const QString& customer = {}) const;
 
 private:

@@ -57,10 +57,12 @@ double roundedTotal(const Session& s, double v)
 
 namespace orders {
 
-PostingKind posting(const DocKind& order, const QString& prefix, const QString& headKey,
+PostingKind posting(const DocKind& (*order)(), const QString& prefix, const QString& headKey,
     const std::function<void(TradeSlip&)>& slip, const QString& linesSql, const QString& log)
 {
-    PostingKind k = basePostingKind(order.code, order.headerTable, order.lineTable, prefix, order.dateCol);
+    const DocKind& o = order();
+    PostingKind k = basePostingKind(o.code, o.headerTable, o.lineTable, prefix, o.dateCol);
+    k.window = order;
     TradeSlip s = TradeSlip::of(k, TradeSlip::Party::Supplier);
     slip(s);
     k.printing = tradePrinting(headKey, s, {}, linesSql, log);
@@ -278,6 +280,46 @@ SqlQuery detailQuery(const OrderTables& o, const QueryFilter& f)
     }
     q.sql += QStringLiteral(" order by e.gl_djh desc,e.id desc");
     return q;
+}
+
+OrderTables describe(const DocKind& order, const DocKind& bill, const QString& prefix)
+{
+    OrderTables o;
+    o.order = &order;
+    o.bill = &bill;
+    o.voidCol = prefix + QStringLiteral("qk");
+    o.settlementCol = prefix + QStringLiteral("jsfs");
+    o.accountCol = prefix + QStringLiteral("kmmc");
+    o.dueCol = prefix + QStringLiteral("yfje");
+    o.paidCol = prefix + QStringLiteral("sfje");
+    o.doneCol = order.line.moveQty;
+    return o;
+}
+
+void describeKind(DocKind& order, const QString& name, const OrderTables& (*tables)())
+{
+    order.rightEntry = 18;
+    order.rightApprove = 19;
+    order.rightUnapprove = 20;
+    order.askSavePending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的") + name
+        + QStringLiteral("，可以在“待审核\r\n\r\n") + name + QStringLiteral("”面板中，进行修改及审核操作！");
+    order.askSaveApprove = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“") + name
+        + QStringLiteral("查询”功能中取消审核！");
+    order.saveLogText = QStringLiteral("增加未审核") + name + QStringLiteral("%1，共%2种商品");
+    order.deleteLogText = QStringLiteral("删除未审核") + name + QStringLiteral("：");
+    order.onlyDocViewUnapprove = QStringLiteral("取消审核操作只能在“单据表”进行。");
+    order.scanAccumulates = false;
+    order.barcodeStop = QStringLiteral("，");
+    order.linesCarrySerials = false;
+    order.totalOnRoundedTaxPrice = false;
+    order.save.writeHeader = [tables](Session& s, const DocHeaderInput& in) { writeHeader(s, tables(), in); };
+    order.save.approve = [tables](Session& s, Prompt&, const QString& djh) { return approve(s, tables(), djh); };
+    order.save.unapprove = [tables](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
+        return unapprove(s, p, tables(), djh, o);
+    };
+    order.lists.docView = [tables](Session&, const QueryFilter& f) { return docViewQuery(tables(), f); };
+    order.lists.docLines = [tables](Session&, const QString& djh) { return linesQuery(tables(), djh); };
+    order.lists.detail = [tables](Session&, const QueryFilter& f) { return detailQuery(tables(), f); };
 }
 
 ComboList warehouses(Session& s, bool withAll)

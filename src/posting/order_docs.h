@@ -67,12 +67,29 @@ inline const QString account = QStringLiteral("kmmc"); // payment account text
 namespace orders {
 
 // What printing needs of an order kind, which posts nothing: the tables of
-// its window's kind `order` under the header's column prefix, and its slip
+// its window's kind (`order`, the kind file's accessor) under the header's column prefix, and its slip
 // under `headKey` — the trading header as `slip` says (set up by the kind
 // from the tables), then the lines of `linesSql` in the print order of the
 // settings, logged as `log`.
-PostingKind posting(const DocKind& order, const QString& prefix, const QString& headKey,
+PostingKind posting(const DocKind& (*order)(), const QString& prefix, const QString& headKey,
     const std::function<void(TradeSlip&)>& slip, const QString& linesSql, const QString& log);
+
+// The tables of the order kind `order` whose lines the documents of `bill`
+// draw: its header's void flag, settlement, account and amounts due and
+// paid under the header column prefix (`prefix` "j_": j_qk, j_jsfs, j_kmmc,
+// j_yfje, j_sfje), and as the count of what the bills took the order's
+// stock-moving line column. The kind adds its line flag, texts and hooks.
+OrderTables describe(const DocKind& order, const DocKind& bill, const QString& prefix);
+// What the two order kinds put alike into their DocKind `order`: the entry,
+// approval and un-approval rights (18, 19, 20 of the kind's module), the
+// save's questions and log texts named by `name` ("采购订单"), the refusal of
+// an un-approval outside the document view, scans (a line each, read up to
+// "，"), lines without serial lists of their own, totals on the price with
+// tax as it comes out, and the hooks the routines below serve over its
+// `tables` (called when a hook runs, as the tables name the kind): the save's
+// header, approval and un-approval, and the query tab's document view, the
+// lines of one order and the detail.
+void describeKind(DocKind& order, const QString& name, const OrderTables& (*tables)());
 
 // The save's header (a pending order): the amount due is the lines' total
 // without the pseudo goods, the paid amount as typed, both at the total

@@ -16,6 +16,7 @@
 namespace kav {
 
 class PrintHead;
+struct DocKind;
 
 // How a pending document of a kind moves to another day.
 enum class DateChange {
@@ -39,6 +40,9 @@ struct PostingKind {
     QString ledgerFlag; // gl_flag of its stock-ledger rows ("cj")
     // The document's short name where a shared print names it ("借货").
     QString docName;
+    // The descriptor of the kind's own window (its kind file's accessor);
+    // nullptr for a kind without one.
+    const DocKind& (*window)() = nullptr;
 
     // Several operators saving under one number at once are sorted out before
     // the document is approved (resolveDupDjh).

@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_clean.h"
+#include "posting/dialog_callers.h"
 
 namespace kav {
 
@@ -19,8 +20,8 @@ SqlQuery RemarkPresets::historyQuery()
 
 bool RemarkPresets::writesNote(const QString& callerForm)
 {
-    return callerForm == QLatin1String("jh") || callerForm == QLatin1String("th") || callerForm == QLatin1String("xs")
-        || callerForm == QLatin1String("xsth");
+    const DocKind* k = dialogCaller(callerForm);
+    return k && k->remarkToNote;
 }
 
 bool RemarkPresets::save(const QString& text, qint64 currentId)

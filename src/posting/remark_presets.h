@@ -22,7 +22,8 @@ public:
     static SqlQuery presetsQuery();
     // The ten latest non-empty purchase-receipt remarks (j_note), newest first.
     static SqlQuery historyQuery();
-    // Document forms whose note field takes the chosen text.
+    // Document forms whose note field takes the chosen text (by the opener's
+    // kind, DocKind::remarkToNote).
     static bool writesNote(const QString& callerForm);
 
     // Adds a preset (currentId 0) or changes the preset with row id `currentId`. The

@@ -76,7 +76,7 @@ QString TradeDocQuery::search(const QStringList& columns, const QString& key, Pa
 QString TradeDocQuery::kindCondition(const QString& alias, const TradeQueryFilter& f, Params& params) const
 {
     const QString flag = alias + QStringLiteral(".gl_flag");
-    if (f.kind == QLatin1String("qk")) {
+    if (f.owing()) {
         // Only the rows of documents that still owe something.
         const trade::TradeKind& first = k_.first.kind();
         params.push_back(first.flag);
@@ -166,11 +166,11 @@ SqlQuery TradeDocQuery::documents(const TradeQueryFilter& f) const
 {
     Params params;
     QStringList parts;
-    // A kind filter of one branch leaves the other out; "qk" lists the first
+    // A kind filter of one branch leaves the other out; the owing filter lists the first
     // kind only, since returns never owe (their open amount is negative).
     if (f.kind != k_.second.flag())
         parts << branch(true, params);
-    if (f.kind != k_.first.flag() && f.kind != QLatin1String("qk"))
+    if (f.kind != k_.first.flag() && !f.owing())
         parts << branch(false, params);
     const QString d = f.byApprovalDate ? QStringLiteral("chkrq") : QStringLiteral("rq");
     QString sql = QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all "))
@@ -178,7 +178,7 @@ SqlQuery TradeDocQuery::documents(const TradeQueryFilter& f) const
     params.push_back(f.from);
     params.push_back(queryPeriodEnd(f.to));
     sql += search(k_.docSearch, f.key, params);
-    if (f.kind == QLatin1String("qk"))
+    if (f.owing())
         sql += QStringLiteral(" and wfje>0");
     if (!f.warehouse.isEmpty() && f.warehouse != QLatin1String("-1")) {
         sql += QStringLiteral(" and ck_sn=?");

@@ -78,10 +78,14 @@ struct TradeQueryFilter {
     QString key; // the search box as typed
     bool byApprovalDate = false; // "审核日期" instead of "开单日期"
     bool ascending = false; // "顺序"
-    QString kind; // "", the flag of a branch, or "qk" (documents with an open amount)
+    QString kind; // "", the flag of a branch, or kOwing
     QString warehouse; // code; "" = every warehouse
     QString operatorName; // "" = every operator
     QString category; // goods category code prefix; "" = every category
+
+    // The kind filter of the first kind's documents that still owe something.
+    static inline const QString kOwing = QStringLiteral("qk");
+    bool owing() const { return kind == kOwing; }
 };
 
 // The headless half of the query windows of approved purchase and sales

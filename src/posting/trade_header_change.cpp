@@ -9,9 +9,9 @@
 #include "core/text_clean.h"
 #include "posting/approve_trade.h"
 #include "posting/discount_balance.h"
+#include "posting/posting_kind.h"
 #include "posting/stock_checks.h"
 #include "posting/trade_kinds.h"
-#include "posting/unapprove.h"
 
 #include <QTime>
 
@@ -20,37 +20,6 @@
 namespace kav {
 
 namespace {
-
-using Approve = ApproveResult (*)(Session&, Prompt&, const QString&, const ApproveOptions&);
-using Unapprove = UnapproveResult (*)(Session&, Prompt&, const QString&, const UnapproveOptions&);
-using Balance = DiscountBalanceResult (*)(Session&, const QString&, double, double);
-
-// What the four kinds do differently beyond their tables (trade::TradeKind).
-struct ChangeKind {
-    const char* code;
-    bool stockOut; // the document takes goods out of its warehouse: stock check
-    bool refusalCloses; // a refused or declined stock check or un-approval closes the dialog
-    const char* laterMoney; // what later registrations against the document are
-    Approve approve;
-    Unapprove unapprove;
-    Balance balance; // settlement by the amount paid; null for returns
-};
-
-const ChangeKind kKinds[] = {
-    { "CJ", false, true, "付款", checkCgjh, unCheckCgjh, balanceCgjhCe },
-    { "CT", true, true, "付款", checkCgth, unCheckCgth, nullptr },
-    { "XS", true, false, "收款", checkSpxs, unCheckSpxs, balanceSpxsCe },
-    { "XT", false, false, "收款", checkXsth, unCheckXsth, nullptr },
-};
-
-const ChangeKind* changeKind(const QString& code)
-{
-    for (const ChangeKind& k : kKinds) {
-        if (code == QString::fromUtf8(k.code))
-            return &k;
-    }
-    return nullptr;
-}
 
 QString nowHm()
 {
@@ -75,7 +44,7 @@ struct HeaderSource {
 bool headerSource(const QString& code, HeaderSource& out)
 {
     const trade::TradeKind* k = trade::findTradeKind(code);
-    if (!k || (!k->exchange && !changeKind(code)))
+    if (!k)
         return false;
     out = { k->header, k->lines, k->partyTable(), k->partyCol(), k->partyName(), k->h, k->dateCol, k->ret };
     return true;
@@ -283,8 +252,8 @@ bool TradeHeaderChange::writeHeader(const Input& in, const QString& number, cons
 
 TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
 {
-    const ChangeKind* ck = changeKind(head_.kind);
-    if (!ck || !found_)
+    const trade::TradeKind* tk = trade::findTradeKind(head_.kind);
+    if (!tk || tk->exchange || !found_)
         return { true, QString() }; // an exchange is only shown
 
     // A header without a handler cannot be posted or listed again.
@@ -292,13 +261,13 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
         prompt_.info(QStringLiteral("经办人不能为空！"));
         return { false, QString() };
     }
-    const trade::TradeKind& k = trade::tradeKind(head_.kind);
+    const trade::TradeKind& k = *tk;
     Db& db = s_.db();
     // A pending document's stock is still in its warehouse: asked before
     // anything is written. An approved one is asked after its posting is
     // removed, when the stock no longer counts its own goods as gone.
-    if (!approved_ && ck->stockOut && !stockAllows(in.ckSn))
-        return { ck->refusalCloses, QString() };
+    if (!approved_ && k.takesStockOut() && !stockAllows(in.ckSn))
+        return { k.changeRefusalCloses, QString() };
 
     Transaction tx(db);
     if (approved_) {
@@ -309,17 +278,16 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
                                        { head_.number })
                                      .isEmpty();
         if (laterMoney && in.partySn != head_.partySn) {
-            prompt_.info(QStringLiteral("该单据已有") + QString::fromUtf8(ck->laterMoney)
-                + QStringLiteral("记录，不能更换") + (k.sales ? QStringLiteral("客户") : QStringLiteral("供货商"))
-                + QStringLiteral("！"));
+            prompt_.info(QStringLiteral("该单据已有") + k.laterMoneyWord() + QStringLiteral("记录，不能更换")
+                + (k.sales ? QStringLiteral("客户") : QStringLiteral("供货商")) + QStringLiteral("！"));
             return { false, QString() };
         }
         UnapproveOptions o;
         o.keepApproved = true;
-        if (ck->unapprove(s_, prompt_, head_.number, o) != UnapproveResult::Done)
-            return { ck->refusalCloses, QString() };
-        if (ck->stockOut && !stockAllows(in.ckSn))
-            return { ck->refusalCloses, QString() };
+        if (unapproval::run(s_, prompt_, postingKind(k.code).unapprove, head_.number, o) != UnapproveResult::Done)
+            return { k.changeRefusalCloses, QString() };
+        if (k.takesStockOut() && !stockAllows(in.ckSn))
+            return { k.changeRefusalCloses, QString() };
     }
 
     const bool moved = step_.dayChanged();
@@ -333,10 +301,10 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
         db.exec(QStringLiteral("update qmv_ysyfk_dj set gl_djh2=? where gl_djh2=?"), { number, head_.number });
         db.exec(QStringLiteral("update qmv_ysyfk set gl_djh2=? where gl_djh2=?"), { number, head_.number });
     }
-    if (ck->balance && in.jsfs == 0 && !sameAmount(in.paid, in.due)) {
+    if (k.balance && in.jsfs == 0 && !sameAmount(in.paid, in.due)) {
         // Lines that cannot meet the typed amount are refused as the save
         // refuses them, instead of settling the header at the line total.
-        const DiscountBalanceResult b = ck->balance(s_, number, in.paid, in.due);
+        const DiscountBalanceResult b = k.balance(s_, number, in.paid, in.due);
         if (!b.settledAsTyped) {
             prompt_.info(unbalancedText(in.paid, b.settledAmount));
             return { false, QString() };
@@ -347,7 +315,7 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
     if (approved_) {
         ApproveOptions o;
         o.repost = true;
-        const ApproveResult posted = ck->approve(s_, prompt_, number, o);
+        const ApproveResult posted = approveTrade(s_, prompt_, k, number, o);
         if (posted == ApproveResult::Refused)
             return { false, QString() }; // the routine named the refusal; everything rolls back
         if (posted != ApproveResult::Posted)

@@ -53,6 +53,20 @@ TradeKind tradeRules(const PostingKind& kind, const QString& linePrefix, bool sa
     return t;
 }
 
+void describe(PostingKind& kind, const QString& linePrefix, bool sales, bool ret, const QString& docText)
+{
+    kind.repairsDupNumbers = true;
+    kind.dateChange = DateChange::Numbered;
+    kind.shortageQty = linePrefix + QStringLiteral("zsl");
+    kind.ledgerFlag = kind.code.toLower();
+    kind.unapprove = unapproval::tradeRules(kind, sales);
+    kind.unapprove.rightPos = kind.unapprove.approverRightPos = ret ? 6 : 3;
+    kind.unapprove.noRightText = QStringLiteral("您没有取消审核") + docText + QStringLiteral("的权限！");
+    kind.unapprove.logText = QStringLiteral("取消审核") + docText + QStringLiteral("%1");
+    kind.trade = tradeRules(kind, linePrefix, sales, ret);
+    kind.trade.docText = docText;
+}
+
 Rows stockRows(Db& db, const TradeKind& k, const QString& djh)
 {
     if (k.ret)

@@ -7,6 +7,8 @@
 namespace kav {
 
 struct PostingKind;
+class Session;
+struct DiscountBalanceResult;
 
 // The trading documents (purchase receipts and returns, sales bills and
 // returns, and the goods exchange the date change shows): their approval,
@@ -50,6 +52,13 @@ struct TradeKind {
     bool invoiceCheckDay = false; // the invoice row's check date is the day without the time
     bool posVoucher = false; // a point-of-sale voucher may stand for it (qmv_pzzc)
 
+    // The date and header change (TradeHeaderChange).
+    // A refused or declined stock check or un-approval closes the dialog.
+    bool changeRefusalCloses = false;
+    // A header settled by the amount paid spreads the difference over the
+    // lines (posting/discount_balance.h); null: the kind has no settlement.
+    DiscountBalanceResult (*balance)(Session&, const QString& djh, double paid, double due) = nullptr;
+
     QString status() const { return h + QStringLiteral("status"); }
     QString partyCol() const;
     QString partyTable() const;
@@ -58,6 +67,10 @@ struct TradeKind {
     QString counterCol() const { return sales ? QStringLiteral("g_xspl") : QStringLiteral("g_cgpl"); }
     // Stock moves into the warehouse for purchases, out of it for sales.
     double stockSign() const { return sales ? -1.0 : 1.0; }
+    // The document takes goods out of its warehouse (a sale, a return to the supplier).
+    bool takesStockOut() const { return sales != ret; }
+    // What later registrations against a document are: "付款", "收款".
+    QString laterMoneyWord() const { return sales ? QStringLiteral("收款") : QStringLiteral("付款"); }
 };
 
 // The trading rules of the registered kind of `code` (PostingKind::trade);
@@ -69,6 +82,16 @@ const TradeKind* findTradeKind(const QString& code);
 // line tables, header column prefix, date column and ledger flag of `kind`;
 // `linePrefix` is the prefix of the line columns ("jh_").
 TradeKind tradeRules(const PostingKind& kind, const QString& linePrefix, bool sales, bool ret);
+
+// What the four trading kinds (receipts, purchase returns, sales bills, sales
+// returns) put alike into their descriptor `kind`, made by basePostingKind:
+// duplicate numbers repaired before approval, the date change that proposes
+// numbers, the stock check on the line column <linePrefix>zsl, the ledger
+// flag (the code in small letters), the trading rules (tradeRules) and the
+// un-approval of the trading frame with its right (position 3, returns 6) and
+// texts named by `docText` ("采购进货单"), also the rules' docText. The kind
+// sets what is its own afterwards.
+void describe(PostingKind& kind, const QString& linePrefix, bool sales, bool ret, const QString& docText);
 
 // The document's ledger rows that moved stock, by id, with the base-unit
 // quantity each took into or out of the stock quantity kc_sl as "moved": a

@@ -38,28 +38,11 @@ void copyLine(Session& s, const QString& djh, qint64 lineId, double q, bool seri
 DocKind makeKind()
 {
     DocKind k = purchase::baseKind(QStringLiteral("CD"), kHeader, kLines);
-    k.rightEntry = 18;
-    k.rightApprove = 19;
-    k.rightUnapprove = 20;
-    k.askSavePending = QStringLiteral(
-        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购订单，可以在“待审核\r\n\r\n"
-        "采购订单”面板中，进行修改及审核操作！");
-    k.askSaveApprove = QStringLiteral(
-        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“采购订单查询”功能中取消审核！");
-    k.saveLogText = QStringLiteral("增加未审核采购订单%1，共%2种商品");
-    k.deleteLogText = QStringLiteral("删除未审核采购订单：");
+    k.caller = QStringLiteral("cgd");
+    k.handlerRefill = DocKind::HandlerRefill::Flagged;
+    orders::describeKind(k, QStringLiteral("采购订单"), purchaseOrderTables);
     k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除采购订单：");
     k.askApproveOne = QStringLiteral("您确认审核当前单据吗？");
-    k.onlyDocViewUnapprove = QStringLiteral("取消审核操作只能在“单据表”进行。");
-    k.save.writeHeader
-        = [](Session& s, const DocHeaderInput& in) { orders::writeHeader(s, purchaseOrderTables(), in); };
-    k.save.approve = [](Session& s, Prompt&, const QString& djh) { return cgd::checkDj(s, djh); };
-    k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
-        return cgd::unCheckDj(s, p, djh, o);
-    };
-    k.scanAccumulates = false;
-    k.barcodeStop = QStringLiteral("，");
-    k.linesCarrySerials = false;
     // A serial number stands for one unit: an order names each once, and
     // none the goods has had in stock already.
     k.uniqueSerials = true;
@@ -72,11 +55,6 @@ DocKind makeKind()
         p.warn(cgd::serialsUsedText(used));
         return false;
     };
-    // An order totals on the price with tax as it comes out.
-    k.totalOnRoundedTaxPrice = false;
-    k.lists.docView = [](Session&, const QueryFilter& f) { return orders::docViewQuery(purchaseOrderTables(), f); };
-    k.lists.docLines = [](Session&, const QString& djh) { return cgd::orderLinesQuery(djh); };
-    k.lists.detail = [](Session&, const QueryFilter& f) { return orders::detailQuery(purchaseOrderTables(), f); };
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.canSeeCbj ? QStringLiteral("cgd.fr3") : QStringLiteral("cgd2.fr3");
     };
@@ -85,24 +63,10 @@ DocKind makeKind()
 
 } // namespace
 
-const DocKind& purchaseOrderKind()
-{
-    static const DocKind kind = makeKind();
-    return kind;
-}
-
 const OrderTables& purchaseOrderTables()
 {
     static const OrderTables tables = [] {
-        OrderTables o;
-        o.order = &purchaseOrderKind();
-        o.bill = &purchaseReceiptKind();
-        o.voidCol = QStringLiteral("j_qk");
-        o.settlementCol = QStringLiteral("j_jsfs");
-        o.accountCol = QStringLiteral("j_kmmc");
-        o.dueCol = QStringLiteral("j_yfje");
-        o.paidCol = QStringLiteral("j_sfje");
-        o.doneCol = QStringLiteral("jh_rksl");
+        OrderTables o = orders::describe(purchaseOrderKind(), purchaseReceiptKind(), QStringLiteral("j_"));
         o.completeCol = QStringLiteral("jh_qxsl");
         o.askVoid = cgd::askVoid;
         o.heldText = QStringLiteral("以下订单商品的剩余数量不足（已入库、已导入到其他进货单或订单已作废），"
@@ -121,6 +85,12 @@ const OrderTables& purchaseOrderTables()
         return o;
     }();
     return tables;
+}
+
+const DocKind& purchaseOrderKind()
+{
+    static const DocKind kind = makeKind();
+    return kind;
 }
 
 namespace cgd {
@@ -170,7 +140,7 @@ namespace kav::cgd {
 PostingKind posting()
 {
     return orders::posting(
-        purchaseOrderKind(), QStringLiteral("j_"), QStringLiteral("cgd"),
+        purchaseOrderKind, QStringLiteral("j_"), QStringLiteral("cgd"),
         [](TradeSlip& s) {
             s.headerSql = QStringLiteral("select a.*,b.ck_name,c.u_name,c.u_tele from qmv_cgd a,qmv_ckxx b,qmv_user c "
                                          "where a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.gl_djh=?");

@@ -69,6 +69,9 @@ StepResult afterHeader(Session& s, const DocHeaderInput& in)
 DocKind makeKind()
 {
     DocKind k = purchase::baseKind(QStringLiteral("CJ"), kHeader, kLines);
+    k.caller = QStringLiteral("jh");
+    k.handlerRefill = DocKind::HandlerRefill::Flagged;
+    k.remarkToNote = true;
     k.ledgerFlag = QStringLiteral("cj");
     k.contractCol = QStringLiteral("ht_sn");
     k.rightEntry = 1;
@@ -214,23 +217,13 @@ PostingKind posting()
 {
     PostingKind k = basePostingKind(QStringLiteral("CJ"), QStringLiteral("qmv_jhd"), QStringLiteral("qmv_jhsp"),
         QStringLiteral("j_"), QStringLiteral("j_jhrq"));
-    k.repairsDupNumbers = true;
-    k.dateChange = DateChange::Numbered;
-    k.shortageQty = QStringLiteral("jh_zsl");
+    trade::describe(k, QStringLiteral("jh_"), false, false, QStringLiteral("采购进货单"));
     k.shortageVerb = QStringLiteral("出库");
     k.chosenTemplate = &ReportFiles::cgjh;
     k.printChoiceSetting = QStringLiteral("cs_cs011");
-    k.unapprove = unapproval::tradeRules(k, false);
-    k.unapprove.rightPos = k.unapprove.approverRightPos = 3;
-    k.unapprove.noRightText = QStringLiteral("您没有取消审核采购进货单的权限！");
     k.unapprove.blocking = unapproval::blockedByStockIn();
     k.unapprove.afterConfirm = unapproval::stockQuestion(k.code);
-    k.unapprove.logText = QStringLiteral("取消审核采购进货单%1");
-    k.ledgerFlag = QStringLiteral("cj");
-    k.ledgerRows = ledgerRows(k.ledgerFlag);
-    k.trade = trade::tradeRules(k, QStringLiteral("jh_"), false, false);
     k.trade.cashKind = QStringLiteral("采购进货");
-    k.trade.docText = QStringLiteral("采购进货单");
     k.trade.logText = QStringLiteral("审核采购进货单");
     k.trade.serials = trade::SerialMove::AddNew;
     k.trade.lineMarks = QStringLiteral("id2=id,jh_qxsl=0");
@@ -239,7 +232,11 @@ PostingKind posting()
     k.trade.counterBack = true;
     k.trade.handlerCountedLast = true;
     k.trade.setsLastPurchase = true;
+    k.ledgerRows = ledgerRows(k.ledgerFlag);
+    k.trade.changeRefusalCloses = true;
+    k.trade.balance = balanceCgjhCe;
     k.printing = printing(k);
+    k.window = purchaseReceiptKind;
     return k;
 }
 

@@ -153,6 +153,9 @@ DocKind makeKind()
     r.payable = cgth::payable;
     r.wholeReturn = cgth::wholeReturn;
     DocKind k = tradeReturnKind(r);
+    k.caller = QStringLiteral("th");
+    k.handlerRefill = DocKind::HandlerRefill::Flagged;
+    k.remarkToNote = true;
     k.askSaveApprove = receipt.askSaveApprove;
     // A return that loses its last line goes without a log line.
     k.save.headerCheck = receipt.save.headerCheck;
@@ -264,27 +267,20 @@ PostingKind posting()
 {
     PostingKind k = basePostingKind(QStringLiteral("CT"), QStringLiteral("qmv_thd"), QStringLiteral("qmv_thsp"),
         QStringLiteral("th_"), QStringLiteral("th_thrq"));
-    k.repairsDupNumbers = true;
-    k.dateChange = DateChange::Numbered;
-    k.shortageQty = QStringLiteral("th_zsl");
+    trade::describe(k, QStringLiteral("th_"), false, true, QStringLiteral("采购退货单"));
     k.shortageVerb = QStringLiteral("退货");
     k.chosenTemplate = &ReportFiles::cgth;
-    k.unapprove = unapproval::tradeRules(k, false);
-    k.unapprove.rightPos = k.unapprove.approverRightPos = 6;
-    k.unapprove.noRightText = QStringLiteral("您没有取消审核采购退货单的权限！");
     k.unapprove.rightSkippedWhenKeepingApproval = true;
-    k.unapprove.logText = QStringLiteral("取消审核采购退货单%1");
-    k.ledgerFlag = QStringLiteral("ct");
-    k.ledgerRows = ledgerRows(k.ledgerFlag);
-    k.trade = trade::tradeRules(k, QStringLiteral("th_"), false, true);
     k.trade.cashKind = QStringLiteral("采购退货");
-    k.trade.docText = QStringLiteral("采购退货单");
     k.trade.logText = QStringLiteral("增加采购退货单");
     k.trade.lineMarks = QStringLiteral("idck=id");
     k.trade.counter = -1;
     k.trade.counterBack = true;
     k.trade.shortageAtFirstApproval = true;
+    k.ledgerRows = ledgerRows(k.ledgerFlag);
+    k.trade.changeRefusalCloses = true;
     k.printing = printing(k);
+    k.window = purchaseReturnKind;
     return k;
 }
 

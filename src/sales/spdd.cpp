@@ -140,38 +140,18 @@ DocKind makeKind()
     k.stageWithTax = true;
     k.party = PartyKind::Customer;
     k.handlerFlag = QStringLiteral("u_xs");
+    k.caller = QStringLiteral("spdd");
     k.priceColumnKind = QStringLiteral("xs");
     k.rightModule = QStringLiteral("xsgl");
-    k.rightEntry = 18;
-    k.rightApprove = 19;
-    k.rightUnapprove = 20;
-    k.askSavePending = QStringLiteral(
-        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的销售订单，可以在“待审核\r\n\r\n"
-        "销售订单”面板中，进行修改及审核操作！");
-    k.askSaveApprove = QStringLiteral(
-        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售订单查询”功能中取消审核！");
-    k.saveLogText = QStringLiteral("增加未审核销售订单%1，共%2种商品");
-    k.deleteLogText = QStringLiteral("删除未审核销售订单：");
+    orders::describeKind(k, QStringLiteral("销售订单"), salesOrderTables);
     k.askApproveOne = QStringLiteral("您确定审核选中的单据吗？");
-    k.onlyDocViewUnapprove = QStringLiteral("取消审核操作只能在“单据表”进行。");
     k.barcodeNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
-    k.scanAccumulates = false;
-    k.barcodeStop = QStringLiteral("，");
-    k.linesCarrySerials = false;
     k.save.headerCheck = sales::headerCheck;
-    k.save.writeHeader = [](Session& s, const DocHeaderInput& in) { orders::writeHeader(s, salesOrderTables(), in); };
-    k.save.approve
-        = [](Session& s, Prompt&, const QString& djh) { return orders::approve(s, salesOrderTables(), djh); };
-    k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
-        return orders::unapprove(s, p, salesOrderTables(), djh, o);
-    };
     k.save.pendingTotals = [](Session& s, const QString& djh) { spxs::pendingTotalsOf(s, kHeader, kLines, djh); };
     k.lines.price = sales::partyPrice;
     // Another unit in the line editor proposes its preset (or grade) price,
     // whatever the customer was quoted or sold before.
     k.lines.unitPrice = sales::presetPrice;
-    // An order totals on the price with tax as it comes out.
-    k.totalOnRoundedTaxPrice = false;
     k.lowestDiscount = true;
     k.printOnSave = true;
     k.lines.ownColumns = ownColumns;
@@ -192,9 +172,6 @@ DocKind makeKind()
     k.picker.shortStockRefusal = QStringLiteral("库存数量小于销售数量，不能销售！");
     k.picker.shortStockQuestion = spxs::kAskNegativeStock;
     k.pendingExtraSelect = QStringLiteral("a.ls_yfje-a.ls_sfje-a.ls_yhje as wfje");
-    k.lists.docView = [](Session&, const QueryFilter& f) { return orders::docViewQuery(salesOrderTables(), f); };
-    k.lists.docLines = [](Session&, const QString& djh) { return orders::linesQuery(salesOrderTables(), djh); };
-    k.lists.detail = [](Session&, const QueryFilter& f) { return orders::detailQuery(salesOrderTables(), f); };
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.canSeeXsj ? QStringLiteral("xsd.fr3") : QStringLiteral("xsd2.fr3");
     };
@@ -212,15 +189,7 @@ const DocKind& salesOrderKind()
 const OrderTables& salesOrderTables()
 {
     static const OrderTables tables = [] {
-        OrderTables o;
-        o.order = &salesOrderKind();
-        o.bill = &salesBillKind();
-        o.voidCol = QStringLiteral("ls_qk");
-        o.settlementCol = QStringLiteral("ls_jsfs");
-        o.accountCol = QStringLiteral("ls_kmmc");
-        o.dueCol = QStringLiteral("ls_yfje");
-        o.paidCol = QStringLiteral("ls_sfje");
-        o.doneCol = QStringLiteral("ls_cksl");
+        OrderTables o = orders::describe(salesOrderKind(), salesBillKind(), QStringLiteral("ls_"));
         o.completeCol = QStringLiteral("ls_dhbz");
         o.zeroedAtApproval = { QStringLiteral("ls_qxsl") };
         o.warehouseHoldsGoods = true;
@@ -255,7 +224,7 @@ namespace kav::spdd {
 PostingKind posting()
 {
     return orders::posting(
-        salesOrderKind(), QStringLiteral("ls_"), QStringLiteral("spdd"),
+        salesOrderKind, QStringLiteral("ls_"), QStringLiteral("spdd"),
         [](TradeSlip& s) {
             s.party = TradeSlip::Party::Customer;
             s.balance = TradeSlip::Balance::Current;

@@ -388,6 +388,9 @@ DocKind makeKind()
     k.stockCheckAtSave = true;
     k.party = PartyKind::Customer;
     k.handlerFlag = QStringLiteral("u_xs");
+    k.caller = QStringLiteral("xs");
+    k.handlerRefill = DocKind::HandlerRefill::Flagged;
+    k.remarkToNote = true;
     k.priceColumnKind = QStringLiteral("xs");
     k.rightModule = QStringLiteral("xsgl");
     k.rightEntry = 1;
@@ -714,22 +717,12 @@ PostingKind posting()
 {
     PostingKind k = basePostingKind(QStringLiteral("XS"), QStringLiteral("qmv_lsxsd"), QStringLiteral("qmv_lsxssp"),
         QStringLiteral("ls_"), QStringLiteral("ls_xsrq"));
-    k.repairsDupNumbers = true;
-    k.dateChange = DateChange::Numbered;
-    k.shortageQty = QStringLiteral("ls_zsl");
+    trade::describe(k, QStringLiteral("ls_"), true, false, QStringLiteral("商品销售单"));
     k.shortageVerb = QStringLiteral("销售");
     k.chosenTemplate = &ReportFiles::spxs;
     k.printChoiceSetting = QStringLiteral("cs_cs010");
-    k.unapprove = unapproval::tradeRules(k, true);
-    k.unapprove.rightPos = k.unapprove.approverRightPos = 3;
-    k.unapprove.noRightText = QStringLiteral("您没有取消审核商品销售单的权限！");
     k.unapprove.blocking = unapproval::blockedByStockOut();
-    k.unapprove.logText = QStringLiteral("取消审核商品销售单%1");
-    k.ledgerFlag = QStringLiteral("xs");
-    k.ledgerRows = ledgerRows(k.ledgerFlag);
-    k.trade = trade::tradeRules(k, QStringLiteral("ls_"), true, false);
     k.trade.cashKind = QStringLiteral("商品销售");
-    k.trade.docText = QStringLiteral("商品销售单");
     k.trade.logText = QStringLiteral("审核销售单");
     k.trade.lineMarks = QStringLiteral("id2=id,ls_qxsl=0");
     k.trade.profit = QStringLiteral("ls_je-ls_zcb");
@@ -742,7 +735,10 @@ PostingKind posting()
     k.trade.roundingLineProfit = true;
     k.trade.invoiceCheckDay = true;
     k.trade.posVoucher = true;
+    k.ledgerRows = ledgerRows(k.ledgerFlag);
+    k.trade.balance = balanceSpxsCe;
     k.printing = printing(k);
+    k.window = salesBillKind;
     return k;
 }
 

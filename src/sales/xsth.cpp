@@ -188,6 +188,9 @@ DocKind makeKind()
     k.stageWithTax = true;
     k.pickedWithoutTax = true;
     k.handlerFlag = QStringLiteral("u_xs");
+    k.caller = QStringLiteral("xsth");
+    k.handlerRefill = DocKind::HandlerRefill::Flagged;
+    k.remarkToNote = true;
     k.priceColumnKind = QStringLiteral("xs");
     k.askSaveApprove = QStringLiteral(
         "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！");
@@ -385,21 +388,13 @@ PostingKind posting()
 {
     PostingKind k = basePostingKind(QStringLiteral("XT"), QStringLiteral("qmv_xsthd"), QStringLiteral("qmv_xsthsp"),
         QStringLiteral("th_"), QStringLiteral("th_xsrq"));
-    k.repairsDupNumbers = true;
-    k.dateChange = DateChange::Numbered;
-    k.shortageQty = QStringLiteral("th_zsl");
+    trade::describe(k, QStringLiteral("th_"), true, true, QStringLiteral("销售退货单"));
     k.shortageVerb = QStringLiteral("出库");
     k.chosenTemplate = &ReportFiles::xsth;
-    k.unapprove = unapproval::tradeRules(k, true);
-    k.unapprove.rightPos = k.unapprove.approverRightPos = 6;
-    k.unapprove.noRightText = QStringLiteral("您没有取消审核销售退货单的权限！");
     k.unapprove.afterConfirm = unapproval::stockQuestion(k.code);
     k.unapprove.logText = QStringLiteral("取消审核商品退货单%1");
-    k.ledgerFlag = QStringLiteral("xt");
     k.ledgerRows = ledgerRows(k.ledgerFlag);
-    k.trade = trade::tradeRules(k, QStringLiteral("th_"), true, true);
     k.trade.cashKind = QStringLiteral("顾客退货");
-    k.trade.docText = QStringLiteral("销售退货单");
     k.trade.logText = QStringLiteral("审核销售退货单");
     k.trade.serials = trade::SerialMove::In;
     k.trade.profit = QStringLiteral("th_zcb-th_je");
@@ -407,6 +402,7 @@ PostingKind posting()
     k.trade.counter = 1;
     k.trade.posFlag = QStringLiteral("th_qk");
     k.printing = printing(k);
+    k.window = salesReturnKind;
     return k;
 }
 

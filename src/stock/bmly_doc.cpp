@@ -174,6 +174,8 @@ DocKind baseKind(const QString& code, const QString& context, const QString& fla
     k.party = PartyKind::Department;
     k.deleteTakesGoods = true;
     k.handlerFlag = QStringLiteral("u_cg");
+    k.caller = context;
+    k.handlerRefill = DocKind::HandlerRefill::AllStaff;
     k.rightModule = QStringLiteral("xsgl");
     k.qtyRefusedText = QStringLiteral("数量不能为0或负数，重新输入！");
     k.askApproveOne = QStringLiteral("您确定要审核当前选中的单据吗！");
@@ -203,6 +205,7 @@ DocKind baseKind(const QString& code, const QString& context, const QString& fla
 DocKind makeRequisition()
 {
     DocKind k = baseKind(QStringLiteral("LY"), QStringLiteral("bmly"), QStringLiteral("ly"));
+    k.kitPickerAtCost = true;
     // Pending requisitions that have lines.
     k.pendingCondition
         = QStringLiteral("a.ly_flag=1 and exists (select 1 from qmv_bmlysp x where x.gl_djh=a.gl_djh and x.ly_flag=1)");
@@ -577,6 +580,7 @@ PostingKind requisitionPosting()
     k.stock.costNote = QStringLiteral("领用单");
     k.stock.costSuffix = QStringLiteral("成本支出");
     k.stock.costIsExpense = true;
+    k.window = requisitionKind;
     return k;
 }
 
@@ -595,6 +599,7 @@ PostingKind returnPosting()
     k.stock.logText = QStringLiteral("增加已审核部门退回单%1，共%2种商品");
     k.stock.costNote = QStringLiteral("退回单");
     k.stock.costSuffix = QStringLiteral("成本收入");
+    k.window = departmentReturnKind;
     return k;
 }
 

@@ -170,6 +170,8 @@ DocKind makeKind(const Names& n)
     k.serials2Col.clear();
     k.party = PartyKind::None;
     k.handlerFlag = QStringLiteral("u_kc");
+    k.caller = QStringLiteral("bsby");
+    k.handlerRefill = DocKind::HandlerRefill::Flagged;
     k.rightModule = QStringLiteral("kcgl");
     k.rightEntry = 8;
     k.rightApprove = 9;
@@ -396,6 +398,7 @@ PostingKind lossPosting()
     k.stock.costSuffix = QStringLiteral("成本差额");
     k.stock.costIsExpense = true;
     k.printing = printing(k.prefix.left(2), true);
+    k.window = lossKind;
     return k;
 }
 
@@ -422,6 +425,7 @@ PostingKind overflowPosting()
     k.stock.costNote = QStringLiteral("报溢单");
     k.stock.costSuffix = QStringLiteral("成本差额");
     k.printing = printing(k.prefix.left(2), false);
+    k.window = overflowKind;
     return k;
 }
 

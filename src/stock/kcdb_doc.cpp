@@ -202,6 +202,8 @@ DocKind makeKind()
     k.serials2Col.clear();
     k.party = PartyKind::None;
     k.handlerFlag = QStringLiteral("u_kc");
+    k.caller = QStringLiteral("kcdb");
+    k.handlerRefill = DocKind::HandlerRefill::Flagged;
     k.rightModule = QStringLiteral("kcgl");
     k.rightEntry = 2;
     k.rightApprove = 3;
@@ -492,6 +494,7 @@ PostingKind posting()
     k.stock.logText = QStringLiteral("增加已审核库存调拨单%1，共%2种商品");
     k.stock.halfCount = true;
     k.printing = printing();
+    k.window = stockTransferKind;
     return k;
 }
 

@@ -191,6 +191,7 @@ DocKind makeKind()
     k.serials2Col.clear();
     k.party = PartyKind::None;
     k.handlerFlag = QStringLiteral("u_kc");
+    k.caller = QStringLiteral("kcpd");
     k.rightModule = QStringLiteral("kcgl");
     k.rightEntry = 5;
     k.rightApprove = 6;
@@ -460,6 +461,7 @@ PostingKind posting()
     k.stock.costNote = QStringLiteral("商品盘点单");
     k.stock.costSuffix = QStringLiteral("成本差额");
     k.printing = printing();
+    k.window = stocktakeKind;
     return k;
 }
 

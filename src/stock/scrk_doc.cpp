@@ -129,6 +129,8 @@ DocKind makeKind(int flag)
     k.party = PartyKind::Department;
     k.pendingSign = ret ? -1 : 1;
     k.handlerFlag = QStringLiteral("u_cg");
+    k.caller = k.context;
+    k.handlerRefill = DocKind::HandlerRefill::Flagged;
     k.rightModule = QStringLiteral("cggl");
     k.rightApprove = ret ? 11 : 8;
     k.rightUnapprove = ret ? 12 : 9;
@@ -392,6 +394,7 @@ PostingKind receiptPosting()
     k.ledgerRows = ledgerRows(k.ledgerFlag);
     k.stock.serials = stockapproval::SerialMove::AddNew;
     k.stock.logText = QStringLiteral("增加生产加入库商品%1，共%2种商品");
+    k.window = productionReceiptKind;
     return k;
 }
 
@@ -409,6 +412,7 @@ PostingKind returnPosting()
     k.stock.shortageWarehouse = QStringLiteral("ck_sn");
     k.stock.serials = stockapproval::SerialMove::Out;
     k.stock.logText = QStringLiteral("增加生产退库单%1，共%2种商品");
+    k.window = productionReturnKind;
     return k;
 }
 

@@ -40,7 +40,6 @@ DocFrameForm::Captions captions()
     c.importCaption = QStringLiteral("从Excel导入采购进货单(&E)");
     c.exportCaption = QStringLiteral("导出采购进货单到Excel(&X)");
     c.importForm = QStringLiteral("TF_Cgd_Import");
-    c.callerForm = QStringLiteral("cgd");
     c.approveItem = QStringLiteral("单据审核(&V)");
     c.viewItem = QStringLiteral("查看单据(&W)");
     c.deleteItem = QStringLiteral("删除单据(&X)");

@@ -50,7 +50,6 @@ DocFrameForm::Captions captions()
     c.importCaption = QStringLiteral("从Excel导入采购进货单(&E)");
     c.exportCaption = QStringLiteral("导出采购进货单到Excel(&X)");
     c.importForm = QStringLiteral("TF_Cgjh_Import");
-    c.callerForm = QStringLiteral("jh");
     return c;
 }
 

@@ -62,7 +62,6 @@ protected:
     std::vector<GridColumn> detailColumns() const override;
     bool openLineEditor(const LineEditorTarget& target) override;
     bool hasKitMaterials() const override { return true; }
-    QString kitPickerMode() const override { return QStringLiteral("spxs"); }
     QString kitRemark(const QString& productName, const QString& kits) const override;
 
 private:

@@ -43,7 +43,6 @@ DocFrameForm::Captions captions()
         { QStringLiteral("说明："), QStringLiteral("“待审核”的退货单只有变成“已审核”状态后，"),
             QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
             QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") });
-    c.callerForm = QStringLiteral("th");
     return c;
 }
 

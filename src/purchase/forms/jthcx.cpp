@@ -7,20 +7,22 @@ namespace kav {
 
 namespace {
 
+// The purchase query takes every default of the shared query window.
 TradeQueryForm::Config config()
 {
-    TradeQueryForm::Config c;
-    c.texts = { QStringLiteral("进退货查询"), QStringLiteral("按供货商/单据号/单据备注查询："),
-        QStringLiteral("进货单(&X)"), QStringLiteral("采购付款"), QStringLiteral("单据付款(&Y)") };
-    c.list = { QStringLiteral("供货商名称"), QStringLiteral("应付金额"), QStringLiteral("实付金额"),
-        QStringLiteral("付款金额"), QStringLiteral("备注") };
-    c.rights = { QStringLiteral("cggl"), { 3, 6 }, 2, QStringLiteral("cs_barunique"), 5 };
-    c.dialogs = { QStringLiteral("TF_Cgth_Zdth_Search"), QStringLiteral("cgth_zdth"), QStringLiteral("TF_ModiDateJh"),
-        QStringLiteral("TF_Yfkgl_Fk") };
-    c.templates = { QStringLiteral("jthcxdjb.fr3"), QStringLiteral("jthcxhzb.fr3"), QStringLiteral("jthmxb.fr3") };
-    c.exportDocItems = { QStringLiteral("采购单据表(&Y)"), QStringLiteral("单据的详细信息(&Z)") };
-    c.exportSumItems = { QStringLiteral("汇总表(&Y)"), QStringLiteral("商品采购明细表(&Z)") };
-    return c;
+    return {
+        .texts = { QStringLiteral("进退货查询"), QStringLiteral("按供货商/单据号/单据备注查询："),
+            QStringLiteral("进货单(&X)"), QStringLiteral("采购付款"), QStringLiteral("单据付款(&Y)") },
+        .list = { QStringLiteral("供货商名称"), QStringLiteral("应付金额"), QStringLiteral("实付金额"),
+            QStringLiteral("付款金额"), QStringLiteral("备注") },
+        .rights = { QStringLiteral("cggl"), { 3, 6 }, 2, QStringLiteral("cs_barunique"), 5 },
+        .dialogs = { QStringLiteral("TF_Cgth_Zdth_Search"), QStringLiteral("cgth_zdth"),
+            QStringLiteral("TF_ModiDateJh"), QStringLiteral("TF_Yfkgl_Fk") },
+        .templates = { QStringLiteral("jthcxdjb.fr3"), QStringLiteral("jthcxhzb.fr3"), QStringLiteral("jthmxb.fr3") },
+        .exportDocItems = { QStringLiteral("采购单据表(&Y)"), QStringLiteral("单据的详细信息(&Z)") },
+        .exportSumItems = { QStringLiteral("汇总表(&Y)"), QStringLiteral("商品采购明细表(&Z)") },
+        .keyCaller = QStringLiteral("cgjh"),
+    };
 }
 
 TradeQueryForm::State& state()

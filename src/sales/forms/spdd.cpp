@@ -35,7 +35,6 @@ DocFrameForm::Captions captions()
     c.importCaption = QStringLiteral("从Excel导入商品销售单(&E)");
     c.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");
     c.importForm = QStringLiteral("TF_Spdd_Import");
-    c.callerForm = QStringLiteral("spdd");
     // Over the focused order's lines: its customer; the order list's menu
     // holds the void item alone.
     c.docLinesLabel = QStringLiteral("单据的详细信息：");

@@ -35,7 +35,6 @@ DocFrameForm::Captions captions()
     c.importCaption = QStringLiteral("从Excel导入商品销售单(&E)");
     c.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");
     c.importForm = QStringLiteral("TF_Spxs_Import");
-    c.callerForm = QStringLiteral("xs");
     c.listTitleAll = QStringLiteral("所有客户");
     c.queryBatchPrint = true;
     return c;

@@ -41,7 +41,6 @@ DocFrameForm::Captions captions()
         QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
         QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
     c.importForm = QStringLiteral("TF_Bmly_Import");
-    c.callerForm = QStringLiteral("bmly");
     c.entryMenu = { QStringLiteral("添加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&W)"), QStringLiteral("预览单据(&X)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");

@@ -38,7 +38,6 @@ DocFrameForm::Captions captions()
     c.entryTab = QStringLiteral("报损/报溢");
     c.pendingTab = QStringLiteral("报损/报溢审核");
     c.queryTab = QStringLiteral("报损/报溢查询");
-    c.callerForm = QStringLiteral("bsby");
     c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");

@@ -33,7 +33,6 @@ DocFrameForm::Captions captions()
     c.entryTab = QStringLiteral("库存调拨单");
     c.pendingTab = QStringLiteral("待审核调拨单");
     c.queryTab = QStringLiteral("库存调拨查询");
-    c.callerForm = QStringLiteral("kcdb");
     c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");

@@ -33,7 +33,6 @@ DocFrameForm::Captions captions()
     c.entryTab = QStringLiteral("库存盘点单");
     c.pendingTab = QStringLiteral("待审核盘点单");
     c.queryTab = QStringLiteral("库存盘点查询");
-    c.callerForm = QStringLiteral("kcpd");
     c.approveItem = QStringLiteral("审核单据(&Z)");
     return c;
 }

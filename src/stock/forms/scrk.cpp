@@ -33,7 +33,6 @@ DocFrameForm::Captions captions(bool ret)
         QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
     if (!ret)
         c.importForm = QStringLiteral("TF_Scrk_Import");
-    c.callerForm = ret ? QStringLiteral("sctk") : QStringLiteral("scrk");
     c.entryMenu = { QStringLiteral("添加产品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&W)"), QStringLiteral("预览单据(&X)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");
