@@ -27,6 +27,7 @@ std::deque<LedgerRowKind>& otherKinds()
 // the replays only read them.
 struct Lookup {
     QHash<QString, const LedgerRowKind*> byFlag;
+    std::vector<const LedgerRowKind*> ordered; // as byFlag, in the order of registration
     std::array<StockKindRule, 26 * 26> rules {}; // any unregistered flag: the default rule
 };
 
@@ -142,6 +143,11 @@ const LedgerRowKind* findLedgerRowKind(const QString& flag)
     return lookup().byFlag.value(flag);
 }
 
+std::vector<const LedgerRowKind*> ledgerRowKinds()
+{
+    return lookup().ordered;
+}
+
 const StockKindRule* ledgerRuleTable()
 {
     return lookup().rules.data();
@@ -152,8 +158,10 @@ void rebuildLedgerRowKinds()
     Lookup l;
     // The first description of a flag counts: the document kinds' before the others.
     auto add = [&l](const LedgerRowKind& k) {
-        if (!l.byFlag.contains(k.flag))
+        if (!l.byFlag.contains(k.flag)) {
             l.byFlag.insert(k.flag, &k);
+            l.ordered.push_back(&k);
+        }
     };
     for (const PostingKind* p : postingKinds())
         for (const LedgerRowKind& k : p->ledgerRows)

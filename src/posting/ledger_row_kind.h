@@ -80,7 +80,30 @@ struct LedgerRowKind {
         const QString& lineTable, const QString& prefix, const QString& baseCostCol = QString());
     static std::function<void(Db&, const QString&)> headerSum(
         const QString& lineTable, const QString& sumExpr, const QString& headerTable, const QString& headerCol);
+
+    // The outbound cost synchronisation of the stock tools: rows of the kind
+    // take the cost in force before them (in the sales cost columns when
+    // `rewrites` is SalesCost, else in gl_dj, gl_zje and gl_je), and, with
+    // the documents rewritten, so do the source lines in `syncLine` (price
+    // set, amount = quantity x price; no table: none) and the header figure
+    // (refreshTotals).
+    bool syncsOutboundCost = false;
+    struct SyncLine {
+        QString table, price, amount, quantity;
+        QString goods = QStringLiteral("g_sn");
+    } syncLine;
+    // syncsOutboundCost with the source lines of `table`.
+    LedgerRowKind& syncedAt(const QString& table, const QString& price, const QString& amount, const QString& quantity,
+        const QString& goods = QStringLiteral("g_sn"))
+    {
+        syncsOutboundCost = true;
+        syncLine = { table, price, amount, quantity, goods };
+        return *this;
+    }
 };
+
+// Every registered kind of row, document kinds' first.
+std::vector<const LedgerRowKind*> ledgerRowKinds();
 
 LedgerRowKind ledgerRowKind(const QString& flag, const StockKindRule& rule);
 // An issue at the moving average (stored positive, its returns negative): the

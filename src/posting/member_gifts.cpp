@@ -29,6 +29,8 @@ LedgerRowKind pointsGiftLedgerRow()
     r.qty = StockKindRule::Qty::Subtract;
     LedgerRowKind k = ledgerRowKind(QStringLiteral("dh"), r);
     k.revalueNegatesQty = true;
+    // A points gift leaves stock at the cost in force; it has no lines to rewrite.
+    k.syncsOutboundCost = true;
     return k;
 }
 

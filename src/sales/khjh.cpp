@@ -32,18 +32,26 @@ PostingKind::Printing printing()
     return p;
 }
 
+// Both kinds of row take the outbound cost, and so do the loan's lines.
+LedgerRowKind loanLineSync(LedgerRowKind k)
+{
+    k.syncedAt(
+        QStringLiteral("qmv_khjhsp"), QStringLiteral("jh_dj"), QStringLiteral("jh_zje"), QStringLiteral("jh_sl"));
+    return k;
+}
+
 // A loan's rows take the goods out of stock and keep the average; the rows
 // of a settlement move stock by their amount. Neither is revalued.
 LedgerRowKind loanLedgerRow()
 {
     StockKindRule r;
     r.qty = StockKindRule::Qty::Subtract;
-    return ledgerRowKind(QStringLiteral("jh"), r);
+    return loanLineSync(ledgerRowKind(QStringLiteral("jh"), r));
 }
 
 LedgerRowKind settlementLedgerRow()
 {
-    return ledgerRowKind(QStringLiteral("hh"), StockKindRule::adjusting());
+    return loanLineSync(ledgerRowKind(QStringLiteral("hh"), StockKindRule::adjusting()));
 }
 
 PostingKind loanTables(const QString& code)

@@ -704,6 +704,8 @@ std::vector<LedgerRowKind> ledgerRows(const QString& flag)
     LedgerRowKind k = issueAtAverage(flag);
     k.fixedCostKeepsStoredCost = true;
     k.rewrites = LedgerRowKind::CostColumns::SalesCost;
+    k.syncedAt(
+        QStringLiteral("qmv_lsxssp"), QStringLiteral("ls_cbj"), QStringLiteral("ls_zcb"), QStringLiteral("ls_sl"));
     k.rewriteLineCost
         = LedgerRowKind::salesLineCost(QStringLiteral("qmv_lsxssp"), QStringLiteral("ls_"), QStringLiteral("ls_cbj2"));
     k.refreshTotals = LedgerRowKind::headerSum(QStringLiteral("qmv_lsxssp"), QStringLiteral("ls_je-ls_zcb"),

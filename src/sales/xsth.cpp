@@ -376,6 +376,8 @@ std::vector<LedgerRowKind> ledgerRows(const QString& flag)
     LedgerRowKind k = issueAtAverage(flag);
     k.fixedCostKeepsStoredCost = true;
     k.rewrites = LedgerRowKind::CostColumns::SalesCost;
+    k.syncedAt(
+        QStringLiteral("qmv_xsthsp"), QStringLiteral("th_cbj"), QStringLiteral("th_zcb"), QStringLiteral("th_sl"));
     k.rewriteLineCost = LedgerRowKind::salesLineCost(QStringLiteral("qmv_xsthsp"), QStringLiteral("th_"));
     k.refreshTotals = LedgerRowKind::headerSum(QStringLiteral("qmv_xsthsp"), QStringLiteral("th_zcb-th_je"),
         QStringLiteral("qmv_xsthd"), QStringLiteral("th_lr"));

@@ -521,6 +521,8 @@ std::vector<LedgerRowKind> ledgerRows(const QString& flag)
 {
     LedgerRowKind k = issueAtAverage(flag);
     k.rewrites = LedgerRowKind::CostColumns::LineValue;
+    k.syncedAt(
+        QStringLiteral("qmv_bmlysp"), QStringLiteral("ly_dj"), QStringLiteral("ly_zje"), QStringLiteral("ly_sl"));
     k.rewriteLineCost
         = LedgerRowKind::lineCostAt(QStringLiteral("qmv_bmlysp"), QStringLiteral("ly_dj"), QStringLiteral("ly_zje"));
     k.refreshTotals = LedgerRowKind::headerSum(

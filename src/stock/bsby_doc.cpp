@@ -358,6 +358,8 @@ LedgerRowKind adjustmentRow(const PostingKind& d)
 {
     LedgerRowKind k = ledgerRowKind(d.ledgerFlag, StockKindRule::adjusting());
     k.rewrites = LedgerRowKind::CostColumns::LineValue;
+    k.syncedAt(d.lineTable, d.prefix + QStringLiteral("dj"), d.prefix + QStringLiteral("zje"),
+        d.prefix + QStringLiteral("sl"));
     k.rewriteLineCost
         = LedgerRowKind::lineCostAt(d.lineTable, d.prefix + QStringLiteral("dj"), d.prefix + QStringLiteral("zje"));
     return k;

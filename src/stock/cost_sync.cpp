@@ -6,10 +6,11 @@
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "posting/cost_price.h"
+#include "posting/ledger_row_kind.h"
 #include "posting/stock_ledger.h"
 #include "stock/stock_scope.h"
 
-#include <QHash>
+#include <QStringList>
 
 #include <cmath>
 
@@ -17,44 +18,16 @@ namespace kav {
 
 namespace {
 
-// The outgoing kinds the synchronisation handles.
-const QString kOutgoingKinds
-    = QStringLiteral(" ((gl_flag='bs') or (gl_flag='by') or (gl_flag='pl') or (gl_flag='wp') or (gl_flag='wt') or "
-                     "(gl_flag='hh') or (gl_flag='xt') or (gl_flag='lt') or (gl_flag='xs') or (gl_flag='ly') or "
-                     "(gl_flag='dh') or (gl_flag='jh')) ");
-
-bool isCostKind(const QString& flag)
+// The kinds of row the synchronisation handles, as a condition on gl_flag.
+QString outgoingKinds()
 {
-    return flag == QLatin1String("xs") || flag == QLatin1String("xt");
-}
-
-// The source line of a revalued kind: table, price, amount and quantity
-// columns, and the column naming the goods.
-struct SourceLine {
-    const char* table;
-    const char* price;
-    const char* amount;
-    const char* quantity;
-    const char* goods;
-};
-
-const SourceLine* sourceLineOf(const QString& flag)
-{
-    static const QHash<QString, SourceLine> lines {
-        { QStringLiteral("bs"), { "qmv_bssp", "bs_dj", "bs_zje", "bs_sl", "g_sn" } },
-        { QStringLiteral("by"), { "qmv_bysp", "by_dj", "by_zje", "by_sl", "g_sn" } },
-        { QStringLiteral("jh"), { "qmv_khjhsp", "jh_dj", "jh_zje", "jh_sl", "g_sn" } },
-        { QStringLiteral("hh"), { "qmv_khjhsp", "jh_dj", "jh_zje", "jh_sl", "g_sn" } },
-        { QStringLiteral("ly"), { "qmv_bmlysp", "ly_dj", "ly_zje", "ly_sl", "g_sn" } },
-        { QStringLiteral("lt"), { "qmv_bmlysp", "ly_dj", "ly_zje", "ly_sl", "g_sn" } },
-        { QStringLiteral("pl"), { "qmv_scjgdpl", "pl_dj", "pl_zcb", "pl_zsl", "pl_gsn" } },
-        { QStringLiteral("wp"), { "qmv_wfjgdpl", "pl_dj", "pl_zcb", "pl_zsl", "pl_gsn" } },
-        { QStringLiteral("wt"), { "qmv_wftzdpl", "pl_dj", "pl_zcb", "pl_zsl", "pl_gsn" } },
-        { QStringLiteral("xs"), { "qmv_lsxssp", "ls_cbj", "ls_zcb", "ls_sl", "g_sn" } },
-        { QStringLiteral("xt"), { "qmv_xsthsp", "th_cbj", "th_zcb", "th_sl", "g_sn" } },
-    };
-    const auto it = lines.constFind(flag);
-    return it == lines.constEnd() ? nullptr : &*it;
+    QStringList flags;
+    for (const LedgerRowKind* k : ledgerRowKinds()) {
+        if (k->syncsOutboundCost)
+            flags << QStringLiteral("(gl_flag='%1')").arg(k->flag);
+    }
+    return flags.isEmpty() ? QStringLiteral(" 1=0 ")
+                           : QStringLiteral(" (") + flags.join(QStringLiteral(" or ")) + QStringLiteral(") ");
 }
 
 } // namespace
@@ -75,7 +48,7 @@ void CostSync::synchroniseCard(
     Db& db = session_.db();
     const Rows rows = db.rows(QStringLiteral("select id,gl_flag,gl_djh,gl_kdrq,gl_dj,gl_cbj,gl_pjjj from qmv_goodslist "
                                              "where g_sn=? and ck_sn=? and gl_kdrq>=? and ")
-            + kOutgoingKinds + QStringLiteral(" order by gl_kdrq,id"),
+            + outgoingKinds() + QStringLiteral(" order by gl_kdrq,id"),
         { goods, warehouse, fromDate });
     for (int i = 0; i < rows.size(); ++i) {
         const qint64 id = rows.integer(i, QStringLiteral("id"));
@@ -84,7 +57,8 @@ void CostSync::synchroniseCard(
         // The cost the ledger held just before this row (earlier rows of this
         // pass are already rewritten).
         const double p = getCbjBeforeId(session_, goods, warehouse, rows.text(i, QStringLiteral("gl_kdrq")), id);
-        const bool cost = isCostKind(flag);
+        const LedgerRowKind* kind = findLedgerRowKind(flag);
+        const bool cost = kind && kind->rewrites == LedgerRowKind::CostColumns::SalesCost;
         const double stored = rows.number(i, cost ? QStringLiteral("gl_cbj") : QStringLiteral("gl_dj"));
         if (p != stored) {
             if (cost)
@@ -95,12 +69,11 @@ void CostSync::synchroniseCard(
                 db.exec(QStringLiteral("update qmv_goodslist set gl_dj=?,gl_zje=numeric8(gl_sl*?),"
                                        "gl_je=numeric8(gl_sl*?) where id=?"),
                     { p, p, p, id });
-            const SourceLine* line = rewriteDocuments ? sourceLineOf(flag) : nullptr;
+            const LedgerRowKind::SyncLine* line
+                = rewriteDocuments && kind && !kind->syncLine.table.isEmpty() ? &kind->syncLine : nullptr;
             if (line && !djh.isEmpty()) {
                 db.exec(QStringLiteral("update %1 set %2=?,%3=numeric8(%4*?) where %5=? and gl_djh=?")
-                            .arg(QString::fromUtf8(line->table), QString::fromUtf8(line->price),
-                                QString::fromUtf8(line->amount), QString::fromUtf8(line->quantity),
-                                QString::fromUtf8(line->goods)),
+                            .arg(line->table, line->price, line->amount, line->quantity, line->goods),
                     { p, p, goods, djh });
                 // The header's total follows its lines.
                 refreshDocumentTotals(db, flag, djh);
@@ -119,7 +92,7 @@ bool CostSync::synchroniseOutboundCost(
         return false;
     Db& db = session_.db();
     QString sql = QStringLiteral("select distinct g_sn,ck_sn from qmv_goodslist where g_sn<>? and gl_kdrq>=? and ")
-        + kOutgoingKinds;
+        + outgoingKinds();
     Params params { kYhspSn, fromDate };
     if (!isAllWarehouses(warehouse)) {
         sql += QStringLiteral(" and ck_sn=? ");

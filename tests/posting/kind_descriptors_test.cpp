@@ -1,4 +1,5 @@
 #include "posting/discount_balance.h"
+#include "posting/ledger_row_kind.h"
 #include "posting/order_docs.h"
 #include "posting/posting_kind.h"
 #include "purchase/cgd.h"
@@ -116,6 +117,60 @@ TEST(KindDescriptors, OrderKindsNameTheirTextsByTheDocument)
     }
     EXPECT_EQ(kav::purchaseOrderKind().lastLineLogText, QStringLiteral("因删除单据的所有商品而删除采购订单："));
     EXPECT_TRUE(kav::salesOrderKind().lastLineLogText.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The outbound cost synchronisation reads from the kinds of row which rows it
+// takes, whether they carry a sale's cost columns, and which document lines
+// follow: exactly the kinds of row and lines it has always handled.
+TEST(KindDescriptors, TheOutboundCostSynchronisationTakesTheIssuingRows)
+{
+    struct Case {
+        const char* flag;
+        bool salesCost;
+        const char* table;
+        const char* price;
+        const char* amount;
+        const char* quantity;
+        const char* goods;
+    };
+    const Case cases[] = {
+        { "bs", false, "qmv_bssp", "bs_dj", "bs_zje", "bs_sl", "g_sn" },
+        { "by", false, "qmv_bysp", "by_dj", "by_zje", "by_sl", "g_sn" },
+        { "jh", false, "qmv_khjhsp", "jh_dj", "jh_zje", "jh_sl", "g_sn" },
+        { "hh", false, "qmv_khjhsp", "jh_dj", "jh_zje", "jh_sl", "g_sn" },
+        { "ly", false, "qmv_bmlysp", "ly_dj", "ly_zje", "ly_sl", "g_sn" },
+        { "lt", false, "qmv_bmlysp", "ly_dj", "ly_zje", "ly_sl", "g_sn" },
+        { "pl", false, "qmv_scjgdpl", "pl_dj", "pl_zcb", "pl_zsl", "pl_gsn" },
+        { "wp", false, "qmv_wfjgdpl", "pl_dj", "pl_zcb", "pl_zsl", "pl_gsn" },
+        { "wt", false, "qmv_wftzdpl", "pl_dj", "pl_zcb", "pl_zsl", "pl_gsn" },
+        { "xs", true, "qmv_lsxssp", "ls_cbj", "ls_zcb", "ls_sl", "g_sn" },
+        { "xt", true, "qmv_xsthsp", "th_cbj", "th_zcb", "th_sl", "g_sn" },
+        { "dh", false, "", "", "", "", "g_sn" },
+    };
+    QStringList synced;
+    for (const kav::LedgerRowKind* k : kav::ledgerRowKinds()) {
+        if (k->syncsOutboundCost)
+            synced << k->flag;
+    }
+    QStringList expected;
+    for (const Case& c : cases) {
+        expected << QString::fromUtf8(c.flag);
+        const kav::LedgerRowKind* k = kav::findLedgerRowKind(QString::fromUtf8(c.flag));
+        ASSERT_NE(k, nullptr) << c.flag;
+        EXPECT_EQ(k->rewrites == kav::LedgerRowKind::CostColumns::SalesCost, c.salesCost) << c.flag;
+        EXPECT_EQ(k->syncLine.table, QString::fromUtf8(c.table)) << c.flag;
+        EXPECT_EQ(k->syncLine.price, QString::fromUtf8(c.price)) << c.flag;
+        EXPECT_EQ(k->syncLine.amount, QString::fromUtf8(c.amount)) << c.flag;
+        EXPECT_EQ(k->syncLine.quantity, QString::fromUtf8(c.quantity)) << c.flag;
+        EXPECT_EQ(k->syncLine.goods, QString::fromUtf8(c.goods)) << c.flag;
+    }
+    synced.sort();
+    expected.sort();
+    EXPECT_EQ(synced, expected);
 }
 
 } // namespace
