@@ -222,8 +222,8 @@ struct DocKind {
     // Handlers offered on the entry tab: staff with this flag column.
     QString handlerFlag = QStringLiteral("u_cg");
     // The name its window opens the shared handler and remark dialogs under
-    // (session.dlg.callerForm, "jh"; found by dialogCaller through the
-    // registered kinds' windows); empty: none.
+    // (the caller name the window hands them, "jh"; found by dialogCaller
+    // through the registered kinds' windows); empty: none.
     QString caller;
     // What the handler dialog's choice does to the window's handler list.
     enum class HandlerRefill {
