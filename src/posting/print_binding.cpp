@@ -187,6 +187,18 @@ PostingKind::Printing slipPrinting(
     return p;
 }
 
+PostingKind::Printing departmentPrinting(
+    const PostingKind& kind, const QString& headKey, bool fullCompany, const QString& linesSql, const QString& log)
+{
+    return slipPrinting(
+        headKey,
+        [fullCompany, t = kind.headerTable, p = kind.prefix, d = kind.dateCol](PrintHead& h) {
+            h.company(fullCompany);
+            h.departmentHeader(t, p, d);
+        },
+        linesSql, log);
+}
+
 PostingKind::Printing tradePrinting(const QString& headKey, const TradeSlip& slip,
     const std::function<void(PrintHead&)>& rest, const QString& linesSql, const QString& log)
 {

@@ -499,21 +499,6 @@ namespace kav::bmly {
 
 namespace {
 
-// A requisition and a department return share the header.
-PostingKind::Printing departmentPrinting(const PostingKind& k, bool ret)
-{
-    return slipPrinting(
-        QStringLiteral("LY"),
-        [t = k.headerTable, p = k.prefix, d = k.dateCol](PrintHead& h) {
-            h.company();
-            h.departmentHeader(t, p, d);
-        },
-        QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,c.gc_name from qmv_bmlysp a,"
-                       "qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and a.gl_djh=? order "
-                       "by a.id"),
-        ret ? QStringLiteral("打印部门退回单") : QStringLiteral("打印部门领用单"));
-}
-
 // Requisitions leave stock at their cost, department returns are stored
 // negative; revalued, the row, the lines and the header's total move at the
 // average before them.
@@ -529,10 +514,6 @@ std::vector<LedgerRowKind> ledgerRows(const QString& flag)
         QStringLiteral("qmv_bmlysp"), QStringLiteral("ly_zje"), QStringLiteral("qmv_bmlyd"), QStringLiteral("ly_zje"));
     return { k };
 }
-
-} // namespace
-
-namespace {
 
 PostingKind departmentPosting(const QString& code, bool ret)
 {
@@ -557,7 +538,12 @@ PostingKind departmentPosting(const QString& code, bool ret)
     k.stock.lateHooks = true;
     k.stock.cost = stockapproval::CostEntry::HeaderTotal;
     k.stock.costDepartment = true;
-    k.printing = departmentPrinting(k, ret);
+    // A requisition and a department return share the header.
+    k.printing = departmentPrinting(k, QStringLiteral("LY"), true,
+        QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,c.gc_name from qmv_bmlysp a,"
+                       "qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and a.gl_djh=? order "
+                       "by a.id"),
+        ret ? QStringLiteral("打印部门退回单") : QStringLiteral("打印部门领用单"));
     return k;
 }
 

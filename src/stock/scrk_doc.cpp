@@ -332,31 +332,12 @@ namespace kav::scrk {
 
 namespace {
 
-// Production documents print without the company's contact and note.
-PostingKind::Printing productionPrinting(const PostingKind& k, bool ret)
-{
-    return slipPrinting(
-        QStringLiteral("SC"),
-        [t = k.headerTable, p = k.prefix, d = k.dateCol](PrintHead& h) {
-            h.company(false);
-            h.departmentHeader(t, p, d);
-        },
-        QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm,b.g_sccs,b.hj_name,b.g_bz,"
-                       "c.gc_name from qmv_scrksp a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and "
-                       "b.gc_sn=c.gc_sn and a.gl_djh=? order by a.id"),
-        ret ? QStringLiteral("打印生产退回单") : QStringLiteral("打印生产入库单"));
-}
-
 // Production receipts, and their returns stored negative, move stock at
 // their price and re-average.
 std::vector<LedgerRowKind> ledgerRows(const QString& flag)
 {
     return { ledgerRowKind(flag, StockKindRule::inbound()) };
 }
-
-} // namespace
-
-namespace {
 
 // Production lines are entered in base units.
 PostingKind productionPosting(const QString& code, bool ret)
@@ -376,7 +357,12 @@ PostingKind productionPosting(const QString& code, bool ret)
     k.stock.lineMarks = QStringLiteral("idck=id");
     k.stock.goods = stockapproval::GoodsMove::AddWithAverage;
     k.stock.lateHooks = true;
-    k.printing = productionPrinting(k, ret);
+    // Production documents print without the company's contact and note.
+    k.printing = departmentPrinting(k, QStringLiteral("SC"), false,
+        QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm,b.g_sccs,b.hj_name,b.g_bz,"
+                       "c.gc_name from qmv_scrksp a,qmv_goods b,qmv_goodsclass c where a.g_sn=b.g_sn and "
+                       "b.gc_sn=c.gc_sn and a.gl_djh=? order by a.id"),
+        ret ? QStringLiteral("打印生产退回单") : QStringLiteral("打印生产入库单"));
     return k;
 }
 
