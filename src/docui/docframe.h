@@ -27,6 +27,7 @@ class QVBoxLayout;
 namespace kav {
 
 class DataGrid;
+class DocLineEditorDialog;
 class Prompt;
 class Report;
 class Session;
@@ -332,6 +333,9 @@ protected:
     void setQueryKind(const DocKind& kind);
     // Opens the kind's line editor; true when it wrote the line.
     virtual bool openLineEditor(const LineEditorTarget& target) = 0;
+    // Runs the shared line editor `d` set up for `target`: a new line's draft
+    // takes the number the editor wrote it under. True when it wrote the line.
+    bool runLineEditor(DocLineEditorDialog& d, const LineEditorTarget& target);
     // Report variables of the unsaved draft (setPrinPara mode "1").
     virtual ReportVariables draftVariables() const = 0;
     // The template-variant choice before a document print (TF_PrinSele when

@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "core/text_helpers.h"
 #include "docui/docframe_kit_picker.h"
+#include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
 #include "posting/print_binding.h"
 #include "report/report.h"
@@ -637,6 +638,17 @@ void DocFrameForm::fillEntryMenu(QMenu& m)
     sub->addAction(items.value(5), this, [this] { printDraft(true); });
     sub->setEnabled(lines && !session_.settings.cs_bcqdy());
     m.addAction(actTogglePanel);
+}
+
+bool DocFrameForm::runLineEditor(DocLineEditorDialog& d, const LineEditorTarget& target)
+{
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    if (target.mode == LineEditMode::New) {
+        jsn->setText(d.logic().djh());
+        openGridViewData(djh());
+    }
+    return true;
 }
 
 } // namespace kav

@@ -6,6 +6,8 @@
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "posting/cost_price.h"
+#include "posting/print_binding.h"
+#include "posting/running_balances.h"
 
 namespace kav::sales {
 
@@ -128,6 +130,23 @@ bool scannedUnit(Session& s, const QString& goods, const QString& code, BarcodeH
     hit.unit = u.text(0, "dw_name");
     hit.factor = u.number(0, "g_zhxs");
     return true;
+}
+
+ReportVariables customerDraftVariables(Session& s, const DocHeaderInput& in, bool withNote)
+{
+    ReportVariables v = companyVariables(s.settings.company);
+    const Rows k = s.db().rows(
+        QStringLiteral("select kh_lxr,kh_tele,kh_address,kh_note from qmv_khxx where kh_sn=?"), { in.party });
+    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QString::fromUtf8(c)); };
+    v.set(QStringLiteral("khName"), in.partyName.trimmed());
+    v.set(QStringLiteral("khLxr"), kt("kh_lxr"));
+    v.set(QStringLiteral("khTele"), kt("kh_tele"));
+    v.set(QStringLiteral("khAddress"), kt("kh_address"));
+    if (withNote)
+        v.set(QStringLiteral("khNote"), kt("kh_note"));
+    v.set(QStringLiteral("ckName"), in.text(QStringLiteral("ckName")));
+    v.set(QStringLiteral("khqk"), getYsyfkLjje(s, in.party, kCustomerAccount));
+    return v;
 }
 
 std::array<double, 6> priceLevels(Session& s, const QString& goods)

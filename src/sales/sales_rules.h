@@ -2,6 +2,7 @@
 
 #include "posting/doc_kind.h"
 #include "posting/line_editor.h"
+#include "report/report_variables.h"
 
 #include <QString>
 
@@ -54,6 +55,11 @@ double roundedTotal(const Session& session, double v);
 // barcode or one of its further barcodes (qmv_goodstm) the base unit. True
 // for a unit's own barcode.
 bool scannedUnit(Session& session, const QString& goods, const QString& code, BarcodeHit& hit);
+
+// The draft print's variables of a customer document that name the company,
+// the customer (name, contact, phone, address and, `withNote`, its remark),
+// the warehouse and the customer's balance before the document (khqk).
+ReportVariables customerDraftVariables(Session& session, const DocHeaderInput& in, bool withNote);
 
 // The six sale prices of a goods item: the preset price g_sj and the
 // wholesale prices of levels 1 to 5 (g_sj1..g_sj5); 0 for a missing one.

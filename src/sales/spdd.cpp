@@ -258,19 +258,9 @@ namespace spdd {
 
 ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double due, double got)
 {
-    ReportVariables v = companyVariables(session.settings.company);
-    const Rows k = session.db().rows(
-        QStringLiteral("select kh_lxr,kh_tele,kh_address,kh_note from qmv_khxx where kh_sn=?"), { in.party });
-    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QString::fromUtf8(c)); };
-    const QString balance = getYsyfkLjje(session, in.party, kCustomerAccount);
-    v.set(QStringLiteral("khName"), in.partyName.trimmed());
-    v.set(QStringLiteral("khLxr"), kt("kh_lxr"));
-    v.set(QStringLiteral("khTele"), kt("kh_tele"));
-    v.set(QStringLiteral("khAddress"), kt("kh_address"));
-    v.set(QStringLiteral("khNote"), kt("kh_note"));
-    v.set(QStringLiteral("ckName"), in.text(QStringLiteral("ckName")));
+    ReportVariables v = sales::customerDraftVariables(session, in, true);
+    const QString balance = v.value(QStringLiteral("khqk"));
     // An order is not on the account: the balance before and after is the same.
-    v.set(QStringLiteral("khqk"), balance);
     v.set(QStringLiteral("ljqkje"), balance);
     v.set(QStringLiteral("jhDate"), in.date.left(10));
     v.set(QStringLiteral("Note"), in.note);

@@ -547,20 +547,10 @@ QString applyWholeDiscount(Session& session, const QString& djh, double d)
 
 ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double due, double got)
 {
-    ReportVariables v = companyVariables(session.settings.company);
-    const Rows k = session.db().rows(
-        QStringLiteral("select kh_lxr,kh_tele,kh_address,kh_note from qmv_khxx where kh_sn=?"), { in.party });
-    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QString::fromUtf8(c)); };
-    const QString balance = getYsyfkLjje(session, in.party, kCustomerAccount);
+    ReportVariables v = sales::customerDraftVariables(session, in, true);
+    const QString balance = v.value(QStringLiteral("khqk"));
     const double net
         = session.db().value(QStringLiteral("select sum(ls_je) from qmv_lsxssp where gl_djh=?"), { in.djh }).toDouble();
-    v.set(QStringLiteral("khName"), in.partyName.trimmed());
-    v.set(QStringLiteral("khLxr"), kt("kh_lxr"));
-    v.set(QStringLiteral("khTele"), kt("kh_tele"));
-    v.set(QStringLiteral("khAddress"), kt("kh_address"));
-    v.set(QStringLiteral("khNote"), kt("kh_note"));
-    v.set(QStringLiteral("ckName"), in.text(QStringLiteral("ckName")));
-    v.set(QStringLiteral("khqk"), balance);
     v.set(QStringLiteral("jhDate"),
         session.settings.flag(QStringLiteral("cs_cs014"))
             ? in.date.left(10) + QDateTime::currentDateTime().toString(QStringLiteral(" HH:mm:ss"))

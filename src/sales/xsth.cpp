@@ -293,16 +293,8 @@ QString copySaleLines(Session& session, const QString& sale, const QString& draf
 
 ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double due, double paid)
 {
-    ReportVariables v = companyVariables(session.settings.company);
-    const Rows k = session.db().rows(
-        QStringLiteral("select kh_lxr,kh_tele,kh_address from qmv_khxx where kh_sn=?"), { in.party });
-    auto kt = [&](const char* c) { return k.empty() ? QString() : k.text(0, QString::fromUtf8(c)); };
-    const QString balance = getYsyfkLjje(session, in.party, kCustomerAccount);
-    v.set(QStringLiteral("khName"), in.partyName.trimmed());
-    v.set(QStringLiteral("khLxr"), kt("kh_lxr"));
-    v.set(QStringLiteral("khTele"), kt("kh_tele"));
-    v.set(QStringLiteral("khAddress"), kt("kh_address"));
-    v.set(QStringLiteral("ckName"), in.text(QStringLiteral("ckName")));
+    ReportVariables v = sales::customerDraftVariables(session, in, false);
+    const QString balance = v.value(QStringLiteral("khqk"));
     v.set(QStringLiteral("jhDate"), in.date.left(10));
     v.set(QStringLiteral("Note"), in.note);
     v.set(QStringLiteral("uName"), in.handlerName);
@@ -311,7 +303,6 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     v.set(QStringLiteral("chkrq"), QString());
     v.set(QStringLiteral("yf"), getJeDx(QString::number(due, 'f', 2)));
     v.set(QStringLiteral("sf"), getJeDx(QString::number(paid, 'f', 2)));
-    v.set(QStringLiteral("khqk"), balance);
     v.set(QStringLiteral("ljqkje"), numberText(balance.toDouble() - due + paid));
     return v;
 }

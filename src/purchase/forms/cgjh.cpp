@@ -295,13 +295,7 @@ bool TF_Cgjh::openLineEditor(const LineEditorTarget& target)
 {
     DocLineEditorDialog d(session_, kind(), target, QStringLiteral("商品信息(采购进货)"), this, prompt_);
     d.setObjectName(QStringLiteral("TF_Cgjh_Sele"));
-    if (d.exec() != QDialog::Accepted)
-        return false;
-    if (target.mode == LineEditMode::New) {
-        jsn->setText(d.logic().djh());
-        openGridViewData(djh());
-    }
-    return true;
+    return runLineEditor(d, target);
 }
 
 bool TF_Cgjh::chooseTemplate()

@@ -251,13 +251,7 @@ bool TF_Spxs::openLineEditor(const LineEditorTarget& target)
             if (w)
                 w->setEnabled(false);
     }
-    if (d.exec() != QDialog::Accepted)
-        return false;
-    if (target.mode == LineEditMode::New) {
-        jsn->setText(d.logic().djh());
-        openGridViewData(djh());
-    }
-    return true;
+    return runLineEditor(d, target);
 }
 
 double TF_Spxs::wholeDiscount(bool pending) const

@@ -222,13 +222,7 @@ bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
             l->setText(QStringLiteral("零售价："));
             l->setVisible(rules.retail);
         }
-    if (d.exec() != QDialog::Accepted)
-        return false;
-    if (target.mode == LineEditMode::New) {
-        jsn->setText(d.logic().djh());
-        openGridViewData(djh());
-    }
-    return true;
+    return runLineEditor(d, target);
 }
 
 ReportVariables TF_Xsth::draftVariables() const

@@ -116,13 +116,7 @@ bool DeptDocForm::openGoodsLineEditor(const LineEditorTarget& target, const QStr
     d.setObjectName(formName);
     if (configure)
         configure(d);
-    if (d.exec() != QDialog::Accepted)
-        return false;
-    if (target.mode == LineEditMode::New) {
-        jsn->setText(d.logic().djh());
-        openGridViewData(djh());
-    }
-    return true;
+    return runLineEditor(d, target);
 }
 
 void DeptDocForm::setCostedPickerColumns(DocPickerDialog* picker, const GridColumn& last) const

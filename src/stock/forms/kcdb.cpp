@@ -361,13 +361,7 @@ bool TF_Kcdb::openLineEditor(const LineEditorTarget& target)
     d.pages->removeTab(d.pages->indexOf(d.gridHistory));
     d.pages->setVisible(true);
     d.addSerialChoice();
-    if (d.exec() != QDialog::Accepted)
-        return false;
-    if (target.mode == LineEditMode::New) {
-        jsn->setText(d.logic().djh());
-        openGridViewData(djh());
-    }
-    return true;
+    return runLineEditor(d, target);
 }
 
 ReportVariables TF_Kcdb::draftVariables() const
