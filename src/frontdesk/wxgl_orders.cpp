@@ -23,11 +23,6 @@ namespace kav {
 
 namespace wxgl_texts {
 
-QString noStockRow(const QString& goods, const QString& name)
-{
-    return QStringLiteral("配件：%1 %2\r\n\r\n在配件仓库中没有库存记录，不能出库，请先处理后再取件！").arg(goods, name);
-}
-
 QString askWithdraw(const QString& number)
 {
     return QStringLiteral("您的操作将撤回当前选中的维修单据：%1，确认吗？").arg(number);
@@ -265,16 +260,6 @@ bool RepairOrders::deleteLine(qint64 lineId)
     return true;
 }
 
-QString RepairOrders::partWithoutStock(const QString& number, const QString& warehouse) const
-{
-    const Rows r = s_.db().rows(QStringLiteral("select a.g_sn,coalesce(g.g_name,a.wx_xmmc) as g_name from qmv_wxsp a "
-                                               "left join qmv_goods g on g.g_sn=a.g_sn where a.gl_djh=? and a.g_sn<>'' "
-                                               "and (g.g_sn is null or not exists (select 1 from qmv_kcsp b where "
-                                               "b.g_sn=a.g_sn and b.ck_sn=?)) order by a.id limit 1"),
-        { number, warehouse });
-    return r.empty() ? QString() : t::noStockRow(r.text(0, "g_sn"), r.text(0, "g_name"));
-}
-
 RepairOrders::Outcome RepairOrders::saveState(
     const QString& number, const RepairState& st, bool pickupAllowed, const QDateTime& now)
 {
@@ -294,13 +279,6 @@ RepairOrders::Outcome RepairOrders::saveState(
     const bool pickup = pickupAllowed && !cancel && st.qz.trimmed() == t::pickupDone;
     if (cancel && !p_.ask(t::askCancel))
         return Outcome::Declined;
-    if (pickup) {
-        const QString refusal = partWithoutStock(number, order.text(0, "ck_sn"));
-        if (!refusal.isEmpty()) {
-            p_.info(refusal);
-            return Outcome::Refused;
-        }
-    }
 
     Transaction tx(db);
     order = orderRow(db, number);
@@ -401,6 +379,8 @@ void RepairOrders::postService(const Rows& order, const Split& split)
 // written approved at the pickup time and posted at once: the pickup has
 // settled with the customer, so the posting asks nothing (no prepayment or
 // stock question; the parts were checked against the stock when added).
+// A part line whose goods has no stock row in the warehouse is not copied
+// (it cannot be issued from there); the bill still takes the whole parts fee.
 // Returns its number, or "" when it was not posted (the caller's transaction
 // is then left uncommitted).
 QString RepairOrders::postPartsSale(const Rows& order, const QString& when, double paid)

@@ -32,9 +32,6 @@ inline const QString onlyOrderViewWithdraw = QStringLiteral("撤回维修单操�
 inline const QString onlyOrderViewState = QStringLiteral("修改状态操作只能在“单据表”进行。");
 inline const QString notOpen = QStringLiteral("该维修单已经取件或取消，不能再修改！");
 inline const QString gone = QStringLiteral("该维修单已经不存在！");
-// A part line whose goods has no stock row in the order's warehouse could be
-// charged but never issued.
-QString noStockRow(const QString& goods, const QString& name);
 QString askWithdraw(const QString& number);
 } // namespace wxgl_texts
 
@@ -134,7 +131,6 @@ private:
     Split splitPayment(const Rows& order) const;
     void postService(const Rows& order, const Split& split);
     QString postPartsSale(const Rows& order, const QString& when, double paid);
-    QString partWithoutStock(const QString& number, const QString& warehouse) const;
 
     Session& s_;
     Prompt& p_;

@@ -185,16 +185,18 @@ TEST_F(RepairOrdersTest, RefusedSalesUnapprovalLeavesTheOrderPickedUp)
     EXPECT_EQ(difference(picked, snapshot()), "");
 }
 
-// A part whose goods has no stock row in the order's warehouse would be
-// charged but never issued: the pickup is refused and nothing is written.
-TEST_F(RepairOrdersTest, PartWithoutStockRowRefusesThePickup)
+// A part whose goods has no stock row in the order's warehouse is left out of
+// the parts sale, which still takes the whole parts fee.
+TEST_F(RepairOrdersTest, PartWithoutStockRowIsLeftOutOfTheSale)
 {
     const QString n = order(20, 0, { { "A", 30, 1, 1, "" }, { "B", 30, 1, 1, "" } });
     db().exec("delete from qmv_kcsp where g_sn='B' and ck_sn=?", { W1 });
-    const kavtest::Snapshot before = snapshot();
-    EXPECT_EQ(RepairOrders(s(), prompt).saveState(n, pickup(), true), Outcome::Refused);
-    EXPECT_EQ(prompt.last(), texts::noStockRow("B", "商品B"));
-    EXPECT_EQ(difference(before, snapshot()), "");
+    ASSERT_EQ(RepairOrders(s(), prompt).saveState(n, pickup(), true), Outcome::PickedUp)
+        << prompt.texts().join('\n').toStdString();
+    const QString sale = text("select wx_bcxx from qmv_wxd where gl_djh=?", { n });
+    EXPECT_EQ(fields("select group_concat(g_sn) from qmv_lsxssp where gl_djh=?", { sale }), "A");
+    EXPECT_EQ(fields("select ls_yfje,ls_sfje from qmv_lsxsd where gl_djh=?", { sale }), "60|60");
+    EXPECT_EQ(stock("A"), 9);
 }
 
 // The service's cash, invoice and account rows are dated with the order's
