@@ -82,21 +82,29 @@ ApproveResult post(Session& session, Prompt& prompt, const QString& djh, Route r
                  discount = sheet.number(0, "pz_yhje");
     const double onAccount = generalNumber(total - settled - discount);
 
+    // The front desk also writes the base cost, barcode mark and serial
+    // flag of the lines; a saved sheet's submission leaves them unwritten.
     db.exec(QStringLiteral(
                 "insert into qmv_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,t_zp,ls_je,ls_tax,"
-                "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_cbj,ls_zcb,g_xlh,ls_zsl,dw_name,g_sptm,g_zhxs,ls_cbj2,g_tmbz,ids,"
+                "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_cbj,ls_zcb,g_xlh,ls_zsl,dw_name,g_sptm,g_zhxs,%1"
                 "gl_djh2,ls_bz) select a.gl_djh,a.g_sn,a.pz_dj,a.pz_sl,a.pz_zje,1,a.pz_zje,a.a_name,'',a.pz_zje,0,"
                 "a.pz_dj,0,0,a.pz_sl,b.kc_cbj,b.kc_cbj*a.pz_sl,coalesce(a.g_xlh,''),a.pz_sl,c.dw_name,c.g_sptm,1,"
-                "b.kc_cbj,'','0','','' from qmv_pzzcnr a,qmv_kcsp b,qmv_goods c where a.g_sn=b.g_sn and "
-                "a.g_sn=c.g_sn and a.gl_djh=? and b.ck_sn=? order by a.pz_order,a.id"),
+                "%2'','' from qmv_pzzcnr a,qmv_kcsp b,qmv_goods c where a.g_sn=b.g_sn and "
+                "a.g_sn=c.g_sn and a.gl_djh=? and b.ck_sn=? order by a.pz_order,a.id")
+                .arg(frontDesk ? QStringLiteral("ls_cbj2,g_tmbz,ids,") : QString(),
+                    frontDesk ? QStringLiteral("b.kc_cbj,'','0',") : QString()),
         { djh, warehouse });
     const QString date = sheet.text(0, "pz_xsrq");
     // The front desk settles what its dialog said; a saved sheet is settled in full.
     const int jsfs = frontDesk && std::fabs(onAccount) >= 0.000001 ? 1 : 0;
+    // The payment way, delivery mark, member and second number of the header
+    // are the front desk's; a saved sheet's submission leaves them unwritten.
     db.exec(QStringLiteral("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,a_name,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,"
                            "ls_note,ls_th,ls_qk,ls_status,ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,ls_hkje,ls_fpno,ls_fpje,"
-                           "ls_yf,ls_bzf,ls_yffs,ls_dhbz,hy_sn,gl_djh2) "
-                           "values (?,?,?,?,?,?,?,?,?,?,0,0,1,?,?,?,?,0,'',0,0,0,'',0,'','')"),
+                           "ls_yf,ls_bzf%1) "
+                           "values (?,?,?,?,?,?,?,?,?,?,0,0,1,?,?,?,?,0,'',0,0,0%2)")
+                .arg(frontDesk ? QStringLiteral(",ls_yffs,ls_dhbz,hy_sn,gl_djh2") : QString(),
+                    frontDesk ? QStringLiteral(",'',0,'',''") : QString()),
         { djh, sheet.text(0, "kh_sn"), warehouse, sheet.text(0, "u_sn"), seller, date, generalNumber(total - discount),
             settled, frontDesk ? 0.0 : discount, sheet.text(0, "pz_note"), seller, frontDesk ? date.left(10) : date,
             jsfs, sheet.text(0, "pz_kmmc") });

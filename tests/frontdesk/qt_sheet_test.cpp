@@ -216,10 +216,19 @@ TEST_F(QtSheetTest, SavedSheetSubmittedFromTheListKeepsItsAmounts)
                   "from qmv_lsxsd where gl_djh=?",
                   { saved.djh }),
         "2900/2000/100/0/1/saver/saver/" + stored + "/" + stored + "/1000");
-    EXPECT_EQ(row("select count(*),min(g_sn),min(a_name),sum(ls_sl),sum(ls_zje),sum(ls_zcb),min(ls_cbj2) "
+    EXPECT_EQ(row("select count(*),min(g_sn),min(a_name),sum(ls_sl),sum(ls_zje),sum(ls_zcb),min(ls_cbj) "
                   "from qmv_lsxssp where gl_djh=?",
                   { saved.djh }),
         "1/MB1/saver/2/3000/2000/1000");
+    // The columns the front desk adds are not written.
+    EXPECT_EQ(number("select count(*) from qmv_lsxssp where gl_djh=? and ls_cbj2 is null and g_tmbz is null and "
+                     "ids is null",
+                  { saved.djh }),
+        1);
+    EXPECT_EQ(number("select count(*) from qmv_lsxsd where gl_djh=? and ls_yffs is null and ls_dhbz is null and "
+                     "hy_sn is null and gl_djh2 is null",
+                  { saved.djh }),
+        1);
     EXPECT_EQ(number("select count(*) from qmv_lsxssp where gl_djh=? and g_sn='00000000'", { saved.djh }), 0);
     // Settled in full: the account row takes what was paid as due.
     EXPECT_EQ(row("select k_yfje,k_sfje from qmv_ysyfk where gl_djh=?", { saved.djh }), "2000/2000");
