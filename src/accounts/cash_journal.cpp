@@ -170,18 +170,6 @@ Voucher CashJournal::voucher(qint64 id) const
     if (kind == QStringLiteral("现金银行收款")) {
         v.title = shortName + QStringLiteral("收款单");
         v.amount = je;
-    } else if (kind == QStringLiteral("现金银行转账")) {
-        // Either row of a transfer prints the transfer: its amount and the
-        // way the money went.
-        v.title = shortName + QStringLiteral("转账单");
-        v.amount = std::fabs(je);
-        const Rows both = db.rows(QStringLiteral("select xj_kmmc,xj_je from qmv_xjyh where gl_djh=? order by id"),
-            { r.text(0, QStringLiteral("gl_djh")) });
-        QString out, in;
-        for (int i = 0; i < both.size(); ++i)
-            (both.number(i, QStringLiteral("xj_je")) < 0 ? out : in) = both.text(i, QStringLiteral("xj_kmmc"));
-        if (!out.isEmpty() && !in.isEmpty())
-            v.account = out + QStringLiteral(" → ") + in;
     } else {
         v.title = shortName + QStringLiteral("付款单");
         v.amount = 0.0 - je;

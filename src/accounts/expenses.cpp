@@ -235,16 +235,16 @@ SqlQuery Expenses::detailQuery(const Filter& f) const
 
 SqlQuery Expenses::summaryQuery(const Filter& f) const
 {
-    // Types and departments are joined so that an entry whose type was
-    // renamed or deleted still counts under the name it carries.
+    // The summary is by the types of the type list: an entry whose type was
+    // renamed or deleted is in the lists, not here.
     SqlQuery q;
     q.sql = QStringLiteral("select a.fy_lx,a.de_sn,c.de_name,t.fy_note,sum(a.fy_je) as fyje from qmv_yyfy a "
-                           "left join qmv_fylx t on t.fy_lx=a.fy_lx left join qmv_dept c on c.de_sn=a.de_sn "
+                           "join qmv_fylx t on t.fy_lx=a.fy_lx left join qmv_dept c on c.de_sn=a.de_sn "
                            "where (a.fy_flag='1' or a.fy_flag='2')");
     q.sql += filterSql(f, QStringLiteral("1"), q.params);
     q.sql += keyCondition({ QStringLiteral("a.gl_djh"), QStringLiteral("a.fy_kmmc"), QStringLiteral("a.fy_note") },
         listKey(f.key), q.params);
-    q.sql += QStringLiteral(" group by a.fy_lx,a.de_sn,c.de_name,t.fy_note,t.id order by t.id is null,t.id,a.fy_lx");
+    q.sql += QStringLiteral(" group by a.fy_lx,a.de_sn,c.de_name,t.fy_note,t.id order by t.id,a.fy_lx");
     return q;
 }
 

@@ -323,25 +323,22 @@ SqlQuery PartyStatement::detailQuery(const Filter& f) const
         { k_.settlement });
     goodsRows(k_.sale, k_.saleText);
     goodsRows(k_.saleReturn, k_.saleReturnText);
-    // The other rows of the party's account (trading documents, opening
-    // amounts, repair orders): the amount due of those whose goods lines the
-    // stock ledger does not hold, and what was paid on them at once, so that
-    // the earlier balance and the rows of a party add up to its closing one.
-    ledgerRows(QStringLiteral("y.k_qcje+y.k_yfje"), QStringLiteral("y.k_djtxt"), {},
-        QStringLiteral("y.k_djlx not in (?,?) and y.k_qcje+y.k_yfje<>0 and not exists (select 1 from qmv_goodslist g "
+    // What was paid at once on a bill: the bill's goods lines show its whole
+    // amount, so without its payment the rows of a party would not add up.
+    ledgerRows(QStringLiteral("-1*y.k_sfje"), QStringLiteral("?"), { k_.settlementText },
+        QStringLiteral("y.k_djlx not in (?,?) and y.k_sfje<>0 and exists (select 1 from qmv_goodslist g "
                        "where g.gl_djh=y.gl_djh and g.gl_flag in (?,?)) "),
         { k_.registration, k_.settlement, k_.sale, k_.saleReturn });
-    ledgerRows(QStringLiteral("-1*y.k_sfje"), QStringLiteral("?"), { k_.settlementText },
-        QStringLiteral("y.k_djlx not in (?,?) and y.k_sfje<>0 "), { k_.registration, k_.settlement });
     balanceRow(true);
 
-    // Only parties with goods lines or rows of their account in the period.
+    // Only parties with goods lines, registrations or settlements in the period.
     QString moved = QStringLiteral("select g.ghs_sn from qmv_goodslist g where g.gl_flag in (?,?) and "
                                    "g.gl_kdrq>=? and g.gl_kdrq<=? ");
     q.params << k_.sale << k_.saleReturn << parts.from << parts.to;
     partyFilter(f, QStringLiteral("g.ghs_sn"), moved, q.params);
-    moved += QStringLiteral(" union select y.k_ghskh from qmv_ysyfk y where y.k_type=? and y.k_rq>=? and y.k_rq<=? ");
-    q.params << k_.type << parts.from << parts.to;
+    moved += QStringLiteral(" union select y.k_ghskh from qmv_ysyfk y where y.k_type=? and y.k_rq>=? and y.k_rq<=? "
+                            "and y.k_djlx in (?,?) ");
+    q.params << k_.type << parts.from << parts.to << k_.registration << k_.settlement;
     partyFilter(f, QStringLiteral("y.k_ghskh"), moved, q.params);
     q.sql = QStringLiteral("select * from (") + selects.join(QStringLiteral(" union all "))
         + QStringLiteral(") DERIVEDTBL where k_ghskh in (") + moved

@@ -203,13 +203,13 @@ UnapproveResult unCheckYsyfkDj(Session& session, const QString& djh, const QStri
         { djh });
     if (djh.isEmpty() || db.changes() == 0)
         return UnapproveResult::NotApproved; // nothing written: the transaction rolls back
-    removePaymentPosting(session, djh);
+    removePaymentPosting(session, djh, false);
     saveLog(session, logText);
     tx.commit();
     return UnapproveResult::Done;
 }
 
-void removePaymentPosting(Session& session, const QString& djh)
+void removePaymentPosting(Session& session, const QString& djh, bool replayStock)
 {
     if (djh.isEmpty())
         return;
@@ -221,9 +221,12 @@ void removePaymentPosting(Session& session, const QString& djh)
     db.exec(QStringLiteral("delete from qmv_ysyfk where gl_djh=? or gl_djh2=?"), { djh, djh });
     db.exec(QStringLiteral("delete from qmv_xjyh where gl_djh=?"), { djh });
     // The rounding-off's pseudo-goods row leaves its stock card like any posting.
-    const Rows ledger = db.rows(QStringLiteral("select id from qmv_goodslist where gl_djh2=? order by id"), { djh });
-    for (int i = 0; i < ledger.size(); ++i)
-        recalcGoodsList(session, ledger.integer(i, "id"), ReplayMode::LeaveOutDocument);
+    if (replayStock) {
+        const Rows ledger
+            = db.rows(QStringLiteral("select id from qmv_goodslist where gl_djh2=? order by id"), { djh });
+        for (int i = 0; i < ledger.size(); ++i)
+            recalcGoodsList(session, ledger.integer(i, "id"), ReplayMode::LeaveOutDocument);
+    }
     db.exec(QStringLiteral("delete from qmv_goodslist where gl_djh2=?"), { djh });
     replays.run(session);
     tx.commit();

@@ -38,9 +38,12 @@ UnapproveResult unCheckYsyfkDj(Session& session, const QString& djh, const QStri
 
 // Removes everything the approval of receipt or payment `djh` posted (party
 // rows with gl_djh or gl_djh2 = djh, its cash rows, the rounding-off's ledger
-// row) and replays every party and cash account it touched. The document row
-// itself is the caller's (un-approval resets it, a cascading un-approval of a
-// trading document deletes it). Runs inside the caller's transaction.
-void removePaymentPosting(Session& session, const QString& djh);
+// row) and replays every party and cash account it touched; with
+// `replayStock` the rounding-off's stock card is replayed too (the
+// un-approval of the document itself does not: that row moves no quantity).
+// The document row itself is the caller's (un-approval resets it, a
+// cascading un-approval of a trading document deletes it). Runs inside the
+// caller's transaction.
+void removePaymentPosting(Session& session, const QString& djh, bool replayStock = true);
 
 } // namespace kav

@@ -147,8 +147,23 @@ TEST_F(AccountDocsTest, AReceiptWithRoundingOffAndItsReversal)
     EXPECT_TRUE(sk.unapprove(n));
     EXPECT_TRUE(ys.unapprove(reg));
     EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(value("select count(*) from qmv_goodslist where gl_djh2=?", { n }), "0");
     EXPECT_EQ(value("select log_note from qmv_log where log_note like '取消审核收款%'"),
         "取消审核收款，单据号：" + n + "，客户：普通客户，金额：100");
+}
+
+// Un-approving a receipt removes its rounding-off's stock-ledger row without
+// replaying the pseudo goods' stock card: the row moved no quantity.
+TEST_F(AccountDocsTest, UnapprovingAReceiptLeavesThePseudoGoodsCardAsItIs)
+{
+    const QString n = approved(sk, 100, "2024-03-02", 0.5);
+    db().exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_zje,gl_kc,gl_pjjj,gl_kczje) "
+              "select gl_flag,'LATER','2024-03-05 10:00',g_sn,ck_sn,0,0,7,1,7 from qmv_goodslist where gl_djh2=?",
+        { n });
+    prompt.yes();
+    EXPECT_TRUE(sk.unapprove(n));
+    EXPECT_EQ(value("select count(*) from qmv_goodslist where gl_djh2=?", { n }), "0");
+    EXPECT_EQ(joined("select gl_kc,gl_pjjj,gl_kczje from qmv_goodslist where gl_djh='LATER'"), "7/1/7");
 }
 
 TEST_F(AccountDocsTest, AReceiptAloneLowersTheBalanceByAmountAndRoundingOff)

@@ -362,16 +362,31 @@ TEST_F(CashTest, VoucherOfEveryKindAndItsCapitalsPrint)
     EXPECT_EQ(var("fymc"), "现金银行收款");
     EXPECT_EQ(var("sf"), "壹仟贰佰叁拾肆元伍角陆分");
 
-    // The incoming row of a transfer prints as the transfer, not as a
-    // payment of a negative amount.
+    // Every kind other than receipts prints as a payment of −xj_je: the
+    // outgoing row of a transfer 500, the incoming row −500 ("负" in the
+    // capitals).
     accounts.setOpeningAmount(accountId("现金"), 1000);
     const auto t = entries.addTransfer({ "现金", "微信", 500, "王五", day("2024-03-02"), "" });
     ASSERT_TRUE(t);
-    const qint64 inRow = value("select id from qmv_xjyh where gl_djh=? and xj_je>0", { *t }).toLongLong();
-    const kav::Voucher tv = journal.voucher(inRow);
-    EXPECT_EQ(tv.title, "小店转账单");
-    EXPECT_DOUBLE_EQ(tv.amount, 500);
-    EXPECT_EQ(tv.account, "现金 → 微信");
+    const struct {
+        const char* rows;
+        double amount;
+        const char* account;
+        bool negative;
+    } transfer[] = { { "xj_je<0", 500, "现金", false }, { "xj_je>0", -500, "微信", true } };
+    for (const auto& c : transfer) {
+        const qint64 row
+            = value(QStringLiteral("select id from qmv_xjyh where gl_djh=? and %1").arg(c.rows), { *t }).toLongLong();
+        const kav::Voucher tv = journal.voucher(row);
+        EXPECT_EQ(tv.title, "小店付款单") << c.rows;
+        EXPECT_DOUBLE_EQ(tv.amount, c.amount) << c.rows;
+        EXPECT_EQ(tv.account, c.account) << c.rows;
+        QString capitals;
+        for (const auto& [n, val] : tv.variables("￥"))
+            if (n == QLatin1String("sf"))
+                capitals = val;
+        EXPECT_EQ(capitals.contains("负"), c.negative) << capitals.toStdString();
+    }
 
     // The template prints the capitals.
     kav::Report report;

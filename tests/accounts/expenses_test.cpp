@@ -133,7 +133,9 @@ TEST_F(ExpensesTest, ModifyKeepsTheNumberAndOnlyPendingEntriesChange)
     EXPECT_EQ(value("select count(*) from qmv_yyfy"), "0");
 }
 
-TEST_F(ExpensesTest, ListsAndSummaryKeepEntriesOfARenamedType)
+// The lists keep the entries of a renamed type; the summary, by the type
+// list, leaves them out.
+TEST_F(ExpensesTest, ListsKeepEntriesOfARenamedTypeTheSummaryLeavesThemOut)
 {
     kav::ExpenseTypes types(session(), prompt);
     const auto a = expenses.add(entry(kav::Expenses::Kind::Expense, 30, "现金", "运费"));
@@ -147,17 +149,21 @@ TEST_F(ExpensesTest, ListsAndSummaryKeepEntriesOfARenamedType)
 
     kav::Expenses::Filter f { QDate(2024, 3, 1), QDate(2024, 3, 31), "全部项目", "-1", "" };
     kav::SqlQuery q = expenses.summaryQuery(f);
+    EXPECT_EQ(db().rows(q.sql, q.params).size(), 0);
+    const auto c = expenses.add(entry(kav::Expenses::Kind::Expense, 15, "现金", "物流费"));
+    ASSERT_TRUE(c);
+    expenses.checkDj(*c);
     const kav::Rows s = db().rows(q.sql, q.params);
     ASSERT_EQ(s.size(), 1);
-    EXPECT_EQ(s.text(0, "fy_lx"), "运费");
-    EXPECT_EQ(s.text(0, "fyje"), "-50");
+    EXPECT_EQ(s.text(0, "fy_lx"), "物流费");
+    EXPECT_EQ(s.text(0, "fyje"), "-15");
     EXPECT_EQ(s.text(0, "de_name"), "默认部门");
 
     q = expenses.detailQuery(f);
-    EXPECT_EQ(db().rows(q.sql, q.params).size(), 2);
+    EXPECT_EQ(db().rows(q.sql, q.params).size(), 3);
     f.key = "王五"; // the detail finds handlers, the summary does not
     q = expenses.detailQuery(f);
-    EXPECT_EQ(db().rows(q.sql, q.params).size(), 2);
+    EXPECT_EQ(db().rows(q.sql, q.params).size(), 3);
     q = expenses.summaryQuery(f);
     EXPECT_EQ(db().rows(q.sql, q.params).size(), 0);
     f.key.clear();
