@@ -9,7 +9,7 @@
 #include "posting/stock_ledger.h"
 #include "stock/stock_scope.h"
 
-#include <QDate>
+#include <QDateTime>
 
 namespace kav {
 
@@ -167,9 +167,9 @@ QStringList StockCheck::syncDirections() const
     return { kSyncLedgerToStock, kSyncStockToLedger };
 }
 
-QString StockCheck::adjustmentStamp(const QString& day)
+QString StockCheck::adjustmentStamp(const QDateTime& now) const
 {
-    return day + QStringLiteral(" 23:59");
+    return now.toString(bookStockMode() ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 void StockCheck::updateGoodsTotal(const QString& goods)
@@ -205,7 +205,7 @@ bool StockCheck::synchronise(const QString& direction, const std::vector<StockCh
     if (!prompt_.ask(kSyncQuestion))
         return false;
     Db& db = session_.db();
-    const QString stamp = adjustmentStamp(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    const QString stamp = adjustmentStamp(QDateTime::currentDateTime());
     if (progress)
         progress->begin(QStringLiteral("正在同步库存数据..."), int(rows.size()));
     int done = 0;

@@ -3,6 +3,7 @@
 #include "core/combo_lists.h"
 #include "core/lookups.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <vector>
@@ -55,9 +56,9 @@ public:
     // direction (a text of syncDirections()), in one transaction.
     bool synchronise(const QString& direction, const std::vector<StockCheckRow>& rows, Progress* progress = nullptr);
 
-    // The time stamp of an adjustment row written on `day` (yyyy-MM-dd): the
-    // last minute of the day, so that the row follows every row of the day.
-    static QString adjustmentStamp(const QString& day);
+    // The time stamp of an adjustment row written at `now`: the date and the
+    // time to the minute, or in book-stock mode the date alone.
+    QString adjustmentStamp(const QDateTime& now) const;
 
 private:
     void appendAdjustment(const StockCheckRow& row, double quantity, double newBalance, const QString& stamp);

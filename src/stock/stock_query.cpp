@@ -179,17 +179,13 @@ SqlQuery StockQuery::serials(const SerialFilter& f) const
     return q;
 }
 
-int StockQuery::deleteGoneSerials(const SerialFilter& f)
+int StockQuery::deleteGoneSerials()
 {
     if (!prompt_.ask(kDeleteGoneSerialsQuestion))
         return -1;
-    SerialFilter gone = f;
-    gone.gone = true;
-    const SqlQuery shown = serialRows(gone, QStringLiteral("select a.id"));
     Db& db = session_.db();
     Transaction tx(db);
-    db.exec(
-        QStringLiteral("delete from qmv_tkc where t_sl=0 and id in (") + shown.sql + QStringLiteral(")"), shown.params);
+    db.exec(QStringLiteral("delete from qmv_tkc where t_sl=0"));
     const int n = db.changes();
     tx.commit();
     return n;
@@ -204,33 +200,24 @@ bool StockQuery::changeAverage(const QString& goods, const QString& warehouse, d
     Db& db = session_.db();
     const PostingSettings ps = PostingSettings::from(session_);
     const double p = average;
-    const bool bookStock = session_.settings.cs_sprk() || session_.settings.cs_spck();
     Transaction tx(db);
 
-    // One warehouse's stock row and last ledger row: the value is the
-    // quantity the ledger carries (else the stock row's) at the new average,
-    // stored at eight decimals.
-    auto setWarehouse = [&](const QString& w) {
+    // The last ledger row of the goods in one warehouse takes the new
+    // average and its value at it (stored at eight decimals).
+    auto setLastRow = [&](const QString& w) {
         const Rows last = db.rows(QStringLiteral("select id,gl_kc from qmv_goodslist where g_sn=? and ck_sn=? "
                                                  "order by gl_kdrq desc,id desc limit 1"),
             { goods, w });
-        double qty = 0;
-        if (!last.empty()) {
-            qty = last.number(0, QStringLiteral("gl_kc"));
+        if (!last.empty())
             db.exec(QStringLiteral("update qmv_goodslist set gl_pjjj=?,gl_kczje=? where id=?"),
-                { p, numeric8(qty * p), last.integer(0, QStringLiteral("id")) });
-        } else {
-            qty = db.value(QStringLiteral("select %1 from qmv_kcsp where g_sn=? and ck_sn=? order by id limit 1")
-                               .arg(bookStock ? QStringLiteral("kc_zsl") : QStringLiteral("kc_sl")),
-                        { goods, w })
-                      .toDouble();
-        }
-        db.exec(QStringLiteral("update qmv_kcsp set kc_cbj=?,kc_zcb=? where g_sn=? and ck_sn=?"),
-            { p, numeric8(qty * p), goods, w });
+                { p, numeric8(last.number(0, QStringLiteral("gl_kc")) * p), last.integer(0, QStringLiteral("id")) });
     };
 
+    // The stock rows take the new average only: their stock value kc_zcb is
+    // left as it is.
     if (!isAllWarehouses(warehouse)) {
-        setWarehouse(warehouse);
+        db.exec(QStringLiteral("update qmv_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"), { p, goods, warehouse });
+        setLastRow(warehouse);
         const QString avg = db.value(QStringLiteral("select iif(round(sum(kc_zsl),8)<>0,abs(roundto(sum(kc_cbj*kc_zsl)/"
                                                     "sum(kc_zsl),?)),0) as pjjj from qmv_kcsp where g_sn=?"),
             { ps.amountDecimals, goods });
@@ -238,13 +225,11 @@ bool StockQuery::changeAverage(const QString& goods, const QString& warehouse, d
             db.exec(QStringLiteral("update qmv_goods set g_pjjj=?,g_cbj=? where g_sn=?"),
                 { avg.toDouble(), avg.toDouble(), goods });
     } else {
-        // Every warehouse with a stock row of the goods or in the warehouse list.
-        const Rows ws = db.rows(QStringLiteral("select ck_sn from qmv_kcsp where g_sn=? union "
-                                               "select ck_sn from qmv_ckxx order by 1"),
-            { goods });
-        for (int i = 0; i < ws.size(); ++i)
-            setWarehouse(ws.text(i, 0));
+        db.exec(QStringLiteral("update qmv_kcsp set kc_cbj=? where g_sn=?"), { p, goods });
         db.exec(QStringLiteral("update qmv_goods set g_pjjj=?,g_cbj=? where g_sn=?"), { p, p, goods });
+        const Rows ws = db.rows(QStringLiteral("select ck_sn from qmv_ckxx order by ck_sn"));
+        for (int i = 0; i < ws.size(); ++i)
+            setLastRow(ws.text(i, 0));
     }
     tx.commit();
     return true;

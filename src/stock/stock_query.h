@@ -55,14 +55,15 @@ public:
     SqlQuery stockAsOf(const QString& warehouse, const QString& date, const QString& classCode, const QString& key);
     SqlQuery serials(const SerialFilter& f) const;
 
-    // "删除库存为0 的数据": asks, then deletes the gone serials that the list
-    // of `f` shows (not those of other goods or warehouses). The number deleted,
+    // "删除库存为0 的数据": asks, then deletes the gone serials of every goods
+    // item and warehouse, not only those the list shows. The number deleted,
     // or -1 when the operator declined.
-    int deleteGoneSerials(const SerialFilter& f);
+    int deleteGoneSerials();
 
     // "修改当前库存均价": the average cost of the goods in one warehouse or in
-    // all ("-1"). The stock value follows the new average, on the stock rows
-    // and on the last ledger row of each warehouse. False when refused.
+    // all ("-1"): the stock rows' average, and the average and value of the
+    // last ledger row of each warehouse; the stock rows' value kc_zcb stays.
+    // False when refused.
     bool changeAverage(const QString& goods, const QString& warehouse, double average);
 
 private:

@@ -4,6 +4,7 @@
 #include "stock/stock_check.h"
 
 #include <QDate>
+#include <QDateTime>
 
 namespace {
 
@@ -69,16 +70,19 @@ TEST_F(StockCheckTest, LedgerToStockSetsBothQuantitiesAndTheGoodsTotal)
     EXPECT_EQ(count("select count(*) from qmv_goodslist"), 1);
 }
 
-TEST_F(StockCheckTest, StockToLedgerAppendsTheDaysLastRow)
+// The adjustment row is dated with the current time in normal mode and with
+// today's date alone in book-stock mode.
+TEST_F(StockCheckTest, StockToLedgerAppendsARowDatedNow)
 {
     mismatch();
-    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
-    // A row later today was entered before the synchronisation.
-    addLedger("cj", today + " 18:00", "A", "100001", 0, 8, 5, 40);
+    const QString before = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm");
     ASSERT_TRUE(c.synchronise(kav::kSyncStockToLedger, rows()));
+    const QString after = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm");
     const kav::Rows r = db().rows("select * from qmv_goodslist where gl_flag='qc'");
     ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r.text(0, "gl_kdrq"), today + " 23:59");
+    EXPECT_GE(r.text(0, "gl_kdrq"), before);
+    EXPECT_LE(r.text(0, "gl_kdrq"), after);
+    EXPECT_EQ(r.text(0, "gl_kdrq").size(), 16);
     EXPECT_EQ(r.text(0, "gl_sl"), "2");
     EXPECT_EQ(r.text(0, "gl_kc"), "10");
     EXPECT_EQ(r.text(0, "gl_sqsl"), "8");
@@ -89,10 +93,14 @@ TEST_F(StockCheckTest, StockToLedgerAppendsTheDaysLastRow)
     EXPECT_EQ(r.text(0, "ghs_name"), "同步");
     EXPECT_EQ(r.text(0, "gl_note"), "库存同步");
     EXPECT_EQ(r.text(0, "ck_name"), "主仓库");
-    // It is the last row of the day: today's as-of figures and the check see it.
-    EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(
-        text("select id from qmv_goodslist where g_sn='A' order by gl_kdrq desc,id desc limit 1"), r.text(0, "id"));
+
+    db().exec("delete from qmv_goodslist where gl_flag='qc'");
+    setting("cs_sprk", "True");
+    const QString day = QDate::currentDate().toString("yyyy-MM-dd");
+    ASSERT_TRUE(c.synchronise(kav::kSyncBookToLedger, rows()));
+    const QString dayAfter = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString stamp = text("select gl_kdrq from qmv_goodslist where gl_flag='qc'");
+    EXPECT_TRUE(stamp == day || stamp == dayAfter) << stamp.toStdString();
 }
 
 TEST_F(StockCheckTest, TheAdjustmentRowKeepsEightDecimals)

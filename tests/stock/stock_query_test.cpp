@@ -149,7 +149,7 @@ TEST_F(StockQueryTest, AsOfDateTakesTheLastRowUpToTheEndOfTheDayHighestIdOnTies)
     EXPECT_EQ(count("select count(*) from qmv_qmvhz where a_name='other'"), 1);
 }
 
-TEST_F(StockQueryTest, DeletingGoneSerialsRemovesOnlyTheRowsShown)
+TEST_F(StockQueryTest, DeletingGoneSerialsRemovesThoseOfEveryGoodsAndWarehouse)
 {
     addGoods("A");
     addStockRow("A", "100001", 1);
@@ -162,22 +162,22 @@ TEST_F(StockQueryTest, DeletingGoneSerialsRemovesOnlyTheRowsShown)
     EXPECT_EQ(open(q.serials(f)).size(), 1);
 
     prompt.answers = { kav::Prompt::Answer::No };
-    EXPECT_EQ(q.deleteGoneSerials(f), -1);
+    EXPECT_EQ(q.deleteGoneSerials(), -1);
     EXPECT_EQ(count("select count(*) from qmv_tkc"), 4);
 
     prompt.answers = { kav::Prompt::Answer::Yes };
-    EXPECT_EQ(q.deleteGoneSerials(f), 1);
+    EXPECT_EQ(q.deleteGoneSerials(), 3);
     EXPECT_EQ(prompt.log.back().text, kav::kDeleteGoneSerialsQuestion);
-    EXPECT_EQ(text("select group_concat(t_xlh) from (select t_xlh from qmv_tkc order by id)"), "SN1,SN3,SN4");
+    EXPECT_EQ(text("select group_concat(t_xlh) from (select t_xlh from qmv_tkc order by id)"), "SN1");
 
     // In-stock serials and gone ones are listed apart.
     f = { "-1", {}, {}, false };
     EXPECT_EQ(open(q.serials(f)).size(), 1);
     f.gone = true;
-    EXPECT_EQ(open(q.serials(f)).size(), 2);
+    EXPECT_EQ(open(q.serials(f)).size(), 0);
 }
 
-TEST_F(StockQueryTest, AverageEditorChangesCostAndStockValueTogether)
+TEST_F(StockQueryTest, AverageEditorChangesTheCostNotTheStockValue)
 {
     addGoods("A", "甲", 4);
     addStockRow("A", "100001", 10, 4, 40);
@@ -190,13 +190,13 @@ TEST_F(StockQueryTest, AverageEditorChangesCostAndStockValueTogether)
     EXPECT_EQ(text("select kc_cbj from qmv_kcsp where ck_sn='100001'"), "4");
 
     ASSERT_TRUE(q.changeAverage("A", "100001", 6));
-    EXPECT_EQ(joined("select kc_cbj,kc_zcb from qmv_kcsp where ck_sn='100001'"), "6/60");
+    EXPECT_EQ(joined("select kc_cbj,kc_zcb from qmv_kcsp where ck_sn='100001'"), "6/40");
     EXPECT_EQ(joined("select gl_pjjj,gl_kczje from qmv_goodslist where ck_sn='100001'"), "6/60");
     EXPECT_EQ(text("select kc_zcb from qmv_kcsp where ck_sn='100002'"), "20");
     EXPECT_EQ(joined("select g_pjjj,g_cbj from qmv_goods where g_sn='A'"), "5.33/5.33"); // (60+20)/15
 
     ASSERT_TRUE(q.changeAverage("A", "-1", 3));
-    EXPECT_EQ(joined("select kc_cbj,kc_zcb from qmv_kcsp where g_sn='A' order by id"), "3/30,3/15");
+    EXPECT_EQ(joined("select kc_cbj,kc_zcb from qmv_kcsp where g_sn='A' order by id"), "3/40,3/20");
     EXPECT_EQ(joined("select gl_pjjj,gl_kczje from qmv_goodslist where id=?", { last }), "3/15");
     EXPECT_EQ(text("select g_pjjj from qmv_goods where g_sn='A'"), "3");
 

@@ -515,7 +515,7 @@ void TF_Kccx::btnDele0Click()
 {
     if (grid3->rowCount() == 0)
         return;
-    if (logic_.deleteGoneSerials(serialFilter()) >= 0)
+    if (logic_.deleteGoneSerials() >= 0)
         grid3->reload();
 }
 
