@@ -243,6 +243,28 @@ TEST_F(RepairWindowsTest, AmountBoxesKeepWholeFigures)
     EXPECT_EQ(value("select wx_pjfy||'|'||wx_gsje||'|'||wx_sfje from qmv_wxd"), "1234567.125|123456.78|1358023.905");
 }
 
+// 修改 → 保存 keeps the order's warehouse and account, also when they are not
+// in the editor's lists; a listed one is still taken from the list.
+TEST_F(RepairWindowsTest, ModifyingKeepsWarehouseAndAccount)
+{
+    kav::RepairOrderEditor editor(set.session(), prompt);
+    kav::RepairOrderFields f = editor.newOrder();
+    f.spmc = "服务器";
+    f.clerk = "100001";
+    ASSERT_EQ(editor.save(f), kav::RepairOrderEditor::Result::Saved);
+    const struct {
+        const char* warehouse;
+        const char* account;
+    } cases[] = { { "100009", "旧账户" }, { "100001", "现金" } };
+    for (const auto& c : cases) {
+        set.db().exec("update qmv_wxd set ck_sn=?,wx_kmmc=? where gl_djh=?", { c.warehouse, c.account, f.number });
+        kav::TF_Wxgl_Add2 e(set.session(), nullptr, &prompt, f.number);
+        e.show();
+        e.btnOKClick();
+        EXPECT_EQ(value("select ck_sn||' / '||wx_kmmc from qmv_wxd"), QString(c.warehouse) + " / " + c.account);
+    }
+}
+
 // 增加 of the workbench: the customer list of the order editor holds the
 // customers, floats below the name box over a part of the form only, closes
 // on a click elsewhere and on Esc without losing the order being typed, and

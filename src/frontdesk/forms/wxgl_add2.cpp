@@ -255,12 +255,30 @@ void TF_Wxgl_Add2::showFields(const RepairOrderFields& f)
     comWxry->setCurrentText(f.wxry);
     twxrdh->setText(f.wxrdh);
     tbxdh->setText(f.bxdh);
-    const int ck = comCk->findData(f.warehouse);
+    // The combos are positioned on the stored warehouse and account. One that
+    // is no longer in the list (another operator's warehouse, a renamed or
+    // deleted account) finds no item; the combo then stayed on its first item
+    // and saving moved the order's parts to that warehouse and its money to
+    // that account. The stored value is kept as an item of its own instead.
+    int ck = comCk->findData(f.warehouse);
+    if (ck < 0 && !f.warehouse.isEmpty()) {
+        const QString name
+            = session_.db().value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn=?"), { f.warehouse });
+        comCk->addItem(name.trimmed().isEmpty() ? f.warehouse : name.trimmed(), f.warehouse);
+        ck = comCk->count() - 1;
+    }
     if (ck >= 0)
         comCk->setCurrentIndex(ck);
     fillClerks(session_.db().value(QStringLiteral("select u_name from qmv_user where u_sn=?"), { f.clerk }));
-    if (!f.account.isEmpty())
-        comYhzh->setCurrentText(f.account);
+    if (!f.account.isEmpty()) {
+        int yh = comYhzh->findText(f.account);
+        if (yh < 0) {
+            comYhzh->addItem(f.account,
+                session_.db().value(QStringLiteral("select yh_sn from qmv_yhzh where yh_name=?"), { f.account }));
+            yh = comYhzh->count() - 1;
+        }
+        comYhzh->setCurrentIndex(yh);
+    }
     lry->setText(f.enteredBy);
     tpjfy->setText(wxgl_fields::amountText(session_, f.pjfy));
     tgsje->setText(wxgl_fields::amountText(session_, f.gsje));
