@@ -255,6 +255,7 @@ void TF_MainForm::btn_LoginClick()
             session_.dm().connectDb(session_.login.zt_dbname); // the list had switched the connection
     }
     session_.dlg.openMode.clear();
+    modalFormClosed();
     RzStatusPane_Admin->setText(logic_.statusAdmin());
     RzStatusPane_Rj->setText(logic_.statusZt());
 }
@@ -281,6 +282,12 @@ void TF_MainForm::openForm(const QString& formName, bool kept)
     form->exec();
     if (!kept)
         delete form;
+    modalFormClosed();
+}
+
+void TF_MainForm::modalFormClosed()
+{
+    setWindowTitle(logic_.reloadSettings());
 }
 
 void TF_MainForm::openModule(const ModuleGate& gate)

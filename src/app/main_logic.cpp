@@ -13,18 +13,23 @@ namespace kav {
 
 MainLogic::Activation MainLogic::activate()
 {
-    loadSystemSettings(session_);
-    checkYhspKc(session_);
     Activation a;
-    const ProductInfo& p = productInfo();
-    a.caption = p.productBrand + QStringLiteral("电脑Qomiva管理系统 [") + session_.settings.company.c_jc
-        + QStringLiteral("] ") + p.productVersion;
+    a.caption = reloadSettings();
+    checkYhspKc(session_);
     const BackupSettings& b = session_.settings.backup;
     if (b.autoBackup())
         // Hours in milliseconds, kept within what a timer can hold.
         a.backupIntervalMs
             = int(qBound(qint64(0), qint64(b.back_sj) * 3600000, qint64(std::numeric_limits<int>::max())));
     return a;
+}
+
+QString MainLogic::reloadSettings()
+{
+    loadSystemSettings(session_);
+    const ProductInfo& p = productInfo();
+    return p.productBrand + QStringLiteral("电脑Qomiva管理系统 [") + session_.settings.company.c_jc
+        + QStringLiteral("] ") + p.productVersion;
 }
 
 void MainLogic::exitSteps(Prompt* prompt)

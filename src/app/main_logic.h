@@ -22,6 +22,8 @@ public:
     // After the first login: settings, the pseudo goods item's stock rows of
     // the month, the caption and the backup timer.
     Activation activate();
+    // The settings read again and the caption they give (company short name).
+    QString reloadSettings();
 
     // After the operator confirmed the exit: log and the backups due.
     // A backup that fails is told through `prompt` when given.

@@ -14,6 +14,8 @@ struct ExceptionOutcome {
 
 ExceptionOutcome describeException(const QString& message);
 
-inline const QString kAccountSetBusy = QStringLiteral("帐套数据正被其他用户使用（如备份或恢复），请稍后再试！");
+// Another copy holds the account set's write lock. Which of its actions that
+// is (an approval, a save, a backup or a restore) cannot be known here.
+inline const QString kAccountSetBusy = QStringLiteral("帐套数据正被其他电脑写入（如审核、备份或恢复），请稍后再试！");
 
 }  // namespace kav

@@ -52,6 +52,32 @@ namespace kav {
 
 using namespace docframe;
 
+namespace {
+
+// Runs its step whenever the watched widget moves or changes size.
+class GeometryWatch : public QObject {
+public:
+    GeometryWatch(QWidget* watched, std::function<void()> step)
+        : QObject(watched)
+        , step_(std::move(step))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Move)
+            step_();
+        return false;
+    }
+
+private:
+    std::function<void()> step_;
+};
+
+} // namespace
+
 // ---------------------------------------------------------------- building
 
 void DocFrameForm::buildEntryTab()
@@ -135,6 +161,9 @@ void DocFrameForm::buildEntryTab()
     keepCurrentRow(gridLines);
     v->addWidget(gridLines, 1);
     RzPanel_Tm = buildBarcodePanel(cxTab1);
+    // The grid gives room to bars that open below it (the account bar beside
+    // the amounts): the panel follows, or it would cover the grid's footer.
+    new GeometryWatch(gridLines, [this] { placeBarcodePanel(); });
 
     auto* bottom = new QGridLayout;
     buildEntryBottom(bottom);

@@ -4,6 +4,7 @@
 #include "posting/print_data_sets.h"
 #include "report/report.h"
 #include "report/report_template.h"
+#include "widgets/date_box.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -20,9 +21,8 @@ inline QString today()
 
 inline QDateEdit* dateEdit(QWidget* parent)
 {
-    auto* d = new QDateEdit(parent);
+    QDateEdit* d = dateBox(parent);
     d->setDisplayFormat(kDateFormat);
-    d->setCalendarPopup(true);
     d->setDate(QDate::currentDate());
     return d;
 }

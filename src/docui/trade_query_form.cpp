@@ -13,6 +13,7 @@
 #include "report/report.h"
 #include "report/report_template.h"
 #include "widgets/data_grid.h"
+#include "widgets/date_box.h"
 #include "widgets/date_presets.h"
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
@@ -37,14 +38,6 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kAllOperators = QStringLiteral("所有操作员");
-
-QDateEdit* dateBox(QWidget* parent)
-{
-    auto* d = new QDateEdit(parent);
-    d->setDisplayFormat(kDateFormat);
-    d->setCalendarPopup(true);
-    return d;
-}
 
 } // namespace
 

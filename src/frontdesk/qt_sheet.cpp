@@ -8,6 +8,7 @@
 #include "core/text_clean.h"
 #include "frontdesk/qt_sale.h"
 #include "posting/cost_price.h"
+#include "posting/lines_gone.h"
 
 #include <QDate>
 
@@ -55,6 +56,11 @@ QString QtSheet::start(bool activation)
 
 SqlQuery QtSheet::gridQuery() const
 {
+    return sheetQuery(djh_);
+}
+
+SqlQuery QtSheet::sheetQuery(const QString& djh) const
+{
     // Every slot of the operator's sheet, those still without a part too, so
     // that a slot added by the slot editor or taken from a template is there
     // to be filled by the part picker. A part shows the category of its goods
@@ -64,7 +70,7 @@ SqlQuery QtSheet::gridQuery() const
                             "left join qmv_goods c on c.g_sn=a.g_sn left join qmv_goodsclass d on d.gc_sn=c.gc_sn "
                             "where a.gl_djh=? and a.a_name=? and (c.g_sn is not null or "
                             "(coalesce(a.g_sn,'')='' and b.gc_sn is not null)) order by a.pz_order,a.id"),
-        { djh_, s_.login.a_name } };
+        { djh, s_.login.a_name } };
 }
 
 int QtSheet::lineCount()
@@ -75,7 +81,12 @@ int QtSheet::lineCount()
 
 int QtSheet::partCount()
 {
-    const SqlQuery q = gridQuery();
+    return partCountOf(djh_);
+}
+
+int QtSheet::partCountOf(const QString& djh)
+{
+    const SqlQuery q = sheetQuery(djh);
     return db_.value(QStringLiteral("select count(*) from (%1) where coalesce(g_sn,'')<>''").arg(q.sql), q.params)
         .toInt();
 }
@@ -233,6 +244,13 @@ QtSheet::Result QtSheet::submit(const QtSheetHeader& h, const QtSettlement& sett
         djh = getNewDjhByDate(s_, QStringLiteral("qmv_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"),
             h.date.toString(kDateFormat));
         db_.exec(QStringLiteral("update qmv_pzzctmp set gl_djh=? where gl_djh=? and a_name=?"), { djh, h.djh, op });
+    }
+    // The parts are counted again now that the write lock is held: a restore
+    // (or the operator's sheet closed on another PC) may have taken them while
+    // the submit waited, and a sheet without parts would be stored as sold.
+    if (partCountOf(djh) == 0) {
+        p_.info(kLinesGone);
+        return res;
     }
     const double total = buffer_.total(djh, op);
     db_.exec(QStringLiteral("insert into qmv_pzzcnr (gl_djh,gc_sn,g_sn,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,a_name,g_xlh) "

@@ -123,6 +123,10 @@ public:
     void close();
 
 private:
+    // The lines grid and its part count under the number `djh`.
+    SqlQuery sheetQuery(const QString& djh) const;
+    int partCountOf(const QString& djh);
+
     Session& s_;
     Prompt& p_;
     Db& db_;

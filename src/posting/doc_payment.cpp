@@ -53,18 +53,20 @@ DocPayment::DocPayment(Session& session, Prompt& prompt, const QString& number)
 {
     doc_.number = number;
     doc_.kind = number.left(2);
-    if (!payable(doc_.kind))
-        return;
+    found_ = payable(doc_.kind) && read();
+}
+
+bool DocPayment::read()
+{
     const trade::TradeKind& k = trade::tradeKind(doc_.kind);
     const QString p = k.h;
     const Rows r = s_.db().rows(QStringLiteral("select a.*,b.%4 as party_name_,c.u_name from %1 a "
                                                "left join %2 b on b.%3=a.%3 left join qmv_user c on c.u_sn=a.u_sn "
                                                "where a.gl_djh=? order by a.id limit 1")
                                     .arg(k.header, k.partyTable(), k.partyCol(), k.partyName()),
-        { number });
+        { doc_.number });
     if (r.empty())
-        return;
-    found_ = true;
+        return false;
     doc_.partySn = r.text(0, k.partyCol());
     doc_.partyName = r.text(0, QStringLiteral("party_name_"));
     doc_.uName = r.text(0, QStringLiteral("u_name"));
@@ -73,6 +75,7 @@ DocPayment::DocPayment(Session& session, Prompt& prompt, const QString& number)
     doc_.due = r.number(0, p + QStringLiteral("yfje"));
     doc_.paid = r.number(0, p + QStringLiteral("sfje"));
     doc_.later = r.number(0, p + QStringLiteral("hkje"));
+    return true;
 }
 
 bool DocPayment::sales() const
@@ -124,6 +127,14 @@ DocPayment::Result DocPayment::save(const Input& in)
 
     Db& db = s_.db();
     Transaction tx(db);
+    // The document as it stands now that the write lock is held: what the
+    // dialog read when it opened may have changed meanwhile (a restore took
+    // the document, another payment added to its remark), and a payment for
+    // a document that is gone, or a remark written over, loses data.
+    if (!read()) {
+        prompt_.info(kDocumentGone.arg(doc_.number, w.word));
+        return {};
+    }
     const QString number
         = getNewDjhByDate(s_, QStringLiteral("qmv_ysyfk_dj"), QStringLiteral("gl_djh"), w.prefix, time);
     db.exec(QStringLiteral("insert into qmv_ysyfk_dj (gl_djh,k_rq,k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yfje,k_yhje,"

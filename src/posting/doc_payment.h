@@ -58,8 +58,15 @@ public:
     Result save(const Input& in);
 
     static constexpr int kRemarkLength = 64;
+    // The document was gone when the payment came to be written (%1 number,
+    // %2 "付款" or "收款").
+    inline static const QString kDocumentGone
+        = QStringLiteral("单据【%1】已不存在（帐套数据可能刚被恢复），本次%2没有保存！");
 
 private:
+    // Reads the document's header into doc_; false when there is none.
+    bool read();
+
     Session& s_;
     Prompt& prompt_;
     Document doc_;

@@ -12,6 +12,7 @@
 #include "core/text_clean.h"
 #include "core/text_helpers.h"
 #include "posting/approval_frame.h"
+#include "posting/lines_gone.h"
 #include "posting/serial_stock.h"
 #include "posting/stock_checks.h"
 
@@ -768,6 +769,16 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
             moveDraft(in.djh, n);
             in.djh = n;
         }
+        // The lines are counted again now that the write lock is held: what
+        // was counted before may have gone meanwhile (a restore or another
+        // copy of the operator replaced the data while this save waited for
+        // the lock), and a header without lines would be saved and logged as
+        // the document the operator entered.
+        const int written = draftLineCount(in.djh);
+        if (written == 0) {
+            prompt.warn(kLinesGone);
+            return res; // rolled back: nothing is written
+        }
         k_.save.writeHeader(s_, in);
         if (k_.save.afterHeader) {
             const StepResult step = k_.save.afterHeader(s_, in);
@@ -777,7 +788,7 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
             }
         }
         if (!approveNow)
-            saveLog(s_, k_.saveLogText.arg(in.djh).arg(lines));
+            saveLog(s_, k_.saveLogText.arg(in.djh).arg(written));
         tx.commit();
     }
     res.saved = true;

@@ -2,6 +2,7 @@
 
 #include "core/db/bulk_update.h"
 #include "core/db/db.h"
+#include "core/db/db_faults.h"
 #include "core/large_array.h"
 #include "core/progress.h"
 #include "core/rounding.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -342,6 +344,39 @@ private:
 
 } // namespace
 
+namespace {
+
+// For a transaction that works long between its statements: on a server,
+// says at most every quarter of the server's idle timeout that this copy is
+// still at work, so that the timeout ends only the transactions of copies
+// that stopped (a frozen PC). Cheap enough for every step of the work;
+// nothing on a file.
+class StillWorking {
+public:
+    explicit StillWorking(Db& db)
+        : db_(db)
+        , every_(std::chrono::milliseconds(250 * dbTimeouts().idleInTransactionSeconds))
+        , said_(std::chrono::steady_clock::now())
+    { }
+    void say()
+    {
+        if (!db_.isServer() || every_.count() <= 0)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - said_ < every_)
+            return;
+        db_.value(QStringLiteral("select 1"));
+        said_ = now;
+    }
+
+private:
+    Db& db_;
+    std::chrono::milliseconds every_;
+    std::chrono::steady_clock::time_point said_;
+};
+
+} // namespace
+
 QString stockReplayReadSql()
 {
     return QStringLiteral("select %1,g_sn,ck_sn,gl_kdrq from qmv_goodslist where +gl_kdrq>=?").arg(kReplayColumns);
@@ -403,12 +438,13 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
     Db& db = session.db();
     const PostingSettings ps = PostingSettings::from(session);
     Transaction tx(db);
-    // On a large ledger this works out figures for minutes between two
-    // statements of its transaction; the server's idle timeout, there to end
-    // the transactions of frozen copies, must not end it (a PC gone silent is
-    // still found by the keepalives).
-    if (db.isServer())
-        db.exec(QStringLiteral("set local idle_in_transaction_session_timeout = 0"));
+    // On a large ledger this works out figures for a long time between two
+    // statements of its transaction. The server's idle timeout stays on, so
+    // that a PC frozen in the middle of it keeps the others' writes waiting no
+    // longer than behind any other frozen action (turned off, a frozen PC's
+    // kernel still answers the keepalives and the lock stays held until it
+    // thaws); the work itself tells the server now and then that it goes on.
+    StillWorking alive(db);
 
     // When no row lies before the date (a recomputation from the start), the
     // cards start with nothing in stock, and every dated row is read: a walk
@@ -458,6 +494,7 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
             progress->advance(step);
             checkCancelled(progress);
         }
+        alive.say();
         const auto card = cards.constFind(g.goods.toLower() + QChar(0x1f) + g.warehouse.toLower());
         if (card == cards.constEnd())
             continue;

@@ -1,5 +1,7 @@
 #include "widgets/data_grid.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -389,6 +391,22 @@ void DataGrid::setAutoColumnWidths(bool on)
     syncFooter();
 }
 
+namespace {
+
+// The width that shows every line of a column's caption whole, the group's
+// above the column's own: a narrow column of a group would otherwise cut the
+// group's name.
+int captionWidth(const QHeaderView* h, int column)
+{
+    const QFontMetrics fm(h->font());
+    int need = 0;
+    for (const QString& line : h->model()->headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n')))
+        need = std::max(need, fm.horizontalAdvance(line) + 10);
+    return need;
+}
+
+} // namespace
+
 void DataGrid::applyColumns()
 {
     const auto& cols = model_->columns();
@@ -396,7 +414,7 @@ void DataGrid::applyColumns()
     for (size_t c = 0; c < cols.size(); ++c) {
         view_->setColumnHidden(int(c), !(cols[c].allowed && cols[c].visible));
         if (cols[c].width > 0 && !autoWidths_)
-            h->resizeSection(int(c), cols[c].width);
+            h->resizeSection(int(c), std::max(cols[c].width, captionWidth(h, int(c))));
     }
     if (filterEdits_.size() != cols.size())
         rebuildFilterEdits();

@@ -236,9 +236,10 @@ TEST(DataModule, UnreadableAccountSetEndsTheProgram)
     EXPECT_EQ(other.text, "some error in qmv_goods");
     EXPECT_TRUE(kav::describeException("file QMV.MDB is locked").quit);
     // A set another copy holds for a moment is busy, not broken.
+    // Whatever the other copy is doing with it: approving as much as a restore.
     const auto busy = kav::describeException("Cannot open database qmv.mdb: database is locked");
     EXPECT_FALSE(busy.quit);
-    EXPECT_EQ(busy.text, kav::kAccountSetBusy);
+    EXPECT_EQ(busy.text, QString::fromUtf8("帐套数据正被其他电脑写入（如审核、备份或恢复），请稍后再试！"));
 }
 
 TEST(DataModule, ReadOnlyAccountSetIsMadeWritable)

@@ -2,9 +2,11 @@
 #include "app/login_form.h"
 #include "app/main_form.h"
 #include "app/module_gates.h"
+#include "app/register_forms.h"
 #include "app/skin.h"
 #include "core/prompt.h"
 #include "core/system_settings.h"
+#include "masterdata/sets/forms/xtcs.h"
 #include "widgets/form_registry.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +98,41 @@ TEST_F(MainFormTest, PurchaseOrdersSwitchTheFirstPanelsButtons)
     EXPECT_FALSE(main.moduleButton("btn_Menu1_Btn1")->isVisible());
     EXPECT_TRUE(main.moduleButton("btn_Menu1_Btn7")->isVisible());
     EXPECT_TRUE(main.moduleButton("btn_Menu1_Btn9")->isVisible());
+    main.hide();
+}
+
+// The caption carries the company's short name: a new one saved in the
+// settings window shows as soon as that window closes, not at the next start.
+TEST_F(MainFormTest, TheCaptionShowsTheShortNameSavedInTheSettingsWindow)
+{
+    kav::registerForms();
+    loginAdmin();
+    acc.db().exec("update qmv_company set c_jc=?", { QString::fromUtf8("旧简称") });
+    kav::loadSystemSettings(acc.session());
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.show();
+    main.FormActivate();
+    EXPECT_TRUE(main.windowTitle().contains(QString::fromUtf8("[旧简称]"))) << main.windowTitle().toStdString();
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<kav::TF_Xtcs*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->tjc->setText(QString::fromUtf8("华信电脑"));
+        d->btnOKClick();
+    });
+    main.openModule(*kav::findGate("btn_Menu6_Btn5"));
+    EXPECT_EQ(acc.db().value("select c_jc from qmv_company"), QString::fromUtf8("华信电脑"));
+    EXPECT_TRUE(main.windowTitle().contains(QString::fromUtf8("[华信电脑]"))) << main.windowTitle().toStdString();
+    // Settings another copy of the program changed meanwhile are read again
+    // when any window closes, even one closed without saving.
+    acc.db().exec("update qmv_company set c_jc=?", { QString::fromUtf8("华信数码") });
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->reject();
+    });
+    main.openModule(*kav::findGate("btn_Menu6_Btn5"));
+    EXPECT_EQ(acc.session().settings.company.c_jc, QString::fromUtf8("华信数码"));
+    EXPECT_TRUE(main.windowTitle().contains(QString::fromUtf8("[华信数码]"))) << main.windowTitle().toStdString();
     main.hide();
 }
 

@@ -468,6 +468,26 @@ TEST_F(SpxsFormTest, GiftRowsAreReadOnlyInTheGiftPicker)
     f.btnExit->click();
 }
 
+// The pending tab's "添加赠品" stands in the row of buttons over the pending
+// bill's lines, beside "新增商品", as wide as its caption.
+TEST_F(SpxsFormTest, ThePendingGiftButtonStandsBesideNewGoods)
+{
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    f.resize(1024, 720);
+    f.show();
+    f.cxPage->setCurrentWidget(f.cxTab2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    const QRect add = f.btnAdd->geometry();
+    const QRect gift = f.btnZpAdd2->geometry();
+    EXPECT_EQ(gift.top(), add.top());
+    EXPECT_GT(gift.left(), add.right());
+    EXPECT_LT(gift.left(), f.btnTab2Modi->geometry().left());
+    EXPECT_LT(gift.width(), 2 * f.btnZpAdd2->sizeHint().width());
+    EXPECT_GT(gift.top(), f.cxGrid2View->geometry().bottom());
+    EXPECT_LT(gift.bottom(), f.cxGrid3View->geometry().top());
+}
+
 // The received amount that follows the receivable is saved as the exact
 // receivable, not as the box shows it: a line of 11.31 x 0.95 = 10.7445
 // settled by the amount received books no difference and no discount.

@@ -5,12 +5,14 @@
 // window is held to it; the line editor with a long remark besides.
 #include "forms_test.h"
 #include "screenshots.h"
+#include "window_walk.h"
 
 #include "app/main_form.h"
 #include "app/register_forms.h"
 #include "core/db/db.h"
 #include "core/rounding.h"
 #include "docui/docframe_line_editor.h"
+#include "frontdesk/forms/wxgl_add.h"
 #include "purchase/cgjh.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
@@ -36,11 +38,14 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -115,9 +120,9 @@ QStringList gridFindings(QDialog* d)
             if (view->isColumnHidden(c) || h->isSectionHidden(c))
                 continue;
             const bool fielded = grid && c < int(grid->model()->columns().size());
-            // A list's own caption (a column group's caption spans several columns).
-            const QString caption = fielded ? grid->model()->columns()[size_t(c)].caption
-                                            : view->model()->headerData(c, Qt::Horizontal).toString();
+            // The caption as the header shows it: in a column group, the
+            // group's caption above the column's own, over each column.
+            const QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
             const QString field = fielded ? grid->model()->columns()[size_t(c)].field : QString();
             const int width = h->sectionSize(c);
             int need = 0;
@@ -140,6 +145,93 @@ QStringList gridFindings(QDialog* d)
                            .arg(field, caption, what)
                            .arg(width)
                            .arg(need);
+        }
+    }
+    return out;
+}
+
+// ------------------------------------------------- texts of the query bars
+
+bool inList(QWidget* w, QWidget* top)
+{
+    for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        if (qobject_cast<kav::DataGrid*>(p) || qobject_cast<QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
+// Boxes and drop-downs that cut what they show: a date ("2026-12-1…"), a
+// chosen item ("所有经办"), a hint; and boxes for typing narrower than a short
+// name of six characters. The cells and filter rows of lists are not asked.
+QStringList textFindings(QDialog* d, QWidget* page)
+{
+    QStringList out;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(d) || inList(w, d))
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            const QFontMetrics fm(e->font());
+            const bool inner
+                = qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget());
+            QString shown = e->text().isEmpty() ? e->placeholderText() : e->text();
+            const QString room(6, QChar(0x4E2D));
+            if (!inner && !e->isReadOnly() && fm.horizontalAdvance(room) > fm.horizontalAdvance(shown))
+                shown = room;
+            // The box's own frame and margins: what its size hint adds to
+            // the 17 characters it is made for.
+            const int needs
+                = e->sizeHint().width() - fm.horizontalAdvance(QLatin1Char('x')) * 17 + fm.horizontalAdvance(shown);
+            if (e->width() + 1 < needs)
+                out << QStringLiteral("box %1 cuts \"%2\": %3 < %4")
+                           .arg(describe(inner ? e->parentWidget() : e), shown)
+                           .arg(e->width())
+                           .arg(needs);
+        } else if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable() && c->count() > 0) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(c);
+            opt.frame = c->hasFrame();
+            opt.currentText = c->currentText();
+            opt.subControls = QStyle::SC_All;
+            const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+            // The label is drawn a pixel within the field on either side.
+            const int needs = c->fontMetrics().horizontalAdvance(c->currentText()) + 2;
+            if (field.width() + 1 < needs)
+                out << QStringLiteral("drop-down %1 cuts \"%2\": %3 < %4")
+                           .arg(describe(c), c->currentText())
+                           .arg(field.width())
+                           .arg(needs);
+        }
+    }
+    return out;
+}
+
+// Columns of the shown lists whose cells name a kind of document or
+// payment from a short fixed list ("增加应收款(期初)"): such a text shows whole.
+QStringList kindCellFindings(QDialog* d, QWidget* page)
+{
+    QStringList out;
+    for (kav::DataGrid* grid : page->findChildren<kav::DataGrid*>()) {
+        if (!grid->isVisibleTo(d))
+            continue;
+        const QFontMetrics cells(grid->view()->font());
+        const auto& cols = grid->model()->columns();
+        for (size_t c = 0; c < cols.size(); ++c) {
+            const QString& caption = cols[c].caption;
+            if (grid->view()->isColumnHidden(int(c))
+                || !(caption.endsWith(QStringLiteral("类型")) || caption.endsWith(QStringLiteral("方式"))
+                    || caption.endsWith(QStringLiteral("类别"))))
+                continue;
+            const int width = grid->view()->horizontalHeader()->sectionSize(int(c));
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                const QString t = grid->text(r, cols[c].field);
+                if (width < cells.horizontalAdvance(t) + 10) {
+                    out << QStringLiteral("list column %1 (%2) cuts \"%3\": %4 < %5")
+                               .arg(cols[c].field, caption, t)
+                               .arg(width)
+                               .arg(cells.horizontalAdvance(t) + 10);
+                    break;
+                }
+            }
         }
     }
     return out;
@@ -498,6 +590,109 @@ TEST_F(WindowFitTest, EveryNumberBoxHoldsTheLargestAmount)
         unopened);
     EXPECT_GT(boxes, 20);
     EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+}
+
+// The query windows of a shop's first day, on the smallest screen the
+// program is made for (1024 x 768) and on a common laptop's (1366 x 768):
+// the statistics of goods issued and of gross profit, the sales query, the
+// purchase-sales-stock summary, the receivables statement and the repair
+// part picker, in every page and view, with the rows of a day's documents.
+// Their query bars show whole dates, chosen items, hints and room to type,
+// their lists whole group captions and names of kinds.
+class NamedWindowsFitTest : public kavtest::WalkTest {
+protected:
+    void SetUp() override
+    {
+        WalkTest::SetUp();
+        // A receipt's rounding-off booked as a receivable: the longest name
+        // of a kind in the receivables statement.
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        insert("qmv_ysyfk",
+            { { "gl_djh", "YS" + QDate::currentDate().toString("yyMMdd") + "10001" }, { "k_rq", today + " 09:00" },
+                { "k_fkfs", "应收款" }, { "k_yfje", 0.5 }, { "k_sfje", 0 }, { "k_qcje", 0 }, { "k_yhje", 0 },
+                { "k_ljje", 0.5 }, { "k_flag", 1 }, { "k_type", "kh" }, { "k_djlx", "YS" },
+                { "k_djtxt", "增加应收款(抹零)" }, { "gl_djh2", "" }, { "k_note", "收款单抹零登记" }, { "u_sn", "100001" },
+                { "a_name", "admin" }, { "k_ghskh", "100001" } });
+    }
+
+    QStringList check(const QString& where, QDialog* d, QWidget* page)
+    {
+        settle();
+        QStringList out;
+        for (const QString& f : findings(d) + textFindings(d, page) + kindCellFindings(d, page))
+            out << where + ": " + f;
+#ifdef KAV_SCREENSHOTS
+        const QSize screen = d->screen()->size();
+        QString file = where;
+        file.replace(QLatin1Char('/'), QLatin1Char('_'));
+        d->grab().save(QDir(kavtest::screenshotDir())
+                .filePath(QStringLiteral("%1_%2x%3.png").arg(file).arg(screen.width()).arg(screen.height())));
+#endif
+        return out;
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+        }
+    }
+};
+
+TEST_F(NamedWindowsFitTest, QueryWindowsShowTheirTextsWhole)
+{
+    const QSize screen = QApplication::primaryScreen()->size();
+    const kavtest::SkinApplied skin;
+    QStringList failed;
+    QStringList unopened;
+    const QStringList names { "TF_Cktj", "TF_Xsmltj", "TF_Xsdjcx", "TF_Qmvhz", "TF_Yskgl" };
+    for (const QString& name : names) {
+        std::unique_ptr<QDialog> d(kav::FormRegistry::instance().create(name, s(), nullptr, &prompt));
+        if (!d) {
+            unopened << name;
+            continue;
+        }
+        d->show();
+        QApplication::processEvents();
+        kavtest::visitStates(name, d.get(),
+            [&](const QString& where, QDialog* w, QWidget* page) { failed << check(where, w, page); });
+        d->hide();
+    }
+    {
+        kav::TF_Wxgl_Add picker(s(), nullptr, &prompt, QString());
+        picker.show();
+        QApplication::processEvents();
+        kavtest::visitStates(QStringLiteral("TF_Wxgl_Add"), &picker,
+            [&](const QString& where, QDialog* w, QWidget* page) { failed << check(where, w, page); });
+        picker.hide();
+    }
+    EXPECT_TRUE(unopened.isEmpty()) << unopened.join('\n').toStdString();
+    EXPECT_TRUE(failed.isEmpty()) << screen.width() << "x" << screen.height() << ":\n"
+                                  << failed.join('\n').toStdString();
+
+    // Once more on a screen of 1366 x 768, in a copy of this test program.
+    if (screen.width() != 1024)
+        return;
+    const QString config = QDir::temp().filePath(QStringLiteral("kavrend-offscreen-1366x768.json"));
+    QFile f(config);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"screens":[{"name":"kav","x":0,"y":0,"width":1366,"height":768,)"
+            R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+    f.close();
+    const ::testing::TestInfo* me = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KAV_SCREENSHOT_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--gtest_filter=%1.%2")
+                .arg(QString::fromLatin1(me->test_suite_name()), QString::fromLatin1(me->name())) });
+    ASSERT_TRUE(child.waitForFinished(300000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 #ifdef KAV_SCREENSHOTS

@@ -35,6 +35,36 @@ inline bool walkedOver(const QString& name)
         || name.endsWith(QLatin1String("_Import"));
 }
 
+// Shows every state of the open window `d` named `name` to `visit`: every
+// page of its first tab control, and on each page every view chosen by a
+// radio button.
+inline void visitStates(const QString& name, QDialog* d, const WindowVisitor& visit)
+{
+    auto views = [&](const QString& where, QWidget* page) {
+        visit(where, d, page);
+        for (QRadioButton* r : page->findChildren<QRadioButton*>()) {
+            if (!d->isVisible() || !r->isVisibleTo(d) || !r->isEnabled() || r->isChecked())
+                continue;
+            r->click();
+            QApplication::processEvents();
+            visit(where + QLatin1Char('/') + r->text(), d, page);
+        }
+    };
+    const QList<QTabWidget*> tabs = d->findChildren<QTabWidget*>();
+    if (tabs.isEmpty()) {
+        views(name, d);
+        return;
+    }
+    QTabWidget* top = tabs.first();
+    for (int i = 0; i < top->count() && d->isVisible(); ++i) {
+        if (!top->isTabEnabled(i))
+            continue;
+        top->setCurrentIndex(i);
+        QApplication::processEvents();
+        views(name + QLatin1Char('/') + top->tabText(i), top->widget(i));
+    }
+}
+
 // Returns the number of windows walked; windows that would not open are
 // added to `unopened` with the reason.
 inline int walkWindows(kav::Session& session, kav::Prompt* prompt, const WindowVisitor& visit, QStringList& unopened)
@@ -63,29 +93,7 @@ inline int walkWindows(kav::Session& session, kav::Prompt* prompt, const WindowV
         if (!d->isVisible())
             continue;
         ++walked;
-        auto views = [&](const QString& where, QWidget* page) {
-            visit(where, d.get(), page);
-            for (QRadioButton* r : page->findChildren<QRadioButton*>()) {
-                if (!d->isVisible() || !r->isVisibleTo(d.get()) || !r->isEnabled() || r->isChecked())
-                    continue;
-                r->click();
-                QApplication::processEvents();
-                visit(where + QLatin1Char('/') + r->text(), d.get(), page);
-            }
-        };
-        const QList<QTabWidget*> tabs = d->findChildren<QTabWidget*>();
-        if (tabs.isEmpty()) {
-            views(name, d.get());
-        } else {
-            QTabWidget* top = tabs.first();
-            for (int i = 0; i < top->count() && d->isVisible(); ++i) {
-                if (!top->isTabEnabled(i))
-                    continue;
-                top->setCurrentIndex(i);
-                QApplication::processEvents();
-                views(name + QLatin1Char('/') + top->tabText(i), top->widget(i));
-            }
-        }
+        visitStates(name, d.get(), visit);
         d->hide();
         d.reset();
         session.dlg = {};

@@ -6,6 +6,7 @@
 #include "frontdesk/pjxz.h"
 #include "frontdesk/qt_sheet.h"
 #include "frontdesk/qtdjcx.h"
+#include "posting/lines_gone.h"
 #include "posting/unapprove.h"
 
 #include <functional>
@@ -154,6 +155,30 @@ TEST_F(QtSheetTest, RestOnAccountRaisesTheReceivable)
     EXPECT_EQ(number("select count(*) from qmv_lsxssp where gl_djh=? and g_sn='00000000'", { r.djh }), 0);
     EXPECT_EQ(balance(), 108);
     EXPECT_EQ(cash(r.djh), 5000);
+}
+
+// The parts are read again when the submission holds the write lock: parts
+// that went while the settlement dialog was open (a restore on another PC
+// replaced the data) are not stored or sold as an empty sheet.
+TEST_F(QtSheetTest, PartsGoneWhileTheSettlementIsOpenAreNotSubmitted)
+{
+    for (const bool saveOnly : { true, false }) {
+        SCOPED_TRACE(saveOnly ? "save" : "submit");
+        QtSheet sheet(s(), prompt);
+        sheet.start(true);
+        assemble(s(), sheet);
+        const QtSheetHeader h = header(sheet.number());
+        ASSERT_TRUE(sheet.checkSubmit(h));
+        const double total = sheet.total();
+        db().exec("delete from qmv_pzzctmp where a_name='admin'");
+        prompt.clear();
+        const auto r = sheet.submit(h, { total, total, 0 }, saveOnly);
+        EXPECT_EQ(r.outcome, QtSheet::Outcome::Refused);
+        EXPECT_EQ(prompt.last(), kLinesGone);
+        EXPECT_EQ(number("select count(*) from qmv_pzzc"), 0);
+        EXPECT_EQ(number("select count(*) from qmv_lsxsd"), 0);
+        EXPECT_EQ(stock("CPU1"), 5);
+    }
 }
 
 // A saved sheet recalled into the front desk and submitted there posts as

@@ -93,6 +93,32 @@ TEST_F(JthcxTest, PayingTheOpenAmountOfAReceiptTakesItOutOfTheUnpaidView)
         "该单据不需要付款！");
 }
 
+// A payment dialog stays open while the operator types: it writes against
+// the document as it stands when the payment is written, not as it read it.
+TEST_F(JthcxTest, APaymentWritesAgainstTheDocumentAsItStandsThen)
+{
+    const QString receipt = receive(50, 20, 0);
+    // Two PCs pay the same receipt, each from a dialog opened before the
+    // other's payment: both remark lines and both amounts stay.
+    kav::DocPayment first(s(), prompt, receipt);
+    kav::DocPayment second(s(), prompt, receipt);
+    ASSERT_TRUE(first.save({ 100, "100001", "现金", today, "甲" }).saved) << prompt.last().toStdString();
+    ASSERT_TRUE(second.save({ 200, "100001", "现金", today, "乙" }).saved) << prompt.last().toStdString();
+    EXPECT_EQ(number("select j_hkje from qmv_jhd where gl_djh=?", { receipt }), 300);
+    const QString note = text("select j_note from qmv_jhd where gl_djh=?", { receipt });
+    EXPECT_TRUE(note.contains("金额:100") && note.contains("金额:200")) << note.toStdString();
+
+    // The receipt went while the dialog was open (a restore on another PC):
+    // nothing is written, and the operator is told.
+    kav::DocPayment late(s(), prompt, receipt);
+    ASSERT_TRUE(late.found());
+    db().exec("delete from qmv_jhd where gl_djh=?", { receipt });
+    const QString before = text("select count(*) from qmv_ysyfk_dj");
+    EXPECT_FALSE(late.save({ 300, "100001", "现金", today, "" }).saved);
+    EXPECT_EQ(prompt.last(), kav::DocPayment::kDocumentGone.arg(receipt, QStringLiteral("付款")));
+    EXPECT_EQ(text("select count(*) from qmv_ysyfk_dj"), before);
+}
+
 TEST_F(JthcxTest, ReturnsOweNothingAndArePaidOnlyWhenMoneyIsDue)
 {
     receive(10, 12, 0);

@@ -244,35 +244,45 @@ namespace {
 class SlowProgress : public Progress {
 public:
     void begin(const QString&, int) override { }
-    void advance(int) override { QThread::msleep(2500); }
+    void advance(int) override { QThread::msleep(1000); }
     void end() override { }
 };
 
+// `count` goods G0, G1... with a stock row each in the first warehouse, and
+// `rows` purchase rows of 2 pieces at 5 spread over them, without running
+// figures; one statement each, however many.
+void ledgerWithoutFigures(Db& db, int count, int rows)
+{
+    db.exec(QStringLiteral("insert into qmv_goods (g_sn,g_name,g_pjjj) select 'G'||i,'G'||i,0 "
+                           "from generate_series(0,%1) i")
+                .arg(count - 1));
+    db.exec(QStringLiteral("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb,kc_xssl) "
+                           "select 'G'||i,'100001',0,0,0,0,0 from generate_series(0,%1) i")
+                .arg(count - 1));
+    db.exec(QStringLiteral("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_dj,gl_je,gl_zje,"
+                           "gl_zcb) select 'cj','CJ'||i,'2026-03-01 09:00','G'||mod(i,%2),'100001',2,5,10,10,0 "
+                           "from generate_series(1,%1) i")
+                .arg(rows)
+                .arg(count));
+}
+
 } // namespace
 
-// The recomputation of every stock card keeps its transaction open while it
-// works, however long a slow PC takes: the idle timeout, meant for frozen
-// copies, does not end it.
+// A recomputation that takes longer than the server's idle timeout, its
+// steps each shorter than it, is not ended: the work tells the server that
+// it goes on. (A PC that stops altogether is ended; see FrozenRecomputation.)
 TEST_F(ServerFaults, ALongRecomputationIsNotEndedByTheIdleTimeout)
 {
     DbTimeouts t;
-    t.idleInTransactionSeconds = 1;
+    t.idleInTransactionSeconds = 2;
     setDbTimeouts(t);
     AccountSet prog;
     Db& db = prog.db();
-    for (int g = 0; g < 70; ++g) { // a progress step comes every 64 cards
-        const QString code = QStringLiteral("G%1").arg(g);
-        db.exec(QStringLiteral("insert into qmv_goods (g_sn,g_name,g_pjjj) values (?,?,0)"), { code, code });
-        db.exec(QStringLiteral("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb,kc_xssl) "
-                               "values (?,'100001',0,0,0,0,0)"),
-            { code });
-        db.exec(QStringLiteral("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_dj,gl_je,gl_zje,"
-                               "gl_zcb) values ('cj','CJ1','2026-03-01 09:00',?,'100001',2,5,10,10,0)"),
-            { code });
-    }
+    // A progress step comes every 64 cards: five slow steps of a second.
+    ledgerWithoutFigures(db, 330, 330);
     SlowProgress slow;
-    EXPECT_EQ(replayStockCardsFrom(prog.session(), QStringLiteral("2000-01-01"), QString(), &slow), 70);
-    EXPECT_EQ(db.value(QStringLiteral("select kc_zcb from qmv_kcsp where g_sn='G69'")), "10");
+    EXPECT_EQ(replayStockCardsFrom(prog.session(), QStringLiteral("2000-01-01"), QString(), &slow), 330);
+    EXPECT_EQ(db.value(QStringLiteral("select kc_zcb from qmv_kcsp where g_sn='G329'")), "10");
 }
 
 // With the program's own timeouts: the login to a server that takes the
@@ -563,6 +573,96 @@ TEST_F(FrozenCopy, AFrozenCopysWriteLockIsReleasedByTheServer)
     EXPECT_EQ(text(QStringLiteral("select j_status from qmv_jhd where gl_djh=?"), { frozenDoc }), "0");
     EXPECT_EQ(text(QStringLiteral("select count(*) from qmv_goodslist where gl_djh=?"), { frozenDoc }), "0");
     EXPECT_EQ(stock(QStringLiteral("A")), 0);
+}
+
+
+// Says "computing" at its first step and lingers a moment there, so that the
+// test can freeze the copy in the middle of the work.
+class TellingProgress : public Progress {
+public:
+    void begin(const QString&, int) override { }
+    void advance(int) override
+    {
+        if (told_)
+            return;
+        told_ = true;
+        QTextStream(stdout) << "computing" << Qt::endl;
+        QThread::msleep(3000);
+    }
+    void end() override { }
+
+private:
+    bool told_ = false;
+};
+
+// A copy recomputing every stock card. args: program folder, account set.
+// Says "done" or the error its work ended with.
+int recomputeAll(const QStringList& args)
+{
+    Session s(args.value(0));
+    s.dm().connectDb(args.value(1));
+    ApprovalTest::useTestSettings(s);
+    QTextStream out(stdout);
+    TellingProgress progress;
+    try {
+        replayStockCardsFrom(s, QStringLiteral("2000-01-01"), QString(), &progress);
+        out << "done" << Qt::endl;
+    } catch (const DbError& e) {
+        out << "error " << e.message().simplified() << Qt::endl;
+    }
+    return 0;
+}
+
+const bool recomputeRegistered = registerChild(QStringLiteral("recompute-all"), recomputeAll);
+
+// A PC frozen in the middle of the recomputation of a 100,000-row ledger
+// keeps the others' writes waiting no longer than the server's idle timeout
+// (the program's defaults), and none of its work stays.
+TEST_F(ServerFaults, FrozenRecomputation)
+{
+    ASSERT_TRUE(recomputeRegistered);
+    AccountSet prog;
+    Db& db = prog.db();
+    ledgerWithoutFigures(db, 1000, 100000);
+    auto child = startChild(QStringLiteral("recompute-all"), { prog.dir(), db.path() });
+    QStringList seen;
+    ASSERT_TRUE(waitForLine(*child, QStringLiteral("computing"), 120000, &seen))
+        << seen.join(QLatin1Char('/')).toStdString();
+    ::kill(pid_t(child->processId()), SIGSTOP);
+    QElapsedTimer waited;
+    waited.start();
+
+    // Another PC's write waits for the lock or is refused as busy, and gets
+    // through once the server has ended the frozen copy's session.
+    QDeadlineTimer deadline(120000);
+    bool written = false;
+    QString lastError;
+    while (!written && !deadline.hasExpired()) {
+        try {
+            Transaction tx(db);
+            db.exec(QStringLiteral("insert into qmv_log (log_time,a_name,log_note) values ('2026-03-02 10:00:00','admin','x')"));
+            tx.commit();
+            written = true;
+        } catch (const DbError& e) {
+            lastError = e.message();
+            if (!e.isBusy())
+                break;
+        }
+    }
+    const qint64 wait = waited.elapsed();
+    ::kill(pid_t(child->processId()), SIGCONT);
+    seen << finishChild(*child, 120000);
+    ASSERT_TRUE(written) << lastError.toStdString();
+    std::printf("the write waited %.1f s behind the frozen recomputation\n", double(wait) / 1000);
+    RecordProperty("frozen_recomputation_wait_ms", int(wait));
+    // Woken, the frozen copy learns that its work was not saved; nothing of it
+    // is in the ledger or the stock rows.
+    EXPECT_EQ(seen.last(), QStringLiteral("error ") + kServerLostNotSaved.arg(db.path()).simplified())
+        << seen.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(db.value(QStringLiteral("select count(*) from qmv_goodslist where coalesce(gl_kc,0)<>0 "
+                                      "or coalesce(gl_pjjj,0)<>0 or coalesce(gl_kczje,0)<>0")),
+        "0");
+    EXPECT_EQ(db.value(QStringLiteral("select count(*) from qmv_kcsp where kc_zcb<>0 or kc_cbj<>0")), "0");
 }
 
 } // namespace

@@ -67,6 +67,8 @@ PartyStatementForm::PartyStatementForm(Session& session, const StatementKind& ki
     pl->addWidget(tParty, 1);
     pl->addWidget(btnGhsSele);
     comUser = new QComboBox(this);
+    // Filled at each activation, after the bar was laid out: it follows its items.
+    comUser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     tKey = new QLineEdit(this);
     refuseSearchChars(tKey);
     bar->addField(kind.partyCaption + QStringLiteral("："), partyBox, 1);
@@ -104,7 +106,7 @@ PartyStatementForm::PartyStatementForm(Session& session, const StatementKind& ki
     for (GridColumn c : { col(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 110),
              col(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 120),
              col(QStringLiteral("k_fkfs"), kind.methodCaption, 80),
-             col(QStringLiteral("k_djtxt"), QStringLiteral("单据类型"), 100),
+             col(QStringLiteral("k_djtxt"), QStringLiteral("单据类型"), 130), // "增加应收款(抹零)" whole
              money(session, QStringLiteral("k_qcje"), kind.openingCaption),
              money(session, QStringLiteral("k_yfje"), kind.dueCaption),
              money(session, QStringLiteral("k_sfje"), kind.paidCaption),

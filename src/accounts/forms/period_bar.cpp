@@ -1,5 +1,6 @@
 #include "accounts/forms/period_bar.h"
 
+#include "widgets/date_box.h"
 #include "widgets/date_presets.h"
 
 #include <QDateEdit>
@@ -10,18 +11,6 @@
 #include <QToolButton>
 
 namespace kav {
-
-namespace {
-
-QDateEdit* dateBox(QWidget* parent)
-{
-    auto* d = new QDateEdit(parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
-}
-
-} // namespace
 
 PeriodBar::PeriodBar(QWidget* parent, std::function<void()> search)
     : QWidget(parent)

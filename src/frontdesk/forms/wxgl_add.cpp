@@ -7,6 +7,7 @@
 #include "frontdesk/forms/wxgl_sele.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
+#include "widgets/text_room.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,11 +53,14 @@ TF_Wxgl_Add::TF_Wxgl_Add(Session& session, QWidget* parent, Prompt* prompt, cons
     keyRow->addWidget(label(QStringLiteral("输入商品编号或名称查询："), left));
     tkey = new QLineEdit(left);
     tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    keepRoomFor(tkey, tkey->placeholderText());
     refuseSearchChars(tkey);
-    keyRow->addWidget(tkey, 1);
+    keyRow->addStretch();
     btnSele = button(QStringLiteral("加入所选商品"), [this] { btnSeleClick(); });
     keyRow->addWidget(btnSele);
     lv->addLayout(keyRow);
+    // The box on a line of its own, as wide as its whole hint.
+    lv->addWidget(tkey);
     lv->addWidget(label(QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品"), left));
     tabs = new QTabWidget(left);
     cxGridView = new DataGrid(session.db(), tabs);

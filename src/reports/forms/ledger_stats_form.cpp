@@ -8,6 +8,7 @@
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/text_room.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -48,7 +49,11 @@ LedgerStatsForm::LedgerStatsForm(Session& session, const LedgerStatsKind& kind, 
         tools->addWidget(b);
     tools->addStretch();
 
+    // Two rows, so that on a small screen every box keeps room for its text:
+    // the period, party and category; then the warehouse or handler and the
+    // search.
     auto* bar = new QHBoxLayout;
+    auto* bar2 = new QHBoxLayout;
     addPeriod(bar, QStringLiteral("查询时间："));
     tGhsName = lineEdit(128);
     refuseSearchChars(tGhsName);
@@ -59,26 +64,33 @@ LedgerStatsForm::LedgerStatsForm(Session& session, const LedgerStatsKind& kind, 
     QWidget* tree = nullptr;
     if (kind.category != StatsCategory::None)
         tree = makeCategoryPicker(bar);
+    bar->addStretch();
     if (kind.warehouseFilter) {
         comCk = new QComboBox;
-        bar->addWidget(label(QStringLiteral("仓库：")));
-        bar->addWidget(comCk);
+        comCk->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        bar2->addWidget(label(QStringLiteral("仓库：")));
+        bar2->addWidget(comCk);
     }
     if (kind.handlerFilter) {
         comUser = new QComboBox;
-        bar->addWidget(label(QStringLiteral("经办人：")));
-        bar->addWidget(comUser);
+        comUser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        bar2->addWidget(label(QStringLiteral("经办人：")));
+        bar2->addWidget(comUser);
     }
     tKey = lineEdit(64);
     refuseSearchChars(tKey);
+    keepRoomFor(tGhsName, typingRoom());
+    keepRoomFor(tKey, typingRoom());
+    if (tsplb)
+        keepRoomFor(tsplb, QStringLiteral("所有类别"));
     if (tsplb
         && (QString::fromUtf8(kind.form) == QLatin1String("TF_Rktj")
             || QString::fromUtf8(kind.form) == QLatin1String("TF_Cktj")))
         refuseSearchChars(tsplb);
-    bar->addWidget(label(QString::fromUtf8(kind.searchLabel)));
-    bar->addWidget(tKey, 1);
+    bar2->addWidget(label(QString::fromUtf8(kind.searchLabel)));
+    bar2->addWidget(tKey, 1);
     btnSearch2 = button(QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
-    bar->addWidget(btnSearch2);
+    bar2->addWidget(btnSearch2);
 
     auto* views = new QHBoxLayout;
     if (kind.summary) {
@@ -142,6 +154,7 @@ LedgerStatsForm::LedgerStatsForm(Session& session, const LedgerStatsKind& kind, 
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(tools);
     lay->addLayout(bar);
+    lay->addLayout(bar2);
     if (kind.summary)
         lay->addLayout(views);
     lay->addLayout(body, 1);

@@ -12,6 +12,7 @@
 #include "widgets/category_tree.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
+#include "widgets/date_box.h"
 #include "widgets/date_presets.h"
 #include "widgets/grid_export.h"
 #include "widgets/report/report_windows.h"
@@ -32,9 +33,7 @@ namespace {
 
 QDateEdit* dateEdit()
 {
-    auto* e = new QDateEdit;
-    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    e->setCalendarPopup(true);
+    QDateEdit* e = dateBox();
     e->setMinimumDate(QDate(1900, 1, 1));
     e->setMaximumDate(QDate(9999, 12, 31));
     return e;

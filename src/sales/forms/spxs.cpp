@@ -22,6 +22,21 @@ namespace kav {
 
 namespace {
 
+// The box layout, `layout` or one nested in it, that holds `w` itself.
+QBoxLayout* boxHolding(QLayout* layout, QWidget* w)
+{
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w)
+            return qobject_cast<QBoxLayout*>(layout);
+        if (QBoxLayout* inner = boxHolding(item->layout(), w))
+            return inner;
+    }
+    return nullptr;
+}
+
 DocFrameForm::Captions captions()
 {
     DocFrameForm::Captions c;
@@ -79,9 +94,11 @@ TF_Spxs::TF_Spxs(Session& session, QWidget* parent, Prompt* prompt)
         entryButtons->insertWidget(entryButtons->indexOf(btnAddOld) + 1, btnZpAdd);
         entryButtons->insertWidget(entryButtons->indexOf(btnImportExport) + 1, btnCgdImport);
     }
+    // Beside "新增商品" in the row over the pending bill's lines, where it
+    // adds to that bill (the tab's own layout holds that row, not the button).
     btnZpAdd2 = new QPushButton(QStringLiteral("添加赠品"), btnAdd->parentWidget());
-    if (auto* bl = qobject_cast<QBoxLayout*>(btnAdd->parentWidget()->layout()))
-        bl->insertWidget(bl->indexOf(btnAdd) + 1, btnZpAdd2);
+    if (QBoxLayout* row = boxHolding(btnAdd->parentWidget()->layout(), btnAdd))
+        row->insertWidget(row->indexOf(btnAdd) + 1, btnZpAdd2);
     btn_Zdth = new QPushButton(QStringLiteral("整单退货"), cxTab3);
     queryButtons->addWidget(btn_Zdth);
     connect(btnZpAdd, &QPushButton::clicked, this, [this] { btnZpAddClick(false); });

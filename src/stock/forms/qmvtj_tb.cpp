@@ -3,6 +3,7 @@
 #include "core/number_format.h"
 #include "core/session.h"
 #include "widgets/combo_fill.h"
+#include "widgets/date_box.h"
 #include "widgets/progress_dialog.h"
 
 #include <QCheckBox>
@@ -17,14 +18,6 @@
 namespace kav {
 
 namespace {
-
-QDateEdit* dateBox()
-{
-    auto* d = new QDateEdit;
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
 
 QLabel* note(const QString& text)
 {
