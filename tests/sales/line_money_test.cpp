@@ -182,7 +182,8 @@ TEST_F(LineMoneyTest, TheBillsPickedLinesTakeTheColumnsTheCopyNames)
     const kav::PickerTarget t { false, bill.newNumber(today), today, W, QStringLiteral("100001"), 1 };
     ASSERT_EQ(picker.addAtOnce(prompt, "A", 1, t), 1);
     const QString n = picker.confirm(t);
-    EXPECT_EQ(row("select g_tmbz,gl_djh3,ifnull(gl_djh2,'null'),ifnull(idck,'null'),ifnull(g_xlh2,'null'),ids from "
+    EXPECT_EQ(row("select g_tmbz,gl_djh3,ifnull(gl_djh2,'null'),case when idck is null then 'null' else 'set' "
+                  "end,ifnull(g_xlh2,'null'),ids from "
                   "qmv_lsxssp where gl_djh=?",
                   { n }),
         "//null/null/null/0");

@@ -223,7 +223,8 @@ TEST_F(LossOverflowTest, PicksAreStagedWithoutUnits)
                 { to }),
             "A|3|0|0|破损");
         // The picked line names no source: no source number, stock-out link or serial ids.
-        EXPECT_EQ(row(QStringLiteral("select ifnull(gl_djh2,'-'),ifnull(idck,'-'),ifnull(ids,'-') from %1 where "
+        EXPECT_EQ(row(QStringLiteral("select ifnull(gl_djh2,'-'),case when idck is null then '-' else 'set' "
+                                     "end,ifnull(ids,'-') from %1 where "
                                      "gl_djh=?")
                           .arg(k->lineTable),
                       { to }),

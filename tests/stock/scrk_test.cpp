@@ -250,7 +250,8 @@ TEST_F(ScrkTest, ThePickerStagesEachPickAsOnePieceWithoutQuestions)
         to.djh = kav::DocumentService(s(), c.kind()).newNumber(today);
         ASSERT_EQ(picker.addSelection(p, { "A", "B" }, 1, to).staged, 2);
         const QString n = picker.confirm(to);
-        EXPECT_EQ(text("select group_concat(ifnull(gl_djh2,'-')||'|'||ifnull(idck,'-')||'|'||ifnull(ids,'-'),',') "
+        EXPECT_EQ(text("select group_concat(ifnull(gl_djh2,'-')||'|'||case when idck is null then '-' else 'set' "
+                       "end||'|'||ifnull(ids,'-'),',') "
                        "from qmv_scrksp where gl_djh=?",
                       { n }),
             QString::fromLatin1(c.marks) + "," + QString::fromLatin1(c.marks))
