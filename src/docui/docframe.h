@@ -363,6 +363,9 @@ protected:
     void changeStockDocumentDate(const QString& number, const QString& dateCol, const QString& noteCol);
     // Whether the kind scans barcodes into the entry tab.
     virtual bool hasBarcodePanel() const { return true; }
+    // F9 on the entry tab adds new goods (新商品添加) where the kind's window
+    // says so; otherwise the key does nothing there.
+    virtual bool newGoodsOnF9() const { return false; }
     // The kind's checks before the picker opens on the entry tab, before and
     // after the check that warehouses exist; false stops.
     virtual bool beforeWarehouseCheck() { return true; }
@@ -400,6 +403,7 @@ protected:
     // Before the window closes: the question about an unsaved draft (Yes
     // saves, No drops it); false when the operator cancels.
     bool confirmClose();
+    bool closing_ = false; // the close question's save runs
     // The kind's constructor builds the tabs first (they call the hooks
     // above), adds its own controls, then sets the grids' columns.
     void buildFrame();

@@ -539,13 +539,16 @@ void DocFrameForm::printDraft(bool preview)
         QPrintDialog dlg(&printer, this);
         if (!previewHook && dlg.exec() != QDialog::Accepted)
             return;
-        activateSkip_ = QStringLiteral("1");
     }
     if (!chooseTemplate())
         return;
     report_ = std::make_unique<Report>();
     if (!loadTemplate(*report_, kind_->print.documentTemplate(session_)))
         return;
+    // Only a print that goes ahead skips the next set-up: a failed template
+    // choice or load leaves the window to start its next document as usual.
+    if (!preview)
+        activateSkip_ = QStringLiteral("1");
     const SqlQuery q = getPrinSpSql(session_, djh(), kind_->printLines());
     bindPrintRows(*report_, session_.db().rows(q.sql, q.params));
     report_->applyVariables(draftVariables());
@@ -603,8 +606,11 @@ void DocFrameForm::btnOKClick()
     btnOK->setEnabled(false);
     const DocumentService::SaveResult r = service_->save(*prompt_, headerInput());
     btnOK->setEnabled(true);
-    if (!r.saved)
+    if (!r.saved) {
+        if (r.stockStopped && kind_->closeAfterShortage && !closing_)
+            reject();
         return;
+    }
     // Kinds that print on save do so as soon as the document is saved.
     if (kind_->printOnSave && session_.settings.flag(QStringLiteral("cs_djzddy")))
         printSavedAtOnce(r.djh);
@@ -618,7 +624,10 @@ bool DocFrameForm::confirmClose()
         return true;
     switch (prompt_->askYesNoCancel(DocumentService::kAskSaveOnClose)) {
     case Prompt::Answer::Yes:
+        // The window closes whatever the save does.
+        closing_ = true;
         btnOKClick();
+        closing_ = false;
         return true;
     case Prompt::Answer::No:
         service_->discardDraft(djh());
@@ -658,7 +667,7 @@ bool DocFrameForm::extraKey(QKeyEvent* e)
             btnSearch1Click();
         return true;
     case Qt::Key_F9:
-        if (cxPage->currentIndex() == 0 && btnAddOld->isEnabled() && btnAddNew->isVisible())
+        if (newGoodsOnF9() && cxPage->currentIndex() == 0 && btnAddOld->isEnabled() && btnAddNew->isVisible())
             btnAddNewClick();
         return true;
     default:

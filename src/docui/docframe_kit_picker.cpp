@@ -29,7 +29,8 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent)
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     refuseSearchChars(tkey);
     search->addWidget(tkey, 1);
-    search->addWidget(new QLabel(QStringLiteral("单击商品即可选中，双击确定选择"), this));
+    search->addWidget(new QLabel(QStringLiteral("单击商品即可选中"), this));
+    search->addWidget(new QLabel(QStringLiteral("双击确定选择"), this));
     lay->addLayout(search);
     const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
     const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
@@ -52,7 +53,9 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent)
     auto* kits = new QLabel(QStringLiteral("出库套数："), this);
     kits->setStyleSheet(QStringLiteral("color:red;font-weight:bold"));
     chosen->addWidget(kits, 0, 4);
-    tsl = newNumberBox(kNumberBoxDecimals, this);
+    // The number of kits: two decimals, nine characters at most.
+    tsl = newNumberBox(2, this);
+    tsl->setMaxLength(9);
     chosen->addWidget(tsl, 0, 5);
     lay->addLayout(chosen);
     lay->addWidget(new QLabel(QStringLiteral("商品配料信息："), this));
@@ -91,7 +94,7 @@ void TF_Spxs_Clsele::FormActivate()
 {
     gsn->clear();
     gname->clear();
-    tsl->setText(QStringLiteral("1"));
+    tsl->setText(QStringLiteral("1.00"));
     gridProducts->setColumnAllowed(QStringLiteral("g_sj"), !atCost || session_.settings.canSeeXsj);
     gridProducts->setColumnAllowed(QStringLiteral("g_jj"), atCost || session_.settings.canSeeCbj);
     const SqlQuery q = kit_materials::productsQuery();

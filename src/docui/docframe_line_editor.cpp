@@ -1,6 +1,7 @@
 #include "docui/docframe_line_editor.h"
 
 #include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_helpers.h"
@@ -363,7 +364,7 @@ void DocLineEditorDialog::takeFromRow(DataGrid* grid, const QString& priceCol, c
     if (grid->rowCount() == 0)
         return;
     // The rows are in the base unit.
-    if (comDw->count() > 0 && comDw->itemText(0) != logic_->figures().unit) {
+    if (!logic_->kind().lines.historyKeepsUnit && comDw->count() > 0 && comDw->itemText(0) != logic_->figures().unit) {
         comDw->setCurrentIndex(0);
         logic_->unitChanged(comDw->itemText(0));
         dwname->setText(logic_->figures().unit);
@@ -390,7 +391,7 @@ void DocLineEditorDialog::show(QLineEdit* except)
     put(ttaxdj, fixed(f.taxPrice, p));
     put(tzje, fixed(f.total, session_.settings.totalDecimals()));
     put(tgsj, fixed(f.salePrice, p));
-    lzhj->setText(QString::number(f.discount * f.price, 'g', 12));
+    lzhj->setText(sheetNumberText(f.discount * f.price));
     showing_ = false;
 }
 

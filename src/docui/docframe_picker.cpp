@@ -36,6 +36,7 @@ DocPickerDialog::DocPickerDialog(
     // Left: the goods lists.
     auto* left = new QWidget(this);
     auto* ll = new QVBoxLayout(left);
+    ll->addWidget(new QLabel(QStringLiteral("查询商品列表"), left));
     // Kinds that pick one goods item at a time say so instead of the steps.
     const bool one = kind.picker.oneThroughEditor;
     ll->addWidget(
@@ -216,7 +217,7 @@ DocPickerDialog::DocPickerDialog(
     connect(cxPage, &QTabWidget::currentChanged, this, &DocPickerDialog::refreshList);
     connect(DBTreeView, &CategoryTree::currentKeyChanged, this, &DocPickerDialog::refreshList);
     connect(tkey, &QLineEdit::textEdited, this, [this] {
-        if (!session_.settings.cs_hcj())
+        if (!session_.settings.cs_hcj() || kind_.picker.searchAsTyped)
             hcjSx();
     });
     connect(tkey, &QLineEdit::returnPressed, this, [this] {
@@ -307,7 +308,7 @@ void DocPickerDialog::hcjSx()
     if (key.isEmpty())
         g->clearFilter();
     else
-        g->setFilter(GoodsPicker::search(key, kind_.picker.searchesColour));
+        g->setFilter(GoodsPicker::search(key, kind_.picker.searchesColour, kind_.picker.searchAsTyped));
 }
 
 void DocPickerDialog::reloadStaging(qint64 focusId)

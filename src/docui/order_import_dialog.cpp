@@ -209,7 +209,9 @@ void OrderImportDialog::btnSearchClick()
     OrderImport::Filter f;
     f.from = tdate1->date().toString(kDay);
     f.to = tdate2->date().toString(kDay);
-    f.warehouse = currentComSn(comCk);
+    // A kind without the warehouse filter lists the orders of every
+    // warehouse, whatever the hidden combo's first item is.
+    f.warehouse = captions_.warehouseFilter.isEmpty() ? kExtraItemCode : currentComSn(comCk);
     f.key = tkey->text();
     f.showDone = chkDone->isChecked();
     if (rMxb->isChecked()) {

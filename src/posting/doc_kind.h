@@ -336,6 +336,9 @@ struct DocKind {
     bool uniqueSerials = false;
     // Stock check at save (getKcbzMsg with the kind's code).
     bool stockCheckAtSave = false;
+    // After that check refused the save, or was answered No, the window closes
+    // (its question about the unsaved draft first).
+    bool closeAfterShortage = false;
     // The picker's staging table: qmv_tempspxf2 keeps a staged row's unit,
     // barcode and base quantity; qmv_tempspxf (kinds whose lines are in base
     // units, without a unit of their own) has no columns for them.
@@ -346,6 +349,12 @@ struct DocKind {
     // Staging columns a staged row hands to its line beside the common ones
     // (line column, staging expression; the same name twice copies a column).
     QList<QPair<QString, QString>> stagedCopy;
+    // The staged rows hand their lines the common columns and stagedCopy
+    // alone: no second serial list and none of the marks of a fresh line.
+    bool stagedCopyOnly = false;
+    // The picker's confirmation copies every staged row of the operator
+    // (false: rows without a goods code are removed first).
+    bool stagedCopyKeepsAll = false;
     // The kind whose approved lines the line editor's history lists (a return
     // lists the receipts); nullptr: this kind.
     const DocKind* historyKind = nullptr;
@@ -481,6 +490,24 @@ struct DocKind {
         // Quantity that moves stock when a line's quantity becomes q (0 with
         // the kind's "receive later" setting).
         std::function<double(Session&, double q)> moveQty;
+        // The same for a quantity typed into the grid, when the grid's rule
+        // differs from the editor's (unset: moveQty).
+        std::function<double(Session&, double q)> gridMoveQty;
+        // A scanned line's amount is the price before it is rounded to the
+        // amount decimals (the price, tax and total use the rounded one).
+        bool scanAmountUnrounded = false;
+        // Another unit in the line editor changes the unit alone: the prices
+        // and the amount stay as they are.
+        bool unitKeepsPrices = false;
+        // A staged row keeps the sale price as typed; a line keeps it rounded
+        // to the amount decimals.
+        bool stagedSaleUnrounded = false;
+        // A total typed with a zero price prices the line after the kind's
+        // checks (which then see the zero price); false: before them.
+        bool totalPricedAfterChecks = false;
+        // A double click on a history or quote row copies its figures in the
+        // unit shown (false: the base unit is chosen first).
+        bool historyKeepsUnit = false;
         // The goods a scanned barcode stands for in the document; nullopt
         // when none (the message is `barcodeNotFound`).
         std::function<std::optional<BarcodeHit>(Session&, const DocContext&, const QString& barcode)> barcode;
@@ -564,6 +591,9 @@ struct DocKind {
         // the at sign (false: every character can be typed; the search is
         // bound and its pattern escaped either way).
         bool searchRefusesChars = true;
+        // The search follows every change of its text, whatever cs_hcj says,
+        // and takes the text trimmed, not upper-cased.
+        bool searchAsTyped = false;
         // Asked when the picker closes with staged rows.
         QString closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
     } picker;

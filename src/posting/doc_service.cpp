@@ -483,10 +483,12 @@ bool DocumentService::setChange(qint64 lineId, const QString& field, const QStri
     if (!lineCellAllowed(s_, k_, field, typed, prompt))
         return false;
     Transaction tx(s_.db());
-    if (!editLineCell(s_, k_.lineTable, k_.line, k_.lines.moveQty, lineId, field, typed, k_.linesCarrySerials))
+    if (!editLineCell(s_, k_.lineTable, k_.line, k_.lines.gridMoveQty ? k_.lines.gridMoveQty : k_.lines.moveQty, lineId,
+            field, typed, k_.linesCarrySerials))
         return false;
-    if (!k_.lineTotalCost.isEmpty()) {
-        // The line's cost follows its quantity.
+    if (!k_.lineTotalCost.isEmpty() && field == QLatin1String("sl")) {
+        // The line's cost follows its quantity alone: a price, tax or
+        // discount typed into the grid leaves it as it was.
         s_.db().exec(QStringLiteral("update %1 set %2=roundto(%3*%4,%5) where id=?")
                          .arg(k_.lineTable, k_.lineTotalCost, k_.lineCost, k_.line.qty)
                          .arg(s_.settings.totalDecimals()),
@@ -589,6 +591,8 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
         v.qty = 1;
         v.baseQty = hit->factor;
         v.amount = v.total = roundTotals ? roundTo(price, t) : price;
+        if (k_.lines.scanAmountUnrounded)
+            v.amount = roundTotals ? roundTo(listed, t) : listed;
         if (k_.stageWithTax) {
             const double rate = s_.settings.cs_tax() / 100.0;
             v.tax = s_.settings.cs_tax();
@@ -749,8 +753,10 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
         return res;
     if (k_.stockCheckAtSave) {
         const QString shortage = getKcbzMsg(s_, in.djh, in.warehouse, k_.code);
-        if (approval::askShortage(s_, prompt, shortage) != approval::Go::On)
+        if (approval::askShortage(s_, prompt, shortage) != approval::Go::On) {
+            res.stockStopped = true;
             return res;
+        }
     }
     if (k_.save.laterQuestions && !k_.save.laterQuestions(s_, prompt, in))
         return res;

@@ -96,6 +96,7 @@ public:
         bool saved = false;
         QString djh; // the number the document was saved under
         bool approvedOnSave = false;
+        bool stockStopped = false; // the stock check refused or was answered No
         ApproveResult approval = ApproveResult::NotFound;
     };
     // The save of the entry tab: lines, header checks, stock check, question;

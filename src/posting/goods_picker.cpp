@@ -101,13 +101,13 @@ GoodsPicker::List GoodsPicker::listQuery(
     return l;
 }
 
-FilterGroup GoodsPicker::search(const QString& key, bool colour)
+FilterGroup GoodsPicker::search(const QString& key, bool colour, bool asTyped)
 {
     QStringList fields { QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
         QStringLiteral("g_sptm"), QStringLiteral("gg_name") };
     if (colour)
         fields << QStringLiteral("color_name");
-    return FilterGroup::search(fields, key.trimmed().toUpper());
+    return FilterGroup::search(fields, asTyped ? key.trimmed() : key.trimmed().toUpper());
 }
 
 SqlQuery GoodsPicker::stagingQuery() const
@@ -145,13 +145,18 @@ void GoodsPicker::clearStaging()
     tx.commit();
 }
 
-bool GoodsPicker::isDuplicate(const QString& goods, const PickerTarget& t) const
+bool GoodsPicker::isDuplicate(const QString& goods, const PickerTarget& t, bool single) const
 {
     Db& db = s_.db();
     if (!db.value(QStringLiteral("select id from %1 where a_name=? and g_sn=? limit 1").arg(k_.stagingTable),
                { op(), goods })
              .isEmpty())
         return true;
+    if (single && !t.pending)
+        return !db.value(QStringLiteral("select id from %1 where g_sn=? and gl_djh=? and a_name=? limit 1")
+                             .arg(k_.lineTable),
+                      { goods, t.djh, op() })
+                    .isEmpty();
     return !db.value(QStringLiteral("select id from %1 where g_sn=? and gl_djh=? limit 1").arg(k_.lineTable),
                   { goods, t.djh })
                 .isEmpty();
@@ -314,7 +319,7 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
                 prompt.warn(k_.oncePerGoods);
                 return r;
             }
-        } else if (isDuplicate(goods.first(), t) && !prompt.ask(picker_texts::askDuplicate))
+        } else if (isDuplicate(goods.first(), t, true) && !prompt.ask(picker_texts::askDuplicate))
             return r;
         r.editGoods = goods.first();
         return r;
@@ -356,8 +361,8 @@ bool GoodsPicker::editStaged(qint64 id, const QString& field, const QString& val
     Transaction tx(db);
     if (!editLineCell(s_, k_.stagingTable, stagingColumns(k_), nullptr, id, field, typed, k_.linesCarrySerials))
         return false;
-    if (!k_.lineTotalCost.isEmpty()) {
-        // A staged row's total cost follows its quantity, as a line's does.
+    if (!k_.lineTotalCost.isEmpty() && field == QLatin1String("sl")) {
+        // A staged row's total cost follows its quantity alone, as a line's does.
         db.exec(QStringLiteral("update %1 set ts_zcb=roundto(ts_cbj*ts_sl,%2) where id=? and a_name=?")
                     .arg(k_.stagingTable)
                     .arg(s_.settings.totalDecimals()),
@@ -389,8 +394,9 @@ QString GoodsPicker::confirm(const PickerTarget& t)
 {
     Db& db = s_.db();
     Transaction tx(db);
-    db.exec(
-        QStringLiteral("delete from %1 where a_name=? and (g_sn is null or g_sn='')").arg(k_.stagingTable), { op() });
+    if (!k_.stagedCopyKeepsAll)
+        db.exec(QStringLiteral("delete from %1 where a_name=? and (g_sn is null or g_sn='')").arg(k_.stagingTable),
+            { op() });
     DocumentService service(s_, k_);
     const QString n = t.pending ? t.djh : service.takeOwnNumber(t.djh, t.date);
     const DocLineColumns& to = k_.line;
@@ -400,7 +406,7 @@ QString GoodsPicker::confirm(const PickerTarget& t)
     const QString serials = k_.linesCarrySerials ? QStringLiteral("g_xlh") : QStringLiteral("''");
     const QString serials2 = k_.linesCarrySerials ? QStringLiteral("g_xlh2") : QStringLiteral("''");
     QStringList values { QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("a_name"), serials };
-    if (!k_.serials2Col.isEmpty()) {
+    if (!k_.serials2Col.isEmpty() && !k_.stagedCopyOnly) {
         names << k_.serials2Col;
         values << serials2;
     }
@@ -425,7 +431,8 @@ QString GoodsPicker::confirm(const PickerTarget& t)
         values << QStringLiteral("numeric8(ts_sl*?)");
         params.push_back(k_.lines.moveQty ? k_.lines.moveQty(s_, 1.0) : 1.0);
     }
-    appendLineExtras(s_, k_, names, values, params);
+    if (!k_.stagedCopyOnly)
+        appendLineExtras(s_, k_, names, values, params);
     params.push_back(op());
     QString only;
     if (!k_.oncePerGoods.isEmpty()) {

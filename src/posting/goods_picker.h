@@ -46,7 +46,8 @@ public:
     List listQuery(bool warehouseOnly, bool partyOnly, const PickerTarget& t, const QString& category = {}) const;
     // The search over a goods list: name, short code, code, barcode, model
     // number and (with `colour`) colour.
-    static FilterGroup search(const QString& key, bool colour = true);
+    // `asTyped`: the key trimmed only, not upper-cased.
+    static FilterGroup search(const QString& key, bool colour = true, bool asTyped = false);
 
     // The operator's staged rows (newest first unless the kind lists them in
     // staging order) with names and the discounted price g_sj.
@@ -55,7 +56,9 @@ public:
     void clearStaging();
 
     // Is the goods item staged already, or on the target document?
-    bool isDuplicate(const QString& goods, const PickerTarget& t) const;
+    // `single`: one goods item picked for the line editor, which counts only
+    // this operator's lines of a draft (every line of a pending document).
+    bool isDuplicate(const QString& goods, const PickerTarget& t, bool single = false) const;
 
     struct AddResult {
         int staged = 0;

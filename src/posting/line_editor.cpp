@@ -195,7 +195,8 @@ LinePlace LineEditor::place(double qty) const
     if (costShown_)
         p.baseCost = f_.baseCost;
     if (saleKept())
-        p.salePrice = roundTo(f_.salePrice, priceDecimals());
+        p.salePrice
+            = (p.staging && k_.lines.stagedSaleUnrounded) ? f_.salePrice : roundTo(f_.salePrice, priceDecimals());
     return p;
 }
 
@@ -288,6 +289,8 @@ void LineEditor::totalTyped(double t)
 void LineEditor::unitChanged(const QString& unit)
 {
     f_.unit = unit;
+    if (k_.lines.unitKeepsPrices)
+        return;
     if (saleKept())
         f_.salePrice = k_.lines.salePrice(s_, target_.goods, unit);
     // The unit's price is a new price: the price with tax and the total follow it.
@@ -345,18 +348,19 @@ bool LineEditor::confirm(Prompt& prompt)
             return false;
         }
     }
-    if (f_.total > 0 && f_.price == 0) {
-        // Only a total was given: the line is priced from it.
+    // Only a total was given: the line is priced from it.
+    auto priceFromTotal = [this](double qty) {
+        if (!(f_.total > 0 && f_.price == 0))
+            return;
         deriving_ = true;
         discountChanged(1);
         taxChanged(0);
-        f_.price = f_.total / f_.qty;
+        f_.price = f_.total / qty;
         f_.taxPrice = f_.price;
         deriving_ = false;
-    }
-    const int p = priceDecimals();
-    const double m = roundTo(f_.price, p);
-    const double n = roundTo(f_.taxPrice, p);
+    };
+    if (!k_.lines.totalPricedAfterChecks)
+        priceFromTotal(f_.qty);
     DocLineValues v;
     v.goods = target_.goods;
     v.unit = f_.unit;
@@ -377,6 +381,11 @@ bool LineEditor::confirm(Prompt& prompt)
             return false;
         q = check.qty;
     }
+    if (k_.lines.totalPricedAfterChecks)
+        priceFromTotal(q);
+    const int p = priceDecimals();
+    const double m = roundTo(f_.price, p);
+    const double n = roundTo(f_.taxPrice, p);
     if (q != f_.qty) {
         // The quantity followed the serial numbers: so does the total.
         f_.qty = q;

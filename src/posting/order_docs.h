@@ -41,6 +41,8 @@ struct OrderTables {
     // The header change refuses a warehouse without a stock row of one of the
     // order's goods.
     bool warehouseHoldsGoods = false;
+    // How the import lists the orders (单据表).
+    QString orderListOrder = QStringLiteral(" order by a.gl_djh desc,a.id desc");
     // Texts.
     QString askVoid; // "单据作废后不能继续导入到…，确认吗？"
     QString heldText; // before the list of order lines that gave less than asked for

@@ -71,7 +71,7 @@ SqlQuery OrderImport::orderQuery(const Filter& f) const
                  .arg(p.name, p.shortCode, p.code);
     for (int i = 0; i < 4; ++i)
         q.params.push_back(likeContaining(key));
-    q.sql += QStringLiteral(" order by a.gl_djh desc,a.id desc");
+    q.sql += o_.orderListOrder;
     return q;
 }
 

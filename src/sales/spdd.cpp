@@ -76,13 +76,11 @@ std::optional<BarcodeHit> scannedLine(Session& s, const DocContext& doc, const Q
 
 // An order line into a sales bill line with quantity q: the order's price,
 // discount, tax, unit, factor, barcode and note, linked to the order line.
+// The amounts are the order's products as they are, whatever the total
+// decimals say.
 void copyLine(Session& s, const QString& djh, qint64 lineId, double q, bool)
 {
-    const bool round = s.settings.cs_zjews();
-    const int t = s.settings.totalDecimals();
-    auto r = [&](const QString& e) {
-        return round ? QStringLiteral("roundto(%1,%2)").arg(e).arg(t) : QStringLiteral("numeric8(%1)").arg(e);
-    };
+    auto r = [](const QString& e) { return QStringLiteral("numeric8(%1)").arg(e); };
     const double moved = s.settings.cs_spck() ? 0.0 : q;
     s.db().exec(
         QStringLiteral("insert into qmv_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ls_je,"
@@ -95,24 +93,21 @@ void copyLine(Session& s, const QString& djh, qint64 lineId, double q, bool)
         { djh, q, q, s.login.a_name, q, q, moved, q, lineId });
 }
 
-// The bill's lines from an order take the cost of their goods in the
-// order's warehouse at the bill's date: per base unit and per line unit.
+// Every line of the bill whose goods came with an order takes the cost of
+// that goods in the order's warehouse at the bill's date, per base unit and
+// per line unit, and the unrounded total cost. The number is the operator's
+// own (the import renumbers it first), so its lines are all the operator's.
 void setCbj(Session& s, const QString& djh, const QString& warehouse, const QString& date)
 {
     Db& db = s.db();
     const Rows goods
-        = db.rows(QStringLiteral("select distinct g_sn from qmv_lsxssp where gl_djh=? and a_name=? order by g_sn"),
-            { djh, s.login.a_name });
-    const QString total = s.settings.cs_zjews()
-        ? QStringLiteral("roundto(ls_sl*g_zhxs*?,%1)").arg(s.settings.totalDecimals())
-        : QStringLiteral("numeric8(ls_sl*g_zhxs*?)");
+        = db.rows(QStringLiteral("select distinct g_sn from qmv_lsxssp where gl_djh=? order by g_sn"), { djh });
     for (int i = 0; i < goods.size(); ++i) {
         const QString g = goods.text(i, "g_sn");
-        const double c = roundTo(getCbjAt(s, g, warehouse, date), s.settings.amountDecimals);
-        db.exec(QStringLiteral("update qmv_lsxssp set ls_cbj2=?,ls_cbj=numeric8(g_zhxs*?),ls_zcb=%1,gl_djh3='',idck=0 "
-                               "where gl_djh=? and a_name=? and g_sn=? and id3>0")
-                    .arg(total),
-            { c, c, c, djh, s.login.a_name, g });
+        const double c = getCbjAt(s, g, warehouse, date);
+        db.exec(QStringLiteral("update qmv_lsxssp set ls_cbj2=numeric8(?),ls_cbj=numeric8(g_zhxs*?),"
+                               "ls_zcb=numeric8(ls_sl*g_zhxs*?),gl_djh3='',idck=0 where gl_djh=? and g_sn=?"),
+            { c, c, c, djh, g });
     }
 }
 
@@ -156,6 +151,11 @@ DocKind makeKind()
     k.printOnSave = true;
     k.lines.ownColumns = ownColumns;
     k.lines.barcode = scannedLine;
+    k.lines.scanAmountUnrounded = true;
+    k.lines.totalPricedAfterChecks = true;
+    // A scanned or edited order line is to go out in full; a quantity typed
+    // into the grid follows the sales bill's setting as the frame's grid does.
+    k.lines.gridMoveQty = [](Session& s, double q) { return s.settings.cs_spck() ? 0.0 : q; };
     k.lines.check = lineCheck;
     k.lines.history = history;
     k.lines.costEditable = spxs::costEditable;
@@ -193,6 +193,7 @@ const OrderTables& salesOrderTables()
         o.completeCol = QStringLiteral("ls_dhbz");
         o.zeroedAtApproval = { QStringLiteral("ls_qxsl") };
         o.warehouseHoldsGoods = true;
+        o.orderListOrder = QStringLiteral(" order by a.id desc");
         o.askVoid = spdd::kAskVoid;
         o.heldText = QStringLiteral("以下订单商品的剩余数量不足（已出库、已导入到其他销售单或订单已作废），"
                                     "只导入了剩余的数量：");

@@ -426,6 +426,9 @@ DocKind makeKind()
     k.lowestDiscount = true;
     k.printOnSave = true;
     k.lines.scanTakesPrice = true;
+    k.lines.scanAmountUnrounded = true;
+    k.lines.totalPricedAfterChecks = true;
+    k.lines.historyKeepsUnit = true;
     k.lines.ownColumns = ownColumns;
     k.lines.moveQty = [](Session& s, double q) { return s.settings.cs_spck() ? 0.0 : q; };
     k.lines.barcode = barcodeLookup;
@@ -447,8 +450,10 @@ DocKind makeKind()
         { QStringLiteral("ls_zcb"), QStringLiteral("ts_zcb") }, { QStringLiteral("ls_lsj"), QStringLiteral("ts_lsj") },
         { QStringLiteral("g_zhxs"), QStringLiteral("ts_zhdj") },
         { QStringLiteral("ls_zhje"), QStringLiteral("ts_zje") }, { QStringLiteral("t_zp"), QStringLiteral("t_zp") },
-        { QStringLiteral("gl_djh2"), QStringLiteral("gl_djh2") }, { QStringLiteral("idck"), QStringLiteral("idck") },
+        { QStringLiteral("g_tmbz"), QStringLiteral("''") },
+        { QStringLiteral("gl_djh3"), QStringLiteral("ifnull(gl_djh2,'')") },
         { QStringLiteral("ids"), QStringLiteral("ids") } };
+    k.stagedCopyOnly = true;
     k.picker.list = pickerList;
     k.picker.listKeepsBoxes = true;
     k.pendingExtraSelect = QStringLiteral("a.ls_yfje-a.ls_sfje-a.ls_yhje as wfje");
@@ -494,6 +499,9 @@ DocKind makeGiftKind()
     k.picker.shortStockRefusal = spxs::kGiftNoStock;
     k.picker.list = giftList;
     k.picker.listKeepsBoxes = false;
+    k.picker.searchAsTyped = true;
+    // A gift line keeps its staged stock-out link beside the bill's columns.
+    k.stagedCopy << qMakePair(QStringLiteral("idck"), QStringLiteral("idck"));
     return k;
 }
 
@@ -530,10 +538,9 @@ double roundedReceived(const Session& session, double received)
 
 QString applyWholeDiscount(Session& session, const QString& djh, double d)
 {
+    // Any discount above 0 is taken: the whole bill knows no lowest discount.
     if (d <= 0)
         return {};
-    if (kav::belowLowestDiscount(session, d))
-        return kav::lowestDiscountText(session);
     const bool round = session.settings.cs_zjews();
     const int t = session.settings.totalDecimals();
     auto r = [&](const QString& e) {

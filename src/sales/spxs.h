@@ -41,9 +41,9 @@ bool receivedFollows(const Session& session);
 double roundedReceived(const Session& session, double received);
 
 // The whole-bill discount `d` typed on the entry tab: every draft line of the
-// operator under `djh` takes it. Refused (the refusal text, nothing written)
-// below the lowest discount cs_zdzk, as a line discount is; "" when applied or
-// when `d` is 0 or less (nothing to apply yet).
+// operator under `djh` takes it, whatever the lowest line discount cs_zdzk;
+// nothing is written when `d` is 0 or less (nothing to apply yet). Returns ""
+// (no refusal).
 QString applyWholeDiscount(Session& session, const QString& djh, double d);
 
 // What the sales order shares with the bill: the pending amounts of a

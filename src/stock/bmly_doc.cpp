@@ -222,6 +222,7 @@ DocKind makeRequisition()
     k.barcodeStop = QStringLiteral("，");
     k.scanAccumulates = false;
     k.stockCheckAtSave = true;
+    k.closeAfterShortage = true;
     // A kit's materials go out at their cost at the date in the warehouse,
     // after the check of their stock.
     k.kitPricedAtPlace = true;
@@ -252,6 +253,8 @@ DocKind makeRequisition()
     k.picker.list = [](Session& s, const DocContext& ctx, const PickerListFilter& f) {
         return stockedGoodsList(ctx.warehouse, f.category, !s.settings.cs_kc());
     };
+    // 确定 copies every staged row as it is.
+    k.stagedCopyKeepsAll = true;
     // A staged row's unit factor and the marks of a line of no other document.
     k.stagedCopy = { { QStringLiteral("g_zhxs"), QStringLiteral("case when ts_sl<>0 then ts_zsl/ts_sl else 1 end") },
         { QStringLiteral("ly_flag"), QStringLiteral("1") }, { QStringLiteral("ly_hhsl"), QStringLiteral("0") },

@@ -27,13 +27,18 @@ namespace {
 
 constexpr double kEps = 0.000001;
 
-// The rest of requisition line <alias> as an SQL expression: quantity less
-// returned and written off, less what unapproved return lines (pending or
-// drafted, except line ?) hold, converted to the requisition line's unit.
+// The rest of requisition line <alias> as an SQL expression, one rule for
+// the line editor, the picker, the whole return, the approval of a return
+// and the 剩余数量 column: the quantity taken less the quantity returned by
+// approved returns, whatever was written off. Fault kept out: that figure
+// alone lets two unapproved returns each give back the whole rest and, once
+// both are approved, brings back more than was taken (stock and cost
+// corrupted); so what unapproved return lines (pending or drafted, except
+// line ?) hold is counted off too, converted to the requisition line's unit.
 QString restExpr(const QString& x)
 {
     return QStringLiteral(
-        "(coalesce(%1.ly_sl,0)-coalesce(%1.ly_hhsl,0)-coalesce(%1.ly_qxsl,0)-coalesce((select sum(r.ly_zsl) from "
+        "(coalesce(%1.ly_sl,0)-coalesce(%1.ly_hhsl,0)-coalesce((select sum(r.ly_zsl) from "
         "qmv_bmlysp r where r.ly_flag=-1 and r.id2=%1.id and r.id<>? and not exists (select 1 from qmv_bmlyd h where "
         "h.gl_djh=r.gl_djh and h.ly_status=1)),0)/coalesce(nullif(%1.g_zhxs,0),1))")
         .arg(x);
@@ -42,6 +47,9 @@ QString restExpr(const QString& x)
 // Open lines of approved requisitions (x with header y).
 const QString kOpenLine = QStringLiteral("x.ly_flag=1 and y.ly_flag=1 and y.ly_status=1 and "
                                          "coalesce(x.ly_sl,0)>coalesce(x.ly_hhsl,0)+coalesce(x.ly_qxsl,0)");
+
+// Lines of approved requisitions (x with header y), open or written off.
+const QString kApprovedLine = QStringLiteral("x.ly_flag=1 and y.ly_flag=1 and y.ly_status=1");
 
 double totalAmount(Session& s, double amount)
 {
@@ -56,7 +64,7 @@ double rest(Session& session, qint64 line, qint64 except)
 {
     const Rows r = session.db().rows(QStringLiteral("select ") + restExpr(QStringLiteral("x"))
             + QStringLiteral(" as ksl from qmv_bmlysp x join qmv_bmlyd y on x.gl_djh=y.gl_djh where x.id=? and ")
-            + kOpenLine + QStringLiteral(" limit 1"),
+            + kApprovedLine + QStringLiteral(" limit 1"),
         { except, line });
     return r.empty() ? 0.0 : std::max(0.0, r.number(0, "ksl"));
 }
@@ -98,7 +106,7 @@ bool stageLine(Session& session, qint64 line, const QString& warehouse, const QS
     const QString ids = getCklistIds(session, r.text(0, "gl_djh"), goods, r.integer(0, "idck"), QStringLiteral("ly"));
     db.exec(QStringLiteral("insert into qmv_tempspxf2 (g_sn,ts_dj,ts_taxdj,ts_tax,ts_sl,ts_je,ts_zje,ts_taxje,ts_dzl,"
                            "a_name,ghs_sn,t_zp,ts_zhdj,ts_zsl,dw_name,g_sptm,gl_djh2,idck,ids,g_xlh,ts_note) values "
-                           "(?,?,?,0,?,?,?,0,1,?,?,?,?,?,?,?,'',0,?,?,'')"),
+                           "(?,?,?,0,?,?,?,0,0,?,?,?,?,?,?,?,'',0,?,?,'')"),
         { goods, price, price, q, totalAmount(session, price * q), totalAmount(session, price * q),
             session.login.a_name, QString::number(line), r.text(0, "gl_djh"), f, f * q, r.text(0, "dw_name"),
             r.text(0, "g_sptm"), ids, r.text(0, "g_xlh") });
@@ -197,14 +205,16 @@ bool writeOff(Session& session, Prompt& prompt, const QString& source)
 
 SqlQuery openRequisitionsQuery(Session& session, const QueryFilter& f)
 {
-    Params params { f.from, f.to + QStringLiteral(" 23:59:00") };
-    QString sql = QStringLiteral(
-        "select y.*,c.de_name,d.zsl,d.hhsl,d.zsl-d.hhsl-d.qxsl as dtsl,y.ly_zje as zje,z.ck_name,u.u_name from "
-        "qmv_bmlyd y join qmv_dept c on y.de_sn=c.de_sn join qmv_ckxx z on y.ck_sn=z.ck_sn join qmv_user u on "
-        "y.u_sn=u.u_sn join (select x.gl_djh,sum(x.ly_sl) as zsl,sum(coalesce(x.ly_hhsl,0)) as hhsl,"
-        "sum(coalesce(x.ly_qxsl,0)) as qxsl from qmv_bmlysp x where x.ly_flag=1 and "
-        "coalesce(x.ly_sl,0)>coalesce(x.ly_hhsl,0)+coalesce(x.ly_qxsl,0) group by x.gl_djh) d on y.gl_djh=d.gl_djh "
-        "where y.ly_status=1 and y.ly_flag=1 and y.ly_rq>=? and y.ly_rq<=?");
+    Params params { 0, f.from, f.to + QStringLiteral(" 23:59:00") };
+    QString sql
+        = QStringLiteral(
+              "select y.*,c.de_name,d.zsl,d.hhsl,d.dtsl,y.ly_zje as zje,z.ck_name,u.u_name from "
+              "qmv_bmlyd y join qmv_dept c on y.de_sn=c.de_sn join qmv_ckxx z on y.ck_sn=z.ck_sn join qmv_user u on "
+              "y.u_sn=u.u_sn join (select x.gl_djh,sum(x.ly_sl) as zsl,sum(coalesce(x.ly_hhsl,0)) as hhsl,sum(")
+        + restExpr(QStringLiteral("x"))
+        + QStringLiteral(") as dtsl from qmv_bmlysp x where x.ly_flag=1 and "
+                         "coalesce(x.ly_sl,0)>coalesce(x.ly_hhsl,0)+coalesce(x.ly_qxsl,0) group by x.gl_djh) d on "
+                         "y.gl_djh=d.gl_djh where y.ly_status=1 and y.ly_flag=1 and y.ly_rq>=? and y.ly_rq<=?");
     const QString key = toSafeText(f.key.trimmed());
     if (!key.isEmpty())
         sql += likeAny({ QStringLiteral("y.gl_djh"), QStringLiteral("y.ly_note") }, key, params);
@@ -298,8 +308,11 @@ ReturnLineEditor::ReturnLineEditor(
         except = row;
         break;
     }
+    // The source line of an enabled goods item (not the pseudo goods) under a
+    // requisition header.
     const Rows r = db.rows(QStringLiteral("select g.g_name,g.gg_name,g.color_name,g.g_sccs,g.g_bz,x.* from qmv_goods g,"
-                                          "qmv_bmlysp x where g.g_sn=x.g_sn and x.id=?"),
+                                          "qmv_bmlysp x,qmv_bmlyd y where g.g_jy=0 and g.g_sn<>'00000000' and "
+                                          "g.g_sn=x.g_sn and x.gl_djh=y.gl_djh and x.id=?"),
         { sourceId });
     if (r.empty())
         return;
@@ -370,7 +383,7 @@ bool ReturnLineEditor::confirm(Prompt& prompt)
         db.exec(
             QStringLiteral("insert into qmv_tempspxf2 (g_sn,ts_dj,ts_taxdj,ts_tax,ts_sl,ts_je,ts_zje,ts_taxje,"
                            "ts_dzl,a_name,ghs_sn,t_zp,ts_zhdj,ts_zsl,dw_name,g_sptm,gl_djh2,idck,ids,g_xlh,ts_note) "
-                           "values (?,?,?,0,?,?,?,0,1,?,?,?,?,?,?,?,'',0,'0',?,?)"),
+                           "values (?,?,?,0,?,?,?,0,0,?,?,?,?,?,?,?,'',0,'0',?,?)"),
             { source.goods, price, price, qty, amount, amount, s_.login.a_name, QString::number(source.id), source.djh,
                 f, qty * f, source.unit, source.barcode, list, text });
         break;

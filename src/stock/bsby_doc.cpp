@@ -255,7 +255,13 @@ DocKind makeKind(const Names& n)
             cols.append({ QStringLiteral("idck"), 0 });
             cols.append({ QStringLiteral("gl_djh2"), QString() });
         }
+        // A staged row carries no discount.
+        if (place.fresh && place.staging)
+            cols.append({ QStringLiteral("ts_dzl"), 0 });
     };
+    // A picked line's source number, stock-out link and serial ids stay
+    // empty: the staged rows hand over their figures, note and serials alone.
+    k.stagedCopyOnly = true;
     k.lists.docView = [n](Session& s, const QueryFilter& f) { return docView(s, n, f); };
     k.lists.docLines = [n](Session&, const QString& djh) { return docLines(n, djh); };
     k.lists.summary = [n](Session& s, const QueryFilter& f) { return summary(s, n, f); };

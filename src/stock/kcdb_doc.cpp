@@ -82,9 +82,10 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
     // the line editor's sale-price box gives it as typed.
     const double sale = place.salePrice ? *place.salePrice : kcdb::salePrice(s, place.goods, place.unit);
     cols.append({ place.staging ? QStringLiteral("ts_lsj") : QStringLiteral("db_sj"), sale });
+    // The amount is valued at the rounded sale price, whatever a staged row keeps.
     if (kcdb::priceSetting(s) == QLatin1String("1"))
         cols.append({ place.staging ? QStringLiteral("ts_zje") : QStringLiteral("db_zje"),
-            kcdb::lineAmount(s, 0, sale, place.qty) });
+            kcdb::lineAmount(s, 0, roundTo(sale, s.settings.amountDecimals), place.qty) });
 }
 
 SqlQuery linesOf(Session&, const QString& djh)
@@ -276,6 +277,9 @@ DocKind makeKind()
     k.lineSalePrice = QStringLiteral("db_sj");
     k.stagedSalePrice = QStringLiteral("ts_lsj");
     k.lines.salePrice = kcdb::salePrice;
+    // The unit box has no change step: a line keeps its prices in any unit.
+    k.lines.unitKeepsPrices = true;
+    k.lines.stagedSaleUnrounded = true;
     k.lines.valuePrice = [](const Session& s) {
         return kcdb::priceSetting(s) == QLatin1String("1") ? QStringLiteral("db_sj") : QStringLiteral("db_dj");
     };

@@ -203,10 +203,14 @@ DocKind makeKind(int flag)
         ownColumns(s, at, cols, flag);
     };
     k.lines.check = [ret](Session& s, Prompt& p, LineCheck& c) { return lineCheck(s, p, c, ret); };
-    k.stagedCopy = { { QStringLiteral("sc_flag"), QString::number(flag) },
-        { QStringLiteral("gl_djh2"), QStringLiteral("coalesce(gl_djh2,'')") },
-        { QStringLiteral("idck"), QStringLiteral("0") },
-        { QStringLiteral("ids"), QStringLiteral("coalesce(ids,'0')") } };
+    // A picked receipt line names no source: its source number, stock-out
+    // link and serial ids stay empty. A return keeps the staged source
+    // number and serial ids (none and "0" for goods picked from the list).
+    k.stagedCopy = { { QStringLiteral("sc_flag"), QString::number(flag) } };
+    if (ret)
+        k.stagedCopy << qMakePair(QStringLiteral("gl_djh2"), QStringLiteral("coalesce(gl_djh2,'')"))
+                     << qMakePair(QStringLiteral("ids"), QStringLiteral("coalesce(ids,'0')"));
+    k.stagedCopyOnly = true;
     k.lists.docView
         = [flag](Session& s, const QueryFilter& f) { return deptdoc::docView(s, kTables, f, flag, docNote(flag)); };
     // The lines below the documents and below a summary row show signed figures alike.
@@ -246,6 +250,9 @@ void checkImportRow(Session& s, const DocImportTarget&, const SheetTable& t, Sta
     const Rows g = findImportGoods(s, t.cell(r, 0).trimmed(), t.cell(r, 1).trimmed(), std::nullopt);
     const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row, s.settings.qtyDecimals);
     const std::optional<double> price = checkPrice(priceText, row);
+    // Fault kept out: a negative unit cost staged as it is would take value
+    // out of the stock while the goods come in, and could turn the goods'
+    // moving-average cost negative; such a row is not importable.
     if (price && *price < 0)
         row.refuse(scrk::kNegativeCost);
     showPriceAndQty(row, price, priceText, qty, qtyText);

@@ -20,6 +20,7 @@
 #include "stock/forms/bmth.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
+#include "widgets/grid_model.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -378,6 +380,19 @@ TEST_F(BmlyFormTest, KitShortageDepartmentViewAndTheReturnPickersCategories)
     r.reject();
 }
 
+// The lines behind a summary row: a requisition shows 单价 before 领用数量,
+// a return 退回数量 before 单价.
+TEST_F(BmlyFormTest, TheSummaryRowsLinesOrderPriceAndQuantityByKind)
+{
+    kav::TF_Bmly ly(set.session(), nullptr, &prompt);
+    kav::TF_Bmth lt(set.session(), nullptr, &prompt);
+    auto column = [](kav::DataGrid* g, const char* f) { return g->model()->columnOf(QString::fromUtf8(f)); };
+    ASSERT_GE(column(ly.cxGrid34View, "ly_dj"), 0);
+    EXPECT_LT(column(ly.cxGrid34View, "ly_dj"), column(ly.cxGrid34View, "ly_sl"));
+    ASSERT_GE(column(lt.cxGrid34View, "ly_dj"), 0);
+    EXPECT_LT(column(lt.cxGrid34View, "ly_sl"), column(lt.cxGrid34View, "ly_dj"));
+}
+
 TEST_F(BmlyFormTest, AfterASaveTheNextRequisitionIsDatedToday)
 {
     // Even where documents keep the previous one's date.
@@ -395,6 +410,48 @@ TEST_F(BmlyFormTest, AfterASaveTheNextRequisitionIsDatedToday)
     EXPECT_EQ(set.db().value("select substr(ly_rq,1,10) from qmv_bmlyd"),
         today.addDays(-3).toString(QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(f.dateCg->date(), today);
+}
+
+// A save the stock check refuses closes the requisition window, after the
+// question about the unsaved draft; Cancel keeps it open.
+TEST_F(BmlyFormTest, AStockRefusalAtTheSaveClosesTheWindow)
+{
+    kav::TF_Bmly f(set.session(), nullptr, &prompt);
+    f.show();
+    scan(&f, "6910010002");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    set.db().exec("update qmv_bmlysp set ly_sl=30,ly_zsl=30");
+    prompt.answers.push_back(kav::Prompt::Answer::Cancel);
+    f.btnOK->click();
+    EXPECT_TRUE(prompt.said(QString::fromUtf8("当前单据还未保存，是否保存？")));
+    EXPECT_TRUE(f.isVisible());
+    prompt.clear();
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.btnOK->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(set.db().value("select count(*) from qmv_bmlysp"), "0");
+    EXPECT_EQ(set.db().value("select count(*) from qmv_bmlyd"), "0");
+}
+
+// F2 on 部门领用查询 does nothing; 查询 runs the query.
+TEST_F(BmlyFormTest, F2DoesNothingOnTheRequisitionQuery)
+{
+    kav::TF_Bmly f(set.session(), nullptr, &prompt);
+    f.show();
+    f.cxPage->setCurrentWidget(f.cxTab3);
+    ASSERT_EQ(f.cxGrid31View->rowCount(), 0);
+    const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 08:00";
+    set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq,ly_zje,ly_status,ly_flag,a_name,ly_checker,"
+                  "ly_chkrq,ly_note) select 'LY0001','100001',de_sn,'100001',?,150,1,1,'admin','admin','','' from "
+                  "qmv_dept order by id limit 1",
+        { now });
+    set.db().exec(
+        "insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,ly_dj,ly_zje,ly_flag,a_name,g_zhxs,ly_hhsl,ly_qxsl) "
+        "values ('LY0001','10010001',1,1,150,150,1,'admin',1,0,0)");
+    QTest::keyClick(&f, Qt::Key_F2);
+    EXPECT_EQ(f.cxGrid31View->rowCount(), 0);
+    f.btnSearch1Click();
+    EXPECT_EQ(f.cxGrid31View->rowCount(), 1);
 }
 
 TEST_F(BmlyFormTest, TheRequisitionEditorChoosesSerialsInStockAtTheCostPrice)

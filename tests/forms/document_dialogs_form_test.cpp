@@ -3,12 +3,15 @@
 #include "core/session.h"
 #include "docui/ckxlh.h"
 #include "docui/djbz.h"
+#include "docui/docframe_kit_picker.h"
+#include "docui/docframe_picker.h"
 #include "docui/modi_date.h"
 #include "docui/modi_date_ly.h"
 #include "docui/prin_sele.h"
 #include "docui/user2.h"
 #include "masterdata/staff/forms/staff_dialogs.h"
 #include "posting/date_change.h"
+#include "stock/bsby_doc.h"
 #include "widgets/data_grid.h"
 
 #include "qt_print.h"
@@ -216,6 +219,32 @@ TEST_F(DocumentDialogsFormTest, SerialViewShowsTheGoodsAndItsSerials)
     dlg.show();
     EXPECT_EQ(dlg.lName->text() + "/" + dlg.lGg->text() + "/" + dlg.lColor->text(), QStringLiteral("硬盘/1T/黑"));
     EXPECT_TRUE(dlg.mXlh->toPlainText().contains(QLatin1String("SN002")));
+}
+
+// The kit picker's two hints and its number of kits: one at each opening,
+// with two decimals, nine characters at most.
+TEST_F(DocumentDialogsFormTest, TheKitPickerShowsItsHintsAndItsKitsBox)
+{
+    kav::TF_Spxs_Clsele d(s());
+    d.show();
+    QStringList texts;
+    for (const QLabel* l : d.findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("单击商品即可选中")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("双击确定选择")));
+    EXPECT_EQ(d.tsl->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(d.tsl->maxLength(), 9);
+}
+
+// The goods picker titles its lists "查询商品列表" and its staged rows "所选商品".
+TEST_F(DocumentDialogsFormTest, ThePickerTitlesItsTwoGroups)
+{
+    kav::DocPickerDialog d(s(), kav::lossKind(), QStringLiteral("x"), nullptr, &prompt);
+    QStringList texts;
+    for (const QLabel* l : d.findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("查询商品列表")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("所选商品")));
 }
 
 } // namespace

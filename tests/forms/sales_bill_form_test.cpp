@@ -45,6 +45,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -92,6 +93,14 @@ protected:
             ASSERT_NE(d, nullptr);
             step(d);
         });
+    }
+
+    // A sales order's window, or a sales bill's.
+    std::unique_ptr<kav::SalesDocForm> billOrOrder(bool order)
+    {
+        if (order)
+            return std::make_unique<kav::TF_Spdd>(acc.session(), nullptr, &prompt);
+        return std::make_unique<kav::TF_Spxs>(acc.session(), nullptr, &prompt);
     }
 
     static void selectRows(kav::DataGrid* g, std::initializer_list<int> rows)
@@ -248,6 +257,14 @@ TEST_F(SpxsFormTest, ThePriceLevelsPutTheChosenPriceIntoTheEditor)
     onModal<kav::TF_Price>([](kav::TF_Price* p) { p->reject(); });
     button->click();
     EXPECT_EQ(d.tgpjjj->text(), "33");
+    // Every digit of the chosen price reaches the editor.
+    for (const char* price : { "123456.78", "1234567.5" }) {
+        acc.db().exec("update qmv_goods set g_sj3=? where g_sn='30010001'", { QString::fromUtf8(price) });
+        onModal<kav::TF_Price>([](kav::TF_Price* p) { p->buttons[3]->click(); });
+        button->click();
+        EXPECT_EQ(d.tgpjjj->text(), QString::fromUtf8(price));
+        EXPECT_DOUBLE_EQ(d.logic().figures().price, QString::fromUtf8(price).toDouble());
+    }
 }
 
 // 销售订单 from the main window: an order saved and approved, then imported
@@ -488,6 +505,26 @@ TEST_F(SpxsFormTest, ThePendingGiftButtonStandsBesideNewGoods)
     EXPECT_LT(gift.bottom(), f.cxGrid3View->geometry().top());
 }
 
+// The gift picker's search follows every change of its text, whatever
+// cs_hcj says.
+TEST_F(SpxsFormTest, TheGiftSearchFollowsEveryChange)
+{
+    acc.session().settings.values.insert("cs_hcj", "1");
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    f.show();
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        ASSERT_EQ(p->gridGoods->rowCount(), 1);
+        p->tkey->setText("nothing-like-it");
+        emit p->tkey->textEdited(p->tkey->text());
+        EXPECT_EQ(p->gridGoods->rowCount(), 0);
+        p->tkey->setText(QString::fromUtf8(" 购物 "));
+        emit p->tkey->textEdited(p->tkey->text());
+        EXPECT_EQ(p->gridGoods->rowCount(), 1);
+        p->btnCancel->click();
+    });
+    f.btnZpAdd->click();
+}
+
 // The received amount that follows the receivable is saved as the exact
 // receivable, not as the box shows it: a line of 11.31 x 0.95 = 10.7445
 // settled by the amount received books no difference and no discount.
@@ -519,6 +556,129 @@ TEST_F(SpxsFormTest, TheReceivedAmountThatFollowsIsTheExactReceivable)
     EXPECT_DOUBLE_EQ(f.paidAmount(), 30);
     prompt.answers.push_back(kav::Prompt::Answer::No);
     f.btnExit->click();
+}
+
+// The settlement chosen on the entry tab is what the bill and the order store:
+// rest on account keeps the receivable and the received amount apart, and a
+// later edit of a pending line leaves the received amount as typed.
+TEST_F(SpxsFormTest, TheSettlementChosenIsStoredByTheBillAndTheOrder)
+{
+    auto& v = acc.session().settings.values;
+    v.insert("cs_xsje", "1");
+    v.insert("cs_xsjgts", "0");
+    for (const bool order : { false, true }) {
+        SCOPED_TRACE(order ? "sales order" : "sales bill");
+        const std::unique_ptr<kav::SalesDocForm> f = billOrOrder(order);
+        const QString lines = order ? "qmv_xssp" : "qmv_lsxssp";
+        const QString header = order ? "qmv_xsd" : "qmv_lsxsd";
+        f->show();
+        f->tSptm->setText("6930010002");
+        QMetaObject::invokeMethod(f->tSptm, "returnPressed");
+        ASSERT_EQ(f->gridLines->rowCount(), 1);
+        const QString n = f->jsn->text();
+        acc.db().exec(
+            "update " + lines + " set ls_dj=3.39,ls_taxdj=3.39,ls_zhje=3.39,ls_je=3.39,ls_zje=3.39 where gl_djh=?",
+            { n });
+        f->openGridViewData(n);
+        f->updateBottomJe();
+        f->comJsfs->setCurrentIndex(1);
+        f->tsfje->setText("1");
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnOK->click();
+        EXPECT_EQ(
+            rowText(acc.db(), "select ls_yfje,ls_sfje,ls_jsfs from " + header + " where gl_djh=?", { n }), "3.39/1/1");
+        if (order) {
+            kav::spxs::pendingTotalsOf(acc.session(), header, lines, n);
+            EXPECT_EQ(rowText(acc.db(), "select ls_yfje,ls_sfje from " + header + " where gl_djh=?", { n }), "3.39/1");
+        }
+    }
+}
+
+// The bill's and the order's picker open without a customer: only an empty
+// warehouse list refuses them.
+TEST_F(SpxsFormTest, ThePickerOpensWithoutACustomer)
+{
+    for (const bool order : { false, true }) {
+        SCOPED_TRACE(order ? "sales order" : "sales bill");
+        const std::unique_ptr<kav::SalesDocForm> f = billOrOrder(order);
+        f->show();
+        f->tkh->clear();
+        prompt.clear();
+        bool opened = false;
+        onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+            opened = true;
+            p->btnCancel->click();
+        });
+        f->btnAddOld->click();
+        EXPECT_TRUE(opened);
+        EXPECT_FALSE(prompt.said(QString::fromUtf8("请选择客户！")));
+    }
+}
+
+// F9 on the bill's entry tab does nothing while the customer panel is closed.
+TEST_F(SpxsFormTest, F9OnTheEntryTabDoesNothing)
+{
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    f.show();
+    ASSERT_TRUE(f.btnAddNew->isVisible());
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget(); w && w != &f) {
+            opened = true;
+            w->close();
+        }
+    });
+    QTest::keyClick(&f, Qt::Key_F9);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+}
+
+// A draft print whose template does not load leaves the next activation to
+// start as usual.
+TEST_F(SpxsFormTest, AFailedDraftPrintSkipsNoActivation)
+{
+    QFile::remove(acc.path("report/spxs.fr3"));
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.previewHook = [](kav::Report&) {};
+    f.tSptm->setText("6930010001");
+    QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    f.printDraft(false);
+    f.cxPage->setCurrentIndex(1);
+    f.FormActivate();
+    EXPECT_EQ(f.cxPage->currentIndex(), 0);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.btnExit->click();
+}
+
+// A double click on a sales-history row of the bill's line editor copies its
+// price and quantity in the unit chosen.
+TEST_F(SpxsFormTest, AHistoryRowKeepsTheUnitChosen)
+{
+    acc.session().settings.values.insert("cs_fzdw", "1");
+    acc.session().settings.values.insert("cs_activate", "0");
+    acc.db().exec("insert into qmv_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_sj,g_lsj) values "
+                  "('30010001','箱','6930010012',12,400,450)");
+    acc.db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_status) values "
+                  "('XS0001','100001','100001','2024-01-01 09:00',1)");
+    acc.db().exec("insert into qmv_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,a_name) values "
+                  "('XS0001','30010001',33,4,132,'admin')");
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    const kav::LineEditorTarget t { kav::LineEditMode::New, "30010001", 0, f.jsn->text(),
+        QDate::currentDate().toString("yyyy-MM-dd"), "100001", "100001" };
+    kav::DocLineEditorDialog d(acc.session(), kav::salesBillKind(), t, "x", nullptr, &prompt);
+    ASSERT_EQ(d.gridHistory->rowCount(), 1);
+    const int box = d.comDw->findText(QString::fromUtf8("箱"));
+    ASSERT_GE(box, 0);
+    d.comDw->setCurrentIndex(box);
+    emit d.comDw->activated(box);
+    d.gridHistory->setCurrentRow(0);
+    emit d.gridHistory->activated(0);
+    EXPECT_EQ(d.comDw->currentText(), QString::fromUtf8("箱"));
+    EXPECT_EQ(d.logic().figures().unit, QString::fromUtf8("箱"));
+    EXPECT_DOUBLE_EQ(d.logic().figures().price, 33);
+    EXPECT_DOUBLE_EQ(d.logic().figures().qty, 4);
 }
 
 // 整单退货 closes the window as 退出 does: unsaved lines are asked about
@@ -758,6 +918,25 @@ TEST_F(SpxsFormTest, TheOrderQueryShowsItsLinesMenuAndColumnsAsAnOrderDoes)
         f.btnSearch1Click();
         EXPECT_EQ(f.khmsg->text(), QString());
     }
+}
+
+// Ticking "显示作废单据" on the order query does not search by itself: the
+// void order shows with the next query.
+TEST_F(SpxsFormTest, TheVoidOrdersShowWithTheNextQuery)
+{
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    acc.db().exec("insert into qmv_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_status,ls_qk,"
+                  "ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,gl_djh2,ls_yhje,ls_hkje,ls_th,ls_dhbz) values ('XD0001',"
+                  "'100002','100001',?,70,70,'100001','','admin',1,1,'admin',?,0,'','',0,0,0,0)",
+        { today + " 09:00", today });
+    kav::TF_Spdd f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.cxPage->setCurrentIndex(2);
+    EXPECT_EQ(f.cxGrid31View->rowCount(), 0);
+    f.chkZf->setChecked(true);
+    EXPECT_EQ(f.cxGrid31View->rowCount(), 0);
+    f.btnSearch1Click();
+    EXPECT_EQ(f.cxGrid31View->rowCount(), 1);
 }
 
 // The sales bill's layout by its settings: the invoice amount under its own

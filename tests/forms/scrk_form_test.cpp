@@ -118,10 +118,12 @@ TEST_F(ScrkFormTest, ReceiptAndReturnFromTheMainWindow)
         f->cxPage->setCurrentIndex(1);
         ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
         EXPECT_EQ(f->cxGrid2View->value(0, "sc_yfje").toDouble(), -80.0);
-        // Without the right to change dates the change button stays off.
+        // "更改" stays on without the right to change dates; the return's
+        // lines have no pop-up menu.
         set.session().settings.canModiDjRq = false;
         f->FormActivate();
-        EXPECT_FALSE(f->btn_Date->isEnabled());
+        EXPECT_TRUE(f->btn_Date->isEnabled());
+        EXPECT_EQ(f->gridLines->view()->contextMenuPolicy(), Qt::NoContextMenu);
     });
     main.openModule(*kav::findGate("btn_Menu1_Btn4"));
     EXPECT_TRUE(returned) << prompt.last().toStdString();

@@ -176,6 +176,8 @@ TEST_F(SerialChoiceFormTest, TheDepartmentReturnEditorListsSerialsGoneOut)
         "insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_hhsl,ly_dj,ly_zje,dw_name,g_zhxs,a_name,ly_flag) values "
         "('LY-test','30010001',5,1,1,5,?,1,'admin',1)",
         { QString::fromUtf8("台") });
+    set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq,ly_zje,ly_status,ly_flag,a_name) values "
+                  "('LY-test','100001','100001','100001','2026-01-01 08:00',5,1,1,'admin')");
     const qint64 line = set.db().value("select id from qmv_bmlysp where gl_djh='LY-test'").toLongLong();
     kav::TF_Bmth_Sele d(set.session(), kav::ReturnLineEditor::Mode::StageAdd, line, "100001",
         QDate::currentDate().toString("yyyy-MM-dd"), nullptr, &prompt);

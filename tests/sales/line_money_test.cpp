@@ -126,8 +126,9 @@ TEST_F(LineMoneyTest, OrdersTotalOnThePriceWithTaxAsItComesOut)
     }
 }
 
-// A staged row's total cost follows its quantity: sell 5 of a goods item at
-// cost 10 and the line costs 50, so the stock left keeps its cost of 10.
+// A staged row's total cost follows its quantity alone (a price, tax or
+// discount typed into it leaves the cost as it was): sell 5 of a goods item
+// at cost 10 and the line costs 50, so the stock left keeps its cost of 10.
 TEST_F(LineMoneyTest, AStagedQuantityCarriesTheStagedCost)
 {
     receive("A", 10, 10);
@@ -145,6 +146,11 @@ TEST_F(LineMoneyTest, AStagedQuantityCarriesTheStagedCost)
         ASSERT_EQ(picker.addAtOnce(prompt, "A", 1, t), 1) << c.name;
         const qint64 id = number("select id from qmv_tempspxf2 where a_name='admin'");
         EXPECT_DOUBLE_EQ(number("select ts_zcb from qmv_tempspxf2 where id=?", { id }), 10) << c.name;
+        db().exec("update qmv_tempspxf2 set ts_zcb=7.77 where id=?", { id });
+        for (const char* field : { "dj", "taxdj", "tax", "dzl" }) {
+            ASSERT_TRUE(picker.editStaged(id, field, "0.9", &prompt)) << c.name << field;
+            EXPECT_EQ(text("select ts_zcb from qmv_tempspxf2 where id=?", { id }), "7.77") << c.name << field;
+        }
         ASSERT_TRUE(picker.editStaged(id, "sl", "5", &prompt)) << c.name;
         EXPECT_EQ(row("select ts_sl,ts_cbj,ts_zcb from qmv_tempspxf2 where id=?", { id }), "5/10/50") << c.name;
         const QString n = picker.confirm(t);
@@ -164,6 +170,23 @@ TEST_F(LineMoneyTest, AStagedQuantityCarriesTheStagedCost)
     ASSERT_TRUE(bill.save(prompt, in).saved) << prompt.last().toStdString();
     ASSERT_EQ(bill.approve(prompt, n), kav::ApproveResult::Posted);
     EXPECT_EQ(row("select kc_sl,kc_zcb,kc_cbj from qmv_kcsp where g_sn='A' and ck_sn=?", { W }), "5/50/10");
+}
+
+// The sales bill's staged rows hand their lines the barcode note and the
+// third number empty, and none of the marks the picker's copy does not name.
+TEST_F(LineMoneyTest, TheBillsPickedLinesTakeTheColumnsTheCopyNames)
+{
+    receive("A", 10, 10);
+    kav::GoodsPicker picker(s(), kav::salesBillKind());
+    kav::DocumentService bill(s(), kav::salesBillKind());
+    const kav::PickerTarget t { false, bill.newNumber(today), today, W, QStringLiteral("100001"), 1 };
+    ASSERT_EQ(picker.addAtOnce(prompt, "A", 1, t), 1);
+    const QString n = picker.confirm(t);
+    EXPECT_EQ(row("select g_tmbz,gl_djh3,ifnull(gl_djh2,'null'),case when idck is null then 'null' else 'set' "
+                  "end,ifnull(g_xlh2,'null'),ids from "
+                  "qmv_lsxssp where gl_djh=?",
+                  { n }),
+        "//null/null/null/0");
 }
 
 // A discount below the lowest sale discount typed into a staged row or into

@@ -4,6 +4,7 @@
 #include "posting/discount_balance.h"
 #include "posting/goods_picker.h"
 #include "posting/line_editor.h"
+#include "sales/spdd.h"
 #include "sales/spxs.h"
 
 #include <QSet>
@@ -306,14 +307,35 @@ TEST_F(SalesBillTest, ApproveThenUnapproveLeavesThePostingsAsBefore)
     EXPECT_EQ(row("select ls_status,ls_checker from qmv_lsxsd where gl_djh=?", { n }), "0/");
 }
 
-TEST_F(SalesBillTest, TheWholeBillDiscountKeepsToTheLowestDiscount)
+// One goods item picked for the line editor counts as added again when this
+// operator has it on the draft, not when another operator's line under the
+// same number has it; a batch counts every line of the number.
+TEST_F(SalesBillTest, ASinglePickAsksAboutTheOperatorsOwnLinesOnly)
+{
+    receive("A", 10, 10);
+    const QString n = bill->newNumber(today);
+    db().exec("insert into qmv_lsxssp (gl_djh,g_sn,a_name,ls_sl,ls_dj,ls_zje) values (?,'A','other',1,20,20)", { n });
+    kav::GoodsPicker picker(s(), kav::salesBillKind());
+    picker.clearStaging();
+    const kav::PickerTarget t { false, n, today, W, Customer, 1 };
+    prompt.clear();
+    EXPECT_EQ(picker.addSelection(prompt, { "A" }, 1, t).editGoods, "A");
+    EXPECT_FALSE(prompt.said(kav::picker_texts::askDuplicate));
+    db().exec("update qmv_lsxssp set a_name='admin' where gl_djh=?", { n });
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    EXPECT_EQ(picker.addSelection(prompt, { "A" }, 1, t).editGoods, "");
+    EXPECT_TRUE(prompt.said(kav::picker_texts::askDuplicate));
+}
+
+// The whole-bill discount takes any value above 0, below the lowest line
+// discount too.
+TEST_F(SalesBillTest, TheWholeBillDiscountTakesAnyValue)
 {
     receive("A", 10, 10);
     setting("cs_zdzk", "0.8");
     const QString n = line(bill->newNumber(today), "A", 5, 20);
-    EXPECT_EQ(kav::spxs::applyWholeDiscount(s(), n, 0.5),
-        QStringLiteral("商品的最低折扣为：“0.8”，\r\n\r\n打折率不能低于最低折扣！"));
-    EXPECT_EQ(text("select ls_zje from qmv_lsxssp where gl_djh=?", { n }), "100");
+    EXPECT_EQ(kav::spxs::applyWholeDiscount(s(), n, 0.5), "");
+    EXPECT_EQ(row("select ls_dzl,ls_je,ls_zje from qmv_lsxssp where gl_djh=?", { n }), "0.5/50/50");
     EXPECT_EQ(kav::spxs::applyWholeDiscount(s(), n, 0.9), "");
     EXPECT_EQ(row("select ls_dzl,ls_je,ls_zje from qmv_lsxssp where gl_djh=?", { n }), "0.9/90/90");
 }
@@ -352,6 +374,31 @@ TEST_F(SalesBillTest, TheLineEditorChecksInOrder)
     EXPECT_EQ(prompt.last(), kav::spxs::kAskBelowCost);
     EXPECT_EQ(text("select count(*) from qmv_lsxssp"), "0");
     EXPECT_TRUE(editor(1, 20, 0.9)->confirm(prompt));
+}
+
+// A total typed with a zero price: the purchase-price and cost questions see
+// the zero price, then the line is priced from the total (50 / 2 = 25), on
+// the bill and on the order.
+TEST_F(SalesBillTest, ATotalWithAZeroPriceIsPricedAfterTheQuestions)
+{
+    receive("A", 10, 10);
+    db().exec("update qmv_goods set g_jj=12 where g_sn='A'");
+    // With discounts on, a total over a zero price leaves the price at 0.
+    setting("cs_jhzk", "1");
+    for (const kav::DocKind* k : { &kav::salesBillKind(), &kav::salesOrderKind() }) {
+        kav::DocumentService service(s(), *k);
+        kav::LineEditor e(s(), *k, { kav::LineEditMode::New, "A", 0, service.newNumber(today), today, W, Customer });
+        e.priceChanged(0);
+        e.quantityChanged(2);
+        e.totalTyped(50);
+        prompt.clear();
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+        EXPECT_TRUE(prompt.said(kav::spxs::kAskBelowPurchase)) << k->code.toStdString();
+        EXPECT_TRUE(prompt.said(kav::spxs::kAskBelowCost)) << k->code.toStdString();
+        EXPECT_EQ(text(QStringLiteral("select ls_dj from %1 where gl_djh=?").arg(k->lineTable), { e.djh() }), "25");
+    }
 }
 
 TEST_F(SalesBillTest, APrepaymentShortOfTheRestIsAskedAtSaveAndApproval)

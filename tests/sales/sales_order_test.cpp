@@ -1,6 +1,9 @@
 #include "sales_return_fixture.h"
 
+#include "core/db/db.h"
 #include "core/rights.h"
+#include "core/rounding.h"
+#include "posting/cost_price.h"
 #include "posting/line_editor.h"
 #include "posting/order_docs.h"
 #include "posting/order_import.h"
@@ -200,6 +203,82 @@ TEST_F(SalesOrderTest, AWholeOrderReplacesTheBillsLinesWithItsOpenQuantities)
                   { orig.djh }),
         "A:10 B:5");
     EXPECT_TRUE(orig.held.isEmpty());
+}
+
+// Order lines come into the bill with the order's unrounded products, even
+// when totals keep fewer decimals; every line of the bill whose goods came
+// with the order takes the goods' cost at the bill's date, as it is; the
+// orders are listed newest first by their row, not by their number.
+TEST_F(SalesOrderTest, ImportedLinesKeepTheOrdersProductsAndTheGoodsCost)
+{
+    setting("cs_zjews", "1");
+    setting("cs_jews", "1");
+    receive("A", 3, 10.5);
+    const QString order = approvedOrder();
+    db().exec("update qmv_xssp set ls_dj=3.96627,ls_taxdj=3.96627,ls_dzl=1 where gl_djh=? and g_sn='A'", { order });
+    const QString n = bills->newNumber(today);
+    kav::LineEditor e(s(), kav::salesBillKind(), { kav::LineEditMode::New, "A", 0, n, today, W, Customer });
+    ASSERT_TRUE(e.confirm(prompt));
+    db().exec("update qmv_lsxssp set ls_cbj2=99,ls_cbj=99,ls_zcb=99 where gl_djh=?", { e.djh() });
+    const kav::OrderImport::Result r = dd.importLines({ e.djh(), today }, { lineIds(order)[0] }, false);
+    ASSERT_TRUE(r.done);
+    const double c = kav::getCbjAt(s(), "A", W, today);
+    const QString cost = kav::numberText(kav::numeric8(c));
+    EXPECT_EQ(
+        row("select ls_je,ls_zje,ls_taxje,ls_cbj2,ls_cbj,ls_zcb from qmv_lsxssp where gl_djh=? and id3>0", { r.djh }),
+        "39.6627/39.6627/0/" + cost + "/" + cost + "/" + kav::numberText(kav::numeric8(10 * c)));
+    // The hand-typed line of the same goods takes the same cost.
+    EXPECT_EQ(
+        row("select ls_cbj2,ls_zcb from qmv_lsxssp where gl_djh=? and ifnull(id3,0)=0", { r.djh }), cost + "/" + cost);
+
+    // A later order under a smaller number is listed first.
+    const QString later = approvedOrder();
+    db().exec("update qmv_xsd set gl_djh='XD000000000001' where gl_djh=?", { later });
+    db().exec("update qmv_xssp set gl_djh='XD000000000001' where gl_djh=?", { later });
+    kav::OrderImport::Filter done = all();
+    done.showDone = true;
+    const kav::SqlQuery q = dd.orderQuery(done);
+    const kav::Rows listedOrders = db().rows(q.sql, q.params);
+    ASSERT_EQ(listedOrders.size(), 2);
+    EXPECT_EQ(listedOrders.text(0, "gl_djh"), "XD000000000001");
+}
+
+// A scanned order line keeps the price before its rounding as its amount
+// (a carton's price of 35.555: 35.56 and 35.555); a price, tax or discount
+// typed into the grid leaves the line's total cost alone, a quantity
+// recomputes it; a quantity typed into the grid is to go out later with
+// cs_spck, on the order as on the bill.
+TEST_F(SalesOrderTest, ScannedAndGridEditedLinesOfTheBillAndTheOrder)
+{
+    setting("cs_zjews", "0");
+    setting("cs_spck", "1");
+    db().exec("update qmv_goodsdw set g_sj=35.555 where g_sn='A' and dw_name='箱'");
+    const struct {
+        DocumentService* doc;
+        const char* lines;
+        const char* scanned;
+    } kinds[] = { { bills.get(), "qmv_lsxssp", nullptr }, { orders.get(), "qmv_xssp", "35.56/35.555" } };
+    for (const auto& c : kinds) {
+        const QString lines = QString::fromLatin1(c.lines);
+        SCOPED_TRACE(c.lines);
+        const auto r = c.doc->scanBarcode(prompt, c.doc->newNumber(today), today, "6900012", W, {}, Customer);
+        ASSERT_TRUE(r.added) << prompt.last().toStdString();
+        if (c.scanned) {
+            EXPECT_EQ(row("select ls_dj,ls_je from " + lines + " where id=?", { r.lineId }), c.scanned);
+        }
+        db().exec("update " + lines + " set ls_zcb=7.77 where id=?", { r.lineId });
+        const struct {
+            const char* field;
+            const char* value;
+            const char* zcb;
+        } edits[] = { { "dj", "30", "7.77" }, { "taxdj", "31", "7.77" }, { "tax", "3", "7.77" },
+            { "dzl", "0.9", "7.77" }, { "sl", "2", "240" } };
+        for (const auto& e : edits) {
+            ASSERT_TRUE(c.doc->setChange(r.lineId, e.field, e.value, &prompt)) << e.field;
+            EXPECT_EQ(text("select ls_zcb from " + lines + " where id=?", { r.lineId }), e.zcb) << e.field;
+        }
+        EXPECT_EQ(text("select ls_cksl from " + lines + " where id=?", { r.lineId }), "0");
+    }
 }
 
 TEST_F(SalesOrderTest, LinesOfSeveralCustomersCannotShareABill)

@@ -9,6 +9,7 @@
 #include "posting/line_editor.h"
 #include "posting/print_binding.h"
 #include "posting/unapprove.h"
+#include "sales/spxs.h"
 #include "stock/bmly_doc.h"
 #include "stock/bmth_doc.h"
 #include "stock/scrk_doc.h"
@@ -167,6 +168,12 @@ TEST_F(BmlyTest, ReturnOfFourLeavesSixOpenAndTheEditorRefusesMore)
     EXPECT_EQ(p.last(), "退回数量不能大于剩余数量！");
     e.qty = 6;
     EXPECT_TRUE(e.confirm(p));
+    // A staged return line carries no discount; nor does one of the picker's.
+    EXPECT_EQ(text("select ts_dzl from qmv_tempspxf2 where a_name='admin'"), "0");
+    db().exec("delete from qmv_tempspxf2");
+    ASSERT_TRUE(kav::bmth::stageLine(s(), line, W1, today));
+    EXPECT_EQ(text("select ts_dzl from qmv_tempspxf2 where a_name='admin'"), "0");
+    db().exec("delete from qmv_tempspxf2");
 
     // 整单退回 from the open requisitions makes one line of 6.
     const QString n = lt().newNumber(today);
@@ -197,43 +204,99 @@ TEST_F(BmlyTest, WriteOffClosesTheRestButNotWhileAReturnIsPending)
     EXPECT_TRUE(kav::bmth::writeOff(s(), p.yes(), req));
     EXPECT_TRUE(p.said(kav::bmth::kAskWriteOff));
     EXPECT_EQ(lineValue(line, "ly_qxsl"), 6);
-    EXPECT_EQ(kav::bmth::rest(s(), line), 0);
     const auto q = kav::bmth::openRequisitionsQuery(s(), { "2000-01-01", "9999-12-31", {}, {} });
     EXPECT_TRUE(db().rows(q.sql, q.params).empty());
-    // Nothing is left to return: the editor refuses any quantity.
+    // The written-off line is listed no more, but its rest is still the
+    // quantity taken less the quantity returned, in the editor too.
+    EXPECT_EQ(kav::bmth::rest(s(), line), 6);
     ReturnLineEditor e(s(), ReturnLineEditor::Mode::StageAdd, line, W1, today);
-    e.qty = 1;
-    EXPECT_FALSE(e.confirm(p));
+    EXPECT_EQ(e.qty, 6);
 }
 
-TEST_F(BmlyTest, LimitsCountWrittenOffAndUnapprovedReturns)
+TEST_F(BmlyTest, LimitsCountUnapprovedReturnsButNotTheWriteOff)
 {
     const QString req = requisition(10);
     const qint64 line = firstLine(req);
     db().exec("update qmv_bmlysp set ly_qxsl=3 where id=?", { line });
-    EXPECT_EQ(kav::bmth::rest(s(), line), 7);
-    // A drafted return of 5 leaves 2; a second one of 3 is refused by the editor
-    // and a return holding too much is refused at approval.
+    EXPECT_EQ(kav::bmth::rest(s(), line), 10);
+    // A drafted return of 5 leaves 5; a return holding 6 more is refused at approval.
     const QString n1 = kav::bmth::wholeReturn(s(), req, lt().newNumber(today), today, true).djh;
     db().exec("update qmv_bmlysp set ly_sl=5,ly_zsl=5 where gl_djh=?", { n1 });
-    EXPECT_EQ(kav::bmth::rest(s(), line), 2);
+    EXPECT_EQ(kav::bmth::rest(s(), line), 5);
     const qint64 draftLine = firstLine(n1);
     ReturnLineEditor own(s(), ReturnLineEditor::Mode::Draft, draftLine, W1, today);
-    EXPECT_EQ(own.rest, 7); // its own quantity is not counted against it
+    EXPECT_EQ(own.rest, 10); // its own quantity is not counted against it
     const QString saved1 = save(lt(), deptInput(n1));
     db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,ly_dj,ly_zje,ly_flag,id2,g_zhxs,a_name,gl_djh2) "
-              "values ('LT9912310001','A',3,3,5,15,-1,?,1,'admin',?)",
+              "values ('LT9912310001','A',6,6,5,30,-1,?,1,'admin',?)",
         { line, req });
     db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq,ly_zje,ly_status,ly_flag,a_name) values "
-              "('LT9912310001','100001','100001','100001',?,-15,0,-1,'admin')",
+              "('LT9912310001','100001','100001','100001',?,-30,0,-1,'admin')",
         { today + " 10:00" });
     kav::ScriptedPrompt p;
     EXPECT_EQ(lt().approve(p.yes(), "LT9912310001"), ApproveResult::Refused);
     EXPECT_EQ(p.last(), kav::bmth::kReturnNotOpen.arg("LT9912310001", "A", req));
-    // The first return holds 5 of the 7 left; the second one's 3 are too many.
+    // The first return holds 5 of the 10 left; the second one's 6 are too many.
     EXPECT_TRUE(lt().deletePending(p.yes(), "LT9912310001"));
     EXPECT_EQ(lt().approve(p.yes(), saved1), ApproveResult::Posted);
     EXPECT_EQ(lineValue(line, "ly_hhsl"), 5);
+}
+
+// One figure for the rest of a requisition line: taken 3, a pending return
+// of 2 leaves 1 in the editor, in the whole return and in 剩余数量.
+TEST_F(BmlyTest, TheRestOfALineIsOneFigureEverywhere)
+{
+    const QString req = requisition(3);
+    const qint64 line = firstLine(req);
+    const QString n = kav::bmth::wholeReturn(s(), req, lt().newNumber(today), today, true).djh;
+    db().exec("update qmv_bmlysp set ly_sl=2,ly_zsl=2 where gl_djh=?", { n });
+    save(lt(), deptInput(n));
+    ReturnLineEditor e(s(), ReturnLineEditor::Mode::StageAdd, line, W1, today);
+    EXPECT_EQ(e.qty, 1);
+    const auto q = kav::bmth::openRequisitionsQuery(s(), { "2000-01-01", "9999-12-31", {}, {} });
+    const kav::Rows listed = db().rows(q.sql, q.params);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.text(0, "dtsl"), "1");
+    const kav::bmth::WholeReturn w = kav::bmth::wholeReturn(s(), req, lt().newNumber(today), today, true);
+    EXPECT_EQ(w.lines, 1);
+    EXPECT_EQ(text("select ly_sl from qmv_bmlysp where gl_djh=?", { w.djh }), "1");
+}
+
+// 确定 of the requisition picker copies every staged row of the operator,
+// one without a goods code too; the sales bill's picker drops such a row.
+TEST_F(BmlyTest, TheRequisitionPickerCopiesEveryStagedRow)
+{
+    const struct {
+        const kav::DocKind& (*kind)();
+        const char* copied;
+    } cases[] = { { &kav::requisitionKind, "2" }, { &kav::salesBillKind, "1" } };
+    for (const auto& c : cases) {
+        const kav::DocKind& k = c.kind();
+        kav::GoodsPicker picker(s(), k);
+        picker.clearStaging();
+        db().exec("insert into qmv_tempspxf2 (g_sn,ts_sl,ts_dj,ts_zje,a_name) values ('A',1,5,5,'admin'),"
+                  "('',1,0,0,'admin')");
+        DocumentService service(s(), k);
+        kav::PickerTarget t = pickerTarget(service);
+        const QString n = picker.confirm(t);
+        EXPECT_EQ(text(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k.lineTable), { n }),
+            QString::fromLatin1(c.copied))
+            << k.code.toStdString();
+    }
+}
+
+// The return editor reads its source line only for an enabled goods item
+// on a requisition header.
+TEST_F(BmlyTest, TheReturnEditorReadsTheSourceLineOfEnabledGoods)
+{
+    const QString req = requisition(3);
+    const qint64 line = firstLine(req);
+    EXPECT_TRUE(ReturnLineEditor(s(), ReturnLineEditor::Mode::StageAdd, line, W1, today).found());
+    db().exec("update qmv_goods set g_jy=1 where g_sn='A'");
+    EXPECT_FALSE(ReturnLineEditor(s(), ReturnLineEditor::Mode::StageAdd, line, W1, today).found());
+    db().exec("update qmv_goods set g_jy=0 where g_sn='A'");
+    db().exec("delete from qmv_bmlyd where gl_djh=?", { req });
+    EXPECT_FALSE(ReturnLineEditor(s(), ReturnLineEditor::Mode::StageAdd, line, W1, today).found());
 }
 
 TEST_F(BmlyTest, ARequisitionWithApprovedReturnsCannotBeUnapproved)

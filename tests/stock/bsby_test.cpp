@@ -203,7 +203,7 @@ TEST_F(LossOverflowTest, PicksAreStagedWithoutUnits)
         editor.noteChanged(QStringLiteral("破损"));
         kav::ScriptedPrompt p;
         ASSERT_TRUE(editor.confirm(p)) << p.last().toStdString();
-        EXPECT_EQ(row("select g_sn,ts_sl,ts_dj,ts_zje,ts_note from qmv_tempspxf"), "A|2|0|0|破损");
+        EXPECT_EQ(row("select g_sn,ts_sl,ts_dj,ts_zje,ts_note,ts_dzl from qmv_tempspxf"), "A|2|0|0|破损|0");
         EXPECT_EQ(number("select count(*) from qmv_tempspxf2"), 0);
         kav::GoodsPicker picker(s(), *k);
         EXPECT_EQ(picker.stagedCount(), 1);
@@ -222,6 +222,13 @@ TEST_F(LossOverflowTest, PicksAreStagedWithoutUnits)
             row(QStringLiteral("select g_sn,%1_sl,%1_dj,%1_zje,%1_note from %2 where gl_djh=?").arg(p2, k->lineTable),
                 { to }),
             "A|3|0|0|破损");
+        // The picked line names no source: no source number, stock-out link or serial ids.
+        EXPECT_EQ(row(QStringLiteral("select ifnull(gl_djh2,'-'),case when idck is null then '-' else 'set' "
+                                     "end,ifnull(ids,'-') from %1 where "
+                                     "gl_djh=?")
+                          .arg(k->lineTable),
+                      { to }),
+            "-|-|-");
         EXPECT_EQ(number("select count(*) from qmv_tempspxf"), 0);
     }
 }

@@ -342,13 +342,15 @@ TEST_F(TransferTest, PickerListsTheSendingWarehousesGoods)
     EXPECT_TRUE(kav::stockTransferKind().picker.newGoods);
 }
 
-// The line editor's sale-price box: proposed from the unit's preset sale
-// price, kept as typed (rounded to the price decimals) through the staged row
-// into the line; valued at it under "1" (4 × 21.5 = 86), beside the cost.
-// A change of a draft line reads the stored sale price back.
+// The line editor's sale-price box: proposed from the goods' preset sale
+// price, kept as typed through the staged row into the line and valued,
+// rounded to the price decimals, under "1" (4 × 21.5 = 86), beside the cost.
+// A change of a draft line reads the stored sale price back and keeps it
+// rounded. Another unit changes neither price: 2 boxes of 12 stay at the
+// cost 5 and the typed sale price.
 TEST_F(TransferTest, SalePriceAsTyped)
 {
-    receive("A", 10, 5);
+    receive("A", 30, 5);
     setting(QStringLiteral("cs_dbdj"), QStringLiteral("1"));
     const QString n = service.newNumber(today);
     kav::LineEditor editor(
@@ -356,24 +358,36 @@ TEST_F(TransferTest, SalePriceAsTyped)
     ASSERT_TRUE(editor.saleKept());
     EXPECT_EQ(editor.figures().salePrice, 20);
     editor.unitChanged(QStringLiteral("箱"));
-    EXPECT_EQ(editor.figures().salePrice, 230);
+    EXPECT_EQ(editor.figures().salePrice, 20);
+    EXPECT_EQ(editor.figures().price, 5);
     editor.unitChanged(QStringLiteral("个"));
     editor.quantityChanged(4);
     editor.salePriceChanged(21.499);
     kav::ScriptedPrompt p;
     ASSERT_TRUE(editor.confirm(p)) << p.last().toStdString();
-    EXPECT_EQ(row("select ts_dj,ts_lsj,ts_zje from qmv_tempspxf2"), "5|21.5|86");
+    EXPECT_EQ(row("select ts_dj,ts_lsj,ts_zje from qmv_tempspxf2"), "5|21.499|86");
     kav::GoodsPicker picker(s(), kav::stockTransferKind());
     picker.confirm({ false, n, today, W1, QString() });
-    EXPECT_EQ(row("select db_dj,db_sj,db_zje from qmv_dbsp where gl_djh=?", { n }), "5|21.5|86");
+    EXPECT_EQ(row("select db_dj,db_sj,db_zje from qmv_dbsp where gl_djh=?", { n }), "5|21.499|86");
 
     const qint64 line = text("select id from qmv_dbsp where gl_djh=?", { n }).toLongLong();
     kav::LineEditor modi(
         s(), kav::stockTransferKind(), { kav::LineEditMode::Draft, "A", line, n, today, W1, QString() });
-    EXPECT_EQ(modi.figures().salePrice, 21.5);
+    EXPECT_EQ(modi.figures().salePrice, 21.499);
     modi.quantityChanged(2);
     ASSERT_TRUE(modi.confirm(p)) << p.last().toStdString();
     EXPECT_EQ(row("select db_dj,db_sj,db_zje,db_sl from qmv_dbsp where id=?", { line }), "5|21.5|43|2");
+
+    kav::LineEditor boxes(
+        s(), kav::stockTransferKind(), { kav::LineEditMode::StageAdd, "A", 0, n, today, W1, QString() });
+    boxes.unitChanged(QStringLiteral("箱"));
+    boxes.quantityChanged(2);
+    boxes.salePriceChanged(12.3456);
+    ASSERT_TRUE(boxes.confirm(p)) << p.last().toStdString();
+    EXPECT_EQ(row("select ts_dj,ts_zje,ts_lsj,ts_zsl,dw_name from qmv_tempspxf2"), "5|24.7|12.3456|24|箱");
+    picker.confirm({ false, n, today, W1, QString() });
+    EXPECT_EQ(row("select db_dj,db_zje,db_sj,db_zsl from qmv_dbsp where gl_djh=? order by id desc", { n }),
+        "5|24.7|12.3456|24");
 
     // Valued at cost, the typed sale price is kept and the amount is price × quantity.
     setting(QStringLiteral("cs_dbdj"), QStringLiteral("0"));

@@ -235,6 +235,28 @@ TEST_F(ScrkTest, ThePickerStagesEachPickAsOnePieceWithoutQuestions)
     EXPECT_EQ(ret.addSelection(p, { "A", "A" }, 1, t).staged, 2);
     EXPECT_TRUE(p.log.empty()) << p.last().toStdString();
     EXPECT_EQ(text("select group_concat(g_xlh,',') from qmv_tempspxf where a_name='admin'"), "SN-1,SN-1");
+    ret.clearStaging();
+
+    // Confirmed, a receipt's picked lines name no source (no source number,
+    // stock-out link or serial ids); a return's keep the staged source number
+    // and serial ids, without a stock-out link.
+    const struct {
+        const kav::DocKind& (*kind)();
+        const char* marks;
+    } copies[] = { { &kav::productionReceiptKind, "-|-|-" }, { &kav::productionReturnKind, "|-|0" } };
+    for (const auto& c : copies) {
+        kav::GoodsPicker picker(s(), c.kind());
+        kav::PickerTarget to = t;
+        to.djh = kav::DocumentService(s(), c.kind()).newNumber(today);
+        ASSERT_EQ(picker.addSelection(p, { "A", "B" }, 1, to).staged, 2);
+        const QString n = picker.confirm(to);
+        EXPECT_EQ(text("select group_concat(ifnull(gl_djh2,'-')||'|'||case when idck is null then '-' else 'set' "
+                       "end||'|'||ifnull(ids,'-'),',') "
+                       "from qmv_scrksp where gl_djh=?",
+                      { n }),
+            QString::fromLatin1(c.marks) + "," + QString::fromLatin1(c.marks))
+            << c.kind().code.toStdString();
+    }
 }
 
 } // namespace

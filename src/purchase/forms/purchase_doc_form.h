@@ -63,6 +63,7 @@ protected:
 
     double payableAmount() const override;
     bool paidFollowsPayable() const override;
+    bool newGoodsOnF9() const override { return true; }
     DocHeaderInput headerInput() const override;
     // The draft print of receipts and returns.
     ReportVariables draftVariables() const override;

@@ -1,5 +1,6 @@
 #include "sales/forms/sales_columns.h"
 
+#include "core/number_text.h"
 #include "core/session.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
@@ -401,7 +402,9 @@ void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, con
         TF_Price levels(d.session(), d.gsn->text(), d.gname->text(), &d);
         if (levels.exec() != QDialog::Accepted)
             return;
-        const QString price = QString::number(levels.chosen());
+        // Every digit of the chosen price reaches the editor: the default
+        // conversion keeps six significant digits (123457, 1.23457e+06).
+        const QString price = plainNumberText(levels.chosen());
         d.tgpjjj->setText(price);
         emit d.tgpjjj->textEdited(price);
     });

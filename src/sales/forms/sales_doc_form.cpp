@@ -89,21 +89,16 @@ DocHeaderInput SalesDocForm::headerInput() const
     in.extra.insert(QStringLiteral("kmmc"), comYhzh->currentText());
     in.extra.insert(QStringLiteral("fpno"), tfpno->text());
     in.extra.insert(QStringLiteral("fpje"), tfpje->text().toDouble());
+    // The settlement chosen decides what the bill and the order store as
+    // receivable and how later line edits treat the received amount.
+    if (comJsfs)
+        in.extra.insert(QStringLiteral("jsfs"), comJsfs->currentIndex());
     return in;
 }
 
 bool SalesDocForm::paidFollowsPayable() const
 {
     return sales::paidFollowsDue(session_);
-}
-
-bool SalesDocForm::beforePicker()
-{
-    if (tkh->text().trimmed().isEmpty()) {
-        prompt_->warn(sales::kNoCustomer);
-        return false;
-    }
-    return true;
 }
 
 SalesColumnRules SalesDocForm::columnRules() const

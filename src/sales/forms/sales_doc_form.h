@@ -61,7 +61,6 @@ protected:
     void fillKindLists() override;
     void resetEntryHeader() override;
     DocHeaderInput headerInput() const override;
-    bool beforePicker() override;
     std::vector<GridColumn> entryColumns() const override;
     std::vector<GridColumn> pendingColumns() const override;
     std::vector<GridColumn> pendingLineColumns() const override;

@@ -133,7 +133,7 @@ void TF_Spxs::buildBottomExtras(QGridLayout* g)
     g->addWidget(lbzf, 2, 2);
     g->addWidget(tbzf, 2, 3);
     tdzl = new QLineEdit(cxTab1);
-    tdzl->setMaxLength(6);
+    tdzl->setMaxLength(4);
     tdzl->setMaximumWidth(70);
     auto* disc = new QHBoxLayout;
     disc->addWidget(tdzl);
@@ -171,7 +171,6 @@ void TF_Spxs::resetEntryHeader()
 DocHeaderInput TF_Spxs::headerInput() const
 {
     DocHeaderInput in = SalesDocForm::headerInput();
-    in.extra.insert(spxs_keys::jsfs, comJsfs->currentIndex());
     in.extra.insert(spxs_keys::freight, tyf->text().toDouble());
     in.extra.insert(spxs_keys::packing, tbzf->text().toDouble());
     in.extra.insert(spxs_keys::discount, tdzl->text().trimmed().isEmpty() ? 1.0 : tdzl->text().toDouble());
@@ -289,9 +288,8 @@ double TF_Spxs::wholeDiscount(bool pending) const
         return 1.0;
     if (pending)
         return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentValue(QStringLiteral("ls_dzl")).toDouble() : 1.0;
-    // A discount the box refused (below the lowest one) was never applied.
-    const double d = tdzl->text().trimmed().isEmpty() ? 1.0 : tdzl->text().toDouble();
-    return belowLowestDiscount(session_, d) ? 1.0 : d;
+    // The picker stages at the discount typed, as the lines have it.
+    return tdzl->text().trimmed().isEmpty() ? 1.0 : tdzl->text().toDouble();
 }
 
 // --------------------------------------------------------- entry actions

@@ -2,6 +2,7 @@
 
 #include "core/combo_lists.h"
 #include "core/lookups.h"
+#include "core/number_text.h"
 #include "core/prompt.h"
 #include "core/rights.h"
 #include "core/session.h"
@@ -100,6 +101,16 @@ void TF_Xsth::reject()
         session_.dlg.zdthRequested.clear();
 }
 
+// A return's goods are picked for its customer: none chosen, none picked.
+bool TF_Xsth::beforePicker()
+{
+    if (tkh->text().trimmed().isEmpty()) {
+        prompt_->warn(xsth::kNoCustomer);
+        return false;
+    }
+    return true;
+}
+
 DocHeaderInput TF_Xsth::headerInput() const
 {
     DocHeaderInput in = SalesDocForm::headerInput();
@@ -174,7 +185,7 @@ void TF_Xsth::fillFromSale(const QString& sale)
     fillHandlers();
     takeReturnSourceHeader(*src);
     tfpno->setText(src->invoiceNo);
-    tfpje->setText(QString::number(src->invoiceAmount));
+    tfpje->setText(plainNumberText(src->invoiceAmount));
     const int t = session_.settings.totalDecimals();
     tyfje->setText(QString::number(src->due, 'f', t));
     tsfje->setText(QString::number(src->paid, 'f', t));

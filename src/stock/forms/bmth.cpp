@@ -1,6 +1,7 @@
 #include "stock/forms/bmth.h"
 
 #include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "docui/party_panel.h"
@@ -75,7 +76,7 @@ bool isScrap(const QString& djh)
 
 QString fmt(double v)
 {
-    return QString::number(v, 'g', 15);
+    return sheetNumberText(v);
 }
 
 } // namespace

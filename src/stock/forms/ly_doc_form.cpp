@@ -121,6 +121,9 @@ bool LyDocForm::extraKey(QKeyEvent* e)
         btnSearch4Click();
         return true;
     }
+    // F2 does nothing on the query tab.
+    if (!partyPanel->isVisible() && e->key() == Qt::Key_F2 && cxPage->currentWidget() == cxTab3)
+        return true;
     return DeptDocForm::extraKey(e);
 }
 
@@ -209,12 +212,16 @@ std::vector<GridColumn> LyDocForm::ledgerColumns() const
 std::vector<GridColumn> LyDocForm::summaryLineColumns() const
 {
     // The lines of one goods in one department: the label names both.
+    // A requisition shows the price before the quantity, a return the
+    // quantity first.
     const bool cost = session_.settings.canSeeCbj;
+    const GridColumn price
+        = GridColumn(QStringLiteral("ly_dj"), QStringLiteral("单价"), 80).formatted(amountFormat()).allow(cost);
+    const GridColumn qty = qtySum("ly_sl", isReturn() ? "退回数量" : "领用数量");
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
         GridColumn(QStringLiteral("ly_rq"), word("领用日期", "退回日期"), 120),
-        GridColumn(QStringLiteral("de_name"), word("领用部门", "退回部门"), 90),
-        GridColumn(QStringLiteral("ly_dj"), QStringLiteral("单价"), 80).formatted(amountFormat()).allow(cost),
-        qtySum("ly_sl", isReturn() ? "退回数量" : "领用数量"), amountSum("ly_zje", "总成本", cost),
+        GridColumn(QStringLiteral("de_name"), word("领用部门", "退回部门"), 90), isReturn() ? qty : price,
+        isReturn() ? price : qty, amountSum("ly_zje", "总成本", cost),
         GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 90),
         GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
         GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),

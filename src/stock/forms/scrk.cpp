@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 
 namespace kav {
@@ -236,6 +237,15 @@ TF_Sctk::TF_Sctk(Session& session, QWidget* parent, Prompt* prompt)
 {
     setObjectName(QStringLiteral("TF_Sctk"));
     RzPanel_Tm->hide();
+    // Lines come from the picker alone: no pop-up menu on them.
+    gridLines->view()->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void TF_Sctk::applyKindRights()
+{
+    TF_Scrk::applyKindRights();
+    // "更改" is open to every operator of the return.
+    btn_Date->setEnabled(true);
 }
 
 } // namespace kav

@@ -50,6 +50,7 @@ public:
 
 protected:
     bool hasBarcodePanel() const override { return false; }
+    void applyKindRights() override;
 };
 
 } // namespace kav
