@@ -99,9 +99,6 @@ void DocFrameForm::buildQueryTab()
     views->addWidget(rHzb);
     views->addWidget(rMxb);
     views->addWidget(rBmb);
-    lHint3 = new QLabel(q.hint, cxTab3);
-    lHint3->setStyleSheet(QStringLiteral("color:red"));
-    views->addWidget(lHint3);
     views->addStretch();
     queryButtons = new QHBoxLayout;
     btn_Chakan3 = new QPushButton(QStringLiteral("查看单据"), cxTab3);
@@ -117,6 +114,10 @@ void DocFrameForm::buildQueryTab()
     views->addLayout(queryButtons);
     views->addWidget(btn_Exit3);
     v->addLayout(views);
+    // The hint has a line of its own, so the views' row stays as wide as before.
+    lHint3 = new QLabel(q.hint, cxTab3);
+    lHint3->setStyleSheet(QStringLiteral("color:red"));
+    v->addWidget(lHint3);
 
     cxGrid31View = new DataGrid(session_.db(), cxTab3);
     cxGrid32View = new DataGrid(session_.db(), cxTab3);

@@ -241,7 +241,7 @@ std::vector<GridColumn> salesDetailColumns(const SalesColumnRules& r)
     // Returns select their stored negative figures turned positive under
     // names of their own (sl, je, taxje, zje), which the footer sums.
     auto figure = [&r](const char* stored, const char* positive) {
-        return QString::fromLatin1(r.negatedDetail ? positive : stored);
+        return QString::fromUtf8(r.negatedDetail ? positive : stored);
     };
     const CellFormat a = r.amount;
     const CellFormat q = r.qty;
