@@ -126,11 +126,13 @@ void DocFrameForm::buildFrame()
             tchkKey->clear();
             btnSearch2Click();
         } else if (i == 2) {
-            if (captions_.queryTabResets) {
+            if (queryKind().query.resetsRange) {
                 const QDate now = QDate::currentDate();
                 setDateRange(QDate(now.year(), now.month(), 1), now);
                 tKey3->clear();
             }
+            if (queryKind().query.clearsKeyOnEnter)
+                tKey3->clear();
             rDjb->setChecked(true);
             setQueryView(View::Documents);
         }
@@ -208,7 +210,8 @@ void DocFrameForm::FormActivate()
     setDateRange(kind_->queryFromPreviousMonth ? monthStart.addMonths(-1) : monthStart, now);
     tsn2->clear();
     tKey3->clear();
-    lKey3->setText(captions_.docKeyLabel);
+    if (kind_->query.searchLabel.isEmpty())
+        lKey3->setText(kind_->query.docKeyLabel);
     session_.dlg.djContext = kind_->context;
     cxPage->setCurrentIndex(0);
     dateGuard_ = true;
@@ -240,7 +243,7 @@ void DocFrameForm::applyRights()
     const bool cost = session_.settings.canSeeCbj;
     btn_Prin->setEnabled(cost);
     btn_Prin3->setEnabled(cost);
-    btn_Lxdy->setEnabled(cost);
+    btn_Lxdy->setEnabled(cost || !kind_->pendingTab.batchPrintNeedsCost);
     applyKindRights();
     setBarcodePanelVisible(btnAddOld->isEnabled() && hasBarcodePanel());
     actTogglePanel->setEnabled(btnAddOld->isEnabled() && hasBarcodePanel());

@@ -67,12 +67,6 @@ public:
         // The radio of the query tab's per-party view ("部门表"), shown when
         // the kind lists one (DocKind::lists.parties).
         QString partyView;
-        // The query tab's key label in the document (and per-party) view and
-        // in the goods views.
-        QString docKeyLabel = QStringLiteral("单据编号或备注：");
-        QString goodsKeyLabel = QStringLiteral("商品名称或编码：");
-        // Entering the query tab starts it anew: this month, no key text.
-        bool queryTabResets = false;
         // The label over the lines of a summary row: this text and the goods
         // name, or with `summaryByParty` "<party name>--<goods name>" and the
         // lines of that party only.
@@ -200,6 +194,8 @@ public:
     QDateEdit* tdate11 = nullptr;
     QDateEdit* tdate12 = nullptr;
     QToolButton* btnMenu1 = nullptr;
+    QLabel* lDate3 = nullptr; // the caption before the dates
+    QLabel* lHint3 = nullptr; // the kind's red hint beside the views
     QLabel* lKhName1 = nullptr;
     QLineEdit* tKhName1 = nullptr;
     QHBoxLayout* queryFilterRow = nullptr; // where a kind adds its own query filters
@@ -447,8 +443,9 @@ private:
     // The grid of a view.
     DataGrid* viewGrid(View v) const;
     void setDateRange(const QDate& from, const QDate& to);
-    // A saved document previewed, or printed without the print dialog.
-    void outputSaved(const QString& number, bool preview);
+    // A saved document previewed, or printed without the print dialog;
+    // without a number nothing happens, or with `emptyToo` an empty document.
+    void outputSaved(const QString& number, bool preview, bool emptyToo = false);
     // The document numbers a list shows, in its order.
     static QStringList listedNumbers(const DataGrid* grid);
 };

@@ -570,9 +570,9 @@ void DocFrameForm::printSavedAtOnce(const QString& number)
     outputSaved(number, false);
 }
 
-void DocFrameForm::outputSaved(const QString& number, bool preview)
+void DocFrameForm::outputSaved(const QString& number, bool preview, bool emptyToo)
 {
-    if (number.isEmpty() || !chooseTemplate())
+    if ((number.isEmpty() && !emptyToo) || !chooseTemplate())
         return;
     report_ = std::make_unique<Report>();
     try {

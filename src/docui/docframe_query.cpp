@@ -55,7 +55,9 @@ void DocFrameForm::buildQueryTab()
     cxTab3 = new QWidget(cxPage);
     auto* v = new QVBoxLayout(cxTab3);
     auto* filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("查询时间："), cxTab3));
+    const DocKind::QueryTab& q = kind_->query;
+    lDate3 = new QLabel(q.dateLabel, cxTab3);
+    filter->addWidget(lDate3);
     tdate11 = dateEdit(cxTab3);
     tdate12 = dateEdit(cxTab3);
     filter->addWidget(tdate11);
@@ -70,12 +72,14 @@ void DocFrameForm::buildQueryTab()
     });
     btnMenu1->setMenu(dates);
     filter->addWidget(btnMenu1);
-    lKhName1 = new QLabel(captions_.partyLabel, cxTab3);
+    lKhName1 = new QLabel(q.partyLabel.isEmpty() ? captions_.partyLabel : q.partyLabel, cxTab3);
     filter->addWidget(lKhName1);
     tKhName1 = new QLineEdit(cxTab3);
-    tKhName1->setVisible(kind_->party != PartyKind::None);
+    // With one search box for every view there is no party box.
+    tKhName1->setVisible(kind_->party != PartyKind::None && q.searchLabel.isEmpty());
+    lKhName1->setVisible(q.searchLabel.isEmpty());
     filter->addWidget(tKhName1);
-    lKey3 = new QLabel(captions_.docKeyLabel, cxTab3);
+    lKey3 = new QLabel(q.searchLabel.isEmpty() ? q.docKeyLabel : q.searchLabel, cxTab3);
     filter->addWidget(lKey3);
     tKey3 = new QLineEdit(cxTab3);
     filter->addWidget(tKey3, 1);
@@ -110,6 +114,10 @@ void DocFrameForm::buildQueryTab()
     views->addLayout(queryButtons);
     views->addWidget(btn_Exit3);
     v->addLayout(views);
+    // The hint has a line of its own, so the views' row stays as wide as before.
+    lHint3 = new QLabel(q.hint, cxTab3);
+    lHint3->setStyleSheet(QStringLiteral("color:red"));
+    v->addWidget(lHint3);
 
     cxGrid31View = new DataGrid(session_.db(), cxTab3);
     cxGrid32View = new DataGrid(session_.db(), cxTab3);
@@ -166,7 +174,7 @@ void DocFrameForm::buildQueryTab()
     });
     cxGrid5View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid5View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (!cxGrid5View->selectRowAt(p))
+        if (!queryKind().query.detailMenu || !cxGrid5View->selectRowAt(p))
             return;
         QMenu m;
         m.addAction(QStringLiteral("查看单据(&Y)"), this, &DocFrameForm::btn_Chakan3Click);
@@ -223,10 +231,14 @@ void DocFrameForm::setQueryView(View v)
     cxGrid34View->setVisible(sum);
     cxGrid5View->setVisible(det);
     cxGrid36View->setVisible(parties);
+    const DocKind::QueryTab& q = queryKind().query;
     khmsg->setVisible(docs || sum);
+    lHint3->setVisible((docs || sum) && !q.hint.isEmpty());
     linkMx3->setVisible(docs || sum);
-    // The per-party view does not search by the key text.
-    lKey3->setText(docs || parties ? captions_.docKeyLabel : captions_.goodsKeyLabel);
+    // The per-party view does not search by the key text; one search box
+    // for every view keeps its caption.
+    if (q.searchLabel.isEmpty())
+        lKey3->setText(docs || parties ? q.docKeyLabel : q.goodsKeyLabel);
     queryViewChosen();
     if (cxPage->currentIndex() == 2)
         btnSearch1Click();
@@ -292,7 +304,7 @@ void DocFrameForm::setDjDetailList()
     else if (!captions_.docLinesLabel.isEmpty())
         khmsg->setText(captions_.docLinesLabel + party);
     else
-        khmsg->setText(QStringLiteral("单据详细信息：") + n + QLatin1Char(' ') + party);
+        khmsg->setText(queryKind().query.docLinesCaption.arg(n, party));
     const SqlQuery q = queryService().docLedgerQuery(n);
     cxGrid32View->setQuery(q.sql, q.params);
 }
@@ -320,8 +332,11 @@ void DocFrameForm::btn_Chakan3Click()
     if (view() == View::Parties)
         return;
     DataGrid* g = view() == View::Summary ? cxGrid34View : viewGrid(view());
-    if (g->rowCount() == 0)
+    if (g->rowCount() == 0) {
+        if (queryKind().query.emptyViewPreview)
+            outputSaved(QString(), true, true);
         return;
+    }
     previewSaved(g->currentText(QStringLiteral("gl_djh")));
 }
 
@@ -332,19 +347,21 @@ void DocFrameForm::btn_Prin3Click()
     const QString file = view() == View::Documents
         ? k.docListTemplate
         : (view() == View::Summary ? k.summaryTemplate : (view() == View::Detail ? k.detailTemplate : k.partyTemplate));
-    if (g->rowCount() == 0)
+    if (g->rowCount() == 0 && !k.query.emptyListPrints)
         return;
     report_ = std::make_unique<Report>();
     if (!loadTemplate(*report_, file))
         return;
-    // The rows as the grid filters them.
     const GridQuery& gq = g->model()->query();
-    setListRows(*report_, session_.db().rows(gq.statement(), gq.statementParams()));
+    const bool filtered = view() == View::Documents && k.query.docListPrintFiltered;
+    setListRows(*report_,
+        filtered ? session_.db().rows(gq.statement(), gq.statementParams())
+                 : session_.db().rows(gq.sql(), gq.sqlParams()));
     ReportVariables vars = companyVariables(session_.settings.company);
     const QueryFilter f = queryFilter();
     vars.set(QStringLiteral("date1"), f.from);
     vars.set(QStringLiteral("date2"), f.to);
-    if (view() == View::Documents) {
+    if (view() == View::Documents && k.query.docListTitle) {
         const QString party = tKhName1->text().trimmed();
         const QString head = captions_.listTitleAll.isEmpty()
             ? captions_.partyLabel.left(captions_.partyLabel.size() - 1)
@@ -360,8 +377,8 @@ void DocFrameForm::btn_Prin3Click()
 
 void DocFrameForm::btn_Export3Click()
 {
-    exportGridDialog(
-        view() == View::Summary && captions_.exportSummaryLines ? *cxGrid34View : *viewGrid(view()), *prompt_, this);
+    exportGridDialog(view() == View::Summary && captions_.exportSummaryLines ? *cxGrid34View : *viewGrid(view()),
+        *prompt_, this, queryKind().query.exportXlsOnly ? WorkbookKinds::XlsOnly : WorkbookKinds::Both);
 }
 
 void DocFrameForm::btn_UnChkClick()

@@ -412,6 +412,59 @@ struct DocKind {
     QString detailExtraSelect;
     QString detailJoin;
 
+    // The query tab as the kind's own window has it.
+    struct QueryTab {
+        // The caption before the two dates.
+        QString dateLabel = QStringLiteral("查询时间：");
+        // One search box under this caption serves every view: there is no
+        // party box and the caption stays when the view changes. Empty: a
+        // party box beside the key box, whose caption follows the view.
+        QString searchLabel;
+        // The party box's caption; empty: the window's party caption.
+        QString partyLabel;
+        // The key box's caption in the document (and per-party) view and in
+        // the goods views.
+        QString docKeyLabel = QStringLiteral("单据编号或备注：");
+        QString goodsKeyLabel = QStringLiteral("商品名称或编码：");
+        // Entering the tab starts it anew: this month, no key text.
+        bool resetsRange = false;
+        // Above the focused document's lines: %1 its number, %2 its party's name.
+        QString docLinesCaption = QStringLiteral("单据详细信息：%1 %2");
+        // With one search box, the columns its text is matched in, per view:
+        // the document view (header a, party list b), the summary and the
+        // detail (ledger rows a, party list p) and the rows under a summary
+        // line (ledger rows a, party list p; the text trimmed, not cleaned).
+        QStringList docSearch, summarySearch, detailSearch, goodsLinesSearch;
+        // Orders of the document view, the detail view and the rows under a
+        // summary line; empty: the shared ones.
+        QString docOrder, detailOrder, goodsLinesOrder;
+        // The detail view leaves out ledger rows without a number.
+        bool detailNumberedOnly = true;
+        // Entering the tab empties the search box (the search runs either way).
+        bool clearsKeyOnEnter = false;
+        // The document table's print sets a title (bTitle).
+        bool docListTitle = true;
+        // 查看单据 on an empty view previews an empty document (false: does nothing).
+        bool emptyViewPreview = false;
+        // A red hint beside the views, shown with the document table and the summary.
+        QString hint;
+        // The document table's print takes the rows the grid's filter row
+        // leaves (false: the view's whole data set, as every other print).
+        bool docListPrintFiltered = false;
+        // "打印" on an empty view previews an empty list (false: does nothing).
+        bool emptyListPrints = false;
+        // "导出" writes .xls workbooks only (false: .xlsx or .xls).
+        bool exportXlsOnly = false;
+        // The detail view has a pop-up menu (查看单据 and the window's own items).
+        bool detailMenu = true;
+    } query;
+
+    // The pending tab as the kind's own window has it.
+    struct PendingTab {
+        // "连续打印" needs the cost-price right, as "打印" beside it does.
+        bool batchPrintNeedsCost = true;
+    } pendingTab;
+
     // Printing as data.
     // getPrinSpSql kind of its lines when it is not the code (a scrap
     // document prints its lines as the department return it is stored as).

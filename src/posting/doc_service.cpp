@@ -1050,6 +1050,30 @@ QString periodEnd(const QString& to)
     return to + QStringLiteral(" 23:59:00");
 }
 
+// " and (c1 like '%text%' or c2 ...)" over the kind's searched columns; empty
+// without a text.
+QString searchCondition(const QStringList& columns, const QString& text, Params& params)
+{
+    if (text.isEmpty() || columns.isEmpty())
+        return {};
+    QStringList ors;
+    for (const QString& c : columns) {
+        ors << c + QStringLiteral(" like ? escape '\\'");
+        params.push_back(likeContaining(text));
+    }
+    return QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+// The party list (alias p) beside ledger rows (alias a), when the searched
+// columns read it.
+QString partyListJoin(const PartyTable& p, const QStringList& columns)
+{
+    for (const QString& c : columns)
+        if (c.startsWith(QLatin1String("p.")) && !p.table.isEmpty())
+            return QStringLiteral(" join %1 p on a.ghs_sn=p.%2").arg(p.table, p.code);
+    return {};
+}
+
 } // namespace
 
 SqlQuery DocumentService::docViewQuery(const QueryFilter& f) const
@@ -1070,6 +1094,15 @@ SqlQuery DocumentService::docViewQuery(const QueryFilter& f) const
         + QStringLiteral(" join qmv_ckxx c on a.%1=c.ck_sn join qmv_user d on a.%2=d.u_sn where a.%3=1 and a.%4>=? "
                          "and a.%4<=?")
               .arg(k_.warehouseCol, k_.handlerCol, k_.statusCol, k_.dateCol);
+    if (!k_.query.docSearch.isEmpty()) {
+        // One search box: its text in the kind's own columns, nothing else.
+        sql += searchCondition(k_.query.docSearch, key, params);
+        sql += warehouseScope(QStringLiteral("a"), params);
+        const QString order = k_.query.docOrder.isEmpty()
+            ? QStringLiteral("a.%1 desc,a.gl_djh desc").arg(k_.dateCol)
+            : k_.query.docOrder;
+        return { sql + QStringLiteral(" order by ") + order, params };
+    }
     if (!party.isEmpty() && !p.table.isEmpty()) {
         sql += QStringLiteral(" and (b.%1 like ? escape '\\' or b.%2 like ? escape '\\' or b.%3 like ? escape '\\')")
                    .arg(p.code, p.name, p.shortCode);
@@ -1103,11 +1136,12 @@ namespace {
 // The party condition on ledger rows (alias a). With `byList` the party is
 // found in its list by its code, name or short code as it is named now (a
 // party renamed since is found by its new name); else by the ledger row's own
-// code and name (and the list's short code when the kind has a list).
-QString ledgerParty(const PartyTable& p, const QString& party, bool byList, Params& params)
+// code and name (and, with `shortCode`, the list's short code when the kind
+// has a list).
+QString ledgerParty(const PartyTable& p, const QString& party, bool byList, Params& params, bool shortCode = true)
 {
     const QString like = likeContaining(party);
-    if (p.table.isEmpty()) {
+    if (p.table.isEmpty() || (!byList && !shortCode)) {
         params.insert(params.end(), { like, like });
         return QStringLiteral(" and (a.ghs_sn like ? escape '\\' or a.ghs_name like ? escape '\\')");
     }
@@ -1123,11 +1157,12 @@ QString ledgerParty(const PartyTable& p, const QString& party, bool byList, Para
 }
 
 // Party and keyword conditions on ledger rows (alias a), each when given.
-QString ledgerFilters(const PartyTable& p, const QString& party, const QString& key, bool byList, Params& params)
+QString ledgerFilters(const PartyTable& p, const QString& party, const QString& key, bool byList, Params& params,
+    bool shortCode = true)
 {
     QString sql;
     if (!party.isEmpty())
-        sql += ledgerParty(p, party, byList, params);
+        sql += ledgerParty(p, party, byList, params, shortCode);
     if (!key.isEmpty()) {
         sql += QStringLiteral(" and (a.g_sn like ? escape '\\' or a.g_name like ? escape '\\' or a.g_jm like ? escape "
                               "'\\' or a.gl_bz like ? escape '\\')");
@@ -1147,10 +1182,15 @@ SqlQuery DocumentService::summaryQuery(const QueryFilter& f) const
     QString sql = QStringLiteral(
         "select a.g_sn,b.g_name,b.dw_name,sum(a.gl_sl) as sl,sum(a.gl_je) as je,sum(a.gl_taxje) as taxje,"
         "sum(a.gl_zje) as zje,b.g_kc,b.gg_name,b.color_name,b.g_sccs,c.gc_name,b.g_bz from qmv_goodslist a "
-        "join qmv_goods b on a.g_sn=b.g_sn left join qmv_goodsclass c on b.gc_sn=c.gc_sn "
-        "where a.gl_flag=? and a.gl_kdrq>=? and a.gl_kdrq<=?");
-    sql += ledgerFilters(
-        partyTable(k_.party), cleanFilterText(f.party), cleanFilterText(f.key), k_.ledgerByPartyList, params);
+        "join qmv_goods b on a.g_sn=b.g_sn left join qmv_goodsclass c on b.gc_sn=c.gc_sn");
+    const QStringList& searched = k_.query.summarySearch;
+    sql += partyListJoin(partyTable(k_.party), searched)
+        + QStringLiteral(" where a.gl_flag=? and a.gl_kdrq>=? and a.gl_kdrq<=?");
+    if (!searched.isEmpty())
+        sql += searchCondition(searched, cleanFilterText(f.key), params);
+    else
+        sql += ledgerFilters(
+            partyTable(k_.party), cleanFilterText(f.party), cleanFilterText(f.key), k_.ledgerByPartyList, params);
     sql += warehouseScope(QStringLiteral("a"), params);
     sql += QStringLiteral(" group by a.g_sn,b.id,b.g_name,b.dw_name,b.g_kc,b.gg_name,b.color_name,b.g_sccs,c.gc_name,"
                           "b.g_bz order by b.id");
@@ -1162,6 +1202,17 @@ SqlQuery DocumentService::goodsLedgerQuery(const QString& goods, const QueryFilt
     if (k_.lists.goodsLines)
         return k_.lists.goodsLines(s_, goods, f);
     Params params { goods, k_.ledgerFlag, f.from, periodEnd(f.to) };
+    if (!k_.query.goodsLinesSearch.isEmpty()) {
+        const QStringList& searched = k_.query.goodsLinesSearch;
+        QString sql = QStringLiteral("select a.*,d.gc_name from qmv_goodslist a left join qmv_goods c on a.g_sn=c.g_sn "
+                                     "left join qmv_goodsclass d on c.gc_sn=d.gc_sn")
+            + partyListJoin(partyTable(k_.party), searched)
+            + QStringLiteral(" where a.g_sn=? and a.gl_flag=? and a.gl_kdrq>=? and a.gl_kdrq<=?");
+        sql += searchCondition(searched, f.key.trimmed(), params);
+        sql += warehouseScope(QStringLiteral("a"), params);
+        const QString order = k_.query.goodsLinesOrder.isEmpty() ? QStringLiteral("a.id") : k_.query.goodsLinesOrder;
+        return { sql + QStringLiteral(" order by ") + order, params };
+    }
     // Kinds that find parties in their list name each row's goods category too.
     QString sql = k_.ledgerByPartyList
         ? QStringLiteral("select a.*,d.gc_name from qmv_goodslist a left join qmv_goods c on a.g_sn=c.g_sn left join "
@@ -1196,17 +1247,23 @@ SqlQuery DocumentService::detailQuery(const QueryFilter& f) const
         return k_.lists.detail(s_, f);
     Params params { k_.ledgerFlag, f.from, periodEnd(f.to) };
     const QString extra = k_.detailExtraSelect.isEmpty() ? QString() : QLatin1Char(',') + k_.detailExtraSelect;
+    const QStringList& searched = k_.query.detailSearch;
     QString sql = QStringLiteral("select a.*,c.gc_name%1 from qmv_goodslist a join qmv_goods b on a.g_sn=b.g_sn "
-                                 "left join qmv_goodsclass c on b.gc_sn=c.gc_sn%2 where a.gl_flag=? and a.gl_djh<>'' "
+                                 "left join qmv_goodsclass c on b.gc_sn=c.gc_sn%2%3 where a.gl_flag=?%4 "
                                  "and a.gl_kdrq>=? and a.gl_kdrq<=?")
-                      .arg(extra, k_.detailJoin);
-    sql += ledgerFilters(
-        partyTable(k_.party), cleanFilterText(f.party), cleanFilterText(f.key), k_.ledgerByPartyList, params);
+                      .arg(extra, k_.detailJoin, partyListJoin(partyTable(k_.party), searched),
+                          k_.query.detailNumberedOnly ? QStringLiteral(" and a.gl_djh<>''") : QString());
+    if (!searched.isEmpty())
+        sql += searchCondition(searched, cleanFilterText(f.key), params);
+    else
+        // The detail finds the party by the row's own code and name only.
+        sql += ledgerFilters(partyTable(k_.party), cleanFilterText(f.party), cleanFilterText(f.key),
+            k_.ledgerByPartyList, params, false);
     sql += warehouseScope(QStringLiteral("a"), params);
-    return { sql
-            + (k_.ledgerByPartyList ? QStringLiteral(" order by a.id")
-                                    : QStringLiteral(" order by a.gl_kdrq,a.gl_djh,a.id")),
-        params };
+    QString order = k_.query.detailOrder;
+    if (order.isEmpty())
+        order = k_.ledgerByPartyList ? QStringLiteral("a.id") : QStringLiteral("a.gl_kdrq,a.gl_djh,a.id");
+    return { sql + QStringLiteral(" order by ") + order, params };
 }
 
 UnapproveResult DocumentService::unapprove(Prompt& prompt, const QString& djh)

@@ -188,12 +188,7 @@ SqlQuery TradeDocQuery::documents(const TradeQueryFilter& f) const
         sql += QStringLiteral(" and a_name=?");
         params.push_back(f.operatorName);
     }
-    if (!f.category.isEmpty()) {
-        // Documents with goods of the category.
-        sql += QStringLiteral(" and djh in (select l.gl_djh from qmv_goodslist l join qmv_goods g on l.g_sn=g.g_sn "
-                              "where g.gc_sn like ? escape '\\')");
-        params.push_back(f.category + QLatin1Char('%'));
-    }
+    // The category narrows the goods views only: a document is listed whatever goods it holds.
     sql += f.ascending ? QStringLiteral(" order by %1,dsort,djh").arg(d)
                        : QStringLiteral(" order by %1 desc,dsort,djh desc").arg(d);
     return { sql, params };
@@ -271,7 +266,8 @@ SqlQuery TradeDocQuery::detail(const TradeQueryFilter& f) const
                .arg(p.table, p.code);
     sql += binding(QStringLiteral("d"), params);
     sql += kindCondition(QStringLiteral("a"), f, params);
-    sql += QStringLiteral(" and a.gl_djh<>''");
+    if (k_.detailNumberedOnly)
+        sql += QStringLiteral(" and a.gl_djh<>''");
     sql += search(k_.detailSearch, f.key, params);
     sql += QStringLiteral(" and a.%1>=? and a.%1<=?").arg(d);
     params.push_back(f.from);

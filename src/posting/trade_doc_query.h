@@ -60,6 +60,8 @@ struct TradeQueryKind {
     // Extra columns of the lines list (ledger a, goods b) and of the detail
     // table (ledger a, goods b, party e).
     QString linesExtra, detailExtra;
+    // The detail table leaves out ledger rows without a number.
+    bool detailNumberedOnly = true;
     // Whether an absolute open amount decides that a first-kind document
     // still owes (sales bills) or the plain one (receipts).
     bool absoluteOpen = false;

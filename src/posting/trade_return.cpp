@@ -95,6 +95,7 @@ DocKind tradeReturnKind(const TradeReturnTraits& traits)
         "退货单”面板中，进行修改及审核操作！");
     k.saveLogText = QStringLiteral("增加未审核") + r->title + QStringLiteral("单%1，共%2种商品");
     k.deleteLogText = QStringLiteral("删除") + r->title + QStringLiteral("单：");
+    k.onlyDocViewUnapprove = QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）");
     k.save.writeHeader = [r](Session& s, const DocHeaderInput& in) { writeHeader(*r, s, in); };
     k.save.afterHeader = [r](Session& s, const DocHeaderInput& in) { return afterHeader(*r, s, in); };
     k.save.pendingTotals = [r](Session& s, const QString& djh) { pendingTotals(*r, s, djh); };
@@ -106,12 +107,22 @@ DocKind tradeReturnKind(const TradeReturnTraits& traits)
                                           "a.th_checker as checker,a.th_chkrq as chkrq,a.th_note as dnote,'2' as dsort")
                                .arg(r->docViewType.isEmpty() ? r->title : r->docViewType, r->dateCol)
         + r->docViewExtra;
-    k.docViewKeyColumns = { QStringLiteral("gl_djh"), QStringLiteral("th_note") };
     k.pendingTemplate = r->context + QStringLiteral("dsh.fr3");
     k.docListTemplate = r->context + QStringLiteral("djb.fr3");
     k.summaryTemplate = r->context + QStringLiteral("hzb.fr3");
     k.detailTemplate = r->context + QStringLiteral("mxb.fr3");
     k.docListTitle = r->title + QStringLiteral("单据表");
+    // The query tab: one search box over every view, its text entered afresh
+    // each time; the detail shows the stored negative rows as positive
+    // figures under the names its list print reads.
+    k.detailExtraSelect = QStringLiteral(
+        "(-1*a.gl_sl) as sl,(-1*a.gl_zje) as zje,(-1*a.gl_je) as je,(-1*a.gl_taxje) as taxje");
+    k.query.dateLabel = QStringLiteral("开单日期：");
+    k.query.detailSearch = { QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_name") };
+    k.query.detailOrder = QStringLiteral("a.id");
+    k.query.detailNumberedOnly = false;
+    k.query.clearsKeyOnEnter = true;
+    k.query.docListTitle = false;
     return k;
 }
 

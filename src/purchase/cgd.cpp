@@ -58,6 +58,8 @@ DocKind makeKind()
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.canSeeCbj ? QStringLiteral("cgd.fr3") : QStringLiteral("cgd2.fr3");
     };
+    k.query.docKeyLabel = QStringLiteral("单据号/备注/供货商：");
+    k.query.goodsKeyLabel = k.query.docKeyLabel;
     return k;
 }
 

@@ -109,6 +109,12 @@ DocKind makeKind()
     };
     k.pendingTemplate = QStringLiteral("cgjhdsh.fr3");
     k.docListTemplate = QStringLiteral("cgjhdjb.fr3");
+    // The document table prints the rows its grid's filter row leaves.
+    k.query.docListPrintFiltered = true;
+    k.query.partyLabel = QStringLiteral("供货商名称：");
+    // Only the list print beside it needs the cost-price right.
+    k.pendingTab.batchPrintNeedsCost = false;
+    k.query.docLinesCaption = QStringLiteral("%1 %2");
     k.summaryTemplate = QStringLiteral("cgjhhzb.fr3");
     k.detailTemplate = QStringLiteral("cgjhmxb.fr3");
     k.docListTitle = QStringLiteral("采购业务单据表");

@@ -186,6 +186,14 @@ DocKind makeKind()
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.canSeeCbj ? QStringLiteral("cgth.fr3") : QStringLiteral("cgth2.fr3");
     };
+    // One box finds returns by number or supplier in every view.
+    k.query.searchLabel = QStringLiteral("供货商/单据号：");
+    k.query.docSearch = { QStringLiteral("a.gl_djh"), QStringLiteral("b.ghs_name"), QStringLiteral("b.ghs_jm") };
+    k.query.docOrder = QStringLiteral("a.gl_djh desc");
+    k.query.summarySearch = { QStringLiteral("a.gl_djh"), QStringLiteral("p.ghs_name"), QStringLiteral("p.ghs_jm") };
+    k.query.goodsLinesSearch = { QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_name") };
+    k.query.emptyViewPreview = true;
+    k.query.docLinesCaption = QStringLiteral("%1  %2");
     return k;
 }
 

@@ -476,6 +476,13 @@ DocKind makeKind()
     };
     k.pendingTemplate = QStringLiteral("spxsdsh.fr3");
     k.docListTemplate = QStringLiteral("spxsdjb.fr3");
+    // The document table prints the rows its grid's filter row leaves.
+    k.query.docListPrintFiltered = true;
+    // An empty list still previews, as an empty list.
+    k.query.emptyListPrints = true;
+    k.query.hint = QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。");
+    // Only the list print beside it needs the cost-price right.
+    k.pendingTab.batchPrintNeedsCost = false;
     k.summaryTemplate = QStringLiteral("spxshzb.fr3");
     k.detailTemplate = QStringLiteral("spxsmxb.fr3");
     k.docListTitle = QStringLiteral("销售单据");

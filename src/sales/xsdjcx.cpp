@@ -24,6 +24,7 @@ TradeQueryKind makeKind()
     k.linesExtra = QStringLiteral("a.gl_dj*a.gl_dzl as sj");
     k.detailExtra = QStringLiteral("a.gl_lr as lr,case when a.gl_je<>0 then a.gl_lr*100.0/a.gl_je else 0 end as lrl,"
                                    "e.kh_address,e.kh_lxr,e.kh_tele");
+    k.detailNumberedOnly = false;
     k.absoluteOpen = true;
     k.wholeReturn = [](Session& s) { return xsth::wholeReturn(s); };
     k.payWord = QStringLiteral("收款");
@@ -55,6 +56,16 @@ QString chartContentText(ChartContent c)
 
 SqlQuery dailySales(Session& session, const TradeQueryFilter& f, const QString& goods)
 {
+    if (!goods.isEmpty()) {
+        // One goods item: the lines of every sales bill, pending ones too, by
+        // the bill's stored sale time, the margin against the preset purchase
+        // price.
+        return { QStringLiteral("select sum(a.ls_sl) as xssl,sum(a.ls_zje) as xsje,b.ls_xsrq,max(c.g_sn) as gsn,"
+                                "sum(a.ls_zje-a.ls_sl*c.g_jj) as xslr from qmv_lsxssp a join qmv_lsxsd b on "
+                                "a.gl_djh=b.gl_djh join qmv_goods c on a.g_sn=c.g_sn where b.ls_xsrq>=? and "
+                                "b.ls_xsrq<=? and a.g_sn=? group by b.ls_xsrq order by b.ls_xsrq"),
+            { f.from, queryPeriodEnd(f.to), goods } };
+    }
     // Sales rows of the ledger carry the sold figures, returns the same negative:
     // a day's sums are its net sales.
     Params params;
@@ -76,10 +87,6 @@ SqlQuery dailySales(Session& session, const TradeQueryFilter& f, const QString& 
                               "b.kh_tele like ? escape '\\')");
         for (int i = 0; i < 5; ++i)
             params.push_back(likeContaining(key));
-    }
-    if (!goods.isEmpty()) {
-        sql += QStringLiteral(" and a.g_sn=?");
-        params.push_back(goods);
     }
     sql += QStringLiteral(" group by substr(a.gl_kdrq,1,10) order by substr(a.gl_kdrq,1,10)");
     return { sql, params };

@@ -27,8 +27,10 @@ QString chartContentText(ChartContent c); // "销售总金额", "销售总数量
 // returns, by the document date): xssl quantity, xsje amount, xslr margin,
 // ls_xsrq the day (yyyy-MM-dd), gsn a goods code of the day. Searched like
 // the document list (number, customer code, short code, name, telephone);
-// the kind and advanced-search filters do not apply. With `goods`, only the
-// rows of that goods item.
+// the kind and advanced-search filters do not apply. With `goods`, the sales
+// lines of that goods item in every sales bill (pending ones too, returns
+// not) per stored sale time, the margin taken against its preset purchase
+// price g_jj.
 SqlQuery dailySales(Session& session, const TradeQueryFilter& f, const QString& goods = {});
 
 // One bar or point of the chart.

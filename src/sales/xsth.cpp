@@ -244,6 +244,15 @@ DocKind makeKind()
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.reportFiles.xsth.isEmpty() ? QStringLiteral("xsth.fr3") : s.settings.reportFiles.xsth;
     };
+    // One box: returns by customer, the summary by customer, the detail by
+    // number or customer name.
+    k.query.searchLabel = QStringLiteral("客户/单据号：");
+    k.query.docSearch = { QStringLiteral("b.kh_sn"), QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm") };
+    k.query.summarySearch = { QStringLiteral("p.kh_name"), QStringLiteral("p.kh_jm"), QStringLiteral("p.kh_sn") };
+    // The rows under a summary line follow the same box, by customer.
+    k.query.goodsLinesSearch = k.query.summarySearch;
+    k.query.goodsLinesOrder = QStringLiteral("a.gl_djh,a.id");
+    k.query.docLinesCaption = QStringLiteral("单据详细信息：%1  %2");
     return k;
 }
 

@@ -269,6 +269,12 @@ DocKind makeRequisition()
     k.detailTemplate = QStringLiteral("bmlymxb.fr3");
     k.lists.parties = bmly::departmentQuery;
     k.partyTemplate = QStringLiteral("bmlyhzbbm.fr3");
+    // The list prints carry no title; the lists are exported as .xls only.
+    k.query.docListTitle = false;
+    k.query.exportXlsOnly = true;
+    k.query.docKeyLabel = QStringLiteral("单号信息：");
+    k.query.goodsKeyLabel = QStringLiteral("商品信息：");
+    k.query.resetsRange = true;
     return k;
 }
 
@@ -309,6 +315,9 @@ DocKind makeReturn()
     k.docListTemplate = QStringLiteral("bmthdjb.fr3");
     k.summaryTemplate = QStringLiteral("bmthhzb.fr3");
     k.detailTemplate = QStringLiteral("bmthmxb.fr3");
+    k.query.docKeyLabel = QStringLiteral("单据编号信息：");
+    k.query.goodsKeyLabel = QStringLiteral("商品名称编号：");
+    k.query.resetsRange = true;
     return k;
 }
 

@@ -278,6 +278,11 @@ DocKind makeKind(const Names& n)
     k.docListTitle = n.caption + QStringLiteral("单据表");
     k.summaryTitle = n.caption + QStringLiteral("汇总表");
     k.detailTitle = n.caption + QStringLiteral("明细表");
+    k.query.docKeyLabel = QStringLiteral("单号或单据备注：");
+    k.query.goodsKeyLabel = QStringLiteral("单号或商品备注：");
+    k.query.resetsRange = true;
+    // Only the document list has a pop-up menu.
+    k.query.detailMenu = false;
     return k;
 }
 

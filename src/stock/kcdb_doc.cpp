@@ -293,6 +293,7 @@ DocKind makeKind()
     k.docListTemplate = QStringLiteral("kcdbdjb.fr3");
     k.summaryTemplate = QStringLiteral("kcdbhzb.fr3");
     k.detailTemplate = QStringLiteral("kcdbmxb.fr3");
+    k.query.resetsRange = true;
     return k;
 }
 

@@ -263,6 +263,13 @@ DocKind makeKind()
     k.pendingTemplate = QStringLiteral("kcpddsh.fr3");
     k.docListTemplate = QStringLiteral("kcpddjb.fr3");
     k.detailTemplate = QStringLiteral("kcpdmxb.fr3");
+    // The pending list is searched on the number alone, in the numbers' order.
+    k.pendingKeyColumns = { QStringLiteral("a.gl_djh") };
+    k.pendingByNumber = true;
+    k.query.dateLabel = QStringLiteral("查询日期：");
+    k.query.docKeyLabel = QStringLiteral("单据编号信息：");
+    k.query.goodsKeyLabel = QStringLiteral("商品名称编号：");
+    k.query.clearsKeyOnEnter = true;
     return k;
 }
 

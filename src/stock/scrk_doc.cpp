@@ -233,6 +233,12 @@ DocKind makeKind(int flag)
         return (ret ? QStringLiteral("sctkd") : QStringLiteral("scrkd"))
             + (s.settings.canSeeCbj ? QString() : QStringLiteral("2")) + QStringLiteral(".fr3");
     };
+    // The list prints carry no title, and an empty view prints an empty list.
+    k.query.docListTitle = false;
+    k.query.emptyListPrints = true;
+    k.query.docKeyLabel = QStringLiteral("单据编号信息：");
+    k.query.goodsKeyLabel = QStringLiteral("商品名称编号：");
+    k.query.clearsKeyOnEnter = true;
     const QString base = ret ? QStringLiteral("sctk") : QStringLiteral("scrk");
     k.pendingTemplate = base + QStringLiteral("dsh.fr3");
     k.docListTemplate = base + QStringLiteral("djb.fr3");

@@ -218,6 +218,9 @@ struct ListPrint {
     // lines: the template prints the lines without a count, and the print
     // stays the whole document whatever the grid's filter row shows.
     bool document = false;
+    // The print lists every row of the window's last query: the grid's
+    // filter row does not narrow it.
+    bool dataSet = false;
 };
 
 void PrintTo(const ListPrint& c, std::ostream* os)
@@ -292,7 +295,7 @@ ListPrint ledgerStats(const char* form, bool summary, const char* total, bool qu
                 f->rHzb->click();
             return summary ? f->summaryGrid : f->grid;
         },
-        [](QDialog* d) { as<kav::LedgerStatsForm>(d)->btn_PrinClick(); }, total, quantity };
+        [](QDialog* d) { as<kav::LedgerStatsForm>(d)->btn_PrinClick(); }, total, quantity, "g_sn", false, true };
 }
 
 ListPrint salesperson(const char* name, int view, const char* total, const char* narrow)
@@ -387,12 +390,15 @@ const ListPrint kPrints[] = {
 
 class ListPrintTest : public ListPrintsTest, public ::testing::WithParamInterface<ListPrint> {
 protected:
-    // The print shows as many rows as the grid and the sum of `c.total` over them.
-    void expectPrintMatches(const ListPrint& c, QDialog* w, kav::DataGrid* g)
+    // The print shows as many rows as the grid (`rows`, when given: as the
+    // grid showed before it was narrowed) and the sum of `c.total` over them.
+    void expectPrintMatches(const ListPrint& c, QDialog* w, kav::DataGrid* g, const kav::Rows* rows = nullptr)
     {
         double sum = 0;
-        for (int i = 0; i < g->rowCount(); ++i)
-            sum += g->text(i, QString::fromLatin1(c.total)).toDouble();
+        const int count = rows ? rows->size() : g->rowCount();
+        for (int i = 0; i < count; ++i)
+            sum += (rows ? rows->text(i, QString::fromLatin1(c.total)) : g->text(i, QString::fromLatin1(c.total)))
+                       .toDouble();
         const QString total
             = c.quantity ? kav::numberText(kav::roundTo(sum, 4)) : QString::number(kav::roundTo(sum, 2), 'f', 2);
         const QStringList texts = printed([&] { c.print(w); });
@@ -401,8 +407,8 @@ protected:
             for (int i = 0; i < g->rowCount(); ++i)
                 EXPECT_TRUE(all.contains(g->text(i, QStringLiteral("g_name")))) << all.toStdString();
         } else {
-            EXPECT_TRUE(texts.contains(QStringLiteral("共%1条").arg(g->rowCount())))
-                << g->rowCount() << " rows shown; printed: " << texts.join('|').toStdString();
+            EXPECT_TRUE(texts.contains(QStringLiteral("共%1条").arg(count)))
+                << count << " rows; printed: " << texts.join('|').toStdString();
         }
         EXPECT_TRUE(texts.contains(total))
             << "total " << total.toStdString() << "; printed: " << texts.join('|').toStdString();
@@ -421,12 +427,19 @@ TEST_P(ListPrintTest, PrintsTheRowsItsGridShows)
     if (c.document)
         return;
 
-    // Narrowed to the rows of one value, the print follows the grid.
+    // Narrowed to the rows of one value, the print follows the grid, or
+    // still lists every row of the query.
+    const kav::Rows all = g->model()->allRows();
     const QString field = QString::fromLatin1(c.narrow);
     const QString value = g->text(0, field);
     g->setColumnFilterText(field, value);
     ASSERT_GE(g->rowCount(), 1);
-    expectPrintMatches(c, w.get(), g);
+    if (c.dataSet) {
+        ASSERT_LT(g->rowCount(), all.size()) << "the filter narrows nothing";
+        expectPrintMatches(c, w.get(), g, &all);
+    } else {
+        expectPrintMatches(c, w.get(), g);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ListPrintTest, ::testing::ValuesIn(kPrints),

@@ -181,7 +181,7 @@ TEST_F(XsthFormTest, ScanPickSaveApproveAndQuery)
     EXPECT_TRUE(shown.contains("2.00")) << shown.join('|').toStdString();
     EXPECT_FALSE(shown.contains("-2.00"));
     f.btn_UnChkClick();
-    EXPECT_EQ(prompt.last(), QString::fromUtf8("批量取消只能在单据表进行！"));
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）"));
     f.rDjb->click();
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     f.btn_UnChkClick();

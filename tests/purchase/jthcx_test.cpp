@@ -182,8 +182,9 @@ TEST_F(JthcxTest, AdvancedSearchFiltersAndWarehouseBinding)
     f.warehouse = "100001";
     f.operatorName = "admin";
     EXPECT_EQ(numbers(query_->documents(f)), QStringList { r1 });
+    // A category narrows the goods views, not the documents.
     f.category = "99";
-    EXPECT_TRUE(numbers(query_->documents(f)).isEmpty());
+    EXPECT_EQ(numbers(query_->documents(f)), QStringList { r1 });
     EXPECT_TRUE(numbers(query_->summary(f), "g_sn").isEmpty());
     EXPECT_TRUE(numbers(query_->detail(f), "gl_djh").isEmpty());
 

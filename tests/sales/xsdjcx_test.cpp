@@ -82,12 +82,50 @@ TEST_F(XsdjcxTest, ThreeDaysOfSalesGiveThreeBarsOfTheDayTotals)
     EXPECT_DOUBLE_EQ(profit[1].value, 22);
     EXPECT_EQ(kav::xsdjcx::chartContentText(ChartContent::Quantity), "销售总数量");
 
-    // One goods item: the same days, only its rows (two bills of one day make one bar).
+    // One goods item: its bill lines per stored sale time (two bills of one day make two bars).
     const auto b = kav::xsdjcx::chartValues(
         list(kav::xsdjcx::dailySales(s(), period(day(-2), day(0)), "B")), ChartContent::Quantity);
-    ASSERT_EQ(b.size(), 1u);
-    EXPECT_EQ(b[0].day, day(-1));
-    EXPECT_DOUBLE_EQ(b[0].value, 4);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].day, day(-1) + " 09:15");
+    EXPECT_DOUBLE_EQ(b[0].value, 3);
+    EXPECT_EQ(b[1].day, day(-1) + " 17:40");
+    EXPECT_DOUBLE_EQ(b[1].value, 1);
+}
+
+// The chart of one goods item reads the lines of every sales bill, pending
+// ones too and returns not, and takes the margin against the preset purchase price.
+TEST_F(XsdjcxTest, OneGoodsChartReadsEveryBillsLinesAtThePresetPurchasePrice)
+{
+    receive("A", 20, 10);
+    db().exec("update qmv_goods set g_jj=9 where g_sn='A'");
+    const QString first = sell({ { "A", 4, 20, 10 } }, 80);
+    const QString second = sell({ { "A", 5, 20, 10 } }, 100);
+    moveTo(first, day(0), "09:15");
+    moveTo(second, day(0), "17:40");
+    // The second bill pending again: no ledger rows, its lines stay.
+    db().exec("update qmv_lsxsd set ls_status=0 where gl_djh=?", { second });
+    db().exec("delete from qmv_goodslist where gl_djh=?", { second });
+    // A return of one piece changes nothing here.
+    const QString n = addLine(service().newNumber(today), "A", 1, 20);
+    ASSERT_EQ(save(input(n, 20)), n);
+    ASSERT_EQ(service().approve(prompt.yes(), n), kav::ApproveResult::Posted);
+
+    const kav::Rows rows = list(kav::xsdjcx::dailySales(s(), today_(), "A"));
+    ASSERT_EQ(rows.size(), 2);
+    auto bar = [&](int i) { return rows.text(i, "xssl") + '/' + rows.text(i, "xsje") + '/' + rows.text(i, "xslr"); };
+    EXPECT_EQ(bar(0), "4/80/44");
+    EXPECT_EQ(bar(1), "5/100/55");
+}
+
+// Unlike the purchase query's, the detail table lists ledger rows without a number.
+TEST_F(XsdjcxTest, TheDetailListsRowsWithoutANumber)
+{
+    receive("A", 20, 10);
+    sell({ { "A", 1, 20, 10 } }, 20);
+    const int before = numbers(query_->detail(today_()), "gl_djh").size();
+    db().exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,ck_sn,ghs_sn,ghs_name,gl_sl,gl_zje) "
+              "select 'xs','',gl_kdrq,g_sn,g_name,ck_sn,ghs_sn,ghs_name,1,20 from qmv_goodslist where gl_flag='xs'");
+    EXPECT_EQ(numbers(query_->detail(today_()), "gl_djh").size(), before + 1);
 }
 
 TEST_F(XsdjcxTest, AReturnLowersItsDayAndShowsNegativeInTheList)

@@ -45,8 +45,6 @@ DocFrameForm::Captions captions()
     c.deleteItem = QStringLiteral("删除单据(&X)");
     c.dateItem = QStringLiteral("更改日期(&Y)");
     // The key searches the number, the remark and the supplier in every view.
-    c.docKeyLabel = QStringLiteral("单据号/备注/供货商：");
-    c.goodsKeyLabel = c.docKeyLabel;
     return c;
 }
 

@@ -250,8 +250,11 @@ std::vector<GridColumn> TF_Cgjh::pendingColumns() const
 std::vector<GridColumn> TF_Cgjh::docViewColumns() const
 {
     std::vector<GridColumn> c = pendingColumns();
-    c.insert(
-        c.begin() + 8, GridColumn(QStringLiteral("j_hkje"), QStringLiteral("付款金额"), 85).formatted(amountFormat()));
+    // Like every amount of the list, the paid-later amount needs the cost-price right.
+    c.insert(c.begin() + 8,
+        GridColumn(QStringLiteral("j_hkje"), QStringLiteral("付款金额"), 85)
+            .formatted(amountFormat())
+            .allow(session_.settings.canSeeCbj));
     c.insert(c.begin() + 9, GridColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70));
     c.insert(c.end() - 3, GridColumn(QStringLiteral("j_checker"), QStringLiteral("审核人"), 70));
     c.insert(c.end() - 3, GridColumn(QStringLiteral("j_chkrq"), QStringLiteral("审核日期"), 90));

@@ -324,8 +324,9 @@ void LedgerStatsForm::btn_PrinClick()
     if (!btn_Prin->isEnabled())
         return;
     const StatsView& view = summaryShown() ? *kind().summary : kind().documents;
+    // Every row of the last query: the grid's kind filter does not narrow the print.
     previewList(QString::fromUtf8(view.templateFile), *shownGrid(),
-        logic_.printVariables(filter(), tGhsName->text(), summaryShown()));
+        logic_.printVariables(filter(), tGhsName->text(), summaryShown()), true);
 }
 
 void LedgerStatsForm::btn_ExportClick()

@@ -15,6 +15,7 @@
 #include "widgets/date_box.h"
 #include "widgets/date_presets.h"
 #include "widgets/grid_export.h"
+#include "widgets/grid_model.h"
 #include "widgets/report/report_windows.h"
 
 #include <QComboBox>
@@ -187,7 +188,7 @@ CellFormat ReportWindow::quantitySumFormat() const
     return cellFormat(setSlSumFormat(session_.settings.numberFormat()));
 }
 
-void ReportWindow::previewList(const QString& file, const DataGrid& grid, const ReportVariables& vars)
+void ReportWindow::previewList(const QString& file, const DataGrid& grid, const ReportVariables& vars, bool dataSet)
 {
     try {
         Report report;
@@ -196,7 +197,8 @@ void ReportWindow::previewList(const QString& file, const DataGrid& grid, const 
         for (const auto& [name, value] : vars.values)
             all.set(name, value);
         report.applyVariables(all);
-        bindPrintRows(report, shownRows(grid));
+        const GridQuery& q = grid.model()->query();
+        bindPrintRows(report, dataSet ? session_.db().rows(q.sql(), q.sqlParams()) : shownRows(grid));
         previewReport(report, this);
     } catch (const ReportError& e) {
         prompt().info(e.message());

@@ -69,9 +69,10 @@ protected:
     CellFormat quantitySumFormat() const;
 
     // Previews a list template over the rows the grid shows (its order and
-    // filters included) under the data sets the template reads
-    // (bindPrintRows), with the company variables and `vars`.
-    void previewList(const QString& file, const DataGrid& grid, const ReportVariables& vars);
+    // filters included; with `dataSet`, every row of the grid's last query)
+    // under the data sets the template reads (bindPrintRows), with the
+    // company variables and `vars`.
+    void previewList(const QString& file, const DataGrid& grid, const ReportVariables& vars, bool dataSet = false);
     // Previews a stored document; with `choice` the template choice of sales
     // bills and purchase receipts is offered when the settings ask for it.
     void previewDocument(const ReportDocument& doc, bool choice = true);

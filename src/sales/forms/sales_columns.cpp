@@ -25,12 +25,6 @@ CellFormat fourDecimals()
     return [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 4); };
 }
 
-// Shows a stored negative figure positive.
-CellFormat negated(CellFormat f)
-{
-    return [f](const QVariant& v) { return v.isNull() ? QString() : f(QVariant(0.0 - v.toDouble())); };
-}
-
 GridColumn money(const SalesColumnRules& r, const QString& field, const QString& caption, bool allowed)
 {
     GridColumn c(field, caption, 85);
@@ -245,8 +239,13 @@ std::vector<GridColumn> salesDetailColumns(const SalesColumnRules& r)
             plain("u_name", "经办人", 70), plain("kh_lxr", "客户联系人", 80), plain("kh_address", "客户地址", 150),
             plain("kh_tele", "联系电话", 100) };
     }
-    const CellFormat a = r.negatedDetail ? negated(r.amount) : r.amount;
-    const CellFormat q = r.negatedDetail ? negated(r.qty) : r.qty;
+    // Returns select their stored negative figures turned positive under
+    // names of their own (sl, je, taxje, zje), which the footer sums.
+    auto figure = [&r](const char* stored, const char* positive) {
+        return QString::fromUtf8(r.negatedDetail ? positive : stored);
+    };
+    const CellFormat a = r.amount;
+    const CellFormat q = r.qty;
     std::vector<GridColumn> c { GridColumn(QStringLiteral("gl_kdrq"),
                                     r.bill ? QStringLiteral("开单日期") : QStringLiteral("销售日期"), 130)
                                     .count(),
@@ -254,10 +253,12 @@ std::vector<GridColumn> salesDetailColumns(const SalesColumnRules& r)
         plain("dw_name", "单位", 45), plain("gl_cbj", "成本价", 80).formatted(r.amount).allow(r.bill && r.cost),
         plain("gl_dj", "单价", 80).formatted(r.amount).allow(r.sale),
         plain("gl_taxdj", "含税单价", 80).formatted(r.amount).allow(r.tax && r.sale),
-        plain("gl_sl", "数量", 70).formatted(q), plain("gl_zcb", "总成本", 85).formatted(a).allow(r.bill && r.cost),
-        plain("gl_je", "金额", 85).formatted(a).allow(r.tax), plain("gl_tax", "税率", 55).allow(r.tax),
-        plain("gl_taxje", "税额", 75).formatted(a).allow(r.tax),
-        plain("gl_zje", "总金额", 90).formatted(a).allow(r.sale),
+        GridColumn(figure("gl_sl", "sl"), QStringLiteral("数量"), 70).formatted(q).sum(),
+        plain("gl_zcb", "总成本", 85).formatted(a).allow(r.bill && r.cost).sum(),
+        GridColumn(figure("gl_je", "je"), QStringLiteral("金额"), 85).formatted(a).allow(r.tax).sum(),
+        plain("gl_tax", "税率", 55).allow(r.tax),
+        GridColumn(figure("gl_taxje", "taxje"), QStringLiteral("税额"), 75).formatted(a).allow(r.tax).sum(),
+        GridColumn(figure("gl_zje", "zje"), QStringLiteral("总金额"), 90).formatted(a).allow(r.sale).sum(),
         plain("lr", "毛利", 85).formatted(r.amount).allow(r.bill && r.cost && r.sale && r.profits),
         plain("lrl", "毛利率", 70)
             .formatted([](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2); })

@@ -44,10 +44,7 @@ DocFrameForm::Captions captions()
     c.entryMenu = { QStringLiteral("添加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&W)"), QStringLiteral("预览单据(&X)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");
-    c.docKeyLabel = QStringLiteral("单号信息：");
-    c.goodsKeyLabel = QStringLiteral("商品信息：");
     c.partyView = QStringLiteral("部门表");
-    c.queryTabResets = true;
     c.summaryByParty = true;
     c.pendingLinesShowNumber = true;
     c.pendingMenuShort = true;

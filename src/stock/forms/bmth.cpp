@@ -47,9 +47,6 @@ DocFrameForm::Captions captions()
         QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
         QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
     c.approveItem = QStringLiteral("审核单据(&Y)");
-    c.docKeyLabel = QStringLiteral("单据编号信息：");
-    c.goodsKeyLabel = QStringLiteral("商品名称编号：");
-    c.queryTabResets = true;
     c.summaryByParty = true;
     c.exportSummaryLines = true;
     c.pendingLinesShowNumber = true;

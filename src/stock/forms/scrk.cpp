@@ -37,8 +37,6 @@ DocFrameForm::Captions captions(bool ret)
     c.entryMenu = { QStringLiteral("添加产品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&W)"), QStringLiteral("预览单据(&X)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");
-    c.docKeyLabel = QStringLiteral("单据编号信息：");
-    c.goodsKeyLabel = QStringLiteral("商品名称编号：");
     c.summaryByParty = true;
     c.pendingMenuShort = true;
     c.deleteItem = QStringLiteral("删除单据(&Z)");
@@ -164,21 +162,33 @@ std::vector<GridColumn> TF_Scrk::docViewColumns() const
 
 std::vector<GridColumn> TF_Scrk::ledgerColumns() const
 {
+    // The lines of one document: its goods, each line's own quantity (a
+    // return's as returned) and cost.
     const bool cost = session_.settings.canSeeCbj;
-    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
-        GridColumn(QStringLiteral("sc_rq"), word("生产日期", "返工日期"), 120),
-        GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+    return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        GridColumn(QStringLiteral("sc_dj"), QStringLiteral("单价"), 80).formatted(amountFormat()).allow(cost),
+        qtySum("sc_sl", isReturn() ? "退回数量" : "生产数量"), amountSum("sc_zje", "生产成本", cost),
+        GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 130),
+        GridColumn(QStringLiteral("sc_bz"), QStringLiteral("备注"), 120) };
+}
+
+std::vector<GridColumn> TF_Scrk::summaryLineColumns() const
+{
+    const bool cost = session_.settings.canSeeCbj;
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
+        GridColumn(QStringLiteral("sc_rq"), word("生产日期", "返工日期"), 120),
         GridColumn(QStringLiteral("sc_dj"), QStringLiteral("单价"), 80).formatted(amountFormat()).allow(cost),
         qtySum("scsl", isReturn() ? "返工数量" : "生产数量"), amountSum("sczje", "生产成本", cost),
         GridColumn(QStringLiteral("de_name"), QStringLiteral("部门名称"), 90),
         GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
         GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(isReturn() || colourVisible()),
         GridColumn(QStringLiteral("sc_checker"), QStringLiteral("审核人"), 70),
         GridColumn(QStringLiteral("sc_chkrq"), QStringLiteral("审核日期"), 90),
-        GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 130),
         GridColumn(QStringLiteral("sc_bz"), QStringLiteral("备注"), 120) };
 }
 
@@ -195,7 +205,12 @@ std::vector<GridColumn> TF_Scrk::summaryColumns() const
 
 std::vector<GridColumn> TF_Scrk::detailColumns() const
 {
-    return ledgerRowColumns(QStringLiteral("开单日期"), word("生产部门", "返工部门"), true);
+    std::vector<GridColumn> c = ledgerRowColumns(QStringLiteral("开单日期"), word("生产部门", "返工部门"), true);
+    // The colour follows the setting on the receipt form; the return shows it always.
+    for (GridColumn& g : c)
+        if (g.field == QLatin1String("color_name"))
+            g.allow(isReturn() || colourVisible());
+    return c;
 }
 
 void TF_Scrk::configurePicker(DocPickerDialog* picker)

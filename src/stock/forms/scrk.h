@@ -27,6 +27,7 @@ protected:
     std::vector<GridColumn> pendingLineColumns() const override;
     std::vector<GridColumn> docViewColumns() const override;
     std::vector<GridColumn> ledgerColumns() const override;
+    std::vector<GridColumn> summaryLineColumns() const override;
     std::vector<GridColumn> summaryColumns() const override;
     std::vector<GridColumn> detailColumns() const override;
     bool openLineEditor(const LineEditorTarget& target) override;

@@ -1,0 +1,419 @@
+#include "forms_test.h"
+
+#include "docui/docframe.h"
+#include "purchase/cgjh.h"
+#include "purchase/cgth.h"
+#include "purchase/forms/cgjh.h"
+#include "purchase/forms/cgth.h"
+#include "report/report.h"
+#include "report/report_template.h"
+#include "sales/forms/spxs.h"
+#include "sales/forms/xsth.h"
+#include "sales/spxs.h"
+#include "sales/xsth.h"
+#include "stock/bmly_doc.h"
+#include "stock/bsby_doc.h"
+#include "stock/forms/bmly.h"
+#include "stock/forms/bmth.h"
+#include "stock/forms/bsby.h"
+#include "stock/forms/kcdb.h"
+#include "stock/forms/kcpd.h"
+#include "stock/forms/scrk.h"
+#include "stock/kcdb_doc.h"
+#include "stock/kcpd_doc.h"
+#include "stock/scrk_doc.h"
+#include "widgets/data_grid.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+
+#include <memory>
+
+namespace {
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// What a list template reads: per data set, its fields and whether each is
+// printed as a figure.
+QMap<QString, QMap<QString, bool>> fieldsOf(const kav::ReportTemplate& t)
+{
+    static const QRegularExpression field(QStringLiteral(R"re((\w+)\."(\w+)")re"));
+    QMap<QString, QMap<QString, bool>> out;
+    for (const kav::Band& b : t.bands)
+        for (const kav::ReportObject& o : b.objects) {
+            const bool figure = o.format.startsWith(QLatin1String("fixed"))
+                || o.format.startsWith(QLatin1String("number")) || o.text.contains(QLatin1String("SUM("));
+            for (auto m = field.globalMatch(o.text); m.hasNext();) {
+                const auto hit = m.next();
+                bool& f = out[hit.captured(1)][hit.captured(2)];
+                f = f || figure;
+            }
+        }
+    return out;
+}
+
+// One query-tab window: how it opens, the kind whose documents it lists, and
+// whether its document-table print takes the rows the grid's filter row
+// leaves (the other prints list the whole view).
+struct Window {
+    const char* name;
+    std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+    const kav::DocKind& (*kind)();
+    bool docPrintFiltered = false;
+};
+
+void PrintTo(const Window& w, std::ostream* os)
+{
+    *os << w.name;
+}
+
+template <class W> std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> opener()
+{
+    return [](kav::Session& s, kav::Prompt* p) -> kav::DocFrameForm* { return new W(s, nullptr, p); };
+}
+
+const Window kWindows[] = {
+    { "TF_Cgjh", opener<kav::TF_Cgjh>(), kav::purchaseReceiptKind, true },
+    { "TF_Cgth", opener<kav::TF_Cgth>(), kav::purchaseReturnKind },
+    { "TF_Spxs", opener<kav::TF_Spxs>(), kav::salesBillKind, true },
+    { "TF_Xsth", opener<kav::TF_Xsth>(), kav::salesReturnKind },
+    { "TF_Bmly", opener<kav::TF_Bmly>(), kav::requisitionKind },
+    { "TF_Scrk", opener<kav::TF_Scrk>(), kav::productionReceiptKind },
+    { "TF_Bsby", opener<kav::TF_Bsby>(), kav::lossKind },
+    { "TF_Kcdb", opener<kav::TF_Kcdb>(), kav::stockTransferKind },
+    { "TF_Kcpd", opener<kav::TF_Kcpd>(), kav::stocktakeKind },
+};
+
+// Two approved documents of the window's kind, of 2 pieces of A and 1 piece
+// of B at 12.00, saved and approved through the kind's own service; the
+// shipped templates beside the program.
+class QueryTabsFormTest : public kavtest::FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        QDir().mkpath(set.path("report"));
+        const QDir shipped(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report"));
+        for (const QString& f : shipped.entryList({ "*.fr3" }, QDir::Files))
+            QFile::copy(shipped.filePath(f), set.path("report/" + f));
+        kav::Db& db = set.db();
+        db.exec("insert into qmv_ckxx (ck_sn,ck_name,ck_default) values ('100002','门店仓库',0)");
+        db.exec("insert into qmv_goods (g_sn,g_name,g_jm,dw_name,gc_sn,g_kc,g_pjjj,g_jj,g_sj) values "
+                "('A','内存条','NCT','个','',100,12,12,15),('B','硬盘','YP','个','',100,12,12,15)");
+        db.exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb) values "
+                "('A','100001',100,100,12,1200),('B','100001',100,100,12,1200)");
+    }
+
+    QString document(const kav::DocKind& k, const QString& goods, double qty)
+    {
+        kav::DocumentService svc(set.session(), k);
+        kav::DocLineValues v;
+        v.goods = goods;
+        v.unit = QStringLiteral("个");
+        v.price = v.taxPrice = 12;
+        v.qty = v.baseQty = qty;
+        v.amount = v.total = qty * 12;
+        const QString n = svc.insertLine(svc.newNumber(today()), today(), v);
+        kav::DocHeaderInput in;
+        in.djh = n;
+        in.date = today();
+        in.party = k.party == kav::PartyKind::None ? QString() : QStringLiteral("100001");
+        const kav::PartyTable p = kav::partyTable(k.party);
+        if (!p.table.isEmpty())
+            in.partyName = set.db().value(
+                QStringLiteral("select %1 from %2 where %3='100001'").arg(p.name, p.table, p.code));
+        in.warehouse = QStringLiteral("100001");
+        in.warehouse2 = QStringLiteral("100002");
+        in.handler = QStringLiteral("100001");
+        // A stocktake's line counts against its book quantity.
+        if (!k.line.qty.isEmpty() && k.code == QLatin1String("PD"))
+            set.db().exec(QStringLiteral("update %1 set kc_sl=100 where gl_djh=?").arg(k.lineTable), { n });
+        const auto saved = svc.save(prompt, in);
+        EXPECT_TRUE(saved.saved) << prompt.last().toStdString();
+        if (set.db().value(QStringLiteral("select %1 from %2 where gl_djh=?").arg(k.statusCol, k.headerTable),
+                { saved.djh })
+            != QLatin1String("1")) {
+            EXPECT_EQ(svc.approve(prompt, saved.djh), kav::ApproveResult::Posted) << prompt.last().toStdString();
+        }
+        return saved.djh;
+    }
+
+    template <class W> std::unique_ptr<W> open()
+    {
+        auto w = std::make_unique<W>(set.session(), nullptr, &prompt);
+        w->show();
+        w->cxPage->setCurrentIndex(2);
+        return w;
+    }
+};
+
+class QueryPrintsTest : public QueryTabsFormTest, public ::testing::WithParamInterface<Window> { };
+
+// Every list print of the query tab reads fields its statement selects: each
+// one the template prints is a column of the rows it is printed from, every
+// figure it prints has values, and every row is printed.
+TEST_P(QueryPrintsTest, EveryListPrintFindsTheFieldsItPrints)
+{
+    const Window c = GetParam();
+    const kav::DocKind& k = c.kind();
+    document(k, QStringLiteral("A"), 2);
+    document(k, QStringLiteral("B"), 1);
+    std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+    f->show();
+    f->cxPage->setCurrentIndex(2);
+    struct View {
+        QRadioButton* radio;
+        kav::DataGrid* grid;
+        QString file;
+    };
+    const View views[] = { { f->rDjb, f->cxGrid31View, k.docListTemplate },
+        { f->rHzb, f->cxGrid33View, k.summaryTemplate }, { f->rMxb, f->cxGrid5View, k.detailTemplate } };
+    for (const View& v : views) {
+        if (v.file.isEmpty() || !v.radio->isVisibleTo(f.get()))
+            continue;
+        SCOPED_TRACE(v.file.toStdString());
+        v.radio->click();
+        const int listed = v.grid->rowCount();
+        ASSERT_GE(listed, 2);
+        kav::Report* printed = nullptr;
+        f->previewHook = [&](kav::Report& r) { printed = &r; };
+        f->btn_Prin3Click();
+        ASSERT_NE(printed, nullptr);
+        const kav::GridQuery& q = v.grid->model()->query();
+        const kav::Rows rows = set.db().rows(q.sql(), q.sqlParams());
+        const auto fields = fieldsOf(printed->reportTemplate());
+        ASSERT_FALSE(fields.isEmpty());
+        for (auto ds = fields.begin(); ds != fields.end(); ++ds) {
+            for (auto fld = ds.value().begin(); fld != ds.value().end(); ++fld) {
+                EXPECT_GE(rows.columnIndex(fld.key()), 0) << "no column " << fld.key().toStdString();
+                if (fld.value() && rows.columnIndex(fld.key()) >= 0) {
+                    bool some = false;
+                    for (int i = 0; i < rows.size(); ++i)
+                        some = some || !rows.text(i, fld.key()).isEmpty();
+                    EXPECT_TRUE(some) << "figure " << fld.key().toStdString() << " blank in every row";
+                }
+            }
+            printed->prepare();
+            EXPECT_EQ(printed->printedRows(ds.key()), listed) << ds.key().toStdString();
+        }
+        // Narrowed by the grid's filter row to one goods item's rows.
+        const QString master = fields.firstKey();
+        const QString field = v.grid == f->cxGrid31View ? QStringLiteral("gl_djh") : QStringLiteral("g_sn");
+        v.grid->setColumnFilterText(field, v.grid->text(0, field));
+        ASSERT_LT(v.grid->rowCount(), listed);
+        const int narrowed = v.grid->rowCount();
+        printed = nullptr;
+        f->btn_Prin3Click();
+        ASSERT_NE(printed, nullptr);
+        printed->prepare();
+        EXPECT_EQ(printed->printedRows(master), v.grid == f->cxGrid31View && c.docPrintFiltered ? narrowed : listed)
+            << master.toStdString();
+        v.grid->setColumnFilterText(field, {});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, QueryPrintsTest, ::testing::ValuesIn(kWindows),
+    [](const ::testing::TestParamInfo<Window>& i) { return std::string(i.param.name); });
+
+// The captions of each query tab, and what entering the tab does to its search box.
+struct Captions {
+    const char* name;
+    std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+    const char* date;
+    const char* party; // empty: no party box
+    const char* docKey;
+    const char* goodsKey;
+    bool keyCleared;
+};
+
+void PrintTo(const Captions& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const Captions kCaptions[] = {
+    { "TF_Cgjh", opener<kav::TF_Cgjh>(), "查询时间：", "供货商名称：", "单据编号或备注：", "商品名称或编码：", false },
+    { "TF_Cgth", opener<kav::TF_Cgth>(), "开单日期：", "", "供货商/单据号：", "供货商/单据号：", true },
+    { "TF_Xsth", opener<kav::TF_Xsth>(), "开单日期：", "", "客户/单据号：", "客户/单据号：", true },
+    { "TF_Kcpd", opener<kav::TF_Kcpd>(), "查询日期：", "", "单据编号信息：", "商品名称编号：", true },
+    { "TF_Scrk", opener<kav::TF_Scrk>(), "查询时间：", "生产部门：", "单据编号信息：", "商品名称编号：", true },
+};
+
+class QueryCaptionsTest : public QueryTabsFormTest, public ::testing::WithParamInterface<Captions> { };
+
+TEST_P(QueryCaptionsTest, LabelsAndEnteringTheTab)
+{
+    const Captions c = GetParam();
+    std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+    f->show();
+    f->cxPage->setCurrentIndex(2);
+    EXPECT_EQ(f->lDate3->text(), QString::fromUtf8(c.date));
+    const QString party = QString::fromUtf8(c.party);
+    EXPECT_EQ(f->tKhName1->isVisibleTo(f.get()), !party.isEmpty());
+    if (!party.isEmpty()) {
+        EXPECT_EQ(f->lKhName1->text(), party);
+    }
+    EXPECT_EQ(f->lKey3->text(), QString::fromUtf8(c.docKey));
+    f->rMxb->click();
+    EXPECT_EQ(f->lKey3->text(), QString::fromUtf8(c.goodsKey));
+    f->tKey3->setText(QStringLiteral("zz"));
+    f->cxPage->setCurrentIndex(0);
+    f->cxPage->setCurrentIndex(2);
+    EXPECT_EQ(f->tKey3->text().isEmpty(), c.keyCleared);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, QueryCaptionsTest, ::testing::ValuesIn(kCaptions),
+    [](const ::testing::TestParamInfo<Captions>& i) { return std::string(i.param.name); });
+
+// The document-table print's title variable: the receipt's names the
+// supplier, the returns', the requisition's and the production's have none.
+TEST_F(QueryTabsFormTest, DocumentTablePrintTitles)
+{
+    struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        const kav::DocKind& (*kind)();
+        const char* title; // empty: no bTitle
+    } const cases[] = {
+        { "TF_Cgjh", opener<kav::TF_Cgjh>(), kav::purchaseReceiptKind, "供货商采购业务单据表" },
+        // The templates' own default titles, without the party caption.
+        { "TF_Cgth", opener<kav::TF_Cgth>(), kav::purchaseReturnKind, "采购退货单据表" },
+        { "TF_Xsth", opener<kav::TF_Xsth>(), kav::salesReturnKind, "销售退货单据表" },
+        { "TF_Bmly", opener<kav::TF_Bmly>(), kav::requisitionKind, "" },
+        { "TF_Scrk", opener<kav::TF_Scrk>(), kav::productionReceiptKind, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document(c.kind(), QStringLiteral("A"), 1);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        f->show();
+        f->cxPage->setCurrentIndex(2);
+        ASSERT_GE(f->cxGrid31View->rowCount(), 1);
+        QString title = QStringLiteral("<none>");
+        f->previewHook = [&](kav::Report& r) {
+            if (r.hasVariable(QStringLiteral("bTitle")))
+                title = r.variable(QStringLiteral("bTitle"));
+        };
+        f->btn_Prin3Click();
+        const QString expected = QString::fromUtf8(c.title);
+        if (expected.isEmpty()) {
+            EXPECT_EQ(title, QStringLiteral("<none>"));
+        } else {
+            EXPECT_EQ(title, expected);
+        }
+    }
+}
+
+// On an empty view: 查看单据 of the purchase return previews an empty
+// document, the sales return's does nothing; 打印 of the sales bill and of
+// production previews an empty list, the receipt's does nothing.
+TEST_F(QueryTabsFormTest, EmptyViews)
+{
+    struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        bool view, print;
+    } const cases[] = {
+        { "TF_Cgth", opener<kav::TF_Cgth>(), true, false },
+        { "TF_Xsth", opener<kav::TF_Xsth>(), false, false },
+        { "TF_Cgjh", opener<kav::TF_Cgjh>(), false, false },
+        { "TF_Spxs", opener<kav::TF_Spxs>(), false, true },
+        { "TF_Scrk", opener<kav::TF_Scrk>(), false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        f->show();
+        f->cxPage->setCurrentIndex(2);
+        ASSERT_EQ(f->cxGrid31View->rowCount(), 0);
+        int previews = 0;
+        f->previewHook = [&](kav::Report&) { ++previews; };
+        f->btn_Chakan3Click();
+        EXPECT_EQ(previews, c.view ? 1 : 0);
+        previews = 0;
+        f->btn_Prin3Click();
+        EXPECT_EQ(previews, c.print ? 1 : 0);
+    }
+}
+
+// Un-approval outside the document table on the two return windows.
+TEST_F(QueryTabsFormTest, ReturnsUnapproveOnlyInTheDocumentTable)
+{
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<kav::DocFrameForm> f(i == 0 ? static_cast<kav::DocFrameForm*>(open<kav::TF_Cgth>().release())
+                                                    : open<kav::TF_Xsth>().release());
+        f->rHzb->click();
+        f->btn_UnChkClick();
+        EXPECT_EQ(prompt.last(), QString::fromUtf8("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）"));
+    }
+}
+
+// The sales bill's query tab shows its hint with the document table and the summary.
+TEST_F(QueryTabsFormTest, TheSalesBillsHint)
+{
+    auto f = open<kav::TF_Spxs>();
+    EXPECT_TRUE(f->lHint3->isVisible());
+    EXPECT_EQ(f->lHint3->text(), QString::fromUtf8("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
+    f->rHzb->click();
+    EXPECT_TRUE(f->lHint3->isVisible());
+    f->rMxb->click();
+    EXPECT_FALSE(f->lHint3->isVisible());
+}
+
+// The sales return's detail shows positive figures with their footer sums.
+TEST_F(QueryTabsFormTest, TheSalesReturnDetailSumsItsFigures)
+{
+    document(kav::salesReturnKind(), QStringLiteral("A"), 2);
+    document(kav::salesReturnKind(), QStringLiteral("B"), 1);
+    auto f = open<kav::TF_Xsth>();
+    f->rMxb->click();
+    ASSERT_EQ(f->cxGrid5View->rowCount(), 2);
+    EXPECT_TRUE(f->cxGrid5View->isColumnShown(QStringLiteral("sl")));
+    EXPECT_EQ(f->cxGrid5View->footerText(QStringLiteral("sl")).toDouble(), 3)
+        << f->cxGrid5View->footerText(QStringLiteral("sl")).toStdString();
+    EXPECT_TRUE(f->cxGrid5View->footerText(QStringLiteral("zje")).contains(QStringLiteral("36.00")))
+        << f->cxGrid5View->footerText(QStringLiteral("zje")).toStdString();
+}
+
+// Without the cost-price right the receipt's query hides the paid-later
+// amount with the other amounts; 连续打印 of the receipt's and the bill's
+// pending tabs stays enabled, 打印 beside it is not.
+TEST_F(QueryTabsFormTest, CostRightOnTheReceiptAndTheBill)
+{
+    set.session().settings.canSeeCbj = false;
+    auto cj = open<kav::TF_Cgjh>();
+    EXPECT_FALSE(cj->cxGrid31View->isColumnShown(QStringLiteral("j_hkje")));
+    EXPECT_TRUE(cj->btn_Lxdy->isEnabled());
+    EXPECT_FALSE(cj->btn_Prin->isEnabled());
+    auto xs = open<kav::TF_Spxs>();
+    EXPECT_TRUE(xs->btn_Lxdy->isEnabled());
+}
+
+// Production: a document's lines show their own columns (a return's as
+// returned), the lines under a summary row name operator and colour.
+TEST_F(QueryTabsFormTest, ProductionLinesHaveTheirOwnColumns)
+{
+    document(kav::productionReturnKind(), QStringLiteral("A"), 2);
+    auto f = open<kav::TF_Sctk>();
+    ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
+    ASSERT_EQ(f->cxGrid32View->rowCount(), 1);
+    EXPECT_TRUE(f->cxGrid32View->isColumnShown(QStringLiteral("sc_sl")));
+    EXPECT_EQ(f->cxGrid32View->text(0, QStringLiteral("sc_sl")).toDouble(), 2);
+    for (const char* gone : { "scsl", "sc_rq", "de_name", "ck_name", "u_name", "sc_checker", "sc_chkrq" })
+        EXPECT_FALSE(f->cxGrid32View->isColumnShown(QString::fromLatin1(gone))) << gone;
+    f->rHzb->click();
+    for (const char* shown : { "a_name", "color_name", "scsl" })
+        EXPECT_TRUE(f->cxGrid34View->isColumnShown(QString::fromLatin1(shown))) << shown;
+}
+
+} // namespace
