@@ -3,6 +3,7 @@
 #include "core/db/db_faults.h"
 #include "core/db/server_engine.h"
 #include "core/db/server_sql.h"
+#include "core/db/set_check.h"
 #include "core/db/sql_functions.h"
 #include "core/db/stored_number.h"
 #include "core/number_text.h"
@@ -154,6 +155,8 @@ struct Db::Stmt {
 
 struct Db::Cache {
     std::list<Stmt> lru; // most recent first
+    // Set when the file was found damaged while in use: commits are refused.
+    std::shared_ptr<std::atomic<bool>> writesStopped;
     QHash<QString, std::list<Stmt>::iterator> map;
     static constexpr int kMax = 256;
 
@@ -194,6 +197,11 @@ void Db::open(const QString& path, bool mustExist)
         path_ = path;
         return;
     }
+    // An existing set is opened as it is: SQLite would take a zero-length
+    // file for a new database and make it one at the first statement.
+    if (mustExist && QFileInfo::exists(path))
+        if (const SetFault f = headerFault(path); f != SetFault::NoFault)
+            throw DbError(unusableSetText(path, f), SQLITE_NOTADB);
     const QByteArray p = path.toUtf8();
     // A connection belongs to one session and is used by one thread at a
     // time (copies of the program and concurrent tests open connections of
@@ -229,6 +237,12 @@ void Db::open(const QString& path, bool mustExist)
     db_ = h;
     path_ = path;
     registerSqlFunctions(db_);
+    // A set found damaged while in use takes no more writes, on any
+    // connection of this process.
+    cache_->writesStopped = writesStoppedFlag(path);
+    sqlite3_commit_hook(
+        db_, [](void* flag) -> int { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+        cache_->writesStopped.get());
 }
 
 void Db::close()
@@ -248,6 +262,8 @@ void Db::close()
 void Db::fail(const QString& sql) const
 {
     const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_MISUSE;
+    if (code == SQLITE_CONSTRAINT_COMMITHOOK && cache_->writesStopped && *cache_->writesStopped)
+        throw DbError(unusableSetText(path_, SetFault::Damaged, true), code);
     QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("database not open");
     msg += QStringLiteral("\nSQL: ") + sql.left(500);
     throw DbError(msg, code);
