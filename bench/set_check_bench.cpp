@@ -28,9 +28,15 @@ void BM_OpenSetAtLogin(benchmark::State& state)
     const QString file = benchFile();
     const bool checked = state.range(0) != 0;
     kav::setSetCheckBudget(checked ? 400 : 0);
-    // A background check the previous opening started is stopped by the next.
-    for (auto _ : state)
+    const QString path = s.db().path();
+    for (auto _ : state) {
         s.dm().connectDb(file);
+        // The background check of what the login left unread runs beside the
+        // session, not before it; the next login does not compete with it.
+        state.PauseTiming();
+        kav::waitForSetCheck(path);
+        state.ResumeTiming();
+    }
     kav::setSetCheckBudget(400);
     state.counters["file_mb"] = double(QFileInfo(s.db().path()).size()) / 1e6;
 }

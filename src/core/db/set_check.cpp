@@ -60,9 +60,23 @@ QuickCheck quickCheck(const QString& path, const std::function<bool()>& stop, in
                 return 1;
             },
             &waiting);
-        sqlite3_progress_handler(
-            h, 2000, [](void* p) -> int { return (*static_cast<const std::function<bool()>*>(p))() ? 1 : 0; },
-            const_cast<std::function<bool()>*>(&stop));
+        // The walk through the pages is one step of SQLite's program, which a
+        // progress handler does not see: a watcher interrupts it instead.
+        std::atomic<bool> checked { false };
+        bool interrupted = false;
+        std::mutex m;
+        std::condition_variable wake;
+        std::thread watcher([&] {
+            std::unique_lock g(m);
+            while (!checked) {
+                if (stop()) {
+                    interrupted = true;
+                    sqlite3_interrupt(h);
+                    return;
+                }
+                wake.wait_for(g, std::chrono::milliseconds(5));
+            }
+        });
         sqlite3_stmt* st = nullptr;
         rc = sqlite3_prepare_v2(h, "pragma quick_check(1)", -1, &st, nullptr);
         if (rc == SQLITE_OK) {
@@ -74,6 +88,18 @@ QuickCheck quickCheck(const QString& path, const std::function<bool()>& stop, in
             }
         }
         sqlite3_finalize(st);
+        {
+            std::lock_guard g(m);
+            checked = true;
+        }
+        wake.notify_all();
+        watcher.join();
+        // An interrupted walk reports the pages it did not reach as never
+        // used: no verdict, whatever the step answered.
+        if (interrupted) {
+            out = QuickCheck {};
+            rc = SQLITE_OK;
+        }
     }
     if (rc != SQLITE_OK) {
         out.detail = QString::fromUtf8(h ? sqlite3_errmsg(h) : "out of memory");
