@@ -189,6 +189,21 @@ bool Db::isServerLocation(const QString& path)
         || path.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
+namespace {
+
+// The pages of the file the connection has open; -1 when they cannot be read.
+int pageCount(sqlite3* h)
+{
+    sqlite3_stmt* st = nullptr;
+    int n = -1;
+    if (sqlite3_prepare_v2(h, "pragma page_count", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return n;
+}
+
+} // namespace
+
 void Db::open(const QString& path, bool mustExist)
 {
     close();
@@ -197,11 +212,6 @@ void Db::open(const QString& path, bool mustExist)
         path_ = path;
         return;
     }
-    // An existing set is opened as it is: SQLite would take a zero-length
-    // file for a new database and make it one at the first statement.
-    if (mustExist && QFileInfo::exists(path))
-        if (const SetFault f = headerFault(path); f != SetFault::NoFault)
-            throw DbError(unusableSetText(path, f), SQLITE_NOTADB);
     const QByteArray p = path.toUtf8();
     // A connection belongs to one session and is used by one thread at a
     // time (copies of the program and concurrent tests open connections of
@@ -220,8 +230,20 @@ void Db::open(const QString& path, bool mustExist)
         // Reading the schema proves the file is a database; WAL lets several
         // copies of the program share one account set.
         char* msg = nullptr;
-        rc = sqlite3_exec(h, "select count(*) from sqlite_master; pragma journal_mode=wal; pragma foreign_keys=off;",
-            nullptr, nullptr, &msg);
+        rc = sqlite3_exec(h, "select count(*) from sqlite_master", nullptr, nullptr, &msg);
+        // An existing file is opened as it is: SQLite would take a
+        // zero-length file for a new database and make it one by setting
+        // the journal mode. Found through SQLite itself: a descriptor of our
+        // own on the file, once closed, would drop the locks SQLite holds on
+        // it in this process.
+        if (mustExist && ((rc & 0xff) == SQLITE_NOTADB || (rc == SQLITE_OK && pageCount(h) == 0))) {
+            sqlite3_free(msg);
+            sqlite3_close_v2(h);
+            throw DbError(
+                unusableSetText(path, rc == SQLITE_OK ? SetFault::Empty : SetFault::Foreign), SQLITE_NOTADB);
+        }
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(h, "pragma journal_mode=wal; pragma foreign_keys=off;", nullptr, nullptr, &msg);
         if (rc != SQLITE_OK) {
             err = QString::fromUtf8(msg ? msg : sqlite3_errmsg(h));
             sqlite3_free(msg);

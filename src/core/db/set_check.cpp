@@ -34,7 +34,7 @@ std::atomic<int>& budget()
 // not rolled into it. `stop` is asked now and then; when it answers true the
 // check ends without a verdict.
 struct QuickCheck {
-    enum Outcome { Sound, Damaged, Stopped };
+    enum Outcome { Sound, Damaged, Empty, Foreign, Stopped };
     Outcome outcome = Stopped;
     QString detail;
 };
@@ -60,6 +60,23 @@ QuickCheck quickCheck(const QString& path, const std::function<bool()>& stop, in
                 return 1;
             },
             &waiting);
+        // Read through SQLite, never through a descriptor of our own: closing
+        // that would drop the locks SQLite holds on the file in this process.
+        sqlite3_stmt* pages = nullptr;
+        rc = sqlite3_prepare_v2(h, "pragma page_count", -1, &pages, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(pages);
+            if (rc == SQLITE_ROW)
+                rc = sqlite3_column_int(pages, 0) == 0 ? SQLITE_EMPTY : SQLITE_OK;
+        }
+        sqlite3_finalize(pages);
+        if (rc == SQLITE_EMPTY || (rc & 0xff) == SQLITE_NOTADB) {
+            out.outcome = rc == SQLITE_EMPTY ? QuickCheck::Empty : QuickCheck::Foreign;
+            sqlite3_close_v2(h);
+            return out;
+        }
+    }
+    if (rc == SQLITE_OK) {
         // The walk through the pages is one step of SQLite's program, which a
         // progress handler does not see: a watcher interrupts it instead.
         std::atomic<bool> checked { false };
@@ -157,17 +174,6 @@ bool isUnusableSetText(const QString& message)
         || message.startsWith(kStoppedHead);
 }
 
-SetFault headerFault(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return SetFault::NoFault; // not readable: the open says why
-    if (f.size() == 0)
-        return SetFault::Empty;
-    static const QByteArray magic("SQLite format 3\0", 16);
-    return f.read(16) == magic ? SetFault::NoFault : SetFault::Foreign;
-}
-
 void setSetCheckBudget(int milliseconds)
 {
     budget() = milliseconds;
@@ -175,8 +181,6 @@ void setSetCheckBudget(int milliseconds)
 
 bool checkSetBeforeWriting(const QString& path)
 {
-    if (const SetFault f = headerFault(path); f != SetFault::NoFault)
-        throw DbError(unusableSetText(path, f));
     const int ms = budget();
     if (ms <= 0)
         return false;
@@ -186,6 +190,10 @@ bool checkSetBeforeWriting(const QString& path)
     // A set another copy holds locked is not waited for: the background
     // check tries again.
     const QuickCheck c = quickCheck(path, overBudget, 0);
+    if (c.outcome == QuickCheck::Empty)
+        throw DbError(unusableSetText(path, SetFault::Empty));
+    if (c.outcome == QuickCheck::Foreign)
+        throw DbError(unusableSetText(path, SetFault::Foreign));
     if (c.outcome == QuickCheck::Damaged)
         throw DbError(unusableSetText(path, SetFault::Damaged));
     return c.outcome == QuickCheck::Sound;
@@ -221,7 +229,7 @@ private:
         const QuickCheck c = quickCheck(path_, [&] { return cancel_.load(); }, 30000);
         // A check that was stopped (the process ends, the file stayed
         // locked) gives no verdict and stops nothing.
-        if (c.outcome == QuickCheck::Damaged)
+        if (c.outcome == QuickCheck::Damaged || c.outcome == QuickCheck::Empty || c.outcome == QuickCheck::Foreign)
             *writesStoppedFlag(path_) = true;
         std::lock_guard g(lock_);
         finished_ = true;

@@ -22,9 +22,6 @@ QString unusableSetText(const QString& path, SetFault fault, bool whileInUse = f
 // Whether an error's message is one of those texts.
 bool isUnusableSetText(const QString& message);
 
-// Empty or Foreign from the file's length and header alone, else NoFault.
-SetFault headerFault(const QString& path);
-
 // Checks the account-set file `path` before a session writes into it,
 // reading it only (SQLite's quick check, which walks every page of every
 // table and index). The check stops after the time budget, so a login on a
