@@ -2,6 +2,7 @@
 
 #include "core/db/db.h"
 #include "core/db/db_faults.h"
+#include "core/db/disk_full.h"
 #include "core/db/not_writable.h"
 #include "core/db/set_check.h"
 
@@ -27,6 +28,9 @@ ExceptionOutcome describeException(const QString& message)
             return { message + QStringLiteral("\r\n\r\n系统将退出！"), true };
         return { message, false };
     }
+    // Nor is a full disk: say which file could not grow.
+    if (isDiskFullText(message))
+        return { message, false };
     const QString lower = message.toLower();
     if (lower.contains(QLatin1String("readonly database")) || lower.contains(QLatin1String("read-only database")))
         return { kAccountSetReadOnly, false };
