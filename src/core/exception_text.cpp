@@ -4,6 +4,7 @@
 #include "core/db/db_faults.h"
 #include "core/db/disk_full.h"
 #include "core/db/not_writable.h"
+#include "core/db/set_check.h"
 
 namespace kav {
 
@@ -20,6 +21,13 @@ ExceptionOutcome describeException(const QString& message)
     // A set that cannot be written is not a damaged one: say where.
     if (isNotWritableText(message))
         return { message, false };
+    // A file that is no sound account set, named with its path. The first
+    // account set is the one the program cannot start without.
+    if (isUnusableSetText(message)) {
+        if (message.toLower().contains(QLatin1String("qmv.mdb")))
+            return { message + QStringLiteral("\r\n\r\n系统将退出！"), true };
+        return { message, false };
+    }
     // Nor is a full disk: say which file could not grow.
     if (isDiskFullText(message))
         return { message, false };

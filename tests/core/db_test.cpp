@@ -1,5 +1,6 @@
 #include "core/db/db.h"
 #include "core/db/stored_number.h"
+#include "core/db/set_check.h"
 #include "core/exception_text.h"
 #include "core/rounding.h"
 #include "temp_program.h"
@@ -229,7 +230,10 @@ TEST(DataModule, UnreadableAccountSetEndsTheProgram)
     } catch (const DbError& e) {
         const kav::ExceptionOutcome out = kav::describeException(e.message());
         EXPECT_TRUE(out.quit);
-        EXPECT_EQ(out.text, QString::fromUtf8("数据库格式不可识别！\r\n\r\n系统将退出！"));
+        // The file is named, so the operator knows which one to replace.
+        EXPECT_EQ(out.text,
+            kav::unusableSetText(prog.path("data/qmv.mdb"), kav::SetFault::Foreign)
+                + QString::fromUtf8("\r\n\r\n系统将退出！"));
     }
     const auto other = kav::describeException("Some ERROR in QMV_GOODS");
     EXPECT_FALSE(other.quit);

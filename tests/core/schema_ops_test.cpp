@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -312,15 +314,31 @@ TEST_F(SchemaOps, UpgradeBringsTheLookupIndexesOfAnOlderFile)
     EXPECT_EQ(schemaSql(db()), fresh);
 }
 
-TEST_F(SchemaOps, AnIndexOnAColumnAnOldFileLacksIsPassedOver)
+TEST_F(SchemaOps, AnOldFileGetsTheTablesAndColumnsDefinedSinceWithTheirIndexes)
 {
     REQUIRE_DEFINITIONS(kav::accountSetTables());
+    kav::upgradeDatabase(dm());
+    db().exec("insert into qmv_goodslist (gl_djh) values ('CJ24013110001')");
+    const auto shape = [&] {
+        QStringList columns;
+        for (const QString& t : db().tableNames())
+            for (const QString& c : db().columnNames(t))
+                columns << t + "." + c.toLower();
+        auto indexes = db().indexNames();
+        columns.sort();
+        std::sort(indexes.begin(), indexes.end());
+        return std::make_pair(columns, indexes);
+    };
+    const auto fresh = shape();
+    // A file made before these were defined.
     db().exec("drop index ix_qmv_goodslist_gl_djh2");
     db().exec("alter table qmv_goodslist drop column gl_djh2");
-    db().exec("drop index ix_qmv_kcsp_g_sn_ck_sn");
+    db().exec("alter table qmv_goods drop column color_jm");
+    db().exec("drop table qmv_kdd");
     kav::upgradeDatabase(dm());
-    EXPECT_EQ(db().value("select count(*) from sqlite_master where name='ix_qmv_kcsp_g_sn_ck_sn'"), "1");
-    EXPECT_EQ(db().value("select count(*) from sqlite_master where name='ix_qmv_goodslist_gl_djh2'"), "0");
+    EXPECT_EQ(shape(), fresh);
+    EXPECT_EQ(db().value("select gl_djh from qmv_goodslist"), "CJ24013110001");
+    EXPECT_EQ(db().value("select count(*) from qmv_goods"), "1");
     EXPECT_EQ(db().value("select cs_employdate from qmv_xtcs"), "2023-08-12");
 }
 

@@ -2,56 +2,23 @@
 // codeinfo.dll with the first account set, and that account set qmv.mdb with
 // every table and its default rows.
 //
-// The build runs it whenever it is relinked; it rewrites the files only when
-// what they would hold has changed (a fingerprint of the definitions as they
-// would be written, kept in a stamp file), so data a developer put into the
-// build's account set stays until the schema really changes.
+// The build runs it every time. It writes a file only where none exists: the
+// program folder of a build is where ./run.sh works, and the files there are a
+// shop's account set and its registry of further sets once it is used. A set
+// made by an earlier build reaches later table definitions through the
+// upgrade at login, as a set of an older release does.
 
 #include "core/db/db.h"
 #include "core/schema/registry.h"
-#include "core/schema/schema_catalog.h"
 #include "core/schema/schema_ops.h"
-#include "core/schema/table_builder.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
 namespace {
-
-void addTable(QCryptographicHash& h, const kav::TableDef& t)
-{
-    h.addData(kav::createTableStatement(t).toUtf8());
-    for (const kav::IndexDef& ix : t.indexes)
-        h.addData(ix.columns.join(QLatin1Char(',')).toUtf8() + '\n');
-    for (const kav::RowBlock& b : t.blocks) {
-        h.addData(b.columns.join(QLatin1Char('\t')).toUtf8() + '\n');
-        for (const auto& row : b.rows)
-            for (const kav::DefaultValue& v : row)
-                h.addData(v ? v->toUtf8() + '\t' : QByteArray("\\N\t"));
-    }
-}
-
-// Placeholders stay unexpanded, so the date of the day does not count as a change.
-QByteArray fingerprint()
-{
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    for (const QString& name : kav::accountSetTables())
-        if (const kav::TableDef* t = kav::SchemaCatalog::accountSet().find(name))
-            addTable(h, *t);
-    const kav::SchemaCatalog& zt = kav::SchemaCatalog::registry();
-    for (const QString& name : zt.tableNames())
-        addTable(h, zt.table(name));
-    return h.result().toHex();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
-}
 
 void writeStamp(const QString& path, const QByteArray& content)
 {
@@ -99,17 +66,21 @@ int main(int argc, char** argv)
         if (!missing.isEmpty())
             std::fprintf(stderr, "make_databases: warning: no definition of %s\n",
                 missing.join(QStringLiteral(", ")).toLocal8Bit().constData());
-        const QByteArray print = fingerprint();
-        const bool present = QFile::exists(dir.filePath(QStringLiteral("qmv.mdb")))
-            && QFile::exists(dir.filePath(QStringLiteral("codeinfo.dll")));
-        if (!present || readFile(stamp) != print) {
-            if (!QDir().mkpath(dir.path()))
-                throw kav::DbError(QStringLiteral("cannot make %1").arg(dir.path()));
+        if (!QDir().mkpath(dir.path()))
+            throw kav::DbError(QStringLiteral("cannot make %1").arg(dir.path()));
+        QStringList written;
+        if (!QFileInfo::exists(dir.filePath(QStringLiteral("qmv.mdb")))) {
             writeFile(dir, QStringLiteral("qmv.mdb"), makeAccountSet);
-            writeFile(dir, QStringLiteral("codeinfo.dll"), kav::makeRegistryFile);
-            std::printf("make_databases: wrote qmv.mdb and codeinfo.dll in %s\n", dir.path().toLocal8Bit().constData());
+            written << QStringLiteral("qmv.mdb");
         }
-        writeStamp(stamp, print);
+        if (!QFileInfo::exists(dir.filePath(QStringLiteral("codeinfo.dll")))) {
+            writeFile(dir, QStringLiteral("codeinfo.dll"), kav::makeRegistryFile);
+            written << QStringLiteral("codeinfo.dll");
+        }
+        if (!written.isEmpty())
+            std::printf("make_databases: wrote %s in %s\n", written.join(QStringLiteral(" and ")).toLocal8Bit().constData(),
+                dir.path().toLocal8Bit().constData());
+        writeStamp(stamp, QByteArrayLiteral("delivered databases present"));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_databases: %s\n", e.what());
         return 1;

@@ -1,6 +1,7 @@
 #include "core/db/data_module.h"
 
 #include "core/db/not_writable.h"
+#include "core/db/set_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@ bool isSafeIdentifier(const QString& name)
 DataModule::DataModule(QString programDir)
     : programDir_(std::move(programDir))
 { }
+
 
 QString DataModule::dataDir() const
 {
@@ -52,8 +54,17 @@ void DataModule::connectDb(const QString& fileName)
     const QString path = dataFile(fileName);
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("Cannot open database %1: file not found").arg(fileName));
+    // A set refused below leaves no connection to an earlier one behind, so
+    // the login cannot go on in the set chosen before.
+    conn_.close();
     checkWritable(path);
+    // Before the first write of the session, opening included (it sets the
+    // journal mode): a damaged file is not written into.
+    const bool whole = checkSetBeforeWriting(path);
+    *writesStoppedFlag(path) = false;
     conn_.open(path, true);
+    if (!whole)
+        checkSetInBackground(path);
 }
 
 void DataModule::connectZtDb()

@@ -4,6 +4,7 @@
 #include "core/db/disk_full.h"
 #include "core/db/server_engine.h"
 #include "core/db/server_sql.h"
+#include "core/db/set_check.h"
 #include "core/db/sql_functions.h"
 #include "core/db/stored_number.h"
 #include "core/number_text.h"
@@ -155,6 +156,8 @@ struct Db::Stmt {
 
 struct Db::Cache {
     std::list<Stmt> lru; // most recent first
+    // Set when the file was found damaged while in use: commits are refused.
+    std::shared_ptr<std::atomic<bool>> writesStopped;
     QHash<QString, std::list<Stmt>::iterator> map;
     static constexpr int kMax = 256;
 
@@ -187,6 +190,21 @@ bool Db::isServerLocation(const QString& path)
         || path.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
+namespace {
+
+// The pages of the file the connection has open; -1 when they cannot be read.
+int pageCount(sqlite3* h)
+{
+    sqlite3_stmt* st = nullptr;
+    int n = -1;
+    if (sqlite3_prepare_v2(h, "pragma page_count", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return n;
+}
+
+} // namespace
+
 void Db::open(const QString& path, bool mustExist)
 {
     close();
@@ -213,8 +231,20 @@ void Db::open(const QString& path, bool mustExist)
         // Reading the schema proves the file is a database; WAL lets several
         // copies of the program share one account set.
         char* msg = nullptr;
-        rc = sqlite3_exec(h, "select count(*) from sqlite_master; pragma journal_mode=wal; pragma foreign_keys=off;",
-            nullptr, nullptr, &msg);
+        rc = sqlite3_exec(h, "select count(*) from sqlite_master", nullptr, nullptr, &msg);
+        // An existing file is opened as it is: SQLite would take a
+        // zero-length file for a new database and make it one by setting
+        // the journal mode. Found through SQLite itself: a descriptor of our
+        // own on the file, once closed, would drop the locks SQLite holds on
+        // it in this process.
+        if (mustExist && ((rc & 0xff) == SQLITE_NOTADB || (rc == SQLITE_OK && pageCount(h) == 0))) {
+            sqlite3_free(msg);
+            sqlite3_close_v2(h);
+            throw DbError(
+                unusableSetText(path, rc == SQLITE_OK ? SetFault::Empty : SetFault::Foreign), SQLITE_NOTADB);
+        }
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(h, "pragma journal_mode=wal; pragma foreign_keys=off;", nullptr, nullptr, &msg);
         if (rc != SQLITE_OK) {
             err = QString::fromUtf8(msg ? msg : sqlite3_errmsg(h));
             sqlite3_free(msg);
@@ -230,6 +260,12 @@ void Db::open(const QString& path, bool mustExist)
     db_ = h;
     path_ = path;
     registerSqlFunctions(db_);
+    // A set found damaged while in use takes no more writes, on any
+    // connection of this process.
+    cache_->writesStopped = writesStoppedFlag(path);
+    sqlite3_commit_hook(
+        db_, [](void* flag) -> int { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+        cache_->writesStopped.get());
 }
 
 void Db::close()
@@ -249,6 +285,8 @@ void Db::close()
 void Db::fail(const QString& sql) const
 {
     const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_MISUSE;
+    if (code == SQLITE_CONSTRAINT_COMMITHOOK && cache_->writesStopped && *cache_->writesStopped)
+        throw DbError(unusableSetText(path_, SetFault::Damaged, true), code);
     // SQLite's text says neither what is full nor where.
     if ((code & 0xff) == SQLITE_FULL)
         throw DbError(diskFullText(path_), code);

@@ -4,7 +4,12 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <filesystem>
 
 namespace kav {
 
@@ -92,24 +97,91 @@ QString checkDatabaseFile(const QString& path)
     return ok && result.isEmpty() ? QStringLiteral("empty check result") : result;
 }
 
+namespace {
+
+// A copy is written and checked under a name of its own in the target's
+// folder and takes the target's name only once it has passed the check: a
+// program killed while it backs up leaves no file under a backup's name that
+// is not a whole copy. The lock file beside the unfinished copy tells a later
+// backup whether its writer still runs (same machine) or left it behind.
+const QString kUnfinishedSuffix = QStringLiteral(".unfinished");
+
+QString unfinishedName(const QString& target)
+{
+    const QFileInfo fi(target);
+    return fi.dir().filePath(QLatin1Char('.') + fi.fileName() + kUnfinishedSuffix);
+}
+
+// Removes the unfinished copies that earlier backups into `folder` left
+// behind when they were killed. A copy whose writer still runs keeps its
+// lock and stays; one written from another machine (its lock never goes
+// stale here) is left alone, it only takes room.
+void removeLeftovers(const QString& folder)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList(
+        { QLatin1Char('.') + QStringLiteral("*") + kUnfinishedSuffix + QStringLiteral(".lock") },
+        QDir::Files | QDir::Hidden);
+    for (const QFileInfo& lockInfo : files) {
+        const QString copy = lockInfo.absoluteFilePath().chopped(5);
+        QLockFile lock(lockInfo.absoluteFilePath());
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        removeWithJournals(copy);
+        lock.unlock();
+    }
+}
+
+void replaceFile(const QString& from, const QString& to)
+{
+    // A journal left beside an earlier file of the target's name would be
+    // taken for the new copy's own and rolled back into it.
+    removeWithJournals(to);
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
+    if (ec)
+        throw DbError(QStringLiteral("the copy %1 cannot be renamed: %2")
+                          .arg(QFileInfo(to).fileName(), QString::fromStdString(ec.message())));
+}
+
+} // namespace
+
 void writeVerifiedCopy(Db& db, const QString& target)
 {
-    removeWithJournals(target);
+    const QString folder = QFileInfo(target).absolutePath();
+    removeLeftovers(folder);
+    const QString unfinished = unfinishedName(target);
+    QLockFile lock(unfinished + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            throw DbError(
+                QStringLiteral("the copy %1 is being written by another process").arg(QFileInfo(target).fileName()));
+        // The folder cannot be written: said as SQLite says it of the copy.
+        throw DbError(QStringLiteral("unable to open database file"), SQLITE_CANTOPEN);
+    }
+    removeWithJournals(unfinished);
     try {
         if (db.isServer())
-            dumpServerDatabase(db.path(), target);
+            dumpServerDatabase(db.path(), unfinished);
         else
-            db.exec(QStringLiteral("vacuum into ?"), { target });
+            db.exec(QStringLiteral("vacuum into ?"), { unfinished });
     } catch (const DbError&) {
-        removeWithJournals(target);
+        removeWithJournals(unfinished);
         throw;
     }
     if (const auto& hook = copyWrittenHook())
-        hook(target);
-    const QString check = checkDatabaseFile(target);
+        hook(unfinished);
+    const QString check = checkDatabaseFile(unfinished);
     if (check != QLatin1String("ok")) {
-        removeWithJournals(target);
+        removeWithJournals(unfinished);
         throw CopyCheckFailed(QStringLiteral("the copy %1 failed its integrity check: %2").arg(target, check));
+    }
+    try {
+        replaceFile(unfinished, target);
+    } catch (const DbError&) {
+        removeWithJournals(unfinished);
+        throw;
     }
 }
 

@@ -206,6 +206,65 @@ QStringList indexChanges(Db& db)
     return out;
 }
 
+// What brings a file to the table definitions it was not made with: the
+// tables it lacks (made with their default rows) and the columns its tables
+// lack. The build never rewrites an account set in use, so a set made by an
+// earlier build gets here what a later one defines. The changes of the
+// stamped steps are theirs alone: a step whose stamp a file has passed is
+// not done again.
+struct DefinitionChanges {
+    QStringList tables;
+    QStringList columns; // statements
+    bool empty() const { return tables.isEmpty() && columns.isEmpty(); }
+};
+
+// "table.column", or "table." for the table itself.
+bool ownedByAStep(const QString& table, const QString& column = {})
+{
+    static const QSet<QString> steps { QStringLiteral("qmv_company.c_note"), QStringLiteral("qmv_rklist.ghs_name"),
+        QStringLiteral("qmv_cklist.ghs_name"), QStringLiteral("qmv_tkc.t_xlh"), QStringLiteral("qmv_tkc.") };
+    return steps.contains(table + QLatin1Char('.') + column);
+}
+
+// Every column of every table of the file, by table, all in lower case: one
+// read, where Db::columnNames would be one a table at every login.
+QHash<QString, QSet<QString>> columnsOfTables(Db& db)
+{
+    const Rows r = db.rows(db.isServer()
+            ? QStringLiteral("select lower(c.relname), lower(a.attname) from pg_catalog.pg_attribute a "
+                             "join pg_catalog.pg_class c on c.oid = a.attrelid "
+                             "where c.relkind in ('r', 'p') and c.relnamespace = 'public'::regnamespace "
+                             "and a.attnum > 0 and not a.attisdropped")
+            : QStringLiteral("select lower(m.name), lower(p.name) from sqlite_master m, pragma_table_info(m.name) p "
+                             "where m.type='table' and m.name not like 'sqlite%'"));
+    QHash<QString, QSet<QString>> out;
+    for (int i = 0; i < r.size(); ++i)
+        out[r.text(i, 0)].insert(r.text(i, 1));
+    return out;
+}
+
+DefinitionChanges definitionChanges(Db& db)
+{
+    const QHash<QString, QSet<QString>> columns = columnsOfTables(db);
+    DefinitionChanges out;
+    for (const QString& name : accountSetTables()) {
+        const TableDef* t = SchemaCatalog::accountSet().find(name);
+        const QString table = name.toLower();
+        if (!t)
+            continue;
+        const auto has = columns.constFind(table);
+        if (has == columns.constEnd()) {
+            if (!ownedByAStep(table))
+                out.tables << name;
+            continue;
+        }
+        for (const ColumnDef& c : t->columns)
+            if (!has->contains(c.name.toLower()) && !ownedByAStep(table, c.name.toLower()))
+                out.columns << QStringLiteral("alter table %1 add %2").arg(name, columnDeclaration(c));
+    }
+    return out;
+}
+
 } // namespace
 
 void upgradeDatabase(DataModule& dm)
@@ -215,7 +274,7 @@ void upgradeDatabase(DataModule& dm)
     const QStringList& s = schemaStamps();
     // A current database is left alone without taking the write lock, so a
     // login does not wait for another copy of the program that is writing.
-    if (!(db.value(stampSql) < s.last()) && indexChanges(db).isEmpty())
+    if (!(db.value(stampSql) < s.last()) && definitionChanges(db).empty() && indexChanges(db).isEmpty())
         return;
     Transaction tr(db);
     // Read once, under the lock: the updates below do not change what the
@@ -248,6 +307,13 @@ void upgradeDatabase(DataModule& dm)
         if (probeMissing(db, QStringLiteral("select t_xlh from qmv_tkc")))
             guardedStep(db, [&] { createTkcTable(dm); });
     }
+    // Tables and columns defined after the file was made, read again under
+    // the lock; each on its own, so one that fails keeps the others.
+    const DefinitionChanges defined = definitionChanges(db);
+    for (const QString& table : defined.tables)
+        guardedStep(db, [&] { buildTables(db, { table }); });
+    for (const QString& statement : defined.columns)
+        guardedStep(db, [&] { db.exec(statement); });
     // Files made before an index was defined get it here, read again under
     // the lock. An index on a column an old file lacks is passed over.
     for (const QString& statement : indexChanges(db))

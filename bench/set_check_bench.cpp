@@ -1,0 +1,61 @@
+// What the check of an account set before the first write adds to a login,
+// on the generated account set of bench_history.h: the opening of the set as
+// the login does it (check within its time budget, the rest started in the
+// background), the same opening without the check, and the whole check that
+// the background runs.
+#include "bench_history.h"
+#include "core/db/db.h"
+#include "core/db/set_check.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFileInfo>
+
+namespace {
+
+QString benchFile()
+{
+    return QFileInfo(kavbench::history().session().db().path()).fileName();
+}
+
+void BM_OpenSetAtLogin(benchmark::State& state)
+{
+    kav::Session& s = kavbench::history().session();
+    if (s.db().isServer()) {
+        state.SkipWithError("a server account set has no file to check");
+        return;
+    }
+    const QString file = benchFile();
+    const bool checked = state.range(0) != 0;
+    kav::setSetCheckBudget(checked ? 400 : 0);
+    const QString path = s.db().path();
+    for (auto _ : state) {
+        s.dm().connectDb(file);
+        // The background check of what the login left unread runs beside the
+        // session, not before it; the next login does not compete with it.
+        state.PauseTiming();
+        kav::waitForSetCheck(path);
+        state.ResumeTiming();
+    }
+    kav::setSetCheckBudget(400);
+    state.counters["file_mb"] = double(QFileInfo(s.db().path()).size()) / 1e6;
+}
+BENCHMARK(BM_OpenSetAtLogin)->ArgName("checked")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WholeSetCheck(benchmark::State& state)
+{
+    kav::Session& s = kavbench::history().session();
+    if (s.db().isServer()) {
+        state.SkipWithError("a server account set has no file to check");
+        return;
+    }
+    const QString path = s.db().path();
+    for (auto _ : state) {
+        kav::checkSetInBackground(path);
+        if (!kav::waitForSetCheck(path))
+            state.SkipWithError("the generated set failed its check");
+    }
+}
+BENCHMARK(BM_WholeSetCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+namespace kav {
+
+// What is wrong with a file that should hold an account set.
+enum class SetFault {
+    NoFault,
+    Empty, // zero length: SQLite would take it for a new, empty database
+    Foreign, // not an SQLite database at all
+    Damaged, // an SQLite database whose pages do not hold together
+};
+
+// The operator's text for a file that cannot be used as an account set, with
+// the file's full path. For a set found damaged while it was in use,
+// `whileInUse` says that writes to it have stopped.
+QString unusableSetText(const QString& path, SetFault fault, bool whileInUse = false);
+// Whether an error's message is one of those texts.
+bool isUnusableSetText(const QString& message);
+
+// Checks the account-set file `path` before a session writes into it,
+// reading it only (SQLite's quick check, which walks every page of every
+// table and index). The check stops after the time budget, so a login on a
+// large set waits no longer than that; the answer is then false and the rest
+// is left to a SetCheckInBackground. True when the whole file was checked.
+// Throws DbError with unusableSetText when the file is empty, foreign or
+// damaged.
+bool checkSetBeforeWriting(const QString& path);
+
+// The time checkSetBeforeWriting may take, in milliseconds (default 400).
+// Tests set 0 to leave the whole check to the background.
+void setSetCheckBudget(int milliseconds);
+
+// Starts the whole check of the set `path` on a thread of its own, with a
+// read-only connection of its own (a check of the same file still running is
+// stopped first). When it finds the set damaged it stops writes to it: from
+// then on every commit on any connection of this process to the file is
+// refused with unusableSetText(path, Damaged, true). Checks still running
+// when the process ends are stopped without a verdict.
+void checkSetInBackground(const QString& path);
+// Waits for the background check of `path`; true when there is none or it
+// found the set sound.
+bool waitForSetCheck(const QString& path);
+
+// The process-wide flag that stops writes to the file `path` (by its
+// canonical path); every connection of Db to the file checks it at commit.
+std::shared_ptr<std::atomic<bool>> writesStoppedFlag(const QString& path);
+
+} // namespace kav

@@ -1,0 +1,214 @@
+// A file that is not a sound account set is refused before anything is
+// written into it, at start-up and at the login, and the operator is told
+// which file it is. A damage that only the whole check finds (left to the
+// background on a large set) stops the writes once it is found.
+#include "account_set.h"
+#include "app/login_logic.h"
+#include "core/db/set_check.h"
+#include "core/exception_text.h"
+#include "core/operation_log.h"
+#include "core/prompt.h"
+#include "core/schema/schema_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+}
+
+void overwrite(const QString& path, qint64 at, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(at));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The page number of a leaf page of a table from the middle of the file.
+qint64 leafPageInTheMiddle(const QString& path, int pageSize)
+{
+    const QByteArray b = bytesOf(path);
+    const qint64 pages = b.size() / pageSize;
+    for (qint64 p = pages / 2; p < pages; ++p)
+        if (b[p * pageSize] == '\x0d' && quint8(b[p * pageSize + 4]) > 0)
+            return p;
+    return -1;
+}
+
+// Damages shaped as a failing disk or a copy cut short leaves them.
+void eightKbOfGarbage(const QString& path)
+{
+    const qint64 middle = QFileInfo(path).size() / 2 / 4096 * 4096;
+    QByteArray garbage(8192, '\0');
+    quint32 x = 12345;
+    for (char& c : garbage) {
+        x = x * 1103515245 + 12345;
+        c = char(x >> 24);
+    }
+    overwrite(path, middle, garbage);
+}
+
+void oneBitFlipped(const QString& path)
+{
+    // The high bit of the cell count of a table page.
+    const qint64 page = leafPageInTheMiddle(path, 4096);
+    ASSERT_GT(page, 0);
+    QByteArray b = bytesOf(path).mid(page * 4096 + 3, 1);
+    b[0] = char(b[0] ^ 0x80);
+    overwrite(path, page * 4096 + 3, b);
+}
+
+void emptied(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+}
+
+void foreignHeader(const QString& path)
+{
+    // What a zip archive or an office document begins with.
+    overwrite(path, 0, QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + QByteArray(92, 'x'));
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(const QString&)> apply;
+    kav::SetFault fault;
+};
+
+const Damage kDamages[] = {
+    { "8 KB of garbage in the middle", eightKbOfGarbage, kav::SetFault::Damaged },
+    { "one bit flipped in a table page", oneBitFlipped, kav::SetFault::Damaged },
+    { "a zero-length file", emptied, kav::SetFault::Empty },
+    { "a header that is not SQLite", foreignHeader, kav::SetFault::Foreign },
+};
+
+class DamagedSetTest : public ::testing::Test {
+protected:
+    kavtest::AccountSet acc;
+    kav::ScriptedPrompt prompt;
+
+    // A second account set, registered as 100002, with some pages of data.
+    QString secondSet()
+    {
+        const QString file = acc.path("data/qmv_100002.mdb");
+        kav::makeAccountSetFile(file);
+        kav::Db set;
+        set.open(file);
+        set.exec("with recursive n(i) as (select 1 union all select i+1 from n where i<3000) "
+                 "insert into qmv_log (log_time, a_name, log_note) select '2024-01-01', 'admin', "
+                 "printf('%08d 一条足够长的日志，让帐套有很多页', i) from n");
+        set.close();
+        kav::Db zt;
+        zt.open(acc.path("data/codeinfo.dll"));
+        zt.exec("insert into qmv_xtzt (zt_sn, zt_name, zt_default, zt_forbid, zt_dbname) values "
+                "('100002','第二帐套',1,0,'qmv_100002.mdb')");
+        return file;
+    }
+};
+
+TEST_F(DamagedSetTest, ADamagedEmptyOrForeignSetIsRefusedWithItsNameAndLeftAsItWas)
+{
+    const QString first = acc.path("data/qmv.mdb");
+    const QString sound = acc.path("sound.mdb");
+    ASSERT_TRUE(QFile::rename(secondSet(), sound));
+    for (const Damage& d : kDamages) {
+        SCOPED_TRACE(d.name);
+        acc.db().close();
+        kav::removeDatabaseFile(first);
+        ASSERT_TRUE(QFile::copy(sound, first));
+        QFile::setPermissions(first, QFile::ReadOwner | QFile::WriteOwner);
+        d.apply(first);
+        const QByteArray before = bytesOf(first);
+        const QString shownName = QDir::toNativeSeparators(first);
+
+        // At start-up: the program names the file and ends.
+        try {
+            acc.session().dm().create();
+            FAIL() << "opened";
+        } catch (const kav::DbError& e) {
+            EXPECT_EQ(e.message(), kav::unusableSetText(first, d.fault));
+            const kav::ExceptionOutcome out = kav::describeException(e.message());
+            EXPECT_TRUE(out.quit);
+            EXPECT_TRUE(out.text.startsWith(QString::fromUtf8("数据库格式不可识别！")));
+            EXPECT_TRUE(out.text.contains(shownName));
+            EXPECT_TRUE(out.text.endsWith(QString::fromUtf8("系统将退出！")));
+        }
+        EXPECT_FALSE(acc.db().isOpen());
+
+        // At the login to a further set: refused with its name, when it is
+        // chosen and again when the login is confirmed; the program goes on.
+        const QString second = acc.path("data/qmv_100002.mdb");
+        kav::removeDatabaseFile(second);
+        ASSERT_TRUE(QFile::copy(first, second));
+        const kav::AccountSetItem zt { QString::fromUtf8("第二帐套"), "qmv_100002.mdb" };
+        kav::LoginLogic logic(acc.session(), prompt);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                if (attempt == 0)
+                    logic.setAdminValue(zt);
+                else
+                    logic.login("admin", "", zt);
+                FAIL() << "logged in";
+            } catch (const kav::DbError& e) {
+                EXPECT_EQ(e.message(), kav::unusableSetText(second, d.fault));
+                const kav::ExceptionOutcome out = kav::describeException(e.message());
+                EXPECT_FALSE(out.quit);
+                EXPECT_TRUE(out.text.contains(QDir::toNativeSeparators(second)));
+            }
+        }
+        EXPECT_TRUE(acc.session().login.a_name.isEmpty());
+        EXPECT_EQ(bytesOf(first), before);
+        EXPECT_EQ(bytesOf(second), before);
+        // Nothing waits in a journal to be written into it either.
+        EXPECT_EQ(QFileInfo(second + "-wal").size(), 0);
+        EXPECT_FALSE(QFileInfo::exists(second + "-journal"));
+        kav::removeDatabaseFile(second);
+    }
+}
+
+TEST_F(DamagedSetTest, DamageFoundInTheBackgroundStopsTheWrites)
+{
+    const QString file = secondSet();
+    eightKbOfGarbage(file);
+    // A set too large to be checked whole within the login's time.
+    kav::setSetCheckBudget(0);
+    kav::LoginLogic logic(acc.session(), prompt);
+    const kav::AccountSetItem zt { QString::fromUtf8("第二帐套"), "qmv_100002.mdb" };
+    try {
+        logic.setAdminValue(zt);
+    } catch (...) {
+        kav::setSetCheckBudget(400);
+        throw;
+    }
+    kav::setSetCheckBudget(400);
+    EXPECT_FALSE(kav::waitForSetCheck(file));
+    const QString logged = acc.db().value("select count(*) from qmv_log");
+    try {
+        acc.session().login.a_name = "admin";
+        kav::saveLog(acc.session(), "after the check");
+        FAIL() << "written";
+    } catch (const kav::DbError& e) {
+        EXPECT_EQ(e.message(), kav::unusableSetText(file, kav::SetFault::Damaged, true));
+        EXPECT_TRUE(kav::describeException(e.message()).text.contains(QDir::toNativeSeparators(file)));
+    }
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_log"), logged);
+
+    // A sound set checked in the background takes writes as before.
+    kav::setSetCheckBudget(0);
+    acc.session().dm().connectDb("qmv.mdb");
+    kav::setSetCheckBudget(400);
+    EXPECT_TRUE(kav::waitForSetCheck(acc.path("data/qmv.mdb")));
+    EXPECT_NO_THROW(kav::saveLog(acc.session(), "sound"));
+}
+
+} // namespace
