@@ -87,20 +87,21 @@ TEST_F(BulkTest, ShortCodeAndMinimumStock)
 
 TEST_F(BulkTest, BatchDeleteKeepsGoodsInUse)
 {
-    addGoods("A1", "只有期初", 0, 2);
+    addGoods("A1", "只有期初", 3, 2); // opening stock only: deleted with it
     addGoods("A2", "待审进货");
+    addGoods("A3", "空");
     db().exec("insert into qmv_jhsp (gl_djh,g_sn) values ('CJ26030510001','A2')");
     BulkGoods tools(session(), prompt);
     BulkGoods::DeleteResult r;
-    ASSERT_TRUE(tools.deleteGoods({ idOf("A1"), idOf("A2"), idOf("00000000") }, r));
-    EXPECT_EQ(r.deleted, 1);
+    ASSERT_TRUE(tools.deleteGoods({ idOf("A1"), idOf("A2"), idOf("00000000"), idOf("A3") }, r));
+    EXPECT_EQ(r.deleted, 2);
     EXPECT_EQ(r.lines,
         QStringList({ "商品编号：A2 商品名称：待审进货  已发生过业务，单据号：CJ26030510001 不能删除！",
             "商品编号：00000000 商品名称："
                 + value("select g_name from qmv_goods where "
                         "g_sn='00000000'")
                 + "  为系统内置商品，不能删除！" }));
-    EXPECT_EQ(prompt.last(), "成功删除：1  个商品信息。");
+    EXPECT_EQ(prompt.last(), "成功删除：2  个商品信息。");
     EXPECT_EQ(value("select count(*) from qmv_goods where g_sn='A1'"), "0");
     EXPECT_EQ(value("select count(*) from qmv_goodslist where g_sn='A1'"), "0");
     EXPECT_EQ(value("select count(*) from qmv_kcsp where g_sn='A1'"), "0");
