@@ -45,7 +45,7 @@ TF_Yfkgl_Fk::TF_Yfkgl_Fk(Session& session, QWidget* parent, Prompt* prompt)
     tyfje = shownAmount(this);
     tsfje = shownAmount(this);
     thkje = shownAmount(this);
-    tje = newNumberBox(kNumberBoxDecimals, this);
+    tje = newNumberBox(session.settings.amountDecimals, this); // the amount format
     comUser = new QComboBox(this);
     comYhzh = new QComboBox(this);
     dateFk = new QDateEdit(this);

@@ -73,6 +73,7 @@ DocPayment::DocPayment(Session& session, Prompt& prompt, const QString& number)
     doc_.due = r.number(0, p + QStringLiteral("yfje"));
     doc_.paid = r.number(0, p + QStringLiteral("sfje"));
     doc_.later = r.number(0, p + QStringLiteral("hkje"));
+    doc_.amountDecimals = s_.settings.amountDecimals;
 }
 
 bool DocPayment::sales() const

@@ -1,5 +1,6 @@
 #include "receipt_fixture.h"
 
+#include "core/number_text.h"
 #include "posting/doc_payment.h"
 #include "purchase/cgth.h"
 #include "purchase/jthcx.h"
@@ -91,6 +92,15 @@ TEST_F(JthcxTest, PayingTheOpenAmountOfAReceiptTakesItOutOfTheUnpaidView)
     EXPECT_EQ(query_->paymentRefusal(
                   receipt, all.number(0, "yfje"), all.number(0, "sfje"), all.number(0, "yhje"), all.number(0, "hkje")),
         "该单据不需要付款！");
+}
+
+// The open amount is taken at the amount decimals before it is proposed.
+TEST_F(JthcxTest, TheOpenAmountIsProposedAtTheAmountDecimals)
+{
+    const QString receipt = receive(1, 100.3, 100.1);
+    kav::DocPayment pay(s(), prompt, receipt);
+    ASSERT_TRUE(pay.found());
+    EXPECT_EQ(kav::numberText(pay.document().open()), "0.2");
 }
 
 TEST_F(JthcxTest, ReturnsOweNothingAndArePaidOnlyWhenMoneyIsDue)
