@@ -21,7 +21,7 @@ void checkRowOf(
     const QString qtyText = t.cell(r, 4).trimmed();
     const Rows g = findImportGoods(s, t.cell(r, 0).trimmed(), t.cell(r, 1).trimmed(), target.warehouse);
     const QString goods = g.empty() ? QString() : g.text(0, QStringLiteral("g_sn"));
-    const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row, s.settings.qtyDecimals);
+    const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row);
     std::optional<double> price = checkPrice(priceText, row);
     if (order && priceText.isEmpty())
         row.refuse(kSalesImportPriceEmpty);
