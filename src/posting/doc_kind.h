@@ -334,6 +334,10 @@ struct DocKind {
     // The line editor keeps each serial number of a line once: a repeated
     // line goes, the first of them stays (a purchase order).
     bool uniqueSerials = false;
+    // With discounts on, a total typed while the quantity or the price with
+    // tax is 0 makes the price from the total, as with discounts off (a
+    // purchase order); otherwise it changes nothing then.
+    bool totalPricesWithoutTaxPrice = false;
     // Stock check at save (getKcbzMsg with the kind's code).
     bool stockCheckAtSave = false;
     // The picker's staging table: qmv_tempspxf2 keeps a staged row's unit,
@@ -509,6 +513,12 @@ struct DocKind {
         // A double click on a history row takes its price and quantity into
         // the editor (on a quote row, its price).
         bool historyCopies = false;
+        // A history row copied takes the tax rate 0, the price with tax
+        // being the price (a purchase order).
+        bool historyTakesNoTax = false;
+        // The history lists the newest lines by line id, whatever their
+        // document numbers (a purchase order).
+        bool historyByLineId = false;
         // The line editor refuses a discount of 0 or less with this text
         // before it looks at the quantity (empty: the kind's own check decides).
         QString discountRefusedFirst;

@@ -150,7 +150,10 @@ SqlQuery LineEditor::historyQuery() const
         sql += QStringLiteral(" and b.%1=?").arg(partyCol);
         p.push_back(target_.party);
     }
-    return { sql + QStringLiteral(" order by a.gl_djh desc,a.id desc limit 10"), p };
+    return { sql
+            + (k_.lines.historyByLineId ? QStringLiteral(" order by a.id desc limit 10")
+                                        : QStringLiteral(" order by a.gl_djh desc,a.id desc limit 10")),
+        p };
 }
 
 std::optional<SqlQuery> LineEditor::quotesQuery() const
@@ -272,7 +275,8 @@ void LineEditor::totalTyped(double t)
     if (loading_)
         return;
     f_.total = t;
-    if (s_.settings.cs_jhzk() && !k_.line.discount.isEmpty()) {
+    const bool discounts = s_.settings.cs_jhzk() && !k_.line.discount.isEmpty();
+    if (discounts && (!k_.totalPricesWithoutTaxPrice || (f_.qty != 0 && f_.taxPrice != 0))) {
         // With discounts on, a typed total is a discount on the tax price.
         if (f_.qty != 0 && f_.taxPrice != 0)
             f_.discount = t / (f_.taxPrice * f_.qty);
@@ -328,6 +332,15 @@ bool LineEditor::confirm(Prompt& prompt)
     if (!k_.lines.discountRefusedFirst.isEmpty() && f_.discount <= 0) {
         prompt.warn(k_.lines.discountRefusedFirst);
         return false;
+    }
+    if (k_.uniqueSerials) {
+        // Repeated serial numbers leave the box, each keeping its first line;
+        // the box changed, so the quantity follows its lines.
+        QStringList lines = serialList(toSafeName(f_.serials.trimmed()));
+        const qsizetype before = lines.size();
+        lines.removeDuplicates();
+        if (lines.size() != before)
+            serialsChanged(lines.join(QStringLiteral("\r\n")));
     }
     // A quantity that rounds to 0 at the set's decimals would be stored as 0.
     const bool serialsDecide = k_.serialsBeforeQtyCheck && !serialList(f_.serials.trimmed()).isEmpty();

@@ -46,6 +46,12 @@ DocKind makeKind()
     // A serial number stands for one unit: an order names each once, and
     // none the goods has had in stock already.
     k.uniqueSerials = true;
+    k.totalPricesWithoutTaxPrice = true;
+    k.lineNoteCleaning = TextCleaning::None; // the line remark as typed
+    k.stagedNoteCleaning = TextCleaning::None;
+    k.lines.historyCopies = true;
+    k.lines.historyTakesNoTax = true;
+    k.lines.historyByLineId = true;
     k.lines.check = [](Session& s, Prompt& p, LineCheck& line) {
         if (line.serials.isEmpty())
             return true;
