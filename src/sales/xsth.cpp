@@ -277,13 +277,12 @@ const WholeReturnSource& saleSourceTables()
 {
     // The bill's invoice stays the bill's: a return taken from it starts
     // without one (an invoice for the return is typed on the return). A copied
-    // line keeps the bill's retail price, unit factor and total as its own.
+    // line keeps the bill's retail price and unit factor as its own.
     static const WholeReturnSource src = wholeReturnSource(salesBillKind(), salesReturnKind(),
         { QStringLiteral("ls_th"), QStringLiteral("ls_fdmc"), QStringLiteral("ls_yfje"), QStringLiteral("ls_sfje") },
         false,
         { { QStringLiteral("th_lsj"), QStringLiteral("ls_lsj") },
-            { QStringLiteral("g_zhxs"), QStringLiteral("g_zhxs") },
-            { QStringLiteral("th_zhje"), QStringLiteral("ls_zje") } });
+            { QStringLiteral("g_zhxs"), QStringLiteral("g_zhxs") } });
     return src;
 }
 

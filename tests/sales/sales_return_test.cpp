@@ -137,6 +137,8 @@ TEST_F(SalesReturnTest, WholeBillReturnCopiesTheLinesAndMarksTheBill)
                   "where gl_djh=? and g_sn='A'",
                   { n }),
         QStringLiteral("20/3/3/60/10/30/%1/%2/0/admin").arg(sale).arg(saleLine));
+    // The copied columns are the bill's; the amount after discount is not among them.
+    EXPECT_EQ(text("select count(*) from qmv_xsthsp where gl_djh=? and th_zhje is null", { n }), "2");
     ASSERT_EQ(save(input(n, 76, sale)), n);
     EXPECT_EQ(row("select ls_th,ls_fdmc from qmv_lsxsd where gl_djh=?", { sale }), "1/" + n);
     EXPECT_EQ(kav::xsth::wholeReturnRefusal(s(), sale), kav::xsth::kAlreadyReturned);
