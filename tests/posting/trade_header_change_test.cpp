@@ -117,6 +117,10 @@ TEST_F(HeaderChangeTest, PendingHeaderChangeKeepsNumberAndDate)
     EXPECT_EQ(r.number, n);
     EXPECT_EQ(fields("select kh_sn,ck_sn,ls_xsrq,ls_note from qmv_lsxsd where gl_djh=?", { n }),
         "100002|100002|2025-03-10 09:00|备注‘1");
+    // A bill stored with "我方付运费" keeps it without freight or packing.
+    db().exec("update qmv_lsxsd set ls_yffs='我方付运费',ls_yf=0,ls_bzf=0 where gl_djh=?", { n });
+    change(n, false, {});
+    EXPECT_EQ(fields("select ls_yffs from qmv_lsxsd where gl_djh=?", { n }), "我方付运费");
 
     TradeHeaderChange c(s(), prompt, n, false);
     const QString tomorrow = QDate::currentDate().addDays(1).toString("yyyy-MM-dd");
