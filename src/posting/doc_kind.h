@@ -113,6 +113,7 @@ struct LinePlace {
     bool placed = true;
     qint64 rowId = 0; // the line or staged row being changed; 0 for a fresh one
     bool kit = false; // a kit's material added as a line of its own
+    bool scanned = false; // a new line of a scanned barcode
     // The line editor's price without tax (rounded), for kinds that keep the
     // price a new line was written with.
     double price = 0;
@@ -267,6 +268,10 @@ struct DocKind {
     // Scans of a goods item already on the draft add to its line (with
     // cs_possk); false: every scan is a new line.
     bool scanAccumulates = true;
+    // A new line of a scan keeps its amounts, tax amount, total and cost
+    // unrounded even with cs_zjews (a sales return); else they are rounded
+    // to the total decimals.
+    bool scanNewLineUnrounded = false;
     // Deleting a draft line deletes the operator's other lines of the same
     // goods under the number too.
     bool deleteTakesGoods = false;

@@ -48,7 +48,8 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
         return;
     const double factor = place.factor > 0 ? place.factor : 1.0;
     const double cost = sales::lineUnitCost(s, place);
-    const double total = sales::roundedTotal(s, cost * place.qty);
+    // A scanned line keeps its cost unrounded, as its amounts.
+    const double total = place.scanned ? cost * place.qty : sales::roundedTotal(s, cost * place.qty);
     const double retail = place.salePrice ? *place.salePrice : sales::retailPrice(s, place.goods, place.unit);
     if (place.staging)
         cols << qMakePair(QStringLiteral("ts_cbj"), QVariant(cost))
@@ -186,6 +187,7 @@ DocKind makeKind()
     k.lineCost = QStringLiteral("th_cbj");
     k.lineTotalCost = QStringLiteral("th_zcb");
     k.stageWithTax = true;
+    k.scanNewLineUnrounded = true;
     k.pickedWithoutTax = true;
     k.handlerFlag = QStringLiteral("u_xs");
     k.caller = QStringLiteral("xsth");

@@ -321,6 +321,24 @@ TEST_F(SalesReturnTest, PickedRowsCarryNoTaxWhileScansTakeTheDefaultRate)
         "13/9.04/8/9.04/8");
 }
 
+// A new line of a scan keeps its amounts and cost unrounded, whatever the
+// total decimals.
+TEST_F(SalesReturnTest, AScannedNewLineKeepsItsAmountsUnrounded)
+{
+    setting("cs_tax", "13");
+    setting("cs_xsws", "4");
+    setting("cs_zjews", "True");
+    setting("cs_jews", "2");
+    db().exec("update qmv_goods set g_sj=10.0125,g_sj1=10.0125,g_sj2=10.0125,g_sj3=10.0125,g_sj4=10.0125,"
+              "g_sj5=10.0125,g_lsj=10.0125 where g_sn='B'");
+    receive("B", 10, 10.005);
+    const QString n = service().newNumber(today);
+    const auto r = service().scanBarcode(prompt, n, today, "6900002", W, {});
+    ASSERT_TRUE(r.added) << prompt.last().toStdString();
+    EXPECT_EQ(row("select th_je,th_taxje,th_zje,th_zcb from qmv_xsthsp where id=?", { r.lineId }),
+        "10.0125/1.301625/11.314125/10.005");
+}
+
 TEST_F(SalesReturnTest, SerialNumbersOfAReturnAreChecked)
 {
     db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl,t_jhrq) values ('A',?,'X1',0,?),('A',?,'X2',1,?)",
