@@ -214,6 +214,9 @@ struct DocKind {
     // Line and staging columns of a sale price kept beside the price (the line
     // editor's sale-price box, proposed by lines.salePrice); empty when none.
     QString lineSalePrice, stagedSalePrice;
+    // The sale price is stored as typed (a sales return's retail price);
+    // else it is rounded to the amount decimals.
+    bool salePriceAsTyped = false;
 
     PartyKind party = PartyKind::None;
     int warehouses = 1;

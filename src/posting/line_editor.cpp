@@ -198,7 +198,7 @@ LinePlace LineEditor::place(double qty) const
     if (costShown_)
         p.baseCost = f_.baseCost;
     if (saleKept())
-        p.salePrice = roundTo(f_.salePrice, priceDecimals());
+        p.salePrice = k_.salePriceAsTyped ? f_.salePrice : roundTo(f_.salePrice, priceDecimals());
     return p;
 }
 

@@ -222,6 +222,7 @@ DocKind makeKind()
     k.lines.ownColumns = ownColumns;
     // The retail price is kept beside the price: the line editor shows it in a box of its own.
     k.lineSalePrice = QStringLiteral("th_lsj");
+    k.salePriceAsTyped = true;
     k.stagedSalePrice = QStringLiteral("ts_lsj");
     k.lines.salePrice = sales::retailPrice;
     k.stagedCopy = { { QStringLiteral("th_cbj"), QStringLiteral("ts_cbj") },

@@ -339,6 +339,17 @@ TEST_F(SalesReturnTest, AScannedNewLineKeepsItsAmountsUnrounded)
         "10.0125/1.301625/11.314125/10.005");
 }
 
+// The retail price typed in the line editor is stored as typed.
+TEST_F(SalesReturnTest, TheRetailPriceIsStoredAsTyped)
+{
+    receive("A", 10, 10);
+    const QString n = service().newNumber(today);
+    kav::LineEditor e(s(), kav::salesReturnKind(), { kav::LineEditMode::New, "A", 0, n, today, W, Customer });
+    e.salePriceChanged(12.345);
+    ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+    EXPECT_EQ(text("select th_lsj from qmv_xsthsp where gl_djh=?", { e.djh() }), "12.345");
+}
+
 TEST_F(SalesReturnTest, SerialNumbersOfAReturnAreChecked)
 {
     db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl,t_jhrq) values ('A',?,'X1',0,?),('A',?,'X2',1,?)",
