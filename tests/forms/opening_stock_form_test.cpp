@@ -228,6 +228,9 @@ TEST_F(MasterdataWindowsTest, LabelQueueAndTemplateCatalogue)
     catalogue->comLxChange();
     EXPECT_EQ(catalogue->grid->rowCount(), 6);
     EXPECT_EQ(catalogue->grid->text(3, "b_file"), "user.fr3");
+    // Design, read and exit: no button restores a default template.
+    for (const QPushButton* b : catalogue->findChildren<QPushButton*>())
+        EXPECT_NE(b->text(), "恢复默认报表");
 }
 
 } // namespace
