@@ -146,7 +146,8 @@ SqlQuery LineEditor::historyQuery() const
                                  "where b.%7=1 and a.g_sn=?")
                       .arg(h.dateCol, c.price, c.qty, c.total, h.lineTable, h.headerTable, h.statusCol);
     Params p { target_.goods };
-    if (!partyCol.isEmpty() && s_.settings.cs_employ()) {
+    // Only "0" and "False" list every party's lines: an empty setting restricts.
+    if (!partyCol.isEmpty() && s_.settings.notOff(QStringLiteral("cs_employ"))) {
         sql += QStringLiteral(" and b.%1=?").arg(partyCol);
         p.push_back(target_.party);
     }

@@ -222,6 +222,14 @@ TEST_F(ReturnTest, LineEditorRefusesMoreThanStockAndAsksAboutUnknownSerials)
     // The history lists the goods' approved receipts.
     const auto h = editor(1, {})->historyQuery();
     EXPECT_EQ(row(h.sql, h.params).section('/', 2, 3), "12/3");
+    // Only "0" or "False" lists other suppliers' lines: an empty setting restricts.
+    kav::LineEditor other(
+        s(), kav::purchaseReturnKind(), { kav::LineEditMode::StageAdd, "A", 0, {}, today, "100001", "100009" });
+    for (const auto& [employ, listed] : { std::pair { "", "0" }, std::pair { "0", "1" } }) {
+        setting("cs_employ", employ);
+        const auto q = other.historyQuery();
+        EXPECT_EQ(text("select count(*) from (" + q.sql + ") as h", q.params), listed) << employ;
+    }
 
     setting("cs_kc", "0");
     EXPECT_FALSE(editor(0, {})->confirm(prompt));

@@ -281,6 +281,10 @@ TEST_F(SalesReturnTest, ReturnsLimitedToGoodsSoldToTheCustomer)
     kav::PickerTarget t { false, n, today, W, Customer };
     const auto sold = picker.listQuery(false, false, t);
     EXPECT_EQ(text("select group_concat(g_sn) from (" + sold.query.sql + ")", sold.query.params), "A");
+    // An empty setting limits the list too; only "0" and "False" do not.
+    setting("cs_xt", "");
+    const auto empty = picker.listQuery(false, false, t);
+    EXPECT_EQ(text("select group_concat(g_sn) from (" + empty.query.sql + ")", empty.query.params), "A");
     setting("cs_xt", "0");
     const auto all = picker.listQuery(false, false, t);
     EXPECT_EQ(text("select count(*) from (" + all.query.sql + ")", all.query.params), "2");
