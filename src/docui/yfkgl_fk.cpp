@@ -52,7 +52,8 @@ TF_Yfkgl_Fk::TF_Yfkgl_Fk(Session& session, QWidget* parent, Prompt* prompt)
     dateFk->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dateFk->setCalendarPopup(true);
     tnote = new QLineEdit(this);
-    tnote->setMaxLength(DocPayment::kRemarkLength);
+    if (!sales)
+        tnote->setMaxLength(DocPayment::kRemarkLength); // a collection's remark is free text
 
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("单据编号："), ldjh);
