@@ -196,7 +196,7 @@ DocKind makeKind()
     k.priceColumnKind = QStringLiteral("xs");
     k.askSaveApprove = QStringLiteral(
         "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！");
-    k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除销售退货单：");
+    // A return that loses its last pending line goes without a log line.
     k.save.headerCheck = sales::headerCheck;
     k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
         // Lines of a pending whole-bill return may have been raised since its save.
