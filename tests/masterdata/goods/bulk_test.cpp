@@ -52,18 +52,19 @@ TEST_F(BulkTest, PriceLevelsFromTheCurrentCategoryWithoutRounding)
     EXPECT_TRUE(prompt.log.empty()); // no question, no message
 }
 
-TEST_F(BulkTest, CostPricesAreNoBaseWithoutTheCostRight)
+TEST_F(BulkTest, CostPricesAreBasesWithoutARight)
 {
     BulkGoods tools(session(), prompt);
-    EXPECT_EQ(tools.levelBases().size(), 10u); // the administrator holds every right
+    EXPECT_EQ(tools.levelBases().size(), 10u);
     db().exec("insert into qmv_role (r_sn,r_name,qtcz) values ('100009','营业员','000000000000000000000')");
     session().login.r_sn = "100009";
     EXPECT_FALSE(kav::hasRight(session(), kav::RightModule::qtcz, 16));
-    EXPECT_EQ(tools.levelBases().size(), 7u);
+    EXPECT_EQ(tools.levelBases().size(), 10u);
     addGoods("A1", "甲", 0, 50);
-    EXPECT_FALSE(tools.setPriceLevels("g_sj1", "g_jj", 1, true, {}));
+    EXPECT_TRUE(tools.setPriceLevels("g_sj1", "g_jj", 1, true, {}));
+    EXPECT_EQ(value("select g_sj1 from qmv_goods where g_sn='A1'"), "50");
     EXPECT_FALSE(tools.setPriceLevels("g_sj1", "g_sj1; drop table qmv_goods", 1, true, {}));
-    EXPECT_EQ(value("select g_sj1 from qmv_goods where g_sn='A1'"), "0");
+    EXPECT_EQ(value("select g_sj1 from qmv_goods where g_sn='A1'"), "50");
 }
 
 TEST_F(BulkTest, ShortCodeAndMinimumStock)
