@@ -184,6 +184,14 @@ TEST_F(GoodsTest, AuxiliaryUnitProposesPricesAndIsStoredWithTheGoods)
     EXPECT_TRUE(dw.saveValue({ "箱", 12, "690012", proposed }));
     EXPECT_FALSE(dw.saveValue({ "箱", 6, "", proposed }));
     EXPECT_EQ(prompt.last(), "您添加的单位已经存在，不能重复添加！");
+    // Changing a scratch row, the unit name is looked for among every
+    // operator's scratch rows.
+    db().exec("insert into qmv_goodsdwtmp (g_sn,dw_name,g_zhxs,a_name) values ('-1','盒',6,'另一操作员')");
+    const qint64 box = value("select id from qmv_goodsdwtmp where dw_name='箱'").toLongLong();
+    kav::SpxxglDw modi(session(), prompt, { kav::ExtraRowMode::Modi, {}, f.unit, f.barcode, box });
+    EXPECT_FALSE(modi.saveValue({ "盒", 6, "690012", proposed }));
+    EXPECT_EQ(prompt.last(), "您添加的单位已经存在，不能重复添加！");
+    db().exec("delete from qmv_goodsdwtmp where a_name='另一操作员'");
 
     // Extra barcodes: one equal to the unit's barcode is dropped at save.
     kav::SpxxglTm tm(session(), prompt, ctx);
