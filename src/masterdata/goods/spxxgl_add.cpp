@@ -287,6 +287,8 @@ void SpxxglAdd::resetForNext(GoodsFields& f)
     next.unit = f.unit;
     next.colour = f.colour;
     next.shelf = f.shelf;
+    next.maker = f.maker; // not among the fields the next goods starts without
+    next.note = f.note;
     next.openingWarehouse = f.openingWarehouse;
     f = next;
     clearScratch();

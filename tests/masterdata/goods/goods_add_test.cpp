@@ -50,12 +50,15 @@ TEST_F(GoodsTest, SavingFromTheGoodsListProposesTheNextCodeOfTheCategory)
     SpxxglAdd add(session(), prompt, "spxxgl");
     ASSERT_TRUE(add.activate());
     kav::GoodsFields f = fields({}, "鼠标");
+    f.maker = "某厂";
+    f.note = "常备";
     ASSERT_TRUE(add.chooseCategory(defaultClassKey(), f));
     EXPECT_EQ(f.code, "20000001"); // category 1000 has node number 2
     ASSERT_EQ(add.saveValue(f), Result::SavedNext);
     EXPECT_EQ(f.code, "20000002");
     EXPECT_TRUE(f.name.isEmpty());
     EXPECT_EQ(f.unit, "个"); // unit, colour, shelf and category stay
+    EXPECT_EQ(f.maker + f.note, "某厂常备"); // and so do maker and note
 }
 
 TEST_F(GoodsTest, DocumentFormsGetTheNewCodeBack)
