@@ -84,9 +84,22 @@ TEST_F(SettingsFormsTest, TheParametersWindowClampsTheDecimalsAndCouplesTheBindi
     EXPECT_EQ(set.session().settings.amountDecimals, 8);
 }
 
+// Records the window's page and company name at the moment it is told.
+struct WatchingPrompt : kav::ScriptedPrompt {
+    std::function<void()> onInfo;
+    void info(const QString& text) override
+    {
+        if (onInfo)
+            onInfo();
+        ScriptedPrompt::info(text);
+    }
+};
+
 TEST_F(SettingsFormsTest, RestoringTheDefaultsLoadsTheWholeWindowAgain)
 {
-    kav::TF_Xtcs form(set.session(), nullptr, &prompt);
+    WatchingPrompt watching;
+    kav::TF_Xtcs form(set.session(), nullptr, &watching);
+    kav::ScriptedPrompt& prompt = watching;
     form.show();
     const QString stored = form.tname->text();
     auto* cgdj = qobject_cast<QComboBox*>(form.controls.value("cs_cgdj"));
@@ -96,8 +109,12 @@ TEST_F(SettingsFormsTest, RestoringTheDefaultsLoadsTheWholeWindowAgain)
     form.tname->setText("未保存的公司名");
     form.tjc->setText("未保存");
     cgdj->setCurrentIndex(0);
+    // The window is loaded again and on its parameters page before it says so.
+    QString seen;
+    watching.onInfo = [&] { seen = QString::number(form.pages->currentIndex()) + form.tname->text(); };
     prompt.yes();
     form.btnDefaultClick();
+    EXPECT_EQ(seen, "1" + stored);
     EXPECT_EQ(form.tname->text(), stored);
     EXPECT_EQ(form.tjc->text(), value("select c_jc from qmv_company"));
     EXPECT_EQ(cgdj->currentText(), "预设进价");
