@@ -13,12 +13,6 @@ bool SystemSettings::flag(const QString& column) const
     return isTrueValue(text(column));
 }
 
-bool SystemSettings::notOff(const QString& column) const
-{
-    const QString t = text(column);
-    return t != QLatin1String("0") && t != QLatin1String("False");
-}
-
 int SystemSettings::option(const QString& column) const
 {
     bool ok = false;

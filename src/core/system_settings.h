@@ -164,8 +164,6 @@ struct SystemSettings {
 
     // How a text of each kind reads (the accessors use these).
     bool flag(const QString& column) const;
-    // A flag that only "0" and "False" switch off: an empty text counts as on.
-    bool notOff(const QString& column) const;
     int option(const QString& column) const;
     double number(const QString& column) const;
 

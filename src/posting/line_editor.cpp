@@ -21,6 +21,13 @@ const QString LineEditor::kQtyRefused = QStringLiteral("数量不能为0或负�
 
 namespace {
 
+// A setting that only "0" and "False" switch off: an empty text counts as on.
+bool notOffSetting(const Session& s, const QString& column)
+{
+    const QString t = s.settings.text(column);
+    return t != QLatin1String("0") && t != QLatin1String("False");
+}
+
 QString cleaned(const QString& text, TextCleaning how)
 {
     switch (how) {
@@ -147,7 +154,7 @@ SqlQuery LineEditor::historyQuery() const
                       .arg(h.dateCol, c.price, c.qty, c.total, h.lineTable, h.headerTable, h.statusCol);
     Params p { target_.goods };
     // Only "0" and "False" list every party's lines: an empty setting restricts.
-    if (!partyCol.isEmpty() && s_.settings.notOff(QStringLiteral("cs_employ"))) {
+    if (!partyCol.isEmpty() && notOffSetting(s_, QStringLiteral("cs_employ"))) {
         sql += QStringLiteral(" and b.%1=?").arg(partyCol);
         p.push_back(target_.party);
     }

@@ -27,6 +27,13 @@ namespace kav {
 
 namespace {
 
+// A setting that only "0" and "False" switch off: an empty text counts as on.
+bool notOff(const Session& s, const QString& column)
+{
+    const QString t = s.settings.text(column);
+    return t != QLatin1String("0") && t != QLatin1String("False");
+}
+
 const QString kLines = QStringLiteral("qmv_xsthsp");
 const QString kHeader = QStringLiteral("qmv_xsthd");
 
@@ -134,7 +141,7 @@ SqlQuery history(Session& s, const QString& goods, const QString& customer)
                                  "th_zje from qmv_lsxssp a join qmv_lsxsd b on a.gl_djh=b.gl_djh where b.ls_status=1 "
                                  "and a.g_sn=?");
     Params p { goods };
-    if (s.settings.notOff(QStringLiteral("cs_activate"))) {
+    if (notOff(s, QStringLiteral("cs_activate"))) {
         sql += QStringLiteral(" and b.kh_sn=?");
         p.push_back(customer);
     }
@@ -148,7 +155,7 @@ SqlQuery pickerList(Session& s, const DocContext& doc, const PickerListFilter& f
     const QString& warehouse = doc.warehouse;
     const QString& customer = doc.party;
     SqlQuery q;
-    if (s.settings.notOff(QStringLiteral("cs_xt"))) {
+    if (notOff(s, QStringLiteral("cs_xt"))) {
         q.sql = QStringLiteral(
             "select a.*,b.kc_sl from qmv_goods a join qmv_kcsp b on a.g_sn=b.g_sn and b.ck_sn=? where a.g_jy=0 and "
             "a.g_sn<>? and a.g_sn in (select l.g_sn from qmv_lsxssp l join qmv_lsxsd h on l.gl_djh=h.gl_djh where "
