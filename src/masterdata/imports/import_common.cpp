@@ -2,7 +2,7 @@
 
 #include "core/db/db.h"
 #include "core/session.h"
-#include "core/shared_routines.h"
+#include "core/codes.h"
 #include "core/text_clean.h"
 #include "masterdata/goods/dictionary.h"
 
