@@ -1,8 +1,8 @@
 #include "masterdata/imports/import_common.h"
 
+#include "core/codes.h"
 #include "core/db/db.h"
 #include "core/session.h"
-#include "core/codes.h"
 #include "core/text_clean.h"
 #include "masterdata/goods/dictionary.h"
 
