@@ -136,7 +136,8 @@ DocPayment::Result DocPayment::save(const Input& in)
         { number, time, doc_.partySn, s_.login.a_name, in.handler, in.account, in.amount, w.type, w.prefix, w.docText,
             // The note column holds 200 characters: a longer remark is cut
             // there rather than failing the save.
-            (QStringLiteral("单据【") + doc_.number + QStringLiteral("】") + w.word + QLatin1Char(' ') + remark).left(200),
+            (QStringLiteral("单据【") + doc_.number + QStringLiteral("】") + w.word + QLatin1Char(' ') + remark)
+                .left(200),
             doc_.number });
     saveLog(s_, w.logText + doc_.partyName + QStringLiteral("，金额：") + amount);
     if (s_.settings.cs_shdj()) {

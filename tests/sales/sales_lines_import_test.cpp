@@ -119,8 +119,8 @@ TEST_F(SalesLinesImportTest, AnOrderLineHasNoSecondCost)
     kav::DocLinesImport imp(prog.session(), prompt, order, kav::salesOrderLineImport());
     ASSERT_TRUE(imp.read(workbook({ { "A", QVariant(), 10, 1, 2, QVariant() } }), target));
     ASSERT_TRUE(imp.import(target));
-    EXPECT_EQ(prog.db().value("select count(*) from qmv_xssp where gl_djh=? and ls_cbj=6 and ls_cbj2 is null", { n }),
-        "1");
+    EXPECT_EQ(
+        prog.db().value("select count(*) from qmv_xssp where gl_djh=? and ls_cbj=6 and ls_cbj2 is null", { n }), "1");
 }
 
 } // namespace

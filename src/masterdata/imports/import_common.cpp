@@ -29,9 +29,11 @@ void addMissingDictionaryName(
     const QString stored = name.left(info.nameMaxLength);
     Db& db = session.db();
     if (form == DictionaryName::AsRead) {
-        if (db.value(QStringLiteral("select id from %1 where %2=? limit 1").arg(info.table, info.nameColumn), { stored })
+        if (db.value(
+                  QStringLiteral("select id from %1 where %2=? limit 1").arg(info.table, info.nameColumn), { stored })
                 .isEmpty())
-            db.exec(QStringLiteral("insert into %1 (%2,%3) values (?,?)").arg(info.table, info.codeColumn, info.nameColumn),
+            db.exec(
+                QStringLiteral("insert into %1 (%2,%3) values (?,?)").arg(info.table, info.codeColumn, info.nameColumn),
                 { getNewSn(session, info.table, info.codeColumn), stored });
         return;
     }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QString>
-
-#include <functional>
 #include <QStringList>
 #include <QVariantHash>
 
+#include <functional>
 #include <vector>
 
 namespace kav {

@@ -10,7 +10,6 @@
 #include "widgets/data_grid.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -26,6 +25,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kav {
 
