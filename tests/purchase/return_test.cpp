@@ -202,6 +202,15 @@ TEST_F(ReturnTest, StockChecksAtSave)
         EXPECT_EQ(prompt.log.front().kind == "ask", c.negativeAllowed);
         EXPECT_EQ(text("select count(*) from qmv_thd").toInt(), headers + (c.saved ? 1 : 0));
     }
+    // The save asks nothing about serial numbers: those were the line editor's.
+    db().exec("delete from qmv_thsp where a_name='admin' and gl_djh not in (select gl_djh from qmv_thd)");
+    const QString n = addReturnLine(returns().newNumber(today), "A", 1, 12);
+    db().exec("update qmv_thsp set g_xlh='SN-Z' where gl_djh=?", { n });
+    prompt.clear();
+    prompt.answers = { kav::Prompt::Answer::Yes, kav::Prompt::Answer::Yes, kav::Prompt::Answer::Yes };
+    EXPECT_TRUE(returns().save(prompt, returnInput(n)).saved);
+    for (const auto& said : prompt.log)
+        EXPECT_FALSE(said.text.startsWith("串号：")) << said.text.toStdString();
 }
 
 TEST_F(ReturnTest, LineEditorRefusesMoreThanStockAndAsksAboutUnknownSerials)
