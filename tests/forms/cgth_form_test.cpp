@@ -342,6 +342,16 @@ TEST_F(CgthFormTest, AWholeReturnWhileTheReceiptQueryIsOpenIsRefused)
     EXPECT_EQ(prompt.last(), QString::fromUtf8("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
 }
 
+TEST_F(CgthFormTest, AddingGoodsAsksForTheSupplierFirst)
+{
+    acc.db().exec("delete from qmv_ckxx");
+    kav::TF_Cgth f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.tghs->clear();
+    f.btnAddOldClick();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("请选择供货商！"));
+}
+
 TEST_F(CgthFormTest, DraftAndSavedReturnsPrintThroughTheirTemplate)
 {
     receive();

@@ -165,7 +165,8 @@ void TF_Cgth::updateBottomJe()
     setPartyEditable(gridLines->rowCount() == 0);
 }
 
-bool TF_Cgth::beforePicker()
+// The supplier is the one refusal of "添加商品(F2)", asked before anything else.
+bool TF_Cgth::beforeWarehouseCheck()
 {
     if (tghs->text().trimmed().isEmpty()) {
         prompt_->warn(QStringLiteral("请选择供货商！"));
