@@ -226,7 +226,7 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
     // opening entry below copies them so.
     for (const char* f : { "g_zdkc", "g_sccs", "g_bz", "g_sptm", "gg_name", "color_name", "hj_name" })
         if (!isMapped(QString::fromUtf8(f)))
-            db.exec(QStringLiteral("update qmv_goods set %1=null where g_sn=?").arg(QLatin1String(f)), { code });
+            db.exec(QStringLiteral("update qmv_goods set %1=null where g_sn=?").arg(QString::fromUtf8(f)), { code });
 
     addMissingDictionaryName(session_, prompt_, ImportDictionary::Unit, g.unit, DictionaryName::AsRead);
     addMissingDictionaryName(session_, prompt_, ImportDictionary::ModelNo, g.modelNo, DictionaryName::AsRead);
