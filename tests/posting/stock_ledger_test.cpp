@@ -172,8 +172,8 @@ TEST_F(StockLedgerTest, CancellingTheOnlyRowsGivesTheStockRowTheStartValues)
 TEST_F(StockLedgerTest, ValueOfNegativeStockRoundsAsComputedNotAsAnEightDecimalAmount)
 {
     // Quantity 1, amount 0, total 6 decimals; the card stands at -1.25 / 8.21 / -10.26.
-    setting("cs_cbjs", "1");
-    setting("cs_xsws", "0");
+    s().settings.qtyDecimals = 1;
+    s().settings.amountDecimals = 0;
     setting("cs_zjews", "True");
     setting("cs_jews", "6");
     const qint64 start = addMove({ "cj", "2026-03-01 09:00", -1.25, 8.21, -10.26 });
