@@ -330,7 +330,7 @@ TEST_F(SalesReturnTest, PickedRowsCarryNoTaxWhileScansTakeTheDefaultRate)
 TEST_F(SalesReturnTest, AScannedNewLineKeepsItsAmountsUnrounded)
 {
     setting("cs_tax", "13");
-    setting("cs_xsws", "4");
+    s().settings.amountDecimals = 4;
     setting("cs_zjews", "True");
     setting("cs_jews", "2");
     db().exec("update qmv_goods set g_sj=10.0125,g_sj1=10.0125,g_sj2=10.0125,g_sj3=10.0125,g_sj4=10.0125,"
