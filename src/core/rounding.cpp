@@ -97,7 +97,7 @@ double roundExact(double value, int decimals, bool nudged)
     return fromUnits(negative ? -q : q, decimals);
 }
 
-double roundRule(double value, int decimals, bool nudged)
+double roundRule(double value, int decimals, bool nudged, bool asAmount)
 {
     if (!std::isfinite(value))
         return value;
@@ -105,14 +105,17 @@ double roundRule(double value, int decimals, bool nudged)
         decimals = 0;
     if (decimals > 15)
         decimals = 15;
-    // Amounts are numeric(28,8) decimals: rounded to fewer places by the
-    // program's rule, a value is first taken as the 8-decimal amount it
-    // stands for (halves away from zero), so a sum that carries a binary
-    // remainder (3331986.4 + 28473908.65 = 31805895.049999997) rounds as the
-    // decimal 31805895.05 it is. (Not for SQL round(): an SQL text that adds
-    // the 0.000000001 itself would lose it; such texts use roundto().)
-    if (nudged && decimals < 8)
-        value = roundRule(value, 8, false);
+    // Amounts are numeric(28,8) decimals: a sum of stored amounts, rounded
+    // to fewer places by the program's rule, is first taken as the 8-decimal
+    // amount it stands for (halves away from zero), so a sum that carries a
+    // binary remainder (3331986.4 + 28473908.65 = 31805895.049999997) rounds
+    // as the decimal 31805895.05 it is. A computed product or quotient is
+    // not an amount: taken to 8 decimals first it could land on a half and
+    // then lose it to the nudge (roundComputed). (Not for SQL round(): an
+    // SQL text that adds the 0.000000001 itself would lose it; such texts use
+    // roundto().)
+    if (asAmount && decimals < 8)
+        value = roundRule(value, 8, false, false);
     // A double this large is a whole number, and 10^-9 is far below its
     // precision: nothing to round.
     if (std::fabs(value) >= 9007199254740992.0)
@@ -139,17 +142,22 @@ double roundRule(double value, int decimals, bool nudged)
 
 double roundHalfAway(double value, int decimals)
 {
-    return roundRule(value, decimals, false);
+    return roundRule(value, decimals, false, false);
 }
 
 double roundTo(double value, int decimals)
 {
-    return roundRule(value, decimals, true);
+    return roundRule(value, decimals, true, true);
+}
+
+double roundComputed(double value, int decimals)
+{
+    return roundRule(value, decimals, true, false);
 }
 
 double numeric8(double value)
 {
-    return roundRule(value, 8, false);
+    return roundRule(value, 8, false, false);
 }
 
 bool sameAmount(double a, double b)

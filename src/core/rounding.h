@@ -11,6 +11,14 @@ namespace kav {
 // roundto(), which the program's SQL texts use for every rounding.
 double roundTo(double value, int decimals);
 
+// The same rule for a value the program computed as a product or quotient
+// (an average, a quantity times a price): it is rounded as it stands, not
+// first taken as an 8-decimal amount the way roundTo takes a sum of stored
+// amounts: 182.82 / 8.44 * -8.4 is -181.95355450237 and rounds to
+// -181.953555 at 6 decimals, while its 8-decimal amount -181.9535545,
+// nudged toward zero, would give -181.953554.
+double roundComputed(double value, int decimals);
+
 // Half away from zero without the added 0.000000001, decided on the exact
 // decimal as above (SQL round()).
 double roundHalfAway(double value, int decimals);

@@ -369,6 +369,8 @@ void DocLineEditorDialog::takeFromRow(DataGrid* grid, const QString& priceCol, c
         logic_->unitChanged(comDw->itemText(0));
         dwname->setText(logic_->figures().unit);
     }
+    if (grid == gridHistory && logic_->kind().lines.historyTakesNoTax)
+        logic_->taxChanged(0);
     logic_->priceChanged(grid->currentValue(priceCol).toDouble());
     if (!qtyCol.isEmpty())
         logic_->quantityChanged(grid->currentValue(qtyCol).toDouble());

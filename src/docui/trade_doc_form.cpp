@@ -16,6 +16,7 @@
 #include "widgets/form_registry.h"
 #include "widgets/number_box.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -382,8 +383,13 @@ DocFrameForm::Captions TradeDocForm::returnCaptions(
     return c;
 }
 
-QString TradeDocForm::chooseReturnSource(const QString& queryForm)
+QString TradeDocForm::chooseReturnSource(const QString& queryForm, const QString& alreadyOpen)
 {
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == queryForm && w->isVisible()) {
+            prompt_->warn(alreadyOpen);
+            return QString();
+        }
     // The query window leaves the chosen number in the slot.
     session_.dlg.zdthRequested.clear();
     session_.dlg.openMode = kind().context;

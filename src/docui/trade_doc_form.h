@@ -150,7 +150,9 @@ protected:
     // Opens the query window `queryForm` in its whole-return mode (the kind's
     // context) for the operator to pick an approved source document; its
     // number, or "" when none was picked or the window is not there (told).
-    QString chooseReturnSource(const QString& queryForm);
+    // `alreadyOpen` is said instead when that query window is open already
+    // (shown by the main window beside this one).
+    QString chooseReturnSource(const QString& queryForm, const QString& alreadyOpen);
     // The source's warehouse, handler and note as the return's header; a
     // warehouse or handler no longer offered leaves that choice as it was.
     void takeReturnSourceHeader(const WholeReturnHeader& source);

@@ -45,14 +45,15 @@ TF_Yfkgl_Fk::TF_Yfkgl_Fk(Session& session, QWidget* parent, Prompt* prompt)
     tyfje = shownAmount(this);
     tsfje = shownAmount(this);
     thkje = shownAmount(this);
-    tje = newNumberBox(kNumberBoxDecimals, this);
+    tje = newNumberBox(session.settings.amountDecimals, this); // the amount format
     comUser = new QComboBox(this);
     comYhzh = new QComboBox(this);
     dateFk = new QDateEdit(this);
     dateFk->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dateFk->setCalendarPopup(true);
     tnote = new QLineEdit(this);
-    tnote->setMaxLength(DocPayment::kRemarkLength);
+    if (!sales)
+        tnote->setMaxLength(DocPayment::kRemarkLength); // a collection's remark is free text
 
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("单据编号："), ldjh);

@@ -164,7 +164,11 @@ DiscountBalanceResult balance(Session& session, const BalanceKind& kind, const Q
 {
     DiscountBalanceResult res;
     res.settledAmount = paid;
-    if (std::fabs(due - paid) < 0.000001)
+    // Both amounts are numeric(28,8) decimals: every comparison below is made
+    // on the decimal difference, never on the binary one (1.0 - 0.999 is a
+    // little above 0.001 in binary, exactly 0.001 as the amounts stand).
+    const double difference = numeric8(due - paid);
+    if (std::fabs(difference) < 0.000001)
         return res;
     const PostingSettings ps = PostingSettings::from(session);
     Transaction tx(session.db());
@@ -175,28 +179,28 @@ DiscountBalanceResult balance(Session& session, const BalanceKind& kind, const Q
     } else if (ps.discountBalancing == PostingSettings::Balancing::Spread && b.spreadLineCount() > 0) {
         const int n = b.spreadLineCount();
         double total = due;
-        double h = numeric8(due - paid);
-        bool spread = false;
+        double h = difference;
         while (h > 0.001) {
-            if (!b.takeShare(roundTo(h / n, ps.amountDecimals)))
+            if (!b.takeShare(roundComputed(h / n, ps.amountDecimals)))
                 break; // a pass that changes nothing would repeat forever
-            spread = true;
             total = b.lineTotal();
             h = numeric8(total - paid);
         }
-        if (due - paid > 0.001 && !sameAmount(total, paid)) {
-            if (!spread)
-                total = b.lineTotal();
-            if (b.placeRemainder(numeric8(total - paid)))
+        // What the loop leaves (a pass that changed nothing, or a last pass
+        // that overshot) goes onto one line: writing the line total as both
+        // the due and the paid amount as it stands would record a payment
+        // other than the one made. A paid amount at or above the due leaves
+        // the lines, and both amounts become the due, as the loop never runs.
+        bool settled = true;
+        if (difference > 0.001 && !sameAmount(total, paid)) {
+            settled = b.placeRemainder(numeric8(total - paid));
+            if (settled)
                 total = b.lineTotal();
         }
         b.writeHeader(total);
         res.changed = true;
         res.settledAmount = total;
-        res.settledAsTyped = sameAmount(total, paid);
-    } else {
-        res.settledAmount = due;
-        res.settledAsTyped = false;
+        res.settledAsTyped = settled;
     }
     tx.commit();
     return res;

@@ -10,7 +10,11 @@ class Session;
 // operator when the document does not settle at the amount typed.
 struct DiscountBalanceResult {
     bool changed = false; // lines or header were written
-    bool settledAsTyped = true; // the lines now add up to the amount paid
+    // False only when the lines cannot be brought to the amount paid (no line
+    // can absorb what is left): the save refuses then. A paid amount at or
+    // above the due, or a document without lines to spread over, settles as
+    // the balancing leaves it.
+    bool settledAsTyped = true;
     double settledAmount = 0; // what the lines add up to afterwards
 };
 

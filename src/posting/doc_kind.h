@@ -113,6 +113,7 @@ struct LinePlace {
     bool placed = true;
     qint64 rowId = 0; // the line or staged row being changed; 0 for a fresh one
     bool kit = false; // a kit's material added as a line of its own
+    bool scanned = false; // a new line of a scanned barcode
     // The line editor's price without tax (rounded), for kinds that keep the
     // price a new line was written with.
     double price = 0;
@@ -213,6 +214,9 @@ struct DocKind {
     // Line and staging columns of a sale price kept beside the price (the line
     // editor's sale-price box, proposed by lines.salePrice); empty when none.
     QString lineSalePrice, stagedSalePrice;
+    // The sale price is stored as typed (a sales return's retail price);
+    // else it is rounded to the amount decimals.
+    bool salePriceAsTyped = false;
 
     PartyKind party = PartyKind::None;
     int warehouses = 1;
@@ -267,6 +271,10 @@ struct DocKind {
     // Scans of a goods item already on the draft add to its line (with
     // cs_possk); false: every scan is a new line.
     bool scanAccumulates = true;
+    // A new line of a scan keeps its amounts, tax amount, total and cost
+    // unrounded even with cs_zjews (a sales return); else they are rounded
+    // to the total decimals.
+    bool scanNewLineUnrounded = false;
     // Deleting a draft line deletes the operator's other lines of the same
     // goods under the number too.
     bool deleteTakesGoods = false;
@@ -334,6 +342,10 @@ struct DocKind {
     // The line editor keeps each serial number of a line once: a repeated
     // line goes, the first of them stays (a purchase order).
     bool uniqueSerials = false;
+    // With discounts on, a total typed while the quantity or the price with
+    // tax is 0 makes the price from the total, as with discounts off (a
+    // purchase order); otherwise it changes nothing then.
+    bool totalPricesWithoutTaxPrice = false;
     // Stock check at save (getKcbzMsg with the kind's code).
     bool stockCheckAtSave = false;
     // After that check refused the save, or was answered No, the window closes
@@ -589,6 +601,12 @@ struct DocKind {
         // A double click on a history row takes its price and quantity into
         // the editor (on a quote row, its price).
         bool historyCopies = false;
+        // A history row copied takes the tax rate 0, the price with tax
+        // being the price (a purchase order).
+        bool historyTakesNoTax = false;
+        // The history lists the newest lines by line id, whatever their
+        // document numbers (a purchase order).
+        bool historyByLineId = false;
         // The line editor refuses a discount of 0 or less with this text
         // before it looks at the quantity (empty: the kind's own check decides).
         QString discountRefusedFirst;

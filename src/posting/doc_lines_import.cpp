@@ -44,7 +44,7 @@ bool isNumberText(const QString& text)
 
 } // namespace
 
-std::optional<double> checkGoodsAndQty(const Rows& goods, const QString& qtyText, StagedRow& row, int qtyDecimals)
+std::optional<double> checkGoodsAndQty(const Rows& goods, const QString& qtyText, StagedRow& row)
 {
     namespace key = doc_import_keys;
     using namespace doc_import_texts;
@@ -60,10 +60,10 @@ std::optional<double> checkGoodsAndQty(const Rows& goods, const QString& qtyText
         row.refuse(qtyEmpty);
     else if (!qty)
         row.refuse(isNumberText(qtyText) ? qtyOutOfRange : qtyNotNumber);
-    else if (*qty <= 0)
+    // A quantity below the column's 8 decimals would be stored as 0: a line
+    // without quantity, refused as the zero it becomes.
+    else if (*qty <= 0 || numeric8(*qty) == 0)
         row.refuse(qtyNotPositive);
-    else if (roundTo(*qty, qtyDecimals) == 0)
-        row.refuse(qtyRoundsToZero);
     return qty;
 }
 

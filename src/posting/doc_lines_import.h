@@ -73,17 +73,16 @@ inline const QString qtyNotPositive = QStringLiteral("数量不能为零或负�
 inline const QString qtyNotNumber = QStringLiteral("数量必须为数字");
 inline const QString priceNotNumber = QStringLiteral("单价必须为数字");
 inline const QString qtyOutOfRange = QStringLiteral("数量超出范围（整数部分最多20位）");
-inline const QString qtyRoundsToZero = QStringLiteral("数量按设定的小数位数取整后为零");
 inline const QString priceOutOfRange = QStringLiteral("单价超出范围（整数部分最多20位）");
 inline const QString amountOutOfRange = QStringLiteral("金额超出范围（整数部分最多20位）");
 } // namespace doc_import_texts
 
 // The checks every import of lines starts with, in their order: the goods
 // found (their review values filled; "商品不存在" when none), then the
-// quantity cell: a number a column holds, above 0 and not 0 once rounded to
-// the set's quantity decimals. Returns the quantity when the cell holds a
-// number.
-std::optional<double> checkGoodsAndQty(const Rows& goods, const QString& qtyText, StagedRow& row, int qtyDecimals);
+// quantity cell: a number a column holds, above 0 (a quantity that the
+// set's quantity decimals would round to 0 is imported as read). Returns
+// the quantity when the cell holds a number.
+std::optional<double> checkGoodsAndQty(const Rows& goods, const QString& qtyText, StagedRow& row);
 // The price cell: empty counts as 0; a text that is no number refuses the row.
 std::optional<double> checkPrice(const QString& priceText, StagedRow& row);
 // The price and quantity as the review list shows them: the number when the

@@ -75,6 +75,7 @@ bool DocPayment::read()
     doc_.due = r.number(0, p + QStringLiteral("yfje"));
     doc_.paid = r.number(0, p + QStringLiteral("sfje"));
     doc_.later = r.number(0, p + QStringLiteral("hkje"));
+    doc_.amountDecimals = s_.settings.amountDecimals;
     return true;
 }
 
@@ -123,7 +124,10 @@ DocPayment::Result DocPayment::save(const Input& in)
     const QString day = canChangeDate() && !in.day.isEmpty() ? in.day : today;
     const QString time = day + QLatin1Char(' ') + QTime::currentTime().toString(QStringLiteral("HH:mm"));
     const QString amount = numberText(in.amount);
-    const QString remark = toSafeText(in.remark.trimmed()).left(kRemarkLength);
+    // A collection's remark is free text; a payment's box takes 64 characters.
+    QString remark = toSafeText(in.remark.trimmed());
+    if (!sales())
+        remark = remark.left(kRemarkLength);
 
     Db& db = s_.db();
     Transaction tx(db);
@@ -141,7 +145,10 @@ DocPayment::Result DocPayment::save(const Input& in)
                            "k_qcje,k_ljje,k_mlje,k_type,k_djlx,k_djtxt,k_note,k_flag,gl_djh2,k_check,k_checker,"
                            "k_chkrq) values (?,?,?,?,?,?,?,0,0,0,0,0,?,?,?,?,-1,?,0,'','')"),
         { number, time, doc_.partySn, s_.login.a_name, in.handler, in.account, in.amount, w.type, w.prefix, w.docText,
-            QStringLiteral("单据【") + doc_.number + QStringLiteral("】") + w.word + QLatin1Char(' ') + remark,
+            // The note column holds 200 characters: a longer remark is cut
+            // there rather than failing the save.
+            (QStringLiteral("单据【") + doc_.number + QStringLiteral("】") + w.word + QLatin1Char(' ') + remark)
+                .left(200),
             doc_.number });
     saveLog(s_, w.logText + doc_.partyName + QStringLiteral("，金额：") + amount);
     if (s_.settings.cs_shdj()) {

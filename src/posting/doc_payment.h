@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/combo_lists.h"
+#include "core/rounding.h"
 
 #include <QString>
 
@@ -27,7 +28,10 @@ public:
         QString number, kind;
         QString partySn, partyName, uName, account, note;
         double due = 0, paid = 0, later = 0;
-        double open() const { return due - paid - later; }
+        int amountDecimals = 2;
+        // At the amount decimals: 100.3 - 100.1 is 0.2, not the binary
+        // 0.20000000000000284 that would be shown and written as such.
+        double open() const { return roundTo(due - paid - later, amountDecimals); }
     };
     const Document& document() const { return doc_; }
     bool found() const { return found_; }

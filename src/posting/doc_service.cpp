@@ -538,6 +538,7 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
     place.qty = 1;
     place.factor = hit->factor;
     place.fresh = true;
+    place.scanned = true;
     const double listed
         = (k_.lines.scanTakesPrice && k_.lines.price) ? k_.lines.price(s_, party, hit->goods, hit->unit) : hit->price;
     const double price = roundTo(listed, s_.settings.amountDecimals);
@@ -590,7 +591,8 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
         v.price = v.taxPrice = price;
         v.qty = 1;
         v.baseQty = hit->factor;
-        v.amount = v.total = roundTotals ? roundTo(price, t) : price;
+        const bool roundNew = roundTotals && !k_.scanNewLineUnrounded;
+        v.amount = v.total = roundNew ? roundTo(price, t) : price;
         if (k_.lines.scanAmountUnrounded)
             v.amount = roundTotals ? roundTo(listed, t) : listed;
         if (k_.stageWithTax) {
@@ -599,7 +601,7 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
             v.taxPrice = roundTo((1 + rate) * price, s_.settings.amountDecimals);
             v.total = (1 + rate) * price;
             v.taxAmount = price * rate;
-            if (roundTotals) {
+            if (roundNew) {
                 v.total = roundTo(v.total, t);
                 v.taxAmount = roundTo(v.taxAmount, t);
             }

@@ -21,6 +21,13 @@ const QString LineEditor::kQtyRefused = QStringLiteral("数量不能为0或负�
 
 namespace {
 
+// A setting that only "0" and "False" switch off: an empty text counts as on.
+bool notOffSetting(const Session& s, const QString& column)
+{
+    const QString t = s.settings.text(column);
+    return t != QLatin1String("0") && t != QLatin1String("False");
+}
+
 QString cleaned(const QString& text, TextCleaning how)
 {
     switch (how) {
@@ -146,11 +153,15 @@ SqlQuery LineEditor::historyQuery() const
                                  "where b.%7=1 and a.g_sn=?")
                       .arg(h.dateCol, c.price, c.qty, c.total, h.lineTable, h.headerTable, h.statusCol);
     Params p { target_.goods };
-    if (!partyCol.isEmpty() && s_.settings.cs_employ()) {
+    // Only "0" and "False" list every party's lines: an empty setting restricts.
+    if (!partyCol.isEmpty() && notOffSetting(s_, QStringLiteral("cs_employ"))) {
         sql += QStringLiteral(" and b.%1=?").arg(partyCol);
         p.push_back(target_.party);
     }
-    return { sql + QStringLiteral(" order by a.gl_djh desc,a.id desc limit 10"), p };
+    return { sql
+            + (k_.lines.historyByLineId ? QStringLiteral(" order by a.id desc limit 10")
+                                        : QStringLiteral(" order by a.gl_djh desc,a.id desc limit 10")),
+        p };
 }
 
 std::optional<SqlQuery> LineEditor::quotesQuery() const
@@ -195,8 +206,9 @@ LinePlace LineEditor::place(double qty) const
     if (costShown_)
         p.baseCost = f_.baseCost;
     if (saleKept())
-        p.salePrice
-            = (p.staging && k_.lines.stagedSaleUnrounded) ? f_.salePrice : roundTo(f_.salePrice, priceDecimals());
+        p.salePrice = (k_.salePriceAsTyped || (p.staging && k_.lines.stagedSaleUnrounded))
+            ? f_.salePrice
+            : roundTo(f_.salePrice, priceDecimals());
     return p;
 }
 
@@ -273,7 +285,8 @@ void LineEditor::totalTyped(double t)
     if (loading_)
         return;
     f_.total = t;
-    if (s_.settings.cs_jhzk() && !k_.line.discount.isEmpty()) {
+    const bool discounts = s_.settings.cs_jhzk() && !k_.line.discount.isEmpty();
+    if (discounts && (!k_.totalPricesWithoutTaxPrice || (f_.qty != 0 && f_.taxPrice != 0))) {
         // With discounts on, a typed total is a discount on the tax price.
         if (f_.qty != 0 && f_.taxPrice != 0)
             f_.discount = t / (f_.taxPrice * f_.qty);
@@ -331,6 +344,15 @@ bool LineEditor::confirm(Prompt& prompt)
     if (!k_.lines.discountRefusedFirst.isEmpty() && f_.discount <= 0) {
         prompt.warn(k_.lines.discountRefusedFirst);
         return false;
+    }
+    if (k_.uniqueSerials) {
+        // Repeated serial numbers leave the box, each keeping its first line;
+        // the box changed, so the quantity follows its lines.
+        QStringList lines = serialList(toSafeName(f_.serials.trimmed()));
+        const qsizetype before = lines.size();
+        lines.removeDuplicates();
+        if (lines.size() != before)
+            serialsChanged(lines.join(QStringLiteral("\r\n")));
     }
     // A quantity that rounds to 0 at the set's decimals would be stored as 0.
     const bool serialsDecide = k_.serialsBeforeQtyCheck && !serialList(f_.serials.trimmed()).isEmpty();

@@ -15,7 +15,7 @@ SqlQuery RemarkPresets::presetsQuery()
 
 SqlQuery RemarkPresets::historyQuery()
 {
-    return { QStringLiteral("select j_note from qmv_jhd where j_note<>'' order by id desc limit 10"), {} };
+    return { QStringLiteral("select j_note from qmv_jhd where j_note<>'' order by id limit 10"), {} };
 }
 
 bool RemarkPresets::writesNote(const QString& callerForm)

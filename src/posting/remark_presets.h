@@ -20,7 +20,7 @@ public:
 
     // The presets by id (dj_sn, dj_name).
     static SqlQuery presetsQuery();
-    // The ten latest non-empty purchase-receipt remarks (j_note), newest first.
+    // The first ten non-empty purchase-receipt remarks (j_note) by row.
     static SqlQuery historyQuery();
     // Document forms whose note field takes the chosen text (by the opener's
     // kind, DocKind::remarkToNote).

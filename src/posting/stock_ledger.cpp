@@ -84,8 +84,10 @@ void writeStockRow(Db& db, const QString& goods, const QString& warehouse, const
 // The average after a row: from the value when the stock is positive and not
 // worthless; otherwise, negative (or worthless) stock is valued at the
 // average of what was there and what the row moved, counted without signs.
-// Neither average is rounded: the card carries them as computed.
-void averageAfterRow(CardState& s, double Qp, double Sp, double Vp, double Jp)
+// Neither average is rounded: the card carries them as computed. True when
+// the value became the average times the quantity, a computed figure rather
+// than a sum of stored amounts.
+bool averageAfterRow(CardState& s, double Qp, double Sp, double Vp, double Jp)
 {
     if (s.q > 0 && s.v >= 0)
         s.c = std::fabs(s.v / s.q);
@@ -95,7 +97,9 @@ void averageAfterRow(CardState& s, double Qp, double Sp, double Vp, double Jp)
         if (Qp != 0)
             s.c = std::fabs(Vp / Qp);
         s.v = s.c * s.q;
+        return true;
     }
+    return false;
 }
 
 // One row of the moving-average replay. `s` holds the figures after the
@@ -124,13 +128,15 @@ void stepAverage(
     }
     if (applies(rule.averageFromPrice, S) && s.q == 0 && Qp != 0)
         s.c = std::fabs(U);
-    s.c = roundTo(s.c, ps.amountDecimals);
+    // The average is a quotient: rounded as computed, while the value below
+    // stays a sum of stored amounts unless it is revalued at the average.
+    s.c = roundComputed(s.c, ps.amountDecimals);
     s.q = roundTo(s.q, ps.qtyDecimals);
     s.v = rule.valueByCost ? s.v - Z : s.v + J;
-    averageAfterRow(s, Qp, Sp, Vp, Jp);
+    const bool computed = averageAfterRow(s, Qp, Sp, Vp, Jp);
     if (s.q == 0)
         s.v = 0;
-    s.v = roundTo(s.v, ps.totalDecimals);
+    s.v = computed ? roundComputed(s.v, ps.totalDecimals) : roundTo(s.v, ps.totalDecimals);
 }
 
 struct LedgerRowRef {
@@ -579,10 +585,11 @@ void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments
             Vp = std::fabs(s.v);
         }
         s.q = roundTo(s.q, ps.qtyDecimals);
-        averageAfterRow(s, Qp, Sp, Vp, Jp);
-        s.c = roundTo(s.c, ps.amountDecimals);
-        const double K = roundTo(S * a0, ps.totalDecimals);
-        s.v = s.q == 0 ? 0.0 : roundTo(s.v, ps.totalDecimals);
+        // Revalued rows and averages are computed figures, rounded as they stand.
+        const bool computed = averageAfterRow(s, Qp, Sp, Vp, Jp) || (kind && kind->revalueAtAverage && !keepsCost);
+        s.c = roundComputed(s.c, ps.amountDecimals);
+        const double K = roundComputed(S * a0, ps.totalDecimals);
+        s.v = s.q == 0 ? 0.0 : computed ? roundComputed(s.v, ps.totalDecimals) : roundTo(s.v, ps.totalDecimals);
         writeRunning(db, id, before, s);
 
         using Cost = LedgerRowKind::CostColumns;

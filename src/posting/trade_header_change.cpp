@@ -26,9 +26,12 @@ QString nowHm()
     return QTime::currentTime().toString(QStringLiteral("HH:mm"));
 }
 
-// The freight-payer text of a header: nobody pays without freight or packing.
-QString freightPayer(const TradeHeaderChange::Input& in)
+// The freight-payer text of a header: nobody pays without freight or packing,
+// except that a sales bill keeps "我方付运费" whenever it was stored so.
+QString freightPayer(const TradeHeaderChange::Input& in, bool sales)
 {
+    if (sales && in.wePayFreight)
+        return QStringLiteral("我方付运费");
     if (in.freight <= 0 && in.packing <= 0)
         return QString();
     return in.wePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
@@ -234,7 +237,7 @@ bool TradeHeaderChange::writeHeader(const Input& in, const QString& number, cons
     if (!k.ret) {
         cols << p + QStringLiteral("yf") << p + QStringLiteral("bzf") << p + QStringLiteral("yffs")
              << QStringLiteral("gl_djh2");
-        params.insert(params.end(), { in.freight, in.packing, freightPayer(in), in.source.trimmed() });
+        params.insert(params.end(), { in.freight, in.packing, freightPayer(in, k.sales), in.source.trimmed() });
     }
     for (QString& c : cols)
         c += QStringLiteral("=?");

@@ -41,11 +41,17 @@ DocKind makeKind()
     k.caller = QStringLiteral("cgd");
     k.handlerRefill = DocKind::HandlerRefill::Flagged;
     orders::describeKind(k, QStringLiteral("采购订单"), purchaseOrderTables);
-    k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除采购订单：");
+    // An order that loses its last pending line goes without a log line.
     k.askApproveOne = QStringLiteral("您确认审核当前单据吗？");
     // A serial number stands for one unit: an order names each once, and
     // none the goods has had in stock already.
     k.uniqueSerials = true;
+    k.totalPricesWithoutTaxPrice = true;
+    k.lineNoteCleaning = TextCleaning::None; // the line remark as typed
+    k.stagedNoteCleaning = TextCleaning::None;
+    k.lines.historyCopies = true;
+    k.lines.historyTakesNoTax = true;
+    k.lines.historyByLineId = true;
     k.lines.check = [](Session& s, Prompt& p, LineCheck& line) {
         if (line.serials.isEmpty())
             return true;

@@ -37,10 +37,9 @@ void writeHeader(Session& s, const DocHeaderInput& in)
     const double yf = in.number(freight), bzf = in.number(packing);
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm"));
     s.db().exec(
-        QStringLiteral(
-            "insert into qmv_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,gl_djh2,a_name,"
-            "j_status,j_checker,j_chkrq,j_yhje,j_fpno,j_fpje,j_yf,j_bzf,j_jsfs,j_kmmc,j_hkje,j_th,j_crk,"
-            "j_qk,j_yffs,ht_sn,j_dhdid,j_dhbz) values (?,?,?,?,?,?,?,?,?,?,0,'','',0,?,?,?,?,?,?,0,0,1,1,?,?,'',0)"),
+        QStringLiteral("insert into qmv_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,gl_djh2,a_name,"
+                       "j_status,j_checker,j_chkrq,j_yhje,j_fpno,j_fpje,j_yf,j_bzf,j_jsfs,j_kmmc,j_hkje,j_th,j_crk,"
+                       "j_qk,j_yffs,ht_sn) values (?,?,?,?,?,?,?,?,?,?,0,'','',0,?,?,?,?,?,?,0,0,1,1,?,?)"),
         { in.djh, in.party, in.warehouse, in.date.left(10) + QLatin1Char(' ') + time, yfje, paid, in.handler,
             in.note.trimmed(), in.sourceNo.trimmed(), s.login.a_name, in.text(invoiceNo).trimmed(),
             in.number(invoiceAmount), yf, bzf, settlement, in.text(account),

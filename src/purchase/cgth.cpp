@@ -115,11 +115,11 @@ bool lineCheck(Session& s, Prompt& p, LineCheck& c)
 }
 
 // Before the save's stock check: the first line whose goods never had stock
-// in the warehouse, then serial numbers that are not in it.
+// in the warehouse.
 bool saveQuestions(Session& s, Prompt& p, const DocHeaderInput& in)
 {
     Db& db = s.db();
-    const Rows lines = db.rows(QStringLiteral("select a.g_sn,a.g_xlh,b.g_name from qmv_thsp a left join qmv_goods b on "
+    const Rows lines = db.rows(QStringLiteral("select a.g_sn,b.g_name from qmv_thsp a left join qmv_goods b on "
                                               "a.g_sn=b.g_sn where a.gl_djh=? and a.a_name=? order by a.id"),
         { in.djh, s.login.a_name });
     for (int i = 0; i < lines.size(); ++i) {
@@ -137,11 +137,7 @@ bool saveQuestions(Session& s, Prompt& p, const DocHeaderInput& in)
         }
         break;
     }
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString missing = findXlhNotInKc(s, lines.text(i, "g_xlh"), lines.text(i, "g_sn"), in.warehouse);
-        if (!missing.isEmpty())
-            return p.ask(cgth::notInStockQuestion(missing));
-    }
+    // The serial numbers were asked about in the line editor.
     return true;
 }
 

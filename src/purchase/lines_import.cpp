@@ -13,7 +13,7 @@ void checkRow(Session& s, const DocImportTarget&, const SheetTable& t, StagedRow
     const QString priceText = t.cell(r, 2).trimmed();
     const QString qtyText = t.cell(r, 3).trimmed();
     const Rows g = findImportGoods(s, t.cell(r, 0).trimmed(), t.cell(r, 1).trimmed());
-    const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row, s.settings.qtyDecimals);
+    const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row);
     // Any number passes as a price, an empty cell as 0.
     const std::optional<double> price = checkPrice(priceText, row);
     showPriceAndQty(row, price, priceText, qty, qtyText);

@@ -21,7 +21,7 @@ void checkRowOf(
     const QString qtyText = t.cell(r, 4).trimmed();
     const Rows g = findImportGoods(s, t.cell(r, 0).trimmed(), t.cell(r, 1).trimmed(), target.warehouse);
     const QString goods = g.empty() ? QString() : g.text(0, QStringLiteral("g_sn"));
-    const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row, s.settings.qtyDecimals);
+    const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row);
     std::optional<double> price = checkPrice(priceText, row);
     if (order && priceText.isEmpty())
         row.refuse(kSalesImportPriceEmpty);
@@ -61,8 +61,10 @@ void checkRowOf(
         { QStringLiteral("ls_cbj2"), cost }, { QStringLiteral("ls_zcb"), total(q * cost) },
         { QStringLiteral("g_zhxs"), 1 }, { QStringLiteral("g_tmbz"), QString() },
         { QStringLiteral("gl_djh3"), QString() }, { QStringLiteral("idck"), 0 } };
-    if (order) // an order line has no stock-out columns
-        out.extras.erase(out.extras.end() - 2, out.extras.end());
+    if (order) { // an order line has no stock-out columns, and its import no second cost
+        const QStringList bills { QStringLiteral("gl_djh3"), QStringLiteral("idck"), QStringLiteral("ls_cbj2") };
+        out.extras.removeIf([&bills](const QPair<QString, QVariant>& c) { return bills.contains(c.first); });
+    }
 }
 
 void checkRow(Session& s, const DocImportTarget& target, const SheetTable& t, StagedRow& row, DocImportLine& out)

@@ -27,6 +27,13 @@ namespace kav {
 
 namespace {
 
+// A setting that only "0" and "False" switch off: an empty text counts as on.
+bool notOff(const Session& s, const QString& column)
+{
+    const QString t = s.settings.text(column);
+    return t != QLatin1String("0") && t != QLatin1String("False");
+}
+
 const QString kLines = QStringLiteral("qmv_xsthsp");
 const QString kHeader = QStringLiteral("qmv_xsthd");
 
@@ -48,7 +55,8 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
         return;
     const double factor = place.factor > 0 ? place.factor : 1.0;
     const double cost = sales::lineUnitCost(s, place);
-    const double total = sales::roundedTotal(s, cost * place.qty);
+    // A scanned line keeps its cost unrounded, as its amounts.
+    const double total = place.scanned ? cost * place.qty : sales::roundedTotal(s, cost * place.qty);
     const double retail = place.salePrice ? *place.salePrice : sales::retailPrice(s, place.goods, place.unit);
     if (place.staging)
         cols << qMakePair(QStringLiteral("ts_cbj"), QVariant(cost))
@@ -133,7 +141,7 @@ SqlQuery history(Session& s, const QString& goods, const QString& customer)
                                  "th_zje from qmv_lsxssp a join qmv_lsxsd b on a.gl_djh=b.gl_djh where b.ls_status=1 "
                                  "and a.g_sn=?");
     Params p { goods };
-    if (s.settings.flag(QStringLiteral("cs_activate"))) {
+    if (notOff(s, QStringLiteral("cs_activate"))) {
         sql += QStringLiteral(" and b.kh_sn=?");
         p.push_back(customer);
     }
@@ -147,7 +155,7 @@ SqlQuery pickerList(Session& s, const DocContext& doc, const PickerListFilter& f
     const QString& warehouse = doc.warehouse;
     const QString& customer = doc.party;
     SqlQuery q;
-    if (s.settings.flag(QStringLiteral("cs_xt"))) {
+    if (notOff(s, QStringLiteral("cs_xt"))) {
         q.sql = QStringLiteral(
             "select a.*,b.kc_sl from qmv_goods a join qmv_kcsp b on a.g_sn=b.g_sn and b.ck_sn=? where a.g_jy=0 and "
             "a.g_sn<>? and a.g_sn in (select l.g_sn from qmv_lsxssp l join qmv_lsxsd h on l.gl_djh=h.gl_djh where "
@@ -186,6 +194,7 @@ DocKind makeKind()
     k.lineCost = QStringLiteral("th_cbj");
     k.lineTotalCost = QStringLiteral("th_zcb");
     k.stageWithTax = true;
+    k.scanNewLineUnrounded = true;
     k.pickedWithoutTax = true;
     k.handlerFlag = QStringLiteral("u_xs");
     k.caller = QStringLiteral("xsth");
@@ -194,7 +203,7 @@ DocKind makeKind()
     k.priceColumnKind = QStringLiteral("xs");
     k.askSaveApprove = QStringLiteral(
         "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！");
-    k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除销售退货单：");
+    // A return that loses its last pending line goes without a log line.
     k.save.headerCheck = sales::headerCheck;
     k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
         // Lines of a pending whole-bill return may have been raised since its save.
@@ -220,6 +229,7 @@ DocKind makeKind()
     k.lines.ownColumns = ownColumns;
     // The retail price is kept beside the price: the line editor shows it in a box of its own.
     k.lineSalePrice = QStringLiteral("th_lsj");
+    k.salePriceAsTyped = true;
     k.stagedSalePrice = QStringLiteral("ts_lsj");
     k.lines.salePrice = sales::retailPrice;
     k.stagedCopy = { { QStringLiteral("th_cbj"), QStringLiteral("ts_cbj") },
@@ -286,13 +296,12 @@ const WholeReturnSource& saleSourceTables()
 {
     // The bill's invoice stays the bill's: a return taken from it starts
     // without one (an invoice for the return is typed on the return). A copied
-    // line keeps the bill's retail price, unit factor and total as its own.
+    // line keeps the bill's retail price and unit factor as its own.
     static const WholeReturnSource src = wholeReturnSource(salesBillKind(), salesReturnKind(),
         { QStringLiteral("ls_th"), QStringLiteral("ls_fdmc"), QStringLiteral("ls_yfje"), QStringLiteral("ls_sfje") },
         false,
         { { QStringLiteral("th_lsj"), QStringLiteral("ls_lsj") },
-            { QStringLiteral("g_zhxs"), QStringLiteral("g_zhxs") },
-            { QStringLiteral("th_zhje"), QStringLiteral("ls_zje") } });
+            { QStringLiteral("g_zhxs"), QStringLiteral("g_zhxs") } });
     return src;
 }
 

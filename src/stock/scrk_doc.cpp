@@ -254,7 +254,7 @@ void checkImportRow(Session& s, const DocImportTarget&, const SheetTable& t, Sta
     const QString qtyText = t.cell(r, 3).trimmed();
     // Any goods item of the master data counts, whatever the warehouse.
     const Rows g = findImportGoods(s, t.cell(r, 0).trimmed(), t.cell(r, 1).trimmed(), std::nullopt);
-    const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row, s.settings.qtyDecimals);
+    const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row);
     const std::optional<double> price = checkPrice(priceText, row);
     // Fault kept out: a negative unit cost staged as it is would take value
     // out of the stock while the goods come in, and could turn the goods'

@@ -256,6 +256,15 @@ TEST(Rounding, NamedValues)
         EXPECT_EQ(kav::numberText(kav::roundTo(c.v, c.d)), QString::fromLatin1(c.text)) << c.v << " at " << c.d;
 }
 
+TEST(Rounding, ComputedValuesRoundAsTheyStand)
+{
+    // A product or quotient is no amount: it is not taken to 8 decimals first,
+    // where this one would stand on a half and lose it to the nudge.
+    EXPECT_EQ(kav::numberText(kav::roundComputed(182.82 / 8.44 * -8.4, 6)), QStringLiteral("-181.953555"));
+    EXPECT_EQ(kav::numberText(kav::roundComputed(12.345, 2)), QStringLiteral("12.35"));
+    EXPECT_EQ(kav::numberText(kav::roundComputed(-12.345, 2)), QStringLiteral("-12.34"));
+}
+
 TEST(Rounding, AgreesWithTheRuleOnRandomValues)
 {
     std::mt19937_64 rnd(7);

@@ -329,6 +329,29 @@ TEST_F(CgthFormTest, TheReceiptQueryHandsAWholeReceiptToTheReturn)
     EXPECT_EQ(f.gridLines->rowCount(), 0);
 }
 
+// The receipt query shown beside the return: a whole return waits until it is closed.
+TEST_F(CgthFormTest, AWholeReturnWhileTheReceiptQueryIsOpenIsRefused)
+{
+    std::unique_ptr<QDialog> query(kav::FormRegistry::instance().create("TF_Jthcx", acc.session(), nullptr));
+    ASSERT_TRUE(query);
+    query->show();
+    kav::TF_Cgth f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.tghs->setText(QString::fromUtf8("华联电子批发"));
+    f.btnZdthClick();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
+}
+
+TEST_F(CgthFormTest, AddingGoodsAsksForTheSupplierFirst)
+{
+    acc.db().exec("delete from qmv_ckxx");
+    kav::TF_Cgth f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.tghs->clear();
+    f.btnAddOldClick();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("请选择供货商！"));
+}
+
 TEST_F(CgthFormTest, DraftAndSavedReturnsPrintThroughTheirTemplate)
 {
     receive();

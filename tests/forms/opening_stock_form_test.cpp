@@ -63,13 +63,17 @@ TEST_F(MasterdataWindowsTest, OpeningStockSetUpChangeBatchAndRemoval)
         EXPECT_EQ(d->btnFlag, "1");
         EXPECT_EQ(d->gsn->text(), "A");
         EXPECT_EQ(d->tcbj->value(), 5);
+        // The window checks no rights: the cost shows without the right to see costs.
+        EXPECT_TRUE(d->tcbj->isVisibleTo(d));
         d->tsl->setValue(3);
         d->tcbj->setValue(4.5);
         d->tch->setPlainText("SN-1");
         d->saveValue();
     });
     w.gridGoods->setCurrentRow(0);
+    set.session().settings.canSeeCbj = false;
     w.btnAddClick();
+    set.session().settings.canSeeCbj = true;
     ASSERT_EQ(w.gridStock->rowCount(), 1);
     EXPECT_EQ(w.gridStock->text(0, "kc_sl"), "3");
     EXPECT_EQ(w.gridStock->text(0, "kc_cbj"), "4.5");
@@ -224,6 +228,9 @@ TEST_F(MasterdataWindowsTest, LabelQueueAndTemplateCatalogue)
     catalogue->comLxChange();
     EXPECT_EQ(catalogue->grid->rowCount(), 6);
     EXPECT_EQ(catalogue->grid->text(3, "b_file"), "user.fr3");
+    // Design, read and exit: no button restores a default template.
+    for (const QPushButton* b : catalogue->findChildren<QPushButton*>())
+        EXPECT_NE(b->text(), "恢复默认报表");
 }
 
 } // namespace

@@ -34,12 +34,9 @@ TEST_F(SettingsFormsTest, ARoleAddedThroughTheTreeLacksTheUntickedGroup)
 
     onModal<kav::TF_Role_Add>([](kav::TF_Role_Add* dlg) {
         EXPECT_TRUE(dlg->chkSele->isChecked());
-        ASSERT_EQ(dlg->chkTree->topLevelItemCount(), 7);
-        // Of the daily-business column the tree offers the deletion of repair orders only.
-        QTreeWidgetItem* daily = dlg->chkTree->topLevelItem(5);
-        EXPECT_EQ(daily->text(0), "日常管理");
-        ASSERT_EQ(daily->childCount(), 1);
-        EXPECT_EQ(daily->child(0)->text(0), "删除维修单据");
+        // The six groups, no daily-business one.
+        ASSERT_EQ(dlg->chkTree->topLevelItemCount(), 6);
+        EXPECT_EQ(dlg->chkTree->topLevelItem(5)->text(0), "其它操作");
         QTreeWidgetItem* out = dlg->chkTree->topLevelItem(1);
         EXPECT_EQ(out->text(0), "出库管理");
         ASSERT_EQ(out->childCount(), 21);
@@ -51,7 +48,7 @@ TEST_F(SettingsFormsTest, ARoleAddedThroughTheTreeLacksTheUntickedGroup)
     EXPECT_EQ(list.grid->rowCount(), 2);
     EXPECT_EQ(value("select xsgl from qmv_role where r_name='收银员'"), QString(21, QLatin1Char('0')));
     EXPECT_EQ(value("select cggl from qmv_role where r_name='收银员'"), QString(20, QLatin1Char('1')));
-    EXPECT_EQ(value("select rcgl from qmv_role where r_name='收银员'"), QString(17, QLatin1Char('0')) + "1");
+    EXPECT_EQ(value("select rcgl from qmv_role where r_name='收银员'"), "");
 
     // The administrator role does not open for modification.
     list.grid->setCurrentRow(0);
@@ -87,9 +84,22 @@ TEST_F(SettingsFormsTest, TheParametersWindowClampsTheDecimalsAndCouplesTheBindi
     EXPECT_EQ(set.session().settings.amountDecimals, 8);
 }
 
+// Records the window's page and company name at the moment it is told.
+struct WatchingPrompt : kav::ScriptedPrompt {
+    std::function<void()> onInfo;
+    void info(const QString& text) override
+    {
+        if (onInfo)
+            onInfo();
+        ScriptedPrompt::info(text);
+    }
+};
+
 TEST_F(SettingsFormsTest, RestoringTheDefaultsLoadsTheWholeWindowAgain)
 {
-    kav::TF_Xtcs form(set.session(), nullptr, &prompt);
+    WatchingPrompt watching;
+    kav::TF_Xtcs form(set.session(), nullptr, &watching);
+    kav::ScriptedPrompt& prompt = watching;
     form.show();
     const QString stored = form.tname->text();
     auto* cgdj = qobject_cast<QComboBox*>(form.controls.value("cs_cgdj"));
@@ -99,8 +109,12 @@ TEST_F(SettingsFormsTest, RestoringTheDefaultsLoadsTheWholeWindowAgain)
     form.tname->setText("未保存的公司名");
     form.tjc->setText("未保存");
     cgdj->setCurrentIndex(0);
+    // The window is loaded again and on its parameters page before it says so.
+    QString seen;
+    watching.onInfo = [&] { seen = QString::number(form.pages->currentIndex()) + form.tname->text(); };
     prompt.yes();
     form.btnDefaultClick();
+    EXPECT_EQ(seen, "1" + stored);
     EXPECT_EQ(form.tname->text(), stored);
     EXPECT_EQ(form.tjc->text(), value("select c_jc from qmv_company"));
     EXPECT_EQ(cgdj->currentText(), "预设进价");

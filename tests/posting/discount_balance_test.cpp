@@ -93,12 +93,12 @@ TEST_F(DiscountBalanceTest, NothingHappensForADifferenceBelowAMillionth)
     EXPECT_EQ(header(), "100.0/95.0");
 }
 
-TEST_F(DiscountBalanceTest, PaidAboveDueSetsBothHeaderAmountsToTheDueAndSaysSo)
+TEST_F(DiscountBalanceTest, PaidAboveDueSetsBothHeaderAmountsToTheDue)
 {
     setting("cs_xsjgts", "0");
     purchaseLine(1, 100);
     auto res = kav::balanceCgjhCe(s(), "CJ1", 120, 100);
-    EXPECT_FALSE(res.settledAsTyped);
+    EXPECT_TRUE(res.settledAsTyped); // nothing to refuse: the document settles at its due
     EXPECT_EQ(res.settledAmount, 100);
     EXPECT_EQ(purchaseTotals(), QStringList({ "100" }));
     EXPECT_EQ(header(), "100.0/100.0");
@@ -127,6 +127,7 @@ struct SpreadCase {
     std::vector<double> after;
     bool settled;
     const char* header;
+    int decimals = 2; // amount decimals
 };
 
 class SpreadEndsTest : public DiscountBalanceTest, public ::testing::WithParamInterface<SpreadCase> { };
@@ -135,6 +136,7 @@ TEST_P(SpreadEndsTest, EndsAndReports)
 {
     const SpreadCase& c = GetParam();
     setting("cs_xsjgts", "0");
+    setting("cs_xsws", QString::number(c.decimals));
     double due = 0;
     for (double z : c.lines) {
         purchaseLine(1, z);
@@ -163,15 +165,18 @@ INSTANTIATE_TEST_SUITE_P(DiscountBalance, SpreadEndsTest,
         SpreadCase { "LinesSettleToZero", { 60, 40 }, 0, { 0, 0 }, true, "0.0/0.0" },
         // the last cent lands where exact decimal columns put it
         SpreadCase {
-            "CentLandsOnTheExactLine", { 3.15, 8.4, 1594 }, 1520.59, { 0, 0, 1520.59 }, true, "1520.59/1520.59" }),
+            "CentLandsOnTheExactLine", { 3.15, 8.4, 1594 }, 1520.59, { 0, 0, 1520.59 }, true, "1520.59/1520.59" },
+        // a difference of exactly 0.001 as the amounts stand is not spread,
+        // though 1.0 - 0.999 is a little more in binary
+        SpreadCase { "DifferenceOfAThousandthIsNotSpread", { 0.4, 0.6 }, 0.999, { 0.4, 0.6 }, true, "1.0/1.0", 4 }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DiscountBalanceTest, DocumentWithoutLinesToSpreadOverIsReported)
+TEST_F(DiscountBalanceTest, DocumentWithoutLinesToSpreadOverIsLeftAsSaved)
 {
     setting("cs_xsjgts", "0");
     auto res = kav::balanceCgjhCe(s(), "CJ1", 95, 100);
     EXPECT_FALSE(res.changed);
-    EXPECT_FALSE(res.settledAsTyped);
+    EXPECT_TRUE(res.settledAsTyped);
     EXPECT_EQ(header(), "100.0/95.0");
 }
 

@@ -158,7 +158,7 @@ TEST_F(DocumentDialogsTest, RemarkPresetsRefuseEmptyAndRepeatedTexts)
     EXPECT_EQ(rowsOf(kav::RemarkPresets::presetsQuery()).size(), 1);
 }
 
-TEST_F(DocumentDialogsTest, RemarkHistoryShowsTheLatestTenNewestFirst)
+TEST_F(DocumentDialogsTest, RemarkHistoryShowsTheFirstTenByRow)
 {
     for (int i = 1; i <= 12; ++i)
         db().exec("insert into qmv_jhd (gl_djh,j_note) values (?,?)",
@@ -168,7 +168,7 @@ TEST_F(DocumentDialogsTest, RemarkHistoryShowsTheLatestTenNewestFirst)
     for (int i = 0; i < r.size(); ++i)
         notes << r.text(i, 0);
     EXPECT_EQ(
-        notes.join(QLatin1Char(',')), QStringLiteral("备注12,备注10,备注9,备注8,备注7,备注6,备注5,备注4,备注3,备注2"));
+        notes.join(QLatin1Char(',')), QStringLiteral("备注1,备注2,备注3,备注4,备注5,备注6,备注7,备注8,备注9,备注10"));
 }
 
 TEST_F(DocumentDialogsTest, TemplateChoiceHoldsUntilTheSettingsReload)

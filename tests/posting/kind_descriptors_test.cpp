@@ -6,6 +6,7 @@
 #include "purchase/cgjh.h"
 #include "sales/spdd.h"
 #include "sales/spxs.h"
+#include "sales/xsth.h"
 
 #include <gtest/gtest.h>
 
@@ -115,8 +116,10 @@ TEST(KindDescriptors, OrderKindsNameTheirTextsByTheDocument)
         EXPECT_TRUE(k.save.writeHeader && k.save.approve && k.save.unapprove) << code;
         EXPECT_TRUE(k.lists.docView && k.lists.docLines && k.lists.detail) << code;
     }
-    EXPECT_EQ(kav::purchaseOrderKind().lastLineLogText, QStringLiteral("因删除单据的所有商品而删除采购订单："));
+    // Orders and sales returns that lose their last line log nothing.
+    EXPECT_TRUE(kav::purchaseOrderKind().lastLineLogText.isEmpty());
     EXPECT_TRUE(kav::salesOrderKind().lastLineLogText.isEmpty());
+    EXPECT_TRUE(kav::salesReturnKind().lastLineLogText.isEmpty());
 }
 
 } // namespace

@@ -169,6 +169,22 @@ TEST_F(StockLedgerTest, CancellingTheOnlyRowsGivesTheStockRowTheStartValues)
     EXPECT_EQ(text("select kc_zcb from qmv_kcsp where g_sn='H'"), "0");
 }
 
+TEST_F(StockLedgerTest, ValueOfNegativeStockRoundsAsComputedNotAsAnEightDecimalAmount)
+{
+    // Quantity 1, amount 0, total 6 decimals; the card stands at -1.25 / 8.21 / -10.26.
+    s().settings.qtyDecimals = 1;
+    s().settings.amountDecimals = 0;
+    setting("cs_zjews", "True");
+    setting("cs_jews", "6");
+    const qint64 start = addMove({ "cj", "2026-03-01 09:00", -1.25, 8.21, -10.26 });
+    db().exec("update qmv_goodslist set gl_kc=-1.25,gl_pjjj=8.21,gl_kczje=-10.26 where id=?", { start });
+    // V = (10.26 + 172.56) / (1.25 + 7.19) x -8.4 = -181.95355450237...
+    const qint64 id = post({ "dh", "2026-03-02 09:00", 7.19, 24, 172.56, 101 });
+    const CardRow r = card(id);
+    EXPECT_EQ(r.kc, "-8.4");
+    EXPECT_EQ(r.kczje, "-181.953555");
+}
+
 TEST_F(StockLedgerTest, RowsBeforeTheDateAreNeitherReadNorWrittenAndSameDateRowsAre)
 {
     const qint64 early = post({ "cj", "2026-03-01 09:00", 10, 10, 100 });

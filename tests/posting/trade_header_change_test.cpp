@@ -117,6 +117,10 @@ TEST_F(HeaderChangeTest, PendingHeaderChangeKeepsNumberAndDate)
     EXPECT_EQ(r.number, n);
     EXPECT_EQ(fields("select kh_sn,ck_sn,ls_xsrq,ls_note from qmv_lsxsd where gl_djh=?", { n }),
         "100002|100002|2025-03-10 09:00|备注‘1");
+    // A bill stored with "我方付运费" keeps it without freight or packing.
+    db().exec("update qmv_lsxsd set ls_yffs='我方付运费',ls_yf=0,ls_bzf=0 where gl_djh=?", { n });
+    change(n, false, {});
+    EXPECT_EQ(fields("select ls_yffs from qmv_lsxsd where gl_djh=?", { n }), "我方付运费");
 
     TradeHeaderChange c(s(), prompt, n, false);
     const QString tomorrow = QDate::currentDate().addDays(1).toString("yyyy-MM-dd");
@@ -191,10 +195,10 @@ TEST_F(HeaderChangeTest, SettlementTheLinesCannotMeetIsRefused)
         prompt.log.clear();
         prompt.yes();
         const TradeHeaderChange::Result r
-            = change(number, isApproved, "2025-03-01", [](TradeHeaderChange::Input& in) { in.paid = 120; });
+            = change(number, isApproved, "2025-03-01", [](TradeHeaderChange::Input& in) { in.paid = -5; });
         EXPECT_FALSE(r.close);
         EXPECT_TRUE(r.number.isEmpty());
-        EXPECT_EQ(prompt.last(), unbalancedText(120, 100));
+        EXPECT_EQ(prompt.last(), unbalancedText(-5, 100));
         EXPECT_EQ(difference(before, snapshot()), "");
     }
     // An amount the lines can meet is spread as the save spreads it.
@@ -202,6 +206,10 @@ TEST_F(HeaderChangeTest, SettlementTheLinesCannotMeetIsRefused)
     ASSERT_TRUE(change(pending, false, {}, [](TradeHeaderChange::Input& in) { in.paid = 95; }).close);
     EXPECT_EQ(num("select sum(jh_zje) from qmv_jhsp where gl_djh=?", { pending }), 95);
     EXPECT_EQ(num("select j_yfje from qmv_jhd where gl_djh=?", { pending }), 95);
+    // Paid above the payable: nothing to spread, both amounts become the payable.
+    ASSERT_TRUE(change(posted, true, {}, [](TradeHeaderChange::Input& in) { in.paid = 120; }).close);
+    EXPECT_EQ(num("select j_yfje from qmv_jhd where gl_djh=?", { posted }), 100);
+    EXPECT_EQ(num("select j_sfje from qmv_jhd where gl_djh=?", { posted }), 100);
 }
 
 // An approved receipt moved back a month is posted as if it had been entered

@@ -1,5 +1,6 @@
 #include "receipt_fixture.h"
 
+#include "core/number_text.h"
 #include "posting/doc_payment.h"
 #include "purchase/cgth.h"
 #include "purchase/jthcx.h"
@@ -117,6 +118,15 @@ TEST_F(JthcxTest, APaymentWritesAgainstTheDocumentAsItStandsThen)
     EXPECT_FALSE(late.save({ 300, "100001", "现金", today, "" }).saved);
     EXPECT_EQ(prompt.last(), kav::DocPayment::kDocumentGone.arg(receipt, QStringLiteral("付款")));
     EXPECT_EQ(text("select count(*) from qmv_ysyfk_dj"), before);
+}
+
+// The open amount is taken at the amount decimals before it is proposed.
+TEST_F(JthcxTest, TheOpenAmountIsProposedAtTheAmountDecimals)
+{
+    const QString receipt = receive(1, 100.3, 100.1);
+    kav::DocPayment pay(s(), prompt, receipt);
+    ASSERT_TRUE(pay.found());
+    EXPECT_EQ(kav::numberText(pay.document().open()), "0.2");
 }
 
 TEST_F(JthcxTest, ReturnsOweNothingAndArePaidOnlyWhenMoneyIsDue)

@@ -136,8 +136,8 @@ TEST_F(LinesImportTest, NumbersNoColumnHoldsRefuseTheirRow)
         { { "A", QVariant(), 1, "1e22" }, "数量超出范围（整数部分最多20位）" },
         { { "A", QVariant(), 1, "inf" }, "数量超出范围（整数部分最多20位）" },
         { { "A", QVariant(), 1, "nan" }, "数量必须为数字" },
-        { { "A", QVariant(), 1, "0.000000001" }, "数量按设定的小数位数取整后为零" },
-        { { "A", QVariant(), 1, "0.004" }, "数量按设定的小数位数取整后为零" }, // 2 quantity decimals
+        { { "A", QVariant(), 1, "0.000000001" }, "数量不能为零或负数" }, // 0 as the column holds it
+        { { "A", QVariant(), 1, "0.004" }, "可顺利导入" }, // 0 at 2 quantity decimals, imported as read
         { { "A", QVariant(), "-1e21", 1 }, "单价超出范围（整数部分最多20位）" },
         { { "A", QVariant(), "1e15", "1e15" }, "金额超出范围（整数部分最多20位）" }, // the total
         { { "A", QVariant(), "1e10", "1e10" }, "可顺利导入" },
@@ -154,7 +154,8 @@ TEST_F(LinesImportTest, NumbersNoColumnHoldsRefuseTheirRow)
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(staged[i].text, QString::fromUtf8(cases[i].text)) << i;
     ASSERT_TRUE(imp.import(target(n)));
-    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=?", { n }), "2");
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=?", { n }), "3");
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and jh_sl=0.004", { n }), "1");
     EXPECT_EQ(text("select count(*) from qmv_jhsp where abs(jh_zje)>1e20 or jh_zje<>jh_zje"), "0");
 }
 

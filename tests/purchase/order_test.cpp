@@ -371,6 +371,14 @@ TEST_F(OrderTest, AnOrderLineNamesEachSerialOnceAndNoneAlreadyRegistered)
     e.quantityChanged(1);
     ASSERT_TRUE(e.confirm(prompt));
     EXPECT_EQ(row("select g_xlh,jh_sl from qmv_cgsp where gl_djh=?", { e.djh() }), "A1\r\nB1/2");
+    // The repeated lines leave the box, and the quantity follows its lines.
+    kav::LineEditor four(
+        s(), kav::purchaseOrderKind(), { kav::LineEditMode::New, "A", 0, e.djh(), today, "100001", "100001" });
+    four.serialsChanged("D1\nD1\nD1\nE1");
+    EXPECT_EQ(four.figures().qty, 4);
+    ASSERT_TRUE(four.confirm(prompt));
+    EXPECT_EQ(row("select g_xlh,jh_sl from qmv_cgsp where gl_djh=? order by id desc", { e.djh() }), "D1\r\nE1/2");
+    db().exec("delete from qmv_cgsp where g_xlh like 'D1%'");
     // A serial the goods has had in the stock list already is refused.
     db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl,t_jhrq) values ('A','100001','B1',0,?)", { today });
     kav::LineEditor again(
@@ -380,6 +388,25 @@ TEST_F(OrderTest, AnOrderLineNamesEachSerialOnceAndNoneAlreadyRegistered)
     // The list names each serial on a line of its own.
     EXPECT_EQ(prompt.last(), "序列号：B1\r\n\r\n\r\n已存在，请重新输入！");
     EXPECT_EQ(text("select count(*) from qmv_cgsp where gl_djh=?", { e.djh() }), "1");
+}
+
+// With discounts on, a total typed while the price with tax is 0 makes the
+// price as with discounts off; the remark is stored as typed.
+TEST_F(OrderTest, ATotalTypedWithoutAPriceWithTaxMakesThePrice)
+{
+    setting("cs_jhzk", "1");
+    setting("cs_hs", "1");
+    const QString n = order().newNumber(today);
+    kav::LineEditor e(s(), kav::purchaseOrderKind(), { kav::LineEditMode::New, "A", 0, n, today, "100001", "100001" });
+    e.priceChanged(0);
+    e.taxChanged(13);
+    e.quantityChanged(4);
+    e.totalTyped(100);
+    e.noteChanged("3-5箱(A)+1/2");
+    ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+    EXPECT_EQ(row("select jh_dj,jh_tax,jh_taxdj,jh_je,jh_taxje,jh_zje,jh_dzl,jh_bz from qmv_cgsp where gl_djh=?",
+                  { e.djh() }),
+        "22.12/13/25/88.48/11.52/100/1/3-5箱(A)+1/2");
 }
 
 TEST_F(OrderTest, HeaderChangeOfAPendingOrder)

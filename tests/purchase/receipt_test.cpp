@@ -58,6 +58,8 @@ TEST_F(ReceiptTest, SaveWritesAPendingHeaderAndLogs)
     EXPECT_EQ(h.text(0, "j_yfje"), "24");
     EXPECT_EQ(h.text(0, "j_crk"), "True");
     EXPECT_EQ(h.text(0, "j_yffs"), "");
+    // Columns the save does not name stay empty.
+    EXPECT_EQ(text("select count(*) from qmv_jhd where j_dhdid is null and j_dhbz is null"), "1");
     EXPECT_EQ(text("select jh_rksl from qmv_jhsp where gl_djh=?", { saved }), "2");
     EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"),
         QStringLiteral("增加未审核进货单%1，共1种商品").arg(saved));
@@ -196,22 +198,35 @@ TEST_F(ReceiptTest, PaidBelowPayableBooksADiscountLineAndDiscountAtApproval)
     EXPECT_EQ(text("select j_yhje from qmv_jhd where gl_djh=?", { saved }), "10");
 }
 
-TEST_F(ReceiptTest, PaidAboveWhatSpreadingCanReachRefusesTheSave)
+TEST_F(ReceiptTest, PaidAbovePayableSettlesAtThePayable)
 {
     setting("cs_xsjgts", "0");
     const QString n = service().newNumber(today);
     addLine(n, "A", 9, 10); // 90, paid 100: spreading can only lower the lines
-    prompt.answers.push_back(kav::Prompt::Answer::Yes);
-    const auto r = service().save(prompt, input(n, 100));
-    EXPECT_FALSE(r.saved);
-    EXPECT_EQ(prompt.last(), kav::unbalancedText(100, 90));
-    EXPECT_EQ(text("select count(*) from qmv_jhd"), "0"); // rolled back, draft kept
-    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and a_name='admin'", { n }), "1");
+    const QString saved = save(input(n, 100));
+    EXPECT_EQ(row("select j_yfje,j_sfje from qmv_jhd where gl_djh=?", { saved }), "90/90");
+    EXPECT_EQ(text("select jh_zje from qmv_jhsp where gl_djh=?", { saved }), "90");
 
     // Spreading a lower paid amount goes through.
-    const QString saved = save(input(n, 81));
-    EXPECT_EQ(row("select j_yfje,j_sfje from qmv_jhd where gl_djh=?", { saved }), "81/81");
-    EXPECT_EQ(text("select jh_zje from qmv_jhsp where gl_djh=?", { saved }), "81");
+    const QString m = service().newNumber(today);
+    addLine(m, "A", 9, 10);
+    const QString spread = save(input(m, 81));
+    EXPECT_EQ(row("select j_yfje,j_sfje from qmv_jhd where gl_djh=?", { spread }), "81/81");
+    EXPECT_EQ(text("select jh_zje from qmv_jhsp where gl_djh=?", { spread }), "81");
+}
+
+// Only what no line can absorb is refused; the draft is kept.
+TEST_F(ReceiptTest, PaidAmountNoLineCanAbsorbRefusesTheSave)
+{
+    setting("cs_xsjgts", "0");
+    const QString n = service().newNumber(today);
+    addLine(n, "A", 9, 10);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    const auto r = service().save(prompt, input(n, -5));
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(prompt.last(), kav::unbalancedText(-5, 90));
+    EXPECT_EQ(text("select count(*) from qmv_jhd"), "0"); // rolled back, draft kept
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and a_name='admin'", { n }), "1");
 }
 
 // Spread down to nothing: the line amounts reach exactly 0 and the save goes through.

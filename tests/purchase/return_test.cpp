@@ -202,6 +202,15 @@ TEST_F(ReturnTest, StockChecksAtSave)
         EXPECT_EQ(prompt.log.front().kind == "ask", c.negativeAllowed);
         EXPECT_EQ(text("select count(*) from qmv_thd").toInt(), headers + (c.saved ? 1 : 0));
     }
+    // The save asks nothing about serial numbers: those were the line editor's.
+    db().exec("delete from qmv_thsp where a_name='admin' and gl_djh not in (select gl_djh from qmv_thd)");
+    const QString n = addReturnLine(returns().newNumber(today), "A", 1, 12);
+    db().exec("update qmv_thsp set g_xlh='SN-Z' where gl_djh=?", { n });
+    prompt.clear();
+    prompt.answers = { kav::Prompt::Answer::Yes, kav::Prompt::Answer::Yes, kav::Prompt::Answer::Yes };
+    EXPECT_TRUE(returns().save(prompt, returnInput(n)).saved);
+    for (const auto& said : prompt.log)
+        EXPECT_FALSE(said.text.startsWith("串号：")) << said.text.toStdString();
 }
 
 TEST_F(ReturnTest, LineEditorRefusesMoreThanStockAndAsksAboutUnknownSerials)
@@ -222,6 +231,14 @@ TEST_F(ReturnTest, LineEditorRefusesMoreThanStockAndAsksAboutUnknownSerials)
     // The history lists the goods' approved receipts.
     const auto h = editor(1, {})->historyQuery();
     EXPECT_EQ(row(h.sql, h.params).section('/', 2, 3), "12/3");
+    // Only "0" or "False" lists other suppliers' lines: an empty setting restricts.
+    kav::LineEditor other(
+        s(), kav::purchaseReturnKind(), { kav::LineEditMode::StageAdd, "A", 0, {}, today, "100001", "100009" });
+    for (const auto& [employ, listed] : { std::pair { "", "0" }, std::pair { "0", "1" } }) {
+        setting("cs_employ", employ);
+        const auto q = other.historyQuery();
+        EXPECT_EQ(text("select count(*) from (" + q.sql + ") as h", q.params), listed) << employ;
+    }
 
     setting("cs_kc", "0");
     EXPECT_FALSE(editor(0, {})->confirm(prompt));

@@ -179,14 +179,25 @@ TEST_F(SalesBillTest, TheRestOnAccountIsOwedByTheCustomer)
     EXPECT_DOUBLE_EQ(cash(), 90);
 }
 
+TEST_F(SalesBillTest, ReceivedAboveTheReceivableSettlesAtTheReceivable)
+{
+    receive("A", 10, 10);
+    setting("cs_xsjgts", "0");
+    const QString n = line(bill->newNumber(today), "A", 1, 20);
+    // A received amount above the receivable is not spread: both amounts become the receivable.
+    EXPECT_EQ(saveBill(header(n, 30, 0)), n);
+    EXPECT_EQ(text("select ls_yfje from qmv_lsxsd where gl_djh=?", { n }), "20");
+    EXPECT_EQ(text("select ls_sfje from qmv_lsxsd where gl_djh=?", { n }), "20");
+    EXPECT_EQ(text("select ls_zje from qmv_lsxssp where gl_djh=?", { n }), "20");
+}
+
 TEST_F(SalesBillTest, LinesThatCannotMeetTheAmountRefuseTheSave)
 {
     receive("A", 10, 10);
     setting("cs_xsjgts", "0");
     const QString n = line(bill->newNumber(today), "A", 1, 20);
-    // A received amount above the receivable cannot be spread.
-    EXPECT_EQ(saveBill(header(n, 30, 0)), "");
-    EXPECT_EQ(prompt.last(), kav::unbalancedText(30, 20));
+    EXPECT_EQ(saveBill(header(n, -5, 0)), "");
+    EXPECT_EQ(prompt.last(), kav::unbalancedText(-5, 20));
     EXPECT_EQ(text("select count(*) from qmv_lsxsd"), "0");
     EXPECT_EQ(text("select ls_zje from qmv_lsxssp where gl_djh=?", { n }), "20");
 }

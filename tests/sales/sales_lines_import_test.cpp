@@ -4,6 +4,7 @@
 #include "core/system_settings.h"
 #include "posting/doc_service.h"
 #include "sales/lines_import.h"
+#include "sales/spdd.h"
 #include "test_data.h"
 
 #include <QDate>
@@ -106,6 +107,20 @@ TEST_F(SalesLinesImportTest, LinesCarryTaxDiscountCustomerPriceAndCost)
     EXPECT_EQ(lines.text(0, "t_zp"), "");
     EXPECT_EQ(lines.text(0, "dw_name") + lines.text(0, "g_sptm"), "个69A");
     EXPECT_EQ(lines.number(2, "ls_dzl"), 1);
+}
+
+// An order line takes the cost, not the bill's second cost column.
+TEST_F(SalesLinesImportTest, AnOrderLineHasNoSecondCost)
+{
+    const kav::DocKind& order = kav::salesOrderKind();
+    kav::DocumentService service(prog.session(), order);
+    const QString n = service.newNumber(today);
+    const kav::DocImportTarget target { n, today, QStringLiteral("100001"), QStringLiteral("100001") };
+    kav::DocLinesImport imp(prog.session(), prompt, order, kav::salesOrderLineImport());
+    ASSERT_TRUE(imp.read(workbook({ { "A", QVariant(), 10, 1, 2, QVariant() } }), target));
+    ASSERT_TRUE(imp.import(target));
+    EXPECT_EQ(
+        prog.db().value("select count(*) from qmv_xssp where gl_djh=? and ls_cbj=6 and ls_cbj2 is null", { n }), "1");
 }
 
 } // namespace

@@ -137,6 +137,8 @@ TEST_F(SalesReturnTest, WholeBillReturnCopiesTheLinesAndMarksTheBill)
                   "where gl_djh=? and g_sn='A'",
                   { n }),
         QStringLiteral("20/3/3/60/10/30/%1/%2/0/admin").arg(sale).arg(saleLine));
+    // The copied columns are the bill's; the amount after discount is not among them.
+    EXPECT_EQ(text("select count(*) from qmv_xsthsp where gl_djh=? and th_zhje is null", { n }), "2");
     ASSERT_EQ(save(input(n, 76, sale)), n);
     EXPECT_EQ(row("select ls_th,ls_fdmc from qmv_lsxsd where gl_djh=?", { sale }), "1/" + n);
     EXPECT_EQ(kav::xsth::wholeReturnRefusal(s(), sale), kav::xsth::kAlreadyReturned);
@@ -279,6 +281,10 @@ TEST_F(SalesReturnTest, ReturnsLimitedToGoodsSoldToTheCustomer)
     kav::PickerTarget t { false, n, today, W, Customer };
     const auto sold = picker.listQuery(false, false, t);
     EXPECT_EQ(text("select group_concat(g_sn) from (" + sold.query.sql + ")", sold.query.params), "A");
+    // An empty setting limits the list too; only "0" and "False" do not.
+    setting("cs_xt", "");
+    const auto empty = picker.listQuery(false, false, t);
+    EXPECT_EQ(text("select group_concat(g_sn) from (" + empty.query.sql + ")", empty.query.params), "A");
     setting("cs_xt", "0");
     const auto all = picker.listQuery(false, false, t);
     EXPECT_EQ(text("select count(*) from (" + all.query.sql + ")", all.query.params), "2");
@@ -317,6 +323,35 @@ TEST_F(SalesReturnTest, PickedRowsCarryNoTaxWhileScansTakeTheDefaultRate)
     ASSERT_TRUE(r.added);
     EXPECT_EQ(row("select th_tax,th_taxdj,th_je,th_zje,th_zhje from qmv_xsthsp where id=?", { r.lineId }),
         "13/9.04/8/9.04/8");
+}
+
+// A new line of a scan keeps its amounts and cost unrounded, whatever the
+// total decimals.
+TEST_F(SalesReturnTest, AScannedNewLineKeepsItsAmountsUnrounded)
+{
+    setting("cs_tax", "13");
+    s().settings.amountDecimals = 4;
+    setting("cs_zjews", "True");
+    setting("cs_jews", "2");
+    db().exec("update qmv_goods set g_sj=10.0125,g_sj1=10.0125,g_sj2=10.0125,g_sj3=10.0125,g_sj4=10.0125,"
+              "g_sj5=10.0125,g_lsj=10.0125 where g_sn='B'");
+    receive("B", 10, 10.005);
+    const QString n = service().newNumber(today);
+    const auto r = service().scanBarcode(prompt, n, today, "6900002", W, {});
+    ASSERT_TRUE(r.added) << prompt.last().toStdString();
+    EXPECT_EQ(row("select th_je,th_taxje,th_zje,th_zcb from qmv_xsthsp where id=?", { r.lineId }),
+        "10.0125/1.301625/11.314125/10.005");
+}
+
+// The retail price typed in the line editor is stored as typed.
+TEST_F(SalesReturnTest, TheRetailPriceIsStoredAsTyped)
+{
+    receive("A", 10, 10);
+    const QString n = service().newNumber(today);
+    kav::LineEditor e(s(), kav::salesReturnKind(), { kav::LineEditMode::New, "A", 0, n, today, W, Customer });
+    e.salePriceChanged(12.345);
+    ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+    EXPECT_EQ(text("select th_lsj from qmv_xsthsp where gl_djh=?", { e.djh() }), "12.345");
 }
 
 TEST_F(SalesReturnTest, SerialNumbersOfAReturnAreChecked)

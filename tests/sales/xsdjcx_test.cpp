@@ -162,7 +162,10 @@ TEST_F(XsdjcxTest, CollectingTheOpenAmountOfABill)
     EXPECT_EQ(r.text(0, "wfje"), "70");
     EXPECT_EQ(query_->paymentRefusal(sale, 100, 30, 0, 0), "");
     kav::DocPayment pay(s(), prompt, sale);
-    ASSERT_TRUE(pay.save({ 70, "100001", "现金", today, "" }).saved) << prompt.last().toStdString();
+    // The remark is free text: not cut to 64 characters.
+    const QString remark = QString(70, QLatin1Char('r'));
+    ASSERT_TRUE(pay.save({ 70, "100001", "现金", today, remark }).saved) << prompt.last().toStdString();
+    EXPECT_TRUE(text("select ls_note from qmv_lsxsd where gl_djh=?", { sale }).endsWith(" " + remark));
     EXPECT_TRUE(numbers(query_->documents(today_("qk"))).isEmpty());
     const kav::Rows after = list(query_->documents(today_()));
     EXPECT_EQ(query_->paymentRefusal(sale, after.number(0, "yfje"), after.number(0, "sfje"), after.number(0, "yhje"),

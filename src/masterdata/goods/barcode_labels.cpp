@@ -8,13 +8,18 @@ namespace kav {
 
 namespace {
 
-// One row a label: the queue in its order, each goods repeated by its number.
-// The labels follow the queued goods by code, so a barcode that several goods
-// share, or a goods without one, prints only the goods that was queued.
-const QString kLabels = QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n "
-                                       "where i<(select max(cast(round(tm_sl) as integer)) from qmv_tm)) "
-                                       "select g.g_sptm as tm_code,g.* from qmv_tm a join qmv_goods g on g.g_sn=a.g_sn "
-                                       "join n on n.i<=cast(round(a.tm_sl) as integer) order by a.id,n.i");
+// One barcode a label: the queue in its order, each goods' barcode repeated
+// by its number.
+const QString kBarcodes = QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n "
+                                         "where i<(select max(cast(round(tm_sl) as integer)) from qmv_tm)) "
+                                         "select g.g_sptm from qmv_tm a join qmv_goods g on g.g_sn=a.g_sn "
+                                         "join n on n.i<=cast(round(a.tm_sl) as integer) order by a.id,n.i");
+
+// The labels follow the barcodes: every goods that carries a queued barcode
+// gets a label of it. An empty barcode would join every goods that has none;
+// it prints nothing rather than labels of goods nobody queued.
+const QString kLabels = QStringLiteral("select a.tm_code,b.* from qmv_txm a join qmv_goods b on a.tm_code=b.g_sptm "
+                                       "where a.tm_code<>'' order by a.id,b.id");
 
 } // namespace
 
@@ -107,7 +112,7 @@ Rows BarcodeLabels::prepareLabels()
     Db& db = session_.db();
     Transaction tx(db);
     db.exec(QStringLiteral("delete from qmv_txm"));
-    db.exec(QStringLiteral("insert into qmv_txm (tm_code) select tm_code from (%1)").arg(kLabels));
+    db.exec(QStringLiteral("insert into qmv_txm (tm_code) %1").arg(kBarcodes));
     Rows labels = db.rows(kLabels);
     tx.commit();
     return labels;

@@ -83,24 +83,16 @@ ComboList BulkGoods::levelTargets()
     return out;
 }
 
-bool BulkGoods::maySeeCost()
-{
-    return hasRight(session_, RightModule::qtcz, 16);
-}
-
 ComboList BulkGoods::levelBases()
 {
     ComboList out { { QStringLiteral("预设售价"), QStringLiteral("g_sj") } };
     for (const ComboItem& i : levels())
         out.push_back(i);
     out.push_back({ QStringLiteral("零售价"), QStringLiteral("g_lsj") });
-    // A wholesale price made from a cost price would show that cost to
-    // everyone who sees sale prices.
-    if (maySeeCost()) {
-        out.push_back({ QStringLiteral("预设进价"), QStringLiteral("g_jj") });
-        out.push_back({ QStringLiteral("上次进价"), QStringLiteral("g_scjj") });
-        out.push_back({ QStringLiteral("成本均价"), QStringLiteral("g_pjjj") });
-    }
+    // The cost prices are bases for every operator: the dialog checks no right.
+    out.push_back({ QStringLiteral("预设进价"), QStringLiteral("g_jj") });
+    out.push_back({ QStringLiteral("上次进价"), QStringLiteral("g_scjj") });
+    out.push_back({ QStringLiteral("成本均价"), QStringLiteral("g_pjjj") });
     return out;
 }
 

@@ -39,8 +39,7 @@ public:
 
     // --- "批量定义批发价" ---
     // The prices that can be set ("批发价级别：") and those they can be set from
-    // ("批发价="); code = goods column. Cost prices are offered as a base only
-    // to an operator who may see them.
+    // ("批发价="); code = goods column, the cost prices among the bases.
     static ComboList levelTargets();
     ComboList levelBases();
     // target = base * ratio, not rounded, for the goods of exactly the
@@ -60,8 +59,6 @@ public:
     bool deleteGoods(const QList<qint64>& ids, DeleteResult& result);
 
 private:
-    bool maySeeCost();
-
     Session& session_;
     Prompt& prompt_;
 };

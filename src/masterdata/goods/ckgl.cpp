@@ -149,12 +149,12 @@ bool Ckgl::save(const QString& code, const Fields& f)
         db.exec(QStringLiteral("update qmv_ckxx set ck_name=?,ck_fzr=?,ck_aname=?,ck_asn=?,ck_tele=?,ck_address=?,"
                                "ck_note=?,ck_default=?,ck_pos=?,ck_jm=? where ck_sn=?"),
             p);
-        // The ledgers keep the warehouse's name as text; a new name follows
-        // into them exactly as the warehouse stores it (documents refer to
-        // the warehouse by its code).
-        if (name != oldName) {
-            db.exec(QStringLiteral("update qmv_goodslist set ck_name=? where ck_name=?"), { name, oldName });
-            db.exec(QStringLiteral("update qmv_xjyh set ck_name=? where ck_name=?"), { name, oldName });
+        // The ledgers keep the warehouse's name as text, cleaned as a name
+        // (documents refer to the warehouse by its code).
+        const QString ledgerName = toSafeName(name);
+        if (ledgerName != oldName) {
+            db.exec(QStringLiteral("update qmv_goodslist set ck_name=? where ck_name=?"), { ledgerName, oldName });
+            db.exec(QStringLiteral("update qmv_xjyh set ck_name=? where ck_name=?"), { ledgerName, oldName });
         }
     }
     tx.commit();

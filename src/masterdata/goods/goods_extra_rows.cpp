@@ -133,15 +133,14 @@ bool SpxxglDw::saveValue(const UnitValues& v)
             return refuse("您添加的单位已经存在，不能重复添加！");
         break;
     case ExtraRowMode::Modi:
-        // Only the operator's own scratch rows: another operator's goods in
-        // the making has nothing to do with this one.
+        // The barcode against the operator's own scratch rows, the unit name
+        // against every operator's.
         if (!b.isEmpty()
             && !db.value(QStringLiteral("select g_sptm from qmv_goodsdwtmp where g_sptm=? and a_name=? and id<>?"),
                       { b, op, ctx_.rowId })
                     .isEmpty())
             return refuse("您添加的商品条码已经存在，不能重复添加！");
-        if (!db.value(QStringLiteral("select dw_name from qmv_goodsdwtmp where dw_name=? and a_name=? and id<>?"),
-                   { u, op, ctx_.rowId })
+        if (!db.value(QStringLiteral("select dw_name from qmv_goodsdwtmp where dw_name=? and id<>?"), { u, ctx_.rowId })
                  .isEmpty())
             return refuse("您添加的单位已经存在，不能重复添加！");
         break;

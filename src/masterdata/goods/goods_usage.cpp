@@ -28,8 +28,6 @@ QString GoodsUse::message() const
         return QStringLiteral("该商品已发生过业务，单据号：") + djh + QStringLiteral(" 不能删除！");
     case Kind::Bom:
         return QStringLiteral("该商品已用于产品配料，不能删除！");
-    case Kind::Stock:
-        return QStringLiteral("该商品还有库存，不能删除！");
     }
     return {};
 }
@@ -47,8 +45,6 @@ QString GoodsUse::batchLine(const QString& code, const QString& name) const
         return head + QStringLiteral("已发生过业务，单据号：") + djh + QStringLiteral(" 不能删除！");
     case Kind::Bom:
         return head + QStringLiteral("已用于产品配料，不能删除！");
-    case Kind::Stock:
-        return head + QStringLiteral("还有库存，不能删除！");
     }
     return {};
 }
@@ -111,11 +107,6 @@ GoodsUse GoodsUsage::find(const QString& code)
         && !db.rows(QStringLiteral("select id from qmv_plxx where g_sn=? or pl_gsn=? limit 1"), { code, code })
                 .empty()) {
         use.kind = GoodsUse::Kind::Bom;
-        return use;
-    }
-    if (!db.rows(QStringLiteral("select id from qmv_kcsp where g_sn=? and (kc_sl<>0 or kc_zsl<>0) limit 1"), { code })
-             .empty()) {
-        use.kind = GoodsUse::Kind::Stock;
         return use;
     }
     return use;

@@ -13,11 +13,14 @@ class Session;
 // A goods item stays while anything still refers to it: a line of any
 // document (pending or approved, every kind, found from the tables that carry
 // both a goods code and a document number), a ledger row other than its own
-// opening entry, a bill of materials (as product or as component), or a stock
-// row that still holds stock. Deleting one that is only referenced by its own
-// opening entry and empty stock rows removes those with it.
+// opening entry, or a bill of materials (as product or as component). The
+// delete as designed looks only at receipt and sales lines and the ledger,
+// and would leave the lines of every other document kind and the bills of
+// materials pointing at a goods item that no longer exists; those refuse too.
+// One referenced only by its own opening entry and stock rows is deleted
+// with them, its opening stock included.
 struct GoodsUse {
-    enum class Kind { None, Builtin, Document, Bom, Stock };
+    enum class Kind { None, Builtin, Document, Bom };
     Kind kind = Kind::None;
     QString djh; // the document number for Kind::Document
 

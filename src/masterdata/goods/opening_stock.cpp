@@ -239,8 +239,7 @@ bool OpeningStock::save(
     }
     writeSerials(goods, warehouse, lines, qty);
     resetKcspFromQc(session_, goods, warehouse);
-    updateGoods(goods, warehouse, qty - oldQty, cost);
-    replayAfterOpening(goods, warehouse);
+    updateGoods(goods, qty - oldQty, cost);
     tx.commit();
     return true;
 }
@@ -251,7 +250,7 @@ void OpeningStock::writeSerials(const QString& goods, const QString& warehouse, 
     db.exec(QStringLiteral("delete from qmv_tkc where g_sn=? and ck_sn=?"), { goods, warehouse });
     const QString date = today();
     for (int i = 0; i < lines.size() && i + 1 <= qty; ++i) {
-        const QString serial = lines.at(i).trimmed();
+        const QString& serial = lines.at(i); // stored as typed
         if (serial.isEmpty())
             continue;
         db.exec(QStringLiteral("insert into qmv_tkc (g_sn,t_jhrq,t_xlh,t_sl,ck_sn,t_sele) values (?,?,?,1,?,0)"),
@@ -259,36 +258,11 @@ void OpeningStock::writeSerials(const QString& goods, const QString& warehouse, 
     }
 }
 
-void OpeningStock::updateGoods(const QString& goods, const QString& warehouse, double deltaQty, double cost)
+void OpeningStock::updateGoods(const QString& goods, double deltaQty, double cost)
 {
     Db& db = session_.db();
     db.exec(QStringLiteral("update qmv_goods set g_kc=numeric8(g_kc+?),g_jj=?,g_scjj=?,g_pjjj=? where g_sn=?"),
         { deltaQty, cost, cost, cost, goods });
-    // The entry's cost is the goods' average only while no other warehouse
-    // holds the goods; else the average weighs every warehouse's stock.
-    const bool elsewhere = !db.value(QStringLiteral("select id from qmv_kcsp where g_sn=? and ck_sn<>? and kc_zsl<>0 "
-                                                    "limit 1"),
-                                  { goods, warehouse })
-                                .isEmpty();
-    if (elsewhere)
-        updateGoodsAverage(session_, goods, cost);
-}
-
-void OpeningStock::replayAfterOpening(const QString& goods, const QString& warehouse)
-{
-    Db& db = session_.db();
-    const Rows opening = db.rows(QStringLiteral("select id,gl_kdrq from qmv_goodslist where gl_flag='qc' and gl_djh='' "
-                                                "and g_sn=? and ck_sn=? order by id limit 1"),
-        { goods, warehouse });
-    if (opening.empty())
-        return;
-    const qint64 id = opening.integer(0, QStringLiteral("id"));
-    const QString date = opening.text(0, QStringLiteral("gl_kdrq"));
-    const QString next = db.value(QStringLiteral("select id from qmv_goodslist where g_sn=? and ck_sn=? and id<>? "
-                                                 "and (gl_kdrq>? or (gl_kdrq=? and id>?)) order by gl_kdrq,id limit 1"),
-        { goods, warehouse, id, date, date, id });
-    if (!next.isEmpty())
-        recalcGoodsList(session_, next.toLongLong());
 }
 
 int OpeningStock::setUpBatch(const QString& warehouse, const std::optional<QString>& classCode, double qty)
@@ -310,8 +284,7 @@ int OpeningStock::setUpBatch(const QString& warehouse, const std::optional<QStri
         const double cost = goods.number(i, QStringLiteral("g_jj"));
         insertOpeningRow(session_, code, warehouse, qty, cost);
         resetKcspFromQc(session_, code, warehouse);
-        updateGoods(code, warehouse, qty, cost);
-        replayAfterOpening(code, warehouse);
+        updateGoods(code, qty, cost);
     }
     tx.commit();
     return goods.size();

@@ -116,11 +116,9 @@ public:
     std::optional<RemoveResult> remove(const QString& warehouse, const QStringList& goods);
 
 private:
-    // Replays the card's rows after its opening row, when there are any.
-    void replayAfterOpening(const QString& goods, const QString& warehouse);
     // g_kc moves by `deltaQty`; the preset and last purchase prices take
-    // `cost`, and so does the average cost unless other warehouses hold stock.
-    void updateGoods(const QString& goods, const QString& warehouse, double deltaQty, double cost);
+    // `cost`, and so does the average cost, whatever other warehouses hold.
+    void updateGoods(const QString& goods, double deltaQty, double cost);
     void writeSerials(const QString& goods, const QString& warehouse, const QStringList& lines, double qty);
 
     Session& session_;

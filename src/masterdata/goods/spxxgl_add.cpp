@@ -206,15 +206,16 @@ void insertNewGoods(
     const QString modelNo = asRead ? f.modelNo : GoodsEditor::storedModelNo(f.modelNo);
     const QString maker = asRead ? f.maker : GoodsEditor::storedFreeText(f.maker);
     const QString note = asRead ? f.note : GoodsEditor::storedFreeText(f.note);
+    const QString unit = asRead ? f.unit : f.unit.trimmed();
     session.db().exec(
         QStringLiteral(
             "insert into qmv_goods (g_sn,g_name,g_jm,g_zhxs,dw_name,dw_name2,g_jj,g_scjj,g_cbj,g_pjjj,g_sj,g_sj1,g_sj2,"
             "g_sj3,g_sj4,g_sj5,g_lsj,g_zdkc,g_kc,g_tjsp,g_cgpl,g_xspl,g_jy,g_tssp,g_tsjf,g_rgf,g_sy,g_sptm,ghs_sn,"
             "gc_cid,gc_sn,gg_name,color_name,g_dzll,g_iszp,g_gdcbj,g_tclb,g_tc,hj_name,g_lx,g_sccs,g_bz) values "
             "(?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,0,0,0,0,?,?,?,?,?,?,1,?,?,?,?,?,?,?,?)"),
-        { f.code.trimmed(), name, getJm(f.name.trimmed()).left(32), f.unit.trimmed(), f.unit.trimmed(), jj, jj, jj, jj,
-            f.sj, f.levels[0], f.levels[1], f.levels[2], f.levels[3], f.levels[4], f.lsj, qRound(f.minStock),
-            f.openingQty, f.barcode.trimmed(),
+        { f.code.trimmed(), name, getJm(f.name.trimmed()).left(32), unit, unit, jj, jj, jj, jj, f.sj, f.levels[0],
+            f.levels[1], f.levels[2], f.levels[3], f.levels[4], f.lsj, qRound(f.minStock), f.openingQty,
+            f.barcode.trimmed(),
             session.db().value(QStringLiteral("select ghs_sn from qmv_ghsxx where ghs_default<>0 order by id limit 1")),
             categoryCid, categorySn, modelNo, f.colour.trimmed(), f.gift ? 1 : 0, f.fixedCost ? 1 : 0, f.commissionKind,
             f.commissionKind == 0 ? 0.0 : f.commission, asRead ? f.shelf : f.shelf.trimmed(), QStringLiteral("其他"),
@@ -286,6 +287,8 @@ void SpxxglAdd::resetForNext(GoodsFields& f)
     next.unit = f.unit;
     next.colour = f.colour;
     next.shelf = f.shelf;
+    next.maker = f.maker; // not among the fields the next goods starts without
+    next.note = f.note;
     next.openingWarehouse = f.openingWarehouse;
     f = next;
     clearScratch();

@@ -6,6 +6,7 @@
 #include "core/rounding.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
+#include "core/text_clean.h"
 #include "masterdata/goods/goods_photos.h"
 
 namespace kav {
@@ -74,16 +75,12 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
 
     Transaction tx(db);
     db.exec(QStringLiteral("update qmv_goods set gc_cid=?,gc_sn=?,g_name=?,g_sn=?,g_jm=?,g_sptm=?,gg_name=?,dw_name=?,"
-                           "color_name=?,g_zdkc=?,g_jj=?,g_scjj=?,g_sj=?,g_sccs=?,g_bz=?,g_sj1=?,g_sj2=?,g_sj3=?,"
-                           "g_sj4=?,g_sj5=?,g_lsj=?,g_gdcbj=?,g_iszp=?,g_tclb=?,g_tc=?,hj_name=? where id=?"),
+                           "color_name=?,g_zdkc=?,g_jj=?,g_scjj=?,g_pjjj=?,g_sj=?,g_sccs=?,g_bz=?,g_sj1=?,g_sj2=?,"
+                           "g_sj3=?,g_sj4=?,g_sj5=?,g_lsj=?,g_gdcbj=?,g_iszp=?,g_tclb=?,g_tc=?,hj_name=? where id=?"),
         { categoryCid(), categorySn(), name, code, getJm(f.name.trimmed()).left(32), barcode, modelNo, unit, colour,
-            qRound(f.minStock), jj, jj, price(f.sj), storedFreeText(f.maker), storedFreeText(f.note),
+            qRound(f.minStock), jj, jj, jj, price(f.sj), storedFreeText(f.maker), storedFreeText(f.note),
             price(f.levels[0]), price(f.levels[1]), price(f.levels[2]), price(f.levels[3]), price(f.levels[4]),
             price(f.lsj), f.fixedCost ? 1 : 0, f.gift ? 1 : 0, tclb, tc, f.shelf.trimmed(), id_ });
-    // The moving-average cost comes from the postings; only an explicit new
-    // preset purchase price replaces it.
-    if (jj != old.number(0, QStringLiteral("g_jj")))
-        db.exec(QStringLiteral("update qmv_goods set g_pjjj=? where id=?"), { jj, id_ });
     saveLog(session_,
         QStringLiteral("修改商品，原商品信息，编号：") + o("g_sn") + QStringLiteral("，名称：") + o("g_name")
             + QStringLiteral("，规格型号：") + o("gg_name") + QStringLiteral("。新商品信息，编号：") + code
@@ -100,9 +97,11 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
     if (unit != o("dw_name"))
         db.exec(QStringLiteral("update qmv_goodslist set dw_name=? where dw_name=? and g_sn=?"),
             { unit, o("dw_name"), code });
-    // The ledger keeps the model number exactly as the goods row stores it.
+    // The ledger takes the model number cleaned as a name ("1，2/3(4)"),
+    // while the goods row keeps it lightly cleaned.
     if (modelNo != o("gg_name"))
-        db.exec(QStringLiteral("update qmv_goodslist set gg_name=? where g_sn=?"), { modelNo, code });
+        db.exec(QStringLiteral("update qmv_goodslist set gg_name=? where g_sn=?"),
+            { toSafeName(f.modelNo.trimmed()), code });
     if (colour != o("color_name"))
         db.exec(QStringLiteral("update qmv_goodslist set color_name=? where color_name=? and g_sn=?"),
             { colour, o("color_name"), code });

@@ -1,5 +1,7 @@
 #include "masterdata/imports/import_common.h"
 
+#include "core/codes.h"
+#include "core/db/db.h"
 #include "core/session.h"
 #include "core/text_clean.h"
 #include "masterdata/goods/dictionary.h"
@@ -15,7 +17,8 @@ ComboList operatorWarehouses(Session& session)
         session, QStringLiteral("qmv_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
 }
 
-void addMissingDictionaryName(Session& session, Prompt& prompt, ImportDictionary kind, const QString& name)
+void addMissingDictionaryName(
+    Session& session, Prompt& prompt, ImportDictionary kind, const QString& name, DictionaryName form)
 {
     if (name.isEmpty())
         return;
@@ -24,10 +27,20 @@ void addMissingDictionaryName(Session& session, Prompt& prompt, ImportDictionary
                                                               : Dictionary::Kind::Colour;
     const Dictionary::Info& info = Dictionary::info(k);
     const QString stored = name.left(info.nameMaxLength);
+    Db& db = session.db();
+    if (form == DictionaryName::AsRead) {
+        if (db.value(
+                  QStringLiteral("select id from %1 where %2=? limit 1").arg(info.table, info.nameColumn), { stored })
+                .isEmpty())
+            db.exec(
+                QStringLiteral("insert into %1 (%2,%3) values (?,?)").arg(info.table, info.codeColumn, info.nameColumn),
+                { getNewSn(session, info.table, info.codeColumn), stored });
+        return;
+    }
     // The dictionary keeps its names cleaned; either form counts as present.
-    const QString found = session.db().value(
-        QStringLiteral("select id from %1 where %2=? or %2=? limit 1").arg(info.table, info.nameColumn),
-        { stored, toSafeText(stored.trimmed()).left(info.nameMaxLength) });
+    const QString found
+        = db.value(QStringLiteral("select id from %1 where %2=? or %2=? limit 1").arg(info.table, info.nameColumn),
+            { stored, toSafeText(stored.trimmed()).left(info.nameMaxLength) });
     if (found.isEmpty())
         Dictionary(session, prompt, k).add(stored);
 }

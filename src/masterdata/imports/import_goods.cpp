@@ -207,7 +207,7 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
     g.code = code;
     g.name = name;
     g.barcode = barcode;
-    g.unit = trimmed("dw_name");
+    g.unit = cell(t, r, QStringLiteral("dw_name")); // as read: only the check above trims it
     g.modelNo = trimmed("gg_name").left(64);
     g.colour = trimmed("color_name").left(64);
     g.shelf = cell(t, r, QStringLiteral("hj_name"));
@@ -222,10 +222,15 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
     g.openingQty = numbers[QStringLiteral("g_kc")];
     g.openingWarehouse = warehouse;
     insertNewGoods(session_, g, classSn, classCid, GoodsTexts::AsRead);
+    // Columns the sheet does not map stay empty (null), not 0 or ''; the
+    // opening entry below copies them so.
+    for (const char* f : { "g_zdkc", "g_sccs", "g_bz", "g_sptm", "gg_name", "color_name", "hj_name" })
+        if (!isMapped(QString::fromUtf8(f)))
+            db.exec(QStringLiteral("update qmv_goods set %1=null where g_sn=?").arg(QString::fromUtf8(f)), { code });
 
-    addMissingDictionaryName(session_, prompt_, ImportDictionary::Unit, g.unit);
-    addMissingDictionaryName(session_, prompt_, ImportDictionary::ModelNo, g.modelNo);
-    addMissingDictionaryName(session_, prompt_, ImportDictionary::Colour, g.colour);
+    addMissingDictionaryName(session_, prompt_, ImportDictionary::Unit, g.unit, DictionaryName::AsRead);
+    addMissingDictionaryName(session_, prompt_, ImportDictionary::ModelNo, g.modelNo, DictionaryName::AsRead);
+    addMissingDictionaryName(session_, prompt_, ImportDictionary::Colour, g.colour, DictionaryName::AsRead);
 
     insertGoodsOpeningEntry(session_, code, warehouse);
     monthKcHook(session_, warehouse, QDate::currentDate().toString(QStringLiteral("yyyy-MM")));

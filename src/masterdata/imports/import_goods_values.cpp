@@ -210,7 +210,7 @@ QString GoodsValueImport::write(const SheetTable&, StagedRow& row)
     switch (kind_) {
     case Kind::Price:
         db.exec(QStringLiteral("update qmv_goods set %1=? where g_sn=?").arg(priceColumn_),
-            { roundTo(row.values.value(QStringLiteral("value")).toDouble(), session_.settings.amountDecimals), code });
+            { row.values.value(QStringLiteral("value")).toDouble(), code }); // as the sheet has it
         return {};
     case Kind::Shelf:
         db.exec(QStringLiteral("update qmv_goods set hj_name=? where g_sn=?"),

@@ -76,7 +76,8 @@ QString PartnerImport::writeRow(const SheetTable& t, StagedRow& row)
     // The opening amount must be a number: it becomes the balance and an
     // approved registration.
     const bool amountMapped = isMapped(kind_.col("lwje"));
-    const QString amountText = amountMapped ? cell(t, r, kind_.col("lwje")).trimmed() : QString();
+    // Read untrimmed: only a cell of exactly "0" (or none) books nothing.
+    const QString amountText = amountMapped ? cell(t, r, kind_.col("lwje")) : QString();
     const auto amount = cellNumber(amountText);
     if (!amount)
         return kFailed + mapping().captionOf(kind_.col("lwje")) + QStringLiteral("必须为数字!");

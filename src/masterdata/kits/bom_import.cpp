@@ -87,7 +87,7 @@ void BomImport::check(const SheetTable& t, StagedRow& row)
     if (qty <= 0)
         row.refuse(QStringLiteral("数量不能为零或负数"));
     else
-        row.values[QStringLiteral("value")] = roundTo(qty, session_.settings.qtyDecimals);
+        row.values[QStringLiteral("value")] = qty; // as read
 }
 
 std::optional<ExcelStaging::Summary> BomImport::import(Progress* progress)

@@ -282,10 +282,9 @@ bool BackupService::replaceLive(const QString& live, const QString& source, cons
         fail(refusal);
         return false;
     }
+    // Nothing is logged: the restored set stays exactly the backup, and a
+    // restore of another set leaves the logged-in one untouched.
     safetyCopy_ = safety;
-    try {
-        saveLog(session_, QStringLiteral("恢复数据，恢复前的数据已另存为：") + QDir::toNativeSeparators(safety));
-    } catch (const DbError&) { }
     return true;
 }
 

@@ -329,7 +329,7 @@ bool SettingsEditor::save(const CompanyFields& company, XtcsValues& values)
     return true;
 }
 
-bool SettingsEditor::restoreDefaults(XtcsValues& values)
+bool SettingsEditor::restoreDefaults(XtcsValues& values, const std::function<void()>& reloadForm)
 {
     if (!prompt_.ask(QStringLiteral("您的操作要恢复系统默认设置，确认吗？")))
         return false;
@@ -341,6 +341,9 @@ bool SettingsEditor::restoreDefaults(XtcsValues& values)
     db.exec(QStringLiteral("update qmv_xtcs set cs_employdate='1900-01-01'"));
     tx.commit();
     values = loadValues();
+    // The window shows the restored settings before it says so.
+    if (reloadForm)
+        reloadForm();
     loadSystemSettings(s_);
     prompt_.info(QStringLiteral("默认系统设置已恢复！"));
     return true;

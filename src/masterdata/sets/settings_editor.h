@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantHash>
 
+#include <functional>
 #include <vector>
 
 namespace kav {
@@ -78,7 +79,9 @@ public:
     // "恢复默认系统设置": after the question, re-creates the settings row (and
     // the e-mail settings) with their defaults and a stamp that makes the next
     // login run the upgrades; `values` gets the new row. The company data stay.
-    bool restoreDefaults(XtcsValues& values);
+    // `reloadForm` (the window loading itself again) runs before the settings
+    // are reloaded and the restore is reported.
+    bool restoreDefaults(XtcsValues& values, const std::function<void()>& reloadForm = {});
 
     // The two warehouse bindings follow each other when the operator clicks
     // one: ticking the wider binding (cs_shtc) ticks the operator binding

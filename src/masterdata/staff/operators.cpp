@@ -111,9 +111,8 @@ bool Operators::modify(qint64 id, const OperatorFields& f)
     if (newName != oldName)
         renameInWarehouses(oldName, newName);
     tx.commit();
-    // Documents and drafts are recorded under the logged-in operator's name.
-    if (sn == s_.login.a_sn)
-        s_.login.a_name = newName;
+    // The session keeps the name it logged in with until the next login:
+    // its drafts and documents stay under one name meanwhile.
     return true;
 }
 

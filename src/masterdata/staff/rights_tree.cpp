@@ -6,6 +6,8 @@
 
 namespace kav {
 
+// The daily-business column (rcgl) has no group: a role the editor writes
+// keeps it empty, so only the administrator role deletes repair orders.
 const std::vector<RightsGroup>& rightsTree()
 {
     static const std::vector<RightsGroup> tree = {
@@ -44,9 +46,6 @@ const std::vector<RightsGroup>& rightsTree()
                 QStringLiteral("收货对账单"), QStringLiteral("发货成本"), QStringLiteral("销售毛利"),
                 QStringLiteral("业务员销售"), QStringLiteral("单据查询"), QStringLiteral("售后维修管理"),
                 QStringLiteral("维修单据撤回"), QStringLiteral("维修管理客户取件") } },
-        // Only position 18 of the daily-business column is ever asked for.
-        { QStringLiteral("日常管理"), RightModule::rcgl,
-            { {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, QStringLiteral("删除维修单据") } },
         { QStringLiteral("其它操作"), RightModule::qtcz,
             { QStringLiteral("商品管理"), QStringLiteral("供货商设置"), QStringLiteral("客户设置"),
                 QStringLiteral("员工设置"), QStringLiteral("仓库设置"), QStringLiteral("操作员设置"),

@@ -165,7 +165,8 @@ void TF_Cgth::updateBottomJe()
     setPartyEditable(gridLines->rowCount() == 0);
 }
 
-bool TF_Cgth::beforePicker()
+// The supplier is the one refusal of "添加商品(F2)", asked before anything else.
+bool TF_Cgth::beforeWarehouseCheck()
 {
     if (tghs->text().trimmed().isEmpty()) {
         prompt_->warn(QStringLiteral("请选择供货商！"));
@@ -193,7 +194,8 @@ void TF_Cgth::btnZdthClick()
         prompt_->warn(refusal);
         return;
     }
-    const QString receipt = chooseReturnSource(QStringLiteral("TF_Jthcx"));
+    const QString receipt = chooseReturnSource(QStringLiteral("TF_Jthcx"),
+        QStringLiteral("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
     if (!receipt.isEmpty())
         buildWholeReturn(receipt);
 }

@@ -51,7 +51,7 @@ protected:
     std::vector<GridColumn> detailColumns() const override;
     bool openLineEditor(const LineEditorTarget& target) override;
     bool hasBarcodePanel() const override { return false; }
-    bool beforePicker() override;
+    bool beforeWarehouseCheck() override;
 
 private:
     std::vector<GridColumn> lineColumns(bool pending) const;

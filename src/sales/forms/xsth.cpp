@@ -160,7 +160,8 @@ void TF_Xsth::btnZdthClick()
         prompt_->warn(xsth::kNoCustomer);
         return;
     }
-    const QString sale = chooseReturnSource(QStringLiteral("TF_Xsdjcx"));
+    const QString sale = chooseReturnSource(QStringLiteral("TF_Xsdjcx"),
+        QStringLiteral("“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！"));
     if (!sale.isEmpty())
         fillFromSale(sale);
 }

@@ -52,18 +52,19 @@ TEST_F(BulkTest, PriceLevelsFromTheCurrentCategoryWithoutRounding)
     EXPECT_TRUE(prompt.log.empty()); // no question, no message
 }
 
-TEST_F(BulkTest, CostPricesAreNoBaseWithoutTheCostRight)
+TEST_F(BulkTest, CostPricesAreBasesWithoutARight)
 {
     BulkGoods tools(session(), prompt);
-    EXPECT_EQ(tools.levelBases().size(), 10u); // the administrator holds every right
+    EXPECT_EQ(tools.levelBases().size(), 10u);
     db().exec("insert into qmv_role (r_sn,r_name,qtcz) values ('100009','营业员','000000000000000000000')");
     session().login.r_sn = "100009";
     EXPECT_FALSE(kav::hasRight(session(), kav::RightModule::qtcz, 16));
-    EXPECT_EQ(tools.levelBases().size(), 7u);
+    EXPECT_EQ(tools.levelBases().size(), 10u);
     addGoods("A1", "甲", 0, 50);
-    EXPECT_FALSE(tools.setPriceLevels("g_sj1", "g_jj", 1, true, {}));
+    EXPECT_TRUE(tools.setPriceLevels("g_sj1", "g_jj", 1, true, {}));
+    EXPECT_EQ(value("select g_sj1 from qmv_goods where g_sn='A1'"), "50");
     EXPECT_FALSE(tools.setPriceLevels("g_sj1", "g_sj1; drop table qmv_goods", 1, true, {}));
-    EXPECT_EQ(value("select g_sj1 from qmv_goods where g_sn='A1'"), "0");
+    EXPECT_EQ(value("select g_sj1 from qmv_goods where g_sn='A1'"), "50");
 }
 
 TEST_F(BulkTest, ShortCodeAndMinimumStock)
@@ -87,20 +88,21 @@ TEST_F(BulkTest, ShortCodeAndMinimumStock)
 
 TEST_F(BulkTest, BatchDeleteKeepsGoodsInUse)
 {
-    addGoods("A1", "只有期初", 0, 2);
+    addGoods("A1", "只有期初", 3, 2); // opening stock only: deleted with it
     addGoods("A2", "待审进货");
+    addGoods("A3", "空");
     db().exec("insert into qmv_jhsp (gl_djh,g_sn) values ('CJ26030510001','A2')");
     BulkGoods tools(session(), prompt);
     BulkGoods::DeleteResult r;
-    ASSERT_TRUE(tools.deleteGoods({ idOf("A1"), idOf("A2"), idOf("00000000") }, r));
-    EXPECT_EQ(r.deleted, 1);
+    ASSERT_TRUE(tools.deleteGoods({ idOf("A1"), idOf("A2"), idOf("00000000"), idOf("A3") }, r));
+    EXPECT_EQ(r.deleted, 2);
     EXPECT_EQ(r.lines,
         QStringList({ "商品编号：A2 商品名称：待审进货  已发生过业务，单据号：CJ26030510001 不能删除！",
             "商品编号：00000000 商品名称："
                 + value("select g_name from qmv_goods where "
                         "g_sn='00000000'")
                 + "  为系统内置商品，不能删除！" }));
-    EXPECT_EQ(prompt.last(), "成功删除：1  个商品信息。");
+    EXPECT_EQ(prompt.last(), "成功删除：2  个商品信息。");
     EXPECT_EQ(value("select count(*) from qmv_goods where g_sn='A1'"), "0");
     EXPECT_EQ(value("select count(*) from qmv_goodslist where g_sn='A1'"), "0");
     EXPECT_EQ(value("select count(*) from qmv_kcsp where g_sn='A1'"), "0");

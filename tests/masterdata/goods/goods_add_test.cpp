@@ -50,12 +50,15 @@ TEST_F(GoodsTest, SavingFromTheGoodsListProposesTheNextCodeOfTheCategory)
     SpxxglAdd add(session(), prompt, "spxxgl");
     ASSERT_TRUE(add.activate());
     kav::GoodsFields f = fields({}, "鼠标");
+    f.maker = "某厂";
+    f.note = "常备";
     ASSERT_TRUE(add.chooseCategory(defaultClassKey(), f));
     EXPECT_EQ(f.code, "20000001"); // category 1000 has node number 2
     ASSERT_EQ(add.saveValue(f), Result::SavedNext);
     EXPECT_EQ(f.code, "20000002");
     EXPECT_TRUE(f.name.isEmpty());
     EXPECT_EQ(f.unit, "个"); // unit, colour, shelf and category stay
+    EXPECT_EQ(f.maker + f.note, "某厂常备"); // and so do maker and note
 }
 
 TEST_F(GoodsTest, DocumentFormsGetTheNewCodeBack)
@@ -184,6 +187,14 @@ TEST_F(GoodsTest, AuxiliaryUnitProposesPricesAndIsStoredWithTheGoods)
     EXPECT_TRUE(dw.saveValue({ "箱", 12, "690012", proposed }));
     EXPECT_FALSE(dw.saveValue({ "箱", 6, "", proposed }));
     EXPECT_EQ(prompt.last(), "您添加的单位已经存在，不能重复添加！");
+    // Changing a scratch row, the unit name is looked for among every
+    // operator's scratch rows.
+    db().exec("insert into qmv_goodsdwtmp (g_sn,dw_name,g_zhxs,a_name) values ('-1','盒',6,'另一操作员')");
+    const qint64 box = value("select id from qmv_goodsdwtmp where dw_name='箱'").toLongLong();
+    kav::SpxxglDw modi(session(), prompt, { kav::ExtraRowMode::Modi, {}, f.unit, f.barcode, box });
+    EXPECT_FALSE(modi.saveValue({ "盒", 6, "690012", proposed }));
+    EXPECT_EQ(prompt.last(), "您添加的单位已经存在，不能重复添加！");
+    db().exec("delete from qmv_goodsdwtmp where a_name='另一操作员'");
 
     // Extra barcodes: one equal to the unit's barcode is dropped at save.
     kav::SpxxglTm tm(session(), prompt, ctx);

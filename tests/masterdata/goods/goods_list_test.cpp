@@ -52,7 +52,6 @@ TEST_F(GoodsTest, DeleteRefusesGoodsThatAreStillReferenced)
         { "insert into qmv_goodslist (gl_flag,gl_djh,g_sn) values ('xs','XS24010110003','G')",
             "该商品已发生过业务，单据号：XS24010110003 不能删除！" },
         { "insert into qmv_plxx (g_sn,pl_gsn) values ('P','G')", "该商品已用于产品配料，不能删除！" },
-        { "update qmv_kcsp set kc_sl=2 where g_sn='G'", "该商品还有库存，不能删除！" },
     };
     for (const Case& c : cases) {
         addGoods("G", "被引用");
@@ -74,7 +73,7 @@ TEST_F(GoodsTest, DeleteRefusesGoodsThatAreStillReferenced)
 
 TEST_F(GoodsTest, DeleteRemovesTheGoodsWithItsOpeningEntryAndPhoto)
 {
-    addGoods("D1", "待删");
+    addGoods("D1", "待删", 4, 3); // opening stock only: deleted with its stock
     db().exec("insert into qmv_goodstm (g_sn,g_sptm) values ('D1','777')");
     kav::GoodsPhotos photos(session());
     QDir().mkpath(photos.folder());

@@ -17,7 +17,7 @@ TEST_F(GoodsTest, ModifyCarriesTheNewTextsIntoTheLedger)
     EXPECT_EQ(modi.categoryName(), "默认类别");
     f.name = "新名,大";
     f.unit = "盒";
-    f.modelNo = "10,5";
+    f.modelNo = "1,2/3(4)";
     f.code = "M1-changed"; // ignored: the code cannot change
     ASSERT_TRUE(modi.saveValue(f)) << prompt.last().toStdString();
 
@@ -28,9 +28,11 @@ TEST_F(GoodsTest, ModifyCarriesTheNewTextsIntoTheLedger)
     EXPECT_EQ(ledger.text(0, "g_name"), "新名，大"); // the rows that carried the old name
     EXPECT_EQ(ledger.text(1, "g_name"), "更早的名"); // not the others
     EXPECT_EQ(ledger.text(0, "dw_name"), "盒");
-    EXPECT_EQ(ledger.text(1, "gg_name"), "10,5"); // the model number on every row, as stored
-    // Unchanged prices leave the moving-average cost alone.
-    EXPECT_EQ(value("select g_pjjj from qmv_goods where g_sn='M1'"), "3.25");
+    // The model number on every row, cleaned as a name there.
+    EXPECT_EQ(value("select gg_name from qmv_goods where g_sn='M1'"), "1,2/3(4)");
+    EXPECT_EQ(ledger.text(1, "gg_name"), "1，2/3(4)");
+    // Every save sets the average cost to the preset purchase price.
+    EXPECT_EQ(value("select g_pjjj from qmv_goods where g_sn='M1'"), "2");
     EXPECT_TRUE(
         value("select log_note from qmv_log order by id desc limit 1")
             .startsWith(

@@ -115,7 +115,7 @@ TEST_F(LabelsTest, PanelAddsWithoutAQuestionAndTheCountDialogRefusesBelowZero)
     EXPECT_EQ(f.items[3].value, "690765");
 }
 
-TEST_F(LabelsTest, PrintingMakesOneLabelALabelOfTheQueuedGoodsOnly)
+TEST_F(LabelsTest, PrintingMakesALabelForEveryGoodsOfAQueuedBarcode)
 {
     labels.addGoods({ "A" }, 3);
     labels.addGoods({ "N" }, 0); // nothing to print, stays queued
@@ -124,9 +124,11 @@ TEST_F(LabelsTest, PrintingMakesOneLabelALabelOfTheQueuedGoodsOnly)
         const kav::Rows r = labels.prepareLabels();
         EXPECT_EQ(column(db().rows("select tm_code from qmv_txm order by id"), "tm_code"),
             "6901234567892,6901234567892,6901234567892,6907654321098,6907654321098");
-        // C shares A's barcode but was not queued: it gets no label.
-        EXPECT_EQ(column(r, "g_sn"), "A,A,A,B,B");
-        EXPECT_EQ(column(r, "tm_code"), column(db().rows("select tm_code from qmv_txm order by id"), "tm_code"));
+        // C shares A's barcode: each of A's labels comes once for each.
+        EXPECT_EQ(column(r, "g_sn"), "A,C,A,C,A,C,B,B");
+        EXPECT_EQ(column(r, "tm_code"),
+            "6901234567892,6901234567892,6901234567892,6901234567892,6901234567892,6901234567892,6907654321098,"
+            "6907654321098");
         EXPECT_EQ(queue(), "Ax3,Nx0,Bx2");
     }
 }
@@ -143,7 +145,7 @@ TEST_F(LabelsTest, LabelsPrintThroughTheShippedTemplate)
         texts << rep.pageTexts(p);
     EXPECT_EQ(texts.count("商品A"), 2);
     EXPECT_EQ(texts.count("商品B"), 1);
-    EXPECT_EQ(texts.count("6901234567892"), 2);
+    EXPECT_EQ(texts.count("6901234567892"), 4); // A's and C's labels
     EXPECT_TRUE(texts.contains("零售价：12.50"));
 
     QTemporaryDir dir;

@@ -121,6 +121,7 @@ TEST_F(OpeningStockTest, SetUpWritesTheOpeningRowTheStockRowTheGoodsAndTheSerial
     EXPECT_EQ(stockRow("B"), "2.5|2.5|3.33|8.33|0");
     EXPECT_EQ(goodsRow("B"), "2.5|3.33|3.33|3.33");
     EXPECT_EQ(value("select count(*) from qmv_tkc where g_sn='B'"), "2");
+    EXPECT_EQ(value("select t_xlh from qmv_tkc where g_sn='B' order by id"), " SN1"); // as typed
     EXPECT_EQ(row("select t_xlh,t_sl,ck_sn,t_sele,t_jhrq from qmv_tkc where g_sn='B' order by id desc"),
         "SN2|1|100001|False|" + today);
     // Every warehouse has its row of the pseudo goods.
@@ -226,7 +227,7 @@ TEST_F(OpeningStockTest, AReceiptApprovedAfterTheRemovalStartsFromNothing)
     EXPECT_EQ(value("select g_kc from qmv_goods where g_sn='A'"), "5");
 }
 
-TEST_F(OpeningStockTest, LaterRowsWithoutADocumentFollowTheChangedOpening)
+TEST_F(OpeningStockTest, LaterRowsWithoutADocumentKeepTheirFigures)
 {
     ASSERT_TRUE(logic.save(Mode::SetUp, "A", W1, 10, 4, ""));
     // A stock synchronisation added 5 pieces at 4 later on.
@@ -235,20 +236,18 @@ TEST_F(OpeningStockTest, LaterRowsWithoutADocumentFollowTheChangedOpening)
               "values ('qc','','2025-06-01 10:00','A',?,4,5,20,20,5,'同步',10,40,15,4,60)",
         { W1 });
     ASSERT_TRUE(logic.save(Mode::Modify, "A", W1, 10, 7, ""));
-    // Only the opening row changes; the synchronisation row is replayed:
-    // 10 at 7 (70) and 5 worth 20 make 15 worth 90, an average of 6.
+    // Only the opening row changes; nothing is replayed after it.
     EXPECT_EQ(row("select gl_sl,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje from qmv_goodslist where ghs_name='同步'"),
-        "5|10|70|15|6|90");
-    EXPECT_EQ(row("select kc_cbj,kc_zcb from qmv_kcsp where g_sn='A' and ck_sn=?", { W1 }), "6|90");
+        "5|10|40|15|4|60");
 }
 
-TEST_F(OpeningStockTest, TheAverageCostWeighsTheOtherWarehouses)
+TEST_F(OpeningStockTest, TheAverageCostIsTheCostTyped)
 {
-    ASSERT_TRUE(logic.save(Mode::SetUp, "A", W2, 10, 10, ""));
-    ASSERT_TRUE(logic.save(Mode::SetUp, "A", W1, 10, 4, ""));
-    // Preset and last purchase price take the entry's cost; the average is
-    // that of both warehouses.
-    EXPECT_EQ(goodsRow("A"), "20|4|4|7");
+    // 7 at 5 held elsewhere, 10 at 6 set up: the average is 6, not the
+    // warehouses' weighted 5.59.
+    ASSERT_TRUE(logic.save(Mode::SetUp, "A", W2, 7, 5, ""));
+    ASSERT_TRUE(logic.save(Mode::SetUp, "A", W1, 10, 6, ""));
+    EXPECT_EQ(goodsRow("A"), "17|6|6|6");
 }
 
 TEST_F(OpeningStockTest, ModifyGivesAStockRowWithoutOpeningRowItsOpeningRow)

@@ -77,9 +77,10 @@ TEST_F(WarehouseTest, RenameReachesTheLedgerAndTheCashJournal)
     addGoods("W1", "货", 1, 1);
     db().exec("insert into qmv_xjyh (gl_djh,ck_name) values ('XJ1','主仓库')");
     kav::Ckgl ck(session(), prompt);
-    ASSERT_TRUE(ck.save("100001", fields("总仓", true)));
-    EXPECT_EQ(value("select ck_name from qmv_goodslist where g_sn='W1'"), "总仓");
-    EXPECT_EQ(value("select ck_name from qmv_xjyh where gl_djh='XJ1'"), "总仓");
+    ASSERT_TRUE(ck.save("100001", fields("总仓,A", true)));
+    // The ledgers take the new name cleaned as a name.
+    EXPECT_EQ(value("select ck_name from qmv_goodslist where g_sn='W1'"), "总仓，A");
+    EXPECT_EQ(value("select ck_name from qmv_xjyh where gl_djh='XJ1'"), "总仓，A");
 }
 
 TEST_F(WarehouseTest, QuickSearchTreatsWildcardsAsText)

@@ -73,6 +73,19 @@ TEST_F(GoodsImportTest, ASecondImportDoesNotWriteTheSameRowsAgain)
     EXPECT_EQ(count("select count(*) from qmv_goodslist"), 2);
 }
 
+// Columns the sheet does not map are stored empty (null); the unit is
+// stored as read, also in the unit dictionary.
+TEST_F(GoodsImportTest, UnmappedColumnsStayNullAndTheUnitIsStoredAsRead)
+{
+    GoodsImport& g = open(workbook("goods.xlsx", { "商品名称", "单位" }, { { "鼠标", " 盒 " } }));
+    ASSERT_TRUE(g.import());
+    EXPECT_EQ(count("select count(*) from qmv_goods where g_name='鼠标' and g_zdkc is null and g_sccs is null and "
+                    "g_bz is null and g_sptm is null and gg_name is null and color_name is null and hj_name is null"),
+        1);
+    EXPECT_EQ(value("select dw_name||'|'||dw_name2 from qmv_goods where g_name='鼠标'"), " 盒 | 盒 ");
+    EXPECT_EQ(count("select count(*) from qmv_dw where dw_name=' 盒 '"), 1);
+}
+
 TEST_F(GoodsImportTest, RowChecksRefuseOnlyTheirRow)
 {
     addGoods("A001", "已有商品");

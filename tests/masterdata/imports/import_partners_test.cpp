@@ -74,7 +74,8 @@ TEST_F(PartnerImportTest, AmountsTypesAndAreas)
 {
     ASSERT_TRUE(run(kav::customerKind(),
         workbook({ "客户名称", "期初应收", "客户类型", "所属地区" },
-            { { "A", "0.00", "二级", "华南" }, { "B", QVariant(), "VIP", "" }, { "C", "一千", "", "" } })));
+            { { "A", "0.00", "二级", "华南" }, { "B", QVariant(), "VIP", "" }, { "C", "一千", "", "" },
+                { "D", " 0", "", "" } })));
     EXPECT_EQ(texts()[2], "导入失败,期初应收必须为数字!");
     EXPECT_EQ(rowsText("select kh_name,kt_sn,kt_name,z_name,kh_lwje from qmv_khxx where kh_name in ('A','B') "
                        "order by kh_name"),
@@ -82,6 +83,8 @@ TEST_F(PartnerImportTest, AmountsTypesAndAreas)
     // A stated zero is booked; an empty cell books nothing.
     EXPECT_EQ(value("select count(*) from qmv_ysyfk a join qmv_khxx b on a.k_ghskh=b.kh_sn where b.kh_name='A'"), "1");
     EXPECT_EQ(value("select count(*) from qmv_ysyfk a join qmv_khxx b on a.k_ghskh=b.kh_sn where b.kh_name='B'"), "0");
+    // The cell is read untrimmed: only exactly "0" books nothing.
+    EXPECT_EQ(value("select count(*) from qmv_ysyfk a join qmv_khxx b on a.k_ghskh=b.kh_sn where b.kh_name='D'"), "1");
     EXPECT_EQ(value("select count(*) from qmv_zone where z_name='华南'"), "1");
     EXPECT_EQ(value("select count(*) from qmv_khtype"), "6"); // no customer type is made
 }

@@ -29,7 +29,7 @@ TEST_F(ValueImportTest, PriceImportFailsOnlyTheBadRows)
 {
     GoodsValueImport imp(session(), prompt, Kind::Price);
     const QString path = workbook("prices.xlsx", { "商品编号", "商品名称", "单价" },
-        { { "A001", "内存条", 12.5 }, { "X999", "无此商品", 3 }, { "A002", "硬盘", "abc" }, { "A002", "硬盘", -1 },
+        { { "A001", "内存条", 12.345 }, { "X999", "无此商品", 3 }, { "A002", "硬盘", "abc" }, { "A002", "硬盘", -1 },
             { "A002", "硬盘", QVariant() }, { "A002", "硬盘", 0 } });
     const auto s = imp.readAndImport(path);
     ASSERT_TRUE(s);
@@ -37,8 +37,9 @@ TEST_F(ValueImportTest, PriceImportFailsOnlyTheBadRows)
     EXPECT_EQ(texts(imp),
         QStringList({ "0:可顺利导入", "2:商品不存在", "2:单价必须为数字", "2:单价不能为负数", "2:单价不能为空",
             "0:可顺利导入" }));
+    // The price as the sheet has it, not rounded to the amount decimals.
     EXPECT_EQ(
-        rowsText("select g_sn,g_sj from qmv_goods where g_sn in ('A001','A002') order by g_sn"), "A001/12.5,A002/0");
+        rowsText("select g_sn,g_sj from qmv_goods where g_sn in ('A001','A002') order by g_sn"), "A001/12.345,A002/0");
 }
 
 TEST_F(ValueImportTest, PriceKindsFollowTheSettings)

@@ -42,7 +42,7 @@ TEST_F(BomTest, OneProductImportRefusesRepeatsAndKnownComponents)
     session().dlg.seleSn = "P1";
     BomImport imp(session(), prompt, BomImport::Mode::OneProduct, "P1");
     const QString path = workbook("bom.xlsx", { "配料编号", "配料名称", "数量", "仓库", "备注" },
-        { { "C1", "", 2, "主仓库", "主料" }, { "C1", "", 3, "主仓库", "" }, { "C3", "", 1, "主仓库", "" },
+        { { "C1", "", 0.001, "主仓库", "主料" }, { "C1", "", 3, "主仓库", "" }, { "C3", "", 1, "主仓库", "" },
             { "C9", "", 1, "主仓库", "" }, { "C2", "", 0, "无此仓库", "" }, { "C2", "", "两", "主仓库", "" } });
     ASSERT_TRUE(imp.read(path));
     EXPECT_EQ(texts(imp),
@@ -50,7 +50,8 @@ TEST_F(BomTest, OneProductImportRefusesRepeatsAndKnownComponents)
             "数量不能为零或负数" }));
     ASSERT_TRUE(imp.import());
     EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入1条\r\n\r\n失败5条");
-    EXPECT_EQ(components("P1"), "C3/1/100001/,C1/2/100001/主料");
+    // The quantity as read, not rounded to the quantity decimals.
+    EXPECT_EQ(components("P1"), "C3/1/100001/,C1/0.001/100001/主料");
 }
 
 TEST_F(BomTest, ManyProductImportChecksProductsAndMarksThemOnlyWhenImported)

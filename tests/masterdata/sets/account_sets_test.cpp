@@ -159,6 +159,9 @@ TEST_F(AccountSetsTest, BackupToAFolderAndRestoreAnotherSet)
     const QString safetyPath = programFile(QString::fromUtf8("数据备份/") + safety[0]);
     EXPECT_EQ(prompt.last(), kav::restoreDoneText(safetyPath));
     EXPECT_EQ(valueIn(safetyPath, "select count(*) from qmv_admin"), "0");
+    // The restore logs nothing, neither in the restored set nor in the logged-in one.
+    EXPECT_EQ(valueIn(dataFile("qmv_100002.mdb"), "select count(*) from qmv_log where log_note like '恢复数据%'"), "0");
+    EXPECT_EQ(db().value("select count(*) from qmv_log where log_note like '恢复数据%'"), "0");
 
     // The logged-in set is restored in the backup window.
     EXPECT_FALSE(sets().canRestore(idOf("100001")));

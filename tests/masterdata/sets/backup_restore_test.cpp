@@ -151,8 +151,8 @@ TEST_F(BackupRestoreTest, RestoreGivesBackTheDataOfTheCopy)
     EXPECT_NE(safety, copy);
     EXPECT_EQ(kav::checkDatabaseFile(safety), "ok");
     EXPECT_EQ(valueIn(safety, "select group_concat(g_sn) from qmv_goods where g_sn like 'G%'"), "G2");
-    EXPECT_TRUE(db().value("select log_note from qmv_log where log_note like '恢复数据%'")
-                    .contains(QDir::toNativeSeparators(safety)));
+    // The restored set is the backup: the restore writes no log row into it.
+    EXPECT_EQ(db().value("select count(*) from qmv_log where log_note like '恢复数据%'"), "0");
 }
 
 TEST_F(BackupRestoreTest, ABackupFailingItsCheckIsAFailedBackup)

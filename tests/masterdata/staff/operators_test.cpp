@@ -142,8 +142,8 @@ TEST_F(OperatorsTest, TheBuiltInOperatorKeepsHisRoleAndCannotBeDisabledOrDeleted
     f.pwd = f.pwd2 = QStringLiteral("boss");
     ASSERT_TRUE(ops.modify(idOf("100001"), f));
     EXPECT_EQ(adminRow("100001", "a_name,r_sn,a_jy,a_jyt"), "老板/100001/False/0");
-    // He is the one logged in: the session follows the new name.
-    EXPECT_EQ(s().login.a_name, "老板");
+    // He is the one logged in: the session keeps its name until the next login.
+    EXPECT_EQ(s().login.a_name, "admin");
     EXPECT_TRUE(logsIn("老板", "boss"));
 
     prompt.yes();

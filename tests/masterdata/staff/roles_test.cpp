@@ -40,36 +40,31 @@ TEST_F(RolesTest, ANewRoleStartsWithEveryRight)
         = { { "cggl", 20 }, { "xsgl", 21 }, { "kcgl", 14 }, { "wlzk", 15 }, { "tjgl", 11 }, { "qtcz", 19 } };
     for (const auto& [column, n] : lengths)
         EXPECT_EQ(role(sn, column), QString(n, QLatin1Char('1'))) << column;
-    // Of the daily-business column only the deletion of repair orders is offered.
-    EXPECT_EQ(role(sn, "rcgl"), QString(17, QLatin1Char('0')) + "1");
+    // The tree has no daily-business group: nobody but the administrator
+    // role may delete repair orders.
+    EXPECT_EQ(role(sn, "rcgl"), "");
     for (const char* column : { "scjg", "scjh" })
         EXPECT_EQ(role(sn, column), "") << column;
-}
-
-// Deleting repair orders (position 18 of rcgl) can be granted and taken away
-// in the tree; the positions the tree does not offer are never granted.
-TEST_F(RolesTest, TheRepairOrderDeletionCanBeGranted)
-{
-    const QString key = kav::rightKey("rcgl", 18);
-    ASSERT_TRUE(kav::allRightKeys().contains(key));
-    EXPECT_FALSE(kav::allRightKeys().contains(kav::rightKey("rcgl", 4)));
-    QStringList keys = kav::allRightKeys();
-    keys.removeAll(key);
-    keys << kav::rightKey("rcgl", 4); // no item of the tree: ignored
-    const QString sn = roles.add(named(QStringLiteral("维修员"), keys));
-    EXPECT_EQ(role(sn, "rcgl"), QString(18, QLatin1Char('0')));
     s().login.r_sn = sn;
     EXPECT_FALSE(kav::hasRight(s(), "rcgl", 18));
+}
 
+// The tree offers no daily-business right; keys naming one are ignored, and a
+// modified role's daily-business column is written empty.
+TEST_F(RolesTest, NoDailyBusinessRightIsOfferedOrStored)
+{
+    for (const QString& key : kav::allRightKeys())
+        EXPECT_FALSE(key.startsWith("rcgl")) << key.toStdString();
+    QStringList keys = kav::allRightKeys();
+    keys << kav::rightKey("rcgl", 18) << kav::rightKey("rcgl", 4);
+    const QString sn = roles.add(named(QStringLiteral("维修员"), keys));
+    EXPECT_EQ(role(sn, "rcgl"), "");
+    db().exec("update qmv_role set rcgl=? where r_sn=?", { QString(18, QLatin1Char('1')), sn });
     kav::RoleFields f;
     ASSERT_TRUE(roles.load(idOf(sn), f));
-    EXPECT_FALSE(f.checkedKeys.contains(key));
-    f.checkedKeys << key;
+    EXPECT_FALSE(f.checkedKeys.contains(kav::rightKey("rcgl", 18)));
     ASSERT_TRUE(roles.modify(idOf(sn), f));
-    EXPECT_TRUE(kav::hasRight(s(), "rcgl", 18));
-    EXPECT_FALSE(kav::hasRight(s(), "rcgl", 4));
-    ASSERT_TRUE(roles.load(idOf(sn), f));
-    EXPECT_TRUE(f.checkedKeys.contains(key));
+    EXPECT_EQ(role(sn, "rcgl"), "");
 }
 
 TEST_F(RolesTest, TheTickedTreeIsWhatHasRightAnswers)

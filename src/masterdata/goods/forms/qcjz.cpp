@@ -26,12 +26,21 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kav {
 
 namespace {
 
 const QColor kSetUp(255, 105, 180); // goods set up already, on the full list
 const QColor kBusiness(0, 139, 139); // goods with business, on the stock grid
+
+// A value filled in is shown whole, even beyond what may be typed.
+void fillNumber(QDoubleSpinBox* e, double v)
+{
+    e->setRange(std::min(e->minimum(), v), std::max(e->maximum(), v));
+    e->setValue(v);
+}
 
 std::vector<GridColumn> goodsColumns()
 {
@@ -273,7 +282,7 @@ void TF_Qcjz::btnAddClick()
         return;
     TF_Qcjz_Add dlg(session_, this, prompt_, code, warehouse());
     dlg.btnFlag = QStringLiteral("1");
-    dlg.tcbj->setValue(g->currentValue(QStringLiteral("g_jj")).toDouble());
+    fillNumber(dlg.tcbj, g->currentValue(QStringLiteral("g_jj")).toDouble());
     dlg.tsl->setValue(0);
     dlg.tch->clear();
     if (dlg.exec() != QDialog::Accepted)
@@ -295,8 +304,8 @@ void TF_Qcjz::btnModiClick()
     dlg.btnFlag = QStringLiteral("2");
     dlg.oldSl = cur.qty;
     dlg.OldCbj = cur.cost;
-    dlg.tsl->setValue(cur.qty);
-    dlg.tcbj->setValue(cur.cost);
+    fillNumber(dlg.tsl, cur.qty);
+    fillNumber(dlg.tcbj, cur.cost);
     dlg.tch->setPlainText(cur.serials);
     if (dlg.exec() != QDialog::Accepted)
         return;
@@ -348,9 +357,11 @@ TF_Qcjz_Add::TF_Qcjz_Add(
     gname = label(g.empty() ? QString() : g.text(0, QStringLiteral("g_name")));
     dwname = label(g.empty() ? QString() : g.text(0, QStringLiteral("dw_name")));
     ckname = label(db.value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn=?"), { warehouse }));
-    // Numbers with two decimals, as large as their columns hold.
+    // Numbers with two decimals, typed in at most 9 characters.
     tsl = makeNumberEdit(2, this);
     tcbj = makeNumberEdit(2, this);
+    for (QDoubleSpinBox* e : { tsl, tcbj })
+        e->setRange(-99999.99, 999999.99);
     tch = new QPlainTextEdit;
     auto* cost = new QHBoxLayout;
     cost->addWidget(tcbj, 1);
@@ -366,14 +377,7 @@ TF_Qcjz_Add::TF_Qcjz_Add(
     lay->addLayout(form);
     lay->addWidget(label(QStringLiteral("串号(每行一个串号)：")));
     lay->addWidget(tch, 1);
-    QLabel* costNote = note(QStringLiteral("说明：成本单价在计算毛利时会用到，建议您正确填写！"));
-    lay->addWidget(costNote);
-    // Without the right to see cost prices the cost stays as proposed (the
-    // preset purchase price, or the entry's cost when it is modified) and
-    // is not shown.
-    const bool seesCost = session.settings.canSeeCbj;
-    form->setRowVisible(cost, seesCost);
-    costNote->setVisible(seesCost);
+    lay->addWidget(note(QStringLiteral("说明：成本单价在计算毛利时会用到，建议您正确填写！")));
     lay->addLayout(buttonRow({ button(QStringLiteral("确定(F5)"), [this] { saveValue(); }),
         button(QStringLiteral("取消(Esc)"), [this] { reject(); }) }));
     resize(400, 420);

@@ -24,11 +24,10 @@ TF_Bbsj::TF_Bbsj(Session& session, QWidget* parent, Prompt* prompt)
     comLx->addItems(ReportCatalogue::groups());
     btnDesign = button(QStringLiteral("设计报表"), [this] { btnDesignClick(); });
     btnRead = button(QStringLiteral("读取报表信息"), [this] { btnReadClick(); });
-    btnReset = button(QStringLiteral("恢复默认报表"), [this] { btnResetClick(); });
     auto* top = new QHBoxLayout;
     top->addWidget(label(QStringLiteral("报表分类：")));
     top->addWidget(comLx);
-    for (QPushButton* b : { btnDesign, btnRead, btnReset })
+    for (QPushButton* b : { btnDesign, btnRead })
         top->addWidget(b);
     top->addWidget(button(QStringLiteral("退出"), [this] { reject(); }));
     top->addStretch();
@@ -77,12 +76,6 @@ void TF_Bbsj::btnReadClick()
 {
     if (logic_.rebuild())
         comLxChange();
-}
-
-void TF_Bbsj::btnResetClick()
-{
-    if (hasRow() && logic_.resetTemplate(grid->currentText(QStringLiteral("b_file"))))
-        prompt_->info(QStringLiteral("报表已恢复为默认格式！"));
 }
 
 } // namespace kav

@@ -20,12 +20,10 @@ public:
     DataGrid* grid = nullptr;
     QPushButton* btnDesign = nullptr;
     QPushButton* btnRead = nullptr;
-    QPushButton* btnReset = nullptr;
 
     void comLxChange();
     void btnDesignClick(); // "设计报表"
     void btnReadClick(); // "读取报表信息"
-    void btnResetClick(); // "恢复默认报表"
 
 protected:
     void FormActivate() override;

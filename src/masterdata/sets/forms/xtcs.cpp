@@ -250,12 +250,12 @@ void TF_Xtcs::btnOKClick()
 void TF_Xtcs::btnDefaultClick()
 {
     XtcsValues values;
-    if (!editor_.restoreDefaults(values))
-        return;
     // The whole window is loaded again, as at opening: what was typed and
     // not saved gives way to what is stored, on the company page as well.
-    FormActivate();
-    pages->setCurrentIndex(1);
+    editor_.restoreDefaults(values, [this] {
+        FormActivate();
+        pages->setCurrentIndex(1);
+    });
 }
 
 } // namespace kav
