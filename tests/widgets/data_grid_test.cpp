@@ -308,7 +308,8 @@ TEST_F(DataGridTest, ExportWritesGroupCaptionsAboveTheHeader)
         const QString path = prog.path(u("进销存.") + QLatin1String(ext));
         kav::exportGrid(grid, path);
         const kav::SheetTable t = kav::readWorkbook(path);
-        EXPECT_EQ(t.header(), (QStringList { "", u("上期结存"), "", u("本期入库") })) << ext;
+        // The reader names a column without a caption by its place (F1...).
+        EXPECT_EQ(t.header(), (QStringList { "F1", u("上期结存"), "F3", u("本期入库") })) << ext;
         ASSERT_EQ(t.rowCount(), 6) << ext;
         EXPECT_EQ(t.row(0), (QStringList { u("商品编码"), u("数量"), u("金额"), u("数量") })) << ext;
         EXPECT_EQ(t.row(1), (QStringList { "A01", "5", "4500", "1" })) << ext;
