@@ -2,6 +2,7 @@
 
 #include "core/db/db.h"
 #include "core/db/db_faults.h"
+#include "core/db/disk_full.h"
 #include "core/db/not_writable.h"
 
 namespace kav {
@@ -18,6 +19,9 @@ ExceptionOutcome describeException(const QString& message)
         return { message, false };
     // A set that cannot be written is not a damaged one: say where.
     if (isNotWritableText(message))
+        return { message, false };
+    // Nor is a full disk: say which file could not grow.
+    if (isDiskFullText(message))
         return { message, false };
     const QString lower = message.toLower();
     if (lower.contains(QLatin1String("readonly database")) || lower.contains(QLatin1String("read-only database")))

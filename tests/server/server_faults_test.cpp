@@ -20,7 +20,12 @@
 #include <QThread>
 #include <QUrl>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <arpa/inet.h>
+#include <poll.h>
 #include <csignal>
 #include <cstdio>
 #include <netinet/in.h>
@@ -57,6 +62,12 @@ public:
         fd_ = -1;
     }
     int port() const { return port_; }
+    // The socket of the next connection, -1 when none comes within `ms`.
+    int takeOne(int ms)
+    {
+        pollfd p { fd_, POLLIN, 0 };
+        return ::poll(&p, 1, ms) > 0 ? accept(fd_, nullptr, nullptr) : -1;
+    }
 
 private:
     int fd_ = -1;
@@ -74,6 +85,123 @@ template <typename Fn> DbError failureOf(Fn&& fn)
     return DbError(QString());
 }
 
+// A relay between the program and the test server, on a thread of its own,
+// that can be made to swallow everything as a pulled cable or a dead link
+// does: nothing crosses, nothing is closed, and the system of the PC still
+// acknowledges what it sends (so its own TCP timeouts never fire). New
+// connections are taken and swallowed alike.
+class Relay {
+public:
+    explicit Relay(int serverPort)
+        : serverPort_(serverPort)
+    {
+        listen_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = loopback(0);
+        socklen_t len = sizeof a;
+        if (listen_ >= 0 && bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(listen_, 16) == 0
+            && getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Relay()
+    {
+        stop_ = true;
+        thread_.join();
+        for (const auto& [a, b] : pairs_) {
+            ::close(a);
+            ::close(b);
+        }
+        ::close(listen_);
+    }
+    int port() const { return port_; }
+    void swallow(bool on) { swallowing_ = on; }
+
+private:
+    static sockaddr_in loopback(int port)
+    {
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(uint16_t(port));
+        return a;
+    }
+
+    void run()
+    {
+        while (!stop_) {
+            std::vector<pollfd> fds { { listen_, POLLIN, 0 } };
+            const bool carrying = !swallowing_;
+            if (carrying)
+                for (const auto& [a, b] : pairs_) {
+                    fds.push_back({ a, POLLIN, 0 });
+                    fds.push_back({ b, POLLIN, 0 });
+                }
+            if (::poll(fds.data(), fds.size(), 20) <= 0)
+                continue;
+            if (fds[0].revents & POLLIN) {
+                const int client = accept(listen_, nullptr, nullptr);
+                const int server = socket(AF_INET, SOCK_STREAM, 0);
+                const sockaddr_in to = loopback(serverPort_);
+                if (client >= 0 && server >= 0 && ::connect(server, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0)
+                    pairs_.push_back({ client, server });
+                else {
+                    ::close(client);
+                    ::close(server);
+                }
+            }
+            if (!carrying)
+                continue;
+            std::vector<size_t> ended;
+            for (size_t i = 1; i < fds.size(); ++i) {
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                const size_t pair = (i - 1) / 2;
+                const int from = fds[i].fd;
+                const int to = from == pairs_[pair].first ? pairs_[pair].second : pairs_[pair].first;
+                char buf[65536];
+                const ssize_t n = ::read(from, buf, sizeof buf);
+                bool ok = n > 0;
+                for (ssize_t done = 0; ok && done < n;) {
+                    const ssize_t w = ::write(to, buf + done, size_t(n - done));
+                    ok = w > 0;
+                    done += std::max<ssize_t>(w, 0);
+                }
+                if (!ok && (ended.empty() || ended.back() != pair))
+                    ended.push_back(pair);
+            }
+            for (auto it = ended.rbegin(); it != ended.rend(); ++it) {
+                ::close(pairs_[*it].first);
+                ::close(pairs_[*it].second);
+                pairs_.erase(pairs_.begin() + std::ptrdiff_t(*it));
+            }
+        }
+    }
+
+    int serverPort_;
+    int listen_ = -1;
+    int port_ = 0;
+    std::atomic<bool> swallowing_ { false };
+    std::atomic<bool> stop_ { false };
+    std::vector<std::pair<int, int>> pairs_;
+    std::thread thread_;
+};
+
+// An action that writes: a goods item of its own.
+void addKeyboard(Db& db, const QString& code)
+{
+    Transaction tx(db);
+    db.exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values (?,'键盘')"), { code });
+    tx.commit();
+}
+
+// The same location on another port.
+QString throughPort(const QString& location, int port)
+{
+    QUrl url(location);
+    url.setPort(port);
+    return url.toString();
+}
+
 class ServerFaults : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(onServer()) << "run through ctest (label pgsql): KAV_TEST_ENGINE=pgsql"; }
@@ -83,22 +211,30 @@ protected:
 TEST_F(ServerFaults, TheDefaultsReleaseADeadPcsLockWithinAMinute)
 {
     const DbTimeouts t;
-    EXPECT_EQ(t.connectSeconds, 10);
     EXPECT_EQ(t.lockMilliseconds, 5000);
-    // A frozen copy's transaction ends by the server's idle timeout; a PC
-    // gone silent is found dead by the keepalives; both well within a minute.
+    // A frozen copy's transaction ends by the server's idle timeout, well
+    // within a minute; a peer gone silent is found dead by the keepalives
+    // and by data left unacknowledged within seconds, and a server that
+    // does not answer a connection is given up as soon.
     EXPECT_LT(t.idleInTransactionSeconds, 60);
-    EXPECT_LT(t.keepaliveIdleSeconds + t.keepaliveIntervalSeconds * t.keepaliveCount, 60);
+    EXPECT_LE(t.keepaliveIdleSeconds + t.keepaliveIntervalSeconds * t.keepaliveCount, 5);
+    EXPECT_LE(t.connectSeconds, 5);
+    EXPECT_LE(2 * t.answerSeconds, 5);
 
     // The program's sessions run with them on the server.
     AccountSet prog;
     Db& db = prog.db();
+    const QString unacknowledged
+        = QString::number(1000 * (t.keepaliveIdleSeconds + t.keepaliveIntervalSeconds * t.keepaliveCount));
     EXPECT_EQ(db.value(QStringLiteral("select current_setting('lock_timeout')")), "5s");
     EXPECT_EQ(db.value(QStringLiteral("select current_setting('idle_in_transaction_session_timeout')")), "45s");
-    EXPECT_EQ(db.value(QStringLiteral("select current_setting('tcp_keepalives_idle')")), "10");
-    EXPECT_EQ(db.value(QStringLiteral("select current_setting('tcp_keepalives_interval')")), "5");
-    EXPECT_EQ(db.value(QStringLiteral("select current_setting('tcp_keepalives_count')")), "3");
-    EXPECT_EQ(db.value(QStringLiteral("select current_setting('tcp_user_timeout')")), "25000");
+    EXPECT_EQ(db.value(QStringLiteral("select current_setting('tcp_keepalives_idle')")),
+        QString::number(t.keepaliveIdleSeconds));
+    EXPECT_EQ(db.value(QStringLiteral("select current_setting('tcp_keepalives_interval')")),
+        QString::number(t.keepaliveIntervalSeconds));
+    EXPECT_EQ(db.value(QStringLiteral("select current_setting('tcp_keepalives_count')")),
+        QString::number(t.keepaliveCount));
+    EXPECT_EQ(db.value(QStringLiteral("select current_setting('tcp_user_timeout')")), unacknowledged);
     EXPECT_EQ(db.value(QStringLiteral("select current_setting('application_name')")), "kavrend");
 }
 
@@ -139,23 +275,121 @@ TEST_F(ServerFaults, ALongRecomputationIsNotEndedByTheIdleTimeout)
     EXPECT_EQ(db.value(QStringLiteral("select kc_zcb from qmv_kcsp where g_sn='G69'")), "10");
 }
 
+// With the program's own timeouts: the login to a server that takes the
+// connection and never answers (a link that swallows everything) is given
+// up within seconds.
 TEST_F(ServerFaults, ConnectingToAServerThatNeverAnswersTimesOut)
 {
     SilentPort silent;
     ASSERT_NE(silent.port(), 0);
-    DbTimeouts t;
-    t.connectSeconds = 2;
-    setDbTimeouts(t);
     const QString location = QStringLiteral("postgresql://kav@127.0.0.1:%1/shop").arg(silent.port());
     QElapsedTimer clock;
     clock.start();
     Db db;
     const DbError e = failureOf([&] { db.open(location); });
-    // Generous: the attempt ends by the timeout, not after minutes.
-    EXPECT_LT(clock.elapsed(), 60000);
+    const qint64 ms = clock.elapsed();
+    RecordProperty("login_given_up_ms", int(ms));
+    // Bounds far above the aim (4 s) so a loaded machine does not fail them;
+    // they still catch a login that waits out the old 10 s or hangs.
+    EXPECT_LT(ms, 9000);
     EXPECT_TRUE(isConnectionFault(e));
-    EXPECT_EQ(e.message(), kServerTimedOut.arg(location).arg(2));
+    EXPECT_EQ(e.message(), kServerTimedOut.arg(location).arg(dbTimeouts().connectSeconds));
     EXPECT_EQ(describeException(e.message()).text, e.message());
+}
+
+// A server that takes the connection and closes it at once (a crashing or
+// restarting server, a firewall that resets): said in Chinese.
+TEST_F(ServerFaults, AServerThatClosesTheConnectionIsSaidInChinese)
+{
+    SilentPort closing;
+    ASSERT_NE(closing.port(), 0);
+    // Every attempt is closed (the client library may try twice: with and
+    // without encryption).
+    std::atomic<bool> done { false };
+    std::thread closer([&] {
+        while (!done) {
+            const int fd = closing.takeOne(100);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    const QString location = QStringLiteral("postgresql://kav@127.0.0.1:%1/shop").arg(closing.port());
+    Db db;
+    const DbError e = failureOf([&] { db.open(location); });
+    done = true;
+    closer.join();
+    EXPECT_TRUE(isConnectionFault(e));
+    EXPECT_EQ(e.message(), kServerClosed.arg(location));
+}
+
+// The link to the server swallows everything while the program is open
+// (the cable pulled behind a switch): the operator's next action is told
+// within seconds that the connection is lost and nothing was saved, the one
+// after it that the server does not answer; once the link carries again
+// the next action works at once.
+TEST_F(ServerFaults, ASilentLinkIsToldWithinSecondsAndTheNextActionWorksOnceItCarries)
+{
+    const QString direct = newServerAccountSet();
+    Relay relay(QUrl(direct).port());
+    ASSERT_NE(relay.port(), 0);
+    const QString location = throughPort(direct, relay.port());
+    {
+        TempProgram prog;
+        prog.session().dm().connectDb(location);
+        Db& db = prog.db();
+        auto addGoods = [&](const QString& code) { addKeyboard(db, code); };
+        auto timed = [&](const QString& code, qint64* ms) {
+            QElapsedTimer clock;
+            clock.start();
+            const DbError e = failureOf([&] { addGoods(code); });
+            *ms = clock.elapsed();
+            return e;
+        };
+        addGoods(QStringLiteral("K1"));
+
+        relay.swallow(true);
+        qint64 lostMs = 0, unreachableMs = 0, backMs = 0;
+        const DbError lost = timed(QStringLiteral("K2"), &lostMs);
+        EXPECT_TRUE(isConnectionFault(lost));
+        EXPECT_EQ(lost.message(), kServerLostNotSaved.arg(location));
+        EXPECT_LT(lostMs, 15000); // the aim is 4 s; the fault was 25 s or a hang
+        const DbError unreachable = timed(QStringLiteral("K3"), &unreachableMs);
+        EXPECT_TRUE(isConnectionFault(unreachable));
+        EXPECT_EQ(unreachable.message(),
+            kServerLostNotSaved.arg(location) + QStringLiteral("\r\n\r\n")
+                + kServerTimedOut.arg(location).arg(dbTimeouts().connectSeconds));
+        EXPECT_LT(unreachableMs, 15000);
+
+        relay.swallow(false);
+        const DbError none = timed(QStringLiteral("K4"), &backMs);
+        EXPECT_TRUE(none.message().isEmpty()) << none.message().toStdString();
+        EXPECT_LT(backMs, 10000);
+        RecordProperty("lost_told_ms", int(lostMs));
+        RecordProperty("unreachable_told_ms", int(unreachableMs));
+        RecordProperty("next_action_after_link_back_ms", int(backMs));
+        std::printf("told lost after %lld ms, unreachable after %lld ms; back after %lld ms\n",
+            static_cast<long long>(lostMs), static_cast<long long>(unreachableMs), static_cast<long long>(backMs));
+
+        for (const auto& [code, count] : { std::pair { "K1", "1" }, { "K2", "0" }, { "K3", "0" }, { "K4", "1" } })
+            EXPECT_EQ(db.value(QStringLiteral("select count(*) from qmv_goods where g_sn=?"), { QString::fromUtf8(code) }),
+                QString::fromUtf8(count))
+                << code;
+    }
+    dropServerDatabase(direct);
+}
+
+// A statement that works long (a year's report) is silent for longer than
+// the server is given to answer, and is not ended for it.
+TEST_F(ServerFaults, ALongStatementIsNotEndedByTheLivenessCheck)
+{
+    const QString direct = newServerAccountSet();
+    Relay relay(QUrl(direct).port());
+    {
+        Db db;
+        db.open(throughPort(direct, relay.port()));
+        EXPECT_EQ(db.value(QStringLiteral("select 7 from (select pg_sleep(6)) s")), "7");
+    }
+    dropServerDatabase(direct);
 }
 
 TEST_F(ServerFaults, TheDriversRefusalsAreSaidInChineseWithoutThePassword)
@@ -209,11 +443,7 @@ TEST_F(ServerFaults, AfterAServerRestartTheNextActionConnectsAgain)
     TempProgram prog;
     prog.session().dm().connectDb(location);
     Db& db = prog.db();
-    auto addGoods = [&](const QString& code) {
-        Transaction tx(db);
-        db.exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values (?,'键盘')"), { code });
-        tx.commit();
-    };
+    auto addGoods = [&](const QString& code) { addKeyboard(db, code); };
     auto count = [&](const QString& code) {
         return db.value(QStringLiteral("select count(*) from qmv_goods where g_sn=?"), { code });
     };

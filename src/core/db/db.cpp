@@ -1,6 +1,7 @@
 #include "core/db/db.h"
 
 #include "core/db/db_faults.h"
+#include "core/db/disk_full.h"
 #include "core/db/server_engine.h"
 #include "core/db/server_sql.h"
 #include "core/db/sql_functions.h"
@@ -248,6 +249,9 @@ void Db::close()
 void Db::fail(const QString& sql) const
 {
     const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_MISUSE;
+    // SQLite's text says neither what is full nor where.
+    if ((code & 0xff) == SQLITE_FULL)
+        throw DbError(diskFullText(path_), code);
     QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("database not open");
     msg += QStringLiteral("\nSQL: ") + sql.left(500);
     throw DbError(msg, code);
@@ -364,7 +368,10 @@ void Db::execScript(const QString& sql)
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
         QString m = QString::fromUtf8(msg ? msg : "error");
         sqlite3_free(msg);
-        throw DbError(m + QStringLiteral("\nSQL: ") + sql.left(500), sqlite3_extended_errcode(db_));
+        const int code = sqlite3_extended_errcode(db_);
+        if ((code & 0xff) == SQLITE_FULL)
+            throw DbError(diskFullText(path_), code);
+        throw DbError(m + QStringLiteral("\nSQL: ") + sql.left(500), code);
     }
 }
 

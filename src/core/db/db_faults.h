@@ -32,6 +32,14 @@ inline const QString kServerUnknownHost = QStringLiteral("无法连接数据库�
 inline const QString kServerBadLogin
     = QStringLiteral("无法连接数据库服务器 %1：用户名或密码不正确。\r\n\r\n密码在 PGPASSWORD 或密码文件中设置。");
 inline const QString kServerNoDatabase = QStringLiteral("无法连接数据库服务器 %1：服务器上没有这个数据库。");
+inline const QString kServerStartingUp
+    = QStringLiteral("无法连接数据库服务器 %1：服务器正在启动，还不能连接。\r\n\r\n请稍等片刻后重试。");
+inline const QString kServerShuttingDown
+    = QStringLiteral("无法连接数据库服务器 %1：服务器正在关闭，不再接受连接。\r\n\r\n请等服务器重新启动后重试。");
+inline const QString kServerNoRoute
+    = QStringLiteral("无法连接数据库服务器 %1：网络无法到达服务器。\r\n\r\n请检查网线、网络连接和服务器地址。");
+inline const QString kServerClosed
+    = QStringLiteral("无法连接数据库服务器 %1：服务器中断了连接。\r\n\r\n请检查服务器是否正常运行后重试。");
 inline const QString kServerOtherFault = QStringLiteral("无法连接数据库服务器 %1：%2");
 
 // Is the text one of the texts above? The application's handler shows them
@@ -44,15 +52,21 @@ QString shownLocation(const QString& location);
 // How long the program waits: for a server to answer a connection, and for
 // another copy's write lock (both engines); how soon a server ends a session
 // that keeps a transaction open without a word (a frozen or dead PC), and how
-// soon either side finds a silent peer dead (TCP keepalives). Process-wide,
-// read when a connection opens; tests shorten them.
+// soon either side finds a silent peer dead (TCP keepalives, and data left
+// unacknowledged: a pulled cable is told within a few seconds, not after the
+// system's minutes). Process-wide, read when a connection opens; tests
+// shorten them.
 struct DbTimeouts {
-    int connectSeconds = 10; // the client library's least is 2
+    int connectSeconds = 4; // the whole attempt, however many addresses the name has
     int lockMilliseconds = 5000;
     int idleInTransactionSeconds = 45;
-    int keepaliveIdleSeconds = 10;
-    int keepaliveIntervalSeconds = 5;
-    int keepaliveCount = 3;
+    int keepaliveIdleSeconds = 2;
+    int keepaliveIntervalSeconds = 1;
+    int keepaliveCount = 2;
+    // A server silent this long while a statement is under way is asked, on
+    // a connection of its own, whether it is still there; it has as long
+    // again to answer. A statement that works long is not ended by it.
+    int answerSeconds = 2;
 };
 DbTimeouts dbTimeouts();
 void setDbTimeouts(const DbTimeouts& timeouts);

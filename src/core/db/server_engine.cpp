@@ -8,11 +8,14 @@
 
 #include <libpq-fe.h>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <poll.h>
 
@@ -185,10 +188,32 @@ QVariant cell(const PGresult* res, int row, int col, Oid type)
     }
 }
 
-// The connection's options beside the location: a connect timeout, and TCP
-// keepalives so that a silent server (a cable pulled, a server PC switched
-// off) is found dead within half a minute instead of the system's two hours.
-pg_conn* openConnection(const QString& location, const DbTimeouts& t)
+// Waits for a connection attempt begun by PQconnectStartParams, to the end
+// or until `deadline`; answers false when the deadline came first. The
+// client library's own connect timeout counts in whole seconds and starts
+// again for each address of a name; the operator waits for one bound.
+bool finishConnecting(pg_conn* conn, const QDeadlineTimer& deadline)
+{
+    PostgresPollingStatusType st = PGRES_POLLING_WRITING;
+    while (st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
+        if (st == PGRES_POLLING_READING || st == PGRES_POLLING_WRITING) {
+            pollfd p { PQsocket(conn), short(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0 };
+            const qint64 left = deadline.remainingTime();
+            if (left <= 0)
+                return false;
+            const int n = ::poll(&p, 1, int(std::min<qint64>(left, 1000)));
+            if (n == 0 || (n < 0 && errno == EINTR))
+                continue;
+        }
+        st = PQconnectPoll(conn);
+    }
+    return true;
+}
+
+// Starts a connection with the program's options beside the location, the
+// server's errors with their states (the operator's words are chosen by
+// them, whatever language the server speaks).
+pg_conn* startConnecting(const QString& location, const DbTimeouts& t)
 {
     const QByteArray loc = location.toUtf8();
     const QByteArray connect = QByteArray::number(std::max(2, t.connectSeconds));
@@ -202,7 +227,31 @@ pg_conn* openConnection(const QString& location, const DbTimeouts& t)
         "keepalives_count", "tcp_user_timeout", "fallback_application_name", nullptr };
     const char* const values[] = { loc.constData(), connect.constData(), "1", idle.constData(), interval.constData(),
         count.constData(), user.constData(), "kavrend", nullptr };
-    return PQconnectdbParams(keys, values, 1);
+    pg_conn* conn = PQconnectStartParams(keys, values, 1);
+    if (conn)
+        PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
+    return conn;
+}
+
+// The connection's options: TCP keepalives and a bound on data left
+// unacknowledged, so that a silent server (a cable pulled, a server PC
+// switched off) is found dead within seconds instead of the system's two
+// hours, whether the program sends or waits.
+struct Opened {
+    pg_conn* conn = nullptr;
+    bool timedOut = false;
+};
+
+Opened openConnection(const QString& location, const DbTimeouts& t)
+{
+    Opened o;
+    o.conn = startConnecting(location, t);
+    if (!o.conn || PQstatus(o.conn) == CONNECTION_BAD)
+        return o;
+    o.timedOut = !finishConnecting(o.conn, QDeadlineTimer(1000LL * std::max(2, t.connectSeconds)));
+    if (PQstatus(o.conn) == CONNECTION_OK)
+        PQsetErrorVerbosity(o.conn, PQERRORS_DEFAULT);
+    return o;
 }
 
 bool contains(const QString& text, const char* what)
@@ -210,27 +259,73 @@ bool contains(const QString& text, const char* what)
     return text.contains(QString::fromUtf8(what), Qt::CaseInsensitive);
 }
 
-// The operator's text of a failed connection attempt. The client library's
-// texts are English (or the system's language); the ones an operator meets
-// (wrong port, server down, wrong password, no such database, no answer)
-// get their own words; any other keeps the library's text after ours.
-QString connectFault(pg_conn* conn, const QString& shown, int connectSeconds, qint64 elapsedMs)
+// The error state in a message of the verbose form ("FATAL:  57P03: ..."),
+// "" in one without.
+QString stateOf(const QString& why)
 {
-    const QString why = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("out of memory");
-    if (contains(why, "timeout expired") || (conn && elapsedMs >= 1000LL * connectSeconds - 500))
-        return kServerTimedOut.arg(shown).arg(connectSeconds);
+    static const QRegularExpression state(QStringLiteral(":  ([0-9A-Z]{5}): "));
+    return state.match(why).captured(1);
+}
+
+// The message as the client library gives it by default: no state, no
+// place in the server's source.
+QString plainText(QString why)
+{
+    static const QRegularExpression state(QStringLiteral("(:  )[0-9A-Z]{5}: "));
+    static const QRegularExpression place(QStringLiteral("\\n?LOCATION:  [^\\n]*"));
+    return why.replace(state, QStringLiteral("\\1")).remove(place).trimmed();
+}
+
+} // namespace
+
+QString connectFaultText(const QString& why, const QString& shown)
+{
+    const QString state = stateOf(why);
+    if (contains(why, "timeout expired"))
+        return kServerTimedOut.arg(shown).arg(std::max(2, dbTimeouts().connectSeconds));
     if (contains(why, "password authentication failed") || contains(why, "no password supplied")
-        || (conn && PQconnectionNeedsPassword(conn)) || contains(why, "authentication failed")
-        || (contains(why, "role \"") && contains(why, "does not exist")))
+        || contains(why, "authentication failed") || (contains(why, "role \"") && contains(why, "does not exist"))
+        || state == QLatin1String("28P01") || state == QLatin1String("28000"))
         return kServerBadLogin.arg(shown);
-    if (contains(why, "database \"") && contains(why, "does not exist"))
+    if ((contains(why, "database \"") && contains(why, "does not exist")) || state == QLatin1String("3D000"))
         return kServerNoDatabase.arg(shown);
+    // The server is there but not taking sessions: starting, recovering,
+    // or on its way down (one state for all; the text tells them apart).
+    if (contains(why, "the database system is shutting down"))
+        return kServerShuttingDown.arg(shown);
+    if (state == QLatin1String("57P03") || contains(why, "the database system is starting up")
+        || contains(why, "the database system is in recovery mode")
+        || contains(why, "the database system is not yet accepting connections"))
+        return kServerStartingUp.arg(shown);
+    if (state == QLatin1String("57P01") || state == QLatin1String("57P02"))
+        return kServerShuttingDown.arg(shown);
     if (contains(why, "Connection refused") || why.contains(QStringLiteral("拒绝连接"))
         || contains(why, "No such file or directory"))
         return kServerRefused.arg(shown);
+    if (contains(why, "No route to host") || contains(why, "Network is unreachable")
+        || contains(why, "Host is unreachable"))
+        return kServerNoRoute.arg(shown);
+    if (contains(why, "server closed the connection unexpectedly") || contains(why, "Connection reset by peer"))
+        return kServerClosed.arg(shown);
     if (contains(why, "could not translate host name") || contains(why, "Name or service not known"))
         return kServerUnknownHost.arg(shown);
-    return kServerOtherFault.arg(shown, why);
+    return kServerOtherFault.arg(shown, plainText(why));
+}
+
+namespace {
+
+// The operator's text of a failed connection attempt. The client library's
+// texts are English (or the system's language); the ones an operator meets
+// (wrong port, server down, starting or stopping, wrong password, no such
+// database, no route, no answer) get their own words; any other keeps the
+// library's text after ours.
+QString connectFault(pg_conn* conn, const QString& shown, int connectSeconds, bool timedOut)
+{
+    if (timedOut)
+        return kServerTimedOut.arg(shown).arg(connectSeconds);
+    if (conn && PQconnectionNeedsPassword(conn))
+        return kServerBadLogin.arg(shown);
+    return connectFaultText(conn ? QString::fromUtf8(PQerrorMessage(conn)) : QStringLiteral("out of memory"), shown);
 }
 
 // Error states that end the session: the server shut down or restarted, an
@@ -281,12 +376,11 @@ void Db::Server::start()
     lost = false;
     endState.clear();
     const DbTimeouts t = dbTimeouts();
-    QElapsedTimer clock;
-    clock.start();
-    conn = openConnection(location, t);
+    const Opened opened = openConnection(location, t);
+    conn = opened.conn;
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         const QString text
-            = connectFault(conn, shownLocation(location), std::max(2, t.connectSeconds), clock.elapsed());
+            = connectFault(conn, shownLocation(location), std::max(2, t.connectSeconds), opened.timedOut);
         if (conn)
             PQfinish(conn);
         conn = nullptr;
@@ -312,9 +406,12 @@ void Db::Server::start()
                .arg(t.keepaliveIntervalSeconds)
                .arg(t.keepaliveCount)
                .arg(1000 * (t.keepaliveIdleSeconds + t.keepaliveIntervalSeconds * t.keepaliveCount)));
-    Result v(PQexec(conn,
+    const QString versionSql = QStringLiteral(
         "select case when to_regprocedure('kav_functions_version()') is null then 0 "
-        "else kav_functions_version() end"));
+        "else kav_functions_version() end");
+    if (!PQsendQuery(conn, versionSql.toUtf8().constData()))
+        fail(nullptr, versionSql, false);
+    Result v(answer(versionSql, false));
     const int version = failed(v.r) ? 0 : std::atoi(PQgetvalue(v.r, 0, 0));
     if (version < kServerFunctionsVersion) {
         // Two copies opening a new server set at once make the functions once.
@@ -356,6 +453,84 @@ void Db::Server::ready()
     }
 }
 
+bool Db::Server::serverAnswers() const
+{
+    DbTimeouts t = dbTimeouts();
+    t.connectSeconds = std::max(1, t.answerSeconds);
+    pg_conn* probe = startConnecting(location, t);
+    if (!probe)
+        return true;
+    const bool finished
+        = PQstatus(probe) != CONNECTION_BAD && finishConnecting(probe, QDeadlineTimer(1000LL * t.connectSeconds));
+    // Whatever the server says counts: a session, a refused password, a
+    // full house. Only silence, or no way to it, does not.
+    const bool answered = finished
+        && (PQstatus(probe) == CONNECTION_OK || PQconnectionNeedsPassword(probe)
+            || !stateOf(QString::fromUtf8(PQerrorMessage(probe))).isEmpty());
+    PQfinish(probe);
+    return answered;
+}
+
+bool Db::Server::awaitAnswer()
+{
+    // A link that swallows everything (a cable pulled behind a switch or a
+    // router that still acknowledges, a tunnel that hangs) leaves the
+    // socket open and silent for as long as the system's TCP timeouts, or
+    // for ever; a statement that works long (a year's report) is silent as
+    // well. A second connection tells them apart: the server answers it.
+    const DbTimeouts t = dbTimeouts();
+    QElapsedTimer quiet;
+    quiet.start();
+    qint64 askAt = 1000LL * std::max(1, t.answerSeconds);
+    while (PQisBusy(conn)) {
+        if (PQstatus(conn) == CONNECTION_BAD)
+            return true; // the result says so
+        pollfd p { PQsocket(conn), POLLIN, 0 };
+        const int n = ::poll(&p, 1, int(std::clamp<qint64>(askAt - quiet.elapsed(), 0, 1000)));
+        if (n > 0) {
+            if (!PQconsumeInput(conn))
+                return true;
+            quiet.restart();
+            askAt = 1000LL * std::max(1, t.answerSeconds);
+            continue;
+        }
+        if (n < 0 && errno != EINTR)
+            return true;
+        if (quiet.elapsed() < askAt)
+            continue;
+        if (!serverAnswers()) {
+            pollfd last { PQsocket(conn), POLLIN, 0 };
+            if (::poll(&last, 1, 0) > 0)
+                continue; // the answer came meanwhile
+            return false;
+        }
+        // At work: asked again after a while, not at every pause.
+        askAt = quiet.elapsed() + 5000;
+    }
+    return true;
+}
+
+pg_result* Db::Server::answer(const QString& sql, bool mayHaveCommitted)
+{
+    Result kept;
+    for (;;) {
+        if (!awaitAnswer()) {
+            lost = true;
+            fail(nullptr, sql, mayHaveCommitted);
+        }
+        PGresult* r = PQgetResult(conn);
+        if (!r)
+            break;
+        if (kept.r && failed(kept.r))
+            PQclear(r);
+        else
+            kept = Result(r);
+    }
+    PGresult* out = kept.r;
+    kept.r = nullptr;
+    return out;
+}
+
 void Db::Server::fail(const PGresult* res, const QString& sql, bool mayHaveCommitted)
 {
     const QByteArray state = res ? QByteArray(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QByteArray();
@@ -382,10 +557,12 @@ void Db::Server::script(const QString& sql)
 {
     if (!conn || lost)
         fail(nullptr, sql, false);
-    Result r(PQexec(conn, sql.toUtf8().constData()));
+    if (!PQsendQuery(conn, sql.toUtf8().constData()))
+        fail(nullptr, sql, false);
+    Result r(answer(sql, true));
     if (failed(r.r)) {
-        if (PQtransactionStatus(conn) == PQTRANS_INERROR)
-            Result(PQexec(conn, "rollback"));
+        if (PQtransactionStatus(conn) == PQTRANS_INERROR && PQsendQuery(conn, "rollback"))
+            PQclear(answer(sql, false));
         fail(r.r, sql, true);
     }
 }
@@ -412,14 +589,18 @@ Rows Db::Server::run(const QString& sql, const Params& params, bool inTransactio
     const int n = int(params.size());
     // A commit, or a write on its own, may have been done when the
     // connection broke under it.
-    const bool mayCommit = (!inTransaction && !wantRows) || sql == QLatin1String("commit");
+    // (Not the statements that begin or end a transaction, the commit
+    // aside: they hold no work of their own.)
+    const bool mayCommit = (!inTransaction && !wantRows && mayReconnect) || sql == QLatin1String("commit");
     // Found broken before it is sent, the statement certainly did nothing.
     if (!conn || lost || (mayCommit && !stillOpen()))
         fail(nullptr, sql, false);
     Result res;
     if (!inTransaction) {
-        res = Result(PQexecParams(
-            conn, text.constData(), n, b.types.data(), b.ptrs.data(), b.lengths.data(), b.formats.data(), 0));
+        if (!PQsendQueryParams(
+                conn, text.constData(), n, b.types.data(), b.ptrs.data(), b.lengths.data(), b.formats.data(), 0))
+            fail(nullptr, sql, false);
+        res = Result(answer(sql, mayCommit));
         if (failed(res.r))
             fail(res.r, sql, mayCommit);
     } else {
@@ -436,8 +617,15 @@ Rows Db::Server::run(const QString& sql, const Params& params, bool inTransactio
         if (!sent)
             fail(nullptr, sql, false);
         Result results[3];
+        auto next = [&] {
+            if (!awaitAnswer()) {
+                lost = true;
+                fail(nullptr, sql, false);
+            }
+            return PQgetResult(conn);
+        };
         for (int k = 0; k < 3; ++k) {
-            while (PGresult* r = PQgetResult(conn)) {
+            while (PGresult* r = next()) {
                 if (!results[k].r)
                     results[k] = Result(r);
                 else
@@ -445,7 +633,7 @@ Rows Db::Server::run(const QString& sql, const Params& params, bool inTransactio
             }
         }
         for (;;) {
-            PGresult* r = PQgetResult(conn);
+            PGresult* r = next();
             if (!r)
                 break;
             const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
@@ -459,7 +647,8 @@ Rows Db::Server::run(const QString& sql, const Params& params, bool inTransactio
         if (failed(results[1].r)) {
             if (PQstatus(conn) == CONNECTION_BAD)
                 fail(results[1].r, sql, false);
-            Result undo(PQexec(conn, "rollback to savepoint kav_statement; release savepoint kav_statement"));
+            if (PQsendQuery(conn, "rollback to savepoint kav_statement; release savepoint kav_statement"))
+                PQclear(answer(sql, false));
             fail(results[1].r, sql, false);
         }
         if (failed(results[2].r))
@@ -488,10 +677,12 @@ Rows Db::Server::run(const QString& sql, const Params& params, bool inTransactio
                 // The domain is looked up each time: a restore makes it anew.
                 const QByteArray t = QByteArray::number(table);
                 const char* values[1] = { t.constData() };
-                Result a(PQexecParams(conn,
-                    "select attnum from pg_catalog.pg_attribute where attrelid = $1::oid "
-                    "and atttypid = to_regtype('yesno') and not attisdropped",
-                    1, nullptr, values, nullptr, nullptr, 0));
+                if (!PQsendQueryParams(conn,
+                        "select attnum from pg_catalog.pg_attribute where attrelid = $1::oid "
+                        "and atttypid = to_regtype('yesno') and not attisdropped",
+                        1, nullptr, values, nullptr, nullptr, 0))
+                    fail(nullptr, sql, false);
+                Result a(answer(sql, false));
                 QSet<int> set;
                 if (!failed(a.r))
                     for (int i = 0; i < PQntuples(a.r); ++i)

@@ -53,11 +53,25 @@ private:
     // Is the connection still open, as far as can be told without a round
     // trip?
     bool stillOpen();
+    // Waits until what was sent has been answered, and asks a server that
+    // stays silent whether it is still there (serverAnswers). Answers false
+    // when it is not: the connection is to be taken as lost.
+    bool awaitAnswer();
+    bool serverAnswers() const;
+    // The answer to what was sent, as PQexec gives it (the last result, or
+    // the first that failed); a server that stopped answering fails as a
+    // lost connection.
+    pg_result* answer(const QString& sql, bool mayHaveCommitted);
     // A failed statement: a lost connection is said in the operator's words
     // (saved or not: `mayHaveCommitted` when the statement could have
     // committed work), anything else as the server said it.
     [[noreturn]] void fail(const pg_result* res, const QString& sql, bool mayHaveCommitted);
 };
+
+// The operator's words for the client library's text of a failed
+// connection attempt to the server at `shown`: a Chinese head and reason
+// (the library's own text stays only for reasons it has no words for).
+QString connectFaultText(const QString& why, const QString& shown);
 
 // The database name of a server location ("" when it names none).
 QString serverDatabaseName(const QString& location);

@@ -2,6 +2,7 @@
 
 #include "core/db/db.h"
 #include "core/db/db_copy.h"
+#include "core/db/disk_full.h"
 #include "core/db/server_copy.h"
 #include "core/operation_log.h"
 #include "core/prompt.h"
@@ -100,7 +101,8 @@ bool BackupService::snapshot(Db& db, const QString& target)
         fail(kBackupCheckFailed);
         return false;
     } catch (const DbError& e) {
-        fail(QStringLiteral("数据备份失败：") + e.message().section(QLatin1Char('\n'), 0, 0));
+        fail(isDiskFull(e) ? backupDiskFullText(QFileInfo(target).absolutePath())
+                           : QStringLiteral("数据备份失败：") + e.message().section(QLatin1Char('\n'), 0, 0));
         return false;
     }
 }
@@ -210,7 +212,9 @@ bool BackupService::restoreDatabase(
     // never opened (opening turns a database to the program's journal mode).
     removeDatabaseFile(staged);
     if (!QFile::copy(source, staged)) {
-        fail(QStringLiteral("恢复失败，备份文件无法复制！"));
+        // A failed copy takes its part back: the room it lacked is still missing.
+        fail(lacksRoom(staged, QFileInfo(source).size()) ? restoreDiskFullText(staged)
+                                                         : QStringLiteral("恢复失败，备份文件无法复制！"));
         return false;
     }
     QFile::setPermissions(staged, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
@@ -269,8 +273,9 @@ bool BackupService::replaceLive(const QString& live, const QString& source, cons
     } catch (const CopyCheckFailed&) {
         refusal = kRestoreNoSafetyCopy;
     } catch (const DbError& e) {
-        refusal = e.isBusy()
-            ? kRestoreBusy
+        refusal = e.isBusy() ? kRestoreBusy
+            : isDiskFull(e)
+            ? restoreDiskFullText(fullestPlace({ safety, live }))
             : QStringLiteral("恢复失败，原数据保持不变！\r\n\r\n") + e.message().section(QLatin1Char('\n'), 0, 0);
     }
     if (!refusal.isEmpty()) {

@@ -1,0 +1,68 @@
+// The client library's texts of failed connections to a server, as the
+// library and the server write them (plain and with error states, English
+// and a server speaking Chinese), and the words the operator gets for them.
+#include "core/db/db_faults.h"
+#include "core/db/server_engine.h"
+#include "core/exception_text.h"
+
+#include <gtest/gtest.h>
+
+using namespace kav;
+
+namespace {
+
+TEST(ServerFaultTexts, TheLibrarysReasonsAreSaidInChinese)
+{
+    const QString at = QStringLiteral("postgresql://kav@192.168.1.20:5432/shop");
+    const char* const hostPart = "connection to server at \"192.168.1.20\", port 5432 failed: ";
+    const struct {
+        const char* why;
+        const QString& text;
+    } cases[] = {
+        { "No route to host\n\tIs the server running on that host and accepting TCP/IP connections?", kServerNoRoute },
+        { "Network is unreachable\n\tIs the server running on that host and accepting TCP/IP connections?",
+            kServerNoRoute },
+        { "FATAL:  the database system is starting up", kServerStartingUp },
+        { "FATAL:  57P03: the database system is starting up\nLOCATION:  ProcessStartupPacket, postmaster.c:2343",
+            kServerStartingUp },
+        { "FATAL:  the database system is not yet accepting connections\nDETAIL:  Consistent recovery state has not "
+          "been yet reached.",
+            kServerStartingUp },
+        { "FATAL:  the database system is in recovery mode", kServerStartingUp },
+        { "致命错误:  57P03: 数据库系统启动中\nLOCATION:  ProcessStartupPacket, postmaster.c:2343", kServerStartingUp },
+        { "FATAL:  the database system is shutting down", kServerShuttingDown },
+        { "FATAL:  57P03: the database system is shutting down\nLOCATION:  ProcessStartupPacket, postmaster.c:2351",
+            kServerShuttingDown },
+        { "server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally\n\tbefore "
+          "or while processing the request.",
+            kServerClosed },
+        { "Connection refused\n\tIs the server running on that host and accepting TCP/IP connections?",
+            kServerRefused },
+        { "FATAL:  28P01: password authentication failed for user \"kav\"\nLOCATION:  auth_failed, auth.c:323",
+            kServerBadLogin },
+        { "FATAL:  3D000: database \"shop\" does not exist\nLOCATION:  InitPostgres, postinit.c:885",
+            kServerNoDatabase },
+    };
+    for (const auto& c : cases) {
+        const QString why = QString::fromUtf8(hostPart) + QString::fromUtf8(c.why);
+        SCOPED_TRACE(why.toStdString());
+        const QString said = connectFaultText(why, at);
+        EXPECT_EQ(said, c.text.arg(at));
+        EXPECT_EQ(describeException(said).text, said);
+    }
+}
+
+// A reason without words of its own keeps the server's text, as the library
+// writes it by default: without the error state and the place in the
+// server's source.
+TEST(ServerFaultTexts, OtherReasonsKeepTheServersTextWithoutItsStateAndPlace)
+{
+    const QString at = QStringLiteral("postgresql://kav@127.0.0.1:5432/shop");
+    const QString why = QStringLiteral("connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  53300: sorry, "
+                                       "too many clients already\nLOCATION:  InitProcess, proc.c:359");
+    EXPECT_EQ(connectFaultText(why, at),
+        kServerOtherFault.arg(at, QStringLiteral("connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  "
+                                                 "sorry, too many clients already")));
+}
+
+} // namespace
