@@ -335,8 +335,10 @@ void LineEditor::serialsChanged(const QString& text)
     f_.serials = text;
     if (loading_)
         return;
-    const int n = int(text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))).size());
-    quantityChanged(text.trimmed().isEmpty() ? 1 : n);
+    // A line is a serial number only when it holds one: the line left open
+    // after the last Enter (or a blank one between serials) is no unit.
+    const int n = int(serialList(text).size());
+    quantityChanged(n == 0 ? 1 : n);
 }
 
 bool LineEditor::confirm(Prompt& prompt)

@@ -526,6 +526,8 @@ SheetData DataGrid::sheetData() const
     const auto& columns = model_->columns();
     for (int c : cols) {
         s.header << columns[size_t(c)].caption;
+        // The column groups the header shows go above it, merged over their columns.
+        s.bands << columns[size_t(c)].band;
         s.widths.push_back(double(h->sectionSize(c)) / kCharWidth);
     }
     const Rows rows = model_->allRows();

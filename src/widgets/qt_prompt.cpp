@@ -44,17 +44,19 @@ void QtPrompt::warn(const QString& text)
     run(parent_, QMessageBox::Warning, QStringLiteral("系统提示"), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+// A yes / no question answers 是 to Enter: the first button is the default,
+// as in the message boxes the program's users know.
 bool QtPrompt::ask(const QString& text)
 {
     return run(parent_, QMessageBox::Question, QStringLiteral("信息提醒"), text, QMessageBox::Yes | QMessageBox::No,
-               QMessageBox::No)
+               QMessageBox::Yes)
         == QMessageBox::Yes;
 }
 
 bool QtPrompt::askInMessageBox(const QString& text)
 {
     return run(parent_, QMessageBox::Information, QStringLiteral("系统提示"), text, QMessageBox::Yes | QMessageBox::No,
-               QMessageBox::No)
+               QMessageBox::Yes)
         == QMessageBox::Yes;
 }
 

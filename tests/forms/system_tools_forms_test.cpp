@@ -1,4 +1,6 @@
 #include "forms_test.h"
+#include "masterdata/sets/account_sets.h"
+#include "masterdata/sets/backup_service.h"
 #include "masterdata/sets/forms/backup.h"
 #include "masterdata/sets/forms/bqjl.h"
 #include "masterdata/sets/forms/register_settings_forms.h"
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -131,6 +134,50 @@ TEST_F(SystemToolsFormsTest, BackupWindowStoresTheSettingsAndRestartsTheMainTime
     EXPECT_TRUE(prompt.last().contains(QDir::toNativeSeparators(folder)));
     EXPECT_EQ(QDir(folder).entryList({ "*.DAT" }).size(), 2);
     EXPECT_EQ(value("select back_sj from qmv_backup"), "3");
+    form.reject();
+}
+
+// The message boxes are modal and the bar ticks on under them: a backup or
+// restore that fails is told over an empty bar that has stopped, one that
+// succeeds over a full bar.
+TEST_F(SystemToolsFormsTest, AFailedBackupIsNeverToldOverAFullProgressBar)
+{
+    struct BarPrompt : kav::ScriptedPrompt {
+        kav::TF_Backup* form = nullptr;
+        QStringList seen; // text, the bar's value, whether it still ticks
+        void note(const QString& text)
+        {
+            QProgressBar* bar = form->pages->currentIndex() == 0 ? form->progressBar : form->progressBar1;
+            bool ticking = false;
+            for (QTimer* t : form->findChildren<QTimer*>())
+                ticking = ticking || (t->isActive() && t->interval() == 100);
+            seen << QStringLiteral("%1 %2 %3").arg(text).arg(bar->value()).arg(ticking ? "ticking" : "still");
+        }
+        void info(const QString& text) override
+        {
+            note(text);
+            ScriptedPrompt::info(text);
+        }
+        void warn(const QString& text) override
+        {
+            note(text);
+            ScriptedPrompt::warn(text);
+        }
+    } told;
+    kav::TF_Backup form(set.session(), nullptr, &told);
+    told.form = &form;
+    form.show();
+    form.tPath->setText(set.path("missing"));
+    form.btnOK->click();
+    form.tPath->setText(set.path("bk"));
+    QDir().mkpath(set.path("bk"));
+    form.btnOK->click();
+    form.pages->setCurrentIndex(1);
+    form.tPath1->setText(set.path("bk/none.DAT"));
+    form.btnOK->click();
+    EXPECT_EQ(told.seen,
+        (QStringList { kav::kBackupNoFolder + " 0 still", kav::kBackupDone + " 100 still",
+            kav::kRestoreMissingFile + " 0 still" }));
     form.reject();
 }
 

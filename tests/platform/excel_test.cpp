@@ -2,6 +2,7 @@
 #include "platform/excel/excel_error.h"
 #include "platform/excel/excel_reader.h"
 #include "platform/excel/excel_writer.h"
+#include "platform/excel/xlsx_writer.h"
 #include "test_data.h"
 #include "xls_build.h"
 
@@ -383,6 +384,55 @@ TEST(Biff8Writer, RefusesMoreRowsThanTheFormatHolds)
     s.header = { "n" };
     s.rows.assign(65536, { 1 });
     EXPECT_THROW(kav::biff8Workbook(s), ExcelError);
+}
+
+} // namespace
+
+namespace {
+
+// A group caption over several columns is one merged cell in either format;
+// a group of one column needs no merge.
+TEST(ExcelWriter, GroupCaptionsAreMergedOverTheirColumns)
+{
+    SheetData s;
+    s.header = { u("商品编号"), u("数量"), u("金额"), u("数量") };
+    s.bands = { "", u("上期结存"), u("上期结存"), u("本期入库") };
+    s.rows = { { "A", 1, 2.5, 3 } };
+
+    // .xls: the MERGEDCELLS record of the sheet (first row, columns 1 to 2).
+    const QByteArray xls = kav::biff8Workbook(s);
+    QList<QByteArray> merges;
+    for (int at = 0; at + 4 <= xls.size();) {
+        const int type = qFromLittleEndian<quint16>(xls.constData() + at);
+        const int len = qFromLittleEndian<quint16>(xls.constData() + at + 2);
+        if (type == 0x00E5)
+            merges << xls.mid(at + 4, len);
+        at += 4 + len;
+    }
+    ASSERT_EQ(merges.size(), 1);
+    EXPECT_EQ(merges[0].toHex(),
+        QByteArray("0100"
+                   "0000"
+                   "0000"
+                   "0100"
+                   "0200"));
+
+    // .xlsx: the sheet's mergeCells.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("groups.xlsx");
+    kav::writeXlsx(path, s);
+    int err = 0;
+    zip_t* z = zip_open(path.toUtf8().constData(), ZIP_RDONLY, &err);
+    ASSERT_NE(z, nullptr);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat(z, "xl/worksheets/sheet1.xml", 0, &st), 0);
+    QByteArray xml(int(st.size), '\0');
+    zip_file_t* f = zip_fopen(z, "xl/worksheets/sheet1.xml", 0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(zip_fread(f, xml.data(), st.size), zip_int64_t(st.size));
+    zip_fclose(f);
+    zip_close(z);
+    EXPECT_TRUE(xml.contains("<mergeCells count=\"1\"><mergeCell ref=\"B1:C1\"/></mergeCells>")) << xml.toStdString();
 }
 
 } // namespace

@@ -212,7 +212,10 @@ TEST(AppSetup, TheSkinHighlightsTheItemUnderTheMouseInADropDown)
 #include "widgets/qt_prompt.h"
 
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -232,6 +235,30 @@ TEST(AppSetup, AMessageBoxIsWideEnoughForItsTitle)
     kav::QtPrompt().info(u("好"));
     EXPECT_EQ(title, u("系统提示"));
     EXPECT_GE(width, 280);
+}
+
+// Enter answers a yes / no question with 是, in either box a question is
+// asked in.
+TEST(AppSetup, EnterAnswersAQuestionWithYes)
+{
+    const struct {
+        const char* name;
+        std::function<bool(kav::QtPrompt&)> ask;
+    } questions[] = { { "信息提醒", [](kav::QtPrompt& p) { return p.ask(u("您确认审核当前单据吗？")); } },
+        { "系统提示", [](kav::QtPrompt& p) { return p.askInMessageBox(u("确定要删除吗？")); } } };
+    for (const auto& q : questions) {
+        QString defaultText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            if (box->defaultButton())
+                defaultText = box->defaultButton()->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        kav::QtPrompt prompt;
+        EXPECT_TRUE(q.ask(prompt)) << q.name;
+        EXPECT_TRUE(defaultText.startsWith(u("是"))) << q.name << " " << defaultText.toStdString();
+    }
 }
 
 } // namespace

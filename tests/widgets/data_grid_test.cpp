@@ -289,3 +289,32 @@ TEST_F(DataGridTest, ExportWritesYesNoAsTheMarkAndNameListsWithoutTheLastComma)
 }
 
 } // namespace
+
+namespace {
+
+// Columns in groups export under a row of their group captions, each written
+// once over its columns, as the grid's header shows them; a grid without
+// groups keeps its captions in the first row.
+TEST_F(DataGridTest, ExportWritesGroupCaptionsAboveTheHeader)
+{
+    DataGrid grid(db());
+    grid.setColumns({ GridColumn("g_sn", u("商品编码"), 80).label(u("合计:")),
+        GridColumn("g_kc", u("数量"), 60).inBand(u("上期结存")).sum(),
+        GridColumn("g_jj", u("金额"), 60).inBand(u("上期结存")),
+        GridColumn("g_zdkc", u("数量"), 60).inBand(u("本期入库")) });
+    grid.setQuery("select * from g order by g_sn");
+    grid.show();
+    for (const char* ext : { "xlsx", "xls" }) {
+        const QString path = prog.path(u("进销存.") + QLatin1String(ext));
+        kav::exportGrid(grid, path);
+        const kav::SheetTable t = kav::readWorkbook(path);
+        // The reader names a column without a caption by its place (F1...).
+        EXPECT_EQ(t.header(), (QStringList { "F1", u("上期结存"), "F3", u("本期入库") })) << ext;
+        ASSERT_EQ(t.rowCount(), 6) << ext;
+        EXPECT_EQ(t.row(0), (QStringList { u("商品编码"), u("数量"), u("金额"), u("数量") })) << ext;
+        EXPECT_EQ(t.row(1), (QStringList { "A01", "5", "4500", "1" })) << ext;
+        EXPECT_EQ(t.row(5), (QStringList { u("合计:"), "17.5", "", "" })) << ext;
+    }
+}
+
+} // namespace

@@ -38,6 +38,10 @@ void DataModule::create()
     if (fi.exists() && !fi.isWritable())
         QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
     connectDb(QStringLiteral("qmv.mdb"));
+    // The backup window offers the folder beside the program from the first
+    // start on, before any backup has run; a delivered program folder may
+    // come without it.
+    QDir(programDir_).mkpath(QStringLiteral("数据备份"));
 }
 
 void DataModule::connectDb(const QString& fileName)

@@ -19,6 +19,8 @@ constexpr int kMaxRows = 65536;
 constexpr int kMaxCols = 256;
 constexpr quint16 kXfDefault = 15;
 constexpr quint16 kXfBold = 21;
+constexpr quint16 kXfGroup = 22; // bold, centred: the group captions over the header
+constexpr int kMergesPerRecord = 1026;
 
 class Bytes {
 public:
@@ -94,12 +96,12 @@ Bytes font(bool bold)
     return b;
 }
 
-Bytes xf(int fontIndex, bool style, int usedFlags)
+Bytes xf(int fontIndex, bool style, int usedFlags, bool centred = false)
 {
     Bytes b;
     b.u16(fontIndex).u16(0);
     b.u16(style ? 0xFFF5 : 0x0001); // locked; a style XF has no parent, a cell XF has XF 0
-    b.u8(0x20).u8(0).u8(0).u8(usedFlags);
+    b.u8(centred ? 0x22 : 0x20).u8(0).u8(0).u8(usedFlags);
     b.u32(0).u32(0).u16(0x20C0);
     return b;
 }
@@ -186,8 +188,8 @@ QString limited(const QVariant& v)
 
 QByteArray biff8Workbook(const SheetData& sheet)
 {
-    const int rows = sheet.rowCount() + 1 + (sheet.footer.empty() ? 0 : 1);
-    int cols = int(sheet.header.size());
+    const int rows = sheet.sheetRows();
+    int cols = qMax(int(sheet.header.size()), int(sheet.bands.size()));
     for (const auto& r : sheet.rows)
         cols = qMax(cols, int(r.size()));
     cols = qMax(cols, int(sheet.footer.size()));
@@ -214,6 +216,13 @@ QByteArray biff8Workbook(const SheetData& sheet)
             break;
         }
     };
+    const std::vector<SheetData::Band> bands
+        = sheet.headerRows() > 1 ? sheet.bandSpans() : std::vector<SheetData::Band>();
+    for (const SheetData::Band& b : bands) {
+        put(0, b.first, b.caption, kXfGroup);
+        for (int c = b.first + 1; c <= b.last; ++c)
+            put(0, c, QVariant(), kXfGroup);
+    }
     sheet.forEachCell([&](int r, int c, const QVariant& v, bool bold) { put(r, c, v, bold ? kXfBold : kXfDefault); });
 
     Stream st;
@@ -253,6 +262,7 @@ QByteArray biff8Workbook(const SheetData& sheet)
     for (int i = 16; i < 21; ++i)
         st.record(0x00E0, xf(0, true, 0xF4));
     st.record(0x00E0, xf(5, false, 0x08)); // 21: bold cells (header, footer)
+    st.record(0x00E0, xf(5, false, 0x18, true)); // 22: bold centred cells (group captions)
     st.record(0x0293, Bytes().u16(0x8000).u8(0).u8(0xFF));
     const int boundSheetAt = st.pos();
     {
@@ -286,6 +296,19 @@ QByteArray biff8Workbook(const SheetData& sheet)
     st.record(0x0200, Bytes().u32(0).u32(quint32(rows)).u16(0).u16(cols).u16(0));
     st.data() += cells.data();
     st.record(0x023E, Bytes().u16(0x06B6).u16(0).u16(0).u32(0x40).u16(0).u16(0).u32(0));
+    // MERGEDCELLS: the group captions spread over their columns.
+    std::vector<SheetData::Band> merged;
+    for (const SheetData::Band& b : bands)
+        if (b.last > b.first)
+            merged.push_back(b);
+    for (size_t i = 0; i < merged.size(); i += kMergesPerRecord) {
+        const size_t n = qMin(merged.size() - i, size_t(kMergesPerRecord));
+        Bytes m;
+        m.u16(int(n));
+        for (size_t j = i; j < i + n; ++j)
+            m.u16(0).u16(0).u16(merged[j].first).u16(merged[j].last);
+        st.record(0x00E5, m);
+    }
     st.record(0x000A, Bytes());
     return st.data();
 }

@@ -21,9 +21,31 @@ CellKind cellKind(const QVariant& v)
     }
 }
 
+std::vector<SheetData::Band> SheetData::bandSpans() const
+{
+    std::vector<Band> spans;
+    for (int c = 0; c < bands.size(); ++c) {
+        if (bands[c].isEmpty())
+            continue;
+        if (!spans.empty() && spans.back().last == c - 1 && spans.back().caption == bands[c])
+            spans.back().last = c;
+        else
+            spans.push_back({ c, c, bands[c] });
+    }
+    return spans;
+}
+
+int SheetData::headerRows() const
+{
+    for (const QString& b : bands)
+        if (!b.isEmpty())
+            return 2;
+    return 1;
+}
+
 void SheetData::forEachCell(const std::function<void(int, int, const QVariant&, bool)>& f) const
 {
-    int r = 0;
+    int r = headerRows() - 1;
     for (int c = 0; c < header.size(); ++c)
         f(r, c, header[c], true);
     for (const auto& row : rows) {

@@ -53,6 +53,20 @@ public:
         for (size_t c = 0; c < s.widths.size(); ++c)
             if (s.widths[c] > 0)
                 worksheet_set_column(ws_, lxw_col_t(c), lxw_col_t(c), s.widths[c], nullptr);
+        if (s.headerRows() > 1) {
+            lxw_format* group = workbook_add_format(wb_);
+            format_set_bold(group);
+            format_set_align(group, LXW_ALIGN_CENTER);
+            for (const SheetData::Band& b : s.bandSpans()) {
+                const QByteArray caption = b.caption.left(32767).toUtf8();
+                const lxw_error err = b.first == b.last
+                    ? worksheet_write_string(ws_, 0, lxw_col_t(b.first), caption.constData(), group)
+                    : worksheet_merge_range(
+                        ws_, 0, lxw_col_t(b.first), 0, lxw_col_t(b.last), caption.constData(), group);
+                if (err != LXW_NO_ERROR)
+                    throw ExcelError(QStringLiteral("cannot write cell: %1").arg(QString::fromUtf8(lxw_strerror(err))));
+            }
+        }
         s.forEachCell([this](int r, int c, const QVariant& v, bool bold) { put(r, c, v, bold ? bold_ : nullptr); });
     }
 
@@ -98,7 +112,7 @@ private:
 
 void writeXlsx(const QString& path, const SheetData& sheet)
 {
-    const int rows = sheet.rowCount() + 1 + (sheet.footer.empty() ? 0 : 1);
+    const int rows = sheet.sheetRows();
     if (rows > kMaxRows || sheet.header.size() > kMaxCols)
         throw ExcelError(QStringLiteral("too many rows or columns for .xlsx"));
     Writer w(path, sheet.rowCount() > kStreamRows);

@@ -104,6 +104,19 @@ TEST_F(BackupRestoreTest, SettingsAreStoredAndTheCopyIsMadeInTheChosenFolder)
     EXPECT_EQ(logic().load().days, "7");
 }
 
+// A program folder as delivered has no backup folder: the start makes the
+// one the backup window offers, so the first backup on request is made there.
+TEST_F(BackupRestoreTest, TheFirstBackupOnAFreshProgramFolderIsMade)
+{
+    const QString backups = programFile(QString::fromUtf8("数据备份"));
+    QDir(backups).removeRecursively();
+    session().dm().create();
+    const kav::BackupOptions o = logic().load();
+    const kav::BackupRestore::BackupResult res = logic().backup(o, at);
+    EXPECT_EQ(prompt.last(), kav::kBackupDone);
+    EXPECT_EQ(res.written, backups + QString::fromUtf8("/默认帐套24_03_07_14_05_09.DAT"));
+}
+
 TEST_F(BackupRestoreTest, LongPathIsUsedButNotStoredAndAMissingFolderIsRefused)
 {
     QString dir = programFile("");

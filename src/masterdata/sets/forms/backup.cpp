@@ -148,7 +148,8 @@ void TF_Backup::btnOKClick()
     if (pages->currentIndex() == 1) {
         if (!tPath1->text().trimmed().isEmpty())
             ticker1_->start();
-        if (!logic_.restore(tPath1->text()))
+        TickerPrompt told(*ticker1_, *prompt_);
+        if (!BackupRestore(session_, told).restore(tPath1->text()))
             ticker1_->reset();
         return;
     }
@@ -160,7 +161,8 @@ void TF_Backup::btnOKClick()
     o.days = comDays->currentText();
     if (!o.path.trimmed().isEmpty())
         ticker_->start();
-    const BackupRestore::BackupResult res = logic_.backup(o, QDateTime::currentDateTime());
+    TickerPrompt told(*ticker_, *prompt_);
+    const BackupRestore::BackupResult res = BackupRestore(session_, told).backup(o, QDateTime::currentDateTime());
     if (res.saved) {
         // The timed backups follow the settings at once, switched off included.
         if (QTimer* t = mainBackupTimer()) {

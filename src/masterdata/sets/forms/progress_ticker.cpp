@@ -27,6 +27,17 @@ void ProgressTicker::reset()
     bar_->setValue(0);
 }
 
+void ProgressTicker::finish()
+{
+    timer_->stop();
+    bar_->setValue(100);
+}
+
+bool ProgressTicker::running() const
+{
+    return timer_->isActive();
+}
+
 void ProgressTicker::tick()
 {
     bar_->setValue(qMin(100, bar_->value() + 20));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/prompt.h"
+
 #include <QObject>
 
 class QProgressBar;
@@ -17,12 +19,44 @@ public:
 
     void start();
     void reset();
+    // The work is done: the bar is full and stays so.
+    void finish();
+    bool running() const;
 
 private:
     void tick();
 
     QProgressBar* bar_;
     QTimer* timer_;
+};
+
+// The prompt the work under a ticking bar tells its outcome through. The
+// message boxes are modal, so the bar would go on ticking under them: a
+// failure is told over an empty, stopped bar (a full bar would say the copy
+// was made), a message of success over a full one.
+class TickerPrompt : public Prompt {
+public:
+    TickerPrompt(ProgressTicker& ticker, Prompt& inner)
+        : ticker_(ticker)
+        , inner_(inner)
+    { }
+    void info(const QString& text) override
+    {
+        ticker_.finish();
+        inner_.info(text);
+    }
+    void warn(const QString& text) override
+    {
+        ticker_.reset();
+        inner_.warn(text);
+    }
+    bool ask(const QString& text) override { return inner_.ask(text); }
+    Answer askYesNoCancel(const QString& text) override { return inner_.askYesNoCancel(text); }
+    bool askInMessageBox(const QString& text) override { return inner_.askInMessageBox(text); }
+
+private:
+    ProgressTicker& ticker_;
+    Prompt& inner_;
 };
 
 } // namespace kav

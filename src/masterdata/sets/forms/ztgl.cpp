@@ -276,8 +276,10 @@ void ZtglFileForm::btnOKClick()
         return;
     }
     ticker_->start();
+    TickerPrompt told(*ticker_, *prompt_);
+    AccountSets logic(session_, told);
     const bool ok
-        = mode_ == Mode::Backup ? !logic_.backupToFolder(id_, path).isEmpty() : logic_.restoreFromFile(id_, path);
+        = mode_ == Mode::Backup ? !logic.backupToFolder(id_, path).isEmpty() : logic.restoreFromFile(id_, path);
     if (ok)
         accept();
     else
