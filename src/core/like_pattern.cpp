@@ -14,4 +14,16 @@ QString likeLiteral(const QString& text)
     return out;
 }
 
+QString likeAny(const QStringList& columns, const QString& key, std::vector<QVariant>& params)
+{
+    if (key.isEmpty() || columns.isEmpty())
+        return {};
+    QStringList parts;
+    for (const QString& c : columns) {
+        parts << c + QStringLiteral(" like ? escape '\\'");
+        params.push_back(likeContaining(key));
+    }
+    return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QStringLiteral(") ");
+}
+
 } // namespace kav

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
 
 namespace kav {
 
@@ -16,5 +20,10 @@ inline QString likeContaining(const QString& text)
 {
     return QLatin1Char('%') + likeLiteral(text) + QLatin1Char('%');
 }
+
+// " and (c1 like ? escape '\' or c2 ...)" over the given columns, each bound
+// to the typed text contained anywhere; empty without a text or a column.
+// (The bound values go into the statement's parameters, a Params.)
+QString likeAny(const QStringList& columns, const QString& key, std::vector<QVariant>& params);
 
 } // namespace kav

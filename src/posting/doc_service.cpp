@@ -1052,20 +1052,6 @@ QString periodEnd(const QString& to)
     return to + QStringLiteral(" 23:59:00");
 }
 
-// " and (c1 like '%text%' or c2 ...)" over the kind's searched columns; empty
-// without a text.
-QString searchCondition(const QStringList& columns, const QString& text, Params& params)
-{
-    if (text.isEmpty() || columns.isEmpty())
-        return {};
-    QStringList ors;
-    for (const QString& c : columns) {
-        ors << c + QStringLiteral(" like ? escape '\\'");
-        params.push_back(likeContaining(text));
-    }
-    return QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QLatin1Char(')');
-}
-
 // The party list (alias p) beside ledger rows (alias a), when the searched
 // columns read it.
 QString partyListJoin(const PartyTable& p, const QStringList& columns)
@@ -1098,7 +1084,7 @@ SqlQuery DocumentService::docViewQuery(const QueryFilter& f) const
               .arg(k_.warehouseCol, k_.handlerCol, k_.statusCol, k_.dateCol);
     if (!k_.query.docSearch.isEmpty()) {
         // One search box: its text in the kind's own columns, nothing else.
-        sql += searchCondition(k_.query.docSearch, key, params);
+        sql += likeAny(k_.query.docSearch, key, params);
         sql += warehouseScope(QStringLiteral("a"), params);
         const QString order = k_.query.docOrder.isEmpty()
             ? QStringLiteral("a.%1 desc,a.gl_djh desc").arg(k_.dateCol)
@@ -1189,7 +1175,7 @@ SqlQuery DocumentService::summaryQuery(const QueryFilter& f) const
     sql += partyListJoin(partyTable(k_.party), searched)
         + QStringLiteral(" where a.gl_flag=? and a.gl_kdrq>=? and a.gl_kdrq<=?");
     if (!searched.isEmpty())
-        sql += searchCondition(searched, cleanFilterText(f.key), params);
+        sql += likeAny(searched, cleanFilterText(f.key), params);
     else
         sql += ledgerFilters(
             partyTable(k_.party), cleanFilterText(f.party), cleanFilterText(f.key), k_.ledgerByPartyList, params);
@@ -1210,7 +1196,7 @@ SqlQuery DocumentService::goodsLedgerQuery(const QString& goods, const QueryFilt
                                      "left join qmv_goodsclass d on c.gc_sn=d.gc_sn")
             + partyListJoin(partyTable(k_.party), searched)
             + QStringLiteral(" where a.g_sn=? and a.gl_flag=? and a.gl_kdrq>=? and a.gl_kdrq<=?");
-        sql += searchCondition(searched, f.key.trimmed(), params);
+        sql += likeAny(searched, f.key.trimmed(), params);
         sql += warehouseScope(QStringLiteral("a"), params);
         const QString order = k_.query.goodsLinesOrder.isEmpty() ? QStringLiteral("a.id") : k_.query.goodsLinesOrder;
         return { sql + QStringLiteral(" order by ") + order, params };
@@ -1256,7 +1242,7 @@ SqlQuery DocumentService::detailQuery(const QueryFilter& f) const
                       .arg(extra, k_.detailJoin, partyListJoin(partyTable(k_.party), searched),
                           k_.query.detailNumberedOnly ? QStringLiteral(" and a.gl_djh<>''") : QString());
     if (!searched.isEmpty())
-        sql += searchCondition(searched, cleanFilterText(f.key), params);
+        sql += likeAny(searched, cleanFilterText(f.key), params);
     else
         // The detail finds the party by the row's own code and name only.
         sql += ledgerFilters(partyTable(k_.party), cleanFilterText(f.party), cleanFilterText(f.key),

@@ -57,16 +57,4 @@ bool runInOneTransaction(Session& session, Progress* progress, const std::functi
     return true;
 }
 
-QString likeAny(const QStringList& columns, const QString& key, Params& params)
-{
-    if (key.isEmpty() || columns.isEmpty())
-        return {};
-    QStringList parts;
-    for (const QString& c : columns) {
-        parts << QStringLiteral("%1 like ? escape '\\'").arg(c);
-        params.push_back(likeContaining(key));
-    }
-    return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QStringLiteral(") ");
-}
-
 } // namespace kav

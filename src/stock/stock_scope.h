@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/combo_lists.h"
+#include "core/like_pattern.h"
 
 #include <functional>
 
@@ -33,9 +34,5 @@ bool isAllWarehouses(const QString& warehouse);
 // cancels through `progress` (then false). The progress window is closed
 // either way.
 bool runInOneTransaction(Session& session, Progress* progress, const std::function<void()>& work);
-
-// A parenthesised OR of "<column> like %key%" over `columns`, each with its
-// parameter appended to `params`; empty for an empty key.
-QString likeAny(const QStringList& columns, const QString& key, Params& params);
 
 } // namespace kav
