@@ -12,9 +12,9 @@
 #include "core/prompt.h"
 #include "core/schema/schema_ops.h"
 #include "core/session.h"
-#include "posting/approve_trade.h"
-#include "posting/running_balances.h"
-#include "posting/stock_ledger.h"
+#include "posting/approval/approve_trade.h"
+#include "posting/ledger/running_balances.h"
+#include "posting/ledger/stock_ledger.h"
 
 #include "engine_floor.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/db/db.h"
 #include "core/schema/schema_ops.h"
-#include "posting/running_balances.h"
-#include "posting/stock_ledger.h"
+#include "posting/ledger/running_balances.h"
+#include "posting/ledger/stock_ledger.h"
 
 #include <QDir>
 

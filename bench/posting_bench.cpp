@@ -10,7 +10,7 @@
 #include "core/db/db.h"
 #include "core/schema/schema_ops.h"
 #include "core/session.h"
-#include "posting/stock_ledger.h"
+#include "posting/ledger/stock_ledger.h"
 
 #include "engine_floor.h"
 

@@ -8,9 +8,9 @@
 #include "core/rights.h"
 #include "core/session.h"
 #include "core/text_helpers.h"
-#include "posting/approve_payments.h"
-#include "posting/running_balances.h"
-#include "posting/trade_kinds.h"
+#include "posting/approval/approve_payments.h"
+#include "posting/kinds/trade_kinds.h"
+#include "posting/ledger/running_balances.h"
 
 namespace kav {
 

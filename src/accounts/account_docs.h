@@ -3,7 +3,7 @@
 #include "core/combo_lists.h"
 #include "core/db/db.h"
 #include "core/lookups.h"
-#include "posting/doc_kind.h"
+#include "posting/kinds/doc_kind.h"
 
 #include <QDate>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_clean.h"
-#include "posting/running_balances.h"
+#include "posting/ledger/running_balances.h"
 
 namespace kav {
 

@@ -4,7 +4,7 @@
 #include "core/db/db.h"
 #include "core/prompt.h"
 #include "core/session.h"
-#include "posting/running_balances.h"
+#include "posting/ledger/running_balances.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 #include "core/db/db.h"
 #include "core/prompt.h"
 #include "core/session.h"
-#include "posting/running_balances.h"
-#include "posting/trade_kinds.h"
+#include "posting/kinds/trade_kinds.h"
+#include "posting/ledger/running_balances.h"
 
 namespace kav {
 

@@ -7,7 +7,7 @@
 #include "core/schema/schema_ops.h"
 #include "core/session.h"
 #include "core/system_settings.h"
-#include "posting/member_gifts.h"
+#include "posting/approval/member_gifts.h"
 
 namespace kav {
 

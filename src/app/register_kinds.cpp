@@ -1,8 +1,8 @@
 #include "app/register_kinds.h"
 
 #include "masterdata/goods/opening_stock.h"
-#include "posting/member_gifts.h"
-#include "posting/posting_kind.h"
+#include "posting/approval/member_gifts.h"
+#include "posting/kinds/posting_kind.h"
 #include "purchase/cgd.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"

@@ -1,7 +1,7 @@
 #include "docui/ckxlh.h"
 
 #include "core/session.h"
-#include "posting/serial_view.h"
+#include "posting/documents/serial_view.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posting/date_change.h"
+#include "posting/approval/date_change.h"
 #include "widgets/modal_dialog.h"
 
 class QDateEdit;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posting/remark_presets.h"
+#include "posting/documents/remark_presets.h"
 #include "widgets/modal_dialog.h"
 
 class QLineEdit;

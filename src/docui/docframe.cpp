@@ -12,7 +12,7 @@
 #include "core/text_helpers.h"
 #include "docui/docframe_kit_picker.h"
 #include "docui/docframe_picker.h"
-#include "posting/print_binding.h"
+#include "posting/print/print_binding.h"
 #include "report/report.h"
 #include "report/report_template.h"
 #include "widgets/combo_fill.h"
@@ -49,6 +49,44 @@
 namespace kav {
 
 using namespace docframe;
+
+void DocFrameForm::addHandlerBox(QGridLayout* g, int row, int col)
+{
+    g->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), row, col);
+    auto* handler = new QHBoxLayout;
+    handler->addWidget(comUser, 1);
+    handler->addWidget(btnUser);
+    g->addLayout(handler, row, col + 1);
+}
+
+void DocFrameForm::addHandlerAndNoteRow(QGridLayout* g)
+{
+    addHandlerBox(g, 0, 0);
+    g->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), 0, 2);
+    tnote->setMaxLength(100);
+    refuseSearchChars(tnote);
+    g->addWidget(tnote, 0, 3);
+    g->setColumnStretch(3, 3);
+    btnDjbz->hide();
+}
+
+DocFrameForm::Captions DocFrameForm::Captions::tabs(
+    const QString& window, const QString& entry, const QString& pending, const QString& query)
+{
+    Captions c;
+    c.window = window;
+    c.entryTab = entry;
+    c.pendingTab = pending;
+    c.queryTab = query;
+    return c;
+}
+
+QStringList DocFrameForm::Captions::approvalNotes(const QString& docName)
+{
+    return { QStringLiteral("说明："), QStringLiteral("“待审核”的%1只有变成“已审核”状态后，").arg(docName),
+        QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
+        QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
+}
 
 DocFrameForm::DocFrameForm(
     Session& session, const DocKind& kind, const Captions& captions, QWidget* parent, Prompt* prompt)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "posting/doc_service.h"
-#include "posting/goods_picker.h"
-#include "posting/line_editor.h"
+#include "posting/documents/doc_service.h"
+#include "posting/documents/goods_picker.h"
+#include "posting/documents/line_editor.h"
 #include "report/report_variables.h"
 #include "widgets/grid_column.h"
 #include "widgets/modal_dialog.h"
@@ -52,6 +52,11 @@ public:
         QString entryTab, pendingTab, queryTab;
         QString partyLabel; // "供货商："
         QStringList pendingNotes; // the explanation beside the pending buttons
+        // The explanation of the kinds that post on approval, naming their
+        // document ("采购单").
+        static QStringList approvalNotes(const QString& docName);
+        // The window's caption and its three tabs.
+        static Captions tabs(const QString& window, const QString& entry, const QString& pending, const QString& query);
         QString importCaption; // "从Excel导入采购进货单(&E)"; empty: no import
         QString exportCaption; // "导出采购进货单到Excel(&X)"; empty: no export
         QString importForm; // the import window's class name
@@ -288,6 +293,13 @@ protected:
     // Header controls above the lines and the amounts below them.
     virtual void buildEntryHeader(QGridLayout* grid) = 0;
     virtual void buildEntryBottom(QGridLayout* grid) = 0;
+    // Blocks of the entry tab the kinds' windows name in their builders:
+    // "经办人：" at (row, col) and the handler box with its picker button
+    // beside it; and the bottom row of the kinds without amounts: the handler,
+    // then the note of 100 characters without the search characters and
+    // without its presets button.
+    void addHandlerBox(QGridLayout* grid, int row, int col);
+    void addHandlerAndNoteRow(QGridLayout* grid);
     // Lists that the activation refills (party list, accounts...).
     virtual void fillKindLists() { }
     // The kind's part of a new draft (party default, amounts 0).

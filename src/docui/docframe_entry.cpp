@@ -1,5 +1,5 @@
 #include "docui/docframe.h"
-#include "posting/print_data_sets.h"
+#include "posting/print/print_data_sets.h"
 
 #include "docui/docframe_parts.h"
 #include "widgets/report/report_windows.h"
@@ -14,7 +14,7 @@
 #include "docui/docframe_kit_picker.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
-#include "posting/print_binding.h"
+#include "posting/print/print_binding.h"
 #include "report/report.h"
 #include "report/report_template.h"
 #include "widgets/combo_fill.h"

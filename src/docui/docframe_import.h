@@ -2,7 +2,7 @@
 
 #include "widgets/form_registry.h"
 
-#include "posting/doc_lines_import.h"
+#include "posting/documents/doc_lines_import.h"
 #include "widgets/import_fixed_form.h"
 
 #include <functional>

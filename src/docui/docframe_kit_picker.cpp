@@ -2,7 +2,7 @@
 
 #include "core/number_format.h"
 #include "core/session.h"
-#include "posting/kit_materials.h"
+#include "posting/documents/kit_materials.h"
 #include "widgets/data_grid.h"
 #include "widgets/number_box.h"
 

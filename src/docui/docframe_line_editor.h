@@ -1,7 +1,7 @@
 #pragma once
 
-#include "posting/line_editor.h"
-#include "posting/serial_choice.h"
+#include "posting/documents/line_editor.h"
+#include "posting/documents/serial_choice.h"
 #include "widgets/modal_dialog.h"
 
 #include <memory>

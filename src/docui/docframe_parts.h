@@ -1,7 +1,7 @@
 #pragma once
 
-#include "posting/doc_kind.h"
-#include "posting/print_data_sets.h"
+#include "posting/kinds/doc_kind.h"
+#include "posting/print/print_data_sets.h"
 #include "report/report.h"
 #include "report/report_template.h"
 #include "widgets/date_box.h"

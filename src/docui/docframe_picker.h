@@ -1,7 +1,7 @@
 #pragma once
 
-#include "posting/goods_picker.h"
-#include "posting/line_editor.h"
+#include "posting/documents/goods_picker.h"
+#include "posting/documents/line_editor.h"
 #include "widgets/modal_dialog.h"
 
 #include <functional>

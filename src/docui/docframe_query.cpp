@@ -12,7 +12,7 @@
 #include "core/text_helpers.h"
 #include "docui/docframe_kit_picker.h"
 #include "docui/docframe_picker.h"
-#include "posting/print_binding.h"
+#include "posting/print/print_binding.h"
 #include "report/report.h"
 #include "report/report_template.h"
 #include "widgets/combo_fill.h"

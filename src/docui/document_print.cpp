@@ -1,12 +1,12 @@
 #include "docui/document_print.h"
-#include "posting/print_data_sets.h"
+#include "posting/print/print_data_sets.h"
 #include "widgets/report/report_windows.h"
 
 #include "core/prompt.h"
 #include "core/session.h"
 #include "docui/prin_sele.h"
-#include "posting/posting_kind.h"
-#include "posting/print_binding.h"
+#include "posting/kinds/posting_kind.h"
+#include "posting/print/print_binding.h"
 #include "report/report.h"
 
 namespace kav {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "docui/date_change_dialog.h"
-#include "posting/trade_header_change.h"
+#include "posting/documents/trade_header_change.h"
 
 #include <memory>
 

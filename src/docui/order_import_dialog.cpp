@@ -5,7 +5,7 @@
 #include "core/session.h"
 #include "core/text_helpers.h"
 #include "docui/trade_doc_form.h"
-#include "posting/order_docs.h"
+#include "posting/documents/order_docs.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/date_presets.h"

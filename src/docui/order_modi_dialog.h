@@ -1,7 +1,7 @@
 #pragma once
 
 #include "docui/date_change_dialog.h"
-#include "posting/order_modi.h"
+#include "posting/documents/order_modi.h"
 
 class QComboBox;
 class QLabel;

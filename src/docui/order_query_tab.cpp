@@ -3,7 +3,7 @@
 #include "core/session.h"
 #include "core/text_helpers.h"
 #include "docui/docframe.h"
-#include "posting/order_docs.h"
+#include "posting/documents/order_docs.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posting/print_template_choice.h"
+#include "posting/print/print_template_choice.h"
 #include "widgets/modal_dialog.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/grid_query.h"
-#include "posting/serial_choice.h"
+#include "posting/documents/serial_choice.h"
 
 #include <QWidget>
 

@@ -205,11 +205,7 @@ void TradeDocForm::buildEntryBottom(QGridLayout* g)
     } else if (!options_.settlementText.isEmpty()) {
         g->addWidget(new QLabel(options_.settlementText, cxTab1), 0, 4);
     }
-    g->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 0, 5);
-    auto* handler = new QHBoxLayout;
-    handler->addWidget(comUser, 1);
-    handler->addWidget(btnUser);
-    g->addLayout(handler, 0, 6);
+    addHandlerBox(g, 0, 5);
     g->addWidget(new QLabel(QStringLiteral("备         注："), cxTab1), 1, 0);
     auto* note = new QHBoxLayout;
     note->addWidget(tnote, 1);
@@ -370,11 +366,7 @@ void TradeDocForm::takeOrderHeader(const QString& number, const OrderImport::Ord
 DocFrameForm::Captions TradeDocForm::returnCaptions(
     const QString& title, const QString& partyLabel, const QStringList& pendingNotes)
 {
-    Captions c;
-    c.window = title;
-    c.entryTab = title;
-    c.pendingTab = QStringLiteral("待审核退货单");
-    c.queryTab = QStringLiteral("退货查询");
+    Captions c = Captions::tabs(title, title, QStringLiteral("待审核退货单"), QStringLiteral("退货查询"));
     c.partyLabel = partyLabel;
     c.pendingNotes = pendingNotes;
     c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),

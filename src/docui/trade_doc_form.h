@@ -1,8 +1,8 @@
 #pragma once
 
 #include "docui/docframe.h"
-#include "posting/order_import.h"
-#include "posting/whole_return.h"
+#include "posting/documents/order_import.h"
+#include "posting/documents/whole_return.h"
 
 #include <memory>
 

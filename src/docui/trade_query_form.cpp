@@ -1,5 +1,5 @@
 #include "docui/trade_query_form.h"
-#include "posting/print_data_sets.h"
+#include "posting/print/print_data_sets.h"
 
 #include "core/number_format.h"
 #include "core/prompt.h"
@@ -9,7 +9,7 @@
 #include "docui/docframe_search.h"
 #include "docui/document_print.h"
 #include "docui/modi_date_jh.h"
-#include "posting/print_binding.h"
+#include "posting/print/print_binding.h"
 #include "report/report.h"
 #include "report/report_template.h"
 #include "widgets/data_grid.h"

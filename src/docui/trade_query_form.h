@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posting/trade_doc_query.h"
+#include "posting/documents/trade_doc_query.h"
 #include "widgets/grid_column.h"
 #include "widgets/modal_dialog.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posting/handler_picker.h"
+#include "posting/documents/handler_picker.h"
 #include "widgets/modal_dialog.h"
 
 class QLineEdit;

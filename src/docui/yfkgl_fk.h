@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posting/doc_payment.h"
+#include "posting/documents/doc_payment.h"
 #include "widgets/modal_dialog.h"
 
 #include <memory>

@@ -4,9 +4,9 @@
 #include "core/db/db.h"
 #include "core/prompt.h"
 #include "core/session.h"
-#include "posting/approve_trade.h"
-#include "posting/discount_balance.h"
-#include "posting/ledger_number.h"
+#include "posting/approval/approve_trade.h"
+#include "posting/ledger/discount_balance.h"
+#include "posting/ledger/ledger_number.h"
 
 #include <QStringList>
 

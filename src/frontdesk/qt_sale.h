@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posting/approval.h"
+#include "posting/kinds/approval_types.h"
 
 #include <QString>
 

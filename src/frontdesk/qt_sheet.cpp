@@ -7,8 +7,8 @@
 #include "core/shared_routines.h"
 #include "core/text_clean.h"
 #include "frontdesk/qt_sale.h"
-#include "posting/cost_price.h"
-#include "posting/lines_gone.h"
+#include "posting/documents/lines_gone.h"
+#include "posting/ledger/cost_price.h"
 
 #include <QDate>
 

@@ -5,7 +5,7 @@
 #include "core/session.h"
 #include "core/text_clean.h"
 #include "frontdesk/qt_sale.h"
-#include "posting/ledger_number.h"
+#include "posting/ledger/ledger_number.h"
 
 namespace kav {
 

@@ -5,8 +5,8 @@
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "frontdesk/wxgl_orders.h"
-#include "posting/approval_frame.h"
-#include "posting/cost_price.h"
+#include "posting/approval/approval_frame.h"
+#include "posting/ledger/cost_price.h"
 
 #include <QDate>
 

@@ -8,11 +8,11 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_clean.h"
-#include "posting/approval_frame.h"
-#include "posting/approve_trade.h"
-#include "posting/ledger_number.h"
-#include "posting/running_balances.h"
-#include "posting/unapprove.h"
+#include "posting/approval/approval_frame.h"
+#include "posting/approval/approve_trade.h"
+#include "posting/approval/unapprove.h"
+#include "posting/ledger/ledger_number.h"
+#include "posting/ledger/running_balances.h"
 
 #include <QMap>
 #include <QSet>

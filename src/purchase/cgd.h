@@ -1,7 +1,7 @@
 #pragma once
 
-#include "posting/approval.h"
-#include "posting/doc_kind.h"
+#include "posting/kinds/approval_types.h"
+#include "posting/kinds/doc_kind.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posting/order_import.h"
+#include "posting/documents/order_import.h"
 
 namespace kav {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/lookups.h"
-#include "posting/doc_kind.h"
-#include "posting/trade_return.h"
-#include "posting/whole_return.h"
+#include "posting/kinds/doc_kind.h"
+#include "posting/documents/trade_return.h"
+#include "posting/documents/whole_return.h"
 
 #include <QString>
 #include <QStringList>

@@ -27,7 +27,7 @@ namespace kav {
 //     Report rep;
 //     rep.loadFromFile(reportTemplatePath(programDir, "cgjh.fr3"));
 //     rep.applyVariables(vars);                 // or setVariable(name, text)
-//     bindPrintRows(rep, db.rows(sql));         // posting/print_data_sets.h: the names it reads
+//     bindPrintRows(rep, db.rows(sql));         // posting/print/print_data_sets.h: the names it reads
 //     previewReport(rep, this);                 // or printReport(rep, this, true), rep.exportPdf(path)
 //
 // The windows (preview, print dialog, designer) are in widgets/report/report_windows.h.

@@ -4,7 +4,7 @@
 #include "core/session.h"
 #include "core/system_settings.h"
 #include "core/text_helpers.h"
-#include "posting/print_binding.h"
+#include "posting/print/print_binding.h"
 
 namespace kav {
 

@@ -1,7 +1,8 @@
 #include "sales/khjh.h"
 
-#include "posting/posting_kind.h"
-#include "posting/print_head.h"
+#include "posting/approval/unapprove_frame.h"
+#include "posting/kinds/posting_kind.h"
+#include "posting/print/print_head.h"
 
 namespace kav::khjh {
 
@@ -25,9 +26,9 @@ PostingKind::Printing printing()
             { "khName", "kh_name" }, { "khLxr", "kh_lxr" }, { "khTele", "kh_tele" }, { "khAddress", "kh_address" } });
     };
     p.linesKey = QStringLiteral("khjh");
-    p.linesSql = QStringLiteral(
-        "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from qmv_khjhsp a,qmv_goods b where a.g_sn=b.g_sn and "
-        "a.gl_djh=? order by a.id");
+    p.linesSql = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from qmv_khjhsp a,qmv_goods "
+                                "b where a.g_sn=b.g_sn and "
+                                "a.gl_djh=? order by a.id");
     p.linesLog = QStringLiteral("打印客户借货单");
     return p;
 }

@@ -3,7 +3,7 @@
 #include "core/lookups.h"
 #include "core/rounding.h"
 #include "core/session.h"
-#include "posting/cost_price.h"
+#include "posting/ledger/cost_price.h"
 
 namespace kav {
 

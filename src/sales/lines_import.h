@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posting/doc_lines_import.h"
+#include "posting/documents/doc_lines_import.h"
 
 namespace kav {
 

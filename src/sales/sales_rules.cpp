@@ -5,9 +5,9 @@
 #include "core/rounding.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
-#include "posting/cost_price.h"
-#include "posting/print_binding.h"
-#include "posting/running_balances.h"
+#include "posting/ledger/cost_price.h"
+#include "posting/ledger/running_balances.h"
+#include "posting/print/print_binding.h"
 
 namespace kav::sales {
 

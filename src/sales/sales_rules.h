@@ -1,7 +1,7 @@
 #pragma once
 
-#include "posting/doc_kind.h"
-#include "posting/line_editor.h"
+#include "posting/kinds/doc_kind.h"
+#include "posting/documents/line_editor.h"
 #include "report/report_variables.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posting/doc_kind.h"
+#include "posting/kinds/doc_kind.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "core/db/db.h"
 #include "core/like_pattern.h"
 #include "core/session.h"
-#include "posting/doc_service.h"
+#include "posting/documents/doc_service.h"
 #include "sales/xsth.h"
 
 namespace kav {

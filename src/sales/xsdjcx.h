@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/lookups.h"
-#include "posting/trade_doc_query.h"
+#include "posting/documents/trade_doc_query.h"
 
 #include <QString>
 

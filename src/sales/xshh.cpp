@@ -1,8 +1,9 @@
 #include "sales/xshh.h"
 
-#include "posting/posting_kind.h"
-#include "posting/print_head.h"
-#include "posting/running_balances.h"
+#include "posting/approval/unapprove_frame.h"
+#include "posting/kinds/posting_kind.h"
+#include "posting/ledger/running_balances.h"
+#include "posting/print/print_head.h"
 
 namespace kav::xshh {
 

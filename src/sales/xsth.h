@@ -1,8 +1,8 @@
 #pragma once
 
-#include "posting/doc_kind.h"
-#include "posting/trade_return.h"
-#include "posting/whole_return.h"
+#include "posting/kinds/doc_kind.h"
+#include "posting/documents/trade_return.h"
+#include "posting/documents/whole_return.h"
 #include "report/report_variables.h"
 #include "sales/sales_rules.h"
 

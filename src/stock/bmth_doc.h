@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/db/db.h"
-#include "posting/approval.h"
-#include "posting/doc_kind.h"
+#include "posting/kinds/approval_types.h"
+#include "posting/kinds/doc_kind.h"
 
 #include <QList>
 #include <QString>

@@ -5,13 +5,14 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/text_clean.h"
-#include "posting/approve_stock.h"
-#include "posting/goods_picker.h"
-#include "posting/goods_quotes.h"
-#include "posting/posting_kind.h"
-#include "posting/print_head.h"
-#include "posting/serial_stock.h"
-#include "posting/unapprove.h"
+#include "posting/approval/approve_stock.h"
+#include "posting/approval/unapprove.h"
+#include "posting/approval/unapprove_frame.h"
+#include "posting/documents/goods_picker.h"
+#include "posting/documents/goods_quotes.h"
+#include "posting/kinds/posting_kind.h"
+#include "posting/ledger/serial_stock.h"
+#include "posting/print/print_head.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,8 @@
 #include "stock/cfkb.h"
 
-#include "posting/posting_kind.h"
-#include "posting/print_head.h"
+#include "posting/approval/unapprove_frame.h"
+#include "posting/kinds/posting_kind.h"
+#include "posting/print/print_head.h"
 
 namespace kav::cfkb {
 

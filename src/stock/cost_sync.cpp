@@ -5,9 +5,9 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
-#include "posting/cost_price.h"
-#include "posting/ledger_row_kind.h"
-#include "posting/stock_ledger.h"
+#include "posting/kinds/ledger_row_kind.h"
+#include "posting/ledger/cost_price.h"
+#include "posting/ledger/stock_ledger.h"
 #include "stock/stock_scope.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/lookups.h"
-#include "posting/doc_kind.h"
+#include "posting/kinds/doc_kind.h"
 
 namespace kav {
 

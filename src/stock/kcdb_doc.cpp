@@ -8,14 +8,15 @@
 #include "core/rounding.h"
 #include "core/session.h"
 #include "core/text_clean.h"
-#include "posting/approve_stock.h"
-#include "posting/cost_price.h"
-#include "posting/goods_picker.h"
-#include "posting/posting_kind.h"
-#include "posting/print_binding.h"
-#include "posting/print_head.h"
-#include "posting/serial_stock.h"
-#include "posting/unapprove.h"
+#include "posting/approval/approve_stock.h"
+#include "posting/approval/unapprove.h"
+#include "posting/approval/unapprove_frame.h"
+#include "posting/documents/goods_picker.h"
+#include "posting/kinds/posting_kind.h"
+#include "posting/ledger/cost_price.h"
+#include "posting/ledger/serial_stock.h"
+#include "posting/print/print_binding.h"
+#include "posting/print/print_head.h"
 #include "stock/stock_barcode.h"
 
 #include <QDateTime>
@@ -369,9 +370,10 @@ SqlQuery pendingQuery(Session& session, const QString& key, bool descending)
 {
     const QString k = likeContaining(toSafeText(key.trimmed()));
     Params params;
-    QString sql = QStringLiteral(
-        "select a.*,b.ck_name as drck,c.ck_name as dcck,d.u_name from qmv_kcdbd a join qmv_ckxx b on a.ck_in=b.ck_sn "
-        "join qmv_ckxx c on a.ck_out=c.ck_sn join qmv_user d on a.u_sn=d.u_sn where a.db_status=0");
+    QString sql
+        = QStringLiteral("select a.*,b.ck_name as drck,c.ck_name as dcck,d.u_name from qmv_kcdbd a join qmv_ckxx b on "
+                         "a.ck_in=b.ck_sn "
+                         "join qmv_ckxx c on a.ck_out=c.ck_sn join qmv_user d on a.u_sn=d.u_sn where a.db_status=0");
     if (session.settings.warehouseBinding() && !session.isAdminRole()) {
         sql += QStringLiteral(" and (c.ck_asn like ? escape '\\' or b.ck_asn like ? escape '\\')");
         params.insert(params.end(), { likeContaining(session.login.a_sn), likeContaining(session.login.a_sn) });

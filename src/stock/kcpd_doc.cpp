@@ -7,11 +7,12 @@
 #include "core/rounding.h"
 #include "core/session.h"
 #include "core/text_clean.h"
-#include "posting/approve_stock.h"
-#include "posting/goods_picker.h"
-#include "posting/posting_kind.h"
-#include "posting/print_head.h"
-#include "posting/unapprove.h"
+#include "posting/approval/approve_stock.h"
+#include "posting/approval/unapprove.h"
+#include "posting/approval/unapprove_frame.h"
+#include "posting/documents/goods_picker.h"
+#include "posting/kinds/posting_kind.h"
+#include "posting/print/print_head.h"
 
 #include <QDateTime>
 
@@ -157,7 +158,8 @@ SqlQuery detail(Session& s, const QueryFilter& f)
     Params params;
     QString sql = QStringLiteral(
         "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.pd_sl-a.kc_sl as cysl,c.pd_rq,c.pd_checker,"
-        "c.pd_chkrq,c.a_name as op_name,d.ck_name from qmv_kcpdsp a join qmv_goods b on a.g_sn=b.g_sn join qmv_kcpd "
+        "c.pd_chkrq,c.a_name as op_name,d.ck_name from qmv_kcpdsp a join qmv_goods b on a.g_sn=b.g_sn join "
+        "qmv_kcpd "
         "c on a.gl_djh=c.gl_djh join qmv_ckxx d on c.ck_sn=d.ck_sn where c.pd_status=1");
     sql += scope(s, QStringLiteral("d"), params);
     const QString key = likeContaining(toSafeText(f.key.trimmed()));

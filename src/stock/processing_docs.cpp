@@ -1,6 +1,6 @@
 #include "stock/processing_docs.h"
 
-#include "posting/posting_kind.h"
+#include "posting/kinds/posting_kind.h"
 
 #include <utility>
 

@@ -7,11 +7,12 @@
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "core/text_clean.h"
-#include "posting/approve_stock.h"
-#include "posting/posting_kind.h"
-#include "posting/print_head.h"
-#include "posting/serial_stock.h"
-#include "posting/unapprove.h"
+#include "posting/approval/approve_stock.h"
+#include "posting/approval/unapprove.h"
+#include "posting/approval/unapprove_frame.h"
+#include "posting/kinds/posting_kind.h"
+#include "posting/ledger/serial_stock.h"
+#include "posting/print/print_head.h"
 #include "stock/dept_doc_queries.h"
 #include "stock/stock_scope.h"
 
@@ -318,7 +319,8 @@ SqlQuery returnGoodsQuery(Session&, const QString& warehouse, const QString& cat
 {
     Params params { warehouse };
     QString sql = QStringLiteral(
-        "select a.*,d.kc_cbj,d.kc_sl from qmv_goods a join qmv_kcsp d on d.g_sn=a.g_sn and d.ck_sn=? where a.g_jy=0 "
+        "select a.*,d.kc_cbj,d.kc_sl from qmv_goods a join qmv_kcsp d on d.g_sn=a.g_sn and d.ck_sn=? where "
+        "a.g_jy=0 "
         "and a.g_sn<>'00000000' and exists (select 1 from qmv_scrksp b join qmv_scrkd c on b.gl_djh=c.gl_djh where "
         "b.g_sn=a.g_sn and c.ck_sn=d.ck_sn and c.sc_status=1 and c.sc_flag=1 and c.gl_djh like 'SC%')");
     if (!category.isEmpty()) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/db/db.h"
-#include "posting/doc_kind.h"
-#include "posting/doc_lines_import.h"
+#include "posting/kinds/doc_kind.h"
+#include "posting/documents/doc_lines_import.h"
 
 #include <QString>
 

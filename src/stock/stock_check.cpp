@@ -5,8 +5,8 @@
 #include "core/prompt.h"
 #include "core/rounding.h"
 #include "core/session.h"
-#include "posting/cost_price.h"
-#include "posting/stock_ledger.h"
+#include "posting/ledger/cost_price.h"
+#include "posting/ledger/stock_ledger.h"
 #include "stock/stock_scope.h"
 
 #include <QDateTime>

@@ -4,7 +4,7 @@
 #include "core/prompt.h"
 #include "core/rounding.h"
 #include "core/session.h"
-#include "posting/posting_settings.h"
+#include "posting/kinds/posting_settings.h"
 #include "stock/stock_scope.h"
 
 namespace kav {

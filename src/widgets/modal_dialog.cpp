@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace kav {
 
@@ -77,6 +78,21 @@ QHBoxLayout* ModalDialog::buttonRow(std::initializer_list<QPushButton*> buttons)
         row->addWidget(b);
     }
     return row;
+}
+
+void ModalDialog::layOutQueryDialog(QLayout* fields, QPushButton*& ok, QPushButton*& exit)
+{
+    ok = new QPushButton(QStringLiteral("确定(F5)"), this);
+    exit = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(exit);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(fields);
+    v->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QPushButton* ModalDialog::button(const QString& text, std::function<void()> onClick)

@@ -10,6 +10,7 @@
 class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -46,6 +47,9 @@ public:
     static QLabel* label(const QString& text, QWidget* parent = nullptr);
     // A row of dialog buttons on the right; none is an auto-default button.
     static QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
+    // The fields of a query dialog above its buttons "确定(F5)" (accepts) and
+    // "退出(Esc)" (closes), made into `ok` and `exit`.
+    void layOutQueryDialog(QLayout* fields, QPushButton*& ok, QPushButton*& exit);
     // A push button of this dialog running `onClick`.
     QPushButton* button(const QString& text, std::function<void()> onClick);
 

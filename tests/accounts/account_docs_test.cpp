@@ -1,8 +1,8 @@
 #include "accounts_fixture.h"
 
 #include "accounts/account_docs.h"
-#include "posting/doc_payment.h"
-#include "posting/running_balances.h"
+#include "posting/documents/doc_payment.h"
+#include "posting/ledger/running_balances.h"
 
 namespace kavtest {
 

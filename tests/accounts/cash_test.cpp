@@ -3,7 +3,7 @@
 #include "accounts/cash_accounts.h"
 #include "accounts/cash_entries.h"
 #include "accounts/cash_journal.h"
-#include "posting/running_balances.h"
+#include "posting/ledger/running_balances.h"
 #include "report/report.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "accounts/expense_types.h"
 #include "accounts/expenses.h"
-#include "posting/running_balances.h"
+#include "posting/ledger/running_balances.h"
 
 namespace kavtest {
 

@@ -2,7 +2,7 @@
 
 #include "accounts/account_docs.h"
 #include "accounts/party_statement.h"
-#include "posting/running_balances.h"
+#include "posting/ledger/running_balances.h"
 
 #include <QMap>
 

@@ -8,7 +8,7 @@
 #include "core/schema/schema_ops.h"
 #include "core/system_settings.h"
 #include "masterdata/sets/backup_service.h"
-#include "posting/member_gifts.h"
+#include "posting/approval/member_gifts.h"
 #include "test_data.h"
 
 #include <gtest/gtest.h>

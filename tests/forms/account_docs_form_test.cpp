@@ -9,7 +9,7 @@
 #include "app/register_forms.h"
 #include "docui/party_panel.h"
 #include "docui/yfkgl_fk.h"
-#include "posting/running_balances.h"
+#include "posting/ledger/running_balances.h"
 #include "report/report.h"
 #include "screenshots.h"
 #include "widgets/data_grid.h"

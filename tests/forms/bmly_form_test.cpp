@@ -13,7 +13,7 @@
 #include "docui/serial_choice_panel.h"
 #include "forms_test.h"
 #include "platform/excel/sheet_data.h"
-#include "posting/serial_stock.h"
+#include "posting/ledger/serial_stock.h"
 #include "report/report.h"
 #include "screenshots.h"
 #include "stock/forms/bmly.h"

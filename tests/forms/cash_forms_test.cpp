@@ -9,7 +9,7 @@
 #include "accounts/forms/xjyh.h"
 #include "accounts/forms/xjyh_entries.h"
 #include "accounts/forms/yhzh.h"
-#include "posting/running_balances.h"
+#include "posting/ledger/running_balances.h"
 #include "widgets/data_grid.h"
 
 #include <QComboBox>

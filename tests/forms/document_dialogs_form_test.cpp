@@ -10,7 +10,7 @@
 #include "docui/prin_sele.h"
 #include "docui/user2.h"
 #include "masterdata/staff/forms/staff_dialogs.h"
-#include "posting/date_change.h"
+#include "posting/approval/date_change.h"
 #include "stock/bsby_doc.h"
 #include "widgets/data_grid.h"
 

@@ -9,7 +9,7 @@
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
 #include "masterdata/goods/forms/spxxgl.h"
-#include "posting/line_editor.h"
+#include "posting/documents/line_editor.h"
 #include "purchase/forms/cgd_modi.h"
 #include "report/report.h"
 #include "sales/forms/price.h"

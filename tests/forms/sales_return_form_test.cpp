@@ -6,7 +6,7 @@
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
-#include "posting/approve_trade.h"
+#include "posting/approval/approve_trade.h"
 #include "report/report.h"
 #include "sales/forms/register_sales_forms.h"
 #include "sales/forms/xsth.h"

@@ -1,7 +1,7 @@
 #include "docui/docframe_line_editor.h"
 #include "docui/serial_choice_panel.h"
 #include "forms_test.h"
-#include "posting/serial_stock.h"
+#include "posting/ledger/serial_stock.h"
 #include "purchase/forms/cgth_sele.h"
 #include "sales/forms/sales_columns.h"
 #include "sales/forms/spxs.h"

@@ -1,4 +1,4 @@
-#include "posting/doc_service.h"
+#include "posting/documents/doc_service.h"
 #include "stock/bmly_doc.h"
 #include "stock/bsby_doc.h"
 #include "stock/forms/bsby.h"

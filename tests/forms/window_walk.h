@@ -10,8 +10,8 @@
 #include "app/register_forms.h"
 #include "core/prompt.h"
 #include "core/session.h"
-#include "posting/approve_stock.h"
-#include "posting/approve_trade.h"
+#include "posting/approval/approve_stock.h"
+#include "posting/approval/approve_trade.h"
 #include "widgets/form_registry.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "frontdesk/pjxz.h"
 #include "frontdesk/qt_sheet.h"
 #include "frontdesk/qtdjcx.h"
-#include "posting/lines_gone.h"
-#include "posting/unapprove.h"
+#include "posting/documents/lines_gone.h"
+#include "posting/approval/unapprove.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "posting_fixture.h"
 
-#include "posting/stock_ledger.h"
+#include "posting/ledger/stock_ledger.h"
 
 namespace kavtest {
 

@@ -1,7 +1,7 @@
 #include "receipt_fixture.h"
 
 #include "core/number_text.h"
-#include "posting/doc_payment.h"
+#include "posting/documents/doc_payment.h"
 #include "purchase/cgth.h"
 #include "purchase/jthcx.h"
 

@@ -1,10 +1,10 @@
 #include "receipt_fixture.h"
 
 #include "core/operation_log.h"
-#include "posting/approve_trade.h"
-#include "posting/line_editor.h"
-#include "posting/order_modi.h"
-#include "posting/unapprove.h"
+#include "posting/approval/approve_trade.h"
+#include "posting/documents/line_editor.h"
+#include "posting/documents/order_modi.h"
+#include "posting/approval/unapprove.h"
 #include "purchase/cgd.h"
 #include "purchase/cgjh_import_dd.h"
 

@@ -1,8 +1,8 @@
 #include "receipt_fixture.h"
 
-#include "posting/discount_balance.h"
-#include "posting/goods_picker.h"
-#include "posting/line_editor.h"
+#include "posting/ledger/discount_balance.h"
+#include "posting/documents/goods_picker.h"
+#include "posting/documents/line_editor.h"
 
 using kav::ApproveResult;
 using kav::DocumentService;

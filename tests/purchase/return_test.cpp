@@ -1,7 +1,7 @@
 #include "receipt_fixture.h"
 
-#include "posting/goods_picker.h"
-#include "posting/line_editor.h"
+#include "posting/documents/goods_picker.h"
+#include "posting/documents/line_editor.h"
 #include "purchase/cgth.h"
 
 using kav::ApproveResult;

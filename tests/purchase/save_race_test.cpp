@@ -8,7 +8,7 @@
 
 #include "interrupting_prompt.h"
 #include "masterdata/sets/backup_restore.h"
-#include "posting/lines_gone.h"
+#include "posting/documents/lines_gone.h"
 
 #include <QDir>
 #include <QThread>

@@ -1,7 +1,7 @@
 #include "account_set.h"
 #include "core/system_settings.h"
 #include "docui/document_print.h"
-#include "posting/print_binding.h"
+#include "posting/print/print_binding.h"
 #include "qt_print.h"
 #include "report/report.h"
 

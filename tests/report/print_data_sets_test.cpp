@@ -3,7 +3,7 @@
 // data sets next to the print binding is checked against every shipped
 // template, every print goes through it, and two rows print as two rows.
 
-#include "posting/print_data_sets.h"
+#include "posting/print/print_data_sets.h"
 #include "source_scan.h"
 #include "temp_program.h"
 
@@ -104,7 +104,7 @@ TEST(PrintDataSets, EveryTemplateTheSourcesNameHasItsBinding)
 // sets, by the names the table gives it): no other code names a data set.
 TEST(PrintDataSets, NoPrintBindsItsRowsBesideTheTable)
 {
-    const std::set<std::string> allowed { "src/posting/print_data_sets.cpp", "src/masterdata/forms/list_print.cpp" };
+    const std::set<std::string> allowed { "src/posting/print/print_data_sets.cpp", "src/masterdata/forms/list_print.cpp" };
     std::vector<kavtest::SourceFinding> found;
     for (const auto& [file, text] : kavtest::programSources({ "src" })) {
         if (file.rfind("src/report/", 0) == 0 || allowed.count(file))

@@ -3,7 +3,7 @@
 #include "sales_return_fixture.h"
 
 #include "core/number_text.h"
-#include "posting/line_editor.h"
+#include "posting/documents/line_editor.h"
 #include "purchase/cgd.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"

@@ -1,9 +1,9 @@
 #include "sales_return_fixture.h"
 
 #include "core/rounding.h"
-#include "posting/approve_trade.h"
-#include "posting/goods_picker.h"
-#include "posting/line_editor.h"
+#include "posting/approval/approve_trade.h"
+#include "posting/documents/goods_picker.h"
+#include "posting/documents/line_editor.h"
 #include "purchase/cgd.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"

@@ -1,9 +1,9 @@
 #include "sales_return_fixture.h"
 
-#include "posting/approve_trade.h"
-#include "posting/discount_balance.h"
-#include "posting/goods_picker.h"
-#include "posting/line_editor.h"
+#include "posting/approval/approve_trade.h"
+#include "posting/ledger/discount_balance.h"
+#include "posting/documents/goods_picker.h"
+#include "posting/documents/line_editor.h"
 #include "sales/spdd.h"
 #include "sales/spxs.h"
 

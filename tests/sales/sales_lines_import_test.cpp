@@ -2,7 +2,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
-#include "posting/doc_service.h"
+#include "posting/documents/doc_service.h"
 #include "sales/lines_import.h"
 #include "sales/spdd.h"
 #include "test_data.h"

@@ -3,8 +3,8 @@
 #include "core/codes.h"
 #include "core/shared_routines.h"
 #include "core/system_settings.h"
-#include "posting/approve_trade.h"
-#include "posting/line_editor.h"
+#include "posting/approval/approve_trade.h"
+#include "posting/documents/line_editor.h"
 #include "purchase/cgjh.h"
 
 #include <QTime>

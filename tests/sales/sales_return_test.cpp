@@ -1,7 +1,7 @@
 #include "sales_return_fixture.h"
 
-#include "posting/goods_picker.h"
-#include "posting/line_editor.h"
+#include "posting/documents/goods_picker.h"
+#include "posting/documents/line_editor.h"
 
 using kav::ApproveResult;
 using kav::DocumentService;

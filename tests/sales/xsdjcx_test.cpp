@@ -1,6 +1,6 @@
 #include "sales_return_fixture.h"
 
-#include "posting/doc_payment.h"
+#include "posting/documents/doc_payment.h"
 #include "sales/xsdjcx.h"
 #include "sales/xsth.h"
 

@@ -11,8 +11,8 @@
 #include "core/db/db_faults.h"
 #include "core/exception_text.h"
 #include "core/progress.h"
-#include "posting/approve_trade.h"
-#include "posting/stock_ledger.h"
+#include "posting/approval/approve_trade.h"
+#include "posting/ledger/stock_ledger.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "kcdb_fixture.h"
 
-#include "posting/goods_picker.h"
-#include "posting/line_editor.h"
+#include "posting/documents/goods_picker.h"
+#include "posting/documents/line_editor.h"
 
 #include "stock/bmly_doc.h"
 #include "stock/bsby_doc.h"

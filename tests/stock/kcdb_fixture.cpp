@@ -3,7 +3,7 @@
 #include "core/codes.h"
 #include "core/shared_routines.h"
 #include "core/system_settings.h"
-#include "posting/approve_trade.h"
+#include "posting/approval/approve_trade.h"
 #include "purchase/cgjh.h"
 
 namespace kavtest {

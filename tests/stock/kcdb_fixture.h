@@ -3,7 +3,7 @@
 #include "account_set.h"
 #include "core/prompt.h"
 #include "core/session.h"
-#include "posting/doc_service.h"
+#include "posting/documents/doc_service.h"
 
 #include "qt_print.h"
 

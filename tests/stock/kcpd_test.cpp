@@ -1,9 +1,9 @@
 #include "kcdb_fixture.h"
 
-#include "posting/date_change.h"
-#include "posting/goods_picker.h"
-#include "posting/line_editor.h"
-#include "posting/unapprove.h"
+#include "posting/approval/date_change.h"
+#include "posting/documents/goods_picker.h"
+#include "posting/documents/line_editor.h"
+#include "posting/approval/unapprove.h"
 #include "stock/bsby_doc.h"
 #include "stock/kcpd_doc.h"
 

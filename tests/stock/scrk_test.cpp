@@ -1,8 +1,8 @@
 #include "kcdb_fixture.h"
 
-#include "posting/goods_picker.h"
-#include "posting/line_editor.h"
-#include "posting/unapprove.h"
+#include "posting/documents/goods_picker.h"
+#include "posting/documents/line_editor.h"
+#include "posting/approval/unapprove.h"
 #include "stock/scrk_doc.h"
 #include "test_data.h"
 

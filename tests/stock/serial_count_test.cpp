@@ -2,7 +2,7 @@
 // every kind whose lines carry serial numbers counts them the same way.
 #include "kcdb_fixture.h"
 
-#include "posting/line_editor.h"
+#include "posting/documents/line_editor.h"
 #include "purchase/cgd.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"

@@ -1,6 +1,6 @@
 #include "stock_fixture.h"
 
-#include "posting/stock_ledger.h"
+#include "posting/ledger/stock_ledger.h"
 #include "stock/stock_check.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "kcdb_fixture.h"
 
-#include "posting/line_editor.h"
+#include "posting/documents/line_editor.h"
 #include "stock/bmly_doc.h"
 #include "stock/bsby_doc.h"
 #include "stock/kcdb_doc.h"

@@ -2,8 +2,8 @@
 
 #include "core/codes.h"
 #include "core/shared_routines.h"
-#include "posting/approve_trade.h"
-#include "posting/trade_kinds.h"
+#include "posting/approval/approve_trade.h"
+#include "posting/kinds/trade_kinds.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
-#include "posting/approve_trade.h"
+#include "posting/approval/approve_trade.h"
 
 #include <QDate>
 

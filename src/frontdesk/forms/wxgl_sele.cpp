@@ -4,7 +4,7 @@
 #include "core/session.h"
 #include "core/text_helpers.h"
 #include "frontdesk/forms/wxgl_fields.h"
-#include "posting/ledger_number.h"
+#include "posting/ledger/ledger_number.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

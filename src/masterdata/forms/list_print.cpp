@@ -3,7 +3,7 @@
 
 #include "core/prompt.h"
 #include "core/session.h"
-#include "posting/print_data_sets.h"
+#include "posting/print/print_data_sets.h"
 #include "report/report.h"
 #include "widgets/data_grid.h"
 

@@ -7,8 +7,8 @@
 #include "core/rounding.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
-#include "posting/stock_checks.h"
-#include "posting/stock_ledger.h"
+#include "posting/ledger/stock_checks.h"
+#include "posting/ledger/stock_ledger.h"
 
 #include <QDate>
 

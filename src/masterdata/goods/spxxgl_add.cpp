@@ -9,7 +9,7 @@
 #include "masterdata/goods/goods_class_tree.h"
 #include "masterdata/goods/goods_photos.h"
 #include "masterdata/goods/opening_stock.h"
-#include "posting/stock_checks.h"
+#include "posting/ledger/stock_checks.h"
 
 #include <QDate>
 

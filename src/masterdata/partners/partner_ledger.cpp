@@ -4,7 +4,7 @@
 #include "core/lookups.h"
 #include "core/session.h"
 #include "masterdata/partners/partner_kind.h"
-#include "posting/running_balances.h"
+#include "posting/ledger/running_balances.h"
 
 #include <algorithm>
 

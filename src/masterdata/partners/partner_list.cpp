@@ -6,7 +6,7 @@
 #include "core/text_clean.h"
 #include "masterdata/partners/partner_kind.h"
 #include "masterdata/partners/partner_ledger.h"
-#include "posting/print_binding.h"
+#include "posting/print/print_binding.h"
 
 namespace kav {
 

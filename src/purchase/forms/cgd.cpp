@@ -5,7 +5,7 @@
 #include "core/text_helpers.h"
 #include "docui/document_print.h"
 #include "docui/order_query_tab.h"
-#include "posting/order_docs.h"
+#include "posting/documents/order_docs.h"
 #include "purchase/cgd.h"
 #include "purchase/forms/cgd_add.h"
 #include "purchase/forms/cgd_modi.h"
@@ -31,11 +31,8 @@ namespace {
 
 DocFrameForm::Captions captions()
 {
-    DocFrameForm::Captions c;
-    c.window = QStringLiteral("采购订单");
-    c.entryTab = QStringLiteral("采购订单");
-    c.pendingTab = QStringLiteral("待审核采购订单");
-    c.queryTab = QStringLiteral("采购订单查询");
+    DocFrameForm::Captions c = DocFrameForm::Captions::tabs(QStringLiteral("采购订单"), QStringLiteral("采购订单"),
+        QStringLiteral("待审核采购订单"), QStringLiteral("采购订单查询"));
     c.partyLabel = QStringLiteral("供货商：");
     c.importCaption = QStringLiteral("从Excel导入采购进货单(&E)");
     c.exportCaption = QStringLiteral("导出采购进货单到Excel(&X)");

@@ -38,15 +38,10 @@ namespace {
 
 DocFrameForm::Captions captions()
 {
-    DocFrameForm::Captions c;
-    c.window = QStringLiteral("采购进货");
-    c.entryTab = QStringLiteral("采购进货");
-    c.pendingTab = QStringLiteral("待审核采购单");
-    c.queryTab = QStringLiteral("采购进货查询");
+    DocFrameForm::Captions c = DocFrameForm::Captions::tabs(QStringLiteral("采购进货"), QStringLiteral("采购进货"),
+        QStringLiteral("待审核采购单"), QStringLiteral("采购进货查询"));
     c.partyLabel = QStringLiteral("供货商：");
-    c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，"),
-        QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
-        QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
+    c.pendingNotes = DocFrameForm::Captions::approvalNotes(QStringLiteral("采购单"));
     c.importCaption = QStringLiteral("从Excel导入采购进货单(&E)");
     c.exportCaption = QStringLiteral("导出采购进货单到Excel(&X)");
     c.importForm = QStringLiteral("TF_Cgjh_Import");

@@ -40,9 +40,7 @@ namespace {
 DocFrameForm::Captions captions()
 {
     DocFrameForm::Captions c = TradeDocForm::returnCaptions(QStringLiteral("采购退货"), QStringLiteral("供货商："),
-        { QStringLiteral("说明："), QStringLiteral("“待审核”的退货单只有变成“已审核”状态后，"),
-            QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
-            QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") });
+        DocFrameForm::Captions::approvalNotes(QStringLiteral("退货单")));
     return c;
 }
 
@@ -194,8 +192,8 @@ void TF_Cgth::btnZdthClick()
         prompt_->warn(refusal);
         return;
     }
-    const QString receipt = chooseReturnSource(QStringLiteral("TF_Jthcx"),
-        QStringLiteral("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
+    const QString receipt = chooseReturnSource(
+        QStringLiteral("TF_Jthcx"), QStringLiteral("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
     if (!receipt.isEmpty())
         buildWholeReturn(receipt);
 }

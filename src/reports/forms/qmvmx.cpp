@@ -1,8 +1,8 @@
 #include "reports/forms/qmvmx.h"
 
 #include "core/session.h"
-#include "posting/unapprove.h"
-#include "posting/unapprove_rights.h"
+#include "posting/approval/unapprove.h"
+#include "posting/approval/unapprove_rights.h"
 #include "stock/forms/qmvtj_tb.h"
 #include "widgets/data_grid.h"
 

@@ -1,5 +1,5 @@
 #include "reports/forms/report_window.h"
-#include "posting/print_data_sets.h"
+#include "posting/print/print_data_sets.h"
 
 #include "core/combo_lists.h"
 #include "core/number_format.h"
@@ -7,7 +7,7 @@
 #include "core/session.h"
 #include "docui/document_print.h"
 #include "masterdata/forms/list_print.h"
-#include "posting/print_binding.h"
+#include "posting/print/print_binding.h"
 #include "report/report.h"
 #include "widgets/category_tree.h"
 #include "widgets/combo_fill.h"

@@ -4,7 +4,7 @@
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
 #include "docui/order_query_tab.h"
-#include "posting/order_docs.h"
+#include "posting/documents/order_docs.h"
 #include "sales/forms/spdd_modi.h"
 #include "sales/sales_rules.h"
 #include "sales/spdd.h"
@@ -26,11 +26,8 @@ namespace {
 
 DocFrameForm::Captions captions()
 {
-    DocFrameForm::Captions c;
-    c.window = QStringLiteral("销售订单");
-    c.entryTab = QStringLiteral("销售订单");
-    c.pendingTab = QStringLiteral("待审核销售订单");
-    c.queryTab = QStringLiteral("销售订单查询");
+    DocFrameForm::Captions c = DocFrameForm::Captions::tabs(QStringLiteral("销售订单"), QStringLiteral("销售订单"),
+        QStringLiteral("待审核销售订单"), QStringLiteral("销售订单查询"));
     c.partyLabel = QStringLiteral("客户名称：");
     c.importCaption = QStringLiteral("从Excel导入商品销售单(&E)");
     c.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");

@@ -5,7 +5,7 @@
 #include "core/session.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
-#include "posting/doc_service.h"
+#include "posting/documents/doc_service.h"
 #include "sales/spxs.h"
 #include "widgets/data_grid.h"
 
@@ -39,11 +39,8 @@ QBoxLayout* boxHolding(QLayout* layout, QWidget* w)
 
 DocFrameForm::Captions captions()
 {
-    DocFrameForm::Captions c;
-    c.window = QStringLiteral("商品销售");
-    c.entryTab = QStringLiteral("商品销售");
-    c.pendingTab = QStringLiteral("待审核销售单");
-    c.queryTab = QStringLiteral("商品销售查询");
+    DocFrameForm::Captions c = DocFrameForm::Captions::tabs(QStringLiteral("商品销售"), QStringLiteral("商品销售"),
+        QStringLiteral("待审核销售单"), QStringLiteral("商品销售查询"));
     c.partyLabel = QStringLiteral("客户名称：");
     c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的销售单不会使库存减少，"),
         QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"), QStringLiteral("帐务，且不允许修改。") };

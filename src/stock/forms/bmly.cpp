@@ -7,7 +7,7 @@
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
 #include "docui/serial_choice_panel.h"
-#include "posting/print_binding.h"
+#include "posting/print/print_binding.h"
 #include "stock/bmly_doc.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
@@ -31,25 +31,12 @@ namespace {
 
 DocFrameForm::Captions captions()
 {
-    DocFrameForm::Captions c;
-    c.window = QStringLiteral("部门领用");
-    c.entryTab = QStringLiteral("部门领用单");
-    c.pendingTab = QStringLiteral("待审核领用单");
-    c.queryTab = QStringLiteral("部门领用查询");
-    c.partyLabel = QStringLiteral("领用部门：");
-    c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的部门领用单只有变成“已审核”状态后，"),
-        QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
-        QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
+    DocFrameForm::Captions c
+        = DeptDocForm::departmentCaptions(QStringLiteral("部门领用"), QStringLiteral("领用部门："));
     c.importForm = QStringLiteral("TF_Bmly_Import");
     c.entryMenu = { QStringLiteral("添加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&W)"), QStringLiteral("预览单据(&X)") };
-    c.approveItem = QStringLiteral("审核单据(&Y)");
     c.partyView = QStringLiteral("部门表");
-    c.summaryByParty = true;
-    c.pendingLinesShowNumber = true;
-    c.pendingMenuShort = true;
-    c.deleteItem = QStringLiteral("删除单据(&Z)");
-    c.dateButton = QStringLiteral("更改");
     return c;
 }
 

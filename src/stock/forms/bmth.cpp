@@ -6,7 +6,7 @@
 #include "core/session.h"
 #include "docui/party_panel.h"
 #include "docui/serial_choice_panel.h"
-#include "posting/doc_service.h"
+#include "posting/documents/doc_service.h"
 #include "stock/bmly_doc.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
@@ -37,22 +37,9 @@ namespace {
 
 DocFrameForm::Captions captions()
 {
-    DocFrameForm::Captions c;
-    c.window = QStringLiteral("部门退回");
-    c.entryTab = QStringLiteral("部门退回单");
-    c.pendingTab = QStringLiteral("待审核退回单");
-    c.queryTab = QStringLiteral("部门退回查询");
-    c.partyLabel = QStringLiteral("退回部门：");
-    c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的部门退回单只有变成“已审核”状态后，"),
-        QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
-        QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
-    c.approveItem = QStringLiteral("审核单据(&Y)");
-    c.summaryByParty = true;
+    DocFrameForm::Captions c
+        = DeptDocForm::departmentCaptions(QStringLiteral("部门退回"), QStringLiteral("退回部门："));
     c.exportSummaryLines = true;
-    c.pendingLinesShowNumber = true;
-    c.pendingMenuShort = true;
-    c.deleteItem = QStringLiteral("删除单据(&Z)");
-    c.dateButton = QStringLiteral("更改");
     return c;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posting/goods_picker.h"
+#include "posting/documents/goods_picker.h"
 #include "stock/bmth_doc.h"
 #include "stock/forms/ly_doc_form.h"
 #include "widgets/modal_dialog.h"

@@ -5,7 +5,7 @@
 #include "core/session.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
-#include "posting/print_binding.h"
+#include "posting/print/print_binding.h"
 #include "stock/bsby_doc.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
@@ -33,11 +33,8 @@ const QString kOverflow = QStringLiteral("商品报溢");
 
 DocFrameForm::Captions captions()
 {
-    DocFrameForm::Captions c;
-    c.window = QStringLiteral("商品报损/报溢");
-    c.entryTab = QStringLiteral("报损/报溢");
-    c.pendingTab = QStringLiteral("报损/报溢审核");
-    c.queryTab = QStringLiteral("报损/报溢查询");
+    DocFrameForm::Captions c = DocFrameForm::Captions::tabs(QStringLiteral("商品报损/报溢"),
+        QStringLiteral("报损/报溢"), QStringLiteral("报损/报溢审核"), QStringLiteral("报损/报溢查询"));
     c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");
@@ -124,17 +121,7 @@ void TF_Bsby::buildEntryHeader(QGridLayout* g)
 
 void TF_Bsby::buildEntryBottom(QGridLayout* g)
 {
-    g->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 0, 0);
-    auto* handler = new QHBoxLayout;
-    handler->addWidget(comUser, 1);
-    handler->addWidget(btnUser);
-    g->addLayout(handler, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), 0, 2);
-    tnote->setMaxLength(100);
-    refuseSearchChars(tnote);
-    g->addWidget(tnote, 0, 3);
-    g->setColumnStretch(3, 3);
-    btnDjbz->hide();
+    addHandlerAndNoteRow(g);
 }
 
 void TF_Bsby::fillKindLists()
@@ -447,17 +434,7 @@ TF_Bsby_Cx::TF_Bsby_Cx(Session& session, QWidget* parent, Prompt* prompt)
     g->addWidget(comCk, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("经办人："), this), 1, 0);
     g->addWidget(comUser, 1, 1);
-    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(g);
-    v->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    layOutQueryDialog(g, btnOK, btnExit);
     fillCombo(comCk, operatorWarehouseList(session_, QStringLiteral("所有仓库")), 0);
     fillCombo(comUser, setUserList(session_, QStringLiteral("u_kc"), QStringLiteral("所有经办人")), 0);
     setOverflow(false);

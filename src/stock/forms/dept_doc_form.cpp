@@ -31,6 +31,21 @@ TradeDocForm::Options DeptDocForm::departmentOptions()
     return o;
 }
 
+DocFrameForm::Captions DeptDocForm::departmentCaptions(const QString& window, const QString& partyLabel)
+{
+    Captions c = Captions::tabs(window, window + QStringLiteral("单"),
+        QStringLiteral("待审核") + window.mid(2) + QStringLiteral("单"), window + QStringLiteral("查询"));
+    c.partyLabel = partyLabel;
+    c.pendingNotes = Captions::approvalNotes(c.entryTab);
+    c.approveItem = QStringLiteral("审核单据(&Y)");
+    c.summaryByParty = true;
+    c.pendingLinesShowNumber = true;
+    c.pendingMenuShort = true;
+    c.deleteItem = QStringLiteral("删除单据(&Z)");
+    c.dateButton = QStringLiteral("更改");
+    return c;
+}
+
 DeptDocForm::DeptDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
     QWidget* parent, Prompt* prompt)
     : TradeDocForm(session, kind, captions, options, parent, prompt)

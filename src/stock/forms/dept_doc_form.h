@@ -20,6 +20,10 @@ public:
     // The trade window's options with the department list and its add dialog;
     // a kind's window sets its labels and picker.
     static Options departmentOptions();
+    // The captions the department windows share: window "部门领用" gives the
+    // tabs "部门领用单", "待审核领用单" and "部门领用查询", the explanation of
+    // the pending tab, and the short pending menu with its items.
+    static Captions departmentCaptions(const QString& window, const QString& partyLabel);
 
     DeptDocForm(Session& session, const DocKind& kind, const Captions& captions, const Options& options,
         QWidget* parent = nullptr, Prompt* prompt = nullptr);

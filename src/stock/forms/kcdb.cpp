@@ -28,11 +28,8 @@ namespace {
 
 DocFrameForm::Captions captions()
 {
-    DocFrameForm::Captions c;
-    c.window = QStringLiteral("库存调拨");
-    c.entryTab = QStringLiteral("库存调拨单");
-    c.pendingTab = QStringLiteral("待审核调拨单");
-    c.queryTab = QStringLiteral("库存调拨查询");
+    DocFrameForm::Captions c = DocFrameForm::Captions::tabs(QStringLiteral("库存调拨"), QStringLiteral("库存调拨单"),
+        QStringLiteral("待审核调拨单"), QStringLiteral("库存调拨查询"));
     c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");
@@ -104,17 +101,7 @@ void TF_Kcdb::buildEntryHeader(QGridLayout* g)
 
 void TF_Kcdb::buildEntryBottom(QGridLayout* g)
 {
-    g->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 0, 0);
-    auto* handler = new QHBoxLayout;
-    handler->addWidget(comUser, 1);
-    handler->addWidget(btnUser);
-    g->addLayout(handler, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), 0, 2);
-    tnote->setMaxLength(100);
-    refuseSearchChars(tnote);
-    g->addWidget(tnote, 0, 3);
-    g->setColumnStretch(3, 3);
-    btnDjbz->hide();
+    addHandlerAndNoteRow(g);
 }
 
 void TF_Kcdb::fillKindLists()
@@ -394,17 +381,7 @@ TF_Kcdb_Cx::TF_Kcdb_Cx(Session& session, QWidget* parent, Prompt* prompt)
     g->addWidget(comCkIn, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("经 办 人："), this), 2, 0);
     g->addWidget(comUser, 2, 1);
-    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(g);
-    v->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    layOutQueryDialog(g, btnOK, btnExit);
     const QString all = QStringLiteral("所有仓库");
     fillCombo(comCkOut, operatorWarehouseList(session_, all), 0);
     fillCombo(comCkIn, operatorWarehouseList(session_, all), 0);

@@ -6,7 +6,7 @@
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
 #include "docui/serial_choice_panel.h"
-#include "posting/print_binding.h"
+#include "posting/print/print_binding.h"
 #include "stock/kcpd_doc.h"
 #include "widgets/data_grid.h"
 
@@ -28,11 +28,8 @@ namespace {
 
 DocFrameForm::Captions captions()
 {
-    DocFrameForm::Captions c;
-    c.window = QStringLiteral("库存盘点");
-    c.entryTab = QStringLiteral("库存盘点单");
-    c.pendingTab = QStringLiteral("待审核盘点单");
-    c.queryTab = QStringLiteral("库存盘点查询");
+    DocFrameForm::Captions c = DocFrameForm::Captions::tabs(QStringLiteral("库存盘点"), QStringLiteral("库存盘点单"),
+        QStringLiteral("待审核盘点单"), QStringLiteral("库存盘点查询"));
     c.approveItem = QStringLiteral("审核单据(&Z)");
     return c;
 }
@@ -84,11 +81,7 @@ void TF_Kcpd::buildEntryBottom(QGridLayout* g)
     g->addWidget(tkcsl, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("盘点数量："), cxTab1), 0, 2);
     g->addWidget(tpdsl, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("经办人："), cxTab1), 1, 0);
-    auto* handler = new QHBoxLayout;
-    handler->addWidget(comUser, 1);
-    handler->addWidget(btnUser);
-    g->addLayout(handler, 1, 1);
+    addHandlerBox(g, 1, 0);
     g->addWidget(new QLabel(QStringLiteral("备         注："), cxTab1), 1, 2);
     tnote->setMaxLength(100);
     g->addWidget(tnote, 1, 3);

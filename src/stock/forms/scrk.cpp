@@ -23,15 +23,13 @@ namespace {
 
 DocFrameForm::Captions captions(bool ret)
 {
-    DocFrameForm::Captions c;
-    c.window = ret ? QStringLiteral("生产退库") : QStringLiteral("生产入库");
-    c.entryTab = ret ? QStringLiteral("生产退库单") : QStringLiteral("生产入库单");
-    c.pendingTab = ret ? QStringLiteral("待审核退库单") : QStringLiteral("待审核入库单");
-    c.queryTab = ret ? QStringLiteral("次品返工查询") : QStringLiteral("生产入库查询");
+    DocFrameForm::Captions c
+        = DocFrameForm::Captions::tabs(ret ? QStringLiteral("生产退库") : QStringLiteral("生产入库"),
+            ret ? QStringLiteral("生产退库单") : QStringLiteral("生产入库单"),
+            ret ? QStringLiteral("待审核退库单") : QStringLiteral("待审核入库单"),
+            ret ? QStringLiteral("次品返工查询") : QStringLiteral("生产入库查询"));
     c.partyLabel = QStringLiteral("生产部门：");
-    c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的单据只有变成“已审核”状态后，"),
-        QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
-        QStringLiteral("的单据不允许再修改，“待审核”的允许修改。") };
+    c.pendingNotes = DocFrameForm::Captions::approvalNotes(QStringLiteral("单据"));
     if (!ret)
         c.importForm = QStringLiteral("TF_Scrk_Import");
     c.entryMenu = { QStringLiteral("添加产品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),

@@ -3,8 +3,8 @@
 #include "core/session.h"
 #include "core/system_settings.h"
 #include "masterdata/goods/opening_stock.h"
-#include "posting/approve_trade.h"
-#include "posting/doc_service.h"
+#include "posting/approval/approve_trade.h"
+#include "posting/documents/doc_service.h"
 #include "purchase/cgjh.h"
 
 #include "qt_print.h"

@@ -6,7 +6,7 @@
 #include "masterdata/imports/import_partners.h"
 #include "masterdata/kits/bom_import.h"
 #include "masterdata/partners/partner_kind.h"
-#include "posting/doc_lines_import.h"
+#include "posting/documents/doc_lines_import.h"
 #include "purchase/cgjh.h"
 #include "purchase/lines_import.h"
 #include "sales/lines_import.h"

@@ -1,6 +1,6 @@
 #include "masterdata/partners/partner_ledger.h"
 #include "partner_fixture.h"
-#include "posting/running_balances.h"
+#include "posting/ledger/running_balances.h"
 
 using kavtest::PartnerTest;
 

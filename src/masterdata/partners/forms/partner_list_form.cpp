@@ -1,5 +1,5 @@
 #include "masterdata/partners/forms/partner_list_form.h"
-#include "posting/print_data_sets.h"
+#include "posting/print/print_data_sets.h"
 #include "widgets/report/report_windows.h"
 
 #include "core/prompt.h"

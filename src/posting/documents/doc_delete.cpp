@@ -1,0 +1,111 @@
+// Deleting and changing pending documents.
+#include "posting/documents/doc_service.h"
+#include "posting/documents/doc_service_detail.h"
+
+#include "core/codes.h"
+#include "core/db/db.h"
+#include "core/like_pattern.h"
+#include "core/lookups.h"
+#include "core/operation_log.h"
+#include "core/prompt.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "core/text_clean.h"
+#include "core/text_helpers.h"
+#include "posting/approval/approval_frame.h"
+#include "posting/documents/lines_gone.h"
+#include "posting/ledger/serial_stock.h"
+#include "posting/ledger/stock_checks.h"
+
+namespace kav {
+
+using docservice::freshNumber;
+using docservice::goodsName;
+
+bool DocumentService::deletePending(Prompt& prompt, const QString& djh)
+{
+    if (djh.isEmpty() || !prompt.ask(kAskDeletePending))
+        return false;
+    Db& db = s_.db();
+    Transaction tx(db);
+    const QString contract = k_.contractCol.isEmpty()
+        ? QString()
+        : db.value(QStringLiteral("select %1 from %2 where gl_djh=? and %3=0")
+                       .arg(k_.contractCol, k_.headerTable, k_.statusCol),
+            { djh });
+    // Only a pending document goes; one approved meanwhile stays with its lines.
+    db.exec(QStringLiteral("delete from %1 where gl_djh=? and %2=0").arg(k_.headerTable, k_.statusCol), { djh });
+    if (db.changes() == 0)
+        return false;
+    if (!isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), djh))
+        db.exec(QStringLiteral("delete from %1 where gl_djh=?").arg(k_.lineTable), { djh });
+    saveLog(s_, k_.deleteLogText + djh);
+    if (k_.save.afterDeletePending)
+        k_.save.afterDeletePending(s_, djh);
+    if (!contract.isEmpty())
+        deleteHt(s_, contract);
+    tx.commit();
+    return true;
+}
+
+DocumentService::LineDeleted DocumentService::deletePendingLine(Prompt& prompt, const QString& djh, qint64 lineId)
+{
+    if (!prompt.ask(kAskDeleteLine))
+        return LineDeleted::No;
+    Db& db = s_.db();
+    Transaction tx(db);
+    if (approvedMeanwhile(djh)) {
+        prompt.info(kApprovedNoDelete);
+        return LineDeleted::No;
+    }
+    db.exec(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(k_.lineTable), { lineId, djh });
+    const int left
+        = db.value(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k_.lineTable), { djh }).toInt();
+    LineDeleted result = LineDeleted::Line;
+    if (left > 0) {
+        pendingTotals(djh);
+    } else {
+        db.exec(QStringLiteral("delete from %1 where gl_djh=? and %2=0").arg(k_.headerTable, k_.statusCol), { djh });
+        if (!k_.lastLineLogText.isEmpty())
+            saveLog(s_, k_.lastLineLogText + djh);
+        if (k_.save.afterDeletePending)
+            k_.save.afterDeletePending(s_, djh);
+        result = LineDeleted::Document;
+    }
+    tx.commit();
+    return result;
+}
+
+void DocumentService::pendingTotals(const QString& djh)
+{
+    if (k_.save.pendingTotals)
+        k_.save.pendingTotals(s_, djh);
+}
+
+bool DocumentService::approvedMeanwhile(const QString& djh) const
+{
+    return !s_.db()
+                .value(QStringLiteral("select 1 from %1 where gl_djh=? and %2=1 limit 1")
+                           .arg(k_.headerTable, k_.statusCol),
+                    { djh })
+                .isEmpty();
+}
+
+bool DocumentService::setPendingChange(
+    const QString& djh, qint64 lineId, const QString& field, const QString& value, Prompt* prompt)
+{
+    Transaction tx(s_.db());
+    if (approvedMeanwhile(djh)) {
+        if (prompt)
+            prompt->info(kApprovedNoChange);
+        return true;
+    }
+    if (!setChange(lineId, field, value, prompt))
+        return false;
+    pendingTotals(djh);
+    tx.commit();
+    return true;
+}
+
+} // namespace kav

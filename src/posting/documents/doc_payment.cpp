@@ -1,0 +1,171 @@
+#include "posting/documents/doc_payment.h"
+
+#include "core/codes.h"
+#include "core/db/db.h"
+#include "core/operation_log.h"
+#include "core/prompt.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "core/text_clean.h"
+#include "posting/approval/approve_payments.h"
+#include "posting/kinds/trade_kinds.h"
+#include "posting/ledger/running_balances.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <stdexcept>
+
+namespace kav {
+
+namespace {
+
+// A supplier payment and a customer receipt differ only in these.
+struct PaymentWords {
+    QString prefix; // FK, SK
+    QString type; // party account
+    QString docText; // k_djtxt
+    QString word; // 付款, 收款
+    QString logText; // followed by the party name, "，金额：" and the amount
+    ApproveResult (*approve)(Session&, Prompt&, const QString&);
+};
+
+const PaymentWords& wordsFor(bool sales)
+{
+    static const PaymentWords pay { QStringLiteral("FK"), kSupplierAccount, QStringLiteral("单据付款"),
+        QStringLiteral("付款"), QStringLiteral("增加付款，供货商："), checkYfkfk };
+    static const PaymentWords collect { QStringLiteral("SK"), kCustomerAccount, QStringLiteral("单据收款"),
+        QStringLiteral("收款"), QStringLiteral("增加收款，客户："), checkYsksk };
+    return sales ? collect : pay;
+}
+
+bool payable(const QString& kind)
+{
+    const trade::TradeKind* k = trade::findTradeKind(kind);
+    return k && k->payable;
+}
+
+} // namespace
+
+DocPayment::DocPayment(Session& session, Prompt& prompt, const QString& number)
+    : s_(session)
+    , prompt_(prompt)
+{
+    doc_.number = number;
+    doc_.kind = number.left(2);
+    found_ = payable(doc_.kind) && read();
+}
+
+bool DocPayment::read()
+{
+    const trade::TradeKind& k = trade::tradeKind(doc_.kind);
+    const QString p = k.h;
+    const Rows r = s_.db().rows(QStringLiteral("select a.*,b.%4 as party_name_,c.u_name from %1 a "
+                                               "left join %2 b on b.%3=a.%3 left join qmv_user c on c.u_sn=a.u_sn "
+                                               "where a.gl_djh=? order by a.id limit 1")
+                                    .arg(k.header, k.partyTable(), k.partyCol(), k.partyName()),
+        { doc_.number });
+    if (r.empty())
+        return false;
+    doc_.partySn = r.text(0, k.partyCol());
+    doc_.partyName = r.text(0, QStringLiteral("party_name_"));
+    doc_.uName = r.text(0, QStringLiteral("u_name"));
+    doc_.account = r.text(0, p + QStringLiteral("kmmc"));
+    doc_.note = r.text(0, p + QStringLiteral("note"));
+    doc_.due = r.number(0, p + QStringLiteral("yfje"));
+    doc_.paid = r.number(0, p + QStringLiteral("sfje"));
+    doc_.later = r.number(0, p + QStringLiteral("hkje"));
+    doc_.amountDecimals = s_.settings.amountDecimals;
+    return true;
+}
+
+bool DocPayment::sales() const
+{
+    return doc_.kind.startsWith(QLatin1Char('X'));
+}
+
+QString DocPayment::partyBalance() const
+{
+    return getYsyfkLjje(s_, doc_.partySn, wordsFor(sales()).type);
+}
+
+ComboList DocPayment::handlers() const
+{
+    return setComListWhere(s_, QStringLiteral("qmv_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
+        QStringLiteral("id"), QStringLiteral("where u_jy=0"));
+}
+
+ComboList DocPayment::accounts() const
+{
+    return setComList(
+        s_, QStringLiteral("qmv_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"), QStringLiteral("id"));
+}
+
+bool DocPayment::canChangeDate() const
+{
+    return hasRight(s_, QStringLiteral("wlzk"), 11);
+}
+
+DocPayment::Result DocPayment::save(const Input& in)
+{
+    if (!found_)
+        return {};
+    if (in.amount == 0) {
+        prompt_.info(QStringLiteral("收款不能为0！"));
+        return {};
+    }
+    if (in.handler.isEmpty()) {
+        prompt_.info(QStringLiteral("经办人不能为空！"));
+        return {};
+    }
+    const PaymentWords& w = wordsFor(sales());
+    const trade::TradeKind& k = trade::tradeKind(doc_.kind);
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString day = canChangeDate() && !in.day.isEmpty() ? in.day : today;
+    const QString time = day + QLatin1Char(' ') + QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    const QString amount = numberText(in.amount);
+    // A collection's remark is free text; a payment's box takes 64 characters.
+    QString remark = toSafeText(in.remark.trimmed());
+    if (!sales())
+        remark = remark.left(kRemarkLength);
+
+    Db& db = s_.db();
+    Transaction tx(db);
+    // The document as it stands now that the write lock is held: what the
+    // dialog read when it opened may have changed meanwhile (a restore took
+    // the document, another payment added to its remark), and a payment for
+    // a document that is gone, or a remark written over, loses data.
+    if (!read()) {
+        prompt_.info(kDocumentGone.arg(doc_.number, w.word));
+        return {};
+    }
+    const QString number
+        = getNewDjhByDate(s_, QStringLiteral("qmv_ysyfk_dj"), QStringLiteral("gl_djh"), w.prefix, time);
+    db.exec(QStringLiteral("insert into qmv_ysyfk_dj (gl_djh,k_rq,k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yfje,k_yhje,"
+                           "k_qcje,k_ljje,k_mlje,k_type,k_djlx,k_djtxt,k_note,k_flag,gl_djh2,k_check,k_checker,"
+                           "k_chkrq) values (?,?,?,?,?,?,?,0,0,0,0,0,?,?,?,?,-1,?,0,'','')"),
+        { number, time, doc_.partySn, s_.login.a_name, in.handler, in.account, in.amount, w.type, w.prefix, w.docText,
+            // The note column holds 200 characters: a longer remark is cut
+            // there rather than failing the save.
+            (QStringLiteral("单据【") + doc_.number + QStringLiteral("】") + w.word + QLatin1Char(' ') + remark)
+                .left(200),
+            doc_.number });
+    saveLog(s_, w.logText + doc_.partyName + QStringLiteral("，金额：") + amount);
+    if (s_.settings.cs_shdj()) {
+        const ApproveResult r = w.approve(s_, prompt_, number);
+        if (r == ApproveResult::Refused)
+            return {}; // the approval named what is missing; nothing stays
+        if (r != ApproveResult::Posted)
+            throw std::runtime_error("document payment: the registration could not be approved");
+    }
+    const QString note
+        = (doc_.note + QStringLiteral("  ") + w.word + QLatin1Char(':') + number + QStringLiteral("金额:") + amount
+            + QStringLiteral("，") + w.word + QStringLiteral("日期：") + time + QLatin1Char(' ') + remark)
+              .left(200);
+    db.exec(QStringLiteral("update %1 set %2hkje=numeric8(%2hkje+?),%2note=? where gl_djh=?").arg(k.header, k.h),
+        { in.amount, note, doc_.number });
+    tx.commit();
+    return { true, number, amount };
+}
+
+} // namespace kav

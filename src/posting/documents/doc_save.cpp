@@ -1,0 +1,111 @@
+// Saving a draft as a pending document.
+#include "posting/documents/doc_service.h"
+#include "posting/documents/doc_service_detail.h"
+
+#include "core/codes.h"
+#include "core/db/db.h"
+#include "core/like_pattern.h"
+#include "core/lookups.h"
+#include "core/operation_log.h"
+#include "core/prompt.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "core/text_clean.h"
+#include "core/text_helpers.h"
+#include "posting/approval/approval_frame.h"
+#include "posting/documents/lines_gone.h"
+#include "posting/ledger/serial_stock.h"
+#include "posting/ledger/stock_checks.h"
+
+namespace kav {
+
+using docservice::freshNumber;
+using docservice::goodsName;
+
+// -------------------------------------------------------------------- save
+
+bool DocumentService::approveOnSave() const
+{
+    const QString t = s_.settings.text(QStringLiteral("cs_shdj"));
+    return t != QLatin1String("0") && t != QLatin1String("False");
+}
+
+DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput in)
+{
+    SaveResult res;
+    res.djh = in.djh;
+    const int lines = draftLineCount(in.djh);
+    if (lines == 0) {
+        prompt.warn(k_.emptyText);
+        return res;
+    }
+    if (k_.save.headerCheck) {
+        const QString refusal = k_.save.headerCheck(s_, in);
+        if (!refusal.isEmpty()) {
+            prompt.warn(refusal);
+            return res;
+        }
+    }
+    if (k_.save.questions && !k_.save.questions(s_, prompt, in))
+        return res;
+    if (k_.stockCheckAtSave) {
+        const QString shortage = getKcbzMsg(s_, in.djh, in.warehouse, k_.code);
+        if (approval::askShortage(s_, prompt, shortage) != approval::Go::On) {
+            res.stockStopped = true;
+            return res;
+        }
+    }
+    if (k_.save.laterQuestions && !k_.save.laterQuestions(s_, prompt, in))
+        return res;
+    const bool approveNow = approveOnSave();
+    if (!prompt.ask(approveNow ? k_.askSaveApprove : k_.askSavePending))
+        return res;
+
+    Db& db = s_.db();
+    {
+        Transaction tx(db);
+        // A number that a saved header or another operator's drafts hold
+        // moves every line of this operator's draft to a fresh one.
+        if (isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), in.djh)
+            || isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), in.djh)) {
+            const QString n = freshNumber(s_, k_, in.date);
+            moveDraft(in.djh, n);
+            in.djh = n;
+        }
+        // The lines are counted again now that the write lock is held: what
+        // was counted before may have gone meanwhile (a restore or another
+        // copy of the operator replaced the data while this save waited for
+        // the lock), and a header without lines would be saved and logged as
+        // the document the operator entered.
+        const int written = draftLineCount(in.djh);
+        if (written == 0) {
+            prompt.warn(kLinesGone);
+            return res; // rolled back: nothing is written
+        }
+        k_.save.writeHeader(s_, in);
+        if (k_.save.afterHeader) {
+            const StepResult step = k_.save.afterHeader(s_, in);
+            if (!step.ok) {
+                prompt.warn(step.message);
+                return res; // rolled back: the draft stays as it was
+            }
+        }
+        if (!approveNow)
+            saveLog(s_, k_.saveLogText.arg(in.djh).arg(written));
+        tx.commit();
+    }
+    res.saved = true;
+    res.djh = in.djh;
+    if (approveNow) {
+        res.approvedOnSave = true;
+        const QString ok = k_.approveChecksDate ? checkDjRq(s_, in.djh, in.date) : QStringLiteral("ok");
+        if (ok != QLatin1String("ok"))
+            prompt.warn(ok);
+        else
+            res.approval = (k_.save.approveAtSave ? k_.save.approveAtSave : k_.save.approve)(s_, prompt, in.djh);
+    }
+    return res;
+}
+
+} // namespace kav

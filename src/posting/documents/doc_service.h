@@ -1,0 +1,223 @@
+#pragma once
+
+#include "posting/kinds/doc_kind.h"
+
+#include <QStringList>
+
+namespace kav {
+
+class Prompt;
+class Session;
+
+// The headless half of every document window: drafts under provisional
+// numbers, the save, the pending list and the query of approved documents,
+// for any DocKind. Every action that writes runs in one transaction; the
+// approval and un-approval are the kind's routines, which keep their own.
+//
+// Life of a document: draft lines (line table, provisional number and the
+// operator's name, no header) -> pending (header, status 0) -> approved
+// (status 1, posted) -> pending again by un-approval; a pending document is
+// deleted explicitly or with its last line; a draft is discarded on close.
+class DocumentService {
+public:
+    DocumentService(Session& session, const DocKind& kind);
+
+    Session& session() const { return s_; }
+    const DocKind& kind() const { return k_; }
+
+    // Numbers ---------------------------------------------------------------
+    // The provisional number of a new draft: the next one after the saved
+    // headers of that day. An operator's unsaved lines under it reappear.
+    QString newNumber(const QString& date) const;
+    // Before a line is written: when another operator's lines already use
+    // `djh`, every line of this operator moves to a fresh number, which is
+    // returned; otherwise `djh` itself.
+    QString takeOwnNumber(const QString& djh, const QString& date);
+    // The entry tab's date changed: the draft moves to a number of that day.
+    QString changeDate(const QString& djh, const QString& date);
+    // Moves the operator's draft lines of `from` to `to`.
+    void moveDraft(const QString& from, const QString& to);
+    // The date-change question for a day after today; true to go on.
+    static bool confirmFutureDate(Prompt& prompt, const QString& date, const QString& today);
+
+    // Draft lines -----------------------------------------------------------
+    // The operator's lines of `djh` joined with the goods, in entry order,
+    // with the discounted price as `dj`.
+    SqlQuery draftLinesQuery(const QString& djh) const;
+    int draftLineCount(const QString& djh) const;
+    // Sum of the line totals of `djh`, every operator's; the pseudo goods
+    // line only when `withPseudo`.
+    double linesTotal(const QString& djh, bool withPseudo) const;
+    // No answers No to the close question: the operator's lines of `djh` go.
+    void discardDraft(const QString& djh);
+    // Asks, then deletes one draft line. True when deleted.
+    bool deleteDraftLine(Prompt& prompt, qint64 lineId);
+    // Writes one line under the draft (a fresh number first when another
+    // operator uses it); returns the number the draft has now.
+    // `extra` adds the kind's own columns to the line.
+    QString insertLine(const QString& djh, const QString& date, const DocLineValues& v,
+        const QList<QPair<QString, QVariant>>& extra = {});
+    // The common columns of a new line, for kinds that write lines their own way.
+    QList<QPair<QString, QVariant>> lineColumns(const QString& djh, const DocLineValues& v) const;
+    // Writes one line under `djh` as it stands (the caller took the number),
+    // with `extras` beyond the kind's columns (replacing one of the same name).
+    void writeLine(const QString& djh, const DocLineValues& v, const QList<QPair<QString, QVariant>>& extras = {});
+    // Grid editing of one line: field "dj", "sl", "taxdj", "tax" or "dzl".
+    // Invalid values are replaced (negative prices and taxes by 0, quantities
+    // and discounts of 0 or less by 1; a quantity below the line's serial
+    // count by that count). A text that is no number, or a price of a kind
+    // whose prices may not change, is refused (false). A discount below the
+    // lowest one of kinds that keep it becomes 1 and `prompt` says so.
+    bool setChange(qint64 lineId, const QString& field, const QString& value, Prompt* prompt = nullptr);
+
+    struct ScanOptions {
+        bool noDuplicates = false; // "同一条码不能重复添加商品"
+    };
+    struct ScanResult {
+        bool added = false;
+        bool clearBox = false; // the barcode box is emptied
+        QString djh; // the draft's number afterwards
+        qint64 lineId = 0; // the line added or increased
+    };
+    // A barcode scanned into the entry tab; `party` is the document's (its prices).
+    ScanResult scanBarcode(Prompt& prompt, const QString& djh, const QString& date, const QString& barcode,
+        const QString& warehouse, const ScanOptions& options, const QString& party = {});
+
+    // Adds the materials of kit `product` times `kits` as lines; returns the
+    // number. `doc` is the document's party and warehouse (kinds whose kit
+    // lines are priced for the party and costed in the warehouse).
+    QString addKit(
+        const QString& djh, const QString& date, const QString& product, double kits, const DocContext& doc = {});
+
+    // Save ------------------------------------------------------------------
+    // Approve on save: on unless the setting's text is "0" or "False".
+    bool approveOnSave() const;
+    struct SaveResult {
+        bool saved = false;
+        QString djh; // the number the document was saved under
+        bool approvedOnSave = false;
+        bool stockStopped = false; // the stock check refused or was answered No
+        ApproveResult approval = ApproveResult::NotFound;
+    };
+    // The save of the entry tab: lines, header checks, stock check, question;
+    // then in one transaction renumbering (a saved header or another
+    // operator's drafts under the number move all of this operator's lines to
+    // a fresh number), the header, the kind's after-header step and the log;
+    // then the approval when approving on save.
+    SaveResult save(Prompt& prompt, DocHeaderInput in);
+
+    // Pending tab -------------------------------------------------------------
+    SqlQuery pendingQuery(const PendingFilter& f) const;
+    // Every line of a pending document, every operator's.
+    SqlQuery pendingLinesQuery(const QString& djh) const;
+    ApproveResult approve(Prompt& prompt, const QString& djh);
+    // "单据审核": asks first; then the date check with the stored date
+    // `date` when the kind checks it for one document.
+    ApproveResult approveSelected(Prompt& prompt, const QString& djh, const QString& date = {});
+    struct Batch {
+        int listed = 0;
+        int done = 0;
+    };
+    // "审核全部" over the listed numbers (dates beside them); asks first.
+    Batch approveAll(Prompt& prompt, const QStringList& numbers, const QStringList& dates);
+    // One document of "审核全部" (asked already): the date check, then the
+    // approval. True when posted.
+    bool approveListed(Prompt& prompt, const QString& djh, const QString& date);
+    // "审核全部" over a list whose documents may be of several kinds (`kindOf`
+    // gives each one's), asked already with the list kind's question: each by
+    // its own kind; refusals of kinds that gather them are shown once at the end.
+    static Batch approveEach(Session& session, Prompt& prompt, const QStringList& numbers, const QStringList& dates,
+        const std::function<const DocKind&(const QString&)>& kindOf);
+    // The "审核全部" question of the kind.
+    static QString askApproveAllOf(const DocKind& kind);
+    // "删除单据": asks, then deletes header and lines and logs. True when deleted.
+    bool deletePending(Prompt& prompt, const QString& djh);
+    enum class LineDeleted { No, Line, Document };
+    // "删除商品" of the pending tab: the last line takes the document with it.
+    // A document approved meanwhile keeps its lines.
+    LineDeleted deletePendingLine(Prompt& prompt, const QString& djh, qint64 lineId);
+    inline static const QString kApprovedNoDelete = QStringLiteral("该单据已审核，不能删除！");
+    inline static const QString kApprovedNoChange = QStringLiteral("该单据已审核，不能修改！");
+    // The pending document's amounts after its lines changed.
+    void pendingTotals(const QString& djh);
+    // Grid editing of a pending document's line, then its amounts. A document
+    // approved meanwhile keeps its lines (nothing changes; the refusal goes to
+    // `prompt` when given).
+    bool setPendingChange(
+        const QString& djh, qint64 lineId, const QString& field, const QString& value, Prompt* prompt = nullptr);
+
+    // Query tab ---------------------------------------------------------------
+    SqlQuery docViewQuery(const QueryFilter& f) const;
+    // Stock-ledger rows of one document (below the document view).
+    SqlQuery docLedgerQuery(const QString& djh) const;
+    SqlQuery summaryQuery(const QueryFilter& f) const;
+    // Ledger rows of one goods item in the period (below the summary view).
+    SqlQuery goodsLedgerQuery(const QString& goods, const QueryFilter& f) const;
+    SqlQuery detailQuery(const QueryFilter& f) const;
+    // The per-party view of the kinds that list one (nothing otherwise).
+    SqlQuery partiesQuery(const QueryFilter& f) const;
+    UnapproveResult unapprove(Prompt& prompt, const QString& djh);
+    // "全部取消": asks, un-approves each without asking again, reports the counts.
+    Batch unapproveAll(Prompt& prompt, const QStringList& numbers);
+    // The same over any documents, each by `routine` (its kind's un-approval).
+    static Batch unapproveEach(Session& session, Prompt& prompt, const QStringList& numbers,
+        const std::function<UnapproveResult(Session&, Prompt&, const QString&, const UnapproveOptions&)>& routine);
+
+    // Texts shared by every kind.
+    static const QString kAskDeleteLine;
+    static const QString kAskDeletePending;
+    static const QString kAskApproveOne;
+    static const QString kAskApproveAll;
+    static const QString kAskUnapproveAll;
+    static const QString kOnlyDocViewUnapprove; // "批量取消只能在单据表进行！"
+    static const QString kOnlyDocViewUnapproveAll; // "取消审核只能在单据表进行！"
+    static const QString kAskSaveOnClose;
+    static QString unapproveAllReport(const Batch& b);
+
+private:
+    QString op() const;
+    // Inside the caller's transaction: an approved header holds the number.
+    bool approvedMeanwhile(const QString& djh) const;
+    // The kit lines of `djh` after id `after` priced for the party and costed at the place.
+    void priceKitLines(const QString& djh, qint64 after, const DocContext& doc);
+    // "and <alias>.ck_asn like ?" with its parameter under warehouse binding.
+    QString warehouseScope(const QString& alias, Params& params) const;
+    QString partyJoin(const QString& headerAlias, const QString& partyAlias) const;
+
+    Session& s_;
+    const DocKind& k_;
+};
+
+// The kind's fixed marks of a new line (DocKind::lines.ownColumns of a fresh,
+// unplaced row) appended to an insert's column names, value marks and
+// parameters, except those the statement names already.
+void appendLineExtras(Session& session, const DocKind& kind, QStringList& names, QStringList& values, Params& params);
+
+// The lowest sale discount (cs_zdzk, 0 for none): is `d` below it? Its
+// refusal names it; `restored` adds that the discount went back to none (the
+// grids and the pickers put 1 in its place).
+bool belowLowestDiscount(const Session& session, double d);
+QString lowestDiscountText(const Session& session, bool restored = false);
+// A kind's rules on a typed grid or staged cell before it is written: a
+// price of a kind whose prices may not change is refused (false); a discount
+// below the lowest one of a kind that keeps it becomes "1" in `value` and
+// `prompt` (when given) says so.
+bool lineCellAllowed(Session& session, const DocKind& kind, const QString& field, QString& value, Prompt* prompt);
+
+// Cleaned list filters: trimmed and made safe.
+QString cleanFilterText(const QString& text);
+
+// Grid editing of one row of a line-shaped table (document lines or a
+// picker's staging rows): field "dj", "sl", "taxdj", "tax" or "dzl" with the
+// typed text, amounts recomputed by the database. `moveQty` gives the
+// quantity that moves stock for a new quantity (nullptr: the quantity).
+// `serialMinimum`: a quantity is kept at least the row's serial count.
+bool editLineCell(Session& session, const QString& table, const DocLineColumns& cols,
+    const std::function<double(Session&, double)>& moveQty, qint64 id, const QString& field, const QString& value,
+    bool serialMinimum = true);
+// The amount update of one row after its price, quantity or discount changed
+// (`withAmount` false: only the total and the tax amount).
+void updateLineAmounts(
+    Session& session, const QString& table, const DocLineColumns& cols, qint64 id, bool withAmount = true);
+
+} // namespace kav

@@ -1,0 +1,21 @@
+#include "posting/documents/goods_quotes.h"
+
+namespace kav {
+
+SqlQuery goodsQuotes(const QString& goods, const QString& customer)
+{
+    return { QStringLiteral(
+                 "select a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note,c.u_name from qmv_goods a join qmv_khbj b "
+                 "on a.g_sn=b.g_sn join qmv_user c on b.u_sn=c.u_sn where b.g_sn=? and b.kh_sn=? "
+                 "order by b.id desc limit 10"),
+        { goods, customer } };
+}
+
+SqlQuery goodsSalesLines(const QString& goods)
+{
+    return { QStringLiteral("select b.ls_xsrq,a.gl_djh,a.ls_dj,a.ls_sl,a.ls_zje from qmv_lsxssp a join qmv_lsxsd b "
+                            "on a.gl_djh=b.gl_djh where a.g_sn=? order by a.id desc limit 10"),
+        { goods } };
+}
+
+} // namespace kav

@@ -1,0 +1,332 @@
+#include "posting/documents/trade_header_change.h"
+#include "posting/approval/unapprove_frame.h"
+
+#include "core/codes.h"
+#include "core/lookups.h"
+#include "core/prompt.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/shared_routines.h"
+#include "core/text_clean.h"
+#include "posting/approval/approve_trade.h"
+#include "posting/kinds/posting_kind.h"
+#include "posting/kinds/trade_kinds.h"
+#include "posting/ledger/discount_balance.h"
+#include "posting/ledger/stock_checks.h"
+
+#include <QTime>
+
+#include <stdexcept>
+
+namespace kav {
+
+namespace {
+
+QString nowHm()
+{
+    return QTime::currentTime().toString(QStringLiteral("HH:mm"));
+}
+
+// The freight-payer text of a header: nobody pays without freight or packing,
+// except that a sales bill keeps "我方付运费" whenever it was stored so.
+QString freightPayer(const TradeHeaderChange::Input& in, bool sales)
+{
+    if (sales && in.wePayFreight)
+        return QStringLiteral("我方付运费");
+    if (in.freight <= 0 && in.packing <= 0)
+        return QString();
+    return in.wePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
+}
+
+// Where a kind's header is read: the four trading kinds, and the goods
+// exchange, which the dialog only shows.
+struct HeaderSource {
+    QString header, lines, partyTable, partyCol, partyName, h, dateCol;
+    bool ret = false;
+};
+
+bool headerSource(const QString& code, HeaderSource& out)
+{
+    const trade::TradeKind* k = trade::findTradeKind(code);
+    if (!k)
+        return false;
+    out = { k->header, k->lines, k->partyTable(), k->partyCol(), k->partyName(), k->h, k->dateCol, k->ret };
+    return true;
+}
+
+// The number series a date change moves the document in: the line table.
+QString lineTableOf(const QString& number)
+{
+    HeaderSource src;
+    return headerSource(number.left(2), src) ? src.lines : QString();
+}
+
+TradeHeaderChange::Header loadHeader(Session& s, const QString& number)
+{
+    TradeHeaderChange::Header h;
+    h.number = number;
+    h.kind = number.left(2);
+    HeaderSource k;
+    if (!headerSource(h.kind, k))
+        return h;
+    // Left joins: a party, warehouse or handler that has gone still lets the
+    // document be opened and given a new one.
+    const Rows r = s.db().rows(QStringLiteral("select a.*,b.%4 as party_name_,c.ck_name,d.u_name from %1 a "
+                                              "left join %2 b on b.%3=a.%3 left join qmv_ckxx c on c.ck_sn=a.ck_sn "
+                                              "left join qmv_user d on d.u_sn=a.u_sn where a.gl_djh=? "
+                                              "order by a.id limit 1")
+                                   .arg(k.header, k.partyTable, k.partyCol, k.partyName),
+        { number });
+    if (r.empty())
+        return h;
+    const QString p = k.h;
+    auto t = [&](const QString& c) { return r.columnIndex(c) < 0 ? QString() : r.text(0, c); };
+    auto n = [&](const QString& c) { return r.columnIndex(c) < 0 ? 0.0 : r.number(0, c); };
+    const double sign = k.ret ? -1.0 : 1.0;
+    h.dateTime = t(k.dateCol);
+    h.day = h.dateTime.left(10);
+    h.partySn = t(k.partyCol);
+    h.partyName = t(QStringLiteral("party_name_"));
+    h.ckSn = t(QStringLiteral("ck_sn"));
+    h.ckName = t(QStringLiteral("ck_name"));
+    h.uSn = t(QStringLiteral("u_sn"));
+    h.uName = t(QStringLiteral("u_name"));
+    h.note = t(p + QStringLiteral("note"));
+    h.jsfs = t(p + QStringLiteral("jsfs")).toInt();
+    h.kmmc = t(p + QStringLiteral("kmmc"));
+    h.due = sign * n(p + QStringLiteral("yfje"));
+    h.paid = sign * n(p + QStringLiteral("sfje"));
+    h.invoiceNo = t(p + QStringLiteral("fpno"));
+    h.invoiceAmount = n(p + QStringLiteral("fpje"));
+    if (!k.ret) {
+        h.freight = n(p + QStringLiteral("yf"));
+        h.packing = n(p + QStringLiteral("bzf"));
+        h.source = t(QStringLiteral("gl_djh2"));
+        h.contract = t(QStringLiteral("ht_sn"));
+        h.wePayFreight = t(p + QStringLiteral("yffs")) == QStringLiteral("我方付运费");
+    }
+    return h;
+}
+
+} // namespace
+
+TradeHeaderChange::TradeHeaderChange(Session& session, Prompt& prompt, const QString& number, bool approved)
+    : s_(session)
+    , prompt_(prompt)
+    , approved_(approved)
+    , head_(loadHeader(session, number))
+    , found_(!head_.dateTime.isEmpty())
+    , step_(session, prompt, number, head_.day, lineTableOf(number))
+{ }
+
+bool TradeHeaderChange::sales() const
+{
+    return head_.kind.startsWith(QLatin1Char('X'));
+}
+
+bool TradeHeaderChange::exchange() const
+{
+    const trade::TradeKind* k = trade::findTradeKind(head_.kind);
+    return k && k->exchange;
+}
+
+bool TradeHeaderChange::isReturn() const
+{
+    const trade::TradeKind* k = trade::findTradeKind(head_.kind);
+    return k && k->ret;
+}
+
+TradeHeaderChange::Visibility TradeHeaderChange::visibility() const
+{
+    const SystemSettings& st = s_.settings;
+    const bool ret = isReturn();
+    Visibility v;
+    v.settlement = !ret;
+    v.account = st.cs_xjyh();
+    v.amounts = sales() ? st.canSeeXsj : st.canSeeCbj;
+    v.freight = st.cs_kddy() && !ret;
+    v.invoice = st.cs_kp() && !exchange();
+    v.source = st.cs_ysdh() && !ret;
+    return v;
+}
+
+ComboList TradeHeaderChange::warehouses() const
+{
+    return dateChangeWarehouses(s_);
+}
+
+ComboList TradeHeaderChange::handlers() const
+{
+    return setUserList(s_, sales() ? QStringLiteral("u_xs") : QStringLiteral("u_cg"));
+}
+
+ComboList TradeHeaderChange::accounts() const
+{
+    return setComList(
+        s_, QStringLiteral("qmv_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"), QStringLiteral("id"));
+}
+
+ComboList TradeHeaderChange::settlements() const
+{
+    return setJsfsList(sales() ? QStringLiteral("xs") : QStringLiteral("cg"));
+}
+
+SqlQuery TradeHeaderChange::partyQuery() const
+{
+    return sales() ? khListQuery(s_, QStringLiteral("0")) : ghsListQuery(s_, QStringLiteral("0"));
+}
+
+TradeHeaderChange::Input TradeHeaderChange::unchanged() const
+{
+    Input in;
+    in.partySn = head_.partySn;
+    in.ckSn = head_.ckSn;
+    in.uSn = head_.uSn;
+    in.note = head_.note;
+    in.jsfs = head_.jsfs;
+    in.kmmc = head_.kmmc;
+    in.due = head_.due;
+    in.paid = head_.paid;
+    in.freight = head_.freight;
+    in.packing = head_.packing;
+    in.invoiceAmount = head_.invoiceAmount;
+    in.invoiceNo = head_.invoiceNo;
+    in.source = head_.source;
+    in.wePayFreight = head_.wePayFreight;
+    return in;
+}
+
+bool TradeHeaderChange::stockAllows(const QString& warehouse)
+{
+    return shortageAllows(s_, prompt_, getKcbzMsg(s_, head_.number, warehouse, head_.kind));
+}
+
+// The proposed number unless anything but this document holds it: another
+// operator's drafts, this operator's own drafts, or a saved header. The
+// proposal comes from the line table, so a number a header holds alone is
+// stepped over.
+QString TradeHeaderChange::freeNumber(QString candidate) const
+{
+    if (candidate == head_.number)
+        return candidate;
+    const trade::TradeKind& k = trade::tradeKind(head_.kind);
+    Db& db = s_.db();
+    auto taken = [&](const QString& n) {
+        return !db.value(QStringLiteral("select gl_djh from %1 where gl_djh=? limit 1").arg(k.lines), { n }).isEmpty()
+            || !db.value(QStringLiteral("select gl_djh from %1 where gl_djh=? limit 1").arg(k.header), { n }).isEmpty()
+            || isDjhUsedByOther(s_, k.lines, QStringLiteral("gl_djh"), n);
+    };
+    if (!taken(candidate))
+        return candidate;
+    candidate = getNewDjhByDate(s_, k.lines, QStringLiteral("gl_djh"), head_.kind, step_.day());
+    while (taken(candidate))
+        candidate = candidate.left(8) + QString::number(candidate.mid(8).toLongLong() + 1);
+    return candidate;
+}
+
+bool TradeHeaderChange::writeHeader(const Input& in, const QString& number, const QString& dateText)
+{
+    const trade::TradeKind& k = trade::tradeKind(head_.kind);
+    const QString p = k.h;
+    const double sign = k.ret ? -1.0 : 1.0;
+    QStringList cols { QStringLiteral("gl_djh"), k.partyCol(), QStringLiteral("ck_sn"), QStringLiteral("u_sn"),
+        k.dateCol, p + QStringLiteral("fpno"), p + QStringLiteral("fpje"), p + QStringLiteral("note"),
+        p + QStringLiteral("yfje"), p + QStringLiteral("sfje"), p + QStringLiteral("jsfs"),
+        p + QStringLiteral("kmmc") };
+    Params params { number, in.partySn, in.ckSn, in.uSn, dateText, in.invoiceNo.trimmed(), in.invoiceAmount,
+        toSafeName(in.note.trimmed()).left(kNoteLength), sign * in.due, sign * in.paid, in.jsfs, in.kmmc };
+    if (!k.ret) {
+        cols << p + QStringLiteral("yf") << p + QStringLiteral("bzf") << p + QStringLiteral("yffs")
+             << QStringLiteral("gl_djh2");
+        params.insert(params.end(), { in.freight, in.packing, freightPayer(in, k.sales), in.source.trimmed() });
+    }
+    for (QString& c : cols)
+        c += QStringLiteral("=?");
+    // Only the document in the state the dialog was opened for: a pending
+    // document approved meanwhile (or the reverse) must not be renamed apart
+    // from its posting.
+    params.push_back(head_.number);
+    params.push_back(approved_ ? 1 : 0);
+    Db& db = s_.db();
+    db.exec(QStringLiteral("update %1 set %2 where gl_djh=? and %3=?")
+                .arg(k.header, cols.join(QLatin1Char(',')), k.status()),
+        params);
+    return db.changes() > 0;
+}
+
+TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
+{
+    const trade::TradeKind* tk = trade::findTradeKind(head_.kind);
+    if (!tk || tk->exchange || !found_)
+        return { true, QString() }; // an exchange is only shown
+
+    // A header without a handler cannot be posted or listed again.
+    if (in.uSn.isEmpty()) {
+        prompt_.info(QStringLiteral("经办人不能为空！"));
+        return { false, QString() };
+    }
+    const trade::TradeKind& k = *tk;
+    Db& db = s_.db();
+    // A pending document's stock is still in its warehouse: asked before
+    // anything is written. An approved one is asked after its posting is
+    // removed, when the stock no longer counts its own goods as gone.
+    if (!approved_ && k.takesStockOut() && !stockAllows(in.ckSn))
+        return { k.changeRefusalCloses, QString() };
+
+    Transaction tx(db);
+    if (approved_) {
+        // Later payments or collections were made to the party: it cannot change
+        // under them (read under the lock, as another copy may register one).
+        const bool laterMoney = !db.value(QStringLiteral("select gl_djh from qmv_ysyfk_dj where gl_djh2=? "
+                                                         "and gl_djh<>'' limit 1"),
+                                       { head_.number })
+                                     .isEmpty();
+        if (laterMoney && in.partySn != head_.partySn) {
+            prompt_.info(QStringLiteral("该单据已有") + k.laterMoneyWord() + QStringLiteral("记录，不能更换")
+                + (k.sales ? QStringLiteral("客户") : QStringLiteral("供货商")) + QStringLiteral("！"));
+            return { false, QString() };
+        }
+        UnapproveOptions o;
+        o.keepApproved = true;
+        if (unapproval::run(s_, prompt_, postingKind(k.code).unapprove, head_.number, o) != UnapproveResult::Done)
+            return { k.changeRefusalCloses, QString() };
+        if (k.takesStockOut() && !stockAllows(in.ckSn))
+            return { k.changeRefusalCloses, QString() };
+    }
+
+    const bool moved = step_.dayChanged();
+    const QString number = moved ? freeNumber(step_.number()) : head_.number;
+    const QString dateText = moved ? step_.day() + QLatin1Char(' ') + nowHm() : head_.dateTime;
+    if (!writeHeader(in, number, dateText))
+        return { true, QString() }; // changed state meanwhile; the opener's list shows it now
+    db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(k.lines), { number, head_.number });
+    if (approved_ && number != head_.number) {
+        // Payments and collections made later stay with the document.
+        db.exec(QStringLiteral("update qmv_ysyfk_dj set gl_djh2=? where gl_djh2=?"), { number, head_.number });
+        db.exec(QStringLiteral("update qmv_ysyfk set gl_djh2=? where gl_djh2=?"), { number, head_.number });
+    }
+    if (k.balance && in.jsfs == 0 && !sameAmount(in.paid, in.due)) {
+        // Lines that cannot meet the typed amount are refused as the save
+        // refuses them, instead of settling the header at the line total.
+        const DiscountBalanceResult b = k.balance(s_, number, in.paid, in.due);
+        if (!b.settledAsTyped) {
+            prompt_.info(unbalancedText(in.paid, b.settledAmount));
+            return { false, QString() };
+        }
+    }
+    if (!head_.contract.isEmpty())
+        setHtDj(s_, head_.contract, in.partySn, number);
+    if (approved_) {
+        ApproveOptions o;
+        o.repost = true;
+        const ApproveResult posted = approveTrade(s_, prompt_, k, number, o);
+        if (posted == ApproveResult::Refused)
+            return { false, QString() }; // the routine named the refusal; everything rolls back
+        if (posted != ApproveResult::Posted)
+            throw std::runtime_error("date change: the document could not be posted again");
+    }
+    tx.commit();
+    return { true, number };
+}
+
+} // namespace kav

@@ -1,0 +1,642 @@
+#include "posting/ledger/stock_ledger.h"
+
+#include "core/db/bulk_update.h"
+#include "core/db/db.h"
+#include "core/db/db_faults.h"
+#include "core/large_array.h"
+#include "core/progress.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "core/text_helpers.h"
+#include "posting/kinds/posting_settings.h"
+#include "posting/ledger/ledger_number.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace kav {
+
+namespace {
+
+using Qty = StockKindRule::Qty;
+using When = StockKindRule::When;
+
+bool applies(When w, double qty)
+{
+    return w == When::Always || (w == When::PositiveQty && qty > 0);
+}
+
+// The running figures of a card.
+struct CardState {
+    double q = 0; // quantity
+    double c = 0; // average cost
+    double v = 0; // value
+};
+
+// Where a card starts: the running figures after the last row strictly before
+// the date, else nothing in stock at the goods' average. `goodsAverages`, when
+// given, holds g_pjjj of every goods item (codes in lower case), read once for
+// a replay of many cards.
+CardState cardStart(Db& db, const QString& goods, const QString& warehouse, const QString& date,
+    const QHash<QString, double>* goodsAverages = nullptr)
+{
+    const Rows prev
+        = db.rows(QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from qmv_goodslist where g_sn=? and ck_sn=? "
+                                 "and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"),
+            { goods, warehouse, date });
+    CardState s;
+    if (!prev.empty()) {
+        s.q = prev.number(0, QStringLiteral("gl_kc"));
+        s.c = prev.number(0, QStringLiteral("gl_pjjj"));
+        s.v = prev.number(0, QStringLiteral("gl_kczje"));
+    } else if (goodsAverages) {
+        s.c = goodsAverages->value(goods.toLower());
+    } else {
+        const Rows g
+            = db.rows(QStringLiteral("select g_pjjj from qmv_goods where g_sn=? order by id limit 1"), { goods });
+        s.c = g.empty() ? 0.0 : g.number(0, QStringLiteral("g_pjjj"));
+    }
+    return s;
+}
+
+const QString kWriteRunning
+    = QStringLiteral("update qmv_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?");
+
+void writeRunning(Db& db, qint64 id, const CardState& before, const CardState& after)
+{
+    db.exec(kWriteRunning,
+        { generalNumber(before.q), generalNumber(before.v), generalNumber(after.c), generalNumber(after.q),
+            generalNumber(after.v), id });
+}
+
+void writeStockRow(Db& db, const QString& goods, const QString& warehouse, const CardState& s)
+{
+    db.exec(QStringLiteral("update qmv_kcsp set kc_cbj=?,kc_zcb=? where ck_sn=? and g_sn=?"),
+        { generalNumber(s.c), generalNumber(s.v), warehouse, goods });
+}
+
+// The average after a row: from the value when the stock is positive and not
+// worthless; otherwise, negative (or worthless) stock is valued at the
+// average of what was there and what the row moved, counted without signs.
+// Neither average is rounded: the card carries them as computed. True when
+// the value became the average times the quantity, a computed figure rather
+// than a sum of stored amounts.
+bool averageAfterRow(CardState& s, double Qp, double Sp, double Vp, double Jp)
+{
+    if (s.q > 0 && s.v >= 0)
+        s.c = std::fabs(s.v / s.q);
+    if ((s.q < 0 || s.v <= 0) && s.q != 0) {
+        Qp = std::fabs(Qp) + std::fabs(Sp);
+        Vp = std::fabs(Vp) + std::fabs(Jp);
+        if (Qp != 0)
+            s.c = std::fabs(Vp / Qp);
+        s.v = s.c * s.q;
+        return true;
+    }
+    return false;
+}
+
+// One row of the moving-average replay. `s` holds the figures after the
+// previous row and becomes the figures after this one.
+void stepAverage(
+    CardState& s, const StockKindRule& rule, double S, double J, double Z, double U, const PostingSettings& ps)
+{
+    double Qp = s.q, Sp = S, Vp = s.v, Jp = J;
+    if (rule.qty == Qty::Add) {
+        if ((S > 0 && s.q < 0) || (S < 0 && s.q > 0)) {
+            Qp = std::fabs(Qp);
+            Sp = std::fabs(Sp);
+            Vp = std::fabs(Vp);
+            Jp = std::fabs(Jp);
+        }
+        s.q += S;
+        Qp += Sp;
+        Vp += Jp;
+    } else if (rule.qty == Qty::Subtract) {
+        s.q -= S;
+    }
+    if (applies(rule.averageFromSums, S) && s.q != 0 && Qp != 0) {
+        s.q = roundTo(s.q, ps.qtyDecimals);
+        if (s.q != 0)
+            s.c = std::fabs(Vp / Qp);
+    }
+    if (applies(rule.averageFromPrice, S) && s.q == 0 && Qp != 0)
+        s.c = std::fabs(U);
+    // The average is a quotient: rounded as computed, while the value below
+    // stays a sum of stored amounts unless it is revalued at the average.
+    s.c = roundComputed(s.c, ps.amountDecimals);
+    s.q = roundTo(s.q, ps.qtyDecimals);
+    s.v = rule.valueByCost ? s.v - Z : s.v + J;
+    const bool computed = averageAfterRow(s, Qp, Sp, Vp, Jp);
+    if (s.q == 0)
+        s.v = 0;
+    s.v = computed ? roundComputed(s.v, ps.totalDecimals) : roundTo(s.v, ps.totalDecimals);
+}
+
+struct LedgerRowRef {
+    QString goods, warehouse, date, djh;
+    bool found = false;
+};
+
+LedgerRowRef ledgerRow(Db& db, qint64 ledgerId)
+{
+    LedgerRowRef r;
+    const Rows row
+        = db.rows(QStringLiteral("select gl_kdrq,gl_djh,g_sn,ck_sn from qmv_goodslist where id=?"), { ledgerId });
+    if (row.empty())
+        return r;
+    r.found = true;
+    r.date = row.text(0, QStringLiteral("gl_kdrq"));
+    r.djh = row.text(0, QStringLiteral("gl_djh"));
+    r.goods = row.text(0, QStringLiteral("g_sn"));
+    r.warehouse = row.text(0, QStringLiteral("ck_sn"));
+    return r;
+}
+
+bool goodsHasFixedCost(Db& db, const QString& goods)
+{
+    return isTrueValue(
+        db.value(QStringLiteral("select g_gdcbj from qmv_goods where g_sn=? order by id limit 1"), { goods }));
+}
+
+// The rule of a kind read straight from the row's bytes: kinds are two lower
+// case letters, so the 26 x 26 table of the registered kinds (read once per
+// replay) answers without building a text per row.
+StockKindRule ruleOf(const StockKindRule* table, QByteArrayView flag)
+{
+    if (flag.size() == 2 && flag[0] >= 'a' && flag[0] <= 'z' && flag[1] >= 'a' && flag[1] <= 'z')
+        return table[size_t((flag[0] - 'a') * 26 + (flag[1] - 'a'))];
+    return StockKindRule::of(QString::fromUtf8(flag));
+}
+
+// One ledger row as the replay needs it.
+struct ReplayRow {
+    qint64 id = 0;
+    StockKindRule rule;
+    double sl = 0, je = 0, zcb = 0, dj = 0;
+    double stored[5] = {}; // gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje as stored
+    bool storedNull = false; // any of them NULL: always written
+    bool changed = false; // a replay put new figures into `stored`
+};
+
+// The columns every replay reads, in the order ReplayRow takes them.
+// Each value read from a statement has a price of its own, so the five NULL
+// checks are one column.
+const QString kReplayColumns
+    = QStringLiteral("id,gl_flag,gl_sl,gl_je,gl_zcb,gl_dj,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,"
+                     "(gl_sqsl is null or gl_sqje is null or gl_pjjj is null or gl_kc is null or gl_kczje is null)");
+
+ReplayRow replayRow(const RowView& v, const StockKindRule* rules)
+{
+    ReplayRow r;
+    r.id = v.integer(0);
+    r.rule = ruleOf(rules, v.bytes(1));
+    r.sl = v.number(2);
+    r.je = v.number(3);
+    r.zcb = v.number(4);
+    r.dj = v.number(5);
+    for (int k = 0; k < 5; ++k)
+        r.stored[k] = v.number(6 + k);
+    r.storedNull = v.integer(11) != 0;
+    return r;
+}
+
+// A figure rounded by roundTo is already in the stored form while it has at
+// most 15 significant digits, which holds below 10^7 at up to 8 decimals.
+double storedForm(double rounded)
+{
+    return std::fabs(rounded) < 1e7 ? rounded : generalNumber(rounded);
+}
+
+// Replays a card's rows in order from `s`, handing every row whose stored
+// figures change to `write(id, figures)`. A row whose figures are already right
+// is not written again, so a replay over a consistent card costs reads only.
+template <typename Each, typename Write>
+void replayRows(CardState& s, const PostingSettings& ps, Each&& forEachRow, Write&& write)
+{
+    bool first = true;
+    forEachRow([&](const ReplayRow& r) {
+        // Later rows start from figures this replay rounded; the first from
+        // whatever the card held.
+        const double before[2]
+            = { first ? generalNumber(s.q) : storedForm(s.q), first ? generalNumber(s.v) : storedForm(s.v) };
+        first = false;
+        stepAverage(s, r.rule, r.sl, r.je, r.zcb, r.dj, ps);
+        const double figures[5] = { before[0], before[1], generalNumber(s.c), storedForm(s.q), storedForm(s.v) };
+        bool same = !r.storedNull;
+        for (int k = 0; k < 5 && same; ++k)
+            same = r.stored[k] == numeric8(figures[k]); // as the column holds it
+        if (!same)
+            write(r.id, figures);
+    });
+}
+
+// The running figures of the ledger, written in bulk.
+BulkUpdate runningFigureWriter(Db& db)
+{
+    return BulkUpdate(db, QStringLiteral("qmv_goodslist"),
+        { QStringLiteral("gl_sqsl"), QStringLiteral("gl_sqje"), QStringLiteral("gl_pjjj"), QStringLiteral("gl_kc"),
+            QStringLiteral("gl_kczje") });
+}
+
+// Texts as a NOCASE column compares them: ASCII letters without case.
+char foldAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+int compareNoCase(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char x = static_cast<unsigned char>(foldAscii(a[i]));
+        const unsigned char y = static_cast<unsigned char>(foldAscii(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The ledger rows of a replay over many cards, read in one pass and grouped
+// by card in memory: the card of each row, its date, and the cards' order.
+class LedgerCards {
+public:
+    struct Card {
+        QString goods, warehouse; // as one of its rows holds them ("" for NULL)
+        std::vector<quint32> rows; // in replay order (date, then id)
+    };
+
+    // `expectedRows` only sizes the storage (an estimate; more or fewer is fine).
+    void read(Db& db, const QString& sql, const Params& params, qint64 expectedRows)
+    {
+        const StockKindRule* rules = ledgerRuleTable();
+        if (expectedRows > 0 && expectedRows < (qint64(1) << 26)) {
+            rows_.reserve(size_t(expectedRows));
+            dates_.reserve(size_t(expectedRows));
+            dateText_.reserve(qsizetype(expectedRows) * 20);
+        }
+        QHash<QByteArray, quint32> index;
+        std::vector<char> key;
+        db.each(sql, params, [&](const RowView& v) {
+            // Goods and warehouse as the card index groups them: without
+            // ASCII case, NULL apart from an empty code.
+            key.clear();
+            for (int c : { 12, 13 }) {
+                const QByteArrayView code = v.bytes(c);
+                if (code.isEmpty() && v.isNull(c))
+                    key.push_back('\x01');
+                for (char ch : code)
+                    key.push_back(foldAscii(ch));
+                key.push_back('\x1f');
+            }
+            const QByteArray k = QByteArray::fromRawData(key.data(), qsizetype(key.size()));
+            auto it = index.constFind(k);
+            if (it == index.constEnd()) {
+                it = index.insert(QByteArray(key.data(), qsizetype(key.size())), quint32(cards_.size()));
+                cards_.push_back({ v.text(12), v.text(13), {} });
+            }
+            const quint32 row = quint32(rows_.size());
+            rows_.push_back(replayRow(v, rules));
+            const QByteArrayView date = v.bytes(14);
+            dates_.push_back({ quint32(dateText_.size()), quint32(date.size()) });
+            dateText_.append(date.data(), date.size());
+            cards_[*it].rows.push_back(row);
+        });
+        for (Card& c : cards_) {
+            auto before = [this](quint32 a, quint32 b) {
+                const int d = compareNoCase(date(a), date(b));
+                return d != 0 ? d < 0 : rows_[a].id < rows_[b].id;
+            };
+            if (!std::is_sorted(c.rows.begin(), c.rows.end(), before))
+                std::sort(c.rows.begin(), c.rows.end(), before);
+        }
+    }
+
+    const std::vector<Card>& cards() const { return cards_; }
+    const ReplayRow& row(quint32 r) const { return rows_[r]; }
+    // The replay's figures of row `r`, kept in the row until they are written.
+    void setFigures(quint32 r, const double* f)
+    {
+        std::copy(f, f + 5, rows_[r].stored);
+        rows_[r].changed = true;
+    }
+    // The changed rows in the order they were read (storage order, when the
+    // read walked the table).
+    void writeChanged(BulkUpdate& writer) const
+    {
+        for (const ReplayRow& r : rows_)
+            if (r.changed)
+                writer.add(r.id, r.stored);
+    }
+    qsizetype rowCount() const { return qsizetype(rows_.size()); }
+
+private:
+    QByteArrayView date(quint32 r) const
+    {
+        return QByteArrayView(dateText_.constData() + dates_[r].first, dates_[r].second);
+    }
+
+    std::vector<Card> cards_;
+    LargeArray<ReplayRow> rows_;
+    std::vector<std::pair<quint32, quint32>> dates_; // offset and length in dateText_
+    QByteArray dateText_;
+};
+
+} // namespace
+
+namespace {
+
+// For a transaction that works long between its statements: on a server,
+// says at most every quarter of the server's idle timeout that this copy is
+// still at work, so that the timeout ends only the transactions of copies
+// that stopped (a frozen PC). Cheap enough for every step of the work;
+// nothing on a file.
+class StillWorking {
+public:
+    explicit StillWorking(Db& db)
+        : db_(db)
+        , every_(std::chrono::milliseconds(250 * dbTimeouts().idleInTransactionSeconds))
+        , said_(std::chrono::steady_clock::now())
+    { }
+    void say()
+    {
+        if (!db_.isServer() || every_.count() <= 0)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - said_ < every_)
+            return;
+        db_.value(QStringLiteral("select 1"));
+        said_ = now;
+    }
+
+private:
+    Db& db_;
+    std::chrono::milliseconds every_;
+    std::chrono::steady_clock::time_point said_;
+};
+
+} // namespace
+
+QString stockReplayReadSql()
+{
+    return QStringLiteral("select %1,g_sn,ck_sn,gl_kdrq from qmv_goodslist where +gl_kdrq>=?").arg(kReplayColumns);
+}
+
+namespace {
+
+// The rows of one card from a date, in replay order; `leaveOut` drops the
+// rows of one document.
+QString cardReadSql(bool leaveOut)
+{
+    return QStringLiteral("select %1 from qmv_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=?%2 order by gl_kdrq,id")
+        .arg(kReplayColumns, leaveOut ? QStringLiteral(" and gl_djh<>?") : QString());
+}
+
+} // namespace
+
+QString stockCardReadSql()
+{
+    return cardReadSql(false);
+}
+
+void replayStockCard(Session& session, const QString& goods, const QString& warehouse, const QString& fromDate,
+    const std::optional<QString>& leaveOutDjh)
+{
+    Db& db = session.db();
+    const PostingSettings ps = PostingSettings::from(session);
+    Transaction tx(db);
+    CardState s = cardStart(db, goods, warehouse, fromDate);
+
+    const QString sql = cardReadSql(leaveOutDjh.has_value());
+    Params params { goods, warehouse, fromDate };
+    if (leaveOutDjh)
+        params.push_back(*leaveOutDjh);
+    std::vector<ReplayRow> card;
+    // Sized from the card's row count (one index probe, cheap on a local
+    // file; a round trip more on a server) rather than grown.
+    if (!db.isServer()) {
+        QString count = QStringLiteral("select count(*) from qmv_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=?");
+        card.reserve(size_t(db.value(count, { goods, warehouse, fromDate }).toLongLong()) + 1);
+    }
+    const StockKindRule* rules = ledgerRuleTable();
+    db.each(sql, params, [&card, rules](const RowView& v) { card.push_back(replayRow(v, rules)); });
+    BulkUpdate writer = runningFigureWriter(db);
+    replayRows(
+        s, ps,
+        [&card](auto&& step) {
+            for (const ReplayRow& r : card)
+                step(r);
+        },
+        [&writer](qint64 id, const double* f) { writer.add(id, f); });
+    writer.write();
+    writeStockRow(db, goods, warehouse, s);
+    tx.commit();
+}
+
+int replayStockCardsFrom(Session& session, const QString& fromDate, const QString& warehouse, Progress* progress)
+{
+    Db& db = session.db();
+    const PostingSettings ps = PostingSettings::from(session);
+    Transaction tx(db);
+    // On a large ledger this works out figures for a long time between two
+    // statements of its transaction. The server's idle timeout stays on, so
+    // that a PC frozen in the middle of it keeps the others' writes waiting no
+    // longer than behind any other frozen action (turned off, a frozen PC's
+    // kernel still answers the keepalives and the lock stays held until it
+    // thaws); the work itself tells the server now and then that it goes on.
+    StillWorking alive(db);
+
+    // When no row lies before the date (a recomputation from the start), the
+    // cards start with nothing in stock, and every dated row is read: a walk
+    // over the table in storage order (the unary plus keeps the date index
+    // out of it), cheaper than any index when the whole ledger is read.
+    const bool fromTheStart
+        = db.value(QStringLiteral("select 1 from qmv_goodslist where gl_kdrq<? limit 1"), { fromDate }).isEmpty();
+    const bool local = db.handle() != nullptr;
+    QString where = fromTheStart && local ? QStringLiteral(" where +gl_kdrq>=?") : QStringLiteral(" where gl_kdrq>=?");
+    Params params { fromDate };
+    if (!warehouse.isEmpty()) {
+        where += QStringLiteral(" and ck_sn=?");
+        params.push_back(warehouse);
+    }
+    // The cards: those of the stock rows, with the average and value they
+    // hold (codes compare without case).
+    QHash<QString, std::pair<double, double>> cards;
+    {
+        QString sql = QStringLiteral("select g_sn,ck_sn,kc_cbj,kc_zcb,kc_cbj is null or kc_zcb is null from qmv_kcsp "
+                                     "where g_sn<>'00000000'");
+        Params p;
+        if (!warehouse.isEmpty()) {
+            sql += QStringLiteral(" and ck_sn=?");
+            p.push_back(warehouse);
+        }
+        db.each(sql, p, [&cards](const RowView& v) {
+            const double nan = std::nan("");
+            cards.insert(v.text(0).toLower() + QChar(0x1f) + v.text(1).toLower(),
+                v.integer(4) ? std::pair(nan, nan) : std::pair(v.number(2), v.number(3)));
+        });
+    }
+    QHash<QString, double> goodsAverages;
+    db.each(QStringLiteral("select g_sn,g_pjjj from qmv_goods order by id desc"), {},
+        [&goodsAverages](const RowView& v) { goodsAverages.insert(v.text(0).toLower(), v.number(1)); });
+    // The rows, read once, and grouped by card in replay order.
+    LedgerCards ledger;
+    const qint64 idSpan = db.value(QStringLiteral("select max(id)-min(id)+1 from qmv_goodslist")).toLongLong();
+    ledger.read(db, QStringLiteral("select %1,g_sn,ck_sn,gl_kdrq from qmv_goodslist%2").arg(kReplayColumns, where),
+        params, idSpan);
+
+    int replayed = 0;
+    if (progress)
+        progress->begin(QStringLiteral("正在重新计算..."), int(ledger.cards().size()));
+    int step = 0;
+    for (const LedgerCards::Card& g : ledger.cards()) {
+        if (progress && ++step % 64 == 0) {
+            progress->advance(step);
+            checkCancelled(progress);
+        }
+        alive.say();
+        const auto card = cards.constFind(g.goods.toLower() + QChar(0x1f) + g.warehouse.toLower());
+        if (card == cards.constEnd())
+            continue;
+        ++replayed;
+        // No row of the card lies between the date and its first row, so the
+        // card starts where it stood before the date.
+        CardState s;
+        if (fromTheStart)
+            s.c = goodsAverages.value(g.goods.toLower());
+        else
+            s = cardStart(db, g.goods, g.warehouse, fromDate, &goodsAverages);
+        quint32 current = 0;
+        replayRows(
+            s, ps,
+            [&](auto&& step) {
+                for (quint32 r : g.rows) {
+                    current = r;
+                    step(ledger.row(r));
+                }
+            },
+            [&](qint64, const double* f) { ledger.setFigures(current, f); });
+        // Compared as the columns hold them, so a consistent card writes nothing.
+        if (numeric8(generalNumber(s.c)) != card->first || numeric8(generalNumber(s.v)) != card->second)
+            writeStockRow(db, g.goods, g.warehouse, s);
+    }
+    BulkUpdate writer = runningFigureWriter(db);
+    ledger.writeChanged(writer);
+    writer.write();
+    checkCancelled(progress);
+    tx.commit();
+    return replayed;
+}
+
+void recalcGoodsList(Session& session, qint64 ledgerId, ReplayMode mode)
+{
+    const LedgerRowRef r = ledgerRow(session.db(), ledgerId);
+    if (!r.found)
+        return;
+    replayStockCard(session, r.goods, r.warehouse, r.date,
+        mode == ReplayMode::LeaveOutDocument ? std::optional<QString>(r.djh) : std::nullopt);
+}
+
+void recalcGoodsListCbj(Session& session, qint64 ledgerId, bool rewriteDocuments)
+{
+    Db& db = session.db();
+    const LedgerRowRef r = ledgerRow(db, ledgerId);
+    if (!r.found)
+        return;
+    const PostingSettings ps = PostingSettings::from(session);
+    Transaction tx(db);
+    const bool fixedCost = goodsHasFixedCost(db, r.goods);
+    CardState s = cardStart(db, r.goods, r.warehouse, r.date);
+    double a0 = s.c; // the average in force before the current row
+
+    const Rows rows = db.rows(QStringLiteral("select id,gl_flag,gl_djh,gl_sl,gl_je,gl_zcb from qmv_goodslist "
+                                             "where g_sn=? and ck_sn=? and gl_kdrq>=? order by gl_kdrq,id"),
+        { r.goods, r.warehouse, r.date });
+    for (int i = 0; i < rows.size(); ++i) {
+        const qint64 id = rows.raw(i, QStringLiteral("id")).toLongLong();
+        const LedgerRowKind* kind = findLedgerRowKind(rows.text(i, QStringLiteral("gl_flag")));
+        const double S = rows.number(i, QStringLiteral("gl_sl"));
+        const double J = rows.number(i, QStringLiteral("gl_je"));
+        const double Z = rows.number(i, QStringLiteral("gl_zcb"));
+        const CardState before = s;
+        // A fixed-cost goods leaves stock at its stored cost, and nothing of
+        // such a row is rewritten.
+        const bool keepsCost = kind && fixedCost && kind->fixedCostKeepsStoredCost;
+
+        double Qp = s.q, Sp = S, Vp = s.v, Jp = J;
+        const double Sm = kind && kind->revalueNegatesQty ? -S : S;
+        double M = J;
+        if (kind && kind->revalueAtAverage)
+            M = Sm * a0;
+        if (keepsCost)
+            M = -Z;
+        s.q += Sm;
+        s.v += M;
+        if ((Sm > 0 && s.q < 0) || (Sm < 0 && s.q > 0)) {
+            Qp = std::fabs(s.q);
+            Sp = std::fabs(Sm);
+            Jp = std::fabs(M);
+            Vp = std::fabs(s.v);
+        }
+        s.q = roundTo(s.q, ps.qtyDecimals);
+        // Revalued rows and averages are computed figures, rounded as they stand.
+        const bool computed = averageAfterRow(s, Qp, Sp, Vp, Jp) || (kind && kind->revalueAtAverage && !keepsCost);
+        s.c = roundComputed(s.c, ps.amountDecimals);
+        const double K = roundComputed(S * a0, ps.totalDecimals);
+        s.v = s.q == 0 ? 0.0 : computed ? roundComputed(s.v, ps.totalDecimals) : roundTo(s.v, ps.totalDecimals);
+        writeRunning(db, id, before, s);
+
+        using Cost = LedgerRowKind::CostColumns;
+        const Cost rewrites = kind && !keepsCost ? kind->rewrites : Cost::None;
+        if (rewrites == Cost::SalesCost) {
+            db.exec(QStringLiteral("update qmv_goodslist set gl_cbj=?,gl_zcb=?,gl_lr=numeric8(gl_je-?) where id=?"),
+                { generalNumber(a0), K, K, id });
+        } else if (rewrites == Cost::LineValue) {
+            db.exec(QStringLiteral("update qmv_goodslist set gl_dj=?,gl_je=?,gl_zje=? where id=?"),
+                { generalNumber(a0), K, K, id });
+        }
+        // The source document's lines, then the header figure they carry.
+        if (rewriteDocuments && kind && !keepsCost && kind->rewriteLineCost) {
+            const QString djh = rows.text(i, QStringLiteral("gl_djh"));
+            kind->rewriteLineCost(db, ps, { r.goods, djh, generalNumber(a0), generalNumber(K), S });
+            if (kind->refreshTotals)
+                kind->refreshTotals(db, djh);
+        }
+        a0 = s.c;
+    }
+    writeStockRow(db, r.goods, r.warehouse, s);
+    tx.commit();
+}
+
+void refreshDocumentTotals(Db& db, const QString& flag, const QString& djh)
+{
+    const LedgerRowKind* kind = findLedgerRowKind(flag);
+    if (kind && kind->refreshTotals)
+        kind->refreshTotals(db, djh);
+}
+
+void updateGoodsAverage(Session& session, const QString& goods, double linePrice)
+{
+    Db& db = session.db();
+    const PostingSettings ps = PostingSettings::from(session);
+    Transaction tx(db);
+    const QString avg
+        = db.value(QStringLiteral("select iif(round(sum(kc_zsl),8)<>0,abs(roundto(sum(kc_cbj*kc_zsl)/sum(kc_zsl),"
+                                  "?)),-1) as cbj from qmv_kcsp where g_sn=?"),
+            { ps.amountDecimals, goods });
+    const double price = generalNumber(linePrice);
+    if (avg == QLatin1String("-1") || avg.isEmpty())
+        db.exec(QStringLiteral("update qmv_goods set g_pjjj=? where g_sn=?"), { price, goods });
+    else
+        db.exec(QStringLiteral("update qmv_goods set g_pjjj=? where g_sn=?"), { avg.toDouble(), goods });
+    db.exec(QStringLiteral("update qmv_goods set g_pjjj=? where g_pjjj<0 and g_sn=?"), { price, goods });
+    tx.commit();
+}
+
+} // namespace kav

@@ -1,0 +1,203 @@
+// Postings are all or nothing, and two operators approving or un-approving
+// the same document post or reverse it once.
+#include "approval_fixture.h"
+#include "interrupting_prompt.h"
+
+#include "core/text_helpers.h"
+#include "posting/approval/approve_payments.h"
+#include "posting/approval/approve_stock.h"
+#include "posting/approval/approve_trade.h"
+#include "posting/approval/unapprove.h"
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+using namespace kav;
+
+namespace kavtest {
+namespace {
+
+// The table of the trigger injectFault made on a server account set.
+QString faultTable;
+
+// Makes one statement fail: a temporary trigger on the given event
+// ("before update on qmv_goods"); on a server a trigger dropped by removeFault.
+void injectFault(Db& db, const QString& event, const QString& condition = QStringLiteral("1"))
+{
+    if (!db.isServer()) {
+        db.exec(QStringLiteral(
+            "create temp trigger injected_fault %1 when %2 begin select raise(abort,'injected fault'); end")
+                    .arg(event, condition));
+        return;
+    }
+    faultTable = event.section(QLatin1Char(' '), -1);
+    db.exec(QStringLiteral("create or replace function kav_injected_fault() returns trigger language plpgsql as "
+                           "$$ begin raise exception 'injected fault'; end $$"));
+    db.exec(
+        QStringLiteral("create trigger injected_fault %1 for each row when (%2) execute function kav_injected_fault()")
+            .arg(event, condition == QLatin1String("1") ? QStringLiteral("true") : condition));
+}
+
+void removeFault(Db& db)
+{
+    if (!db.isServer()) {
+        db.exec(QStringLiteral("drop trigger if exists temp.injected_fault"));
+        return;
+    }
+    if (!faultTable.isEmpty())
+        db.exec(QStringLiteral("drop trigger if exists injected_fault on %1").arg(faultTable));
+    faultTable.clear();
+}
+
+class AtomicPostingTest : public ApprovalTest {
+public:
+    // A second program on the same account set.
+    std::unique_ptr<Session> otherOperator() { return otherCopy(prog.dir(), s()); }
+    int logRows() { return text("select count(*) from qmv_log").toInt(); }
+};
+
+// A failing statement in the middle of a posting leaves every table as it
+// was and the document pending; once the fault is gone it posts normally.
+TEST_F(AtomicPostingTest, FaultInTheMiddleOfAnApproval)
+{
+    stockIn("A", 20, 5, "2025-03-01 09:00");
+    stockIn("B", 20, 3, "2025-03-01 09:00");
+    struct Case {
+        const char* name;
+        std::function<QString()> make;
+        std::function<ApproveResult(const QString&)> approve;
+        QString event, condition;
+        QString status; // select of the document's status
+    } cases[] = {
+        { "sales bill, second line's goods total",
+            [&] {
+                return sale("XS", "2025-03-02 09:00", { { "A", 9, 2, 1, -1, 5 }, { "B", 6, 3, 1, -1, 3 } }, 36);
+            },
+            [&](const QString& n) { return checkSpxs(s(), prompt, n); }, "before update on qmv_goods", "new.g_sn='B'",
+            "select ls_status from qmv_lsxsd where gl_djh=?" },
+        { "purchase receipt, the log row",
+            [&] {
+                return purchase("CJ", "2025-03-02 09:00", { { "A", 5, 2 }, { "B", 3, 1 } }, 13, "1",
+                    { { "j_yf", 5 }, { "j_yffs", "我方付运费" } });
+            },
+            [&](const QString& n) { return checkCgjh(s(), prompt, n); }, "before insert on qmv_log", "1",
+            "select j_status from qmv_jhd where gl_djh=?" },
+        { "transfer, the serial numbers",
+            [&] {
+                return stockDoc("DB", "2025-03-02 09:00", {},
+                    { { { "g_sn", "A" }, { "db_sl", 2 }, { "db_zsl", 2 }, { "db_dj", 5 }, { "db_zje", 10 },
+                        { "g_xlh", "X1" } } });
+            },
+            [&](const QString& n) { return approveStockDocument(s(), prompt, "DB", n); }, "before insert on qmv_tkc",
+            "1", "select db_status from qmv_kcdbd where gl_djh=?" },
+        { "receipt, the cash row", [&] { return payment("SK", "2025-03-02 09:00", 10, 1); },
+            [&](const QString& n) { return checkYsksk(s(), prompt, n); }, "before insert on qmv_xjyh", "1",
+            "select k_check from qmv_ysyfk_dj where gl_djh=?" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString n = c.make();
+        const Snapshot before = snapshot();
+        const int logs = logRows();
+        injectFault(db(), c.event, c.condition);
+        EXPECT_THROW(c.approve(n), DbError);
+        removeFault(db());
+        EXPECT_EQ(difference(before, snapshot()), "");
+        EXPECT_EQ(logRows(), logs);
+        EXPECT_FALSE(isTrueValue(text(c.status, { n })));
+        EXPECT_EQ(c.approve(n), ApproveResult::Posted);
+    }
+}
+
+// The same for an un-approval: it stays approved, with no log row.
+TEST_F(AtomicPostingTest, FaultInTheMiddleOfAnUnapproval)
+{
+    stockIn("A", 20, 5, "2025-03-01 09:00");
+    const QString n = sale("XS", "2025-03-02 09:00", { { "A", 9, 2, 1, -1, 5 } }, 10);
+    ASSERT_EQ(checkSpxs(s(), prompt, n), ApproveResult::Posted);
+    const Snapshot before = snapshot();
+    const int logs = logRows();
+    injectFault(db(), "before delete on qmv_xjyh");
+    EXPECT_THROW(unCheckSpxs(s(), prompt, n), DbError);
+    removeFault(db());
+    EXPECT_EQ(difference(before, snapshot()), "");
+    EXPECT_EQ(logRows(), logs);
+    EXPECT_EQ(unCheckSpxs(s(), prompt, n), UnapproveResult::Done);
+}
+
+// Another operator approves the document while this one reads the stock
+// question: this approval then finds it approved and posts nothing.
+TEST_F(AtomicPostingTest, ApprovedByAnotherOperatorMeanwhile)
+{
+    stockIn("A", 1, 5, "2025-03-01 09:00");
+    const QString n = sale("XS", "2025-03-02 09:00", { { "A", 9, 2, 1, -1, 5 } }, 18);
+    auto other = otherOperator();
+    InterruptingPrompt p;
+    ApproveResult theirs = ApproveResult::NotFound;
+    p.meanwhile = [&] {
+        ScriptedPrompt q;
+        theirs = checkSpxs(*other, q, n);
+    };
+    EXPECT_EQ(checkSpxs(s(), p, n), ApproveResult::AlreadyApproved);
+    EXPECT_EQ(theirs, ApproveResult::Posted);
+    EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", { n }), "1");
+    EXPECT_EQ(text("select count(*) from qmv_xjyh where gl_djh=?", { n }), "1");
+    EXPECT_EQ(stock("A"), -1);
+    EXPECT_EQ(goods("A", "g_xspl"), 1);
+}
+
+// Another operator un-approves the document while this one reads the
+// confirmation: this un-approval reverses nothing and logs nothing.
+TEST_F(AtomicPostingTest, UnapprovedByAnotherOperatorMeanwhile)
+{
+    stockIn("A", 10, 5, "2025-03-01 09:00");
+    const QString n = sale("XS", "2025-03-02 09:00", { { "A", 9, 2, 1, -1, 5 } }, 18);
+    ASSERT_EQ(checkSpxs(s(), prompt, n), ApproveResult::Posted);
+    auto other = otherOperator();
+    InterruptingPrompt p;
+    UnapproveResult theirs = UnapproveResult::NotApproved;
+    p.meanwhile = [&] {
+        ScriptedPrompt q;
+        theirs = unCheckSpxs(*other, q, n);
+    };
+    const int logs = logRows();
+    EXPECT_EQ(unCheckSpxs(s(), p, n), UnapproveResult::NotApproved);
+    EXPECT_EQ(theirs, UnapproveResult::Done);
+    EXPECT_EQ(logRows(), logs + 1);
+    EXPECT_EQ(stock("A"), 10);
+    EXPECT_EQ(goods("A", "g_kc"), 10);
+}
+
+// Two programs approve one document at the same moment: one posts it.
+TEST_F(AtomicPostingTest, TwoConnectionsApproveConcurrently)
+{
+    stockIn("A", 50, 5, "2025-03-01 09:00");
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        const QString n = sale("XS", "2025-03-02 09:00", { { "A", 9, 2, 1, -1, 5 }, { "00000000", -1, 1 } }, 17);
+        auto first = otherOperator();
+        auto second = otherOperator();
+        std::atomic<int> ready { 0 };
+        ApproveResult results[2] = { ApproveResult::NotFound, ApproveResult::NotFound };
+        auto run = [&](Session* session, ApproveResult* result) {
+            ScriptedPrompt p;
+            ++ready;
+            while (ready.load() < 2) { }
+            *result = checkSpxs(*session, p, n);
+        };
+        std::thread a(run, first.get(), &results[0]);
+        std::thread b(run, second.get(), &results[1]);
+        a.join();
+        b.join();
+        EXPECT_EQ(int(results[0] == ApproveResult::Posted) + int(results[1] == ApproveResult::Posted), 1);
+        EXPECT_EQ(
+            int(results[0] == ApproveResult::AlreadyApproved) + int(results[1] == ApproveResult::AlreadyApproved), 1);
+        EXPECT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", { n }), "2");
+        EXPECT_EQ(text("select count(*) from qmv_ysyfk where gl_djh=?", { n }), "1");
+        EXPECT_EQ(stock("A"), 50 - 2 * (round + 1));
+    }
+}
+
+} // namespace
+} // namespace kavtest
