@@ -92,6 +92,8 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
         // Departments have a code and a name only.
         cols = { GridColumn(p.code, QStringLiteral("编号"), 70).count(),
             GridColumn(p.name, QStringLiteral("部门名称"), 200) };
+    } else if (options.plainColumns) {
+        // The five columns as they are.
     } else if (customer) {
         cols.push_back(GridColumn(QStringLiteral("ktname"), QStringLiteral("客户类型"), 90));
         cols.push_back(GridColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 90));
@@ -133,6 +135,8 @@ void PartyPanel::showBelow(QWidget* anchor, const QString& filter)
         fields << QStringLiteral("kh_lxr");
     if (options_.kind != PartyKind::Department)
         fields << prefix + QStringLiteral("address");
+    if (!options_.searchFields.isEmpty())
+        fields = options_.searchFields;
     if (t.isEmpty())
         grid->clearFilter();
     else

@@ -36,6 +36,11 @@ public:
         QString allCaption = {};
         // The search key above the list; without it the box the list belongs to filters it.
         bool searchKey = true;
+        // The columns a typed text is looked for in; empty: name, short code,
+        // code, telephone, address (and a customer's contact person).
+        QStringList searchFields = {};
+        // Only code, name, contact, telephone and address: no type or area.
+        bool plainColumns = false;
     };
     PartyPanel(Session& session, const Options& options, QWidget* parent);
 

@@ -24,17 +24,13 @@ QString ConfigBuffer::defaultNote()
 
 void ConfigBuffer::loadTemplate(const QString& number, const QString& tmpl, bool withPrices)
 {
-    // A slot without a part has nothing to price.
-    const QString values = withPrices
-        ? QStringLiteral("case when b.g_sn is null then 0 else a.mb_dj end,case when b.g_sn is null then 0 else "
-                         "a.mb_sl end,case when b.g_sn is null then 0 else a.mb_zje end,a.mb_order,a.bx_mc")
-        : QStringLiteral("0,0,0,a.mb_order,''");
-    // A slot still without its part comes along, so that the template's slots
-    // are there to be filled; a line whose goods item is gone does not.
+    const QString values = withPrices ? QStringLiteral("a.mb_dj,a.mb_sl,a.mb_zje,a.mb_order,a.bx_mc")
+                                      : QStringLiteral("0,0,0,a.mb_order,''");
+    // Only lines that name an existing goods item come along: a slot saved
+    // without its part, and a part deleted since, stay out of the sheet.
     db_.exec(QStringLiteral("insert into qmv_pzzctmp (gl_djh,gc_sn,g_sn,g_name,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,"
-                            "a_name) select ?,a.gc_sn,coalesce(a.g_sn,''),coalesce(b.g_name,''),%1,? from qmv_pzmbnr a "
-                            "left join qmv_goods b on b.g_sn=a.g_sn where a.gl_djh=? "
-                            "and (coalesce(a.g_sn,'')='' or b.g_sn is not null) order by a.mb_order,a.id")
+                            "a_name) select ?,a.gc_sn,a.g_sn,b.g_name,%1,? from qmv_pzmbnr a,qmv_goods b "
+                            "where a.g_sn=b.g_sn and a.gl_djh=? order by a.mb_order,a.id")
                  .arg(values),
         { number, s_.login.a_name, tmpl });
 }

@@ -26,9 +26,10 @@ public:
     // default, else the first real note by id ("" when there is none).
     QString defaultNote();
 
-    // Loads the slots of template `tmpl` into the operator's rows of
-    // `number`: those without a part and those whose goods item exists;
-    // without prices they come with price, quantity and amount 0 and no note.
+    // Loads the lines of template `tmpl` whose goods item exists into the
+    // operator's rows of `number` (a slot stored without its part is not
+    // loaded); without prices they come with price, quantity and amount 0 and
+    // no note.
     void loadTemplate(const QString& number, const QString& tmpl, bool withPrices);
 
     // One line, by its id.

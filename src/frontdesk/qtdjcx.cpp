@@ -104,7 +104,7 @@ bool SavedSheets::remove(const QString& djh)
     return true;
 }
 
-bool SavedSheets::submit(const QString& djh)
+bool SavedSheets::submit(const QString& djh, const std::function<void()>& reopen)
 {
     if (flag(djh) == 1) {
         p_.info(kSubmittedNoSubmit);
@@ -123,6 +123,8 @@ bool SavedSheets::submit(const QString& djh)
     if (sheet_sale::post(s_, p_, djh, sheet_sale::Route::SavedSheet) != ApproveResult::Posted)
         return false;
     tx.commit();
+    if (reopen)
+        reopen();
     p_.info(QStringLiteral("提交成功"));
     return true;
 }

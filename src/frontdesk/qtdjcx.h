@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -40,8 +41,8 @@ public:
     bool remove(const QString& djh);
     // Submits the saved sheet as an approved sales bill with the amounts the
     // sheet was stored with (settled in full, its discount kept on the bill);
-    // "提交成功" at the end.
-    bool submit(const QString& djh);
+    // then `reopen` (the window's list and lines) and "提交成功".
+    bool submit(const QString& djh, const std::function<void()>& reopen = {});
 
     std::vector<std::pair<QString, QString>> printVariables(const QString& djh);
     Rows printRows(const QString& djh);

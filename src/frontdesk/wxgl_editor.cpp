@@ -149,13 +149,7 @@ RepairOrderEditor::Result RepairOrderEditor::save(RepairOrderFields& f)
         p_.info(QStringLiteral("客户名称不能为空！"));
         return Result::Refused;
     }
-    if (f.sfje < 0) {
-        p_.info(QStringLiteral("实收金额不能为负数！"));
-        return Result::Refused;
-    }
     const bool cancel = f.zt.trimmed() == t::stateCancelled;
-    // Asked before anything is written, so the save and the archiving are one step.
-    const bool archive = cancel && p_.ask(t::askCancel);
 
     Db& db = s_.db();
     Transaction tx(db);
@@ -210,12 +204,18 @@ RepairOrderEditor::Result RepairOrderEditor::save(RepairOrderFields& f)
         if (f.number != oldNumber)
             db.exec(QStringLiteral("update qmv_wxsp set gl_djh=? where gl_djh=?"), { f.number, oldNumber });
     }
-    if (archive)
-        db.exec(QStringLiteral("update qmv_wxd set wx_jszt=?,wx_zt=?,wx_status=2,wx_chkrq=?,wx_checker=? where id=?"),
-            { t::settleNone, t::stateCancelled, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
-                s_.login.a_name, f.id });
     tx.commit();
-    return cancel && !archive ? Result::SavedOpen : Result::Saved;
+    if (!cancel)
+        return Result::Saved;
+    // The order is saved and logged before the question; No leaves it open.
+    if (!p_.ask(t::askCancel))
+        return Result::SavedOpen;
+    Transaction archive(db);
+    db.exec(QStringLiteral("update qmv_wxd set wx_jszt=?,wx_zt=?,wx_status=2,wx_chkrq=?,wx_checker=? where id=?"),
+        { t::settleNone, t::stateCancelled, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+            s_.login.a_name, f.id });
+    archive.commit();
+    return Result::Saved;
 }
 
 ComboList RepairOrderEditor::warehouses() const

@@ -7,6 +7,7 @@
 #include "frontdesk/wxgl_orders.h"
 #include "posting/approval/approval_frame.h"
 #include "posting/ledger/cost_price.h"
+#include "posting/ledger/ledger_number.h"
 
 #include <QDate>
 
@@ -26,6 +27,11 @@ QString today()
 }
 
 } // namespace
+
+double RepairPart::amount() const
+{
+    return generalNumber(price * discount * qty);
+}
 
 RepairLines::RepairLines(Session& session, Prompt& prompt)
     : s_(session)
@@ -83,7 +89,9 @@ void RepairLines::clearStaging()
 
 bool RepairLines::mayPick(double listedStock)
 {
-    if (qint64(listedStock) > 0 || s_.settings.cs_kc())
+    // Only a stored "0" or "False" forbids selling without stock here.
+    const QString negative = s_.settings.text(QStringLiteral("cs_kc"));
+    if (qint64(listedStock) > 0 || (negative != QLatin1String("0") && negative != QLatin1String("False")))
         return true;
     p_.info(QStringLiteral("库存为零不能销售！"));
     return false;

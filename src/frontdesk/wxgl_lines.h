@@ -17,7 +17,9 @@ struct RepairPart {
     double discount = 1;
     double qty = 1;
     QString note;
-    double amount() const { return price * discount * qty; }
+    // price x discount x quantity as the dialog's 总计 shows it (the
+    // program's general number form), which the line stores.
+    double amount() const;
 };
 
 // What the part-line dialog shows of a goods item.

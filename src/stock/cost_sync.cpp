@@ -85,8 +85,8 @@ void CostSync::synchroniseCard(
     }
 }
 
-bool CostSync::synchroniseOutboundCost(
-    const QString& fromDate, const QString& warehouse, bool rewriteDocuments, Progress* progress)
+bool CostSync::synchroniseOutboundCost(const QString& fromDate, const QString& warehouse, bool rewriteDocuments,
+    Progress* progress, const std::function<void()>& reopen)
 {
     if (!prompt_.ask(kOutboundSyncQuestion))
         return false;
@@ -113,13 +113,16 @@ bool CostSync::synchroniseOutboundCost(
     });
     if (!done)
         return false;
+    // The list shows the new figures before the operator is told.
+    if (reopen)
+        reopen();
     prompt_.info(kPriceSyncDone);
     return true;
 }
 
 bool CostSync::checkDifferences(const std::vector<DifferenceRow>& rows, int current, bool allRows,
     const QString& fromDate, const QString& warehouse, bool rewriteDocuments, bool evenWithoutDifference,
-    Progress* progress)
+    Progress* progress, const std::function<void()>& reopen)
 {
     if (!prompt_.ask(kDifferenceCheckQuestion))
         return false;
@@ -163,6 +166,9 @@ bool CostSync::checkDifferences(const std::vector<DifferenceRow>& rows, int curr
     });
     if (!done)
         return false;
+    // The list shows the new figures before the operator is told.
+    if (reopen)
+        reopen();
     prompt_.info(kPriceSyncDone);
     return true;
 }

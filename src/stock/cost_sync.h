@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace kav {
@@ -31,17 +32,20 @@ public:
     // "出库成本价同步": from `fromDate` on, every outgoing row of one warehouse
     // or all ("-1") takes the cost the ledger held just before it; with
     // `rewriteDocuments` the source document lines follow, and their
-    // headers' totals with them. One transaction. False when declined,
-    // cancelled or failed.
-    bool synchroniseOutboundCost(
-        const QString& fromDate, const QString& warehouse, bool rewriteDocuments, Progress* progress = nullptr);
+    // headers' totals with them. One transaction; then `reopen` (the window
+    // reopens its list) and "单价同步完成！". False when declined, cancelled
+    // or failed.
+    bool synchroniseOutboundCost(const QString& fromDate, const QString& warehouse, bool rewriteDocuments,
+        Progress* progress = nullptr, const std::function<void()>& reopen = {});
 
     // "进销存差额核对": replays at cost, from `fromDate`, the goods of `rows`
     // (all of them, or only row `current` when `allRows` is false) whose
     // difference exceeds 1 either way (every goods with `evenWithoutDifference`),
-    // in one warehouse or every one ("-1"). One transaction.
+    // in one warehouse or every one ("-1"). One transaction; then `reopen`
+    // (the summary runs its query again) and "单价同步完成！".
     bool checkDifferences(const std::vector<DifferenceRow>& rows, int current, bool allRows, const QString& fromDate,
-        const QString& warehouse, bool rewriteDocuments, bool evenWithoutDifference, Progress* progress = nullptr);
+        const QString& warehouse, bool rewriteDocuments, bool evenWithoutDifference, Progress* progress = nullptr,
+        const std::function<void()>& reopen = {});
 
     // The read-only line of the difference check for one summary row.
     static QString differenceCaption(const DifferenceRow& row, const QString& formattedDifference);

@@ -122,6 +122,28 @@ bool CategoryTree::selectText(const QString& text)
     return false;
 }
 
+void CategoryTree::selectFirstNode()
+{
+    if (QTreeWidgetItem* first = topLevelItem(0)) {
+        first->setExpanded(true);
+        setCurrentItem(first);
+    }
+}
+
+bool CategoryTree::selectTextExpandingAll(const QString& text, bool trimmed)
+{
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        QTreeWidgetItem* item = *it;
+        if ((trimmed ? item->text(0).trimmed() : item->text(0)) != text)
+            continue;
+        setCurrentItem(item);
+        expandRecursively(indexFromItem(item));
+        scrollToItem(item);
+        return true;
+    }
+    return false;
+}
+
 int CategoryTree::level(const QString& key) const
 {
     const QTreeWidgetItem* i = itemForKey(key);

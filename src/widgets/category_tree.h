@@ -45,6 +45,11 @@ public:
     bool selectFirstLeaf();
     // Selects and expands the first node whose text equals `text`.
     bool selectText(const QString& text);
+    // Expands and selects the first top node, and only that one.
+    void selectFirstNode();
+    // Selects the first node whose text (trimmed, with `trimmed`) equals
+    // `text` and expands it with everything below it.
+    bool selectTextExpandingAll(const QString& text, bool trimmed = false);
     int level(const QString& key) const; // 0 for a top node, -1 when absent
     bool hasChildren(const QString& key) const;
     QTreeWidgetItem* itemForKey(const QString& key) const;

@@ -52,9 +52,9 @@ bool exportSheet(const SheetData& sheet, const QString& path, Prompt& prompt)
     }
 }
 
-bool exportGridDialog(const DataGrid& grid, Prompt& prompt, QWidget* parent, WorkbookKinds kinds)
+bool exportGridDialog(const DataGrid& grid, Prompt& prompt, QWidget* parent, WorkbookKinds kinds, EmptyGrid empty)
 {
-    if (grid.rowCount() == 0)
+    if (grid.rowCount() == 0 && empty == EmptyGrid::Nothing)
         return false;
     const QString path = chooseWorkbookToSave(parent, kinds);
     if (path.isEmpty())

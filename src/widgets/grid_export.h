@@ -13,6 +13,10 @@ struct SheetData;
 // Which workbook kinds a save dialog offers.
 enum class WorkbookKinds { Both, XlsOnly };
 
+// What a list's export does with an empty grid: nothing (most lists), or
+// write the empty list like any other (lists whose export has no such check).
+enum class EmptyGrid { Nothing, Exported };
+
 // Asks where to save a workbook: filters "(*.xlsx)" and "(*.xls)" (or only
 // "(*.xls)"), an empty file name; the kind follows the chosen filter. Returns
 // "" when cancelled.
@@ -25,8 +29,9 @@ QString chooseWorkbookToOpen(QWidget* parent);
 void exportGrid(const DataGrid& grid, const QString& path);
 // Writes any sheet and tells the operator when it could not be written.
 bool exportSheet(const SheetData& sheet, const QString& path, Prompt& prompt);
-// The export command of a list: nothing while the grid is empty; otherwise
-// the save dialog and the export. True when a workbook was written.
-bool exportGridDialog(const DataGrid& grid, Prompt& prompt, QWidget* parent, WorkbookKinds kinds = WorkbookKinds::Both);
+// The export command of a list: the save dialog and the export; nothing while
+// the grid is empty unless `empty` says so. True when a workbook was written.
+bool exportGridDialog(const DataGrid& grid, Prompt& prompt, QWidget* parent, WorkbookKinds kinds = WorkbookKinds::Both,
+    EmptyGrid empty = EmptyGrid::Nothing);
 
 } // namespace kav

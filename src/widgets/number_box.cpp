@@ -2,6 +2,9 @@
 
 #include <QDoubleValidator>
 #include <QLineEdit>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QVariant>
 
 #include <algorithm>
@@ -11,6 +14,54 @@ namespace kav {
 namespace {
 
 const char* const kDecimalsProperty = "kavNumberDecimals";
+
+int decimalsOf(const QString& text)
+{
+    const int dot = text.indexOf(QLatin1Char('.'));
+    return dot < 0 ? 0 : int(text.size()) - dot - 1;
+}
+
+// Refuses a keystroke or paste that would make the text longer than `chars_`
+// or give it more than `decimals_` decimals, unless the text already was so
+// (a value the program filled in): the operator can always shorten it. A
+// filter on the typed keys, not a validator, so that a value the program
+// sets is never judged.
+class TypedLimit : public QObject {
+public:
+    TypedLimit(QLineEdit* box, int chars, int decimals)
+        : QObject(box)
+        , chars_(chars)
+        , decimals_(decimals)
+    {
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        const QString typed = key->matches(QKeySequence::Paste) ? QGuiApplication::clipboard()->text() : key->text();
+        if (typed.isEmpty() || !typed.front().isPrint())
+            return false;
+        auto* box = static_cast<QLineEdit*>(watched);
+        const QString before = box->text();
+        QString next = before;
+        int at = box->cursorPosition();
+        if (box->hasSelectedText()) {
+            at = box->selectionStart();
+            next.remove(at, box->selectedText().size());
+        }
+        next.insert(at, typed);
+        if (next.size() > chars_ && next.size() > before.size())
+            return true;
+        return decimals_ >= 0 && decimalsOf(next) > decimals_ && decimalsOf(next) > decimalsOf(before);
+    }
+
+private:
+    int chars_;
+    int decimals_;
+};
 
 } // namespace
 
@@ -36,6 +87,11 @@ QLineEdit* newNumberBox(int decimals, QWidget* parent)
     auto* box = new QLineEdit(parent);
     makeNumberBox(box, decimals);
     return box;
+}
+
+void limitTyping(QLineEdit* box, int chars, int decimals)
+{
+    new TypedLimit(box, chars, decimals);
 }
 
 int numberBoxDecimals(const QLineEdit* box)

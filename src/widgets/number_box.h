@@ -19,6 +19,12 @@ constexpr int kNumberBoxDecimals = 8;
 void makeNumberBox(QLineEdit* box, int decimals);
 QLineEdit* newNumberBox(int decimals, QWidget* parent = nullptr);
 
+// Limits what the operator types into a number box to `chars` characters and
+// (when `decimals` >= 0) that many decimals, as an edit control limits typing:
+// a keystroke or paste that would pass a limit is refused, while a value the
+// program fills in is shown whole and may still be shortened by editing.
+void limitTyping(QLineEdit* box, int chars, int decimals = -1);
+
 // The decimals a box was made with by makeNumberBox; -1 for any other box.
 int numberBoxDecimals(const QLineEdit* box);
 

@@ -10,11 +10,15 @@
 #include "accounts/forms/xjyh_entries.h"
 #include "accounts/forms/yhzh.h"
 #include "posting/ledger/running_balances.h"
+#include "report/report.h"
 #include "widgets/data_grid.h"
+#include "widgets/report/report_preview.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -169,6 +173,33 @@ TEST_F(CashFormsTest, AccountListAddsAnAccountWithItsOpeningAmount)
     EXPECT_EQ(prompt.last(), "“现金”不能修改！");
 }
 
+// The voucher a payment editor prints of the typed entry sets the entry's
+// variables only: the company's name and the rest are not filled in.
+TEST_F(CashFormsTest, EditorVoucherSetsOnlyTheEntrysVariables)
+{
+    QDir().mkpath(set.path("report"));
+    QFile::copy(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/xjyhd.fr3"), set.path("report/xjyhd.fr3"));
+    set.session().settings.company.c_name = "某某商贸";
+    set.session().settings.company.c_tele = "0571-1234";
+    set.session().settings.company.c_jc = "某某";
+    kav::CashPaymentEditor e(set.session(), kav::CashEntries::Direction::Out, 0, nullptr, &prompt);
+    e.show();
+    e.tfyje->setValue(300);
+    bool shown = false;
+    onModal<kav::ReportPreview>([&](kav::ReportPreview* pv) {
+        shown = true;
+        const kav::Report& r = pv->report();
+        EXPECT_EQ(r.variable("bTitle"), "某某付款单");
+        EXPECT_EQ(r.variable("fymc"), "现金(出款)");
+        EXPECT_NE(r.variable("comName"), "某某商贸");
+        EXPECT_NE(r.variable("comTele"), "0571-1234");
+        pv->reject();
+    });
+    e.btnPrin->click();
+    EXPECT_TRUE(shown);
+    e.reject();
+}
+
 TEST_F(CashFormsTest, DepartmentWindowAddsAndRenames)
 {
     kav::TF_Dept w(set.session(), nullptr, &prompt);
@@ -193,6 +224,37 @@ TEST_F(CashFormsTest, DepartmentWindowAddsAndRenames)
     w.tkey->setText("市场");
     w.btnSearch2Click();
     EXPECT_EQ(w.grid->rowCount(), 1);
+}
+
+// "添加新部门..." clears the editor's department list and opens the
+// department window: 确定 there refills the list and takes the window's
+// department; 退出 leaves the list as it is, a department added meanwhile
+// not in it.
+TEST_F(CashFormsTest, ExpenseEditorDepartmentListAfterTheDepartmentWindow)
+{
+    const struct {
+        bool confirmed;
+        int added; // items the list has afterwards beyond those it had
+        const char* current;
+    } cases[] = { { false, 0, "" }, { true, 1, "仓储部" } };
+    for (const auto& c : cases) {
+        kav::TF_Fyjsr_Add e(set.session(), {}, nullptr, &prompt);
+        e.show();
+        const int before = e.comDept->count();
+        const QString added = c.confirmed ? "仓储部" : "后勤部";
+        onModal<kav::TF_Dept>([&](kav::TF_Dept* w) {
+            set.db().exec(
+                "insert into qmv_dept (de_sn,de_name) values (?,?)", { c.confirmed ? "100003" : "100002", added });
+            w->btnSearch2Click();
+            ASSERT_TRUE(w->grid->locate("de_name", added));
+            (c.confirmed ? w->btnOK : w->btnExit)->click();
+        });
+        e.comDept->setCurrentIndex(e.comDept->count() - 1);
+        emit e.comDept->activated(e.comDept->count() - 1);
+        EXPECT_EQ(e.comDept->count(), before + c.added) << c.confirmed;
+        EXPECT_EQ(e.comDept->currentText(), QString::fromUtf8(c.current)) << c.confirmed;
+        e.reject();
+    }
 }
 
 TEST_F(CashFormsTest, ExpenseWindowAddsApprovesAndUnapproves)

@@ -18,6 +18,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,8 +36,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidgetItem>
 
 using namespace kav;
+
+#include <functional>
 
 namespace kavtest {
 namespace {
@@ -153,6 +157,75 @@ TEST_F(QtMainFormTest, AssemblesSettlesAndSubmits)
 // it settles the total and leaves nothing on account. Its amounts show at the
 // set's decimals of totals, as the set's other amount boxes do, and with
 // every decimal a total has beyond them.
+// The date menus of the saved-sheet list and the template manager part
+// after 前天 and after 最近一月.
+TEST_F(QtMainFormTest, SheetListDateMenusHaveTheirSeparators)
+{
+    kav::TF_Qtdjcx sheets(set.session(), nullptr, &prompt);
+    kav::TF_Mbgl templates(set.session(), nullptr, &prompt);
+    for (QDialog* d : { static_cast<QDialog*>(&sheets), static_cast<QDialog*>(&templates) }) {
+        QStringList items;
+        for (QMenu* m : d->findChildren<QMenu*>()) {
+            const QList<QAction*> actions = m->actions();
+            if (actions.isEmpty() || actions.front()->text() != "今天(&T)")
+                continue;
+            for (QAction* a : actions)
+                items << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        }
+        EXPECT_EQ(
+            items.join(' '), "今天(&T) 昨天(&U) 前天(&V) | 最近七天(&W) 最近一月(&X) | 本月(&Y) 上月(&Z) 所有时间(&A)")
+            << d->objectName().toStdString();
+    }
+}
+
+// The part picker selects its line's category and the slot editor the node
+// whose trimmed text is 电脑配件; each expands that node with everything
+// below it, and of the other nodes only the first.
+TEST_F(QtMainFormTest, PartTreesExpandTheFoundNodeWholly)
+{
+    set.db().exec("insert into qmv_goodsclass (gc_name,gc_pid,gc_cid,gc_sn,gc_jm,gc_key) values "
+                  "('英特尔',4,7,'1001100100','YTE',7),('酷睿',7,8,'1001100100100','KR',8)");
+    set.db().exec("update qmv_goodsclass set gc_name=' 电脑配件 ' where gc_sn='1001'");
+    const QString number = "XS9001";
+    set.db().exec("insert into qmv_pzzctmp (gl_djh,gc_sn,g_sn,g_name,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,a_name) "
+                  "values (?,'1001100','','',0,0,0,0,'','admin')",
+        { number });
+    const qint64 line = set.db().value("select max(id) from qmv_pzzctmp").toLongLong();
+    TF_Pjxz picker(set.session(), line, nullptr, &prompt);
+    TF_Mbgl_Addpj slotEditor(set.session(), number, nullptr, &prompt);
+    const struct {
+        QDialog* dialog;
+        kav::CategoryTree* tree;
+        const char* found;
+    } cases[] = { { &picker, picker.tree, "CPU" }, { &slotEditor, slotEditor.tree, "电脑配件" } };
+    for (const auto& c : cases) {
+        c.dialog->show();
+        QTreeWidgetItem* found = c.tree->currentItem();
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->text(0).trimmed(), QString::fromUtf8(c.found));
+        QStringList collapsed;
+        std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+            if (item->childCount() > 0 && !item->isExpanded())
+                collapsed << item->text(0);
+            for (int i = 0; i < item->childCount(); ++i)
+                walk(item->child(i));
+        };
+        walk(found);
+        EXPECT_EQ(found->child(0) ? found->child(0)->childCount() : 0, 1) << c.found; // a node two levels deep
+        EXPECT_TRUE(collapsed.isEmpty()) << c.found << ": " << collapsed.join(',').toStdString();
+        for (int i = 1; i < c.tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* top = c.tree->topLevelItem(i);
+            bool holdsFound = false;
+            for (QTreeWidgetItem* p = found; p; p = p->parent())
+                holdsFound = holdsFound || p == top;
+            if (!holdsFound) {
+                EXPECT_FALSE(top->isExpanded()) << top->text(0).toStdString();
+            }
+        }
+        c.dialog->reject();
+    }
+}
+
 TEST_F(QtMainFormTest, SettlementHoldsTheWholeTotal)
 {
     TF_Fukuan p(set.session(), nullptr, &prompt);
@@ -445,7 +518,7 @@ TEST_F(FrontDeskFirstDayTest, FillsTheFirstSheetFromTheWindow)
     f.btn_ZhtjClick();
     EXPECT_EQ(prompt.last(), "单据中没有配件信息，不能保存！");
 
-    // Saved as the operator's default template, the two slots start the next sheets.
+    // Saved as the operator's default template: the slots are stored without parts.
     saveAsDefaultTemplate(f, "家用整机", "主机和显示器");
     const QString tmpl = set.db().value("select gl_djh from qmv_pzmb where mb_name='家用整机'");
     EXPECT_EQ(set.db().value("select count(*) from qmv_pzmbnr where gl_djh=? and g_sn=''", { tmpl }), "2");
@@ -457,9 +530,17 @@ TEST_F(FrontDeskFirstDayTest, FillsTheFirstSheetFromTheWindow)
     ASSERT_EQ(g->rowCount(), 2);
     EXPECT_EQ(g->text(0, "g_name"), "品牌台式主机");
     EXPECT_EQ(g->text(1, "pz_dj"), "899");
-    // A price longer than six characters is taken.
-    ASSERT_TRUE(g->model()->setData(g->model()->index(0, 2), "6099.5"));
-    ASSERT_TRUE(g->model()->setData(g->model()->index(0, 2), "6099.50"));
+    // The price cell takes six typed characters.
+    g->view()->setCurrentIndex(g->model()->index(0, 2));
+    g->view()->edit(g->model()->index(0, 2));
+    auto* priceBox = g->view()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(priceBox, nullptr);
+    priceBox->selectAll();
+    QTest::keyClicks(priceBox, "6099.505");
+    EXPECT_EQ(priceBox->text(), "6099.5");
+    emit g->view()->itemDelegateForColumn(2)->commitData(priceBox);
+    QApplication::processEvents();
+    EXPECT_EQ(g->text(0, "pz_dj"), "6099.5");
     QApplication::processEvents();
     EXPECT_EQ(g->footerText("pz_zje"), "￥6,998.50");
     f.tkh->setText("普通客户");
@@ -481,18 +562,17 @@ TEST_F(FrontDeskFirstDayTest, FillsTheFirstSheetFromTheWindow)
     EXPECT_EQ(db.value("select count(*) from qmv_lsxssp where gl_djh=?", { first }), "2");
     EXPECT_EQ(db.value("select kc_sl from qmv_kcsp where g_sn='G1' and ck_sn='100001'"), "2");
 
-    // The next sheet starts from the default template's slots.
+    // The template kept the two slots without their parts; a template
+    // brings only its parts, so the next sheet starts empty.
     ASSERT_NE(f.gldjh->text(), first);
-    ASSERT_EQ(g->rowCount(), 2);
-    EXPECT_EQ(g->text(0, "g_name"), "");
-    EXPECT_EQ(g->text(1, "gc_name"), "默认类别");
+    EXPECT_EQ(g->rowCount(), 0);
     f.hide();
 }
 
 #ifdef KAV_SCREENSHOTS
 // A fresh set's front desk as an operator fills its first sheet: four slots
-// from the slot editor kept as the default template, the front desk opened
-// again on them, a part in each from the picker, a price and a quantity
+// from the slot editor, a part in each from the picker, kept as the default
+// template, the front desk opened again on them, a price and a quantity
 // typed; then the settlement with a discount and the customer list. The file
 // names carry the screen's size (run once more on a 1366 x 768 screen with
 // KAV_SCREENSHOT_PLATFORM=offscreen:configfile=<a screen of that size>).
@@ -507,6 +587,11 @@ TEST_F(FrontDeskFirstDayTest, FirstSheetScreenshots)
         QApplication::processEvents();
         for (int i = 0; i < 4; ++i)
             addSlot(f);
+        const QStringList parts { "G1", "G2", "G3", "G4" };
+        for (int i = 0; i < parts.size(); ++i) {
+            f.cxGrid1View->setCurrentRow(i);
+            pickPart(f, parts[i]);
+        }
         saveAsDefaultTemplate(f, "家用整机", "主机、显示器、内存和键鼠");
         f.hide();
     }
@@ -515,11 +600,6 @@ TEST_F(FrontDeskFirstDayTest, FirstSheetScreenshots)
     QApplication::processEvents();
     DataGrid* g = f.cxGrid1View;
     ASSERT_EQ(g->rowCount(), 4);
-    const QStringList parts { "G1", "G2", "G3", "G4" };
-    for (int i = 0; i < parts.size(); ++i) {
-        g->setCurrentRow(i);
-        pickPart(f, parts[i]);
-    }
     const int price = g->model()->columnOf(QStringLiteral("pz_dj"));
     const int quantity = g->model()->columnOf(QStringLiteral("pz_sl"));
     ASSERT_TRUE(g->model()->setData(g->model()->index(0, price), "6099.5"));

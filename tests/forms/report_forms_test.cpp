@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,6 +158,28 @@ TEST_P(StatisticsWindowTest, IsRefusedWithoutItsRight)
 INSTANTIATE_TEST_SUITE_P(EightWindows, StatisticsWindowTest, ::testing::ValuesIn(kWindows),
     [](const ::testing::TestParamInfo<WindowCase>& i) { return std::string(i.param.form + 3); });
 
+// The pop-up menu opens over every grid of a statistics window while the
+// document grid has rows, and over none while it is empty.
+TEST_F(ReportFormsTest, StatisticsMenuOpensOverEveryGrid)
+{
+    kav::LedgerStatsForm f(set.session(), *kav::findLedgerStatsKind("TF_Xsmltj"), nullptr, &prompt);
+    f.show();
+    ASSERT_GT(f.grid->rowCount(), 0);
+    ASSERT_NE(f.summaryGrid, nullptr);
+    for (kav::DataGrid* g : { f.grid, f.summaryGrid, f.partyGrid }) {
+        emit g->view()->customContextMenuRequested(QPoint(2, 2));
+        EXPECT_TRUE(f.barPopupMenu->isVisible()) << g->objectName().toStdString();
+        f.barPopupMenu->hide();
+    }
+    f.tdate1->setDate(QDate(2001, 1, 1));
+    f.tdate2->setDate(QDate(2001, 1, 2));
+    f.btnSearch2Click();
+    ASSERT_EQ(f.grid->rowCount(), 0);
+    emit f.summaryGrid->view()->customContextMenuRequested(QPoint(2, 2));
+    EXPECT_FALSE(f.barPopupMenu->isVisible());
+    f.hide();
+}
+
 TEST_F(ReportFormsTest, StatisticsColumnsFollowThePriceRights)
 {
     set.session().settings.canSeeCbj = false;
@@ -228,32 +252,85 @@ TEST_F(ReportFormsTest, SummaryAndDetailWindowsOpenPrintAndExport)
     mx.hide();
 }
 
-TEST_F(ReportFormsTest, SalespersonStatisticsHideTaxWithoutTheSalePriceRight)
+// The tax columns follow the tax option alone, also for an operator without
+// the sale-price right; the detail view keeps its colour hidden and shows
+// 毛利, 毛利率(%) and 规格型号 in that order.
+TEST_F(ReportFormsTest, SalespersonStatisticsTaxColumnsFollowTheTaxOption)
 {
-    set.session().settings.values.insert("cs_hs", "True");
-    set.session().settings.canSeeXsj = false;
-    kav::TF_Ywyxstj f(set.session(), nullptr, &prompt);
-    f.show();
-    EXPECT_FALSE(f.cxGrid11View->isColumnShown("taxje"));
-    EXPECT_FALSE(f.cxGrid11View->isColumnShown("zje"));
-    f.cxPage2->setCurrentIndex(2);
-    EXPECT_EQ(f.cxGrid3View->rowCount(), 2); // the sale and the customer return
-    EXPECT_FALSE(f.cxGrid3View->isColumnShown("gl_taxje"));
-    EXPECT_FALSE(f.cxGrid3View->isColumnShown("gl_lr"));
-    f.cxPage2->setCurrentIndex(1);
-    EXPECT_EQ(f.cxGrid2View->rowCount(), 1);
-    EXPECT_FALSE(f.cxGrid2View->isColumnShown("taxje"));
-    f.cxPage->setCurrentIndex(1);
-    EXPECT_EQ(f.cxGrid4View->rowCount(), 0); // nobody earns commission here
-    f.rLr->click();
-    EXPECT_TRUE(f.cxGrid41View->isVisibleTo(&f));
-    f.hide();
-
+    set.session().settings.values.insert("cs_cs026", "True");
+    for (const bool taxOption : { true, false }) {
+        set.session().settings.values.insert("cs_hs", taxOption ? "True" : "False");
+        set.session().settings.canSeeXsj = false;
+        kav::TF_Ywyxstj f(set.session(), nullptr, &prompt);
+        f.show();
+        for (const char* c : { "tax", "taxdj", "je", "taxje" })
+            EXPECT_EQ(f.cxGrid11View->isColumnShown(c), taxOption) << c;
+        EXPECT_FALSE(f.cxGrid11View->isColumnShown("zje"));
+        EXPECT_FALSE(f.cxGrid11View->isColumnShown("dj"));
+        EXPECT_TRUE(f.cxGrid11View->isColumnShown("color_name"));
+        f.cxPage2->setCurrentIndex(2);
+        EXPECT_EQ(f.cxGrid3View->rowCount(), 2); // the sale and the customer return
+        EXPECT_EQ(f.cxGrid3View->isColumnShown("gl_taxje"), taxOption);
+        EXPECT_FALSE(f.cxGrid3View->isColumnShown("gl_lr"));
+        EXPECT_FALSE(f.cxGrid3View->isColumnShown("color_name"));
+        f.cxPage2->setCurrentIndex(1);
+        EXPECT_EQ(f.cxGrid2View->rowCount(), 1);
+        EXPECT_EQ(f.cxGrid2View->isColumnShown("taxje"), taxOption);
+        EXPECT_EQ(f.cxGrid2View->isColumnShown("je"), taxOption);
+        EXPECT_FALSE(f.cxGrid2View->isColumnShown("zje"));
+        f.hide();
+    }
     set.session().settings.canSeeXsj = true;
+    set.session().settings.canSeeCbj = true;
     kav::TF_Ywyxstj g(set.session(), nullptr, &prompt);
     g.show();
-    EXPECT_TRUE(g.cxGrid11View->isColumnShown("taxje"));
+    g.cxPage2->setCurrentIndex(2);
+    const QStringList header = g.cxGrid3View->sheetData().header;
+    const qsizetype profit = header.indexOf("毛利");
+    ASSERT_GE(profit, 0);
+    EXPECT_EQ(header.mid(profit, 3), (QStringList { "毛利", "毛利率(%)", "规格型号" }));
+    EXPECT_FALSE(header.contains("颜色"));
     g.hide();
+}
+
+// The documents of the salesperson statistics and the commission tables
+// export whatever they hold, the empty list too; the other views export
+// nothing while empty.
+TEST_F(ReportFormsTest, SalespersonExportsOfEmptyLists)
+{
+    kav::TF_Ywyxstj f(set.session(), nullptr, &prompt);
+    f.show();
+    f.tdate1->setDate(QDate(2001, 1, 1));
+    f.tdate2->setDate(QDate(2001, 1, 2));
+    f.tdate3->setDate(QDate(2001, 1, 1));
+    f.tdate4->setDate(QDate(2001, 1, 2));
+    const struct {
+        int page, view;
+        bool bill; // 汇总表 of the commission page
+        bool asked;
+    } cases[] = { { 0, 0, true, true }, { 0, 1, true, false }, { 0, 2, true, false }, { 1, 0, true, true },
+        { 1, 0, false, true } };
+    for (const auto& c : cases) {
+        f.cxPage->setCurrentIndex(c.page);
+        f.cxPage2->setCurrentIndex(c.view);
+        if (c.page == 1) {
+            (c.bill ? f.rBg : f.rLr)->click();
+            ASSERT_EQ((c.bill ? f.cxGrid4View : f.cxGrid41View)->rowCount(), 0);
+        } else {
+            f.btnSearch1Click();
+        }
+        bool asked = false;
+        QTimer::singleShot(0, [&asked] {
+            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                asked = true;
+                d->reject();
+            }
+        });
+        (c.page == 1 ? f.btn_Export2 : f.btn_Export)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(asked, c.asked) << c.page << "/" << c.view << "/" << c.bill;
+    }
+    f.hide();
 }
 
 // An approved bill and an approved return of today, for the documents view.

@@ -7,11 +7,15 @@
 #include "window_walk.h"
 
 #include "core/system_settings.h"
+#include "reports/forms/qmvmx.h"
+#include "widgets/data_grid.h"
 
 #include <QAbstractButton>
+#include <QDate>
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
 
@@ -37,6 +41,10 @@ const QList<std::pair<QString, QString>> kShownToAll { { "TF_Xsmltj", "毛利率
 // Buttons that approve or un-approve documents.
 const QStringList kApproveCaptions { "审核", "审核全部", "全部审核", "单据审核", "审核单据", "取消审核", "全部取消",
     "取消全部" };
+
+// Buttons offered whatever the rights, because the routine they run checks
+// the right itself: the ledger detail's 取消审核.
+const QList<std::pair<QString, QString>> kCheckedByTheRoutine { { "TF_Qmvmx", "取消审核" } };
 
 // Deleting pending documents is a right of its own for purchase receipts and
 // sales only.
@@ -98,6 +106,8 @@ protected:
             if (!b->isVisibleTo(d) || !b->isEnabled())
                 continue;
             const QString caption = bare(b->text());
+            if (kCheckedByTheRoutine.contains({ window, caption }))
+                continue;
             if (kApproveCaptions.contains(caption)
                 || (kDeleteRighted.contains(window) && kDeleteCaptions.contains(caption)))
                 failures << QStringLiteral("%1: button %2 offered").arg(where, b->text());
@@ -116,6 +126,26 @@ TEST_F(RightsWindowsTest, NoCostAndNoApprovalWithoutTheRights)
     EXPECT_TRUE(unopened.isEmpty()) << unopened.join('\n').toStdString();
     failures.removeDuplicates();
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// The ledger detail offers 取消审核 to everyone; without the right the
+// un-approval of the row's kind refuses with its own message and changes
+// nothing.
+TEST_F(RightsWindowsTest, TheLedgerDetailLeavesTheRightToTheUnapproval)
+{
+    const QString number = "BS" + QDate::currentDate().toString("yyMMdd") + "99001";
+    db().exec("update qmv_goods set gc_sn=(select gc_sn from qmv_goodsclass order by id limit 1) where g_sn='A'");
+    db().exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,ck_sn,ck_name,gl_sl,gl_dj,gl_je,gl_zje) "
+              "values ('bs',?,?,'A','A','100001','主仓库',-1,5,-5,-5)",
+        { number, QDate::currentDate().toString("yyyy-MM-dd") + " 23:00" });
+    kav::TF_Qmvmx f(s(), nullptr, &prompt);
+    f.show();
+    ASSERT_TRUE(f.grid->locate(QStringLiteral("gl_djh"), number));
+    EXPECT_TRUE(f.btn_UnChk->isEnabled());
+    f.btn_UnChk->click();
+    EXPECT_EQ(prompt.last(), "您没有取消审核商品报损单的权限！");
+    EXPECT_EQ(db().value("select count(*) from qmv_goodslist where gl_djh=?", { number }), "1");
+    f.hide();
 }
 
 } // namespace kavtest

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -179,7 +180,13 @@ TEST_F(StockFormsTest, DocumentQueryBySerialNumber)
     w.show();
     EXPECT_EQ(w.grid->rowCount(), 0);
     w.txlh->setText("SN7");
-    w.btnSearchClick();
+    // Enter only moves on to the next box; 查询(F2) runs the query.
+    for (QLineEdit* box : { w.txlh, w.tkey2 }) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(w.grid->rowCount(), 0);
+    }
+    QTest::keyClick(&w, Qt::Key_F2);
     ASSERT_EQ(w.grid->rowCount(), 1);
     EXPECT_EQ(w.grid->text(0, "djlx"), QString::fromUtf8("商品销售"));
 }

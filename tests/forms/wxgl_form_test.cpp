@@ -12,6 +12,7 @@
 #include "report/report.h"
 #include "report/report_template.h"
 #include "screenshots.h"
+#include "stock/forms/reminders_form.h"
 #include "widgets/data_grid.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +242,97 @@ TEST_F(RepairWindowsTest, AmountBoxesKeepWholeFigures)
     EXPECT_EQ(e.tsfje->text(), "1358023.905");
     e.btnOKClick();
     EXPECT_EQ(value("select wx_pjfy||'|'||wx_gsje||'|'||wx_sfje from qmv_wxd"), "1234567.125|123456.78|1358023.905");
+}
+
+// What the operator types into the repair boxes is limited: price and fee 8
+// characters with 2 decimals, discount 4 with 2, quantity and the editor's
+// amounts 9; a longer value the program filled in is still shown whole.
+TEST_F(RepairWindowsTest, TypedFiguresKeepTheirLimits)
+{
+    kav::RepairOrderEditor editor(set.session(), prompt);
+    kav::RepairOrderFields f = editor.newOrder();
+    f.spmc = "服务器";
+    f.clerk = "100001";
+    ASSERT_EQ(editor.save(f), kav::RepairOrderEditor::Result::Saved);
+    kav::TF_Wxgl_Sele part(set.session(), nullptr, &prompt, kav::TF_Wxgl_Sele::Target::New, "A", f.number, 0);
+    part.show();
+    kav::TF_Wxgl_SeleFw fee(set.session(), nullptr, &prompt, f.number, 0);
+    fee.show();
+    kav::TF_Wxgl_Add2 order(set.session(), nullptr, &prompt, f.number);
+    order.show();
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        { part.tgsj, "123456789", "12345678" },
+        { part.tgsj, "1234.567", "1234.56" },
+        { part.tdzl, "0.855", "0.85" },
+        { part.tdzl, "12345", "1234" },
+        { part.tsl, "1234567890", "123456789" },
+        { fee.tgsj, "99.999", "99.99" },
+        { fee.tgsj, "123456789", "12345678" },
+        { order.tsfje, "1234567890", "123456789" },
+        { order.twxfy, "1234567.125", "1234567.1" },
+    };
+    for (const auto& c : cases) {
+        c.box->clear();
+        c.box->setFocus();
+        QTest::keyClicks(c.box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.kept)) << c.typed;
+    }
+    // A filled-in figure longer than the limit stays whole and can be shortened.
+    part.tgsj->setText("123456.78");
+    part.tgsj->end(false);
+    QTest::keyClick(part.tgsj, Qt::Key_9);
+    EXPECT_EQ(part.tgsj->text(), "123456.78");
+    QTest::keyClick(part.tgsj, Qt::Key_Backspace);
+    EXPECT_EQ(part.tgsj->text(), "123456.7");
+    part.reject();
+    fee.reject();
+    order.reject();
+}
+
+// The customer pick lists of the repair order editor and the stock alarm
+// window: five plain columns, no search box of their own, no 修改, and a
+// typed text looked for only in the columns each window names (the contact
+// person in neither).
+TEST_F(RepairWindowsTest, CustomerPickListsArePlain)
+{
+    const QString type = value("select kt_sn from qmv_khtype order by id limit 1");
+    set.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_lxr,kh_tele,kh_address,kh_forbid,kt_sn) values "
+                  "('100002','张三电脑','ZSDN','李四','13800000000','城东路1号',0,?)",
+        { type });
+    kav::TF_Wxgl_Add2 e(set.session(), nullptr, &prompt, QString());
+    e.show();
+    kav::TF_Kcbj k(set.session(), nullptr, &prompt);
+    k.show();
+    k.pcMain->setCurrentWidget(k.tabKh);
+    const struct {
+        const char* window;
+        kav::PartyPanel* list;
+        QLineEdit* box;
+        QStringList found, missed; // typed texts
+    } cases[] = {
+        { "TF_Wxgl_Add2", e.RzPanelKh, e.tkhname, { "张三", "ZSDN", "100002", "138000", "城东" }, { "李四" } },
+        { "TF_Kcbj", k.khList, k.tKhName, { "张三", "ZSDN", "100002" }, { "李四", "138000", "城东" } },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            c.list->grid->sheetData().header, (QStringList { "编号", "客户名称", "联系人", "联系电话", "联系地址" }))
+            << c.window;
+        EXPECT_FALSE(c.list->tkey->isVisibleTo(c.list)) << c.window;
+        EXPECT_FALSE(c.list->btnModi->isVisibleTo(c.list)) << c.window;
+        for (const bool expected : { true, false }) {
+            for (const QString& t : expected ? c.found : c.missed) {
+                c.box->setText(t);
+                emit c.box->textEdited(t);
+                EXPECT_EQ(c.list->grid->rowCount(), expected ? 1 : 0) << c.window << " " << t.toStdString();
+            }
+        }
+    }
+    k.hide();
+    e.reject();
 }
 
 // 修改 → 保存 keeps the order's warehouse and account, also when they are not

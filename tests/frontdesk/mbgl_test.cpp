@@ -4,8 +4,11 @@
 
 #include "frontdesk/bxsm.h"
 #include "frontdesk/mbgl.h"
+#include "frontdesk/pjxz.h"
 #include "frontdesk/pz_buffer.h"
 #include "frontdesk/qt_sheet.h"
+
+#include <functional>
 
 using namespace kav;
 
@@ -166,6 +169,43 @@ TEST_F(TemplateTest, TheEditorMovesSlotsAndSavesThemAsAWhole)
                    "(select * from qmv_pzmbnr where gl_djh='MB1' order by mb_order)"),
         "MEM1:0:810,CPU1:1:2900,MB1:2:1250");
     EXPECT_EQ(row("select mb_hjje,mb_xsje from qmv_pzmb where gl_djh='MB1'"), "4960/4960");
+}
+
+// A template line without its part (a slot saved as it was) is stored, but
+// no load brings it back: not a fresh sheet, not a sheet after a save, not an
+// import, not the template editor.
+TEST_F(TemplateTest, SlotsWithoutAPartAreStoredButNotLoaded)
+{
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    ASSERT_EQ(orderOf(sheet.number()), "CPU1,MB1,MEM1"); // the operator's default
+    ASSERT_NE(SlotEditor(s(), sheet.number()).add("1001102"), 0);
+    sheet.saveAsTemplate("MB1");
+    EXPECT_EQ(text("select group_concat(g_sn||':'||gc_sn,',') from "
+                   "(select * from qmv_pzmbnr where gl_djh='MB1' order by mb_order,id)"),
+        "CPU1:1001100,MB1:1001101,MEM1:1001102,:1001102");
+
+    const struct {
+        const char* load;
+        std::function<QString()> run;
+    } loads[] = {
+        { "activation", [&] { return sheet.start(true); } },
+        { "new sheet", [&] { return sheet.start(false); } },
+        { "import",
+            [&] {
+                sheet.importTemplate("MB1");
+                return sheet.number();
+            } },
+        { "editor",
+            [&] {
+                TemplateEditor(s(), prompt, "MB1").open();
+                return QStringLiteral("MB1");
+            } },
+    };
+    for (const auto& l : loads) {
+        const QString number = l.run();
+        EXPECT_EQ(orderOf(number), "CPU1,MB1,MEM1") << l.load;
+    }
 }
 
 TEST_F(TemplateTest, DeletingASlotAsksFirst)

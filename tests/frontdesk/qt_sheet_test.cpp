@@ -234,7 +234,10 @@ TEST_F(QtSheetTest, SavedSheetSubmittedFromTheListKeepsItsAmounts)
     // Prepayments checked on approval: a bill settled in full asks nothing.
     setting("cs_cs001", "True");
     SavedSheets list(s(), prompt);
-    ASSERT_TRUE(list.submit(saved.djh));
+    // The window's list is reopened before "提交成功".
+    QStringList toldBeforeReopen;
+    ASSERT_TRUE(list.submit(saved.djh, [&] { toldBeforeReopen = prompt.texts(); }));
+    EXPECT_EQ(toldBeforeReopen, QStringList { "您确定要提交该单据吗？" });
     EXPECT_EQ(prompt.texts(), QStringList({ "您确定要提交该单据吗？", "提交成功" }));
 
     EXPECT_EQ(row("select ls_yfje,ls_sfje,ls_yhje,ls_jsfs,ls_status,a_name,ls_checker,ls_xsrq,ls_chkrq,ls_lr "

@@ -318,6 +318,38 @@ TEST_F(RepairOrdersTest, LinesKeepTheFeesInStep)
     EXPECT_EQ(prompt.last(), "工时费不能未负数！");
 }
 
+// A part line stores its amount as the dialog's 总计 shows it, not the raw
+// product of price, discount and quantity.
+TEST_F(RepairOrdersTest, PartAmountIsStoredAsShown)
+{
+    const QString n = order(0, 0, {});
+    RepairLines lines(s(), prompt);
+    lines.stage({ "A", 3.3, 0.9, 1, "" }, W1);
+    EXPECT_EQ(text("select ts_zje from qmv_tempspxf where a_name='admin'"), "2.97");
+    ASSERT_TRUE(lines.confirm(n));
+    const qint64 part = text("select id from qmv_wxsp where gl_djh=? and wx_pj=0", { n }).toLongLong();
+    EXPECT_EQ(text("select wx_zje from qmv_wxsp where id=?", { part }), "2.97");
+    ASSERT_TRUE(lines.updateLine(part, { "A", 3.3, 0.9, 1, "x" }));
+    EXPECT_EQ(text("select wx_zje from qmv_wxsp where id=?", { part }), "2.97");
+}
+
+// The picker takes goods without stock unless selling without stock is
+// stored as off ("0" or "False"); an empty setting counts as on.
+TEST_F(RepairOrdersTest, PickerTakesGoodsWithoutStockUnlessForbidden)
+{
+    const struct {
+        const char* stored;
+        bool taken;
+    } cases[] = { { "0", false }, { "False", false }, { "", true }, { "True", true }, { "1", true } };
+    for (const auto& c : cases) {
+        s().settings.values.insert("cs_kc", QString::fromLatin1(c.stored));
+        prompt.clear();
+        EXPECT_EQ(RepairLines(s(), prompt).mayPick(0), c.taken) << c.stored;
+        EXPECT_EQ(prompt.texts(), c.taken ? QStringList() : QStringList { "库存为零不能销售！" }) << c.stored;
+        EXPECT_TRUE(RepairLines(s(), prompt).mayPick(1)) << c.stored;
+    }
+}
+
 // The part-line dialog's checks, in their order.
 TEST_F(RepairOrdersTest, PartLineChecks)
 {
@@ -411,6 +443,27 @@ TEST_F(RepairOrdersTest, CancelAnsweredNoThenSaveKeepsOneOrder)
     ASSERT_EQ(editor.save(g), RepairOrderEditor::Result::Saved);
     ASSERT_EQ(editor.save(h), RepairOrderEditor::Result::Saved);
     EXPECT_NE(g.number, h.number);
+}
+
+// A negative received amount is saved like any other; the cancellation
+// question comes only after the order is saved, so an order that can no
+// longer be saved asks nothing.
+TEST_F(RepairOrdersTest, SaveTakesANegativeReceivedAmountAndAsksAfterwards)
+{
+    RepairOrderEditor editor(s(), prompt);
+    RepairOrderFields f = editor.newOrder();
+    f.spmc = "打印机";
+    f.clerk = "100001";
+    f.sfje = -5;
+    ASSERT_EQ(editor.save(f), RepairOrderEditor::Result::Saved);
+    EXPECT_TRUE(prompt.log.empty());
+    EXPECT_EQ(text("select wx_sfje from qmv_wxd where id=?", { f.id }), "-5");
+
+    db().exec("update qmv_wxd set wx_status=1 where id=?", { f.id });
+    f.zt = texts::stateCancelled;
+    prompt.yes();
+    EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Refused);
+    EXPECT_EQ(prompt.texts(), QStringList { texts::notOpen });
 }
 
 // The open list and its filters; deletion of an open order.

@@ -39,7 +39,11 @@ TEST_F(CostSyncTest, SaleTakesTheCostBeforeItAndItsDocumentFollows)
     db().exec("insert into qmv_lsxssp (gl_djh,g_sn,ls_sl,ls_je,ls_cbj,ls_zcb) values ('XS1','A',4,60,8,32),"
               "('XS1','B',1,10,4,4)");
 
-    ASSERT_TRUE(c.synchroniseOutboundCost("2026-03-01", "-1", true));
+    // The window's list is reopened before the operator is told.
+    int toldBeforeReopen = -1;
+    ASSERT_TRUE(c.synchroniseOutboundCost(
+        "2026-03-01", "-1", true, nullptr, [&] { toldBeforeReopen = int(prompt.log.size()); }));
+    EXPECT_EQ(toldBeforeReopen, 1); // only the question
     EXPECT_EQ(prompt.log.front().text, kav::kOutboundSyncQuestion);
     EXPECT_EQ(prompt.log.back().text, "单价同步完成！");
     EXPECT_EQ(row(sale, "gl_cbj,gl_zcb,gl_lr"), "10/40/20");
@@ -134,7 +138,10 @@ protected:
 
 TEST_F(DifferenceCheckTest, OnlyGoodsWithADifferenceAboveOneAreReplayed)
 {
-    ASSERT_TRUE(c.checkDifferences(summary, 0, true, "2026-03-01", "-1", false, false));
+    int toldBeforeRerun = -1;
+    ASSERT_TRUE(c.checkDifferences(summary, 0, true, "2026-03-01", "-1", false, false, nullptr,
+        [&] { toldBeforeRerun = int(prompt.log.size()); }));
+    EXPECT_EQ(toldBeforeRerun, 1); // the summary runs again before the message
     EXPECT_EQ(prompt.log.front().text, kav::kDifferenceCheckQuestion);
     EXPECT_EQ(prompt.log.back().text, "单价同步完成！");
     EXPECT_EQ(cost("A"), "1"); // 0.8 is skipped

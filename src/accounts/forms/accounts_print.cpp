@@ -5,9 +5,11 @@
 
 namespace kav {
 
-void previewVoucher(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const Voucher& v)
+void previewVoucher(
+    Session& session, Prompt& prompt, QWidget* parent, const QString& file, const Voucher& v, bool companyVariables)
 {
-    previewListReport(session, prompt, parent, file, Rows(), v.variables(session.settings.cs_hbfh()));
+    previewListReport(
+        session, prompt, parent, file, Rows(), v.variables(session.settings.cs_hbfh()), {}, companyVariables);
 }
 
 void previewPeriodList(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const DataGrid& grid,

@@ -18,8 +18,11 @@ class Prompt;
 class Session;
 
 // Previews a voucher template (report/<file>) with the voucher's variables,
-// the company's data and the currency symbol of the settings.
-void previewVoucher(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const Voucher& v);
+// the company's data (unless `companyVariables` is false: the voucher a cash
+// entry editor prints of what it shows) and the currency symbol of the
+// settings.
+void previewVoucher(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const Voucher& v,
+    bool companyVariables = true);
 
 // Previews a list template over the rows the grid shows, under the data-set
 // name the template reads, with the period as the variables date1 and date2.

@@ -140,7 +140,9 @@ void ExpenseEditor::comDeptChange()
     TF_Dept depts(session_, this, prompt_);
     const bool chosen = depts.exec() == QDialog::Accepted;
     session_.dlg.callerForm = keepCaller;
-    fillDepartments(chosen ? depts.chosenName() : QString());
+    // Only 确定 there refills the list; 退出 leaves it cleared as it is.
+    if (chosen)
+        fillDepartments(depts.chosenName());
 }
 
 void ExpenseEditor::btnFylxClick()

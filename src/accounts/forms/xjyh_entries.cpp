@@ -142,7 +142,8 @@ void CashPaymentEditor::btnPrinClick()
     v.account = comYhzh->currentText();
     v.note = tnote->text().trimmed();
     v.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
-    previewVoucher(session_, *prompt_, this, QStringLiteral("xjyhd.fr3"), v);
+    // The typed entry's voucher names only what the editor shows: no company.
+    previewVoucher(session_, *prompt_, this, QStringLiteral("xjyhd.fr3"), v, false);
 }
 
 // ------------------------------------------------------------------ transfer

@@ -69,9 +69,9 @@ TF_Pjxz::TF_Pjxz(Session& session, qint64 line, QWidget* parent, Prompt* prompt)
 void TF_Pjxz::FormActivate()
 {
     tree->load(logic_.classes());
-    tree->expandToDepth(0);
+    tree->selectFirstNode();
     const QString cls = logic_.slotClass(line_);
-    tree->selectText(logic_.slotClassName(line_));
+    tree->selectTextExpandingAll(logic_.slotClassName(line_));
     const SqlQuery q = PartPicker::goodsQuery();
     cxGridView->setQuery(q.sql, q.params);
     cxGridView->setFilter(PartPicker::classFilter(cls));
@@ -131,8 +131,8 @@ void TF_Mbgl_Addpj::FormActivate()
 {
     clicked_.clear();
     tree->load(PartPicker(session_).classes());
-    tree->expandToDepth(0);
-    tree->selectText(QStringLiteral("电脑配件"));
+    tree->selectFirstNode();
+    tree->selectTextExpandingAll(QStringLiteral("电脑配件"), true);
     reload();
 }
 

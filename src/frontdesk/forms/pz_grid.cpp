@@ -4,9 +4,11 @@
 #include "core/session.h"
 #include "frontdesk/bxsm.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -17,6 +19,21 @@
 namespace kav {
 
 namespace {
+
+// The price cell takes at most six typed characters; a longer price the
+// part picker filled in is still shown whole and can be shortened.
+class PriceDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* box = qobject_cast<QLineEdit*>(editor))
+            limitTyping(box, 6);
+        return editor;
+    }
+};
 
 // The drop-down of the warranty notes: every note by id, the item that opens
 // the note list included.
@@ -122,8 +139,6 @@ void setupConfigGrid(DataGrid* grid, Session& session, GridModel::EditHook edit,
     grid->setColumns({ GridColumn(QStringLiteral("gc_name"), QStringLiteral("配件名称"), 110)
                            .count(QStringLiteral("配件数：")),
         GridColumn(QStringLiteral("g_name"), QStringLiteral("规格型号"), 300),
-        // Any price its column holds: a short limit would refuse a price the
-        // part picker itself fills in.
         GridColumn(QStringLiteral("pz_dj"), QStringLiteral("单价"), 100).formatted(money).edit([](const QString& t) {
             return isNumber(t);
         }),
@@ -134,6 +149,7 @@ void setupConfigGrid(DataGrid* grid, Session& session, GridModel::EditHook edit,
         GridColumn(QStringLiteral("bx_mc"), QStringLiteral("保修说明"), 180).edit() });
     grid->setEditHook(std::move(edit));
     grid->view()->setItemDelegateForColumn(1, new PartDelegate(choosePart, grid));
+    grid->view()->setItemDelegateForColumn(2, new PriceDelegate(grid));
     grid->view()->setItemDelegateForColumn(5, new NoteDelegate(session, grid));
     grid->view()->setEditTriggers(
         QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);

@@ -104,9 +104,9 @@ void TF_Qtdjcx::btn_DeleClick()
 void TF_Qtdjcx::btn_ZjtjClick()
 {
     const QString djh = currentNumber();
-    if (!djh.isEmpty())
-        logic_.submit(djh);
-    btnSearch1Click();
+    // The list and the lines are shown again before "提交成功".
+    if (djh.isEmpty() || !logic_.submit(djh, [this] { btnSearch1Click(); }))
+        btnSearch1Click();
 }
 
 void TF_Qtdjcx::btn_YulanClick()

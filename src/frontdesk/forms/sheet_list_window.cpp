@@ -27,11 +27,14 @@ SheetListWindow::SheetListWindow(Session& session, QWidget* parent, Prompt* prom
     refuseSearchChars(tMbName1);
     auto* btnMenu1 = new QToolButton(this);
     btnMenu1->setText(QStringLiteral("▼"));
-    QMenu* dates = datePresetMenu(this, [this](const QDate& from, const QDate& to) {
-        tdate11->setDate(from);
-        tdate12->setDate(to);
-        search();
-    });
+    QMenu* dates = datePresetMenu(
+        this,
+        [this](const QDate& from, const QDate& to) {
+            tdate11->setDate(from);
+            tdate12->setDate(to);
+            search();
+        },
+        true);
     connect(btnMenu1, &QToolButton::clicked, this,
         [btnMenu1, dates] { dates->popup(btnMenu1->mapToGlobal(QPoint(0, 26))); });
     connect(tMbName1, &QLineEdit::returnPressed, this, [this] { search(); });

@@ -77,13 +77,13 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     lry = label(QString(), this);
     lYhzh = label(QStringLiteral("收款账户："), this);
     comYhzh = new QComboBox(this);
-    tpjfy = wxgl_fields::amountEdit(this);
-    tgsje = wxgl_fields::amountEdit(this);
-    twxfy = wxgl_fields::amountEdit(this);
+    tpjfy = wxgl_fields::amountEdit(this, 9);
+    tgsje = wxgl_fields::amountEdit(this, 9);
+    twxfy = wxgl_fields::amountEdit(this, 9);
     tclmc = lineEdit(64);
-    tclje = wxgl_fields::amountEdit(this);
-    thjfy = wxgl_fields::amountEdit(this);
-    tsfje = wxgl_fields::amountEdit(this);
+    tclje = wxgl_fields::amountEdit(this, 9);
+    thjfy = wxgl_fields::amountEdit(this, 9);
+    tsfje = wxgl_fields::amountEdit(this, 9);
     for (QLineEdit* e : { tpjfy, tgsje, thjfy })
         e->setReadOnly(true);
     comZt = fixedCombo(
@@ -169,7 +169,14 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     lay->addLayout(buttonRow({ btnOK, btnExit }));
 
     // The customer list floats below the name box over a part of the form.
-    RzPanelKh = new PartyPanel(session_, { PartyKind::Customer, QString(), false, false, {} }, this);
+    // Found by name, short code, code, telephone and address.
+    PartyPanel::Options list { PartyKind::Customer, QString(), false, false, {} };
+    list.searchKey = false;
+    list.plainColumns = true;
+    list.searchFields = { QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
+        QStringLiteral("kh_tele"), QStringLiteral("kh_address") };
+    RzPanelKh = new PartyPanel(session_, list, this);
+    RzPanelKh->btnModi->hide();
     RzPanelKh->resize(600, 230);
     RzPanelKh->hide();
     connect(tkhname, &QLineEdit::textEdited, this,

@@ -8,9 +8,11 @@
 
 namespace kav::wxgl_fields {
 
-QLineEdit* amountEdit(QWidget* parent)
+QLineEdit* amountEdit(QWidget* parent, int chars, int decimals)
 {
-    return newNumberBox(kNumberBoxDecimals, parent);
+    QLineEdit* box = newNumberBox(kNumberBoxDecimals, parent);
+    limitTyping(box, chars, decimals);
+    return box;
 }
 
 double amount(const QLineEdit* edit)

@@ -13,8 +13,9 @@ namespace kav::wxgl_fields {
 
 // An amount, price or quantity box of the repair and front-desk windows: it
 // holds every value its column holds, so that a value the program fills in
-// is never cut.
-QLineEdit* amountEdit(QWidget* parent);
+// is never cut; the operator types at most `chars` characters and, when
+// `decimals` >= 0, that many decimals.
+QLineEdit* amountEdit(QWidget* parent, int chars, int decimals = -1);
 // The box's value, with or without thousands separators; 0 when empty.
 double amount(const QLineEdit* edit);
 // An amount as these boxes show it: at the set's decimals of totals, but with

@@ -27,9 +27,9 @@ TF_Wxgl_Sele::TF_Wxgl_Sele(Session& session, QWidget* parent, Prompt* prompt, Ta
     setWindowTitle(QStringLiteral("配件信息-故障维修-商品销售"));
     for (QLabel** l : { &gsn, &gname, &dwname, &colorname, &ggname, &gsccs, &gkc, &gbz, &lzhj, &lzje })
         *l = label(QString(), this);
-    tgsj = wxgl_fields::amountEdit(this);
-    tdzl = wxgl_fields::amountEdit(this);
-    tsl = wxgl_fields::amountEdit(this);
+    tgsj = wxgl_fields::amountEdit(this, 8, 2);
+    tdzl = wxgl_fields::amountEdit(this, 4, 2);
+    tsl = wxgl_fields::amountEdit(this, 9);
     tbz = lineEdit(64);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("商品编号："), gsn);

@@ -23,7 +23,7 @@ TF_Wxgl_SeleFw::TF_Wxgl_SeleFw(Session& session, QWidget* parent, Prompt* prompt
     setWindowTitle(QStringLiteral("故障维修-维修服务"));
     ldjh = label(number, this);
     txmmc = lineEdit(32);
-    tgsj = wxgl_fields::amountEdit(this);
+    tgsj = wxgl_fields::amountEdit(this, 8, 2);
     tbz = lineEdit(64);
     auto* fee = new QHBoxLayout;
     fee->addWidget(tgsj);

@@ -12,11 +12,11 @@
 namespace kav {
 
 void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, Rows rows,
-    const std::vector<std::pair<QString, QString>>& variables, const QString& dataSet)
+    const std::vector<std::pair<QString, QString>>& variables, const QString& dataSet, bool companyVariables)
 {
     std::vector<std::pair<QString, Rows>> sets;
     sets.emplace_back(dataSet.isEmpty() ? Report::kLineDataSet : dataSet, std::move(rows));
-    previewReport(session, prompt, parent, file, std::move(sets), variables);
+    previewReport(session, prompt, parent, file, std::move(sets), variables, companyVariables);
 }
 
 Rows shownRows(const DataGrid& grid)
@@ -33,7 +33,8 @@ void previewGridReport(Session& session, Prompt& prompt, QWidget* parent, const 
 }
 
 void previewReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file,
-    std::vector<std::pair<QString, Rows>> dataSets, const std::vector<std::pair<QString, QString>>& variables)
+    std::vector<std::pair<QString, Rows>> dataSets, const std::vector<std::pair<QString, QString>>& variables,
+    bool companyVariables)
 {
     try {
         const QString path = reportTemplatePath(session.programDir(), file);
@@ -43,12 +44,14 @@ void previewReport(Session& session, Prompt& prompt, QWidget* parent, const QStr
         }
         Report report;
         report.loadFromFile(path);
-        const CompanyInfo& c = session.settings.company;
-        report.setVariable(QStringLiteral("comName"), c.c_name);
-        report.setVariable(QStringLiteral("comTele"), c.c_tele);
-        report.setVariable(QStringLiteral("comLxr"), c.c_lxr);
-        report.setVariable(QStringLiteral("comNote"), c.c_note);
-        report.setVariable(QStringLiteral("comAddress"), c.c_address);
+        if (companyVariables) {
+            const CompanyInfo& c = session.settings.company;
+            report.setVariable(QStringLiteral("comName"), c.c_name);
+            report.setVariable(QStringLiteral("comTele"), c.c_tele);
+            report.setVariable(QStringLiteral("comLxr"), c.c_lxr);
+            report.setVariable(QStringLiteral("comNote"), c.c_note);
+            report.setVariable(QStringLiteral("comAddress"), c.c_address);
+        }
         for (const auto& [name, value] : variables)
             report.setVariable(name, value);
         if (dataSets.size() == 1) {

@@ -21,7 +21,8 @@ class Session;
 // name for a template of the operator's own. A missing or unreadable template
 // is told to the operator.
 void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, Rows rows,
-    const std::vector<std::pair<QString, QString>>& variables = {}, const QString& dataSet = {});
+    const std::vector<std::pair<QString, QString>>& variables = {}, const QString& dataSet = {},
+    bool companyVariables = true);
 
 // The rows a list grid shows, in its order and with every filter it applies
 // (a find, the filter row), for a print of exactly what the operator sees.
@@ -33,7 +34,10 @@ void previewGridReport(Session& session, Prompt& prompt, QWidget* parent, const 
     const std::vector<std::pair<QString, QString>>& variables = {}, const QString& dataSet = {});
 
 // The same with the report's data sets named as its template names them.
+// The company's data (comName, comTele, comLxr, comNote, comAddress) is set
+// first unless `companyVariables` is false.
 void previewReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file,
-    std::vector<std::pair<QString, Rows>> dataSets, const std::vector<std::pair<QString, QString>>& variables = {});
+    std::vector<std::pair<QString, Rows>> dataSets, const std::vector<std::pair<QString, QString>>& variables = {},
+    bool companyVariables = true);
 
 } // namespace kav

@@ -133,15 +133,21 @@ LedgerStatsForm::LedgerStatsForm(Session& session, const LedgerStatsKind& kind, 
     barPopupMenu->addAction(QStringLiteral("复制单据号(&Z)"), this, [this] { copyNumber(); });
     if (kind.serials)
         barPopupMenu->addAction(QStringLiteral("查看序列号(&Y)"), this, [this] { showSerials(); });
-    grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (grid->rowCount() > 0)
-            barPopupMenu->popup(grid->view()->viewport()->mapToGlobal(p));
-    });
     if (kind.summary) {
         summaryGrid = new DataGrid(session.db(), this);
         setGridColumns(summaryGrid, *kind.summary);
         summaryGrid->hide();
+    }
+    // The menu opens over any grid of the window, as long as the document
+    // grid has rows; its items act on the document grid.
+    for (DataGrid* g : { grid, summaryGrid, partyGrid }) {
+        if (!g)
+            continue;
+        g->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g->view(), &QWidget::customContextMenuRequested, this, [this, g](const QPoint& p) {
+            if (grid->rowCount() > 0)
+                barPopupMenu->popup(g->view()->viewport()->mapToGlobal(p));
+        });
     }
 
     auto* body = new QHBoxLayout;

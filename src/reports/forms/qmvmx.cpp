@@ -2,7 +2,6 @@
 
 #include "core/session.h"
 #include "posting/approval/unapprove.h"
-#include "posting/approval/unapprove_rights.h"
 #include "stock/forms/qmvtj_tb.h"
 #include "widgets/data_grid.h"
 
@@ -29,7 +28,6 @@ TF_Qmvmx::TF_Qmvmx(Session& session, QWidget* parent, Prompt* prompt)
     layOut({ btnChakan2, btn_UnChk }, { chkQcjz, chkZero }, 1100, 620);
     connect(grid, &DataGrid::activated, this, [this] { btnChakan2Click(); });
     // 取消审核 is offered for a row whose kind the operator may un-approve.
-    connect(grid, &DataGrid::currentRowChanged, this, [this] { offerUnapproval(); });
 }
 
 void TF_Qmvmx::btn_JgtbClick()
@@ -96,13 +94,6 @@ void TF_Qmvmx::btnSearch1Click()
     last_ = chkQcjz->isChecked() ? logic_.openingView(f, chkZero->isChecked()) : logic_.ledgerView(f);
     grid->setQuery(last_.sql, last_.params);
     keepCurrentRow(grid);
-    offerUnapproval();
-}
-
-void TF_Qmvmx::offerUnapproval()
-{
-    btn_UnChk->setEnabled(
-        grid->rowCount() > 0 && mayUnapproveNumber(session_, grid->currentText(QStringLiteral("gl_djh"))));
 }
 
 void TF_Qmvmx::btnChakan2Click()
@@ -114,14 +105,14 @@ void TF_Qmvmx::btnChakan2Click()
         previewDocument(doc);
 }
 
+// The button is offered to everyone: the un-approval of the row's kind checks
+// the operator's right itself and says so when it is missing.
 void TF_Qmvmx::btn_UnChkClick()
 {
-    if (grid->rowCount() == 0 || !btn_UnChk->isEnabled())
+    if (grid->rowCount() == 0)
         return;
-    if (unCheckByNumber(session_, prompt(), grid->currentText(QStringLiteral("gl_djh"))) == UnapproveResult::Done) {
+    if (unCheckByNumber(session_, prompt(), grid->currentText(QStringLiteral("gl_djh"))) == UnapproveResult::Done)
         grid->setQuery(last_.sql, last_.params);
-        offerUnapproval();
-    }
 }
 
 } // namespace kav

@@ -21,8 +21,6 @@ public:
     void btn_JgtbClick() override;
     void btnChakan2Click();
     void btn_UnChkClick();
-    // Enables 取消审核 by the current row's kind and the operator's rights.
-    void offerUnapproval();
 
 protected:
     void resetOptions(bool handedGoods) override;

@@ -226,9 +226,9 @@ bool ReportWindow::exportTo(const DataGrid& grid, const QString& path)
     return exportSheet(grid.sheetData(), path, prompt());
 }
 
-void ReportWindow::exportGridCommand(const DataGrid& grid, bool xlsOnly)
+void ReportWindow::exportGridCommand(const DataGrid& grid, bool xlsOnly, EmptyGrid empty)
 {
-    exportGridDialog(grid, prompt(), this, xlsOnly ? WorkbookKinds::XlsOnly : WorkbookKinds::Both);
+    exportGridDialog(grid, prompt(), this, xlsOnly ? WorkbookKinds::XlsOnly : WorkbookKinds::Both, empty);
 }
 
 } // namespace kav

@@ -4,6 +4,7 @@
 #include "report/report_variables.h"
 #include "reports/report_scope.h"
 #include "widgets/grid_column.h"
+#include "widgets/grid_export.h"
 #include "widgets/modal_dialog.h"
 
 class QComboBox;
@@ -76,7 +77,7 @@ protected:
     // Previews a stored document; with `choice` the template choice of sales
     // bills and purchase receipts is offered when the settings ask for it.
     void previewDocument(const ReportDocument& doc, bool choice = true);
-    void exportGridCommand(const DataGrid& grid, bool xlsOnly = false);
+    void exportGridCommand(const DataGrid& grid, bool xlsOnly = false, EmptyGrid empty = EmptyGrid::Nothing);
 
     bool activating_ = false;
 };

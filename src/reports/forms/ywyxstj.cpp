@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kav {
 
 TF_Ywyxstj_Cx::TF_Ywyxstj_Cx(Session& session, QWidget* parent, Prompt* prompt)
@@ -147,10 +149,12 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
     btn_Prin = button(QStringLiteral("打印"), [this] { btn_PrinClick(); });
     btn_Export = button(QStringLiteral("导出"), [this] {
         if (cxPage->currentIndex() == 1) {
-            exportGridCommand(rBg->isChecked() ? *cxGrid4View : *cxGrid41View);
+            btn_Export2Click();
             return;
         }
-        exportGridCommand(*activeGrid());
+        // The documents are exported as the grid stands, empty too.
+        DataGrid* grid = activeGrid();
+        exportGridCommand(*grid, false, grid == cxGrid1View ? EmptyGrid::Exported : EmptyGrid::Nothing);
     });
     btn_Search1 = button(QStringLiteral("查询"), [this] { btn_Search1Click(); });
     comUser = new QComboBox;
@@ -201,7 +205,12 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
     std::vector<GridColumn> detail = lineCols(false);
     detail[1].caption = QStringLiteral("销售日期");
     detail.insert(detail.begin() + 2, { text("g_sn", "商品编号"), text("g_name", "商品名称", 120) });
-    detail.push_back(GridColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 60));
+    const auto field = [&detail](const char* f) {
+        return std::find_if(
+            detail.begin(), detail.end(), [f](const GridColumn& c) { return c.field == QString::fromUtf8(f); });
+    };
+    detail.insert(field("gl_lr") + 1, GridColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 60));
+    field("color_name")->visible = false; // the detail keeps its colour hidden
     detail.push_back(text("u_name", "业务员", 70));
     detail.push_back(text("ghs_name", "客户名称", 110));
     cxGrid3View = makeGrid(session, this, std::move(detail));
@@ -282,8 +291,7 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
     connect(rLr, &QRadioButton::clicked, this, [this] { btnSearch2Click(); });
     connect(chkZp, &QCheckBox::clicked, this, [this] { btnSearch2Click(); });
     btn_Prin2 = button(QStringLiteral("打印"), [this] { btn_Prin2Click(); });
-    btn_Export2 = button(
-        QStringLiteral("导出"), [this] { exportGridCommand(rBg->isChecked() ? *cxGrid4View : *cxGrid41View); });
+    btn_Export2 = button(QStringLiteral("导出"), [this] { btn_Export2Click(); });
     auto* tools2 = new QHBoxLayout;
     tools2->addWidget(button(QStringLiteral("查看单据"), [this] {
         cxPage->setCurrentIndex(0);
@@ -340,9 +348,8 @@ void TF_Ywyxstj::applyRights()
 {
     const SystemSettings& st = session_.settings;
     const bool cost = st.canSeeCbj, sale = st.canSeeXsj;
-    // Tax columns show with the tax option, and like every price only with
-    // the sale-price right.
-    const bool tax = sale && st.flag(QStringLiteral("cs_hs"));
+    // The tax option alone decides the tax columns, after the price rights.
+    const bool tax = st.flag(QStringLiteral("cs_hs"));
     const bool colour = st.cs_cs026();
     for (DataGrid* g : { cxGrid11View, cxGrid21View, cxGrid3View }) {
         for (const char* f : { "cbj", "zcb", "gl_cbj", "gl_zcb" })
@@ -353,7 +360,8 @@ void TF_Ywyxstj::applyRights()
             g->setColumnAllowed(QString::fromUtf8(f), sale);
         for (const char* f : { "tax", "taxdj", "je", "taxje", "gl_tax", "gl_taxdj", "gl_je", "gl_taxje" })
             g->setColumnAllowed(QString::fromUtf8(f), tax);
-        g->setColumnAllowed(QStringLiteral("color_name"), colour);
+        if (g != cxGrid3View)
+            g->setColumnAllowed(QStringLiteral("color_name"), colour);
     }
     cxGrid1View->setColumnAllowed(QStringLiteral("lr"), cost && sale);
     cxGrid1View->setColumnAllowed(QStringLiteral("yfje"), sale);
@@ -494,6 +502,12 @@ void TF_Ywyxstj::btn_PrinClick()
     v.set(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
     v.set(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
     previewList(QString::fromUtf8(files[view]), *activeGrid(), v);
+}
+
+// The commission export writes the shown table whatever it holds.
+void TF_Ywyxstj::btn_Export2Click()
+{
+    exportGridCommand(rBg->isChecked() ? *cxGrid4View : *cxGrid41View, false, EmptyGrid::Exported);
 }
 
 void TF_Ywyxstj::btnRExcelClick()

@@ -76,6 +76,7 @@ public:
     void btn_ChaKanClick();
     void btn_PrinClick();
     void btn_Prin2Click();
+    void btn_Export2Click();
     // "导出为Excel(&E)" of the goods rows' right-click menu.
     void btnRExcelClick();
     void setYwyDetailList();

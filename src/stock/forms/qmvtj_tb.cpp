@@ -67,12 +67,10 @@ void TF_Qmvtj_Tb::btnOKClick()
 {
     ProgressDialog progress(this);
     progress.setCancellable(true);
-    const bool done = logic_.synchroniseOutboundCost(
-        tdate1->date().toString(QStringLiteral("yyyy-MM-dd")), currentComSn(comCk), chkDj->isChecked(), &progress);
+    const bool done = logic_.synchroniseOutboundCost(tdate1->date().toString(QStringLiteral("yyyy-MM-dd")),
+        currentComSn(comCk), chkDj->isChecked(), &progress, reload_);
     if (!done && progress.cancelled())
         return;
-    if (done && reload_)
-        reload_();
     done ? accept() : reject();
 }
 
@@ -133,11 +131,9 @@ void TF_Qmvtj_Cehd::btnOKClick()
     progress.setCancellable(true);
     const bool done = logic_.checkDifferences(rows_, current_, comFw->currentIndex() == 1,
         tdate1->date().toString(QStringLiteral("yyyy-MM-dd")), currentComSn(comCk), chkDj->isChecked(),
-        chkZero->isChecked(), &progress);
+        chkZero->isChecked(), &progress, rerun_);
     if (!done && progress.cancelled())
         return;
-    if (done && rerun_)
-        rerun_();
     done ? accept() : reject();
 }
 

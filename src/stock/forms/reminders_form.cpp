@@ -135,7 +135,12 @@ QWidget* RemindersForm::buildReceivableTab()
     lay->addLayout(top);
     lay->addWidget(gridKh, 1);
 
-    khList = new PartyPanel(session_, { PartyKind::Customer, {}, false, false, logic_.customers() }, this);
+    // The plain pick list: found by name, short code or code.
+    PartyPanel::Options list { PartyKind::Customer, {}, false, false, logic_.customers() };
+    list.searchKey = false;
+    list.plainColumns = true;
+    list.searchFields = { QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn") };
+    khList = new PartyPanel(session_, list, this);
     khList->btnModi->hide();
     connect(khList, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {
         tKhName->setText(name);
