@@ -36,6 +36,9 @@ public:
         QString allCaption = {};
         // The search key above the list; without it the box the list belongs to filters it.
         bool searchKey = true;
+        // The party type columns (and a customer's area) beside the address.
+        bool typeColumns = true;
+        QString codeCaption = QStringLiteral("编号");
     };
     PartyPanel(Session& session, const Options& options, QWidget* parent);
 
