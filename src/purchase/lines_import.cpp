@@ -22,12 +22,12 @@ void checkRow(Session& s, const DocImportTarget&, const SheetTable& t, StagedRow
     // no column holds, counts as 0 there.
     const auto held = [](double v) { return fitsColumn(v) ? v : 0.0; };
     const double q = held(qty.value_or(0)), p = held(price.value_or(0));
-    double amount = held(q * p);
+    double amount = q * p;
     if (s.settings.cs_zjews())
         amount = roundTo(amount, s.settings.totalDecimals());
     const auto goods = [&g](const char* column) { return g.empty() ? QString() : g.text(0, QString::fromUtf8(column)); };
     out.scratch = { { QStringLiteral("g_sn"), goods("g_sn") }, { QStringLiteral("ts_dj"), p },
-        { QStringLiteral("ts_sl"), q }, { QStringLiteral("ts_zje"), amount },
+        { QStringLiteral("ts_sl"), q }, { QStringLiteral("ts_zje"), held(amount) },
         { QStringLiteral("dw_name"), goods("dw_name") }, { QStringLiteral("g_sptm"), goods("g_sptm") },
         { QStringLiteral("t_ph"), t.cell(r, 4).trimmed() } };
     if (!row.importable())
