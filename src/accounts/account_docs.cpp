@@ -136,7 +136,12 @@ QString AccountDocs::partySource(Params& params) const
     if (scope.isEmpty())
         return p.table;
     const QString forbid = k_.party == PartyKind::Customer ? QStringLiteral("kh_forbid") : QStringLiteral("ghs_forbid");
-    return QStringLiteral("(select * from %1 where %2=0 and %3)").arg(p.table, forbid, scope);
+    // The parties come through the operator's warehouses: one listed in no
+    // warehouse's operator list has none, not even those of all warehouses.
+    params.push_back(s_.login.a_sn);
+    return QStringLiteral("(select * from %1 where %2=0 and %3 and exists (select 1 from qmv_ckxx where "
+                          "instr(ck_asn, ?) > 0))")
+        .arg(p.table, forbid, scope);
 }
 
 SqlQuery AccountDocs::listQuery(const Filter& f) const

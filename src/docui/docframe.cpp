@@ -283,7 +283,11 @@ void DocFrameForm::applyRights()
     btn_Prin3->setEnabled(cost);
     btn_Lxdy->setEnabled(cost || !kind_->pendingTab.batchPrintNeedsCost);
     applyKindRights();
-    setBarcodePanelVisible(btnAddOld->isEnabled() && hasBarcodePanel());
+    // Without the menu item that shows it again, a panel the operator hid
+    // stays hidden: only the first activation shows it.
+    if (captions_.barcodePanelToggle || !barcodePanelStarted_)
+        setBarcodePanelVisible(btnAddOld->isEnabled() && hasBarcodePanel());
+    barcodePanelStarted_ = true;
     actTogglePanel->setEnabled(btnAddOld->isEnabled() && hasBarcodePanel());
 }
 

@@ -100,6 +100,9 @@ public:
         // The document list's menu holds only the window's own items
         // (docViewMenu), not 查看单据 and 取消审核.
         bool docListMenuOwn = false;
+        // The lines' menu has the item that hides and shows the barcode panel
+        // (false: a hidden panel stays hidden while the window lives).
+        bool barcodePanelToggle = true;
     };
 
     DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,
@@ -412,6 +415,7 @@ protected:
     // saves, No drops it); false when the operator cancels.
     bool confirmClose();
     bool closing_ = false; // the close question's save runs
+    bool barcodePanelStarted_ = false; // the first activation has shown the barcode panel
     // The kind's constructor builds the tabs first (they call the hooks
     // above), adds its own controls, then sets the grids' columns.
     void buildFrame();

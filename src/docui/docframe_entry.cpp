@@ -441,7 +441,8 @@ void DocFrameForm::tSptmKeyDown()
         return;
     jsn->setText(r.djh);
     openGridViewData(djh());
-    gridLines->locate(QStringLiteral("id"), r.lineId);
+    // The lines reopen on the last one, also when the scan raised an earlier line.
+    gridLines->setCurrentRow(gridLines->rowCount() - 1);
     updateBottomJe();
     if (actEditAfterScan->isChecked())
         btnModiClick();
@@ -612,7 +613,7 @@ void DocFrameForm::btnOKClick()
         return;
     }
     // Kinds that print on save do so as soon as the document is saved.
-    if (kind_->printOnSave && session_.settings.flag(QStringLiteral("cs_djzddy")))
+    if (!kind_->printOnSaveSetting.isEmpty() && session_.settings.flag(kind_->printOnSaveSetting))
         printSavedAtOnce(r.djh);
     activateSkip_ = QStringLiteral("0");
     initTab();
@@ -686,7 +687,8 @@ void DocFrameForm::fillEntryMenu(QMenu& m)
     sub->addAction(items.value(4), this, [this] { printDraft(false); });
     sub->addAction(items.value(5), this, [this] { printDraft(true); });
     sub->setEnabled(lines && !session_.settings.cs_bcqdy());
-    m.addAction(actTogglePanel);
+    if (captions_.barcodePanelToggle)
+        m.addAction(actTogglePanel);
 }
 
 } // namespace kav

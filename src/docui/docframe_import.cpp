@@ -47,6 +47,18 @@ DocLinesImportForm::DocLinesImportForm(Session& session, DocFrameForm& opener, L
     grid->view()->verticalHeader()->setFixedWidth(30);
 }
 
+void DocLinesImportForm::FormActivate()
+{
+    FixedImportForm::FormActivate();
+    logic_.reset();
+}
+
+void DocLinesImportForm::done(int result)
+{
+    logic_.reset();
+    FixedImportForm::done(result);
+}
+
 DocImportTarget DocLinesImportForm::target() const
 {
     return { opener_.djh(), opener_.docDate(), opener_.warehouseCode(), opener_.partyCode() };

@@ -32,6 +32,12 @@ public:
     // FixedImportForm::Setup says.
     static FormRegistry::Factory factory(std::function<LineImportRules()> rules, bool stepKeysAlways = false);
 
+protected:
+    // Activation and "上一步" start afresh, and closing leaves nothing staged:
+    // the operator's scratch rows go each time.
+    void FormActivate() override;
+    void done(int result) override;
+
 private:
     DocImportTarget target() const;
 

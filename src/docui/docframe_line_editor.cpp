@@ -62,13 +62,13 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     };
     label(QStringLiteral("商品编号："), gsn, 0, 0);
     label(QStringLiteral("商品名称："), gname, 0, 2);
-    label(QStringLiteral("单位："), dwname, 1, 0);
+    label(QStringLiteral("单        位："), dwname, 1, 0);
     label(QStringLiteral("规格型号："), ggname, 1, 2);
-    label(QStringLiteral("颜色："), colorname, 2, 0);
+    label(QStringLiteral("颜        色："), colorname, 2, 0);
     label(QStringLiteral("生产厂商："), gsccs, 2, 2);
     label(QStringLiteral("当前库存："), gkc, 3, 0);
     label(QStringLiteral("上次进价："), gscjj, 3, 2);
-    label(QStringLiteral("备注："), gbz, 4, 0);
+    label(QStringLiteral("备        注："), gbz, 4, 0);
     // The remark is the one long value: it takes the whole row.
     top->removeWidget(gbz);
     top->addWidget(gbz, 4, 1, 1, 3);
@@ -308,7 +308,7 @@ void DocLineEditorDialog::addKindPages(const DocKind& kind)
 {
     const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
     const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
-    const bool sale = session_.settings.canSeeXsj;
+    const bool sale = kind.lines.quotesAtCost ? session_.settings.canSeeCbj : session_.settings.canSeeXsj;
     if (const std::optional<SqlQuery> q = logic_->quotesQuery()) {
         gridQuotes = new DataGrid(session_.db(), pages);
         gridQuotes->setColumns({ GridColumn(QStringLiteral("kb_bjrq"), QStringLiteral("报价日期"), 110),
@@ -320,8 +320,8 @@ void DocLineEditorDialog::addKindPages(const DocKind& kind)
             GridColumn(QStringLiteral("u_name"), QStringLiteral("报价人"), 70),
             GridColumn(QStringLiteral("kb_note"), QStringLiteral("备注"), 150) });
         gridQuotes->setQuery(q->sql, q->params);
-        // The page is only there when the party was quoted the goods.
-        if (gridQuotes->rowCount() > 0)
+        // A customer's page is only there when he was quoted the goods.
+        if (kind.lines.quotesAtCost || gridQuotes->rowCount() > 0)
             pages->insertTab(1, gridQuotes, QStringLiteral("报价记录"));
         else
             gridQuotes->hide();
@@ -369,7 +369,7 @@ void DocLineEditorDialog::takeFromRow(DataGrid* grid, const QString& priceCol, c
         logic_->unitChanged(comDw->itemText(0));
         dwname->setText(logic_->figures().unit);
     }
-    if (grid == gridHistory && logic_->kind().lines.historyTakesNoTax)
+    if ((grid == gridHistory || grid == gridQuotes) && logic_->kind().lines.historyTakesNoTax)
         logic_->taxChanged(0);
     logic_->priceChanged(grid->currentValue(priceCol).toDouble());
     if (!qtyCol.isEmpty())
@@ -414,7 +414,8 @@ void DocLineEditorDialog::btnPicClick()
 
 bool DocLineEditorDialog::extraKey(QKeyEvent* e)
 {
-    if (e->key() != Qt::Key_F4)
+    // F4 is the photo button's key; an editor without the button has none.
+    if (e->key() != Qt::Key_F4 || btnPic->isHidden())
         return false;
     btnPicClick();
     return true;

@@ -147,6 +147,14 @@ DocPickerDialog::DocPickerDialog(
     };
     staged[5].footerFormat = qtySum;
     staged[10].footerFormat = amountSum;
+    if (!kind.picker.stagedOrder.isEmpty()) {
+        std::vector<GridColumn> ordered;
+        for (const QString& field : kind.picker.stagedOrder)
+            for (const GridColumn& c : staged)
+                if (c.field == field)
+                    ordered.push_back(c);
+        staged = std::move(ordered);
+    }
     cxGrid1View->setColumns(staged);
     cxGrid1View->setEditHook([this](int row, const QString& field, const QString& text) {
         static const QHash<QString, QString> kinds { { QStringLiteral("ts_dj"), QStringLiteral("dj") },
@@ -189,6 +197,7 @@ DocPickerDialog::DocPickerDialog(
         });
         if (one || kind.picker.oneAtATime)
             g->view()->setSelectionMode(QAbstractItemView::SingleSelection);
+        // A double click (Enter is taken by the event filter).
         connect(g, &DataGrid::activated, this, [this] {
             if (session_.settings.cs_tmzdsc() && !kind_.picker.oneThroughEditor)
                 AutoSelect();
@@ -450,14 +459,26 @@ bool DocPickerDialog::extraKey(QKeyEvent* e)
 
 bool DocPickerDialog::eventFilter(QObject* o, QEvent* e)
 {
-    if ((o == gridGoods->view() || o == gridClass->view()) && e->type() == QEvent::KeyRelease) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (enterFlag_ == QLatin1String("r")) {
-            // The Enter that ended the search only clears the flag.
-            enterFlag_.clear();
+    if (o == gridGoods->view() || o == gridClass->view()) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+            && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter);
+        // Enter acts when it is released, so the press does nothing here.
+        if (enter && e->type() == QEvent::KeyPress)
             return true;
+        if (e->type() == QEvent::KeyRelease) {
+            if (enterFlag_ == QLatin1String("r")) {
+                // The Enter that ended the search only clears the flag.
+                enterFlag_.clear();
+                return true;
+            }
+            // Enter adds the selection as the button does, whatever a double
+            // click would do.
+            if (enter) {
+                btnSeleClick();
+                return true;
+            }
         }
-        Q_UNUSED(k);
     }
     return QDialog::eventFilter(o, e);
 }

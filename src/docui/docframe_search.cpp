@@ -132,7 +132,7 @@ void DocSearchDialog::FormActivate()
             QStringLiteral("id"), kAllOperators),
         0);
     treeClass->load(session_.db().rows(QStringLiteral("select * from qmv_goodsclass order by gc_key")));
-    treeClass->selectFirstLeaf();
+    treeClass->selectFirst();
     tClass->clear();
     tParty->clear();
     category_.clear();
@@ -195,7 +195,13 @@ DocSearchPartyPicker::DocSearchPartyPicker(
 {
     setObjectName(config.pickerName);
     setWindowTitle(config.party == PartyKind::Customer ? QStringLiteral("选择客户") : QStringLiteral("选择供货商"));
-    panel = new PartyPanel(session_, { config.party, QString(), false }, this);
+    PartyPanel::Options options;
+    options.kind = config.party;
+    // Code, name, contact, telephone and address; type and area stay hidden.
+    options.typeColumns = false;
+    if (config.party == PartyKind::Customer)
+        options.codeCaption = QStringLiteral("客户编号");
+    panel = new PartyPanel(session_, options, this);
     tkey = panel->tkey;
     grid = panel->grid;
     btnOK = panel->btnOK;

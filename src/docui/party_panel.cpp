@@ -83,7 +83,7 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
     grid = new DataGrid(session_.db(), this);
     const PartyTable p = partyTable(options.kind);
     const QString prefix = customer ? QStringLiteral("kh_") : QStringLiteral("ghs_");
-    std::vector<GridColumn> cols { GridColumn(p.code, QStringLiteral("编号"), 70).count(),
+    std::vector<GridColumn> cols { GridColumn(p.code, options.codeCaption, 70).count(),
         GridColumn(p.name, customer ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), 200),
         GridColumn(prefix + QStringLiteral("lxr"), QStringLiteral("联系人"), 80),
         GridColumn(prefix + QStringLiteral("tele"), QStringLiteral("联系电话"), 110),
@@ -92,12 +92,10 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
         // Departments have a code and a name only.
         cols = { GridColumn(p.code, QStringLiteral("编号"), 70).count(),
             GridColumn(p.name, QStringLiteral("部门名称"), 200) };
-    } else if (options.plainColumns) {
-        // The five columns as they are.
-    } else if (customer) {
+    } else if (options.typeColumns && customer) {
         cols.push_back(GridColumn(QStringLiteral("ktname"), QStringLiteral("客户类型"), 90));
         cols.push_back(GridColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 90));
-    } else {
+    } else if (options.typeColumns) {
         cols.push_back(GridColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 90));
     }
     grid->setColumns(cols);

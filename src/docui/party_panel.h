@@ -39,8 +39,10 @@ public:
         // The columns a typed text is looked for in; empty: name, short code,
         // code, telephone, address (and a customer's contact person).
         QStringList searchFields = {};
-        // Only code, name, contact, telephone and address: no type or area.
-        bool plainColumns = false;
+        // The party type columns (and a customer's area) beside the address;
+        // without them only code, name, contact, telephone and address.
+        bool typeColumns = true;
+        QString codeCaption = QStringLiteral("编号");
     };
     PartyPanel(Session& session, const Options& options, QWidget* parent);
 

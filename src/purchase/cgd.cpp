@@ -38,6 +38,10 @@ void copyLine(Session& s, const QString& djh, qint64 lineId, double q, bool seri
 DocKind makeKind()
 {
     DocKind k = purchase::baseKind(QStringLiteral("CD"), kHeader, kLines);
+    k.printOnSaveSetting = QStringLiteral("cs_djzddy");
+    k.picker.stagedOrder = { QStringLiteral("g_name"), QStringLiteral("dw_name"), QStringLiteral("gg_name"),
+        QStringLiteral("color_name"), QStringLiteral("ts_dj"), QStringLiteral("ts_dzl"), QStringLiteral("g_sj"),
+        QStringLiteral("ts_tax"), QStringLiteral("ts_taxdj"), QStringLiteral("ts_sl"), QStringLiteral("ts_zje") };
     k.caller = QStringLiteral("cgd");
     k.handlerRefill = DocKind::HandlerRefill::Flagged;
     orders::describeKind(k, QStringLiteral("采购订单"), purchaseOrderTables);

@@ -70,6 +70,7 @@ StepResult afterHeader(Session& s, const DocHeaderInput& in)
 DocKind makeKind()
 {
     DocKind k = purchase::baseKind(QStringLiteral("CJ"), kHeader, kLines);
+    k.printOnSaveSetting = QStringLiteral("cs_cs016");
     k.caller = QStringLiteral("jh");
     k.handlerRefill = DocKind::HandlerRefill::Flagged;
     k.remarkToNote = true;

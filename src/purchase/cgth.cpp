@@ -11,6 +11,7 @@
 #include "posting/approval/approve_trade.h"
 #include "posting/approval/trade_descriptor.h"
 #include "posting/approval/unapprove.h"
+#include "posting/documents/goods_quotes.h"
 #include "posting/documents/line_editor.h"
 #include "posting/documents/trade_return.h"
 #include "posting/documents/whole_return.h"
@@ -164,6 +165,19 @@ DocKind makeKind()
     };
     k.lines.price = receipt.lines.price;
     k.historyKind = &receipt;
+    // The supplier's quotes beside the purchase history; a row of either
+    // double-clicked gives its price without tax, in the unit shown. The
+    // quotes are those of the return's own supplier, on the pending tab too:
+    // the supplier of the entry tab would show another supplier's quotes
+    // for a pending return.
+    k.lines.quotes = [](Session&, const QString& goods, const QString& supplier) {
+        return supplierQuotes(goods, supplier);
+    };
+    k.lines.quotesAtCost = true;
+    k.lines.quotesShowPurchasePrice = true;
+    k.lines.historyCopies = true;
+    k.lines.historyTakesNoTax = true;
+    k.lines.historyKeepsUnit = true;
     k.picker.list = pickerList;
     k.picker.stageCheck = pickerStageCheck;
     // Staged rows change only through the return's line editor, which checks

@@ -1,5 +1,6 @@
 #include "purchase/lines_import.h"
 
+#include "core/db/stored_number.h"
 #include "core/rounding.h"
 #include "core/session.h"
 
@@ -17,12 +18,21 @@ void checkRow(Session& s, const DocImportTarget&, const SheetTable& t, StagedRow
     // Any number passes as a price, an empty cell as 0.
     const std::optional<double> price = checkPrice(priceText, row);
     showPriceAndQty(row, price, priceText, qty, qtyText);
+    // The scratch row of every sheet row; a cell that is no number, or one
+    // no column holds, counts as 0 there.
+    const auto held = [](double v) { return fitsColumn(v) ? v : 0.0; };
+    const double q = held(qty.value_or(0)), p = held(price.value_or(0));
+    double amount = q * p;
+    if (s.settings.cs_zjews())
+        amount = roundTo(amount, s.settings.totalDecimals());
+    const auto goods = [&g](const char* column) { return g.empty() ? QString() : g.text(0, QString::fromUtf8(column)); };
+    out.scratch = { { QStringLiteral("g_sn"), goods("g_sn") }, { QStringLiteral("ts_dj"), p },
+        { QStringLiteral("ts_sl"), q }, { QStringLiteral("ts_zje"), held(amount) },
+        { QStringLiteral("dw_name"), goods("dw_name") }, { QStringLiteral("g_sptm"), goods("g_sptm") },
+        { QStringLiteral("t_ph"), t.cell(r, 4).trimmed() } };
     if (!row.importable())
         return;
 
-    double amount = *qty * *price;
-    if (s.settings.cs_zjews())
-        amount = roundTo(amount, s.settings.totalDecimals());
     DocLineValues& line = out.values;
     line.goods = g.text(0, QStringLiteral("g_sn"));
     line.unit = g.text(0, QStringLiteral("dw_name"));

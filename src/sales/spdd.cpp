@@ -148,7 +148,7 @@ DocKind makeKind()
     // whatever the customer was quoted or sold before.
     k.lines.unitPrice = sales::presetPrice;
     k.lowestDiscount = true;
-    k.printOnSave = true;
+    k.printOnSaveSetting = QStringLiteral("cs_djzddy");
     k.lines.ownColumns = ownColumns;
     k.lines.barcode = scannedLine;
     k.lines.scanAmountUnrounded = true;

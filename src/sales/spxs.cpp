@@ -426,7 +426,7 @@ DocKind makeKind()
     // Sale prices change only where the setting cs_xgdj lets them.
     k.lines.pricesFixed = [](const Session& s) { return !s.settings.flag(QStringLiteral("cs_xgdj")); };
     k.lowestDiscount = true;
-    k.printOnSave = true;
+    k.printOnSaveSetting = QStringLiteral("cs_djzddy");
     k.lines.scanTakesPrice = true;
     k.lines.scanAmountUnrounded = true;
     k.lines.totalPricedAfterChecks = true;

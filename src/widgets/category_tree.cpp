@@ -109,6 +109,16 @@ bool CategoryTree::selectFirstLeaf()
     return false;
 }
 
+bool CategoryTree::selectFirst()
+{
+    QTreeWidgetItem* first = topLevelItem(0);
+    if (!first)
+        return false;
+    setCurrentItem(first);
+    scrollToItem(first);
+    return true;
+}
+
 bool CategoryTree::selectText(const QString& text)
 {
     for (QTreeWidgetItemIterator it(this); *it; ++it) {

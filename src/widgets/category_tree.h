@@ -43,6 +43,8 @@ public:
     bool selectKey(const QString& key);
     // Selects the first node without children, in tree order.
     bool selectFirstLeaf();
+    // Selects the first node of the tree, whether or not it has children.
+    bool selectFirst();
     // Selects and expands the first node whose text equals `text`.
     bool selectText(const QString& text);
     // Expands and selects the first top node, and only that one.

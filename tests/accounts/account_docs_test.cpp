@@ -325,6 +325,9 @@ TEST_F(AccountDocsTest, UnderTheWarehouseBindingTheListShowsTheOperatorsEnabledP
     EXPECT_EQ(parties(), (QStringList { "停", "南", "北", "普通客户" })); // the administrator sees all
     session().login = { QStringLiteral("100007"), QStringLiteral("小刘"), QStringLiteral("100002"), {}, {} };
     EXPECT_EQ(parties(), (QStringList { "北", "普通客户" }));
+    // An operator listed in no warehouse sees no party, those of all warehouses included.
+    session().login = { QStringLiteral("100009"), QStringLiteral("小王"), QStringLiteral("100002"), {}, {} };
+    EXPECT_TRUE(parties().isEmpty());
 }
 
 TEST_F(AccountDocsTest, AFailingPostingLeavesNothingHalfDone)

@@ -174,4 +174,20 @@ TEST_F(CgdFormTest, OrderFromTheMainWindowThroughApprovalVoidAndIntoAReceipt)
     receipt.reject();
 }
 
+// The order picker lists its staged lines in its own column order: the
+// discount and the price after it before the tax, the quantity last but one.
+TEST_F(CgdFormTest, ThePickerListsTheStagedColumnsInTheOrdersOrder)
+{
+    acc.session().settings.values.insert("cs_hs", "1");
+    acc.session().settings.values.insert("cs_jhzk", "1");
+    kav::TF_Cgd_Add p(acc.session(), nullptr, &prompt);
+    const QAbstractItemModel* m = p.cxGrid1View->model();
+    QStringList captions;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (!p.cxGrid1View->view()->isColumnHidden(c))
+            captions << m->headerData(c, Qt::Horizontal).toString();
+    captions.removeAll(QString::fromUtf8("颜色")); // by cs_cs026
+    EXPECT_EQ(captions.join(' '), QString::fromUtf8("商品名称 单位 规格型号 进价 打折率 折后价 税率 含税单价 数量 总金额"));
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
 #include "masterdata/goods/forms/spxxgl.h"
+#include "purchase/forms/cgd.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgjh_import_dd.h"
 #include "purchase/forms/register_purchase_forms.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +34,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -180,6 +184,87 @@ TEST_F(CgjhFormTest, BarcodeScanAndDraftPreview)
     prompt.answers.push_back(kav::Prompt::Answer::No);
     f.reject();
     EXPECT_EQ(acc.db().value("select count(*) from qmv_jhsp"), "0");
+}
+
+// With the quick pick on, only a double click stages the focused row at
+// once: Enter in the list adds the whole selection, as the button does.
+TEST_F(CgjhFormTest, EnterInTheGoodsListAddsTheSelectionWhateverTheQuickPick)
+{
+    acc.session().settings.values.insert("cs_tmzdsc", "1");
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    f.show();
+    bool shown = false;
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        shown = true;
+        selectRows(p->gridGoods, { 0, 1 });
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(p->gridGoods->view(), &press);
+        QApplication::sendEvent(p->gridGoods->view(), &release);
+        EXPECT_EQ(p->cxGrid1View->rowCount(), 2);
+        p->btnOK->click();
+    });
+    f.btnAddOld->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(f.gridLines->rowCount(), 2);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+}
+
+// A scan that raises the quantity of an earlier line leaves the lines on
+// the last one, as every scan does.
+TEST_F(CgjhFormTest, AScanThatAddsToAnEarlierLineFocusesTheLastLine)
+{
+    acc.session().settings.values.insert("cs_possk", "1");
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    f.show();
+    for (const char* code : { "6910010001", "6910010002", "6910010001" }) {
+        f.tSptm->setText(code);
+        QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+    }
+    ASSERT_EQ(f.gridLines->rowCount(), 2);
+    EXPECT_EQ(f.gridLines->currentRow(), 1);
+    EXPECT_EQ(f.gridLines->currentValue("g_sn").toString(), "10010002");
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+}
+
+// A saved receipt prints at once when cs_cs016 asks, a saved order when
+// cs_djzddy does; each kind by its own setting only.
+TEST_F(CgjhFormTest, SavedDocumentsPrintAtOnceByTheirOwnSetting)
+{
+    const struct {
+        bool order;
+        const char* setting;
+        int prints;
+    } cases[] = { { false, "cs_cs016", 1 }, { false, "cs_djzddy", 0 }, { true, "cs_djzddy", 1 },
+        { true, "cs_cs016", 0 } };
+    for (const auto& c : cases) {
+        for (const char* setting : { "cs_cs016", "cs_djzddy" })
+            acc.session().settings.values.insert(setting, "0");
+        acc.session().settings.values.insert(c.setting, "1");
+        std::unique_ptr<kav::PurchaseDocForm> f;
+        if (c.order)
+            f = std::make_unique<kav::TF_Cgd>(acc.session(), nullptr, &prompt);
+        else
+            f = std::make_unique<kav::TF_Cgjh>(acc.session(), nullptr, &prompt);
+        f->show();
+        f->tSptm->setText("6910010003");
+        QMetaObject::invokeMethod(f->tSptm, "returnPressed");
+        ASSERT_EQ(f->gridLines->rowCount(), 1) << c.setting;
+        int prints = 0;
+        f->previewHook = [&](kav::Report& r) {
+            ++prints;
+            EXPECT_GE(r.prepare(), 1);
+        };
+        const QString n = f->jsn->text();
+        f->tsfje->setText(f->tyfje->text());
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnOK->click();
+        EXPECT_NE(f->jsn->text(), n) << c.setting; // saved: the next draft
+        EXPECT_EQ(prints, c.prints) << c.order << c.setting;
+        f->reject();
+    }
 }
 
 TEST_F(CgjhFormTest, ChosenOrderLinesGiveTheirOrderHeaderEvenWhenNothingIsLeftToTake)

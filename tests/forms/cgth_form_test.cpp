@@ -403,7 +403,9 @@ TEST_F(CgthFormTest, AdvancedSearchLeavesItsChoiceForTheOpener)
         s->btnGhsClick();
         EXPECT_EQ(s->tghs->text(), QString::fromUtf8("华联电子批发"));
         s->showCategories();
-        ASSERT_TRUE(s->treeGc->selectKey(s->treeGc->currentKey()));
+        // The tree opens on its first node; a category below it is chosen.
+        EXPECT_EQ(s->treeGc->currentItem(), s->treeGc->topLevelItem(0));
+        ASSERT_TRUE(s->treeGc->selectFirstLeaf());
         s->chooseCategory();
         EXPECT_FALSE(s->tgc->text().isEmpty());
         s->btnOK->click();

@@ -6,12 +6,14 @@
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
+#include "docui/serial_choice_panel.h"
 #include "posting/approval/approve_trade.h"
 #include "report/report.h"
 #include "sales/forms/register_sales_forms.h"
 #include "sales/forms/xsth.h"
 #include "sales/forms/xsth_search.h"
 #include "screenshots.h"
+#include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 
@@ -28,6 +30,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -256,6 +260,68 @@ TEST_F(XsthFormTest, TheLineEditorHasNoTotalBoxAndARetailPriceBox)
     f.reject();
 }
 
+// The return's line editor: the serials gone out of the warehouse to tick
+// beside the memo, its own captions, a remark of 60 characters, no photo
+// button and no price after discount.
+TEST_F(XsthFormTest, TheLineEditorListsTheSerialsGoneOutUnderItsOwnCaptions)
+{
+    acc.session().settings.values.insert("cs_jhzk", "1");
+    acc.session().settings.values.insert("cs_hs", "1");
+    acc.db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl,t_sele) values ('20010001','100001','SN-OUT',0,1),"
+                  "('20010001','100001','SN-IN',1,0)");
+    kav::TF_Xsth f(acc.session(), nullptr, &prompt);
+    f.show();
+    scan(f, "6920010001");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    bool shown = false;
+    onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+        shown = true;
+        ASSERT_NE(e->serialChoice, nullptr);
+        EXPECT_EQ(e->pages->currentWidget(), e->serialPage);
+        ASSERT_EQ(e->serialChoice->gridCh->rowCount(), 1);
+        EXPECT_EQ(e->serialChoice->gridCh->text(0, "t_xlh"), "SN-OUT");
+        EXPECT_EQ(acc.db().value("select t_sele from qmv_tkc where t_xlh='SN-OUT'"), "False");
+        EXPECT_EQ(e->txlh->placeholderText(), QString::fromUtf8("输入串号,支持手工输入或扫描输入"));
+        EXPECT_EQ(e->tnote->maxLength(), 60);
+        EXPECT_FALSE(e->btnPic->isVisible());
+        EXPECT_FALSE(e->lzhj->isVisible());
+        QStringList captions;
+        for (const QLabel* l : e->findChildren<QLabel*>())
+            if (l->isVisible())
+                captions << l->text();
+        for (const char* c : { "单        位：", "备        注：", "含税价：", "元" })
+            EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
+        EXPECT_FALSE(captions.contains(QString::fromUtf8("含税单价：")));
+        e->reject();
+    });
+    f.gridLines->setCurrentRow(0);
+    f.btnModi->click();
+    EXPECT_TRUE(shown);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+}
+
+// Once hidden the barcode panel stays hidden: the lines' menu offers no item
+// that shows it again.
+TEST_F(XsthFormTest, AHiddenBarcodePanelStaysHidden)
+{
+    kav::TF_Xsth f(acc.session(), nullptr, &prompt);
+    f.show();
+    ASSERT_TRUE(f.RzPanel_Tm->isVisible());
+    QMenu m;
+    f.fillEntryMenu(m);
+    QStringList items;
+    for (const QAction* a : m.actions())
+        items << a->text();
+    EXPECT_FALSE(items.contains(QString::fromUtf8("隐藏条码输入面板(&Z)")));
+    EXPECT_FALSE(items.contains(QString::fromUtf8("显示条码输入面板(&Z)")));
+    // Hidden, it stays so when the window is activated again.
+    f.setBarcodePanelVisible(false);
+    f.FormActivate();
+    EXPECT_FALSE(f.RzPanel_Tm->isVisible());
+    f.reject();
+}
+
 // With sale prices fixed (cs_xgdj "0") the return's editor takes no typed
 // price: neither the price nor the price with tax that would make one.
 TEST_F(XsthFormTest, FixedSalePricesLockThePriceAndThePriceWithTax)
@@ -316,7 +382,14 @@ TEST_F(XsthFormTest, AdvancedSearchFindsACustomerByHisContact)
     onModal<kav::TF_Xsth_Search>([&](kav::TF_Xsth_Search* f) {
         EXPECT_EQ(f->windowTitle(), QString::fromUtf8("高级查询"));
         EXPECT_EQ(f->comCk->currentText(), QString::fromUtf8("所有仓库"));
+        // The category tree starts on its first node.
+        ASSERT_NE(f->treeClass->topLevelItem(0), nullptr);
+        EXPECT_EQ(f->treeClass->currentItem(), f->treeClass->topLevelItem(0));
         onModal<kav::TF_Xsth_Search_KhSele>([&](kav::TF_Xsth_Search_KhSele* p) {
+            // Code, name, contact, telephone and address; no type or area.
+            EXPECT_FALSE(p->grid->isColumnShown("ktname"));
+            EXPECT_FALSE(p->grid->isColumnShown("z_name"));
+            EXPECT_EQ(p->grid->model()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("客户编号"));
             p->tkey->setText(QString::fromUtf8("陈小姐"));
             ASSERT_EQ(p->grid->rowCount(), 1);
             p->grid->setCurrentRow(0);

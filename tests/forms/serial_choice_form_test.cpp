@@ -130,6 +130,45 @@ TEST_F(SerialChoiceFormTest, ThePurchaseReturnEditorListsTheSameSerialsFirst)
     EXPECT_EQ(d.serialChoice->gridCh->rowCount(), 3);
 }
 
+// The purchase return's editor has the supplier's quotes beside the
+// purchase history, even without a quote; a double click on a row of either
+// takes its price without tax (and a history row its quantity).
+TEST_F(SerialChoiceFormTest, ThePurchaseReturnEditorTakesPricesFromItsHistoryAndQuotes)
+{
+    {
+        kav::TF_Cgth_Sele d(set.session(), target(), nullptr, &prompt);
+        ASSERT_NE(d.gridQuotes, nullptr);
+        EXPECT_EQ(d.pages->tabText(d.pages->indexOf(d.gridQuotes)), QString::fromUtf8("报价记录"));
+        EXPECT_EQ(d.gridQuotes->rowCount(), 0);
+    }
+    set.db().exec("insert into qmv_ghsbj (g_sn,gb_bj,ghs_sn,gb_bjrq,u_sn,gb_note) values "
+                  "('30010001',8.5,'100001','2026-03-01','100001','首次'),('30010001',9,'100001','2026-03-05',"
+                  "'100001','二次'),('30010001',7,'100002','2026-03-05','100001','别家')");
+    set.db().exec("insert into qmv_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_status,a_name) values "
+                  "('CJ2603010001','100001','100001','100001','2026-03-01 09:00',21,21,1,'admin')");
+    set.db().exec("insert into qmv_jhsp (gl_djh,g_sn,jh_dj,jh_taxdj,jh_tax,jh_sl,jh_zsl,jh_je,jh_zje,jh_dzl,dw_name,"
+                  "a_name) values ('CJ2603010001','30010001',7,7,0,3,3,21,21,1,'台','admin')");
+    kav::TF_Cgth_Sele d(set.session(), target(), nullptr, &prompt);
+    ASSERT_NE(d.gridQuotes, nullptr);
+    ASSERT_EQ(d.gridQuotes->rowCount(), 2);
+    EXPECT_EQ(d.gridQuotes->text(0, "kb_note"), QString::fromUtf8("首次")); // the first quotes, oldest first
+    d.logic().taxChanged(13);
+    d.gridQuotes->setCurrentRow(1);
+    emit d.gridQuotes->activated(1);
+    EXPECT_DOUBLE_EQ(d.logic().figures().price, 9);
+    EXPECT_DOUBLE_EQ(d.logic().figures().tax, 0);
+    EXPECT_DOUBLE_EQ(d.logic().figures().taxPrice, 9);
+    EXPECT_DOUBLE_EQ(d.logic().figures().qty, 1);
+    d.logic().taxChanged(13);
+    ASSERT_EQ(d.gridHistory->rowCount(), 1);
+    d.gridHistory->setCurrentRow(0);
+    emit d.gridHistory->activated(0);
+    EXPECT_DOUBLE_EQ(d.logic().figures().price, 7);
+    EXPECT_DOUBLE_EQ(d.logic().figures().qty, 3);
+    EXPECT_DOUBLE_EQ(d.logic().figures().tax, 0);
+    EXPECT_DOUBLE_EQ(d.logic().figures().taxPrice, 7);
+}
+
 TEST_F(SerialChoiceFormTest, TheOrderEditorHasNoSerialPageAndShowsTheQuotesFirst)
 {
     kav::SalesColumnRules r;

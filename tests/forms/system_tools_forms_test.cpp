@@ -112,9 +112,8 @@ TEST_F(SystemToolsFormsTest, BackupWindowStoresTheSettingsAndRestartsTheMainTime
 
     kav::TF_Backup form(set.session(), &mainWindow, &prompt);
     form.show();
-    // A fresh set shows the backup in effect: into the folder beside the program.
-    EXPECT_EQ(
-        form.tPath->text(), QDir::toNativeSeparators(set.path(QString::fromUtf8("数据备份"))) + QDir::separator());
+    // The window shows the stored row as it stands, not the program's defaults.
+    EXPECT_EQ(form.tPath->text(), value("select back_path from qmv_backup"));
     EXPECT_FALSE(form.tsj->isEnabled());
     form.tPath->setText(folder);
     form.chkAuto->setChecked(true);

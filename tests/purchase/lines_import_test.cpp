@@ -237,6 +237,36 @@ TEST_F(LinesImportTest, NothingReadNothingImportedTwice)
     EXPECT_TRUE(imp.staging().rows().empty());
 }
 
+// The rows read stand in the operator's scratch line table while they are
+// reviewed, refused ones too, with their status in ts_dzl and its text; a
+// new workbook, a new start and the import leave none behind.
+TEST_F(LinesImportTest, TheRowsReadStandInTheOperatorsScratchRows)
+{
+    setting("cs_zjews", "1");
+    setting("cs_jews", "2");
+    db().exec("insert into qmv_tempspxf2 (g_sn,ts_sl,a_name) values ('X',1,'另一操作员')");
+    const QString n = service().newNumber(today);
+    auto imp = receiptImport();
+    read(imp, { { "ZZ", "无此商品", 1, 1 }, { "A", QVariant(), 1.335, 3, "到货" }, { "A", QVariant(), 2, QVariant() } },
+        n);
+    const auto scratch = [&](int i) {
+        return row("select g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,dw_name,g_sptm,t_ph from qmv_tempspxf2 where "
+                   "a_name='admin' order by id limit 1 offset "
+            + QString::number(i));
+    };
+    EXPECT_EQ(scratch(0), "/1/1/1/2/商品不存在///");
+    EXPECT_EQ(scratch(1), "A/1.335/3/4.01/0/可顺利导入/个/6900001/到货");
+    EXPECT_EQ(scratch(2), "A/2/0/0/2/数量不能为空/个/6900001/");
+    read(imp, { { "A", QVariant(), 2, 2 } }, n);
+    EXPECT_EQ(text("select count(*) from qmv_tempspxf2 where a_name='admin'"), "1");
+    imp.reset();
+    EXPECT_EQ(text("select count(*) from qmv_tempspxf2 where a_name='admin'"), "0");
+    read(imp, { { "A", QVariant(), 2, 2 } }, n);
+    ASSERT_TRUE(imp.import(target(n)));
+    EXPECT_EQ(text("select count(*) from qmv_tempspxf2 where a_name='admin'"), "0");
+    EXPECT_EQ(text("select count(*) from qmv_tempspxf2"), "1"); // another operator's row stays
+}
+
 TEST_F(LinesImportTest, ADatabaseErrorLeavesTheDraftAsItWas)
 {
     const QString n = service().newNumber(today);

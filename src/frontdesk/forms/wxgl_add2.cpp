@@ -172,7 +172,7 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     // Found by name, short code, code, telephone and address.
     PartyPanel::Options list { PartyKind::Customer, QString(), false, false, {} };
     list.searchKey = false;
-    list.plainColumns = true;
+    list.typeColumns = false;
     list.searchFields = { QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
         QStringLiteral("kh_tele"), QStringLiteral("kh_address") };
     RzPanelKh = new PartyPanel(session_, list, this);

@@ -45,7 +45,6 @@ void SpxxglAdd::clearScratch()
 bool SpxxglAdd::activate()
 {
     cameraPhoto_ = false;
-    clearScratch();
     Db& db = session_.db();
     if (db.value(QStringLiteral("select id from qmv_goodsclass limit 1")).isEmpty()) {
         prompt_.info(QStringLiteral("请添加商品类别！"));
@@ -55,6 +54,9 @@ bool SpxxglAdd::activate()
         prompt_.info(QStringLiteral("请添加仓库信息！"));
         return false;
     }
+    // Only a dialog that is ready for a new goods item starts its units and
+    // barcodes afresh.
+    clearScratch();
     return true;
 }
 

@@ -17,8 +17,8 @@ class SpxxglAdd : public GoodsEditor {
 public:
     SpxxglAdd(Session& session, Prompt& prompt, const QString& context);
 
-    // Activation: the operator's scratch rows are emptied. False (with the
-    // message) when there is no category or no warehouse.
+    // Activation: false (with the message) when there is no category or no
+    // warehouse; else the operator's scratch rows are emptied.
     bool activate();
     // The opening warehouses, by id, and the one selected at first.
     ComboList warehouses();

@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
+#include "core/text_helpers.h"
 #include "masterdata/sets/account_sets.h"
 #include "masterdata/sets/backup_service.h"
 
@@ -26,24 +27,14 @@ int BackupRestore::timerIntervalMs(const BackupOptions& o)
 
 BackupOptions BackupRestore::load()
 {
-    // The values in effect: those the exit and timer backups will use.
+    // The stored row as it stands; without one the window starts empty.
     BackupOptions o;
     const Rows r = session_.db().rows(QStringLiteral("select * from qmv_backup"));
-    const bool autoBackup = !r.empty() && r.integer(0, "back_auto") != 0;
-    const bool exitBackup = !r.empty() && r.integer(0, "back_exit") != 0;
-    if (!autoBackup && !exitBackup) {
-        // Never configured: the program's defaults apply at the next exit.
-        o.path = BackupService::defaultFolder(session_);
-        o.exitBackup = true;
-        o.hours = 12;
-        o.days = QStringLiteral("15");
+    if (r.empty())
         return o;
-    }
-    o.path = r.text(0, "back_path").trimmed();
-    if (o.path.isEmpty())
-        o.path = BackupService::defaultFolder(session_);
-    o.autoBackup = autoBackup;
-    o.exitBackup = exitBackup;
+    o.path = r.text(0, "back_path");
+    o.autoBackup = isTrueValue(r.text(0, "back_auto"));
+    o.exitBackup = isTrueValue(r.text(0, "back_exit"));
     o.hours = qBound(1, int(r.integer(0, "back_sj")), 24);
     const QString days = r.text(0, "back_days");
     o.days = dayItems().contains(days) ? days : QStringLiteral("7");

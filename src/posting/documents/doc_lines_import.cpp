@@ -3,6 +3,7 @@
 #include "core/db/stored_number.h"
 #include "core/rounding.h"
 #include "core/session.h"
+#include "core/shared_routines.h"
 #include "posting/documents/doc_service.h"
 
 #include <cmath>
@@ -140,11 +141,37 @@ ExcelStaging::Hooks DocLinesImport::hooks()
     return h;
 }
 
+void DocLinesImport::writeScratch()
+{
+    Db& db = session_.db();
+    Transaction tx(db);
+    clearTempSpxf(session_);
+    for (const StagedRow& row : staging_.rows()) {
+        const auto line = lines_.find(row.sheetRow);
+        if (line == lines_.end() || line->second.scratch.isEmpty())
+            continue;
+        QStringList columns { QStringLiteral("a_name"), rules_.scratchStatusColumn, QStringLiteral("ts_note") };
+        Params values { session_.login.a_name, row.mark, row.text };
+        for (const auto& [column, value] : line->second.scratch) {
+            columns << column;
+            values.push_back(value);
+        }
+        db.exec(QStringLiteral("insert into qmv_tempspxf2 (%1) values (%2)")
+                    .arg(columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(',')),
+            values);
+    }
+    tx.commit();
+}
+
 bool DocLinesImport::read(const QString& path, const DocImportTarget& target)
 {
     target_ = target;
     lines_.clear();
-    return staging_.read(session_.dm(), path, prompt_);
+    clearTempSpxf(session_);
+    const bool read = staging_.read(session_.dm(), path, prompt_);
+    if (read)
+        writeScratch();
+    return read;
 }
 
 void DocLinesImport::stage(SheetTable sheet, const DocImportTarget& target)
@@ -152,12 +179,14 @@ void DocLinesImport::stage(SheetTable sheet, const DocImportTarget& target)
     target_ = target;
     lines_.clear();
     staging_.stage(std::move(sheet));
+    writeScratch();
 }
 
 void DocLinesImport::reset()
 {
     staging_.clear();
     lines_.clear();
+    clearTempSpxf(session_);
 }
 
 std::optional<ExcelStaging::Summary> DocLinesImport::import(const DocImportTarget& target, Progress* progress)
@@ -167,8 +196,10 @@ std::optional<ExcelStaging::Summary> DocLinesImport::import(const DocImportTarge
     taking_ = target.djh;
     djh_ = target.djh;
     auto summary = staging_.import(session_.db(), prompt_, false, progress);
-    if (summary)
+    if (summary) {
         djh_ = taking_;
+        clearTempSpxf(session_);
+    }
     return summary;
 }
 

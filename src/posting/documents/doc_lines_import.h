@@ -43,6 +43,11 @@ inline const QString qty = QStringLiteral("ts_sl");
 struct DocImportLine {
     DocLineValues values;
     QList<QPair<QString, QVariant>> extras;
+    // The row, importable or not, as the operator's scratch line table
+    // (qmv_tempspxf2) holds it while the rows are reviewed (the operator's
+    // name, the row's status and its text are added by the import); empty:
+    // the import keeps no scratch row.
+    QList<QPair<QString, QVariant>> scratch;
 };
 
 // The rules of one Excel import of document lines: the window's texts, its
@@ -57,6 +62,9 @@ struct LineImportRules {
     // Checks one sheet row, which starts as Ok with "可顺利导入", fills the
     // review values (doc_import_keys) and the line it would write.
     std::function<void(Session&, const DocImportTarget&, const SheetTable&, StagedRow&, DocImportLine&)> check;
+    // The scratch row's column of the row's status (0 can be imported, 2
+    // cannot); its text goes to ts_note.
+    QString scratchStatusColumn = QStringLiteral("ts_dzl");
 };
 
 // The goods a sheet row names: by exact code, else the first by exact name
@@ -116,7 +124,8 @@ public:
     // Checks the rows of a sheet already read.
     void stage(SheetTable sheet, const DocImportTarget& target);
     ExcelStaging& staging() { return staging_; }
-    // "上一步" and a new activation: nothing read counts any more.
+    // "上一步", a new activation and closing: nothing read counts any more,
+    // and the operator's scratch rows go.
     void reset();
 
     // "导入(F5)": writes the importable rows under `target.djh` and tells the
@@ -128,6 +137,9 @@ public:
 
 private:
     ExcelStaging::Hooks hooks();
+    // The rows read, in sheet order, as the operator's scratch rows (those
+    // of the workbook read before go first).
+    void writeScratch();
     // Whether every number of the line fits its column.
     static bool lineFits(const DocImportLine& line);
 

@@ -332,8 +332,10 @@ struct DocKind {
     // A line discount below the lowest sale discount (cs_zdzk) typed into a
     // grid or a picker's staged row is reported and taken back to 1.
     bool lowestDiscount = false;
-    // A saved document prints at once when the setting cs_djzddy asks.
-    bool printOnSave = false;
+    // A saved document prints at once when this setting is on ("cs_djzddy"
+    // sales documents and purchase orders, "cs_cs016" purchase receipts);
+    // empty: never.
+    QString printOnSaveSetting;
     // New lines and staged rows carry the default tax rate (cs_tax).
     bool stageWithTax = false;
     // Rows the picker stages itself (a batch, a quick choice) carry no tax even
@@ -597,12 +599,16 @@ struct DocKind {
         // The quotes page shows the goods' preset purchase price g_jj too
         // (to operators who may see costs).
         bool quotesShowPurchasePrice = false;
+        // The quotes are a supplier's purchase prices: the page is there
+        // whether or not it has rows, and its prices show to operators who
+        // may see costs (false: a customer's, by the sale-price right).
+        bool quotesAtCost = false;
         std::function<SqlQuery(Session&, const QString& goods)> purchases;
         // A double click on a history row takes its price and quantity into
         // the editor (on a quote row, its price).
         bool historyCopies = false;
-        // A history row copied takes the tax rate 0, the price with tax
-        // being the price (a purchase order).
+        // A history or quote row copied takes the tax rate 0, the price with
+        // tax being the price (purchase orders and returns).
         bool historyTakesNoTax = false;
         // The history lists the newest lines by line id, whatever their
         // document numbers (a purchase order).
@@ -656,6 +662,9 @@ struct DocKind {
         bool oneAtATime = false;
         // The search matches the colour too.
         bool searchesColour = true;
+        // The staged list's columns by field in the kind's own order, the
+        // others left out; empty: the receipt's order.
+        QStringList stagedOrder;
         // Staged rows take changes in their cells (false: read-only, as gifts are).
         bool stagedEditable = true;
         // The search box refuses the characters ! " % & ' , = ? [ \ ] ^ and

@@ -2,6 +2,8 @@
 
 #include "purchase/cgth.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -15,6 +17,9 @@ TF_Cgth_Sele::TF_Cgth_Sele(Session& session, const LineEditorTarget& target, QWi
     // The serials come first, before the purchase history and the quotes.
     pages->tabBar()->moveTab(pages->indexOf(serialPage), 0);
     pages->setCurrentWidget(serialPage);
+    // Two buttons only, 确定 and 退出; the line remark takes 60 characters.
+    btnPic->hide();
+    tnote->setMaxLength(60);
 }
 
 } // namespace kav

@@ -348,6 +348,9 @@ void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, con
     case SalesSerialPage::Choice:
         d.addSerialChoice(SerialChoice::Listing::InStock);
         break;
+    case SalesSerialPage::Returned:
+        d.addSerialChoice(SerialChoice::Listing::GoneOut);
+        break;
     case SalesSerialPage::None:
         d.pages->removeTab(d.pages->indexOf(d.serialPage));
         d.serialPage->hide();

@@ -40,6 +40,7 @@ DocFrameForm::Captions captions()
     DocFrameForm::Captions c = TradeDocForm::returnCaptions(QStringLiteral("销售退货"), QStringLiteral("客户名称："),
         { QStringLiteral("说明："), QStringLiteral("“待审核”的退货单不会使库存变化，"),
             QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"), QStringLiteral("帐务，且不允许修改。") });
+    c.barcodePanelToggle = false;
     return c;
 }
 
@@ -221,12 +222,24 @@ bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
     d.setObjectName(QStringLiteral("TF_Xsth_Sele"));
     const SalesColumnRules rules = columnRules();
     const bool fixed = !session_.settings.flag(QStringLiteral("cs_xgdj"));
-    configureSalesEditor(d, rules, QStringLiteral("退货单价："), fixed);
+    configureSalesEditor(d, rules, QStringLiteral("退货单价："), fixed, SalesSerialPage::Returned);
     // A fixed price stays fixed: the price with tax would make another one.
     if (fixed && rules.sale)
         d.ttaxdj->setEnabled(false);
-    // The retail price is a box of the return line (a line copied from a bill keeps the bill's).
-    d.showRetailAndDiscounted(false, rules.sale && rules.discount);
+    // The retail price is a box of the return line (a line copied from a bill
+    // keeps the bill's); no price after discount is shown.
+    d.showRetailAndDiscounted(false, false);
+    // The price in 元, the price with tax as "含税价："; a remark of 60
+    // characters; two buttons only, 确定 and 退出.
+    auto* yuan = new QLabel(QStringLiteral("元"), d.tgpjjj->parentWidget());
+    yuan->setBuddy(d.tgpjjj);
+    yuan->setVisible(d.tgpjjj->isVisibleTo(&d));
+    d.tgpjjj->parentWidget()->layout()->addWidget(yuan);
+    for (QLabel* l : d.findChildren<QLabel*>())
+        if (l->buddy() == d.ttaxdj && l->text() == QStringLiteral("含税单价："))
+            l->setText(QStringLiteral("含税价："));
+    d.tnote->setMaxLength(60);
+    d.btnPic->hide();
     d.tgsj->setVisible(rules.retail);
     for (QLabel* l : d.findChildren<QLabel*>())
         if (l->buddy() == d.tgsj) {

@@ -138,7 +138,7 @@ QWidget* RemindersForm::buildReceivableTab()
     // The plain pick list: found by name, short code or code.
     PartyPanel::Options list { PartyKind::Customer, {}, false, false, logic_.customers() };
     list.searchKey = false;
-    list.plainColumns = true;
+    list.typeColumns = false;
     list.searchFields = { QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn") };
     khList = new PartyPanel(session_, list, this);
     khList->btnModi->hide();

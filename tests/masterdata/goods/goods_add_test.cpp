@@ -61,6 +61,23 @@ TEST_F(GoodsTest, SavingFromTheGoodsListProposesTheNextCodeOfTheCategory)
     EXPECT_EQ(f.maker + f.note, "某厂常备"); // and so do maker and note
 }
 
+// A dialog that cannot start for want of a warehouse or a category leaves
+// the operator's scratch units and barcodes as they were.
+TEST_F(GoodsTest, AnActivationThatStopsKeepsTheScratchRows)
+{
+    const QString me = session().login.a_name;
+    db().exec("insert into qmv_goodsdwtmp (g_sn,dw_name,g_zhxs,a_name) values ('-1','箱',12,?)", { me });
+    db().exec("insert into qmv_goodstmp (g_sn,g_sptm,a_name) values ('-1','690001',?)", { me });
+    db().exec("delete from qmv_ckxx");
+    SpxxglAdd add(session(), prompt, "spxxgl");
+    EXPECT_FALSE(add.activate());
+    EXPECT_EQ(prompt.last(), "请添加仓库信息！");
+    EXPECT_EQ(value("select count(*) from qmv_goodsdwtmp") + value("select count(*) from qmv_goodstmp"), "11");
+    db().exec("insert into qmv_ckxx (ck_sn,ck_name) values ('100001','主仓库')");
+    EXPECT_TRUE(add.activate());
+    EXPECT_EQ(value("select count(*) from qmv_goodsdwtmp") + value("select count(*) from qmv_goodstmp"), "00");
+}
+
 TEST_F(GoodsTest, DocumentFormsGetTheNewCodeBack)
 {
     SpxxglAdd add(session(), prompt, "cgjh");

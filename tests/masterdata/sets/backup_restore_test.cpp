@@ -57,18 +57,21 @@ protected:
 
 TEST_F(BackupRestoreTest, SettingsAreStoredAndTheCopyIsMadeInTheChosenFolder)
 {
-    // A fresh set shows the values in effect: exit backups into the folder
-    // beside the program, 12 hours, 15 days.
+    // The window shows what is stored: nothing on a fresh set, and a row
+    // with both boxes off as it stands.
+    db().exec("delete from qmv_backup");
     kav::BackupOptions o = logic().load();
-    EXPECT_EQ(o.path, QDir::toNativeSeparators(programFile(QString::fromUtf8("数据备份"))) + QDir::separator());
+    EXPECT_EQ(o.path, "");
     EXPECT_FALSE(o.autoBackup);
-    EXPECT_TRUE(o.exitBackup);
-    EXPECT_EQ(o.hours, 12);
-    EXPECT_EQ(o.days, "15");
-    // Both off is what a set never configured has: the defaults are shown.
-    db().exec("update qmv_backup set back_exit=0,back_sj=3,back_days=5,back_path='y'");
-    EXPECT_EQ(logic().load().path, o.path);
-    EXPECT_EQ(logic().load().hours, 12);
+    EXPECT_FALSE(o.exitBackup);
+    EXPECT_EQ(o.hours, 1);
+    EXPECT_EQ(o.days, "7");
+    db().exec("insert into qmv_backup (back_auto,back_exit,back_sj,back_days,back_path) values (0,0,3,5,' y')");
+    o = logic().load();
+    EXPECT_EQ(o.path, " y");
+    EXPECT_FALSE(o.exitBackup);
+    EXPECT_EQ(o.hours, 3);
+    EXPECT_EQ(o.days, "5");
 
     o.path.clear();
     EXPECT_FALSE(logic().backup(o, at).saved);
@@ -111,7 +114,8 @@ TEST_F(BackupRestoreTest, TheFirstBackupOnAFreshProgramFolderIsMade)
     const QString backups = programFile(QString::fromUtf8("数据备份"));
     QDir(backups).removeRecursively();
     session().dm().create();
-    const kav::BackupOptions o = logic().load();
+    kav::BackupOptions o = logic().load();
+    o.path = QDir::toNativeSeparators(backups) + QDir::separator();
     const kav::BackupRestore::BackupResult res = logic().backup(o, at);
     EXPECT_EQ(prompt.last(), kav::kBackupDone);
     EXPECT_EQ(res.written, backups + QString::fromUtf8("/默认帐套24_03_07_14_05_09.DAT"));
