@@ -101,7 +101,9 @@ const Window kWindows[] = {
 
 // Two approved documents of the window's kind, of 2 pieces of A and 1 piece
 // of B at 12.00, saved and approved through the kind's own service; the
-// shipped templates beside the program.
+// shipped templates beside the program. A receipt or a bill is saved settled
+// by the amount paid with nothing paid, so each carries its whole amount as a
+// discount on the pseudo goods 00000000: their summaries list three goods.
 class QueryTabsFormTest : public kavtest::FormsTest {
 protected:
     void SetUp() override
@@ -128,7 +130,13 @@ protected:
         v.price = v.taxPrice = 12;
         v.qty = v.baseQty = qty;
         v.amount = v.total = qty * 12;
-        const QString n = svc.insertLine(svc.newNumber(today()), today(), v);
+        // The cost a line editor gives a line, where the kind's lines keep one.
+        QList<QPair<QString, QVariant>> cost;
+        if (!k.lineCost.isEmpty())
+            cost.append({ k.lineCost, 12 });
+        if (!k.lineTotalCost.isEmpty())
+            cost.append({ k.lineTotalCost, qty * 12 });
+        const QString n = svc.insertLine(svc.newNumber(today()), today(), v, cost);
         kav::DocHeaderInput in;
         in.djh = n;
         in.date = today();
@@ -166,7 +174,7 @@ class QueryPrintsTest : public QueryTabsFormTest, public ::testing::WithParamInt
 
 // Every list print of the query tab reads fields its statement selects: each
 // one the template prints is a column of the rows it is printed from, every
-// figure it prints has values, and every row is printed.
+// figure it prints has a value in every goods row, and every row is printed.
 TEST_P(QueryPrintsTest, EveryListPrintFindsTheFieldsItPrints)
 {
     const Window c = GetParam();
@@ -201,11 +209,16 @@ TEST_P(QueryPrintsTest, EveryListPrintFindsTheFieldsItPrints)
         for (auto ds = fields.begin(); ds != fields.end(); ++ds) {
             for (auto fld = ds.value().begin(); fld != ds.value().end(); ++fld) {
                 EXPECT_GE(rows.columnIndex(fld.key()), 0) << "no column " << fld.key().toStdString();
+                // Every figure of every goods row is there (the pseudo goods
+                // row of a discount leaves cost columns empty by its nature).
                 if (fld.value() && rows.columnIndex(fld.key()) >= 0) {
-                    bool some = false;
+                    int blank = 0;
                     for (int i = 0; i < rows.size(); ++i)
-                        some = some || !rows.text(i, fld.key()).isEmpty();
-                    EXPECT_TRUE(some) << "figure " << fld.key().toStdString() << " blank in every row";
+                        if (rows.text(i, fld.key()).isEmpty()
+                            && (rows.columnIndex(QStringLiteral("g_sn")) < 0
+                                || rows.text(i, QStringLiteral("g_sn")) != QLatin1String("00000000")))
+                            ++blank;
+                    EXPECT_EQ(blank, 0) << "figure " << fld.key().toStdString() << " blank";
                 }
             }
             printed->prepare();
@@ -302,7 +315,13 @@ TEST_F(QueryTabsFormTest, DocumentTablePrintTitles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        document(c.kind(), QStringLiteral("A"), 1);
+        if (c.kind == kav::departmentReturnKind)
+            // A return is approved against a requisition line; the list reads its header alone.
+            set.db().exec("insert into qmv_bmlyd (gl_djh,ly_rq,de_sn,ck_sn,u_sn,ly_zje,ly_flag,ly_status,a_name) "
+                          "values ('LT2612150001',?,'100001','100001','100001',-12,-1,1,'admin')",
+                { today() });
+        else
+            document(c.kind(), QStringLiteral("A"), 1);
         std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
         f->show();
         f->cxPage->setCurrentIndex(2);
