@@ -51,6 +51,15 @@ public:
         QString window; // "采购进货"
         QString entryTab, pendingTab, queryTab;
         QString partyLabel; // "供货商："
+        // The pending tab's party box caption (empty: partyLabel; the label
+        // over the pending document's lines keeps partyLabel) and key box caption.
+        QString pendingPartyLabel;
+        QString pendingKeyLabel = QStringLiteral("请输入单据相关信息进行查询：");
+        // The pending document's lines' menu: add, change, delete (empty: no menu).
+        QStringList pendingLinesMenu
+            = { QStringLiteral("增加商品(&X)"), QStringLiteral("修改商品(&Y)"), QStringLiteral("删除商品(&Z)") };
+        // The link under the lines of the pending and the queried document.
+        QString serialLink = QStringLiteral("查看序列号");
         QStringList pendingNotes; // the explanation beside the pending buttons
         // The explanation of the kinds that post on approval, naming their
         // document ("采购单").
@@ -183,7 +192,8 @@ public:
     DataGrid* cxGrid3View = nullptr;
     QLabel* lShPartyName = nullptr;
     QLabel* lShParty = nullptr; // its caption
-    QLabel* lGhsName = nullptr; // the captions of tGhsName and comSort
+    QLabel* lGhsName = nullptr; // the captions of tGhsName, tchkKey and comSort
+    QLabel* lChkKey = nullptr;
     QLabel* lComSort = nullptr;
     QPushButton* btn_Check = nullptr;
     QPushButton* btn_ChaKan = nullptr;
@@ -269,15 +279,19 @@ public:
     void btn_UnChkAllClick();
     void btn_Lxdy3Click();
     void setDjDetailList();
-    // The items of the document list's right-click menu for its current row.
+    // The items of the right-click menus of the document list and of the
+    // detail view for their current row (none: no menu).
     void docListMenu(QMenu& menu);
+    void detailListMenu(QMenu& menu);
     void setGoodsList();
     // The barcode panel's visibility.
     void setBarcodePanelVisible(bool on);
 
-    // The right-click menus of the entry lines and of the pending list.
+    // The right-click menus of the entry lines, of the pending list and of
+    // the pending document's lines (none: no menu).
     void fillEntryMenu(QMenu& m);
     void fillPendingMenu(QMenu& m);
+    void fillPendingLinesMenu(QMenu& m);
 
     // Views of the query tab.
     enum class View { Documents, Summary, Detail, Parties };

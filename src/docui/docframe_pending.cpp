@@ -59,7 +59,8 @@ void DocFrameForm::buildPendingTab()
     auto* v = new QVBoxLayout(cxTab2);
     auto* filter = new QHBoxLayout;
     pendingFilterRow = filter;
-    lGhsName = new QLabel(captions_.partyLabel, cxTab2);
+    lGhsName = new QLabel(
+        captions_.pendingPartyLabel.isEmpty() ? captions_.partyLabel : captions_.pendingPartyLabel, cxTab2);
     filter->addWidget(lGhsName);
     tGhsName = new QLineEdit(cxTab2);
     tGhsName->setVisible(kind_->party != PartyKind::None);
@@ -69,7 +70,8 @@ void DocFrameForm::buildPendingTab()
     comSort = new QComboBox(cxTab2);
     comSort->addItems({ QStringLiteral("顺序"), QStringLiteral("倒序") });
     filter->addWidget(comSort);
-    filter->addWidget(new QLabel(QStringLiteral("请输入单据相关信息进行查询："), cxTab2));
+    lChkKey = new QLabel(captions_.pendingKeyLabel, cxTab2);
+    filter->addWidget(lChkKey);
     tchkKey = new QLineEdit(cxTab2);
     filter->addWidget(tchkKey, 1);
     btnSearch2 = new QPushButton(QStringLiteral("查询(F2)"), cxTab2);
@@ -112,7 +114,7 @@ void DocFrameForm::buildPendingTab()
     btnAdd = new QPushButton(QStringLiteral("新增商品"), cxTab2);
     btnTab2Modi = new QPushButton(QStringLiteral("修改商品"), cxTab2);
     btnDele = new QPushButton(QStringLiteral("删除商品"), cxTab2);
-    linkMx = new QPushButton(QStringLiteral("查看序列号"), cxTab2);
+    linkMx = new QPushButton(captions_.serialLink, cxTab2);
     linkMx->setFlat(true);
     linkMx->setStyleSheet(QStringLiteral("color:#1f3f8f;text-decoration:underline"));
     linesBar->addWidget(linkMx);
@@ -156,12 +158,9 @@ void DocFrameForm::buildPendingTab()
     cxGrid3View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid3View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu m;
-        m.addAction(QStringLiteral("增加商品(&X)"), this, &DocFrameForm::btnAddClick)->setEnabled(btnAdd->isEnabled());
-        m.addAction(QStringLiteral("修改商品(&Y)"), this, &DocFrameForm::btnTab2ModiClick)
-            ->setEnabled(btnTab2Modi->isEnabled());
-        m.addAction(QStringLiteral("删除商品(&Z)"), this, &DocFrameForm::btnDeleClick)
-            ->setEnabled(btnDele->isEnabled());
-        m.exec(cxGrid3View->view()->viewport()->mapToGlobal(p));
+        fillPendingLinesMenu(m);
+        if (!m.isEmpty())
+            m.exec(cxGrid3View->view()->viewport()->mapToGlobal(p));
     });
     cxGrid3View->setEditHook([this](int row, const QString& field, const QString& text) {
         const qint64 id = cxGrid3View->value(row, QStringLiteral("id")).toLongLong();
@@ -438,6 +437,16 @@ void DocFrameForm::showSerials(DataGrid* grid)
     openShared(QStringLiteral("TF_Ckxlh"));
     session_.dlg.callerMode.clear();
     session_.dlg.seleSn.clear();
+}
+
+void DocFrameForm::fillPendingLinesMenu(QMenu& m)
+{
+    const QStringList& items = captions_.pendingLinesMenu;
+    if (items.size() < 3)
+        return;
+    m.addAction(items.at(0), this, &DocFrameForm::btnAddClick)->setEnabled(btnAdd->isEnabled());
+    m.addAction(items.at(1), this, &DocFrameForm::btnTab2ModiClick)->setEnabled(btnTab2Modi->isEnabled());
+    m.addAction(items.at(2), this, &DocFrameForm::btnDeleClick)->setEnabled(btnDele->isEnabled());
 }
 
 void DocFrameForm::fillPendingMenu(QMenu& m)

@@ -132,7 +132,7 @@ void DocFrameForm::buildQueryTab()
     v->addWidget(cxGrid36View, 5);
     auto* detailBar = new QHBoxLayout;
     detailBar->addWidget(khmsg, 1);
-    linkMx3 = new QPushButton(QStringLiteral("查看序列号"), cxTab3);
+    linkMx3 = new QPushButton(captions_.serialLink, cxTab3);
     linkMx3->setFlat(true);
     linkMx3->setStyleSheet(QStringLiteral("color:#1f3f8f;text-decoration:underline"));
     detailBar->addWidget(linkMx3);
@@ -174,12 +174,12 @@ void DocFrameForm::buildQueryTab()
     });
     cxGrid5View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid5View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (!queryKind().query.detailMenu || !cxGrid5View->selectRowAt(p))
+        if (!cxGrid5View->selectRowAt(p))
             return;
         QMenu m;
-        m.addAction(QStringLiteral("查看单据(&Y)"), this, &DocFrameForm::btn_Chakan3Click);
-        detailViewMenu(m);
-        m.exec(cxGrid5View->view()->viewport()->mapToGlobal(p));
+        detailListMenu(m);
+        if (!m.isEmpty())
+            m.exec(cxGrid5View->view()->viewport()->mapToGlobal(p));
     });
 }
 
@@ -187,12 +187,22 @@ void DocFrameForm::buildQueryTab()
 
 void DocFrameForm::docListMenu(QMenu& m)
 {
+    if (!queryKind().query.docListMenu)
+        return;
     if (!captions_.docListMenuOwn) {
         m.addAction(QStringLiteral("查看单据(&Y)"), this, &DocFrameForm::btn_Chakan3Click);
         m.addAction(QStringLiteral("取消审核(&Z)"), this, &DocFrameForm::btn_UnChkClick)
             ->setEnabled(btn_UnChk->isEnabled());
     }
     docViewMenu(m);
+}
+
+void DocFrameForm::detailListMenu(QMenu& m)
+{
+    if (!queryKind().query.detailMenu)
+        return;
+    m.addAction(QStringLiteral("查看单据(&Y)"), this, &DocFrameForm::btn_Chakan3Click);
+    detailViewMenu(m);
 }
 
 DocFrameForm::View DocFrameForm::view() const
@@ -233,7 +243,7 @@ void DocFrameForm::setQueryView(View v)
     cxGrid36View->setVisible(parties);
     const DocKind::QueryTab& q = queryKind().query;
     khmsg->setVisible(docs || sum);
-    lHint3->setVisible((docs || sum) && !q.hint.isEmpty());
+    lHint3->setVisible((docs || (sum && q.hintWithSummary)) && !q.hint.isEmpty());
     linkMx3->setVisible(docs || sum);
     // The per-party view does not search by the key text; one search box
     // for every view keeps its caption.
@@ -358,6 +368,8 @@ void DocFrameForm::btn_Prin3Click()
         filtered ? session_.db().rows(gq.statement(), gq.statementParams())
                  : session_.db().rows(gq.sql(), gq.sqlParams()));
     ReportVariables vars = companyVariables(session_.settings.company);
+    if (view() != View::Documents && k.query.companyNoteOnDocListOnly)
+        vars.values.removeIf([](const QPair<QString, QString>& v) { return v.first == QLatin1String("comNote"); });
     const QueryFilter f = queryFilter();
     vars.set(QStringLiteral("date1"), f.from);
     vars.set(QStringLiteral("date2"), f.to);

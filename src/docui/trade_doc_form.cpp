@@ -372,6 +372,7 @@ DocFrameForm::Captions TradeDocForm::returnCaptions(
     c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
     c.approveItem = QStringLiteral("审核单据(&W)");
+    c.dateButton = QStringLiteral("更改");
     return c;
 }
 

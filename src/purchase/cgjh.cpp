@@ -117,6 +117,8 @@ DocKind makeKind()
     // Only the list print beside it needs the cost-price right.
     k.pendingTab.batchPrintNeedsCost = false;
     k.query.docLinesCaption = QStringLiteral("%1 %2");
+    k.query.hint = QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。");
+    k.query.hintWithSummary = false;
     k.summaryTemplate = QStringLiteral("cgjhhzb.fr3");
     k.detailTemplate = QStringLiteral("cgjhmxb.fr3");
     k.docListTitle = QStringLiteral("采购业务单据表");

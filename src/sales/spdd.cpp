@@ -175,6 +175,8 @@ DocKind makeKind()
     k.print.documentTemplate = [](const Session& s) {
         return s.settings.canSeeXsj ? QStringLiteral("xsd.fr3") : QStringLiteral("xsd2.fr3");
     };
+    k.query.docKeyLabel = QStringLiteral("单号/备注/客户信息：");
+    k.query.goodsKeyLabel = k.query.docKeyLabel;
     return k;
 }
 

@@ -316,9 +316,13 @@ DocKind makeReturn()
     k.docListTemplate = QStringLiteral("bmthdjb.fr3");
     k.summaryTemplate = QStringLiteral("bmthhzb.fr3");
     k.detailTemplate = QStringLiteral("bmthmxb.fr3");
+    k.query.dateLabel = QStringLiteral("查询日期：");
+    k.query.partyLabel = QStringLiteral("领用部门：");
     k.query.docKeyLabel = QStringLiteral("单据编号信息：");
     k.query.goodsKeyLabel = QStringLiteral("商品名称编号：");
     k.query.resetsRange = true;
+    // The list prints carry no title.
+    k.query.docListTitle = false;
     return k;
 }
 

@@ -282,8 +282,8 @@ DocKind makeKind(const Names& n)
     k.query.docKeyLabel = QStringLiteral("单号或单据备注：");
     k.query.goodsKeyLabel = QStringLiteral("单号或商品备注：");
     k.query.resetsRange = true;
-    // Only the document list has a pop-up menu.
-    k.query.detailMenu = false;
+    // None of the query's grids has a pop-up menu.
+    k.query.docListMenu = false;
     return k;
 }
 

@@ -237,6 +237,7 @@ DocKind makeKind(int flag)
     // The list prints carry no title, and an empty view prints an empty list.
     k.query.docListTitle = false;
     k.query.emptyListPrints = true;
+    k.query.companyNoteOnDocListOnly = true;
     k.query.docKeyLabel = QStringLiteral("单据编号信息：");
     k.query.goodsKeyLabel = QStringLiteral("商品名称编号：");
     k.query.clearsKeyOnEnter = true;

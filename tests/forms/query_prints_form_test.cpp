@@ -7,6 +7,7 @@
 #include "purchase/forms/cgth.h"
 #include "report/report.h"
 #include "report/report_template.h"
+#include "sales/forms/spdd.h"
 #include "sales/forms/spxs.h"
 #include "sales/forms/xsth.h"
 #include "sales/spxs.h"
@@ -25,14 +26,18 @@
 #include "widgets/data_grid.h"
 
 #include <QDate>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <memory>
 
@@ -96,7 +101,9 @@ const Window kWindows[] = {
 
 // Two approved documents of the window's kind, of 2 pieces of A and 1 piece
 // of B at 12.00, saved and approved through the kind's own service; the
-// shipped templates beside the program.
+// shipped templates beside the program. A receipt or a bill is saved settled
+// by the amount paid with nothing paid, so each carries its whole amount as a
+// discount on the pseudo goods 00000000: their summaries list three goods.
 class QueryTabsFormTest : public kavtest::FormsTest {
 protected:
     void SetUp() override
@@ -123,7 +130,13 @@ protected:
         v.price = v.taxPrice = 12;
         v.qty = v.baseQty = qty;
         v.amount = v.total = qty * 12;
-        const QString n = svc.insertLine(svc.newNumber(today()), today(), v);
+        // The cost a line editor gives a line, where the kind's lines keep one.
+        QList<QPair<QString, QVariant>> cost;
+        if (!k.lineCost.isEmpty())
+            cost.append({ k.lineCost, 12 });
+        if (!k.lineTotalCost.isEmpty())
+            cost.append({ k.lineTotalCost, qty * 12 });
+        const QString n = svc.insertLine(svc.newNumber(today()), today(), v, cost);
         kav::DocHeaderInput in;
         in.djh = n;
         in.date = today();
@@ -161,7 +174,7 @@ class QueryPrintsTest : public QueryTabsFormTest, public ::testing::WithParamInt
 
 // Every list print of the query tab reads fields its statement selects: each
 // one the template prints is a column of the rows it is printed from, every
-// figure it prints has values, and every row is printed.
+// figure it prints has a value in every goods row, and every row is printed.
 TEST_P(QueryPrintsTest, EveryListPrintFindsTheFieldsItPrints)
 {
     const Window c = GetParam();
@@ -196,11 +209,16 @@ TEST_P(QueryPrintsTest, EveryListPrintFindsTheFieldsItPrints)
         for (auto ds = fields.begin(); ds != fields.end(); ++ds) {
             for (auto fld = ds.value().begin(); fld != ds.value().end(); ++fld) {
                 EXPECT_GE(rows.columnIndex(fld.key()), 0) << "no column " << fld.key().toStdString();
+                // Every figure of every goods row is there (the pseudo goods
+                // row of a discount leaves cost columns empty by its nature).
                 if (fld.value() && rows.columnIndex(fld.key()) >= 0) {
-                    bool some = false;
+                    int blank = 0;
                     for (int i = 0; i < rows.size(); ++i)
-                        some = some || !rows.text(i, fld.key()).isEmpty();
-                    EXPECT_TRUE(some) << "figure " << fld.key().toStdString() << " blank in every row";
+                        if (rows.text(i, fld.key()).isEmpty()
+                            && (rows.columnIndex(QStringLiteral("g_sn")) < 0
+                                || rows.text(i, QStringLiteral("g_sn")) != QLatin1String("00000000")))
+                            ++blank;
+                    EXPECT_EQ(blank, 0) << "figure " << fld.key().toStdString() << " blank";
                 }
             }
             printed->prepare();
@@ -247,6 +265,8 @@ const Captions kCaptions[] = {
     { "TF_Xsth", opener<kav::TF_Xsth>(), "开单日期：", "", "客户/单据号：", "客户/单据号：", true },
     { "TF_Kcpd", opener<kav::TF_Kcpd>(), "查询日期：", "", "单据编号信息：", "商品名称编号：", true },
     { "TF_Scrk", opener<kav::TF_Scrk>(), "查询时间：", "生产部门：", "单据编号信息：", "商品名称编号：", true },
+    { "TF_Bmth", opener<kav::TF_Bmth>(), "查询日期：", "领用部门：", "单据编号信息：", "商品名称编号：", true },
+    { "TF_Spdd", opener<kav::TF_Spdd>(), "查询时间：", "", "单号/备注/客户信息：", "单号/备注/客户信息：", false },
 };
 
 class QueryCaptionsTest : public QueryTabsFormTest, public ::testing::WithParamInterface<Captions> { };
@@ -290,11 +310,18 @@ TEST_F(QueryTabsFormTest, DocumentTablePrintTitles)
         { "TF_Cgth", opener<kav::TF_Cgth>(), kav::purchaseReturnKind, "采购退货单据表" },
         { "TF_Xsth", opener<kav::TF_Xsth>(), kav::salesReturnKind, "销售退货单据表" },
         { "TF_Bmly", opener<kav::TF_Bmly>(), kav::requisitionKind, "" },
+        { "TF_Bmth", opener<kav::TF_Bmth>(), kav::departmentReturnKind, "" },
         { "TF_Scrk", opener<kav::TF_Scrk>(), kav::productionReceiptKind, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        document(c.kind(), QStringLiteral("A"), 1);
+        if (c.kind == kav::departmentReturnKind)
+            // A return is approved against a requisition line; the list reads its header alone.
+            set.db().exec("insert into qmv_bmlyd (gl_djh,ly_rq,de_sn,ck_sn,u_sn,ly_zje,ly_flag,ly_status,a_name) "
+                          "values ('LT2612150001',?,'100001','100001','100001',-12,-1,1,'admin')",
+                { today() });
+        else
+            document(c.kind(), QStringLiteral("A"), 1);
         std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
         f->show();
         f->cxPage->setCurrentIndex(2);
@@ -310,6 +337,38 @@ TEST_F(QueryTabsFormTest, DocumentTablePrintTitles)
             EXPECT_EQ(title, QStringLiteral("<none>"));
         } else {
             EXPECT_EQ(title, expected);
+        }
+    }
+}
+
+// The company note goes into production's summary and detail prints only
+// with the document table; the receipt's prints carry it in every view.
+TEST_F(QueryTabsFormTest, CompanyNoteOfTheListPrints)
+{
+    struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        const kav::DocKind& (*kind)();
+        bool inSummaryAndDetail;
+    } const cases[] = {
+        { "TF_Scrk", opener<kav::TF_Scrk>(), kav::productionReceiptKind, false },
+        { "TF_Cgjh", opener<kav::TF_Cgjh>(), kav::purchaseReceiptKind, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document(c.kind(), QStringLiteral("A"), 1);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        f->show();
+        f->cxPage->setCurrentIndex(2);
+        bool note = false;
+        f->previewHook = [&](kav::Report& r) { note = r.hasVariable(QStringLiteral("comNote")); };
+        f->btn_Prin3Click();
+        EXPECT_TRUE(note);
+        for (QRadioButton* view : { f->rHzb, f->rMxb }) {
+            view->click();
+            note = !c.inSummaryAndDetail;
+            f->btn_Prin3Click();
+            EXPECT_EQ(note, c.inSummaryAndDetail) << view->text().toStdString();
         }
     }
 }
@@ -358,16 +417,30 @@ TEST_F(QueryTabsFormTest, ReturnsUnapproveOnlyInTheDocumentTable)
     }
 }
 
-// The sales bill's query tab shows its hint with the document table and the summary.
-TEST_F(QueryTabsFormTest, TheSalesBillsHint)
+// The hint of the sales bill's query tab stands with the document table and
+// the summary, the purchase receipt's with the document table alone.
+TEST_F(QueryTabsFormTest, TheHintsOfTheBillAndTheReceipt)
 {
-    auto f = open<kav::TF_Spxs>();
-    EXPECT_TRUE(f->lHint3->isVisible());
-    EXPECT_EQ(f->lHint3->text(), QString::fromUtf8("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
-    f->rHzb->click();
-    EXPECT_TRUE(f->lHint3->isVisible());
-    f->rMxb->click();
-    EXPECT_FALSE(f->lHint3->isVisible());
+    struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        bool withSummary;
+    } const cases[] = {
+        { "TF_Spxs", opener<kav::TF_Spxs>(), true },
+        { "TF_Cgjh", opener<kav::TF_Cgjh>(), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        f->show();
+        f->cxPage->setCurrentIndex(2);
+        EXPECT_TRUE(f->lHint3->isVisible());
+        EXPECT_EQ(f->lHint3->text(), QString::fromUtf8("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
+        f->rHzb->click();
+        EXPECT_EQ(f->lHint3->isVisible(), c.withSummary);
+        f->rMxb->click();
+        EXPECT_FALSE(f->lHint3->isVisible());
+    }
 }
 
 // The sales return's detail shows positive figures with their footer sums.
@@ -414,6 +487,122 @@ TEST_F(QueryTabsFormTest, ProductionLinesHaveTheirOwnColumns)
     f->rHzb->click();
     for (const char* shown : { "a_name", "color_name", "scsl" })
         EXPECT_TRUE(f->cxGrid34View->isColumnShown(QString::fromLatin1(shown))) << shown;
+}
+
+// The right-click menus of the query tab's document list and detail view:
+// the document list's as the frame has it unless the window's query names
+// none; the detail view's only where the window's query names one.
+TEST_F(QueryTabsFormTest, QueryPopUpMenus)
+{
+    const QStringList both { QString::fromUtf8("查看单据(&Y)"), QString::fromUtf8("取消审核(&Z)") };
+    struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        QStringList docList, detail;
+    } const cases[] = {
+        { "TF_Cgjh", opener<kav::TF_Cgjh>(), both, {} },
+        { "TF_Cgth", opener<kav::TF_Cgth>(), both, {} },
+        { "TF_Spxs", opener<kav::TF_Spxs>(), both, {} },
+        { "TF_Xsth", opener<kav::TF_Xsth>(), both, {} },
+        { "TF_Bmly", opener<kav::TF_Bmly>(), both, {} },
+        { "TF_Bmth", opener<kav::TF_Bmth>(), both, {} },
+        { "TF_Scrk", opener<kav::TF_Scrk>(), both, {} },
+        { "TF_Kcdb", opener<kav::TF_Kcdb>(), both, {} },
+        { "TF_Bsby", opener<kav::TF_Bsby>(), {}, {} },
+        { "TF_Kcpd", opener<kav::TF_Kcpd>(), both, both },
+    };
+    const auto items = [](const QMenu& m) {
+        QStringList out;
+        for (const QAction* a : m.actions())
+            out << a->text();
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        f->show();
+        f->cxPage->setCurrentIndex(2);
+        QMenu docs, detail;
+        f->docListMenu(docs);
+        f->rMxb->click();
+        f->detailListMenu(detail);
+        EXPECT_EQ(items(docs), c.docList);
+        EXPECT_EQ(items(detail), c.detail);
+    }
+}
+
+// The captions of each pending tab, its lines' menu and the serial links.
+TEST_F(QueryTabsFormTest, PendingCaptionsAndLinesMenu)
+{
+    const QStringList frame { QString::fromUtf8("增加商品(&X)"), QString::fromUtf8("修改商品(&Y)"),
+        QString::fromUtf8("删除商品(&Z)") };
+    struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        const char* party; // empty: no party box
+        const char* key;
+        const char* dateButton;
+        const char* serialLink;
+        QStringList linesMenu;
+    } const cases[] = {
+        { "TF_Cgjh", opener<kav::TF_Cgjh>(), "供货商名称：", "请输入单据相关信息进行查询：", "修改", "查看序列号",
+            { QString::fromUtf8("增加商品(&X)"), QString::fromUtf8("修改商品(&Y)"),
+                QString::fromUtf8("删除商品 (&Z)") } },
+        { "TF_Cgth", opener<kav::TF_Cgth>(), "供货商名称：", "请输入单据相关信息进行查询：", "更改", "查看序列号", {} },
+        { "TF_Spxs", opener<kav::TF_Spxs>(), "客户名称：", "请输入单据相关信息进行查询：", "修改", "查看序列号", frame },
+        { "TF_Xsth", opener<kav::TF_Xsth>(), "客户名称：", "请输入单据相关信息进行查询：", "更改", "查看序列号", frame },
+        { "TF_Kcpd", opener<kav::TF_Kcpd>(), "", "单据编号：", "更改日期", "查看串号", frame },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        f->show();
+        f->cxPage->setCurrentIndex(1);
+        const QString party = QString::fromUtf8(c.party);
+        EXPECT_EQ(f->lGhsName->isVisibleTo(f.get()), !party.isEmpty());
+        if (!party.isEmpty()) {
+            EXPECT_EQ(f->lGhsName->text(), party);
+        }
+        EXPECT_EQ(f->lChkKey->text(), QString::fromUtf8(c.key));
+        EXPECT_EQ(f->btn_Date->text(), QString::fromUtf8(c.dateButton));
+        EXPECT_EQ(f->linkMx->text(), QString::fromUtf8(c.serialLink));
+        EXPECT_EQ(f->linkMx3->text(), QString::fromUtf8(c.serialLink));
+        QMenu lines;
+        f->fillPendingLinesMenu(lines);
+        QStringList items;
+        for (const QAction* a : lines.actions())
+            items << a->text();
+        EXPECT_EQ(items, c.linesMenu);
+    }
+}
+
+// The file types 导出 offers: the requisition's query tab .xls alone, its
+// combined query and the receipt's query both.
+TEST_F(QueryTabsFormTest, ExportFileTypes)
+{
+    const QStringList both { QStringLiteral("(*.xlsx)"), QStringLiteral("(*.xls)") };
+    document(kav::requisitionKind(), QStringLiteral("A"), 1);
+    document(kav::purchaseReceiptKind(), QStringLiteral("A"), 1);
+    const auto offered = [](const std::function<void()>& exportClick) {
+        QStringList filters;
+        QTimer::singleShot(0, [&filters] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            filters = d->nameFilters();
+            d->reject();
+        });
+        exportClick();
+        return filters;
+    };
+    auto ly = open<kav::TF_Bmly>();
+    ASSERT_GT(ly->cxGrid31View->rowCount(), 0);
+    EXPECT_EQ(offered([&] { ly->btn_Export3Click(); }), QStringList { QStringLiteral("(*.xls)") });
+    ly->cxPage->setCurrentWidget(ly->cxTab4);
+    ASSERT_GT(ly->cxGrid41->rowCount(), 0);
+    EXPECT_EQ(offered([&] { ly->btn_Export4->click(); }), both);
+    auto cj = open<kav::TF_Cgjh>();
+    ASSERT_GT(cj->cxGrid31View->rowCount(), 0);
+    EXPECT_EQ(offered([&] { cj->btn_Export3Click(); }), both);
 }
 
 } // namespace

@@ -200,6 +200,40 @@ TEST_F(StocktakeTest, TwoOperatorsKeepTheirDrafts)
     EXPECT_EQ(service.draftLineCount(n), 0);
 }
 
+// The pending search finds a stocktake by its number alone (not by its
+// warehouse or note) and lists the stocktakes in number order.
+TEST_F(StocktakeTest, PendingSearchByNumberOnly)
+{
+    receive("A", 10, 5);
+    receive("A", 10, 5, W2);
+    const QString first = save(service, input(count("A", 7), W1));
+    const QString second = save(service, input(count("A", 8, {}, W2), W2));
+    db().exec("update qmv_kcpd set pd_note='年中盘点'");
+    const QString w2 = text("select ck_name from qmv_ckxx where ck_sn=?", { W2 });
+    const struct {
+        QString key;
+        QStringList listed;
+    } cases[] = {
+        { QString(), { first, second } },
+        { second, { second } },
+        { second.right(5), { second } },
+        { w2, {} },
+        { W2, {} },
+        { QStringLiteral("年中"), {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        kav::PendingFilter f;
+        f.key = c.key;
+        const kav::SqlQuery q = service.pendingQuery(f);
+        const kav::Rows r = db().rows(q.sql, q.params);
+        QStringList listed;
+        for (int i = 0; i < r.size(); ++i)
+            listed << r.text(i, QStringLiteral("gl_djh"));
+        EXPECT_EQ(listed, c.listed);
+    }
+}
+
 // The picker stages a goods item once per operator; a new line proposes the
 // book quantity and the serials in stock; a count below the serials is refused.
 TEST_F(StocktakeTest, PickerAndLineEditorRules)

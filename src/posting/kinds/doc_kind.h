@@ -460,17 +460,25 @@ struct DocKind {
         bool docListTitle = true;
         // 查看单据 on an empty view previews an empty document (false: does nothing).
         bool emptyViewPreview = false;
-        // A red hint beside the views, shown with the document table and the summary.
+        // A red hint beside the views, shown with the document table (and
+        // with `hintWithSummary` the summary).
         QString hint;
         // The document table's print takes the rows the grid's filter row
         // leaves (false: the view's whole data set, as every other print).
         bool docListPrintFiltered = false;
         // "打印" on an empty view previews an empty list (false: does nothing).
         bool emptyListPrints = false;
+        // The summary and detail prints leave the company note (comNote) out.
+        bool companyNoteOnDocListOnly = false;
         // "导出" writes .xls workbooks only (false: .xlsx or .xls).
         bool exportXlsOnly = false;
-        // The detail view has a pop-up menu (查看单据 and the window's own items).
-        bool detailMenu = true;
+        // The right button on the document list pops up 查看单据 and 取消审核
+        // (and the window's own items); on the detail view it pops up
+        // 查看单据 and the window's own items only where the window's query
+        // names such a menu: the frame's query has the first alone.
+        bool docListMenu = true;
+        bool detailMenu = false;
+        bool hintWithSummary = true;
     } query;
 
     // The pending tab as the kind's own window has it.

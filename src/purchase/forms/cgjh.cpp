@@ -45,6 +45,9 @@ DocFrameForm::Captions captions()
     c.importCaption = QStringLiteral("从Excel导入采购进货单(&E)");
     c.exportCaption = QStringLiteral("导出采购进货单到Excel(&X)");
     c.importForm = QStringLiteral("TF_Cgjh_Import");
+    c.pendingPartyLabel = QStringLiteral("供货商名称：");
+    c.pendingLinesMenu
+        = { QStringLiteral("增加商品(&X)"), QStringLiteral("修改商品(&Y)"), QStringLiteral("删除商品 (&Z)") };
     return c;
 }
 

@@ -41,6 +41,9 @@ DocFrameForm::Captions captions()
 {
     DocFrameForm::Captions c = TradeDocForm::returnCaptions(QStringLiteral("采购退货"), QStringLiteral("供货商："),
         DocFrameForm::Captions::approvalNotes(QStringLiteral("退货单")));
+    c.pendingPartyLabel = QStringLiteral("供货商名称：");
+    // The pending return's lines have no menu.
+    c.pendingLinesMenu.clear();
     return c;
 }
 
