@@ -287,12 +287,12 @@ void DocLineEditorDialog::showRetailAndDiscounted(bool retail, bool discounted)
     }
 }
 
-SerialChoicePanel* DocLineEditorDialog::addSerialChoice(SerialChoice::Listing listing)
+SerialChoicePanel* DocLineEditorDialog::addSerialChoice(SerialChoice::Listing listing, SerialChoice::Opening opening)
 {
     if (serialChoice)
         return serialChoice;
     const LineEditorTarget& t = logic_->target();
-    serialChoice = new SerialChoicePanel(session_, t.goods, t.warehouse, txlh, listing, serialPage);
+    serialChoice = new SerialChoicePanel(session_, t.goods, t.warehouse, txlh, listing, opening, serialPage);
     serialRow_->addWidget(serialChoice, 2);
     // Beside the list the memo says how it is filled.
     for (QLabel* l : serialHints_)

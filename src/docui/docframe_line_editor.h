@@ -76,7 +76,9 @@ public:
     void showRetailAndDiscounted(bool retail, bool discounted);
     // The page "串号信息": beside the memo the serials of the goods in the
     // line's warehouse to tick and move into it; the page is shown first.
-    SerialChoicePanel* addSerialChoice(SerialChoice::Listing listing = SerialChoice::Listing::InStock);
+    // `opening` says what becomes of the serials' ticks (SerialChoice::open).
+    SerialChoicePanel* addSerialChoice(SerialChoice::Listing listing = SerialChoice::Listing::InStock,
+        SerialChoice::Opening opening = SerialChoice::Opening::ClearWarehouse);
 
 protected:
     bool extraKey(QKeyEvent* e) override;

@@ -16,7 +16,7 @@
 namespace kav {
 
 SerialChoicePanel::SerialChoicePanel(Session& session, const QString& goods, const QString& warehouse,
-    QPlainTextEdit* memo, SerialChoice::Listing listing, QWidget* parent)
+    QPlainTextEdit* memo, SerialChoice::Listing listing, SerialChoice::Opening opening, QWidget* parent)
     : QWidget(parent)
     , logic_(session, goods, warehouse, listing)
     , memo_(memo)
@@ -53,7 +53,7 @@ SerialChoicePanel::SerialChoicePanel(Session& session, const QString& goods, con
     lay->addWidget(btnSele, 0, Qt::AlignVCenter);
     lay->addLayout(right, 1);
 
-    logic_.clearTicks();
+    logic_.open(opening);
     const SqlQuery q = logic_.listQuery();
     gridCh->setQuery(q.sql, q.params);
     connect(tkey, &QLineEdit::textChanged, this, &SerialChoicePanel::search);

@@ -22,10 +22,11 @@ class Session;
 class SerialChoicePanel : public QWidget {
     Q_OBJECT
 public:
-    // Opening the panel clears the ticks of the goods' serials in the
-    // warehouse and lists them; the arrow writes into `memo`.
+    // Opening the panel sets the ticks of the goods' serials as `opening`
+    // says and lists them; the arrow writes into `memo`.
     SerialChoicePanel(Session& session, const QString& goods, const QString& warehouse, QPlainTextEdit* memo,
-        SerialChoice::Listing listing = SerialChoice::Listing::InStock, QWidget* parent = nullptr);
+        SerialChoice::Listing listing = SerialChoice::Listing::InStock,
+        SerialChoice::Opening opening = SerialChoice::Opening::ClearWarehouse, QWidget* parent = nullptr);
 
     SerialChoice& logic() { return logic_; }
 

@@ -327,16 +327,18 @@ void TradeDocForm::updateBottomJe()
     if (paidFollowsPayable()) {
         tsfje->setText(QString::number(due, 'f', t));
         paidFollowed_ = due;
-        paidFollowedText_ = tsfje->text();
+        paidFollowedText_ = numberBoxText(tsfje);
     }
     DocFrameForm::updateBottomJe();
 }
 
 double TradeDocForm::paidAmount() const
 {
-    if (!paidFollowedText_.isEmpty() && tsfje->text() == paidFollowedText_)
+    // The box may show its amount formatted: what counts is the text behind.
+    const QString paid = numberBoxText(tsfje);
+    if (!paidFollowedText_.isEmpty() && paid == paidFollowedText_)
         return paidFollowed_;
-    return tsfje->text().toDouble();
+    return paid.toDouble();
 }
 
 // ------------------------------------------------------------- party panel

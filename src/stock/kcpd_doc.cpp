@@ -382,15 +382,11 @@ CascadeResult unapproveAfterLatest(Session& session, Prompt& prompt)
         return res;
     res.asked = true;
     Db& db = session.db();
-    // The later documents in date order, the latest first: each is taken back
-    // before those it may rest on (a sale before the receipt it sold from).
-    // Fault kept out: taken by number, a receipt comes before the sales that
-    // drew on it, its un-approval is refused for the stock they took, and it
-    // stays approved (with its stock) although every document after the
-    // stocktake is to be taken back.
-    const Rows docs = db.rows(
-        QStringLiteral("select gl_djh,max(gl_kdrq) as rq from qmv_goodslist where gl_flag<>'pd' and gl_flag<>'qc' "
-                       "and gl_kdrq>? group by gl_djh order by rq desc,gl_djh desc"),
+    // Every document with a ledger row after the stocktake, in number order;
+    // one its routine refuses (rights, stock still taken by a later one)
+    // stays approved and is not counted, and the report says so.
+    const Rows docs = db.rows(QStringLiteral("select distinct gl_djh from qmv_goodslist where gl_flag<>'pd' and "
+                                             "gl_flag<>'qc' and gl_kdrq>? order by gl_djh"),
         { latest->date });
     res.total = int(docs.size());
     UnapproveOptions batch;

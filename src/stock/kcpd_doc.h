@@ -43,7 +43,7 @@ QString serialsInStock(Session& session, const QString& goods, const QString& wa
 
 // "取消盘点之后的全部单据": the latest approved stocktake of all warehouses,
 // then every document with ledger rows dated after it (stocktakes and opening
-// stock excepted) un-approved without a question each, the latest first.
+// stock excepted) un-approved without a question each, in number order.
 struct Latest {
     QString djh, date;
 };

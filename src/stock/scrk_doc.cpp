@@ -257,12 +257,8 @@ void checkImportRow(Session& s, const DocImportTarget&, const SheetTable& t, Sta
     // Any goods item of the master data counts, whatever the warehouse.
     const Rows g = findImportGoods(s, t.cell(r, 0).trimmed(), t.cell(r, 1).trimmed(), std::nullopt);
     const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row);
+    // The cost is taken as the workbook gives it, a negative one too.
     const std::optional<double> price = checkPrice(priceText, row);
-    // Fault kept out: a negative unit cost staged as it is would take value
-    // out of the stock while the goods come in, and could turn the goods'
-    // moving-average cost negative; such a row is not importable.
-    if (price && *price < 0)
-        row.refuse(scrk::kNegativeCost);
     showPriceAndQty(row, price, priceText, qty, qtyText);
     if (!row.importable())
         return;

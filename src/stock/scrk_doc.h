@@ -23,7 +23,6 @@ namespace scrk {
 inline const QString kNoDepartment = QStringLiteral("请选择生产部门！");
 inline const QString kReturnStockRefused = QStringLiteral("库存数量小于退货数量，不能退货！");
 inline const QString kReturnStockAsk = QStringLiteral("库存数量小于退货数量，退货后将产生负库存，继续退货吗?");
-inline const QString kNegativeCost = QStringLiteral("单价不能为负数");
 
 // The cost price proposed for a goods item: its average cost, or with the
 // purchase-price setting "1" its last purchase price, "2" its preset one;

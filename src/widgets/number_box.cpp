@@ -1,10 +1,13 @@
 #include "widgets/number_box.h"
 
-#include <QDoubleValidator>
-#include <QLineEdit>
+#include "core/number_format.h"
+
 #include <QClipboard>
+#include <QDoubleValidator>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QVariant>
 
 #include <algorithm>
@@ -63,6 +66,90 @@ private:
     int decimals_;
 };
 
+// The box's text as typed or filled in, kept while it shows another form.
+const char* const kOwnTextProperty = "kavOwnText";
+// The display pattern of such a box.
+const char* const kShownPatternProperty = "kavShownPattern";
+// The characters the operator may type into such a box.
+const char* const kTypedLengthProperty = "kavTypedLength";
+
+// Refuses typed text longer than a limit; what is shorter is the inner
+// validator's (when there is one) to judge.
+class TypedLength : public QValidator {
+public:
+    TypedLength(int max, const QValidator* inner, QObject* parent)
+        : QValidator(parent)
+        , max_(max)
+        , inner_(inner)
+    { }
+    State validate(QString& input, int& pos) const override
+    {
+        if (input.size() > max_)
+            return Invalid;
+        return inner_ ? inner_->validate(input, pos) : Acceptable;
+    }
+
+private:
+    int max_;
+    const QValidator* inner_; // the box's own, a child of the box as this is
+};
+
+// Shows the box's own text formatted while the box has no focus.
+class FormattedShow : public QObject {
+public:
+    explicit FormattedShow(QLineEdit* box)
+        : QObject(box)
+        , box_(box)
+        , focused_(box->hasFocus())
+    {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (showing_)
+                return;
+            // Typed, or filled in while another control has the focus.
+            if (focused_)
+                box_->setProperty(kOwnTextProperty, text);
+            else
+                keep(text);
+        });
+        keep(box->text());
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == box_ && e->type() == QEvent::FocusIn) {
+            focused_ = true;
+            put(box_->property(kOwnTextProperty).toString());
+        } else if (o == box_ && e->type() == QEvent::FocusOut) {
+            focused_ = false;
+            keep(box_->property(kOwnTextProperty).toString());
+        }
+        return false;
+    }
+
+private:
+    void keep(const QString& text)
+    {
+        box_->setProperty(kOwnTextProperty, text);
+        bool number = false;
+        const double v = text.trimmed().toDouble(&number);
+        put(number ? formatNumber(v, box_->property(kShownPatternProperty).toString()) : text);
+    }
+    void put(const QString& text)
+    {
+        if (box_->text() == text)
+            return;
+        showing_ = true;
+        box_->setText(text);
+        showing_ = false;
+    }
+
+    QLineEdit* box_;
+    bool focused_;
+    bool showing_ = false;
+};
+
 } // namespace
 
 int numberBoxLength(int decimals)
@@ -97,6 +184,36 @@ void limitTyping(QLineEdit* box, int chars, int decimals)
 int numberBoxDecimals(const QLineEdit* box)
 {
     const QVariant v = box->property(kDecimalsProperty);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void showNumberFormatted(QLineEdit* box, const QString& pattern, int maxTyped)
+{
+    const bool first = !box->property(kShownPatternProperty).isValid();
+    box->setProperty(kShownPatternProperty, pattern);
+    box->setProperty(kTypedLengthProperty, maxTyped);
+    if (!first) {
+        // The pattern may have changed with the set's decimals: shown anew.
+        if (!box->hasFocus())
+            box->setText(numberBoxText(box));
+        return;
+    }
+    // The shown form may be longer than what is typed: the length is the
+    // validator's to keep, not the box's, which would cut what is shown.
+    box->setMaxLength(32767);
+    box->setValidator(new TypedLength(maxTyped, box->validator(), box));
+    new FormattedShow(box);
+}
+
+QString numberBoxText(const QLineEdit* box)
+{
+    const QVariant own = box->property(kOwnTextProperty);
+    return own.isValid() ? own.toString() : box->text();
+}
+
+int numberBoxTypedLength(const QLineEdit* box)
+{
+    const QVariant v = box->property(kTypedLengthProperty);
     return v.isValid() ? v.toInt() : -1;
 }
 

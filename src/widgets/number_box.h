@@ -1,6 +1,7 @@
 #pragma once
 
 class QLineEdit;
+class QString;
 class QWidget;
 
 namespace kav {
@@ -31,5 +32,18 @@ int numberBoxDecimals(const QLineEdit* box);
 // The characters the largest value of a column holds at `decimals` places:
 // sign, integer digits, their separators, the point and the decimals.
 int numberBoxLength(int decimals);
+
+// Makes `box` show its number in the display `pattern` (formatNumber) while
+// it has no focus, and the text as typed or filled in while it has; the
+// operator types at most `maxTyped` characters, while a value the program
+// fills in is kept whole. An empty or non-numeric text shows as it is.
+// Called again, the box shows its text with the new pattern.
+void showNumberFormatted(QLineEdit* box, const QString& pattern, int maxTyped);
+
+// The text of `box` as typed or filled in, whatever it shows.
+QString numberBoxText(const QLineEdit* box);
+// The characters showNumberFormatted lets the operator type into `box`; -1
+// for any other box.
+int numberBoxTypedLength(const QLineEdit* box);
 
 } // namespace kav

@@ -161,4 +161,45 @@ TEST_F(BsbyFormTest, LossAndOverflowFromTheMainWindow)
     EXPECT_TRUE(opened) << prompt.last().toStdString();
 }
 
+// The picker names its line editor by the entry tab's kind selector, also
+// when it adds to a pending document of the other kind; opened from the
+// window's own lines the editor keeps its own caption, the loss's.
+TEST_F(BsbyFormTest, TheLineEditorsCaptions)
+{
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.FormActivate();
+    QStringList captions;
+    const auto editorCaption = [&](kav::DocLineEditorDialog* e) { captions << e->windowTitle(); };
+    onModal<kav::TF_Bsby>([&](kav::TF_Bsby* f) {
+        const auto closer = qScopeGuard([f] { f->done(0); });
+        f->comDjlx->setCurrentIndex(1);
+        f->comDjlxChange();
+        pickRow([f] { f->btnAddOld->click(); }, 0, QStringLiteral("2"), {}, editorCaption);
+        onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+            editorCaption(e);
+            e->reject();
+        });
+        f->btnModi->click();
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f->btnOK->click();
+        f->comDjlx->setCurrentIndex(0);
+        f->comDjlxChange();
+        f->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
+        pickRow([f] { f->btnAdd->click(); }, 1, QStringLiteral("1"),
+            [&](kav::DocPickerDialog* p) { captions << p->windowTitle(); }, editorCaption);
+        ASSERT_EQ(f->cxGrid3View->rowCount(), 2);
+        onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+            editorCaption(e);
+            e->reject();
+        });
+        f->btnTab2Modi->click();
+    });
+    main.openModule(*kav::findGate("btn_Menu3_Btn3"));
+    EXPECT_EQ(captions,
+        QStringList({ QString::fromUtf8("商品信息(商品报溢)"), QString::fromUtf8("商品信息(商品报损)"),
+            QString::fromUtf8("增加商品(商品报溢)"), QString::fromUtf8("商品信息(商品报损)"),
+            QString::fromUtf8("商品信息(商品报损)") }));
+}
+
 } // namespace

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -106,6 +107,29 @@ TEST_F(KcpdFormTest, StocktakeFromTheMainWindow)
     });
     main.openModule(*kav::findGate("btn_Menu3_Btn4"));
     EXPECT_TRUE(opened) << prompt.last().toStdString();
+}
+
+// A new count ticks every serial of the goods and moves those in stock in
+// the warehouse into its memo, which takes their ticks off; the others stay
+// ticked.
+TEST_F(KcpdFormTest, ANewCountTicksTheGoodsSerialsAndMovesThoseInStock)
+{
+    acc.db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl,t_sele) values ('10010001','100001','K1',1,0),"
+                  "('10010001','100001','K2',0,0),('10010001','100002','K3',1,0)");
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.FormActivate();
+    QString memo, ticked;
+    onModal<kav::TF_Kcpd>([&](kav::TF_Kcpd* f) {
+        const auto closer = qScopeGuard([f] { f->done(0); });
+        pickRow([f] { f->btnAddOld->click(); }, 0, QStringLiteral("20"), {}, [&](kav::DocLineEditorDialog* e) {
+            memo = e->txlh->toPlainText();
+            ticked = acc.db().value("select group_concat(t_xlh||'@'||ck_sn,' ') from (select * from qmv_tkc "
+                                    "where t_sele<>0 order by id)");
+        });
+    });
+    main.openModule(*kav::findGate("btn_Menu3_Btn4"));
+    EXPECT_EQ(memo, "K1");
+    EXPECT_EQ(ticked, "K2@100001 K3@100002");
 }
 
 #ifdef KAV_SCREENSHOTS

@@ -22,6 +22,7 @@
 #include "screenshots.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_model.h"
+#include "widgets/number_box.h"
 #include "widgets/report/report_preview.h"
 
 #include <gtest/gtest.h>
@@ -147,8 +148,8 @@ TEST_F(SpxsFormTest, FromTheMainWindowToTheStockOfTheGoodsList)
         });
         f->btnAddOld->click();
         ASSERT_EQ(f->gridLines->rowCount(), 2);
-        EXPECT_EQ(f->tyfje->text(), "76.00"); // 2 x 35 + 2 x 3
-        EXPECT_EQ(f->tssje->text(), "76.00");
+        EXPECT_EQ(f->tyfje->text(), "￥76.00"); // 2 x 35 + 2 x 3
+        EXPECT_EQ(f->tssje->text(), "￥76.00");
 
         // A gift: only gift goods are offered, the gift editor stages it.
         onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
@@ -166,7 +167,7 @@ TEST_F(SpxsFormTest, FromTheMainWindowToTheStockOfTheGoodsList)
         });
         f->btnZpAdd->click();
         ASSERT_EQ(f->gridLines->rowCount(), 3);
-        EXPECT_EQ(f->tyfje->text(), "76.00");
+        EXPECT_EQ(f->tyfje->text(), "￥76.00");
 
         const QString n = f->jsn->text();
         prompt.answers.push_back(kav::Prompt::Answer::Yes);
@@ -331,7 +332,7 @@ TEST_F(SpxsFormTest, AnOrderFromTheMainWindowIsImportedIntoABillAndDelivered)
         EXPECT_FALSE(f->comCk->isEnabled());
         EXPECT_EQ(f->tkh->text(), QString::fromUtf8("海川贸易公司"));
         EXPECT_EQ(f->tsn2->text(), order);
-        EXPECT_EQ(f->tyfje->text(), "38.00");
+        EXPECT_EQ(f->tyfje->text(), "￥38.00");
         bill = f->jsn->text();
         prompt.answers.push_back(kav::Prompt::Answer::Yes);
         f->btnOK->click();
@@ -480,7 +481,7 @@ TEST_F(SpxsFormTest, GiftRowsAreReadOnlyInTheGiftPicker)
     });
     f.btnZpAdd->click();
     ASSERT_EQ(f.gridLines->rowCount(), 1);
-    EXPECT_EQ(f.tyfje->text(), "0.00");
+    EXPECT_EQ(f.tyfje->text(), "￥0.00");
     prompt.answers.push_back(kav::Prompt::Answer::No);
     f.btnExit->click();
 }
@@ -542,7 +543,7 @@ TEST_F(SpxsFormTest, TheReceivedAmountThatFollowsIsTheExactReceivable)
         { n });
     f.openGridViewData(n);
     f.updateBottomJe();
-    EXPECT_EQ(f.tssje->text(), "10.74");
+    EXPECT_EQ(f.tssje->text(), "￥10.74");
     EXPECT_DOUBLE_EQ(f.paidAmount(), 10.7445);
     f.comJsfs->setCurrentIndex(0);
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
@@ -554,6 +555,43 @@ TEST_F(SpxsFormTest, TheReceivedAmountThatFollowsIsTheExactReceivable)
     QMetaObject::invokeMethod(f.tSptm, "returnPressed");
     f.tssje->setText("30");
     EXPECT_DOUBLE_EQ(f.paidAmount(), 30);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.btnExit->click();
+}
+
+// 整单折扣 shows as "0.0000;0.0000" and takes 4 characters typed; 应收金额
+// and 实收金额 show in the amount format, and 10 characters of the received
+// amount can be typed while a longer amount filled in stays whole.
+TEST_F(SpxsFormTest, TheDiscountAndTheAmountsShowInTheirFormats)
+{
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    f.show();
+    auto enter = [](QLineEdit* box, bool in) {
+        QFocusEvent e(in ? QEvent::FocusIn : QEvent::FocusOut);
+        QApplication::sendEvent(box, &e);
+    };
+    EXPECT_EQ(f.tdzl->text(), "1.0000");
+    enter(f.tdzl, true);
+    EXPECT_EQ(f.tdzl->text(), "1");
+    f.tdzl->clear();
+    QTest::keyClicks(f.tdzl, "0.955");
+    EXPECT_EQ(f.tdzl->text(), "0.95");
+    enter(f.tdzl, false);
+    EXPECT_EQ(f.tdzl->text(), "0.9500");
+    EXPECT_EQ(kav::numberBoxText(f.tdzl), "0.95");
+
+    f.tssje->setText("1234567890.25");
+    EXPECT_EQ(f.tssje->text(), "￥1,234,567,890.25");
+    EXPECT_DOUBLE_EQ(f.paidAmount(), 1234567890.25);
+    enter(f.tssje, true);
+    EXPECT_EQ(f.tssje->text(), "1234567890.25");
+    f.tssje->clear();
+    QTest::keyClicks(f.tssje, "12345678901");
+    EXPECT_EQ(f.tssje->text(), "1234567890");
+    enter(f.tssje, false);
+    EXPECT_EQ(f.tssje->text(), "￥1,234,567,890.00");
+    EXPECT_DOUBLE_EQ(f.paidAmount(), 1234567890);
+    EXPECT_EQ(f.tyfje->text(), "￥0.00");
     prompt.answers.push_back(kav::Prompt::Answer::No);
     f.btnExit->click();
 }

@@ -567,9 +567,12 @@ TEST_F(WindowFitTest, EveryNumberBoxHoldsTheLargestAmount)
                     if (e->text() != v)
                         cut << QStringLiteral("%1: %2 shows as %3").arg(name, v, e->text());
                 }
+                // A box its window limits to a few typed characters still
+                // shows whole what the program fills in (above).
                 QString typed = largeAmount(decimals, false);
                 int pos = 0;
-                if (e->validator() && e->validator()->validate(typed, pos) != QValidator::Acceptable)
+                if (kav::numberBoxTypedLength(e) < 0 && e->validator()
+                    && e->validator()->validate(typed, pos) != QValidator::Acceptable)
                     cut << QStringLiteral("%1: %2 cannot be typed").arg(name, typed);
                 e->setText(before);
             }

@@ -5,6 +5,7 @@
 #include "posting/documents/line_editor.h"
 #include "posting/approval/unapprove.h"
 #include "stock/bsby_doc.h"
+#include "stock/kcdb_doc.h"
 #include "stock/kcpd_doc.h"
 
 #include <QDate>
@@ -264,7 +265,7 @@ TEST_F(StocktakeTest, PickerAndLineEditorRules)
 }
 
 // The cascade takes back the documents dated after the latest approved
-// stocktake, the latest first, and leaves the stocktake approved.
+// stocktake and leaves the stocktake approved.
 TEST_F(StocktakeTest, CascadeAfterTheLatestStocktake)
 {
     receive("A", 10, 5);
@@ -286,6 +287,30 @@ TEST_F(StocktakeTest, CascadeAfterTheLatestStocktake)
     EXPECT_EQ(kav::kcpd::cascadeReport(r), QStringLiteral("取消审核完成，共2个单据，\r\n\r\n取消审核 2 个单据。"));
     EXPECT_EQ(number("select count(*) from qmv_goodslist where gl_djh in (?,?)", { r1, r2 }), 0);
     EXPECT_EQ(text("select pd_status from qmv_kcpd where gl_djh=?", { pd }), "1");
+}
+
+// The cascade goes by number: a receipt comes before the transfer that moved
+// its goods on, its un-approval is refused for that stock and it stays
+// approved with its stock; the transfer is taken back; one of two counted.
+TEST_F(StocktakeTest, CascadeGoesByNumberAndLeavesARefusedReceiptApproved)
+{
+    receive("A", 10, 5);
+    const QString pd = approved("A", 10);
+    db().exec("update qmv_kcpd set pd_rq=? where gl_djh=?", { yesterday + " 10:00", pd });
+    db().exec("update qmv_goodslist set gl_kdrq=?", { yesterday + " 10:00" });
+    receive("A", 10, 5);
+    const QString cj = lastReceipt();
+    DocumentService transfers(s(), kav::stockTransferKind());
+    const QString db1 = save(transfers, input(draft(transfers, "A", 20, 5), W1, W2));
+    kav::ScriptedPrompt p;
+    ASSERT_EQ(transfers.approve(p.yes(), db1), ApproveResult::Posted) << p.last().toStdString();
+    setting("cs_kc", "0");
+    const kav::kcpd::CascadeResult r = kav::kcpd::unapproveAfterLatest(s(), p.yes());
+    EXPECT_EQ(kav::kcpd::cascadeReport(r), QStringLiteral("取消审核完成，共2个单据，\r\n\r\n取消审核 1 个单据。"));
+    EXPECT_EQ(text("select j_status from qmv_jhd where gl_djh=?", { cj }), "1");
+    EXPECT_EQ(number("select count(*) from qmv_goodslist where gl_djh=?", { db1 }), 0);
+    EXPECT_EQ(stock("A", W1), 20);
+    EXPECT_EQ(stock("A", W2), 0);
 }
 
 // "审核全部" asks the stocktake's own question, makes no date check and shows

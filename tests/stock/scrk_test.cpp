@@ -169,23 +169,25 @@ TEST_F(ScrkTest, TheReturnEditorChecksTheWarehouseStock)
     EXPECT_EQ(text("select sc_sl from qmv_scrksp where id=?", { t.rowId }), "5");
 }
 
-TEST_F(ScrkTest, ImportRefusesCellsThatAreNoNumbersAndNegativeCosts)
+// Cells that are no numbers are refused; a negative cost is imported as the
+// workbook gives it, at its amount.
+TEST_F(ScrkTest, ImportRefusesCellsThatAreNoNumbersAndTakesNegativeCosts)
 {
     kav::ScriptedPrompt p;
     kav::DocLinesImport imp(s(), p, kav::productionReceiptKind(), kav::scrk::receiptLineImport());
     const QString book = writeSheet(prog.path("sc.xlsx"), { "商品编号", "商品名称", "单价", "数量", "批号" },
-        { { "A", "", "7", "2", "P1" }, { "A", "", "-1", "1", "" }, { "B", "", "x", "1", "" }, { "B", "", "3", "y", "" },
-            { "", "商品B", "3", "4", "P2" } });
+        { { "A", "", "7", "2", "P1" }, { "A", "", "-1.5", "2", "" }, { "B", "", "x", "1", "" },
+            { "B", "", "3", "y", "" }, { "", "商品B", "3", "4", "P2" } });
     const kav::DocImportTarget target { sc().newNumber(today), today, W1 };
     ASSERT_TRUE(imp.read(book, target));
     ASSERT_TRUE(imp.import(target));
-    EXPECT_EQ(text("select count(*) from qmv_scrksp where gl_djh=?", { imp.djh() }), "2");
-    const kav::Rows r
-        = db().rows("select g_sn,sc_sl,sc_dj,sc_bz,sc_flag from qmv_scrksp where gl_djh=? order by id", { imp.djh() });
-    ASSERT_EQ(r.size(), 2);
-    EXPECT_EQ(
-        QStringList({ r.text(0, 0), r.text(0, 1), r.text(0, 2), r.text(0, 3), r.text(0, 4) }).join(':'), "A:2:7:P1:1");
-    EXPECT_EQ(QStringList({ r.text(1, 0), r.text(1, 1), r.text(1, 2), r.text(1, 3) }).join(':'), "B:4:3:P2");
+    const kav::Rows r = db().rows(
+        "select g_sn,sc_sl,sc_dj,sc_zje,sc_bz,sc_flag from qmv_scrksp where gl_djh=? order by id", { imp.djh() });
+    QStringList lines;
+    for (int i = 0; i < r.size(); ++i)
+        lines << QStringList({ r.text(i, 0), r.text(i, 1), r.text(i, 2), r.text(i, 3), r.text(i, 4), r.text(i, 5) })
+                     .join(':');
+    EXPECT_EQ(lines.join(','), "A:2:7:14:P1:1,A:2:-1.5:-3::1,B:4:3:12:P2:1");
 }
 
 // Every pick is one piece: the same goods as often as picked, without a

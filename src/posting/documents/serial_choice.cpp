@@ -21,6 +21,21 @@ QString SerialChoice::condition() const
                                         : QStringLiteral("g_sn=? and ck_sn=? and t_sl=0");
 }
 
+void SerialChoice::open(Opening how)
+{
+    switch (how) {
+    case Opening::ClearWarehouse:
+        clearTicks();
+        break;
+    case Opening::ClearEveryWarehouse:
+        s_.db().exec(QStringLiteral("update qmv_tkc set t_sele=0 where g_sn=?"), { goods_ });
+        break;
+    case Opening::TickEveryWarehouse:
+        s_.db().exec(QStringLiteral("update qmv_tkc set t_sele=1 where g_sn=?"), { goods_ });
+        break;
+    }
+}
+
 void SerialChoice::clearTicks()
 {
     s_.db().exec(QStringLiteral("update qmv_tkc set t_sele=0 where g_sn=? and ck_sn=?"), { goods_, warehouse_ });

@@ -21,6 +21,12 @@ public:
 
     SerialChoice(Session& session, QString goods, QString warehouse, Listing listing = Listing::InStock);
 
+    // What opening an editor does to the ticks of the goods' serials: most
+    // editors untick those of the warehouse, the loss and overflow editor
+    // those of every warehouse; the stocktake's ticks them all, in every
+    // warehouse, so that its arrow takes the whole list.
+    enum class Opening { ClearWarehouse, ClearEveryWarehouse, TickEveryWarehouse };
+    void open(Opening how);
     // Opening the editor: no serial of the goods in the warehouse is ticked.
     void clearTicks();
     // The serials offered, oldest first.

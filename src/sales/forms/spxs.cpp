@@ -1,5 +1,6 @@
 #include "sales/forms/spxs.h"
 
+#include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/rights.h"
 #include "core/session.h"
@@ -8,6 +9,7 @@
 #include "posting/documents/doc_service.h"
 #include "sales/spxs.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,7 +132,7 @@ void TF_Spxs::buildBottomExtras(QGridLayout* g)
     g->addWidget(lbzf, 2, 2);
     g->addWidget(tbzf, 2, 3);
     tdzl = new QLineEdit(cxTab1);
-    tdzl->setMaxLength(4);
+    showNumberFormatted(tdzl, QStringLiteral("0.0000;0.0000"), 4);
     tdzl->setMaximumWidth(70);
     auto* disc = new QHBoxLayout;
     disc->addWidget(tdzl);
@@ -142,6 +144,12 @@ void TF_Spxs::buildBottomExtras(QGridLayout* g)
 void TF_Spxs::fillKindLists()
 {
     SalesDocForm::fillKindLists();
+    // The receivable and the received amount show in the amount format of
+    // the set's decimals; 10 characters of the received amount can be typed.
+    const QString amount
+        = setJeEditFormat(session_.settings.numberFormat()).displayFormat.value_or(QString());
+    showNumberFormatted(tyfje, amount, numberBoxLength(kNumberBoxDecimals));
+    showNumberFormatted(tssje, amount, 10);
     const bool fees = session_.settings.cs_kddy();
     for (QWidget* w : { static_cast<QWidget*>(tyf), static_cast<QWidget*>(tbzf), static_cast<QWidget*>(lyf),
              static_cast<QWidget*>(lbzf) })
@@ -170,7 +178,8 @@ DocHeaderInput TF_Spxs::headerInput() const
     DocHeaderInput in = SalesDocForm::headerInput();
     in.extra.insert(spxs_keys::freight, tyf->text().toDouble());
     in.extra.insert(spxs_keys::packing, tbzf->text().toDouble());
-    in.extra.insert(spxs_keys::discount, tdzl->text().trimmed().isEmpty() ? 1.0 : tdzl->text().toDouble());
+    const QString discount = numberBoxText(tdzl).trimmed();
+    in.extra.insert(spxs_keys::discount, discount.isEmpty() ? 1.0 : discount.toDouble());
     in.extra.insert(QStringLiteral("ckName"), comCk->currentText());
     return in;
 }
@@ -286,14 +295,15 @@ double TF_Spxs::wholeDiscount(bool pending) const
     if (pending)
         return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentValue(QStringLiteral("ls_dzl")).toDouble() : 1.0;
     // The picker stages at the discount typed, as the lines have it.
-    return tdzl->text().trimmed().isEmpty() ? 1.0 : tdzl->text().toDouble();
+    const QString discount = numberBoxText(tdzl).trimmed();
+    return discount.isEmpty() ? 1.0 : discount.toDouble();
 }
 
 // --------------------------------------------------------- entry actions
 
 void TF_Spxs::tdzlKeyUp()
 {
-    const QString refusal = spxs::applyWholeDiscount(session_, djh(), tdzl->text().toDouble());
+    const QString refusal = spxs::applyWholeDiscount(session_, djh(), numberBoxText(tdzl).toDouble());
     if (!refusal.isEmpty()) {
         prompt_->warn(refusal);
         return;

@@ -588,8 +588,8 @@ TF_Bmth_Sele::TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64
     auto* sr = new QHBoxLayout(serials);
     sr->setContentsMargins(0, 0, 0, 0);
     sr->addWidget(txlh, 1);
-    serialChoice
-        = new SerialChoicePanel(session_, l.source.goods, warehouse, txlh, SerialChoice::Listing::GoneOut, serials);
+    serialChoice = new SerialChoicePanel(session_, l.source.goods, warehouse, txlh, SerialChoice::Listing::GoneOut,
+        SerialChoice::Opening::ClearWarehouse, serials);
     serialChoice->setUpperCaseKey(true);
     sr->addWidget(serialChoice, 2);
     // A serial ticked stands for one unit coming back.

@@ -350,7 +350,11 @@ DocPickerDialog* TF_Bsby::pickerFor(const DocKind& k)
         p = new DocPickerDialog(
             session_, k, QStringLiteral("增加商品(") + caption(k) + QLatin1Char(')'), this, prompt_);
         p->setObjectName(QStringLiteral("TF_Bsby_Add"));
-        p->openEditor = [this, &k](const LineEditorTarget& t) { return openEditorOf(k, t); };
+        // The picker names the editor by the entry tab's kind selector,
+        // whichever document it adds to.
+        p->openEditor = [this, &k](const LineEditorTarget& t) {
+            return openEditorOf(k, t, caption(kindAt(comDjlx->currentIndex())));
+        };
         setPickerColumns(*p);
     }
     return p;
@@ -387,19 +391,22 @@ void TF_Bsby::setPickerColumns(DocPickerDialog& p) const
 bool TF_Bsby::openLineEditor(const LineEditorTarget& target)
 {
     const DocKind& k = target.mode == LineEditMode::PendingModi ? kindOf(target.djh) : kind();
-    return openEditorOf(k, target);
+    // Opened from the window's own lines the editor keeps its own caption,
+    // the loss's.
+    return openEditorOf(k, target, kLoss);
 }
 
-bool TF_Bsby::openEditorOf(const DocKind& k, const LineEditorTarget& target)
+bool TF_Bsby::openEditorOf(const DocKind& k, const LineEditorTarget& target, const QString& kindCaption)
 {
     // The quotes shown are those of the customer last worked with.
     LineEditorTarget t = target;
     t.party = session_.dlg.curKhSn;
-    DocLineEditorDialog d(session_, k, t, QStringLiteral("商品信息(") + caption(k) + QLatin1Char(')'), this, prompt_);
+    DocLineEditorDialog d(session_, k, t, QStringLiteral("商品信息(") + kindCaption + QLatin1Char(')'), this, prompt_);
     d.setObjectName(QStringLiteral("TF_Bsby_Sele"));
     refuseSearchChars(d.tnote);
     // Serials are typed or chosen from those of the document's warehouse.
-    d.addSerialChoice();
+    // Opening it unticks the goods' serials in every warehouse.
+    d.addSerialChoice(SerialChoice::Listing::InStock, SerialChoice::Opening::ClearEveryWarehouse);
     return d.exec() == QDialog::Accepted;
 }
 

@@ -71,7 +71,7 @@ private:
     std::vector<GridColumn> lineColumns() const;
     // The picker's lists and staged rows.
     void setPickerColumns(DocPickerDialog& picker) const;
-    bool openEditorOf(const DocKind& kind, const LineEditorTarget& target);
+    bool openEditorOf(const DocKind& kind, const LineEditorTarget& target, const QString& kindCaption);
 
     std::map<const DocKind*, DocPickerDialog*> pickers_;
 };

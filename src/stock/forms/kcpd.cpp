@@ -280,7 +280,13 @@ bool TF_Kcpd::openLineEditor(const LineEditorTarget& target)
     for (QLabel* l : d.findChildren<QLabel*>())
         if (l->buddy() == d.tnote)
             l->hide();
-    d.addSerialChoice(SerialChoice::Listing::InStock);
+    // Every serial of the goods starts ticked; a new count moves the listed
+    // ones (those in stock here, already its proposal) into the memo, which
+    // takes their ticks off.
+    SerialChoicePanel* serials
+        = d.addSerialChoice(SerialChoice::Listing::InStock, SerialChoice::Opening::TickEveryWarehouse);
+    if (target.mode == LineEditMode::StageAdd)
+        serials->btnSeleClick();
     return d.exec() == QDialog::Accepted;
 }
 

@@ -93,7 +93,7 @@ TEST_F(SettingsParamsTest, DependentValuesAreStoredOnlyWithTheirCheckBox)
 
 TEST_F(SettingsParamsTest, SaveWritesTheRowAnewKeepingStampAndHiddenChoices)
 {
-    db().exec("update qmv_xtcs set cs_kp=1, cs_sprk=1, cs_posfkws=5, cs_ts='x', cs_tmscff=3, cs_cs033=1, "
+    db().exec("update qmv_xtcs set cs_kp=1, cs_sprk=1, cs_spck=1, cs_posfkws=5, cs_ts='x', cs_tmscff=3, cs_cs033=1, "
               "cs_employdate='2026-01-01', cs_dbdj=1, cs_cs032=1");
     editor.load(company, values); // the window opens on the changed row
     ASSERT_TRUE(save());
@@ -101,6 +101,7 @@ TEST_F(SettingsParamsTest, SaveWritesTheRowAnewKeepingStampAndHiddenChoices)
     EXPECT_EQ(db().value("select count(*) from qmv_xtcs"), "1");
     EXPECT_EQ(xtcs("cs_kp"), "False");
     EXPECT_EQ(xtcs("cs_sprk"), "False");
+    EXPECT_EQ(xtcs("cs_spck"), "False");
     EXPECT_EQ(xtcs("cs_posfkws"), "2");
     EXPECT_EQ(xtcs("cs_ts"), "");
     EXPECT_EQ(xtcs("cs_tmscff"), ""); // not on the page: empty after a save

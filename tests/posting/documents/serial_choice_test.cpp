@@ -47,6 +47,31 @@ TEST_F(SerialChoiceTest, OpeningClearsTheTicksOfTheGoodsInTheWarehouseOnly)
     EXPECT_EQ(ticked(), "A1@W2");
 }
 
+// Opening an editor: the ticks of the goods' serials in the warehouse, or in
+// every warehouse, are taken off, or every one of them is ticked; the
+// stocktake's editor then moves the list (the serials in stock here) into
+// its memo, which unticks those alone.
+TEST_F(SerialChoiceTest, OpeningSetsTheTicksAsTheEditorSays)
+{
+    using Opening = kav::SerialChoice::Opening;
+    const struct {
+        Opening how;
+        int before;
+        const char* ticked;
+    } cases[] = { { Opening::ClearWarehouse, 1, "A1@W2" }, { Opening::ClearEveryWarehouse, 1, "" },
+        { Opening::TickEveryWarehouse, 0, "A1@W A12@W B7@W C3@W A1@W2" } };
+    for (const auto& c : cases) {
+        db().exec("update qmv_tkc set t_sele=?", { c.before });
+        kav::SerialChoice(s(), "G", "W").open(c.how);
+        EXPECT_EQ(ticked(), QString::fromUtf8(c.ticked)) << int(c.how);
+    }
+    kav::SerialChoice count(s(), "G", "W");
+    db().exec("update qmv_tkc set t_sele=0");
+    count.open(Opening::TickEveryWarehouse);
+    EXPECT_EQ(count.take("A1\r\nA12\r\nB7"), "A1\nA12\nB7");
+    EXPECT_EQ(ticked(), "C3@W A1@W2");
+}
+
 TEST_F(SerialChoiceTest, TicksStayWithinTheList)
 {
     kav::SerialChoice c(s(), "G", "W");
