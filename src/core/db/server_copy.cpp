@@ -399,11 +399,11 @@ void restoreServerDatabase(const QString& location, const QString& source, const
             const bool more = script.waitForReadyRead(250) || script.state() != QProcess::NotRunning;
             while (script.canReadLine())
                 filter.pass(script.readLine(), out);
+            // Nothing else goes in between: it could fall into a statement.
+            // The script's statements keep the session at work.
             if (!out.isEmpty()) {
                 session.send(out);
                 out.clear();
-            } else {
-                session.stillWorking();
             }
             if (!more)
                 break;
