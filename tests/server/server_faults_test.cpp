@@ -6,6 +6,7 @@
 #include "account_set.h"
 #include "approval_fixture.h"
 #include "child_process.h"
+#include "frozen_pc.h"
 #include "test_server.h"
 
 #include "core/db/db_faults.h"
@@ -615,54 +616,67 @@ int recomputeAll(const QStringList& args)
 
 const bool recomputeRegistered = registerChild(QStringLiteral("recompute-all"), recomputeAll);
 
-// A PC frozen in the middle of the recomputation of a 100,000-row ledger
-// keeps the others' writes waiting no longer than the server's idle timeout
-// (the program's defaults), and none of its work stays.
+// A PC frozen during the recomputation of a large ledger keeps the others'
+// writes waiting no longer than about a minute (the program's defaults), and
+// none of its work stays. Frozen in the middle of the work, the server's idle
+// timeout ends its transaction; frozen in its first big read, while the
+// server sends it the ledger, the server gives up on a peer that takes none
+// of the data (its tcp_user_timeout), or, once all of it is sent, ends the
+// idle transaction.
 TEST_F(ServerFaults, FrozenRecomputation)
 {
     ASSERT_TRUE(recomputeRegistered);
-    AccountSet prog;
-    Db& db = prog.db();
-    ledgerWithoutFigures(db, 1000, 100000);
-    auto child = startChild(QStringLiteral("recompute-all"), { prog.dir(), db.path() });
-    QStringList seen;
-    ASSERT_TRUE(waitForLine(*child, QStringLiteral("computing"), 120000, &seen))
-        << seen.join(QLatin1Char('/')).toStdString();
-    ::kill(pid_t(child->processId()), SIGSTOP);
-    QElapsedTimer waited;
-    waited.start();
-
-    // Another PC's write waits for the lock or is refused as busy, and gets
-    // through once the server has ended the frozen copy's session.
-    QDeadlineTimer deadline(120000);
-    bool written = false;
-    QString lastError;
-    while (!written && !deadline.hasExpired()) {
-        try {
-            Transaction tx(db);
-            db.exec(QStringLiteral("insert into qmv_log (log_time,a_name,log_note) values ('2026-03-02 10:00:00','admin','x')"));
-            tx.commit();
-            written = true;
-        } catch (const DbError& e) {
-            lastError = e.message();
-            if (!e.isBusy())
-                break;
+    const struct {
+        const char* phase;
+        int rows;
+        bool inTheRead;
+    } cases[] = { { "in the middle of the work", 100000, false }, { "in its first big read", 300000, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phase);
+        AccountSet prog;
+        Db& db = prog.db();
+        ledgerWithoutFigures(db, 1000, c.rows);
+        auto child = startChild(QStringLiteral("recompute-all"), { prog.dir(), db.path() });
+        QStringList seen;
+        if (c.inTheRead) {
+            const QString reading = QStringLiteral(
+                "select count(*) from pg_stat_activity where pid<>pg_backend_pid() and datname=current_database() "
+                "and state='active' and position('from qmv_goodslist where gl_kdrq>=' in query)>0");
+            QDeadlineTimer deadline(120000);
+            bool read = false;
+            while (!deadline.hasExpired() && !(read = db.value(reading) != "0"))
+                ;
+            ASSERT_TRUE(read);
+        } else {
+            ASSERT_TRUE(waitForLine(*child, QStringLiteral("computing"), 120000, &seen))
+                << seen.join(QLatin1Char('/')).toStdString();
         }
+        FrozenPc frozen(pid_t(child->processId()), false);
+
+        // Another PC's write waits for the lock or is refused as busy, and
+        // gets through once the server has ended the frozen copy's session.
+        const WriteBehind w = writeBehindFrozenPc(db,
+            QStringLiteral("insert into qmv_log (log_time,a_name,log_note) values ('2026-03-02 10:00:00','admin','x')"),
+            150000);
+        frozen.thaw();
+        seen << finishChild(*child, 120000);
+        ASSERT_TRUE(w.written) << w.lastError.toStdString();
+        std::printf("%s: the write waited %.1f s behind the frozen recomputation\n", c.phase, double(w.waitedMs) / 1000);
+        RecordProperty(c.inTheRead ? "frozen_recomputation_read_wait_ms" : "frozen_recomputation_wait_ms",
+            int(w.waitedMs));
+        // The aim is about a minute; far above it, so that a loaded machine
+        // does not fail.
+        EXPECT_LT(w.waitedMs, 120000);
+        // Woken, the frozen copy learns that its work was not saved; nothing
+        // of it is in the ledger or the stock rows.
+        ASSERT_FALSE(seen.isEmpty());
+        EXPECT_EQ(seen.last(), QStringLiteral("error ") + kServerLostNotSaved.arg(db.path()).simplified())
+            << seen.join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(db.value(QStringLiteral("select count(*) from qmv_goodslist where coalesce(gl_kc,0)<>0 "
+                                          "or coalesce(gl_pjjj,0)<>0 or coalesce(gl_kczje,0)<>0")),
+            "0");
+        EXPECT_EQ(db.value(QStringLiteral("select count(*) from qmv_kcsp where kc_zcb<>0 or kc_cbj<>0")), "0");
     }
-    const qint64 wait = waited.elapsed();
-    ::kill(pid_t(child->processId()), SIGCONT);
-    seen << finishChild(*child, 120000);
-    ASSERT_TRUE(written) << lastError.toStdString();
-    std::printf("the write waited %.1f s behind the frozen recomputation\n", double(wait) / 1000);
-    RecordProperty("frozen_recomputation_wait_ms", int(wait));
-    // Woken, the frozen copy learns that its work was not saved; nothing of it
-    // is in the ledger or the stock rows.
-    EXPECT_EQ(seen.last(), QStringLiteral("error ") + kServerLostNotSaved.arg(db.path()).simplified())
-        << seen.join(QLatin1Char('/')).toStdString();
-    EXPECT_EQ(db.value(QStringLiteral("select count(*) from qmv_goodslist where coalesce(gl_kc,0)<>0 "
-                                      "or coalesce(gl_pjjj,0)<>0 or coalesce(gl_kczje,0)<>0")),
-        "0");
-    EXPECT_EQ(db.value(QStringLiteral("select count(*) from qmv_kcsp where kc_zcb<>0 or kc_cbj<>0")), "0");
 }
 
 } // namespace

@@ -1,15 +1,19 @@
 #include "core/db/server_copy.h"
 
 #include "core/db/db.h"
+#include "core/db/db_faults.h"
+#include "core/db/server_engine.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <chrono>
 
 namespace kav {
 
@@ -33,6 +37,10 @@ QString tool(const QString& name)
     throw DbError(QStringLiteral("%1 not found (install the package postgresql-client)").arg(name));
 }
 
+// Called now and then while a tool runs: a restore that holds the write lock
+// meanwhile keeps its session alive through it.
+std::function<void()>* whileToolRuns = nullptr;
+
 struct ToolRun {
     bool ok = false;
     QString output;
@@ -48,7 +56,9 @@ ToolRun run(const QString& name, const QStringList& args)
         r.output = name + QStringLiteral(" cannot be started");
         return r;
     }
-    p.waitForFinished(-1);
+    while (p.state() != QProcess::NotRunning && !p.waitForFinished(250))
+        if (whileToolRuns)
+            (*whileToolRuns)();
     r.output = QString::fromLocal8Bit(p.readAllStandardOutput());
     const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
     r.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -101,22 +111,316 @@ QStringList serverDumpTables(const QString& path)
     return out;
 }
 
+namespace {
+
+// What the session of a restore says on its error channel when a step is
+// done (its own errors come there as well).
+const QByteArray kLocked = "kav-locked";
+const QByteArray kRestored = "kav-restored";
+
+// The one server session of a restore: the server's interactive tool, fed
+// by the program. It takes the write lock, holds it while the safety copy is
+// written, runs the restore script and commits; the lock and every table
+// dropped and made anew belong to one transaction. A PC frozen at any point
+// of it keeps the others waiting no longer than the server's timeouts, and
+// the server then rolls all of it back: the others find the set as it was,
+// whole, and nothing they write afterwards is replaced by a restore that
+// goes on once the PC thaws. (Holding the lock in a session of its own while
+// the restore tool worked in another, with the idle timeout off, kept every
+// other PC waiting for as long as the PC stayed frozen; with the timeout on
+// the lock could end while the restore had not yet begun, and the others'
+// writes would then be wiped by it without being in the safety copy.)
+class RestoreSession {
+public:
+    explicit RestoreSession(const QString& location)
+        : location_(location)
+        , every_(std::chrono::milliseconds(250 * dbTimeouts().idleInTransactionSeconds))
+    {
+        const DbTimeouts t = dbTimeouts();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The program's own session settings: the idle timeout, the wait for
+        // the write lock, and the bounds on a silent peer.
+        env.insert(QStringLiteral("PGOPTIONS"),
+            (env.value(QStringLiteral("PGOPTIONS"))
+                + QStringLiteral(" -c idle_in_transaction_session_timeout=%1 -c lock_timeout=%2 "
+                                 "-c tcp_keepalives_idle=%3 -c tcp_keepalives_interval=%4 "
+                                 "-c tcp_keepalives_count=%5 -c tcp_user_timeout=%6")
+                      .arg(1000 * t.idleInTransactionSeconds)
+                      .arg(t.lockMilliseconds)
+                      .arg(t.keepaliveIdleSeconds)
+                      .arg(t.keepaliveIntervalSeconds)
+                      .arg(t.keepaliveCount)
+                      .arg(1000 * (t.keepaliveIdleSeconds + t.keepaliveIntervalSeconds * t.keepaliveCount)))
+                .trimmed());
+        env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("kavrend-restore"));
+        env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QString::number(std::max(2, t.connectSeconds)));
+        psql_.setProcessEnvironment(env);
+        psql_.setStandardOutputFile(QProcess::nullDevice());
+        psql_.setReadChannel(QProcess::StandardError);
+        psql_.start(tool(QStringLiteral("psql")),
+            { QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--no-password"),
+                QStringLiteral("--output=/dev/null"), QStringLiteral("--dbname=") + location });
+        if (!psql_.waitForStarted(30000))
+            throw DbError(QStringLiteral("psql cannot be started"));
+    }
+    ~RestoreSession()
+    {
+        // Ended before its commit: the server rolls everything back.
+        if (psql_.state() == QProcess::NotRunning)
+            return;
+        psql_.closeWriteChannel();
+        if (!psql_.waitForFinished(5000)) {
+            psql_.kill();
+            psql_.waitForFinished(5000);
+        }
+    }
+    RestoreSession(const RestoreSession&) = delete;
+    RestoreSession& operator=(const RestoreSession&) = delete;
+
+    // Waits for the write lock as every writing action does: refused as busy
+    // after the program's lock timeout. The tables' locks the restore needs
+    // then wait for other PCs' readers as long as the server lets a silent
+    // transaction live: a frozen reader (a backup's tool has no idle timeout
+    // of its own) fails the restore instead of holding every PC's writes.
+    void takeLock()
+    {
+        send("\\set ON_ERROR_STOP on\n\\set VERBOSITY verbose\nbegin;\nselect pg_advisory_xact_lock(7351);\nset lock_timeout = "
+            + QByteArray::number(1000 * dbTimeouts().idleInTransactionSeconds) + ";\n\\warn " + kLocked + "\n");
+        while (!said_.contains(kLocked + '\n')) {
+            if (psql_.state() == QProcess::NotRunning)
+                failed(false);
+            psql_.waitForReadyRead(250);
+            said_ += psql_.readAll();
+        }
+        said_.clear();
+        lastSaid_ = std::chrono::steady_clock::now();
+    }
+
+    // Tells the server at most every quarter of its idle timeout that the
+    // restoring PC is still at work, so that the timeout ends only a frozen
+    // PC's restore.
+    void stillWorking()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastSaid_ < every_ || psql_.state() == QProcess::NotRunning)
+            return;
+        psql_.write("select 1;\n");
+        psql_.waitForBytesWritten(1000);
+        lastSaid_ = now;
+    }
+
+    // Feeds the session; waits until the bytes are on their way to it (the
+    // pipe holds little). Throws when the session has ended.
+    void send(const QByteArray& bytes)
+    {
+        if (psql_.state() == QProcess::NotRunning)
+            failed(false);
+        psql_.write(bytes);
+        while (psql_.bytesToWrite() > 0) {
+            if (psql_.state() == QProcess::NotRunning)
+                failed(false);
+            psql_.waitForBytesWritten(250);
+        }
+        lastSaid_ = std::chrono::steady_clock::now();
+    }
+
+    // Commits and says so; throws when the restore did not commit.
+    void commit()
+    {
+        send("commit;\n\\warn " + kRestored + "\n");
+        psql_.closeWriteChannel();
+        psql_.waitForFinished(-1);
+        said_ += psql_.readAll();
+        if (psql_.exitStatus() != QProcess::NormalExit || psql_.exitCode() != 0 || !said_.contains(kRestored + '\n'))
+            failed(true);
+    }
+
+    // Ends the session: nothing of the restore stays.
+    void abandon()
+    {
+        psql_.kill();
+        psql_.waitForFinished(5000);
+    }
+
+private:
+    [[noreturn]] void failed(bool committing)
+    {
+        psql_.waitForFinished(5000);
+        said_ += psql_.readAll();
+        const QString why = QString::fromLocal8Bit(said_).trimmed();
+        const QString first = why.section(QLatin1Char('\n'), 0, 0);
+        // Its errors say their state after the severity.
+        auto said = [this](const char* state) { return said_.contains(QByteArray(":  ") + state + ": "); };
+        if (said("55P03"))
+            throw DbError(QStringLiteral("database is locked (%1)").arg(first), 5);
+        // The server ended the session of a PC that stayed silent too long
+        // in the restore's transaction (this one, frozen): all of it was
+        // rolled back.
+        if (said("25P03"))
+            throw DbError(kServerLostNotSaved.arg(shownLocation(location_)), kServerConnectionLost);
+        // The link broke: before the commit nothing stays; during it the
+        // server may have committed.
+        if (psql_.exitStatus() == QProcess::NormalExit && psql_.exitCode() == 2)
+            throw DbError((committing ? kServerLostUnknown : kServerLostNotSaved).arg(shownLocation(location_)),
+                kServerConnectionLost);
+        throw DbError(QStringLiteral("the restore of %1 failed: %2")
+                          .arg(serverDatabaseName(location_), first.isEmpty() ? QStringLiteral("psql failed") : why));
+    }
+
+    QString location_;
+    QProcess psql_;
+    QByteArray said_;
+    std::chrono::milliseconds every_;
+    std::chrono::steady_clock::time_point lastSaid_ = std::chrono::steady_clock::now();
+};
+
+// The restore script's lines, passed on as they come, but for two changes.
+// The script turns off the idle timeout and the lock timeout for its
+// session; they stay on (see RestoreSession). And a table's data comes as
+// INSERTs of kRows rows instead of one COPY: while a COPY waits for its data
+// the server ends nothing (neither the idle nor the statement timeout), so a
+// PC frozen in the middle of one would hold every lock of the restore for as
+// long as it stays frozen; a statement the server is still receiving falls
+// under the idle timeout. The values are the COPY's texts, read by the
+// columns' own input routines as COPY reads them.
+class ScriptFilter {
+public:
+    static constexpr int kRows = 1000;
+
+    // Appends what becomes of the script line `line` (with its line end) to `out`.
+    void pass(const QByteArray& line, QByteArray& out)
+    {
+        if (insert_.isEmpty()) {
+            if (line == "SET idle_in_transaction_session_timeout = 0;\n" || line == "SET lock_timeout = 0;\n")
+                return;
+            static const QByteArray copyEnd = " FROM stdin;\n";
+            if (line.startsWith("COPY ") && line.endsWith(copyEnd)) {
+                insert_ = "INSERT INTO " + line.mid(5, line.size() - 5 - copyEnd.size())
+                    + " OVERRIDING SYSTEM VALUE VALUES\n";
+                rows_ = 0;
+                return;
+            }
+            out += line;
+            return;
+        }
+        if (line == "\\.\n") {
+            if (rows_ > 0)
+                out += ";\n";
+            insert_.clear();
+            return;
+        }
+        if (rows_ == kRows) {
+            out += ";\n";
+            rows_ = 0;
+        }
+        out += rows_ == 0 ? insert_ : QByteArray(",\n");
+        ++rows_;
+        row(line, out);
+    }
+
+private:
+    // One data line (fields between tabs, \N for NULL, backslash escapes) as
+    // a row of literals in the escape string syntax, which knows the same
+    // escapes but for \v.
+    static void row(const QByteArray& line, QByteArray& out)
+    {
+        out += '(';
+        const qsizetype end = line.endsWith('\n') ? line.size() - 1 : line.size();
+        qsizetype start = 0;
+        for (;;) {
+            qsizetype stop = line.indexOf('\t', start);
+            if (stop < 0 || stop > end)
+                stop = end;
+            if (start > 0)
+                out += ',';
+            const QByteArrayView field(line.constData() + start, stop - start);
+            if (field == "\\N") {
+                out += "NULL";
+            } else {
+                out += "E'";
+                for (qsizetype i = 0; i < field.size(); ++i) {
+                    const char c = field[i];
+                    if (c == '\'') {
+                        out += "''";
+                    } else if (c == '\\' && i + 1 < field.size()) {
+                        const char next = field[++i];
+                        if (next == 'v')
+                            out += "\\013";
+                        else if (next == 'u' || next == 'U')
+                            out += next; // not an escape of COPY's: the letter itself
+                        else {
+                            out += c;
+                            out += next;
+                        }
+                    } else {
+                        out += c;
+                    }
+                }
+                out += '\'';
+            }
+            if (stop >= end)
+                break;
+            start = stop + 1;
+        }
+        out += ')';
+    }
+
+    QByteArray insert_; // the head of the INSERTs of the COPY under way
+    int rows_ = 0;
+};
+
+} // namespace
+
 void restoreServerDatabase(const QString& location, const QString& source, const std::function<void()>& whileHeld)
 {
-    Db live;
-    live.open(location);
-    // The write lock is held on purpose while the server's tool works, however
-    // long that takes: the server must not end this session as a frozen one.
-    live.exec(QStringLiteral("set idle_in_transaction_session_timeout = 0"));
-    Transaction lock(live);
-    whileHeld();
-    const ToolRun r = run(QStringLiteral("pg_restore"),
-        { QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
-            QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--exit-on-error"),
-            QStringLiteral("--dbname=") + location, source });
-    if (!r.ok)
-        throw DbError(QStringLiteral("the restore of %1 failed: %2").arg(live.fileName(), r.output));
-    lock.commit();
+    RestoreSession session(location);
+    session.takeLock();
+    {
+        std::function<void()> alive = [&session] { session.stillWorking(); };
+        whileToolRuns = &alive;
+        struct Reset {
+            ~Reset() { whileToolRuns = nullptr; }
+        } reset;
+        whileHeld();
+    }
+    // The restore script, written by the restore tool without a connection of
+    // its own, runs in the session that holds the lock.
+    QProcess script;
+    script.setReadChannel(QProcess::StandardOutput);
+    script.start(tool(QStringLiteral("pg_restore")),
+        { QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
+            QStringLiteral("--no-privileges"), QStringLiteral("--exit-on-error"), QStringLiteral("--file=-"), source });
+    if (!script.waitForStarted(30000))
+        throw DbError(QStringLiteral("pg_restore cannot be started"));
+    ScriptFilter filter;
+    QByteArray out;
+    try {
+        for (;;) {
+            const bool more = script.waitForReadyRead(250) || script.state() != QProcess::NotRunning;
+            while (script.canReadLine())
+                filter.pass(script.readLine(), out);
+            // Nothing else goes in between: it could fall into a statement.
+            // The script's statements keep the session at work.
+            if (!out.isEmpty()) {
+                session.send(out);
+                out.clear();
+            }
+            if (!more)
+                break;
+        }
+    } catch (...) {
+        script.kill();
+        script.waitForFinished(5000);
+        throw;
+    }
+    const QByteArray rest = script.readAll();
+    const QString err = QString::fromLocal8Bit(script.readAllStandardError()).trimmed();
+    if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0 || !rest.isEmpty()) {
+        session.abandon();
+        throw DbError(QStringLiteral("the restore of %1 failed: %2")
+                          .arg(serverDatabaseName(location), err.isEmpty() ? QStringLiteral("pg_restore failed") : err));
+    }
+    session.commit();
 }
 
 } // namespace kav

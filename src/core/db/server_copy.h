@@ -24,8 +24,11 @@ QStringList serverDumpTables(const QString& path);
 // Replaces every object of the database at `location` by those of the
 // archive `source`, in one server transaction. The write lock every writing
 // action of the program takes is held from before `whileHeld` runs to the
-// end, so what `whileHeld` reads is exactly what gets replaced. Throws
-// DbError; nothing is replaced then.
+// end, in that same transaction, so what `whileHeld` reads is exactly what
+// gets replaced. A PC that stops at any point of it (frozen) has its
+// transaction ended by the server's idle timeout, lock and all. Throws
+// DbError; nothing is replaced then (busy when the lock was not had in
+// time, a connection fault when the session was ended or lost).
 void restoreServerDatabase(const QString& location, const QString& source, const std::function<void()>& whileHeld);
 
 } // namespace kav
