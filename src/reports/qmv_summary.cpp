@@ -237,8 +237,8 @@ void QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
         m.zcb += zcb;
         m.azcb += std::abs(zcb);
     });
-    // Blocks of rows per statement: on a server each statement is a round
-    // trip, and a year holds tens of thousands of these sums.
+    // Blocks of rows per statement: a year holds tens of thousands of these
+    // sums.
     constexpr size_t kBlock = 400;
     for (size_t first = 0; first < sums.size(); first += kBlock) {
         const size_t n = std::min(kBlock, sums.size() - first);

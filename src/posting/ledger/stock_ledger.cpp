@@ -2,7 +2,6 @@
 
 #include "core/db/bulk_update.h"
 #include "core/db/db.h"
-#include "core/db/db_faults.h"
 #include "core/large_array.h"
 #include "core/progress.h"
 #include "core/rounding.h"
@@ -10,12 +9,12 @@
 #include "core/text_helpers.h"
 #include "posting/kinds/posting_settings.h"
 #include "posting/ledger/ledger_number.h"
+#include "posting/ledger/still_working.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -238,19 +237,6 @@ bool replayStep(CardState& s, bool& first, const ReplayRow& r, const PostingSett
         if (r.stored[k] != figures[k] && r.stored[k] != numeric8(figures[k]))
             return true;
     return false;
-}
-
-// Replays a card's rows in order from `s`, handing every row whose stored
-// figures change to `write(id, figures)`.
-template <typename Each, typename Write>
-void replayRows(CardState& s, const PostingSettings& ps, Each&& forEachRow, Write&& write)
-{
-    bool first = true;
-    forEachRow([&](const ReplayRow& r) {
-        double figures[5];
-        if (replayStep(s, first, r, ps, figures))
-            write(r.id, figures);
-    });
 }
 
 // The running figures of the ledger, written in bulk.
@@ -517,39 +503,6 @@ private:
     std::vector<quint32> order_;
     LargeArray<double> originals_; // five per row replayed while read and changed
     qsizetype changed_ = 0;
-};
-
-} // namespace
-
-namespace {
-
-// For a transaction that works long between its statements: on a server,
-// says at most every quarter of the server's idle timeout that this copy is
-// still at work, so that the timeout ends only the transactions of copies
-// that stopped (a frozen PC). Cheap enough for every step of the work;
-// nothing on a file.
-class StillWorking {
-public:
-    explicit StillWorking(Db& db)
-        : db_(db)
-        , every_(std::chrono::milliseconds(250 * dbTimeouts().idleInTransactionSeconds))
-        , said_(std::chrono::steady_clock::now())
-    { }
-    void say()
-    {
-        if (!db_.isServer() || every_.count() <= 0)
-            return;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - said_ < every_)
-            return;
-        db_.value(QStringLiteral("select 1"));
-        said_ = now;
-    }
-
-private:
-    Db& db_;
-    std::chrono::milliseconds every_;
-    std::chrono::steady_clock::time_point said_;
 };
 
 } // namespace
