@@ -151,13 +151,46 @@ QVariant storedText(const RowView& r, int col)
 
 void QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
 {
+    Db& db = s_.db();
+    // Every incoming and outgoing column at once from the sums of `sums`
+    // (rows of g_sn, ck_sn, f, s, sl, asl, je, aje, zcb, azcb).
+    auto fill = [&](const QString& sums, Params params) {
+        params.insert(params.begin(), s_.login.a_name);
+        db.exec(QStringLiteral("insert into qmv_qmvhz (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,"
+                               "hz_glkc,hz_glkczje,a_name) select g_sn,ck_sn,0,0,%1,%2,%3,%4,0,%5,? "
+                               "from %6 group by g_sn,ck_sn")
+                    .arg(columnSum(QStringLiteral("hz_rksl"), costMode),
+                        columnSum(QStringLiteral("hz_rkzje"), costMode), columnSum(QStringLiteral("hz_cksl"), costMode),
+                        columnSum(QStringLiteral("hz_ckzje"), costMode), columnSum(QStringLiteral("hz_glkczje"), costMode),
+                        sums),
+            params);
+    };
+    if (db.isServer()) {
+        // On a server the period's rows are summed where they lie, by the
+        // statement that fills the scratch rows: none of them travels to the
+        // PC, and the server groups them by hashing, without a sort. (A NULL
+        // amount counts as 0, as it does below.)
+        const QString sign = QStringLiteral("case when a.gl_sl>0 then 1 when a.gl_sl<0 then -1 else 0 end");
+        SqlQuery moves;
+        moves.sql = QStringLiteral("select a.g_sn as g_sn,a.ck_sn as ck_sn,lower(a.gl_flag) as f,%1 as s,"
+                                   "coalesce(sum(a.gl_sl),0) as sl,coalesce(sum(abs(a.gl_sl)),0) as asl,"
+                                   "coalesce(sum(a.gl_je),0) as je,coalesce(sum(abs(a.gl_je)),0) as aje,"
+                                   "coalesce(sum(a.gl_zcb),0) as zcb,coalesce(sum(abs(a.gl_zcb)),0) as azcb "
+                                   "from qmv_goodslist a where a.gl_kdrq>=? and a.gl_kdrq<=?")
+                        .arg(sign);
+        moves.params = { filter.period.fromText(), filter.period.toText() };
+        addWarehouseScope(moves, s_, QStringLiteral("a"), filter.warehouse);
+        addSearch(moves, kLedgerKeyFields, cleanSearchKey(filter.key), filter.exact);
+        moves.sql += QStringLiteral(" group by a.g_sn,a.ck_sn,lower(a.gl_flag),%1").arg(sign);
+        fill(QLatin1Char('(') + moves.sql + QStringLiteral(") m"), moves.params);
+        return;
+    }
     // The period's rows are first summed per goods item, warehouse, kind (its
     // letters' case aside) and sign of quantity; the statements then pick
     // their sums from these few rows, so each ledger row is read once and no
     // condition is evaluated per row. The first summing is done here in one
     // pass over the date index with a hash table: grouped by the database, a
     // year's rows would first be sorted, which costs several times the pass.
-    Db& db = s_.db();
     db.exec(QStringLiteral("create temp table if not exists qmvhz_moves (g_sn text collate nocase,"
                            "ck_sn text collate nocase,f text,s integer,sl real,asl real,je real,aje real,"
                            "zcb real,azcb real)"));
@@ -204,8 +237,8 @@ void QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
         m.zcb += zcb;
         m.azcb += std::abs(zcb);
     });
-    // Blocks of rows per statement: on a server each statement is a round
-    // trip, and a year holds tens of thousands of these sums.
+    // Blocks of rows per statement: a year holds tens of thousands of these
+    // sums.
     constexpr size_t kBlock = 400;
     for (size_t first = 0; first < sums.size(); first += kBlock) {
         const size_t n = std::min(kBlock, sums.size() - first);
@@ -220,25 +253,23 @@ void QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
         db.exec(sql, p);
     }
 
-    db.exec(QStringLiteral("insert into qmv_qmvhz (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,"
-                           "hz_glkc,hz_glkczje,a_name) select g_sn,ck_sn,0,0,%1,%2,%3,%4,0,%5,? "
-                           "from qmvhz_moves group by g_sn,ck_sn")
-                .arg(columnSum(QStringLiteral("hz_rksl"), costMode), columnSum(QStringLiteral("hz_rkzje"), costMode),
-                    columnSum(QStringLiteral("hz_cksl"), costMode), columnSum(QStringLiteral("hz_ckzje"), costMode),
-                    columnSum(QStringLiteral("hz_glkczje"), costMode)),
-        { s_.login.a_name });
+    fill(QStringLiteral("qmvhz_moves"), {});
     db.exec(QStringLiteral("delete from qmvhz_moves"));
 }
 
 void QmvSummary::writeBalances(const QmvFilter& filter, bool periodOnly)
 {
     const QString key = cleanSearchKey(filter.key);
+    const bool server = s_.db().isServer();
     // The last row of a goods item and warehouse within a bound: the greatest
-    // date text, and of rows with that text the greatest id.
+    // date text, and of rows with that text the greatest id. Here its id; on
+    // a server its figures, looked up per goods item and warehouse (a lateral
+    // join): given the ids, the server's planner joins them to two walks over
+    // the whole ledger instead.
     auto lastRow = [&](SqlQuery& q, const QString& bound, bool fromStart) {
-        q.sql
-            += QStringLiteral("(select x.id from qmv_goodslist x where x.g_sn=p.g_sn and x.ck_sn=p.ck_sn and x.gl_kdrq")
-            + bound + QStringLiteral("?");
+        q.sql += (server ? QStringLiteral("(select x.gl_kc,x.gl_kczje") : QStringLiteral("(select x.id"))
+            + QStringLiteral(" from qmv_goodslist x where x.g_sn=p.g_sn and x.ck_sn=p.ck_sn and x.gl_kdrq") + bound
+            + QStringLiteral("?");
         q.params.push_back(bound == QLatin1String("<") ? filter.period.fromText() : filter.period.toText());
         if (fromStart) {
             q.sql += QStringLiteral(" and x.gl_kdrq>=?");
@@ -247,30 +278,49 @@ void QmvSummary::writeBalances(const QmvFilter& filter, bool periodOnly)
         addSearch(q, fieldsOf(QStringLiteral("x")), key, filter.exact);
         q.sql += QStringLiteral(" order by x.gl_kdrq desc,x.id desc limit 1)");
     };
+    // Every goods item and warehouse in scope.
+    auto pairs = [&](SqlQuery& q) {
+        q.sql += QStringLiteral("(select distinct g.g_sn as g_sn,w.ck_sn as ck_sn from qmv_goods g,qmv_ckxx w "
+                                "where g.g_sn<>'%1'")
+                     .arg(kPseudoGoods);
+        if (reportsBindWarehouses(s_)) {
+            q.sql += QStringLiteral(" and w.ck_asn like ?");
+            q.params.push_back(QStringLiteral("%") + s_.login.a_sn + QStringLiteral("%"));
+        }
+        if (filter.warehouse != QLatin1String("-1") && !filter.warehouse.isEmpty()) {
+            q.sql += QStringLiteral(" and w.ck_sn=?");
+            q.params.push_back(filter.warehouse);
+        }
+        // Goods the final read leaves out need no balances.
+        addSearch(q, fieldsOf(QStringLiteral("g")), key, filter.exact);
+        addCategory(q, QStringLiteral("g.gc_sn"), filter.category);
+        q.sql += QStringLiteral(") p");
+    };
 
     SqlQuery q;
     q.sql = QStringLiteral("insert into qmv_qmvhz (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,"
-                           "hz_glkc,hz_glkczje,a_name) select r.g_sn,r.ck_sn,ifnull(o.gl_kc,0),ifnull(o.gl_kczje,0),"
-                           "0,0,0,0,c.gl_kc,c.gl_kczje,? from (select p.g_sn as g_sn,p.ck_sn as ck_sn,");
+                           "hz_glkc,hz_glkczje,a_name) ");
     q.params = { s_.login.a_name };
+    if (server) {
+        q.sql += QStringLiteral("select p.g_sn,p.ck_sn,coalesce(o.gl_kc,0),coalesce(o.gl_kczje,0),0,0,0,0,c.gl_kc,"
+                                "c.gl_kczje,? from ");
+        pairs(q);
+        q.sql += QStringLiteral(" cross join lateral ");
+        lastRow(q, QStringLiteral("<="), periodOnly);
+        q.sql += QStringLiteral(" c left join lateral ");
+        lastRow(q, QStringLiteral("<"), false);
+        q.sql += QStringLiteral(" o on true");
+        s_.db().exec(q.sql, q.params);
+        return;
+    }
+    q.sql += QStringLiteral("select r.g_sn,r.ck_sn,ifnull(o.gl_kc,0),ifnull(o.gl_kczje,0),0,0,0,0,c.gl_kc,c.gl_kczje,? "
+                            "from (select p.g_sn as g_sn,p.ck_sn as ck_sn,");
     lastRow(q, QStringLiteral("<="), periodOnly);
     q.sql += QStringLiteral(" as cid,");
     lastRow(q, QStringLiteral("<"), false);
-    q.sql += QStringLiteral(" as oid from (select distinct g.g_sn as g_sn,w.ck_sn as ck_sn from qmv_goods g,qmv_ckxx w "
-                            "where g.g_sn<>'%1'")
-                 .arg(kPseudoGoods);
-    if (reportsBindWarehouses(s_)) {
-        q.sql += QStringLiteral(" and w.ck_asn like ?");
-        q.params.push_back(QStringLiteral("%") + s_.login.a_sn + QStringLiteral("%"));
-    }
-    if (filter.warehouse != QLatin1String("-1") && !filter.warehouse.isEmpty()) {
-        q.sql += QStringLiteral(" and w.ck_sn=?");
-        q.params.push_back(filter.warehouse);
-    }
-    // Goods the final read leaves out need no balances.
-    addSearch(q, fieldsOf(QStringLiteral("g")), key, filter.exact);
-    addCategory(q, QStringLiteral("g.gc_sn"), filter.category);
-    q.sql += QStringLiteral(") p) r join qmv_goodslist c on c.id=r.cid left join qmv_goodslist o on o.id=r.oid");
+    q.sql += QStringLiteral(" as oid from ");
+    pairs(q);
+    q.sql += QStringLiteral(") r join qmv_goodslist c on c.id=r.cid left join qmv_goodslist o on o.id=r.oid");
     s_.db().exec(q.sql, q.params);
 }
 

@@ -158,8 +158,12 @@ void BulkUpdate::writeRange()
     QStringList set;
     for (int k = 0; k < columns_.size(); ++k)
         set << QStringLiteral("%1=%2(id,%3)").arg(columns_[k], QString::fromUtf8(kValue)).arg(k);
-    const QString sql = QStringLiteral("update %1 set %2 where id between ? and ? and %3(id)")
-                            .arg(table_, set.join(QLatin1Char(',')), QString::fromUtf8(kHas));
+    // When every id of the range is written (a whole ledger rewritten) the
+    // walk asks nothing per row but the values.
+    const bool dense = ids_.back() - ids_.front() + 1 == qint64(ids_.size());
+    const QString sql = QStringLiteral("update %1 set %2 where id between ? and ?%3")
+                            .arg(table_, set.join(QLatin1Char(',')),
+                                dense ? QString() : QStringLiteral(" and %1(id)").arg(QString::fromUtf8(kHas)));
     sqlite3_stmt* st = nullptr;
     const QByteArray text = sql.toUtf8();
     int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr);

@@ -12,8 +12,9 @@ struct PostingSettings;
 
 // How the stock-card replay treats one kind of ledger row (gl_flag).
 struct StockKindRule {
-    enum class Qty { Add, Subtract, Keep };
-    enum class When { Never, Always, PositiveQty }; // when an average rule applies
+    // One byte each: the replays keep a rule with every ledger row they hold.
+    enum class Qty : unsigned char { Add, Subtract, Keep };
+    enum class When : unsigned char { Never, Always, PositiveQty }; // when an average rule applies
     Qty qty = Qty::Keep;
     bool valueByCost = false; // the value leaves stock at gl_zcb instead of moving by gl_je
     When averageFromSums = When::Never; // R1: average recomputed from the working sums

@@ -2,7 +2,6 @@
 
 #include "core/db/bulk_update.h"
 #include "core/db/db.h"
-#include "core/db/db_faults.h"
 #include "core/large_array.h"
 #include "core/progress.h"
 #include "core/rounding.h"
@@ -10,13 +9,15 @@
 #include "core/text_helpers.h"
 #include "posting/kinds/posting_settings.h"
 #include "posting/ledger/ledger_number.h"
+#include "posting/ledger/still_working.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -178,9 +179,9 @@ StockKindRule ruleOf(const StockKindRule* table, QByteArrayView flag)
 // One ledger row as the replay needs it.
 struct ReplayRow {
     qint64 id = 0;
-    StockKindRule rule;
     double sl = 0, je = 0, zcb = 0, dj = 0;
     double stored[5] = {}; // gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje as stored
+    StockKindRule rule;
     bool storedNull = false; // any of them NULL: always written
     bool changed = false; // a replay put new figures into `stored`
 };
@@ -214,27 +215,28 @@ double storedForm(double rounded)
     return std::fabs(rounded) < 1e7 ? rounded : generalNumber(rounded);
 }
 
-// Replays a card's rows in order from `s`, handing every row whose stored
-// figures change to `write(id, figures)`. A row whose figures are already right
-// is not written again, so a replay over a consistent card costs reads only.
-template <typename Each, typename Write>
-void replayRows(CardState& s, const PostingSettings& ps, Each&& forEachRow, Write&& write)
+// One row of a card's replay: `s` holds the figures after the card's
+// previous row (`first` while there was none) and becomes those after `r`;
+// `figures` gets the row's five running figures. True when they are not what
+// the row holds, so a replay over a consistent card costs reads only.
+bool replayStep(CardState& s, bool& first, const ReplayRow& r, const PostingSettings& ps, double* figures)
 {
-    bool first = true;
-    forEachRow([&](const ReplayRow& r) {
-        // Later rows start from figures this replay rounded; the first from
-        // whatever the card held.
-        const double before[2]
-            = { first ? generalNumber(s.q) : storedForm(s.q), first ? generalNumber(s.v) : storedForm(s.v) };
-        first = false;
-        stepAverage(s, r.rule, r.sl, r.je, r.zcb, r.dj, ps);
-        const double figures[5] = { before[0], before[1], generalNumber(s.c), storedForm(s.q), storedForm(s.v) };
-        bool same = !r.storedNull;
-        for (int k = 0; k < 5 && same; ++k)
-            same = r.stored[k] == numeric8(figures[k]); // as the column holds it
-        if (!same)
-            write(r.id, figures);
-    });
+    // Later rows start from figures this replay rounded; the first from
+    // whatever the card held.
+    figures[0] = first ? generalNumber(s.q) : storedForm(s.q);
+    figures[1] = first ? generalNumber(s.v) : storedForm(s.v);
+    first = false;
+    stepAverage(s, r.rule, r.sl, r.je, r.zcb, r.dj, ps);
+    figures[2] = generalNumber(s.c);
+    figures[3] = storedForm(s.q);
+    figures[4] = storedForm(s.v);
+    if (r.storedNull)
+        return true;
+    // As the column holds it; a figure equal to the stored one is held as it is.
+    for (int k = 0; k < 5; ++k)
+        if (r.stored[k] != figures[k] && r.stored[k] != numeric8(figures[k]))
+            return true;
+    return false;
 }
 
 // The running figures of the ledger, written in bulk.
@@ -263,122 +265,244 @@ int compareNoCase(QByteArrayView a, QByteArrayView b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-// The ledger rows of a replay over many cards, read in one pass and grouped
-// by card in memory: the card of each row, its date, and the cards' order.
-class LedgerCards {
+// The ledger rows of a replay over many cards, read in one pass. On a local
+// account set the pass walks the table, so the rows of a card come in id
+// order: a card without back-dated rows then comes in replay order (date,
+// then id) and is replayed while its rows come, each row worked on while it
+// is at hand. A card whose rows come otherwise (or whose start only the
+// database can tell) is replayed after the pass from its rows, sorted. A
+// card without a stock row is not replayed and its rows are not kept.
+class LedgerPass {
 public:
-    struct Card {
-        QString goods, warehouse; // as one of its rows holds them ("" for NULL)
-        std::vector<quint32> rows; // in replay order (date, then id)
+    // What is known of a card at its first row: whether it is replayed, and
+    // whether it starts from `s` (false: its start is asked after the pass).
+    struct Start {
+        bool replayed = false;
+        bool known = false;
+        CardState s;
+        std::pair<double, double> held; // the stock row's kc_cbj, kc_zcb (NaN for NULL)
     };
 
-    // `expectedRows` only sizes the storage (an estimate; more or fewer is fine).
-    void read(Db& db, const QString& sql, const Params& params, qint64 expectedRows)
+    static constexpr quint32 kNoRow = 0xffffffffu;
+    static constexpr int kDateBytes = 23;
+
+    struct Card {
+        QString goods, warehouse; // as its first row holds them ("" for NULL)
+        CardState s; // the figures after the last row replayed
+        std::pair<double, double> held; // what its stock row holds
+        quint64 hash = 0;
+        quint32 keyAt = 0, keyLen = 0; // the grouping key in keys_
+        quint32 last = kNoRow; // the last row read; each row names the one before
+        qint64 lastId = 0; // the last row replayed while read: its id and date
+        char lastDate[kDateBytes] = {};
+        quint8 lastDateLen = 0;
+        bool replayed = false;
+        bool live = false; // replayed while its rows come
+        bool first = true; // no row replayed yet
+    };
+
+    // `expectedRows` only sizes the storage (an estimate; more or fewer is
+    // fine). `startOf(goods, warehouse)` answers a Start for each new card.
+    template <typename StartOf>
+    void read(Db& db, const QString& sql, const Params& params, qint64 expectedRows, const PostingSettings& ps,
+        StartOf&& startOf)
     {
         const StockKindRule* rules = ledgerRuleTable();
         if (expectedRows > 0 && expectedRows < (qint64(1) << 26)) {
             rows_.reserve(size_t(expectedRows));
-            dates_.reserve(size_t(expectedRows));
             dateText_.reserve(qsizetype(expectedRows) * 20);
         }
-        QHash<QByteArray, quint32> index;
         std::vector<char> key;
         db.each(sql, params, [&](const RowView& v) {
             // Goods and warehouse as the card index groups them: without
             // ASCII case, NULL apart from an empty code.
-            key.clear();
-            for (int c : { 12, 13 }) {
-                const QByteArrayView code = v.bytes(c);
-                if (code.isEmpty() && v.isNull(c))
-                    key.push_back('\x01');
-                for (char ch : code)
-                    key.push_back(foldAscii(ch));
-                key.push_back('\x1f');
+            const QByteArrayView codes[2] = { v.bytes(12), v.bytes(13) };
+            key.resize(size_t(codes[0].size() + codes[1].size() + 4));
+            char* k = key.data();
+            for (int c : { 0, 1 }) {
+                if (codes[c].isEmpty() && v.isNull(12 + c))
+                    *k++ = '\x01';
+                for (char ch : codes[c])
+                    *k++ = foldAscii(ch);
+                *k++ = '\x1f';
             }
-            const QByteArray k = QByteArray::fromRawData(key.data(), qsizetype(key.size()));
-            auto it = index.constFind(k);
-            if (it == index.constEnd()) {
-                it = index.insert(QByteArray(key.data(), qsizetype(key.size())), quint32(cards_.size()));
-                cards_.push_back({ v.text(12), v.text(13), {} });
-            }
-            const quint32 row = quint32(rows_.size());
-            rows_.push_back(replayRow(v, rules));
+            key.resize(size_t(k - key.data()));
+            Card& card = cards_[cardOf(key, v, startOf)];
+            if (!card.replayed)
+                return;
+            PassRow row;
+            row.r = replayRow(v, rules);
             const QByteArrayView date = v.bytes(14);
-            dates_.push_back({ quint32(dateText_.size()), quint32(date.size()) });
+            row.prev = card.last;
+            row.dateAt = quint32(dateText_.size());
+            row.dateLen = quint32(date.size());
             dateText_.append(date.data(), date.size());
-            cards_[*it].rows.push_back(row);
+            if (card.live) {
+                // In replay order while each row comes after the one before
+                // (ids only grow within a walk, but a server's rows come in
+                // any order).
+                const bool inOrder = date.size() <= kDateBytes
+                    && (card.last == kNoRow || [&] {
+                           const int d = compareNoCase(date, QByteArrayView(card.lastDate, card.lastDateLen));
+                           return d > 0 || (d == 0 && row.r.id > card.lastId);
+                       }());
+                if (inOrder) {
+                    double f[5];
+                    if (replayStep(card.s, card.first, row.r, ps, f)) {
+                        row.original = quint32(originals_.size() / 5);
+                        originals_.insert(originals_.end(), row.r.stored, row.r.stored + 5);
+                        std::copy(f, f + 5, row.r.stored);
+                        row.r.changed = true;
+                        ++changed_;
+                    }
+                    std::memcpy(card.lastDate, date.data(), size_t(date.size()));
+                    card.lastDateLen = quint8(date.size());
+                    card.lastId = row.r.id;
+                } else {
+                    undoLive(card);
+                }
+            }
+            card.last = quint32(rows_.size());
+            rows_.push_back(row);
         });
-        for (Card& c : cards_) {
-            auto before = [this](quint32 a, quint32 b) {
-                const int d = compareNoCase(date(a), date(b));
-                return d != 0 ? d < 0 : rows_[a].id < rows_[b].id;
-            };
-            if (!std::is_sorted(c.rows.begin(), c.rows.end(), before))
-                std::sort(c.rows.begin(), c.rows.end(), before);
-        }
     }
 
-    const std::vector<Card>& cards() const { return cards_; }
-    const ReplayRow& row(quint32 r) const { return rows_[r]; }
-    // The replay's figures of row `r`, kept in the row until they are written.
-    void setFigures(quint32 r, const double* f)
+    std::vector<Card>& cards() { return cards_; }
+
+    // Replays a card that was not replayed while read, from `s`: its rows in
+    // replay order.
+    void replayAfter(Card& card, CardState s, const PostingSettings& ps)
     {
-        std::copy(f, f + 5, rows_[r].stored);
-        rows_[r].changed = true;
+        order_.clear();
+        for (quint32 r = card.last; r != kNoRow; r = rows_[r].prev)
+            order_.push_back(r);
+        std::reverse(order_.begin(), order_.end());
+        auto before = [this](quint32 a, quint32 b) {
+            const int d = compareNoCase(date(a), date(b));
+            return d != 0 ? d < 0 : rows_[a].r.id < rows_[b].r.id;
+        };
+        if (!std::is_sorted(order_.begin(), order_.end(), before))
+            std::sort(order_.begin(), order_.end(), before);
+        bool first = true;
+        for (quint32 i : order_) {
+            ReplayRow& r = rows_[i].r;
+            double f[5];
+            if (replayStep(s, first, r, ps, f)) {
+                std::copy(f, f + 5, r.stored);
+                r.changed = true;
+                ++changed_;
+            }
+        }
+        card.s = s;
     }
+
     // The changed rows in the order they were read (storage order, when the
     // read walked the table).
     void writeChanged(BulkUpdate& writer) const
     {
-        for (const ReplayRow& r : rows_)
-            if (r.changed)
-                writer.add(r.id, r.stored);
+        if (changed_ == 0)
+            return;
+        writer.reserve(changed_);
+        for (const PassRow& p : rows_)
+            if (p.r.changed)
+                writer.add(p.r.id, p.r.stored);
     }
-    qsizetype rowCount() const { return qsizetype(rows_.size()); }
 
 private:
+    struct PassRow {
+        ReplayRow r;
+        quint32 prev = kNoRow; // the card's row read before it
+        quint32 dateAt = 0, dateLen = 0; // its date in dateText_
+        quint32 original = kNoRow; // the figures it held, when replayed while read and changed
+    };
+
+    // A card found out of replay order: what replaying it while read changed
+    // is taken back; it is replayed after the pass.
+    void undoLive(Card& card)
+    {
+        card.live = false;
+        for (quint32 r = card.last; r != kNoRow; r = rows_[r].prev) {
+            PassRow& p = rows_[r];
+            if (p.original == kNoRow)
+                continue;
+            std::copy(originals_.begin() + qsizetype(p.original) * 5, originals_.begin() + qsizetype(p.original) * 5 + 5,
+                p.r.stored);
+            p.r.changed = false;
+            p.original = kNoRow;
+            --changed_;
+        }
+    }
+
+    static quint64 hashOf(const std::vector<char>& key)
+    {
+        quint64 h = 1469598103934665603ull;
+        for (char c : key)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return h ^ (h >> 29);
+    }
+
+    // The card of `key`, made (with the texts of row `v`) when it is new.
+    template <typename StartOf> quint32 cardOf(const std::vector<char>& key, const RowView& v, StartOf& startOf)
+    {
+        const quint64 h = hashOf(key);
+        if (slots_.empty() || cards_.size() * 2 >= slots_.size())
+            grow();
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+            const quint32 at = slots_[i];
+            if (at == 0)
+                return add(i, h, key, v, startOf);
+            const Card& c = cards_[at - 1];
+            if (c.hash == h && c.keyLen == key.size() && std::memcmp(keys_.data() + c.keyAt, key.data(), key.size()) == 0)
+                return at - 1;
+        }
+    }
+
+    template <typename StartOf>
+    quint32 add(size_t slot, quint64 h, const std::vector<char>& key, const RowView& v, StartOf& startOf)
+    {
+        Card c;
+        c.goods = v.text(12);
+        c.warehouse = v.text(13);
+        c.hash = h;
+        c.keyAt = quint32(keys_.size());
+        c.keyLen = quint32(key.size());
+        keys_.insert(keys_.end(), key.begin(), key.end());
+        const Start st = startOf(c.goods, c.warehouse);
+        c.replayed = st.replayed;
+        c.live = st.replayed && st.known;
+        c.s = st.s;
+        c.held = st.held;
+        cards_.push_back(std::move(c));
+        slots_[slot] = quint32(cards_.size());
+        return quint32(cards_.size() - 1);
+    }
+
+    void grow()
+    {
+        slots_.assign(std::max<size_t>(1024, slots_.size() * 2), 0);
+        const size_t mask = slots_.size() - 1;
+        for (size_t k = 0; k < cards_.size(); ++k) {
+            size_t i = size_t(cards_[k].hash) & mask;
+            while (slots_[i] != 0)
+                i = (i + 1) & mask;
+            slots_[i] = quint32(k + 1);
+        }
+    }
+
     QByteArrayView date(quint32 r) const
     {
-        return QByteArrayView(dateText_.constData() + dates_[r].first, dates_[r].second);
+        return QByteArrayView(dateText_.constData() + rows_[r].dateAt, rows_[r].dateLen);
     }
 
     std::vector<Card> cards_;
-    LargeArray<ReplayRow> rows_;
-    std::vector<std::pair<quint32, quint32>> dates_; // offset and length in dateText_
+    std::vector<char> keys_;
+    std::vector<quint32> slots_; // card + 1, 0 for none
+    LargeArray<PassRow> rows_;
     QByteArray dateText_;
-};
-
-} // namespace
-
-namespace {
-
-// For a transaction that works long between its statements: on a server,
-// says at most every quarter of the server's idle timeout that this copy is
-// still at work, so that the timeout ends only the transactions of copies
-// that stopped (a frozen PC). Cheap enough for every step of the work;
-// nothing on a file.
-class StillWorking {
-public:
-    explicit StillWorking(Db& db)
-        : db_(db)
-        , every_(std::chrono::milliseconds(250 * dbTimeouts().idleInTransactionSeconds))
-        , said_(std::chrono::steady_clock::now())
-    { }
-    void say()
-    {
-        if (!db_.isServer() || every_.count() <= 0)
-            return;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - said_ < every_)
-            return;
-        db_.value(QStringLiteral("select 1"));
-        said_ = now;
-    }
-
-private:
-    Db& db_;
-    std::chrono::milliseconds every_;
-    std::chrono::steady_clock::time_point said_;
+    std::vector<quint32> order_;
+    LargeArray<double> originals_; // five per row replayed while read and changed
+    qsizetype changed_ = 0;
 };
 
 } // namespace
@@ -410,40 +534,46 @@ void replayStockCard(Session& session, const QString& goods, const QString& ware
 {
     Db& db = session.db();
     const PostingSettings ps = PostingSettings::from(session);
-    Transaction tx(db);
+    // Within the caller's transaction the replay takes no savepoint of its
+    // own: under one the engine keeps a copy of every page the replay
+    // rewrites, which on a long card costs about as much as the rewrite
+    // itself. A replay that fails throws, and its caller's transaction is
+    // rolled back whole.
+    std::optional<Transaction> own;
+    if (!db.inTransaction())
+        own.emplace(db);
     CardState s = cardStart(db, goods, warehouse, fromDate);
 
     const QString sql = cardReadSql(leaveOutDjh.has_value());
     Params params { goods, warehouse, fromDate };
     if (leaveOutDjh)
         params.push_back(*leaveOutDjh);
-    std::vector<ReplayRow> card;
-    // Sized from the card's row count (one index probe, cheap on a local
-    // file; a round trip more on a server) rather than grown.
-    if (!db.isServer()) {
-        QString count = QStringLiteral("select count(*) from qmv_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=?");
-        card.reserve(size_t(db.value(count, { goods, warehouse, fromDate }).toLongLong()) + 1);
-    }
+    // The rows come in replay order: each is replayed as it is read, and
+    // only the figures that change are kept for the writing.
     const StockKindRule* rules = ledgerRuleTable();
-    db.each(sql, params, [&card, rules](const RowView& v) { card.push_back(replayRow(v, rules)); });
     BulkUpdate writer = runningFigureWriter(db);
-    replayRows(
-        s, ps,
-        [&card](auto&& step) {
-            for (const ReplayRow& r : card)
-                step(r);
-        },
-        [&writer](qint64 id, const double* f) { writer.add(id, f); });
+    bool first = true;
+    db.each(sql, params, [&](const RowView& v) {
+        const ReplayRow r = replayRow(v, rules);
+        double f[5];
+        if (replayStep(s, first, r, ps, f))
+            writer.add(r.id, f);
+    });
     writer.write();
     writeStockRow(db, goods, warehouse, s);
-    tx.commit();
+    if (own)
+        own->commit();
 }
 
 int replayStockCardsFrom(Session& session, const QString& fromDate, const QString& warehouse, Progress* progress)
 {
     Db& db = session.db();
     const PostingSettings ps = PostingSettings::from(session);
-    Transaction tx(db);
+    // No savepoint of its own within the caller's transaction (see
+    // replayStockCard): a recomputation rewrites the whole ledger.
+    std::optional<Transaction> own;
+    if (!db.inTransaction())
+        own.emplace(db);
     // On a large ledger this works out figures for a long time between two
     // statements of its transaction. The server's idle timeout stays on, so
     // that a PC frozen in the middle of it keeps the others' writes waiting no
@@ -485,52 +615,60 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
     QHash<QString, double> goodsAverages;
     db.each(QStringLiteral("select g_sn,g_pjjj from qmv_goods order by id desc"), {},
         [&goodsAverages](const RowView& v) { goodsAverages.insert(v.text(0).toLower(), v.number(1)); });
-    // The rows, read once, and grouped by card in replay order.
-    LedgerCards ledger;
-    const qint64 idSpan = db.value(QStringLiteral("select max(id)-min(id)+1 from qmv_goodslist")).toLongLong();
+    // The rows, read once. A card's start is known at its first row when the
+    // replay starts before every row: nothing in stock, at the goods' average.
+    LedgerPass ledger;
+    // Each bound alone, so that both are read from the ends of the key
+    // (together they would be a walk over an index).
+    const qint64 idSpan
+        = db.value(QStringLiteral("select (select max(id) from qmv_goodslist)-(select min(id) from qmv_goodslist)+1"))
+              .toLongLong();
     ledger.read(db, QStringLiteral("select %1,g_sn,ck_sn,gl_kdrq from qmv_goodslist%2").arg(kReplayColumns, where),
-        params, idSpan);
+        params, idSpan, ps, [&](const QString& goods, const QString& wh) {
+            LedgerPass::Start st;
+            const auto held = cards.constFind(goods.toLower() + QChar(0x1f) + wh.toLower());
+            st.replayed = held != cards.constEnd();
+            if (st.replayed)
+                st.held = *held;
+            st.known = fromTheStart;
+            if (fromTheStart)
+                st.s.c = goodsAverages.value(goods.toLower());
+            return st;
+        });
 
     int replayed = 0;
     if (progress)
         progress->begin(QStringLiteral("正在重新计算..."), int(ledger.cards().size()));
     int step = 0;
-    for (const LedgerCards::Card& g : ledger.cards()) {
+    for (LedgerPass::Card& g : ledger.cards()) {
         if (progress && ++step % 64 == 0) {
             progress->advance(step);
             checkCancelled(progress);
         }
         alive.say();
-        const auto card = cards.constFind(g.goods.toLower() + QChar(0x1f) + g.warehouse.toLower());
-        if (card == cards.constEnd())
+        if (!g.replayed)
             continue;
         ++replayed;
-        // No row of the card lies between the date and its first row, so the
-        // card starts where it stood before the date.
-        CardState s;
-        if (fromTheStart)
-            s.c = goodsAverages.value(g.goods.toLower());
-        else
-            s = cardStart(db, g.goods, g.warehouse, fromDate, &goodsAverages);
-        quint32 current = 0;
-        replayRows(
-            s, ps,
-            [&](auto&& step) {
-                for (quint32 r : g.rows) {
-                    current = r;
-                    step(ledger.row(r));
-                }
-            },
-            [&](qint64, const double* f) { ledger.setFigures(current, f); });
+        if (!g.live) {
+            // No row of the card lies between the date and its first row, so
+            // the card starts where it stood before the date.
+            CardState s;
+            if (fromTheStart)
+                s.c = goodsAverages.value(g.goods.toLower());
+            else
+                s = cardStart(db, g.goods, g.warehouse, fromDate, &goodsAverages);
+            ledger.replayAfter(g, s, ps);
+        }
         // Compared as the columns hold them, so a consistent card writes nothing.
-        if (numeric8(generalNumber(s.c)) != card->first || numeric8(generalNumber(s.v)) != card->second)
-            writeStockRow(db, g.goods, g.warehouse, s);
+        if (numeric8(generalNumber(g.s.c)) != g.held.first || numeric8(generalNumber(g.s.v)) != g.held.second)
+            writeStockRow(db, g.goods, g.warehouse, g.s);
     }
     BulkUpdate writer = runningFigureWriter(db);
     ledger.writeChanged(writer);
     writer.write();
     checkCancelled(progress);
-    tx.commit();
+    if (own)
+        own->commit();
     return replayed;
 }
 
