@@ -215,10 +215,10 @@ void BulkUpdate::writeBlocks()
     // columns. The values are in the text form every bound number takes.
     const int w = int(columns_.size());
     QStringList set, arrays, names { QStringLiteral("id") };
-    arrays << QStringLiteral("cast(? as bigint[])");
+    arrays << QStringLiteral("cast(? as bigint array)");
     for (int k = 0; k < w; ++k) {
         set << QStringLiteral("%1=v.c%2").arg(columns_[k]).arg(k);
-        arrays << QStringLiteral("cast(? as float8[])");
+        arrays << QStringLiteral("cast(? as float8 array)");
         names << QStringLiteral("c%1").arg(k);
     }
     const QString sql = QStringLiteral("update %1 set %2 from unnest(%3) as v(%4) where %1.id=v.id")
