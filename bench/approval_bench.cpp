@@ -155,14 +155,17 @@ void approve(benchmark::State& state, const QString& kind)
     const bool sales = kind == QLatin1String("XS");
     const bool local = h.session().db().handle() != nullptr;
     double program = 0, floor = 0;
+    qint64 roundTrips = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString djh = pendingDocument(h.session(), kind);
         state.ResumeTiming();
+        const qint64 trips = h.session().db().roundTrips();
         const auto t0 = std::chrono::steady_clock::now();
         const kav::ApproveResult r
             = sales ? kav::checkSpxs(h.session(), prompt, djh) : kav::checkCgjh(h.session(), prompt, djh);
         program += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        roundTrips += h.session().db().roundTrips() - trips;
         if (r != kav::ApproveResult::Posted)
             state.SkipWithError("not posted");
         if (local) {
@@ -172,6 +175,8 @@ void approve(benchmark::State& state, const QString& kind)
         }
     }
     state.counters["wall_ms"] = program * 1000 / double(state.iterations());
+    if (!local)
+        state.counters["round_trips"] = double(roundTrips) / double(state.iterations());
     if (local) {
         state.counters["floor_ms"] = floor * 1000 / double(state.iterations());
         state.counters["time_of_floor"] = program / floor;

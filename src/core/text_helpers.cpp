@@ -88,4 +88,12 @@ int getListCount(const QString& text)
     return count;
 }
 
+QString asciiLower(QString text)
+{
+    for (QChar& ch : text)
+        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            ch = QChar(ch.unicode() + 32);
+    return text;
+}
+
 } // namespace kav

@@ -32,4 +32,9 @@ int getPosN(const QString& sub, const QString& text, int n);
 // "100001,100002" has 2, "a b,c" has 3, an empty text 0.
 int getListCount(const QString& text);
 
+// A code as the engines compare codes (SQLite's NOCASE, the server's citext
+// in the C locale): ASCII letters in lower case, every other character as it
+// is.
+QString asciiLower(QString text);
+
 } // namespace kav

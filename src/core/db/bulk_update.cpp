@@ -19,8 +19,10 @@ namespace {
 // so many of the range, the walk is the cheaper way.
 constexpr qint64 kWalkSpread = 16;
 
-// The block size of the portable statement.
-constexpr int kBlock = 256;
+// The rows of one statement on a server: a whole card's replay in one, a
+// recomputation of every card in blocks that keep the statement's size in
+// bounds.
+constexpr size_t kBlock = 50000;
 
 [[noreturn]] void fail(sqlite3* h, const QString& sql)
 {
@@ -211,31 +213,34 @@ void BulkUpdate::writeEach()
 
 void BulkUpdate::writeBlocks()
 {
-    // One statement updates a block of rows from a list of values; the last
-    // block is padded with repeats of its last row, so that every block has
-    // the same statement. The casts give the list's columns their types on
-    // every engine (a server types untyped values as texts).
+    // One statement for a block of rows: the ids and each column's values go
+    // as arrays that the server takes apart, so the statement is the same
+    // whatever the number of rows, and its parameters are as many as its
+    // columns. The values are in the text form every bound number takes.
     const int w = int(columns_.size());
-    QStringList set;
-    for (int k = 0; k < w; ++k)
-        set << QStringLiteral("%1=cast(v.column%2 as real)").arg(columns_[k]).arg(k + 2);
-    const QString row = QStringLiteral("(?") + QStringLiteral(",?").repeated(w) + QLatin1Char(')');
-    QStringList rows;
-    for (int i = 0; i < kBlock; ++i)
-        rows << row;
-    const QString sql = QStringLiteral("update %1 set %2 from (values %3) as v where %1.id=cast(v.column1 as bigint)")
-                            .arg(table_, set.join(QLatin1Char(',')), rows.join(QLatin1Char(',')));
-    Params params;
-    params.reserve(size_t(kBlock * (w + 1)));
+    QStringList set, arrays, names { QStringLiteral("id") };
+    arrays << QStringLiteral("cast(? as bigint array)");
+    for (int k = 0; k < w; ++k) {
+        set << QStringLiteral("%1=v.c%2").arg(columns_[k]).arg(k);
+        arrays << QStringLiteral("cast(? as float8 array)");
+        names << QStringLiteral("c%1").arg(k);
+    }
+    const QString sql = QStringLiteral("update %1 set %2 from unnest(%3) as v(%4) where %1.id=v.id")
+                            .arg(table_, set.join(QLatin1Char(',')), arrays.join(QLatin1Char(',')),
+                                names.join(QLatin1Char(',')));
     const size_t n = ids_.size();
     for (size_t i = 0; i < n; i += kBlock) {
-        params.clear();
-        for (size_t j = i; j < i + kBlock; ++j) {
-            const size_t r = std::min(j, n - 1);
-            params.push_back(ids_[r]);
+        const size_t end = std::min(n, i + kBlock);
+        std::vector<QByteArray> lists(size_t(w) + 1, QByteArray("{"));
+        for (size_t r = i; r < end; ++r) {
+            const char* sep = r == i ? "" : ",";
+            lists[0] += sep + QByteArray::number(ids_[r]);
             for (int k = 0; k < w; ++k)
-                params.push_back(values_[r * size_t(w) + size_t(k)]);
+                lists[size_t(k) + 1] += sep + numberText(storedNumber(values_[r * size_t(w) + size_t(k)])).toLatin1();
         }
+        Params params;
+        for (QByteArray& l : lists)
+            params.push_back(QString::fromLatin1(l + '}'));
         db_.exec(sql, params);
     }
 }

@@ -21,7 +21,8 @@ class Db;
 // id order, inside the caller's transaction. On a local account set, rows
 // that lie close together are rewritten by one statement that walks their id
 // range once; scattered rows by one prepared statement per row. On a server
-// account set, blocks of rows go through one portable statement each.
+// account set, one statement takes up to 50,000 rows, their ids and values
+// as arrays.
 class BulkUpdate {
 public:
     BulkUpdate(Db& db, QString table, QStringList columns);

@@ -273,6 +273,7 @@ void Db::close()
     if (server_) {
         server_.reset();
         depth_ = 0;
+        whole_ = false;
     }
     if (!db_)
         return;
@@ -486,6 +487,16 @@ Rows Db::rows(const QString& sql, const Params& params)
     return r;
 }
 
+std::vector<Rows> Db::rowsTogether(const std::vector<std::pair<QString, Params>>& reads)
+{
+    if (server_ && whole_ && depth_ > 0)
+        return server_->reads(reads);
+    std::vector<Rows> out;
+    for (const auto& [sql, params] : reads)
+        out.push_back(rows(sql, params));
+    return out;
+}
+
 sqlite3_stmt* Db::start(const QString& sql, const Params& params)
 {
     return prepare(sql, params)->st;
@@ -555,9 +566,17 @@ qint64 Db::insertId() const
 
 int Db::changes() const
 {
-    if (server_)
+    if (server_) {
+        // The count is of the last statement, which may still be on its way.
+        server_->flush();
         return server_->changes;
+    }
     return db_ ? sqlite3_changes(db_) : 0;
+}
+
+qint64 Db::roundTrips() const
+{
+    return server_ ? server_->roundTrips : 0;
 }
 
 bool Db::tableExists(const QString& table)
@@ -612,10 +631,7 @@ QStringList Db::columnNames(const QString& table)
 
 void Db::control(const QString& sql)
 {
-    if (server_)
-        server_->run(sql, {}, false, false, false);
-    else
-        exec(sql);
+    exec(sql);
 }
 
 // The embedded engine's "begin immediate" takes the database's one write
@@ -635,18 +651,17 @@ void Db::beginWrite()
     // closed meanwhile (a restart) is made anew; inside a transaction nothing
     // is made anew, so a lost transaction fails as a whole.
     server_->ready();
-    control(QStringLiteral("begin"));
-    try {
-        server_->run(QStringLiteral("select pg_advisory_xact_lock(7351)"), {}, false, false, false);
-    } catch (...) {
-        try {
-            control(QStringLiteral("rollback"));
-        } catch (...) { }
-        throw;
-    }
+    server_->begin(QStringLiteral("select pg_advisory_xact_lock(7351)"));
 }
 
-Transaction::Transaction(Db& db)
+void Db::setWhole(bool on)
+{
+    whole_ = on;
+    if (server_)
+        server_->whole = on;
+}
+
+Transaction::Transaction(Db& db, Undo undo)
     : db_(db)
 {
     if (db_.depth_ == 0) {
@@ -655,21 +670,38 @@ Transaction::Transaction(Db& db)
         // Named by depth: a savepoint is released before another of its depth
         // begins, and the same few statement texts stay prepared.
         savepoint_ = QStringLiteral("sp%1").arg(db_.depth_);
-        db_.control(QStringLiteral("savepoint ") + savepoint_);
+        if (db_.server_)
+            db_.server_->savepoint(savepoint_);
+        else
+            db_.control(QStringLiteral("savepoint ") + savepoint_);
     }
     ++db_.depth_;
+    if (undo == Undo::Whole && !db_.whole_) {
+        startsWhole_ = true;
+        db_.setWhole(true);
+    }
 }
 
 void Transaction::commit()
 {
     if (done_)
         return;
+    // Inside an outer transaction that goes on after a failure, what failed
+    // here must fail here, where this guard still undoes it.
+    if (startsWhole_ && !savepoint_.isEmpty() && db_.server_)
+        db_.server_->flush();
     done_ = true;
     --db_.depth_;
-    if (savepoint_.isEmpty())
-        db_.control(QStringLiteral("commit"));
-    else
-        db_.control(QStringLiteral("release ") + savepoint_);
+    if (startsWhole_)
+        db_.setWhole(false);
+    if (db_.server_) {
+        if (savepoint_.isEmpty())
+            db_.server_->commit();
+        else
+            db_.server_->release(savepoint_);
+    } else {
+        db_.control(savepoint_.isEmpty() ? QStringLiteral("commit") : QStringLiteral("release ") + savepoint_);
+    }
 }
 
 Transaction::~Transaction()
@@ -677,8 +709,15 @@ Transaction::~Transaction()
     if (done_ || !db_.isOpen())
         return;
     --db_.depth_;
+    if (startsWhole_)
+        db_.setWhole(false);
     try {
-        if (savepoint_.isEmpty()) {
+        if (db_.server_) {
+            if (savepoint_.isEmpty())
+                db_.server_->rollback();
+            else
+                db_.server_->rollbackTo(savepoint_);
+        } else if (savepoint_.isEmpty()) {
             db_.control(QStringLiteral("rollback"));
         } else {
             db_.control(QStringLiteral("rollback to ") + savepoint_);

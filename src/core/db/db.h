@@ -134,6 +134,10 @@ public:
     // First column of the first row as text; "" when there is no row or NULL.
     QString value(const QString& sql, const Params& params = {});
     Rows rows(const QString& sql, const Params& params = {});
+    // Several reads at once: on a server inside a transaction undone as a
+    // whole, in one round trip (with the work queued before them); otherwise
+    // one after the other.
+    std::vector<Rows> rowsTogether(const std::vector<std::pair<QString, Params>>& reads);
     // Steps through a result without materialising it, for long reads such as
     // a stock card. `fn` sees one row at a time and must not use the database.
     template <typename Fn> void each(const QString& sql, const Params& params, Fn&& fn)
@@ -155,6 +159,9 @@ public:
     }
     qint64 insertId() const;
     int changes() const;
+    // Round trips to the server since the account set was opened (0 on a
+    // file): for the benchmarks.
+    qint64 roundTrips() const;
 
     bool tableExists(const QString& table);
     // The names of the account set's tables, in lower case and in order.
@@ -180,11 +187,13 @@ private:
     // Transaction statements (begin, savepoints, commit, rollback).
     void control(const QString& sql);
     void beginWrite();
+    void setWhole(bool on);
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<Server> server_;
     QString path_;
     int depth_ = 0;
+    bool whole_ = false;
     struct Cache;
     std::unique_ptr<Cache> cache_;
 };
@@ -193,7 +202,19 @@ private:
 // so an inner failure can be undone without losing the outer work.
 class Transaction {
 public:
-    explicit Transaction(Db& db);
+    // What a failed statement inside it undoes.
+    enum class Undo {
+        // The statement alone: the transaction may go on after it, as on the
+        // embedded engine.
+        Statement,
+        // The whole transaction: nothing inside goes on after a failed
+        // statement (a posting, whose every failure rolls it all back). On a
+        // server its statements then need no savepoint each, and those that
+        // return nothing go together with the next one whose answer is
+        // needed; a failure is thrown there, or at the commit.
+        Whole,
+    };
+    explicit Transaction(Db& db, Undo undo = Undo::Statement);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -203,6 +224,7 @@ private:
     Db& db_;
     QString savepoint_;
     bool done_ = false;
+    bool startsWhole_ = false; // it turned the whole-transaction mode on
 };
 
 } // namespace kav

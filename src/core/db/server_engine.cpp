@@ -375,6 +375,11 @@ void Db::Server::start()
         PQfinish(conn);
     lost = false;
     endState.clear();
+    // A new session knows none of the old one's prepared statements.
+    prepared.clear();
+    sentUnnamed.clear();
+    queued.clear();
+    queuedFailure.reset();
     const DbTimeouts t = dbTimeouts();
     const Opened opened = openConnection(location, t);
     conn = opened.conn;
@@ -512,6 +517,7 @@ bool Db::Server::awaitAnswer()
 
 pg_result* Db::Server::answer(const QString& sql, bool mayHaveCommitted)
 {
+    ++roundTrips;
     Result kept;
     for (;;) {
         if (!awaitAnswer()) {
@@ -555,6 +561,8 @@ Db::Server::~Server()
 
 void Db::Server::script(const QString& sql)
 {
+    // What waits to be sent comes first.
+    flush();
     if (!conn || lost)
         fail(nullptr, sql, false);
     if (!PQsendQuery(conn, sql.toUtf8().constData()))
@@ -567,110 +575,226 @@ void Db::Server::script(const QString& sql)
     }
 }
 
-Rows Db::Server::run(const QString& sql, const Params& params, bool inTransaction, bool wantRows, bool mayReconnect)
+// One statement of a round trip: the program's own, or a transaction
+// statement of the layer (a control, never prepared), or the end of a
+// segment of the pipeline (a sync: what failed before it does not keep the
+// statements after it from running).
+struct Db::Server::Step {
+    QString sql; // as the program wrote it, for messages
+    QByteArray text; // as the server takes it
+    Params params;
+    bool control = false;
+    bool sync = false;
+    QByteArray key; // text and parameter types: the prepared statement's identity
+    QByteArray name; // the prepared statement it runs, if any
+    bool preparing = false; // prepared in this round trip
+    pg_result* prepareResult = nullptr;
+    pg_result* result = nullptr;
+
+    Step() = default;
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+    Step(Step&& o) noexcept { *this = std::move(o); }
+    Step& operator=(Step&& o) noexcept
+    {
+        sql = std::move(o.sql);
+        text = std::move(o.text);
+        params = std::move(o.params);
+        control = o.control;
+        sync = o.sync;
+        key = std::move(o.key);
+        name = std::move(o.name);
+        preparing = o.preparing;
+        std::swap(prepareResult, o.prepareResult);
+        std::swap(result, o.result);
+        return *this;
+    }
+    ~Step()
+    {
+        PQclear(prepareResult);
+        PQclear(result);
+    }
+    // The answer that tells whether it worked: a failed preparation, else
+    // the statement's own.
+    const pg_result* outcome() const { return prepareResult && failed(prepareResult) ? prepareResult : result; }
+    bool ok() const { return sync || !failed(outcome()); }
+};
+
+namespace {
+
+using Step = Db::Server::Step;
+
+Step controlStep(const char* sql)
 {
-    if (!inTransaction && mayReconnect)
-        ready();
-    auto it = texts.find(sql);
-    if (it == texts.end()) {
-        int n = 0;
-        const QString text = serverSql(sql, &n);
-        it = texts.insert(sql, { text, n });
-    }
-    const QByteArray text = it->first.toUtf8();
-    const int expected = it->second;
-    if (expected != int(params.size())) {
-        throw DbError(QStringLiteral("statement expects %1 parameters, got %2\nSQL: %3")
-                          .arg(expected)
-                          .arg(params.size())
-                          .arg(sql.left(500)));
-    }
-    const Bound b(params);
-    const int n = int(params.size());
-    // A commit, or a write on its own, may have been done when the
-    // connection broke under it.
-    // (Not the statements that begin or end a transaction, the commit
-    // aside: they hold no work of their own.)
-    const bool mayCommit = (!inTransaction && !wantRows && mayReconnect) || sql == QLatin1String("commit");
-    // Found broken before it is sent, the statement certainly did nothing.
-    if (!conn || lost || (mayCommit && !stillOpen()))
-        fail(nullptr, sql, false);
-    Result res;
-    if (!inTransaction) {
-        if (!PQsendQueryParams(
-                conn, text.constData(), n, b.types.data(), b.ptrs.data(), b.lengths.data(), b.formats.data(), 0))
-            fail(nullptr, sql, false);
-        res = Result(answer(sql, mayCommit));
-        if (failed(res.r))
-            fail(res.r, sql, mayCommit);
-    } else {
-        // One round trip: savepoint, statement, release. A failure leaves the
-        // transaction as it was before the statement.
-        static const char* const kMark = "savepoint kav_statement";
-        static const char* const kRelease = "release savepoint kav_statement";
-        if (!PQenterPipelineMode(conn))
-            fail(nullptr, sql, false);
-        const bool sent = PQsendQueryParams(conn, kMark, 0, nullptr, nullptr, nullptr, nullptr, 0)
-            && PQsendQueryParams(
-                conn, text.constData(), n, b.types.data(), b.ptrs.data(), b.lengths.data(), b.formats.data(), 0)
-            && PQsendQueryParams(conn, kRelease, 0, nullptr, nullptr, nullptr, nullptr, 0) && PQpipelineSync(conn);
+    Step s;
+    s.sql = QString::fromLatin1(sql);
+    s.text = QByteArray(sql);
+    s.control = true;
+    return s;
+}
+
+Step syncStep()
+{
+    Step s;
+    s.sync = true;
+    return s;
+}
+
+// A prepared statement whose tables changed shape under it, or one the
+// server no longer knows: prepared anew, the statement may run as it is.
+bool isStalePlan(const pg_result* res)
+{
+    const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    if (!state)
+        return false;
+    return qstrcmp(state, "26000") == 0
+        || (qstrcmp(state, "0A000") == 0
+            && QByteArray(PQresultErrorMessage(res)).contains("cached plan must not change result type"));
+}
+
+// So many statements stay prepared per connection at most: the program
+// sends a few hundred distinct statements again and again; texts built for
+// one report or search are not prepared twice.
+constexpr int kMostPrepared = 400;
+// Queued statements are sent at the latest in blocks of this many.
+constexpr size_t kMostQueued = 256;
+
+} // namespace
+
+int Db::Server::roundTrip(std::vector<Step>& steps, bool mayHaveCommitted)
+{
+    const QString& shown = steps.empty() ? QString() : steps.back().sql;
+    if (!conn || lost)
+        fail(nullptr, shown, false);
+    if (!PQenterPipelineMode(conn))
+        fail(nullptr, shown, false);
+    bool sent = true;
+    for (Step& s : steps) {
         if (!sent)
-            fail(nullptr, sql, false);
-        Result results[3];
-        auto next = [&] {
-            if (!awaitAnswer()) {
-                lost = true;
-                fail(nullptr, sql, false);
-            }
-            return PQgetResult(conn);
-        };
-        for (int k = 0; k < 3; ++k) {
-            while (PGresult* r = next()) {
-                if (!results[k].r)
-                    results[k] = Result(r);
-                else
-                    PQclear(r);
+            break;
+        if (s.sync) {
+            sent = PQpipelineSync(conn);
+            continue;
+        }
+        const Bound b(s.params);
+        const int n = int(s.params.size());
+        if (!s.control) {
+            s.key = s.text;
+            s.key.append('\0');
+            s.key.append(reinterpret_cast<const char*>(b.types.data()), qsizetype(b.types.size() * sizeof(Oid)));
+            s.name = prepared.value(s.key);
+            if (s.name.isEmpty() && prepared.size() < kMostPrepared) {
+                int& times = sentUnnamed[s.key];
+                if (++times >= 2) {
+                    // Known as prepared from here on: later statements of
+                    // this round trip run it too.
+                    s.name = "kav_" + QByteArray::number(++lastName);
+                    s.preparing = true;
+                    sentUnnamed.remove(s.key);
+                    prepared.insert(s.key, s.name);
+                } else if (sentUnnamed.size() > 8 * kMostPrepared) {
+                    sentUnnamed.clear();
+                }
             }
         }
+        if (s.preparing)
+            sent = PQsendPrepare(conn, s.name.constData(), s.text.constData(), n, b.types.data());
+        if (sent && !s.name.isEmpty())
+            sent = PQsendQueryPrepared(
+                conn, s.name.constData(), n, b.ptrs.data(), b.lengths.data(), b.formats.data(), 0);
+        else if (sent)
+            sent = PQsendQueryParams(
+                conn, s.text.constData(), n, b.types.data(), b.ptrs.data(), b.lengths.data(), b.formats.data(), 0);
+    }
+    if (sent && (steps.empty() || !steps.back().sync))
+        sent = PQpipelineSync(conn);
+    if (!sent) {
+        lost = PQstatus(conn) == CONNECTION_BAD;
+        PQexitPipelineMode(conn);
+        fail(nullptr, shown, false);
+    }
+    ++roundTrips;
+    auto next = [&] {
+        if (!awaitAnswer()) {
+            lost = true;
+            fail(nullptr, shown, mayHaveCommitted);
+        }
+        return PQgetResult(conn);
+    };
+    // Each command answers with its result and then nothing; a sync answers
+    // with its mark.
+    auto read = [&](pg_result** into) {
+        while (PGresult* r = next()) {
+            if (!*into)
+                *into = r;
+            else
+                PQclear(r);
+        }
+    };
+    auto readSync = [&] {
+        int empty = 0;
         for (;;) {
             PGresult* r = next();
-            if (!r)
-                break;
-            const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            if (!r) {
+                if (PQstatus(conn) == CONNECTION_BAD) {
+                    lost = true;
+                    fail(nullptr, shown, mayHaveCommitted);
+                }
+                // Only a sync's mark is left to come; nothing more would
+                // mean the answers were miscounted.
+                if (++empty > 2)
+                    return;
+                continue;
+            }
+            const bool mark = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
             PQclear(r);
-            if (sync)
-                break;
+            if (mark)
+                return;
         }
-        PQexitPipelineMode(conn);
-        if (failed(results[0].r))
-            fail(results[0].r, sql, false);
-        if (failed(results[1].r)) {
-            if (PQstatus(conn) == CONNECTION_BAD)
-                fail(results[1].r, sql, false);
-            if (PQsendQuery(conn, "rollback to savepoint kav_statement; release savepoint kav_statement"))
-                PQclear(answer(sql, false));
-            fail(results[1].r, sql, false);
+    };
+    int failedAt = -1;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        Step& s = steps[i];
+        if (s.sync) {
+            readSync();
+            continue;
         }
-        if (failed(results[2].r))
-            fail(results[2].r, sql, false);
-        res = std::move(results[1]);
+        if (s.preparing)
+            read(&s.prepareResult);
+        read(&s.result);
+        if (PQstatus(conn) == CONNECTION_BAD) {
+            lost = true;
+            fail(s.outcome(), s.sql, mayHaveCommitted);
+        }
+        if (s.preparing && failed(s.prepareResult))
+            prepared.remove(s.key);
+        if (!s.ok() && failedAt < 0)
+            failedAt = int(i);
+        if (!s.ok() && !s.name.isEmpty() && isStalePlan(s.outcome()))
+            prepared.remove(s.key);
     }
-    const char* affected = PQcmdTuples(res.r);
-    changes = affected && *affected ? std::atoi(affected) : 0;
+    if (steps.empty() || !steps.back().sync)
+        readSync();
+    PQexitPipelineMode(conn);
+    return failedAt;
+}
+
+Rows Db::Server::rowsOf(const pg_result* res, const QString& sql)
+{
     Rows out;
-    if (!wantRows || PQresultStatus(res.r) != PGRES_TUPLES_OK)
+    if (PQresultStatus(res) != PGRES_TUPLES_OK)
         return out;
-    const int cols = PQnfields(res.r);
-    const int count = PQntuples(res.r);
+    const int cols = PQnfields(res);
+    const int count = PQntuples(res);
     std::vector<Oid> types(size_t(cols), 0);
     out.bitColumn_.resize(size_t(cols));
     for (int c = 0; c < cols; ++c) {
-        const QString name = QString::fromUtf8(PQfname(res.r, c));
+        const QString name = QString::fromUtf8(PQfname(res, c));
         out.columns_ << name;
         if (!out.index_.contains(name.toLower()))
             out.index_.insert(name.toLower(), c);
-        types[size_t(c)] = PQftype(res.r, c);
-        const Oid table = PQftable(res.r, c);
+        types[size_t(c)] = PQftype(res, c);
+        const Oid table = PQftable(res, c);
         if (table != InvalidOid) {
             auto bits = bitColumns.find(table);
             if (bits == bitColumns.end()) {
@@ -689,21 +813,310 @@ Rows Db::Server::run(const QString& sql, const Params& params, bool inTransactio
                         set.insert(std::atoi(PQgetvalue(a.r, i, 0)));
                 bits = bitColumns.insert(table, set);
             }
-            out.bitColumn_[size_t(c)] = bits->contains(PQftablecol(res.r, c));
+            out.bitColumn_[size_t(c)] = bits->contains(PQftablecol(res, c));
         }
     }
     out.data_.reserve(size_t(count));
     for (int r = 0; r < count; ++r) {
         std::vector<QVariant> row(static_cast<size_t>(cols));
         for (int c = 0; c < cols; ++c)
-            row[size_t(c)] = cell(res.r, r, c, types[size_t(c)]);
+            row[size_t(c)] = cell(res, r, c, types[size_t(c)]);
         out.data_.push_back(std::move(row));
     }
     return out;
 }
 
+QByteArray Db::Server::translated(const QString& sql, const Params& params)
+{
+    auto it = texts.find(sql);
+    if (it == texts.end()) {
+        int n = 0;
+        const QString text = serverSql(sql, &n);
+        it = texts.insert(sql, { text.toUtf8(), n });
+    }
+    if (it->second != int(params.size())) {
+        throw DbError(QStringLiteral("statement expects %1 parameters, got %2\nSQL: %3")
+                          .arg(it->second)
+                          .arg(params.size())
+                          .arg(sql.left(500)));
+    }
+    return it->first;
+}
+
+std::vector<Rows> Db::Server::reads(const std::vector<std::pair<QString, Params>>& statements)
+{
+    throwQueuedFailure();
+    std::vector<Step> steps = std::move(queued);
+    queued.clear();
+    const size_t first = steps.size();
+    for (const auto& [sql, params] : statements) {
+        Step s;
+        s.sql = sql;
+        s.text = translated(sql, params);
+        s.params = params;
+        steps.push_back(std::move(s));
+    }
+    const int failedAt = roundTrip(steps, false);
+    if (failedAt >= 0)
+        fail(steps[size_t(failedAt)].outcome(), steps[size_t(failedAt)].sql, false);
+    std::vector<Rows> out;
+    for (size_t i = first; i < steps.size(); ++i)
+        out.push_back(rowsOf(steps[i].result, steps[i].sql));
+    return out;
+}
+
+void Db::Server::throwQueuedFailure()
+{
+    if (!queuedFailure)
+        return;
+    const DbError e = *queuedFailure;
+    queuedFailure.reset();
+    throw e;
+}
+
+Rows Db::Server::run(const QString& sql, const Params& params, bool inTransaction, bool wantRows, bool mayReconnect)
+{
+    if (!inTransaction && mayReconnect)
+        ready();
+    if (inTransaction)
+        throwQueuedFailure();
+    const QByteArray text = translated(sql, params);
+    // A commit, or a write on its own, may have been done when the
+    // connection broke under it.
+    // (Not the statements that begin or end a transaction, the commit
+    // aside: they hold no work of their own.)
+    const bool mayCommit = (!inTransaction && !wantRows && mayReconnect) || sql == QLatin1String("commit");
+    // Found broken before it is sent, the statement certainly did nothing.
+    if (!conn || lost || (mayCommit && !stillOpen()))
+        fail(nullptr, sql, false);
+    Step step;
+    step.sql = sql;
+    step.text = text;
+    step.params = params;
+    if (inTransaction && whole && !wantRows) {
+        // Its answer is not waited for: it goes with the next statement
+        // whose answer is needed, and a failure fails the transaction then.
+        queued.push_back(std::move(step));
+        if (queued.size() >= kMostQueued)
+            flush();
+        return {};
+    }
+    // Inside a transaction that goes on after a failed statement, a
+    // savepoint around the statement undoes it alone, as the embedded engine
+    // does; savepoint, statement and release make one round trip.
+    const bool guarded = inTransaction && !whole;
+    for (int attempt = 0;; ++attempt) {
+        std::vector<Step> steps = std::move(queued);
+        queued.clear();
+        if (guarded)
+            steps.push_back(controlStep("savepoint kav_statement"));
+        const size_t at = steps.size();
+        steps.push_back(std::move(step));
+        if (guarded)
+            steps.push_back(controlStep("release savepoint kav_statement"));
+        const int failedAt = roundTrip(steps, mayCommit);
+        Step& done = steps[at];
+        if (failedAt < 0) {
+            const char* affected = PQcmdTuples(done.result);
+            changes = affected && *affected ? std::atoi(affected) : 0;
+            return wantRows ? rowsOf(done.result, sql) : Rows();
+        }
+        const Step& bad = steps[size_t(failedAt)];
+        if (size_t(failedAt) != at)
+            fail(bad.outcome(), bad.sql, !inTransaction && mayCommit);
+        const bool retry = attempt == 0 && !done.name.isEmpty() && isStalePlan(done.outcome());
+        if (guarded) {
+            if (PQstatus(conn) == CONNECTION_BAD)
+                fail(done.outcome(), sql, false);
+            if (PQsendQuery(conn, "rollback to savepoint kav_statement; release savepoint kav_statement"))
+                PQclear(answer(sql, false));
+        } else if (inTransaction) {
+            fail(done.outcome(), sql, false);
+        }
+        if (!retry)
+            fail(done.outcome(), sql, mayCommit);
+        // Prepared anew with the tables as they are now.
+        Step again;
+        again.sql = sql;
+        again.text = done.text;
+        again.params = params;
+        step = std::move(again);
+    }
+}
+
+void Db::Server::flush()
+{
+    throwQueuedFailure();
+    if (queued.empty())
+        return;
+    std::vector<Step> steps = std::move(queued);
+    queued.clear();
+    const int failedAt = roundTrip(steps, false);
+    if (failedAt >= 0)
+        fail(steps[size_t(failedAt)].outcome(), steps[size_t(failedAt)].sql, false);
+    for (auto s = steps.rbegin(); s != steps.rend(); ++s) {
+        if (!s->control) {
+            const char* affected = PQcmdTuples(s->result);
+            changes = affected && *affected ? std::atoi(affected) : 0;
+            break;
+        }
+    }
+}
+
+void Db::Server::begin(const QString& lockSql)
+{
+    queued.clear();
+    queuedFailure.reset();
+    if (!conn || lost)
+        fail(nullptr, QStringLiteral("begin"), false);
+    std::vector<Step> steps;
+    steps.push_back(controlStep("begin"));
+    Step lock;
+    lock.sql = lockSql;
+    lock.text = lockSql.toUtf8();
+    steps.push_back(std::move(lock));
+    const int failedAt = roundTrip(steps, false);
+    if (failedAt == 0)
+        fail(steps[0].outcome(), steps[0].sql, false);
+    if (failedAt == 1) {
+        if (PQstatus(conn) != CONNECTION_BAD && PQsendQuery(conn, "rollback"))
+            PQclear(answer(lockSql, false));
+        fail(steps[1].outcome(), lockSql, false);
+    }
+}
+
+void Db::Server::commit()
+{
+    const QString sql = QStringLiteral("commit");
+    if (queuedFailure) {
+        const DbError e = *queuedFailure;
+        try {
+            rollback();
+        } catch (const DbError&) { }
+        throw e;
+    }
+    // Found broken before it is sent, the commit certainly did nothing.
+    if (!conn || lost || !stillOpen())
+        fail(nullptr, sql, false);
+    std::vector<Step> steps = std::move(queued);
+    queued.clear();
+    steps.push_back(controlStep("commit"));
+    const int failedAt = roundTrip(steps, true);
+    if (failedAt < 0)
+        return;
+    const Step& bad = steps[size_t(failedAt)];
+    if (size_t(failedAt) + 1 == steps.size())
+        fail(bad.outcome(), sql, true);
+    // Queued work failed and the commit was never run: the transaction is
+    // ended without it, and nothing of it is saved.
+    if (PQstatus(conn) != CONNECTION_BAD && PQsendQuery(conn, "rollback"))
+        PQclear(answer(sql, false));
+    fail(bad.outcome(), bad.sql, false);
+}
+
+void Db::Server::rollback()
+{
+    // Queued work of a transaction rolled back never needs to be done.
+    queued.clear();
+    queuedFailure.reset();
+    std::vector<Step> steps;
+    steps.push_back(controlStep("rollback"));
+    const int failedAt = roundTrip(steps, false);
+    if (failedAt >= 0)
+        fail(steps[0].outcome(), steps[0].sql, false);
+}
+
+void Db::Server::savepoint(const QString& name)
+{
+    Step s = controlStep("");
+    s.text = "savepoint " + name.toUtf8();
+    s.sql = QString::fromUtf8(s.text);
+    queued.push_back(std::move(s));
+}
+
+namespace {
+
+bool isSavepointOf(const std::vector<Step>& queued, const QString& name)
+{
+    return !queued.empty() && queued.back().control && queued.back().text == "savepoint " + name.toUtf8();
+}
+
+} // namespace
+
+void Db::Server::release(const QString& name)
+{
+    // A nested transaction that sent nothing needs no savepoint.
+    if (isSavepointOf(queued, name)) {
+        queued.pop_back();
+        return;
+    }
+    Step s = controlStep("");
+    s.text = "release " + name.toUtf8();
+    s.sql = QString::fromUtf8(s.text);
+    queued.push_back(std::move(s));
+}
+
+void Db::Server::rollbackTo(const QString& name)
+{
+    if (isSavepointOf(queued, name)) {
+        queued.pop_back();
+        return;
+    }
+    // The queued work first, up to a sync, so that a failure in it does not
+    // keep the rollback from running.
+    const QByteArray mark = "savepoint " + name.toUtf8();
+    size_t inside = 0; // the queued steps from here on lie inside the savepoint
+    for (size_t i = queued.size(); i-- > 0;) {
+        if (queued[i].control && queued[i].text == mark) {
+            inside = i;
+            break;
+        }
+    }
+    std::vector<Step> steps = std::move(queued);
+    queued.clear();
+    if (!steps.empty())
+        steps.push_back(syncStep());
+    const size_t undo = steps.size();
+    Step to = controlStep("");
+    to.text = "rollback to " + name.toUtf8();
+    to.sql = QString::fromUtf8(to.text);
+    steps.push_back(std::move(to));
+    Step rel = controlStep("");
+    rel.text = "release " + name.toUtf8();
+    rel.sql = QString::fromUtf8(rel.text);
+    steps.push_back(std::move(rel));
+    if (roundTrip(steps, false) < 0)
+        return;
+    // A failure inside the savepoint is undone with it; one before it stays
+    // the transaction's failure, thrown by its next statement.
+    const Step* before = nullptr;
+    const Step* undoing = nullptr;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].ok())
+            continue;
+        if (i < inside && !before)
+            before = &steps[i];
+        if (i >= undo && !undoing)
+            undoing = &steps[i];
+    }
+    const Step* bad = before ? before : undoing;
+    if (!bad)
+        return;
+    try {
+        fail(bad->outcome(), bad->sql, false);
+    } catch (const DbError& e) {
+        if (!undoing && !queuedFailure)
+            queuedFailure = e;
+        if (undoing)
+            throw;
+    }
+}
+
 qint64 Db::Server::lastInsertId(bool inTransaction)
 {
+    // Queued work fails on its own account, not as a missing id.
+    if (inTransaction)
+        flush();
     const int kept = changes;
     qint64 id = 0;
     try {

@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
+#include <vector>
+
 struct pg_conn;
 struct pg_result;
 
@@ -25,7 +28,28 @@ struct Db::Server {
     QByteArray endState;
     int changes = 0;
     // Translated statement texts by the program's text.
-    QHash<QString, QPair<QString, int>> texts;
+    QHash<QString, QPair<QByteArray, int>> texts;
+    // Statements sent again and again are prepared once per connection: the
+    // names of those prepared (by text and parameter types), and how often
+    // the others were sent.
+    QHash<QByteArray, QByteArray> prepared;
+    QHash<QByteArray, int> sentUnnamed;
+    int lastName = 0;
+    // Inside a transaction that is undone as a whole on any failure (the
+    // postings): statements that return nothing are not sent one by one but
+    // together with the next one whose answer is needed, and none gets a
+    // savepoint of its own.
+    bool whole = false;
+    // Work waiting to go with the next round trip: savepoints of nested
+    // transactions and, in a whole transaction, the statements above.
+    struct Step;
+    std::vector<Step> queued;
+    // The failure of queued work that a rollback had to pass over; thrown by
+    // the next statement, so that it is not lost.
+    std::optional<DbError> queuedFailure;
+    // Round trips to the server since the connection was made (answers
+    // waited for): what a server account set pays most for.
+    qint64 roundTrips = 0;
     // The yes/no columns of the tables read so far, by table id.
     QHash<unsigned, QSet<int>> bitColumns;
 
@@ -43,6 +67,21 @@ struct Db::Server {
     // unless `mayReconnect` is false (the statements that end or begin a
     // transaction). Throws DbError.
     Rows run(const QString& sql, const Params& params, bool inTransaction, bool wantRows, bool mayReconnect = true);
+    // Sends what is queued and waits for its answers; the first failure is
+    // thrown.
+    void flush();
+    // Several reads in one round trip, inside a whole transaction.
+    std::vector<Rows> reads(const std::vector<std::pair<QString, Params>>& statements);
+    // Transactions. begin() takes the write lock with it (one round trip);
+    // commit() sends the queued work before the commit, in the same round
+    // trip. Savepoints of nested transactions wait for the next statement,
+    // and a nested transaction that ran none sends none.
+    void begin(const QString& lockSql);
+    void commit();
+    void rollback();
+    void savepoint(const QString& name);
+    void release(const QString& name);
+    void rollbackTo(const QString& name);
     // Runs a text of several statements without parameters.
     void script(const QString& sql);
     qint64 lastInsertId(bool inTransaction);
@@ -50,6 +89,15 @@ struct Db::Server {
 private:
     // Connects (again) and sets up the session; throws kServerUnreachable.
     void start();
+    // Sends `steps` in one pipeline (prepared where they were sent before)
+    // and reads every answer into them; the index of the first that failed,
+    // or -1.
+    int roundTrip(std::vector<Step>& steps, bool mayHaveCommitted);
+    Rows rowsOf(const pg_result* res, const QString& sql);
+    // The statement in the server's words; throws when the parameters do not
+    // fit it.
+    QByteArray translated(const QString& sql, const Params& params);
+    void throwQueuedFailure();
     // Is the connection still open, as far as can be told without a round
     // trip?
     bool stillOpen();

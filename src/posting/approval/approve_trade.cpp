@@ -8,12 +8,11 @@
 #include "core/shared_routines.h"
 #include "posting/approval/approval_frame.h"
 #include "posting/approval/dup_numbers.h"
+#include "posting/approval/trade_stock.h"
 #include "posting/kinds/trade_kinds.h"
 #include "posting/ledger/ledger_number.h"
 #include "posting/ledger/running_balances.h"
-#include "posting/ledger/serial_stock.h"
 #include "posting/ledger/stock_checks.h"
-#include "posting/ledger/stock_ledger.h"
 
 #include <QList>
 #include <QPair>
@@ -23,7 +22,6 @@ namespace kav {
 namespace {
 
 using approval::num;
-using trade::SerialMove;
 using trade::TradeKind;
 
 // The select list of the stock-ledger insert: ledger column and its value
@@ -344,51 +342,9 @@ private:
             approval::postingChanged(djh_, QStringLiteral("lines without master data"));
     }
 
-    // Stock per warehouse and goods, the stock card and serial numbers, per
-    // ledger row; returns the number of rows gone through.
-    int stock()
-    {
-        const Rows rows = trade::stockRows(db_, k_, djh_);
-        for (int i = 0; i < rows.size(); ++i) {
-            const QString goods = rows.text(i, "g_sn");
-            const double sl = rows.number(i, "gl_sl"), price = rows.number(i, "gl_dj");
-            const double dSl = k_.stockSign() * rows.number(i, "moved"), dZsl = k_.stockSign() * sl;
-            const double dXssl = k_.sales ? sl : 0.0;
-            db_.exec(
-                QStringLiteral(
-                    "update qmv_kcsp set kc_sl=numeric8(kc_sl+?),kc_zsl=numeric8(kc_zsl+?),kc_xssl=numeric8(kc_xssl+?) "
-                    "where ck_sn=? and g_sn=?"),
-                { dSl, dZsl, dXssl, warehouse_, goods });
-            if (db_.changes() == 0) {
-                // A first movement creates the stock row, valued at the line's price or cost.
-                db_.exec(QStringLiteral(
-                             "insert into qmv_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,?,?,?,?)"),
-                    { dSl, k_.sales ? rows.number(i, "gl_cbj") : price, dXssl, goods, warehouse_, dZsl });
-            }
-            recalcGoodsList(s_, rows.integer(i, "id"));
-            db_.exec(
-                QStringLiteral("update qmv_goods set g_kc=numeric8(g_kc+?),%1=%1+? where g_sn=?").arg(k_.counterCol()),
-                { dSl, double(k_.counter), goods });
-            if (k_.setsLastPurchase) {
-                // The receipt's supplier and base-unit price become the goods' last purchase.
-                db_.exec(
-                    QStringLiteral("update qmv_goods set g_scjj=?,ghs_sn=? where g_sn=?"), { price, party_, goods });
-            }
-            if (!k_.sales)
-                updateGoodsAverage(s_, goods, price);
-            const QString serials = rows.text(i, "g_xlh");
-            switch (k_.serials) {
-            case SerialMove::AddNew:
-                addXlhIn(s_, goods, warehouse_, serials, date_);
-                break;
-            case SerialMove::Out:
-            case SerialMove::In:
-                setXlhSl(s_, goods, warehouse_, serials, k_.serials == SerialMove::In, date_);
-                break;
-            }
-        }
-        return rows.size();
-    }
+    // Stock per warehouse and goods, the stock cards and serial numbers of
+    // the ledger rows; returns the number of rows gone through.
+    int stock() { return trade::postStock(s_, k_, djh_, warehouse_, date_, party_); }
 
     // Receipts and bills made from orders count their quantities on the order lines.
     void orderProgress()
@@ -483,7 +439,8 @@ ApproveResult approveTrade(Session& s, Prompt& p, const TradeKind& k, const QStr
             return asked;
     }
 
-    Transaction tx(db);
+    // Every failure of the posting rolls it back as a whole.
+    Transaction tx(db, Transaction::Undo::Whole);
     const Rows now = firstHeader(db, k, djh);
     if (now.empty())
         return ApproveResult::NotFound;

@@ -82,6 +82,34 @@ double replay(Db& db, const BalanceLedger& l, const Params& account, const QStri
     return b;
 }
 
+// The same replay on a server, done where the rows are: one statement
+// rewrites every row from the date on whose balance changes, the balance
+// summed in replay order from the one before the date. The steps are summed
+// as the exact decimals the stored amounts are, so each balance is the
+// amount the replay above stores (its double sum rounded to the column's 8
+// places) without sending every row to the program and back.
+void replayOnServer(Db& db, const BalanceLedger& l, const Params& account, const QString& date)
+{
+    auto exact = [](const QString& c) { return QStringLiteral("cast(cast(coalesce(%1,0) as text) as numeric)").arg(c); };
+    QString step = exact(l.add1);
+    if (!l.add2.isEmpty())
+        step += QLatin1Char('+') + exact(l.add2);
+    if (!l.sub.isEmpty())
+        step += QLatin1Char('-') + exact(l.sub);
+    const QString sql = QStringLiteral(
+        "update %1 set %2=w.b from (select r.id,r.old,numeric8(cast(coalesce(cast(cast(p.b0 as text) as numeric),0)"
+        "+sum(r.x) over (order by r.d,r.id rows unbounded preceding) as float8)) as b "
+        "from (select id,%3 as d,%4 as x,%2 as old from %1 where %5 and %3>=?) r "
+        "cross join (select (select %2 from %1 where %5 and %3<? order by %3 desc,id desc limit 1) as b0) p) w "
+        "where %1.id=w.id and (w.old is null or w.old<>w.b)")
+                            .arg(l.table, l.balanceCol, l.dateCol, step, l.accountWhere);
+    Params p = account;
+    p.push_back(date);
+    p.insert(p.end(), account.begin(), account.end());
+    p.push_back(date);
+    db.exec(sql, p);
+}
+
 } // namespace
 
 double getYsyfkLjjeAt(Session& session, const QString& party, const QString& type, qint64 idLimit, const QString& date)
@@ -102,11 +130,22 @@ void recalcYsyfkLjje(Session& session, const QString& party, const QString& type
 {
     Db& db = session.db();
     Transaction tx(db);
-    const double b = generalNumber(replay(db, partyLedger(), { type, party }, date));
-    if (type == kCustomerAccount)
-        db.exec(QStringLiteral("update qmv_khxx set kh_lwje=? where kh_sn=?"), { b, party });
-    else if (type == kSupplierAccount)
-        db.exec(QStringLiteral("update qmv_ghsxx set ghs_lwje=? where ghs_sn=?"), { b, party });
+    const QString master = type == kCustomerAccount ? QStringLiteral("qmv_khxx set kh_lwje=%1 where kh_sn=?")
+        : type == kSupplierAccount                  ? QStringLiteral("qmv_ghsxx set ghs_lwje=%1 where ghs_sn=?")
+                                                    : QString();
+    if (db.isServer()) {
+        replayOnServer(db, partyLedger(), { type, party }, date);
+        // The replay's last balance is the one its last row now holds.
+        if (!master.isEmpty())
+            db.exec(QStringLiteral("update ")
+                    + master.arg(QStringLiteral("coalesce((select k_ljje from qmv_ysyfk where k_type=? and k_ghskh=? "
+                                                "order by k_rq desc,id desc limit 1),0)")),
+                { type, party, party });
+    } else {
+        const double b = generalNumber(replay(db, partyLedger(), { type, party }, date));
+        if (!master.isEmpty())
+            db.exec(QStringLiteral("update ") + master.arg(QStringLiteral("?")), { b, party });
+    }
     tx.commit();
 }
 
@@ -119,7 +158,10 @@ void recalcFpdjbLjje(Session& session, const QString& party, const QString& type
 {
     Db& db = session.db();
     Transaction tx(db);
-    replay(db, invoiceLedger(), { type, party }, date);
+    if (db.isServer())
+        replayOnServer(db, invoiceLedger(), { type, party }, date);
+    else
+        replay(db, invoiceLedger(), { type, party }, date);
     tx.commit();
 }
 
@@ -135,7 +177,10 @@ void recalcXjyhLjje(Session& session, const QString& account, const QString& dat
 {
     Db& db = session.db();
     Transaction tx(db);
-    replay(db, cashLedger(), { account }, date);
+    if (db.isServer())
+        replayOnServer(db, cashLedger(), { account }, date);
+    else
+        replay(db, cashLedger(), { account }, date);
     tx.commit();
 }
 

@@ -565,6 +565,83 @@ void replayStockCard(Session& session, const QString& goods, const QString& ware
         own->commit();
 }
 
+std::vector<CardEnd> replayStockCardsTogether(
+    Session& session, const QString& warehouse, const QStringList& goods, const QString& fromDate)
+{
+    std::vector<CardEnd> ends(size_t(goods.size()));
+    if (goods.isEmpty())
+        return ends;
+    Db& db = session.db();
+    const PostingSettings ps = PostingSettings::from(session);
+    Transaction tx(db);
+    QHash<QString, int> cardOf;
+    for (int i = 0; i < goods.size(); ++i)
+        cardOf.insert(asciiLower(goods[i]), i);
+    const QString in = QStringLiteral("?") + QStringLiteral(",?").repeated(goods.size() - 1);
+    Params params { warehouse, fromDate };
+    for (const QString& g : goods)
+        params.push_back(g);
+    // Where each card starts (as cardStart finds it) and the cards' rows from
+    // the date, in one go.
+    const std::vector<Rows> read = db.rowsTogether({
+        { QStringLiteral("select g.g_sn,g.g_pjjj,p.gl_kc,p.gl_pjjj,p.gl_kczje,p.id from qmv_goods g "
+                         "left join qmv_goodslist p on p.id=(select l.id from qmv_goodslist l where l.g_sn=g.g_sn "
+                         "and l.ck_sn=? and l.gl_kdrq<? order by l.gl_kdrq desc,l.id desc limit 1) "
+                         "where g.g_sn in (%1) order by g.id")
+                .arg(in),
+            params },
+        { QStringLiteral("select %1,g_sn from qmv_goodslist where ck_sn=? and gl_kdrq>=? and g_sn in (%2) "
+                         "order by gl_kdrq,id")
+                .arg(kReplayColumns, in),
+            params },
+    });
+    std::vector<CardState> start(ends.size());
+    std::vector<bool> started(ends.size(), false);
+    const Rows& s = read[0];
+    for (int r = 0; r < s.size(); ++r) {
+        const int i = cardOf.value(asciiLower(s.text(r, 0)), -1);
+        if (i < 0 || started[size_t(i)])
+            continue;
+        started[size_t(i)] = true;
+        CardState& c = start[size_t(i)];
+        if (s.raw(r, 5).isNull()) {
+            c.c = s.number(r, QStringLiteral("g_pjjj"));
+        } else {
+            c.q = s.number(r, QStringLiteral("gl_kc"));
+            c.c = s.number(r, QStringLiteral("gl_pjjj"));
+            c.v = s.number(r, QStringLiteral("gl_kczje"));
+        }
+    }
+    // A card whose goods has no row of its own starts as cardStart says.
+    for (size_t i = 0; i < ends.size(); ++i)
+        if (!started[i])
+            start[i] = cardStart(db, goods[qsizetype(i)], warehouse, fromDate);
+    const StockKindRule* rules = ledgerRuleTable();
+    std::vector<std::vector<ReplayRow>> cards(ends.size());
+    const Rows& rows = read[1];
+    for (int r = 0; r < rows.size(); ++r) {
+        const RowView v(&rows, r);
+        const int i = cardOf.value(asciiLower(v.text(12)), -1);
+        if (i >= 0)
+            cards[size_t(i)].push_back(replayRow(v, rules));
+    }
+    BulkUpdate writer = runningFigureWriter(db);
+    for (size_t i = 0; i < ends.size(); ++i) {
+        CardState& c = start[i];
+        replayRows(
+            c, ps,
+            [&](auto&& step) {
+                for (const ReplayRow& r : cards[i])
+                    step(r);
+            },
+            [&writer](qint64 id, const double* f) { writer.add(id, f); });
+        ends[i] = { generalNumber(c.c), generalNumber(c.v) };
+    }
+    writer.write();
+    tx.commit();
+    return ends;
+}
+
 int replayStockCardsFrom(Session& session, const QString& fromDate, const QString& warehouse, Progress* progress)
 {
     Db& db = session.db();

@@ -3,8 +3,10 @@
 #include "posting/kinds/ledger_row_kind.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace kav {
 
@@ -28,6 +30,20 @@ void recalcGoodsList(Session& session, qint64 ledgerId, ReplayMode mode = Replay
 // cards; `leaveOutDjh`, when given, skips the rows of that document number.
 void replayStockCard(Session& session, const QString& goods, const QString& warehouse, const QString& fromDate,
     const std::optional<QString>& leaveOutDjh = std::nullopt);
+
+// The cards of several goods of one warehouse replayed from one date, each as
+// replayStockCard replays it, their rows read together and their running
+// figures written together (on a server in one round trip and one
+// statement). Each card once in `goods` (codes compare without case). The
+// stock rows are left to the caller: it gets each card's final average and
+// value as replayStockCard writes them into qmv_kcsp, in the order of
+// `goods`.
+struct CardEnd {
+    double average = 0;
+    double value = 0;
+};
+std::vector<CardEnd> replayStockCardsTogether(
+    Session& session, const QString& warehouse, const QStringList& goods, const QString& fromDate);
 
 // Replays, as the stock tool's recomputation does, every card that has a stock
 // row (the pseudo goods left out), of one warehouse or all (empty), from its

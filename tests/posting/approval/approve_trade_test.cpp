@@ -337,5 +337,60 @@ TEST_F(ApprovalTest, ApprovedNumberLosesPendingDuplicates)
     EXPECT_EQ(checkCgjh(s(), prompt, "CJ25010199999"), ApproveResult::NotFound);
 }
 
+// Lines of one goods, its code in either case, go through the stock one
+// after the other: each moves the stock row, the card is replayed over
+// both, the last line's price is the last purchase. A warehouse without a
+// stock row of the goods gets one, from the first line.
+TEST_F(ApprovalTest, LinesOfOneGoodsMoveTheStockInTurn)
+{
+    stockIn("A", 10, 5); // 50 in the book
+    insert("qmv_ckxx", { { "ck_sn", "100003" }, { "ck_name", "三号库" } });
+    const QString n = purchase("CJ", "2025-03-01 09:00", { { "A", 8, 2 }, { "a", 9.5, 3 }, { "B", 2.5, 4 } }, 0);
+    const QString m = purchase("CJ", "2025-03-02 09:00", { { "B", 2.5, 4 }, { "b", 5, 1 } }, 0, "1",
+        { { "ck_sn", "100003" } });
+    ASSERT_EQ(checkCgjh(s(), prompt, n), ApproveResult::Posted);
+    ASSERT_EQ(checkCgjh(s(), prompt, m), ApproveResult::Posted);
+
+    // 10 at 5, 2 at 8 (66 for 12), 3 at 9.5 (94.5 for 15).
+    const QString cols = "gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje";
+    const Rows a = db().rows("select " + cols + " from qmv_goodslist where gl_djh=? and g_sn='A' order by id", { n });
+    ASSERT_EQ(a.size(), 2);
+    EXPECT_EQ(fields("select " + cols + " from qmv_goodslist where gl_djh=? order by id limit 1", { n }),
+        "10|50|12|5.5|66");
+    EXPECT_EQ(fields("select " + cols + " from qmv_goodslist where gl_djh=? order by id limit 1 offset 1", { n }),
+        "12|66|15|6.3|94.5");
+    EXPECT_EQ(fields("select kc_sl,kc_zsl,kc_cbj,kc_zcb from qmv_kcsp where g_sn='A' and ck_sn=?", { W1 }),
+        "15|15|6.3|94.5");
+    EXPECT_EQ(fields("select g_kc,g_scjj,g_pjjj,g_cgpl from qmv_goods where g_sn='A'"), "15|9.5|6.3|3");
+
+    // B: 4 at 2.5 into W1; then 4 at 2.5 and 1 at 5 into the third warehouse,
+    // whose one stock row the first of them makes.
+    EXPECT_EQ(text("select count(*) from qmv_kcsp where g_sn='B' and ck_sn='100003'"), "1");
+    EXPECT_EQ(fields("select kc_sl,kc_zsl,kc_cbj,kc_zcb from qmv_kcsp where g_sn='B' and ck_sn='100003'"),
+        "5|5|3|15");
+    EXPECT_EQ(fields("select kc_sl,kc_cbj,kc_zcb from qmv_kcsp where g_sn='B' and ck_sn=?", { W1 }), "4|2.5|10");
+    // The goods-wide average weighs W1 (4 at 2.5) and the third warehouse (5 at 3).
+    EXPECT_EQ(fields("select g_kc,g_scjj,g_pjjj,g_cgpl from qmv_goods where g_sn='B'"), "9|5|2.78|3");
+}
+
+// On a server an approval is a few round trips, not a few per line.
+TEST_F(ApprovalTest, ApprovalOfTwentyLinesTakesFewRoundTripsOnAServer)
+{
+    if (!db().isServer())
+        GTEST_SKIP() << "a file has no round trips";
+    std::vector<TradeLine> lines;
+    for (int i = 0; i < 20; ++i) {
+        const QString g = QStringLiteral("G%1").arg(i);
+        addGoods(g);
+        stockIn(g, 10, 5);
+        lines.push_back({ g, 6, 2 });
+    }
+    const QString n = purchase("CJ", "2025-02-01 09:00", lines, 10);
+    const qint64 before = db().roundTrips();
+    ASSERT_EQ(checkCgjh(s(), prompt, n), ApproveResult::Posted);
+    EXPECT_LE(db().roundTrips() - before, 30);
+    EXPECT_EQ(fields("select kc_sl,kc_cbj,kc_zcb from qmv_kcsp where g_sn='G7' and ck_sn=?", { W1 }), "12|5.16666667|62");
+}
+
 } // namespace
 } // namespace kavtest
