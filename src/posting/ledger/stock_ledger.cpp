@@ -628,13 +628,12 @@ std::vector<CardEnd> replayStockCardsTogether(
     BulkUpdate writer = runningFigureWriter(db);
     for (size_t i = 0; i < ends.size(); ++i) {
         CardState& c = start[i];
-        replayRows(
-            c, ps,
-            [&](auto&& step) {
-                for (const ReplayRow& r : cards[i])
-                    step(r);
-            },
-            [&writer](qint64 id, const double* f) { writer.add(id, f); });
+        bool first = true;
+        for (const ReplayRow& r : cards[i]) {
+            double f[5];
+            if (replayStep(c, first, r, ps, f))
+                writer.add(r.id, f);
+        }
         ends[i] = { generalNumber(c.c), generalNumber(c.v) };
     }
     writer.write();
