@@ -240,7 +240,7 @@ void BulkUpdate::writeBlocks()
         }
         Params params;
         for (QByteArray& l : lists)
-            params.push_back(QString::fromLatin1(l + '}'));
+            params.push_back(QString::fromUtf8(l + '}'));
         db_.exec(sql, params);
     }
 }

@@ -63,7 +63,11 @@ bool isMissingState(const QByteArray& state)
     if (msg.isEmpty())
         msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     int code = 1;
-    if (isBusyState(state)) {
+    // A restore on another PC made the set's types anew under statements
+    // this connection had prepared: the action met a set being replaced, as
+    // a busy one, and the next try prepares them again.
+    const bool remade = state == "XX000" && msg.contains(QLatin1String("cache lookup failed for type"));
+    if (isBusyState(state) || remade) {
         msg = QStringLiteral("database is locked (%1)").arg(msg);
         code = 5; // the embedded engine's busy code
     } else if (isMissingState(state)) {
@@ -627,7 +631,7 @@ using Step = Db::Server::Step;
 Step controlStep(const char* sql)
 {
     Step s;
-    s.sql = QString::fromLatin1(sql);
+    s.sql = QString::fromUtf8(sql);
     s.text = QByteArray(sql);
     s.control = true;
     return s;
@@ -640,6 +644,15 @@ Step syncStep()
     return s;
 }
 
+// A restore made the account set's types anew (the case-insensitive text
+// type among them): every statement prepared before names types that are gone.
+bool typesRemade(const pg_result* res)
+{
+    const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    return state && qstrcmp(state, "XX000") == 0
+        && QByteArray(PQresultErrorMessage(res)).contains("cache lookup failed for type");
+}
+
 // A prepared statement whose tables changed shape under it, or one the
 // server no longer knows: prepared anew, the statement may run as it is.
 bool isStalePlan(const pg_result* res)
@@ -649,7 +662,8 @@ bool isStalePlan(const pg_result* res)
         return false;
     return qstrcmp(state, "26000") == 0
         || (qstrcmp(state, "0A000") == 0
-            && QByteArray(PQresultErrorMessage(res)).contains("cached plan must not change result type"));
+            && QByteArray(PQresultErrorMessage(res)).contains("cached plan must not change result type"))
+        || typesRemade(res);
 }
 
 // So many statements stay prepared per connection at most: the program
@@ -770,8 +784,12 @@ int Db::Server::roundTrip(std::vector<Step>& steps, bool mayHaveCommitted)
             prepared.remove(s.key);
         if (!s.ok() && failedAt < 0)
             failedAt = int(i);
-        if (!s.ok() && !s.name.isEmpty() && isStalePlan(s.outcome()))
+        if (!s.ok() && !s.name.isEmpty() && isStalePlan(s.outcome())) {
             prepared.remove(s.key);
+            // None of the others would run either: all are prepared anew.
+            if (typesRemade(s.outcome()))
+                prepared.clear();
+        }
     }
     if (steps.empty() || !steps.back().sync)
         readSync();
