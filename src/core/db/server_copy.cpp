@@ -352,6 +352,10 @@ private:
                             out += c;
                             out += next;
                         }
+                    } else if (c == '\\') {
+                        // A lone backslash at the end of a field would escape
+                        // the closing quote and run the row into the next.
+                        out += "\\\\";
                     } else {
                         out += c;
                     }

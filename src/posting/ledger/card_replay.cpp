@@ -9,9 +9,6 @@
 
 namespace kav::cardreplay {
 
-using Qty = StockKindRule::Qty;
-using When = StockKindRule::When;
-
 bool applies(When w, double qty)
 {
     return w == When::Always || (w == When::PositiveQty && qty > 0);
