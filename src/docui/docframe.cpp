@@ -164,15 +164,16 @@ void DocFrameForm::buildFrame()
             tchkKey->clear();
             btnSearch2Click();
         } else if (i == 2) {
-            if (queryKind().query.resetsRange) {
+            const DocKind::QueryTab& q = queryKind().query;
+            if (q.resetsRange) {
                 const QDate now = QDate::currentDate();
                 setDateRange(QDate(now.year(), now.month(), 1), now);
-                tKey3->clear();
             }
-            if (queryKind().query.clearsKeyOnEnter)
+            if (q.clearsKeyOnEnter)
                 tKey3->clear();
-            rDjb->setChecked(true);
-            setQueryView(View::Documents);
+            if (q.docViewOnEnter)
+                rDjb->setChecked(true);
+            setQueryView(view());
         }
     });
 }

@@ -291,13 +291,15 @@ void DocFrameForm::btn_DeleClick()
 
 void DocFrameForm::btn_PrinClick()
 {
-    if (cxGrid2View->rowCount() == 0)
+    if (cxGrid2View->rowCount() == 0 && !kind_->pendingTab.emptyListPrints)
         return;
     report_ = std::make_unique<Report>();
     if (!loadTemplate(*report_, kind_->pendingTemplate))
         return;
+    // The template prints the pending list as searched; the grid's filter
+    // row narrows only what is shown.
     const GridQuery& gq = cxGrid2View->model()->query();
-    setListRows(*report_, session_.db().rows(gq.statement(), gq.statementParams()));
+    setListRows(*report_, session_.db().rows(gq.sql(), gq.sqlParams()));
     report_->applyVariables(companyVariables(session_.settings.company));
     showReport(*report_);
 }

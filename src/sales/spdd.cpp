@@ -177,6 +177,8 @@ DocKind makeKind()
     };
     k.query.docKeyLabel = QStringLiteral("单号/备注/客户信息：");
     k.query.goodsKeyLabel = k.query.docKeyLabel;
+    // Entering the query tab searches the view the operator chose last.
+    k.query.docViewOnEnter = false;
     return k;
 }
 

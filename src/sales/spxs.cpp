@@ -480,8 +480,13 @@ DocKind makeKind()
     k.docListTemplate = QStringLiteral("spxsdjb.fr3");
     // The document table prints the rows its grid's filter row leaves.
     k.query.docListPrintFiltered = true;
-    // An empty list still previews, as an empty list.
+    // An empty list still previews, as an empty list, on both tabs.
     k.query.emptyListPrints = true;
+    k.pendingTab.emptyListPrints = true;
+    // Entering the query tab searches the view the operator chose last.
+    k.query.docViewOnEnter = false;
+    // The detail view lists every sales ledger row of the period.
+    k.query.detailNumberedOnly = false;
     k.query.hint = QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。");
     // Only the list print beside it needs the cost-price right.
     k.pendingTab.batchPrintNeedsCost = false;

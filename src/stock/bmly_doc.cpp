@@ -276,6 +276,10 @@ DocKind makeRequisition()
     k.query.docKeyLabel = QStringLiteral("单号信息：");
     k.query.goodsKeyLabel = QStringLiteral("商品信息：");
     k.query.resetsRange = true;
+    k.query.clearsKeyOnEnter = true;
+    // An empty view or pending list still previews, as an empty list.
+    k.query.emptyListPrints = true;
+    k.pendingTab.emptyListPrints = true;
     return k;
 }
 
@@ -321,8 +325,12 @@ DocKind makeReturn()
     k.query.docKeyLabel = QStringLiteral("单据编号信息：");
     k.query.goodsKeyLabel = QStringLiteral("商品名称编号：");
     k.query.resetsRange = true;
-    // The list prints carry no title.
+    k.query.clearsKeyOnEnter = true;
+    // The list prints carry no title; an empty view or pending list still
+    // previews, as an empty list.
     k.query.docListTitle = false;
+    k.query.emptyListPrints = true;
+    k.pendingTab.emptyListPrints = true;
     return k;
 }
 

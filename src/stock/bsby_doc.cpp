@@ -106,8 +106,10 @@ SqlQuery docLines(const Names& n, const QString& djh)
         { djh } };
 }
 
-// Goods totals. A stocktake's own loss documents stay out of the loss totals;
-// a document without a note counts as one with an empty note.
+// Goods totals. A stocktake's own loss documents stay out of the loss totals.
+// A loss document without a note (NULL, as older or imported documents have)
+// counts as one with an empty note: a plain "<>" would leave such real
+// losses out of the totals without a word.
 SqlQuery summary(Session& s, const Names& n, const QueryFilter& f)
 {
     Params params;
@@ -282,6 +284,8 @@ DocKind makeKind(const Names& n)
     k.query.docKeyLabel = QStringLiteral("单号或单据备注：");
     k.query.goodsKeyLabel = QStringLiteral("单号或商品备注：");
     k.query.resetsRange = true;
+    // An empty view still previews, as an empty list.
+    k.query.emptyListPrints = true;
     // None of the query's grids has a pop-up menu.
     k.query.docListMenu = false;
     return k;

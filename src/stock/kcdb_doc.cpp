@@ -295,6 +295,8 @@ DocKind makeKind()
     k.summaryTemplate = QStringLiteral("kcdbhzb.fr3");
     k.detailTemplate = QStringLiteral("kcdbmxb.fr3");
     k.query.resetsRange = true;
+    // An empty view still previews, as an empty list.
+    k.query.emptyListPrints = true;
     return k;
 }
 

@@ -241,6 +241,7 @@ DocKind makeKind(int flag)
     k.query.docKeyLabel = QStringLiteral("单据编号信息：");
     k.query.goodsKeyLabel = QStringLiteral("商品名称编号：");
     k.query.clearsKeyOnEnter = true;
+    k.pendingTab.emptyListPrints = true;
     const QString base = ret ? QStringLiteral("sctk") : QStringLiteral("scrk");
     k.pendingTemplate = base + QStringLiteral("dsh.fr3");
     k.docListTemplate = base + QStringLiteral("djb.fr3");

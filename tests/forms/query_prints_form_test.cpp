@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -121,7 +122,7 @@ protected:
                 "('A','100001',100,100,12,1200),('B','100001',100,100,12,1200)");
     }
 
-    QString document(const kav::DocKind& k, const QString& goods, double qty)
+    QString document(const kav::DocKind& k, const QString& goods, double qty, bool approve = true)
     {
         kav::DocumentService svc(set.session(), k);
         kav::DocLineValues v;
@@ -153,7 +154,8 @@ protected:
             set.db().exec(QStringLiteral("update %1 set kc_sl=100 where gl_djh=?").arg(k.lineTable), { n });
         const auto saved = svc.save(prompt, in);
         EXPECT_TRUE(saved.saved) << prompt.last().toStdString();
-        if (set.db().value(QStringLiteral("select %1 from %2 where gl_djh=?").arg(k.statusCol, k.headerTable),
+        if (approve
+            && set.db().value(QStringLiteral("select %1 from %2 where gl_djh=?").arg(k.statusCol, k.headerTable),
                 { saved.djh })
             != QLatin1String("1")) {
             EXPECT_EQ(svc.approve(prompt, saved.djh), kav::ApproveResult::Posted) << prompt.last().toStdString();
@@ -374,8 +376,9 @@ TEST_F(QueryTabsFormTest, CompanyNoteOfTheListPrints)
 }
 
 // On an empty view: 查看单据 of the purchase return previews an empty
-// document, the sales return's does nothing; 打印 of the sales bill and of
-// production previews an empty list, the receipt's does nothing.
+// document, the sales return's does nothing; 打印 of the sales bill, of
+// production, of losses, requisitions, department returns and transfers
+// previews an empty list, the receipt's and the stocktake's do nothing.
 TEST_F(QueryTabsFormTest, EmptyViews)
 {
     struct {
@@ -388,6 +391,11 @@ TEST_F(QueryTabsFormTest, EmptyViews)
         { "TF_Cgjh", opener<kav::TF_Cgjh>(), false, false },
         { "TF_Spxs", opener<kav::TF_Spxs>(), false, true },
         { "TF_Scrk", opener<kav::TF_Scrk>(), false, true },
+        { "TF_Bsby", opener<kav::TF_Bsby>(), false, true },
+        { "TF_Bmly", opener<kav::TF_Bmly>(), false, true },
+        { "TF_Bmth", opener<kav::TF_Bmth>(), false, true },
+        { "TF_Kcdb", opener<kav::TF_Kcdb>(), false, true },
+        { "TF_Kcpd", opener<kav::TF_Kcpd>(), false, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -603,6 +611,106 @@ TEST_F(QueryTabsFormTest, ExportFileTypes)
     auto cj = open<kav::TF_Cgjh>();
     ASSERT_GT(cj->cxGrid31View->rowCount(), 0);
     EXPECT_EQ(offered([&] { cj->btn_Export3Click(); }), both);
+}
+
+// Entering the query tab: the sales bill and the sales order search the view
+// chosen last again; the stock windows start on the document table. The
+// loss window keeps its key text, the requisition's is emptied.
+TEST_F(QueryTabsFormTest, EnteringTheQueryTab)
+{
+    struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        bool keepsView;
+        bool keyCleared;
+    } const cases[] = {
+        { "TF_Spxs", opener<kav::TF_Spxs>(), true, false },
+        { "TF_Spdd", opener<kav::TF_Spdd>(), true, false },
+        { "TF_Bsby", opener<kav::TF_Bsby>(), false, false },
+        { "TF_Bmly", opener<kav::TF_Bmly>(), false, true },
+        { "TF_Kcpd", opener<kav::TF_Kcpd>(), false, true },
+        { "TF_Scrk", opener<kav::TF_Scrk>(), false, true },
+        { "TF_Kcdb", opener<kav::TF_Kcdb>(), false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        f->show();
+        f->cxPage->setCurrentIndex(2);
+        f->rMxb->click();
+        ASSERT_TRUE(f->cxGrid5View->isVisibleTo(f.get()));
+        f->tKey3->setText(QStringLiteral("zz"));
+        f->cxPage->setCurrentIndex(0);
+        f->cxPage->setCurrentIndex(2);
+        EXPECT_EQ(f->rMxb->isChecked(), c.keepsView);
+        EXPECT_EQ(f->cxGrid5View->isVisibleTo(f.get()), c.keepsView);
+        EXPECT_EQ(f->cxGrid31View->isVisibleTo(f.get()), !c.keepsView);
+        if (f->tKey3->isVisibleTo(f.get())) {
+            EXPECT_EQ(f->tKey3->text().isEmpty(), c.keyCleared);
+        }
+    }
+}
+
+// F2 on the stocktake's query tab enters it anew: the document table, no key.
+TEST_F(QueryTabsFormTest, F2EntersTheStocktakeQueryAnew)
+{
+    auto f = open<kav::TF_Kcpd>();
+    f->rMxb->click();
+    f->tKey3->setText(QStringLiteral("zz"));
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(f.get(), &f2);
+    EXPECT_TRUE(f->rDjb->isChecked());
+    EXPECT_TRUE(f->cxGrid31View->isVisibleTo(f.get()));
+    EXPECT_TRUE(f->tKey3->text().isEmpty());
+}
+
+// 打印 of the pending tab prints the pending list as searched, whatever the
+// grid's filter row shows; on an empty list the sales bill, requisitions,
+// department returns and production preview an empty list, the others do
+// nothing.
+TEST_F(QueryTabsFormTest, PendingListPrints)
+{
+    struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        bool emptyPrints;
+    } const cases[] = {
+        { "TF_Spxs", opener<kav::TF_Spxs>(), true },
+        { "TF_Bmly", opener<kav::TF_Bmly>(), true },
+        { "TF_Bmth", opener<kav::TF_Bmth>(), true },
+        { "TF_Scrk", opener<kav::TF_Scrk>(), true },
+        { "TF_Kcdb", opener<kav::TF_Kcdb>(), false },
+        { "TF_Bsby", opener<kav::TF_Bsby>(), false },
+        { "TF_Kcpd", opener<kav::TF_Kcpd>(), false },
+        { "TF_Cgjh", opener<kav::TF_Cgjh>(), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        f->show();
+        f->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 0);
+        int previews = 0;
+        f->previewHook = [&](kav::Report&) { ++previews; };
+        f->btn_PrinClick();
+        EXPECT_EQ(previews, c.emptyPrints ? 1 : 0);
+    }
+    const QString first = document(kav::salesBillKind(), QStringLiteral("A"), 1, false);
+    document(kav::salesBillKind(), QStringLiteral("B"), 1, false);
+    std::unique_ptr<kav::DocFrameForm> f(opener<kav::TF_Spxs>()(set.session(), &prompt));
+    f->show();
+    f->cxPage->setCurrentIndex(1);
+    ASSERT_EQ(f->cxGrid2View->rowCount(), 2);
+    f->cxGrid2View->setColumnFilterText(QStringLiteral("gl_djh"), first);
+    ASSERT_EQ(f->cxGrid2View->rowCount(), 1);
+    kav::Report* printed = nullptr;
+    f->previewHook = [&](kav::Report& r) { printed = &r; };
+    f->btn_PrinClick();
+    ASSERT_NE(printed, nullptr);
+    printed->prepare();
+    const auto fields = fieldsOf(printed->reportTemplate());
+    ASSERT_FALSE(fields.isEmpty());
+    EXPECT_EQ(printed->printedRows(fields.firstKey()), 2);
 }
 
 } // namespace

@@ -476,6 +476,18 @@ TEST_F(SalesBillTest, TheLedgerViewsFindTheCustomerByItsCurrentName)
     EXPECT_EQ(count(bill->detailQuery(f)), "1");
 }
 
+// The detail view lists every sales ledger row of the period, one without a
+// number too.
+TEST_F(SalesBillTest, TheDetailViewListsRowsWithoutANumber)
+{
+    db().exec("insert into qmv_goodslist (gl_djh,g_sn,g_name,ck_sn,ghs_sn,ghs_name,gl_flag,gl_kdrq,gl_sl,gl_zje,gl_lr) "
+              "values ('','A','内存条',?,?,'客户','xs',?,1,10,2)",
+        { W, Customer, today + " 10:00" });
+    const kav::QueryFilter f { today, today, {}, {} };
+    const kav::SqlQuery q = bill->detailQuery(f);
+    EXPECT_EQ(text("select count(*) from (" + q.sql + ")", q.params), "1");
+}
+
 TEST_F(SalesBillTest, PickerListsStockOfTheWarehouseAndTheCustomersGoods)
 {
     receive("A", 10, 10);

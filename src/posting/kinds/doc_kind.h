@@ -440,8 +440,11 @@ struct DocKind {
         // the goods views.
         QString docKeyLabel = QStringLiteral("单据编号或备注：");
         QString goodsKeyLabel = QStringLiteral("商品名称或编码：");
-        // Entering the tab starts it anew: this month, no key text.
+        // Entering the tab starts the range anew: this month to today.
         bool resetsRange = false;
+        // Entering the tab shows the document table (false: the view the
+        // operator chose last stays and is searched again).
+        bool docViewOnEnter = true;
         // Above the focused document's lines: %1 its number, %2 its party's name.
         QString docLinesCaption = QStringLiteral("单据详细信息：%1 %2");
         // With one search box, the columns its text is matched in, per view:
@@ -485,6 +488,8 @@ struct DocKind {
     struct PendingTab {
         // "连续打印" needs the cost-price right, as "打印" beside it does.
         bool batchPrintNeedsCost = true;
+        // "打印" on an empty pending list previews an empty list (false: does nothing).
+        bool emptyListPrints = false;
     } pendingTab;
 
     // Printing as data.

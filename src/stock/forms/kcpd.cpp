@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -304,6 +305,17 @@ void TF_Kcpd::detailViewMenu(QMenu& menu)
     // Shown but never active here: a stocktake is un-approved from the
     // document view only.
     menu.addAction(QStringLiteral("取消审核(&Z)"))->setEnabled(false);
+}
+
+bool TF_Kcpd::extraKey(QKeyEvent* e)
+{
+    // F2 on the query tab enters it anew: the document table, no key text.
+    if (e->key() == Qt::Key_F2 && cxPage->currentIndex() == 2) {
+        tKey3->clear();
+        rDjb->click();
+        return true;
+    }
+    return DocFrameForm::extraKey(e);
 }
 
 void TF_Kcpd::openDateChange(const QString& number)

@@ -43,6 +43,7 @@ protected:
     void openDateChange(const QString& number) override;
     bool hasBarcodePanel() const override { return false; }
     void detailViewMenu(QMenu& menu) override;
+    bool extraKey(QKeyEvent* e) override;
     SqlQuery pendingLinesQuery(const QString& number) const override;
 
 private:
