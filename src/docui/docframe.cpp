@@ -171,6 +171,8 @@ void DocFrameForm::buildFrame()
             }
             if (q.clearsKeyOnEnter)
                 tKey3->clear();
+            if (q.clearsPartyOnEnter)
+                tKhName1->clear();
             if (q.docViewOnEnter)
                 rDjb->setChecked(true);
             setQueryView(view());
@@ -253,6 +255,9 @@ void DocFrameForm::FormActivate()
         lKey3->setText(kind_->query.docKeyLabel);
     session_.dlg.djContext = kind_->context;
     cxPage->setCurrentIndex(0);
+    // Each showing starts the query tab on the document table.
+    rDjb->setChecked(true);
+    setQueryView(View::Documents);
     dateGuard_ = true;
     dateCg->setDate(QDate::currentDate());
     dateGuard_ = false;

@@ -103,6 +103,9 @@ public:
         QString listTitleAll;
         // The query tab prints every listed document at once ("连续打印").
         bool queryBatchPrint = false;
+        // Enter in the query tab's boxes runs its search (elsewhere only
+        // 查询(F2), F2, a view, a date range or a chosen party do).
+        bool queryEnterSearches = false;
         // Above the focused document's lines: this label and the party's name;
         // empty: "单据详细信息：", the number and the party's name.
         QString docLinesLabel;

@@ -129,8 +129,6 @@ void DocFrameForm::buildPendingTab()
 
     connect(btnSearch2, &QPushButton::clicked, this, &DocFrameForm::btnSearch2Click);
     connect(comSort, &QComboBox::activated, this, &DocFrameForm::btnSearch2Click);
-    connect(tchkKey, &QLineEdit::returnPressed, this, &DocFrameForm::btnSearch2Click);
-    connect(tGhsName, &QLineEdit::returnPressed, this, &DocFrameForm::btnSearch2Click);
     connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { setShspList(); });
     connect(cxGrid2View, &DataGrid::activated, this, &DocFrameForm::btn_ChaKanClick);
     connect(cxGrid3View, &DataGrid::activated, this, &DocFrameForm::btnTab2ModiClick);

@@ -142,8 +142,10 @@ void DocFrameForm::buildQueryTab()
     cxPage->addTab(cxTab3, captions_.queryTab);
 
     connect(btnSearch1, &QPushButton::clicked, this, &DocFrameForm::btnSearch1Click);
-    connect(tKey3, &QLineEdit::returnPressed, this, &DocFrameForm::btnSearch1Click);
-    connect(tKhName1, &QLineEdit::returnPressed, this, &DocFrameForm::btnSearch1Click);
+    if (captions_.queryEnterSearches) {
+        connect(tKey3, &QLineEdit::returnPressed, this, &DocFrameForm::btnSearch1Click);
+        connect(tKhName1, &QLineEdit::returnPressed, this, &DocFrameForm::btnSearch1Click);
+    }
     connect(rDjb, &QRadioButton::clicked, this, [this] { setQueryView(View::Documents); });
     connect(rHzb, &QRadioButton::clicked, this, [this] { setQueryView(View::Summary); });
     connect(rMxb, &QRadioButton::clicked, this, [this] { setQueryView(View::Detail); });
@@ -154,8 +156,7 @@ void DocFrameForm::buildQueryTab()
     connect(cxGrid5View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
     connect(cxGrid34View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
     connect(btn_Chakan3, &QPushButton::clicked, this, &DocFrameForm::btn_Chakan3Click);
-    connect(linkMx3, &QPushButton::clicked, this,
-        [this] { showSerials(view() == View::Summary ? cxGrid34View : cxGrid32View); });
+    connect(linkMx3, &QPushButton::clicked, this, [this] { showSerials(cxGrid32View); });
     connect(btn_Prin3, &QPushButton::clicked, this, &DocFrameForm::btn_Prin3Click);
     connect(btn_Export3, &QPushButton::clicked, this, &DocFrameForm::btn_Export3Click);
     connect(btn_UnChk, &QPushButton::clicked, this, &DocFrameForm::btn_UnChkClick);
@@ -244,7 +245,8 @@ void DocFrameForm::setQueryView(View v)
     const DocKind::QueryTab& q = queryKind().query;
     khmsg->setVisible(docs || sum);
     lHint3->setVisible((docs || (sum && q.hintWithSummary)) && !q.hint.isEmpty());
-    linkMx3->setVisible(docs || sum);
+    // 查看序列号 reads the lines of the focused document only.
+    linkMx3->setVisible(docs);
     // The per-party view does not search by the key text; one search box
     // for every view keeps its caption.
     if (q.searchLabel.isEmpty())
@@ -424,9 +426,13 @@ void DocFrameForm::btn_UnChkAllClick()
     for (int i = 0; i < all.size(); ++i)
         numbers << all.text(i, QStringLiteral("gl_djh"));
     session_.dlg.callerMode = QStringLiteral("kcpd");
-    queryService().unapproveAll(*prompt_, numbers);
+    const DocumentService::Batch b = queryService().unapproveAll(*prompt_, numbers, false);
     session_.dlg.callerMode.clear();
+    if (b.listed == 0)
+        return;
+    // The list is reopened before the operator is told the count.
     btnSearch1Click();
+    prompt_->info(DocumentService::unapproveAllReport(b));
 }
 
 void DocFrameForm::btn_Lxdy3Click()

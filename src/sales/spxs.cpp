@@ -483,8 +483,8 @@ DocKind makeKind()
     // An empty list still previews, as an empty list, on both tabs.
     k.query.emptyListPrints = true;
     k.pendingTab.emptyListPrints = true;
-    // Entering the query tab searches the view the operator chose last.
-    k.query.docViewOnEnter = false;
+    // Entering the query tab empties its customer box and shows the document table.
+    k.query.clearsPartyOnEnter = true;
     // The detail view lists every sales ledger row of the period.
     k.query.detailNumberedOnly = false;
     k.query.hint = QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。");

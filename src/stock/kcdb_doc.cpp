@@ -126,10 +126,11 @@ QString approvedScope(Session& s, const QueryFilter& f, Params& params)
 const QString kHeaderJoin = QStringLiteral(
     "qmv_kcdbd y join qmv_ckxx w on y.ck_out=w.ck_sn join qmv_ckxx v on y.ck_in=v.ck_sn join qmv_user u on "
     "y.u_sn=u.u_sn");
-// The lines (x) with their header, both warehouses and the handler.
+// The lines (x) with their header and both warehouses: the goods totals
+// read no handler.
 const QString kLinesJoin = QStringLiteral(
     "qmv_dbsp x join qmv_kcdbd y on x.gl_djh=y.gl_djh join qmv_ckxx w on y.ck_out=w.ck_sn join qmv_ckxx v on "
-    "y.ck_in=v.ck_sn join qmv_user u on y.u_sn=u.u_sn");
+    "y.ck_in=v.ck_sn");
 
 SqlQuery docView(Session& s, const QueryFilter& f)
 {

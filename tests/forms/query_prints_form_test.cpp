@@ -38,6 +38,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -613,9 +614,11 @@ TEST_F(QueryTabsFormTest, ExportFileTypes)
     EXPECT_EQ(offered([&] { cj->btn_Export3Click(); }), both);
 }
 
-// Entering the query tab: the sales bill and the sales order search the view
-// chosen last again; the stock windows start on the document table. The
-// loss window keeps its key text, the requisition's is emptied.
+// Entering the query tab: the sales order searches the view chosen last
+// again; the sales bill and the stock windows start on the document table.
+// The sales bill empties its customer box; the loss window keeps its key
+// text, the requisition's is emptied. Showing the window again starts every
+// query tab on the document table.
 TEST_F(QueryTabsFormTest, EnteringTheQueryTab)
 {
     struct {
@@ -623,14 +626,15 @@ TEST_F(QueryTabsFormTest, EnteringTheQueryTab)
         std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
         bool keepsView;
         bool keyCleared;
+        bool partyCleared;
     } const cases[] = {
-        { "TF_Spxs", opener<kav::TF_Spxs>(), true, false },
-        { "TF_Spdd", opener<kav::TF_Spdd>(), true, false },
-        { "TF_Bsby", opener<kav::TF_Bsby>(), false, false },
-        { "TF_Bmly", opener<kav::TF_Bmly>(), false, true },
-        { "TF_Kcpd", opener<kav::TF_Kcpd>(), false, true },
-        { "TF_Scrk", opener<kav::TF_Scrk>(), false, true },
-        { "TF_Kcdb", opener<kav::TF_Kcdb>(), false, true },
+        { "TF_Spxs", opener<kav::TF_Spxs>(), false, false, true },
+        { "TF_Spdd", opener<kav::TF_Spdd>(), true, false, false },
+        { "TF_Bsby", opener<kav::TF_Bsby>(), false, false, false },
+        { "TF_Bmly", opener<kav::TF_Bmly>(), false, true, false },
+        { "TF_Kcpd", opener<kav::TF_Kcpd>(), false, true, false },
+        { "TF_Scrk", opener<kav::TF_Scrk>(), false, true, false },
+        { "TF_Kcdb", opener<kav::TF_Kcdb>(), false, true, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -640,6 +644,7 @@ TEST_F(QueryTabsFormTest, EnteringTheQueryTab)
         f->rMxb->click();
         ASSERT_TRUE(f->cxGrid5View->isVisibleTo(f.get()));
         f->tKey3->setText(QStringLiteral("zz"));
+        f->tKhName1->setText(QStringLiteral("yy"));
         f->cxPage->setCurrentIndex(0);
         f->cxPage->setCurrentIndex(2);
         EXPECT_EQ(f->rMxb->isChecked(), c.keepsView);
@@ -648,7 +653,64 @@ TEST_F(QueryTabsFormTest, EnteringTheQueryTab)
         if (f->tKey3->isVisibleTo(f.get())) {
             EXPECT_EQ(f->tKey3->text().isEmpty(), c.keyCleared);
         }
+        if (f->tKhName1->isVisibleTo(f.get())) {
+            EXPECT_EQ(f->tKhName1->text().isEmpty(), c.partyCleared);
+        }
+        f->rMxb->click();
+        f->hide();
+        f->show();
+        EXPECT_TRUE(f->rDjb->isChecked());
+        EXPECT_TRUE(f->cxGrid31View->isVisibleTo(f.get()));
     }
+}
+
+// The sales bill: its query boxes take every key (the pending tab's refuse
+// the characters of a search), 查看序列号 stands under the document table's
+// lines only, and the pending gift button is off with no pending document.
+TEST_F(QueryTabsFormTest, SalesBillQueryBoxesLinkAndGiftButton)
+{
+    auto f = open<kav::TF_Spxs>();
+    for (QLineEdit* e : { f->tKey3, f->tKhName1 }) {
+        e->clear();
+        QTest::keyClicks(e, QStringLiteral("a%b'c"));
+        EXPECT_EQ(e->text(), QStringLiteral("a%b'c"));
+    }
+    f->tchkKey->clear();
+    QTest::keyClicks(f->tchkKey, QStringLiteral("a%b'c"));
+    EXPECT_EQ(f->tchkKey->text(), QStringLiteral("abc"));
+    EXPECT_TRUE(f->linkMx3->isVisibleTo(f.get()));
+    f->rHzb->click();
+    EXPECT_FALSE(f->linkMx3->isVisibleTo(f.get()));
+    f->cxPage->setCurrentIndex(1);
+    ASSERT_EQ(f->cxGrid2View->rowCount(), 0);
+    EXPECT_FALSE(f->btnAdd->isEnabled());
+    EXPECT_FALSE(f->btnZpAdd2->isEnabled());
+}
+
+// 全部取消 tells the count once the list is reopened.
+TEST_F(QueryTabsFormTest, UnapproveAllReportsOverTheReopenedList)
+{
+    struct Watching : kav::ScriptedPrompt {
+        std::function<void()> onInfo;
+        void info(const QString& text) override
+        {
+            ScriptedPrompt::info(text);
+            if (onInfo)
+                onInfo();
+        }
+    } watching;
+    watching.defaultAnswer = kav::Prompt::Answer::Yes;
+    document(kav::requisitionKind(), QStringLiteral("A"), 1);
+    document(kav::requisitionKind(), QStringLiteral("B"), 1);
+    std::unique_ptr<kav::DocFrameForm> f(opener<kav::TF_Bmly>()(set.session(), &watching));
+    f->show();
+    f->cxPage->setCurrentIndex(2);
+    ASSERT_EQ(f->cxGrid31View->rowCount(), 2);
+    int listedAtReport = -1;
+    watching.onInfo = [&] { listedAtReport = f->cxGrid31View->rowCount(); };
+    f->btn_UnChkAllClick();
+    EXPECT_EQ(f->cxGrid31View->rowCount(), 0) << watching.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(listedAtReport, 0);
 }
 
 // F2 on the stocktake's query tab enters it anew: the document table, no key.
@@ -711,6 +773,28 @@ TEST_F(QueryTabsFormTest, PendingListPrints)
     const auto fields = fieldsOf(printed->reportTemplate());
     ASSERT_FALSE(fields.isEmpty());
     EXPECT_EQ(printed->printedRows(fields.firstKey()), 2);
+}
+
+// Enter in the search boxes: the sales return's query key box runs its
+// search; the other boxes of the tabs do not.
+TEST_F(QueryTabsFormTest, EnterRunsTheSearchOnlyWhereTheWindowSaysSo)
+{
+    auto enter = [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Return); };
+    auto bill = open<kav::TF_Spxs>();
+    ASSERT_EQ(bill->cxGrid31View->rowCount(), 0);
+    document(kav::salesBillKind(), QStringLiteral("A"), 1);
+    enter(bill->tKey3);
+    enter(bill->tKhName1);
+    EXPECT_EQ(bill->cxGrid31View->rowCount(), 0);
+    bill->cxPage->setCurrentIndex(1);
+    document(kav::salesBillKind(), QStringLiteral("B"), 1, false);
+    enter(bill->tchkKey);
+    EXPECT_EQ(bill->cxGrid2View->rowCount(), 0);
+    auto ret = open<kav::TF_Xsth>();
+    ASSERT_EQ(ret->cxGrid31View->rowCount(), 0);
+    document(kav::salesReturnKind(), QStringLiteral("A"), 1);
+    enter(ret->tKey3);
+    EXPECT_EQ(ret->cxGrid31View->rowCount(), 1);
 }
 
 } // namespace

@@ -266,6 +266,13 @@ TEST_F(TransferTest, PendingAndQueryViews)
     f.handler = "-1";
     f.key = n2;
     EXPECT_EQ(rows(service.docViewQuery(f)).size(), 1);
+    // The goods totals read no handler: a transfer whose handler is gone
+    // from the staff list still counts.
+    f.key.clear();
+    db().exec("update qmv_kcdbd set u_sn='gone' where gl_djh=?", { n1 });
+    const kav::Rows without = rows(service.summaryQuery(f));
+    ASSERT_EQ(without.size(), 2);
+    EXPECT_EQ(without.text(0, "g_sn") + ":" + without.text(0, "sl"), "A:3");
 }
 
 // The pending list is searched by either warehouse: the receiving one's name

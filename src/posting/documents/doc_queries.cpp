@@ -238,13 +238,14 @@ UnapproveResult DocumentService::unapprove(Prompt& prompt, const QString& djh)
     return k_.save.unapprove(s_, prompt, djh, {});
 }
 
-DocumentService::Batch DocumentService::unapproveAll(Prompt& prompt, const QStringList& numbers)
+DocumentService::Batch DocumentService::unapproveAll(Prompt& prompt, const QStringList& numbers, bool report)
 {
-    return unapproveEach(s_, prompt, numbers, k_.save.unapprove);
+    return unapproveEach(s_, prompt, numbers, k_.save.unapprove, report);
 }
 
 DocumentService::Batch DocumentService::unapproveEach(Session& session, Prompt& prompt, const QStringList& numbers,
-    const std::function<UnapproveResult(Session&, Prompt&, const QString&, const UnapproveOptions&)>& routine)
+    const std::function<UnapproveResult(Session&, Prompt&, const QString&, const UnapproveOptions&)>& routine,
+    bool report)
 {
     Batch b;
     if (numbers.isEmpty() || !prompt.ask(kAskUnapproveAll))
@@ -256,7 +257,8 @@ DocumentService::Batch DocumentService::unapproveEach(Session& session, Prompt& 
         if (routine(session, prompt, n, o) == UnapproveResult::Done)
             ++b.done;
     }
-    prompt.info(unapproveAllReport(b));
+    if (report)
+        prompt.info(unapproveAllReport(b));
     return b;
 }
 

@@ -157,11 +157,13 @@ public:
     // The per-party view of the kinds that list one (nothing otherwise).
     SqlQuery partiesQuery(const QueryFilter& f) const;
     UnapproveResult unapprove(Prompt& prompt, const QString& djh);
-    // "全部取消": asks, un-approves each without asking again, reports the counts.
-    Batch unapproveAll(Prompt& prompt, const QStringList& numbers);
+    // "全部取消": asks, un-approves each without asking again, reports the
+    // counts (without `report` the caller tells them, after reopening its list).
+    Batch unapproveAll(Prompt& prompt, const QStringList& numbers, bool report = true);
     // The same over any documents, each by `routine` (its kind's un-approval).
     static Batch unapproveEach(Session& session, Prompt& prompt, const QStringList& numbers,
-        const std::function<UnapproveResult(Session&, Prompt&, const QString&, const UnapproveOptions&)>& routine);
+        const std::function<UnapproveResult(Session&, Prompt&, const QString&, const UnapproveOptions&)>& routine,
+        bool report = true);
 
     // Texts shared by every kind.
     static const QString kAskDeleteLine;

@@ -445,6 +445,8 @@ struct DocKind {
         // Entering the tab shows the document table (false: the view the
         // operator chose last stays and is searched again).
         bool docViewOnEnter = true;
+        // Entering the tab empties the party box.
+        bool clearsPartyOnEnter = false;
         // Above the focused document's lines: %1 its number, %2 its party's name.
         QString docLinesCaption = QStringLiteral("单据详细信息：%1 %2");
         // With one search box, the columns its text is matched in, per view:

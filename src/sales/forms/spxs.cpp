@@ -12,6 +12,7 @@
 #include "widgets/number_box.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -106,10 +107,23 @@ TF_Spxs::TF_Spxs(Session& session, QWidget* parent, Prompt* prompt)
     connect(btn_Zdth, &QPushButton::clicked, this, &TF_Spxs::btn_ZdthClick);
     connect(tdzl, &QLineEdit::textEdited, this, &TF_Spxs::tdzlKeyUp);
     buildCustomerPanel();
+    // The query tab's boxes take every key: only the pending tab's refuse
+    // the characters of a search.
+    tKey3->setValidator(nullptr);
+    tKhName1->setValidator(nullptr);
+    // The pending gift button follows 新增商品 (off with no pending document).
+    btnAdd->installEventFilter(this);
     setupGrids();
 }
 
 TF_Spxs::~TF_Spxs() = default;
+
+bool TF_Spxs::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == btnAdd && event->type() == QEvent::EnabledChange)
+        btnZpAdd2->setEnabled(btnAdd->isEnabled());
+    return SalesDocForm::eventFilter(watched, event);
+}
 
 void TF_Spxs::buildBottomExtras(QGridLayout* g)
 {

@@ -43,6 +43,7 @@ public:
     void btn_ZdthClick();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     double payableAmount() const override;
     bool paidFollowsPayable() const override;
     void buildBottomExtras(QGridLayout* grid) override;
