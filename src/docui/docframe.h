@@ -88,6 +88,9 @@ public:
         bool summaryByParty = false;
         // 导出 in the summary view writes the lines of the focused row.
         bool exportSummaryLines = false;
+        // A double click on the rows under a summary line previews their
+        // document (false: only the button and the other lists do).
+        bool summaryLinesOpen = true;
         // Above the pending document's lines: "单据编号：" and its number
         // (false: the party caption and name).
         bool pendingLinesShowNumber = false;
@@ -319,6 +322,10 @@ protected:
     void addHandlerAndNoteRow(QGridLayout* grid);
     // Lists that the activation refills (party list, accounts...).
     virtual void fillKindLists() { }
+    // The pending tab was entered, before its search runs; the query tab's
+    // search starts.
+    virtual void pendingTabEntered() { }
+    virtual void querySearchStarts() { }
     // The kind's part of a new draft (party default, amounts 0).
     virtual void resetEntryHeader() { }
     // The header as the entry tab shows it.

@@ -44,6 +44,8 @@ DocFrameForm::Captions captions()
     c.pendingPartyLabel = QStringLiteral("供货商名称：");
     // The pending return's lines have no menu.
     c.pendingLinesMenu.clear();
+    // The query tab previews from the document table and the detail list.
+    c.summaryLinesOpen = false;
     return c;
 }
 
@@ -57,6 +59,11 @@ PurchaseDocForm::Options options()
     o.accountLabel = QStringLiteral("同时选择收款账户：");
     o.picker = QStringLiteral("TF_Cgth_Add");
     o.pickerCaption = QStringLiteral("增加商品(采购退货)");
+    // The supplier list of the pending tab (the query tab has no supplier box).
+    o.partyListOnTabs = true;
+    o.partyListAllSearches = true;
+    o.partyListTypingUnticks = true;
+    o.partyListPlain = true;
     return o;
 }
 

@@ -51,6 +51,12 @@ TradeDocForm::Options options()
     o.settlementText = QStringLiteral("余款记入应收帐款");
     o.picker = QStringLiteral("TF_Xsth_Add");
     o.pickerCaption = QStringLiteral("增加商品(销售退货)");
+    // The customer list of the pending tab (the query tab has no customer box).
+    o.partyListOnTabs = true;
+    o.partyListTypingUnticks = true;
+    o.partyListPlain = true;
+    o.partyListSearch = { QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
+        QStringLiteral("kh_tele"), QStringLiteral("kh_address") };
     return o;
 }
 
@@ -205,6 +211,36 @@ SalesColumnRules TF_Xsth::columnRules() const
     SalesColumnRules r = SalesDocForm::columnRules();
     r.negatedDetail = true;
     return r;
+}
+
+std::vector<GridColumn> TF_Xsth::docViewColumns() const
+{
+    std::vector<GridColumn> c = SalesDocForm::docViewColumns();
+    for (GridColumn& col : c)
+        if (col.field == QLatin1String("th_note"))
+            col.caption = QStringLiteral("备注 ");
+    return c;
+}
+
+std::vector<GridColumn> TF_Xsth::ledgerColumns() const
+{
+    SalesColumnRules r = columnRules();
+    r.retail = false;
+    const std::vector<GridColumn> shared = salesLedgerColumns(r);
+    std::vector<GridColumn> c;
+    for (const char* field : { "g_sn", "g_name", "gg_name", "color_name", "dw_name", "gl_cbj", "gl_dj", "gl_dzl",
+             "gl_sl", "gl_zcb", "gl_je", "gl_tax", "gl_taxdj", "gl_taxje", "gl_zje", "g_xlh", "gl_bz", "a_name" })
+        for (const GridColumn& col : shared)
+            if (col.field == QLatin1String(field))
+                c.push_back(col);
+    return c;
+}
+
+std::vector<GridColumn> TF_Xsth::summaryLineColumns() const
+{
+    SalesColumnRules r = columnRules();
+    r.retail = false;
+    return salesGoodsRowColumns(r);
 }
 
 // ------------------------------------------------------- dialogs and print
