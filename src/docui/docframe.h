@@ -91,6 +91,10 @@ public:
         // A double click on the rows under a summary line previews their
         // document (false: only the button and the other lists do).
         bool summaryLinesOpen = true;
+        // The pending tab's "打印" lists the rows the grid's filter row
+        // leaves, in the grid's order (false: every row of the pending
+        // list's own query).
+        bool pendingPrintFiltered = true;
         // Above the pending document's lines: "单据编号：" and its number
         // (false: the party caption and name).
         bool pendingLinesShowNumber = false;

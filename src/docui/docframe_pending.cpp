@@ -297,7 +297,9 @@ void DocFrameForm::btn_PrinClick()
     if (!loadTemplate(*report_, kind_->pendingTemplate))
         return;
     const GridQuery& gq = cxGrid2View->model()->query();
-    setListRows(*report_, session_.db().rows(gq.statement(), gq.statementParams()));
+    setListRows(*report_,
+        captions_.pendingPrintFiltered ? session_.db().rows(gq.statement(), gq.statementParams())
+                                       : session_.db().rows(gq.sql(), gq.sqlParams()));
     report_->applyVariables(companyVariables(session_.settings.company));
     showReport(*report_);
 }

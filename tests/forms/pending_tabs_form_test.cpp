@@ -9,13 +9,18 @@
 #include "purchase/forms/cgth.h"
 #include "sales/forms/xsth.h"
 #include "sales/xsth.h"
+#include "report/report.h"
+#include "report/report_template.h"
 #include "widgets/data_grid.h"
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -214,6 +219,76 @@ TEST_P(PendingTabsTest, LineButtonsOfADocumentWithoutLines)
     EXPECT_TRUE(w->btnAdd->isEnabled());
     EXPECT_EQ(w->btnTab2Modi->isEnabled(), GetParam().lineButtonsWithoutLines);
     EXPECT_EQ(w->btnDele->isEnabled(), GetParam().lineButtonsWithoutLines);
+}
+
+// The pending list's print: every field its template prints is a column of
+// the pending list's rows, every figure has a value, and every pending
+// document is printed, whatever the grid's filter row leaves.
+TEST_P(PendingTabsTest, ThePendingListPrintsEveryPendingDocument)
+{
+    // A second pending document of the same party.
+    const kav::DocKind& k = GetParam().kind();
+    {
+        kav::DocumentService svc(set.session(), k);
+        kav::DocLineValues v;
+        v.goods = QStringLiteral("A");
+        v.unit = QStringLiteral("个");
+        v.price = v.taxPrice = 12;
+        v.qty = v.baseQty = 1;
+        v.amount = v.total = 12;
+        QList<QPair<QString, QVariant>> cost;
+        if (!k.lineCost.isEmpty())
+            cost.append({ k.lineCost, 12 });
+        if (!k.lineTotalCost.isEmpty())
+            cost.append({ k.lineTotalCost, 12 });
+        const QString n = svc.insertLine(svc.newNumber(today()), today(), v, cost);
+        kav::DocHeaderInput in;
+        in.djh = n;
+        in.date = today();
+        in.party = QStringLiteral("100001");
+        in.warehouse = in.handler = QStringLiteral("100001");
+        ASSERT_TRUE(svc.save(prompt, in).saved) << prompt.last().toStdString();
+    }
+    QDir().mkpath(set.path("report"));
+    const QString file = k.pendingTemplate;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/") + file,
+        set.path("report/" + file)));
+    w->cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w->cxGrid2View->rowCount(), 2);
+    kav::Report* printed = nullptr;
+    w->previewHook = [&](kav::Report& r) { printed = &r; };
+    w->btn_PrinClick();
+    ASSERT_NE(printed, nullptr);
+    const kav::GridQuery& q = w->cxGrid2View->model()->query();
+    const kav::Rows rows = set.db().rows(q.sql(), q.sqlParams());
+    static const QRegularExpression fieldRef(QStringLiteral(R"re((\w+)\."(\w+)")re"));
+    QString master;
+    for (const kav::Band& b : printed->reportTemplate().bands)
+        for (const kav::ReportObject& o : b.objects) {
+            const bool figure = o.format.startsWith(QLatin1String("fixed"))
+                || o.format.startsWith(QLatin1String("number")) || o.text.contains(QLatin1String("SUM("));
+            for (auto m = fieldRef.globalMatch(o.text); m.hasNext();) {
+                const auto hit = m.next();
+                if (master.isEmpty())
+                    master = hit.captured(1);
+                const QString f = hit.captured(2);
+                ASSERT_GE(rows.columnIndex(f), 0) << file.toStdString() << ": no column " << f.toStdString();
+                if (figure)
+                    for (int i = 0; i < rows.size(); ++i)
+                        EXPECT_FALSE(rows.text(i, f).isEmpty()) << file.toStdString() << ": " << f.toStdString();
+            }
+        }
+    ASSERT_FALSE(master.isEmpty());
+    printed->prepare();
+    EXPECT_EQ(printed->printedRows(master), 2);
+    w->cxGrid2View->setFilterRowVisible(true);
+    w->cxGrid2View->setColumnFilterText(QStringLiteral("gl_djh"), number);
+    ASSERT_EQ(w->cxGrid2View->rowCount(), 1);
+    printed = nullptr;
+    w->btn_PrinClick();
+    ASSERT_NE(printed, nullptr);
+    printed->prepare();
+    EXPECT_EQ(printed->printedRows(master), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PendingTabsTest, ::testing::ValuesIn(kPendingWindows),

@@ -48,6 +48,8 @@ DocFrameForm::Captions captions()
     c.pendingPartyLabel = QStringLiteral("供货商名称：");
     c.pendingLinesMenu
         = { QStringLiteral("增加商品(&X)"), QStringLiteral("修改商品(&Y)"), QStringLiteral("删除商品 (&Z)") };
+    // The pending list prints every pending receipt.
+    c.pendingPrintFiltered = false;
     return c;
 }
 

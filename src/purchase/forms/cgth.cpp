@@ -46,6 +46,8 @@ DocFrameForm::Captions captions()
     c.pendingLinesMenu.clear();
     // The query tab previews from the document table and the detail list.
     c.summaryLinesOpen = false;
+    // The pending list prints every pending return.
+    c.pendingPrintFiltered = false;
     return c;
 }
 
