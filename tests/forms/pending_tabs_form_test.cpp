@@ -159,8 +159,7 @@ TEST_P(PendingTabsTest, ApproveAllAsksItsQuestion)
     ASSERT_EQ(w->cxGrid2View->rowCount(), 1);
     prompt.no();
     w->btn_CheckClick();
-    ASSERT_FALSE(prompt.log.empty());
-    EXPECT_EQ(prompt.log.front().text, QString::fromUtf8(GetParam().askApproveAll));
+    EXPECT_TRUE(prompt.said(QString::fromUtf8(GetParam().askApproveAll))) << prompt.last().toStdString();
 }
 
 // The party list of the pending tab: its button opens it whole with
