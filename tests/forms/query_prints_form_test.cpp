@@ -629,7 +629,7 @@ TEST_F(QueryTabsFormTest, PendingCaptionsAndLinesMenu)
                 QString::fromUtf8("删除商品 (&Z)") } },
         { "TF_Cgth", opener<kav::TF_Cgth>(), "供货商名称：", "请输入单据相关信息进行查询：", "更改", "查看序列号", {} },
         { "TF_Spxs", opener<kav::TF_Spxs>(), "客户名称：", "请输入单据相关信息进行查询：", "修改", "查看序列号", frame },
-        { "TF_Xsth", opener<kav::TF_Xsth>(), "客户名称：", "请输入单据相关信息进行查询：", "更改", "查看序列号", frame },
+        { "TF_Xsth", opener<kav::TF_Xsth>(), "客户名称：", "请输入单据相关信息进行查询：", "更改", "查看序列号", {} },
         { "TF_Kcpd", opener<kav::TF_Kcpd>(), "", "单据编号：", "更改日期", "查看串号", frame },
     };
     for (const auto& c : cases) {

@@ -41,6 +41,8 @@ DocFrameForm::Captions captions()
         { QStringLiteral("说明："), QStringLiteral("“待审核”的退货单不会使库存变化，"),
             QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"), QStringLiteral("帐务，且不允许修改。") });
     c.barcodePanelToggle = false;
+    // The pending return's lines have no menu.
+    c.pendingLinesMenu.clear();
     // The pending list prints every pending return.
     c.pendingPrintFiltered = false;
     return c;
