@@ -484,6 +484,21 @@ TEST_F(QueryTabsFormTest, TheReceiptDocumentTableColumns)
                        "j_chkrq,u_name,a_name,gl_djh2,j_note"));
 }
 
+// The sales return's pending lines: the window's columns in its order, none
+// of them taking typed values.
+TEST_F(QueryTabsFormTest, TheSalesReturnPendingLines)
+{
+    auto f = open<kav::TF_Xsth>();
+    QStringList fields;
+    for (const kav::GridColumn& c : f->cxGrid3View->model()->columns()) {
+        fields << c.field;
+        EXPECT_FALSE(c.editable) << c.field.toStdString();
+    }
+    EXPECT_EQ(fields.join(QLatin1Char(',')),
+        QStringLiteral("g_sn,g_name,gg_name,color_name,dw_name,th_cbj,th_lsj,th_dj,th_dzl,th_sl,th_zcb,th_je,th_tax,"
+                       "th_taxdj,th_taxje,th_zje,g_xlh,a_name,th_bz"));
+}
+
 // Un-approval outside the document table on the two return windows.
 TEST_F(QueryTabsFormTest, ReturnsUnapproveOnlyInTheDocumentTable)
 {

@@ -47,6 +47,8 @@ protected:
     // under its documents and summary lines, the rows under a summary line by
     // customer, number and date.
     std::vector<GridColumn> docViewColumns() const override;
+    // The pending return's lines, read-only, in the window's order.
+    std::vector<GridColumn> pendingLineColumns() const override;
     std::vector<GridColumn> ledgerColumns() const override;
     std::vector<GridColumn> summaryLineColumns() const override;
 };
