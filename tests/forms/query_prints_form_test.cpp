@@ -499,6 +499,21 @@ TEST_F(QueryTabsFormTest, TheSalesReturnPendingLines)
                        "th_taxdj,th_taxje,th_zje,g_xlh,a_name,th_bz"));
 }
 
+// The purchase return's pending lines: the window's columns in its order,
+// read-only.
+TEST_F(QueryTabsFormTest, ThePurchaseReturnPendingLines)
+{
+    auto f = open<kav::TF_Cgth>();
+    QStringList fields;
+    for (const kav::GridColumn& c : f->cxGrid3View->model()->columns()) {
+        fields << c.field;
+        EXPECT_FALSE(c.editable) << c.field.toStdString();
+    }
+    EXPECT_EQ(fields.join(QLatin1Char(',')),
+        QStringLiteral("gl_djh,g_sn,g_name,gg_name,dw_name,color_name,th_dj,th_dzl,th_sl,th_je,th_tax,th_taxdj,th_taxje,"
+                       "th_zje,a_name,th_bz"));
+}
+
 // Un-approval outside the document table on the two return windows.
 TEST_F(QueryTabsFormTest, ReturnsUnapproveOnlyInTheDocumentTable)
 {
