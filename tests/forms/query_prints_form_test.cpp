@@ -514,6 +514,17 @@ TEST_F(QueryTabsFormTest, ThePurchaseReturnPendingLines)
                        "th_zje,a_name,th_bz"));
 }
 
+// The receipt's pending lines begin with number, goods code and name,
+// specification, colour and unit.
+TEST_F(QueryTabsFormTest, TheReceiptPendingLines)
+{
+    auto f = open<kav::TF_Cgjh>();
+    QStringList fields;
+    for (const kav::GridColumn& c : f->cxGrid3View->model()->columns())
+        fields << c.field;
+    EXPECT_EQ(fields.mid(0, 7).join(QLatin1Char(',')), QStringLiteral("gl_djh,g_sn,g_name,gg_name,color_name,dw_name,jh_dj"));
+}
+
 // Un-approval outside the document table on the two return windows.
 TEST_F(QueryTabsFormTest, ReturnsUnapproveOnlyInTheDocumentTable)
 {

@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kav {
 
 namespace {
@@ -236,7 +238,13 @@ std::vector<GridColumn> TF_Cgjh::pendingLineColumns() const
 {
     LineColumnSet set;
     set.pending = set.serials = set.orderNo = true;
-    return purchaseLineColumns(set);
+    std::vector<GridColumn> c = purchaseLineColumns(set);
+    // The pending receipt's lines name the unit after the specification and colour.
+    const auto unit = std::find_if(c.begin(), c.end(), [](const GridColumn& g) { return g.field == "dw_name"; });
+    const auto colour = std::find_if(c.begin(), c.end(), [](const GridColumn& g) { return g.field == "color_name"; });
+    if (unit != c.end() && colour != c.end() && unit < colour)
+        std::rotate(unit, unit + 1, colour + 1);
+    return c;
 }
 
 std::vector<GridColumn> TF_Cgjh::pendingColumns() const
