@@ -210,8 +210,8 @@ DocKind makeKind()
     k.pendingTab.clearsBoxesOnEnter = false;
     k.pendingTab.currentPartyIsAll = false;
     k.pendingTab.lineButtonsNeedLines = false;
-    k.askApproveAll = QStringLiteral(
-        "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！??");
+    k.askApproveAll
+        = QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！??");
     return k;
 }
 

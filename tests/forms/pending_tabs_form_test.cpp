@@ -7,10 +7,10 @@
 #include "purchase/cgth.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgth.h"
-#include "sales/forms/xsth.h"
-#include "sales/xsth.h"
 #include "report/report.h"
 #include "report/report_template.h"
+#include "sales/forms/xsth.h"
+#include "sales/xsth.h"
 #include "widgets/data_grid.h"
 
 #include <QCheckBox>
@@ -69,7 +69,8 @@ const PendingWindow kPendingWindows[] = {
         true, true },
     { "TF_Cgth", opener<kav::TF_Cgth>(), kav::purchaseReturnKind, "全部供货商", "当前供货商", false, false,
         "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！??", true, true },
-    { "TF_Xsth", opener<kav::TF_Xsth>(), kav::salesReturnKind, "全部客户", "当前客户", false, true, kAskAll, false, false },
+    { "TF_Xsth", opener<kav::TF_Xsth>(), kav::salesReturnKind, "全部客户", "当前客户", false, true, kAskAll, false,
+        false },
 };
 
 // A pending document of the window's kind, of 2 pieces at 12.00, for the
@@ -88,7 +89,8 @@ protected:
         db.exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb) values ('A','100001',100,100,12,1200)");
         db.exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lxr,ghs_tele,ghs_address,ghs_forbid,ck_sn) "
                 "values ('100002','华联电子批发','HLDZPF','王经理','0755-8123456','深圳华强北路1号',0,'-1')");
-        db.exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,ck_sn) values ('100002','海川贸易','HCMY',0,'-1')");
+        db.exec(
+            "insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,ck_sn) values ('100002','海川贸易','HCMY',0,'-1')");
         const kav::DocKind& k = GetParam().kind();
         kav::DocumentService svc(set.session(), k);
         kav::DocLineValues v;
@@ -113,8 +115,8 @@ protected:
         const auto saved = svc.save(prompt, in);
         ASSERT_TRUE(saved.saved) << prompt.last().toStdString();
         number = saved.djh;
-        ASSERT_EQ(db.value(QStringLiteral("select %1 from %2 where gl_djh=?").arg(k.statusCol, k.headerTable),
-                      { number }),
+        ASSERT_EQ(
+            db.value(QStringLiteral("select %1 from %2 where gl_djh=?").arg(k.statusCol, k.headerTable), { number }),
             "0");
         prompt.log.clear();
         w.reset(GetParam().open(set.session(), &prompt));
@@ -250,8 +252,8 @@ TEST_P(PendingTabsTest, ThePendingListPrintsEveryPendingDocument)
     }
     QDir().mkpath(set.path("report"));
     const QString file = k.pendingTemplate;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/") + file,
-        set.path("report/" + file)));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/") + file, set.path("report/" + file)));
     w->cxPage->setCurrentIndex(1);
     ASSERT_EQ(w->cxGrid2View->rowCount(), 2);
     kav::Report* printed = nullptr;

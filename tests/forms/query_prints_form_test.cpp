@@ -480,8 +480,9 @@ TEST_F(QueryTabsFormTest, TheReceiptDocumentTableColumns)
     for (const kav::GridColumn& c : f->cxGrid31View->model()->columns())
         fields << c.field;
     EXPECT_EQ(fields.join(QLatin1Char(',')),
-        QStringLiteral("gl_djh,j_jhrq,ghs_name,ck_name,j_yfje,j_sfje,wfje,j_hkje,j_yhje,gtype,j_yf,j_bzf,ht_sn,j_checker,"
-                       "j_chkrq,u_name,a_name,gl_djh2,j_note"));
+        QStringLiteral(
+            "gl_djh,j_jhrq,ghs_name,ck_name,j_yfje,j_sfje,wfje,j_hkje,j_yhje,gtype,j_yf,j_bzf,ht_sn,j_checker,"
+            "j_chkrq,u_name,a_name,gl_djh2,j_note"));
 }
 
 // The sales return's pending lines: the window's columns in its order, none
@@ -510,8 +511,9 @@ TEST_F(QueryTabsFormTest, ThePurchaseReturnPendingLines)
         EXPECT_FALSE(c.editable) << c.field.toStdString();
     }
     EXPECT_EQ(fields.join(QLatin1Char(',')),
-        QStringLiteral("gl_djh,g_sn,g_name,gg_name,dw_name,color_name,th_dj,th_dzl,th_sl,th_je,th_tax,th_taxdj,th_taxje,"
-                       "th_zje,a_name,th_bz"));
+        QStringLiteral(
+            "gl_djh,g_sn,g_name,gg_name,dw_name,color_name,th_dj,th_dzl,th_sl,th_je,th_tax,th_taxdj,th_taxje,"
+            "th_zje,a_name,th_bz"));
 }
 
 // The receipt's pending lines begin with number, goods code and name,
@@ -522,7 +524,8 @@ TEST_F(QueryTabsFormTest, TheReceiptPendingLines)
     QStringList fields;
     for (const kav::GridColumn& c : f->cxGrid3View->model()->columns())
         fields << c.field;
-    EXPECT_EQ(fields.mid(0, 7).join(QLatin1Char(',')), QStringLiteral("gl_djh,g_sn,g_name,gg_name,color_name,dw_name,jh_dj"));
+    EXPECT_EQ(
+        fields.mid(0, 7).join(QLatin1Char(',')), QStringLiteral("gl_djh,g_sn,g_name,gg_name,color_name,dw_name,jh_dj"));
 }
 
 // Un-approval outside the document table on the two return windows.
@@ -669,7 +672,8 @@ TEST_F(QueryTabsFormTest, PendingCaptionsAndLinesMenu)
             { QString::fromUtf8("增加商品(&X)"), QString::fromUtf8("修改商品(&Y)"),
                 QString::fromUtf8("删除商品 (&Z)") } },
         { "TF_Cgth", opener<kav::TF_Cgth>(), "供货商名称：", "请输入单据相关信息进行查询：", "更改", "查看序列号", {} },
-        { "TF_Spxs", opener<kav::TF_Spxs>(), "客户名称：", "请输入单据相关信息进行查询：", "修改", "查看序列号", frame },
+        { "TF_Spxs", opener<kav::TF_Spxs>(), "客户名称：", "请输入单据相关信息进行查询：", "修改", "查看序列号",
+            frame },
         { "TF_Xsth", opener<kav::TF_Xsth>(), "客户名称：", "请输入单据相关信息进行查询：", "更改", "查看序列号", {} },
         { "TF_Kcpd", opener<kav::TF_Kcpd>(), "", "单据编号：", "更改日期", "查看串号", frame },
     };

@@ -240,8 +240,10 @@ std::vector<GridColumn> TF_Cgjh::pendingLineColumns() const
     set.pending = set.serials = set.orderNo = true;
     std::vector<GridColumn> c = purchaseLineColumns(set);
     // The pending receipt's lines name the unit after the specification and colour.
-    const auto unit = std::find_if(c.begin(), c.end(), [](const GridColumn& g) { return g.field == QLatin1String("dw_name"); });
-    const auto colour = std::find_if(c.begin(), c.end(), [](const GridColumn& g) { return g.field == QLatin1String("color_name"); });
+    const auto unit
+        = std::find_if(c.begin(), c.end(), [](const GridColumn& g) { return g.field == QLatin1String("dw_name"); });
+    const auto colour
+        = std::find_if(c.begin(), c.end(), [](const GridColumn& g) { return g.field == QLatin1String("color_name"); });
     if (unit != c.end() && colour != c.end() && unit < colour)
         std::rotate(unit, unit + 1, colour + 1);
     return c;

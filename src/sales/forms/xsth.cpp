@@ -230,9 +230,9 @@ std::vector<GridColumn> TF_Xsth::pendingLineColumns() const
 {
     const std::vector<GridColumn> shared = SalesDocForm::pendingLineColumns();
     std::vector<GridColumn> c;
-    for (const char* field : { "g_sn", "g_name", "gg_name", "color_name", "dw_name", "th_cbj", "th_lsj", "th_dj",
-             "th_dzl", "th_sl", "th_zcb", "th_je", "th_tax", "th_taxdj", "th_taxje", "th_zje", "g_xlh", "a_name",
-             "th_bz" })
+    for (const char* field :
+        { "g_sn", "g_name", "gg_name", "color_name", "dw_name", "th_cbj", "th_lsj", "th_dj", "th_dzl", "th_sl",
+            "th_zcb", "th_je", "th_tax", "th_taxdj", "th_taxje", "th_zje", "g_xlh", "a_name", "th_bz" })
         for (const GridColumn& col : shared)
             if (col.field == QLatin1String(field)) {
                 c.push_back(col);
