@@ -445,8 +445,7 @@ TEST_F(QueryTabsFormTest, DoubleClickOnTheRowsUnderASummaryLine)
 // summary line the rows by customer, number and date.
 TEST_F(QueryTabsFormTest, TheSalesReturnQueryColumns)
 {
-    set.db().exec("update qmv_xtcs set cs_lsj=1");
-    kav::loadSystemSettings(set.session());
+    set.session().settings.values.insert(QStringLiteral("cs_lsj"), QStringLiteral("1"));
     document(kav::salesReturnKind(), QStringLiteral("A"), 1);
     auto f = open<kav::TF_Xsth>();
     auto captions = [](const kav::DataGrid* g) {
