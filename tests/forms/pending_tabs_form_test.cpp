@@ -247,6 +247,9 @@ TEST_P(PendingTabsTest, ThePendingListPrintsEveryPendingDocument)
         in.djh = n;
         in.date = today();
         in.party = QStringLiteral("100001");
+        const kav::PartyTable p = kav::partyTable(k.party);
+        in.partyName
+            = set.db().value(QStringLiteral("select %1 from %2 where %3='100001'").arg(p.name, p.table, p.code));
         in.warehouse = in.handler = QStringLiteral("100001");
         ASSERT_TRUE(svc.save(prompt, in).saved) << prompt.last().toStdString();
     }
