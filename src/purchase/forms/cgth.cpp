@@ -144,6 +144,14 @@ DocHeaderInput TF_Cgth::headerInput() const
     return in;
 }
 
+ReportVariables TF_Cgth::draftVariables() const
+{
+    ReportVariables v = PurchaseDocForm::draftVariables();
+    v.set(QStringLiteral("ghsName"),
+        session_.db().value(QStringLiteral("select ghs_name from qmv_ghsxx where ghs_sn=?"), { partyCode() }));
+    return v;
+}
+
 void TF_Cgth::applyKindRights()
 {
     PurchaseDocForm::applyKindRights();
