@@ -160,7 +160,7 @@ void DocFrameForm::buildFrame()
     buildQueryTab();
     connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 1) {
-            if (kind_->pendingTab.clearsBoxesOnEnter) {
+            if (captions_.pendingEntryClearsBoxes) {
                 tGhsName->clear();
                 tchkKey->clear();
             }

@@ -95,6 +95,13 @@ public:
         // leaves, in the grid's order (false: every row of the pending
         // list's own query).
         bool pendingPrintFiltered = true;
+        // Entering the pending tab empties its party and key boxes before it
+        // searches (false: the boxes keep their text).
+        bool pendingEntryClearsBoxes = true;
+        // "修改商品" and "删除商品" under the pending list are enabled only
+        // while the selected document has lines (false: whenever a document
+        // is selected, "删除商品" as "删除单据" is; without lines they do nothing).
+        bool pendingLineButtonsNeedLines = true;
         // Above the pending document's lines: "单据编号：" and its number
         // (false: the party caption and name).
         bool pendingLinesShowNumber = false;

@@ -116,7 +116,6 @@ DocKind makeKind()
     k.query.partyLabel = QStringLiteral("供货商名称：");
     // Only the list print beside it needs the cost-price right.
     k.pendingTab.batchPrintNeedsCost = false;
-    k.pendingTab.lineButtonsNeedLines = false;
     k.query.docLinesCaption = QStringLiteral("%1 %2");
     k.query.hint = QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。");
     k.query.hintWithSummary = false;

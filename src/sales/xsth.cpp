@@ -265,8 +265,6 @@ DocKind makeKind()
     k.query.goodsLinesSearch = k.query.summarySearch;
     k.query.goodsLinesOrder = QStringLiteral("a.gl_djh,a.id");
     k.query.docLinesCaption = QStringLiteral("单据详细信息：%1  %2");
-    // Entering the pending tab keeps its boxes.
-    k.pendingTab.clearsBoxesOnEnter = false;
     return k;
 }
 

@@ -34,8 +34,8 @@ QString today()
 }
 
 // One window whose pending tab lists pending documents of one party: how it
-// opens, its kind, the party's "all" and "current" texts, what entering the
-// tab does to its boxes, whether "当前…" names no party there, the question
+// opens, its kind, the party's "all" text, what entering the tab does to its
+// boxes, the question
 // of 审核全部, and whether ticking "查询全部…" in its party list searches
 // the pending list again; and whether a document without lines leaves
 // "修改商品" and "删除商品" enabled.
@@ -44,9 +44,7 @@ struct PendingWindow {
     std::function<kav::TradeDocForm*(kav::Session&, kav::Prompt*)> open;
     const kav::DocKind& (*kind)();
     const char* allText;
-    const char* currentText;
     bool entryEmptiesBoxes;
-    bool currentIsAll;
     const char* askApproveAll;
     bool allTickSearches;
     bool lineButtonsWithoutLines;
@@ -65,12 +63,11 @@ template <class W> std::function<kav::TradeDocForm*(kav::Session&, kav::Prompt*)
 const char kAskAll[] = "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
 
 const PendingWindow kPendingWindows[] = {
-    { "TF_Cgjh", opener<kav::TF_Cgjh>(), kav::purchaseReceiptKind, "全部供货商", "当前供货商", true, true, kAskAll,
+    { "TF_Cgjh", opener<kav::TF_Cgjh>(), kav::purchaseReceiptKind, "全部供货商", true, kAskAll,
         true, true },
-    { "TF_Cgth", opener<kav::TF_Cgth>(), kav::purchaseReturnKind, "全部供货商", "当前供货商", false, false,
+    { "TF_Cgth", opener<kav::TF_Cgth>(), kav::purchaseReturnKind, "全部供货商", false,
         "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！??", true, true },
-    { "TF_Xsth", opener<kav::TF_Xsth>(), kav::salesReturnKind, "全部客户", "当前客户", false, true, kAskAll, false,
-        false },
+    { "TF_Xsth", opener<kav::TF_Xsth>(), kav::salesReturnKind, "全部客户", false, kAskAll, false, false },
 };
 
 // A pending document of the window's kind, of 2 pieces at 12.00, for the
@@ -128,9 +125,8 @@ protected:
 };
 
 // Entering the pending tab: the boxes emptied or kept as the window has it,
-// the search run either way; "当前…" in the party box names no party where
-// the window reads it so, and is searched as typed where it does not.
-TEST_P(PendingTabsTest, EnteringTheTabAndTheCurrentPartyText)
+// the search run either way; "全部…" in the party box names no party.
+TEST_P(PendingTabsTest, EnteringTheTab)
 {
     const PendingWindow& p = GetParam();
     w->tGhsName->setText(QString::fromUtf8("华联"));
@@ -146,9 +142,6 @@ TEST_P(PendingTabsTest, EnteringTheTabAndTheCurrentPartyText)
         EXPECT_EQ(w->cxGrid2View->rowCount(), 0);
     }
     w->tchkKey->clear();
-    w->tGhsName->setText(QString::fromUtf8(p.currentText));
-    w->btnSearch2Click();
-    EXPECT_EQ(w->cxGrid2View->rowCount(), p.currentIsAll ? 1 : 0);
     w->tGhsName->setText(QString::fromUtf8(p.allText));
     w->btnSearch2Click();
     EXPECT_EQ(w->cxGrid2View->rowCount(), 1);

@@ -485,16 +485,6 @@ struct DocKind {
     struct PendingTab {
         // "连续打印" needs the cost-price right, as "打印" beside it does.
         bool batchPrintNeedsCost = true;
-        // Entering the tab empties the party and key boxes before it
-        // searches (false: the boxes keep their text).
-        bool clearsBoxesOnEnter = true;
-        // The party box's "当前供货商" ("当前客户") names no party, as
-        // "全部供货商" does (false: only the latter; the former is searched).
-        bool currentPartyIsAll = true;
-        // "修改商品" and "删除商品" are enabled only while the selected
-        // document has lines (false: whenever a document is selected, "删除商品"
-        // as "删除单据" is; they do nothing without lines).
-        bool lineButtonsNeedLines = true;
     } pendingTab;
 
     // Printing as data.

@@ -50,8 +50,10 @@ DocFrameForm::Captions captions()
     c.pendingPartyLabel = QStringLiteral("供货商名称：");
     c.pendingLinesMenu
         = { QStringLiteral("增加商品(&X)"), QStringLiteral("修改商品(&Y)"), QStringLiteral("删除商品 (&Z)") };
-    // The pending list prints every pending receipt.
+    // The pending list prints every pending receipt; a receipt without lines
+    // keeps its line buttons.
     c.pendingPrintFiltered = false;
+    c.pendingLineButtonsNeedLines = false;
     return c;
 }
 

@@ -46,8 +46,11 @@ DocFrameForm::Captions captions()
     c.pendingLinesMenu.clear();
     // The query tab previews from the document table and the detail list.
     c.summaryLinesOpen = false;
-    // The pending list prints every pending return.
+    // The pending list prints every pending return; entering the pending tab
+    // keeps its boxes; a return without lines keeps its line buttons.
     c.pendingPrintFiltered = false;
+    c.pendingEntryClearsBoxes = false;
+    c.pendingLineButtonsNeedLines = false;
     return c;
 }
 

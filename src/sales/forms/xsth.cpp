@@ -43,8 +43,10 @@ DocFrameForm::Captions captions()
     c.barcodePanelToggle = false;
     // The pending return's lines have no menu.
     c.pendingLinesMenu.clear();
-    // The pending list prints every pending return.
+    // The pending list prints every pending return; entering the pending tab
+    // keeps its boxes.
     c.pendingPrintFiltered = false;
+    c.pendingEntryClearsBoxes = false;
     return c;
 }
 
