@@ -270,9 +270,11 @@ TEST_P(PendingTabsTest, ThePendingListPrintsEveryPendingDocument)
                     master = hit.captured(1);
                 const QString f = hit.captured(2);
                 ASSERT_GE(rows.columnIndex(f), 0) << file.toStdString() << ": no column " << f.toStdString();
-                if (figure)
-                    for (int i = 0; i < rows.size(); ++i)
+                if (figure) {
+                    for (int i = 0; i < rows.size(); ++i) {
                         EXPECT_FALSE(rows.text(i, f).isEmpty()) << file.toStdString() << ": " << f.toStdString();
+                    }
+                }
             }
         }
     ASSERT_FALSE(master.isEmpty());
