@@ -86,8 +86,8 @@ protected:
         db.exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb) values ('A','100001',100,100,12,1200)");
         db.exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lxr,ghs_tele,ghs_address,ghs_forbid,ck_sn) "
                 "values ('100002','华联电子批发','HLDZPF','王经理','0755-8123456','深圳华强北路1号',0,'-1')");
-        db.exec(
-            "insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,ck_sn) values ('100002','海川贸易','HCMY',0,'-1')");
+        db.exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,ck_sn,kt_sn) select '100002','海川贸易','HCMY',0,"
+                "'-1',kt_sn from qmv_khxx where kh_sn='100001'");
         const kav::DocKind& k = GetParam().kind();
         kav::DocumentService svc(set.session(), k);
         kav::DocLineValues v;

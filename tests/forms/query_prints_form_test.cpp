@@ -430,11 +430,13 @@ TEST_F(QueryTabsFormTest, DoubleClickOnTheRowsUnderASummaryLine)
         ASSERT_GT(f->cxGrid34View->rowCount(), 0);
         int previews = 0;
         f->previewHook = [&](kav::Report&) { ++previews; };
+        f->cxGrid34View->setCurrentRow(0);
         emit f->cxGrid34View->activated(0);
         EXPECT_EQ(previews, c.opens ? 1 : 0);
         previews = 0;
         f->rMxb->click();
         ASSERT_GT(f->cxGrid5View->rowCount(), 0);
+        f->cxGrid5View->setCurrentRow(0);
         emit f->cxGrid5View->activated(0);
         EXPECT_EQ(previews, 1);
     }
