@@ -160,8 +160,11 @@ void DocFrameForm::buildFrame()
     buildQueryTab();
     connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 1) {
-            tGhsName->clear();
-            tchkKey->clear();
+            if (captions_.pendingEntryClearsBoxes) {
+                tGhsName->clear();
+                tchkKey->clear();
+            }
+            pendingTabEntered();
             btnSearch2Click();
         } else if (i == 2) {
             const DocKind::QueryTab& q = queryKind().query;

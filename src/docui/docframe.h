@@ -88,6 +88,16 @@ public:
         bool summaryByParty = false;
         // 导出 in the summary view writes the lines of the focused row.
         bool exportSummaryLines = false;
+        // A double click on the rows under a summary line previews their
+        // document (false: only the button and the other lists do).
+        bool summaryLinesOpen = true;
+        // Entering the pending tab empties its party and key boxes before it
+        // searches (false: the boxes keep their text).
+        bool pendingEntryClearsBoxes = true;
+        // "修改商品" and "删除商品" under the pending list are enabled only
+        // while the selected document has lines (false: whenever a document
+        // is selected, "删除商品" as "删除单据" is; without lines they do nothing).
+        bool pendingLineButtonsNeedLines = true;
         // Above the pending document's lines: "单据编号：" and its number
         // (false: the party caption and name).
         bool pendingLinesShowNumber = false;
@@ -322,6 +332,10 @@ protected:
     void addHandlerAndNoteRow(QGridLayout* grid);
     // Lists that the activation refills (party list, accounts...).
     virtual void fillKindLists() { }
+    // The pending tab was entered, before its search runs; the query tab's
+    // search starts.
+    virtual void pendingTabEntered() { }
+    virtual void querySearchStarts() { }
     // The kind's part of a new draft (party default, amounts 0).
     virtual void resetEntryHeader() { }
     // The header as the entry tab shows it.

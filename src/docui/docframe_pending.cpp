@@ -229,7 +229,7 @@ void DocFrameForm::setShspList()
     const SqlQuery q = pendingLinesQuery(doc);
     cxGrid3View->setQuery(q.sql, q.params);
     btnAdd->setEnabled(kind_->rightPendingAdd == 0 || hasRight(session_, kind_->rightModule, kind_->rightPendingAdd));
-    const bool lines = cxGrid3View->rowCount() > 0;
+    const bool lines = cxGrid3View->rowCount() > 0 || !captions_.pendingLineButtonsNeedLines;
     btnTab2Modi->setEnabled(lines);
     btnDele->setEnabled(lines && btn_Dele->isEnabled());
 }

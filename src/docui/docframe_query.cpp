@@ -154,7 +154,8 @@ void DocFrameForm::buildQueryTab()
     connect(cxGrid33View, &DataGrid::currentRowChanged, this, [this] { setGoodsList(); });
     connect(cxGrid31View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
     connect(cxGrid5View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
-    connect(cxGrid34View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
+    if (captions_.summaryLinesOpen)
+        connect(cxGrid34View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
     connect(btn_Chakan3, &QPushButton::clicked, this, &DocFrameForm::btn_Chakan3Click);
     connect(linkMx3, &QPushButton::clicked, this, [this] { showSerials(cxGrid32View); });
     connect(btn_Prin3, &QPushButton::clicked, this, &DocFrameForm::btn_Prin3Click);
@@ -270,6 +271,7 @@ QueryFilter DocFrameForm::queryFilter() const
 
 void DocFrameForm::btnSearch1Click()
 {
+    querySearchStarts();
     khmsg->clear();
     const QueryFilter f = queryFilter();
     switch (view()) {

@@ -113,6 +113,8 @@ void TradeDocForm::buildPartyList()
     o.kind = kind_->party;
     o.allCaption = QStringLiteral("查询") + p.allText;
     o.searchKey = false;
+    o.searchFields = options_.partyListSearch;
+    o.typeColumns = !options_.partyListPlain;
     partyList = new PartyPanel(session_, o, cxTab2);
     partyList->setObjectName(QStringLiteral("RzPanel_Kh2"));
     partyList->btnModi->hide();
@@ -126,12 +128,17 @@ void TradeDocForm::buildPartyList()
     };
     btnPartyList2 = listButton(cxTab2, pendingFilterRow, tGhsName);
     btnPartyList3 = listButton(cxTab3, queryFilterRow, tKhName1);
-    connect(tGhsName, &QLineEdit::textEdited, this, [this](const QString& t) { showPartyList(tGhsName, t, false); });
+    connect(tGhsName, &QLineEdit::textEdited, this,
+        [this](const QString& t) { showPartyList(tGhsName, t, options_.partyListTypingUnticks); });
     connect(partyList, &PartyPanel::chosen, this, [this](const QString&, const QString& name) { partyListed(name); });
     connect(partyList, &PartyPanel::allChosen, this, [this, p] {
-        // Every listed document passes: the list's own filter goes, the list is not searched again.
         tGhsName->setText(p.allText);
         partyList->hide();
+        if (options_.partyListAllSearches) {
+            btnSearch2Click();
+            return;
+        }
+        // Every listed document passes: the list's own filter goes, the list is not searched again.
         cxGrid2View->clearFilter();
     });
 }
@@ -159,8 +166,22 @@ void TradeDocForm::partyListed(const QString& name)
     listTarget_->setText(name);
     if (listTarget_ == tGhsName)
         btnSearch2Click();
+    else if (options_.partyListQueryKeepsView)
+        btnSearch1Click();
     else
         rDjb->click(); // the document view, searched
+}
+
+void TradeDocForm::pendingTabEntered()
+{
+    if (partyList && options_.partyListHiddenOnPendingEntry)
+        partyList->hide();
+}
+
+void TradeDocForm::querySearchStarts()
+{
+    if (partyList && options_.partyListHiddenOnQuerySearch)
+        partyList->hide();
 }
 
 void TradeDocForm::buildEntryHeader(QGridLayout* g)

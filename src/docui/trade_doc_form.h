@@ -73,6 +73,22 @@ public:
         // own (a button beside each box; typing in the pending box opens it
         // too) with "查询全部客户".
         bool partyListOnTabs = false;
+        // How that list behaves where windows differ: ticking "查询全部…"
+        // searches the pending list again (false: it only drops the pending
+        // grid's own filter); typing in the pending box unticks it; a party
+        // chosen for the query tab runs the search of the view shown (false:
+        // the document view is chosen and searched); entering the pending tab
+        // hides the list; the columns typed text is found in (empty: the
+        // list's own); the list shows code, name, contact, telephone and
+        // address only.
+        bool partyListAllSearches = false;
+        bool partyListTypingUnticks = false;
+        bool partyListQueryKeepsView = false;
+        bool partyListHiddenOnPendingEntry = false;
+        // The query tab's search closes the list.
+        bool partyListHiddenOnQuerySearch = false;
+        QStringList partyListSearch = {};
+        bool partyListPlain = false;
         // An order window (purchase order, sales order): the query tab lists
         // the approved orders of these tables by warehouse and void flag, with
         // the void item in its menu; no remark presets on the entry tab.
@@ -163,6 +179,8 @@ protected:
     void buildEntryHeader(QGridLayout* grid) override;
     void buildEntryBottom(QGridLayout* grid) override;
     void fillKindLists() override;
+    void pendingTabEntered() override;
+    void querySearchStarts() override;
     void resetEntryHeader() override;
     DocHeaderInput headerInput() const override;
     void applyKindRights() override;

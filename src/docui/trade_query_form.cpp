@@ -621,8 +621,10 @@ void TradeQueryForm::printList()
         prompt_->warn(QString::fromUtf8(e.what()));
         return;
     }
+    // The report is bound to the list's data: every row of the last query,
+    // in its order, whatever the grid's filter row or column sort shows.
     const GridQuery& gq = g->model()->query();
-    bindPrintRows(*report_, session_.db().rows(gq.statement(), gq.statementParams()));
+    bindPrintRows(*report_, session_.db().rows(gq.sql(), gq.sqlParams()));
     ReportVariables vars = companyVariables(session_.settings.company);
     vars.set(QStringLiteral("date1"), tdate1->date().toString(kDateFormat));
     vars.set(QStringLiteral("date2"), tdate2->date().toString(kDateFormat));

@@ -352,6 +352,32 @@ TEST_F(CgthFormTest, AddingGoodsAsksForTheSupplierFirst)
     EXPECT_EQ(prompt.last(), QString::fromUtf8("请选择供货商！"));
 }
 
+// The draft's print names the return's supplier as the supplier list has
+// it, whatever text the supplier box holds.
+TEST_F(CgthFormTest, TheDraftPrintNamesTheSupplierFromItsList)
+{
+    receive();
+    kav::TF_Cgth f(acc.session(), nullptr, &prompt);
+    f.show();
+    acc.session().dlg.curGhsSn = "100002";
+    f.tghs->setText(QString::fromUtf8("华联"));
+    const QString n
+        = kav::DocumentService(acc.session(), kav::purchaseReturnKind()).insertLine(f.jsn->text(), today, [] {
+              kav::DocLineValues v;
+              v.goods = "10010002";
+              v.unit = QString::fromUtf8("个");
+              v.qty = v.baseQty = 1;
+              v.price = v.taxPrice = v.amount = v.total = 289;
+              return v;
+          }());
+    f.openGridViewData(n);
+    f.updateBottomJe();
+    QString name;
+    f.previewHook = [&](kav::Report& r) { name = r.variable(QStringLiteral("ghsName")); };
+    f.printDraft(true);
+    EXPECT_EQ(name, QString::fromUtf8("华联电子批发"));
+}
+
 TEST_F(CgthFormTest, DraftAndSavedReturnsPrintThroughTheirTemplate)
 {
     receive();

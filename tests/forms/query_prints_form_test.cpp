@@ -414,6 +414,130 @@ TEST_F(QueryTabsFormTest, EmptyViews)
     }
 }
 
+// A double click on the rows under a summary line previews their document
+// on the receipt's and the sales return's query tab, not on the purchase
+// return's, which previews from its document table and detail list only.
+TEST_F(QueryTabsFormTest, DoubleClickOnTheRowsUnderASummaryLine)
+{
+    struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        const kav::DocKind& (*kind)();
+        bool opens;
+    } const cases[] = {
+        { "TF_Cgjh", opener<kav::TF_Cgjh>(), kav::purchaseReceiptKind, true },
+        { "TF_Cgth", opener<kav::TF_Cgth>(), kav::purchaseReturnKind, false },
+        { "TF_Xsth", opener<kav::TF_Xsth>(), kav::salesReturnKind, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document(c.kind(), QStringLiteral("A"), 1);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        f->show();
+        f->cxPage->setCurrentIndex(2);
+        f->rHzb->click();
+        ASSERT_GT(f->cxGrid34View->rowCount(), 0);
+        int previews = 0;
+        f->previewHook = [&](kav::Report&) { ++previews; };
+        f->cxGrid34View->setCurrentRow(0);
+        emit f->cxGrid34View->activated(0);
+        EXPECT_EQ(previews, c.opens ? 1 : 0);
+        previews = 0;
+        f->rMxb->click();
+        ASSERT_GT(f->cxGrid5View->rowCount(), 0);
+        f->cxGrid5View->setCurrentRow(0);
+        emit f->cxGrid5View->activated(0);
+        EXPECT_EQ(previews, 1);
+    }
+}
+
+// The sales return's query lists: the document table's note captioned
+// "备注 "; under a document its ledger rows without the retail price; under a
+// summary line the rows by customer, number and date.
+TEST_F(QueryTabsFormTest, TheSalesReturnQueryColumns)
+{
+    set.session().settings.values.insert(QStringLiteral("cs_lsj"), QStringLiteral("1"));
+    document(kav::salesReturnKind(), QStringLiteral("A"), 1);
+    auto f = open<kav::TF_Xsth>();
+    auto captions = [](const kav::DataGrid* g) {
+        QStringList out;
+        for (const kav::GridColumn& c : g->model()->columns())
+            if (c.allowed && c.visible)
+                out << c.caption;
+        return out;
+    };
+    ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
+    EXPECT_TRUE(captions(f->cxGrid31View).contains(QStringLiteral("备注 ")));
+    QStringList fields;
+    for (const kav::GridColumn& c : f->cxGrid32View->model()->columns())
+        fields << c.field;
+    EXPECT_EQ(fields.join(QLatin1Char(',')),
+        QStringLiteral("g_sn,g_name,gg_name,color_name,dw_name,gl_cbj,gl_dj,gl_dzl,gl_sl,gl_zcb,gl_je,gl_tax,gl_taxdj,"
+                       "gl_taxje,gl_zje,g_xlh,gl_bz,a_name"));
+    const QStringList under = captions(f->cxGrid34View);
+    ASSERT_GE(under.size(), 3);
+    EXPECT_EQ(under.mid(0, 3).join(QLatin1Char(',')), QStringLiteral("客户名称,单据号,开单日期"));
+    EXPECT_FALSE(under.contains(QStringLiteral("零售价")));
+    EXPECT_TRUE(under.contains(QStringLiteral("商品类别")));
+}
+
+// The receipt's document table: its columns in their order, no settlement
+// account, the contract number among them.
+TEST_F(QueryTabsFormTest, TheReceiptDocumentTableColumns)
+{
+    auto f = open<kav::TF_Cgjh>();
+    QStringList fields;
+    for (const kav::GridColumn& c : f->cxGrid31View->model()->columns())
+        fields << c.field;
+    EXPECT_EQ(fields.join(QLatin1Char(',')),
+        QStringLiteral(
+            "gl_djh,j_jhrq,ghs_name,ck_name,j_yfje,j_sfje,wfje,j_hkje,j_yhje,gtype,j_yf,j_bzf,ht_sn,j_checker,"
+            "j_chkrq,u_name,a_name,gl_djh2,j_note"));
+}
+
+// The sales return's pending lines: the window's columns in its order, none
+// of them taking typed values.
+TEST_F(QueryTabsFormTest, TheSalesReturnPendingLines)
+{
+    auto f = open<kav::TF_Xsth>();
+    QStringList fields;
+    for (const kav::GridColumn& c : f->cxGrid3View->model()->columns()) {
+        fields << c.field;
+        EXPECT_FALSE(c.editable) << c.field.toStdString();
+    }
+    EXPECT_EQ(fields.join(QLatin1Char(',')),
+        QStringLiteral("g_sn,g_name,gg_name,color_name,dw_name,th_cbj,th_lsj,th_dj,th_dzl,th_sl,th_zcb,th_je,th_tax,"
+                       "th_taxdj,th_taxje,th_zje,g_xlh,a_name,th_bz"));
+}
+
+// The purchase return's pending lines: the window's columns in its order,
+// read-only.
+TEST_F(QueryTabsFormTest, ThePurchaseReturnPendingLines)
+{
+    auto f = open<kav::TF_Cgth>();
+    QStringList fields;
+    for (const kav::GridColumn& c : f->cxGrid3View->model()->columns()) {
+        fields << c.field;
+        EXPECT_FALSE(c.editable) << c.field.toStdString();
+    }
+    EXPECT_EQ(fields.join(QLatin1Char(',')),
+        QStringLiteral(
+            "gl_djh,g_sn,g_name,gg_name,dw_name,color_name,th_dj,th_dzl,th_sl,th_je,th_tax,th_taxdj,th_taxje,"
+            "th_zje,a_name,th_bz"));
+}
+
+// The receipt's pending lines begin with number, goods code and name,
+// specification, colour and unit.
+TEST_F(QueryTabsFormTest, TheReceiptPendingLines)
+{
+    auto f = open<kav::TF_Cgjh>();
+    QStringList fields;
+    for (const kav::GridColumn& c : f->cxGrid3View->model()->columns())
+        fields << c.field;
+    EXPECT_EQ(
+        fields.mid(0, 7).join(QLatin1Char(',')), QStringLiteral("gl_djh,g_sn,g_name,gg_name,color_name,dw_name,jh_dj"));
+}
+
 // Un-approval outside the document table on the two return windows.
 TEST_F(QueryTabsFormTest, ReturnsUnapproveOnlyInTheDocumentTable)
 {
@@ -558,8 +682,9 @@ TEST_F(QueryTabsFormTest, PendingCaptionsAndLinesMenu)
             { QString::fromUtf8("增加商品(&X)"), QString::fromUtf8("修改商品(&Y)"),
                 QString::fromUtf8("删除商品 (&Z)") } },
         { "TF_Cgth", opener<kav::TF_Cgth>(), "供货商名称：", "请输入单据相关信息进行查询：", "更改", "查看序列号", {} },
-        { "TF_Spxs", opener<kav::TF_Spxs>(), "客户名称：", "请输入单据相关信息进行查询：", "修改", "查看序列号", frame },
-        { "TF_Xsth", opener<kav::TF_Xsth>(), "客户名称：", "请输入单据相关信息进行查询：", "更改", "查看序列号", frame },
+        { "TF_Spxs", opener<kav::TF_Spxs>(), "客户名称：", "请输入单据相关信息进行查询：", "修改", "查看序列号",
+            frame },
+        { "TF_Xsth", opener<kav::TF_Xsth>(), "客户名称：", "请输入单据相关信息进行查询：", "更改", "查看序列号", {} },
         { "TF_Kcpd", opener<kav::TF_Kcpd>(), "", "单据编号：", "更改日期", "查看串号", frame },
     };
     for (const auto& c : cases) {

@@ -15,6 +15,7 @@
 #include "purchase/forms/cgth_zdth_search.h"
 #include "purchase/forms/jthcx.h"
 #include "report/report.h"
+#include "report/report_template.h"
 #include "sales/forms/xsdjcx.h"
 #include "sales/forms/xsth.h"
 #include "screenshots.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -314,6 +316,65 @@ TEST_F(TradeQueryFormTest, AdvancedSearchFiltersOutliveTheWindowAndTheKindFilter
     again.btn_Search->click();
     EXPECT_TRUE(again.filter().operatorName.isEmpty());
     EXPECT_EQ(again.gridDocs->rowCount(), 1);
+}
+
+// The list prints of both query windows: every field a template prints is a
+// column of the rows it is printed from, and every row of the last query is
+// printed: the filter row of the grid narrows what it shows, not what is
+// printed.
+TEST_F(TradeQueryFormTest, ListPrintsTakeEveryRowOfTheQuery)
+{
+    receive();
+    receive();
+    sell(1, today);
+    sell(2, today);
+    static const QRegularExpression fieldRef(QStringLiteral(R"re((\w+)\."(\w+)")re"));
+    kav::TF_Jthcx j(acc.session(), nullptr, &prompt);
+    kav::TF_Xsdjcx x(acc.session(), nullptr, &prompt);
+    for (kav::TradeQueryForm* q : { static_cast<kav::TradeQueryForm*>(&j), static_cast<kav::TradeQueryForm*>(&x) }) {
+        SCOPED_TRACE(q->windowTitle().toStdString());
+        q->show();
+        for (QRadioButton* view : { q->rDjb, q->rHzb, q->rMxb }) {
+            view->click();
+            kav::DataGrid* g = view == q->rDjb ? q->gridDocs : (view == q->rHzb ? q->gridSum : q->gridDetail);
+            const int all = g->rowCount();
+            ASSERT_GE(all, 1);
+            kav::Report* printed = nullptr;
+            q->previewHook = [&](kav::Report& r) { printed = &r; };
+            q->printList();
+            ASSERT_NE(printed, nullptr);
+            const kav::GridQuery& gq = g->model()->query();
+            const kav::Rows rows = acc.db().rows(gq.sql(), gq.sqlParams());
+            QString master;
+            for (const kav::Band& b : printed->reportTemplate().bands)
+                for (const kav::ReportObject& o : b.objects)
+                    for (auto m = fieldRef.globalMatch(o.text); m.hasNext();) {
+                        const auto hit = m.next();
+                        if (master.isEmpty())
+                            master = hit.captured(1);
+                        EXPECT_GE(rows.columnIndex(hit.captured(2)), 0)
+                            << printed->fileName().toStdString() << ": no column " << hit.captured(2).toStdString();
+                    }
+            ASSERT_FALSE(master.isEmpty());
+            printed->prepare();
+            EXPECT_EQ(printed->printedRows(master), all) << printed->fileName().toStdString();
+            if (all < 2)
+                continue;
+            const QString field = view == q->rHzb ? QStringLiteral("g_sn")
+                : view == q->rDjb                 ? QStringLiteral("djh")
+                                                  : QStringLiteral("gl_djh");
+            g->setFilterRowVisible(true);
+            g->setColumnFilterText(field, g->text(0, field));
+            ASSERT_LT(g->rowCount(), all);
+            printed = nullptr;
+            q->printList();
+            ASSERT_NE(printed, nullptr);
+            printed->prepare();
+            EXPECT_EQ(printed->printedRows(master), all) << printed->fileName().toStdString();
+            g->setColumnFilterText(field, QString());
+        }
+        q->close();
+    }
 }
 
 #ifdef KAV_SCREENSHOTS

@@ -336,5 +336,24 @@ TEST_F(ReturnTest, PendingAmountsFollowTheLinesNegative)
     EXPECT_EQ(row("select th_yfje,th_sfje from qmv_thd where gl_djh=?", { r.djh }), "-120/0");
 }
 
+// The query tab's summary of returns lists a returned goods item whose
+// category row is gone, with its sums: its returns are not lost from the sums.
+TEST_F(ReturnTest, SummaryKeepsGoodsWhoseCategoryIsGone)
+{
+    receive({ { "A", 10, 12 } });
+    const QString n = returns().newNumber(today);
+    addReturnLine(n, "A", 4, 12);
+    const auto r = returns().save(prompt.yes(), returnInput(n));
+    ASSERT_TRUE(r.saved) << prompt.last().toStdString();
+    ASSERT_EQ(returns().approveSelected(prompt.yes(), r.djh), ApproveResult::Posted);
+    db().exec("update qmv_goods set gc_sn='99990001' where g_sn='A'");
+    const auto q = returns().summaryQuery({ today, today, {}, {} });
+    const kav::Rows rows = db().rows(q.sql, q.params);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.text(0, "g_sn"), "A");
+    EXPECT_EQ(rows.text(0, "sl"), "-4");
+    EXPECT_EQ(rows.text(0, "gc_name"), "");
+}
+
 } // namespace
 } // namespace kavtest

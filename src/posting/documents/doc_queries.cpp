@@ -146,6 +146,9 @@ SqlQuery DocumentService::summaryQuery(const QueryFilter& f) const
     if (k_.lists.summary)
         return k_.lists.summary(s_, f);
     Params params { k_.ledgerFlag, f.from, periodEnd(f.to) };
+    // The category is joined left, not inner: an inner join drops from the
+    // sums every goods item whose category row is gone, so its movements
+    // would silently be missing from the summary.
     QString sql = QStringLiteral(
         "select a.g_sn,b.g_name,b.dw_name,sum(a.gl_sl) as sl,sum(a.gl_je) as je,sum(a.gl_taxje) as taxje,"
         "sum(a.gl_zje) as zje,b.g_kc,b.gg_name,b.color_name,b.g_sccs,c.gc_name,b.g_bz from qmv_goodslist a "

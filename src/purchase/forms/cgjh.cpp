@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kav {
 
 namespace {
@@ -48,6 +50,8 @@ DocFrameForm::Captions captions()
     c.pendingPartyLabel = QStringLiteral("供货商名称：");
     c.pendingLinesMenu
         = { QStringLiteral("增加商品(&X)"), QStringLiteral("修改商品(&Y)"), QStringLiteral("删除商品 (&Z)") };
+    // A receipt without lines keeps its line buttons.
+    c.pendingLineButtonsNeedLines = false;
     return c;
 }
 
@@ -59,6 +63,14 @@ PurchaseDocForm::Options options()
     o.partySort = true;
     o.picker = QStringLiteral("TF_Cgjh_Add");
     o.pickerCaption = QStringLiteral("增加商品(采购进货)");
+    // The supplier list of the pending and query tabs.
+    o.partyListOnTabs = true;
+    o.partyListAllSearches = true;
+    o.partyListTypingUnticks = true;
+    o.partyListPlain = true;
+    o.partyListQueryKeepsView = true;
+    o.partyListHiddenOnPendingEntry = true;
+    o.partyListHiddenOnQuerySearch = true;
     return o;
 }
 
@@ -226,7 +238,15 @@ std::vector<GridColumn> TF_Cgjh::pendingLineColumns() const
 {
     LineColumnSet set;
     set.pending = set.serials = set.orderNo = true;
-    return purchaseLineColumns(set);
+    std::vector<GridColumn> c = purchaseLineColumns(set);
+    // The pending receipt's lines name the unit after the specification and colour.
+    const auto unit
+        = std::find_if(c.begin(), c.end(), [](const GridColumn& g) { return g.field == QLatin1String("dw_name"); });
+    const auto colour
+        = std::find_if(c.begin(), c.end(), [](const GridColumn& g) { return g.field == QLatin1String("color_name"); });
+    if (unit != c.end() && colour != c.end() && unit < colour)
+        std::rotate(unit, unit + 1, colour + 1);
+    return c;
 }
 
 std::vector<GridColumn> TF_Cgjh::pendingColumns() const
@@ -247,17 +267,23 @@ std::vector<GridColumn> TF_Cgjh::pendingColumns() const
 
 std::vector<GridColumn> TF_Cgjh::docViewColumns() const
 {
-    std::vector<GridColumn> c = pendingColumns();
+    const bool cost = session_.settings.canSeeCbj, fees = session_.settings.cs_kddy() && cost;
     // Like every amount of the list, the paid-later amount needs the cost-price right.
-    c.insert(c.begin() + 8,
-        GridColumn(QStringLiteral("j_hkje"), QStringLiteral("付款金额"), 85)
-            .formatted(amountFormat())
-            .allow(session_.settings.canSeeCbj));
-    c.insert(c.begin() + 9, GridColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70));
-    c.insert(c.end() - 3, GridColumn(QStringLiteral("j_checker"), QStringLiteral("审核人"), 70));
-    c.insert(c.end() - 3, GridColumn(QStringLiteral("j_chkrq"), QStringLiteral("审核日期"), 90));
-    c[2].caption = QStringLiteral("供货商名称");
-    return c;
+    return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
+        GridColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 138),
+        GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 180),
+        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), moneyColumn("j_yfje", "应付金额"),
+        moneyColumn("j_sfje", "实付金额"), moneyColumn("wfje", "欠款金额"),
+        GridColumn(QStringLiteral("j_hkje"), QStringLiteral("付款金额"), 85).formatted(amountFormat()).allow(cost),
+        moneyColumn("j_yhje", "优惠金额"), GridColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70),
+        moneyColumn("j_yf", "运费").allow(fees), moneyColumn("j_bzf", "包装费").allow(fees),
+        GridColumn(QStringLiteral("ht_sn"), QStringLiteral("合同编号"), 90),
+        GridColumn(QStringLiteral("j_checker"), QStringLiteral("审核人"), 70),
+        GridColumn(QStringLiteral("j_chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
+        GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
+        GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100).allow(session_.settings.cs_ysdh()),
+        GridColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 150) };
 }
 
 PurchaseColumnRules TF_Cgjh::columnRules() const

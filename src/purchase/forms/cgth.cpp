@@ -44,6 +44,12 @@ DocFrameForm::Captions captions()
     c.pendingPartyLabel = QStringLiteral("供货商名称：");
     // The pending return's lines have no menu.
     c.pendingLinesMenu.clear();
+    // The query tab previews from the document table and the detail list.
+    c.summaryLinesOpen = false;
+    // Entering the pending tab keeps its boxes; a return without lines keeps
+    // its line buttons.
+    c.pendingEntryClearsBoxes = false;
+    c.pendingLineButtonsNeedLines = false;
     return c;
 }
 
@@ -57,6 +63,11 @@ PurchaseDocForm::Options options()
     o.accountLabel = QStringLiteral("同时选择收款账户：");
     o.picker = QStringLiteral("TF_Cgth_Add");
     o.pickerCaption = QStringLiteral("增加商品(采购退货)");
+    // The supplier list of the pending tab (the query tab has no supplier box).
+    o.partyListOnTabs = true;
+    o.partyListAllSearches = true;
+    o.partyListTypingUnticks = true;
+    o.partyListPlain = true;
     return o;
 }
 
@@ -133,6 +144,14 @@ DocHeaderInput TF_Cgth::headerInput() const
     in.extra.insert(cgjh_keys::invoiceAmount, tfpje->text().toDouble());
     in.extra.insert(cgth_keys::zdth, zdthDjh_);
     return in;
+}
+
+ReportVariables TF_Cgth::draftVariables() const
+{
+    ReportVariables v = PurchaseDocForm::draftVariables();
+    v.set(QStringLiteral("ghsName"),
+        session_.db().value(QStringLiteral("select ghs_name from qmv_ghsxx where ghs_sn=?"), { partyCode() }));
+    return v;
 }
 
 void TF_Cgth::applyKindRights()
@@ -264,8 +283,11 @@ std::vector<GridColumn> TF_Cgth::lineColumns(bool pending) const
         c.push_back(GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120));
     c.push_back(GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count());
     c.push_back(GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170));
-    c.push_back(GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45));
-    c.push_back(GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90));
+    // The pending return's lines name the specification before the unit.
+    const GridColumn unit(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
+        spec(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    c.push_back(pending ? spec : unit);
+    c.push_back(pending ? unit : spec);
     c.push_back(GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(r.colour));
     c.push_back(GridColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 80).formatted(r.amount).allow(r.cost));
     c.push_back(GridColumn(QStringLiteral("th_dzl"), QStringLiteral("打折率"), 60).formatted(four).allow(r.discount));

@@ -35,6 +35,8 @@ DocFrameForm::Captions captions()
     // Over the focused order's lines: its customer; the order list's menu
     // holds the void item alone.
     c.docLinesLabel = QStringLiteral("单据的详细信息：");
+    // Entering the pending tab keeps its boxes.
+    c.pendingEntryClearsBoxes = false;
     c.docListMenuOwn = true;
     return c;
 }

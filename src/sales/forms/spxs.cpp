@@ -52,6 +52,10 @@ DocFrameForm::Captions captions()
     c.importForm = QStringLiteral("TF_Spxs_Import");
     c.listTitleAll = QStringLiteral("所有客户");
     c.queryBatchPrint = true;
+    // Entering the pending tab keeps its boxes; the query previews from the
+    // document table and the detail list.
+    c.pendingEntryClearsBoxes = false;
+    c.summaryLinesOpen = false;
     return c;
 }
 

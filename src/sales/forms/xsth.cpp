@@ -43,6 +43,10 @@ DocFrameForm::Captions captions()
     c.barcodePanelToggle = false;
     // The query's key box starts its search on Enter.
     c.queryEnterSearches = true;
+    // The pending return's lines have no menu; entering the pending tab keeps
+    // its boxes.
+    c.pendingLinesMenu.clear();
+    c.pendingEntryClearsBoxes = false;
     return c;
 }
 
@@ -53,6 +57,12 @@ TradeDocForm::Options options()
     o.settlementText = QStringLiteral("余款记入应收帐款");
     o.picker = QStringLiteral("TF_Xsth_Add");
     o.pickerCaption = QStringLiteral("增加商品(销售退货)");
+    // The customer list of the pending tab (the query tab has no customer box).
+    o.partyListOnTabs = true;
+    o.partyListTypingUnticks = true;
+    o.partyListPlain = true;
+    o.partyListSearch = { QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
+        QStringLiteral("kh_tele"), QStringLiteral("kh_address") };
     return o;
 }
 
@@ -207,6 +217,51 @@ SalesColumnRules TF_Xsth::columnRules() const
     SalesColumnRules r = SalesDocForm::columnRules();
     r.negatedDetail = true;
     return r;
+}
+
+std::vector<GridColumn> TF_Xsth::docViewColumns() const
+{
+    std::vector<GridColumn> c = SalesDocForm::docViewColumns();
+    for (GridColumn& col : c)
+        if (col.field == QLatin1String("th_note"))
+            col.caption = QStringLiteral("备注 ");
+    return c;
+}
+
+std::vector<GridColumn> TF_Xsth::pendingLineColumns() const
+{
+    const std::vector<GridColumn> shared = SalesDocForm::pendingLineColumns();
+    std::vector<GridColumn> c;
+    for (const char* field :
+        { "g_sn", "g_name", "gg_name", "color_name", "dw_name", "th_cbj", "th_lsj", "th_dj", "th_dzl", "th_sl",
+            "th_zcb", "th_je", "th_tax", "th_taxdj", "th_taxje", "th_zje", "g_xlh", "a_name", "th_bz" })
+        for (const GridColumn& col : shared)
+            if (col.field == QLatin1String(field)) {
+                c.push_back(col);
+                c.back().editable = false;
+            }
+    return c;
+}
+
+std::vector<GridColumn> TF_Xsth::ledgerColumns() const
+{
+    SalesColumnRules r = columnRules();
+    r.retail = false;
+    const std::vector<GridColumn> shared = salesLedgerColumns(r);
+    std::vector<GridColumn> c;
+    for (const char* field : { "g_sn", "g_name", "gg_name", "color_name", "dw_name", "gl_cbj", "gl_dj", "gl_dzl",
+             "gl_sl", "gl_zcb", "gl_je", "gl_tax", "gl_taxdj", "gl_taxje", "gl_zje", "g_xlh", "gl_bz", "a_name" })
+        for (const GridColumn& col : shared)
+            if (col.field == QLatin1String(field))
+                c.push_back(col);
+    return c;
+}
+
+std::vector<GridColumn> TF_Xsth::summaryLineColumns() const
+{
+    SalesColumnRules r = columnRules();
+    r.retail = false;
+    return salesGoodsRowColumns(r);
 }
 
 // ------------------------------------------------------- dialogs and print

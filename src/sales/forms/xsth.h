@@ -43,6 +43,14 @@ protected:
     bool extraKey(QKeyEvent* e) override;
 
     SalesColumnRules columnRules() const override;
+    // The query tab's lists as the return window has them: no retail price
+    // under its documents and summary lines, the rows under a summary line by
+    // customer, number and date.
+    std::vector<GridColumn> docViewColumns() const override;
+    // The pending return's lines, read-only, in the window's order.
+    std::vector<GridColumn> pendingLineColumns() const override;
+    std::vector<GridColumn> ledgerColumns() const override;
+    std::vector<GridColumn> summaryLineColumns() const override;
 };
 
 } // namespace kav

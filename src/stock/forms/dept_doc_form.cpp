@@ -43,6 +43,8 @@ DocFrameForm::Captions DeptDocForm::departmentCaptions(const QString& window, co
     c.pendingMenuShort = true;
     c.deleteItem = QStringLiteral("删除单据(&Z)");
     c.dateButton = QStringLiteral("更改");
+    // The query previews from the document table and the detail list.
+    c.summaryLinesOpen = false;
     return c;
 }
 

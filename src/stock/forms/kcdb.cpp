@@ -36,6 +36,8 @@ DocFrameForm::Captions captions()
     c.pendingLinesShowNumber = true;
     c.pendingMenuShort = true;
     c.deleteItem = QStringLiteral("删除单据(&Z)");
+    // Entering the pending tab keeps its search box.
+    c.pendingEntryClearsBoxes = false;
     return c;
 }
 

@@ -1,0 +1,330 @@
+#include "forms_test.h"
+
+#include "docui/docframe.h"
+#include "docui/party_panel.h"
+#include "posting/documents/doc_service.h"
+#include "purchase/cgjh.h"
+#include "purchase/cgth.h"
+#include "purchase/forms/cgjh.h"
+#include "purchase/forms/cgth.h"
+#include "report/report.h"
+#include "report/report_template.h"
+#include "sales/forms/xsth.h"
+#include "sales/xsth.h"
+#include "widgets/data_grid.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// One window whose pending tab lists pending documents of one party: how it
+// opens, its kind, the party's "all" text, what entering the tab does to its
+// boxes, the question
+// of 审核全部, and whether ticking "查询全部…" in its party list searches
+// the pending list again; and whether a document without lines leaves
+// "修改商品" and "删除商品" enabled.
+struct PendingWindow {
+    const char* name;
+    std::function<kav::TradeDocForm*(kav::Session&, kav::Prompt*)> open;
+    const kav::DocKind& (*kind)();
+    const char* allText;
+    bool entryEmptiesBoxes;
+    const char* askApproveAll;
+    bool allTickSearches;
+    bool lineButtonsWithoutLines;
+};
+
+void PrintTo(const PendingWindow& w, std::ostream* os)
+{
+    *os << w.name;
+}
+
+template <class W> std::function<kav::TradeDocForm*(kav::Session&, kav::Prompt*)> opener()
+{
+    return [](kav::Session& s, kav::Prompt* p) -> kav::TradeDocForm* { return new W(s, nullptr, p); };
+}
+
+const char kAskAll[] = "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
+
+const PendingWindow kPendingWindows[] = {
+    { "TF_Cgjh", opener<kav::TF_Cgjh>(), kav::purchaseReceiptKind, "全部供货商", true, kAskAll,
+        true, true },
+    { "TF_Cgth", opener<kav::TF_Cgth>(), kav::purchaseReturnKind, "全部供货商", false,
+        "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！??", true, true },
+    { "TF_Xsth", opener<kav::TF_Xsth>(), kav::salesReturnKind, "全部客户", false, kAskAll, false, false },
+};
+
+// A pending document of the window's kind, of 2 pieces at 12.00, for the
+// party 100001; a second party 100002 without documents.
+class PendingTabsTest : public kavtest::FormsTest, public ::testing::WithParamInterface<PendingWindow> {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        kav::Db& db = set.db();
+        // Saved documents stay pending.
+        db.exec("update qmv_xtcs set cs_shdj=0");
+        kav::loadSystemSettings(set.session());
+        db.exec("insert into qmv_goods (g_sn,g_name,g_jm,dw_name,gc_sn,g_kc,g_pjjj,g_jj,g_sj) values "
+                "('A','内存条','NCT','个','',100,12,12,15)");
+        db.exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb) values ('A','100001',100,100,12,1200)");
+        db.exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lxr,ghs_tele,ghs_address,ghs_forbid,ck_sn) "
+                "values ('100002','华联电子批发','HLDZPF','王经理','0755-8123456','深圳华强北路1号',0,'-1')");
+        db.exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,ck_sn,kt_sn) select '100002','海川贸易','HCMY',0,"
+                "'-1',kt_sn from qmv_khxx where kh_sn='100001'");
+        const kav::DocKind& k = GetParam().kind();
+        kav::DocumentService svc(set.session(), k);
+        kav::DocLineValues v;
+        v.goods = QStringLiteral("A");
+        v.unit = QStringLiteral("个");
+        v.price = v.taxPrice = 12;
+        v.qty = v.baseQty = 2;
+        v.amount = v.total = 24;
+        QList<QPair<QString, QVariant>> cost;
+        if (!k.lineCost.isEmpty())
+            cost.append({ k.lineCost, 12 });
+        if (!k.lineTotalCost.isEmpty())
+            cost.append({ k.lineTotalCost, 24 });
+        const QString n = svc.insertLine(svc.newNumber(today()), today(), v, cost);
+        kav::DocHeaderInput in;
+        in.djh = n;
+        in.date = today();
+        in.party = QStringLiteral("100001");
+        const kav::PartyTable p = kav::partyTable(k.party);
+        in.partyName = db.value(QStringLiteral("select %1 from %2 where %3='100001'").arg(p.name, p.table, p.code));
+        in.warehouse = in.handler = QStringLiteral("100001");
+        const auto saved = svc.save(prompt, in);
+        ASSERT_TRUE(saved.saved) << prompt.last().toStdString();
+        number = saved.djh;
+        ASSERT_EQ(
+            db.value(QStringLiteral("select %1 from %2 where gl_djh=?").arg(k.statusCol, k.headerTable), { number }),
+            "0");
+        prompt.log.clear();
+        w.reset(GetParam().open(set.session(), &prompt));
+        w->show();
+    }
+
+    QString number;
+    std::unique_ptr<kav::TradeDocForm> w;
+};
+
+// Entering the pending tab: the boxes emptied or kept as the window has it,
+// the search run either way; "全部…" in the party box names no party.
+TEST_P(PendingTabsTest, EnteringTheTab)
+{
+    const PendingWindow& p = GetParam();
+    w->tGhsName->setText(QString::fromUtf8("华联"));
+    w->tchkKey->setText(QStringLiteral("X"));
+    w->cxPage->setCurrentIndex(1);
+    if (p.entryEmptiesBoxes) {
+        EXPECT_TRUE(w->tGhsName->text().isEmpty());
+        EXPECT_TRUE(w->tchkKey->text().isEmpty());
+        EXPECT_EQ(w->cxGrid2View->rowCount(), 1);
+    } else {
+        EXPECT_EQ(w->tGhsName->text(), QString::fromUtf8("华联"));
+        EXPECT_EQ(w->tchkKey->text(), QStringLiteral("X"));
+        EXPECT_EQ(w->cxGrid2View->rowCount(), 0);
+    }
+    w->tchkKey->clear();
+    w->tGhsName->setText(QString::fromUtf8(p.allText));
+    w->btnSearch2Click();
+    EXPECT_EQ(w->cxGrid2View->rowCount(), 1);
+}
+
+// 审核全部 asks the window's own question.
+TEST_P(PendingTabsTest, ApproveAllAsksItsQuestion)
+{
+    w->cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w->cxGrid2View->rowCount(), 1);
+    prompt.no();
+    w->btn_CheckClick();
+    EXPECT_TRUE(prompt.said(QString::fromUtf8(GetParam().askApproveAll))) << prompt.last().toStdString();
+}
+
+// The party list of the pending tab: its button opens it whole with
+// "查询全部…" unticked; typing in the box opens it filtered and unticks it;
+// a party taken goes into the box and searches; ticking "查询全部…" writes
+// the "all" text and closes the list, searching again where the window does.
+// The list shows code, name, contact, telephone and address.
+TEST_P(PendingTabsTest, ThePartyListOfThePendingTab)
+{
+    const PendingWindow& p = GetParam();
+    w->cxPage->setCurrentIndex(1);
+    ASSERT_NE(w->partyList, nullptr);
+    ASSERT_NE(w->btnPartyList2, nullptr);
+    EXPECT_TRUE(w->btnPartyList2->isVisibleTo(w->cxTab2));
+    EXPECT_EQ(w->partyList->chkAll->text(), QStringLiteral("查询") + QString::fromUtf8(p.allText));
+    for (const char* type : { "gt_name", "ktname", "z_name" })
+        EXPECT_FALSE(w->partyList->grid->isColumnShown(QString::fromUtf8(type))) << type;
+    w->partyList->chkAll->setChecked(true);
+    w->btnPartyList2->click();
+    ASSERT_TRUE(w->partyList->isVisible());
+    EXPECT_FALSE(w->partyList->chkAll->isChecked());
+    EXPECT_GE(w->partyList->grid->rowCount(), 2);
+
+    w->partyList->chkAll->setChecked(true);
+    w->tGhsName->setText(QStringLiteral("100002"));
+    emit w->tGhsName->textEdited(w->tGhsName->text());
+    ASSERT_TRUE(w->partyList->isVisible());
+    EXPECT_FALSE(w->partyList->chkAll->isChecked());
+    ASSERT_EQ(w->partyList->grid->rowCount(), 1);
+    w->partyList->btnOK->click();
+    EXPECT_FALSE(w->partyList->isVisible());
+    EXPECT_NE(w->tGhsName->text(), QStringLiteral("100002"));
+    EXPECT_EQ(w->cxGrid2View->rowCount(), 0);
+
+    w->btnPartyList2->click();
+    w->partyList->chkAll->click();
+    EXPECT_FALSE(w->partyList->isVisible());
+    EXPECT_EQ(w->tGhsName->text(), QString::fromUtf8(p.allText));
+    EXPECT_EQ(w->cxGrid2View->rowCount(), p.allTickSearches ? 1 : 0);
+}
+
+// The line buttons under a pending document: with lines all three enabled;
+// a document that has lost its lines keeps them enabled where the window
+// does so.
+TEST_P(PendingTabsTest, LineButtonsOfADocumentWithoutLines)
+{
+    w->cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w->cxGrid2View->rowCount(), 1);
+    EXPECT_TRUE(w->btnAdd->isEnabled());
+    EXPECT_TRUE(w->btnTab2Modi->isEnabled());
+    EXPECT_TRUE(w->btnDele->isEnabled());
+    set.db().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(GetParam().kind().lineTable), { number });
+    w->btnSearch2Click();
+    ASSERT_EQ(w->cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(w->cxGrid3View->rowCount(), 0);
+    EXPECT_TRUE(w->btnAdd->isEnabled());
+    EXPECT_EQ(w->btnTab2Modi->isEnabled(), GetParam().lineButtonsWithoutLines);
+    EXPECT_EQ(w->btnDele->isEnabled(), GetParam().lineButtonsWithoutLines);
+}
+
+// The pending list's print: every field its template prints is a column of
+// the pending list's rows, every figure has a value, and every pending
+// document is printed, whatever the grid's filter row leaves.
+TEST_P(PendingTabsTest, ThePendingListPrintsEveryPendingDocument)
+{
+    // A second pending document of the same party.
+    const kav::DocKind& k = GetParam().kind();
+    {
+        kav::DocumentService svc(set.session(), k);
+        kav::DocLineValues v;
+        v.goods = QStringLiteral("A");
+        v.unit = QStringLiteral("个");
+        v.price = v.taxPrice = 12;
+        v.qty = v.baseQty = 1;
+        v.amount = v.total = 12;
+        QList<QPair<QString, QVariant>> cost;
+        if (!k.lineCost.isEmpty())
+            cost.append({ k.lineCost, 12 });
+        if (!k.lineTotalCost.isEmpty())
+            cost.append({ k.lineTotalCost, 12 });
+        const QString n = svc.insertLine(svc.newNumber(today()), today(), v, cost);
+        kav::DocHeaderInput in;
+        in.djh = n;
+        in.date = today();
+        in.party = QStringLiteral("100001");
+        const kav::PartyTable p = kav::partyTable(k.party);
+        in.partyName
+            = set.db().value(QStringLiteral("select %1 from %2 where %3='100001'").arg(p.name, p.table, p.code));
+        in.warehouse = in.handler = QStringLiteral("100001");
+        ASSERT_TRUE(svc.save(prompt, in).saved) << prompt.last().toStdString();
+    }
+    QDir().mkpath(set.path("report"));
+    const QString file = k.pendingTemplate;
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/") + file, set.path("report/" + file)));
+    w->cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w->cxGrid2View->rowCount(), 2);
+    kav::Report* printed = nullptr;
+    w->previewHook = [&](kav::Report& r) { printed = &r; };
+    w->btn_PrinClick();
+    ASSERT_NE(printed, nullptr);
+    const kav::GridQuery& q = w->cxGrid2View->model()->query();
+    const kav::Rows rows = set.db().rows(q.sql(), q.sqlParams());
+    static const QRegularExpression fieldRef(QStringLiteral(R"re((\w+)\."(\w+)")re"));
+    QString master;
+    for (const kav::Band& b : printed->reportTemplate().bands)
+        for (const kav::ReportObject& o : b.objects) {
+            const bool figure = o.format.startsWith(QLatin1String("fixed"))
+                || o.format.startsWith(QLatin1String("number")) || o.text.contains(QLatin1String("SUM("));
+            for (auto m = fieldRef.globalMatch(o.text); m.hasNext();) {
+                const auto hit = m.next();
+                if (master.isEmpty())
+                    master = hit.captured(1);
+                const QString f = hit.captured(2);
+                ASSERT_GE(rows.columnIndex(f), 0) << file.toStdString() << ": no column " << f.toStdString();
+                if (figure) {
+                    for (int i = 0; i < rows.size(); ++i) {
+                        EXPECT_FALSE(rows.text(i, f).isEmpty()) << file.toStdString() << ": " << f.toStdString();
+                    }
+                }
+            }
+        }
+    ASSERT_FALSE(master.isEmpty());
+    printed->prepare();
+    EXPECT_EQ(printed->printedRows(master), 2);
+    w->cxGrid2View->setFilterRowVisible(true);
+    w->cxGrid2View->setColumnFilterText(QStringLiteral("gl_djh"), number);
+    ASSERT_EQ(w->cxGrid2View->rowCount(), 1);
+    printed = nullptr;
+    w->btn_PrinClick();
+    ASSERT_NE(printed, nullptr);
+    printed->prepare();
+    EXPECT_EQ(printed->printedRows(master), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PendingTabsTest, ::testing::ValuesIn(kPendingWindows),
+    [](const ::testing::TestParamInfo<PendingWindow>& i) { return std::string(i.param.name); });
+
+// The purchase receipt: entering its pending tab and searching on its query
+// tab close the supplier list; a supplier taken for its query tab runs the
+// search of the view shown.
+class ReceiptPartyListTest : public kavtest::FormsTest { };
+
+TEST_F(ReceiptPartyListTest, TheQueryTabKeepsItsViewAndEnteringThePendingTabClosesTheList)
+{
+    kav::TF_Cgjh f(set.session(), nullptr, &prompt);
+    f.show();
+    ASSERT_NE(f.partyList, nullptr);
+    ASSERT_NE(f.btnPartyList3, nullptr);
+    f.cxPage->setCurrentIndex(1);
+    f.btnPartyList2->click();
+    ASSERT_TRUE(f.partyList->isVisible());
+    f.cxPage->setCurrentIndex(0);
+    f.cxPage->setCurrentIndex(1);
+    EXPECT_FALSE(f.partyList->isVisible());
+
+    f.cxPage->setCurrentIndex(2);
+    f.btnPartyList3->click();
+    ASSERT_TRUE(f.partyList->isVisible());
+    f.btnSearch1Click();
+    EXPECT_FALSE(f.partyList->isVisible());
+    f.rHzb->click();
+    ASSERT_TRUE(f.btnPartyList3->isVisibleTo(&f));
+    f.btnPartyList3->click();
+    ASSERT_TRUE(f.partyList->isVisible());
+    f.partyList->grid->locate("ghs_sn", "100001");
+    f.partyList->btnOK->click();
+    EXPECT_FALSE(f.tKhName1->text().isEmpty());
+    EXPECT_TRUE(f.rHzb->isChecked());
+    EXPECT_TRUE(f.cxGrid33View->isVisible());
+}
+
+} // namespace
