@@ -205,6 +205,8 @@ DocKind makeKind()
     k.query.goodsLinesSearch = { QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_name") };
     k.query.emptyViewPreview = true;
     k.query.docLinesCaption = QStringLiteral("%1  %2");
+    // "当前供货商" in the pending tab's supplier box is searched as typed.
+    k.pendingTab.currentPartyIsAll = false;
     k.askApproveAll
         = QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！??");
     return k;

@@ -92,6 +92,11 @@ TEST_F(ReturnTest, SavePendingApproveAndUnapproveRestoreTheBooks)
     EXPECT_EQ(bookState(), before);
     const auto p = returns().pendingQuery({});
     EXPECT_EQ(db().rows(p.sql, p.params).text(0, "gl_djh"), r.djh);
+    // "全部供货商" lists every return; "当前供货商" is searched as typed.
+    for (const auto& [party, listed] : { std::pair { "全部供货商", 1 }, std::pair { "当前供货商", 0 } }) {
+        const auto byParty = returns().pendingQuery({ QString::fromUtf8(party), {} });
+        EXPECT_EQ(db().rows(byParty.sql, byParty.params).size(), listed) << party;
+    }
 
     EXPECT_EQ(returns().approveSelected(prompt.yes(), r.djh), ApproveResult::Posted);
     EXPECT_EQ(text("select th_status from qmv_thd where gl_djh=?", { r.djh }), "1");

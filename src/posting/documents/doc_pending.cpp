@@ -37,7 +37,7 @@ SqlQuery DocumentService::pendingQuery(const PendingFilter& f) const
 {
     const PartyTable p = partyTable(k_.party);
     QString party = cleanFilterText(f.party);
-    if (party == p.allText || party == p.currentText)
+    if (party == p.allText || (k_.pendingTab.currentPartyIsAll && party == p.currentText))
         party.clear();
     const QString key = cleanFilterText(f.key);
     Params params;

@@ -492,6 +492,9 @@ struct DocKind {
         bool batchPrintNeedsCost = true;
         // "打印" on an empty pending list previews an empty list (false: does nothing).
         bool emptyListPrints = false;
+        // The party box's "当前供货商" / "当前客户" lists every party, as
+        // "全部…" does (false: it is searched as typed).
+        bool currentPartyIsAll = true;
     } pendingTab;
 
     // Printing as data.
