@@ -245,8 +245,9 @@ TEST_F(AccountDocsFormTest, ThePartyPickerFindsByNameShortCodeAndASuppliersCode)
     auto check = [&](QLineEdit* box, kav::PartyPanel* picker, bool customer, const std::string& window) {
         EXPECT_FALSE(picker->tkey->isVisibleTo(picker)) << window;
         for (const auto& c : cases) {
-            box->clear();
-            QTest::keyClicks(box, QString::fromUtf8(c.typed));
+            // Typed: the box's text and its edit signal (key clicks take ASCII only).
+            box->setText(QString::fromUtf8(c.typed));
+            emit box->textEdited(box->text());
             ASSERT_TRUE(picker->isVisible()) << window;
             EXPECT_EQ(picker->grid->rowCount(), customer ? c.customers : c.suppliers) << window << " " << c.typed;
         }

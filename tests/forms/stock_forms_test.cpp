@@ -163,8 +163,9 @@ TEST_F(StockFormsTest, TheFindDialogsSupplierList)
         int rows;
     } cases[] = { { "普通", 1 }, { "ptg", 1 }, { "100001", 1 }, { "5550002", 0 } };
     for (const auto& c : cases) {
-        d.tGhs->clear();
-        QTest::keyClicks(d.tGhs, QString::fromUtf8(c.typed));
+        // Typed: the box's text and its edit signal (key clicks take ASCII only).
+        d.tGhs->setText(QString::fromUtf8(c.typed));
+        emit d.tGhs->textEdited(d.tGhs->text());
         ASSERT_TRUE(d.ghsList->isVisible());
         EXPECT_EQ(d.ghsList->grid->rowCount(), c.rows) << c.typed;
     }
