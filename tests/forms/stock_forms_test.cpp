@@ -6,6 +6,7 @@
 #include "docui/party_panel.h"
 #include "stock/forms/djcx.h"
 #include "stock/forms/kccx.h"
+#include "stock/forms/kccx_cx.h"
 #include "stock/forms/kccx_hd.h"
 #include "stock/forms/register_stock_forms.h"
 #include "stock/forms/reminders_form.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,6 +104,79 @@ TEST_F(StockFormsTest, CurrentStockWindowFromTheMainWindow)
     main.openModule(kav::stockPictureGate());
     EXPECT_TRUE(seen);
     EXPECT_TRUE(prompt.log.empty());
+}
+
+// The stock window: a click on a category box opens the category panel, Esc
+// closes the window on any tab, panel shown or not; Enter in the third tab's
+// key box moves on without a query; the second tab exports an empty list too.
+TEST_F(StockFormsTest, CurrentStockWindowKeysAndClicks)
+{
+    acc.db().exec("update qmv_goods set ghs_sn='100001' where g_sn='A'");
+    acc.db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl) values ('A','100001','SN001',1)");
+    for (int tab : { 0, 1, 2 }) {
+        kav::TF_Kccx w(acc.session(), nullptr, &prompt);
+        w.show();
+        w.pcMain->setCurrentIndex(tab);
+        QLineEdit* box = tab == 0 ? w.tsplb : tab == 1 ? w.tsplb2 : w.tsplb3;
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_TRUE(w.RzPanel_GClass->isVisible()) << tab;
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible()) << tab;
+    }
+
+    kav::TF_Kccx w(acc.session(), nullptr, &prompt);
+    w.show();
+    w.pcMain->setCurrentIndex(2);
+    ASSERT_EQ(w.grid3->rowCount(), 1);
+    w.tName3->setText(QStringLiteral("NOSUCH"));
+    QTest::keyClick(w.tName3, Qt::Key_Return);
+    EXPECT_EQ(w.grid3->rowCount(), 1);
+    w.btnSearch3Click();
+    EXPECT_EQ(w.grid3->rowCount(), 0);
+
+    w.pcMain->setCurrentIndex(1);
+    w.tName->setText(QStringLiteral("NOSUCH"));
+    w.btnSearch1Click();
+    ASSERT_EQ(w.grid2->rowCount(), 0);
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        if (auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            asked = true;
+            fd->reject();
+        }
+    });
+    w.btnExport1Click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(asked);
+}
+
+// The find dialog's pick list finds a supplier by name, short code or code;
+// a supplier picked stays picked while the box is typed in; Esc closes the
+// dialog, its list shown or not.
+TEST_F(StockFormsTest, TheFindDialogsSupplierList)
+{
+    acc.db().exec("update qmv_ghsxx set ghs_tele='5550002',ghs_jm='PTGHS' where ghs_sn='100001'");
+    kav::TF_Kccx_Cx d(acc.session(), nullptr, &prompt);
+    d.show();
+    const struct {
+        const char* typed;
+        int rows;
+    } cases[] = { { "普通", 1 }, { "ptg", 1 }, { "100001", 1 }, { "5550002", 0 } };
+    for (const auto& c : cases) {
+        // Typed: the box's text and its edit signal (key clicks take ASCII only).
+        d.tGhs->setText(QString::fromUtf8(c.typed));
+        emit d.tGhs->textEdited(d.tGhs->text());
+        ASSERT_TRUE(d.ghsList->isVisible());
+        EXPECT_EQ(d.ghsList->grid->rowCount(), c.rows) << c.typed;
+    }
+    d.tGhs->clear();
+    QTest::keyClicks(d.tGhs, QStringLiteral("100001"));
+    ASSERT_TRUE(d.ghsList->choose());
+    QTest::keyClicks(d.tGhs, QStringLiteral("x"));
+    EXPECT_EQ(d.find().supplier, "100001");
+    ASSERT_TRUE(d.ghsList->isVisible());
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
 }
 
 TEST_F(StockFormsTest, RemindersOpenAfterLoginWhenSwitchedOn)
