@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -264,6 +266,93 @@ TEST_F(StockFormsTest, DocumentQueryBySerialNumber)
     QTest::keyClick(&w, Qt::Key_F2);
     ASSERT_EQ(w.grid->rowCount(), 1);
     EXPECT_EQ(w.grid->text(0, "djlx"), QString::fromUtf8("商品销售"));
+}
+
+} // namespace
+
+namespace {
+
+// Enter in the key box of the stock check and of the stock alarm moves on to
+// the next control; the query runs on 查询(F2).
+TEST_F(StockFormsTest, EnterInTheKeyBoxRunsNoQuery)
+{
+    kav::TF_kccx_Hd hd(acc.session(), nullptr, &prompt);
+    kav::TF_Kcbj kcbj(acc.session(), nullptr, &prompt);
+    const struct {
+        const char* name;
+        QDialog* window;
+        QLineEdit* box;
+        kav::DataGrid* grid;
+        std::function<void()> query;
+    } cases[] = {
+        { "TF_kccx_Hd", &hd, hd.tKey, hd.grid, [&] { hd.btnSearchClick(); } },
+        { "TF_Kcbj", &kcbj, kcbj.tkey, kcbj.gridKc, [&] { kcbj.alarmQuery(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.window->show();
+        ASSERT_EQ(c.grid->rowCount(), 1);
+        c.box->setText("zzz");
+        c.box->setFocus();
+        QTest::keyClick(c.box, Qt::Key_Return);
+        EXPECT_EQ(c.grid->rowCount(), 1);
+        c.query();
+        EXPECT_EQ(c.grid->rowCount(), 0);
+        c.window->hide();
+    }
+}
+
+// F5 while the customer pick list shows takes the customer, in both reminder
+// windows.
+TEST_F(StockFormsTest, F5TakesTheCustomerOfThePickList)
+{
+    acc.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,kt_sn,ck_sn) values ('K7',?,0,'1000','-1')",
+        { QString::fromUtf8("七号客户") });
+    kav::TF_Kcbj kcbj(acc.session(), nullptr, &prompt);
+    kav::TF_Sjtx sjtx(acc.session(), nullptr, &prompt);
+    for (kav::RemindersForm* w : { static_cast<kav::RemindersForm*>(&kcbj), static_cast<kav::RemindersForm*>(&sjtx) }) {
+        acc.session().dlg.curKhSn.clear();
+        w->show();
+        w->pcMain->setCurrentWidget(w->tabKh);
+        w->khList->showBelow(w->tKhName, QString::fromUtf8("七号"));
+        ASSERT_TRUE(w->khList->isVisible());
+        QTest::keyClick(w, Qt::Key_F5);
+        EXPECT_FALSE(w->khList->isVisible());
+        EXPECT_EQ(w->tKhName->text(), QString::fromUtf8("七号客户"));
+        EXPECT_EQ(acc.session().dlg.curKhSn, "K7");
+        w->hide();
+    }
+}
+
+// In the start-up reminder typing in the customer box does not filter the
+// pick list, so its button shows every customer; in the stock alarm window
+// the list keeps to the typed text.
+TEST_F(StockFormsTest, ThePickListButtonFiltersOnlyWhereTypingDoes)
+{
+    for (const char* k : { "K7", "K8" })
+        acc.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,kt_sn,ck_sn) values (?,?,0,'1000','-1')",
+            { QString(k), QString::fromUtf8("客户") + k });
+    kav::TF_Kcbj kcbj(acc.session(), nullptr, &prompt);
+    kav::TF_Sjtx sjtx(acc.session(), nullptr, &prompt);
+    for (kav::RemindersForm* w : { static_cast<kav::RemindersForm*>(&kcbj), static_cast<kav::RemindersForm*>(&sjtx) }) {
+        const bool atLogin = w == &sjtx;
+        SCOPED_TRACE(atLogin);
+        w->show();
+        w->pcMain->setCurrentWidget(w->tabKh);
+        const int all = w->khList->grid->rowCount();
+        ASSERT_GE(all, 2);
+        w->khList->hide();
+        w->tKhName->setText("K7");
+        QPushButton* pick = nullptr;
+        for (QPushButton* b : w->tabKh->findChildren<QPushButton*>())
+            if (b->text() == "...")
+                pick = b;
+        ASSERT_NE(pick, nullptr);
+        pick->click();
+        ASSERT_TRUE(w->khList->isVisible());
+        EXPECT_EQ(w->khList->grid->rowCount(), atLogin ? all : 1);
+        w->hide();
+    }
 }
 
 } // namespace
