@@ -131,17 +131,7 @@ AccountDocs::AccountDocs(Session& session, Prompt& prompt, const AccountDocKind&
 
 QString AccountDocs::partySource(Params& params) const
 {
-    const PartyTable p = partyTable(k_.party);
-    const QString scope = warehouseScope(s_, QStringLiteral("ck_sn"), params);
-    if (scope.isEmpty())
-        return p.table;
-    const QString forbid = k_.party == PartyKind::Customer ? QStringLiteral("kh_forbid") : QStringLiteral("ghs_forbid");
-    // The parties come through the operator's warehouses: one listed in no
-    // warehouse's operator list has none, not even those of all warehouses.
-    params.push_back(s_.login.a_sn);
-    return QStringLiteral("(select * from %1 where %2=0 and %3 and exists (select 1 from qmv_ckxx where "
-                          "instr(ck_asn, ?) > 0))")
-        .arg(p.table, forbid, scope);
+    return boundPartySource(s_, k_.party, params, false);
 }
 
 SqlQuery AccountDocs::listQuery(const Filter& f) const
@@ -274,10 +264,17 @@ bool AccountDocs::checkDj(const QString& number)
     return routines.value(k_.code)(s_, prompt_, number) == ApproveResult::Posted;
 }
 
-void AccountDocs::afterSave(const QString& number)
+void AccountDocs::afterSave(const QString& number, const Filter& listed)
 {
-    if (s_.settings.cs_shdj() && !number.isEmpty())
-        checkDj(number);
+    if (!s_.settings.cs_shdj() || number.isEmpty())
+        return;
+    const SqlQuery q = listQuery(listed);
+    const Rows rows = s_.db().rows(q.sql, q.params);
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.text(i, QStringLiteral("gl_djh")) == number) {
+            checkDj(number);
+            return;
+        }
 }
 
 bool AccountDocs::mayApprove() const
@@ -359,7 +356,9 @@ bool AccountDocs::remove(const QString& number)
     if (db.changes() != 1)
         return false; // approved meanwhile: nothing is deleted
     // Money registered against a trading document (sales bill or return,
-    // purchase receipt or return) leaves that document's later-paid total.
+    // purchase receipt or return) leaves that document's later-paid total:
+    // not only a sales bill's or purchase receipt's, as a return whose refund
+    // was deleted would otherwise still count it as refunded.
     // The total is cut back at zero only where it would take the wrong sign
     // for its document (below zero on a bill or receipt, above zero on a
     // return, whose amounts are stored negative); a refund taken back raises

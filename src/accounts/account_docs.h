@@ -105,8 +105,9 @@ public:
     // left as it is. True when it was posted now.
     bool checkDj(const QString& number);
     // After a save: with approve-on-save the document just saved is posted,
-    // by its number and without a rights test.
-    void afterSave(const QString& number);
+    // by its number and without a rights test, when the list re-read with its
+    // filter `listed` holds it; one the filter does not show stays pending.
+    void afterSave(const QString& number, const Filter& listed);
     // The pop-up's 审核(&Z): the right, the question, then checkDj.
     bool approve(const QString& number);
     // 审核全部 over the numbers listed: the question, checkDj of each pending

@@ -70,12 +70,13 @@ bool CashAccounts::checkFields(const Fields& f, qint64 exceptId)
         prompt_.info(QStringLiteral("账户类型必须填写！"));
         return false;
     }
-    // Compared as stored: cleaned, and without the blanks the default types
-    // end in.
-    const QString name = cleanedText(f.name), type = cleanedText(f.type);
+    // The type is compared as typed (trimmed). The name is compared as it
+    // will be stored, cleaned: compared as typed, a name whose cleaned form
+    // is already an account's name would pass, and the two accounts would
+    // then share their journal rows, which know an account by its name only.
+    const QString name = cleanedText(f.name), type = f.type.trimmed();
     if (!session_.db()
-             .value(
-                 QStringLiteral("select 1 from qmv_yhzh where (trim(yh_name)=? or trim(yh_type)=?) and id<>? limit 1"),
+             .value(QStringLiteral("select 1 from qmv_yhzh where (yh_name=? or yh_type=?) and id<>? limit 1"),
                  { name, type, exceptId })
              .isEmpty()) {
         prompt_.info(QStringLiteral("账户名称或账户类型不能重复！"));

@@ -121,7 +121,8 @@ bool CashJournal::remove(const QString& number)
         return false;
     Db& db = session_.db();
     Transaction tx(db);
-    // Only pending rows: an entry approved meanwhile stays in its balances.
+    // Only pending rows: an entry approved meanwhile stays in its balances,
+    // which would otherwise keep an amount whose row is gone.
     db.exec(QStringLiteral("delete from qmv_xjyh where gl_djh=? and xj_chk='0'"), { number });
     tx.commit();
     return true;

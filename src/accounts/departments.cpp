@@ -15,7 +15,10 @@ namespace {
 const QString kDepartmentKinds = QStringLiteral("('ly','lt','sc','st')");
 
 // Tables whose rows name a department by code: entries, requisition and
-// production headers, production plans and orders.
+// production headers, production plans and orders. A department named there,
+// not only by an expense entry, is kept: deleted, its documents would drop
+// out of every list that joins the department, and a pending one could no
+// longer be opened, approved or deleted.
 const char* const kDepartmentTables[]
     = { "qmv_yyfy", "qmv_bmlyd", "qmv_scrkd", "qmv_scjgd", "qmv_jgrkd", "qmv_wfjgd", "qmv_plan" };
 

@@ -28,7 +28,9 @@ bool ExpenseTypes::save(Direction d, qint64 id, const QString& name, const QStri
     if (name.trimmed().isEmpty())
         return false;
     // Checked as stored: two names that differ only in characters the
-    // cleaning replaces are the same type.
+    // cleaning replaces are the same type. Checked as typed, the second would
+    // be stored under the first one's name, and the summary, which joins the
+    // types by name, would count their entries twice.
     const QString cleaned = toSafeText(name.trimmed());
     Db& db = session_.db();
     Transaction tx(db);

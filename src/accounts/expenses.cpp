@@ -235,11 +235,12 @@ SqlQuery Expenses::detailQuery(const Filter& f) const
 
 SqlQuery Expenses::summaryQuery(const Filter& f) const
 {
-    // The summary is by the types of the type list: an entry whose type was
-    // renamed or deleted is in the lists, not here.
+    // The summary is by the types of the type list and the departments: an
+    // entry whose type was renamed or deleted, or whose department is gone,
+    // is in the lists, not here.
     SqlQuery q;
     q.sql = QStringLiteral("select a.fy_lx,a.de_sn,c.de_name,t.fy_note,sum(a.fy_je) as fyje from qmv_yyfy a "
-                           "join qmv_fylx t on t.fy_lx=a.fy_lx left join qmv_dept c on c.de_sn=a.de_sn "
+                           "join qmv_fylx t on t.fy_lx=a.fy_lx join qmv_dept c on c.de_sn=a.de_sn "
                            "where (a.fy_flag='1' or a.fy_flag='2')");
     q.sql += filterSql(f, QStringLiteral("1"), q.params);
     q.sql += keyCondition({ QStringLiteral("a.gl_djh"), QStringLiteral("a.fy_kmmc"), QStringLiteral("a.fy_note") },
@@ -250,6 +251,8 @@ SqlQuery Expenses::summaryQuery(const Filter& f) const
 
 Voucher Expenses::voucher(qint64 id) const
 {
+    // An entry whose handler is gone still prints its own figures, with no
+    // handler, rather than an empty voucher.
     const Rows r = session_.db().rows(
         QStringLiteral("select a.*,b.u_name from qmv_yyfy a left join qmv_user b on a.u_sn=b.u_sn where a.id=?"),
         { id });

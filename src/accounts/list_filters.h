@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/db.h"
+#include "posting/kinds/doc_kind.h"
 
 #include <QDate>
 #include <QString>
@@ -15,6 +16,20 @@ namespace kav {
 // the stored "yyyy-MM-dd HH:mm" texts of both days fall inside.
 QString periodFrom(const QDate& from);
 QString periodTo(const QDate& to);
+
+class Session;
+
+// The parties (customers or suppliers) the accounts lists join: every party;
+// with `enabledOnly` only those not disabled; under warehouse binding, for an
+// operator outside the administrator role, the enabled parties of all
+// warehouses or of a warehouse whose operator list holds the operator, and
+// none at all for an operator listed in no warehouse. One row per party.
+QString boundPartySource(Session& session, PartyKind party, Params& params, bool enabledOnly);
+
+// The party picker below the party box of the accounts lists and statements:
+// the typed box filters it on the name and short code (of a supplier also on
+// the code); it has no search box of its own.
+QStringList partyPickerFields(PartyKind party);
 
 // The key as the lists search it: trimmed and cleaned ("" when nothing is left).
 QString listKey(const QString& typed);

@@ -92,14 +92,7 @@ PartyStatement::PartyStatement(Session& session, Prompt& prompt, const Statement
 
 QString PartyStatement::partySource(Params& params, bool enabledOnly) const
 {
-    const PartyTable p = partyTable(k_.party);
-    const QString forbid = k_.party == PartyKind::Customer ? QStringLiteral("kh_forbid") : QStringLiteral("ghs_forbid");
-    const QString scope = warehouseScope(s_, QStringLiteral("ck_sn"), params);
-    if (!scope.isEmpty())
-        return QStringLiteral("(select * from %1 where %2=0 and %3)").arg(p.table, forbid, scope);
-    if (enabledOnly)
-        return QStringLiteral("(select * from %1 where %2=0)").arg(p.table, forbid);
-    return p.table;
+    return boundPartySource(s_, k_.party, params, enabledOnly);
 }
 
 bool PartyStatement::allHandlers(const Filter& f) const
@@ -163,8 +156,9 @@ SqlQuery PartyStatement::documentQuery(const Filter& f) const
                                      "'' as gl_djh,%2,1 as dsort from ")
                           .arg(p.code, parts.partyColumns(QStringLiteral("c")));
         q.params << k_.openingText << k_.openingText << k_.openingText << parts.from;
-        sql += partySource(q.params) + QStringLiteral(" c join qmv_ysyfk y on y.id=")
-            + parts.lastRow(QStringLiteral("c.") + p.code, false, q.params) + QStringLiteral(" where 1=1 ");
+        // Each piece appends its parameters: they are built in text order.
+        sql += partySource(q.params) + QStringLiteral(" c join qmv_ysyfk y on y.id=");
+        sql += parts.lastRow(QStringLiteral("c.") + p.code, false, q.params) + QStringLiteral(" where 1=1 ");
         partyFilter(f, QStringLiteral("c.") + p.code, sql, q.params);
         if (f.hideZero)
             sql += QStringLiteral(" and ") + parts.owesAtEnd(QStringLiteral("c.") + p.code, q.params);
@@ -234,8 +228,8 @@ SqlQuery PartyStatement::summaryQuery(const Filter& f) const
     if (f.allParties && allHandlers(f)) {
         QString rest = QStringLiteral(" union all select c.%1 as k_ghskh,%2,0,0,y.k_ljje,y.k_ljje from ")
                            .arg(p.code, parts.partyColumns(QStringLiteral("c")));
-        rest += partySource(q.params, false) + QStringLiteral(" c join qmv_ysyfk y on y.id=")
-            + parts.lastRow(QStringLiteral("c.") + p.code, false, q.params)
+        rest += partySource(q.params, false) + QStringLiteral(" c join qmv_ysyfk y on y.id=");
+        rest += parts.lastRow(QStringLiteral("c.") + p.code, false, q.params)
             + QStringLiteral(" where not exists (select 1 from qmv_ysyfk w where w.k_type=? and w.k_ghskh=c.%1 "
                              "and w.k_rq>=? and w.k_rq<=?) ")
                   .arg(p.code);
@@ -269,8 +263,8 @@ SqlQuery PartyStatement::detailQuery(const Filter& f) const
                                      "'' as gl_djh,'' as a_name,'' as u_name,%4,? as dsort from ")
                           .arg(p.code, noGoods, noPrices, party);
         q.params << (end ? k_.closingText : k_.earlierText) << (end ? closing : parts.from) << (end ? 3 : 1);
-        sql += partySource(q.params) + QStringLiteral(" c join qmv_ysyfk y on y.id=")
-            + parts.lastRow(QStringLiteral("c.") + p.code, end, q.params) + QStringLiteral(" where 1=1 ");
+        sql += partySource(q.params) + QStringLiteral(" c join qmv_ysyfk y on y.id=");
+        sql += parts.lastRow(QStringLiteral("c.") + p.code, end, q.params) + QStringLiteral(" where 1=1 ");
         partyFilter(f, QStringLiteral("c.") + p.code, sql, q.params);
         if (end)
             sql += keyCondition({ QStringLiteral("y.gl_djh"), QStringLiteral("y.k_note") }, key, q.params);

@@ -65,7 +65,9 @@ public:
     // 单据表: per party the opening balance at the start (without a handler
     // filter) and the ledger rows of the period with their running balance.
     // Hide-zero keeps the parties whose balance after their last row up to
-    // the end of the period is not zero, for opening and period rows alike.
+    // the end of the period is not zero, for opening and period rows alike:
+    // not any row of that last minute, since a bill and its payment in one
+    // minute would show a party whose closing balance is zero.
     SqlQuery documentQuery(const Filter& f) const;
     // 汇总表: per party the opening balance, the period's amounts due and paid
     // and the balance they leave. Opening amounts (k_qcje) booked inside the
@@ -74,9 +76,8 @@ public:
     SqlQuery summaryQuery(const Filter& f) const;
     // 明细表: per party the earlier balance, the registrations, settlements and
     // goods lines of the period, what was paid at once on the trading
-    // documents (and the due amount of account rows without goods lines),
-    // and the closing balance: the earlier balance plus the rows gives the
-    // closing one.
+    // documents, and the closing balance: the earlier balance plus the rows
+    // gives the closing one.
     SqlQuery detailQuery(const Filter& f) const;
 
     // 重新计算: the question, then the balance replay from `from`, in one

@@ -75,7 +75,11 @@ void CostSync::synchroniseCard(
                 db.exec(QStringLiteral("update %1 set %2=?,%3=numeric8(%4*?) where %5=? and gl_djh=?")
                             .arg(line->table, line->price, line->amount, line->quantity, line->goods),
                     { p, p, goods, djh });
-                // The header's total follows its lines.
+                // The header's figure follows its lines: the requisition's
+                // total, and also a sales bill's or a return's profit. Left as
+                // it was, a rewritten bill would keep a stored profit that its
+                // own lines no longer add up to, and the salesperson
+                // statistics would show that wrong profit.
                 refreshDocumentTotals(db, flag, djh);
             }
         } else if (rows.number(i, QStringLiteral("gl_pjjj")) == 0) {

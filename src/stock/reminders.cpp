@@ -57,10 +57,18 @@ SqlQuery Reminders::receivables(const std::optional<QString>& customer) const
         "a.k_type='kh' and b.kh_forbid=0 and a.k_ljje<>0 and a.id in (select max(y.id) from qmv_ysyfk y,"
         "(select k_ghskh,max(k_rq) as rq from qmv_ysyfk where k_type='kh' group by k_ghskh) z "
         "where y.k_type='kh' and y.k_ghskh=z.k_ghskh and y.k_rq=z.rq group by y.k_ghskh) ");
-    // Only the start-up reminder keeps to the operator's customers.
-    const QString scope = atLogin_ ? warehouseScope(session_, QStringLiteral("b.ck_sn"), q.params) : QString();
-    if (!scope.isEmpty())
-        q.sql += QStringLiteral(" and ") + scope;
+    // Only the start-up reminder keeps to the operator's customers: those of
+    // his warehouses, and those of every warehouse ('-1') once he has a
+    // warehouse at all. Each customer is listed once: joined to the
+    // operator's warehouses, a customer of every warehouse would come once per
+    // warehouse of the operator, his debt counted that many times.
+    if (atLogin_ && session_.settings.cs_shtc() && !session_.isAdminRole()) {
+        const QString mine = QLatin1Char('%') + session_.login.a_sn + QLatin1Char('%');
+        q.sql += QStringLiteral(" and (b.ck_sn in (select ck_sn from qmv_ckxx where ck_asn like ?) or (b.ck_sn='-1' "
+                                "and exists (select 1 from qmv_ckxx where ck_asn like ?))) ");
+        q.params.push_back(mine);
+        q.params.push_back(mine);
+    }
     if (customer) {
         q.sql += QStringLiteral(" and a.k_ghskh=? ");
         q.params.push_back(*customer);

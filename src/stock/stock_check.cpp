@@ -111,7 +111,8 @@ std::vector<StockCheckRow> StockCheck::checkRows(const QString& key, const QStri
     return out;
 }
 
-bool StockCheck::recompute(const QString& fromDate, const QString& warehouse, Progress* progress)
+bool StockCheck::recompute(
+    const QString& fromDate, const QString& warehouse, Progress* progress, const std::function<void()>& reopen)
 {
     if (!prompt_.ask(kRecomputeQuestion))
         return false;
@@ -156,6 +157,9 @@ bool StockCheck::recompute(const QString& fromDate, const QString& warehouse, Pr
     });
     if (!done)
         return false;
+    // The list shows the new figures before the operator is told.
+    if (reopen)
+        reopen();
     prompt_.info(kRecomputeDone);
     return true;
 }
@@ -198,7 +202,8 @@ void StockCheck::appendAdjustment(const StockCheckRow& row, double quantity, dou
             row.gl_kczje, c, newBalance, value, stamp, c, amount, row.goods });
 }
 
-bool StockCheck::synchronise(const QString& direction, const std::vector<StockCheckRow>& rows, Progress* progress)
+bool StockCheck::synchronise(const QString& direction, const std::vector<StockCheckRow>& rows, Progress* progress,
+    const std::function<void()>& reopen)
 {
     if (rows.empty() || !syncDirections().contains(direction))
         return false;
@@ -245,6 +250,8 @@ bool StockCheck::synchronise(const QString& direction, const std::vector<StockCh
     });
     if (!ok)
         return false;
+    if (reopen)
+        reopen();
     prompt_.info(kSyncDone);
     return true;
 }

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <functional>
+
 #include <vector>
 
 namespace kav {
@@ -47,14 +49,18 @@ public:
 
     // "重新计算": replays the ledger of one warehouse or all ("-1") from
     // `fromDate` (yyyy-MM-dd) and rebuilds the goods totals and the quantities
-    // sold, in one transaction. False when declined, cancelled or failed.
-    bool recompute(const QString& fromDate, const QString& warehouse, Progress* progress = nullptr);
+    // sold, in one transaction; then `reopen` (the check window lists again)
+    // and "重新计算完成！". False when declined, cancelled or failed.
+    bool recompute(const QString& fromDate, const QString& warehouse, Progress* progress = nullptr,
+        const std::function<void()>& reopen = {});
 
     // The directions the synchronisation offers in this mode.
     QStringList syncDirections() const;
     // "库存同步": brings the listed rows into agreement in the chosen
-    // direction (a text of syncDirections()), in one transaction.
-    bool synchronise(const QString& direction, const std::vector<StockCheckRow>& rows, Progress* progress = nullptr);
+    // direction (a text of syncDirections()), in one transaction; then
+    // `reopen` (the check runs again) and "同步完成！".
+    bool synchronise(const QString& direction, const std::vector<StockCheckRow>& rows, Progress* progress = nullptr,
+        const std::function<void()>& reopen = {});
 
     // The time stamp of an adjustment row written at `now`: the date and the
     // time to the minute, or in book-stock mode the date alone.

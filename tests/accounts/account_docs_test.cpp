@@ -173,15 +173,36 @@ TEST_F(AccountDocsTest, AReceiptAloneLowersTheBalanceByAmountAndRoundingOff)
     EXPECT_EQ(kav::getXjyhLjje(session(), "现金"), 100);
 }
 
-TEST_F(AccountDocsTest, ApproveOnSaveApprovesTheDocumentJustSavedByItsNumber)
+// Approve-on-save posts the document just saved when the list, re-read with
+// its filter, shows it; one dated outside the list's period stays pending.
+TEST_F(AccountDocsTest, ApproveOnSaveApprovesTheSavedDocumentTheListShows)
 {
     session().settings.values.insert(QStringLiteral("cs_shdj"), QStringLiteral("1"));
-    // Dated long before any list's period: it is approved all the same.
-    const QString n = save(fk, 40, "2020-01-02");
-    fk.afterSave(n);
-    EXPECT_EQ(value("select k_check from qmv_ysyfk_dj where gl_djh=?", { n }), "True");
-    EXPECT_EQ(value("select ghs_lwje from qmv_ghsxx where ghs_sn='100001'"), "-40");
-    EXPECT_EQ(kav::getXjyhLjje(session(), "现金"), -40);
+    const kav::AccountDocs::Filter april { day("2024-04-01"), day("2024-04-30"), {}, {}, {} };
+    const struct {
+        kav::AccountDocs* docs;
+        const char* date;
+        const char* approved;
+    } cases[] = {
+        { &ys, "2024-04-02", "True" },
+        { &ys, "2020-01-02", "False" },
+        { &yf, "2024-04-03", "True" },
+        { &yf, "2024-05-01", "False" },
+        { &sk, "2024-04-04", "True" },
+        { &sk, "2024-03-31", "False" },
+        { &fk, "2024-04-05", "True" },
+        { &fk, "2020-01-02", "False" },
+    };
+    for (const auto& c : cases) {
+        const QString n = save(*c.docs, 40, c.date);
+        c.docs->afterSave(n, april);
+        EXPECT_EQ(value("select k_check from qmv_ysyfk_dj where gl_djh=?", { n }), c.approved) << n.toStdString();
+        EXPECT_EQ(value("select count(*) from qmv_ysyfk where gl_djh=?", { n }),
+            QString::fromLatin1(c.approved) == "True" ? "1" : "0")
+            << n.toStdString();
+    }
+    EXPECT_EQ(value("select ghs_lwje from qmv_ghsxx where ghs_sn='100001'"), "0"); // 40 due, 40 paid
+    EXPECT_EQ(kav::getXjyhLjje(session(), "现金"), 0); // 40 in, 40 out
 }
 
 TEST_F(AccountDocsTest, ApproveAllCountsTheListAndApprovesThePendingOnes)

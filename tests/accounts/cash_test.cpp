@@ -100,17 +100,25 @@ TEST_F(CashTest, AccountChecksRefuseEmptyAndDuplicateFields)
         const char* message;
     };
     const Case cases[] = {
-        { "农行合计", " ", "账户名称必须填写！" }, { " ", "农行", "账户类型必须填写！" },
+        { "农行合计", " ", "账户名称必须填写！" },
+        { " ", "农行", "账户类型必须填写！" },
         { "农行合计", "工行帐号", "账户名称或账户类型不能重复！" },
-        { "现金", "农行", "账户名称或账户类型不能重复！" }, // the default type is "现金 "
+        // The type is compared as typed: the default type is "现金 ", with its blank.
+        { "现金", "备用金", "" },
+        { "招行合计", "招行,卡", "" }, // stored as "招行，卡"
+        // A name is compared as it is stored: two accounts of one name would
+        // share their journal rows.
+        { "招行二", "招行，卡", "账户名称或账户类型不能重复！" },
+        { "招行三", "招行,卡", "账户名称或账户类型不能重复！" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prompt.clear();
-        EXPECT_FALSE(accounts.add({ c.type, c.name, "", 0, day("2024-01-01") }));
-        EXPECT_EQ(prompt.texts(), QStringList { c.message });
+        const bool accepted = *c.message == 0;
+        EXPECT_EQ(accounts.add({ c.type, c.name, "", 0, day("2024-01-01") }), accepted);
+        EXPECT_EQ(prompt.texts(), accepted ? QStringList() : QStringList { c.message });
     }
-    EXPECT_EQ(value("select count(*) from qmv_yhzh"), "6");
+    EXPECT_EQ(value("select count(*) from qmv_yhzh"), "8");
 
     ASSERT_TRUE(accounts.add({ "农行合计", "农行", "", 0, day("2024-01-01") }));
     prompt.clear();

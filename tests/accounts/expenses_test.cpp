@@ -171,6 +171,32 @@ TEST_F(ExpensesTest, ListsKeepEntriesOfARenamedTypeTheSummaryLeavesThemOut)
     EXPECT_EQ(db().rows(q.sql, q.params).size(), 0);
 }
 
+// The approved summary sums the entries whose type is in the type list and
+// whose department exists; the others stay in the lists only.
+TEST_F(ExpensesTest, TheSummaryKeepsToListedTypesAndExistingDepartments)
+{
+    const struct {
+        const char* type;
+        const char* dept;
+        bool summed;
+    } cases[] = {
+        { "费用", "100001", true }, // summed
+        { "费用", "199999", false }, // a department that is gone
+        { "旧类型", "100001", false }, // a type that is not listed
+    };
+    const kav::Expenses::Filter f { QDate(2024, 3, 1), QDate(2024, 3, 31), "全部项目", "-1", "" };
+    for (const auto& c : cases) {
+        db().exec("delete from qmv_yyfy");
+        db().exec("insert into qmv_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,de_sn,fy_kmmc,fy_chk,fy_flag,fy_sc) values "
+                  "('FY24030110001','2024-03-01 09:00',?,-10,'100002',?,'不记入账户','1','1','费用')",
+            { c.type, c.dept });
+        const kav::SqlQuery q = expenses.summaryQuery(f);
+        EXPECT_EQ(db().rows(q.sql, q.params).size(), c.summed ? 1 : 0) << c.type << " " << c.dept;
+        const kav::SqlQuery d = expenses.detailQuery(f);
+        EXPECT_EQ(db().rows(d.sql, d.params).size(), QString::fromLatin1(c.dept) == "100001" ? 1 : 0) << c.dept;
+    }
+}
+
 TEST_F(ExpensesTest, PostingEntriesAreUnapprovedOnlyThroughTheirDocuments)
 {
     db().exec("insert into qmv_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,de_sn,fy_kmmc,fy_chk,fy_flag,fy_sc) "

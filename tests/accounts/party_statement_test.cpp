@@ -117,6 +117,45 @@ TEST_F(PartyStatementTest, TheDocumentViewOpensEachPartyWithItsBalance)
     EXPECT_EQ(rows(st.documentQuery(f)).size(), 4);
 }
 
+// Under the warehouse binding every view joins the operator's parties: those
+// of all warehouses or of a warehouse whose operator list holds him, once
+// each, and none for an operator listed in no warehouse.
+TEST_F(PartyStatementTest, UnderTheWarehouseBindingEveryViewShowsTheOperatorsPartiesOnce)
+{
+    db().exec("insert into qmv_ckxx (ck_sn,ck_name,ck_asn) values ('200001','北仓','100007,'),"
+              "('200002','南仓','100007,'),('200003','西仓','')");
+    db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,ck_sn) values ('100003','西',0,'200003')");
+    row("100002", "YS", "2024-03-08 10:00", 5, 0, 0);
+    row("100003", "YS", "2024-03-09 10:00", 9, 0, 0);
+    kav::recalcYsyfkLjje(session(), "100002", "kh", "2000-01-01");
+    kav::recalcYsyfkLjje(session(), "100003", "kh", "2000-01-01");
+    session().settings.values.insert(QStringLiteral("cs_shtc"), QStringLiteral("1"));
+    auto parties = [&](const kav::SqlQuery& q) {
+        const kav::Rows r = rows(q);
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.text(i, "k_ghskh");
+        return out;
+    };
+    kav::PartyStatement::Filter all = march();
+    all.allParties = true;
+    const struct {
+        const char* operatorSn;
+        QStringList document, summary, detail;
+    } cases[] = {
+        { "100007", { "100001", "100001", "100001", "100001", "100002", "100002" }, { "100001", "100002" },
+            { "100001", "100001", "100001", "100001", "100002", "100002", "100002" } },
+        { "100009", {}, {}, {} },
+    };
+    for (const auto& c : cases) {
+        session().login
+            = { QString::fromLatin1(c.operatorSn), QStringLiteral("小刘"), QStringLiteral("100002"), {}, {} };
+        EXPECT_EQ(parties(st.documentQuery(march())), c.document) << c.operatorSn;
+        EXPECT_EQ(parties(st.summaryQuery(all)), c.summary) << c.operatorSn;
+        EXPECT_EQ(parties(st.detailQuery(march())), c.detail) << c.operatorSn;
+    }
+}
+
 TEST_F(PartyStatementTest, TheGoodsDetailFramesThePeriodOfPartiesThatMoved)
 {
     const kav::Rows r = rows(st.detailQuery(march()));

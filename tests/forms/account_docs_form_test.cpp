@@ -1,5 +1,4 @@
 #include "forms_test.h"
-
 #include "accounts/forms/account_doc_editor.h"
 #include "accounts/forms/account_doc_list.h"
 #include "accounts/forms/party_statement_form.h"
@@ -22,14 +21,18 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -153,29 +156,134 @@ TEST_F(AccountDocsFormTest, ARegistrationIsAddedApprovedAndUnapproved)
     EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
 }
 
-TEST_F(AccountDocsFormTest, AReceiptSavedIsApprovedAtOnceWhenTheSettingsSaySo)
+TEST_F(AccountDocsFormTest, AReceiptSavedIsApprovedAtOnceWhenTheListShowsIt)
 {
     set.session().settings.values.insert(QStringLiteral("cs_shdj"), QStringLiteral("1"));
     kav::AccountDocList w(set.session(), kav::receiptKind(), nullptr, &prompt);
     w.show();
     pickFirstParty(w);
-    // The list shows last month only: the new receipt is not listed, and is
-    // approved all the same.
-    w.bar->dateFrom->setDate(QDate(2001, 1, 1));
-    w.bar->dateTo->setDate(QDate(2001, 1, 31));
-    onModal<kav::AccountDocEditor>([](kav::AccountDocEditor* e) {
-        EXPECT_EQ(e->windowTitle(), "增加收款");
-        ASSERT_NE(e->comYhzh, nullptr);
-        EXPECT_EQ(e->comYhzh->currentText(), "现金");
-        e->tgsj->setValue(100);
-        e->tmlje->setValue(0.5);
-        e->btnOK->click();
-    });
-    w.btn_Add->click();
-    EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
-    EXPECT_EQ(value("select k_check from qmv_ysyfk_dj where k_djlx='SK'"), "True");
+    auto add = [&] {
+        onModal<kav::AccountDocEditor>([](kav::AccountDocEditor* e) {
+            EXPECT_EQ(e->windowTitle(), "增加收款");
+            ASSERT_NE(e->comYhzh, nullptr);
+            EXPECT_EQ(e->comYhzh->currentText(), "现金");
+            e->tgsj->setValue(100);
+            e->tmlje->setValue(0.5);
+            e->btnOK->click();
+        });
+        w.btn_Add->click();
+    };
+    add(); // the list shows this month: the receipt dated today is posted
+    ASSERT_EQ(w.cxGrid1View->rowCount(), 1);
+    EXPECT_EQ(w.cxGrid1View->text(0, "k_check"), "True");
     EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100001'"), "-100.5");
     EXPECT_DOUBLE_EQ(kav::getXjyhLjje(set.session(), "现金"), 100);
+
+    // A list that shows another month does not hold the new receipt: it stays
+    // pending.
+    w.bar->dateFrom->setDate(QDate(2001, 1, 1));
+    w.bar->dateTo->setDate(QDate(2001, 1, 31));
+    add();
+    EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
+    EXPECT_EQ(value("select count(*) from qmv_ysyfk_dj where k_djlx='SK' and k_check=0"), "1");
+    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100001'"), "-100.5");
+}
+
+// True when `click` opens the save dialog of an export (which is then left).
+bool exportAsksForAFile(const std::function<void()>& click)
+{
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        if (auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            asked = true;
+            fd->reject();
+        }
+    });
+    click();
+    QCoreApplication::processEvents();
+    return asked;
+}
+
+// The registration, receipt and statement lists export what they hold, an
+// empty list too.
+TEST_F(AccountDocsFormTest, EmptyListsAreExportedToo)
+{
+    for (const kav::AccountDocKind* k :
+        { &kav::receivableKind(), &kav::payableKind(), &kav::receiptKind(), &kav::paymentKind() }) {
+        kav::AccountDocList w(set.session(), *k, nullptr, &prompt);
+        w.show();
+        ASSERT_EQ(w.cxGrid1View->rowCount(), 0);
+        EXPECT_TRUE(exportAsksForAFile([&] { w.btn_Export->click(); })) << k->caption.toStdString();
+    }
+    for (const kav::StatementKind* k : { &kav::receivableStatement(), &kav::payableStatement() }) {
+        kav::PartyStatementForm w(set.session(), *k, nullptr, &prompt);
+        w.show();
+        for (QRadioButton* view : { w.rDjb, w.rHzb, w.rMxb }) {
+            view->click();
+            EXPECT_TRUE(exportAsksForAFile([&] { w.btn_Export->click(); }))
+                << k->caption.toStdString() << view->text().toStdString();
+        }
+    }
+}
+
+// The party picker below the party box of the lists and statements finds a
+// customer by name or short code, a supplier also by code; it has no search
+// box of its own.
+TEST_F(AccountDocsFormTest, ThePartyPickerFindsByNameShortCodeAndASuppliersCode)
+{
+    set.db().exec("update qmv_khxx set kh_tele='5550001',kh_jm='PTKH' where kh_sn='100001'");
+    set.db().exec("update qmv_ghsxx set ghs_tele='5550002',ghs_jm='PTGHS' where ghs_sn='100001'");
+    const struct {
+        const char* typed;
+        int customers, suppliers; // rows the picker shows
+    } cases[] = {
+        { "普通", 1, 1 },
+        { "pt", 1, 1 },
+        { "100001", 0, 1 },
+        { "555000", 0, 0 },
+    };
+    auto check = [&](QLineEdit* box, kav::PartyPanel* picker, bool customer, const std::string& window) {
+        EXPECT_FALSE(picker->tkey->isVisibleTo(picker)) << window;
+        for (const auto& c : cases) {
+            // Typed: the box's text and its edit signal (key clicks take ASCII only).
+            box->setText(QString::fromUtf8(c.typed));
+            emit box->textEdited(box->text());
+            ASSERT_TRUE(picker->isVisible()) << window;
+            EXPECT_EQ(picker->grid->rowCount(), customer ? c.customers : c.suppliers) << window << " " << c.typed;
+        }
+    };
+    for (const kav::AccountDocKind* k :
+        { &kav::receivableKind(), &kav::payableKind(), &kav::receiptKind(), &kav::paymentKind() }) {
+        kav::AccountDocList w(set.session(), *k, nullptr, &prompt);
+        w.show();
+        check(w.tParty, w.picker, k->party == kav::PartyKind::Customer, k->caption.toStdString());
+    }
+    for (const kav::StatementKind* k : { &kav::receivableStatement(), &kav::payableStatement() }) {
+        kav::PartyStatementForm w(set.session(), *k, nullptr, &prompt);
+        w.show();
+        check(w.tParty, w.picker, k->party == kav::PartyKind::Customer, k->caption.toStdString());
+    }
+}
+
+// The statement queries on 查询(F2), F2, the views and the check boxes; the
+// handler list and Enter in the boxes do not query.
+TEST_F(AccountDocsFormTest, TheStatementQueriesOnlyWhenAskedTo)
+{
+    kav::PartyStatementForm w(set.session(), kav::receivableStatement(), nullptr, &prompt);
+    w.show();
+    ASSERT_EQ(w.gridDoc->rowCount(), 0);
+    set.db().exec("insert into qmv_ysyfk (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_flag,k_type,k_djlx,"
+                  "k_djtxt,gl_djh2,k_note,u_sn,a_name,k_ghskh) values ('YS1',?,'应收款',80,0,0,0,80,1,'kh','YS',"
+                  "'增加应收款','','','100001','admin','100001')",
+        { QDate::currentDate().toString("yyyy-MM-dd") + " 09:00" });
+    ASSERT_GE(w.comUser->count(), 2);
+    w.comUser->setCurrentIndex(1);
+    emit w.comUser->activated(1);
+    QTest::keyClick(w.tKey, Qt::Key_Return);
+    QTest::keyClick(w.tParty, Qt::Key_Return);
+    EXPECT_EQ(w.gridDoc->rowCount(), 0);
+    QTest::keyClick(&w, Qt::Key_F2);
+    EXPECT_EQ(w.gridDoc->rowCount(), 1);
 }
 
 TEST_F(AccountDocsFormTest, AStatementPrintsToPdf)

@@ -257,6 +257,51 @@ TEST_F(CashFormsTest, ExpenseEditorDepartmentListAfterTheDepartmentWindow)
     }
 }
 
+// 打印(F4) of an expense or income editor whose input fails a check shows
+// the check's message and closes the editor, nothing saved or printed.
+TEST_F(CashFormsTest, EditorPrintWithInputThatFailsACheckClosesTheEditor)
+{
+    const struct {
+        kav::Expenses::Kind kind;
+        double amount;
+        bool clearType;
+        const char* message;
+    } cases[] = {
+        { kav::Expenses::Kind::Expense, 0, false, "金额必须填写！" },
+        { kav::Expenses::Kind::Income, 0, false, "金额必须填写！" },
+        { kav::Expenses::Kind::Expense, 10, true, "请选择费用类型！" },
+        { kav::Expenses::Kind::Income, 10, true, "请选择收入类型！" },
+    };
+    for (const auto& c : cases) {
+        set.session().dlg.openMode = QStringLiteral("fy_add");
+        kav::ExpenseEditor e(set.session(), c.kind, QString(), nullptr, &prompt);
+        e.show();
+        e.tfyje->setValue(c.amount);
+        if (c.clearType)
+            e.comFy->setCurrentIndex(-1);
+        prompt.clear();
+        e.btnPrin->click();
+        EXPECT_EQ(prompt.texts(), QStringList { c.message });
+        EXPECT_FALSE(e.isVisible()) << c.message;
+        EXPECT_EQ(e.printId(), 0);
+        EXPECT_EQ(value("select count(*) from qmv_yyfy"), "0");
+        set.session().dlg.openMode.clear();
+    }
+}
+
+// 期初建账 leaves the pending page's account choice as it was and re-reads
+// the pending list with it.
+TEST_F(CashFormsTest, TheAccountListKeepsThePendingPagesAccountChoice)
+{
+    kav::TF_Xjyh w(set.session(), nullptr, &prompt);
+    w.show();
+    w.tabs->setCurrentIndex(0);
+    w.comYhzh->setCurrentIndex(w.comYhzh->findText("工行帐号"));
+    onModal<kav::TF_Yhzh>([](kav::TF_Yhzh* d) { d->reject(); });
+    w.btn_Qcjz->click();
+    EXPECT_EQ(w.comYhzh->currentText(), "工行帐号");
+}
+
 TEST_F(CashFormsTest, ExpenseWindowAddsApprovesAndUnapproves)
 {
     kav::TF_Fyjsr w(set.session(), nullptr, &prompt);

@@ -13,6 +13,8 @@
 #include "widgets/form_registry.h"
 #include "widgets/report/report_preview.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -394,12 +396,29 @@ TEST_F(ReportFormsTest, SalespersonFilterDialogNarrowsTheDocuments)
     EXPECT_EQ(f.docTypeFilter, QString("退货单"));
     EXPECT_EQ(f.cxGrid1View->rowCount(), 1);
 
-    // "所有仓库" and "所有单据" clear the filters.
-    onModal<kav::TF_Ywyxstj_Cx>([&](kav::TF_Ywyxstj_Cx* d) { d->btnOkClick(); });
+    // The dialog left with "退出(Esc)" opens again as it was left; once
+    // confirmed it starts afresh. "所有仓库" and "所有单据" clear the filters.
+    onModal<kav::TF_Ywyxstj_Cx>([&](kav::TF_Ywyxstj_Cx* d) {
+        EXPECT_EQ(d->comDj->currentText(), QString("销售单"));
+        d->comDj->setCurrentIndex(0);
+        d->btnOkClick();
+    });
     f.btn_Search1Click();
     EXPECT_TRUE(f.warehouseFilter.isEmpty()) << f.warehouseFilter.toStdString();
     EXPECT_TRUE(f.docTypeFilter.isEmpty());
     EXPECT_EQ(f.cxGrid1View->rowCount(), 2);
+    onModal<kav::TF_Ywyxstj_Cx>([&](kav::TF_Ywyxstj_Cx* d) {
+        EXPECT_EQ(d->comDj->currentText(), QString("所有单据"));
+        d->comDj->setCurrentIndex(2);
+        d->btnOkClick();
+    });
+    f.btn_Search1Click();
+    EXPECT_EQ(f.docTypeFilter, QString("退货单"));
+    onModal<kav::TF_Ywyxstj_Cx>([&](kav::TF_Ywyxstj_Cx* d) {
+        EXPECT_EQ(d->comDj->currentText(), QString("所有单据"));
+        d->btnOkClick();
+    });
+    f.btn_Search1Click();
 
     // Not on the goods summary.
     f.cxPage2->setCurrentIndex(1);
@@ -451,6 +470,120 @@ TEST_F(ReportFormsTest, SalespersonStatisticsShareTheirHeightAndExportTheGoodsRo
     menu->actions().front()->trigger();
     EXPECT_TRUE(asked);
     f.hide();
+}
+
+} // namespace
+
+namespace {
+
+// The search, party and customer boxes of the report windows take a text of
+// any length, as every other search box does.
+TEST_F(ReportFormsTest, ReportSearchBoxesTakeAnyLength)
+{
+    kav::TF_Qmvhz hz(set.session(), nullptr, &prompt);
+    kav::TF_Qmvmx mx(set.session(), nullptr, &prompt);
+    kav::TF_Ywyxstj yw(set.session(), nullptr, &prompt);
+    kav::TF_Ywyxstj_Cx cx(set.session(), nullptr, &prompt);
+    kav::LedgerStatsForm fhcb(set.session(), *kav::findLedgerStatsKind("TF_Fhcb"), nullptr, &prompt);
+    const struct {
+        const char* name;
+        QLineEdit* box;
+    } cases[] = { { "TF_Qmvhz.tkey", hz.tkey }, { "TF_Qmvmx.tkey", mx.tkey }, { "TF_Ywyxstj.tkey", yw.tkey },
+        { "TF_Ywyxstj_Cx.tKh", cx.tKh }, { "TF_Fhcb.tKey", fhcb.tKey }, { "TF_Fhcb.tGhsName", fhcb.tGhsName } };
+    const QString longText(300, QChar(u'甲'));
+    for (const auto& c : cases) {
+        c.box->setText(longText);
+        EXPECT_EQ(c.box->text(), longText) << c.name;
+    }
+}
+
+// Rates show with four decimals: the tax rate of a document's lines and the
+// commission rate of both commission tables.
+TEST_F(ReportFormsTest, SalespersonRatesShowFourDecimals)
+{
+    kav::TF_Ywyxstj f(set.session(), nullptr, &prompt);
+    const struct {
+        kav::DataGrid* grid;
+        const char* field;
+    } cases[] = { { f.cxGrid11View, "tax" }, { f.cxGrid4View, "hz_glkczje" }, { f.cxGrid41View, "u_tc" } };
+    for (const auto& c : cases) {
+        const auto& cols = c.grid->model()->columns();
+        const auto col = std::find_if(
+            cols.begin(), cols.end(), [&](const kav::GridColumn& g) { return g.field == QString::fromUtf8(c.field); });
+        ASSERT_NE(col, cols.end()) << c.field;
+        ASSERT_TRUE(bool(col->format)) << c.field;
+        EXPECT_EQ(col->format(QVariant(0.17)), "0.1700") << c.field;
+        EXPECT_EQ(col->format(QVariant(5)), "5.0000") << c.field;
+    }
+}
+
+// The menu of the goods-sales rows opens only over a grid with rows.
+TEST_F(ReportFormsTest, SalespersonRowsMenuOnlyOverRows)
+{
+    kav::TF_Ywyxstj f(set.session(), nullptr, &prompt);
+    f.show();
+    f.cxPage2->setCurrentIndex(1);
+    QMenu* menu = nullptr;
+    for (QMenu* m : f.findChildren<QMenu*>())
+        for (QAction* a : m->actions())
+            if (a->text() == QString("导出为Excel(&E)"))
+                menu = m;
+    ASSERT_NE(menu, nullptr);
+    ASSERT_GT(f.cxGrid21View->rowCount(), 0);
+    emit f.cxGrid21View->view()->customContextMenuRequested(QPoint(2, 2));
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+    f.tdate1->setDate(QDate(2001, 1, 1));
+    f.tdate2->setDate(QDate(2001, 1, 2));
+    f.btnSearch1Click();
+    ASSERT_EQ(f.cxGrid21View->rowCount(), 0);
+    emit f.cxGrid21View->view()->customContextMenuRequested(QPoint(2, 2));
+    EXPECT_FALSE(menu->isVisible());
+    f.hide();
+}
+
+// After the documents are listed their grid has the focus, so the arrow keys
+// walk the documents and their lines follow.
+TEST_F(ReportFormsTest, SalespersonDocumentsTakeTheFocus)
+{
+    kav::TF_Ywyxstj f(set.session(), nullptr, &prompt);
+    f.show();
+    f.comUser->setFocus();
+    ASSERT_EQ(f.focusWidget(), f.comUser);
+    f.btnSearch1Click();
+    EXPECT_EQ(f.focusWidget(), f.cxGrid1View->view());
+    f.hide();
+}
+
+// The summary and the detail print their warehouse, period and the company's
+// name, telephone, contact and address; the company note is not set.
+TEST_F(ReportFormsTest, SummaryAndDetailPrintTheirOwnVariables)
+{
+    set.session().settings.company.c_name = "某某商贸";
+    set.session().settings.company.c_note = "某某备注";
+    kav::TF_Qmvhz hz(set.session(), nullptr, &prompt);
+    kav::TF_Qmvmx mx(set.session(), nullptr, &prompt);
+    const struct {
+        const char* name;
+        kav::QmvWindow* w;
+    } cases[] = { { "TF_Qmvhz", &hz }, { "TF_Qmvmx", &mx } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.w->show();
+        ASSERT_GT(c.w->grid->rowCount(), 0);
+        bool shown = false;
+        onModal<kav::ReportPreview>([&](kav::ReportPreview* pv) {
+            shown = true;
+            const kav::Report& r = pv->report();
+            EXPECT_EQ(r.variable("comName"), "某某商贸");
+            EXPECT_EQ(r.variable("ckName"), c.w->comCk->currentText());
+            EXPECT_NE(r.variable("comNote"), "某某备注");
+            pv->reject();
+        });
+        c.w->btn_PrinClick();
+        EXPECT_TRUE(shown);
+        c.w->hide();
+    }
 }
 
 } // namespace

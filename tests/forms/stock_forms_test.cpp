@@ -6,6 +6,7 @@
 #include "docui/party_panel.h"
 #include "stock/forms/djcx.h"
 #include "stock/forms/kccx.h"
+#include "stock/forms/kccx_cx.h"
 #include "stock/forms/kccx_hd.h"
 #include "stock/forms/register_stock_forms.h"
 #include "stock/forms/reminders_form.h"
@@ -13,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +108,79 @@ TEST_F(StockFormsTest, CurrentStockWindowFromTheMainWindow)
     EXPECT_TRUE(prompt.log.empty());
 }
 
+// The stock window: a click on a category box opens the category panel, Esc
+// closes the window on any tab, panel shown or not; Enter in the third tab's
+// key box moves on without a query; the second tab exports an empty list too.
+TEST_F(StockFormsTest, CurrentStockWindowKeysAndClicks)
+{
+    acc.db().exec("update qmv_goods set ghs_sn='100001' where g_sn='A'");
+    acc.db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl) values ('A','100001','SN001',1)");
+    for (int tab : { 0, 1, 2 }) {
+        kav::TF_Kccx w(acc.session(), nullptr, &prompt);
+        w.show();
+        w.pcMain->setCurrentIndex(tab);
+        QLineEdit* box = tab == 0 ? w.tsplb : tab == 1 ? w.tsplb2 : w.tsplb3;
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_TRUE(w.RzPanel_GClass->isVisible()) << tab;
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible()) << tab;
+    }
+
+    kav::TF_Kccx w(acc.session(), nullptr, &prompt);
+    w.show();
+    w.pcMain->setCurrentIndex(2);
+    ASSERT_EQ(w.grid3->rowCount(), 1);
+    w.tName3->setText(QStringLiteral("NOSUCH"));
+    QTest::keyClick(w.tName3, Qt::Key_Return);
+    EXPECT_EQ(w.grid3->rowCount(), 1);
+    w.btnSearch3Click();
+    EXPECT_EQ(w.grid3->rowCount(), 0);
+
+    w.pcMain->setCurrentIndex(1);
+    w.tName->setText(QStringLiteral("NOSUCH"));
+    w.btnSearch1Click();
+    ASSERT_EQ(w.grid2->rowCount(), 0);
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        if (auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            asked = true;
+            fd->reject();
+        }
+    });
+    w.btnExport1Click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(asked);
+}
+
+// The find dialog's pick list finds a supplier by name, short code or code;
+// a supplier picked stays picked while the box is typed in; Esc closes the
+// dialog, its list shown or not.
+TEST_F(StockFormsTest, TheFindDialogsSupplierList)
+{
+    acc.db().exec("update qmv_ghsxx set ghs_tele='5550002',ghs_jm='PTGHS' where ghs_sn='100001'");
+    kav::TF_Kccx_Cx d(acc.session(), nullptr, &prompt);
+    d.show();
+    const struct {
+        const char* typed;
+        int rows;
+    } cases[] = { { "普通", 1 }, { "ptg", 1 }, { "100001", 1 }, { "5550002", 0 } };
+    for (const auto& c : cases) {
+        // Typed: the box's text and its edit signal (key clicks take ASCII only).
+        d.tGhs->setText(QString::fromUtf8(c.typed));
+        emit d.tGhs->textEdited(d.tGhs->text());
+        ASSERT_TRUE(d.ghsList->isVisible());
+        EXPECT_EQ(d.ghsList->grid->rowCount(), c.rows) << c.typed;
+    }
+    d.tGhs->clear();
+    QTest::keyClicks(d.tGhs, QStringLiteral("100001"));
+    ASSERT_TRUE(d.ghsList->choose());
+    QTest::keyClicks(d.tGhs, QStringLiteral("x"));
+    EXPECT_EQ(d.find().supplier, "100001");
+    ASSERT_TRUE(d.ghsList->isVisible());
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+}
+
 TEST_F(StockFormsTest, RemindersOpenAfterLoginWhenSwitchedOn)
 {
     acc.db().exec("update qmv_xtcs set cs_tx=1");
@@ -189,6 +266,93 @@ TEST_F(StockFormsTest, DocumentQueryBySerialNumber)
     QTest::keyClick(&w, Qt::Key_F2);
     ASSERT_EQ(w.grid->rowCount(), 1);
     EXPECT_EQ(w.grid->text(0, "djlx"), QString::fromUtf8("商品销售"));
+}
+
+} // namespace
+
+namespace {
+
+// Enter in the key box of the stock check and of the stock alarm moves on to
+// the next control; the query runs on 查询(F2).
+TEST_F(StockFormsTest, EnterInTheKeyBoxRunsNoQuery)
+{
+    kav::TF_kccx_Hd hd(acc.session(), nullptr, &prompt);
+    kav::TF_Kcbj kcbj(acc.session(), nullptr, &prompt);
+    const struct {
+        const char* name;
+        QDialog* window;
+        QLineEdit* box;
+        kav::DataGrid* grid;
+        std::function<void()> query;
+    } cases[] = {
+        { "TF_kccx_Hd", &hd, hd.tKey, hd.grid, [&] { hd.btnSearchClick(); } },
+        { "TF_Kcbj", &kcbj, kcbj.tkey, kcbj.gridKc, [&] { kcbj.alarmQuery(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.window->show();
+        ASSERT_EQ(c.grid->rowCount(), 1);
+        c.box->setText("zzz");
+        c.box->setFocus();
+        QTest::keyClick(c.box, Qt::Key_Return);
+        EXPECT_EQ(c.grid->rowCount(), 1);
+        c.query();
+        EXPECT_EQ(c.grid->rowCount(), 0);
+        c.window->hide();
+    }
+}
+
+// F5 while the customer pick list shows takes the customer, in both reminder
+// windows.
+TEST_F(StockFormsTest, F5TakesTheCustomerOfThePickList)
+{
+    acc.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,kt_sn,ck_sn) values ('K7',?,0,'1000','-1')",
+        { QString::fromUtf8("七号客户") });
+    kav::TF_Kcbj kcbj(acc.session(), nullptr, &prompt);
+    kav::TF_Sjtx sjtx(acc.session(), nullptr, &prompt);
+    for (kav::RemindersForm* w : { static_cast<kav::RemindersForm*>(&kcbj), static_cast<kav::RemindersForm*>(&sjtx) }) {
+        acc.session().dlg.curKhSn.clear();
+        w->show();
+        w->pcMain->setCurrentWidget(w->tabKh);
+        w->khList->showBelow(w->tKhName, QString::fromUtf8("七号"));
+        ASSERT_TRUE(w->khList->isVisible());
+        QTest::keyClick(w, Qt::Key_F5);
+        EXPECT_FALSE(w->khList->isVisible());
+        EXPECT_EQ(w->tKhName->text(), QString::fromUtf8("七号客户"));
+        EXPECT_EQ(acc.session().dlg.curKhSn, "K7");
+        w->hide();
+    }
+}
+
+// In the start-up reminder typing in the customer box does not filter the
+// pick list, so its button shows every customer; in the stock alarm window
+// the list keeps to the typed text.
+TEST_F(StockFormsTest, ThePickListButtonFiltersOnlyWhereTypingDoes)
+{
+    for (const char* k : { "K7", "K8" })
+        acc.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,kt_sn,ck_sn) values (?,?,0,'1000','-1')",
+            { QString(k), QString::fromUtf8("客户") + k });
+    kav::TF_Kcbj kcbj(acc.session(), nullptr, &prompt);
+    kav::TF_Sjtx sjtx(acc.session(), nullptr, &prompt);
+    for (kav::RemindersForm* w : { static_cast<kav::RemindersForm*>(&kcbj), static_cast<kav::RemindersForm*>(&sjtx) }) {
+        const bool atLogin = w == &sjtx;
+        SCOPED_TRACE(atLogin);
+        w->show();
+        w->pcMain->setCurrentWidget(w->tabKh);
+        const int all = w->khList->grid->rowCount();
+        ASSERT_GE(all, 2);
+        w->khList->hide();
+        w->tKhName->setText("K7");
+        QPushButton* pick = nullptr;
+        for (QPushButton* b : w->tabKh->findChildren<QPushButton*>())
+            if (b->text() == "...")
+                pick = b;
+        ASSERT_NE(pick, nullptr);
+        pick->click();
+        ASSERT_TRUE(w->khList->isVisible());
+        EXPECT_EQ(w->khList->grid->rowCount(), atLogin ? all : 1);
+        w->hide();
+    }
 }
 
 } // namespace

@@ -94,4 +94,27 @@ TEST_F(RemindersTest, OwedMoneyAtStartUpFollowsTheOperatorsCustomerScope)
     }
 }
 
+// The customers of every warehouse count for an operator who has a
+// warehouse, once each however many he has; without one, he is reminded of
+// none of them.
+TEST_F(RemindersTest, CustomersOfEveryWarehouseNeedAWarehouseOfTheOperator)
+{
+    customer("K1", "100001");
+    customer("K3", "-1");
+    for (const char* k : { "K1", "K3" })
+        account(k, "2026-03-01 09:00", 10);
+    loginBoundOperator();
+    setting("cs_shtc", "True");
+    kav::Reminders r(s(), true);
+    const struct {
+        const char* owners; // ck_asn of every warehouse
+        QStringList listed;
+    } cases[] = { { ",200001,", { "K1", "K3" } }, { "", {} }, { ",100001,", {} } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owners);
+        db().exec("update qmv_ckxx set ck_asn=?", { QString::fromUtf8(c.owners) });
+        EXPECT_EQ(column(open(r.receivables(std::nullopt)), "k_ghskh"), c.listed);
+    }
+}
+
 } // namespace

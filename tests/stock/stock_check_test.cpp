@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <functional>
+
 namespace {
 
 using kavtest::StockTest;
@@ -261,6 +263,41 @@ TEST_F(RecomputeTest, CancelledOrDeclinedRecomputationLeavesTheDataAsItWas)
     EXPECT_FALSE(c.recompute("2026-03-01", "-1", &stop));
     EXPECT_EQ(snapshot(), stale);
     EXPECT_EQ(prompt.log.back().text, kav::kRecomputeQuestion);
+}
+
+} // namespace
+
+namespace {
+
+// Both repairs list the check again before they tell the operator that they
+// are done, so the message stands over the new list.
+TEST_F(StockCheckTest, TheListIsReopenedBeforeTheOperatorIsTold)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(kav::StockCheck&, const std::function<void()>&)> run;
+        const char* done;
+    };
+    const std::vector<Case> cases {
+        { "recompute", [](kav::StockCheck& c, const std::function<void()>& r) {
+             return c.recompute("2026-01-01", "-1", nullptr, r);
+         }, "重新计算完成！" },
+        { "synchronise", [this](kav::StockCheck& c, const std::function<void()>& r) {
+             return c.synchronise(kav::kSyncLedgerToStock, rows(), nullptr, r);
+         }, "同步完成！" },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const char* t : { "qmv_goods", "qmv_kcsp", "qmv_goodslist" })
+            db().exec(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+        mismatch();
+        prompt.log.clear();
+        int toldBeforeReopen = -1;
+        ASSERT_TRUE(k.run(c, [&] { toldBeforeReopen = int(prompt.log.size()); }));
+        EXPECT_EQ(toldBeforeReopen, 1); // only the question
+        ASSERT_EQ(prompt.log.size(), 2u);
+        EXPECT_EQ(prompt.log.back().text, QString::fromUtf8(k.done));
+    }
 }
 
 } // namespace

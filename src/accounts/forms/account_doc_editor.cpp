@@ -103,6 +103,8 @@ void AccountDocEditor::FormActivate()
             QStringLiteral("select %1 from %2 where %3=?").arg(p.name, p.table, p.code), { party_ });
         gldjh->setText(number_);
         dateCg->setDate(QDate::fromString(r.text(0, "k_rq").left(10), QStringLiteral("yyyy-MM-dd")));
+        // The stored handler by code: by name, a namesake listed first would
+        // take the document over when it is saved.
         const int handler = comUser->findData(r.text(0, "u_sn"));
         comUser->setCurrentIndex(handler);
         if (comYhzh)

@@ -4,6 +4,7 @@
 #include "accounts/forms/accounts_print.h"
 #include "accounts/forms/period_bar.h"
 #include "accounts/forms/two_page_window.h"
+#include "accounts/list_filters.h"
 #include "core/prompt.h"
 #include "core/rights.h"
 #include "core/session.h"
@@ -68,7 +69,9 @@ AccountDocList::AccountDocList(Session& session, const AccountDocKind& kind, QWi
     btn_Check = button(QStringLiteral("审核全部"), [this] { btn_CheckClick(); });
     btn_ChaKan = button(QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
     btn_Prin = button(QStringLiteral("打印"), [this] { btn_PrinClick(); });
-    btn_Export = button(QStringLiteral("导出"), [this] { exportGridDialog(*cxGrid1View, *prompt_, this); });
+    // An empty list is exported too: the list window has no rows test here.
+    btn_Export = button(QStringLiteral("导出"),
+        [this] { exportGridDialog(*cxGrid1View, *prompt_, this, WorkbookKinds::Both, EmptyGrid::Exported); });
     btn_Exit = button(QStringLiteral("退出"), [this] { reject(); });
 
     cxGrid1View = new DataGrid(session.db(), this);
@@ -100,7 +103,12 @@ AccountDocList::AccountDocList(Session& session, const AccountDocKind& kind, QWi
     connect(popup, &QMenu::aboutToShow, this, [this] { preparePopup(); });
     attachPopup(cxGrid1View, popup);
 
-    picker = new PartyPanel(session, { kind.party, {}, false }, this);
+    PartyPanel::Options pick;
+    pick.kind = kind.party;
+    pick.searchKey = false;
+    pick.searchFields = partyPickerFields(kind.party);
+    pick.typeColumns = false;
+    picker = new PartyPanel(session, pick, this);
     picker->btnModi->hide();
     connect(picker, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {
         tParty->setText(name);
@@ -146,9 +154,14 @@ void AccountDocList::FormActivate()
     btnRCheck->setEnabled(approve);
 }
 
+AccountDocs::Filter AccountDocList::filter() const
+{
+    return { bar->from(), bar->to(), tParty->text(), party(), tKey->text() };
+}
+
 void AccountDocList::btnSearch1Click()
 {
-    const SqlQuery q = logic_.listQuery({ bar->from(), bar->to(), tParty->text(), party(), tKey->text() });
+    const SqlQuery q = logic_.listQuery(filter());
     cxGrid1View->setQuery(q.sql, q.params);
 }
 
@@ -173,9 +186,7 @@ void AccountDocList::btn_AddClick()
     const QString saved = session_.dlg.openMode;
     session_.dlg.openMode.clear();
     if (saved != QLatin1String("add")) {
-        // The document just saved is approved by its number, whether or not
-        // the list's filter shows it.
-        logic_.afterSave(saved);
+        logic_.afterSave(saved, filter());
         btnSearch1Click();
         if (print)
             prinDj(saved);

@@ -48,6 +48,7 @@ public:
     AccountDocs& logic() { return logic_; }
     // The party picked (curKhSn / curGhsSn).
     QString party() const;
+    AccountDocs::Filter filter() const;
 
     void btnSearch1Click();
     void btn_AddClick();

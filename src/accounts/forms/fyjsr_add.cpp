@@ -181,8 +181,12 @@ void ExpenseEditor::btnOKClick()
 
 void ExpenseEditor::btnPrinClick()
 {
-    if (!save())
+    // Input that fails a check: its message, and the editor closes without
+    // saving or printing.
+    if (!save()) {
+        reject();
         return;
+    }
     printId_ = logic_.idOf(number_);
     accept();
 }

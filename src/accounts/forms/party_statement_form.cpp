@@ -3,6 +3,7 @@
 #include "accounts/forms/accounts_print.h"
 #include "accounts/forms/period_bar.h"
 #include "accounts/forms/two_page_window.h"
+#include "accounts/list_filters.h"
 #include "core/number_format.h"
 #include "core/session.h"
 #include "core/text_helpers.h"
@@ -74,9 +75,6 @@ PartyStatementForm::PartyStatementForm(Session& session, const StatementKind& ki
     bar->addField(kind.partyCaption + QStringLiteral("："), partyBox, 1);
     bar->addField(QStringLiteral("经办人："), comUser);
     bar->addField(QStringLiteral("单据号/备注："), tKey, 1);
-    connect(tParty, &QLineEdit::returnPressed, this, [this] { btnSearch1Click(); });
-    connect(tKey, &QLineEdit::returnPressed, this, [this] { btnSearch1Click(); });
-    connect(comUser, &QComboBox::activated, this, [this] { btnSearch1Click(); });
 
     rDjb = new QRadioButton(QStringLiteral("单据表"), this);
     rHzb = new QRadioButton(QStringLiteral("汇总表"), this);
@@ -92,8 +90,8 @@ PartyStatementForm::PartyStatementForm(Session& session, const StatementKind& ki
     btn_Cxjs = button(QStringLiteral("重新计算"), [this] { btn_CxjsClick(); });
     btn_Fukuan = button(kind.settleButton, [this] { btn_FukuanClick(); });
     btn_Prin = button(QStringLiteral("打印"), [this] { btn_PrinClick(); });
-    btn_Export = button(
-        QStringLiteral("导出"), [this] { exportGridDialog(*currentGrid(), *prompt_, this, WorkbookKinds::XlsOnly); });
+    btn_Export = button(QStringLiteral("导出"),
+        [this] { exportGridDialog(*currentGrid(), *prompt_, this, WorkbookKinds::XlsOnly, EmptyGrid::Exported); });
     btn_Exit = button(QStringLiteral("退出"), [this] { reject(); });
 
     const QString name = p.name;
@@ -179,7 +177,12 @@ PartyStatementForm::PartyStatementForm(Session& session, const StatementKind& ki
     });
     attachPopup(gridDoc, popup);
 
-    picker = new PartyPanel(session, { kind.party, {}, false }, this);
+    PartyPanel::Options pick;
+    pick.kind = kind.party;
+    pick.searchKey = false;
+    pick.searchFields = partyPickerFields(kind.party);
+    pick.typeColumns = false;
+    picker = new PartyPanel(session, pick, this);
     picker->btnModi->hide();
     connect(picker, &PartyPanel::chosen, this, [this](const QString& code, const QString& partyName) {
         tParty->setText(partyName);

@@ -234,7 +234,6 @@ void TF_Xjyh::btn_QcjzClick()
 {
     TF_Yhzh accounts(session_, this, prompt_);
     accounts.exec();
-    fillAccounts();
     btnSearch1Click();
 }
 

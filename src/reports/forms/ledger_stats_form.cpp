@@ -55,7 +55,7 @@ LedgerStatsForm::LedgerStatsForm(Session& session, const LedgerStatsKind& kind, 
     auto* bar = new QHBoxLayout;
     auto* bar2 = new QHBoxLayout;
     addPeriod(bar, QStringLiteral("查询时间："));
-    tGhsName = lineEdit(128);
+    tGhsName = new QLineEdit;
     refuseSearchChars(tGhsName);
     btnGhsSele = button(QStringLiteral("..."), [this] { partyPanel->show(); });
     bar->addWidget(label(QString::fromUtf8(kind.partyLabel)));
@@ -77,7 +77,7 @@ LedgerStatsForm::LedgerStatsForm(Session& session, const LedgerStatsKind& kind, 
         bar2->addWidget(label(QStringLiteral("经办人：")));
         bar2->addWidget(comUser);
     }
-    tKey = lineEdit(64);
+    tKey = new QLineEdit;
     refuseSearchChars(tKey);
     keepRoomFor(tGhsName, typingRoom());
     keepRoomFor(tKey, typingRoom());

@@ -20,7 +20,7 @@ QmvWindow::QmvWindow(Session& session, QWidget* parent, Prompt* prompt, const Te
 {
     setObjectName(texts.objectName);
     setWindowTitle(texts.title);
-    tkey = lineEdit(64);
+    tkey = new QLineEdit;
     refuseSearchChars(tkey);
     comCk = new QComboBox;
     chkJq = new QCheckBox(QStringLiteral("精确查询"));
@@ -112,7 +112,8 @@ void QmvWindow::btn_PrinClick()
     v.set(QStringLiteral("ckName"), comCk->currentText());
     v.set(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
     v.set(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
-    previewList(printTemplate_, *grid, v);
+    // The company's name, telephone, contact and address; not its note.
+    previewList(printTemplate_, *grid, v, false, { QStringLiteral("comNote") });
 }
 
 void QmvWindow::btn_ExportClick()

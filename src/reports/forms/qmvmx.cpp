@@ -27,7 +27,6 @@ TF_Qmvmx::TF_Qmvmx(Session& session, QWidget* parent, Prompt* prompt)
     connect(chkZero, &QCheckBox::clicked, this, rerun);
     layOut({ btnChakan2, btn_UnChk }, { chkQcjz, chkZero }, 1100, 620);
     connect(grid, &DataGrid::activated, this, [this] { btnChakan2Click(); });
-    // 取消审核 is offered for a row whose kind the operator may un-approve.
 }
 
 void TF_Qmvmx::btn_JgtbClick()

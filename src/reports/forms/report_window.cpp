@@ -188,12 +188,16 @@ CellFormat ReportWindow::quantitySumFormat() const
     return cellFormat(setSlSumFormat(session_.settings.numberFormat()));
 }
 
-void ReportWindow::previewList(const QString& file, const DataGrid& grid, const ReportVariables& vars, bool dataSet)
+void ReportWindow::previewList(const QString& file, const DataGrid& grid, const ReportVariables& vars, bool dataSet,
+    const QStringList& companyLeftOut)
 {
     try {
         Report report;
         report.loadFromFile(reportTemplatePath(session_.programDir(), file));
         ReportVariables all = companyVariables(session_.settings.company);
+        all.values.removeIf([&](const QPair<QString, QString>& v) {
+            return companyLeftOut.contains(v.first, Qt::CaseInsensitive);
+        });
         for (const auto& [name, value] : vars.values)
             all.set(name, value);
         report.applyVariables(all);

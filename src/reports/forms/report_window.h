@@ -7,6 +7,8 @@
 #include "widgets/grid_export.h"
 #include "widgets/modal_dialog.h"
 
+#include <QStringList>
+
 class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
@@ -73,7 +75,9 @@ protected:
     // filters included; with `dataSet`, every row of the grid's last query)
     // under the data sets the template reads (bindPrintRows), with the
     // company variables and `vars`.
-    void previewList(const QString& file, const DataGrid& grid, const ReportVariables& vars, bool dataSet = false);
+    // `companyLeftOut`: company variables the list does not set.
+    void previewList(const QString& file, const DataGrid& grid, const ReportVariables& vars, bool dataSet = false,
+        const QStringList& companyLeftOut = {});
     // Previews a stored document; with `choice` the template choice of sales
     // bills and purchase receipts is offered when the settings ask for it.
     void previewDocument(const ReportDocument& doc, bool choice = true);

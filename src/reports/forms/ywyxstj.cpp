@@ -2,6 +2,7 @@
 
 #include "core/combo_lists.h"
 #include "core/lookups.h"
+#include "core/number_format.h"
 #include "core/session.h"
 #include "core/text_helpers.h"
 #include "widgets/combo_fill.h"
@@ -35,7 +36,7 @@ TF_Ywyxstj_Cx::TF_Ywyxstj_Cx(Session& session, QWidget* parent, Prompt* prompt)
     comCk = new QComboBox;
     comDj = new QComboBox;
     comDj->addItems({ QStringLiteral("所有单据"), QStringLiteral("销售单"), QStringLiteral("退货单") });
-    tKh = lineEdit(128);
+    tKh = new QLineEdit;
     refuseSearchChars(tKh);
     RzPanel_Kh = new QWidget(this);
     khGrid = new DataGrid(session.db(), RzPanel_Kh);
@@ -142,6 +143,12 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
     auto text = [](const char* f, const char* c, int w = 90) {
         return GridColumn(QString::fromUtf8(f), QString::fromUtf8(c), w);
     };
+    // Rates show with four decimals.
+    auto rate = [](const char* f, const char* c) {
+        GridColumn col(QString::fromUtf8(f), QString::fromUtf8(c), 60);
+        col.formatted(cellFormat(DisplayFormat { QStringLiteral("0.0000"), {}, {} }));
+        return col;
+    };
 
     // Page 1: the sales in three views.
     auto* page1 = new QWidget;
@@ -158,7 +165,7 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
     });
     btn_Search1 = button(QStringLiteral("查询"), [this] { btn_Search1Click(); });
     comUser = new QComboBox;
-    tkey = lineEdit(64);
+    tkey = new QLineEdit;
     refuseSearchChars(tkey);
     labKey = label(QStringLiteral("商品相关信息："));
     auto* tools1 = new QHBoxLayout;
@@ -183,7 +190,7 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
     cxGrid11View = makeGrid(session, this,
         { text("g_sn", "商品编号").count(), text("g_name", "商品名称", 120), text("dw_name", "单位", 40),
             money("cbj", "成本价"), money("dj", "单价"), qty("sl", "数量"), money("zcb", "总成本", true),
-            money("je", "金额", true), text("tax", "税率", 50), money("taxdj", "含税单价"),
+            money("je", "金额", true), rate("tax", "税率"), money("taxdj", "含税单价"),
             money("taxje", "税额", true), money("zje", "总金额", true), text("gg_name", "规格型号"),
             text("color_name", "颜色", 50) });
     cxGrid2View = makeGrid(session, this,
@@ -222,7 +229,10 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
         rowsMenu->addAction(QStringLiteral("导出为Excel(&E)")), &QAction::triggered, this, &TF_Ywyxstj::btnRExcelClick);
     cxGrid21View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid21View->view(), &QWidget::customContextMenuRequested, this,
-        [this, rowsMenu](const QPoint& p) { rowsMenu->popup(cxGrid21View->view()->viewport()->mapToGlobal(p)); });
+        [this, rowsMenu](const QPoint& p) {
+            if (cxGrid21View->rowCount() > 0)
+                rowsMenu->popup(cxGrid21View->view()->viewport()->mapToGlobal(p));
+        });
 
     labDetail = label(QString());
     labGoods = label(QString());
@@ -319,12 +329,12 @@ TF_Ywyxstj::TF_Ywyxstj(Session& session, QWidget* parent, Prompt* prompt)
         { text("g_sn", "业务员编号").count(QStringLiteral("记录数:")), text("hz_txt1", "业务员姓名", 80),
             text("hz_txt2", "统计类别", 140), money("hz_kc", "销售金额", true), money("hz_kczje", "可提成金额", true),
             money("hz_rksl", "销售毛利", true), money("hz_rkzje", "可提成毛利", true), qty("hz_cksl", "提成数量"),
-            text("hz_glkczje", "提成比例", 60), money("hz_glkc", "最低提成毛利"),
+            rate("hz_glkczje", "提成比例"), money("hz_glkc", "最低提成毛利"),
             money("hz_ckzje", "提成金额", true) });
     cxGrid41View = makeGrid(session, this,
         { text("u_sn", "业务员编号").count(), text("u_name", "业务员姓名", 80), text("tcfs", "提成方式", 140),
             text("gl_kdrq", "开单日期", 110), text("gl_djh", "单据号", 120), qty("gl_sl", "销售数量"),
-            money("gl_zje", "销售金额", true), money("gl_lr", "提成毛利", true), text("u_tc", "提成比例", 60),
+            money("gl_zje", "销售金额", true), money("gl_lr", "提成毛利", true), rate("u_tc", "提成比例"),
             money("u_zdlr", "最低提成毛利"), money("tcje", "提成金额", true), text("g_sn", "商品编号"),
             text("g_name", "商品名称", 120), text("dw_name", "单位", 40), text("gg_name", "规格型号"),
             text("ghs_name", "客户名称", 110) });
@@ -428,10 +438,12 @@ void TF_Ywyxstj::btnSearch1Click()
     last_[view] = view == 0 ? stats_.documents(f) : view == 1 ? stats_.goodsSummary(f) : stats_.detail(f);
     activeGrid()->setQuery(last_[view].sql, last_[view].params);
     keepCurrentRow(activeGrid());
-    if (view == 0)
+    if (view == 0) {
         setYwyDetailList();
-    else if (view == 1)
+        cxGrid1View->view()->setFocus(); // the documents take the focus
+    } else if (view == 1) {
         setYwyDetailList2();
+    }
 }
 
 void TF_Ywyxstj::setYwyDetailList()
@@ -464,11 +476,14 @@ void TF_Ywyxstj::btn_Search1Click()
 {
     if (cxPage2->currentIndex() == 1)
         return;
-    TF_Ywyxstj_Cx dlg(session_, this, &prompt());
+    if (!filterDialog_)
+        filterDialog_ = std::make_unique<TF_Ywyxstj_Cx>(session_, this, &prompt());
+    TF_Ywyxstj_Cx& dlg = *filterDialog_;
     if (dlg.exec() != QDialog::Accepted)
         return;
     warehouseFilter = dlg.comCk->currentText() == QStringLiteral("所有仓库") ? QString() : dlg.comCk->currentText();
     docTypeFilter = dlg.comDj->currentIndex() == 0 ? QString() : dlg.comDj->currentText();
+    filterDialog_.reset();
     btnSearch1Click();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "reports/commission.h"
 #include "reports/forms/report_window.h"
 #include "reports/salesperson_stats.h"
@@ -99,6 +101,8 @@ private:
     Commission commission_;
     SqlQuery last_[3];
     SqlQuery lastCommission_;
+    // The filter dialog: freed once confirmed, kept as it was left after 退出.
+    std::unique_ptr<TF_Ywyxstj_Cx> filterDialog_;
 };
 
 } // namespace kav

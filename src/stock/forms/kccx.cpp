@@ -69,6 +69,9 @@ TF_Kccx::TF_Kccx(Session& session, QWidget* parent, Prompt* prompt)
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(pcMain);
     buildCategoryPanel();
+    // A click on a category box opens the category panel below it.
+    for (QLineEdit* box : { tsplb, tsplb2, tsplb3 })
+        box->installEventFilter(this);
     connect(pcMain, &QTabWidget::currentChanged, this, &TF_Kccx::tabChanged);
     resize(1180, 680);
 }
@@ -143,7 +146,6 @@ QWidget* TF_Kccx::buildStockTab()
     top->addWidget(comCk);
     top->addWidget(label(QStringLiteral("类别：")));
     top->addWidget(tsplb);
-    top->addWidget(button(QStringLiteral("..."), [this] { showCategoryPanel(tsplb); }));
     top->addWidget(chkJy);
     top->addWidget(chk0);
     auto* buttons = new QHBoxLayout;
@@ -230,7 +232,6 @@ QWidget* TF_Kccx::buildAsOfTab()
     top->addWidget(tdate1);
     top->addWidget(label(QStringLiteral("类别：")));
     top->addWidget(tsplb2);
-    top->addWidget(button(QStringLiteral("..."), [this] { showCategoryPanel(tsplb2); }));
     top->addWidget(label(QStringLiteral("商品名称或编号：")));
     top->addWidget(tName, 1);
     top->addWidget(button(QStringLiteral("查询(F2)"), [this] { btnSearch1Click(); }));
@@ -278,7 +279,6 @@ QWidget* TF_Kccx::buildSerialTab()
     top->addWidget(comCk3);
     top->addWidget(label(QStringLiteral("类别：")));
     top->addWidget(tsplb3);
-    top->addWidget(button(QStringLiteral("..."), [this] { showCategoryPanel(tsplb3); }));
     top->addWidget(label(QStringLiteral("商品信息：")));
     top->addWidget(tName3, 1);
     top->addWidget(chkZero);
@@ -295,7 +295,6 @@ QWidget* TF_Kccx::buildSerialTab()
     lay->addLayout(buttons);
     lay->addWidget(grid3, 1);
     connect(chkZero, &QCheckBox::clicked, this, &TF_Kccx::btnSearch3Click);
-    connect(tName3, &QLineEdit::returnPressed, this, &TF_Kccx::btnSearch3Click);
     return page;
 }
 
@@ -324,6 +323,17 @@ void TF_Kccx::showCategoryPanel(QLineEdit* box)
     placeBelow(RzPanel_GClass, box);
     RzPanel_GClass->show();
     RzPanel_GClass->raise();
+}
+
+bool TF_Kccx::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress)
+        for (QLineEdit* box : { tsplb, tsplb2, tsplb3 })
+            if (watched == box) {
+                showCategoryPanel(box);
+                return true;
+            }
+    return ModalDialog::eventFilter(watched, e);
 }
 
 void TF_Kccx::chooseCategory()
@@ -497,7 +507,8 @@ void TF_Kccx::btnSearch1Click()
 
 void TF_Kccx::btnExport1Click()
 {
-    exportGridDialog(*grid2, *prompt_, this);
+    // Unlike the first and third tabs' exports, this one needs no rows.
+    exportGridDialog(*grid2, *prompt_, this, WorkbookKinds::Both, EmptyGrid::Exported);
 }
 
 SerialFilter TF_Kccx::serialFilter() const
@@ -569,10 +580,6 @@ bool TF_Kccx::extraKey(QKeyEvent* e)
     }
     if (e->key() == Qt::Key_F2 && pcMain->currentIndex() == 2) {
         btnSearch3Click();
-        return true;
-    }
-    if (e->key() == Qt::Key_Escape && RzPanel_GClass->isVisible()) {
-        RzPanel_GClass->hide();
         return true;
     }
     return false;

@@ -84,6 +84,7 @@ public:
 protected:
     void FormActivate() override;
     bool extraKey(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     QWidget* buildStockTab();

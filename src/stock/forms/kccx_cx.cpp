@@ -3,10 +3,10 @@
 #include "core/session.h"
 #include "docui/party_panel.h"
 #include "widgets/combo_fill.h"
+#include "widgets/data_grid.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,12 +42,19 @@ TF_Kccx_Cx::TF_Kccx_Cx(Session& session, QWidget* parent, Prompt* prompt)
     lay->addLayout(buttonRow({ button(QStringLiteral("确定(F5)"), [this] { accept(); }),
         button(QStringLiteral("退出(Esc)"), [this] { reject(); }) }));
 
-    ghsList = new PartyPanel(session, { PartyKind::Supplier, {}, false }, this);
+    // The pick list shows code and name and is found by name, short code or
+    // code; a supplier picked stays picked until another one is.
+    PartyPanel::Options pick;
+    pick.kind = PartyKind::Supplier;
+    pick.searchKey = false;
+    pick.searchFields = { QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn") };
+    pick.typeColumns = false;
+    ghsList = new PartyPanel(session, pick, this);
     ghsList->btnModi->hide();
-    connect(tGhs, &QLineEdit::textEdited, this, [this](const QString& t) {
-        pickedSupplier_.clear();
-        ghsList->showBelow(tGhs, t);
-    });
+    for (const QString& hidden :
+        { QStringLiteral("ghs_lxr"), QStringLiteral("ghs_tele"), QStringLiteral("ghs_address") })
+        ghsList->grid->setColumnVisible(hidden, false);
+    connect(tGhs, &QLineEdit::textEdited, this, [this](const QString& t) { ghsList->showBelow(tGhs, t); });
     connect(ghsList, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {
         pickedSupplier_ = code;
         tGhs->setText(name);
@@ -78,15 +85,6 @@ StockFind TF_Kccx_Cx::find() const
 QString TF_Kccx_Cx::warehouse() const
 {
     return currentComSn(comCk);
-}
-
-bool TF_Kccx_Cx::extraKey(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape && ghsList->isVisible()) {
-        ghsList->hide();
-        return true;
-    }
-    return false;
 }
 
 } // namespace kav

@@ -30,7 +30,6 @@ public:
 protected:
     void FormActivate() override;
     void saveKey() override { accept(); }
-    bool extraKey(QKeyEvent* e) override;
 
 private:
     StockQuery logic_;

@@ -75,7 +75,6 @@ TF_kccx_Hd::TF_kccx_Hd(Session& session, QWidget* parent, Prompt* prompt)
         explanation(QStringLiteral("说明：下表中列出的是库存数量与进销存统计表中的结存数量不符的信息。"
                                    "出现库存数量不符的信息时，可以通过重新计算功能，重新计算进销存统计表的结存数量。"
                                    "重新计算后库存数量仍然不符时，可以使用库存同步功能进行库存调整。")));
-    connect(tKey, &QLineEdit::returnPressed, this, &TF_kccx_Hd::btnSearchClick);
     resize(1000, 560);
 }
 
@@ -112,18 +111,16 @@ std::vector<StockCheckRow> TF_kccx_Hd::listedRows() const
 
 void TF_kccx_Hd::btnJsClick()
 {
-    TF_Kccx_Js dlg(session_, this, prompt_);
-    if (dlg.exec() == QDialog::Accepted)
-        btnSearchClick();
+    TF_Kccx_Js dlg(session_, this, prompt_, [this] { btnSearchClick(); });
+    dlg.exec();
 }
 
 void TF_kccx_Hd::btnTbClick()
 {
     if (grid->rowCount() == 0)
         return;
-    TF_Kccx_Tb dlg(session_, this, prompt_, listedRows());
-    if (dlg.exec() == QDialog::Accepted)
-        btnSearchClick();
+    TF_Kccx_Tb dlg(session_, this, prompt_, listedRows(), [this] { btnSearchClick(); });
+    dlg.exec();
 }
 
 void TF_kccx_Hd::btnExportClick()
@@ -133,9 +130,10 @@ void TF_kccx_Hd::btnExportClick()
 
 // ------------------------------------------------------------ recomputation
 
-TF_Kccx_Js::TF_Kccx_Js(Session& session, QWidget* parent, Prompt* prompt)
+TF_Kccx_Js::TF_Kccx_Js(Session& session, QWidget* parent, Prompt* prompt, std::function<void()> reload)
     : ModalDialog(session, parent, prompt)
     , logic_(session, *prompt_)
+    , reload_(std::move(reload))
 {
     setObjectName(QStringLiteral("TF_Kccx_Js"));
     setWindowTitle(QStringLiteral("重新计算结存数据"));
@@ -167,7 +165,7 @@ void TF_Kccx_Js::btnOKClick()
 {
     ProgressDialog progress(this);
     progress.setCancellable(true);
-    if (logic_.recompute(tdate1->date().toString(QStringLiteral("yyyy-MM-dd")), currentComSn(comCk), &progress))
+    if (logic_.recompute(tdate1->date().toString(QStringLiteral("yyyy-MM-dd")), currentComSn(comCk), &progress, reload_))
         accept();
     else if (!progress.cancelled())
         reject();
@@ -175,10 +173,12 @@ void TF_Kccx_Js::btnOKClick()
 
 // ------------------------------------------------------------ synchronisation
 
-TF_Kccx_Tb::TF_Kccx_Tb(Session& session, QWidget* parent, Prompt* prompt, std::vector<StockCheckRow> rows)
+TF_Kccx_Tb::TF_Kccx_Tb(
+    Session& session, QWidget* parent, Prompt* prompt, std::vector<StockCheckRow> rows, std::function<void()> reload)
     : ModalDialog(session, parent, prompt)
     , logic_(session, *prompt_)
     , rows_(std::move(rows))
+    , reload_(std::move(reload))
 {
     setObjectName(QStringLiteral("TF_Kccx_Tb"));
     setWindowTitle(QStringLiteral("库存同步"));
@@ -206,7 +206,7 @@ void TF_Kccx_Tb::btnOKClick()
 {
     ProgressDialog progress(this);
     progress.setCancellable(true);
-    if (logic_.synchronise(comKctb->currentText(), rows_, &progress))
+    if (logic_.synchronise(comKctb->currentText(), rows_, &progress, reload_))
         accept();
     else if (!progress.cancelled())
         reject();

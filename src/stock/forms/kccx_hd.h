@@ -3,6 +3,8 @@
 #include "stock/stock_check.h"
 #include "widgets/modal_dialog.h"
 
+#include <functional>
+
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -43,7 +45,8 @@ private:
 class TF_Kccx_Js : public ModalDialog {
     Q_OBJECT
 public:
-    TF_Kccx_Js(Session& session, QWidget* parent, Prompt* prompt);
+    // `reload` lists the check again once the recomputation is done.
+    TF_Kccx_Js(Session& session, QWidget* parent, Prompt* prompt, std::function<void()> reload = {});
 
     QDateEdit* tdate1 = nullptr;
     QComboBox* comCk = nullptr;
@@ -56,13 +59,15 @@ protected:
 
 private:
     StockCheck logic_;
+    std::function<void()> reload_;
 };
 
 // "库存同步": brings stored stock and ledger into agreement for the rows listed.
 class TF_Kccx_Tb : public ModalDialog {
     Q_OBJECT
 public:
-    TF_Kccx_Tb(Session& session, QWidget* parent, Prompt* prompt, std::vector<StockCheckRow> rows);
+    TF_Kccx_Tb(Session& session, QWidget* parent, Prompt* prompt, std::vector<StockCheckRow> rows,
+        std::function<void()> reload = {});
 
     QComboBox* comKctb = nullptr;
 
@@ -74,6 +79,7 @@ protected:
 private:
     StockCheck logic_;
     std::vector<StockCheckRow> rows_;
+    std::function<void()> reload_;
 };
 
 } // namespace kav

@@ -85,7 +85,6 @@ QWidget* RemindersForm::buildAlarmTab()
     auto* lay = new QVBoxLayout(page);
     lay->addLayout(top);
     lay->addWidget(gridKc, 1);
-    connect(tkey, &QLineEdit::returnPressed, this, &RemindersForm::alarmQuery);
     connect(comCk, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_)
             alarmQuery();
@@ -125,7 +124,8 @@ QWidget* RemindersForm::buildReceivableTab()
     top->addWidget(tKhName, 1);
     top->addWidget(button(QStringLiteral("..."), [this] {
         chkAll->setChecked(false);
-        khList->showBelow(tKhName, tKhName->text());
+        // The list keeps to what was typed only where typing filters it.
+        khList->showBelow(tKhName, atLogin_ ? QString() : tKhName->text());
     }));
     top->addWidget(chkAll);
     top->addWidget(button(QStringLiteral("查询(F2)"), [this] { receivableQuery(); }));
@@ -233,6 +233,10 @@ bool RemindersForm::extraKey(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape && khList->isVisible()) {
         khList->hide();
+        return true;
+    }
+    if (e->key() == Qt::Key_F5 && khList->isVisible()) {
+        khList->choose();
         return true;
     }
     if (e->key() == Qt::Key_F2) {
