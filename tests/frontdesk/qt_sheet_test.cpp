@@ -520,7 +520,7 @@ TEST_F(QtSheetTest, TheGridShowsPartsUntilATemplateIsImported)
                 sheet.importTemplate("MB1");
                 addSlots();
             },
-            "CPU:CPU1,内存:,主板:" },
+            "CPU:CPU1,内存:,主板:,主板:" }, // another operator's rows of the number stay
         { "date change", [&] { sheet.dateChanged(QDate(2025, 3, 4)); }, "CPU:CPU1" },
         { "import again", [&] { sheet.importTemplate("MB1"); }, "CPU:CPU1" },
         { "new sheet",
