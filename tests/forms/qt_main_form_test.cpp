@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
@@ -601,7 +602,8 @@ TEST_F(FrontDeskFirstDayTest, FillsTheFirstSheetFromTheWindow)
     EXPECT_EQ(g->text(0, "gc_name"), "默认类别");
     EXPECT_EQ(g->text(0, "g_name"), "");
     EXPECT_TRUE(g->model()->setData(g->model()->index(0, 2), "100"));
-    EXPECT_EQ(g->text(0, "pz_dj"), "100");
+    QApplication::processEvents();
+    EXPECT_EQ(set.db().value("select pz_dj from qmv_pzzctmp where id=?", { g->value(0, "id") }), "100");
 
     g->setCurrentRow(0);
     pickPart(f, "G1");

@@ -47,12 +47,14 @@ protected:
         RepairOrderEditor::recomputeTotal(f);
         EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Saved);
         RepairLines lines(s(), prompt);
-        if (labour > 0)
+        if (labour > 0) {
             EXPECT_TRUE(lines.saveService(f.number, 0, "更换屏幕", labour, ""));
+        }
         for (const RepairPart& p : parts)
             lines.stage(p, W1);
-        if (!parts.empty())
+        if (!parts.empty()) {
             EXPECT_TRUE(lines.confirm(f.number));
+        }
         return f.number;
     }
 
