@@ -34,15 +34,22 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
     auto* pl = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     const bool department = options.kind == PartyKind::Department;
-    auto* keyLabel = new QLabel(department ? QStringLiteral("查找部门F2)：")
-            : customer                     ? QStringLiteral("查找客户(F2)：")
-                                           : QStringLiteral("查找供货商(F2)："),
+    auto caption = [](const QString& given, const QString& standard) { return given.isEmpty() ? standard : given; };
+    auto* keyLabel = new QLabel(caption(options.keyCaption,
+                                    department     ? QStringLiteral("查找部门F2)：")
+                                        : customer ? QStringLiteral("查找客户(F2)：")
+                                                   : QStringLiteral("查找供货商(F2)：")),
         this);
     top->addWidget(keyLabel);
     tkey = new QLineEdit(this);
     tkey->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
     ModalDialog::refuseSearchChars(tkey);
     top->addWidget(tkey, 1);
+    if (!options.searchCaption.isEmpty()) {
+        btnSearch = new QPushButton(options.searchCaption, this);
+        top->addWidget(btnSearch);
+        connect(btnSearch, &QPushButton::clicked, this, [this] { showBelow(nullptr, tkey->text()); });
+    }
     if (options.sort) {
         comSx = new QComboBox(this);
         comSx->addItems({ QStringLiteral("编号顺序"), QStringLiteral("编号倒序") });
@@ -51,9 +58,9 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
     }
     btnAdd = new QPushButton(options.addCaption, this);
     btnAdd->setVisible(!options.addCaption.isEmpty());
-    btnModi = new QPushButton(QStringLiteral("修改(F9)"), this);
-    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    btnModi = new QPushButton(caption(options.modifyCaption, QStringLiteral("修改(F9)")), this);
+    btnOK = new QPushButton(caption(options.okCaption, QStringLiteral("确定(F5)")), this);
+    btnExit = new QPushButton(caption(options.exitCaption, QStringLiteral("退出(Esc)")), this);
     for (QPushButton* b : { btnAdd, btnModi })
         top->addWidget(b);
     if (options.withDelete) {
@@ -69,6 +76,8 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
     if (!options.searchKey) {
         keyLabel->hide();
         tkey->hide();
+        if (btnSearch)
+            btnSearch->hide();
         top->insertStretch(0, 1);
     }
     if (!options.allCaption.isEmpty()) {
@@ -92,11 +101,17 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
         // Departments have a code and a name only.
         cols = { GridColumn(p.code, QStringLiteral("编号"), 70).count(),
             GridColumn(p.name, QStringLiteral("部门名称"), 200) };
-    } else if (options.typeColumns && customer) {
-        cols.push_back(GridColumn(QStringLiteral("ktname"), QStringLiteral("客户类型"), 90));
-        cols.push_back(GridColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 90));
-    } else if (options.typeColumns) {
-        cols.push_back(GridColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 90));
+    } else {
+        if (!options.codeColumn) {
+            cols.erase(cols.begin());
+            cols.front().count();
+        }
+        if (options.typeColumns && customer) {
+            cols.push_back(GridColumn(QStringLiteral("ktname"), QStringLiteral("客户类型"), 90));
+            cols.push_back(GridColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 90));
+        } else if (options.typeColumns) {
+            cols.push_back(GridColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 90));
+        }
     }
     grid->setColumns(cols);
     pl->addWidget(grid, 1);

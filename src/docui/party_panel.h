@@ -43,12 +43,24 @@ public:
         // without them only code, name, contact, telephone and address.
         bool typeColumns = true;
         QString codeCaption = QStringLiteral("编号");
+        // The code as the list's first column.
+        bool codeColumn = true;
+        // The search label and the captions of 修改, 确定 and 退出; empty: the
+        // document windows' ("查找客户(F2)：", "修改(F9)", "确定(F5)", "退出(Esc)").
+        QString keyCaption = {};
+        QString modifyCaption = {};
+        QString okCaption = {};
+        QString exitCaption = {};
+        // A button with this caption beside the search key that runs the
+        // search; empty: none (typing searches).
+        QString searchCaption = {};
     };
     PartyPanel(Session& session, const Options& options, QWidget* parent);
 
     QLineEdit* tkey = nullptr;
     QComboBox* comSx = nullptr; // only with Options::sort
     DataGrid* grid = nullptr;
+    QPushButton* btnSearch = nullptr; // only with Options::searchCaption
     QPushButton* btnAdd = nullptr;
     QPushButton* btnModi = nullptr;
     QPushButton* btnDel = nullptr; // only with Options::withDelete

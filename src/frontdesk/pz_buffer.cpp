@@ -15,6 +15,9 @@ ConfigBuffer::ConfigBuffer(Session& session)
 
 QString ConfigBuffer::defaultNote()
 {
+    // The drop-down's "新增保修说明..." item is no note: were it ever marked as
+    // the default, taking the first marked row as it stands would write that
+    // item into every new line as its warranty note.
     const Rows marked = db_.rows(
         QStringLiteral("select bx_mc from qmv_bxsm where bx_mr<>0 and bx_mc<>? order by id limit 1"), { kAddNoteItem });
     if (!marked.empty())

@@ -27,6 +27,8 @@ QString stockRefusal(Session& session, const QString& djh, const QString& wareho
 {
     Db& db = session.db();
     if (session.settings.cs_kc()) {
+        // An empty slot is no goods item: tested as one, every sheet with an
+        // empty slot would be refused naming no goods at all.
         const QString missing
             = db.value(QStringLiteral("select g_sn from qmv_pzzcnr where gl_djh=? and g_sn<>'' and g_sn not in "
                                       "(select g_sn from qmv_kcsp where ck_sn=?) order by id limit 1"),
@@ -35,7 +37,10 @@ QString stockRefusal(Session& session, const QString& djh, const QString& wareho
             return {};
         return QStringLiteral("至少一种商品【%1】在库存中不存在，不能销售！").arg(missing);
     }
-    // Two slots of one goods item draw on one stock: the quantities are summed.
+    // Two slots of one goods item draw on one stock: the quantities are
+    // summed. Tested line by line, two lines of 3 on a stock of 5 would pass
+    // and sell 6, below zero, although the setting forbids selling beyond
+    // the stock.
     const Rows shortage = db.rows(
         QStringLiteral(
             "select coalesce(g.g_name,a.g_sn) as g_name from (select g_sn,round(sum(pz_sl),8) as sl,min(pz_order) "
@@ -84,27 +89,26 @@ ApproveResult post(Session& session, Prompt& prompt, const QString& djh, Route r
 
     // The front desk also writes the base cost, barcode mark and serial
     // flag of the lines; a saved sheet's submission leaves them unwritten.
+    // Neither writes the lines' second number or remark.
     db.exec(QStringLiteral(
                 "insert into qmv_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name,t_zp,ls_je,ls_tax,"
-                "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_cbj,ls_zcb,g_xlh,ls_zsl,dw_name,g_sptm,g_zhxs,%1"
-                "gl_djh2,ls_bz) select a.gl_djh,a.g_sn,a.pz_dj,a.pz_sl,a.pz_zje,1,a.pz_zje,a.a_name,'',a.pz_zje,0,"
-                "a.pz_dj,0,0,a.pz_sl,b.kc_cbj,b.kc_cbj*a.pz_sl,coalesce(a.g_xlh,''),a.pz_sl,c.dw_name,c.g_sptm,1,"
-                "%2'','' from qmv_pzzcnr a,qmv_kcsp b,qmv_goods c where a.g_sn=b.g_sn and "
+                "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_cbj,ls_zcb,g_xlh,ls_zsl,dw_name,g_sptm,g_zhxs%1) "
+                "select a.gl_djh,a.g_sn,a.pz_dj,a.pz_sl,a.pz_zje,1,a.pz_zje,a.a_name,'',a.pz_zje,0,"
+                "a.pz_dj,0,0,a.pz_sl,b.kc_cbj,b.kc_cbj*a.pz_sl,coalesce(a.g_xlh,''),a.pz_sl,c.dw_name,c.g_sptm,1"
+                "%2 from qmv_pzzcnr a,qmv_kcsp b,qmv_goods c where a.g_sn=b.g_sn and "
                 "a.g_sn=c.g_sn and a.gl_djh=? and b.ck_sn=? order by a.pz_order,a.id")
-                .arg(frontDesk ? QStringLiteral("ls_cbj2,g_tmbz,ids,") : QString(),
-                    frontDesk ? QStringLiteral("b.kc_cbj,'','0',") : QString()),
+                .arg(frontDesk ? QStringLiteral(",ls_cbj2,g_tmbz,ids") : QString(),
+                    frontDesk ? QStringLiteral(",b.kc_cbj,'','0'") : QString()),
         { djh, warehouse });
     const QString date = sheet.text(0, "pz_xsrq");
     // The front desk settles what its dialog said; a saved sheet is settled in full.
     const int jsfs = frontDesk && std::fabs(onAccount) >= 0.000001 ? 1 : 0;
     // The payment way, delivery mark, member and second number of the header
-    // are the front desk's; a saved sheet's submission leaves them unwritten.
+    // stay unwritten on both routes.
     db.exec(QStringLiteral("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,a_name,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,"
                            "ls_note,ls_th,ls_qk,ls_status,ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,ls_hkje,ls_fpno,ls_fpje,"
-                           "ls_yf,ls_bzf%1) "
-                           "values (?,?,?,?,?,?,?,?,?,?,0,0,1,?,?,?,?,0,'',0,0,0%2)")
-                .arg(frontDesk ? QStringLiteral(",ls_yffs,ls_dhbz,hy_sn,gl_djh2") : QString(),
-                    frontDesk ? QStringLiteral(",'',0,'',''") : QString()),
+                           "ls_yf,ls_bzf) "
+                           "values (?,?,?,?,?,?,?,?,?,?,0,0,1,?,?,?,?,0,'',0,0,0)"),
         { djh, sheet.text(0, "kh_sn"), warehouse, sheet.text(0, "u_sn"), seller, date, generalNumber(total - discount),
             settled, frontDesk ? 0.0 : discount, sheet.text(0, "pz_note"), seller, frontDesk ? date.left(10) : date,
             jsfs, sheet.text(0, "pz_kmmc") });
@@ -112,6 +116,10 @@ ApproveResult post(Session& session, Prompt& prompt, const QString& djh, Route r
     if (frontDesk) {
         // What the lines miss of settled + on account (a discount) goes on the
         // pseudo goods, so that the bill adds up to what the customer owes.
+        // The line is the sales bill's own balancing line, with its base
+        // quantity 0 and factor 1: left unwritten, as a line of only the
+        // amounts would leave them, the posting would take no quantity for the
+        // pseudo goods' ledger row and carry an empty running stock on from it.
         const double lines
             = db.value(QStringLiteral("select sum(ls_zje) from qmv_lsxssp where gl_djh=?"), { djh }).toDouble();
         const double diff = generalNumber(settled + onAccount - lines);

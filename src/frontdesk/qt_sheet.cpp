@@ -41,6 +41,7 @@ QString QtSheet::start(bool activation)
 {
     if (activation)
         lastDjDate_.clear();
+    slotView_ = false;
     djh_ = getNewDjh(s_, QStringLiteral("qmv_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
     Transaction tx(db_);
     deletePzzcTmp(s_, djh_);
@@ -56,20 +57,23 @@ QString QtSheet::start(bool activation)
 
 SqlQuery QtSheet::gridQuery() const
 {
+    if (slotView_) {
+        // After a template import: every slot of the number, those still
+        // without a part too, under the slot's own category.
+        return { QStringLiteral("select a.*,b.gc_name from qmv_pzzctmp a,qmv_goodsclass b where a.gc_sn=b.gc_sn "
+                                "and a.gl_djh=? order by a.pz_order,a.id"),
+            { djh_ } };
+    }
     return sheetQuery(djh_);
 }
 
 SqlQuery QtSheet::sheetQuery(const QString& djh) const
 {
-    // Every slot of the operator's sheet, those still without a part too, so
-    // that a slot added by the slot editor or taken from a template is there
-    // to be filled by the part picker. A part shows the category of its goods
-    // item and its costs; a part whose goods item is gone is not shown.
-    return { QStringLiteral("select a.*,coalesce(d.gc_name,b.gc_name) as gc_name,c.g_pjjj,c.g_jj "
-                            "from qmv_pzzctmp a left join qmv_goodsclass b on b.gc_sn=a.gc_sn "
-                            "left join qmv_goods c on c.g_sn=a.g_sn left join qmv_goodsclass d on d.gc_sn=c.gc_sn "
-                            "where a.gl_djh=? and a.a_name=? and (c.g_sn is not null or "
-                            "(coalesce(a.g_sn,'')='' and b.gc_sn is not null)) order by a.pz_order,a.id"),
+    // The operator's lines that hold a goods item, each with the category of
+    // that goods item and its costs.
+    return { QStringLiteral("select a.*,b.gc_name,c.g_pjjj,c.g_jj from qmv_pzzctmp a,qmv_goodsclass b,qmv_goods c "
+                            "where c.gc_sn=b.gc_sn and a.g_sn=c.g_sn and a.gl_djh=? and a.a_name=? "
+                            "order by a.pz_order,a.id"),
         { djh, s_.login.a_name } };
 }
 
@@ -87,14 +91,7 @@ int QtSheet::partCount()
 int QtSheet::partCountOf(const QString& djh)
 {
     const SqlQuery q = sheetQuery(djh);
-    return db_.value(QStringLiteral("select count(*) from (%1) where coalesce(g_sn,'')<>''").arg(q.sql), q.params)
-        .toInt();
-}
-
-bool QtSheet::hasPart(qint64 line)
-{
-    return !db_.value(QStringLiteral("select g_sn from qmv_pzzctmp where id=? and coalesce(g_sn,'')<>''"), { line })
-                .isEmpty();
+    return db_.value(QStringLiteral("select count(*) from (%1)").arg(q.sql), q.params).toInt();
 }
 
 ComboList QtSheet::advisers(const QString& khSn)
@@ -130,8 +127,6 @@ QString QtSheet::customerListSql()
 
 bool QtSheet::enterPrice(qint64 line, const QString& warehouse, double price)
 {
-    if (!hasPart(line))
-        return false; // a slot gets its price with its part
     const QString goods = db_.value(QStringLiteral("select g_sn from qmv_pzzctmp where id=?"), { line });
     if (price < getCbj(s_, goods, warehouse) && !p_.ask(QStringLiteral("当前商品的销售价低于成本价，继续销售吗？")))
         return false;
@@ -141,8 +136,6 @@ bool QtSheet::enterPrice(qint64 line, const QString& warehouse, double price)
 
 bool QtSheet::enterQuantity(qint64 line, double quantity)
 {
-    if (!hasPart(line))
-        return false;
     buffer_.setQuantity(line, quantity);
     return true;
 }
@@ -185,6 +178,7 @@ QString QtSheet::dateChanged(const QDate& date)
             { next, djh_, s_.login.a_name });
         tx.commit();
         djh_ = next;
+        slotView_ = false;
     } catch (const std::exception&) {
         // The sheet keeps its number; the next submission checks it again.
     }
@@ -194,6 +188,7 @@ QString QtSheet::dateChanged(const QDate& date)
 void QtSheet::adopt(const QString& djh)
 {
     djh_ = djh;
+    slotView_ = false;
 }
 
 void QtSheet::importTemplate(const QString& tmpl)
@@ -202,6 +197,7 @@ void QtSheet::importTemplate(const QString& tmpl)
     deletePzzcTmp(s_, djh_);
     buffer_.loadTemplate(djh_, tmpl, true);
     tx.commit();
+    slotView_ = true;
 }
 
 void QtSheet::saveAsTemplate(const QString& tmpl)
@@ -212,7 +208,10 @@ void QtSheet::saveAsTemplate(const QString& tmpl)
 bool QtSheet::checkSubmit(const QtSheetHeader& h)
 {
     QString refusal;
-    // Slots without a part are nothing to sell.
+    // Counted on the lines that hold a part, not on the rows the grid shows:
+    // after a template import the grid lists empty slots too, and a sheet of
+    // nothing but empty slots would pass and be posted as an approved sales
+    // bill without a single line.
     if (partCount() == 0)
         refusal = QStringLiteral("单据中没有配件信息，不能保存！");
     else if (h.khText.trimmed().isEmpty())
@@ -253,8 +252,8 @@ QtSheet::Result QtSheet::submit(const QtSheetHeader& h, const QtSettlement& sett
         return res;
     }
     const double total = buffer_.total(djh, op);
-    db_.exec(QStringLiteral("insert into qmv_pzzcnr (gl_djh,gc_sn,g_sn,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,a_name,g_xlh) "
-                            "select gl_djh,gc_sn,g_sn,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,a_name,coalesce(g_xlh,'') "
+    db_.exec(QStringLiteral("insert into qmv_pzzcnr (gl_djh,gc_sn,g_sn,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,a_name) "
+                            "select gl_djh,gc_sn,g_sn,pz_dj,pz_sl,pz_zje,pz_order,bx_mc,a_name "
                             "from qmv_pzzctmp where gl_djh=? and a_name=? order by pz_order,id"),
         { djh, op });
     const QString refusal = sheet_sale::stockRefusal(s_, djh, h.ckSn);

@@ -60,13 +60,14 @@ public:
     // else the built-in "xt0001".
     QString defaultTemplate();
 
-    // The list of the lines grid: every slot of the operator's sheet, filled
-    // (with the category of the goods and its costs) or still without a part.
+    // The list of the lines grid: the operator's lines that hold a goods item
+    // (with the category of the goods and its costs); after a template import
+    // until the sheet starts again, is recalled or renumbered by a date
+    // change, every slot of the number, those without a part too.
     SqlQuery gridQuery() const;
     int lineCount();
     // The lines that hold a part.
     int partCount();
-    bool hasPart(qint64 line);
 
     // The window's lists.
     ComboList advisers(const QString& shownBefore);
@@ -75,10 +76,8 @@ public:
     static QString customerListSql();
 
     // A typed price; below the cost of the goods in the warehouse it asks
-    // first. False when the operator keeps the line as it was, and on a slot
-    // without a part, whose price comes with its part.
+    // first. False when the operator keeps the line as it was.
     bool enterPrice(qint64 line, const QString& warehouse, double price);
-    // False on a slot without a part.
     bool enterQuantity(qint64 line, double quantity);
     // The warranty note chosen in the drop-down. False when it is the item
     // that opens the note list, which the window then shows.
@@ -133,6 +132,7 @@ private:
     ConfigBuffer buffer_;
     QString djh_;
     QString lastDjDate_;
+    bool slotView_ = false; // the grid lists every slot (after a template import)
 };
 
 } // namespace kav

@@ -275,7 +275,10 @@ RepairOrders::Outcome RepairOrders::saveState(
     }
     const QString zt = st.zt.trimmed();
     const bool cancel = zt == t::stateCancelled;
-    // A cancelled order is archived, not settled: nothing is charged.
+    // A cancellation confirmed in the pickup dialog archives the order as
+    // cancelled and posts nothing: going on with the pickup would overwrite
+    // the cancelled state with "picked up" and charge the customer for a
+    // repair that was called off.
     const bool pickup = pickupAllowed && !cancel && st.qz.trimmed() == t::pickupDone;
     if (cancel && !p_.ask(t::askCancel))
         return Outcome::Declined;
@@ -392,9 +395,9 @@ QString RepairOrders::postPartsSale(const Rows& order, const QString& when, doub
     db.exec(QStringLiteral(
                 "insert into qmv_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ls_je,ls_tax,"
                 "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_cbj,ls_zcb,ls_cbj2,g_xlh,ls_zsl,dw_name,g_sptm,g_zhxs,ls_bz,"
-                "g_tmbz,gl_djh2,idck) select ?,a.wx_dj,a.wx_sl,a.wx_zje,a.g_sn,a.a_name,a.wx_dzl,a.wx_zje,'',a.wx_zje,"
-                "0,a.wx_dj,0,0,a.wx_sl,b.kc_cbj,b.kc_cbj*a.wx_sl,b.kc_cbj,'',a.wx_sl,c.dw_name,c.g_sptm,1,a.wx_bz,'',"
-                "'',0 from qmv_wxsp a,qmv_kcsp b,qmv_goods c where a.g_sn=b.g_sn and a.g_sn=c.g_sn and b.ck_sn=? "
+                "g_tmbz) select ?,a.wx_dj,a.wx_sl,a.wx_zje,a.g_sn,a.a_name,a.wx_dzl,a.wx_zje,'',a.wx_zje,"
+                "0,a.wx_dj,0,0,a.wx_sl,b.kc_cbj,b.kc_cbj*a.wx_sl,b.kc_cbj,'',a.wx_sl,c.dw_name,c.g_sptm,1,a.wx_bz,'' "
+                "from qmv_wxsp a,qmv_kcsp b,qmv_goods c where a.g_sn=b.g_sn and a.g_sn=c.g_sn and b.ck_sn=? "
                 "and a.gl_djh=? and a.g_sn<>'' order by a.id"),
         { sale, warehouse, number });
     const double due = num(order.text(0, "wx_pjfy"));

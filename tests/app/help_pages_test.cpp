@@ -64,8 +64,9 @@ TEST(ProgramPages, TheGettingStartedPageIsShipped)
     for (const char* step : { "登录", "商品", "供货商", "采购进货", "审核" })
         EXPECT_TRUE(html.contains(u(step))) << step;
     const QString bin = qEnvironmentVariable("KAV_BIN_DIR");
-    if (!bin.isEmpty())
+    if (!bin.isEmpty()) {
         EXPECT_TRUE(QFile::exists(bin + "/readme2.htm"));
+    }
 }
 
 } // namespace

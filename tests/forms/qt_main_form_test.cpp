@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
@@ -306,6 +307,61 @@ TEST_F(QtMainFormTest, CustomerPanelDeletesACustomerWithoutBusiness)
     f.hide();
 }
 
+// The customer list of the front desk: its own search label and 查询 button,
+// plain button captions, the four columns of name, contact, telephone and
+// address, and every enabled customer, also where parties are bound to
+// warehouses.
+TEST_F(QtMainFormTest, CustomerPanelIsTheFrontDesksOwnList)
+{
+    Db& db = set.db();
+    const QString type = db.value("select kt_sn from qmv_khtype order by id limit 1");
+    db.exec("insert into qmv_ckxx (ck_sn,ck_name,ck_asn) values ('100009','外仓','')");
+    db.exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_lxr,kh_tele,kh_forbid,kt_sn,ck_sn) "
+            "values ('K7','外仓客户','WCKH','王五','555',0,?,'100009')",
+        { type });
+    db.exec("update qmv_xtcs set cs_shtc=1");
+    QString rights(60, '1');
+    db.exec("insert into qmv_role (r_sn,r_name,qtcz) values ('100002','装机员',?)", { rights });
+    set.session().login.r_sn = "100002";
+    loadSystemSettings(set.session());
+    TF_QtMainForm f(set.session(), nullptr, &prompt);
+    f.show();
+    QApplication::processEvents();
+    PartyPanel* panel = f.RzPanelKh;
+    f.btnSeleKh->click();
+    ASSERT_TRUE(panel->isVisible());
+
+    QStringList labels;
+    for (QLabel* l : panel->findChildren<QLabel*>())
+        labels << l->text();
+    EXPECT_TRUE(labels.contains("查找客户：")) << labels.join('|').toStdString();
+    const struct {
+        QPushButton* button;
+        const char* caption;
+    } buttons[] = { { panel->btnSearch, "查询" }, { panel->btnAdd, "新增" }, { panel->btnModi, "修改" },
+        { panel->btnDel, "删除" }, { panel->btnOK, "确定" }, { panel->btnExit, "退出" } };
+    for (const auto& b : buttons) {
+        ASSERT_NE(b.button, nullptr) << b.caption;
+        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
+    }
+    QStringList captions;
+    QAbstractItemModel* m = panel->grid->view()->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (!panel->grid->view()->isColumnHidden(c))
+            captions << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, QStringList({ "客户名称", "联系人", "联系电话", "联系地址" }));
+
+    // The customer of a warehouse the operator is not bound to is listed,
+    // found by its contact person through 查询, and taken.
+    panel->tkey->setText("王五");
+    panel->btnSearch->click();
+    ASSERT_EQ(panel->grid->rowCount(), 1);
+    ASSERT_TRUE(panel->choose());
+    EXPECT_EQ(f.tkh->text(), "外仓客户");
+    EXPECT_EQ(f.currentHeader().khSn, "K7");
+    f.hide();
+}
+
 TEST_F(QtMainFormTest, TheEllipsisOfTheModelCellChoosesAPart)
 {
     TF_QtMainForm f(set.session(), nullptr, &prompt);
@@ -435,10 +491,10 @@ TEST_F(QtMainFormTest, TemplateWindowsMakeEditAndChooseATemplate)
 }
 
 // A new account set: the built-in template has no lines and the only goods
-// category is 默认类别. The first sheet is filled from the window: a slot from
-// the slot editor (F8 编辑模板配件), its part from the part picker (the 规格型号
-// cell), a price typed in; saved as the operator's default template, the
-// slot starts the next sheet.
+// category is 默认类别. The first sheet is filled from the window: after a
+// template import (F4) the grid lists the slots, a slot comes from the slot
+// editor (F8 编辑模板配件), its part from the part picker (the 规格型号 cell),
+// a price is typed in.
 class FrontDeskFirstDayTest : public FormsTest {
 protected:
     void SetUp() override
@@ -476,6 +532,21 @@ protected:
         edit->trigger();
     }
 
+    // F4 导入模板: the built-in template (dated 2012, so the list's range is
+    // widened first) replaces the sheet; from then on the grid lists every
+    // slot of the sheet, those still without a part too.
+    void importBuiltIn(TF_QtMainForm& f)
+    {
+        onModal<TF_Mbgl>([this](TF_Mbgl* m) {
+            m->tdate11->setDate(QDate(2000, 1, 1));
+            QTest::keyClick(m, Qt::Key_F2);
+            ASSERT_TRUE(m->cxGrid11View->locate(QStringLiteral("gl_djh"), QStringLiteral("xt0001")));
+            prompt.yes();
+            m->btnSeleClick();
+        });
+        f.btn_MbClick();
+    }
+
     // 保存为模板: the sheet's slots as the operator's default template.
     void saveAsDefaultTemplate(TF_QtMainForm& f, const QString& name, const QString& note)
     {
@@ -509,11 +580,9 @@ TEST_F(FrontDeskFirstDayTest, FillsTheFirstSheetFromTheWindow)
 
     addSlot(f);
     addSlot(f);
-    ASSERT_EQ(g->rowCount(), 2); // the slots show, still without parts
-    EXPECT_EQ(g->text(0, "gc_name"), "默认类别");
-    EXPECT_EQ(g->text(0, "g_name"), "");
-    // A slot is priced with its part.
-    EXPECT_FALSE(g->model()->setData(g->model()->index(0, 2), "100"));
+    // The sheet's grid lists the lines that hold a part: the slots are there
+    // but not shown.
+    EXPECT_EQ(g->rowCount(), 0);
     // Nothing to sell yet.
     f.btn_ZhtjClick();
     EXPECT_EQ(prompt.last(), "单据中没有配件信息，不能保存！");
@@ -522,6 +591,19 @@ TEST_F(FrontDeskFirstDayTest, FillsTheFirstSheetFromTheWindow)
     saveAsDefaultTemplate(f, "家用整机", "主机和显示器");
     const QString tmpl = set.db().value("select gl_djh from qmv_pzmb where mb_name='家用整机'");
     EXPECT_EQ(set.db().value("select count(*) from qmv_pzmbnr where gl_djh=? and g_sn=''", { tmpl }), "2");
+
+    // After a template import the grid lists every slot: new ones show, still
+    // without parts, and take a price as any line does.
+    importBuiltIn(f);
+    EXPECT_EQ(g->rowCount(), 0);
+    addSlot(f);
+    addSlot(f);
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->text(0, "gc_name"), "默认类别");
+    EXPECT_EQ(g->text(0, "g_name"), "");
+    EXPECT_TRUE(g->model()->setData(g->model()->index(0, 2), "100"));
+    QApplication::processEvents();
+    EXPECT_EQ(set.db().value("select pz_dj from qmv_pzzctmp where id=?", { g->value(0, "id") }), "100");
 
     g->setCurrentRow(0);
     pickPart(f, "G1");
@@ -585,6 +667,7 @@ TEST_F(FrontDeskFirstDayTest, FirstSheetScreenshots)
         TF_QtMainForm f(set.session(), nullptr, &prompt);
         f.show();
         QApplication::processEvents();
+        importBuiltIn(f);
         for (int i = 0; i < 4; ++i)
             addSlot(f);
         const QStringList parts { "G1", "G2", "G3", "G4" };

@@ -193,8 +193,9 @@ TEST_F(ScrkFormTest, TheLineEditorTakesCostQuantityNoteAndSerials)
             EXPECT_EQ(e->serialChoice != nullptr, ret);
             EXPECT_EQ(e->tnote->maxLength(), 60);
             for (QLabel* l : e->findChildren<QLabel*>())
-                if (l->buddy() == e->tgpjjj)
+                if (l->buddy() == e->tgpjjj) {
                     EXPECT_EQ(l->text(), QString::fromUtf8("成本价："));
+                }
         });
         f->btnModi->click();
         EXPECT_TRUE(shown) << ret;

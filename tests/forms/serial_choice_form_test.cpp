@@ -204,8 +204,9 @@ TEST_F(SerialChoiceFormTest, TheLossEditorsQuotesShowThePresetPurchasePrice)
         ASSERT_NE(d.gridQuotes, nullptr);
         ASSERT_NE(d.pages->indexOf(d.gridQuotes), -1);
         EXPECT_EQ(d.gridQuotes->isColumnShown("g_jj"), cost);
-        if (cost)
+        if (cost) {
             EXPECT_EQ(d.gridQuotes->text(0, "g_jj"), "1");
+        }
     }
 }
 

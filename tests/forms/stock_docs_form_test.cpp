@@ -228,8 +228,9 @@ TEST_F(StockDocsFormTest, TransferPricesBySetting)
             EXPECT_FALSE(e->tzje->isVisibleTo(e));
             EXPECT_EQ(e->tgsj->text().toDouble(), 180.0);
             for (QLabel* l : e->findChildren<QLabel*>())
-                if (l->buddy() == e->tgsj)
+                if (l->buddy() == e->tgsj) {
                     EXPECT_EQ(l->text(), QString::fromUtf8("单价："));
+                }
             e->tgsj->setText(QStringLiteral("175"));
             Q_EMIT e->tgsj->textEdited(QStringLiteral("175"));
         });

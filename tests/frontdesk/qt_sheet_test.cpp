@@ -269,6 +269,47 @@ TEST_F(QtSheetTest, SavedSheetSubmittedFromTheListKeepsItsAmounts)
 // A saved sheet is submitted without a stock check: the front desk checked
 // its stock when it was saved. Goods sold meanwhile leave the stock short; a
 // line whose goods has no stock row in the sheet's warehouse is not sold.
+// The sales bill of either route writes only the columns of its own steps:
+// the front desk adds the base cost, barcode mark and serial flag to its
+// lines; neither route writes the lines' second number or remark, nor the
+// header's payment way, delivery mark, member or second number.
+TEST_F(QtSheetTest, EachRouteWritesTheColumnsOfItsBill)
+{
+    const struct {
+        const char* route;
+        bool frontDesk;
+        const char* lineExtras; // ls_cbj2/g_tmbz/ids
+    } routes[] = { { "front desk", true, "1000//0" }, { "saved sheet", false, "//" } };
+    for (const auto& r : routes) {
+        QtSheet sheet(s(), prompt);
+        sheet.start(true);
+        addPart(s(), sheet, "1001101", "MB1", 1299, 1);
+        const auto res = submit(sheet, 1299, 0, !r.frontDesk);
+        ASSERT_NE(res.outcome, QtSheet::Outcome::Refused) << r.route;
+        if (!r.frontDesk) {
+            prompt.yes();
+            ASSERT_TRUE(SavedSheets(s(), prompt).submit(res.djh, {})) << r.route;
+        }
+        EXPECT_EQ(row("select coalesce(ls_cbj2,''),coalesce(g_tmbz,''),coalesce(ids,'') from qmv_lsxssp "
+                      "where gl_djh=? and g_sn='MB1'",
+                      { res.djh }),
+            QString::fromUtf8(r.lineExtras))
+            << r.route;
+        EXPECT_EQ(number("select count(*) from qmv_pzzcnr where gl_djh=? and g_xlh is null", { res.djh }), 1)
+            << r.route;
+        EXPECT_EQ(row("select g_xlh from qmv_lsxssp where gl_djh=? and g_sn='MB1'", { res.djh }), "") << r.route;
+        EXPECT_EQ(number("select count(*) from qmv_lsxssp where gl_djh=? and gl_djh2 is null and ls_bz is null",
+                      { res.djh }),
+            1)
+            << r.route;
+        EXPECT_EQ(number("select count(*) from qmv_lsxsd where gl_djh=? and ls_yffs is null and ls_dhbz is null and "
+                         "hy_sn is null and gl_djh2 is null",
+                      { res.djh }),
+            1)
+            << r.route;
+    }
+}
+
 TEST_F(QtSheetTest, SavedSheetIsSubmittedWithoutAStockCheck)
 {
     QtSheet sheet(s(), prompt);
@@ -440,6 +481,69 @@ TEST_F(QtSheetTest, ClearingKeepsSlotAndGoods)
     prompt.yes();
     EXPECT_TRUE(sheet.clearAll());
     EXPECT_EQ(sheet.total(), 0);
+}
+
+// The lines grid lists the operator's lines that hold a part; after a
+// template import it lists every slot of the number (empty ones and another
+// operator's too) until the sheet starts again, is recalled or renumbered.
+TEST_F(QtSheetTest, TheGridShowsPartsUntilATemplateIsImported)
+{
+    QtSheet sheet(s(), prompt);
+    sheet.start(true);
+    db().exec("insert into qmv_pzmb (gl_djh,mb_name,mb_note,mb_gy,mb_mr,mb_rq,a_name,mb_hjje,mb_xsje) "
+              "values ('MB1','办公','n',1,0,'2025-01-01','admin',0,0)");
+    db().exec("insert into qmv_pzmbnr (gl_djh,gc_sn,g_sn,mb_dj,mb_sl,mb_zje,mb_order,bx_mc) values "
+              "('MB1','1001100','CPU1',2900,1,2900,0,'不保修'),('MB1','1001101','',0,0,0,1,'')");
+    auto grid = [&] {
+        const SqlQuery q = sheet.gridQuery();
+        return text(QStringLiteral("select group_concat(gc_name||':'||coalesce(g_sn,''),',') from (%1)").arg(q.sql),
+            q.params);
+    };
+    auto addSlots = [&] {
+        SlotEditor(s(), sheet.number()).add("1001102");
+        db().exec("insert into qmv_pzzctmp (gl_djh,gc_sn,g_sn,pz_order,a_name) values (?,'1001101','',9,'li')",
+            { sheet.number() });
+    };
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        const char* shown;
+    } steps[] = {
+        { "activation",
+            [&] {
+                addPart(s(), sheet, "1001100", "CPU1", 2999, 1);
+                addSlots();
+            },
+            "CPU:CPU1" },
+        { "import",
+            [&] {
+                sheet.importTemplate("MB1");
+                addSlots();
+            },
+            "CPU:CPU1,内存:,主板:,主板:" }, // another operator's rows of the number stay
+        { "date change", [&] { sheet.dateChanged(QDate(2025, 3, 4)); }, "CPU:CPU1" },
+        { "import again", [&] { sheet.importTemplate("MB1"); }, "CPU:CPU1" },
+        { "new sheet",
+            [&] {
+                sheet.start(false);
+                addSlots();
+            },
+            "" },
+    };
+    for (const auto& st : steps) {
+        st.run();
+        EXPECT_EQ(grid(), QString::fromUtf8(st.shown)) << st.step;
+    }
+
+    // A slot the grid shows takes its price and quantity as a part does.
+    sheet.importTemplate("MB1");
+    SlotEditor(s(), sheet.number()).add("1001102");
+    const qint64 slot = text("select id from qmv_pzzctmp where gl_djh=? and g_sn='' and a_name='admin'",
+        { sheet.number() })
+                            .toLongLong();
+    EXPECT_TRUE(sheet.enterQuantity(slot, 2));
+    EXPECT_TRUE(sheet.enterPrice(slot, W, 50));
+    EXPECT_EQ(row("select pz_dj,pz_sl,pz_zje from qmv_pzzctmp where id=?", { slot }), "50/2/100");
 }
 
 TEST_F(QtSheetTest, DateChangeRenumbersOncePerDay)

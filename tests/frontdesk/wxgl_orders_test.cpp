@@ -47,12 +47,14 @@ protected:
         RepairOrderEditor::recomputeTotal(f);
         EXPECT_EQ(editor.save(f), RepairOrderEditor::Result::Saved);
         RepairLines lines(s(), prompt);
-        if (labour > 0)
+        if (labour > 0) {
             EXPECT_TRUE(lines.saveService(f.number, 0, "更换屏幕", labour, ""));
+        }
         for (const RepairPart& p : parts)
             lines.stage(p, W1);
-        if (!parts.empty())
+        if (!parts.empty()) {
             EXPECT_TRUE(lines.confirm(f.number));
+        }
         return f.number;
     }
 
@@ -106,6 +108,20 @@ TEST_F(RepairOrdersTest, FullPaymentPostsTheServiceAndOneSaleOfTheParts)
     EXPECT_DOUBLE_EQ(receivable(), 0);
     EXPECT_EQ(fields("select wx_status,wx_checker,wx_qz,wx_zt,wx_jszt from qmv_wxd where gl_djh=?", { n }),
         "1|admin|已完成|已维修|己结算");
+}
+
+// The parts sale's lines carry the line's note and the base cost, and leave
+// the second number and the source-line link unwritten.
+TEST_F(RepairOrdersTest, PartsSaleLinesWriteTheirOwnColumns)
+{
+    const QString n = order(0, 0, { { "A", 30, 1, 1, "换下旧件" } });
+    ASSERT_EQ(RepairOrders(s(), prompt).saveState(n, pickup(), true), Outcome::PickedUp)
+        << prompt.texts().join('\n').toStdString();
+    const QString sale = text("select wx_bcxx from qmv_wxd where gl_djh=?", { n });
+    EXPECT_EQ(fields("select ls_bz,ls_cbj2,g_tmbz,coalesce(gl_djh2,'-'),coalesce(idck,'-') from qmv_lsxssp "
+                     "where gl_djh=?",
+                  { sale }),
+        "换下旧件|12||-|-");
 }
 
 // Cash is what was received, the receivable the rest of the total.

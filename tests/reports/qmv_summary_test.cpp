@@ -270,3 +270,59 @@ TEST_F(QmvSummaryTest, StockOutStatisticsGiveACustomersDataToItsSalesAlone)
 }
 
 } // namespace
+
+namespace {
+
+// The statements and the stock-in/out statistics: which kinds a party (a
+// customer or supplier, a department as "d" + its code, or none) brings, and
+// the net totals of forward and return rows.
+TEST_F(QmvSummaryTest, StatementsAndStockStatisticsTakeTheKindsOfTheirParty)
+{
+    db().exec("insert into qmv_goodsclass (gc_name,gc_sn,gc_jm) select '其它','1000','QT' "
+              "where not exists (select 1 from qmv_goodsclass where gc_sn='1000')");
+    const QString w1 = "100001";
+    ledger("ly", "LY25031210001", "2025-03-12 10:00", "G1", w1, 4, 20, 20, 0, 0, { { "ghs_sn", "100001" } });
+    ledger("lt", "LT25031310001", "2025-03-13 10:00", "G1", w1, -1, -5, -5, 0, 0, { { "ghs_sn", "100001" } });
+    ledger("ct", "CT25031410001", "2025-03-14 10:00", "G1", w1, -3, -18, -18, 0, 0, { { "ghs_sn", "S1" } });
+    ledger("sc", "SC25031510001", "2025-03-15 10:00", "G1", w1, 7, 35, 35, 0, 0, { { "ghs_sn", "100001" } });
+    ledger("st", "ST25031610001", "2025-03-16 10:00", "G1", w1, -2, -10, -10, 0, 0, { { "ghs_sn", "100001" } });
+    db().exec("update qmv_goodslist set ghs_sn='S1' where gl_flag='cj'");
+    const struct {
+        const char* form;
+        const char* party;
+        const char* kinds; // newest first
+        double quantity;
+    } cases[] = {
+        { "TF_Fhdzd", "", "lt,ly,xt,xs,XS", 5 + -1 + -2 + 4 + -1 },
+        { "TF_Fhdzd", "K1", "xt,xs,XS", 2 },
+        { "TF_Fhdzd", "d100001", "lt,ly", 3 },
+        { "TF_Shdzd", "", "st,sc,ct,cj", 13 - 3 + 7 - 2 },
+        { "TF_Shdzd", "S1", "ct,cj", 10 },
+        { "TF_Shdzd", "d100001", "st,sc", 5 },
+        { "TF_Rktj", "", "sc,cj", 20 },
+        { "TF_Rkthtj", "", "st,ct", -5 },
+        { "TF_Rkthtj", "S1", "ct", -3 },
+        { "TF_Cktktj", "", "lt,xt", -3 },
+        { "TF_Cktktj", "d100001", "lt", -1 },
+    };
+    for (const auto& c : cases) {
+        kav::LedgerStats stats(s(), *kav::findLedgerStatsKind(c.form));
+        kav::StatsFilter f;
+        f.period = { QDate(2025, 3, 1), QDate(2025, 3, 31) };
+        f.partyCode = c.party;
+        const kav::SqlQuery q = stats.documents(f);
+        const kav::Rows r = db().rows(q.sql, q.params);
+        QStringList kinds;
+        double sum = 0;
+        for (int i = 0; i < r.size(); ++i) {
+            if (r.text(i, "g_sn") == "00000000")
+                continue;
+            kinds << r.text(i, "gl_flag");
+            sum += r.number(i, "gl_sl");
+        }
+        EXPECT_EQ(kinds.join(','), QString::fromUtf8(c.kinds)) << c.form << " " << c.party;
+        EXPECT_DOUBLE_EQ(sum, c.quantity) << c.form << " " << c.party;
+    }
+}
+
+} // namespace

@@ -264,8 +264,9 @@ TEST_F(LineMoneyTest, FixedSalePricesRefuseTypedPrices)
         EXPECT_EQ(picker.editStaged(staged, "dj", "5", &prompt), c.prices) << c.name << c.xgdj;
         EXPECT_EQ(picker.editStaged(staged, "taxdj", "5", &prompt), c.prices) << c.name << c.xgdj;
         EXPECT_EQ(picker.editStaged(staged, "sl", "2", &prompt), c.quantity) << c.name << c.xgdj;
-        if (!c.prices)
+        if (!c.prices) {
             EXPECT_NE(text("select ts_dj from qmv_tempspxf2 where id=?", { staged }), "5") << c.name;
+        }
         const QString n = picker.confirm(t);
         const qint64 line = number(QStringLiteral("select id from %1 where gl_djh=?").arg(k.lineTable), { n });
         if (c.quantity) {

@@ -431,8 +431,9 @@ TEST_F(ServerFaults, TheDriversRefusalsAreSaidInChineseWithoutThePassword)
         const DbError e = failureOf([&] { db.open(c.location); });
         EXPECT_TRUE(isConnectionFault(e));
         EXPECT_EQ(e.message(), c.text);
-        if (!c.password.isEmpty())
+        if (!c.password.isEmpty()) {
             EXPECT_FALSE(e.message().contains(c.password));
+        }
         EXPECT_EQ(describeException(e.message()).text, c.text);
     }
     // The same role with its right password gets in: the refusal was the password.

@@ -78,7 +78,19 @@ TF_QtMainForm::TF_QtMainForm(Session& session, QWidget* parent, Prompt* prompt)
     lay->addWidget(cxGrid1View, 1);
     buildMenus();
     buildStatusBar();
-    RzPanelKh = new PartyPanel(session_, { PartyKind::Customer, QStringLiteral("新增"), false, true, {} }, this);
+    PartyPanel::Options kh;
+    kh.kind = PartyKind::Customer;
+    kh.addCaption = QStringLiteral("新增");
+    kh.withDelete = true;
+    kh.list = { QtSheet::customerListSql(), {} }; // every enabled customer, by id
+    kh.typeColumns = false;
+    kh.codeColumn = false;
+    kh.keyCaption = QStringLiteral("查找客户：");
+    kh.searchCaption = QStringLiteral("查询");
+    kh.modifyCaption = QStringLiteral("修改");
+    kh.okCaption = QStringLiteral("确定");
+    kh.exitCaption = QStringLiteral("退出");
+    RzPanelKh = new PartyPanel(session_, kh, this);
     connect(RzPanelKh, &PartyPanel::chosen, this, &TF_QtMainForm::customerChosen);
     connect(RzPanelKh, &PartyPanel::addRequested, this, [this] {
         TF_Khgl_Add d(session_, this, prompt_);
@@ -358,7 +370,8 @@ void TF_QtMainForm::clearAllClick()
 
 void TF_QtMainForm::showCustomerPanel()
 {
-    RzPanelKh->showBelow(tkh, QString());
+    // The panel shows with the search it holds.
+    RzPanelKh->showBelow(tkh, RzPanelKh->tkey->text());
     RzPanelKh->raise();
     tkh->setFocus();
 }
@@ -376,8 +389,11 @@ void TF_QtMainForm::customerChosen(const QString& code, const QString& name)
 void TF_QtMainForm::deleteCustomer(const QString& code)
 {
     // The customer list's rule: refused while any document, sheet or
-    // account row names the customer (the sheets too, so that a saved sheet
-    // is never left without its customer), and for the built-in customer.
+    // account row names the customer, and for the built-in customer.
+    // Testing only the sales bills and point-of-sale sales would delete a
+    // customer who still has returns, orders, account rows or saved sheets:
+    // those rows would drop out of every list that joins the customer, the
+    // receivable and the saved sheet with them.
     PartnerList list(session_, *prompt_, customerKind());
     if (!list.deletePartner(code))
         return;
