@@ -290,8 +290,7 @@ TEST_F(QtSheetTest, EachRouteWritesTheColumnsOfItsBill)
             prompt.yes();
             ASSERT_TRUE(SavedSheets(s(), prompt).submit(res.djh, {})) << r.route;
         }
-        EXPECT_EQ(row("select coalesce(ls_cbj2,''),coalesce(g_tmbz,''),coalesce(ids,'') from qmv_lsxssp "
-                      "where gl_djh=? and g_sn='MB1'",
+        EXPECT_EQ(row("select ls_cbj2,g_tmbz,ids from qmv_lsxssp where gl_djh=? and g_sn='MB1'",
                       { res.djh }),
             QString::fromUtf8(r.lineExtras))
             << r.route;

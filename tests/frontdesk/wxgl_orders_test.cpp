@@ -118,10 +118,10 @@ TEST_F(RepairOrdersTest, PartsSaleLinesWriteTheirOwnColumns)
     ASSERT_EQ(RepairOrders(s(), prompt).saveState(n, pickup(), true), Outcome::PickedUp)
         << prompt.texts().join('\n').toStdString();
     const QString sale = text("select wx_bcxx from qmv_wxd where gl_djh=?", { n });
-    EXPECT_EQ(fields("select ls_bz,ls_cbj2,g_tmbz,coalesce(gl_djh2,'-'),coalesce(idck,'-') from qmv_lsxssp "
-                     "where gl_djh=?",
+    EXPECT_EQ(fields("select ls_bz,ls_cbj2,g_tmbz,case when gl_djh2 is null and idck is null then 'unwritten' "
+                     "else 'written' end from qmv_lsxssp where gl_djh=?",
                   { sale }),
-        "换下旧件|12||-|-");
+        "换下旧件|12||unwritten");
 }
 
 // Cash is what was received, the receivable the rest of the total.
