@@ -259,6 +259,9 @@ TEST_F(QtMainFormTest, CustomerPanelDeletesACustomerWithoutBusiness)
             "('K8','老客户','LKH',0,?)",
         { type, type });
     db.exec("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,ls_status) values ('XS1','K8','100001',1)");
+    // A saved sheet and a repair order do not stop the deletion.
+    db.exec("insert into qmv_pzzc (gl_djh,kh_sn,pz_flag) values ('XS2','K9',0)");
+    db.exec("insert into qmv_wxd (gl_djh,kh_sn) values ('WX1','K9')");
     TF_QtMainForm f(set.session(), nullptr, &prompt);
     f.show();
     QApplication::processEvents();
@@ -291,9 +294,9 @@ TEST_F(QtMainFormTest, CustomerPanelDeletesACustomerWithoutBusiness)
     EXPECT_EQ(prompt.texts(), QStringList({ "您确定要删除当前客户吗！", "您确定要删除当前客户吗！" }));
     EXPECT_EQ(db.value("select count(*) from qmv_khxx where kh_sn='K9'"), "0");
     EXPECT_FALSE(g->locate("kh_sn", "K9"));
-    // The sheet falls back to the default customer.
-    EXPECT_EQ(f.tkh->text(), "普通客户");
-    EXPECT_EQ(f.currentHeader().khSn, "100001");
+    // The sheet keeps the customer it was given.
+    EXPECT_EQ(f.tkh->text(), "待删客户");
+    EXPECT_EQ(f.currentHeader().khSn, "K9");
 
     // Without the customer right the button is disabled.
     f.hide();

@@ -18,8 +18,6 @@
 #include "frontdesk/forms/qtdjcx_form.h"
 #include "masterdata/forms/list_print.h"
 #include "masterdata/partners/forms/khgl_add.h"
-#include "masterdata/partners/partner_kind.h"
-#include "masterdata/partners/partner_list.h"
 #include "report/report.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
@@ -388,24 +386,8 @@ void TF_QtMainForm::customerChosen(const QString& code, const QString& name)
 
 void TF_QtMainForm::deleteCustomer(const QString& code)
 {
-    // The customer list's rule: refused while any document, sheet or
-    // account row names the customer, and for the built-in customer.
-    // Testing only the sales bills and point-of-sale sales would delete a
-    // customer who still has returns, orders, account rows or saved sheets:
-    // those rows would drop out of every list that joins the customer, the
-    // receivable and the saved sheet with them.
-    PartnerList list(session_, *prompt_, customerKind());
-    if (!list.deletePartner(code))
-        return;
-    RzPanelKh->reload();
-    // The sheet being made falls back to the default customer.
-    if (code == khSn_) {
-        khSn_ = getDefaultKhSn(session_);
-        session_.dlg.curKhSn = khSn_;
-        tkh->setText(getDefaultKhName(session_));
-        if (session_.settings.cs_xsyh() == 1)
-            fillAdvisers();
-    }
+    if (logic_.deleteCustomer(code))
+        RzPanelKh->reload();
 }
 
 void TF_QtMainForm::dateCgChange()
