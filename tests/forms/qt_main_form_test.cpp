@@ -27,6 +27,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -249,6 +250,34 @@ TEST_F(QtMainFormTest, SettlementHoldsTheWholeTotal)
     p.tyhje->setText("58.5");
     emit p.tyhje->textEdited("58.5");
     EXPECT_EQ(p.tjzje->text(), "-58.50");
+}
+
+// The status bar: the brand with "软件", an empty pane, a clock and the help pane.
+TEST_F(QtMainFormTest, StatusBarHasItsFourPanes)
+{
+    TF_QtMainForm f(set.session(), nullptr, &prompt);
+    f.show();
+    QApplication::processEvents();
+    QLayout* bar = nullptr;
+    for (int i = 0; i < f.layout()->count() && !bar; ++i) {
+        QLayout* l = f.layout()->itemAt(i)->layout();
+        if (l && l->indexOf(f.helpPane) >= 0)
+            bar = l;
+    }
+    ASSERT_NE(bar, nullptr);
+    QStringList panes;
+    for (int i = 0; i < bar->count(); ++i)
+        panes << (bar->itemAt(i)->widget() ? bar->itemAt(i)->widget()->objectName() : QStringLiteral("(space)"));
+    EXPECT_EQ(panes, QStringList({ "brandPane", "emptyPane", "clockPane", "helpPane" }));
+    auto* brand = f.findChild<QLabel*>("brandPane");
+    auto* empty = f.findChild<QLabel*>("emptyPane");
+    auto* clock = f.findChild<QLabel*>("clockPane");
+    ASSERT_TRUE(brand && empty && clock);
+    EXPECT_TRUE(brand->text().endsWith("软件"));
+    EXPECT_TRUE(empty->text().isEmpty());
+    EXPECT_TRUE(QDateTime::fromString(clock->text(), "yyyy-MM-dd HH:mm:ss").isValid()) << clock->text().toStdString();
+    EXPECT_TRUE(f.helpPane->text().startsWith("按F1键查看帮助文档  "));
+    f.hide();
 }
 
 TEST_F(QtMainFormTest, CustomerPanelDeletesACustomerWithoutBusiness)

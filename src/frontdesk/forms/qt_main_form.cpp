@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -241,13 +242,28 @@ void TF_QtMainForm::buildMenus()
 void TF_QtMainForm::buildStatusBar()
 {
     auto* bar = new QHBoxLayout;
-    auto* brand = new QLabel(productInfo().productBrand + QStringLiteral("软件"), this);
+    brandPane = new QLabel(productInfo().productBrand + QStringLiteral("软件"), this);
+    brandPane->setObjectName(QStringLiteral("brandPane"));
+    emptyPane = new QLabel(this);
+    emptyPane->setObjectName(QStringLiteral("emptyPane"));
+    clockPane = new QLabel(this);
+    clockPane->setObjectName(QStringLiteral("clockPane"));
+    auto tick = [this] {
+        clockPane->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    };
+    tick();
+    auto* clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, tick);
+    clock->start(1000);
     helpPane = new QLabel(this);
     helpPane->setObjectName(QStringLiteral("helpPane"));
     helpPane->setCursor(Qt::PointingHandCursor);
     helpPane->installEventFilter(this);
-    bar->addWidget(brand);
-    bar->addStretch(1);
+    for (QLabel* pane : { brandPane, emptyPane, clockPane, helpPane })
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bar->addWidget(brandPane);
+    bar->addWidget(emptyPane, 1);
+    bar->addWidget(clockPane);
     bar->addWidget(helpPane);
     static_cast<QVBoxLayout*>(layout())->addLayout(bar);
 }
