@@ -427,6 +427,49 @@ TEST_F(QtMainFormTest, TheEllipsisOfTheModelCellChoosesAPart)
     f.hide();
 }
 
+// A double-click on a 规格型号 cell chooses a part; on any other column it
+// does nothing, no cell editor either.
+TEST_F(QtMainFormTest, ADoubleClickChoosesAPartOnlyOnTheModelCell)
+{
+    TF_QtMainForm f(set.session(), nullptr, &prompt);
+    f.show();
+    addPart(f, "CPU", "CPU1");
+    DataGrid* g = f.cxGrid1View;
+    g->reload();
+    ASSERT_EQ(g->rowCount(), 1);
+    QApplication::processEvents();
+    QTableView* v = g->view();
+    int opened = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (auto* d = dynamic_cast<TF_Pjxz*>(QApplication::activeModalWidget())) {
+            ++opened;
+            d->reject();
+        }
+    });
+    closer.start(10);
+    auto editors = [v] { return v->viewport()->findChildren<QWidget*>().size(); };
+    const struct {
+        int column;
+        const char* caption;
+        int picked;
+    } cases[] = { { 0, "配件名称", 0 }, { 2, "单价", 0 }, { 3, "数量", 0 }, { 4, "金额", 0 }, { 5, "保修说明", 0 },
+        { 1, "规格型号", 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(v->model()->headerData(c.column, Qt::Horizontal).toString(), c.caption);
+        opened = 0;
+        const qsizetype before = editors();
+        const QModelIndex i = v->model()->index(0, c.column);
+        v->setCurrentIndex(i);
+        emit v->doubleClicked(i);
+        QApplication::processEvents();
+        EXPECT_EQ(editors(), before);
+        EXPECT_EQ(opened, c.picked);
+    }
+    f.hide();
+}
+
 TEST_F(QtMainFormTest, SavedSheetWindowRecallsASheetAndSharesItsHeight)
 {
     TF_QtMainForm f(set.session(), nullptr, &prompt);
