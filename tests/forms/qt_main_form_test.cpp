@@ -17,6 +17,7 @@
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/number_box.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -127,11 +128,11 @@ TEST_F(QtMainFormTest, AssemblesSettlesAndSubmits)
 
     onModal<TF_Fukuan>([](TF_Fukuan* p) {
         EXPECT_EQ(p->yfje->text(), "5108.00");
-        EXPECT_EQ(p->tsfje->text(), "5108.00");
+        EXPECT_EQ(p->tsfje->text(), "￥5,108.00");
         p->tsfje->setText("5100");
         p->tyhje->setText("8");
         emit p->tyhje->textEdited("8");
-        EXPECT_EQ(p->tjzje->text(), "0.00");
+        EXPECT_EQ(p->tjzje->text(), "￥0.00");
         p->accept();
     });
     f.btn_ZhtjClick();
@@ -231,25 +232,31 @@ TEST_F(QtMainFormTest, PartTreesExpandTheFoundNodeWholly)
 TEST_F(QtMainFormTest, SettlementHoldsTheWholeTotal)
 {
     TF_Fukuan p(set.session(), nullptr, &prompt);
+    // The amount boxes show the currency form and hold the whole value.
     const struct {
         double total;
+        const char* held;
         const char* shown;
-    } cases[] = { { 12345.68, "12345.68" }, { 99999999.99, "99999999.99" }, { 1234567890123.45, "1234567890123.45" },
-        { 7755.5, "7755.50" }, { 5108, "5108.00" }, { 12345.678, "12345.678" } };
+    } cases[] = { { 12345.68, "12345.68", "￥12,345.68" }, { 99999999.99, "99999999.99", "￥99,999,999.99" },
+        { 1234567890123.45, "1234567890123.45", "￥1,234,567,890,123.45" }, { 7755.5, "7755.50", "￥7,755.50" },
+        { 5108, "5108.00", "￥5,108.00" }, { 12345.678, "12345.678", "￥12,345.68" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
         p.start(c.total);
         EXPECT_DOUBLE_EQ(p.settlement().settled, c.total);
         EXPECT_DOUBLE_EQ(p.settlement().onAccount(), 0);
-        EXPECT_EQ(p.yfje->text(), c.shown);
+        EXPECT_EQ(p.yfje->text(), c.held);
         EXPECT_EQ(p.tsfje->text(), c.shown);
-        EXPECT_EQ(p.tyhje->text(), "0.00");
-        EXPECT_EQ(p.tjzje->text(), "0.00");
+        EXPECT_EQ(numberBoxText(p.tsfje), c.held);
+        EXPECT_EQ(p.tyhje->text(), "￥0.00");
+        EXPECT_EQ(p.tjzje->text(), "￥0.00");
     }
     p.start(7755.5);
     p.tyhje->setText("58.5");
     emit p.tyhje->textEdited("58.5");
-    EXPECT_EQ(p.tjzje->text(), "-58.50");
+    EXPECT_EQ(p.tyhje->text(), "￥58.50");
+    EXPECT_EQ(p.tjzje->text(), "-￥58.50");
+    EXPECT_DOUBLE_EQ(p.settlement().discount, 58.5);
 }
 
 // The status bar: the brand with "软件", an empty pane, a clock and the help pane.
@@ -709,7 +716,7 @@ TEST_F(FrontDeskFirstDayTest, FillsTheFirstSheetFromTheWindow)
 
     const QString first = f.gldjh->text();
     onModal<TF_Fukuan>([](TF_Fukuan* p) {
-        EXPECT_EQ(p->tsfje->text(), "6998.50");
+        EXPECT_EQ(p->tsfje->text(), "￥6,998.50");
         p->accept();
     });
     f.btn_ZhtjClick();

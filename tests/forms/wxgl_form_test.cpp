@@ -14,6 +14,7 @@
 #include "screenshots.h"
 #include "stock/forms/reminders_form.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ TEST_F(RepairWindowsTest, RepairOrderFromTheMainWindow)
             e->comGzms->setCurrentText("不能开机");
             e->twxfy->setText("20");
             e->twxfy->textEdited("20");
-            EXPECT_EQ(e->tsfje->text(), "20.00");
+            EXPECT_EQ(e->tsfje->text(), "￥20.00");
             picture(e, "wxgl_editor");
             e->btnOKClick();
         });
@@ -238,8 +239,18 @@ TEST_F(RepairWindowsTest, AmountBoxesKeepWholeFigures)
         { f.number });
     kav::TF_Wxgl_Add2 e(set.session(), nullptr, &prompt, f.number);
     e.show();
-    EXPECT_EQ(e.tpjfy->text(), "1234567.125");
-    EXPECT_EQ(e.tsfje->text(), "1358023.905");
+    // Each amount box shows the currency form and holds the whole value.
+    const struct {
+        QLineEdit* box;
+        const char* held;
+        const char* shown;
+    } boxes[] = { { e.tpjfy, "1234567.125", "￥1,234,567.13" }, { e.tgsje, "123456.78", "￥123,456.78" },
+        { e.twxfy, "0.00", "￥0.00" }, { e.tclje, "0.00", "￥0.00" }, { e.thjfy, "1358023.905", "￥1,358,023.91" },
+        { e.tsfje, "1358023.905", "￥1,358,023.91" } };
+    for (const auto& b : boxes) {
+        EXPECT_EQ(kav::numberBoxText(b.box), b.held) << b.held;
+        EXPECT_EQ(b.box->text(), b.shown) << b.held;
+    }
     e.btnOKClick();
     EXPECT_EQ(value("select wx_pjfy||'|'||wx_gsje||'|'||wx_sfje from qmv_wxd"), "1234567.125|123456.78|1358023.905");
 }
@@ -277,7 +288,12 @@ TEST_F(RepairWindowsTest, TypedFiguresKeepTheirLimits)
     };
     for (const auto& c : cases) {
         c.box->clear();
+        // Typed into the focused box, as the operator types.
+        c.box->window()->activateWindow();
+        QApplication::processEvents();
         c.box->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(c.box->hasFocus()) << c.typed;
         QTest::keyClicks(c.box, QString::fromLatin1(c.typed));
         EXPECT_EQ(c.box->text(), QString::fromLatin1(c.kept)) << c.typed;
     }

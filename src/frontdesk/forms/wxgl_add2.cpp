@@ -77,13 +77,13 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     lry = label(QString(), this);
     lYhzh = label(QStringLiteral("收款账户："), this);
     comYhzh = new QComboBox(this);
-    tpjfy = wxgl_fields::amountEdit(this, 9);
-    tgsje = wxgl_fields::amountEdit(this, 9);
-    twxfy = wxgl_fields::amountEdit(this, 9);
+    tpjfy = wxgl_fields::currencyEdit(this, 9);
+    tgsje = wxgl_fields::currencyEdit(this, 9);
+    twxfy = wxgl_fields::currencyEdit(this, 9);
     tclmc = lineEdit(64);
-    tclje = wxgl_fields::amountEdit(this, 9);
-    thjfy = wxgl_fields::amountEdit(this, 9);
-    tsfje = wxgl_fields::amountEdit(this, 9);
+    tclje = wxgl_fields::currencyEdit(this, 9);
+    thjfy = wxgl_fields::currencyEdit(this, 9);
+    tsfje = wxgl_fields::currencyEdit(this, 9);
     for (QLineEdit* e : { tpjfy, tgsje, thjfy })
         e->setReadOnly(true);
     comZt = fixedCombo(
