@@ -194,6 +194,21 @@ TEST_F(RepairWindowsTest, RepairOrderFromTheMainWindow)
 
 // The price, fee and amount boxes of the repair windows hold every figure
 // their columns hold: a figure the program fills in is saved back whole.
+// The search boxes of the open orders tell "回车键开始查询" as their hint,
+// not as text in the empty box.
+TEST_F(RepairWindowsTest, OpenOrderSearchBoxesHintTheEnterKey)
+{
+    kav::TF_Wxgl w(set.session(), nullptr, &prompt);
+    const struct {
+        QLineEdit* box;
+        const char* name;
+    } boxes[] = { { w.tdjh1, "tdjh1" }, { w.tkh, "tkh" }, { w.tbxdh, "tbxdh" } };
+    for (const auto& b : boxes) {
+        EXPECT_EQ(b.box->toolTip(), "回车键开始查询") << b.name;
+        EXPECT_TRUE(b.box->placeholderText().isEmpty()) << b.name;
+    }
+}
+
 TEST_F(RepairWindowsTest, AmountBoxesKeepWholeFigures)
 {
     kav::RepairOrderEditor editor(set.session(), prompt);
