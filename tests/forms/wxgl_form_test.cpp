@@ -388,6 +388,38 @@ TEST_F(RepairWindowsTest, ModifyingKeepsWarehouseAndAccount)
     }
 }
 
+// The editor positions the clerk combo on the stored clerk; a clerk no
+// longer listed (no longer in sales) leaves it without a selection, while a
+// new order starts on the first clerk.
+TEST_F(RepairWindowsTest, StoredClerkNotListedLeavesNoSelection)
+{
+    set.db().exec("insert into qmv_user (u_sn,u_name,u_xs,u_jy,ck_sn) values ('100002','张三',1,0,'-1'),"
+                  "('100003','离职员工',0,0,'-1')");
+    kav::RepairOrderEditor editor(set.session(), prompt);
+    kav::RepairOrderFields f = editor.newOrder();
+    f.spmc = "服务器";
+    f.clerk = "100001";
+    ASSERT_EQ(editor.save(f), kav::RepairOrderEditor::Result::Saved);
+    const struct {
+        const char* clerk; // stored u_sn; "" for a new order
+        int index;
+        const char* shown;
+    } cases[] = { { "100002", 1, "张三" }, { "100003", -1, "" }, { "", 0, "默认员工" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clerk);
+        QString number;
+        if (*c.clerk) {
+            set.db().exec("update qmv_wxd set u_sn=? where gl_djh=?", { c.clerk, f.number });
+            number = f.number;
+        }
+        kav::TF_Wxgl_Add2 e(set.session(), nullptr, &prompt, number);
+        e.show();
+        EXPECT_EQ(e.comUser->currentIndex(), c.index);
+        EXPECT_EQ(e.comUser->currentText(), c.shown);
+        e.reject();
+    }
+}
+
 // 增加 of the workbench: the customer list of the order editor holds the
 // customers, floats below the name box over a part of the form only, closes
 // on a click elsewhere and on Esc without losing the order being typed, and

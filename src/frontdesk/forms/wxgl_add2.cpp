@@ -200,7 +200,7 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     resize(760, 640);
 }
 
-void TF_Wxgl_Add2::fillClerks(const QString& current)
+void TF_Wxgl_Add2::fillClerks(const QString& current, int fallback)
 {
     ComboList clerks;
     if (session_.settings.text(QStringLiteral("cs_xsyh")) == QLatin1String("1")) {
@@ -209,7 +209,7 @@ void TF_Wxgl_Add2::fillClerks(const QString& current)
     } else {
         clerks = logic_.clerks();
     }
-    fillComboText(comUser, clerks, current, 0);
+    fillComboText(comUser, clerks, current, fallback);
 }
 
 void TF_Wxgl_Add2::FormActivate()
@@ -276,7 +276,10 @@ void TF_Wxgl_Add2::showFields(const RepairOrderFields& f)
     }
     if (ck >= 0)
         comCk->setCurrentIndex(ck);
-    fillClerks(session_.db().value(QStringLiteral("select u_name from qmv_user where u_sn=?"), { f.clerk }));
+    // A new order takes the first clerk; a stored clerk no longer listed
+    // leaves none selected.
+    fillClerks(session_.db().value(QStringLiteral("select u_name from qmv_user where u_sn=?"), { f.clerk }),
+        number_.isEmpty() ? 0 : -1);
     if (!f.account.isEmpty()) {
         int yh = comYhzh->findText(f.account);
         if (yh < 0) {
