@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -418,6 +419,25 @@ TEST_F(RepairWindowsTest, StoredClerkNotListedLeavesNoSelection)
         EXPECT_EQ(e.comUser->currentText(), c.shown);
         e.reject();
     }
+}
+
+// The picker's collected lines follow the window's width as it is resized.
+TEST_F(RepairWindowsTest, CollectedLinesFollowTheWindowWidth)
+{
+    kav::TF_Wxgl_Add picker(set.session(), nullptr, &prompt, QString());
+    picker.show();
+    QApplication::processEvents();
+    const struct {
+        int window;
+        int collected;
+    } cases[] = { { 1100, 474 }, { 1300, 474 }, { 1500, 650 }, { 1800, 800 }, { 1200, 474 } };
+    for (const auto& c : cases) {
+        picker.resize(c.window, 600);
+        QApplication::processEvents();
+        ASSERT_EQ(picker.width(), c.window);
+        EXPECT_EQ(picker.groupSelected->width(), c.collected) << c.window;
+    }
+    picker.hide();
 }
 
 // 增加 of the workbench: the customer list of the order editor holds the
