@@ -27,8 +27,10 @@ QString stockRefusal(Session& session, const QString& djh, const QString& wareho
 {
     Db& db = session.db();
     if (session.settings.cs_kc()) {
-        // An empty slot is no goods item: tested as one, every sheet with an
-        // empty slot would be refused naming no goods at all.
+        // Empty slots are passed over before the first code is taken: an
+        // empty slot holds no code of the stock, so when it came first its
+        // empty code would count as "nothing missing" and let the sheet sell
+        // a goods item after it that has no stock row in the warehouse.
         const QString missing
             = db.value(QStringLiteral("select g_sn from qmv_pzzcnr where gl_djh=? and g_sn<>'' and g_sn not in "
                                       "(select g_sn from qmv_kcsp where ck_sn=?) order by id limit 1"),

@@ -125,6 +125,58 @@ QString QtSheet::customerListSql()
                           "and a.kh_forbid=0 order by a.id");
 }
 
+namespace {
+
+// Does a row stop the front desk from deleting the customer? The sales bills
+// and the point-of-sale bills; saved sheets, repair orders and sales orders
+// do not. Sales returns, exchanges, stock-out documents and account rows
+// other than the opening one also stop it: they are posted data, and without
+// the customer they would drop out of every list and statement that joins
+// the customer while their stock, cash and receivable stayed booked, with no
+// party left to settle or reverse them.
+bool customerHasPostings(Db& db, const QString& code)
+{
+    for (const char* t : { "qmv_lsxsd", "qmv_posxsd", "qmv_xsthd", "qmv_xshhd", "qmv_ckd" })
+        if (!db.value(QStringLiteral("select 1 from %1 where kh_sn=? limit 1").arg(QString::fromUtf8(t)), { code })
+                 .isEmpty())
+            return true;
+    for (const char* t : { "qmv_ysyfk", "qmv_ysyfk_dj" })
+        if (!db.value(QStringLiteral("select 1 from %1 where k_type='kh' and k_ghskh=? "
+                                     "and coalesce(k_djtxt,'')<>'期初应收款' limit 1")
+                          .arg(QString::fromUtf8(t)),
+                   { code })
+                 .isEmpty())
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool QtSheet::deleteCustomer(const QString& code)
+{
+    const QString hasBusiness = QStringLiteral("该客户已发生过业务，不能删除！");
+    if (customerHasPostings(db_, code)) {
+        p_.info(hasBusiness);
+        return false;
+    }
+    if (code == QLatin1String("100001")) {
+        p_.info(QStringLiteral("该客户为系统内置客户，不能删除！"));
+        return false;
+    }
+    if (!p_.ask(QStringLiteral("您确定要删除当前客户吗！")))
+        return false;
+    Transaction tx(db_);
+    // Looked at again inside the transaction: another copy of the program
+    // may have posted for the customer while the question was open.
+    if (customerHasPostings(db_, code)) {
+        p_.info(hasBusiness);
+        return false;
+    }
+    db_.exec(QStringLiteral("delete from qmv_khxx where kh_sn=?"), { code });
+    tx.commit();
+    return true;
+}
+
 bool QtSheet::enterPrice(qint64 line, const QString& warehouse, double price)
 {
     const QString goods = db_.value(QStringLiteral("select g_sn from qmv_pzzctmp where id=?"), { line });

@@ -75,6 +75,11 @@ public:
     ComboList accounts();
     static QString customerListSql();
 
+    // 删除 of the customer panel: refused while the customer has postings
+    // and for the built-in customer, then asked; removes only the customer
+    // row. True when deleted.
+    bool deleteCustomer(const QString& code);
+
     // A typed price; below the cost of the goods in the warehouse it asks
     // first. False when the operator keeps the line as it was.
     bool enterPrice(qint64 line, const QString& warehouse, double price);

@@ -275,11 +275,9 @@ RepairOrders::Outcome RepairOrders::saveState(
     }
     const QString zt = st.zt.trimmed();
     const bool cancel = zt == t::stateCancelled;
-    // A cancellation confirmed in the pickup dialog archives the order as
-    // cancelled and posts nothing: going on with the pickup would overwrite
-    // the cancelled state with "picked up" and charge the customer for a
-    // repair that was called off.
-    const bool pickup = pickupAllowed && !cancel && st.qz.trimmed() == t::pickupDone;
+    // In the pickup dialog a confirmed cancellation settles the order as
+    // the finished pickup does.
+    const bool pickup = pickupAllowed && (cancel || st.qz.trimmed() == t::pickupDone);
     if (cancel && !p_.ask(t::askCancel))
         return Outcome::Declined;
 
@@ -295,8 +293,10 @@ RepairOrders::Outcome RepairOrders::saveState(
     if (cancel) {
         db.exec(QStringLiteral("update qmv_wxd set wx_jszt=?,wx_status=2,wx_checker=?,wx_chkrq=? where gl_djh=?"),
             { t::settleNone, s_.login.a_name, dateText(now.date()), number });
-        tx.commit();
-        return Outcome::Cancelled;
+        if (!pickup) {
+            tx.commit();
+            return Outcome::Cancelled;
+        }
     }
     if (!pickup) {
         tx.commit();

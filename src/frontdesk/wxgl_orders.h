@@ -91,10 +91,11 @@ public:
         Refused, // a check refused; its message is shown; nothing written
     };
     // The state dialog of an open order ("wxgl_zt" and "wxgl_qz"). With the
-    // pickup state "已完成" (and `pickupAllowed`, the pickup mode) the order is
-    // settled and posted; with the repair state "已取消" it is archived as
-    // cancelled instead. The state, the archiving and every posting are one
-    // transaction.
+    // repair state "已取消" (after its question) the order is archived as
+    // cancelled. In the pickup mode (`pickupAllowed`) the pickup state
+    // "已完成" or a confirmed cancellation then settles and posts the order
+    // (archived as picked up). The state, the archiving and every posting
+    // are one transaction.
     Outcome saveState(const QString& number, const RepairState& st, bool pickupAllowed,
         const QDateTime& now = QDateTime::currentDateTime());
     // "wxgl_zt2": settlement state and date of an archived order.

@@ -170,7 +170,7 @@ std::vector<LedgerStatsKind> makeKinds()
 
 bool isDepartment(const QString& code)
 {
-    return code.startsWith(QLatin1Char('d'), Qt::CaseInsensitive);
+    return code.startsWith(QLatin1Char('d'));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/number_box.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -27,6 +28,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -126,11 +128,11 @@ TEST_F(QtMainFormTest, AssemblesSettlesAndSubmits)
 
     onModal<TF_Fukuan>([](TF_Fukuan* p) {
         EXPECT_EQ(p->yfje->text(), "5108.00");
-        EXPECT_EQ(p->tsfje->text(), "5108.00");
+        EXPECT_EQ(p->tsfje->text(), "￥5,108.00");
         p->tsfje->setText("5100");
         p->tyhje->setText("8");
         emit p->tyhje->textEdited("8");
-        EXPECT_EQ(p->tjzje->text(), "0.00");
+        EXPECT_EQ(p->tjzje->text(), "￥0.00");
         p->accept();
     });
     f.btn_ZhtjClick();
@@ -230,25 +232,59 @@ TEST_F(QtMainFormTest, PartTreesExpandTheFoundNodeWholly)
 TEST_F(QtMainFormTest, SettlementHoldsTheWholeTotal)
 {
     TF_Fukuan p(set.session(), nullptr, &prompt);
+    // The amount boxes show the currency form and hold the whole value.
     const struct {
         double total;
+        const char* held;
         const char* shown;
-    } cases[] = { { 12345.68, "12345.68" }, { 99999999.99, "99999999.99" }, { 1234567890123.45, "1234567890123.45" },
-        { 7755.5, "7755.50" }, { 5108, "5108.00" }, { 12345.678, "12345.678" } };
+    } cases[] = { { 12345.68, "12345.68", "￥12,345.68" }, { 99999999.99, "99999999.99", "￥99,999,999.99" },
+        { 1234567890123.45, "1234567890123.45", "￥1,234,567,890,123.45" }, { 7755.5, "7755.50", "￥7,755.50" },
+        { 5108, "5108.00", "￥5,108.00" }, { 12345.678, "12345.678", "￥12,345.68" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
         p.start(c.total);
         EXPECT_DOUBLE_EQ(p.settlement().settled, c.total);
         EXPECT_DOUBLE_EQ(p.settlement().onAccount(), 0);
-        EXPECT_EQ(p.yfje->text(), c.shown);
+        EXPECT_EQ(p.yfje->text(), c.held);
         EXPECT_EQ(p.tsfje->text(), c.shown);
-        EXPECT_EQ(p.tyhje->text(), "0.00");
-        EXPECT_EQ(p.tjzje->text(), "0.00");
+        EXPECT_EQ(numberBoxText(p.tsfje), c.held);
+        EXPECT_EQ(p.tyhje->text(), "￥0.00");
+        EXPECT_EQ(p.tjzje->text(), "￥0.00");
     }
     p.start(7755.5);
     p.tyhje->setText("58.5");
     emit p.tyhje->textEdited("58.5");
-    EXPECT_EQ(p.tjzje->text(), "-58.50");
+    EXPECT_EQ(p.tyhje->text(), "￥58.50");
+    EXPECT_EQ(p.tjzje->text(), "-￥58.50");
+    EXPECT_DOUBLE_EQ(p.settlement().discount, 58.5);
+}
+
+// The status bar: the brand with "软件", an empty pane, a clock and the help pane.
+TEST_F(QtMainFormTest, StatusBarHasItsFourPanes)
+{
+    TF_QtMainForm f(set.session(), nullptr, &prompt);
+    f.show();
+    QApplication::processEvents();
+    QLayout* bar = nullptr;
+    for (int i = 0; i < f.layout()->count() && !bar; ++i) {
+        QLayout* l = f.layout()->itemAt(i)->layout();
+        if (l && l->indexOf(f.helpPane) >= 0)
+            bar = l;
+    }
+    ASSERT_NE(bar, nullptr);
+    QStringList panes;
+    for (int i = 0; i < bar->count(); ++i)
+        panes << (bar->itemAt(i)->widget() ? bar->itemAt(i)->widget()->objectName() : QStringLiteral("(space)"));
+    EXPECT_EQ(panes, QStringList({ "brandPane", "emptyPane", "clockPane", "helpPane" }));
+    auto* brand = f.findChild<QLabel*>("brandPane");
+    auto* empty = f.findChild<QLabel*>("emptyPane");
+    auto* clock = f.findChild<QLabel*>("clockPane");
+    ASSERT_TRUE(brand && empty && clock);
+    EXPECT_TRUE(brand->text().endsWith("软件"));
+    EXPECT_TRUE(empty->text().isEmpty());
+    EXPECT_TRUE(QDateTime::fromString(clock->text(), "yyyy-MM-dd HH:mm:ss").isValid()) << clock->text().toStdString();
+    EXPECT_TRUE(f.helpPane->text().startsWith("按F1键查看帮助文档  "));
+    f.hide();
 }
 
 TEST_F(QtMainFormTest, CustomerPanelDeletesACustomerWithoutBusiness)
@@ -259,6 +295,9 @@ TEST_F(QtMainFormTest, CustomerPanelDeletesACustomerWithoutBusiness)
             "('K8','老客户','LKH',0,?)",
         { type, type });
     db.exec("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,ls_status) values ('XS1','K8','100001',1)");
+    // A saved sheet and a repair order do not stop the deletion.
+    db.exec("insert into qmv_pzzc (gl_djh,kh_sn,pz_flag) values ('XS2','K9',0)");
+    db.exec("insert into qmv_wxd (gl_djh,kh_sn) values ('WX1','K9')");
     TF_QtMainForm f(set.session(), nullptr, &prompt);
     f.show();
     QApplication::processEvents();
@@ -291,9 +330,9 @@ TEST_F(QtMainFormTest, CustomerPanelDeletesACustomerWithoutBusiness)
     EXPECT_EQ(prompt.texts(), QStringList({ "您确定要删除当前客户吗！", "您确定要删除当前客户吗！" }));
     EXPECT_EQ(db.value("select count(*) from qmv_khxx where kh_sn='K9'"), "0");
     EXPECT_FALSE(g->locate("kh_sn", "K9"));
-    // The sheet falls back to the default customer.
-    EXPECT_EQ(f.tkh->text(), "普通客户");
-    EXPECT_EQ(f.currentHeader().khSn, "100001");
+    // The sheet keeps the customer it was given.
+    EXPECT_EQ(f.tkh->text(), "待删客户");
+    EXPECT_EQ(f.currentHeader().khSn, "K9");
 
     // Without the customer right the button is disabled.
     f.hide();
@@ -392,6 +431,49 @@ TEST_F(QtMainFormTest, TheEllipsisOfTheModelCellChoosesAPart)
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 6, cell.center().y()));
     QApplication::processEvents();
     EXPECT_EQ(opened, 1);
+    f.hide();
+}
+
+// A double-click on a 规格型号 cell chooses a part; on any other column it
+// does nothing, no cell editor either.
+TEST_F(QtMainFormTest, ADoubleClickChoosesAPartOnlyOnTheModelCell)
+{
+    TF_QtMainForm f(set.session(), nullptr, &prompt);
+    f.show();
+    addPart(f, "CPU", "CPU1");
+    DataGrid* g = f.cxGrid1View;
+    g->reload();
+    ASSERT_EQ(g->rowCount(), 1);
+    QApplication::processEvents();
+    QTableView* v = g->view();
+    int opened = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (auto* d = dynamic_cast<TF_Pjxz*>(QApplication::activeModalWidget())) {
+            ++opened;
+            d->reject();
+        }
+    });
+    closer.start(10);
+    auto editors = [v] { return v->viewport()->findChildren<QWidget*>().size(); };
+    const struct {
+        int column;
+        const char* caption;
+        int picked;
+    } cases[] = { { 0, "配件名称", 0 }, { 2, "单价", 0 }, { 3, "数量", 0 }, { 4, "金额", 0 }, { 5, "保修说明", 0 },
+        { 1, "规格型号", 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(v->model()->headerData(c.column, Qt::Horizontal).toString(), c.caption);
+        opened = 0;
+        const qsizetype before = editors();
+        const QModelIndex i = v->model()->index(0, c.column);
+        v->setCurrentIndex(i);
+        emit v->doubleClicked(i);
+        QApplication::processEvents();
+        EXPECT_EQ(editors(), before);
+        EXPECT_EQ(opened, c.picked);
+    }
     f.hide();
 }
 
@@ -634,7 +716,7 @@ TEST_F(FrontDeskFirstDayTest, FillsTheFirstSheetFromTheWindow)
 
     const QString first = f.gldjh->text();
     onModal<TF_Fukuan>([](TF_Fukuan* p) {
-        EXPECT_EQ(p->tsfje->text(), "6998.50");
+        EXPECT_EQ(p->tsfje->text(), "￥6,998.50");
         p->accept();
     });
     f.btn_ZhtjClick();

@@ -14,12 +14,14 @@
 #include "screenshots.h"
 #include "stock/forms/reminders_form.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,7 +113,7 @@ TEST_F(RepairWindowsTest, RepairOrderFromTheMainWindow)
             e->comGzms->setCurrentText("不能开机");
             e->twxfy->setText("20");
             e->twxfy->textEdited("20");
-            EXPECT_EQ(e->tsfje->text(), "20.00");
+            EXPECT_EQ(e->tsfje->text(), "￥20.00");
             picture(e, "wxgl_editor");
             e->btnOKClick();
         });
@@ -193,6 +195,21 @@ TEST_F(RepairWindowsTest, RepairOrderFromTheMainWindow)
 
 // The price, fee and amount boxes of the repair windows hold every figure
 // their columns hold: a figure the program fills in is saved back whole.
+// The search boxes of the open orders tell "回车键开始查询" as their hint,
+// not as text in the empty box.
+TEST_F(RepairWindowsTest, OpenOrderSearchBoxesHintTheEnterKey)
+{
+    kav::TF_Wxgl w(set.session(), nullptr, &prompt);
+    const struct {
+        QLineEdit* box;
+        const char* name;
+    } boxes[] = { { w.tdjh1, "tdjh1" }, { w.tkh, "tkh" }, { w.tbxdh, "tbxdh" } };
+    for (const auto& b : boxes) {
+        EXPECT_EQ(b.box->toolTip(), "回车键开始查询") << b.name;
+        EXPECT_TRUE(b.box->placeholderText().isEmpty()) << b.name;
+    }
+}
+
 TEST_F(RepairWindowsTest, AmountBoxesKeepWholeFigures)
 {
     kav::RepairOrderEditor editor(set.session(), prompt);
@@ -238,8 +255,18 @@ TEST_F(RepairWindowsTest, AmountBoxesKeepWholeFigures)
         { f.number });
     kav::TF_Wxgl_Add2 e(set.session(), nullptr, &prompt, f.number);
     e.show();
-    EXPECT_EQ(e.tpjfy->text(), "1234567.125");
-    EXPECT_EQ(e.tsfje->text(), "1358023.905");
+    // Each amount box shows the currency form and holds the whole value.
+    const struct {
+        QLineEdit* box;
+        const char* held;
+        const char* shown;
+    } boxes[] = { { e.tpjfy, "1234567.125", "￥1,234,567.13" }, { e.tgsje, "123456.78", "￥123,456.78" },
+        { e.twxfy, "0.00", "￥0.00" }, { e.tclje, "0.00", "￥0.00" }, { e.thjfy, "1358023.905", "￥1,358,023.91" },
+        { e.tsfje, "1358023.905", "￥1,358,023.91" } };
+    for (const auto& b : boxes) {
+        EXPECT_EQ(kav::numberBoxText(b.box), b.held) << b.held;
+        EXPECT_EQ(b.box->text(), b.shown) << b.held;
+    }
     e.btnOKClick();
     EXPECT_EQ(value("select wx_pjfy||'|'||wx_gsje||'|'||wx_sfje from qmv_wxd"), "1234567.125|123456.78|1358023.905");
 }
@@ -277,7 +304,12 @@ TEST_F(RepairWindowsTest, TypedFiguresKeepTheirLimits)
     };
     for (const auto& c : cases) {
         c.box->clear();
+        // Typed into the focused box, as the operator types.
+        c.box->window()->activateWindow();
+        QApplication::processEvents();
         c.box->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(c.box->hasFocus()) << c.typed;
         QTest::keyClicks(c.box, QString::fromLatin1(c.typed));
         EXPECT_EQ(c.box->text(), QString::fromLatin1(c.kept)) << c.typed;
     }
@@ -355,6 +387,57 @@ TEST_F(RepairWindowsTest, ModifyingKeepsWarehouseAndAccount)
         e.btnOKClick();
         EXPECT_EQ(value("select ck_sn||' / '||wx_kmmc from qmv_wxd"), QString(c.warehouse) + " / " + c.account);
     }
+}
+
+// The editor positions the clerk combo on the stored clerk; a clerk no
+// longer listed (no longer in sales) leaves it without a selection, while a
+// new order starts on the first clerk.
+TEST_F(RepairWindowsTest, StoredClerkNotListedLeavesNoSelection)
+{
+    set.db().exec("insert into qmv_user (u_sn,u_name,u_xs,u_jy,ck_sn) values ('100002','张三',1,0,'-1'),"
+                  "('100003','离职员工',0,0,'-1')");
+    kav::RepairOrderEditor editor(set.session(), prompt);
+    kav::RepairOrderFields f = editor.newOrder();
+    f.spmc = "服务器";
+    f.clerk = "100001";
+    ASSERT_EQ(editor.save(f), kav::RepairOrderEditor::Result::Saved);
+    const struct {
+        const char* clerk; // stored u_sn; "" for a new order
+        int index;
+        const char* shown;
+    } cases[] = { { "100002", 1, "张三" }, { "100003", -1, "" }, { "", 0, "默认员工" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clerk);
+        QString number;
+        if (*c.clerk) {
+            set.db().exec("update qmv_wxd set u_sn=? where gl_djh=?", { c.clerk, f.number });
+            number = f.number;
+        }
+        kav::TF_Wxgl_Add2 e(set.session(), nullptr, &prompt, number);
+        e.show();
+        EXPECT_EQ(e.comUser->currentIndex(), c.index);
+        EXPECT_EQ(e.comUser->currentText(), c.shown);
+        e.reject();
+    }
+}
+
+// The picker's collected lines follow the window's width as it is resized.
+TEST_F(RepairWindowsTest, CollectedLinesFollowTheWindowWidth)
+{
+    kav::TF_Wxgl_Add picker(set.session(), nullptr, &prompt, QString());
+    picker.show();
+    QApplication::processEvents();
+    const struct {
+        int window;
+        int collected;
+    } cases[] = { { 1100, 474 }, { 1300, 474 }, { 1500, 650 }, { 1800, 800 }, { 1200, 474 } };
+    for (const auto& c : cases) {
+        picker.resize(c.window, 600);
+        QApplication::processEvents();
+        ASSERT_EQ(picker.width(), c.window);
+        EXPECT_EQ(picker.groupSelected->width(), c.collected) << c.window;
+    }
+    picker.hide();
 }
 
 // 增加 of the workbench: the customer list of the order editor holds the

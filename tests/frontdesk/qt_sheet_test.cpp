@@ -6,6 +6,8 @@
 #include "frontdesk/pjxz.h"
 #include "frontdesk/qt_sheet.h"
 #include "frontdesk/qtdjcx.h"
+#include "masterdata/partners/partner_editor.h"
+#include "masterdata/partners/partner_kind.h"
 #include "posting/documents/lines_gone.h"
 #include "posting/approval/unapprove.h"
 
@@ -290,8 +292,7 @@ TEST_F(QtSheetTest, EachRouteWritesTheColumnsOfItsBill)
             prompt.yes();
             ASSERT_TRUE(SavedSheets(s(), prompt).submit(res.djh, {})) << r.route;
         }
-        EXPECT_EQ(row("select coalesce(ls_cbj2,''),coalesce(g_tmbz,''),coalesce(ids,'') from qmv_lsxssp "
-                      "where gl_djh=? and g_sn='MB1'",
+        EXPECT_EQ(row("select ls_cbj2,g_tmbz,ids from qmv_lsxssp where gl_djh=? and g_sn='MB1'",
                       { res.djh }),
             QString::fromUtf8(r.lineExtras))
             << r.route;
@@ -610,6 +611,61 @@ TEST_F(QtSheetTest, SavedSheetListAndDelete)
     EXPECT_TRUE(list.remove(djh));
     EXPECT_EQ(number("select count(*) from qmv_pzzc"), 0);
     EXPECT_EQ(number("select count(*) from qmv_pzzcnr"), 0);
+}
+
+// 删除 of the customer panel: only postings stop it; the customer row alone
+// goes, the opening registration and the rows that do not stop it stay.
+TEST_F(QtSheetTest, CustomerPanelDeletesUnlessPostingsNameTheCustomer)
+{
+    struct Case {
+        const char* sql; // a row naming customer ?
+        bool deleted;
+    } cases[] = {
+        { "insert into qmv_pzzc (gl_djh,kh_sn,pz_flag) values ('XS9',?,0)", true }, // saved sheet
+        { "insert into qmv_wxd (gl_djh,kh_sn) values ('WX1',?)", true }, // repair order
+        { "insert into qmv_xsd (gl_djh,kh_sn) values ('XD1',?)", true }, // sales order
+        { "update qmv_khxx set kh_name=kh_name where kh_sn=?", true }, // nothing but the opening amount
+        { "insert into qmv_lsxsd (gl_djh,kh_sn) values ('XS1',?)", false },
+        { "insert into qmv_posxsd (gl_djh,kh_sn) values ('XS2',?)", false },
+        { "insert into qmv_xsthd (gl_djh,kh_sn) values ('XT1',?)", false },
+        { "insert into qmv_xshhd (gl_djh,kh_sn) values ('HH1',?)", false },
+        { "insert into qmv_ckd (gl_djh,kh_sn) values ('CK1',?)", false },
+        { "insert into qmv_ysyfk_dj (gl_djh,k_type,k_ghskh,k_djtxt) values ('SK1','kh',?,'收款')", false },
+        { "insert into qmv_ysyfk (gl_djh,k_type,k_ghskh,k_djtxt) values ('YS1','kh',?,'应收款')", false },
+    };
+    QtSheet sheet(s(), prompt);
+    int n = 0;
+    for (const Case& c : cases) {
+        PartnerInput in;
+        in.name = QStringLiteral("客户%1").arg(++n);
+        in.amount = 100;
+        in.typeCode = text("select kt_sn from qmv_khtype order by id limit 1");
+        ScriptedPrompt quiet;
+        const QString code = PartnerEditor(s(), quiet, customerKind()).add(in);
+        ASSERT_FALSE(code.isEmpty());
+        db().exec(c.sql, { code });
+        prompt.clear();
+        prompt.answers = { ScriptedPrompt::Answer::Yes };
+        EXPECT_EQ(sheet.deleteCustomer(code), c.deleted) << c.sql;
+        EXPECT_EQ(prompt.texts(),
+            QStringList { c.deleted ? "您确定要删除当前客户吗！" : "该客户已发生过业务，不能删除！" })
+            << c.sql;
+        EXPECT_EQ(number("select count(*) from qmv_khxx where kh_sn=?", { code }), c.deleted ? 0 : 1) << c.sql;
+        EXPECT_EQ(number("select count(*) from qmv_ysyfk_dj where k_ghskh=? and k_djtxt='期初应收款'", { code }), 1)
+            << c.sql;
+    }
+    // The built-in customer, and No to the question.
+    prompt.clear();
+    EXPECT_FALSE(sheet.deleteCustomer(Customer));
+    PartnerInput in;
+    in.name = QStringLiteral("留下");
+    in.typeCode = text("select kt_sn from qmv_khtype order by id limit 1");
+    ScriptedPrompt quiet;
+    const QString kept = PartnerEditor(s(), quiet, customerKind()).add(in);
+    prompt.answers = { ScriptedPrompt::Answer::No };
+    EXPECT_FALSE(sheet.deleteCustomer(kept));
+    EXPECT_EQ(prompt.texts(), QStringList({ "该客户为系统内置客户，不能删除！", "您确定要删除当前客户吗！" }));
+    EXPECT_EQ(number("select count(*) from qmv_khxx where kh_sn in (?,?)", { Customer, kept }), 2);
 }
 
 } // namespace

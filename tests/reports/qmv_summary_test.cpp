@@ -304,6 +304,9 @@ TEST_F(QmvSummaryTest, StatementsAndStockStatisticsTakeTheKindsOfTheirParty)
         { "TF_Rkthtj", "S1", "ct", -3 },
         { "TF_Cktktj", "", "lt,xt", -3 },
         { "TF_Cktktj", "d100001", "lt", -1 },
+        // Only a lower-case "d" marks a department.
+        { "TF_Fhdzd", "D100001", "", 0 },
+        { "TF_Shdzd", "D100001", "", 0 },
     };
     for (const auto& c : cases) {
         kav::LedgerStats stats(s(), *kav::findLedgerStatsKind(c.form));

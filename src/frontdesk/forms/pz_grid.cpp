@@ -153,11 +153,11 @@ void setupConfigGrid(DataGrid* grid, Session& session, GridModel::EditHook edit,
     grid->view()->setItemDelegateForColumn(5, new NoteDelegate(session, grid));
     grid->view()->setEditTriggers(
         QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    QObject::connect(grid->view(), &QTableView::doubleClicked, grid, [grid, choosePart](const QModelIndex& i) {
+    // A double-click chooses the part on a 规格型号 cell and does nothing on
+    // any other column.
+    QObject::connect(grid->view(), &QTableView::doubleClicked, grid, [choosePart](const QModelIndex& i) {
         if (i.column() == 1)
             choosePart();
-        else if (i.column() >= 2 && i.column() != 4)
-            grid->view()->edit(i);
     });
 }
 

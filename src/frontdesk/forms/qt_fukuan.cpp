@@ -22,9 +22,9 @@ TF_Fukuan::TF_Fukuan(Session& session, QWidget* parent, Prompt* prompt)
     yfje->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold;font-size:16pt"));
     // The amounts start at the sheet's total, which the boxes hold whole: a
     // cut total would settle less than the customer pays.
-    tsfje = wxgl_fields::amountEdit(this, 7);
-    tyhje = wxgl_fields::amountEdit(this, 7);
-    tjzje = wxgl_fields::amountEdit(this, 7);
+    tsfje = wxgl_fields::currencyEdit(this, 7);
+    tyhje = wxgl_fields::currencyEdit(this, 7);
+    tjzje = wxgl_fields::currencyEdit(this, 7);
     tjzje->setEnabled(false);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("应收金额："), yfje);

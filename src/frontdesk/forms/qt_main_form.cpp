@@ -18,8 +18,6 @@
 #include "frontdesk/forms/qtdjcx_form.h"
 #include "masterdata/forms/list_print.h"
 #include "masterdata/partners/forms/khgl_add.h"
-#include "masterdata/partners/partner_kind.h"
-#include "masterdata/partners/partner_list.h"
 #include "report/report.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
@@ -41,6 +39,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -243,13 +242,28 @@ void TF_QtMainForm::buildMenus()
 void TF_QtMainForm::buildStatusBar()
 {
     auto* bar = new QHBoxLayout;
-    auto* brand = new QLabel(productInfo().productBrand + QStringLiteral("软件"), this);
+    brandPane = new QLabel(productInfo().productBrand + QStringLiteral("软件"), this);
+    brandPane->setObjectName(QStringLiteral("brandPane"));
+    emptyPane = new QLabel(this);
+    emptyPane->setObjectName(QStringLiteral("emptyPane"));
+    clockPane = new QLabel(this);
+    clockPane->setObjectName(QStringLiteral("clockPane"));
+    auto tick = [this] {
+        clockPane->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    };
+    tick();
+    auto* clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, tick);
+    clock->start(1000);
     helpPane = new QLabel(this);
     helpPane->setObjectName(QStringLiteral("helpPane"));
     helpPane->setCursor(Qt::PointingHandCursor);
     helpPane->installEventFilter(this);
-    bar->addWidget(brand);
-    bar->addStretch(1);
+    for (QLabel* pane : { brandPane, emptyPane, clockPane, helpPane })
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bar->addWidget(brandPane);
+    bar->addWidget(emptyPane, 1);
+    bar->addWidget(clockPane);
     bar->addWidget(helpPane);
     static_cast<QVBoxLayout*>(layout())->addLayout(bar);
 }
@@ -388,24 +402,8 @@ void TF_QtMainForm::customerChosen(const QString& code, const QString& name)
 
 void TF_QtMainForm::deleteCustomer(const QString& code)
 {
-    // The customer list's rule: refused while any document, sheet or
-    // account row names the customer, and for the built-in customer.
-    // Testing only the sales bills and point-of-sale sales would delete a
-    // customer who still has returns, orders, account rows or saved sheets:
-    // those rows would drop out of every list that joins the customer, the
-    // receivable and the saved sheet with them.
-    PartnerList list(session_, *prompt_, customerKind());
-    if (!list.deletePartner(code))
-        return;
-    RzPanelKh->reload();
-    // The sheet being made falls back to the default customer.
-    if (code == khSn_) {
-        khSn_ = getDefaultKhSn(session_);
-        session_.dlg.curKhSn = khSn_;
-        tkh->setText(getDefaultKhName(session_));
-        if (session_.settings.cs_xsyh() == 1)
-            fillAdvisers();
-    }
+    if (logic_.deleteCustomer(code))
+        RzPanelKh->reload();
 }
 
 void TF_QtMainForm::dateCgChange()

@@ -68,6 +68,10 @@ public:
     PartyPanel* RzPanelKh = nullptr;
     QMenu* barPopupMenu1 = nullptr;
     QMenu* PopupMenu_Qtgn = nullptr;
+    // Status bar: the brand, an empty pane, a clock and the help pane.
+    QLabel* brandPane = nullptr;
+    QLabel* emptyPane = nullptr;
+    QLabel* clockPane = nullptr;
     QLabel* helpPane = nullptr;
 
 protected:

@@ -170,7 +170,7 @@ QWidget* TF_Wxgl::buildOpenTab()
     auto searchBox = [this, page](QHBoxLayout* row, const QString& caption) {
         row->addWidget(label(caption, page));
         auto* e = new QLineEdit(page);
-        e->setPlaceholderText(QStringLiteral("回车键开始查询"));
+        e->setToolTip(QStringLiteral("回车键开始查询"));
         refuseSearchChars(e);
         connect(e, &QLineEdit::returnPressed, this, &TF_Wxgl::btnSearch1Click);
         row->addWidget(e);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -76,7 +77,7 @@ TF_Wxgl_Add::TF_Wxgl_Add(Session& session, QWidget* parent, Prompt* prompt, cons
     tabs->addTab(byClass, QStringLiteral("商品列表"));
     lv->addWidget(tabs, 1);
 
-    auto* right = new QGroupBox(QStringLiteral("所选商品"), this);
+    auto* right = groupSelected = new QGroupBox(QStringLiteral("所选商品"), this);
     auto* rv = new QVBoxLayout(right);
     cxGrid1View = new DataGrid(session.db(), right);
     const CellFormat money = cellFormat(setJeColFormat(session.settings.numberFormat()));
@@ -95,13 +96,16 @@ TF_Wxgl_Add::TF_Wxgl_Add(Session& session, QWidget* parent, Prompt* prompt, cons
     rv->addLayout(buttonRow({ btnModi, btnDel, btnOK, btnCancel }));
 
     auto* lay = new QHBoxLayout(this);
+    // The collected lines' width follows the window, not the other way round:
+    // a width taken in a wide window must not keep the window from narrowing.
+    lay->setSizeConstraint(QLayout::SetNoConstraint);
     lay->addWidget(left, 1);
     lay->addWidget(right);
     keepCurrentRow(cxGridView);
     keepCurrentRow(cxGridGoods2View);
     keepCurrentRow(cxGrid1View);
     resize(1100, 600);
-    right->setFixedWidth(width() <= 1300 ? 474 : width() / 2 - 100);
+    fitSelected();
 
     connect(tabs, &QTabWidget::currentChanged, this, [this] { loadGoods(); });
     connect(DBTreeView, &CategoryTree::currentKeyChanged, this, [this] { loadGoods(); });
@@ -206,6 +210,17 @@ void TF_Wxgl_Add::btnOKClick()
         return;
     confirmed_ = true;
     accept();
+}
+
+void TF_Wxgl_Add::fitSelected()
+{
+    groupSelected->setFixedWidth(width() <= 1300 ? 474 : width() / 2 - 100);
+}
+
+void TF_Wxgl_Add::resizeEvent(QResizeEvent* e)
+{
+    ModalDialog::resizeEvent(e);
+    fitSelected();
 }
 
 void TF_Wxgl_Add::done(int r)

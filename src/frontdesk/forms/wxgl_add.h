@@ -3,6 +3,7 @@
 #include "frontdesk/wxgl_lines.h"
 #include "widgets/modal_dialog.h"
 
+class QGroupBox;
 class QTabWidget;
 
 namespace kav {
@@ -28,6 +29,7 @@ public:
     QPushButton* btnDel = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
+    QGroupBox* groupSelected = nullptr; // 所选商品: the collected lines
 
     void btnSeleClick();
     void btnModiClick();
@@ -40,11 +42,15 @@ protected:
     void saveKey() override { btnOKClick(); }
     bool extraKey(QKeyEvent* e) override;
     void done(int r) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     DataGrid* goodsGrid() const;
     void loadGoods();
     void reloadStaging();
+    // The collected lines are 474 pixels wide up to a window width of 1300,
+    // else half the window width less 100.
+    void fitSelected();
 
     RepairLines logic_;
     QString number_, warehouse_;

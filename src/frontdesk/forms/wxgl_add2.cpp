@@ -77,13 +77,13 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     lry = label(QString(), this);
     lYhzh = label(QStringLiteral("收款账户："), this);
     comYhzh = new QComboBox(this);
-    tpjfy = wxgl_fields::amountEdit(this, 9);
-    tgsje = wxgl_fields::amountEdit(this, 9);
-    twxfy = wxgl_fields::amountEdit(this, 9);
+    tpjfy = wxgl_fields::currencyEdit(this, 9);
+    tgsje = wxgl_fields::currencyEdit(this, 9);
+    twxfy = wxgl_fields::currencyEdit(this, 9);
     tclmc = lineEdit(64);
-    tclje = wxgl_fields::amountEdit(this, 9);
-    thjfy = wxgl_fields::amountEdit(this, 9);
-    tsfje = wxgl_fields::amountEdit(this, 9);
+    tclje = wxgl_fields::currencyEdit(this, 9);
+    thjfy = wxgl_fields::currencyEdit(this, 9);
+    tsfje = wxgl_fields::currencyEdit(this, 9);
     for (QLineEdit* e : { tpjfy, tgsje, thjfy })
         e->setReadOnly(true);
     comZt = fixedCombo(
@@ -200,7 +200,7 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     resize(760, 640);
 }
 
-void TF_Wxgl_Add2::fillClerks(const QString& current)
+void TF_Wxgl_Add2::fillClerks(const QString& current, int fallback)
 {
     ComboList clerks;
     if (session_.settings.text(QStringLiteral("cs_xsyh")) == QLatin1String("1")) {
@@ -209,7 +209,7 @@ void TF_Wxgl_Add2::fillClerks(const QString& current)
     } else {
         clerks = logic_.clerks();
     }
-    fillComboText(comUser, clerks, current, 0);
+    fillComboText(comUser, clerks, current, fallback);
 }
 
 void TF_Wxgl_Add2::FormActivate()
@@ -276,7 +276,10 @@ void TF_Wxgl_Add2::showFields(const RepairOrderFields& f)
     }
     if (ck >= 0)
         comCk->setCurrentIndex(ck);
-    fillClerks(session_.db().value(QStringLiteral("select u_name from qmv_user where u_sn=?"), { f.clerk }));
+    // A new order takes the first clerk; a stored clerk no longer listed
+    // leaves none selected.
+    fillClerks(session_.db().value(QStringLiteral("select u_name from qmv_user where u_sn=?"), { f.clerk }),
+        number_.isEmpty() ? 0 : -1);
     if (!f.account.isEmpty()) {
         int yh = comYhzh->findText(f.account);
         if (yh < 0) {

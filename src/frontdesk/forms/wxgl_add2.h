@@ -72,7 +72,9 @@ private:
     void showFields(const RepairOrderFields& f);
     void showBeginnings();
     RepairOrderFields gather() const;
-    void fillClerks(const QString& current);
+    // Refills the clerks and selects `current`; when it is not listed, the
+    // item `fallback` (-1: none).
+    void fillClerks(const QString& current, int fallback = 0);
     void feesChanged();
     void dateChanged();
 

@@ -15,9 +15,19 @@ QLineEdit* amountEdit(QWidget* parent, int chars, int decimals)
     return box;
 }
 
+QLineEdit* currencyEdit(QWidget* parent, int chars)
+{
+    QLineEdit* box = amountEdit(parent, chars);
+    showNumberFormatted(box, QStringLiteral("￥,0.00;-￥,0.00"), numberBoxLength(kNumberBoxDecimals));
+    return box;
+}
+
 double amount(const QLineEdit* edit)
 {
-    return edit->text().trimmed().remove(QLatin1Char(',')).toDouble();
+    // While typing the box shows the text itself; otherwise it may show it
+    // formatted, and the value is the text it holds.
+    const QString text = edit->hasFocus() ? edit->text() : numberBoxText(edit);
+    return text.trimmed().remove(QLatin1Char(',')).toDouble();
 }
 
 QString amountText(const Session& session, double v)

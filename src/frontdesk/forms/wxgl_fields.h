@@ -16,6 +16,10 @@ namespace kav::wxgl_fields {
 // is never cut; the operator types at most `chars` characters and, when
 // `decimals` >= 0, that many decimals.
 QLineEdit* amountEdit(QWidget* parent, int chars, int decimals = -1);
+// An amount box that shows its value as "￥,0.00;-￥,0.00" while it has no
+// focus and the value itself while the operator types (at most `chars`
+// characters); the value it holds stays whole.
+QLineEdit* currencyEdit(QWidget* parent, int chars);
 // The box's value, with or without thousands separators; 0 when empty.
 double amount(const QLineEdit* edit);
 // An amount as these boxes show it: at the set's decimals of totals, but with
