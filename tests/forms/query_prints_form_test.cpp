@@ -785,6 +785,8 @@ TEST_F(QueryTabsFormTest, EnteringTheQueryTab)
         f->hide();
         f->show();
         EXPECT_TRUE(f->rDjb->isChecked());
+        f->cxPage->setCurrentIndex(2);
+        EXPECT_TRUE(f->rDjb->isChecked());
         EXPECT_TRUE(f->cxGrid31View->isVisibleTo(f.get()));
     }
 }

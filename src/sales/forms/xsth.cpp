@@ -236,7 +236,7 @@ std::vector<GridColumn> TF_Xsth::pendingLineColumns() const
         { "g_sn", "g_name", "gg_name", "color_name", "dw_name", "th_cbj", "th_lsj", "th_dj", "th_dzl", "th_sl",
             "th_zcb", "th_je", "th_tax", "th_taxdj", "th_taxje", "th_zje", "g_xlh", "a_name", "th_bz" })
         for (const GridColumn& col : shared)
-            if (col.field == QLatin1String(field)) {
+            if (col.field == QString::fromUtf8(field)) {
                 c.push_back(col);
                 c.back().editable = false;
             }
@@ -252,7 +252,7 @@ std::vector<GridColumn> TF_Xsth::ledgerColumns() const
     for (const char* field : { "g_sn", "g_name", "gg_name", "color_name", "dw_name", "gl_cbj", "gl_dj", "gl_dzl",
              "gl_sl", "gl_zcb", "gl_je", "gl_tax", "gl_taxdj", "gl_taxje", "gl_zje", "g_xlh", "gl_bz", "a_name" })
         for (const GridColumn& col : shared)
-            if (col.field == QLatin1String(field))
+            if (col.field == QString::fromUtf8(field))
                 c.push_back(col);
     return c;
 }
