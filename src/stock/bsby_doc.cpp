@@ -96,6 +96,9 @@ SqlQuery docView(Session& s, const Names& n, const QueryFilter& f)
     return { sql, params };
 }
 
+// The goods class is joined loosely: a line whose goods class row is gone
+// would otherwise vanish from its own document's lines, and the document
+// would show fewer lines than it posted.
 SqlQuery docLines(const Names& n, const QString& djh)
 {
     return { QStringLiteral("select a.id,a.%1 as sl,a.%2 as dj,a.%3 as zje,a.%4 as dnote,a.gl_djh,b.g_name,b.dw_name,"

@@ -90,6 +90,21 @@ TEST_F(LossOverflowTest, SummaryLeavesOutStocktakeLosses)
     EXPECT_EQ(rows(loss.goodsLedgerQuery("A", f)).size(), 3);
 }
 
+// A document's lines stay listed under it when their goods class row is gone,
+// for each kind.
+TEST_F(LossOverflowTest, DocumentLinesKeepGoodsWithoutClassRow)
+{
+    receive("A", 100, 5);
+    const QString bs = approved(loss, 1, "");
+    const QString by = approved(overflow, 2, "");
+    db().exec("delete from qmv_goodsclass where gc_sn=(select gc_sn from qmv_goods where g_sn='A')");
+    for (auto [service, djh] : { std::pair { &loss, bs }, std::pair { &overflow, by } }) {
+        const kav::Rows lines = rows(service->docLedgerQuery(djh));
+        ASSERT_EQ(lines.size(), 1) << djh.toStdString();
+        EXPECT_EQ(lines.text(0, "g_sn"), "A");
+    }
+}
+
 // Approve then un-approve, for each kind: the posting tables are as before.
 TEST_F(LossOverflowTest, ApproveUnapproveRoundTrip)
 {
