@@ -90,6 +90,26 @@ TEST_F(LossOverflowTest, SummaryLeavesOutStocktakeLosses)
     EXPECT_EQ(rows(loss.goodsLedgerQuery("A", f)).size(), 3);
 }
 
+// The goods totals read no handler: a document whose handler row is gone
+// still counts, for each kind; the lines below a goods row and the detail
+// list the handler and keep their join.
+TEST_F(LossOverflowTest, TotalsCountDocumentsWhoseHandlerIsGone)
+{
+    receive("A", 100, 5);
+    approved(loss, 1, "");
+    approved(overflow, 2, "");
+    db().exec("update qmv_bsd set u_sn='900009'");
+    db().exec("update qmv_byd set u_sn='900009'");
+    const kav::QueryFilter f { today, today, {}, {} };
+    for (auto [service, sl] : { std::pair { &loss, "1" }, std::pair { &overflow, "2" } }) {
+        const kav::Rows sum = rows(service->summaryQuery(f));
+        ASSERT_EQ(sum.size(), 1) << sl;
+        EXPECT_EQ(sum.text(0, "g_sn") + ":" + sum.text(0, "sl"), QString("A:") + sl);
+        EXPECT_EQ(rows(service->goodsLedgerQuery("A", f)).size(), 0) << sl;
+        EXPECT_EQ(rows(service->detailQuery(f)).size(), 0) << sl;
+    }
+}
+
 // A document's lines stay listed under it when their goods class row is gone,
 // for each kind.
 TEST_F(LossOverflowTest, DocumentLinesKeepGoodsWithoutClassRow)
