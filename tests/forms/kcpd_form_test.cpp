@@ -76,6 +76,9 @@ TEST_F(KcpdFormTest, StocktakeFromTheMainWindow)
         f->cxPage->setCurrentIndex(2);
         ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
         EXPECT_EQ(f->cxGrid32View->rowCount(), 2);
+        // The lines under the document: goods first, no number column.
+        EXPECT_EQ(f->cxGrid32View->model()->columnOf("gl_djh"), -1);
+        EXPECT_EQ(f->cxGrid32View->model()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("商品编号"));
         EXPECT_FALSE(f->rHzb->isVisible());
         f->rMxb->click();
         EXPECT_EQ(f->cxGrid5View->rowCount(), 2);

@@ -203,7 +203,10 @@ std::vector<GridColumn> TF_Kcpd::pendingLineColumns() const
 
 std::vector<GridColumn> TF_Kcpd::ledgerColumns() const
 {
-    return pendingLineColumns();
+    // The lines of the selected stocktake: its number is shown above them.
+    std::vector<GridColumn> c = pendingLineColumns();
+    c.erase(c.begin());
+    return c;
 }
 
 std::vector<GridColumn> TF_Kcpd::docViewColumns() const
