@@ -73,6 +73,7 @@ TEST_F(KcpdFormTest, StocktakeFromTheMainWindow)
         EXPECT_EQ(stock("10010002"), 10);
 
         // Query: documents and lines; un-approval only in the document view.
+        acc.db().exec("update qmv_kcpdsp set a_name='盘点员'");
         f->cxPage->setCurrentIndex(2);
         ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
         EXPECT_EQ(f->cxGrid32View->rowCount(), 2);
@@ -82,6 +83,12 @@ TEST_F(KcpdFormTest, StocktakeFromTheMainWindow)
         EXPECT_FALSE(f->rHzb->isVisible());
         f->rMxb->click();
         EXPECT_EQ(f->cxGrid5View->rowCount(), 2);
+        // The line view's 操作员 is the operator of each line.
+        QString op;
+        for (int c = 0; c < f->cxGrid5View->model()->columnCount(); ++c)
+            if (f->cxGrid5View->model()->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8("操作员"))
+                op = f->cxGrid5View->model()->index(0, c).data().toString();
+        EXPECT_EQ(op, QString::fromUtf8("盘点员"));
         // The line view's menu shows 取消审核(&Z), never active there.
         QStringList items;
         bool disabled = false;

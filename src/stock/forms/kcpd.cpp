@@ -237,7 +237,7 @@ std::vector<GridColumn> TF_Kcpd::detailColumns() const
     for (const GridColumn& v : valueColumns())
         c.push_back(v);
     c.push_back(GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90));
-    c.push_back(GridColumn(QStringLiteral("op_name"), QStringLiteral("操作员"), 70));
+    c.push_back(GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70));
     c.push_back(GridColumn(QStringLiteral("pd_checker"), QStringLiteral("审核人"), 70));
     c.push_back(GridColumn(QStringLiteral("pd_chkrq"), QStringLiteral("审核日期"), 90));
     return c;
