@@ -272,6 +272,8 @@ DocKind makeKind()
     k.query.docKeyLabel = QStringLiteral("单据编号信息：");
     k.query.goodsKeyLabel = QStringLiteral("商品名称编号：");
     k.query.clearsKeyOnEnter = true;
+    // The document-table print carries the period and the company only.
+    k.query.docListTitle = false;
     // The detail view pops up the document list's menu (its 取消审核 never active).
     k.query.detailMenu = true;
     return k;

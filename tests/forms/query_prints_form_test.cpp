@@ -299,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, QueryCaptionsTest, ::testing::ValuesIn(kCaptio
     [](const ::testing::TestParamInfo<Captions>& i) { return std::string(i.param.name); });
 
 // The document-table print's title variable: the receipt's names the
-// supplier, the returns', the requisition's and the production's have none.
+// supplier, the returns', the requisition's, the production's and the
+// stocktake's have none.
 TEST_F(QueryTabsFormTest, DocumentTablePrintTitles)
 {
     struct {
@@ -315,6 +316,7 @@ TEST_F(QueryTabsFormTest, DocumentTablePrintTitles)
         { "TF_Bmly", opener<kav::TF_Bmly>(), kav::requisitionKind, "" },
         { "TF_Bmth", opener<kav::TF_Bmth>(), kav::departmentReturnKind, "" },
         { "TF_Scrk", opener<kav::TF_Scrk>(), kav::productionReceiptKind, "" },
+        { "TF_Kcpd", opener<kav::TF_Kcpd>(), kav::stocktakeKind, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
