@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,9 +59,15 @@ TEST_F(KcpdFormTest, StocktakeFromTheMainWindow)
         EXPECT_EQ(f->gridLines->value(0, "kc_sl").toDouble(), 20.0);
         EXPECT_EQ(f->tkcsl->text(), "28.00");
         EXPECT_EQ(f->tpdsl->text(), "27.00");
+        // A save presets the query period again: this month up to today.
+        f->tdate11->setDate(QDate(2020, 1, 1));
+        f->tdate12->setDate(QDate(2020, 1, 31));
         prompt.answers.push_back(kav::Prompt::Answer::Yes);
         f->btnOK->click();
         EXPECT_EQ(f->gridLines->rowCount(), 0);
+        const QDate now = QDate::currentDate();
+        EXPECT_EQ(f->tdate11->date(), QDate(now.year(), now.month(), 1));
+        EXPECT_EQ(f->tdate12->date(), now);
 
         // Pending: totals and the difference; approve.
         f->cxPage->setCurrentIndex(1);

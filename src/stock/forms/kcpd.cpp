@@ -93,6 +93,15 @@ void TF_Kcpd::buildEntryBottom(QGridLayout* g)
     btnDjbz->hide();
 }
 
+void TF_Kcpd::resetEntryHeader()
+{
+    // The entry tab's reset (on showing and after every save) also sets the
+    // query period: the first day of this month to today.
+    const QDate now = QDate::currentDate();
+    tdate11->setDate(QDate(now.year(), now.month(), 1));
+    tdate12->setDate(now);
+}
+
 void TF_Kcpd::applyKindRights()
 {
     btnAddNew->hide();
