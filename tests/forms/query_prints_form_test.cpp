@@ -500,6 +500,29 @@ TEST_F(QueryTabsFormTest, ProductionLinesHaveTheirOwnColumns)
         EXPECT_TRUE(f->cxGrid34View->isColumnShown(QString::fromLatin1(shown))) << shown;
 }
 
+// The detail view's warehouse column: "仓库" for the requisition and the
+// department return, "仓库名称" for production.
+TEST_F(QueryTabsFormTest, DetailWarehouseCaptions)
+{
+    struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        const char* caption;
+    } const cases[] = {
+        { "TF_Bmly", opener<kav::TF_Bmly>(), "仓库" },
+        { "TF_Bmth", opener<kav::TF_Bmth>(), "仓库" },
+        { "TF_Scrk", opener<kav::TF_Scrk>(), "仓库名称" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        const kav::GridModel* m = f->cxGrid5View->model();
+        const int col = m->columnOf(QStringLiteral("ck_name"));
+        ASSERT_GE(col, 0);
+        EXPECT_EQ(m->headerData(col, Qt::Horizontal).toString(), QString::fromUtf8(c.caption));
+    }
+}
+
 // The right-click menus of the query tab's document list and detail view:
 // the document list's as the frame has it unless the window's query names
 // none; the detail view's only where the window's query names one.

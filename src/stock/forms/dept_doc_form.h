@@ -60,7 +60,8 @@ protected:
     GridColumn amountSum(const char* field, const char* caption, bool allowed, int width = 90) const;
     // 明细表: the stock-ledger rows of the kind, the department in ghs_name;
     // `prices` whether price and amount show.
-    std::vector<GridColumn> ledgerRowColumns(const QString& dateCaption, const QString& deptCaption, bool prices) const;
+    std::vector<GridColumn> ledgerRowColumns(const QString& dateCaption, const QString& deptCaption, bool prices,
+        const QString& warehouseCaption = QStringLiteral("仓库名称")) const;
 
 private:
     // The department the next draft starts with: the one last chosen.
