@@ -120,7 +120,7 @@ void TF_Bmly::btn_Prin4Click()
     if (!loadTemplate(*report_, QStringLiteral("bmlycx.fr3")))
         return;
     const GridQuery& gq = cxGrid41->model()->query();
-    docframe::setListRows(*report_, session_.db().rows(gq.statement(), gq.statementParams()));
+    docframe::setListRows(*report_, session_.db().rows(gq.sql(), gq.sqlParams()));
     ReportVariables vars = companyVariables(session_.settings.company);
     const QueryFilter f = fourthFilter();
     vars.set(QStringLiteral("date1"), f.from);
