@@ -17,6 +17,7 @@
 #include "stock/forms/bmly.h"
 #include "stock/forms/bmth.h"
 #include "stock/forms/bsby.h"
+#include "stock/forms/ly_doc_form.h"
 #include "stock/forms/kcdb.h"
 #include "stock/forms/kcpd.h"
 #include "stock/forms/scrk.h"
@@ -520,6 +521,51 @@ TEST_F(QueryTabsFormTest, DetailWarehouseCaptions)
         const int col = m->columnOf(QStringLiteral("ck_name"));
         ASSERT_GE(col, 0);
         EXPECT_EQ(m->headerData(col, Qt::Horizontal).toString(), QString::fromUtf8(c.caption));
+    }
+}
+
+// The department windows' query boxes take every key (the pending tab's
+// refuse the characters of a search); the requisition's and production's
+// department boxes take at most 16 characters, the department return's any
+// number. The fourth tab: its key box takes every key, its department box is
+// limited on the requisition only.
+TEST_F(QueryTabsFormTest, DepartmentWindowsQueryBoxes)
+{
+    struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        int departmentLength;
+        int fourthDepartmentLength; // 0: no fourth tab
+    } const cases[] = {
+        { "TF_Bmly", opener<kav::TF_Bmly>(), 16, 16 },
+        { "TF_Bmth", opener<kav::TF_Bmth>(), 32767, 32767 },
+        { "TF_Scrk", opener<kav::TF_Scrk>(), 16, 0 },
+        { "TF_Sctk", opener<kav::TF_Sctk>(), 16, 0 },
+    };
+    const QString typed = QStringLiteral("a%b'c");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        f->show();
+        f->cxPage->setCurrentIndex(2);
+        std::vector<QLineEdit*> free { f->tKey3, f->tKhName1 };
+        auto* ly = qobject_cast<kav::LyDocForm*>(f.get());
+        if (c.fourthDepartmentLength > 0) {
+            ASSERT_NE(ly, nullptr);
+            free.push_back(ly->tKey4);
+            free.push_back(ly->tBmmc4);
+            EXPECT_EQ(ly->tBmmc4->maxLength(), c.fourthDepartmentLength);
+        }
+        for (QLineEdit* e : free) {
+            e->clear();
+            QTest::keyClicks(e, typed);
+            EXPECT_EQ(e->text(), typed) << e->objectName().toStdString();
+        }
+        EXPECT_EQ(f->tKhName1->maxLength(), c.departmentLength);
+        f->cxPage->setCurrentIndex(1);
+        f->tchkKey->clear();
+        QTest::keyClicks(f->tchkKey, typed);
+        EXPECT_EQ(f->tchkKey->text(), QStringLiteral("abc"));
     }
 }
 

@@ -66,6 +66,14 @@ double DeptDocForm::payableAmount() const
     return service().linesTotal(djh(), true);
 }
 
+void DeptDocForm::freeQueryBoxes(int departmentLength)
+{
+    tKey3->setValidator(nullptr);
+    tKhName1->setValidator(nullptr);
+    if (departmentLength > 0)
+        tKhName1->setMaxLength(departmentLength);
+}
+
 void DeptDocForm::partyChosen()
 {
     lastDept_ = partyCode();

@@ -37,6 +37,11 @@ protected:
     bool paidFollowsPayable() const override { return true; }
     void partyChosen() override;
     void buildEntryBottom(QGridLayout* grid) override;
+    // After buildPartyPanel(): the query tab's key and department boxes take
+    // every key (only the pending tab's refuse the characters of a search);
+    // with `departmentLength` above 0 the department box takes at most that
+    // many characters.
+    void freeQueryBoxes(int departmentLength);
     void resetEntryHeader() override;
     void applyKindRights() override;
     ReportVariables draftVariables() const override;

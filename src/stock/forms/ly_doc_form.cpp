@@ -31,9 +31,7 @@ QVBoxLayout* LyDocForm::buildFourthTab(const QString& caption, const QString& ke
         d->setCalendarPopup(true);
     }
     tBmmc4 = new QLineEdit(cxTab4);
-    tBmmc4->setMaxLength(16);
     tKey4 = new QLineEdit(cxTab4);
-    refuseSearchChars(tKey4);
     btnSearch4 = new QPushButton(QStringLiteral("查询(F2)"), cxTab4);
     btn_Export4 = new QPushButton(QStringLiteral("导出"), cxTab4);
     auto* exit = new QPushButton(QStringLiteral("退出"), cxTab4);

@@ -83,6 +83,7 @@ void TF_Scrk::build()
              static_cast<QWidget*>(btnUser), static_cast<QWidget*>(tGhsName) })
         w->hide();
     buildPartyPanel();
+    freeQueryBoxes(16);
     setupGrids();
 }
 
