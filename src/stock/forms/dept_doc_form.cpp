@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +73,14 @@ void DeptDocForm::freeQueryBoxes(int departmentLength)
     tKhName1->setValidator(nullptr);
     if (departmentLength > 0)
         tKhName1->setMaxLength(departmentLength);
+}
+
+void DeptDocForm::buildQueryDepartmentButton()
+{
+    SpeedButton1 = new QToolButton(cxTab3);
+    SpeedButton1->setText(QStringLiteral("…"));
+    queryFilterRow->insertWidget(queryFilterRow->indexOf(tKhName1) + 1, SpeedButton1);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { showPartyPanelFor(cxTab3, tKhName1, tKhName1); });
 }
 
 void DeptDocForm::partyChosen()

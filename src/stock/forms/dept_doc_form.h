@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QToolButton;
+
 namespace kav {
 
 class DocLineEditorDialog;
@@ -32,6 +34,10 @@ public:
     // The frame's set-up; the handler shown before stays chosen while it is listed.
     void FormActivate() override;
 
+    // The department list for the name filter of the query tab; the draft's
+    // department stays.
+    QToolButton* SpeedButton1 = nullptr;
+
 protected:
     double payableAmount() const override;
     bool paidFollowsPayable() const override { return true; }
@@ -42,6 +48,9 @@ protected:
     // with `departmentLength` above 0 the department box takes at most that
     // many characters.
     void freeQueryBoxes(int departmentLength);
+    // After buildPartyPanel(): the department list button beside the query
+    // tab's department box.
+    void buildQueryDepartmentButton();
     void resetEntryHeader() override;
     void applyKindRights() override;
     ReportVariables draftVariables() const override;

@@ -86,10 +86,7 @@ QVBoxLayout* LyDocForm::buildFourthTab(const QString& caption, const QString& ke
 
 void LyDocForm::buildDepartmentButtons()
 {
-    SpeedButton1 = new QToolButton(cxTab3);
-    SpeedButton1->setText(QStringLiteral("…"));
-    queryFilterRow->insertWidget(queryFilterRow->indexOf(tKhName1) + 1, SpeedButton1);
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { showPartyPanelFor(cxTab3, tKhName1, tKhName1); });
+    buildQueryDepartmentButton();
     connect(btnBm3, &QToolButton::clicked, this, [this] { showPartyPanelFor(cxTab4, tBmmc4, tBmmc4); });
 }
 

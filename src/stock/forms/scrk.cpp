@@ -84,6 +84,8 @@ void TF_Scrk::build()
         w->hide();
     buildPartyPanel();
     freeQueryBoxes(16);
+    buildQueryDepartmentButton();
+    tKhName1->setToolTip(QStringLiteral("不存在的地区保存后会自动加入"));
     setupGrids();
 }
 
