@@ -26,6 +26,8 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
+#include <QDate>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -229,6 +231,26 @@ TEST_F(ScrkFormTest, TheQueryDepartmentBoxHasTheDepartmentList)
         EXPECT_EQ(f->tparty->text(), draftDept);
         f->hide();
     }
+}
+
+// F2 on the production query tab does nothing; its search button searches.
+TEST_F(ScrkFormTest, F2DoesNothingOnTheProductionQuery)
+{
+    kav::TF_Scrk f(set.session(), nullptr, &prompt);
+    f.show();
+    f.cxPage->setCurrentIndex(2);
+    ASSERT_EQ(f.cxGrid31View->rowCount(), 0);
+    const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 08:00";
+    set.db().exec("insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq,sc_sfje,sc_status,sc_flag,a_name,sc_checker,"
+                  "sc_chkrq,sc_note) select 'SC0001','100001',de_sn,'100001',?,80,1,1,'admin','admin','','' from "
+                  "qmv_dept order by id limit 1",
+        { now });
+    set.db().exec("insert into qmv_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values "
+                  "('SC0001','20010001',1,80,80,1,'admin')");
+    QTest::keyClick(&f, Qt::Key_F2);
+    EXPECT_EQ(f.cxGrid31View->rowCount(), 0);
+    f.btnSearch1Click();
+    EXPECT_EQ(f.cxGrid31View->rowCount(), 1);
 }
 
 } // namespace
