@@ -179,21 +179,11 @@ WholeReturn wholeReturn(Session& session, const QString& source, const QString& 
 bool writeOff(Session& session, Prompt& prompt, const QString& source)
 {
     Db& db = session.db();
-    auto waiting = [&] {
-        return db.value(QStringLiteral("select r.gl_djh from qmv_bmlysp r where r.ly_flag=-1 and r.id2 in (select id "
-                                       "from qmv_bmlysp where gl_djh=? and ly_flag=1) and not exists (select 1 from "
-                                       "qmv_bmlyd h where h.gl_djh=r.gl_djh and h.ly_status=1) order by r.id limit 1"),
-            { source });
-    };
-    if (const QString w = waiting(); !w.isEmpty()) {
-        prompt.warn(kWriteOffPending.arg(w));
-        return false;
-    }
     if (!prompt.ask(kAskWriteOff))
         return false;
     Transaction tx(db);
-    if (!waiting().isEmpty() || !isValueExists(session, QStringLiteral("qmv_bmlyd"), QStringLiteral("gl_djh"), source))
-        return false; // a return was entered meanwhile
+    if (!isValueExists(session, QStringLiteral("qmv_bmlyd"), QStringLiteral("gl_djh"), source))
+        return false; // the requisition is gone meanwhile
     db.exec(QStringLiteral("update qmv_bmlysp set ly_qxsl=numeric8(ly_sl-ly_hhsl) where ly_sl>ly_hhsl+ly_qxsl and "
                            "gl_djh=? and ly_flag=1 and exists (select 1 from qmv_bmlyd y where y.gl_djh=? and "
                            "y.ly_flag=1 and y.ly_status=1)"),

@@ -27,10 +27,8 @@ inline const QString kOverRest = QStringLiteral("退回数量不能大于剩余�
 inline const QString kAskWriteOff
     = QStringLiteral("您的操作将取消当前单据所有未退回的商品，\r\n\r\n将当前单据未退回的商品作为消耗品处理，\r\n\r\n"
                      "无需退回，确认吗？");
-// Our texts: a write-off while returns of the requisition wait, and the
-// approval of a return whose requisition line is no longer open for it.
-inline const QString kWriteOffPending
-    = QStringLiteral("该领用单还有未审核的退回单（%1），\r\n\r\n请先审核或删除退回单后再取消退回！");
+// Our text: the approval of a return whose requisition line is no longer
+// open for it.
 inline const QString kReturnNotOpen = QStringLiteral("退回单%1的商品%2超过领用单%3的剩余数量，不能审核！");
 
 // The rest of requisition line `line`; the return line `except` (the one
@@ -70,7 +68,7 @@ struct WholeReturn {
 WholeReturn wholeReturn(Session& session, const QString& source, const QString& djh, const QString& date, bool replace);
 
 // "取消退回": after the question, the rest of every open line of requisition
-// `source` counts as consumed. Refused while returns of it are pending or drafted.
+// `source` counts as consumed.
 bool writeOff(Session& session, Prompt& prompt, const QString& source);
 
 // "待退回单据查询": approved requisitions with lines still open, with their

@@ -77,12 +77,16 @@ QString headerJoin(const Names& n)
     return QStringLiteral("%1 y join qmv_ckxx z on y.ck_sn=z.ck_sn join qmv_user u on y.u_sn=u.u_sn").arg(n.header);
 }
 
-// The lines (x) with their header, warehouse and handler.
+// The lines (x) with their header and warehouse.
 QString linesJoin(const Names& n)
 {
-    return QStringLiteral("%1 x join %2 y on x.gl_djh=y.gl_djh join qmv_ckxx z on y.ck_sn=z.ck_sn join qmv_user u on "
-                          "y.u_sn=u.u_sn")
-        .arg(n.lines, n.header);
+    return QStringLiteral("%1 x join %2 y on x.gl_djh=y.gl_djh join qmv_ckxx z on y.ck_sn=z.ck_sn").arg(n.lines, n.header);
+}
+
+// The lines (x) with their header, warehouse and handler.
+QString linesJoinWithHandler(const Names& n)
+{
+    return linesJoin(n) + QStringLiteral(" join qmv_user u on y.u_sn=u.u_sn");
 }
 
 SqlQuery docView(Session& s, const Names& n, const QueryFilter& f)
@@ -96,6 +100,9 @@ SqlQuery docView(Session& s, const Names& n, const QueryFilter& f)
     return { sql, params };
 }
 
+// The goods class is joined loosely: a line whose goods class row is gone
+// would otherwise vanish from its own document's lines, and the document
+// would show fewer lines than it posted.
 SqlQuery docLines(const Names& n, const QString& djh)
 {
     return { QStringLiteral("select a.id,a.%1 as sl,a.%2 as dj,a.%3 as zje,a.%4 as dnote,a.gl_djh,b.g_name,b.dw_name,"
@@ -131,7 +138,7 @@ QString lineSelect(const Names& n)
                           "z.ck_name,u.u_name,y.%4 as checker,y.%5 as chkrq,x.%6 as dj,x.%7 as zje,x.id as line_id "
                           "from ")
                .arg(n.date, n.col("sl"), n.col("note"), n.col("checker"), n.col("chkrq"), n.col("dj"), n.col("zje"))
-        + linesJoin(n) + QStringLiteral(" join qmv_goods g on x.g_sn=g.g_sn");
+        + linesJoinWithHandler(n) + QStringLiteral(" join qmv_goods g on x.g_sn=g.g_sn");
 }
 
 SqlQuery goodsLines(Session& s, const Names& n, const QString& goods, const QueryFilter& f)

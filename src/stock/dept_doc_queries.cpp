@@ -117,6 +117,10 @@ SqlQuery goodsLines(Session& session, const DeptDocTables& t, const QString& goo
     } else {
         sql += QStringLiteral(" and y.%1=? and y.%2>=? and y.%2<=?").arg(t.col("flag"), t.col("rq"));
         params.insert(params.end(), { flag, f.from, periodEnd(f.to) });
+        // The binding goes by the operator list of the header's warehouse.
+        // A department return's header has no operator list of its own: a
+        // condition on one would make the statement fail for every operator
+        // bound to warehouses, who would then see no lines at all.
         sql += boundWarehouseCondition(session, QStringLiteral("y.ck_sn"), params);
         sql += departmentName(QStringLiteral("c.de_name"), f, params);
     }

@@ -158,7 +158,7 @@ SqlQuery detail(Session& s, const QueryFilter& f)
     Params params;
     QString sql = QStringLiteral(
         "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.pd_sl-a.kc_sl as cysl,c.pd_rq,c.pd_checker,"
-        "c.pd_chkrq,c.a_name as op_name,d.ck_name from qmv_kcpdsp a join qmv_goods b on a.g_sn=b.g_sn join "
+        "c.pd_chkrq,d.ck_name from qmv_kcpdsp a join qmv_goods b on a.g_sn=b.g_sn join "
         "qmv_kcpd "
         "c on a.gl_djh=c.gl_djh join qmv_ckxx d on c.ck_sn=d.ck_sn where c.pd_status=1");
     sql += scope(s, QStringLiteral("d"), params);
@@ -272,6 +272,8 @@ DocKind makeKind()
     k.query.docKeyLabel = QStringLiteral("单据编号信息：");
     k.query.goodsKeyLabel = QStringLiteral("商品名称编号：");
     k.query.clearsKeyOnEnter = true;
+    // The document-table print carries the period and the company only.
+    k.query.docListTitle = false;
     // The detail view pops up the document list's menu (its 取消审核 never active).
     k.query.detailMenu = true;
     return k;

@@ -219,10 +219,13 @@ DocKind makeKind(int flag)
         return deptdoc::docLines(kTables, djh, QStringLiteral("a.sc_flag*a.sc_sl as scsl,a.sc_flag*a.sc_zje as sczje"));
     };
     k.lists.summary = [flag](Session& s, const QueryFilter& f) { return deptdoc::summary(s, kTables, f, flag); };
-    // The lines behind a summary row: what the summary counts, each line with its own cost.
+    // The lines behind a summary row: the goods' lines of the period,
+    // pending documents' too. Each line shows its own cost: the document's
+    // total on every line would repeat one figure once per line of the
+    // document, and the footer would add it up as many times.
     k.lists.goodsLines = [flag](Session& s, const QString& goods, const QueryFilter& f) {
         return deptdoc::goodsLines(
-            s, kTables, goods, f, flag, true, QStringLiteral("x.sc_flag*x.sc_sl as scsl,x.sc_flag*x.sc_zje as sczje"));
+            s, kTables, goods, f, flag, false, QStringLiteral("x.sc_flag*x.sc_sl as scsl,x.sc_flag*x.sc_zje as sczje"));
     };
     k.lists.detail = [flag](Session& s, const QueryFilter& f) {
         return deptdoc::detail(s, f, flag > 0 ? QStringLiteral("sc") : QStringLiteral("st"), docNote(flag));

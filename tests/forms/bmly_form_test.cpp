@@ -342,6 +342,17 @@ TEST_F(BmlyFormTest, KitShortageDepartmentViewAndTheReturnPickersCategories)
     f.btn_Prin4->click();
     EXPECT_EQ(previews, 2) << prompt.last().toStdString();
     EXPECT_TRUE(printed.contains(number)) << printed.toStdString();
+    // It prints every line of the query, whatever the grid's own filter shows.
+    f.cxGrid41->setColumnFilterText(QStringLiteral("g_sn"), f.cxGrid41->text(0, QStringLiteral("g_sn")));
+    ASSERT_EQ(f.cxGrid41->rowCount(), 1);
+    int printedLines = 0;
+    f.previewHook = [&](kav::Report& r) {
+        r.prepare();
+        printedLines = r.printedRows(QStringLiteral("bmlycx"));
+    };
+    f.btn_Prin4->click();
+    EXPECT_EQ(printedLines, 2);
+    f.cxGrid41->setColumnFilterText(QStringLiteral("g_sn"), {});
 
     // The return picker: all open lines, or those of the chosen category.
     set.db().exec("insert into qmv_goodsclass (gc_key,gc_pid,gc_sn,gc_name) values (2,1,'0101',?)",

@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,9 +59,15 @@ TEST_F(KcpdFormTest, StocktakeFromTheMainWindow)
         EXPECT_EQ(f->gridLines->value(0, "kc_sl").toDouble(), 20.0);
         EXPECT_EQ(f->tkcsl->text(), "28.00");
         EXPECT_EQ(f->tpdsl->text(), "27.00");
+        // A save presets the query period again: this month up to today.
+        f->tdate11->setDate(QDate(2020, 1, 1));
+        f->tdate12->setDate(QDate(2020, 1, 31));
         prompt.answers.push_back(kav::Prompt::Answer::Yes);
         f->btnOK->click();
         EXPECT_EQ(f->gridLines->rowCount(), 0);
+        const QDate now = QDate::currentDate();
+        EXPECT_EQ(f->tdate11->date(), QDate(now.year(), now.month(), 1));
+        EXPECT_EQ(f->tdate12->date(), now);
 
         // Pending: totals and the difference; approve.
         f->cxPage->setCurrentIndex(1);
@@ -73,12 +81,22 @@ TEST_F(KcpdFormTest, StocktakeFromTheMainWindow)
         EXPECT_EQ(stock("10010002"), 10);
 
         // Query: documents and lines; un-approval only in the document view.
+        acc.db().exec("update qmv_kcpdsp set a_name='盘点员'");
         f->cxPage->setCurrentIndex(2);
         ASSERT_EQ(f->cxGrid31View->rowCount(), 1);
         EXPECT_EQ(f->cxGrid32View->rowCount(), 2);
+        // The lines under the document: goods first, no number column.
+        EXPECT_EQ(f->cxGrid32View->model()->columnOf("gl_djh"), -1);
+        EXPECT_EQ(f->cxGrid32View->model()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("商品编号"));
         EXPECT_FALSE(f->rHzb->isVisible());
         f->rMxb->click();
         EXPECT_EQ(f->cxGrid5View->rowCount(), 2);
+        // The line view's 操作员 is the operator of each line.
+        QString op;
+        for (int c = 0; c < f->cxGrid5View->model()->columnCount(); ++c)
+            if (f->cxGrid5View->model()->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8("操作员"))
+                op = f->cxGrid5View->model()->index(0, c).data().toString();
+        EXPECT_EQ(op, QString::fromUtf8("盘点员"));
         // The line view's menu shows 取消审核(&Z), never active there.
         QStringList items;
         bool disabled = false;

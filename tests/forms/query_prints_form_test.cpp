@@ -17,6 +17,7 @@
 #include "stock/forms/bmly.h"
 #include "stock/forms/bmth.h"
 #include "stock/forms/bsby.h"
+#include "stock/forms/ly_doc_form.h"
 #include "stock/forms/kcdb.h"
 #include "stock/forms/kcpd.h"
 #include "stock/forms/scrk.h"
@@ -299,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, QueryCaptionsTest, ::testing::ValuesIn(kCaptio
     [](const ::testing::TestParamInfo<Captions>& i) { return std::string(i.param.name); });
 
 // The document-table print's title variable: the receipt's names the
-// supplier, the returns', the requisition's and the production's have none.
+// supplier, the returns', the requisition's, the production's and the
+// stocktake's have none.
 TEST_F(QueryTabsFormTest, DocumentTablePrintTitles)
 {
     struct {
@@ -315,6 +317,7 @@ TEST_F(QueryTabsFormTest, DocumentTablePrintTitles)
         { "TF_Bmly", opener<kav::TF_Bmly>(), kav::requisitionKind, "" },
         { "TF_Bmth", opener<kav::TF_Bmth>(), kav::departmentReturnKind, "" },
         { "TF_Scrk", opener<kav::TF_Scrk>(), kav::productionReceiptKind, "" },
+        { "TF_Kcpd", opener<kav::TF_Kcpd>(), kav::stocktakeKind, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -620,6 +623,74 @@ TEST_F(QueryTabsFormTest, ProductionLinesHaveTheirOwnColumns)
     f->rHzb->click();
     for (const char* shown : { "a_name", "color_name", "scsl" })
         EXPECT_TRUE(f->cxGrid34View->isColumnShown(QString::fromLatin1(shown))) << shown;
+}
+
+// The detail view's warehouse column: "仓库" for the requisition and the
+// department return, "仓库名称" for production.
+TEST_F(QueryTabsFormTest, DetailWarehouseCaptions)
+{
+    struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        const char* caption;
+    } const cases[] = {
+        { "TF_Bmly", opener<kav::TF_Bmly>(), "仓库" },
+        { "TF_Bmth", opener<kav::TF_Bmth>(), "仓库" },
+        { "TF_Scrk", opener<kav::TF_Scrk>(), "仓库名称" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        const kav::GridModel* m = f->cxGrid5View->model();
+        const int col = m->columnOf(QStringLiteral("ck_name"));
+        ASSERT_GE(col, 0);
+        EXPECT_EQ(m->headerData(col, Qt::Horizontal).toString(), QString::fromUtf8(c.caption));
+    }
+}
+
+// The department windows' query boxes take every key (the pending tab's
+// refuse the characters of a search); the requisition's and production's
+// department boxes take at most 16 characters, the department return's any
+// number. The fourth tab: its key box takes every key, its department box is
+// limited on the requisition only.
+TEST_F(QueryTabsFormTest, DepartmentWindowsQueryBoxes)
+{
+    struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        int departmentLength;
+        int fourthDepartmentLength; // 0: no fourth tab
+    } const cases[] = {
+        { "TF_Bmly", opener<kav::TF_Bmly>(), 16, 16 },
+        { "TF_Bmth", opener<kav::TF_Bmth>(), 32767, 32767 },
+        { "TF_Scrk", opener<kav::TF_Scrk>(), 16, 0 },
+        { "TF_Sctk", opener<kav::TF_Sctk>(), 16, 0 },
+    };
+    const QString typed = QStringLiteral("a%b'c");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        f->show();
+        f->cxPage->setCurrentIndex(2);
+        std::vector<QLineEdit*> free { f->tKey3, f->tKhName1 };
+        auto* ly = qobject_cast<kav::LyDocForm*>(f.get());
+        if (c.fourthDepartmentLength > 0) {
+            ASSERT_NE(ly, nullptr);
+            free.push_back(ly->tKey4);
+            free.push_back(ly->tBmmc4);
+            EXPECT_EQ(ly->tBmmc4->maxLength(), c.fourthDepartmentLength);
+        }
+        for (QLineEdit* e : free) {
+            e->clear();
+            QTest::keyClicks(e, typed);
+            EXPECT_EQ(e->text(), typed) << e->objectName().toStdString();
+        }
+        EXPECT_EQ(f->tKhName1->maxLength(), c.departmentLength);
+        f->cxPage->setCurrentIndex(1);
+        f->tchkKey->clear();
+        QTest::keyClicks(f->tchkKey, typed);
+        EXPECT_EQ(f->tchkKey->text(), QStringLiteral("abc"));
+    }
 }
 
 // The right-click menus of the query tab's document list and detail view:

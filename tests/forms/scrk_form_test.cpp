@@ -7,6 +7,7 @@
 #include "core/system_settings.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
+#include "docui/party_panel.h"
 #include "forms_test.h"
 #include "stock/forms/scrk.h"
 #include "widgets/data_grid.h"
@@ -25,7 +26,10 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
+#include <QDate>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -200,6 +204,54 @@ TEST_F(ScrkFormTest, TheLineEditorTakesCostQuantityNoteAndSerials)
         f->btnModi->click();
         EXPECT_TRUE(shown) << ret;
     }
+}
+
+// The query tab's department box of the receipt and of the return: its hint
+// and the department list beside it, which fills the box and leaves the
+// draft's department as it was.
+TEST_F(ScrkFormTest, TheQueryDepartmentBoxHasTheDepartmentList)
+{
+    set.db().exec("insert into qmv_dept (de_sn,de_name) values ('100002',?)", { QString::fromUtf8("装配车间") });
+    std::unique_ptr<kav::TF_Scrk> windows[] = { std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt),
+        std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt) };
+    for (const auto& f : windows) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        f->show();
+        f->FormActivate();
+        const QString draftDept = f->tparty->text();
+        f->cxPage->setCurrentIndex(2);
+        EXPECT_EQ(f->tKhName1->toolTip(), QString::fromUtf8("不存在的地区保存后会自动加入"));
+        ASSERT_NE(f->SpeedButton1, nullptr);
+        f->SpeedButton1->click();
+        ASSERT_TRUE(f->partyPanel->isVisible());
+        EXPECT_FALSE(f->partyPanel->btnAdd->isVisible());
+        ASSERT_TRUE(f->partyPanel->grid->locate(QStringLiteral("de_sn"), QStringLiteral("100002")));
+        f->partyPanel->btnOK->click();
+        EXPECT_FALSE(f->partyPanel->isVisible());
+        EXPECT_EQ(f->tKhName1->text(), QString::fromUtf8("装配车间"));
+        EXPECT_EQ(f->tparty->text(), draftDept);
+        f->hide();
+    }
+}
+
+// F2 on the production query tab does nothing; its search button searches.
+TEST_F(ScrkFormTest, F2DoesNothingOnTheProductionQuery)
+{
+    kav::TF_Scrk f(set.session(), nullptr, &prompt);
+    f.show();
+    f.cxPage->setCurrentIndex(2);
+    ASSERT_EQ(f.cxGrid31View->rowCount(), 0);
+    const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 08:00";
+    set.db().exec("insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq,sc_sfje,sc_status,sc_flag,a_name,sc_checker,"
+                  "sc_chkrq,sc_note) select 'SC0001','100001',de_sn,'100001',?,80,1,1,'admin','admin','','' from "
+                  "qmv_dept order by id limit 1",
+        { now });
+    set.db().exec("insert into qmv_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values "
+                  "('SC0001','20010001',1,80,80,1,'admin')");
+    QTest::keyClick(&f, Qt::Key_F2);
+    EXPECT_EQ(f.cxGrid31View->rowCount(), 0);
+    f.btnSearch1Click();
+    EXPECT_EQ(f.cxGrid31View->rowCount(), 1);
 }
 
 } // namespace

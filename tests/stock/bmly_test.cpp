@@ -184,33 +184,34 @@ TEST_F(BmlyTest, ReturnOfFourLeavesSixOpenAndTheEditorRefusesMore)
     EXPECT_EQ(w.department, Dept);
 }
 
-TEST_F(BmlyTest, WriteOffClosesTheRestButNotWhileAReturnIsPending)
+TEST_F(BmlyTest, WriteOffClosesTheRestEvenWhileAReturnIsPending)
 {
     const QString req = requisition(10);
     const qint64 line = firstLine(req);
     giveBack(line, 4);
-    // A pending return of 2 holds part of the rest: the write-off waits for it.
+    // A pending return of 2 holds part of the rest; the write-off asks all the same.
     const QString n = kav::bmth::wholeReturn(s(), req, lt().newNumber(today), today, true).djh;
     db().exec("update qmv_bmlysp set ly_sl=2,ly_zsl=2 where gl_djh=?", { n });
     const QString pending = save(lt(), deptInput(n));
     EXPECT_EQ(kav::bmth::rest(s(), line), 4);
     kav::ScriptedPrompt p;
-    p.yes();
+    p.answers.push_back(kav::Prompt::Answer::No);
     EXPECT_FALSE(kav::bmth::writeOff(s(), p, req));
-    EXPECT_EQ(p.last(), kav::bmth::kWriteOffPending.arg(pending));
+    EXPECT_TRUE(p.said(kav::bmth::kAskWriteOff));
     EXPECT_EQ(lineValue(line, "ly_qxsl"), 0);
 
-    EXPECT_TRUE(lt().deletePending(p.yes(), pending));
     EXPECT_TRUE(kav::bmth::writeOff(s(), p.yes(), req));
-    EXPECT_TRUE(p.said(kav::bmth::kAskWriteOff));
     EXPECT_EQ(lineValue(line, "ly_qxsl"), 6);
     const auto q = kav::bmth::openRequisitionsQuery(s(), { "2000-01-01", "9999-12-31", {}, {} });
     EXPECT_TRUE(db().rows(q.sql, q.params).empty());
     // The written-off line is listed no more, but its rest is still the
-    // quantity taken less the quantity returned, in the editor too.
-    EXPECT_EQ(kav::bmth::rest(s(), line), 6);
+    // quantity taken less the quantity returned and the pending return's, in
+    // the editor too; the pending return still approves.
+    EXPECT_EQ(kav::bmth::rest(s(), line), 4);
     ReturnLineEditor e(s(), ReturnLineEditor::Mode::StageAdd, line, W1, today);
-    EXPECT_EQ(e.qty, 6);
+    EXPECT_EQ(e.qty, 4);
+    EXPECT_EQ(lt().approve(p.yes(), pending), ApproveResult::Posted) << p.last().toStdString();
+    EXPECT_EQ(lineValue(line, "ly_hhsl"), 6);
 }
 
 TEST_F(BmlyTest, LimitsCountUnapprovedReturnsButNotTheWriteOff)

@@ -90,6 +90,41 @@ TEST_F(LossOverflowTest, SummaryLeavesOutStocktakeLosses)
     EXPECT_EQ(rows(loss.goodsLedgerQuery("A", f)).size(), 3);
 }
 
+// The goods totals read no handler: a document whose handler row is gone
+// still counts, for each kind; the lines below a goods row and the detail
+// list the handler and keep their join.
+TEST_F(LossOverflowTest, TotalsCountDocumentsWhoseHandlerIsGone)
+{
+    receive("A", 100, 5);
+    approved(loss, 1, "");
+    approved(overflow, 2, "");
+    db().exec("update qmv_bsd set u_sn='900009'");
+    db().exec("update qmv_byd set u_sn='900009'");
+    const kav::QueryFilter f { today, today, {}, {} };
+    for (auto [service, sl] : { std::pair { &loss, "1" }, std::pair { &overflow, "2" } }) {
+        const kav::Rows sum = rows(service->summaryQuery(f));
+        ASSERT_EQ(sum.size(), 1) << sl;
+        EXPECT_EQ(sum.text(0, "g_sn") + ":" + sum.text(0, "sl"), QString("A:") + sl);
+        EXPECT_EQ(rows(service->goodsLedgerQuery("A", f)).size(), 0) << sl;
+        EXPECT_EQ(rows(service->detailQuery(f)).size(), 0) << sl;
+    }
+}
+
+// A document's lines stay listed under it when their goods class row is gone,
+// for each kind.
+TEST_F(LossOverflowTest, DocumentLinesKeepGoodsWithoutClassRow)
+{
+    receive("A", 100, 5);
+    const QString bs = approved(loss, 1, "");
+    const QString by = approved(overflow, 2, "");
+    db().exec("delete from qmv_goodsclass where gc_sn=(select gc_sn from qmv_goods where g_sn='A')");
+    for (auto [service, djh] : { std::pair { &loss, bs }, std::pair { &overflow, by } }) {
+        const kav::Rows lines = rows(service->docLedgerQuery(djh));
+        ASSERT_EQ(lines.size(), 1) << djh.toStdString();
+        EXPECT_EQ(lines.text(0, "g_sn"), "A");
+    }
+}
+
 // Approve then un-approve, for each kind: the posting tables are as before.
 TEST_F(LossOverflowTest, ApproveUnapproveRoundTrip)
 {

@@ -126,12 +126,14 @@ TEST_F(ScrkTest, ApprovalAndUnapprovalLeaveThePostingTablesAsBefore)
     }
 }
 
-TEST_F(ScrkTest, TheLinesBelowTheSummaryAreApprovedLinesWithTheirOwnCost)
+// The summary counts approved documents; the lines below its row list the
+// pending documents' lines of the period too, each line with its own cost.
+TEST_F(ScrkTest, TheLinesBelowTheSummaryIncludePendingOnesWithTheirOwnCost)
 {
     const QString a = produce(sc(), "A", 2, 7);
     draft(sc(), "A", 1, 4, a); // a second line of the same document is not its total
     db().exec("update qmv_scrksp set a_name='admin'");
-    produce(sc(), "A", 5, 9, false); // pending: not listed
+    const QString pending = produce(sc(), "A", 5, 9, false);
     kav::QueryFilter f { "2000-01-01", "9999-12-31", {}, {} };
     const auto sum = sc().summaryQuery(f);
     const kav::Rows total = db().rows(sum.sql, sum.params);
@@ -139,11 +141,13 @@ TEST_F(ScrkTest, TheLinesBelowTheSummaryAreApprovedLinesWithTheirOwnCost)
     EXPECT_EQ(total.text(0, "zsl"), "3");
     EXPECT_EQ(total.text(0, "zje"), "18");
     EXPECT_EQ(total.text(0, "de_name"), "默认部门");
+    f.partyCode = total.text(0, "de_sn");
     const auto lines = sc().goodsLedgerQuery("A", f);
     const kav::Rows r = db().rows(lines.sql, lines.params);
-    ASSERT_EQ(r.size(), 2);
-    EXPECT_EQ(r.text(0, "sczje"), "14");
-    EXPECT_EQ(r.text(1, "sczje"), "4");
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r.text(0, "gl_djh") + ":" + r.text(0, "sczje"), a + ":14");
+    EXPECT_EQ(r.text(1, "gl_djh") + ":" + r.text(1, "sczje"), a + ":4");
+    EXPECT_EQ(r.text(2, "gl_djh") + ":" + r.text(2, "sczje"), pending + ":45");
 }
 
 TEST_F(ScrkTest, TheReturnEditorChecksTheWarehouseStock)

@@ -69,6 +69,7 @@ TF_Bmly::TF_Bmly(Session& session, QWidget* parent, Prompt* prompt)
     // The pending search takes none of the characters that would upset it.
     refuseSearchChars(tchkKey);
     buildPartyPanel();
+    freeQueryBoxes(16);
     buildCombinedTab();
     buildDepartmentButtons();
     setupGrids();
@@ -82,6 +83,7 @@ void TF_Bmly::buildCombinedTab()
     btn_Prin4 = new QPushButton(QStringLiteral("打印"));
     buildFourthTab(QStringLiteral("综合查询"), QStringLiteral("单据号/商品信息/备注："), { btn_ChaKan4, btn_Prin4 })
         ->addWidget(cxGrid41, 1);
+    tBmmc4->setMaxLength(16);
     connect(btn_ChaKan4, &QPushButton::clicked, this, &TF_Bmly::btn_ChaKan4Click);
     connect(btn_Prin4, &QPushButton::clicked, this, &TF_Bmly::btn_Prin4Click);
     const bool cost = session_.settings.canSeeCbj;
@@ -120,7 +122,7 @@ void TF_Bmly::btn_Prin4Click()
     if (!loadTemplate(*report_, QStringLiteral("bmlycx.fr3")))
         return;
     const GridQuery& gq = cxGrid41->model()->query();
-    docframe::setListRows(*report_, session_.db().rows(gq.statement(), gq.statementParams()));
+    docframe::setListRows(*report_, session_.db().rows(gq.sql(), gq.sqlParams()));
     ReportVariables vars = companyVariables(session_.settings.company);
     const QueryFilter f = fourthFilter();
     vars.set(QStringLiteral("date1"), f.from);

@@ -86,6 +86,7 @@ TF_Bmth::TF_Bmth(Session& session, QWidget* parent, Prompt* prompt)
     // The pending search takes none of the characters that would upset it.
     refuseSearchChars(tchkKey);
     buildPartyPanel();
+    freeQueryBoxes(0);
     buildOpenTab();
     buildDepartmentButtons();
     // The query tab filters by the department that took the goods.

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +67,22 @@ void DeptDocForm::FormActivate()
 double DeptDocForm::payableAmount() const
 {
     return service().linesTotal(djh(), true);
+}
+
+void DeptDocForm::freeQueryBoxes(int departmentLength)
+{
+    tKey3->setValidator(nullptr);
+    tKhName1->setValidator(nullptr);
+    if (departmentLength > 0)
+        tKhName1->setMaxLength(departmentLength);
+}
+
+void DeptDocForm::buildQueryDepartmentButton()
+{
+    SpeedButton1 = new QToolButton(cxTab3);
+    SpeedButton1->setText(QStringLiteral("…"));
+    queryFilterRow->insertWidget(queryFilterRow->indexOf(tKhName1) + 1, SpeedButton1);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { showPartyPanelFor(cxTab3, tKhName1, tKhName1); });
 }
 
 void DeptDocForm::partyChosen()
@@ -173,7 +190,7 @@ GridColumn DeptDocForm::amountSum(const char* field, const char* caption, bool a
 }
 
 std::vector<GridColumn> DeptDocForm::ledgerRowColumns(
-    const QString& dateCaption, const QString& deptCaption, bool prices) const
+    const QString& dateCaption, const QString& deptCaption, bool prices, const QString& warehouseCaption) const
 {
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120).count(),
         GridColumn(QStringLiteral("gl_kdrq"), dateCaption, 120),
@@ -185,7 +202,7 @@ std::vector<GridColumn> DeptDocForm::ledgerRowColumns(
         GridColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).formatted(amountFormat()).allow(prices),
         qtySum("gl_sl", "数量"), amountSum("gl_zje", "总成本", prices),
         GridColumn(QStringLiteral("ghs_name"), deptCaption, 90),
-        GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90),
+        GridColumn(QStringLiteral("ck_name"), warehouseCaption, 90),
         GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
         GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
         GridColumn(QStringLiteral("gl_checker"), QStringLiteral("审核人"), 70),

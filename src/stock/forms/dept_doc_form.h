@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QToolButton;
+
 namespace kav {
 
 class DocLineEditorDialog;
@@ -32,11 +34,23 @@ public:
     // The frame's set-up; the handler shown before stays chosen while it is listed.
     void FormActivate() override;
 
+    // The department list for the name filter of the query tab; the draft's
+    // department stays.
+    QToolButton* SpeedButton1 = nullptr;
+
 protected:
     double payableAmount() const override;
     bool paidFollowsPayable() const override { return true; }
     void partyChosen() override;
     void buildEntryBottom(QGridLayout* grid) override;
+    // After buildPartyPanel(): the query tab's key and department boxes take
+    // every key (only the pending tab's refuse the characters of a search);
+    // with `departmentLength` above 0 the department box takes at most that
+    // many characters.
+    void freeQueryBoxes(int departmentLength);
+    // After buildPartyPanel(): the department list button beside the query
+    // tab's department box.
+    void buildQueryDepartmentButton();
     void resetEntryHeader() override;
     void applyKindRights() override;
     ReportVariables draftVariables() const override;
@@ -60,7 +74,8 @@ protected:
     GridColumn amountSum(const char* field, const char* caption, bool allowed, int width = 90) const;
     // 明细表: the stock-ledger rows of the kind, the department in ghs_name;
     // `prices` whether price and amount show.
-    std::vector<GridColumn> ledgerRowColumns(const QString& dateCaption, const QString& deptCaption, bool prices) const;
+    std::vector<GridColumn> ledgerRowColumns(const QString& dateCaption, const QString& deptCaption, bool prices,
+        const QString& warehouseCaption = QStringLiteral("仓库名称")) const;
 
 private:
     // The department the next draft starts with: the one last chosen.

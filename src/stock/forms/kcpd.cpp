@@ -93,6 +93,15 @@ void TF_Kcpd::buildEntryBottom(QGridLayout* g)
     btnDjbz->hide();
 }
 
+void TF_Kcpd::resetEntryHeader()
+{
+    // The entry tab's reset (on showing and after every save) also sets the
+    // query period: the first day of this month to today.
+    const QDate now = QDate::currentDate();
+    tdate11->setDate(QDate(now.year(), now.month(), 1));
+    tdate12->setDate(now);
+}
+
 void TF_Kcpd::applyKindRights()
 {
     btnAddNew->hide();
@@ -203,7 +212,10 @@ std::vector<GridColumn> TF_Kcpd::pendingLineColumns() const
 
 std::vector<GridColumn> TF_Kcpd::ledgerColumns() const
 {
-    return pendingLineColumns();
+    // The lines of the selected stocktake: its number is shown above them.
+    std::vector<GridColumn> c = pendingLineColumns();
+    c.erase(c.begin());
+    return c;
 }
 
 std::vector<GridColumn> TF_Kcpd::docViewColumns() const
@@ -234,7 +246,7 @@ std::vector<GridColumn> TF_Kcpd::detailColumns() const
     for (const GridColumn& v : valueColumns())
         c.push_back(v);
     c.push_back(GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90));
-    c.push_back(GridColumn(QStringLiteral("op_name"), QStringLiteral("操作员"), 70));
+    c.push_back(GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70));
     c.push_back(GridColumn(QStringLiteral("pd_checker"), QStringLiteral("审核人"), 70));
     c.push_back(GridColumn(QStringLiteral("pd_chkrq"), QStringLiteral("审核日期"), 90));
     return c;

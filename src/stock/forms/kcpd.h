@@ -29,6 +29,7 @@ protected:
     void buildEntryHeader(QGridLayout* grid) override;
     void buildEntryBottom(QGridLayout* grid) override;
     void applyKindRights() override;
+    void resetEntryHeader() override;
     void updateBottomJe() override;
     std::vector<GridColumn> entryColumns() const override;
     std::vector<GridColumn> pendingColumns() const override;

@@ -31,9 +31,7 @@ QVBoxLayout* LyDocForm::buildFourthTab(const QString& caption, const QString& ke
         d->setCalendarPopup(true);
     }
     tBmmc4 = new QLineEdit(cxTab4);
-    tBmmc4->setMaxLength(16);
     tKey4 = new QLineEdit(cxTab4);
-    refuseSearchChars(tKey4);
     btnSearch4 = new QPushButton(QStringLiteral("查询(F2)"), cxTab4);
     btn_Export4 = new QPushButton(QStringLiteral("导出"), cxTab4);
     auto* exit = new QPushButton(QStringLiteral("退出"), cxTab4);
@@ -88,10 +86,7 @@ QVBoxLayout* LyDocForm::buildFourthTab(const QString& caption, const QString& ke
 
 void LyDocForm::buildDepartmentButtons()
 {
-    SpeedButton1 = new QToolButton(cxTab3);
-    SpeedButton1->setText(QStringLiteral("…"));
-    queryFilterRow->insertWidget(queryFilterRow->indexOf(tKhName1) + 1, SpeedButton1);
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { showPartyPanelFor(cxTab3, tKhName1, tKhName1); });
+    buildQueryDepartmentButton();
     connect(btnBm3, &QToolButton::clicked, this, [this] { showPartyPanelFor(cxTab4, tBmmc4, tBmmc4); });
 }
 
@@ -243,7 +238,8 @@ std::vector<GridColumn> LyDocForm::summaryColumns() const
 
 std::vector<GridColumn> LyDocForm::detailColumns() const
 {
-    return ledgerRowColumns(word("领用日期", "退回日期"), word("领用部门", "退回部门"), session_.settings.canSeeCbj);
+    return ledgerRowColumns(
+        word("领用日期", "退回日期"), word("领用部门", "退回部门"), session_.settings.canSeeCbj, QStringLiteral("仓库"));
 }
 
 } // namespace kav

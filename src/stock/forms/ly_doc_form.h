@@ -29,9 +29,8 @@ public:
     QPushButton* btn_Export4 = nullptr;
     DataGrid* cxGrid41 = nullptr;
     QToolButton* btnMenu4 = nullptr; // quick date ranges of the fourth tab
-    // The department list for the name filters of the query tab and the
-    // fourth tab; the draft's department stays.
-    QToolButton* SpeedButton1 = nullptr;
+    // The department list for the name filter of the fourth tab; the
+    // draft's department stays.
     QToolButton* btnBm3 = nullptr;
 
     void FormActivate() override;

@@ -3,12 +3,14 @@
 #include "core/session.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
+#include "docui/party_panel.h"
 #include "docui/serial_choice_panel.h"
 #include "stock/scrk_doc.h"
 #include "widgets/data_grid.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -83,7 +85,18 @@ void TF_Scrk::build()
              static_cast<QWidget*>(btnUser), static_cast<QWidget*>(tGhsName) })
         w->hide();
     buildPartyPanel();
+    freeQueryBoxes(16);
+    buildQueryDepartmentButton();
+    tKhName1->setToolTip(QStringLiteral("不存在的地区保存后会自动加入"));
     setupGrids();
+}
+
+bool TF_Scrk::extraKey(QKeyEvent* e)
+{
+    // F2 acts on the entry and pending tabs; on the query tab it does nothing.
+    if (!partyPanel->isVisible() && e->key() == Qt::Key_F2 && cxPage->currentWidget() == cxTab3)
+        return true;
+    return DeptDocForm::extraKey(e);
 }
 
 bool TF_Scrk::isReturn() const

@@ -33,6 +33,7 @@ protected:
     bool openLineEditor(const LineEditorTarget& target) override;
     void configureLineEditor(DocLineEditorDialog& d) const;
     void configurePicker(DocPickerDialog* picker) override;
+    bool extraKey(QKeyEvent* e) override;
 
     bool isReturn() const;
     QString word(const char* receipt, const char* ret) const;
