@@ -354,7 +354,7 @@ TEST_F(CgthFormTest, AddingGoodsAsksForTheSupplierFirst)
 
 // The draft's print names the return's supplier as the supplier list has
 // it, whatever text the supplier box holds.
-TEST_F(CgthFormTest, TheDraftPrintNamesTheSupplierFromItsList)
+TEST_F(CgthFormTest, TheDraftPrintNamesTheSupplierFromItsListAndSetsOnlyItsOwnVariables)
 {
     receive();
     kav::TF_Cgth f(acc.session(), nullptr, &prompt);
@@ -372,10 +372,23 @@ TEST_F(CgthFormTest, TheDraftPrintNamesTheSupplierFromItsList)
           }());
     f.openGridViewData(n);
     f.updateBottomJe();
+    f.tfpno->setText("F-7");
     QString name;
-    f.previewHook = [&](kav::Report& r) { name = r.variable(QStringLiteral("ghsName")); };
+    QStringList set;
+    f.previewHook = [&](kav::Report& r) {
+        name = r.variable(QStringLiteral("ghsName"));
+        for (const auto& v : r.variables())
+            set << v.first;
+    };
     f.printDraft(true);
     EXPECT_EQ(name, QString::fromUtf8("华联电子批发"));
+    // The return's draft sets its own variables only, none of the receipt's.
+    for (const char* v : { "comName", "ghsName", "ghsLxr", "ghsTele", "ghsAddress", "ckName", "jhDate", "Note",
+             "uName", "Kmmc", "checker", "chkrq", "yf", "sf" })
+        EXPECT_TRUE(set.contains(QString::fromUtf8(v), Qt::CaseInsensitive)) << v;
+    for (const char* v :
+        { "khqk", "aName", "gldjh2", "yunfei", "baozfei", "fpno", "xxyh", "xxyf", "xxsf", "ljqkje" })
+        EXPECT_FALSE(set.contains(QString::fromUtf8(v), Qt::CaseInsensitive)) << v;
 }
 
 TEST_F(CgthFormTest, DraftAndSavedReturnsPrintThroughTheirTemplate)

@@ -149,10 +149,7 @@ DocHeaderInput TF_Cgth::headerInput() const
 
 ReportVariables TF_Cgth::draftVariables() const
 {
-    ReportVariables v = PurchaseDocForm::draftVariables();
-    v.set(QStringLiteral("ghsName"),
-        session_.db().value(QStringLiteral("select ghs_name from qmv_ghsxx where ghs_sn=?"), { partyCode() }));
-    return v;
+    return cgth::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), paidAmount());
 }
 
 void TF_Cgth::applyKindRights()
