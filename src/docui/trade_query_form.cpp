@@ -229,6 +229,8 @@ void TradeQueryForm::FormActivate()
 {
     if (batchPrinting_ == QLatin1String("1"))
         return;
+    // Only a document taken from this window is returned whole.
+    session_.dlg.zdthRequested.clear();
     printDirect_.clear();
     if (config_.keepKindFilter) {
         state_.filterCkSn.clear();

@@ -342,6 +342,25 @@ TEST_F(CgthFormTest, AWholeReturnWhileTheReceiptQueryIsOpenIsRefused)
     EXPECT_EQ(prompt.last(), QString::fromUtf8("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
 }
 
+// A receipt taken earlier and then emptied out of the draft is forgotten
+// once the query opens again: what is saved next does not mark it returned.
+TEST_F(CgthFormTest, OpeningTheReceiptQueryAgainForgetsTheReceiptTakenBefore)
+{
+    const QString receipt = receive();
+    kav::TF_Cgth f(acc.session(), nullptr, &prompt);
+    f.show();
+    ASSERT_TRUE(f.buildWholeReturn(receipt));
+    acc.db().exec("delete from qmv_thsp where gl_djh=?", { f.jsn->text() });
+    f.openGridViewData(f.jsn->text());
+    ASSERT_EQ(f.gridLines->rowCount(), 0);
+    onModal<QDialog>([&](QDialog* q) {
+        EXPECT_EQ(q->objectName(), "TF_Jthcx");
+        q->reject();
+    });
+    f.btnZdthClick();
+    EXPECT_TRUE(f.sourceReceipt().isEmpty());
+}
+
 TEST_F(CgthFormTest, AddingGoodsAsksForTheSupplierFirst)
 {
     acc.db().exec("delete from qmv_ckxx");

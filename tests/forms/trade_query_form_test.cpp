@@ -194,6 +194,20 @@ TEST_F(TradeQueryFormTest, TheReturnWindowsQueryPrintsASummaryAndTakesAReceiptWh
     EXPECT_EQ(acc.db().value("select j_th||'/'||j_dhdid from qmv_jhd where gl_djh=?", { receipt }), "1/" + saved);
 }
 
+// A number left in the whole-return slot by an earlier choice is gone once
+// either query window opens: only a document taken there is returned whole.
+TEST_F(TradeQueryFormTest, OpeningAQueryWindowEmptiesTheWholeReturnSlot)
+{
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        acc.session().dlg.zdthRequested = i == 0 ? "CJ20260101001" : "XS20260101001";
+        std::unique_ptr<QDialog> q(i == 0 ? static_cast<QDialog*>(new kav::TF_Jthcx(acc.session(), nullptr, &prompt))
+                                          : new kav::TF_Xsdjcx(acc.session(), nullptr, &prompt));
+        q->show();
+        EXPECT_TRUE(acc.session().dlg.zdthRequested.isEmpty());
+    }
+}
+
 TEST_F(TradeQueryFormTest, TheSalesQueryChartsTheDaysAndHandsABillToTheReturn)
 {
     receive();

@@ -212,6 +212,8 @@ void TF_Cgth::btnZdthClick()
         prompt_->warn(refusal);
         return;
     }
+    // The query window empties the whole-return slot as it opens.
+    zdthDjh_.clear();
     const QString receipt = chooseReturnSource(
         QStringLiteral("TF_Jthcx"), QStringLiteral("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
     if (!receipt.isEmpty())
