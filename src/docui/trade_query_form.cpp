@@ -710,7 +710,8 @@ void TradeQueryForm::unapproveAll()
 
 void TradeQueryForm::changeDate()
 {
-    if (view() != View::Documents || gridDocs->rowCount() == 0)
+    // Any view: the document is the document list's current one.
+    if (gridDocs->rowCount() == 0)
         return;
     // The dialog un-approves under the old number, changes the document and
     // approves it again under its new one; payments follow the new number.

@@ -305,6 +305,33 @@ TEST_F(TradeQueryFormTest, PaymentAndDateChangeOfAnApprovedReceiptGoThroughTheir
     EXPECT_EQ(q.gridDocs->currentText("hkje"), "2285");
 }
 
+// "修改" acts on the document list's current document in every view of
+// both query windows.
+TEST_F(TradeQueryFormTest, TheDateChangeTakesTheListedDocumentInEveryView)
+{
+    const QString receipt = receive();
+    const QString sale = sell(1, today);
+    acc.session().settings.canModiDjRq = true;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        std::unique_ptr<kav::TradeQueryForm> q(i == 0
+                ? static_cast<kav::TradeQueryForm*>(new kav::TF_Jthcx(acc.session(), nullptr, &prompt))
+                : new kav::TF_Xsdjcx(acc.session(), nullptr, &prompt));
+        q->show();
+        ASSERT_EQ(q->gridDocs->rowCount(), 1);
+        for (QRadioButton* view : { q->rHzb, q->rMxb }) {
+            view->click();
+            QString asked;
+            onModal<QDialog>([&](QDialog* d) {
+                asked = acc.session().dlg.dateChgDjh;
+                d->reject();
+            });
+            q->btn_Modi->click();
+            EXPECT_EQ(asked, i == 0 ? receipt : sale);
+        }
+    }
+}
+
 TEST_F(TradeQueryFormTest, AdvancedSearchFiltersOutliveTheWindowAndTheKindFilterDoesNot)
 {
     receive();
