@@ -78,6 +78,7 @@ TF_Xsth::TF_Xsth(Session& session, QWidget* parent, Prompt* prompt)
     btn_Date->setText(QStringLiteral("更改"));
     btn_Lxdy->hide();
     btn_UnChkAll->hide();
+    tKey3->setToolTip(QStringLiteral("回车键开始查询"));
 
     buildCustomerPanel();
     setupGrids();
