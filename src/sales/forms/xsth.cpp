@@ -307,6 +307,18 @@ bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
     return runLineEditor(d, target);
 }
 
+void TF_Xsth::bindSaved(Report& report, const QString& number)
+{
+    // The document table names the customer as kh_sn, the ledger rows as ghs_sn.
+    if (cxPage->currentIndex() == 2 && !number.isEmpty()) {
+        if (view() == View::Documents)
+            session_.dlg.curKhSn = cxGrid31View->currentText(QStringLiteral("kh_sn"));
+        else if (view() == View::Summary)
+            session_.dlg.curKhSn = cxGrid34View->currentText(QStringLiteral("ghs_sn"));
+    }
+    SalesDocForm::bindSaved(report, number);
+}
+
 ReportVariables TF_Xsth::draftVariables() const
 {
     return xsth::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), paidAmount());
