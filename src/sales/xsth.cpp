@@ -281,11 +281,10 @@ QString tooManyText(const TooMany& t)
 
 const WholeReturnSource& saleSourceTables()
 {
-    // The bill's invoice stays the bill's: a return taken from it starts
-    // without one (an invoice for the return is typed on the return). A copied
-    // line keeps the bill's retail price and unit factor as its own.
+    // A copied line keeps the bill's retail price and unit factor as its own.
     static const WholeReturnSource src = wholeReturnSource(salesBillKind(), salesReturnKind(),
-        { QStringLiteral("ls_th"), QStringLiteral("ls_fdmc"), QStringLiteral("ls_yfje"), QStringLiteral("ls_sfje") },
+        { QStringLiteral("ls_th"), QStringLiteral("ls_fdmc"), QStringLiteral("ls_yfje"), QStringLiteral("ls_sfje"),
+            QStringLiteral("ls_fpno"), QStringLiteral("ls_fpje") },
         false,
         { { QStringLiteral("th_lsj"), QStringLiteral("ls_lsj") },
             { QStringLiteral("g_zhxs"), QStringLiteral("g_zhxs") } });

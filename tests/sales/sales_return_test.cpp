@@ -149,22 +149,22 @@ TEST_F(SalesReturnTest, WholeBillReturnCopiesTheLinesAndMarksTheBill)
     EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"), "删除销售退货单：" + n);
 }
 
-TEST_F(SalesReturnTest, AWholeBillReturnStartsWithoutTheBillsInvoice)
+TEST_F(SalesReturnTest, AWholeBillReturnTakesTheBillsInvoice)
 {
     receive("B", 10, 5);
     const QString sale = sell({ { "B", 5, 8, 5 } }, 40);
     db().exec("update qmv_lsxsd set ls_fpno='F-1',ls_fpje=40 where gl_djh=?", { sale });
     const auto src = kav::xsth::saleSource(s(), sale);
     ASSERT_TRUE(src);
-    EXPECT_EQ(src->invoiceNo, "");
-    EXPECT_DOUBLE_EQ(src->invoiceAmount, 0);
-    // What the entry tab then saves: no invoice, so approval registers none against the return.
+    EXPECT_EQ(src->invoiceNo, "F-1");
+    EXPECT_DOUBLE_EQ(src->invoiceAmount, 40);
+    // What the entry tab then saves: the bill's invoice number and amount.
     const QString n = kav::xsth::copySaleLines(s(), sale, service().newNumber(today), today);
     kav::DocHeaderInput in = input(n, 40, sale);
     in.extra.insert(kav::xsth_keys::invoiceNo, src->invoiceNo);
     in.extra.insert(kav::xsth_keys::invoiceAmount, src->invoiceAmount);
     ASSERT_EQ(save(in), n);
-    EXPECT_EQ(row("select th_fpno,th_fpje from qmv_xsthd where gl_djh=?", { n }), "/0");
+    EXPECT_EQ(row("select th_fpno,th_fpje from qmv_xsthd where gl_djh=?", { n }), "F-1/40");
 }
 
 TEST_F(SalesReturnTest, DeletingTheLastPendingLineAlsoFreesTheBill)
