@@ -255,6 +255,17 @@ TEST_F(TradeQueryFormTest, TheSalesQueryChartsTheDaysAndHandsABillToTheReturn)
     main.openModule(*kav::findGate("btn_Menu2_Btn4"));
 }
 
+// The chart view offers its content, its form and one goods item; it is
+// neither printed nor saved as a picture.
+TEST_F(TradeQueryFormTest, TheChartViewHasNoPrintOrPictureCommand)
+{
+    kav::TF_Xsdjcx q(acc.session(), nullptr, &prompt);
+    q.show();
+    for (const QPushButton* b : q.findChildren<QPushButton*>())
+        for (const char* gone : { "打印图表", "导出图片" })
+            EXPECT_NE(b->text(), QString::fromUtf8(gone));
+}
+
 TEST_F(TradeQueryFormTest, PaymentAndDateChangeOfAnApprovedReceiptGoThroughTheirDialogs)
 {
     const QString receipt = receive();
@@ -440,7 +451,7 @@ TEST_F(TradeQueryFormTest, Screenshots)
     q.grab().save(dir + "/xsdjcx_chart.png");
     q.rLine->setChecked(true);
     QApplication::processEvents();
-    q.saveChartImage(dir + "/xsdjcx_chart_line.png");
+    q.grab().save(dir + "/xsdjcx_chart_line.png");
     kav::TF_Jthcx j(acc.session(), nullptr, &prompt);
     j.resize(1280, 760);
     j.show();
