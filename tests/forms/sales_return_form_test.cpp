@@ -214,6 +214,9 @@ TEST_F(XsthFormTest, ViewingASavedReturnTakesItsCustomer)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.view->text().toStdString());
         c.view->click();
+        kav::DataGrid* g = c.view == f.rDjb ? f.cxGrid31View : (c.view == f.rHzb ? f.cxGrid34View : f.cxGrid5View);
+        ASSERT_GT(g->rowCount(), 0);
+        g->setCurrentRow(0);
         acc.session().dlg.curKhSn = "999999";
         f.btn_Chakan3->click();
         EXPECT_EQ(acc.session().dlg.curKhSn, c.customer);

@@ -158,13 +158,14 @@ TEST_F(SalesReturnTest, AWholeBillReturnTakesTheBillsInvoice)
     ASSERT_TRUE(src);
     EXPECT_EQ(src->invoiceNo, "F-1");
     EXPECT_DOUBLE_EQ(src->invoiceAmount, 40);
-    // What the entry tab then saves: the bill's invoice number and amount.
+    // What the entry tab then saves: the bill's invoice number and amount
+    // (stored negative, as every amount of a return).
     const QString n = kav::xsth::copySaleLines(s(), sale, service().newNumber(today), today);
     kav::DocHeaderInput in = input(n, 40, sale);
     in.extra.insert(kav::xsth_keys::invoiceNo, src->invoiceNo);
     in.extra.insert(kav::xsth_keys::invoiceAmount, src->invoiceAmount);
     ASSERT_EQ(save(in), n);
-    EXPECT_EQ(row("select th_fpno,th_fpje from qmv_xsthd where gl_djh=?", { n }), "F-1/40");
+    EXPECT_EQ(row("select th_fpno,th_fpje from qmv_xsthd where gl_djh=?", { n }), "F-1/-40");
 }
 
 TEST_F(SalesReturnTest, DeletingTheLastPendingLineAlsoFreesTheBill)
