@@ -229,6 +229,8 @@ void TradeQueryForm::FormActivate()
 {
     if (batchPrinting_ == QLatin1String("1"))
         return;
+    // Only a document taken from this window is returned whole.
+    session_.dlg.zdthRequested.clear();
     printDirect_.clear();
     if (config_.keepKindFilter) {
         state_.filterCkSn.clear();
@@ -708,7 +710,8 @@ void TradeQueryForm::unapproveAll()
 
 void TradeQueryForm::changeDate()
 {
-    if (view() != View::Documents || gridDocs->rowCount() == 0)
+    // Any view: the document is the document list's current one.
+    if (gridDocs->rowCount() == 0)
         return;
     // The dialog un-approves under the old number, changes the document and
     // approves it again under its new one; payments follow the new number.

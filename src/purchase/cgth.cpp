@@ -1,5 +1,6 @@
 #include "purchase/cgth.h"
 
+#include "core/capitals.h"
 #include "core/codes.h"
 #include "core/db/db.h"
 #include "core/prompt.h"
@@ -18,6 +19,7 @@
 #include "posting/kinds/posting_kind.h"
 #include "posting/ledger/serial_stock.h"
 #include "posting/ledger/stock_checks.h"
+#include "posting/print/print_binding.h"
 #include "posting/print/print_head.h"
 #include "purchase/cgjh.h"
 
@@ -262,6 +264,28 @@ QString copyReceipt(Session& session, const QString& receipt, const QString& dat
     const QString a = getNewDjhByDate(session, kLines, QStringLiteral("gl_djh"), QStringLiteral("CT"), date);
     const QString b = getNewDjhByDate(session, kHeader, QStringLiteral("gl_djh"), QStringLiteral("CT"), date);
     return wholeReturn(session).copyLines(receipt, a > b ? a : b, date);
+}
+
+ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double payable, double paid)
+{
+    ReportVariables v = companyVariables(session.settings.company);
+    const Rows g = session.db().rows(
+        QStringLiteral("select ghs_name,ghs_lxr,ghs_tele,ghs_address from qmv_ghsxx where ghs_sn=?"), { in.party });
+    auto gt = [&](const char* c) { return g.empty() ? QString() : g.text(0, QString::fromUtf8(c)); };
+    v.set(QStringLiteral("ghsName"), gt("ghs_name"));
+    v.set(QStringLiteral("ghsLxr"), gt("ghs_lxr"));
+    v.set(QStringLiteral("ghsTele"), gt("ghs_tele"));
+    v.set(QStringLiteral("ghsAddress"), gt("ghs_address"));
+    v.set(QStringLiteral("ckName"), in.text(QStringLiteral("ckName")));
+    v.set(QStringLiteral("jhDate"), in.date.left(10));
+    v.set(QStringLiteral("Note"), in.note);
+    v.set(QStringLiteral("uName"), in.handlerName);
+    v.set(QStringLiteral("Kmmc"), in.text(cgjh_keys::account));
+    v.set(QStringLiteral("checker"), QString());
+    v.set(QStringLiteral("chkrq"), QString());
+    v.set(QStringLiteral("yf"), getJeDx(QString::number(payable, 'f', 2)));
+    v.set(QStringLiteral("sf"), getJeDx(QString::number(paid, 'f', 2)));
+    return v;
 }
 
 } // namespace cgth

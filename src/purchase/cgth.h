@@ -2,6 +2,7 @@
 
 #include "core/lookups.h"
 #include "posting/kinds/doc_kind.h"
+#include "report/report_variables.h"
 #include "posting/documents/trade_return.h"
 #include "posting/documents/whole_return.h"
 
@@ -52,6 +53,11 @@ inline constexpr auto readReceipt = &WholeReturnSteps<wholeReturn>::header;
 // draft of this operator under a number no lines use yet (of `date`), each
 // line linked to its receipt line; one transaction. Returns the number.
 QString copyReceipt(Session& session, const QString& receipt, const QString& date);
+
+// Report variables of the draft on the entry tab (mode "1"): the company, the
+// supplier of the draft as the supplier list has it, the form's own fields
+// and the amounts in capitals.
+ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double payable, double paid);
 
 } // namespace cgth
 } // namespace kav

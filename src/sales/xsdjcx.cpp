@@ -22,6 +22,7 @@ TradeQueryKind makeKind()
     k.detailSearch = { QStringLiteral("a.gl_djh"), QStringLiteral("e.kh_name"), QStringLiteral("e.kh_sn"),
         QStringLiteral("e.kh_jm"), QStringLiteral("e.kh_tele"), QStringLiteral("a.gl_note") };
     k.linesExtra = QStringLiteral("a.gl_dj*a.gl_dzl as sj");
+    k.linesOfListedGoods = true;
     k.detailExtra = QStringLiteral("a.gl_lr as lr,case when a.gl_je<>0 then a.gl_lr*100.0/a.gl_je else 0 end as lrl,"
                                    "e.kh_address,e.kh_lxr,e.kh_tele");
     k.detailNumberedOnly = false;

@@ -110,8 +110,8 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& doc, const
 }
 
 // A whole-document return brings back at most what the bill sold of each
-// goods item, whatever lines were changed or added before the save (or the
-// approval: `action` names which). The refusal names the lines of the goods.
+// goods item, whatever lines were changed or added before the save (`action`
+// names the refused step). The refusal names the lines of the goods.
 StepResult checkReturnedQuantities(Session& s, const QString& djh, const QString& sale, const QString& action)
 {
     Db& db = s.db();
@@ -207,22 +207,7 @@ DocKind makeKind()
         "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！");
     // A return that loses its last pending line goes without a log line.
     k.save.headerCheck = sales::headerCheck;
-    k.save.approve = [](Session& s, Prompt& p, const QString& djh) {
-        // Lines of a pending whole-bill return may have been raised since its save.
-        const QString sale
-            = s.db().value(QStringLiteral("select gl_djh from qmv_lsxsd where ls_fdmc=? and ls_th=1 limit 1"), { djh });
-        if (!sale.isEmpty()
-            && s.db().value(
-                   QStringLiteral("select th_status from qmv_xsthd where gl_djh=? order by id limit 1"), { djh })
-                == QLatin1String("0")) {
-            const StepResult ok = checkReturnedQuantities(s, djh, sale, QStringLiteral("审核"));
-            if (!ok.ok) {
-                p.warn(ok.message);
-                return ApproveResult::Refused;
-            }
-        }
-        return checkXsth(s, p, djh);
-    };
+    k.save.approve = [](Session& s, Prompt& p, const QString& djh) { return checkXsth(s, p, djh); };
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckXsth(s, p, djh, o);
     };
@@ -296,11 +281,10 @@ QString tooManyText(const TooMany& t)
 
 const WholeReturnSource& saleSourceTables()
 {
-    // The bill's invoice stays the bill's: a return taken from it starts
-    // without one (an invoice for the return is typed on the return). A copied
-    // line keeps the bill's retail price and unit factor as its own.
+    // A copied line keeps the bill's retail price and unit factor as its own.
     static const WholeReturnSource src = wholeReturnSource(salesBillKind(), salesReturnKind(),
-        { QStringLiteral("ls_th"), QStringLiteral("ls_fdmc"), QStringLiteral("ls_yfje"), QStringLiteral("ls_sfje") },
+        { QStringLiteral("ls_th"), QStringLiteral("ls_fdmc"), QStringLiteral("ls_yfje"), QStringLiteral("ls_sfje"),
+            QStringLiteral("ls_fpno"), QStringLiteral("ls_fpje") },
         false,
         { { QStringLiteral("th_lsj"), QStringLiteral("ls_lsj") },
             { QStringLiteral("g_zhxs"), QStringLiteral("g_zhxs") } });

@@ -342,6 +342,25 @@ TEST_F(CgthFormTest, AWholeReturnWhileTheReceiptQueryIsOpenIsRefused)
     EXPECT_EQ(prompt.last(), QString::fromUtf8("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
 }
 
+// A receipt taken earlier and then emptied out of the draft is forgotten
+// once the query opens again: what is saved next does not mark it returned.
+TEST_F(CgthFormTest, OpeningTheReceiptQueryAgainForgetsTheReceiptTakenBefore)
+{
+    const QString receipt = receive();
+    kav::TF_Cgth f(acc.session(), nullptr, &prompt);
+    f.show();
+    ASSERT_TRUE(f.buildWholeReturn(receipt));
+    acc.db().exec("delete from qmv_thsp where gl_djh=?", { f.jsn->text() });
+    f.openGridViewData(f.jsn->text());
+    ASSERT_EQ(f.gridLines->rowCount(), 0);
+    onModal<QDialog>([&](QDialog* q) {
+        EXPECT_EQ(q->objectName(), "TF_Jthcx");
+        q->reject();
+    });
+    f.btnZdthClick();
+    EXPECT_TRUE(f.sourceReceipt().isEmpty());
+}
+
 TEST_F(CgthFormTest, AddingGoodsAsksForTheSupplierFirst)
 {
     acc.db().exec("delete from qmv_ckxx");
@@ -354,7 +373,7 @@ TEST_F(CgthFormTest, AddingGoodsAsksForTheSupplierFirst)
 
 // The draft's print names the return's supplier as the supplier list has
 // it, whatever text the supplier box holds.
-TEST_F(CgthFormTest, TheDraftPrintNamesTheSupplierFromItsList)
+TEST_F(CgthFormTest, TheDraftPrintNamesTheSupplierFromItsListAndSetsOnlyItsOwnVariables)
 {
     receive();
     kav::TF_Cgth f(acc.session(), nullptr, &prompt);
@@ -372,10 +391,23 @@ TEST_F(CgthFormTest, TheDraftPrintNamesTheSupplierFromItsList)
           }());
     f.openGridViewData(n);
     f.updateBottomJe();
+    f.tfpno->setText("F-7");
     QString name;
-    f.previewHook = [&](kav::Report& r) { name = r.variable(QStringLiteral("ghsName")); };
+    QStringList set;
+    f.previewHook = [&](kav::Report& r) {
+        name = r.variable(QStringLiteral("ghsName"));
+        for (const auto& v : r.variables())
+            set << v.first;
+    };
     f.printDraft(true);
     EXPECT_EQ(name, QString::fromUtf8("华联电子批发"));
+    // The return's draft sets its own variables only, none of the receipt's.
+    for (const char* v : { "comName", "ghsName", "ghsLxr", "ghsTele", "ghsAddress", "ckName", "jhDate", "Note",
+             "uName", "Kmmc", "checker", "chkrq", "yf", "sf" })
+        EXPECT_TRUE(set.contains(QString::fromUtf8(v), Qt::CaseInsensitive)) << v;
+    for (const char* v :
+        { "khqk", "aName", "gldjh2", "yunfei", "baozfei", "fpno", "xxyh", "xxyf", "xxsf", "ljqkje" })
+        EXPECT_FALSE(set.contains(QString::fromUtf8(v), Qt::CaseInsensitive)) << v;
 }
 
 TEST_F(CgthFormTest, DraftAndSavedReturnsPrintThroughTheirTemplate)

@@ -553,6 +553,25 @@ TEST_F(QueryTabsFormTest, ReturnsUnapproveOnlyInTheDocumentTable)
     }
 }
 
+// The query tab's key box carries a hint on the sales return alone.
+TEST_F(QueryTabsFormTest, TheKeyBoxHintIsTheSalesReturnsOwn)
+{
+    struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        const char* hint;
+    } const cases[] = {
+        { "TF_Xsth", opener<kav::TF_Xsth>(), "回车键开始查询" },
+        { "TF_Cgth", opener<kav::TF_Cgth>(), "" },
+        { "TF_Spxs", opener<kav::TF_Spxs>(), "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        EXPECT_EQ(f->tKey3->toolTip(), QString::fromUtf8(c.hint));
+    }
+}
+
 // The hint of the sales bill's query tab stands with the document table and
 // the summary, the purchase receipt's with the document table alone.
 TEST_F(QueryTabsFormTest, TheHintsOfTheBillAndTheReceipt)

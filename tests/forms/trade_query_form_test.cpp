@@ -194,6 +194,20 @@ TEST_F(TradeQueryFormTest, TheReturnWindowsQueryPrintsASummaryAndTakesAReceiptWh
     EXPECT_EQ(acc.db().value("select j_th||'/'||j_dhdid from qmv_jhd where gl_djh=?", { receipt }), "1/" + saved);
 }
 
+// A number left in the whole-return slot by an earlier choice is gone once
+// either query window opens: only a document taken there is returned whole.
+TEST_F(TradeQueryFormTest, OpeningAQueryWindowEmptiesTheWholeReturnSlot)
+{
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        acc.session().dlg.zdthRequested = i == 0 ? "CJ20260101001" : "XS20260101001";
+        std::unique_ptr<QDialog> q(i == 0 ? static_cast<QDialog*>(new kav::TF_Jthcx(acc.session(), nullptr, &prompt))
+                                          : new kav::TF_Xsdjcx(acc.session(), nullptr, &prompt));
+        q->show();
+        EXPECT_TRUE(acc.session().dlg.zdthRequested.isEmpty());
+    }
+}
+
 TEST_F(TradeQueryFormTest, TheSalesQueryChartsTheDaysAndHandsABillToTheReturn)
 {
     receive();
@@ -239,6 +253,17 @@ TEST_F(TradeQueryFormTest, TheSalesQueryChartsTheDaysAndHandsABillToTheReturn)
     });
     prompt.answers.push_back(kav::Prompt::Answer::No); // the unsaved return is given up
     main.openModule(*kav::findGate("btn_Menu2_Btn4"));
+}
+
+// The chart view offers its content, its form and one goods item; it is
+// neither printed nor saved as a picture.
+TEST_F(TradeQueryFormTest, TheChartViewHasNoPrintOrPictureCommand)
+{
+    kav::TF_Xsdjcx q(acc.session(), nullptr, &prompt);
+    q.show();
+    for (const QPushButton* b : q.findChildren<QPushButton*>())
+        for (const char* gone : { "打印图表", "导出图片" })
+            EXPECT_NE(b->text(), QString::fromUtf8(gone));
 }
 
 TEST_F(TradeQueryFormTest, PaymentAndDateChangeOfAnApprovedReceiptGoThroughTheirDialogs)
@@ -289,6 +314,33 @@ TEST_F(TradeQueryFormTest, PaymentAndDateChangeOfAnApprovedReceiptGoThroughTheir
     EXPECT_EQ(acc.db().value("select gl_djh2 from qmv_ysyfk_dj where k_djlx='FK'"), moved);
     EXPECT_EQ(q.gridDocs->currentText("djh"), moved);
     EXPECT_EQ(q.gridDocs->currentText("hkje"), "2285");
+}
+
+// "修改" acts on the document list's current document in every view of
+// both query windows.
+TEST_F(TradeQueryFormTest, TheDateChangeTakesTheListedDocumentInEveryView)
+{
+    const QString receipt = receive();
+    const QString sale = sell(1, today);
+    acc.session().settings.canModiDjRq = true;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        std::unique_ptr<kav::TradeQueryForm> q(i == 0
+                ? static_cast<kav::TradeQueryForm*>(new kav::TF_Jthcx(acc.session(), nullptr, &prompt))
+                : new kav::TF_Xsdjcx(acc.session(), nullptr, &prompt));
+        q->show();
+        ASSERT_EQ(q->gridDocs->rowCount(), 1);
+        for (QRadioButton* view : { q->rHzb, q->rMxb }) {
+            view->click();
+            QString asked;
+            onModal<QDialog>([&](QDialog* d) {
+                asked = acc.session().dlg.dateChgDjh;
+                d->reject();
+            });
+            q->btn_Modi->click();
+            EXPECT_EQ(asked, i == 0 ? receipt : sale);
+        }
+    }
 }
 
 TEST_F(TradeQueryFormTest, AdvancedSearchFiltersOutliveTheWindowAndTheKindFilterDoesNot)
@@ -399,7 +451,7 @@ TEST_F(TradeQueryFormTest, Screenshots)
     q.grab().save(dir + "/xsdjcx_chart.png");
     q.rLine->setChecked(true);
     QApplication::processEvents();
-    q.saveChartImage(dir + "/xsdjcx_chart_line.png");
+    q.grab().save(dir + "/xsdjcx_chart_line.png");
     kav::TF_Jthcx j(acc.session(), nullptr, &prompt);
     j.resize(1280, 760);
     j.show();

@@ -182,6 +182,18 @@ TEST_F(JthcxTest, TheDocumentListUnitesReceiptsAndReturnsByKindAndOrder)
     EXPECT_EQ(list(query_->summary(period("qk"))).text(0, "sl"), "5");
 }
 
+// The lines of a listed document are its ledger rows, whether or not their
+// goods are still in the goods list.
+TEST_F(JthcxTest, TheLinesOfADocumentKeepGoodsRemovedSince)
+{
+    const QString r = receive(10, 12, 120);
+    db().exec("delete from qmv_goods where g_sn='A'");
+    const kav::Rows rows = list(query_->lines(r));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.text(0, "g_sn"), "A");
+    EXPECT_EQ(rows.text(0, "gl_sl"), "10");
+}
+
 TEST_F(JthcxTest, AdvancedSearchFiltersAndWarehouseBinding)
 {
     const QString r1 = receive(10, 12, 0);

@@ -69,6 +69,9 @@ DocumentService::LineDeleted DocumentService::deletePendingLine(Prompt& prompt, 
         db.exec(QStringLiteral("delete from %1 where gl_djh=? and %2=0").arg(k_.headerTable, k_.statusCol), { djh });
         if (!k_.lastLineLogText.isEmpty())
             saveLog(s_, k_.lastLineLogText + djh);
+        // The document goes with its last line, so the marks it left go too:
+        // kept, a receipt or sales slip would stay marked as returned by a
+        // return that no longer exists and could never be returned whole again.
         if (k_.save.afterDeletePending)
             k_.save.afterDeletePending(s_, djh);
         result = LineDeleted::Document;

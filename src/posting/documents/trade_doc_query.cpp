@@ -199,7 +199,9 @@ SqlQuery TradeDocQuery::lines(const QString& number) const
     QString sql = QStringLiteral("select a.*");
     if (!k_.linesExtra.isEmpty())
         sql += QLatin1Char(',') + k_.linesExtra;
-    sql += QStringLiteral(" from qmv_goodslist a join qmv_goods b on a.g_sn=b.g_sn where a.gl_djh=? order by a.id");
+    sql += k_.linesOfListedGoods
+        ? QStringLiteral(" from qmv_goodslist a join qmv_goods b on a.g_sn=b.g_sn where a.gl_djh=? order by a.id")
+        : QStringLiteral(" from qmv_goodslist a where a.gl_djh=? order by a.id");
     return { sql, { number } };
 }
 

@@ -60,6 +60,9 @@ struct TradeQueryKind {
     // Extra columns of the lines list (ledger a, goods b) and of the detail
     // table (ledger a, goods b, party e).
     QString linesExtra, detailExtra;
+    // The lines list takes only ledger rows whose goods are still listed
+    // (joined with qmv_goods as b); otherwise the ledger rows alone.
+    bool linesOfListedGoods = false;
     // The detail table leaves out ledger rows without a number.
     bool detailNumberedOnly = true;
     // Whether an absolute open amount decides that a first-kind document

@@ -148,10 +148,7 @@ DocHeaderInput TF_Cgth::headerInput() const
 
 ReportVariables TF_Cgth::draftVariables() const
 {
-    ReportVariables v = PurchaseDocForm::draftVariables();
-    v.set(QStringLiteral("ghsName"),
-        session_.db().value(QStringLiteral("select ghs_name from qmv_ghsxx where ghs_sn=?"), { partyCode() }));
-    return v;
+    return cgth::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), paidAmount());
 }
 
 void TF_Cgth::applyKindRights()
@@ -214,6 +211,8 @@ void TF_Cgth::btnZdthClick()
         prompt_->warn(refusal);
         return;
     }
+    // The query window empties the whole-return slot as it opens.
+    zdthDjh_.clear();
     const QString receipt = chooseReturnSource(
         QStringLiteral("TF_Jthcx"), QStringLiteral("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
     if (!receipt.isEmpty())

@@ -41,7 +41,8 @@ protected:
     void fillKindLists() override;
     void resetEntryHeader() override;
     DocHeaderInput headerInput() const override;
-    // The draft's print names the supplier as the supplier list has it.
+    // The draft's print: the supplier as the supplier list has it, and no
+    // receipt-only variables.
     ReportVariables draftVariables() const override;
     void applyKindRights() override;
     std::vector<GridColumn> entryColumns() const override;

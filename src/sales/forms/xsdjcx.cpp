@@ -10,7 +10,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,8 +17,6 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedBarSeries>
@@ -109,10 +106,6 @@ void TF_Xsdjcx::buildChartPanel()
     btnGoods->setText(QStringLiteral("…"));
     bar->addWidget(btnGoods);
     bar->addStretch();
-    btnChartPrint = new QPushButton(QStringLiteral("打印图表"), panel);
-    btnChartImage = new QPushButton(QStringLiteral("导出图片"), panel);
-    bar->addWidget(btnChartPrint);
-    bar->addWidget(btnChartImage);
     v->addLayout(bar);
 
     panelGoods = new QFrame(panel);
@@ -144,8 +137,6 @@ void TF_Xsdjcx::buildChartPanel()
     connect(btnGoodsOK, &QPushButton::clicked, this, &TF_Xsdjcx::chooseGoods);
     connect(btnGoodsExit, &QPushButton::clicked, panelGoods, &QWidget::hide);
     connect(gridGoodsCx, &DataGrid::activated, this, &TF_Xsdjcx::chooseGoods);
-    connect(btnChartPrint, &QPushButton::clicked, this, &TF_Xsdjcx::printChart);
-    connect(btnChartImage, &QPushButton::clicked, this, &TF_Xsdjcx::exportChartImage);
 }
 
 void TF_Xsdjcx::FormActivate()
@@ -250,35 +241,6 @@ void TF_Xsdjcx::chooseGoods()
     const SqlQuery q = xsdjcx::dailySales(session_, filter(), goods_);
     chartRows_ = std::make_unique<Rows>(session_.db().rows(q.sql, q.params));
     setChartValue();
-}
-
-QPixmap TF_Xsdjcx::chartImage() const
-{
-    return chartView->grab();
-}
-
-bool TF_Xsdjcx::saveChartImage(const QString& path) const
-{
-    return chartImage().save(path);
-}
-
-void TF_Xsdjcx::printChart()
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    QPainter painter(&printer);
-    chartView->render(&painter);
-}
-
-void TF_Xsdjcx::exportChartImage()
-{
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("导出图片"), QString(), QStringLiteral("PNG 图片 (*.png);;JPEG 图片 (*.jpg)"));
-    if (!path.isEmpty() && !saveChartImage(path))
-        prompt_->warn(QStringLiteral("图片保存失败：") + path);
 }
 
 void TF_Xsdjcx::escapeKey()

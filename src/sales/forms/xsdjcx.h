@@ -3,7 +3,6 @@
 #include "docui/trade_query_form.h"
 #include "sales/xsdjcx.h"
 
-#include <QPixmap>
 
 class QChartView;
 class QFrame;
@@ -30,7 +29,6 @@ public:
     QFrame* panelGoods = nullptr;
     DataGrid* gridGoodsCx = nullptr;
     QPushButton *btnGoodsOK = nullptr, *btnGoodsExit = nullptr;
-    QPushButton *btnChartPrint = nullptr, *btnChartImage = nullptr; // "打印图表", "导出图片"
     QChartView* chartView = nullptr;
 
     // Rebuilds the chart from the last chart query (setChartValue).
@@ -40,11 +38,6 @@ public:
     // Narrows the chart to one goods item ("" for all) and redraws it.
     void chooseGoods();
     void showGoodsPanel();
-    // The chart as a picture, and written to a file (PNG, JPEG by suffix).
-    QPixmap chartImage() const;
-    bool saveChartImage(const QString& path) const;
-    void printChart();
-    void exportChartImage();
 
 protected:
     void FormActivate() override;

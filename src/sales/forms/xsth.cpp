@@ -78,6 +78,7 @@ TF_Xsth::TF_Xsth(Session& session, QWidget* parent, Prompt* prompt)
     btn_Date->setText(QStringLiteral("更改"));
     btn_Lxdy->hide();
     btn_UnChkAll->hide();
+    tKey3->setToolTip(QStringLiteral("回车键开始查询"));
 
     buildCustomerPanel();
     setupGrids();
@@ -304,6 +305,18 @@ bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
             l->setVisible(rules.retail);
         }
     return runLineEditor(d, target);
+}
+
+void TF_Xsth::bindSaved(Report& report, const QString& number)
+{
+    // The document table names the customer as kh_sn, the ledger rows as ghs_sn.
+    if (cxPage->currentIndex() == 2 && !number.isEmpty()) {
+        if (view() == View::Documents)
+            session_.dlg.curKhSn = cxGrid31View->currentText(QStringLiteral("kh_sn"));
+        else if (view() == View::Summary)
+            session_.dlg.curKhSn = cxGrid34View->currentText(QStringLiteral("ghs_sn"));
+    }
+    SalesDocForm::bindSaved(report, number);
 }
 
 ReportVariables TF_Xsth::draftVariables() const
