@@ -193,9 +193,9 @@ TEST_F(XsthFormTest, ScanPickSaveApproveAndQuery)
     f.reject();
 }
 
-// Viewing a saved return on the query tab makes its customer the current one
-// from the document table and from under a summary line, not from the detail.
-TEST_F(XsthFormTest, ViewingASavedReturnTakesItsCustomer)
+// Viewing a saved return on the query tab leaves the current customer alone
+// in every view: the entry tab's draft is saved under that customer.
+TEST_F(XsthFormTest, ViewingASavedReturnKeepsTheDraftsCustomer)
 {
     kav::TF_Xsth f(acc.session(), nullptr, &prompt);
     f.show();
@@ -207,19 +207,15 @@ TEST_F(XsthFormTest, ViewingASavedReturnTakesItsCustomer)
     f.approveSelectedClick();
     f.cxPage->setCurrentIndex(2);
     f.previewHook = [](kav::Report&) {};
-    const struct {
-        QRadioButton* view;
-        const char* customer;
-    } cases[] = { { f.rDjb, "100001" }, { f.rHzb, "100001" }, { f.rMxb, "999999" } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.view->text().toStdString());
-        c.view->click();
-        kav::DataGrid* g = c.view == f.rDjb ? f.cxGrid31View : (c.view == f.rHzb ? f.cxGrid34View : f.cxGrid5View);
+    for (QRadioButton* view : { f.rDjb, f.rHzb, f.rMxb }) {
+        SCOPED_TRACE(view->text().toStdString());
+        view->click();
+        kav::DataGrid* g = view == f.rDjb ? f.cxGrid31View : (view == f.rHzb ? f.cxGrid34View : f.cxGrid5View);
         ASSERT_GT(g->rowCount(), 0);
         g->setCurrentRow(0);
         acc.session().dlg.curKhSn = "999999";
         f.btn_Chakan3->click();
-        EXPECT_EQ(acc.session().dlg.curKhSn, c.customer);
+        EXPECT_EQ(acc.session().dlg.curKhSn, "999999");
     }
 }
 

@@ -307,18 +307,10 @@ bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
     return runLineEditor(d, target);
 }
 
-void TF_Xsth::bindSaved(Report& report, const QString& number)
-{
-    // The document table names the customer as kh_sn, the ledger rows as ghs_sn.
-    if (cxPage->currentIndex() == 2 && !number.isEmpty()) {
-        if (view() == View::Documents)
-            session_.dlg.curKhSn = cxGrid31View->currentText(QStringLiteral("kh_sn"));
-        else if (view() == View::Summary)
-            session_.dlg.curKhSn = cxGrid34View->currentText(QStringLiteral("ghs_sn"));
-    }
-    SalesDocForm::bindSaved(report, number);
-}
-
+// Viewing a saved return on the query tab leaves the current customer as it
+// is. That slot is also the customer the entry tab's draft is saved under:
+// taking the viewed return's customer into it would save the draft under a
+// customer its box does not show.
 ReportVariables TF_Xsth::draftVariables() const
 {
     return xsth::draftPrintVariables(session_, headerInput(), tyfje->text().toDouble(), paidAmount());

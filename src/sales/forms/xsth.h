@@ -41,10 +41,6 @@ protected:
     bool openLineEditor(const LineEditorTarget& target) override;
     ReportVariables draftVariables() const override;
     bool extraKey(QKeyEvent* e) override;
-    // Viewing a saved return on the query tab from the document table or
-    // from under a summary line makes its customer the current one (the
-    // draft prints it).
-    void bindSaved(Report& report, const QString& number) override;
 
     SalesColumnRules columnRules() const override;
     // The query tab's lists as the return window has them: no retail price
