@@ -497,6 +497,25 @@ TEST_F(ReportFormsTest, ReportSearchBoxesTakeAnyLength)
     }
 }
 
+// The search box of the goods statistics swallows the search characters; the
+// party box takes them, as it only filters the picker and never enters a query.
+TEST_F(ReportFormsTest, OnlyTheSearchBoxOfTheGoodsStatisticsSwallowsSearchCharacters)
+{
+    for (const char* name : { "TF_Fhcb", "TF_Rktj", "TF_Xsmltj" }) {
+        SCOPED_TRACE(name);
+        kav::LedgerStatsForm f(set.session(), *kav::findLedgerStatsKind(name), nullptr, &prompt);
+        const struct {
+            QLineEdit* box;
+            QString typed;
+        } cases[] = { { f.tKey, QStringLiteral("ab") }, { f.tGhsName, QStringLiteral("a%'@[b") } };
+        for (const auto& c : cases) {
+            c.box->clear();
+            QTest::keyClicks(c.box, QStringLiteral("a%'@[b"));
+            EXPECT_EQ(c.box->text(), c.typed);
+        }
+    }
+}
+
 // Rates show with four decimals: the tax rate of a document's lines and the
 // commission rate of both commission tables.
 TEST_F(ReportFormsTest, SalespersonRatesShowFourDecimals)
