@@ -6,6 +6,8 @@
 
 #include <QMap>
 
+#include <cmath>
+
 namespace kavtest {
 
 namespace {
@@ -115,6 +117,29 @@ TEST_F(PartyStatementTest, TheDocumentViewOpensEachPartyWithItsBalance)
     f = march();
     f.hideZero = true;
     EXPECT_EQ(rows(st.documentQuery(f)).size(), 4);
+}
+
+// A party paid off to the cent in parts counts as settled for hide-zero,
+// though adding up its running balance leaves a binary remainder.
+TEST_F(PartyStatementTest, HideZeroLeavesOutAPartyPaidOffInParts)
+{
+    row("100002", "SK", "2024-03-10 10:00", 0, 69.9, 0);
+    row("100002", "SK", "2024-03-11 10:00", 0, 0.1, 0);
+    kav::recalcYsyfkLjje(session(), "100002", "kh", "2000-01-01");
+    const double left = value("select k_ljje from qmv_ysyfk where k_ghskh='100002' order by k_rq desc limit 1").toDouble();
+    ASSERT_NE(left, 0.0); // the remainder the option has to see through
+    ASSERT_LT(std::abs(left), 1e-9);
+
+    kav::PartyStatement::Filter f = march();
+    f.hideZero = true;
+    const kav::Rows summary = rows(st.summaryQuery(f));
+    QStringList parties;
+    for (int i = 0; i < summary.size(); ++i)
+        parties << summary.text(i, "k_ghskh");
+    EXPECT_EQ(parties, QStringList { "100001" });
+    const kav::Rows docs = rows(st.documentQuery(f));
+    for (int i = 0; i < docs.size(); ++i)
+        EXPECT_EQ(docs.text(i, "k_ghskh"), "100001") << i;
 }
 
 // Under the warehouse binding every view joins the operator's parties: those
