@@ -64,9 +64,10 @@ StatementKind statement(bool receivable)
     return k;
 }
 
-// A balance that is not zero once the binary noise is left out. The running
-// balances are doubles added up row by row, so a party paid off to the cent
-// (70 owed, 69.90 and 0.10 received) can be left holding a remainder such as
+// A balance that is not zero once the binary noise is left out. This program
+// stores balances rounded to 8 decimals, but a ledger kept as plain doubles
+// (an account set carried over from earlier data) holds a party paid off to
+// the cent (70 owed, 69.90 and 0.10 received) as a remainder such as
 // -0.0000000000000057; compared with <>0 the hide-zero option would still list
 // that settled party.
 QString notZero(const QString& expr)

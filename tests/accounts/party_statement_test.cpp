@@ -6,8 +6,6 @@
 
 #include <QMap>
 
-#include <cmath>
-
 namespace kavtest {
 
 namespace {
@@ -119,16 +117,19 @@ TEST_F(PartyStatementTest, TheDocumentViewOpensEachPartyWithItsBalance)
     EXPECT_EQ(rows(st.documentQuery(f)).size(), 4);
 }
 
-// A party paid off to the cent in parts counts as settled for hide-zero,
-// though adding up its running balance leaves a binary remainder.
-TEST_F(PartyStatementTest, HideZeroLeavesOutAPartyPaidOffInParts)
+// A party paid off to the cent counts as settled for hide-zero also when its
+// ledger holds the balance as a plain double sum with a binary remainder.
+TEST_F(PartyStatementTest, HideZeroLeavesOutAPartySettledToTheCent)
 {
     row("100002", "SK", "2024-03-10 10:00", 0, 69.9, 0);
     row("100002", "SK", "2024-03-11 10:00", 0, 0.1, 0);
     kav::recalcYsyfkLjje(session(), "100002", "kh", "2000-01-01");
-    const double left = value("select k_ljje from qmv_ysyfk where k_ghskh='100002' order by k_rq desc limit 1").toDouble();
-    ASSERT_NE(left, 0.0); // the remainder the option has to see through
-    ASSERT_LT(std::abs(left), 1e-9);
+    // The balances as a ledger of plain doubles holds them (a server's exact
+    // decimals keep the last one at 0).
+    const double paidOff = 70 - 69.9 - 0.1;
+    ASSERT_NE(paidOff, 0.0);
+    db().exec("update qmv_ysyfk set k_ljje=? where k_ghskh='100002' and k_rq='2024-03-10 10:00'", { 70 - 69.9 });
+    db().exec("update qmv_ysyfk set k_ljje=? where k_ghskh='100002' and k_rq='2024-03-11 10:00'", { paidOff });
 
     kav::PartyStatement::Filter f = march();
     f.hideZero = true;
