@@ -64,15 +64,12 @@ StatementKind statement(bool receivable)
     return k;
 }
 
-// A balance that is not zero once the binary noise is left out. This program
-// stores balances rounded to 8 decimals, but a ledger kept as plain doubles
-// (an account set carried over from earlier data) holds a party paid off to
-// the cent (70 owed, 69.90 and 0.10 received) as a remainder such as
-// -0.0000000000000057; compared with <>0 the hide-zero option would still list
-// that settled party.
+// A balance that is not zero. Balances are stored rounded to 8 decimals and
+// the summary's closing balance is rounded the same way, so a settled party's
+// balance is exactly 0.
 QString notZero(const QString& expr)
 {
-    return QStringLiteral("abs(%1)>=0.000000005").arg(expr);
+    return QStringLiteral("%1<>0").arg(expr);
 }
 
 } // namespace

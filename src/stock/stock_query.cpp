@@ -90,7 +90,7 @@ SqlQuery StockQuery::currentStock(const CurrentStockFilter& f) const
     // All warehouses: the average is the summed value over the summed book
     // quantity, made positive; stock rows of removed warehouses do not count.
     // The summed quantities are rounded to 8 decimals: stock quantities are
-    // doubles, and warehouses holding 0.1 + 0.2 and -0.3 add up to a remainder
+    // doubles, and warehouses holding 0.1, 0.2 and -0.3 add up to a remainder
     // of about 0.00000000000000006 instead of 0. Summed raw, such goods would
     // show an average cost of 0 (or one of many digits) instead of the goods'
     // own average, and would stay listed when zero stock is hidden.

@@ -117,30 +117,28 @@ TEST_F(PartyStatementTest, TheDocumentViewOpensEachPartyWithItsBalance)
     EXPECT_EQ(rows(st.documentQuery(f)).size(), 4);
 }
 
-// A party paid off to the cent counts as settled for hide-zero also when its
-// ledger holds the balance as a plain double sum with a binary remainder.
-TEST_F(PartyStatementTest, HideZeroLeavesOutAPartySettledToTheCent)
+// Hide-zero leaves out exactly the parties whose balance at the end is 0;
+// any other balance, however small, keeps the party listed.
+TEST_F(PartyStatementTest, HideZeroLeavesOutOnlyABalanceOfZero)
 {
-    row("100002", "SK", "2024-03-10 10:00", 0, 69.9, 0);
-    row("100002", "SK", "2024-03-11 10:00", 0, 0.1, 0);
+    row("100002", "SK", "2024-03-10 10:00", 0, 70, 0);
     kav::recalcYsyfkLjje(session(), "100002", "kh", "2000-01-01");
-    // The balances as a ledger of plain doubles holds them (a server's exact
-    // decimals keep the last one at 0).
-    const double paidOff = 70 - 69.9 - 0.1;
-    ASSERT_NE(paidOff, 0.0);
-    db().exec("update qmv_ysyfk set k_ljje=? where k_ghskh='100002' and k_rq='2024-03-10 10:00'", { 70 - 69.9 });
-    db().exec("update qmv_ysyfk set k_ljje=? where k_ghskh='100002' and k_rq='2024-03-11 10:00'", { paidOff });
-
-    kav::PartyStatement::Filter f = march();
-    f.hideZero = true;
-    const kav::Rows summary = rows(st.summaryQuery(f));
-    QStringList parties;
-    for (int i = 0; i < summary.size(); ++i)
-        parties << summary.text(i, "k_ghskh");
-    EXPECT_EQ(parties, QStringList { "100001" });
-    const kav::Rows docs = rows(st.documentQuery(f));
-    for (int i = 0; i < docs.size(); ++i)
-        EXPECT_EQ(docs.text(i, "k_ghskh"), "100001") << i;
+    const struct {
+        const char* balance; // as the ledger holds it
+        bool listed;
+    } cases[] = { { "0", false }, { "0.00000001", true }, { "-0.00000001", true }, { "0.000000001", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.balance);
+        db().exec(QStringLiteral("update qmv_ysyfk set k_ljje=%1 where k_ghskh='100002' and k_rq='2024-03-10 10:00'")
+                      .arg(QLatin1String(c.balance)));
+        kav::PartyStatement::Filter f = march();
+        f.hideZero = true;
+        const kav::Rows docs = rows(st.documentQuery(f));
+        bool listed = false;
+        for (int i = 0; i < docs.size(); ++i)
+            listed = listed || docs.text(i, "k_ghskh") == "100002";
+        EXPECT_EQ(listed, c.listed);
+    }
 }
 
 // Under the warehouse binding every view joins the operator's parties: those
