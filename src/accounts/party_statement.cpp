@@ -64,10 +64,12 @@ StatementKind statement(bool receivable)
     return k;
 }
 
-// A balance that is not zero once the binary noise is left out.
+// A balance that is not zero. Balances are stored rounded to 8 decimals and
+// the summary's closing balance is rounded the same way, so a settled party's
+// balance is exactly 0.
 QString notZero(const QString& expr)
 {
-    return QStringLiteral("abs(%1)>=0.000000005").arg(expr);
+    return QStringLiteral("%1<>0").arg(expr);
 }
 
 } // namespace

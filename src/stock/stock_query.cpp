@@ -89,6 +89,11 @@ SqlQuery StockQuery::currentStock(const CurrentStockFilter& f) const
     }
     // All warehouses: the average is the summed value over the summed book
     // quantity, made positive; stock rows of removed warehouses do not count.
+    // The summed quantities are rounded to 8 decimals: stock quantities are
+    // doubles, and warehouses holding 0.1, 0.2 and -0.3 add up to a remainder
+    // of about 0.00000000000000006 instead of 0. Summed raw, such goods would
+    // show an average cost of 0 (or one of many digits) instead of the goods'
+    // own average, and would stay listed when zero stock is hidden.
     Params scopeParams;
     const QString scope = boundWarehouseCondition(session_, QStringLiteral("x.ck_sn"), scopeParams);
     q.sql = QStringLiteral(
@@ -218,6 +223,9 @@ bool StockQuery::changeAverage(const QString& goods, const QString& warehouse, d
     if (!isAllWarehouses(warehouse)) {
         db.exec(QStringLiteral("update qmv_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"), { p, goods, warehouse });
         setLastRow(warehouse);
+        // The quantity is rounded as the stock query rounds it: a remainder
+        // left by adding doubles would pass for stock, and the goods would take
+        // the value divided by that remainder as their average cost.
         const QString avg = db.value(QStringLiteral("select iif(round(sum(kc_zsl),8)<>0,abs(roundto(sum(kc_cbj*kc_zsl)/"
                                                     "sum(kc_zsl),?)),0) as pjjj from qmv_kcsp where g_sn=?"),
             { ps.amountDecimals, goods });

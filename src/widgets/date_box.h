@@ -2,6 +2,8 @@
 
 #include <QDateEdit>
 
+#include <functional>
+
 namespace kav {
 
 // A date box of the program: the date as yyyy-MM-dd with its drop-down
@@ -19,5 +21,10 @@ inline QDateEdit* dateBox(QWidget* parent = nullptr)
 {
     return new DateBox(parent);
 }
+
+// Calls `chosen` once a date has been chosen in `box` (a box with its
+// calendar): when the calendar closes and when typing in the box is finished.
+// The date changing as it is typed, digit by digit, does not call it.
+void whenDateChosen(QDateEdit* box, std::function<void()> chosen);
 
 } // namespace kav

@@ -4,29 +4,39 @@
 
 namespace kav {
 
-QMenu* datePresetMenu(QWidget* parent, std::function<void(const QDate&, const QDate&)> apply, bool separators)
+QMenu* datePresetMenu(QWidget* parent, std::function<void(const QDate&, const QDate&)> apply, bool separators,
+    std::function<QDate()> today)
 {
     auto* menu = new QMenu(parent);
-    const QDate t = QDate::currentDate();
-    const QDate firstThis(t.year(), t.month(), 1);
-    const QDate firstPrev = firstThis.addMonths(-1);
+    struct Range {
+        QDate from, to;
+    };
+    using Preset = Range (*)(const QDate& t);
     const struct {
         const char* caption;
-        QDate from, to;
+        Preset range;
         bool separatorAfter = false;
     } presets[] = {
-        { "今天(&T)", t, t },
-        { "昨天(&U)", t.addDays(-1), t.addDays(-1) },
-        { "前天(&V)", t.addDays(-2), t.addDays(-2), true },
-        { "最近七天(&W)", t.addDays(-7), t },
-        { "最近一月(&X)", firstPrev, t, true },
-        { "本月(&Y)", firstThis, t },
-        { "上月(&Z)", firstPrev, firstThis.addDays(-1) },
-        { "所有时间(&A)", QDate(2000, 1, 1), QDate(9999, 12, 31) },
+        { "今天(&T)", [](const QDate& t) { return Range { t, t }; } },
+        { "昨天(&U)", [](const QDate& t) { return Range { t.addDays(-1), t.addDays(-1) }; } },
+        { "前天(&V)", [](const QDate& t) { return Range { t.addDays(-2), t.addDays(-2) }; }, true },
+        { "最近七天(&W)", [](const QDate& t) { return Range { t.addDays(-7), t }; } },
+        { "最近一月(&X)", [](const QDate& t) { return Range { QDate(t.year(), t.month(), 1).addMonths(-1), t }; },
+            true },
+        { "本月(&Y)", [](const QDate& t) { return Range { QDate(t.year(), t.month(), 1), t }; } },
+        { "上月(&Z)",
+            [](const QDate& t) {
+                const QDate firstThis(t.year(), t.month(), 1);
+                return Range { firstThis.addMonths(-1), firstThis.addDays(-1) };
+            } },
+        { "所有时间(&A)", [](const QDate&) { return Range { QDate(2000, 1, 1), QDate(9999, 12, 31) }; } },
     };
     for (const auto& p : presets) {
-        const QDate from = p.from, to = p.to;
-        menu->addAction(QString::fromUtf8(p.caption), menu, [apply, from, to] { apply(from, to); });
+        const Preset range = p.range;
+        menu->addAction(QString::fromUtf8(p.caption), menu, [apply, range, today] {
+            const Range r = range(today());
+            apply(r.from, r.to);
+        });
         if (separators && p.separatorAfter)
             menu->addSeparator();
     }

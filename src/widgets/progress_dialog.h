@@ -6,7 +6,6 @@
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
 
 namespace kav {
 
@@ -20,12 +19,6 @@ public:
     void begin(const QString& text, int total) override;
     void advance(int done) override;
     void end() override;
-    bool cancelled() override { return cancelled_; }
-
-    // Shows a "取消" button; its click makes cancelled() true, and the work
-    // stops at its next step.
-    void setCancellable(bool on);
-    QPushButton* cancelButton() const { return cancel_; }
 
     QString text() const;
     int value() const;
@@ -34,8 +27,6 @@ public:
 private:
     QLabel* label_;
     QProgressBar* bar_;
-    QPushButton* cancel_;
-    bool cancelled_ = false;
 };
 
 } // namespace kav

@@ -117,6 +117,30 @@ TEST_F(PartyStatementTest, TheDocumentViewOpensEachPartyWithItsBalance)
     EXPECT_EQ(rows(st.documentQuery(f)).size(), 4);
 }
 
+// Hide-zero leaves out exactly the parties whose balance at the end is 0;
+// any other balance, however small, keeps the party listed.
+TEST_F(PartyStatementTest, HideZeroLeavesOutOnlyABalanceOfZero)
+{
+    row("100002", "SK", "2024-03-10 10:00", 0, 70, 0);
+    kav::recalcYsyfkLjje(session(), "100002", "kh", "2000-01-01");
+    const struct {
+        const char* balance; // as the ledger holds it
+        bool listed;
+    } cases[] = { { "0", false }, { "0.00000001", true }, { "-0.00000001", true }, { "0.000000001", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.balance);
+        db().exec(QStringLiteral("update qmv_ysyfk set k_ljje=%1 where k_ghskh='100002' and k_rq='2024-03-10 10:00'")
+                      .arg(QLatin1String(c.balance)));
+        kav::PartyStatement::Filter f = march();
+        f.hideZero = true;
+        const kav::Rows docs = rows(st.documentQuery(f));
+        bool listed = false;
+        for (int i = 0; i < docs.size(); ++i)
+            listed = listed || docs.text(i, "k_ghskh") == "100002";
+        EXPECT_EQ(listed, c.listed);
+    }
+}
+
 // Under the warehouse binding every view joins the operator's parties: those
 // of all warehouses or of a warehouse whose operator list holds him, once
 // each, and none for an operator listed in no warehouse.

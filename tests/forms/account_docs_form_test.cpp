@@ -1,4 +1,5 @@
 #include "forms_test.h"
+#include "accounts/account_docs.h"
 #include "accounts/forms/account_doc_editor.h"
 #include "accounts/forms/account_doc_list.h"
 #include "accounts/forms/party_statement_form.h"
@@ -15,6 +16,7 @@
 #include "widgets/report/report_preview.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -154,6 +156,35 @@ TEST_F(AccountDocsFormTest, ARegistrationIsAddedApprovedAndUnapproved)
     w.btn_Dele->click();
     EXPECT_EQ(prompt.last(), "您确定要删除该应收款信息吗！");
     EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
+}
+
+// The number of a new document follows its date once the date is chosen:
+// when the calendar closes or typing is finished, not at every keystroke.
+TEST_F(AccountDocsFormTest, ANewDocumentsNumberFollowsTheDateOnceItIsChosen)
+{
+    for (const kav::AccountDocKind* k :
+        { &kav::receivableKind(), &kav::receiptKind(), &kav::payableKind(), &kav::paymentKind() }) {
+        SCOPED_TRACE(k->code.toStdString());
+        kav::AccountDocs logic(set.session(), prompt, *k);
+        set.session().dlg.openMode = "add";
+        kav::AccountDocEditor e(set.session(), logic, "100001", nullptr, &prompt);
+        e.show();
+        const QString first = e.gldjh->text();
+        const QDate day(2025, 1, 5);
+        ASSERT_NE(first, logic.newNumber(day));
+        e.dateCg->setDate(day); // as the digits are typed
+        EXPECT_EQ(e.gldjh->text(), first);
+        QWidget* calendar = e.dateCg->calendarWidget()->window();
+        calendar->show();
+        calendar->hide();
+        EXPECT_EQ(e.gldjh->text(), logic.newNumber(day));
+        e.dateCg->setDate(day.addDays(1));
+        EXPECT_EQ(e.gldjh->text(), logic.newNumber(day));
+        emit e.dateCg->editingFinished();
+        EXPECT_EQ(e.gldjh->text(), logic.newNumber(day.addDays(1)));
+        e.hide();
+    }
+    set.session().dlg.openMode.clear();
 }
 
 TEST_F(AccountDocsFormTest, AReceiptSavedIsApprovedAtOnceWhenTheListShowsIt)

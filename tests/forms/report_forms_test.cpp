@@ -11,6 +11,7 @@
 #include "reports/forms/ywyxstj.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/grid_model.h"
 #include "widgets/report/report_preview.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTabWidget>
@@ -252,6 +254,28 @@ TEST_F(ReportFormsTest, SummaryAndDetailWindowsOpenPrintAndExport)
     EXPECT_GE(pages, 1);
     EXPECT_TRUE(mx.exportTo(*mx.grid, out.filePath("mx.xls")));
     mx.hide();
+}
+
+// The summary's banded grid: with 0 quantity decimals a zero quantity and its
+// footer show nothing, and the amount footers keep the amount decimals
+// whatever the decimals of totals.
+TEST_F(ReportFormsTest, TheSummaryGridTakesTheBandedFormats)
+{
+    set.session().settings.qtyDecimals = 0;
+    set.session().settings.amountDecimals = 2;
+    set.session().settings.values.insert(QStringLiteral("cs_jews"), QStringLiteral("0"));
+    kav::TF_Qmvhz hz(set.session(), nullptr, &prompt);
+    hz.show();
+    ASSERT_EQ(hz.grid->rowCount(), 1);
+    kav::GridModel* m = hz.grid->model();
+    ASSERT_EQ(hz.grid->text(0, "gl_kc"), "0"); // nothing before the period
+    EXPECT_EQ(m->displayText(0, m->columnOf("gl_kc")), "");
+    EXPECT_EQ(hz.grid->footerText("gl_kc"), "");
+    EXPECT_NE(hz.grid->footerText("rksl"), "");
+    const QRegularExpression twoDecimals(QStringLiteral("^-?[0-9,]+\\.[0-9]{2}$"));
+    for (const char* f : { "gl_kczje", "rkzje", "ckzje", "glkczje" })
+        EXPECT_TRUE(twoDecimals.match(hz.grid->footerText(f)).hasMatch()) << f << " " << hz.grid->footerText(f).toStdString();
+    hz.hide();
 }
 
 // The tax columns follow the tax option alone, also for an operator without
@@ -494,6 +518,25 @@ TEST_F(ReportFormsTest, ReportSearchBoxesTakeAnyLength)
     for (const auto& c : cases) {
         c.box->setText(longText);
         EXPECT_EQ(c.box->text(), longText) << c.name;
+    }
+}
+
+// The search box of the goods statistics swallows the search characters; the
+// party box takes them, as it only filters the picker and never enters a query.
+TEST_F(ReportFormsTest, OnlyTheSearchBoxOfTheGoodsStatisticsSwallowsSearchCharacters)
+{
+    for (const char* name : { "TF_Fhcb", "TF_Rktj", "TF_Xsmltj" }) {
+        SCOPED_TRACE(name);
+        kav::LedgerStatsForm f(set.session(), *kav::findLedgerStatsKind(name), nullptr, &prompt);
+        const struct {
+            QLineEdit* box;
+            QString typed;
+        } cases[] = { { f.tKey, QStringLiteral("ab") }, { f.tGhsName, QStringLiteral("a%'@[b") } };
+        for (const auto& c : cases) {
+            c.box->clear();
+            QTest::keyClicks(c.box, QStringLiteral("a%'@[b"));
+            EXPECT_EQ(c.box->text(), c.typed);
+        }
     }
 }
 

@@ -8,13 +8,16 @@
 #include "stock/forms/kccx.h"
 #include "stock/forms/kccx_cx.h"
 #include "stock/forms/kccx_hd.h"
+#include "stock/forms/qmvtj_tb.h"
 #include "stock/forms/register_stock_forms.h"
 #include "stock/forms/reminders_form.h"
 #include "widgets/data_grid.h"
+#include "widgets/progress_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include <QApplication>
 #include <QComboBox>
@@ -356,3 +359,40 @@ TEST_F(StockFormsTest, ThePickListButtonFiltersOnlyWhereTypingDoes)
 }
 
 } // namespace
+
+// Recompute and the outbound-cost synchronisation show their progress and
+// run to the end: the progress window offers no button to stop halfway.
+TEST_F(StockFormsTest, LongRunsShowTheirProgressWithoutAStopButton)
+{
+    const struct {
+        const char* name;
+        std::function<QDialog*()> open;
+        std::function<void(QDialog*)> ok;
+    } cases[] = {
+        { "TF_Kccx_Js", [this] { return new kav::TF_Kccx_Js(acc.session(), nullptr, &prompt); },
+            [](QDialog* d) { static_cast<kav::TF_Kccx_Js*>(d)->btnOKClick(); } },
+        { "TF_Qmvtj_Tb", [this] { return new kav::TF_Qmvtj_Tb(acc.session(), nullptr, &prompt); },
+            [](QDialog* d) { static_cast<kav::TF_Qmvtj_Tb*>(d)->btnOKClick(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QDialog> d(c.open());
+        d->show();
+        bool sawProgress = false;
+        QStringList buttons;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* p = qobject_cast<kav::ProgressDialog*>(w);
+                if (!p || !p->isVisible())
+                    continue;
+                sawProgress = true;
+                for (QPushButton* b : p->findChildren<QPushButton*>())
+                    if (b->isVisible())
+                        buttons << b->text();
+            }
+        });
+        c.ok(d.get());
+        EXPECT_TRUE(sawProgress);
+        EXPECT_TRUE(buttons.isEmpty()) << buttons.join(",").toStdString();
+    }
+}

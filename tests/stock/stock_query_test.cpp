@@ -206,4 +206,27 @@ TEST_F(StockQueryTest, AverageEditorChangesTheCostNotTheStockValue)
     EXPECT_EQ(joined("select gl_pjjj,gl_kczje from qmv_goodslist where id=?", { last }), "1.2345/6.1725");
 }
 
+// Warehouses holding 0.1, 0.2 and -0.3 hold nothing together, though the
+// doubles add up to a remainder: the goods show their own average, are left
+// out when zero stock is hidden, and an average changed in one warehouse
+// leaves the goods' average as it is.
+TEST_F(StockQueryTest, QuantitiesThatCancelOutAcrossWarehousesCountAsNone)
+{
+    db().exec("insert into qmv_ckxx (ck_sn,ck_name,ck_asn) values ('100003','三号仓','')");
+    addGoods("E", "戊", 6.5);
+    addStockRow("E", "100001", 0.1, 5, 0);
+    addStockRow("E", "100002", 0.2, 5, 0);
+    addStockRow("E", "100003", -0.3, 7, 0);
+    addGoods("F", "己", 2);
+    addStockRow("F", "100001", 1, 2, 2);
+
+    const kav::Rows r = all();
+    EXPECT_EQ(field(r, "E", "kcsl"), "0");
+    EXPECT_EQ(field(r, "E", "cbjj"), "6.5");
+    EXPECT_EQ(current(filter(QStringLiteral("-1"), {}, {}, true)), QStringList({ "F" }));
+
+    ASSERT_TRUE(q.changeAverage("E", "100001", 5));
+    EXPECT_EQ(text("select g_pjjj from qmv_goods where g_sn='E'"), "6.5");
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "masterdata/forms/form_fields.h"
 #include "widgets/combo_fill.h"
+#include "widgets/date_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,9 +63,9 @@ AccountDocEditor::AccountDocEditor(
     layout->addLayout(form);
     layout->addWidget(chkDy);
     layout->addLayout(buttonRow({ btnOK, btnCancel }));
-    connect(dateCg, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    whenDateChosen(dateCg, [this] {
         if (adding())
-            gldjh->setText(logic_.newNumber(d));
+            gldjh->setText(logic_.newNumber(dateCg->date()));
     });
 }
 

@@ -56,7 +56,6 @@ LedgerStatsForm::LedgerStatsForm(Session& session, const LedgerStatsKind& kind, 
     auto* bar2 = new QHBoxLayout;
     addPeriod(bar, QStringLiteral("查询时间："));
     tGhsName = new QLineEdit;
-    refuseSearchChars(tGhsName);
     btnGhsSele = button(QStringLiteral("..."), [this] { partyPanel->show(); });
     bar->addWidget(label(QString::fromUtf8(kind.partyLabel)));
     bar->addWidget(tGhsName);

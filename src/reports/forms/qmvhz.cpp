@@ -17,14 +17,14 @@ void TF_Qmvhz::setColumns(bool costMode)
     const QString goods = QStringLiteral("商品信息");
     auto qty = [&](const char* f, const QString& band) {
         GridColumn c(QString::fromUtf8(f), QStringLiteral("数量"), 70);
-        c.inBand(band).formatted(quantityFormat()).sum();
-        c.footerFormat = quantitySumFormat();
+        c.inBand(band).formatted(bandQuantityFormat()).sum();
+        c.footerFormat = bandQuantitySumFormat();
         return c;
     };
     auto amount = [&](const char* f, const QString& caption, const QString& band, bool allowed) {
         GridColumn c(QString::fromUtf8(f), caption, 90);
-        c.inBand(band).formatted(amountFormat()).sum().allow(allowed);
-        c.footerFormat = amountSumFormat();
+        c.inBand(band).formatted(bandAmountFormat()).sum().allow(allowed);
+        c.footerFormat = bandAmountSumFormat();
         return c;
     };
     std::vector<GridColumn> cols = {

@@ -188,6 +188,26 @@ CellFormat ReportWindow::quantitySumFormat() const
     return cellFormat(setSlSumFormat(session_.settings.numberFormat()));
 }
 
+CellFormat ReportWindow::bandAmountFormat() const
+{
+    return cellFormat(setJeBandColFormat(session_.settings.numberFormat()));
+}
+
+CellFormat ReportWindow::bandAmountSumFormat() const
+{
+    return cellFormat(setJeBandSumFormat(session_.settings.numberFormat()));
+}
+
+CellFormat ReportWindow::bandQuantityFormat() const
+{
+    return cellFormat(setSlBandColFormat(session_.settings.numberFormat()));
+}
+
+CellFormat ReportWindow::bandQuantitySumFormat() const
+{
+    return cellFormat(setSlBandSumFormat(session_.settings.numberFormat()));
+}
+
 void ReportWindow::previewList(const QString& file, const DataGrid& grid, const ReportVariables& vars, bool dataSet,
     const QStringList& companyLeftOut)
 {

@@ -70,6 +70,12 @@ protected:
     CellFormat amountSumFormat() const;
     CellFormat quantityFormat() const;
     CellFormat quantitySumFormat() const;
+    // The same for a banded grid: its amount footers take the amount
+    // decimals, and with 0 quantity decimals its quantities show nothing for 0.
+    CellFormat bandAmountFormat() const;
+    CellFormat bandAmountSumFormat() const;
+    CellFormat bandQuantityFormat() const;
+    CellFormat bandQuantitySumFormat() const;
 
     // Previews a list template over the rows the grid shows (its order and
     // filters included; with `dataSet`, every row of the grid's last query)

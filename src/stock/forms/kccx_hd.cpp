@@ -164,10 +164,9 @@ void TF_Kccx_Js::FormActivate()
 void TF_Kccx_Js::btnOKClick()
 {
     ProgressDialog progress(this);
-    progress.setCancellable(true);
     if (logic_.recompute(tdate1->date().toString(QStringLiteral("yyyy-MM-dd")), currentComSn(comCk), &progress, reload_))
         accept();
-    else if (!progress.cancelled())
+    else
         reject();
 }
 
@@ -205,10 +204,9 @@ void TF_Kccx_Tb::FormActivate()
 void TF_Kccx_Tb::btnOKClick()
 {
     ProgressDialog progress(this);
-    progress.setCancellable(true);
     if (logic_.synchronise(comKctb->currentText(), rows_, &progress, reload_))
         accept();
-    else if (!progress.cancelled())
+    else
         reject();
 }
 

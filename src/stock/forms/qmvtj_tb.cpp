@@ -66,11 +66,8 @@ void TF_Qmvtj_Tb::FormActivate()
 void TF_Qmvtj_Tb::btnOKClick()
 {
     ProgressDialog progress(this);
-    progress.setCancellable(true);
     const bool done = logic_.synchroniseOutboundCost(tdate1->date().toString(QStringLiteral("yyyy-MM-dd")),
         currentComSn(comCk), chkDj->isChecked(), &progress, reload_);
-    if (!done && progress.cancelled())
-        return;
     done ? accept() : reject();
 }
 
@@ -128,12 +125,9 @@ void TF_Qmvtj_Cehd::FormActivate()
 void TF_Qmvtj_Cehd::btnOKClick()
 {
     ProgressDialog progress(this);
-    progress.setCancellable(true);
     const bool done = logic_.checkDifferences(rows_, current_, comFw->currentIndex() == 1,
         tdate1->date().toString(QStringLiteral("yyyy-MM-dd")), currentComSn(comCk), chkDj->isChecked(),
         chkZero->isChecked(), &progress, rerun_);
-    if (!done && progress.cancelled())
-        return;
     done ? accept() : reject();
 }
 
