@@ -20,6 +20,10 @@ TEST(ServerSql, PlaceholdersNamesAndWordsAreRewritten)
         { "select ?2, ?1", "select $2, $1", 2 },
         { "select '?' from [Qmv_Goods] where n like ?", "select '?' from \"qmv_goods\" where n ilike $1", 1 },
         { "select ifnull(x,0) from t order by n collate nocase", "select coalesce(x,0) from t order by n ", 0 },
+        // An exact comparison keeps the column's own on the server, which
+        // has no collation of that name.
+        { "select 1 from t where n=? collate binary and id<>? limit 1",
+            "select 1 from t where n=$1  and id<>$2 limit 1", 2 },
         // A derived table without an alias gets one (the server refuses it
         // without); one with an alias, and subqueries elsewhere, are left.
         { "select * from (select a from t) order by a", "select * from (select a from t) as kav_derived1 order by a",

@@ -179,11 +179,19 @@ QString serverSql(const QString& input, int* params)
                 out += QLatin1String("float8");
             } else if (word.compare(QLatin1String("collate"), Qt::CaseInsensitive) == 0) {
                 // "collate nocase": the text columns compare without case already.
+                // "collate binary" has no such collation on the server (the
+                // word is reserved there, a syntax error): the comparison
+                // stays the column's own.
                 int k = j;
                 while (k < len && sql[k].isSpace())
                     ++k;
-                if (QStringView(sql).mid(k, 6).compare(QLatin1String("nocase"), Qt::CaseInsensitive) == 0
-                    && (k + 6 >= len || !isWordChar(sql[k + 6]))) {
+                const auto collation = [&](QLatin1String name) {
+                    return QStringView(sql).mid(k, name.size()).compare(name, Qt::CaseInsensitive) == 0
+                        && (k + name.size() >= len || !isWordChar(sql[k + name.size()]));
+                };
+                if (collation(QLatin1String("nocase"))) {
+                    j = k + 6;
+                } else if (collation(QLatin1String("binary"))) {
                     j = k + 6;
                 } else {
                     out += word;
