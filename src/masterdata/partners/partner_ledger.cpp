@@ -13,14 +13,19 @@ namespace kav {
 namespace {
 
 // Codes are numbers kept as text; anything else is ignored when looking for
-// the largest.
-const QString kNumericCode = QStringLiteral("%1<>'' and %1 not glob '*[^0-9]*'");
+// the largest. The server knows no glob: it tests the digits by a pattern.
+QString numericCode(const Db& db, const QString& column)
+{
+    return (db.isServer() ? QStringLiteral("%1<>'' and %1 ~ '^[0-9]+$'")
+                          : QStringLiteral("%1<>'' and %1 not glob '*[^0-9]*'"))
+        .arg(column);
+}
 
 qint64 largestCode(
     Db& db, const QString& table, const QString& column, const QString& extraWhere = {}, const Params& params = {})
 {
     QString sql = QStringLiteral("select max(cast(%1 as integer)) from %2 where ").arg(column, table)
-        + kNumericCode.arg(column);
+        + numericCode(db, column);
     if (!extraWhere.isEmpty())
         sql += QStringLiteral(" and ") + extraWhere;
     return db.value(sql, params).toLongLong();
