@@ -530,7 +530,7 @@ TEST_F(QueryTabsFormTest, ThePurchaseReturnPendingLines)
 }
 
 // The receipt's pending lines begin with number, goods code and name,
-// specification, colour and unit.
+// model (规格型号), colour and unit.
 TEST_F(QueryTabsFormTest, TheReceiptPendingLines)
 {
     auto f = open<kav::TF_Cgjh>();

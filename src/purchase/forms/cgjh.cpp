@@ -239,7 +239,7 @@ std::vector<GridColumn> TF_Cgjh::pendingLineColumns() const
     LineColumnSet set;
     set.pending = set.serials = set.orderNo = true;
     std::vector<GridColumn> c = purchaseLineColumns(set);
-    // The pending receipt's lines name the unit after the specification and colour.
+    // The pending receipt's lines name the unit after the model (规格型号) and colour.
     const auto unit
         = std::find_if(c.begin(), c.end(), [](const GridColumn& g) { return g.field == QLatin1String("dw_name"); });
     const auto colour

@@ -282,11 +282,11 @@ std::vector<GridColumn> TF_Cgth::lineColumns(bool pending) const
         c.push_back(GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120));
     c.push_back(GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count());
     c.push_back(GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170));
-    // The pending return's lines name the specification before the unit.
+    // The pending return's lines name the model (规格型号) before the unit.
     const GridColumn unit(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        spec(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
-    c.push_back(pending ? spec : unit);
-    c.push_back(pending ? unit : spec);
+        model(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    c.push_back(pending ? model : unit);
+    c.push_back(pending ? unit : model);
     c.push_back(GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(r.colour));
     c.push_back(GridColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 80).formatted(r.amount).allow(r.cost));
     c.push_back(GridColumn(QStringLiteral("th_dzl"), QStringLiteral("打折率"), 60).formatted(four).allow(r.discount));
