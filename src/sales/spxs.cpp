@@ -607,6 +607,9 @@ void pendingTotalsOf(Session& s, const QString& headerTable, const QString& line
     const double due = sales::dueAmount(s, lineTable, QStringLiteral("ls_zje"), djh);
     const double total = sales::roundedTotal(
         s, db.value(QStringLiteral("select sum(ls_zje) from %1 where gl_djh=?").arg(lineTable), { djh }).toDouble());
+    // Only the pending header is rewritten: an approved document of the same
+    // number (a duplicate not yet cleared by approval) keeps the amounts it
+    // was posted with, which a write by number alone would change.
     const QString jsfs
         = db.value(QStringLiteral("select ls_jsfs from %1 where gl_djh=? and ls_status=0").arg(headerTable), { djh });
     if (jsfs == QLatin1String("1") && s.settings.flag(QStringLiteral("cs_xsje")))

@@ -52,6 +52,19 @@
 
 namespace {
 
+// The texts of a menu, sub-menu items after ">" and separators as "-".
+QString menuTexts(QMenu& m)
+{
+    QStringList texts;
+    for (QAction* a : m.actions()) {
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        if (a->menu())
+            for (QAction* s : a->menu()->actions())
+                texts << QStringLiteral(">") + s->text();
+    }
+    return texts.join(QLatin1Char('|'));
+}
+
 class SpxsFormTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -669,6 +682,29 @@ TEST_F(SpxsFormTest, F9OnTheEntryTabDoesNothing)
     QTest::keyClick(&f, Qt::Key_F9);
     QCoreApplication::processEvents();
     EXPECT_FALSE(opened);
+}
+
+// The lines grid's menu of the bill and of the order.
+TEST_F(SpxsFormTest, TheLinesMenuOfTheBillAndTheOrder)
+{
+    for (const bool order : { false, true }) {
+        const auto f = billOrOrder(order);
+        QMenu m;
+        f->fillEntryMenu(m);
+        EXPECT_EQ(menuTexts(m),
+            QString::fromUtf8(
+                "增加商品(&V)|修改商品(&W)|删除商品(&X)|打印单据(&Y)|>打印单据(&X)|>预览单据(&Z)|隐藏条码输入面板(&Z)"))
+            << order;
+    }
+}
+
+// The bill's and the order's import and export button reads "导入导出".
+TEST_F(SpxsFormTest, TheImportExportButtonOfTheBillAndTheOrder)
+{
+    for (const bool order : { false, true }) {
+        const auto f = billOrOrder(order);
+        EXPECT_EQ(f->btnImportExport->text(), QString::fromUtf8("导入导出")) << order;
+    }
 }
 
 // A draft print whose template does not load leaves the next activation to

@@ -428,6 +428,20 @@ TEST_F(SalesBillTest, APrepaymentShortOfTheRestIsAskedAtSaveAndApproval)
     EXPECT_FALSE(prompt.said(kav::spxs::prepaidShortText(0)));
 }
 
+// Approval asks about a short prepayment in the words of the save.
+TEST_F(SalesBillTest, TheApprovalAsksAboutAShortPrepaymentInTheSavesWords)
+{
+    receive("A", 10, 10);
+    const QString n = line(bill->newNumber(today), "A", 5, 20);
+    ASSERT_EQ(saveBill(header(n, 90, 1)), n);
+    setting("cs_cs001", "1");
+    prompt.clear();
+    prompt.answers = { kav::Prompt::Answer::No, kav::Prompt::Answer::No };
+    EXPECT_NE(bill->approve(prompt, n), ApproveResult::Posted);
+    EXPECT_TRUE(prompt.said(kav::spxs::prepaidShortText(0))) << prompt.last().toStdString();
+    EXPECT_EQ(text("select ls_status from qmv_lsxsd where gl_djh=?", { n }), "0");
+}
+
 // The stock is looked at before the prepayment: a shortage refused (or
 // answered No) asks nothing about the customer's prepayment.
 TEST_F(SalesBillTest, TheStockIsAskedBeforeThePrepayment)

@@ -31,6 +31,9 @@ DocFrameForm::Captions captions()
     c.partyLabel = QStringLiteral("客户名称：");
     c.importCaption = QStringLiteral("从Excel导入商品销售单(&E)");
     c.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");
+    c.importExportButton = QStringLiteral("导入导出");
+    c.entryMenu = { QStringLiteral("增加商品(&V)"), QStringLiteral("修改商品(&W)"), QStringLiteral("删除商品(&X)"),
+        QStringLiteral("打印单据(&Y)"), QStringLiteral("打印单据(&X)"), QStringLiteral("预览单据(&Z)") };
     c.importForm = QStringLiteral("TF_Spdd_Import");
     // Over the focused order's lines: its customer; the order list's menu
     // holds the void item alone.

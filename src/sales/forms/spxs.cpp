@@ -49,6 +49,9 @@ DocFrameForm::Captions captions()
         QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"), QStringLiteral("帐务，且不允许修改。") };
     c.importCaption = QStringLiteral("从Excel导入商品销售单(&E)");
     c.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");
+    c.importExportButton = QStringLiteral("导入导出");
+    c.entryMenu = { QStringLiteral("增加商品(&V)"), QStringLiteral("修改商品(&W)"), QStringLiteral("删除商品(&X)"),
+        QStringLiteral("打印单据(&Y)"), QStringLiteral("打印单据(&X)"), QStringLiteral("预览单据(&Z)") };
     c.importForm = QStringLiteral("TF_Spxs_Import");
     c.listTitleAll = QStringLiteral("所有客户");
     c.queryBatchPrint = true;
