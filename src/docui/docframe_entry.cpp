@@ -139,7 +139,7 @@ void DocFrameForm::buildEntryTab()
     btnPrin->setMenu(prinMenu);
     btnImportCl = new QPushButton(QStringLiteral("材料套料入库"), btns);
     btnImportExport = new QToolButton(btns);
-    btnImportExport->setText(QStringLiteral("导入、导出"));
+    btnImportExport->setText(captions_.importExportButton);
     btnImportExport->setPopupMode(QToolButton::InstantPopup);
     auto* ieMenu = new QMenu(btnImportExport);
     if (!captions_.importCaption.isEmpty())
@@ -301,7 +301,7 @@ void DocFrameForm::dateCgChange()
         dateGuard_ = true;
         dateCg->setDate(QDate::fromString(kind_->futureDateToToday ? today() : lastDjDate_, kDateFormat));
         dateGuard_ = false;
-        if (!kind_->futureDateToToday)
+        if (!kind_->futureDateToToday || kind_->futureDateKeepsNumber)
             return;
         // Today stands now: the draft takes a number of today.
         dateCgChange();
@@ -345,7 +345,10 @@ void DocFrameForm::openPicker(bool pending)
     if (pending) {
         const QString doc = t.djh;
         cxGrid2View->reload();
-        cxGrid2View->locate(QStringLiteral("gl_djh"), doc);
+        if (kind_->pendingAddSelectsFirst)
+            cxGrid2View->setCurrentRow(0);
+        else
+            cxGrid2View->locate(QStringLiteral("gl_djh"), doc);
         setShspList();
     } else {
         if (!n.isEmpty())
@@ -683,12 +686,18 @@ void DocFrameForm::fillEntryMenu(QMenu& m)
     const bool lines = gridLines->rowCount() > 0;
     m.addAction(items.value(1), this, &DocFrameForm::btnModiClick)->setEnabled(lines);
     m.addAction(items.value(2), this, &DocFrameForm::btnDelClick)->setEnabled(lines);
-    QMenu* sub = m.addMenu(items.value(3));
-    sub->addAction(items.value(4), this, [this] { printDraft(false); });
-    sub->addAction(items.value(5), this, [this] { printDraft(true); });
-    sub->setEnabled(lines && !session_.settings.cs_bcqdy());
-    if (captions_.barcodePanelToggle)
+    // A menu of three items has no print sub-menu.
+    if (items.size() > 3) {
+        QMenu* sub = m.addMenu(items.value(3));
+        sub->addAction(items.value(4), this, [this] { printDraft(false); });
+        sub->addAction(items.value(5), this, [this] { printDraft(true); });
+        sub->setEnabled(lines && !session_.settings.cs_bcqdy());
+    }
+    if (captions_.barcodePanelToggle) {
+        if (items.size() <= 3)
+            m.addSeparator(); // set apart from the line items when no print menu stands between
         m.addAction(actTogglePanel);
+    }
 }
 
 } // namespace kav

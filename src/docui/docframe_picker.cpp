@@ -410,6 +410,8 @@ void DocPickerDialog::deleteAllClick()
 
 void DocPickerDialog::btnOKClick()
 {
+    if (kind_.picker.confirmNeedsRows && cxGrid1View->rowCount() == 0)
+        return;
     confirmed_ = logic_.confirm(target_);
     reloadStaging();
     closing_ = true;

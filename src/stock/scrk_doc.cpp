@@ -18,6 +18,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 namespace kav {
 
 namespace {
@@ -35,6 +37,10 @@ double linesTotal(Session& s, const QString& djh)
         .toDouble();
 }
 
+// The header's cost is the total of the document's lines as saved. The total
+// box it is shown in sums every line under the provisional number, another
+// operator's drafts of that number too, until the save moves this draft to a
+// number of its own: taken from the box, the header would count those lines.
 void writeHeader(Session& s, const DocHeaderInput& in, int flag)
 {
     const double total = flag * linesTotal(s, in.djh);
@@ -52,15 +58,14 @@ void pendingTotals(Session& s, const QString& djh, int flag)
     s.db().exec(QStringLiteral("update qmv_scrkd set sc_yfje=?,sc_sfje=? where gl_djh=?"), { total, total, djh });
 }
 
-// A new line's marks: the kind's flag, and no source document.
+// A new line's mark: the kind's flag. It names no source document, stock-out
+// link or serial ids: those columns stay empty, as on a picked line.
 void ownColumns(Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols, int flag)
 {
     if (place.staging || !place.fresh)
         return;
     cols.append({ QStringLiteral("sc_flag"), flag });
-    cols.append({ QStringLiteral("idck"), 0 });
-    cols.append({ QStringLiteral("gl_djh2"), QString() });
-    cols.append({ QStringLiteral("ids"), QStringLiteral("0") });
+    cols.append({ QStringLiteral("g_xlh"), QVariant() });
 }
 
 // The goods of a scanned code: the goods' own barcode only, at its cost price.
@@ -108,6 +113,8 @@ DocKind makeKind(int flag)
     DocKind k;
     k.code = ret ? QStringLiteral("ST") : QStringLiteral("SC");
     k.futureDateToToday = true;
+    k.futureDateKeepsNumber = true;
+    k.draftAlwaysToday = true;
     k.askDeleteDraftLine = QStringLiteral("您确定要删除当前选中的产品吗！");
     k.context = ret ? QStringLiteral("sctk") : QStringLiteral("scrk");
     k.ledgerFlag = ret ? QStringLiteral("st") : QStringLiteral("sc");
@@ -138,6 +145,7 @@ DocKind makeKind(int flag)
     k.deleteTakesGoods = true;
     // A return's lines all leave one warehouse; a receipt's warehouse stays free.
     k.warehouseLockedByLines = ret;
+    k.pendingAddSelectsFirst = ret;
     k.pendingByNumber = true;
     k.qtyRefusedText = QStringLiteral("数量不能为0或负数，重新输入！");
     k.askApproveOne = QStringLiteral("您确定要审核当前选中的单据吗！");
@@ -197,6 +205,7 @@ DocKind makeKind(int flag)
     // own scratch rows.
     k.stagingTable = QStringLiteral("qmv_tempspxf");
     k.picker.stagedBatchLimit = 300;
+    k.picker.confirmNeedsRows = true;
     k.picker.searchesColour = false;
     k.picker.searchRefusesChars = false;
     k.lines.placedPrice = [](Session& s, const LinePlace& at) { return scrk::proposedCost(s, at.goods); };
@@ -258,6 +267,17 @@ void checkImportRow(Session& s, const DocImportTarget&, const SheetTable& t, Sta
     const int r = row.sheetRow;
     const QString priceText = t.cell(r, 2).trimmed();
     const QString qtyText = t.cell(r, 3).trimmed();
+    // A quantity or cost that is no number stops the reading at its row: the
+    // rows before it stay staged, and the workbook cannot be imported until
+    // it is put right. (An error value or a formula without its result
+    // refuses its row instead, as in every import.)
+    for (const int col : { 3, 2 }) {
+        const QString cell = col == 3 ? qtyText : priceText;
+        bool number = false;
+        const double v = cell.toDouble(&number);
+        if (!cell.isEmpty() && (!number || std::isnan(v)) && !t.isFaulty(r, col))
+            throw StagingStopped { QStringLiteral("“%1”不是有效的数值！").arg(cell) };
+    }
     // Any goods item of the master data counts, whatever the warehouse.
     const Rows g = findImportGoods(s, t.cell(r, 0).trimmed(), t.cell(r, 1).trimmed(), std::nullopt);
     const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row);
@@ -273,8 +293,8 @@ void checkImportRow(Session& s, const DocImportTarget&, const SheetTable& t, Sta
     line.price = line.taxPrice = p;
     line.qty = line.baseQty = q;
     line.amount = line.total = s.settings.cs_zjews() ? roundTo(p * q, s.settings.totalDecimals()) : p * q;
-    out.extras = { { QStringLiteral("sc_flag"), 1 }, { QStringLiteral("idck"), 0 },
-        { QStringLiteral("gl_djh2"), QString() }, { QStringLiteral("ids"), QStringLiteral("0") } };
+    // No serial numbers: the line's serial column stays empty.
+    out.extras = { { QStringLiteral("sc_flag"), 1 }, { QStringLiteral("g_xlh"), QVariant() } };
 }
 
 } // namespace

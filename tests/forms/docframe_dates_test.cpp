@@ -29,6 +29,8 @@ const DatesCase kCases[] = {
     { "TF_Kcdb", false, true },
     { "TF_Bsby", false, true },
     { "TF_Kcpd", false, true },
+    { "TF_Scrk", false, true },
+    { "TF_Sctk", false, true },
 };
 
 class DocFrameDatesTest : public kavtest::FormsTest, public ::testing::WithParamInterface<DatesCase> {

@@ -21,12 +21,14 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QDate>
+#include <QDateEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -252,6 +254,143 @@ TEST_F(ScrkFormTest, F2DoesNothingOnTheProductionQuery)
     EXPECT_EQ(f.cxGrid31View->rowCount(), 0);
     f.btnSearch1Click();
     EXPECT_EQ(f.cxGrid31View->rowCount(), 1);
+}
+
+// A date after today answered No puts today into the date box, and the draft
+// keeps the number it had (here yesterday's), on the receipt and the return.
+TEST_F(ScrkFormTest, ARefusedFutureDateLeavesTheNumberAsItWas)
+{
+    const QDate today = QDate::currentDate();
+    for (const bool ret : { false, true }) {
+        std::unique_ptr<kav::TF_Scrk> f = ret ? std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt)
+                                              : std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt);
+        f->FormActivate();
+        f->dateCg->setDate(today.addDays(-1));
+        const QString yesterdays = f->jsn->text();
+        EXPECT_EQ(yesterdays.mid(2, 6), today.addDays(-1).toString("yyMMdd")) << ret;
+        prompt.answers.push_back(kav::Prompt::Answer::No);
+        f->dateCg->setDate(today.addDays(1));
+        EXPECT_TRUE(prompt.last().startsWith(QString::fromUtf8("您选择的日期："))) << ret;
+        EXPECT_EQ(f->dateCg->date(), today) << ret;
+        EXPECT_EQ(f->jsn->text(), yesterdays) << ret;
+        // Choosing a date again renumbers as before.
+        f->dateCg->setDate(today.addDays(-2));
+        EXPECT_EQ(f->jsn->text().mid(2, 6), today.addDays(-2).toString("yyMMdd")) << ret;
+    }
+}
+
+// The department chosen in the panel stays for the documents after a save;
+// a new opening of the window starts again at the first department.
+TEST_F(ScrkFormTest, ANewOpeningStartsAtTheFirstDepartment)
+{
+    set.db().exec("insert into qmv_dept (de_sn,de_name) values ('100002',?)", { QString::fromUtf8("装配车间") });
+    std::unique_ptr<kav::TF_Scrk> windows[] = { std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt),
+        std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt) };
+    for (const auto& f : windows) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        f->show();
+        f->FormActivate();
+        const QString first = f->tparty->text();
+        ASSERT_NE(first, QString::fromUtf8("装配车间"));
+        f->btnSeleParty->click();
+        ASSERT_TRUE(f->partyPanel->isVisible());
+        ASSERT_TRUE(f->partyPanel->grid->locate(QStringLiteral("de_sn"), QStringLiteral("100002")));
+        f->partyPanel->btnOK->click();
+        EXPECT_EQ(f->tparty->text(), QString::fromUtf8("装配车间"));
+        // The next document of this opening (as after a save).
+        f->initTab();
+        EXPECT_EQ(f->tparty->text(), QString::fromUtf8("装配车间"));
+        f->reject();
+        f->show();
+        f->FormActivate();
+        EXPECT_EQ(f->tparty->text(), first);
+        f->hide();
+    }
+}
+
+// The production picker's "确定(F5)" acts only with staged rows: without any
+// it leaves the picker open.
+TEST_F(ScrkFormTest, ThePickerConfirmsOnlyWithStagedRows)
+{
+    for (const bool ret : { false, true }) {
+        std::unique_ptr<kav::TF_Scrk> f = ret ? std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt)
+                                              : std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt);
+        f->FormActivate();
+        bool shown = false, stayed = false;
+        onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+            shown = true;
+            const auto closer = qScopeGuard([p] {
+                if (p->isVisible())
+                    static_cast<QDialog*>(p)->reject();
+            });
+            ASSERT_EQ(p->cxGrid1View->rowCount(), 0);
+            p->btnOK->click();
+            stayed = p->isVisible();
+        });
+        f->btnAddOld->click();
+        EXPECT_TRUE(shown) << ret;
+        EXPECT_TRUE(stayed) << ret;
+    }
+}
+
+// After goods were added from the pending tab to a pending document, the
+// return's list shows its first document again; the receipt's stays on the
+// document the goods went to.
+TEST_F(ScrkFormTest, AfterAddingToAPendingReturnItsListShowsTheFirstDocument)
+{
+    const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 08:00";
+    set.db().exec("update qmv_kcsp set kc_sl=5 where g_sn='20010001'");
+    auto document = [&](const QString& number, int flag, int status) {
+        set.db().exec("insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq,sc_yfje,sc_sfje,sc_status,sc_flag,a_name,"
+                      "sc_checker,sc_chkrq,sc_note) select ?,'100001',de_sn,'100001',?,80,80,?,?,'admin','','','' "
+                      "from qmv_dept order by id limit 1",
+            { number, now, status, flag });
+        set.db().exec("insert into qmv_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values "
+                      "(?,'20010001',1,80,80,?,'admin')",
+            { number, flag });
+    };
+    // The approved receipt that lets the return's picker list the goods.
+    document("SC0001", 1, 1);
+    for (const bool ret : { false, true }) {
+        const QString prefix = ret ? "ST" : "SC";
+        document(prefix + "0002", ret ? -1 : 1, 0);
+        document(prefix + "0003", ret ? -1 : 1, 0);
+        std::unique_ptr<kav::TF_Scrk> f = ret ? std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt)
+                                              : std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt);
+        f->show();
+        f->FormActivate();
+        f->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(f->cxGrid2View->rowCount(), 2) << ret;
+        f->cxGrid2View->setCurrentRow(1);
+        f->setShspList();
+        onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+            ASSERT_GE(p->gridGoods->rowCount(), 1);
+            p->gridGoods->setCurrentRow(0);
+            auto* sel = p->gridGoods->view()->selectionModel();
+            sel->clearSelection();
+            sel->select(p->gridGoods->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) { e->btnOKClick(); });
+            p->btnSele->click();
+            p->btnOK->click();
+        });
+        f->btnAdd->click();
+        EXPECT_EQ(set.db().value("select count(*) from qmv_scrksp where gl_djh=?", { prefix + "0003" }), "2") << ret;
+        EXPECT_EQ(f->cxGrid2View->currentRow(), ret ? 0 : 1) << ret;
+        f->hide();
+    }
+}
+
+// The receipt's lines menu: add, change and delete, then, set apart, the
+// barcode panel's item; no print sub-menu.
+TEST_F(ScrkFormTest, TheReceiptLinesMenuHasNoPrintItems)
+{
+    kav::TF_Scrk f(set.session(), nullptr, &prompt);
+    QMenu m;
+    f.fillEntryMenu(m);
+    QStringList texts;
+    for (QAction* a : m.actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text()) + (a->menu() ? QStringLiteral(">") : QString());
+    EXPECT_EQ(texts.join('|'), QString::fromUtf8("添加产品(&W)|修改商品(&X)|删除商品(&Y)|-|隐藏条码输入面板(&Z)"));
 }
 
 } // namespace

@@ -173,15 +173,13 @@ TEST_F(ScrkTest, TheReturnEditorChecksTheWarehouseStock)
     EXPECT_EQ(text("select sc_sl from qmv_scrksp where id=?", { t.rowId }), "5");
 }
 
-// Cells that are no numbers are refused; a negative cost is imported as the
-// workbook gives it, at its amount.
-TEST_F(ScrkTest, ImportRefusesCellsThatAreNoNumbersAndTakesNegativeCosts)
+// A negative cost is imported as the workbook gives it, at its amount.
+TEST_F(ScrkTest, ImportTakesNegativeCosts)
 {
     kav::ScriptedPrompt p;
     kav::DocLinesImport imp(s(), p, kav::productionReceiptKind(), kav::scrk::receiptLineImport());
     const QString book = writeSheet(prog.path("sc.xlsx"), { "商品编号", "商品名称", "单价", "数量", "批号" },
-        { { "A", "", "7", "2", "P1" }, { "A", "", "-1.5", "2", "" }, { "B", "", "x", "1", "" },
-            { "B", "", "3", "y", "" }, { "", "商品B", "3", "4", "P2" } });
+        { { "A", "", "7", "2", "P1" }, { "A", "", "-1.5", "2", "" }, { "", "商品B", "3", "4", "P2" } });
     const kav::DocImportTarget target { sc().newNumber(today), today, W1 };
     ASSERT_TRUE(imp.read(book, target));
     ASSERT_TRUE(imp.import(target));
@@ -192,6 +190,29 @@ TEST_F(ScrkTest, ImportRefusesCellsThatAreNoNumbersAndTakesNegativeCosts)
         lines << QStringList({ r.text(i, 0), r.text(i, 1), r.text(i, 2), r.text(i, 3), r.text(i, 4), r.text(i, 5) })
                      .join(':');
     EXPECT_EQ(lines.join(','), "A:2:7:14:P1:1,A:2:-1.5:-3::1,B:4:3:12:P2:1");
+}
+
+// A cost or a quantity that is no number stops the reading at its row, with
+// the text that names it: the rows before it stay staged, the workbook is
+// not taken, and nothing reaches the receipt.
+TEST_F(ScrkTest, ImportStopsReadingAtACellThatIsNoNumber)
+{
+    const struct {
+        const char* price;
+        const char* qty;
+        const char* cell;
+    } cases[] = { { "x", "1", "x" }, { "3", "y", "y" }, { "3", "nan", "nan" } };
+    for (const auto& c : cases) {
+        kav::ScriptedPrompt p;
+        kav::DocLinesImport imp(s(), p, kav::productionReceiptKind(), kav::scrk::receiptLineImport());
+        const QString book = writeSheet(prog.path("stop.xlsx"), { "商品编号", "商品名称", "单价", "数量", "批号" },
+            { { "A", "", "7", "2", "P1" }, { "B", "", c.price, c.qty, "" }, { "A", "", "7", "3", "" } });
+        const kav::DocImportTarget target { sc().newNumber(today), today, W1 };
+        EXPECT_FALSE(imp.read(book, target)) << c.cell;
+        EXPECT_EQ(p.last(), QStringLiteral("“%1”不是有效的数值！").arg(c.cell));
+        EXPECT_EQ(imp.staging().rows().size(), 1u) << c.cell;
+        EXPECT_EQ(text("select count(*) from qmv_scrksp"), "0") << c.cell;
+    }
 }
 
 // Every pick is one piece: the same goods as often as picked, without a
@@ -262,6 +283,41 @@ TEST_F(ScrkTest, ThePickerStagesEachPickAsOnePieceWithoutQuestions)
                       { n }),
             QString::fromLatin1(c.marks) + "," + QString::fromLatin1(c.marks))
             << c.kind().code.toStdString();
+    }
+}
+
+// A receipt line scanned at the barcode box or read from a workbook names no
+// source document, stock-out link, serial ids or serial numbers: those
+// columns stay empty (NULL), as a picked receipt line leaves the first three.
+TEST_F(ScrkTest, ScannedAndImportedReceiptLinesNameNoSource)
+{
+    db().exec("update qmv_goods set g_sptm='6900001' where g_sn='A'");
+    const struct {
+        const char* way;
+        bool scan;
+    } ways[] = { { "scan", true }, { "import", false } };
+    for (const auto& w : ways) {
+        kav::ScriptedPrompt p;
+        QString n = sc().newNumber(today);
+        if (w.scan) {
+            const auto r = sc().scanBarcode(p, n, today, "6900001", W1, {}, QStringLiteral("100001"));
+            ASSERT_TRUE(r.added) << p.last().toStdString();
+            n = r.djh;
+        } else {
+            kav::DocLinesImport imp(s(), p, kav::productionReceiptKind(), kav::scrk::receiptLineImport());
+            const QString book = writeSheet(prog.path("marks.xlsx"), { "商品编号", "商品名称", "单价", "数量", "批号" },
+                { { "A", "", "7", "2", "P1" } });
+            const kav::DocImportTarget target { n, today, W1 };
+            ASSERT_TRUE(imp.read(book, target));
+            ASSERT_TRUE(imp.import(target));
+            n = imp.djh();
+        }
+        EXPECT_EQ(text("select group_concat(ifnull(gl_djh2,'-')||'|'||ifnull(idck,'-')||'|'||ifnull(ids,'-')||'|'||"
+                       "ifnull(g_xlh,'-')||'|'||sc_flag,',') from qmv_scrksp where gl_djh=?",
+                      { n }),
+            "-|-|-|-|1")
+            << w.way;
+        db().exec("delete from qmv_scrksp");
     }
 }
 

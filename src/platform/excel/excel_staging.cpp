@@ -66,6 +66,11 @@ bool ExcelStaging::read(DataModule& dm, const QString& path, Prompt& prompt)
         refusal = kUnreadable;
     } catch (const std::bad_alloc&) {
         refusal = kNoMemory;
+    } catch (const StagingStopped& stop) {
+        // The rows read before the one that stopped the reading stay.
+        dm.closeExcelFile(path);
+        prompt.warn(stop.text);
+        return false;
     }
     clear();
     dm.closeExcelFile(path);

@@ -22,6 +22,12 @@ class Prompt;
 // (not a number, infinite, or more than 20 digits before the point).
 std::optional<double> cellNumber(const QString& text, double whenEmpty = 0);
 
+// Thrown by a row's check to stop reading the sheet at that row: the rows
+// checked before it stay staged, and the reading reports `text` and fails.
+struct StagingStopped {
+    QString text;
+};
+
 // One sheet row offered for import, with its outcome.
 struct StagedRow {
     enum Mark { Ok = 0, Remark = 1, Refused = 2 };

@@ -76,6 +76,12 @@ QString SheetTable::cell(int row, int col) const
     return c == r->second.end() ? QString() : c->second;
 }
 
+bool SheetTable::isFaulty(int row, int col) const
+{
+    const auto fr = faults_.find(row);
+    return fr != faults_.end() && fr->second.count(col) > 0;
+}
+
 QStringList SheetTable::row(int row) const
 {
     QStringList out;

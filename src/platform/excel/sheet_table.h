@@ -59,6 +59,8 @@ public:
     // the rows above the captions).
     int sheetRowNumber(int row) const { return firstRow_ + row + 2; }
     bool hasFaults() const { return !faults_.empty(); }
+    // Whether the cell holds an error value or a formula without its result.
+    bool isFaulty(int row, int col) const;
     // While set, every faulty cell that cell() reads is added to `sink`: an
     // import refuses a row for a faulty cell it read, not for one in a
     // column it does not take.

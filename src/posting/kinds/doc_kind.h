@@ -394,6 +394,12 @@ struct DocKind {
     // Refusing a date after today puts today into the date box (false: the
     // date last accepted).
     bool futureDateToToday = false;
+    // ... and the draft keeps the number it had: today's date is not taken
+    // as a change of the date.
+    bool futureDateKeepsNumber = false;
+    // After goods were added to a pending document from the pending tab, the
+    // list is reopened on its first document (false: on the document added to).
+    bool pendingAddSelectsFirst = false;
     bool queryFromPreviousMonth = false;
 
     // Lists as data. Columns beyond the joined names that the pending list and
@@ -694,6 +700,9 @@ struct DocKind {
         bool searchAsTyped = false;
         // Asked when the picker closes with staged rows.
         QString closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
+        // "确定(F5)" acts only with staged rows: without any it neither
+        // takes a number nor closes the picker.
+        bool confirmNeedsRows = false;
     } picker;
 
     // The query tab's views of kinds that post no ledger rows: the document

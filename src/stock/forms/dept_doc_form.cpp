@@ -64,6 +64,13 @@ void DeptDocForm::FormActivate()
         comUser->setCurrentIndex(i);
 }
 
+void DeptDocForm::done(int result)
+{
+    TradeDocForm::done(result);
+    lastDept_.clear();
+    lastDeptName_.clear();
+}
+
 double DeptDocForm::payableAmount() const
 {
     return service().linesTotal(djh(), true);

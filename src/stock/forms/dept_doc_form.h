@@ -33,6 +33,9 @@ public:
 
     // The frame's set-up; the handler shown before stays chosen while it is listed.
     void FormActivate() override;
+    // Closing forgets the department chosen: the next opening starts at the
+    // first department of the list.
+    void done(int result) override;
 
     // The department list for the name filter of the query tab; the draft's
     // department stays.

@@ -34,8 +34,8 @@ DocFrameForm::Captions captions(bool ret)
     c.pendingNotes = DocFrameForm::Captions::approvalNotes(QStringLiteral("单据"));
     if (!ret)
         c.importForm = QStringLiteral("TF_Scrk_Import");
-    c.entryMenu = { QStringLiteral("添加产品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
-        QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&W)"), QStringLiteral("预览单据(&X)") };
+    // No print sub-menu: the entry tab prints from its button.
+    c.entryMenu = { QStringLiteral("添加产品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");
     c.summaryByParty = true;
     c.pendingMenuShort = true;
