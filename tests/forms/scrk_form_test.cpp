@@ -393,4 +393,18 @@ TEST_F(ScrkFormTest, TheReceiptLinesMenuHasNoPrintItems)
     EXPECT_EQ(texts.join('|'), QString::fromUtf8("添加产品(&W)|修改商品(&X)|删除商品(&Y)|-|隐藏条码输入面板(&Z)"));
 }
 
+// Each activation empties the query tab's department box.
+TEST_F(ScrkFormTest, TheActivationEmptiesTheQueryDepartmentBox)
+{
+    std::unique_ptr<kav::TF_Scrk> windows[] = { std::make_unique<kav::TF_Scrk>(set.session(), nullptr, &prompt),
+        std::make_unique<kav::TF_Sctk>(set.session(), nullptr, &prompt) };
+    for (const auto& f : windows) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        f->FormActivate();
+        f->tKhName1->setText(QString::fromUtf8("装配"));
+        f->FormActivate();
+        EXPECT_TRUE(f->tKhName1->text().isEmpty());
+    }
+}
+
 } // namespace

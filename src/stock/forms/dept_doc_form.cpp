@@ -58,10 +58,14 @@ DeptDocForm::~DeptDocForm() = default;
 
 void DeptDocForm::FormActivate()
 {
+    const bool setUp = activateSkip_ != QLatin1String("1");
     const QString handler = comUser->currentText();
     TradeDocForm::FormActivate();
     if (const int i = handler.isEmpty() ? -1 : comUser->findText(handler); i >= 0)
         comUser->setCurrentIndex(i);
+    // The query tab's department box starts empty.
+    if (setUp)
+        tKhName1->clear();
 }
 
 void DeptDocForm::done(int result)
