@@ -68,6 +68,7 @@ public:
         static Captions tabs(const QString& window, const QString& entry, const QString& pending, const QString& query);
         QString importCaption; // "从Excel导入采购进货单(&E)"; empty: no import
         QString exportCaption; // "导出采购进货单到Excel(&X)"; empty: no export
+        QString importExportButton = QStringLiteral("导入、导出"); // the drop-down button of the two
         QString importForm; // the import window's class name
         // Items of the lines grid's menu: add, change, delete, the print
         // submenu and its print and preview; and the pending list's approve item.

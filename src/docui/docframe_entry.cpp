@@ -139,7 +139,7 @@ void DocFrameForm::buildEntryTab()
     btnPrin->setMenu(prinMenu);
     btnImportCl = new QPushButton(QStringLiteral("材料套料入库"), btns);
     btnImportExport = new QToolButton(btns);
-    btnImportExport->setText(QStringLiteral("导入、导出"));
+    btnImportExport->setText(captions_.importExportButton);
     btnImportExport->setPopupMode(QToolButton::InstantPopup);
     auto* ieMenu = new QMenu(btnImportExport);
     if (!captions_.importCaption.isEmpty())

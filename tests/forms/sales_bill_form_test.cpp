@@ -10,6 +10,7 @@
 #include "docui/party_panel.h"
 #include "masterdata/goods/forms/spxxgl.h"
 #include "posting/documents/line_editor.h"
+#include "purchase/forms/cgd.h"
 #include "purchase/forms/cgd_modi.h"
 #include "report/report.h"
 #include "sales/forms/price.h"
@@ -1083,6 +1084,16 @@ TEST_F(SpxsFormTest, TheTabsCustomerListFillsTheirCustomerBoxes)
     d.show();
     EXPECT_TRUE(d.btnPartyList2->isVisibleTo(d.cxTab2));
     EXPECT_FALSE(d.btnPartyList3->isVisibleTo(d.cxTab3));
+}
+
+// The drop-down of the Excel import and export reads "导入导出" on the sales
+// order and "导入、导出" on the purchase order.
+TEST_F(SpxsFormTest, TheImportExportButtonCaption)
+{
+    kav::TF_Spdd order(acc.session(), nullptr, &prompt);
+    EXPECT_EQ(order.btnImportExport->text(), QString::fromUtf8("导入导出"));
+    kav::TF_Cgd purchase(acc.session(), nullptr, &prompt);
+    EXPECT_EQ(purchase.btnImportExport->text(), QString::fromUtf8("导入、导出"));
 }
 
 } // namespace

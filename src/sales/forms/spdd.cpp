@@ -31,6 +31,7 @@ DocFrameForm::Captions captions()
     c.partyLabel = QStringLiteral("客户名称：");
     c.importCaption = QStringLiteral("从Excel导入商品销售单(&E)");
     c.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");
+    c.importExportButton = QStringLiteral("导入导出");
     c.importForm = QStringLiteral("TF_Spdd_Import");
     // Over the focused order's lines: its customer; the order list's menu
     // holds the void item alone.
