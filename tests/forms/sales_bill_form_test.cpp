@@ -2,6 +2,7 @@
 #include "app/main_form.h"
 #include "app/module_gates.h"
 #include "app/register_forms.h"
+#include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
@@ -874,7 +875,14 @@ TEST_F(SpxsFormTest, AHeaderChangeKeepsTheAmountsNobodyTyped)
     {
         kav::TF_Spdd_Modi d(acc.session(), "XD0001", nullptr, &prompt);
         d.show();
-        EXPECT_EQ(d.tsfje->text(), "3.33");
+        d.tnote->setFocus();
+        // The received amount shows in the amount format and holds the value whole.
+        const QString amount
+            = kav::setJeEditFormat(acc.session().settings.numberFormat()).displayFormat.value_or(QString());
+        EXPECT_EQ(d.tsfje->text(), kav::formatNumber(3.3333, amount));
+        EXPECT_TRUE(d.tsfje->text().endsWith("3.33")) << d.tsfje->text().toStdString();
+        EXPECT_NE(d.tsfje->text(), "3.33");
+        EXPECT_EQ(kav::numberBoxText(d.tsfje), "3.3333");
         d.tnote->setText(QString::fromUtf8("只改备注"));
         d.btnSaveClick();
     }
