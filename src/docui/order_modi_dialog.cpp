@@ -1,9 +1,12 @@
 #include "docui/order_modi_dialog.h"
 
 #include "core/combo_lists.h"
+#include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/session.h"
 #include "docui/trade_doc_form.h"
 #include "widgets/combo_fill.h"
+#include "widgets/number_box.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -51,8 +54,13 @@ void OrderModiDialog::FormActivate()
     tnote->setText(h.note);
     tsn2->setText(h.sourceNo);
     tyfje->setText(QString::number(h.yfje, 'f', session_.settings.totalDecimals()));
-    tsfje->setText(QString::number(h.sfje, 'f', session_.settings.totalDecimals()));
-    shownPaid_ = tsfje->text();
+    // The paid or received amount shows in the amount format (currency,
+    // grouping, the amount decimals); the box holds the stored value whole.
+    showNumberFormatted(tsfje,
+        setJeEditFormat(session_.settings.numberFormat()).displayFormat.value_or(QString()),
+        numberBoxLength(kNumberBoxDecimals));
+    tsfje->setText(plainNumberText(h.sfje));
+    shownPaid_ = numberBoxText(tsfje);
     fillCombo(comJsfs, setJsfsList(captions_.settlementKind), h.jsfs);
     fillCombo(comYhzh, logic_.accounts());
     comYhzh->setCurrentIndex(comYhzh->findText(h.account));
@@ -88,7 +96,7 @@ void OrderModiDialog::btnSaveClick()
     // saved as it was (the receivable cannot be typed at all).
     const OrderModi::Header& h = logic_.header();
     in.yfje = h.yfje;
-    in.sfje = tsfje->text() == shownPaid_ ? h.sfje : tsfje->text().toDouble();
+    in.sfje = numberBoxText(tsfje) == shownPaid_ ? h.sfje : numberBoxText(tsfje).toDouble();
     saved_ = logic_.save(in);
     if (saved_.isEmpty())
         return;

@@ -68,6 +68,17 @@ std::optional<BarcodeHit> scannedLine(Session& s, const DocContext& doc, const Q
     std::optional<BarcodeHit> hit = spxs::scannedGoods(s, doc, code);
     if (!hit)
         return hit;
+    // An auxiliary unit's barcode gives that unit, even when the goods also
+    // lists the code among its own barcodes.
+    if (s.settings.cs_fzdw()) {
+        const Rows u = s.db().rows(
+            QStringLiteral("select dw_name,g_zhxs from qmv_goodsdw where g_sn=? and g_sptm=? order by id limit 1"),
+            { hit->goods, code });
+        if (!u.empty()) {
+            hit->unit = u.text(0, "dw_name");
+            hit->factor = u.number(0, "g_zhxs");
+        }
+    }
     const QString base = s.db().value(QStringLiteral("select dw_name from qmv_goods where g_sn=?"), { hit->goods });
     hit->price = hit->unit == base ? sales::partyPrice(s, doc.party, hit->goods, QString())
                                    : sales::presetPrice(s, doc.party, hit->goods, hit->unit);
@@ -136,6 +147,8 @@ DocKind makeKind()
     k.party = PartyKind::Customer;
     k.handlerFlag = QStringLiteral("u_xs");
     k.caller = QStringLiteral("spdd");
+    // The handler dialog refills the order's handlers as the sales bill's.
+    k.handlerRefill = DocKind::HandlerRefill::Flagged;
     k.priceColumnKind = QStringLiteral("xs");
     k.rightModule = QStringLiteral("xsgl");
     orders::describeKind(k, QStringLiteral("销售订单"), salesOrderTables);
@@ -199,9 +212,9 @@ const OrderTables& salesOrderTables()
         o.warehouseHoldsGoods = true;
         o.orderListOrder = QStringLiteral(" order by a.id desc");
         o.askVoid = spdd::kAskVoid;
-        o.heldText = QStringLiteral("以下订单商品的剩余数量不足（已出库、已导入到其他销售单或订单已作废），"
-                                    "只导入了剩余的数量：");
-        o.mixedParties = QStringLiteral("不同客户的订单商品不能导入到同一张销售单！");
+        // A sales bill takes each order line's open quantity as listed;
+        // lines of several customers' orders may share it.
+        o.takesOpenAsListed = true;
         o.copyLine = copyLine;
         o.afterCopy = setCbj;
         o.zeroedAtSave = { QStringLiteral("ls_th"), QStringLiteral("ls_dhbz"), QStringLiteral("ls_yhje"),

@@ -245,6 +245,30 @@ SqlQuery history(Session& s, const QString& goods, const QString& customer)
     return { sql + QStringLiteral(" order by a.gl_djh desc,a.id desc limit 20"), p };
 }
 
+// A gift's history: the last ten bill lines of the goods (the customer's
+// own when the history setting asks), whatever the bills' status.
+SqlQuery giftHistory(Session& s, const QString& goods, const QString& customer)
+{
+    QString sql
+        = QStringLiteral("select b.ls_xsrq,a.gl_djh,a.ls_dj,a.ls_sl,a.ls_zje from qmv_lsxssp a join qmv_lsxsd b "
+                         "on a.gl_djh=b.gl_djh where a.g_sn=?");
+    Params p { goods };
+    if (s.settings.cs_activate()) {
+        sql += QStringLiteral(" and b.kh_sn=?");
+        p.push_back(customer);
+    }
+    return { sql + QStringLiteral(" order by a.id desc limit 10"), p };
+}
+
+// A gift's quotes: the customer's first ten quotes of the goods.
+SqlQuery giftQuotes(Session&, const QString& goods, const QString& customer)
+{
+    return { QStringLiteral("select a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note,c.u_name from qmv_goods a join qmv_khbj b "
+                            "on a.g_sn=b.g_sn join qmv_user c on b.u_sn=c.u_sn where b.g_sn=? and b.kh_sn=? "
+                            "order by b.id limit 10"),
+        { goods, customer } };
+}
+
 // The customer's last ten quotes of the goods.
 SqlQuery quotes(Session&, const QString& goods, const QString& customer)
 {
@@ -507,6 +531,8 @@ DocKind makeGiftKind()
     k.lines.costEditable = nullptr;
     k.lines.purchases = nullptr;
     k.lines.historyCopies = false;
+    k.lines.history = giftHistory;
+    k.lines.quotes = giftQuotes;
     k.picker.stagedEditable = false;
     // One gift at a time through the gift editor, which checks the stock.
     k.picker.oneAtATime = true;

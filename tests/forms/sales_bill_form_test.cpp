@@ -2,6 +2,7 @@
 #include "app/main_form.h"
 #include "app/module_gates.h"
 #include "app/register_forms.h"
+#include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
@@ -10,6 +11,7 @@
 #include "docui/party_panel.h"
 #include "masterdata/goods/forms/spxxgl.h"
 #include "posting/documents/line_editor.h"
+#include "purchase/forms/cgd.h"
 #include "purchase/forms/cgd_modi.h"
 #include "report/report.h"
 #include "sales/forms/price.h"
@@ -909,7 +911,14 @@ TEST_F(SpxsFormTest, AHeaderChangeKeepsTheAmountsNobodyTyped)
     {
         kav::TF_Spdd_Modi d(acc.session(), "XD0001", nullptr, &prompt);
         d.show();
-        EXPECT_EQ(d.tsfje->text(), "3.33");
+        d.tnote->setFocus();
+        // The received amount shows in the amount format and holds the value whole.
+        const QString amount
+            = kav::setJeEditFormat(acc.session().settings.numberFormat()).displayFormat.value_or(QString());
+        EXPECT_EQ(d.tsfje->text(), kav::formatNumber(3.3333, amount));
+        EXPECT_TRUE(d.tsfje->text().endsWith("3.33")) << d.tsfje->text().toStdString();
+        EXPECT_NE(d.tsfje->text(), "3.33");
+        EXPECT_EQ(kav::numberBoxText(d.tsfje), "3.3333");
         d.tnote->setText(QString::fromUtf8("只改备注"));
         d.btnSaveClick();
     }
@@ -1119,6 +1128,16 @@ TEST_F(SpxsFormTest, TheTabsCustomerListFillsTheirCustomerBoxes)
     d.show();
     EXPECT_TRUE(d.btnPartyList2->isVisibleTo(d.cxTab2));
     EXPECT_FALSE(d.btnPartyList3->isVisibleTo(d.cxTab3));
+}
+
+// The drop-down of the Excel import and export reads "导入导出" on the sales
+// order and "导入、导出" on the purchase order.
+TEST_F(SpxsFormTest, TheImportExportButtonCaption)
+{
+    kav::TF_Spdd order(acc.session(), nullptr, &prompt);
+    EXPECT_EQ(order.btnImportExport->text(), QString::fromUtf8("导入导出"));
+    kav::TF_Cgd purchase(acc.session(), nullptr, &prompt);
+    EXPECT_EQ(purchase.btnImportExport->text(), QString::fromUtf8("导入、导出"));
 }
 
 } // namespace

@@ -257,6 +257,57 @@ TEST_F(SalesBillTest, TheGiftPickerTakesOneGoodsAtATime)
     EXPECT_EQ(text("select count(*) from qmv_tempspxf2 where g_sn='B' and t_zp='(赠品)' and ts_dj=0"), "2");
 }
 
+// A gift picked at once on a bill with a whole discount of 0.9 is staged and
+// copied with discount rate 1, as every gift line is.
+TEST_F(SalesBillTest, AGiftPickedAtOnceIsNeverDiscounted)
+{
+    receive("B", 10, 4);
+    db().exec("update qmv_goods set g_iszp=1");
+    kav::GoodsPicker picker(s(), kav::salesGiftKind());
+    const kav::PickerTarget t { false, bill->newNumber(today), today, W, Customer, 0.9 };
+    picker.clearStaging();
+    ASSERT_EQ(picker.addAtOnce(prompt, "B", 1, t), 1);
+    EXPECT_EQ(row("select ts_dzl,ts_dj,ts_zje,ts_sl,ts_cbj,ts_zcb from qmv_tempspxf2 where g_sn='B'"), "1/0/0/1/4/4");
+    const QString n = picker.confirm(t);
+    EXPECT_EQ(text("select ls_dzl from qmv_lsxssp where gl_djh=? and g_sn='B'", { n }), "1");
+}
+
+// The gift editor lists the last ten bill lines of the goods, pending bills
+// included, newest line first; and the customer's first ten quotes.
+TEST_F(SalesBillTest, TheGiftEditorsHistoryAndQuotes)
+{
+    receive("B", 50, 4);
+    db().exec("update qmv_goods set g_iszp=1");
+    setting("cs_activate", "1");
+    // Twelve quotes, and a pending bill's line beside an approved one.
+    for (int i = 1; i <= 12; ++i)
+        db().exec("insert into qmv_khbj (g_sn,kh_sn,u_sn,kb_bjrq,kb_bj,kb_note) select 'B',?,u_sn,'2026-01-01',?,'' "
+                  "from qmv_user limit 1",
+            { Customer, i });
+    QString approved = line(bill->newNumber(today), "B", 1, 8);
+    ASSERT_EQ(saveBill(header(approved, 8, 0)), approved);
+    ASSERT_EQ(approve(approved), ApproveResult::Posted);
+    const QString pending = line(bill->newNumber(today), "B", 2, 9);
+    ASSERT_EQ(saveBill(header(pending, 18, 0)), pending);
+    const struct {
+        const kav::DocKind* kind;
+        const char* history; // quantities listed
+        const char* quotes; // first and last quote listed
+    } kinds[] = { { &kav::salesGiftKind(), "2,1", "1/10" }, { &kav::salesBillKind(), "1", "12/3" } };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.history);
+        kav::LineEditor e(s(), *k.kind, { kav::LineEditMode::StageAdd, "B", 0, bill->newNumber(today), today, W,
+                                            Customer });
+        const kav::SqlQuery h = e.historyQuery();
+        EXPECT_EQ(text("select group_concat(cast(ls_sl as integer)) from (" + h.sql + ")", h.params), k.history);
+        const std::optional<kav::SqlQuery> q = e.quotesQuery();
+        ASSERT_TRUE(q.has_value());
+        const kav::Rows r = db().rows(q->sql, q->params);
+        ASSERT_EQ(r.size(), 10);
+        EXPECT_EQ(r.text(0, "kb_bj") + "/" + r.text(9, "kb_bj"), k.quotes);
+    }
+}
+
 TEST_F(SalesBillTest, AKitOfTwoAddsEachMaterialTwice)
 {
     receive("A", 10, 10);

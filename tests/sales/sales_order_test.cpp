@@ -151,12 +151,15 @@ TEST_F(SalesOrderTest, ABillFromTheOrderDeliversItAndItsUnapprovalOpensItAgain)
         "A/10/20/200/" + order + "/10/10/100");
     EXPECT_EQ(
         text("select count(*) from qmv_lsxssp a join qmv_xssp b on a.id3=b.id2 where a.gl_djh=?", { r.djh }), "2");
-    // Taken by the draft: nothing is open any more, a second import gives nothing.
-    EXPECT_EQ(dd.openQuantity(lineIds(order).first()), 0);
+    // The draft does not count on the order: the lines are still open as
+    // listed, and a second import takes them again.
     const kav::OrderImport::Result again = dd.importLines({ r.djh, today }, lineIds(order), false);
-    EXPECT_EQ(again.lines, 0);
-    EXPECT_EQ(again.held.size(), 2);
-    EXPECT_EQ(text("select count(*) from qmv_lsxssp where gl_djh=?", { r.djh }), "2");
+    EXPECT_EQ(again.lines, 2);
+    EXPECT_TRUE(again.held.isEmpty());
+    EXPECT_EQ(text("select count(*) from qmv_lsxssp where gl_djh=?", { r.djh }), "4");
+    db().exec("delete from qmv_lsxssp where gl_djh=? and id not in (select id from qmv_lsxssp where gl_djh=? order by "
+              "id limit 2)",
+        { r.djh, r.djh });
 
     const QString billNo = saveAndApproveBill(r.djh);
     EXPECT_EQ(delivered(order), "10:1 5:1");
@@ -169,10 +172,6 @@ TEST_F(SalesOrderTest, ABillFromTheOrderDeliversItAndItsUnapprovalOpensItAgain)
     EXPECT_EQ(bills->unapprove(prompt, billNo), UnapproveResult::Done);
     EXPECT_EQ(delivered(order), "0:0 0:0");
     EXPECT_EQ(listed(dd.orderQuery(all())), 1);
-    // The pending bill still holds the lines; once it goes, they are open again.
-    EXPECT_EQ(dd.openQuantity(lineIds(order).first()), 0);
-    db().exec("delete from qmv_lsxssp where gl_djh=?", { billNo });
-    EXPECT_EQ(dd.openQuantity(lineIds(order).first()), 10);
 }
 
 TEST_F(SalesOrderTest, AWholeOrderReplacesTheBillsLinesWithItsOpenQuantities)
@@ -281,44 +280,118 @@ TEST_F(SalesOrderTest, ScannedAndGridEditedLinesOfTheBillAndTheOrder)
     }
 }
 
-TEST_F(SalesOrderTest, LinesOfSeveralCustomersCannotShareABill)
+// A code that is both a goods barcode of its own (qmv_goodstm) and an
+// auxiliary unit's barcode: the order takes the unit (one box of 12 at the
+// box's price 230), the bill the goods' own barcode (one piece).
+TEST_F(SalesOrderTest, AUnitsBarcodeListedAmongTheGoodsBarcodes)
+{
+    db().exec("insert into qmv_goodstm (g_sn,g_tmbz,g_sptm) values ('A','','6900012')");
+    const struct {
+        DocumentService* doc;
+        const char* lines;
+        const char* taken; // unit, base quantity, price
+    } kinds[] = { { orders.get(), "qmv_xssp", "箱/12/230" }, { bills.get(), "qmv_lsxssp", "个/1/20" } };
+    for (const auto& c : kinds) {
+        SCOPED_TRACE(c.lines);
+        const auto r = c.doc->scanBarcode(prompt, c.doc->newNumber(today), today, "6900012", W, {}, Customer);
+        ASSERT_TRUE(r.added) << prompt.last().toStdString();
+        EXPECT_EQ(row(QStringLiteral("select dw_name,ls_zsl,ls_dj from %1 where id=?").arg(QString::fromLatin1(c.lines)),
+                      { r.lineId }),
+            c.taken);
+    }
+}
+
+// The import takes each order line's open quantity as the order lists it
+// (ordered less what approved bills delivered): what a bill not yet approved
+// took, the order's void flag and its customer take nothing off and refuse
+// nothing; the line view offers the lines of a void order too.
+TEST_F(SalesOrderTest, TheImportTakesTheOpenQuantityAsListed)
 {
     db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,kh_lwje,kt_sn,ck_sn) select '100009','二号客户',"
               "'EHKH',0,0,kt_sn,ck_sn from qmv_khxx where kh_sn=?",
         { Customer });
-    const QString mine = approvedOrder();
-    const QString other = approvedOrder(2, 1);
-    db().exec("update qmv_xsd set kh_sn='100009' where gl_djh=?", { other });
-    const QString n = bills->newNumber(today);
-    const kav::OrderImport::Result mixed = dd.importLines({ n, today }, { lineIds(mine)[0], lineIds(other)[0] }, false);
-    EXPECT_FALSE(mixed.done);
-    EXPECT_EQ(mixed.refusal, "不同客户的订单商品不能导入到同一张销售单！");
-    EXPECT_EQ(text("select count(*) from qmv_lsxssp"), "0");
-    // Nor one at a time.
-    const kav::OrderImport::Result one = dd.importLines({ n, today }, { lineIds(mine)[0] }, false);
-    ASSERT_TRUE(one.done);
-    const kav::OrderImport::Result two = dd.importLines({ one.djh, today }, { lineIds(other)[0] }, false);
-    EXPECT_FALSE(two.done);
-    EXPECT_EQ(text("select count(*) from qmv_lsxssp"), "1");
+    const struct {
+        const char* name;
+        bool voided; // the order is void
+        bool pendingBill; // a bill not yet approved took 6 of A before
+        bool otherCustomer; // the bill already holds a line of another customer's order
+        bool wholeOrder; // 单据表 rather than the chosen lines
+        int lineViewRows; // lines the line view offers (A and B)
+        const char* taken; // quantities the bill then holds of this order
+    } cases[] = {
+        { "plain lines", false, false, false, false, 2, "A:10 B:5" },
+        { "a pending bill took some", false, true, false, false, 2, "A:10 B:5" },
+        { "a pending bill took some, whole order", false, true, false, true, 2, "A:10 B:5" },
+        { "void order, lines", true, false, false, false, 2, "A:10 B:5" },
+        { "void order, whole order", true, false, false, true, 2, "A:10 B:5" },
+        { "another customer's line on the bill", false, false, true, false, 2, "A:10 B:5" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("delete from qmv_lsxssp");
+        db().exec("delete from qmv_xsd");
+        db().exec("delete from qmv_xssp");
+        const QString order = approvedOrder();
+        QString n = bills->newNumber(today);
+        if (c.pendingBill) {
+            const kav::OrderImport::Result other
+                = dd.importLines({ bills->newNumber(today), today }, { lineIds(order)[0] }, false);
+            ASSERT_EQ(other.lines, 1);
+            db().exec("update qmv_lsxssp set ls_sl=6,ls_zsl=6,a_name='另一个' where gl_djh=?", { other.djh });
+            n = bills->newNumber(today);
+        }
+        if (c.otherCustomer) {
+            const QString theirs = approvedOrder(2, 1);
+            db().exec("update qmv_xsd set kh_sn='100009' where gl_djh=?", { theirs });
+            const kav::OrderImport::Result first = dd.importLines({ n, today }, { lineIds(theirs)[0] }, false);
+            ASSERT_TRUE(first.done);
+            n = first.djh;
+        }
+        if (c.voided) {
+            prompt.answers.push_back(kav::Prompt::Answer::Yes);
+            ASSERT_TRUE(kav::orders::toggleVoid(s(), prompt, kav::salesOrderTables(), order));
+        }
+        kav::OrderImport::Filter f = all();
+        f.key = order;
+        EXPECT_EQ(listed(dd.lineQuery(f)), c.lineViewRows);
+        const kav::OrderImport::Result r = c.wholeOrder ? dd.importOrder({ n, today }, order, false)
+                                                        : dd.importLines({ n, today }, lineIds(order), false);
+        ASSERT_TRUE(r.done);
+        EXPECT_TRUE(r.refusal.isEmpty());
+        EXPECT_TRUE(r.held.isEmpty());
+        EXPECT_EQ(r.header.orderNo, order);
+        EXPECT_EQ(text("select group_concat(g_sn||':'||cast(ls_sl as integer),' ') from (select * from qmv_lsxssp "
+                       "where gl_djh=? and gl_djh2=? order by id)",
+                      { r.djh, order }),
+            c.taken);
+    }
 }
 
-TEST_F(SalesOrderTest, AVoidOrderIsLeftOutOfEveryViewAndImportsNothing)
+// Chosen lines with nothing open take nothing, and the bill keeps its own
+// header; a void order is listed only with "显示已完成单据".
+TEST_F(SalesOrderTest, ChosenLinesWithNothingOpenLeaveTheBillAsItWas)
 {
     const QString order = approvedOrder();
-    prompt.answers.push_back(kav::Prompt::Answer::Yes);
-    ASSERT_TRUE(kav::orders::toggleVoid(s(), prompt, kav::salesOrderTables(), order));
-    EXPECT_EQ(prompt.last(), "单据作废后不能继续导入到商品销售单，确认吗？");
-    EXPECT_EQ(listed(dd.orderQuery(all())), 0);
-    EXPECT_EQ(listed(dd.lineQuery(all())), 0);
-    kav::QueryFilter f { "2000-01-01", "9999-12-31", "", "" };
-    EXPECT_EQ(listed(orders->docViewQuery(f)), 0);
-    EXPECT_EQ(listed(orders->detailQuery(f)), 0);
-    f.withVoid = true;
-    EXPECT_EQ(listed(orders->docViewQuery(f)), 1);
-    EXPECT_EQ(listed(orders->detailQuery(f)), 2);
+    db().exec("update qmv_xssp set ls_cksl=ls_sl where gl_djh=?", { order });
     const kav::OrderImport::Result r = dd.importLines({ bills->newNumber(today), today }, lineIds(order), false);
     EXPECT_EQ(r.lines, 0);
+    EXPECT_TRUE(r.header.orderNo.isEmpty());
     EXPECT_EQ(text("select count(*) from qmv_lsxssp"), "0");
+
+    const QString open = approvedOrder();
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    ASSERT_TRUE(kav::orders::toggleVoid(s(), prompt, kav::salesOrderTables(), open));
+    EXPECT_EQ(prompt.last(), "单据作废后不能继续导入到商品销售单，确认吗？");
+    EXPECT_EQ(listed(dd.orderQuery(all())), 0);
+    kav::OrderImport::Filter done = all();
+    done.showDone = true;
+    EXPECT_EQ(listed(dd.orderQuery(done)), 2);
+    kav::QueryFilter f { "2000-01-01", "9999-12-31", "", "" };
+    EXPECT_EQ(listed(orders->docViewQuery(f)), 1);
+    EXPECT_EQ(listed(orders->detailQuery(f)), 2);
+    f.withVoid = true;
+    EXPECT_EQ(listed(orders->docViewQuery(f)), 2);
+    EXPECT_EQ(listed(orders->detailQuery(f)), 4);
 }
 
 // Un-approving an order that bills drew from keeps what they took: approving

@@ -73,7 +73,10 @@ struct LineImportRules {
 Rows findImportGoods(
     Session& session, const QString& code, const QString& name, const std::optional<QString>& warehouse = {});
 
-// Status texts of the checks that the imports of lines share.
+// Status texts of the checks that the imports of lines share. A quantity or
+// price that is no number, or too large for its column, is refused on its
+// own row: converting it would fail and stop the reading of the whole
+// workbook with an error, the rows before it staged and the rest not.
 namespace doc_import_texts {
 inline const QString notFound = QStringLiteral("商品不存在");
 inline const QString qtyEmpty = QStringLiteral("数量不能为空");

@@ -184,8 +184,9 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
     const double price = roundTo(listed, a);
     const double tax = (k_.stageWithTax && !k_.pickedWithoutTax) ? s_.settings.cs_tax() : 0.0;
     const double rate = tax / 100.0;
-    // A staged row takes the document's whole discount (1 when it has none).
-    const double discount = t.discount > 0 ? t.discount : 1.0;
+    // A staged row takes the document's whole discount (1 when it has none);
+    // an unpriced row (a gift) is never discounted.
+    const double discount = (k_.priced && t.discount > 0) ? t.discount : 1.0;
     double amount = qty * price * discount;
     double total = qty * price * (1 + rate) * discount;
     double taxAmount = qty * price * rate * discount;

@@ -156,8 +156,10 @@ ApproveResult approve(Session& s, const OrderTables& o, const QString& djh)
         tx.commit();
         return ApproveResult::AlreadyApproved;
     }
-    // Counted afresh rather than emptied: bills approved while the order was
-    // pending again still hold what they took.
+    // Counted afresh rather than emptied: emptying the counts would lose what
+    // bills still approved have taken (an order un-approved and approved
+    // again would offer those quantities once more, and un-approving such a
+    // bill later would take them off a count that never held them).
     QString zero;
     for (const QString& c : o.zeroedAtApproval)
         zero += QStringLiteral(",%1=0").arg(c);

@@ -43,10 +43,17 @@ struct OrderTables {
     bool warehouseHoldsGoods = false;
     // How the import lists the orders (单据表).
     QString orderListOrder = QStringLiteral(" order by a.gl_djh desc,a.id desc");
+    // The import takes an order line's open quantity as the order shows it
+    // (ordered less delivered by approved bills), whatever other bills not
+    // yet approved took and whether the order is void; its line view lists
+    // the lines of void orders too. Without it, what pending bills took is
+    // left out, void orders give nothing, and `heldText` names the lines
+    // that gave less than asked for.
+    bool takesOpenAsListed = false;
     // Texts.
     QString askVoid; // "单据作废后不能继续导入到…，确认吗？"
     QString heldText; // before the list of order lines that gave less than asked for
-    QString mixedParties; // refusal of lines of several parties' orders in one bill
+    QString mixedParties; // refusal of lines of several parties' orders in one bill (empty: no such refusal)
     // How an order line becomes a line of the bill under `djh` with quantity
     // q (`serials`: with its serial numbers). Inside the import's transaction.
     std::function<void(Session&, const QString& djh, qint64 orderLine, double q, bool serials)> copyLine;

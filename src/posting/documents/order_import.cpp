@@ -86,7 +86,8 @@ SqlQuery OrderImport::lineQuery(const Filter& f) const
               .arg(k.line.qty, o_.doneCol, k.line.price, k.line.discount, k.dateCol, p.name, k.lineTable, k.headerTable)
         + orderJoins(k) + QStringLiteral(" join qmv_goods g on e.g_sn=g.g_sn") + orderConditions(k, f, q.params);
     // Lines of void orders give nothing, so they are not offered either.
-    q.sql += QStringLiteral(" and a.%1=0").arg(o_.voidCol);
+    if (!o_.takesOpenAsListed)
+        q.sql += QStringLiteral(" and a.%1=0").arg(o_.voidCol);
     if (!f.showDone)
         q.sql += QStringLiteral(" and e.%1>e.%2").arg(k.line.qty, o_.doneCol);
     const QString key = toSafeText(f.key.trimmed());
@@ -149,6 +150,14 @@ bool OrderImport::take(const QString& djh, qint64 lineId, bool original, bool se
         { QString(), lineId });
     if (r.empty())
         return false;
+    if (o_.takesOpenAsListed) {
+        // The line's open quantity as listed, or its ordered quantity.
+        const double q = original ? r.number(0, "asked") : r.number(0, "dsl");
+        if (q <= 1e-9)
+            return false;
+        o_.copyLine(s_, djh, lineId, q, serials);
+        return true;
+    }
     const bool live = r.integer(0, "live") != 0;
     // "导入单据的原始数量": the ordered quantity again, whatever was received
     // (a delivery repeated in full); it all comes into stock and counts on
@@ -227,7 +236,7 @@ OrderImport::Result OrderImport::importLines(const Target& t, const QList<qint64
     if (lineIds.isEmpty())
         return res;
     Db& db = s_.db();
-    if (partiesOf(t.djh, lineIds).size() > 1) {
+    if (!o_.mixedParties.isEmpty() && partiesOf(t.djh, lineIds).size() > 1) {
         res.refusal = o_.mixedParties;
         return res;
     }
@@ -247,6 +256,9 @@ OrderImport::Result OrderImport::importLines(const Target& t, const QList<qint64
             t.date);
     tx.commit();
     res.done = true;
+    // With nothing taken the bill keeps its own header.
+    if (res.lines == 0 && o_.takesOpenAsListed)
+        res.header = OrderHeader();
     return res;
 }
 

@@ -93,7 +93,7 @@ TEST_F(DocumentDialogsTest, ChoosingAHandlerRefillsTheOpenersListOfItsKind)
         { "xsth", "销售员", true, "默认员工,销售员,二仓员", "销售员" },
         { "kcdb", "二仓员", true, "默认员工,二仓员", "二仓员" },
         { "bmly", "销售员", true, "默认员工,采购员,销售员,二仓员", "销售员" },
-        { "spdd", "销售员", false, "", "" },
+        { "spdd", "销售员", true, "默认员工,销售员,二仓员", "销售员" },
         { "kcpd", "销售员", false, "", "" },
     };
     for (const Case& c : cases) {
