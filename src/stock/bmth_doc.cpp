@@ -92,13 +92,8 @@ bool stageLine(Session& session, qint64 line, const QString& warehouse, const QS
     if (r.empty())
         return false;
     const double f = r.number(0, "g_zhxs") == 0 ? 1.0 : r.number(0, "g_zhxs");
-    // What this operator staged of the line already is not proposed again.
-    const double staged
-        = db.value(QStringLiteral("select coalesce(sum(ts_zsl),0) from qmv_tempspxf2 where a_name=? and ghs_sn=?"),
-                { session.login.a_name, QString::number(line) })
-              .toDouble()
-        / f;
-    const double q = rest(session, line) - staged;
+    // The whole rest, whether or not the line is staged already.
+    const double q = rest(session, line);
     if (q <= kEps)
         return false;
     const QString goods = r.text(0, "g_sn");

@@ -42,8 +42,8 @@ SqlQuery openLinesQuery(
     Session& session, const QString& warehouse, const QString& department, const QString& category = {});
 
 // Stages requisition line `line` with its whole rest at the cost of `date` in
-// `warehouse` times its unit factor (an automatic pick). False when nothing
-// is left of it.
+// `warehouse` times its unit factor (an automatic pick), also when it is
+// staged already. False when nothing is left of it.
 bool stageLine(Session& session, qint64 line, const QString& warehouse, const QString& date);
 
 struct Selection {

@@ -184,7 +184,10 @@ bool DocumentService::deleteDraftLine(Prompt& prompt, qint64 lineId)
         return false;
     Transaction tx(s_.db());
     if (k_.deleteTakesGoods) {
-        // Every line of the operator for the same goods under the same number goes with it.
+        // Every line of the operator for the same goods under the same number
+        // goes with it. Only the operator's: taking the goods' lines of every
+        // operator under the number would delete another operator's unsaved
+        // draft lines that happen to share the provisional number (lost work).
         const Rows r = s_.db().rows(
             QStringLiteral("select gl_djh,g_sn from %1 where id=? and a_name=?").arg(k_.lineTable), { lineId, op() });
         if (!r.empty())
