@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 #include "app/module_gates.h"
 #include "app/register_forms.h"
+#include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
@@ -44,6 +45,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -465,6 +469,76 @@ TEST_F(BmlyFormTest, F2DoesNothingOnTheRequisitionQuery)
     EXPECT_EQ(f.cxGrid31View->rowCount(), 1);
 }
 
+// Both department windows: each activation empties the department boxes of
+// the query tab and of the fourth tab, and F2 does nothing on the query tab
+// (查询 runs it).
+TEST_F(BmlyFormTest, TheQueryTabsDepartmentBoxesAndF2InBothWindows)
+{
+    const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 08:00";
+    const struct {
+        const char* djh;
+        int flag;
+        std::function<std::unique_ptr<kav::LyDocForm>()> make;
+    } windows[] = {
+        { "LY0001", 1, [&] { return std::make_unique<kav::TF_Bmly>(set.session(), nullptr, &prompt); } },
+        { "LT0001", -1, [&] { return std::make_unique<kav::TF_Bmth>(set.session(), nullptr, &prompt); } },
+    };
+    for (const auto& w : windows) {
+        const std::unique_ptr<kav::LyDocForm> f = w.make();
+        f->show();
+        f->FormActivate();
+        f->tKhName1->setText(QString::fromUtf8("装配"));
+        f->tBmmc4->setText(QString::fromUtf8("装配"));
+        f->FormActivate();
+        EXPECT_EQ(f->tKhName1->text(), "") << w.djh;
+        EXPECT_EQ(f->tBmmc4->text(), "") << w.djh;
+
+        f->cxPage->setCurrentWidget(f->cxTab3);
+        ASSERT_EQ(f->cxGrid31View->rowCount(), 0) << w.djh;
+        set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq,ly_zje,ly_status,ly_flag,a_name,"
+                      "ly_checker,ly_chkrq,ly_note) select ?,'100001',de_sn,'100001',?,?,1,?,'admin','admin','','' "
+                      "from qmv_dept order by id limit 1",
+            { QString::fromLatin1(w.djh), now, 150 * w.flag, w.flag });
+        set.db().exec(
+            "insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,ly_dj,ly_zje,ly_flag,a_name,g_zhxs,ly_hhsl,ly_qxsl) "
+            "values (?,'10010001',1,1,150,150,?,'admin',1,0,0)",
+            { QString::fromLatin1(w.djh), w.flag });
+        QTest::keyClick(f.get(), Qt::Key_F2);
+        EXPECT_EQ(f->cxGrid31View->rowCount(), 0) << w.djh;
+        f->btnSearch1Click();
+        EXPECT_EQ(f->cxGrid31View->rowCount(), 1) << w.djh;
+        f->hide();
+    }
+}
+
+// The handler shown before an activation is chosen again while it is
+// listed; once it is not, the requisition starts with the first handler and
+// the return with none (its save then asks for one).
+TEST_F(BmlyFormTest, AHandlerNoLongerListedAtTheActivationByWindow)
+{
+    const struct {
+        const char* window;
+        std::function<std::unique_ptr<kav::LyDocForm>()> make;
+        int gone; // the handler box's index once the handler is not listed
+    } windows[] = {
+        { "TF_Bmly", [&] { return std::make_unique<kav::TF_Bmly>(set.session(), nullptr, &prompt); }, 0 },
+        { "TF_Bmth", [&] { return std::make_unique<kav::TF_Bmth>(set.session(), nullptr, &prompt); }, -1 },
+    };
+    for (const auto& w : windows) {
+        set.db().exec("delete from qmv_user where u_sn='100002'");
+        set.db().exec("insert into qmv_user (u_sn,u_name,u_cg,u_jy) values ('100002',?,1,0)",
+            { QString::fromUtf8("李四") });
+        const std::unique_ptr<kav::LyDocForm> f = w.make();
+        f->FormActivate();
+        f->comUser->setCurrentIndex(f->comUser->findText(QString::fromUtf8("李四")));
+        f->FormActivate();
+        EXPECT_EQ(f->comUser->currentText(), QString::fromUtf8("李四")) << w.window;
+        set.db().exec("update qmv_user set u_cg=0 where u_sn='100002'");
+        f->FormActivate();
+        EXPECT_EQ(f->comUser->currentIndex(), w.gone) << w.window;
+    }
+}
+
 TEST_F(BmlyFormTest, TheRequisitionEditorChoosesSerialsInStockAtTheCostPrice)
 {
     kav::addXlhIn(set.session(), "10010001", "100001", "SN1,SN2", "2026-03-01");
@@ -661,6 +735,48 @@ TEST_F(BmlyFormTest, TheReturnEditorShowsTheGoodsAndThePickerClosesEmpty)
     f.btnAddOld->click();
     EXPECT_TRUE(closed);
     EXPECT_EQ(f.gridLines->rowCount(), 0);
+}
+
+// The return picker: its two groups, and the staged rows' price, quantity
+// and amount with their footer sums in the formats of those figures.
+TEST_F(BmlyFormTest, TheReturnPickersGroupsAndStagedFormats)
+{
+    set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_checker,"
+                  "ly_chkrq,ly_flag) values ('LY2612010001','100001','100001','100001','admin',?,300,'',1,'admin',?,1)",
+        { QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 10:00")),
+            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) });
+    set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
+                  "a_name,dw_name) values ('LY2612010001','10010001',2,150,300,1,0,0,1,2,'admin',?)",
+        { QString::fromUtf8("个") });
+    const kav::NumberFormatSettings nf = set.session().settings.numberFormat();
+    kav::TF_Bmth f(set.session(), nullptr, &prompt);
+    f.FormActivate();
+    bool seen = false;
+    onModal<kav::TF_Bmth_Add>([&](kav::TF_Bmth_Add* p) {
+        seen = true;
+        QStringList labels;
+        for (QLabel* l : p->findChildren<QLabel*>())
+            labels << l->text();
+        EXPECT_TRUE(labels.contains(QString::fromUtf8("查询商品列表")));
+        EXPECT_TRUE(labels.contains(QString::fromUtf8("所选商品")));
+        ASSERT_EQ(p->cxGridView->rowCount(), 1);
+        p->cxGridView->setCurrentRow(0);
+        p->AutoSelect();
+        ASSERT_EQ(p->cxGrid1View->rowCount(), 1);
+        kav::GridModel* m = p->cxGrid1View->model();
+        auto shown = [&](const char* field) {
+            return m->data(m->index(0, m->columnOf(QString::fromLatin1(field))), Qt::DisplayRole).toString();
+        };
+        EXPECT_EQ(shown("ts_dj"), kav::formatNumber(150, kav::setJeColFormat(nf)));
+        EXPECT_EQ(shown("ts_sl"), kav::formatNumber(2, kav::setSlColFormat(nf)));
+        EXPECT_EQ(shown("ts_zje"), kav::formatNumber(300, kav::setJeColFormat(nf)));
+        EXPECT_EQ(p->cxGrid1View->footerText("ts_zje"), kav::formatNumber(300, kav::setHjjeSumFormat(nf)));
+        EXPECT_EQ(p->cxGrid1View->footerText("ts_sl"), kav::formatNumber(2, kav::setSlSumFormat(nf)));
+        prompt.answers.push_back(kav::Prompt::Answer::No);
+        p->reject();
+    });
+    f.btnAddOld->click();
+    EXPECT_TRUE(seen);
 }
 
 #ifdef KAV_SCREENSHOTS

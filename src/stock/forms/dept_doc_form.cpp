@@ -60,7 +60,9 @@ void DeptDocForm::FormActivate()
 {
     const QString handler = comUser->currentText();
     TradeDocForm::FormActivate();
-    if (const int i = handler.isEmpty() ? -1 : comUser->findText(handler); i >= 0)
+    if (handler.isEmpty())
+        return;
+    if (const int i = comUser->findText(handler); i >= 0 || goneHandlerLeavesNone_)
         comUser->setCurrentIndex(i);
 }
 

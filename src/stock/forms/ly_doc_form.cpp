@@ -107,6 +107,8 @@ void LyDocForm::FormActivate()
     tdate41->setDate(QDate(today.year(), today.month(), 1));
     tdate42->setDate(today);
     tKey4->clear();
+    // The department boxes of both query tabs start empty.
+    tKhName1->clear();
     tBmmc4->clear();
 }
 
