@@ -470,7 +470,8 @@ TEST_F(BmlyFormTest, F2DoesNothingOnTheRequisitionQuery)
 }
 
 // Both department windows: each activation empties the department boxes of
-// the query tab and of the fourth tab, and F2 does nothing on the query tab
+// the query tab and of the fourth tab and the department list's search box,
+// and F2 does nothing on the query tab
 // (查询 runs it).
 TEST_F(BmlyFormTest, TheQueryTabsDepartmentBoxesAndF2InBothWindows)
 {
@@ -489,7 +490,9 @@ TEST_F(BmlyFormTest, TheQueryTabsDepartmentBoxesAndF2InBothWindows)
         f->FormActivate();
         f->tKhName1->setText(QString::fromUtf8("装配"));
         f->tBmmc4->setText(QString::fromUtf8("装配"));
+        f->partyPanel->tkey->setText(QString::fromUtf8("装配"));
         f->FormActivate();
+        EXPECT_EQ(f->partyPanel->tkey->text(), "") << w.djh;
         EXPECT_EQ(f->tKhName1->text(), "") << w.djh;
         EXPECT_EQ(f->tBmmc4->text(), "") << w.djh;
 
@@ -734,6 +737,25 @@ TEST_F(BmlyFormTest, TheReturnEditorShowsTheGoodsAndThePickerClosesEmpty)
     });
     f.btnAddOld->click();
     EXPECT_TRUE(closed);
+    EXPECT_EQ(f.gridLines->rowCount(), 0);
+}
+
+// 确定 of the return picker with nothing staged still moves the entry
+// number off one that another operator's draft lines use.
+TEST_F(BmlyFormTest, AnEmptyReturnPickersConfirmMovesOffANumberInUse)
+{
+    kav::TF_Bmth f(set.session(), nullptr, &prompt);
+    f.FormActivate();
+    const QString taken = f.jsn->text();
+    set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_flag,a_name) values (?,'10010001',1,-1,?)",
+        { taken, QString::fromUtf8("王五") });
+    onModal<kav::TF_Bmth_Add>([&](kav::TF_Bmth_Add* p) {
+        ASSERT_EQ(p->cxGrid1View->rowCount(), 0);
+        p->btnOK->click();
+    });
+    f.btnAddOld->click();
+    EXPECT_NE(f.jsn->text(), taken);
+    EXPECT_TRUE(f.jsn->text().startsWith("LT"));
     EXPECT_EQ(f.gridLines->rowCount(), 0);
 }
 

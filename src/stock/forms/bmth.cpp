@@ -511,9 +511,9 @@ void TF_Bmth_Add::btnDelClick()
 
 void TF_Bmth_Add::btnOKClick()
 {
-    // With nothing staged there is nothing to copy; the picker closes all the same.
-    if (logic_.stagedCount() > 0)
-        confirmed_ = logic_.confirm(target_);
+    // Also with nothing staged: the entry number still moves off a number
+    // another operator's drafts use.
+    confirmed_ = logic_.confirm(target_);
     reloadStaged();
     accept();
 }

@@ -107,8 +107,10 @@ void LyDocForm::FormActivate()
     tdate41->setDate(QDate(today.year(), today.month(), 1));
     tdate42->setDate(today);
     tKey4->clear();
-    // The department boxes of both query tabs start empty.
+    // The department boxes of both query tabs and the department list's
+    // search box start empty.
     tKhName1->clear();
+    partyPanel->tkey->clear();
     tBmmc4->clear();
 }
 
