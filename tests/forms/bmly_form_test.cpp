@@ -493,6 +493,12 @@ TEST_F(BmlyFormTest, TheQueryTabsDepartmentBoxesAndF2InBothWindows)
         f->partyPanel->tkey->setText(QString::fromUtf8("装配"));
         f->FormActivate();
         EXPECT_EQ(f->partyPanel->tkey->text(), "") << w.djh;
+        // Choosing a department empties the search box too.
+        f->showPartyPanel(QString());
+        f->partyPanel->tkey->setText(QString::fromUtf8("默认"));
+        ASSERT_TRUE(f->partyPanel->choose()) << w.djh;
+        EXPECT_EQ(f->partyPanel->tkey->text(), "") << w.djh;
+        EXPECT_FALSE(f->partyPanel->isVisible()) << w.djh;
         EXPECT_EQ(f->tKhName1->text(), "") << w.djh;
         EXPECT_EQ(f->tBmmc4->text(), "") << w.djh;
 

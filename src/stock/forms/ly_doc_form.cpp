@@ -88,6 +88,8 @@ void LyDocForm::buildDepartmentButtons()
 {
     buildQueryDepartmentButton();
     connect(btnBm3, &QToolButton::clicked, this, [this] { showPartyPanelFor(cxTab4, tBmmc4, tBmmc4); });
+    // A department chosen, the list's search box is emptied.
+    connect(partyPanel, &PartyPanel::chosen, this, [this] { partyPanel->tkey->clear(); });
 }
 
 QueryFilter LyDocForm::fourthFilter() const
