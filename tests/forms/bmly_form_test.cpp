@@ -1,3 +1,4 @@
+#include "accounts/forms/dept.h"
 #include "app/main_form.h"
 #include "app/module_gates.h"
 #include "app/register_forms.h"
@@ -516,6 +517,45 @@ TEST_F(BmlyFormTest, TheQueryTabsDepartmentBoxesAndF2InBothWindows)
         EXPECT_EQ(f->cxGrid31View->rowCount(), 0) << w.djh;
         f->btnSearch1Click();
         EXPECT_EQ(f->cxGrid31View->rowCount(), 1) << w.djh;
+        f->hide();
+    }
+}
+
+// F8 opens the department list's add dialog while the list shows, on the
+// entry tab and on the query tab (where the list has no add button), in both
+// department windows.
+TEST_F(BmlyFormTest, F8AddsADepartmentFromTheListOnEveryTab)
+{
+    const struct {
+        const char* window;
+        std::function<std::unique_ptr<kav::LyDocForm>()> make;
+    } windows[] = {
+        { "TF_Bmly", [&] { return std::make_unique<kav::TF_Bmly>(set.session(), nullptr, &prompt); } },
+        { "TF_Bmth", [&] { return std::make_unique<kav::TF_Bmth>(set.session(), nullptr, &prompt); } },
+    };
+    for (const auto& w : windows) {
+        const std::unique_ptr<kav::LyDocForm> f = w.make();
+        f->show();
+        f->FormActivate();
+        for (const bool query : { false, true }) {
+            if (query) {
+                f->cxPage->setCurrentWidget(f->cxTab3);
+                f->SpeedButton1->click();
+            } else {
+                f->showPartyPanel(QString());
+            }
+            ASSERT_TRUE(f->partyPanel->isVisible()) << w.window << query;
+            bool opened = false;
+            onModal<kav::TF_Dept>([&](kav::TF_Dept* d) {
+                opened = true;
+                d->reject();
+            });
+            QTest::keyClick(f.get(), Qt::Key_F8);
+            EXPECT_TRUE(opened) << w.window << " query tab " << query;
+            if (!opened)
+                QApplication::processEvents();
+            f->partyPanel->hide();
+        }
         f->hide();
     }
 }
