@@ -805,6 +805,31 @@ TEST_F(BmlyFormTest, AnEmptyReturnPickersConfirmMovesOffANumberInUse)
     EXPECT_EQ(f.gridLines->rowCount(), 0);
 }
 
+// The return picker's 商品列表 with no category to select lists the open
+// lines of the goods that have no category.
+TEST_F(BmlyFormTest, TheReturnPickersCategoryListWithoutCategories)
+{
+    set.db().exec("delete from qmv_goodsclass");
+    set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_checker,"
+                  "ly_chkrq,ly_flag) values ('LY2612010001','100001','100001','100001','admin',?,300,'',1,'admin',?,1)",
+        { QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 10:00")),
+            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) });
+    set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
+                  "a_name,dw_name) values ('LY2612010001','10010001',2,150,300,1,0,0,1,2,'admin',?)",
+        { QString::fromUtf8("个") });
+    kav::TF_Bmth f(set.session(), nullptr, &prompt);
+    f.FormActivate();
+    bool seen = false;
+    onModal<kav::TF_Bmth_Add>([&](kav::TF_Bmth_Add* p) {
+        seen = true;
+        p->cxPage->setCurrentIndex(1);
+        EXPECT_EQ(p->cxGridGoods2View->rowCount(), 1);
+        p->reject();
+    });
+    f.btnAddOld->click();
+    EXPECT_TRUE(seen);
+}
+
 // The return picker: its two groups, and the staged rows' price, quantity
 // and amount with their footer sums in the formats of those figures.
 TEST_F(BmlyFormTest, TheReturnPickersGroupsAndStagedFormats)

@@ -421,13 +421,11 @@ DataGrid* TF_Bmth_Add::activeList() const
 
 void TF_Bmth_Add::refreshList()
 {
-    const bool classPage = cxPage->currentIndex() == 1;
-    const QString category = classPage ? DBTreeView->currentValue(QStringLiteral("gc_sn")).toString() : QString();
-    if (classPage && category.isEmpty()) {
-        // No category chosen: nothing to list.
-        cxGridGoods2View->setQuery(QStringLiteral("select * from qmv_bmlysp where 1>2"));
-        return;
-    }
+    // 商品列表: the lines of the selected category's goods; with no category
+    // selected, those of the goods that have none.
+    std::optional<QString> category;
+    if (cxPage->currentIndex() == 1)
+        category = DBTreeView->currentValue(QStringLiteral("gc_sn")).toString();
     const SqlQuery q = bmth::openLinesQuery(session_, target_.warehouse, department_, category);
     activeList()->setQuery(q.sql, q.params);
     hcjSx();
