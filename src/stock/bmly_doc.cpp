@@ -256,6 +256,10 @@ DocKind makeRequisition()
     k.picker.stageCheck = stageCheck;
     k.picker.stagedBatchLimit = 300;
     k.picker.searchRefusesChars = false;
+    // The search matches code, name, short code, model and barcode, not the
+    // colour, and leaves the focus in its box on Enter.
+    k.picker.searchesColour = false;
+    k.picker.enterFocusesList = false;
     // The goods stocked in the warehouse; in stock only when negative stock is not allowed.
     k.picker.list = [](Session& s, const DocContext& ctx, const PickerListFilter& f) {
         return stockedGoodsList(ctx.warehouse, f.category, !s.settings.cs_kc());

@@ -805,6 +805,36 @@ TEST_F(BmlyFormTest, AnEmptyReturnPickersConfirmMovesOffANumberInUse)
     EXPECT_EQ(f.gridLines->rowCount(), 0);
 }
 
+// The requisition picker's search matches code, name, short code, model and
+// barcode but not the colour, and Enter leaves the focus in the search box.
+TEST_F(BmlyFormTest, TheRequisitionPickersSearchLeavesOutTheColourAndKeepsTheFocus)
+{
+    set.db().exec("update qmv_goods set color_name=? where g_sn='10010001'", { QString::fromUtf8("绿") });
+    kav::TF_Bmly f(set.session(), nullptr, &prompt);
+    f.show();
+    f.FormActivate();
+    bool seen = false;
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        seen = true;
+        ASSERT_EQ(p->gridGoods->rowCount(), 2);
+        const struct {
+            const char* key;
+            int rows;
+        } cases[] = { { "绿", 0 }, { "10010001", 1 }, { "希捷", 1 }, { "6910010002", 1 }, { "", 2 } };
+        for (const auto& c : cases) {
+            p->tkey->setFocus();
+            p->tkey->setText(QString::fromUtf8(c.key));
+            QTest::keyClick(p->tkey, Qt::Key_Return);
+            EXPECT_EQ(p->gridGoods->rowCount(), c.rows) << c.key;
+            EXPECT_EQ(p->focusWidget(), p->tkey) << c.key;
+        }
+        p->done(0);
+    });
+    f.btnAddOld->click();
+    EXPECT_TRUE(seen);
+    f.hide();
+}
+
 // The return picker's 商品列表 with no category to select lists the open
 // lines of the goods that have no category.
 TEST_F(BmlyFormTest, TheReturnPickersCategoryListWithoutCategories)
