@@ -231,8 +231,10 @@ DocPickerDialog::DocPickerDialog(
     });
     connect(tkey, &QLineEdit::returnPressed, this, [this] {
         hcjSx();
-        enterFlag_ = QStringLiteral("r");
-        activeList()->view()->setFocus();
+        if (kind_.picker.enterFocusesList) {
+            enterFlag_ = QStringLiteral("r");
+            activeList()->view()->setFocus();
+        }
     });
     if (kind.picker.searchRefusesChars)
         refuseSearchChars(tkey);
@@ -445,6 +447,11 @@ void DocPickerDialog::reject()
 bool DocPickerDialog::extraKey(QKeyEvent* e)
 {
     switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The search ran; where the focus does not move into the list it
+        // stays in the search box.
+        return focusWidget() == tkey && !kind_.picker.enterFocusesList;
     case Qt::Key_Delete:
         btnDelClick();
         return true;

@@ -87,8 +87,11 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& ctx, const
 void ownColumns(Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols)
 {
     if (place.staging) {
-        if (place.fresh)
+        // A new staged row carries its unit's factor and no discount.
+        if (place.fresh) {
             cols.append({ QStringLiteral("ts_zhdj"), place.factor });
+            cols.append({ QStringLiteral("ts_dzl"), 0 });
+        }
         return;
     }
     if (place.fresh) {
@@ -103,11 +106,12 @@ void ownColumns(Session&, const LinePlace& place, QList<QPair<QString, QVariant>
         cols.append({ QStringLiteral("g_zhxs"), place.factor });
 }
 
-// The line editor's checks: serial numbers not in stock, then the quantity
-// in base units against the stock shown (which is in base units).
+// The line editor's checks: the quantity against the stock shown, as it
+// stands whatever the unit (the save checks the base quantities), then the
+// serial numbers not in stock.
 bool lineCheck(Session& s, Prompt& p, LineCheck& c)
 {
-    if (c.qty * c.factor > c.stock.toDouble()) {
+    if (c.qty > c.stock.toDouble()) {
         if (!s.settings.cs_kc()) {
             p.warn(bmly::kStockRefused);
             return false;
@@ -247,9 +251,15 @@ DocKind makeRequisition()
     };
     k.lines.ownColumns = ownColumns;
     k.lines.check = lineCheck;
+    // The stock check takes the quantity as typed; the serial numbers set it afterwards.
+    k.serialsRaiseQty = false;
     k.picker.stageCheck = stageCheck;
     k.picker.stagedBatchLimit = 300;
     k.picker.searchRefusesChars = false;
+    // The search matches code, name, short code, model and barcode, not the
+    // colour, and leaves the focus in its box on Enter.
+    k.picker.searchesColour = false;
+    k.picker.enterFocusesList = false;
     // The goods stocked in the warehouse; in stock only when negative stock is not allowed.
     k.picker.list = [](Session& s, const DocContext& ctx, const PickerListFilter& f) {
         return stockedGoodsList(ctx.warehouse, f.category, !s.settings.cs_kc());
@@ -421,8 +431,10 @@ ReceiptIssue issueReceipt(Session& session, const QString& djh, const QString& d
     DocumentService service(session, requisitionKind());
     Transaction tx(db);
     r.djh = service.takeOwnNumber(djh, date);
-    // The unit factor is the base quantity per line quantity: a line of
-    // quantity 0 has none and is left out.
+    // The unit factor is the base quantity per line quantity. A line of
+    // quantity 0 is left out (and named to the operator): its factor would
+    // be a division by zero, which fails the whole copy on a server and
+    // leaves a line without factor here.
     const Rows zero = db.rows(
         QStringLiteral("select g_sn from qmv_jhsp where gl_djh=? and coalesce(jh_sl,0)=0 order by id"), { receipt });
     for (int i = 0; i < zero.size(); ++i)

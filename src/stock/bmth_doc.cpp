@@ -69,7 +69,8 @@ double rest(Session& session, qint64 line, qint64 except)
     return r.empty() ? 0.0 : std::max(0.0, r.number(0, "ksl"));
 }
 
-SqlQuery openLinesQuery(Session&, const QString& warehouse, const QString& department, const QString& category)
+SqlQuery openLinesQuery(
+    Session&, const QString& warehouse, const QString& department, const std::optional<QString>& category)
 {
     Params params { 0, warehouse, department };
     QString sql = QStringLiteral("select * from (select g.g_name,g.g_jm,g.gg_name,g.color_name,u.u_name,x.*,")
@@ -77,9 +78,9 @@ SqlQuery openLinesQuery(Session&, const QString& warehouse, const QString& depar
         + QStringLiteral(" as ksl from qmv_bmlysp x join qmv_bmlyd y on x.gl_djh=y.gl_djh join qmv_goods g on "
                          "x.g_sn=g.g_sn join qmv_user u on y.u_sn=u.u_sn where g.g_jy=0 and g.g_sn<>'00000000' and ")
         + kOpenLine + QStringLiteral(" and y.ck_sn=? and y.de_sn=?");
-    if (!category.isEmpty()) {
+    if (category) {
         sql += QStringLiteral(" and g.gc_sn=?");
-        params.push_back(category);
+        params.push_back(*category);
     }
     sql += QStringLiteral(") t where t.ksl>0.000001 order by t.gl_djh,t.g_sn");
     return { sql, params };
@@ -92,13 +93,8 @@ bool stageLine(Session& session, qint64 line, const QString& warehouse, const QS
     if (r.empty())
         return false;
     const double f = r.number(0, "g_zhxs") == 0 ? 1.0 : r.number(0, "g_zhxs");
-    // What this operator staged of the line already is not proposed again.
-    const double staged
-        = db.value(QStringLiteral("select coalesce(sum(ts_zsl),0) from qmv_tempspxf2 where a_name=? and ghs_sn=?"),
-                { session.login.a_name, QString::number(line) })
-              .toDouble()
-        / f;
-    const double q = rest(session, line) - staged;
+    // The whole rest, whether or not the line is staged already.
+    const double q = rest(session, line);
     if (q <= kEps)
         return false;
     const QString goods = r.text(0, "g_sn");

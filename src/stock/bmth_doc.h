@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace kav {
 
 class Prompt;
@@ -37,13 +39,14 @@ double rest(Session& session, qint64 line, qint64 except = 0);
 
 // The open requisition lines of `warehouse` and `department` (picker lists),
 // with goods names, the requisition's handler u_name and the rest as `ksl`;
-// `category` limits them to one goods category.
-SqlQuery openLinesQuery(
-    Session& session, const QString& warehouse, const QString& department, const QString& category = {});
+// `category` limits them to the goods of one category (an empty code: the
+// goods without one).
+SqlQuery openLinesQuery(Session& session, const QString& warehouse, const QString& department,
+    const std::optional<QString>& category = std::nullopt);
 
 // Stages requisition line `line` with its whole rest at the cost of `date` in
-// `warehouse` times its unit factor (an automatic pick). False when nothing
-// is left of it.
+// `warehouse` times its unit factor (an automatic pick), also when it is
+// staged already. False when nothing is left of it.
 bool stageLine(Session& session, qint64 line, const QString& warehouse, const QString& date);
 
 struct Selection {

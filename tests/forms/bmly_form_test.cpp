@@ -1,6 +1,8 @@
+#include "accounts/forms/dept.h"
 #include "app/main_form.h"
 #include "app/module_gates.h"
 #include "app/register_forms.h"
+#include "core/number_format.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
@@ -44,6 +46,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -465,6 +470,124 @@ TEST_F(BmlyFormTest, F2DoesNothingOnTheRequisitionQuery)
     EXPECT_EQ(f.cxGrid31View->rowCount(), 1);
 }
 
+// Both department windows: each activation empties the department boxes of
+// the query tab and of the fourth tab and the department list's search box,
+// and F2 does nothing on the query tab
+// (查询 runs it).
+TEST_F(BmlyFormTest, TheQueryTabsDepartmentBoxesAndF2InBothWindows)
+{
+    const QString now = QDate::currentDate().toString("yyyy-MM-dd") + " 08:00";
+    const struct {
+        const char* djh;
+        int flag;
+        std::function<std::unique_ptr<kav::LyDocForm>()> make;
+    } windows[] = {
+        { "LY0001", 1, [&] { return std::make_unique<kav::TF_Bmly>(set.session(), nullptr, &prompt); } },
+        { "LT0001", -1, [&] { return std::make_unique<kav::TF_Bmth>(set.session(), nullptr, &prompt); } },
+    };
+    for (const auto& w : windows) {
+        const std::unique_ptr<kav::LyDocForm> f = w.make();
+        f->show();
+        f->FormActivate();
+        f->tKhName1->setText(QString::fromUtf8("装配"));
+        f->tBmmc4->setText(QString::fromUtf8("装配"));
+        f->partyPanel->tkey->setText(QString::fromUtf8("装配"));
+        f->FormActivate();
+        EXPECT_EQ(f->partyPanel->tkey->text(), "") << w.djh;
+        // Choosing a department empties the search box too.
+        f->showPartyPanel(QString());
+        f->partyPanel->tkey->setText(QString::fromUtf8("默认"));
+        ASSERT_TRUE(f->partyPanel->choose()) << w.djh;
+        EXPECT_EQ(f->partyPanel->tkey->text(), "") << w.djh;
+        EXPECT_FALSE(f->partyPanel->isVisible()) << w.djh;
+        EXPECT_EQ(f->tKhName1->text(), "") << w.djh;
+        EXPECT_EQ(f->tBmmc4->text(), "") << w.djh;
+
+        f->cxPage->setCurrentWidget(f->cxTab3);
+        ASSERT_EQ(f->cxGrid31View->rowCount(), 0) << w.djh;
+        set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,ly_rq,ly_zje,ly_status,ly_flag,a_name,"
+                      "ly_checker,ly_chkrq,ly_note) select ?,'100001',de_sn,'100001',?,?,1,?,'admin','admin','','' "
+                      "from qmv_dept order by id limit 1",
+            { QString::fromLatin1(w.djh), now, 150 * w.flag, w.flag });
+        set.db().exec(
+            "insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,ly_dj,ly_zje,ly_flag,a_name,g_zhxs,ly_hhsl,ly_qxsl) "
+            "values (?,'10010001',1,1,150,150,?,'admin',1,0,0)",
+            { QString::fromLatin1(w.djh), w.flag });
+        QTest::keyClick(f.get(), Qt::Key_F2);
+        EXPECT_EQ(f->cxGrid31View->rowCount(), 0) << w.djh;
+        f->btnSearch1Click();
+        EXPECT_EQ(f->cxGrid31View->rowCount(), 1) << w.djh;
+        f->hide();
+    }
+}
+
+// F8 opens the department list's add dialog while the list shows, on the
+// entry tab and on the query tab (where the list has no add button), in both
+// department windows.
+TEST_F(BmlyFormTest, F8AddsADepartmentFromTheListOnEveryTab)
+{
+    const struct {
+        const char* window;
+        std::function<std::unique_ptr<kav::LyDocForm>()> make;
+    } windows[] = {
+        { "TF_Bmly", [&] { return std::make_unique<kav::TF_Bmly>(set.session(), nullptr, &prompt); } },
+        { "TF_Bmth", [&] { return std::make_unique<kav::TF_Bmth>(set.session(), nullptr, &prompt); } },
+    };
+    for (const auto& w : windows) {
+        const std::unique_ptr<kav::LyDocForm> f = w.make();
+        f->show();
+        f->FormActivate();
+        for (const bool query : { false, true }) {
+            if (query) {
+                f->cxPage->setCurrentWidget(f->cxTab3);
+                f->SpeedButton1->click();
+            } else {
+                f->showPartyPanel(QString());
+            }
+            ASSERT_TRUE(f->partyPanel->isVisible()) << w.window << query;
+            bool opened = false;
+            onModal<kav::TF_Dept>([&](kav::TF_Dept* d) {
+                opened = true;
+                d->reject();
+            });
+            QTest::keyClick(f.get(), Qt::Key_F8);
+            EXPECT_TRUE(opened) << w.window << " query tab " << query;
+            if (!opened)
+                QApplication::processEvents();
+            f->partyPanel->hide();
+        }
+        f->hide();
+    }
+}
+
+// The handler shown before an activation is chosen again while it is
+// listed; once it is not, the requisition starts with the first handler and
+// the return with none (its save then asks for one).
+TEST_F(BmlyFormTest, AHandlerNoLongerListedAtTheActivationByWindow)
+{
+    const struct {
+        const char* window;
+        std::function<std::unique_ptr<kav::LyDocForm>()> make;
+        int gone; // the handler box's index once the handler is not listed
+    } windows[] = {
+        { "TF_Bmly", [&] { return std::make_unique<kav::TF_Bmly>(set.session(), nullptr, &prompt); }, 0 },
+        { "TF_Bmth", [&] { return std::make_unique<kav::TF_Bmth>(set.session(), nullptr, &prompt); }, -1 },
+    };
+    for (const auto& w : windows) {
+        set.db().exec("delete from qmv_user where u_sn='100002'");
+        set.db().exec("insert into qmv_user (u_sn,u_name,u_cg,u_jy) values ('100002',?,1,0)",
+            { QString::fromUtf8("李四") });
+        const std::unique_ptr<kav::LyDocForm> f = w.make();
+        f->FormActivate();
+        f->comUser->setCurrentIndex(f->comUser->findText(QString::fromUtf8("李四")));
+        f->FormActivate();
+        EXPECT_EQ(f->comUser->currentText(), QString::fromUtf8("李四")) << w.window;
+        set.db().exec("update qmv_user set u_cg=0 where u_sn='100002'");
+        f->FormActivate();
+        EXPECT_EQ(f->comUser->currentIndex(), w.gone) << w.window;
+    }
+}
+
 TEST_F(BmlyFormTest, TheRequisitionEditorChoosesSerialsInStockAtTheCostPrice)
 {
     kav::addXlhIn(set.session(), "10010001", "100001", "SN1,SN2", "2026-03-01");
@@ -661,6 +784,122 @@ TEST_F(BmlyFormTest, TheReturnEditorShowsTheGoodsAndThePickerClosesEmpty)
     f.btnAddOld->click();
     EXPECT_TRUE(closed);
     EXPECT_EQ(f.gridLines->rowCount(), 0);
+}
+
+// 确定 of the return picker with nothing staged still moves the entry
+// number off one that another operator's draft lines use.
+TEST_F(BmlyFormTest, AnEmptyReturnPickersConfirmMovesOffANumberInUse)
+{
+    kav::TF_Bmth f(set.session(), nullptr, &prompt);
+    f.FormActivate();
+    const QString taken = f.jsn->text();
+    set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_flag,a_name) values (?,'10010001',1,-1,?)",
+        { taken, QString::fromUtf8("王五") });
+    onModal<kav::TF_Bmth_Add>([&](kav::TF_Bmth_Add* p) {
+        ASSERT_EQ(p->cxGrid1View->rowCount(), 0);
+        p->btnOK->click();
+    });
+    f.btnAddOld->click();
+    EXPECT_NE(f.jsn->text(), taken);
+    EXPECT_TRUE(f.jsn->text().startsWith("LT"));
+    EXPECT_EQ(f.gridLines->rowCount(), 0);
+}
+
+// The requisition picker's search matches code, name, short code, model and
+// barcode but not the colour, and Enter leaves the focus in the search box.
+TEST_F(BmlyFormTest, TheRequisitionPickersSearchLeavesOutTheColourAndKeepsTheFocus)
+{
+    set.db().exec("update qmv_goods set color_name=? where g_sn='10010001'", { QString::fromUtf8("绿") });
+    kav::TF_Bmly f(set.session(), nullptr, &prompt);
+    f.show();
+    f.FormActivate();
+    bool seen = false;
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        seen = true;
+        ASSERT_EQ(p->gridGoods->rowCount(), 2);
+        const struct {
+            const char* key;
+            int rows;
+        } cases[] = { { "绿", 0 }, { "10010001", 1 }, { "希捷", 1 }, { "6910010002", 1 }, { "", 2 } };
+        for (const auto& c : cases) {
+            p->tkey->setFocus();
+            p->tkey->setText(QString::fromUtf8(c.key));
+            QTest::keyClick(p->tkey, Qt::Key_Return);
+            EXPECT_EQ(p->gridGoods->rowCount(), c.rows) << c.key;
+            EXPECT_EQ(p->focusWidget(), p->tkey) << c.key;
+        }
+        p->done(0);
+    });
+    f.btnAddOld->click();
+    EXPECT_TRUE(seen);
+    f.hide();
+}
+
+// The return picker's 商品列表 with no category to select lists the open
+// lines of the goods that have no category.
+TEST_F(BmlyFormTest, TheReturnPickersCategoryListWithoutCategories)
+{
+    set.db().exec("delete from qmv_goodsclass");
+    set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_checker,"
+                  "ly_chkrq,ly_flag) values ('LY2612010001','100001','100001','100001','admin',?,300,'',1,'admin',?,1)",
+        { QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 10:00")),
+            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) });
+    set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
+                  "a_name,dw_name) values ('LY2612010001','10010001',2,150,300,1,0,0,1,2,'admin',?)",
+        { QString::fromUtf8("个") });
+    kav::TF_Bmth f(set.session(), nullptr, &prompt);
+    f.FormActivate();
+    bool seen = false;
+    onModal<kav::TF_Bmth_Add>([&](kav::TF_Bmth_Add* p) {
+        seen = true;
+        p->cxPage->setCurrentIndex(1);
+        EXPECT_EQ(p->cxGridGoods2View->rowCount(), 1);
+        p->reject();
+    });
+    f.btnAddOld->click();
+    EXPECT_TRUE(seen);
+}
+
+// The return picker: its two groups, and the staged rows' price, quantity
+// and amount with their footer sums in the formats of those figures.
+TEST_F(BmlyFormTest, TheReturnPickersGroupsAndStagedFormats)
+{
+    set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_checker,"
+                  "ly_chkrq,ly_flag) values ('LY2612010001','100001','100001','100001','admin',?,300,'',1,'admin',?,1)",
+        { QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 10:00")),
+            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) });
+    set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
+                  "a_name,dw_name) values ('LY2612010001','10010001',2,150,300,1,0,0,1,2,'admin',?)",
+        { QString::fromUtf8("个") });
+    const kav::NumberFormatSettings nf = set.session().settings.numberFormat();
+    kav::TF_Bmth f(set.session(), nullptr, &prompt);
+    f.FormActivate();
+    bool seen = false;
+    onModal<kav::TF_Bmth_Add>([&](kav::TF_Bmth_Add* p) {
+        seen = true;
+        QStringList labels;
+        for (QLabel* l : p->findChildren<QLabel*>())
+            labels << l->text();
+        EXPECT_TRUE(labels.contains(QString::fromUtf8("查询商品列表")));
+        EXPECT_TRUE(labels.contains(QString::fromUtf8("所选商品")));
+        ASSERT_EQ(p->cxGridView->rowCount(), 1);
+        p->cxGridView->setCurrentRow(0);
+        p->AutoSelect();
+        ASSERT_EQ(p->cxGrid1View->rowCount(), 1);
+        kav::GridModel* m = p->cxGrid1View->model();
+        auto shown = [&](const char* field) {
+            return m->data(m->index(0, m->columnOf(QString::fromLatin1(field))), Qt::DisplayRole).toString();
+        };
+        EXPECT_EQ(shown("ts_dj"), kav::formatNumber(150, kav::setJeColFormat(nf)));
+        EXPECT_EQ(shown("ts_sl"), kav::formatNumber(2, kav::setSlColFormat(nf)));
+        EXPECT_EQ(shown("ts_zje"), kav::formatNumber(300, kav::setJeColFormat(nf)));
+        EXPECT_EQ(p->cxGrid1View->footerText("ts_zje"), kav::formatNumber(300, kav::setHjjeSumFormat(nf)));
+        EXPECT_EQ(p->cxGrid1View->footerText("ts_sl"), kav::formatNumber(2, kav::setSlSumFormat(nf)));
+        prompt.answers.push_back(kav::Prompt::Answer::No);
+        p->reject();
+    });
+    f.btnAddOld->click();
+    EXPECT_TRUE(seen);
 }
 
 #ifdef KAV_SCREENSHOTS

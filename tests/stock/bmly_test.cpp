@@ -3,6 +3,7 @@
 #include "core/db/db.h"
 #include "platform/excel/excel_staging.h"
 #include "posting/ledger/cost_price.h"
+#include "posting/ledger/serial_stock.h"
 #include "posting/documents/doc_lines_import.h"
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/kit_materials.h"
@@ -263,6 +264,56 @@ TEST_F(BmlyTest, TheRestOfALineIsOneFigureEverywhere)
     EXPECT_EQ(text("select ly_sl from qmv_bmlysp where gl_djh=?", { w.djh }), "1");
 }
 
+// A requisition row staged by the picker or by the line editor carries no
+// discount (ts_dzl 0) and its unit's factor.
+TEST_F(BmlyTest, ARequisitionsStagedRowCarriesNoDiscount)
+{
+    using Way = std::function<void()>;
+    const std::pair<const char*, Way> ways[] = {
+        { "batch pick",
+            [&] {
+                kav::GoodsPicker picker(s(), kav::requisitionKind());
+                kav::ScriptedPrompt p;
+                EXPECT_EQ(picker.addSelection(p.yes(), { "A", "B" }, 1, pickerTarget(ly())).staged, 2);
+            } },
+        { "line editor",
+            [&] {
+                kav::LineEditorTarget t;
+                t.mode = kav::LineEditMode::StageAdd;
+                t.goods = "A";
+                t.date = today;
+                t.warehouse = W1;
+                kav::LineEditor e(s(), kav::requisitionKind(), t);
+                e.unitChanged("箱");
+                e.quantityChanged(1);
+                kav::ScriptedPrompt p;
+                EXPECT_TRUE(e.confirm(p.yes())) << p.last().toStdString();
+            } },
+    };
+    for (const auto& [name, way] : ways) {
+        db().exec("delete from qmv_tempspxf2");
+        way();
+        EXPECT_EQ(row("select ts_dzl,ts_zhdj,ts_zsl from qmv_tempspxf2 where a_name='admin' and g_sn='A'"),
+            QString::fromLatin1(name) == QLatin1String("batch pick") ? "0|1|1" : "0|12|12")
+            << name;
+        EXPECT_EQ(text("select count(*) from qmv_tempspxf2 where a_name='admin' and ts_dzl<>0"), "0") << name;
+    }
+}
+
+// An automatic pick stages the whole rest of the line each time, whether or
+// not the line is staged already.
+TEST_F(BmlyTest, AnAutomaticPickStagesTheWholeRestEachTime)
+{
+    const QString req = requisition(10);
+    const qint64 line = firstLine(req);
+    giveBack(line, 4);
+    for (int pick = 1; pick <= 2; ++pick) {
+        ASSERT_TRUE(kav::bmth::stageLine(s(), line, W1, today)) << pick;
+        EXPECT_EQ(text("select count(*) from qmv_tempspxf2 where a_name='admin' and ts_sl=6 and ts_zsl=6"),
+            QString::number(pick));
+    }
+}
+
 // 确定 of the requisition picker copies every staged row of the operator,
 // one without a goods code too; the sales bill's picker drops such a row.
 TEST_F(BmlyTest, TheRequisitionPickerCopiesEveryStagedRow)
@@ -341,27 +392,52 @@ TEST_F(BmlyTest, ReturnedQuantitiesCountInTheRequisitionLinesUnit)
     EXPECT_EQ(stock("A", W1), 120 - 24 + 12);
 }
 
-TEST_F(BmlyTest, TheLineEditorComparesBaseUnitsWithTheStock)
+// The line editor compares the quantity with the stock shown as it stands,
+// whatever the unit (the save checks the base quantities); a serial list
+// sets the quantity after that check.
+TEST_F(BmlyTest, TheLineEditorComparesTheQuantityAsItStandsWithTheStock)
 {
     setting("cs_kc", "0");
-    // 20 pieces in stock: two boxes of 12 are 24 pieces, too many; one box is enough.
-    const QString n = draft(ly(), "A", 1, 5);
-    kav::LineEditorTarget t;
-    t.mode = kav::LineEditMode::Draft;
-    t.goods = "A";
-    t.rowId = firstLine(n);
-    t.djh = n;
-    t.date = today;
-    t.warehouse = W1;
-    kav::LineEditor e(s(), kav::requisitionKind(), t);
-    e.unitChanged("箱");
-    e.quantityChanged(2);
-    kav::ScriptedPrompt p;
-    EXPECT_FALSE(e.confirm(p));
-    EXPECT_EQ(p.last(), kav::bmly::kStockRefused);
-    e.quantityChanged(1);
-    EXPECT_TRUE(e.confirm(p)) << p.last().toStdString();
-    EXPECT_EQ(row("select ly_sl,ly_zsl,g_zhxs,dw_name from qmv_bmlysp where id=?", { t.rowId }), "1|12|12|箱");
+    kav::addXlhIn(s(), "A", W1, "S1,S2,S3", today);
+    // 20 pieces in stock.
+    const struct {
+        const char* unit;
+        double qty;
+        const char* serials;
+        bool accepted;
+        const char* stored; // ly_sl|ly_zsl|g_zhxs|dw_name
+    } cases[] = {
+        { "个", 20, "", true, "20|20|1|个" },
+        { "个", 21, "", false, "" },
+        { "箱", 2, "", true, "2|24|12|箱" },
+        { "箱", 21, "", false, "" },
+        // One typed, three serials: checked as one, stored as three.
+        { "个", 1, "S1\r\nS2\r\nS3", true, "3|3|1|个" },
+    };
+    for (const auto& c : cases) {
+        const QString n = draft(ly(), "A", 1, 5);
+        kav::LineEditorTarget t;
+        t.mode = kav::LineEditMode::Draft;
+        t.goods = "A";
+        t.rowId = firstLine(n);
+        t.djh = n;
+        t.date = today;
+        t.warehouse = W1;
+        kav::LineEditor e(s(), kav::requisitionKind(), t);
+        e.unitChanged(QString::fromUtf8(c.unit));
+        if (*c.serials)
+            e.serialsChanged(QString::fromLatin1(c.serials));
+        e.quantityChanged(c.qty);
+        kav::ScriptedPrompt p;
+        EXPECT_EQ(e.confirm(p), c.accepted) << c.unit << c.qty << p.last().toStdString();
+        if (c.accepted)
+            EXPECT_EQ(row("select ly_sl,ly_zsl,g_zhxs,dw_name from qmv_bmlysp where id=?", { t.rowId }),
+                QString::fromUtf8(c.stored))
+                << c.unit << c.qty;
+        else
+            EXPECT_EQ(p.last(), kav::bmly::kStockRefused) << c.unit << c.qty;
+        db().exec("delete from qmv_bmlysp");
+    }
 }
 
 TEST_F(BmlyTest, DeletingAnEntryLineTakesOnlyThisOperatorsLinesOfTheGoods)

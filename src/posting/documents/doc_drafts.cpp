@@ -185,9 +185,9 @@ bool DocumentService::deleteDraftLine(Prompt& prompt, qint64 lineId)
     Transaction tx(s_.db());
     if (k_.deleteTakesGoods) {
         // Every line of the operator for the same goods under the same number
-        // goes with it. Only the operator's: another operator's drafts may
-        // carry the same provisional number, and deleting by number and goods
-        // alone would delete lines of the document that operator is entering.
+        // goes with it. Only the operator's: taking the goods' lines of every
+        // operator under the number would delete another operator's unsaved
+        // draft lines that happen to share the provisional number (lost work).
         const Rows r = s_.db().rows(
             QStringLiteral("select gl_djh,g_sn from %1 where id=? and a_name=?").arg(k_.lineTable), { lineId, op() });
         if (!r.empty())

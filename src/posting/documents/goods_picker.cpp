@@ -227,6 +227,11 @@ void GoodsPicker::stageGoods(const QString& goods, double qty, const PickerTarge
         QList<QPair<QString, QVariant>> extras;
         k_.lines.ownColumns(s_, place, extras);
         for (const auto& e : extras) {
+            // The kind's own value replaces the shared one of the same column.
+            if (const qsizetype i = names.indexOf(e.first); i >= 0) {
+                params[static_cast<size_t>(i)] = e.second;
+                continue;
+            }
             names << e.first;
             marks << QStringLiteral("?");
             params.push_back(e.second);

@@ -686,6 +686,9 @@ struct DocKind {
         bool oneAtATime = false;
         // The search matches the colour too.
         bool searchesColour = true;
+        // Enter in the search box moves the focus into the goods list (false:
+        // the focus stays in the search box).
+        bool enterFocusesList = true;
         // The staged list's columns by field in the kind's own order, the
         // others left out; empty: the receipt's order.
         QStringList stagedOrder;

@@ -69,6 +69,8 @@ TF_Bmth::TF_Bmth(Session& session, QWidget* parent, Prompt* prompt)
     : LyDocForm(session, departmentReturnKind(), captions(), options(), parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Bmth"));
+    // A handler no longer listed leaves the handler box empty.
+    goneHandlerLeavesNone_ = true;
     // Scrap documents a set holds are listed, approved and printed by their number.
     addKind(scrapKind());
     buildFrame();
@@ -268,7 +270,12 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
     v->addLayout(top);
     auto* split = new QSplitter(Qt::Horizontal, this);
     // Left: the open lines, all of them or those of one goods category.
-    cxPage = new QTabWidget(split);
+    auto* left = new QWidget(split);
+    auto* ll = new QVBoxLayout(left);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->addWidget(new QLabel(QStringLiteral("查询商品列表"), left));
+    cxPage = new QTabWidget(left);
+    ll->addWidget(cxPage, 1);
     cxGridView = new DataGrid(session_.db(), cxPage);
     auto* classPage = new QSplitter(cxPage);
     DBTreeView = new CategoryTree(classPage);
@@ -278,8 +285,15 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
     classPage->setStretchFactor(1, 3);
     cxPage->addTab(cxGridView, QStringLiteral("商品清单"));
     cxPage->addTab(classPage, QStringLiteral("商品列表"));
-    split->addWidget(cxPage);
-    cxGrid1View = new DataGrid(session_.db(), split);
+    split->addWidget(left);
+    // Right: the staged rows.
+    auto* right = new QWidget(split);
+    auto* rl = new QVBoxLayout(right);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->addWidget(new QLabel(QStringLiteral("所选商品"), right));
+    cxGrid1View = new DataGrid(session_.db(), right);
+    rl->addWidget(cxGrid1View, 1);
+    split->addWidget(right);
     for (DataGrid* g : { cxGridView, cxGridGoods2View }) {
         g->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
         keepCurrentRow(g);
@@ -304,13 +318,18 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
                 GridColumn(QStringLiteral("ly_hhsl"), QStringLiteral("退回数"), 70).formatted(qtyFormat),
                 GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
                 GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60) });
+    // Staged prices and amounts in the amount format, quantities in the
+    // quantity format; the footer sums in their own formats.
+    const CellFormat amountFormat = cellFormat(setJeColFormat(session_.settings.numberFormat()));
     GridColumn qty(QStringLiteral("ts_sl"), QStringLiteral("数量"), 70);
-    qty.sum();
+    qty.formatted(qtyFormat).sum().footerFormat = cellFormat(setSlSumFormat(session_.settings.numberFormat()));
     GridColumn total(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 90);
-    total.allow(cost).sum();
+    total.formatted(amountFormat).allow(cost).sum().footerFormat
+        = cellFormat(setHjjeSumFormat(session_.settings.numberFormat()));
     cxGrid1View->setColumns({ GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
-        GridColumn(QStringLiteral("ts_dj"), QStringLiteral("成本价"), 80).allow(cost), qty, total,
+        GridColumn(QStringLiteral("ts_dj"), QStringLiteral("成本价"), 80).formatted(amountFormat).allow(cost), qty,
+        total,
         GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120) });
     // The search follows every change unless it waits for Enter (cs_hcj).
     connect(tkey, &QLineEdit::textChanged, this, [this] {
@@ -402,13 +421,11 @@ DataGrid* TF_Bmth_Add::activeList() const
 
 void TF_Bmth_Add::refreshList()
 {
-    const bool classPage = cxPage->currentIndex() == 1;
-    const QString category = classPage ? DBTreeView->currentValue(QStringLiteral("gc_sn")).toString() : QString();
-    if (classPage && category.isEmpty()) {
-        // No category chosen: nothing to list.
-        cxGridGoods2View->setQuery(QStringLiteral("select * from qmv_bmlysp where 1>2"));
-        return;
-    }
+    // 商品列表: the lines of the selected category's goods; with no category
+    // selected, those of the goods that have none.
+    std::optional<QString> category;
+    if (cxPage->currentIndex() == 1)
+        category = DBTreeView->currentValue(QStringLiteral("gc_sn")).toString();
     const SqlQuery q = bmth::openLinesQuery(session_, target_.warehouse, department_, category);
     activeList()->setQuery(q.sql, q.params);
     hcjSx();
@@ -492,9 +509,9 @@ void TF_Bmth_Add::btnDelClick()
 
 void TF_Bmth_Add::btnOKClick()
 {
-    // With nothing staged there is nothing to copy; the picker closes all the same.
-    if (logic_.stagedCount() > 0)
-        confirmed_ = logic_.confirm(target_);
+    // Also with nothing staged: the entry number still moves off a number
+    // another operator's drafts use.
+    confirmed_ = logic_.confirm(target_);
     reloadStaged();
     accept();
 }

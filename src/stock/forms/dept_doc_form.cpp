@@ -61,7 +61,9 @@ void DeptDocForm::FormActivate()
     const bool setUp = activateSkip_ != QLatin1String("1");
     const QString handler = comUser->currentText();
     TradeDocForm::FormActivate();
-    if (const int i = handler.isEmpty() ? -1 : comUser->findText(handler); i >= 0)
+    if (handler.isEmpty())
+        return;
+    if (const int i = comUser->findText(handler); i >= 0 || goneHandlerLeavesNone_)
         comUser->setCurrentIndex(i);
     // The query tab's department box starts empty.
     if (setUp)

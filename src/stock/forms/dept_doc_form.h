@@ -80,6 +80,10 @@ protected:
     std::vector<GridColumn> ledgerRowColumns(const QString& dateCaption, const QString& deptCaption, bool prices,
         const QString& warehouseCaption = QStringLiteral("仓库名称")) const;
 
+    // The handler shown before an activation and no longer listed after it:
+    // false keeps the first handler of the list, true leaves none chosen.
+    bool goneHandlerLeavesNone_ = false;
+
 private:
     // The department the next draft starts with: the one last chosen.
     QString lastDept_, lastDeptName_;

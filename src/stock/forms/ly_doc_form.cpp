@@ -88,6 +88,8 @@ void LyDocForm::buildDepartmentButtons()
 {
     buildQueryDepartmentButton();
     connect(btnBm3, &QToolButton::clicked, this, [this] { showPartyPanelFor(cxTab4, tBmmc4, tBmmc4); });
+    // A department chosen, the list's search box is emptied.
+    connect(partyPanel, &PartyPanel::chosen, this, [this] { partyPanel->tkey->clear(); });
 }
 
 QueryFilter LyDocForm::fourthFilter() const
@@ -107,11 +109,22 @@ void LyDocForm::FormActivate()
     tdate41->setDate(QDate(today.year(), today.month(), 1));
     tdate42->setDate(today);
     tKey4->clear();
+    // The department boxes of both query tabs and the department list's
+    // search box start empty.
+    tKhName1->clear();
+    partyPanel->tkey->clear();
     tBmmc4->clear();
 }
 
 bool LyDocForm::extraKey(QKeyEvent* e)
 {
+    // F8 adds a department while the list shows, on the query tabs too
+    // (where the list has no add button).
+    if (partyPanel->isVisible() && e->key() == Qt::Key_F8) {
+        if (PartyPanel::openDialog(session_, options_.partyAddForm, QString(), this, prompt_))
+            partyPanel->reload();
+        return true;
+    }
     if (!partyPanel->isVisible() && e->key() == Qt::Key_F2 && cxPage->currentWidget() == cxTab4) {
         btnSearch4Click();
         return true;
