@@ -173,6 +173,39 @@ TEST_F(ScrkTest, TheReturnEditorChecksTheWarehouseStock)
     EXPECT_EQ(text("select sc_sl from qmv_scrksp where id=?", { t.rowId }), "5");
 }
 
+// The editor stores the cost rounded to the amount decimals and the line's
+// cost as that price times the quantity, rounded to the total decimals only
+// when totals keep their own: 7.126 x 3 at 2 decimals is 7.13 and 21.39, and
+// 21 with totals of no decimals.
+TEST_F(ScrkTest, TheEditorRoundsThePriceAndTheTotalByTheSettings)
+{
+    const struct {
+        const char* zjews;
+        const char* total;
+    } cases[] = { { "0", "21.39" }, { "1", "21" } };
+    for (const auto& c : cases) {
+        setting("cs_zjews", c.zjews);
+        setting("cs_jews", "0");
+        const QString n = draft(sc(), "A", 1, 7);
+        kav::LineEditorTarget t;
+        t.mode = kav::LineEditMode::Draft;
+        t.goods = "A";
+        t.rowId = text("select id from qmv_scrksp where gl_djh=? order by id desc limit 1", { n }).toLongLong();
+        t.djh = n;
+        t.date = today;
+        t.warehouse = W1;
+        kav::LineEditor e(s(), kav::productionReceiptKind(), t);
+        e.priceChanged(7.126);
+        e.quantityChanged(3);
+        kav::ScriptedPrompt p;
+        ASSERT_TRUE(e.confirm(p)) << p.last().toStdString();
+        EXPECT_EQ(row("select sc_dj,sc_sl,sc_zje from qmv_scrksp where id=?", { t.rowId }),
+            QStringLiteral("7.13|3|%1").arg(c.total))
+            << c.zjews;
+        db().exec("delete from qmv_scrksp");
+    }
+}
+
 // A negative cost is imported as the workbook gives it, at its amount.
 TEST_F(ScrkTest, ImportTakesNegativeCosts)
 {
