@@ -377,21 +377,29 @@ TEST_F(SalesOrderTest, ChosenLinesWithNothingOpenLeaveTheBillAsItWas)
     EXPECT_EQ(r.lines, 0);
     EXPECT_TRUE(r.header.orderNo.isEmpty());
     EXPECT_EQ(text("select count(*) from qmv_lsxssp"), "0");
+    // The first line taken, not the first chosen, names the order whose
+    // header the bill takes.
+    const QString next = approvedOrder(3, 2);
+    const kav::OrderImport::Result taken
+        = dd.importLines({ bills->newNumber(today), today }, { lineIds(order)[0], lineIds(next)[1] }, false);
+    EXPECT_EQ(taken.lines, 1);
+    EXPECT_EQ(taken.header.orderNo, next);
+    db().exec("delete from qmv_lsxssp");
 
     const QString open = approvedOrder();
     prompt.answers.push_back(kav::Prompt::Answer::Yes);
     ASSERT_TRUE(kav::orders::toggleVoid(s(), prompt, kav::salesOrderTables(), open));
     EXPECT_EQ(prompt.last(), "单据作废后不能继续导入到商品销售单，确认吗？");
-    EXPECT_EQ(listed(dd.orderQuery(all())), 0);
+    EXPECT_EQ(listed(dd.orderQuery(all())), 1);
     kav::OrderImport::Filter done = all();
     done.showDone = true;
-    EXPECT_EQ(listed(dd.orderQuery(done)), 2);
+    EXPECT_EQ(listed(dd.orderQuery(done)), 3);
     kav::QueryFilter f { "2000-01-01", "9999-12-31", "", "" };
-    EXPECT_EQ(listed(orders->docViewQuery(f)), 1);
-    EXPECT_EQ(listed(orders->detailQuery(f)), 2);
-    f.withVoid = true;
     EXPECT_EQ(listed(orders->docViewQuery(f)), 2);
     EXPECT_EQ(listed(orders->detailQuery(f)), 4);
+    f.withVoid = true;
+    EXPECT_EQ(listed(orders->docViewQuery(f)), 3);
+    EXPECT_EQ(listed(orders->detailQuery(f)), 6);
 }
 
 // Un-approving an order that bills drew from keeps what they took: approving

@@ -240,15 +240,23 @@ OrderImport::Result OrderImport::importLines(const Target& t, const QList<qint64
         res.refusal = o_.mixedParties;
         return res;
     }
-    const QString first
-        = db.value(QStringLiteral("select gl_djh from %1 where id=?").arg(k.lineTable), { lineIds.first() });
+    auto orderOf = [&](qint64 id) {
+        return db.value(QStringLiteral("select gl_djh from %1 where id=?").arg(k.lineTable), { id });
+    };
+    QString first = orderOf(lineIds.first());
     res.header = orderHeader(first);
     Transaction tx(db);
     DocumentService bill(s_, *o_.bill);
     res.djh = bill.takeOwnNumber(t.djh, t.date);
     for (qint64 id : lineIds)
-        if (take(res.djh, id, original, false, res.held))
-            ++res.lines;
+        if (take(res.djh, id, original, false, res.held)) {
+            // The first line taken names the order whose warehouse prices
+            // the costs and whose header the bill takes.
+            if (++res.lines == 1 && o_.takesOpenAsListed && orderOf(id) != first) {
+                first = orderOf(id);
+                res.header = orderHeader(first);
+            }
+        }
     if (res.lines > 0 && o_.afterCopy)
         o_.afterCopy(s_, res.djh,
             db.value(QStringLiteral("select ck_sn from %1 where gl_djh=? order by id limit 1").arg(k.headerTable),
