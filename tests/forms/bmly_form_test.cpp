@@ -575,8 +575,8 @@ TEST_F(BmlyFormTest, AHandlerNoLongerListedAtTheActivationByWindow)
     };
     for (const auto& w : windows) {
         set.db().exec("delete from qmv_user where u_sn='100002'");
-        set.db().exec("insert into qmv_user (u_sn,u_name,u_cg,u_jy) values ('100002',?,1,0)",
-            { QString::fromUtf8("李四") });
+        set.db().exec(
+            "insert into qmv_user (u_sn,u_name,u_cg,u_jy) values ('100002',?,1,0)", { QString::fromUtf8("李四") });
         const std::unique_ptr<kav::LyDocForm> f = w.make();
         f->FormActivate();
         f->comUser->setCurrentIndex(f->comUser->findText(QString::fromUtf8("李四")));

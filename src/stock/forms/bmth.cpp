@@ -329,8 +329,7 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
     cxGrid1View->setColumns({ GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
         GridColumn(QStringLiteral("ts_dj"), QStringLiteral("成本价"), 80).formatted(amountFormat).allow(cost), qty,
-        total,
-        GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120) });
+        total, GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120) });
     // The search follows every change unless it waits for Enter (cs_hcj).
     connect(tkey, &QLineEdit::textChanged, this, [this] {
         if (!session_.settings.cs_hcj())
