@@ -412,6 +412,9 @@ protected:
     // The kind's checks before the picker opens on the entry tab, before and
     // after the check that warehouses exist; false stops.
     virtual bool beforeWarehouseCheck() { return true; }
+    // A new date renumbers the draft (false: the number waits, as a kind not
+    // yet chosen does).
+    virtual bool dateRenumbers() const { return true; }
     virtual bool beforePicker() { return true; }
     // Whether the kit-materials button exists for the kind, and the remark a
     // kit leaves on the document.

@@ -209,6 +209,12 @@ void DocFrameForm::buildEntryTab()
         if (!dateGuard_)
             dateCgChange();
     });
+    connect(dateCg, &QDateEdit::editingFinished, this, [this] {
+        if (!dateGuard_ && kind_->dateLeaveRenumbers && docDate() == lastDjDate_ && dateRenumbers()) {
+            jsn->setText(service_->changeDate(djh(), docDate()));
+            openGridViewData(djh());
+        }
+    });
 }
 
 QFrame* DocFrameForm::buildBarcodePanel(QWidget* parent)
@@ -307,7 +313,7 @@ void DocFrameForm::dateCgChange()
         dateCgChange();
         return;
     }
-    if (d == lastDjDate_)
+    if (d == lastDjDate_ || !dateRenumbers())
         return;
     lastDjDate_ = d;
     jsn->setText(service_->changeDate(djh(), d));

@@ -278,6 +278,10 @@ void DocPickerDialog::FormActivate()
     gridClass->clearFilter();
     lKey->setText(session_.settings.cs_hcj() ? QStringLiteral("输入商品编号或名称,回车查询：")
                                              : QStringLiteral("输入商品编号或名称查询商品："));
+    if (startsUnsorted) {
+        gridGoods->clearSort();
+        gridClass->clearSort();
+    }
     cxPage->setCurrentIndex(0);
     DBTreeView->load(
         session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
@@ -412,7 +416,7 @@ void DocPickerDialog::deleteAllClick()
 
 void DocPickerDialog::btnOKClick()
 {
-    if (kind_.picker.confirmNeedsRows && cxGrid1View->rowCount() == 0)
+    if (kind_.picker.confirmNeedsStaged && logic_.stagedCount() == 0)
         return;
     confirmed_ = logic_.confirm(target_);
     reloadStaging();

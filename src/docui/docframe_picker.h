@@ -36,6 +36,9 @@ public:
     const PickerTarget& target() const { return target_; }
     // The line editor of the kind (modes add and modi of the staging rows).
     std::function<bool(const LineEditorTarget&)> openEditor;
+    // The goods lists start in their statement's order at every showing, as
+    // a picker made for the one use does (false: a sorted list stays sorted).
+    bool startsUnsorted = false;
     // After closing: the number the lines went to, "" when nothing was copied.
     QString confirmedNumber() const { return confirmed_; }
 

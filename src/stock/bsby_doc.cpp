@@ -231,6 +231,7 @@ DocKind makeKind(const Names& n)
     k.stagingTable = QStringLiteral("qmv_tempspxf");
     k.stagedOldestFirst = true;
     k.futureDateToToday = true;
+    k.dateLeaveRenumbers = true;
     k.picker.oneThroughEditor = true;
     k.picker.searchesColour = false;
     k.picker.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");

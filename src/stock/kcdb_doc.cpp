@@ -25,7 +25,12 @@ namespace kav {
 
 namespace {
 
-QString headerCheck(Session&, const DocHeaderInput& in)
+QString warehouseName(Session& s, const QString& code)
+{
+    return s.db().value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn=? order by id limit 1"), { code });
+}
+
+QString headerCheck(Session& s, const DocHeaderInput& in)
 {
     if (in.handler.isEmpty())
         return QStringLiteral("请选择经办人！");
@@ -33,8 +38,8 @@ QString headerCheck(Session&, const DocHeaderInput& in)
         return QStringLiteral("请选择调出仓库！");
     if (in.warehouse2.isEmpty())
         return QStringLiteral("请选择调入仓库！");
-    // By code: two warehouses may carry the same name.
-    if (in.warehouse == in.warehouse2)
+    // The sides are told apart by their names, as the two combos show them.
+    if (warehouseName(s, in.warehouse) == warehouseName(s, in.warehouse2))
         return kcdb::kSameWarehouse;
     return {};
 }
@@ -45,7 +50,7 @@ void writeHeader(Session& s, const DocHeaderInput& in)
     s.db().exec(QStringLiteral("insert into qmv_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,db_checker,db_chkrq,u_sn,"
                                "db_note,a_name) values (?,?,?,?,0,'','',?,?,?)"),
         { in.djh, in.warehouse, in.warehouse2, in.date.left(10) + QLatin1Char(' ') + time, in.handler,
-            toSafeName(in.note.trimmed()).left(200), s.login.a_name });
+            toSafeName(in.note).left(200), s.login.a_name });
 }
 
 // The goods a barcode stands for among the goods stocked in the sending
@@ -79,14 +84,15 @@ void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVarian
     }
     if (!place.placed || place.goods.isEmpty())
         return;
-    // A staged row keeps the sale price in ts_lsj until it becomes a line;
+    // A staged row keeps the sale price in ts_dzl until it becomes a line;
     // the line editor's sale-price box gives it as typed.
     const double sale = place.salePrice ? *place.salePrice : kcdb::salePrice(s, place.goods, place.unit);
-    cols.append({ place.staging ? QStringLiteral("ts_lsj") : QStringLiteral("db_sj"), sale });
-    // The amount is valued at the rounded sale price, whatever a staged row keeps.
+    cols.append({ place.staging ? QStringLiteral("ts_dzl") : QStringLiteral("db_sj"), sale });
+    // The line editor values the amount at the rounded sale price, whatever
+    // a staged row keeps; a scanned line at the goods' sale price as found.
     if (kcdb::priceSetting(s) == QLatin1String("1"))
         cols.append({ place.staging ? QStringLiteral("ts_zje") : QStringLiteral("db_zje"),
-            kcdb::lineAmount(s, 0, roundTo(sale, s.settings.amountDecimals), place.qty) });
+            kcdb::lineAmount(s, 0, place.scanned ? sale : roundTo(sale, s.settings.amountDecimals), place.qty) });
 }
 
 SqlQuery linesOf(Session&, const QString& djh)
@@ -195,6 +201,7 @@ DocKind makeKind()
     k.warehouses = 2;
     k.stagedOldestFirst = true;
     k.futureDateToToday = true;
+    k.dateLeaveRenumbers = true;
     k.picker.oneThroughEditor = true;
     k.picker.searchesColour = false;
     k.picker.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
@@ -242,6 +249,7 @@ DocKind makeKind()
         return unCheckKcdb(s, p, djh, o);
     };
     k.lines.barcode = barcodeLookup;
+    k.lines.scanPriceAsFound = true;
     k.lines.placedPrice = [](Session& s, const LinePlace& at) {
         return kcdb::proposedPrice(s, at.goods, at.unit, at.warehouse, at.date);
     };
@@ -266,7 +274,7 @@ DocKind makeKind()
         return true;
     };
     // Picked lines carry the sale price of their unit beside the transfer price.
-    k.stagedCopy = { { QStringLiteral("db_sj"), QStringLiteral("ts_lsj") } };
+    k.stagedCopy = { { QStringLiteral("db_sj"), QStringLiteral("ts_dzl") } };
     // The goods stocked in the sending warehouse, at any quantity: all of
     // them in the order their stock rows were made, a category's by goods
     // code from the highest.
@@ -277,7 +285,9 @@ DocKind makeKind()
     k.picker.newGoods = true;
     k.lines.ownColumns = ownColumns;
     k.lineSalePrice = QStringLiteral("db_sj");
-    k.stagedSalePrice = QStringLiteral("ts_lsj");
+    // The staging column of the sale price is ts_dzl, which then holds no
+    // discount (a transfer has none).
+    k.stagedSalePrice = QStringLiteral("ts_dzl");
     k.lines.salePrice = kcdb::salePrice;
     // The unit box has no change step: a line keeps its prices in any unit.
     k.lines.unitKeepsPrices = true;

@@ -54,6 +54,7 @@ PriceColumns priceColumns(const Session& session);
 QString documentTemplate(const Session& session);
 
 inline const QString kSameWarehouse = QStringLiteral("调出仓库与调入仓库不能相同！");
+// Refused when both sides carry one warehouse name (save, print, preview).
 
 } // namespace kcdb
 } // namespace kav

@@ -24,10 +24,10 @@ const QString kCountedGoods = QStringLiteral("(select distinct g_sn from qmv_kcp
 
 QString headerCheck(Session&, const DocHeaderInput& in)
 {
-    // Without a handler or a warehouse the ledger rows of the approval would
-    // join nothing: the count would be approved without moving any stock.
-    if (in.handler.isEmpty())
-        return QStringLiteral("请选择经办人！");
+    // A count saved without a warehouse would show in no list (they all join
+    // the warehouse), and its approval would join no ledger row: it could be
+    // neither found nor posted. Without a handler it is saved; its approval
+    // refuses it while the handler is missing.
     if (in.warehouse.isEmpty())
         return QStringLiteral("请选择盘点仓库！");
     return {};
@@ -225,6 +225,9 @@ DocKind makeKind()
     // A new document is dated today: the setting of the date after a save
     // (cs_djrq) is one of purchase and sales documents.
     k.draftAlwaysToday = true;
+    // A later day refused at the question puts today back.
+    k.futureDateToToday = true;
+    k.dateLeaveRenumbers = true;
     k.pendingExtraSelect = QStringLiteral("a.pd_sl-a.kc_sl as cysl");
     k.save.headerCheck = headerCheck;
     k.save.questions = laterChecks;
@@ -258,6 +261,10 @@ DocKind makeKind()
         return stockedGoodsList(ctx.warehouse, f.category);
     };
     k.picker.searchRefusesChars = false;
+    // One count at a time, the focused goods through the line editor; a
+    // goods item staged already is refused. 确定 waits for a staged count.
+    k.picker.oneThroughEditor = true;
+    k.picker.confirmNeedsStaged = true;
     k.lists.docView = docView;
     k.lists.docLines = docLines;
     k.lists.detail = detail;
@@ -335,6 +342,18 @@ QString getPdMsg(Session& session, const QString& djh, const QString& dateText, 
         return {};
     return QStringLiteral("在【") + dateText + QStringLiteral("】日期之后盘点的商品已发生业务，，\r\n\r\n单号为：【")
         + n + QStringLiteral("】，\r\n\r\n不能盘点，该盘点单 ") + djh + QStringLiteral(" 已作废！");
+}
+
+SqlQuery pendingQuery(Session& session, const QString& key, bool descending)
+{
+    Params params;
+    QString sql = QStringLiteral("select a.*,a.pd_sl-a.kc_sl as cysl,b.ck_name from qmv_kcpd a join qmv_ckxx b on "
+                                 "a.ck_sn=b.ck_sn where a.pd_status=0");
+    sql += scope(session, QStringLiteral("b"), params);
+    sql += QStringLiteral(" and a.gl_djh like ? escape '\\'");
+    params.push_back(likeContaining(toSafeText(key.trimmed())));
+    const QString dir = descending ? QStringLiteral(" desc") : QString();
+    return { sql + QStringLiteral(" order by a.gl_djh%1,a.id%1").arg(dir), params };
 }
 
 Totals totals(Session& session, const QString& djh)

@@ -29,6 +29,11 @@ QString laterMovements(Session& session, const QString& djh, const QString& ware
 // its warehouse after its stored date `dateText`; "" when none.
 QString getPdMsg(Session& session, const QString& djh, const QString& dateText, const QString& warehouse);
 
+// The pending stocktakes with their warehouse's name and the difference
+// cysl, searched by number; operators bound to warehouses see theirs. A
+// stocktake whose handler is gone from the staff is listed too.
+SqlQuery pendingQuery(Session& session, const QString& key, bool descending = false);
+
 // Counted and book totals of every line under `djh`.
 struct Totals {
     double counted = 0, book = 0;

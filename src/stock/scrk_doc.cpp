@@ -207,7 +207,7 @@ DocKind makeKind(int flag)
     // own scratch rows.
     k.stagingTable = QStringLiteral("qmv_tempspxf");
     k.picker.stagedBatchLimit = 300;
-    k.picker.confirmNeedsRows = true;
+    k.picker.confirmNeedsStaged = true;
     k.picker.searchesColour = false;
     k.picker.searchRefusesChars = false;
     k.lines.placedPrice = [](Session& s, const LinePlace& at) { return scrk::proposedCost(s, at.goods); };

@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -200,6 +202,54 @@ TEST_F(BsbyFormTest, TheLineEditorsCaptions)
         QStringList({ QString::fromUtf8("商品信息(商品报溢)"), QString::fromUtf8("商品信息(商品报损)"),
             QString::fromUtf8("增加商品(商品报溢)"), QString::fromUtf8("商品信息(商品报损)"),
             QString::fromUtf8("商品信息(商品报损)") }));
+}
+
+// Leaving the date box renumbers the draft by its day once a kind is chosen;
+// before that the number waits.
+TEST_F(BsbyFormTest, LeavingTheDateBoxRenumbersOnceAKindIsChosen)
+{
+    kav::TF_Bsby f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.FormActivate();
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    auto takeNumber = [&](const QString& n) {
+        acc.db().exec("insert into qmv_bsd (gl_djh,ck_sn,bs_bsrq,bs_status,u_sn,a_name) values "
+                      "(?,'100001',?,0,'100001','op2')",
+            { n, day + QStringLiteral(" 08:00") });
+    };
+    const QString n = f.jsn->text();
+    takeNumber(n);
+    QMetaObject::invokeMethod(f.dateCg, "editingFinished");
+    EXPECT_EQ(f.jsn->text(), n);
+    f.comDjlx->setCurrentIndex(0);
+    f.comDjlxChange();
+    const QString m = f.jsn->text();
+    ASSERT_NE(m, n);
+    takeNumber(m);
+    QMetaObject::invokeMethod(f.dateCg, "editingFinished");
+    EXPECT_NE(f.jsn->text(), m);
+    f.close();
+}
+
+// A loss draft left from before shows while no kind is chosen; confirming
+// its save saves it as a loss.
+TEST_F(BsbyFormTest, ALossDraftShownBeforeAKindIsChosenIsSavedAsALoss)
+{
+    kav::TF_Bsby f(acc.session(), nullptr, &prompt);
+    f.resize(1200, 800);
+    f.show();
+    f.FormActivate();
+    const QString n = f.jsn->text();
+    acc.db().exec("insert into qmv_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,a_name,g_xlh) values (?,'10010001',2,0,0,?,'')",
+        { n, acc.session().login.a_name });
+    f.FormActivate();
+    ASSERT_EQ(f.comDjlx->currentIndex(), -1);
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    EXPECT_EQ(acc.db().value("select gl_djh||'|'||bs_status from qmv_bsd"), n + "|0");
+    EXPECT_EQ(f.gridLines->rowCount(), 0);
+    f.close();
 }
 
 } // namespace

@@ -10,7 +10,10 @@
 #include "report/report.h"
 #include "screenshots.h"
 #include "stock/forms/kcdb.h"
+#include "stock/forms/kcpd.h"
+#include "stock/forms/bsby.h"
 #include "stock_form_fixture.h"
+#include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,6 +196,101 @@ TEST_F(KcdbFormTest, TheTransferWindowsOwnWaysOnTheFrame)
     EXPECT_TRUE(f.cxGrid34View->isColumnShown("gl_djh"));
     EXPECT_TRUE(f.cxGrid34View->isColumnShown("drck"));
     EXPECT_EQ(f.cxGrid34View->text(0, "gl_djh"), n);
+    f.close();
+}
+
+// A draft between two warehouses that share a name is neither previewed nor
+// saved; the line editor takes the ticks off the goods' serial numbers in
+// every warehouse, not only in the sending one.
+TEST_F(KcdbFormTest, OneWarehouseNameOnBothSidesAndTheEditorsTicks)
+{
+    kav::TF_Kcdb f(acc.session(), nullptr, &prompt);
+    f.resize(1200, 800);
+    f.show();
+    f.FormActivate();
+    scan(&f, "6910010001");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    QDir().mkpath(acc.path("report"));
+    QFile::copy(QStringLiteral(KAV_SOURCE_DIR "/resources/program/report/kcdbd.fr3"), acc.path("report/kcdbd.fr3"));
+    int previews = 0;
+    f.previewHook = [&](kav::Report&) { ++previews; };
+    acc.db().exec("update qmv_ckxx set ck_name=(select ck_name from qmv_ckxx where ck_sn='100001') where "
+                  "ck_sn='100002'");
+    f.FormActivate();
+    ASSERT_EQ(f.comCk->currentText(), f.comCk2->currentText());
+    ASSERT_NE(kav::currentComSn(f.comCk), kav::currentComSn(f.comCk2));
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    f.printDraft(true);
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("调出仓库与调入仓库不能相同！"));
+    EXPECT_EQ(previews, 0);
+    f.btnOK->click();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("调出仓库与调入仓库不能相同！"));
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_kcdbd"), "0");
+
+    for (const char* w : { "100001", "100002" })
+        acc.db().exec("insert into qmv_tkc (g_sn,t_jhrq,t_xlh,t_sl,ck_sn,t_sele) values ('10010001','2020-01-01',?,1,?,1)",
+            { QStringLiteral("SN") + QString::fromUtf8(w), QString::fromUtf8(w) });
+    QString ticked = "-";
+    onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+        ticked = acc.db().value("select count(*) from qmv_tkc where t_sele<>0");
+        e->reject();
+    });
+    f.btnModi->click();
+    EXPECT_EQ(ticked, "0");
+    f.close();
+}
+
+// The pickers of the transfer, the loss and overflow and the stocktake
+// windows open with their goods lists in the statement's order, however the
+// operator sorted them the time before.
+TEST_F(KcdbFormTest, StockPickersOpenUnsorted)
+{
+    kav::TF_Kcdb transfer(acc.session(), nullptr, &prompt);
+    kav::TF_Bsby loss(acc.session(), nullptr, &prompt);
+    kav::TF_Kcpd count(acc.session(), nullptr, &prompt);
+    const struct {
+        kav::DocFrameForm* form;
+        const char* name;
+    } forms[] = { { &transfer, "kcdb" }, { &loss, "bsby" }, { &count, "kcpd" } };
+    for (const auto& c : forms) {
+        kav::DocFrameForm& f = *c.form;
+        f.show();
+        f.FormActivate();
+        if (&f == &loss) {
+            loss.comDjlx->setCurrentIndex(0);
+            loss.comDjlxChange();
+        }
+        int sorted[2] = { -2, -2 };
+        for (int round = 0; round < 2; ++round) {
+            onModal<kav::DocPickerDialog>([&, round](kav::DocPickerDialog* p) {
+                sorted[round] = p->gridGoods->view()->horizontalHeader()->sortIndicatorSection();
+                p->gridGoods->sortBy(QStringLiteral("kc_sl"), true);
+                p->btnCancel->click();
+            });
+            f.btnAddOld->click();
+        }
+        EXPECT_EQ(sorted[0], -1) << c.name;
+        EXPECT_EQ(sorted[1], -1) << c.name;
+        f.close();
+    }
+}
+
+// Leaving the date box renumbers the draft by its day, also when the day
+// stayed: a number another operator saved meanwhile is left for the next.
+TEST_F(KcdbFormTest, LeavingTheDateBoxRenumbersByTheDay)
+{
+    kav::TF_Kcdb f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.FormActivate();
+    const QString n = f.jsn->text();
+    QMetaObject::invokeMethod(f.dateCg, "editingFinished");
+    EXPECT_EQ(f.jsn->text(), n);
+    acc.db().exec("insert into qmv_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,u_sn,a_name) values "
+                  "(?,'100001','100002',?,0,'100001','op2')",
+        { n, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00") });
+    QMetaObject::invokeMethod(f.dateCg, "editingFinished");
+    EXPECT_NE(f.jsn->text(), n);
+    EXPECT_TRUE(f.jsn->text().startsWith(QStringLiteral("DB") + QDate::currentDate().toString(QStringLiteral("yyMMdd"))));
     f.close();
 }
 

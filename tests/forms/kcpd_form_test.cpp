@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -148,6 +149,53 @@ TEST_F(KcpdFormTest, ANewCountTicksTheGoodsSerialsAndMovesThoseInStock)
     main.openModule(*kav::findGate("btn_Menu3_Btn4"));
     EXPECT_EQ(memo, "K1");
     EXPECT_EQ(ticked, "K2@100001 K3@100002");
+}
+
+// Saving and closing by key belong to the entry tab: F5 and Esc do nothing
+// on the other tabs, where F2 enters the tab anew (the pending tab with an
+// empty search box). The picker picks one goods at a time and its 确定 waits
+// for a staged count.
+TEST_F(KcpdFormTest, KeysByTabAndAPickerThatWaitsForACount)
+{
+    kav::TF_Kcpd f(acc.session(), nullptr, &prompt);
+    f.resize(1200, 800);
+    f.show();
+    f.FormActivate();
+    for (int tab : { 1, 2 }) {
+        f.cxPage->setCurrentIndex(tab);
+        prompt.log.clear();
+        QTest::keyClick(&f, Qt::Key_F5);
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_TRUE(prompt.log.empty()) << tab << " " << prompt.last().toStdString();
+        EXPECT_TRUE(f.isVisible()) << tab;
+    }
+    f.cxPage->setCurrentIndex(1);
+    f.tchkKey->setText(QStringLiteral("PD"));
+    QTest::keyClick(&f, Qt::Key_F2);
+    EXPECT_TRUE(f.tchkKey->text().isEmpty());
+
+    // A later day refused at the question puts today back, not the day before it.
+    f.cxPage->setCurrentIndex(0);
+    const QDate today = QDate::currentDate();
+    f.dateCg->setDate(today.addDays(-3));
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.dateCg->setDate(today.addDays(2));
+    EXPECT_TRUE(prompt.last().startsWith(QString::fromUtf8("您选择的日期："))) << prompt.last().toStdString();
+    EXPECT_EQ(f.dateCg->date(), today);
+    EXPECT_TRUE(f.jsn->text().startsWith(QStringLiteral("PD") + today.toString(QStringLiteral("yyMMdd"))));
+
+    bool stayed = false;
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        EXPECT_EQ(p->gridGoods->view()->selectionMode(), QAbstractItemView::SingleSelection);
+        p->btnOK->click();
+        stayed = p->isVisible();
+        p->btnCancel->click();
+    });
+    f.btnAddOld->click();
+    EXPECT_TRUE(stayed);
+    QTest::keyClick(&f, Qt::Key_F5);
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("单据中没有业务发生，不能保存！"));
+    f.close();
 }
 
 #ifdef KAV_SCREENSHOTS

@@ -219,7 +219,7 @@ TEST_F(StockDocsFormTest, TransferPricesBySetting)
             EXPECT_TRUE(p->gridGoods->isColumnShown("g_sj"));
             EXPECT_FALSE(p->gridGoods->isColumnShown("kc_cbj"));
             EXPECT_FALSE(p->gridGoods->isColumnShown("g_jj"));
-            EXPECT_TRUE(p->cxGrid1View->isColumnShown("ts_lsj"));
+            EXPECT_TRUE(p->cxGrid1View->isColumnShown("ts_dzl"));
             EXPECT_FALSE(p->cxGrid1View->isColumnShown("ts_dj"));
         },
         [](kav::DocLineEditorDialog* e) {

@@ -26,9 +26,10 @@ protected:
 
 } // namespace
 
-// The two sides are told apart by their codes: one warehouse on both sides is
-// refused before the stock is looked at; two warehouses that share a name are not.
-TEST_F(TransferTest, SameWarehouseRefusedByCode)
+// The two sides are told apart by the names the combos show: one warehouse
+// on both sides, or two warehouses that share a name, are refused before the
+// stock is looked at.
+TEST_F(TransferTest, SameWarehouseNameRefused)
 {
     receive("A", 10, 5);
     const QString n = draft(service, "A", 2, 5);
@@ -55,10 +56,32 @@ TEST_F(TransferTest, SameWarehouseRefusedByCode)
     EXPECT_FALSE(service.save(q, noHandler).saved);
     EXPECT_EQ(q.last(), QStringLiteral("请选择经办人！"));
 
-    db().exec("update qmv_ckxx set ck_name=(select ck_name from qmv_ckxx where ck_sn=?) where ck_sn=?", { W1, W2 });
-    EXPECT_EQ(save(service, input(n, W1, W2)), n);
+    const QString w2Name = text("select ck_name from qmv_ckxx where ck_sn=?", { W2 });
+    const struct {
+        QString w2Name;
+        bool saved;
+    } names[] = { { text("select ck_name from qmv_ckxx where ck_sn=?", { W1 }), false }, { w2Name, true } };
+    for (const auto& c : names) {
+        db().exec("update qmv_ckxx set ck_name=? where ck_sn=?", { c.w2Name, W2 });
+        kav::ScriptedPrompt r;
+        r.yes().yes();
+        EXPECT_EQ(service.save(r, input(n, W1, W2)).saved, c.saved) << c.w2Name.toStdString();
+        if (!c.saved) {
+            EXPECT_EQ(r.texts(), QStringList { kav::kcdb::kSameWarehouse });
+        }
+    }
     EXPECT_EQ(
         text("select ck_out||'>'||ck_in||'|'||db_status from qmv_kcdbd where gl_djh=?", { n }), W1 + ">" + W2 + "|0");
+}
+
+// The note is stored cleaned as a name, as typed otherwise: its spaces stay.
+TEST_F(TransferTest, TheNoteIsStoredUntrimmed)
+{
+    receive("A", 10, 5);
+    kav::DocHeaderInput in = input(draft(service, "A", 1, 5), W1, W2);
+    in.note = QStringLiteral(" 调往门店 ");
+    const QString n = save(service, in);
+    EXPECT_EQ(text("select db_note from qmv_kcdbd where gl_djh=?", { n }), QStringLiteral(" 调往门店 "));
 }
 
 TEST_F(TransferTest, EmptyDraftIsRefused)
@@ -93,6 +116,36 @@ TEST_F(TransferTest, ThreeScansGiveOneLineOfThree)
     setting(QStringLiteral("cs_possk"), QStringLiteral("0"));
     ASSERT_TRUE(scan(n, "6900001").added);
     EXPECT_EQ(number("select count(*) from qmv_dbsp where gl_djh=? and g_sptm='6900001'", { n }), 2);
+}
+
+// A scanned line keeps the price as found: the cost in the sending warehouse
+// times the unit's factor (a carton of an eighth here), or with the
+// sale-price setting the amount at the sale price as preset; neither is
+// rounded while totals keep no decimals of their own.
+TEST_F(TransferTest, AScannedLineKeepsItsPriceAsFound)
+{
+    receive("A", 30, 5);
+    db().exec("update qmv_goodsdw set g_zhxs=0.125 where g_sn='A'");
+    db().exec("update qmv_goods set g_sj=20.125 where g_sn='A'");
+    const struct {
+        const char* setting;
+        const char* code;
+        double price, sale, amount;
+    } cases[] = {
+        { "0", "6900012", 0.625, 230, 0.625 },
+        { "0", "6900001", 5, 20.125, 5 },
+        { "1", "6900001", 5, 20.125, 20.125 },
+    };
+    for (const auto& c : cases) {
+        setting(QStringLiteral("cs_dbdj"), QString::fromLatin1(c.setting));
+        const auto r = scan(service.newNumber(today), QString::fromLatin1(c.code));
+        ASSERT_TRUE(r.added) << prompt.last().toStdString();
+        const kav::Rows line = db().rows("select db_dj,db_sj,db_zje from qmv_dbsp where id=?", { r.lineId });
+        EXPECT_DOUBLE_EQ(line.number(0, "db_dj"), c.price) << c.setting << c.code;
+        EXPECT_DOUBLE_EQ(line.number(0, "db_sj"), c.sale) << c.setting << c.code;
+        EXPECT_DOUBLE_EQ(line.number(0, "db_zje"), c.amount) << c.setting << c.code;
+        db().exec("delete from qmv_dbsp");
+    }
 }
 
 // Valued at the sale price, the amount follows the sale price as scans add up.
@@ -314,7 +367,7 @@ TEST_F(TransferTest, PickedLinesValuedAtSalePrice)
         editor.quantityChanged(2);
         kav::ScriptedPrompt p;
         ASSERT_TRUE(editor.confirm(p)) << p.last().toStdString();
-        EXPECT_EQ(row("select ts_dj,ts_lsj,ts_zje from qmv_tempspxf2"), QString::fromLatin1(staged)) << setting_;
+        EXPECT_EQ(row("select ts_dj,ts_dzl,ts_zje from qmv_tempspxf2"), QString::fromLatin1(staged)) << setting_;
         kav::GoodsPicker picker(s(), kav::stockTransferKind());
         EXPECT_EQ(picker.confirm({ false, n, today, W1, QString() }), n);
         EXPECT_EQ(row("select db_dj,db_sj,db_zje,db_sl from qmv_dbsp where gl_djh=?", { n }), QString::fromLatin1(line))
@@ -372,7 +425,7 @@ TEST_F(TransferTest, SalePriceAsTyped)
     editor.salePriceChanged(21.499);
     kav::ScriptedPrompt p;
     ASSERT_TRUE(editor.confirm(p)) << p.last().toStdString();
-    EXPECT_EQ(row("select ts_dj,ts_lsj,ts_zje from qmv_tempspxf2"), "5|21.499|86");
+    EXPECT_EQ(row("select ts_dj,ts_dzl,ts_zje from qmv_tempspxf2"), "5|21.499|86");
     kav::GoodsPicker picker(s(), kav::stockTransferKind());
     picker.confirm({ false, n, today, W1, QString() });
     EXPECT_EQ(row("select db_dj,db_sj,db_zje from qmv_dbsp where gl_djh=?", { n }), "5|21.499|86");
@@ -391,7 +444,7 @@ TEST_F(TransferTest, SalePriceAsTyped)
     boxes.quantityChanged(2);
     boxes.salePriceChanged(12.3456);
     ASSERT_TRUE(boxes.confirm(p)) << p.last().toStdString();
-    EXPECT_EQ(row("select ts_dj,ts_zje,ts_lsj,ts_zsl,dw_name from qmv_tempspxf2"), "5|24.7|12.3456|24|箱");
+    EXPECT_EQ(row("select ts_dj,ts_zje,ts_dzl,ts_zsl,dw_name from qmv_tempspxf2"), "5|24.7|12.3456|24|箱");
     picker.confirm({ false, n, today, W1, QString() });
     EXPECT_EQ(row("select db_dj,db_zje,db_sj,db_zsl from qmv_dbsp where gl_djh=? order by id desc", { n }),
         "5|24.7|12.3456|24");

@@ -89,25 +89,30 @@ TEST_F(StocktakeTest, HeaderTotalsAndAnUnchangedCount)
     EXPECT_EQ(stock("B", W1), 3);
 }
 
-// A stocktake needs its handler and warehouse: without them the approval
-// would move no stock.
-TEST_F(StocktakeTest, SaveRequiresHandlerAndWarehouse)
+// A stocktake needs its warehouse, without which no list would show it; one
+// without a handler is saved and waits, its approval refused.
+TEST_F(StocktakeTest, SaveRequiresAWarehouseButNotAHandler)
 {
     receive("A", 5, 2);
     const QString n = count("A", 4);
+    kav::ScriptedPrompt p;
+    EXPECT_FALSE(service.save(p, input(n, QString())).saved);
+    EXPECT_EQ(p.texts(), QStringList { QStringLiteral("请选择盘点仓库！") });
+    EXPECT_EQ(number("select count(*) from qmv_kcpd"), 0);
+
+    // Saved without a handler, it waits: its approval refuses it, moving nothing.
     kav::DocHeaderInput noHandler = input(n, W1);
     noHandler.handler.clear();
-    const struct {
-        kav::DocHeaderInput in;
-        QString refusal;
-    } cases[] = { { noHandler, QStringLiteral("请选择经办人！") },
-        { input(n, QString()), QStringLiteral("请选择盘点仓库！") } };
-    for (const auto& c : cases) {
-        kav::ScriptedPrompt p;
-        EXPECT_FALSE(service.save(p, c.in).saved);
-        EXPECT_EQ(p.texts(), QStringList { c.refusal });
-    }
-    EXPECT_EQ(number("select count(*) from qmv_kcpd"), 0);
+    EXPECT_EQ(save(service, noHandler), n);
+    EXPECT_EQ(text("select u_sn||'|'||pd_status from qmv_kcpd where gl_djh=?", { n }), "|0");
+    const kav::SqlQuery pending = kav::kcpd::pendingQuery(s(), QString());
+    const kav::Rows listed = db().rows(pending.sql, pending.params);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.text(0, "gl_djh"), n);
+    kav::ScriptedPrompt a;
+    EXPECT_EQ(service.approve(a, n), ApproveResult::Refused);
+    EXPECT_EQ(text("select pd_status from qmv_kcpd where gl_djh=?", { n }), "0");
+    EXPECT_EQ(stock("A", W1), 5);
 }
 
 // A stocktake dated before a later stocktake of the warehouse, or before
@@ -224,9 +229,7 @@ TEST_F(StocktakeTest, PendingSearchByNumberOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
-        kav::PendingFilter f;
-        f.key = c.key;
-        const kav::SqlQuery q = service.pendingQuery(f);
+        const kav::SqlQuery q = kav::kcpd::pendingQuery(s(), c.key);
         const kav::Rows r = db().rows(q.sql, q.params);
         QStringList listed;
         for (int i = 0; i < r.size(); ++i)
@@ -262,6 +265,40 @@ TEST_F(StocktakeTest, PickerAndLineEditorRules)
     const auto r = picker.addSelection(p, { "A" }, 1, { false, n, today, W1, QString() });
     EXPECT_TRUE(r.editGoods.isEmpty());
     EXPECT_EQ(p.last(), kav::kcpd::kOnceText);
+}
+
+// Counts are picked one at a time through the line editor: a selection of
+// several goods stages nothing by itself, it opens the editor on the first,
+// unless that one is staged already.
+TEST_F(StocktakeTest, PickerTakesOneGoodsThroughTheEditor)
+{
+    receive("A", 3, 5);
+    receive("B", 4, 2);
+    const QString n = service.newNumber(today);
+    kav::GoodsPicker picker(s(), kav::stocktakeKind());
+    const kav::PickerTarget t { false, n, today, W1, QString() };
+    const struct {
+        QStringList goods;
+        bool staged; // A staged before
+        QString edits;
+        QString said;
+    } cases[] = {
+        { { "A", "B" }, false, "A", "" },
+        { { "B", "A" }, false, "B", "" },
+        { { "A" }, false, "A", "" },
+        { { "A", "B" }, true, "", kav::kcpd::kOnceText },
+    };
+    for (const auto& c : cases) {
+        db().exec("delete from qmv_tempspxf");
+        if (c.staged)
+            db().exec("insert into qmv_tempspxf (g_sn,ts_sl,ts_dj,a_name) values ('A',1,3,?)", { s().login.a_name });
+        kav::ScriptedPrompt p;
+        const auto r = picker.addSelection(p, c.goods, 1, t);
+        EXPECT_EQ(r.editGoods, c.edits) << c.goods.join(',').toStdString();
+        EXPECT_EQ(r.staged, 0);
+        EXPECT_EQ(p.last(), c.said);
+        EXPECT_EQ(text("select count(*) from qmv_tempspxf"), c.staged ? "1" : "0");
+    }
 }
 
 // The cascade takes back the documents dated after the latest approved

@@ -1,5 +1,6 @@
 #include "kcdb_fixture.h"
 
+#include "posting/documents/goods_picker.h"
 #include "posting/documents/line_editor.h"
 #include "stock/bmly_doc.h"
 #include "stock/bsby_doc.h"
@@ -141,6 +142,32 @@ TEST_F(StockKindsTest, SerialNumbersSetTheQuantityBeforeItIsChecked)
         else
             EXPECT_EQ(p.last(), QStringLiteral("数量不能为0或负数，重新输入！"));
         db().exec(QStringLiteral("delete from %1").arg(c.kind.stagingTable));
+    }
+}
+
+// A picker's copy under a number another operator's lines use takes a new
+// number, and the operator's earlier lines of the draft go with it; the other
+// operator's lines stay where they are.
+TEST_F(StockKindsTest, APickersCopyUnderATakenNumberTakesTheWholeDraftAlong)
+{
+    receive("A", 10, 5);
+    for (const kav::DocKind* k :
+        { &kav::stockTransferKind(), &kav::lossKind(), &kav::overflowKind(), &kav::stocktakeKind() }) {
+        DocumentService service(s(), *k);
+        const QString n = draft(service, "A", 1);
+        db().exec(QStringLiteral("insert into %1 (gl_djh,g_sn,a_name) values (?,'B','op2')").arg(k->lineTable), { n });
+        db().exec(QStringLiteral("insert into %1 (g_sn,ts_sl,ts_dj,ts_zje,a_name) values ('B',2,0,0,?)")
+                      .arg(k->stagingTable),
+            { s().login.a_name });
+        kav::GoodsPicker picker(s(), *k);
+        const QString m = picker.confirm({ false, n, today, W1, QString() });
+        const std::string code = k->code.toStdString();
+        EXPECT_NE(m, n) << code;
+        const QString lines = QStringLiteral("select group_concat(g_sn||'@'||a_name,' ') from (select * from %1 where "
+                                             "gl_djh=? order by id)")
+                                  .arg(k->lineTable);
+        EXPECT_EQ(text(lines, { m }), "A@admin B@admin") << code;
+        EXPECT_EQ(text(lines, { n }), "B@op2") << code;
     }
 }
 

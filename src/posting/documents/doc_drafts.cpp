@@ -423,7 +423,7 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
     place.scanned = true;
     const double listed
         = (k_.lines.scanTakesPrice && k_.lines.price) ? k_.lines.price(s_, party, hit->goods, hit->unit) : hit->price;
-    const double price = roundTo(listed, s_.settings.amountDecimals);
+    const double price = k_.lines.scanPriceAsFound ? listed : roundTo(listed, s_.settings.amountDecimals);
     place.price = price;
     const bool roundTotals = s_.settings.cs_zjews();
     const int t = s_.settings.totalDecimals();

@@ -112,6 +112,10 @@ QString DocumentService::takeOwnNumber(const QString& djh, const QString& date)
 {
     if (!isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), djh))
         return djh;
+    // The operator's earlier lines go with the number, also when a picker
+    // copies or a scan adds under it. Left under the taken number they would
+    // drop out of the document being entered, and be saved and posted as
+    // part of the other operator's document of that number.
     Transaction tx(s_.db());
     const QString n = freshNumber(s_, k_, date);
     moveDraft(djh, n);

@@ -20,6 +20,9 @@ DocLineColumns GoodsPicker::stagingColumns(const DocKind& kind)
         c.unit.clear();
         c.barcode.clear();
     }
+    // A kind that stages its sale price in ts_dzl has no discount there.
+    if (kind.stagedSalePrice == c.discount)
+        c.discount.clear();
     return c;
 }
 
@@ -267,6 +270,14 @@ bool GoodsPicker::stageOne(Prompt& prompt, const QString& goods, double qty, con
     return true;
 }
 
+bool GoodsPicker::isStagedByOperator(const QString& goods) const
+{
+    return !s_.db()
+                .value(QStringLiteral("select g_sn from %1 where g_sn=? and a_name=?").arg(k_.stagingTable),
+                    { goods, op() })
+                .isEmpty();
+}
+
 bool GoodsPicker::stockLets(Prompt& prompt, const QString& goods, const PickerTarget& t)
 {
     if (k_.picker.shortStockRefusal.isEmpty() || stockAnswer_ == QLatin1String("2"))
@@ -293,6 +304,10 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
     if (goods.isEmpty())
         return r;
     if (k_.picker.oneThroughEditor || k_.picker.oneAtATime) {
+        if (!k_.oncePerGoods.isEmpty() && isStagedByOperator(goods.first())) {
+            prompt.warn(k_.oncePerGoods);
+            return r;
+        }
         r.editGoods = goods.first();
         return r;
     }
@@ -318,10 +333,7 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
     }
     if (goods.size() == 1) {
         if (!k_.oncePerGoods.isEmpty()) {
-            if (!s_.db()
-                     .value(QStringLiteral("select g_sn from %1 where g_sn=? and a_name=?").arg(k_.stagingTable),
-                         { goods.first(), op() })
-                     .isEmpty()) {
+            if (isStagedByOperator(goods.first())) {
                 prompt.warn(k_.oncePerGoods);
                 return r;
             }

@@ -100,6 +100,8 @@ private:
     const DocKind& k_;
     // Goods short of stock: asks or refuses once per add action (stockAnswer_).
     bool stockLets(Prompt& prompt, const QString& goods, const PickerTarget& t);
+    // The operator has a staged row of the goods.
+    bool isStagedByOperator(const QString& goods) const;
 
     QString dupAnswer_; // "" not asked, "1" skip duplicates, "2" add them
     QString stockAnswer_; // "" not asked, "1" skip goods short of stock, "2" add them

@@ -71,7 +71,9 @@ QString SerialChoice::take(const QString& memo, const FilterGroup& filter)
         if (!l.trimmed().isEmpty())
             lines << l.trimmed();
     // A serial counts as there when it is a whole line of the memo, not a part
-    // of a longer one ("12" is still taken beside "123").
+    // of a longer one ("12" is still taken beside "123"): tested as a part of
+    // the memo's text, a ticked serial would be dropped without a word while
+    // its tick is cleared, and the line would miss a serial the operator chose.
     QStringList kept = lines;
     Params ticked;
     for (int r = 0; r < rows.size(); ++r) {

@@ -400,6 +400,9 @@ struct DocKind {
     // After goods were added to a pending document from the pending tab, the
     // list is reopened on its first document (false: on the document added to).
     bool pendingAddSelectsFirst = false;
+    // Leaving the date box renumbers the draft by its day even when the day
+    // did not change (a number saved meanwhile by another operator is left).
+    bool dateLeaveRenumbers = false;
     bool queryFromPreviousMonth = false;
 
     // Lists as data. Columns beyond the joined names that the pending list and
@@ -572,6 +575,9 @@ struct DocKind {
         std::function<bool(const Session&)> pricesFixed;
         // A scan takes this price instead of the one the barcode's unit carries.
         bool scanTakesPrice = false;
+        // A scanned line keeps its price as found (a transfer: the cost times
+        // the unit's factor), not rounded to the price decimals.
+        bool scanPriceAsFound = false;
         // The line column the total is valued at when scans add up (a transfer
         // valued at its sale price); unset: the price column.
         std::function<QString(const Session&)> valuePrice;
@@ -703,9 +709,9 @@ struct DocKind {
         bool searchAsTyped = false;
         // Asked when the picker closes with staged rows.
         QString closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
-        // "确定(F5)" acts only with staged rows: without any it neither
-        // takes a number nor closes the picker.
-        bool confirmNeedsRows = false;
+        // 确定 with nothing staged does nothing: the picker stays open
+        // (false: it copies nothing and closes).
+        bool confirmNeedsStaged = false;
     } picker;
 
     // The query tab's views of kinds that post no ledger rows: the document

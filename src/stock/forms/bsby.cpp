@@ -127,6 +127,10 @@ void TF_Bsby::buildEntryBottom(QGridLayout* g)
 void TF_Bsby::fillKindLists()
 {
     // Every opening starts without a kind: the operator chooses one before adding goods.
+    // Until then the entry tab works on the loss kind (its numbers and draft
+    // lines), and a loss draft left from before is saved as the loss it is:
+    // writing nothing after the operator confirmed the save would drop the
+    // save without a word.
     comDjlx->setCurrentIndex(-1);
     switchKind(lossKind());
     showKindCaptions();
@@ -171,6 +175,12 @@ bool TF_Bsby::beforeWarehouseCheck()
         return false;
     }
     return true;
+}
+
+bool TF_Bsby::dateRenumbers() const
+{
+    // The draft is numbered by the day only once a kind is chosen.
+    return comDjlx->currentIndex() >= 0;
 }
 
 QueryFilter TF_Bsby::queryFilter() const
@@ -350,6 +360,7 @@ DocPickerDialog* TF_Bsby::pickerFor(const DocKind& k)
         p = new DocPickerDialog(
             session_, k, QStringLiteral("增加商品(") + caption(k) + QLatin1Char(')'), this, prompt_);
         p->setObjectName(QStringLiteral("TF_Bsby_Add"));
+        p->startsUnsorted = true;
         // The picker names the editor by the entry tab's kind selector,
         // whichever document it adds to.
         p->openEditor = [this, &k](const LineEditorTarget& t) {

@@ -59,6 +59,7 @@ protected:
     bool hasBarcodePanel() const override { return false; }
     // The kind is chosen first, before the warehouses are asked about.
     bool beforeWarehouseCheck() override;
+    bool dateRenumbers() const override;
     SqlQuery pendingListQuery(const PendingFilter& f) const override;
     SqlQuery pendingLinesQuery(const QString& number) const override;
     QString pendingDateColumn() const override { return QStringLiteral("rq"); }

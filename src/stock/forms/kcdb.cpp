@@ -78,8 +78,8 @@ void TF_Kcdb::queryViewChosen()
 
 bool TF_Kcdb::beforeDraftPrint()
 {
-    // A transfer within one warehouse is never printed.
-    if (currentComSn(comCk) == currentComSn(comCk2)) {
+    // A transfer within one warehouse (by the names shown) is never printed.
+    if (comCk->currentText() == comCk2->currentText()) {
         prompt_->warn(kcdb::kSameWarehouse);
         return false;
     }
@@ -283,6 +283,7 @@ DocPickerDialog* TF_Kcdb::picker()
     if (!picker_) {
         picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("增加商品(库存调拨)"), this, prompt_);
         picker_->setObjectName(QStringLiteral("TF_Kcdb_Add"));
+        picker_->startsUnsorted = true;
         picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
         setPickerColumns(*picker_);
     }
@@ -318,7 +319,7 @@ void TF_Kcdb::setPickerColumns(DocPickerDialog& p) const
             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
             GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
             GridColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 75).formatted(a).allow(c.cost || c.purchase),
-            GridColumn(QStringLiteral("ts_lsj"), QStringLiteral("售价"), 75).formatted(a).allow(c.sale), qty,
+            GridColumn(QStringLiteral("ts_dzl"), QStringLiteral("售价"), 75).formatted(a).allow(c.sale), qty,
             GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 100) });
 }
 
@@ -344,10 +345,11 @@ bool TF_Kcdb::openLineEditor(const LineEditorTarget& target)
         if (l->buddy() && !l->buddy()->isVisibleTo(&d))
             l->setVisible(false);
     }
-    // The serial numbers, typed or chosen from the sending warehouse's, are the only page.
+    // The serial numbers, typed or chosen from the sending warehouse's, are the only page;
+    // opening it unticks the goods' serials in every warehouse.
     d.pages->removeTab(d.pages->indexOf(d.gridHistory));
     d.pages->setVisible(true);
-    d.addSerialChoice();
+    d.addSerialChoice(SerialChoice::Listing::InStock, SerialChoice::Opening::ClearEveryWarehouse);
     return runLineEditor(d, target);
 }
 

@@ -134,6 +134,11 @@ void TF_Kcpd::btnUnChkAfterClick()
     btnSearch1Click();
 }
 
+SqlQuery TF_Kcpd::pendingListQuery(const PendingFilter& f) const
+{
+    return kcpd::pendingQuery(session_, f.key, f.descending);
+}
+
 SqlQuery TF_Kcpd::pendingLinesQuery(const QString& number) const
 {
     return kind().lists.docLines(session_, number);
@@ -265,6 +270,7 @@ DocPickerDialog* TF_Kcpd::picker()
     if (!picker_) {
         picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("盘点商品添加"), this, prompt_);
         picker_->setObjectName(QStringLiteral("TF_Kcpd_Add"));
+        picker_->startsUnsorted = true;
         picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
         picker_->setStockGoodsColumns(QStringLiteral("记录数："));
         // Staged counts beside the book quantity they were made against
@@ -321,12 +327,23 @@ void TF_Kcpd::detailViewMenu(QMenu& menu)
 
 bool TF_Kcpd::extraKey(QKeyEvent* e)
 {
+    const int tab = cxPage->currentIndex();
     // F2 on the query tab enters it anew: the document table, no key text.
-    if (e->key() == Qt::Key_F2 && cxPage->currentIndex() == 2) {
+    if (e->key() == Qt::Key_F2 && tab == 2) {
         tKey3->clear();
         rDjb->click();
         return true;
     }
+    // F2 on the pending tab enters it anew: an empty search box, searched.
+    if (e->key() == Qt::Key_F2 && tab == 1) {
+        tchkKey->clear();
+        pendingTabEntered();
+        btnSearch2Click();
+        return true;
+    }
+    // Saving and closing belong to the entry tab: F5 and Esc do nothing elsewhere.
+    if ((e->key() == Qt::Key_F5 || e->key() == Qt::Key_Escape) && tab != 0)
+        return true;
     return DocFrameForm::extraKey(e);
 }
 

@@ -33,6 +33,7 @@ protected:
     void updateBottomJe() override;
     std::vector<GridColumn> entryColumns() const override;
     std::vector<GridColumn> pendingColumns() const override;
+    SqlQuery pendingListQuery(const PendingFilter& f) const override;
     std::vector<GridColumn> pendingLineColumns() const override;
     std::vector<GridColumn> docViewColumns() const override;
     std::vector<GridColumn> ledgerColumns() const override;
