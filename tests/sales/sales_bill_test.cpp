@@ -299,7 +299,11 @@ TEST_F(SalesBillTest, TheGiftEditorsHistoryAndQuotes)
         kav::LineEditor e(s(), *k.kind, { kav::LineEditMode::StageAdd, "B", 0, bill->newNumber(today), today, W,
                                             Customer });
         const kav::SqlQuery h = e.historyQuery();
-        EXPECT_EQ(text("select group_concat(cast(ls_sl as integer)) from (" + h.sql + ")", h.params), k.history);
+        const kav::Rows hr = db().rows(h.sql, h.params);
+        QStringList listed;
+        for (int i = 0; i < hr.size(); ++i)
+            listed << QString::number(hr.number(i, "ls_sl"));
+        EXPECT_EQ(listed.join(','), k.history);
         const std::optional<kav::SqlQuery> q = e.quotesQuery();
         ASSERT_TRUE(q.has_value());
         const kav::Rows r = db().rows(q->sql, q->params);

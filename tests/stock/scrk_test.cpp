@@ -345,8 +345,8 @@ TEST_F(ScrkTest, ScannedAndImportedReceiptLinesNameNoSource)
             ASSERT_TRUE(imp.import(target));
             n = imp.djh();
         }
-        EXPECT_EQ(text("select group_concat(ifnull(gl_djh2,'-')||'|'||ifnull(idck,'-')||'|'||ifnull(ids,'-')||'|'||"
-                       "ifnull(g_xlh,'-')||'|'||sc_flag,',') from qmv_scrksp where gl_djh=?",
+        EXPECT_EQ(text("select group_concat(ifnull(gl_djh2,'-')||'|'||ifnull(cast(idck as text),'-')||'|'||"
+                       "ifnull(cast(ids as text),'-')||'|'||ifnull(g_xlh,'-')||'|'||cast(sc_flag as text),',') from qmv_scrksp where gl_djh=?",
                       { n }),
             "-|-|-|-|1")
             << w.way;
