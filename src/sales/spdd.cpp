@@ -32,6 +32,16 @@ void ownColumns(Session& s, const LinePlace& place, Cols& cols)
     spxs::lineCostColumns(s, place, cols);
     if (place.fresh && !place.staging)
         cols << qMakePair(QStringLiteral("ls_zhje"), QVariant(place.price));
+    // The order's editor writes the retail price on every change, as it
+    // stands after a change of unit (that unit's retail price); the bill's
+    // editor keeps the one a line was made with.
+    if (!place.fresh && place.rowId > 0) {
+        const QString table = place.staging ? QStringLiteral("qmv_tempspxf2") : kLines;
+        const QString unit = s.db().value(QStringLiteral("select dw_name from %1 where id=?").arg(table), { place.rowId });
+        if (unit != place.unit)
+            cols << qMakePair(place.staging ? QStringLiteral("ts_lsj") : QStringLiteral("ls_lsj"),
+                QVariant(sales::retailPrice(s, place.goods, place.unit)));
+    }
 }
 
 // The order line editor's checks after the discount and the quantity: the

@@ -474,3 +474,35 @@ TEST_F(SalesOrderTest, TheHeaderChangeRefusesAWarehouseWithoutTheGoods)
 
 } // namespace
 } // namespace kavtest
+
+namespace kavtest {
+namespace {
+
+TEST_F(SalesOrderTest, ARetailPriceFollowsTheUnitOfAChangedOrderLineOnly)
+{
+    // The order's editor writes the retail price on every change, so a line
+    // changed to cartons takes the carton's 280; the bill's keeps the one its
+    // line was made with.
+    const struct {
+        const kav::DocKind& kind;
+        const char* table;
+        const char* retail;
+    } kinds[] = { { kav::salesOrderKind(), "qmv_xssp", "280" }, { kav::salesBillKind(), "qmv_lsxssp", "25" } };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.table);
+        kav::LineEditor fresh(s(), k.kind, { kav::LineEditMode::New, "A", 0, "", today, W, Customer });
+        fresh.priceChanged(30);
+        ASSERT_TRUE(fresh.confirm(prompt)) << prompt.last().toStdString();
+        const QString n = fresh.djh();
+        const qint64 id = text(QStringLiteral("select max(id) from %1 where gl_djh=?").arg(k.table), { n }).toLongLong();
+        EXPECT_EQ(text(QStringLiteral("select ls_lsj from %1 where id=?").arg(k.table), { id }), "25");
+        kav::LineEditor changed(s(), k.kind, { kav::LineEditMode::Draft, "A", id, n, today, W, Customer });
+        changed.unitChanged("箱");
+        ASSERT_TRUE(changed.confirm(prompt)) << prompt.last().toStdString();
+        EXPECT_EQ(text(QStringLiteral("select dw_name from %1 where id=?").arg(k.table), { id }), "箱");
+        EXPECT_EQ(text(QStringLiteral("select ls_lsj from %1 where id=?").arg(k.table), { id }), k.retail);
+    }
+}
+
+} // namespace
+} // namespace kavtest
