@@ -427,9 +427,8 @@ DocKind makeKind()
     k.askSavePending = QStringLiteral(
         "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的销售单，可以在“待审核销\r\n\r\n"
         "售单”面板中，进行修改及审核操作！");
-    // The bill is un-approved in its own query tab.
     k.askSaveApprove = QStringLiteral(
-        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“商品销售查询”功能中取消审核！");
+        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！");
     k.saveLogText = QStringLiteral("增加未审核销售单%1，共%2种商品");
     k.deleteLogText = QStringLiteral("删除商品销售单：");
     k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除商品销售单：");

@@ -164,6 +164,24 @@ TEST_F(CgjhFormTest, TheWholeRoadFromTheMainWindowToTheStockFigures)
     EXPECT_EQ(list.grid->currentValue("g_kc").toDouble(), 5.0);
 }
 
+// The paying-account panel opens on the paid box for every setting text but
+// "0" and "False": an empty setting counts as on.
+TEST_F(CgjhFormTest, TheAccountPanelOpensUnlessTheAccountsSettingIsOff)
+{
+    const struct {
+        const char* text;
+        bool shown;
+    } cases[] = { { "1", true }, { "", true }, { "0", false }, { "False", false } };
+    for (const auto& c : cases) {
+        acc.session().settings.values.insert("cs_xjyh", QString::fromUtf8(c.text));
+        kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+        f.show();
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(f.tsfje, &in);
+        EXPECT_EQ(f.accountPanel->isVisibleTo(&f), c.shown) << c.text;
+    }
+}
+
 TEST_F(CgjhFormTest, BarcodeScanAndDraftPreview)
 {
     kav::TF_Cgjh f(acc.session(), nullptr, &prompt);

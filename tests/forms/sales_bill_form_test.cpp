@@ -1057,6 +1057,24 @@ TEST_F(SpxsFormTest, TheBillLaysOutItsInvoiceColourAndAccountPanel)
     }
 }
 
+// The receiving-account panel opens on the received box for every setting
+// text but "0" and "False": an empty setting counts as on.
+TEST_F(SpxsFormTest, TheAccountPanelOpensUnlessTheAccountsSettingIsOff)
+{
+    const struct {
+        const char* text;
+        bool shown;
+    } cases[] = { { "1", true }, { "", true }, { "True", true }, { "0", false }, { "False", false } };
+    for (const auto& c : cases) {
+        acc.session().settings.values.insert("cs_xjyh", QString::fromUtf8(c.text));
+        kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+        f.show();
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(f.tssje, &in);
+        EXPECT_EQ(f.accountPanel->isVisibleTo(&f), c.shown) << c.text;
+    }
+}
+
 // The pending and query tabs' customer list (RzPanel_Kh2): typing in the
 // pending customer box opens it filtered, its button opens it whole with
 // "查询全部客户" unticked; a customer taken goes into that tab's box and runs
