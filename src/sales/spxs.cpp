@@ -77,9 +77,9 @@ void ownColumns(Session& s, const LinePlace& place, Cols& cols)
     if (!place.placed)
         return;
     costColumns(s, place, true, cols);
-    // A new line keeps the price it was written with.
+    // A new line keeps the price it was written with; a kit's material none.
     if (place.fresh && !place.staging)
-        cols << qMakePair(QStringLiteral("ls_zhje"), QVariant(place.price));
+        cols << qMakePair(QStringLiteral("ls_zhje"), QVariant(place.kit ? 0.0 : place.price));
 }
 
 void giftColumns(Session& s, const LinePlace& place, Cols& cols)
