@@ -133,7 +133,10 @@ bool lineCheck(Session& s, Prompt& p, LineCheck& line)
 }
 
 // A price after discount below the purchase price or the cost is asked about;
-// prices and costs compare per line unit, rounded to `a` decimals.
+// prices and costs compare per line unit, rounded to `a` decimals. The preset
+// purchase price and the cost are per base unit, so on a line in an auxiliary
+// unit they are first taken times the unit's factor: a box price compared
+// with a per-piece purchase price or cost would warn wrongly or not at all.
 bool priceChecks(Session& s, Prompt& p, const LineCheck& line, int a)
 {
     const double sold = roundTo(line.price * line.discount, a);
@@ -463,6 +466,9 @@ DocKind makeKind()
     k.lineBaseCost = QStringLiteral("ls_cbj2");
     // Sales may change the cost price (cs_cs002) for operators with the right.
     k.lines.costEditable = spxs::costEditable;
+    // The quotes are those of the bill's own customer, on the pending tab too:
+    // the customer of the entry tab would show another customer's quotes for
+    // a pending bill.
     k.lines.quotes = quotes;
     k.lines.purchases = purchases;
     k.lines.historyCopies = true;
