@@ -1003,6 +1003,20 @@ TEST_F(SpxsFormTest, TheOrderQueryShowsItsLinesMenuAndColumnsAsAnOrderDoes)
     }
 }
 
+// The order window's pending list and query list show the source number
+// column only with the source-number setting, as the box beside the header.
+TEST_F(SpxsFormTest, TheOrderListsShowTheSourceNumberByTheSetting)
+{
+    for (const bool external : { true, false }) {
+        acc.session().settings.values.insert("cs_ysdh", external ? "1" : "0");
+        kav::TF_Spdd f(acc.session(), nullptr, &prompt);
+        f.show();
+        EXPECT_EQ(f.cxGrid2View->isColumnShown("gl_djh2"), external) << external;
+        EXPECT_EQ(f.cxGrid31View->isColumnShown("gl_djh2"), external) << external;
+        EXPECT_EQ(f.tsn2->isVisibleTo(&f), external) << external;
+    }
+}
+
 // Ticking "显示作废单据" on the order query does not search by itself: the
 // void order shows with the next query.
 TEST_F(SpxsFormTest, TheVoidOrdersShowWithTheNextQuery)

@@ -163,6 +163,14 @@ std::vector<GridColumn> TF_Spdd::pendingLineColumns() const
     return c;
 }
 
+SalesColumnRules TF_Spdd::columnRules() const
+{
+    SalesColumnRules r = SalesDocForm::columnRules();
+    // The source number columns of the pending and query lists, with the box.
+    r.external = session_.settings.flag(QStringLiteral("cs_ysdh"));
+    return r;
+}
+
 std::vector<GridColumn> TF_Spdd::pendingColumns() const
 {
     const SalesColumnRules r = columnRules();
