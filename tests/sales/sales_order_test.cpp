@@ -120,6 +120,9 @@ TEST_F(SalesOrderTest, SaveWritesThePendingOrderAndApprovalOnlyChangesItsStatus)
     EXPECT_TRUE(prompt.said(kav::salesOrderKind().askSavePending));
     EXPECT_EQ(row("select ls_yfje,ls_sfje,ls_status,ls_qk,ls_jsfs,ls_kmmc from qmv_xsd where gl_djh=?", { n }),
         "60/0/0/False/1/现金");
+    // An order has no discount and no later collection: both stay empty.
+    EXPECT_EQ(row("select ls_th,ls_dhbz,ls_yhje is null,ls_hkje is null from qmv_xsd where gl_djh=?", { n }),
+        "0/0/1/1");
     EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"),
         QStringLiteral("增加未审核销售订单%1，共1种商品").arg(n));
 
