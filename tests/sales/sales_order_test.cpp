@@ -475,5 +475,26 @@ TEST_F(SalesOrderTest, TheHeaderChangeRefusesAWarehouseWithoutTheGoods)
     EXPECT_EQ(text("select ls_note from qmv_xsd where gl_djh=?", { n }), "改仓库");
 }
 
+// An order approved by another operator while its header change was open is
+// left as it is, and the operator is told so.
+TEST_F(SalesOrderTest, AHeaderChangeOfAnOrderApprovedMeanwhileIsRefused)
+{
+    QString n = orderLine(orders->newNumber(today), "A", 1, 20);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    n = orders->save(prompt, header(n, 0)).djh;
+    kav::OrderModi m(s(), prompt, kav::salesOrderTables(), n);
+    ASSERT_TRUE(m.found());
+    db().exec("update qmv_xsd set ls_status=1 where gl_djh=?", { n });
+    kav::OrderModi::Input in;
+    in.party = Customer;
+    in.handler = text("select u_sn from qmv_xsd where gl_djh=?", { n });
+    in.warehouse = W;
+    in.note = "改了";
+    prompt.clear();
+    EXPECT_EQ(m.save(in), "");
+    EXPECT_EQ(prompt.last(), "该单据已审核，不能修改！");
+    EXPECT_EQ(text("select ls_note from qmv_xsd where gl_djh=?", { n }), "");
+}
+
 } // namespace
 } // namespace kavtest

@@ -207,7 +207,9 @@ ReportVariables TF_Cgd::draftVariables() const
 void TF_Cgd::openDateChange(const QString& number)
 {
     TF_Cgd_Modi d(session_, number, this, prompt_);
-    d.exec();
+    // The pending list is put back on the order, under its new number.
+    if (d.exec() == QDialog::Accepted)
+        session_.dlg.dateChgDjh = d.savedNumber();
 }
 
 } // namespace kav

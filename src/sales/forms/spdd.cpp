@@ -140,7 +140,9 @@ ReportVariables TF_Spdd::draftVariables() const
 void TF_Spdd::openDateChange(const QString& number)
 {
     TF_Spdd_Modi d(session_, number, this, prompt_);
-    d.exec();
+    // The pending list is put back on the order, under its new number.
+    if (d.exec() == QDialog::Accepted)
+        session_.dlg.dateChgDjh = d.savedNumber();
 }
 
 // ------------------------------------------------------------------ grids
