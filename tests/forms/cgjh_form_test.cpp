@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -283,6 +284,24 @@ TEST_F(CgjhFormTest, SavedDocumentsPrintAtOnceByTheirOwnSetting)
         EXPECT_EQ(prints, c.prints) << c.order << c.setting;
         f->reject();
     }
+}
+
+// "导入订单" empties the whole-return and whole-requisition slots and only
+// reloads the lines: a dialog closed without taking anything leaves the
+// amounts as they stood.
+TEST_F(CgjhFormTest, TheOrderImportEmptiesTheHandOverSlotsAndKeepsTheAmounts)
+{
+    acc.session().settings.values.insert("cs_cs007", "1");
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.tyfje->setText("5");
+    acc.session().dlg.zdthRequested = "CJ0001";
+    acc.session().dlg.zdlyRequested = "CJ0002";
+    onModal<QDialog>([](QDialog* d) { d->reject(); });
+    f.btnImportDDClick();
+    EXPECT_EQ(acc.session().dlg.zdthRequested, "");
+    EXPECT_EQ(acc.session().dlg.zdlyRequested, "");
+    EXPECT_EQ(f.tyfje->text(), "5");
 }
 
 TEST_F(CgjhFormTest, ChosenOrderLinesGiveTheirOrderHeaderEvenWhenNothingIsLeftToTake)
