@@ -265,6 +265,11 @@ const DocKind& salesReturnKind()
 
 namespace xsth {
 
+// The return's amount is summed from the lines saved under its number, not
+// taken from the amount box: the box sums every line of the provisional
+// number, another operator's draft lines included, which stay behind when
+// this return is renumbered, so the customer would be owed for goods this
+// return never took back.
 double payable(Session& session, const QString& djh)
 {
     return sales::dueAmount(session, QStringLiteral("qmv_xsthsp"), QStringLiteral("th_zje"), djh);
