@@ -144,7 +144,7 @@ TEST_F(SalesLinesImportTest, AnOrdersRowsAreStagedAndTakeTheirDiscountAsWritten)
     const kav::Rows scratch = prog.db().rows("select g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,ghs_sn,dw_name,g_sptm,"
                                              "ts_lsj,ts_cbj,t_ph from qmv_tempspxf2 where a_name='admin' order by id");
     const char* expected[] = { "A/10/3/27/0.9/可顺利导入/0/个/69A/35/6/到货", "A/10/2/20/1/可顺利导入/0/个/69A/35/6/",
-        "A/10/2/0/0/可顺利导入/0/个/69A/35/6/", "/5/1/5/1/商品不存在/2////0/0/" };
+        "A/10/2/0/0/可顺利导入/0/个/69A/35/6/", "/5/1/5/1/商品不存在/2///0/0/" };
     ASSERT_EQ(scratch.size(), 4);
     for (int i = 0; i < 4; ++i) {
         QStringList cells;
