@@ -195,6 +195,11 @@ std::optional<ExcelStaging::Summary> DocLinesImport::import(const DocImportTarge
     target_.date = target.date;
     taking_ = target.djh;
     djh_ = target.djh;
+    // Nothing read is told with the information icon, as the wizard's other messages.
+    if (staging_.rows().empty()) {
+        prompt_.info(ExcelStaging::kNoData);
+        return std::nullopt;
+    }
     auto summary = staging_.import(session_.db(), prompt_, false, progress);
     if (summary) {
         djh_ = taking_;
