@@ -1,6 +1,7 @@
 #include "posting/documents/doc_lines_import.h"
 
 #include "core/db/stored_number.h"
+#include "core/prompt.h"
 #include "core/rounding.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
