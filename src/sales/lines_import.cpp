@@ -35,7 +35,7 @@ void checkRowOf(
     showPriceAndQty(row, price, priceText, qty, qtyText);
     // An empty cell, the text "0" or a text that is no number: no discount.
     const std::optional<double> rateCell = cellNumber(rateText);
-    const double rate = (!rateCell || rateText == QLatin1String("0")) ? 1.0 : *rateCell;
+    const double rate = (rateText.isEmpty() || !rateCell || rateText == QLatin1String("0")) ? 1.0 : *rateCell;
     auto total = [&s](double v) { return s.settings.cs_zjews() ? roundTo(v, s.settings.totalDecimals()) : v; };
     if (order) {
         // The order's rows, importable or not, stand in the operator's scratch
