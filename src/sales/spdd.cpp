@@ -215,6 +215,7 @@ const OrderTables& salesOrderTables()
         // A sales bill takes each order line's open quantity as listed;
         // lines of several customers' orders may share it.
         o.takesOpenAsListed = true;
+        o.headerFromFirstTaken = true;
         o.copyLine = copyLine;
         o.afterCopy = setCbj;
         // The discount and the later collection stay empty: an order is never
