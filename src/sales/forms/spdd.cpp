@@ -41,6 +41,8 @@ DocFrameForm::Captions captions()
     // Entering the pending tab keeps its boxes.
     c.pendingEntryClearsBoxes = false;
     c.docListMenuOwn = true;
+    // Orders carry no serial link under their lines.
+    c.serialLink.clear();
     return c;
 }
 
