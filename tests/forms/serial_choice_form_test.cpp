@@ -138,7 +138,7 @@ TEST_F(SerialChoiceFormTest, ThePurchaseReturnEditorShowsItsReturnPriceAndKeepsT
     for (const bool cost : { true, false }) {
         set.session().settings.canSeeCbj = cost;
         kav::TF_Cgth_Sele d(set.session(), target(), nullptr, &prompt);
-        d.show();
+        d.setVisible(true);
         QLabel* price = nullptr;
         bool lastPrice = false;
         for (QLabel* l : d.findChildren<QLabel*>()) {
