@@ -246,8 +246,9 @@ void DocFrameForm::setQueryView(View v)
     const DocKind::QueryTab& q = queryKind().query;
     khmsg->setVisible(docs || sum);
     lHint3->setVisible((docs || (sum && q.hintWithSummary)) && !q.hint.isEmpty());
-    // 查看序列号 reads the lines of the focused document only.
-    linkMx3->setVisible(docs);
+    // 查看序列号 reads the lines of the focused document only (a window
+    // without the link never shows it).
+    linkMx3->setVisible(docs && !captions_.serialLink.isEmpty());
     // The per-party view does not search by the key text; one search box
     // for every view keeps its caption.
     if (q.searchLabel.isEmpty())

@@ -185,7 +185,7 @@ OrderImportDialog::OrderImportDialog(
     gridLines->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(gridLines->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu m;
-        m.addAction(QStringLiteral("添加选中商品(&Z)"), this, &OrderImportDialog::btnOKClick);
+        m.addAction(QStringLiteral("添加选中商品(&Z)"), this, &OrderImportDialog::addSelectedClick);
         m.exec(gridLines->view()->viewport()->mapToGlobal(p));
     });
     resize(1000, 640);
@@ -266,6 +266,13 @@ void OrderImportDialog::btnOKClick()
         return;
     }
     takeOver(logic_.importLines(t, ids, original), false);
+}
+
+void OrderImportDialog::addSelectedClick()
+{
+    if (gridLines->rowCount() == 0 || gridLines->selectedRows().isEmpty())
+        return;
+    btnOKClick();
 }
 
 void OrderImportDialog::takeOver(const OrderImport::Result& r, bool whole)

@@ -61,6 +61,8 @@ public:
     void btnSearchClick();
     void setOrderLines();
     void btnOKClick();
+    // "添加选中商品(&Z)": the selected lines; nothing at all when none is selected.
+    void addSelectedClick();
     void btnExportClick();
 
 protected:

@@ -568,9 +568,11 @@ bool TradeDocForm::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     if (e->type() == QEvent::FocusIn) {
-        if (o == tsfje || (o == tyfje && options_.accountOnPayable))
-            accountPanel->setVisible(session_.settings.cs_xjyh());
-        else if (o == comCk || o == comUser || o == comJsfs || o == tnote || o == tparty || o == gridLines->view()
+        if (o == tsfje || (o == tyfje && options_.accountOnPayable)) {
+            // Only "0" and "False" switch the accounts off: an empty setting counts as on.
+            const QString accounts = session_.settings.text(QStringLiteral("cs_xjyh"));
+            accountPanel->setVisible(accounts != QLatin1String("0") && accounts != QLatin1String("False"));
+        } else if (o == comCk || o == comUser || o == comJsfs || o == tnote || o == tparty || o == gridLines->view()
             || (o == dateCg && options_.dateHidesAccount))
             accountPanel->hide();
     }

@@ -81,9 +81,9 @@ const OrderTables& purchaseOrderTables()
         OrderTables o = orders::describe(purchaseOrderKind(), purchaseReceiptKind(), QStringLiteral("j_"));
         o.completeCol = QStringLiteral("jh_qxsl");
         o.askVoid = cgd::askVoid;
-        o.heldText = QStringLiteral("以下订单商品的剩余数量不足（已入库、已导入到其他进货单或订单已作废），"
-                                    "只导入了剩余的数量：");
-        o.mixedParties = QStringLiteral("不同供货商的订单商品不能导入到同一张进货单！");
+        // A receipt takes each order line's open quantity as listed; lines of
+        // several suppliers' orders may share it.
+        o.takesOpenAsListed = true;
         o.copyLine = copyLine;
         o.zeroedAtSave = { QStringLiteral("j_yhje"), QStringLiteral("j_hkje"), QStringLiteral("j_th") };
         // The supplier's code and the handler's telephone.

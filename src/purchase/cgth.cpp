@@ -258,12 +258,12 @@ WholeReturn wholeReturn(Session& session)
     return WholeReturn(session, purchaseReturnKind(), receiptSource());
 }
 
-QString copyReceipt(Session& session, const QString& receipt, const QString& date)
+QString copyReceipt(Session& session, const QString& receipt, const QString& date, bool serials)
 {
     // A number free of headers and of anyone's lines, so the copy stands alone.
     const QString a = getNewDjhByDate(session, kLines, QStringLiteral("gl_djh"), QStringLiteral("CT"), date);
     const QString b = getNewDjhByDate(session, kHeader, QStringLiteral("gl_djh"), QStringLiteral("CT"), date);
-    return wholeReturn(session).copyLines(receipt, a > b ? a : b, date);
+    return wholeReturn(session).copyLines(receipt, a > b ? a : b, date, serials);
 }
 
 ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, double payable, double paid)

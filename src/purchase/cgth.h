@@ -49,10 +49,11 @@ WholeReturn wholeReturn(Session& session);
 inline constexpr auto wholeReturnRefusal = &WholeReturnSteps<wholeReturn>::refusal;
 // The approved receipt's header as the return's entry tab takes it.
 inline constexpr auto readReceipt = &WholeReturnSteps<wholeReturn>::header;
-// Copies every line of `receipt` (full quantities and serial numbers) into a
-// draft of this operator under a number no lines use yet (of `date`), each
-// line linked to its receipt line; one transaction. Returns the number.
-QString copyReceipt(Session& session, const QString& receipt, const QString& date);
+// Copies every line of `receipt` (full quantities, and with `serials` the
+// serial numbers) into a draft of this operator under a number no lines use
+// yet (of `date`), each line linked to its receipt line; one transaction.
+// Returns the number.
+QString copyReceipt(Session& session, const QString& receipt, const QString& date, bool serials = true);
 
 // Report variables of the draft on the entry tab (mode "1"): the company, the
 // supplier of the draft as the supplier list has it, the form's own fields

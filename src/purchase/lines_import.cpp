@@ -41,6 +41,9 @@ void checkRow(Session& s, const DocImportTarget&, const SheetTable& t, StagedRow
     line.price = line.taxPrice = *price;
     line.qty = line.baseQty = *qty;
     line.amount = line.total = amount;
+    // The received quantity follows the receive-later setting on an order's
+    // line as on a receipt's (an order's other lines ignore the setting).
+    out.extras = { { QStringLiteral("jh_rksl"), s.settings.cs_sprk() ? 0.0 : *qty } };
 }
 
 } // namespace

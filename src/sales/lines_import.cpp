@@ -1,6 +1,7 @@
 #include "sales/lines_import.h"
 
 #include "core/lookups.h"
+#include "core/db/stored_number.h"
 #include "core/rounding.h"
 #include "core/session.h"
 #include "posting/ledger/cost_price.h"
@@ -32,15 +33,31 @@ void checkRowOf(
     else if (price && *price == 0 && !goods.isEmpty())
         price = getKhXsj(s, target.party, goods).toDouble();
     showPriceAndQty(row, price, priceText, qty, qtyText);
+    // An empty cell, the text "0" or a text that is no number: no discount.
+    const std::optional<double> rateCell = cellNumber(rateText);
+    const double rate = (rateText.isEmpty() || !rateCell || rateText == QLatin1String("0")) ? 1.0 : *rateCell;
+    auto total = [&s](double v) { return s.settings.cs_zjews() ? roundTo(v, s.settings.totalDecimals()) : v; };
+    if (order) {
+        // The order's rows, importable or not, stand in the operator's scratch
+        // line table while they are reviewed; a cell that is no number, or one
+        // no column holds, counts as 0 there.
+        const auto held = [](double v) { return fitsColumn(v) ? v : 0.0; };
+        const double q = held(qty.value_or(0)), p = held(price.value_or(0)), d = held(rate);
+        const auto col = [&g](const char* c) { return g.empty() ? QString() : g.text(0, QString::fromUtf8(c)); };
+        const double cost = row.importable() ? getCbjAt(s, goods, target.warehouse, target.date) : 0.0;
+        out.scratch = { { QStringLiteral("g_sn"), goods }, { QStringLiteral("ts_dj"), p },
+            { QStringLiteral("ts_sl"), q }, { QStringLiteral("ts_zje"), held(total(q * p * d)) },
+            { QStringLiteral("ts_dzl"), d }, { QStringLiteral("dw_name"), col("dw_name") },
+            { QStringLiteral("g_sptm"), col("g_sptm") },
+            { QStringLiteral("ts_lsj"), g.empty() ? 0.0 : g.number(0, QStringLiteral("g_lsj")) },
+            { QStringLiteral("ts_cbj"), cost }, { QStringLiteral("t_ph"), t.cell(r, 5).trimmed().left(64) } };
+    }
     if (!row.importable())
         return;
 
-    const std::optional<double> rateCell = cellNumber(rateText);
-    const double rate = (!rateCell || *rateCell == 0) ? 1.0 : *rateCell;
     const double tax = order ? 0.0 : s.settings.cs_tax() / 100.0;
     const double q = *qty, p = *price;
     const double cost = getCbjAt(s, goods, target.warehouse, target.date);
-    auto total = [&s](double v) { return s.settings.cs_zjews() ? roundTo(v, s.settings.totalDecimals()) : v; };
 
     DocLineValues& line = out.values;
     line.goods = goods;
@@ -61,8 +78,9 @@ void checkRowOf(
         { QStringLiteral("ls_cbj2"), cost }, { QStringLiteral("ls_zcb"), total(q * cost) },
         { QStringLiteral("g_zhxs"), 1 }, { QStringLiteral("g_tmbz"), QString() },
         { QStringLiteral("gl_djh3"), QString() }, { QStringLiteral("idck"), 0 } };
-    if (order) { // an order line has no stock-out columns, and its import no second cost
-        const QStringList bills { QStringLiteral("gl_djh3"), QStringLiteral("idck"), QStringLiteral("ls_cbj2") };
+    if (order) { // an order line has no stock-out columns, no barcode note, and its import no second cost
+        const QStringList bills { QStringLiteral("gl_djh3"), QStringLiteral("idck"), QStringLiteral("ls_cbj2"),
+            QStringLiteral("g_tmbz") };
         out.extras.removeIf([&bills](const QPair<QString, QVariant>& c) { return bills.contains(c.first); });
     }
 }
@@ -94,6 +112,7 @@ LineImportRules salesOrderLineImport()
     LineImportRules r = salesLineImport();
     r.caption = QStringLiteral("销售订单数据导入");
     r.check = checkOrderRow;
+    r.scratchStatusColumn = QStringLiteral("ghs_sn");
     return r;
 }
 

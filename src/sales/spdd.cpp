@@ -225,10 +225,12 @@ const OrderTables& salesOrderTables()
         // A sales bill takes each order line's open quantity as listed;
         // lines of several customers' orders may share it.
         o.takesOpenAsListed = true;
+        o.headerFromFirstTaken = true;
         o.copyLine = copyLine;
         o.afterCopy = setCbj;
-        o.zeroedAtSave = { QStringLiteral("ls_th"), QStringLiteral("ls_dhbz"), QStringLiteral("ls_yhje"),
-            QStringLiteral("ls_hkje") };
+        // The discount and the later collection stay empty: an order is never
+        // collected against, and its pending list shows no open amount.
+        o.zeroedAtSave = { QStringLiteral("ls_th"), QStringLiteral("ls_dhbz") };
         // The customer's note; an order is not on the account: the balance
         // before and after is the same.
         o.printExtras = [](Session& s, const DocHeaderInput& in, ReportVariables& v) {

@@ -77,9 +77,9 @@ void ownColumns(Session& s, const LinePlace& place, Cols& cols)
     if (!place.placed)
         return;
     costColumns(s, place, true, cols);
-    // A new line keeps the price it was written with.
+    // A new line keeps the price it was written with; a kit's material none.
     if (place.fresh && !place.staging)
-        cols << qMakePair(QStringLiteral("ls_zhje"), QVariant(place.price));
+        cols << qMakePair(QStringLiteral("ls_zhje"), QVariant(place.kit ? 0.0 : place.price));
 }
 
 void giftColumns(Session& s, const LinePlace& place, Cols& cols)
@@ -133,7 +133,10 @@ bool lineCheck(Session& s, Prompt& p, LineCheck& line)
 }
 
 // A price after discount below the purchase price or the cost is asked about;
-// prices and costs compare per line unit, rounded to `a` decimals.
+// prices and costs compare per line unit, rounded to `a` decimals. The preset
+// purchase price and the cost are per base unit, so on a line in an auxiliary
+// unit they are first taken times the unit's factor: a box price compared
+// with a per-piece purchase price or cost would warn wrongly or not at all.
 bool priceChecks(Session& s, Prompt& p, const LineCheck& line, int a)
 {
     const double sold = roundTo(line.price * line.discount, a);
@@ -427,9 +430,8 @@ DocKind makeKind()
     k.askSavePending = QStringLiteral(
         "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的销售单，可以在“待审核销\r\n\r\n"
         "售单”面板中，进行修改及审核操作！");
-    // The bill is un-approved in its own query tab.
     k.askSaveApprove = QStringLiteral(
-        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“商品销售查询”功能中取消审核！");
+        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！");
     k.saveLogText = QStringLiteral("增加未审核销售单%1，共%2种商品");
     k.deleteLogText = QStringLiteral("删除商品销售单：");
     k.lastLineLogText = QStringLiteral("因删除单据的所有商品而删除商品销售单：");
@@ -464,6 +466,9 @@ DocKind makeKind()
     k.lineBaseCost = QStringLiteral("ls_cbj2");
     // Sales may change the cost price (cs_cs002) for operators with the right.
     k.lines.costEditable = spxs::costEditable;
+    // The quotes are those of the bill's own customer, on the pending tab too:
+    // the customer of the entry tab would show another customer's quotes for
+    // a pending bill.
     k.lines.quotes = quotes;
     k.lines.purchases = purchases;
     k.lines.historyCopies = true;

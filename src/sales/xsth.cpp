@@ -43,7 +43,9 @@ const QString kHeader = QStringLiteral("qmv_xsthd");
 // document's date in its warehouse, the retail price and the unit factor: the
 // cost is the base unit's cost times the unit factor, as on the sales bill,
 // so that th_zcb = th_cbj x th_sl is the cost of what comes back in every
-// unit and the ledger's cost per base unit is th_cbj / g_zhxs. The retail
+// unit and the ledger's cost per base unit is th_cbj / g_zhxs (the base
+// unit's cost written as it is on a box line would value every box that
+// comes back at the cost of one piece). The retail
 // price is the one the line editor shows (a line copied from a sales bill
 // keeps the bill's), else the unit's own.
 void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVariant>>& cols)
@@ -263,6 +265,11 @@ const DocKind& salesReturnKind()
 
 namespace xsth {
 
+// The return's amount is summed from the lines saved under its number, not
+// taken from the amount box: the box sums every line of the provisional
+// number, another operator's draft lines included, which stay behind when
+// this return is renumbered, so the customer would be owed for goods this
+// return never took back.
 double payable(Session& session, const QString& djh)
 {
     return sales::dueAmount(session, QStringLiteral("qmv_xsthsp"), QStringLiteral("th_zje"), djh);

@@ -4,12 +4,14 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/system_settings.h"
+#include "docui/party_panel.h"
 #include "purchase/forms/cgd.h"
 #include "purchase/forms/cgd_add.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgjh_import_dd.h"
 #include "purchase/forms/register_purchase_forms.h"
 #include "report/report.h"
+#include "sales/forms/spdd.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 
@@ -23,11 +25,13 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -176,6 +180,42 @@ TEST_F(CgdFormTest, OrderFromTheMainWindowThroughApprovalVoidAndIntoAReceipt)
 
 // The order picker lists its staged lines in its own column order: the
 // discount and the price after it before the tax, the quantity last but one.
+// The pending tab: "供货商名称：" with the supplier list (a button beside the
+// box, "查询全部供货商", the supplier grid; typing opens it filtered, a
+// supplier taken searches); the lines menu's "删除商品 (&Z)". The query
+// tab shows no serial link under the order's lines, in either order window.
+TEST_F(CgdFormTest, ThePendingTabHasTheSupplierListAndTheQueryNoSerialLink)
+{
+    kav::TF_Cgd f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.cxPage->setCurrentIndex(1);
+    EXPECT_EQ(f.lGhsName->text(), QString::fromUtf8("供货商名称："));
+    ASSERT_NE(f.partyList, nullptr);
+    ASSERT_NE(f.btnPartyList2, nullptr);
+    EXPECT_TRUE(f.btnPartyList2->isVisibleTo(&f));
+    EXPECT_EQ(f.partyList->chkAll->text(), QString::fromUtf8("查询全部供货商"));
+    f.tGhsName->setText(QString::fromUtf8("华联"));
+    emit f.tGhsName->textEdited(f.tGhsName->text());
+    ASSERT_TRUE(f.partyList->isVisible());
+    ASSERT_EQ(f.partyList->grid->rowCount(), 1);
+    f.partyList->chkAll->click();
+    EXPECT_FALSE(f.partyList->isVisible());
+    EXPECT_EQ(f.tGhsName->text(), QString::fromUtf8("全部供货商"));
+    QMenu lines;
+    f.fillPendingLinesMenu(lines);
+    ASSERT_EQ(lines.actions().size(), 3);
+    EXPECT_EQ(lines.actions().at(2)->text(), QString::fromUtf8("删除商品 (&Z)"));
+
+    kav::TF_Spdd sales(acc.session(), nullptr, &prompt);
+    sales.show();
+    for (kav::DocFrameForm* w : { static_cast<kav::DocFrameForm*>(&f), static_cast<kav::DocFrameForm*>(&sales) }) {
+        w->cxPage->setCurrentIndex(2);
+        w->rMxb->click();
+        w->rDjb->click();
+        EXPECT_FALSE(w->linkMx3->isVisibleTo(w)) << w->objectName().toStdString();
+    }
+}
+
 TEST_F(CgdFormTest, ThePickerListsTheStagedColumnsInTheOrdersOrder)
 {
     acc.session().settings.values.insert("cs_hs", "1");

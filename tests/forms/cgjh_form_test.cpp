@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -164,6 +165,24 @@ TEST_F(CgjhFormTest, TheWholeRoadFromTheMainWindowToTheStockFigures)
     EXPECT_EQ(list.grid->currentValue("g_kc").toDouble(), 5.0);
 }
 
+// The paying-account panel opens on the paid box for every setting text but
+// "0" and "False": an empty setting counts as on.
+TEST_F(CgjhFormTest, TheAccountPanelOpensUnlessTheAccountsSettingIsOff)
+{
+    const struct {
+        const char* text;
+        bool shown;
+    } cases[] = { { "1", true }, { "", true }, { "0", false }, { "False", false } };
+    for (const auto& c : cases) {
+        acc.session().settings.values.insert("cs_xjyh", QString::fromUtf8(c.text));
+        kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+        f.show();
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(f.tsfje, &in);
+        EXPECT_EQ(f.accountPanel->isVisibleTo(&f), c.shown) << c.text;
+    }
+}
+
 TEST_F(CgjhFormTest, BarcodeScanAndDraftPreview)
 {
     kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
@@ -265,6 +284,56 @@ TEST_F(CgjhFormTest, SavedDocumentsPrintAtOnceByTheirOwnSetting)
         EXPECT_EQ(prints, c.prints) << c.order << c.setting;
         f->reject();
     }
+}
+
+// "导入订单" empties the whole-return and whole-requisition slots and only
+// reloads the lines: a dialog closed without taking anything leaves the
+// amounts as they stood.
+TEST_F(CgjhFormTest, TheOrderImportEmptiesTheHandOverSlotsAndKeepsTheAmounts)
+{
+    acc.session().settings.values.insert("cs_cs007", "1");
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.tyfje->setText("5");
+    acc.session().dlg.zdthRequested = "CJ0001";
+    acc.session().dlg.zdlyRequested = "CJ0002";
+    onModal<QDialog>([](QDialog* d) { d->reject(); });
+    f.btnImportDDClick();
+    EXPECT_EQ(acc.session().dlg.zdthRequested, "");
+    EXPECT_EQ(acc.session().dlg.zdlyRequested, "");
+    EXPECT_EQ(f.tyfje->text(), "5");
+}
+
+// In the line view, "添加选中商品(&Z)" with no line selected does nothing and
+// leaves the dialog open; "确定" then only closes it.
+TEST_F(CgjhFormTest, AddingSelectedOrderLinesWithNoneSelectedDoesNothing)
+{
+    acc.session().settings.values.insert("cs_cs007", "1");
+    const QString day = QDate::currentDate().toString("yyyy-MM-dd");
+    acc.db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_status,j_qk,j_note,a_name,"
+                  "j_jsfs,j_kmmc,gl_djh2) values ('CD2401010001','100002','100001','100001',?,336,0,1,0,'按订单',"
+                  "'admin',1,'','')",
+        { day + " 09:00" });
+    acc.db().exec("insert into qmv_cgsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_qxsl,jh_dzl,jh_tax,jh_taxdj,jh_je,"
+                  "jh_zje,jh_taxje,dw_name,g_sptm,a_name,id2) values ('CD2401010001','10010001',168,2,2,0,0,1,0,168,"
+                  "336,336,0,'个','','admin',0)");
+    acc.db().exec("update qmv_cgsp set id2=id");
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    f.show();
+    kav::TF_Cgjh_ImportDD d(acc.session(), &f, &prompt);
+    d.show();
+    d.rMxb->setChecked(true);
+    d.btnSearchClick();
+    ASSERT_EQ(d.gridLines->rowCount(), 1);
+    d.gridLines->view()->selectionModel()->clearSelection();
+    prompt.clear();
+    d.addSelectedClick();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(f.gridLines->rowCount(), 0);
+    EXPECT_TRUE(prompt.log.empty());
+    d.btnOKClick();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(f.gridLines->rowCount(), 0);
 }
 
 TEST_F(CgjhFormTest, ChosenOrderLinesGiveTheirOrderHeaderEvenWhenNothingIsLeftToTake)

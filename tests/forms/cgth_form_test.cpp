@@ -324,7 +324,7 @@ TEST_F(CgthFormTest, TheReceiptQueryHandsAWholeReceiptToTheReturn)
     // A second hand-over of the same receipt is refused.
     kav::TF_Cgth f(acc.session(), nullptr, &prompt);
     f.show();
-    EXPECT_FALSE(f.buildWholeReturn(receipt));
+    EXPECT_FALSE(f.buildWholeReturn(receipt, true));
     EXPECT_EQ(prompt.last(), QString::fromUtf8("该单据已经进行过整单退货，不能重复退货！"));
     EXPECT_EQ(f.gridLines->rowCount(), 0);
 }
@@ -349,7 +349,7 @@ TEST_F(CgthFormTest, OpeningTheReceiptQueryAgainForgetsTheReceiptTakenBefore)
     const QString receipt = receive();
     kav::TF_Cgth f(acc.session(), nullptr, &prompt);
     f.show();
-    ASSERT_TRUE(f.buildWholeReturn(receipt));
+    ASSERT_TRUE(f.buildWholeReturn(receipt, true));
     acc.db().exec("delete from qmv_thsp where gl_djh=?", { f.jsn->text() });
     f.openGridViewData(f.jsn->text());
     ASSERT_EQ(f.gridLines->rowCount(), 0);
@@ -482,7 +482,7 @@ TEST_F(CgthFormTest, Screenshots)
     kav::TF_Cgth f(acc.session(), nullptr, &prompt);
     f.resize(1280, 760);
     f.show();
-    ASSERT_TRUE(f.buildWholeReturn(receipt));
+    ASSERT_TRUE(f.buildWholeReturn(receipt, true));
     QApplication::processEvents();
     f.grab().save(dir + "/cgth_entry.png");
     prompt.answers.push_back(kav::Prompt::Answer::Yes);

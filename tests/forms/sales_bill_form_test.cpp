@@ -948,6 +948,41 @@ QLabel* labelNamed(QWidget* root, const char* text)
     return nullptr;
 }
 
+// The order's header change names its number "单号：" and its note
+// "单据备注："; a new date gives a new number, and the pending list is put
+// back on the order under it.
+TEST_F(SpxsFormTest, AnOrdersHeaderChangePutsThePendingListBackOnTheOrder)
+{
+    const QString day = QDate::currentDate().toString("yyyy-MM-dd");
+    for (const char* n : { "XD0001", "XD0002" }) {
+        acc.db().exec("insert into qmv_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_status,"
+                      "ls_qk,ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,gl_djh2,ls_th,ls_dhbz) values (?,'100002','100001',?,"
+                      "35,35,'100001','','admin',0,0,'','',1,'','',0,0)",
+            { QString::fromUtf8(n), day + (n[5] == '1' ? " 09:00" : " 10:00") });
+        acc.db().exec("insert into qmv_xssp (gl_djh,g_sn,ls_dj,ls_sl,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zje,ls_dzl,"
+                      "ls_cksl,dw_name,a_name,id2,ls_dhbz) values (?,'30010001',35,1,35,0,35,0,35,1,0,'个','admin',0,0)",
+            { QString::fromUtf8(n) });
+    }
+    kav::TF_Spdd f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(f.cxGrid2View->rowCount(), 2);
+    ASSERT_TRUE(f.cxGrid2View->locate("gl_djh", "XD0001"));
+    bool labelled = false;
+    onModal<kav::TF_Spdd_Modi>([&](kav::TF_Spdd_Modi* d) {
+        labelled = labelNamed(d, "单号：") && labelNamed(d, "单据备注：");
+        // A later day is asked about first.
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        d->dateCg->setDate(QDate::currentDate().addDays(1));
+        d->btnSaveClick();
+    });
+    f.btn_Date->click();
+    EXPECT_TRUE(labelled);
+    const QString moved = acc.db().value("select gl_djh from qmv_xsd where gl_djh<>'XD0002'");
+    ASSERT_NE(moved, "XD0001");
+    EXPECT_EQ(f.cxGrid2View->currentText("gl_djh"), moved);
+}
+
 // The sales order's query tab: the focused order's lines under
 // "单据的详细信息：" and its customer's name; the order list's right-click menu
 // holds the void item alone; the discount of the lines and of the detail
@@ -1003,6 +1038,20 @@ TEST_F(SpxsFormTest, TheOrderQueryShowsItsLinesMenuAndColumnsAsAnOrderDoes)
     }
 }
 
+// The order window's pending list and query list show the source number
+// column only with the source-number setting, as the box beside the header.
+TEST_F(SpxsFormTest, TheOrderListsShowTheSourceNumberByTheSetting)
+{
+    for (const bool external : { true, false }) {
+        acc.session().settings.values.insert("cs_ysdh", external ? "1" : "0");
+        kav::TF_Spdd f(acc.session(), nullptr, &prompt);
+        f.show();
+        EXPECT_EQ(f.cxGrid2View->isColumnShown("gl_djh2"), external) << external;
+        EXPECT_EQ(f.cxGrid31View->isColumnShown("gl_djh2"), external) << external;
+        EXPECT_EQ(f.tsn2->isVisibleTo(&f), external) << external;
+    }
+}
+
 // Ticking "显示作废单据" on the order query does not search by itself: the
 // void order shows with the next query.
 TEST_F(SpxsFormTest, TheVoidOrdersShowWithTheNextQuery)
@@ -1054,6 +1103,24 @@ TEST_F(SpxsFormTest, TheBillLaysOutItsInvoiceColourAndAccountPanel)
         QFocusEvent in(QEvent::FocusIn);
         QApplication::sendEvent(s.entered, &in);
         EXPECT_EQ(f.accountPanel->isVisibleTo(&f), s.shown) << s.entered->metaObject()->className();
+    }
+}
+
+// The receiving-account panel opens on the received box for every setting
+// text but "0" and "False": an empty setting counts as on.
+TEST_F(SpxsFormTest, TheAccountPanelOpensUnlessTheAccountsSettingIsOff)
+{
+    const struct {
+        const char* text;
+        bool shown;
+    } cases[] = { { "1", true }, { "", true }, { "True", true }, { "0", false }, { "False", false } };
+    for (const auto& c : cases) {
+        acc.session().settings.values.insert("cs_xjyh", QString::fromUtf8(c.text));
+        kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+        f.show();
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(f.tssje, &in);
+        EXPECT_EQ(f.accountPanel->isVisibleTo(&f), c.shown) << c.text;
     }
 }
 

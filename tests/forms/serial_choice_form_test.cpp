@@ -130,6 +130,35 @@ TEST_F(SerialChoiceFormTest, ThePurchaseReturnEditorListsTheSameSerialsFirst)
     EXPECT_EQ(d.serialChoice->gridCh->rowCount(), 3);
 }
 
+// The purchase return's editor: the price is "退货单价：" in red, there is
+// no last purchase price; without the cost right only the history and the
+// quotes go, the serial page stays.
+TEST_F(SerialChoiceFormTest, ThePurchaseReturnEditorShowsItsReturnPriceAndKeepsTheSerials)
+{
+    for (const bool cost : { true, false }) {
+        set.session().settings.canSeeCbj = cost;
+        kav::TF_Cgth_Sele d(set.session(), target(), nullptr, &prompt);
+        d.setVisible(true);
+        QLabel* price = nullptr;
+        bool lastPrice = false;
+        for (QLabel* l : d.findChildren<QLabel*>()) {
+            if (l->text() == QString::fromUtf8("退货单价："))
+                price = l;
+            if (l->text() == QString::fromUtf8("上次进价：") && l->isVisibleTo(&d))
+                lastPrice = true;
+        }
+        ASSERT_NE(price, nullptr) << cost;
+        EXPECT_TRUE(price->styleSheet().contains("red")) << cost;
+        EXPECT_FALSE(lastPrice) << cost;
+        EXPECT_FALSE(d.gscjj->isVisibleTo(&d)) << cost;
+        EXPECT_TRUE(d.pages->isVisibleTo(&d)) << cost;
+        EXPECT_TRUE(d.pages->isTabVisible(d.pages->indexOf(d.serialPage))) << cost;
+        EXPECT_EQ(d.pages->tabText(d.pages->indexOf(d.serialPage)), QString::fromUtf8("串号信息")) << cost;
+        EXPECT_EQ(d.pages->isTabVisible(d.pages->indexOf(d.gridHistory)), cost) << cost;
+        EXPECT_EQ(d.pages->isTabVisible(d.pages->indexOf(d.gridQuotes)), cost) << cost;
+    }
+}
+
 // The purchase return's editor has the supplier's quotes beside the
 // purchase history, even without a quote; a double click on a row of either
 // takes its price without tax (and a history row its quantity).

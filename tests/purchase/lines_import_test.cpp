@@ -217,6 +217,7 @@ TEST_F(LinesImportTest, NothingReadNothingImportedTwice)
     read(imp, {}, n);
     EXPECT_FALSE(imp.import(target(n)));
     EXPECT_EQ(prompt.last(), "模板中没有数据，不能进行导入操作！");
+    EXPECT_EQ(prompt.log.back().kind, "info"); // told with the information icon
 
     // A second workbook replaces the first; a second import writes nothing again.
     read(imp, { { "A", QVariant(), 1, 1 }, { "B", QVariant(), 1, 1 } }, n);
@@ -286,22 +287,33 @@ TEST_F(LinesImportTest, ADatabaseErrorLeavesTheDraftAsItWas)
     EXPECT_EQ(imp.djh(), n);
 }
 
+// The received quantity follows cs_sprk on an imported order line as on a
+// receipt's.
 TEST_F(LinesImportTest, OrderLinesGoToTheOrderTablesUnderAnOrderNumber)
 {
     const kav::DocKind& order = kav::purchaseOrderKind();
     kav::DocumentService orders(s(), order);
-    const QString n = orders.newNumber(today);
-    db().exec("insert into qmv_cgsp (gl_djh,g_sn,a_name,jh_sl) values (?,'B','李四',1)", { n });
-    kav::DocLinesImport imp(s(), prompt, order, kav::purchaseLineImport(false));
-    EXPECT_TRUE(imp.rules().hints.isEmpty());
-    read(imp, { { "A", QVariant(), 7, 3, "订货" } }, n);
-    ASSERT_TRUE(imp.import(target(n)));
-    EXPECT_TRUE(imp.djh().startsWith("CD"));
-    EXPECT_NE(imp.djh(), n);
-    EXPECT_EQ(row("select g_sn,jh_dj,jh_taxdj,jh_sl,jh_zsl,jh_zje,jh_je,jh_rksl,jh_dzl,jh_bz from qmv_cgsp "
-                  "where gl_djh=?",
-                  { imp.djh() }),
-        "A/7/7/3/3/21/21/3/1/订货");
+    const struct {
+        const char* sprk;
+        const char* line;
+    } cases[] = { { "0", "A/7/7/3/3/21/21/3/1/订货" }, { "1", "A/7/7/3/3/21/21/0/1/订货" } };
+    for (const auto& c : cases) {
+        setting("cs_sprk", c.sprk);
+        db().exec("delete from qmv_cgsp");
+        const QString n = orders.newNumber(today);
+        db().exec("insert into qmv_cgsp (gl_djh,g_sn,a_name,jh_sl) values (?,'B','李四',1)", { n });
+        kav::DocLinesImport imp(s(), prompt, order, kav::purchaseLineImport(false));
+        EXPECT_TRUE(imp.rules().hints.isEmpty());
+        read(imp, { { "A", QVariant(), 7, 3, "订货" } }, n);
+        ASSERT_TRUE(imp.import(target(n)));
+        EXPECT_TRUE(imp.djh().startsWith("CD"));
+        EXPECT_NE(imp.djh(), n);
+        EXPECT_EQ(row("select g_sn,jh_dj,jh_taxdj,jh_sl,jh_zsl,jh_zje,jh_je,jh_rksl,jh_dzl,jh_bz from qmv_cgsp "
+                      "where gl_djh=?",
+                      { imp.djh() }),
+            c.line)
+            << c.sprk;
+    }
     EXPECT_EQ(text("select count(*) from qmv_jhsp"), "0");
 }
 

@@ -247,36 +247,88 @@ TEST_F(OrderTest, ReceiptTakesTheOpenQuantityAndCountsItOnTheOrder)
     EXPECT_EQ(received(o), "4/0");
 }
 
-TEST_F(OrderTest, AnOrderLineNeverGivesMoreThanItHasOpen)
+// A receipt takes an order line's open quantity as the order lists it
+// (ordered less what approved receipts received), each time it is taken.
+TEST_F(OrderTest, AnOrderLineGivesItsListedOpenQuantityEachTime)
 {
     const QString o = approvedOrder(10);
     const qint64 line = lineOf(o);
-    // A line taken twice into one receipt: the second time there is nothing left.
+    // A line taken twice into one receipt gives two lines.
     const QString r = service().newNumber(today);
     auto res = dd.importLines({ r, today }, { line }, false);
     EXPECT_EQ(res.lines, 1);
-    EXPECT_TRUE(res.held.isEmpty());
     res = dd.importLines({ res.djh, today }, { line }, false);
-    EXPECT_EQ(res.lines, 0);
-    EXPECT_EQ(res.held, QStringList { o + " A" });
-    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=?", { res.djh }), "1");
+    EXPECT_EQ(res.lines, 1);
+    EXPECT_TRUE(res.held.isEmpty());
+    EXPECT_EQ(text("select group_concat(cast(jh_sl as integer)) from qmv_jhsp where gl_djh=?", { res.djh }), "10,10");
 
-    // The same order into a second receipt while the first is pending: nothing.
-    loginAs("李四");
+    // The same order into a second receipt while the first is pending: its open 10.
     const QString pending = res.djh;
-    loginAs("admin");
-    save(input(pending, 120));
+    save(input(pending, 240));
     const QString r2 = service().newNumber(today);
     res = dd.importOrder({ r2, today }, o, false);
     EXPECT_TRUE(res.done);
-    EXPECT_EQ(res.lines, 0);
-    EXPECT_EQ(dd.openQuantity(line), 0);
-
-    // "导入单据的原始数量" gives the ordered quantity whatever is held elsewhere.
-    db().exec("update qmv_jhsp set jh_sl=7 where gl_djh=?", { pending });
-    res = dd.importOrder({ r2, today }, o, true);
-    EXPECT_EQ(text("select jh_sl from qmv_jhsp where gl_djh=?", { res.djh }), "10");
+    EXPECT_EQ(res.lines, 1);
     EXPECT_TRUE(res.held.isEmpty());
+    EXPECT_EQ(text("select jh_sl from qmv_jhsp where gl_djh=?", { res.djh }), "10");
+}
+
+// What a receipt not yet approved took, the order's void flag and its
+// supplier take nothing off and refuse nothing: each case gives the line's
+// open 10; the line view offers the line of a void order too; the first
+// line taken gives the receipt its header.
+TEST_F(OrderTest, TheImportTakesTheOpenQuantityAsListed)
+{
+    db().exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_forbid,ck_sn) values ('100002','二号供货商','EHGHS',"
+              "0,'-1')");
+    const struct {
+        const char* name;
+        bool voided;
+        bool pendingReceipt; // a pending receipt took 6 before
+        bool otherSupplier; // the receipt holds a line of another supplier's order
+        bool wholeOrder;
+    } cases[] = {
+        { "plain line", false, false, false, false },
+        { "a pending receipt took some", false, true, false, false },
+        { "a pending receipt took some, whole order", false, true, false, true },
+        { "void order, lines", true, false, false, false },
+        { "void order, whole order", true, false, false, true },
+        { "another supplier's line on the receipt", false, false, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("delete from qmv_jhsp");
+        db().exec("delete from qmv_cgd");
+        db().exec("delete from qmv_cgsp");
+        const QString o = approvedOrder(10);
+        QString n = service().newNumber(today);
+        if (c.pendingReceipt) {
+            const auto other = dd.importLines({ service().newNumber(today), today }, { lineOf(o) }, false);
+            ASSERT_EQ(other.lines, 1);
+            db().exec("update qmv_jhsp set jh_sl=6,jh_zsl=6,a_name='另一个' where gl_djh=?", { other.djh });
+            n = service().newNumber(today);
+        }
+        if (c.otherSupplier) {
+            const QString theirs = approvedOrder(2);
+            db().exec("update qmv_cgd set ghs_sn='100002' where gl_djh=?", { theirs });
+            const auto first = dd.importLines({ n, today }, { lineOf(theirs) }, false);
+            ASSERT_TRUE(first.done);
+            n = first.djh;
+        }
+        if (c.voided) {
+            prompt.answers.push_back(Prompt::Answer::Yes);
+            kav::cgd::toggleVoid(s(), prompt, o);
+        }
+        kav::CgjhImportDD::Filter f = all();
+        f.key = o;
+        EXPECT_EQ(db().rows(dd.lineQuery(f).sql, dd.lineQuery(f).params).size(), 1);
+        const auto r = c.wholeOrder ? dd.importOrder({ n, today }, o, false) : dd.importLines({ n, today }, { lineOf(o) }, false);
+        ASSERT_TRUE(r.done);
+        EXPECT_TRUE(r.refusal.isEmpty());
+        EXPECT_TRUE(r.held.isEmpty());
+        EXPECT_EQ(r.header.orderNo, o);
+        EXPECT_EQ(text("select jh_sl from qmv_jhsp where gl_djh=? and gl_djh2=?", { r.djh, o }), "10");
+    }
 }
 
 TEST_F(OrderTest, TheOriginalQuantityBoxImportsWhatWasOrdered)
@@ -327,10 +379,11 @@ TEST_F(OrderTest, VoidOrdersAndReceiveLaterSetting)
     const QString o = approvedOrder(5);
     prompt.answers.push_back(Prompt::Answer::Yes);
     kav::cgd::toggleVoid(s(), prompt, o);
-    EXPECT_EQ(orders(all()), 0);
+    EXPECT_EQ(orders(all()), 0); // out of the order list, still in the line view
     const QString r = service().newNumber(today);
     auto res = dd.importLines({ r, today }, { lineOf(o) }, false);
-    EXPECT_EQ(res.lines, 0); // voided: no more imports
+    EXPECT_EQ(res.lines, 1);
+    db().exec("delete from qmv_jhsp");
 
     prompt.answers.push_back(Prompt::Answer::Yes);
     kav::cgd::toggleVoid(s(), prompt, o);

@@ -163,6 +163,24 @@ TEST_F(ReturnTest, WholeReceiptReturnCopiesEveryLineAndMarksTheReceiptOnce)
     EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"), "删除采购退货单：" + r.djh);
 }
 
+// A receipt handed over by the receipt window comes with its serial numbers;
+// one chosen by the return's own "整单退货" comes without them.
+TEST_F(ReturnTest, AWholeReceiptCopyTakesTheSerialsOnlyWhenAsked)
+{
+    const QString receipt = receive({ { "A", 1, 12 } });
+    db().exec("update qmv_jhsp set g_xlh='SN1' where gl_djh=?", { receipt });
+    const struct {
+        bool serials;
+        const char* copied;
+    } cases[] = { { true, "SN1" }, { false, "" } };
+    for (const auto& c : cases) {
+        const QString n = kav::cgth::copyReceipt(s(), receipt, today, c.serials);
+        EXPECT_EQ(text("select g_xlh from qmv_thsp where gl_djh=?", { n }), c.copied) << c.serials;
+        EXPECT_EQ(text("select th_sl from qmv_thsp where gl_djh=?", { n }), "1") << c.serials;
+        db().exec("delete from qmv_thsp where gl_djh=?", { n });
+    }
+}
+
 TEST_F(ReturnTest, DeletingTheLastLineOfAReturnAlsoFreesItsReceipt)
 {
     const QString receipt = receive({ { "A", 3, 12 } });

@@ -322,10 +322,11 @@ TEST_F(SalesBillTest, AKitOfTwoAddsEachMaterialTwice)
     const kav::DocContext doc { n0, today, Customer, W };
     ASSERT_TRUE(kav::salesBillKind().lines.kitCheck(s(), prompt, doc, "K", 2));
     const QString n = bill->addKit(n0, today, "K", 2, doc);
-    const char* lineOf
-        = "select ls_sl,ls_zsl,ls_dj,ls_zje,ls_cbj,ls_zcb,ls_cksl from qmv_lsxssp where gl_djh=? and g_sn=?";
-    EXPECT_EQ(row(lineOf, { n, "A" }), "2/2/20/40/10/20/2");
-    EXPECT_EQ(row(lineOf, { n, "B" }), "6/6/8/48/4/24/6");
+    // A material's line keeps no written price (ls_zhje 0).
+    const char* lineOf = "select ls_sl,ls_zsl,ls_dj,ls_zje,ls_cbj,ls_zcb,ls_cksl,ls_zhje from qmv_lsxssp "
+                         "where gl_djh=? and g_sn=?";
+    EXPECT_EQ(row(lineOf, { n, "A" }), "2/2/20/40/10/20/2/0");
+    EXPECT_EQ(row(lineOf, { n, "B" }), "6/6/8/48/4/24/6/0");
     ASSERT_EQ(saveBill(header(n, 88, 0)), n);
     EXPECT_EQ(approve(n), ApproveResult::Posted);
     EXPECT_DOUBLE_EQ(stock("A"), 8);

@@ -123,5 +123,46 @@ TEST_F(SalesLinesImportTest, AnOrderLineHasNoSecondCost)
         prog.db().value("select count(*) from qmv_xssp where gl_djh=? and ls_cbj=6 and ls_cbj2 is null", { n }), "1");
 }
 
+// The order's rows read stand in the operator's scratch line table while they
+// are reviewed, each with its status code and text; only the text "0" of a
+// discount counts as none, a discount of 0.0 is taken as written; an order
+// line carries no barcode note.
+TEST_F(SalesLinesImportTest, AnOrdersRowsAreStagedAndTakeTheirDiscountAsWritten)
+{
+    const kav::DocKind& order = kav::salesOrderKind();
+    kav::DocumentService service(prog.session(), order);
+    const QString n = service.newNumber(today);
+    const kav::DocImportTarget target { n, today, QStringLiteral("100001"), QStringLiteral("100001") };
+    kav::DocLinesImport imp(prog.session(), prompt, order, kav::salesOrderLineImport());
+    ASSERT_TRUE(imp.read(workbook({
+                             { "A", QVariant(), 10, 0.9, 3, "到货" },
+                             { "A", QVariant(), 10, "0", 2, QVariant() },
+                             { "A", QVariant(), 10, "0.0", 2, QVariant() },
+                             { "B", QVariant(), 5, QVariant(), 1, QVariant() }, // not stocked in the warehouse
+                         }),
+        target));
+    const kav::Rows scratch = prog.db().rows("select g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,ghs_sn,dw_name,g_sptm,"
+                                             "ts_lsj,ts_cbj,t_ph from qmv_tempspxf2 where a_name='admin' order by id");
+    const char* expected[] = { "A/10/3/27/0.9/可顺利导入/0/个/69A/35/6/到货", "A/10/2/20/1/可顺利导入/0/个/69A/35/6/",
+        "A/10/2/0/0/可顺利导入/0/个/69A/35/6/", "/5/1/5/1/商品不存在/2///0/0/" };
+    ASSERT_EQ(scratch.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QStringList cells;
+        for (int c = 0; c < scratch.columnCount(); ++c)
+            cells << scratch.text(i, c);
+        EXPECT_EQ(cells.join('/'), QString::fromUtf8(expected[i])) << i;
+    }
+    ASSERT_TRUE(imp.import(target));
+    EXPECT_EQ(prog.db().value("select count(*) from qmv_tempspxf2 where a_name='admin'"), "0");
+    const kav::Rows lines = prog.db().rows("select ls_dzl,ls_zje,g_tmbz from qmv_xssp where gl_djh=? order by id", { n });
+    ASSERT_EQ(lines.size(), 3);
+    const double discounts[] = { 0.9, 1, 0 }, totals[] = { 27, 20, 0 };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(lines.number(i, "ls_dzl"), discounts[i]) << i;
+        EXPECT_DOUBLE_EQ(lines.number(i, "ls_zje"), totals[i]) << i;
+        EXPECT_TRUE(lines.raw(i, "g_tmbz").isNull()) << i;
+    }
+}
+
 } // namespace
 } // namespace kavtest

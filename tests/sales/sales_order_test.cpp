@@ -120,6 +120,9 @@ TEST_F(SalesOrderTest, SaveWritesThePendingOrderAndApprovalOnlyChangesItsStatus)
     EXPECT_TRUE(prompt.said(kav::salesOrderKind().askSavePending));
     EXPECT_EQ(row("select ls_yfje,ls_sfje,ls_status,ls_qk,ls_jsfs,ls_kmmc from qmv_xsd where gl_djh=?", { n }),
         "60/0/0/False/1/现金");
+    // An order has no discount and no later collection: both stay empty.
+    EXPECT_EQ(row("select ls_th,ls_dhbz,ls_yhje is null,ls_hkje is null from qmv_xsd where gl_djh=?", { n }),
+        "0/0/1/1");
     EXPECT_EQ(text("select log_note from qmv_log order by id desc limit 1"),
         QStringLiteral("增加未审核销售订单%1，共1种商品").arg(n));
 
@@ -470,6 +473,27 @@ TEST_F(SalesOrderTest, TheHeaderChangeRefusesAWarehouseWithoutTheGoods)
     in.warehouse = W;
     EXPECT_EQ(m.save(in), n);
     EXPECT_EQ(text("select ls_note from qmv_xsd where gl_djh=?", { n }), "改仓库");
+}
+
+// An order approved by another operator while its header change was open is
+// left as it is, and the operator is told so.
+TEST_F(SalesOrderTest, AHeaderChangeOfAnOrderApprovedMeanwhileIsRefused)
+{
+    QString n = orderLine(orders->newNumber(today), "A", 1, 20);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    n = orders->save(prompt, header(n, 0)).djh;
+    kav::OrderModi m(s(), prompt, kav::salesOrderTables(), n);
+    ASSERT_TRUE(m.found());
+    db().exec("update qmv_xsd set ls_status=1 where gl_djh=?", { n });
+    kav::OrderModi::Input in;
+    in.party = Customer;
+    in.handler = text("select u_sn from qmv_xsd where gl_djh=?", { n });
+    in.warehouse = W;
+    in.note = "改了";
+    prompt.clear();
+    EXPECT_EQ(m.save(in), "");
+    EXPECT_EQ(prompt.last(), "该单据已审核，不能修改！");
+    EXPECT_EQ(text("select ls_note from qmv_xsd where gl_djh=?", { n }), "");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "posting/documents/doc_lines_import.h"
 
 #include "core/db/stored_number.h"
+#include "core/prompt.h"
 #include "core/rounding.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
@@ -195,6 +196,11 @@ std::optional<ExcelStaging::Summary> DocLinesImport::import(const DocImportTarge
     target_.date = target.date;
     taking_ = target.djh;
     djh_ = target.djh;
+    // Nothing read is told with the information icon, as the wizard's other messages.
+    if (staging_.rows().empty()) {
+        prompt_.info(ExcelStaging::kNoData);
+        return std::nullopt;
+    }
     auto summary = staging_.import(session_.db(), prompt_, false, progress);
     if (summary) {
         djh_ = taking_;

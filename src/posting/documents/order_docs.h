@@ -50,6 +50,10 @@ struct OrderTables {
     // left out, void orders give nothing, and `heldText` names the lines
     // that gave less than asked for.
     bool takesOpenAsListed = false;
+    // Chosen lines give the bill the header of the first line taken, and
+    // none when nothing was taken; without it the header of the order of
+    // the first line chosen, taken or not.
+    bool headerFromFirstTaken = false;
     // Texts.
     QString askVoid; // "单据作废后不能继续导入到…，确认吗？"
     QString heldText; // before the list of order lines that gave less than asked for

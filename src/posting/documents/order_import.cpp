@@ -252,7 +252,7 @@ OrderImport::Result OrderImport::importLines(const Target& t, const QList<qint64
         if (take(res.djh, id, original, false, res.held)) {
             // The first line taken names the order whose warehouse prices
             // the costs and whose header the bill takes.
-            if (++res.lines == 1 && o_.takesOpenAsListed && orderOf(id) != first) {
+            if (++res.lines == 1 && o_.headerFromFirstTaken && orderOf(id) != first) {
                 first = orderOf(id);
                 res.header = orderHeader(first);
             }
@@ -265,7 +265,7 @@ OrderImport::Result OrderImport::importLines(const Target& t, const QList<qint64
     tx.commit();
     res.done = true;
     // With nothing taken the bill keeps its own header.
-    if (res.lines == 0 && o_.takesOpenAsListed)
+    if (res.lines == 0 && o_.headerFromFirstTaken)
         res.header = OrderHeader();
     return res;
 }

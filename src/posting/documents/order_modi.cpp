@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "core/text_clean.h"
+#include "posting/approval/date_change.h"
 #include "posting/documents/order_docs.h"
 
 #include <QTime>
@@ -112,8 +113,15 @@ QString OrderModi::save(const Input& in)
             + k.statusCol + QStringLiteral("=0"),
         { n, in.party, in.warehouse, in.handler, dateTime, toSafeName(in.note.trimmed()).left(kNoteLength), in.yfje,
             in.sfje, in.jsfs, in.account, in.sourceNo.trimmed().left(kSourceLength), head_.number });
-    if (db.changes() == 0)
-        return {}; // approved or deleted meanwhile: nothing to change
+    if (db.changes() == 0) {
+        // Approved meanwhile (by another operator): its lines are counted for
+        // delivery under this number, which must not change under them.
+        if (db.value(QStringLiteral("select %1 from %2 where gl_djh=?").arg(k.statusCol, k.headerTable),
+                  { head_.number })
+            == QLatin1String("1"))
+            prompt_.info(kApprovedMeanwhile);
+        return {};
+    }
     db.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(k.lineTable), { n, head_.number });
     tx.commit();
     return n;

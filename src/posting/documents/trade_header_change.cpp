@@ -260,7 +260,11 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
     if (!tk || tk->exchange || !found_)
         return { true, QString() }; // an exchange is only shown
 
-    // A header without a handler cannot be posted or listed again.
+    // A header without a handler cannot be posted or listed again: the lists
+    // and the reads of this dialog join the staff table, so a document saved
+    // with no handler would drop out of every list and could no longer be
+    // opened, changed or un-approved. The save stops before anything is
+    // written, with the handler message of the payment dialogs.
     if (in.uSn.isEmpty()) {
         prompt_.info(QStringLiteral("经办人不能为空！"));
         return { false, QString() };

@@ -98,7 +98,7 @@ std::optional<WholeReturnHeader> WholeReturn::header(const QString& number) cons
     return h;
 }
 
-QString WholeReturn::copyLines(const QString& number, const QString& draft, const QString& date) const
+QString WholeReturn::copyLines(const QString& number, const QString& draft, const QString& date, bool serials) const
 {
     Db& db = s_.db();
     Transaction tx(db);
@@ -112,6 +112,8 @@ QString WholeReturn::copyLines(const QString& number, const QString& draft, cons
     QStringList cols { QStringLiteral("gl_djh"), QStringLiteral("a_name") };
     QStringList exprs { QStringLiteral("?"), QStringLiteral("?") };
     for (const auto& [to, from] : src_.lineCopy) {
+        if (!serials && to == QLatin1String("g_xlh"))
+            continue;
         cols << to;
         exprs << from;
     }

@@ -79,8 +79,9 @@ public:
     // Copies every line of `number` into this operator's draft `draft` (a
     // fresh number first when another operator uses it) in one transaction
     // and returns the draft's number. Lines copied before from the same
-    // document into that draft are not copied twice.
-    QString copyLines(const QString& number, const QString& draft, const QString& date) const;
+    // document into that draft are not copied twice. `serials`: the lines'
+    // serial numbers come along.
+    QString copyLines(const QString& number, const QString& draft, const QString& date, bool serials = true) const;
     // After the return's header was written: marks the source returned by
     // `returnNo`, refused when another return took it meanwhile.
     StepResult mark(const QString& returnNo, const QString& number) const;

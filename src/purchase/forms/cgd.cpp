@@ -41,6 +41,11 @@ DocFrameForm::Captions captions()
     c.viewItem = QStringLiteral("查看单据(&W)");
     c.deleteItem = QStringLiteral("删除单据(&X)");
     c.dateItem = QStringLiteral("更改日期(&Y)");
+    c.pendingPartyLabel = QStringLiteral("供货商名称：");
+    c.pendingLinesMenu
+        = { QStringLiteral("增加商品(&X)"), QStringLiteral("修改商品(&Y)"), QStringLiteral("删除商品 (&Z)") };
+    // Orders carry no serial link under their lines.
+    c.serialLink.clear();
     // The key searches the number, the remark and the supplier in every view.
     return c;
 }
@@ -51,6 +56,11 @@ PurchaseDocForm::Options options()
     o.dateLabel = QStringLiteral("订购日期：");
     o.partyAdd = QStringLiteral("添加供货商(F8)");
     o.order = &purchaseOrderTables();
+    // The supplier list of the pending tab (the query tab filters by warehouse).
+    o.partyListOnTabs = true;
+    o.partyListAllSearches = true;
+    o.partyListTypingUnticks = true;
+    o.partyListPlain = true;
     return o;
 }
 
@@ -207,7 +217,9 @@ ReportVariables TF_Cgd::draftVariables() const
 void TF_Cgd::openDateChange(const QString& number)
 {
     TF_Cgd_Modi d(session_, number, this, prompt_);
-    d.exec();
+    // The pending list is put back on the order, under its new number.
+    if (d.exec() == QDialog::Accepted)
+        session_.dlg.dateChgDjh = d.savedNumber();
 }
 
 } // namespace kav

@@ -11,6 +11,7 @@ TF_Cgd_Modi::TF_Cgd_Modi(Session& session, const QString& number, QWidget* paren
         number, parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Cgd_Modi"));
+    setCaptions(QStringLiteral("单据编号："), QStringLiteral("单据备注："));
 }
 
 } // namespace kav

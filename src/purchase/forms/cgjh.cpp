@@ -191,13 +191,16 @@ void TF_Cgjh::btnImportDDClick()
 {
     if (!btnImportDD->isVisible() || !btnImportDD->isEnabled())
         return;
-    // The dialog hands the lines and the order's header over through takeOrderHeader.
+    // The dialog hands the lines and the order's header over through
+    // takeOrderHeader, which also recomputes the amounts.
+    session_.dlg.zdlyRequested.clear();
     if (!openShared(QStringLiteral("TF_Cgjh_ImportDD"))) {
         prompt_->info(QStringLiteral("此功能尚未提供"));
         return;
     }
+    session_.dlg.zdlyRequested.clear();
+    session_.dlg.zdthRequested.clear();
     openGridViewData(djh());
-    updateBottomJe();
 }
 
 void TF_Cgjh::takeOrderHeader(const QString& number, const OrderImport::OrderHeader& order, bool whole)

@@ -167,7 +167,7 @@ void TF_Cgth::FormActivate()
     const QString receipt = session_.dlg.zdthRequested;
     session_.dlg.zdthRequested.clear();
     if (!receipt.isEmpty())
-        buildWholeReturn(receipt);
+        buildWholeReturn(receipt, true);
 }
 
 double TF_Cgth::payableAmount() const
@@ -216,10 +216,10 @@ void TF_Cgth::btnZdthClick()
     const QString receipt = chooseReturnSource(
         QStringLiteral("TF_Jthcx"), QStringLiteral("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
     if (!receipt.isEmpty())
-        buildWholeReturn(receipt);
+        buildWholeReturn(receipt, false);
 }
 
-bool TF_Cgth::buildWholeReturn(const QString& receipt)
+bool TF_Cgth::buildWholeReturn(const QString& receipt, bool serials)
 {
     const WholeReturn whole = cgth::wholeReturn(session_);
     const QString refusal = whole.refusal(receipt);
@@ -235,7 +235,7 @@ bool TF_Cgth::buildWholeReturn(const QString& receipt)
     dateCg->setDate(QDate::currentDate());
     dateGuard_ = false;
     lastDjDate_ = docDate();
-    jsn->setText(cgth::copyReceipt(session_, receipt, docDate()));
+    jsn->setText(cgth::copyReceipt(session_, receipt, docDate(), serials));
     zdthDjh_ = receipt;
     RzPanelGhs->hide();
     tghs->setText(r->partyName);
@@ -245,6 +245,9 @@ bool TF_Cgth::buildWholeReturn(const QString& receipt)
     tfpje->setText(numberText(r->invoiceAmount));
     comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
     openGridViewData(djh());
+    // The amount due back follows the copied lines, the receipt's discount
+    // line included, not the receipt's stored due amount: that amount leaves
+    // the discount out, so the supplier would owe back a discount never given.
     updateBottomJe();
     tsfje->setText(QString::number(r->paid, 'f', session_.settings.totalDecimals()));
     return true;

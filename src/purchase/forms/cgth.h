@@ -31,7 +31,10 @@ public:
     void btnZdthClick();
     // Fills the entry tab with a copy of approved receipt `receipt`; false
     // when it cannot be returned whole (the refusal has been shown).
-    bool buildWholeReturn(const QString& receipt);
+    // `serials`: the receipt's serial numbers come along (a receipt handed
+    // over by the receipt window); a receipt chosen by "整单退货" here
+    // comes without them.
+    bool buildWholeReturn(const QString& receipt, bool serials);
     // The receipt the draft was copied from ("" for a return entered by hand).
     QString sourceReceipt() const { return zdthDjh_; }
 

@@ -41,6 +41,8 @@ DocFrameForm::Captions captions()
     // Entering the pending tab keeps its boxes.
     c.pendingEntryClearsBoxes = false;
     c.docListMenuOwn = true;
+    // Orders carry no serial link under their lines.
+    c.serialLink.clear();
     return c;
 }
 
@@ -140,7 +142,9 @@ ReportVariables TF_Spdd::draftVariables() const
 void TF_Spdd::openDateChange(const QString& number)
 {
     TF_Spdd_Modi d(session_, number, this, prompt_);
-    d.exec();
+    // The pending list is put back on the order, under its new number.
+    if (d.exec() == QDialog::Accepted)
+        session_.dlg.dateChgDjh = d.savedNumber();
 }
 
 // ------------------------------------------------------------------ grids
@@ -161,6 +165,14 @@ std::vector<GridColumn> TF_Spdd::pendingLineColumns() const
         if (col.field == QLatin1String("ls_sl"))
             col.caption = QStringLiteral("订单数量");
     return c;
+}
+
+SalesColumnRules TF_Spdd::columnRules() const
+{
+    SalesColumnRules r = SalesDocForm::columnRules();
+    // The source number columns of the pending and query lists, with the box.
+    r.external = session_.settings.flag(QStringLiteral("cs_ysdh"));
+    return r;
 }
 
 std::vector<GridColumn> TF_Spdd::pendingColumns() const

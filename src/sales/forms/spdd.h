@@ -25,6 +25,7 @@ protected:
     void openDateChange(const QString& number) override;
     void configurePicker(DocPickerDialog* picker) override;
     bool hasKitMaterials() const override { return false; }
+    SalesColumnRules columnRules() const override;
     std::vector<GridColumn> entryColumns() const override;
     std::vector<GridColumn> pendingLineColumns() const override;
     std::vector<GridColumn> pendingColumns() const override;

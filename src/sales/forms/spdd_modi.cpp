@@ -11,6 +11,7 @@ TF_Spdd_Modi::TF_Spdd_Modi(Session& session, const QString& number, QWidget* par
         number, parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Spdd_Modi"));
+    setCaptions(QStringLiteral("单号："), QStringLiteral("单据备注："));
 }
 
 } // namespace kav

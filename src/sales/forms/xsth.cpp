@@ -108,6 +108,10 @@ void TF_Xsth::FormActivate()
         fillFromSale(sale);
 }
 
+// The whole-return mark is emptied once the form has closed, not before the
+// close question: a Cancel keeps the form open on the copied bill, and an
+// emptied mark would save the return without marking that bill returned,
+// so it could be returned a second time.
 void TF_Xsth::reject()
 {
     SalesDocForm::reject();

@@ -68,7 +68,8 @@ TEST_F(OrderDocsTest, TheSavedHeaderOfEachOrderKind)
         { "sales", kav::salesOrderTables(),
             "select kh_sn,ck_sn,u_sn,ls_note,gl_djh2,ls_yfje,ls_sfje,ls_jsfs,ls_kmmc,a_name,ls_status,ls_qk,"
             "ls_checker,ls_chkrq,ls_yhje,ls_hkje,ls_th,ls_dhbz from qmv_xsd where gl_djh=?",
-            "100009/W/100009/月底前到货/HT-2026-0001-ABC/0/40.5/1/现金/admin/0/False///0/0/0/0" },
+            // A sales order leaves its discount and collected amounts empty.
+            "100009/W/100009/月底前到货/HT-2026-0001-ABC/0/40.5/1/现金/admin/0/False/////0/0" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);

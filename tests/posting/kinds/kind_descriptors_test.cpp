@@ -77,6 +77,26 @@ TEST(KindDescriptors, OrderTablesNameTheirHeaderColumnsByThePrefix)
         QStringList({ "ls_qk", "ls_jsfs", "ls_kmmc", "ls_yfje", "ls_sfje", "ls_cksl", "ls_dhbz" }));
 }
 
+TEST(KindDescriptors, BillKindsNameTheQueryWhereTheyAreUnapproved)
+{
+    // The sales bill and the sales return are both un-approved in the sales
+    // returns query; the purchase receipt in the receipts and returns query.
+    struct Case {
+        const kav::DocKind* kind;
+        const char* query;
+    };
+    const Case cases[] = {
+        { &kav::salesBillKind(), "销售退货查询" },
+        { &kav::salesReturnKind(), "销售退货查询" },
+        { &kav::purchaseReceiptKind(), "进退货查询" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.kind->askSaveApprove,
+            QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“")
+                + QString::fromUtf8(c.query) + QStringLiteral("”功能中取消审核！"))
+            << c.kind->code.toStdString();
+}
+
 TEST(KindDescriptors, OrderKindsNameTheirTextsByTheDocument)
 {
     struct Case {
