@@ -450,8 +450,9 @@ void DocFrameForm::tSptmKeyDown()
         return;
     jsn->setText(r.djh);
     openGridViewData(djh());
-    // The lines reopen on the last one, also when the scan raised an earlier line.
-    gridLines->setCurrentRow(gridLines->rowCount() - 1);
+    // The lines reopen on the last one, also when the scan raised an earlier
+    // line; kinds that reopen them on the first row stay there.
+    gridLines->setCurrentRow(kind_->scanReopensOnFirst ? 0 : gridLines->rowCount() - 1);
     updateBottomJe();
     if (actEditAfterScan->isChecked())
         btnModiClick();

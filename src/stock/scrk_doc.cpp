@@ -116,6 +116,7 @@ DocKind makeKind(int flag)
     k.code = ret ? QStringLiteral("ST") : QStringLiteral("SC");
     k.futureDateToToday = true;
     k.futureDateKeepsNumber = true;
+    k.scanReopensOnFirst = true;
     k.draftAlwaysToday = true;
     k.askDeleteDraftLine = QStringLiteral("您确定要删除当前选中的产品吗！");
     k.context = ret ? QStringLiteral("sctk") : QStringLiteral("scrk");

@@ -71,6 +71,9 @@ TEST_F(ScrkFormTest, ReceiptAndReturnFromTheMainWindow)
             QMetaObject::invokeMethod(f->tSptm, "returnPressed");
         }
         ASSERT_EQ(f->gridLines->rowCount(), 2);
+        // A scan reopens the lines on their first row (the row an edit after
+        // scanning opens).
+        EXPECT_EQ(f->gridLines->currentRow(), 0);
         EXPECT_EQ(f->gridLines->value(0, "sc_dj").toDouble(), 80.0);
         prompt.answers.push_back(kav::Prompt::Answer::Yes);
         f->btnOK->click();

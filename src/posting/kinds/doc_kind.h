@@ -397,6 +397,9 @@ struct DocKind {
     // ... and the draft keeps the number it had: today's date is not taken
     // as a change of the date.
     bool futureDateKeepsNumber = false;
+    // After a scan the lines reopen on their first row, which the editor then
+    // opens when editing after a scan is ticked (false: on the last row).
+    bool scanReopensOnFirst = false;
     // After goods were added to a pending document from the pending tab, the
     // list is reopened on its first document (false: on the document added to).
     bool pendingAddSelectsFirst = false;
