@@ -254,12 +254,12 @@ DocKind makeKind(const Names& n)
             c.qty = c.serials.size();
             return true;
         };
-    // The line editor shows what the goods sold for lately and the quotes
-    // of the customer last worked with.
+    // The line editor shows what the goods sold for lately and the first
+    // quotes of the customer last worked with.
     k.lines.history = [](Session&, const QString& goods, const QString&) { return goodsSalesLines(goods); };
     k.lines.historyOfSales = true;
     k.lines.quotes
-        = [](Session&, const QString& goods, const QString& customer) { return goodsQuotes(goods, customer); };
+        = [](Session&, const QString& goods, const QString& customer) { return goodsFirstQuotes(goods, customer); };
     k.lines.quotesShowPurchasePrice = true;
     k.lines.ownColumns = [n](Session& s, const LinePlace& place, QList<QPair<QString, QVariant>>& cols) {
         // A changed line keeps its stored price as it is; its amount is that

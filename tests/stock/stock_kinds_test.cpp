@@ -139,6 +139,25 @@ TEST_F(StockKindsTest, AChangedLossOrOverflowLineKeepsItsPriceAndRoundsItsAmount
     }
 }
 
+// The loss and overflow line editor's quotes are the customer's first ten,
+// oldest first.
+TEST_F(StockKindsTest, TheLossAndOverflowEditorShowsTheFirstTenQuotes)
+{
+    const QString customer = QStringLiteral("100001");
+    for (int i = 1; i <= 12; ++i)
+        db().exec(QStringLiteral("insert into qmv_khbj (g_sn,kh_sn,u_sn,kb_bjrq,kb_bj,kb_note) "
+                                 "select 'A',?,u_sn,'2026-01-01',?,'' from qmv_user limit 1"),
+            { customer, double(i) });
+    for (const kav::DocKind* k : { &kav::lossKind(), &kav::overflowKind() }) {
+        ASSERT_TRUE(k->lines.quotes) << k->code.toStdString();
+        const kav::SqlQuery q = k->lines.quotes(s(), QStringLiteral("A"), customer);
+        const kav::Rows r = db().rows(q.sql, q.params);
+        ASSERT_EQ(r.size(), 10) << k->code.toStdString();
+        for (int i = 0; i < 10; ++i)
+            EXPECT_DOUBLE_EQ(r.number(i, "kb_bj"), i + 1.0) << k->code.toStdString() << " row " << i;
+    }
+}
+
 TEST_F(StockKindsTest, ALossOrOverflowHeaderNoteIsStoredAsTyped)
 {
     const QString typed = QStringLiteral("A-1 (x)/y+z~");
