@@ -105,6 +105,12 @@ public:
         // The pending list's menu: all its commands, or (`pendingMenuShort`)
         // approve and delete only.
         bool pendingMenuShort = false;
+        // The pending list's menu holds view, delete and approve, in that
+        // order, and nothing else.
+        bool pendingMenuViewDeleteApprove = false;
+        // The entry tab's 打印 previews the draft (false: a drop-down of
+        // print and preview).
+        bool entryPrintPreviewOnly = false;
         QString deleteItem = QStringLiteral("删除单据(&Y)");
         // The pending tab's date-change button.
         QString dateButton = QStringLiteral("修改");

@@ -132,11 +132,15 @@ void DocFrameForm::buildEntryTab()
     btnDel = new QPushButton(QStringLiteral("删除"), btns);
     btnPrin = new QToolButton(btns);
     btnPrin->setText(QStringLiteral("打印"));
-    btnPrin->setPopupMode(QToolButton::InstantPopup);
-    auto* prinMenu = new QMenu(btnPrin);
-    prinMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { printDraft(false); });
-    prinMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { printDraft(true); });
-    btnPrin->setMenu(prinMenu);
+    if (captions_.entryPrintPreviewOnly) {
+        connect(btnPrin, &QToolButton::clicked, this, [this] { printDraft(true); });
+    } else {
+        btnPrin->setPopupMode(QToolButton::InstantPopup);
+        auto* prinMenu = new QMenu(btnPrin);
+        prinMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { printDraft(false); });
+        prinMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { printDraft(true); });
+        btnPrin->setMenu(prinMenu);
+    }
     btnImportCl = new QPushButton(QStringLiteral("材料套料入库"), btns);
     btnImportExport = new QToolButton(btns);
     btnImportExport->setText(captions_.importExportButton);

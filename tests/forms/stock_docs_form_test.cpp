@@ -115,6 +115,35 @@ TEST_F(StockDocsFormTest, TheStocktakeEditorOffersTheSerialsInStock)
     EXPECT_TRUE(shown);
 }
 
+// The pending list's menu and the entry tab's 打印, window by window: the
+// stocktake's menu views, deletes and approves, and its 打印 only previews.
+TEST_F(StockDocsFormTest, PendingMenuAndEntryPrintByWindow)
+{
+    kav::TF_Kcpd kcpd(acc.session(), nullptr, &prompt);
+    kav::TF_Bsby bsby(acc.session(), nullptr, &prompt);
+    kav::TF_Kcdb kcdb(acc.session(), nullptr, &prompt);
+    const struct {
+        kav::DocFrameForm& form;
+        QStringList menu;
+        bool printMenu;
+    } cases[] = {
+        { kcpd, { QStringLiteral("查看单据(&X)"), QStringLiteral("删除单据(&Y)"), QStringLiteral("审核单据(&Z)") },
+            false },
+        { bsby, { QStringLiteral("审核单据(&Y)"), QStringLiteral("删除单据(&Z)") }, true },
+        { kcdb, { QStringLiteral("审核单据(&Y)"), QStringLiteral("删除单据(&Z)") }, true },
+    };
+    for (const auto& c : cases) {
+        c.form.FormActivate();
+        QMenu m;
+        c.form.fillPendingMenu(m);
+        QStringList items;
+        for (QAction* a : m.actions())
+            items << a->text();
+        EXPECT_EQ(items, c.menu) << c.form.objectName().toStdString();
+        EXPECT_EQ(c.form.btnPrin->menu() != nullptr, c.printMenu) << c.form.objectName().toStdString();
+    }
+}
+
 } // namespace
 
 // The pending list's menu acts on the row it was opened on, not on the row
