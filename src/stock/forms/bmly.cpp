@@ -150,7 +150,7 @@ void TF_Bmly::FormActivate()
 
 void TF_Bmly::issueReceipt(const QString& receipt)
 {
-    const bmly::ReceiptIssue r = bmly::issueReceipt(session_, djh(), docDate(), receipt);
+    const bmly::ReceiptIssue r = bmly::issueReceipt(session_, djh(), receipt);
     if (!r.found)
         return;
     jsn->setText(r.djh);
