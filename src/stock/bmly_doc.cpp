@@ -508,7 +508,7 @@ ReportVariables draftPrintVariables(
     v.set(QStringLiteral("uName"), in.handlerName);
     v.set(QStringLiteral("jhDate"), in.date.left(10));
     v.set(QStringLiteral("deName"), departmentName);
-    v.set(QStringLiteral("Note"), in.note.trimmed());
+    v.set(QStringLiteral("Note"), in.note);
     v.set(QStringLiteral("checker"), QString());
     v.set(QStringLiteral("chkrq"), QString());
     v.set(QStringLiteral("chker"), QString());

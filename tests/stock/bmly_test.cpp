@@ -491,6 +491,17 @@ TEST_F(BmlyTest, AWholeReceiptIssueKeepsTheNumberAndNamesBatchesOfEveryLine)
         QStringLiteral("王五:%1|admin:%1").arg(ids));
 }
 
+// The entry tab's print shows the note as typed, spaces included.
+TEST_F(BmlyTest, TheDraftPrintShowsTheNoteAsTyped)
+{
+    kav::DocHeaderInput in;
+    in.date = today;
+    in.note = QStringLiteral(" 领料 甲 ");
+    const kav::ReportVariables v = kav::bmly::draftPrintVariables(s(), in, QStringLiteral("仓库"), QStringLiteral("部门"));
+    EXPECT_EQ(v.value(QStringLiteral("Note")), in.note);
+    EXPECT_EQ(v.value(QStringLiteral("deName")), QStringLiteral("部门"));
+}
+
 TEST_F(BmlyTest, ImportRefusesRowsWhoseCellsAreNotNumbers)
 {
     kav::ScriptedPrompt p;
