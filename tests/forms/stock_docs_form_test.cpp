@@ -112,6 +112,13 @@ TEST_F(StockDocsFormTest, TheStocktakeEditorOffersTheSerialsInStock)
             EXPECT_FALSE(e->tnote->isVisibleTo(e));
             // The serials in stock are proposed with the book quantity.
             EXPECT_EQ(e->txlh->toPlainText(), QStringLiteral("SN-1"));
+            // The list's tick and serial columns carry no captions.
+            auto* m = e->serialChoice->gridCh->model();
+            for (const char* col : { "t_sele", "t_xlh" }) {
+                const int c = m->columnOf(QString::fromLatin1(col));
+                ASSERT_GE(c, 0) << col;
+                EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), QString()) << col;
+            }
         });
     EXPECT_TRUE(shown);
 }
