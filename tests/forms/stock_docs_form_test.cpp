@@ -1,3 +1,4 @@
+#include "docui/serial_choice_panel.h"
 #include "posting/documents/doc_service.h"
 #include "stock/bmly_doc.h"
 #include "stock/bsby_doc.h"
@@ -17,6 +18,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 

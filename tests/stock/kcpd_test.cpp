@@ -432,6 +432,7 @@ TEST_F(StocktakeTest, StagedCountsCarryBookQuantityCostAndDifference)
         SCOPED_TRACE(c.staged);
         setting("cs_zjews", c.zjews);
         db().exec("delete from qmv_tempspxf");
+        db().exec("delete from qmv_kcpdsp");
         const QString n = service.newNumber(today);
         kav::LineEditor add(s(), kav::stocktakeKind(), { kav::LineEditMode::StageAdd, "A", 0, n, today, W1, QString() });
         add.quantityChanged(c.count);
