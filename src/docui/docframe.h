@@ -105,6 +105,12 @@ public:
         // The pending list's menu: all its commands, or (`pendingMenuShort`)
         // approve and delete only.
         bool pendingMenuShort = false;
+        // The pending list's menu holds view, delete and approve, in that
+        // order, and nothing else.
+        bool pendingMenuViewDeleteApprove = false;
+        // The entry tab's 打印 previews the draft (false: a drop-down of
+        // print and preview).
+        bool entryPrintPreviewOnly = false;
         QString deleteItem = QStringLiteral("删除单据(&Y)");
         // The pending tab's date-change button.
         QString dateButton = QStringLiteral("修改");
@@ -126,6 +132,11 @@ public:
         // The lines' menu has the item that hides and shows the barcode panel
         // (false: a hidden panel stays hidden while the window lives).
         bool barcodePanelToggle = true;
+        // That item's caption while the panel is visible and while it is hidden.
+        QString hidePanelItem = QStringLiteral("隐藏条码输入面板(&Z)");
+        QString showPanelItem = QStringLiteral("显示条码输入面板(&Z)");
+        // That item is enabled as the add button is (false: always).
+        bool panelItemFollowsAdd = false;
     };
 
     DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,

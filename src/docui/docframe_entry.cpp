@@ -132,11 +132,15 @@ void DocFrameForm::buildEntryTab()
     btnDel = new QPushButton(QStringLiteral("删除"), btns);
     btnPrin = new QToolButton(btns);
     btnPrin->setText(QStringLiteral("打印"));
-    btnPrin->setPopupMode(QToolButton::InstantPopup);
-    auto* prinMenu = new QMenu(btnPrin);
-    prinMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { printDraft(false); });
-    prinMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { printDraft(true); });
-    btnPrin->setMenu(prinMenu);
+    if (captions_.entryPrintPreviewOnly) {
+        connect(btnPrin, &QToolButton::clicked, this, [this] { printDraft(true); });
+    } else {
+        btnPrin->setPopupMode(QToolButton::InstantPopup);
+        auto* prinMenu = new QMenu(btnPrin);
+        prinMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { printDraft(false); });
+        prinMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { printDraft(true); });
+        btnPrin->setMenu(prinMenu);
+    }
     btnImportCl = new QPushButton(QStringLiteral("材料套料入库"), btns);
     btnImportExport = new QToolButton(btns);
     btnImportExport->setText(captions_.importExportButton);
@@ -233,7 +237,7 @@ QFrame* DocFrameForm::buildBarcodePanel(QWidget* parent)
     menuBtn->setText(QStringLiteral("…"));
     menuBtn->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(menuBtn);
-    actTogglePanel = new QAction(QStringLiteral("隐藏条码输入面板(&Z)"), this);
+    actTogglePanel = new QAction(captions_.hidePanelItem, this);
     connect(actTogglePanel, &QAction::triggered, this, [this] { setBarcodePanelVisible(!RzPanel_Tm->isVisible()); });
     menu->addAction(QStringLiteral("隐藏条码输入面板(&X)"), this, [this] { setBarcodePanelVisible(false); });
     actNoDupScan = menu->addAction(QStringLiteral("同一条码不能重复添加商品(&Y)"));
@@ -255,7 +259,7 @@ void DocFrameForm::setBarcodePanelVisible(bool on)
 {
     RzPanel_Tm->setVisible(on);
     placeBarcodePanel();
-    actTogglePanel->setText(on ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"));
+    actTogglePanel->setText(on ? captions_.hidePanelItem : captions_.showPanelItem);
     if (on)
         tSptm->setFocus();
 }
@@ -704,6 +708,8 @@ void DocFrameForm::fillEntryMenu(QMenu& m)
         if (items.size() <= 3)
             m.addSeparator(); // set apart from the line items when no print menu stands between
         m.addAction(actTogglePanel);
+        if (captions_.panelItemFollowsAdd)
+            actTogglePanel->setEnabled(btnAddOld->isEnabled());
     }
 }
 

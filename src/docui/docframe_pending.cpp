@@ -454,6 +454,13 @@ void DocFrameForm::fillPendingLinesMenu(QMenu& m)
 
 void DocFrameForm::fillPendingMenu(QMenu& m)
 {
+    if (captions_.pendingMenuViewDeleteApprove) {
+        m.addAction(captions_.viewItem, this, &DocFrameForm::btn_ChaKanClick);
+        m.addAction(captions_.deleteItem, this, &DocFrameForm::btn_DeleClick)->setEnabled(btn_Dele->isEnabled());
+        m.addAction(captions_.approveItem, this, &DocFrameForm::approveSelectedClick)
+            ->setEnabled(btn_Check->isEnabled());
+        return;
+    }
     m.addAction(captions_.approveItem, this, &DocFrameForm::approveSelectedClick)->setEnabled(btn_Check->isEnabled());
     if (!captions_.pendingMenuShort)
         m.addAction(captions_.viewItem, this, &DocFrameForm::btn_ChaKanClick);

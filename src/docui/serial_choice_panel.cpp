@@ -32,8 +32,9 @@ SerialChoicePanel::SerialChoicePanel(Session& session, const QString& goods, con
     ModalDialog::refuseSearchChars(tkey);
     gridCh = new DataGrid(session.db(), this);
     gridCh->setObjectName(QStringLiteral("gridCh"));
-    gridCh->setColumns({ GridColumn(QStringLiteral("t_sele"), QStringLiteral("选择"), 40).edit(),
-        GridColumn(QStringLiteral("t_xlh"), QStringLiteral("串号"), 200).count() });
+    // The tick and the serial number, both without captions.
+    gridCh->setColumns({ GridColumn(QStringLiteral("t_sele"), QString(), 40).edit(),
+        GridColumn(QStringLiteral("t_xlh"), QString(), 200).count() });
     gridCh->setEditHook([this](int row, const QString& field, const QString& text) {
         if (field != QLatin1String("t_sele"))
             return false;

@@ -413,7 +413,7 @@ double proposedCost(
     return getCbjAt(session, goods, warehouse, date) * factor;
 }
 
-ReceiptIssue issueReceipt(Session& session, const QString& djh, const QString& date, const QString& receipt)
+ReceiptIssue issueReceipt(Session& session, const QString& djh, const QString& receipt)
 {
     ReceiptIssue r;
     r.djh = djh;
@@ -428,9 +428,7 @@ ReceiptIssue issueReceipt(Session& session, const QString& djh, const QString& d
     r.note = head.text(0, "j_note");
     r.warehouse = head.text(0, "ck_name");
     r.handler = head.text(0, "u_name");
-    DocumentService service(session, requisitionKind());
     Transaction tx(db);
-    r.djh = service.takeOwnNumber(djh, date);
     // The unit factor is the base quantity per line quantity. A line of
     // quantity 0 is left out (and named to the operator): its factor would
     // be a division by zero, which fails the whole copy on a server and
@@ -439,7 +437,6 @@ ReceiptIssue issueReceipt(Session& session, const QString& djh, const QString& d
         QStringLiteral("select g_sn from qmv_jhsp where gl_djh=? and coalesce(jh_sl,0)=0 order by id"), { receipt });
     for (int i = 0; i < zero.size(); ++i)
         r.skipped << zero.text(i, "g_sn");
-    const qint64 before = db.value(QStringLiteral("select coalesce(max(id),0) from qmv_bmlysp")).toLongLong();
     db.exec(QStringLiteral(
                 "insert into qmv_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,dw_name,g_sptm,g_xlh,a_name,ly_flag,t_ph,"
                 "g_zhxs,ly_zsl,gl_djh2,idck,ly_hhsl,ly_qxsl,ids) select ?,jh_sl,jh_dj,jh_je,g_sn,dw_name,g_sptm,"
@@ -447,15 +444,14 @@ ReceiptIssue issueReceipt(Session& session, const QString& djh, const QString& d
                 "coalesce(jh_sl,0)<>0 order by id"),
         { r.djh, session.login.a_name, receipt });
     r.copied = db.changes();
-    // Each line names the receipt's stock-in batches it draws from.
-    const Rows added = db.rows(
-        QStringLiteral("select id,gl_djh2,g_sn,idck from qmv_bmlysp where id>? and gl_djh=? and a_name=? order by id"),
-        { before, r.djh, session.login.a_name });
-    for (int i = 0; i < added.size(); ++i)
+    // Each line under the number names the stock-in batches it draws from.
+    const Rows lines = db.rows(
+        QStringLiteral("select id,gl_djh2,g_sn,idck from qmv_bmlysp where gl_djh=? order by id"), { r.djh });
+    for (int i = 0; i < lines.size(); ++i)
         db.exec(QStringLiteral("update qmv_bmlysp set ids=? where id=?"),
-            { getRklistIds(session, added.text(i, "gl_djh2"), added.text(i, "g_sn"), added.integer(i, "idck"),
+            { getRklistIds(session, lines.text(i, "gl_djh2"), lines.text(i, "g_sn"), lines.integer(i, "idck"),
                   QStringLiteral("cj")),
-                added.integer(i, "id") });
+                lines.integer(i, "id") });
     tx.commit();
     return r;
 }
@@ -512,7 +508,7 @@ ReportVariables draftPrintVariables(
     v.set(QStringLiteral("uName"), in.handlerName);
     v.set(QStringLiteral("jhDate"), in.date.left(10));
     v.set(QStringLiteral("deName"), departmentName);
-    v.set(QStringLiteral("Note"), in.note.trimmed());
+    v.set(QStringLiteral("Note"), in.note);
     v.set(QStringLiteral("checker"), QString());
     v.set(QStringLiteral("chkrq"), QString());
     v.set(QStringLiteral("chker"), QString());

@@ -49,10 +49,10 @@ struct ReceiptIssue {
     QStringList skipped; // goods codes of lines of quantity 0, not copied
     QString note, warehouse, handler; // the receipt's, for the entry tab
 };
-// Copies receipt `receipt` into the operator's draft `djh` (a fresh number
-// first when another operator uses it), all in one transaction. A line of
+// Copies receipt `receipt` into the draft `djh` and names the stock-in
+// batches of every line under the number, all in one transaction. A line of
 // quantity 0 has no unit factor and is left out; the caller tells which.
-ReceiptIssue issueReceipt(Session& session, const QString& djh, const QString& date, const QString& receipt);
+ReceiptIssue issueReceipt(Session& session, const QString& djh, const QString& receipt);
 // The message about the lines a receipt issue left out; empty when none.
 QString skippedText(const ReceiptIssue& issue);
 

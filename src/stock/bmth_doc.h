@@ -18,9 +18,10 @@ class Session;
 // every return line gives back part of one line of an approved requisition.
 //
 // What a requisition line may still give back ("the rest") is its quantity
-// less what approved returns gave back (ly_hhsl), less what was written off
-// (ly_qxsl), less what pending and drafted returns already hold; every
-// quantity in the requisition line's own unit. The picker proposes the rest,
+// less what approved returns gave back (ly_hhsl), less what pending and
+// drafted returns already hold; every quantity in the requisition line's own
+// unit. What was written off (ly_qxsl) is not subtracted; the lists offer
+// only lines whose quantity exceeds what was returned and written off. The picker proposes the rest,
 // the line editor refuses more, and the approval refuses a return that asks
 // for more than its line has left.
 namespace bmth {

@@ -3,6 +3,7 @@
 #include "core/db/db.h"
 #include "core/like_pattern.h"
 #include "core/prompt.h"
+#include "core/rounding.h"
 #include "core/session.h"
 #include "core/text_clean.h"
 #include "posting/approval/approve_stock.h"
@@ -253,14 +254,25 @@ DocKind makeKind(const Names& n)
             c.qty = c.serials.size();
             return true;
         };
-    // The line editor shows what the goods sold for lately and the quotes
-    // of the customer last worked with.
+    // The line editor shows what the goods sold for lately and the first
+    // quotes of the customer last worked with.
     k.lines.history = [](Session&, const QString& goods, const QString&) { return goodsSalesLines(goods); };
     k.lines.historyOfSales = true;
     k.lines.quotes
-        = [](Session&, const QString& goods, const QString& customer) { return goodsQuotes(goods, customer); };
+        = [](Session&, const QString& goods, const QString& customer) { return goodsFirstQuotes(goods, customer); };
     k.lines.quotesShowPurchasePrice = true;
-    k.lines.ownColumns = [](Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols) {
+    k.lines.ownColumns = [n](Session& s, const LinePlace& place, QList<QPair<QString, QVariant>>& cols) {
+        // A changed line keeps its stored price as it is; its amount is that
+        // price times the new quantity, rounded to the total decimals.
+        if (!place.fresh && !place.staging && place.placed && place.rowId > 0) {
+            const Rows r = s.db().rows(
+                QStringLiteral("select %1 from %2 where id=?").arg(n.col("dj"), n.lines), { place.rowId });
+            if (!r.empty()) {
+                const double price = r.number(0, n.col("dj"));
+                cols.append({ n.col("dj"), price });
+                cols.append({ n.col("zje"), roundComputed(price * place.qty, s.settings.totalDecimals()) });
+            }
+        }
         // Lines of these documents come from no other document.
         if (place.fresh && !place.staging) {
             cols.append({ QStringLiteral("idck"), 0 });

@@ -1,6 +1,8 @@
+#include "docui/serial_choice_panel.h"
 #include "posting/documents/doc_service.h"
 #include "stock/bmly_doc.h"
 #include "stock/bsby_doc.h"
+#include "stock/forms/bmly.h"
 #include "stock/forms/bsby.h"
 #include "stock/forms/kcdb.h"
 #include "stock/forms/kcpd.h"
@@ -16,6 +18,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -111,8 +114,83 @@ TEST_F(StockDocsFormTest, TheStocktakeEditorOffersTheSerialsInStock)
             EXPECT_FALSE(e->tnote->isVisibleTo(e));
             // The serials in stock are proposed with the book quantity.
             EXPECT_EQ(e->txlh->toPlainText(), QStringLiteral("SN-1"));
+            // The list's tick and serial columns carry no captions.
+            auto* m = e->serialChoice->gridCh->model();
+            for (const char* col : { "t_sele", "t_xlh" }) {
+                const int c = m->columnOf(QString::fromLatin1(col));
+                ASSERT_GE(c, 0) << col;
+                EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), QString()) << col;
+            }
         });
     EXPECT_TRUE(shown);
+}
+
+// The pending list's menu and the entry tab's 打印, window by window: the
+// stocktake's menu views, deletes and approves, and its 打印 only previews.
+TEST_F(StockDocsFormTest, PendingMenuAndEntryPrintByWindow)
+{
+    kav::TF_Kcpd kcpd(acc.session(), nullptr, &prompt);
+    kav::TF_Bsby bsby(acc.session(), nullptr, &prompt);
+    kav::TF_Kcdb kcdb(acc.session(), nullptr, &prompt);
+    const struct {
+        kav::DocFrameForm& form;
+        QStringList menu;
+        bool printMenu;
+    } cases[] = {
+        { kcpd, { QStringLiteral("查看单据(&X)"), QStringLiteral("删除单据(&Y)"), QStringLiteral("审核单据(&Z)") },
+            false },
+        { bsby, { QStringLiteral("审核单据(&Y)"), QStringLiteral("删除单据(&Z)") }, true },
+        { kcdb, { QStringLiteral("审核单据(&Y)"), QStringLiteral("删除单据(&Z)") }, true },
+    };
+    for (const auto& c : cases) {
+        c.form.FormActivate();
+        QMenu m;
+        c.form.fillPendingMenu(m);
+        QStringList items;
+        for (QAction* a : m.actions())
+            items << a->text();
+        EXPECT_EQ(items, c.menu) << c.form.objectName().toStdString();
+        EXPECT_EQ(c.form.btnPrin->menu() != nullptr, c.printMenu) << c.form.objectName().toStdString();
+    }
+}
+
+// The entry lines' menu, window by window: the transfer's print sub-menu
+// and its panel item under T; the requisition's three line items and the
+// panel item under Z, enabled as the add button is.
+TEST_F(StockDocsFormTest, EntryLinesMenuByWindow)
+{
+    kav::TF_Kcdb kcdb(acc.session(), nullptr, &prompt);
+    kav::TF_Bmly bmly(acc.session(), nullptr, &prompt);
+    const struct {
+        kav::DocFrameForm& form;
+        QString shown, hidden;
+    } cases[] = {
+        { kcdb,
+            QString::fromUtf8("增加商品(&W)|修改商品(&X)|删除商品(&Y)|打印单据(&Z)>|隐藏条码输入面板(&T)"),
+            QString::fromUtf8("显示条码输入面板(&T)") },
+        { bmly, QString::fromUtf8("添加商品(&W)|修改商品(&X)|删除商品(&Y)|-|隐藏条码输入面板(&Z)"),
+            QString::fromUtf8("显示条码输入面板(&Z)") },
+    };
+    for (const auto& c : cases) {
+        c.form.FormActivate();
+        c.form.setBarcodePanelVisible(true);
+        QMenu m;
+        c.form.fillEntryMenu(m);
+        QStringList texts;
+        for (QAction* a : m.actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text()) + (a->menu() ? QStringLiteral(">") : QString());
+        EXPECT_EQ(texts.join('|'), c.shown) << c.form.objectName().toStdString();
+        c.form.setBarcodePanelVisible(false);
+        EXPECT_EQ(m.actions().last()->text(), c.hidden) << c.form.objectName().toStdString();
+    }
+    bmly.btnAddOld->setEnabled(false);
+    QMenu m;
+    bmly.fillEntryMenu(m);
+    EXPECT_FALSE(m.actions().last()->isEnabled());
+    bmly.btnAddOld->setEnabled(true);
+    QMenu m2;
+    bmly.fillEntryMenu(m2);
+    EXPECT_TRUE(m2.actions().last()->isEnabled());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/excel/excel_staging.h"
 #include "posting/ledger/cost_price.h"
 #include "posting/ledger/serial_stock.h"
+#include "posting/ledger/stock_checks.h"
 #include "posting/documents/doc_lines_import.h"
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/kit_materials.h"
@@ -459,7 +460,7 @@ TEST_F(BmlyTest, AWholeReceiptIssueSkipsALineOfQuantityZero)
     const QString receipt = text("select gl_djh from qmv_jhd order by id desc limit 1");
     db().exec("insert into qmv_jhsp (gl_djh,g_sn,jh_sl,jh_zsl,jh_dj,jh_je,dw_name,id2) values (?,'A',0,0,5,0,'个',0)",
         { receipt });
-    const kav::bmly::ReceiptIssue r = kav::bmly::issueReceipt(s(), ly().newNumber(today), today, receipt);
+    const kav::bmly::ReceiptIssue r = kav::bmly::issueReceipt(s(), ly().newNumber(today), receipt);
     EXPECT_TRUE(r.found);
     EXPECT_EQ(r.copied, 1);
     EXPECT_EQ(r.skipped, QStringList { "A" });
@@ -468,6 +469,37 @@ TEST_F(BmlyTest, AWholeReceiptIssueSkipsALineOfQuantityZero)
         row("select g_sn,ly_sl,ly_dj,ly_zje,g_zhxs,ly_zsl,gl_djh2,ly_flag from qmv_bmlysp where gl_djh=?", { r.djh }),
         QStringLiteral("B|3|2|6|1|3|%1|1").arg(receipt));
     EXPECT_EQ(r.warehouse, text("select ck_name from qmv_ckxx where ck_sn=?", { W1 }));
+}
+
+// A whole receipt is issued under the entry tab's number even when another
+// operator has lines under it, and every line under the number names the
+// stock-in batches it draws from afterwards.
+TEST_F(BmlyTest, AWholeReceiptIssueKeepsTheNumberAndNamesBatchesOfEveryLine)
+{
+    receive("B", 3, 2);
+    const QString receipt = text("select gl_djh from qmv_jhd order by id desc limit 1");
+    const qint64 id2 = db().value("select id2 from qmv_jhsp where gl_djh=?", { receipt }).toLongLong();
+    const QString n = ly().newNumber(today);
+    db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_flag,a_name,gl_djh2,idck,ids) "
+              "values (?,'B',1,1,'王五',?,?,'stale')",
+        { n, receipt, id2 });
+    const kav::bmly::ReceiptIssue r = kav::bmly::issueReceipt(s(), n, receipt);
+    EXPECT_EQ(r.djh, n);
+    const QString ids = kav::getRklistIds(s(), receipt, QStringLiteral("B"), id2, QStringLiteral("cj"));
+    EXPECT_NE(ids, QStringLiteral("stale"));
+    EXPECT_EQ(text("select group_concat(a_name||':'||ids,'|') from qmv_bmlysp where gl_djh=? order by id", { n }),
+        QStringLiteral("王五:%1|admin:%1").arg(ids));
+}
+
+// The entry tab's print shows the note as typed, spaces included.
+TEST_F(BmlyTest, TheDraftPrintShowsTheNoteAsTyped)
+{
+    kav::DocHeaderInput in;
+    in.date = today;
+    in.note = QStringLiteral(" 领料 甲 ");
+    const kav::ReportVariables v = kav::bmly::draftPrintVariables(s(), in, QStringLiteral("仓库"), QStringLiteral("部门"));
+    EXPECT_EQ(v.value(QStringLiteral("Note")), in.note);
+    EXPECT_EQ(v.value(QStringLiteral("deName")), QStringLiteral("部门"));
 }
 
 TEST_F(BmlyTest, ImportRefusesRowsWhoseCellsAreNotNumbers)

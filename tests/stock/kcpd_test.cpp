@@ -409,6 +409,51 @@ TEST_F(StocktakeTest, EntryLinesCarryTheGoodsUnit)
     EXPECT_EQ(r.text(0, "dw_name"), QStringLiteral("个"));
 }
 
+// A staged count holds the book quantity, the warehouse's unit cost and the
+// value of the difference (rounded to the total decimals only with rounding
+// of totals on); a change of it keeps its book quantity and values the new
+// count; confirming copies the figures into the stocktake's lines.
+TEST_F(StocktakeTest, StagedCountsCarryBookQuantityCostAndDifference)
+{
+    receive("A", 3, 5);
+    db().exec("update qmv_kcsp set kc_cbj=1.234 where g_sn='A' and ck_sn=?", { W1 });
+    const struct {
+        const char* zjews;
+        double count, changed;
+        const char* staged; // ts_dj|ts_sl|ts_dzl|ts_zje|ts_je after the first count
+        const char* restaged; // the same after the change
+        const char* line; // kc_sl|pd_sl|pd_dj|pd_zje|kc_zsl
+    } cases[] = {
+        { "0", 4, 1, "3|4|1.234|1.234|3", "3|1|1.234|-2.468|3", "3|1|1.234|-2.468|3" },
+        { "1", 4, 1, "3|4|1.234|1.23|3", "3|1|1.234|-2.47|3", "3|1|1.234|-2.47|3" },
+        { "1", 3, 5, "3|3|1.234|0|3", "3|5|1.234|2.47|3", "3|5|1.234|2.47|3" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.staged);
+        setting("cs_zjews", c.zjews);
+        db().exec("delete from qmv_tempspxf");
+        db().exec("delete from qmv_kcpdsp");
+        const QString n = service.newNumber(today);
+        kav::LineEditor add(s(), kav::stocktakeKind(), { kav::LineEditMode::StageAdd, "A", 0, n, today, W1, QString() });
+        add.quantityChanged(c.count);
+        kav::ScriptedPrompt p;
+        ASSERT_TRUE(add.confirm(p)) << p.last().toStdString();
+        EXPECT_EQ(row("select ts_dj,ts_sl,ts_dzl,ts_zje,ts_je from qmv_tempspxf"), c.staged);
+        // The book quantity recorded when staged stays when the stock moves.
+        db().exec("update qmv_kcsp set kc_sl=kc_sl+1,kc_zsl=kc_zsl+1 where g_sn='A' and ck_sn=?", { W1 });
+        const qint64 id = db().value("select max(id) from qmv_tempspxf").toLongLong();
+        kav::LineEditor modi(
+            s(), kav::stocktakeKind(), { kav::LineEditMode::StageModi, "A", id, n, today, W1, QString() });
+        modi.quantityChanged(c.changed);
+        ASSERT_TRUE(modi.confirm(p)) << p.last().toStdString();
+        db().exec("update qmv_kcsp set kc_sl=kc_sl-1,kc_zsl=kc_zsl-1 where g_sn='A' and ck_sn=?", { W1 });
+        EXPECT_EQ(row("select ts_dj,ts_sl,ts_dzl,ts_zje,ts_je from qmv_tempspxf"), c.restaged);
+        kav::GoodsPicker picker(s(), kav::stocktakeKind());
+        picker.confirm({ false, n, today, W1, QString() });
+        EXPECT_EQ(row("select kc_sl,pd_sl,pd_dj,pd_zje,kc_zsl from qmv_kcpdsp where gl_djh=?", { n }), c.line);
+    }
+}
+
 // Counts are staged in qmv_tempspxf; a goods item without cost in the
 // warehouse (nothing received yet) is staged and shown like any other.
 TEST_F(StocktakeTest, CountsWithoutCostAreShownStaged)

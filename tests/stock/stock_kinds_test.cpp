@@ -99,6 +99,65 @@ TEST_F(StockKindsTest, LineNotesAreCleanedTheWayEachEditorDoes)
     }
 }
 
+// Changing the quantity of a loss or overflow line keeps its stored price as
+// it is and writes the price times the new quantity rounded to the total
+// decimals, whatever the setting of rounding amounts.
+TEST_F(StockKindsTest, AChangedLossOrOverflowLineKeepsItsPriceAndRoundsItsAmount)
+{
+    const struct {
+        const kav::DocKind& kind;
+        LineEditMode mode;
+        const char* zjews;
+    } cases[] = { { kav::lossKind(), LineEditMode::PendingModi, "0" }, { kav::lossKind(), LineEditMode::Draft, "0" },
+        { kav::overflowKind(), LineEditMode::PendingModi, "1" }, { kav::overflowKind(), LineEditMode::Draft, "0" } };
+    receive("A", 10, 5);
+    setting("cs_jews", "2");
+    for (const auto& c : cases) {
+        setting("cs_zjews", c.zjews);
+        const kav::DocKind& k = c.kind;
+        DocumentService service(s(), k);
+        kav::LineEditorTarget t;
+        t.mode = c.mode;
+        t.goods = QStringLiteral("A");
+        t.warehouse = W1;
+        t.date = today;
+        t.djh = draft(service, "A", 1, 5);
+        if (c.mode == LineEditMode::PendingModi)
+            t.djh = save(service, input(t.djh, W1));
+        t.rowId = db().value(QStringLiteral("select max(id) from %1 where gl_djh=?").arg(k.lineTable), { t.djh })
+                      .toLongLong();
+        db().exec(QStringLiteral("update %1 set %2=1.234 where id=?").arg(k.lineTable, k.line.price), { t.rowId });
+        kav::LineEditor e(s(), k, t);
+        e.quantityChanged(3);
+        kav::ScriptedPrompt p;
+        p.yes().yes();
+        ASSERT_TRUE(e.confirm(p)) << k.code.toStdString() << int(c.mode) << p.last().toStdString();
+        const kav::Rows r = db().rows(
+            QStringLiteral("select %1,%2 from %3 where id=?").arg(k.line.price, k.line.total, k.lineTable), { t.rowId });
+        EXPECT_DOUBLE_EQ(r.number(0, k.line.price), 1.234) << k.code.toStdString() << " mode " << int(c.mode);
+        EXPECT_DOUBLE_EQ(r.number(0, k.line.total), 3.70) << k.code.toStdString() << " mode " << int(c.mode);
+    }
+}
+
+// The loss and overflow line editor's quotes are the customer's first ten,
+// oldest first.
+TEST_F(StockKindsTest, TheLossAndOverflowEditorShowsTheFirstTenQuotes)
+{
+    const QString customer = QStringLiteral("100001");
+    for (int i = 1; i <= 12; ++i)
+        db().exec(QStringLiteral("insert into qmv_khbj (g_sn,kh_sn,u_sn,kb_bjrq,kb_bj,kb_note) "
+                                 "select 'A',?,u_sn,'2026-01-01',?,'' from qmv_user limit 1"),
+            { customer, double(i) });
+    for (const kav::DocKind* k : { &kav::lossKind(), &kav::overflowKind() }) {
+        ASSERT_TRUE(k->lines.quotes) << k->code.toStdString();
+        const kav::SqlQuery q = k->lines.quotes(s(), QStringLiteral("A"), customer);
+        const kav::Rows r = db().rows(q.sql, q.params);
+        ASSERT_EQ(r.size(), 10) << k->code.toStdString();
+        for (int i = 0; i < 10; ++i)
+            EXPECT_DOUBLE_EQ(r.number(i, "kb_bj"), i + 1.0) << k->code.toStdString() << " row " << i;
+    }
+}
+
 TEST_F(StockKindsTest, ALossOrOverflowHeaderNoteIsStoredAsTyped)
 {
     const QString typed = QStringLiteral("A-1 (x)/y+z~");

@@ -199,6 +199,8 @@ private:
         switch (k_.serials) {
         case SerialMove::BySign:
             // The in row brings the serial numbers, the out row takes them out of the sending warehouse.
+            // Told apart by the sign, not by "1 or more": a fractional in row (0.5) would otherwise count
+            // as an out row and delete the serials from the receiving warehouse, losing serial stock.
             if (sl > 0)
                 setXlhSl(s_, goods, warehouse, serials, true, date_);
             else

@@ -11,6 +11,15 @@ SqlQuery goodsQuotes(const QString& goods, const QString& customer)
         { goods, customer } };
 }
 
+SqlQuery goodsFirstQuotes(const QString& goods, const QString& customer)
+{
+    return { QStringLiteral(
+                 "select a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note,c.u_name from qmv_goods a join qmv_khbj b "
+                 "on a.g_sn=b.g_sn join qmv_user c on b.u_sn=c.u_sn where b.g_sn=? and b.kh_sn=? "
+                 "order by b.id limit 10"),
+        { goods, customer } };
+}
+
 SqlQuery supplierQuotes(const QString& goods, const QString& supplier)
 {
     return { QStringLiteral("select a.g_jj,a.g_sj,b.gb_bjrq as kb_bjrq,b.gb_bj as kb_bj,b.gb_note as kb_note,c.u_name "

@@ -11,6 +11,10 @@ namespace kav {
 // purchase and sale prices g_jj, g_sj (the line editors' "报价记录").
 SqlQuery goodsQuotes(const QString& goods, const QString& customer);
 
+// The customer's first ten quotes of a goods item, oldest first, with the
+// columns of goodsQuotes (the loss and overflow line editor's "报价记录").
+SqlQuery goodsFirstQuotes(const QString& goods, const QString& customer);
+
 // A supplier's first ten quotes of a goods item, oldest first, under the
 // customer quotes' column names (gb_bjrq, gb_bj and gb_note as kb_bjrq, kb_bj,
 // kb_note) with u_name, g_jj and g_sj (the purchase return's "报价记录").

@@ -34,8 +34,9 @@ DocFrameForm::Captions captions()
     DocFrameForm::Captions c
         = DeptDocForm::departmentCaptions(QStringLiteral("部门领用"), QStringLiteral("领用部门："));
     c.importForm = QStringLiteral("TF_Bmly_Import");
-    c.entryMenu = { QStringLiteral("添加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
-        QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&W)"), QStringLiteral("预览单据(&X)") };
+    // The lines menu prints nothing: 打印 is the entry tab's button.
+    c.entryMenu = { QStringLiteral("添加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)") };
+    c.panelItemFollowsAdd = true;
     c.partyView = QStringLiteral("部门表");
     return c;
 }
@@ -149,7 +150,7 @@ void TF_Bmly::FormActivate()
 
 void TF_Bmly::issueReceipt(const QString& receipt)
 {
-    const bmly::ReceiptIssue r = bmly::issueReceipt(session_, djh(), docDate(), receipt);
+    const bmly::ReceiptIssue r = bmly::issueReceipt(session_, djh(), receipt);
     if (!r.found)
         return;
     jsn->setText(r.djh);

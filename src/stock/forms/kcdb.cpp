@@ -32,6 +32,8 @@ DocFrameForm::Captions captions()
         QStringLiteral("待审核调拨单"), QStringLiteral("库存调拨查询"));
     c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
+    c.hidePanelItem = QStringLiteral("隐藏条码输入面板(&T)");
+    c.showPanelItem = QStringLiteral("显示条码输入面板(&T)");
     c.approveItem = QStringLiteral("审核单据(&Y)");
     c.pendingLinesShowNumber = true;
     c.pendingMenuShort = true;

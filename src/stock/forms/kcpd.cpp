@@ -35,6 +35,8 @@ DocFrameForm::Captions captions()
     c.pendingKeyLabel = QStringLiteral("单据编号：");
     c.dateButton = QStringLiteral("更改日期");
     c.serialLink = QStringLiteral("查看串号");
+    c.pendingMenuViewDeleteApprove = true;
+    c.entryPrintPreviewOnly = true;
     return c;
 }
 
