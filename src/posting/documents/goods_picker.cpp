@@ -152,7 +152,7 @@ bool GoodsPicker::isDuplicate(const QString& goods, const PickerTarget& t, bool 
                { op(), goods })
              .isEmpty())
         return true;
-    if (single && !t.pending)
+    if (single && !t.pending && k_.picker.singleDuplicateOwnLines)
         return !db.value(QStringLiteral("select id from %1 where g_sn=? and gl_djh=? and a_name=? limit 1")
                              .arg(k_.lineTable),
                       { goods, t.djh, op() })
@@ -252,7 +252,8 @@ bool GoodsPicker::stageOne(Prompt& prompt, const QString& goods, double qty, con
             stageGoods(goods, 1, t, st.serials);
         return st.stage;
     }
-    if (!k_.picker.oneAtATime && dupAnswer_ != QLatin1String("2") && isDuplicate(goods, t)) {
+    if (!k_.picker.oneAtATime && !k_.picker.noDuplicateQuestion && dupAnswer_ != QLatin1String("2")
+        && isDuplicate(goods, t)) {
         if (dupAnswer_ == QLatin1String("1"))
             return false;
         if (!prompt.ask(picker_texts::askDuplicate)) {
@@ -325,7 +326,8 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
                 prompt.warn(k_.oncePerGoods);
                 return r;
             }
-        } else if (isDuplicate(goods.first(), t, true) && !prompt.ask(picker_texts::askDuplicate))
+        } else if (!k_.picker.noDuplicateQuestion && isDuplicate(goods.first(), t, true)
+            && !prompt.ask(picker_texts::askDuplicate))
             return r;
         r.editGoods = goods.first();
         return r;
