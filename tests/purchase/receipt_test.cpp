@@ -187,6 +187,25 @@ TEST_F(ReceiptTest, ScanningOneBarcodeTwiceWithAccumulationGivesQuantityTwo)
     EXPECT_TRUE(dup.clearBox);
 }
 
+// Scans adding up on one line keep sums that read as the price times the
+// quantity, with or without the total decimals.
+TEST_F(ReceiptTest, RepeatedScansStoreExactSums)
+{
+    setting("cs_possk", "1");
+    db().exec("update qmv_goods set g_pjjj=0.1,g_scjj=0.1,g_jj=0.1 where g_sn='A'");
+    for (const char* zjews : { "0", "1" }) {
+        SCOPED_TRACE(zjews);
+        setting("cs_zjews", zjews);
+        db().exec("delete from qmv_jhsp");
+        const QString n = service().newNumber(today);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(service().scanBarcode(prompt, n, today, "6900001", "100001", {}).added);
+        EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and jh_sl=3 and jh_je=0.3 and jh_zje=0.3",
+                      { n }),
+            "1");
+    }
+}
+
 TEST_F(ReceiptTest, PaidBelowPayableBooksADiscountLineAndDiscountAtApproval)
 {
     const QString n = service().newNumber(today);
