@@ -351,6 +351,18 @@ TEST_F(ReceiptTest, KitMaterialsBecomeLinesAtPresetPrices)
     EXPECT_EQ(kav::cgjh::kitRemark("商品K", "4"), "商品K：【数量：4】  配料入库。");
 }
 
+// The kit's rounding takes every line of the number, one written by no
+// operator too.
+TEST_F(ReceiptTest, KitMaterialsRoundEveryLineOfTheNumber)
+{
+    addGoods("K", 0);
+    db().exec("insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('K','A',2)");
+    const QString n = addLine(service().newNumber(today), "A", 1, 12);
+    db().exec("insert into qmv_jhsp (gl_djh,g_sn,jh_sl,jh_dj,jh_zje) values (?,'B',1,1.23456,1.23456)", { n });
+    EXPECT_EQ(service().addKit(n, today, "K", 1), n);
+    EXPECT_EQ(text("select jh_zje from qmv_jhsp where gl_djh=? and g_sn='B'", { n }), "1.23");
+}
+
 TEST_F(ReceiptTest, PickerStagesBatchesWithOneDuplicateAnswerAndCopiesIntoTheDraft)
 {
     kav::GoodsPicker picker(s(), kav::purchaseReceiptKind());

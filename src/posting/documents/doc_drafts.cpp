@@ -558,7 +558,8 @@ QString DocumentService::addKit(
     QString rounded = QStringLiteral("%1=roundto(%1,%2)").arg(c.total).arg(decimals);
     if (!k_.lineTotalCost.isEmpty())
         rounded += QStringLiteral(",%1=roundto(%1,%2)").arg(k_.lineTotalCost).arg(decimals);
-    db.exec(QStringLiteral("update %1 set %2 where gl_djh=? and a_name=?").arg(k_.lineTable, rounded), { n, op() });
+    // Every line of the number, another operator's too.
+    db.exec(QStringLiteral("update %1 set %2 where gl_djh=?").arg(k_.lineTable, rounded), { n });
     tx.commit();
     return n;
 }
