@@ -3,6 +3,7 @@
 #include "posting/ledger/discount_balance.h"
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/line_editor.h"
+#include "purchase/cgd.h"
 
 using kav::ApproveResult;
 using kav::DocumentService;
@@ -204,6 +205,42 @@ TEST_F(ReceiptTest, RepeatedScansStoreExactSums)
                       { n }),
             "1");
     }
+}
+
+// New lines leave unwritten what nothing gives them: the order-completion
+// mark and the barcode remark of every new line, the remark of a scanned
+// line, the serial lists of an order's picked lines.
+TEST_F(ReceiptTest, NewLinesLeaveTheColumnsNothingFillsEmpty)
+{
+    const QString n = service().newNumber(today);
+    kav::LineEditor ed(
+        s(), kav::purchaseReceiptKind(), { kav::LineEditMode::New, "B", 0, n, today, "100001", "100001" });
+    ed.priceChanged(5);
+    ed.quantityChanged(1);
+    ASSERT_TRUE(ed.confirm(prompt));
+    ASSERT_TRUE(service().scanBarcode(prompt, n, today, "6900001", "100001", {}).added);
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where g_sn='A' and jh_bz is null"), "1"); // the scanned line
+    kav::GoodsPicker picker(s(), kav::purchaseReceiptKind());
+    const kav::PickerTarget t { false, n, today, "100001", "100001" };
+    EXPECT_EQ(picker.addSelection(prompt.yes(), { "A", "B" }, 1, t).staged, 2);
+    EXPECT_EQ(picker.confirm(t), n);
+    const QString order = DocumentService(s(), kav::purchaseOrderKind()).newNumber(today);
+    kav::GoodsPicker orders(s(), kav::purchaseOrderKind());
+    const kav::PickerTarget o { false, order, today, "100001", "100001" };
+    EXPECT_EQ(orders.addSelection(prompt.yes(), { "A", "B" }, 1, o).staged, 2);
+    EXPECT_EQ(orders.confirm(o), order);
+    ASSERT_EQ(text("select count(*) from qmv_jhsp where gl_djh=?", { n }), "4");
+    struct Case {
+        const char* what;
+        const char* sql;
+    } cases[] = {
+        { "order-completion mark", "select count(*) from qmv_jhsp where jh_qxsl is not null" },
+        { "barcode remark", "select count(*) from qmv_jhsp where g_tmbz is not null" },
+        { "order serials", "select count(*) from qmv_cgsp where g_xlh is not null" },
+        { "order marks", "select count(*) from qmv_cgsp where jh_qxsl is not null or g_tmbz is not null" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text(QString::fromUtf8(c.sql)), "0") << c.what;
 }
 
 TEST_F(ReceiptTest, PaidBelowPayableBooksADiscountLineAndDiscountAtApproval)

@@ -409,14 +409,16 @@ QString GoodsPicker::confirm(const PickerTarget& t)
     const QString n = t.pending ? t.djh : service.takeOwnNumber(t.djh, t.date);
     const DocLineColumns& to = k_.line;
     const DocLineColumns from = stagingColumns(k_);
-    QStringList names { QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
-        QStringLiteral("g_xlh") };
-    const QString serials = k_.linesCarrySerials ? QStringLiteral("g_xlh") : QStringLiteral("''");
-    const QString serials2 = k_.linesCarrySerials ? QStringLiteral("g_xlh2") : QStringLiteral("''");
-    QStringList values { QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("a_name"), serials };
-    if (!k_.serials2Col.isEmpty() && !k_.stagedCopyOnly) {
-        names << k_.serials2Col;
-        values << serials2;
+    QStringList names { QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name") };
+    QStringList values { QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("a_name") };
+    // Lines without serial numbers leave both serial lists unwritten.
+    if (k_.linesCarrySerials) {
+        names << QStringLiteral("g_xlh");
+        values << QStringLiteral("g_xlh");
+        if (!k_.serials2Col.isEmpty() && !k_.stagedCopyOnly) {
+            names << k_.serials2Col;
+            values << QStringLiteral("g_xlh2");
+        }
     }
     for (const auto& pr : k_.stagedCopy) {
         names << pr.first;
