@@ -401,6 +401,8 @@ TEST_F(XsthFormTest, AdvancedSearchFindsACustomerByHisContact)
     acc.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_lxr,kh_tele,kh_address,kh_forbid,ck_sn,kt_sn) values "
                   "('100002',?,'HXSM',?,'0755-1','深圳',0,'-1','1000')",
         { QString::fromUtf8("华星商贸"), QString::fromUtf8("陈小姐") });
+    // An operator without any of the other rights may still change the customer here.
+    acc.db().exec("update qmv_role set qtcz=? where r_sn=?", { QString(60, '0'), acc.session().login.r_sn });
     kav::registerSalesForms();
     std::unique_ptr<QDialog> d(kav::FormRegistry::instance().create("TF_Xsth_Search", acc.session(), nullptr));
     auto* search = dynamic_cast<kav::TF_Xsth_Search*>(d.get());
@@ -415,6 +417,7 @@ TEST_F(XsthFormTest, AdvancedSearchFindsACustomerByHisContact)
             // Code, name, contact, telephone and address; no type or area.
             EXPECT_FALSE(p->grid->isColumnShown("ktname"));
             EXPECT_FALSE(p->grid->isColumnShown("z_name"));
+            EXPECT_FALSE(p->btnModi->isHidden());
             EXPECT_EQ(p->grid->model()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("客户编号"));
             p->tkey->setText(QString::fromUtf8("陈小姐"));
             ASSERT_EQ(p->grid->rowCount(), 1);
