@@ -122,6 +122,8 @@ TEST_F(CgjhFormTest, TheWholeRoadFromTheMainWindowToTheStockFigures)
         ASSERT_EQ(f->gridLines->rowCount(), 2);
         EXPECT_EQ(f->tyfje->text(), "2285.00"); // 5 x 168 + 5 x 289
         EXPECT_TRUE(f->btnModi->isVisible());
+        // The receipt's warehouse stays free to change with lines on the draft.
+        EXPECT_TRUE(f->comCk->isEnabled());
 
         // Save: the document goes to the pending tab.
         const QString n = f->jsn->text();

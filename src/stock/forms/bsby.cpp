@@ -160,7 +160,13 @@ void TF_Bsby::updateBottomJe()
 {
     DocFrameForm::updateBottomJe();
     // A draft keeps its kind and its warehouse.
-    comDjlx->setEnabled(gridLines->rowCount() == 0);
+    comDjlx->setEnabled(kindFreedByReset_ || gridLines->rowCount() == 0);
+    kindFreedByReset_ = false;
+}
+
+void TF_Bsby::resetEntryHeader()
+{
+    kindFreedByReset_ = true;
 }
 
 bool TF_Bsby::beforeWarehouseCheck()

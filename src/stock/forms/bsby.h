@@ -59,11 +59,15 @@ protected:
     bool hasBarcodePanel() const override { return false; }
     // The kind is chosen first, before the warehouses are asked about.
     bool beforeWarehouseCheck() override;
+    void resetEntryHeader() override;
     SqlQuery pendingListQuery(const PendingFilter& f) const override;
     SqlQuery pendingLinesQuery(const QString& number) const override;
     QString pendingDateColumn() const override { return QStringLiteral("rq"); }
 
 private:
+    // A reset frees the kind selector whatever lines the new number shows;
+    // the totals update after it leaves it so.
+    bool kindFreedByReset_ = false;
     // The captions of the entry tab for its kind.
     void showKindCaptions();
     // "报损" or "报溢" of the query tab's kind.
