@@ -364,7 +364,7 @@ void DocFrameForm::btnAddOldClick()
         return;
     if (!beforeWarehouseCheck())
         return;
-    if (comCk->count() == 0) {
+    if (captions_.pickerNeedsWarehouse && comCk->count() == 0) {
         prompt_->warn(QStringLiteral("请添加仓库信息！"));
         return;
     }

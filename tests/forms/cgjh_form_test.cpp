@@ -213,6 +213,26 @@ TEST_F(CgjhFormTest, EnterInTheGoodsListAddsTheSelectionWhateverTheQuickPick)
     f.reject();
 }
 
+// The receipt's picker opens without a warehouse in the list; no refusal
+// stands before it.
+TEST_F(CgjhFormTest, ThePickerOpensWithAnEmptyWarehouseList)
+{
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.comCk->clear();
+    bool shown = false;
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        shown = true;
+        p->btnCancel->click();
+    });
+    prompt.clear();
+    f.btnAddOld->click();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(prompt.said(QString::fromUtf8("请添加仓库信息！")));
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+}
+
 // A scan that raises the quantity of an earlier line leaves the lines on
 // the last one, as every scan does.
 TEST_F(CgjhFormTest, AScanThatAddsToAnEarlierLineFocusesTheLastLine)

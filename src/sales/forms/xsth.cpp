@@ -40,6 +40,7 @@ DocFrameForm::Captions captions()
     DocFrameForm::Captions c = TradeDocForm::returnCaptions(QStringLiteral("销售退货"), QStringLiteral("客户名称："),
         { QStringLiteral("说明："), QStringLiteral("“待审核”的退货单不会使库存变化，"),
             QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"), QStringLiteral("帐务，且不允许修改。") });
+    c.pickerNeedsWarehouse = true;
     c.barcodePanelToggle = false;
     // The query's key box starts its search on Enter.
     c.queryEnterSearches = true;
