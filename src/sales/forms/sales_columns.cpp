@@ -280,6 +280,9 @@ void configureSalesPicker(DocPickerDialog& p, const SalesColumnRules& r, bool pr
     p.gridGoods->setColumns(goods());
     p.gridClass->setColumns(goods());
     GridColumn price = plain("ts_dj", "单价", 75).formatted(r.amount).allow(r.sale);
+    // The price with tax needs the right to see sale prices as well as cs_hs
+    // (r.tax holds both): shown by cs_hs alone it would show the sale price
+    // the operator may not see, times the tax rate.
     GridColumn taxPrice = plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.tax);
     GridColumn qty = plain("ts_sl", "数量", 65).formatted(r.qty).sum();
     qty.footerFormat = r.qtySum;
