@@ -354,7 +354,8 @@ void DocFrameForm::openPicker(bool pending)
         if (!n.isEmpty())
             jsn->setText(n);
         openGridViewData(djh());
-        comUser->setFocus();
+        if (p->confirmFocusesHandler)
+            comUser->setFocus();
     }
 }
 

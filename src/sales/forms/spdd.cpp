@@ -117,9 +117,21 @@ void TF_Spdd::configurePicker(DocPickerDialog* picker)
 {
     // The order's staged prices may always be changed.
     configureSalesPicker(*picker, columnRules(), true);
+    salesOrderPickerTexts(*picker);
+    // The warehouse box is shown by cs_kc alone; its tick is the one a fresh
+    // window has (picker()).
+    picker->warehouseBoxByBinding = false;
     picker->chkCk->setText(QStringLiteral("显示当前仓库的商品"));
     picker->chkGhs->setText(QStringLiteral("显示当前客户的商品"));
     picker->chkCk->setVisible(session_.settings.cs_kc());
+}
+
+DocPickerDialog* TF_Spdd::picker()
+{
+    // Each use starts as a fresh window: the warehouse box ticked.
+    DocPickerDialog* p = SalesDocForm::picker();
+    p->chkCk->setChecked(true);
+    return p;
 }
 
 bool TF_Spdd::openLineEditor(const LineEditorTarget& target)

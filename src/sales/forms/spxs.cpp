@@ -278,6 +278,11 @@ void TF_Spxs::configurePicker(DocPickerDialog* picker)
 {
     configureSalesPicker(*picker, columnRules(), session_.settings.flag(QStringLiteral("cs_xgdj")));
     salesPickerTexts(*picker);
+    // The warehouse box is shown by cs_kc alone and keeps its tick; new goods
+    // need no right, and the lists reload after the goods dialog however it closed.
+    picker->warehouseBoxByBinding = false;
+    picker->newGoodsNeedsRight = false;
+    picker->newGoodsReloadsAlways = true;
     picker->chkCk->setText(QStringLiteral("显示当前仓库的商品"));
     picker->chkGhs->setText(QStringLiteral("显示当前客户的商品"));
     picker->chkCk->setVisible(session_.settings.cs_kc());

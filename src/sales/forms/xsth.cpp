@@ -273,6 +273,7 @@ void TF_Xsth::configurePicker(DocPickerDialog* picker)
     // What is offered follows the return setting (cs_xt), not these boxes.
     picker->chkCk->hide();
     picker->chkGhs->hide();
+    configureSalesReturnPicker(*picker, columnRules());
 }
 
 bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
