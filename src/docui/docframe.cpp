@@ -223,6 +223,8 @@ CellFormat DocFrameForm::qtySumFormat() const
     return cellFormat(setSlSumFormat(session_.settings.numberFormat()));
 }
 
+// Also the right to see the kind's prices: a price with tax shown without it
+// would show the hidden price times the tax rate.
 bool DocFrameForm::taxColumnsVisible() const
 {
     return isPriceColVisible(

@@ -61,6 +61,9 @@ public:
         // The link under the lines of the pending and the queried document.
         QString serialLink = QStringLiteral("查看序列号");
         QStringList pendingNotes; // the explanation beside the pending buttons
+        // The entry tab's picker refuses with "请添加仓库信息！" while the
+        // warehouse list is empty (false: it opens all the same).
+        bool pickerNeedsWarehouse = false;
         // The explanation of the kinds that post on approval, naming their
         // document ("采购单").
         static QStringList approvalNotes(const QString& docName);

@@ -364,7 +364,8 @@ void DocFrameForm::openPicker(bool pending)
         if (!n.isEmpty())
             jsn->setText(n);
         openGridViewData(djh());
-        comUser->setFocus();
+        if (p->confirmFocusesHandler)
+            comUser->setFocus();
     }
 }
 
@@ -374,7 +375,7 @@ void DocFrameForm::btnAddOldClick()
         return;
     if (!beforeWarehouseCheck())
         return;
-    if (comCk->count() == 0) {
+    if (captions_.pickerNeedsWarehouse && comCk->count() == 0) {
         prompt_->warn(QStringLiteral("请添加仓库信息！"));
         return;
     }

@@ -276,8 +276,10 @@ void DocPickerDialog::FormActivate()
     tkey->setFocus();
     gridGoods->clearFilter();
     gridClass->clearFilter();
-    lKey->setText(session_.settings.cs_hcj() ? QStringLiteral("输入商品编号或名称,回车查询：")
-                                             : QStringLiteral("输入商品编号或名称查询商品："));
+    // A search that follows every change keeps its label whatever cs_hcj says.
+    lKey->setText(session_.settings.cs_hcj() && !kind_.picker.searchAsTyped
+            ? QStringLiteral("输入商品编号或名称,回车查询：")
+            : QStringLiteral("输入商品编号或名称查询商品："));
     if (startsUnsorted) {
         gridGoods->clearSort();
         gridClass->clearSort();
@@ -286,14 +288,16 @@ void DocPickerDialog::FormActivate()
     DBTreeView->load(
         session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
     DBTreeView->selectFirstLeaf();
-    const bool bound = session_.settings.warehouseBinding();
-    chkCk->setChecked(bound);
-    chkCk->setEnabled(!bound);
+    if (warehouseBoxByBinding) {
+        const bool bound = session_.settings.warehouseBinding();
+        chkCk->setChecked(bound);
+        chkCk->setEnabled(!bound);
+    }
     chkGhs->setChecked(false);
     refreshList();
     logic_.clearStaging();
     reloadStaging();
-    btnAdd->setVisible(hasRight(session_, QStringLiteral("qtcz"), 1));
+    btnAdd->setVisible(offersNewGoods && (!newGoodsNeedsRight || hasRight(session_, QStringLiteral("qtcz"), 1)));
     tsl->setText(QString::number(1.0, 'f', session_.settings.qtyDecimals));
     if (kind_.picker.list && !kind_.picker.listKeepsBoxes) {
         // The kind's own list: no list shapes, no default quantity, new goods by the kind.
@@ -377,9 +381,10 @@ void DocPickerDialog::btnAddClick()
     session_.dlg.djContext = context;
     const QString goods = session_.dlg.seleSn;
     session_.dlg.seleSn.clear();
-    if (goods.isEmpty() || !openEditor)
+    if ((goods.isEmpty() || !openEditor) && !newGoodsReloadsAlways)
         return;
-    openEditor({ LineEditMode::StageAdd, goods, 0, target_.djh, target_.date, target_.warehouse, target_.party });
+    if (!goods.isEmpty() && openEditor)
+        openEditor({ LineEditMode::StageAdd, goods, 0, target_.djh, target_.date, target_.warehouse, target_.party });
     DBTreeView->load(
         session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
     gridGoods->reload();
@@ -463,6 +468,8 @@ bool DocPickerDialog::extraKey(QKeyEvent* e)
         btnModiClick();
         return true;
     case Qt::Key_F8:
+        if (!f8Adds)
+            return false;
         btnSeleClick();
         return true;
     default:
@@ -488,7 +495,8 @@ bool DocPickerDialog::eventFilter(QObject* o, QEvent* e)
             // Enter adds the selection as the button does, whatever a double
             // click would do.
             if (enter) {
-                btnSeleClick();
+                if (enterAddsFromList)
+                    btnSeleClick();
                 return true;
             }
         }

@@ -65,6 +65,24 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 
+    // Where a window's picker differs, set once by the window:
+    // F8 adds the selection.
+    bool f8Adds = true;
+    // Enter released in a goods list adds the selection.
+    bool enterAddsFromList = true;
+    // "添加新商品" is offered, by the right to add goods (qtcz 1) unless
+    // newGoodsNeedsRight is false.
+    bool offersNewGoods = true;
+    bool newGoodsNeedsRight = true;
+    // The lists and the category tree are reloaded after the goods add
+    // dialog even when it was cancelled (false: only after a new goods item).
+    bool newGoodsReloadsAlways = false;
+    // Each opening ticks and locks the warehouse box by the warehouse
+    // binding; false: the opening leaves its tick as it was.
+    bool warehouseBoxByBinding = true;
+    // After "确定" on the entry tab the window focuses its handler box.
+    bool confirmFocusesHandler = true;
+
     void FormActivate() override;
     void refreshList();
     void hcjSx();

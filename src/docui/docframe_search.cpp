@@ -228,8 +228,8 @@ DocSearchPartyPicker::~DocSearchPartyPicker() = default;
 void DocSearchPartyPicker::FormActivate()
 {
     chosen_.clear();
-    panel->btnModi->setVisible(
-        !config_.partyModiForm.isEmpty() && hasRight(session_, QStringLiteral("qtcz"), config_.partyRight));
+    // Changing the party from here takes no right.
+    panel->btnModi->setVisible(!config_.partyModiForm.isEmpty());
     panel->reload();
     filter(tkey->text());
     tkey->setFocus();

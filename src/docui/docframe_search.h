@@ -42,8 +42,6 @@ public:
         PartyKind party = PartyKind::Supplier;
         // The activation clears callerMode (else the opener does).
         bool clearsCallerMode = false;
-        // The right (qtcz position) to change a party from the picker.
-        int partyRight = 2;
         // The party's change dialog by its registered name (it reads the
         // code from seleSn); empty: no change.
         QString partyModiForm;

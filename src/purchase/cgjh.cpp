@@ -71,6 +71,7 @@ DocKind makeKind()
 {
     DocKind k = purchase::baseKind(QStringLiteral("CJ"), kHeader, kLines);
     k.printOnSaveSetting = QStringLiteral("cs_cs016");
+    k.warehouseLockedByLines = false;
     k.caller = QStringLiteral("jh");
     k.handlerRefill = DocKind::HandlerRefill::Flagged;
     k.remarkToNote = true;

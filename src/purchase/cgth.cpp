@@ -185,6 +185,13 @@ DocKind makeKind()
     // Staged rows change only through the return's line editor, which checks
     // the stock and the serial numbers.
     k.picker.stagedEditable = false;
+    k.picker.stagedOrder = { QStringLiteral("g_name"), QStringLiteral("dw_name"), QStringLiteral("gg_name"),
+        QStringLiteral("color_name"), QStringLiteral("ts_dj"), QStringLiteral("ts_dzl"), QStringLiteral("ts_tax"),
+        QStringLiteral("ts_taxdj"), QStringLiteral("ts_sl"), QStringLiteral("ts_zje"), QStringLiteral("g_xlh") };
+    // Enter runs the search and leaves the focus in the search box.
+    k.picker.enterFocusesList = false;
+    // "确定" copies every staged row as it is.
+    k.stagedCopyKeepsAll = true;
     k.lines.ownColumns = [](Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols) {
         // A staged row is no copy of a receipt line.
         if (place.fresh && place.staging) {

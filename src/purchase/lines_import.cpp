@@ -48,7 +48,7 @@ void checkRow(Session& s, const DocImportTarget&, const SheetTable& t, StagedRow
 
 } // namespace
 
-LineImportRules purchaseLineImport(bool newGoodsHint)
+LineImportRules purchaseLineImport(bool newGoodsHint, bool emptyBarcodeRemark)
 {
     LineImportRules r;
     r.caption = QStringLiteral("采购单据导入");
@@ -58,6 +58,14 @@ LineImportRules purchaseLineImport(bool newGoodsHint)
         r.hints = { QStringLiteral("新的商品需要在系统设置--商品管理先导入"),
             QStringLiteral("商品基础资料，然后再做采购进货业务。") };
     r.check = checkRow;
+    if (emptyBarcodeRemark) {
+        // The receipt's imported lines carry an empty barcode remark; the
+        // order's leave it unwritten.
+        r.check = [](Session& s, const DocImportTarget& to, const SheetTable& t, StagedRow& row, DocImportLine& out) {
+            checkRow(s, to, t, row, out);
+            out.extras.append({ QStringLiteral("g_tmbz"), QString() });
+        };
+    }
     return r;
 }
 

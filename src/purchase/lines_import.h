@@ -10,7 +10,7 @@ namespace kav {
 // then by name; every line is in the goods' base unit (base quantity =
 // quantity) at the price of the sheet, without tax or discount.
 // `newGoodsHint`: the receipt's hint about adding new goods first.
-LineImportRules purchaseLineImport(bool newGoodsHint);
+LineImportRules purchaseLineImport(bool newGoodsHint, bool emptyBarcodeRemark = false);
 
 inline const QString kPurchaseImportTemplate = QStringLiteral("采购进货单模板");
 

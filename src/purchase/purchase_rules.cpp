@@ -132,11 +132,10 @@ DocKind baseKind(const QString& code, const QString& headerTable, const QString&
     k.rightModule = QStringLiteral("cggl");
     k.save.headerCheck = headerCheck;
     k.lines.ownColumns = [](Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols) {
-        // A new line starts with nothing received later and no barcode mark.
-        if (place.fresh && !place.staging) {
-            cols.append({ QStringLiteral("jh_qxsl"), 0 });
-            cols.append({ QStringLiteral("g_tmbz"), QString() });
-        }
+        // A scanned line has no remark at all (NULL), as new lines have no
+        // order-completion mark (jh_qxsl) and no barcode remark (g_tmbz).
+        if (place.fresh && place.scanned && !place.staging)
+            cols.append({ QStringLiteral("jh_bz"), QVariant() });
     };
     k.lines.price = [](Session& s, const QString&, const QString& goods, const QString& unit) {
         return proposedPrice(s, goods, unit);

@@ -138,6 +138,7 @@ DocKind makeKind()
     k.code = QStringLiteral("XD");
     k.picker.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     k.context = QStringLiteral("spxs");
+    k.picker.singleDuplicateOwnLines = true;
     k.headerTable = kHeader;
     k.lineTable = kLines;
     k.dateCol = QStringLiteral("ls_xsrq");

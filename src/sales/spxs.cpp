@@ -399,6 +399,7 @@ DocKind makeKind()
     k.code = QStringLiteral("XS");
     k.picker.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     k.context = QStringLiteral("spxs");
+    k.picker.singleDuplicateOwnLines = true;
     k.ledgerFlag = QStringLiteral("xs");
     k.headerTable = kHeader;
     k.lineTable = kLines;

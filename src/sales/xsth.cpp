@@ -236,6 +236,7 @@ DocKind makeKind()
         return true;
     };
     k.picker.list = pickerList;
+    k.picker.noDuplicateQuestion = true;
     k.lines.barcode = barcodeLookup;
     k.barcodeNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
     k.kitPriceColumn = QStringLiteral("g_sj");

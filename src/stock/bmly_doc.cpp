@@ -158,6 +158,11 @@ DocKind baseKind(const QString& code, const QString& context, const QString& fla
 {
     DocKind k;
     k.code = code;
+    // The warehouse stays locked while the draft has lines, after a reset
+    // too: their cost and serial numbers come from that warehouse's stock, and
+    // lines priced and serial-picked in one warehouse would be posted out of
+    // another.
+    k.warehouseLockedByLines = true;
     k.futureDateToToday = true;
     k.askDeleteDraftLine = QStringLiteral("您确定要删除当前选中的产品吗！");
     k.context = context;

@@ -162,6 +162,11 @@ DocKind makeKind(const Names& n)
 {
     DocKind k;
     k.code = n.loss ? QStringLiteral("BS") : QStringLiteral("BY");
+    // The warehouse stays locked while the draft has lines, after a reset
+    // too: their cost and serial numbers come from that warehouse's stock, and
+    // lines priced and serial-picked in one warehouse would be posted out of
+    // another.
+    k.warehouseLockedByLines = true;
     k.context = QStringLiteral("bsby");
     k.ledgerFlag = n.p;
     k.headerTable = n.header;

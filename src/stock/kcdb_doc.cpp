@@ -187,6 +187,11 @@ DocKind makeKind()
 {
     DocKind k;
     k.code = QStringLiteral("DB");
+    // The out-warehouse stays locked while the draft has lines, scanned ones
+    // too: their cost and serial numbers come from that warehouse's stock, and
+    // lines priced and serial-picked in one warehouse would be posted out of
+    // another.
+    k.warehouseLockedByLines = true;
     k.context = QStringLiteral("kcdb");
     k.ledgerFlag = QStringLiteral("db");
     k.headerTable = QStringLiteral("qmv_kcdbd");

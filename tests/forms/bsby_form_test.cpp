@@ -81,6 +81,10 @@ TEST_F(BsbyFormTest, LossAndOverflowFromTheMainWindow)
         ASSERT_EQ(f->gridLines->rowCount(), 1);
         EXPECT_EQ(f->gridLines->value(0, "by_sl").toDouble(), 2.0);
         EXPECT_FALSE(f->comDjlx->isEnabled());
+        // A reset frees the kind selector even while the number shows a draft line.
+        f->initTab();
+        ASSERT_EQ(f->gridLines->rowCount(), 1);
+        EXPECT_TRUE(f->comDjlx->isEnabled());
         prompt.answers.push_back(kav::Prompt::Answer::Yes);
         f->btnOK->click();
         EXPECT_EQ(f->gridLines->rowCount(), 0);

@@ -123,6 +123,8 @@ TEST_F(CgjhFormTest, TheWholeRoadFromTheMainWindowToTheStockFigures)
         ASSERT_EQ(f->gridLines->rowCount(), 2);
         EXPECT_EQ(f->tyfje->text(), "2285.00"); // 5 x 168 + 5 x 289
         EXPECT_TRUE(f->btnModi->isVisible());
+        // The receipt's warehouse stays free to change with lines on the draft.
+        EXPECT_TRUE(f->comCk->isEnabled());
 
         // Save: the document goes to the pending tab.
         const QString n = f->jsn->text();
@@ -226,6 +228,26 @@ TEST_F(CgjhFormTest, EnterInTheGoodsListAddsTheSelectionWhateverTheQuickPick)
     f.btnAddOld->click();
     EXPECT_TRUE(shown);
     EXPECT_EQ(f.gridLines->rowCount(), 2);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+}
+
+// The receipt's picker opens without a warehouse in the list; no refusal
+// stands before it.
+TEST_F(CgjhFormTest, ThePickerOpensWithAnEmptyWarehouseList)
+{
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.comCk->clear();
+    bool shown = false;
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        shown = true;
+        p->btnCancel->click();
+    });
+    prompt.clear();
+    f.btnAddOld->click();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(prompt.said(QString::fromUtf8("请添加仓库信息！")));
     prompt.answers.push_back(kav::Prompt::Answer::No);
     f.reject();
 }

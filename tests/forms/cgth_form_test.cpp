@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +39,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -369,6 +371,101 @@ TEST_F(CgthFormTest, AddingGoodsAsksForTheSupplierFirst)
     f.tghs->clear();
     f.btnAddOldClick();
     EXPECT_EQ(prompt.last(), QString::fromUtf8("请选择供货商！"));
+}
+
+// The shown column captions of a grid, left to right.
+QStringList shownCaptions(kav::DataGrid* g)
+{
+    QStringList c;
+    for (int i = 0; i < g->model()->columnCount(); ++i)
+        if (!g->view()->isColumnHidden(i))
+            c << g->model()->headerData(i, Qt::Horizontal).toString();
+    return c;
+}
+
+// The return's picker: its own help texts and hint, "规格" and "合计数量" in
+// the goods lists, the staged columns in its order without 折后价 and with
+// colours whatever cs_cs026 says; Enter searches and stays in the search box,
+// Enter in a list adds nothing; "确定" copies every staged row.
+TEST_F(CgthFormTest, TheReturnsPickerShowsAndTakesGoodsItsOwnWay)
+{
+    receive();
+    acc.session().settings.values.insert("cs_cs026", "0");
+    acc.session().settings.values.insert("cs_hs", "1");
+    acc.session().settings.values.insert("cs_jhzk", "1");
+    kav::TF_Cgth f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.tghs->setText(QString::fromUtf8("华联"));
+    f.showSupplierPanel(f.tghs->text());
+    ASSERT_EQ(f.RzPanelGhs->grid->rowCount(), 1);
+    f.RzPanelGhs->choose();
+    bool shown = false;
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        shown = true;
+        QStringList labels;
+        for (QLabel* l : p->findChildren<QLabel*>())
+            if (l->isVisible())
+                labels << l->text();
+        EXPECT_TRUE(labels.contains(QString::fromUtf8("请输入商品编号或名称查询商品,双击列表可以选择商品")));
+        EXPECT_TRUE(labels.contains(QString::fromUtf8("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选")));
+        for (const QString& l : labels)
+            EXPECT_FALSE(l.startsWith(QString::fromUtf8("步骤"))) << l.toStdString();
+        EXPECT_EQ(p->btnSele->toolTip(), QString::fromUtf8("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8"));
+        EXPECT_TRUE(shownCaptions(p->gridGoods).contains(QString::fromUtf8("规格")));
+        EXPECT_TRUE(shownCaptions(p->gridGoods).contains(QString::fromUtf8("颜色")));
+        EXPECT_EQ(shownCaptions(p->cxGrid1View),
+            QString::fromUtf8("商品名称,单位,规格型号,颜色,进价,打折率,税率,含税单价,数量,总金额,序列号").split(','));
+        // Enter in the search box searches and keeps the focus there.
+        p->activateWindow();
+        p->tkey->setFocus();
+        QTest::keyClick(p->tkey, Qt::Key_Return);
+        EXPECT_EQ(p->focusWidget(), p->tkey);
+        // Enter in a goods list adds nothing.
+        ASSERT_GT(p->gridGoods->rowCount(), 0);
+        p->gridGoods->setCurrentRow(0);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(p->gridGoods->view(), &press);
+        QApplication::sendEvent(p->gridGoods->view(), &release);
+        EXPECT_EQ(p->cxGrid1View->rowCount(), 0);
+        // A staged row without goods is copied too.
+        acc.db().exec("insert into qmv_tempspxf2 (g_sn,a_name,ts_dj,ts_sl,ts_zje,ts_dzl) values ('','admin',0,1,0,1)");
+        p->btnOK->click();
+    });
+    f.btnAddOld->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_thsp where gl_djh=? and g_sn=''", { f.jsn->text() }), "1");
+}
+
+// Adding goods to a pending return makes its supplier the current one.
+TEST_F(CgthFormTest, ThePendingReturnsPickerTakesItsSupplierAsCurrent)
+{
+    receive();
+    kav::TF_Cgth f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.setParty("100002", QString::fromUtf8("华联电子批发"));
+    kav::DocLineValues v;
+    v.goods = "10010001";
+    v.unit = QString::fromUtf8("个");
+    v.qty = v.baseQty = 1;
+    v.price = v.taxPrice = v.amount = v.total = 10;
+    const QString n = kav::DocumentService(acc.session(), kav::purchaseReturnKind()).insertLine(f.jsn->text(), today, v);
+    f.jsn->setText(n);
+    f.openGridViewData(n);
+    f.updateBottomJe();
+    prompt.answers.assign(3, kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    prompt.answers.clear();
+    acc.session().dlg.curGhsSn = "100001";
+    f.cxPage->setCurrentIndex(1);
+    ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
+    QString current;
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        current = acc.session().dlg.curGhsSn;
+        p->btnCancel->click();
+    });
+    f.btnAdd->click();
+    EXPECT_EQ(current, "100002");
 }
 
 // The draft's print names the return's supplier as the supplier list has

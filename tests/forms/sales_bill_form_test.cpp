@@ -530,6 +530,8 @@ TEST_F(SpxsFormTest, TheGiftSearchFollowsEveryChange)
     f.show();
     onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
         ASSERT_EQ(p->gridGoods->rowCount(), 1);
+        // Its label does not switch with cs_hcj either.
+        EXPECT_EQ(p->lKey->text(), QString::fromUtf8("输入商品编号或名称查询商品："));
         p->tkey->setText("nothing-like-it");
         emit p->tkey->textEdited(p->tkey->text());
         EXPECT_EQ(p->gridGoods->rowCount(), 0);
@@ -665,6 +667,56 @@ TEST_F(SpxsFormTest, ThePickerOpensWithoutACustomer)
         f->btnAddOld->click();
         EXPECT_TRUE(opened);
         EXPECT_FALSE(prompt.said(QString::fromUtf8("请选择客户！")));
+    }
+}
+
+// The pickers of the bill and the order keep to their own controls: no
+// purchase hint on the add button, F8 adds nothing, no steps; the warehouse
+// box is not ticked and locked by the warehouse binding (the order's starts
+// ticked at every use, the bill's keeps what the operator left); the bill
+// offers new goods without a right, the order not at all.
+TEST_F(SpxsFormTest, TheSalesPickersKeepToTheirOwnControls)
+{
+    acc.session().settings.values.insert("cs_kc", "1");
+    acc.session().settings.values.insert("cs_cgyh", "1");
+    acc.db().exec("update qmv_role set qtcz=? where r_sn=?", { QString(60, '0'), acc.session().login.r_sn });
+    for (const bool order : { false, true }) {
+        SCOPED_TRACE(order ? "sales order" : "sales bill");
+        const std::unique_ptr<kav::SalesDocForm> f = billOrOrder(order);
+        f->show();
+        for (int use = 0; use < 2; ++use) {
+            SCOPED_TRACE(use);
+            onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+                EXPECT_TRUE(p->btnSele->toolTip().isEmpty());
+                for (QLabel* l : p->findChildren<QLabel*>())
+                    EXPECT_FALSE(l->isVisible() && l->text().startsWith(QString::fromUtf8("步骤")))
+                        << l->text().toStdString();
+                EXPECT_EQ(p->btnAdd->isVisible(), !order);
+                EXPECT_TRUE(p->chkCk->isEnabled());
+                EXPECT_EQ(p->chkCk->isChecked(), order || use == 1);
+                if (!order && use == 0) {
+                    // The goods dialog cancelled: the lists are read again all the same.
+                    const int before = p->gridGoods->rowCount();
+                    acc.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_kc,g_cgpl,g_xspl,g_jy,dw_name,gc_sn,"
+                                  "g_iszp) values ('39990001','N','N',0,0,0,0,'个','',0)");
+                    onModal<QDialog>([](QDialog* d) { d->reject(); });
+                    p->btnAdd->click();
+                    EXPECT_EQ(p->gridGoods->rowCount(), before + 1);
+                }
+                p->chkCk->setChecked(!order);
+                p->chkCk->click();
+                p->chkCk->click();
+                ASSERT_GE(p->gridGoods->rowCount(), 2);
+                selectRows(p->gridGoods, { 0, 1 });
+                QTest::keyClick(p, Qt::Key_F8);
+                EXPECT_EQ(p->cxGrid1View->rowCount(), 0);
+                prompt.answers.push_back(kav::Prompt::Answer::No);
+                p->btnCancel->click();
+            });
+            f->btnAddOld->click();
+        }
+        prompt.answers.push_back(kav::Prompt::Answer::No);
+        f->close();
     }
 }
 

@@ -396,11 +396,50 @@ TEST_F(XsthFormTest, ThePaidAmountThatFollowsIsTheExactDue)
     f.reject();
 }
 
+// The return's picker shows the preset sale price, its staged rows their
+// price as "价格" with no tax rate or serial column, its own help texts and
+// the return's hint on the add button.
+TEST_F(XsthFormTest, ThePickerOfAReturnShowsItsOwnColumnsAndTexts)
+{
+    acc.session().settings.values.insert("cs_hs", "1");
+    acc.session().settings.values.insert("cs_jhzk", "1");
+    acc.session().settings.values.insert("cs_cs026", "1");
+    kav::TF_Xsth f(acc.session(), nullptr, &prompt);
+    f.show();
+    bool shown = false;
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        shown = true;
+        auto captions = [](kav::DataGrid* g) {
+            QStringList c;
+            for (int i = 0; i < g->model()->columnCount(); ++i)
+                if (!g->view()->isColumnHidden(i))
+                    c << g->model()->headerData(i, Qt::Horizontal).toString();
+            return c.join(',');
+        };
+        EXPECT_EQ(captions(p->gridGoods), QString::fromUtf8("商品编号,商品名称,单位,规格型号,颜色,预设售价,库存数"));
+        EXPECT_EQ(captions(p->cxGrid1View),
+            QString::fromUtf8("商品名称,单位,规格型号,颜色,价格,打折率,含税单价,数量,总金额"));
+        QStringList labels;
+        for (QLabel* l : p->findChildren<QLabel*>())
+            if (l->isVisible())
+                labels << l->text();
+        EXPECT_TRUE(labels.contains(QString::fromUtf8("请输入商品编号或名称查询商品,双击列表可以直接选择商品")));
+        EXPECT_TRUE(labels.contains(QString::fromUtf8("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选")));
+        EXPECT_FALSE(labels.join('|').contains(QString::fromUtf8("步骤")));
+        EXPECT_EQ(p->btnSele->toolTip(), QString::fromUtf8("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8"));
+        p->btnCancel->click();
+    });
+    f.btnAddOld->click();
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(XsthFormTest, AdvancedSearchFindsACustomerByHisContact)
 {
     acc.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_lxr,kh_tele,kh_address,kh_forbid,ck_sn,kt_sn) values "
                   "('100002',?,'HXSM',?,'0755-1','深圳',0,'-1','1000')",
         { QString::fromUtf8("华星商贸"), QString::fromUtf8("陈小姐") });
+    // An operator without any of the other rights may still change the customer here.
+    acc.db().exec("update qmv_role set qtcz=? where r_sn=?", { QString(60, '0'), acc.session().login.r_sn });
     kav::registerSalesForms();
     std::unique_ptr<QDialog> d(kav::FormRegistry::instance().create("TF_Xsth_Search", acc.session(), nullptr));
     auto* search = dynamic_cast<kav::TF_Xsth_Search*>(d.get());
@@ -415,6 +454,7 @@ TEST_F(XsthFormTest, AdvancedSearchFindsACustomerByHisContact)
             // Code, name, contact, telephone and address; no type or area.
             EXPECT_FALSE(p->grid->isColumnShown("ktname"));
             EXPECT_FALSE(p->grid->isColumnShown("z_name"));
+            EXPECT_FALSE(p->btnModi->isHidden());
             EXPECT_EQ(p->grid->model()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("客户编号"));
             p->tkey->setText(QString::fromUtf8("陈小姐"));
             ASSERT_EQ(p->grid->rowCount(), 1);

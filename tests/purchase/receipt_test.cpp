@@ -3,6 +3,7 @@
 #include "posting/ledger/discount_balance.h"
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/line_editor.h"
+#include "purchase/cgd.h"
 
 using kav::ApproveResult;
 using kav::DocumentService;
@@ -187,6 +188,61 @@ TEST_F(ReceiptTest, ScanningOneBarcodeTwiceWithAccumulationGivesQuantityTwo)
     EXPECT_TRUE(dup.clearBox);
 }
 
+// Scans adding up on one line keep sums that read as the price times the
+// quantity, with or without the total decimals.
+TEST_F(ReceiptTest, RepeatedScansStoreExactSums)
+{
+    setting("cs_possk", "1");
+    db().exec("update qmv_goods set g_pjjj=0.1,g_scjj=0.1,g_jj=0.1 where g_sn='A'");
+    for (const char* zjews : { "0", "1" }) {
+        SCOPED_TRACE(zjews);
+        setting("cs_zjews", zjews);
+        db().exec("delete from qmv_jhsp");
+        const QString n = service().newNumber(today);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(service().scanBarcode(prompt, n, today, "6900001", "100001", {}).added);
+        EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and jh_sl=3 and jh_je=0.3 and jh_zje=0.3",
+                      { n }),
+            "1");
+    }
+}
+
+// New lines leave unwritten what nothing gives them: the order-completion
+// mark and the barcode remark of every new line, the remark of a scanned
+// line, the serial lists of an order's picked lines.
+TEST_F(ReceiptTest, NewLinesLeaveTheColumnsNothingFillsEmpty)
+{
+    const QString n = service().newNumber(today);
+    kav::LineEditor ed(
+        s(), kav::purchaseReceiptKind(), { kav::LineEditMode::New, "B", 0, n, today, "100001", "100001" });
+    ed.priceChanged(5);
+    ed.quantityChanged(1);
+    ASSERT_TRUE(ed.confirm(prompt));
+    ASSERT_TRUE(service().scanBarcode(prompt, n, today, "6900001", "100001", {}).added);
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where g_sn='A' and jh_bz is null"), "1"); // the scanned line
+    kav::GoodsPicker picker(s(), kav::purchaseReceiptKind());
+    const kav::PickerTarget t { false, n, today, "100001", "100001" };
+    EXPECT_EQ(picker.addSelection(prompt.yes(), { "A", "B" }, 1, t).staged, 2);
+    EXPECT_EQ(picker.confirm(t), n);
+    const QString order = DocumentService(s(), kav::purchaseOrderKind()).newNumber(today);
+    kav::GoodsPicker orders(s(), kav::purchaseOrderKind());
+    const kav::PickerTarget o { false, order, today, "100001", "100001" };
+    EXPECT_EQ(orders.addSelection(prompt.yes(), { "A", "B" }, 1, o).staged, 2);
+    EXPECT_EQ(orders.confirm(o), order);
+    ASSERT_EQ(text("select count(*) from qmv_jhsp where gl_djh=?", { n }), "4");
+    struct Case {
+        const char* what;
+        const char* sql;
+    } cases[] = {
+        { "order-completion mark", "select count(*) from qmv_jhsp where jh_qxsl is not null" },
+        { "barcode remark", "select count(*) from qmv_jhsp where g_tmbz is not null" },
+        { "order serials", "select count(*) from qmv_cgsp where g_xlh is not null" },
+        { "order marks", "select count(*) from qmv_cgsp where jh_qxsl is not null or g_tmbz is not null" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text(QString::fromUtf8(c.sql)), "0") << c.what;
+}
+
 TEST_F(ReceiptTest, PaidBelowPayableBooksADiscountLineAndDiscountAtApproval)
 {
     const QString n = service().newNumber(today);
@@ -330,6 +386,18 @@ TEST_F(ReceiptTest, KitMaterialsBecomeLinesAtPresetPrices)
     EXPECT_EQ(l.text(0, "jh_sl") + "/" + l.text(0, "jh_zje"), "8/96");
     EXPECT_EQ(l.text(1, "jh_sl") + "/" + l.text(1, "jh_rksl") + "/" + l.text(1, "jh_zje"), "12/12/60");
     EXPECT_EQ(kav::cgjh::kitRemark("商品K", "4"), "商品K：【数量：4】  配料入库。");
+}
+
+// The kit's rounding takes every line of the number, one written by no
+// operator too.
+TEST_F(ReceiptTest, KitMaterialsRoundEveryLineOfTheNumber)
+{
+    addGoods("K", 0);
+    db().exec("insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('K','A',2)");
+    const QString n = addLine(service().newNumber(today), "A", 1, 12);
+    db().exec("insert into qmv_jhsp (gl_djh,g_sn,jh_sl,jh_dj,jh_zje) values (?,'B',1,1.23456,1.23456)", { n });
+    EXPECT_EQ(service().addKit(n, today, "K", 1), n);
+    EXPECT_EQ(text("select jh_zje from qmv_jhsp where gl_djh=? and g_sn='B'", { n }), "1.23");
 }
 
 TEST_F(ReceiptTest, PickerStagesBatchesWithOneDuplicateAnswerAndCopiesIntoTheDraft)

@@ -2,6 +2,10 @@
 
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/line_editor.h"
+#include "purchase/cgd.h"
+#include "purchase/cgjh.h"
+#include "sales/spdd.h"
+#include "sales/spxs.h"
 
 using kav::ApproveResult;
 using kav::DocumentService;
@@ -377,6 +381,57 @@ TEST_F(SalesReturnTest, SerialNumbersOfAReturnAreChecked)
     ASSERT_EQ(save(input(saved, 0)), saved);
     EXPECT_EQ(service().approve(prompt, saved), ApproveResult::Posted);
     EXPECT_EQ(text("select t_sl from qmv_tkc where g_sn='A' and t_xlh='X1'"), "1");
+}
+
+// The duplicate question of the pickers by kind: purchase pickers count every
+// operator's line under the draft number, sales pickers only the operator's
+// own, and the sales return picker asks nothing at all.
+TEST_F(SalesReturnTest, EachPickerCountsGoodsAddedAgainByItsOwnRule)
+{
+    receive("A", 10, 10);
+    struct Case {
+        const char* name;
+        const kav::DocKind& kind;
+        bool othersLineAsks; // another operator's line of the goods under the number
+        bool ownLineAsks;
+        bool batchAsks; // a batch meeting the staged goods again
+    } cases[] = {
+        { "receipt", kav::purchaseReceiptKind(), true, true, true },
+        { "purchase order", kav::purchaseOrderKind(), true, true, true },
+        { "sales bill", kav::salesBillKind(), false, true, true },
+        { "sales order", kav::salesOrderKind(), false, true, true },
+        { "sales return", kav::salesReturnKind(), false, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString n = QStringLiteral("DUP0001");
+        db().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(c.kind.lineTable), { n });
+        db().exec(QStringLiteral("insert into %1 (gl_djh,g_sn,a_name) values (?,'A','other')").arg(c.kind.lineTable),
+            { n });
+        kav::GoodsPicker picker(s(), c.kind);
+        picker.clearStaging();
+        const kav::PickerTarget t { false, n, today, W, Customer, 1 };
+        prompt.clear();
+        prompt.answers.push_back(kav::Prompt::Answer::No);
+        picker.addSelection(prompt, { "A" }, 1, t);
+        EXPECT_EQ(prompt.said(kav::picker_texts::askDuplicate), c.othersLineAsks);
+        db().exec(QStringLiteral("update %1 set a_name='admin' where gl_djh=?").arg(c.kind.lineTable), { n });
+        prompt.clear();
+        prompt.answers.push_back(kav::Prompt::Answer::No);
+        picker.addSelection(prompt, { "A" }, 1, t);
+        EXPECT_EQ(prompt.said(kav::picker_texts::askDuplicate), c.ownLineAsks);
+        db().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(c.kind.lineTable), { n });
+        prompt.clear();
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        picker.addSelection(prompt, { "A", "B" }, 1, t);
+        prompt.clear();
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        picker.addSelection(prompt, { "A", "B" }, 1, t);
+        EXPECT_EQ(prompt.said(kav::picker_texts::askDuplicate), c.batchAsks);
+        picker.clearStaging();
+    }
 }
 
 } // namespace

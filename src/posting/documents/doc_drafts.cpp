@@ -438,8 +438,12 @@ DocumentService::ScanResult DocumentService::scanBarcode(Prompt& prompt, const Q
             { res.djh, op(), hit->goods, code })
         : QString();
     if (!same.isEmpty()) {
-        // One statement, every right-hand side read before the update.
-        auto r = [&](const QString& e) { return roundTotals ? QStringLiteral("roundto(%1,%2)").arg(e).arg(t) : e; };
+        // One statement, every right-hand side read before the update. Sums
+        // left unrounded are still stored as the quantity's exact multiple,
+        // not the floating-point product (5.849999999999998 for 5.85).
+        auto r = [&](const QString& e) {
+            return roundTotals ? QStringLiteral("roundto(%1,%2)").arg(e).arg(t) : QStringLiteral("numeric8(%1)").arg(e);
+        };
         const QString n1 = QStringLiteral("(%1+1)").arg(c.qty);
         const QString value = k_.lines.valuePrice ? k_.lines.valuePrice(s_) : c.price;
         QStringList sets { QStringLiteral("%1=%1+1").arg(c.qty) };
@@ -554,7 +558,8 @@ QString DocumentService::addKit(
     QString rounded = QStringLiteral("%1=roundto(%1,%2)").arg(c.total).arg(decimals);
     if (!k_.lineTotalCost.isEmpty())
         rounded += QStringLiteral(",%1=roundto(%1,%2)").arg(k_.lineTotalCost).arg(decimals);
-    db.exec(QStringLiteral("update %1 set %2 where gl_djh=? and a_name=?").arg(k_.lineTable, rounded), { n, op() });
+    // Every line of the number, another operator's too.
+    db.exec(QStringLiteral("update %1 set %2 where gl_djh=?").arg(k_.lineTable, rounded), { n });
     tx.commit();
     return n;
 }

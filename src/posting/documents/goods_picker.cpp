@@ -155,7 +155,7 @@ bool GoodsPicker::isDuplicate(const QString& goods, const PickerTarget& t, bool 
                { op(), goods })
              .isEmpty())
         return true;
-    if (single && !t.pending)
+    if (single && !t.pending && k_.picker.singleDuplicateOwnLines)
         return !db.value(QStringLiteral("select id from %1 where g_sn=? and gl_djh=? and a_name=? limit 1")
                              .arg(k_.lineTable),
                       { goods, t.djh, op() })
@@ -255,7 +255,8 @@ bool GoodsPicker::stageOne(Prompt& prompt, const QString& goods, double qty, con
             stageGoods(goods, 1, t, st.serials);
         return st.stage;
     }
-    if (!k_.picker.oneAtATime && dupAnswer_ != QLatin1String("2") && isDuplicate(goods, t)) {
+    if (!k_.picker.oneAtATime && !k_.picker.noDuplicateQuestion && dupAnswer_ != QLatin1String("2")
+        && isDuplicate(goods, t)) {
         if (dupAnswer_ == QLatin1String("1"))
             return false;
         if (!prompt.ask(picker_texts::askDuplicate)) {
@@ -337,7 +338,8 @@ GoodsPicker::AddResult GoodsPicker::addSelection(
                 prompt.warn(k_.oncePerGoods);
                 return r;
             }
-        } else if (isDuplicate(goods.first(), t, true) && !prompt.ask(picker_texts::askDuplicate))
+        } else if (!k_.picker.noDuplicateQuestion && isDuplicate(goods.first(), t, true)
+            && !prompt.ask(picker_texts::askDuplicate))
             return r;
         r.editGoods = goods.first();
         return r;
@@ -419,14 +421,16 @@ QString GoodsPicker::confirm(const PickerTarget& t)
     const QString n = t.pending ? t.djh : service.takeOwnNumber(t.djh, t.date);
     const DocLineColumns& to = k_.line;
     const DocLineColumns from = stagingColumns(k_);
-    QStringList names { QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
-        QStringLiteral("g_xlh") };
-    const QString serials = k_.linesCarrySerials ? QStringLiteral("g_xlh") : QStringLiteral("''");
-    const QString serials2 = k_.linesCarrySerials ? QStringLiteral("g_xlh2") : QStringLiteral("''");
-    QStringList values { QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("a_name"), serials };
-    if (!k_.serials2Col.isEmpty() && !k_.stagedCopyOnly) {
-        names << k_.serials2Col;
-        values << serials2;
+    QStringList names { QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name") };
+    QStringList values { QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("a_name") };
+    // Lines without serial numbers leave both serial lists unwritten.
+    if (k_.linesCarrySerials) {
+        names << QStringLiteral("g_xlh");
+        values << QStringLiteral("g_xlh");
+        if (!k_.serials2Col.isEmpty() && !k_.stagedCopyOnly) {
+            names << k_.serials2Col;
+            values << QStringLiteral("g_xlh2");
+        }
     }
     for (const auto& pr : k_.stagedCopy) {
         names << pr.first;

@@ -56,8 +56,9 @@ public:
     void clearStaging();
 
     // Is the goods item staged already, or on the target document?
-    // `single`: one goods item picked for the line editor, which counts only
-    // this operator's lines of a draft (every line of a pending document).
+    // `single`: one goods item picked for the line editor; kinds that say so
+    // count only this operator's lines of a draft then (every line of a
+    // pending document).
     bool isDuplicate(const QString& goods, const PickerTarget& t, bool single = false) const;
 
     struct AddResult {

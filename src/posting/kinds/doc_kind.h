@@ -693,6 +693,13 @@ struct DocKind {
         // document), but a double click with automatic picking (cs_tmzdsc)
         // still stages the row at once, asking about its stock only.
         bool oneAtATime = false;
+        // A single pick counts as added again only when this operator's lines
+        // of a draft hold the goods item (every line of a pending document);
+        // false: any operator's line under the number counts.
+        bool singleDuplicateOwnLines = false;
+        // Goods already staged or on the document are added without a question
+        // (false: the duplicate question of single picks and batches).
+        bool noDuplicateQuestion = false;
         // The search matches the colour too.
         bool searchesColour = true;
         // Enter in the search box moves the focus into the goods list (false:

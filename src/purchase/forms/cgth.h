@@ -58,6 +58,8 @@ protected:
     bool openLineEditor(const LineEditorTarget& target) override;
     bool hasBarcodePanel() const override { return false; }
     bool beforeWarehouseCheck() override;
+    void configurePicker(DocPickerDialog* picker) override;
+    DocPickerDialog* pickerFor(const DocKind& kind) override;
 
 private:
     std::vector<GridColumn> lineColumns(bool pending) const;

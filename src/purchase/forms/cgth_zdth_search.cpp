@@ -10,7 +10,6 @@ DocSearchDialog::Config config()
         .pickerName = QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"),
         .party = PartyKind::Supplier,
         .clearsCallerMode = true,
-        .partyRight = 2,
         .partyModiForm = QStringLiteral("TF_Ghsgl_Modi") };
 }
 

@@ -33,7 +33,7 @@ void registerPurchaseForms()
     // The Excel imports of lines; each works on the kind of the window that
     // opens it, so the order window only names its own.
     registerForm(
-        QStringLiteral("TF_Cgjh_Import"), DocLinesImportForm::factory([] { return purchaseLineImport(true); }));
+        QStringLiteral("TF_Cgjh_Import"), DocLinesImportForm::factory([] { return purchaseLineImport(true, true); }));
     registerForm(
         QStringLiteral("TF_Cgd_Import"), DocLinesImportForm::factory([] { return purchaseLineImport(false); }));
     registerForm<TF_Cgth>(QStringLiteral("TF_Cgth"));

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -280,6 +281,9 @@ void configureSalesPicker(DocPickerDialog& p, const SalesColumnRules& r, bool pr
     p.gridGoods->setColumns(goods());
     p.gridClass->setColumns(goods());
     GridColumn price = plain("ts_dj", "单价", 75).formatted(r.amount).allow(r.sale);
+    // The price with tax needs the right to see sale prices as well as cs_hs
+    // (r.tax holds both): shown by cs_hs alone it would show the sale price
+    // the operator may not see, times the tax rate.
     GridColumn taxPrice = plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.tax);
     GridColumn qty = plain("ts_sl", "数量", 65).formatted(r.qty).sum();
     qty.footerFormat = r.qtySum;
@@ -311,6 +315,55 @@ void salesPickerTexts(DocPickerDialog& p)
         else if (t == QStringLiteral("默认添加数量："))
             l->setText(QStringLiteral("添加数量："));
     }
+    p.btnSele->setToolTip(QString());
+    p.f8Adds = false;
+}
+
+void salesOrderPickerTexts(DocPickerDialog& p)
+{
+    for (QLabel* l : p.findChildren<QLabel*>()) {
+        const QString t = l->text();
+        if (t.startsWith(QStringLiteral("步骤一：")))
+            l->setText(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"));
+        else if (t.startsWith(QStringLiteral("步骤二：")))
+            l->setText(QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"));
+        else if (t.startsWith(QStringLiteral("步骤三：")))
+            l->hide();
+    }
+    p.btnSele->setToolTip(QString());
+    p.f8Adds = false;
+    p.offersNewGoods = false;
+}
+
+void configureSalesReturnPicker(DocPickerDialog& p, const SalesColumnRules& r)
+{
+    auto goods = [&]() {
+        return std::vector<GridColumn> { plain("g_sn", "商品编号", 100).count(QStringLiteral("商品数：")),
+            plain("g_name", "商品名称", 160), plain("dw_name", "单位", 50), plain("gg_name", "规格型号", 90),
+            plain("color_name", "颜色", 60), plain("g_jj", "参考进价", 80).formatted(r.amount).allow(false),
+            plain("g_sj", "预设售价", 80).formatted(r.amount).allow(r.sale),
+            plain("kc_sl", "库存数", 70).formatted(r.qty) };
+    };
+    p.gridGoods->setColumns(goods());
+    p.gridClass->setColumns(goods());
+    GridColumn qty = plain("ts_sl", "数量", 65).formatted(r.qty).sum().edit();
+    qty.footerFormat = r.qtySum;
+    p.cxGrid1View->setColumns({ plain("g_name", "商品名称", 150).count(), plain("dw_name", "单位", 50),
+        plain("gg_name", "规格型号", 80), plain("color_name", "颜色", 60),
+        plain("ts_dj", "价格", 75).formatted(r.amount).allow(r.sale).edit(),
+        plain("ts_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount).edit(),
+        plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.tax && r.sale).edit(), qty,
+        money(r, "ts_zje", "总金额", r.sale) });
+    for (QLabel* l : p.findChildren<QLabel*>()) {
+        const QString t = l->text();
+        if (t.startsWith(QStringLiteral("步骤一：")))
+            l->setText(QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品"));
+        else if (t.startsWith(QStringLiteral("步骤二：")))
+            l->setText(QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"));
+        else if (t.startsWith(QStringLiteral("步骤三：")) || t == QStringLiteral("默认添加数量："))
+            l->hide();
+    }
+    p.btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8"));
 }
 
 namespace {

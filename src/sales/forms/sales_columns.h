@@ -48,8 +48,16 @@ class DocPickerDialog;
 // are read-only (`editable`); the two prices only when also `pricesEditable`.
 void configureSalesPicker(DocPickerDialog& p, const SalesColumnRules& r, bool pricesEditable, bool editable = true);
 // The sales bill's pickers (goods and gifts) word their help and the quantity
-// box as a sale does, not with the purchase picker's steps.
+// box as a sale does, not with the purchase picker's steps; the add button
+// has no hint and F8 adds nothing.
 void salesPickerTexts(DocPickerDialog& p);
+// The sales order's picker: its two help texts, no steps, no new goods
+// button, no hint on the add button and no F8.
+void salesOrderPickerTexts(DocPickerDialog& p);
+// The sales return's picker: goods lists with the preset sale price, staged
+// rows with 价格, 打折率, 含税单价, 数量 and 总金额 (sale prices by the right),
+// its help texts and the add button's hint; no default quantity.
+void configureSalesReturnPicker(DocPickerDialog& p, const SalesColumnRules& r);
 // What the serial page of a customer document's line editor holds.
 enum class SalesSerialPage {
     Memo, // the serial memo alone

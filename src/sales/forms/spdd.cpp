@@ -28,6 +28,7 @@ DocFrameForm::Captions captions()
 {
     DocFrameForm::Captions c = DocFrameForm::Captions::tabs(QStringLiteral("销售订单"), QStringLiteral("销售订单"),
         QStringLiteral("待审核销售订单"), QStringLiteral("销售订单查询"));
+    c.pickerNeedsWarehouse = true;
     c.partyLabel = QStringLiteral("客户名称：");
     c.importCaption = QStringLiteral("从Excel导入商品销售单(&E)");
     c.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");
@@ -118,9 +119,21 @@ void TF_Spdd::configurePicker(DocPickerDialog* picker)
 {
     // The order's staged prices may always be changed.
     configureSalesPicker(*picker, columnRules(), true);
+    salesOrderPickerTexts(*picker);
+    // The warehouse box is shown by cs_kc alone; its tick is the one a fresh
+    // window has (picker()).
+    picker->warehouseBoxByBinding = false;
     picker->chkCk->setText(QStringLiteral("显示当前仓库的商品"));
     picker->chkGhs->setText(QStringLiteral("显示当前客户的商品"));
     picker->chkCk->setVisible(session_.settings.cs_kc());
+}
+
+DocPickerDialog* TF_Spdd::picker()
+{
+    // Each use starts as a fresh window: the warehouse box ticked.
+    DocPickerDialog* p = SalesDocForm::picker();
+    p->chkCk->setChecked(true);
+    return p;
 }
 
 bool TF_Spdd::openLineEditor(const LineEditorTarget& target)

@@ -24,6 +24,7 @@ protected:
     ReportVariables draftVariables() const override;
     void openDateChange(const QString& number) override;
     void configurePicker(DocPickerDialog* picker) override;
+    DocPickerDialog* picker() override;
     bool hasKitMaterials() const override { return false; }
     SalesColumnRules columnRules() const override;
     std::vector<GridColumn> entryColumns() const override;

@@ -44,6 +44,7 @@ DocFrameForm::Captions captions()
 {
     DocFrameForm::Captions c = DocFrameForm::Captions::tabs(QStringLiteral("商品销售"), QStringLiteral("商品销售"),
         QStringLiteral("待审核销售单"), QStringLiteral("商品销售查询"));
+    c.pickerNeedsWarehouse = true;
     c.partyLabel = QStringLiteral("客户名称：");
     c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的销售单不会使库存减少，"),
         QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"), QStringLiteral("帐务，且不允许修改。") };
@@ -277,6 +278,11 @@ void TF_Spxs::configurePicker(DocPickerDialog* picker)
 {
     configureSalesPicker(*picker, columnRules(), session_.settings.flag(QStringLiteral("cs_xgdj")));
     salesPickerTexts(*picker);
+    // The warehouse box is shown by cs_kc alone and keeps its tick; new goods
+    // need no right, and the lists reload after the goods dialog however it closed.
+    picker->warehouseBoxByBinding = false;
+    picker->newGoodsNeedsRight = false;
+    picker->newGoodsReloadsAlways = true;
     picker->chkCk->setText(QStringLiteral("显示当前仓库的商品"));
     picker->chkGhs->setText(QStringLiteral("显示当前客户的商品"));
     picker->chkCk->setVisible(session_.settings.cs_kc());

@@ -40,6 +40,7 @@ DocFrameForm::Captions captions()
     DocFrameForm::Captions c = TradeDocForm::returnCaptions(QStringLiteral("销售退货"), QStringLiteral("客户名称："),
         { QStringLiteral("说明："), QStringLiteral("“待审核”的退货单不会使库存变化，"),
             QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"), QStringLiteral("帐务，且不允许修改。") });
+    c.pickerNeedsWarehouse = true;
     c.barcodePanelToggle = false;
     // The query's key box starts its search on Enter.
     c.queryEnterSearches = true;
@@ -276,6 +277,7 @@ void TF_Xsth::configurePicker(DocPickerDialog* picker)
     // What is offered follows the return setting (cs_xt), not these boxes.
     picker->chkCk->hide();
     picker->chkGhs->hide();
+    configureSalesReturnPicker(*picker, columnRules());
 }
 
 bool TF_Xsth::openLineEditor(const LineEditorTarget& target)

@@ -9,7 +9,6 @@ DocSearchDialog::Config config()
     return { .name = QStringLiteral("TF_Xsth_Search"),
         .pickerName = QStringLiteral("TF_Xsth_Search_KhSele"),
         .party = PartyKind::Customer,
-        .partyRight = 3,
         .partyModiForm = QStringLiteral("TF_Khgl_Modi") };
 }
 

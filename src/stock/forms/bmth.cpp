@@ -110,10 +110,6 @@ void TF_Bmth::openReturnPicker(bool pending)
 {
     if (pending ? cxGrid2View->rowCount() == 0 : !btnAddOld->isEnabled())
         return;
-    if (!pending && comCk->count() == 0) {
-        prompt_->warn(QStringLiteral("请添加仓库信息！"));
-        return;
-    }
     PickerTarget t = pickerTarget(pending);
     const QString department = pending ? pendingParty() : partyCode();
     TF_Bmth_Add* p = returnPicker();

@@ -60,11 +60,15 @@ protected:
     // The kind is chosen first, before the warehouses are asked about.
     bool beforeWarehouseCheck() override;
     bool dateRenumbers() const override;
+    void resetEntryHeader() override;
     SqlQuery pendingListQuery(const PendingFilter& f) const override;
     SqlQuery pendingLinesQuery(const QString& number) const override;
     QString pendingDateColumn() const override { return QStringLiteral("rq"); }
 
 private:
+    // A reset frees the kind selector whatever lines the new number shows;
+    // the totals update after it leaves it so.
+    bool kindFreedByReset_ = false;
     // The captions of the entry tab for its kind.
     void showKindCaptions();
     // "报损" or "报溢" of the query tab's kind.
