@@ -157,6 +157,12 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
     btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
     btnPic = new QPushButton(QStringLiteral("查看图片(F4)"), this);
+    // The goods photo is offered by the purchase receipt's, the sales bill's
+    // and the requisition's editors; the gift editor (the bill's kind without
+    // prices) and the other kinds' editors have none.
+    const bool photo = kind.code == QLatin1String("CJ") || kind.code == QLatin1String("LY")
+        || (kind.code == QLatin1String("XS") && kind.priced);
+    btnPic->setHidden(!photo);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnPic);
     buttons->addStretch();
@@ -439,7 +445,9 @@ bool DocLineEditorDialog::eventFilter(QObject* o, QEvent* e)
             || key == Qt::Key_Delete) {
             const QString tidy = LineEditor::withoutBlankLines(txlh->toPlainText());
             const QString typed = txlh->toPlainText();
-            // Keep the line being started after Enter; drop the blank ones between serials.
+            // Keep the line being started after Enter; drop the blank ones
+            // between serials (a blank line kept would be booked as a piece
+            // with an empty serial number).
             if (tidy != typed && !(typed.endsWith(QLatin1Char('\n')) && tidy + QLatin1Char('\n') == typed)) {
                 txlh->setPlainText(tidy);
                 txlh->moveCursor(QTextCursor::End);

@@ -354,7 +354,11 @@ void DocFrameForm::btn_DateClick()
     session_.dlg.dateChgDjh.clear();
     if (cxGrid2View->locate(QStringLiteral("gl_djh"), moved))
         setShspList();
-    jsn->setText(service_->newNumber(docDate()));
+    // The transfer, loss and overflow and department forms give the entry
+    // tab a number of today; the others one of the entry tab's date.
+    static const QStringList ofToday { QStringLiteral("DB"), QStringLiteral("BS"), QStringLiteral("BY"),
+        QStringLiteral("LY"), QStringLiteral("LT") };
+    jsn->setText(service_->newNumber(ofToday.contains(kind_->code) ? today() : docDate()));
     openGridViewData(djh());
 }
 

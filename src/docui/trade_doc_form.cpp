@@ -47,7 +47,11 @@ TradeDocForm::TradeDocForm(Session& session, const DocKind& kind, const Captions
     , options_(options)
 { }
 
-TradeDocForm::~TradeDocForm() = default;
+TradeDocForm::~TradeDocForm()
+{
+    // The focus watch reads the boxes, which go before the form does.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+}
 
 QString& TradeDocForm::partySlot() const
 {
@@ -94,7 +98,14 @@ void TradeDocForm::buildPartyPanel()
     });
     connect(partyPanel, &PartyPanel::addRequested, this, &TradeDocForm::addPartyClick);
     connect(partyPanel, &PartyPanel::modifyRequested, this, [this](const QString&) { modifyPartyClick(); });
-    for (QLineEdit* e : { tparty, tnote, tsn2, tchkKey, tGhsName, tKey3, tKhName1 })
+    // The purchase windows' party, note and source-number boxes swallow the
+    // characters that upset a search; the sales windows' take them.
+    for (QLineEdit* e : { tparty, tnote, tsn2 })
+        if (kind_->party != PartyKind::Customer)
+            refuseSearchChars(e);
+        else
+            e->setValidator(nullptr);
+    for (QLineEdit* e : { tchkKey, tGhsName, tKey3, tKhName1 })
         refuseSearchChars(e);
     tparty->installEventFilter(this);
     if (options_.order) {
@@ -104,6 +115,21 @@ void TradeDocForm::buildPartyPanel()
     }
     if (options_.partyListOnTabs)
         buildPartyList();
+    // The sales bill's handler button shows only while the handler or the
+    // settlement combo has the focus, and its remark button only while the
+    // note has it; the sales return's handler button only while the handler
+    // combo has it.
+    const bool bill = kind_->code == QLatin1String("XS");
+    if (bill || kind_->code == QLatin1String("XT")) {
+        btnUser->hide();
+        if (bill)
+            btnDjbz->hide();
+        connect(qApp, &QApplication::focusChanged, this, [this, bill](QWidget*, QWidget* now) {
+            btnUser->setVisible(now && (now == comUser || (bill && now == comJsfs)));
+            if (bill)
+                btnDjbz->setVisible(now && now == tnote);
+        });
+    }
 }
 
 void TradeDocForm::buildPartyList()

@@ -63,7 +63,9 @@ SqlQuery history(Session& s, const QString& goods, const QString& customer)
     QString sql = QStringLiteral("select b.ls_xsrq,a.gl_djh,a.ls_dj,a.ls_sl,a.ls_zje from qmv_xssp a join qmv_xsd b on "
                                  "a.gl_djh=b.gl_djh where a.g_sn=?");
     Params p { goods };
-    if (s.settings.cs_activate()) {
+    // Only "0" and "False" list every customer's lines: an empty setting restricts.
+    const QString activate = s.settings.text(QStringLiteral("cs_activate"));
+    if (activate != QLatin1String("0") && activate != QLatin1String("False")) {
         sql += QStringLiteral(" and b.kh_sn=?");
         p.push_back(customer);
     }

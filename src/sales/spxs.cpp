@@ -241,7 +241,9 @@ SqlQuery history(Session& s, const QString& goods, const QString& customer)
         = QStringLiteral("select b.ls_xsrq,a.gl_djh,a.ls_dj,a.ls_sl,a.ls_zje from qmv_lsxssp a join qmv_lsxsd b "
                          "on a.gl_djh=b.gl_djh where b.ls_status=1 and a.g_sn=?");
     Params p { goods };
-    if (s.settings.cs_activate()) {
+    // Only "0" and "False" list every customer's lines: an empty setting restricts.
+    const QString activate = s.settings.text(QStringLiteral("cs_activate"));
+    if (activate != QLatin1String("0") && activate != QLatin1String("False")) {
         sql += QStringLiteral(" and b.kh_sn=?");
         p.push_back(customer);
     }
@@ -256,7 +258,9 @@ SqlQuery giftHistory(Session& s, const QString& goods, const QString& customer)
         = QStringLiteral("select b.ls_xsrq,a.gl_djh,a.ls_dj,a.ls_sl,a.ls_zje from qmv_lsxssp a join qmv_lsxsd b "
                          "on a.gl_djh=b.gl_djh where a.g_sn=?");
     Params p { goods };
-    if (s.settings.cs_activate()) {
+    // Only "0" and "False" list every customer's lines: an empty setting restricts.
+    const QString activate = s.settings.text(QStringLiteral("cs_activate"));
+    if (activate != QLatin1String("0") && activate != QLatin1String("False")) {
         sql += QStringLiteral(" and b.kh_sn=?");
         p.push_back(customer);
     }

@@ -902,6 +902,31 @@ TEST_F(BmlyFormTest, TheReturnPickersGroupsAndStagedFormats)
     EXPECT_TRUE(seen);
 }
 
+// Leaving the date box renumbers the draft by its day, also when the day
+// stayed: a number saved meanwhile is left for the next.
+TEST_F(BmlyFormTest, LeavingTheDateBoxRenumbersByTheDay)
+{
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    auto check = [&](kav::DocFrameForm& f, const QString& prefix) {
+        SCOPED_TRACE(prefix.toStdString());
+        f.show();
+        f.FormActivate();
+        const QString n = f.jsn->text();
+        QMetaObject::invokeMethod(f.dateCg, "editingFinished");
+        EXPECT_EQ(f.jsn->text(), n);
+        set.db().exec("insert into qmv_bmlyd (gl_djh,ly_rq,ly_status,a_name) values (?,?,0,'op2')",
+            { n, day + QStringLiteral(" 08:00") });
+        QMetaObject::invokeMethod(f.dateCg, "editingFinished");
+        EXPECT_NE(f.jsn->text(), n);
+        EXPECT_TRUE(f.jsn->text().startsWith(prefix + QDate::currentDate().toString(QStringLiteral("yyMMdd"))));
+        f.close();
+    };
+    kav::TF_Bmly ly(set.session(), nullptr, &prompt);
+    check(ly, QStringLiteral("LY"));
+    kav::TF_Bmth lt(set.session(), nullptr, &prompt);
+    check(lt, QStringLiteral("LT"));
+}
+
 #ifdef KAV_SCREENSHOTS
 // The requisition's entry tab for the screenshot tool.
 TEST_F(BmlyFormTest, Screenshots)

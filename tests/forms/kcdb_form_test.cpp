@@ -7,6 +7,7 @@
 #include "core/system_settings.h"
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
+#include "docui/modi_date.h"
 #include "report/report.h"
 #include "screenshots.h"
 #include "stock/forms/kcdb.h"
@@ -291,6 +292,29 @@ TEST_F(KcdbFormTest, LeavingTheDateBoxRenumbersByTheDay)
     QMetaObject::invokeMethod(f.dateCg, "editingFinished");
     EXPECT_NE(f.jsn->text(), n);
     EXPECT_TRUE(f.jsn->text().startsWith(QStringLiteral("DB") + QDate::currentDate().toString(QStringLiteral("yyMMdd"))));
+    f.close();
+}
+
+// A change from the pending tab gives the entry tab a number of today,
+// whatever day the entry tab shows.
+TEST_F(KcdbFormTest, AChangeFromThePendingTabNumbersTheEntryTabByToday)
+{
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    acc.db().exec("insert into qmv_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,u_sn,a_name) values "
+                  "('DB9901010001','100001','100002',?,0,'100001','op2')",
+        { yesterday.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00") });
+    kav::TF_Kcdb f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.FormActivate();
+    f.dateCg->setDate(yesterday);
+    ASSERT_TRUE(f.jsn->text().startsWith(QStringLiteral("DB") + yesterday.toString(QStringLiteral("yyMMdd"))));
+    f.btnSearch2Click();
+    ASSERT_GT(f.cxGrid2View->rowCount(), 0);
+    f.btn_Date->setEnabled(true);
+    onModal<kav::TF_ModiDate>([](kav::TF_ModiDate* d) { d->reject(); });
+    f.btn_DateClick();
+    EXPECT_TRUE(
+        f.jsn->text().startsWith(QStringLiteral("DB") + QDate::currentDate().toString(QStringLiteral("yyMMdd"))));
     f.close();
 }
 

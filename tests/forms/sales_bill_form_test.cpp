@@ -20,6 +20,9 @@
 #include "sales/forms/spdd_modi.h"
 #include "sales/forms/spxs.h"
 #include "sales/forms/spxs_import_dd.h"
+#include "purchase/cgd.h"
+#include "purchase/cgjh.h"
+#include "sales/spdd.h"
 #include "sales/spxs.h"
 #include "screenshots.h"
 #include "widgets/data_grid.h"
@@ -1257,6 +1260,92 @@ TEST_F(SpxsFormTest, TheImportExportButtonCaption)
     EXPECT_EQ(order.btnImportExport->text(), QString::fromUtf8("导入导出"));
     kav::TF_Cgd purchase(acc.session(), nullptr, &prompt);
     EXPECT_EQ(purchase.btnImportExport->text(), QString::fromUtf8("导入、导出"));
+}
+
+// The goods photo button stands only on the editors that offer it.
+TEST_F(SpxsFormTest, ThePhotoButtonStandsOnlyWhereItIsOffered)
+{
+    const struct {
+        const char* name;
+        const kav::DocKind& kind;
+        bool shown;
+    } cases[] = { { "sales bill", kav::salesBillKind(), true }, { "gift", kav::salesGiftKind(), false },
+        { "sales order", kav::salesOrderKind(), false }, { "purchase receipt", kav::purchaseReceiptKind(), true },
+        { "purchase order", kav::purchaseOrderKind(), false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kav::LineEditorTarget t { kav::LineEditMode::New, "30010001", 0, "X1",
+            QDate::currentDate().toString("yyyy-MM-dd"), "100001", "100001" };
+        kav::DocLineEditorDialog d(acc.session(), c.kind, t, "x", nullptr, &prompt);
+        EXPECT_EQ(!d.btnPic->isHidden(), c.shown);
+    }
+}
+
+// With cs_cs014 on the bill's date box shows the time; the date it gives
+// the document stays the day.
+TEST_F(SpxsFormTest, TheBillsDateBoxShowsTheTimeWhenTheSettingIsOn)
+{
+    const struct {
+        const char* value;
+        const char* format;
+    } cases[] = { { "0", "yyyy-MM-dd" }, { "1", "yyyy-MM-dd HH:mm:ss" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        acc.session().settings.values.insert("cs_cs014", QString::fromUtf8(c.value));
+        kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+        EXPECT_EQ(f.dateCg->displayFormat(), QString::fromUtf8(c.format));
+        EXPECT_EQ(f.docDate(), QDate::currentDate().toString("yyyy-MM-dd"));
+    }
+}
+
+// The sales windows' customer, note and source-number boxes take every
+// character; the purchase order's swallow those that upset a search.
+TEST_F(SpxsFormTest, TheSalesHeaderBoxesTakeEveryCharacter)
+{
+    const QString typed = QStringLiteral("A'1,%");
+    kav::TF_Spxs bill(acc.session(), nullptr, &prompt);
+    kav::TF_Spdd order(acc.session(), nullptr, &prompt);
+    kav::TF_Cgd purchase(acc.session(), nullptr, &prompt);
+    const struct {
+        const char* name;
+        QLineEdit* box;
+        QString kept;
+    } cases[] = { { "bill customer", bill.tparty, typed }, { "bill note", bill.tnote, typed },
+        { "bill source", bill.tsn2, typed }, { "order customer", order.tparty, typed },
+        { "order note", order.tnote, typed }, { "order source", order.tsn2, typed },
+        { "purchase note", purchase.tnote, QStringLiteral("A1") },
+        { "purchase source", purchase.tsn2, QStringLiteral("A1") } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.box->setVisible(true);
+        c.box->clear();
+        QTest::keyClicks(c.box, typed);
+        EXPECT_EQ(c.box->text(), c.kept);
+    }
+}
+
+// The bill's handler and remark buttons show only while their boxes have
+// the focus.
+TEST_F(SpxsFormTest, TheBillsSmallButtonsShowWithTheFocusOfTheirBoxes)
+{
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const struct {
+        const char* name;
+        QWidget* focus;
+        bool user, note;
+    } cases[] = { { "handler", f.comUser, true, false }, { "note", f.tnote, false, true },
+        { "settlement", f.comJsfs, true, false }, { "customer", f.tparty, false, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.focus->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(f.btnUser->isVisibleTo(&f), c.user);
+        EXPECT_EQ(f.btnDjbz->isVisibleTo(&f), c.note);
+    }
+    f.close();
 }
 
 } // namespace

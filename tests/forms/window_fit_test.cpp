@@ -519,13 +519,13 @@ TEST_F(WindowFitTest, LineEditorWithALongRemarkFits)
     d.setVisible(false);
 }
 
-// The goods figures of the line editor follow the set's formats: the stock in
-// the quantity decimals, the last purchase price in the amount decimals.
+// The goods figures of the line editor: the stock in the quantity decimals,
+// the last purchase price as a plain number.
 TEST_F(WindowFitTest, LineEditorShowsStockAndLastPriceInTheSetsFormats)
 {
     set.db().exec("insert into qmv_goods (g_sn,g_name,dw_name,gc_sn,g_scjj) values ('G1','墨盒','个','1000',5)");
     kav::DocLineEditorDialog d(set.session(), kav::purchaseReceiptKind(), newLineOfG1(), "采购进货", nullptr, &prompt);
-    EXPECT_EQ(d.gscjj->text(), "￥5.00元");
+    EXPECT_EQ(d.gscjj->text(), "￥5元");
     EXPECT_EQ(d.gkc->text(), "0.00");
 }
 

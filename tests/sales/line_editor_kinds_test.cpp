@@ -7,6 +7,8 @@
 #include "purchase/cgd.h"
 #include "purchase/cgjh.h"
 #include "purchase/cgth.h"
+#include "sales/spdd.h"
+#include "sales/spxs.h"
 
 namespace kavtest {
 namespace {
@@ -178,9 +180,10 @@ TEST_F(LineEditorKindsTest, AReceiptTotalsOnTheExactPriceWithTaxAfterAUnitOrATot
         e.unitChanged("箱");
         e.quantityChanged(5);
         EXPECT_NEAR(e.figures().total, exact ? 56.5565 : 56.55, 1e-9);
-        // A price typed again is rounded with its tax as usual.
+        // A price typed again: a receipt keeps the price with tax and the
+        // total; the returns round the price with its tax as usual.
         e.priceChanged(10.01);
-        EXPECT_NEAR(e.figures().total, order ? 56.5565 : 56.55, 1e-9);
+        EXPECT_NEAR(e.figures().total, exact ? 56.5565 : 56.55, 1e-9);
         // A typed total makes the price: 100 / 3 / 1.13 with tax 33.3333...
         e.quantityChanged(3);
         e.totalTyped(100);
@@ -192,6 +195,100 @@ TEST_F(LineEditorKindsTest, AReceiptTotalsOnTheExactPriceWithTaxAfterAUnitOrATot
         ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
         const kav::DocLineColumns& l = k.kind.line;
         EXPECT_EQ(stored(k, e.djh(), { l.taxPrice, l.total }), exact ? "11.31/56.5565" : "11.31/56.55");
+    }
+}
+
+} // namespace
+} // namespace kavtest
+
+namespace kavtest {
+namespace {
+
+class LineEditorQtyTest : public LineEditorKindsTest {
+};
+
+TEST_F(LineEditorQtyTest, ASmallQuantityIsTakenAsTypedWhateverTheQuantityDecimals)
+{
+    // Quantities are kept with 8 decimals: 0.001 pieces at 2 quantity
+    // decimals is a quantity above 0 and is stored as typed.
+    s().settings.qtyDecimals = 2;
+    std::vector<Kind> all = kinds();
+    all.push_back({ "sales bill", kav::salesBillKind(), Customer, false });
+    all.push_back({ "sales order", kav::salesOrderKind(), Customer, false });
+    receive("A", 10, 5);
+    for (const Kind& k : all) {
+        SCOPED_TRACE(k.name);
+        kav::LineEditor e = fresh(k);
+        e.priceChanged(10);
+        e.quantityChanged(0.001);
+        ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+        EXPECT_DOUBLE_EQ(number(QStringLiteral("select %1 from %2 where gl_djh=? order by id desc limit 1")
+                                    .arg(k.kind.line.qty, k.kind.lineTable),
+                             { e.djh() }),
+            0.001);
+    }
+}
+
+TEST_F(LineEditorQtyTest, TheLastPurchasePriceShowsAsAPlainNumber)
+{
+    db().exec("update qmv_goods set g_scjj=5 where g_sn='A'");
+    const struct {
+        const kav::DocKind& kind;
+    } cases[] = { { kav::purchaseReceiptKind() }, { kav::purchaseOrderKind() } };
+    for (const auto& c : cases) {
+        kav::LineEditor e(s(), c.kind, { kav::LineEditMode::New, "A", 0, "", today, W, "100001" });
+        EXPECT_EQ(e.goods().lastPrice, s().settings.cs_hbfh() + QStringLiteral("5元"));
+    }
+}
+
+TEST_F(LineEditorQtyTest, AnEmptyHistorySettingListsTheCustomersOwnLines)
+{
+    // Only "0" and "False" turn the customer's history off.
+    const struct {
+        const char* value;
+        bool own;
+    } cases[] = { { "", true }, { "1", true }, { "True", true }, { "0", false }, { "False", false } };
+    const struct {
+        const char* name;
+        const kav::DocKind& kind;
+    } kinds[] = { { "sales bill", kav::salesBillKind() }, { "gift", kav::salesGiftKind() },
+        { "sales order", kav::salesOrderKind() } };
+    for (const auto& k : kinds)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(k.name) + " '" + c.value + "'");
+            setting("cs_activate", c.value);
+            kav::LineEditor e(s(), k.kind, { kav::LineEditMode::New, "A", 0, "", today, W, Customer });
+            const kav::SqlQuery q = e.historyQuery();
+            EXPECT_EQ(q.sql.contains(QStringLiteral("kh_sn=?")), c.own);
+            EXPECT_EQ(q.params.size(), c.own ? 2u : 1u);
+        }
+}
+
+TEST_F(LineEditorQtyTest, APriceTypedAfterATotalLeavesAReceiptsTotal)
+{
+    // Quantity 2, tax 13 %, total 100 typed, then price 40 typed: a receipt
+    // keeps the price with tax and the total; an order recomputes them.
+    setting("cs_jhzk", "0");
+    const struct {
+        const char* name;
+        const kav::DocKind& kind;
+        const char* stored; // price/price with tax/amount/tax amount/total
+    } cases[] = { { "purchase receipt", kav::purchaseReceiptKind(), "40/50/80/20/100" },
+        { "purchase order", kav::purchaseOrderKind(), "40/45.2/80/10.4/90.4" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kav::LineEditor e(s(), c.kind, { kav::LineEditMode::New, "A", 0, "", today, W, "100001" });
+        e.taxChanged(13);
+        e.quantityChanged(2);
+        e.totalTyped(100);
+        e.priceChanged(40);
+        ASSERT_TRUE(e.confirm(prompt)) << prompt.last().toStdString();
+        const kav::DocLineColumns& l = c.kind.line;
+        EXPECT_EQ(row(QStringLiteral("select %1 from %2 where gl_djh=? order by id desc limit 1")
+                          .arg(QStringList { l.price, l.taxPrice, l.amount, l.taxAmount, l.total }.join(','),
+                              c.kind.lineTable),
+                      { e.djh() }),
+            QString::fromUtf8(c.stored));
     }
 }
 

@@ -68,11 +68,13 @@ protected:
 // A price typed after a total (which set the discount) makes the price with
 // tax, the total and the tax of the line anew: qty 2, price 20, total 40
 // typed (discount 40/45.2), then price 30 at 13 %: price with tax 33.9,
-// total 60, tax (33.9-30) x 2 x discount.
+// total 60, tax (33.9-30) x 2 x discount. A purchase receipt keeps the price
+// with tax (22.6) and the total (40) once a total was typed.
 TEST_F(LineMoneyTest, APriceTypedAfterATotalCarriesTheLineAlong)
 {
     for (const KindCase& c : kKinds) {
         const kav::DocKind& k = c.kind();
+        const bool receipt = &k == &kav::purchaseReceiptKind();
         kav::LineEditor e = editor(k);
         e.priceChanged(20);
         e.quantityChanged(2);
@@ -81,10 +83,11 @@ TEST_F(LineMoneyTest, APriceTypedAfterATotalCarriesTheLineAlong)
         ASSERT_TRUE(e.confirm(prompt)) << c.name << ": " << prompt.last().toStdString();
         const QString n = e.djh();
         const double d = lineValue(k, n, k.line.discount);
+        const double taxPrice = receipt ? 22.6 : 33.9;
         EXPECT_NEAR(d, 40 / 45.2, 1e-8) << c.name;
-        EXPECT_DOUBLE_EQ(lineValue(k, n, k.line.taxPrice), 33.9) << c.name;
-        EXPECT_NEAR(lineValue(k, n, k.line.total), 60, 1e-9) << c.name;
-        EXPECT_NEAR(lineValue(k, n, k.line.taxAmount), 3.9 * 2 * d, 1e-6) << c.name;
+        EXPECT_DOUBLE_EQ(lineValue(k, n, k.line.taxPrice), taxPrice) << c.name;
+        EXPECT_NEAR(lineValue(k, n, k.line.total), receipt ? 40 : 60, 1e-9) << c.name;
+        EXPECT_NEAR(lineValue(k, n, k.line.taxAmount), (taxPrice - 30) * 2 * d, 1e-6) << c.name;
         EXPECT_NEAR(lineValue(k, n, k.line.amount), 30 * 2 * d, 1e-6) << c.name;
     }
 }

@@ -257,3 +257,29 @@ TEST_F(StockKindsTest, ATypedTaxOrDiscountLeavesALineWithoutThemAtPriceTimesQuan
 
 } // namespace
 } // namespace kavtest
+
+namespace kavtest {
+namespace {
+
+class StockDateNumberTest : public StockDocTest { };
+
+// A new date numbers a stock document by the day's next header number, also
+// when another operator's draft lines hold it (saving moves them on then).
+TEST_F(StockDateNumberTest, ADateChangeTakesTheHeadersNextNumberOfTheDay)
+{
+    const kav::DocKind* kinds[] = { &kav::stockTransferKind(), &kav::lossKind(), &kav::overflowKind(),
+        &kav::requisitionKind(), &kav::departmentReturnKind(), &kav::productionReceiptKind(),
+        &kav::productionReturnKind() };
+    const QString day = QStringLiteral("2030-01-05");
+    for (const kav::DocKind* k : kinds) {
+        SCOPED_TRACE(k->code.toStdString());
+        DocumentService service(s(), *k);
+        const QString next = service.newNumber(day);
+        db().exec(QStringLiteral("insert into %1 (gl_djh,g_sn,a_name) values (?,'A','op2')").arg(k->lineTable),
+            { next });
+        EXPECT_EQ(service.changeDate(k->code + QStringLiteral("9901010001"), day), next);
+    }
+}
+
+} // namespace
+} // namespace kavtest

@@ -66,10 +66,12 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
     {
         Transaction tx(db);
         // A number that a saved header or another operator's drafts hold
-        // moves every line of this operator's draft to a fresh one. Checking
-        // the headers alone would save this header over the other operator's
-        // draft lines of the same number: they would then be listed, changed
-        // and approved as lines of this document.
+        // moves every line of this operator's draft to a fresh one. Saving
+        // under a number a header holds would make a second header under one
+        // number; checking the headers alone would save this header over the
+        // other operator's draft lines of the same number: they would then
+        // join the saved document and be listed, changed and approved as its
+        // lines.
         if (isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), in.djh)
             || isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), in.djh)) {
             const QString n = freshNumber(s_, k_, in.date);

@@ -3,6 +3,7 @@
 #include "core/db/db.h"
 #include "core/db/stored_number.h"
 #include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/prompt.h"
 #include "core/rounding.h"
 #include "core/session.h"
@@ -86,10 +87,8 @@ void LineEditor::load()
         goods_.remark = g.text(0, "g_bz");
         goods_.modelNo = g.text(0, "gg_name");
         goods_.maker = g.text(0, "g_sccs");
-        // The price in the set's amount decimals between the symbol and "元".
-        goods_.lastPrice = s_.settings.cs_hbfh()
-            + formatNumber(g.number(0, "g_scjj"), QStringLiteral("0.") + QString(priceDecimals(), QLatin1Char('0')))
-            + QStringLiteral("元");
+        // The price as a plain number between the symbol and "元".
+        goods_.lastPrice = s_.settings.cs_hbfh() + plainNumberText(g.number(0, "g_scjj")) + QStringLiteral("元");
     }
     goods_.stock = getKcsl(s_, target_.warehouse, target_.goods);
     costShown_ = !k_.lineBaseCost.isEmpty() && k_.lines.costEditable && k_.lines.costEditable(s_);
@@ -249,15 +248,27 @@ void LineEditor::taxChanged(double x)
 {
     // Kinds without a tax column keep their amounts free of tax.
     f_.tax = k_.line.tax.isEmpty() ? 0.0 : x;
-    if (!deriving_) {
-        exactTaxPrice_ = false;
-        taxRule();
+    if (deriving_)
+        return;
+    if (k_.exactTaxPriceAfterUnit && exactTaxPrice_) {
+        // After a typed total or a unit change the price with tax follows
+        // the new rate, rounded, and the total the price with tax as it is;
+        // the state stays until a price with tax is typed.
+        f_.taxPrice = roundTo(f_.price * (1 + f_.tax / 100.0), priceDecimals());
+        totalRule();
+        return;
     }
+    exactTaxPrice_ = false;
+    taxRule();
 }
 
 void LineEditor::priceChanged(double r)
 {
     f_.price = r;
+    // After a typed total or a unit change a receipt's price is taken as
+    // typed: the price with tax and the total stay as they are.
+    if (k_.exactTaxPriceAfterUnit && exactTaxPrice_)
+        return;
     if (!taxPriceTyped_) {
         exactTaxPrice_ = false;
         taxRule();
@@ -295,8 +306,9 @@ void LineEditor::totalTyped(double t)
         f_.taxPrice = f_.price * (1 + f_.tax / 100.0);
     }
     exactTaxPrice_ = k_.exactTaxPriceAfterUnit;
-    // The total stays as typed; the next change of price, tax, discount,
-    // quantity or unit recomputes the line from its figures as usual.
+    // The total stays as typed. A receipt then keeps a later typed price
+    // apart from the price with tax and the total (exactTaxPrice_); the other
+    // kinds recompute the line from its figures at the next change as usual.
 }
 
 void LineEditor::unitChanged(const QString& unit)
@@ -336,7 +348,9 @@ void LineEditor::serialsChanged(const QString& text)
     if (loading_)
         return;
     // A line is a serial number only when it holds one: the line left open
-    // after the last Enter (or a blank one between serials) is no unit.
+    // after the last Enter (or a blank one between serials) is no unit. A
+    // blank line counted and stored would be booked as a piece with an
+    // empty serial number.
     const int n = int(serialList(text).size());
     quantityChanged(n == 0 ? 1 : n);
 }
@@ -356,15 +370,14 @@ bool LineEditor::confirm(Prompt& prompt)
         if (lines.size() != before)
             serialsChanged(lines.join(QStringLiteral("\r\n")));
     }
-    // A quantity that rounds to 0 at the set's decimals would be stored as 0.
     const bool serialsDecide = k_.serialsBeforeQtyCheck && !serialList(f_.serials.trimmed()).isEmpty();
-    if (!serialsDecide
-        && (k_.zeroQtyCounts ? f_.qty < 0 : (f_.qty <= 0 || roundTo(f_.qty, s_.settings.qtyDecimals) == 0))) {
+    if (!serialsDecide && (k_.zeroQtyCounts ? f_.qty < 0 : f_.qty <= 0)) {
         prompt.warn(k_.qtyRefusedText.isEmpty() ? kQtyRefused : k_.qtyRefusedText);
         return false;
     }
     // Typed figures (and their product) a column cannot hold are refused
-    // here, with the boxes still open, rather than by the database.
+    // here, with the boxes still open, rather than by the database: a figure
+    // beyond the column's precision would overflow it, or be stored altered.
     for (double x : { f_.price, f_.qty, f_.taxPrice, f_.total, f_.price * f_.qty, f_.taxPrice * f_.qty, f_.baseCost,
              f_.salePrice }) {
         if (!fitsColumn(x)) {
@@ -390,6 +403,8 @@ bool LineEditor::confirm(Prompt& prompt)
     v.unit = f_.unit;
     v.barcode = getSpTm(s_, target_.goods, f_.unit);
     const double factor = s_.settings.cs_fzdw() ? getDwZhxs(s_, target_.goods, f_.unit) : 1.0;
+    // Blank lines are no serial numbers and are not stored: each would be
+    // booked as a piece with an empty serial number.
     QStringList serials = serialList(toSafeName(f_.serials.trimmed()));
     if (k_.uniqueSerials)
         serials.removeDuplicates();
@@ -411,7 +426,9 @@ bool LineEditor::confirm(Prompt& prompt)
     const double m = roundTo(f_.price, p);
     const double n = roundTo(f_.taxPrice, p);
     if (q != f_.qty) {
-        // The quantity followed the serial numbers: so does the total.
+        // The quantity followed the serial numbers: so does the total, which
+        // would otherwise stay the total of the typed quantity and not be
+        // the price times the quantity stored.
         f_.qty = q;
         totalRule();
     }
