@@ -260,7 +260,8 @@ TEST_F(OrderTest, AnOrderLineGivesItsListedOpenQuantityEachTime)
     res = dd.importLines({ res.djh, today }, { line }, false);
     EXPECT_EQ(res.lines, 1);
     EXPECT_TRUE(res.held.isEmpty());
-    EXPECT_EQ(text("select group_concat(cast(jh_sl as integer)) from qmv_jhsp where gl_djh=?", { res.djh }), "10,10");
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=?", { res.djh }), "2");
+    EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and jh_sl=10", { res.djh }), "2");
 
     // The same order into a second receipt while the first is pending: its open 10.
     const QString pending = res.djh;

@@ -487,7 +487,8 @@ TEST_F(BmlyTest, AWholeReceiptIssueKeepsTheNumberAndNamesBatchesOfEveryLine)
     EXPECT_EQ(r.djh, n);
     const QString ids = kav::getRklistIds(s(), receipt, QStringLiteral("B"), id2, QStringLiteral("cj"));
     EXPECT_NE(ids, QStringLiteral("stale"));
-    EXPECT_EQ(text("select group_concat(a_name||':'||ids,'|') from qmv_bmlysp where gl_djh=? order by id", { n }),
+    EXPECT_EQ(text("select group_concat(x,'|') from (select a_name||':'||ids as x from qmv_bmlysp where gl_djh=? order by id) t",
+                  { n }),
         QStringLiteral("王五:%1|admin:%1").arg(ids));
 }
 

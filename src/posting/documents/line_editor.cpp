@@ -480,12 +480,16 @@ bool LineEditor::confirm(Prompt& prompt)
             params.push_back(col.second);
         }
         QString sql = QStringLiteral("update %1 set %2").arg(table, sets.join(','));
+        const auto own = [&](const QString& col) {
+            return std::any_of(extras.begin(), extras.end(), [&](const auto& x) { return x.first == col; });
+        };
+        // A column set twice is an error on the server: the kind's own value stands alone.
         const QString serials2 = table == k_.stagingTable ? QStringLiteral("g_xlh2") : k_.serials2Col;
-        if (!serials2.isEmpty()) {
+        if (!serials2.isEmpty() && !own(serials2)) {
             sql += QStringLiteral(",%1=?").arg(serials2);
             params.push_back(v.serials2);
         }
-        if (!c.moveQty.isEmpty()) {
+        if (!c.moveQty.isEmpty() && !own(c.moveQty)) {
             sql += QStringLiteral(",%1=?").arg(c.moveQty);
             params.push_back(k_.lines.moveQty ? k_.lines.moveQty(s_, v.qty) : v.qty);
         }
