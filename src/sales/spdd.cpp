@@ -36,7 +36,7 @@ void ownColumns(Session& s, const LinePlace& place, Cols& cols)
     // stands after a change of unit (that unit's retail price); the bill's
     // editor keeps the one a line was made with.
     if (!place.fresh && place.rowId > 0) {
-        const QString table = place.staging ? QStringLiteral("qmv_tempspxf2") : kLines;
+        const QString table = place.staging ? salesOrderKind().stagingTable : kLines;
         const QString unit = s.db().value(QStringLiteral("select dw_name from %1 where id=?").arg(table), { place.rowId });
         if (unit != place.unit)
             cols << qMakePair(place.staging ? QStringLiteral("ts_lsj") : QStringLiteral("ls_lsj"),
