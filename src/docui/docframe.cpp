@@ -309,6 +309,7 @@ void DocFrameForm::initTab()
         activateSkip_ = QStringLiteral("0");
         return;
     }
+    futureDateAnswer_ = QStringLiteral("0");
     tsn2->clear();
     LSN2->setVisible(session_.settings.cs_ysdh());
     tsn2->setVisible(session_.settings.cs_ysdh());

@@ -274,6 +274,7 @@ public:
     void reject() override; // Esc, "退出": asks about an unsaved draft
     void btnOKClick();
     void dateCgChange();
+    void dateCgExit(); // leaving the date box
     void btnAddOldClick();
     void btnAddNewClick();
     void btnModiClick();
@@ -495,10 +496,18 @@ protected:
     QString lastDjDate_;
     QString activateSkip_ = QStringLiteral("0");
     bool dateGuard_ = false;
+    // The answer to the later-than-today question of the date box (kinds
+    // that ask it once): "0" not asked, "1" refused, "2" accepted.
+    QString futureDateAnswer_ = QStringLiteral("0");
     TF_Spxs_Clsele* kitPicker_ = nullptr;
 
 private:
     void buildEntryTab();
+    // The date a refused later day gives way to, put into the date box.
+    void putRefusedDateBack();
+    // The calendar closed up or the date box was left: a refused day gives
+    // way once more and the later-than-today question is open again.
+    void settleFutureDate();
     void buildPendingTab();
     void buildQueryTab();
     QFrame* buildBarcodePanel(QWidget* parent);

@@ -213,11 +213,10 @@ void DocFrameForm::buildEntryTab()
         if (!dateGuard_)
             dateCgChange();
     });
-    connect(dateCg, &QDateEdit::editingFinished, this, [this] {
-        if (!dateGuard_ && kind_->dateLeaveRenumbers && docDate() == lastDjDate_ && dateRenumbers()) {
-            jsn->setText(service_->changeDate(djh(), docDate()));
-            openGridViewData(djh());
-        }
+    connect(dateCg, &QDateEdit::editingFinished, this, &DocFrameForm::dateCgExit);
+    whenCalendarClosed(dateCg, [this] {
+        if (kind_->futureDateAskedOnce)
+            settleFutureDate();
     });
 }
 
@@ -304,20 +303,52 @@ void DocFrameForm::setButtons()
     comCk->setEnabled(!lines || !kind_->warehouseLockedByLines);
 }
 
+void DocFrameForm::putRefusedDateBack()
+{
+    dateGuard_ = true;
+    dateCg->setDate(QDate::fromString(kind_->futureDateToToday ? today() : lastDjDate_, kDateFormat));
+    dateGuard_ = false;
+}
+
+void DocFrameForm::settleFutureDate()
+{
+    if (futureDateAnswer_ == QLatin1String("1"))
+        putRefusedDateBack();
+    futureDateAnswer_ = QStringLiteral("0");
+}
+
+void DocFrameForm::dateCgExit()
+{
+    if (dateGuard_)
+        return;
+    if (kind_->futureDateAskedOnce)
+        settleFutureDate();
+    if (!kind_->dateLeaveRenumbers || !dateRenumbers())
+        return;
+    lastDjDate_ = docDate();
+    jsn->setText(service_->changeDate(djh(), docDate()));
+    openGridViewData(djh());
+}
+
 void DocFrameForm::dateCgChange()
 {
     const QString d = docDate();
-    if (!DocumentService::confirmFutureDate(*prompt_, d, today())) {
-        dateGuard_ = true;
-        dateCg->setDate(QDate::fromString(kind_->futureDateToToday ? today() : lastDjDate_, kDateFormat));
-        dateGuard_ = false;
+    if (kind_->futureDateAskedOnce) {
+        if (futureDateAnswer_ == QLatin1String("0") && d > today()) {
+            const bool go = DocumentService::confirmFutureDate(*prompt_, d, today());
+            if (!go)
+                putRefusedDateBack();
+            futureDateAnswer_ = go ? QStringLiteral("2") : QStringLiteral("1");
+        }
+    } else if (!DocumentService::confirmFutureDate(*prompt_, d, today())) {
+        putRefusedDateBack();
         if (!kind_->futureDateToToday || kind_->futureDateKeepsNumber)
             return;
         // Today stands now: the draft takes a number of today.
         dateCgChange();
         return;
     }
-    if (d == lastDjDate_ || !dateRenumbers())
+    if (kind_->dateLeaveRenumbers || d == lastDjDate_ || !dateRenumbers())
         return;
     lastDjDate_ = d;
     jsn->setText(service_->changeDate(djh(), d));

@@ -38,9 +38,14 @@ private:
 void whenDateChosen(QDateEdit* box, std::function<void()> chosen)
 {
     QObject::connect(box, &QDateTimeEdit::editingFinished, box, chosen);
+    whenCalendarClosed(box, std::move(chosen));
+}
+
+void whenCalendarClosed(QDateEdit* box, std::function<void()> closed)
+{
     if (QCalendarWidget* calendar = box->calendarWidget()) {
         QWidget* popup = calendar->window();
-        popup->installEventFilter(new CalendarClosed(popup, chosen));
+        popup->installEventFilter(new CalendarClosed(popup, std::move(closed)));
     }
 }
 

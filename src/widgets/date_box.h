@@ -27,4 +27,7 @@ inline QDateEdit* dateBox(QWidget* parent = nullptr)
 // The date changing as it is typed, digit by digit, does not call it.
 void whenDateChosen(QDateEdit* box, std::function<void()> chosen);
 
+// Calls `closed` each time the drop-down calendar of `box` closes up.
+void whenCalendarClosed(QDateEdit* box, std::function<void()> closed);
+
 } // namespace kav

@@ -307,6 +307,7 @@ TEST_F(KcdbFormTest, AChangeFromThePendingTabNumbersTheEntryTabByToday)
     f.show();
     f.FormActivate();
     f.dateCg->setDate(yesterday);
+    emit f.dateCg->editingFinished();
     ASSERT_TRUE(f.jsn->text().startsWith(QStringLiteral("DB") + yesterday.toString(QStringLiteral("yyMMdd"))));
     f.btnSearch2Click();
     ASSERT_GT(f.cxGrid2View->rowCount(), 0);

@@ -3,6 +3,7 @@
 #include "stock/bmly_doc.h"
 #include "stock/bsby_doc.h"
 #include "stock/forms/bmly.h"
+#include "stock/forms/bmth.h"
 #include "stock/forms/bsby.h"
 #include "stock/forms/kcdb.h"
 #include "stock/forms/kcpd.h"
@@ -11,7 +12,10 @@
 #include "stock/scrk_doc.h"
 #include "stock_form_fixture.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -191,6 +195,87 @@ TEST_F(StockDocsFormTest, EntryLinesMenuByWindow)
     QMenu m2;
     bmly.fillEntryMenu(m2);
     EXPECT_TRUE(m2.actions().last()->isEnabled());
+}
+
+// The date box of the stock windows: the later-than-today question is asked
+// once until the calendar closes up or the box is left, which also put today
+// back after a refusal; the draft takes a number of its day only when the box
+// is left.
+TEST_F(StockDocsFormTest, TheDateBoxAsksOnceAndNumbersOnLeaving)
+{
+    kav::TF_Kcdb kcdb(acc.session(), nullptr, &prompt);
+    kav::TF_Bsby bsby(acc.session(), nullptr, &prompt);
+    kav::TF_Kcpd kcpd(acc.session(), nullptr, &prompt);
+    kav::TF_Bmly bmly(acc.session(), nullptr, &prompt);
+    kav::TF_Bmth bmth(acc.session(), nullptr, &prompt);
+    const QDate today = QDate::currentDate();
+    auto asked = [&] {
+        int n = 0;
+        for (const auto& e : prompt.log)
+            n += e.kind == QLatin1String("ask") && e.text.startsWith(QString::fromUtf8("您选择的日期："));
+        return n;
+    };
+    for (kav::DocFrameForm* f : { static_cast<kav::DocFrameForm*>(&kcdb), static_cast<kav::DocFrameForm*>(&bsby),
+             static_cast<kav::DocFrameForm*>(&kcpd), static_cast<kav::DocFrameForm*>(&bmly),
+             static_cast<kav::DocFrameForm*>(&bmth) }) {
+        SCOPED_TRACE(f->metaObject()->className());
+        f->show();
+        f->FormActivate();
+        if (f == &bsby) {
+            bsby.comDjlx->setCurrentIndex(0);
+            bsby.comDjlxChange();
+        }
+        auto numberedBy = [&](const QDate& d) { return f->jsn->text().mid(2, 6) == d.toString("yyMMdd"); };
+        prompt.log.clear();
+        const QString n = f->jsn->text();
+        f->dateCg->setDate(today.addDays(-2));
+        EXPECT_EQ(f->jsn->text(), n);
+        emit f->dateCg->editingFinished();
+        EXPECT_TRUE(numberedBy(today.addDays(-2))) << f->jsn->text().toStdString();
+
+        // Accepted, a later day is not asked about again before the box is left.
+        prompt.yes();
+        f->dateCg->setDate(today.addDays(2));
+        f->dateCg->setDate(today.addDays(3));
+        EXPECT_EQ(asked(), 1);
+        emit f->dateCg->editingFinished();
+        EXPECT_EQ(f->dateCg->date(), today.addDays(3));
+        EXPECT_TRUE(numberedBy(today.addDays(3))) << f->jsn->text().toStdString();
+
+        // Refused, today comes back; a later day typed next is not asked
+        // about, and gives way to today when the calendar closes up.
+        prompt.no();
+        f->dateCg->setDate(today.addDays(4));
+        EXPECT_EQ(asked(), 2);
+        EXPECT_EQ(f->dateCg->date(), today);
+        f->dateCg->setDate(today.addDays(5));
+        EXPECT_EQ(asked(), 2);
+        EXPECT_EQ(f->dateCg->date(), today.addDays(5));
+        QWidget* calendar = f->dateCg->calendarWidget()->window();
+        calendar->show();
+        calendar->hide();
+        EXPECT_EQ(f->dateCg->date(), today);
+
+        // ... and when the box is left.
+        prompt.no();
+        f->dateCg->setDate(today.addDays(6));
+        EXPECT_EQ(asked(), 3);
+        f->dateCg->setDate(today.addDays(7));
+        EXPECT_EQ(asked(), 3);
+        emit f->dateCg->editingFinished();
+        EXPECT_EQ(f->dateCg->date(), today);
+        EXPECT_TRUE(numberedBy(today)) << f->jsn->text().toStdString();
+
+        // A new activation opens the question again, after an accepted one.
+        prompt.yes();
+        f->dateCg->setDate(today.addDays(1));
+        f->FormActivate();
+        prompt.no();
+        f->dateCg->setDate(today.addDays(2));
+        EXPECT_EQ(asked(), 5);
+        EXPECT_EQ(f->dateCg->date(), today);
+        f->close();
+    }
 }
 
 } // namespace

@@ -397,14 +397,22 @@ struct DocKind {
     // ... and the draft keeps the number it had: today's date is not taken
     // as a change of the date.
     bool futureDateKeepsNumber = false;
+    // The date box keeps the answer to its later-than-today question
+    // (futureDateAnswer): asked once, the question is not asked again until
+    // the calendar closes up or the box is left; then a refusal puts today
+    // back once more (the date a refusal puts back) and the question is open
+    // again. Activation and the reset of the entry tab open it too.
+    bool futureDateAskedOnce = false;
     // After a scan the lines reopen on their first row, which the editor then
     // opens when editing after a scan is ticked (false: on the last row).
     bool scanReopensOnFirst = false;
     // After goods were added to a pending document from the pending tab, the
     // list is reopened on its first document (false: on the document added to).
     bool pendingAddSelectsFirst = false;
-    // Leaving the date box renumbers the draft by its day even when the day
-    // did not change (a number saved meanwhile by another operator is left).
+    // The draft is renumbered by its day only when the date box is left, and
+    // then every time, also when the day did not change (a number saved
+    // meanwhile by another operator is left); a change of the date alone
+    // keeps the number.
     bool dateLeaveRenumbers = false;
     bool queryFromPreviousMonth = false;
 
