@@ -164,6 +164,7 @@ DocKind baseKind(const QString& code, const QString& context, const QString& fla
     // another.
     k.warehouseLockedByLines = true;
     k.futureDateToToday = true;
+    k.dateTakesHeadersNumber = true;
     k.futureDateAskedOnce = true;
     k.dateLeaveRenumbers = true;
     k.askDeleteDraftLine = QStringLiteral("您确定要删除当前选中的产品吗！");

@@ -237,6 +237,7 @@ DocKind makeKind(const Names& n)
     k.stagingTable = QStringLiteral("qmv_tempspxf");
     k.stagedOldestFirst = true;
     k.futureDateToToday = true;
+    k.dateTakesHeadersNumber = true;
     k.futureDateAskedOnce = true;
     k.dateLeaveRenumbers = true;
     k.picker.oneThroughEditor = true;

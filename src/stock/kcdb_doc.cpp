@@ -206,6 +206,7 @@ DocKind makeKind()
     k.warehouses = 2;
     k.stagedOldestFirst = true;
     k.futureDateToToday = true;
+    k.dateTakesHeadersNumber = true;
     k.futureDateAskedOnce = true;
     k.dateLeaveRenumbers = true;
     k.picker.oneThroughEditor = true;

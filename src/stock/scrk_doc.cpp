@@ -115,6 +115,7 @@ DocKind makeKind(int flag)
     DocKind k;
     k.code = ret ? QStringLiteral("ST") : QStringLiteral("SC");
     k.futureDateToToday = true;
+    k.dateTakesHeadersNumber = true;
     k.futureDateKeepsNumber = true;
     k.scanReopensOnFirst = true;
     k.draftAlwaysToday = true;

@@ -2,6 +2,12 @@
 
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/line_editor.h"
+#include "purchase/cgd.h"
+#include "purchase/cgjh.h"
+#include "purchase/cgth.h"
+#include "sales/spdd.h"
+#include "sales/spxs.h"
+#include "sales/xsth.h"
 #include "stock/bmly_doc.h"
 #include "stock/bsby_doc.h"
 #include "stock/kcdb_doc.h"
@@ -263,21 +269,41 @@ namespace {
 
 class StockDateNumberTest : public StockDocTest { };
 
-// A new date numbers a stock document by the day's next header number, also
-// when another operator's draft lines hold it (saving moves them on then).
+// A new date numbers a draft by the day's next header number. The stock
+// kinds keep it when another operator's draft lines hold it (saving moves
+// them on then); the trade kinds take the day's next number of the lines.
 TEST_F(StockDateNumberTest, ADateChangeTakesTheHeadersNextNumberOfTheDay)
 {
-    const kav::DocKind* kinds[] = { &kav::stockTransferKind(), &kav::lossKind(), &kav::overflowKind(),
-        &kav::requisitionKind(), &kav::departmentReturnKind(), &kav::productionReceiptKind(),
-        &kav::productionReturnKind() };
+    const struct {
+        const kav::DocKind* kind;
+        bool headers;
+    } cases[] = {
+        { &kav::stockTransferKind(), true },
+        { &kav::lossKind(), true },
+        { &kav::overflowKind(), true },
+        { &kav::stocktakeKind(), true },
+        { &kav::requisitionKind(), true },
+        { &kav::departmentReturnKind(), true },
+        { &kav::productionReceiptKind(), true },
+        { &kav::productionReturnKind(), true },
+        { &kav::salesBillKind(), false },
+        { &kav::salesOrderKind(), false },
+        { &kav::salesReturnKind(), false },
+        { &kav::purchaseReceiptKind(), false },
+        { &kav::purchaseOrderKind(), false },
+        { &kav::purchaseReturnKind(), false },
+    };
     const QString day = QStringLiteral("2030-01-05");
-    for (const kav::DocKind* k : kinds) {
+    for (const auto& c : cases) {
+        const kav::DocKind* k = c.kind;
         SCOPED_TRACE(k->code.toStdString());
         DocumentService service(s(), *k);
         const QString next = service.newNumber(day);
         db().exec(QStringLiteral("insert into %1 (gl_djh,g_sn,a_name) values (?,'A','op2')").arg(k->lineTable),
             { next });
-        EXPECT_EQ(service.changeDate(k->code + QStringLiteral("9901010001"), day), next);
+        const QString taken = service.changeDate(k->code + QStringLiteral("9901010001"), day);
+        EXPECT_EQ(taken == next, c.headers) << taken.toStdString();
+        EXPECT_TRUE(taken.startsWith(k->code + QStringLiteral("300105"))) << taken.toStdString();
     }
 }
 

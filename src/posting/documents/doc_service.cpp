@@ -127,13 +127,12 @@ QString DocumentService::changeDate(const QString& djh, const QString& date)
 {
     try {
         Transaction tx(s_.db());
-        // The day's next number of the headers. A trade document whose
-        // number another operator's draft lines hold takes the day's next
-        // number of the lines instead. The stock kinds (those that put today
-        // back into a refused date) take the headers' number as it is: a
-        // number still held by another operator's draft is left at saving.
+        // The day's next number of the headers; one that another operator's
+        // draft lines hold gives way to the day's next number of the lines,
+        // unless the kind keeps the headers' number (a number still held by
+        // another operator's draft is then left at saving).
         QString n = newNumber(date);
-        if (!k_.futureDateToToday && isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), n))
+        if (!k_.dateTakesHeadersNumber && isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), n))
             n = getNewDjhByDate(s_, k_.lineTable, QStringLiteral("gl_djh"), k_.code, date);
         moveDraft(djh, n);
         tx.commit();

@@ -409,6 +409,11 @@ struct DocKind {
     // After goods were added to a pending document from the pending tab, the
     // list is reopened on its first document (false: on the document added to).
     bool pendingAddSelectsFirst = false;
+    // A new date gives the draft the day's next number of the headers even
+    // when another operator's draft lines hold that number (saving moves such
+    // a draft on); false: such a number gives way to the day's next number of
+    // the lines.
+    bool dateTakesHeadersNumber = false;
     // The draft is renumbered by its day only when the date box is left, and
     // then every time, also when the day did not change (a number saved
     // meanwhile by another operator is left); a change of the date alone
