@@ -325,9 +325,12 @@ struct DocKind {
     // The line editor's total is built on the price with tax rounded to the
     // amount decimals (false: on the price with tax as computed, as orders do).
     bool totalOnRoundedTaxPrice = true;
-    // After a unit change or a typed total the line editor totals on the price
-    // with tax as it comes out, until a price, a tax rate or a price with tax
-    // is typed again (a purchase receipt).
+    // A unit change or a typed total in the line editor starts a state that
+    // lasts until a price with tax or a cost is typed (a purchase receipt):
+    // the price with tax is kept as computed, not rounded to the amount
+    // decimals; a price typed then changes the price alone, the price with
+    // tax and the total staying as they are; a tax rate typed then makes the
+    // price with tax price x (1 + rate), rounded, and the total follows it.
     bool exactTaxPriceAfterUnit = false;
     // A line discount below the lowest sale discount (cs_zdzk) typed into a
     // grid or a picker's staged row is reported and taken back to 1.
