@@ -104,7 +104,10 @@ DocFrameForm::DocFrameForm(
     resize(1180, 720);
 }
 
-DocFrameForm::~DocFrameForm() = default;
+DocFrameForm::~DocFrameForm()
+{
+    delete findChild<QObject*>(QStringLiteral("handlerFocusWatch"), Qt::FindDirectChildrenOnly);
+}
 
 void DocFrameForm::addKind(const DocKind& kind)
 {

@@ -427,6 +427,8 @@ protected:
     // The kind's checks before the picker opens on the entry tab, before and
     // after the check that warehouses exist; false stops.
     virtual bool beforeWarehouseCheck() { return true; }
+    // The boxes whose focus shows the handler button (DocKind::handlerButtonOnFocus).
+    virtual QList<QWidget*> handlerButtonBoxes() const;
     // A new date renumbers the draft (false: the number waits, as a kind not
     // yet chosen does).
     virtual bool dateRenumbers() const { return true; }

@@ -122,6 +122,16 @@ void DocFrameForm::buildEntryTab()
     auto* header = new QGridLayout;
     buildEntryHeader(header);
     v->addLayout(header);
+    if (kind_->handlerButtonOnFocus) {
+        btnUser->hide();
+        // The watch goes with the window's own part (the destructor), before
+        // the widgets go down and move the focus on their way.
+        auto* watch = new QObject(this);
+        watch->setObjectName(QStringLiteral("handlerFocusWatch"));
+        connect(qApp, &QApplication::focusChanged, watch, [this](QWidget*, QWidget* now) {
+            btnUser->setVisible(now && handlerButtonBoxes().contains(now));
+        });
+    }
 
     auto* btns = new QGroupBox(cxTab1);
     btns->setObjectName(QStringLiteral("RzGroupBox_Btns"));
@@ -301,6 +311,11 @@ void DocFrameForm::setButtons()
     btnDel->setVisible(lines);
     btnPrin->setVisible(lines && !session_.settings.cs_bcqdy());
     comCk->setEnabled(!lines || !kind_->warehouseLockedByLines);
+}
+
+QList<QWidget*> DocFrameForm::handlerButtonBoxes() const
+{
+    return { comUser };
 }
 
 void DocFrameForm::putRefusedDateBack()

@@ -115,21 +115,20 @@ void TradeDocForm::buildPartyPanel()
     }
     if (options_.partyListOnTabs)
         buildPartyList();
-    // The sales bill's handler button shows only while the handler or the
-    // settlement combo has the focus, and its remark button only while the
-    // note has it; the sales return's handler button only while the handler
-    // combo has it.
-    const bool bill = kind_->code == QLatin1String("XS");
-    if (bill || kind_->code == QLatin1String("XT")) {
-        btnUser->hide();
-        if (bill)
-            btnDjbz->hide();
-        connect(qApp, &QApplication::focusChanged, this, [this, bill](QWidget*, QWidget* now) {
-            btnUser->setVisible(now && (now == comUser || (bill && now == comJsfs)));
-            if (bill)
-                btnDjbz->setVisible(now && now == tnote);
-        });
+    // The sales bill's remark button shows only while the note has the focus.
+    if (kind_->code == QLatin1String("XS")) {
+        btnDjbz->hide();
+        connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { btnDjbz->setVisible(now && now == tnote); });
     }
+}
+
+QList<QWidget*> TradeDocForm::handlerButtonBoxes() const
+{
+    // The sales bill's handler button shows with the settlement combo's focus too.
+    if (comJsfs && kind_->code == QLatin1String("XS"))
+        return { comUser, comJsfs };
+    return DocFrameForm::handlerButtonBoxes();
 }
 
 void TradeDocForm::buildPartyList()

@@ -177,6 +177,7 @@ protected:
     bool pricesVisible() const;
 
     void buildEntryHeader(QGridLayout* grid) override;
+    QList<QWidget*> handlerButtonBoxes() const override;
     void buildEntryBottom(QGridLayout* grid) override;
     void fillKindLists() override;
     void pendingTabEntered() override;

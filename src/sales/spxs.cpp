@@ -424,6 +424,7 @@ DocKind makeKind()
     k.handlerFlag = QStringLiteral("u_xs");
     k.caller = QStringLiteral("xs");
     k.handlerRefill = DocKind::HandlerRefill::Flagged;
+    k.handlerButtonOnFocus = true;
     k.remarkToNote = true;
     k.priceColumnKind = QStringLiteral("xs");
     k.rightModule = QStringLiteral("xsgl");

@@ -203,6 +203,7 @@ DocKind makeKind()
     k.handlerFlag = QStringLiteral("u_xs");
     k.caller = QStringLiteral("xsth");
     k.handlerRefill = DocKind::HandlerRefill::Flagged;
+    k.handlerButtonOnFocus = true;
     k.remarkToNote = true;
     k.priceColumnKind = QStringLiteral("xs");
     k.askSaveApprove = QStringLiteral(

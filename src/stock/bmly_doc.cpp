@@ -165,6 +165,7 @@ DocKind baseKind(const QString& code, const QString& context, const QString& fla
     k.warehouseLockedByLines = true;
     k.futureDateToToday = true;
     k.dateTakesHeadersNumber = true;
+    k.handlerButtonOnFocus = true;
     k.futureDateAskedOnce = true;
     k.dateLeaveRenumbers = true;
     k.askDeleteDraftLine = QStringLiteral("您确定要删除当前选中的产品吗！");

@@ -238,6 +238,7 @@ DocKind makeKind(const Names& n)
     k.stagedOldestFirst = true;
     k.futureDateToToday = true;
     k.dateTakesHeadersNumber = true;
+    k.handlerButtonOnFocus = true;
     k.futureDateAskedOnce = true;
     k.dateLeaveRenumbers = true;
     k.picker.oneThroughEditor = true;

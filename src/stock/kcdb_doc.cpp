@@ -207,6 +207,7 @@ DocKind makeKind()
     k.stagedOldestFirst = true;
     k.futureDateToToday = true;
     k.dateTakesHeadersNumber = true;
+    k.handlerButtonOnFocus = true;
     k.futureDateAskedOnce = true;
     k.dateLeaveRenumbers = true;
     k.picker.oneThroughEditor = true;

@@ -228,6 +228,7 @@ DocKind makeKind()
     // A later day refused at the question puts today back.
     k.futureDateToToday = true;
     k.dateTakesHeadersNumber = true;
+    k.handlerButtonOnFocus = true;
     k.futureDateAskedOnce = true;
     k.dateLeaveRenumbers = true;
     k.pendingExtraSelect = QStringLiteral("a.pd_sl-a.kc_sl as cysl");

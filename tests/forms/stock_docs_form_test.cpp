@@ -278,6 +278,36 @@ TEST_F(StockDocsFormTest, TheDateBoxAsksOnceAndNumbersOnLeaving)
     }
 }
 
+// The handler button of the stock windows shows only while the handler
+// combo has the focus.
+TEST_F(StockDocsFormTest, TheHandlerButtonShowsWithTheHandlersFocus)
+{
+    kav::TF_Kcdb kcdb(acc.session(), nullptr, &prompt);
+    kav::TF_Bsby bsby(acc.session(), nullptr, &prompt);
+    kav::TF_Kcpd kcpd(acc.session(), nullptr, &prompt);
+    kav::TF_Bmly bmly(acc.session(), nullptr, &prompt);
+    kav::TF_Bmth bmth(acc.session(), nullptr, &prompt);
+    for (kav::DocFrameForm* f : { static_cast<kav::DocFrameForm*>(&kcdb), static_cast<kav::DocFrameForm*>(&bsby),
+             static_cast<kav::DocFrameForm*>(&kcpd), static_cast<kav::DocFrameForm*>(&bmly),
+             static_cast<kav::DocFrameForm*>(&bmth) }) {
+        SCOPED_TRACE(f->metaObject()->className());
+        f->show();
+        f->FormActivate();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->tnote->setFocus();
+        QApplication::processEvents();
+        EXPECT_FALSE(f->btnUser->isVisibleTo(f));
+        f->comUser->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(f->btnUser->isVisibleTo(f));
+        f->tnote->setFocus();
+        QApplication::processEvents();
+        EXPECT_FALSE(f->btnUser->isVisibleTo(f));
+        f->close();
+    }
+}
+
 } // namespace
 
 // The pending list's menu acts on the row it was opened on, not on the row

@@ -236,6 +236,9 @@ struct DocKind {
         AllStaff, // refilled with every active staff
     };
     HandlerRefill handlerRefill = HandlerRefill::None;
+    // The handler button beside the handler combo shows only while the combo
+    // (or another box the window names) has the focus; false: always.
+    bool handlerButtonOnFocus = false;
     // The remark dialog writes the chosen text into the window's note.
     bool remarkToNote = false;
     // Kind letters of the price-column visibility ("cj" purchase, "xs" sales).
