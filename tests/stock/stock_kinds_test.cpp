@@ -1,4 +1,5 @@
 #include "kcdb_fixture.h"
+#include "core/codes.h"
 
 #include "posting/documents/goods_picker.h"
 #include "posting/documents/line_editor.h"
@@ -234,6 +235,55 @@ TEST_F(StockKindsTest, APickersCopyUnderATakenNumberTakesTheWholeDraftAlong)
         EXPECT_EQ(text(lines, { m }), "A@admin B@admin") << code;
         EXPECT_EQ(text(lines, { n }), "B@op2") << code;
     }
+}
+
+// A draft number another operator's lines hold gives way, when a picker
+// copies, a barcode is scanned or a line is added, to a number past the saved
+// headers too: the lines' next number alone is here a saved document's own
+// (one without lines), which the draft would join.
+TEST_F(StockKindsTest, ATakenDraftNumberGivesWayPastTheSavedHeaders)
+{
+    receive("A", 10, 5);
+    enum class Caller { Picker, Scan, Line };
+    for (const kav::DocKind* k : { &kav::stockTransferKind(), &kav::lossKind(), &kav::requisitionKind() })
+        for (Caller caller : { Caller::Picker, Caller::Scan, Caller::Line }) {
+            if (caller == Caller::Scan && !k->lines.barcode)
+                continue; // no barcode entry
+            SCOPED_TRACE(k->code.toStdString() + " caller " + std::to_string(int(caller)));
+            DocumentService service(s(), *k);
+            const QString n = draft(service, "A", 1);
+            db().exec(QStringLiteral("insert into %1 (gl_djh,g_sn,a_name) values (?,'B','op2')").arg(k->lineTable),
+                { n });
+            const QString saved
+                = kav::getNewDjhByDate(s(), k->lineTable, QStringLiteral("gl_djh"), k->code, today);
+            db().exec(QStringLiteral("insert into %1 (gl_djh,%2,%3,a_name) values (?,?,1,'op2')")
+                          .arg(k->headerTable, k->dateCol, k->statusCol),
+                { saved, today });
+            QString m;
+            if (caller == Caller::Picker) {
+                db().exec(QStringLiteral("insert into %1 (g_sn,ts_sl,ts_dj,ts_zje,a_name) values ('B',2,0,0,?)")
+                              .arg(k->stagingTable),
+                    { s().login.a_name });
+                m = kav::GoodsPicker(s(), *k).confirm({ false, n, today, W1, QString() });
+            } else if (caller == Caller::Scan) {
+                kav::ScriptedPrompt p;
+                p.yes().yes();
+                m = service.scanBarcode(p, n, today, QStringLiteral("6900001"), W1, {}).djh;
+            } else {
+                kav::DocLineValues v;
+                v.goods = QStringLiteral("B");
+                v.qty = 1;
+                m = service.insertLine(n, today, v);
+            }
+            EXPECT_GT(m, saved);
+            EXPECT_EQ(text(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k->lineTable), { saved }), "0");
+            // The draft's earlier line came along.
+            EXPECT_EQ(text(QStringLiteral("select count(*) from %1 where gl_djh=? and a_name=?").arg(k->lineTable),
+                          { n, s().login.a_name }),
+                "0");
+            for (const QString& t : { k->lineTable, k->headerTable, k->stagingTable })
+                db().exec(QStringLiteral("delete from %1").arg(t));
+        }
 }
 
 // Lines without a tax or a discount column are worth their price times their
