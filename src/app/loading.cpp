@@ -2,6 +2,8 @@
 
 #include "core/product_info.h"
 
+#include <QEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -22,7 +24,11 @@ TF_Loading::TF_Loading(QWidget* parent, int intervalMs) : QDialog(parent)
     title->setAlignment(Qt::AlignCenter);
     lMsg = new QLabel(this);
     lMsg->setObjectName(QStringLiteral("lMsg"));
-    lMsg->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 19px;"));
+    QFont msgFont(QStringLiteral("微软雅黑"));
+    msgFont.setPixelSize(19);
+    msgFont.setBold(true);
+    lMsg->setFont(msgFont);
+    lMsg->setStyleSheet(QStringLiteral("color: white;"));
     lMsg->setAlignment(Qt::AlignCenter);
     auto* lay = new QVBoxLayout(this);
     lay->addStretch(2);
@@ -44,6 +50,20 @@ void TF_Loading::showEvent(QShowEvent* e)
         activated_ = true;
         FormActivate();
     }
+}
+
+bool TF_Loading::event(QEvent* e)
+{
+    // Switching away from the splash and back ends it at once; the
+    // activation of its first showing does not.
+    if (e->type() == QEvent::WindowDeactivate && activated_)
+        leftOnce_ = true;
+    const bool result = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate && leftOnce_ && isVisible()) {
+        FormActivate();
+        close();
+    }
+    return result;
 }
 
 void TF_Loading::FormActivate()

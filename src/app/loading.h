@@ -23,11 +23,13 @@ public:
     static void setRegDEP() {}
 
 protected:
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
     int step_ = 0;
     bool activated_ = false;
+    bool leftOnce_ = false;
 };
 
 }  // namespace kav

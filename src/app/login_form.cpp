@@ -68,6 +68,12 @@ void TF_Login::FormActivate()
     setWindowTitle(productInfo().productBrand + QStringLiteral("电脑Qomiva管理系统 ---- 操作员登录"));
     btnOK->setEnabled(true);
     ztListLoading_ = true;
+    // The list answers the operator's choices again even when the registry or
+    // the set chosen first cannot be read: another set can then be picked.
+    struct ListLoaded {
+        bool& loading;
+        ~ListLoaded() { loading = false; }
+    } listLoaded { ztListLoading_ };
     sets_ = logic_.loadAccountSets();
     comZt->clear();
     for (const AccountSetItem& s : sets_)
@@ -75,7 +81,6 @@ void TF_Login::FormActivate()
     if (!sets_.isEmpty())
         comZt->setCurrentIndex(0);
     setAdminValue();
-    ztListLoading_ = false;
 }
 
 void TF_Login::comZtPropertiesChange()
@@ -112,12 +117,13 @@ void TF_Login::btnOKClick()
     const int i = comZt->currentIndex();
     if (i < 0 || i >= sets_.size() || comAdmin->currentIndex() < 0)
         return;
-    if (!logic_.login(comAdmin->currentText(), tpwd2->text(), sets_[i])) {
+    // Once the password is accepted the button is off, and stays off when a
+    // later step of the login fails.
+    if (!logic_.login(comAdmin->currentText(), tpwd2->text(), sets_[i], [this] { btnOK->setEnabled(false); })) {
         tpwd2->clear();
         tpwd2->setFocus();
         return;
     }
-    btnOK->setEnabled(false);
     accept();
 }
 

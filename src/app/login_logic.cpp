@@ -47,7 +47,8 @@ QString LoginLogic::passwordHint(const QString& operatorName)
     return stored.isEmpty() ? kEmptyPasswordHint : QString();
 }
 
-bool LoginLogic::login(const QString& operatorName, const QString& typedPassword, const AccountSetItem& zt)
+bool LoginLogic::login(const QString& operatorName, const QString& typedPassword, const AccountSetItem& zt,
+    const std::function<void()>& passwordAccepted)
 {
     // The set could not be opened when it was chosen (another copy held it
     // busy): confirming tries again.
@@ -64,12 +65,17 @@ bool LoginLogic::login(const QString& operatorName, const QString& typedPassword
         prompt_.info(kWrongPassword);
         return false;
     }
+    if (passwordAccepted)
+        passwordAccepted();
     LoginSession s;
     s.a_name = r.text(match, "a_name");
     s.a_sn = r.text(match, "a_sn");
     s.r_sn = r.text(match, "r_sn");
     s.zt_dbname = zt.dbname;
     s.zt_name = zt.name;
+    // The session changes only when the whole login succeeded: a session
+    // naming an operator whose login failed halfway would let the main window
+    // go on as if he had logged in.
     const LoginSession previous = session_.login;
     session_.login = s;
     try {

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace kav {
 
 class Prompt;
@@ -32,7 +34,9 @@ public:
     // Checks the password and, when it matches, fills the session and runs
     // the login sequence (log, settings, upgrade, member gifts). On a wrong
     // password tells the operator and answers false.
-    bool login(const QString& operatorName, const QString& typedPassword, const AccountSetItem& zt);
+    // `passwordAccepted` runs once the password matched, before the sequence.
+    bool login(const QString& operatorName, const QString& typedPassword, const AccountSetItem& zt,
+        const std::function<void()>& passwordAccepted = {});
 
 private:
     void loginSequence(const QString& typedPassword, const QString& storedPassword);

@@ -73,7 +73,9 @@ QString fenDigits(const QString& t)
     decimals.append(QString(2 - decimals.size(), u'0'));
     if (p == 0) {
         // Nothing before the point: keep the fen digits with their zeros, so
-        // 0.05 reads 零伍分. A point that ends the text has no fen at all.
+        // 0.05 reads 零伍分. A single decimal is padded to whole fen: taken as
+        // it stands, 00.5 would read 伍分, a tenth of the amount. A point that
+        // ends the text has no fen at all.
         return rest.size() == 1 ? QString() : decimals;
     }
     return integer + decimals;

@@ -69,7 +69,9 @@ template <typename Pattern> DisplayFormat describe(Target target, int decimals, 
         return f;
     f.displayFormat = pattern(decimals);
     f.currencyEditor = target == Target::Column || target == Target::BandColumn;
-    // A grid cell accepts as many decimals as its column shows.
+    // A grid cell accepts as many decimals as its column shows. An amount
+    // column given the quantity decimals instead cut what was typed into it
+    // (12.34 became 12 with whole quantities).
     if (target == Target::Column)
         f.decimalPlaces = decimals;
     return f;

@@ -358,6 +358,8 @@ GridLayoutState DataGrid::layoutState() const
         s.widths.insert(col.field, view_->isColumnHidden(c) ? col.width : h->sectionSize(c));
         if (!col.visible)
             s.hidden << col.field;
+        if (filterRowVisible() && !model_->query().columnFilter(col.field).isEmpty())
+            s.filters.insert(col.field, model_->query().columnFilter(col.field));
     }
     return s;
 }
@@ -382,6 +384,13 @@ void DataGrid::applyLayout(const GridLayoutState& state)
     }
     autoWidths_ = false;
     applyColumns();
+    // The filter the layout was saved with applies again.
+    if (!state.filters.isEmpty()) {
+        setFilterRowVisible(true);
+        for (auto it = state.filters.constBegin(); it != state.filters.constEnd(); ++it)
+            if (model_->columnOf(it.key()) >= 0)
+                setColumnFilterText(it.key(), it.value());
+    }
 }
 
 void DataGrid::setAutoColumnWidths(bool on)

@@ -19,6 +19,10 @@ bool GridLayoutState::save(const QString& path) const
     for (auto it = widths.constBegin(); it != widths.constEnd(); ++it)
         ini.setValue(it.key(), it.value());
     ini.endGroup();
+    ini.beginGroup(QStringLiteral("Filters"));
+    for (auto it = filters.constBegin(); it != filters.constEnd(); ++it)
+        ini.setValue(it.key(), it.value());
+    ini.endGroup();
     ini.sync();
     return ini.status() == QSettings::NoError;
 }
@@ -36,6 +40,10 @@ GridLayoutState GridLayoutState::load(const QString& path)
     ini.beginGroup(QStringLiteral("Widths"));
     for (const QString& k : ini.childKeys())
         s.widths.insert(k, ini.value(k).toInt());
+    ini.endGroup();
+    ini.beginGroup(QStringLiteral("Filters"));
+    for (const QString& k : ini.childKeys())
+        s.filters.insert(k, ini.value(k).toString());
     ini.endGroup();
     return s;
 }

@@ -52,6 +52,42 @@ TEST_F(MainFormTest, LoginWindowLogsTheOperatorIn)
     EXPECT_EQ(acc.session().login.a_name, "admin");
 }
 
+// An account set that cannot be opened when the window shows does not leave
+// the list of account sets dead: choosing another one lists its operators.
+TEST_F(MainFormTest, AnAccountSetThatCannotBeOpenedLeavesTheListWorking)
+{
+    {
+        kav::Db zt;
+        zt.open(acc.path("data/codeinfo.dll"));
+        zt.exec("insert into qmv_xtzt (zt_sn, zt_name, zt_default, zt_forbid, zt_dbname) "
+                "values ('100000',?,1,0,'qmv_100000.mdb')",
+            { QString::fromUtf8("缺失帐套") });
+    }
+    kav::TF_Login login(acc.session(), prompt);
+    EXPECT_THROW(login.FormActivate(), kav::DbError);
+    ASSERT_EQ(login.comZt->count(), 2);
+    EXPECT_EQ(login.comZt->currentText(), QString::fromUtf8("缺失帐套"));
+    login.comZt->setCurrentIndex(1);
+    EXPECT_EQ(login.comAdmin->currentText(), "admin");
+}
+
+// Once the password is accepted the confirm button stays off, also when a
+// later step of the login fails; a wrong password leaves it on.
+TEST_F(MainFormTest, TheConfirmButtonIsOffOnceThePasswordIsAccepted)
+{
+    kav::TF_Login login(acc.session(), prompt);
+    login.show();
+    acc.db().exec("drop table qmv_log"); // the login's log row cannot be written
+    login.tpwd2->setText("wrong");
+    login.btnOKClick();
+    EXPECT_EQ(prompt.last(), QString::fromUtf8("用户密码不正确，请重新输入！"));
+    EXPECT_TRUE(login.btnOK->isEnabled());
+    EXPECT_THROW(login.btnOKClick(), kav::DbError);
+    EXPECT_FALSE(login.btnOK->isEnabled());
+    EXPECT_TRUE(login.isVisible());
+    login.hide();
+}
+
 TEST_F(MainFormTest, ModuleWithoutAWindowSaysSoAndKeptFormsAreReused)
 {
     loginAdmin();

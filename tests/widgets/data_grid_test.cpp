@@ -204,6 +204,37 @@ TEST_F(DataGridTest, YesNoColumnsShowCheckMarks)
     EXPECT_NE(off, none);
 }
 
+// A saved layout brings back the filter typed in the filter row; one saved
+// without a filter brings none.
+TEST_F(DataGridTest, SavedLayoutBringsBackItsFilter)
+{
+    auto& session = prog.session();
+    auto saveLayout = [&](DataGrid& grid) {
+        session.gridLayoutOk = QStringLiteral("1");
+        kav::runGridLayoutCommand(session, "kccx", grid, prompt);
+        EXPECT_EQ(prompt.last(), u("布局调整成功！"));
+    };
+    {
+        auto grid = openGrid();
+        grid->setFilterRowVisible(true);
+        grid->setColumnFilterText("g_name", u("显示"));
+        saveLayout(*grid);
+        grid->hide(); // a grid shown as a window of its own is hidden before it goes
+    }
+    {
+        auto grid = openGrid();
+        kav::loadGridLayout(session, "kccx", *grid);
+        EXPECT_TRUE(grid->filterRowVisible());
+        EXPECT_EQ(codes(*grid), QStringList { "A02" });
+        grid->setFilterRowVisible(false);
+        saveLayout(*grid);
+    }
+    auto grid = openGrid();
+    kav::loadGridLayout(session, "kccx", *grid);
+    EXPECT_FALSE(grid->filterRowVisible());
+    EXPECT_EQ(codes(*grid), (QStringList { "C20", "B10", "A02", "A01" }));
+}
+
 TEST_F(DataGridTest, SavedLayoutComesBackAfterReopening)
 {
     auto& session = prog.session();

@@ -54,7 +54,9 @@ QString BackupService::backupDatabase(const QDateTime& now)
     QString path = db.value(QStringLiteral("select back_path from qmv_backup")).trimmed();
     if (onDefaults(session_) || path.isEmpty()) {
         // No folder chosen: the one beside the program, unless the program
-        // runs from an installer's or a build's folder.
+        // runs from an installer's or a build's folder. A backup switched on
+        // without a folder is made there too: skipped, it would leave the
+        // operator without the copies he asked for, and without a word.
         const QString folder = QDir(session_.programDir()).filePath(QStringLiteral("数据备份"));
         const QString lower = folder.toLower();
         if (lower.contains(QLatin1String("zzinstall")) || lower.contains(QLatin1String("release"))
@@ -83,7 +85,8 @@ QString BackupService::backupDatabase(const QDateTime& now)
         fail(QStringLiteral("备份文件夹无法建立：") + QDir::toNativeSeparators(path));
         return {};
     }
-    // Older copies are removed only once a new one has proved sound.
+    // Older copies are removed only once a new one has proved sound: removed
+    // after a failed copy, they could leave no copy at all.
     if (!copyOpenDatabase(target))
         return {};
     deleteBackupFiles(path, now.date());
@@ -295,6 +298,8 @@ QString restoreDoneText(const QString& safetyCopy)
     return kRestoreDone + QStringLiteral("\r\n\r\n恢复前的数据已另存为：\r\n") + QDir::toNativeSeparators(safetyCopy);
 }
 
+// A backup that fails is told and logged: left silent, the operator would
+// count on copies that were never made.
 void BackupService::fail(const QString& why)
 {
     if (prompt_)
@@ -310,6 +315,9 @@ void BackupService::deleteBackupFiles(const QString& folder, const QDate& today)
     if (days == 0)
         return;
     const QDateTime midnight(today, QTime(0, 0));
+    // Only this program's copies (a set's name and a time stamp) age out: the
+    // folder is the operator's choice and may hold other programs' .DAT files,
+    // which removing every .DAT file would destroy.
     static const QRegularExpression ours(QStringLiteral("^.*\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.DAT$"));
     const QFileInfoList files
         = QDir(folder).entryInfoList({ QStringLiteral("*.DAT") }, QDir::Files | QDir::CaseSensitive);
