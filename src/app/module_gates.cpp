@@ -68,8 +68,8 @@ std::vector<ModuleGate> makeGates()
         g("btn_Menu3_Btn6", kStock, "库存报警", "kcgl", {11}, "TF_Kcbj", freed, "库存报警查询！"),
         g("btn_Menu3_Btn5", kStock, "串号查询", "kcgl", {14}, "TF_Djcx", kept, "串号查询！"),
 
-        g("btn_Menu4_Btn1", kReports, "Qomiva明细", "tjgl", {1}, "TF_Qmvmx", kept, "Qomiva明细！"),
-        g("btn_Menu4_Btn2", kReports, "Qomiva汇总", "tjgl", {2}, "TF_Qmvhz", kept, "Qomiva汇总！"),
+        g("btn_Menu4_Btn1", kReports, "进销存明细", "tjgl", {1}, "TF_Qmvmx", kept, "进销存明细！"),
+        g("btn_Menu4_Btn2", kReports, "进销存汇总", "tjgl", {2}, "TF_Qmvhz", kept, "进销存汇总！"),
         g("btn_Menu4_Btn4", kReports, "发货对账单", "tjgl", {3}, "TF_Fhdzd", kept, "发货对账单！"),
         g("btn_Menu4_Btn3", kReports, "收货对账单", "tjgl", {4}, "TF_Shdzd", kept, "收货对账单！"),
         g("btn_Menu4_Btn5", kReports, "发货成本", "tjgl", {5}, "TF_Fhcb", kept, "发货成本！"),

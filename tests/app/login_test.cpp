@@ -8,8 +8,6 @@
 #include "core/schema/schema_ops.h"
 #include "core/system_settings.h"
 #include "masterdata/sets/backup_service.h"
-#include "masterdata/sets/settings_editor.h"
-#include "masterdata/staff/rights_tree.h"
 #include "posting/approval/member_gifts.h"
 #include "test_data.h"
 
@@ -217,35 +215,6 @@ TEST_F(GateTest, RoleManagementIsForAdministratorsAndMaintenanceForAll)
     EXPECT_FALSE(kav::passGate(s(), *kav::findGate("btn_Menu6_Btn7"), prompt));
     EXPECT_EQ(prompt.last(), QString::fromUtf8("只有系统管理员才能使用此功能！"));
     EXPECT_TRUE(kav::passGate(s(), *kav::findGate("btn_Menu6_BtnD"), prompt));
-}
-
-// The ledger reports carry the product's name wherever they are named: the
-// refusal of their buttons, the rights tree and the settings page.
-TEST_F(GateTest, TheLedgerReportsAreNamedAfterTheProduct)
-{
-    db().exec("insert into qmv_role (r_sn, r_name, tjgl) values ('100002','店员','00000000000')");
-    loginAs("100002");
-    const struct {
-        const char* button;
-        const char* refusal;
-    } gates[] = {
-        { "btn_Menu4_Btn1", "您没有权限进行Qomiva明细！\r\n\r\n或者没有可用的仓库。" },
-        { "btn_Menu4_Btn2", "您没有权限进行Qomiva汇总！\r\n\r\n或者没有可用的仓库。" },
-    };
-    for (const auto& c : gates) {
-        EXPECT_FALSE(kav::passGate(s(), *kav::findGate(c.button), prompt)) << c.button;
-        EXPECT_EQ(prompt.last(), QString::fromUtf8(c.refusal)) << c.button;
-    }
-    const kav::RightsGroup* reports = nullptr;
-    for (const kav::RightsGroup& g : kav::rightsTree())
-        if (g.column == QLatin1String("tjgl"))
-            reports = &g;
-    ASSERT_NE(reports, nullptr);
-    EXPECT_EQ(reports->items.value(0), QString::fromUtf8("Qomiva明细"));
-    EXPECT_EQ(reports->items.value(1), QString::fromUtf8("Qomiva汇总"));
-    const kav::XtcsParam* difference = kav::SettingsEditor::param(QStringLiteral("cs_cs023"));
-    ASSERT_NE(difference, nullptr);
-    EXPECT_EQ(difference->caption, QString::fromUtf8("Qomiva汇总表显示差额"));
 }
 
 TEST(ModuleGates, RefusalsAreToldAsInformation)

@@ -132,7 +132,7 @@ std::vector<XtcsParam> makeParams()
         flag("cs_activate", QStringLiteral("销售时显示当前客户历史信息")),
         flag("cs_cs012", QStringLiteral("在商品信息中加入货架信息")),
         flag("cs_cs026", QStringLiteral("在商品信息中加入颜色信息")),
-        flag("cs_cs023", QStringLiteral("Qomiva汇总表显示差额")),
+        flag("cs_cs023", QStringLiteral("进销存汇总表显示差额")),
         flag("cs_shtc", QStringLiteral("操作员、供货商、客户、经办人与仓库绑定")),
         bindFlag("cs_cgyh", QStringLiteral("操作员与仓库绑定")),
         bindFlag("cs_xsyh", QStringLiteral("商品销售时业务员与客户绑定")),

@@ -42,7 +42,7 @@ const std::vector<RightsGroup>& rightsTree()
                 QStringLiteral("付款登记审核"), QStringLiteral("修改收付款日期"), QStringLiteral("费用及收入"),
                 QStringLiteral("现金银行"), QStringLiteral("费用及收入审核"), QStringLiteral("现金银行审核") } },
         { QStringLiteral("统计报表"), RightModule::tjgl,
-            { QStringLiteral("Qomiva明细"), QStringLiteral("Qomiva汇总"), QStringLiteral("发货对账单"),
+            { QStringLiteral("进销存明细"), QStringLiteral("进销存汇总"), QStringLiteral("发货对账单"),
                 QStringLiteral("收货对账单"), QStringLiteral("发货成本"), QStringLiteral("销售毛利"),
                 QStringLiteral("业务员销售"), QStringLiteral("单据查询"), QStringLiteral("售后维修管理"),
                 QStringLiteral("维修单据撤回"), QStringLiteral("维修管理客户取件") } },
