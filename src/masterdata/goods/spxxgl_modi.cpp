@@ -46,6 +46,8 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
         prompt_.info(QStringLiteral("商品编号已存在！"));
         return false;
     }
+    // As in the add dialog, an empty barcode is not looked up: it would find
+    // every other goods item without one and ask about a barcode nobody typed.
     if (!barcode.isEmpty()
         && !db.value(QStringLiteral("select g_sn from qmv_goods where g_sptm=? and id<>?"), { barcode, id_ }).isEmpty()
         && !prompt_.ask(QStringLiteral("商品条码已经存在，确认输入吗？")))
