@@ -209,6 +209,7 @@ TEST_F(GoodsImportTest, UntickedRowsAreCancelledAndBlankNamesPassedOver)
     for (const auto& r : g.staging().rows())
         shown << r.values.value("row").toString();
     EXPECT_EQ(shown, QStringList({ "[20000001]甲", "[20000002]  ", "[20000004]丙" }));
+    ASSERT_EQ(g.staging().rows().size(), 3u);
     g.staging().rows()[2].ticked = false;
     ASSERT_TRUE(g.import());
     EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入1条\r\n\r\n失败0条\r\n\r\n取消导入1条");
