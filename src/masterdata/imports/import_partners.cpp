@@ -59,6 +59,12 @@ void PartnerImport::stageRow(const SheetTable& t, StagedRow& row)
     row.values[QStringLiteral("row")] = cell(t, row.sheetRow, kind_.col("name"));
 }
 
+void PartnerImport::beforeImport()
+{
+    for (StagedRow& row : staging().rows())
+        row.imported = false;
+}
+
 QString PartnerImport::writeRow(const SheetTable& t, StagedRow& row)
 {
     Db& db = session_.db();

@@ -66,8 +66,11 @@ TEST_F(PartnerImportTest, NamesAlreadyThereOrTwiceInTheSheetFail)
     addCustomer("老客户");
     ASSERT_TRUE(run(kav::customerKind(), workbook({ "客户名称" }, { { "老客户" }, { "新客户" }, { "新客户" } })));
     EXPECT_EQ(texts(), QStringList({ "导入失败,客户已经存在!", "导入成功", "导入失败,客户已经存在!" }));
-    // A second press fails nothing more and writes nothing again.
+    // A second press walks the list again: every name now exists, nothing is
+    // written twice.
     ASSERT_TRUE(imp->import());
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入0条\r\n\r\n失败3条\r\n\r\n取消导入0条");
+    EXPECT_EQ(texts(), QStringList({ "导入失败,客户已经存在!", "导入失败,客户已经存在!", "导入失败,客户已经存在!" }));
     EXPECT_EQ(value("select count(*) from qmv_khxx where kh_name='新客户'"), "1");
 }
 
