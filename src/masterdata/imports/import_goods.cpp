@@ -161,9 +161,9 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
         const QString className = trimmed("gc_name");
         if (className.isEmpty())
             return kFailed + QStringLiteral("商品类别不能为空!");
-        // Only a category with a code holds goods: the root has none.
-        const Rows c = db.rows(QStringLiteral("select gc_sn,gc_cid from qmv_goodsclass where gc_name=? and gc_sn<>'' "
-                                              "order by gc_key limit 1"),
+        // Any category of that name, the root "所有类别" included.
+        const Rows c = db.rows(
+            QStringLiteral("select gc_sn,gc_cid from qmv_goodsclass where gc_name=? order by gc_key limit 1"),
             { className });
         if (c.empty())
             return kFailed + QStringLiteral("商品类别不存在!");

@@ -146,7 +146,7 @@ TEST_F(GoodsImportTest, CategoriesFromTheSheet)
     db().exec(
         "insert into qmv_goodsclass (gc_sn,gc_name,gc_key,gc_pid,gc_cid) values ('1001','配件',?,1,?)", { key, key });
     const QString path = workbook("goods.xlsx", { "商品名称", "单位", "商品类别" },
-        { { "主板", "块", "配件" }, { "机箱", "个", "外设" }, { "电源", "个", "" } });
+        { { "主板", "块", "配件" }, { "机箱", "个", "外设" }, { "电源", "个", "" }, { "风扇", "个", "所有类别" } });
     GoodsImport g(session(), prompt);
     EXPECT_EQ(g.clickCategory(1), GoodsImport::Pick::FromSheet); // the root
     g.warehouses();
@@ -157,6 +157,9 @@ TEST_F(GoodsImportTest, CategoriesFromTheSheet)
     EXPECT_EQ(g.staging().rows()[2].text, "导入失败,商品类别不能为空!");
     EXPECT_EQ(rowsText("select g_sn,gc_sn,gc_cid from qmv_goods where g_name='主板'"),
         QString::number(key) + "0000001/1001/" + QString::number(key));
+    // The root is a category of that name too: its goods have no category code.
+    EXPECT_EQ(g.staging().rows()[3].text, "导入成功");
+    EXPECT_EQ(rowsText("select gc_sn,gc_cid from qmv_goods where g_name='风扇'"), "/1");
 }
 
 TEST_F(GoodsImportTest, OnlyBottomCategoriesCanBeChosen)
