@@ -3,6 +3,7 @@
 #include "core/prompt.h"
 #include "core/rounding.h"
 #include "core/session.h"
+#include "core/shared_routines.h"
 #include "masterdata/imports/import_common.h"
 
 namespace kav {
@@ -32,6 +33,12 @@ bool BomImport::read(const QString& path)
 {
     if (!staging_.read(session_.dm(), path, prompt_))
         return false;
+    // Opening a workbook empties the operator's rows of both check lists.
+    {
+        Transaction tx(session_.db());
+        clearTempSpxf(session_);
+        tx.commit();
+    }
     if (mode_ == Mode::ManyProducts) {
         // Every goods item the sheet names as a product becomes one as soon
         // as the sheet is read, whatever its rows' marks and whether or not
