@@ -6,6 +6,7 @@
 #include "masterdata/imports/forms/import_values_form.h"
 #include "masterdata/imports/forms/register_import_forms.h"
 #include "masterdata/kits/forms/bom_forms.h"
+#include "masterdata/kits/forms/bom_import_form.h"
 #include "test_data.h"
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
@@ -123,6 +124,28 @@ TEST_F(ImportFormsTest, BillOfMaterialsQuantityDialog)
     list.loadComponents();
     ASSERT_EQ(list.gridComponents->rowCount(), 1);
     EXPECT_EQ(list.gridComponents->text(0, "ck_name"), "主仓库");
+}
+
+
+// The editor's two lists are headed by the product's name; the imports'
+// check list by its own title.
+TEST_F(ImportFormsTest, BillOfMaterialsEditorAndImportCaptions)
+{
+    set.db().exec("insert into qmv_goods (g_sn,g_name,dw_name,g_tssp,g_jy) values ('P1','主机','台',1,0)");
+    set.session().dlg.seleSn = "P1";
+    kav::TF_Cppl_Add2 editor(set.session(), nullptr, &prompt);
+    editor.show();
+    EXPECT_EQ(editor.grpCandidates->title(), "(主机)的详细配料信息");
+    EXPECT_EQ(editor.grpComponents->title(), "(主机)的已有配料");
+    set.session().dlg.seleSn.clear();
+
+    for (const auto mode : { kav::BomImport::Mode::OneProduct, kav::BomImport::Mode::ManyProducts }) {
+        kav::BomImportForm dlg(set.session(), nullptr, &prompt, mode);
+        bool titled = false;
+        for (QLabel* l : dlg.findChildren<QLabel*>())
+            titled = titled || l->text() == "选择要导入的配料";
+        EXPECT_TRUE(titled);
+    }
 }
 
 } // namespace

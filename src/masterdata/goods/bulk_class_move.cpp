@@ -45,19 +45,19 @@ bool ClassMove::move(int source, int target, Placement placement)
         prompt_.info(QStringLiteral("不能将类别移动到它自己的下级类别中，请选择其他类别！"));
         return false;
     }
-    // Depth: every code of the subtree must still fit once its prefix is
-    // replaced by the new code under the new parent.
-    const auto parent = tree.node(newParent);
-    const int newLength = !parent || parent->sn.isEmpty() ? 4 : int(parent->sn.size()) + 3;
-    const Rows deepest
-        = db.rows(QStringLiteral("select gc_name,len(gc_sn) as l from qmv_goodsclass where gc_sn like ? escape '\\' "
-                                 "order by len(gc_sn) desc,gc_key limit 1"),
+    // Depth, only for a move below the target: no category of the subtree
+    // may have a code whose length plus the length of the target's code is
+    // above 15. A move beside the target checks no depth.
+    if (placement == Placement::Child) {
+        const Rows deepest = db.rows(
+            QStringLiteral("select gc_name,len(gc_sn) as l from qmv_goodsclass where gc_sn like ? escape '\\' "
+                           "order by len(gc_sn) desc,gc_key limit 1"),
             { codes_detail::likePrefix(s->sn) });
-    if (!deepest.empty() && newLength + deepest.integer(0, QStringLiteral("l")) - s->sn.size() > kMaxCodeLength) {
-        prompt_.info(QStringLiteral("类别‘") + deepest.text(0, QStringLiteral("gc_name"))
-            + (placement == Placement::Child ? QStringLiteral("’ 层数移动之后超过底层，不能移动到下级类别！")
-                                             : QStringLiteral("’ 层数移动之后超过底层，不能移动！")));
-        return false;
+        if (!deepest.empty() && deepest.integer(0, QStringLiteral("l")) + t->sn.size() > kMaxChildDepthSum) {
+            prompt_.info(QStringLiteral("类别‘") + deepest.text(0, QStringLiteral("gc_name"))
+                + QStringLiteral("’ 层数移动之后超过底层，不能移动到下级类别！"));
+            return false;
+        }
     }
 
     Transaction tx(db);

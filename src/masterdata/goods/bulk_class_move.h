@@ -25,8 +25,9 @@ public:
     // "类别移动成功！" has been said.
     bool move(int source, int target, Placement placement);
 
-    // Longest category code: five levels below the root.
-    static constexpr int kMaxCodeLength = 16;
+    // A move below the target is refused when a code of the subtree and
+    // the target's code are together longer than this.
+    static constexpr int kMaxChildDepthSum = 15;
 
 private:
     // Gives the source its new place in the key order; returns its new key.

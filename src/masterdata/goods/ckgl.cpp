@@ -161,6 +161,11 @@ bool Ckgl::save(const QString& code, const Fields& f)
     return true;
 }
 
+// The delete as designed looks at the stock ledger only. A warehouse named
+// by a pending document, or holding stock without a ledger row, would then
+// be deleted under that document or stock: approving the document would post
+// into a warehouse that no longer exists, and the stock would be lost. Those
+// refuse as well.
 bool Ckgl::inUse(const QString& code)
 {
     Db& db = session_.db();
@@ -205,9 +210,6 @@ bool Ckgl::remove(const QString& code)
     Db& db = session_.db();
     Transaction tx(db);
     db.exec(QStringLiteral("delete from qmv_ckxx where ck_sn=?"), { code });
-    // Empty stock rows (the pseudo goods gets one in every warehouse) go
-    // with it, so no stock row points at a warehouse that is gone.
-    db.exec(QStringLiteral("delete from qmv_kcsp where ck_sn=?"), { code });
     tx.commit();
     return true;
 }

@@ -77,7 +77,7 @@ bool GoodsPhotos::hasPhoto(const QString& code) const
 
 QString GoodsPhotos::tempName() const
 {
-    return QStringLiteral("qmv_") + session_.login.a_name;
+    return QStringLiteral("qmv");
 }
 
 bool GoodsPhotos::ensureFolder() const

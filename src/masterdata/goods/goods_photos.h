@@ -30,8 +30,7 @@ public:
     bool hasPhoto(const QString& code) const;
 
     // The base name under which a camera photo taken before the goods exists
-    // waits for its goods code; one per operator, so two operators adding
-    // goods at the same time do not take each other's photo.
+    // waits for its goods code: picture/qmv.jpg.
     QString tempName() const;
 
     // Stores an image file (.jpg, .bmp, .gif, .png) as JPEG under

@@ -50,8 +50,8 @@ QString openingStockDate()
     return QString::number(QDate::currentDate().year() - 5) + QStringLiteral("-01-01");
 }
 
-void insertOpeningRow(
-    Session& session, const QString& goods, const QString& warehouse, double qty, double cost, const QString& serials)
+void insertOpeningRow(Session& session, const QString& goods, const QString& warehouse, double qty, double cost,
+    const std::optional<QString>& serials)
 {
     Db& db = session.db();
     const QString warehouseName = db.value(QStringLiteral("select ck_name from qmv_ckxx where ck_sn=?"), { warehouse });
@@ -65,7 +65,7 @@ void insertOpeningRow(
                 "select 'qc','',?,g_sn,g_name,g_jm,dw_name,?,?,?,0,1,?,?,?,?,'','期初建账',gg_name,color_name,?,'',0,?,"
                 "?,?,?,?,0,0,g_bz,0,?,0,?,0,? from qmv_goods where g_sn=? order by id limit 1"),
         { openingStockDate(), cost, qty, amount, getDefaultUserName(session), op, warehouse, warehouseName, qty, qty,
-            cost, amount, op, today(), cost, amount, serials.trimmed(), goods });
+            cost, amount, op, today(), cost, amount, serials ? QVariant(serials->trimmed()) : QVariant(), goods });
 }
 
 OpeningStock::OpeningStock(Session& session, Prompt& prompt)
@@ -282,7 +282,7 @@ int OpeningStock::setUpBatch(const QString& warehouse, const std::optional<QStri
     for (int i = 0; i < goods.size(); ++i) {
         const QString code = goods.text(i, QStringLiteral("g_sn"));
         const double cost = goods.number(i, QStringLiteral("g_jj"));
-        insertOpeningRow(session_, code, warehouse, qty, cost);
+        insertOpeningRow(session_, code, warehouse, qty, cost, QString());
         resetKcspFromQc(session_, code, warehouse);
         updateGoods(code, qty, cost);
     }

@@ -23,8 +23,10 @@ QString openingStockDate();
 // warehouse: `qty` at `cost`, the value rounded to the total decimals, and the
 // serial numbers as typed. The goods add dialog, the goods import and the
 // opening-stock window write the row this way. Nothing else is touched.
+// Without `serials` (the goods add dialog and the goods import) the row has
+// no serial column written: it stays null.
 void insertOpeningRow(Session& session, const QString& goods, const QString& warehouse, double qty, double cost,
-    const QString& serials = QString());
+    const std::optional<QString>& serials = std::nullopt);
 
 // How the replays treat opening rows ("qc", also written by the year-end
 // carry-over and the stock check): they add and re-average, but never take

@@ -208,7 +208,9 @@ void insertNewGoods(
     const QString modelNo = asRead ? f.modelNo : GoodsEditor::storedModelNo(f.modelNo);
     const QString maker = asRead ? f.maker : GoodsEditor::storedFreeText(f.maker);
     const QString note = asRead ? f.note : GoodsEditor::storedFreeText(f.note);
-    const QString unit = asRead ? f.unit : f.unit.trimmed();
+    // Unit, colour and shelf are stored as the combo boxes hold them; only
+    // the checks look at them trimmed.
+    const QString unit = f.unit;
     session.db().exec(
         QStringLiteral(
             "insert into qmv_goods (g_sn,g_name,g_jm,g_zhxs,dw_name,dw_name2,g_jj,g_scjj,g_cbj,g_pjjj,g_sj,g_sj1,g_sj2,"
@@ -219,8 +221,8 @@ void insertNewGoods(
             f.levels[1], f.levels[2], f.levels[3], f.levels[4], f.lsj, qRound(f.minStock), f.openingQty,
             f.barcode.trimmed(),
             session.db().value(QStringLiteral("select ghs_sn from qmv_ghsxx where ghs_default<>0 order by id limit 1")),
-            categoryCid, categorySn, modelNo, f.colour.trimmed(), f.gift ? 1 : 0, f.fixedCost ? 1 : 0, f.commissionKind,
-            f.commissionKind == 0 ? 0.0 : f.commission, asRead ? f.shelf : f.shelf.trimmed(), QStringLiteral("其他"),
+            categoryCid, categorySn, modelNo, f.colour, f.gift ? 1 : 0, f.fixedCost ? 1 : 0, f.commissionKind,
+            f.commissionKind == 0 ? 0.0 : f.commission, f.shelf, QStringLiteral("其他"),
             maker, note });
 }
 

@@ -46,6 +46,8 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
         prompt_.info(QStringLiteral("商品编号已存在！"));
         return false;
     }
+    // As in the add dialog, an empty barcode is not looked up: it would find
+    // every other goods item without one and ask about a barcode nobody typed.
     if (!barcode.isEmpty()
         && !db.value(QStringLiteral("select g_sn from qmv_goods where g_sptm=? and id<>?"), { barcode, id_ }).isEmpty()
         && !prompt_.ask(QStringLiteral("商品条码已经存在，确认输入吗？")))
@@ -64,9 +66,10 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
     const int money = session_.settings.amountDecimals;
     auto price = [money](double v) { return roundTo(v, money); };
     const double jj = price(f.jj);
-    const QString unit = f.unit.trimmed();
+    // Unit, colour and shelf are stored as shown; only the checks trim them.
+    const QString unit = f.unit;
     const QString modelNo = storedModelNo(f.modelNo);
-    const QString colour = f.colour.trimmed();
+    const QString colour = f.colour;
     // Without the commission right the goods keeps its commission.
     const bool commissionRight = mayEditCommission();
     const int tclb = commissionRight ? f.commissionKind : int(old.integer(0, QStringLiteral("g_tclb")));
@@ -80,7 +83,7 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
         { categoryCid(), categorySn(), name, code, getJm(f.name.trimmed()).left(32), barcode, modelNo, unit, colour,
             qRound(f.minStock), jj, jj, jj, price(f.sj), storedFreeText(f.maker), storedFreeText(f.note),
             price(f.levels[0]), price(f.levels[1]), price(f.levels[2]), price(f.levels[3]), price(f.levels[4]),
-            price(f.lsj), f.fixedCost ? 1 : 0, f.gift ? 1 : 0, tclb, tc, f.shelf.trimmed(), id_ });
+            price(f.lsj), f.fixedCost ? 1 : 0, f.gift ? 1 : 0, tclb, tc, f.shelf, id_ });
     saveLog(session_,
         QStringLiteral("修改商品，原商品信息，编号：") + o("g_sn") + QStringLiteral("，名称：") + o("g_name")
             + QStringLiteral("，规格型号：") + o("gg_name") + QStringLiteral("。新商品信息，编号：") + code

@@ -42,9 +42,16 @@ GoodsImport::GoodsImport(Session& session, Prompt& prompt)
     : MappedImport(session, prompt, QStringLiteral("qmv_goods"))
 { }
 
+// A row is staged when its name cell, as read, is not empty; one whose name
+// holds blanks only is staged but passed over by the import, uncounted.
 bool GoodsImport::takeRow(const SheetTable& t, int row)
 {
-    return !cell(t, row, QStringLiteral("g_name")).trimmed().isEmpty();
+    return !cell(t, row, QStringLiteral("g_name")).isEmpty();
+}
+
+bool GoodsImport::passOverRow(const SheetTable& t, const StagedRow& row)
+{
+    return cell(t, row.sheetRow, QStringLiteral("g_name")).trimmed().isEmpty();
 }
 
 Rows GoodsImport::categories()
@@ -109,7 +116,6 @@ ComboList GoodsImport::warehouses()
 
 void GoodsImport::beforeStage()
 {
-    staged_ = 0;
     proposedFirst_.clear();
     if (autoNumber && !fromSheet_ && chosen_)
         proposedFirst_ = getNewSpSn(session_, QString::number(categoryCid_));
@@ -117,16 +123,15 @@ void GoodsImport::beforeStage()
 
 void GoodsImport::stageRow(const SheetTable& t, StagedRow& row)
 {
-    // The code a row is shown under: the proposed automatic code, or the
-    // sheet's own code.
+    // The code a row is shown under: the proposed automatic code, raised by
+    // one for every sheet row, or the sheet's own code.
     QString code;
     if (!proposedFirst_.isEmpty())
-        code = nextCode(proposedFirst_, staged_);
+        code = nextCode(proposedFirst_, row.sheetRow);
     else if (!autoNumber)
         code = cell(t, row.sheetRow, QStringLiteral("g_sn"));
     if (code.isEmpty())
         code = QStringLiteral("------");
-    ++staged_;
     const QString name = cell(t, row.sheetRow, QStringLiteral("g_name")).left(64);
     row.values[QStringLiteral("row")] = QLatin1Char('[') + quoteSafe(code) + QLatin1Char(']') + quoteSafe(name);
 }
@@ -156,9 +161,9 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
         const QString className = trimmed("gc_name");
         if (className.isEmpty())
             return kFailed + QStringLiteral("商品类别不能为空!");
-        // Only a category with a code holds goods: the root has none.
-        const Rows c = db.rows(QStringLiteral("select gc_sn,gc_cid from qmv_goodsclass where gc_name=? and gc_sn<>'' "
-                                              "order by gc_key limit 1"),
+        // Any category of that name, the root "所有类别" included.
+        const Rows c = db.rows(
+            QStringLiteral("select gc_sn,gc_cid from qmv_goodsclass where gc_name=? order by gc_key limit 1"),
             { className });
         if (c.empty())
             return kFailed + QStringLiteral("商品类别不存在!");

@@ -56,6 +56,7 @@ public:
 protected:
     // A row without a name is neither staged nor counted.
     bool takeRow(const SheetTable& t, int row) override;
+    bool passOverRow(const SheetTable& t, const StagedRow& row) override;
     // Shown as "[" + proposed code + "]" + name.
     void stageRow(const SheetTable& t, StagedRow& row) override;
     QString writeRow(const SheetTable& t, StagedRow& row) override;
@@ -70,7 +71,6 @@ private:
     int categoryCid_ = 0;
 
     // State of one staging or one run.
-    int staged_ = 0;
     QString proposedFirst_;
     QString runFirst_;
     int runImported_ = 0;

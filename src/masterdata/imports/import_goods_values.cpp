@@ -95,6 +95,12 @@ bool GoodsValueImport::read(const QString& path)
 {
     if (!staging_.read(session_.dm(), path, prompt_))
         return false;
+    // A run starts by emptying the operator's check lists.
+    {
+        Transaction tx(session_.db());
+        clearTempSpxf(session_);
+        tx.commit();
+    }
     if (kind_ == Kind::Unit)
         addUnitNames();
     return true;

@@ -4,7 +4,7 @@
 
 namespace kav {
 
-MappedImport::MappedImport(Session& session, Prompt& prompt, const QString& table)
+MappedImport::MappedImport(Session& session, Prompt& prompt, const QString& table, bool passedOverFail)
     : session_(session)
     , prompt_(prompt)
     , mapping_(session, table)
@@ -14,7 +14,8 @@ MappedImport::MappedImport(Session& session, Prompt& prompt, const QString& tabl
               row.text.clear(); // no status before the import
               stageRow(t, row);
           },
-          [this](const SheetTable& t, StagedRow& row) { return writeRow(t, row); }, QStringLiteral("导入成功"), {} })
+          [this](const SheetTable& t, StagedRow& row) { return writeRow(t, row); }, QStringLiteral("导入成功"), {},
+          passedOverFail, [this](const SheetTable& t, const StagedRow& row) { return passOverRow(t, row); } })
 { }
 
 bool MappedImport::openFile(const QString& path)

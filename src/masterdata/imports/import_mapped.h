@@ -20,7 +20,9 @@ class Session;
 // says which rows it takes, how a staged row shows and how a row is written.
 class MappedImport {
 public:
-    MappedImport(Session& session, Prompt& prompt, const QString& table);
+    // With `passedOverFail`, sheet rows that takeRow passes over count as
+    // failed rows of the import.
+    MappedImport(Session& session, Prompt& prompt, const QString& table, bool passedOverFail = false);
     virtual ~MappedImport() = default;
     MappedImport(const MappedImport&) = delete;
     MappedImport& operator=(const MappedImport&) = delete;
@@ -46,6 +48,8 @@ protected:
     virtual void stageRow(const SheetTable& t, StagedRow& row) = 0;
     // Checks and writes one row; "" when written, else the reason.
     virtual QString writeRow(const SheetTable& t, StagedRow& row) = 0;
+    // Whether the import passes a staged row over without counting it.
+    virtual bool passOverRow(const SheetTable&, const StagedRow&) { return false; }
     virtual void beforeStage() { }
     virtual void beforeImport() { }
 

@@ -26,7 +26,7 @@ QVariant storedText(const QString& text, bool mapped, int width)
 } // namespace
 
 PartnerImport::PartnerImport(Session& session, Prompt& prompt, const PartnerKind& kind)
-    : MappedImport(session, prompt, kind.table)
+    : MappedImport(session, prompt, kind.table, true)
     , kind_(kind)
     , today_(QDate::currentDate())
 { }
@@ -46,17 +46,23 @@ QString PartnerImport::typeField() const
     return kind_.isCustomer() ? QStringLiteral("kt_name") : QStringLiteral("gt_name");
 }
 
-bool PartnerImport::takeRow(const SheetTable&, int)
+// A row is staged when its name cell, read as text, is not empty; a row
+// without a staging row counts as failed at the import, and a name of blanks
+// only fails there with its status.
+bool PartnerImport::takeRow(const SheetTable& t, int row)
 {
-    return isMapped(kind_.col("name"));
+    return isMapped(kind_.col("name")) && !cell(t, row, kind_.col("name")).isEmpty();
 }
 
 void PartnerImport::stageRow(const SheetTable& t, StagedRow& row)
 {
-    const QString name = cell(t, row.sheetRow, kind_.col("name"));
-    row.values[QStringLiteral("row")] = name;
-    if (name.trimmed().isEmpty())
-        row.refuse(kFailed + partyWord() + QStringLiteral("名称不能为空!"));
+    row.values[QStringLiteral("row")] = cell(t, row.sheetRow, kind_.col("name"));
+}
+
+void PartnerImport::beforeImport()
+{
+    for (StagedRow& row : staging().rows())
+        row.imported = false;
 }
 
 QString PartnerImport::writeRow(const SheetTable& t, StagedRow& row)

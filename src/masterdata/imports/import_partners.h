@@ -32,11 +32,14 @@ public:
     void setToday(const QDate& d) { today_ = d; }
 
 protected:
-    // Every sheet row once a column feeds the name.
+    // Every sheet row whose name cell is not empty, once a column feeds the
+    // name.
     bool takeRow(const SheetTable& t, int row) override;
-    // A row without a name shows refused at once.
     void stageRow(const SheetTable& t, StagedRow& row) override;
     QString writeRow(const SheetTable& t, StagedRow& row) override;
+    // Another "导入" on the same list walks every staged row again: the rows
+    // an earlier run imported now fail as existing.
+    void beforeImport() override;
 
 private:
     QString typeField() const;

@@ -3,6 +3,7 @@
 #include "core/prompt.h"
 #include "core/rounding.h"
 #include "core/session.h"
+#include "core/shared_routines.h"
 #include "masterdata/imports/import_common.h"
 
 namespace kav {
@@ -30,7 +31,26 @@ ExcelStaging::Hooks BomImport::hooks()
 
 bool BomImport::read(const QString& path)
 {
-    return staging_.read(session_.dm(), path, prompt_);
+    if (!staging_.read(session_.dm(), path, prompt_))
+        return false;
+    // Opening a workbook empties the operator's rows of both check lists.
+    {
+        Transaction tx(session_.db());
+        clearTempSpxf(session_);
+        tx.commit();
+    }
+    if (mode_ == Mode::ManyProducts) {
+        // Every goods item the sheet names as a product becomes one as soon
+        // as the sheet is read, whatever its rows' marks and whether or not
+        // the import follows.
+        Db& db = session_.db();
+        Transaction tx(db);
+        for (const StagedRow& row : staging_.rows())
+            db.exec(QStringLiteral("update qmv_goods set g_tssp=1 where g_sn=?"),
+                { row.values.value(QStringLiteral("product")) });
+        tx.commit();
+    }
+    return true;
 }
 
 void BomImport::check(const SheetTable& t, StagedRow& row)
@@ -57,9 +77,8 @@ void BomImport::check(const SheetTable& t, StagedRow& row)
     row.values[QStringLiteral("warehouseName")] = warehouseName;
     row.values[QStringLiteral("note")] = t.cell(r, col(4, 6)).trimmed();
 
-    // A bill of materials belongs to a goods item.
-    if (mode_ == Mode::ManyProducts && !goodsExists(product))
-        row.refuse(QStringLiteral("产品编号不正确"));
+    // The product code of the many-product sheet is not checked: its rows
+    // are imported under the code the sheet gives.
     if (!goodsExists(component))
         row.refuse(QStringLiteral("配料编号不正确"));
     else if (mode_ == Mode::OneProduct
@@ -102,8 +121,6 @@ QString BomImport::write(StagedRow& row)
     db.exec(QStringLiteral("insert into qmv_plxx (g_sn,pl_gsn,pl_sl,ck_sn,pl_note,pl_flag) values (?,?,?,?,?,'1')"),
         { product, row.values.value(QStringLiteral("component")), row.values.value(QStringLiteral("value")),
             row.values.value(QStringLiteral("warehouse")), row.values.value(QStringLiteral("note")) });
-    if (mode_ == Mode::ManyProducts)
-        db.exec(QStringLiteral("update qmv_goods set g_tssp=1 where g_sn=?"), { product });
     return {};
 }
 

@@ -64,6 +64,12 @@ bool isOpeningAmountEditable(Session& session, const PartnerKind& kind, const QS
     return last == kind.openingText;
 }
 
+// The change as designed writes the new amount into every ledger row and
+// registration of the party. That holds while the opening row is the party's
+// only row, but the newest row may be an opening entry with older rows below
+// it (a sale, a receipt), and those would all take the amount as their own
+// amount due and balance: only the first opening row and its registration
+// change, and the party's running balances are replayed from it.
 void changeOpeningAmount(Session& session, const PartnerKind& kind, const QString& code, double amount)
 {
     Db& db = session.db();
@@ -81,6 +87,13 @@ void changeOpeningAmount(Session& session, const PartnerKind& kind, const QStrin
     tx.commit();
 }
 
+// The delete as designed refuses a customer only for sales bills and
+// point-of-sale bills (a supplier for its receipts), and then deletes the
+// party's registrations, ledger rows and cash rows without replaying any
+// balance: a party named by an order, a return or a payment would leave those
+// documents pointing at nobody and every later cash row with a running
+// balance that still counts the deleted money. A party stays while any
+// document or any ledger row other than its opening entry names it.
 bool partnerHasBusiness(Session& session, const PartnerKind& kind, const QString& code)
 {
     Db& db = session.db();

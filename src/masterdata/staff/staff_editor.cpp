@@ -80,7 +80,10 @@ bool StaffEditor::checkName(const QString& name, qint64 id) const
         prompt_.info(QStringLiteral("员工姓名必须填写！"));
         return false;
     }
-    // Compared as stored, so two spellings that clean alike count as one name.
+    // Compared as stored. Compared as typed, a name the cleaning changes
+    // ("张,三" is stored "张，三") would pass a second time, and two staff would
+    // share one name: the ledgers and salesman lists that hold staff by name
+    // could no longer tell them apart, and renaming one would rename both there.
     const QString dup = s_.db().value(
         QStringLiteral("select u_name from qmv_user where u_name=? and id<>?"), { stored(name, kNameLength), id });
     if (!dup.isEmpty()) {

@@ -190,6 +190,10 @@ std::optional<ExcelStaging::Summary> ExcelStaging::import(
                 progress->advance(int(i));
             if (row.imported)
                 continue;
+            if (hooks_.passOver && hooks_.passOver(sheet_, row)) {
+                --s.rows;
+                continue;
+            }
             if (!row.ticked) {
                 ++s.cancelled;
                 continue;
@@ -221,6 +225,8 @@ std::optional<ExcelStaging::Summary> ExcelStaging::import(
         prompt.warn(kNoMemory);
         return std::nullopt;
     }
+    if (hooks_.passedOverFail)
+        s.rows += sheet_.rowCount() - int(rows_.size());
     s.failed = s.rows - s.cancelled - s.imported;
     rows_ = std::move(out);
     prompt.info(summaryText(s, withCancelled));

@@ -70,7 +70,8 @@ public:
 
     struct Hooks {
         // Whether a sheet row takes part at all (default: every row). Rows
-        // passed over are neither staged nor counted.
+        // passed over are not staged, and not counted unless
+        // `passedOverFail`.
         std::function<bool(const SheetTable&, int row)> take;
         // Checks one row; the row starts as Ok with kOkText.
         std::function<void(const SheetTable&, StagedRow&)> check;
@@ -82,6 +83,12 @@ public:
         // Runs inside the import's transaction before the first row is
         // written (a document number taken for the rows, say).
         std::function<void()> before;
+        // Rows passed over by `take` count as failed rows of each import
+        // (in n and k of the summary).
+        bool passedOverFail = false;
+        // Staged rows the import passes over: neither written nor counted,
+        // and their status stays as staged.
+        std::function<bool(const SheetTable&, const StagedRow&)> passOver;
     };
 
     struct Summary {

@@ -141,11 +141,9 @@ TEST_F(ClassMoveTest, RefusedMoves)
         { "B", "所有类别", Placement::NextSibling, "当前类别是最高级类别，不能出现同级别的类别！" },
         { "A", "A11", Placement::Child, "不能将类别移动到它自己的下级类别中，请选择其他类别！" },
         { "A", "A1", Placement::PrevSibling, "不能将类别移动到它自己的下级类别中，请选择其他类别！" },
-        // A's deepest code would become 7 + 9 = 16 under B, but B1 would
-        // give its A111 a code of 19 characters.
+        // A111's 13 characters and B1's 7 are above 15 together.
         { "A", "B1", Placement::Child, "类别‘A111’ 层数移动之后超过底层，不能移动到下级类别！" },
         { "A1", "A111", Placement::NextSibling, "不能将类别移动到它自己的下级类别中，请选择其他类别！" },
-        { "A", "B11", Placement::PrevSibling, "类别‘A111’ 层数移动之后超过底层，不能移动！" },
     };
     for (const Case& c : cases) {
         prompt.clear();
@@ -155,29 +153,56 @@ TEST_F(ClassMoveTest, RefusedMoves)
     EXPECT_EQ(tree(), before);
 }
 
-TEST_F(ClassMoveTest, DepthCountsTheCodesTheSubtreeWillHave)
+// Below the target, the longest code of the moved subtree and the target's
+// code may be 15 characters together; beside the target no depth counts.
+TEST_F(ClassMoveTest, DepthRuleOfMovesBelowAndBeside)
 {
-    // A top-level category with three levels below moves under B: its codes
-    // become 7, 10, 13 and 16 characters long.
-    ASSERT_TRUE(move("A", "B", Placement::Child));
-    EXPECT_EQ(prompt.last(), "类别移动成功！");
-    EXPECT_EQ(tree(),
-        "默认类别:1000:所有类别,A:1002101:B,A1:1002101100:A,A11:1002101100100:A1,"
-        "A111:1002101100100100:A11,B:1002:所有类别,B1:1002100:B");
+    const int c = addClass("1003", "C", 1);
+    const int c1 = addClass("1003100", "C1", c);
+    addClass("1003100100", "C11", c1);
+    addClass("1002100100", "B11", keyOf("B1"));
+    struct Case {
+        const char* source;
+        const char* target;
+        Placement placement;
+        bool moved;
+        QString message;
+    } cases[] = {
+        // A top-level category with four levels below another top-level one:
+        // 13 + 4 > 15.
+        { "A", "B", Placement::Child, false, "类别‘A111’ 层数移动之后超过底层，不能移动到下级类别！" },
+        // A second-level category with fourth-level descendants: 13 + 4 > 15.
+        { "A1", "B", Placement::Child, false, "类别‘A111’ 层数移动之后超过底层，不能移动到下级类别！" },
+        // Three levels below a top-level one: 10 + 4 <= 15.
+        { "C", "B", Placement::Child, true, "类别移动成功！" },
+        // Beside a third-level category the subtree keeps all its levels.
+        { "A", "B11", Placement::PrevSibling, true, "类别移动成功！" },
+    };
+    for (const Case& k : cases) {
+        prompt.clear();
+        EXPECT_EQ(move(k.source, k.target, k.placement), k.moved) << k.source << " -> " << k.target;
+        EXPECT_EQ(prompt.last(), k.message) << k.source << " -> " << k.target;
+    }
+    // C's codes became 7, 10 and 13 characters long under B; A's subtree
+    // beside B11 has codes up to 19 characters.
+    EXPECT_EQ(rowsText("select gc_name,gc_sn from qmv_goodsclass where gc_name like 'C%' order by gc_sn"),
+        "C/1002101,C1/1002101100,C11/1002101100100");
+    EXPECT_EQ(rowsText("select gc_name,gc_sn from qmv_goodsclass where gc_name like 'A%' order by gc_sn"),
+        "A/1002100101,A1/1002100101100,A11/1002100101100100,A111/1002100101100100100");
 }
 
-TEST_F(ClassMoveTest, ASecondLevelCategoryKeepsItsDepthUnderAnotherTopLevelOne)
+TEST_F(ClassMoveTest, ASecondLevelCategoryMovedToTheTopKeepsItsKeyAndItsGoodsFollow)
 {
     const int a1 = keyOf("A1");
     addGoods("G1", "甲");
     db().exec("update qmv_goods set gc_sn='1001100100' where g_sn='G1'");
-    ASSERT_TRUE(move("A1", "B", Placement::Child));
+    ASSERT_TRUE(move("A1", "所有类别", Placement::Child));
     EXPECT_EQ(keyOf("A1"), a1); // a child keeps its key
     EXPECT_EQ(tree(),
-        "默认类别:1000:所有类别,A:1001:所有类别,A1:1002101:B,A11:1002101100:A1,A111:1002101100100:A11,"
+        "默认类别:1000:所有类别,A:1001:所有类别,A1:1003:所有类别,A11:1003100:A1,A111:1003100100:A11,"
         "B:1002:所有类别,B1:1002100:B");
     // Goods follow with their category code; their own code stays.
-    EXPECT_EQ(rowsText("select g_sn,gc_sn from qmv_goods where g_sn='G1'"), "G1/1002101100");
+    EXPECT_EQ(rowsText("select g_sn,gc_sn from qmv_goods where g_sn='G1'"), "G1/1003100");
 }
 
 TEST_F(ClassMoveTest, BeforeTheParentsSibling)

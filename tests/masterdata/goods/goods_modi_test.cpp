@@ -1,8 +1,45 @@
 #include "goods_fixture.h"
+#include "test_data.h"
 
+#include "masterdata/goods/spxxgl_add.h"
 #include "masterdata/goods/spxxgl_modi.h"
 
 namespace kavtest {
+
+// Unit, colour and shelf are stored as the boxes hold them, blanks included,
+// by the add dialog and by the modify dialog alike.
+TEST_F(GoodsTest, UnitColourAndShelfAreStoredAsTyped)
+{
+    struct Case {
+        bool modify;
+        QString code;
+    } cases[] = { { false, "T1" }, { true, "T2" } };
+    for (const Case& c : cases) {
+        kav::GoodsFields f;
+        if (c.modify) {
+            addGoods(c.code, "改");
+            kav::SpxxglModi modi(session(), prompt);
+            ASSERT_TRUE(modi.load(value("select id from qmv_goods where g_sn=?", { c.code }).toLongLong(), f));
+            f.unit = " 盒 ";
+            f.colour = " 红 ";
+            f.shelf = " A架 ";
+            ASSERT_TRUE(modi.saveValue(f)) << prompt.last().toStdString();
+        } else {
+            kav::SpxxglAdd add(session(), prompt, "spxxgl");
+            ASSERT_TRUE(add.activate());
+            f = fields(c.code, "加");
+            ASSERT_TRUE(add.chooseCategory(defaultClassKey(), f));
+            f.code = c.code;
+            f.unit = " 盒 ";
+            f.colour = " 红 ";
+            f.shelf = " A架 ";
+            ASSERT_EQ(add.saveValue(f), kav::SpxxglAdd::SaveResult::SavedNext) << prompt.last().toStdString();
+        }
+        EXPECT_EQ(kavtest::rowsText(db(), "select dw_name,color_name,hj_name from qmv_goods where g_sn=?", { c.code }),
+            " 盒 / 红 / A架 ")
+            << c.code.toStdString();
+    }
+}
 
 TEST_F(GoodsTest, ModifyCarriesTheNewTextsIntoTheLedger)
 {

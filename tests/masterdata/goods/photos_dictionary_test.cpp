@@ -49,13 +49,14 @@ TEST_F(GoodsTest, PhotoFileNamesStayInsideThePictureFolder)
     EXPECT_EQ(photos.fileOfName("../x.jpg"), photos.photoPath("../x"));
 }
 
-TEST_F(GoodsTest, CameraPhotoWaitsPerOperatorUntilTheGoodsIsSaved)
+// A camera photo taken before the goods exists waits as picture/qmv.jpg.
+TEST_F(GoodsTest, CameraPhotoWaitsAsQmvUntilTheGoodsIsSaved)
 {
     kav::GoodsPhotos photos(session());
     QImage shot(8, 8, QImage::Format_RGB32);
     shot.fill(Qt::blue);
-    EXPECT_EQ(photos.tempName(), "qmv_admin");
-    ASSERT_FALSE(photos.saveImage(shot, photos.tempName()).isEmpty());
+    EXPECT_EQ(photos.tempName(), "qmv");
+    ASSERT_EQ(photos.saveImage(shot, photos.tempName()), set.path("picture/qmv.jpg"));
 
     kav::SpxxglAdd add(session(), prompt, "spxxgl");
     ASSERT_TRUE(add.activate());

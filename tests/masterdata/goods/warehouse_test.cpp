@@ -67,9 +67,13 @@ TEST_F(WarehouseTest, DeleteRefusesWarehousesInUse)
     }
     EXPECT_FALSE(ck.remove("100001"));
     EXPECT_EQ(prompt.last(), "该仓库为系统内置仓库，不能删除！");
+    // An empty stock row (the pseudo goods has one in every warehouse) does
+    // not refuse the delete and is left as it is.
+    db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl) values ('00000000',?,0,0)", { code });
     prompt.yes();
     EXPECT_TRUE(ck.remove(code));
     EXPECT_EQ(value("select count(*) from qmv_ckxx where ck_sn=?", { code }), "0");
+    EXPECT_EQ(value("select count(*) from qmv_kcsp where ck_sn=?", { code }), "1");
 }
 
 TEST_F(WarehouseTest, RenameReachesTheLedgerAndTheCashJournal)

@@ -86,6 +86,16 @@ TEST_F(GoodsImportTest, UnmappedColumnsStayNullAndTheUnitIsStoredAsRead)
     EXPECT_EQ(count("select count(*) from qmv_dw where dw_name=' 盒 '"), 1);
 }
 
+// The opening row of a goods item added in the dialog or imported writes no
+// serial numbers: the column stays null.
+TEST_F(GoodsImportTest, OpeningRowsOfTheAddDialogAndTheImportLeaveTheSerialColumnNull)
+{
+    addGoods("A001", "内存条", 2, 3);
+    ASSERT_TRUE(open(workbook("goods.xlsx", { "商品名称", "单位", "期初库存" }, { { "鼠标", "个", 1 } })).import());
+    EXPECT_EQ(count("select count(*) from qmv_goodslist where gl_flag='qc'"), 2);
+    EXPECT_EQ(count("select count(*) from qmv_goodslist where gl_flag='qc' and g_xlh is null"), 2);
+}
+
 TEST_F(GoodsImportTest, RowChecksRefuseOnlyTheirRow)
 {
     addGoods("A001", "已有商品");
@@ -136,7 +146,7 @@ TEST_F(GoodsImportTest, CategoriesFromTheSheet)
     db().exec(
         "insert into qmv_goodsclass (gc_sn,gc_name,gc_key,gc_pid,gc_cid) values ('1001','配件',?,1,?)", { key, key });
     const QString path = workbook("goods.xlsx", { "商品名称", "单位", "商品类别" },
-        { { "主板", "块", "配件" }, { "机箱", "个", "外设" }, { "电源", "个", "" } });
+        { { "主板", "块", "配件" }, { "机箱", "个", "外设" }, { "电源", "个", "" }, { "风扇", "个", "所有类别" } });
     GoodsImport g(session(), prompt);
     EXPECT_EQ(g.clickCategory(1), GoodsImport::Pick::FromSheet); // the root
     g.warehouses();
@@ -147,6 +157,9 @@ TEST_F(GoodsImportTest, CategoriesFromTheSheet)
     EXPECT_EQ(g.staging().rows()[2].text, "导入失败,商品类别不能为空!");
     EXPECT_EQ(rowsText("select g_sn,gc_sn,gc_cid from qmv_goods where g_name='主板'"),
         QString::number(key) + "0000001/1001/" + QString::number(key));
+    // The root is a category of that name too: its goods have no category code.
+    EXPECT_EQ(g.staging().rows()[3].text, "导入成功");
+    EXPECT_EQ(rowsText("select gc_sn,gc_cid from qmv_goods where g_name='风扇'"), "/1");
 }
 
 TEST_F(GoodsImportTest, OnlyBottomCategoriesCanBeChosen)
@@ -188,14 +201,23 @@ TEST_F(GoodsImportTest, WithoutANameColumnNothingIsStaged)
     EXPECT_EQ(prompt.last(), "模板中没有数据，不能进行导入操作！");
 }
 
+// A name cell of blanks only is staged (its proposed code counts, as does
+// the empty row's) and passed over by the import without being counted; an
+// empty name cell is not staged.
 TEST_F(GoodsImportTest, UntickedRowsAreCancelledAndBlankNamesPassedOver)
 {
-    GoodsImport& g
-        = open(workbook("goods.xlsx", { "商品名称", "单位" }, { { "甲", "个" }, { "  ", "个" }, { "丙", "个" } }));
-    ASSERT_EQ(g.staging().rows().size(), 2u);
-    g.staging().rows()[1].ticked = false;
+    GoodsImport& g = open(workbook("goods.xlsx", { "商品名称", "单位" },
+        { { "甲", "个" }, { "  ", "个" }, { QVariant(), "个" }, { "丙", "个" } }));
+    QStringList shown;
+    for (const auto& r : g.staging().rows())
+        shown << r.values.value("row").toString();
+    EXPECT_EQ(shown, QStringList({ "[20000001]甲", "[20000002]  ", "[20000004]丙" }));
+    ASSERT_EQ(g.staging().rows().size(), 3u);
+    g.staging().rows()[2].ticked = false;
     ASSERT_TRUE(g.import());
     EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入1条\r\n\r\n失败0条\r\n\r\n取消导入1条");
+    EXPECT_EQ(g.staging().rows()[1].text, "");
+    EXPECT_EQ(g.staging().rows()[1].mark, kav::StagedRow::Ok);
 }
 
 TEST_F(GoodsImportTest, AnUnreadableWorkbookIsRefused)

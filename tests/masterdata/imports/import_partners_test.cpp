@@ -49,14 +49,15 @@ TEST_F(PartnerImportTest, OpeningReceivableIsRegisteredAndBooked)
         "kh/1500/1500/1");
 }
 
+// A sheet row whose name cell is empty gets no staging row and counts as
+// failed; a name of blanks only is staged and fails with its status.
 TEST_F(PartnerImportTest, AnEmptyNameFailsAndTheOthersComeFromTheirOwnRows)
 {
     ASSERT_TRUE(run(kav::customerKind(),
         workbook({ "客户名称", "联系人" },
-            { { "甲公司", "张" }, { "乙公司", "王" }, { QVariant(), "李" }, { "丙", "赵" } })));
-    // The blank row in the middle is a sheet row: it counts as failed.
-    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共4条记录\r\n\r\n成功导入3条\r\n\r\n失败1条\r\n\r\n取消导入0条");
-    EXPECT_EQ(texts()[2], "导入失败,客户名称不能为空!");
+            { { "甲公司", "张" }, { "乙公司", "王" }, { QVariant(), "李" }, { "  ", "周" }, { "丙", "赵" } })));
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共5条记录\r\n\r\n成功导入3条\r\n\r\n失败2条\r\n\r\n取消导入0条");
+    EXPECT_EQ(texts(), QStringList({ "导入成功", "导入成功", "导入失败,客户名称不能为空!", "导入成功" }));
     EXPECT_EQ(value("select kh_lxr from qmv_khxx where kh_name='丙'"), "赵");
 }
 
@@ -65,8 +66,11 @@ TEST_F(PartnerImportTest, NamesAlreadyThereOrTwiceInTheSheetFail)
     addCustomer("老客户");
     ASSERT_TRUE(run(kav::customerKind(), workbook({ "客户名称" }, { { "老客户" }, { "新客户" }, { "新客户" } })));
     EXPECT_EQ(texts(), QStringList({ "导入失败,客户已经存在!", "导入成功", "导入失败,客户已经存在!" }));
-    // A second press fails nothing more and writes nothing again.
+    // A second press walks the list again: every name now exists, nothing is
+    // written twice.
     ASSERT_TRUE(imp->import());
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入0条\r\n\r\n失败3条\r\n\r\n取消导入0条");
+    EXPECT_EQ(texts(), QStringList({ "导入失败,客户已经存在!", "导入失败,客户已经存在!", "导入失败,客户已经存在!" }));
     EXPECT_EQ(value("select count(*) from qmv_khxx where kh_name='新客户'"), "1");
 }
 

@@ -1,6 +1,9 @@
 #include "import_fixture.h"
 
 #include "masterdata/imports/import_goods_values.h"
+#include "masterdata/kits/bom_import.h"
+
+#include <functional>
 
 using kav::GoodsValueImport;
 using Kind = kav::GoodsValueImport::Kind;
@@ -99,6 +102,39 @@ TEST_F(ValueImportTest, ReimportingAUnitReplacesIt)
         second.read(workbook("u2.xlsx", { "编号", "名称", "单位", "系数" }, { { "A001", "内存条", "箱", "10" } })));
     ASSERT_TRUE(second.import());
     EXPECT_EQ(rowsText("select dw_name,g_zhxs from qmv_goodsdw where g_sn='A001'"), "箱/10");
+}
+
+
+// Every fixed-column goods import empties the operator's rows of the check
+// lists when its workbook opens; another operator's rows stay.
+TEST_F(ValueImportTest, OpeningAWorkbookEmptiesTheOperatorsCheckLists)
+{
+    const QString op = session().login.a_name;
+    const QString book = workbook("values.xlsx", { "编号", "名称", "值" }, { { "A001", "内存条", 5 } });
+    const std::vector<std::pair<const char*, std::function<bool()>>> imports = {
+        { "price", [&] { return GoodsValueImport(session(), prompt, Kind::Price).read(book); } },
+        { "shelf", [&] { return GoodsValueImport(session(), prompt, Kind::Shelf).read(book); } },
+        { "unit", [&] { return GoodsValueImport(session(), prompt, Kind::Unit).read(book); } },
+        { "bom", [&] { return kav::BomImport(session(), prompt, kav::BomImport::Mode::OneProduct, "A002").read(book); } },
+        { "bom2", [&] { return kav::BomImport(session(), prompt, kav::BomImport::Mode::ManyProducts).read(book); } },
+    };
+    for (const auto& [name, read] : imports) {
+        for (const char* t : { "qmv_tempspxf", "qmv_tempspxf2" }) {
+            db().exec(QStringLiteral("insert into %1 (g_sn,a_name) values ('P',?)").arg(QString::fromUtf8(t)), { op });
+            db().exec(QStringLiteral("insert into %1 (g_sn,a_name) values ('P','别人')").arg(QString::fromUtf8(t)));
+        }
+        ASSERT_TRUE(read()) << name;
+        EXPECT_EQ(count("select count(*) from qmv_tempspxf where a_name=?", { op })
+                + count("select count(*) from qmv_tempspxf2 where a_name=?", { op }),
+            0)
+            << name;
+        EXPECT_EQ(count("select count(*) from qmv_tempspxf where a_name='别人'")
+                + count("select count(*) from qmv_tempspxf2 where a_name='别人'"),
+            2)
+            << name;
+        db().exec("delete from qmv_tempspxf");
+        db().exec("delete from qmv_tempspxf2");
+    }
 }
 
 } // namespace kavtest

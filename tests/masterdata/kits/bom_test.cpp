@@ -54,21 +54,37 @@ TEST_F(BomTest, OneProductImportRefusesRepeatsAndKnownComponents)
     EXPECT_EQ(components("P1"), "C3/1/100001/,C1/0.001/100001/主料");
 }
 
-TEST_F(BomTest, ManyProductImportChecksProductsAndMarksThemOnlyWhenImported)
+// The many-product sheet marks every product it names as soon as it is
+// read, refused rows and an import never run included; a product code that
+// is no goods code is not checked, its rows are imported under it.
+TEST_F(BomTest, ManyProductImportMarksProductsOnReadingAndTakesAnyProductCode)
 {
     BomImport imp(session(), prompt, BomImport::Mode::ManyProducts);
     const QString path = workbook("bom2.xlsx", { "产品编号", "产品名称", "配料编号", "配料名称", "数量", "仓库" },
         { { "P1", "", "C1", "", 1, "主仓库" }, { "P2", "", "C1", "", 2, "主仓库" }, { "P1", "", "C1", "", 3, "主仓库" },
-            { "NOPE", "", "C2", "", 1, "主仓库" } });
+            { "NOPE", "", "C2", "", 1, "主仓库" }, { "C3", "", "C9", "", 1, "主仓库" } });
     ASSERT_TRUE(imp.read(path));
-    EXPECT_EQ(texts(imp), QStringList({ "可顺利导入", "可顺利导入", "配料信息不能重复", "产品编号不正确" }));
-    // Reading alone marks nothing.
-    EXPECT_EQ(productMark("P1"), "False");
+    EXPECT_EQ(texts(imp),
+        QStringList({ "可顺利导入", "可顺利导入", "配料信息不能重复", "可顺利导入", "配料编号不正确" }));
+    for (const char* product : { "P1", "P2", "C3" })
+        EXPECT_EQ(productMark(product), "True") << product;
     ASSERT_TRUE(imp.import());
-    EXPECT_EQ(productMark("P1"), "True");
-    EXPECT_EQ(productMark("P2"), "True");
-    EXPECT_EQ(value("select count(*) from qmv_plxx where g_sn='NOPE'"), "0");
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共5条记录\r\n\r\n成功导入3条\r\n\r\n失败2条");
     EXPECT_EQ(components("P2"), "C1/2/100001/");
+    EXPECT_EQ(components("NOPE"), "C2/1/100001/");
+    EXPECT_EQ(components("C3"), "");
+}
+
+TEST_F(BomTest, ManyProductSheetReadButNotImportedLeavesItsProductsMarked)
+{
+    {
+        BomImport imp(session(), prompt, BomImport::Mode::ManyProducts);
+        ASSERT_TRUE(imp.read(workbook(
+            "bom3.xlsx", { "产品编号", "产品名称", "配料编号", "配料名称", "数量", "仓库" },
+            { { "P2", "", "C1", "", 1, "主仓库" } })));
+    }
+    EXPECT_EQ(productMark("P2"), "True");
+    EXPECT_EQ(components("P2"), "");
 }
 
 TEST_F(BomTest, ImportWithoutRowsSaysSo)

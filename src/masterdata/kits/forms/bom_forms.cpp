@@ -404,7 +404,7 @@ TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
     pv->addLayout(buttonRow({ pickOk, pickExit }));
     pickerPanel->hide();
 
-    auto* candBox = new QGroupBox(QStringLiteral("详细配料信息"));
+    auto* candBox = grpCandidates = new QGroupBox;
     auto* cv = new QVBoxLayout(candBox);
     tkey = searchEdit();
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
@@ -430,7 +430,7 @@ TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
     cb->addStretch();
     cv->addLayout(cb);
 
-    auto* compBox = new QGroupBox(QStringLiteral("已有配料"));
+    auto* compBox = grpComponents = new QGroupBox;
     compBox->setMinimumWidth(484);
     auto* kv = new QVBoxLayout(compBox);
     gridComponents = new DataGrid(session.db());
@@ -496,6 +496,9 @@ void TF_Cppl_Add2::showProduct(const QString& code)
     tspbh->setText(code);
     lblProduct->clear();
     const Rows r = logic_.productRow(code);
+    const QString name = r.empty() ? QString() : r.text(0, QStringLiteral("g_name"));
+    grpCandidates->setTitle(QLatin1Char('(') + name + QStringLiteral(")的详细配料信息"));
+    grpComponents->setTitle(QLatin1Char('(') + name + QStringLiteral(")的已有配料"));
     if (r.empty())
         return;
     auto t = [&r](const char* f) { return r.text(0, QString::fromUtf8(f)); };

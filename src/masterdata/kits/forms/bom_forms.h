@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -84,8 +85,10 @@ public:
     QWidget* pickerPanel = nullptr;
     DataGrid* gridPicker = nullptr;
     QLineEdit* tkey = nullptr;
+    QGroupBox* grpCandidates = nullptr; // "(" + product name + ")的详细配料信息"
     DataGrid* gridCandidates = nullptr;
     QLabel* lblCandidate = nullptr;
+    QGroupBox* grpComponents = nullptr; // "(" + product name + ")的已有配料"
     DataGrid* gridComponents = nullptr;
     QPushButton* btnAddSele = nullptr; // "加入所选商品(F8)"
     QPushButton* btnModi = nullptr; // "修改(F9)"
