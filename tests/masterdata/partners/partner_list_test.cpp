@@ -118,8 +118,8 @@ TEST_F(PartnerListTest, APartyWithOnlyPaymentsOrRegistrationsIsDeletedWithThem)
         kav::PartnerList list(s(), prompt, c.kind);
         EXPECT_TRUE(list.deletePartner(code)) << c.type;
         EXPECT_EQ(prompt.texts(), QStringList { QString::fromUtf8(c.question) }) << c.type;
-        EXPECT_EQ(value(QStringLiteral("select count(*) from %1 where %2=?").arg(c.kind.table, c.kind.col("sn")),
-                      { code }),
+        EXPECT_EQ(
+            value(QStringLiteral("select count(*) from %1 where %2=?").arg(c.kind.table, c.kind.col("sn")), { code }),
             "0")
             << c.type;
         for (const char* t : { "qmv_ysyfk", "qmv_ysyfk_dj" })
