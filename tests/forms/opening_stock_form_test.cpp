@@ -127,6 +127,19 @@ TEST_F(MasterdataWindowsTest, OpeningStockSetUpChangeBatchAndRemoval)
     EXPECT_EQ(w.gridStock->rowCount(), 1);
 }
 
+// The window checks no rights: an operator without the right to see costs
+// sees the cost column of the stock grid too.
+TEST_F(MasterdataWindowsTest, OpeningStockShowsTheCostWithoutTheRightToSeeCosts)
+{
+    for (const bool canSee : { true, false }) {
+        set.session().settings.canSeeCbj = canSee;
+        kav::TF_Qcjz w(set.session(), nullptr, &prompt);
+        w.show();
+        EXPECT_TRUE(w.gridStock->isColumnShown("kc_cbj")) << canSee;
+    }
+    set.session().settings.canSeeCbj = true;
+}
+
 TEST_F(MasterdataWindowsTest, OpeningStockWithoutWarehousesOpensTheWarehouseList)
 {
     set.db().exec("delete from qmv_ckxx");

@@ -219,6 +219,20 @@ TEST_F(SystemToolsFormsTest, MaintenancePanelTipAndNotepad)
         note.reject(); // unchanged: nothing written
     }
     EXPECT_EQ(value("select count(*) from qmv_bqjl"), "1");
+    // A memo of blanks is kept; only one without any character becomes "无内容".
+    struct Case {
+        const char* typed;
+        bool empty;
+    } cases[] = { { "  ", false }, { "", true } };
+    for (const Case& c : cases) {
+        kav::TF_Bqjl note(set.session(), nullptr, &prompt);
+        note.show();
+        note.bqNote->selectAll();
+        QTest::keyClick(note.bqNote, Qt::Key_Delete);
+        QTest::keyClicks(note.bqNote, c.typed);
+        note.reject();
+        EXPECT_EQ(value("select bq_txt from qmv_bqjl") == QStringLiteral("无内容"), c.empty) << c.typed;
+    }
 }
 
 } // namespace

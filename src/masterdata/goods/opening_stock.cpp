@@ -212,7 +212,9 @@ bool OpeningStock::save(
         return false;
     }
     // Tested again at saving: another operator may have set the goods up or
-    // posted a document since the dialog opened.
+    // posted a document since the dialog opened, and saving then would add a
+    // second opening row (the goods' total counted twice) or rewrite an
+    // opening that documents already build on.
     if (mode == Mode::SetUp ? !checkSetUp(goods, warehouse) : !checkModify(goods, warehouse))
         return false;
 

@@ -36,8 +36,7 @@ LedgerRowKind openingLedgerRow();
 // The opening stock of each goods item per warehouse ("库存商品期初建帐"): one
 // opening row in the stock ledger, the stock row rebuilt from it, the goods'
 // totals and prices, and its serial numbers. Every change is one transaction;
-// ledger rows after the opening row are replayed, so that their running
-// figures start from the new opening.
+// no ledger replay follows it.
 class OpeningStock {
 public:
     OpeningStock(Session& session, Prompt& prompt);

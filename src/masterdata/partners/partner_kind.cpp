@@ -21,9 +21,11 @@ const PartnerKind& customerKind()
         p.builtinRefused = QStringLiteral("该客户为系统内置客户，不能删除！");
         p.askDelete = QStringLiteral("您确定要删除当前客户吗！");
         const QString kh = QStringLiteral("kh_sn");
-        // Sales bills, sales returns, sales orders, front-desk and
-        // point-of-sale bills, exchanges, repair orders, configuration sheets
-        // and stock-out documents.
+        // Sales bills and point-of-sale bills, and besides them sales returns,
+        // sales orders, exchanges, repair orders, configuration sheets and
+        // stock-out documents: the pending and query lists join their headers
+        // to the customer, so deleting a customer they still name would make
+        // those documents vanish from every list.
         for (const char* t :
             { "qmv_lsxsd", "qmv_xsthd", "qmv_xsd", "qmv_posxsd", "qmv_xshhd", "qmv_wxd", "qmv_pzzc", "qmv_ckd" })
             p.documents.push_back({ QString::fromUtf8(t), kh });
@@ -51,8 +53,10 @@ const PartnerKind& supplierKind()
         p.builtinRefused = QStringLiteral("该供货商为系统内置供货商，不能删除！");
         p.askDelete = QStringLiteral("您确定要删除当前供货商吗！");
         const QString ghs = QStringLiteral("ghs_sn");
-        // Purchase receipts, purchase returns, purchase orders and stock-in
-        // documents.
+        // Purchase receipts, and besides them purchase returns, purchase orders
+        // and stock-in documents: the pending and query lists join their
+        // headers to the supplier, so deleting a supplier they still name
+        // would make those documents vanish from every list.
         for (const char* t : { "qmv_jhd", "qmv_thd", "qmv_cgd", "qmv_rkd" })
             p.documents.push_back({ QString::fromUtf8(t), ghs });
         return p;

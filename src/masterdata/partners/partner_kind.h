@@ -38,7 +38,7 @@ struct PartnerKind {
     QString askDelete; // delete question
 
     // Every document table that names a party of this kind; while one of them
-    // (or a ledger row other than the opening) names a party, it stays.
+    // names a party, it stays.
     std::vector<DocumentTable> documents;
 
     bool isCustomer() const { return type == Type::Customer; }

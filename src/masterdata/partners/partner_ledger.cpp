@@ -96,17 +96,12 @@ void changeOpeningAmount(Session& session, const PartnerKind& kind, const QStrin
 // document or any ledger row other than its opening entry names it.
 bool partnerHasBusiness(Session& session, const PartnerKind& kind, const QString& code)
 {
+    // Only documents count: the party's registrations, ledger rows and cash
+    // rows of its payments or receipts are deleted with it.
     Db& db = session.db();
     for (const auto& d : kind.documents) {
         if (!db.value(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(d.table, d.codeColumn), { code })
                  .isEmpty())
-            return true;
-    }
-    for (const char* t : { "qmv_ysyfk", "qmv_ysyfk_dj" }) {
-        const QString sql = QStringLiteral("select 1 from %1 where k_type=? and k_ghskh=? "
-                                           "and coalesce(k_djtxt,'')<>? limit 1")
-                                .arg(QString::fromUtf8(t));
-        if (!db.value(sql, { kind.ledgerType, code, kind.openingText }).isEmpty())
             return true;
     }
     return false;
@@ -138,17 +133,13 @@ bool removePartner(Session& session, const PartnerKind& kind, const QString& cod
     // program may have entered business since the caller looked.
     if (partnerHasBusiness(session, kind, code))
         return false;
-    const QString cashWhere = QStringLiteral("ghs_sn=? and gl_djh like ?");
-    const Params cashParams { code, kind.cashPrefix + QLatin1Char('%') };
-    const Rows accounts = db.rows(
-        QStringLiteral("select xj_kmmc,min(xj_rq) as rq from qmv_xjyh where %1 group by xj_kmmc").arg(cashWhere),
-        cashParams);
+    // No balance replay follows, neither of the party ledger nor of the cash
+    // accounts: the later rows keep their running balances.
     db.exec(QStringLiteral("delete from %1 where %2=?").arg(kind.table, kind.col("sn")), { code });
     db.exec(QStringLiteral("delete from qmv_ysyfk_dj where k_type=? and k_ghskh=?"), { kind.ledgerType, code });
     db.exec(QStringLiteral("delete from qmv_ysyfk where k_type=? and k_ghskh=?"), { kind.ledgerType, code });
-    db.exec(QStringLiteral("delete from qmv_xjyh where %1").arg(cashWhere), cashParams);
-    for (int i = 0; i < accounts.size(); ++i)
-        recalcXjyhLjje(session, accounts.text(i, QStringLiteral("xj_kmmc")), accounts.text(i, QStringLiteral("rq")));
+    db.exec(QStringLiteral("delete from qmv_xjyh where ghs_sn=? and gl_djh like ?"),
+        { code, kind.cashPrefix + QLatin1Char('%') });
     tx.commit();
     return true;
 }

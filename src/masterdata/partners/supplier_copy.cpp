@@ -26,8 +26,7 @@ QString copyCustomerToSupplier(Session& session, Prompt& prompt, qint64 customer
         return {};
     auto t = [&](const char* c) { return kh.text(0, QString::fromUtf8(c)); };
     const QString name = t("kh_name");
-    if (!db.value(QStringLiteral("select ghs_name from qmv_ghsxx where ghs_name=? collate binary"), { name })
-             .isEmpty()) {
+    if (!db.value(QStringLiteral("select ghs_name from qmv_ghsxx where ghs_name=?"), { name }).isEmpty()) {
         prompt.info(QStringLiteral("供货商已经存在！"));
         return {};
     }

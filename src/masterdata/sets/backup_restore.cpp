@@ -20,6 +20,11 @@ const QStringList& BackupRestore::dayItems()
     return items;
 }
 
+QString BackupRestore::restoreFileFilter()
+{
+    return QStringLiteral("(*.dat);;(*.*)");
+}
+
 int BackupRestore::timerIntervalMs(const BackupOptions& o)
 {
     return o.autoBackup ? qBound(1, o.hours, 24) * 3600000 : 0;

@@ -28,6 +28,8 @@ public:
     { }
 
     static const QStringList& dayItems(); // 5, 7, 10, 15
+    // The restore page's file chooser: "(*.dat)" and "(*.*)".
+    static QString restoreFileFilter();
     // The automatic-backup interval the options ask for; 0 without one.
     static int timerIntervalMs(const BackupOptions& o);
 

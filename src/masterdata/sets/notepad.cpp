@@ -13,7 +13,7 @@ QString Notepad::load()
 void Notepad::save(const QString& text)
 {
     Db& db = session_.db();
-    const QString stored = text.trimmed().isEmpty() ? kNotepadEmpty : text;
+    const QString stored = text.isEmpty() ? kNotepadEmpty : text;
     Transaction tr(db);
     const QString id = db.value(QStringLiteral("select id from qmv_bqjl order by id limit 1"));
     if (id.isEmpty())
@@ -28,7 +28,9 @@ int Notepad::find(const QString& plain, const QString& word)
     const QString w = word.trimmed();
     if (w.isEmpty() || plain.size() < 2)
         return -1;
-    return int(plain.indexOf(w, 1));
+    // Latin letters match without case, as the memo's own find does when it
+    // is given no options.
+    return int(plain.indexOf(w, 1, Qt::CaseInsensitive));
 }
 
 } // namespace kav

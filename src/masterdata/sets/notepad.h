@@ -16,12 +16,14 @@ public:
 
     // The stored memo ("" when the table is empty).
     QString load();
-    // Closing after a change: an empty memo is stored as "无内容"; the first
+    // Closing after a change: an empty memo (no character at all, blanks
+    // being characters) is stored as "无内容"; the first
     // save into an empty table adds the row.
     void save(const QString& text);
 
     // Where the find command finds `word` in `plain`: from the second
-    // character on, -1 when it does not occur there.
+    // character on, Latin letters without case, -1 when it does not occur
+    // there.
     static int find(const QString& plain, const QString& word);
 
 private:

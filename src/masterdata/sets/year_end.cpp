@@ -94,7 +94,8 @@ const DocumentTables kDocuments[] = {
     { "qmv_cgd", "j_jhrq", { "qmv_cgsp" } },
     { "qmv_xsd", "ls_xsrq", { "qmv_xssp" } },
     { "qmv_tempspbd", "t_rq", {} },
-    // Repair orders are dated by their intake.
+    // Repair orders are dated by their intake, wx_wxrq: the table has no sale
+    // date column, and a delete by one would fail and stop the settlement.
     { "qmv_wxd", "wx_wxrq", { "qmv_wxsp" } },
     { "qmv_bmlyd", "ly_rq", { "qmv_bmlysp" } },
     { "qmv_fcwxd", "wx_rq", {} },

@@ -195,6 +195,9 @@ bool PasswordChange::change(const QString& current, const QString& newPwd, const
         return false;
     }
     Db& db = s_.db();
+    // Found by the operator's code, not by the name he logged in with: after
+    // he renamed himself in this run, a lookup by that name finds no row, so
+    // a right password would be called wrong and nothing would be changed.
     const Rows r = db.rows(QStringLiteral("select id,a_pwd from qmv_admin where a_sn=?"), { s_.login.a_sn });
     if (r.empty() || !checkPassword(current, r.text(0, 1))) {
         prompt_.info(QStringLiteral("当前密码错误，不能修改密码！"));

@@ -41,8 +41,6 @@ TEST_F(PartnerListTest, DeleteIsRefusedWhileAnyDocumentNamesTheCustomer)
         { "insert into qmv_posxsd (gl_djh,kh_sn) values ('XS2',?)" },
         { "insert into qmv_wxd (gl_djh,kh_sn) values ('WX1',?)" },
         { "insert into qmv_pzzc (gl_djh,kh_sn) values ('XS3',?)" },
-        { "insert into qmv_ysyfk_dj (gl_djh,k_type,k_ghskh,k_djtxt) values ('SK1','kh',?,'收款')" },
-        { "insert into qmv_ysyfk (gl_djh,k_type,k_ghskh,k_djtxt) values ('YS1','kh',?,'应收款')" },
     };
     for (const Case& c : cases) {
         const QString code = addCustomer(QStringLiteral("客户"), 100);
@@ -70,7 +68,7 @@ TEST_F(PartnerListTest, DeleteIsRefusedWhileAnyDocumentNamesTheCustomer)
     EXPECT_EQ(prompt.texts(), QStringList { "您确定要删除当前客户吗！" });
 }
 
-TEST_F(PartnerListTest, AllowedDeleteRemovesLedgerRowsAndReplaysTheCashAccounts)
+TEST_F(PartnerListTest, AllowedDeleteRemovesLedgerRowsAndLeavesTheCashBalances)
 {
     const QString code = addCustomer(QStringLiteral("张三"), 1500);
     // A receipt left in the cash journal between two other movements of the account.
@@ -84,8 +82,53 @@ TEST_F(PartnerListTest, AllowedDeleteRemovesLedgerRowsAndReplaysTheCashAccounts)
     EXPECT_EQ(value("select count(*) from qmv_khxx where kh_sn=?", { code }), "0");
     EXPECT_EQ(value("select count(*) from qmv_ysyfk where k_ghskh=? and k_type='kh'", { code }), "0");
     EXPECT_EQ(value("select count(*) from qmv_ysyfk_dj where k_ghskh=? and k_type='kh'", { code }), "0");
+    // No replay: the later movement keeps its running balance.
     EXPECT_EQ(rowsText("select gl_djh,xj_ljje from qmv_xjyh where xj_kmmc='工行帐号' and gl_djh<>'' order by id"),
-        "XS1/100,XS2/110");
+        "XS1/100,XS2/160");
+}
+
+// Registrations, ledger rows and the cash rows of payments or receipts are no
+// business that keeps a party: they go with it.
+TEST_F(PartnerListTest, APartyWithOnlyPaymentsOrRegistrationsIsDeletedWithThem)
+{
+    struct Case {
+        const kav::PartnerKind& kind;
+        const char* type;
+        const char* cash; // its payment or receipt number
+        const char* question;
+    } cases[] = {
+        { kav::customerKind(), "kh", "SK26030410001", "您确定要删除当前客户吗！" },
+        { kav::supplierKind(), "ghs", "FK26030410001", "您确定要删除当前供货商吗！" },
+    };
+    for (const Case& c : cases) {
+        const QString code = c.kind.isCustomer() ? addCustomer(QStringLiteral("客户甲"), 200)
+                                                 : addSupplier(QStringLiteral("供方甲"), 200);
+        db().exec("insert into qmv_ysyfk_dj (gl_djh,k_type,k_ghskh,k_djtxt,k_rq) values (?,?,?,'付款','2026-03-04')",
+            { c.cash, c.type, code });
+        db().exec("insert into qmv_ysyfk (gl_djh,k_type,k_ghskh,k_djtxt,k_rq,k_ljje) "
+                  "values (?,?,?,'付款','2026-03-04',150)",
+            { c.cash, c.type, code });
+        db().exec("insert into qmv_ysyfk (gl_djh,k_type,k_ghskh,k_djtxt,k_rq,k_ljje) "
+                  "values ('YS26030410009',?,?,'应收款','2026-03-04',180)",
+            { c.type, code });
+        db().exec("insert into qmv_xjyh (xj_rq,gl_djh,xj_je,xj_ljje,xj_chk,xj_kmmc,ghs_sn) "
+                  "values ('2026-03-04',?,50,50,'1','现金',?)",
+            { c.cash, code });
+        prompt.clear();
+        kav::PartnerList list(s(), prompt, c.kind);
+        EXPECT_TRUE(list.deletePartner(code)) << c.type;
+        EXPECT_EQ(prompt.texts(), QStringList { QString::fromUtf8(c.question) }) << c.type;
+        EXPECT_EQ(
+            value(QStringLiteral("select count(*) from %1 where %2=?").arg(c.kind.table, c.kind.col("sn")), { code }),
+            "0")
+            << c.type;
+        for (const char* t : { "qmv_ysyfk", "qmv_ysyfk_dj" })
+            EXPECT_EQ(
+                value(QStringLiteral("select count(*) from %1 where k_type=? and k_ghskh=?").arg(t), { c.type, code }),
+                "0")
+                << c.type << t;
+        EXPECT_EQ(value("select count(*) from qmv_xjyh where gl_djh=?", { c.cash }), "0") << c.type;
+    }
 }
 
 // A document entered by another copy of the program while the question is
@@ -109,7 +152,7 @@ TEST_F(PartnerListTest, SupplierDeleteFollowsTheSameRules)
     for (const char* sql : { "insert into qmv_jhd (gl_djh,ghs_sn) values ('CJ1',?)",
              "insert into qmv_thd (gl_djh,ghs_sn) values ('CT1',?)",
              "insert into qmv_cgd (gl_djh,ghs_sn) values ('CD1',?)",
-             "insert into qmv_ysyfk_dj (gl_djh,k_type,k_ghskh,k_djtxt) values ('FK1','ghs',?,'付款')" }) {
+             "insert into qmv_rkd (gl_djh,ghs_sn) values ('RK1',?)" }) {
         const QString code = addSupplier(QStringLiteral("供方"));
         db().exec(sql, { code });
         prompt.clear();
@@ -258,6 +301,24 @@ TEST_F(PartnerListTest, CustomerCopiedIntoTheSuppliers)
         "100002/华联/HL/零售客户/0/False/False");
     EXPECT_TRUE(kav::copyCustomerToSupplier(s(), prompt, id).isEmpty());
     EXPECT_EQ(prompt.last(), "供货商已经存在！");
+
+    // The name is compared as the database compares names: Latin letters
+    // without case; a name that only contains it is another name.
+    addSupplier(QStringLiteral("ABC商行"));
+    struct Case {
+        const char* customer;
+        bool copied;
+    } cases[] = { { "ABC商行", false }, { "abc商行", false }, { "AbC商行", false }, { "ABC商行二", true } };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString kh = QString::number(200001 + n++);
+        db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,ck_sn) values (?,?,0,'-1')",
+            { kh, QString::fromUtf8(c.customer) });
+        const qint64 khId = value("select id from qmv_khxx where kh_sn=?", { kh }).toLongLong();
+        prompt.clear();
+        EXPECT_EQ(!kav::copyCustomerToSupplier(s(), prompt, khId).isEmpty(), c.copied) << c.customer;
+        EXPECT_EQ(prompt.texts().isEmpty(), c.copied) << c.customer;
+    }
 }
 
 } // namespace

@@ -55,6 +55,14 @@ protected:
     };
 };
 
+// The restore page's chooser offers the two filters of the window: the
+// backup files and every file.
+TEST_F(BackupRestoreTest, TheRestoreChooserOffersBackupFilesAndEveryFile)
+{
+    EXPECT_EQ(kav::BackupRestore::restoreFileFilter().split(QStringLiteral(";;")),
+        QStringList({ QStringLiteral("(*.dat)"), QStringLiteral("(*.*)") }));
+}
+
 TEST_F(BackupRestoreTest, SettingsAreStoredAndTheCopyIsMadeInTheChosenFolder)
 {
     // The window shows what is stored: nothing on a fresh set, and a row

@@ -38,8 +38,11 @@ TEST_F(SystemTools, NotepadKeepsOneMemo)
     EXPECT_EQ(n.load(), "");
     n.save("abc");
     EXPECT_EQ(kav::Notepad(session()).load(), "abc");
-    n.save("  ");
+    n.save("");
     EXPECT_EQ(n.load(), kav::kNotepadEmpty);
+    // Blanks are text: only a memo without any character is stored as empty.
+    n.save("  ");
+    EXPECT_EQ(n.load(), "  ");
     EXPECT_EQ(value("select count(*) from qmv_bqjl"), "1");
 
     struct Case {
@@ -47,7 +50,9 @@ TEST_F(SystemTools, NotepadKeepsOneMemo)
         const char* word;
         int at;
     } cases[]
-        = { { "word and word", "word", 9 }, { "word only", "word", -1 }, { "a word", " word ", 2 }, { "abc", "", -1 } };
+        = { { "word and word", "word", 9 }, { "word only", "word", -1 }, { "a word", " word ", 2 }, { "abc", "", -1 },
+              // Latin letters match without case.
+              { "Word and WORD", "word", 9 }, { "xAbc", "aBC", 1 }, { "ABC", "abc", -1 } };
     for (const Case& c : cases)
         EXPECT_EQ(kav::Notepad::find(c.text, c.word), c.at) << c.text;
 }

@@ -83,10 +83,8 @@ TF_Qcjz::TF_Qcjz(Session& session, QWidget* parent, Prompt* prompt)
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70),
         GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 45),
         GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 70).formatted(cellFormat(setSlColFormat(nf))),
-        // Cost prices are for operators with the right to see them.
-        GridColumn(QStringLiteral("kc_cbj"), QStringLiteral("成本价"), 70)
-            .formatted(cellFormat(setJeColFormat(nf)))
-            .allow(session.settings.canSeeCbj) });
+        // The window checks no rights: the cost shows to every operator it opens for.
+        GridColumn(QStringLiteral("kc_cbj"), QStringLiteral("成本价"), 70).formatted(cellFormat(setJeColFormat(nf))) });
     gridStock->setRedRows([](const GridRowView& r) { return !r.raw(QStringLiteral("ggsn")).isNull(); }, kBusiness);
     auto* stockLay = new QVBoxLayout(gbStock);
     stockLay->addWidget(gridStock, 1);

@@ -85,8 +85,8 @@ TF_Backup::TF_Backup(Session& session, QWidget* parent, Prompt* prompt)
     auto* restorePage = new QWidget;
     tPath1 = new QLineEdit;
     btnPath1 = button(QStringLiteral("..."), [this] {
-        const QString file = QFileDialog::getOpenFileName(
-            this, QString(), QString(), QStringLiteral("备份文件 (*.dat *.DAT);;所有文件 (*)"));
+        const QString file
+            = QFileDialog::getOpenFileName(this, QString(), QString(), BackupRestore::restoreFileFilter());
         if (!file.isEmpty())
             tPath1->setText(QDir::toNativeSeparators(file));
     });

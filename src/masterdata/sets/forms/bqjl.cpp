@@ -163,7 +163,7 @@ void TF_Bqjl::done(int r)
 {
     // Only a changed memo is written.
     if (bqNote->document()->isModified()) {
-        logic_.save(bqNote->toPlainText().trimmed().isEmpty() ? QString() : bqNote->toHtml());
+        logic_.save(bqNote->toPlainText().isEmpty() ? QString() : bqNote->toHtml());
         bqNote->document()->setModified(false);
     }
     ModalDialog::done(r);
