@@ -87,13 +87,12 @@ void changeOpeningAmount(Session& session, const PartnerKind& kind, const QStrin
     tx.commit();
 }
 
-// The delete as designed refuses a customer only for sales bills and
-// point-of-sale bills (a supplier for its receipts), and then deletes the
-// party's registrations, ledger rows and cash rows without replaying any
-// balance: a party named by an order, a return or a payment would leave those
-// documents pointing at nobody and every later cash row with a running
-// balance that still counts the deleted money. A party stays while any
-// document or any ledger row other than its opening entry names it.
+// A party stays while any document names it: the delete as designed looks
+// only at sales bills and point-of-sale bills (a supplier at its receipts),
+// and a party named by an order, a return or a stock-in document would leave
+// that document pointing at nobody, gone from every list that joins the party.
+// Its registrations, ledger rows and the cash rows of its payments or
+// receipts are no such business: they are deleted with it.
 bool partnerHasBusiness(Session& session, const PartnerKind& kind, const QString& code)
 {
     // Only documents count: the party's registrations, ledger rows and cash
@@ -133,13 +132,21 @@ bool removePartner(Session& session, const PartnerKind& kind, const QString& cod
     // program may have entered business since the caller looked.
     if (partnerHasBusiness(session, kind, code))
         return false;
-    // No balance replay follows, neither of the party ledger nor of the cash
-    // accounts: the later rows keep their running balances.
+    // The delete as designed removes the party's cash rows and replays
+    // nothing: every later row of those cash accounts would keep a running
+    // balance that still counts the deleted money. The accounts are replayed
+    // from the first deleted row on.
+    const QString cashWhere = QStringLiteral("ghs_sn=? and gl_djh like ?");
+    const Params cashParams { code, kind.cashPrefix + QLatin1Char('%') };
+    const Rows accounts = db.rows(
+        QStringLiteral("select xj_kmmc,min(xj_rq) as rq from qmv_xjyh where %1 group by xj_kmmc").arg(cashWhere),
+        cashParams);
     db.exec(QStringLiteral("delete from %1 where %2=?").arg(kind.table, kind.col("sn")), { code });
     db.exec(QStringLiteral("delete from qmv_ysyfk_dj where k_type=? and k_ghskh=?"), { kind.ledgerType, code });
     db.exec(QStringLiteral("delete from qmv_ysyfk where k_type=? and k_ghskh=?"), { kind.ledgerType, code });
-    db.exec(QStringLiteral("delete from qmv_xjyh where ghs_sn=? and gl_djh like ?"),
-        { code, kind.cashPrefix + QLatin1Char('%') });
+    db.exec(QStringLiteral("delete from qmv_xjyh where %1").arg(cashWhere), cashParams);
+    for (int i = 0; i < accounts.size(); ++i)
+        recalcXjyhLjje(session, accounts.text(i, QStringLiteral("xj_kmmc")), accounts.text(i, QStringLiteral("rq")));
     tx.commit();
     return true;
 }

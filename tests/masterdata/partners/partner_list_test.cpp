@@ -68,7 +68,7 @@ TEST_F(PartnerListTest, DeleteIsRefusedWhileAnyDocumentNamesTheCustomer)
     EXPECT_EQ(prompt.texts(), QStringList { "您确定要删除当前客户吗！" });
 }
 
-TEST_F(PartnerListTest, AllowedDeleteRemovesLedgerRowsAndLeavesTheCashBalances)
+TEST_F(PartnerListTest, AllowedDeleteRemovesLedgerRowsAndReplaysTheCashAccounts)
 {
     const QString code = addCustomer(QStringLiteral("张三"), 1500);
     // A receipt left in the cash journal between two other movements of the account.
@@ -82,9 +82,9 @@ TEST_F(PartnerListTest, AllowedDeleteRemovesLedgerRowsAndLeavesTheCashBalances)
     EXPECT_EQ(value("select count(*) from qmv_khxx where kh_sn=?", { code }), "0");
     EXPECT_EQ(value("select count(*) from qmv_ysyfk where k_ghskh=? and k_type='kh'", { code }), "0");
     EXPECT_EQ(value("select count(*) from qmv_ysyfk_dj where k_ghskh=? and k_type='kh'", { code }), "0");
-    // No replay: the later movement keeps its running balance.
+    // The later movement no longer counts the deleted receipt.
     EXPECT_EQ(rowsText("select gl_djh,xj_ljje from qmv_xjyh where xj_kmmc='工行帐号' and gl_djh<>'' order by id"),
-        "XS1/100,XS2/160");
+        "XS1/100,XS2/110");
 }
 
 // Registrations, ledger rows and the cash rows of payments or receipts are no
