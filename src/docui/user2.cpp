@@ -114,11 +114,9 @@ void TF_User2::btnModiClick()
 
 void TF_User2::btnOKClick()
 {
-    if (grid->rowCount() == 0) {
-        reject();
-        return;
-    }
-    chosen_ = grid->currentText(QStringLiteral("u_name"));
+    // An empty list chooses nobody: the opener's list is refilled all the
+    // same, with nothing selected.
+    chosen_ = grid->rowCount() == 0 ? QString() : grid->currentText(QStringLiteral("u_name"));
     const HandlerPicker::Refill r = picker_.choose(session_.dlg.callerForm, chosen_, session_.dlg.curKhSn);
     QComboBox* comUser = parentWidget() ? parentWidget()->findChild<QComboBox*>(QStringLiteral("comUser")) : nullptr;
     if (r.applies && comUser) {

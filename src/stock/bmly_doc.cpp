@@ -562,6 +562,8 @@ PostingKind departmentPosting(const QString& code, bool ret)
     PostingKind k = basePostingKind(code, QStringLiteral("qmv_bmlyd"), QStringLiteral("qmv_bmlysp"),
         QStringLiteral("ly_"), QStringLiteral("ly_rq"));
     k.dateChange = DateChange::WithPlaces;
+    // Stock is held in base units: compared in the lines' own unit, two boxes
+    // of twelve would pass against ten pieces in stock.
     k.shortageQty = QStringLiteral("ly_zsl");
     const QString sign = ret ? QStringLiteral("-") : QString();
     const QString price = QStringLiteral("b.ly_dj/coalesce(nullif(b.g_zhxs,0),1)");

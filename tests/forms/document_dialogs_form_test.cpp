@@ -170,6 +170,18 @@ TEST_F(DocumentDialogsFormTest, HandlerPickerRefillsTheOpenersCombo)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(comUser->count(), 2); // 默认员工, 采购员
     EXPECT_EQ(comUser->currentText(), QStringLiteral("采购员"));
+
+    // Nobody found: OK refills the opener's list and selects nobody.
+    comUser->clear();
+    comUser->addItem(QStringLiteral("采购员"));
+    kav::TF_User2 none(s(), &opener, &prompt);
+    none.show();
+    none.tKey->setText(QStringLiteral("无此人"));
+    ASSERT_EQ(none.grid->rowCount(), 0);
+    none.btnOKClick();
+    EXPECT_EQ(none.result(), QDialog::Accepted);
+    EXPECT_EQ(comUser->count(), 2);
+    EXPECT_EQ(comUser->currentIndex(), -1);
 }
 
 TEST_F(DocumentDialogsFormTest, RemarkDialogWritesTheChosenPresetIntoTheNote)

@@ -25,6 +25,14 @@ language sql immutable parallel safe as $$
               else pg_catalog.round(x::text::numeric + 0.000000001, least(d, 15))::float8 end
 $$;
 
+-- A computed product or quotient, rounded as it stands (no 8-decimal amount first).
+create or replace function roundcomputed(x float8, d int) returns float8
+language sql immutable parallel safe as $$
+  select case when x is null then null
+              when x = 'NaN'::float8 or abs(x) >= 9007199254740992 then x
+              else pg_catalog.round(x::text::numeric + 0.000000001, least(greatest(d, 0), 15))::float8 end
+$$;
+
 create or replace function round(x float8, d int) returns float8
 language sql immutable parallel safe as $$
   select case when x is null then null

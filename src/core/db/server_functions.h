@@ -6,7 +6,7 @@ namespace kav {
 
 // The version of the functions below; a server database whose
 // kav_functions_version() is older gets them again when it is opened.
-constexpr int kServerFunctionsVersion = 2;
+constexpr int kServerFunctionsVersion = 3;
 
 // The script that makes a server database speak the program's SQL: the
 // citext extension (text compared without case), the yes/no domain, and the

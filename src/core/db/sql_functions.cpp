@@ -78,6 +78,19 @@ void fnRoundTo(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_double(ctx, roundTo(argNumber(argv[0]), d));
 }
 
+// A computed product or quotient (an average, a price from an amount) rounded
+// as it stands: roundto() would first take it as an 8-decimal amount, and a
+// quotient lying just below a half would then round up.
+void fnRoundComputed(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int d = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    sqlite3_result_double(ctx, roundComputed(argNumber(argv[0]), d));
+}
+
 void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (isNull(argv[0])) {
@@ -321,6 +334,7 @@ struct Fn {
 const Fn kFunctions[] = {
     { "roundto", 2, fnRoundTo, true },
     { "roundto", 1, fnRoundTo, true },
+    { "roundcomputed", 2, fnRoundComputed, true },
     { "round", 2, fnRound, true },
     { "round", 1, fnRound, true },
     { "numeric8", 1, fnNumeric8, true },

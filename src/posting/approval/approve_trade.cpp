@@ -98,7 +98,9 @@ QList<QPair<QString, QString>> ledgerColumns(const TradeKind& k)
         c << qMakePair(QStringLiteral("g_name"), QStringLiteral("g.g_name"))
           << qMakePair(QStringLiteral("gl_lr"), QStringLiteral("%1zcb-%1je").arg(l));
     } else {
-        // A gift line keeps its gift mark in the ledger's goods name.
+        // A gift line keeps its gift mark in the ledger's goods name. A line
+        // without a barcode note or gift mark adds nothing: joined as they
+        // stand, an empty (NULL) one would blank the whole name.
         c << qMakePair(QStringLiteral("g_name"), QStringLiteral("g.g_name||coalesce(b.g_tmbz,'')||coalesce(b.t_zp,'')"))
           << qMakePair(QStringLiteral("gl_lr"), QStringLiteral("%1je-%1zcb").arg(l))
           << qMakePair(QStringLiteral("id2"), QStringLiteral("b.id2"))

@@ -133,11 +133,12 @@ void postTurn(Session& s, const TradeKind& k, const std::vector<Move>& moves, co
     // (updateGoodsAverage): weighted by book quantity; the row's price where
     // no warehouse holds a book quantity (-1). The weighted average is never
     // negative, so a negative average can only be that price again.
-    db.exec(QStringLiteral("update qmv_goods set g_pjjj=coalesce(numeric8(nullif((select "
-                           "iif(round(sum(k.kc_zsl),8)<>0,abs(roundto(sum(k.kc_cbj*k.kc_zsl)/sum(k.kc_zsl),?)),-1) "
-                           "from qmv_kcsp k where k.g_sn=qmv_goods.g_sn),-1)),cast(v.column2 as real)) "
-                           "from (values %1) as v where qmv_goods.id=cast(v.column1 as bigint)")
-                .arg(marks(goodsCount, QStringLiteral("(?,?)"))),
+    db.exec(
+        QStringLiteral("update qmv_goods set g_pjjj=coalesce(numeric8(nullif((select "
+                       "iif(round(sum(k.kc_zsl),8)<>0,abs(roundcomputed(sum(k.kc_cbj*k.kc_zsl)/sum(k.kc_zsl),?)),-1) "
+                       "from qmv_kcsp k where k.g_sn=qmv_goods.g_sn),-1)),cast(v.column2 as real)) "
+                       "from (values %1) as v where qmv_goods.id=cast(v.column1 as bigint)")
+            .arg(marks(goodsCount, QStringLiteral("(?,?)"))),
         averaged);
 }
 

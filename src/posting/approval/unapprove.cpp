@@ -134,6 +134,10 @@ UnapproveResult run(Session& s, Prompt& p, const Kind& k, const QString& djh, co
     // another approval (its approver decides who may take it back).
     if (now.integer(0, "id") != head.integer(0, "id") || current.approver != doc.approver)
         return UnapproveResult::NotApproved;
+    // The log row and the removal of a pending duplicate come with the
+    // reversal, after every question: written before a stock question that is
+    // then refused or answered No, the log would record the cancellation of a
+    // document that stays approved, and a refused action would change data.
     saveLog(s, k.logText.arg(djh));
     db.exec(QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(k.header, k.status), { djh });
     k.reverse(s, current, keep);

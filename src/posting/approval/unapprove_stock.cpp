@@ -24,7 +24,9 @@ void deleteLedger(Db& db, const QString& djh)
     db.exec(QStringLiteral("delete from qmv_goodslist where gl_djh=?"), { djh });
 }
 
-// The cost difference booked by the approval.
+// The cost difference booked by the approval, found by its number: a search
+// of the notes for the number would also delete another document's expense
+// rows whose note happens to name it.
 void deleteCostEntry(Db& db, const QString& djh)
 {
     db.exec(QStringLiteral("delete from qmv_yyfy where gl_djh=?"), { djh });
@@ -128,18 +130,22 @@ Check stockQuestionAt(const QString& kind, const QString& warehouseCol)
     };
 }
 
-// Whatever the later row's date: a back-dated movement would otherwise be
-// overwritten by the restored book quantities.
+// A row entered after the stocktake's own rows blocks whatever its date: a
+// back-dated movement would otherwise be overwritten by the restored book
+// quantities. A stocktake that booked no row (every count equal to the book)
+// is blocked by any row of a counted goods dated on or after it.
 Step laterBusiness(Session& s, Prompt& p, const Doc& d)
 {
     Db& db = s.db();
     const QString last
         = db.value(QStringLiteral("select id from qmv_goodslist where gl_djh=? order by id desc limit 1"), { d.djh });
-    if (last.isEmpty())
-        return Step::Go; // nothing was booked, so nothing is restored
-    const QString later
-        = db.value(QStringLiteral("select gl_djh from qmv_goodslist where ck_sn=? and id>? and g_sn in "
-                                  "(select distinct g_sn from qmv_kcpdsp where gl_djh=?) order by id limit 1"),
+    const QString counted = QStringLiteral(" and g_sn in (select distinct g_sn from qmv_kcpdsp where gl_djh=?)");
+    const QString later = last.isEmpty()
+        ? db.value(QStringLiteral("select gl_djh from qmv_goodslist where ck_sn=? and gl_kdrq>=? and id>0") + counted
+                + QStringLiteral(" order by id limit 1"),
+            { d.warehouse, d.date, d.djh })
+        : db.value(QStringLiteral("select gl_djh from qmv_goodslist where ck_sn=? and id>?") + counted
+                + QStringLiteral(" order by id limit 1"),
             { d.warehouse, last.toLongLong(), d.djh });
     if (later.isEmpty())
         return Step::Go;

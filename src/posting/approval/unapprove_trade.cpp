@@ -42,6 +42,10 @@ Check blockedBy(const QString& sql, const QString& text)
 // receipts and payments registered against the document, with everything
 // their approval posted. A date change (keepApproved) leaves those alone: the
 // money was received or paid all the same, and the document is posted again.
+// Rows are found by the number they were posted under, not by a note that
+// mentions it: a note search also deletes another document's cash or expense
+// rows whose note happens to name this number, and leaves behind the
+// rounding-off rows of the receipts registered against it.
 void removeTradePosting(Session& s, const Doc& d, const QString& partyType, bool expenses, bool keepApproved)
 {
     Db& db = s.db();
@@ -118,6 +122,10 @@ void posRecordBack(Session& s, const Doc& d, MemberShareBack mode)
 void reverseTrade(Session& s, const trade::TradeKind& k, const Doc& d, bool keep)
 {
     Db& db = s.db();
+    // The rows the approval moved stock by, and only those: a return moves
+    // the pseudo goods' stock like any goods, so it is moved back too; left
+    // out, every approval and cancellation of a return with a rounding line
+    // would leave the pseudo goods' stock, total and average changed.
     const Rows rows = trade::stockRows(db, k, d.djh);
     for (int i = 0; i < rows.size(); ++i) {
         const QString g = rows.text(i, "g_sn");

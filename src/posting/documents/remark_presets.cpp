@@ -31,14 +31,13 @@ bool RemarkPresets::save(const QString& text, qint64 currentId)
         prompt_.info(QStringLiteral("备注信息必须填写！"));
         return false;
     }
-    // Compared as stored, so a text that cleans to an existing preset counts
-    // as that preset.
+    // The text as typed is compared with the presets; it is stored cleaned.
     const QString stored = toSafeText(t).left(kMaxLength);
     Db& db = s_.db();
     const bool modify = currentId > 0;
     const QString dup = modify
-        ? db.value(QStringLiteral("select dj_name from qmv_djbz where dj_name=? and id<>?"), { stored, currentId })
-        : db.value(QStringLiteral("select dj_name from qmv_djbz where dj_name=?"), { stored });
+        ? db.value(QStringLiteral("select dj_name from qmv_djbz where dj_name=? and id<>?"), { t, currentId })
+        : db.value(QStringLiteral("select dj_name from qmv_djbz where dj_name=?"), { t });
     if (!dup.isEmpty()) {
         prompt_.info(QStringLiteral("备注信息不能重复！"));
         return false;

@@ -142,10 +142,10 @@ private:
     {
         Params p { decimals_ };
         p.insert(p.end(), scopeParams.begin(), scopeParams.end());
-        db_.exec(QStringLiteral("update %1 set %2=roundto(%3,?) where %4")
+        db_.exec(QStringLiteral("update %1 set %2=roundcomputed(%3,?) where %4")
                      .arg(k_.lines, col("taxdj"), k_.taxPrice, priceScope),
             p);
-        db_.exec(QStringLiteral("update %1 set %2=roundto(%3/(1+%4/100),?) where %5")
+        db_.exec(QStringLiteral("update %1 set %2=roundcomputed(%3/(1+%4/100),?) where %5")
                      .arg(k_.lines, col("dj"), col("taxdj"), col("tax"), priceScope),
             p);
         db_.exec(QStringLiteral("update %1 set %2=numeric8(%3*%4),%5=numeric8(%6-%3*%4) where %7")

@@ -20,12 +20,16 @@ std::function<void(Db&, const PostingSettings&, const RevaluedLine&)> LedgerRowK
     };
 }
 
+// Per line unit and per line: writing the base-unit average and the row's
+// cost into every line of the goods as they stand would put a price per piece
+// on a line in boxes, give two lines of one goods the cost of one row each,
+// and store a return's cost negative on lines that hold it positive.
 std::function<void(Db&, const PostingSettings&, const RevaluedLine&)> LedgerRowKind::salesLineCost(
     const QString& lineTable, const QString& prefix, const QString& baseCostCol)
 {
     const QString sql
-        = QStringLiteral("update %1 set %2cbj=roundto(?*coalesce(nullif(g_zhxs,0),1),?)%3,"
-                         "%2zcb=roundto(?*coalesce(%2zsl,?),?) where g_sn=? and gl_djh=?")
+        = QStringLiteral("update %1 set %2cbj=roundcomputed(?*coalesce(nullif(g_zhxs,0),1),?)%3,"
+                         "%2zcb=roundcomputed(?*coalesce(%2zsl,?),?) where g_sn=? and gl_djh=?")
               .arg(lineTable, prefix, baseCostCol.isEmpty() ? QString() : QStringLiteral(",%1=?").arg(baseCostCol));
     const bool baseCost = !baseCostCol.isEmpty();
     return [sql, baseCost](Db& db, const PostingSettings& ps, const RevaluedLine& l) {

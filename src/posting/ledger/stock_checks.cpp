@@ -20,6 +20,11 @@ QString getKcbzMsg(Session& session, const QString& djh, const QString& warehous
     const PostingKind* k = findPostingKind(kind);
     if (!k || k->shortageQty.isEmpty())
         return QString();
+    // A goods item without a stock row in the warehouse has nothing in stock
+    // there and is reported like any other: joined only to the stock rows
+    // there are, the check would pass it, and a sale of goods never held in
+    // the warehouse would go through as "enough in stock" while negative
+    // stock is not allowed.
     const QString goods = session.db().value(
         QStringLiteral(
             "select a.g_sn from (select g_sn,round(sum(%1),8) as sl from %2 where gl_djh=? and g_sn<>'00000000' "

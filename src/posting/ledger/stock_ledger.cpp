@@ -622,7 +622,7 @@ void updateGoodsAverage(Session& session, const QString& goods, double linePrice
     const PostingSettings ps = PostingSettings::from(session);
     Transaction tx(db);
     const QString avg
-        = db.value(QStringLiteral("select iif(round(sum(kc_zsl),8)<>0,abs(roundto(sum(kc_cbj*kc_zsl)/sum(kc_zsl),"
+        = db.value(QStringLiteral("select iif(round(sum(kc_zsl),8)<>0,abs(roundcomputed(sum(kc_cbj*kc_zsl)/sum(kc_zsl),"
                                   "?)),-1) as cbj from qmv_kcsp where g_sn=?"),
             { ps.amountDecimals, goods });
     const double price = generalNumber(linePrice);

@@ -446,5 +446,39 @@ TEST_F(UnapproveTest, StocktakeLaterBusiness)
     EXPECT_EQ(stock("A"), 50);
 }
 
+// A stocktake whose counts all equal the book booked no ledger row; business
+// in a counted goods dated on or after it blocks it all the same, earlier
+// business does not.
+TEST_F(UnapproveTest, StocktakeWithoutRowsIsBlockedByLaterBusiness)
+{
+    struct Case {
+        const char* saleDate;
+        UnapproveResult result;
+    } cases[] = { { "2025-03-06 09:00", UnapproveResult::Refused }, { "2025-03-05 09:00", UnapproveResult::Refused },
+        { "2025-03-04 09:00", UnapproveResult::Done } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saleDate);
+        const QString pd = stockDoc("PD", "2025-03-05 09:00", {},
+            { { { "g_sn", "B" }, { "pd_sl", 20 }, { "kc_sl", 20 }, { "kc_zsl", 20 }, { "pd_dj", 3 },
+                { "pd_zje", 0 } } });
+        ASSERT_EQ(approveStock(pd), ApproveResult::Posted);
+        ASSERT_EQ(text("select count(*) from qmv_goodslist where gl_djh=?", { pd }), "0");
+        const QString x = sale("XS", c.saleDate, { { "B", 5, 1, 1, -1, 3 } }, 5);
+        ASSERT_EQ(checkSpxs(s(), prompt, x), ApproveResult::Posted);
+        EXPECT_EQ(unCheckKcpd(s(), prompt, pd), c.result);
+        if (c.result == UnapproveResult::Refused) {
+            EXPECT_EQ(prompt.last(),
+                "在【2025-03-05 09:00】日期之后盘点商品已发生业务，\r\n\r\n单号为：【" + x + "】，\r\n\r\n该盘点单 "
+                    + pd + " 不能撤销！");
+        }
+        ASSERT_EQ(unCheckSpxs(s(), prompt, x), UnapproveResult::Done);
+        if (c.result == UnapproveResult::Refused) {
+            EXPECT_EQ(unCheckKcpd(s(), prompt, pd), UnapproveResult::Done);
+        }
+        db().exec("delete from qmv_kcpd");
+        db().exec("delete from qmv_kcpdsp");
+    }
+}
+
 } // namespace
 } // namespace kavtest

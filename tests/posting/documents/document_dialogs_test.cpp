@@ -137,8 +137,10 @@ TEST_F(DocumentDialogsTest, RemarkPresetsRefuseEmptyAndRepeatedTexts)
     ASSERT_TRUE(presets.save(QStringLiteral("月结(30天)"), 0));
     EXPECT_FALSE(presets.save(QStringLiteral("送货上门"), 0));
     EXPECT_EQ(prompt.last(), QStringLiteral("备注信息不能重复！"));
-    // A text that cleans to a stored one is the same preset.
+    // The typed text is compared with the stored, cleaned ones: the stored
+    // text is refused, a text that only cleans to it is not.
     EXPECT_FALSE(presets.save(QStringLiteral("月结（30天）"), 0));
+    EXPECT_EQ(prompt.last(), QStringLiteral("备注信息不能重复！"));
 
     const kav::Rows rows = rowsOf(kav::RemarkPresets::presetsQuery());
     ASSERT_EQ(rows.size(), 2);
@@ -147,7 +149,9 @@ TEST_F(DocumentDialogsTest, RemarkPresetsRefuseEmptyAndRepeatedTexts)
     const qint64 first = rows.integer(0, "id");
     // Saving a preset unchanged passes; taking the other's text does not.
     EXPECT_TRUE(presets.save(QStringLiteral("送货上门"), first));
-    EXPECT_FALSE(presets.save(QStringLiteral("月结(30天)"), first));
+    EXPECT_FALSE(presets.save(QStringLiteral("月结（30天）"), first));
+    EXPECT_TRUE(presets.save(QStringLiteral("月结(30天)"), first));
+    EXPECT_EQ(db().value("select dj_name from qmv_djbz where id=?", { first }), QStringLiteral("月结（30天）"));
     EXPECT_TRUE(presets.save(QStringLiteral("自提"), first));
     EXPECT_EQ(db().value("select dj_name from qmv_djbz where id=?", { first }), QStringLiteral("自提"));
 
