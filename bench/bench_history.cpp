@@ -126,7 +126,10 @@ void History::generate(qint64 rows)
     for (int i = 0; i < accounts.size(); ++i)
         kav::recalcXjyhLjje(*session_, accounts.text(i, 0), QStringLiteral("2000-01-01"));
     tx.commit();
-    db.exec(QStringLiteral("analyze"));
+    // The card replay above rewrote every ledger row; a server's own vacuum
+    // would have cleared those old row versions long before anyone reports
+    // on such a history, so the benchmarks start from that state.
+    db.exec(server ? QStringLiteral("vacuum analyze") : QStringLiteral("analyze"));
 }
 
 History& history()

@@ -125,6 +125,12 @@ SqlQuery QmvSummary::run(const QmvFilter& filter, bool periodOnly, bool costMode
 {
     Db& db = s_.db();
     Transaction tx(db);
+    if (db.isServer()) {
+        // One pass over a year of rows: sums held in memory rather than
+        // spilled to disk, and no compiling of expressions that run once.
+        db.exec(QStringLiteral("set local work_mem='64MB'"));
+        db.exec(QStringLiteral("set local jit=off"));
+    }
     db.exec(QStringLiteral("delete from qmv_qmvhz where a_name=?"), { s_.login.a_name });
     writeMovements(filter, costMode);
     writeBalances(filter, periodOnly);
@@ -170,18 +176,26 @@ void QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
         // statement that fills the scratch rows: none of them travels to the
         // PC, and the server groups them by hashing, without a sort. (A NULL
         // amount counts as 0, as it does below.)
+        // The codes and kinds are grouped as plain text: the case-blind
+        // columns compare through a lower-cased copy of each value, which
+        // over a year's rows costs more than the summing itself. The few
+        // sums are then grouped case-blind again by the statement that
+        // fills the scratch rows, as the columns compare.
         const QString sign = QStringLiteral("case when a.gl_sl>0 then 1 when a.gl_sl<0 then -1 else 0 end");
+        const QString goods = QStringLiteral("cast(a.g_sn as text)");
+        const QString warehouse = QStringLiteral("cast(a.ck_sn as text)");
+        const QString kind = QStringLiteral("lower(cast(a.gl_flag as text))");
         SqlQuery moves;
-        moves.sql = QStringLiteral("select a.g_sn as g_sn,a.ck_sn as ck_sn,lower(a.gl_flag) as f,%1 as s,"
+        moves.sql = QStringLiteral("select cast(%2 as citext) as g_sn,cast(%3 as citext) as ck_sn,%4 as f,%1 as s,"
                                    "coalesce(sum(a.gl_sl),0) as sl,coalesce(sum(abs(a.gl_sl)),0) as asl,"
                                    "coalesce(sum(a.gl_je),0) as je,coalesce(sum(abs(a.gl_je)),0) as aje,"
                                    "coalesce(sum(a.gl_zcb),0) as zcb,coalesce(sum(abs(a.gl_zcb)),0) as azcb "
                                    "from qmv_goodslist a where a.gl_kdrq>=? and a.gl_kdrq<=?")
-                        .arg(sign);
+                        .arg(sign, goods, warehouse, kind);
         moves.params = { filter.period.fromText(), filter.period.toText() };
         addWarehouseScope(moves, s_, QStringLiteral("a"), filter.warehouse);
         addSearch(moves, kLedgerKeyFields, cleanSearchKey(filter.key), filter.exact);
-        moves.sql += QStringLiteral(" group by a.g_sn,a.ck_sn,lower(a.gl_flag),%1").arg(sign);
+        moves.sql += QStringLiteral(" group by %2,%3,%4,%1").arg(sign, goods, warehouse, kind);
         fill(QLatin1Char('(') + moves.sql + QStringLiteral(") m"), moves.params);
         return;
     }

@@ -182,6 +182,34 @@ TEST_F(QmvSummaryTest, TheLastRowOfADateTextIsTheOneWithTheHighestId)
     EXPECT_EQ(g3["glkc"], "1");
 }
 
+TEST_F(QmvSummaryTest, CodesDifferingOnlyInLetterCaseAreOneGoodsItemAndWarehouse)
+{
+    // The codes compare without letter case everywhere: a row stored with
+    // "g1" belongs to G1's card and its sums.
+    goods("G4", "商品四");
+    ledger("cj", "CJ4", "2025-03-02 10:00", "G4", "100001", 4, 20, 0, 4, 20);
+    ledger("xs", "XS4", "2025-03-03 10:00", "g4", "100001", 1, 7, 5, 3, 15);
+    kav::QmvSummary summary(s());
+    const kav::SqlQuery q = summary.run(march(), false, false);
+    const kav::Rows r = db().rows(q.sql, q.params);
+    int listed = 0;
+    for (int i = 0; i < r.size(); ++i) {
+        if (r.text(i, "g_sn").toUpper() != "G4")
+            continue;
+        ++listed;
+        EXPECT_EQ(r.number(i, "rksl"), 4);
+        EXPECT_EQ(r.number(i, "cksl"), 1);
+        EXPECT_EQ(r.number(i, "ckzje"), 7);
+        EXPECT_EQ(r.number(i, "glkc"), 3);
+        EXPECT_EQ(r.number(i, "glkczje"), 15);
+    }
+    EXPECT_EQ(listed, 1);
+    // One movement row holds both sides.
+    EXPECT_EQ(db().value("select count(*) from qmv_qmvhz where a_name='admin' and upper(g_sn)='G4' and hz_rksl<>0 "
+                         "and hz_cksl<>0"),
+        "1");
+}
+
 TEST_F(QmvSummaryTest, TheDifferenceShowsOnlyInCostModeWithItsSetting)
 {
     EXPECT_FALSE(kav::QmvSummary::showsDifference(s(), true));

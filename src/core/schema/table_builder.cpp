@@ -102,6 +102,14 @@ void buildTable(Db& db, const TableDef& t, const Placeholders& values)
         // A table that cannot be dropped makes the create below fail with the reason.
     }
     db.exec(createTableStatement(t));
+    // A back-dated posting rewrites the running figures of every later row of
+    // these tables. On a server each rewrite is a new row version; with room
+    // left on the page it stays there and the indexes are not touched.
+    static const QStringList kRewrittenLedgers
+        = { QStringLiteral("qmv_goodslist"), QStringLiteral("qmv_xjyh"), QStringLiteral("qmv_ysyfk"),
+              QStringLiteral("qmv_fpdjb") };
+    if (db.isServer() && kRewrittenLedgers.contains(t.name, Qt::CaseInsensitive))
+        db.exec(QStringLiteral("alter table [%1] set (fillfactor=80)").arg(t.name));
     for (const RowBlock& b : t.blocks) {
         std::vector<const ColumnDef*> cols;
         QStringList names, marks;
