@@ -314,7 +314,11 @@ Reversal departmentReturnReversal(const QString& prefix)
         eachRow(s, d, [](Session& s, const Doc& d, const Row& r) {
             moveStock(s.db(), r.goods, d.warehouse, r.qty);
             moveGoods(s.db(), r.goods, r.qty);
-            // The requisition line's returned quantity falls by what was returned (Q is negative).
+            // The requisition line's returned quantity falls by what was
+            // returned (Q is negative). The ledger's Q is in base units and
+            // the line's returned quantity in its own unit; taken off as it
+            // stands, a return of one box of two pieces would leave the line
+            // at minus one box returned. Q is turned into the line's unit.
             s.db().exec(
                 QStringLiteral("update qmv_bmlysp set ly_hhsl=numeric8(ly_hhsl+(?)/coalesce(nullif(g_zhxs,0),1)) "
                                "where id=(select id2 from qmv_goodslist where id=?)"),
