@@ -90,31 +90,16 @@ void walkValue(sqlite3_context* ctx, int, sqlite3_value** argv)
 const char* const kHas = "kav_bulk_has";
 const char* const kValue = "kav_bulk_value";
 
-// Runs `sql` (its one parameter, when given, bound as text) with the rows
-// of `w` at hand for the functions.
-void runWalk(sqlite3* h, WalkRows* w, const QString& sql, qint64 from, qint64 to, const QByteArray* list)
+// Runs `sql` with the rows of `w` at hand for the functions. The statement
+// text depends on the table and columns only, so the connection keeps it
+// prepared.
+void runWalk(Db& db, WalkRows* w, const QString& sql, const Params& params)
 {
-    sqlite3_stmt* st = nullptr;
-    const QByteArray text = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr);
-    if (rc == SQLITE_OK) {
-        if (list) {
-            sqlite3_bind_text(st, 1, list->constData(), int(list->size()), SQLITE_STATIC);
-        } else {
-            sqlite3_bind_int64(st, 1, from);
-            sqlite3_bind_int64(st, 2, to);
-        }
-        walking = w;
-        rc = sqlite3_step(st);
-        walking = nullptr;
-    }
-    const bool ok = rc == SQLITE_DONE;
-    QString error;
-    if (!ok)
-        error = QString::fromUtf8(sqlite3_errmsg(h));
-    sqlite3_finalize(st);
-    if (!ok)
-        throw DbError(error + QStringLiteral("\nSQL: ") + sql.left(500), rc);
+    struct Walking {
+        explicit Walking(WalkRows* w) { walking = w; }
+        ~Walking() { walking = nullptr; }
+    } on(w);
+    db.exec(sql, params);
 }
 
 } // namespace
@@ -195,7 +180,7 @@ void BulkUpdate::writeRange()
     const QString sql = QStringLiteral("update %1 set %2 where id between ? and ?%3")
                             .arg(table_, set.join(QLatin1Char(',')),
                                 dense ? QString() : QStringLiteral(" and %1(id)").arg(QString::fromUtf8(kHas)));
-    runWalk(db_.handle(), &rows, sql, ids_.front(), ids_.back(), nullptr);
+    runWalk(db_, &rows, sql, { ids_.front(), ids_.back() });
 }
 
 void BulkUpdate::writeSparse()
@@ -216,7 +201,8 @@ void BulkUpdate::writeSparse()
         list += QByteArray::number(ids_[i]);
     }
     list += ']';
-    runWalk(db_.handle(), &rows, sql, 0, 0, &list);
+    // As text: the JSON functions take no blob.
+    runWalk(db_, &rows, sql, { QString::fromUtf8(list) });
 }
 
 void BulkUpdate::writeEach()
