@@ -31,8 +31,9 @@ protected:
     kavtest::TempProgram prog;
 };
 
-// Rows close together are written by one walk over their range, scattered
-// rows one by one: both give the same table.
+// Rows close together are written by one walk over their range, many
+// scattered rows by one statement seeking each, a few one by one: all give
+// the same table.
 TEST_F(BulkUpdateTest, WritesTheGivenRowsOnlyInAnyOrderTheLastValuesOfAnIdCounting)
 {
     struct Case {
@@ -42,6 +43,7 @@ TEST_F(BulkUpdateTest, WritesTheGivenRowsOnlyInAnyOrderTheLastValuesOfAnIdCounti
     const Case cases[] = {
         { "close together", { 12, 10, 11, 14, 10 } },
         { "scattered", { 150, 3, 3 } },
+        { "many scattered", { 190, 3, 40, 77, 120, 5, 160, 99, 3 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

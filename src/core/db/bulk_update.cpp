@@ -24,6 +24,11 @@ constexpr qint64 kWalkSpread = 16;
 // bounds.
 constexpr size_t kBlock = 50000;
 
+// Scattered rows from so many on are rewritten by one statement that seeks
+// each of them: a statement of its own per row costs its start and end for
+// every row, more than the seek and the rewrite.
+constexpr size_t kSparseStatement = 8;
+
 [[noreturn]] void fail(sqlite3* h, const QString& sql)
 {
     throw DbError(
@@ -54,16 +59,26 @@ struct WalkRows {
     }
 };
 
+// The rows of the write under way on this thread. An SQL function runs on
+// the thread that steps its statement, and a write runs one statement at a
+// time, so the functions (registered once per connection: registering them
+// anew would expire every prepared statement of the connection) find their
+// rows here.
+thread_local WalkRows* walking = nullptr;
+
 void walkHas(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    auto* w = static_cast<WalkRows*>(sqlite3_user_data(ctx));
-    sqlite3_result_int(ctx, w->find(sqlite3_value_int64(argv[0])) >= 0);
+    if (!walking) {
+        sqlite3_result_error(ctx, "bulk update: no rows", -1);
+        return;
+    }
+    sqlite3_result_int(ctx, walking->find(sqlite3_value_int64(argv[0])) >= 0);
 }
 
 void walkValue(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    auto* w = static_cast<WalkRows*>(sqlite3_user_data(ctx));
-    const qint64 at = w->find(sqlite3_value_int64(argv[0]));
+    WalkRows* w = walking;
+    const qint64 at = w ? w->find(sqlite3_value_int64(argv[0])) : -1;
     const int k = sqlite3_value_int(argv[1]);
     if (at < 0 || k < 0 || k >= w->columns) {
         sqlite3_result_error(ctx, "bulk update: no such row", -1);
@@ -75,23 +90,27 @@ void walkValue(sqlite3_context* ctx, int, sqlite3_value** argv)
 const char* const kHas = "kav_bulk_has";
 const char* const kValue = "kav_bulk_value";
 
-bool registerWalk(sqlite3* h, WalkRows* w)
+// Runs `sql` with the rows of `w` at hand for the functions. The statement
+// text depends on the table and columns only, so the connection keeps it
+// prepared.
+void runWalk(Db& db, WalkRows* w, const QString& sql, const Params& params)
 {
-    return sqlite3_create_function_v2(
-               h, kHas, 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, w, walkHas, nullptr, nullptr, nullptr)
-        == SQLITE_OK
-        && sqlite3_create_function_v2(
-               h, kValue, 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, w, walkValue, nullptr, nullptr, nullptr)
-        == SQLITE_OK;
-}
-
-void unregisterWalk(sqlite3* h)
-{
-    sqlite3_create_function_v2(h, kHas, 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, kValue, 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+    struct Walking {
+        explicit Walking(WalkRows* w) { walking = w; }
+        ~Walking() { walking = nullptr; }
+    } on(w);
+    db.exec(sql, params);
 }
 
 } // namespace
+
+void registerBulkFunctions(sqlite3* h)
+{
+    sqlite3_create_function_v2(
+        h, kHas, 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, walkHas, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        h, kValue, 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, walkValue, nullptr, nullptr, nullptr);
+}
 
 BulkUpdate::BulkUpdate(Db& db, QString table, QStringList columns)
     : db_(db)
@@ -141,6 +160,8 @@ void BulkUpdate::write()
         writeBlocks();
     else if (ids_.back() - ids_.front() < qint64(ids_.size()) * kWalkSpread)
         writeRange();
+    else if (ids_.size() >= kSparseStatement)
+        writeSparse();
     else
         writeEach();
     ids_.clear();
@@ -149,14 +170,7 @@ void BulkUpdate::write()
 
 void BulkUpdate::writeRange()
 {
-    sqlite3* h = db_.handle();
     WalkRows rows { &ids_, &values_, int(columns_.size()) };
-    if (!registerWalk(h, &rows)) {
-        // Functions cannot be replaced while a statement is running.
-        unregisterWalk(h);
-        writeEach();
-        return;
-    }
     QStringList set;
     for (int k = 0; k < columns_.size(); ++k)
         set << QStringLiteral("%1=%2(id,%3)").arg(columns_[k], QString::fromUtf8(kValue)).arg(k);
@@ -166,22 +180,29 @@ void BulkUpdate::writeRange()
     const QString sql = QStringLiteral("update %1 set %2 where id between ? and ?%3")
                             .arg(table_, set.join(QLatin1Char(',')),
                                 dense ? QString() : QStringLiteral(" and %1(id)").arg(QString::fromUtf8(kHas)));
-    sqlite3_stmt* st = nullptr;
-    const QByteArray text = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_bind_int64(st, 1, ids_.front());
-        sqlite3_bind_int64(st, 2, ids_.back());
-        rc = sqlite3_step(st);
+    runWalk(db_, &rows, sql, { ids_.front(), ids_.back() });
+}
+
+void BulkUpdate::writeSparse()
+{
+    WalkRows rows { &ids_, &values_, int(columns_.size()) };
+    QStringList set;
+    for (int k = 0; k < columns_.size(); ++k)
+        set << QStringLiteral("%1=%2(id,%3)").arg(columns_[k], QString::fromUtf8(kValue)).arg(k);
+    // The ids go as one JSON list; the statement seeks each, in id order.
+    const QString sql = QStringLiteral("update %1 set %2 where id in (select value from json_each(?))")
+                            .arg(table_, set.join(QLatin1Char(',')));
+    QByteArray list;
+    list.reserve(qsizetype(ids_.size()) * 10 + 2);
+    list += '[';
+    for (size_t i = 0; i < ids_.size(); ++i) {
+        if (i > 0)
+            list += ',';
+        list += QByteArray::number(ids_[i]);
     }
-    const bool ok = rc == SQLITE_DONE;
-    QString error;
-    if (!ok)
-        error = QString::fromUtf8(sqlite3_errmsg(h));
-    sqlite3_finalize(st);
-    unregisterWalk(h);
-    if (!ok)
-        throw DbError(error + QStringLiteral("\nSQL: ") + sql.left(500), rc);
+    list += ']';
+    // As text: the JSON functions take no blob.
+    runWalk(db_, &rows, sql, { QString::fromUtf8(list) });
 }
 
 void BulkUpdate::writeEach()

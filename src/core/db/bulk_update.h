@@ -8,9 +8,15 @@
 #include <cstdint>
 #include <vector>
 
+struct sqlite3;
+
 namespace kav {
 
 class Db;
+
+// The SQL functions the writes of a local account set use, registered once
+// when the connection opens.
+void registerBulkFunctions(sqlite3* h);
 
 // Rewrites a few number columns of many rows of one table, the rows named by
 // their id (the table's integer key). For the replays, which may rewrite a
@@ -20,7 +26,8 @@ class Db;
 // Values are stored as every bound number is (numeric8). Rows are written in
 // id order, inside the caller's transaction. On a local account set, rows
 // that lie close together are rewritten by one statement that walks their id
-// range once; scattered rows by one prepared statement per row. On a server
+// range once; scattered rows by one statement that seeks each of them (a
+// few by one prepared statement per row). On a server
 // account set, one statement takes up to 50,000 rows, their ids and values
 // as arrays.
 class BulkUpdate {
@@ -41,6 +48,7 @@ public:
 
 private:
     void writeRange();
+    void writeSparse();
     void writeEach();
     void writeBlocks();
 

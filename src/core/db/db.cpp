@@ -1,5 +1,6 @@
 #include "core/db/db.h"
 
+#include "core/db/bulk_update.h"
 #include "core/db/db_faults.h"
 #include "core/db/disk_full.h"
 #include "core/db/server_engine.h"
@@ -260,6 +261,7 @@ void Db::open(const QString& path, bool mustExist)
     db_ = h;
     path_ = path;
     registerSqlFunctions(db_);
+    registerBulkFunctions(db_);
     // A set found damaged while in use takes no more writes, on any
     // connection of this process.
     cache_->writesStopped = writesStoppedFlag(path);

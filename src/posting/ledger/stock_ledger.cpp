@@ -37,11 +37,16 @@ char foldAscii(char c)
 int compareNoCase(QByteArrayView a, QByteArrayView b)
 {
     const qsizetype n = std::min(a.size(), b.size());
+    const char* x = a.data();
+    const char* y = b.data();
     for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char x = static_cast<unsigned char>(foldAscii(a[i]));
-        const unsigned char y = static_cast<unsigned char>(foldAscii(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
+        // Equal bytes are equal folded too: only a difference is folded.
+        if (x[i] == y[i])
+            continue;
+        const unsigned char fx = static_cast<unsigned char>(foldAscii(x[i]));
+        const unsigned char fy = static_cast<unsigned char>(foldAscii(y[i]));
+        if (fx != fy)
+            return fx < fy ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
@@ -161,8 +166,7 @@ public:
             const int d = compareNoCase(date(a), date(b));
             return d != 0 ? d < 0 : rows_[a].r.id < rows_[b].r.id;
         };
-        if (!std::is_sorted(order_.begin(), order_.end(), before))
-            std::sort(order_.begin(), order_.end(), before);
+        sortRuns(before);
         bool first = true;
         for (quint32 i : order_) {
             ReplayRow& r = rows_[i].r;
@@ -195,6 +199,37 @@ private:
         quint32 dateAt = 0, dateLen = 0; // its date in dateText_
         quint32 original = kNoRow; // the figures it held, when replayed while read and changed
     };
+
+    // order_ in replay order. The rows come in id order, so a card is mostly
+    // in order already, a few back-dated rows apart: its ascending runs are
+    // merged, which costs a pass per doubling of the runs instead of a sort.
+    template <typename Before> void sortRuns(Before before)
+    {
+        const size_t n = order_.size();
+        runs_.clear();
+        runs_.push_back(0);
+        for (size_t i = 1; i < n; ++i)
+            if (before(order_[i], order_[i - 1]))
+                runs_.push_back(i);
+        if (runs_.size() == 1)
+            return;
+        if (runs_.size() > n / 8) {
+            std::sort(order_.begin(), order_.end(), before);
+            return;
+        }
+        runs_.push_back(n);
+        while (runs_.size() > 2) {
+            size_t kept = 0;
+            for (size_t r = 0; r + 1 < runs_.size(); r += 2) {
+                if (r + 2 < runs_.size())
+                    std::inplace_merge(order_.begin() + qsizetype(runs_[r]), order_.begin() + qsizetype(runs_[r + 1]),
+                        order_.begin() + qsizetype(runs_[r + 2]), before);
+                runs_[kept++] = runs_[r];
+            }
+            runs_[kept++] = n;
+            runs_.resize(kept);
+        }
+    }
 
     // A card found out of replay order: what replaying it while read changed
     // is taken back; it is replayed after the pass.
@@ -282,6 +317,7 @@ private:
     LargeArray<PassRow> rows_;
     QByteArray dateText_;
     std::vector<quint32> order_;
+    std::vector<size_t> runs_; // where each ascending run of order_ starts
     LargeArray<double> originals_; // five per row replayed while read and changed
     qsizetype changed_ = 0;
 };
