@@ -46,6 +46,15 @@ bool isNumberText(const QString& text)
 
 } // namespace
 
+void stopAtCellThatIsNoNumber(const SheetTable& t, int row, std::initializer_list<int> columns)
+{
+    for (const int col : columns) {
+        const QString cell = t.cell(row, col).trimmed();
+        if (!cell.isEmpty() && !isNumberText(cell) && !t.isFaulty(row, col))
+            throw StagingStopped { QStringLiteral("“%1”不是有效的数值！").arg(cell) };
+    }
+}
+
 std::optional<double> checkGoodsAndQty(const Rows& goods, const QString& qtyText, StagedRow& row)
 {
     namespace key = doc_import_keys;
@@ -170,8 +179,9 @@ bool DocLinesImport::read(const QString& path, const DocImportTarget& target)
     lines_.clear();
     clearTempSpxf(session_);
     const bool read = staging_.read(session_.dm(), path, prompt_);
-    if (read)
-        writeScratch();
+    // Rows read before a cell that stopped the reading stand in the
+    // scratch rows too, until the next reading, Back or closing.
+    writeScratch();
     return read;
 }
 
