@@ -183,32 +183,20 @@ TEST_F(SalesReturnTest, DeletingTheLastPendingLineAlsoFreesTheBill)
     EXPECT_EQ(row("select ls_th,ls_fdmc from qmv_lsxsd where gl_djh=?", { sale }), "0/");
 }
 
-TEST_F(SalesReturnTest, AWholeBillReturnTakesBackNoMoreThanWasSold)
+// A whole-bill return is saved with the quantities it holds, also above
+// what the bill sold (changed or added lines), as any return is; the bill
+// is marked and the approval takes the goods back as they stand.
+TEST_F(SalesReturnTest, AWholeBillReturnIsSavedWithTheQuantitiesItHolds)
 {
     receive("A", 10, 10);
     const QString sale = sell({ { "A", 3, 20, 10 } }, 0);
     const QString n = kav::xsth::copySaleLines(s(), sale, service().newNumber(today), today);
     const qint64 line = number("select id from qmv_xsthsp where gl_djh=?", { n });
-    ASSERT_TRUE(service().setChange(line, "sl", "5"));
-    EXPECT_EQ(text("select th_zcb from qmv_xsthsp where id=?", { line }), "50"); // cost follows the quantity
-    EXPECT_EQ(save(input(n, 0, sale)), "");
-    // The refusal names the line, the goods and the quantities in base units.
-    EXPECT_EQ(prompt.last(),
-        QStringLiteral("第1行商品“商品A（A）”的退货数量：5个，\r\n\r\n大于销售单%1的销售数量：3个，不能保存！")
-            .arg(sale));
-    // Nothing saved, the bill not marked, the draft kept as it was.
-    EXPECT_EQ(text("select count(*) from qmv_xsthd"), "0");
-    EXPECT_EQ(text("select ls_th from qmv_lsxsd where gl_djh=?", { sale }), "0");
-    EXPECT_EQ(text("select th_sl from qmv_xsthsp where id=?", { line }), "5");
-    // A line of the same goods added by hand counts too.
-    ASSERT_TRUE(service().setChange(line, "sl", "2"));
-    addLine(n, "A", 2, 20);
-    EXPECT_EQ(save(input(n, 0, sale)), "");
-    EXPECT_EQ(prompt.last(), kav::xsth::tooManyText({ "1、2", "A", "商品A", "4个", sale, "3个", "保存" }));
-    ASSERT_TRUE(service().setChange(line, "sl", "1"));
-    EXPECT_EQ(save(input(n, 0, sale)), n);
-    // Raised again while pending, the return is approved as it stands.
-    ASSERT_TRUE(service().setPendingChange(n, line, "sl", "3"));
+    ASSERT_TRUE(service().setChange(line, "sl", "4"));
+    EXPECT_EQ(text("select th_zcb from qmv_xsthsp where id=?", { line }), "40"); // cost follows the quantity
+    addLine(n, "A", 1, 20);
+    ASSERT_EQ(save(input(n, 0, sale)), n);
+    EXPECT_EQ(row("select ls_th,ls_fdmc from qmv_lsxsd where gl_djh=?", { sale }), "1/" + n);
     EXPECT_DOUBLE_EQ(stock("A"), 7);
     EXPECT_EQ(service().approve(prompt, n), ApproveResult::Posted);
     EXPECT_DOUBLE_EQ(stock("A"), 12);

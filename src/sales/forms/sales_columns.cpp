@@ -63,16 +63,30 @@ std::vector<GridColumn> salesLineColumns(const SalesColumnRules& r, bool pending
     GridColumn sl(p + "sl", QStringLiteral("数量"), 70);
     sl.formatted(r.qty).edit().sum().footerFormat = r.qtySum;
     c.push_back(sl);
-    c.push_back(GridColumn(p + "tax", QStringLiteral("税率"), 55).formatted(fourDecimals()).allow(r.tax).edit());
+    GridColumn tax(p + "tax", QStringLiteral("税率"), 55);
+    tax.formatted(fourDecimals()).allow(r.tax).edit();
     GridColumn taxdj(p + "taxdj", QStringLiteral("含税单价"), 80);
     taxdj.formatted(r.amount).allow(r.tax && r.sale);
     if (r.priceEdit)
         taxdj.edit();
+    GridColumn dzl(p + "dzl", pending || !r.bill ? QStringLiteral("打折率") : QStringLiteral("折扣"), 60);
+    dzl.formatted(fourDecimals()).allow(r.discount).edit();
+    if (!r.bill && !pending) {
+        // A return's lines: the discount before the quantity, the amount
+        // after it, then tax, serial numbers and the remark.
+        c.insert(c.end() - 1, dzl);
+        c.push_back(money(r, p + "je", QStringLiteral("金额"), r.tax && r.sale));
+        c.push_back(tax);
+        c.push_back(taxdj);
+        c.push_back(money(r, p + "taxje", QStringLiteral("税额"), r.tax && r.sale));
+        c.push_back(money(r, p + "zje", QStringLiteral("总金额"), r.sale));
+        c.push_back(plain("g_xlh", "序列号", 110));
+        c.push_back(GridColumn(p + "bz", QStringLiteral("备注"), 120));
+        return c;
+    }
+    c.push_back(tax);
     c.push_back(taxdj);
-    c.push_back(GridColumn(p + "dzl", pending || !r.bill ? QStringLiteral("打折率") : QStringLiteral("折扣"), 60)
-                    .formatted(fourDecimals())
-                    .allow(r.discount)
-                    .edit());
+    c.push_back(dzl);
     if (r.bill && !pending)
         c.push_back(
             GridColumn(QStringLiteral("dj"), QStringLiteral("折后价"), 75).formatted(r.amount).allow(r.discount));
