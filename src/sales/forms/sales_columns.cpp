@@ -316,6 +316,20 @@ void configureSalesPicker(DocPickerDialog& p, const SalesColumnRules& r, bool pr
         plain("g_xlh", "序列号", 100) });
 }
 
+void configureSalesOrderPicker(DocPickerDialog& p, const SalesColumnRules& r)
+{
+    configureSalesPicker(p, r, true);
+    GridColumn qty = plain("ts_sl", "数量", 65).formatted(r.qty).sum().edit();
+    qty.footerFormat = r.qtySum;
+    p.cxGrid1View->setColumns({ plain("g_name", "商品名称", 150).count(), plain("dw_name", "单位", 50),
+        plain("gg_name", "规格型号", 80), plain("color_name", "颜色", 60),
+        plain("ts_dj", "单价", 75).formatted(r.amount).allow(r.sale).edit(),
+        plain("ts_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount).edit(),
+        plain("g_sj", "折后价", 75).formatted(r.amount).allow(r.discount),
+        plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.tax).edit(), qty,
+        money(r, "ts_zje", "总金额", r.sale) });
+}
+
 void salesPickerTexts(DocPickerDialog& p)
 {
     for (QLabel* l : p.findChildren<QLabel*>()) {
