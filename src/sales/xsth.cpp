@@ -207,6 +207,11 @@ DocKind makeKind()
     };
     k.picker.list = pickerList;
     k.picker.noDuplicateQuestion = true;
+    // The picker refuses nothing itself: each goods item of a choice of any
+    // size is staged once at quantity 1, whatever is staged already, and the
+    // staged rows change only through the line editor.
+    k.picker.stageCheck = [](Session&, Prompt&, const DocContext&, const QString&, QString&) { return PickerStage {}; };
+    k.picker.stagedEditable = false;
     k.lines.barcode = barcodeLookup;
     k.barcodeNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
     k.kitPriceColumn = QStringLiteral("g_sj");

@@ -290,11 +290,39 @@ TEST_F(SalesReturnTest, PickedGoodsCarryTheCustomerPriceAndTheCost)
     const auto r = picker.addSelection(prompt, { "A", "B" }, 2, t);
     EXPECT_EQ(r.staged, 2);
     EXPECT_EQ(picker.confirm(t), n);
+    // A quick add stages one piece, whatever quantity the box holds.
     EXPECT_EQ(row("select th_dj,th_sl,th_zje,th_cbj,th_zcb,th_lsj,g_zhxs,th_zhje,ids,idck from qmv_xsthsp "
                   "where gl_djh=? and g_sn='A'",
                   { n }),
-        "18/2/36/10/20/25/1/36/0/0");
+        "18/1/18/10/10/25/1/18/0/0");
     EXPECT_EQ(text("select count(*) from qmv_tempspxf2 where a_name='admin'"), "0");
+}
+
+// The return's picker refuses nothing itself: a choice of more than 300
+// goods is staged whole, one piece each, and the staged rows take no typed
+// values.
+TEST_F(SalesReturnTest, ThePickerStagesAChoiceOfAnySize)
+{
+    setting("cs_xt", "0");
+    QStringList goods;
+    for (int i = 0; i < 301; ++i) {
+        const QString g = QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0'));
+        db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_jy,dw_name,g_sj,g_lsj) values (?,?,?,0,'个',5,6)",
+            { g, g, g });
+        goods << g;
+    }
+    kav::GoodsPicker picker(s(), kav::salesReturnKind());
+    picker.clearStaging();
+    const QString n = service().newNumber(today);
+    const kav::PickerTarget t { false, n, today, W, Customer };
+    prompt.clear();
+    EXPECT_EQ(picker.addSelection(prompt, goods, 3, t).staged, 301);
+    EXPECT_TRUE(prompt.log.empty()) << prompt.last().toStdString();
+    EXPECT_EQ(text("select count(*) from qmv_tempspxf2 where a_name='admin' and ts_sl=1"), "301");
+    const qint64 staged = number("select id from qmv_tempspxf2 where a_name='admin' order by id limit 1");
+    for (const char* field : { "sl", "dj", "dzl", "taxdj" })
+        EXPECT_FALSE(picker.editStaged(staged, QString::fromLatin1(field), "2", &prompt)) << field;
+    picker.clearStaging();
 }
 
 TEST_F(SalesReturnTest, PickedRowsCarryNoTaxWhileScansTakeTheDefaultRate)
@@ -306,7 +334,7 @@ TEST_F(SalesReturnTest, PickedRowsCarryNoTaxWhileScansTakeTheDefaultRate)
     const kav::PickerTarget t { false, n, today, W, Customer };
     ASSERT_EQ(picker.addSelection(prompt, { "A", "B" }, 2, t).staged, 2);
     EXPECT_EQ(row("select ts_tax,ts_taxdj,ts_taxje,ts_je,ts_zje from qmv_tempspxf2 where a_name='admin' and g_sn='A'"),
-        "0/20/0/40/40");
+        "0/20/0/20/20");
     picker.clearStaging();
     // A scan takes the default rate and keeps its price in th_zhje.
     const auto r = service().scanBarcode(prompt, n, today, "6900002", W, {});

@@ -374,13 +374,14 @@ void configureSalesReturnPicker(DocPickerDialog& p, const SalesColumnRules& r)
     };
     p.gridGoods->setColumns(goods());
     p.gridClass->setColumns(goods());
-    GridColumn qty = plain("ts_sl", "数量", 65).formatted(r.qty).sum().edit();
+    // The staged rows change through the line editor only.
+    GridColumn qty = plain("ts_sl", "数量", 65).formatted(r.qty).sum();
     qty.footerFormat = r.qtySum;
     p.cxGrid1View->setColumns({ plain("g_name", "商品名称", 150).count(), plain("dw_name", "单位", 50),
         plain("gg_name", "规格型号", 80), plain("color_name", "颜色", 60),
-        plain("ts_dj", "价格", 75).formatted(r.amount).allow(r.sale).edit(),
-        plain("ts_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount).edit(),
-        plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.tax && r.sale).edit(), qty,
+        plain("ts_dj", "价格", 75).formatted(r.amount).allow(r.sale),
+        plain("ts_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount),
+        plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.tax && r.sale), qty,
         money(r, "ts_zje", "总金额", r.sale) });
     for (QLabel* l : p.findChildren<QLabel*>()) {
         const QString t = l->text();
