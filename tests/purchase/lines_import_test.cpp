@@ -207,6 +207,23 @@ TEST_F(LinesImportTest, ANumberUsedByAnotherOperatorMovesTheWholeDraft)
     EXPECT_EQ(text("select group_concat(a_name) from qmv_jhsp where gl_djh=?", { n }), "李四");
 }
 
+// A file that is no workbook is told with the information icon, as every
+// message of the import.
+TEST_F(LinesImportTest, AFileThatIsNoWorkbookIsToldAsInformation)
+{
+    const QString path = prog.path("not_a_workbook.xlsx");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("plain text, no workbook");
+    f.close();
+    auto imp = receiptImport();
+    prompt.clear();
+    EXPECT_FALSE(imp.read(path, target(service().newNumber(today))));
+    ASSERT_FALSE(prompt.log.empty());
+    EXPECT_EQ(prompt.last(), kav::ExcelStaging::kUnreadable);
+    EXPECT_EQ(prompt.log.back().kind, "info");
+}
+
 TEST_F(LinesImportTest, NothingReadNothingImportedTwice)
 {
     const QString n = service().newNumber(today);
