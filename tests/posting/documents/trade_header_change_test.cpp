@@ -138,6 +138,24 @@ TEST_F(HeaderChangeTest, ADocumentWhosePartyWarehouseOrHandlerHasGoneIsNotFound)
     }
 }
 
+// An approved sale that took the last pieces of its warehouse keeps its own
+// goods out of the stock check of a change: with negative stock barred its
+// remark can still be changed, and no shortage is told.
+TEST_F(HeaderChangeTest, AnApprovedSaleOfTheLastPiecesCanBeChanged)
+{
+    setting("cs_kc", "0");
+    stockIn("A", 10, 2);
+    const QString n = approved("XS", kToday + " 09:00", { { "A", 5, 10 } }, 0);
+    prompt.clear();
+    const TradeHeaderChange::Result r
+        = change(n, true, "", [](TradeHeaderChange::Input& in) { in.note = QStringLiteral("改过"); });
+    EXPECT_TRUE(r.close);
+    EXPECT_EQ(r.number, n);
+    for (const QString& t : prompt.texts())
+        EXPECT_FALSE(t.contains(QStringLiteral("库存"))) << t.toStdString();
+    EXPECT_EQ(text("select ls_note from qmv_lsxsd where gl_djh=?", { n }), "改过");
+}
+
 // Changing only the party, warehouse and remark keeps number and stored
 // date-time; the remark is cleaned; the day after today must be confirmed.
 TEST_F(HeaderChangeTest, PendingHeaderChangeKeepsNumberAndDate)
