@@ -189,7 +189,7 @@ TEST_F(LinesImportFormTest, ThePurchaseImportsKeysLinkAndOpen)
         QApplication::sendEvent(d->link, &leave);
         EXPECT_EQ(d->link->colour(), "blue");
         ASSERT_TRUE(d->openWorkbook(path));
-        EXPECT_TRUE(d->grid->view()->verticalHeader()->isVisible());
+        EXPECT_FALSE(d->grid->view()->verticalHeader()->isHidden());
         QTest::keyClick(d, Qt::Key_N);
         EXPECT_EQ(d->pages->currentIndex(), 0);
         d->btnNext->click();
@@ -226,7 +226,7 @@ TEST_F(LinesImportFormTest, TheSalesOrderImportKeepsItsRowsOverBack)
     onModal<kav::DocLinesImportForm>([&](kav::DocLinesImportForm* d) {
         EXPECT_EQ(d->link->colour(), "");
         ASSERT_TRUE(d->openWorkbook(path));
-        EXPECT_FALSE(d->grid->view()->verticalHeader()->isVisible());
+        EXPECT_TRUE(d->grid->view()->verticalHeader()->isHidden());
         d->reject();
     });
     order.importLines();
