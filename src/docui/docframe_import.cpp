@@ -24,6 +24,9 @@ DocLinesImportForm::DocLinesImportForm(Session& session, DocFrameForm& opener, L
     setup.listTitle = r.listTitle;
     setup.hints = r.hints;
     setup.stepKeysAlways = stepKeysAlways;
+    setup.noStepKeys = !r.stepKeys;
+    setup.linkHover = r.linkHover;
+    setup.backKeepsRows = r.keepsRows;
     setup.columns = { StagingColumn::value(key::goods, QStringLiteral("商品编号")),
         StagingColumn::value(key::name, QStringLiteral("商品名称")),
         StagingColumn::value(key::unit, QStringLiteral("单位")),
@@ -32,6 +35,9 @@ DocLinesImportForm::DocLinesImportForm(Session& session, DocFrameForm& opener, L
         StagingColumn::value(key::qty, QStringLiteral("数量")) };
     Logic logic;
     logic.staging = &logic_.staging();
+    // Choosing another workbook starts by emptying what was read, whether or
+    // not a workbook is chosen.
+    logic.beforeOpen = [this] { logic_.reset(); };
     logic.read = [this](const QString& path) { return logic_.read(path, target()); };
     logic.import = [this](Progress* progress) {
         auto summary = logic_.import(target(), progress);
@@ -43,19 +49,23 @@ DocLinesImportForm::DocLinesImportForm(Session& session, DocFrameForm& opener, L
     };
     build(setup, logic);
     // Rows are numbered from 1 beside the marks.
-    grid->view()->verticalHeader()->show();
-    grid->view()->verticalHeader()->setFixedWidth(30);
+    if (r.rowNumbers) {
+        grid->view()->verticalHeader()->show();
+        grid->view()->verticalHeader()->setFixedWidth(30);
+    }
 }
 
 void DocLinesImportForm::FormActivate()
 {
     FixedImportForm::FormActivate();
-    logic_.reset();
+    if (!logic_.rules().keepsRows)
+        logic_.reset();
 }
 
 void DocLinesImportForm::done(int result)
 {
-    logic_.reset();
+    if (!logic_.rules().keepsRows)
+        logic_.reset();
     FixedImportForm::done(result);
 }
 

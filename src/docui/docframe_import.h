@@ -33,7 +33,8 @@ public:
     static FormRegistry::Factory factory(std::function<LineImportRules()> rules, bool stepKeysAlways = false);
 
 protected:
-    // Activation and "上一步" start afresh, and closing leaves nothing staged:
+    // Activation and "上一步" start afresh, and closing leaves nothing staged
+    // (unless the rules keep the rows read):
     // the operator's scratch rows go each time.
     void FormActivate() override;
     void done(int result) override;

@@ -2,6 +2,7 @@
 
 #include "core/db/db.h"
 #include "core/grid_query.h"
+#include "core/number_format.h"
 #include "core/session.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
@@ -132,6 +133,10 @@ void TF_ModiDateJh::FormActivate()
     tghs->setText(h.partyName);
     partySn_ = h.partySn;
     tyfje->setText(numberText(h.due));
+    // The paid or received amount shows in the amount format (currency,
+    // grouping, the amount decimals); the box holds the stored value whole.
+    showNumberFormatted(tsfje, setJeEditFormat(session_.settings.numberFormat()).displayFormat.value_or(QString()),
+        numberBoxLength(kNumberBoxDecimals));
     tsfje->setText(numberText(h.paid));
     tyf->setText(numberText(h.freight));
     tbzf->setText(numberText(h.packing));
@@ -210,7 +215,7 @@ void TF_ModiDateJh::btnSaveClick()
     in.jsfs = std::max(0, comJsfs->currentIndex());
     in.kmmc = comYhzh->currentText();
     in.due = tyfje->text().toDouble();
-    in.paid = tsfje->text().toDouble();
+    in.paid = numberBoxText(tsfje).toDouble();
     in.freight = tyf->text().toDouble();
     in.packing = tbzf->text().toDouble();
     in.invoiceNo = tfpno->text();

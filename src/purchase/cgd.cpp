@@ -49,7 +49,8 @@ DocKind makeKind()
     // An order that loses its last pending line goes without a log line.
     k.askApproveOne = QStringLiteral("您确认审核当前单据吗？");
     // A serial number stands for one unit: an order names each once, and
-    // none the goods has had in stock already.
+    // none the goods has had in stock already (named before a quantity of 0
+    // or less is refused).
     k.uniqueSerials = true;
     k.totalPricesWithoutTaxPrice = true;
     k.lineNoteCleaning = TextCleaning::None; // the line remark as typed

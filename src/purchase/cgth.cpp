@@ -267,7 +267,10 @@ WholeReturn wholeReturn(Session& session)
 
 QString copyReceipt(Session& session, const QString& receipt, const QString& date, bool serials)
 {
-    // A number free of headers and of anyone's lines, so the copy stands alone.
+    // A number free of headers and of anyone's lines, so the copy stands alone:
+    // the next number of the headers alone is the one the operator's draft
+    // lines left from before may carry, and the receipt's lines would join
+    // them, returning goods the receipt never brought in.
     const QString a = getNewDjhByDate(session, kLines, QStringLiteral("gl_djh"), QStringLiteral("CT"), date);
     const QString b = getNewDjhByDate(session, kHeader, QStringLiteral("gl_djh"), QStringLiteral("CT"), date);
     return wholeReturn(session).copyLines(receipt, a > b ? a : b, date, serials);

@@ -13,6 +13,7 @@ void checkRow(Session& s, const DocImportTarget&, const SheetTable& t, StagedRow
     const int r = row.sheetRow;
     const QString priceText = t.cell(r, 2).trimmed();
     const QString qtyText = t.cell(r, 3).trimmed();
+    stopAtCellThatIsNoNumber(t, r, { 3, 2 });
     const Rows g = findImportGoods(s, t.cell(r, 0).trimmed(), t.cell(r, 1).trimmed());
     const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row);
     // Any number passes as a price, an empty cell as 0.
@@ -58,6 +59,8 @@ LineImportRules purchaseLineImport(bool newGoodsHint, bool emptyBarcodeRemark)
         r.hints = { QStringLiteral("新的商品需要在系统设置--商品管理先导入"),
             QStringLiteral("商品基础资料，然后再做采购进货业务。") };
     r.check = checkRow;
+    r.stepKeys = false;
+    r.linkHover = true;
     if (emptyBarcodeRemark) {
         // The receipt's imported lines carry an empty barcode remark; the
         // order's leave it unwritten.

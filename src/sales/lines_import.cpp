@@ -20,6 +20,8 @@ void checkRowOf(
     const QString priceText = t.cell(r, 2).trimmed();
     const QString rateText = t.cell(r, 3).trimmed();
     const QString qtyText = t.cell(r, 4).trimmed();
+    // The discount rate never stops it: a text there is no discount.
+    stopAtCellThatIsNoNumber(t, r, { 4, 2 });
     const Rows g = findImportGoods(s, t.cell(r, 0).trimmed(), t.cell(r, 1).trimmed(), target.warehouse);
     const QString goods = g.empty() ? QString() : g.text(0, QStringLiteral("g_sn"));
     const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row);
@@ -111,6 +113,8 @@ LineImportRules salesOrderLineImport()
 {
     LineImportRules r = salesLineImport();
     r.caption = QStringLiteral("销售订单数据导入");
+    r.rowNumbers = false;
+    r.keepsRows = true;
     r.check = checkOrderRow;
     r.scratchStatusColumn = QStringLiteral("ghs_sn");
     return r;

@@ -111,32 +111,6 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& doc, const
     return hit;
 }
 
-// A whole-document return brings back at most what the bill sold of each
-// goods item, whatever lines were changed or added before the save (`action`
-// names the refused step). The refusal names the lines of the goods.
-StepResult checkReturnedQuantities(Session& s, const QString& djh, const QString& sale, const QString& action)
-{
-    Db& db = s.db();
-    const Rows r = db.rows(
-        QStringLiteral(
-            "select t.g_sn,t.qty,x.sold,g.g_name,g.dw_name from (select g_sn,sum(th_zsl) as qty from "
-            "qmv_xsthsp where gl_djh=? group by g_sn) t join (select g_sn,sum(ls_zsl) as sold from qmv_lsxssp "
-            "where gl_djh=? group by g_sn) x on t.g_sn=x.g_sn left join qmv_goods g on g.g_sn=t.g_sn "
-            "where round(t.qty-x.sold,8)>0 order by t.g_sn"),
-        { djh, sale });
-    if (r.empty())
-        return StepResult::go();
-    const QString goods = r.text(0, "g_sn");
-    QStringList lines;
-    const Rows all = db.rows(QStringLiteral("select g_sn from qmv_xsthsp where gl_djh=? order by id"), { djh });
-    for (int i = 0; i < all.size(); ++i)
-        if (all.text(i, "g_sn") == goods)
-            lines << QString::number(i + 1);
-    const QString unit = r.text(0, "dw_name");
-    return StepResult::refuse(xsth::tooManyText({ lines.join(QStringLiteral("、")), goods, r.text(0, "g_name"),
-        numberText(r.number(0, "qty")) + unit, sale, numberText(r.number(0, "sold")) + unit, action }));
-}
-
 // The editor's history: the goods' approved sales, to this customer when
 // the customer-history setting is on.
 SqlQuery history(Session& s, const QString& goods, const QString& customer)
@@ -190,10 +164,6 @@ DocKind makeKind()
         return sales::roundedTotal(s, 0.0 - sum.toDouble());
     };
     r.wholeReturn = xsth::wholeReturn;
-    // A whole-bill return brings back no more than the bill sold.
-    r.sourceCheck = [](Session& s, const QString& djh, const QString& sale) {
-        return checkReturnedQuantities(s, djh, sale, QStringLiteral("保存"));
-    };
     DocKind k = tradeReturnKind(r);
     k.lineCost = QStringLiteral("th_cbj");
     k.lineTotalCost = QStringLiteral("th_zcb");
@@ -238,6 +208,11 @@ DocKind makeKind()
     };
     k.picker.list = pickerList;
     k.picker.noDuplicateQuestion = true;
+    // The picker refuses nothing itself: each goods item of a choice of any
+    // size is staged once at quantity 1, whatever is staged already, and the
+    // staged rows change only through the line editor.
+    k.picker.stageCheck = [](Session&, Prompt&, const DocContext&, const QString&, QString&) { return PickerStage {}; };
+    k.picker.stagedEditable = false;
     k.lines.barcode = barcodeLookup;
     k.barcodeNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
     k.kitPriceColumn = QStringLiteral("g_sj");
@@ -280,12 +255,6 @@ double payable(Session& session, const QString& djh)
 QString notSaleText(const QString& number)
 {
     return saleSourceTables().notSourceText(number);
-}
-
-QString tooManyText(const TooMany& t)
-{
-    return QStringLiteral("第%1行商品“%2（%3）”的退货数量：%4，\r\n\r\n大于销售单%5的销售数量：%6，不能%7！")
-        .arg(t.lines, t.name, t.goods, t.returned, t.sale, t.sold, t.action);
 }
 
 const WholeReturnSource& saleSourceTables()

@@ -61,13 +61,6 @@ inline const QString& kNoCustomer = sales::kNoCustomer;
 inline const QString kSaveFirst = QStringLiteral("请先保存本次的退货单据！");
 inline const QString& kAlreadyReturned = WholeReturn::kAlreadyReturned;
 QString notSaleText(const QString& number);
-// A whole-bill return above what the bill sold of a goods item: its lines on
-// the return ("2、3"), the goods, the quantities in base units with the unit,
-// and the action refused ("保存", "审核").
-struct TooMany {
-    QString lines, goods, name, returned, sale, sold, action;
-};
-QString tooManyText(const TooMany& t);
 
 } // namespace xsth
 } // namespace kav

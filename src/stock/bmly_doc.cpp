@@ -369,6 +369,7 @@ void checkImportRow(Session& s, const DocImportTarget& target, const SheetTable&
 {
     const int r = row.sheetRow;
     const QString qtyText = t.cell(r, 2).trimmed();
+    stopAtCellThatIsNoNumber(t, r, { 2 });
     const Rows g = findImportGoods(s, t.cell(r, 0).trimmed(), t.cell(r, 1).trimmed(), target.warehouse);
     const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row);
     const QString goods = g.empty() ? QString() : g.text(0, QStringLiteral("g_sn"));

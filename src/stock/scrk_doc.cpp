@@ -271,17 +271,7 @@ void checkImportRow(Session& s, const DocImportTarget&, const SheetTable& t, Sta
     const int r = row.sheetRow;
     const QString priceText = t.cell(r, 2).trimmed();
     const QString qtyText = t.cell(r, 3).trimmed();
-    // A quantity or cost that is no number stops the reading at its row: the
-    // rows before it stay staged, and the workbook cannot be imported until
-    // it is put right. (An error value or a formula without its result
-    // refuses its row instead, as in every import.)
-    for (const int col : { 3, 2 }) {
-        const QString cell = col == 3 ? qtyText : priceText;
-        bool number = false;
-        const double v = cell.toDouble(&number);
-        if (!cell.isEmpty() && (!number || std::isnan(v)) && !t.isFaulty(r, col))
-            throw StagingStopped { QStringLiteral("“%1”不是有效的数值！").arg(cell) };
-    }
+    stopAtCellThatIsNoNumber(t, r, { 3, 2 });
     // Any goods item of the master data counts, whatever the warehouse.
     const Rows g = findImportGoods(s, t.cell(r, 0).trimmed(), t.cell(r, 1).trimmed(), std::nullopt);
     const std::optional<double> qty = checkGoodsAndQty(g, qtyText, row);

@@ -41,8 +41,9 @@ SqlQuery receiptGoodsQuery(const QString& category = {});
 
 // The Excel import of production receipt lines: goods code, goods name,
 // unit cost, quantity and batch number by position (the purchase receipt's
-// layout). Any goods item counts; a cost or quantity that is no number, a
-// negative cost and a quantity that is empty or not above 0 refuse the row.
+// layout). Any goods item counts; a cost or quantity that is no number stops
+// the reading at its row; a quantity that is empty or not above 0 refuses
+// the row.
 LineImportRules receiptLineImport();
 
 } // namespace scrk

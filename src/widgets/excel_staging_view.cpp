@@ -3,6 +3,7 @@
 #include "platform/excel/sheet_data.h"
 
 #include <QDesktopServices>
+#include <QEnterEvent>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -167,9 +168,36 @@ TemplateLink::TemplateLink(const QString& programDir, const QString& templateNam
     : QLabel(parent)
     , path_(QDir(programDir).filePath(QStringLiteral("模板文件/") + templateName + QStringLiteral(".xlsx")))
 {
-    setText(QStringLiteral("<a href=\"template\">软件提供的Excel模板</a>"));
+    paintLink({});
     setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(this, &QLabel::linkActivated, this, [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(path_)); });
+}
+
+void TemplateLink::paintLink(const QString& colour)
+{
+    colour_ = colour;
+    const QString style = colour.isEmpty() ? QString() : QStringLiteral(" style=\"color:%1\"").arg(colour);
+    setText(QStringLiteral("<a href=\"template\"%1>软件提供的Excel模板</a>").arg(style));
+}
+
+void TemplateLink::setHoverColours(bool on)
+{
+    hover_ = on;
+    paintLink(on ? QStringLiteral("blue") : QString());
+}
+
+void TemplateLink::enterEvent(QEnterEvent* e)
+{
+    if (hover_)
+        paintLink(QStringLiteral("red"));
+    QLabel::enterEvent(e);
+}
+
+void TemplateLink::leaveEvent(QEvent* e)
+{
+    if (hover_)
+        paintLink(QStringLiteral("blue"));
+    QLabel::leaveEvent(e);
 }
 
 } // namespace kav

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QWidget>
 
+class QEnterEvent;
+
 #include <functional>
 
 class QTableView;
@@ -77,9 +79,21 @@ class TemplateLink : public QLabel {
 public:
     TemplateLink(const QString& programDir, const QString& templateName, QWidget* parent = nullptr);
     QString path() const { return path_; }
+    // With hover colours the link shows red while the mouse is over it and
+    // blue otherwise; without, it keeps the link colour of the style.
+    void setHoverColours(bool on);
+    QString colour() const { return colour_; }
+
+protected:
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
 private:
+    void paintLink(const QString& colour);
+
     QString path_;
+    bool hover_ = false;
+    QString colour_;
 };
 
 } // namespace kav

@@ -34,7 +34,9 @@ void FixedImportForm::build(const Setup& setup, const Logic& logic)
     auto* text = new QLabel(setup.instructions);
     text->setWordWrap(true);
     introLayout->addWidget(text);
-    introLayout->addWidget(new TemplateLink(session_.programDir(), setup.templateName));
+    link = new TemplateLink(session_.programDir(), setup.templateName);
+    link->setHoverColours(setup.linkHover);
+    introLayout->addWidget(link);
     introLayout->addStretch();
     // The hints stand on both panels.
     auto hints = [&setup]() -> QLabel* {
@@ -97,6 +99,8 @@ void FixedImportForm::FormActivate()
 
 bool FixedImportForm::extraKey(QKeyEvent* e)
 {
+    if (setup_.noStepKeys && (e->key() == Qt::Key_N || e->key() == Qt::Key_P))
+        return false;
     if (setup_.stepKeysAlways && (e->key() == Qt::Key_N || e->key() == Qt::Key_P)) {
         // Whatever shift key is held, and "下一步" even before a workbook was read.
         if (e->key() == Qt::Key_N && pages->currentIndex() == 0)
@@ -127,6 +131,10 @@ bool FixedImportForm::extraKey(QKeyEvent* e)
 
 void FixedImportForm::btnOpenClick()
 {
+    if (logic_.beforeOpen) {
+        logic_.beforeOpen();
+        grid->refresh();
+    }
     const QString path = chooseWorkbookToOpen(this);
     if (!path.isEmpty())
         openWorkbook(path);
@@ -148,6 +156,11 @@ void FixedImportForm::btnNextClick()
 
 void FixedImportForm::btnBackClick()
 {
+    if (setup_.backKeepsRows) {
+        pages->setCurrentIndex(0);
+        btnNext->setEnabled(setup_.readOnImport);
+        return;
+    }
     // Back at the start nothing read counts any more.
     FormActivate();
 }

@@ -36,11 +36,22 @@ public:
         // while "下一步" waits for a workbook; otherwise only unshifted, and N
         // only once a workbook was read.
         bool stepKeysAlways = false;
+        // N and P do nothing (only the buttons' Alt keys move between steps).
+        bool noStepKeys = false;
+        // The template link turns red under the mouse and blue again when
+        // the mouse leaves it.
+        bool linkHover = false;
+        // "上一步" only goes back to the first panel (with "下一步" waiting
+        // for a workbook): the rows read stay, and importing takes them.
+        bool backKeepsRows = false;
     };
     struct Logic {
         ExcelStaging* staging = nullptr;
         std::function<bool(const QString& path)> read;
         std::function<std::optional<ExcelStaging::Summary>(Progress*)> import;
+        // Runs when "打开文件" is pressed, before the file is chosen (a
+        // cancelled choice leaves what it did).
+        std::function<void()> beforeOpen = {};
     };
 
     FixedImportForm(Session& session, QWidget* parent, Prompt* prompt);
@@ -52,6 +63,7 @@ public:
     QPushButton* btnBack = nullptr;
     QPushButton* btnImport = nullptr;
     ExcelStagingView* grid = nullptr;
+    TemplateLink* link = nullptr;
 
     void btnOpenClick();
     // Reads the workbook (the file dialog's choice) and enables "下一步".

@@ -12,6 +12,9 @@
 #include "widgets/form_registry.h"
 
 #include <QDir>
+#include <QEnterEvent>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,6 +168,83 @@ TEST_F(LinesImportFormTest, TheOrderImportStepsByNAndPInAnyState)
     bill.importLines();
     EXPECT_TRUE(opened);
     bill.reject();
+}
+
+// The purchase import: N and P are no keys of its own, its template link
+// turns red under the mouse and blue again, and pressing "打开文件" empties
+// what was read before, even when no workbook is chosen.
+TEST_F(LinesImportFormTest, ThePurchaseImportsKeysLinkAndOpen)
+{
+    const QString path = writeSheet(set.path("进货.xlsx"), kHeader, { { "10010001", QVariant(), 160, 5, "首批" } });
+    kav::TF_Cgjh f(set.session(), nullptr, &prompt);
+    f.show();
+    bool opened = false;
+    onModal<kav::DocLinesImportForm>([&](kav::DocLinesImportForm* d) {
+        opened = true;
+        EXPECT_EQ(d->link->colour(), "blue");
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(d->link, &enter);
+        EXPECT_EQ(d->link->colour(), "red");
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(d->link, &leave);
+        EXPECT_EQ(d->link->colour(), "blue");
+        ASSERT_TRUE(d->openWorkbook(path));
+        EXPECT_FALSE(d->grid->view()->verticalHeader()->isHidden());
+        QTest::keyClick(d, Qt::Key_N);
+        EXPECT_EQ(d->pages->currentIndex(), 0);
+        d->btnNext->click();
+        QTest::keyClick(d, Qt::Key_P);
+        EXPECT_EQ(d->pages->currentIndex(), 1);
+        d->btnBack->click();
+        ASSERT_TRUE(d->openWorkbook(path));
+        EXPECT_EQ(set.db().value("select count(*) from qmv_tempspxf2 where a_name='admin'"), "1");
+        QTimer::singleShot(0, [] {
+            if (auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                fd->reject();
+        });
+        d->btnOpenClick();
+        EXPECT_EQ(d->logic().staging().rows().size(), 0u);
+        EXPECT_EQ(set.db().value("select count(*) from qmv_tempspxf2 where a_name='admin'"), "0");
+        d->reject();
+    });
+    f.importLines();
+    EXPECT_TRUE(opened);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+}
+
+// The sales order's import numbers no rows; "上一步" and closing keep the
+// rows read, and importing after "上一步" takes them.
+TEST_F(LinesImportFormTest, TheSalesOrderImportKeepsItsRowsOverBack)
+{
+    kav::registerSalesForms();
+    set.db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('10010001','100001',10,150)");
+    const QString path = writeSheet(set.path("订单.xlsx"), { "商品编号", "商品名称", "单价", "折扣率", "数量", "备注" },
+        { { "10010001", QVariant(), 200, 1, 2, QVariant() } });
+    kav::TF_Spdd order(set.session(), nullptr, &prompt);
+    order.show();
+    onModal<kav::DocLinesImportForm>([&](kav::DocLinesImportForm* d) {
+        EXPECT_EQ(d->link->colour(), "");
+        ASSERT_TRUE(d->openWorkbook(path));
+        EXPECT_TRUE(d->grid->view()->verticalHeader()->isHidden());
+        d->reject();
+    });
+    order.importLines();
+    EXPECT_EQ(set.db().value("select count(*) from qmv_tempspxf2 where a_name='admin'"), "1");
+    onModal<kav::DocLinesImportForm>([&](kav::DocLinesImportForm* d) {
+        ASSERT_TRUE(d->openWorkbook(path));
+        d->btnNext->click();
+        d->btnBack->click();
+        EXPECT_EQ(d->pages->currentIndex(), 0);
+        EXPECT_FALSE(d->btnNext->isEnabled());
+        EXPECT_EQ(d->logic().staging().rows().size(), 1u);
+        d->importWorkbook();
+    });
+    order.importLines();
+    EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共1条记录\r\n\r\n成功导入1条\r\n\r\n失败0条");
+    EXPECT_EQ(set.db().value("select count(*) from qmv_xssp where g_sn='10010001'"), "1");
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    order.reject();
 }
 
 } // namespace

@@ -524,6 +524,38 @@ TEST_F(SpxsFormTest, ThePendingGiftButtonStandsBesideNewGoods)
     EXPECT_LT(gift.bottom(), f.cxGrid3View->geometry().top());
 }
 
+// The sales order's picker stages its rows with price, discount, price
+// after discount, price with tax, quantity and total, no serial numbers; it
+// has no step labels and no new goods button.
+TEST_F(SpxsFormTest, TheOrderPickerStagesItsOwnColumns)
+{
+    for (const char* c : { "cs_hs", "cs_jhzk" })
+        acc.session().settings.values.insert(QString::fromLatin1(c), "1");
+    kav::TF_Spdd f(acc.session(), nullptr, &prompt);
+    f.show();
+    bool shown = false;
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        shown = true;
+        QStringList c;
+        for (int i = 0; i < p->cxGrid1View->model()->columnCount(); ++i)
+            if (!p->cxGrid1View->view()->isColumnHidden(i))
+                c << p->cxGrid1View->model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_EQ(c.join(','), QString::fromUtf8("商品名称,单位,规格型号,颜色,单价,打折率,折后价,含税单价,数量,总金额"));
+        QStringList labels;
+        for (QLabel* l : p->findChildren<QLabel*>())
+            if (l->isVisibleTo(p))
+                labels << l->text();
+        EXPECT_FALSE(labels.join('|').contains(QString::fromUtf8("步骤")));
+        for (QPushButton* b : p->findChildren<QPushButton*>())
+            EXPECT_FALSE(b->isVisibleTo(p) && b->text().contains(QString::fromUtf8("添加新商品")));
+        p->btnCancel->click();
+    });
+    f.btnAddOld->click();
+    EXPECT_TRUE(shown);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+}
+
 // The gift picker's search follows every change of its text, whatever
 // cs_hcj says.
 TEST_F(SpxsFormTest, TheGiftSearchFollowsEveryChange)

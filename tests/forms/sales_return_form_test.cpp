@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -431,6 +432,36 @@ TEST_F(XsthFormTest, ThePickerOfAReturnShowsItsOwnColumnsAndTexts)
     });
     f.btnAddOld->click();
     EXPECT_TRUE(shown);
+}
+
+// The entry tab's lines show the discount before the quantity and the
+// amount after it; the amount boxes take 10 typed characters.
+TEST_F(XsthFormTest, TheEntryLinesAndAmountBoxes)
+{
+    for (const char* c : { "cs_hs", "cs_jhzk", "cs_lsj" })
+        acc.session().settings.values.insert(QString::fromLatin1(c), "1");
+    kav::TF_Xsth f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.FormActivate();
+    QStringList shown;
+    for (int i = 0; i < f.gridLines->model()->columnCount(); ++i)
+        if (!f.gridLines->view()->isColumnHidden(i))
+            shown << f.gridLines->model()->headerData(i, Qt::Horizontal).toString();
+    const QStringList order = QString::fromUtf8("商品编号,商品名称,单位,规格型号,颜色,零售价,单价,打折率,数量,金额,税率,"
+                                                "含税单价,税额,总金额,序列号,备注")
+                                  .split(',');
+    QStringList expected;
+    for (const QString& c : order)
+        if (shown.contains(c))
+            expected << c;
+    EXPECT_EQ(shown, expected);
+    for (const char* c : { "打折率", "数量", "金额", "税率", "序列号", "备注" })
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c))) << c;
+    f.tsfje->clear();
+    QTest::keyClicks(f.tsfje, "123456789012");
+    EXPECT_EQ(f.tsfje->text().size(), 10);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
 }
 
 TEST_F(XsthFormTest, AdvancedSearchFindsACustomerByHisContact)

@@ -7,7 +7,10 @@
 #include "docui/modi_date_jh.h"
 #include "docui/register_document_forms.h"
 #include "docui/yfkgl_fk.h"
+#include "core/number_format.h"
 #include "purchase/forms/cgjh.h"
+#include "purchase/forms/cgth.h"
+#include "widgets/number_box.h"
 #include "widgets/data_grid.h"
 
 #include "qt_print.h"
@@ -79,7 +82,7 @@ TEST_F(TradeDialogsFormTest, PendingReceiptGetsNewDayAndSupplierFromTheReceiptWi
     onModal<kav::TF_ModiDateJh>([&](kav::TF_ModiDateJh* d) {
         EXPECT_EQ(d->objectName(), "TF_ModiDateJh");
         EXPECT_EQ(d->gldjh->text(), "CJ25031010001");
-        EXPECT_EQ(d->tsfje->text(), "0");
+        EXPECT_EQ(d->tsfje->text(), kav::formatNumber(0, kav::setJeEditFormat(s().settings.numberFormat())));
         d->dateCg->setDate(QDate(2025, 2, 3));
         EXPECT_EQ(d->gldjh->text(), "CJ25020310001");
         d->tghs->setText(QString::fromUtf8("华联"));
@@ -129,6 +132,73 @@ TEST_F(TradeDialogsFormTest, PaymentDialogProposesTheOpenAmountAndReportsTheSave
     EXPECT_EQ(fk.text(0, "k_check"), "False");
     EXPECT_EQ(fk.text(0, "gl_djh2"), "CJ25031010001");
     EXPECT_EQ(value("select j_hkje from qmv_jhd where gl_djh='CJ25031010001'"), "400");
+}
+
+// The paid amount shows in the amount format and is saved as it was when
+// it is left alone.
+TEST_F(TradeDialogsFormTest, ThePaidAmountShowsInTheAmountFormat)
+{
+    s().settings.values.insert("cs_xsws", "2");
+    s().settings.amountDecimals = 2;
+    receipt("CJ25031010001", 0, 1234.5);
+    kav::TF_Cgjh f(s(), nullptr, &prompt);
+    f.show();
+    f.cxPage->setCurrentIndex(1);
+    f.btnSearch2Click();
+    ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
+    f.btn_Date->setEnabled(true);
+    QString shown;
+    onModal<kav::TF_ModiDateJh>([&](kav::TF_ModiDateJh* d) {
+        shown = d->tsfje->text();
+        d->tnote->setText(QString::fromUtf8("改过"));
+        d->btnSaveClick();
+        if (d->isVisible())
+            d->reject();
+    });
+    f.btn_Date->click();
+    EXPECT_EQ(shown, kav::formatNumber(1234.5, kav::setJeEditFormat(s().settings.numberFormat())));
+    EXPECT_NE(shown, "1234.5");
+    EXPECT_EQ(value("select j_sfje||'/'||j_note from qmv_jhd where gl_djh='CJ25031010001'"),
+        QString::fromUtf8("1234.5/改过"));
+}
+
+// After a change from the pending tab the entry tab gets a fresh number: a
+// receipt's of the entry tab's date, a return's of today.
+TEST_F(TradeDialogsFormTest, AChangeFromThePendingTabNumbersTheEntryTab)
+{
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    receipt("CJ25031010001", 0, 0);
+    db().exec("insert into qmv_thsp (gl_djh,g_sn,th_dj,th_sl,th_zsl,th_je,th_zje,a_name,dw_name) "
+              "values ('CT25031010001','G1',500,1,1,500,500,'admin','个')");
+    db().exec("insert into qmv_thd (gl_djh,ghs_sn,ck_sn,u_sn,th_thrq,th_yfje,th_sfje,th_hkje,th_status,th_note,a_name,"
+              "th_jsfs,th_kmmc) values ('CT25031010001','100001','100001','100001','2025-03-10 09:00',-500,0,0,0,'',"
+              "'admin',1,'现金')");
+    struct Case {
+        const char* name;
+        std::function<kav::DocFrameForm*()> make;
+        const char* prefix;
+        QDate day;
+    };
+    const Case cases[] = {
+        { "receipt", [&] { return new kav::TF_Cgjh(s(), nullptr, &prompt); }, "CJ", yesterday },
+        { "return", [&] { return new kav::TF_Cgth(s(), nullptr, &prompt); }, "CT", QDate::currentDate() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::DocFrameForm> f(c.make());
+        f->show();
+        f->FormActivate();
+        f->dateCg->setDate(yesterday);
+        f->cxPage->setCurrentIndex(1);
+        f->btnSearch2Click();
+        ASSERT_GT(f->cxGrid2View->rowCount(), 0);
+        f->btn_Date->setEnabled(true);
+        onModal<kav::TF_ModiDateJh>([](kav::TF_ModiDateJh* d) { d->reject(); });
+        f->btn_DateClick();
+        EXPECT_TRUE(f->jsn->text().startsWith(QString::fromLatin1(c.prefix) + c.day.toString("yyMMdd")))
+            << f->jsn->text().toStdString();
+        f->close();
+    }
 }
 
 } // namespace

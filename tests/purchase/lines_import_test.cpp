@@ -91,8 +91,7 @@ TEST_F(LinesImportTest, RefusedRowsCarryTheLastFailingChecksText)
         { { "A", QVariant(), 1, 0 }, "数量不能为零或负数", 2 },
         { { "A", QVariant(), 1, -2 }, "数量不能为零或负数", 2 },
         { { "ZZ", "无此商品", 1, QVariant() }, "数量不能为空", 2 }, // the later check's text
-        { { "A", QVariant(), "十元", 1 }, "单价必须为数字", 2 },
-        { { "A", QVariant(), 1, "两个" }, "数量必须为数字", 2 },
+        { { "A", QVariant(), "-1e21", 1 }, "单价超出范围（整数部分最多20位）", 2 },
         { { "A", QVariant(), -3, 1 }, "可顺利导入", 0 }, // prices are not checked
         { { QVariant(), QVariant(), QVariant(), QVariant() }, "数量不能为空", 2 }, // a blank row inside the sheet
         { { "A' or '1'='1", "商品A' or '1'='1", 1, 1 }, "商品不存在", 2 }, // a quote is a character
@@ -111,12 +110,12 @@ TEST_F(LinesImportTest, RefusedRowsCarryTheLastFailingChecksText)
         EXPECT_EQ(staged[i].mark, cases[i].mark) << i;
     }
     // A refused row shows its cells as they were; the goods found replace the sheet's.
-    EXPECT_EQ(staged[5].values.value(kav::doc_import_keys::price).toString(), "十元");
+    EXPECT_EQ(staged[5].values.value(kav::doc_import_keys::price).toString(), "-1e21");
     EXPECT_EQ(staged[0].values.value(kav::doc_import_keys::goods).toString(), "");
     EXPECT_EQ(staged[1].values.value(kav::doc_import_keys::name).toString(), "商品A");
 
     ASSERT_TRUE(imp.import(target(n)));
-    EXPECT_EQ(prompt.last(), summary(11, 2, 9));
+    EXPECT_EQ(prompt.last(), summary(10, 2, 8));
     EXPECT_EQ(row("select group_concat(g_sn||':'||cast(jh_dj as integer),',') from (select * from qmv_jhsp where "
                   "gl_djh=? order by id) as l",
                   { n }),
@@ -135,7 +134,6 @@ TEST_F(LinesImportTest, NumbersNoColumnHoldsRefuseTheirRow)
         { { "A", QVariant(), 1, "1e308" }, "数量超出范围（整数部分最多20位）" },
         { { "A", QVariant(), 1, "1e22" }, "数量超出范围（整数部分最多20位）" },
         { { "A", QVariant(), 1, "inf" }, "数量超出范围（整数部分最多20位）" },
-        { { "A", QVariant(), 1, "nan" }, "数量必须为数字" },
         { { "A", QVariant(), 1, "0.000000001" }, "数量不能为零或负数" }, // 0 as the column holds it
         { { "A", QVariant(), 1, "0.004" }, "可顺利导入" }, // 0 at 2 quantity decimals, imported as read
         { { "A", QVariant(), "-1e21", 1 }, "单价超出范围（整数部分最多20位）" },
@@ -207,6 +205,23 @@ TEST_F(LinesImportTest, ANumberUsedByAnotherOperatorMovesTheWholeDraft)
         text("select group_concat(g_sn) from (select g_sn from qmv_jhsp where gl_djh=? order by id) as l", { fresh }),
         "A,B");
     EXPECT_EQ(text("select group_concat(a_name) from qmv_jhsp where gl_djh=?", { n }), "李四");
+}
+
+// A file that is no workbook is told with the information icon, as every
+// message of the import.
+TEST_F(LinesImportTest, AFileThatIsNoWorkbookIsToldAsInformation)
+{
+    const QString path = prog.path("not_a_workbook.xlsx");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("plain text, no workbook");
+    f.close();
+    auto imp = receiptImport();
+    prompt.clear();
+    EXPECT_FALSE(imp.read(path, target(service().newNumber(today))));
+    ASSERT_FALSE(prompt.log.empty());
+    EXPECT_EQ(prompt.last(), kav::ExcelStaging::kUnreadable);
+    EXPECT_EQ(prompt.log.back().kind, "info");
 }
 
 TEST_F(LinesImportTest, NothingReadNothingImportedTwice)

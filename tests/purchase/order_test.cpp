@@ -6,6 +6,7 @@
 #include "posting/documents/order_modi.h"
 #include "posting/approval/unapprove.h"
 #include "purchase/cgd.h"
+#include "purchase/cgth.h"
 #include "purchase/cgjh_import_dd.h"
 
 #include <QDate>
@@ -408,13 +409,16 @@ TEST_F(OrderTest, ReapprovingAnOrderKeepsWhatApprovedReceiptsReceived)
     const QString r = service().newNumber(today);
     auto res = dd.importOrder({ r, today }, o, false);
     service().setChange(text("select id from qmv_jhsp where gl_djh=?", { res.djh }).toLongLong(), "sl", "4");
-    approveReceipt(res.djh);
+    const QString receipt = approveReceipt(res.djh);
     prompt.answers.push_back(Prompt::Answer::Yes);
     ASSERT_EQ(order().unapprove(prompt, o), UnapproveResult::Done);
     EXPECT_EQ(received(o), "4/0"); // un-approval leaves the received quantity
     ASSERT_EQ(order().approve(prompt, o), ApproveResult::Posted);
     EXPECT_EQ(received(o), "4/0");
     EXPECT_EQ(dd.openQuantity(lineOf(o)), 6);
+    // Un-approving the receipt afterwards gives the order its 4 back, no more.
+    ASSERT_EQ(service().unapprove(prompt.yes(), receipt), UnapproveResult::Done);
+    EXPECT_EQ(received(o), "0/0");
 }
 
 TEST_F(OrderTest, AnOrderLineNamesEachSerialOnceAndNoneAlreadyRegistered)
@@ -442,6 +446,19 @@ TEST_F(OrderTest, AnOrderLineNamesEachSerialOnceAndNoneAlreadyRegistered)
     // The list names each serial on a line of its own.
     EXPECT_EQ(prompt.last(), "序列号：B1\r\n\r\n\r\n已存在，请重新输入！");
     EXPECT_EQ(text("select count(*) from qmv_cgsp where gl_djh=?", { e.djh() }), "1");
+    // With a quantity of 0 as well, the serial numbers are named first.
+    const struct {
+        const char* serials;
+        const char* refusal;
+    } zeros[] = { { "B1", "序列号：B1\r\n\r\n\r\n已存在，请重新输入！" }, { "F1", "数量不能为0或负数，重新输入！" } };
+    for (const auto& z : zeros) {
+        kav::LineEditor zero(
+            s(), kav::purchaseOrderKind(), { kav::LineEditMode::New, "A", 0, e.djh(), today, "100001", "100001" });
+        zero.serialsChanged(QString::fromUtf8(z.serials));
+        zero.quantityChanged(0);
+        EXPECT_FALSE(zero.confirm(prompt)) << z.serials;
+        EXPECT_EQ(prompt.last(), QString::fromUtf8(z.refusal)) << z.serials;
+    }
 }
 
 // With discounts on, a total typed while the price with tax is 0 makes the
@@ -508,6 +525,34 @@ TEST_F(OrderTest, HeaderChangeOfAPendingOrder)
         EXPECT_TRUE(m.save(none).isEmpty());
         EXPECT_EQ(prompt.last(), "请选择经办人！");
         EXPECT_EQ(text("select j_note from qmv_cgd"), "加急");
+    }
+}
+
+// A second copy of the program of the same operator shows the lines the
+// first copy saved under the draft's number; saving them again under that
+// number would put a second header over the same lines. The save moves to a
+// fresh number instead, for an order and a return alike.
+TEST_F(OrderTest, ASaveNeverPutsASecondHeaderOnANumber)
+{
+    setting(QStringLiteral("cs_shdj"), QStringLiteral("0"));
+    setting(QStringLiteral("cs_kc"), QStringLiteral("1"));
+    const struct {
+        const char* name;
+        const kav::DocKind& kind;
+    } kinds[] = { { "order", kav::purchaseOrderKind() }, { "return", kav::purchaseReturnKind() } };
+    for (const auto& k : kinds) {
+        kav::DocumentService svc(s(), k.kind);
+        const QString n = svc.newNumber(today);
+        addLine(n, "A", 1, 12, &svc);
+        const auto first = svc.save(prompt, input(n, 12));
+        ASSERT_TRUE(first.saved) << k.name;
+        ASSERT_EQ(first.djh, n) << k.name;
+        addLine(n, "B", 1, 5, &svc); // the second copy, same operator, same number
+        const auto second = svc.save(prompt, input(n, 17));
+        ASSERT_TRUE(second.saved) << k.name;
+        EXPECT_NE(second.djh, n) << k.name;
+        EXPECT_EQ(text(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k.kind.headerTable), { n }), "1")
+            << k.name;
     }
 }
 

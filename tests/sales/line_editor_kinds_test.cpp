@@ -124,13 +124,17 @@ TEST_F(LineEditorKindsTest, AReturnLineKeepsItsRetailPrice)
 {
     const std::vector<Kind> all = kinds();
     const Kind& k = all.front();
-    // A fresh line takes the unit's retail price.
+    // A fresh line keeps the retail price it opened with when another unit
+    // is chosen.
     kav::LineEditor e = fresh(k);
+    const double opened = e.figures().salePrice;
     e.unitChanged("箱");
+    EXPECT_DOUBLE_EQ(e.figures().salePrice, opened);
     e.priceChanged(230);
     ASSERT_TRUE(e.confirm(prompt));
     const QString n = e.djh();
-    EXPECT_EQ(stored(k, n, { "th_lsj", "g_zhxs" }), "280/12");
+    EXPECT_EQ(stored(k, n, { "th_lsj", "g_zhxs" }), kav::numberText(opened) + "/12");
+    EXPECT_NE(kav::numberText(opened), "280"); // the carton's own retail price
     // A line copied from a sales bill keeps the bill's retail price when edited.
     const qint64 line = number("select id from qmv_xsthsp where gl_djh=?", { n });
     db().exec("update qmv_xsthsp set th_lsj=266 where id=?", { line });

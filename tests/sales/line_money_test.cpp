@@ -138,8 +138,7 @@ TEST_F(LineMoneyTest, AStagedQuantityCarriesTheStagedCost)
     const struct {
         const char* name;
         const kav::DocKind& (*kind)();
-    } kinds[] = { { "sales bill", &kav::salesBillKind }, { "sales order", &kav::salesOrderKind },
-        { "sales return", &kav::salesReturnKind } };
+    } kinds[] = { { "sales bill", &kav::salesBillKind }, { "sales order", &kav::salesOrderKind } };
     for (const auto& c : kinds) {
         const kav::DocKind& k = c.kind();
         kav::GoodsPicker picker(s(), k);
@@ -219,12 +218,17 @@ TEST_F(LineMoneyTest, ADiscountBelowTheLowestGoesBackToNone)
         ASSERT_EQ(picker.addAtOnce(prompt, "A", 1, t), 1) << c.name;
         const qint64 staged = number("select id from qmv_tempspxf2 where a_name='admin'");
         prompt.clear();
-        ASSERT_TRUE(picker.editStaged(staged, "dzl", "0.5", &prompt)) << c.name;
-        EXPECT_EQ(text("select ts_dzl from qmv_tempspxf2 where id=?", { staged }), c.stored) << c.name;
-        EXPECT_EQ(prompt.said(restored), refused) << c.name;
-        // 0.8 itself is no lower than the lowest.
-        ASSERT_TRUE(picker.editStaged(staged, "dzl", "0.8", &prompt)) << c.name;
-        EXPECT_EQ(text("select ts_dzl from qmv_tempspxf2 where id=?", { staged }), "0.8") << c.name;
+        // A return's staged rows take no typed values at all.
+        if (k.picker.stagedEditable) {
+            ASSERT_TRUE(picker.editStaged(staged, "dzl", "0.5", &prompt)) << c.name;
+            EXPECT_EQ(text("select ts_dzl from qmv_tempspxf2 where id=?", { staged }), c.stored) << c.name;
+            EXPECT_EQ(prompt.said(restored), refused) << c.name;
+            // 0.8 itself is no lower than the lowest.
+            ASSERT_TRUE(picker.editStaged(staged, "dzl", "0.8", &prompt)) << c.name;
+            EXPECT_EQ(text("select ts_dzl from qmv_tempspxf2 where id=?", { staged }), "0.8") << c.name;
+        } else {
+            EXPECT_FALSE(picker.editStaged(staged, "dzl", "0.5", &prompt)) << c.name;
+        }
         // A draft line's cell, and the same on a line written from the picker.
         const QString n = picker.confirm(t);
         const qint64 line = number(QStringLiteral("select id from %1 where gl_djh=?").arg(k.lineTable), { n });

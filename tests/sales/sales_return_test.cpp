@@ -183,32 +183,20 @@ TEST_F(SalesReturnTest, DeletingTheLastPendingLineAlsoFreesTheBill)
     EXPECT_EQ(row("select ls_th,ls_fdmc from qmv_lsxsd where gl_djh=?", { sale }), "0/");
 }
 
-TEST_F(SalesReturnTest, AWholeBillReturnTakesBackNoMoreThanWasSold)
+// A whole-bill return is saved with the quantities it holds, also above
+// what the bill sold (changed or added lines), as any return is; the bill
+// is marked and the approval takes the goods back as they stand.
+TEST_F(SalesReturnTest, AWholeBillReturnIsSavedWithTheQuantitiesItHolds)
 {
     receive("A", 10, 10);
     const QString sale = sell({ { "A", 3, 20, 10 } }, 0);
     const QString n = kav::xsth::copySaleLines(s(), sale, service().newNumber(today), today);
     const qint64 line = number("select id from qmv_xsthsp where gl_djh=?", { n });
-    ASSERT_TRUE(service().setChange(line, "sl", "5"));
-    EXPECT_EQ(text("select th_zcb from qmv_xsthsp where id=?", { line }), "50"); // cost follows the quantity
-    EXPECT_EQ(save(input(n, 0, sale)), "");
-    // The refusal names the line, the goods and the quantities in base units.
-    EXPECT_EQ(prompt.last(),
-        QStringLiteral("第1行商品“商品A（A）”的退货数量：5个，\r\n\r\n大于销售单%1的销售数量：3个，不能保存！")
-            .arg(sale));
-    // Nothing saved, the bill not marked, the draft kept as it was.
-    EXPECT_EQ(text("select count(*) from qmv_xsthd"), "0");
-    EXPECT_EQ(text("select ls_th from qmv_lsxsd where gl_djh=?", { sale }), "0");
-    EXPECT_EQ(text("select th_sl from qmv_xsthsp where id=?", { line }), "5");
-    // A line of the same goods added by hand counts too.
-    ASSERT_TRUE(service().setChange(line, "sl", "2"));
-    addLine(n, "A", 2, 20);
-    EXPECT_EQ(save(input(n, 0, sale)), "");
-    EXPECT_EQ(prompt.last(), kav::xsth::tooManyText({ "1、2", "A", "商品A", "4个", sale, "3个", "保存" }));
-    ASSERT_TRUE(service().setChange(line, "sl", "1"));
-    EXPECT_EQ(save(input(n, 0, sale)), n);
-    // Raised again while pending, the return is approved as it stands.
-    ASSERT_TRUE(service().setPendingChange(n, line, "sl", "3"));
+    ASSERT_TRUE(service().setChange(line, "sl", "4"));
+    EXPECT_EQ(text("select th_zcb from qmv_xsthsp where id=?", { line }), "40"); // cost follows the quantity
+    addLine(n, "A", 1, 20);
+    ASSERT_EQ(save(input(n, 0, sale)), n);
+    EXPECT_EQ(row("select ls_th,ls_fdmc from qmv_lsxsd where gl_djh=?", { sale }), "1/" + n);
     EXPECT_DOUBLE_EQ(stock("A"), 7);
     EXPECT_EQ(service().approve(prompt, n), ApproveResult::Posted);
     EXPECT_DOUBLE_EQ(stock("A"), 12);
@@ -302,11 +290,39 @@ TEST_F(SalesReturnTest, PickedGoodsCarryTheCustomerPriceAndTheCost)
     const auto r = picker.addSelection(prompt, { "A", "B" }, 2, t);
     EXPECT_EQ(r.staged, 2);
     EXPECT_EQ(picker.confirm(t), n);
+    // A quick add stages one piece, whatever quantity the box holds.
     EXPECT_EQ(row("select th_dj,th_sl,th_zje,th_cbj,th_zcb,th_lsj,g_zhxs,th_zhje,ids,idck from qmv_xsthsp "
                   "where gl_djh=? and g_sn='A'",
                   { n }),
-        "18/2/36/10/20/25/1/36/0/0");
+        "18/1/18/10/10/25/1/18/0/0");
     EXPECT_EQ(text("select count(*) from qmv_tempspxf2 where a_name='admin'"), "0");
+}
+
+// The return's picker refuses nothing itself: a choice of more than 300
+// goods is staged whole, one piece each, and the staged rows take no typed
+// values.
+TEST_F(SalesReturnTest, ThePickerStagesAChoiceOfAnySize)
+{
+    setting("cs_xt", "0");
+    QStringList goods;
+    for (int i = 0; i < 301; ++i) {
+        const QString g = QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0'));
+        db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_jy,dw_name,g_sj,g_lsj) values (?,?,?,0,'个',5,6)",
+            { g, g, g });
+        goods << g;
+    }
+    kav::GoodsPicker picker(s(), kav::salesReturnKind());
+    picker.clearStaging();
+    const QString n = service().newNumber(today);
+    const kav::PickerTarget t { false, n, today, W, Customer };
+    prompt.clear();
+    EXPECT_EQ(picker.addSelection(prompt, goods, 3, t).staged, 301);
+    EXPECT_TRUE(prompt.log.empty()) << prompt.last().toStdString();
+    EXPECT_EQ(text("select count(*) from qmv_tempspxf2 where a_name='admin' and ts_sl=1"), "301");
+    const qint64 staged = number("select id from qmv_tempspxf2 where a_name='admin' order by id limit 1");
+    for (const char* field : { "sl", "dj", "dzl", "taxdj" })
+        EXPECT_FALSE(picker.editStaged(staged, QString::fromLatin1(field), "2", &prompt)) << field;
+    picker.clearStaging();
 }
 
 TEST_F(SalesReturnTest, PickedRowsCarryNoTaxWhileScansTakeTheDefaultRate)
@@ -318,7 +334,7 @@ TEST_F(SalesReturnTest, PickedRowsCarryNoTaxWhileScansTakeTheDefaultRate)
     const kav::PickerTarget t { false, n, today, W, Customer };
     ASSERT_EQ(picker.addSelection(prompt, { "A", "B" }, 2, t).staged, 2);
     EXPECT_EQ(row("select ts_tax,ts_taxdj,ts_taxje,ts_je,ts_zje from qmv_tempspxf2 where a_name='admin' and g_sn='A'"),
-        "0/20/0/40/40");
+        "0/20/0/20/20");
     picker.clearStaging();
     // A scan takes the default rate and keeps its price in th_zhje.
     const auto r = service().scanBarcode(prompt, n, today, "6900002", W, {});

@@ -503,12 +503,12 @@ TEST_F(BmlyTest, TheDraftPrintShowsTheNoteAsTyped)
     EXPECT_EQ(v.value(QStringLiteral("deName")), QStringLiteral("部门"));
 }
 
-TEST_F(BmlyTest, ImportRefusesRowsWhoseCellsAreNotNumbers)
+TEST_F(BmlyTest, ImportRefusesRowsWithoutQuantityOrGoods)
 {
     kav::ScriptedPrompt p;
     kav::DocLinesImport imp(s(), p, kav::requisitionKind(), kav::bmly::requisitionLineImport());
     const QString book = writeSheet(prog.path("ly.xlsx"), { "商品编号", "商品名称", "数量", "备注" },
-        { { "A", "", "2", "甲" }, { "B", "", "x", "" }, { "Z", "", "1", "" }, { "", "商品A", "1", "" } });
+        { { "A", "", "2", "甲" }, { "B", "", "", "" }, { "Z", "", "1", "" }, { "", "商品A", "1", "" } });
     const kav::DocImportTarget target { ly().newNumber(today), today, W1 };
     ASSERT_TRUE(imp.read(book, target));
     const auto summary = imp.import(target);

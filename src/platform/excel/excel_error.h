@@ -28,7 +28,11 @@ public:
 };
 
 // What the readers accept from one workbook. A goods list of tens of
-// thousands of rows stays well inside; a sheet beyond is refused whole.
+// thousands of rows stays well inside; a sheet beyond is refused whole. Read
+// without limit, a small file can stand for millions of rows or cells (one
+// stray cell far down makes every row above it a row to stage): holding them
+// and their staged rows in memory would exhaust it, and the system ends a
+// process that does so without a message, losing the operator's work.
 struct WorkbookLimits {
     static constexpr int kMaxRows = 100000; // data rows of the first sheet
     static constexpr int kMaxCells = 1000000; // non-empty cells (and shared texts)

@@ -35,6 +35,29 @@ Rows findImportGoods(
 
 namespace {
 
+// The reading's own messages (a workbook that cannot be read, one too
+// large, memory run out) come with the information icon, as every message
+// of the wizard; a cell that stops the reading is told as an error is.
+class ReadingPrompt : public Prompt {
+public:
+    explicit ReadingPrompt(Prompt& to)
+        : to_(to)
+    { }
+    void info(const QString& text) override { to_.info(text); }
+    void warn(const QString& text) override
+    {
+        if (text == ExcelStaging::kUnreadable || text == ExcelStaging::kTooLarge || text == ExcelStaging::kNoMemory)
+            to_.info(text);
+        else
+            to_.warn(text);
+    }
+    bool ask(const QString& text) override { return to_.ask(text); }
+    Answer askYesNoCancel(const QString& text) override { return to_.askYesNoCancel(text); }
+
+private:
+    Prompt& to_;
+};
+
 // A cell that reads as a number (infinity included, "nan" not), but one no
 // column holds.
 bool isNumberText(const QString& text)
@@ -45,6 +68,15 @@ bool isNumberText(const QString& text)
 }
 
 } // namespace
+
+void stopAtCellThatIsNoNumber(const SheetTable& t, int row, std::initializer_list<int> columns)
+{
+    for (const int col : columns) {
+        const QString cell = t.cell(row, col).trimmed();
+        if (!cell.isEmpty() && !isNumberText(cell) && !t.isFaulty(row, col))
+            throw StagingStopped { QStringLiteral("“%1”不是有效的数值！").arg(cell) };
+    }
+}
 
 std::optional<double> checkGoodsAndQty(const Rows& goods, const QString& qtyText, StagedRow& row)
 {
@@ -169,9 +201,11 @@ bool DocLinesImport::read(const QString& path, const DocImportTarget& target)
     target_ = target;
     lines_.clear();
     clearTempSpxf(session_);
-    const bool read = staging_.read(session_.dm(), path, prompt_);
-    if (read)
-        writeScratch();
+    ReadingPrompt reading(prompt_);
+    const bool read = staging_.read(session_.dm(), path, reading);
+    // Rows read before a cell that stopped the reading stand in the
+    // scratch rows too, until the next reading, Back or closing.
+    writeScratch();
     return read;
 }
 

@@ -65,6 +65,15 @@ struct LineImportRules {
     // The scratch row's column of the row's status (0 can be imported, 2
     // cannot); its text goes to ts_note.
     QString scratchStatusColumn = QStringLiteral("ts_dzl");
+    // The window: N and P move between its steps (false: only the buttons'
+    // Alt keys do), its rows are numbered beside their marks, and its
+    // template link turns red under the mouse.
+    bool stepKeys = true;
+    bool rowNumbers = true;
+    bool linkHover = false;
+    // Activation, "上一步" and closing leave the rows read (and the scratch
+    // rows) as they are: only reading another workbook replaces them.
+    bool keepsRows = false;
 };
 
 // The goods a sheet row names: by exact code, else the first by exact name
@@ -74,19 +83,28 @@ Rows findImportGoods(
     Session& session, const QString& code, const QString& name, const std::optional<QString>& warehouse = {});
 
 // Status texts of the checks that the imports of lines share. A quantity or
-// price that is no number, or too large for its column, is refused on its
-// own row: converting it would fail and stop the reading of the whole
-// workbook with an error, the rows before it staged and the rest not.
+// price that is too large for its column is refused on its own row: stored,
+// it would become infinity or lose its digits.
 namespace doc_import_texts {
 inline const QString notFound = QStringLiteral("商品不存在");
-inline const QString qtyEmpty = QStringLiteral("数量不能为空");
-inline const QString qtyNotPositive = QStringLiteral("数量不能为零或负数");
+// A cell with an error value or a formula without its result: the row is
+// refused with the text that names the cell.
 inline const QString qtyNotNumber = QStringLiteral("数量必须为数字");
 inline const QString priceNotNumber = QStringLiteral("单价必须为数字");
+inline const QString qtyEmpty = QStringLiteral("数量不能为空");
+inline const QString qtyNotPositive = QStringLiteral("数量不能为零或负数");
 inline const QString qtyOutOfRange = QStringLiteral("数量超出范围（整数部分最多20位）");
 inline const QString priceOutOfRange = QStringLiteral("单价超出范围（整数部分最多20位）");
 inline const QString amountOutOfRange = QStringLiteral("金额超出范围（整数部分最多20位）");
 } // namespace doc_import_texts
+
+// Stops the reading of the workbook at sheet row `row` when one of its
+// cells in `columns` (in the order given) holds a text that is no number:
+// "“<cell>”不是有效的数值！" is told, the rows read before stay staged, and
+// the workbook cannot be imported until it is put right. An empty cell, and
+// one holding an error value or a formula without its result (which refuse
+// their row), do not stop it.
+void stopAtCellThatIsNoNumber(const SheetTable& t, int row, std::initializer_list<int> columns);
 
 // The checks every import of lines starts with, in their order: the goods
 // found (their review values filled; "商品不存在" when none), then the
@@ -94,7 +112,7 @@ inline const QString amountOutOfRange = QStringLiteral("金额超出范围（整
 // set's quantity decimals would round to 0 is imported as read). Returns
 // the quantity when the cell holds a number.
 std::optional<double> checkGoodsAndQty(const Rows& goods, const QString& qtyText, StagedRow& row);
-// The price cell: empty counts as 0; a text that is no number refuses the row.
+// The price cell: empty counts as 0; a number no column holds refuses the row.
 std::optional<double> checkPrice(const QString& priceText, StagedRow& row);
 // The price and quantity as the review list shows them: the number when the
 // cell held one, else the cell's text.

@@ -61,7 +61,7 @@ bool DocPayment::read()
     const trade::TradeKind& k = trade::tradeKind(doc_.kind);
     const QString p = k.h;
     const Rows r = s_.db().rows(QStringLiteral("select a.*,b.%4 as party_name_,c.u_name from %1 a "
-                                               "left join %2 b on b.%3=a.%3 left join qmv_user c on c.u_sn=a.u_sn "
+                                               "join %2 b on b.%3=a.%3 join qmv_user c on c.u_sn=a.u_sn "
                                                "where a.gl_djh=? order by a.id limit 1")
                                     .arg(k.header, k.partyTable(), k.partyCol(), k.partyName()),
         { doc_.number });
@@ -133,8 +133,10 @@ DocPayment::Result DocPayment::save(const Input& in)
     Transaction tx(db);
     // The document as it stands now that the write lock is held: what the
     // dialog read when it opened may have changed meanwhile (a restore took
-    // the document, another payment added to its remark), and a payment for
-    // a document that is gone, or a remark written over, loses data.
+    // the document, another payment added to its remark). A payment for a
+    // document that is gone would be booked on the party's account against
+    // no document (the header update finds no row) and reported as saved; a
+    // remark read before would write over the other payment's note.
     if (!read()) {
         prompt_.info(kDocumentGone.arg(doc_.number, w.word));
         return {};

@@ -68,10 +68,15 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
         // A number that a saved header or another operator's drafts hold
         // moves every line of this operator's draft to a fresh one. Saving
         // under a number a header holds would make a second header under one
-        // number; checking the headers alone would save this header over the
-        // other operator's draft lines of the same number: they would then
-        // join the saved document and be listed, changed and approved as its
-        // lines.
+        // number over the same lines (the first one's are this operator's
+        // too when a second copy of the program saved them), and approval
+        // cannot part them: an order's approval drops the second header with
+        // its amounts and remark, and the repair of duplicate numbers before
+        // a return's approval parts only different operators' documents, so
+        // both headers would stand over one set of lines. Checking the headers alone would
+        // save this header over the other operator's draft lines of the same
+        // number: they would then join the saved document and be listed,
+        // changed and approved as its lines.
         if (isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), in.djh)
             || isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), in.djh)) {
             const QString n = freshNumber(s_, k_, in.date);

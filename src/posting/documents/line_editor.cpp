@@ -316,7 +316,9 @@ void LineEditor::unitChanged(const QString& unit)
     f_.unit = unit;
     if (k_.lines.unitKeepsPrices)
         return;
-    if (saleKept())
+    // A sale price kept as typed (a sales return's retail price) stays what
+    // it was when another unit is chosen.
+    if (saleKept() && !k_.salePriceAsTyped)
         f_.salePrice = k_.lines.salePrice(s_, target_.goods, unit);
     // The unit's price is a new price: the price with tax and the total follow it.
     f_.price = k_.lines.unitPrice ? k_.lines.unitPrice(s_, target_.party, target_.goods, unit) : proposed(unit);
@@ -370,6 +372,28 @@ bool LineEditor::confirm(Prompt& prompt)
         if (lines.size() != before)
             serialsChanged(lines.join(QStringLiteral("\r\n")));
     }
+    // Blank lines are no serial numbers and are not stored: each would be
+    // booked as a piece with an empty serial number.
+    QStringList serials = serialList(toSafeName(f_.serials.trimmed()));
+    if (k_.uniqueSerials)
+        serials.removeDuplicates();
+    const double factor = s_.settings.cs_fzdw() ? getDwZhxs(s_, target_.goods, f_.unit) : 1.0;
+    auto runCheck = [&](double& qty) {
+        LineCheck check { target_.goods, f_.unit, target_.warehouse, target_.date, serials, qty, factor, goods_.stock,
+            f_.price, f_.discount, costShown_ ? std::optional<double>(f_.baseCost) : std::nullopt };
+        if (!k_.lines.check(s_, prompt, check))
+            return false;
+        qty = check.qty;
+        return true;
+    };
+    // A kind whose serial numbers stand for one unit each (a purchase order)
+    // names the ones already registered before it refuses the quantity.
+    const bool checkFirst = k_.lines.check && k_.uniqueSerials;
+    double checkedQty = f_.qty;
+    if (k_.serialsRaiseQty && !serials.isEmpty() && checkedQty < serials.size())
+        checkedQty = serials.size();
+    if (checkFirst && !runCheck(checkedQty))
+        return false;
     const bool serialsDecide = k_.serialsBeforeQtyCheck && !serialList(f_.serials.trimmed()).isEmpty();
     if (!serialsDecide && (k_.zeroQtyCounts ? f_.qty < 0 : f_.qty <= 0)) {
         prompt.warn(k_.qtyRefusedText.isEmpty() ? kQtyRefused : k_.qtyRefusedText);
@@ -402,24 +426,15 @@ bool LineEditor::confirm(Prompt& prompt)
     v.goods = target_.goods;
     v.unit = f_.unit;
     v.barcode = getSpTm(s_, target_.goods, f_.unit);
-    const double factor = s_.settings.cs_fzdw() ? getDwZhxs(s_, target_.goods, f_.unit) : 1.0;
-    // Blank lines are no serial numbers and are not stored: each would be
-    // booked as a piece with an empty serial number.
-    QStringList serials = serialList(toSafeName(f_.serials.trimmed()));
-    if (k_.uniqueSerials)
-        serials.removeDuplicates();
     v.serials = serials.join(QStringLiteral("\r\n"));
     v.serials2 = serials.join(QStringLiteral("  "));
     double q = f_.qty;
     if (k_.serialsRaiseQty && !serials.isEmpty() && q < serials.size())
         q = serials.size();
-    if (k_.lines.check) {
-        LineCheck check { target_.goods, f_.unit, target_.warehouse, target_.date, serials, q, factor, goods_.stock,
-            f_.price, f_.discount, costShown_ ? std::optional<double>(f_.baseCost) : std::nullopt };
-        if (!k_.lines.check(s_, prompt, check))
-            return false;
-        q = check.qty;
-    }
+    if (checkFirst)
+        q = checkedQty;
+    else if (k_.lines.check && !runCheck(q))
+        return false;
     if (k_.lines.totalPricedAfterChecks)
         priceFromTotal(q);
     const int p = priceDecimals();

@@ -156,10 +156,11 @@ ApproveResult approve(Session& s, const OrderTables& o, const QString& djh)
         tx.commit();
         return ApproveResult::AlreadyApproved;
     }
-    // Counted afresh rather than emptied: emptying the counts would lose what
-    // bills still approved have taken (an order un-approved and approved
-    // again would offer those quantities once more, and un-approving such a
-    // bill later would take them off a count that never held them).
+    // Counted afresh from the approved bills rather than set to 0: emptied,
+    // the count would forget what bills still approved have taken. The
+    // order would offer those quantities once more, and un-approving such a
+    // bill later would take its quantity off the emptied count again and
+    // leave the received quantity negative.
     QString zero;
     for (const QString& c : o.zeroedAtApproval)
         zero += QStringLiteral(",%1=0").arg(c);

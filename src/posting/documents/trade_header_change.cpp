@@ -69,11 +69,11 @@ TradeHeaderChange::Header loadHeader(Session& s, const QString& number)
     HeaderSource k;
     if (!headerSource(h.kind, k))
         return h;
-    // Left joins: a party, warehouse or handler that has gone still lets the
-    // document be opened and given a new one.
+    // A document whose party, warehouse or handler has gone is not found:
+    // the dialog shows nothing and its save writes nothing.
     const Rows r = s.db().rows(QStringLiteral("select a.*,b.%4 as party_name_,c.ck_name,d.u_name from %1 a "
-                                              "left join %2 b on b.%3=a.%3 left join qmv_ckxx c on c.ck_sn=a.ck_sn "
-                                              "left join qmv_user d on d.u_sn=a.u_sn where a.gl_djh=? "
+                                              "join %2 b on b.%3=a.%3 join qmv_ckxx c on c.ck_sn=a.ck_sn "
+                                              "join qmv_user d on d.u_sn=a.u_sn where a.gl_djh=? "
                                               "order by a.id limit 1")
                                    .arg(k.header, k.partyTable, k.partyCol, k.partyName),
         { number });
@@ -204,7 +204,11 @@ bool TradeHeaderChange::stockAllows(const QString& warehouse)
 // The proposed number unless anything but this document holds it: another
 // operator's drafts, this operator's own drafts, or a saved header. The
 // proposal comes from the line table, so a number a header holds alone is
-// stepped over.
+// stepped over. Moved under the operator's own draft number, the document's
+// lines and the draft's would be one set: the draft would show the saved
+// document's lines, and saving it would put a second header over them; a
+// number a header holds would likewise give two headers over one set of
+// lines.
 QString TradeHeaderChange::freeNumber(QString candidate) const
 {
     if (candidate == head_.number)
@@ -273,7 +277,10 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
     Db& db = s_.db();
     // A pending document's stock is still in its warehouse: asked before
     // anything is written. An approved one is asked after its posting is
-    // removed, when the stock no longer counts its own goods as gone.
+    // removed: asked before, its own goods would count as gone twice (once
+    // taken out of the stock, once again as its lines), so a document that
+    // took the last pieces could not even have its remark changed without
+    // negative stock being allowed.
     if (!approved_ && k.takesStockOut() && !stockAllows(in.ckSn))
         return { k.changeRefusalCloses, QString() };
 
@@ -281,6 +288,10 @@ TradeHeaderChange::Result TradeHeaderChange::save(const Input& in)
     if (approved_) {
         // Later payments or collections were made to the party: it cannot change
         // under them (read under the lock, as another copy may register one).
+        // They stay booked on the former party's account while the document
+        // would go to the new one: the former party's balance would keep a
+        // payment for a document no longer his, and the new party would owe
+        // the whole amount again.
         const bool laterMoney = !db.value(QStringLiteral("select gl_djh from qmv_ysyfk_dj where gl_djh2=? "
                                                          "and gl_djh<>'' limit 1"),
                                        { head_.number })

@@ -37,11 +37,6 @@ StepResult afterHeader(const TradeReturnTraits& r, Session& s, const DocHeaderIn
     const QString source = in.text(return_keys::source);
     if (source.isEmpty())
         return StepResult::go();
-    if (r.sourceCheck) {
-        const StepResult ok = r.sourceCheck(s, in.djh, source);
-        if (!ok.ok)
-            return ok;
-    }
     return r.wholeReturn(s).mark(in.djh, source);
 }
 

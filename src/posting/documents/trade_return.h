@@ -45,9 +45,6 @@ struct TradeReturnTraits {
     std::function<double(Session&, const QString& djh)> pendingDue = {};
     // The whole-document return of this kind.
     std::function<WholeReturn(Session&)> wholeReturn = {};
-    // A check of the saved lines against the source document before the
-    // source is marked (the return number, the source); unset: none.
-    std::function<StepResult(Session&, const QString& djh, const QString& source)> sourceCheck = {};
 };
 
 // The part of a return kind both returns share: identity, tables, header and

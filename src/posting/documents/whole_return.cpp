@@ -146,6 +146,11 @@ StepResult WholeReturn::mark(const QString& returnNo, const QString& number) con
     if (r.empty())
         return StepResult::go();
     const QString other = r.text(0, src_.returnNoCol);
+    // Another return saved from the same document meanwhile (two operators,
+    // or two copies, built it at once): marking it again would return its
+    // goods twice, taking them out of stock and off the party's balance a
+    // second time, and the first return's mark would be overwritten, so
+    // deleting that return would no longer free the document.
     if (isTrueValue(r.text(0, src_.returnedCol)) && !other.isEmpty() && other != returnNo)
         return StepResult::refuse(kAlreadyReturned);
     db.exec(QStringLiteral("update %1 set %2=1,%3=? where gl_djh=?")

@@ -63,16 +63,30 @@ std::vector<GridColumn> salesLineColumns(const SalesColumnRules& r, bool pending
     GridColumn sl(p + "sl", QStringLiteral("数量"), 70);
     sl.formatted(r.qty).edit().sum().footerFormat = r.qtySum;
     c.push_back(sl);
-    c.push_back(GridColumn(p + "tax", QStringLiteral("税率"), 55).formatted(fourDecimals()).allow(r.tax).edit());
+    GridColumn tax(p + "tax", QStringLiteral("税率"), 55);
+    tax.formatted(fourDecimals()).allow(r.tax).edit();
     GridColumn taxdj(p + "taxdj", QStringLiteral("含税单价"), 80);
     taxdj.formatted(r.amount).allow(r.tax && r.sale);
     if (r.priceEdit)
         taxdj.edit();
+    GridColumn dzl(p + "dzl", pending || !r.bill ? QStringLiteral("打折率") : QStringLiteral("折扣"), 60);
+    dzl.formatted(fourDecimals()).allow(r.discount).edit();
+    if (!r.bill && !pending) {
+        // A return's lines: the discount before the quantity, the amount
+        // after it, then tax, serial numbers and the remark.
+        c.insert(c.end() - 1, dzl);
+        c.push_back(money(r, p + "je", QStringLiteral("金额"), r.tax && r.sale));
+        c.push_back(tax);
+        c.push_back(taxdj);
+        c.push_back(money(r, p + "taxje", QStringLiteral("税额"), r.tax && r.sale));
+        c.push_back(money(r, p + "zje", QStringLiteral("总金额"), r.sale));
+        c.push_back(plain("g_xlh", "序列号", 110));
+        c.push_back(GridColumn(p + "bz", QStringLiteral("备注"), 120));
+        return c;
+    }
+    c.push_back(tax);
     c.push_back(taxdj);
-    c.push_back(GridColumn(p + "dzl", pending || !r.bill ? QStringLiteral("打折率") : QStringLiteral("折扣"), 60)
-                    .formatted(fourDecimals())
-                    .allow(r.discount)
-                    .edit());
+    c.push_back(dzl);
     if (r.bill && !pending)
         c.push_back(
             GridColumn(QStringLiteral("dj"), QStringLiteral("折后价"), 75).formatted(r.amount).allow(r.discount));
@@ -302,6 +316,20 @@ void configureSalesPicker(DocPickerDialog& p, const SalesColumnRules& r, bool pr
         plain("g_xlh", "序列号", 100) });
 }
 
+void configureSalesOrderPicker(DocPickerDialog& p, const SalesColumnRules& r)
+{
+    configureSalesPicker(p, r, true);
+    GridColumn qty = plain("ts_sl", "数量", 65).formatted(r.qty).sum().edit();
+    qty.footerFormat = r.qtySum;
+    p.cxGrid1View->setColumns({ plain("g_name", "商品名称", 150).count(), plain("dw_name", "单位", 50),
+        plain("gg_name", "规格型号", 80), plain("color_name", "颜色", 60),
+        plain("ts_dj", "单价", 75).formatted(r.amount).allow(r.sale).edit(),
+        plain("ts_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount).edit(),
+        plain("g_sj", "折后价", 75).formatted(r.amount).allow(r.discount),
+        plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.tax).edit(), qty,
+        money(r, "ts_zje", "总金额", r.sale) });
+}
+
 void salesPickerTexts(DocPickerDialog& p)
 {
     for (QLabel* l : p.findChildren<QLabel*>()) {
@@ -346,13 +374,14 @@ void configureSalesReturnPicker(DocPickerDialog& p, const SalesColumnRules& r)
     };
     p.gridGoods->setColumns(goods());
     p.gridClass->setColumns(goods());
-    GridColumn qty = plain("ts_sl", "数量", 65).formatted(r.qty).sum().edit();
+    // The staged rows change through the line editor only.
+    GridColumn qty = plain("ts_sl", "数量", 65).formatted(r.qty).sum();
     qty.footerFormat = r.qtySum;
     p.cxGrid1View->setColumns({ plain("g_name", "商品名称", 150).count(), plain("dw_name", "单位", 50),
         plain("gg_name", "规格型号", 80), plain("color_name", "颜色", 60),
-        plain("ts_dj", "价格", 75).formatted(r.amount).allow(r.sale).edit(),
-        plain("ts_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount).edit(),
-        plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.tax && r.sale).edit(), qty,
+        plain("ts_dj", "价格", 75).formatted(r.amount).allow(r.sale),
+        plain("ts_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount),
+        plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.tax && r.sale), qty,
         money(r, "ts_zje", "总金额", r.sale) });
     for (QLabel* l : p.findChildren<QLabel*>()) {
         const QString t = l->text();

@@ -47,6 +47,10 @@ class DocPickerDialog;
 // right. Quantity and discount take changes in place unless the staged rows
 // are read-only (`editable`); the two prices only when also `pricesEditable`.
 void configureSalesPicker(DocPickerDialog& p, const SalesColumnRules& r, bool pricesEditable, bool editable = true);
+// The sales order's picker: the same goods lists; staged rows with price,
+// discount, price after discount, price with tax, quantity and total (no
+// serial numbers), price, discount, price with tax and quantity editable.
+void configureSalesOrderPicker(DocPickerDialog& p, const SalesColumnRules& r);
 // The sales bill's pickers (goods and gifts) word their help and the quantity
 // box as a sale does, not with the purchase picker's steps; the add button
 // has no hint and F8 adds nothing.

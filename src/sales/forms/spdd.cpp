@@ -118,7 +118,7 @@ void TF_Spdd::applyKindRights()
 void TF_Spdd::configurePicker(DocPickerDialog* picker)
 {
     // The order's staged prices may always be changed.
-    configureSalesPicker(*picker, columnRules(), true);
+    configureSalesOrderPicker(*picker, columnRules());
     salesOrderPickerTexts(*picker);
     // The warehouse box is shown by cs_kc alone; its tick is the one a fresh
     // window has (picker()).

@@ -14,6 +14,7 @@
 #include "sales/xsth.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,6 +84,10 @@ TF_Xsth::TF_Xsth(Session& session, QWidget* parent, Prompt* prompt)
 
     buildCustomerPanel();
     setupGrids();
+    // The amount boxes take 10 typed characters; amounts the form fills in
+    // show whole.
+    limitTyping(tyfje, 10);
+    limitTyping(tsfje, 10);
 }
 
 TF_Xsth::~TF_Xsth() = default;
@@ -287,7 +292,9 @@ bool TF_Xsth::openLineEditor(const LineEditorTarget& target)
     const SalesColumnRules rules = columnRules();
     const bool fixed = !session_.settings.flag(QStringLiteral("cs_xgdj"));
     configureSalesEditor(d, rules, QStringLiteral("退货单价："), fixed, SalesSerialPage::Returned);
-    // A fixed price stays fixed: the price with tax would make another one.
+    // A fixed price stays fixed: typed into the price with tax, a price
+    // would set the price from it, and the return would carry a sale price
+    // the setting does not let the operator change.
     if (fixed && rules.sale)
         d.ttaxdj->setEnabled(false);
     // The retail price is a box of the return line (a line copied from a bill

@@ -69,8 +69,8 @@ protected:
 };
 
 // A pending receipt moved to another day takes the next number of that day
-// in the line table; the lines follow; a number held by another operator's
-// draft or by a header alone is stepped over.
+// in the line table; the lines follow; a number held by a draft (another
+// operator's or the operator's own) or by a header alone is stepped over.
 TEST_F(HeaderChangeTest, PendingReceiptMovesToANumberOfTheNewDay)
 {
     ASSERT_EQ(purchase("CJ", "2025-02-10 08:00", { { "A", 10, 1 } }, 0), "CJ25021010001");
@@ -83,6 +83,7 @@ TEST_F(HeaderChangeTest, PendingReceiptMovesToANumberOfTheNewDay)
         { "", "CJ25021010002", "CJ25021010002" },
         { "draft", "CJ25021010003", "CJ25021010004" },
         { "header", "CJ25021010005", "CJ25021010006" },
+        { "own", "CJ25021010007", "CJ25021010008" }, // the operator's own draft
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.taker);
@@ -92,6 +93,8 @@ TEST_F(HeaderChangeTest, PendingReceiptMovesToANumberOfTheNewDay)
         EXPECT_EQ(ch.dateStep().number(), c.proposed);
         if (QString(c.taker) == "draft")
             insert("qmv_jhsp", { { "gl_djh", c.proposed }, { "g_sn", "B" }, { "a_name", "other" } });
+        if (QString(c.taker) == "own")
+            insert("qmv_jhsp", { { "gl_djh", c.proposed }, { "g_sn", "B" }, { "a_name", s().login.a_name } });
         if (QString(c.taker) == "header")
             insert("qmv_jhd", { { "gl_djh", c.proposed }, { "j_status", 0 }, { "a_name", "other" } });
         const TradeHeaderChange::Result r = ch.save(ch.unchanged());
@@ -102,6 +105,55 @@ TEST_F(HeaderChangeTest, PendingReceiptMovesToANumberOfTheNewDay)
         EXPECT_EQ(count("qmv_jhsp", n) + count("qmv_jhd", n), 0);
         EXPECT_TRUE(text("select j_jhrq from qmv_jhd where gl_djh=?", { r.number }).startsWith("2025-02-10 "));
     }
+}
+
+// A document whose party, warehouse or handler has gone is not found by the
+// header change nor by the payment or collection of one document; their
+// saves write nothing.
+TEST_F(HeaderChangeTest, ADocumentWhosePartyWarehouseOrHandlerHasGoneIsNotFound)
+{
+    struct Case {
+        const char* kind;
+        const char* column; // header column pointed at a row that does not exist
+        bool payment; // the payment dialog reads no warehouse
+    };
+    const Case cases[] = { { "CJ", "u_sn", true }, { "CT", "ghs_sn", true }, { "XS", "kh_sn", true },
+        { "XT", "u_sn", true }, { "CJ", "ck_sn", false }, { "XS", "ck_sn", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.column);
+        const QString kind = QString::fromLatin1(c.kind);
+        const QString n = tradeDoc(kind, kToday + " 08:00", { { "A", 1, 2 } }, 0, "1",
+            { { QString::fromLatin1(c.column), "999999" } });
+        TradeHeaderChange change(s(), prompt, n, false);
+        EXPECT_FALSE(change.found());
+        if (c.payment) {
+            DocPayment pay(s(), prompt, n);
+            EXPECT_FALSE(pay.found());
+        }
+        // The same document with everything in place is found.
+        db().exec(QStringLiteral("update %1 set %2=? where gl_djh=?")
+                      .arg(trade::tradeKind(kind).header, QString::fromLatin1(c.column)),
+            { QString::fromLatin1(c.column) == "ck_sn" ? W1 : QStringLiteral("100001"), n });
+        EXPECT_TRUE(TradeHeaderChange(s(), prompt, n, false).found());
+    }
+}
+
+// An approved sale that took the last pieces of its warehouse keeps its own
+// goods out of the stock check of a change: with negative stock barred its
+// remark can still be changed, and no shortage is told.
+TEST_F(HeaderChangeTest, AnApprovedSaleOfTheLastPiecesCanBeChanged)
+{
+    setting("cs_kc", "0");
+    stockIn("A", 10, 2);
+    const QString n = approved("XS", kToday + " 09:00", { { "A", 5, 10 } }, 0);
+    prompt.clear();
+    const TradeHeaderChange::Result r
+        = change(n, true, "", [](TradeHeaderChange::Input& in) { in.note = QStringLiteral("改过"); });
+    EXPECT_TRUE(r.close);
+    EXPECT_EQ(r.number, n);
+    for (const QString& t : prompt.texts())
+        EXPECT_FALSE(t.contains(QStringLiteral("库存"))) << t.toStdString();
+    EXPECT_EQ(text("select ls_note from qmv_lsxsd where gl_djh=?", { n }), "改过");
 }
 
 // Changing only the party, warehouse and remark keeps number and stored
