@@ -2,6 +2,7 @@
 #include "masterdata/goods/forms/bulk_forms.h"
 #include "masterdata/goods/forms/spxxgl.h"
 #include "masterdata/imports/forms/import_goods_form.h"
+#include "masterdata/imports/forms/import_mapping_view.h"
 #include "masterdata/imports/forms/import_partner_form.h"
 #include "masterdata/imports/forms/import_values_form.h"
 #include "masterdata/imports/forms/register_import_forms.h"
@@ -70,6 +71,19 @@ TEST_F(ImportFormsTest, CustomerImportIsOpenedByTheCustomerList)
     kav::TF_Khgl_Import dlg(set.session(), nullptr, &prompt);
     dlg.show();
     EXPECT_FALSE(dlg.btnFieldsNext->isEnabled());
+    ASSERT_TRUE(dlg.openWorkbook(workbook({ "客户名称", "期初应收", "电话" }, { { "新客户", 100, "0755" } })));
+    // Tick and field are independent here: the field of the unticked, unmapped
+    // column can be chosen. The supplier window offers it on ticked rows only.
+    auto fieldBox = [](kav::ImportMappingView* v, int row) { return qobject_cast<QComboBox*>(v->cellWidget(row, 2)); };
+    ASSERT_NE(fieldBox(dlg.gridFields, 2), nullptr);
+    EXPECT_TRUE(fieldBox(dlg.gridFields, 2)->isEnabled());
+    {
+        kav::TF_Ghsgl_Import suppliers(set.session(), nullptr, &prompt);
+        suppliers.show();
+        ASSERT_TRUE(suppliers.openWorkbook(workbook({ "供货商名称", "电话" }, { { "新供方", "0755" } })));
+        ASSERT_NE(fieldBox(suppliers.gridFields, 1), nullptr);
+        EXPECT_FALSE(fieldBox(suppliers.gridFields, 1)->isEnabled());
+    }
     ASSERT_TRUE(dlg.openWorkbook(workbook({ "客户名称", "期初应收" }, { { "新客户", 100 } })));
     dlg.btnFieldsNext->click();
     EXPECT_EQ(dlg.grpRows->title(), "选择要导入的 客户资料（共1条记录）");

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
@@ -21,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -109,8 +112,11 @@ TEST_F(MasterdataWindowsTest, OpeningStockSetUpChangeBatchAndRemoval)
     EXPECT_EQ(value("select kc_sl from qmv_kcsp where g_sn='B' and ck_sn='100001'"), "1");
     EXPECT_EQ(value("select kc_cbj from qmv_kcsp where g_sn='B' and ck_sn='100001'"), "5");
 
-    // Search, then remove both.
+    // Search, then remove both. Enter in the search text only moves on: the
+    // search is its button's (or F4's).
     w.tkey2->setText("b");
+    QTest::keyClick(w.tkey2, Qt::Key_Return);
+    EXPECT_EQ(w.gridStock->rowCount(), 2);
     w.btnSearchClick();
     EXPECT_EQ(w.gridStock->rowCount(), 1);
     w.actAllClick();
@@ -232,6 +238,17 @@ TEST_F(MasterdataWindowsTest, LabelQueueAndTemplateCatalogue)
     labels->gridTm->setCurrentRow(0);
     labels->btnModiClick();
     EXPECT_EQ(value("select tm_sl from qmv_tm where g_sn='B'"), "6");
+    // A double click on the queue opens nothing: changing a number is "修改".
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = true;
+            d->reject();
+        }
+    });
+    emit labels->gridTm->activated(0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
 
     auto catalogue = open<kav::TF_Bbsj>("TF_Bbsj");
     ASSERT_TRUE(catalogue);

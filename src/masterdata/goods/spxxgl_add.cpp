@@ -196,8 +196,8 @@ void SpxxglAdd::insertGoods(const GoodsFields& f)
     insertNewGoods(session_, f, categorySn(), categoryCid());
 }
 
-void insertNewGoods(
-    Session& session, const GoodsFields& f, const QString& categorySn, int categoryCid, GoodsTexts texts)
+void insertNewGoods(Session& session, const GoodsFields& f, const QString& categorySn, int categoryCid,
+    GoodsTexts texts, const QString& shortCodeOf)
 {
     // Prices and the opening quantity are stored as typed (the stored value
     // keeps 8 decimals, as every amount); the minimum stock column holds
@@ -217,13 +217,12 @@ void insertNewGoods(
             "g_sj3,g_sj4,g_sj5,g_lsj,g_zdkc,g_kc,g_tjsp,g_cgpl,g_xspl,g_jy,g_tssp,g_tsjf,g_rgf,g_sy,g_sptm,ghs_sn,"
             "gc_cid,gc_sn,gg_name,color_name,g_dzll,g_iszp,g_gdcbj,g_tclb,g_tc,hj_name,g_lx,g_sccs,g_bz) values "
             "(?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,0,0,0,0,?,?,?,?,?,?,1,?,?,?,?,?,?,?,?)"),
-        { f.code.trimmed(), name, getJm(f.name.trimmed()).left(32), unit, unit, jj, jj, jj, jj, f.sj, f.levels[0],
-            f.levels[1], f.levels[2], f.levels[3], f.levels[4], f.lsj, qRound(f.minStock), f.openingQty,
-            f.barcode.trimmed(),
+        { f.code.trimmed(), name, getJm((shortCodeOf.isNull() ? f.name : shortCodeOf).trimmed()).left(32), unit, unit,
+            jj, jj, jj, jj, f.sj, f.levels[0], f.levels[1], f.levels[2], f.levels[3], f.levels[4], f.lsj,
+            qRound(f.minStock), f.openingQty, f.barcode.trimmed(),
             session.db().value(QStringLiteral("select ghs_sn from qmv_ghsxx where ghs_default<>0 order by id limit 1")),
             categoryCid, categorySn, modelNo, f.colour, f.gift ? 1 : 0, f.fixedCost ? 1 : 0, f.commissionKind,
-            f.commissionKind == 0 ? 0.0 : f.commission, f.shelf, QStringLiteral("其他"),
-            maker, note });
+            f.commissionKind == 0 ? 0.0 : f.commission, f.shelf, QStringLiteral("其他"), maker, note });
 }
 
 void SpxxglAdd::dropDuplicateScratch(const GoodsFields& f)

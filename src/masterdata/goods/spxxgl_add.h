@@ -72,9 +72,10 @@ enum class GoodsTexts { Cleaned, AsRead };
 
 // The goods row of a new goods item of the category with code `categorySn`
 // and node number `categoryCid`, from the fields: what the add dialog and the
-// goods import store alike.
+// goods import store alike. The short code is made from `shortCodeOf`
+// (trimmed), or from the name typed when it is null.
 void insertNewGoods(Session& session, const GoodsFields& f, const QString& categorySn, int categoryCid,
-    GoodsTexts texts = GoodsTexts::Cleaned);
+    GoodsTexts texts = GoodsTexts::Cleaned, const QString& shortCodeOf = QString());
 // The opening-stock ledger row of a new goods item in `warehouse` (quantity
 // and price from its goods row, also when the quantity is 0), and its stock
 // row rebuilt from it.

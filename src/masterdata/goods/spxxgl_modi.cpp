@@ -3,7 +3,6 @@
 #include "core/operation_log.h"
 #include "core/pinyin.h"
 #include "core/prompt.h"
-#include "core/rounding.h"
 #include "core/session.h"
 #include "core/shared_routines.h"
 #include "core/text_clean.h"
@@ -63,9 +62,9 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
     if (old.empty())
         return false;
     auto o = [&old](const char* c) { return old.text(0, QString::fromUtf8(c)); };
-    const int money = session_.settings.amountDecimals;
-    auto price = [money](double v) { return roundTo(v, money); };
-    const double jj = price(f.jj);
+    // Prices are stored as typed, as the add dialog stores them; the amount
+    // decimals only say how they are shown.
+    const double jj = f.jj;
     // Unit, colour and shelf are stored as shown; only the checks trim them.
     const QString unit = f.unit;
     const QString modelNo = storedModelNo(f.modelNo);
@@ -81,9 +80,9 @@ bool SpxxglModi::saveValue(const GoodsFields& f)
                            "color_name=?,g_zdkc=?,g_jj=?,g_scjj=?,g_pjjj=?,g_sj=?,g_sccs=?,g_bz=?,g_sj1=?,g_sj2=?,"
                            "g_sj3=?,g_sj4=?,g_sj5=?,g_lsj=?,g_gdcbj=?,g_iszp=?,g_tclb=?,g_tc=?,hj_name=? where id=?"),
         { categoryCid(), categorySn(), name, code, getJm(f.name.trimmed()).left(32), barcode, modelNo, unit, colour,
-            qRound(f.minStock), jj, jj, jj, price(f.sj), storedFreeText(f.maker), storedFreeText(f.note),
-            price(f.levels[0]), price(f.levels[1]), price(f.levels[2]), price(f.levels[3]), price(f.levels[4]),
-            price(f.lsj), f.fixedCost ? 1 : 0, f.gift ? 1 : 0, tclb, tc, f.shelf, id_ });
+            qRound(f.minStock), jj, jj, jj, f.sj, storedFreeText(f.maker), storedFreeText(f.note), f.levels[0],
+            f.levels[1], f.levels[2], f.levels[3], f.levels[4], f.lsj, f.fixedCost ? 1 : 0, f.gift ? 1 : 0, tclb, tc,
+            f.shelf, id_ });
     saveLog(session_,
         QStringLiteral("修改商品，原商品信息，编号：") + o("g_sn") + QStringLiteral("，名称：") + o("g_name")
             + QStringLiteral("，规格型号：") + o("gg_name") + QStringLiteral("。新商品信息，编号：") + code

@@ -226,7 +226,8 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
     g.lsj = numbers[QStringLiteral("g_lsj")];
     g.openingQty = numbers[QStringLiteral("g_kc")];
     g.openingWarehouse = warehouse;
-    insertNewGoods(session_, g, classSn, classCid, GoodsTexts::AsRead);
+    // The short code comes from the trimmed name as the sheet has it.
+    insertNewGoods(session_, g, classSn, classCid, GoodsTexts::AsRead, trimmed("g_name"));
     // Columns the sheet does not map stay empty (null), not 0 or ''; the
     // opening entry below copies them so.
     for (const char* f : { "g_zdkc", "g_sccs", "g_bz", "g_sptm", "gg_name", "color_name", "hj_name" })
@@ -240,7 +241,6 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
     insertGoodsOpeningEntry(session_, code, warehouse);
     monthKcHook(session_, warehouse, QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
 
-    row.values[QStringLiteral("row")] = QLatin1Char('[') + code + QLatin1Char(']') + name.left(64);
     ++runImported_;
     return {};
 }

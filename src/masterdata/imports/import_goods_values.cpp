@@ -108,6 +108,13 @@ bool GoodsValueImport::read(const QString& path)
 
 std::optional<ExcelStaging::Summary> GoodsValueImport::import(Progress* progress)
 {
+    // The price and shelf imports write as they walk the sheet: a sheet
+    // without rows is a walk of none, and its summary says so.
+    if (kind_ != Kind::Unit && staging_.rows().empty()) {
+        const ExcelStaging::Summary none;
+        prompt_.info(ExcelStaging::summaryText(none, false));
+        return none;
+    }
     return staging_.import(session_.db(), prompt_, false, progress);
 }
 

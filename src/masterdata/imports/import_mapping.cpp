@@ -47,13 +47,13 @@ void ImportMapping::setTicked(int row, bool on)
     if (row < 0 || row >= int(rows_.size()))
         return;
     rows_[size_t(row)].ticked = on;
-    if (!on)
+    if (!on && tickHoldsField_)
         rows_[size_t(row)].fieldId.clear();
 }
 
 bool ImportMapping::setField(int row, const QString& fieldId)
 {
-    if (row < 0 || row >= int(rows_.size()) || !rows_[size_t(row)].ticked)
+    if (row < 0 || row >= int(rows_.size()) || (tickHoldsField_ && !rows_[size_t(row)].ticked))
         return false;
     rows_[size_t(row)].fieldId = fieldId;
     return true;

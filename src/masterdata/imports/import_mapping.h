@@ -41,9 +41,16 @@ public:
     void clear() { rows_.clear(); }
 
     const std::vector<MappingRow>& rows() const { return rows_; }
-    // Ticking only marks the row; unticking also clears its field.
+    // Whether a row's tick holds its field (goods, suppliers): unticking
+    // clears the field and only a ticked row takes one. Otherwise
+    // (customers) tick and field are independent. On unless set.
+    void setTickHoldsField(bool on) { tickHoldsField_ = on; }
+    bool tickHoldsField() const { return tickHoldsField_; }
+    // Ticking only marks the row; unticking also clears its field while the
+    // tick holds it.
     void setTicked(int row, bool on);
-    // The field of a ticked row ("" clears it); unticked rows keep none.
+    // The field of a row ("" clears it); false for an unticked row while the
+    // tick holds the field.
     bool setField(int row, const QString& fieldId);
 
     // The sheet column that feeds `fieldId` (the last one when several do),
@@ -57,6 +64,7 @@ private:
     mutable std::vector<ImportField> catalogue_;
     mutable bool catalogueRead_ = false;
     std::vector<MappingRow> rows_;
+    bool tickHoldsField_ = true;
 };
 
 } // namespace kav

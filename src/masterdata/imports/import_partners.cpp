@@ -29,7 +29,11 @@ PartnerImport::PartnerImport(Session& session, Prompt& prompt, const PartnerKind
     : MappedImport(session, prompt, kind.table, true)
     , kind_(kind)
     , today_(QDate::currentDate())
-{ }
+{
+    // The customer window keeps a mapping row's tick and field apart; the
+    // supplier window clears the field of a row it unticks.
+    mapping().setTickHoldsField(!kind.isCustomer());
+}
 
 QString PartnerImport::partyWord() const
 {

@@ -117,6 +117,12 @@ QString newPartnerCode(Session& session, const PartnerKind& kind)
         used = std::max(used,
             largestCode(
                 db, QString::fromUtf8(t), QStringLiteral("k_ghskh"), QStringLiteral("k_type=?"), { kind.ledgerType }));
+    // The invoice register too: a settlement of the year keeps a carry-over
+    // row there for a party whose documents it removed, and the party may
+    // then be deleted while the row stays.
+    used = std::max(used,
+        largestCode(db, QStringLiteral("qmv_fpdjb"), QStringLiteral("fp_ghskh"), QStringLiteral("fp_type=?"),
+            { kind.ledgerType }));
     for (const auto& d : kind.documents)
         used = std::max(used, largestCode(db, d.table, d.codeColumn));
     if (used >= next)

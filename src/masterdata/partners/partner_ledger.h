@@ -31,8 +31,9 @@ void changeOpeningAmount(Session& session, const PartnerKind& kind, const QStrin
 bool partnerHasBusiness(Session& session, const PartnerKind& kind, const QString& code);
 
 // The code of a new party: one above every code in use in the party table,
-// in the party ledger and in the documents of that kind, so that the rows a
-// deleted party left behind never pass to a new one. "100001" for the first.
+// in the party ledger, in the invoice register and in the documents of that
+// kind, so that the rows a deleted party left behind never pass to a new
+// one. "100001" for the first.
 QString newPartnerCode(Session& session, const PartnerKind& kind);
 
 // Removes a party with its registrations, its ledger rows and its money

@@ -31,6 +31,10 @@ QString copyCustomerToSupplier(Session& session, Prompt& prompt, qint64 customer
         return {};
     }
     Transaction tx(db);
+    // Not simply one above the largest supplier code: the code of a deleted
+    // supplier that was the largest would be given again, and the new
+    // supplier would take over the rows that still name it (the invoice
+    // register's carry-over of a settled year, a ledger or a document).
     const QString code = newPartnerCode(session, supplierKind());
     db.exec(
         QStringLiteral("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lxr,ghs_tele,ghs_address,ghs_note,gt_name,"

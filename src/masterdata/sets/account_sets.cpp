@@ -207,7 +207,10 @@ bool AccountSets::remove(const QString& id)
         prompt_.warn(kZtBuiltInNotDeleted);
         return false;
     }
-    // The program works on the logged-in set's file; it stays.
+    // Deleting the set logged in to would delete the database file this very
+    // session works on: the connection opened again when the window closes
+    // would find no file, and every change of the session would be lost. So
+    // that set's file stays, and the operator is told why.
     if (isLoggedIn(r)) {
         prompt_.warn(kZtCurrentNotDeleted);
         return false;
@@ -246,6 +249,9 @@ QString AccountSets::backupToFolder(const QString& id, const QString& folder, co
         return {};
     }
     const QString dir = folderOf(folder);
+    // A folder that does not exist cannot take the copy. Copying without
+    // looking would end with "备份完成！" for a copy that was never written,
+    // and the operator would count on a backup that is not there.
     if (!QFileInfo(dir).isDir()) {
         prompt_.warn(kBackupNoFolder);
         return {};

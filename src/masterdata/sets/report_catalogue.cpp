@@ -7,8 +7,6 @@
 #include "platform/file_names.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace kav {
 
@@ -56,39 +54,6 @@ QString ReportCatalogue::templatePath(const QString& file)
         return QString();
     }
     return QDir(session_.programDir()).filePath(QStringLiteral("report/") + name);
-}
-
-QString ReportCatalogue::shippedTemplate(const QString& file)
-{
-    const QString name = file.trimmed();
-    if (!isPlainFileName(name))
-        return QString();
-    const QString path = QStringLiteral(":/shipped/report/") + name;
-    return QFile::exists(path) ? path : QString();
-}
-
-bool ReportCatalogue::resetTemplate(const QString& file)
-{
-    const QString target = templatePath(file);
-    if (target.isEmpty())
-        return false;
-    const QString shipped = shippedTemplate(file);
-    if (shipped.isEmpty()) {
-        prompt_.info(QStringLiteral("系统中没有该报表的默认格式！"));
-        return false;
-    }
-    if (!prompt_.ask(QStringLiteral("您确定要将报表“") + file.trimmed() + QStringLiteral("”恢复为默认格式吗？")))
-        return false;
-    QFile source(shipped);
-    QDir().mkpath(QDir(session_.programDir()).filePath(QStringLiteral("report")));
-    // Written through a temporary file, so a failed copy keeps the old template.
-    QSaveFile out(target);
-    if (!source.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(source.readAll()) < 0
-        || !out.commit()) {
-        prompt_.info(QStringLiteral("报表文件无法保存：") + QDir::toNativeSeparators(target));
-        return false;
-    }
-    return true;
 }
 
 } // namespace kav

@@ -29,12 +29,6 @@ public:
     // The template file a catalogue row names, inside report/ of the program
     // folder; empty (and told) when the name could lead elsewhere.
     QString templatePath(const QString& file);
-    // The shipped copy of a template kept inside the program; empty when the
-    // program ships none by that name.
-    static QString shippedTemplate(const QString& file);
-    // Puts the shipped template back in report/ after the question; the old
-    // file stays when writing fails. False when refused or answered No.
-    bool resetTemplate(const QString& file);
 
 private:
     Session& session_;

@@ -80,6 +80,25 @@ TEST_F(GoodsTest, ModifyCarriesTheNewTextsIntoTheLedger)
     EXPECT_EQ(value("select g_pjjj from qmv_goods where g_sn='M1'"), "2.5");
 }
 
+// Prices are stored as typed by the modify dialog as by the add dialog; the
+// amount decimals only say how they are shown.
+TEST_F(GoodsTest, ModifyStoresThePricesAsTyped)
+{
+    addGoods("P1", "价");
+    session().settings.amountDecimals = 2;
+    kav::SpxxglModi modi(session(), prompt);
+    kav::GoodsFields f;
+    ASSERT_TRUE(modi.load(value("select id from qmv_goods where g_sn='P1'").toLongLong(), f));
+    f.jj = 1.23456;
+    f.sj = 2.005;
+    f.levels = { 3.1415, 4.0001, 5.12345, 6.999, 7.0049 };
+    f.lsj = 8.5555;
+    ASSERT_TRUE(modi.saveValue(f)) << prompt.last().toStdString();
+    EXPECT_EQ(kavtest::rowsText(db(),
+                  "select g_jj,g_scjj,g_pjjj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_lsj from qmv_goods where g_sn='P1'"),
+        "1.23456/1.23456/1.23456/2.005/3.1415/4.0001/5.12345/6.999/7.0049/8.5555");
+}
+
 TEST_F(GoodsTest, ModifyMayChangeTheCodeOfUnusedGoods)
 {
     addGoods("N1", "无库存");

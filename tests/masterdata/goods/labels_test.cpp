@@ -2,13 +2,13 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "masterdata/goods/barcode_labels.h"
-#include "masterdata/sets/report_catalogue.h"
 #include "report/report.h"
 
 #include "qt_print.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -138,7 +138,8 @@ TEST_F(LabelsTest, LabelsPrintThroughTheShippedTemplate)
     labels.addGoods({ "A" }, 2);
     labels.addGoods({ "B" }, 1);
     kav::Report rep;
-    rep.loadFromFile(kav::ReportCatalogue::shippedTemplate(kav::BarcodeLabels::templateFile()));
+    rep.loadFromFile(QDir(QStringLiteral(KAV_SOURCE_DIR))
+                         .filePath(QStringLiteral("resources/program/report/") + kav::BarcodeLabels::templateFile()));
     rep.setDataSet(kav::Report::kLineDataSet, labels.prepareLabels());
     QStringList texts;
     for (int p = 0; p < rep.pageCount(); ++p)

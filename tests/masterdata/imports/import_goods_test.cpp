@@ -1,5 +1,6 @@
 #include "import_fixture.h"
 
+#include "core/pinyin.h"
 #include "masterdata/imports/import_goods.h"
 
 #include <QDate>
@@ -96,6 +97,26 @@ TEST_F(GoodsImportTest, OpeningRowsOfTheAddDialogAndTheImportLeaveTheSerialColum
     EXPECT_EQ(count("select count(*) from qmv_goodslist where gl_flag='qc' and g_xlh is null"), 2);
 }
 
+// The import writes each row's outcome beside it; the row itself keeps what
+// it showed when staged, the proposed code and the name as read, also when
+// a refused row before it left that code to it.
+TEST_F(GoodsImportTest, RowsShowAfterTheImportWhatTheyShowedBefore)
+{
+    GoodsImport& g
+        = open(workbook("goods.xlsx", { "商品名称", "单位" }, { { "硬盘", QVariant() }, { " 键盘 ", "个" } }));
+    auto shown = [&g] {
+        QStringList out;
+        for (const auto& r : g.staging().rows())
+            out << r.values.value("row").toString();
+        return out;
+    };
+    const QStringList staged = shown();
+    EXPECT_EQ(staged, QStringList({ "[20000001]硬盘", "[20000002] 键盘 " }));
+    ASSERT_TRUE(g.import());
+    EXPECT_EQ(value("select g_sn from qmv_goods where g_name='键盘'"), "20000001");
+    EXPECT_EQ(shown(), staged);
+}
+
 TEST_F(GoodsImportTest, RowChecksRefuseOnlyTheirRow)
 {
     addGoods("A001", "已有商品");
@@ -132,6 +153,9 @@ TEST_F(GoodsImportTest, TextsAreStoredAsTheSheetHasThem)
     EXPECT_EQ(rowsText("select g_name,gg_name,g_sccs,g_bz,hj_name from qmv_goods where g_sn<>'00000000'"),
         "螺丝(M3),粗‘长/A-1/2,x/甲&乙/备注!50%/ 一号架 ");
     EXPECT_EQ(value("select g_name from qmv_goodslist where gl_flag='qc'"), "螺丝(M3),粗‘长");
+    // The short code is made from the trimmed name as the sheet has it.
+    EXPECT_EQ(value("select g_jm from qmv_goods where g_sn<>'00000000'"), kav::getJm("螺丝(M3),粗'长"));
+    EXPECT_TRUE(value("select g_jm from qmv_goods where g_sn<>'00000000'").contains("'"));
 
     // The name check compares the name as it is stored.
     GoodsImport& again = open(workbook("goods2.xlsx", { "商品名称", "单位" }, { { "螺丝(M3),粗'长", "个" } }));

@@ -130,6 +130,31 @@ TEST_F(PartnerImportTest, ANewSupplierTypeCarriesTheNameItsSupplierHolds)
     EXPECT_EQ(value("select gt_sn from qmv_ghstype where gt_name='A,B级'"), "100004");
 }
 
+// In the customer import a mapping row's tick and field are independent,
+// and the import takes the field of every row, ticked or not. In the
+// supplier import unticking a row clears its field, and only a ticked row
+// takes one.
+TEST_F(PartnerImportTest, TickAndFieldOfAMappingRow)
+{
+    imp = std::make_unique<PartnerImport>(s(), prompt, kav::customerKind());
+    ASSERT_TRUE(imp->openFile(workbook({ "客户名称", "电话" }, { { "甲公司", "0755-8" } })));
+    kav::ImportMapping& customers = imp->mapping();
+    customers.setTicked(0, false);
+    EXPECT_EQ(customers.rows()[0].fieldId, "kh_name");
+    EXPECT_TRUE(customers.setField(1, "kh_tele"));
+    EXPECT_FALSE(customers.rows()[1].ticked);
+    imp->stage();
+    ASSERT_TRUE(imp->import());
+    EXPECT_EQ(value("select kh_tele from qmv_khxx where kh_name='甲公司'"), "0755-8");
+
+    imp = std::make_unique<PartnerImport>(s(), prompt, kav::supplierKind());
+    ASSERT_TRUE(imp->openFile(workbook({ "供货商名称", "电话" }, { { "乙公司", "0755-9" } })));
+    kav::ImportMapping& suppliers = imp->mapping();
+    EXPECT_FALSE(suppliers.setField(1, "ghs_tele"));
+    suppliers.setTicked(0, false);
+    EXPECT_EQ(suppliers.rows()[0].fieldId, "");
+}
+
 TEST_F(PartnerImportTest, UntickedRowsAreCancelled)
 {
     imp = std::make_unique<PartnerImport>(s(), prompt, kav::customerKind());

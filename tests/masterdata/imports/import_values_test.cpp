@@ -45,6 +45,28 @@ TEST_F(ValueImportTest, PriceImportFailsOnlyTheBadRows)
         rowsText("select g_sn,g_sj from qmv_goods where g_sn in ('A001','A002') order by g_sn"), "A001/12.345,A002/0");
 }
 
+// An empty price or shelf sheet is walked like any other and its summary
+// counts no rows; the unit import, which writes in a step of its own, says
+// there is nothing to import.
+TEST_F(ValueImportTest, AnEmptySheetGivesTheSummaryOfNoRows)
+{
+    const QString none = "导入完毕\r\n\r\n共0条记录\r\n\r\n成功导入0条\r\n\r\n失败0条";
+    struct Case {
+        Kind kind;
+        QString said;
+        bool summary;
+    } cases[] = { { Kind::Price, none, true }, { Kind::Shelf, none, true },
+        { Kind::Unit, "模板中没有数据，不能进行导入操作！", false } };
+    for (const Case& c : cases) {
+        GoodsValueImport imp(session(), prompt, c.kind);
+        prompt.clear();
+        ASSERT_TRUE(imp.read(workbook("empty.xlsx", { "商品编号", "商品名称", "单价" }, {})));
+        const auto s = imp.import();
+        EXPECT_EQ(s.has_value(), c.summary) << int(c.kind);
+        EXPECT_EQ(prompt.texts(), QStringList { c.said }) << int(c.kind);
+    }
+}
+
 TEST_F(ValueImportTest, PriceKindsFollowTheSettings)
 {
     setSetting("cs_cs013", "0");

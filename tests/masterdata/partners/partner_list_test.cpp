@@ -290,6 +290,24 @@ TEST_F(PartnerListTest, Areas)
     EXPECT_EQ(prompt.log.back().kind, "askmsg");
 }
 
+// A settlement of the year leaves a carry-over row in the invoice register
+// of a supplier whose documents it removed. Once that supplier is deleted,
+// its code is not given to the next supplier, which would take its
+// invoices over.
+TEST_F(PartnerListTest, ACodeTheInvoiceRegisterStillNamesIsNotGivenAgain)
+{
+    const QString old = addSupplier(QStringLiteral("旧供方"));
+    db().exec("insert into qmv_fpdjb (fp_type,fp_ghskh,fp_ljje,fp_yfje,fp_rq,fp_check,gl_djh) "
+              "values ('ghs',?,300,300,'2025-12-31',1,'')",
+        { old });
+    prompt.yes();
+    ASSERT_TRUE(suppliers().deletePartner(old));
+    const QString kh = addCustomer(QStringLiteral("华联"));
+    const QString copied
+        = kav::copyCustomerToSupplier(s(), prompt, value("select id from qmv_khxx where kh_sn=?", { kh }).toLongLong());
+    EXPECT_EQ(copied.toLongLong(), old.toLongLong() + 1);
+}
+
 TEST_F(PartnerListTest, CustomerCopiedIntoTheSuppliers)
 {
     const QString code = addCustomer(QStringLiteral("华联"), 300);

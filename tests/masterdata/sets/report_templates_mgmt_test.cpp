@@ -19,22 +19,6 @@ protected:
         const kav::SqlQuery q = kav::ReportCatalogue::listQuery(index);
         return db().rows(q.sql, q.params).size();
     }
-    static QByteArray read(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static QString sourceTemplate(const QString& name)
-    {
-        return QDir(QStringLiteral(KAV_SOURCE_DIR)).filePath(QStringLiteral("resources/program/report/") + name);
-    }
-    void write(const QString& path, const QByteArray& bytes)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
 
     kav::Db& db() { return prog.db(); }
     kavtest::AccountSet prog;
@@ -67,19 +51,6 @@ TEST_F(ReportTemplatesTest, RebuildPutsTheDefaultRowsBackOnlyWhenAnsweredYes)
     EXPECT_EQ(db().value("select b_name from qmv_bbgl where b_sn='100001'"), "采购进货单");
 }
 
-TEST_F(ReportTemplatesTest, EveryCatalogueRowAndEveryShippedFileHasItsCopyInTheProgram)
-{
-    const kav::Rows rows = db().rows("select b_file from qmv_bbgl");
-    for (int i = 0; i < rows.size(); ++i)
-        EXPECT_FALSE(kav::ReportCatalogue::shippedTemplate(rows.text(i, 0)).isEmpty()) << rows.text(i, 0).toStdString();
-    const QDir shipped(QDir(QStringLiteral(KAV_SOURCE_DIR)).filePath(QStringLiteral("resources/program/report")));
-    for (const QString& name : shipped.entryList({ QStringLiteral("*.fr3") }, QDir::Files)) {
-        const QString copy = kav::ReportCatalogue::shippedTemplate(name);
-        ASSERT_FALSE(copy.isEmpty()) << name.toStdString() << " is missing from resources/core-shipped-reports.qrc";
-        EXPECT_EQ(read(copy), read(shipped.filePath(name))) << name.toStdString();
-    }
-}
-
 TEST_F(ReportTemplatesTest, NamesStayInsideTheReportFolder)
 {
     EXPECT_EQ(catalogue.templatePath(" user.fr3 "), QDir(prog.dir()).filePath("report/user.fr3"));
@@ -87,32 +58,8 @@ TEST_F(ReportTemplatesTest, NamesStayInsideTheReportFolder)
         prompt.clear();
         EXPECT_TRUE(catalogue.templatePath(bad).isEmpty()) << bad;
         EXPECT_TRUE(prompt.last().startsWith("报表文件名称无效：")) << bad;
-        EXPECT_FALSE(catalogue.resetTemplate(bad)) << bad;
-        EXPECT_TRUE(kav::ReportCatalogue::shippedTemplate(bad).isEmpty()) << bad;
     }
     EXPECT_FALSE(QFile::exists(prog.path("user.fr3")));
-}
-
-TEST_F(ReportTemplatesTest, ResetCopiesTheShippedTemplateBack)
-{
-    const QString path = prog.path("report/user.fr3");
-    write(path, "<kavreport version=\"1\">changed in the designer</kavreport>");
-    prompt.no();
-    EXPECT_FALSE(catalogue.resetTemplate("user.fr3"));
-    EXPECT_EQ(read(path), "<kavreport version=\"1\">changed in the designer</kavreport>");
-
-    prompt.yes();
-    EXPECT_TRUE(catalogue.resetTemplate("user.fr3"));
-    EXPECT_EQ(prompt.last(), "您确定要将报表“user.fr3”恢复为默认格式吗？");
-    EXPECT_EQ(read(path), read(sourceTemplate("user.fr3")));
-
-    // A template missing from report/ is written anew; an unknown one is told.
-    EXPECT_TRUE(catalogue.resetTemplate("txm.fr3"));
-    EXPECT_EQ(read(prog.path("report/txm.fr3")), read(sourceTemplate("txm.fr3")));
-    prompt.clear();
-    EXPECT_FALSE(catalogue.resetTemplate("nosuch.fr3"));
-    EXPECT_EQ(prompt.last(), "系统中没有该报表的默认格式！");
-    EXPECT_FALSE(QFile::exists(prog.path("report/nosuch.fr3")));
 }
 
 } // namespace

@@ -115,7 +115,6 @@ TF_Qcjz::TF_Qcjz(Session& session, QWidget* parent, Prompt* prompt)
     topButtons->addWidget(button(QStringLiteral("修改数量或成本价(F3)"), [this] { btnModiClick(); }));
     topButtons->addWidget(button(QStringLiteral("退出(Esc)"), [this] { reject(); }));
     top->addRow(topButtons);
-    connect(tkey2, &QLineEdit::returnPressed, this, &TF_Qcjz::btnSearchClick);
 
     // The goods that can still be set up.
     auto* gbGoods = new QGroupBox(QStringLiteral("未建账商品信息"));

@@ -63,7 +63,6 @@ TF_Tmdy::TF_Tmdy(Session& session, QWidget* parent, Prompt* prompt)
             GridColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 130),
             GridColumn(QStringLiteral("g_sj"), QStringLiteral("零售价"), 80).formatted(money),
             GridColumn(QStringLiteral("tm_sl"), QStringLiteral("数量"), 60) });
-    connect(gridTm, &DataGrid::activated, this, [this](int) { btnModiClick(); });
 
     // The goods panel, over the queue while the operator looks for goods.
     RzPanel_Goods = new QFrame(this);

@@ -43,7 +43,7 @@ void ImportMappingView::refresh()
         for (const ImportField& f : mapping_.catalogue())
             box->addItem(f.caption, f.id);
         box->setCurrentIndex(qMax(0, box->findData(m.fieldId)));
-        box->setEnabled(m.ticked);
+        box->setEnabled(m.ticked || !mapping_.tickHoldsField());
         connect(box, &QComboBox::activated, this, [this, r](int index) { fieldChosen(r, index); });
         setCellWidget(r, 2, box);
     }
@@ -54,8 +54,8 @@ void ImportMappingView::rowTicked(int row, bool on)
 {
     mapping_.setTicked(row, on);
     refresh();
-    // A ticked row goes on to its field.
-    if (on)
+    // A ticked row goes on to its field, where the tick holds it.
+    if (on && mapping_.tickHoldsField())
         if (QWidget* box = cellWidget(row, 2))
             box->setFocus();
 }

@@ -10,7 +10,7 @@ namespace kav {
 class DataGrid;
 
 // "报表设计": the catalogue of print templates; the designer on the chosen
-// template, the catalogue's default rows, and a template's shipped layout.
+// template and the catalogue's default rows.
 class TF_Bbsj : public ModalDialog {
     Q_OBJECT
 public:
