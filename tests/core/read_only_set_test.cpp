@@ -124,7 +124,7 @@ TEST(ExceptionText, ReadOnlyTextsAreChineseAndNotADamagedSet)
     EXPECT_FALSE(kav::describeException(file).quit);
     // Whatever else makes SQLite refuse a write.
     const QString refused = QStringLiteral("attempt to write a readonly database\nSQL: insert into qmv_log ...");
-    EXPECT_EQ(kav::describeException(refused).text, refused);
+    EXPECT_EQ(kav::describeException(refused).text, refused.toLower());
     EXPECT_FALSE(kav::describeException(refused).quit);
 }
 
