@@ -4,6 +4,8 @@
 #include "app/login_form.h"
 #include "app/module_gates.h"
 #include "app/skin.h"
+#include "core/db/db.h"
+#include "core/exception_text.h"
 #include "core/product_info.h"
 #include "core/session.h"
 #include "masterdata/sets/backup_service.h"
@@ -97,9 +99,18 @@ TF_MainForm::TF_MainForm(Session& session, Prompt* prompt, QWidget* parent)
     RzStatusPane_Rj = new QLabel(p.productBrand + QStringLiteral("软件"), this);
     RzStatusPane_Admin = new QLabel(this);
     RzStatusPane_LoginTime = new QLabel(this);
+    RzStatusPane_Others = new QLabel(this);
+    RzStatusPane_Btns = new QLabel(this);
+    RzStatusPane_Rj->setObjectName(QStringLiteral("RzStatusPane_Rj"));
+    RzStatusPane_Admin->setObjectName(QStringLiteral("RzStatusPane_Admin"));
+    RzStatusPane_LoginTime->setObjectName(QStringLiteral("RzStatusPane_LoginTime"));
+    RzStatusPane_Others->setObjectName(QStringLiteral("RzStatusPane_Others"));
+    RzStatusPane_Btns->setObjectName(QStringLiteral("RzStatusPane_Btns"));
     statusBar()->addWidget(RzStatusPane_Rj);
     statusBar()->addWidget(RzStatusPane_Admin);
     statusBar()->addWidget(RzStatusPane_LoginTime);
+    statusBar()->addWidget(RzStatusPane_Others, 1);
+    statusBar()->addPermanentWidget(RzStatusPane_Btns);
 
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
@@ -218,11 +229,11 @@ bool TF_MainForm::FormShow()
 
 void TF_MainForm::FormActivate()
 {
+    menuBtnClick(0);
     // No whole return or whole issue is waiting from before the login.
     session_.dlg.zdthRequested.clear();
     session_.dlg.zdlyRequested.clear();
     const MainLogic::Activation a = logic_.activate();
-    menuBtnClick(0);
     setWindowTitle(a.caption);
     if (a.backupIntervalMs >= 0) {
         TimerBackUp->setInterval(a.backupIntervalMs);
@@ -230,6 +241,22 @@ void TF_MainForm::FormActivate()
         if (a.backupIntervalMs > 0)
             TimerBackUp->start();
     }
+}
+
+bool TF_MainForm::firstActivation()
+{
+    QString message;
+    try {
+        FormActivate();
+        return true;
+    } catch (const DbError& e) {
+        message = e.message();
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    }
+    const ExceptionOutcome out = describeException(message);
+    prompt_.warn(out.text);
+    return !out.quit;
 }
 
 void TF_MainForm::Timer1Timer()

@@ -32,6 +32,9 @@ public:
     bool FormShow();
     // The steps after the first login (settings, panel 1, backup timer).
     void FormActivate();
+    // FormActivate at start-up, its error handled as any uncaught one: shown,
+    // and the program goes on unless the error ends it (false).
+    bool firstActivation();
 
     void menuBtnClick(int panel);  // menu1_btnClick .. menu6_btnClick
     void btn_LoginClick();
@@ -53,6 +56,8 @@ public:
     QLabel* RzStatusPane_Rj = nullptr;
     QLabel* RzStatusPane_Admin = nullptr;
     QLabel* RzStatusPane_LoginTime = nullptr;
+    QLabel* RzStatusPane_Others = nullptr; // takes the free width; empty
+    QLabel* RzStatusPane_Btns = nullptr; // at the right edge; empty
     QTimer* Timer1 = nullptr;
     QTimer* TimerBackUp = nullptr;
     QStackedWidget* panels = nullptr;

@@ -14,8 +14,4 @@ struct ExceptionOutcome {
 
 ExceptionOutcome describeException(const QString& message);
 
-// Another copy holds the account set's write lock. Which of its actions that
-// is (an approval, a save, a backup or a restore) cannot be known here.
-inline const QString kAccountSetBusy = QStringLiteral("帐套数据正被其他电脑写入（如审核、备份或恢复），请稍后再试！");
-
 }  // namespace kav

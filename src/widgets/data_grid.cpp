@@ -121,6 +121,19 @@ DataGrid::DataGrid(Db& db, QWidget* parent)
     connect(filterTimer_, &QTimer::timeout, this, [this] { reload(); });
 }
 
+DataGrid::~DataGrid()
+{
+    // The view goes with the children, after this grid's members: a window of
+    // its own is hidden then and its header reports the change, which must
+    // not reach the filter row's edits or the model any more.
+    disconnect(view_->horizontalHeader(), nullptr, this, nullptr);
+    disconnect(view_->horizontalScrollBar(), nullptr, this, nullptr);
+    disconnect(view_->selectionModel(), nullptr, this, nullptr);
+    disconnect(view_, nullptr, this, nullptr);
+    disconnect(model_, nullptr, this, nullptr);
+    filterTimer_->stop();
+}
+
 void DataGrid::setColumns(std::vector<GridColumn> columns)
 {
     // A window's widths are at least what the caption needs, and what a

@@ -22,6 +22,7 @@ class DataGrid : public QWidget {
     Q_OBJECT
 public:
     explicit DataGrid(Db& db, QWidget* parent = nullptr);
+    ~DataGrid() override;
 
     GridModel* model() const { return model_; }
     QTableView* view() const { return view_; }

@@ -1,5 +1,8 @@
 #include "core/db/db.h"
 #include "core/db/stored_number.h"
+#include "core/db/db_faults.h"
+#include "core/db/disk_full.h"
+#include "core/db/not_writable.h"
 #include "core/db/set_check.h"
 #include "core/exception_text.h"
 #include "core/rounding.h"
@@ -230,20 +233,51 @@ TEST(DataModule, UnreadableAccountSetEndsTheProgram)
     } catch (const DbError& e) {
         const kav::ExceptionOutcome out = kav::describeException(e.message());
         EXPECT_TRUE(out.quit);
-        // The file is named, so the operator knows which one to replace.
-        EXPECT_EQ(out.text,
-            kav::unusableSetText(prog.path("data/qmv.mdb"), kav::SetFault::Foreign)
-                + QString::fromUtf8("\r\n\r\n系统将退出！"));
+        EXPECT_EQ(out.text, QString::fromUtf8("数据库格式不可识别！\r\n\r\n系统将退出！"));
     }
     const auto other = kav::describeException("Some ERROR in QMV_GOODS");
     EXPECT_FALSE(other.quit);
     EXPECT_EQ(other.text, "some error in qmv_goods");
     EXPECT_TRUE(kav::describeException("file QMV.MDB is locked").quit);
     // A set another copy holds for a moment is busy, not broken.
-    // Whatever the other copy is doing with it: approving as much as a restore.
     const auto busy = kav::describeException("Cannot open database qmv.mdb: database is locked");
     EXPECT_FALSE(busy.quit);
-    EXPECT_EQ(busy.text, QString::fromUtf8("帐套数据正被其他电脑写入（如审核、备份或恢复），请稍后再试！"));
+    EXPECT_EQ(busy.text, "cannot open database qmv.mdb: database is locked");
+}
+
+// Every uncaught error is shown in lower case and the program goes on; one
+// that names the first account set's file says the file cannot be read and
+// ends the program, unless the file itself is sound (held by another copy,
+// not writable, on a full disk).
+TEST(DataModule, TheHandlerShowsErrorsInLowerCaseAndEndsOnlyForAnUnreadableFirstSet)
+{
+    const QString unreadable = QString::fromUtf8("数据库格式不可识别！\r\n\r\n系统将退出！");
+    const struct {
+        QString message;
+        bool quit;
+    } cases[] = {
+        { kav::unusableSetText("/opt/Shop/data/qmv.mdb", kav::SetFault::Damaged), true },
+        { kav::unusableSetText("/opt/Shop/data/qmv.mdb", kav::SetFault::Empty), true },
+        { kav::unusableSetText("/opt/Shop/data/qmv.mdb", kav::SetFault::Foreign), true },
+        { kav::unusableSetText("/opt/Shop/data/qmv.mdb", kav::SetFault::Damaged, true), true },
+        { "Cannot open database QMV.MDB: file is not a database", true },
+        { kav::unusableSetText("/opt/Shop/data/qmv_100002.mdb", kav::SetFault::Damaged), false },
+        { kav::unusableSetText("/opt/Shop/data/qmv_100002.mdb", kav::SetFault::Foreign, true), false },
+        { kav::kServerRefused.arg("postgresql://kav@DB1:5432/Shop"), false },
+        { kav::notWritableFolderText("/opt/Shop/data"), false },
+        { kav::notWritableFileText("/opt/Shop/data/qmv.mdb"), false },
+        { kav::diskFullText("/opt/Shop/data/qmv.mdb"), false },
+        { "Cannot open database qmv.mdb: database is locked", false },
+        { "Cannot open database qmv_100002.mdb: database is locked", false },
+        { "attempt to write a readonly database\nSQL: insert into qmv_log ...", false },
+        { "No such table: QMV_GOODS", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        const kav::ExceptionOutcome out = kav::describeException(c.message);
+        EXPECT_EQ(out.quit, c.quit);
+        EXPECT_EQ(out.text, c.quit ? unreadable : c.message.toLower());
+    }
 }
 
 TEST(DataModule, ReadOnlyAccountSetIsMadeWritable)

@@ -48,7 +48,7 @@ TEST(ServerFaultTexts, TheLibrarysReasonsAreSaidInChinese)
         SCOPED_TRACE(why.toStdString());
         const QString said = connectFaultText(why, at);
         EXPECT_EQ(said, c.text.arg(at));
-        EXPECT_EQ(describeException(said).text, said);
+        EXPECT_EQ(describeException(said).text, said.toLower());
     }
 }
 

@@ -201,6 +201,62 @@ TEST_F(MainFormTest, MissingSkinFallsBackToTheProgramsOwn)
     qApp->setStyleSheet(QString());
 }
 
+// The status bar's panes: the account set, the operator and the login time
+// on the left, an empty pane taking the free width and an empty one at the
+// right edge.
+TEST_F(MainFormTest, TheStatusBarHasItsFivePanes)
+{
+    loginAdmin();
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.resize(1000, 600);
+    main.show();
+    main.FormActivate();
+    QApplication::processEvents();
+    QList<QLabel*> panes;
+    for (const char* name : { "RzStatusPane_Rj", "RzStatusPane_Admin", "RzStatusPane_LoginTime",
+             "RzStatusPane_Others", "RzStatusPane_Btns" }) {
+        auto* pane = main.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(pane, nullptr) << name;
+        EXPECT_TRUE(pane->isVisible()) << name;
+        panes.append(pane);
+    }
+    for (int i = 1; i < panes.size(); ++i)
+        EXPECT_GT(panes[i]->x(), panes[i - 1]->x()) << i;
+    QLabel* others = panes[3];
+    QLabel* btns = panes[4];
+    EXPECT_TRUE(others->text().isEmpty());
+    EXPECT_TRUE(btns->text().isEmpty());
+    // The filling pane reaches the right-hand one, which ends at the bar's edge.
+    const QWidget* bar = btns->parentWidget();
+    EXPECT_GT(others->width(), bar->width() / 3);
+    EXPECT_GE(btns->geometry().right(), bar->width() - 30);
+    main.hide();
+}
+
+// An error in the steps after the first login is shown in lower case and
+// the program goes on: panel 1 is already showing, the steps after the
+// failing one do not run.
+TEST_F(MainFormTest, AnErrorOfTheFirstActivationIsShownAndTheProgramGoesOn)
+{
+    loginAdmin();
+    acc.db().exec("drop table qmv_company");
+    kav::TF_MainForm main(acc.session(), &prompt);
+    main.show();
+    main.panels->setCurrentIndex(3);
+    const QString caption = main.windowTitle();
+    EXPECT_TRUE(main.firstActivation());
+    ASSERT_FALSE(prompt.log.empty());
+    EXPECT_EQ(prompt.log.back().kind, "warn");
+    const QString shown = prompt.log.back().text;
+    EXPECT_EQ(shown, shown.toLower());
+    EXPECT_TRUE(shown.contains("qmv_company")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QString::fromUtf8("数据库格式不可识别")));
+    EXPECT_EQ(main.panels->currentIndex(), 0);
+    EXPECT_EQ(main.windowTitle(), caption);
+    EXPECT_FALSE(main.TimerBackUp->isActive());
+    main.hide();
+}
+
 TEST_F(MainFormTest, DecliningTheExitKeepsTheWindow)
 {
     loginAdmin();

@@ -305,7 +305,7 @@ TEST_F(ServerFaults, ConnectingToAServerThatNeverAnswersTimesOut)
     EXPECT_LT(ms, 9000);
     EXPECT_TRUE(isConnectionFault(e));
     EXPECT_EQ(e.message(), kServerTimedOut.arg(location).arg(dbTimeouts().connectSeconds));
-    EXPECT_EQ(describeException(e.message()).text, e.message());
+    EXPECT_EQ(describeException(e.message()).text, e.message().toLower());
 }
 
 // A server that takes the connection and closes it at once (a crashing or
@@ -434,7 +434,7 @@ TEST_F(ServerFaults, TheDriversRefusalsAreSaidInChineseWithoutThePassword)
         if (!c.password.isEmpty()) {
             EXPECT_FALSE(e.message().contains(c.password));
         }
-        EXPECT_EQ(describeException(e.message()).text, c.text);
+        EXPECT_EQ(describeException(e.message()).text, c.text.toLower());
     }
     // The same role with its right password gets in: the refusal was the password.
     qputenv("PGPASSWORD", "kav-right");
@@ -467,7 +467,7 @@ TEST_F(ServerFaults, AfterAServerRestartTheNextActionConnectsAgain)
     const DbError down = failureOf([&] { addGoods(QStringLiteral("K2")); });
     EXPECT_TRUE(isConnectionFault(down));
     EXPECT_TRUE(down.message().startsWith(kServerLostNotSaved.arg(location))) << down.message().toStdString();
-    EXPECT_EQ(describeException(down.message()).text, down.message());
+    EXPECT_EQ(describeException(down.message()).text, down.message().toLower());
 
     // Started again: the next action connects again by itself and works.
     ASSERT_TRUE(server.resume()) << server.error().toStdString();

@@ -204,6 +204,22 @@ TEST_F(DataGridTest, YesNoColumnsShowCheckMarks)
     EXPECT_NE(off, none);
 }
 
+// A grid shown as a window of its own goes away with its filter row showing
+// (and a filter typed in it) without taking the program down.
+TEST_F(DataGridTest, AWindowOfItsOwnClosesWithItsFilterRowShowing)
+{
+    for (const bool typed : { false, true }) {
+        auto grid = openGrid();
+        grid->setFilterRowVisible(true);
+        if (typed)
+            grid->setColumnFilterText("g_name", u("显示"));
+        QCoreApplication::processEvents();
+        grid.reset();
+        QCoreApplication::processEvents();
+    }
+    SUCCEED();
+}
+
 // A saved layout brings back the filter typed in the filter row; one saved
 // without a filter brings none.
 TEST_F(DataGridTest, SavedLayoutBringsBackItsFilter)
@@ -219,7 +235,6 @@ TEST_F(DataGridTest, SavedLayoutBringsBackItsFilter)
         grid->setFilterRowVisible(true);
         grid->setColumnFilterText("g_name", u("显示"));
         saveLayout(*grid);
-        grid->hide(); // a grid shown as a window of its own is hidden before it goes
     }
     {
         auto grid = openGrid();

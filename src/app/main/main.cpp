@@ -34,12 +34,15 @@ int main(int argc, char** argv)
         // Closing the first login ends the program.
         if (!mainForm.FormShow())
             return 0;
-        mainForm.FormActivate();
     } catch (const std::exception& e) {
         const auto* dbe = dynamic_cast<const kav::DbError*>(&e);
         kav::KavApplication::handleException(dbe ? dbe->message() : QString::fromUtf8(e.what()));
         return 1;
     }
+    // An activation step that fails is told; the window opens all the same
+    // unless the error is one that ends the program.
+    if (!mainForm.firstActivation())
+        return 1;
     mainForm.showMaximized();
     return app.exec();
 }

@@ -12,9 +12,6 @@ QString notWritableFolderText(const QString& dir);
 QString notWritableFileText(const QString& file);
 // Whether an error's message is one of the two texts above.
 bool isNotWritableText(const QString& message);
-// A write refused by SQLite as read-only, whatever the reason.
-inline const QString kAccountSetReadOnly
-    = QStringLiteral("帐套不能写入：帐套文件或它所在的data文件夹是只读的。\r\n\r\n请检查它们的只读属性和权限。");
 
 // Throws DbError with one of the texts above when the account-set file
 // `path` or its folder cannot be written by this process. Tried for real

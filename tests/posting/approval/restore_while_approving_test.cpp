@@ -5,6 +5,7 @@
 #include "child_process.h"
 #include "test_server.h"
 
+#include "core/db/db.h"
 #include "core/exception_text.h"
 #include "masterdata/sets/backup_restore.h"
 #include "masterdata/sets/backup_service.h"
@@ -140,7 +141,7 @@ TEST_F(RestoreWhileApproving, NothingTheOtherCopyReportsDoneIsLost)
             afterRestore += inFile && !inSafety ? 1 : 0;
         } else if (parts[0] == "refused") {
             // Refused while the restore held the set: it says so.
-            EXPECT_EQ(line.section(QLatin1Char(' '), 2), kAccountSetBusy) << line.toStdString();
+            EXPECT_TRUE(isBusyText(line.section(QLatin1Char(' '), 2))) << line.toStdString();
         }
     }
     EXPECT_EQ(lost, 0);
