@@ -168,15 +168,17 @@ QString getNewSpSn(Session& session, const QString& classNumber)
             x += QLatin1Char('0');
         return x;
     };
+    // isnumeric() answers a number on both engines, so the conditions compare
+    // it (a server takes no number as a truth value).
     auto firstCode = [&padded](const QString& x) { return padded(x, 7) + QLatin1Char('1'); };
     auto largestOf8 = [&db](const QString& prefix) {
         return db.value(QStringLiteral("select max(g_sn) from qmv_goods "
-                                       "where len(g_sn)=8 and isnumeric(g_sn) and g_sn like ? escape '\\'"),
+                                       "where len(g_sn)=8 and isnumeric(g_sn)<>0 and g_sn like ? escape '\\'"),
             { likePrefix(prefix) });
     };
 
     const QString p = padded(classNumber, 3);
-    const QString newest = db.value(QStringLiteral("select g_sn from qmv_goods where isnumeric(g_sn) "
+    const QString newest = db.value(QStringLiteral("select g_sn from qmv_goods where isnumeric(g_sn)<>0 "
                                                    "and g_sn like ? escape '\\' order by id desc limit 1"),
         { likePrefix(p) });
     if (newest.isEmpty()) {
@@ -186,7 +188,7 @@ QString getNewSpSn(Session& session, const QString& classNumber)
 
     const int len = qMin(int(newest.size()), 8);
     const QString m = db.value(QStringLiteral("select max(g_sn) from qmv_goods "
-                                              "where g_sn like ? escape '\\' and isnumeric(g_sn) and len(g_sn)=?"),
+                                              "where g_sn like ? escape '\\' and isnumeric(g_sn)<>0 and len(g_sn)=?"),
         { likePrefix(p), len });
     bool ok = false;
     const qint64 mv = m.trimmed().toLongLong(&ok);

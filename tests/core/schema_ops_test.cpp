@@ -37,10 +37,10 @@ QStringList notDefined(const QStringList& tables)
 
 QStringList qmvTables(kav::Db& db)
 {
-    const kav::Rows r = db.rows("select name from sqlite_master where type='table' and name like 'qmv%' order by name");
     QStringList out;
-    for (int i = 0; i < r.size(); ++i)
-        out << r.text(i, 0);
+    for (const QString& t : db.tableNames())
+        if (t.startsWith(QLatin1String("qmv")))
+            out << t;
     return out;
 }
 
@@ -62,6 +62,16 @@ QStringList dump(kav::Db& db)
 
 QString schemaSql(kav::Db& db)
 {
+    // A server keeps no definitions' text: its tables' columns and indexes.
+    if (db.isServer()) {
+        QStringList out;
+        for (const QString& t : db.tableNames())
+            out << t + "(" + db.columnNames(t).join(',') + ")";
+        for (const auto& [index, table] : db.indexNames())
+            out << index + " on " + table;
+        out.sort();
+        return out.join(';');
+    }
     return db.value("select group_concat(sql, ';') from (select sql from sqlite_master where sql is not null "
                     "order by name)");
 }
@@ -211,12 +221,12 @@ TEST_F(SchemaOps, ClearDjDataKeepsBasicDataAndResetsTheRest)
         { "select cs_cgdj from qmv_xtcs", "2" },
         { "select cs_xsdj from qmv_xtcs", "1" },
         { "select count(*) from qmv_yhzh", "6" },
-        { "select count(*) from qmv_xjyh where xj_rq=date('now','localtime')", "6" },
         { "select count(*) from qmv_xjyh", "6" },
         { "select count(*) from qmv_admin", "1" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(db().value(c.sql), c.expected) << c.sql;
+    EXPECT_EQ(db().value("select count(*) from qmv_xjyh where xj_rq=?", { today() }), "6");
     // Every table but the 26 kept ones holds its default rows again.
     kavtest::AccountSet fresh;
     for (const QString& t : kav::accountSetTables()) {

@@ -393,7 +393,8 @@ TEST_F(SchemaTables, SettingsRowAndCataloguesCarryTheirDocumentedValues)
         // the report templates and the import field catalogue
         { "select b_sn||'|'||b_lx||'|'||b_lxmc||'|'||b_name||'|'||b_file from qmv_bbgl where id=1",
             QString::fromUtf8("100001|0|进货管理|采购进货单|cgjh.fr3") },
-        { "select group_concat(b_lx||':'||n, ',') from (select b_lx, count(*) as n from qmv_bbgl group by b_lx)",
+        { "select group_concat(b_lx||':'||n, ',') from (select b_lx, count(*) as n from qmv_bbgl group by b_lx "
+          "order by b_lx)",
             "0:28,1:32,2:17,3:22,4:18,6:6" },
         { "select max(b_sn) from qmv_bbgl", "700006" },
         { "select group_concat(i_tablename||':'||n, ',') from (select i_tablename, count(*) as n, min(id) as first "

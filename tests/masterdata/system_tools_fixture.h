@@ -9,13 +9,13 @@
 namespace kavtest {
 
 // A fresh account set with the administrator logged in to the built-in set
-// (qmv.mdb, 默认帐套) as the login would leave it.
+// (默认帐套: qmv.mdb, or its database on a server) as the login would leave it.
 class SystemToolsTest : public GoodsTest {
 protected:
     void SetUp() override
     {
         GoodsTest::SetUp();
-        session().login.zt_dbname = QStringLiteral("qmv.mdb");
+        session().login.zt_dbname = set.accountSetName();
         session().login.zt_name = QStringLiteral("默认帐套");
     }
 

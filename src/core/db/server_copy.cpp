@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -83,7 +85,13 @@ void dumpServerDatabase(const QString& location, const QString& target)
             QStringLiteral("--file=") + target, QStringLiteral("--dbname=") + location });
     if (!r.ok) {
         QFile::remove(target);
-        throw DbError(QStringLiteral("the backup of %1 failed: %2").arg(QFileInfo(target).fileName(), r.output));
+        // A full disk under the archive is said as the embedded engine says
+        // it, so the operator is told the backup folder's disk is full rather
+        // than shown the dump tool's words.
+        const bool full = r.output.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive)
+            || r.output.contains(QStringLiteral("设备上没有空间"));
+        throw DbError(QStringLiteral("the backup of %1 failed: %2").arg(QFileInfo(target).fileName(), r.output),
+            full ? SQLITE_FULL : 0);
     }
 }
 

@@ -12,8 +12,10 @@ namespace kav {
 namespace {
 
 // Keys of the node and every node below it by parent links.
+// The starting key is cast: an untyped parameter would make the column a
+// text on a server, and the join with the numeric parent links fails there.
 const QString kSubtree = QStringLiteral(
-    "with recursive sub(k) as (select ? union select c.gc_key from qmv_goodsclass c join sub on c.gc_pid=sub.k) ");
+    "with recursive sub(k) as (select cast(? as bigint) union select c.gc_key from qmv_goodsclass c join sub on c.gc_pid=sub.k) ");
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "masterdata/sets/account_sets.h"
 #include "masterdata/sets/backup_restore.h"
 #include "masterdata/sets/backup_service.h"
+#include "test_server.h"
 
 #include <QFileInfo>
 
@@ -97,7 +98,7 @@ TEST_F(BackupRestoreTest, SettingsAreStoredAndTheCopyIsMadeInTheChosenFolder)
     EXPECT_TRUE(res.saved);
     EXPECT_EQ(res.written, dir + QString::fromUtf8("/默认帐套24_03_07_14_05_09.DAT"));
     EXPECT_EQ(prompt.last(), kav::kBackupDone);
-    EXPECT_EQ(valueIn(res.written, "select a_name from qmv_admin"), "admin");
+    EXPECT_EQ(valueIn(readableBackup(res.written), "select a_name from qmv_admin"), "admin");
     EXPECT_EQ(kav::BackupRestore::timerIntervalMs(o), 10800000);
     EXPECT_EQ(session().settings.backup.back_auto, "1");
     EXPECT_EQ(session().settings.backup.back_exit, "1");
@@ -157,7 +158,7 @@ TEST_F(BackupRestoreTest, RestoreGivesBackTheDataOfTheCopy)
     EXPECT_EQ(prompt.last(), kav::kRestorePathRequired);
 
     kav::BackupRestore restoring = logic();
-    ASSERT_TRUE(restoring.restore(copy));
+    ASSERT_TRUE(restoring.restore(copy)) << prompt.texts().join("|").toStdString();
     const QString safety = restoring.safetyCopy();
     EXPECT_EQ(prompt.last(), kav::restoreDoneText(safety));
     EXPECT_EQ(db().value("select group_concat(g_sn) from qmv_goods where g_sn like 'G%'"), "G1");

@@ -4,6 +4,7 @@
 #include "core/password.h"
 #include "core/schema/schema_ops.h"
 #include "masterdata/sets/data_clearing.h"
+#include "test_server.h"
 
 #include <QFileInfo>
 
@@ -37,7 +38,7 @@ TEST_F(DataClearTest, KeepingBasicDataKeepsTheDocumentedTablesWithStockZero)
     ASSERT_TRUE(kav::DataClearing(session(), prompt).run(kav::DataClearing::Mode::KeepBasic, at));
     const QString copy = programFile(QString::fromUtf8("默认帐套24_03_07_14_05_09.DAT"));
     EXPECT_TRUE(prompt.said(QString::fromUtf8("备份成功！备份文件保存在") + QDir::toNativeSeparators(copy)));
-    EXPECT_EQ(valueIn(copy, "select count(*) from qmv_jhd"), "1");
+    EXPECT_EQ(valueIn(readableBackup(copy), "select count(*) from qmv_jhd"), "1");
     EXPECT_EQ(prompt.last(), kav::kSjqlDone);
 
     for (const QString& t : kav::basicDataTables())
@@ -51,7 +52,7 @@ TEST_F(DataClearTest, KeepingBasicDataKeepsTheDocumentedTablesWithStockZero)
     EXPECT_EQ(count("qmv_xjyh"), "6");
     // Operators still log in with their passwords.
     kav::LoginLogic login(session(), prompt);
-    EXPECT_TRUE(login.login("张三", "secret", { "默认帐套", "qmv.mdb" }));
+    EXPECT_TRUE(login.login("张三", "secret", { "默认帐套", set.accountSetName() }));
 }
 
 TEST_F(DataClearTest, DeletingAllLeavesTheDefaultRowsOnly)

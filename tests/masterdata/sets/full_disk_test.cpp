@@ -3,6 +3,7 @@
 // the disk is full and where, and nothing is taken for done. The disks are
 // small tmpfs mounts (root only; the tests skip elsewhere).
 #include "small_disk.h"
+#include "test_server.h"
 #include "system_tools_fixture.h"
 
 #include "core/db/disk_full.h"
@@ -64,6 +65,10 @@ TEST_F(FullDiskTest, ABackupIntoAFullFolderSaysSoAndNamesTheFolder)
     const QString dir = folder("bk");
     SmallDisk disk(dir, 1); // smaller than the account set
     SKIP_WITHOUT(disk);
+    // A server's archive of a fresh set is compressed and would fit: the
+    // room left takes the copy's lock file but not the archive.
+    if (onServer())
+        disk.fill(8192);
     kav::BackupOptions o;
     o.path = dir;
     o.days = "7";

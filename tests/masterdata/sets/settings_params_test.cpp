@@ -135,7 +135,13 @@ TEST_F(SettingsParamsTest, CompanyDataAreRequiredCleanedAndCut)
 TEST_F(SettingsParamsTest, AFailedSaveLeavesCompanyAndSettingsAsTheyWere)
 {
     const QString name = db().value("select c_name from qmv_company");
-    db().exec("create trigger refuse before insert on qmv_xtcs begin select raise(abort, 'refused'); end");
+    if (db().isServer()) {
+        db().exec("create function refuse() returns trigger language plpgsql as "
+                  "$$ begin raise exception 'refused'; end $$");
+        db().exec("create trigger refuse before insert on qmv_xtcs for each row execute function refuse()");
+    } else {
+        db().exec("create trigger refuse before insert on qmv_xtcs begin select raise(abort, 'refused'); end");
+    }
     company.name = QStringLiteral("新名称");
     EXPECT_THROW(save(), kav::DbError);
     EXPECT_EQ(db().value("select c_name from qmv_company"), name);

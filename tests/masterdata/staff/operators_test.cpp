@@ -43,7 +43,7 @@ protected:
     {
         kav::ScriptedPrompt p;
         kav::LoginLogic login(s(), p);
-        const bool ok = login.login(name, typed, { QStringLiteral("默认帐套"), QStringLiteral("qmv.mdb") });
+        const bool ok = login.login(name, typed, { QStringLiteral("默认帐套"), prog.accountSetName() });
         s().login = { QStringLiteral("100001"), QStringLiteral("admin"), QStringLiteral("100001"), {}, {} };
         return ok;
     }
@@ -52,7 +52,7 @@ protected:
         kav::ScriptedPrompt p;
         kav::LoginLogic login(s(), p);
         for (const kav::OperatorItem& o :
-            login.setAdminValue({ QStringLiteral("默认帐套"), QStringLiteral("qmv.mdb") }))
+            login.setAdminValue({ QStringLiteral("默认帐套"), prog.accountSetName() }))
             if (o.name == name)
                 return true;
         return false;

@@ -47,7 +47,11 @@ TEST_F(StaffEditorTest, AddStoresTheMemberWithCodeShortCodeAndCaption)
         QStringLiteral("张三/ZS/1/按毛利提成/-1/所有仓库"));
     EXPECT_EQ(row(code, "u_tc"), QStringLiteral("5"));
     EXPECT_EQ(row(code, "u_zdlr"), QStringLiteral("20"));
-    EXPECT_EQ(row(code, "u_cg||u_xs||u_kc||u_jy||u_cgpl||u_xspl"), QStringLiteral("110000"));
+    // Yes/no columns joined as texts (a server joins no two numbers with ||).
+    EXPECT_EQ(row(code,
+                  "cast(u_cg as text)||cast(u_xs as text)||cast(u_kc as text)||cast(u_jy as text)||"
+                  "cast(u_cgpl as text)||cast(u_xspl as text)"),
+        QStringLiteral("110000"));
 }
 
 TEST_F(StaffEditorTest, NamesMustBeGivenAndUnique)
