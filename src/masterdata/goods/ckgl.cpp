@@ -161,7 +161,7 @@ bool Ckgl::save(const QString& code, const Fields& f)
     return true;
 }
 
-// The delete as designed looks at the stock ledger only. A warehouse named
+// A check on the stock ledger alone is not enough. A warehouse named
 // by a pending document, or holding stock without a ledger row, would then
 // be deleted under that document or stock: approving the document would post
 // into a warehouse that no longer exists, and the stock would be lost. Those

@@ -14,8 +14,8 @@ class Session;
 // document (pending or approved, every kind, found from the tables that carry
 // both a goods code and a document number), a ledger row other than its own
 // opening entry, or a bill of materials (as product or as component). The
-// delete as designed looks only at receipt and sales lines and the ledger,
-// and would leave the lines of every other document kind and the bills of
+// check on receipt and sales lines and the ledger alone
+// would leave the lines of every other document kind and the bills of
 // materials pointing at a goods item that no longer exists; those refuse too.
 // One referenced only by its own opening entry and stock rows is deleted
 // with them, its opening stock included.

@@ -64,12 +64,12 @@ bool isOpeningAmountEditable(Session& session, const PartnerKind& kind, const QS
     return last == kind.openingText;
 }
 
-// The change as designed writes the new amount into every ledger row and
-// registration of the party. That holds while the opening row is the party's
-// only row, but the newest row may be an opening entry with older rows below
-// it (a sale, a receipt), and those would all take the amount as their own
-// amount due and balance: only the first opening row and its registration
-// change, and the party's running balances are replayed from it.
+// Writing the new amount into every ledger row and registration of the
+// party is right while the opening row is the party's only row, but the
+// newest row may be an opening entry with older rows below it (a sale, a
+// receipt), and those would all take the amount as their own amount due and
+// balance: only the first opening row and its registration change, and the
+// party's running balances are replayed from it.
 void changeOpeningAmount(Session& session, const PartnerKind& kind, const QString& code, double amount)
 {
     Db& db = session.db();
@@ -87,7 +87,7 @@ void changeOpeningAmount(Session& session, const PartnerKind& kind, const QStrin
     tx.commit();
 }
 
-// A party stays while any document names it: the delete as designed looks
+// A party stays while any document names it: a check that looks
 // only at sales bills and point-of-sale bills (a supplier at its receipts),
 // and a party named by an order, a return or a stock-in document would leave
 // that document pointing at nobody, gone from every list that joins the party.
@@ -138,7 +138,7 @@ bool removePartner(Session& session, const PartnerKind& kind, const QString& cod
     // program may have entered business since the caller looked.
     if (partnerHasBusiness(session, kind, code))
         return false;
-    // The delete as designed removes the party's cash rows and replays
+    // Removing the party's cash rows and replaying
     // nothing: every later row of those cash accounts would keep a running
     // balance that still counts the deleted money. The accounts are replayed
     // from the first deleted row on.
