@@ -504,4 +504,28 @@ bool DocPickerDialog::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
+void DocPickerDialog::setStepTexts(
+    const QString& one, const QString& two, StepLabel three, StepLabel quantity, const QString& quantityText)
+{
+    auto apply = [](QLabel* l, StepLabel how, const QString& text) {
+        if (how == StepLabel::Hide)
+            l->hide();
+        else if (how == StepLabel::Clear)
+            l->clear();
+        else if (!text.isEmpty())
+            l->setText(text);
+    };
+    for (QLabel* l : findChildren<QLabel*>()) {
+        const QString t = l->text();
+        if (t.startsWith(QStringLiteral("步骤一：")))
+            l->setText(one);
+        else if (t.startsWith(QStringLiteral("步骤二：")))
+            l->setText(two);
+        else if (t.startsWith(QStringLiteral("步骤三：")))
+            apply(l, three, {});
+        else if (t == QStringLiteral("默认添加数量："))
+            apply(l, quantity, quantityText);
+    }
+}
+
 } // namespace kav

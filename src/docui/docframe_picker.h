@@ -47,6 +47,12 @@ public:
     // model, colour and the stock kc_sl as "库存数", no price; the footer
     // counts the rows after `footer`.
     void setStockGoodsColumns(const QString& footer);
+    // The step labels as a kind words them: `one` and `two` replace steps one
+    // and two; step three and the default quantity's label are kept (given a
+    // new text when one is passed), emptied or hidden.
+    enum class StepLabel { Keep, Clear, Hide };
+    void setStepTexts(const QString& one, const QString& two, StepLabel three, StepLabel quantity,
+        const QString& quantityText = {});
 
     QTabWidget* cxPage = nullptr;
     CategoryTree* DBTreeView = nullptr;

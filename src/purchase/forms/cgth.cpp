@@ -364,15 +364,10 @@ std::vector<GridColumn> TF_Cgth::detailColumns() const
 
 void TF_Cgth::configurePicker(DocPickerDialog* picker)
 {
-    for (QLabel* l : picker->findChildren<QLabel*>()) {
-        const QString t = l->text();
-        if (t.startsWith(QStringLiteral("步骤一：")))
-            l->setText(QStringLiteral("请输入商品编号或名称查询商品,双击列表可以选择商品"));
-        else if (t.startsWith(QStringLiteral("步骤二：")))
-            l->setText(QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"));
-        else if (t.startsWith(QStringLiteral("步骤三：")) || t == QStringLiteral("默认添加数量："))
-            l->hide(); // no new goods button and no default quantity here
-    }
+    // No new goods button and no default quantity here.
+    picker->setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表可以选择商品"),
+        QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), DocPickerDialog::StepLabel::Hide,
+        DocPickerDialog::StepLabel::Hide);
     picker->btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8"));
     const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
     const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));

@@ -332,32 +332,19 @@ void configureSalesOrderPicker(DocPickerDialog& p, const SalesColumnRules& r)
 
 void salesPickerTexts(DocPickerDialog& p)
 {
-    for (QLabel* l : p.findChildren<QLabel*>()) {
-        const QString t = l->text();
-        if (t.startsWith(QStringLiteral("步骤一：")))
-            l->setText(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"));
-        else if (t.startsWith(QStringLiteral("步骤二：")))
-            l->setText(QStringLiteral("可以按住[CTRL]或[Shift]键,\n用鼠标点击列表中的商品实现多选"));
-        else if (t.startsWith(QStringLiteral("步骤三：")))
-            l->clear(); // the button "添加新商品" says it
-        else if (t == QStringLiteral("默认添加数量："))
-            l->setText(QStringLiteral("添加数量："));
-    }
+    // Step three is emptied: the button "添加新商品" says it.
+    p.setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"),
+        QStringLiteral("可以按住[CTRL]或[Shift]键,\n用鼠标点击列表中的商品实现多选"), DocPickerDialog::StepLabel::Clear,
+        DocPickerDialog::StepLabel::Keep, QStringLiteral("添加数量："));
     p.btnSele->setToolTip(QString());
     p.f8Adds = false;
 }
 
 void salesOrderPickerTexts(DocPickerDialog& p)
 {
-    for (QLabel* l : p.findChildren<QLabel*>()) {
-        const QString t = l->text();
-        if (t.startsWith(QStringLiteral("步骤一：")))
-            l->setText(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"));
-        else if (t.startsWith(QStringLiteral("步骤二：")))
-            l->setText(QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"));
-        else if (t.startsWith(QStringLiteral("步骤三：")))
-            l->hide();
-    }
+    p.setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"),
+        QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), DocPickerDialog::StepLabel::Hide,
+        DocPickerDialog::StepLabel::Keep);
     p.btnSele->setToolTip(QString());
     p.f8Adds = false;
     p.offersNewGoods = false;
@@ -383,15 +370,9 @@ void configureSalesReturnPicker(DocPickerDialog& p, const SalesColumnRules& r)
         plain("ts_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount),
         plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.tax && r.sale), qty,
         money(r, "ts_zje", "总金额", r.sale) });
-    for (QLabel* l : p.findChildren<QLabel*>()) {
-        const QString t = l->text();
-        if (t.startsWith(QStringLiteral("步骤一：")))
-            l->setText(QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品"));
-        else if (t.startsWith(QStringLiteral("步骤二：")))
-            l->setText(QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"));
-        else if (t.startsWith(QStringLiteral("步骤三：")) || t == QStringLiteral("默认添加数量："))
-            l->hide();
-    }
+    p.setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品"),
+        QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), DocPickerDialog::StepLabel::Hide,
+        DocPickerDialog::StepLabel::Hide);
     p.btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8"));
 }
 
