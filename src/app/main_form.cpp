@@ -312,9 +312,13 @@ void TF_MainForm::openForm(const QString& formName, bool kept)
     modalFormClosed();
 }
 
+// A closed module window does not activate the main window again: the
+// settings stay as the last login or the settings window loaded them. Only
+// the caption follows them at once, so that a company short name just saved
+// does not leave the title naming the old company until the next start.
 void TF_MainForm::modalFormClosed()
 {
-    setWindowTitle(logic_.reloadSettings());
+    setWindowTitle(logic_.caption());
 }
 
 void TF_MainForm::openModule(const ModuleGate& gate)

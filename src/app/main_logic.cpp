@@ -27,6 +27,11 @@ MainLogic::Activation MainLogic::activate()
 QString MainLogic::reloadSettings()
 {
     loadSystemSettings(session_);
+    return caption();
+}
+
+QString MainLogic::caption() const
+{
     const ProductInfo& p = productInfo();
     return p.productBrand + QStringLiteral("电脑Qomiva管理系统 [") + session_.settings.company.c_jc
         + QStringLiteral("] ") + p.productVersion;

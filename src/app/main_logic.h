@@ -24,6 +24,8 @@ public:
     Activation activate();
     // The settings read again and the caption they give (company short name).
     QString reloadSettings();
+    // The caption of the settings already loaded.
+    QString caption() const;
 
     // After the operator confirmed the exit: log and the backups due.
     // A backup that fails is told through `prompt` when given.

@@ -158,17 +158,19 @@ TEST_F(MainFormTest, TheCaptionShowsTheShortNameSavedInTheSettingsWindow)
     main.openModule(*kav::findGate("btn_Menu6_Btn5"));
     EXPECT_EQ(acc.db().value("select c_jc from qmv_company"), QString::fromUtf8("华信电脑"));
     EXPECT_TRUE(main.windowTitle().contains(QString::fromUtf8("[华信电脑]"))) << main.windowTitle().toStdString();
-    // Settings another copy of the program changed meanwhile are read again
-    // when any window closes, even one closed without saving.
+    // Closing a window is no new activation: what another copy of the
+    // program changed meanwhile is not read until the next login.
     acc.db().exec("update qmv_company set c_jc=?", { QString::fromUtf8("华信数码") });
+    acc.db().exec("update qmv_xtcs set cs_cs007=1");
     QTimer::singleShot(0, [] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         d->reject();
     });
     main.openModule(*kav::findGate("btn_Menu6_Btn5"));
-    EXPECT_EQ(acc.session().settings.company.c_jc, QString::fromUtf8("华信数码"));
-    EXPECT_TRUE(main.windowTitle().contains(QString::fromUtf8("[华信数码]"))) << main.windowTitle().toStdString();
+    EXPECT_EQ(acc.session().settings.company.c_jc, QString::fromUtf8("华信电脑"));
+    EXPECT_TRUE(main.windowTitle().contains(QString::fromUtf8("[华信电脑]"))) << main.windowTitle().toStdString();
+    EXPECT_FALSE(acc.session().settings.cs_cs007());
     main.hide();
 }
 
