@@ -168,7 +168,10 @@ void TF_Cgth::activateEntry()
 {
     // The receipt window handed a receipt over: the return is built from it
     // instead of a new draft; a receipt that cannot be returned whole leaves
-    // a new draft.
+    // a new draft. The shared slot is emptied, but the window keeps the
+    // receipt it copied (sourceReceipt) for the save: with the slot as the
+    // only record, the receipt would never be marked returned and could be
+    // returned whole a second time, its goods and money going back twice.
     const QString receipt = session_.dlg.zdthRequested;
     if (receipt.isEmpty() || !buildWholeReturn(receipt, true))
         initTab();
