@@ -14,6 +14,13 @@ QString likeLiteral(const QString& text)
     return out;
 }
 
+QString likeWildcards(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return out;
+}
+
 QString likeAny(const QStringList& columns, const QString& key, std::vector<QVariant>& params)
 {
     if (key.isEmpty() || columns.isEmpty())

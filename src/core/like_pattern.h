@@ -21,6 +21,12 @@ inline QString likeContaining(const QString& text)
     return QLatin1Char('%') + likeLiteral(text) + QLatin1Char('%');
 }
 
+// Typed text as a LIKE pattern in which its own "%" and "_" stay wildcards;
+// only the escape character "\" is escaped, so that it is an ordinary
+// character on both engines (the server takes "\" as its escape without the
+// clause): for "like ? escape '\'".
+QString likeWildcards(const QString& text);
+
 // " and (c1 like ? escape '\' or c2 ...)" over the given columns, each bound
 // to the typed text contained anywhere; empty without a text or a column.
 // (The bound values go into the statement's parameters, a Params.)

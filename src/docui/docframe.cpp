@@ -266,14 +266,16 @@ void DocFrameForm::FormActivate()
     // Each showing starts the query tab on the document table.
     rDjb->setChecked(true);
     setQueryView(View::Documents);
-    dateGuard_ = true;
-    dateCg->setDate(QDate::currentDate());
-    dateGuard_ = false;
-    lastDjDate_ = today();
+    if (captions_.activationDatesEntry) {
+        dateGuard_ = true;
+        dateCg->setDate(QDate::currentDate());
+        dateGuard_ = false;
+        lastDjDate_ = today();
+    }
     fillCombo(comUser, setUserList(session_, kind_->handlerFlag), 0);
     fillCombo(comCk, operatorWarehouseList(session_));
     fillKindLists();
-    initTab();
+    activateEntry();
     applyRights();
 }
 

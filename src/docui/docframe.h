@@ -140,6 +140,10 @@ public:
         QString showPanelItem = QStringLiteral("显示条码输入面板(&Z)");
         // That item is enabled as the add button is (false: always).
         bool panelItemFollowsAdd = false;
+        // The activation puts today into the date box before it refills the
+        // lists (false: the entry tab's own set-up at the activation dates
+        // the draft, see activateEntry()).
+        bool activationDatesEntry = true;
     };
 
     DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,
@@ -348,6 +352,9 @@ protected:
     void addHandlerAndNoteRow(QGridLayout* grid);
     // Lists that the activation refills (party list, accounts...).
     virtual void fillKindLists() { }
+    // The entry tab at an activation, after the lists are refilled and
+    // before the rights are applied: a new draft.
+    virtual void activateEntry() { initTab(); }
     // The pending tab was entered, before its search runs; the query tab's
     // search starts.
     virtual void pendingTabEntered() { }

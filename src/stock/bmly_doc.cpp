@@ -544,7 +544,9 @@ namespace {
 
 // Requisitions leave stock at their cost, department returns are stored
 // negative; revalued, the row, the lines and the header's total move at the
-// average before them.
+// average before them. The header's total is summed again from the rewritten
+// lines: left as it was, it would no longer equal its own lines, and the cost
+// entry and the lists that read it would show a wrong total.
 std::vector<LedgerRowKind> ledgerRows(const QString& flag)
 {
     LedgerRowKind k = issueAtAverage(flag);

@@ -331,6 +331,58 @@ TEST_F(CgthFormTest, TheReceiptQueryHandsAWholeReceiptToTheReturn)
     EXPECT_EQ(f.gridLines->rowCount(), 0);
 }
 
+// A receipt handed over when the window opens builds the return in place of
+// a new draft: the date box keeps the day it showed, the number is of today,
+// the serial numbers come along; a window opened without one starts a new
+// draft of today.
+TEST_F(CgthFormTest, AReceiptHandedOverAtOpeningKeepsTheDateBox)
+{
+    const QString receipt = receive();
+    acc.db().exec("update qmv_jhsp set g_xlh='SN-1' where gl_djh=? and g_sn='10010001'", { receipt });
+    const QDate now = QDate::currentDate();
+    const QDate earlier = now.addDays(-3);
+    kav::TF_Cgth f(acc.session(), nullptr, &prompt);
+    f.show();
+    EXPECT_EQ(f.dateCg->date(), now);
+    f.dateCg->setDate(earlier);
+    f.hide();
+
+    acc.session().dlg.zdthRequested = receipt;
+    f.show();
+    EXPECT_TRUE(acc.session().dlg.zdthRequested.isEmpty());
+    EXPECT_EQ(f.sourceReceipt(), receipt);
+    EXPECT_EQ(f.dateCg->date(), earlier);
+    EXPECT_TRUE(f.jsn->text().startsWith("CT" + now.toString("yyMMdd"))) << f.jsn->text().toStdString();
+    ASSERT_EQ(f.gridLines->rowCount(), 2);
+    EXPECT_EQ(acc.db().value("select g_xlh from qmv_thsp where gl_djh=? and g_sn='10010001'", { f.jsn->text() }),
+        "SN-1");
+    acc.db().exec("delete from qmv_thsp where gl_djh=?", { f.jsn->text() });
+    f.hide();
+
+    f.show();
+    EXPECT_EQ(f.dateCg->date(), now);
+    EXPECT_TRUE(f.sourceReceipt().isEmpty());
+    EXPECT_EQ(f.gridLines->rowCount(), 0);
+}
+
+// A receipt settled by the amount paid keeps its due amount and balances the
+// difference on a discount line: returned whole, the amount due back is what
+// its copied lines come to, discount line included, not the stored due
+// amount, which would have the supplier owe back a discount never given.
+TEST_F(CgthFormTest, AWholeReturnOfADiscountedReceiptIsDueWhatItsLinesComeTo)
+{
+    const QString receipt = receive(); // 2285.00 of goods
+    acc.db().exec("insert into qmv_jhsp (gl_djh,g_sn,a_name,dw_name,jh_dj,jh_sl,jh_zsl,jh_je,jh_zje,jh_dzl,jh_tax,"
+                  "jh_taxdj,jh_taxje,id2) values (?,'00000000','admin','',0,0,0,-85,-85,1,0,0,0,0)",
+        { receipt });
+    acc.db().exec("update qmv_jhd set j_yfje=2285,j_sfje=2200,j_jsfs=0 where gl_djh=?", { receipt });
+    kav::TF_Cgth f(acc.session(), nullptr, &prompt);
+    f.show();
+    ASSERT_TRUE(f.buildWholeReturn(receipt, false));
+    EXPECT_EQ(f.tyfje->text(), "2200.00");
+    EXPECT_EQ(f.tsfje->text(), "2200.00");
+}
+
 // The receipt query shown beside the return: a whole return waits until it is closed.
 TEST_F(CgthFormTest, AWholeReturnWhileTheReceiptQueryIsOpenIsRefused)
 {

@@ -24,6 +24,9 @@ const QStringList kHostile { QStringLiteral("%"), QStringLiteral("_"), QStringLi
     QStringLiteral("%_\\'\""), QStringLiteral("' or '1'='1"), QStringLiteral("x' or 1=1 --"),
     QStringLiteral("'; delete from qmv_goods; --"), QStringLiteral("\\%"), QStringLiteral("[a]") };
 const QString kNowhere = QStringLiteral("无此文字");
+// Windows whose keyword is a LIKE pattern as typed: there "_" stands for any
+// one character and finds every row (the search must still not fail).
+const QStringList kUnderscoreIsWildcard { QStringLiteral("TF_ViewLog") };
 
 bool isSearchButton(const QAbstractButton* b)
 {
@@ -121,6 +124,8 @@ protected:
             for (const QString& t : kHostile) {
                 search(at, page, box, t, failures);
                 const QList<int> rows = listRows(d);
+                if (t == QLatin1String("_") && kUnderscoreIsWildcard.contains(where.section(QLatin1Char('/'), 0, 0)))
+                    continue;
                 if (rows.size() == nowhere.size())
                     for (int i = 0; i < rows.size(); ++i)
                         if (rows[i] > nowhere[i])

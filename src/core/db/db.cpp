@@ -36,12 +36,6 @@ bool DbError::isBusy() const
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || isBusyText(msg_);
 }
 
-bool isServerFaultText(const QString& message)
-{
-    return message.startsWith(QStringLiteral("无法连接数据库服务器"))
-        || message.startsWith(QStringLiteral("与数据库服务器"));
-}
-
 namespace {
 
 DbTimeouts& currentTimeouts()

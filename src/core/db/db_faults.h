@@ -42,10 +42,6 @@ inline const QString kServerClosed
     = QStringLiteral("无法连接数据库服务器 %1：服务器中断了连接。\r\n\r\n请检查服务器是否正常运行后重试。");
 inline const QString kServerOtherFault = QStringLiteral("无法连接数据库服务器 %1：%2");
 
-// Is the text one of the texts above? The application's handler shows them
-// as they are.
-bool isServerFaultText(const QString& message);
-
 // A server location as the operator's texts name it: no password, no options.
 QString shownLocation(const QString& location);
 

@@ -168,12 +168,6 @@ QString unusableSetText(const QString& path, SetFault fault, bool whileInUse)
         + QStringLiteral("\r\n\r\n系统没有写入它。请用备份恢复该帐套。");
 }
 
-bool isUnusableSetText(const QString& message)
-{
-    return (message.startsWith(kUnrecognised) && message.size() > kUnrecognised.size())
-        || message.startsWith(kStoppedHead);
-}
-
 void setSetCheckBudget(int milliseconds)
 {
     budget() = milliseconds;

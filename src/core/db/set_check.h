@@ -19,8 +19,6 @@ enum class SetFault {
 // the file's full path. For a set found damaged while it was in use,
 // `whileInUse` says that writes to it have stopped.
 QString unusableSetText(const QString& path, SetFault fault, bool whileInUse = false);
-// Whether an error's message is one of those texts.
-bool isUnusableSetText(const QString& message);
 
 // Checks the account-set file `path` before a session writes into it,
 // reading it only (SQLite's quick check, which walks every page of every

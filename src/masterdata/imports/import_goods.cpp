@@ -150,11 +150,11 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
     const int r = row.sheetRow;
     auto trimmed = [&](const char* field) { return cell(t, r, QString::fromUtf8(field)).trimmed(); };
 
-    // 1. A unit is required.
+    // A row without a unit is refused.
     if (trimmed("dw_name").isEmpty())
         return kFailed + QStringLiteral("单位不能为空!");
 
-    // 2. The category: the chosen one, or the one the row names.
+    // The category: the one chosen in the window, or the one the row names.
     QString classSn = categorySn_;
     int classCid = categoryCid_;
     if (fromSheet_) {
@@ -171,7 +171,7 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
         classCid = int(c.integer(0, QStringLiteral("gc_cid")));
     }
 
-    // 3. The code: the sheet's own, or the next one of the category.
+    // The code: the sheet's own, or the next free one of the category.
     QString code;
     if (!autoNumber) {
         code = trimmed("g_sn");
@@ -187,7 +187,8 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
     if (!db.value(QStringLiteral("select id from qmv_goods where g_sn=? limit 1"), { code }).isEmpty())
         return kFailed + QStringLiteral("商品编号已经存在!");
 
-    // 4. and 5. Optional uniqueness of barcode and name.
+    // With the window's boxes ticked, a barcode or a name that a goods
+    // already has refuses the row.
     const QString barcode = trimmed("g_sptm");
     if (uniqueBarcodes && isMapped(QStringLiteral("g_sptm"))
         && !db.value(QStringLiteral("select id from qmv_goods where g_sptm=? limit 1"), { barcode }).isEmpty())

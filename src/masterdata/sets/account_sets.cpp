@@ -105,7 +105,9 @@ QString AccountSets::saveNew(const Fields& f)
     const QString path = session_.dm().dataFile(dbName);
     const QString made = path + QStringLiteral(".new");
     // Every table with its default rows, written beside the final name and
-    // renamed when complete.
+    // renamed when complete; the set is registered only then. Registered
+    // first, a failure on the way would leave a set offered at login whose
+    // file is missing or half written.
     try {
         makeAccountSetFile(made);
     } catch (...) {

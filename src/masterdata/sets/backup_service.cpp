@@ -81,6 +81,8 @@ QString BackupService::backupDatabase(const QDateTime& now)
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     const QString target = path + backupFileName(session_.login.zt_name, now);
+    // A folder that cannot be made, or a copy that fails, is said so: reported
+    // as done, the operator would count on a backup that does not exist.
     if (!QDir().mkpath(path)) {
         fail(QStringLiteral("备份文件夹无法建立：") + QDir::toNativeSeparators(path));
         return {};
@@ -213,6 +215,9 @@ bool BackupService::restoreDatabase(
     const QString staged = target + QStringLiteral(".restore");
     // The copy is checked where it will be read from, so the backup itself is
     // never opened (opening turns a database to the program's journal mode).
+    // A file that is no account set, or a copy that fails, leaves the set as
+    // it was, and a safety copy of the set is kept before it is replaced:
+    // copied over blindly, a bad file would take the set's data with it.
     removeDatabaseFile(staged);
     if (!QFile::copy(source, staged)) {
         // A failed copy takes its part back: the room it lacked is still missing.

@@ -26,7 +26,9 @@ bool DataClearing::run(Mode mode, const QDateTime& now)
         prompt_.warn(kAdminOnly);
         return false;
     }
-    // A backup the operator asked for must exist before anything is cleared.
+    // A backup the operator asked for must exist before anything is cleared:
+    // going on after a failed copy would clear the data with no copy left,
+    // while the operator believes he has one.
     if (prompt_.ask(kSjqlBackupQuestion) && backup(now).isEmpty())
         return false;
     if (!prompt_.ask(kSjqlQuestion))

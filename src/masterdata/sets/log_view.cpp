@@ -43,7 +43,8 @@ DateRange LogView::periodRange(LogPeriod period, const QDate& today)
 
 SqlQuery LogView::query(const QDate& from, const QDate& to, const QString& keyword)
 {
-    const QString key = likeContaining(toSafeText(keyword.trimmed()));
+    // The keyword's "_" matches any one character, as a LIKE pattern does.
+    const QString key = QLatin1Char('%') + likeWildcards(toSafeText(keyword.trimmed())) + QLatin1Char('%');
     return { QStringLiteral("select * from qmv_log where log_time>=? and log_time<=? "
                             "and (log_note like ? escape '\\' or a_name like ? escape '\\') order by id desc"),
         { from.toString(kDateFormat), to.toString(kDateFormat) + QStringLiteral(" 23:59:00"), key, key } };

@@ -185,7 +185,9 @@ bool YearEndSettlement::settle(const QDate& chosen, bool withBackup, const QDate
             + QStringLiteral("您确定要进行数据结算吗！")))
         return false;
     const QString d = date + QStringLiteral(" 23:59:00");
-    // The copy is the way back; without it nothing is deleted.
+    // The copy is the way back; without it nothing is deleted: settling after
+    // a failed copy would delete the years settled with no copy left, while
+    // the operator believes he has one.
     if (withBackup && backup(now).isEmpty())
         return false;
 

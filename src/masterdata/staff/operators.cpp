@@ -99,7 +99,9 @@ bool Operators::modify(qint64 id, const OperatorFields& f)
     const QString oldName = old.text(0, 1);
     const QString newName = storedName(f.name);
     // The built-in operator keeps his role and stays enabled, whatever the
-    // dialog sends.
+    // dialog sends (its boxes for them are disabled for him): locked out or
+    // moved to a lesser role, he would leave no administrator to open the
+    // settings and the operators again.
     const bool builtIn = isBuiltIn(sn);
     const QString roleSn = builtIn ? old.text(0, 2) : f.roleSn;
     const bool disabled = builtIn ? false : f.disabled;

@@ -40,7 +40,9 @@ Check blockedBy(const QString& sql, const QString& text)
 // party and invoice rows and expenses; then every balance they touched is
 // replayed from the earliest date concerned. An un-approval also takes the
 // receipts and payments registered against the document, with everything
-// their approval posted. A date change (keepApproved) leaves those alone: the
+// their approval posted: deleting only their registration rows would leave
+// their cash rows in the journal for payments that no longer exist, and the
+// account and party balances wrong. A date change (keepApproved) leaves those alone: the
 // money was received or paid all the same, and the document is posted again.
 // Rows are found by the number they were posted under, not by a note that
 // mentions it: a note search also deletes another document's cash or expense

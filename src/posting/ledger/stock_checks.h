@@ -10,7 +10,9 @@ class Session;
 // for the kinds that name the quantity it takes out (PostingKind::shortageQty;
 // stock-in documents check what their un-approval takes out). The document's base-unit quantities are summed per
 // goods (pseudo goods left out) and compared with kc_sl; a goods item without a
-// stock row in the warehouse has 0 in stock. Returns the message for the first
+// stock row in the warehouse has 0 in stock: passed over, a goods never
+// stocked there would go out without a word even where negative stock is
+// not allowed, leaving the warehouse below zero. Returns the message for the first
 // such goods in code order (a question when negative stock is allowed, else a
 // refusal), empty when stock suffices or for any other kind.
 QString getKcbzMsg(Session& session, const QString& djh, const QString& warehouse, const QString& kind);

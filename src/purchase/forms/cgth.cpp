@@ -6,6 +6,7 @@
 #include "core/prompt.h"
 #include "core/rights.h"
 #include "core/session.h"
+#include "docui/docframe_parts.h"
 #include "docui/docframe_picker.h"
 #include "docui/document_print.h"
 #include "docui/party_panel.h"
@@ -50,6 +51,9 @@ DocFrameForm::Captions captions()
     // its line buttons.
     c.pendingEntryClearsBoxes = false;
     c.pendingLineButtonsNeedLines = false;
+    // A receipt handed over at the activation leaves the date box as it is;
+    // otherwise the new draft starts today.
+    c.activationDatesEntry = false;
     return c;
 }
 
@@ -160,14 +164,19 @@ void TF_Cgth::applyKindRights()
     btnZdth->setEnabled(btnAddOld->isEnabled());
 }
 
-void TF_Cgth::FormActivate()
+void TF_Cgth::activateEntry()
 {
-    DocFrameForm::FormActivate();
-    // The receipt window handed a receipt over: the return is built from it.
+    // The receipt window handed a receipt over: the return is built from it
+    // instead of a new draft; a receipt that cannot be returned whole leaves
+    // a new draft. The shared slot is emptied, but the window keeps the
+    // receipt it copied (sourceReceipt) for the save: with the slot as the
+    // only record, the receipt would never be marked returned and could be
+    // returned whole a second time, its goods and money going back twice.
     const QString receipt = session_.dlg.zdthRequested;
+    if (receipt.isEmpty() || !buildWholeReturn(receipt, true))
+        initTab();
     session_.dlg.zdthRequested.clear();
-    if (!receipt.isEmpty())
-        buildWholeReturn(receipt, true);
+    activateSkip_ = QStringLiteral("0");
 }
 
 double TF_Cgth::payableAmount() const
@@ -231,19 +240,25 @@ bool TF_Cgth::buildWholeReturn(const QString& receipt, bool serials)
     if (!r)
         return false;
     cxPage->setCurrentIndex(0);
-    dateGuard_ = true;
-    dateCg->setDate(QDate::currentDate());
-    dateGuard_ = false;
-    lastDjDate_ = docDate();
-    jsn->setText(cgth::copyReceipt(session_, receipt, docDate(), serials));
+    // The number is of today whatever the date box shows.
+    jsn->setText(cgth::copyReceipt(session_, receipt, docframe::today(), serials));
     zdthDjh_ = receipt;
     RzPanelGhs->hide();
     tghs->setText(r->partyName);
     session_.dlg.curGhsSn = r->party;
     takeReturnSourceHeader(*r);
-    tfpno->setText(r->invoiceNo);
-    tfpje->setText(numberText(r->invoiceAmount));
-    comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
+    // A receipt handed over at the activation keeps the date box and the
+    // invoice boxes as they are; one chosen here dates the return today and
+    // takes the receipt's invoice.
+    if (!serials) {
+        dateGuard_ = true;
+        dateCg->setDate(QDate::currentDate());
+        dateGuard_ = false;
+        lastDjDate_ = docDate();
+        tfpno->setText(r->invoiceNo);
+        tfpje->setText(numberText(r->invoiceAmount));
+        comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
+    }
     openGridViewData(djh());
     // The amount due back follows the copied lines, the receipt's discount
     // line included, not the receipt's stored due amount: that amount leaves

@@ -26,14 +26,14 @@ public:
     QLineEdit* tfpno = nullptr;
     QLineEdit* tfpje = nullptr;
 
-    void FormActivate() override;
     void updateBottomJe() override;
     void btnZdthClick();
     // Fills the entry tab with a copy of approved receipt `receipt`; false
     // when it cannot be returned whole (the refusal has been shown).
-    // `serials`: the receipt's serial numbers come along (a receipt handed
-    // over by the receipt window); a receipt chosen by "整单退货" here
-    // comes without them.
+    // `serials`: the receipt was handed over by the receipt window at the
+    // activation: its serial numbers come along and the date box keeps its
+    // date; a receipt chosen by "整单退货" here comes without them, dated
+    // today.
     bool buildWholeReturn(const QString& receipt, bool serials);
     // The receipt the draft was copied from ("" for a return entered by hand).
     QString sourceReceipt() const { return zdthDjh_; }
@@ -42,6 +42,7 @@ protected:
     double payableAmount() const override;
     void buildEntryBottom(QGridLayout* grid) override;
     void fillKindLists() override;
+    void activateEntry() override;
     void resetEntryHeader() override;
     DocHeaderInput headerInput() const override;
     // The draft's print: the supplier as the supplier list has it, and no

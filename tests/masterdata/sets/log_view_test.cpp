@@ -85,6 +85,32 @@ TEST_F(LogViewTest, TheRangeEndsAt235900AndTheKeywordMatchesTextOrOperator)
     EXPECT_EQ(notes(all.from, all.to, "").count(QLatin1Char(',')), 3);
 }
 
+// The keyword is a LIKE pattern as typed: "_" stands for any one character
+// (its "%" the typing and the cleaning have already turned full-width); a
+// backslash is an ordinary character on both engines.
+TEST_F(LogViewTest, TheKeywordsUnderscoreMatchesAnyOneCharacter)
+{
+    log("2026-03-02 10:00:00", "admin", "审核采购进货单");
+    log("2026-03-03 10:00:00", "admin", "单号 JH_001");
+    log("2026-03-04 10:00:00", "admin", "路径 C:\\data");
+    log("2026-03-05 10:00:00", "admin", "路径 C:data");
+    const QDate from(2026, 3, 1);
+    const QDate to(2026, 3, 31);
+    struct Case {
+        const char* key;
+        const char* notes;
+    };
+    const Case cases[] = {
+        { "审核_购", "审核采购进货单" },
+        { "JH_0", "单号 JH_001" },
+        { "JH%0", "" },
+        { "_", "路径 C:data,路径 C:\\data,单号 JH_001,审核采购进货单" },
+        { "C:\\d", "路径 C:\\data" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(notes(from, to, QString::fromUtf8(c.key)), QString::fromUtf8(c.notes)) << c.key;
+}
+
 TEST_F(LogViewTest, ClearingEmptiesTheWholeLogAfterTheQuestion)
 {
     for (int i = 0; i < 20; ++i)

@@ -62,6 +62,14 @@ const std::vector<RoundTrip>& roundTrips()
             },
             { "qmv_goods.g_scjj", "qmv_goods.ghs_sn", "qmv_user.u_cgpl", "qmv_jhd.j_yhje", "qmv_jhsp.id2",
                 "qmv_jhsp.jh_qxsl" } },
+        // Settled by the amount paid: the freight and packing rows go as well.
+        { "CJ paid",
+            [](UnapproveTest& t) {
+                return t.purchase("CJ", "2025-02-01 08:10", { { "A", 60, 1, 12 }, { "B", 4, 5, 1, 0 } }, 70, "0",
+                    { { "j_yf", 6 }, { "j_bzf", 3 }, { "j_yffs", "我方付运费" } });
+            },
+            { "qmv_goods.g_scjj", "qmv_goods.ghs_sn", "qmv_user.u_cgpl", "qmv_jhd.j_yhje", "qmv_jhsp.id2",
+                "qmv_jhsp.jh_qxsl" } },
         { "CT",
             [](UnapproveTest& t) {
                 return t.purchase("CT", "2025-02-03 08:00",

@@ -225,7 +225,9 @@ void GoodsEditForm::build()
         GridColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 110)
     };
     const CellFormat je = cellFormat(setJeColFormat(s.numberFormat()));
-    // The units' prices follow the price rights as the goods' own boxes do.
+    // The units' prices follow the price rights as the goods' own boxes do:
+    // shown whatever the rights, this grid would show an operator the
+    // purchase and sale prices the goods list hides from him.
     dwCols.push_back(
         GridColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 70).formatted(je).allow(s.canSeeCbj));
     dwCols.push_back(
