@@ -172,30 +172,43 @@ void QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
             params);
     };
     if (db.isServer()) {
-        // On a server the period's rows are summed where they lie, by the
-        // statement that fills the scratch rows: none of them travels to the
-        // PC, and the server groups them by hashing, without a sort. (A NULL
-        // amount counts as 0, as it does below.)
-        // The codes and kinds are grouped as plain text: the case-blind
-        // columns compare through a lower-cased copy of each value, which
-        // over a year's rows costs more than the summing itself. The few
-        // sums are then grouped case-blind again by the statement that
-        // fills the scratch rows, as the columns compare.
+        // On a server the period's rows are summed where they lie: none of
+        // them travels to the PC, and the server groups them by hashing,
+        // without a sort. (A NULL amount counts as 0, as it does below.)
+        // The sums are kept in a table of this transaction made from the
+        // grouping statement, because the server shares such a statement
+        // among several processes, each summing its part of the ledger,
+        // which it never does for a statement that inserts. It guesses
+        // several times the groups there are and so thinks the handing over
+        // of the partial sums dearer than it is: that cost is lowered here.
+        db.exec(QStringLiteral("set local max_parallel_workers_per_gather=4"));
+        db.exec(QStringLiteral("set local parallel_tuple_cost=0.01"));
+        // The codes and kinds are grouped as stored, as plain text: the
+        // case-blind columns compare through a lower-cased copy of each
+        // value, which over a year's rows costs more than the summing
+        // itself. The warehouses in scope are picked from the sums, which
+        // depend on the warehouse alone, rather than row by row, and the
+        // few sums are then grouped case-blind again by the statement that
+        // fills the scratch rows, as the columns compare. Within one sign of
+        // quantity the sum of the absolute quantities is that of the sum.
         const QString sign = QStringLiteral("case when a.gl_sl>0 then 1 when a.gl_sl<0 then -1 else 0 end");
-        const QString goods = QStringLiteral("cast(a.g_sn as text)");
-        const QString warehouse = QStringLiteral("cast(a.ck_sn as text)");
-        const QString kind = QStringLiteral("lower(cast(a.gl_flag as text))");
+        db.exec(QStringLiteral("drop table if exists pg_temp.qmvhz_sums"));
+        SqlQuery sums;
+        sums.sql = QStringLiteral("create temp table qmvhz_sums on commit drop as select cast(a.g_sn as text) as g,"
+                                  "cast(a.ck_sn as text) as w,cast(a.gl_flag as text) as f,%1 as s,"
+                                  "coalesce(sum(a.gl_sl),0) as sl,coalesce(sum(a.gl_je),0) as je,"
+                                  "coalesce(sum(abs(a.gl_je)),0) as aje,coalesce(sum(a.gl_zcb),0) as zcb,"
+                                  "coalesce(sum(abs(a.gl_zcb)),0) as azcb "
+                                  "from qmv_goodslist a where a.gl_kdrq>=? and a.gl_kdrq<=?")
+                       .arg(sign);
+        sums.params = { filter.period.fromText(), filter.period.toText() };
+        addSearch(sums, kLedgerKeyFields, cleanSearchKey(filter.key), filter.exact);
+        sums.sql += QStringLiteral(" group by 1,2,3,4");
+        db.exec(sums.sql, sums.params);
         SqlQuery moves;
-        moves.sql = QStringLiteral("select cast(%2 as citext) as g_sn,cast(%3 as citext) as ck_sn,%4 as f,%1 as s,"
-                                   "coalesce(sum(a.gl_sl),0) as sl,coalesce(sum(abs(a.gl_sl)),0) as asl,"
-                                   "coalesce(sum(a.gl_je),0) as je,coalesce(sum(abs(a.gl_je)),0) as aje,"
-                                   "coalesce(sum(a.gl_zcb),0) as zcb,coalesce(sum(abs(a.gl_zcb)),0) as azcb "
-                                   "from qmv_goodslist a where a.gl_kdrq>=? and a.gl_kdrq<=?")
-                        .arg(sign, goods, warehouse, kind);
-        moves.params = { filter.period.fromText(), filter.period.toText() };
+        moves.sql = QStringLiteral("select * from (select cast(g as citext) as g_sn,cast(w as citext) as ck_sn,"
+                                   "lower(f) as f,s,sl,abs(sl) as asl,je,aje,zcb,azcb from qmvhz_sums) a where 1=1");
         addWarehouseScope(moves, s_, QStringLiteral("a"), filter.warehouse);
-        addSearch(moves, kLedgerKeyFields, cleanSearchKey(filter.key), filter.exact);
-        moves.sql += QStringLiteral(" group by %2,%3,%4,%1").arg(sign, goods, warehouse, kind);
         fill(QLatin1Char('(') + moves.sql + QStringLiteral(") m"), moves.params);
         return;
     }
