@@ -48,8 +48,11 @@ public:
     static bool showsDifference(const Session& session, bool costMode);
 
 private:
-    void writeMovements(const QmvFilter& filter, bool costMode);
-    void writeBalances(const QmvFilter& filter, bool periodOnly);
+    // On a server the movement sums per goods item and warehouse are
+    // returned unwritten (a select of g_sn, ck_sn, rksl, rkzje, cksl, ckzje,
+    // glkczje) and written with the balances; here they are written.
+    SqlQuery writeMovements(const QmvFilter& filter, bool costMode);
+    void writeBalances(const QmvFilter& filter, bool periodOnly, const SqlQuery& moves);
     SqlQuery finalRead(const QmvFilter& filter, bool costMode) const;
 
     Session& s_;
