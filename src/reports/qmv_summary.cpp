@@ -179,10 +179,11 @@ SqlQuery QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
         // On a server the period's rows are summed where they lie: none of
         // them travels to the PC, and the server groups them by hashing,
         // without a sort. (A NULL amount counts as 0, as it does below.)
-        // The sums are kept in a table of this transaction made from the
-        // grouping statement, because the server shares such a statement
-        // among several processes, each summing its part of the ledger,
-        // which it never does for a statement that inserts. It guesses
+        // The sums are kept in a temporary table made from the grouping
+        // statement ("select ... into", whose text columns stay text),
+        // because the server shares such a statement among several
+        // processes, each summing its part of the ledger, which it never does
+        // for a statement that inserts. It guesses
         // several times the groups there are and so thinks the handing over
         // of the partial sums dearer than it is: that cost is lowered here.
         db.exec(QStringLiteral("set local max_parallel_workers_per_gather=4"));
@@ -198,12 +199,11 @@ SqlQuery QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
         const QString sign = QStringLiteral("case when a.gl_sl>0 then 1 when a.gl_sl<0 then -1 else 0 end");
         db.exec(QStringLiteral("drop table if exists pg_temp.qmvhz_sums"));
         SqlQuery sums;
-        sums.sql = QStringLiteral("create temp table qmvhz_sums on commit drop as select cast(a.g_sn as text) as g,"
-                                  "cast(a.ck_sn as text) as w,cast(a.gl_flag as text) as f,%1 as s,"
-                                  "coalesce(sum(a.gl_sl),0) as sl,coalesce(sum(a.gl_je),0) as je,"
-                                  "coalesce(sum(abs(a.gl_je)),0) as aje,coalesce(sum(a.gl_zcb),0) as zcb,"
-                                  "coalesce(sum(abs(a.gl_zcb)),0) as azcb "
-                                  "from qmv_goodslist a where a.gl_kdrq>=? and a.gl_kdrq<=?")
+        sums.sql = QStringLiteral("select cast(a.g_sn as text) as g,cast(a.ck_sn as text) as w,"
+                                  "cast(a.gl_flag as text) as f,%1 as s,coalesce(sum(a.gl_sl),0) as sl,"
+                                  "coalesce(sum(a.gl_je),0) as je,coalesce(sum(abs(a.gl_je)),0) as aje,"
+                                  "coalesce(sum(a.gl_zcb),0) as zcb,coalesce(sum(abs(a.gl_zcb)),0) as azcb "
+                                  "into temp qmvhz_sums from qmv_goodslist a where a.gl_kdrq>=? and a.gl_kdrq<=?")
                        .arg(sign);
         sums.params = { filter.period.fromText(), filter.period.toText() };
         addSearch(sums, kLedgerKeyFields, cleanSearchKey(filter.key), filter.exact);
