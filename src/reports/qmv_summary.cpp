@@ -183,9 +183,9 @@ SqlQuery QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
         // statement ("select ... into", whose text columns stay text),
         // because the server shares such a statement among several
         // processes, each summing its part of the ledger, which it never does
-        // for a statement that inserts. It guesses
-        // several times the groups there are and so thinks the handing over
-        // of the partial sums dearer than it is: that cost is lowered here.
+        // for a statement that inserts. It guesses several times the groups
+        // there are and so thinks the handing over of the partial sums dearer
+        // than it is: that cost is lowered here.
         db.exec(QStringLiteral("set local max_parallel_workers_per_gather=4"));
         db.exec(QStringLiteral("set local parallel_tuple_cost=0.01"));
         // The codes and kinds are grouped as stored, as plain text: the
@@ -357,6 +357,7 @@ void QmvSummary::writeBalances(const QmvFilter& filter, bool periodOnly, const S
             + QStringLiteral(") s) m on m.g_sn=b.g_sn and m.ck_sn=b.ck_sn");
         q.params.insert(q.params.end(), moves.params.begin(), moves.params.end());
         s_.db().exec(q.sql, q.params);
+        s_.db().exec(QStringLiteral("drop table pg_temp.qmvhz_sums"));
         return;
     }
     q.sql += QStringLiteral("select r.g_sn,r.ck_sn,ifnull(o.gl_kc,0),ifnull(o.gl_kczje,0),0,0,0,0,c.gl_kc,c.gl_kczje,? "
