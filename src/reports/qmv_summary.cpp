@@ -132,8 +132,8 @@ SqlQuery QmvSummary::run(const QmvFilter& filter, bool periodOnly, bool costMode
         db.exec(QStringLiteral("set local jit=off"));
     }
     db.exec(QStringLiteral("delete from qmv_qmvhz where a_name=?"), { s_.login.a_name });
-    writeMovements(filter, costMode);
-    writeBalances(filter, periodOnly);
+    const SqlQuery moves = writeMovements(filter, costMode);
+    writeBalances(filter, periodOnly, moves);
     tx.commit();
     return finalRead(filter, costMode);
 }
@@ -155,49 +155,67 @@ QVariant storedText(const RowView& r, int col)
 
 } // namespace
 
-void QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
+SqlQuery QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
 {
     Db& db = s_.db();
     // Every incoming and outgoing column at once from the sums of `sums`
     // (rows of g_sn, ck_sn, f, s, sl, asl, je, aje, zcb, azcb).
+    auto perCard = [&](const QString& sums) {
+        return QStringLiteral("select g_sn,ck_sn,%1 as rksl,%2 as rkzje,%3 as cksl,%4 as ckzje,%5 as glkczje "
+                              "from %6 group by g_sn,ck_sn")
+            .arg(columnSum(QStringLiteral("hz_rksl"), costMode), columnSum(QStringLiteral("hz_rkzje"), costMode),
+                columnSum(QStringLiteral("hz_cksl"), costMode), columnSum(QStringLiteral("hz_ckzje"), costMode),
+                columnSum(QStringLiteral("hz_glkczje"), costMode), sums);
+    };
     auto fill = [&](const QString& sums, Params params) {
         params.insert(params.begin(), s_.login.a_name);
         db.exec(QStringLiteral("insert into qmv_qmvhz (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,"
-                               "hz_glkc,hz_glkczje,a_name) select g_sn,ck_sn,0,0,%1,%2,%3,%4,0,%5,? "
-                               "from %6 group by g_sn,ck_sn")
-                    .arg(columnSum(QStringLiteral("hz_rksl"), costMode),
-                        columnSum(QStringLiteral("hz_rkzje"), costMode), columnSum(QStringLiteral("hz_cksl"), costMode),
-                        columnSum(QStringLiteral("hz_ckzje"), costMode), columnSum(QStringLiteral("hz_glkczje"), costMode),
-                        sums),
+                               "hz_glkc,hz_glkczje,a_name) select g_sn,ck_sn,0,0,rksl,rkzje,cksl,ckzje,0,glkczje,? "
+                               "from (%1) c")
+                    .arg(perCard(sums)),
             params);
     };
     if (db.isServer()) {
-        // On a server the period's rows are summed where they lie, by the
-        // statement that fills the scratch rows: none of them travels to the
-        // PC, and the server groups them by hashing, without a sort. (A NULL
-        // amount counts as 0, as it does below.)
-        // The codes and kinds are grouped as plain text: the case-blind
-        // columns compare through a lower-cased copy of each value, which
-        // over a year's rows costs more than the summing itself. The few
-        // sums are then grouped case-blind again by the statement that
-        // fills the scratch rows, as the columns compare.
+        // On a server the period's rows are summed where they lie: none of
+        // them travels to the PC, and the server groups them by hashing,
+        // without a sort. (A NULL amount counts as 0, as it does below.)
+        // The sums are kept in a temporary table made from the grouping
+        // statement ("select ... into", whose text columns stay text),
+        // because the server shares such a statement among several
+        // processes, each summing its part of the ledger, which it never does
+        // for a statement that inserts. It guesses several times the groups
+        // there are and so thinks the handing over of the partial sums dearer
+        // than it is: that cost is lowered here.
+        db.exec(QStringLiteral("set local max_parallel_workers_per_gather=4"));
+        db.exec(QStringLiteral("set local parallel_tuple_cost=0.01"));
+        // The codes and kinds are grouped as stored, as plain text: the
+        // case-blind columns compare through a lower-cased copy of each
+        // value, which over a year's rows costs more than the summing
+        // itself. The warehouses in scope are picked from the sums, which
+        // depend on the warehouse alone, rather than row by row, and the
+        // few sums are then grouped case-blind again by the statement that
+        // fills the scratch rows, as the columns compare. Within one sign of
+        // quantity the sum of the absolute quantities is that of the sum.
         const QString sign = QStringLiteral("case when a.gl_sl>0 then 1 when a.gl_sl<0 then -1 else 0 end");
-        const QString goods = QStringLiteral("cast(a.g_sn as text)");
-        const QString warehouse = QStringLiteral("cast(a.ck_sn as text)");
-        const QString kind = QStringLiteral("lower(cast(a.gl_flag as text))");
+        db.exec(QStringLiteral("drop table if exists pg_temp.qmvhz_sums"));
+        SqlQuery sums;
+        sums.sql = QStringLiteral("select cast(a.g_sn as text) as g,cast(a.ck_sn as text) as w,"
+                                  "cast(a.gl_flag as text) as f,%1 as s,coalesce(sum(a.gl_sl),0) as sl,"
+                                  "coalesce(sum(a.gl_je),0) as je,coalesce(sum(abs(a.gl_je)),0) as aje,"
+                                  "coalesce(sum(a.gl_zcb),0) as zcb,coalesce(sum(abs(a.gl_zcb)),0) as azcb "
+                                  "into temp qmvhz_sums from qmv_goodslist a where a.gl_kdrq>=? and a.gl_kdrq<=?")
+                       .arg(sign);
+        sums.params = { filter.period.fromText(), filter.period.toText() };
+        addSearch(sums, kLedgerKeyFields, cleanSearchKey(filter.key), filter.exact);
+        sums.sql += QStringLiteral(" group by 1,2,3,4");
+        db.exec(sums.sql, sums.params);
         SqlQuery moves;
-        moves.sql = QStringLiteral("select cast(%2 as citext) as g_sn,cast(%3 as citext) as ck_sn,%4 as f,%1 as s,"
-                                   "coalesce(sum(a.gl_sl),0) as sl,coalesce(sum(abs(a.gl_sl)),0) as asl,"
-                                   "coalesce(sum(a.gl_je),0) as je,coalesce(sum(abs(a.gl_je)),0) as aje,"
-                                   "coalesce(sum(a.gl_zcb),0) as zcb,coalesce(sum(abs(a.gl_zcb)),0) as azcb "
-                                   "from qmv_goodslist a where a.gl_kdrq>=? and a.gl_kdrq<=?")
-                        .arg(sign, goods, warehouse, kind);
-        moves.params = { filter.period.fromText(), filter.period.toText() };
+        moves.sql = QStringLiteral("select * from (select cast(g as citext) as g_sn,cast(w as citext) as ck_sn,"
+                                   "lower(f) as f,s,sl,abs(sl) as asl,je,aje,zcb,azcb from qmvhz_sums) a where 1=1");
         addWarehouseScope(moves, s_, QStringLiteral("a"), filter.warehouse);
-        addSearch(moves, kLedgerKeyFields, cleanSearchKey(filter.key), filter.exact);
-        moves.sql += QStringLiteral(" group by %2,%3,%4,%1").arg(sign, goods, warehouse, kind);
-        fill(QLatin1Char('(') + moves.sql + QStringLiteral(") m"), moves.params);
-        return;
+        // Written with the balances, by one statement.
+        moves.sql = perCard(QLatin1Char('(') + moves.sql + QStringLiteral(") m"));
+        return moves;
     }
     // The period's rows are first summed per goods item, warehouse, kind (its
     // letters' case aside) and sign of quantity; the statements then pick
@@ -269,9 +287,10 @@ void QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
 
     fill(QStringLiteral("qmvhz_moves"), {});
     db.exec(QStringLiteral("delete from qmvhz_moves"));
+    return {};
 }
 
-void QmvSummary::writeBalances(const QmvFilter& filter, bool periodOnly)
+void QmvSummary::writeBalances(const QmvFilter& filter, bool periodOnly, const SqlQuery& moves)
 {
     const QString key = cleanSearchKey(filter.key);
     const bool server = s_.db().isServer();
@@ -316,15 +335,29 @@ void QmvSummary::writeBalances(const QmvFilter& filter, bool periodOnly)
                            "hz_glkc,hz_glkczje,a_name) ");
     q.params = { s_.login.a_name };
     if (server) {
-        q.sql += QStringLiteral("select p.g_sn,p.ck_sn,coalesce(o.gl_kc,0),coalesce(o.gl_kczje,0),0,0,0,0,c.gl_kc,"
-                                "c.gl_kczje,? from ");
+        // A goods item and warehouse gets one scratch row for its balances
+        // and its movements: each row written costs the server more than
+        // finding the balances of one, so half the rows save much of the
+        // writing. Rows of either side without the other are written as
+        // they are; a balance stays as found (NULL too) where no movement
+        // was added to it.
+        q.sql += QStringLiteral("select coalesce(b.g_sn,m.g_sn),coalesce(b.ck_sn,m.ck_sn),coalesce(b.kc,0),"
+                                "coalesce(b.kczje,0),coalesce(m.rksl,0),coalesce(m.rkzje,0),coalesce(m.cksl,0),"
+                                "coalesce(m.ckzje,0),case when m.held is null then b.glkc else coalesce(b.glkc,0) end,"
+                                "case when m.held is null then b.glkczje when b.held is null then m.glkczje "
+                                "else coalesce(b.glkczje,0)+m.glkczje end,? from (select 1 as held,p.g_sn as g_sn,"
+                                "p.ck_sn as ck_sn,coalesce(o.gl_kc,0) as kc,coalesce(o.gl_kczje,0) as kczje,"
+                                "c.gl_kc as glkc,c.gl_kczje as glkczje from ");
         pairs(q);
         q.sql += QStringLiteral(" cross join lateral ");
         lastRow(q, QStringLiteral("<="), periodOnly);
         q.sql += QStringLiteral(" c left join lateral ");
         lastRow(q, QStringLiteral("<"), false);
-        q.sql += QStringLiteral(" o on true");
+        q.sql += QStringLiteral(" o on true) b full join (select 1 as held,s.* from (") + moves.sql
+            + QStringLiteral(") s) m on m.g_sn=b.g_sn and m.ck_sn=b.ck_sn");
+        q.params.insert(q.params.end(), moves.params.begin(), moves.params.end());
         s_.db().exec(q.sql, q.params);
+        s_.db().exec(QStringLiteral("drop table pg_temp.qmvhz_sums"));
         return;
     }
     q.sql += QStringLiteral("select r.g_sn,r.ck_sn,ifnull(o.gl_kc,0),ifnull(o.gl_kczje,0),0,0,0,0,c.gl_kc,c.gl_kczje,? "

@@ -28,7 +28,10 @@ struct QmvFilter {
 // column); then one statement finds, per goods item and warehouse, the
 // last ledger row up to the end and the last one before the start through
 // the (g_sn, ck_sn, gl_kdrq, id) index, whose running balances are the
-// closing and opening figures. The final read sums the rows per goods item.
+// closing and opening figures. On a server the first pass runs in several
+// server processes into a table of the transaction, and the movements and
+// balances of a goods item and warehouse share one scratch row, written by
+// one statement. The final read sums the rows per goods item.
 class QmvSummary {
 public:
     explicit QmvSummary(Session& session)
@@ -48,8 +51,11 @@ public:
     static bool showsDifference(const Session& session, bool costMode);
 
 private:
-    void writeMovements(const QmvFilter& filter, bool costMode);
-    void writeBalances(const QmvFilter& filter, bool periodOnly);
+    // On a server the movement sums per goods item and warehouse are
+    // returned unwritten (a select of g_sn, ck_sn, rksl, rkzje, cksl, ckzje,
+    // glkczje) and written with the balances; here they are written.
+    SqlQuery writeMovements(const QmvFilter& filter, bool costMode);
+    void writeBalances(const QmvFilter& filter, bool periodOnly, const SqlQuery& moves);
     SqlQuery finalRead(const QmvFilter& filter, bool costMode) const;
 
     Session& s_;
