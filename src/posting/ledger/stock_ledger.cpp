@@ -123,13 +123,35 @@ public:
                     *k++ = foldAscii(ch);
                 *k++ = '\x1f';
             }
-            const quint32 at = cardOf(QByteArrayView(key, k - key), v, startOf);
+            // The card's slot and then the card itself are fetched from
+            // memory while the row's columns are read: each is asked for
+            // first and used a few columns later.
+            const QByteArrayView cardKey(key, k - key);
+            const quint64 h = hashOf(cardKey);
+            if (slots_.empty() || cards_.size() * 2 >= slots_.size())
+                grow();
+            __builtin_prefetch(slots_.data() + (size_t(h) & (slots_.size() - 1)));
+            PassRow row;
+            ReplayRow& r = row.r;
+            r.id = v.integer(0);
+            r.rule = ruleOf(rules, v.bytes(1));
+            r.sl = v.number(2);
+            r.je = v.number(3);
+            r.zcb = v.number(4);
+            r.dj = v.number(5);
+            for (int c = 0; c < 3; ++c)
+                r.stored[c] = v.number(6 + c);
+            const Probe found = probe(h, cardKey, v, startOf, size_t(h));
+            __builtin_prefetch(cards_.data() + found.at);
+            __builtin_prefetch(reinterpret_cast<const char*>(cards_.data() + found.at) + 64);
+            for (int c = 3; c < 5; ++c)
+                r.stored[c] = v.number(6 + c);
+            r.storedNull = v.integer(11) != 0;
+            const QByteArrayView date = v.bytes(14);
+            const quint32 at = cardOf(found, h, cardKey, v, startOf);
             Card& card = cards_[at];
             if (!card.replayed)
                 return;
-            PassRow row;
-            row.r = replayRow(v, rules);
-            const QByteArrayView date = v.bytes(14);
             row.dateAt = quint32(dateText_.size());
             row.dateLen = quint32(date.size());
             dateText_.append(date.data(), date.size());
@@ -287,27 +309,41 @@ private:
         return QByteArrayView(c.keyLen <= quint32(kKeyBytes) ? c.key : keys_.data() + c.keyAt, c.keyLen);
     }
 
-    // The card of `key`, made (with the texts of row `v`) when it is new.
-    // Each slot holds a part of the key's hash beside the card, so that a
-    // slot of another card is passed over without looking at that card.
-    template <typename StartOf> quint32 cardOf(QByteArrayView key, const RowView& v, StartOf& startOf)
+    // Where the slots lead for `key`, from slot `from` on: a card whose slot
+    // carries the key's part of the hash (`sure` false: its key is yet to be
+    // compared), else a card made (with the texts of row `v`) in the empty
+    // slot reached. Each slot holds that part of the hash beside the card,
+    // so a slot of another card is passed over without looking at the card.
+    struct Probe {
+        size_t slot = 0;
+        quint32 at = 0;
+        bool sure = false;
+    };
+
+    template <typename StartOf> Probe probe(quint64 h, QByteArrayView key, const RowView& v, StartOf& startOf, size_t from)
     {
-        const quint64 h = hashOf(key);
-        if (slots_.empty() || cards_.size() * 2 >= slots_.size())
-            grow();
         const size_t mask = slots_.size() - 1;
         const quint32 tag = quint32(h >> 32);
-        for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+        for (size_t i = from & mask;; i = (i + 1) & mask) {
             const quint64 slot = slots_[i];
             if (slot == 0)
-                return add(i, h, key, v, startOf);
-            if (quint32(slot >> 32) != tag)
-                continue;
-            const quint32 at = quint32(slot) - 1;
-            const Card& c = cards_[at];
-            if (c.hash == h && keyOf(c) == key)
-                return at;
+                return { i, add(i, h, key, v, startOf), true };
+            if (quint32(slot >> 32) == tag)
+                return { i, quint32(slot) - 1, false };
         }
+    }
+
+    // The card of `key`, from where the slots led.
+    template <typename StartOf>
+    quint32 cardOf(Probe p, quint64 h, QByteArrayView key, const RowView& v, StartOf& startOf)
+    {
+        while (!p.sure) {
+            const Card& c = cards_[p.at];
+            if (c.hash == h && keyOf(c) == key)
+                return p.at;
+            p = probe(h, key, v, startOf, p.slot + 1);
+        }
+        return p.at;
     }
 
     template <typename StartOf>
