@@ -449,14 +449,27 @@ void replayStockCard(Session& session, const QString& goods, const QString& ware
     // The rows come in replay order: each is replayed as it is read, and
     // only the figures that change are kept for the writing.
     const StockKindRule* rules = ledgerRuleTable();
-    BulkUpdate writer = runningFigureWriter(db);
+    struct Changed {
+        qint64 id;
+        double f[5];
+    };
+    std::vector<Changed> changed;
     bool first = true;
     db.each(sql, params, [&](const RowView& v) {
         const ReplayRow r = replayRow(v, rules);
-        double f[5];
-        if (replayStep(s, first, r, ps, f))
-            writer.add(r.id, f);
+        Changed c;
+        if (replayStep(s, first, r, ps, c.f)) {
+            c.id = r.id;
+            changed.push_back(c);
+        }
     });
+    // Handed to the writer in id order and at its size, so that it neither
+    // sorts them nor grows.
+    std::sort(changed.begin(), changed.end(), [](const Changed& a, const Changed& b) { return a.id < b.id; });
+    BulkUpdate writer = runningFigureWriter(db);
+    writer.reserve(qsizetype(changed.size()));
+    for (const Changed& c : changed)
+        writer.add(c.id, c.f);
     writer.write();
     writeStockRow(db, goods, warehouse, s);
     if (own)
