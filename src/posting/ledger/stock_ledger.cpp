@@ -106,6 +106,9 @@ public:
             rows_.reserve(size_t(expectedRows));
             rowCard_.reserve(size_t(expectedRows));
             dateText_.reserve(qsizetype(expectedRows) * 20);
+            // Only what is written to is ever backed by memory, and a
+            // growing array would copy its figures over and over.
+            originals_.reserve(size_t(expectedRows) * 5);
         }
         std::vector<char> longKey;
         char shortKey[2 * kKeyBytes];
