@@ -71,20 +71,28 @@ public:
 
     static constexpr quint32 kNoRow = 0xffffffffu;
     static constexpr int kDateBytes = 23;
+    static constexpr int kKeyBytes = 32;
 
-    struct Card {
-        QString goods, warehouse; // as its first row holds them ("" for NULL)
-        CardState s; // the figures after the last row replayed
-        std::pair<double, double> held; // what its stock row holds
+    // What every row of a card looks at, together: two cache lines.
+    struct alignas(64) Card {
         quint64 hash = 0;
-        quint32 keyAt = 0, keyLen = 0; // the grouping key in keys_
-        quint32 last = kNoRow; // the last row read; each row names the one before
+        char key[kKeyBytes] = {}; // the grouping key, when it fits here
+        quint32 keyAt = 0; // else its place in keys_
+        quint32 keyLen = 0;
+        CardState s; // the figures after the last row replayed
         qint64 lastId = 0; // the last row replayed while read: its id and date
+        quint32 rows = 0; // the rows kept
         char lastDate[kDateBytes] = {};
         quint8 lastDateLen = 0;
         bool replayed = false;
         bool live = false; // replayed while its rows come
         bool first = true; // no row replayed yet
+    };
+
+    // What the end of the replay needs of a card.
+    struct Names {
+        QString goods, warehouse; // as its first row holds them ("" for NULL)
+        std::pair<double, double> held; // what its stock row holds
     };
 
     // `expectedRows` only sizes the storage (an estimate; more or fewer is
@@ -96,15 +104,21 @@ public:
         const StockKindRule* rules = ledgerRuleTable();
         if (expectedRows > 0 && expectedRows < (qint64(1) << 26)) {
             rows_.reserve(size_t(expectedRows));
+            rowCard_.reserve(size_t(expectedRows));
             dateText_.reserve(qsizetype(expectedRows) * 20);
+            // Only what is written to is ever backed by memory, and a
+            // growing array would copy its figures over and over.
+            originals_.reserve(size_t(expectedRows) * 5);
         }
-        std::vector<char> key;
+        std::vector<char> longKey;
+        char shortKey[2 * kKeyBytes];
         db.each(sql, params, [&](const RowView& v) {
             // Goods and warehouse as the card index groups them: without
             // ASCII case, NULL apart from an empty code.
             const QByteArrayView codes[2] = { v.bytes(12), v.bytes(13) };
-            key.resize(size_t(codes[0].size() + codes[1].size() + 4));
-            char* k = key.data();
+            const size_t most = size_t(codes[0].size() + codes[1].size() + 4);
+            char* const key = most <= sizeof shortKey ? shortKey : (longKey.resize(most), longKey.data());
+            char* k = key;
             for (int c : { 0, 1 }) {
                 if (codes[c].isEmpty() && v.isNull(12 + c))
                     *k++ = '\x01';
@@ -112,14 +126,35 @@ public:
                     *k++ = foldAscii(ch);
                 *k++ = '\x1f';
             }
-            key.resize(size_t(k - key.data()));
-            Card& card = cards_[cardOf(key, v, startOf)];
+            // The card's slot and then the card itself are fetched from
+            // memory while the row's columns are read: each is asked for
+            // first and used a few columns later.
+            const QByteArrayView cardKey(key, k - key);
+            const quint64 h = hashOf(cardKey);
+            if (slots_.empty() || cards_.size() * 2 >= slots_.size())
+                grow();
+            __builtin_prefetch(slots_.data() + (size_t(h) & (slots_.size() - 1)));
+            PassRow row;
+            ReplayRow& r = row.r;
+            r.id = v.integer(0);
+            r.rule = ruleOf(rules, v.bytes(1));
+            r.sl = v.number(2);
+            r.je = v.number(3);
+            r.zcb = v.number(4);
+            r.dj = v.number(5);
+            for (int c = 0; c < 3; ++c)
+                r.stored[c] = v.number(6 + c);
+            const Probe found = probe(h, cardKey, v, startOf, size_t(h));
+            __builtin_prefetch(cards_.data() + found.at);
+            __builtin_prefetch(reinterpret_cast<const char*>(cards_.data() + found.at) + 64);
+            for (int c = 3; c < 5; ++c)
+                r.stored[c] = v.number(6 + c);
+            r.storedNull = v.integer(11) != 0;
+            const QByteArrayView date = v.bytes(14);
+            const quint32 at = cardOf(found, h, cardKey, v, startOf);
+            Card& card = cards_[at];
             if (!card.replayed)
                 return;
-            PassRow row;
-            row.r = replayRow(v, rules);
-            const QByteArrayView date = v.bytes(14);
-            row.prev = card.last;
             row.dateAt = quint32(dateText_.size());
             row.dateLen = quint32(date.size());
             dateText_.append(date.data(), date.size());
@@ -127,7 +162,7 @@ public:
                 // In replay order while each row comes after the one before
                 // (ids only grow within a walk, but a server's rows come in
                 // any order).
-                const bool inOrder = date.size() <= kDateBytes && (card.last == kNoRow || [&] {
+                const bool inOrder = date.size() <= kDateBytes && (card.rows == 0 || [&] {
                     const int d = compareNoCase(date, QByteArrayView(card.lastDate, card.lastDateLen));
                     return d > 0 || (d == 0 && row.r.id > card.lastId);
                 }());
@@ -144,32 +179,66 @@ public:
                     card.lastDateLen = quint8(date.size());
                     card.lastId = row.r.id;
                 } else {
-                    undoLive(card);
+                    // Replayed after the pass, where what the replay while
+                    // read changed is taken back row by row.
+                    card.live = false;
                 }
             }
-            card.last = quint32(rows_.size());
+            ++card.rows;
             rows_.push_back(row);
+            rowCard_.push_back(at);
         });
     }
 
     std::vector<Card>& cards() { return cards_; }
+    const Names& names(size_t card) const { return names_[card]; }
+
+    // The rows of the cards not replayed while read, grouped by card in the
+    // order they were read: one pass over the cards of the rows.
+    void groupLateCards()
+    {
+        begin_.assign(cards_.size() + 1, 0);
+        quint32 at = 0;
+        for (size_t c = 0; c < cards_.size(); ++c) {
+            begin_[c] = at;
+            if (cards_[c].replayed && !cards_[c].live)
+                at += cards_[c].rows;
+        }
+        begin_[cards_.size()] = at;
+        order_.resize(at);
+        std::vector<quint32> next(begin_.begin(), begin_.end() - 1);
+        for (size_t r = 0; r < rowCard_.size(); ++r) {
+            const quint32 c = rowCard_[r];
+            if (next[c] < begin_[c + 1])
+                order_[next[c]++] = quint32(r);
+        }
+    }
 
     // Replays a card that was not replayed while read, from `s`: its rows in
-    // replay order.
-    void replayAfter(Card& card, CardState s, const PostingSettings& ps)
+    // replay order (groupLateCards first).
+    void replayAfter(quint32 cardAt, CardState s, const PostingSettings& ps)
     {
-        order_.clear();
-        for (quint32 r = card.last; r != kNoRow; r = rows_[r].prev)
-            order_.push_back(r);
-        std::reverse(order_.begin(), order_.end());
+        Card& card = cards_[cardAt];
+        quint32* const from = order_.data() + begin_[cardAt];
+        quint32* const to = order_.data() + begin_[cardAt + 1];
         auto before = [this](quint32 a, quint32 b) {
             const int d = compareNoCase(date(a), date(b));
             return d != 0 ? d < 0 : rows_[a].r.id < rows_[b].r.id;
         };
-        sortRuns(before);
+        sortRuns(from, to, before);
         bool first = true;
-        for (quint32 i : order_) {
-            ReplayRow& r = rows_[i].r;
+        for (quint32* i = from; i != to; ++i) {
+            PassRow& p = rows_[*i];
+            ReplayRow& r = p.r;
+            if (p.original != kNoRow) {
+                // Replayed while read before the card came out of order:
+                // compared again with what the row holds.
+                std::copy(originals_.begin() + qsizetype(p.original) * 5,
+                    originals_.begin() + qsizetype(p.original) * 5 + 5, r.stored);
+                p.original = kNoRow;
+                r.changed = false;
+                --changed_;
+            }
             double f[5];
             if (replayStep(s, first, r, ps, f)) {
                 std::copy(f, f + 5, r.stored);
@@ -195,26 +264,26 @@ public:
 private:
     struct PassRow {
         ReplayRow r;
-        quint32 prev = kNoRow; // the card's row read before it
         quint32 dateAt = 0, dateLen = 0; // its date in dateText_
         quint32 original = kNoRow; // the figures it held, when replayed while read and changed
     };
 
-    // order_ in replay order. The rows come in id order, so a card is mostly
-    // in order already, a few back-dated rows apart: its ascending runs are
-    // merged, which costs a pass per doubling of the runs instead of a sort.
-    template <typename Before> void sortRuns(Before before)
+    // [from, to) in replay order. The rows come in id order, so a card is
+    // mostly in order already, a few back-dated rows apart: its ascending
+    // runs are merged, which costs a pass per doubling of the runs instead
+    // of a sort.
+    template <typename Before> void sortRuns(quint32* from, quint32* to, Before before)
     {
-        const size_t n = order_.size();
+        const size_t n = size_t(to - from);
         runs_.clear();
         runs_.push_back(0);
         for (size_t i = 1; i < n; ++i)
-            if (before(order_[i], order_[i - 1]))
+            if (before(from[i], from[i - 1]))
                 runs_.push_back(i);
         if (runs_.size() == 1)
             return;
         if (runs_.size() > n / 8) {
-            std::sort(order_.begin(), order_.end(), before);
+            std::sort(from, to, before);
             return;
         }
         runs_.push_back(n);
@@ -222,8 +291,7 @@ private:
             size_t kept = 0;
             for (size_t r = 0; r + 1 < runs_.size(); r += 2) {
                 if (r + 2 < runs_.size())
-                    std::inplace_merge(order_.begin() + qsizetype(runs_[r]), order_.begin() + qsizetype(runs_[r + 1]),
-                        order_.begin() + qsizetype(runs_[r + 2]), before);
+                    std::inplace_merge(from + runs_[r], from + runs_[r + 1], from + runs_[r + 2], before);
                 runs_[kept++] = runs_[r];
             }
             runs_[kept++] = n;
@@ -231,24 +299,7 @@ private:
         }
     }
 
-    // A card found out of replay order: what replaying it while read changed
-    // is taken back; it is replayed after the pass.
-    void undoLive(Card& card)
-    {
-        card.live = false;
-        for (quint32 r = card.last; r != kNoRow; r = rows_[r].prev) {
-            PassRow& p = rows_[r];
-            if (p.original == kNoRow)
-                continue;
-            std::copy(originals_.begin() + qsizetype(p.original) * 5,
-                originals_.begin() + qsizetype(p.original) * 5 + 5, p.r.stored);
-            p.r.changed = false;
-            p.original = kNoRow;
-            --changed_;
-        }
-    }
-
-    static quint64 hashOf(const std::vector<char>& key)
+    static quint64 hashOf(QByteArrayView key)
     {
         quint64 h = 1469598103934665603ull;
         for (char c : key)
@@ -256,41 +307,71 @@ private:
         return h ^ (h >> 29);
     }
 
-    // The card of `key`, made (with the texts of row `v`) when it is new.
-    template <typename StartOf> quint32 cardOf(const std::vector<char>& key, const RowView& v, StartOf& startOf)
+    QByteArrayView keyOf(const Card& c) const
     {
-        const quint64 h = hashOf(key);
-        if (slots_.empty() || cards_.size() * 2 >= slots_.size())
-            grow();
+        return QByteArrayView(c.keyLen <= quint32(kKeyBytes) ? c.key : keys_.data() + c.keyAt, c.keyLen);
+    }
+
+    // Where the slots lead for `key`, from slot `from` on: a card whose slot
+    // carries the key's part of the hash (`sure` false: its key is yet to be
+    // compared), else a card made (with the texts of row `v`) in the empty
+    // slot reached. Each slot holds that part of the hash beside the card,
+    // so a slot of another card is passed over without looking at the card.
+    struct Probe {
+        size_t slot = 0;
+        quint32 at = 0;
+        bool sure = false;
+    };
+
+    template <typename StartOf> Probe probe(quint64 h, QByteArrayView key, const RowView& v, StartOf& startOf, size_t from)
+    {
         const size_t mask = slots_.size() - 1;
-        for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
-            const quint32 at = slots_[i];
-            if (at == 0)
-                return add(i, h, key, v, startOf);
-            const Card& c = cards_[at - 1];
-            if (c.hash == h && c.keyLen == key.size()
-                && std::memcmp(keys_.data() + c.keyAt, key.data(), key.size()) == 0)
-                return at - 1;
+        const quint32 tag = quint32(h >> 32);
+        for (size_t i = from & mask;; i = (i + 1) & mask) {
+            const quint64 slot = slots_[i];
+            if (slot == 0)
+                return { i, add(i, h, key, v, startOf), true };
+            if (quint32(slot >> 32) == tag)
+                return { i, quint32(slot) - 1, false };
         }
     }
 
+    // The card of `key`, from where the slots led.
     template <typename StartOf>
-    quint32 add(size_t slot, quint64 h, const std::vector<char>& key, const RowView& v, StartOf& startOf)
+    quint32 cardOf(Probe p, quint64 h, QByteArrayView key, const RowView& v, StartOf& startOf)
+    {
+        while (!p.sure) {
+            const Card& c = cards_[p.at];
+            if (c.hash == h && keyOf(c) == key)
+                return p.at;
+            p = probe(h, key, v, startOf, p.slot + 1);
+        }
+        return p.at;
+    }
+
+    template <typename StartOf>
+    quint32 add(size_t slot, quint64 h, QByteArrayView key, const RowView& v, StartOf& startOf)
     {
         Card c;
-        c.goods = v.text(12);
-        c.warehouse = v.text(13);
+        Names n;
+        n.goods = v.text(12);
+        n.warehouse = v.text(13);
         c.hash = h;
-        c.keyAt = quint32(keys_.size());
         c.keyLen = quint32(key.size());
-        keys_.insert(keys_.end(), key.begin(), key.end());
-        const Start st = startOf(c.goods, c.warehouse);
+        if (key.size() <= kKeyBytes) {
+            std::memcpy(c.key, key.data(), size_t(key.size()));
+        } else {
+            c.keyAt = quint32(keys_.size());
+            keys_.insert(keys_.end(), key.begin(), key.end());
+        }
+        const Start st = startOf(n.goods, n.warehouse);
         c.replayed = st.replayed;
         c.live = st.replayed && st.known;
         c.s = st.s;
-        c.held = st.held;
-        cards_.push_back(std::move(c));
-        slots_[slot] = quint32(cards_.size());
+        n.held = st.held;
+        cards_.push_back(c);
+        names_.push_back(std::move(n));
+        slots_[slot] = (quint64(quint32(h >> 32)) << 32) | quint64(cards_.size());
         return quint32(cards_.size() - 1);
     }
 
@@ -302,7 +383,7 @@ private:
             size_t i = size_t(cards_[k].hash) & mask;
             while (slots_[i] != 0)
                 i = (i + 1) & mask;
-            slots_[i] = quint32(k + 1);
+            slots_[i] = (quint64(quint32(cards_[k].hash >> 32)) << 32) | quint64(k + 1);
         }
     }
 
@@ -312,12 +393,15 @@ private:
     }
 
     std::vector<Card> cards_;
+    std::vector<Names> names_;
     std::vector<char> keys_;
-    std::vector<quint32> slots_; // card + 1, 0 for none
+    std::vector<quint64> slots_; // a part of the hash and card + 1, 0 for none
     LargeArray<PassRow> rows_;
+    LargeArray<quint32> rowCard_; // the card of each row
     QByteArray dateText_;
+    std::vector<quint32> begin_; // where each card's rows start in order_
     std::vector<quint32> order_;
-    std::vector<size_t> runs_; // where each ascending run of order_ starts
+    std::vector<size_t> runs_; // where each ascending run of a card's rows starts
     LargeArray<double> originals_; // five per row replayed while read and changed
     qsizetype changed_ = 0;
 };
@@ -368,14 +452,27 @@ void replayStockCard(Session& session, const QString& goods, const QString& ware
     // The rows come in replay order: each is replayed as it is read, and
     // only the figures that change are kept for the writing.
     const StockKindRule* rules = ledgerRuleTable();
-    BulkUpdate writer = runningFigureWriter(db);
+    struct Changed {
+        qint64 id;
+        double f[5];
+    };
+    std::vector<Changed> changed;
     bool first = true;
     db.each(sql, params, [&](const RowView& v) {
         const ReplayRow r = replayRow(v, rules);
-        double f[5];
-        if (replayStep(s, first, r, ps, f))
-            writer.add(r.id, f);
+        Changed c;
+        if (replayStep(s, first, r, ps, c.f)) {
+            c.id = r.id;
+            changed.push_back(c);
+        }
     });
+    // Handed to the writer in id order and at its size, so that it neither
+    // sorts them nor grows.
+    std::sort(changed.begin(), changed.end(), [](const Changed& a, const Changed& b) { return a.id < b.id; });
+    BulkUpdate writer = runningFigureWriter(db);
+    writer.reserve(qsizetype(changed.size()));
+    for (const Changed& c : changed)
+        writer.add(c.id, c.f);
     writer.write();
     writeStockRow(db, goods, warehouse, s);
     if (own)
@@ -533,28 +630,31 @@ int replayStockCardsFrom(Session& session, const QString& fromDate, const QStrin
     if (progress)
         progress->begin(QStringLiteral("正在重新计算..."), int(ledger.cards().size()));
     int step = 0;
-    for (LedgerPass::Card& g : ledger.cards()) {
+    ledger.groupLateCards();
+    for (size_t c = 0; c < ledger.cards().size(); ++c) {
         if (progress && ++step % 64 == 0) {
             progress->advance(step);
             checkCancelled(progress);
         }
         alive.say();
+        const LedgerPass::Card& g = ledger.cards()[c];
         if (!g.replayed)
             continue;
         ++replayed;
+        const LedgerPass::Names& n = ledger.names(c);
         if (!g.live) {
             // No row of the card lies between the date and its first row, so
             // the card starts where it stood before the date.
             CardState s;
             if (fromTheStart)
-                s.c = goodsAverages.value(g.goods.toLower());
+                s.c = goodsAverages.value(n.goods.toLower());
             else
-                s = cardStart(db, g.goods, g.warehouse, fromDate, &goodsAverages);
-            ledger.replayAfter(g, s, ps);
+                s = cardStart(db, n.goods, n.warehouse, fromDate, &goodsAverages);
+            ledger.replayAfter(quint32(c), s, ps);
         }
         // Compared as the columns hold them, so a consistent card writes nothing.
-        if (numeric8(generalNumber(g.s.c)) != g.held.first || numeric8(generalNumber(g.s.v)) != g.held.second)
-            writeStockRow(db, g.goods, g.warehouse, g.s);
+        if (numeric8(generalNumber(g.s.c)) != n.held.first || numeric8(generalNumber(g.s.v)) != n.held.second)
+            writeStockRow(db, n.goods, n.warehouse, g.s);
     }
     BulkUpdate writer = runningFigureWriter(db);
     ledger.writeChanged(writer);
