@@ -6,6 +6,7 @@
 
 #include "core/db/db_copy.h"
 #include "core/db/db_faults.h"
+#include "core/db/server_functions.h"
 #include "core/prompt.h"
 #include "core/schema/schema_ops.h"
 #include "masterdata/sets/account_sets.h"
@@ -163,6 +164,37 @@ TEST_F(ServerSets, ClearingKeepsTheBasicData)
     clearDjData(s().dm());
     EXPECT_EQ(db().value(QStringLiteral("select g_kc from qmv_goods where g_sn='M1'")), "0");
     EXPECT_EQ(db().value(QStringLiteral("select count(*) from qmv_jhd")), "0");
+}
+
+// A set made before the rewritten ledgers kept room on their pages gets that
+// room when a copy of the program opens it, once: a ledger set back by hand
+// afterwards stays so.
+TEST_F(ServerSets, TheLedgersOfAnOlderSetGetRoomForRewrittenRowsOnce)
+{
+    const QString location = emptyDatabase();
+    const QString fill = QStringLiteral(
+        "select coalesce(array_to_string(reloptions, ','), '') from pg_class where relname=? and relkind='r'");
+    {
+        Db older;
+        older.open(location);
+        buildAccountSet(older, MissingDefinitions::SkipMissing);
+        for (const QString& t : rewrittenLedgerTables())
+            older.exec(QStringLiteral("alter table %1 reset (fillfactor)").arg(t));
+        older.exec(QStringLiteral("create or replace function kav_functions_version() returns int "
+                                  "language sql immutable as 'select 3'"));
+    }
+    {
+        Db opened;
+        opened.open(location);
+        for (const QString& t : rewrittenLedgerTables())
+            EXPECT_EQ(opened.value(fill, { t }), QStringLiteral("fillfactor=80")) << t.toStdString();
+        EXPECT_EQ(opened.value(fill, { QStringLiteral("qmv_goods") }), QString());
+        opened.exec(QStringLiteral("alter table qmv_xjyh reset (fillfactor)"));
+    }
+    Db again;
+    again.open(location);
+    EXPECT_EQ(again.value(fill, { QStringLiteral("qmv_xjyh") }), QString());
+    EXPECT_EQ(again.value(fill, { QStringLiteral("qmv_ysyfk") }), QStringLiteral("fillfactor=80"));
 }
 
 } // namespace

@@ -2,6 +2,13 @@
 
 namespace kav {
 
+const QStringList& rewrittenLedgerTables()
+{
+    static const QStringList tables { QStringLiteral("qmv_goodslist"), QStringLiteral("qmv_xjyh"),
+        QStringLiteral("qmv_ysyfk"), QStringLiteral("qmv_fpdjb") };
+    return tables;
+}
+
 // The connection puts public before pg_catalog on its search path, so that
 // round(), left(), right() and now() below are the program's and not the
 // server's own (which round halves to even, or return a time stamp).
@@ -335,10 +342,31 @@ do $$ begin
 exception when duplicate_function then null;
 end $$;
 
+-- Sets made before new sets left room on the pages of the rewritten ledgers
+-- get it now: once, when their functions are older than that (a new set's
+-- ledgers are made with it). The pages they already have fill as before.
+do $$ declare v int := 0; t text; begin
+  if to_regprocedure('public.kav_functions_version()') is not null then
+    execute 'select public.kav_functions_version()' into v;
+  end if;
+  if v < 4 then
+    foreach t in array array[%LEDGERS%] loop
+      if to_regclass('public.' || t) is not null then
+        execute pg_catalog.format('alter table public.%I set (fillfactor=80)', t);
+      end if;
+    end loop;
+  end if;
+end $$;
+
 create or replace function kav_functions_version() returns int
 language sql immutable as $$ select %VERSION% $$;
 )SQL";
-    return QString::fromUtf8(script).replace(QStringLiteral("%VERSION%"), QString::number(kServerFunctionsVersion));
+    QStringList ledgers;
+    for (const QString& t : rewrittenLedgerTables())
+        ledgers << QLatin1Char('\'') + t + QLatin1Char('\'');
+    return QString::fromUtf8(script)
+        .replace(QStringLiteral("%VERSION%"), QString::number(kServerFunctionsVersion))
+        .replace(QStringLiteral("%LEDGERS%"), ledgers.join(QLatin1Char(',')));
 }
 
 } // namespace kav

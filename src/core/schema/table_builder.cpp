@@ -1,6 +1,7 @@
 #include "core/schema/table_builder.h"
 
 #include "core/db/db.h"
+#include "core/db/server_functions.h"
 #include "core/product_info.h"
 
 #include <QDate>
@@ -105,10 +106,7 @@ void buildTable(Db& db, const TableDef& t, const Placeholders& values)
     // A back-dated posting rewrites the running figures of every later row of
     // these tables. On a server each rewrite is a new row version; with room
     // left on the page it stays there and the indexes are not touched.
-    static const QStringList kRewrittenLedgers
-        = { QStringLiteral("qmv_goodslist"), QStringLiteral("qmv_xjyh"), QStringLiteral("qmv_ysyfk"),
-              QStringLiteral("qmv_fpdjb") };
-    if (db.isServer() && kRewrittenLedgers.contains(t.name, Qt::CaseInsensitive))
+    if (db.isServer() && rewrittenLedgerTables().contains(t.name, Qt::CaseInsensitive))
         db.exec(QStringLiteral("alter table [%1] set (fillfactor=80)").arg(t.name));
     for (const RowBlock& b : t.blocks) {
         std::vector<const ColumnDef*> cols;

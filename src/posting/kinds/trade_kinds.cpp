@@ -60,6 +60,19 @@ Rows stockRows(Db& db, const TradeKind& k, const QString& djh)
                                       "where gl_djh=? order by id"),
             { djh });
     const QString moved = k.sales ? QStringLiteral("ls_cksl") : QStringLiteral("jh_rksl");
+    // A server does not yet know the lines of a document saved since it last
+    // took its statistics; believing it has one, it looked its ledger rows
+    // up line by line through the goods index (a few hundred index entries
+    // a line). Read once first, the document's ledger rows are joined as
+    // they are.
+    if (db.isServer())
+        return db.rows(
+            QStringLiteral("with a as materialized (select id,g_sn,gl_sl,gl_dj,gl_cbj,g_xlh,id2 from qmv_goodslist "
+                           "where gl_djh=? and g_sn<>'00000000') "
+                           "select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_cbj,a.g_xlh,iif(b.%1=0,0,b.%2zsl) as moved "
+                           "from a join %3 b on b.gl_djh=? and b.id2=a.id2 and b.g_sn=a.g_sn order by a.id")
+                .arg(moved, k.l, k.lines),
+            { djh, djh });
     return db.rows(
         QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_cbj,a.g_xlh,iif(b.%1=0,0,b.%2zsl) as moved "
                        "from qmv_goodslist a join %3 b on b.gl_djh=a.gl_djh and b.id2=a.id2 and b.g_sn=a.g_sn "

@@ -88,6 +88,17 @@ double replay(Db& db, const BalanceLedger& l, const Params& account, const QStri
 // as the exact decimals the stored amounts are, so each balance is the
 // amount the replay above stores (its double sum rounded to the column's 8
 // places) without sending every row to the program and back.
+// The rewritten rows are found again by their place in the table, which
+// the server fetches directly; found by id, it read the whole ledger to find
+// a month of one account. The new balances are worked out once (a
+// materialized step): joined as a plain subquery, a server whose statistics
+// are out of date (rows added in the same transaction) may work them out
+// again for every row it rewrites.
+// The date column ignores case on a server; sorted as its lower-case text
+// in the same collation it gives the same order, and the server compares
+// that text much faster than it compares case-blind values. The rounding
+// function gets the balance as a plain column, so the server writes it
+// into the statement instead of calling it for every row.
 void replayOnServer(Db& db, const BalanceLedger& l, const Params& account, const QString& date)
 {
     auto exact = [](const QString& c) { return QStringLiteral("cast(cast(coalesce(%1,0) as text) as numeric)").arg(c); };
@@ -97,11 +108,12 @@ void replayOnServer(Db& db, const BalanceLedger& l, const Params& account, const
     if (!l.sub.isEmpty())
         step += QLatin1Char('-') + exact(l.sub);
     const QString sql = QStringLiteral(
-        "update %1 set %2=w.b from (select r.id,r.old,numeric8(cast(coalesce(cast(cast(p.b0 as text) as numeric),0)"
-        "+sum(r.x) over (order by r.d,r.id rows unbounded preceding) as float8)) as b "
-        "from (select id,%3 as d,%4 as x,%2 as old from %1 where %5 and %3>=?) r "
-        "cross join (select (select %2 from %1 where %5 and %3<? order by %3 desc,id desc limit 1) as b0) p) w "
-        "where %1.id=w.id and (w.old is null or w.old<>w.b)")
+        "with w as materialized (select t,old,numeric8(f) as b from (select r.t,r.old,"
+        "cast(p.b0+sum(r.x) over (order by r.d,r.id rows unbounded preceding) as float8) as f "
+        "from (select ctid as t,id,lower(cast(%3 as text)) as d,%4 as x,%2 as old from %1 where %5 and %3>=?) r "
+        "cross join (select coalesce(cast(cast((select %2 from %1 where %5 and %3<? order by %3 desc,id desc "
+        "limit 1) as text) as numeric),0) as b0) p) s) "
+        "update %1 set %2=w.b from w where %1.ctid=w.t and w.old is distinct from w.b")
                             .arg(l.table, l.balanceCol, l.dateCol, step, l.accountWhere);
     Params p = account;
     p.push_back(date);
