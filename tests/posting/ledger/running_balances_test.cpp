@@ -1,5 +1,8 @@
+#include "core/rounding.h"
 #include "posting/ledger/running_balances.h"
 #include "posting_fixture.h"
+
+#include <vector>
 
 namespace {
 
@@ -153,6 +156,29 @@ TEST_F(RunningBalancesTest, AReplayWritesOnlyTheBalancesThatChange)
     EXPECT_EQ(rowsWritten() - written, 2);
     EXPECT_EQ(balanceOf(b, "qmv_xjyh", "xj_ljje"), "60");
     EXPECT_EQ(balanceOf(c, "qmv_xjyh", "xj_ljje"), "65.25");
+}
+
+// A long account: every later row takes its new balance, in however many
+// statements the rows are written, and the rows of other accounts keep theirs.
+TEST_F(RunningBalancesTest, ABackDatedRowReplaysEveryLaterRowOfALongAccount)
+{
+    std::vector<qint64> later;
+    for (int i = 0; i < 300; ++i) {
+        later.push_back(cashRow("测试账户",
+            QStringLiteral("2026-03-%1 09:%2")
+                .arg(2 + i / 60, 2, 10, QLatin1Char('0'))
+                .arg(i % 60, 2, 10, QLatin1Char('0')),
+            1.25, "1", 1.25 * (i + 1)));
+        cashRow("测试账户2", "2026-03-02", 7, "1", 7);
+    }
+    const qint64 opening = cashRow("测试账户", "2026-03-01", 1000.1);
+    kav::recalcXjyhLjje(s(), "测试账户", "2026-03-01");
+    EXPECT_EQ(balanceOf(opening, "qmv_xjyh", "xj_ljje"), "1000.1");
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(
+            balanceOf(later[size_t(i)], "qmv_xjyh", "xj_ljje"), kav::numberText(kav::numeric8(1000.1 + 1.25 * (i + 1))))
+            << "row " << i;
+    EXPECT_EQ(text("select count(*) from qmv_xjyh where xj_kmmc='测试账户2' and xj_ljje=7"), "300");
 }
 
 TEST_F(RunningBalancesTest, BalancesAreNotRounded)
