@@ -24,6 +24,9 @@ namespace {
 
 // The other copy: approves the first pending purchase receipt, again and
 // again, until the file `stop` appears; one line per approval on stdout.
+// Until the file `restored` appears it approves no more than `kBeforeRestore`
+// receipts, so that a slow restore still leaves receipts to approve after it.
+constexpr int kBeforeRestore = 60;
 int approveUntilStopped(const QStringList& args)
 {
     Session s(args.value(0));
@@ -32,13 +35,20 @@ int approveUntilStopped(const QStringList& args)
     ScriptedPrompt prompt;
     QTextStream out(stdout);
     const QString stop = QDir(args.value(0)).filePath(QStringLiteral("stop"));
+    const QString restored = QDir(args.value(0)).filePath(QStringLiteral("restored"));
     QDeadlineTimer deadline(120000);
+    int done = 0;
     while (!QFileInfo::exists(stop) && !deadline.hasExpired()) {
+        if (done >= kBeforeRestore && !QFileInfo::exists(restored)) {
+            QThread::msleep(5);
+            continue;
+        }
         QString djh;
         try {
             djh = s.db().value(QStringLiteral("select gl_djh from qmv_jhd where j_status=0 order by gl_djh limit 1"));
             if (!djh.isEmpty()) {
                 const ApproveResult r = checkCgjh(s, prompt, djh);
+                done += r == ApproveResult::Posted ? 1 : 0;
                 out << (r == ApproveResult::Posted ? "done " : "skipped ") << djh << Qt::endl;
             }
         } catch (const DbError& e) {
@@ -107,6 +117,10 @@ TEST_F(RestoreWhileApproving, NothingTheOtherCopyReportsDoneIsLost)
     ASSERT_GE(approved(), 25);
 
     ASSERT_TRUE(backup.restore(copy));
+    {
+        QFile restored(prog.path("restored"));
+        ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
+    }
     const QString safety = backup.safetyCopy();
     EXPECT_EQ(prompt.last(), restoreDoneText(safety));
     EXPECT_TRUE(QFileInfo(safety).isFile());
