@@ -155,7 +155,7 @@ double roundComputed(double value, int decimals)
     return roundRule(value, decimals, true, false);
 }
 
-double numeric8(double value)
+double detail::numeric8Exact(double value)
 {
     return roundRule(value, 8, false, false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace kav {
 
 // Rounds to `decimals` places (0..15) the way the program's numbers are
@@ -23,12 +25,33 @@ double roundComputed(double value, int decimals);
 // decimal as above (SQL round()).
 double roundHalfAway(double value, int decimals);
 
+namespace detail {
+// The full rule of numeric8, for the values the quick test below leaves open.
+double numeric8Exact(double value);
+} // namespace detail
+
 // The value an amount, quantity or price column of type numeric(28,8) keeps:
 // rounded to 8 decimals. Every number the program writes passes through it
 // (bound parameters in the database layer, SQL arithmetic through the SQL
 // function numeric8()), so sums and differences of stored amounts are exact
 // decimals again instead of carrying binary remainders.
-double numeric8(double value);
+// Inline, for the loops that take every figure of a long ledger to the
+// stored form: far from a half the binary product decides alike (the same
+// test and arithmetic as the full rule, so the same double); nearer, the full
+// rule decides.
+inline double numeric8(double value)
+{
+    const double y = value * 1e8;
+    const double ay = std::fabs(y);
+    if (ay < 4503599627370496.0) {
+        const double fromHalf = std::fabs(ay - std::floor(ay) - 0.5);
+        if (fromHalf > ay * 1e-15 + 1e-300) {
+            const double r = std::round(y) / 1e8;
+            return r == 0.0 ? 0.0 : r;
+        }
+    }
+    return detail::numeric8Exact(value);
+}
 
 // True when two amounts are equal as numeric(28,8) values.
 bool sameAmount(double a, double b);

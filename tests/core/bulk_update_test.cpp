@@ -1,5 +1,6 @@
 #include "core/db/bulk_update.h"
 #include "core/db/db.h"
+#include "core/rounding.h"
 #include "temp_program.h"
 
 #include <gtest/gtest.h>
@@ -45,14 +46,21 @@ TEST_F(BulkUpdateTest, WritesTheGivenRowsOnlyInAnyOrderTheLastValuesOfAnIdCounti
         { "scattered", { 150, 3, 3 } },
         { "many scattered", { 190, 3, 40, 77, 120, 5, 160, 99, 3 } },
     };
+    for (const bool given : { false, true })
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(given ? "values given in the stored form" : "values taken to the stored form");
         kav::Transaction tx(db()); // rolled back after each case
         const QString before = figures();
         kav::BulkUpdate w(db(), "t", { "n", "m" });
         for (size_t i = 0; i < c.ids.size(); ++i) {
-            const double v[2] = { 0.1 + 0.2 + double(i), -double(c.ids[i]) }; // stored as numeric(28,8)
-            w.add(c.ids[i], v);
+            if (given) {
+                const double v[2] = { kav::numeric8(0.1 + 0.2 + double(i)), -double(c.ids[i]) };
+                w.addStored(c.ids[i], v);
+            } else {
+                const double v[2] = { 0.1 + 0.2 + double(i), -double(c.ids[i]) }; // stored as numeric(28,8)
+                w.add(c.ids[i], v);
+            }
         }
         EXPECT_EQ(w.size(), qsizetype(c.ids.size()));
         w.write();

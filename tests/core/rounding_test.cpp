@@ -281,6 +281,54 @@ TEST(Rounding, AgreesWithTheRuleOnRandomValues)
     }
 }
 
+// The quick numeric8 gives the very double the full rule gives, and the
+// exact decimal rule agrees: halves at the 8th decimal, negatives, values of
+// 15 to 17 significant digits at every magnitude, and the edges where the
+// quick test hands over.
+TEST(Rounding, QuickStoredFormIsTheFullRule)
+{
+    std::vector<double> values { 0.0, -0.0, 1e-300, -1e-300, 5e-9, -5e-9, 4.9999999999e-9, 0.000000015,
+        -0.000000015, 0.1 + 0.2, 60 - 59.99, 45035996.27370496, 45035996.27370497, -45035996.27370496,
+        90071992.54740992, 1e20, -1e20, 9007199254740992.0, std::nan(""), INFINITY, -INFINITY,
+        1234567.123456785, -1234567.123456785, 0.123456785, 99999999.999999995 };
+    std::mt19937_64 rnd(62);
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 15 + int(rnd() % 3); // 15, 16 or 17 significant digits
+        const int exponent = int(rnd() % 26) - 12; // 1e-12 .. 1e13
+        std::string text = std::to_string(rnd() % 9 + 1);
+        for (int k = 1; k < digits; ++k)
+            text += char('0' + rnd() % 10);
+        text += "e" + std::to_string(exponent - digits + 1);
+        double v = 0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        if (i % 2)
+            v = -v;
+        values.push_back(v);
+        if (i % 3 == 0) // a half at the 8th decimal
+            values.push_back(Dec::parse(Dec::of(v).rounded(8).text())
+                                 .plus(Dec::parse(std::string(v < 0 ? "-" : "") + "0.000000005"))
+                                 .value());
+        if (i % 5 == 0) // an amount already in the stored form, and its neighbours
+            values.push_back(std::round(v * 1e8) / 1e8);
+        if (i % 7 == 0) {
+            values.push_back(std::nextafter(values.back(), INFINITY));
+            values.push_back(std::nextafter(values.back(), -INFINITY));
+        }
+    }
+    for (const double v : values) {
+        const double quick = kav::numeric8(v), full = kav::roundHalfAway(v, 8);
+        if (std::isnan(v)) {
+            ASSERT_TRUE(std::isnan(quick));
+            continue;
+        }
+        ASSERT_EQ(std::signbit(quick), std::signbit(full)) << v;
+        ASSERT_EQ(quick, full) << v;
+        if (std::isfinite(v) && std::fabs(v) < 1e15) {
+            ASSERT_EQ(quick, halfAway(v, 8)) << v;
+        }
+    }
+}
+
 TEST(Rounding, StoredAmountsKeepEightDecimals)
 {
     EXPECT_EQ(kav::numeric8(0.009999999999999912), 0.01);

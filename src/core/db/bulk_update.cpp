@@ -125,6 +125,15 @@ void BulkUpdate::add(qint64 id, const double* values)
         values_.push_back(storedNumber(values[k]));
 }
 
+void BulkUpdate::addStored(qint64 id, const double* values)
+{
+    ids_.push_back(id);
+    for (int k = 0; k < columns_.size(); ++k) {
+        Q_ASSERT(!fitsColumn(values[k]) || numeric8(values[k]) == values[k]);
+        values_.push_back(fitsColumn(values[k]) ? values[k] : storedNumber(values[k]));
+    }
+}
+
 void BulkUpdate::reserve(qsizetype rows)
 {
     ids_.reserve(size_t(rows));

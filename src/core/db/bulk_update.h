@@ -39,6 +39,10 @@ public:
     // `values` holds one value per column, in the columns' order. An id added
     // twice keeps its last values.
     void add(qint64 id, const double* values);
+    // The same for values already in the form the columns keep (numeric8),
+    // as a replay has them from comparing them with what the row holds: they
+    // are written as they are.
+    void addStored(qint64 id, const double* values);
     // Room for so many rows, for a caller that knows roughly how many come.
     void reserve(qsizetype rows);
     qsizetype size() const { return qsizetype(ids_.size()); }

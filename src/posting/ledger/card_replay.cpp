@@ -182,20 +182,22 @@ bool replayStep(CardState& s, bool& first, const ReplayRow& r, const PostingSett
 {
     // Later rows start from figures this replay rounded; the first from
     // whatever the card held.
-    figures[0] = first ? generalNumber(s.q) : storedForm(s.q);
-    figures[1] = first ? generalNumber(s.v) : storedForm(s.v);
+    double computed[5];
+    computed[0] = first ? generalNumber(s.q) : storedForm(s.q);
+    computed[1] = first ? generalNumber(s.v) : storedForm(s.v);
     first = false;
     stepAverage(s, r.rule, r.sl, r.je, r.zcb, r.dj, ps);
-    figures[2] = generalNumber(s.c);
-    figures[3] = storedForm(s.q);
-    figures[4] = storedForm(s.v);
-    if (r.storedNull)
-        return true;
+    computed[2] = generalNumber(s.c);
+    computed[3] = storedForm(s.q);
+    computed[4] = storedForm(s.v);
     // As the column holds it; a figure equal to the stored one is held as it is.
-    for (int k = 0; k < 5; ++k)
-        if (r.stored[k] != figures[k] && r.stored[k] != numeric8(figures[k]))
-            return true;
-    return false;
+    bool changed = r.storedNull;
+    for (int k = 0; k < 5 && !changed; ++k)
+        changed = r.stored[k] != computed[k] && r.stored[k] != numeric8(computed[k]);
+    if (changed)
+        for (int k = 0; k < 5; ++k)
+            figures[k] = numeric8(computed[k]);
+    return changed;
 }
 
 // The running figures of the ledger, written in bulk.

@@ -91,8 +91,9 @@ double storedForm(double rounded);
 
 // One row of a card's replay: `s` holds the figures after the card's
 // previous row (`first` while there was none) and becomes those after `r`;
-// `figures` gets the row's five running figures. True when they are not what
-// the row holds, so a replay over a consistent card costs reads only.
+// true when the row's five running figures are not what the row holds (so a
+// replay over a consistent card costs reads only), and then `figures` gets
+// them in the form the columns keep (numeric8), ready for the writer.
 bool replayStep(CardState& s, bool& first, const ReplayRow& r, const PostingSettings& ps, double* figures);
 
 // The running figures of the ledger, written in bulk.

@@ -74,9 +74,9 @@ double replay(Db& db, const BalanceLedger& l, const Params& account, const QStri
     BulkUpdate writer(db, l.table, { l.balanceCol });
     db.each(sql, p, [&](const RowView& v) {
         b = v.number(1) + b + v.number(2) - v.number(3);
-        const double stored = generalNumber(b);
-        if (v.integer(5) != 0 || numeric8(stored) != v.number(4))
-            writer.add(v.integer(0), &stored);
+        const double stored = numeric8(generalNumber(b));
+        if (v.integer(5) != 0 || stored != v.number(4))
+            writer.addStored(v.integer(0), &stored);
     });
     writer.write();
     return b;

@@ -258,7 +258,7 @@ public:
         writer.reserve(changed_);
         for (const PassRow& p : rows_)
             if (p.r.changed)
-                writer.add(p.r.id, p.r.stored);
+                writer.addStored(p.r.id, p.r.stored);
     }
 
 private:
@@ -472,7 +472,7 @@ void replayStockCard(Session& session, const QString& goods, const QString& ware
     BulkUpdate writer = runningFigureWriter(db);
     writer.reserve(qsizetype(changed.size()));
     for (const Changed& c : changed)
-        writer.add(c.id, c.f);
+        writer.addStored(c.id, c.f);
     writer.write();
     writeStockRow(db, goods, warehouse, s);
     if (own)
@@ -546,7 +546,7 @@ std::vector<CardEnd> replayStockCardsTogether(
         for (const ReplayRow& r : cards[i]) {
             double f[5];
             if (replayStep(c, first, r, ps, f))
-                writer.add(r.id, f);
+                writer.addStored(r.id, f);
         }
         ends[i] = { generalNumber(c.c), generalNumber(c.v) };
     }
