@@ -24,7 +24,26 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <array>
+
 namespace {
+
+// The five stock document windows, each opened once.
+struct StockWindows {
+    StockWindows(kav::Session& s, kav::Prompt& prompt)
+        : kcdb(s, nullptr, &prompt)
+        , bsby(s, nullptr, &prompt)
+        , kcpd(s, nullptr, &prompt)
+        , bmly(s, nullptr, &prompt)
+        , bmth(s, nullptr, &prompt)
+    { }
+    std::array<kav::DocFrameForm*, 5> all() { return { &kcdb, &bsby, &kcpd, &bmly, &bmth }; }
+    kav::TF_Kcdb kcdb;
+    kav::TF_Bsby bsby;
+    kav::TF_Kcpd kcpd;
+    kav::TF_Bmly bmly;
+    kav::TF_Bmth bmth;
+};
 
 class StockDocsFormTest : public kavtest::StockFormTest {
 protected:
@@ -203,11 +222,8 @@ TEST_F(StockDocsFormTest, EntryLinesMenuByWindow)
 // is left.
 TEST_F(StockDocsFormTest, TheDateBoxAsksOnceAndNumbersOnLeaving)
 {
-    kav::TF_Kcdb kcdb(acc.session(), nullptr, &prompt);
-    kav::TF_Bsby bsby(acc.session(), nullptr, &prompt);
-    kav::TF_Kcpd kcpd(acc.session(), nullptr, &prompt);
-    kav::TF_Bmly bmly(acc.session(), nullptr, &prompt);
-    kav::TF_Bmth bmth(acc.session(), nullptr, &prompt);
+    StockWindows w(acc.session(), prompt);
+    kav::TF_Bsby& bsby = w.bsby;
     const QDate today = QDate::currentDate();
     auto asked = [&] {
         int n = 0;
@@ -215,9 +231,7 @@ TEST_F(StockDocsFormTest, TheDateBoxAsksOnceAndNumbersOnLeaving)
             n += e.kind == QLatin1String("ask") && e.text.startsWith(QString::fromUtf8("您选择的日期："));
         return n;
     };
-    for (kav::DocFrameForm* f : { static_cast<kav::DocFrameForm*>(&kcdb), static_cast<kav::DocFrameForm*>(&bsby),
-             static_cast<kav::DocFrameForm*>(&kcpd), static_cast<kav::DocFrameForm*>(&bmly),
-             static_cast<kav::DocFrameForm*>(&bmth) }) {
+    for (kav::DocFrameForm* f : w.all()) {
         SCOPED_TRACE(f->metaObject()->className());
         f->show();
         f->FormActivate();
@@ -282,14 +296,8 @@ TEST_F(StockDocsFormTest, TheDateBoxAsksOnceAndNumbersOnLeaving)
 // combo has the focus.
 TEST_F(StockDocsFormTest, TheHandlerButtonShowsWithTheHandlersFocus)
 {
-    kav::TF_Kcdb kcdb(acc.session(), nullptr, &prompt);
-    kav::TF_Bsby bsby(acc.session(), nullptr, &prompt);
-    kav::TF_Kcpd kcpd(acc.session(), nullptr, &prompt);
-    kav::TF_Bmly bmly(acc.session(), nullptr, &prompt);
-    kav::TF_Bmth bmth(acc.session(), nullptr, &prompt);
-    for (kav::DocFrameForm* f : { static_cast<kav::DocFrameForm*>(&kcdb), static_cast<kav::DocFrameForm*>(&bsby),
-             static_cast<kav::DocFrameForm*>(&kcpd), static_cast<kav::DocFrameForm*>(&bmly),
-             static_cast<kav::DocFrameForm*>(&bmth) }) {
+    StockWindows w(acc.session(), prompt);
+    for (kav::DocFrameForm* f : w.all()) {
         SCOPED_TRACE(f->metaObject()->className());
         f->show();
         f->FormActivate();

@@ -68,37 +68,21 @@ double argNumber(sqlite3_value* v)
     return sqlite3_value_double(v);
 }
 
-void fnRoundTo(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+// roundto(x[,d]), roundcomputed(x[,d]) and round(x[,d]): NULL stays NULL,
+// the decimals default to 0; only the rounding rule differs.
+// roundcomputed rounds a computed product or quotient (an average, a price
+// from an amount) as it stands: roundto() would first take it as an
+// 8-decimal amount, and a quotient lying just below a half would then round
+// up. round() rounds halves away from zero.
+template <double (*Rule)(double, int)>
+void fnRounding(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (isNull(argv[0])) {
         sqlite3_result_null(ctx);
         return;
     }
     const int d = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-    sqlite3_result_double(ctx, roundTo(argNumber(argv[0]), d));
-}
-
-// A computed product or quotient (an average, a price from an amount) rounded
-// as it stands: roundto() would first take it as an 8-decimal amount, and a
-// quotient lying just below a half would then round up.
-void fnRoundComputed(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (isNull(argv[0])) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const int d = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-    sqlite3_result_double(ctx, roundComputed(argNumber(argv[0]), d));
-}
-
-void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (isNull(argv[0])) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const int d = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-    sqlite3_result_double(ctx, roundHalfAway(argNumber(argv[0]), d));
+    sqlite3_result_double(ctx, Rule(argNumber(argv[0]), d));
 }
 
 // The value a numeric(28,8) column keeps: SQL arithmetic on stored amounts
@@ -332,11 +316,11 @@ struct Fn {
 };
 
 const Fn kFunctions[] = {
-    { "roundto", 2, fnRoundTo, true },
-    { "roundto", 1, fnRoundTo, true },
-    { "roundcomputed", 2, fnRoundComputed, true },
-    { "round", 2, fnRound, true },
-    { "round", 1, fnRound, true },
+    { "roundto", 2, fnRounding<roundTo>, true },
+    { "roundto", 1, fnRounding<roundTo>, true },
+    { "roundcomputed", 2, fnRounding<roundComputed>, true },
+    { "round", 2, fnRounding<roundHalfAway>, true },
+    { "round", 1, fnRounding<roundHalfAway>, true },
     { "numeric8", 1, fnNumeric8, true },
     { "len", 1, fnLen, true },
     { "left", 2, fnLeft, true },
