@@ -167,9 +167,12 @@ void TF_Cgth::applyKindRights()
 void TF_Cgth::activateEntry()
 {
     // The receipt window handed a receipt over: the return is built from it
-    // instead of a new draft; a receipt that cannot be returned whole leaves
-    // a new draft. The shared slot is emptied, but the window keeps the
-    // receipt it copied (sourceReceipt) for the save: with the slot as the
+    // instead of a new draft. A receipt that cannot be returned whole (gone,
+    // or returned already) leaves a new draft rather than the tab as it was:
+    // the tab would show the lines of its old draft under the return's new
+    // number, and saving it would write a header without them. The shared
+    // slot is emptied, but the window keeps the receipt it copied
+    // (sourceReceipt) for the save: with the slot as the
     // only record, the receipt would never be marked returned and could be
     // returned whole a second time, its goods and money going back twice.
     const QString receipt = session_.dlg.zdthRequested;
