@@ -258,14 +258,14 @@ protected:
 
 TEST_F(BackupTest, DeliveredSettingsBackUpOnExitBesideTheProgram)
 {
-    // A fresh set carries the default row: exit backups on, 12 hours, 15
-    // days, no folder chosen (the one beside the program).
-    EXPECT_EQ(kavtest::rowsText(db(), "select back_auto,back_sj,back_days,back_path,back_exit from qmv_backup"),
-        "False/12/15//True");
+    // A fresh set has no backup row: the first exit stores the defaults (exit
+    // backups on, 12 hours, 15 days, the folder beside the program) and backs up.
+    EXPECT_EQ(db().value("select count(*) from qmv_backup"), "0");
     kav::MainLogic(s()).exitSteps();
     const QString folder = QDir(acc.dir()).filePath(QString::fromUtf8("数据备份"));
-    EXPECT_EQ(db().value("select count(*) from qmv_backup"), "1");
-    EXPECT_EQ(db().value("select back_path from qmv_backup"), "");
+    EXPECT_EQ(kavtest::rowsText(db(), "select back_auto,back_sj,back_days,back_exit from qmv_backup"),
+        "False/12/15/True");
+    EXPECT_EQ(db().value("select back_path from qmv_backup"), QDir::toNativeSeparators(folder) + QDir::separator());
     const QStringList files = QDir(folder).entryList({ "*.DAT" });
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].startsWith("A"));
@@ -274,6 +274,24 @@ TEST_F(BackupTest, DeliveredSettingsBackUpOnExitBesideTheProgram)
     copy.open(QDir(folder).filePath(files[0]));
     EXPECT_EQ(copy.value("select a_name from qmv_admin where a_sn='100001'"), "admin");
     EXPECT_EQ(db().value("select log_note from qmv_log order by id desc limit 1"), QString::fromUtf8("退出系统"));
+}
+
+// Backups switched on without a folder make no copy anywhere and say nothing;
+// the settings stay as they are.
+TEST_F(BackupTest, BackupsOnWithoutAFolderCopyNothingAndSayNothing)
+{
+    for (const char* row : { "(0,12,15,'',1)", "(1,3,15,'  ',0)", "(1,3,15,null,1)" }) {
+        db().exec("delete from qmv_backup");
+        db().exec(QString("insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) values %1")
+                .arg(row));
+        kav::loadSystemSettings(s());
+        const QString before = kavtest::rowsText(db(), "select * from qmv_backup");
+        prompt.clear();
+        EXPECT_EQ(kav::BackupService(s(), &prompt).backupDatabase(), "") << row;
+        EXPECT_TRUE(prompt.log.empty()) << row;
+        EXPECT_EQ(kavtest::rowsText(db(), "select * from qmv_backup"), before) << row;
+        EXPECT_FALSE(QFileInfo::exists(QDir(acc.dir()).filePath(QString::fromUtf8("数据备份")))) << row;
+    }
 }
 
 TEST_F(BackupTest, UnconfiguredBackupStoresDefaultsAndCopiesOnExit)

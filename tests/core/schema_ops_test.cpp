@@ -297,6 +297,31 @@ TEST_F(SchemaOps, UpgradeRunsOnlyTheStepsAfterTheStamp)
     EXPECT_FALSE(db().columnNames("qmv_rklist").contains("ghs_name"));
 }
 
+// A set made by a build that shipped its own backup row (exit backups on, no
+// folder) loses that row, so its first exit stores the defaults and backs up;
+// any row an operator saved stays.
+TEST_F(SchemaOps, UpgradeRemovesOnlyTheBackupRowEarlierBuildsShipped)
+{
+    const char* insert = "insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) values ";
+    const struct {
+        const char* row;
+        const char* left;
+    } cases[] = { { "(0,12,15,'',1)", "0" }, { "(0,12,15,null,1)", "0" }, { "(0,12,15,'/bk/',1)", "1" },
+        { "(0,12,7,'',1)", "1" }, { "(1,12,15,'',1)", "1" }, { "(0,12,15,'',0)", "1" } };
+    for (const auto& c : cases) {
+        db().exec("delete from qmv_backup");
+        db().exec(QString(insert) + c.row);
+        kav::upgradeDatabase(dm());
+        EXPECT_EQ(db().value("select count(*) from qmv_backup"), c.left) << c.row;
+    }
+    // Two rows are not the shipped one.
+    db().exec("delete from qmv_backup");
+    db().exec(QString(insert) + "(0,12,15,'',1)");
+    db().exec(QString(insert) + "(0,12,15,'',1)");
+    kav::upgradeDatabase(dm());
+    EXPECT_EQ(db().value("select count(*) from qmv_backup"), "2");
+}
+
 TEST_F(SchemaOps, UpgradeBringsTheLookupIndexesOfAnOlderFile)
 {
     REQUIRE_DEFINITIONS(kav::accountSetTables());

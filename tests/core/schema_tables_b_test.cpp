@@ -38,9 +38,8 @@ const TableFigures kTables[] = {
     { "qmv_role", 12, 1, "qtcz" },
     { "qmv_skin", 3, 1, "a_name" },
     { "qmv_log", 4, 0, "log_note" },
-    // The backup defaults ship with the set, so the backup window shows what the
-    // exit backup does.
-    { "qmv_backup", 6, 1, "back_exit" },
+    // No backup row: the first exit stores the defaults.
+    { "qmv_backup", 6, 0, "back_exit" },
     { "qmv_txdisp", 3, 1, "t_sjtx" },
     { "qmv_mryt", 4, 16, "mr_rq" },
     { "qmv_tx", 9, 0, "g_sn" },

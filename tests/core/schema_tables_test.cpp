@@ -129,7 +129,7 @@ const Figures kFigures[] = {
     { "qmv_gdzclb", 3, 1 },
     { "qmv_gdzccs", 4, 5 },
     { "qmv_gdzctmp", 37, 0 },
-    { "qmv_backup", 6, 1 }, // the backup defaults ship with the set
+    { "qmv_backup", 6, 0 }, // the first exit writes the row
     { "qmv_fd", 4, 1 },
     { "qmv_lsfdxx", 7, 0 },
     { "qmv_nj", 7, 0 },

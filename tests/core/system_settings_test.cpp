@@ -63,10 +63,10 @@ TEST_F(SystemSettingsTest, DefaultsOfANewAccountSet)
     EXPECT_EQ(st.reportFiles.spxs, "spxs.fr3");
     EXPECT_EQ(st.reportFiles.kcdb, "kcdbd.fr3");
     EXPECT_EQ(st.reportFiles.bmly, "bmlyd.fr3");
-    // The delivered backup row: on exit, 12 hours between automatic ones.
-    EXPECT_EQ(st.backup.back_sj, 12);
+    // No backup row yet: both backups off until the first exit stores the defaults.
+    EXPECT_EQ(st.backup.back_sj, 0);
     EXPECT_FALSE(st.backup.autoBackup());
-    EXPECT_TRUE(st.backup.backupOnExit());
+    EXPECT_FALSE(st.backup.backupOnExit());
     EXPECT_EQ(st.jfsz.jf_jfgz, "1");
     EXPECT_EQ(st.jfsz.jf_hyrzk, "0");
     const kav::NumberFormatSettings nf = st.numberFormat();

@@ -265,6 +265,30 @@ DefinitionChanges definitionChanges(Db& db)
     return out;
 }
 
+// Sets made by earlier builds carry a backup row of their own making: exit
+// backups on and no folder. It stood for "never configured"; left, it would
+// now mean "no folder, so no backups", and the exit backups those sets have
+// been making would stop without a word. Removed, the first exit stores the
+// defaults and backs up beside the program, as on a new set.
+const QString& shippedBackupRow()
+{
+    static const QString sql = QStringLiteral("select count(*) from qmv_backup where back_auto=0 and back_exit<>0 "
+                                              "and back_sj=12 and back_days=15 and coalesce(back_path,'')=''");
+    return sql;
+}
+
+bool hasShippedBackupRow(Db& db)
+{
+    try {
+        return db.value(shippedBackupRow()).toInt() == 1
+            && db.value(QStringLiteral("select count(*) from qmv_backup")).toInt() == 1;
+    } catch (const DbError& e) {
+        if (e.isMissingObject())
+            return false;
+        throw;
+    }
+}
+
 } // namespace
 
 void upgradeDatabase(DataModule& dm)
@@ -274,7 +298,8 @@ void upgradeDatabase(DataModule& dm)
     const QStringList& s = schemaStamps();
     // A current database is left alone without taking the write lock, so a
     // login does not wait for another copy of the program that is writing.
-    if (!(db.value(stampSql) < s.last()) && definitionChanges(db).empty() && indexChanges(db).isEmpty())
+    if (!(db.value(stampSql) < s.last()) && definitionChanges(db).empty() && indexChanges(db).isEmpty()
+        && !hasShippedBackupRow(db))
         return;
     Transaction tr(db);
     // Read once, under the lock: the updates below do not change what the
@@ -318,6 +343,8 @@ void upgradeDatabase(DataModule& dm)
     // the lock. An index on a column an old file lacks is passed over.
     for (const QString& statement : indexChanges(db))
         guardedStep(db, [&] { db.exec(statement); });
+    if (hasShippedBackupRow(db))
+        db.exec(QStringLiteral("delete from qmv_backup"));
     tr.commit();
 }
 

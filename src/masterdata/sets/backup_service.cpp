@@ -51,38 +51,37 @@ bool BackupService::onDefaults(const Session& session)
 QString BackupService::backupDatabase(const QDateTime& now)
 {
     Db& db = session_.db();
-    QString path = db.value(QStringLiteral("select back_path from qmv_backup")).trimmed();
-    if (onDefaults(session_) || path.isEmpty()) {
-        // No folder chosen: the one beside the program, unless the program
-        // runs from an installer's or a build's folder. A backup switched on
-        // without a folder is made there too: skipped, it would leave the
-        // operator without the copies he asked for, and without a word.
+    if (onDefaults(session_)) {
+        // Backups were never configured: the folder beside the program, unless
+        // the program runs from an installer's or a build's folder; the
+        // defaults in effect are stored.
         const QString folder = QDir(session_.programDir()).filePath(QStringLiteral("数据备份"));
         const QString lower = folder.toLower();
         if (lower.contains(QLatin1String("zzinstall")) || lower.contains(QLatin1String("release"))
             || lower.contains(QLatin1String("debug")))
             return {};
         QDir().mkpath(folder);
-        path = defaultFolder(session_);
-        if (onDefaults(session_)) {
-            // Backups were never configured: store the defaults in effect.
-            Transaction tr(db);
-            db.exec(QStringLiteral("delete from qmv_backup"));
-            db.exec(QStringLiteral("insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) "
-                                   "values (0,12,15,?,1)"),
-                { path });
-            tr.commit();
-            BackupSettings& b = session_.settings.backup;
-            b.back_exit = QStringLiteral("1");
-            b.back_sj = 12;
-        }
+        Transaction tr(db);
+        db.exec(QStringLiteral("delete from qmv_backup"));
+        db.exec(QStringLiteral("insert into qmv_backup (back_auto,back_sj,back_days,back_path,back_exit) "
+                               "values (0,12,15,?,1)"),
+            { defaultFolder(session_) });
+        tr.commit();
+        BackupSettings& b = session_.settings.backup;
+        b.back_exit = QStringLiteral("1");
+        b.back_sj = 12;
     }
+    QString path = db.value(QStringLiteral("select back_path from qmv_backup")).trimmed();
+    // Backups switched on without a folder make no copy and say nothing.
+    if (path.isEmpty())
+        return {};
     path = QDir::fromNativeSeparators(path);
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     const QString target = path + backupFileName(session_.login.zt_name, now);
-    // A folder that cannot be made, or a copy that fails, is said so: reported
-    // as done, the operator would count on a backup that does not exist.
+    // A folder that cannot be made, or a copy that fails, is said so (where a
+    // silent failure would leave the operator counting on copies that were
+    // never made), and logged.
     if (!QDir().mkpath(path)) {
         fail(QStringLiteral("备份文件夹无法建立：") + QDir::toNativeSeparators(path));
         return {};
