@@ -45,10 +45,11 @@ void QtPrompt::warn(const QString& text)
 }
 
 // A yes / no question answers 是 to Enter: the first button is the default,
-// as in the message boxes the program's users know.
+// as in the message boxes the program's users know. It shows the information
+// icon, as the program's questions always have.
 bool QtPrompt::ask(const QString& text)
 {
-    return run(parent_, QMessageBox::Question, QStringLiteral("信息提醒"), text, QMessageBox::Yes | QMessageBox::No,
+    return run(parent_, QMessageBox::Information, QStringLiteral("信息提醒"), text, QMessageBox::Yes | QMessageBox::No,
                QMessageBox::Yes)
         == QMessageBox::Yes;
 }

@@ -238,7 +238,7 @@ TEST(AppSetup, AMessageBoxIsWideEnoughForItsTitle)
 }
 
 // Enter answers a yes / no question with 是, in either box a question is
-// asked in.
+// asked in; both show the information icon under their own caption.
 TEST(AppSetup, EnterAnswersAQuestionWithYes)
 {
     const struct {
@@ -247,10 +247,13 @@ TEST(AppSetup, EnterAnswersAQuestionWithYes)
     } questions[] = { { "信息提醒", [](kav::QtPrompt& p) { return p.ask(u("您确认审核当前单据吗？")); } },
         { "系统提示", [](kav::QtPrompt& p) { return p.askInMessageBox(u("确定要删除吗？")); } } };
     for (const auto& q : questions) {
-        QString defaultText;
+        QString defaultText, title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
+            icon = box->icon();
+            title = box->windowTitle();
             if (box->defaultButton())
                 defaultText = box->defaultButton()->text();
             QTest::keyClick(box, Qt::Key_Return);
@@ -258,6 +261,8 @@ TEST(AppSetup, EnterAnswersAQuestionWithYes)
         kav::QtPrompt prompt;
         EXPECT_TRUE(q.ask(prompt)) << q.name;
         EXPECT_TRUE(defaultText.startsWith(u("是"))) << q.name << " " << defaultText.toStdString();
+        EXPECT_EQ(icon, QMessageBox::Information) << q.name;
+        EXPECT_EQ(title, u(q.name));
     }
 }
 
