@@ -3,6 +3,8 @@
 #include "masterdata/sets/backup_service.h"
 #include "masterdata/sets/forms/backup.h"
 #include "masterdata/sets/forms/bqjl.h"
+#include "masterdata/sets/forms/nzjs.h"
+#include "masterdata/sets/year_end.h"
 #include "masterdata/sets/forms/register_settings_forms.h"
 #include "masterdata/sets/forms/xtwh.h"
 #include "masterdata/sets/forms/ztgl.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -233,6 +236,33 @@ TEST_F(SystemToolsFormsTest, MaintenancePanelTipAndNotepad)
         note.reject();
         EXPECT_EQ(value("select bq_txt from qmv_bqjl") == QStringLiteral("无内容"), c.empty) << c.typed;
     }
+}
+
+// "结算完成！" is shown over the list that already holds the new settlement.
+TEST_F(SystemToolsFormsTest, TheYearEndListShowsTheSettlementUnderItsMessage)
+{
+    set.db().exec("insert into qmv_lsxsd (gl_djh,ls_xsrq,ls_status) values ('XS24123110001','2024-12-31 18:00',1)");
+    set.db().exec("insert into qmv_lsxssp (gl_djh,g_sn,ls_sl) values ('XS24123110001','G1',3)");
+    struct Watching : kav::ScriptedPrompt {
+        std::function<int()> rows;
+        int rowsAtDone = -1;
+        void info(const QString& text) override
+        {
+            if (text == kav::kNzjsDone)
+                rowsAtDone = rows();
+            ScriptedPrompt::info(text);
+        }
+    } watching;
+    kav::TF_Nzjs form(set.session(), nullptr, &watching);
+    form.show();
+    ASSERT_EQ(form.grid->rowCount(), 0);
+    watching.rows = [&form] { return form.grid->rowCount(); };
+    form.dateCg->setDate(QDate(2024, 12, 31));
+    form.chkBackup->setChecked(false);
+    form.btn_OKClick();
+    EXPECT_EQ(watching.last(), kav::kNzjsDone);
+    EXPECT_GT(watching.rowsAtDone, 0);
+    EXPECT_TRUE(form.btn_OK->isEnabled());
 }
 
 } // namespace

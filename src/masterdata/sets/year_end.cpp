@@ -169,7 +169,8 @@ QString YearEndSettlement::backup(const QDateTime& now)
     return target;
 }
 
-bool YearEndSettlement::settle(const QDate& chosen, bool withBackup, const QDateTime& now)
+bool YearEndSettlement::settle(
+    const QDate& chosen, bool withBackup, const QDateTime& now, const std::function<void()>& listAgain)
 {
     if (!session_.isAdminRole()) {
         prompt_.warn(kAdminOnly);
@@ -199,6 +200,8 @@ bool YearEndSettlement::settle(const QDate& chosen, bool withBackup, const QDate
     db.exec(QStringLiteral("delete from qmv_yyfy where fy_rq<=?"), { d });
     db.exec(QStringLiteral("delete from qmv_nj where nj_sl=0 and nj_ds=0"));
     tr.commit();
+    if (listAgain)
+        listAgain();
     prompt_.info(kNzjsDone);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -30,7 +32,10 @@ public:
 
     // btn_OKClick: questions, the optional backup beside the program, then
     // the settlement as one transaction. True when it ran to the end.
-    bool settle(const QDate& date, bool withBackup, const QDateTime& now = QDateTime::currentDateTime());
+    // `listAgain` runs once the settlement is written, before "结算完成！" is
+    // shown, so the window lists the new settlement under that message.
+    bool settle(const QDate& date, bool withBackup, const QDateTime& now = QDateTime::currentDateTime(),
+        const std::function<void()>& listAgain = {});
     // 删除: asks, then deletes that summary row.
     bool deleteRow(const QString& id);
 

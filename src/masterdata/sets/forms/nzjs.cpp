@@ -83,8 +83,8 @@ void TF_Nzjs::btn_OKClick()
     // Enabled again however the settlement ends.
     const std::unique_ptr<QPushButton, void (*)(QPushButton*)> enable(
         btn_OK, [](QPushButton* b) { b->setEnabled(true); });
-    if (logic_.settle(dateCg->date(), chkBackup->isChecked()))
-        grid->setQuery(YearEndSettlement::listSql());
+    logic_.settle(dateCg->date(), chkBackup->isChecked(), QDateTime::currentDateTime(),
+        [this] { grid->setQuery(YearEndSettlement::listSql()); });
 }
 
 void TF_Nzjs::btnExportClick()
