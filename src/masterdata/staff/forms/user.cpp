@@ -125,19 +125,23 @@ void TF_User::btnSearchClick()
 void TF_User::btn_AddClick()
 {
     TF_User_Add dlg(session_, this, prompt_);
-    if (dlg.exec() == QDialog::Accepted)
+    // The new member is appended to the rows shown and becomes the current one.
+    if (dlg.exec() == QDialog::Accepted) {
         grid->reload();
+        grid->locate(QStringLiteral("u_sn"), dlg.addedCode());
+    }
 }
 
 void TF_User::btn_ModiClick()
 {
     if (!hasCurrentRow())
         return;
-    const qint64 id = currentId();
-    TF_User_Modi dlg(session_, this, prompt_, id);
+    TF_User_Modi dlg(session_, this, prompt_, currentId());
+    // The change reads the staff rows again, as a list opened anew: the first
+    // row is the current one.
     if (dlg.exec() == QDialog::Accepted) {
         grid->reload();
-        grid->locate(QStringLiteral("id"), id);
+        grid->setCurrentRow(0);
     }
 }
 
