@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -92,10 +93,21 @@ void loadGridLayout(Session& session, const QString& name, DataGrid& grid)
     grid.applyLayout(state);
 }
 
-void showGridMsg(Session& session, DataGrid& grid, QWidget* parent)
+TF_GridMsg& gridMsg(Session& session)
 {
-    TF_GridMsg dlg(session, parent);
-    dlg.exec();
+    // Made on first use and kept for every list after it. It belongs to no
+    // window, so closing the list that first asked for it leaves it alive.
+    static QPointer<TF_GridMsg> kept;
+    if (kept && &kept->session() != &session)
+        delete kept.data();
+    if (!kept)
+        kept = new TF_GridMsg(session);
+    return *kept;
+}
+
+void showGridMsg(Session& session, DataGrid& grid, QWidget* /*parent*/)
+{
+    gridMsg(session).exec();
     grid.setAutoColumnWidths(false);
 }
 

@@ -22,6 +22,7 @@ public:
 
     void btnOKClick();
     void btnCancelClick();
+    Session& session() const { return session_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -36,6 +37,8 @@ private:
 QString gridLayoutPath(const Session& session, const QString& name);
 // Restores a saved layout when there is one; clears the hint flag.
 void loadGridLayout(Session& session, const QString& name, DataGrid& grid);
+// The one hint window, made at its first use and kept.
+TF_GridMsg& gridMsg(Session& session);
 // Shows the hint and lets the operator drag widths and positions.
 void showGridMsg(Session& session, DataGrid& grid, QWidget* parent = nullptr);
 // Stores the layout and says "布局调整成功！".

@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using kav::DataGrid;
 using kav::GridColumn;
@@ -287,6 +290,31 @@ TEST_F(DataGridTest, SavedLayoutComesBackAfterReopening)
     EXPECT_FALSE(grid->isColumnShown("g_jj"));
     // Names that are no plain file name are not used as paths.
     EXPECT_TRUE(kav::gridLayoutPath(session, "../x").isEmpty());
+}
+
+// The layout hint is made at its first use and kept: a second list shows the
+// same window, which closing the first list's window did not free.
+TEST_F(DataGridTest, TheLayoutHintIsMadeOnceAndKept)
+{
+    auto& session = prog.session();
+    std::vector<QPointer<QWidget>> shown;
+    for (int round = 0; round < 2; ++round) {
+        auto owner = std::make_unique<QWidget>();
+        auto grid = openGrid();
+        QTimer::singleShot(0, [&shown] {
+            QWidget* w = QApplication::activeModalWidget();
+            shown.push_back(w);
+            if (auto* hint = qobject_cast<kav::TF_GridMsg*>(w))
+                hint->btnOK->click();
+        });
+        kav::runGridLayoutCommand(session, "kccx", *grid, prompt, owner.get());
+        EXPECT_EQ(session.gridLayoutOk, "1");
+        session.gridLayoutOk.clear();
+        ASSERT_FALSE(shown.back().isNull()) << "the hint window is kept once closed";
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_NE(qobject_cast<kav::TF_GridMsg*>(shown[0].data()), nullptr);
+    EXPECT_EQ(shown[0].data(), shown[1].data());
 }
 
 TEST_F(DataGridTest, ExportWritesShownColumnsNumbersAndFooter)
