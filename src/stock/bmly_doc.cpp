@@ -440,9 +440,10 @@ ReceiptIssue issueReceipt(Session& session, const QString& djh, const QString& r
     r.handler = head.text(0, "u_name");
     Transaction tx(db);
     // The unit factor is the base quantity per line quantity. A line of
-    // quantity 0 is left out (and named to the operator): its factor would
-    // be a division by zero, which fails the whole copy on a server and
-    // leaves a line without factor here.
+    // quantity 0 (an approved receipt carries one when kit materials were
+    // taken 0 times: the kit count accepts 0) is left out and named to the
+    // operator: its factor would be a division by zero, which fails the
+    // whole copy on a server and leaves a line without factor here.
     const Rows zero = db.rows(
         QStringLiteral("select g_sn from qmv_jhsp where gl_djh=? and coalesce(jh_sl,0)=0 order by id"), { receipt });
     for (int i = 0; i < zero.size(); ++i)

@@ -29,6 +29,9 @@ TEST(NumberFormat, AmountRoutines)
     EXPECT_EQ(kav::setJeEditFormat(yuan2), fmt(QStringLiteral("￥,0.00;-￥,0.00"), 2, 15));
     EXPECT_EQ(kav::setJeEditFormat(blank0), fmt(QStringLiteral("#,0;-#,0"), 0, 13));
     EXPECT_EQ(kav::setJeColFormat(yuan2), fmt(QStringLiteral("￥,0.00;-￥,0.00"), 2, {}, true));
+    // An amount cell takes the amount decimals even with whole quantities:
+    // 12.34 typed into it stays 12.34.
+    EXPECT_EQ(kav::setJeColFormat(settings(2, 0)), fmt(QStringLiteral("￥,0.00;-￥,0.00"), 2, {}, true));
     EXPECT_EQ(kav::setJeBandColFormat(yuan2), fmt(QStringLiteral("￥,0.00;-￥,0.00"), {}, {}, true));
     EXPECT_EQ(kav::setJeBandSumFormat(yuan2), fmt(QStringLiteral("#,0.00;-#,0.00")));
     EXPECT_EQ(kav::setJeBandSumFormat(blank0), fmt(QStringLiteral("#,0;-#,0")));

@@ -109,6 +109,21 @@ TEST_F(DocumentPrintTest, LongSalesBillIsPaddedOverTwoPages)
     db().exec("update qmv_lsxsd set ls_yfje=(select sum(ls_zje) from qmv_lsxssp)");
     db().exec("insert into qmv_ysyfk (k_type,k_ghskh,k_rq,k_ljje) values ('kh','100001','2024-05-01',300)");
     s().settings.values.insert(QStringLiteral("cs_cs005"), QStringLiteral("20"));
+    // Printed by code, the 15 blank rows come first: the first page still
+    // heads with the document's number.
+    s().settings.values.insert(QStringLiteral("cs_dysx"), QStringLiteral("1"));
+    {
+        Report byCode;
+        kav::bindStoredDocument(byCode, s(),
+            { QStringLiteral("XS24050610001"), QStringLiteral("spxs"), QStringLiteral("XS"),
+                QStringLiteral("spxs.fr3") });
+        QString unused;
+        export_(byCode, QStringLiteral("spxs"), unused);
+        ASSERT_EQ(byCode.pageCount(), 2);
+        for (int page = 0; page < 2; ++page)
+            EXPECT_TRUE(byCode.pageTexts(page).contains(QStringLiteral("单据号：XS24050610001"))) << page;
+    }
+    s().settings.values.insert(QStringLiteral("cs_dysx"), QStringLiteral("0"));
     Report rep;
     kav::bindStoredDocument(rep, s(),
         { QStringLiteral("XS24050610001"), QStringLiteral("spxs"), QStringLiteral("XS"), QStringLiteral("spxs.fr3") });

@@ -336,9 +336,11 @@ SqlQuery getPrinSpSql(Session& session, const QString& number, const QString& ki
         const QString size = session.settings.text(k.pageSizeSetting).trimmed();
         if (!size.isEmpty() && size != QLatin1String("0")) {
             stagePaddedRows(session, k.padTable, number, size.toInt());
-            // Blank rows (rid 0) find no line and print empty; they keep the
-            // document's number (the first gl_djh of a row wins), so a page
-            // that starts with them still heads with the number.
+            // Blank rows (rid 0) find no line and print empty, but keep the
+            // document's number (the first gl_djh of a row wins): printed by
+            // code or name they sort first, and a page header reads the number
+            // from the page's first row, so the first page (or more) would
+            // print without the document's number.
             q.sql = QStringLiteral("select coalesce(y.gl_djh,?) as gl_djh,y.* from qmv_tempspxf x left join (%1) y "
                                    "on x.rid=y.id where x.a_name=?")
                         .arg(k.linesSql)
