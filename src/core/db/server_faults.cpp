@@ -48,17 +48,16 @@ namespace pgsql {
     QString msg = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed();
     if (msg.isEmpty())
         msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-    int code = 1;
+    constexpr int kBusy = 5; // the embedded engine's busy code
+    // Another connection held what the statement waited for.
+    if (isBusyState(state))
+        throw DbError(kAccountSetBusy, kBusy);
     // A restore on another PC made the set's types anew under statements
     // this connection had prepared: the action met a set being replaced, as
     // a busy one, and the next try prepares them again.
-    const bool remade = state == "XX000" && msg.contains(QLatin1String("cache lookup failed for type"));
-    if (isBusyState(state) || remade) {
-        msg = QStringLiteral("database is locked (%1)").arg(msg);
-        code = 5; // the embedded engine's busy code
-    } else if (isMissingState(state)) {
-        code = kServerMissingObject;
-    }
+    if (state == "XX000" && msg.contains(QLatin1String("cache lookup failed for type")))
+        throw DbError(kAccountSetRestored, kBusy);
+    const int code = isMissingState(state) ? kServerMissingObject : 1;
     if (!sql.isEmpty())
         msg += QStringLiteral("\nSQL: ") + sql.left(500);
     throw DbError(msg, code);
