@@ -55,8 +55,8 @@ TEST_F(FullDiskTest, ASaveOnAFullDiskSaysSoAndNamesTheAccountSet)
         EXPECT_FALSE(o.quit); // a full disk is no damaged set
         shown = o.text;
     }
-    EXPECT_EQ(shown, kav::diskFullText(dataFile("qmv.mdb")).toLower());
-    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(dataFile("qmv.mdb")).toLower()));
+    EXPECT_EQ(shown, kav::diskFullText(dataFile("qmv.mdb")));
+    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(dataFile("qmv.mdb"))));
     EXPECT_EQ(goods("F%"), 0);
 }
 
