@@ -4,6 +4,9 @@
 #include "core/db/disk_full.h"
 #include "core/db/not_writable.h"
 
+#include <QDebug>
+#include <QRegularExpression>
+
 namespace kav {
 
 namespace {
@@ -19,14 +22,75 @@ bool soundFileFault(const QString& message, const QString& lower)
         || lower.contains(QLatin1String("readonly database")) || lower.contains(QLatin1String("read-only database"));
 }
 
+// Does a path (a "/" at the start of a word) or a server location ("scheme://")
+// begin at `i`?
+bool startsPath(const QString& s, qsizetype i)
+{
+    static const QString before = QStringLiteral("\"'“‘「『《（(【[：:，,=");
+    if (i > 0 && !s.at(i - 1).isSpace() && !before.contains(s.at(i - 1)))
+        return false;
+    if (s.at(i) == QLatin1Char('/'))
+        return true;
+    static const QRegularExpression scheme(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://"));
+    return scheme.match(s, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+        .hasMatch();
+}
+
+// Where a path that began at `start` ends: at the end of its line or at a
+// mark no path of the program's messages holds (a quote, full-width
+// punctuation, an English colon, comma or semicolon before a space). A
+// folder's name may hold spaces; a server location holds none.
+qsizetype pathEnd(const QString& s, qsizetype start)
+{
+    static const QString marks = QStringLiteral("\r\n\t\"“”‘’「」『』《》（）【】，。；：！？、");
+    const bool location = s.at(start) != QLatin1Char('/');
+    qsizetype i = start;
+    for (; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (marks.contains(c) || (location && c.isSpace()))
+            break;
+        if ((c == QLatin1Char(':') || c == QLatin1Char(',') || c == QLatin1Char(';'))
+            && (i + 1 == s.size() || s.at(i + 1).isSpace()))
+            break;
+    }
+    return i;
+}
+
+// The message in lower case, less the paths and server locations inside it.
+QString lowerOutsidePaths(const QString& message)
+{
+    QString out;
+    out.reserve(message.size());
+    qsizetype words = 0; // the first character not yet copied
+    for (qsizetype i = 0; i < message.size();) {
+        if (!startsPath(message, i)) {
+            ++i;
+            continue;
+        }
+        const qsizetype end = pathEnd(message, i);
+        out += message.mid(words, i - words).toLower();
+        out += message.mid(i, end - i);
+        words = i = end;
+    }
+    return out + message.mid(words).toLower();
+}
+
 } // namespace
 
 ExceptionOutcome describeException(const QString& message)
 {
     const QString lower = message.toLower();
-    if (lower.contains(QLatin1String("qmv.mdb")) && !soundFileFault(message, lower))
+    if (lower.contains(QLatin1String("qmv.mdb")) && !soundFileFault(message, lower)) {
+        // The operator is told only that the set cannot be read; which file
+        // and why stays in the program's log.
+        qWarning().noquote() << QStringLiteral("The account set cannot be read, the program ends:") << message;
         return { QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"), true };
-    return { lower, false };
+    }
+    // Only the message's own words are lower-cased, never a path or a
+    // server location inside it: on this system "Shop2" and "shop2" are two
+    // folders (and two databases on a server), and a lower-cased path would
+    // send the operator to one that does not exist.
+    return { lowerOutsidePaths(message), false };
 }
 
 } // namespace kav

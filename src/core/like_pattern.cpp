@@ -2,11 +2,26 @@
 
 namespace kav {
 
+namespace {
+
+// Control characters are no part of what is looked for: a NUL ends the
+// pattern where the embedded engine reads it ("a<NUL>b" would find every
+// text ending in "a") and the server refuses it; a tab or a line break comes
+// only from pasting. They are dropped before the text becomes a pattern.
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
+} // namespace
+
 QString likeLiteral(const QString& text)
 {
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
+        if (isControl(c))
+            continue;
         if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
             out += QLatin1Char('\\');
         out += c;
@@ -16,8 +31,15 @@ QString likeLiteral(const QString& text)
 
 QString likeWildcards(const QString& text)
 {
-    QString out = text;
-    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (isControl(c))
+            continue;
+        if (c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
     return out;
 }
 

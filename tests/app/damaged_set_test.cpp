@@ -160,7 +160,7 @@ TEST_F(DamagedSetTest, ADamagedEmptyOrForeignSetIsRefusedWithItsNameAndLeftAsItW
                 EXPECT_EQ(e.message(), kav::unusableSetText(second, d.fault));
                 const kav::ExceptionOutcome out = kav::describeException(e.message());
                 EXPECT_FALSE(out.quit);
-                EXPECT_TRUE(out.text.contains(QDir::toNativeSeparators(second).toLower()));
+                EXPECT_TRUE(out.text.contains(QDir::toNativeSeparators(second)));
             }
         }
         EXPECT_TRUE(acc.session().login.a_name.isEmpty());
@@ -196,7 +196,7 @@ TEST_F(DamagedSetTest, DamageFoundInTheBackgroundStopsTheWrites)
         FAIL() << "written";
     } catch (const kav::DbError& e) {
         EXPECT_EQ(e.message(), kav::unusableSetText(file, kav::SetFault::Damaged, true));
-        EXPECT_TRUE(kav::describeException(e.message()).text.contains(QDir::toNativeSeparators(file).toLower()));
+        EXPECT_TRUE(kav::describeException(e.message()).text.contains(QDir::toNativeSeparators(file)));
     }
     EXPECT_EQ(acc.db().value("select count(*) from qmv_log"), logged);
 

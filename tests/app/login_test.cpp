@@ -2,6 +2,7 @@
 #include "app/login_logic.h"
 #include "app/main_logic.h"
 #include "app/module_gates.h"
+#include "core/db/db_faults.h"
 #include "core/exception_text.h"
 #include "core/password.h"
 #include "core/prompt.h"
@@ -134,9 +135,11 @@ TEST_F(LoginTest, ABusyAccountSetIsToldAsBusyAndCanBeTriedAgain)
         FAIL() << "the busy set was opened";
     } catch (const kav::DbError& e) {
         EXPECT_TRUE(e.isBusy());
-        // Not the message of an unreadable file, and the program goes on.
+        // Said in the operator's words, not the message of an unreadable
+        // file, and the program goes on.
+        EXPECT_EQ(e.message(), kav::kAccountSetBusy);
         const kav::ExceptionOutcome out = kav::describeException(e.message());
-        EXPECT_EQ(out.text, e.message().toLower());
+        EXPECT_EQ(out.text, kav::kAccountSetBusy);
         EXPECT_FALSE(out.quit);
     }
     holder.exec("commit");

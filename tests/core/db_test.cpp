@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+
+#include <functional>
 
 #include <limits>
 
@@ -18,6 +21,20 @@ using kav::DataModule;
 using kav::DbError;
 
 namespace {
+
+// What the program logs while `fn` runs.
+QStringList loggedWhile(const std::function<void()>& fn)
+{
+    static QStringList* into = nullptr;
+    QStringList lines;
+    into = &lines;
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { into->append(m); });
+    fn();
+    qInstallMessageHandler(before);
+    into = nullptr;
+    return lines;
+}
 
 class DbTest : public ::testing::Test {
 protected:
@@ -231,9 +248,14 @@ TEST(DataModule, UnreadableAccountSetEndsTheProgram)
         prog.session().dm().create();
         FAIL() << "opening garbage must fail";
     } catch (const DbError& e) {
-        const kav::ExceptionOutcome out = kav::describeException(e.message());
-        EXPECT_TRUE(out.quit);
-        EXPECT_EQ(out.text, QString::fromUtf8("数据库格式不可识别！\r\n\r\n系统将退出！"));
+        const QStringList logged = loggedWhile([&] {
+            const kav::ExceptionOutcome out = kav::describeException(e.message());
+            EXPECT_TRUE(out.quit);
+            EXPECT_EQ(out.text, QString::fromUtf8("数据库格式不可识别！\r\n\r\n系统将退出！"));
+        });
+        // The operator's message leaves the file out; the log names it.
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_TRUE(logged[0].contains(QDir::toNativeSeparators(prog.path("data/qmv.mdb")))) << logged[0].toStdString();
     }
     const auto other = kav::describeException("Some ERROR in QMV_GOODS");
     EXPECT_FALSE(other.quit);
@@ -243,6 +265,7 @@ TEST(DataModule, UnreadableAccountSetEndsTheProgram)
     const auto busy = kav::describeException("Cannot open database qmv.mdb: database is locked");
     EXPECT_FALSE(busy.quit);
     EXPECT_EQ(busy.text, "cannot open database qmv.mdb: database is locked");
+    EXPECT_FALSE(kav::describeException(kav::kAccountSetBusy).quit);
 }
 
 // Every uncaught error is shown in lower case and the program goes on; one
@@ -252,23 +275,27 @@ TEST(DataModule, UnreadableAccountSetEndsTheProgram)
 TEST(DataModule, TheHandlerShowsErrorsInLowerCaseAndEndsOnlyForAnUnreadableFirstSet)
 {
     const QString unreadable = QString::fromUtf8("数据库格式不可识别！\r\n\r\n系统将退出！");
+    // Shown as they are: their own words are Chinese, and a path keeps its case.
     const struct {
         QString message;
         bool quit;
+        bool asItIs = false;
     } cases[] = {
         { kav::unusableSetText("/opt/Shop/data/qmv.mdb", kav::SetFault::Damaged), true },
         { kav::unusableSetText("/opt/Shop/data/qmv.mdb", kav::SetFault::Empty), true },
         { kav::unusableSetText("/opt/Shop/data/qmv.mdb", kav::SetFault::Foreign), true },
         { kav::unusableSetText("/opt/Shop/data/qmv.mdb", kav::SetFault::Damaged, true), true },
         { "Cannot open database QMV.MDB: file is not a database", true },
-        { kav::unusableSetText("/opt/Shop/data/qmv_100002.mdb", kav::SetFault::Damaged), false },
-        { kav::unusableSetText("/opt/Shop/data/qmv_100002.mdb", kav::SetFault::Foreign, true), false },
-        { kav::kServerRefused.arg("postgresql://kav@DB1:5432/Shop"), false },
-        { kav::notWritableFolderText("/opt/Shop/data"), false },
-        { kav::notWritableFileText("/opt/Shop/data/qmv.mdb"), false },
-        { kav::diskFullText("/opt/Shop/data/qmv.mdb"), false },
+        { kav::unusableSetText("/opt/Shop/data/qmv_100002.mdb", kav::SetFault::Damaged), false, true },
+        { kav::unusableSetText("/opt/Shop/data/qmv_100002.mdb", kav::SetFault::Foreign, true), false, true },
+        { kav::kServerRefused.arg("postgresql://kav@DB1:5432/Shop"), false, true },
+        { kav::notWritableFolderText("/opt/Shop/data"), false, true },
+        { kav::notWritableFileText("/opt/Shop/data/qmv.mdb"), false, true },
+        { kav::diskFullText("/opt/Shop/data/qmv.mdb"), false, true },
         { "Cannot open database qmv.mdb: database is locked", false },
         { "Cannot open database qmv_100002.mdb: database is locked", false },
+        { kav::kAccountSetBusy, false, true },
+        { kav::kAccountSetRestored, false, true },
         { "attempt to write a readonly database\nSQL: insert into qmv_log ...", false },
         { "No such table: QMV_GOODS", false },
     };
@@ -276,7 +303,39 @@ TEST(DataModule, TheHandlerShowsErrorsInLowerCaseAndEndsOnlyForAnUnreadableFirst
         SCOPED_TRACE(c.message.toStdString());
         const kav::ExceptionOutcome out = kav::describeException(c.message);
         EXPECT_EQ(out.quit, c.quit);
-        EXPECT_EQ(out.text, c.quit ? unreadable : c.message.toLower());
+        EXPECT_EQ(out.text, c.quit ? unreadable : c.asItIs ? c.message : c.message.toLower());
+    }
+}
+
+// Only a message's own words are lower-cased: a path or a server location
+// inside it keeps its case, since "Shop2" and "shop2" are two folders (and
+// two databases on a server).
+TEST(DataModule, TheHandlerKeepsTheCaseOfPathsInAMessage)
+{
+    const struct {
+        QString message;
+        QString shown;
+    } cases[] = {
+        { "Cannot Restore From /home/Kav/Shop2/备份 1.DAT: Not A Database",
+            "cannot restore from /home/Kav/Shop2/备份 1.DAT: not a database" },
+        { "Cannot open database QMV_100002.MDB: Disk I/O Error\nSQL: SELECT A/B FROM T",
+            "cannot open database qmv_100002.mdb: disk i/o error\nsql: select a/b from t" },
+        { "Backup Failed (/srv/Shop2/数据备份/帐套一.DAT), Try Again",
+            "backup failed (/srv/Shop2/数据备份/帐套一.DAT), try again" },
+        { "Lost postgresql://kav@DB1:5432/Shop2 At COMMIT", "lost postgresql://kav@DB1:5432/Shop2 at commit" },
+        { "Folder \"/mnt/Shop2/Data\" Is Read-Only", "folder \"/mnt/Shop2/Data\" is read-only" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        EXPECT_EQ(kav::describeException(c.message).text, c.shown);
+    }
+    // The operator's texts that name a place show it as it is.
+    for (const QString& text : { kav::notWritableFolderText("/home/kav/Shop2/data"),
+             kav::diskFullText("/home/kav/Shop2/data/qmv_100002.mdb"),
+             kav::unusableSetText("/home/kav/Shop2/data/qmv_100002.mdb", kav::SetFault::Damaged),
+             kav::kServerLostNotSaved.arg("postgresql://kav@DB1:5432/Shop2") }) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(kav::describeException(text).text, text);
     }
 }
 

@@ -94,11 +94,11 @@ TEST_F(ReadOnlySetTest, AReadOnlyDataFolderIsNamedAtStartUp)
         setMode(prog.path(f), kReadAll | kWriteAll);
     setMode(prog.path("data"), kReadAll | kExecAll);
     const QString shown = runOpen(prog.dir(), QStringLiteral("start"));
-    EXPECT_EQ(shown, kav::notWritableFolderText(QDir::toNativeSeparators(prog.path("data"))).toLower());
+    EXPECT_EQ(shown, kav::notWritableFolderText(QDir::toNativeSeparators(prog.path("data"))));
     EXPECT_FALSE(shown.contains(QStringLiteral("数据库格式不可识别")));
     // Choosing another set at login says the same.
     EXPECT_EQ(runOpen(prog.dir(), QStringLiteral("qmv_002.mdb")),
-        kav::notWritableFolderText(QDir::toNativeSeparators(prog.path("data"))).toLower());
+        kav::notWritableFolderText(QDir::toNativeSeparators(prog.path("data"))));
 }
 
 TEST_F(ReadOnlySetTest, AReadOnlyAccountSetFileIsNamed)
@@ -107,7 +107,7 @@ TEST_F(ReadOnlySetTest, AReadOnlyAccountSetFileIsNamed)
     setMode(prog.path("data/qmv_002.mdb"), kReadAll);
     setMode(prog.path("data/qmv.mdb"), kReadAll | kWriteAll);
     const QString shown = runOpen(prog.dir(), QStringLiteral("qmv_002.mdb"));
-    EXPECT_EQ(shown, kav::notWritableFileText(prog.path("data/qmv_002.mdb")).toLower());
+    EXPECT_EQ(shown, kav::notWritableFileText(prog.path("data/qmv_002.mdb")));
     EXPECT_FALSE(shown.contains(QStringLiteral("readonly")));
     // A writable set beside it opens.
     EXPECT_EQ(runOpen(prog.dir(), QStringLiteral("start")), QStringLiteral("opened"));

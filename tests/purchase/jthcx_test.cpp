@@ -5,6 +5,8 @@
 #include "purchase/cgth.h"
 #include "purchase/jthcx.h"
 
+#include <functional>
+
 using kav::ApproveResult;
 using kav::DocumentService;
 using kav::TradeDocQuery;
@@ -180,6 +182,34 @@ TEST_F(JthcxTest, TheDocumentListUnitesReceiptsAndReturnsByKindAndOrder)
     EXPECT_EQ(numbers(query_->goodsRows("A", period("cj")), "gl_djh"), (QStringList { r2, r1 }));
     // Documents that owe: in the summary only their rows.
     EXPECT_EQ(list(query_->summary(period("qk"))).text(0, "sl"), "5");
+}
+
+// A control character typed or pasted into the search box is no part of the
+// search: a NUL does not cut the text short (where the engine reads the
+// pattern, the number followed by a NUL and more would find the number), a
+// tab inside the number still finds it. The same in the three views.
+TEST_F(JthcxTest, ControlCharactersInTheSearchTextAreDropped)
+{
+    const QString r1 = receive(10, 12, 0);
+    const QString nul = r1 + QChar(u'\0') + QStringLiteral("ZZ");
+    const QString tab = r1.left(3) + QChar(u'\t') + r1.mid(3) + QChar(u'\x7f');
+    const struct {
+        const char* view;
+        std::function<kav::SqlQuery(const TradeQueryFilter&)> query;
+        const char* number;
+    } views[] = {
+        { "documents", [&](const TradeQueryFilter& f) { return query_->documents(f); }, "djh" },
+        { "summary", [&](const TradeQueryFilter& f) { return query_->summary(f); }, "g_sn" },
+        { "detail", [&](const TradeQueryFilter& f) { return query_->detail(f); }, "gl_djh" },
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.view);
+        TradeQueryFilter f = period();
+        f.key = nul;
+        EXPECT_TRUE(numbers(v.query(f), v.number).isEmpty());
+        f.key = tab;
+        EXPECT_EQ(numbers(v.query(f), v.number).size(), 1);
+    }
 }
 
 // The lines of a listed document are its ledger rows, whether or not their

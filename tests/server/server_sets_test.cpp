@@ -7,6 +7,7 @@
 #include "core/db/db_copy.h"
 #include "core/db/db_faults.h"
 #include "core/db/server_functions.h"
+#include "core/exception_text.h"
 #include "core/prompt.h"
 #include "core/schema/schema_ops.h"
 #include "masterdata/sets/account_sets.h"
@@ -54,6 +55,14 @@ protected:
     }
     Session& s() { return prog.session(); }
     Db& db() { return prog.db(); }
+    // A backup of the set in the folder bk; "" when it failed.
+    QString backup()
+    {
+        const QString folder = prog.path(QStringLiteral("bk"));
+        QDir().mkpath(folder);
+        const QString copy = QDir(folder).filePath(QStringLiteral("copy.DAT"));
+        return BackupService(s(), &prompt).copyOpenDatabase(copy) ? copy : QString();
+    }
 
     AccountSet prog;
     ScriptedPrompt prompt;
@@ -111,10 +120,8 @@ TEST_F(ServerSets, ALocationWithAPasswordOrNoServerIsRefused)
 TEST_F(ServerSets, BackupAndRestoreWithTheServersTools)
 {
     db().exec(QStringLiteral("insert into qmv_goods (g_sn,g_name,g_kc) values ('M1','鼠标',3)"));
-    const QString folder = prog.path(QStringLiteral("bk"));
-    QDir().mkpath(folder);
-    const QString copy = QDir(folder).filePath(QStringLiteral("copy.DAT"));
-    ASSERT_TRUE(BackupService(s(), &prompt).copyOpenDatabase(copy)) << prompt.last().toStdString();
+    const QString copy = backup();
+    ASSERT_FALSE(copy.isEmpty()) << prompt.last().toStdString();
     EXPECT_EQ(checkDatabaseFile(copy), "ok");
     EXPECT_TRUE(BackupService::isAccountSetFile(copy));
 
@@ -133,6 +140,43 @@ TEST_F(ServerSets, BackupAndRestoreWithTheServersTools)
     db().exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values ('P1','新')"));
     EXPECT_EQ(db().value(QStringLiteral("select count(distinct id) from qmv_goods")),
         db().value(QStringLiteral("select count(*) from qmv_goods")));
+}
+
+// A restore on one PC makes the set's types anew under the statements
+// another PC had prepared. An action of that PC that meets them is refused in
+// the operator's words (not the server's "cache lookup failed for type ..."
+// with the statement), and its next try runs on the restored data.
+TEST_F(ServerSets, AnActionThatMeetsAnotherPcsRestoreIsToldTheSetWasRestored)
+{
+    db().exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values ('M1','鼠标')"));
+    const QString copy = backup();
+    ASSERT_FALSE(copy.isEmpty()) << prompt.last().toStdString();
+
+    Db other;
+    other.open(prog.accountSetName());
+    const QString read = QStringLiteral("select g_name from qmv_goods where g_sn=?");
+    // Sent twice, the statement is prepared on the other PC's connection.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(other.value(read, { QStringLiteral("M1") }), QStringLiteral("鼠标"));
+    db().exec(QStringLiteral("update qmv_goods set g_name='键盘' where g_sn='M1'"));
+    ASSERT_TRUE(BackupRestore(s(), prompt).restore(copy)) << prompt.last().toStdString();
+
+    try {
+        // A posting: its transaction is undone as a whole on any failure.
+        Transaction t(other, Transaction::Undo::Whole);
+        other.value(read, { QStringLiteral("M1") });
+        other.exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values ('M2','新')"));
+        t.commit();
+        FAIL() << "the statement ran on the restored set as prepared before";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), kAccountSetRestored);
+        EXPECT_TRUE(e.isBusy());
+        EXPECT_EQ(describeException(e.message()).text, kAccountSetRestored);
+        EXPECT_FALSE(describeException(e.message()).quit);
+    }
+    EXPECT_EQ(db().value(QStringLiteral("select count(*) from qmv_goods where g_sn='M2'")), "0");
+    // Tried again, it works on the restored data.
+    EXPECT_EQ(other.value(read, { QStringLiteral("M1") }), QStringLiteral("鼠标"));
 }
 
 TEST_F(ServerSets, ADamagedOrForeignBackupChangesNothing)

@@ -65,6 +65,8 @@ QString shownLocation(const QString& location)
 
 bool isBusyText(const QString& message)
 {
+    if (message.startsWith(kAccountSetBusy) || message.startsWith(kAccountSetRestored))
+        return true;
     // SQLite's own texts for SQLITE_BUSY and SQLITE_LOCKED.
     return message.contains(QLatin1String("database is locked"), Qt::CaseInsensitive)
         || message.contains(QLatin1String("database table is locked"), Qt::CaseInsensitive)
@@ -249,6 +251,8 @@ void Db::open(const QString& path, bool mustExist)
     }
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(h);
+        if ((rc & 0xff) == SQLITE_BUSY)
+            throw DbError(kAccountSetBusy, rc);
         // SQLite's texts do not name the file; the application's handler looks for it.
         throw DbError(QStringLiteral("Cannot open database %1: %2").arg(QFileInfo(path).fileName(), err), rc);
     }
@@ -287,6 +291,9 @@ void Db::fail(const QString& sql) const
     // SQLite's text says neither what is full nor where.
     if ((code & 0xff) == SQLITE_FULL)
         throw DbError(diskFullText(path_), code);
+    // Another copy kept the write lock longer than the busy timeout.
+    if ((code & 0xff) == SQLITE_BUSY)
+        throw DbError(kAccountSetBusy, code);
     QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("database not open");
     msg += QStringLiteral("\nSQL: ") + sql.left(500);
     throw DbError(msg, code);
@@ -406,6 +413,8 @@ void Db::execScript(const QString& sql)
         const int code = sqlite3_extended_errcode(db_);
         if ((code & 0xff) == SQLITE_FULL)
             throw DbError(diskFullText(path_), code);
+        if ((code & 0xff) == SQLITE_BUSY)
+            throw DbError(kAccountSetBusy, code);
         throw DbError(m + QStringLiteral("\nSQL: ") + sql.left(500), code);
     }
 }

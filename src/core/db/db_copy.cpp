@@ -1,5 +1,6 @@
 #include "core/db/db_copy.h"
 
+#include "core/db/disk_full.h"
 #include "core/db/server_copy.h"
 
 #include <sqlite3.h>
@@ -144,6 +145,21 @@ void replaceFile(const QString& from, const QString& to)
                           .arg(QFileInfo(to).fileName(), QString::fromStdString(ec.message())));
 }
 
+// A file of a copy that could not be made (the lock file, the copy or its
+// journal) in a folder whose disk has no room left: the disk is full,
+// whichever file it was, and is said so rather than "unable to open
+// database file".
+bool noRoomFor(const QString& folder, const DbError& e)
+{
+    constexpr qint64 kRoomForAFile = 64 * 1024;
+    return !isDiskFull(e) && lacksRoom(folder, kRoomForAFile);
+}
+
+DbError diskFull()
+{
+    return DbError(QStringLiteral("database or disk is full"), SQLITE_FULL);
+}
+
 } // namespace
 
 void writeVerifiedCopy(Db& db, const QString& target)
@@ -158,7 +174,8 @@ void writeVerifiedCopy(Db& db, const QString& target)
             throw DbError(
                 QStringLiteral("the copy %1 is being written by another process").arg(QFileInfo(target).fileName()));
         // The folder cannot be written: said as SQLite says it of the copy.
-        throw DbError(QStringLiteral("unable to open database file"), SQLITE_CANTOPEN);
+        const DbError cannotOpen(QStringLiteral("unable to open database file"), SQLITE_CANTOPEN);
+        throw noRoomFor(folder, cannotOpen) ? diskFull() : cannotOpen;
     }
     removeWithJournals(unfinished);
     try {
@@ -166,8 +183,12 @@ void writeVerifiedCopy(Db& db, const QString& target)
             dumpServerDatabase(db.path(), unfinished);
         else
             db.exec(QStringLiteral("vacuum into ?"), { unfinished });
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        // Told before the unfinished copy gives its room back.
+        const bool noRoom = noRoomFor(folder, e);
         removeWithJournals(unfinished);
+        if (noRoom)
+            throw diskFull();
         throw;
     }
     if (const auto& hook = copyWrittenHook())

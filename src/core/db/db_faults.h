@@ -42,6 +42,20 @@ inline const QString kServerClosed
     = QStringLiteral("无法连接数据库服务器 %1：服务器中断了连接。\r\n\r\n请检查服务器是否正常运行后重试。");
 inline const QString kServerOtherFault = QStringLiteral("无法连接数据库服务器 %1：%2");
 
+// Two conditions a shared account set meets in everyday use, not faults of
+// the program: the engines' own words ("database is locked", "cache lookup
+// failed for type ...", with the statement) are replaced by these wherever
+// an action meets them. Both keep the busy code: tried again later, the
+// action may succeed.
+// Another copy holds the write lock longer than the program waits for it
+// (an approval, a backup, a restore: which one cannot be known here).
+inline const QString kAccountSetBusy = QStringLiteral("帐套数据正被其他电脑写入（如审核、备份或恢复），请稍后再试！");
+// Another PC restored the account set under this connection's prepared
+// statements; what the action did is undone, and the next try runs on the
+// restored data.
+inline const QString kAccountSetRestored
+    = QStringLiteral("帐套数据刚被其他电脑恢复，本次操作没有完成，请重新打开窗口后再试！");
+
 // A server location as the operator's texts name it: no password, no options.
 QString shownLocation(const QString& location);
 

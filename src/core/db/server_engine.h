@@ -93,6 +93,11 @@ private:
     // and reads every answer into them; the index of the first that failed,
     // or -1.
     int roundTrip(std::vector<Step>& steps, bool mayHaveCommitted);
+    // The prepared statement `s` runs as (its text and the parameters'
+    // `types`), prepared in this round trip the second time it is sent.
+    void choosePrepared(Step& s, const QByteArray& types);
+    // Forgets what the answer to `s` shows the server no longer holds.
+    void forgetPrepared(const Step& s);
     Rows rowsOf(const pg_result* res, const QString& sql);
     // The statement in the server's words; throws when the parameters do not
     // fit it.

@@ -30,6 +30,22 @@ protected:
         return disk;
     }
 
+    // A backup into `dir` from the window, then one the program makes by
+    // itself: both refused with the full-disk text that names the folder.
+    void expectBackupsRefusedAsFull(const QString& dir)
+    {
+        kav::BackupOptions o;
+        o.path = dir;
+        o.days = "7";
+        o.exitBackup = true;
+        EXPECT_EQ(logic().backup(o, at).written, "");
+        EXPECT_EQ(prompt.last(), kav::backupDiskFullText(dir));
+        EXPECT_TRUE(prompt.last().contains(QDir::toNativeSeparators(dir)));
+        db().exec("update qmv_backup set back_path=?", { dir });
+        EXPECT_EQ(kav::BackupService(session(), &prompt).backupDatabase(at), "");
+        EXPECT_EQ(prompt.last(), kav::backupDiskFullText(dir));
+    }
+
     int goods(const QString& like) { return value("select count(*) from qmv_goods where g_sn like ?", { like }).toInt(); }
 };
 
@@ -55,8 +71,8 @@ TEST_F(FullDiskTest, ASaveOnAFullDiskSaysSoAndNamesTheAccountSet)
         EXPECT_FALSE(o.quit); // a full disk is no damaged set
         shown = o.text;
     }
-    EXPECT_EQ(shown, kav::diskFullText(dataFile("qmv.mdb")).toLower());
-    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(dataFile("qmv.mdb")).toLower()));
+    EXPECT_EQ(shown, kav::diskFullText(dataFile("qmv.mdb")));
+    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(dataFile("qmv.mdb"))));
     EXPECT_EQ(goods("F%"), 0);
 }
 
@@ -69,18 +85,20 @@ TEST_F(FullDiskTest, ABackupIntoAFullFolderSaysSoAndNamesTheFolder)
     // room left takes the copy's lock file but not the archive.
     if (onServer())
         disk.fill(8192);
-    kav::BackupOptions o;
-    o.path = dir;
-    o.days = "7";
-    o.exitBackup = true;
-    EXPECT_EQ(logic().backup(o, at).written, "");
-    EXPECT_EQ(prompt.last(), kav::backupDiskFullText(dir));
-    EXPECT_TRUE(prompt.last().contains(QDir::toNativeSeparators(dir)));
+    expectBackupsRefusedAsFull(dir);
     EXPECT_EQ(QDir(dir).entryList({ "*.DAT" }), QStringList());
-    // The program's own backups say the same.
-    db().exec("update qmv_backup set back_path=?", { dir });
-    EXPECT_EQ(kav::BackupService(session(), &prompt).backupDatabase(at), "");
-    EXPECT_EQ(prompt.last(), kav::backupDiskFullText(dir));
+}
+
+// A disk so full that not even the copy's lock file can be made: the same
+// text names the folder, not the engine's "unable to open database file".
+TEST_F(FullDiskTest, ABackupOntoADiskWithNoRoomAtAllSaysSoAndNamesTheFolder)
+{
+    const QString dir = folder("Shop2");
+    SmallDisk disk(dir, 1);
+    SKIP_WITHOUT(disk);
+    disk.fill();
+    expectBackupsRefusedAsFull(dir);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList { ".filler" });
 }
 
 TEST_F(FullDiskTest, ARestoreWithoutRoomForTheCopySaysSoAndChangesNothing)

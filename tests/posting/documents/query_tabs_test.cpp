@@ -114,6 +114,17 @@ const Search kSearches[] = {
     { "sales return detail by number", kav::salesReturnKind, "XT1", "XT2", 2, "XT2", "XT2" },
     { "sales return detail by customer name", kav::salesReturnKind, "XT1", "XT2", 2, "华联", "XT1,XT1" },
     { "sales return goods rows by customer", kav::salesReturnKind, "XT1", "XT2", 3, "海川", "XT2" },
+    // A control character typed or pasted into the box is dropped ("␀"
+    // stands for a NUL): it neither cuts the text short nor keeps it from
+    // finding what it shows.
+    { "purchase return detail: a NUL does not cut the number short", kav::purchaseReturnKind, "CT1", "CT2", 2,
+        "CT1␀9", "" },
+    { "purchase return summary: a NUL does not cut the number short", kav::purchaseReturnKind, "CT1", "CT2", 1,
+        "CT2␀9", "" },
+    { "sales return documents: a NUL does not cut the name short", kav::salesReturnKind, "XT1", "XT2", 0, "贸易␀X",
+        "" },
+    { "sales return detail: a tab inside the number is dropped", kav::salesReturnKind, "XT1", "XT2", 2, "XT\t2",
+        "XT2" },
 };
 
 class QueryTabSearch : public QueryTabsTest, public ::testing::WithParamInterface<Search> { };
@@ -125,7 +136,7 @@ TEST_P(QueryTabSearch, OneBoxFindsInTheViewsColumns)
     approved(k, QString::fromLatin1(c.r1), "200001", "09:00", { "A", "B" }, QString::fromUtf8("备注"));
     approved(k, QString::fromLatin1(c.r2), "200002", "10:00", { "B" });
     DocumentService svc(s(), k);
-    const QueryFilter f = filter(QString::fromUtf8(c.text));
+    const QueryFilter f = filter(QString::fromUtf8(c.text).replace(QChar(0x2400), QChar(0)));
     QStringList got;
     switch (c.view) {
     case 0:
