@@ -75,7 +75,6 @@ bool DocPayment::read()
     doc_.due = r.number(0, p + QStringLiteral("yfje"));
     doc_.paid = r.number(0, p + QStringLiteral("sfje"));
     doc_.later = r.number(0, p + QStringLiteral("hkje"));
-    doc_.amountDecimals = s_.settings.amountDecimals;
     return true;
 }
 

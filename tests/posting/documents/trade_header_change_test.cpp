@@ -4,11 +4,13 @@
 
 #include "core/codes.h"
 #include "posting/approval/approve_trade.h"
-#include "posting/ledger/discount_balance.h"
+#include "posting/approval/unapprove.h"
 #include "posting/documents/doc_payment.h"
 #include "posting/documents/trade_header_change.h"
 #include "posting/kinds/trade_kinds.h"
-#include "posting/approval/unapprove.h"
+#include "posting/ledger/discount_balance.h"
+#include "purchase/jthcx.h"
+#include "sales/xsdjcx.h"
 
 #include <QDate>
 
@@ -488,6 +490,62 @@ TEST_F(HeaderChangeTest, PaymentOfTheOpenAmount)
         EXPECT_TRUE(text(QStringLiteral("select %1note from %2 where gl_djh=?").arg(k.h, k.header), { n })
                         .startsWith("  " + word + ":" + r.number + "金额:" + numberText(c.open) + "，" + word
                             + "日期：2025-03-20 "));
+    }
+}
+
+// The open amount is offered as the stored amounts leave it, also with more
+// decimals than the amount box shows (3 x 33.335; 0.95 x 20.13 on a sales
+// bill; totals not rounded) or with a binary sum a hair below the due
+// (436.02 + 35.366 against 471.386): paying it leaves nothing open, and the
+// query offers no payment or collection any more.
+TEST_F(HeaderChangeTest, PayingTheOfferedAmountLeavesNothingOpen)
+{
+    struct Case {
+        const char* kind;
+        double price, qty, paid, open;
+    };
+    const Case cases[] = {
+        { "CJ", 33.335, 3, 0, 100.005 },
+        { "CT", 33.335, 3, 0, -100.005 },
+        { "XS", 19.1235, 1, 0, 19.1235 },
+        { "XT", 19.1235, 1, 0, -19.1235 },
+        { "CJ", 471.386, 1, 436.02, 35.366 },
+        { "XS", 593.69, 1, 590.51, 3.18 },
+    };
+    setting("cs_zjews", "0");
+    stockIn("A", 100, 1, "2025-01-02 08:00");
+    TradeQueryFilter period;
+    period.from = period.to = "2025-03-10";
+    TradeQueryFilter owing = period;
+    owing.kind = TradeQueryFilter::kOwing;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.open));
+        const trade::TradeKind& k = trade::tradeKind(c.kind);
+        const TradeDocQuery query(s(), k.sales ? salesQueryKind() : purchaseQueryKind());
+        const QString n = approved(c.kind, "2025-03-10 09:00", { { "A", c.price, c.qty } }, c.paid);
+        {
+            DocPayment pay(s(), prompt, n);
+            ASSERT_TRUE(pay.found());
+            EXPECT_EQ(pay.document().open(), c.open);
+            ASSERT_TRUE(pay.save({ pay.document().open(), "100001", "现金", "2025-03-20", "" }).saved);
+        }
+        DocPayment again(s(), prompt, n);
+        EXPECT_EQ(again.document().open(), 0);
+        const SqlQuery q = query.documents(period);
+        const Rows r = db().rows(q.sql, q.params);
+        int at = -1;
+        for (int i = 0; i < r.size(); ++i)
+            if (r.text(i, "djh") == n)
+                at = i;
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(r.number(at, "wfje"), 0);
+        EXPECT_EQ(query.paymentRefusal(
+                      n, r.number(at, "yfje"), r.number(at, "sfje"), r.number(at, "yhje"), r.number(at, "hkje")),
+            QStringLiteral("该单据不需要%1！").arg(k.sales ? "收款" : "付款"));
+        const SqlQuery o = query.documents(owing);
+        const Rows owes = db().rows(o.sql, o.params);
+        for (int i = 0; i < owes.size(); ++i)
+            EXPECT_NE(owes.text(i, "djh"), n);
     }
 }
 
