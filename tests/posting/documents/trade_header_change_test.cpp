@@ -266,6 +266,33 @@ TEST_F(HeaderChangeTest, SettlementTheLinesCannotMeetIsRefused)
     EXPECT_EQ(num("select j_sfje from qmv_jhd where gl_djh=?", { posted }), 100);
 }
 
+// A paid amount changed in the header dialog is spread as the save spreads
+// it, on a pending receipt and an approved sales bill: the due the header
+// holds (30.7, its total at one decimal) differs from the lines' 30.74, and
+// each pass spreads what the lines still hold above the amount paid.
+TEST_F(HeaderChangeTest, AChangedPaidAmountIsSpreadFromWhatTheLinesHold)
+{
+    setting("cs_xsjgts", "0");
+    stockIn("A", 100, 1, "2025-01-02 08:00");
+    std::vector<TradeLine> lines(24, TradeLine { "A", 1.22, 1 });
+    lines.push_back({ "A", 1.46, 1 });
+    for (const char* kind : { "CJ", "XS" }) {
+        SCOPED_TRACE(kind);
+        const trade::TradeKind& k = trade::tradeKind(kind);
+        const bool posted = k.sales;
+        const QString n = posted ? approved(kind, "2025-03-10 09:00", lines, 30.7, "0")
+                                 : purchase(kind, "2025-03-10 09:00", lines, 30.7, "0");
+        db().exec(QStringLiteral("update %1 set %2yfje=30.7 where gl_djh=?").arg(k.header, k.h), { n });
+        prompt.yes();
+        ASSERT_TRUE(change(n, posted, {}, [](TradeHeaderChange::Input& in) { in.paid = 30.6; }).close)
+            << prompt.last().toStdString();
+        EXPECT_EQ(num(QStringLiteral("select %1yfje from %2 where gl_djh=?").arg(k.h, k.header), { n }), 30.49);
+        EXPECT_EQ(num(QStringLiteral("select %1sfje from %2 where gl_djh=?").arg(k.h, k.header), { n }), 30.49);
+        EXPECT_EQ(
+            num(QStringLiteral("select numeric8(sum(%1zje)) from %2 where gl_djh=?").arg(k.l, k.lines), { n }), 30.49);
+    }
+}
+
 // An approved receipt moved back a month is posted as if it had been entered
 // on that day: goods A goes through the date change, goods B is entered on
 // the day directly; their ledgers and stock agree, the later sale takes the
