@@ -3,6 +3,7 @@
 #include "approval_fixture.h"
 
 #include "core/codes.h"
+#include "posting/approval/approval_frame.h"
 #include "posting/approval/approve_trade.h"
 #include "posting/approval/unapprove.h"
 #include "posting/documents/doc_payment.h"
@@ -590,6 +591,13 @@ TEST_F(HeaderChangeTest, PaymentRefusalsAndLimits)
         EXPECT_FALSE(pay.save({ 10, "", "", kToday, "" }).saved);
         EXPECT_EQ(prompt.last(), "经办人不能为空！");
         EXPECT_EQ(difference(before, snapshot()), "");
+        // Approved on saving, a registration the approval refuses (its
+        // handler is gone) leaves the document's later-paid total as well.
+        setting("cs_shdj", "True");
+        EXPECT_FALSE(pay.save({ 10, "999999", "", kToday, "" }).saved);
+        EXPECT_EQ(prompt.last(), approval::kMissingHandler);
+        EXPECT_EQ(difference(before, snapshot()), "");
+        setting("cs_shdj", "False");
     }
     db().exec("update qmv_role set wlzk=replace(wlzk,'1','0') where r_sn='100001'");
     DocPayment pay(s(), prompt, n);
