@@ -381,8 +381,12 @@ bool PartyStatement::maySettle(bool documentView, const QString& number, double 
     const QString open = h + QStringLiteral("yfje-") + h + QStringLiteral("sfje")
         + (t->ret ? QString() : QStringLiteral("-") + h + QStringLiteral("yhje")) + QStringLiteral("-") + h
         + QStringLiteral("hkje");
+    // As an amount: the binary difference of a document paid in full may be
+    // a little above 0 and would offer it again.
     const double owed
-        = s_.db().value(QStringLiteral("select %1 from %2 where gl_djh=?").arg(open, t->header), { number }).toDouble();
+        = s_.db()
+              .value(QStringLiteral("select numeric8(%1) from %2 where gl_djh=?").arg(open, t->header), { number })
+              .toDouble();
     const bool owes = t->ret ? (paid > due && owed > 0) : (paid < due && owed > 0);
     if (!owes)
         prompt_.info(k_.notOwed);

@@ -60,7 +60,7 @@ StepResult afterHeader(Session& s, const DocHeaderInput& in)
     const double paid = cgjh::roundedPaid(s, in.number(cgjh_keys::paid));
     if (in.extra.value(jsfs).toInt() == 0 && std::abs(paid - due) >= 0.000001) {
         const DiscountBalanceResult r = balanceCgjhCe(s, in.djh, paid, due);
-        // A typed paid amount is never lowered behind the operator's back.
+        // A difference the lines cannot absorb is not settled silently.
         if (!r.settledAsTyped)
             return StepResult::refuse(unbalancedText(paid, r.settledAmount));
     }

@@ -326,8 +326,13 @@ TEST_F(PartyStatementTest, SettlingIsOfferedOnlyForOwingSalesDocuments)
     EXPECT_FALSE(st.maySettle(true, "YS24030110001", 40, 100));
     EXPECT_FALSE(st.maySettle(true, "XS24030110002", 40, 100));
     EXPECT_TRUE(st.maySettle(true, "XS24030110001", 40, 100));
+    // Collected in full, though the binary difference is a little above 0.
+    db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,u_sn,ls_yfje,ls_sfje,ls_yhje,ls_hkje) values "
+              "('XS24030110003','100001','100001',471.386,436.02,0,35.366)");
+    EXPECT_FALSE(st.maySettle(true, "XS24030110003", 436.02, 471.386));
     EXPECT_EQ(prompt.texts(),
-        (QStringList { "收款只能在“单据表”进行！", "只能对销售单或退货单进行收款！", "该单据不欠款，不需要收款！" }));
+        (QStringList { "收款只能在“单据表”进行！", "只能对销售单或退货单进行收款！", "该单据不欠款，不需要收款！",
+            "该单据不欠款，不需要收款！" }));
 }
 
 } // namespace kavtest

@@ -134,6 +134,26 @@ TEST_F(TradeDialogsFormTest, PaymentDialogProposesTheOpenAmountAndReportsTheSave
     EXPECT_EQ(value("select j_hkje from qmv_jhd where gl_djh='CJ25031010001'"), "400");
 }
 
+// The open amount is offered whole, with more decimals than amounts are
+// shown with (3 x 33.335, totals not rounded): saving it leaves the receipt
+// owing nothing.
+TEST_F(TradeDialogsFormTest, PaymentDialogOffersTheOpenAmountWhole)
+{
+    s().settings.amountDecimals = 2;
+    db().exec("insert into qmv_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_hkje,j_yhje,j_status,j_note,"
+              "a_name,j_jsfs,j_kmmc,j_yf,j_bzf) values ('CJ25031010001','100001','100001','100001',"
+              "'2025-03-10 09:00',100.005,0,0,0,1,'','admin',1,'现金',0,0)");
+    s().dlg.seleSn = "CJ25031010001";
+    s().dlg.dlgResultText.clear();
+    kav::TF_Yfkgl_Fk d(s(), nullptr, &prompt);
+    d.show();
+    EXPECT_EQ(d.tje->text(), "100.005");
+    d.btnSaveClick();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(s().dlg.dlgResultText, "100.005");
+    EXPECT_EQ(value("select numeric8(j_yfje-j_sfje-j_hkje) from qmv_jhd where gl_djh='CJ25031010001'"), "0");
+}
+
 // The paid amount shows in the amount format and is saved as it was when
 // it is left alone.
 TEST_F(TradeDialogsFormTest, ThePaidAmountShowsInTheAmountFormat)

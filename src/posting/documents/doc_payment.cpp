@@ -75,7 +75,6 @@ bool DocPayment::read()
     doc_.due = r.number(0, p + QStringLiteral("yfje"));
     doc_.paid = r.number(0, p + QStringLiteral("sfje"));
     doc_.later = r.number(0, p + QStringLiteral("hkje"));
-    doc_.amountDecimals = s_.settings.amountDecimals;
     return true;
 }
 
@@ -155,8 +154,14 @@ DocPayment::Result DocPayment::save(const Input& in)
     saveLog(s_, w.logText + doc_.partyName + QStringLiteral("，金额：") + amount);
     if (s_.settings.cs_shdj()) {
         const ApproveResult r = w.approve(s_, prompt_, number);
+        // A refused approval writes nothing at all (the transaction is not
+        // committed), although the dialog's steps would go on to raise the
+        // document's later-paid total and remark: the document would count as
+        // paid by a registration that is on neither the party's account nor
+        // the cash journal, a plainly wrong balance. The approval has named
+        // what is missing.
         if (r == ApproveResult::Refused)
-            return {}; // the approval named what is missing; nothing stays
+            return {};
         if (r != ApproveResult::Posted)
             throw std::runtime_error("document payment: the registration could not be approved");
     }

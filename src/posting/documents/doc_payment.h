@@ -28,10 +28,13 @@ public:
         QString number, kind;
         QString partySn, partyName, uName, account, note;
         double due = 0, paid = 0, later = 0;
-        int amountDecimals = 2;
-        // At the amount decimals: 100.3 - 100.1 is 0.2, not the binary
-        // 0.20000000000000284 that would be shown and written as such.
-        double open() const { return roundTo(due - paid - later, amountDecimals); }
+        // Due less paid and paid later as the stored amounts stand, only
+        // without the binary remainder of the subtraction (100.3 - 100.1 is
+        // 0.2, not 0.20000000000000284). Not at the amount decimals: those
+        // are how the box shows it, and a document due 100.005 offered
+        // 100.01 would owe -0.005 once paid, one due 19.1235 offered 19.12
+        // would keep 0.0035 open that no later collection could take.
+        double open() const { return numeric8(due - paid - later); }
     };
     const Document& document() const { return doc_; }
     bool found() const { return found_; }

@@ -3,6 +3,7 @@
 #include "core/db/db.h"
 #include "core/like_pattern.h"
 #include "core/prompt.h"
+#include "core/rounding.h"
 #include "core/session.h"
 #include "posting/approval/unapprove.h"
 #include "posting/documents/doc_service.h"
@@ -20,13 +21,15 @@ QString contains(const QString& text)
 
 // What a document still owes over its header columns (prefix `h`, alias
 // `a` with its dot or ""): due less paid and later payments, and the
-// discount where the kind grants one.
+// discount where the kind grants one. As an amount: the binary difference of
+// a document paid in full may be a little above 0 (471.386 - 436.02 -
+// 35.366 is 4e-14), which would list it among those that owe.
 QString openAmount(const QString& a, const QString& h, bool discount)
 {
-    QString sql = QStringLiteral("%1%2yfje-%1%2sfje").arg(a, h);
+    QString sql = QStringLiteral("numeric8(%1%2yfje-%1%2sfje").arg(a, h);
     if (discount)
         sql += QStringLiteral("-%1%2yhje").arg(a, h);
-    return sql + QStringLiteral("-%1%2hkje").arg(a, h);
+    return sql + QStringLiteral("-%1%2hkje)").arg(a, h);
 }
 
 } // namespace
@@ -306,13 +309,18 @@ QString TradeDocQuery::paymentRefusal(
             *skip = true;
         return {};
     }
+    // Compared as the amounts stand, not as their binary sums: a document
+    // paid in full by the amount the dialog offered may add up to a hair
+    // below its due (436.02 + 35.366 < 471.386 in binary), and would be
+    // offered again for an amount of 0 that the dialog refuses.
+    const double settled = numeric8(paid + discount + later);
     bool owes = false;
     if (k->ret)
-        owes = paid + later > due; // amounts of returns are negative
+        owes = numeric8(paid + later) > due; // amounts of returns are negative
     else if (k_.absoluteOpen)
-        owes = std::fabs(due) > std::fabs(paid + discount + later);
+        owes = std::fabs(due) > std::fabs(settled);
     else
-        owes = paid + discount + later < due;
+        owes = settled < due;
     return owes ? QString() : QStringLiteral("该单据不需要%1！").arg(k_.payWord);
 }
 

@@ -89,20 +89,21 @@ public:
             .toInt();
     }
 
-    // One pass: every line that can absorb the share gives it up. False when
-    // the pass could change nothing.
+    // One pass: every line that can absorb the share gives it up, and the
+    // prices of the lines follow their totals (also when the share rounded
+    // to nothing). False when no line's total changed.
     bool takeShare(double share)
     {
-        if (share <= 0)
-            return false;
-        db_.exec(QStringLiteral("update %1 set %2=numeric8(%2-(?)) where %2>=? and %3 and gl_djh=?")
-                     .arg(k_.lines, col("zje"), k_.spreadLines),
-            { share, share, djh_ });
-        if (db_.changes() == 0)
-            return false;
+        bool changed = false;
+        if (share > 0) {
+            db_.exec(QStringLiteral("update %1 set %2=numeric8(%2-(?)) where %2>=? and %3 and gl_djh=?")
+                         .arg(k_.lines, col("zje"), k_.spreadLines),
+                { share, share, djh_ });
+            changed = db_.changes() > 0;
+        }
         recomputePrices(
             k_.spreadLines + QStringLiteral(" and gl_djh=?"), col("sl") + QStringLiteral(">0 and gl_djh=?"), { djh_ });
-        return true;
+        return changed;
     }
 
     // A remainder that equal shares could not place goes onto one line: the
@@ -178,22 +179,34 @@ DiscountBalanceResult balance(Session& session, const BalanceKind& kind, const Q
         res.changed = true;
     } else if (ps.discountBalancing == PostingSettings::Balancing::Spread && b.spreadLineCount() > 0) {
         const int n = b.spreadLineCount();
+        // S starts as the due; after every pass it is read again from the
+        // lines, and what is left to spread is S - P. The lines' total may
+        // differ from the due (a pseudo-goods line, a due rounded to the
+        // total decimals), so a first pass that changes nothing may still
+        // leave a difference that the next pass can spread, or none at all.
         double total = due;
         double h = difference;
+        bool stuck = false;
         while (h > 0.001) {
-            if (!b.takeShare(roundComputed(h / n, ps.amountDecimals)))
-                break; // a pass that changes nothing would repeat forever
+            const bool changed = b.takeShare(roundComputed(h / n, ps.amountDecimals));
             total = b.lineTotal();
-            h = numeric8(total - paid);
+            const double left = numeric8(total - paid);
+            // Unchanged lines with H already read from them: every further
+            // pass would be the same, and the loop would never end.
+            if (!changed && sameAmount(left, h)) {
+                stuck = true;
+                break;
+            }
+            h = left;
         }
-        // What the loop leaves (a pass that changed nothing, or a last pass
-        // that overshot) goes onto one line: writing the line total as both
-        // the due and the paid amount as it stands would record a payment
-        // other than the one made. A paid amount at or above the due leaves
-        // the lines, and both amounts become the due, as the loop never runs.
+        // What such a pass leaves goes onto one line, taken from the lines'
+        // total (not the due, which they may not add up to). A last pass that
+        // overshoots is kept: due and paid both become the lines' new total.
+        // A paid amount at or above the due leaves the lines, and both
+        // amounts become the due, as the loop never runs.
         bool settled = true;
-        if (difference > 0.001 && !sameAmount(total, paid)) {
-            settled = b.placeRemainder(numeric8(total - paid));
+        if (stuck) {
+            settled = b.placeRemainder(h);
             if (settled)
                 total = b.lineTotal();
         }

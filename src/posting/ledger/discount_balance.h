@@ -10,12 +10,13 @@ class Session;
 // operator when the document does not settle at the amount typed.
 struct DiscountBalanceResult {
     bool changed = false; // lines or header were written
-    // False only when the lines cannot be brought to the amount paid (no line
-    // can absorb what is left): the save refuses then. A paid amount at or
-    // above the due, or a document without lines to spread over, settles as
-    // the balancing leaves it.
+    // False only when the spreading stops with a difference that no line can
+    // absorb: the save refuses then. Otherwise the document settles as the
+    // balancing leaves it: at the lines' new total, which a last pass that
+    // overshoots leaves a little below the amount paid; at the due for a paid
+    // amount at or above it; as saved without lines to spread over.
     bool settledAsTyped = true;
-    double settledAmount = 0; // what the lines add up to afterwards
+    double settledAmount = 0; // the header's due and paid afterwards
 };
 
 // A purchase receipt settled for `paid` instead of its amount due `due`: the

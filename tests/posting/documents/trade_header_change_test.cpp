@@ -3,12 +3,15 @@
 #include "approval_fixture.h"
 
 #include "core/codes.h"
+#include "posting/approval/approval_frame.h"
 #include "posting/approval/approve_trade.h"
-#include "posting/ledger/discount_balance.h"
+#include "posting/approval/unapprove.h"
 #include "posting/documents/doc_payment.h"
 #include "posting/documents/trade_header_change.h"
 #include "posting/kinds/trade_kinds.h"
-#include "posting/approval/unapprove.h"
+#include "posting/ledger/discount_balance.h"
+#include "purchase/jthcx.h"
+#include "sales/xsdjcx.h"
 
 #include <QDate>
 
@@ -264,6 +267,33 @@ TEST_F(HeaderChangeTest, SettlementTheLinesCannotMeetIsRefused)
     EXPECT_EQ(num("select j_sfje from qmv_jhd where gl_djh=?", { posted }), 100);
 }
 
+// A paid amount changed in the header dialog is spread as the save spreads
+// it, on a pending receipt and an approved sales bill: the due the header
+// holds (30.7, its total at one decimal) differs from the lines' 30.74, and
+// each pass spreads what the lines still hold above the amount paid.
+TEST_F(HeaderChangeTest, AChangedPaidAmountIsSpreadFromWhatTheLinesHold)
+{
+    setting("cs_xsjgts", "0");
+    stockIn("A", 100, 1, "2025-01-02 08:00");
+    std::vector<TradeLine> lines(24, TradeLine { "A", 1.22, 1 });
+    lines.push_back({ "A", 1.46, 1 });
+    for (const char* kind : { "CJ", "XS" }) {
+        SCOPED_TRACE(kind);
+        const trade::TradeKind& k = trade::tradeKind(kind);
+        const bool posted = k.sales;
+        const QString n = posted ? approved(kind, "2025-03-10 09:00", lines, 30.7, "0")
+                                 : purchase(kind, "2025-03-10 09:00", lines, 30.7, "0");
+        db().exec(QStringLiteral("update %1 set %2yfje=30.7 where gl_djh=?").arg(k.header, k.h), { n });
+        prompt.yes();
+        ASSERT_TRUE(change(n, posted, {}, [](TradeHeaderChange::Input& in) { in.paid = 30.6; }).close)
+            << prompt.last().toStdString();
+        EXPECT_EQ(num(QStringLiteral("select %1yfje from %2 where gl_djh=?").arg(k.h, k.header), { n }), 30.49);
+        EXPECT_EQ(num(QStringLiteral("select %1sfje from %2 where gl_djh=?").arg(k.h, k.header), { n }), 30.49);
+        EXPECT_EQ(
+            num(QStringLiteral("select numeric8(sum(%1zje)) from %2 where gl_djh=?").arg(k.l, k.lines), { n }), 30.49);
+    }
+}
+
 // An approved receipt moved back a month is posted as if it had been entered
 // on that day: goods A goes through the date change, goods B is entered on
 // the day directly; their ledgers and stock agree, the later sale takes the
@@ -491,6 +521,62 @@ TEST_F(HeaderChangeTest, PaymentOfTheOpenAmount)
     }
 }
 
+// The open amount is offered as the stored amounts leave it, also with more
+// decimals than the amount box shows (3 x 33.335; 0.95 x 20.13 on a sales
+// bill; totals not rounded) or with a binary sum a hair below the due
+// (436.02 + 35.366 against 471.386): paying it leaves nothing open, and the
+// query offers no payment or collection any more.
+TEST_F(HeaderChangeTest, PayingTheOfferedAmountLeavesNothingOpen)
+{
+    struct Case {
+        const char* kind;
+        double price, qty, paid, open;
+    };
+    const Case cases[] = {
+        { "CJ", 33.335, 3, 0, 100.005 },
+        { "CT", 33.335, 3, 0, -100.005 },
+        { "XS", 19.1235, 1, 0, 19.1235 },
+        { "XT", 19.1235, 1, 0, -19.1235 },
+        { "CJ", 471.386, 1, 436.02, 35.366 },
+        { "XS", 593.69, 1, 590.51, 3.18 },
+    };
+    setting("cs_zjews", "0");
+    stockIn("A", 100, 1, "2025-01-02 08:00");
+    TradeQueryFilter period;
+    period.from = period.to = "2025-03-10";
+    TradeQueryFilter owing = period;
+    owing.kind = TradeQueryFilter::kOwing;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.open));
+        const trade::TradeKind& k = trade::tradeKind(c.kind);
+        const TradeDocQuery query(s(), k.sales ? salesQueryKind() : purchaseQueryKind());
+        const QString n = approved(c.kind, "2025-03-10 09:00", { { "A", c.price, c.qty } }, c.paid);
+        {
+            DocPayment pay(s(), prompt, n);
+            ASSERT_TRUE(pay.found());
+            EXPECT_EQ(pay.document().open(), c.open);
+            ASSERT_TRUE(pay.save({ pay.document().open(), "100001", "现金", "2025-03-20", "" }).saved);
+        }
+        DocPayment again(s(), prompt, n);
+        EXPECT_EQ(again.document().open(), 0);
+        const SqlQuery q = query.documents(period);
+        const Rows r = db().rows(q.sql, q.params);
+        int at = -1;
+        for (int i = 0; i < r.size(); ++i)
+            if (r.text(i, "djh") == n)
+                at = i;
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(r.number(at, "wfje"), 0);
+        EXPECT_EQ(query.paymentRefusal(
+                      n, r.number(at, "yfje"), r.number(at, "sfje"), r.number(at, "yhje"), r.number(at, "hkje")),
+            QStringLiteral("该单据不需要%1！").arg(k.sales ? "收款" : "付款"));
+        const SqlQuery o = query.documents(owing);
+        const Rows owes = db().rows(o.sql, o.params);
+        for (int i = 0; i < owes.size(); ++i)
+            EXPECT_NE(owes.text(i, "djh"), n);
+    }
+}
+
 // Refusals write nothing; more than the open amount is taken; the remark is
 // cut at 200 characters; without the right the payment is dated today.
 TEST_F(HeaderChangeTest, PaymentRefusalsAndLimits)
@@ -505,6 +591,13 @@ TEST_F(HeaderChangeTest, PaymentRefusalsAndLimits)
         EXPECT_FALSE(pay.save({ 10, "", "", kToday, "" }).saved);
         EXPECT_EQ(prompt.last(), "经办人不能为空！");
         EXPECT_EQ(difference(before, snapshot()), "");
+        // Approved on saving, a registration the approval refuses (its
+        // handler is gone) leaves the document's later-paid total as well.
+        setting("cs_shdj", "True");
+        EXPECT_FALSE(pay.save({ 10, "999999", "", kToday, "" }).saved);
+        EXPECT_EQ(prompt.last(), approval::kMissingHandler);
+        EXPECT_EQ(difference(before, snapshot()), "");
+        setting("cs_shdj", "False");
     }
     db().exec("update qmv_role set wlzk=replace(wlzk,'1','0') where r_sn='100001'");
     DocPayment pay(s(), prompt, n);

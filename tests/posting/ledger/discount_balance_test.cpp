@@ -156,8 +156,9 @@ INSTANTIATE_TEST_SUITE_P(DiscountBalance, SpreadEndsTest,
         // a cent over three lines rounds to a share of 0 at 2 decimals
         SpreadCase { "ShareRoundsToZero", { 10, 10, 10 }, 29.99, { 9.99, 10, 10 }, true, "29.99/29.99" },
         // the small line joins in once the share is small enough; the last pass
-        // overshoots by a cent, which goes back onto the largest line
-        SpreadCase { "SharesShrinkUntilBothLinesTakeThem", { 100, 1 }, 41, { 40.94, 0.06 }, true, "41.0/41.0" },
+        // goes a cent below the amount paid, and the header holds what the
+        // lines hold
+        SpreadCase { "SharesShrinkUntilBothLinesTakeThem", { 100, 1 }, 41, { 40.93, 0.06 }, true, "40.99/40.99" },
         // nothing can take a negative payment: the lines stay and the caller is told
         SpreadCase { "NoLineCanAbsorb", { 10, 10 }, -5, { 10, 10 }, false, "20.0/20.0" },
         // halving shares down to a cent: the columns reach 0 exactly, without
@@ -170,6 +171,64 @@ INSTANTIATE_TEST_SUITE_P(DiscountBalance, SpreadEndsTest,
         // though 1.0 - 0.999 is a little more in binary
         SpreadCase { "DifferenceOfAThousandthIsNotSpread", { 0.4, 0.6 }, 0.999, { 0.4, 0.6 }, true, "1.0/1.0", 4 }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The due the forms pass may differ from what the lines add up to: rounded
+// to the total decimals, or without the pseudo-goods line. Every pass spreads
+// what the lines still hold above the amount paid, and the header takes the
+// lines' total, on a receipt as on a sales bill.
+TEST_F(DiscountBalanceTest, EveryPassSpreadsWhatTheLinesStillHoldAboveThePaidAmount)
+{
+    struct Case {
+        const char* name;
+        double pseudo; // amount of a pseudo-goods line, 0 for none
+        double paid;
+        double settled; // header due and paid, and the lines' total
+        double small, large; // the 24 lines of 1.22 and the one of 1.46 afterwards
+    };
+    const Case cases[] = {
+        // 24 x 1.22 + 1.46 = 30.74, due 30.7 at one total decimal: a share of
+        // 0.1 / 25 rounds to nothing, but the lines still hold 0.14 above
+        // 30.6; a cent from each leaves them at 30.49
+        { "RoundedDue", 0, 30.6, 30.49, 1.21, 1.45 },
+        // with a pseudo-goods line of -10 the lines hold 20.74: already below
+        // the 30.64 paid, nothing is spread
+        { "PseudoGoodsLine", -10, 30.64, 20.74, 1.22, 1.46 },
+        // 30.74 down to 30.69: no share of 0.01 / 25 nor of 0.05 / 25 is a
+        // cent, so the 0.05 the lines hold above the amount paid goes onto
+        // the largest line
+        { "RemainderFromTheLinesTotal", 0, 30.69, 30.69, 1.22, 1.41 },
+    };
+    setting("cs_xsjgts", "0");
+    for (const bool sales : { false, true }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(sales ? "sales " : "purchase ") + c.name);
+            const QString lines = sales ? "qmv_lsxssp" : "qmv_jhsp", p = sales ? "ls_" : "jh_";
+            const QString header = sales ? "qmv_lsxsd" : "qmv_jhd", h = sales ? "ls_" : "j_";
+            const QString djh = sales ? "XS1" : "CJ1";
+            db().exec(QStringLiteral("delete from %1").arg(lines));
+            for (int i = 0; i < 25; ++i)
+                sales ? salesLine(1, i < 24 ? 1.22 : 1.46) : purchaseLine(1, i < 24 ? 1.22 : 1.46);
+            if (c.pseudo != 0)
+                db().exec(QStringLiteral("insert into %1 (gl_djh,g_sn,%2sl,%2zje,%2je,%2dzl,%2tax) "
+                                         "values (?,'00000000',0,?,?,1,0)")
+                              .arg(lines, p),
+                    { djh, c.pseudo, c.pseudo });
+            const auto res
+                = sales ? kav::balanceSpxsCe(s(), djh, c.paid, 30.7) : kav::balanceCgjhCe(s(), djh, c.paid, 30.7);
+            EXPECT_TRUE(res.settledAsTyped);
+            EXPECT_EQ(res.settledAmount, c.settled);
+            EXPECT_EQ(text(QStringLiteral("select %1yfje from %2").arg(h, header)).toDouble(), c.settled);
+            EXPECT_EQ(text(QStringLiteral("select %1sfje from %2").arg(h, header)).toDouble(), c.settled);
+            EXPECT_EQ(text(QStringLiteral("select numeric8(sum(%1zje)) from %2").arg(p, lines)).toDouble(), c.settled);
+            EXPECT_EQ(text(QStringLiteral("select min(%1zje) from %2 where %1sl>0").arg(p, lines)).toDouble(),
+                std::min(c.small, c.large));
+            EXPECT_EQ(text(QStringLiteral("select max(%1zje) from %2 where %1sl>0").arg(p, lines)).toDouble(),
+                std::max(c.small, c.large));
+            EXPECT_EQ(text(QStringLiteral("select count(distinct %1zje) from %2 where %1sl>0").arg(p, lines)),
+                c.small == c.large ? "1" : "2");
+        }
+    }
+}
 
 TEST_F(DiscountBalanceTest, DocumentWithoutLinesToSpreadOverIsLeftAsSaved)
 {
