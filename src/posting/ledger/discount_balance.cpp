@@ -186,7 +186,7 @@ DiscountBalanceResult balance(Session& session, const BalanceKind& kind, const Q
         // leave a difference that the next pass can spread, or none at all.
         double total = due;
         double h = difference;
-        bool stuck = false;
+        bool stuck = false, overshot = false;
         while (h > 0.001) {
             const bool changed = b.takeShare(roundComputed(h / n, ps.amountDecimals));
             total = b.lineTotal();
@@ -197,16 +197,20 @@ DiscountBalanceResult balance(Session& session, const BalanceKind& kind, const Q
                 stuck = true;
                 break;
             }
+            overshot = changed && left < 0;
             h = left;
         }
         // What such a pass leaves goes onto one line, taken from the lines'
-        // total (not the due, which they may not add up to). A last pass that
-        // overshoots is kept: due and paid both become the lines' new total.
-        // A paid amount at or above the due leaves the lines, and both
-        // amounts become the due, as the loop never runs.
+        // total (not the due, which they may not add up to). So does what a
+        // last pass took beyond the amount paid (shares rounded up over many
+        // lines can take cents more than was left): written as both the due
+        // and the paid amount, the lines' total would record a payment other
+        // than the one made, in the party's account and the cash journal. A
+        // paid amount at or above the due leaves the lines, and both amounts
+        // become the due, as the loop never runs.
         bool settled = true;
-        if (stuck) {
-            settled = b.placeRemainder(h);
+        if (stuck || (overshot && !sameAmount(total, paid))) {
+            settled = b.placeRemainder(numeric8(total - paid));
             if (settled)
                 total = b.lineTotal();
         }

@@ -69,9 +69,10 @@ Units total(const std::vector<GenLine>& lines)
 
 // Spreading: shares of what the lines hold above the amount paid, each
 // rounded to the amount decimals, taken from every line that can give them,
-// until at most 0.001 is left; a difference no pass can take any more goes
-// onto the largest line that can take it (the first of equals), or the save
-// is refused. Due and paid both become the lines' total; a paid amount at or
+// until at most 0.001 is left; a difference no pass can take any more, or
+// what a last pass took beyond the amount paid, goes onto the largest line
+// that can take it (the first of equals), or the save is refused. Due and
+// paid both become the lines' total; a paid amount at or
 // above the due leaves the lines, and both become the due. Without lines to
 // spread over, the header stays as the form wrote it: due and paid both the
 // amount paid.
@@ -83,7 +84,7 @@ Settled spread(std::vector<GenLine> lines, Units due, Units paid, int decimals)
     if (n == 0)
         return { false, paid, paid, total(lines), lines };
     Units s = due, h = due - paid;
-    bool stuck = false;
+    bool stuck = false, overshot = false;
     while (h > 100000) {
         const Units m = units(roundComputed(amount(h) / double(n), decimals));
         bool changed = false;
@@ -98,9 +99,11 @@ Settled spread(std::vector<GenLine> lines, Units due, Units paid, int decimals)
             stuck = true;
             break;
         }
+        overshot = changed && s < paid;
         h = s - paid;
     }
-    if (stuck) {
+    if (stuck || (overshot && s != paid)) {
+        h = s - paid;
         GenLine* largest = nullptr;
         for (GenLine& l : lines)
             if (l.spread && l.zje - h >= 0 && (!largest || l.zje > largest->zje))

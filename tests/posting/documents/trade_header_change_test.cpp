@@ -270,7 +270,8 @@ TEST_F(HeaderChangeTest, SettlementTheLinesCannotMeetIsRefused)
 // A paid amount changed in the header dialog is spread as the save spreads
 // it, on a pending receipt and an approved sales bill: the due the header
 // holds (30.7, its total at one decimal) differs from the lines' 30.74, and
-// each pass spreads what the lines still hold above the amount paid.
+// each pass spreads what the lines still hold above the amount paid; the
+// cents the last pass took beyond it go back onto a line.
 TEST_F(HeaderChangeTest, AChangedPaidAmountIsSpreadFromWhatTheLinesHold)
 {
     setting("cs_xsjgts", "0");
@@ -287,10 +288,10 @@ TEST_F(HeaderChangeTest, AChangedPaidAmountIsSpreadFromWhatTheLinesHold)
         prompt.yes();
         ASSERT_TRUE(change(n, posted, {}, [](TradeHeaderChange::Input& in) { in.paid = 30.6; }).close)
             << prompt.last().toStdString();
-        EXPECT_EQ(num(QStringLiteral("select %1yfje from %2 where gl_djh=?").arg(k.h, k.header), { n }), 30.49);
-        EXPECT_EQ(num(QStringLiteral("select %1sfje from %2 where gl_djh=?").arg(k.h, k.header), { n }), 30.49);
+        EXPECT_EQ(num(QStringLiteral("select %1yfje from %2 where gl_djh=?").arg(k.h, k.header), { n }), 30.6);
+        EXPECT_EQ(num(QStringLiteral("select %1sfje from %2 where gl_djh=?").arg(k.h, k.header), { n }), 30.6);
         EXPECT_EQ(
-            num(QStringLiteral("select numeric8(sum(%1zje)) from %2 where gl_djh=?").arg(k.l, k.lines), { n }), 30.49);
+            num(QStringLiteral("select numeric8(sum(%1zje)) from %2 where gl_djh=?").arg(k.l, k.lines), { n }), 30.6);
     }
 }
 

@@ -156,9 +156,9 @@ INSTANTIATE_TEST_SUITE_P(DiscountBalance, SpreadEndsTest,
         // a cent over three lines rounds to a share of 0 at 2 decimals
         SpreadCase { "ShareRoundsToZero", { 10, 10, 10 }, 29.99, { 9.99, 10, 10 }, true, "29.99/29.99" },
         // the small line joins in once the share is small enough; the last pass
-        // goes a cent below the amount paid, and the header holds what the
-        // lines hold
-        SpreadCase { "SharesShrinkUntilBothLinesTakeThem", { 100, 1 }, 41, { 40.93, 0.06 }, true, "40.99/40.99" },
+        // goes a cent below the amount paid, which goes back onto the largest
+        // line: the header holds the payment made
+        SpreadCase { "SharesShrinkUntilBothLinesTakeThem", { 100, 1 }, 41, { 40.94, 0.06 }, true, "41.0/41.0" },
         // nothing can take a negative payment: the lines stay and the caller is told
         SpreadCase { "NoLineCanAbsorb", { 10, 10 }, -5, { 10, 10 }, false, "20.0/20.0" },
         // halving shares down to a cent: the columns reach 0 exactly, without
@@ -188,8 +188,9 @@ TEST_F(DiscountBalanceTest, EveryPassSpreadsWhatTheLinesStillHoldAboveThePaidAmo
     const Case cases[] = {
         // 24 x 1.22 + 1.46 = 30.74, due 30.7 at one total decimal: a share of
         // 0.1 / 25 rounds to nothing, but the lines still hold 0.14 above
-        // 30.6; a cent from each leaves them at 30.49
-        { "RoundedDue", 0, 30.6, 30.49, 1.21, 1.45 },
+        // 30.6; a cent from each leaves them at 30.49, and the 0.11 taken
+        // beyond the amount paid goes back onto the largest line
+        { "RoundedDue", 0, 30.6, 30.6, 1.21, 1.56 },
         // with a pseudo-goods line of -10 the lines hold 20.74: already below
         // the 30.64 paid, nothing is spread
         { "PseudoGoodsLine", -10, 30.64, 20.74, 1.22, 1.46 },
