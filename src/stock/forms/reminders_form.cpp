@@ -72,6 +72,7 @@ QWidget* RemindersForm::buildAlarmTab()
     tkey = new QLineEdit;
     refuseSearchChars(tkey);
     comCk = new QComboBox;
+    comCk->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* top = new QHBoxLayout;
     top->addWidget(label(QStringLiteral("输入商品相关信息进行查询：")));
     top->addWidget(tkey, 1);
@@ -114,7 +115,7 @@ QWidget* RemindersForm::buildReceivableTab()
         GridColumn(QStringLiteral("k_ljje"), QStringLiteral("欠款金额"), 90).formatted(cellFormat(setJeColFormat(nf))),
         GridColumn(QStringLiteral("k_fkfs"), QStringLiteral("收款方式"), 80),
         GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70).allow(atLogin_),
-        GridColumn(QStringLiteral("k_djtxt"), QStringLiteral("单据类型"), 90),
+        GridColumn(QStringLiteral("k_djtxt"), QStringLiteral("单据类型"), 130),
         GridColumn(QStringLiteral("k_note"), QStringLiteral("备注"), 160) });
     tKhName = new QLineEdit;
     refuseSearchChars(tKhName);
