@@ -365,7 +365,7 @@ std::vector<GridColumn> TradeQueryForm::docColumns() const
         GridColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100)
             .allow(config_.originalNumberAlways || s.cs_ysdh()),
         GridColumn(QStringLiteral("checker"), QStringLiteral("审核人"), 70),
-        GridColumn(QStringLiteral("chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("chkrq"), QStringLiteral("审核日期"), 130),
         GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70),
         GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70),
         GridColumn(QStringLiteral("dnote"), config_.list.note, 150) };
@@ -420,7 +420,7 @@ std::vector<GridColumn> TradeQueryForm::goodsTraitColumns(bool withUnit) const
 std::vector<GridColumn> TradeQueryForm::approvalColumns() const
 {
     return { GridColumn(QStringLiteral("gl_checker"), QStringLiteral("审核人"), 70),
-        GridColumn(QStringLiteral("gl_chkrq"), QStringLiteral("审核日期"), 90),
+        GridColumn(QStringLiteral("gl_chkrq"), QStringLiteral("审核日期"), 130),
         GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70) };
 }
 

@@ -12,7 +12,15 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kav {
+
+namespace {
+
+constexpr int kWidestColumn = 360; // pixels; a longer text is cut rather than the status pushed out of sight
+
+} // namespace
 
 StagingColumn StagingColumn::sheet(const QString& caption)
 {
@@ -162,6 +170,15 @@ ExcelStagingView::ExcelStagingView(ExcelStaging& staging, std::vector<StagingCol
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->horizontalHeader()->setStretchLastSection(true);
     view_->setColumnWidth(0, 28);
+    // Each time the rows are staged anew, the columns between the mark and
+    // the status take the width of what they show ("[20000013]" and a
+    // name), within a limit; the status column takes the rest.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        for (int c = 1; c + 1 < model_->columnCount(); ++c) {
+            view_->resizeColumnToContents(c);
+            view_->setColumnWidth(c, std::min(view_->columnWidth(c), kWidestColumn));
+        }
+    });
 }
 
 TemplateLink::TemplateLink(const QString& programDir, const QString& templateName, QWidget* parent)

@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -58,6 +60,55 @@ TEST_F(GoodsFormsTest, GoodsAddedThroughTheDialogIsFoundByItsShortCode)
     list.tkeyEnter();
     EXPECT_EQ(list.grid->rowCount(), 0);
     EXPECT_TRUE(prompt.log.empty()) << prompt.last().toStdString();
+}
+
+// The unit kept from the goods item saved before is replaced by what the
+// operator types into the box, however the box was reached: a click into
+// it, Tab, or Enter from the barcode above it.
+TEST_F(GoodsFormsTest, TypingIntoTheUnitBoxReplacesTheKeptUnit)
+{
+    kav::TF_Spxxgl list(set.session(), nullptr, &prompt);
+    list.show();
+    enum class Reach { Click, Tab, Enter };
+    QStringList units;
+    onModal<kav::TF_Spxxgl_Add>([&](kav::TF_Spxxgl_Add* add) {
+        add->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(add));
+        add->btnClassClick();
+        ASSERT_TRUE(add->tvClass->selectText("默认类别"));
+        add->btnClassOKClick();
+        add->tname->setText("液晶显示器");
+        add->comDw->setEditText("台");
+        add->btnOK->click();
+        ASSERT_EQ(add->comDw->currentText(), "台"); // kept for the next goods item
+        for (Reach how : { Reach::Click, Reach::Tab, Reach::Enter }) {
+            add->comDw->setEditText("台");
+            add->tsptm->setFocus();
+            QApplication::processEvents();
+            QLineEdit* box = add->comDw->lineEdit();
+            switch (how) {
+            case Reach::Click:
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+                break;
+            case Reach::Tab:
+                QTest::keyClick(add->tsptm, Qt::Key_Tab);
+                break;
+            case Reach::Enter:
+                QTest::keyClick(add->tsptm, Qt::Key_Return);
+                break;
+            }
+            QApplication::processEvents();
+            EXPECT_TRUE(box->hasFocus());
+            // A character typed through the input method, as Chinese is.
+            QInputMethodEvent typed;
+            typed.setCommitString(QStringLiteral("张"));
+            QApplication::sendEvent(box, &typed);
+            units << add->comDw->currentText();
+        }
+        add->btnExit->click();
+    });
+    list.btnAddClick();
+    EXPECT_EQ(units, QStringList({ "张", "张", "张" }));
 }
 
 // Opened from a document form, the dialog closes on the save and leaves the

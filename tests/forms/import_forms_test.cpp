@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 
 namespace {
 
@@ -63,6 +64,30 @@ TEST_F(ImportFormsTest, GoodsImportThroughItsPanels)
     EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入1条\r\n\r\n失败1条\r\n\r\n取消导入0条");
     EXPECT_EQ(dlg.gridRows->model()->index(1, 3).data().toString(), "导入失败,单位不能为空!");
     EXPECT_EQ(value("select g_kc from qmv_goods where g_name='内存条'"), "3");
+}
+
+// The staged rows show whole what each column holds ("[20000001]" and the
+// name); the last column, the status, takes the rest of the width.
+TEST_F(ImportFormsTest, StagedRowsShowTheirTextsWhole)
+{
+    kav::TF_Spxxgl_Import dlg(set.session(), nullptr, &prompt);
+    dlg.show();
+    dlg.btnStartClick();
+    dlg.btnClassNextClick();
+    ASSERT_TRUE(
+        dlg.openWorkbook(workbook({ "商品名称", "单位" }, { { "车载手机支架磁吸款", "个" }, { "鼠标", "个" } })));
+    dlg.btnFieldsNext->click();
+    QApplication::processEvents();
+    QTableView* view = dlg.gridRows->view();
+    const QAbstractItemModel* m = view->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->index(0, 2).data().toString(), "[20000001]车载手机支架磁吸款");
+    const QFontMetrics fm(view->font());
+    for (int c = 1; c + 1 < m->columnCount(); ++c)
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QString t = m->index(r, c).data().toString();
+            EXPECT_GE(view->columnWidth(c), fm.horizontalAdvance(t) + 8) << t.toStdString();
+        }
 }
 
 TEST_F(ImportFormsTest, CustomerImportIsOpenedByTheCustomerList)

@@ -305,6 +305,31 @@ TEST_F(StockFormsTest, EnterInTheKeyBoxRunsNoQuery)
     }
 }
 
+// The foot line of both reminder windows: the stock alarm count from the
+// start, the receivable count once the receivable list has been read, and
+// no caption standing without its count before.
+TEST_F(StockFormsTest, TheFootLineShowsACountWithEveryCaption)
+{
+    acc.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,kt_sn,ck_sn) values ('K7',?,0,'1000','-1')",
+        { QString::fromUtf8("七号客户") });
+    acc.db().exec("insert into qmv_ysyfk (gl_djh,k_rq,k_type,k_ghskh,k_yfje,k_sfje,k_ljje,k_fkfs,k_djtxt,u_sn) "
+                  "values ('XS1','2026-03-01 09:00','kh','K7',50,0,50,'',?,'100001')",
+        { QString::fromUtf8("销售出库") });
+    kav::TF_Kcbj kcbj(acc.session(), nullptr, &prompt);
+    kav::TF_Sjtx sjtx(acc.session(), nullptr, &prompt);
+    for (kav::RemindersForm* w : { static_cast<kav::RemindersForm*>(&kcbj), static_cast<kav::RemindersForm*>(&sjtx) }) {
+        SCOPED_TRACE(w->metaObject()->className());
+        for (int showing = 0; showing < 2; ++showing) {
+            w->show();
+            EXPECT_EQ(w->lFoot->text(), QString::fromUtf8("库存提醒：1 条"));
+            w->pcMain->setCurrentWidget(w->tabKh);
+            ASSERT_EQ(w->gridKh->rowCount(), 1);
+            EXPECT_EQ(w->lFoot->text(), QString::fromUtf8("库存提醒：1 条    欠款提醒：1 条"));
+            w->hide();
+        }
+    }
+}
+
 // F5 while the customer pick list shows takes the customer, in both reminder
 // windows.
 TEST_F(StockFormsTest, F5TakesTheCustomerOfThePickList)

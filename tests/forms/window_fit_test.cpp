@@ -12,8 +12,16 @@
 #include "core/db/db.h"
 #include "core/rounding.h"
 #include "docui/docframe_line_editor.h"
+#include "frontdesk/forms/wxgl.h"
 #include "frontdesk/forms/wxgl_add.h"
+#include "frontdesk/wxgl_editor.h"
+#include "masterdata/goods/forms/spxxgl_add.h"
+#include "masterdata/imports/forms/import_goods_form.h"
+#include "masterdata/kits/forms/bom_forms.h"
+#include "masterdata/sets/forms/ztgl.h"
 #include "purchase/cgjh.h"
+#include "stock/forms/reminders_form.h"
+#include "test_data.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 #include "widgets/grid_export.h"
@@ -46,8 +54,10 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -206,8 +216,10 @@ QStringList textFindings(QDialog* d, QWidget* page)
 }
 
 // Columns of the shown lists whose cells name a kind of document or
-// payment from a short fixed list ("增加应收款(期初)"): such a text shows whole.
-QStringList kindCellFindings(QDialog* d, QWidget* page)
+// payment from a short fixed list ("增加应收款(期初)"), hold a date with its
+// time ("2026-12-15 16:45") or a name of goods, party, warehouse or
+// category ("手机屏幕保护膜"): such a text shows whole.
+QStringList cellFindings(QDialog* d, QWidget* page)
 {
     QStringList out;
     for (kav::DataGrid* grid : page->findChildren<kav::DataGrid*>()) {
@@ -217,13 +229,15 @@ QStringList kindCellFindings(QDialog* d, QWidget* page)
         const auto& cols = grid->model()->columns();
         for (size_t c = 0; c < cols.size(); ++c) {
             const QString& caption = cols[c].caption;
+            const QString& field = cols[c].field;
             if (grid->view()->isColumnHidden(int(c))
                 || !(caption.endsWith(QStringLiteral("类型")) || caption.endsWith(QStringLiteral("方式"))
-                    || caption.endsWith(QStringLiteral("类别"))))
+                    || caption.endsWith(QStringLiteral("类别")) || dateField(field)
+                    || field.endsWith(QLatin1String("_name"))))
                 continue;
             const int width = grid->view()->horizontalHeader()->sectionSize(int(c));
-            for (int r = 0; r < grid->rowCount(); ++r) {
-                const QString t = grid->text(r, cols[c].field);
+            for (int r = 0; r < std::min(grid->rowCount(), 50); ++r) {
+                const QString t = grid->model()->displayText(r, int(c));
                 if (width < cells.horizontalAdvance(t) + 10) {
                     out << QStringLiteral("list column %1 (%2) cuts \"%3\": %4 < %5")
                                .arg(cols[c].field, caption, t)
@@ -597,11 +611,13 @@ TEST_F(WindowFitTest, EveryNumberBoxHoldsTheLargestAmount)
 
 // The query windows of a shop's first day, on the smallest screen the
 // program is made for (1024 x 768) and on a common laptop's (1366 x 768):
-// the statistics of goods issued and of gross profit, the sales query, the
-// purchase-sales-stock summary, the receivables statement and the repair
-// part picker, in every page and view, with the rows of a day's documents.
-// Their query bars show whole dates, chosen items, hints and room to type,
-// their lists whole group captions and names of kinds.
+// the eight statistics windows of the stock ledger, the sales window's
+// query, the sales query, the purchase-sales-stock summary, the
+// receivables statement, the reminders, the repair part picker, the new
+// account set and the bill of materials dialogs, in every page and view,
+// with the rows of a day's documents under a shop's own names. Their query
+// bars show whole dates, chosen items, hints and room to type, their lists
+// whole group captions, names of kinds, dates with their time and names.
 class NamedWindowsFitTest : public kavtest::WalkTest {
 protected:
     void SetUp() override
@@ -616,13 +632,31 @@ protected:
                 { "k_ljje", 0.5 }, { "k_flag", 1 }, { "k_type", "kh" }, { "k_djlx", "YS" },
                 { "k_djtxt", "增加应收款(抹零)" }, { "gl_djh2", "" }, { "k_note", "收款单抹零登记" }, { "u_sn", "100001" },
                 { "a_name", "admin" }, { "k_ghskh", "100001" } });
+        // A shop's own names, as long as they come, in the goods, the
+        // parties and the ledger rows that copied them.
+        const QString goodsName = QStringLiteral("手机屏幕保护膜");
+        const QString customer = QStringLiteral("华强北数码城");
+        // Goods of the default category, which the windows with a category
+        // tree list.
+        db().exec("update qmv_goods set gc_sn='1000' where g_sn in ('A','B','P','S')");
+        db().exec("update qmv_goods set g_name=? where g_sn='A'", { goodsName });
+        db().exec("update qmv_goods set g_bz=? where g_sn in ('A','P')",
+            { QStringLiteral(
+                "出库前检查包装盒内配件是否齐全：钢化膜两片、贴膜工具一套、除尘贴和说明书各一份，缺件不得出库") });
+        db().exec("update qmv_goodslist set g_name=? where g_sn='A'", { goodsName });
+        db().exec("update qmv_khxx set kh_name=?", { customer });
+        db().exec("update qmv_goodslist set ghs_name=? where gl_flag in ('xs','xt')", { customer });
+        // A sale made by a repair pickup: approved with the time of day.
+        const QString pickup = today + " 16:45";
+        db().exec("update qmv_lsxsd set ls_chkrq=? where ls_status=1", { pickup });
+        db().exec("update qmv_goodslist set gl_chkrq=? where gl_flag='xs'", { pickup });
     }
 
     QStringList check(const QString& where, QDialog* d, QWidget* page)
     {
         settle();
         QStringList out;
-        for (const QString& f : findings(d) + textFindings(d, page) + kindCellFindings(d, page))
+        for (const QString& f : findings(d) + textFindings(d, page) + cellFindings(d, page))
             out << where + ": " + f;
 #ifdef KAV_SCREENSHOTS
         const QSize screen = d->screen()->size();
@@ -649,7 +683,10 @@ TEST_F(NamedWindowsFitTest, QueryWindowsShowTheirTextsWhole)
     const kavtest::SkinApplied skin;
     QStringList failed;
     QStringList unopened;
-    const QStringList names { "TF_Cktj", "TF_Xsmltj", "TF_Xsdjcx", "TF_Qmvhz", "TF_Yskgl" };
+    // The eight statistics windows of the stock ledger, the sales window
+    // with its query, and other query windows and the reminders.
+    const QStringList names { "TF_Cktj", "TF_Cktktj", "TF_Rktj", "TF_Rkthtj", "TF_Fhdzd", "TF_Shdzd", "TF_Fhcb",
+        "TF_Xsmltj", "TF_Spxs", "TF_Xsdjcx", "TF_Qmvhz", "TF_Yskgl", "TF_Kcbj" };
     for (const QString& name : names) {
         std::unique_ptr<QDialog> d(kav::FormRegistry::instance().create(name, s(), nullptr, &prompt));
         if (!d) {
@@ -658,17 +695,41 @@ TEST_F(NamedWindowsFitTest, QueryWindowsShowTheirTextsWhole)
         }
         d->show();
         QApplication::processEvents();
-        kavtest::visitStates(name, d.get(),
-            [&](const QString& where, QDialog* w, QWidget* page) { failed << check(where, w, page); });
+        kavtest::visitStates(name, d.get(), [&](const QString& where, QDialog* w, QWidget* page) {
+            // Of the sales window, its query.
+            if (name != QLatin1String("TF_Spxs") || where.startsWith(QStringLiteral("TF_Spxs/商品销售查询")))
+                failed << check(where, w, page);
+        });
         d->hide();
     }
+    // Dialogs their windows open: the repair part picker, a new account
+    // set, and a component added to a product's bill of materials.
+    auto look = [&](const QString& name, QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        kavtest::visitStates(
+            name, &dialog, [&](const QString& where, QDialog* w, QWidget* page) { failed << check(where, w, page); });
+        dialog.hide();
+    };
     {
         kav::TF_Wxgl_Add picker(s(), nullptr, &prompt, QString());
-        picker.show();
-        QApplication::processEvents();
-        kavtest::visitStates(QStringLiteral("TF_Wxgl_Add"), &picker,
-            [&](const QString& where, QDialog* w, QWidget* page) { failed << check(where, w, page); });
-        picker.hide();
+        look(QStringLiteral("TF_Wxgl_Add"), picker);
+    }
+    {
+        kav::TF_Ztgl_Add set(s(), nullptr, &prompt);
+        look(QStringLiteral("TF_Ztgl_Add"), set);
+    }
+    {
+        db().exec("update qmv_goods set g_tssp=1 where g_sn='P'");
+        s().dlg.djContext = QStringLiteral("1");
+        s().dlg.seleSn = QStringLiteral("P");
+        kav::TF_Cppl_Add2 bill(s(), nullptr, &prompt);
+        look(QStringLiteral("TF_Cppl_Add2"), bill);
+        s().dlg = {};
+        // A component whose remark fills its 200 characters.
+        db().exec("update qmv_goods set g_bz=? where g_sn='A'", { QString(200, QChar(0x914D)) });
+        kav::TF_Cppl_Sele component(s(), nullptr, &prompt, kav::BomQuantity::Mode::Add, "A", 0, "P");
+        look(QStringLiteral("TF_Cppl_Sele"), component);
     }
     EXPECT_TRUE(unopened.isEmpty()) << unopened.join('\n').toStdString();
     EXPECT_TRUE(failed.isEmpty()) << screen.width() << "x" << screen.height() << ":\n"
@@ -699,6 +760,71 @@ TEST_F(NamedWindowsFitTest, QueryWindowsShowTheirTextsWhole)
 }
 
 #ifdef KAV_SCREENSHOTS
+// A shop's first day, in the windows where it meets its own data: the repair
+// workbench with an order selected, the goods dialog entering its unit box
+// with the unit of the goods item saved before, the reminders before and
+// after the receivable tab, and the staged rows of a goods import.
+TEST_F(NamedWindowsFitTest, FirstDayDialogsScreenshots)
+{
+    const kavtest::SkinApplied skin;
+    const QString dir = kavtest::screenshotDir();
+    const QSize screen = QApplication::primaryScreen()->size();
+    auto shot = [&](QWidget* w, const QString& name) {
+        settle();
+        w->grab().save(
+            QDir(dir).filePath(QStringLiteral("%1_%2x%3.png").arg(name).arg(screen.width()).arg(screen.height())));
+    };
+    {
+        kav::RepairOrderEditor editor(s(), prompt);
+        kav::RepairOrderFields f = editor.newOrder();
+        f.spmc = QStringLiteral("笔记本电脑主板维修");
+        f.clerk = QStringLiteral("100001");
+        ASSERT_EQ(editor.save(f), kav::RepairOrderEditor::Result::Saved);
+        kav::TF_Wxgl w(s(), nullptr, &prompt);
+        w.show();
+        w.tdjh1->setText(QStringLiteral("none such"));
+        w.btnSearch1Click();
+        shot(&w, QStringLiteral("TF_Wxgl_none_selected"));
+        w.tdjh1->clear();
+        w.btnSearch1Click();
+        w.cxGrid11View->setCurrentRow(0);
+        shot(&w, QStringLiteral("TF_Wxgl_order_selected"));
+        w.hide();
+    }
+    {
+        kav::TF_Spxxgl_Add add(s(), nullptr, &prompt);
+        add.show();
+        add.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&add));
+        add.comDw->setEditText(QStringLiteral("台"));
+        QLineEdit* box = add.comDw->lineEdit();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        shot(&add, QStringLiteral("TF_Spxxgl_Add_unit_entered"));
+        add.hide();
+    }
+    {
+        kav::TF_Sjtx w(s(), nullptr, &prompt);
+        w.show();
+        shot(&w, QStringLiteral("TF_Sjtx_opened"));
+        w.pcMain->setCurrentWidget(w.tabKh);
+        shot(&w, QStringLiteral("TF_Sjtx_receivables"));
+        w.hide();
+    }
+    {
+        kav::TF_Spxxgl_Import dlg(s(), nullptr, &prompt);
+        dlg.show();
+        dlg.btnStartClick();
+        dlg.btnClassNextClick();
+        ASSERT_TRUE(dlg.openWorkbook(kavtest::writeSheet(prog.path(QStringLiteral("goods.xlsx")),
+            { QStringLiteral("商品名称"), QStringLiteral("单位") },
+            { { QStringLiteral("车载手机支架磁吸款"), QStringLiteral("个") },
+                { QStringLiteral("Type-C快充数据线1米"), QStringLiteral("条") } })));
+        dlg.btnFieldsNext->click();
+        shot(&dlg, QStringLiteral("TF_Spxxgl_Import_rows"));
+        dlg.hide();
+    }
+}
+
 // The supplier list with a default supplier and a disabled one: bit columns
 // show as check marks.
 TEST_F(WindowFitTest, SupplierListScreenshots)

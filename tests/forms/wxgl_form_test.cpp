@@ -51,6 +51,16 @@ protected:
     }
     QString value(const QString& sql) { return set.db().value(sql); }
     void sheet(const QString& number);
+    // An open order of the product, saved through the order editor.
+    kav::RepairOrderFields savedOrder(const QString& product)
+    {
+        kav::RepairOrderEditor editor(set.session(), prompt);
+        kav::RepairOrderFields f = editor.newOrder();
+        f.spmc = product;
+        f.clerk = "100001";
+        EXPECT_EQ(editor.save(f), kav::RepairOrderEditor::Result::Saved);
+        return f;
+    }
 
     // KAV_SCREENSHOT_DIR names a folder for pictures of the windows (run under
     // Xvfb to see real windows).
@@ -210,13 +220,40 @@ TEST_F(RepairWindowsTest, OpenOrderSearchBoxesHintTheEnterKey)
     }
 }
 
+// The line buttons under the order list stay where they are whether or not
+// an order is selected: the product name of the selected order does not
+// push them aside.
+TEST_F(RepairWindowsTest, LineButtonsKeepTheirPlaceWhenAnOrderIsSelected)
+{
+    savedOrder("笔记本电脑主板维修");
+    kav::TF_Wxgl w(set.session(), nullptr, &prompt);
+    w.show();
+    QApplication::processEvents();
+    auto places = [&w] {
+        QApplication::processEvents();
+        QList<QPoint> at;
+        for (QPushButton* b : { w.btnAdd, w.btnAddFw, w.btnTab2Modi, w.btnDele })
+            at << b->mapTo(&w, QPoint(0, 0));
+        return at;
+    };
+    // No order listed, so none selected.
+    w.tdjh1->setText("none such");
+    w.btnSearch1Click();
+    ASSERT_EQ(w.cxGrid11View->rowCount(), 0);
+    ASSERT_TRUE(w.khname->text().isEmpty());
+    const QList<QPoint> without = places();
+    w.tdjh1->clear();
+    w.btnSearch1Click();
+    ASSERT_EQ(w.cxGrid11View->rowCount(), 1);
+    w.cxGrid11View->setCurrentRow(0);
+    ASSERT_EQ(w.khname->text(), "笔记本电脑主板维修");
+    EXPECT_EQ(places(), without);
+    w.hide();
+}
+
 TEST_F(RepairWindowsTest, AmountBoxesKeepWholeFigures)
 {
-    kav::RepairOrderEditor editor(set.session(), prompt);
-    kav::RepairOrderFields f = editor.newOrder();
-    f.spmc = "服务器";
-    f.clerk = "100001";
-    ASSERT_EQ(editor.save(f), kav::RepairOrderEditor::Result::Saved);
+    const kav::RepairOrderFields f = savedOrder("服务器");
     set.db().exec("update qmv_goods set g_sj=123456.78,g_jj=10 where g_sn='A'");
     set.db().exec(
         "insert into qmv_wxsp (gl_djh,g_sn,wx_xmmc,wx_pj,wx_pjtxt,wx_dj,wx_dzl,wx_sl,wx_zje,wx_zhje,wx_bz,"
@@ -276,11 +313,7 @@ TEST_F(RepairWindowsTest, AmountBoxesKeepWholeFigures)
 // amounts 9; a longer value the program filled in is still shown whole.
 TEST_F(RepairWindowsTest, TypedFiguresKeepTheirLimits)
 {
-    kav::RepairOrderEditor editor(set.session(), prompt);
-    kav::RepairOrderFields f = editor.newOrder();
-    f.spmc = "服务器";
-    f.clerk = "100001";
-    ASSERT_EQ(editor.save(f), kav::RepairOrderEditor::Result::Saved);
+    const kav::RepairOrderFields f = savedOrder("服务器");
     kav::TF_Wxgl_Sele part(set.session(), nullptr, &prompt, kav::TF_Wxgl_Sele::Target::New, "A", f.number, 0);
     part.show();
     kav::TF_Wxgl_SeleFw fee(set.session(), nullptr, &prompt, f.number, 0);
@@ -371,11 +404,7 @@ TEST_F(RepairWindowsTest, CustomerPickListsArePlain)
 // in the editor's lists; a listed one is still taken from the list.
 TEST_F(RepairWindowsTest, ModifyingKeepsWarehouseAndAccount)
 {
-    kav::RepairOrderEditor editor(set.session(), prompt);
-    kav::RepairOrderFields f = editor.newOrder();
-    f.spmc = "服务器";
-    f.clerk = "100001";
-    ASSERT_EQ(editor.save(f), kav::RepairOrderEditor::Result::Saved);
+    const kav::RepairOrderFields f = savedOrder("服务器");
     const struct {
         const char* warehouse;
         const char* account;
@@ -396,11 +425,7 @@ TEST_F(RepairWindowsTest, StoredClerkNotListedLeavesNoSelection)
 {
     set.db().exec("insert into qmv_user (u_sn,u_name,u_xs,u_jy,ck_sn) values ('100002','张三',1,0,'-1'),"
                   "('100003','离职员工',0,0,'-1')");
-    kav::RepairOrderEditor editor(set.session(), prompt);
-    kav::RepairOrderFields f = editor.newOrder();
-    f.spmc = "服务器";
-    f.clerk = "100001";
-    ASSERT_EQ(editor.save(f), kav::RepairOrderEditor::Result::Saved);
+    const kav::RepairOrderFields f = savedOrder("服务器");
     const struct {
         const char* clerk; // stored u_sn; "" for a new order
         int index;

@@ -218,9 +218,13 @@ QWidget* TF_Wxgl::buildOpenTab()
     auto* lines = new QWidget(split);
     auto* lv = new QVBoxLayout(lines);
     auto* lineBar = new QHBoxLayout;
+    // The selected order's product has a line of its own above the buttons:
+    // beside them its name would push them aside as the selection changes.
+    // The line keeps its height while no order is selected.
     khname = label(QString(), lines);
     khname->setStyleSheet(QStringLiteral("color: blue; font-weight: bold"));
-    lineBar->addWidget(khname);
+    khname->setMinimumHeight(khname->fontMetrics().height());
+    lv->addWidget(khname);
     btnAdd = button(QStringLiteral("添加配件"), [this] { btnAddClick(); });
     btnAddFw = button(QStringLiteral("添加服务"), [this] { btnAddFwClick(); });
     btnTab2Modi = button(QStringLiteral("修改"), [this] { btnTab2ModiClick(); });

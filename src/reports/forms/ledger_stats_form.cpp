@@ -166,12 +166,42 @@ LedgerStatsForm::LedgerStatsForm(Session& session, const LedgerStatsKind& kind, 
     resize(1100, 600);
 }
 
+namespace {
+
+// A column's width for what it shows, as the other lists size theirs: the
+// ledger's dates carry their time ("2026-12-15 16:45"), names of goods and
+// parties take up to a dozen characters.
+int statsColumnWidth(const StatsColumn& c)
+{
+    switch (c.format) {
+    case StatsFormat::Amount:
+        return 90;
+    case StatsFormat::Quantity:
+        return 80;
+    case StatsFormat::Rate:
+        return 60;
+    case StatsFormat::Text:
+        break;
+    }
+    static const std::pair<const char*, int> widths[] = { { "gl_djh", 120 }, { "gl_kdrq", 130 }, { "ghs_name", 150 },
+        { "kh_name", 150 }, { "g_sn", 90 }, { "g_name", 160 }, { "gc_name", 90 }, { "dw_name", 50 }, { "gg_name", 90 },
+        { "color_name", 60 }, { "ck_name", 90 }, { "gl_bz", 120 }, { "gl_note", 120 }, { "g_bz", 120 },
+        { "kh_address", 150 }, { "kh_tele", 100 }, { "u_name", 70 }, { "g_sccs", 100 }, { "z_name", 80 },
+        { "gl_dzl", 60 }, { "gl_tax", 60 } };
+    for (const auto& [field, width] : widths)
+        if (qstrcmp(field, c.field) == 0)
+            return width;
+    return 80;
+}
+
+} // namespace
+
 void LedgerStatsForm::setGridColumns(DataGrid* g, const StatsView& view)
 {
     std::vector<GridColumn> cols;
     bool first = true;
     for (const StatsColumn& c : view.columns) {
-        GridColumn col(QString::fromUtf8(c.field), QString::fromUtf8(c.caption), 80);
+        GridColumn col(QString::fromUtf8(c.field), QString::fromUtf8(c.caption), statsColumnWidth(c));
         switch (c.format) {
         case StatsFormat::Amount:
             col.formatted(amountFormat());

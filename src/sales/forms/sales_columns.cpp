@@ -154,7 +154,7 @@ std::vector<GridColumn> salesDocViewColumns(const SalesColumnRules& r)
         money(r, r.bill ? p + "yf" : QStringLiteral("yf"), QStringLiteral("运费"), r.fees),
         money(r, r.bill ? p + "bzf" : QStringLiteral("bzf"), QStringLiteral("包装费"), r.fees),
         GridColumn(p + "checker", QStringLiteral("审核人"), 70),
-        GridColumn(p + "chkrq", QStringLiteral("审核日期"), 90), plain("u_name", "经办人", 70),
+        GridColumn(p + "chkrq", QStringLiteral("审核日期"), 130), plain("u_name", "经办人", 70),
         plain("a_name", "操作员", 70), plain("gl_djh2", "原始单号", 100).allow(r.external),
         GridColumn(p + "note", QStringLiteral("备注"), 150) };
 }
@@ -250,7 +250,7 @@ std::vector<GridColumn> salesDetailColumns(const SalesColumnRules& r)
             plain("gg_name", "规格型号", 90), plain("color_name", "颜色", 60).allow(r.colour),
             plain("gc_name", "商品类别", 80), plain("ck_name", "仓库", 80),
             plain("gl_djh2", "订单编号", 110).allow(r.orders), plain("gl_bz", "商品备注", 100),
-            plain("gl_note", "单据备注", 100), plain("gl_checker", "审核人", 70), plain("gl_chkrq", "审核日期", 90),
+            plain("gl_note", "单据备注", 100), plain("gl_checker", "审核人", 70), plain("gl_chkrq", "审核日期", 130),
             plain("u_name", "经办人", 70), plain("kh_lxr", "客户联系人", 80), plain("kh_address", "客户地址", 150),
             plain("kh_tele", "联系电话", 100) };
     }
@@ -280,7 +280,7 @@ std::vector<GridColumn> salesDetailColumns(const SalesColumnRules& r)
             .allow(r.bill && r.cost && r.sale && r.profits),
         plain("gg_name", "规格型号", 90), plain("color_name", "颜色", 60).allow(r.colour),
         plain("ghs_name", "客户名称", 150), plain("ck_name", "仓库名称", 80), plain("u_name", "经办人", 70),
-        plain("gl_checker", "审核人", 70), plain("gl_chkrq", "审核日期", 90), plain("gl_note", "备注", 100) };
+        plain("gl_checker", "审核人", 70), plain("gl_chkrq", "审核日期", 130), plain("gl_note", "备注", 100) };
     return c;
 }
 

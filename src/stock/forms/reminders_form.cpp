@@ -72,6 +72,7 @@ QWidget* RemindersForm::buildAlarmTab()
     tkey = new QLineEdit;
     refuseSearchChars(tkey);
     comCk = new QComboBox;
+    comCk->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* top = new QHBoxLayout;
     top->addWidget(label(QStringLiteral("输入商品相关信息进行查询：")));
     top->addWidget(tkey, 1);
@@ -114,7 +115,7 @@ QWidget* RemindersForm::buildReceivableTab()
         GridColumn(QStringLiteral("k_ljje"), QStringLiteral("欠款金额"), 90).formatted(cellFormat(setJeColFormat(nf))),
         GridColumn(QStringLiteral("k_fkfs"), QStringLiteral("收款方式"), 80),
         GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70).allow(atLogin_),
-        GridColumn(QStringLiteral("k_djtxt"), QStringLiteral("单据类型"), 90),
+        GridColumn(QStringLiteral("k_djtxt"), QStringLiteral("单据类型"), 130),
         GridColumn(QStringLiteral("k_note"), QStringLiteral("备注"), 160) });
     tKhName = new QLineEdit;
     refuseSearchChars(tKhName);
@@ -191,8 +192,9 @@ void RemindersForm::FormActivate()
 
 void RemindersForm::showFoot()
 {
-    lFoot->setText(stockCount_ + QStringLiteral("    ")
-        + (receivableCount_.isEmpty() ? QStringLiteral("欠款提醒：") : receivableCount_));
+    // The receivable count shows once the receivable list has been read;
+    // before, its caption does not stand there without a number.
+    lFoot->setText(receivableCount_.isEmpty() ? stockCount_ : stockCount_ + QStringLiteral("    ") + receivableCount_);
 }
 
 void RemindersForm::alarmQuery()

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,12 +42,36 @@ const QString kLevelCaptions[5] = { QStringLiteral("一级批发价："), QStrin
 const QString kLevelColumns[5] = { QStringLiteral("一级价格"), QStringLiteral("二级价格"), QStringLiteral("三级价格"),
     QStringLiteral("四级价格"), QStringLiteral("五级价格") };
 
+// Entering one of the dialog's combo boxes, by a click as by Tab or Enter,
+// selects its text, so that what is typed replaces the entry the box keeps
+// from the goods item saved before ("台" then "张" gives "张", not "台张").
+// The focus arrives at the box, which hands it to its text; a click places
+// the cursor after that, so the selection comes after the click.
+class SelectAllOnEntry : public QObject {
+public:
+    explicit SelectAllOnEntry(QComboBox* box)
+        : QObject(box)
+    { }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn) {
+            QLineEdit* edit = static_cast<QComboBox*>(watched)->lineEdit();
+            QTimer::singleShot(0, edit, [edit] {
+                if (edit->hasFocus())
+                    edit->selectAll();
+            });
+        }
+        return false;
+    }
+};
+
 QComboBox* editableCombo(int maxLength = 64)
 {
     auto* c = new QComboBox;
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->lineEdit()->setMaxLength(maxLength);
+    c->installEventFilter(new SelectAllOnEntry(c));
     return c;
 }
 

@@ -387,7 +387,10 @@ TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
     auto* gl = new QHBoxLayout(goodsBox);
     tspbh = searchEdit();
     auto* btnPick = toolButton(QStringLiteral("..."));
+    // The product's and the candidate's lines wrap: a long name or remark
+    // would otherwise widen the window beyond the screen.
     lblProduct = new QLabel;
+    lblProduct->setWordWrap(true);
     gl->addWidget(new QLabel(QStringLiteral("商品编号：")));
     gl->addWidget(tspbh);
     gl->addWidget(btnPick);
@@ -414,6 +417,7 @@ TF_Cppl_Add2::TF_Cppl_Add2(Session& session, QWidget* parent, Prompt* prompt)
     gridCandidates->setColumns(goodsColumns(QStringLiteral("记录数：")));
     cv->addWidget(gridCandidates, 1);
     lblCandidate = new QLabel;
+    lblCandidate->setWordWrap(true);
     cv->addWidget(lblCandidate);
     btnAddSele = toolButton(QStringLiteral("加入所选商品(F8)"));
     auto* impExp = new QToolButton;
@@ -654,7 +658,11 @@ TF_Cppl_Sele::TF_Cppl_Sele(Session& session, QWidget* parent, Prompt* prompt, Bo
     if (session.settings.cs_cs026())
         form->addRow(QStringLiteral("颜色："), new QLabel(t("color_name")));
     form->addRow(QStringLiteral("当前库存："), new QLabel(t("g_kc")));
-    form->addRow(QStringLiteral("备注："), new QLabel(t("g_bz")));
+    // A long goods remark wraps within the dialog instead of widening it
+    // past the screen.
+    auto* remark = new QLabel(t("g_bz"));
+    remark->setWordWrap(true);
+    form->addRow(QStringLiteral("备注："), remark);
     comCk = new QComboBox;
     form->addRow(QStringLiteral("配料所在仓库："), comCk);
     form->addRow(new QLabel(QStringLiteral("注：配料所在仓库选择后，生产产品时配料数量将从选择的仓库中减去")));
@@ -681,6 +689,17 @@ TF_Cppl_Sele::TF_Cppl_Sele(Session& session, QWidget* parent, Prompt* prompt, Bo
     tsl->setValue(v.qty);
     tnote->setText(v.note);
     tsl->setFocus();
+}
+
+bool TF_Cppl_Sele::event(QEvent* e)
+{
+    const bool handled = PartnerForm::event(e);
+    if ((e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize) && layout()) {
+        const int needed = layout()->totalHeightForWidth(width());
+        if (needed > height())
+            resize(width(), needed);
+    }
+    return handled;
 }
 
 void TF_Cppl_Sele::btnOKClick()

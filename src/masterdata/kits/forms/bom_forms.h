@@ -135,6 +135,9 @@ public:
 
 protected:
     void saveKey() override { btnOKClick(); }
+    // The dialog is at least as tall as its texts need at its width: a
+    // wrapped remark shows all its lines.
+    bool event(QEvent* e) override;
 
 private:
     BomQuantity logic_;

@@ -178,8 +178,13 @@ ZtglEditForm::ZtglEditForm(Session& session, QWidget* parent, Prompt* prompt, co
     form->addRow(QStringLiteral("帐套备注："), tnote);
     if (id.isEmpty()) {
         tserver = new QLineEdit;
-        tserver->setPlaceholderText(QStringLiteral("留空则保存在本机；postgresql://用户@主机:端口/数据库"));
+        tserver->setPlaceholderText(QStringLiteral("留空则保存在本机"));
         form->addRow(QStringLiteral("数据库服务器："), tserver);
+        // The form of a server address on a line of its own, whole whatever
+        // the width of the box.
+        auto* hint = new QLabel(QStringLiteral("例如：postgresql://用户@主机:端口/数据库"));
+        hint->setStyleSheet(QStringLiteral("color: gray"));
+        form->addRow(QString(), hint);
     }
     auto* flags = new QHBoxLayout;
     flags->addWidget(chkDefault);
