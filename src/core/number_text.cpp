@@ -32,4 +32,11 @@ QString sheetNumberText(double v)
     return plainNumberText(rounded);
 }
 
+QString storedNumberText(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? sheetNumberText(v) : text;
+}
+
 } // namespace kav

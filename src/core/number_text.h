@@ -13,4 +13,11 @@ QString plainNumberText(double v);
 // whichever format and whichever program wrote it.
 QString sheetNumberText(double v);
 
+// A number read back from the database as text, in the form the program
+// writes numbers into SQL: at most 15 significant digits. A sum over doubles
+// comes back with its binary remainder ("0.8699999999999999" for 3 × 0.29),
+// whose capitals would lose a fen; its figure is 0.87. An empty or
+// non-numeric text is returned as it stands.
+QString storedNumberText(const QString& text);
+
 } // namespace kav

@@ -4,6 +4,7 @@
 #include "core/db/db.h"
 #include "core/like_pattern.h"
 #include "core/lookups.h"
+#include "core/number_text.h"
 #include "core/prompt.h"
 #include "core/rounding.h"
 #include "core/session.h"
@@ -485,7 +486,9 @@ PostingKind::Printing printing()
                 QStringLiteral("select sum(a.db_sl*b.g_sj) as zje from qmv_dbsp a,qmv_goods b where a.g_sn=b.g_sn "
                                "and a.gl_djh=?"),
                 { h.docNumber() });
-            h.vars.set(QStringLiteral("yf"), getJeDx(zje));
+            // The sum reads back with its binary remainder (3 × 0.29 is
+            // 0.8699999999999999): in capitals that is a fen short.
+            h.vars.set(QStringLiteral("yf"), getJeDx(storedNumberText(zje)));
             h.open(QStringLiteral("select b.ck_name as dcck,c.ck_name as drck,d.u_name,a.* from "
                                   "qmv_kcdbd a,qmv_ckxx b,qmv_ckxx c,qmv_user d where a.ck_out=b.ck_sn "
                                   "and a.ck_in=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=?"));

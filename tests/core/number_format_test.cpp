@@ -1,4 +1,5 @@
 #include "core/number_format.h"
+#include "core/number_text.h"
 
 #include "qt_print.h"
 
@@ -145,6 +146,28 @@ TEST(NumberFormat, RoutineAndRendererAgree)
     EXPECT_EQ(kav::formatNumber(-1234.5, kav::setJeEditFormat(settings(2, 3, "2", ""))), QStringLiteral("-1,234.50"));
     // No pattern set: the general form.
     EXPECT_EQ(kav::formatNumber(0.1 + 0.2, DisplayFormat()), QStringLiteral("0.3"));
+}
+
+// A number read back as text takes the form the program writes: at most 15
+// significant digits; what is not a number stays as it is.
+TEST(StoredNumberText, FifteenSignificantDigits)
+{
+    const struct {
+        const char* read;
+        const char* text;
+    } cases[] = {
+        { "0.8699999999999999", "0.87" },
+        { "3.3000000000000003", "3.3" },
+        { "-0.30000000000000004", "-0.3" },
+        { "1234567.12345678", "1234567.12345678" },
+        { "11.76470588235294", "11.7647058823529" },
+        { "100", "100" },
+        { "0", "0" },
+        { "", "" },
+        { "abc", "abc" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kav::storedNumberText(QString::fromUtf8(c.read)), QString::fromUtf8(c.text)) << c.read;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "core/capitals.h"
 #include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/operation_log.h"
 #include "core/session.h"
 #include "posting/kinds/posting_kind.h"
@@ -102,8 +103,9 @@ void PrintHead::tradeHeader(const TradeSlip& slip)
     else
         customer(slip.partyNote);
     if (slip.capitals) {
-        vars.set(QStringLiteral("yf"), getJeDx(col(p + QStringLiteral("yfje"))));
-        vars.set(QStringLiteral("sf"), getJeDx(col(p + QStringLiteral("sfje"))));
+        // Capitals of the stored figure in the form the program writes it.
+        vars.set(QStringLiteral("yf"), getJeDx(storedNumberText(col(p + QStringLiteral("yfje")))));
+        vars.set(QStringLiteral("sf"), getJeDx(storedNumberText(col(p + QStringLiteral("sfje")))));
     }
 }
 
@@ -141,8 +143,8 @@ void PrintHead::customer(bool withNote)
 
 void PrintHead::capitals(const char* due, const char* paid)
 {
-    vars.set(QStringLiteral("yf"), getJeDx(col(QString::fromUtf8(due))));
-    vars.set(QStringLiteral("sf"), getJeDx(col(QString::fromUtf8(paid))));
+    vars.set(QStringLiteral("yf"), getJeDx(storedNumberText(col(QString::fromUtf8(due)))));
+    vars.set(QStringLiteral("sf"), getJeDx(storedNumberText(col(QString::fromUtf8(paid)))));
 }
 
 void PrintHead::balances(const QString& type, const QString& partyCol, const QString& status, const QString& jsfs,

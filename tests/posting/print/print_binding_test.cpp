@@ -172,6 +172,20 @@ TEST_F(PrintBindingTest, StockKindsAddToTheTemplatesVariables)
     EXPECT_EQ(v.value("ckIn"), QStringLiteral("二号仓"));
     EXPECT_EQ(v.value("yf"), QStringLiteral("玖元整")); // 4.5 at the preset price 2
 
+    // The value's sum comes back from the database with a binary remainder;
+    // its capitals are those of the figure (3 × 0.29 is 0.87, 3 × 1.1 is 3.3).
+    const struct {
+        double price;
+        const char* capitals;
+    } sums[] = { { 0.29, "捌角柒分" }, { 1.1, "叁元叁角" } };
+    for (const auto& c : sums) {
+        db().exec("update qmv_goods set g_sj=? where g_sn='G01'", { c.price });
+        db().exec("update qmv_dbsp set db_sl=0 where gl_djh='DB1' and g_sn='G02'");
+        EXPECT_EQ(kav::setPrinDjHead(s(), QStringLiteral("DB1"), QStringLiteral("kcdb")).value("yf"),
+            QString::fromUtf8(c.capitals))
+            << c.price;
+    }
+
     db().exec("insert into qmv_bsd (gl_djh,ck_sn,u_sn,bs_bsrq,bs_note,a_name) values "
               "('BS1','100001','100001','2024-02-02','破损','admin')");
     v = kav::setPrinDjHead(s(), QStringLiteral("BS1"), QStringLiteral("spbs"));
