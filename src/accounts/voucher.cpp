@@ -2,7 +2,6 @@
 
 #include "core/capitals.h"
 #include "core/number_text.h"
-#include "core/rounding.h"
 
 #include <cmath>
 
@@ -55,7 +54,7 @@ VoucherVariables Voucher::variables(const QString& symbol) const
         { QStringLiteral("pnote"), note },
         { QStringLiteral("rq"), date },
         { QStringLiteral("gldjh"), number },
-        { QStringLiteral("sf"), getJeDx(plainNumberText(roundTo(amount, 2))) },
+        { QStringLiteral("sf"), getJeDx(sheetNumberText(amount)) },
     };
     for (auto& cell : voucherDigitCells(amount, symbol))
         v.push_back(std::move(cell));

@@ -430,4 +430,31 @@ TEST(VoucherDigits, FillFromYuanUpward)
     EXPECT_EQ(kav::voucherAmountText(-500), "-500.00");
 }
 
+// The capitals take the amount as it stands: nothing beyond the fen is
+// rounded up into it, and a binary remainder never costs a fen.
+TEST(VoucherCapitals, TheAmountAsPlainDecimalText)
+{
+    struct Case {
+        double amount;
+        const char* capitals;
+    };
+    const Case cases[] = {
+        { 1.239, "壹元贰角叁分" },
+        { -1.239, "负壹元贰角叁分" },
+        { 0.1 + 0.2, "叁角" },
+        { 3 * 0.29, "捌角柒分" },
+        { 1234.5, "壹仟贰佰叁拾肆元伍角" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        kav::Voucher v;
+        v.amount = c.amount;
+        QString capitals;
+        for (const auto& [n, val] : v.variables("￥"))
+            if (n == QLatin1String("sf"))
+                capitals = val;
+        EXPECT_EQ(capitals, QString::fromUtf8(c.capitals));
+    }
+}
+
 } // namespace kavtest
