@@ -106,6 +106,50 @@ TEST(SourceChecks, NoSumComparedRawInSql)
                                << kavtest::describe(found);
 }
 
+TEST(SourceChecks, MoneyTextScanFindsEveryCapitalsOfARawNumberText)
+{
+    const Planted cases[] = {
+        { R"s(h.vars.set("yf", getJeDx(zje));)s", 1 },
+        { R"s(vars.set("yf", getJeDx(col(p + "yfje")));)s", 1 },
+        { R"s(v.set("sf", getJeDx(plainNumberText(roundTo(amount, 2))));)s", 1 },
+        { R"s(v.set("sf", getJeDx(QString::number(amount)));)s", 1 },
+        { R"s(v.set("sf", getJeDx(generalNumberText(a) + b));)s", 1 },
+        { R"s(v.set("sf", getJeDx(db.value("select sum(je) from t")));)s", 1 },
+        { R"s(v.set("sf", getJeDx());)s", 1 },
+        { R"s(v.set("yf", getJeDx(storedNumberText(zje))); v.set("sf", getJeDx(x.text()));)s", 1 },
+        // The program's number forms, declarations and comments pass.
+        { R"s(h.vars.set("yf", getJeDx(storedNumberText(zje)));)s", 0 },
+        { R"s(v.set("sf", getJeDx(sheetNumberText(amount)));)s", 0 },
+        { R"s(v.set("yf", found ? getJeDx(generalNumberText(v == 0.0 ? 0.0 : -v)) : QString());)s", 0 },
+        { R"s(v.set("yf", getJeDx(QString::number(due, 'f', 2)));)s", 0 },
+        { R"s(v.set("yf2", getJeDx(formatNumber(je.toDouble(), QStringLiteral("#.00"))));)s", 0 },
+        { R"s(QString getJeDx(const QString& amount); // getJeDx(zje) was a fen short)s", 0 },
+    };
+    for (const Planted& c : cases) {
+        const auto found = kavtest::scanRawMoneyTexts("planted.cpp", c.snippet);
+        EXPECT_EQ(found.size(), c.findings) << c.snippet << "\n" << kavtest::describe(found);
+    }
+}
+
+TEST(SourceChecks, NoCapitalsOfARawNumberText)
+{
+    // The report engine's capitals function writes out the text its
+    // template computed; the program's own figures reach it as variables.
+    const std::set<std::string> allowed { "src/report/report_context.cpp" };
+    std::vector<kavtest::SourceFinding> found;
+    for (const auto& [file, text] : kavtest::programSources(kProgramFolders)) {
+        if (allowed.count(file))
+            continue;
+        const auto f = kavtest::scanRawMoneyTexts(file, text);
+        found.insert(found.end(), f.begin(), f.end());
+    }
+    EXPECT_TRUE(found.empty()) << "A number read back as text, or the shortest form of a computed double, carries "
+                                  "binary remainders (3 x 0.29 reads 0.8699999999999999): give the capitals "
+                                  "storedNumberText, generalNumberText, sheetNumberText, formatNumber or "
+                                  "QString::number(x, 'f', n).\n"
+                               << kavtest::describe(found);
+}
+
 // Every box that takes a number is made by makeNumberBox (widgets/
 // number_box.h), which gives it room for the largest value of its column:
 // no other code makes a number validator and a length of its own.

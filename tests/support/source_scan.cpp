@@ -431,4 +431,65 @@ std::vector<SourceFinding> scanRawSumComparisons(const std::string& file, const 
     return out;
 }
 
+namespace {
+
+// The index of the punctuation closing the group opened at `open`, or the
+// size of `t` when it is not closed.
+size_t closingOf(const std::vector<SourceToken>& t, size_t open)
+{
+    int depth = 0;
+    for (size_t i = open; i < t.size(); ++i) {
+        if (t[i].kind != SourceToken::Kind::Punct)
+            continue;
+        if (t[i].text == "(")
+            ++depth;
+        else if (t[i].text == ")" && --depth == 0)
+            return i;
+    }
+    return t.size();
+}
+
+} // namespace
+
+std::vector<SourceFinding> scanRawMoneyTexts(const std::string& file, const std::string& text)
+{
+    static const std::set<std::string> sinks { "getJeDx" };
+    static const std::set<std::string> formatters { "storedNumberText", "generalNumberText", "sheetNumberText",
+        "formatNumber" };
+    const std::vector<SourceToken> t = tokenizeSource(text);
+    std::vector<SourceFinding> out;
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (t[i].kind != SourceToken::Kind::Identifier || !sinks.count(t[i].text) || t[i + 1].text != "(")
+            continue;
+        // Its declaration or definition: QString getJeDx(const QString& ...).
+        if (i > 0 && t[i - 1].kind == SourceToken::Kind::Identifier && t[i - 1].text == "QString")
+            continue;
+        const size_t close = closingOf(t, i + 1);
+        const size_t first = i + 2;
+        std::string arg;
+        for (size_t k = first; k < close; ++k)
+            arg += (arg.empty() ? "" : " ") + t[k].text;
+        bool sound = false;
+        if (first < close && t[first].kind == SourceToken::Kind::Identifier) {
+            size_t call = first + 1; // the formatter's opening parenthesis
+            bool fixed = false;
+            if (formatters.count(t[first].text)) {
+                sound = true;
+            } else if (t[first].text == "QString" && first + 3 < close && t[first + 1].text == "::"
+                && t[first + 2].text == "number") {
+                call = first + 3;
+                for (size_t k = call; k < close; ++k)
+                    fixed = fixed || (t[k].kind == SourceToken::Kind::Char && t[k].text == "f");
+                sound = fixed;
+            }
+            // The formatter's call must be the whole argument.
+            sound = sound && call < close && t[call].text == "(" && closingOf(t, call) + 1 == close;
+        }
+        if (!sound)
+            out.push_back({ file, t[i].line, t[i].text + "(" + arg + "): not in the program's number form" });
+        i = close < t.size() ? close : i;
+    }
+    return out;
+}
+
 } // namespace kavtest

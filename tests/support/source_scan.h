@@ -51,4 +51,13 @@ std::vector<std::pair<int, std::string>> sqlTexts(const std::string& text);
 // A sum of doubles carries binary remainders, so 10.10+20.20-30.30 is not 0.
 std::vector<SourceFinding> scanRawSumComparisons(const std::string& file, const std::string& text);
 
+// Money texts made from a number text that did not pass the program's
+// number form: every call of a capitals routine (getJeDx) must take its
+// amount from one of the formatters that write at most 15 significant digits
+// or fixed decimals (storedNumberText, generalNumberText, sheetNumberText,
+// formatNumber, QString::number(x, 'f', n)). A text read back from the
+// database, or the shortest form of a computed double, carries binary
+// remainders (0.8699999999999999) that the capitals show a fen short.
+std::vector<SourceFinding> scanRawMoneyTexts(const std::string& file, const std::string& text);
+
 } // namespace kavtest
