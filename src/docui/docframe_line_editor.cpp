@@ -443,12 +443,17 @@ bool DocLineEditorDialog::eventFilter(QObject* o, QEvent* e)
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace || key == Qt::Key_Space
             || key == Qt::Key_Delete) {
-            const QString tidy = LineEditor::withoutBlankLines(txlh->toPlainText());
             const QString typed = txlh->toPlainText();
-            // Keep the line being started after Enter; drop the blank ones
-            // between serials (a blank line kept would be booked as a piece
-            // with an empty serial number).
-            if (tidy != typed && !(typed.endsWith(QLatin1Char('\n')) && tidy + QLatin1Char('\n') == typed)) {
+            // Every blank line goes (a blank line kept would be booked as a
+            // piece with an empty serial number), but the line being started
+            // after the last serial keeps its break: without it the next
+            // serial typed would join the last one (A1, Enter, Enter, B2 gave
+            // the one serial "A1B2").
+            QString tidy = LineEditor::withoutBlankLines(typed);
+            const int lastBreak = int(typed.lastIndexOf(QLatin1Char('\n')));
+            if (!tidy.isEmpty() && lastBreak >= 0 && typed.mid(lastBreak + 1).trimmed().isEmpty())
+                tidy += QLatin1Char('\n');
+            if (tidy != typed) {
                 txlh->setPlainText(tidy);
                 txlh->moveCursor(QTextCursor::End);
             }
