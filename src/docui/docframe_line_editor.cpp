@@ -157,12 +157,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
     btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
     btnPic = new QPushButton(QStringLiteral("查看图片(F4)"), this);
-    // The goods photo is offered by the purchase receipt's, the sales bill's
-    // and the requisition's editors; the gift editor (the bill's kind without
-    // prices) and the other kinds' editors have none.
-    const bool photo = kind.code == QLatin1String("CJ") || kind.code == QLatin1String("LY")
-        || (kind.code == QLatin1String("XS") && kind.priced);
-    btnPic->setHidden(!photo);
+    btnPic->setHidden(!kind.editorBoxes.photo);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnPic);
     buttons->addStretch();
@@ -203,7 +198,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     tdzl->setVisible(
         isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), kind.priceColumnKind, rights));
     comDw->setVisible(session_.settings.cs_fzdw());
-    colorname->setVisible(session_.settings.cs_cs026());
+    colorname->setVisible(kind.editorBoxes.colourAlways || session_.settings.cs_cs026());
     if (!kind.linesPriced) {
         // Lines without a price of their own: quantity, remark and serials only.
         pages->setVisible(true);
@@ -227,6 +222,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
             l->setVisible(logic_->saleKept());
     // Retail price and price after discount: only kinds that show them (sales).
     showRetailAndDiscounted(false, false);
+    formatBoxes(kind.editorBoxes);
     show();
 
     connect(tsl, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -346,6 +342,24 @@ void DocLineEditorDialog::addKindPages(const DocKind& kind)
         gridPurchases->setQuery(q->sql, q->params);
         // After the history and the quotes, before the serial numbers.
         pages->insertTab(pages->indexOf(serialPage), gridPurchases, QStringLiteral("该商品进货记录"));
+    }
+}
+
+void DocLineEditorDialog::formatBoxes(const DocKind::EditorBoxes& boxes)
+{
+    const QString amount = setJeEditFormat(session_.settings.numberFormat()).displayFormat.value_or(QString());
+    const struct {
+        QLineEdit* box;
+        int chars;
+        bool amount;
+    } shown[] = { { tgpjjj, boxes.price, boxes.amounts }, { tsl, boxes.qty, false },
+        { tdzl, boxes.discount, false }, { ttax, boxes.tax, false }, { ttaxdj, boxes.taxPrice, boxes.amounts },
+        { tzje, boxes.total, boxes.amounts }, { tgsj, boxes.salePrice, boxes.amounts } };
+    for (const auto& b : shown) {
+        if (b.amount)
+            showNumberFormatted(b.box, amount, b.chars > 0 ? b.chars : numberBoxLength(kNumberBoxDecimals));
+        else if (b.chars > 0)
+            limitTyping(b.box, b.chars);
     }
 }
 

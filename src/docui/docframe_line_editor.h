@@ -88,6 +88,8 @@ protected:
 private:
     // The pages of the party's quotes and of the goods' purchases.
     void addKindPages(const DocKind& kind);
+    // Lengths and display formats of the number boxes, as the kind has them.
+    void formatBoxes(const DocKind::EditorBoxes& boxes);
     // A double click on a history or quote row: its price (and quantity).
     void takeFromRow(DataGrid* grid, const QString& priceCol, const QString& qtyCol);
     // Shows the logic's figures in every box but `except`.

@@ -26,6 +26,9 @@ namespace kav {
 
 namespace {
 
+constexpr int kFeeLength = 9;
+constexpr int kInvoiceAmountLength = 10;
+
 QLineEdit* amountBox(QWidget* parent)
 {
     return newNumberBox(kNumberBoxDecimals, parent);
@@ -69,6 +72,13 @@ TF_ModiDateJh::TF_ModiDateJh(Session& session, QWidget* parent, Prompt* prompt)
     tfpje = amountBox(this);
     tsn2 = new QLineEdit(this);
     tsn2->setMaxLength(32);
+    // The purchase documents' freight and packing take 9 characters, their
+    // invoice amount 10; the sales documents' boxes have no length of their own.
+    if (!sales) {
+        limitTyping(tyf, kFeeLength);
+        limitTyping(tbzf, kFeeLength);
+        limitTyping(tfpje, kInvoiceAmountLength);
+    }
     chkYf = new QCheckBox(QStringLiteral("我方付费"), this);
     chkYf->hide();
 

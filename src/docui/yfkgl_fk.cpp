@@ -18,6 +18,9 @@ namespace kav {
 
 namespace {
 
+// The characters a payment's amount takes.
+constexpr int kPaymentLength = 9;
+
 QLineEdit* shownAmount(QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
@@ -46,6 +49,8 @@ TF_Yfkgl_Fk::TF_Yfkgl_Fk(Session& session, QWidget* parent, Prompt* prompt)
     tsfje = shownAmount(this);
     thkje = shownAmount(this);
     tje = newNumberBox(session.settings.amountDecimals, this); // the amount format
+    if (!sales)
+        limitTyping(tje, kPaymentLength); // a collection's amount has no length of its own
     comUser = new QComboBox(this);
     comYhzh = new QComboBox(this);
     dateFk = new QDateEdit(this);

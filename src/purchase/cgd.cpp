@@ -72,6 +72,8 @@ DocKind makeKind()
     };
     k.query.docKeyLabel = QStringLiteral("单据号/备注/供货商：");
     k.query.goodsKeyLabel = k.query.docKeyLabel;
+    // The editor shows price, price with tax and total as amounts.
+    k.editorBoxes.amounts = true;
     return k;
 }
 

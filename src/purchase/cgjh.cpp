@@ -123,6 +123,10 @@ DocKind makeKind()
     k.summaryTemplate = QStringLiteral("cgjhhzb.fr3");
     k.detailTemplate = QStringLiteral("cgjhmxb.fr3");
     k.docListTitle = QStringLiteral("采购业务单据表");
+    // The editor shows price, price with tax and total as amounts, and the
+    // goods photo.
+    k.editorBoxes.amounts = true;
+    k.editorBoxes.photo = true;
     return k;
 }
 

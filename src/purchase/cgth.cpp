@@ -218,6 +218,11 @@ DocKind makeKind()
     k.pendingTab.currentPartyIsAll = false;
     k.askApproveAll
         = QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！??");
+    // The editor's return price takes 9 characters; it and the price with
+    // tax show as amounts; the colour always shows; no photo.
+    k.editorBoxes.price = 9;
+    k.editorBoxes.amounts = true;
+    k.editorBoxes.colourAlways = true;
     return k;
 }
 

@@ -528,6 +528,11 @@ DocKind makeKind()
     k.summaryTemplate = QStringLiteral("spxshzb.fr3");
     k.detailTemplate = QStringLiteral("spxsmxb.fr3");
     k.docListTitle = QStringLiteral("销售单据");
+    // The editor's discount rate takes 6 characters; the colour always
+    // shows; the goods photo is offered.
+    k.editorBoxes.discount = 6;
+    k.editorBoxes.colourAlways = true;
+    k.editorBoxes.photo = true;
     return k;
 }
 
@@ -553,6 +558,8 @@ DocKind makeGiftKind()
     k.picker.searchAsTyped = true;
     // A gift line keeps its staged stock-out link beside the bill's columns.
     k.stagedCopy << qMakePair(QStringLiteral("idck"), QStringLiteral("idck"));
+    // The gift editor offers no photo.
+    k.editorBoxes.photo = false;
     return k;
 }
 

@@ -229,6 +229,14 @@ DocKind makeKind()
     k.query.goodsLinesSearch = k.query.summarySearch;
     k.query.goodsLinesOrder = QStringLiteral("a.gl_djh,a.id");
     k.query.docLinesCaption = QStringLiteral("单据详细信息：%1  %2");
+    // The editor's boxes: return price, quantity, tax rate, price with tax
+    // and retail price 9 characters, the discount rate 6; the prices show as
+    // amounts; the colour always shows.
+    k.editorBoxes.price = k.editorBoxes.qty = k.editorBoxes.tax = k.editorBoxes.taxPrice = k.editorBoxes.salePrice
+        = 9;
+    k.editorBoxes.discount = 6;
+    k.editorBoxes.amounts = true;
+    k.editorBoxes.colourAlways = true;
     return k;
 }
 

@@ -299,6 +299,8 @@ DocKind makeRequisition()
     // An empty view or pending list still previews, as an empty list.
     k.query.emptyListPrints = true;
     k.pendingTab.emptyListPrints = true;
+    // The requisition's editor offers the goods photo.
+    k.editorBoxes.photo = true;
     return k;
 }
 

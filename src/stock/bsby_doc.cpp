@@ -316,6 +316,9 @@ DocKind makeKind(const Names& n)
     k.query.emptyListPrints = true;
     // None of the query's grids has a pop-up menu.
     k.query.docListMenu = false;
+    // The editor's quantity takes 9 characters; the colour always shows.
+    k.editorBoxes.qty = 9;
+    k.editorBoxes.colourAlways = true;
     return k;
 }
 

@@ -286,6 +286,8 @@ DocKind makeKind()
     k.query.docListTitle = false;
     // The detail view pops up the document list's menu (its 取消审核 never active).
     k.query.detailMenu = true;
+    // The editor always shows the colour.
+    k.editorBoxes.colourAlways = true;
     return k;
 }
 

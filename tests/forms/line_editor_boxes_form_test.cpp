@@ -103,4 +103,50 @@ TEST_F(LineEditorBoxesTest, SerialsTypedWithABlankLineStayApart)
     EXPECT_EQ(d->tsl->text().toDouble(), 2.0);
 }
 
+// Each kind's editor as its own window has it: the characters each number
+// box takes, the prices shown as amounts, the colour with cs_cs026 off, and
+// the photo button.
+TEST_F(LineEditorBoxesTest, EachKindsBoxesLengthsFormatsColourAndPhoto)
+{
+    struct Case {
+        KindFn kind;
+        // Characters kept of 15 typed: price, quantity, discount, tax,
+        // price with tax, total, sale or retail price.
+        int lengths[7];
+        bool amounts;
+        bool colour;
+        bool photo;
+    };
+    const Case cases[] = {
+        { kav::purchaseReceiptKind, { 15, 15, 15, 15, 15, 15, 15 }, true, false, true },
+        { kav::purchaseReturnKind, { 9, 15, 15, 15, 15, 15, 15 }, true, true, false },
+        { kav::purchaseOrderKind, { 15, 15, 15, 15, 15, 15, 15 }, true, false, false },
+        { kav::salesReturnKind, { 9, 9, 6, 9, 9, 15, 9 }, true, true, false },
+        { kav::salesBillKind, { 15, 15, 6, 15, 15, 15, 15 }, false, true, true },
+        { kav::salesGiftKind, { 15, 15, 6, 15, 15, 15, 15 }, false, true, false },
+        { kav::salesOrderKind, { 15, 15, 15, 15, 15, 15, 15 }, false, false, false },
+        { kav::lossKind, { 15, 9, 15, 15, 15, 15, 15 }, false, true, false },
+        { kav::overflowKind, { 15, 9, 15, 15, 15, 15, 15 }, false, true, false },
+        { kav::stocktakeKind, { 15, 15, 15, 15, 15, 15, 15 }, false, true, false },
+        { kav::requisitionKind, { 15, 15, 15, 15, 15, 15, 15 }, false, false, true },
+    };
+    const QString amount = kav::setJeEditFormat(set.session().settings.numberFormat()).displayFormat.value_or("");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        QLineEdit* const boxes[] = { d->tgpjjj, d->tsl, d->tdzl, d->ttax, d->ttaxdj, d->tzje, d->tgsj };
+        // Shown before anything is typed: the filled-in figure, as an amount or plain.
+        for (QLineEdit* priceBox : { d->tgpjjj, d->ttaxdj, d->tzje }) {
+            const QString own = kav::numberBoxText(priceBox);
+            const QString shown = c.amounts ? kav::formatNumber(own.toDouble(), amount) : own;
+            EXPECT_EQ(priceBox->text(), shown) << priceBox->objectName().toStdString();
+            EXPECT_EQ(priceBox->text().startsWith(QString::fromUtf8("￥")), c.amounts);
+        }
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(typed(boxes[i], "123456789012345").size(), c.lengths[i]) << "box " << i;
+        EXPECT_EQ(d->colorname->isVisibleTo(d.get()), c.colour);
+        EXPECT_EQ(d->btnPic->isVisibleTo(d.get()), c.photo);
+    }
+}
+
 } // namespace

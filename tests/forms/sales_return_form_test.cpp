@@ -16,6 +16,7 @@
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
+#include "widgets/number_box.h"
 
 #include <gtest/gtest.h>
 
@@ -269,7 +270,8 @@ TEST_F(XsthFormTest, TheLineEditorHasNoTotalBoxAndARetailPriceBox)
         EXPECT_FALSE(e->tzje->isVisible());
         EXPECT_FALSE(e->tlsj->isVisible());
         ASSERT_TRUE(e->tgsj->isVisible());
-        EXPECT_EQ(e->tgsj->text(), "22.00"); // the bill's retail price
+        EXPECT_EQ(kav::numberBoxText(e->tgsj), "22.00"); // the bill's retail price
+        EXPECT_EQ(e->tgsj->text(), QString::fromUtf8("￥22.00")); // shown as an amount
         QString caption;
         for (QLabel* l : e->findChildren<QLabel*>())
             if (l->buddy() == e->tgsj)

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -180,6 +181,38 @@ TEST_F(TradeDialogsFormTest, ThePaidAmountShowsInTheAmountFormat)
     EXPECT_NE(shown, "1234.5");
     EXPECT_EQ(value("select j_sfje||'/'||j_note from qmv_jhd where gl_djh='CJ25031010001'"),
         QString::fromUtf8("1234.5/改过"));
+}
+
+// The characters the money boxes take: a purchase document's freight and
+// packing 9, its invoice amount 10 and its payment 9; a sales document's
+// boxes as many as their columns hold.
+TEST_F(TradeDialogsFormTest, MoneyBoxesTakeTheirDocumentsLengths)
+{
+    receipt("CJ25031010001", 1, 600);
+    db().exec("insert into qmv_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_hkje,ls_yhje,ls_status,"
+              "ls_note,a_name,ls_jsfs,ls_kmmc,ls_yf,ls_bzf) values ('XS25031010001','100001','100001','100001',"
+              "'2025-03-10 09:00',1000,600,0,0,1,'','admin',1,'现金',0,0)");
+    const auto typed = [](QLineEdit* box) {
+        box->selectAll();
+        QTest::keyClicks(box, "123456789012345");
+        return int(box->text().size());
+    };
+    const struct {
+        const char* number;
+        int freight, packing, invoice, payment;
+    } cases[] = { { "CJ25031010001", 9, 9, 10, 9 }, { "XS25031010001", 15, 15, 15, 15 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        s().dlg.dateChgDjh = c.number;
+        kav::TF_ModiDateJh change(s(), nullptr, &prompt);
+        EXPECT_EQ(typed(change.tyf), c.freight);
+        EXPECT_EQ(typed(change.tbzf), c.packing);
+        EXPECT_EQ(typed(change.tfpje), c.invoice);
+        s().dlg.seleSn = c.number;
+        kav::TF_Yfkgl_Fk pay(s(), nullptr, &prompt);
+        EXPECT_EQ(typed(pay.tje), c.payment);
+    }
+    s().dlg.dateChgDjh.clear();
 }
 
 // After a change from the pending tab the entry tab gets a fresh number: a

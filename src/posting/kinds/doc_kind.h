@@ -304,6 +304,22 @@ struct DocKind {
     // total typed there prices the line); false (returns): no total box, the
     // line's total is its rounded price with tax x quantity x discount.
     bool totalBox = true;
+    // The line editor's boxes as the kind's own editor has them.
+    struct EditorBoxes {
+        // The most characters the operator types into a box (0: as many as
+        // its column holds): price, quantity, discount rate, tax rate, price
+        // with tax, total, and the sale or retail price beside the price.
+        int price = 0, qty = 0, discount = 0, tax = 0, taxPrice = 0, total = 0, salePrice = 0;
+        // The price, the price with tax, the total and the sale price show
+        // as amounts (currency symbol, grouping, the amount decimals) while
+        // the box is not being typed in; false: the plain figure.
+        bool amounts = false;
+        // The colour of the goods shows whatever cs_cs026 says; false: only
+        // with it.
+        bool colourAlways = false;
+        // The goods photo button "查看图片(F4)".
+        bool photo = false;
+    } editorBoxes;
     // How the line editor cleans a typed line note: on a draft or pending
     // line, and on a staged row of the picker.
     TextCleaning lineNoteCleaning = TextCleaning::Full;

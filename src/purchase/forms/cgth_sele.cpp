@@ -27,7 +27,6 @@ TF_Cgth_Sele::TF_Cgth_Sele(Session& session, const LineEditorTarget& target, QWi
         }
     }
     gscjj->hide();
-    tgpjjj->setMaxLength(9);
     // The serials come first, before the purchase history and the quotes.
     pages->tabBar()->moveTab(pages->indexOf(serialPage), 0);
     pages->setCurrentWidget(serialPage);
