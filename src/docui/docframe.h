@@ -144,6 +144,10 @@ public:
         // lists (false: the entry tab's own set-up at the activation dates
         // the draft, see activateEntry()).
         bool activationDatesEntry = true;
+        // The entry tab's reset (a new draft) leaves the warehouse choice
+        // enabled, also when lines an earlier draft left under the new number
+        // show (false: those lines keep it locked as any lines do).
+        bool resetFreesWarehouse = false;
     };
 
     DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,

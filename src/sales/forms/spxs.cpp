@@ -47,6 +47,7 @@ DocFrameForm::Captions captions()
     DocFrameForm::Captions c = DocFrameForm::Captions::tabs(QStringLiteral("商品销售"), QStringLiteral("商品销售"),
         QStringLiteral("待审核销售单"), QStringLiteral("商品销售查询"));
     c.pickerNeedsWarehouse = true;
+    c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
     c.partyLabel = QStringLiteral("客户名称：");
     c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的销售单不会使库存减少，"),
         QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"), QStringLiteral("帐务，且不允许修改。") };

@@ -31,6 +31,7 @@ DocFrameForm::Captions captions()
     DocFrameForm::Captions c = DocFrameForm::Captions::tabs(QStringLiteral("库存调拨"), QStringLiteral("库存调拨单"),
         QStringLiteral("待审核调拨单"), QStringLiteral("库存调拨查询"));
     c.pickerNeedsWarehouse = true;
+    c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
     c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
     c.hidePanelItem = QStringLiteral("隐藏条码输入面板(&T)");

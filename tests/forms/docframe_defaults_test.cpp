@@ -1,0 +1,133 @@
+// What the shared document window does where the kinds' windows differ:
+// the warehouse choice after a new draft, the party box's keys, the barcode
+// panel's place and drag, the pending lines' height, the number's caption,
+// the activation's time, the pending tab's filter, the entry number after a
+// header change and the transfer's amount column.
+#include "forms_test.h"
+
+#include "accounts/account_docs.h"
+#include "accounts/forms/account_doc_list.h"
+#include "app/register_forms.h"
+#include "docui/docframe.h"
+#include "docui/party_panel.h"
+#include "docui/trade_doc_form.h"
+#include "posting/documents/doc_service.h"
+#include "purchase/cgd.h"
+#include "purchase/forms/cgd.h"
+#include "purchase/forms/cgd_modi.h"
+#include "stock/forms/kcdb.h"
+#include "stock/forms/reminders_form.h"
+#include "widgets/data_grid.h"
+#include "widgets/form_registry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+class DocFrameDefaults : public kavtest::FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        kav::registerForms();
+        set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,dw_name,gc_sn,g_kc,g_pjjj,g_jj,g_sj) values "
+                      "('A','内存条','NCT','个','',100,12,12,15)");
+        set.db().exec(
+            "insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb) values ('A','100001',100,100,12,1200)");
+    }
+
+    template <class W = kav::DocFrameForm> std::unique_ptr<W> open(const char* form)
+    {
+        QDialog* d = kav::FormRegistry::instance().create(QString::fromLatin1(form), set.session(), nullptr, &prompt);
+        auto* w = dynamic_cast<W*>(d);
+        if (!w)
+            delete d;
+        return std::unique_ptr<W>(w);
+    }
+
+    // One piece of goods A at 12.00.
+    static kav::DocLineValues onePiece()
+    {
+        kav::DocLineValues v;
+        v.goods = QStringLiteral("A");
+        v.unit = QStringLiteral("个");
+        v.price = v.taxPrice = v.amount = v.total = 12;
+        v.qty = v.baseQty = 1;
+        return v;
+    }
+
+    // That piece under the window's entry number, as a draft left behind.
+    void leaveDraftLine(kav::DocFrameForm& f)
+    {
+        const kav::DocKind& k = f.kind();
+        QList<QPair<QString, QVariant>> cost;
+        for (const QString& col : { k.lineCost, k.lineTotalCost })
+            if (!col.isEmpty())
+                cost.append({ col, 12 });
+        EXPECT_EQ(f.service().insertLine(f.djh(), today(), onePiece(), cost), f.djh());
+    }
+};
+
+std::string formName(const char* form)
+{
+    return std::string(form + 3);
+}
+
+// ------------------------------------------------- warehouse after a reset
+
+struct ResetCase {
+    const char* form;
+    bool enabled; // the warehouse choice after a new draft that shows left lines
+};
+
+const ResetCase kResetCases[] = {
+    { "TF_Kcdb", true },
+    { "TF_Bsby", true },
+    { "TF_Spxs", true },
+    { "TF_Spdd", true },
+    { "TF_Xsth", true },
+    { "TF_Sctk", true },
+    // The requisition's set-up ends with the button state of its lines.
+    { "TF_Bmly", false },
+};
+
+class ResetWarehouse : public DocFrameDefaults, public ::testing::WithParamInterface<ResetCase> { };
+
+TEST_P(ResetWarehouse, NewDraftOverLeftLines)
+{
+    auto f = open(GetParam().form);
+    ASSERT_NE(f, nullptr);
+    f->show();
+    leaveDraftLine(*f);
+    f->openGridViewData(f->djh());
+    f->updateBottomJe();
+    ASSERT_EQ(f->gridLines->rowCount(), 1);
+    EXPECT_FALSE(f->comCk->isEnabled()); // lines lock it
+    f->FormActivate();
+    EXPECT_EQ(f->gridLines->rowCount(), 1);
+    EXPECT_EQ(f->comCk->currentText(), f->comCk->itemText(0));
+    EXPECT_EQ(f->comCk->isEnabled(), GetParam().enabled);
+    f->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ResetWarehouse, ::testing::ValuesIn(kResetCases),
+    [](const ::testing::TestParamInfo<ResetCase>& i) { return formName(i.param.form); });
+
+} // namespace
