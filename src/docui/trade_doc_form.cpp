@@ -231,7 +231,11 @@ void TradeDocForm::buildEntryHeader(QGridLayout* g)
         accountPanel->hide();
         showPartyPanel(QString());
     });
-    connect(tparty, &QLineEdit::textEdited, this, [this](const QString& t) { showPartyPanel(t); });
+    // A read-only party box (a department's) opens its list by the button only.
+    showListOnKeys(tparty, [this] {
+        if (!tparty->isReadOnly())
+            showPartyPanel(tparty->text());
+    });
 }
 
 void TradeDocForm::buildEntryBottom(QGridLayout* g)

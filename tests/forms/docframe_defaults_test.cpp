@@ -130,4 +130,57 @@ TEST_P(ResetWarehouse, NewDraftOverLeftLines)
 INSTANTIATE_TEST_SUITE_P(Kinds, ResetWarehouse, ::testing::ValuesIn(kResetCases),
     [](const ::testing::TestParamInfo<ResetCase>& i) { return formName(i.param.form); });
 
+// ------------------------------------------------------- party box keys
+
+class PartyBoxKeys : public DocFrameDefaults, public ::testing::WithParamInterface<const char*> { };
+
+// Every key but Esc and F5 opens the party list below the box.
+TEST_P(PartyBoxKeys, AnyKeyButEscAndF5OpensTheList)
+{
+    auto f = open<kav::TradeDocForm>(GetParam());
+    ASSERT_NE(f, nullptr);
+    f->show();
+    const struct {
+        Qt::Key key;
+        bool opens;
+    } keys[] = { { Qt::Key_End, true }, { Qt::Key_Left, true }, { Qt::Key_Return, true }, { Qt::Key_A, true },
+        { Qt::Key_F5, false } };
+    for (const auto& k : keys) {
+        f->partyPanel->hide();
+        f->tparty->setFocus();
+        QTest::keyClick(f->tparty, k.key);
+        EXPECT_EQ(f->partyPanel->isVisible(), k.opens) << k.key;
+    }
+    f->partyPanel->hide();
+    f->gridLines->setFocus();
+    f->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PartyBoxKeys,
+    ::testing::Values("TF_Spxs", "TF_Spdd", "TF_Xsth", "TF_Cgjh", "TF_Cgd", "TF_Cgth"),
+    [](const ::testing::TestParamInfo<const char*>& i) { return formName(i.param); });
+
+// The customer boxes of the receivable list and of the reminders.
+TEST_F(DocFrameDefaults, CustomerNameBoxesOpenTheirPickerOnAnyKey)
+{
+    kav::AccountDocList list(set.session(), kav::receivableKind(), nullptr, &prompt);
+    list.show();
+    kav::TF_Kcbj reminders(set.session(), nullptr, &prompt);
+    reminders.show();
+    const struct {
+        const char* name;
+        QLineEdit* box;
+        QWidget* picker;
+    } boxes[] = { { "receivables", list.tParty, list.picker }, { "reminders", reminders.tKhName, reminders.khList } };
+    for (const auto& b : boxes) {
+        for (Qt::Key key : { Qt::Key_End, Qt::Key_Home, Qt::Key_A }) {
+            b.picker->hide();
+            b.box->setFocus();
+            QTest::keyClick(b.box, key);
+            EXPECT_TRUE(b.picker->isVisible()) << b.name << " " << key;
+        }
+        b.picker->hide();
+    }
+}
+
 } // namespace
