@@ -148,6 +148,11 @@ public:
         // enabled, also when lines an earlier draft left under the new number
         // show (false: those lines keep it locked as any lines do).
         bool resetFreesWarehouse = false;
+        // The barcode panel's place on the entry tab: 16 pixels from the
+        // left, at this top while the window is at most 650 pixels high, else
+        // this gap above the bottom of the entry tab.
+        int barcodePanelTop = 388;
+        int barcodePanelGap = 150;
     };
 
     DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,

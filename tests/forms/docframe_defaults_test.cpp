@@ -183,4 +183,68 @@ TEST_F(DocFrameDefaults, CustomerNameBoxesOpenTheirPickerOnAnyKey)
     }
 }
 
+// ----------------------------------------------------------- barcode panel
+
+struct PanelCase {
+    const char* form;
+    int top; // while the window is at most 650 high
+    int gap; // above the entry tab's bottom in a higher window
+};
+
+const PanelCase kPanelCases[] = {
+    { "TF_Cgjh", 388, 150 },
+    { "TF_Xsth", 388, 150 },
+    { "TF_Spxs", 388, 150 },
+    { "TF_Kcdb", 388, 150 },
+    { "TF_Bmly", 380, 160 },
+    { "TF_Scrk", 380, 160 },
+};
+
+class BarcodePanel : public DocFrameDefaults, public ::testing::WithParamInterface<PanelCase> {
+protected:
+    static void mouse(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+};
+
+// A window resized to 600 stays as high as its fields need, which may be
+// more than 650.
+TEST_P(BarcodePanel, PlacedByTheWindowHeight)
+{
+    auto f = open(GetParam().form);
+    ASSERT_NE(f, nullptr);
+    f->show();
+    for (int height : { 600, 740 }) {
+        f->resize(1000, height);
+        QApplication::processEvents();
+        const int top = f->height() <= 650 ? GetParam().top : f->cxTab1->height() - GetParam().gap;
+        EXPECT_EQ(f->RzPanel_Tm->pos(), QPoint(16, top)) << f->height();
+    }
+    f->hide();
+}
+
+TEST_P(BarcodePanel, DraggedByEitherImage)
+{
+    auto f = open(GetParam().form);
+    ASSERT_NE(f, nullptr);
+    f->resize(1000, 600);
+    f->show();
+    QApplication::processEvents();
+    for (const char* name : { "imgTm1", "imgTm2" }) {
+        auto* img = f->RzPanel_Tm->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(img, nullptr) << name;
+        const QPoint from = f->RzPanel_Tm->pos();
+        mouse(img, QEvent::MouseButtonPress, QPoint(4, 4), Qt::LeftButton);
+        mouse(img, QEvent::MouseMove, QPoint(34, -16), Qt::LeftButton);
+        mouse(img, QEvent::MouseButtonRelease, QPoint(34, -16), Qt::NoButton);
+        EXPECT_EQ(f->RzPanel_Tm->pos(), from + QPoint(30, -20)) << name;
+    }
+    f->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BarcodePanel, ::testing::ValuesIn(kPanelCases),
+    [](const ::testing::TestParamInfo<PanelCase>& i) { return formName(i.param.form); });
+
 } // namespace
