@@ -231,6 +231,7 @@ public:
     QPushButton* btnSearch2 = nullptr;
     DataGrid* cxGrid2View = nullptr;
     DataGrid* cxGrid3View = nullptr;
+    QWidget* pendingLinesPanel = nullptr; // cxGrid3View and the bar above it
     QLabel* lShPartyName = nullptr;
     QLabel* lShParty = nullptr; // its caption
     QLabel* lGhsName = nullptr; // the captions of tGhsName, tchkKey and comSort
@@ -530,6 +531,8 @@ private:
     void buildQueryTab();
     QFrame* buildBarcodePanel(QWidget* parent);
     void placeBarcodePanel();
+    // The pending document's lines panel and its grid, by the window's height.
+    void placePendingLines();
     void applyRights();
     void setQueryView(View v);
     // The grid of a view.

@@ -299,6 +299,7 @@ void DocFrameForm::setBarcodePanelVisible(bool on)
 void DocFrameForm::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
+    placePendingLines();
     // Once the layout has placed the grid.
     QTimer::singleShot(0, this, &DocFrameForm::placeBarcodePanel);
 }

@@ -101,8 +101,15 @@ void DocFrameForm::buildPendingTab()
     }
     side->addStretch();
     mid->addLayout(side);
-    v->addLayout(mid, 3);
+    v->addLayout(mid, 1);
 
+    // The pending document's lines: a panel of the height the window's
+    // height gives (placePendingLines), its grid below the bar of its buttons.
+    pendingLinesPanel = new QWidget(cxTab2);
+    pendingLinesPanel->setObjectName(QStringLiteral("pendingLinesPanel"));
+    auto* linesBox = new QVBoxLayout(pendingLinesPanel);
+    linesBox->setContentsMargins(0, 0, 0, 0);
+    linesBox->setSpacing(0);
     auto* linesBar = new QHBoxLayout;
     lShParty
         = new QLabel(captions_.pendingLinesShowNumber ? QStringLiteral("单据编号：") : captions_.partyLabel, cxTab2);
@@ -121,10 +128,12 @@ void DocFrameForm::buildPendingTab()
     linesBar->addWidget(btnAdd);
     linesBar->addWidget(btnTab2Modi);
     linesBar->addWidget(btnDele);
-    v->addLayout(linesBar);
-    cxGrid3View = new DataGrid(session_.db(), cxTab2);
+    linesBox->addLayout(linesBar, 1);
+    cxGrid3View = new DataGrid(session_.db(), pendingLinesPanel);
     keepCurrentRow(cxGrid3View);
-    v->addWidget(cxGrid3View, 2);
+    linesBox->addWidget(cxGrid3View);
+    v->addWidget(pendingLinesPanel);
+    placePendingLines();
     cxPage->addTab(cxTab2, captions_.pendingTab);
 
     connect(btnSearch2, &QPushButton::clicked, this, &DocFrameForm::btnSearch2Click);
@@ -176,6 +185,15 @@ void DocFrameForm::buildPendingTab()
 }
 
 // ------------------------------------------------------------- pending tab
+
+void DocFrameForm::placePendingLines()
+{
+    if (!pendingLinesPanel)
+        return;
+    const int h = height() <= 650 ? 245 : (height() - 260) / 2;
+    pendingLinesPanel->setFixedHeight(h);
+    cxGrid3View->setFixedHeight(h - 36);
+}
 
 void DocFrameForm::btnSearch2Click()
 {

@@ -247,4 +247,29 @@ TEST_P(BarcodePanel, DraggedByEitherImage)
 INSTANTIATE_TEST_SUITE_P(Kinds, BarcodePanel, ::testing::ValuesIn(kPanelCases),
     [](const ::testing::TestParamInfo<PanelCase>& i) { return formName(i.param.form); });
 
+// ------------------------------------------------------- pending lines panel
+
+class PendingLines : public DocFrameDefaults, public ::testing::WithParamInterface<const char*> { };
+
+// 245 pixels in a window up to 650 high, else half of (height - 260); the
+// grid 36 pixels lower than its panel.
+TEST_P(PendingLines, HeightByTheWindow)
+{
+    auto f = open(GetParam());
+    ASSERT_NE(f, nullptr);
+    f->show();
+    f->cxPage->setCurrentIndex(1);
+    for (int height : { 600, 740 }) {
+        f->resize(1000, height);
+        QApplication::processEvents();
+        const int panel = f->height() <= 650 ? 245 : (f->height() - 260) / 2;
+        EXPECT_EQ(f->pendingLinesPanel->height(), panel) << f->height();
+        EXPECT_EQ(f->cxGrid3View->height(), panel - 36) << f->height();
+    }
+    f->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PendingLines, ::testing::Values("TF_Spxs", "TF_Cgjh", "TF_Kcdb", "TF_Bmly", "TF_Scrk"),
+    [](const ::testing::TestParamInfo<const char*>& i) { return formName(i.param); });
+
 } // namespace
