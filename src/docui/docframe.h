@@ -51,6 +51,8 @@ public:
         QString window; // "采购进货"
         QString entryTab, pendingTab, queryTab;
         QString partyLabel; // "供货商："
+        // The caption before the entry tab's number.
+        QString numberLabel = QStringLiteral("单号");
         // The pending tab's party box caption (empty: partyLabel; the label
         // over the pending document's lines keeps partyLabel) and key box caption.
         QString pendingPartyLabel;

@@ -110,10 +110,15 @@ void DocFrameForm::buildEntryTab()
     lTitle->setStyleSheet(QStringLiteral("color:#1f3f8f"));
     titleRow->addWidget(lTitle);
     titleRow->addStretch();
-    titleRow->addWidget(new QLabel(QStringLiteral("单号"), cxTab1));
+    titleRow->addWidget(new QLabel(captions_.numberLabel, cxTab1));
     jsn = new QLabel(cxTab1);
     jsn->setObjectName(QStringLiteral("jsn"));
     jsn->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold"));
+    // A whole number stays readable however narrow the window: two letters,
+    // the date and the counter.
+    QFont numberFont = jsn->font();
+    numberFont.setBold(true);
+    jsn->setMinimumWidth(QFontMetrics(numberFont).horizontalAdvance(QStringLiteral("WW00000000000")) + 4);
     titleRow->addWidget(jsn);
     v->addLayout(titleRow);
 

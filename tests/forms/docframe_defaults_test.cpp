@@ -272,4 +272,49 @@ TEST_P(PendingLines, HeightByTheWindow)
 INSTANTIATE_TEST_SUITE_P(Kinds, PendingLines, ::testing::Values("TF_Spxs", "TF_Cgjh", "TF_Kcdb", "TF_Bmly", "TF_Scrk"),
     [](const ::testing::TestParamInfo<const char*>& i) { return formName(i.param); });
 
+// ---------------------------------------------------------- number caption
+
+struct NumberCase {
+    const char* form;
+    const char* caption;
+};
+
+const NumberCase kNumberCases[] = {
+    { "TF_Cgjh", "单号" },
+    { "TF_Spxs", "单号" },
+    { "TF_Kcdb", "单号" },
+    { "TF_Scrk", "单号" },
+    { "TF_Kcpd", "单号：" },
+    { "TF_Bmly", "单号：" },
+    { "TF_Bmth", "单号：" },
+};
+
+class NumberLabel : public DocFrameDefaults, public ::testing::WithParamInterface<NumberCase> { };
+
+// The caption before the number, and the whole number readable in a window
+// of a 1024 x 768 screen.
+TEST_P(NumberLabel, CaptionAndRoom)
+{
+    auto f = open(GetParam().form);
+    ASSERT_NE(f, nullptr);
+    f->resize(1020, 700);
+    f->show();
+    QApplication::processEvents();
+    auto* row = qobject_cast<QHBoxLayout*>(f->cxTab1->layout()->itemAt(0)->layout());
+    ASSERT_NE(row, nullptr);
+    const int at = row->indexOf(f->jsn);
+    ASSERT_GT(at, 0);
+    auto* caption = qobject_cast<QLabel*>(row->itemAt(at - 1)->widget());
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QString::fromUtf8(GetParam().caption));
+    QFont bold = f->jsn->font();
+    bold.setBold(true);
+    ASSERT_FALSE(f->jsn->text().isEmpty());
+    EXPECT_GE(f->jsn->width(), QFontMetrics(bold).horizontalAdvance(f->jsn->text()));
+    f->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NumberLabel, ::testing::ValuesIn(kNumberCases),
+    [](const ::testing::TestParamInfo<NumberCase>& i) { return formName(i.param.form); });
+
 } // namespace

@@ -33,6 +33,7 @@ DocFrameForm::Captions captions()
 {
     DocFrameForm::Captions c
         = DeptDocForm::departmentCaptions(QStringLiteral("部门领用"), QStringLiteral("领用部门："));
+    c.numberLabel = QStringLiteral("单号：");
     c.barcodePanelTop = 380;
     c.barcodePanelGap = 160;
     c.importForm = QStringLiteral("TF_Bmly_Import");
