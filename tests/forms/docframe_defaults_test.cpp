@@ -317,4 +317,24 @@ TEST_P(NumberLabel, CaptionAndRoom)
 INSTANTIATE_TEST_SUITE_P(Kinds, NumberLabel, ::testing::ValuesIn(kNumberCases),
     [](const ::testing::TestParamInfo<NumberCase>& i) { return formName(i.param.form); });
 
+// -------------------------------------------------------- activation time
+
+// With cs_cs014 the sales bill's date box shows the time: each activation
+// puts the moment's date and time into it.
+TEST_F(DocFrameDefaults, ActivationSetsTheTimeOfThatMoment)
+{
+    set.session().settings.values.insert("cs_cs014", "1");
+    auto f = open("TF_Spxs");
+    ASSERT_NE(f, nullptr);
+    f->show();
+    f->dateCg->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0, 1)));
+    QDateTime before = QDateTime::currentDateTime();
+    before.setTime(QTime(before.time().hour(), before.time().minute(), before.time().second()));
+    f->FormActivate();
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_GE(f->dateCg->dateTime(), before);
+    EXPECT_LE(f->dateCg->dateTime(), after);
+    f->hide();
+}
+
 } // namespace

@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QTime>
 #include <QEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -93,11 +92,10 @@ TF_Spxs::TF_Spxs(Session& session, QWidget* parent, Prompt* prompt)
 {
     setObjectName(QStringLiteral("TF_Spxs"));
     buildFrame();
-    // With cs_cs014 on the bill's date box shows the time as well.
-    if (session_.settings.cs_cs014()) {
+    // With cs_cs014 on the bill's date box shows the time as well; each
+    // activation puts the time of that moment into it.
+    if (session_.settings.cs_cs014())
         dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        dateCg->setTime(QTime::currentTime());
-    }
     tssje = tsfje;
     btnAddOld->setText(QStringLiteral("商品添加(F2)"));
     btnAddNew->setText(QStringLiteral("新商品添加"));
