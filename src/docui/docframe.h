@@ -155,6 +155,11 @@ public:
         // this gap above the bottom of the entry tab.
         int barcodePanelTop = 388;
         int barcodePanelGap = 150;
+        // The pending tab's filter is the key box alone: no party box and no
+        // date-order combo (false: both beside the key box).
+        bool pendingKeyFilterOnly = false;
+        // "连续打印" of the pending list (false: no such button).
+        bool pendingBatchPrint = true;
     };
 
     DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,

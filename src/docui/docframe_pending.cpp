@@ -63,12 +63,14 @@ void DocFrameForm::buildPendingTab()
         captions_.pendingPartyLabel.isEmpty() ? captions_.partyLabel : captions_.pendingPartyLabel, cxTab2);
     filter->addWidget(lGhsName);
     tGhsName = new QLineEdit(cxTab2);
-    tGhsName->setVisible(kind_->party != PartyKind::None);
+    const bool keyOnly = captions_.pendingKeyFilterOnly;
+    tGhsName->setVisible(kind_->party != PartyKind::None && !keyOnly);
     filter->addWidget(tGhsName);
     lComSort = new QLabel(QStringLiteral("日期排列："), cxTab2);
     filter->addWidget(lComSort);
     comSort = new QComboBox(cxTab2);
     comSort->addItems({ QStringLiteral("顺序"), QStringLiteral("倒序") });
+    comSort->setVisible(!keyOnly);
     filter->addWidget(comSort);
     lChkKey = new QLabel(captions_.pendingKeyLabel, cxTab2);
     filter->addWidget(lChkKey);
@@ -92,6 +94,7 @@ void DocFrameForm::buildPendingTab()
     btn_Exit = new QPushButton(QStringLiteral("退出"), cxTab2);
     for (QPushButton* b : { btn_ChaKan, btn_Dele, btn_Check, btn_Date, btn_Prin, btn_Lxdy, btn_Export, btn_Exit })
         side->addWidget(b);
+    btn_Lxdy->setVisible(captions_.pendingBatchPrint);
     side->addSpacing(12);
     for (const QString& note : captions_.pendingNotes) {
         auto* l = new QLabel(note, cxTab2);
@@ -322,7 +325,7 @@ void DocFrameForm::btn_PrinClick()
 
 void DocFrameForm::btn_LxdyClick()
 {
-    if (cxGrid2View->rowCount() == 0)
+    if (cxGrid2View->rowCount() == 0 || !captions_.pendingBatchPrint)
         return;
     if (!prompt_->ask(kind_->askBatchPrint))
         return;

@@ -337,4 +337,38 @@ TEST_F(DocFrameDefaults, ActivationSetsTheTimeOfThatMoment)
     f->hide();
 }
 
+// ---------------------------------------------------------- pending filter
+
+struct FilterCase {
+    const char* form;
+    bool partyAndSort; // the party box and the date-order combo beside the key box
+    bool batchPrint; // 连续打印
+};
+
+const FilterCase kFilterCases[] = {
+    { "TF_Spxs", true, true },
+    { "TF_Cgjh", true, true },
+    { "TF_Scrk", false, false },
+    { "TF_Sctk", false, false },
+};
+
+class PendingFilterBoxes : public DocFrameDefaults, public ::testing::WithParamInterface<FilterCase> { };
+
+TEST_P(PendingFilterBoxes, KeyBoxAndWhatStandsBesideIt)
+{
+    auto f = open(GetParam().form);
+    ASSERT_NE(f, nullptr);
+    f->show();
+    f->cxPage->setCurrentIndex(1);
+    EXPECT_TRUE(f->tchkKey->isVisible());
+    for (QWidget* w : { static_cast<QWidget*>(f->tGhsName), static_cast<QWidget*>(f->lGhsName),
+             static_cast<QWidget*>(f->comSort), static_cast<QWidget*>(f->lComSort) })
+        EXPECT_EQ(w->isVisible(), GetParam().partyAndSort) << w->metaObject()->className();
+    EXPECT_EQ(f->btn_Lxdy->isVisible(), GetParam().batchPrint);
+    f->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PendingFilterBoxes, ::testing::ValuesIn(kFilterCases),
+    [](const ::testing::TestParamInfo<FilterCase>& i) { return formName(i.param.form); });
+
 } // namespace

@@ -35,6 +35,8 @@ DocFrameForm::Captions captions(bool ret)
     c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
     c.barcodePanelTop = 380;
     c.barcodePanelGap = 160;
+    c.pendingKeyFilterOnly = true;
+    c.pendingBatchPrint = false;
     if (!ret)
         c.importForm = QStringLiteral("TF_Scrk_Import");
     // No print sub-menu: the entry tab prints from its button.
