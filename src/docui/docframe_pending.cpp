@@ -368,13 +368,17 @@ void DocFrameForm::btn_DateClick()
     if (cxGrid2View->rowCount() == 0 || !btn_Date->isEnabled())
         return;
     const QString doc = pendingDjh();
+    session_.dlg.dateChgDjh.clear();
     openDateChange(doc);
     btnSearch2Click();
     // A saved date change leaves the document's number, perhaps a new one, in dateChgDjh.
-    const QString moved = session_.dlg.dateChgDjh.isEmpty() ? doc : session_.dlg.dateChgDjh;
+    const bool saved = !session_.dlg.dateChgDjh.isEmpty();
+    const QString moved = saved ? session_.dlg.dateChgDjh : doc;
     session_.dlg.dateChgDjh.clear();
     if (cxGrid2View->locate(QStringLiteral("gl_djh"), moved))
         setShspList();
+    if (!saved && captions_.freshNumberOnlyAfterHeaderSave)
+        return;
     // The transfer, loss and overflow, department and return forms give the
     // entry tab a number of today; the others one of the entry tab's date.
     static const QStringList ofToday { QStringLiteral("DB"), QStringLiteral("BS"), QStringLiteral("BY"),

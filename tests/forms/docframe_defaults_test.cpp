@@ -371,4 +371,44 @@ TEST_P(PendingFilterBoxes, KeyBoxAndWhatStandsBesideIt)
 INSTANTIATE_TEST_SUITE_P(Kinds, PendingFilterBoxes, ::testing::ValuesIn(kFilterCases),
     [](const ::testing::TestParamInfo<FilterCase>& i) { return formName(i.param.form); });
 
+// ------------------------------------------ entry number after a header change
+
+// The purchase order's entry tab takes a fresh number after a header change
+// that was saved, not after one left with 退出.
+TEST_F(DocFrameDefaults, OrderEntryNumberAfterAHeaderChange)
+{
+    set.db().exec("update qmv_xtcs set cs_shdj=0");
+    kav::loadSystemSettings(set.session());
+    set.session().settings.canModiDjRq = true;
+    for (bool save : { false, true }) {
+        kav::TF_Cgd f(set.session(), nullptr, &prompt);
+        f.show();
+        // The entry tab's number is taken meanwhile by a saved order.
+        const QString entry = f.djh();
+        kav::DocumentService svc(set.session(), kav::purchaseOrderKind());
+        ASSERT_EQ(svc.insertLine(entry, today(), onePiece()), entry);
+        kav::DocHeaderInput in;
+        in.djh = entry;
+        in.date = today();
+        in.party = in.warehouse = in.handler = QStringLiteral("100001");
+        in.partyName = set.db().value("select ghs_name from qmv_ghsxx where ghs_sn='100001'");
+        ASSERT_TRUE(svc.save(prompt, in).saved) << prompt.last().toStdString();
+        f.cxPage->setCurrentIndex(1);
+        ASSERT_TRUE(f.cxGrid2View->locate(QStringLiteral("gl_djh"), entry));
+        onModal<kav::TF_Cgd_Modi>([save](kav::TF_Cgd_Modi* d) {
+            if (save)
+                d->btnSaveClick();
+            else
+                d->reject();
+        });
+        f.btn_Date->click();
+        EXPECT_EQ(f.djh(), save ? svc.newNumber(today()) : entry) << save;
+        EXPECT_NE(svc.newNumber(today()), entry);
+        f.cxPage->setCurrentIndex(0);
+        f.hide();
+        set.db().exec("delete from qmv_cgd");
+        set.db().exec("delete from qmv_cgsp");
+    }
+}
+
 } // namespace
