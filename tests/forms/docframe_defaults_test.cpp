@@ -411,4 +411,41 @@ TEST_F(DocFrameDefaults, OrderEntryNumberAfterAHeaderChange)
     }
 }
 
+// ------------------------------------------------------ transfer amounts
+
+struct TransferCase {
+    const char* setting; // cs_dbdj
+    bool cost, sale; // canSeeCbj, canSeeXsj
+    bool price, salePrice, total; // 单价, 售价, 总金额 shown
+};
+
+const TransferCase kTransferCases[] = {
+    { "1", false, false, false, false, true },
+    { "1", false, true, false, true, true },
+    { "1", true, false, false, false, true },
+    { "0", false, true, false, false, false },
+    { "0", true, false, true, false, true },
+    { "2", true, true, true, false, true },
+};
+
+class TransferColumns : public DocFrameDefaults, public ::testing::WithParamInterface<TransferCase> { };
+
+TEST_P(TransferColumns, ByThePriceSettingAndTheRights)
+{
+    const TransferCase& c = GetParam();
+    set.db().exec(QStringLiteral("update qmv_xtcs set cs_dbdj=%1").arg(QString::fromLatin1(c.setting)));
+    kav::loadSystemSettings(set.session());
+    set.session().settings.canSeeCbj = c.cost;
+    set.session().settings.canSeeXsj = c.sale;
+    kav::TF_Kcdb f(set.session(), nullptr, &prompt);
+    for (kav::DataGrid* g : { f.gridLines, f.cxGrid3View, f.cxGrid5View }) {
+        EXPECT_EQ(g->isColumnShown("db_dj"), c.price) << g->objectName().toStdString();
+        EXPECT_EQ(g->isColumnShown("db_sj"), c.salePrice) << g->objectName().toStdString();
+        EXPECT_EQ(g->isColumnShown("db_zje"), c.total) << g->objectName().toStdString();
+    }
+    EXPECT_EQ(f.cxGrid33View->isColumnShown("zje"), c.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, TransferColumns, ::testing::ValuesIn(kTransferCases));
+
 } // namespace
