@@ -267,8 +267,9 @@ void DocFrameForm::FormActivate()
     rDjb->setChecked(true);
     setQueryView(View::Documents);
     if (captions_.activationDatesEntry) {
+        // Now, with the time a box that shows it reads (the sales bill with cs_cs014).
         dateGuard_ = true;
-        dateCg->setDate(QDate::currentDate());
+        dateCg->setDateTime(QDateTime::currentDateTime());
         dateGuard_ = false;
         lastDjDate_ = today();
     }
@@ -327,7 +328,7 @@ void DocFrameForm::initTab()
     // activation has set today already.
     if (kind_->draftAlwaysToday || session_.settings.cs_djrq() == 0) {
         dateGuard_ = true;
-        dateCg->setDate(QDate::currentDate());
+        dateCg->setDateTime(QDateTime::currentDateTime());
         dateGuard_ = false;
     }
     jsn->setText(service_->newNumber(docDate()));
@@ -341,8 +342,11 @@ void DocFrameForm::initTab()
     const QString def = getDefaultCkName(session_);
     const int i = comCk->findText(def);
     comCk->setCurrentIndex(i >= 0 ? i : (comCk->count() > 0 ? 0 : -1));
-    // Draft lines left under the number keep the warehouse locked.
+    // Draft lines left under the number keep the warehouse locked, unless
+    // the kind's new draft opens the choice whatever it shows.
     setButtons();
+    if (captions_.resetFreesWarehouse)
+        comCk->setEnabled(true);
     activateSkip_ = QStringLiteral("0");
 }
 

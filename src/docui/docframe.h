@@ -51,6 +51,8 @@ public:
         QString window; // "采购进货"
         QString entryTab, pendingTab, queryTab;
         QString partyLabel; // "供货商："
+        // The caption before the entry tab's number.
+        QString numberLabel = QStringLiteral("单号");
         // The pending tab's party box caption (empty: partyLabel; the label
         // over the pending document's lines keeps partyLabel) and key box caption.
         QString pendingPartyLabel;
@@ -144,6 +146,23 @@ public:
         // lists (false: the entry tab's own set-up at the activation dates
         // the draft, see activateEntry()).
         bool activationDatesEntry = true;
+        // The entry tab's reset (a new draft) leaves the warehouse choice
+        // enabled, also when lines an earlier draft left under the new number
+        // show (false: those lines keep it locked as any lines do).
+        bool resetFreesWarehouse = false;
+        // The barcode panel's place on the entry tab: 16 pixels from the
+        // left, at this top while the window is at most 650 pixels high, else
+        // this gap above the bottom of the entry tab.
+        int barcodePanelTop = 388;
+        int barcodePanelGap = 150;
+        // A header change of a pending document gives the entry tab a fresh
+        // number only when it was saved (false: also when left with 退出).
+        bool freshNumberOnlyAfterHeaderSave = false;
+        // The pending tab's filter is the key box alone: no party box and no
+        // date-order combo (false: both beside the key box).
+        bool pendingKeyFilterOnly = false;
+        // "连续打印" of the pending list (false: no such button).
+        bool pendingBatchPrint = true;
     };
 
     DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,
@@ -222,6 +241,7 @@ public:
     QPushButton* btnSearch2 = nullptr;
     DataGrid* cxGrid2View = nullptr;
     DataGrid* cxGrid3View = nullptr;
+    QWidget* pendingLinesPanel = nullptr; // cxGrid3View and the bar above it
     QLabel* lShPartyName = nullptr;
     QLabel* lShParty = nullptr; // its caption
     QLabel* lGhsName = nullptr; // the captions of tGhsName, tchkKey and comSort
@@ -521,6 +541,8 @@ private:
     void buildQueryTab();
     QFrame* buildBarcodePanel(QWidget* parent);
     void placeBarcodePanel();
+    // The pending document's lines panel and its grid, by the window's height.
+    void placePendingLines();
     void applyRights();
     void setQueryView(View v);
     // The grid of a view.

@@ -36,11 +36,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -54,26 +56,41 @@ using namespace docframe;
 
 namespace {
 
-// Runs its step whenever the watched widget moves or changes size.
-class GeometryWatch : public QObject {
+// Moves the barcode panel while one of its images is dragged, kept inside
+// the entry tab.
+class PanelDrag : public QObject {
 public:
-    GeometryWatch(QWidget* watched, std::function<void()> step)
-        : QObject(watched)
-        , step_(std::move(step))
+    PanelDrag(QWidget* handle, QWidget* panel)
+        : QObject(handle)
+        , panel_(panel)
     {
-        watched->installEventFilter(this);
+        handle->installEventFilter(this);
+        handle->setCursor(Qt::SizeAllCursor);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Resize || e->type() == QEvent::Move)
-            step_();
-        return false;
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseMove)
+            return false;
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (!(m->buttons() & Qt::LeftButton))
+            return false;
+        QWidget* area = panel_->parentWidget();
+        const QPoint at = area->mapFromGlobal(m->globalPosition().toPoint());
+        if (e->type() == QEvent::MouseButtonPress) {
+            grip_ = at - panel_->pos();
+            return true;
+        }
+        const QPoint to = at - grip_;
+        panel_->move(qBound(0, to.x(), qMax(0, area->width() - panel_->width())),
+            qBound(0, to.y(), qMax(0, area->height() - panel_->height())));
+        return true;
     }
 
 private:
-    std::function<void()> step_;
+    QWidget* panel_;
+    QPoint grip_;
 };
 
 } // namespace
@@ -93,10 +110,15 @@ void DocFrameForm::buildEntryTab()
     lTitle->setStyleSheet(QStringLiteral("color:#1f3f8f"));
     titleRow->addWidget(lTitle);
     titleRow->addStretch();
-    titleRow->addWidget(new QLabel(QStringLiteral("单号"), cxTab1));
+    titleRow->addWidget(new QLabel(captions_.numberLabel, cxTab1));
     jsn = new QLabel(cxTab1);
     jsn->setObjectName(QStringLiteral("jsn"));
     jsn->setStyleSheet(QStringLiteral("color:#c00000;font-weight:bold"));
+    // A whole number stays readable however narrow the window: two letters,
+    // the date and the counter.
+    QFont numberFont = jsn->font();
+    numberFont.setBold(true);
+    jsn->setMinimumWidth(QFontMetrics(numberFont).horizontalAdvance(QStringLiteral("WW00000000000")) + 4);
     titleRow->addWidget(jsn);
     v->addLayout(titleRow);
 
@@ -175,9 +197,6 @@ void DocFrameForm::buildEntryTab()
     keepCurrentRow(gridLines);
     v->addWidget(gridLines, 1);
     RzPanel_Tm = buildBarcodePanel(cxTab1);
-    // The grid gives room to bars that open below it (the account bar beside
-    // the amounts): the panel follows, or it would cover the grid's footer.
-    new GeometryWatch(gridLines, [this] { placeBarcodePanel(); });
 
     auto* bottom = new QGridLayout;
     buildEntryBottom(bottom);
@@ -238,6 +257,15 @@ QFrame* DocFrameForm::buildBarcodePanel(QWidget* parent)
     panel->setStyleSheet(QStringLiteral("#RzPanel_Tm{background:#fff8dc;border:1px solid #c8a040}"));
     auto* l = new QHBoxLayout(panel);
     l->setContentsMargins(6, 3, 6, 3);
+    // The panel is dragged by its two images, one at each end.
+    auto image = [panel](const QString& name, QStyle::StandardPixmap icon) {
+        auto* img = new QLabel(panel);
+        img->setObjectName(name);
+        img->setPixmap(panel->style()->standardIcon(icon).pixmap(16, 16));
+        new PanelDrag(img, panel);
+        return img;
+    };
+    l->addWidget(image(QStringLiteral("imgTm1"), QStyle::SP_FileDialogDetailedView));
     l->addWidget(new QLabel(QStringLiteral("条码："), panel));
     tSptm = new QLineEdit(panel);
     tSptm->setMinimumWidth(200);
@@ -259,6 +287,7 @@ QFrame* DocFrameForm::buildBarcodePanel(QWidget* parent)
     close->setText(QStringLiteral("×"));
     connect(close, &QToolButton::clicked, this, [this] { setBarcodePanelVisible(false); });
     l->addWidget(close);
+    l->addWidget(image(QStringLiteral("imgTm2"), QStyle::SP_FileDialogListView));
     connect(tSptm, &QLineEdit::returnPressed, this, &DocFrameForm::tSptmKeyDown);
     panel->adjustSize();
     return panel;
@@ -267,7 +296,6 @@ QFrame* DocFrameForm::buildBarcodePanel(QWidget* parent)
 void DocFrameForm::setBarcodePanelVisible(bool on)
 {
     RzPanel_Tm->setVisible(on);
-    placeBarcodePanel();
     actTogglePanel->setText(on ? captions_.hidePanelItem : captions_.showPanelItem);
     if (on)
         tSptm->setFocus();
@@ -276,6 +304,7 @@ void DocFrameForm::setBarcodePanelVisible(bool on)
 void DocFrameForm::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
+    placePendingLines();
     // Once the layout has placed the grid.
     QTimer::singleShot(0, this, &DocFrameForm::placeBarcodePanel);
 }
@@ -284,10 +313,11 @@ void DocFrameForm::placeBarcodePanel()
 {
     if (!RzPanel_Tm)
         return;
-    // Bottom left of the lines grid, above its footer.
-    const QRect g = gridLines->geometry();
+    // A fixed place in a low window, else a fixed distance over the bottom
+    // of the entry tab.
     RzPanel_Tm->adjustSize();
-    RzPanel_Tm->move(g.left() + 16, g.bottom() - RzPanel_Tm->height() - gridLines->fontMetrics().height() - 24);
+    const int top = height() <= 650 ? captions_.barcodePanelTop : cxTab1->height() - captions_.barcodePanelGap;
+    RzPanel_Tm->move(16, top);
     RzPanel_Tm->raise();
 }
 

@@ -63,12 +63,14 @@ void DocFrameForm::buildPendingTab()
         captions_.pendingPartyLabel.isEmpty() ? captions_.partyLabel : captions_.pendingPartyLabel, cxTab2);
     filter->addWidget(lGhsName);
     tGhsName = new QLineEdit(cxTab2);
-    tGhsName->setVisible(kind_->party != PartyKind::None);
+    const bool keyOnly = captions_.pendingKeyFilterOnly;
+    tGhsName->setVisible(kind_->party != PartyKind::None && !keyOnly);
     filter->addWidget(tGhsName);
     lComSort = new QLabel(QStringLiteral("日期排列："), cxTab2);
     filter->addWidget(lComSort);
     comSort = new QComboBox(cxTab2);
     comSort->addItems({ QStringLiteral("顺序"), QStringLiteral("倒序") });
+    comSort->setVisible(!keyOnly);
     filter->addWidget(comSort);
     lChkKey = new QLabel(captions_.pendingKeyLabel, cxTab2);
     filter->addWidget(lChkKey);
@@ -92,6 +94,7 @@ void DocFrameForm::buildPendingTab()
     btn_Exit = new QPushButton(QStringLiteral("退出"), cxTab2);
     for (QPushButton* b : { btn_ChaKan, btn_Dele, btn_Check, btn_Date, btn_Prin, btn_Lxdy, btn_Export, btn_Exit })
         side->addWidget(b);
+    btn_Lxdy->setVisible(captions_.pendingBatchPrint);
     side->addSpacing(12);
     for (const QString& note : captions_.pendingNotes) {
         auto* l = new QLabel(note, cxTab2);
@@ -101,8 +104,15 @@ void DocFrameForm::buildPendingTab()
     }
     side->addStretch();
     mid->addLayout(side);
-    v->addLayout(mid, 3);
+    v->addLayout(mid, 1);
 
+    // The pending document's lines: a panel of the height the window's
+    // height gives (placePendingLines), its grid below the bar of its buttons.
+    pendingLinesPanel = new QWidget(cxTab2);
+    pendingLinesPanel->setObjectName(QStringLiteral("pendingLinesPanel"));
+    auto* linesBox = new QVBoxLayout(pendingLinesPanel);
+    linesBox->setContentsMargins(0, 0, 0, 0);
+    linesBox->setSpacing(0);
     auto* linesBar = new QHBoxLayout;
     lShParty
         = new QLabel(captions_.pendingLinesShowNumber ? QStringLiteral("单据编号：") : captions_.partyLabel, cxTab2);
@@ -121,10 +131,12 @@ void DocFrameForm::buildPendingTab()
     linesBar->addWidget(btnAdd);
     linesBar->addWidget(btnTab2Modi);
     linesBar->addWidget(btnDele);
-    v->addLayout(linesBar);
-    cxGrid3View = new DataGrid(session_.db(), cxTab2);
+    linesBox->addLayout(linesBar, 1);
+    cxGrid3View = new DataGrid(session_.db(), pendingLinesPanel);
     keepCurrentRow(cxGrid3View);
-    v->addWidget(cxGrid3View, 2);
+    linesBox->addWidget(cxGrid3View);
+    v->addWidget(pendingLinesPanel);
+    placePendingLines();
     cxPage->addTab(cxTab2, captions_.pendingTab);
 
     connect(btnSearch2, &QPushButton::clicked, this, &DocFrameForm::btnSearch2Click);
@@ -176,6 +188,15 @@ void DocFrameForm::buildPendingTab()
 }
 
 // ------------------------------------------------------------- pending tab
+
+void DocFrameForm::placePendingLines()
+{
+    if (!pendingLinesPanel)
+        return;
+    const int h = height() <= 650 ? 245 : (height() - 260) / 2;
+    pendingLinesPanel->setFixedHeight(h);
+    cxGrid3View->setFixedHeight(h - 36);
+}
 
 void DocFrameForm::btnSearch2Click()
 {
@@ -304,7 +325,7 @@ void DocFrameForm::btn_PrinClick()
 
 void DocFrameForm::btn_LxdyClick()
 {
-    if (cxGrid2View->rowCount() == 0)
+    if (cxGrid2View->rowCount() == 0 || !captions_.pendingBatchPrint)
         return;
     if (!prompt_->ask(kind_->askBatchPrint))
         return;
@@ -347,13 +368,17 @@ void DocFrameForm::btn_DateClick()
     if (cxGrid2View->rowCount() == 0 || !btn_Date->isEnabled())
         return;
     const QString doc = pendingDjh();
+    session_.dlg.dateChgDjh.clear();
     openDateChange(doc);
     btnSearch2Click();
     // A saved date change leaves the document's number, perhaps a new one, in dateChgDjh.
-    const QString moved = session_.dlg.dateChgDjh.isEmpty() ? doc : session_.dlg.dateChgDjh;
+    const bool saved = !session_.dlg.dateChgDjh.isEmpty();
+    const QString moved = saved ? session_.dlg.dateChgDjh : doc;
     session_.dlg.dateChgDjh.clear();
     if (cxGrid2View->locate(QStringLiteral("gl_djh"), moved))
         setShspList();
+    if (!saved && captions_.freshNumberOnlyAfterHeaderSave)
+        return;
     // The transfer, loss and overflow, department and return forms give the
     // entry tab a number of today; the others one of the entry tab's date.
     static const QStringList ofToday { QStringLiteral("DB"), QStringLiteral("BS"), QStringLiteral("BY"),

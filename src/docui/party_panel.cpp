@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -206,6 +207,43 @@ bool PartyPanel::eventFilter(QObject* watched, QEvent* e)
             hide();
     }
     return QFrame::eventFilter(watched, e);
+}
+
+namespace {
+
+class PartyBoxKeys : public QObject {
+public:
+    PartyBoxKeys(QLineEdit* box, std::function<void()> show)
+        : QObject(box)
+        , show_(std::move(show))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_F5)
+            return false;
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (enter == (e->type() == QEvent::KeyPress))
+            show_();
+        return false;
+    }
+
+private:
+    std::function<void()> show_;
+};
+
+} // namespace
+
+void showListOnKeys(QLineEdit* box, std::function<void()> show)
+{
+    new PartyBoxKeys(box, show);
+    QObject::connect(box, &QLineEdit::textEdited, box, [show] { show(); });
 }
 
 bool PartyPanel::choose()

@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QPointer>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -104,5 +106,12 @@ private:
     Options options_;
     QPointer<QWidget> anchor_;
 };
+
+// Runs `show` after every key released in a party box but Esc and F5, and
+// after every text typed into it (an input method's text comes without a key).
+// Enter counts at its press: the window moves the focus on with it, so its
+// release lands in the next box. Esc and F5 close the list and take its row:
+// a release that opened the list again would undo them.
+void showListOnKeys(QLineEdit* box, std::function<void()> show);
 
 } // namespace kav

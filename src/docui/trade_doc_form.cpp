@@ -231,7 +231,11 @@ void TradeDocForm::buildEntryHeader(QGridLayout* g)
         accountPanel->hide();
         showPartyPanel(QString());
     });
-    connect(tparty, &QLineEdit::textEdited, this, [this](const QString& t) { showPartyPanel(t); });
+    // A read-only party box (a department's) opens its list by the button only.
+    showListOnKeys(tparty, [this] {
+        if (!tparty->isReadOnly())
+            showPartyPanel(tparty->text());
+    });
 }
 
 void TradeDocForm::buildEntryBottom(QGridLayout* g)
@@ -421,6 +425,7 @@ DocFrameForm::Captions TradeDocForm::returnCaptions(
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
     c.approveItem = QStringLiteral("审核单据(&W)");
     c.dateButton = QStringLiteral("更改");
+    c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
     return c;
 }
 

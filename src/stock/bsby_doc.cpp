@@ -162,10 +162,9 @@ DocKind makeKind(const Names& n)
 {
     DocKind k;
     k.code = n.loss ? QStringLiteral("BS") : QStringLiteral("BY");
-    // The warehouse stays locked while the draft has lines, after a reset
-    // too: their cost and serial numbers come from that warehouse's stock, and
-    // lines priced and serial-picked in one warehouse would be posted out of
-    // another.
+    // The warehouse is locked once lines are added: their cost and serial
+    // numbers come from that warehouse's stock. A new draft opens it again,
+    // also over lines left under its number.
     k.warehouseLockedByLines = true;
     k.context = QStringLiteral("bsby");
     k.ledgerFlag = n.p;

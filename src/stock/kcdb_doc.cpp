@@ -188,10 +188,9 @@ DocKind makeKind()
 {
     DocKind k;
     k.code = QStringLiteral("DB");
-    // The out-warehouse stays locked while the draft has lines, scanned ones
-    // too: their cost and serial numbers come from that warehouse's stock, and
-    // lines priced and serial-picked in one warehouse would be posted out of
-    // another.
+    // The out-warehouse is locked once lines are added, scanned ones too:
+    // their cost and serial numbers come from that warehouse's stock. A new
+    // draft opens it again, also over lines left under its number.
     k.warehouseLockedByLines = true;
     k.context = QStringLiteral("kcdb");
     k.ledgerFlag = QStringLiteral("db");

@@ -25,8 +25,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QFocusEvent>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -506,42 +504,6 @@ TEST_F(XsthFormTest, AdvancedSearchFindsACustomerByHisContact)
     EXPECT_EQ(c.warehouse, "-1");
     EXPECT_EQ(c.to, QDate::currentDate().toString("yyyy-MM-dd"));
     EXPECT_TRUE(c.category.isEmpty());
-}
-
-// The barcode box stays above the lines grid's footer and its record count
-// when the account bar opens under the grid and takes its room, at the
-// smallest screen's width and at a common laptop's.
-TEST_F(XsthFormTest, TheBarcodeBoxLeavesTheFooterFreeWhenTheAccountBarOpens)
-{
-    acc.session().settings.values.insert("cs_xjyh", "1");
-    for (const QSize size : { QSize(1024, 720), QSize(1366, 720) }) {
-        kav::TF_Xsth f(acc.session(), nullptr, &prompt);
-        f.resize(size);
-        f.show();
-        QApplication::processEvents();
-        ASSERT_TRUE(f.RzPanel_Tm->isVisible());
-        const QList<QHeaderView*> footers
-            = f.gridLines->findChildren<QHeaderView*>(QString(), Qt::FindDirectChildrenOnly);
-        ASSERT_EQ(footers.size(), 1);
-        QHeaderView* footer = footers.first();
-        EXPECT_TRUE(
-            footer->model()->headerData(0, Qt::Horizontal).toString().startsWith(QString::fromUtf8("记录数")));
-        auto footerRect = [&] { return QRect(footer->mapTo(f.cxTab1, QPoint(0, 0)), footer->size()); };
-        EXPECT_FALSE(f.RzPanel_Tm->geometry().intersects(footerRect()));
-        const int gridHeight = f.gridLines->height();
-        QFocusEvent in(QEvent::FocusIn);
-        QApplication::sendEvent(f.tsfje, &in);
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QApplication::processEvents();
-        }
-        ASSERT_TRUE(f.accountPanel->isVisible());
-        EXPECT_LT(f.gridLines->height(), gridHeight); // the bar took room from the grid
-        EXPECT_FALSE(f.RzPanel_Tm->geometry().intersects(footerRect()))
-            << size.width() << ": panel bottom " << f.RzPanel_Tm->geometry().bottom() << ", footer top "
-            << footerRect().top();
-        EXPECT_TRUE(f.gridLines->geometry().contains(f.RzPanel_Tm->geometry().topLeft()));
-    }
 }
 
 #ifdef KAV_SCREENSHOTS

@@ -158,6 +158,10 @@ TEST_F(ScrkFormTest, AReturnLocksItsWarehouseWhileItHasLinesAReceiptDoesNot)
             { f->jsn->text(), c.ret ? -1 : 1, set.session().login.a_name });
         f->FormActivate();
         ASSERT_EQ(f->gridLines->rowCount(), 1) << c.ret;
+        // The activation opens the choice over the left line; the line's
+        // button state locks a return's.
+        EXPECT_TRUE(f->comCk->isEnabled()) << c.ret;
+        f->updateBottomJe();
         EXPECT_EQ(f->comCk->isEnabled(), !c.lockedWithLines) << c.ret;
         // Deleting the last line frees it.
         f->gridLines->setCurrentRow(0);

@@ -115,7 +115,7 @@ AccountDocList::AccountDocList(Session& session, const AccountDocKind& kind, QWi
         setParty(code);
         btnSearch1Click();
     });
-    connect(tParty, &QLineEdit::textEdited, this, [this](const QString& t) { picker->showBelow(tParty, t); });
+    showListOnKeys(tParty, [this] { picker->showBelow(tParty, tParty->text()); });
     connect(btnGhsSele, &QToolButton::clicked, this, [this] { picker->showBelow(tParty, QString()); });
 
     auto* tools = new QHBoxLayout;

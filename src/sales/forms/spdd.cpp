@@ -29,6 +29,7 @@ DocFrameForm::Captions captions()
     DocFrameForm::Captions c = DocFrameForm::Captions::tabs(QStringLiteral("销售订单"), QStringLiteral("销售订单"),
         QStringLiteral("待审核销售订单"), QStringLiteral("销售订单查询"));
     c.pickerNeedsWarehouse = true;
+    c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
     c.partyLabel = QStringLiteral("客户名称：");
     c.importCaption = QStringLiteral("从Excel导入商品销售单(&E)");
     c.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");

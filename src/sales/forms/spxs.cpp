@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QTime>
 #include <QEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -47,6 +46,7 @@ DocFrameForm::Captions captions()
     DocFrameForm::Captions c = DocFrameForm::Captions::tabs(QStringLiteral("商品销售"), QStringLiteral("商品销售"),
         QStringLiteral("待审核销售单"), QStringLiteral("商品销售查询"));
     c.pickerNeedsWarehouse = true;
+    c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
     c.partyLabel = QStringLiteral("客户名称：");
     c.pendingNotes = { QStringLiteral("说明："), QStringLiteral("“待审核”的销售单不会使库存减少，"),
         QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"), QStringLiteral("帐务，且不允许修改。") };
@@ -92,11 +92,10 @@ TF_Spxs::TF_Spxs(Session& session, QWidget* parent, Prompt* prompt)
 {
     setObjectName(QStringLiteral("TF_Spxs"));
     buildFrame();
-    // With cs_cs014 on the bill's date box shows the time as well.
-    if (session_.settings.cs_cs014()) {
+    // With cs_cs014 on the bill's date box shows the time as well; each
+    // activation puts the time of that moment into it.
+    if (session_.settings.cs_cs014())
         dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        dateCg->setTime(QTime::currentTime());
-    }
     tssje = tsfje;
     btnAddOld->setText(QStringLiteral("商品添加(F2)"));
     btnAddNew->setText(QStringLiteral("新商品添加"));

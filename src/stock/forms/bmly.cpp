@@ -33,6 +33,9 @@ DocFrameForm::Captions captions()
 {
     DocFrameForm::Captions c
         = DeptDocForm::departmentCaptions(QStringLiteral("部门领用"), QStringLiteral("领用部门："));
+    c.numberLabel = QStringLiteral("单号：");
+    c.barcodePanelTop = 380;
+    c.barcodePanelGap = 160;
     c.importForm = QStringLiteral("TF_Bmly_Import");
     // The lines menu prints nothing: 打印 is the entry tab's button.
     c.entryMenu = { QStringLiteral("添加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)") };

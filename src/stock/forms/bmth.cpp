@@ -39,6 +39,8 @@ DocFrameForm::Captions captions()
 {
     DocFrameForm::Captions c
         = DeptDocForm::departmentCaptions(QStringLiteral("部门退回"), QStringLiteral("退回部门："));
+    c.numberLabel = QStringLiteral("单号：");
+    c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
     c.exportSummaryLines = true;
     return c;
 }

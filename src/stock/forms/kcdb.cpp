@@ -31,6 +31,7 @@ DocFrameForm::Captions captions()
     DocFrameForm::Captions c = DocFrameForm::Captions::tabs(QStringLiteral("库存调拨"), QStringLiteral("库存调拨单"),
         QStringLiteral("待审核调拨单"), QStringLiteral("库存调拨查询"));
     c.pickerNeedsWarehouse = true;
+    c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
     c.entryMenu = { QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
     c.hidePanelItem = QStringLiteral("隐藏条码输入面板(&T)");
@@ -164,10 +165,16 @@ bool TF_Kcdb::saleShown() const
     return kcdb::priceSetting(session_) == QLatin1String("1") && session_.settings.canSeeXsj;
 }
 
+bool TF_Kcdb::totalShown() const
+{
+    // Valued at the sale price (cs_dbdj "1") the amounts show to everyone;
+    // at cost only with the cost-price right.
+    return kcdb::priceSetting(session_) == QLatin1String("1") || session_.settings.canSeeCbj;
+}
+
 std::vector<GridColumn> TF_Kcdb::lineColumns(bool unitFirst) const
 {
     const CellFormat a = amountFormat(), q = qtyFormat();
-    const bool amounts = costShown() || saleShown();
     std::vector<GridColumn> c { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160) };
     const std::vector<GridColumn> unit { GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
@@ -181,7 +188,7 @@ std::vector<GridColumn> TF_Kcdb::lineColumns(bool unitFirst) const
     qty.formatted(q).sum().footerFormat = qtySumFormat();
     c.push_back(qty);
     GridColumn total(QStringLiteral("db_zje"), QStringLiteral("总金额"), 90);
-    total.formatted(a).allow(amounts).sum().footerFormat = amountSumFormat();
+    total.formatted(a).allow(totalShown()).sum().footerFormat = amountSumFormat();
     c.push_back(total);
     if (!unitFirst)
         c.insert(c.end(), unit.begin(), unit.end());
@@ -234,7 +241,7 @@ std::vector<GridColumn> TF_Kcdb::summaryColumns() const
     GridColumn qty(QStringLiteral("sl"), QStringLiteral("调拨数量"), 80);
     qty.formatted(q).sum().footerFormat = qtySumFormat();
     GridColumn total(QStringLiteral("zje"), QStringLiteral("总金额"), 90);
-    total.formatted(a).allow(costShown() || saleShown()).sum().footerFormat = amountSumFormat();
+    total.formatted(a).allow(totalShown()).sum().footerFormat = amountSumFormat();
     return { GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(),
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160), qty, total,
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
@@ -262,7 +269,7 @@ std::vector<GridColumn> TF_Kcdb::detailColumns() const
     GridColumn qty(QStringLiteral("db_sl"), QStringLiteral("调拨数量"), 80);
     qty.formatted(q).sum().footerFormat = qtySumFormat();
     GridColumn total(QStringLiteral("db_zje"), QStringLiteral("总金额"), 90);
-    total.formatted(a).allow(costShown() || saleShown()).sum().footerFormat = amountSumFormat();
+    total.formatted(a).allow(totalShown()).sum().footerFormat = amountSumFormat();
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("调拨单号"), 120).count(),
         GridColumn(QStringLiteral("db_dbrq"), QStringLiteral("调拨日期"), 130),
         GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),

@@ -52,6 +52,7 @@ private:
     // The price columns: 单价 or 售价 by the transfer price setting and the rights.
     bool costShown() const;
     bool saleShown() const;
+    bool totalShown() const; // 总金额
     std::vector<GridColumn> lineColumns(bool withUnitFirst) const;
     // The picker's lists and staged rows with the price columns of the setting.
     void setPickerColumns(DocPickerDialog& picker) const;

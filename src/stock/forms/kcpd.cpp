@@ -31,6 +31,8 @@ DocFrameForm::Captions captions()
 {
     DocFrameForm::Captions c = DocFrameForm::Captions::tabs(QStringLiteral("库存盘点"), QStringLiteral("库存盘点单"),
         QStringLiteral("待审核盘点单"), QStringLiteral("库存盘点查询"));
+    c.numberLabel = QStringLiteral("单号：");
+    c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
     c.approveItem = QStringLiteral("审核单据(&Z)");
     c.pendingKeyLabel = QStringLiteral("单据编号：");
     c.dateButton = QStringLiteral("更改日期");

@@ -149,9 +149,9 @@ QWidget* RemindersForm::buildReceivableTab()
         receivableQuery();
     });
     if (!atLogin_) {
-        connect(tKhName, &QLineEdit::textEdited, this, [this](const QString& t) {
+        showListOnKeys(tKhName, [this] {
             chkAll->setChecked(false);
-            khList->showBelow(tKhName, t);
+            khList->showBelow(tKhName, tKhName->text());
         });
     }
     connect(chkAll, &QCheckBox::clicked, this, [this](bool on) {

@@ -32,6 +32,11 @@ DocFrameForm::Captions captions(bool ret)
             ret ? QStringLiteral("次品返工查询") : QStringLiteral("生产入库查询"));
     c.partyLabel = QStringLiteral("生产部门：");
     c.pendingNotes = DocFrameForm::Captions::approvalNotes(QStringLiteral("单据"));
+    c.resetFreesWarehouse = true; // a new draft opens the warehouse choice, left lines or not
+    c.barcodePanelTop = 380;
+    c.barcodePanelGap = 160;
+    c.pendingKeyFilterOnly = true;
+    c.pendingBatchPrint = false;
     if (!ret)
         c.importForm = QStringLiteral("TF_Scrk_Import");
     // No print sub-menu: the entry tab prints from its button.

@@ -1,0 +1,451 @@
+// What the shared document window does where the kinds' windows differ:
+// the warehouse choice after a new draft, the party box's keys, the barcode
+// panel's place and drag, the pending lines' height, the number's caption,
+// the activation's time, the pending tab's filter, the entry number after a
+// header change and the transfer's amount column.
+#include "forms_test.h"
+
+#include "accounts/account_docs.h"
+#include "accounts/forms/account_doc_list.h"
+#include "app/register_forms.h"
+#include "docui/docframe.h"
+#include "docui/party_panel.h"
+#include "docui/trade_doc_form.h"
+#include "posting/documents/doc_service.h"
+#include "purchase/cgd.h"
+#include "purchase/forms/cgd.h"
+#include "purchase/forms/cgd_modi.h"
+#include "stock/forms/kcdb.h"
+#include "stock/forms/reminders_form.h"
+#include "widgets/data_grid.h"
+#include "widgets/form_registry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+class DocFrameDefaults : public kavtest::FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        kav::registerForms();
+        set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,dw_name,gc_sn,g_kc,g_pjjj,g_jj,g_sj) values "
+                      "('A','内存条','NCT','个','',100,12,12,15)");
+        set.db().exec(
+            "insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb) values ('A','100001',100,100,12,1200)");
+    }
+
+    template <class W = kav::DocFrameForm> std::unique_ptr<W> open(const char* form)
+    {
+        QDialog* d = kav::FormRegistry::instance().create(QString::fromLatin1(form), set.session(), nullptr, &prompt);
+        auto* w = dynamic_cast<W*>(d);
+        if (!w)
+            delete d;
+        return std::unique_ptr<W>(w);
+    }
+
+    // One piece of goods A at 12.00.
+    static kav::DocLineValues onePiece()
+    {
+        kav::DocLineValues v;
+        v.goods = QStringLiteral("A");
+        v.unit = QStringLiteral("个");
+        v.price = v.taxPrice = v.amount = v.total = 12;
+        v.qty = v.baseQty = 1;
+        return v;
+    }
+
+    // That piece under the window's entry number, as a draft left behind.
+    void leaveDraftLine(kav::DocFrameForm& f)
+    {
+        const kav::DocKind& k = f.kind();
+        QList<QPair<QString, QVariant>> cost;
+        for (const QString& col : { k.lineCost, k.lineTotalCost })
+            if (!col.isEmpty())
+                cost.append({ col, 12 });
+        EXPECT_EQ(f.service().insertLine(f.djh(), today(), onePiece(), cost), f.djh());
+    }
+};
+
+std::string formName(const char* form)
+{
+    return std::string(form + 3);
+}
+
+// ------------------------------------------------- warehouse after a reset
+
+struct ResetCase {
+    const char* form;
+    bool enabled; // the warehouse choice after a new draft that shows left lines
+};
+
+const ResetCase kResetCases[] = {
+    { "TF_Kcdb", true },
+    { "TF_Bsby", true },
+    { "TF_Spxs", true },
+    { "TF_Spdd", true },
+    { "TF_Xsth", true },
+    { "TF_Sctk", true },
+    // The requisition's set-up ends with the button state of its lines.
+    { "TF_Bmly", false },
+};
+
+class ResetWarehouse : public DocFrameDefaults, public ::testing::WithParamInterface<ResetCase> { };
+
+TEST_P(ResetWarehouse, NewDraftOverLeftLines)
+{
+    auto f = open(GetParam().form);
+    ASSERT_NE(f, nullptr);
+    f->show();
+    leaveDraftLine(*f);
+    f->openGridViewData(f->djh());
+    f->updateBottomJe();
+    ASSERT_EQ(f->gridLines->rowCount(), 1);
+    EXPECT_FALSE(f->comCk->isEnabled()); // lines lock it
+    f->FormActivate();
+    EXPECT_EQ(f->gridLines->rowCount(), 1);
+    EXPECT_EQ(f->comCk->currentText(), f->comCk->itemText(0));
+    EXPECT_EQ(f->comCk->isEnabled(), GetParam().enabled);
+    f->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ResetWarehouse, ::testing::ValuesIn(kResetCases),
+    [](const ::testing::TestParamInfo<ResetCase>& i) { return formName(i.param.form); });
+
+// ------------------------------------------------------- party box keys
+
+class PartyBoxKeys : public DocFrameDefaults, public ::testing::WithParamInterface<const char*> { };
+
+// Every key but Esc and F5 opens the party list below the box.
+TEST_P(PartyBoxKeys, AnyKeyButEscAndF5OpensTheList)
+{
+    auto f = open<kav::TradeDocForm>(GetParam());
+    ASSERT_NE(f, nullptr);
+    f->show();
+    const struct {
+        Qt::Key key;
+        bool opens;
+    } keys[] = { { Qt::Key_End, true }, { Qt::Key_Left, true }, { Qt::Key_Return, true }, { Qt::Key_A, true },
+        { Qt::Key_F5, false } };
+    for (const auto& k : keys) {
+        f->partyPanel->hide();
+        f->tparty->setFocus();
+        QTest::keyClick(f->tparty, k.key);
+        EXPECT_EQ(f->partyPanel->isVisible(), k.opens) << k.key;
+    }
+    f->partyPanel->hide();
+    f->gridLines->setFocus();
+    f->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PartyBoxKeys,
+    ::testing::Values("TF_Spxs", "TF_Spdd", "TF_Xsth", "TF_Cgjh", "TF_Cgd", "TF_Cgth"),
+    [](const ::testing::TestParamInfo<const char*>& i) { return formName(i.param); });
+
+// The customer boxes of the receivable list and of the reminders.
+TEST_F(DocFrameDefaults, CustomerNameBoxesOpenTheirPickerOnAnyKey)
+{
+    kav::AccountDocList list(set.session(), kav::receivableKind(), nullptr, &prompt);
+    list.show();
+    kav::TF_Kcbj reminders(set.session(), nullptr, &prompt);
+    reminders.show();
+    const struct {
+        const char* name;
+        QLineEdit* box;
+        QWidget* picker;
+    } boxes[] = { { "receivables", list.tParty, list.picker }, { "reminders", reminders.tKhName, reminders.khList } };
+    for (const auto& b : boxes) {
+        for (Qt::Key key : { Qt::Key_End, Qt::Key_Home, Qt::Key_A }) {
+            b.picker->hide();
+            b.box->setFocus();
+            QTest::keyClick(b.box, key);
+            EXPECT_TRUE(b.picker->isVisible()) << b.name << " " << key;
+        }
+        b.picker->hide();
+    }
+}
+
+// ----------------------------------------------------------- barcode panel
+
+struct PanelCase {
+    const char* form;
+    int top; // while the window is at most 650 high
+    int gap; // above the entry tab's bottom in a higher window
+};
+
+const PanelCase kPanelCases[] = {
+    { "TF_Cgjh", 388, 150 },
+    { "TF_Xsth", 388, 150 },
+    { "TF_Spxs", 388, 150 },
+    { "TF_Kcdb", 388, 150 },
+    { "TF_Bmly", 380, 160 },
+    { "TF_Scrk", 380, 160 },
+};
+
+class BarcodePanel : public DocFrameDefaults, public ::testing::WithParamInterface<PanelCase> {
+protected:
+    static void mouse(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+};
+
+// A window resized to 600 stays as high as its fields need, which may be
+// more than 650.
+TEST_P(BarcodePanel, PlacedByTheWindowHeight)
+{
+    auto f = open(GetParam().form);
+    ASSERT_NE(f, nullptr);
+    f->show();
+    for (int height : { 600, 740 }) {
+        f->resize(1000, height);
+        QApplication::processEvents();
+        const int top = f->height() <= 650 ? GetParam().top : f->cxTab1->height() - GetParam().gap;
+        EXPECT_EQ(f->RzPanel_Tm->pos(), QPoint(16, top)) << f->height();
+    }
+    f->hide();
+}
+
+TEST_P(BarcodePanel, DraggedByEitherImage)
+{
+    auto f = open(GetParam().form);
+    ASSERT_NE(f, nullptr);
+    f->resize(1000, 600);
+    f->show();
+    QApplication::processEvents();
+    for (const char* name : { "imgTm1", "imgTm2" }) {
+        auto* img = f->RzPanel_Tm->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(img, nullptr) << name;
+        const QPoint from = f->RzPanel_Tm->pos();
+        mouse(img, QEvent::MouseButtonPress, QPoint(4, 4), Qt::LeftButton);
+        mouse(img, QEvent::MouseMove, QPoint(34, -16), Qt::LeftButton);
+        mouse(img, QEvent::MouseButtonRelease, QPoint(34, -16), Qt::NoButton);
+        EXPECT_EQ(f->RzPanel_Tm->pos(), from + QPoint(30, -20)) << name;
+    }
+    f->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BarcodePanel, ::testing::ValuesIn(kPanelCases),
+    [](const ::testing::TestParamInfo<PanelCase>& i) { return formName(i.param.form); });
+
+// ------------------------------------------------------- pending lines panel
+
+class PendingLines : public DocFrameDefaults, public ::testing::WithParamInterface<const char*> { };
+
+// 245 pixels in a window up to 650 high, else half of (height - 260); the
+// grid 36 pixels lower than its panel.
+TEST_P(PendingLines, HeightByTheWindow)
+{
+    auto f = open(GetParam());
+    ASSERT_NE(f, nullptr);
+    f->show();
+    f->cxPage->setCurrentIndex(1);
+    for (int height : { 600, 740 }) {
+        f->resize(1000, height);
+        QApplication::processEvents();
+        const int panel = f->height() <= 650 ? 245 : (f->height() - 260) / 2;
+        EXPECT_EQ(f->pendingLinesPanel->height(), panel) << f->height();
+        EXPECT_EQ(f->cxGrid3View->height(), panel - 36) << f->height();
+    }
+    f->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PendingLines, ::testing::Values("TF_Spxs", "TF_Cgjh", "TF_Kcdb", "TF_Bmly", "TF_Scrk"),
+    [](const ::testing::TestParamInfo<const char*>& i) { return formName(i.param); });
+
+// ---------------------------------------------------------- number caption
+
+struct NumberCase {
+    const char* form;
+    const char* caption;
+};
+
+const NumberCase kNumberCases[] = {
+    { "TF_Cgjh", "单号" },
+    { "TF_Spxs", "单号" },
+    { "TF_Kcdb", "单号" },
+    { "TF_Scrk", "单号" },
+    { "TF_Kcpd", "单号：" },
+    { "TF_Bmly", "单号：" },
+    { "TF_Bmth", "单号：" },
+};
+
+class NumberLabel : public DocFrameDefaults, public ::testing::WithParamInterface<NumberCase> { };
+
+// The caption before the number, and the whole number readable in a window
+// of a 1024 x 768 screen.
+TEST_P(NumberLabel, CaptionAndRoom)
+{
+    auto f = open(GetParam().form);
+    ASSERT_NE(f, nullptr);
+    f->resize(1020, 700);
+    f->show();
+    QApplication::processEvents();
+    auto* row = qobject_cast<QHBoxLayout*>(f->cxTab1->layout()->itemAt(0)->layout());
+    ASSERT_NE(row, nullptr);
+    const int at = row->indexOf(f->jsn);
+    ASSERT_GT(at, 0);
+    auto* caption = qobject_cast<QLabel*>(row->itemAt(at - 1)->widget());
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QString::fromUtf8(GetParam().caption));
+    QFont bold = f->jsn->font();
+    bold.setBold(true);
+    ASSERT_FALSE(f->jsn->text().isEmpty());
+    EXPECT_GE(f->jsn->width(), QFontMetrics(bold).horizontalAdvance(f->jsn->text()));
+    f->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NumberLabel, ::testing::ValuesIn(kNumberCases),
+    [](const ::testing::TestParamInfo<NumberCase>& i) { return formName(i.param.form); });
+
+// -------------------------------------------------------- activation time
+
+// With cs_cs014 the sales bill's date box shows the time: each activation
+// puts the moment's date and time into it.
+TEST_F(DocFrameDefaults, ActivationSetsTheTimeOfThatMoment)
+{
+    set.session().settings.values.insert("cs_cs014", "1");
+    auto f = open("TF_Spxs");
+    ASSERT_NE(f, nullptr);
+    f->show();
+    f->dateCg->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0, 1)));
+    QDateTime before = QDateTime::currentDateTime();
+    before.setTime(QTime(before.time().hour(), before.time().minute(), before.time().second()));
+    f->FormActivate();
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_GE(f->dateCg->dateTime(), before);
+    EXPECT_LE(f->dateCg->dateTime(), after);
+    f->hide();
+}
+
+// ---------------------------------------------------------- pending filter
+
+struct FilterCase {
+    const char* form;
+    bool partyAndSort; // the party box and the date-order combo beside the key box
+    bool batchPrint; // 连续打印
+};
+
+const FilterCase kFilterCases[] = {
+    { "TF_Spxs", true, true },
+    { "TF_Cgjh", true, true },
+    { "TF_Scrk", false, false },
+    { "TF_Sctk", false, false },
+};
+
+class PendingFilterBoxes : public DocFrameDefaults, public ::testing::WithParamInterface<FilterCase> { };
+
+TEST_P(PendingFilterBoxes, KeyBoxAndWhatStandsBesideIt)
+{
+    auto f = open(GetParam().form);
+    ASSERT_NE(f, nullptr);
+    f->show();
+    f->cxPage->setCurrentIndex(1);
+    EXPECT_TRUE(f->tchkKey->isVisible());
+    for (QWidget* w : { static_cast<QWidget*>(f->tGhsName), static_cast<QWidget*>(f->lGhsName),
+             static_cast<QWidget*>(f->comSort), static_cast<QWidget*>(f->lComSort) })
+        EXPECT_EQ(w->isVisible(), GetParam().partyAndSort) << w->metaObject()->className();
+    EXPECT_EQ(f->btn_Lxdy->isVisible(), GetParam().batchPrint);
+    f->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PendingFilterBoxes, ::testing::ValuesIn(kFilterCases),
+    [](const ::testing::TestParamInfo<FilterCase>& i) { return formName(i.param.form); });
+
+// ------------------------------------------ entry number after a header change
+
+// The purchase order's entry tab takes a fresh number after a header change
+// that was saved, not after one left with 退出.
+TEST_F(DocFrameDefaults, OrderEntryNumberAfterAHeaderChange)
+{
+    set.db().exec("update qmv_xtcs set cs_shdj=0");
+    kav::loadSystemSettings(set.session());
+    set.session().settings.canModiDjRq = true;
+    for (bool save : { false, true }) {
+        kav::TF_Cgd f(set.session(), nullptr, &prompt);
+        f.show();
+        // The entry tab's number is taken meanwhile by a saved order.
+        const QString entry = f.djh();
+        kav::DocumentService svc(set.session(), kav::purchaseOrderKind());
+        ASSERT_EQ(svc.insertLine(entry, today(), onePiece()), entry);
+        kav::DocHeaderInput in;
+        in.djh = entry;
+        in.date = today();
+        in.party = in.warehouse = in.handler = QStringLiteral("100001");
+        in.partyName = set.db().value("select ghs_name from qmv_ghsxx where ghs_sn='100001'");
+        ASSERT_TRUE(svc.save(prompt, in).saved) << prompt.last().toStdString();
+        f.cxPage->setCurrentIndex(1);
+        ASSERT_TRUE(f.cxGrid2View->locate(QStringLiteral("gl_djh"), entry));
+        onModal<kav::TF_Cgd_Modi>([save](kav::TF_Cgd_Modi* d) {
+            if (save)
+                d->btnSaveClick();
+            else
+                d->reject();
+        });
+        f.btn_Date->click();
+        EXPECT_EQ(f.djh(), save ? svc.newNumber(today()) : entry) << save;
+        EXPECT_NE(svc.newNumber(today()), entry);
+        f.cxPage->setCurrentIndex(0);
+        f.hide();
+        set.db().exec("delete from qmv_cgd");
+        set.db().exec("delete from qmv_cgsp");
+    }
+}
+
+// ------------------------------------------------------ transfer amounts
+
+struct TransferCase {
+    const char* setting; // cs_dbdj
+    bool cost, sale; // canSeeCbj, canSeeXsj
+    bool price, salePrice, total; // 单价, 售价, 总金额 shown
+};
+
+const TransferCase kTransferCases[] = {
+    { "1", false, false, false, false, true },
+    { "1", false, true, false, true, true },
+    { "1", true, false, false, false, true },
+    { "0", false, true, false, false, false },
+    { "0", true, false, true, false, true },
+    { "2", true, true, true, false, true },
+};
+
+class TransferColumns : public DocFrameDefaults, public ::testing::WithParamInterface<TransferCase> { };
+
+TEST_P(TransferColumns, ByThePriceSettingAndTheRights)
+{
+    const TransferCase& c = GetParam();
+    set.db().exec(QStringLiteral("update qmv_xtcs set cs_dbdj=%1").arg(QString::fromLatin1(c.setting)));
+    kav::loadSystemSettings(set.session());
+    set.session().settings.canSeeCbj = c.cost;
+    set.session().settings.canSeeXsj = c.sale;
+    kav::TF_Kcdb f(set.session(), nullptr, &prompt);
+    for (kav::DataGrid* g : { f.gridLines, f.cxGrid3View, f.cxGrid5View }) {
+        EXPECT_EQ(g->isColumnShown("db_dj"), c.price) << g->objectName().toStdString();
+        EXPECT_EQ(g->isColumnShown("db_sj"), c.salePrice) << g->objectName().toStdString();
+        EXPECT_EQ(g->isColumnShown("db_zje"), c.total) << g->objectName().toStdString();
+    }
+    EXPECT_EQ(f.cxGrid33View->isColumnShown("zje"), c.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, TransferColumns, ::testing::ValuesIn(kTransferCases));
+
+} // namespace
