@@ -30,13 +30,17 @@ void BM_OpenSetAtLogin(benchmark::State& state)
     kav::setSetCheckBudget(checked ? 400 : 0);
     const QString path = s.db().path();
     for (auto _ : state) {
-        s.dm().connectDb(file);
-        // The background check of what the login left unread runs beside the
-        // session, not before it; the next login does not compete with it.
+        // The background check of what the last login left unread runs beside
+        // the session, not before it; the next login does not compete with
+        // it. Closed, the set is opened and checked anew by the next login (a
+        // set already open is not).
         state.PauseTiming();
         kav::waitForSetCheck(path);
+        s.db().close();
         state.ResumeTiming();
+        s.dm().connectDb(file);
     }
+    kav::waitForSetCheck(path);
     kav::setSetCheckBudget(400);
     state.counters["file_mb"] = double(QFileInfo(s.db().path()).size()) / 1e6;
 }

@@ -19,6 +19,9 @@
 
 namespace {
 
+// A goods code of the second set (see secondSet), found in its indexes.
+const QString kIndexedCode = QStringLiteral("IX000750");
+
 QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
@@ -67,6 +70,23 @@ void oneBitFlipped(const QString& path)
     overwrite(path, page * 4096 + 3, b);
 }
 
+// One bit of a goods code in a row of an index over the goods codes: every
+// page still holds together and the table is whole, but the index no longer
+// matches it (a read through the index misses the goods item).
+void oneBitFlippedInAnIndex(const QString& path)
+{
+    const QByteArray b = bytesOf(path);
+    const QByteArray key = kIndexedCode.toUtf8();
+    for (qint64 at = b.indexOf(key); at >= 0; at = b.indexOf(key, at + 1)) {
+        if (b[at / 4096 * 4096] != '\x0a') // a leaf page of an index
+            continue;
+        const qint64 last = at + key.size() - 1;
+        overwrite(path, last, QByteArray(1, char(b[last] ^ 0x01)));
+        return;
+    }
+    FAIL() << "no index row holds the code";
+}
+
 void emptied(const QString& path)
 {
     QFile f(path);
@@ -88,6 +108,7 @@ struct Damage {
 const Damage kDamages[] = {
     { "8 KB of garbage in the middle", eightKbOfGarbage, kav::SetFault::Damaged },
     { "one bit flipped in a table page", oneBitFlipped, kav::SetFault::Damaged },
+    { "one bit flipped in an index row", oneBitFlippedInAnIndex, kav::SetFault::Damaged },
     { "a zero-length file", emptied, kav::SetFault::Empty },
     { "a header that is not SQLite", foreignHeader, kav::SetFault::Foreign },
 };
@@ -107,6 +128,8 @@ protected:
         set.exec("with recursive n(i) as (select 1 union all select i+1 from n where i<3000) "
                  "insert into qmv_log (log_time, a_name, log_note) select '2024-01-01', 'admin', "
                  "printf('%08d 一条足够长的日志，让帐套有很多页', i) from n");
+        set.exec("with recursive n(i) as (select 1 union all select i+1 from n where i<1500) "
+                 "insert into qmv_goods (g_sn, g_name) select printf('IX%06d', i), '键盘' from n");
         set.close();
         kav::Db zt;
         zt.open(acc.path("data/codeinfo.dll"));
@@ -176,29 +199,42 @@ TEST_F(DamagedSetTest, ADamagedEmptyOrForeignSetIsRefusedWithItsNameAndLeftAsItW
 TEST_F(DamagedSetTest, DamageFoundInTheBackgroundStopsTheWrites)
 {
     const QString file = secondSet();
-    eightKbOfGarbage(file);
-    // A set too large to be checked whole within the login's time.
-    kav::setSetCheckBudget(0);
-    kav::LoginLogic logic(acc.session(), prompt);
+    const QString sound = acc.path("sound.mdb");
+    ASSERT_TRUE(QFile::copy(file, sound));
     const kav::AccountSetItem zt { QString::fromUtf8("第二帐套"), "qmv_100002.mdb" };
-    try {
-        logic.setAdminValue(zt);
-    } catch (...) {
+    for (const Damage& d : kDamages) {
+        if (d.fault != kav::SetFault::Damaged)
+            continue;
+        SCOPED_TRACE(d.name);
+        acc.session().dm().connectDb("qmv.mdb");
+        kav::removeDatabaseFile(file);
+        ASSERT_TRUE(QFile::copy(sound, file));
+        d.apply(file);
+        // A set too large to be checked whole within the login's time.
+        kav::setSetCheckBudget(0);
+        kav::LoginLogic logic(acc.session(), prompt);
+        try {
+            logic.setAdminValue(zt);
+        } catch (...) {
+            kav::setSetCheckBudget(400);
+            throw;
+        }
         kav::setSetCheckBudget(400);
-        throw;
+        EXPECT_FALSE(kav::waitForSetCheck(file));
+        const QString logged = acc.db().value("select count(*) from qmv_log");
+        try {
+            acc.session().login.a_name = "admin";
+            kav::saveLog(acc.session(), "after the check");
+            FAIL() << "written";
+        } catch (const kav::DbError& e) {
+            EXPECT_EQ(e.message(), kav::unusableSetText(file, kav::SetFault::Damaged, true));
+            EXPECT_TRUE(kav::describeException(e.message()).text.contains(QDir::toNativeSeparators(file)));
+        }
+        EXPECT_EQ(acc.db().value("select count(*) from qmv_log"), logged);
+        // Chosen again in the login's list, the set stays closed to writes.
+        logic.setAdminValue(zt);
+        EXPECT_THROW(kav::saveLog(acc.session(), "chosen again"), kav::DbError);
     }
-    kav::setSetCheckBudget(400);
-    EXPECT_FALSE(kav::waitForSetCheck(file));
-    const QString logged = acc.db().value("select count(*) from qmv_log");
-    try {
-        acc.session().login.a_name = "admin";
-        kav::saveLog(acc.session(), "after the check");
-        FAIL() << "written";
-    } catch (const kav::DbError& e) {
-        EXPECT_EQ(e.message(), kav::unusableSetText(file, kav::SetFault::Damaged, true));
-        EXPECT_TRUE(kav::describeException(e.message()).text.contains(QDir::toNativeSeparators(file)));
-    }
-    EXPECT_EQ(acc.db().value("select count(*) from qmv_log"), logged);
 
     // A sound set checked in the background takes writes as before.
     kav::setSetCheckBudget(0);
@@ -206,6 +242,25 @@ TEST_F(DamagedSetTest, DamageFoundInTheBackgroundStopsTheWrites)
     kav::setSetCheckBudget(400);
     EXPECT_TRUE(kav::waitForSetCheck(acc.path("data/qmv.mdb")));
     EXPECT_NO_THROW(kav::saveLog(acc.session(), "sound"));
+}
+
+// The start opens the set the login's list then offers first: the login
+// does not check it a second time (the time of a check on a large set is
+// spent once), nor does confirming the login.
+TEST_F(DamagedSetTest, TheStartAndTheLoginCheckTheSetOnce)
+{
+    acc.db().close();
+    QStringList checked;
+    kav::setSetCheckHook([&](const QString& path) { checked << QFileInfo(path).fileName(); });
+    struct Unhook {
+        ~Unhook() { kav::setSetCheckHook({}); }
+    } unhook;
+    acc.session().dm().create();
+    kav::LoginLogic logic(acc.session(), prompt);
+    const kav::AccountSetItem zt { QString::fromUtf8("帐套一"), "qmv.mdb" };
+    logic.setAdminValue(zt);
+    ASSERT_TRUE(logic.login("admin", "", zt));
+    EXPECT_EQ(checked, QStringList { "qmv.mdb" });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "approval_fixture.h"
 #include "child_process.h"
 #include "frozen_pc.h"
+#include "tcp_relay.h"
 #include "test_server.h"
 
 #include "core/db/db_faults.h"
@@ -23,7 +24,6 @@
 
 #include <atomic>
 #include <thread>
-#include <vector>
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -86,121 +86,12 @@ template <typename Fn> DbError failureOf(Fn&& fn)
     return DbError(QString());
 }
 
-// A relay between the program and the test server, on a thread of its own,
-// that can be made to swallow everything as a pulled cable or a dead link
-// does: nothing crosses, nothing is closed, and the system of the PC still
-// acknowledges what it sends (so its own TCP timeouts never fire). New
-// connections are taken and swallowed alike.
-class Relay {
-public:
-    explicit Relay(int serverPort)
-        : serverPort_(serverPort)
-    {
-        listen_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a = loopback(0);
-        socklen_t len = sizeof a;
-        if (listen_ >= 0 && bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(listen_, 16) == 0
-            && getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-            port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] { run(); });
-    }
-    ~Relay()
-    {
-        stop_ = true;
-        thread_.join();
-        for (const auto& [a, b] : pairs_) {
-            ::close(a);
-            ::close(b);
-        }
-        ::close(listen_);
-    }
-    int port() const { return port_; }
-    void swallow(bool on) { swallowing_ = on; }
-
-private:
-    static sockaddr_in loopback(int port)
-    {
-        sockaddr_in a {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(uint16_t(port));
-        return a;
-    }
-
-    void run()
-    {
-        while (!stop_) {
-            std::vector<pollfd> fds { { listen_, POLLIN, 0 } };
-            const bool carrying = !swallowing_;
-            if (carrying)
-                for (const auto& [a, b] : pairs_) {
-                    fds.push_back({ a, POLLIN, 0 });
-                    fds.push_back({ b, POLLIN, 0 });
-                }
-            if (::poll(fds.data(), fds.size(), 20) <= 0)
-                continue;
-            if (fds[0].revents & POLLIN) {
-                const int client = accept(listen_, nullptr, nullptr);
-                const int server = socket(AF_INET, SOCK_STREAM, 0);
-                const sockaddr_in to = loopback(serverPort_);
-                if (client >= 0 && server >= 0 && ::connect(server, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0)
-                    pairs_.push_back({ client, server });
-                else {
-                    ::close(client);
-                    ::close(server);
-                }
-            }
-            if (!carrying)
-                continue;
-            std::vector<size_t> ended;
-            for (size_t i = 1; i < fds.size(); ++i) {
-                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                    continue;
-                const size_t pair = (i - 1) / 2;
-                const int from = fds[i].fd;
-                const int to = from == pairs_[pair].first ? pairs_[pair].second : pairs_[pair].first;
-                char buf[65536];
-                const ssize_t n = ::read(from, buf, sizeof buf);
-                bool ok = n > 0;
-                for (ssize_t done = 0; ok && done < n;) {
-                    const ssize_t w = ::write(to, buf + done, size_t(n - done));
-                    ok = w > 0;
-                    done += std::max<ssize_t>(w, 0);
-                }
-                if (!ok && (ended.empty() || ended.back() != pair))
-                    ended.push_back(pair);
-            }
-            for (auto it = ended.rbegin(); it != ended.rend(); ++it) {
-                ::close(pairs_[*it].first);
-                ::close(pairs_[*it].second);
-                pairs_.erase(pairs_.begin() + std::ptrdiff_t(*it));
-            }
-        }
-    }
-
-    int serverPort_;
-    int listen_ = -1;
-    int port_ = 0;
-    std::atomic<bool> swallowing_ { false };
-    std::atomic<bool> stop_ { false };
-    std::vector<std::pair<int, int>> pairs_;
-    std::thread thread_;
-};
-
 // An action that writes: a goods item of its own.
 void addKeyboard(Db& db, const QString& code)
 {
     Transaction tx(db);
     db.exec(QStringLiteral("insert into qmv_goods (g_sn,g_name) values (?,'键盘')"), { code });
     tx.commit();
-}
-
-// The same location on another port.
-QString throughPort(const QString& location, int port)
-{
-    QUrl url(location);
-    url.setPort(port);
-    return url.toString();
 }
 
 class ServerFaults : public ::testing::Test {
@@ -343,7 +234,7 @@ TEST_F(ServerFaults, ASilentLinkIsToldWithinSecondsAndTheNextActionWorksOnceItCa
     const QString direct = newServerAccountSet();
     Relay relay(QUrl(direct).port());
     ASSERT_NE(relay.port(), 0);
-    const QString location = throughPort(direct, relay.port());
+    const QString location = relay.through(direct);
     {
         TempProgram prog;
         prog.session().dm().connectDb(location);
@@ -397,7 +288,7 @@ TEST_F(ServerFaults, ALongStatementIsNotEndedByTheLivenessCheck)
     Relay relay(QUrl(direct).port());
     {
         Db db;
-        db.open(throughPort(direct, relay.port()));
+        db.open(relay.through(direct));
         EXPECT_EQ(db.value(QStringLiteral("select 7 from (select pg_sleep(6)) s")), "7");
     }
     dropServerDatabase(direct);

@@ -58,6 +58,14 @@ void DataModule::connectDb(const QString& fileName)
     const QString path = dataFile(fileName);
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("Cannot open database %1: file not found").arg(fileName));
+    // The set this session has open already was checked when it was opened,
+    // and its background check goes on: the login's list choosing the set
+    // the start opened would otherwise spend the check's time a second time
+    // and start the background check over. Writes a check stopped stay
+    // stopped.
+    if (conn_.isOpen() && !conn_.isServer()
+        && QFileInfo(conn_.path()).canonicalFilePath() == QFileInfo(path).canonicalFilePath())
+        return;
     // A set refused below leaves no connection to an earlier one behind, so
     // the login cannot go on in the set chosen before.
     conn_.close();

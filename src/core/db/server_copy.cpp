@@ -5,6 +5,7 @@
 #include "core/db/server_engine.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -39,30 +40,148 @@ QString tool(const QString& name)
     throw DbError(QStringLiteral("%1 not found (install the package postgresql-client)").arg(name));
 }
 
+// Data left unacknowledged this long ends a connection (TCP_USER_TIMEOUT),
+// as long as the keepalives take to find a silent peer dead.
+int unacknowledgedMilliseconds(const DbTimeouts& t)
+{
+    return 1000 * (t.keepaliveIdleSeconds + t.keepaliveIntervalSeconds * t.keepaliveCount);
+}
+
+// The location as the tools are given it: with the client options of the
+// program's own connection (its connect timeout, TCP keepalives and bound on
+// data left unacknowledged), which take the place of any the location names
+// (the client library keeps the last value of a parameter). Without them a
+// tool waits on a pulled cable for as long as the system's TCP timeouts.
+QString toolLocation(const QString& location)
+{
+    const DbTimeouts t = dbTimeouts();
+    const QString options = QStringLiteral("connect_timeout=%1&keepalives=1&keepalives_idle=%2&keepalives_interval=%3&"
+                                           "keepalives_count=%4&tcp_user_timeout=%5")
+                                .arg(std::max(2, t.connectSeconds))
+                                .arg(t.keepaliveIdleSeconds)
+                                .arg(t.keepaliveIntervalSeconds)
+                                .arg(t.keepaliveCount)
+                                .arg(unacknowledgedMilliseconds(t));
+    return location + (location.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + options;
+}
+
+// The environment of a tool that connects to the server: the server side of
+// the session finds a silent tool dead as it finds a silent PC (keepalives,
+// data left unacknowledged), so that a tool cut off holds no lock for long;
+// `sessionTimeouts` adds the program's lock and idle timeouts (a tool that
+// sets its own, as the dump tool does, has them overridden anyway).
+QProcessEnvironment toolEnvironment(const QString& appName, bool sessionTimeouts)
+{
+    const DbTimeouts t = dbTimeouts();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QString options = QStringLiteral("-c tcp_keepalives_idle=%1 -c tcp_keepalives_interval=%2 "
+                                     "-c tcp_keepalives_count=%3 -c tcp_user_timeout=%4")
+                          .arg(t.keepaliveIdleSeconds)
+                          .arg(t.keepaliveIntervalSeconds)
+                          .arg(t.keepaliveCount)
+                          .arg(unacknowledgedMilliseconds(t));
+    if (sessionTimeouts)
+        options += QStringLiteral(" -c idle_in_transaction_session_timeout=%1 -c lock_timeout=%2")
+                       .arg(1000 * t.idleInTransactionSeconds)
+                       .arg(t.lockMilliseconds);
+    env.insert(QStringLiteral("PGOPTIONS"), (env.value(QStringLiteral("PGOPTIONS")) + QLatin1Char(' ') + options).trimmed());
+    env.insert(QStringLiteral("PGAPPNAME"), appName);
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QString::number(std::max(2, t.connectSeconds)));
+    return env;
+}
+
+// Watches a tool that talks to the server as the program's own connection
+// watches a statement under way: a link that swallows everything (a cable
+// pulled behind a switch) leaves the tool waiting without a word, and
+// neither the keepalives nor the bound on unacknowledged data fire while
+// something on the way still acknowledges. A tool that shows no sign of work
+// for the program's answer time has the server asked, on a connection of
+// its own, whether it is still there; one that answers is at work (a long
+// statement, a wait for a lock) and is asked again after a while.
+class LinkWatch {
+public:
+    explicit LinkWatch(QString location)
+        : location_(std::move(location))
+    {
+        quiet_.start();
+    }
+    // The tool showed work.
+    void worked()
+    {
+        quiet_.restart();
+        askAt_ = answerMilliseconds();
+    }
+    // False when the server no longer answers: the tool is cut off from it.
+    bool holds()
+    {
+        if (quiet_.elapsed() < askAt_)
+            return true;
+        if (!serverAnswersAt(location_))
+            return false;
+        askAt_ = quiet_.elapsed() + 5000;
+        return true;
+    }
+
+private:
+    static qint64 answerMilliseconds() { return 1000LL * std::max(1, dbTimeouts().answerSeconds); }
+
+    QString location_;
+    QElapsedTimer quiet_;
+    qint64 askAt_ = answerMilliseconds();
+};
+
 // Called now and then while a tool runs: a restore that holds the write lock
 // meanwhile keeps its session alive through it.
 std::function<void()>* whileToolRuns = nullptr;
 
 struct ToolRun {
     bool ok = false;
+    bool lost = false; // cut off from the server: ended by the program
     QString output;
 };
 
-ToolRun run(const QString& name, const QStringList& args)
+// What a tool that connects to the server works with: the server's location,
+// and the file it writes, whose growth shows that it is at work.
+struct ToolLink {
+    QString location;
+    QString written;
+};
+
+ToolRun run(const QString& name, const QStringList& args, const ToolLink& link = {})
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
+    if (!link.location.isEmpty())
+        p.setProcessEnvironment(toolEnvironment(QStringLiteral("kavrend-") + name, false));
     p.start(tool(name), args);
     ToolRun r;
     if (!p.waitForStarted(30000)) {
         r.output = name + QStringLiteral(" cannot be started");
         return r;
     }
-    while (p.state() != QProcess::NotRunning && !p.waitForFinished(250))
+    LinkWatch watch(link.location);
+    qint64 written = 0;
+    QByteArray said;
+    while (p.state() != QProcess::NotRunning && !p.waitForFinished(250)) {
         if (whileToolRuns)
             (*whileToolRuns)();
+        if (link.location.isEmpty())
+            continue;
+        const qint64 now = link.written.isEmpty() ? 0 : QFileInfo(link.written).size();
+        const QByteArray more = p.readAllStandardError();
+        said += more;
+        if (now != written || !more.isEmpty()) {
+            written = now;
+            watch.worked();
+        } else if (!watch.holds()) {
+            p.kill();
+            p.waitForFinished(5000);
+            r.lost = true;
+            return r;
+        }
+    }
     r.output = QString::fromLocal8Bit(p.readAllStandardOutput());
-    const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    const QString err = QString::fromLocal8Bit(said + p.readAllStandardError()).trimmed();
     r.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (!r.ok)
         r.output = err.isEmpty() ? name + QStringLiteral(" failed") : err;
@@ -82,7 +201,12 @@ void dumpServerDatabase(const QString& location, const QString& target)
     QFile::remove(target);
     const ToolRun r = run(QStringLiteral("pg_dump"),
         { QStringLiteral("--format=custom"), QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
-            QStringLiteral("--file=") + target, QStringLiteral("--dbname=") + location });
+            QStringLiteral("--file=") + target, QStringLiteral("--dbname=") + toolLocation(location) },
+        { location, target });
+    if (r.lost) {
+        QFile::remove(target);
+        throw DbError(kServerLostNotSaved.arg(shownLocation(location)), kServerConnectionLost);
+    }
     if (!r.ok) {
         QFile::remove(target);
         // A full disk under the archive is said as the embedded engine says
@@ -143,31 +267,16 @@ public:
     explicit RestoreSession(const QString& location)
         : location_(location)
         , every_(std::chrono::milliseconds(250 * dbTimeouts().idleInTransactionSeconds))
+        , watch_(location)
     {
-        const DbTimeouts t = dbTimeouts();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // The program's own session settings: the idle timeout, the wait for
         // the write lock, and the bounds on a silent peer.
-        env.insert(QStringLiteral("PGOPTIONS"),
-            (env.value(QStringLiteral("PGOPTIONS"))
-                + QStringLiteral(" -c idle_in_transaction_session_timeout=%1 -c lock_timeout=%2 "
-                                 "-c tcp_keepalives_idle=%3 -c tcp_keepalives_interval=%4 "
-                                 "-c tcp_keepalives_count=%5 -c tcp_user_timeout=%6")
-                      .arg(1000 * t.idleInTransactionSeconds)
-                      .arg(t.lockMilliseconds)
-                      .arg(t.keepaliveIdleSeconds)
-                      .arg(t.keepaliveIntervalSeconds)
-                      .arg(t.keepaliveCount)
-                      .arg(1000 * (t.keepaliveIdleSeconds + t.keepaliveIntervalSeconds * t.keepaliveCount)))
-                .trimmed());
-        env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("kavrend-restore"));
-        env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QString::number(std::max(2, t.connectSeconds)));
-        psql_.setProcessEnvironment(env);
+        psql_.setProcessEnvironment(toolEnvironment(QStringLiteral("kavrend-restore"), true));
         psql_.setStandardOutputFile(QProcess::nullDevice());
         psql_.setReadChannel(QProcess::StandardError);
         psql_.start(tool(QStringLiteral("psql")),
             { QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--no-password"),
-                QStringLiteral("--output=/dev/null"), QStringLiteral("--dbname=") + location });
+                QStringLiteral("--output=/dev/null"), QStringLiteral("--dbname=") + toolLocation(location) });
         if (!psql_.waitForStarted(30000))
             throw DbError(QStringLiteral("psql cannot be started"));
     }
@@ -197,8 +306,7 @@ public:
         while (!said_.contains(kLocked + '\n')) {
             if (psql_.state() == QProcess::NotRunning)
                 failed(false);
-            psql_.waitForReadyRead(250);
-            said_ += psql_.readAll();
+            heard(false);
         }
         said_.clear();
         lastSaid_ = std::chrono::steady_clock::now();
@@ -227,7 +335,13 @@ public:
         while (psql_.bytesToWrite() > 0) {
             if (psql_.state() == QProcess::NotRunning)
                 failed(false);
+            const qint64 left = psql_.bytesToWrite();
             psql_.waitForBytesWritten(250);
+            // The session takes the script only as fast as the server runs it.
+            if (psql_.bytesToWrite() < left)
+                watch_.worked();
+            else if (!watch_.holds())
+                lostLink(false);
         }
         lastSaid_ = std::chrono::steady_clock::now();
     }
@@ -237,7 +351,9 @@ public:
     {
         send("commit;\n\\warn " + kRestored + "\n");
         psql_.closeWriteChannel();
-        psql_.waitForFinished(-1);
+        // The server may still be running what the session was given.
+        while (psql_.state() != QProcess::NotRunning)
+            heard(true);
         said_ += psql_.readAll();
         if (psql_.exitStatus() != QProcess::NormalExit || psql_.exitCode() != 0 || !said_.contains(kRestored + '\n'))
             failed(true);
@@ -251,6 +367,30 @@ public:
     }
 
 private:
+    // Waits a moment for what the session says; a session silent for too
+    // long while the server no longer answers is cut off from it.
+    void heard(bool committing)
+    {
+        psql_.waitForReadyRead(250);
+        const QByteArray more = psql_.readAll();
+        said_ += more;
+        if (!more.isEmpty())
+            watch_.worked();
+        else if (psql_.state() != QProcess::NotRunning && !watch_.holds())
+            lostLink(committing);
+    }
+
+    // Ends a session cut off from the server: before the commit the server
+    // rolls all of it back once it finds the session gone (its keepalives,
+    // its idle timeout); during it, whether the server committed is unknown.
+    [[noreturn]] void lostLink(bool committing)
+    {
+        psql_.kill();
+        psql_.waitForFinished(5000);
+        throw DbError((committing ? kServerLostUnknown : kServerLostNotSaved).arg(shownLocation(location_)),
+            kServerConnectionLost);
+    }
+
     [[noreturn]] void failed(bool committing)
     {
         psql_.waitForFinished(5000);
@@ -280,6 +420,7 @@ private:
     QByteArray said_;
     std::chrono::milliseconds every_;
     std::chrono::steady_clock::time_point lastSaid_ = std::chrono::steady_clock::now();
+    LinkWatch watch_;
 };
 
 // The restore script's lines, passed on as they come, but for two changes.

@@ -216,7 +216,7 @@ void Db::Server::ready()
     }
 }
 
-bool Db::Server::serverAnswers() const
+bool serverAnswersAt(const QString& location)
 {
     DbTimeouts t = dbTimeouts();
     t.connectSeconds = std::max(1, t.answerSeconds);
@@ -261,7 +261,7 @@ bool Db::Server::awaitAnswer()
             return true;
         if (quiet.elapsed() < askAt)
             continue;
-        if (!serverAnswers()) {
+        if (!serverAnswersAt(location)) {
             pollfd last { PQsocket(conn), POLLIN, 0 };
             if (::poll(&last, 1, 0) > 0)
                 continue; // the answer came meanwhile

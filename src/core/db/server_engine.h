@@ -107,10 +107,9 @@ private:
     // trip?
     bool stillOpen();
     // Waits until what was sent has been answered, and asks a server that
-    // stays silent whether it is still there (serverAnswers). Answers false
+    // stays silent whether it is still there (serverAnswersAt). Answers false
     // when it is not: the connection is to be taken as lost.
     bool awaitAnswer();
-    bool serverAnswers() const;
     // The answer to what was sent, as PQexec gives it (the last result, or
     // the first that failed); a server that stopped answering fails as a
     // lost connection.
@@ -125,6 +124,11 @@ private:
 // connection attempt to the server at `shown`: a Chinese head and reason
 // (the library's own text stays only for reasons it has no words for).
 QString connectFaultText(const QString& why, const QString& shown);
+
+// Does the server at `location` answer a connection of its own within the
+// program's answer time? Whatever it says counts (a session, a refusal);
+// only silence, or no way to it, does not.
+bool serverAnswersAt(const QString& location);
 
 // The database name of a server location ("" when it names none).
 QString serverDatabaseName(const QString& location);

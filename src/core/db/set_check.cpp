@@ -29,19 +29,22 @@ std::atomic<int>& budget()
     return ms;
 }
 
-// Runs SQLite's quick check on its own read-only connection: nothing is
+// Runs SQLite's integrity check on its own read-only connection: nothing is
 // written, not even the journal mode, and a journal left beside the file is
-// not rolled into it. `stop` is asked now and then; when it answers true the
-// check ends without a verdict.
-struct QuickCheck {
+// not rolled into it. The whole check, not the quick one: only it compares
+// every index with its table, and a damaged index read by a posting (the
+// average cost of a goods item, a card's rows) gives wrong figures that are
+// then written as if sound. `stop` is asked now and then; when it answers
+// true the check ends without a verdict.
+struct SetScan {
     enum Outcome { Sound, Damaged, Empty, Foreign, Stopped };
     Outcome outcome = Stopped;
     QString detail;
 };
 
-QuickCheck quickCheck(const QString& path, const std::function<bool()>& stop, int busyMilliseconds)
+SetScan scanSet(const QString& path, const std::function<bool()>& stop, int busyMilliseconds)
 {
-    QuickCheck out;
+    SetScan out;
     // Waits for a lock in short steps, so that a stop is heard meanwhile.
     struct Waiting {
         const std::function<bool()>* stop;
@@ -71,7 +74,7 @@ QuickCheck quickCheck(const QString& path, const std::function<bool()>& stop, in
         }
         sqlite3_finalize(pages);
         if (rc == SQLITE_EMPTY || (rc & 0xff) == SQLITE_NOTADB) {
-            out.outcome = rc == SQLITE_EMPTY ? QuickCheck::Empty : QuickCheck::Foreign;
+            out.outcome = rc == SQLITE_EMPTY ? SetScan::Empty : SetScan::Foreign;
             sqlite3_close_v2(h);
             return out;
         }
@@ -95,12 +98,12 @@ QuickCheck quickCheck(const QString& path, const std::function<bool()>& stop, in
             }
         });
         sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(h, "pragma quick_check(1)", -1, &st, nullptr);
+        rc = sqlite3_prepare_v2(h, "pragma integrity_check(1)", -1, &st, nullptr);
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(st);
             if (rc == SQLITE_ROW) {
                 out.detail = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-                out.outcome = out.detail == QLatin1String("ok") ? QuickCheck::Sound : QuickCheck::Damaged;
+                out.outcome = out.detail == QLatin1String("ok") ? SetScan::Sound : SetScan::Damaged;
                 rc = SQLITE_OK;
             }
         }
@@ -114,7 +117,7 @@ QuickCheck quickCheck(const QString& path, const std::function<bool()>& stop, in
         // An interrupted walk reports the pages it did not reach as never
         // used: no verdict, whatever the step answered.
         if (interrupted) {
-            out = QuickCheck {};
+            out = SetScan {};
             rc = SQLITE_OK;
         }
     }
@@ -124,7 +127,7 @@ QuickCheck quickCheck(const QString& path, const std::function<bool()>& stop, in
         // that cannot be opened or read now (busy, locked, no rights) is
         // reported by the opening that follows.
         const int primary = rc & 0xff;
-        out.outcome = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? QuickCheck::Damaged : QuickCheck::Stopped;
+        out.outcome = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? SetScan::Damaged : SetScan::Stopped;
     }
     sqlite3_close_v2(h);
     return out;
@@ -173,24 +176,41 @@ void setSetCheckBudget(int milliseconds)
     budget() = milliseconds;
 }
 
+namespace {
+
+std::function<void(const QString&)>& checkHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+} // namespace
+
+void setSetCheckHook(std::function<void(const QString& path)> hook)
+{
+    checkHook() = std::move(hook);
+}
+
 bool checkSetBeforeWriting(const QString& path)
 {
     const int ms = budget();
     if (ms <= 0)
         return false;
+    if (const auto& hook = checkHook())
+        hook(path);
     QElapsedTimer clock;
     clock.start();
     const std::function<bool()> overBudget = [&] { return clock.elapsed() >= ms; };
     // A set another copy holds locked is not waited for: the background
     // check tries again.
-    const QuickCheck c = quickCheck(path, overBudget, 0);
-    if (c.outcome == QuickCheck::Empty)
+    const SetScan c = scanSet(path, overBudget, 0);
+    if (c.outcome == SetScan::Empty)
         throw DbError(unusableSetText(path, SetFault::Empty));
-    if (c.outcome == QuickCheck::Foreign)
+    if (c.outcome == SetScan::Foreign)
         throw DbError(unusableSetText(path, SetFault::Foreign));
-    if (c.outcome == QuickCheck::Damaged)
+    if (c.outcome == SetScan::Damaged)
         throw DbError(unusableSetText(path, SetFault::Damaged));
-    return c.outcome == QuickCheck::Sound;
+    return c.outcome == SetScan::Sound;
 }
 
 namespace {
@@ -220,14 +240,14 @@ public:
 private:
     void run()
     {
-        const QuickCheck c = quickCheck(path_, [&] { return cancel_.load(); }, 30000);
+        const SetScan c = scanSet(path_, [&] { return cancel_.load(); }, 30000);
         // A check that was stopped (the process ends, the file stayed
         // locked) gives no verdict and stops nothing.
-        if (c.outcome == QuickCheck::Damaged || c.outcome == QuickCheck::Empty || c.outcome == QuickCheck::Foreign)
+        if (c.outcome == SetScan::Damaged || c.outcome == SetScan::Empty || c.outcome == SetScan::Foreign)
             *writesStoppedFlag(path_) = true;
         std::lock_guard g(lock_);
         finished_ = true;
-        sound_ = c.outcome == QuickCheck::Sound;
+        sound_ = c.outcome == SetScan::Sound;
         done_.notify_all();
     }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace kav {
@@ -21,13 +22,18 @@ enum class SetFault {
 QString unusableSetText(const QString& path, SetFault fault, bool whileInUse = false);
 
 // Checks the account-set file `path` before a session writes into it,
-// reading it only (SQLite's quick check, which walks every page of every
-// table and index). The check stops after the time budget, so a login on a
+// reading it only (SQLite's integrity check, which walks every page of every
+// table and index and finds every index row that its table does not hold,
+// and the reverse). The check stops after the time budget, so a login on a
 // large set waits no longer than that; the answer is then false and the rest
 // is left to a SetCheckInBackground. True when the whole file was checked.
 // Throws DbError with unusableSetText when the file is empty, foreign or
 // damaged.
 bool checkSetBeforeWriting(const QString& path);
+
+// Called with the path of every check checkSetBeforeWriting begins. Tests
+// count the checks of a login through it; the program leaves it empty.
+void setSetCheckHook(std::function<void(const QString& path)> hook);
 
 // The time checkSetBeforeWriting may take, in milliseconds (default 400).
 // Tests set 0 to leave the whole check to the background.
