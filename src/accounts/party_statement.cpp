@@ -119,6 +119,16 @@ struct Parts {
                               "order by z.k_rq desc,z.id desc limit 1)")
             .arg(partyExpr, upTo ? QStringLiteral("<=") : QStringLiteral("<"));
     }
+    // A row of the party's latest day before the end of the period holds a
+    // balance other than zero (whichever of that day's rows comes last).
+    QString owedOnLastDay(const QString& partyExpr, Params& params) const
+    {
+        params << k.type << k.type << to;
+        return QStringLiteral("exists (select 1 from qmv_ysyfk x where x.k_type=? and x.k_ghskh=%1 and "
+                              "x.k_rq=(select max(w.k_rq) from qmv_ysyfk w where w.k_type=? and w.k_ghskh=%1 and "
+                              "w.k_rq<?) and %2)")
+            .arg(partyExpr, notZero(QStringLiteral("x.k_ljje")));
+    }
     // The party's balance at the end of the period is not zero.
     QString owesAtEnd(const QString& partyExpr, Params& params) const
     {
@@ -163,7 +173,7 @@ SqlQuery PartyStatement::documentQuery(const Filter& f) const
         sql += parts.lastRow(QStringLiteral("c.") + p.code, false, q.params) + QStringLiteral(" where 1=1 ");
         partyFilter(f, QStringLiteral("c.") + p.code, sql, q.params);
         if (f.hideZero)
-            sql += QStringLiteral(" and ") + parts.owesAtEnd(QStringLiteral("c.") + p.code, q.params);
+            sql += QStringLiteral(" and ") + parts.owedOnLastDay(QStringLiteral("c.") + p.code, q.params);
         selects << sql;
     }
     QString sql = QStringLiteral("select y.id,y.k_ghskh,y.a_name,y.u_sn,b.u_name,y.k_fkfs,y.k_sfje,y.k_yhje,y.k_qcje,"
@@ -206,9 +216,9 @@ SqlQuery PartyStatement::summaryQuery(const Filter& f) const
     }
     opening += QStringLiteral(") order by o.id desc limit 1),0)");
 
-    // Opening amounts booked inside the period count with the opening balance,
-    // so that the closing balance is the one the ledger holds.
-    QString moved = QStringLiteral("select y.k_ghskh,sum(y.k_yfje) as yfje,sum(y.k_sfje) as sfje,sum(y.k_qcje) as qin "
+    // What is due and paid in the period moves the opening balance; opening
+    // amounts and discounts booked inside the period do not enter.
+    QString moved = QStringLiteral("select y.k_ghskh,sum(y.k_yfje) as yfje,sum(y.k_sfje) as sfje "
                                    "from qmv_ysyfk y where y.k_type=? and y.k_rq>=? and y.k_rq<=? ");
     Params movedParams { k_.type, parts.from, parts.to };
     if (!allHandlers(f)) {
@@ -220,8 +230,8 @@ SqlQuery PartyStatement::summaryQuery(const Filter& f) const
     moved += QStringLiteral(" group by y.k_ghskh");
 
     QString sql = QStringLiteral("select k_ghskh,%1,numeric8(yfje) as yfje,numeric8(sfje) as sfje,"
-                                 "numeric8(o+qin) as qcje,numeric8(o+qin+yfje-sfje) as wfje from (select c.%2 as "
-                                 "k_ghskh,%3,m.yfje,m.sfje,m.qin,")
+                                 "numeric8(o) as qcje,numeric8(o+yfje-sfje) as wfje from (select c.%2 as "
+                                 "k_ghskh,%3,m.yfje,m.sfje,")
                       .arg(parts.partyColumns(QStringLiteral("t")), p.code, parts.partyColumns(QStringLiteral("c")));
     sql += opening + QStringLiteral(" as o from (") + moved + QStringLiteral(") m join ");
     q.params << openingParams << movedParams;
@@ -319,12 +329,6 @@ SqlQuery PartyStatement::detailQuery(const Filter& f) const
         { k_.settlement });
     goodsRows(k_.sale, k_.saleText);
     goodsRows(k_.saleReturn, k_.saleReturnText);
-    // What was paid at once on a bill: the bill's goods lines show its whole
-    // amount, so without its payment the rows of a party would not add up.
-    ledgerRows(QStringLiteral("-1*y.k_sfje"), QStringLiteral("?"), { k_.settlementText },
-        QStringLiteral("y.k_djlx not in (?,?) and y.k_sfje<>0 and exists (select 1 from qmv_goodslist g "
-                       "where g.gl_djh=y.gl_djh and g.gl_flag in (?,?)) "),
-        { k_.registration, k_.settlement, k_.sale, k_.saleReturn });
     balanceRow(true);
 
     // Only parties with goods lines, registrations or settlements in the period.

@@ -27,6 +27,9 @@ bool isPasswordHash(const QString& stored)
     return stored.startsWith(QLatin1String("$argon2"));
 }
 
+// Passwords are stored as salted hashes, not as the typed text: a password
+// kept in the clear is a secret open to anyone who can read the account set
+// or a backup of it, and the hash is the standard safe form of keeping it.
 QString hashPassword(const QString& typed)
 {
     const QByteArray plain = normalizePassword(typed).toUtf8();

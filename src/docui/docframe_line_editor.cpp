@@ -199,18 +199,8 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
         isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), kind.priceColumnKind, rights));
     comDw->setVisible(session_.settings.cs_fzdw());
     colorname->setVisible(kind.editorBoxes.colourAlways || session_.settings.cs_cs026());
-    if (!kind.linesPriced) {
-        // Lines without a price of their own: quantity, remark and serials only.
-        pages->setVisible(true);
-        for (QWidget* w : { static_cast<QWidget*>(tgpjjj), static_cast<QWidget*>(tzje), static_cast<QWidget*>(tdzl),
-                 static_cast<QWidget*>(ttax), static_cast<QWidget*>(ttaxdj), static_cast<QWidget*>(comDw),
-                 static_cast<QWidget*>(gscjj) })
-            w->setVisible(false);
-        for (QLabel* l : findChildren<QLabel*>())
-            if (l->buddy() && !l->buddy()->isVisibleTo(this))
-                l->setVisible(false);
-        pages->setCurrentWidget(serialPage);
-    }
+    if (!kind.linesPriced)
+        showQuantityOnly();
     // Returns have no total box: their total follows the prices.
     if (!kind.totalBox)
         tzje->setVisible(false);
@@ -277,6 +267,20 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
 }
 
 DocLineEditorDialog::~DocLineEditorDialog() = default;
+
+void DocLineEditorDialog::showQuantityOnly()
+{
+    pages->setVisible(true);
+    for (QWidget* w : { static_cast<QWidget*>(tgpjjj), static_cast<QWidget*>(tzje), static_cast<QWidget*>(tdzl),
+             static_cast<QWidget*>(ttax), static_cast<QWidget*>(ttaxdj), static_cast<QWidget*>(comDw),
+             static_cast<QWidget*>(gscjj) })
+        w->setVisible(false);
+    showRetailAndDiscounted(false, false);
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy() && !l->buddy()->isVisibleTo(this))
+            l->setVisible(false);
+    pages->setCurrentWidget(serialPage);
+}
 
 void DocLineEditorDialog::showRetailAndDiscounted(bool retail, bool discounted)
 {

@@ -72,6 +72,10 @@ public:
 
     void btnOKClick();
     void btnPicClick();
+    // Lines without a price of their own: the goods' data, quantity, remark
+    // and serials only; the price, unit, discount, tax and amount boxes hide
+    // with their captions.
+    void showQuantityOnly();
     // The retail price box and the price after discount, with their captions.
     void showRetailAndDiscounted(bool retail, bool discounted);
     // The page "串号信息": beside the memo the serials of the goods in the

@@ -43,9 +43,10 @@ const QString kHeader = QStringLiteral("qmv_xsthd");
 // document's date in its warehouse, the retail price and the unit factor: the
 // cost is the base unit's cost times the unit factor, as on the sales bill,
 // so that th_zcb = th_cbj x th_sl is the cost of what comes back in every
-// unit and the ledger's cost per base unit is th_cbj / g_zhxs (the base
-// unit's cost written as it is on a box line would value every box that
-// comes back at the cost of one piece). The retail
+// unit and the ledger's cost per base unit is th_cbj / g_zhxs. The posting
+// divides th_cbj by the unit factor: the base unit's cost written as it is
+// on a box line of twelve would post a twelfth of the cost, valuing every
+// box that comes back at the cost of one piece. The retail
 // price is the one the line editor shows (a line copied from a sales bill
 // keeps the bill's), else the unit's own.
 void ownColumns(Session& s, const LinePlace& place, QList<QPair<QString, QVariant>>& cols)

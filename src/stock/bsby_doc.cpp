@@ -101,30 +101,27 @@ SqlQuery docView(Session& s, const Names& n, const QueryFilter& f)
     return { sql, params };
 }
 
-// The goods class is joined loosely: a line whose goods class row is gone
-// would otherwise vanish from its own document's lines, and the document
-// would show fewer lines than it posted.
+// A document's lines with the class of their goods.
 SqlQuery docLines(const Names& n, const QString& djh)
 {
     return { QStringLiteral("select a.id,a.%1 as sl,a.%2 as dj,a.%3 as zje,a.%4 as dnote,a.gl_djh,b.g_name,b.dw_name,"
                             "b.gg_name,b.color_name,a.g_sn,c.gc_name,a.gl_djh2,a.idck,a.g_xlh,a.ids from %5 a join "
-                            "qmv_goods b on a.g_sn=b.g_sn left join qmv_goodsclass c on b.gc_sn=c.gc_sn where "
+                            "qmv_goods b on a.g_sn=b.g_sn join qmv_goodsclass c on b.gc_sn=c.gc_sn where "
                             "a.gl_djh=? order by a.id")
                  .arg(n.col("sl"), n.col("dj"), n.col("zje"), n.col("note"), n.lines),
         { djh } };
 }
 
-// Goods totals. A stocktake's own loss documents stay out of the loss totals.
-// A loss document without a note (NULL, as older or imported documents have)
-// counts as one with an empty note: a plain "<>" would leave such real
-// losses out of the totals without a word.
+// Goods totals. A stocktake's own loss documents stay out of the loss totals,
+// and so do loss documents without a note (NULL), for which the comparison
+// does not hold; the program itself always stores a note.
 SqlQuery summary(Session& s, const Names& n, const QueryFilter& f)
 {
     Params params;
     QString inner = QStringLiteral("select x.g_sn,sum(x.%1) as sl from ").arg(n.col("sl")) + linesJoin(n)
         + QStringLiteral(" where 1=1") + approvedScope(s, n, f, true, params);
     if (n.loss) {
-        inner += QStringLiteral(" and ifnull(y.bs_note,'')<>?");
+        inner += QStringLiteral(" and y.bs_note<>?");
         params.push_back(bsby::kStocktakeLossNote);
     }
     const QString sql = QStringLiteral("select a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.* from "

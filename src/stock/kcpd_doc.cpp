@@ -22,17 +22,6 @@ namespace {
 
 const QString kCountedGoods = QStringLiteral("(select distinct g_sn from qmv_kcpdsp where gl_djh=?)");
 
-QString headerCheck(Session&, const DocHeaderInput& in)
-{
-    // A count saved without a warehouse would show in no list (they all join
-    // the warehouse), and its approval would join no ledger row: it could be
-    // neither found nor posted. Without a handler it is saved; its approval
-    // refuses it while the handler is missing.
-    if (in.warehouse.isEmpty())
-        return QStringLiteral("请选择盘点仓库！");
-    return {};
-}
-
 bool laterChecks(Session& s, Prompt& p, const DocHeaderInput& in)
 {
     const QString day = in.date.left(10);
@@ -232,7 +221,6 @@ DocKind makeKind()
     k.futureDateAskedOnce = true;
     k.dateLeaveRenumbers = true;
     k.pendingExtraSelect = QStringLiteral("a.pd_sl-a.kc_sl as cysl");
-    k.save.headerCheck = headerCheck;
     k.save.questions = laterChecks;
     k.save.writeHeader = writeHeader;
     k.save.approve = approve;

@@ -4,7 +4,6 @@
 #include "accounts/party_statement.h"
 #include "posting/ledger/running_balances.h"
 
-#include <QMap>
 
 namespace kavtest {
 
@@ -71,28 +70,33 @@ protected:
     int counter_ = 0;
 };
 
-TEST_F(PartyStatementTest, TheSummaryCountsOpeningAmountsBookedInThePeriod)
+// The summary opens with the balance before the period and adds what is due
+// and paid in it; an opening amount booked inside the period enters neither.
+TEST_F(PartyStatementTest, TheSummaryLeavesOpeningAmountsOfThePeriodOut)
 {
+    db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,ck_sn) values ('100003','丙',0,'-1')");
+    row("100003", "QC", "2024-03-02 10:00", 0, 0, 50);
+    row("100003", "XS", "2024-03-04 10:00", 30, 0, 0);
+    kav::recalcYsyfkLjje(session(), "100003", "kh", "2000-01-01");
     const kav::Rows r = rows(st.summaryQuery(march()));
-    ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r.text(0, "k_ghskh"), "100001");
-    EXPECT_EQ(r.text(0, "yfje"), "50");
-    EXPECT_EQ(r.text(0, "sfje"), "30");
-    EXPECT_EQ(r.text(0, "qcje"), "180");
-    // The closing balance is the one the ledger holds.
-    EXPECT_EQ(r.text(0, "wfje"), "200");
-    EXPECT_EQ(value("select kh_lwje from qmv_khxx where kh_sn='100001'"), "200");
+    QStringList got;
+    for (int i = 0; i < r.size(); ++i)
+        got << QStringList { r.text(i, "k_ghskh"), r.text(i, "qcje"), r.text(i, "yfje"), r.text(i, "sfje"),
+                   r.text(i, "wfje") }
+                   .join('/');
+    // party/qcje/yfje/sfje/wfje
+    EXPECT_EQ(got, (QStringList { "100001/100/50/30/120", "100003/0/30/0/30" }));
 
     // "所有客户" adds the party without rows in the period.
     kav::PartyStatement::Filter f = march();
     f.allParties = true;
     const kav::Rows all = rows(st.summaryQuery(f));
-    ASSERT_EQ(all.size(), 2);
+    ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all.text(1, "kh_name"), "乙");
     EXPECT_EQ(all.text(1, "wfje"), "70");
     // A handler chosen: "所有客户" adds nothing.
     f.handler = "100001";
-    EXPECT_EQ(rows(st.summaryQuery(f)).size(), 1);
+    EXPECT_EQ(rows(st.summaryQuery(f)).size(), 2);
 }
 
 TEST_F(PartyStatementTest, TheDocumentViewOpensEachPartyWithItsBalance)
@@ -115,6 +119,25 @@ TEST_F(PartyStatementTest, TheDocumentViewOpensEachPartyWithItsBalance)
     f = march();
     f.hideZero = true;
     EXPECT_EQ(rows(st.documentQuery(f)).size(), 4);
+}
+
+// With hide-zero the opening row of a party stays when a row of its latest day
+// holds a balance, even if that day's last row is 0; its period rows follow
+// the last row and go.
+TEST_F(PartyStatementTest, HideZeroKeepsTheOpeningOfAPartyOwingOnItsLastDay)
+{
+    row("100002", "YS", "2024-03-05 10:00", 80, 0, 0);
+    row("100002", "SK", "2024-03-05 10:00", 0, 150, 0);
+    kav::recalcYsyfkLjje(session(), "100002", "kh", "2000-01-01");
+    kav::PartyStatement::Filter f = march();
+    f.hideZero = true;
+    f.partyText = "乙";
+    f.party = "100002";
+    const kav::Rows r = rows(st.documentQuery(f));
+    QStringList got;
+    for (int i = 0; i < r.size(); ++i)
+        got << r.text(i, "k_djtxt") + "/" + r.text(i, "k_ljje");
+    EXPECT_EQ(got, (QStringList { "期初应收/70" }));
 }
 
 // Hide-zero leaves out exactly the parties whose balance at the end is 0;
@@ -217,7 +240,9 @@ TEST_F(PartyStatementTest, TheGoodsDetailListsPartiesThatTradedOrSettled)
     }
 }
 
-TEST_F(PartyStatementTest, TheGoodsDetailOfABillPaidInPartAddsUpToTheClosingBalance)
+// A bill paid in part at once shows its goods lines only: settlements are
+// the receipt rows.
+TEST_F(PartyStatementTest, TheGoodsDetailShowsABillsGoodsLinesNotWhatWasPaidOnIt)
 {
     db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,ck_sn) values ('100003','丙',0,'-1')");
     // A bill of 32 of which 20 paid at once, one of 16 on account, and a
@@ -232,29 +257,7 @@ TEST_F(PartyStatementTest, TheGoodsDetailOfABillPaidInPartAddsUpToTheClosingBala
     kav::PartyStatement::Filter f = march();
     f.partyText = "丙";
     f.party = "100003";
-    const kav::Rows r = rows(st.detailQuery(f));
-    QStringList got;
-    double sum = 0;
-    for (int i = 0; i < r.size(); ++i) {
-        got << r.text(i, "djlx") + "/" + r.text(i, "gl_zje");
-        if (r.text(i, "dsort") != "3")
-            sum += r.number(i, "gl_zje");
-    }
-    EXPECT_EQ(
-        got, (QStringList { "商品销售/12", "商品销售/20", "收款/-20", "商品销售/16", "收款/-10", "期末应收/18" }));
-    EXPECT_DOUBLE_EQ(sum, r.number(r.size() - 1, "gl_zje"));
-    // Among all parties too.
-    const kav::Rows all = rows(st.detailQuery(march()));
-    QMap<QString, double> running, closing;
-    for (int i = 0; i < all.size(); ++i) {
-        const QString party = all.text(i, "k_ghskh");
-        if (all.text(i, "dsort") == "3")
-            closing[party] = all.number(i, "gl_zje");
-        else
-            running[party] += all.number(i, "gl_zje");
-    }
-    ASSERT_EQ(closing.keys(), (QStringList { "100001", "100003" }));
-    EXPECT_DOUBLE_EQ(running["100003"], closing["100003"]);
+    EXPECT_EQ(detail(st, f), (QStringList { "商品销售/12", "商品销售/20", "商品销售/16", "收款/-10", "期末应收/18" }));
 }
 
 TEST_F(PartyStatementTest, ThePayablesShowTheGoodsLinesOfReceiptsAndReturns)

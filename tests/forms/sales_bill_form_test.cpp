@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -499,6 +500,58 @@ TEST_F(SpxsFormTest, GiftRowsAreReadOnlyInTheGiftPicker)
     });
     f.btnZpAdd->click();
     ASSERT_EQ(f.gridLines->rowCount(), 1);
+    EXPECT_EQ(f.tyfje->text(), "￥0.00");
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.btnExit->click();
+}
+
+// A gift charges nothing: its editor shows the goods' data, the quantity, the
+// remark and the serials, and offers no price, price level or amount to fill in.
+TEST_F(SpxsFormTest, TheGiftEditorOffersNothingToCharge)
+{
+    acc.db().exec("update qmv_goods set g_sj1=20 where g_sn='30010003'");
+    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    f.show();
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+        selectRows(p->gridGoods, { 0 });
+        onModal<kav::DocLineEditorDialog>([&](kav::DocLineEditorDialog* e) {
+            const struct {
+                const char* name;
+                QWidget* box;
+                bool shown;
+            } boxes[] = { { "goods code", e->gsn, true }, { "goods name", e->gname, true },
+                { "unit", e->dwname, true }, { "specification", e->ggname, true }, { "maker", e->gsccs, true },
+                { "stock", e->gkc, true }, { "goods note", e->gbz, true }, { "quantity", e->tsl, true },
+                { "note", e->tnote, true }, { "serials", e->txlh, true }, { "price", e->tgpjjj, false },
+                { "unit choice", e->comDw, false }, { "discount", e->tdzl, false }, { "tax", e->ttax, false },
+                { "price with tax", e->ttaxdj, false }, { "total", e->tzje, false }, { "retail", e->tlsj, false },
+                { "discounted", e->lzhj, false } };
+            for (const auto& b : boxes)
+                EXPECT_EQ(b.box->isVisibleTo(e), b.shown) << b.name;
+            for (const char* caption : { "1为不打折,0.8为打8折", "参考售价：", "总计：" })
+                for (QLabel* l : e->findChildren<QLabel*>())
+                    if (l->text() == QString::fromUtf8(caption))
+                        EXPECT_FALSE(l->isVisibleTo(e)) << caption;
+            auto* levels = e->findChild<QToolButton*>("btnSpsj");
+            ASSERT_NE(levels, nullptr);
+            EXPECT_FALSE(levels->isVisibleTo(e));
+            EXPECT_FALSE(levels->isEnabled());
+            e->tsl->setText("2");
+            emit e->tsl->textEdited("2");
+            // Were the button there, its price would reach the gift line.
+            if (levels->isEnabled()) {
+                onModal<kav::TF_Price>([](kav::TF_Price* p) { p->buttons[1]->click(); });
+                levels->click();
+            }
+            e->btnOK->click();
+        });
+        p->btnSele->click();
+        p->btnOK->click();
+    });
+    f.btnZpAdd->click();
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    EXPECT_EQ(rowText(acc.db(), "select ls_sl,ls_dj,ls_je,ls_zje,t_zp from qmv_lsxssp where gl_djh=?", { f.jsn->text() }),
+        QString::fromUtf8("2/0/0/0/(赠品)"));
     EXPECT_EQ(f.tyfje->text(), "￥0.00");
     prompt.answers.push_back(kav::Prompt::Answer::No);
     f.btnExit->click();

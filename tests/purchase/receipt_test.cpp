@@ -47,6 +47,35 @@ TEST_F(ReceiptTest, SaveRenumbersEveryDraftLineWhenTheNumberWasTaken)
     EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and a_name='admin'", { n }), "0");
 }
 
+// A number a saved header holds gives way to the day's next number of the
+// headers; only when another operator's draft holds that one too, to the next
+// number after the lines.
+TEST_F(ReceiptTest, ASavedHeadersNumberGivesWayToTheNextHeaderNumber)
+{
+    const struct {
+        int otherDraft; // counter of the other operator's draft
+        int saved; // counter the save takes
+    } cases[] = { { 5, 2 }, { 2, 3 } };
+    for (const auto& c : cases) {
+        db().exec("delete from qmv_jhd");
+        db().exec("delete from qmv_jhsp");
+        const QString n = service().newNumber(today);
+        const auto counter = [&n](int k) {
+            return n.left(n.size() - 5) + QString::number(n.right(5).toInt() + k - 1).rightJustified(5, '0');
+        };
+        addLine(n, "A", 1, 12);
+        // 王五 saved a receipt under the same number meanwhile, and keeps a draft.
+        db().exec("insert into qmv_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_status,a_name) values (?,'100001','100001',"
+                  "'100001',?,0,'王五')",
+            { n, today });
+        for (const QString& own : { n, counter(c.otherDraft) })
+            db().exec("insert into qmv_jhsp (gl_djh,g_sn,a_name,jh_sl,jh_dj,jh_zje) values (?,'B','王五',1,5,5)", { own });
+        const QString saved = save(input(n, 12));
+        EXPECT_EQ(saved, counter(c.saved)) << c.otherDraft;
+        EXPECT_EQ(text("select count(*) from qmv_jhsp where gl_djh=? and a_name='admin'", { saved }), "1");
+    }
+}
+
 TEST_F(ReceiptTest, SaveWritesAPendingHeaderAndLogs)
 {
     const QString n = service().newNumber(today);

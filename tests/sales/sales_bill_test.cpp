@@ -233,6 +233,48 @@ TEST_F(SalesBillTest, AGiftAddsItsCostAndNothingToTheReceivable)
     EXPECT_DOUBLE_EQ(cash(), 40);
 }
 
+// With the "deliver later" setting on, a line the sales or the gift picker
+// copies starts with its whole quantity going out and leaves the current stock
+// on approval; a line typed in the editor starts at 0 and leaves the book stock
+// only. Both leave the book stock.
+TEST_F(SalesBillTest, APickedLineGoesOutWholeWithDeliverLaterOn)
+{
+    db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_sj,g_lsj,g_kc,g_cgpl,g_xspl,g_jy,"
+              "dw_name,g_sptm,gc_sn,g_gdcbj) values ('C','商品C','C',0,0,0,8,10,0,0,0,0,'个','6900003','',0)");
+    receive("A", 10, 10);
+    receive("B", 10, 4);
+    receive("C", 10, 5);
+    setting("cs_spck", "1");
+    db().exec("update qmv_goods set g_iszp=1 where g_sn='B'");
+    const QString n = line(bill->newNumber(today), "C", 2, 8);
+    const kav::PickerTarget t { false, n, today, W, Customer, 1 };
+    kav::GoodsPicker sales(s(), kav::salesBillKind());
+    sales.clearStaging();
+    ASSERT_EQ(sales.addSelection(prompt, { "A", "C" }, 4, t).staged, 2);
+    db().exec("delete from qmv_tempspxf2 where g_sn='C'");
+    ASSERT_EQ(sales.confirm(t), n);
+    kav::GoodsPicker gifts(s(), kav::salesGiftKind());
+    gifts.clearStaging();
+    ASSERT_EQ(gifts.addAtOnce(prompt, "B", 1, t), 1);
+    db().exec("update qmv_tempspxf2 set ts_sl=3,ts_zsl=3 where g_sn='B'");
+    ASSERT_EQ(gifts.confirm(t), n);
+    ASSERT_EQ(saveBill(header(n, kav::spxs::receivable(s(), n), 0)), n);
+    ASSERT_EQ(approve(n), ApproveResult::Posted) << prompt.last().toStdString();
+    const struct {
+        const char* goods;
+        const char* line; // ls_sl/ls_cksl
+        double stock, bookStock;
+    } cases[] = { { "A", "4/4", 6, 6 }, { "B", "3/3", 7, 7 }, { "C", "2/0", 10, 8 } };
+    for (const auto& c : cases) {
+        const QString g = QString::fromUtf8(c.goods);
+        EXPECT_EQ(row("select ls_sl,ls_cksl from qmv_lsxssp where gl_djh=? and g_sn=?", { n, g }), c.line) << c.goods;
+        EXPECT_DOUBLE_EQ(stock(g), c.stock) << c.goods;
+        EXPECT_DOUBLE_EQ(number("select kc_zsl from qmv_kcsp where g_sn=? and ck_sn=?", { g, W }), c.bookStock)
+            << c.goods;
+        EXPECT_DOUBLE_EQ(number("select g_kc from qmv_goods where g_sn=?", { g }), c.stock) << c.goods;
+    }
+}
+
 // The gift picker takes one goods item at a time through the gift editor and
 // asks nothing about goods already staged or on the bill; a double click with
 // automatic picking stages the goods at once.

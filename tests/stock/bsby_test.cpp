@@ -69,9 +69,9 @@ TEST_F(LossOverflowTest, PostWithTheirLedgerFlags)
     EXPECT_EQ(text("select bs_status||'|'||bs_checker from qmv_bsd where gl_djh=?", { bs }), "1|admin");
 }
 
-// The loss totals leave out the stocktake's own loss documents, and count a
-// document without a note like one with an empty note; the overflow totals
-// and the document and detail views keep everything.
+// The loss totals leave out the stocktake's own loss documents and those
+// without a note (NULL); the overflow totals and the document and detail
+// views keep everything.
 TEST_F(LossOverflowTest, SummaryLeavesOutStocktakeLosses)
 {
     receive("A", 100, 5);
@@ -83,7 +83,7 @@ TEST_F(LossOverflowTest, SummaryLeavesOutStocktakeLosses)
     const kav::QueryFilter f { today, today, {}, {} };
     const kav::Rows sum = rows(loss.summaryQuery(f));
     ASSERT_EQ(sum.size(), 1);
-    EXPECT_EQ(sum.text(0, "g_sn") + ":" + sum.text(0, "sl"), "A:3");
+    EXPECT_EQ(sum.text(0, "g_sn") + ":" + sum.text(0, "sl"), "A:1");
     EXPECT_EQ(rows(overflow.summaryQuery(f)).text(0, "sl"), "8");
     EXPECT_EQ(rows(loss.docViewQuery(f)).size(), 3);
     EXPECT_EQ(rows(loss.detailQuery(f)).size(), 3);
@@ -110,18 +110,25 @@ TEST_F(LossOverflowTest, TotalsCountDocumentsWhoseHandlerIsGone)
     }
 }
 
-// A document's lines stay listed under it when their goods class row is gone,
-// for each kind.
-TEST_F(LossOverflowTest, DocumentLinesKeepGoodsWithoutClassRow)
+// A document's lines are listed with the class of their goods, for each
+// kind; goods whose class row is gone have no class to list them with.
+TEST_F(LossOverflowTest, DocumentLinesComeWithTheirGoodsClass)
 {
     receive("A", 100, 5);
     const QString bs = approved(loss, 1, "");
     const QString by = approved(overflow, 2, "");
-    db().exec("delete from qmv_goodsclass where gc_sn=(select gc_sn from qmv_goods where g_sn='A')");
-    for (auto [service, djh] : { std::pair { &loss, bs }, std::pair { &overflow, by } }) {
-        const kav::Rows lines = rows(service->docLedgerQuery(djh));
-        ASSERT_EQ(lines.size(), 1) << djh.toStdString();
-        EXPECT_EQ(lines.text(0, "g_sn"), "A");
+    const QString cls = text("select c.gc_name from qmv_goods g join qmv_goodsclass c on c.gc_sn=g.gc_sn "
+                             "where g.g_sn='A'");
+    ASSERT_FALSE(cls.isEmpty());
+    for (const bool classGone : { false, true }) {
+        if (classGone)
+            db().exec("delete from qmv_goodsclass where gc_sn=(select gc_sn from qmv_goods where g_sn='A')");
+        for (auto [service, djh] : { std::pair { &loss, bs }, std::pair { &overflow, by } }) {
+            const kav::Rows lines = rows(service->docLedgerQuery(djh));
+            ASSERT_EQ(lines.size(), classGone ? 0 : 1) << djh.toStdString();
+            if (!classGone)
+                EXPECT_EQ(lines.text(0, "g_sn") + ":" + lines.text(0, "gc_name"), "A:" + cls);
+        }
     }
 }
 

@@ -89,18 +89,19 @@ TEST_F(StocktakeTest, HeaderTotalsAndAnUnchangedCount)
     EXPECT_EQ(stock("B", W1), 3);
 }
 
-// A stocktake needs its warehouse, without which no list would show it; one
-// without a handler is saved and waits, its approval refused.
-TEST_F(StocktakeTest, SaveRequiresAWarehouseButNotAHandler)
+// A stocktake is saved without a warehouse or a handler; one without a
+// handler waits, its approval refused.
+TEST_F(StocktakeTest, SaveChecksNeitherWarehouseNorHandler)
 {
     receive("A", 5, 2);
-    const QString n = count("A", 4);
-    kav::ScriptedPrompt p;
-    EXPECT_FALSE(service.save(p, input(n, QString())).saved);
-    EXPECT_EQ(p.texts(), QStringList { QStringLiteral("请选择盘点仓库！") });
-    EXPECT_EQ(number("select count(*) from qmv_kcpd"), 0);
+    const QString bare = count("A", 2);
+    EXPECT_EQ(save(service, input(bare, QString())), bare);
+    EXPECT_EQ(text("select ifnull(ck_sn,'')||'|'||pd_status from qmv_kcpd where gl_djh=?", { bare }), "|0");
+    db().exec("delete from qmv_kcpd where gl_djh=?", { bare });
+    db().exec("delete from qmv_kcpdsp where gl_djh=?", { bare });
 
     // Saved without a handler, it waits: its approval refuses it, moving nothing.
+    const QString n = count("A", 4);
     kav::DocHeaderInput noHandler = input(n, W1);
     noHandler.handler.clear();
     EXPECT_EQ(save(service, noHandler), n);

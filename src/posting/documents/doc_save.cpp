@@ -76,13 +76,17 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
         // both headers would stand over one set of lines. Checking the headers alone would
         // save this header over the other operator's draft lines of the same
         // number: they would then join the saved document and be listed,
-        // changed and approved as its lines.
-        if (isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), in.djh)
-            || isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), in.djh)) {
-            const QString n = freshNumber(s_, k_, in.date);
-            moveDraft(in.djh, n);
-            in.djh = n;
-        }
+        // changed and approved as its lines. A header's number gives way to
+        // the day's next number of the headers; only when other operators'
+        // drafts hold that one too does it give way to the next number of
+        // their lines (and of the headers).
+        QString n = in.djh;
+        if (isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), n))
+            n = newNumber(in.date);
+        if (isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), n))
+            n = freshNumber(s_, k_, in.date);
+        moveDraft(in.djh, n);
+        in.djh = n;
         // The lines are counted again now that the write lock is held: what
         // was counted before may have gone meanwhile (a restore or another
         // copy of the operator replaced the data while this save waited for

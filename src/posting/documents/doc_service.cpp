@@ -116,11 +116,11 @@ QString DocumentService::takeOwnNumber(const QString& djh, const QString& date)
     // copies or a scan adds under it. Left under the taken number they would
     // drop out of the document being entered, and be saved and posted as
     // part of the other operator's document of that number.
-    // The new number is the day's next one of the lines and of the headers
-    // both, not of the lines alone: that one can be the number of a saved
-    // document without lines (a repair's parts sale none of whose parts
-    // could be issued), and the draft's lines would be listed, approved and
-    // posted as that document's.
+    // A number other operators' drafts hold gives way to the day's next one
+    // of the lines and of the headers both, not of the lines alone: the
+    // lines' next number can be the number of a saved document without lines
+    // (a repair's parts sale none of whose parts could be issued), and the
+    // draft's lines would be listed, approved and posted as that document's.
     Transaction tx(s_.db());
     const QString n = freshNumber(s_, k_, date);
     moveDraft(djh, n);

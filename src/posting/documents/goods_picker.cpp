@@ -448,10 +448,14 @@ QString GoodsPicker::confirm(const PickerTarget& t)
     }
     Params params { n };
     if (!to.moveQty.isEmpty()) {
-        // The hook is a factor of the quantity (the quantity itself, or 0).
+        // A picked line starts with its whole quantity going out, whatever
+        // the line editor's "deliver later" rule (lines.moveQty) makes of a
+        // typed one. With that setting on, approval then takes such a line
+        // off the current stock at once and off the book stock as every
+        // line; the program has no stock-out that would take it a second
+        // time, so the stock stays right either way.
         names << to.moveQty;
-        values << QStringLiteral("numeric8(ts_sl*?)");
-        params.push_back(k_.lines.moveQty ? k_.lines.moveQty(s_, 1.0) : 1.0);
+        values << QStringLiteral("ts_sl");
     }
     if (!k_.stagedCopyOnly)
         appendLineExtras(s_, k_, names, values, params);

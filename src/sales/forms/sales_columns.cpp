@@ -461,8 +461,9 @@ void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, con
     auto* btnSpsj = new QToolButton(holder);
     btnSpsj->setObjectName(QStringLiteral("btnSpsj"));
     btnSpsj->setText(QStringLiteral("..."));
-    btnSpsj->setVisible(r.sale);
-    btnSpsj->setEnabled(d.tgpjjj->isEnabled());
+    // A gift charges nothing: its editor offers no price level to put into it.
+    btnSpsj->setVisible(r.sale && kind.priced);
+    btnSpsj->setEnabled(kind.priced && d.tgpjjj->isEnabled());
     hl->addWidget(btnSpsj);
     QObject::connect(btnSpsj, &QToolButton::clicked, &d, [&d] {
         d.tgpjjj->setFocus();

@@ -308,15 +308,9 @@ bool TF_Spxs::openLineEditor(const LineEditorTarget& target)
     // Sales and gift lines alike choose their serials among those in stock.
     configureSalesEditor(d, columnRules(), QStringLiteral("参考售价："),
         !session_.settings.flag(QStringLiteral("cs_xgdj")), SalesSerialPage::Choice);
-    if (gift) {
-        // A gift has no price: only quantity, remark and serial numbers.
-        d.showRetailAndDiscounted(false, false);
-        for (QWidget* w : { static_cast<QWidget*>(d.tgpjjj), static_cast<QWidget*>(d.tdzl),
-                 static_cast<QWidget*>(d.ttax), static_cast<QWidget*>(d.ttaxdj), static_cast<QWidget*>(d.tzje),
-                 static_cast<QWidget*>(d.tlsj), static_cast<QWidget*>(d.comDw) })
-            if (w)
-                w->setEnabled(false);
-    }
+    // A gift has no price: the goods' data, quantity, remark and serial numbers.
+    if (gift)
+        d.showQuantityOnly();
     return runLineEditor(d, target);
 }
 
