@@ -210,9 +210,10 @@ void ModalDialog::keyPressEvent(QKeyEvent* e)
         QWidget* w = focusWidget();
         if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
             break;
-        // The button walked to is pressed, as a click would.
+        // The button walked to is pressed, as a click would; only the one
+        // that has the focus, which is the one the key came to.
         if (auto* b = qobject_cast<QPushButton*>(w)) {
-            if (b->isEnabled())
+            if (b->hasFocus() && b->isEnabled())
                 b->click();
             return;
         }

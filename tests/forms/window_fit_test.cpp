@@ -838,7 +838,8 @@ TEST_F(NamedWindowsFitTest, FirstDayDialogsScreenshots)
     {
         // A line of the day's requisition coming back, with the goods' long
         // name and note.
-        const qint64 line = db().value("select id from qmv_bmlysp where g_sn='A' and ly_flag=1").toLongLong();
+        const qint64 line = db().value("select id from qmv_bmlysp where g_sn='A' and gl_djh like 'LY%' order by id limit 1")
+                                .toLongLong();
         kav::TF_Bmth_Sele d(s(), kav::ReturnLineEditor::Mode::StageAdd, line, "100001",
             QDate::currentDate().toString("yyyy-MM-dd"), nullptr, &prompt);
         d.show();
