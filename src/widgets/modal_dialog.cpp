@@ -7,18 +7,85 @@
 #include "widgets/screen_fit.h"
 #include "widgets/search_text_validator.h"
 
-#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace kav {
+
+namespace {
+
+void addLaidOut(QWidget* w, QList<QWidget*>& out);
+
+// The widgets of a layout in the order they were laid out in: the order of
+// the dialog's fields (row by row, or a column after another), which the
+// order they were made in need not be.
+void addLaidOut(QLayout* layout, QList<QWidget*>& out)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget())
+            addLaidOut(w, out);
+        else if (QLayout* inner = item->layout())
+            addLaidOut(inner, out);
+    }
+}
+
+void addLaidOut(QWidget* w, QList<QWidget*>& out)
+{
+    // Of pages, the controls of the page shown.
+    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        if (QWidget* page = tabs->currentWidget())
+            addLaidOut(page, out);
+    } else if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+        if (scroll->widget())
+            addLaidOut(scroll->widget(), out);
+    } else if (w->layout() && w->focusPolicy() == Qt::NoFocus) {
+        addLaidOut(w->layout(), out);
+    } else {
+        out.append(w);
+    }
+}
+
+bool takesEnterWalk(const QWidget* w)
+{
+    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+}
+
+// Enter's move: to the next control of the dialog's layout, from the last
+// back to the first. False when the focus is on a control outside the
+// layout (a panel floating over it).
+bool focusNextControl(QDialog* dialog)
+{
+    QList<QWidget*> order;
+    if (dialog->layout())
+        addLaidOut(dialog->layout(), order);
+    QWidget* at = dialog->focusWidget();
+    qsizetype from = -1;
+    // The box inside a combo or a number box stands for its control.
+    for (QWidget* w = at; w && w != dialog && from < 0; w = w->parentWidget())
+        from = order.indexOf(w);
+    if (from < 0)
+        return false;
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QWidget* next = order.at((from + i) % order.size());
+        if (takesEnterWalk(next)) {
+            next->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 ModalDialog::ModalDialog(Session& session, QWidget* parent, Prompt* prompt)
     : QDialog(parent)
@@ -141,9 +208,17 @@ void ModalDialog::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         QWidget* w = focusWidget();
-        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
+        if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
             break;
-        focusNextChild();
+        // The button walked to is pressed, as a click would; only the one
+        // that has the focus, which is the one the key came to.
+        if (auto* b = qobject_cast<QPushButton*>(w)) {
+            if (b->hasFocus() && b->isEnabled())
+                b->click();
+            return;
+        }
+        if (!focusNextControl(this))
+            focusNextChild();
         return;
     }
     default:

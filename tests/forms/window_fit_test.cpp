@@ -7,6 +7,7 @@
 #include "screenshots.h"
 #include "window_walk.h"
 
+#include "accounts/forms/yhzh.h"
 #include "app/main_form.h"
 #include "app/register_forms.h"
 #include "core/db/db.h"
@@ -16,10 +17,12 @@
 #include "frontdesk/forms/wxgl_add.h"
 #include "frontdesk/wxgl_editor.h"
 #include "masterdata/goods/forms/spxxgl_add.h"
+#include "masterdata/goods/forms/spxxgl_modi.h"
 #include "masterdata/imports/forms/import_goods_form.h"
 #include "masterdata/kits/forms/bom_forms.h"
 #include "masterdata/sets/forms/ztgl.h"
 #include "purchase/cgjh.h"
+#include "stock/forms/bmth.h"
 #include "stock/forms/reminders_form.h"
 #include "test_data.h"
 #include "widgets/data_grid.h"
@@ -822,6 +825,40 @@ TEST_F(NamedWindowsFitTest, FirstDayDialogsScreenshots)
         dlg.btnFieldsNext->click();
         shot(&dlg, QStringLiteral("TF_Spxxgl_Import_rows"));
         dlg.hide();
+    }
+    {
+        // The opening amount of a bank account, a large one.
+        const qint64 account = db().value("select id from qmv_yhzh where yh_name='工行帐号'").toLongLong();
+        db().exec("update qmv_yhzh set yh_zje=1234567.89 where id=?", { account });
+        kav::TF_Yhzh_Qcjz d(s(), account, nullptr, &prompt);
+        d.show();
+        shot(&d, QStringLiteral("TF_Yhzh_Qcjz"));
+        d.hide();
+    }
+    {
+        // A line of the day's requisition coming back, with the goods' long
+        // name and note.
+        const qint64 line = db().value("select id from qmv_bmlysp where g_sn='A' and gl_djh like 'LY%' order by id limit 1")
+                                .toLongLong();
+        kav::TF_Bmth_Sele d(s(), kav::ReturnLineEditor::Mode::StageAdd, line, "100001",
+            QDate::currentDate().toString("yyyy-MM-dd"), nullptr, &prompt);
+        d.show();
+        d.tnote->setText(QStringLiteral("客户退回未拆封，包装完好"));
+        shot(&d, QStringLiteral("TF_Bmth_Sele"));
+        d.hide();
+    }
+    {
+        // The goods dialog's auxiliary units of a goods item with a carton.
+        db().exec("update qmv_xtcs set cs_fzdw=1");
+        kav::loadSystemSettings(s());
+        db().exec("insert into qmv_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_jj,g_sj) values "
+                  "('A','箱','6901234567890',24,120,168)");
+        const qint64 goods = db().value("select id from qmv_goods where g_sn='A'").toLongLong();
+        kav::TF_Spxxgl_Modi d(s(), nullptr, &prompt, goods);
+        d.show();
+        d.pageControl->setCurrentIndex(1);
+        shot(&d, QStringLiteral("TF_Spxxgl_Modi_units"));
+        d.hide();
     }
 }
 

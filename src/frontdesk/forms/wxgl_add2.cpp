@@ -24,6 +24,8 @@ QComboBox* phraseCombo(QWidget* parent)
 {
     auto* c = new QComboBox(parent);
     c->setEditable(true);
+    // The phrases are kept by the phrase dialog; Enter here only moves on.
+    c->setInsertPolicy(QComboBox::NoInsert);
     c->lineEdit()->setMaxLength(200);
     return c;
 }
@@ -51,6 +53,8 @@ TF_Wxgl_Add2::TF_Wxgl_Add2(Session& session, QWidget* parent, Prompt* prompt, co
     dateCg->setCalendarPopup(true);
     tkhname = lineEdit(32);
     btnSeleGhs = button(QStringLiteral("…"), [this] { RzPanelKh->showBelow(tkhname, QString()); });
+    // A click opens the list; Enter goes from the name on to the contact.
+    btnSeleGhs->setFocusPolicy(Qt::NoFocus);
     tlxr = lineEdit(32);
     ttele = lineEdit(32);
     taddress = lineEdit(64);

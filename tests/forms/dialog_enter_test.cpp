@@ -1,0 +1,199 @@
+#include "accounts/account_docs.h"
+#include "accounts/forms/account_doc_editor.h"
+#include "accounts/forms/yhzh.h"
+#include "forms_test.h"
+#include "frontdesk/forms/wxgl_add2.h"
+#include "stock/forms/bmth.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Enter in the input dialogs: it moves the focus to the next control in the
+// order the dialog shows them, and a push button it reaches is pressed by
+// the next Enter.
+class DialogEnterTest : public kavtest::FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        set.db().exec("update qmv_xtcs set cs_xjyh=1");
+        kav::loadSystemSettings(set.session());
+        set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_sj,g_kc,g_jy,dw_name,gc_sn) "
+                      "values ('10010001','内存条','NCT',150,150,180,5,0,'个','')");
+        set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,"
+                      "ly_checker,ly_chkrq,ly_flag) values ('LY2612010001','100001','100001','100001','admin',?,300,'',"
+                      "1,'admin',?,1)",
+            { QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 10:00")),
+                QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) });
+        set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
+                      "a_name,dw_name) values ('LY2612010001','10010001',2,150,300,1,0,0,1,2,'admin','个')");
+    }
+
+    static void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+
+    // Where a control stands in the walk: its place, or what it is.
+    static std::string placeOf(const QWidget* w, const std::vector<QWidget*>& order)
+    {
+        const auto at = std::find(order.begin(), order.end(), w);
+        if (at != order.end())
+            return "control " + std::to_string(at - order.begin());
+        return w ? w->metaObject()->className() : "nothing";
+    }
+};
+
+// A dialog, the controls Enter walks through from the first, and what the
+// Enter on the button at the end did.
+struct EnterCase {
+    const char* dialog;
+    std::function<std::unique_ptr<kav::ModalDialog>()> open;
+    std::function<std::vector<QWidget*>(kav::ModalDialog*)> walk;
+    std::function<void(kav::ModalDialog*)> done;
+};
+
+TEST_F(DialogEnterTest, EnterWalksTheControlsInTheirOrderAndPressesTheButtonItReaches)
+{
+    auto& db = set.db();
+    const qint64 account = db.value("select id from qmv_yhzh where yh_name='工行帐号'").toLongLong();
+    const qint64 line = db.value("select id from qmv_bmlysp where gl_djh='LY2612010001'").toLongLong();
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    kav::AccountDocs receivables(set.session(), prompt, kav::receivableKind());
+    kav::AccountDocs receipts(set.session(), prompt, kav::receiptKind());
+    auto accountDoc = [&](kav::AccountDocs& logic) {
+        return [&] {
+            set.session().dlg.openMode = QStringLiteral("add");
+            return std::unique_ptr<kav::ModalDialog>(
+                new kav::AccountDocEditor(set.session(), logic, "100001", nullptr, &prompt));
+        };
+    };
+    auto accountDocSaved = [&](const char* prefix) {
+        return [&, prefix](kav::ModalDialog* d) {
+            EXPECT_EQ(d->result(), QDialog::Accepted);
+            EXPECT_EQ(db.value("select count(*) from qmv_ysyfk_dj where gl_djh like ?", { QString(prefix) + "%" }),
+                "1");
+        };
+    };
+    const std::vector<EnterCase> cases {
+        { "期初金额",
+            [&] { return std::unique_ptr<kav::ModalDialog>(new kav::TF_Yhzh_Qcjz(set.session(), account, nullptr, &prompt)); },
+            [](kav::ModalDialog* d) {
+                auto* q = static_cast<kav::TF_Yhzh_Qcjz*>(d);
+                q->tfyje->setValue(200);
+                return std::vector<QWidget*> { q->tfyje, q->btnOk };
+            },
+            [&](kav::ModalDialog* d) {
+                EXPECT_EQ(d->result(), QDialog::Accepted);
+                EXPECT_EQ(db.value("select yh_zje from qmv_yhzh where id=?", { account }), "200");
+            } },
+        // The serial memo takes Enter as a line break.
+        { "退回商品设置",
+            [&] {
+                return std::unique_ptr<kav::ModalDialog>(new kav::TF_Bmth_Sele(
+                    set.session(), kav::ReturnLineEditor::Mode::StageAdd, line, "100001", today, nullptr, &prompt));
+            },
+            [](kav::ModalDialog* d) {
+                auto* e = static_cast<kav::TF_Bmth_Sele*>(d);
+                e->tsl->setText(QStringLiteral("1"));
+                return std::vector<QWidget*> { e->tgpjjj, e->tsl, e->tnote, e->txlh };
+            },
+            nullptr },
+        { "应收款登记",
+            accountDoc(receivables),
+            [](kav::ModalDialog* d) {
+                auto* e = static_cast<kav::AccountDocEditor*>(d);
+                e->tgsj->setValue(35);
+                return std::vector<QWidget*> { e->dateCg, e->comUser, e->tgsj, e->tnote, e->chkDy, e->btnOK };
+            },
+            accountDocSaved("YS") },
+        { "客户收款",
+            accountDoc(receipts),
+            [](kav::ModalDialog* d) {
+                auto* e = static_cast<kav::AccountDocEditor*>(d);
+                e->tgsj->setValue(35);
+                return std::vector<QWidget*> { e->dateCg, e->comUser, e->comYhzh, e->tgsj, e->tmlje, e->tnote,
+                    e->chkDy, e->btnOK };
+            },
+            accountDocSaved("SK") },
+        { "维修单",
+            [&] { return std::unique_ptr<kav::ModalDialog>(new kav::TF_Wxgl_Add2(set.session(), nullptr, &prompt, QString())); },
+            [](kav::ModalDialog* d) {
+                auto* e = static_cast<kav::TF_Wxgl_Add2*>(d);
+                return std::vector<QWidget*> { e->dateCg, e->tkhname, e->tlxr, e->ttele, e->taddress, e->comSpmc,
+                    e->tggxh, e->comGzms, e->comBxlx, e->comWxlx, e->ComGdlx, e->tbxqx, e->twxcs, e->tgmrq, e->tcppz,
+                    e->comSjfj, e->comWxqk, e->comWxry, e->twxrdh, e->tbxdh, e->comCk, e->comUser, e->comYhzh,
+                    e->tpjfy, e->tgsje, e->twxfy, e->tclmc, e->tclje, e->thjfy, e->tsfje, e->comZt, e->comJszt,
+                    e->tjsrq, e->tnote, e->btnOK };
+            },
+            [&](kav::ModalDialog* d) {
+                auto* e = static_cast<kav::TF_Wxgl_Add2*>(d);
+                EXPECT_EQ(d->result(), QDialog::Accepted);
+                EXPECT_EQ(db.value("select wx_spmc from qmv_wxd where gl_djh=?", { e->savedNumber() }),
+                    QStringLiteral("笔记本电脑"));
+            } },
+    };
+    for (const EnterCase& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        std::unique_ptr<kav::ModalDialog> d = c.open();
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        std::vector<QWidget*> order = c.walk(d.get());
+        std::erase_if(order, [&](QWidget* w) { return !w->isVisibleTo(d.get()) || !w->isEnabled(); });
+        order.front()->setFocus();
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            QWidget* from = order[i - 1];
+            if (auto* phrases = qobject_cast<QComboBox*>(from); phrases && phrases->isEditable()) {
+                // A phrase typed and Enter: the text stays, the list does not grow.
+                const int items = phrases->count();
+                phrases->setEditText(QStringLiteral("笔记本电脑"));
+                enter();
+                EXPECT_EQ(phrases->count(), items) << placeOf(from, order);
+                EXPECT_EQ(phrases->currentText(), QStringLiteral("笔记本电脑"));
+            } else {
+                enter();
+            }
+            EXPECT_EQ(placeOf(QApplication::focusWidget(), order), placeOf(order[i], order))
+                << "after " << placeOf(from, order);
+            if (QApplication::focusWidget() != order[i])
+                order[i]->setFocus();
+        }
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())) {
+            // In the serial memo Enter is a new line; 确定 is reached by Tab
+            // or a click from there.
+            enter();
+            EXPECT_EQ(QApplication::focusWidget(), memo);
+            EXPECT_EQ(memo->toPlainText(), QStringLiteral("\n"));
+            memo->clear();
+            static_cast<kav::TF_Bmth_Sele*>(d.get())->btnOK->setFocus();
+        }
+        ASSERT_TRUE(qobject_cast<QPushButton*>(QApplication::focusWidget()));
+        enter();
+        EXPECT_FALSE(d->isVisible());
+        if (c.done)
+            c.done(d.get());
+        else
+            EXPECT_EQ(d->result(), QDialog::Accepted);
+        set.session().dlg = {};
+    }
+    EXPECT_EQ(db.value("select count(*) from qmv_tempspxf2 where g_sn='10010001'"), "1");
+}
+
+} // namespace
