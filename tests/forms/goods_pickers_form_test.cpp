@@ -121,6 +121,23 @@ protected:
     }
 };
 
+// The order pickers are made for each use and freed; the receipt's is kept.
+TEST_F(GoodsPickersFormTest, TheOrderPickersAreMadeForEachUse)
+{
+    const struct {
+        const char* window;
+        bool perUse;
+    } cases[] = { { "cgd", true }, { "spdd", true }, { "cgjh", false } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        QPointer<kav::DocPickerDialog> first, second;
+        inPicker(*w, [&](kav::DocPickerDialog* p) { first = p; });
+        inPicker(*w, [&](kav::DocPickerDialog* p) { second = p; });
+        EXPECT_EQ(first.isNull(), c.perUse) << c.window;
+        EXPECT_EQ(first == second, !c.perUse) << c.window;
+    }
+}
+
 // The kit picker opened from the purchase receipt shows the purchase price to
 // everyone and the preset sale price by its right (from the sales bill the
 // other way round); a click on a product chooses it, the arrow keys only move
