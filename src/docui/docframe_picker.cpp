@@ -251,7 +251,8 @@ void DocPickerDialog::setStockGoodsColumns(const QString& footer)
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(session_.settings.cs_cs026()),
+        // Listed whatever cs_cs026 says.
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
         GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).formatted(qty),
     };
     gridGoods->setColumns(columns);

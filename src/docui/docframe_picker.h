@@ -44,12 +44,13 @@ public:
 
     GoodsPicker& logic() { return logic_; }
     // The goods lists as the stock documents show them: code, name, unit,
-    // model, colour and the stock kc_sl as "库存数", no price; the footer
-    // counts the rows after `footer`.
+    // model, colour (whatever cs_cs026 says) and the stock kc_sl as "库存数",
+    // no price; the footer counts the rows after `footer`.
     void setStockGoodsColumns(const QString& footer);
     // The step labels as a kind words them: `one` and `two` replace steps one
-    // and two; step three and the default quantity's label are kept (given a
-    // new text when one is passed), emptied or hidden.
+    // and two (an empty `two` hides it); step three and the default
+    // quantity's label are kept (given a new text when one is passed),
+    // emptied or hidden.
     enum class StepLabel { Keep, Clear, Hide };
     void setStepTexts(const QString& one, const QString& two, StepLabel three, StepLabel quantity,
         const QString& quantityText = {});

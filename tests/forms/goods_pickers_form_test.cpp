@@ -138,6 +138,38 @@ TEST_F(GoodsPickersFormTest, TheOrderPickersAreMadeForEachUse)
     }
 }
 
+// The colour columns of the goods lists and the staged list: the sales
+// order's by cs_cs026, the transfer's, the loss's and the stocktake's
+// always.
+TEST_F(GoodsPickersFormTest, TheColourColumnsByWindow)
+{
+    acc.session().settings.values.insert("cs_cs026", "0");
+    const struct {
+        const char* window;
+        bool listed, staged;
+    } cases[] = { { "spdd", false, false }, { "kcdb", true, true }, { "bsby", true, true }, { "kcpd", true, false } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            const QString colour = QString::fromUtf8("颜色");
+            EXPECT_EQ(shownCaptions(p->gridGoods).contains(colour), c.listed) << c.window;
+            EXPECT_EQ(shownCaptions(p->gridClass).contains(colour), c.listed) << c.window;
+            EXPECT_EQ(shownCaptions(p->cxGrid1View).contains(colour), c.staged) << c.window;
+        });
+    }
+}
+
+// The sales order's goods lists count their rows under the name, after
+// "商品数：" under the code.
+TEST_F(GoodsPickersFormTest, TheSalesOrdersListsCountUnderTheName)
+{
+    auto w = window("spdd");
+    inPicker(*w, [&](kav::DocPickerDialog* p) {
+        EXPECT_EQ(p->gridGoods->footerText("g_sn"), QString::fromUtf8("商品数："));
+        EXPECT_EQ(p->gridGoods->footerText("g_name"), "2");
+    });
+}
+
 // The kit picker opened from the purchase receipt shows the purchase price to
 // everyone and the preset sale price by its right (from the sales bill the
 // other way round); a click on a product chooses it, the arrow keys only move

@@ -389,7 +389,7 @@ void TF_Bsby::setPickerColumns(DocPickerDialog& p) const
             GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
             GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存"), 70).formatted(q)
         };
     };
@@ -401,7 +401,7 @@ void TF_Bsby::setPickerColumns(DocPickerDialog& p) const
         { GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QStringLiteral("商品数：")),
             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
-            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()), qty,
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60), qty,
             GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 100),
             GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120) });
 }

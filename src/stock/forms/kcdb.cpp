@@ -305,7 +305,7 @@ void TF_Kcdb::setPickerColumns(DocPickerDialog& p) const
             GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
             GridColumn(QStringLiteral("g_jj"), QStringLiteral("单价"), 80).formatted(a).allow(c.purchase),
             GridColumn(QStringLiteral("kc_cbj"), QStringLiteral("单价"), 80).formatted(a).allow(c.cost),
             GridColumn(QStringLiteral("g_sj"), QStringLiteral("售价"), 80).formatted(a).allow(c.sale),
@@ -320,7 +320,7 @@ void TF_Kcdb::setPickerColumns(DocPickerDialog& p) const
         { GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QStringLiteral("记录数:")),
             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
-            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
             GridColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 75).formatted(a).allow(c.cost || c.purchase),
             GridColumn(QStringLiteral("ts_dzl"), QStringLiteral("售价"), 75).formatted(a).allow(c.sale), qty,
             GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 100) });
