@@ -10,6 +10,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 
@@ -56,6 +57,8 @@ public:
         const QString& quantityText = {});
 
     QTabWidget* cxPage = nullptr;
+    QWidget* gbGoods = nullptr; // 查询商品列表
+    QWidget* gbStaged = nullptr; // 所选商品
     CategoryTree* DBTreeView = nullptr;
     DataGrid* gridGoods = nullptr; // 商品清单 (the whole list)
     DataGrid* gridClass = nullptr; // 商品列表 (goods of the chosen category)
@@ -89,6 +92,8 @@ public:
     bool warehouseBoxByBinding = true;
     // After "确定" on the entry tab the window focuses its handler box.
     bool confirmFocusesHandler = true;
+    // The staged list's menu has "删除全部(&Z)" before "删除(&Y)".
+    bool menuDeleteAllSecond = false;
 
     void FormActivate() override;
     void refreshList();
@@ -100,6 +105,8 @@ public:
     void btnDelClick();
     void deleteAllClick();
     void btnOKClick();
+    // The right-click menu of the staged list.
+    void fillStagedMenu(QMenu& m);
     // The goods list of the active page.
     DataGrid* activeList() const;
 
@@ -108,9 +115,12 @@ protected:
     void saveKey() override { btnOKClick(); }
     void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void reloadStaging(qint64 focusId = 0);
+    // Enter in the search box: the search, and the focus into the list.
+    void searchEnter();
     double defaultQty() const;
     bool closeQuestion();
 
@@ -119,6 +129,11 @@ private:
     PickerTarget target_;
     QString confirmed_;
     QString enterFlag_;
+    QLabel* lStep1_ = nullptr;
+    QLabel* lStep2_ = nullptr;
+    QLabel* lStep3_ = nullptr;
+    QLabel* lQty_ = nullptr;
+    bool step3Hidden_ = false;
     bool closing_ = false;
 };
 

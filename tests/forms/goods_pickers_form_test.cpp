@@ -121,6 +121,52 @@ protected:
     }
 };
 
+// Each picker has its window's client height and its staged group's width
+// up to a window 1300 pixels wide; wider, half the window less 100.
+TEST_F(GoodsPickersFormTest, EachPickerHasItsHeightAndItsStagedWidth)
+{
+    const struct {
+        const char* window;
+        int height, staged;
+    } cases[] = { { "cgjh", 598, 509 }, { "cgth", 568, 457 }, { "cgd", 598, 509 }, { "xsth", 598, 484 },
+        { "spdd", 568, 503 }, { "kcdb", 598, 476 }, { "bsby", 598, 488 }, { "kcpd", 598, 457 } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            EXPECT_EQ(p->height(), c.height) << c.window;
+            for (const auto& [window, staged] : { std::pair { 1100, c.staged }, std::pair { 1400, 600 } }) {
+                p->resize(window, c.height);
+                EXPECT_EQ(p->gbStaged->width(), staged) << c.window << " " << window;
+            }
+        });
+    }
+}
+
+// The purchase return's picker swallows the characters its search box
+// refuses in every control (a goods list's type-ahead does not see them);
+// the receipt's list still jumps to the goods they start.
+TEST_F(GoodsPickersFormTest, TheReturnsPickerSwallowsTheRefusedCharactersEverywhere)
+{
+    acc.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_sj,g_kc,g_cgpl,g_jy,dw_name,g_sptm,"
+                  "gc_sn) values ('10010003',?,'TJ',1,1,1,1,0,0,0,?,'','')",
+        { QString::fromUtf8("%特价"), QString::fromUtf8("个") });
+    const struct {
+        const char* window;
+        bool swallowed;
+    } cases[] = { { "cgth", true }, { "cgjh", false } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            ASSERT_EQ(p->gridGoods->rowCount(), 3) << c.window;
+            const int name = p->gridGoods->model()->columnCount() > 1 ? 1 : 0;
+            p->gridGoods->view()->setCurrentIndex(p->gridGoods->view()->model()->index(0, name));
+            QKeyEvent percent(QEvent::KeyPress, Qt::Key_Percent, Qt::NoModifier, QStringLiteral("%"));
+            QApplication::sendEvent(p->gridGoods->view(), &percent);
+            EXPECT_EQ(p->gridGoods->currentText("g_sn") == "10010003", !c.swallowed) << c.window;
+        });
+    }
+}
+
 // The order pickers are made for each use and freed; the receipt's is kept.
 TEST_F(GoodsPickersFormTest, TheOrderPickersAreMadeForEachUse)
 {
@@ -135,6 +181,97 @@ TEST_F(GoodsPickersFormTest, TheOrderPickersAreMadeForEachUse)
         inPicker(*w, [&](kav::DocPickerDialog* p) { second = p; });
         EXPECT_EQ(first.isNull(), c.perUse) << c.window;
         EXPECT_EQ(first == second, !c.perUse) << c.window;
+    }
+}
+
+// Enter in the search box: where the window's picker moves the focus into
+// the goods list it stays there, and the next Enter in the list adds the
+// selection; elsewhere the focus stays in the search box and Enter in a
+// list adds nothing.
+TEST_F(GoodsPickersFormTest, EnterInTheSearchBoxAndInTheList)
+{
+    const struct {
+        const char* window;
+        bool intoList;
+        std::optional<int> stagedByEnter;
+    } cases[] = { { "cgjh", true, 2 }, { "spdd", true, 2 }, { "cgd", true, 2 }, { "cgth", false, 0 },
+        { "xsth", false, 0 }, { "kcpd", false, std::nullopt } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            p->activateWindow();
+            p->tkey->setFocus();
+            QTest::keyPress(p->tkey, Qt::Key_Return);
+            QWidget* list = p->gridGoods->view();
+            EXPECT_EQ(p->focusWidget(), c.intoList ? list : static_cast<QWidget*>(p->tkey)) << c.window;
+            QTest::keyRelease(p->focusWidget(), Qt::Key_Return);
+            if (!c.stagedByEnter)
+                return;
+            ASSERT_EQ(p->gridGoods->rowCount(), 2) << c.window;
+            selectAll(p->gridGoods);
+            QTest::keyClick(list, Qt::Key_Return);
+            EXPECT_EQ(p->cxGrid1View->rowCount(), *c.stagedByEnter) << c.window;
+        });
+    }
+}
+
+// The sales return's staged list's menu: 修改, 删除全部, 删除; the others
+// keep 删除 before 删除全部.
+TEST_F(GoodsPickersFormTest, TheStagedListsMenuByWindow)
+{
+    const struct {
+        const char* window;
+        const char* menu;
+    } cases[] = { { "xsth", "修改(&X)|删除全部(&Z)|删除(&Y)" }, { "cgjh", "修改(&X)|删除(&Y)|删除全部(&Z)" } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            QMenu m;
+            p->fillStagedMenu(m);
+            QStringList texts;
+            for (QAction* a : m.actions())
+                texts << a->text();
+            EXPECT_EQ(texts.join('|'), QString::fromUtf8(c.menu)) << c.window;
+        });
+    }
+}
+
+// Adding goods to a pending return makes its party the current one: the
+// purchase return's supplier, the sales return's customer.
+TEST_F(GoodsPickersFormTest, ThePendingReturnsPickerTakesItsPartyAsCurrent)
+{
+    const struct {
+        const char* window;
+        const kav::DocKind& kind;
+        QString kav::DialogSlots::*slot;
+        const char* party;
+    } cases[] = { { "cgth", kav::purchaseReturnKind(), &kav::DialogSlots::curGhsSn, "100002" },
+        { "xsth", kav::salesReturnKind(), &kav::DialogSlots::curKhSn, "100001" } };
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        kav::DocLineValues v;
+        v.goods = "10010001";
+        v.unit = QString::fromUtf8("个");
+        v.qty = v.baseQty = 1;
+        v.price = v.taxPrice = v.amount = v.total = 10;
+        const QString n = kav::DocumentService(acc.session(), c.kind).insertLine(w->jsn->text(), today, v);
+        w->jsn->setText(n);
+        w->openGridViewData(n);
+        w->updateBottomJe();
+        prompt.answers.assign(3, kav::Prompt::Answer::Yes);
+        w->btnOK->click();
+        prompt.answers.clear();
+        acc.session().dlg.*c.slot = "999999";
+        w->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(w->cxGrid2View->rowCount(), 1) << c.window;
+        QString current;
+        onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+            current = acc.session().dlg.*c.slot;
+            p->btnCancel->click();
+        });
+        w->btnAdd->click();
+        EXPECT_EQ(current, QString::fromUtf8(c.party)) << c.window;
     }
 }
 
@@ -155,6 +292,58 @@ TEST_F(GoodsPickersFormTest, TheColourColumnsByWindow)
             EXPECT_EQ(shownCaptions(p->gridGoods).contains(colour), c.listed) << c.window;
             EXPECT_EQ(shownCaptions(p->gridClass).contains(colour), c.listed) << c.window;
             EXPECT_EQ(shownCaptions(p->cxGrid1View).contains(colour), c.staged) << c.window;
+        });
+    }
+}
+
+// The help texts, the add button's hint and the footer of each picker, and
+// whether F8 adds the selection.
+TEST_F(GoodsPickersFormTest, TheHelpTextsHintsAndF8ByWindow)
+{
+    const struct {
+        const char* window;
+        const char* labels; // the shown help texts, "|" between them
+        const char* hint;
+        bool f8Adds;
+    } cases[] = {
+        { "kcdb",
+            "请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品|可以按住[CTRL]或[Shift]键,\n"
+            "用鼠标点击列表中的商品实现多选",
+            "", false },
+        { "bsby", "请输入商品编号或名称查询商品,双击列表可以直接选择商品", "", false },
+        { "kcpd", "请输入商品编号或名称查询商品,双击列表可以直接选择商品",
+            "把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8", true },
+        { "cgth", "请输入商品编号或名称查询商品,双击列表可以选择商品|可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选",
+            "把左侧选中的的商品添加到当前的退货单据上!\n快捷键 F8", true },
+        { "spdd",
+            "请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品|可以按住[CTRL]或[Shift]键,"
+            "用鼠标点击列表中的商品实现多选",
+            "把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8", false },
+    };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            QStringList help;
+            for (const QString& l : shownLabels(p->gbGoods))
+                if (l.startsWith(QString::fromUtf8("请输入")) || l.startsWith(QString::fromUtf8("可以按住"))
+                    || l.startsWith(QString::fromUtf8("步骤")))
+                    help << l;
+            EXPECT_EQ(help.join('|'), QString::fromUtf8(c.labels)) << c.window;
+            EXPECT_EQ(p->btnSele->toolTip(), QString::fromUtf8(c.hint)) << c.window;
+            // F8 with a goods item focused: the line editor opens where F8
+            // adds (one goods item), and is closed at once.
+            ASSERT_GT(p->gridGoods->rowCount(), 0) << c.window;
+            p->gridGoods->setCurrentRow(0);
+            bool editor = false;
+            QTimer::singleShot(0, [&] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != p) {
+                    editor = true;
+                    d->reject();
+                }
+            });
+            QTest::keyClick(p, Qt::Key_F8);
+            QApplication::processEvents();
+            EXPECT_EQ(editor, c.f8Adds) << c.window;
         });
     }
 }

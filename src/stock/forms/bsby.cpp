@@ -374,6 +374,12 @@ DocPickerDialog* TF_Bsby::pickerFor(const DocKind& k)
             return openEditorOf(k, t, caption(kindAt(comDjlx->currentIndex())));
         };
         setPickerColumns(*p);
+        // One hint, no step three, no hint on the add button; the keys are
+        // Del, F9, F5 and Esc.
+        p->setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品"), QString(),
+            DocPickerDialog::StepLabel::Hide, DocPickerDialog::StepLabel::Hide);
+        p->btnSele->setToolTip(QString());
+        p->f8Adds = false;
     }
     return p;
 }

@@ -289,6 +289,13 @@ DocPickerDialog* TF_Kcdb::picker()
         picker_->startsUnsorted = true;
         picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
         setPickerColumns(*picker_);
+        // The texts of the goods picker frame, no hint on the add button;
+        // the keys are Del, F9, F5 and Esc.
+        picker_->setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"),
+            QStringLiteral("可以按住[CTRL]或[Shift]键,\n用鼠标点击列表中的商品实现多选"), DocPickerDialog::StepLabel::Clear,
+            DocPickerDialog::StepLabel::Hide);
+        picker_->btnSele->setToolTip(QString());
+        picker_->f8Adds = false;
     }
     return picker_;
 }
