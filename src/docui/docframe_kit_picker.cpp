@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace kav {
@@ -75,7 +76,8 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent)
     buttons->addWidget(btnCancel);
     lay->addLayout(buttons);
 
-    connect(gridProducts, &DataGrid::currentRowChanged, this, &TF_Spxs_Clsele::productClick);
+    // A click chooses the product; the keys only move the current row.
+    connect(gridProducts->view(), &QAbstractItemView::clicked, this, &TF_Spxs_Clsele::productClick);
     connect(gridProducts, &DataGrid::activated, this, &TF_Spxs_Clsele::btnOKClick);
     connect(tkey, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t.trimmed().isEmpty())

@@ -9,6 +9,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/form_registry.h"
 #include "widgets/number_box.h"
+#include "widgets/search_text_validator.h"
 
 #include <QCheckBox>
 #include <QDoubleValidator>
@@ -18,10 +19,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kav {
 
@@ -39,20 +43,20 @@ DocPickerDialog::DocPickerDialog(
     ll->addWidget(new QLabel(QStringLiteral("查询商品列表"), left));
     // Kinds that pick one goods item at a time say so instead of the steps.
     const bool one = kind.picker.oneThroughEditor;
-    ll->addWidget(
-        new QLabel(one ? QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品")
-                       : QStringLiteral("步骤一：请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品"),
-            left));
-    if (!one)
-        ll->addWidget(
-            new QLabel(QStringLiteral("步骤二：可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), left));
+    lStep1_ = new QLabel(one ? QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品")
+                             : QStringLiteral("步骤一：请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品"),
+        left);
+    ll->addWidget(lStep1_);
+    lStep2_ = new QLabel(QStringLiteral("步骤二：可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), left);
+    lStep2_->setVisible(!one);
+    ll->addWidget(lStep2_);
     auto* step3 = new QHBoxLayout;
     // The step names the button; where the button is hidden (the return
     // pickers) the step goes with it.
-    auto* lStep3 = new QLabel(QStringLiteral("步骤三：如果是新的商品,即商品名称不在列表中,请点"), left);
-    step3->addWidget(lStep3);
+    lStep3_ = new QLabel(QStringLiteral("步骤三：如果是新的商品,即商品名称不在列表中,请点"), left);
+    step3->addWidget(lStep3_);
     btnAdd = new QPushButton(QStringLiteral("添加新商品"), left);
-    lStep3->setBuddy(btnAdd);
+    lStep3_->setBuddy(btnAdd);
     step3->addWidget(btnAdd);
     step3->addStretch();
     ll->addLayout(step3);
@@ -75,9 +79,9 @@ DocPickerDialog::DocPickerDialog(
     boxes->addWidget(chkCk);
     boxes->addWidget(chkGhs);
     boxes->addStretch();
-    auto* lSl = new QLabel(QStringLiteral("默认添加数量："), left);
-    lSl->setBuddy(tsl);
-    boxes->addWidget(lSl);
+    lQty_ = new QLabel(QStringLiteral("默认添加数量："), left);
+    lQty_->setBuddy(tsl);
+    boxes->addWidget(lQty_);
     boxes->addWidget(tsl);
     ll->addLayout(boxes);
 
@@ -179,6 +183,8 @@ DocPickerDialog::DocPickerDialog(
     rb->addWidget(btnCancel);
     rl->addLayout(rb);
 
+    gbGoods = left;
+    gbStaged = right;
     auto* split = new QSplitter(this);
     split->addWidget(left);
     split->addWidget(right);
@@ -209,9 +215,7 @@ DocPickerDialog::DocPickerDialog(
     cxGrid1View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid1View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu m;
-        m.addAction(QStringLiteral("修改(&X)"), this, &DocPickerDialog::btnModiClick);
-        m.addAction(QStringLiteral("删除(&Y)"), this, &DocPickerDialog::btnDelClick);
-        m.addAction(QStringLiteral("删除全部(&Z)"), this, &DocPickerDialog::deleteAllClick);
+        fillStagedMenu(m);
         m.exec(cxGrid1View->view()->viewport()->mapToGlobal(p));
     });
     connect(cxGrid1View, &DataGrid::activated, this, &DocPickerDialog::btnModiClick);
@@ -229,16 +233,51 @@ DocPickerDialog::DocPickerDialog(
         if (!session_.settings.cs_hcj() || kind_.picker.searchAsTyped)
             hcjSx();
     });
-    connect(tkey, &QLineEdit::returnPressed, this, [this] {
-        hcjSx();
-        if (kind_.picker.enterFocusesList) {
-            enterFlag_ = QStringLiteral("r");
-            activeList()->view()->setFocus();
-        }
-    });
+    // Enter in the search box is taken there (searchEnter), so that it does
+    // not go on to the dialog and move the focus once more.
+    tkey->installEventFilter(this);
     if (kind.picker.searchRefusesChars)
         refuseSearchChars(tkey);
-    resize(1100, 598);
+    if (kind.picker.refusesCharsEverywhere)
+        for (QWidget* w : findChildren<QWidget*>())
+            w->installEventFilter(this);
+    resize(1100, kind.picker.clientHeight);
+}
+
+void DocPickerDialog::fillStagedMenu(QMenu& m)
+{
+    m.addAction(QStringLiteral("修改(&X)"), this, &DocPickerDialog::btnModiClick);
+    QAction* del = m.addAction(QStringLiteral("删除(&Y)"), this, &DocPickerDialog::btnDelClick);
+    QAction* all = m.addAction(QStringLiteral("删除全部(&Z)"), this, &DocPickerDialog::deleteAllClick);
+    if (menuDeleteAllSecond) {
+        m.removeAction(all);
+        m.insertAction(del, all);
+    }
+}
+
+void DocPickerDialog::searchEnter()
+{
+    hcjSx();
+    if (kind_.picker.enterFocusesList) {
+        enterFlag_ = QStringLiteral("r");
+        activeList()->view()->setFocus();
+    }
+}
+
+void DocPickerDialog::resizeEvent(QResizeEvent* e)
+{
+    ModalDialog::resizeEvent(e);
+    // The staged group is the kind's width up to a window 1300 pixels wide,
+    // and half the window less 100 beyond; the goods group takes the rest.
+    // Sizes, not a fixed width: on a screen narrower than the window is made
+    // for, the goods group keeps the room its controls need.
+    if (const int w = kind_.picker.stagedWidth; w > 0) {
+        auto* split = static_cast<QSplitter*>(gbStaged->parentWidget());
+        const int room = split->width() - split->handleWidth();
+        const int staged
+            = std::min(width() <= 1300 ? w : width() / 2 - 100, room - gbGoods->minimumSizeHint().width());
+        split->setSizes({ room - staged, staged });
+    }
 }
 
 DocPickerDialog::~DocPickerDialog() = default;
@@ -251,7 +290,8 @@ void DocPickerDialog::setStockGoodsColumns(const QString& footer)
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(session_.settings.cs_cs026()),
+        // Listed whatever cs_cs026 says.
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
         GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).formatted(qty),
     };
     gridGoods->setColumns(columns);
@@ -301,11 +341,14 @@ void DocPickerDialog::FormActivate()
     tsl->setText(QString::number(1.0, 'f', session_.settings.qtyDecimals));
     if (kind_.picker.list && !kind_.picker.listKeepsBoxes) {
         // The kind's own list: no list shapes, no default quantity, new goods by the kind.
-        for (QWidget* w : { static_cast<QWidget*>(chkCk), static_cast<QWidget*>(chkGhs), static_cast<QWidget*>(tsl) })
+        for (QWidget* w : { static_cast<QWidget*>(chkCk), static_cast<QWidget*>(chkGhs), static_cast<QWidget*>(tsl),
+                 static_cast<QWidget*>(lQty_) })
             w->hide();
         if (!kind_.picker.newGoods)
             btnAdd->hide();
     }
+    // The step names the button: without the button there is no step three.
+    lStep3_->setVisible(!step3Hidden_ && btnAdd->isVisibleTo(this));
 }
 
 void DocPickerDialog::refreshList()
@@ -456,11 +499,6 @@ void DocPickerDialog::reject()
 bool DocPickerDialog::extraKey(QKeyEvent* e)
 {
     switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // The search ran; where the focus does not move into the list it
-        // stays in the search box.
-        return focusWidget() == tkey && !kind_.picker.enterFocusesList;
     case Qt::Key_Delete:
         btnDelClick();
         return true;
@@ -479,6 +517,16 @@ bool DocPickerDialog::extraKey(QKeyEvent* e)
 
 bool DocPickerDialog::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (o == tkey && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            searchEnter();
+            return true;
+        }
+        if (kind_.picker.refusesCharsEverywhere && k->text().size() == 1
+            && SearchTextValidator::refused(k->text().at(0)))
+            return true;
+    }
     if (o == gridGoods->view() || o == gridClass->view()) {
         const auto* k = static_cast<QKeyEvent*>(e);
         const bool enter = (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
@@ -515,17 +563,12 @@ void DocPickerDialog::setStepTexts(
         else if (!text.isEmpty())
             l->setText(text);
     };
-    for (QLabel* l : findChildren<QLabel*>()) {
-        const QString t = l->text();
-        if (t.startsWith(QStringLiteral("步骤一：")))
-            l->setText(one);
-        else if (t.startsWith(QStringLiteral("步骤二：")))
-            l->setText(two);
-        else if (t.startsWith(QStringLiteral("步骤三：")))
-            apply(l, three, {});
-        else if (t == QStringLiteral("默认添加数量："))
-            apply(l, quantity, quantityText);
-    }
+    lStep1_->setText(one);
+    lStep2_->setText(two);
+    lStep2_->setVisible(!two.isEmpty());
+    apply(lStep3_, three, {});
+    step3Hidden_ = three == StepLabel::Hide;
+    apply(lQty_, quantity, quantityText);
 }
 
 } // namespace kav

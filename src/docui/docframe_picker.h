@@ -10,6 +10,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 
@@ -44,17 +45,20 @@ public:
 
     GoodsPicker& logic() { return logic_; }
     // The goods lists as the stock documents show them: code, name, unit,
-    // model, colour and the stock kc_sl as "库存数", no price; the footer
-    // counts the rows after `footer`.
+    // model, colour (whatever cs_cs026 says) and the stock kc_sl as "库存数",
+    // no price; the footer counts the rows after `footer`.
     void setStockGoodsColumns(const QString& footer);
     // The step labels as a kind words them: `one` and `two` replace steps one
-    // and two; step three and the default quantity's label are kept (given a
-    // new text when one is passed), emptied or hidden.
+    // and two (an empty `two` hides it); step three and the default
+    // quantity's label are kept (given a new text when one is passed),
+    // emptied or hidden.
     enum class StepLabel { Keep, Clear, Hide };
     void setStepTexts(const QString& one, const QString& two, StepLabel three, StepLabel quantity,
         const QString& quantityText = {});
 
     QTabWidget* cxPage = nullptr;
+    QWidget* gbGoods = nullptr; // 查询商品列表
+    QWidget* gbStaged = nullptr; // 所选商品
     CategoryTree* DBTreeView = nullptr;
     DataGrid* gridGoods = nullptr; // 商品清单 (the whole list)
     DataGrid* gridClass = nullptr; // 商品列表 (goods of the chosen category)
@@ -88,6 +92,8 @@ public:
     bool warehouseBoxByBinding = true;
     // After "确定" on the entry tab the window focuses its handler box.
     bool confirmFocusesHandler = true;
+    // The staged list's menu has "删除全部(&Z)" before "删除(&Y)".
+    bool menuDeleteAllSecond = false;
 
     void FormActivate() override;
     void refreshList();
@@ -99,6 +105,8 @@ public:
     void btnDelClick();
     void deleteAllClick();
     void btnOKClick();
+    // The right-click menu of the staged list.
+    void fillStagedMenu(QMenu& m);
     // The goods list of the active page.
     DataGrid* activeList() const;
 
@@ -107,9 +115,12 @@ protected:
     void saveKey() override { btnOKClick(); }
     void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void reloadStaging(qint64 focusId = 0);
+    // Enter in the search box: the search, and the focus into the list.
+    void searchEnter();
     double defaultQty() const;
     bool closeQuestion();
 
@@ -118,6 +129,11 @@ private:
     PickerTarget target_;
     QString confirmed_;
     QString enterFlag_;
+    QLabel* lStep1_ = nullptr;
+    QLabel* lStep2_ = nullptr;
+    QLabel* lStep3_ = nullptr;
+    QLabel* lQty_ = nullptr;
+    bool step3Hidden_ = false;
     bool closing_ = false;
 };
 

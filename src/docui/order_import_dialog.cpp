@@ -179,7 +179,9 @@ OrderImportDialog::OrderImportDialog(
 
     connect(rDjb, &QRadioButton::clicked, this, &OrderImportDialog::btnSearchClick);
     connect(rMxb, &QRadioButton::clicked, this, &OrderImportDialog::btnSearchClick);
-    connect(gridOrders, &DataGrid::currentRowChanged, this, &OrderImportDialog::setOrderLines);
+    // The lines follow a click on an order (and each search), not a move of
+    // the current row by the keys.
+    connect(gridOrders->view(), &QAbstractItemView::clicked, this, &OrderImportDialog::setOrderLines);
     if (captions.importOnDoubleClick)
         connect(gridOrders, &DataGrid::activated, this, &OrderImportDialog::btnOKClick);
     gridLines->view()->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -532,6 +532,10 @@ void TradeDocForm::modifyPartyClick()
 
 DocPickerDialog* TradeDocForm::picker()
 {
+    if (sharedPicker_ && options_.pickerPerUse) {
+        delete sharedPicker_;
+        sharedPicker_ = nullptr;
+    }
     if (!sharedPicker_) {
         sharedPicker_ = new DocPickerDialog(session_, kind(), options_.pickerCaption, this, prompt_);
         sharedPicker_->setObjectName(options_.picker);

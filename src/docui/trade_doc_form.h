@@ -68,6 +68,9 @@ public:
         bool dateHidesAccount = false;
         QString picker = QString(); // the goods picker ("TF_Cgjh_Add")
         QString pickerCaption = QString(); // its caption ("增加商品(采购进货)")
+        // The picker is made afresh for each use, the one of the use before
+        // freed (false: made once and kept).
+        bool pickerPerUse = false;
         QString dateChangeForm = QStringLiteral("TF_ModiDateJh");
         // The pending and query tabs' party boxes have a party list of their
         // own (a button beside each box; typing in the pending box opens it

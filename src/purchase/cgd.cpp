@@ -40,6 +40,7 @@ DocKind makeKind()
     DocKind k = purchase::baseKind(QStringLiteral("CD"), kHeader, kLines);
     k.printOnSaveSetting = QStringLiteral("cs_djzddy");
     k.warehouseLockedByLines = false;
+    k.picker.stagedWidth = 509;
     k.picker.stagedOrder = { QStringLiteral("g_name"), QStringLiteral("dw_name"), QStringLiteral("gg_name"),
         QStringLiteral("color_name"), QStringLiteral("ts_dj"), QStringLiteral("ts_dzl"), QStringLiteral("g_sj"),
         QStringLiteral("ts_tax"), QStringLiteral("ts_taxdj"), QStringLiteral("ts_sl"), QStringLiteral("ts_zje") };

@@ -70,6 +70,10 @@ StepResult afterHeader(Session& s, const DocHeaderInput& in)
 DocKind makeKind()
 {
     DocKind k = purchase::baseKind(QStringLiteral("CJ"), kHeader, kLines);
+    k.picker.stagedWidth = 509;
+    // The kit picker opened here shows the purchase price to everyone and
+    // the preset sale price by its right.
+    k.kitPickerAtCost = true;
     k.printOnSaveSetting = QStringLiteral("cs_cs016");
     k.warehouseLockedByLines = false;
     k.caller = QStringLiteral("jh");

@@ -190,6 +190,9 @@ DocKind makeKind()
         QStringLiteral("ts_taxdj"), QStringLiteral("ts_sl"), QStringLiteral("ts_zje"), QStringLiteral("g_xlh") };
     // Enter runs the search and leaves the focus in the search box.
     k.picker.enterFocusesList = false;
+    k.picker.clientHeight = 568;
+    k.picker.stagedWidth = 457;
+    k.picker.refusesCharsEverywhere = true;
     // "确定" copies every staged row as it is.
     k.stagedCopyKeepsAll = true;
     k.lines.ownColumns = [](Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols) {

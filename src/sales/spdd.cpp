@@ -141,6 +141,8 @@ DocKind makeKind()
     k.picker.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     k.context = QStringLiteral("spxs");
     k.picker.singleDuplicateOwnLines = true;
+    k.picker.clientHeight = 568;
+    k.picker.stagedWidth = 503;
     k.headerTable = kHeader;
     k.lineTable = kLines;
     k.dateCol = QStringLiteral("ls_xsrq");

@@ -214,6 +214,9 @@ DocKind makeKind()
     // staged rows change only through the line editor.
     k.picker.stageCheck = [](Session&, Prompt&, const DocContext&, const QString&, QString&) { return PickerStage {}; };
     k.picker.stagedEditable = false;
+    k.picker.stagedWidth = 484;
+    // Enter has no command of its own: it runs the search and stays there.
+    k.picker.enterFocusesList = false;
     k.lines.barcode = barcodeLookup;
     k.barcodeNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
     k.kitPriceColumn = QStringLiteral("g_sj");

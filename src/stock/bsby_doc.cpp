@@ -238,6 +238,7 @@ DocKind makeKind(const Names& n)
     k.futureDateAskedOnce = true;
     k.dateLeaveRenumbers = true;
     k.picker.oneThroughEditor = true;
+    k.picker.stagedWidth = 488;
     k.picker.searchesColour = false;
     k.picker.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     k.picker.list = [](Session&, const DocContext& ctx, const PickerListFilter& f) {

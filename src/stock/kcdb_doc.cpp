@@ -211,6 +211,7 @@ DocKind makeKind()
     k.futureDateAskedOnce = true;
     k.dateLeaveRenumbers = true;
     k.picker.oneThroughEditor = true;
+    k.picker.stagedWidth = 476;
     k.picker.searchesColour = false;
     k.picker.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     k.line.price = QStringLiteral("db_dj");

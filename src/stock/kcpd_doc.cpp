@@ -256,6 +256,9 @@ DocKind makeKind()
     // goods item staged already is refused. 确定 waits for a staged count.
     k.picker.oneThroughEditor = true;
     k.picker.confirmNeedsStaged = true;
+    k.picker.stagedWidth = 457;
+    // Enter searches and leaves the focus in the search box.
+    k.picker.enterFocusesList = false;
     k.lists.docView = docView;
     k.lists.docLines = docLines;
     k.lists.detail = detail;

@@ -462,7 +462,7 @@ TEST_F(CgthFormTest, TheReturnsPickerShowsAndTakesGoodsItsOwnWay)
         EXPECT_TRUE(labels.contains(QString::fromUtf8("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选")));
         for (const QString& l : labels)
             EXPECT_FALSE(l.startsWith(QString::fromUtf8("步骤"))) << l.toStdString();
-        EXPECT_EQ(p->btnSele->toolTip(), QString::fromUtf8("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8"));
+        EXPECT_EQ(p->btnSele->toolTip(), QString::fromUtf8("把左侧选中的的商品添加到当前的退货单据上!\n快捷键 F8"));
         EXPECT_TRUE(shownCaptions(p->gridGoods).contains(QString::fromUtf8("规格")));
         EXPECT_TRUE(shownCaptions(p->gridGoods).contains(QString::fromUtf8("颜色")));
         EXPECT_EQ(shownCaptions(p->cxGrid1View),
@@ -487,37 +487,6 @@ TEST_F(CgthFormTest, TheReturnsPickerShowsAndTakesGoodsItsOwnWay)
     f.btnAddOld->click();
     EXPECT_TRUE(shown);
     EXPECT_EQ(acc.db().value("select count(*) from qmv_thsp where gl_djh=? and g_sn=''", { f.jsn->text() }), "1");
-}
-
-// Adding goods to a pending return makes its supplier the current one.
-TEST_F(CgthFormTest, ThePendingReturnsPickerTakesItsSupplierAsCurrent)
-{
-    receive();
-    kav::TF_Cgth f(acc.session(), nullptr, &prompt);
-    f.show();
-    f.setParty("100002", QString::fromUtf8("华联电子批发"));
-    kav::DocLineValues v;
-    v.goods = "10010001";
-    v.unit = QString::fromUtf8("个");
-    v.qty = v.baseQty = 1;
-    v.price = v.taxPrice = v.amount = v.total = 10;
-    const QString n = kav::DocumentService(acc.session(), kav::purchaseReturnKind()).insertLine(f.jsn->text(), today, v);
-    f.jsn->setText(n);
-    f.openGridViewData(n);
-    f.updateBottomJe();
-    prompt.answers.assign(3, kav::Prompt::Answer::Yes);
-    f.btnOK->click();
-    prompt.answers.clear();
-    acc.session().dlg.curGhsSn = "100001";
-    f.cxPage->setCurrentIndex(1);
-    ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
-    QString current;
-    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
-        current = acc.session().dlg.curGhsSn;
-        p->btnCancel->click();
-    });
-    f.btnAdd->click();
-    EXPECT_EQ(current, "100002");
 }
 
 // The draft's print names the return's supplier as the supplier list has

@@ -581,10 +581,10 @@ TEST_F(SpxsFormTest, ThePendingGiftButtonStandsBesideNewGoods)
 
 // The sales order's picker stages its rows with price, discount, price
 // after discount, price with tax, quantity and total, no serial numbers; it
-// has no step labels and no new goods button.
+// has no step labels and no new goods button. (Colours by cs_cs026.)
 TEST_F(SpxsFormTest, TheOrderPickerStagesItsOwnColumns)
 {
-    for (const char* c : { "cs_hs", "cs_jhzk" })
+    for (const char* c : { "cs_hs", "cs_jhzk", "cs_cs026" })
         acc.session().settings.values.insert(QString::fromLatin1(c), "1");
     kav::TF_Spdd f(acc.session(), nullptr, &prompt);
     f.show();
@@ -761,7 +761,8 @@ TEST_F(SpxsFormTest, ThePickerOpensWithoutACustomer)
 }
 
 // The pickers of the bill and the order keep to their own controls: no
-// purchase hint on the add button, F8 adds nothing, no steps; the warehouse
+// hint on the bill's add button (the order's names F8 as the receipt's
+// does), F8 adds nothing, no steps; the warehouse
 // box is not ticked and locked by the warehouse binding (the order's starts
 // ticked at every use, the bill's keeps what the operator left); the bill
 // offers new goods without a right, the order not at all.
@@ -777,7 +778,7 @@ TEST_F(SpxsFormTest, TheSalesPickersKeepToTheirOwnControls)
         for (int use = 0; use < 2; ++use) {
             SCOPED_TRACE(use);
             onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
-                EXPECT_TRUE(p->btnSele->toolTip().isEmpty());
+                EXPECT_EQ(p->btnSele->toolTip().isEmpty(), !order);
                 for (QLabel* l : p->findChildren<QLabel*>())
                     EXPECT_FALSE(l->isVisible() && l->text().startsWith(QString::fromUtf8("步骤")))
                         << l->text().toStdString();

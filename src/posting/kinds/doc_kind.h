@@ -752,6 +752,14 @@ struct DocKind {
         // The search follows every change of its text, whatever cs_hcj says,
         // and takes the text trimmed, not upper-cased.
         bool searchAsTyped = false;
+        // The picker window's client height, and the width of its staged
+        // group while the window is at most 1300 pixels wide (wider: half the
+        // width less 100); 0: the two groups share the width.
+        int clientHeight = 598;
+        int stagedWidth = 0;
+        // The characters the search box refuses are swallowed by every
+        // control of the picker, not only by the search box.
+        bool refusesCharsEverywhere = false;
         // Asked when the picker closes with staged rows.
         QString closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
         // 确定 with nothing staged does nothing: the picker stays open

@@ -198,8 +198,10 @@ LineEditorTarget TF_Cgd::currentEditorTarget() const
 
 DocPickerDialog* TF_Cgd::picker()
 {
-    if (!picker_)
-        picker_ = new TF_Cgd_Add(session_, this, prompt_);
+    // Made afresh for each use (a sort of its lists is not carried over);
+    // the one of the use before is freed.
+    delete picker_;
+    picker_ = new TF_Cgd_Add(session_, this, prompt_);
     return picker_;
 }
 

@@ -386,7 +386,7 @@ void TF_Cgth::configurePicker(DocPickerDialog* picker)
     picker->setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表可以选择商品"),
         QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), DocPickerDialog::StepLabel::Hide,
         DocPickerDialog::StepLabel::Hide);
-    picker->btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\r快捷键 F8"));
+    picker->btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\n快捷键 F8"));
     const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
     const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
     const std::vector<GridColumn> goods {

@@ -319,10 +319,21 @@ void configureSalesPicker(DocPickerDialog& p, const SalesColumnRules& r, bool pr
 void configureSalesOrderPicker(DocPickerDialog& p, const SalesColumnRules& r)
 {
     configureSalesPicker(p, r, true);
+    // "商品数：" under the code and the count under the name; the colour by
+    // its setting.
+    auto goods = [&]() {
+        return std::vector<GridColumn> { plain("g_sn", "商品编号", 100).label(QStringLiteral("商品数：")),
+            plain("g_name", "商品名称", 160).count(QString()), plain("dw_name", "单位", 50),
+            plain("gg_name", "规格型号", 90), plain("color_name", "颜色", 60).allow(r.colour),
+            plain("g_sj", "预设售价", 80).formatted(r.amount).allow(r.sale),
+            plain("kc_sl", "库存数", 70).formatted(r.qty) };
+    };
+    p.gridGoods->setColumns(goods());
+    p.gridClass->setColumns(goods());
     GridColumn qty = plain("ts_sl", "数量", 65).formatted(r.qty).sum().edit();
     qty.footerFormat = r.qtySum;
     p.cxGrid1View->setColumns({ plain("g_name", "商品名称", 150).count(), plain("dw_name", "单位", 50),
-        plain("gg_name", "规格型号", 80), plain("color_name", "颜色", 60),
+        plain("gg_name", "规格型号", 80), plain("color_name", "颜色", 60).allow(r.colour),
         plain("ts_dj", "单价", 75).formatted(r.amount).allow(r.sale).edit(),
         plain("ts_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount).edit(),
         plain("g_sj", "折后价", 75).formatted(r.amount).allow(r.discount),
@@ -345,7 +356,7 @@ void salesOrderPickerTexts(DocPickerDialog& p)
     p.setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"),
         QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), DocPickerDialog::StepLabel::Hide,
         DocPickerDialog::StepLabel::Keep);
-    p.btnSele->setToolTip(QString());
+    // The hint names F8 as the receipt's does, though F8 adds nothing here.
     p.f8Adds = false;
     p.offersNewGoods = false;
 }

@@ -69,6 +69,7 @@ TradeDocForm::Options options()
     o.partyListOnTabs = true;
     o.picker = QStringLiteral("TF_Spdd_Add");
     o.pickerCaption = QStringLiteral("增加商品(销售订单)");
+    o.pickerPerUse = true;
     o.order = &salesOrderTables();
     return o;
 }
@@ -131,7 +132,7 @@ void TF_Spdd::configurePicker(DocPickerDialog* picker)
 
 DocPickerDialog* TF_Spdd::picker()
 {
-    // Each use starts as a fresh window: the warehouse box ticked.
+    // A fresh window has the warehouse box ticked.
     DocPickerDialog* p = SalesDocForm::picker();
     p->chkCk->setChecked(true);
     return p;

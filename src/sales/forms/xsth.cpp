@@ -283,6 +283,17 @@ void TF_Xsth::configurePicker(DocPickerDialog* picker)
     picker->chkCk->hide();
     picker->chkGhs->hide();
     configureSalesReturnPicker(*picker, columnRules());
+    // Enter in a goods list adds nothing; its staged list's menu offers
+    // "删除全部" before "删除".
+    picker->enterAddsFromList = false;
+    picker->menuDeleteAllSecond = true;
+}
+
+DocPickerDialog* TF_Xsth::pickerFor(const DocKind& kind)
+{
+    // The pending return's customer becomes the current customer.
+    session_.dlg.curKhSn = pendingParty();
+    return SalesDocForm::pickerFor(kind);
 }
 
 bool TF_Xsth::openLineEditor(const LineEditorTarget& target)

@@ -375,6 +375,12 @@ DocPickerDialog* TF_Bsby::pickerFor(const DocKind& k)
             return openEditorOf(k, t, caption(kindAt(comDjlx->currentIndex())));
         };
         setPickerColumns(*p);
+        // One hint, no step three, no hint on the add button; the keys are
+        // Del, F9, F5 and Esc.
+        p->setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品"), QString(),
+            DocPickerDialog::StepLabel::Hide, DocPickerDialog::StepLabel::Hide);
+        p->btnSele->setToolTip(QString());
+        p->f8Adds = false;
     }
     return p;
 }
@@ -390,7 +396,7 @@ void TF_Bsby::setPickerColumns(DocPickerDialog& p) const
             GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
             GridColumn(QStringLiteral("kc_sl"), QStringLiteral("库存"), 70).formatted(q)
         };
     };
@@ -402,7 +408,7 @@ void TF_Bsby::setPickerColumns(DocPickerDialog& p) const
         { GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QStringLiteral("商品数：")),
             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
-            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()), qty,
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60), qty,
             GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 100),
             GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120) });
 }

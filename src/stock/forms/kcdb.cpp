@@ -296,6 +296,13 @@ DocPickerDialog* TF_Kcdb::picker()
         picker_->startsUnsorted = true;
         picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
         setPickerColumns(*picker_);
+        // The texts of the goods picker frame, no hint on the add button;
+        // the keys are Del, F9, F5 and Esc.
+        picker_->setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"),
+            QStringLiteral("可以按住[CTRL]或[Shift]键,\n用鼠标点击列表中的商品实现多选"), DocPickerDialog::StepLabel::Clear,
+            DocPickerDialog::StepLabel::Hide);
+        picker_->btnSele->setToolTip(QString());
+        picker_->f8Adds = false;
     }
     return picker_;
 }
@@ -312,7 +319,7 @@ void TF_Kcdb::setPickerColumns(DocPickerDialog& p) const
             GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QString()),
             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
             GridColumn(QStringLiteral("g_jj"), QStringLiteral("单价"), 80).formatted(a).allow(c.purchase),
             GridColumn(QStringLiteral("kc_cbj"), QStringLiteral("单价"), 80).formatted(a).allow(c.cost),
             GridColumn(QStringLiteral("g_sj"), QStringLiteral("售价"), 80).formatted(a).allow(c.sale),
@@ -327,7 +334,7 @@ void TF_Kcdb::setPickerColumns(DocPickerDialog& p) const
         { GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QStringLiteral("记录数:")),
             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
             GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80),
-            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+            GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
             GridColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 75).formatted(a).allow(c.cost || c.purchase),
             GridColumn(QStringLiteral("ts_dzl"), QStringLiteral("售价"), 75).formatted(a).allow(c.sale), qty,
             GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 100) });

@@ -1,0 +1,444 @@
+#include "docui/docframe_kit_picker.h"
+#include "purchase/forms/cgjh_import_dd.h"
+#include "sales/forms/spxs.h"
+#include "posting/documents/doc_service.h"
+#include "purchase/forms/cgd.h"
+#include "purchase/forms/cgjh.h"
+#include "purchase/forms/cgth.h"
+#include "sales/forms/spdd.h"
+#include "sales/forms/xsth.h"
+#include "purchase/cgth.h"
+#include "sales/xsth.h"
+#include "stock/forms/bsby.h"
+#include "stock/forms/kcdb.h"
+#include "stock/forms/kcpd.h"
+#include "stock_form_fixture.h"
+
+#include <QAbstractItemView>
+#include <QDate>
+#include <QLabel>
+#include <QMenu>
+#include <QComboBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The goods pickers of the document windows, each as its own window has it.
+class GoodsPickersFormTest : public kavtest::StockFormTest {
+protected:
+    void SetUp() override
+    {
+        StockFormTest::SetUp();
+        acc.db().exec("insert into qmv_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lxr,ghs_tele,ghs_address,ghs_forbid,ck_sn) "
+                      "values ('100002',?,'HLDZPF','','','',0,'-1')",
+            { QString::fromUtf8("华联电子批发") });
+        auto& v = acc.session().settings.values;
+        // Returns may take any goods of the warehouse; negative stock allowed,
+        // so the sales lists show every goods item.
+        v.insert("cs_ct", "0");
+        v.insert("cs_xt", "0");
+        v.insert("cs_kc", "1");
+    }
+
+    // A document window of the kind named, ready for its picker (a party
+    // chosen where the window asks for one first).
+    std::unique_ptr<kav::DocFrameForm> window(const QString& name)
+    {
+        std::unique_ptr<kav::DocFrameForm> w;
+        kav::Session& s = acc.session();
+        if (name == "cgjh")
+            w = std::make_unique<kav::TF_Cgjh>(s, nullptr, &prompt);
+        else if (name == "cgth")
+            w = std::make_unique<kav::TF_Cgth>(s, nullptr, &prompt);
+        else if (name == "cgd")
+            w = std::make_unique<kav::TF_Cgd>(s, nullptr, &prompt);
+        else if (name == "xsth")
+            w = std::make_unique<kav::TF_Xsth>(s, nullptr, &prompt);
+        else if (name == "spdd")
+            w = std::make_unique<kav::TF_Spdd>(s, nullptr, &prompt);
+        else if (name == "kcdb")
+            w = std::make_unique<kav::TF_Kcdb>(s, nullptr, &prompt);
+        else if (name == "bsby")
+            w = std::make_unique<kav::TF_Bsby>(s, nullptr, &prompt);
+        else
+            w = std::make_unique<kav::TF_Kcpd>(s, nullptr, &prompt);
+        w->show();
+        if (name == "cgth")
+            static_cast<kav::TF_Cgth*>(w.get())->setParty("100002", QString::fromUtf8("华联电子批发"));
+        if (name == "bsby")
+            static_cast<kav::TF_Bsby*>(w.get())->comDjlx->setCurrentIndex(0);
+        if (name == "xsth")
+            static_cast<kav::TF_Xsth*>(w.get())
+                ->setParty("100001", acc.db().value("select kh_name from qmv_khxx where kh_sn='100001'"));
+        return w;
+    }
+
+    // Opens the entry tab's picker of `w` and runs `step` on it; the picker
+    // is closed afterwards when `step` left it open.
+    void inPicker(kav::DocFrameForm& w, const std::function<void(kav::DocPickerDialog*)>& step)
+    {
+        bool shown = false;
+        onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+            shown = true;
+            step(p);
+            if (p->isVisible()) {
+                prompt.answers.push_back(kav::Prompt::Answer::No);
+                p->btnCancel->click();
+            }
+        });
+        w.btnAddOld->click();
+        EXPECT_TRUE(shown) << w.objectName().toStdString();
+    }
+
+    static QStringList shownCaptions(kav::DataGrid* g)
+    {
+        QStringList c;
+        for (int i = 0; i < g->model()->columnCount(); ++i)
+            if (!g->view()->isColumnHidden(i))
+                c << g->model()->headerData(i, Qt::Horizontal).toString();
+        return c;
+    }
+
+    static void selectAll(kav::DataGrid* g)
+    {
+        g->setCurrentRow(0);
+        g->view()->selectAll();
+    }
+
+    static QStringList shownLabels(QWidget* w)
+    {
+        QStringList labels;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->isVisible() && !l->text().isEmpty())
+                labels << l->text();
+        return labels;
+    }
+};
+
+// Each picker has its window's client height and its staged group's width
+// up to a window 1300 pixels wide; wider, half the window less 100.
+TEST_F(GoodsPickersFormTest, EachPickerHasItsHeightAndItsStagedWidth)
+{
+    const struct {
+        const char* window;
+        int height, staged;
+    } cases[] = { { "cgjh", 598, 509 }, { "cgth", 568, 457 }, { "cgd", 598, 509 }, { "xsth", 598, 484 },
+        { "spdd", 568, 503 }, { "kcdb", 598, 476 }, { "bsby", 598, 488 }, { "kcpd", 598, 457 } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            EXPECT_EQ(p->height(), c.height) << c.window;
+            for (const auto& [window, staged] : { std::pair { 1100, c.staged }, std::pair { 1400, 600 } }) {
+                p->resize(window, c.height);
+                EXPECT_EQ(p->gbStaged->width(), staged) << c.window << " " << window;
+            }
+        });
+    }
+}
+
+// The purchase return's picker swallows the characters its search box
+// refuses in every control (a goods list's type-ahead does not see them);
+// the receipt's list still jumps to the goods they start.
+TEST_F(GoodsPickersFormTest, TheReturnsPickerSwallowsTheRefusedCharactersEverywhere)
+{
+    acc.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_sj,g_kc,g_cgpl,g_jy,dw_name,g_sptm,"
+                  "gc_sn) values ('10010003',?,'TJ',1,1,1,1,0,0,0,?,'','')",
+        { QString::fromUtf8("%特价"), QString::fromUtf8("个") });
+    const struct {
+        const char* window;
+        bool swallowed;
+    } cases[] = { { "cgth", true }, { "cgjh", false } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            ASSERT_EQ(p->gridGoods->rowCount(), 3) << c.window;
+            const int name = p->gridGoods->model()->columnCount() > 1 ? 1 : 0;
+            p->gridGoods->view()->setCurrentIndex(p->gridGoods->view()->model()->index(0, name));
+            QKeyEvent percent(QEvent::KeyPress, Qt::Key_Percent, Qt::NoModifier, QStringLiteral("%"));
+            QApplication::sendEvent(p->gridGoods->view(), &percent);
+            EXPECT_EQ(p->gridGoods->currentText("g_sn") == "10010003", !c.swallowed) << c.window;
+        });
+    }
+}
+
+// The order pickers are made for each use and freed; the receipt's is kept.
+TEST_F(GoodsPickersFormTest, TheOrderPickersAreMadeForEachUse)
+{
+    const struct {
+        const char* window;
+        bool perUse;
+    } cases[] = { { "cgd", true }, { "spdd", true }, { "cgjh", false } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        QPointer<kav::DocPickerDialog> first, second;
+        inPicker(*w, [&](kav::DocPickerDialog* p) { first = p; });
+        inPicker(*w, [&](kav::DocPickerDialog* p) { second = p; });
+        EXPECT_EQ(first.isNull(), c.perUse) << c.window;
+        EXPECT_EQ(first == second, !c.perUse) << c.window;
+    }
+}
+
+// Enter in the search box: where the window's picker moves the focus into
+// the goods list it stays there, and the next Enter in the list adds the
+// selection; elsewhere the focus stays in the search box and Enter in a
+// list adds nothing.
+TEST_F(GoodsPickersFormTest, EnterInTheSearchBoxAndInTheList)
+{
+    const struct {
+        const char* window;
+        bool intoList;
+        std::optional<int> stagedByEnter;
+    } cases[] = { { "cgjh", true, 2 }, { "spdd", true, 2 }, { "cgd", true, 2 }, { "cgth", false, 0 },
+        { "xsth", false, 0 }, { "kcpd", false, std::nullopt } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            p->activateWindow();
+            p->tkey->setFocus();
+            QTest::keyPress(p->tkey, Qt::Key_Return);
+            QWidget* list = p->gridGoods->view();
+            EXPECT_EQ(p->focusWidget(), c.intoList ? list : static_cast<QWidget*>(p->tkey)) << c.window;
+            QTest::keyRelease(p->focusWidget(), Qt::Key_Return);
+            if (!c.stagedByEnter)
+                return;
+            ASSERT_EQ(p->gridGoods->rowCount(), 2) << c.window;
+            selectAll(p->gridGoods);
+            QTest::keyClick(list, Qt::Key_Return);
+            EXPECT_EQ(p->cxGrid1View->rowCount(), *c.stagedByEnter) << c.window;
+        });
+    }
+}
+
+// The sales return's staged list's menu: 修改, 删除全部, 删除; the others
+// keep 删除 before 删除全部.
+TEST_F(GoodsPickersFormTest, TheStagedListsMenuByWindow)
+{
+    const struct {
+        const char* window;
+        const char* menu;
+    } cases[] = { { "xsth", "修改(&X)|删除全部(&Z)|删除(&Y)" }, { "cgjh", "修改(&X)|删除(&Y)|删除全部(&Z)" } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            QMenu m;
+            p->fillStagedMenu(m);
+            QStringList texts;
+            for (QAction* a : m.actions())
+                texts << a->text();
+            EXPECT_EQ(texts.join('|'), QString::fromUtf8(c.menu)) << c.window;
+        });
+    }
+}
+
+// Adding goods to a pending return makes its party the current one: the
+// purchase return's supplier, the sales return's customer.
+TEST_F(GoodsPickersFormTest, ThePendingReturnsPickerTakesItsPartyAsCurrent)
+{
+    const struct {
+        const char* window;
+        const kav::DocKind& kind;
+        QString kav::DialogSlots::*slot;
+        const char* party;
+    } cases[] = { { "cgth", kav::purchaseReturnKind(), &kav::DialogSlots::curGhsSn, "100002" },
+        { "xsth", kav::salesReturnKind(), &kav::DialogSlots::curKhSn, "100001" } };
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        kav::DocLineValues v;
+        v.goods = "10010001";
+        v.unit = QString::fromUtf8("个");
+        v.qty = v.baseQty = 1;
+        v.price = v.taxPrice = v.amount = v.total = 10;
+        const QString n = kav::DocumentService(acc.session(), c.kind).insertLine(w->jsn->text(), today, v);
+        w->jsn->setText(n);
+        w->openGridViewData(n);
+        w->updateBottomJe();
+        prompt.answers.assign(3, kav::Prompt::Answer::Yes);
+        w->btnOK->click();
+        prompt.answers.clear();
+        acc.session().dlg.*c.slot = "999999";
+        w->cxPage->setCurrentIndex(1);
+        ASSERT_EQ(w->cxGrid2View->rowCount(), 1) << c.window;
+        QString current;
+        onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* p) {
+            current = acc.session().dlg.*c.slot;
+            p->btnCancel->click();
+        });
+        w->btnAdd->click();
+        EXPECT_EQ(current, QString::fromUtf8(c.party)) << c.window;
+    }
+}
+
+// The colour columns of the goods lists and the staged list: the sales
+// order's by cs_cs026, the transfer's, the loss's and the stocktake's
+// always.
+TEST_F(GoodsPickersFormTest, TheColourColumnsByWindow)
+{
+    acc.session().settings.values.insert("cs_cs026", "0");
+    const struct {
+        const char* window;
+        bool listed, staged;
+    } cases[] = { { "spdd", false, false }, { "kcdb", true, true }, { "bsby", true, true }, { "kcpd", true, false } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            const QString colour = QString::fromUtf8("颜色");
+            EXPECT_EQ(shownCaptions(p->gridGoods).contains(colour), c.listed) << c.window;
+            EXPECT_EQ(shownCaptions(p->gridClass).contains(colour), c.listed) << c.window;
+            EXPECT_EQ(shownCaptions(p->cxGrid1View).contains(colour), c.staged) << c.window;
+        });
+    }
+}
+
+// The help texts, the add button's hint and the footer of each picker, and
+// whether F8 adds the selection.
+TEST_F(GoodsPickersFormTest, TheHelpTextsHintsAndF8ByWindow)
+{
+    const struct {
+        const char* window;
+        const char* labels; // the shown help texts, "|" between them
+        const char* hint;
+        bool f8Adds;
+    } cases[] = {
+        { "kcdb",
+            "请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品|可以按住[CTRL]或[Shift]键,\n"
+            "用鼠标点击列表中的商品实现多选",
+            "", false },
+        { "bsby", "请输入商品编号或名称查询商品,双击列表可以直接选择商品", "", false },
+        { "kcpd", "请输入商品编号或名称查询商品,双击列表可以直接选择商品",
+            "把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8", true },
+        { "cgth", "请输入商品编号或名称查询商品,双击列表可以选择商品|可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选",
+            "把左侧选中的的商品添加到当前的退货单据上!\n快捷键 F8", true },
+        { "spdd",
+            "请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品|可以按住[CTRL]或[Shift]键,"
+            "用鼠标点击列表中的商品实现多选",
+            "把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8", false },
+    };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            QStringList help;
+            for (const QString& l : shownLabels(p->gbGoods))
+                if (l.startsWith(QString::fromUtf8("请输入")) || l.startsWith(QString::fromUtf8("可以按住"))
+                    || l.startsWith(QString::fromUtf8("步骤")))
+                    help << l;
+            EXPECT_EQ(help.join('|'), QString::fromUtf8(c.labels)) << c.window;
+            EXPECT_EQ(p->btnSele->toolTip(), QString::fromUtf8(c.hint)) << c.window;
+            // F8 with a goods item focused: the line editor opens where F8
+            // adds (one goods item), and is closed at once.
+            ASSERT_GT(p->gridGoods->rowCount(), 0) << c.window;
+            p->gridGoods->setCurrentRow(0);
+            bool editor = false;
+            QTimer::singleShot(0, [&] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != p) {
+                    editor = true;
+                    d->reject();
+                }
+            });
+            QTest::keyClick(p, Qt::Key_F8);
+            QApplication::processEvents();
+            EXPECT_EQ(editor, c.f8Adds) << c.window;
+        });
+    }
+}
+
+// The sales order's goods lists count their rows under the name, after
+// "商品数：" under the code.
+TEST_F(GoodsPickersFormTest, TheSalesOrdersListsCountUnderTheName)
+{
+    auto w = window("spdd");
+    inPicker(*w, [&](kav::DocPickerDialog* p) {
+        EXPECT_EQ(p->gridGoods->footerText("g_sn"), QString::fromUtf8("商品数："));
+        EXPECT_EQ(p->gridGoods->footerText("g_name"), "2");
+    });
+}
+
+// The kit picker opened from the purchase receipt shows the purchase price to
+// everyone and the preset sale price by its right (from the sales bill the
+// other way round); a click on a product chooses it, the arrow keys only move
+// the current row.
+TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
+{
+    acc.db().exec("insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('10010001','10010002',1),('10010002','10010001',2)");
+    acc.session().settings.canSeeCbj = false;
+    acc.session().settings.canSeeXsj = false;
+    const struct {
+        const char* window;
+        bool purchasePrice, salePrice;
+    } cases[] = { { "cgjh", true, false }, { "spxs", false, true } };
+    for (const auto& c : cases) {
+        std::unique_ptr<kav::DocFrameForm> w;
+        if (QString::fromUtf8(c.window) == "spxs")
+            w = std::make_unique<kav::TF_Spxs>(acc.session(), nullptr, &prompt);
+        else
+            w = window(c.window);
+        w->show();
+        bool shown = false;
+        onModal<kav::TF_Spxs_Clsele>([&](kav::TF_Spxs_Clsele* d) {
+            shown = true;
+            const QStringList captions = shownCaptions(d->gridProducts);
+            EXPECT_EQ(captions.contains(QString::fromUtf8("进价")), c.purchasePrice) << c.window;
+            EXPECT_EQ(captions.contains(QString::fromUtf8("预设售价")), c.salePrice) << c.window;
+            ASSERT_EQ(d->gridProducts->rowCount(), 2);
+            EXPECT_EQ(d->gsn->text(), "10010001");
+            QTableView* view = d->gridProducts->view();
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Down);
+            EXPECT_EQ(d->gridProducts->currentRow(), 1);
+            EXPECT_EQ(d->gsn->text(), "10010001") << c.window;
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                view->visualRect(view->model()->index(1, 1)).center());
+            EXPECT_EQ(d->gsn->text(), "10010002") << c.window;
+            d->reject();
+        });
+        w->btnImportCl->click();
+        EXPECT_TRUE(shown) << c.window;
+    }
+}
+
+// The receipt's order import: the lower grid shows the lines of the order
+// clicked, not of the one the arrow keys move to.
+TEST_F(GoodsPickersFormTest, TheOrderImportsLinesFollowAClick)
+{
+    const QString day = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
+    for (const char* goods : { "10010001", "10010002" }) {
+        const QString n = QStringLiteral("CD") + QString::fromUtf8(goods);
+        acc.db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,u_sn,j_status,j_qk,j_jhrq,a_name) values "
+                      "(?,'100002','100001','100001',1,0,?,'admin')",
+            { n, day });
+        acc.db().exec("insert into qmv_cgsp (gl_djh,g_sn,jh_sl,jh_rksl,jh_dj,jh_zje,jh_dzl,jh_zsl,a_name,dw_name) "
+                      "values (?,?,5,0,10,50,1,5,'admin',?)",
+            { n, QString::fromUtf8(goods), QString::fromUtf8("个") });
+    }
+    // Purchase orders in use.
+    acc.session().settings.values.insert("cs_cs007", "1");
+    auto w = window("cgjh");
+    bool shown = false;
+    onModal<kav::TF_Cgjh_ImportDD>([&](kav::TF_Cgjh_ImportDD* d) {
+        shown = true;
+        ASSERT_EQ(d->gridOrders->rowCount(), 2);
+        const QString first = d->gridOrders->currentText("gl_djh");
+        ASSERT_EQ(d->gridOrderLines->rowCount(), 1);
+        EXPECT_EQ(d->gridOrderLines->text(0, "gl_djh"), first);
+        QTableView* view = d->gridOrders->view();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Down);
+        const int second = d->gridOrders->currentRow();
+        EXPECT_NE(d->gridOrders->currentText("gl_djh"), first);
+        EXPECT_EQ(d->gridOrderLines->text(0, "gl_djh"), first);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+            view->visualRect(view->model()->index(second, 1)).center());
+        EXPECT_EQ(d->gridOrderLines->text(0, "gl_djh"), d->gridOrders->text(second, "gl_djh"));
+        d->reject();
+    });
+    static_cast<kav::TF_Cgjh&>(*w).btnImportDDClick();
+    EXPECT_TRUE(shown);
+}
+
+} // namespace
