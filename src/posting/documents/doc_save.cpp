@@ -35,6 +35,10 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
 {
     SaveResult res;
     res.djh = in.djh;
+    // What the save is about: the lines the window showed, or else the lines
+    // as they are now, before the questions give another PC time to change
+    // them.
+    const QString seen = in.linesSeen.isEmpty() ? draftStamp(in.djh) : in.linesSeen;
     const int lines = draftLineCount(in.djh);
     if (lines == 0) {
         prompt.warn(k_.emptyText);
@@ -77,21 +81,30 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
         // save this header over the other operator's draft lines of the same
         // number: they would then join the saved document and be listed,
         // changed and approved as its lines.
-        if (isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), in.djh)
-            || isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), in.djh)) {
+        //
+        // The lines are compared with what the save is about now that the
+        // write lock is held: a restore or another copy of the operator may
+        // have replaced them while this save waited for the lock. Saved
+        // without this, the older lines of a draft held in the backup were
+        // stored and reported as the document the operator saw.
+        const bool header = isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), in.djh);
+        if (draftStamp(in.djh) != seen) {
+            prompt.warn(kLinesGone);
+            res.linesChanged = true;
+            return res; // rolled back: nothing is written
+        }
+        if (header || isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), in.djh)) {
             const QString n = freshNumber(s_, k_, in.date);
             moveDraft(in.djh, n);
             in.djh = n;
         }
-        // The lines are counted again now that the write lock is held: what
-        // was counted before may have gone meanwhile (a restore or another
-        // copy of the operator replaced the data while this save waited for
-        // the lock), and a header without lines would be saved and logged as
-        // the document the operator entered.
+        // A header without lines would be saved and logged as the document
+        // the operator entered.
         const int written = draftLineCount(in.djh);
         if (written == 0) {
             prompt.warn(kLinesGone);
-            return res; // rolled back: nothing is written
+            res.linesChanged = true;
+            return res;
         }
         k_.save.writeHeader(s_, in);
         if (k_.save.afterHeader) {
