@@ -121,8 +121,8 @@ TEST_F(SaveRaceTest, SaveWaitingForTheLockDecidesOnTheLinesAsTheLockLeavesThem)
         // The data were replaced: no draft lines are left.
         { "lines gone", "delete from qmv_jhsp where gl_djh=?", false, "0" },
         { "one line gone", "delete from qmv_jhsp where gl_djh=? and g_sn='B'", false, "2" },
-        { "a quantity changed", "update qmv_jhsp set jh_sl=5,jh_je=25,jh_zje=25 where gl_djh=? and g_sn='B'",
-            false, "3" },
+        { "a quantity changed", "update qmv_jhsp set jh_sl=5,jh_je=25,jh_zje=25 where gl_djh=? and g_sn='B'", false,
+            "3" },
         // The other copy wrote elsewhere: the draft is saved as it was.
         { "elsewhere", "update qmv_jhd set j_status=0 where gl_djh=?", true, "3" },
     };
@@ -186,6 +186,58 @@ TEST_F(SaveRaceTest, ARestoredOlderStateOfTheDraftIsNeverSavedAsTheDocumentShown
         EXPECT_EQ(text("select count(*) from qmv_jhd"), "0");
         EXPECT_EQ(row("select count(*),sum(jh_sl) from qmv_jhsp where gl_djh=?", { n }), "2/3");
         EXPECT_EQ(logs(), "0");
+    }
+}
+
+// The operator's lines under the draft's number belong to a document this
+// operator saved: one a restore brought back (the operator had deleted it,
+// and the draft took its number again), or this very draft saved by another
+// copy of the operator. They are never moved off as the draft: the saved
+// document keeps its lines, and its goods enter stock once.
+TEST_F(SaveRaceTest, LinesOfADocumentSavedUnderTheDraftsNumberStayWithIt)
+{
+    const struct {
+        const char* name;
+        bool restore; // else another copy of the operator saves the draft
+    } cases[] = { { "restored document", true }, { "saved by another copy", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAfresh();
+        InterruptingPrompt p;
+        QString n = service().newNumber(today);
+        QString doc, copy;
+        if (c.restore) {
+            doc = save(input(addLine(n, QStringLiteral("A"), 2, 12), 0, 1));
+            ASSERT_EQ(service().approveSelected(prompt.yes(), doc), ApproveResult::Posted);
+            copy = backupNow();
+            ASSERT_FALSE(copy.isEmpty());
+            prompt.answers.push_back(Prompt::Answer::Yes);
+            ASSERT_EQ(service().unapprove(prompt, doc), UnapproveResult::Done);
+            ASSERT_TRUE(service().deletePending(prompt.yes(), doc));
+            n = service().newNumber(today);
+            ASSERT_EQ(n, doc);
+            n = addLine(n, QStringLiteral("B"), 5, 5);
+            p.meanwhile = [&] { ASSERT_TRUE(restoreElsewhere(copy)); };
+        } else {
+            n = addLine(n, QStringLiteral("A"), 2, 12);
+            doc = n;
+            p.meanwhile = [&] {
+                auto other = otherCopy(prog.dir(), s());
+                DocumentService there(*other, purchaseReceiptKind());
+                ScriptedPrompt yes;
+                yes.answers.push_back(Prompt::Answer::Yes);
+                ASSERT_TRUE(there.save(yes, input(n, 0, 1)).saved);
+                ASSERT_EQ(there.approveSelected(yes.yes(), n), ApproveResult::Posted);
+            };
+        }
+        const auto r = service().save(p, input(n, 0, 1));
+        EXPECT_FALSE(r.saved);
+        EXPECT_EQ(p.last(), kLinesGone);
+        EXPECT_EQ(text("select count(*) from qmv_jhd"), "1");
+        EXPECT_EQ(row("select gl_djh,j_status from qmv_jhd"), doc + QStringLiteral("/1"));
+        EXPECT_EQ(row("select gl_djh,g_sn,jh_sl from qmv_jhsp"), doc + QStringLiteral("/A/2"));
+        EXPECT_EQ(text("select count(*) from qmv_jhsp"), "1");
+        EXPECT_EQ(text("select kc_sl from qmv_kcsp where g_sn='A' and ck_sn='100001'"), "2");
     }
 }
 

@@ -31,6 +31,14 @@ bool DocumentService::approveOnSave() const
     return t != QLatin1String("0") && t != QLatin1String("False");
 }
 
+bool DocumentService::savedByOperator(const QString& djh) const
+{
+    return !s_.db()
+                .value(QStringLiteral("select 1 from %1 where gl_djh=? and a_name=? limit 1").arg(k_.headerTable),
+                    { djh, op() })
+                .isEmpty();
+}
+
 DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput in)
 {
     SaveResult res;
@@ -86,9 +94,16 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
         // write lock is held: a restore or another copy of the operator may
         // have replaced them while this save waited for the lock. Saved
         // without this, the older lines of a draft held in the backup were
-        // stored and reported as the document the operator saw.
+        // stored and reported as the document the operator saw; and a saved
+        // document brought back under the draft's number by the restore had
+        // its lines moved off as this draft, leaving its header (approved,
+        // with its postings) without lines and its goods issued twice.
+        // A header that this operator saved under the number owns the
+        // operator's lines there (a restore brought it back, or another copy
+        // of the operator saved this very draft): they are never a draft to
+        // move.
         const bool header = isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), in.djh);
-        if (draftStamp(in.djh) != seen) {
+        if (draftStamp(in.djh) != seen || (header && savedByOperator(in.djh))) {
             prompt.warn(kLinesGone);
             res.linesChanged = true;
             return res; // rolled back: nothing is written

@@ -184,6 +184,8 @@ private:
     QString op() const;
     // Inside the caller's transaction: an approved header holds the number.
     bool approvedMeanwhile(const QString& djh) const;
+    // A header of `djh` saved by this operator.
+    bool savedByOperator(const QString& djh) const;
     // The kit lines of `djh` after id `after` priced for the party and costed at the place.
     void priceKitLines(const QString& djh, qint64 after, const DocContext& doc);
     // "and <alias>.ck_asn like ?" with its parameter under warehouse binding.
