@@ -675,7 +675,13 @@ void DocFrameForm::btnOKClick()
     btnOK->setEnabled(false);
     const DocumentService::SaveResult r = service_->save(*prompt_, headerInput());
     btnOK->setEnabled(true);
-    if (r.linesChanged) {
+    if (r.numberSaved) {
+        // The lines under the number are a saved document's, not a draft of
+        // this window: left on screen, a close answered No would delete them
+        // as the draft. A new draft begins.
+        activateSkip_ = QStringLiteral("0");
+        initTab();
+    } else if (r.linesChanged) {
         // The operator sees the lines as they are now before saving again.
         openGridViewData(djh());
         updateBottomJe();

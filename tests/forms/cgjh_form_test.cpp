@@ -91,6 +91,15 @@ protected:
             sel->select(g->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
+    // The window shows, with one line scanned in.
+    static void showWithOneLine(kav::TF_Cgjh& f)
+    {
+        f.show();
+        f.tSptm->setText("6910010003");
+        QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+        ASSERT_EQ(f.gridLines->rowCount(), 1);
+    }
+
     kavtest::AccountSet acc;
     kav::ScriptedPrompt prompt;
 };
@@ -316,10 +325,7 @@ TEST_F(CgjhFormTest, SavedDocumentsPrintAtOnceByTheirOwnSetting)
 TEST_F(CgjhFormTest, ASaveStoresOnlyTheLinesTheWindowShows)
 {
     kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
-    f.show();
-    f.tSptm->setText("6910010003");
-    QMetaObject::invokeMethod(f.tSptm, "returnPressed");
-    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    showWithOneLine(f);
     ASSERT_EQ(f.gridLines->text(0, "jh_sl"), "1");
     acc.db().exec("update qmv_jhsp set jh_sl=4,jh_je=236,jh_zje=236");
     f.tsfje->setText(f.tyfje->text());
@@ -333,6 +339,27 @@ TEST_F(CgjhFormTest, ASaveStoresOnlyTheLinesTheWindowShows)
     f.btnOK->click();
     EXPECT_EQ(acc.db().value("select count(*) from qmv_jhd"), "1");
     EXPECT_EQ(acc.db().value("select sum(jh_sl) from qmv_jhsp"), "4");
+}
+
+// Another copy of the operator saved the draft meanwhile: its number is now a
+// saved document's, whose lines the window leaves alone (a close answered No
+// would delete them as the draft); a new draft begins.
+TEST_F(CgjhFormTest, ADraftSavedElsewhereLeavesTheWindowForANewDraft)
+{
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    showWithOneLine(f);
+    const QString n = f.jsn->text();
+    acc.db().exec("insert into qmv_jhd (gl_djh,a_name,j_status) values (?,'admin',0)", { n });
+    f.tsfje->setText(f.tyfje->text());
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    EXPECT_EQ(prompt.last(), kav::kLinesGone);
+    EXPECT_NE(f.jsn->text(), n);
+    EXPECT_EQ(f.gridLines->rowCount(), 0);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_jhsp where gl_djh=?", { n }), "1");
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_jhd"), "1");
 }
 
 // "导入订单" empties the whole-return and whole-requisition slots and only

@@ -103,7 +103,8 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
         // of the operator saved this very draft): they are never a draft to
         // move.
         const bool header = isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), in.djh);
-        if (draftStamp(in.djh) != seen || (header && savedByOperator(in.djh))) {
+        res.numberSaved = header && savedByOperator(in.djh);
+        if (res.numberSaved || draftStamp(in.djh) != seen) {
             prompt.warn(kLinesGone);
             res.linesChanged = true;
             return res; // rolled back: nothing is written

@@ -101,6 +101,7 @@ public:
         bool approvedOnSave = false;
         bool stockStopped = false; // the stock check refused or was answered No
         bool linesChanged = false; // refused: the lines were no longer those shown
+        bool numberSaved = false; // refused: a document this operator saved holds the number
         ApproveResult approval = ApproveResult::NotFound;
     };
     // The save of the entry tab: lines, header checks, stock check, question;
