@@ -376,6 +376,7 @@ DocHeaderInput DocFrameForm::headerInput() const
     in.note = tnote->text();
     in.sourceNo = tsn2->text();
     in.extra.insert(QStringLiteral("ckName"), comCk->currentText());
+    in.linesSeen = linesSeen_;
     return in;
 }
 

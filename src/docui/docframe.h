@@ -523,6 +523,10 @@ protected:
     DocumentService* service_ = nullptr;
     std::unique_ptr<Report> report_;
     QString lastDjDate_;
+    // The number whose lines the entry grid lists, and those lines as it last
+    // read them: the save stores them or refuses.
+    QString linesNumber_;
+    QString linesSeen_;
     QString activateSkip_ = QStringLiteral("0");
     bool dateGuard_ = false;
     // The answer to the later-than-today question of the date box (kinds

@@ -195,6 +195,12 @@ void DocFrameForm::buildEntryTab()
     // As every list of lines: after each load its first line is the current
     // one, so 修改 and a double click always have a line to work on.
     keepCurrentRow(gridLines);
+    // Whatever reads the lines again (a change, a sort), what the grid shows is
+    // what a save is about.
+    connect(gridLines->model(), &GridModel::reloaded, this, [this] {
+        if (service_)
+            linesSeen_ = service_->draftStamp(linesNumber_);
+    });
     v->addWidget(gridLines, 1);
     RzPanel_Tm = buildBarcodePanel(cxTab1);
 
@@ -326,6 +332,7 @@ void DocFrameForm::placeBarcodePanel()
 void DocFrameForm::openGridViewData(const QString& number)
 {
     const SqlQuery q = service_->draftLinesQuery(number);
+    linesNumber_ = number;
     gridLines->setQuery(q.sql, q.params);
 }
 
@@ -698,6 +705,17 @@ void DocFrameForm::btnOKClick()
     btnOK->setEnabled(false);
     const DocumentService::SaveResult r = service_->save(*prompt_, headerInput());
     btnOK->setEnabled(true);
+    if (r.numberSaved) {
+        // The lines under the number are a saved document's, not a draft of
+        // this window: left on screen, a close answered No would delete them
+        // as the draft. A new draft begins.
+        activateSkip_ = QStringLiteral("0");
+        initTab();
+    } else if (r.linesChanged) {
+        // The operator sees the lines as they are now before saving again.
+        openGridViewData(djh());
+        updateBottomJe();
+    }
     if (!r.saved) {
         if (r.stockStopped && kind_->closeAfterShortage && !closing_)
             reject();

@@ -121,20 +121,63 @@ bool QmvSummary::showsDifference(const Session& session, bool costMode)
     return costMode && session.settings.cs_cs023();
 }
 
+namespace {
+
+// Settings of the server session for one summary, given back after it (the
+// summary runs outside a transaction, where a setting of its own would not
+// end with it).
+class SummarySettings {
+public:
+    explicit SummarySettings(Db& db)
+        : db_(db)
+    {
+        if (!db_.isServer())
+            return;
+        for (const auto& [name, value] : kValues) {
+            db_.exec(QStringLiteral("set %1=%2").arg(QLatin1String(name), QLatin1String(value)));
+            set_.push_back(name);
+        }
+    }
+    ~SummarySettings()
+    {
+        for (const char* name : set_) {
+            try {
+                db_.exec(QStringLiteral("reset %1").arg(QLatin1String(name)));
+            } catch (const DbError&) {
+                // A lost connection is made anew with the server's defaults.
+            }
+        }
+    }
+    SummarySettings(const SummarySettings&) = delete;
+    SummarySettings& operator=(const SummarySettings&) = delete;
+
+private:
+    // One pass over a year of rows: sums held in memory rather than spilled
+    // to disk, and no compiling of expressions that run once. The period's
+    // rows are summed by several server processes, and the server, which
+    // guesses several times the groups there are, thinks the handing over of
+    // the partial sums dearer than it is: that cost is lowered.
+    static constexpr std::pair<const char*, const char*> kValues[] = { { "work_mem", "'64MB'" }, { "jit", "off" },
+        { "max_parallel_workers_per_gather", "4" }, { "parallel_tuple_cost", "0.01" } };
+    Db& db_;
+    std::vector<const char*> set_;
+};
+
+} // namespace
+
 SqlQuery QmvSummary::run(const QmvFilter& filter, bool periodOnly, bool costMode)
 {
     Db& db = s_.db();
-    Transaction tx(db);
-    if (db.isServer()) {
-        // One pass over a year of rows: sums held in memory rather than
-        // spilled to disk, and no compiling of expressions that run once.
-        db.exec(QStringLiteral("set local work_mem='64MB'"));
-        db.exec(QStringLiteral("set local jit=off"));
-    }
+    // No transaction and no lock: the scratch rows are the operator's own,
+    // and the heavy reads of the ledger write nothing of the account set
+    // (their sums go to tables of this connection), so a summary, which can
+    // read a year of ledger rows, never holds up another PC's posting.
+    // Taken in one transaction, it held the account set's write lock from
+    // start to end and every approval on every PC waited for it.
+    const SummarySettings settings(db);
     db.exec(QStringLiteral("delete from qmv_qmvhz where a_name=?"), { s_.login.a_name });
     const SqlQuery moves = writeMovements(filter, costMode);
     writeBalances(filter, periodOnly, moves);
-    tx.commit();
     return finalRead(filter, costMode);
 }
 
@@ -183,11 +226,7 @@ SqlQuery QmvSummary::writeMovements(const QmvFilter& filter, bool costMode)
         // statement ("select ... into", whose text columns stay text),
         // because the server shares such a statement among several
         // processes, each summing its part of the ledger, which it never does
-        // for a statement that inserts. It guesses several times the groups
-        // there are and so thinks the handing over of the partial sums dearer
-        // than it is: that cost is lowered here.
-        db.exec(QStringLiteral("set local max_parallel_workers_per_gather=4"));
-        db.exec(QStringLiteral("set local parallel_tuple_cost=0.01"));
+        // for a statement that inserts (the settings for it are made by run).
         // The codes and kinds are grouped as stored, as plain text: the
         // case-blind columns compare through a lower-cased copy of each
         // value, which over a year's rows costs more than the summing
@@ -331,10 +370,10 @@ void QmvSummary::writeBalances(const QmvFilter& filter, bool periodOnly, const S
     };
 
     SqlQuery q;
-    q.sql = QStringLiteral("insert into qmv_qmvhz (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,"
-                           "hz_glkc,hz_glkczje,a_name) ");
-    q.params = { s_.login.a_name };
     if (server) {
+        q.sql = QStringLiteral("insert into qmv_qmvhz (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,"
+                               "hz_glkc,hz_glkczje,a_name) ");
+        q.params = { s_.login.a_name };
         // A goods item and warehouse gets one scratch row for its balances
         // and its movements: each row written costs the server more than
         // finding the balances of one, so half the rows save much of the
@@ -360,15 +399,28 @@ void QmvSummary::writeBalances(const QmvFilter& filter, bool periodOnly, const S
         s_.db().exec(QStringLiteral("drop table pg_temp.qmvhz_sums"));
         return;
     }
-    q.sql += QStringLiteral("select r.g_sn,r.ck_sn,ifnull(o.gl_kc,0),ifnull(o.gl_kczje,0),0,0,0,0,c.gl_kc,c.gl_kczje,? "
-                            "from (select p.g_sn as g_sn,p.ck_sn as ck_sn,");
+    // The balances are found into a table of this connection first: found
+    // by the statement that writes the scratch rows, the account set's write
+    // lock would be held while the ledger is searched.
+    Db& db = s_.db();
+    db.exec(QStringLiteral("create temp table if not exists qmvhz_balances (g_sn text collate nocase,"
+                           "ck_sn text collate nocase,hz_kc real,hz_kczje real,hz_glkc real,hz_glkczje real)"));
+    db.exec(QStringLiteral("delete from qmvhz_balances"));
+    q.sql = QStringLiteral("insert into qmvhz_balances (g_sn,ck_sn,hz_kc,hz_kczje,hz_glkc,hz_glkczje) "
+                           "select r.g_sn,r.ck_sn,ifnull(o.gl_kc,0),ifnull(o.gl_kczje,0),c.gl_kc,c.gl_kczje "
+                           "from (select p.g_sn as g_sn,p.ck_sn as ck_sn,");
     lastRow(q, QStringLiteral("<="), periodOnly);
     q.sql += QStringLiteral(" as cid,");
     lastRow(q, QStringLiteral("<"), false);
     q.sql += QStringLiteral(" as oid from ");
     pairs(q);
     q.sql += QStringLiteral(") r join qmv_goodslist c on c.id=r.cid left join qmv_goodslist o on o.id=r.oid");
-    s_.db().exec(q.sql, q.params);
+    db.exec(q.sql, q.params);
+    db.exec(QStringLiteral("insert into qmv_qmvhz (g_sn,ck_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,hz_glkc,"
+                           "hz_glkczje,a_name) select g_sn,ck_sn,hz_kc,hz_kczje,0,0,0,0,hz_glkc,hz_glkczje,? "
+                           "from qmvhz_balances"),
+        { s_.login.a_name });
+    db.exec(QStringLiteral("delete from qmvhz_balances"));
 }
 
 SqlQuery QmvSummary::finalRead(const QmvFilter& filter, bool costMode) const

@@ -29,7 +29,7 @@ struct QmvFilter {
 // last ledger row up to the end and the last one before the start through
 // the (g_sn, ck_sn, gl_kdrq, id) index, whose running balances are the
 // closing and opening figures. On a server the first pass runs in several
-// server processes into a table of the transaction, and the movements and
+// server processes into a table of the connection, and the movements and
 // balances of a goods item and warehouse share one scratch row, written by
 // one statement. The final read sums the rows per goods item.
 class QmvSummary {
@@ -41,7 +41,9 @@ public:
     // `periodOnly` ("统计本期"): only goods and warehouses with ledger rows in
     // the period, the closing row taken inside it. `costMode` ("按成本价统计"):
     // sales and sales returns at cost, and the difference columns cesl, ceje.
-    // Writes the scratch rows (one transaction) and returns the final read:
+    // Writes the scratch rows (statement by statement, without a transaction
+    // or the write lock of the account set held throughout) and returns the
+    // final read:
     // g_sn, g_name, dw_name, gg_name, color_name, gc_name, g_sccs, gl_kc,
     // gl_kczje, rksl, rkzje, cksl, ckzje, glkc, glkczje [, cesl, ceje].
     SqlQuery run(const QmvFilter& filter, bool periodOnly, bool costMode);

@@ -7,6 +7,7 @@
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
 #include "masterdata/goods/forms/spxxgl.h"
+#include "posting/documents/lines_gone.h"
 #include "purchase/forms/cgd.h"
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgjh_import_dd.h"
@@ -88,6 +89,15 @@ protected:
         sel->clearSelection();
         for (int r : rows)
             sel->select(g->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    // The window shows, with one line scanned in.
+    static void showWithOneLine(kav::TF_Cgjh& f)
+    {
+        f.show();
+        f.tSptm->setText("6910010003");
+        QMetaObject::invokeMethod(f.tSptm, "returnPressed");
+        ASSERT_EQ(f.gridLines->rowCount(), 1);
     }
 
     kavtest::AccountSet acc;
@@ -306,6 +316,50 @@ TEST_F(CgjhFormTest, SavedDocumentsPrintAtOnceByTheirOwnSetting)
         EXPECT_EQ(prints, c.prints) << c.order << c.setting;
         f->reject();
     }
+}
+
+// Another PC changed the draft's lines after the window read them (a
+// restore, or another copy of the operator): the save stores nothing the
+// operator has not seen, and the window shows the lines as they are now, so
+// that the next save stores those.
+TEST_F(CgjhFormTest, ASaveStoresOnlyTheLinesTheWindowShows)
+{
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    showWithOneLine(f);
+    ASSERT_EQ(f.gridLines->text(0, "jh_sl"), "1");
+    acc.db().exec("update qmv_jhsp set jh_sl=4,jh_je=236,jh_zje=236");
+    f.tsfje->setText(f.tyfje->text());
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    EXPECT_EQ(prompt.last(), kav::kLinesGone);
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_jhd"), "0");
+    EXPECT_EQ(f.gridLines->text(0, "jh_sl"), "4");
+    f.tsfje->setText(f.tyfje->text());
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_jhd"), "1");
+    EXPECT_EQ(acc.db().value("select sum(jh_sl) from qmv_jhsp"), "4");
+}
+
+// Another copy of the operator saved the draft meanwhile: its number is now a
+// saved document's, whose lines the window leaves alone (a close answered No
+// would delete them as the draft); a new draft begins.
+TEST_F(CgjhFormTest, ADraftSavedElsewhereLeavesTheWindowForANewDraft)
+{
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    showWithOneLine(f);
+    const QString n = f.jsn->text();
+    acc.db().exec("insert into qmv_jhd (gl_djh,a_name,j_status) values (?,'admin',0)", { n });
+    f.tsfje->setText(f.tyfje->text());
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    EXPECT_EQ(prompt.last(), kav::kLinesGone);
+    EXPECT_NE(f.jsn->text(), n);
+    EXPECT_EQ(f.gridLines->rowCount(), 0);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_jhsp where gl_djh=?", { n }), "1");
+    EXPECT_EQ(acc.db().value("select count(*) from qmv_jhd"), "1");
 }
 
 // "导入订单" empties the whole-return and whole-requisition slots and only

@@ -3,6 +3,7 @@
 #include "core/operation_log.h"
 #include "posting/approval/approve_trade.h"
 #include "posting/documents/line_editor.h"
+#include "posting/documents/lines_gone.h"
 #include "posting/documents/order_modi.h"
 #include "posting/approval/unapprove.h"
 #include "purchase/cgd.h"
@@ -530,8 +531,9 @@ TEST_F(OrderTest, HeaderChangeOfAPendingOrder)
 
 // A second copy of the program of the same operator shows the lines the
 // first copy saved under the draft's number; saving them again under that
-// number would put a second header over the same lines. The save moves to a
-// fresh number instead, for an order and a return alike.
+// number would put a second header over the same lines, and moving them to a
+// fresh number would take them from the saved document. The save is refused
+// and the saved document keeps its lines, for an order and a return alike.
 TEST_F(OrderTest, ASaveNeverPutsASecondHeaderOnANumber)
 {
     setting(QStringLiteral("cs_shdj"), QStringLiteral("0"));
@@ -549,9 +551,12 @@ TEST_F(OrderTest, ASaveNeverPutsASecondHeaderOnANumber)
         ASSERT_EQ(first.djh, n) << k.name;
         addLine(n, "B", 1, 5, &svc); // the second copy, same operator, same number
         const auto second = svc.save(prompt, input(n, 17));
-        ASSERT_TRUE(second.saved) << k.name;
-        EXPECT_NE(second.djh, n) << k.name;
-        EXPECT_EQ(text(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(k.kind.headerTable), { n }), "1")
+        EXPECT_FALSE(second.saved) << k.name;
+        EXPECT_EQ(prompt.last(), kav::kLinesGone) << k.name;
+        EXPECT_EQ(text(QStringLiteral("select count(*) from %1").arg(k.kind.headerTable)), "1") << k.name;
+        EXPECT_EQ(
+            text(QStringLiteral("select count(*) from %1 where gl_djh=? and g_sn='A'").arg(k.kind.lineTable), { n }),
+            "1")
             << k.name;
     }
 }

@@ -1,9 +1,18 @@
 #include "report_fixture.h"
 
+#include "core/db/db_faults.h"
 #include "core/rounding.h"
 #include "reports/ledger_stats.h"
 #include "reports/qmv_detail.h"
 #include "reports/qmv_summary.h"
+
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -130,6 +139,101 @@ TEST_F(QmvSummaryTest, TheFixtureGivesTheFiguresWorkedOutByHand)
                              "sum(hz_glkc) from qmv_qmvhz where a_name='admin' and g_sn='00000000'"),
             "-2.0|-3.0|1.0|0.0|0.0");
     }
+}
+
+// Runs `summary` and, while it reads the ledger, `meanwhile` (on another
+// connection). On a file the summary is caught inside its first read of the
+// ledger; on a server it is held at its first statement by a third
+// connection that keeps its scratch rows locked.
+void whileSummaryRuns(const QString& dir, kav::Session& session, kav::Session& observer,
+    const std::function<void()>& summary, const std::function<void()>& meanwhile)
+{
+    kav::Db& db = session.db();
+    bool ran = false;
+    if (!db.isServer()) {
+        struct Hook {
+            sqlite3* db;
+            const std::function<void()>* meanwhile;
+            bool* ran;
+        } hook { db.handle(), &meanwhile, &ran };
+        sqlite3_progress_handler(
+            db.handle(), 50,
+            [](void* p) {
+                auto* h = static_cast<Hook*>(p);
+                for (sqlite3_stmt* st = sqlite3_next_stmt(h->db, nullptr); st && !*h->ran;
+                     st = sqlite3_next_stmt(h->db, st)) {
+                    if (sqlite3_stmt_busy(st) && sqlite3_stmt_readonly(st)
+                        && std::strstr(sqlite3_sql(st), "from qmv_goodslist")) {
+                        *h->ran = true;
+                        (*h->meanwhile)();
+                    }
+                }
+                return 0;
+            },
+            &hook);
+        summary();
+        sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+        EXPECT_TRUE(ran);
+        return;
+    }
+    db.exec("insert into qmv_qmvhz (g_sn,ck_sn,a_name) values ('G1','100001',?)", { session.login.a_name });
+    // The summary's connection waits for the rows as long as it takes.
+    db.exec("set lock_timeout=0");
+    kav::Session blocker(dir);
+    blocker.dm().connectDb(observer.db().path());
+    blocker.db().exec("begin");
+    blocker.db().rows("select id from qmv_qmvhz where a_name=? for update", { session.login.a_name });
+    std::thread run(summary);
+    // Until the summary waits for the rows.
+    for (int i = 0; i < 3000 && !ran; ++i) {
+        ran = observer.db().value("select count(*) from pg_stat_activity where datname=current_database() and "
+                                  "wait_event_type='Lock' and query like '%qmv_qmvhz%'")
+            != "0";
+        if (!ran)
+            QThread::msleep(10);
+    }
+    if (ran)
+        meanwhile();
+    blocker.db().exec("commit");
+    run.join();
+    db.exec("reset lock_timeout");
+    EXPECT_TRUE(ran);
+}
+
+// Another PC posts while a summary runs: the summary holds no lock of the
+// account set, so the posting does not wait for it (the other PC waits a
+// fifth of a second for the write lock at most, and would be refused as busy).
+TEST_F(QmvSummaryTest, AnotherPcPostsWhileASummaryRuns)
+{
+    const kav::DbTimeouts saved = kav::dbTimeouts();
+    kav::DbTimeouts t = saved;
+    t.lockMilliseconds = 200;
+    kav::setDbTimeouts(t);
+    kav::Session other(set.dir());
+    other.dm().connectDb(db().isServer() ? db().path() : set.accountSetName());
+    kav::setDbTimeouts(saved);
+
+    QString refusal;
+    bool posted = false;
+    const auto post = [&] {
+        try {
+            kav::Transaction tx(other.db());
+            other.db().exec("insert into qmv_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_je,gl_zcb,gl_kc,"
+                            "gl_kczje,a_name) values ('cj','CJ25031510001','2025-03-15 10:00','G2','100001',1,2,0,"
+                            "5,10,'admin')");
+            tx.commit();
+            posted = true;
+        } catch (const kav::DbError& e) {
+            refusal = e.message();
+        }
+    };
+    kav::QmvSummary summary(s());
+    kav::SqlQuery q;
+    whileSummaryRuns(set.dir(), s(), other, [&] { q = summary.run(march(), false, false); }, post);
+    EXPECT_TRUE(posted) << refusal.toStdString();
+    EXPECT_EQ(db().value("select count(*) from qmv_goodslist where gl_djh='CJ25031510001'"), "1");
+    // The summary itself is whole.
+    EXPECT_EQ(row(q, "G1")["rksl"], "20");
 }
 
 TEST_F(QmvSummaryTest, FiltersAndScratchRowsOfOtherOperators)

@@ -163,6 +163,27 @@ int DocumentService::draftLineCount(const QString& djh) const
         .toInt();
 }
 
+QString DocumentService::draftStamp(const QString& djh) const
+{
+    // The line ids are part of it: a restore brings back lines with the ids
+    // they had in the backup, which lines written since never have, so a
+    // saved document's lines brought back under the draft's number are told
+    // from the draft's even when they hold the same goods and amounts.
+    const Rows r = s_.db().rows(
+        QStringLiteral("select * from %1 where gl_djh=? and a_name=? order by id").arg(k_.lineTable), { djh, op() });
+    const int number = r.columnIndex(QStringLiteral("gl_djh"));
+    // Never empty, so that no lines is a stamp too.
+    QString stamp = QString::number(r.size()) + QChar(0x1e);
+    for (int i = 0; i < r.size(); ++i) {
+        for (int c = 0; c < r.columnCount(); ++c) {
+            if (c != number)
+                stamp += r.text(i, c) + QChar(0x1f);
+        }
+        stamp += QChar(0x1e);
+    }
+    return stamp;
+}
+
 double DocumentService::linesTotal(const QString& djh, bool withPseudo) const
 {
     QString sql = QStringLiteral("select sum(%1) from %2 where gl_djh=?").arg(k_.line.total, k_.lineTable);

@@ -31,10 +31,22 @@ bool DocumentService::approveOnSave() const
     return t != QLatin1String("0") && t != QLatin1String("False");
 }
 
+bool DocumentService::savedByOperator(const QString& djh) const
+{
+    return !s_.db()
+                .value(QStringLiteral("select 1 from %1 where gl_djh=? and a_name=? limit 1").arg(k_.headerTable),
+                    { djh, op() })
+                .isEmpty();
+}
+
 DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput in)
 {
     SaveResult res;
     res.djh = in.djh;
+    // What the save is about: the lines the window showed, or else the lines
+    // as they are now, before the questions give another PC time to change
+    // them.
+    const QString seen = in.linesSeen.isEmpty() ? draftStamp(in.djh) : in.linesSeen;
     const int lines = draftLineCount(in.djh);
     if (lines == 0) {
         prompt.warn(k_.emptyText);
@@ -76,26 +88,46 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
         // both headers would stand over one set of lines. Checking the headers alone would
         // save this header over the other operator's draft lines of the same
         // number: they would then join the saved document and be listed,
-        // changed and approved as its lines. A header's number gives way to
-        // the day's next number of the headers; only when other operators'
-        // drafts hold that one too does it give way to the next number of
-        // their lines (and of the headers).
+        // changed and approved as its lines.
+        //
+        // The lines are compared with what the save is about now that the
+        // write lock is held: a restore or another copy of the operator may
+        // have replaced them while this save waited for the lock. Saved
+        // without this, the older lines of a draft held in the backup were
+        // stored and reported as the document the operator saw; and a saved
+        // document brought back under the draft's number by the restore had
+        // its lines moved off as this draft, leaving its header (approved,
+        // with its postings) without lines and its goods issued twice.
+        // A header that this operator saved under the number owns the
+        // operator's lines there (a restore brought it back, or another copy
+        // of the operator saved this very draft): they are never a draft to
+        // move.
+        const bool header = isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), in.djh);
+        res.numberSaved = header && savedByOperator(in.djh);
+        if (res.numberSaved || draftStamp(in.djh) != seen) {
+            prompt.warn(kLinesGone);
+            res.linesChanged = true;
+            return res; // rolled back: nothing is written
+        }
+        // A header's number gives way to the day's next number of the
+        // headers; only when other operators' drafts hold that one too does
+        // it give way to the next number of their lines (and of the headers).
         QString n = in.djh;
-        if (isValueExists(s_, k_.headerTable, QStringLiteral("gl_djh"), n))
+        if (header)
             n = newNumber(in.date);
         if (isDjhUsedByOther(s_, k_.lineTable, QStringLiteral("gl_djh"), n))
             n = freshNumber(s_, k_, in.date);
-        moveDraft(in.djh, n);
-        in.djh = n;
-        // The lines are counted again now that the write lock is held: what
-        // was counted before may have gone meanwhile (a restore or another
-        // copy of the operator replaced the data while this save waited for
-        // the lock), and a header without lines would be saved and logged as
-        // the document the operator entered.
+        if (n != in.djh) {
+            moveDraft(in.djh, n);
+            in.djh = n;
+        }
+        // A header without lines would be saved and logged as the document
+        // the operator entered.
         const int written = draftLineCount(in.djh);
         if (written == 0) {
             prompt.warn(kLinesGone);
-            return res; // rolled back: nothing is written
+            res.linesChanged = true;
+            return res;
         }
         k_.save.writeHeader(s_, in);
         if (k_.save.afterHeader) {

@@ -45,6 +45,9 @@ public:
     // with the discounted price as `dj`.
     SqlQuery draftLinesQuery(const QString& djh) const;
     int draftLineCount(const QString& djh) const;
+    // Every value of the operator's lines of `djh` but the number, in entry
+    // order: equal stamps are the same lines, as written then.
+    QString draftStamp(const QString& djh) const;
     // Sum of the line totals of `djh`, every operator's; the pseudo goods
     // line only when `withPseudo`.
     double linesTotal(const QString& djh, bool withPseudo) const;
@@ -97,6 +100,8 @@ public:
         QString djh; // the number the document was saved under
         bool approvedOnSave = false;
         bool stockStopped = false; // the stock check refused or was answered No
+        bool linesChanged = false; // refused: the lines were no longer those shown
+        bool numberSaved = false; // refused: a document this operator saved holds the number
         ApproveResult approval = ApproveResult::NotFound;
     };
     // The save of the entry tab: lines, header checks, stock check, question;
@@ -180,6 +185,8 @@ private:
     QString op() const;
     // Inside the caller's transaction: an approved header holds the number.
     bool approvedMeanwhile(const QString& djh) const;
+    // A header of `djh` saved by this operator.
+    bool savedByOperator(const QString& djh) const;
     // The kit lines of `djh` after id `after` priced for the party and costed at the place.
     void priceKitLines(const QString& djh, qint64 after, const DocContext& doc);
     // "and <alias>.ck_asn like ?" with its parameter under warehouse binding.

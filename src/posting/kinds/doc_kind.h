@@ -74,6 +74,10 @@ struct DocHeaderInput {
     QString handler, handlerName;
     QString note, sourceNo;
     QHash<QString, QVariant> extra;
+    // The draft's lines as the window last showed them
+    // (DocumentService::draftStamp); empty: as the save finds them when it
+    // starts.
+    QString linesSeen;
 
     double number(const QString& key) const { return extra.value(key).toDouble(); }
     QString text(const QString& key) const { return extra.value(key).toString(); }
