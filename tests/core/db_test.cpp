@@ -360,3 +360,14 @@ TEST(DataModule, AccountSetNameStaysInsideDataFolder)
 }
 
 } // namespace
+
+// A restore whose link broke while the server committed may have been
+// stored: only that fault is told apart, so its refusal does not claim the
+// data stayed as it was.
+TEST(ServerFaultTexts, OnlyALinkLostDuringTheCommitLeavesTheOutcomeUnknown)
+{
+    const QString at = QStringLiteral("postgresql://kav@DB1:5432/Shop2");
+    EXPECT_TRUE(kav::isCommitUnknown(kav::DbError(kav::kServerLostUnknown.arg(at), kav::kServerConnectionLost)));
+    EXPECT_FALSE(kav::isCommitUnknown(kav::DbError(kav::kServerLostNotSaved.arg(at), kav::kServerConnectionLost)));
+    EXPECT_FALSE(kav::isCommitUnknown(kav::DbError(kav::kServerLostUnknown.arg(at), kav::kServerUnreachable)));
+}

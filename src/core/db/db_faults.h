@@ -24,6 +24,12 @@ inline const QString kServerLostNotSaved
 inline const QString kServerLostUnknown
     = QStringLiteral("与数据库服务器 %1 的连接在提交时断开，无法确认本次操作是否已保存。\r\n\r\n请检查网络和服务器，"
                      "查看单据后再操作。");
+// Whether the fault is the link lost during a commit, after which the
+// server may or may not have committed.
+inline bool isCommitUnknown(const DbError& e)
+{
+    return e.code() == kServerConnectionLost && e.message().contains(kServerLostUnknown.section(QLatin1String("%1"), 1).section(QChar(0xFF0C), 0, 0));
+}
 inline const QString kServerRefused = QStringLiteral(
     "无法连接数据库服务器 %1：服务器没有接受连接。\r\n\r\n请检查服务器地址和端口，以及服务器是否已启动。");
 inline const QString kServerTimedOut

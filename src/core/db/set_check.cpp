@@ -25,7 +25,10 @@ const QString kStoppedHead = QStringLiteral("帐套文件已损坏，系统已�
 
 std::atomic<int>& budget()
 {
-    static std::atomic<int> ms { 400 };
+    // The login's whole share, opening the file and stopping the scan
+    // included, stays under 0.4 s: the scan itself ends some milliseconds
+    // after its budget runs out.
+    static std::atomic<int> ms { 380 };
     return ms;
 }
 

@@ -35,7 +35,7 @@ bool checkSetBeforeWriting(const QString& path);
 // count the checks of a login through it; the program leaves it empty.
 void setSetCheckHook(std::function<void(const QString& path)> hook);
 
-// The time checkSetBeforeWriting may take, in milliseconds (default 400).
+// The time checkSetBeforeWriting may take, in milliseconds (default 380).
 // Tests set 0 to leave the whole check to the background.
 void setSetCheckBudget(int milliseconds);
 

@@ -2,6 +2,7 @@
 
 #include "core/db/db.h"
 #include "core/db/db_copy.h"
+#include "core/db/db_faults.h"
 #include "core/db/disk_full.h"
 #include "core/db/server_copy.h"
 #include "core/operation_log.h"
@@ -283,6 +284,10 @@ bool BackupService::replaceLive(const QString& live, const QString& source, cons
         refusal = e.isBusy() ? kRestoreBusy
             : isDiskFull(e)
             ? restoreDiskFullText(fullestPlace({ safety, live }))
+            // A link lost while the server commits leaves it unknown whether
+            // the backup's data now stands: saying the data stayed as it was
+            // could be untrue, so the server's own text alone is shown.
+            : isCommitUnknown(e) ? QStringLiteral("恢复失败！\r\n\r\n") + e.message()
             : QStringLiteral("恢复失败，原数据保持不变！\r\n\r\n") + e.message().section(QLatin1Char('\n'), 0, 0);
     }
     if (!refusal.isEmpty()) {
