@@ -211,6 +211,43 @@ TEST_F(CashFormsTest, EditorVoucherSetsOnlyTheEntrysVariables)
     e.reject();
 }
 
+// Without a voucher template the payment editors preview their own design,
+// out and in alike.
+TEST_F(CashFormsTest, PaymentEditorsPreviewTheirOwnVoucherWithoutATemplate)
+{
+    ASSERT_FALSE(QFile::exists(set.path("report/xjyhd.fr3")));
+    set.session().settings.company.c_jc = "某某";
+    const struct {
+        kav::CashEntries::Direction direction;
+        const char* title;
+        const char* item;
+    } cases[] = { { kav::CashEntries::Direction::Out, "某某付款单", "现金(出款)" },
+        { kav::CashEntries::Direction::In, "某某收款单", "现金(进款)" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        kav::CashPaymentEditor e(set.session(), c.direction, 0, nullptr, &prompt);
+        e.show();
+        e.tfyje->setValue(1234.5);
+        e.tnote->setText("备用金");
+        prompt.clear();
+        QStringList texts;
+        onModal<kav::ReportPreview>([&](kav::ReportPreview* pv) {
+            texts = pv->report().pageTexts(0);
+            pv->reject();
+        });
+        e.btnPrin->click();
+        EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.last().toStdString();
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        for (const QString& t : { QString::fromUtf8(c.title), "开票日期：" + today, QStringLiteral("金额"),
+                 QStringLiteral("费用名称"), QString::fromUtf8(c.item), QStringLiteral("付款账户"), QStringLiteral("现金"),
+                 QStringLiteral("人民币"), QStringLiteral("(大写)"), QStringLiteral("分"), QStringLiteral("亿"),
+                 QStringLiteral("附加说明"), QStringLiteral("备用金"), QStringLiteral("经办人：默认员工"),
+                 QStringLiteral("操作员：admin") })
+            EXPECT_TRUE(texts.contains(t)) << t.toStdString() << " in " << texts.join('|').toStdString();
+        e.reject();
+    }
+}
+
 TEST_F(CashFormsTest, DepartmentWindowAddsAndRenames)
 {
     kav::TF_Dept w(set.session(), nullptr, &prompt);
