@@ -275,9 +275,10 @@ RepairOrders::Outcome RepairOrders::saveState(
     }
     const QString zt = st.zt.trimmed();
     const bool cancel = zt == t::stateCancelled;
-    // In the pickup dialog a confirmed cancellation settles the order as
-    // the finished pickup does.
-    const bool pickup = pickupAllowed && (cancel || st.qz.trimmed() == t::pickupDone);
+    // A cancellation is never a pickup, in the pickup dialog neither: taken
+    // as one, the order would be archived as cancelled and its payment and
+    // parts sale posted all the same, billing a repair that was called off.
+    const bool pickup = pickupAllowed && !cancel && st.qz.trimmed() == t::pickupDone;
     if (cancel && !p_.ask(t::askCancel))
         return Outcome::Declined;
 
@@ -287,16 +288,14 @@ RepairOrders::Outcome RepairOrders::saveState(
         return Outcome::Refused; // picked up or deleted meanwhile: nothing written
     db.exec(QStringLiteral("update qmv_wxd set wx_zt=?,wx_qz=?,wx_jszt=?,wx_jsrq=? where gl_djh=?"),
         { zt, t::pickupOpen, st.jszt.trimmed(), st.jsrq.trimmed(), number });
-    if (pickupAllowed && st.qz.trimmed() == t::pickupDone)
+    if (pickup)
         db.exec(QStringLiteral("update qmv_wxd set wx_qjrq=?,wx_qz=? where gl_djh=?"),
             { st.qjrq.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), t::pickupDone, number });
     if (cancel) {
         db.exec(QStringLiteral("update qmv_wxd set wx_jszt=?,wx_status=2,wx_checker=?,wx_chkrq=? where gl_djh=?"),
             { t::settleNone, s_.login.a_name, dateText(now.date()), number });
-        if (!pickup) {
-            tx.commit();
-            return Outcome::Cancelled;
-        }
+        tx.commit();
+        return Outcome::Cancelled;
     }
     if (!pickup) {
         tx.commit();

@@ -92,8 +92,8 @@ public:
     };
     // The state dialog of an open order ("wxgl_zt" and "wxgl_qz"). With the
     // repair state "已取消" (after its question) the order is archived as
-    // cancelled. In the pickup mode (`pickupAllowed`) the pickup state
-    // "已完成" or a confirmed cancellation then settles and posts the order
+    // cancelled and nothing is posted. Otherwise, in the pickup mode
+    // (`pickupAllowed`), the pickup state "已完成" settles and posts the order
     // (archived as picked up). The state, the archiving and every posting
     // are one transaction.
     Outcome saveState(const QString& number, const RepairState& st, bool pickupAllowed,

@@ -35,12 +35,6 @@ private:
 
 } // namespace
 
-void whenDateChosen(QDateEdit* box, std::function<void()> chosen)
-{
-    QObject::connect(box, &QDateTimeEdit::editingFinished, box, chosen);
-    whenCalendarClosed(box, std::move(chosen));
-}
-
 void whenCalendarClosed(QDateEdit* box, std::function<void()> closed)
 {
     if (QCalendarWidget* calendar = box->calendarWidget()) {

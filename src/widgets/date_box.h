@@ -22,11 +22,6 @@ inline QDateEdit* dateBox(QWidget* parent = nullptr)
     return new DateBox(parent);
 }
 
-// Calls `chosen` once a date has been chosen in `box` (a box with its
-// calendar): when the calendar closes and when typing in the box is finished.
-// The date changing as it is typed, digit by digit, does not call it.
-void whenDateChosen(QDateEdit* box, std::function<void()> chosen);
-
 // Calls `closed` each time the drop-down calendar of `box` closes up.
 void whenCalendarClosed(QDateEdit* box, std::function<void()> closed);
 

@@ -211,6 +211,19 @@ QString numberBoxText(const QLineEdit* box)
     return own.isValid() ? own.toString() : box->text();
 }
 
+double numberBoxValue(const QLineEdit* box)
+{
+    return numberBoxText(box).trimmed().remove(QLatin1Char(',')).toDouble();
+}
+
+QLineEdit* newCurrencyBox(int chars, int decimals, QWidget* parent)
+{
+    QLineEdit* box = newNumberBox(kNumberBoxDecimals, parent);
+    limitTyping(box, chars, decimals);
+    showNumberFormatted(box, QStringLiteral("￥,0.00;-￥,0.00"), numberBoxLength(kNumberBoxDecimals));
+    return box;
+}
+
 int numberBoxTypedLength(const QLineEdit* box)
 {
     const QVariant v = box->property(kTypedLengthProperty);

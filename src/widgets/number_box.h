@@ -42,6 +42,15 @@ void showNumberFormatted(QLineEdit* box, const QString& pattern, int maxTyped);
 
 // The text of `box` as typed or filled in, whatever it shows.
 QString numberBoxText(const QLineEdit* box);
+// The value of a number box, with or without thousands separators, whatever
+// it shows; 0 when empty.
+double numberBoxValue(const QLineEdit* box);
+
+// An amount box that shows its value as "￥,0.00;-￥,0.00" while it has no
+// focus and the value itself while the operator types: at most `chars`
+// characters and, when `decimals` >= 0, that many decimals. It holds every
+// value its column holds, so a value the program fills in is never cut.
+QLineEdit* newCurrencyBox(int chars, int decimals = -1, QWidget* parent = nullptr);
 // The characters showNumberFormatted lets the operator type into `box`; -1
 // for any other box.
 int numberBoxTypedLength(const QLineEdit* box);

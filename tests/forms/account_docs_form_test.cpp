@@ -158,9 +158,9 @@ TEST_F(AccountDocsFormTest, ARegistrationIsAddedApprovedAndUnapproved)
     EXPECT_EQ(w.cxGrid1View->rowCount(), 0);
 }
 
-// The number of a new document follows its date once the date is chosen:
-// when the calendar closes or typing is finished, not at every keystroke.
-TEST_F(AccountDocsFormTest, ANewDocumentsNumberFollowsTheDateOnceItIsChosen)
+// The number of a new document follows its date at every change of the
+// date: typed, stepped or chosen in the calendar.
+TEST_F(AccountDocsFormTest, ANewDocumentsNumberFollowsEveryChangeOfItsDate)
 {
     for (const kav::AccountDocKind* k :
         { &kav::receivableKind(), &kav::receiptKind(), &kav::payableKind(), &kav::paymentKind() }) {
@@ -169,18 +169,14 @@ TEST_F(AccountDocsFormTest, ANewDocumentsNumberFollowsTheDateOnceItIsChosen)
         set.session().dlg.openMode = "add";
         kav::AccountDocEditor e(set.session(), logic, "100001", nullptr, &prompt);
         e.show();
-        const QString first = e.gldjh->text();
         const QDate day(2025, 1, 5);
-        ASSERT_NE(first, logic.newNumber(day));
-        e.dateCg->setDate(day); // as the digits are typed
-        EXPECT_EQ(e.gldjh->text(), first);
-        QWidget* calendar = e.dateCg->calendarWidget()->window();
-        calendar->show();
-        calendar->hide();
+        ASSERT_NE(e.gldjh->text(), logic.newNumber(day));
+        e.dateCg->setDate(day);
         EXPECT_EQ(e.gldjh->text(), logic.newNumber(day));
-        e.dateCg->setDate(day.addDays(1));
-        EXPECT_EQ(e.gldjh->text(), logic.newNumber(day));
-        emit e.dateCg->editingFinished();
+        e.dateCg->setFocus();
+        e.dateCg->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(e.dateCg, Qt::Key_Up);
+        EXPECT_EQ(e.dateCg->date(), day.addDays(1));
         EXPECT_EQ(e.gldjh->text(), logic.newNumber(day.addDays(1)));
         e.hide();
     }

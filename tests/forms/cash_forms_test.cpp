@@ -9,11 +9,16 @@
 #include "accounts/forms/xjyh.h"
 #include "accounts/forms/xjyh_entries.h"
 #include "accounts/forms/yhzh.h"
+#include "masterdata/staff/forms/admin.h"
+#include "masterdata/staff/forms/role.h"
+#include "masterdata/staff/forms/user.h"
 #include "posting/ledger/running_balances.h"
 #include "report/report.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
 #include "widgets/report/report_preview.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -24,6 +29,12 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -200,6 +211,43 @@ TEST_F(CashFormsTest, EditorVoucherSetsOnlyTheEntrysVariables)
     e.reject();
 }
 
+// Without a voucher template the payment editors preview their own design,
+// out and in alike.
+TEST_F(CashFormsTest, PaymentEditorsPreviewTheirOwnVoucherWithoutATemplate)
+{
+    ASSERT_FALSE(QFile::exists(set.path("report/xjyhd.fr3")));
+    set.session().settings.company.c_jc = "某某";
+    const struct {
+        kav::CashEntries::Direction direction;
+        const char* title;
+        const char* item;
+    } cases[] = { { kav::CashEntries::Direction::Out, "某某付款单", "现金(出款)" },
+        { kav::CashEntries::Direction::In, "某某收款单", "现金(进款)" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        kav::CashPaymentEditor e(set.session(), c.direction, 0, nullptr, &prompt);
+        e.show();
+        e.tfyje->setValue(1234.5);
+        e.tnote->setText("备用金");
+        prompt.clear();
+        QStringList texts;
+        onModal<kav::ReportPreview>([&](kav::ReportPreview* pv) {
+            texts = pv->report().pageTexts(0);
+            pv->reject();
+        });
+        e.btnPrin->click();
+        EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.last().toStdString();
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        for (const QString& t : { QString::fromUtf8(c.title), "开票日期：" + today, QStringLiteral("金额"),
+                 QStringLiteral("费用名称"), QString::fromUtf8(c.item), QStringLiteral("付款账户"), QStringLiteral("现金"),
+                 QStringLiteral("人民币"), QStringLiteral("(大写)"), QStringLiteral("分"), QStringLiteral("亿"),
+                 QStringLiteral("附加说明"), QStringLiteral("备用金"), QStringLiteral("经办人：默认员工"),
+                 QStringLiteral("操作员：admin") })
+            EXPECT_TRUE(texts.contains(t)) << t.toStdString() << " in " << texts.join('|').toStdString();
+        e.reject();
+    }
+}
+
 TEST_F(CashFormsTest, DepartmentWindowAddsAndRenames)
 {
     kav::TF_Dept w(set.session(), nullptr, &prompt);
@@ -276,7 +324,7 @@ TEST_F(CashFormsTest, EditorPrintWithInputThatFailsACheckClosesTheEditor)
         set.session().dlg.openMode = QStringLiteral("fy_add");
         kav::ExpenseEditor e(set.session(), c.kind, QString(), nullptr, &prompt);
         e.show();
-        e.tfyje->setValue(c.amount);
+        e.tfyje->setText(QString::number(c.amount));
         if (c.clearType)
             e.comFy->setCurrentIndex(-1);
         prompt.clear();
@@ -316,7 +364,7 @@ TEST_F(CashFormsTest, ExpenseWindowAddsApprovesAndUnapproves)
         EXPECT_EQ(e->comFy->currentText(), "费用");
         EXPECT_EQ(e->comYhzh->itemText(e->comYhzh->count() - 1), "不记入账户");
         EXPECT_EQ(e->comDept->itemText(e->comDept->count() - 1), "添加新部门...");
-        e->tfyje->setValue(100);
+        e->tfyje->setText("100");
         e->tnote->setText("水电");
         e->btnOK->click();
     });
@@ -341,6 +389,78 @@ TEST_F(CashFormsTest, ExpenseWindowAddsApprovesAndUnapproves)
     EXPECT_EQ(prompt.texts(), QStringList { "您确定要取消审核当前信息吗！" });
     EXPECT_EQ(w.gridDetail->rowCount(), 0);
     EXPECT_DOUBLE_EQ(balance("现金"), 0);
+}
+
+// The amount of an expense or income shows as currency with thousands
+// separators once the operator leaves it, and takes at most 10 characters.
+TEST_F(CashFormsTest, ExpenseAmountShowsAsCurrencyAndTakesTenCharacters)
+{
+    const struct {
+        kav::Expenses::Kind kind;
+        const char* typed;
+        const char* held;
+        const char* shown;
+    } cases[] = {
+        { kav::Expenses::Kind::Expense, "1234567.5", "1234567.5", "￥1,234,567.50" },
+        { kav::Expenses::Kind::Income, "-1234.5", "-1234.5", "-￥1,234.50" },
+        { kav::Expenses::Kind::Expense, "12345678901", "1234567890", "￥1,234,567,890.00" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        set.session().dlg.openMode = QStringLiteral("fy_add");
+        kav::ExpenseEditor e(set.session(), c.kind, QString(), nullptr, &prompt);
+        e.show();
+        e.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+        e.tnote->setFocus();
+        EXPECT_EQ(e.tfyje->text(), "￥0.00");
+        e.tfyje->setFocus();
+        ASSERT_TRUE(e.tfyje->hasFocus());
+        e.tfyje->selectAll();
+        QTest::keyClicks(e.tfyje, QString::fromLatin1(c.typed));
+        EXPECT_EQ(e.tfyje->text(), c.held);
+        e.tnote->setFocus();
+        EXPECT_EQ(e.tfyje->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(kav::numberBoxText(e.tfyje), c.held);
+        set.session().dlg.openMode.clear();
+    }
+}
+
+// A double click on a row of a list window modifies the row where the
+// window's own buttons say so; the types window only takes its buttons.
+TEST_F(CashFormsTest, ADoubleClickModifiesOnlyWhereTheListWindowSaysSo)
+{
+    const struct {
+        const char* name;
+        std::function<kav::RecordListForm*(kav::Session&, kav::Prompt*)> make;
+        bool modifies;
+    } cases[] = {
+        { "types", [](kav::Session& s, kav::Prompt* p) { return new kav::TF_Fylx(s, nullptr, p); }, false },
+        { "accounts", [](kav::Session& s, kav::Prompt* p) { return new kav::TF_Yhzh(s, nullptr, p); }, true },
+        { "roles", [](kav::Session& s, kav::Prompt* p) { return new kav::TF_Role(s, nullptr, p); }, true },
+        { "operators", [](kav::Session& s, kav::Prompt* p) { return new kav::TF_Admin(s, nullptr, p); }, true },
+        { "staff", [](kav::Session& s, kav::Prompt* p) { return new kav::TF_User(s, nullptr, p); }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::RecordListForm> w(c.make(set.session(), &prompt));
+        w->show();
+        ASSERT_GT(w->grid->rowCount(), 0);
+        prompt.clear();
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened = true;
+                d->reject();
+            }
+        });
+        // What a double click on the first row makes the list's view say.
+        QTableView* view = w->grid->view();
+        emit view->activated(view->model()->index(0, 0));
+        QApplication::processEvents();
+        EXPECT_EQ(opened || !prompt.texts().isEmpty(), c.modifies);
+        w->hide();
+    }
 }
 
 TEST_F(CashFormsTest, TypeWindowAddsAnIncomeType)

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -256,6 +257,34 @@ TEST_F(MainFormTest, AnErrorOfTheFirstActivationIsShownAndTheProgramGoesOn)
     EXPECT_EQ(main.panels->currentIndex(), 0);
     EXPECT_EQ(main.windowTitle(), caption);
     EXPECT_FALSE(main.TimerBackUp->isActive());
+    main.hide();
+}
+
+// The exit question as the operator sees it: "是否要退出系统？" captioned
+// "信息提醒" with the information icon and the buttons Yes and No.
+TEST_F(MainFormTest, TheExitQuestionShowsItsCaptionIconAndButtons)
+{
+    loginAdmin();
+    kav::TF_MainForm main(acc.session());
+    main.show();
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        title = box->windowTitle();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_FALSE(main.close());
+    EXPECT_EQ(text, QString::fromUtf8("是否要退出系统？"));
+    EXPECT_EQ(title, QString::fromUtf8("信息提醒"));
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(main.isVisible());
     main.hide();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/db/db.h"
 #include "docui/party_panel.h"
+#include "frontdesk/forms/bxsm_forms.h"
 #include "frontdesk/forms/mbgl_forms.h"
 #include "frontdesk/forms/pjxz_forms.h"
 #include "frontdesk/forms/qt_fukuan.h"
@@ -22,6 +23,7 @@
 #include <QAbstractItemDelegate>
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -36,6 +38,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTextCursor>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -509,6 +512,153 @@ TEST_F(QtMainFormTest, SavedSheetWindowRecallsASheetAndSharesItsHeight)
     f.cxGrid1View->reload();
     EXPECT_EQ(f.cxGrid1View->rowCount(), 1);
     f.hide();
+}
+
+// A refusal or a No on 取单, 删除 or 装机提交 stops there: the list is not
+// searched again (a sheet saved meanwhile does not show) and the chosen sheet
+// stays the current one.
+TEST_F(QtMainFormTest, SavedSheetRefusalsAndNoesLeaveTheListAsItIs)
+{
+    auto saveSheet = [&](const QString& number, int flag) {
+        set.db().exec("insert into qmv_pzzc (gl_djh,kh_sn,ck_sn,pz_xsrq,pz_yfje,pz_sfje,pz_yhje,pz_note,pz_flag,"
+                      "pz_kmmc,u_sn,a_name) select ?,'100001',(select min(ck_sn) from qmv_ckxx),?,0,0,0,'',?,"
+                      "'现金',(select min(u_sn) from qmv_user),'admin'",
+            { number, QDate::currentDate().toString("yyyy-MM-dd") + " 10:00", flag });
+    };
+    saveSheet("XS0001", 0);
+    saveSheet("XS0002", 1);
+    saveSheet("XS0003", 0);
+    TF_Qtdjcx d(set.session(), nullptr, &prompt);
+    d.show();
+    ASSERT_EQ(d.cxGrid11View->rowCount(), 3);
+    saveSheet("XS0004", 0);
+    const struct {
+        const char* sheet;
+        void (TF_Qtdjcx::*act)();
+        const char* said;
+    } cases[] = {
+        { "XS0002", &TF_Qtdjcx::btnQudanClick, "已审核的单据不能取单！" },
+        { "XS0002", &TF_Qtdjcx::btn_DeleClick, "已审核的单据不能删除，\r\n\r\n可以在销售退货查询中取消审核！" },
+        { "XS0002", &TF_Qtdjcx::btn_ZjtjClick, "已审核的单据不能提交" },
+        { "XS0001", &TF_Qtdjcx::btnQudanClick, "取单操作将覆盖当前正在编辑的单据，确认吗？" },
+        { "XS0001", &TF_Qtdjcx::btn_DeleClick, "您确定要删除该模板信息吗！" },
+        { "XS0001", &TF_Qtdjcx::btn_ZjtjClick, "您确定要提交该单据吗？" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        ASSERT_TRUE(d.cxGrid11View->locate(QStringLiteral("gl_djh"), QString::fromLatin1(c.sheet)));
+        prompt.clear();
+        prompt.no();
+        (d.*c.act)();
+        prompt.answers.clear();
+        EXPECT_EQ(prompt.texts(), QStringList { QString::fromUtf8(c.said) });
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.cxGrid11View->rowCount(), 3);
+        EXPECT_EQ(d.cxGrid11View->currentText(QStringLiteral("gl_djh")), c.sheet);
+        EXPECT_EQ(d.khmsg->text(), c.sheet);
+    }
+    EXPECT_EQ(set.db().value("select count(*) from qmv_pzzc where pz_flag=0"), "3");
+    d.hide();
+}
+
+// The lines grids of a configuration: the front desk counts its parts
+// ("配件数："), the template editor its rows ("记录数：") and shows 金额 in red.
+TEST_F(QtMainFormTest, ConfigurationGridsHaveTheirOwnFooterAndAmountColour)
+{
+    set.db().exec("insert into qmv_pzmb (gl_djh,mb_name,mb_note,mb_hjje,mb_xsje,mb_gy,mb_mr,mb_rq,a_name) "
+                  "values ('MB0001','办公','',2500,2500,1,0,?,'admin')",
+        { QDate::currentDate().toString("yyyy-MM-dd") });
+    set.db().exec("insert into qmv_pzmbnr (gl_djh,gc_sn,g_sn,mb_dj,mb_sl,mb_zje,mb_order,bx_mc) "
+                  "select 'MB0001',gc_sn,g_sn,2500,1,2500,1,'' from qmv_goods where g_sn='CPU1'");
+    TF_QtMainForm f(set.session(), nullptr, &prompt);
+    f.show();
+    addPart(f, "CPU", "CPU1");
+    f.cxGrid1View->reload();
+    TF_Mbgl_Modi editor(set.session(), "MB0001", nullptr, &prompt);
+    editor.show();
+    const struct {
+        const char* name;
+        DataGrid* grid;
+        const char* footer;
+        bool red;
+    } cases[] = { { "front desk", f.cxGrid1View, "配件数：1", false },
+        { "template editor", editor.cxGrid1View, "记录数：1", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.grid->rowCount(), 1);
+        EXPECT_EQ(c.grid->footerText("gc_name"), QString::fromUtf8(c.footer));
+        const kav::GridModel* m = c.grid->model();
+        const QVariant colour = m->data(m->index(0, m->columnOf("pz_zje")), Qt::ForegroundRole);
+        EXPECT_EQ(colour.value<QColor>() == QColor(Qt::red), c.red);
+        const QVariant price = m->data(m->index(0, m->columnOf("pz_dj")), Qt::ForegroundRole);
+        EXPECT_NE(price.value<QColor>(), QColor(Qt::red));
+    }
+    editor.reject();
+    f.hide();
+}
+
+// A deleted template leaves the list and the one that followed it becomes
+// current, the one before it when it was the last; the list is not searched
+// again.
+TEST_F(QtMainFormTest, TemplateDeletedLeavesTheFollowingOneCurrent)
+{
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    auto addTemplate = [&](const QString& number) {
+        set.db().exec("insert into qmv_pzmb (gl_djh,mb_name,mb_note,mb_hjje,mb_xsje,mb_gy,mb_mr,mb_rq,a_name) "
+                      "values (?,?,'',0,0,1,0,?,'admin')",
+            { number, number, today });
+    };
+    for (const char* n : { "MB0001", "MB0002", "MB0003", "MB0004" })
+        addTemplate(QString::fromLatin1(n));
+    TF_Mbgl m(set.session(), nullptr, &prompt);
+    m.show();
+    ASSERT_EQ(m.cxGrid11View->rowCount(), 4); // newest first
+    const struct {
+        const char* deleted;
+        const char* current;
+    } cases[] = { { "MB0003", "MB0002" }, { "MB0001", "MB0002" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        ASSERT_TRUE(m.cxGrid11View->locate(QStringLiteral("gl_djh"), QString::fromLatin1(c.deleted)));
+        prompt.clear();
+        prompt.yes();
+        m.btnDeleClick();
+        EXPECT_EQ(prompt.texts(), QStringList { "您确定要删除该模板信息吗！" });
+        EXPECT_EQ(m.cxGrid11View->currentText(QStringLiteral("gl_djh")), c.current);
+        EXPECT_EQ(m.khmsg->text(), QString::fromLatin1(c.current) + " " + c.current);
+    }
+    EXPECT_EQ(m.cxGrid11View->rowCount(), 2);
+    m.hide();
+}
+
+// The memo of a template header and of a warranty note takes 200 characters:
+// a keystroke beyond is refused, a paste keeps what fits.
+TEST_F(QtMainFormTest, TemplateAndWarrantyMemosTakeTwoHundredCharacters)
+{
+    TF_Mbgl_Add header(set.session(), nullptr, &prompt);
+    TF_Bxsm_Edit note(set.session(), 0, nullptr, &prompt);
+    const struct {
+        const char* name;
+        QDialog* dialog;
+        QPlainTextEdit* memo;
+    } cases[] = { { "template header", &header, header.tnote }, { "warranty note", &note, note.tnote } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.dialog->show();
+        c.memo->setFocus();
+        c.memo->setPlainText(QString(199, QLatin1Char('a')));
+        c.memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(c.memo, QStringLiteral("bc"));
+        EXPECT_EQ(c.memo->toPlainText(), QString(199, QLatin1Char('a')) + "b");
+        // A paste in the middle keeps what fits, and the text after it.
+        c.memo->setPlainText(QString(190, QLatin1Char('a')) + "z");
+        QTextCursor at = c.memo->textCursor();
+        at.setPosition(10);
+        c.memo->setTextCursor(at);
+        c.memo->insertPlainText(QString(20, QLatin1Char('x')));
+        EXPECT_EQ(c.memo->toPlainText(), QString(10, 'a') + QString(9, 'x') + QString(180, 'a') + "z");
+        c.dialog->reject();
+    }
 }
 
 TEST_F(QtMainFormTest, TemplateWindowsMakeEditAndChooseATemplate)

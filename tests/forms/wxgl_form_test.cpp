@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -201,6 +202,31 @@ TEST_F(RepairWindowsTest, RepairOrderFromTheMainWindow)
     main.btn_Wxgl->click();
     EXPECT_TRUE(ran);
     main.hide();
+}
+
+// The state dialog edits per mode: the repair state only in 维修状态, the
+// pickup state and time only in 客户取件, the settlement in all three.
+TEST_F(RepairWindowsTest, StateDialogEditsWhatItsModeSets)
+{
+    const QString n = savedOrder("笔记本电脑").number;
+    using Mode = kav::TF_Wxgl_Set::Mode;
+    const struct {
+        const char* name;
+        Mode mode;
+        bool zt, qz;
+    } cases[] = { { "wxgl_zt", Mode::State, true, false }, { "wxgl_qz", Mode::Pickup, false, true },
+        { "wxgl_zt2", Mode::Settlement, false, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kav::TF_Wxgl_Set d(set.session(), nullptr, &prompt, n, c.mode);
+        d.show();
+        EXPECT_EQ(d.comZt->isEnabled(), c.zt);
+        EXPECT_EQ(d.comQz->isEnabled(), c.qz);
+        EXPECT_EQ(d.tqjrq->isEnabled(), c.qz);
+        EXPECT_TRUE(d.comJszt->isEnabled());
+        EXPECT_TRUE(d.tjsrq->isEnabled());
+        d.reject();
+    }
 }
 
 // The price, fee and amount boxes of the repair windows hold every figure

@@ -274,25 +274,17 @@ TEST_F(RepairOrdersTest, ServiceOnlyAndPartsOnlyOrders)
     EXPECT_DOUBLE_EQ(cash(parts), 60);
 }
 
-// A confirmed cancellation in the pickup dialog settles the order as the
-// pickup does, whatever the pickup state; in the state dialog it only
-// archives. Service 50, two parts at 30, a repair fee of 20, paid in full.
-TEST_F(RepairOrdersTest, CancellationInThePickupDialogSettlesTheOrder)
+// A confirmed cancellation archives the order as cancelled and posts
+// nothing, in the pickup dialog too and whatever the pickup state: no
+// payment, no parts sale for a repair called off. Service 50, two parts at
+// 30, a repair fee of 20, paid in full.
+TEST_F(RepairOrdersTest, CancellationInThePickupDialogPostsNothing)
 {
     const QDateTime at(QDate::currentDate(), QTime(9, 30));
     const struct {
         const QString& qz;
         bool pickupMode;
-        Outcome outcome;
-        const char* order; // wx_status|wx_zt|wx_qz|wx_jszt|wx_checker|wx_chkrq
-        double cash; // service and sale together
-        const char* account; // the service's account row: k_yfje|k_sfje
-        const char* sale; // ls_yfje|ls_sfje|ls_status
-    } cases[] = {
-        { texts::pickupDone, true, Outcome::PickedUp, "1|已取消|已完成|无|admin|%1", 130, "70|70", "60|60|1" },
-        { texts::pickupOpen, true, Outcome::PickedUp, "1|已取消|未完成|无|admin|%1", 130, "70|70", "60|60|1" },
-        { texts::pickupDone, false, Outcome::Cancelled, "2|已取消|未完成|无|admin|%2", 0, "", "" },
-    };
+    } cases[] = { { texts::pickupDone, true }, { texts::pickupOpen, true }, { texts::pickupDone, false } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.qz.toStdString() + (c.pickupMode ? " pickup" : " state"));
         const double before = receivable();
@@ -301,20 +293,19 @@ TEST_F(RepairOrdersTest, CancellationInThePickupDialogSettlesTheOrder)
         prompt.clear();
         prompt.answers = { kav::ScriptedPrompt::Answer::Yes };
         const RepairState st { texts::stateCancelled, c.qz, texts::settled, at.date().toString("yyyy-MM-dd"), at };
-        ASSERT_EQ(orders.saveState(n, st, c.pickupMode, at), c.outcome) << prompt.texts().join('\n').toStdString();
+        ASSERT_EQ(orders.saveState(n, st, c.pickupMode, at), Outcome::Cancelled)
+            << prompt.texts().join('\n').toStdString();
         EXPECT_EQ(prompt.texts(), QStringList { texts::askCancel });
-        EXPECT_EQ(fields("select wx_status,wx_zt,wx_qz,wx_jszt,wx_checker,wx_chkrq from qmv_wxd where gl_djh=?", { n }),
-            QString::fromUtf8(c.order)
-                .replace("%1", at.toString("yyyy-MM-dd HH:mm"))
-                .replace("%2", at.date().toString("yyyy-MM-dd")));
-        EXPECT_DOUBLE_EQ(cash(n), c.cash);
-        EXPECT_EQ(fields("select k_yfje,k_sfje from qmv_ysyfk where gl_djh=?", { n }), c.account);
-        const QString sale = text("select wx_bcxx from qmv_wxd where gl_djh=?", { n });
-        EXPECT_EQ(fields("select ls_yfje,ls_sfje,ls_status from qmv_lsxsd where gl_djh2=?", { n }), c.sale);
-        EXPECT_EQ(sale.isEmpty(), c.cash == 0);
+        EXPECT_EQ(fields("select wx_status,wx_zt,wx_qz,wx_jszt,wx_checker,wx_chkrq,wx_qjrq from qmv_wxd where gl_djh=?",
+                      { n }),
+            "2|已取消|未完成|无|admin|" + at.date().toString("yyyy-MM-dd") + "|");
+        EXPECT_DOUBLE_EQ(cash(n), 0);
+        EXPECT_EQ(text("select count(*) from qmv_ysyfk where gl_djh=?", { n }), "0");
+        EXPECT_EQ(text("select wx_bcxx from qmv_wxd where gl_djh=?", { n }), "");
+        EXPECT_EQ(text("select count(*) from qmv_lsxsd where gl_djh2=?", { n }), "0");
         EXPECT_DOUBLE_EQ(receivable(), before);
     }
-    EXPECT_EQ(stock("A"), 6); // two sales of two parts
+    EXPECT_EQ(stock("A"), 10); // no sale
 }
 
 // The state dialog: "未完成" only writes the state; a cancellation archives

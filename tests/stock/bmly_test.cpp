@@ -11,6 +11,7 @@
 #include "posting/documents/line_editor.h"
 #include "posting/print/print_binding.h"
 #include "posting/approval/unapprove.h"
+#include "purchase/cgjh.h"
 #include "sales/spxs.h"
 #include "stock/bmly_doc.h"
 #include "stock/bmth_doc.h"
@@ -454,12 +455,19 @@ TEST_F(BmlyTest, DeletingAnEntryLineTakesOnlyThisOperatorsLinesOfTheGoods)
     EXPECT_EQ(text("select group_concat(g_sn||a_name) from qmv_bmlysp where gl_djh=?", { n }), "Badmin,A王五");
 }
 
+// An approved receipt can carry a line of quantity 0: kit materials taken 0
+// times (the kit count takes 0) beside a line of B. Issued whole, that line
+// is left out and named.
 TEST_F(BmlyTest, AWholeReceiptIssueSkipsALineOfQuantityZero)
 {
-    receive("B", 3, 2);
+    db().exec("insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('K','A',1)");
+    kav::DocumentService receipts(s(), kav::purchaseReceiptKind());
+    const QString n = draft(receipts, "B", 3, 2);
+    ASSERT_EQ(receipts.addKit(n, today, "K", 0), n);
+    approveReceipt(n, 6);
     const QString receipt = text("select gl_djh from qmv_jhd order by id desc limit 1");
-    db().exec("insert into qmv_jhsp (gl_djh,g_sn,jh_sl,jh_zsl,jh_dj,jh_je,dw_name,id2) values (?,'A',0,0,5,0,'个',0)",
-        { receipt });
+    ASSERT_EQ(text("select j_status from qmv_jhd where gl_djh=?", { receipt }), "1");
+    ASSERT_EQ(text("select group_concat(g_sn) from qmv_jhsp where gl_djh=? and jh_sl=0", { receipt }), "A");
     const kav::bmly::ReceiptIssue r = kav::bmly::issueReceipt(s(), ly().newNumber(today), receipt);
     EXPECT_TRUE(r.found);
     EXPECT_EQ(r.copied, 1);

@@ -50,13 +50,12 @@ void StockDocTest::SetUp()
 void StockDocTest::receive(const QString& goods, double qty, double price, const QString& warehouse)
 {
     kav::DocumentService receipts(s(), kav::purchaseReceiptKind());
-    kav::DocLineValues v;
-    v.goods = goods;
-    v.unit = QStringLiteral("个");
-    v.price = v.taxPrice = price;
-    v.qty = v.baseQty = qty;
-    v.amount = v.total = qty * price;
-    const QString n = receipts.insertLine(receipts.newNumber(today), today, v);
+    approveReceipt(draft(receipts, goods, qty, price), qty * price, warehouse);
+}
+
+void StockDocTest::approveReceipt(const QString& n, double paid, const QString& warehouse)
+{
+    kav::DocumentService receipts(s(), kav::purchaseReceiptKind());
     kav::DocHeaderInput in;
     in.djh = n;
     in.date = today;
@@ -64,7 +63,7 @@ void StockDocTest::receive(const QString& goods, double qty, double price, const
     in.partyName = text("select ghs_name from qmv_ghsxx where ghs_sn=?", { in.party });
     in.warehouse = warehouse;
     in.handler = Handler;
-    in.extra.insert(kav::cgjh_keys::paid, qty * price);
+    in.extra.insert(kav::cgjh_keys::paid, paid);
     in.extra.insert(kav::cgjh_keys::jsfs, 1);
     kav::ScriptedPrompt quiet;
     quiet.yes();

@@ -36,6 +36,9 @@ protected:
 
     // An approved purchase receipt of `qty` pieces at `price` into `warehouse`.
     void receive(const QString& goods, double qty, double price, const QString& warehouse = W1);
+    // Saves the purchase receipt draft `n` paid with `paid` into `warehouse`
+    // and approves it.
+    void approveReceipt(const QString& n, double paid, const QString& warehouse = W1);
     double stock(const QString& goods, const QString& warehouse)
     {
         return number("select kc_sl from qmv_kcsp where g_sn=? and ck_sn=?", { goods, warehouse });

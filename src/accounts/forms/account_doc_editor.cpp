@@ -4,7 +4,6 @@
 #include "core/session.h"
 #include "masterdata/forms/form_fields.h"
 #include "widgets/combo_fill.h"
-#include "widgets/date_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,9 +62,9 @@ AccountDocEditor::AccountDocEditor(
     layout->addLayout(form);
     layout->addWidget(chkDy);
     layout->addLayout(buttonRow({ btnOK, btnCancel }));
-    whenDateChosen(dateCg, [this] {
+    connect(dateCg, &QDateTimeEdit::dateChanged, this, [this](const QDate& day) {
         if (adding())
-            gldjh->setText(logic_.newNumber(dateCg->date()));
+            gldjh->setText(logic_.newNumber(day));
     });
 }
 

@@ -6,10 +6,11 @@
 namespace kav {
 
 void previewVoucher(
-    Session& session, Prompt& prompt, QWidget* parent, const QString& file, const Voucher& v, bool companyVariables)
+    Session& session, Prompt& prompt, QWidget* parent, const QString& file, const Voucher& v, bool companyVariables,
+    const QByteArray& builtInDesign)
 {
-    previewListReport(
-        session, prompt, parent, file, Rows(), v.variables(session.settings.cs_hbfh()), {}, companyVariables);
+    previewListReport(session, prompt, parent, file, Rows(), v.variables(session.settings.cs_hbfh()), {},
+        companyVariables, builtInDesign);
 }
 
 void previewPeriodList(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const DataGrid& grid,

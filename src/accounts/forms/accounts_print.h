@@ -3,6 +3,7 @@
 #include "accounts/voucher.h"
 #include "core/lookups.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
@@ -20,9 +21,10 @@ class Session;
 // Previews a voucher template (report/<file>) with the voucher's variables,
 // the company's data (unless `companyVariables` is false: the voucher a cash
 // entry editor prints of what it shows) and the currency symbol of the
-// settings.
+// settings. A window that carries a design of its own passes it as
+// `builtInDesign`: it previews when the template file is missing.
 void previewVoucher(Session& session, Prompt& prompt, QWidget* parent, const QString& file, const Voucher& v,
-    bool companyVariables = true);
+    bool companyVariables = true, const QByteArray& builtInDesign = {});
 
 // Previews a list template over the rows the grid shows, under the data-set
 // name the template reads, with the period as the variables date1 and date2.

@@ -6,13 +6,13 @@
 #include "accounts/forms/dept.h"
 #include "accounts/forms/fylx.h"
 #include "core/combo_lists.h"
+#include "core/db/db.h"
 #include "core/session.h"
-#include "masterdata/forms/form_fields.h"
 #include "widgets/combo_fill.h"
+#include "widgets/number_box.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -45,8 +45,7 @@ ExpenseEditor::ExpenseEditor(
     btnFylx = new QToolButton(this);
     btnFylx->setText(QStringLiteral("…"));
     connect(btnFylx, &QToolButton::clicked, this, [this] { btnFylxClick(); });
-    tfyje = makeNumberEdit(session.settings.amountDecimals, this);
-    tfyje->setMaximum(9999999999.0);
+    tfyje = newCurrencyBox(10, session.settings.amountDecimals, this);
     comUser = new QComboBox(this);
     comYhzh = new QComboBox(this);
     tnote = lineEdit(50);
@@ -99,7 +98,7 @@ void ExpenseEditor::FormActivate()
     fillCombo(comYhzh, accounts, 0);
     fillDepartments(QString());
     tnote->clear();
-    tfyje->setValue(0);
+    tfyje->setText(QStringLiteral("0"));
     dateCg->setDate(QDate::currentDate());
     if (session_.dlg.openMode != QLatin1String("fy_modi"))
         return;
@@ -116,7 +115,7 @@ void ExpenseEditor::FormActivate()
     tnote->setText(r.text(0, QStringLiteral("fy_note")));
     dateCg->setDate(QDate::fromString(r.text(0, QStringLiteral("fy_rq")).left(10), QStringLiteral("yyyy-MM-dd")));
     const double je = r.number(0, QStringLiteral("fy_je"));
-    tfyje->setValue(kind_ == Expenses::Kind::Expense ? 0.0 - je : je);
+    tfyje->setText(numberText(kind_ == Expenses::Kind::Expense ? 0.0 - je : je));
 }
 
 bool ExpenseEditor::extraKey(QKeyEvent* e)
@@ -157,7 +156,7 @@ void ExpenseEditor::btnFylxClick()
 
 bool ExpenseEditor::save()
 {
-    const Expenses::Entry e { kind_, comFy->currentIndex() >= 0 ? comFy->currentText() : QString(), tfyje->value(),
+    const Expenses::Entry e { kind_, comFy->currentIndex() >= 0 ? comFy->currentText() : QString(), numberBoxValue(tfyje),
         currentComSn(comUser), currentComSn(comDept), comYhzh->currentText(), tnote->text(), dateCg->date() };
     if (session_.dlg.openMode == QLatin1String("fy_modi")) {
         if (!logic_.modify(number_, e))

@@ -5,7 +5,6 @@
 
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -24,7 +23,7 @@ public:
 
     QComboBox* comFy = nullptr;
     QToolButton* btnFylx = nullptr;
-    QDoubleSpinBox* tfyje = nullptr;
+    QLineEdit* tfyje = nullptr; // shown "￥,0.00;-￥,0.00"
     QComboBox* comUser = nullptr;
     QComboBox* comYhzh = nullptr;
     QLineEdit* tnote = nullptr;

@@ -11,7 +11,7 @@
 namespace kav {
 
 TF_Fylx::TF_Fylx(Session& session, QWidget* parent, Prompt* prompt)
-    : RecordListForm(session, parent, prompt)
+    : RecordListForm(session, parent, prompt, RowDoubleClick::DoesNothing)
     , logic_(session, *prompt_)
 {
     setWindowTitle(QStringLiteral("类型"));

@@ -3,6 +3,7 @@
 #include "accounts/cash_accounts.h"
 #include "accounts/cash_journal.h"
 #include "accounts/forms/accounts_print.h"
+#include "accounts/forms/payment_voucher_design.h"
 #include "core/combo_lists.h"
 #include "core/session.h"
 #include "masterdata/forms/form_fields.h"
@@ -143,7 +144,7 @@ void CashPaymentEditor::btnPrinClick()
     v.note = tnote->text().trimmed();
     v.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
     // The typed entry's voucher names only what the editor shows: no company.
-    previewVoucher(session_, *prompt_, this, QStringLiteral("xjyhd.fr3"), v, false);
+    previewVoucher(session_, *prompt_, this, QStringLiteral("xjyhd.fr3"), v, false, paymentVoucherDesign());
 }
 
 // ------------------------------------------------------------------ transfer

@@ -16,7 +16,7 @@
 namespace kav {
 
 TF_Yhzh::TF_Yhzh(Session& session, QWidget* parent, Prompt* prompt)
-    : RecordListForm(session, parent, prompt)
+    : RecordListForm(session, parent, prompt, RowDoubleClick::Modifies)
     , logic_(session, *prompt_)
 {
     setWindowTitle(QStringLiteral("现金银行期初建账"));

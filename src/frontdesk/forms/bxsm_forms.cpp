@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "core/text_helpers.h"
 #include "widgets/data_grid.h"
+#include "widgets/memo_box.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -87,6 +88,7 @@ TF_Bxsm_Edit::TF_Bxsm_Edit(Session& session, qint64 note, QWidget* parent, Promp
     setObjectName(note == 0 ? QStringLiteral("TF_Bxsm_Add") : QStringLiteral("TF_Bxsm_Modi"));
     setWindowTitle(note == 0 ? QStringLiteral("增加保修说明") : QStringLiteral("修改保修说明"));
     tnote = new QPlainTextEdit(this);
+    limitMemo(tnote, 200);
     chkMr = new QCheckBox(QStringLiteral("设置为默认选择"), this);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(label(QStringLiteral("内容：")));
@@ -107,7 +109,7 @@ TF_Bxsm_Edit::TF_Bxsm_Edit(Session& session, qint64 note, QWidget* parent, Promp
 
 void TF_Bxsm_Edit::btnSaveClick()
 {
-    const QString text = tnote->toPlainText().left(200);
+    const QString text = tnote->toPlainText();
     const bool ok = note_ == 0 ? logic_.add(text, chkMr->isChecked()) : logic_.modify(note_, text, chkMr->isChecked());
     if (ok)
         accept();

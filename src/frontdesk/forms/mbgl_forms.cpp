@@ -9,6 +9,7 @@
 #include "masterdata/forms/list_print.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
+#include "widgets/memo_box.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -18,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kav {
 
@@ -156,8 +159,15 @@ void TF_Mbgl::btnModiClick()
 
 void TF_Mbgl::btnDeleClick()
 {
-    if (cxGrid11View->rowCount() > 0 && logic_.remove(current("gl_djh")))
-        btnSearchClick();
+    if (cxGrid11View->rowCount() == 0 || !logic_.remove(current("gl_djh")))
+        return;
+    // The template leaves the list and the one that followed it becomes
+    // current (the one before it when it was the last).
+    const int row = cxGrid11View->currentRow();
+    cxGrid11View->reload();
+    if (cxGrid11View->rowCount() > 0)
+        cxGrid11View->setCurrentRow(std::min(row, cxGrid11View->rowCount() - 1));
+    showLines();
 }
 
 void TF_Mbgl::btnPreviewClick()
@@ -202,6 +212,7 @@ TF_Mbgl_Add::TF_Mbgl_Add(Session& session, QWidget* parent, Prompt* prompt, cons
     setWindowTitle(QStringLiteral("配置单模板保存设置"));
     tname = lineEdit(100);
     tnote = new QPlainTextEdit(this);
+    limitMemo(tnote, 200);
     chkGy = new QCheckBox(QStringLiteral("设置该模板为公用模板"), this);
     chkMr = new QCheckBox(QStringLiteral("设置为当前操作员的默认模板"), this);
     auto* lay = new QVBoxLayout(this);
@@ -225,7 +236,7 @@ TF_Mbgl_Add::TF_Mbgl_Add(Session& session, QWidget* parent, Prompt* prompt, cons
 
 void TF_Mbgl_Add::btnOkClick()
 {
-    const TemplateHeader h { tname->text(), tnote->toPlainText().left(200), chkGy->isChecked(), chkMr->isChecked() };
+    const TemplateHeader h { tname->text(), tnote->toPlainText(), chkGy->isChecked(), chkMr->isChecked() };
     if (existing_) {
         if (logic_.modify(djh_, h))
             accept();
@@ -255,7 +266,7 @@ TF_Mbgl_Modi::TF_Mbgl_Modi(Session& session, const QString& djh, QWidget* parent
     info->addStretch(1);
     cxGrid1View = new DataGrid(session.db(), this);
     setupConfigGrid(
-        cxGrid1View, session_,
+        cxGrid1View, session_, { QStringLiteral("记录数："), true },
         [this](int row, const QString& field, const QString& text) {
             const qint64 id = cxGrid1View->value(row, QStringLiteral("id")).toLongLong();
             if (field == QLatin1String("pz_dj"))

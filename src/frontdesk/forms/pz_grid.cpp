@@ -133,11 +133,11 @@ CellFormat moneyFormat(bool minusAfterSign)
     return [pattern](const QVariant& v) { return v.isNull() ? QString() : formatNumber(v.toDouble(), pattern); };
 }
 
-void setupConfigGrid(DataGrid* grid, Session& session, GridModel::EditHook edit, std::function<void()> choosePart)
+void setupConfigGrid(DataGrid* grid, Session& session, const ConfigGridLook& look, GridModel::EditHook edit,
+    std::function<void()> choosePart)
 {
     const CellFormat money = moneyFormat();
-    grid->setColumns({ GridColumn(QStringLiteral("gc_name"), QStringLiteral("配件名称"), 110)
-                           .count(QStringLiteral("配件数：")),
+    grid->setColumns({ GridColumn(QStringLiteral("gc_name"), QStringLiteral("配件名称"), 110).count(look.countLabel),
         GridColumn(QStringLiteral("g_name"), QStringLiteral("规格型号"), 300),
         GridColumn(QStringLiteral("pz_dj"), QStringLiteral("单价"), 100).formatted(money).edit([](const QString& t) {
             return isNumber(t);
@@ -148,6 +148,10 @@ void setupConfigGrid(DataGrid* grid, Session& session, GridModel::EditHook edit,
         GridColumn(QStringLiteral("pz_zje"), QStringLiteral("金额"), 110).formatted(money).sum(),
         GridColumn(QStringLiteral("bx_mc"), QStringLiteral("保修说明"), 180).edit() });
     grid->setEditHook(std::move(edit));
+    if (look.redAmount)
+        grid->setCellColor([](const GridRowView&, const QString& field) {
+            return field == QLatin1String("pz_zje") ? QColor(Qt::red) : QColor();
+        });
     grid->view()->setItemDelegateForColumn(1, new PartDelegate(choosePart, grid));
     grid->view()->setItemDelegateForColumn(2, new PriceDelegate(grid));
     grid->view()->setItemDelegateForColumn(5, new NoteDelegate(session, grid));

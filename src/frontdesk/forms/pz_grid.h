@@ -12,11 +12,19 @@ class Session;
 // after the currency sign ("￥-") as the part picker shows prices.
 CellFormat moneyFormat(bool minusAfterSign = false);
 
+// What differs between the lines grids of a configuration: the text before
+// the row count in the footer of 配件名称 and whether 金额 shows in red.
+struct ConfigGridLook {
+    QString countLabel;
+    bool redAmount = false;
+};
+
 // The lines grid of a configuration (the front desk's sheet and the template
 // editor): 配件名称, 规格型号, 单价, 数量, 金额, 保修说明, with the price,
 // quantity (1 to 100) and warranty-note drop-down edited in place through
 // `edit`, and `choosePart` on a double-click on 规格型号 or a click on its
 // ellipsis button.
-void setupConfigGrid(DataGrid* grid, Session& session, GridModel::EditHook edit, std::function<void()> choosePart);
+void setupConfigGrid(DataGrid* grid, Session& session, const ConfigGridLook& look, GridModel::EditHook edit,
+    std::function<void()> choosePart);
 
 } // namespace kav

@@ -180,7 +180,7 @@ void TF_QtMainForm::buildGrid()
     cxGrid1View = new DataGrid(session_.db(), this);
     cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
     setupConfigGrid(
-        cxGrid1View, session_,
+        cxGrid1View, session_, { QStringLiteral("配件数："), false },
         [this](int row, const QString& field, const QString& text) { return editLine(row, field, text); },
         [this] { choosePartClick(); });
     // A price below the goods' average cost shows in red.

@@ -84,10 +84,9 @@ void TF_Qtdjcx::btnQudanClick()
 {
     const QString djh = currentNumber();
     SavedSheets::Recalled r;
-    if (djh.isEmpty() || !logic_.recall(djh, r)) {
-        btnSearch1Click();
+    // A refusal or a No leaves the list and its current sheet as they are.
+    if (djh.isEmpty() || !logic_.recall(djh, r))
         return;
-    }
     if (desk_)
         desk_->takeRecalledSheet(r);
     accept();
@@ -96,17 +95,17 @@ void TF_Qtdjcx::btnQudanClick()
 void TF_Qtdjcx::btn_DeleClick()
 {
     const QString djh = currentNumber();
-    if (!djh.isEmpty())
-        logic_.remove(djh);
-    btnSearch1Click();
+    if (!djh.isEmpty() && logic_.remove(djh))
+        btnSearch1Click();
 }
 
 void TF_Qtdjcx::btn_ZjtjClick()
 {
     const QString djh = currentNumber();
-    // The list and the lines are shown again before "提交成功".
-    if (djh.isEmpty() || !logic_.submit(djh, [this] { btnSearch1Click(); }))
-        btnSearch1Click();
+    // The list and the lines are shown again before "提交成功"; a refusal or
+    // a No leaves them as they are.
+    if (!djh.isEmpty())
+        logic_.submit(djh, [this] { btnSearch1Click(); });
 }
 
 void TF_Qtdjcx::btn_YulanClick()

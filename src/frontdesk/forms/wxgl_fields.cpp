@@ -17,17 +17,12 @@ QLineEdit* amountEdit(QWidget* parent, int chars, int decimals)
 
 QLineEdit* currencyEdit(QWidget* parent, int chars)
 {
-    QLineEdit* box = amountEdit(parent, chars);
-    showNumberFormatted(box, QStringLiteral("￥,0.00;-￥,0.00"), numberBoxLength(kNumberBoxDecimals));
-    return box;
+    return newCurrencyBox(chars, -1, parent);
 }
 
 double amount(const QLineEdit* edit)
 {
-    // While typing the box shows the text itself; otherwise it may show it
-    // formatted, and the value is the text it holds.
-    const QString text = edit->hasFocus() ? edit->text() : numberBoxText(edit);
-    return text.trimmed().remove(QLatin1Char(',')).toDouble();
+    return numberBoxValue(edit);
 }
 
 QString amountText(const Session& session, double v)

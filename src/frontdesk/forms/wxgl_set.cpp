@@ -81,8 +81,9 @@ void TF_Wxgl_Set::FormActivate()
         comQz->blockSignals(false);
         tqjrq->setDateTime(QDateTime::currentDateTime());
     }
-    const bool open = mode_ != Mode::Settlement;
-    comZt->setEnabled(open);
+    // The repair state is set in the state dialog only; the pickup takes
+    // the pickup and settlement, the archived order its settlement.
+    comZt->setEnabled(mode_ == Mode::State);
     comQz->setEnabled(mode_ == Mode::Pickup);
     tqjrq->setEnabled(mode_ == Mode::Pickup);
     btnOK->setEnabled(true);

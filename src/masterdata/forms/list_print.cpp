@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "posting/print/print_data_sets.h"
 #include "report/report.h"
+#include "report/report_template.h"
 #include "widgets/data_grid.h"
 
 #include <QFileInfo>
@@ -12,11 +13,12 @@
 namespace kav {
 
 void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, Rows rows,
-    const std::vector<std::pair<QString, QString>>& variables, const QString& dataSet, bool companyVariables)
+    const std::vector<std::pair<QString, QString>>& variables, const QString& dataSet, bool companyVariables,
+    const QByteArray& builtInDesign)
 {
     std::vector<std::pair<QString, Rows>> sets;
     sets.emplace_back(dataSet.isEmpty() ? Report::kLineDataSet : dataSet, std::move(rows));
-    previewReport(session, prompt, parent, file, std::move(sets), variables, companyVariables);
+    previewReport(session, prompt, parent, file, std::move(sets), variables, companyVariables, builtInDesign);
 }
 
 Rows shownRows(const DataGrid& grid)
@@ -34,16 +36,19 @@ void previewGridReport(Session& session, Prompt& prompt, QWidget* parent, const 
 
 void previewReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file,
     std::vector<std::pair<QString, Rows>> dataSets, const std::vector<std::pair<QString, QString>>& variables,
-    bool companyVariables)
+    bool companyVariables, const QByteArray& builtInDesign)
 {
     try {
         const QString path = reportTemplatePath(session.programDir(), file);
-        if (!QFileInfo::exists(path)) {
+        Report report;
+        if (QFileInfo::exists(path)) {
+            report.loadFromFile(path);
+        } else if (!builtInDesign.isEmpty()) {
+            report.setTemplate(ReportTemplate::fromXml(builtInDesign));
+        } else {
             prompt.info(QStringLiteral("报表文件不存在：report/") + file);
             return;
         }
-        Report report;
-        report.loadFromFile(path);
         if (companyVariables) {
             const CompanyInfo& c = session.settings.company;
             report.setVariable(QStringLiteral("comName"), c.c_name);

@@ -2,6 +2,7 @@
 
 #include "core/db/db.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <utility>
@@ -18,11 +19,12 @@ class Session;
 // Previews a list report of the goods catalogue: the template report/<file>
 // over `rows` bound under the data sets the template reads (bindPrintRows),
 // with the company's data and any further variables; `dataSet` is the rows'
-// name for a template of the operator's own. A missing or unreadable template
-// is told to the operator.
+// name for a template of the operator's own. A missing template is told to
+// the operator unless the window carries a design of its own (`builtInDesign`,
+// template XML), which then previews; an unreadable one is told.
 void previewListReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file, Rows rows,
     const std::vector<std::pair<QString, QString>>& variables = {}, const QString& dataSet = {},
-    bool companyVariables = true);
+    bool companyVariables = true, const QByteArray& builtInDesign = {});
 
 // The rows a list grid shows, in its order and with every filter it applies
 // (a find, the filter row), for a print of exactly what the operator sees.
@@ -38,6 +40,6 @@ void previewGridReport(Session& session, Prompt& prompt, QWidget* parent, const 
 // first unless `companyVariables` is false.
 void previewReport(Session& session, Prompt& prompt, QWidget* parent, const QString& file,
     std::vector<std::pair<QString, Rows>> dataSets, const std::vector<std::pair<QString, QString>>& variables = {},
-    bool companyVariables = true);
+    bool companyVariables = true, const QByteArray& builtInDesign = {});
 
 } // namespace kav

@@ -9,7 +9,7 @@
 
 namespace kav {
 
-RecordListForm::RecordListForm(Session& session, QWidget* parent, Prompt* prompt)
+RecordListForm::RecordListForm(Session& session, QWidget* parent, Prompt* prompt, RowDoubleClick doubleClick)
     : ModalDialog(session, parent, prompt)
 {
     btn_Add = button(QStringLiteral("增加"), [this] { btn_AddClick(); });
@@ -22,7 +22,8 @@ RecordListForm::RecordListForm(Session& session, QWidget* parent, Prompt* prompt
     tools->addStretch();
     grid = new DataGrid(session.db(), this);
     keepCurrentRow(grid);
-    connect(grid, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
+    if (doubleClick == RowDoubleClick::Modifies)
+        connect(grid, &DataGrid::activated, this, [this](int) { btn_ModiClick(); });
     body = new QVBoxLayout(this);
     body->addLayout(tools);
     body->addWidget(grid, 1);

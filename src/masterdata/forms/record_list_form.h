@@ -11,12 +11,14 @@ namespace kav {
 class DataGrid;
 
 // A list window over rows keyed by `id`: the buttons 增加, 修改, 删除 and 退出
-// above a grid; a double click on a row is 修改. The grid keeps a current row
-// after every reload, so the commands always have a row to act on.
+// above a grid; each window says whether a double click on a row is 修改.
+// The grid keeps a current row after every reload, so the commands always
+// have a row to act on.
 class RecordListForm : public ModalDialog {
     Q_OBJECT
 public:
-    RecordListForm(Session& session, QWidget* parent, Prompt* prompt);
+    enum class RowDoubleClick { Modifies, DoesNothing };
+    RecordListForm(Session& session, QWidget* parent, Prompt* prompt, RowDoubleClick doubleClick);
 
     DataGrid* grid = nullptr;
     QPushButton* btn_Add = nullptr;

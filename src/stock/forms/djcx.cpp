@@ -22,8 +22,6 @@ TF_Djcx::TF_Djcx(Session& session, QWidget* parent, Prompt* prompt)
     setWindowTitle(QStringLiteral("单据查询"));
     txlh = new QLineEdit;
     tkey2 = new QLineEdit;
-    for (QLineEdit* e : { txlh, tkey2 })
-        refuseSearchChars(e);
     grid = new DataGrid(session.db(), this);
     grid->setColumns(serialLedgerColumns(QStringLiteral("序列号")));
     auto* top = new QHBoxLayout;

@@ -35,7 +35,7 @@ QLineEdit* passwordEdit()
 // ------------------------------------------------------------------ list
 
 TF_Admin::TF_Admin(Session& session, QWidget* parent, Prompt* prompt)
-    : RecordListForm(session, parent, prompt)
+    : RecordListForm(session, parent, prompt, RowDoubleClick::Modifies)
     , ops_(session, *prompt_)
 {
     setObjectName(QStringLiteral("TF_Admin"));

@@ -17,7 +17,7 @@ namespace kav {
 // ------------------------------------------------------------------ list
 
 TF_Role::TF_Role(Session& session, QWidget* parent, Prompt* prompt)
-    : RecordListForm(session, parent, prompt)
+    : RecordListForm(session, parent, prompt, RowDoubleClick::Modifies)
     , roles_(session, *prompt_)
 {
     setObjectName(QStringLiteral("TF_Role"));

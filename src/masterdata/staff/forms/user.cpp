@@ -24,7 +24,7 @@ namespace kav {
 // ------------------------------------------------------------------ list
 
 TF_User::TF_User(Session& session, QWidget* parent, Prompt* prompt)
-    : RecordListForm(session, parent, prompt)
+    : RecordListForm(session, parent, prompt, RowDoubleClick::Modifies)
     , logic_(session, *prompt_)
 {
     setObjectName(QStringLiteral("TF_User"));
