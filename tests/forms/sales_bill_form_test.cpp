@@ -529,9 +529,11 @@ TEST_F(SpxsFormTest, TheGiftEditorOffersNothingToCharge)
             for (const auto& b : boxes)
                 EXPECT_EQ(b.box->isVisibleTo(e), b.shown) << b.name;
             for (const char* caption : { "1为不打折,0.8为打8折", "参考售价：", "总计：" })
-                for (QLabel* l : e->findChildren<QLabel*>())
-                    if (l->text() == QString::fromUtf8(caption))
+                for (QLabel* l : e->findChildren<QLabel*>()) {
+                    if (l->text() == QString::fromUtf8(caption)) {
                         EXPECT_FALSE(l->isVisibleTo(e)) << caption;
+                    }
+                }
             auto* levels = e->findChild<QToolButton*>("btnSpsj");
             ASSERT_NE(levels, nullptr);
             EXPECT_FALSE(levels->isVisibleTo(e));

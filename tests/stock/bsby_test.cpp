@@ -126,8 +126,9 @@ TEST_F(LossOverflowTest, DocumentLinesComeWithTheirGoodsClass)
         for (auto [service, djh] : { std::pair { &loss, bs }, std::pair { &overflow, by } }) {
             const kav::Rows lines = rows(service->docLedgerQuery(djh));
             ASSERT_EQ(lines.size(), classGone ? 0 : 1) << djh.toStdString();
-            if (!classGone)
+            if (!classGone) {
                 EXPECT_EQ(lines.text(0, "g_sn") + ":" + lines.text(0, "gc_name"), "A:" + cls);
+            }
         }
     }
 }
