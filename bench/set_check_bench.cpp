@@ -27,7 +27,7 @@ void BM_OpenSetAtLogin(benchmark::State& state)
     }
     const QString file = benchFile();
     const bool checked = state.range(0) != 0;
-    kav::setSetCheckBudget(checked ? 400 : 0);
+    kav::setSetCheckBudget(checked ? kav::kLoginSetCheckMs : 0);
     const QString path = s.db().path();
     for (auto _ : state) {
         // The background check of what the last login left unread runs beside
@@ -41,7 +41,7 @@ void BM_OpenSetAtLogin(benchmark::State& state)
         s.dm().connectDb(file);
     }
     kav::waitForSetCheck(path);
-    kav::setSetCheckBudget(400);
+    kav::setSetCheckBudget(kav::kLoginSetCheckMs);
     state.counters["file_mb"] = double(QFileInfo(s.db().path()).size()) / 1e6;
 }
 BENCHMARK(BM_OpenSetAtLogin)->ArgName("checked")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);

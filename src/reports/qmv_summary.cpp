@@ -134,7 +134,7 @@ public:
         if (!db_.isServer())
             return;
         for (const auto& [name, value] : kValues) {
-            db_.exec(QStringLiteral("set %1=%2").arg(QLatin1String(name), QLatin1String(value)));
+            db_.exec(QStringLiteral("set %1=%2").arg(QString::fromUtf8(name), QString::fromUtf8(value)));
             set_.push_back(name);
         }
     }
@@ -142,7 +142,7 @@ public:
     {
         for (const char* name : set_) {
             try {
-                db_.exec(QStringLiteral("reset %1").arg(QLatin1String(name)));
+                db_.exec(QStringLiteral("reset %1").arg(QString::fromUtf8(name)));
             } catch (const DbError&) {
                 // A lost connection is made anew with the server's defaults.
             }

@@ -25,10 +25,7 @@ const QString kStoppedHead = QStringLiteral("帐套文件已损坏，系统已�
 
 std::atomic<int>& budget()
 {
-    // The login's whole share, opening the file and stopping the scan
-    // included, stays under 0.4 s: the scan itself ends some milliseconds
-    // after its budget runs out.
-    static std::atomic<int> ms { 380 };
+    static std::atomic<int> ms { kLoginSetCheckMs };
     return ms;
 }
 

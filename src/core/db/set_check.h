@@ -35,8 +35,13 @@ bool checkSetBeforeWriting(const QString& path);
 // count the checks of a login through it; the program leaves it empty.
 void setSetCheckHook(std::function<void(const QString& path)> hook);
 
-// The time checkSetBeforeWriting may take, in milliseconds (default 380).
-// Tests set 0 to leave the whole check to the background.
+// The time checkSetBeforeWriting may take, in milliseconds. The login's whole
+// share, opening the file and stopping the scan included, stays under 0.4 s:
+// the scan ends some milliseconds after its budget runs out.
+constexpr int kLoginSetCheckMs = 380;
+
+// Sets that time (kLoginSetCheckMs unless a test changes it). Tests set 0 to
+// leave the whole check to the background.
 void setSetCheckBudget(int milliseconds);
 
 // Starts the whole check of the set `path` on a thread of its own, with a
