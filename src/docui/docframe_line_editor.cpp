@@ -358,7 +358,8 @@ void DocLineEditorDialog::formatBoxes(const DocKind::EditorBoxes& boxes)
         bool amount;
     } shown[] = { { tgpjjj, boxes.price, boxes.amounts }, { tsl, boxes.qty, false },
         { tdzl, boxes.discount, false }, { ttax, boxes.tax, false }, { ttaxdj, boxes.taxPrice, boxes.amounts },
-        { tzje, boxes.total, boxes.amounts }, { tgsj, boxes.salePrice, boxes.amounts } };
+        { tzje, boxes.total, boxes.amounts }, { tgsj, boxes.salePrice, boxes.amounts },
+        { tcbj, 0, boxes.costRetailAmounts }, { tlsj, 0, boxes.costRetailAmounts } };
     for (const auto& b : shown) {
         if (b.amount)
             showNumberFormatted(b.box, amount, b.chars > 0 ? b.chars : numberBoxLength(kNumberBoxDecimals));
@@ -417,6 +418,8 @@ void DocLineEditorDialog::show(QLineEdit* except)
     put(ttaxdj, fixed(f.taxPrice, p));
     put(tzje, fixed(f.total, session_.settings.totalDecimals()));
     put(tgsj, fixed(f.salePrice, p));
+    // The cost box shows the cost the line keeps, as the other boxes show theirs.
+    put(tcbj, fixed(f.baseCost, p));
     lzhj->setText(sheetNumberText(f.discount * f.price));
     showing_ = false;
 }

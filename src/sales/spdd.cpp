@@ -207,6 +207,9 @@ DocKind makeKind()
     k.query.goodsKeyLabel = k.query.docKeyLabel;
     // Entering the query tab searches the view the operator chose last.
     k.query.docViewOnEnter = false;
+    // The editor's price, retail price, price with tax, cost and total show
+    // as amounts.
+    k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = true;
     return k;
 }
 

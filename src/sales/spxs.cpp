@@ -528,9 +528,11 @@ DocKind makeKind()
     k.summaryTemplate = QStringLiteral("spxshzb.fr3");
     k.detailTemplate = QStringLiteral("spxsmxb.fr3");
     k.docListTitle = QStringLiteral("销售单据");
-    // The editor's discount rate takes 6 characters; the colour always
-    // shows; the goods photo is offered.
+    // The editor's discount rate takes 6 characters; the price, retail
+    // price, price with tax, cost and total show as amounts; the colour
+    // always shows; the goods photo is offered.
     k.editorBoxes.discount = 6;
+    k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = true;
     k.editorBoxes.colourAlways = true;
     k.editorBoxes.photo = true;
     return k;
@@ -558,8 +560,9 @@ DocKind makeGiftKind()
     k.picker.searchAsTyped = true;
     // A gift line keeps its staged stock-out link beside the bill's columns.
     k.stagedCopy << qMakePair(QStringLiteral("idck"), QStringLiteral("idck"));
-    // The gift editor offers no photo.
+    // The gift editor offers no photo and shows no prices to format.
     k.editorBoxes.photo = false;
+    k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = false;
     return k;
 }
 

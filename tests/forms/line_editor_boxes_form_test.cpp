@@ -114,21 +114,23 @@ TEST_F(LineEditorBoxesTest, EachKindsBoxesLengthsFormatsColourAndPhoto)
         // price with tax, total, sale or retail price.
         int lengths[7];
         bool amounts;
+        // The cost and the retail price as amounts too.
+        bool costRetail;
         bool colour;
         bool photo;
     };
     const Case cases[] = {
-        { kav::purchaseReceiptKind, { 15, 15, 15, 15, 15, 15, 15 }, true, false, true },
-        { kav::purchaseReturnKind, { 9, 15, 15, 15, 15, 15, 15 }, true, true, false },
-        { kav::purchaseOrderKind, { 15, 15, 15, 15, 15, 15, 15 }, true, false, false },
-        { kav::salesReturnKind, { 9, 9, 6, 9, 9, 15, 9 }, true, true, false },
-        { kav::salesBillKind, { 15, 15, 6, 15, 15, 15, 15 }, false, true, true },
-        { kav::salesGiftKind, { 15, 15, 6, 15, 15, 15, 15 }, false, true, false },
-        { kav::salesOrderKind, { 15, 15, 15, 15, 15, 15, 15 }, false, false, false },
-        { kav::lossKind, { 15, 9, 15, 15, 15, 15, 15 }, false, true, false },
-        { kav::overflowKind, { 15, 9, 15, 15, 15, 15, 15 }, false, true, false },
-        { kav::stocktakeKind, { 15, 15, 15, 15, 15, 15, 15 }, false, true, false },
-        { kav::requisitionKind, { 15, 15, 15, 15, 15, 15, 15 }, false, false, true },
+        { kav::purchaseReceiptKind, { 15, 15, 15, 15, 15, 15, 15 }, true, false, false, true },
+        { kav::purchaseReturnKind, { 9, 15, 15, 15, 15, 15, 15 }, true, false, true, false },
+        { kav::purchaseOrderKind, { 15, 15, 15, 15, 15, 15, 15 }, true, false, false, false },
+        { kav::salesReturnKind, { 9, 9, 6, 9, 9, 15, 9 }, true, false, true, false },
+        { kav::salesBillKind, { 15, 15, 6, 15, 15, 15, 15 }, true, true, true, true },
+        { kav::salesGiftKind, { 15, 15, 6, 15, 15, 15, 15 }, false, false, true, false },
+        { kav::salesOrderKind, { 15, 15, 15, 15, 15, 15, 15 }, true, true, false, false },
+        { kav::lossKind, { 15, 9, 15, 15, 15, 15, 15 }, false, false, true, false },
+        { kav::overflowKind, { 15, 9, 15, 15, 15, 15, 15 }, false, false, true, false },
+        { kav::stocktakeKind, { 15, 15, 15, 15, 15, 15, 15 }, false, false, true, false },
+        { kav::requisitionKind, { 15, 15, 15, 15, 15, 15, 15 }, false, false, false, true },
     };
     const QString amount = kav::setJeEditFormat(set.session().settings.numberFormat()).displayFormat.value_or("");
     for (const Case& c : cases) {
@@ -142,10 +144,34 @@ TEST_F(LineEditorBoxesTest, EachKindsBoxesLengthsFormatsColourAndPhoto)
             EXPECT_EQ(priceBox->text(), shown) << priceBox->objectName().toStdString();
             EXPECT_EQ(priceBox->text().startsWith(QString::fromUtf8("￥")), c.amounts);
         }
+        // The retail price is filled in by the sales forms: any figure put there shows alike.
+        d->tlsj->setText("40");
+        for (QLineEdit* box : { d->tcbj, d->tlsj }) {
+            const QString own = kav::numberBoxText(box);
+            EXPECT_EQ(box->text(), c.costRetail ? kav::formatNumber(own.toDouble(), amount) : own)
+                << box->objectName().toStdString();
+            EXPECT_EQ(box->text().startsWith(QString::fromUtf8("￥")), c.costRetail);
+        }
+        EXPECT_EQ(kav::numberBoxText(d->tcbj).toDouble(), d->logic().figures().baseCost);
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(typed(boxes[i], "123456789012345").size(), c.lengths[i]) << "box " << i;
         EXPECT_EQ(d->colorname->isVisibleTo(d.get()), c.colour);
         EXPECT_EQ(d->btnPic->isVisibleTo(d.get()), c.photo);
+        // Where amounts are shown what is typed still counts as the figure:
+        // a cost of 15, a quantity of 3 and a price of 20 typed into a fresh editor.
+        if (!c.amounts)
+            continue;
+        auto e = editor(c.kind());
+        typed(e->tcbj, "15");
+        typed(e->tsl, "3");
+        typed(e->tgpjjj, "20");
+        const kav::LineEditor::Figures& f = e->logic().figures();
+        EXPECT_EQ(f.price, 20.0);
+        EXPECT_EQ(f.qty, 3.0);
+        EXPECT_EQ(kav::numberBoxText(e->tzje).toDouble(), f.total);
+        EXPECT_EQ(kav::numberBoxText(e->tgpjjj).toDouble(), 20.0);
+        if (e->logic().costShown())
+            EXPECT_EQ(f.baseCost, 15.0);
     }
 }
 

@@ -270,19 +270,19 @@ TEST_F(SpxsFormTest, ThePriceLevelsPutTheChosenPriceIntoTheEditor)
     ASSERT_NE(button, nullptr);
     onModal<kav::TF_Price>([](kav::TF_Price* p) { p->buttons[1]->click(); });
     button->click();
-    EXPECT_EQ(d.tgpjjj->text(), "33");
+    EXPECT_EQ(kav::numberBoxText(d.tgpjjj), "33");
     EXPECT_DOUBLE_EQ(d.logic().figures().price, 33);
     EXPECT_DOUBLE_EQ(d.logic().figures().total, 33);
     // Esc leaves the price as it was.
     onModal<kav::TF_Price>([](kav::TF_Price* p) { p->reject(); });
     button->click();
-    EXPECT_EQ(d.tgpjjj->text(), "33");
+    EXPECT_EQ(kav::numberBoxText(d.tgpjjj), "33");
     // Every digit of the chosen price reaches the editor.
     for (const char* price : { "123456.78", "1234567.5" }) {
         acc.db().exec("update qmv_goods set g_sj3=? where g_sn='30010001'", { QString::fromUtf8(price) });
         onModal<kav::TF_Price>([](kav::TF_Price* p) { p->buttons[3]->click(); });
         button->click();
-        EXPECT_EQ(d.tgpjjj->text(), QString::fromUtf8(price));
+        EXPECT_EQ(kav::numberBoxText(d.tgpjjj), QString::fromUtf8(price));
         EXPECT_DOUBLE_EQ(d.logic().figures().price, QString::fromUtf8(price).toDouble());
     }
 }

@@ -10,6 +10,7 @@
 #include "stock/bsby_doc.h"
 #include "stock/forms/bmth.h"
 #include "widgets/data_grid.h"
+#include "widgets/number_box.h"
 
 #include <QDate>
 #include <QLabel>
@@ -113,7 +114,7 @@ TEST_F(SerialChoiceFormTest, TheSalesEditorShowsRetailAndDiscountedPrices)
     kav::configureSalesEditor(d, r, QString::fromUtf8("参考售价："), false, kav::SalesSerialPage::Choice);
     EXPECT_TRUE(d.tlsj->isVisibleTo(&d));
     EXPECT_TRUE(d.tlsj->isReadOnly());
-    EXPECT_EQ(d.tlsj->text().toDouble(), 35.0);
+    EXPECT_EQ(kav::numberBoxText(d.tlsj).toDouble(), 35.0);
     EXPECT_TRUE(d.lzhj->isVisibleTo(&d));
     EXPECT_EQ(d.lzhj->text(), "35");
     d.tdzl->setText("0.9");

@@ -318,6 +318,8 @@ struct DocKind {
         // as amounts (currency symbol, grouping, the amount decimals) while
         // the box is not being typed in; false: the plain figure.
         bool amounts = false;
+        // The cost and the retail price show as amounts too; false: plain.
+        bool costRetailAmounts = false;
         // The colour of the goods shows whatever cs_cs026 says; false: only
         // with it.
         bool colourAlways = false;
