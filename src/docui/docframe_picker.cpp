@@ -264,20 +264,19 @@ void DocPickerDialog::searchEnter()
     }
 }
 
+void sizeStagedSide(QSplitter* split, int windowWidth, int staged)
+{
+    const int room = split->width() - split->handleWidth();
+    const int width = std::min(windowWidth <= 1300 ? staged : windowWidth / 2 - 100,
+        room - split->widget(0)->minimumSizeHint().width());
+    split->setSizes({ room - width, width });
+}
+
 void DocPickerDialog::resizeEvent(QResizeEvent* e)
 {
     ModalDialog::resizeEvent(e);
-    // The staged group is the kind's width up to a window 1300 pixels wide,
-    // and half the window less 100 beyond; the goods group takes the rest.
-    // Sizes, not a fixed width: on a screen narrower than the window is made
-    // for, the goods group keeps the room its controls need.
-    if (const int w = kind_.picker.stagedWidth; w > 0) {
-        auto* split = static_cast<QSplitter*>(gbStaged->parentWidget());
-        const int room = split->width() - split->handleWidth();
-        const int staged
-            = std::min(width() <= 1300 ? w : width() / 2 - 100, room - gbGoods->minimumSizeHint().width());
-        split->setSizes({ room - staged, staged });
-    }
+    if (const int w = kind_.picker.stagedWidth; w > 0)
+        sizeStagedSide(static_cast<QSplitter*>(gbStaged->parentWidget()), width(), w);
 }
 
 DocPickerDialog::~DocPickerDialog() = default;

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 
 namespace kav {
@@ -20,6 +21,13 @@ class CategoryTree;
 class DataGrid;
 class Prompt;
 class Session;
+
+// Shares a picker's splitter between its goods side (first) and its staged
+// side (second) for a window `windowWidth` wide: the staged side is `staged`
+// pixels up to a window 1300 pixels wide and half the window less 100
+// beyond. Sizes, not a fixed width: on a screen narrower than the window is
+// made for, the goods side keeps the room its controls need.
+void sizeStagedSide(QSplitter* split, int windowWidth, int staged);
 
 // The goods picker window of every document kind: the whole goods list or a
 // category tree with its goods, a search, the operator's staged lines with

@@ -210,6 +210,7 @@ DocKind makeKind(int flag)
     k.stagingTable = QStringLiteral("qmv_tempspxf");
     k.picker.stagedBatchLimit = 300;
     k.picker.confirmNeedsStaged = true;
+    k.picker.stagedWidth = 457;
     k.picker.searchesColour = false;
     k.picker.searchRefusesChars = false;
     k.lines.placedPrice = [](Session& s, const LinePlace& at) { return scrk::proposedCost(s, at.goods); };

@@ -9,9 +9,11 @@
 #include "sales/forms/xsth.h"
 #include "purchase/cgth.h"
 #include "sales/xsth.h"
+#include "stock/forms/bmth.h"
 #include "stock/forms/bsby.h"
 #include "stock/forms/kcdb.h"
 #include "stock/forms/kcpd.h"
+#include "stock/forms/scrk.h"
 #include "stock_form_fixture.h"
 
 #include <QAbstractItemView>
@@ -66,6 +68,10 @@ protected:
             w = std::make_unique<kav::TF_Kcdb>(s, nullptr, &prompt);
         else if (name == "bsby")
             w = std::make_unique<kav::TF_Bsby>(s, nullptr, &prompt);
+        else if (name == "scrk")
+            w = std::make_unique<kav::TF_Scrk>(s, nullptr, &prompt);
+        else if (name == "sctk")
+            w = std::make_unique<kav::TF_Sctk>(s, nullptr, &prompt);
         else
             w = std::make_unique<kav::TF_Kcpd>(s, nullptr, &prompt);
         w->show();
@@ -129,7 +135,8 @@ TEST_F(GoodsPickersFormTest, EachPickerHasItsHeightAndItsStagedWidth)
         const char* window;
         int height, staged;
     } cases[] = { { "cgjh", 598, 509 }, { "cgth", 568, 457 }, { "cgd", 598, 509 }, { "xsth", 598, 484 },
-        { "spdd", 568, 503 }, { "kcdb", 598, 476 }, { "bsby", 598, 488 }, { "kcpd", 598, 457 } };
+        { "spdd", 568, 503 }, { "kcdb", 598, 476 }, { "bsby", 598, 488 }, { "kcpd", 598, 457 },
+          { "scrk", 598, 457 }, { "sctk", 598, 457 } };
     for (const auto& c : cases) {
         auto w = window(c.window);
         inPicker(*w, [&](kav::DocPickerDialog* p) {
@@ -140,6 +147,20 @@ TEST_F(GoodsPickersFormTest, EachPickerHasItsHeightAndItsStagedWidth)
             }
         });
     }
+    // The department return's own picker shares its lists the same way.
+    kav::TF_Bmth f(acc.session(), nullptr, &prompt);
+    f.show();
+    bool shown = false;
+    onModal<kav::TF_Bmth_Add>([&](kav::TF_Bmth_Add* p) {
+        shown = true;
+        for (const auto& [window, staged] : { std::pair { 1100, 457 }, std::pair { 1400, 600 } }) {
+            p->resize(window, p->height());
+            EXPECT_EQ(p->gbStaged->width(), staged) << "bmth " << window;
+        }
+        p->done(0);
+    });
+    f.btnAddOld->click();
+    EXPECT_TRUE(shown);
 }
 
 // The purchase return's picker swallows the characters its search box

@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 #include "core/prompt.h"
 #include "core/session.h"
+#include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
 #include "docui/serial_choice_panel.h"
 #include "posting/documents/doc_service.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
@@ -286,6 +288,7 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
     split->addWidget(left);
     // Right: the staged rows.
     auto* right = new QWidget(split);
+    gbStaged = right;
     auto* rl = new QVBoxLayout(right);
     rl->setContentsMargins(0, 0, 0, 0);
     rl->addWidget(new QLabel(QStringLiteral("所选商品"), right));
@@ -545,6 +548,12 @@ bool TF_Bmth_Add::extraKey(QKeyEvent* e)
     default:
         return false;
     }
+}
+
+void TF_Bmth_Add::resizeEvent(QResizeEvent* e)
+{
+    ModalDialog::resizeEvent(e);
+    sizeStagedSide(static_cast<QSplitter*>(gbStaged->parentWidget()), width(), 457);
 }
 
 // -------------------------------------------------------- the line editor

@@ -80,6 +80,7 @@ public:
     CategoryTree* DBTreeView = nullptr; // 商品列表: the categories
     DataGrid* cxGridGoods2View = nullptr; // ... and the open lines of the chosen one
     DataGrid* cxGrid1View = nullptr; // staged lines
+    QWidget* gbStaged = nullptr; // 所选商品, the staged lines and their caption
     QPushButton* btnSele = nullptr;
     QPushButton* btnZdrk = nullptr;
     QPushButton* btnModi = nullptr;
@@ -104,6 +105,7 @@ public:
 protected:
     void saveKey() override { btnOKClick(); }
     bool extraKey(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void reloadStaged();
