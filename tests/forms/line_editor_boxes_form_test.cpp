@@ -170,8 +170,9 @@ TEST_F(LineEditorBoxesTest, EachKindsBoxesLengthsFormatsColourAndPhoto)
         EXPECT_EQ(f.qty, 3.0);
         EXPECT_EQ(kav::numberBoxText(e->tzje).toDouble(), f.total);
         EXPECT_EQ(kav::numberBoxText(e->tgpjjj).toDouble(), 20.0);
-        if (e->logic().costShown())
+        if (e->logic().costShown()) {
             EXPECT_EQ(f.baseCost, 15.0);
+        }
     }
 }
 
