@@ -328,6 +328,7 @@ DocKind makeReturn()
     k.save.unapprove = [](Session& s, Prompt& p, const QString& djh, const UnapproveOptions& o) {
         return unCheckBmth(s, p, djh, o);
     };
+    k.picker.stagedWidth = 457;
     // The picker's staged rows carry their requisition line (its id, kept as
     // text in the staging row) and its unit.
     k.stagedCopy = { { QStringLiteral("g_zhxs"), QStringLiteral("coalesce(nullif(ts_zhdj,0),1)") },

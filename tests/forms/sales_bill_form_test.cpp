@@ -520,7 +520,7 @@ TEST_F(SpxsFormTest, TheGiftEditorOffersNothingToCharge)
                 QWidget* box;
                 bool shown;
             } boxes[] = { { "goods code", e->gsn, true }, { "goods name", e->gname, true },
-                { "unit", e->dwname, true }, { "specification", e->ggname, true }, { "maker", e->gsccs, true },
+                { "unit", e->dwname, true }, { "model", e->ggname, true }, { "maker", e->gsccs, true },
                 { "stock", e->gkc, true }, { "goods note", e->gbz, true }, { "quantity", e->tsl, true },
                 { "note", e->tnote, true }, { "serials", e->txlh, true }, { "price", e->tgpjjj, false },
                 { "unit choice", e->comDw, false }, { "discount", e->tdzl, false }, { "tax", e->ttax, false },

@@ -553,7 +553,8 @@ bool TF_Bmth_Add::extraKey(QKeyEvent* e)
 void TF_Bmth_Add::resizeEvent(QResizeEvent* e)
 {
     ModalDialog::resizeEvent(e);
-    sizeStagedSide(static_cast<QSplitter*>(gbStaged->parentWidget()), width(), 457);
+    sizeStagedSide(static_cast<QSplitter*>(gbStaged->parentWidget()), width(),
+        departmentReturnKind().picker.stagedWidth);
 }
 
 // -------------------------------------------------------- the line editor
