@@ -5,6 +5,9 @@
 #include "posting/kinds/posting_kind.h"
 #include "posting/print/print_binding.h"
 #include "posting/print/print_head.h"
+#include "purchase/cgjh.h"
+#include "sales/spxs.h"
+#include "sales/xsth.h"
 
 #include "qt_print.h"
 
@@ -398,3 +401,40 @@ TEST_F(PrintBindingTest, ARegisteredKindPrintsByItsOwnPrintingPart)
     EXPECT_EQ(column(q, "g_sn"), (QStringList { QStringLiteral("G01"), QStringLiteral("G02") }));
     EXPECT_EQ(logRows(QStringLiteral("打印测试单")), 1);
 }
+
+namespace {
+
+// A slip printed at saving adds the party's balance to figures the form
+// computed in doubles: 100.1 + 20.2 is 120.30000000000001 and 0.1 + 0.2 is
+// 0.30000000000000004, which the slip must show as 120.3 and 0.3.
+TEST_F(PrintBindingTest, SlipsPrintedAtSavingShowComputedAmountsInTheGeneralForm)
+{
+    db().exec("insert into qmv_ysyfk (k_type,k_ghskh,k_rq,k_ljje) values ('ghs','100001','2024-05-06',100.1)");
+    customerBalance(100.1);
+    kav::DocHeaderInput in;
+    in.djh = QStringLiteral("D1");
+    in.date = QStringLiteral("2024-05-06");
+    in.party = QStringLiteral("100001");
+    const double tenths = 0.1 + 0.2; // 0.30000000000000004
+    in.extra.insert(kav::cgjh_keys::freight, tenths);
+    struct Case {
+        const char* kind;
+        ReportVariables v;
+        std::vector<std::pair<const char*, const char*>> expected;
+    };
+    const Case cases[] = {
+        { "purchase receipt", kav::cgjh::draftPrintVariables(s(), in, 20.2, 0),
+            { { "xxyf", "20.2" }, { "xxsf", "0" }, { "ljqkje", "120.3" } } },
+        { "purchase receipt", kav::cgjh::draftPrintVariables(s(), in, tenths, tenths),
+            { { "xxyf", "0.3" }, { "xxsf", "0.3" }, { "yunfei", "0.3" }, { "ljqkje", "100.1" } } },
+        { "sales return", kav::xsth::draftPrintVariables(s(), in, 20.2, 0), { { "ljqkje", "79.9" } } },
+        { "sales bill", kav::spxs::draftPrintVariables(s(), in, tenths, 0),
+            { { "xxyf", "0.3" }, { "ljqkje", "100.4" } } },
+    };
+    for (const Case& c : cases) {
+        for (const auto& [name, value] : c.expected)
+            EXPECT_EQ(c.v.value(QLatin1String(name)), QLatin1String(value)) << c.kind << " " << name;
+    }
+}
+
+} // namespace
