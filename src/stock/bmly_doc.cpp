@@ -87,11 +87,9 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& ctx, const
 void ownColumns(Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols)
 {
     if (place.staging) {
-        // A new staged row carries its unit's factor and no discount.
-        if (place.fresh) {
-            cols.append({ QStringLiteral("ts_zhdj"), place.factor });
-            cols.append({ QStringLiteral("ts_dzl"), 0 });
-        }
+        // A staged row, new or changed, carries its unit's factor and no discount.
+        cols.append({ QStringLiteral("ts_zhdj"), place.factor });
+        cols.append({ QStringLiteral("ts_dzl"), 0 });
         return;
     }
     if (place.fresh) {

@@ -302,6 +302,57 @@ TEST_F(BmlyTest, ARequisitionsStagedRowCarriesNoDiscount)
     }
 }
 
+// A staged requisition row changed in the line editor keeps no discount: it
+// is worth its cost price times its quantity, carries its unit's factor, and
+// the picker copies that amount onto the requisition.
+TEST_F(BmlyTest, AChangedStagedRequisitionRowIsWorthItsPriceTimesItsQuantity)
+{
+    using Way = std::function<void()>;
+    const std::pair<const char*, Way> ways[] = {
+        { "batch pick",
+            [&] {
+                kav::GoodsPicker picker(s(), kav::requisitionKind());
+                kav::ScriptedPrompt p;
+                EXPECT_EQ(picker.addSelection(p.yes(), { "A", "B" }, 1, pickerTarget(ly())).staged, 2);
+            } },
+        { "line editor",
+            [&] {
+                kav::LineEditorTarget t;
+                t.mode = kav::LineEditMode::StageAdd;
+                t.goods = "A";
+                t.date = today;
+                t.warehouse = W1;
+                kav::LineEditor e(s(), kav::requisitionKind(), t);
+                kav::ScriptedPrompt p;
+                EXPECT_TRUE(e.confirm(p.yes())) << p.last().toStdString();
+            } },
+    };
+    receive("A", 100, 5);
+    for (const auto& [name, stage] : ways) {
+        db().exec("delete from qmv_tempspxf2");
+        stage();
+        kav::LineEditorTarget t;
+        t.mode = kav::LineEditMode::StageModi;
+        t.goods = "A";
+        t.date = today;
+        t.warehouse = W1;
+        t.rowId = db().value("select max(id) from qmv_tempspxf2 where g_sn='A'").toLongLong();
+        kav::LineEditor e(s(), kav::requisitionKind(), t);
+        e.unitChanged("箱");
+        e.priceChanged(5);
+        e.quantityChanged(3);
+        kav::ScriptedPrompt p;
+        ASSERT_TRUE(e.confirm(p.yes())) << name << p.last().toStdString();
+        EXPECT_EQ(row("select ts_dj,ts_sl,ts_zje,ts_zsl,ts_zhdj,ts_dzl from qmv_tempspxf2 where id=?", { t.rowId }),
+            "5|3|15|36|12|0")
+            << name;
+        kav::GoodsPicker picker(s(), kav::requisitionKind());
+        const QString n = picker.confirm(pickerTarget(ly()));
+        EXPECT_EQ(row("select ly_dj,ly_sl,ly_zje from qmv_bmlysp where gl_djh=? and g_sn='A'", { n }), "5|3|15") << name;
+        db().exec("delete from qmv_bmlysp");
+    }
+}
+
 // An automatic pick stages the whole rest of the line each time, whether or
 // not the line is staged already.
 TEST_F(BmlyTest, AnAutomaticPickStagesTheWholeRestEachTime)
