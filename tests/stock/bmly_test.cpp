@@ -267,7 +267,9 @@ TEST_F(BmlyTest, TheRestOfALineIsOneFigureEverywhere)
 }
 
 // A requisition row staged by the picker or by the line editor carries no
-// discount (ts_dzl 0) and its unit's factor.
+// discount (ts_dzl 0) and its unit's factor. Changed in the line editor it
+// keeps them: it is worth its cost price times its quantity, and the
+// picker copies that amount onto the requisition.
 TEST_F(BmlyTest, ARequisitionsStagedRowCarriesNoDiscount)
 {
     using Way = std::function<void()>;
@@ -292,6 +294,7 @@ TEST_F(BmlyTest, ARequisitionsStagedRowCarriesNoDiscount)
                 EXPECT_TRUE(e.confirm(p.yes())) << p.last().toStdString();
             } },
     };
+    receive("A", 100, 5);
     for (const auto& [name, way] : ways) {
         db().exec("delete from qmv_tempspxf2");
         way();
@@ -299,38 +302,6 @@ TEST_F(BmlyTest, ARequisitionsStagedRowCarriesNoDiscount)
             QString::fromLatin1(name) == QLatin1String("batch pick") ? "0|1|1" : "0|12|12")
             << name;
         EXPECT_EQ(text("select count(*) from qmv_tempspxf2 where a_name='admin' and ts_dzl<>0"), "0") << name;
-    }
-}
-
-// A staged requisition row changed in the line editor keeps no discount: it
-// is worth its cost price times its quantity, carries its unit's factor, and
-// the picker copies that amount onto the requisition.
-TEST_F(BmlyTest, AChangedStagedRequisitionRowIsWorthItsPriceTimesItsQuantity)
-{
-    using Way = std::function<void()>;
-    const std::pair<const char*, Way> ways[] = {
-        { "batch pick",
-            [&] {
-                kav::GoodsPicker picker(s(), kav::requisitionKind());
-                kav::ScriptedPrompt p;
-                EXPECT_EQ(picker.addSelection(p.yes(), { "A", "B" }, 1, pickerTarget(ly())).staged, 2);
-            } },
-        { "line editor",
-            [&] {
-                kav::LineEditorTarget t;
-                t.mode = kav::LineEditMode::StageAdd;
-                t.goods = "A";
-                t.date = today;
-                t.warehouse = W1;
-                kav::LineEditor e(s(), kav::requisitionKind(), t);
-                kav::ScriptedPrompt p;
-                EXPECT_TRUE(e.confirm(p.yes())) << p.last().toStdString();
-            } },
-    };
-    receive("A", 100, 5);
-    for (const auto& [name, stage] : ways) {
-        db().exec("delete from qmv_tempspxf2");
-        stage();
         kav::LineEditorTarget t;
         t.mode = kav::LineEditMode::StageModi;
         t.goods = "A";
@@ -348,7 +319,8 @@ TEST_F(BmlyTest, AChangedStagedRequisitionRowIsWorthItsPriceTimesItsQuantity)
             << name;
         kav::GoodsPicker picker(s(), kav::requisitionKind());
         const QString n = picker.confirm(pickerTarget(ly()));
-        EXPECT_EQ(row("select ly_dj,ly_sl,ly_zje from qmv_bmlysp where gl_djh=? and g_sn='A'", { n }), "5|3|15") << name;
+        EXPECT_EQ(row("select ly_dj,ly_sl,ly_zje from qmv_bmlysp where gl_djh=? and g_sn='A'", { n }), "5|3|15")
+            << name;
         db().exec("delete from qmv_bmlysp");
     }
 }
