@@ -297,8 +297,11 @@ DocKind makeRequisition()
     // An empty view or pending list still previews, as an empty list.
     k.query.emptyListPrints = true;
     k.pendingTab.emptyListPrints = true;
-    // The requisition's editor offers the goods photo.
+    // The requisition's editor offers the goods photo, shows the cost price
+    // as an amount and the goods' colour whatever cs_cs026 says.
     k.editorBoxes.photo = true;
+    k.editorBoxes.amounts = true;
+    k.editorBoxes.colourAlways = true;
     return k;
 }
 
