@@ -310,6 +310,15 @@ SerialChoicePanel* DocLineEditorDialog::addSerialChoice(SerialChoice::Listing li
     return serialChoice;
 }
 
+void DocLineEditorDialog::setSerialLabel(const QString& text)
+{
+    serialHints_[0]->setText(text);
+    serialHints_[0]->show();
+    serialHints_[1]->hide();
+    txlh->setPlaceholderText(QString());
+    txlh->setToolTip(QString());
+}
+
 void DocLineEditorDialog::addKindPages(const DocKind& kind)
 {
     const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));

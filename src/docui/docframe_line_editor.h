@@ -83,6 +83,9 @@ public:
     // `opening` says what becomes of the serials' ticks (SerialChoice::open).
     SerialChoicePanel* addSerialChoice(SerialChoice::Listing listing = SerialChoice::Listing::InStock,
         SerialChoice::Opening opening = SerialChoice::Opening::ClearWarehouse);
+    // The serial page says `text` in a label above the memo, in place of the
+    // purchase hints and of the text inside the memo.
+    void setSerialLabel(const QString& text);
 
 protected:
     bool extraKey(QKeyEvent* e) override;

@@ -87,11 +87,9 @@ std::optional<BarcodeHit> barcodeLookup(Session& s, const DocContext& ctx, const
 void ownColumns(Session&, const LinePlace& place, QList<QPair<QString, QVariant>>& cols)
 {
     if (place.staging) {
-        // A new staged row carries its unit's factor and no discount.
-        if (place.fresh) {
-            cols.append({ QStringLiteral("ts_zhdj"), place.factor });
-            cols.append({ QStringLiteral("ts_dzl"), 0 });
-        }
+        // A staged row, new or changed, carries its unit's factor and no discount.
+        cols.append({ QStringLiteral("ts_zhdj"), place.factor });
+        cols.append({ QStringLiteral("ts_dzl"), 0 });
         return;
     }
     if (place.fresh) {
@@ -299,8 +297,11 @@ DocKind makeRequisition()
     // An empty view or pending list still previews, as an empty list.
     k.query.emptyListPrints = true;
     k.pendingTab.emptyListPrints = true;
-    // The requisition's editor offers the goods photo.
+    // The requisition's editor offers the goods photo, shows the cost price
+    // as an amount and the goods' colour whatever cs_cs026 says.
     k.editorBoxes.photo = true;
+    k.editorBoxes.amounts = true;
+    k.editorBoxes.colourAlways = true;
     return k;
 }
 

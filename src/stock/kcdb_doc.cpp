@@ -317,6 +317,10 @@ DocKind makeKind()
     k.query.resetsRange = true;
     // An empty view still previews, as an empty list.
     k.query.emptyListPrints = true;
+    // The line editor shows both prices as amounts and the goods' colour
+    // whatever cs_cs026 says.
+    k.editorBoxes.amounts = true;
+    k.editorBoxes.colourAlways = true;
     return k;
 }
 

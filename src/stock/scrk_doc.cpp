@@ -264,6 +264,10 @@ DocKind makeKind(int flag)
     k.docListTemplate = base + QStringLiteral("djb.fr3");
     k.summaryTemplate = base + QStringLiteral("hzb.fr3");
     k.detailTemplate = base + QStringLiteral("mxb.fr3");
+    // The line editor shows the cost price as an amount and the goods'
+    // colour whatever cs_cs026 says.
+    k.editorBoxes.amounts = true;
+    k.editorBoxes.colourAlways = true;
     return k;
 }
 

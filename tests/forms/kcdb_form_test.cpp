@@ -29,6 +29,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -36,6 +37,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,7 +78,15 @@ TEST_F(KcdbFormTest, TransferFromTheMainWindowThroughApprovalAndUnapproval)
                 EXPECT_EQ(p->windowTitle(), QString::fromUtf8("增加商品(库存调拨)"));
                 EXPECT_EQ(p->gridGoods->rowCount(), 2);
             },
-            [](kav::DocLineEditorDialog* e) { EXPECT_EQ(e->windowTitle(), QString::fromUtf8("商品信息(库存调拨)")); });
+            [](kav::DocLineEditorDialog* e) {
+                EXPECT_EQ(e->windowTitle(), QString::fromUtf8("商品信息(库存调拨)"));
+                // How serials are typed, in a label above the memo.
+                const QList<QLabel*> labels = e->serialPage->findChildren<QLabel*>();
+                EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [e](QLabel* l) {
+                    return l->isVisibleTo(e) && l->text() == QString::fromUtf8("输入串号,支持手工输入或扫描输入");
+                }));
+                EXPECT_TRUE(e->txlh->placeholderText().isEmpty());
+            });
         ASSERT_EQ(f->gridLines->rowCount(), 2);
         EXPECT_EQ(f->gridLines->value(1, "db_dj").toDouble(), 260.0);
 

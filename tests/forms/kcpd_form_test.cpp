@@ -40,7 +40,13 @@ protected:
     {
         pickRow([f] { f->btnAddOld->click(); }, row, QString::fromUtf8(qty),
             [](kav::DocPickerDialog* p) { EXPECT_EQ(p->windowTitle(), QString::fromUtf8("盘点商品添加")); },
-            [](kav::DocLineEditorDialog* e) { EXPECT_EQ(e->windowTitle(), QString::fromUtf8("盘点商品设置")); });
+            [](kav::DocLineEditorDialog* e) {
+                EXPECT_EQ(e->windowTitle(), QString::fromUtf8("盘点商品设置"));
+                for (QLabel* l : e->findChildren<QLabel*>())
+                    if (l->buddy() == e->tsl) {
+                        EXPECT_EQ(l->text(), QString::fromUtf8("盘点数量："));
+                    }
+            });
     }
 };
 

@@ -9,7 +9,9 @@
 #include "sales/xsth.h"
 #include "stock/bmly_doc.h"
 #include "stock/bsby_doc.h"
+#include "stock/kcdb_doc.h"
 #include "stock/kcpd_doc.h"
+#include "stock/scrk_doc.h"
 #include "widgets/number_box.h"
 
 #include <QDate>
@@ -130,7 +132,10 @@ TEST_F(LineEditorBoxesTest, EachKindsBoxesLengthsFormatsColourAndPhoto)
         { kav::lossKind, { 15, 9, 15, 15, 15, 15, 15 }, false, false, true, false },
         { kav::overflowKind, { 15, 9, 15, 15, 15, 15, 15 }, false, false, true, false },
         { kav::stocktakeKind, { 15, 15, 15, 15, 15, 15, 15 }, false, false, true, false },
-        { kav::requisitionKind, { 15, 15, 15, 15, 15, 15, 15 }, false, false, false, true },
+        { kav::requisitionKind, { 15, 15, 15, 15, 15, 15, 15 }, true, false, true, true },
+        { kav::stockTransferKind, { 15, 15, 15, 15, 15, 15, 15 }, true, false, true, false },
+        { kav::productionReceiptKind, { 15, 15, 15, 15, 15, 15, 15 }, true, false, true, false },
+        { kav::productionReturnKind, { 15, 15, 15, 15, 15, 15, 15 }, true, false, true, false },
     };
     const QString amount = kav::setJeEditFormat(set.session().settings.numberFormat()).displayFormat.value_or("");
     for (const Case& c : cases) {

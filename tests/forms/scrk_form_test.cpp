@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -205,10 +206,20 @@ TEST_F(ScrkFormTest, TheLineEditorTakesCostQuantityNoteAndSerials)
             EXPECT_EQ(e->pages->tabText(e->pages->indexOf(e->serialPage)), QString::fromUtf8("商品串号"));
             EXPECT_EQ(e->serialChoice != nullptr, ret);
             EXPECT_EQ(e->tnote->maxLength(), 60);
+            const std::pair<QWidget*, const char*> captions[] = { { e->tgpjjj, "成本价：" }, { e->dwname, "单位：" },
+                { e->colorname, "颜色：" }, { e->gbz, "备注：" } };
             for (QLabel* l : e->findChildren<QLabel*>())
-                if (l->buddy() == e->tgpjjj) {
-                    EXPECT_EQ(l->text(), QString::fromUtf8("成本价："));
-                }
+                for (const auto& [value, caption] : captions)
+                    if (l->buddy() == value) {
+                        EXPECT_EQ(l->text(), QString::fromUtf8(caption)) << ret;
+                    }
+            // The serial page's one label, above the memo.
+            QStringList labels;
+            for (QLabel* l : e->serialPage->findChildren<QLabel*>())
+                if (l->isVisibleTo(e) && !l->text().isEmpty() && l->text() != QString::fromUtf8("可选串号："))
+                    labels << l->text();
+            EXPECT_EQ(labels, QStringList { QString::fromUtf8("输入串号,支持手工输入或扫描输入") }) << ret;
+            EXPECT_TRUE(e->txlh->placeholderText().isEmpty()) << ret;
         });
         f->btnModi->click();
         EXPECT_TRUE(shown) << ret;

@@ -11,6 +11,7 @@
 #include "stock/kcpd_doc.h"
 #include "stock/scrk_doc.h"
 #include "stock_form_fixture.h"
+#include "widgets/number_box.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -427,7 +428,7 @@ TEST_F(StockDocsFormTest, TransferPricesBySetting)
             EXPECT_TRUE(e->tgsj->isVisibleTo(e));
             EXPECT_FALSE(e->tgpjjj->isVisibleTo(e));
             EXPECT_FALSE(e->tzje->isVisibleTo(e));
-            EXPECT_EQ(e->tgsj->text().toDouble(), 180.0);
+            EXPECT_EQ(kav::numberBoxText(e->tgsj).toDouble(), 180.0);
             for (QLabel* l : e->findChildren<QLabel*>())
                 if (l->buddy() == e->tgsj) {
                     EXPECT_EQ(l->text(), QString::fromUtf8("单价："));

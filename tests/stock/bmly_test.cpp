@@ -267,7 +267,9 @@ TEST_F(BmlyTest, TheRestOfALineIsOneFigureEverywhere)
 }
 
 // A requisition row staged by the picker or by the line editor carries no
-// discount (ts_dzl 0) and its unit's factor.
+// discount (ts_dzl 0) and its unit's factor. Changed in the line editor it
+// keeps them: it is worth its cost price times its quantity, and the
+// picker copies that amount onto the requisition.
 TEST_F(BmlyTest, ARequisitionsStagedRowCarriesNoDiscount)
 {
     using Way = std::function<void()>;
@@ -292,6 +294,7 @@ TEST_F(BmlyTest, ARequisitionsStagedRowCarriesNoDiscount)
                 EXPECT_TRUE(e.confirm(p.yes())) << p.last().toStdString();
             } },
     };
+    receive("A", 100, 5);
     for (const auto& [name, way] : ways) {
         db().exec("delete from qmv_tempspxf2");
         way();
@@ -299,6 +302,26 @@ TEST_F(BmlyTest, ARequisitionsStagedRowCarriesNoDiscount)
             QString::fromLatin1(name) == QLatin1String("batch pick") ? "0|1|1" : "0|12|12")
             << name;
         EXPECT_EQ(text("select count(*) from qmv_tempspxf2 where a_name='admin' and ts_dzl<>0"), "0") << name;
+        kav::LineEditorTarget t;
+        t.mode = kav::LineEditMode::StageModi;
+        t.goods = "A";
+        t.date = today;
+        t.warehouse = W1;
+        t.rowId = db().value("select max(id) from qmv_tempspxf2 where g_sn='A'").toLongLong();
+        kav::LineEditor e(s(), kav::requisitionKind(), t);
+        e.unitChanged("箱");
+        e.priceChanged(5);
+        e.quantityChanged(3);
+        kav::ScriptedPrompt p;
+        ASSERT_TRUE(e.confirm(p.yes())) << name << p.last().toStdString();
+        EXPECT_EQ(row("select ts_dj,ts_sl,ts_zje,ts_zsl,ts_zhdj,ts_dzl from qmv_tempspxf2 where id=?", { t.rowId }),
+            "5|3|15|36|12|0")
+            << name;
+        kav::GoodsPicker picker(s(), kav::requisitionKind());
+        const QString n = picker.confirm(pickerTarget(ly()));
+        EXPECT_EQ(row("select ly_dj,ly_sl,ly_zje from qmv_bmlysp where gl_djh=? and g_sn='A'", { n }), "5|3|15")
+            << name;
+        db().exec("delete from qmv_bmlysp");
     }
 }
 

@@ -110,7 +110,11 @@ void LineEditor::load()
         const Rows r = db.rows(QStringLiteral("select * from %1 where id=?").arg(table), { target_.rowId });
         if (!r.empty()) {
             f_.price = r.number(0, c.price);
-            f_.discount = c.discount.isEmpty() ? 1.0 : r.number(0, c.discount);
+            // A line without a discount column is worth its price times its
+            // quantity, whatever its staged row holds in the discount's
+            // place: a requisition stages 0 there, and read as a discount it
+            // valued the changed row, and the line copied from it, at 0.
+            f_.discount = c.discount.isEmpty() || k_.line.discount.isEmpty() ? 1.0 : r.number(0, c.discount);
             f_.qty = r.number(0, c.qty);
             f_.tax = c.tax.isEmpty() ? 0.0 : r.number(0, c.tax);
             f_.taxPrice = c.taxPrice.isEmpty() ? f_.price : r.number(0, c.taxPrice);

@@ -367,6 +367,7 @@ bool TF_Kcdb::openLineEditor(const LineEditorTarget& target)
     d.pages->removeTab(d.pages->indexOf(d.gridHistory));
     d.pages->setVisible(true);
     d.addSerialChoice(SerialChoice::Listing::InStock, SerialChoice::Opening::ClearEveryWarehouse);
+    d.setSerialLabel(QStringLiteral("输入串号,支持手工输入或扫描输入"));
     return runLineEditor(d, target);
 }
 

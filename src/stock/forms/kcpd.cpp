@@ -300,9 +300,13 @@ bool TF_Kcpd::openLineEditor(const LineEditorTarget& target)
     d.pages->removeTab(d.pages->indexOf(d.gridHistory));
     d.gridHistory->hide();
     d.tnote->hide();
-    for (QLabel* l : d.findChildren<QLabel*>())
+    for (QLabel* l : d.findChildren<QLabel*>()) {
         if (l->buddy() == d.tnote)
             l->hide();
+        // The quantity typed is what was counted.
+        if (l->buddy() == d.tsl)
+            l->setText(QStringLiteral("盘点数量："));
+    }
     // Every serial of the goods starts ticked; a new count moves the listed
     // ones (those in stock here, already its proposal) into the memo, which
     // takes their ticks off.

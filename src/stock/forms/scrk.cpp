@@ -254,6 +254,14 @@ void TF_Scrk::configureLineEditor(DocLineEditorDialog& d) const
     if (isReturn())
         d.addSerialChoice(SerialChoice::Listing::InStock);
     d.pages->setTabText(d.pages->indexOf(d.serialPage), QStringLiteral("商品串号"));
+    d.setSerialLabel(QStringLiteral("输入串号,支持手工输入或扫描输入"));
+    // The goods' unit, colour and note under their plain captions.
+    const std::pair<QWidget*, QString> captions[] = { { d.dwname, QStringLiteral("单位：") },
+        { d.colorname, QStringLiteral("颜色：") }, { d.gbz, QStringLiteral("备注：") } };
+    for (QLabel* l : d.findChildren<QLabel*>())
+        for (const auto& [value, caption] : captions)
+            if (l->buddy() == value)
+                l->setText(caption);
     d.pages->setVisible(true);
     // A caption goes with its box.
     for (QLabel* l : d.findChildren<QLabel*>())
