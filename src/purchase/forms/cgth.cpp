@@ -282,7 +282,8 @@ PurchaseColumnRules TF_Cgth::columnRules() const
     r.cost = session_.settings.canSeeCbj;
     r.tax = taxColumnsVisible();
     r.discount = discountColumnsVisible() && r.cost;
-    r.colour = colourVisible();
+    // The return's grids show the colour whatever the colour setting says.
+    r.colour = true;
     r.sourceCaption = QStringLiteral("原始单号");
     r.sourceInDetail = session_.settings.cs_ysdh();
     return r;

@@ -228,6 +228,8 @@ SalesColumnRules TF_Xsth::columnRules() const
 {
     SalesColumnRules r = SalesDocForm::columnRules();
     r.negatedDetail = true;
+    // The return's grids show the colour whatever the colour setting says.
+    r.colour = true;
     return r;
 }
 
