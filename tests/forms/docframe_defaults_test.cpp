@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -473,6 +474,32 @@ TEST_F(DocFrameDefaults, TheColourColumnsWithTheSettingOff)
         for (Grid g : c.grids)
             EXPECT_EQ(((*f).*g)->isColumnShown("color_name"), c.shown)
                 << c.form << " " << ((*f).*g)->objectName().toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Coming back to the query tab: the sales return keeps the view chosen, the
+// purchase return starts on the document table again.
+TEST_F(DocFrameDefaults, TheQueryViewOnComingBackToTheTab)
+{
+    const struct {
+        const char* form;
+        bool keepsView;
+    } cases[] = { { "TF_Xsth", true }, { "TF_Cgth", false } };
+    for (const auto& c : cases) {
+        auto f = open(c.form);
+        ASSERT_TRUE(f) << c.form;
+        f->show();
+        f->cxPage->setCurrentIndex(2);
+        f->rHzb->click();
+        ASSERT_TRUE(f->rHzb->isChecked()) << c.form;
+        f->cxPage->setCurrentIndex(0);
+        f->cxPage->setCurrentIndex(2);
+        EXPECT_EQ(f->rHzb->isChecked(), c.keepsView) << c.form;
+        EXPECT_EQ(f->rDjb->isChecked(), !c.keepsView) << c.form;
     }
 }
 
