@@ -494,4 +494,31 @@ TEST_F(CgjhFormTest, Screenshots)
 }
 #endif
 
+// A receipt saved from the window and approved on its pending tab; its number.
+QString approvedReceipt(kav::TF_Cgjh& f, kav::ScriptedPrompt& prompt, kavtest::AccountSet& acc)
+{
+    f.tsfje->setText(f.tyfje->text());
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    f.cxPage->setCurrentIndex(1);
+    if (f.cxGrid2View->rowCount() != 1)
+        return QString();
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.approveSelectedClick();
+    return acc.db().value("select gl_djh from qmv_jhd where j_status=1");
+}
+
+// The document table sums the paid-later amounts in its footer.
+TEST_F(CgjhFormTest, TheDocumentTableSumsThePaidLaterAmounts)
+{
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    showWithOneLine(f);
+    const QString receipt = approvedReceipt(f, prompt, acc);
+    ASSERT_FALSE(receipt.isEmpty());
+    acc.db().exec("update qmv_jhd set j_hkje=30 where gl_djh=?", { receipt });
+    f.cxPage->setCurrentIndex(2);
+    ASSERT_EQ(f.cxGrid31View->rowCount(), 1);
+    EXPECT_EQ(f.cxGrid31View->footerText("j_hkje"), "30.00");
+}
+
 } // namespace
