@@ -224,7 +224,11 @@ void TF_Cgjh::handOver(QString& slot, const QString& onlyDocView)
     }
     if (cxGrid31View->rowCount() == 0)
         return;
-    slot = cxGrid31View->currentText(QStringLiteral("gl_djh"));
+    const QString receipt = cxGrid31View->currentText(QStringLiteral("gl_djh"));
+    // The window closes as it always does: an unsaved draft is asked about first.
+    if (!confirmClose())
+        return;
+    slot = receipt;
     done(QDialog::Accepted);
 }
 
