@@ -405,6 +405,8 @@ protected:
     // The picker of one of the window's kinds (a pending document of another
     // kind than the entry tab's); a window of one kind has just picker().
     virtual class DocPickerDialog* pickerFor(const DocKind&) { return picker(); }
+    // Run when the picker of a pending document has closed.
+    virtual void pendingPickerClosed() { }
     // The pending list and the lines of one pending document (a window of
     // several kinds lists them together under common column names).
     virtual SqlQuery pendingListQuery(const PendingFilter& f) const { return service_->pendingQuery(f); }

@@ -436,6 +436,7 @@ void DocFrameForm::openPicker(bool pending)
     p->exec();
     const QString n = p->confirmedNumber();
     if (pending) {
+        pendingPickerClosed();
         const QString doc = t.djh;
         cxGrid2View->reload();
         if (kind_->pendingAddSelectsFirst)

@@ -77,6 +77,26 @@ void TradeDocForm::setParty(const QString& code, const QString& name)
     tparty->setText(name);
 }
 
+DocPickerDialog* TradeDocForm::pickerFor(const DocKind& kind)
+{
+    if (options_.pendingPickerTakesParty) {
+        draftParty_ = partySlot();
+        partySlot() = pendingParty();
+    }
+    return DocFrameForm::pickerFor(kind);
+}
+
+void TradeDocForm::pendingPickerClosed()
+{
+    // The party slot is also the party the entry tab's draft is saved under,
+    // while its box goes on showing the draft's own: left holding the pending
+    // document's party, the next save would put the draft, its amounts and
+    // its stock on a party the operator never chose. The draft's party comes
+    // back once the picker has closed.
+    if (options_.pendingPickerTakesParty)
+        partySlot() = draftParty_;
+}
+
 bool TradeDocForm::pricesVisible() const
 {
     return options_.prices == Options::Prices::Sales ? session_.settings.canSeeXsj : session_.settings.canSeeCbj;

@@ -92,6 +92,9 @@ public:
         bool partyListHiddenOnQuerySearch = false;
         QStringList partyListSearch = {};
         bool partyListPlain = false;
+        // The picker of a pending document makes that document's party the
+        // current one while it is open.
+        bool pendingPickerTakesParty = false;
         // An order window (purchase order, sales order): the query tab lists
         // the approved orders of these tables by warehouse and void flag, with
         // the void item in its menu; no remark presets on the entry tab.
@@ -195,6 +198,8 @@ protected:
     bool extraKey(QKeyEvent* e) override;
     void escapeKey() override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    DocPickerDialog* pickerFor(const DocKind& kind) override;
+    void pendingPickerClosed() override;
 
     Options options_;
 
@@ -212,6 +217,7 @@ private:
     QLineEdit* listTarget_ = nullptr; // the box the tabs' party list fills
     bool panelAdd_ = false; // the list's add button on the entry tab
     mutable QString otherParty_; // the party of kinds without a session slot
+    QString draftParty_; // the draft's party while a pending document's picker holds the slot
     std::unique_ptr<OrderQueryTab> orderTab_; // order windows only
 };
 

@@ -233,6 +233,9 @@ DocKind makeKind()
     k.query.goodsLinesSearch = k.query.summarySearch;
     k.query.goodsLinesOrder = QStringLiteral("a.gl_djh,a.id");
     k.query.docLinesCaption = QStringLiteral("单据详细信息：%1  %2");
+    // Coming back to the query tab keeps the view chosen; the activation
+    // alone starts it on the document table.
+    k.query.docViewOnEnter = false;
     // The editor's boxes: return price, quantity, tax rate, price with tax
     // and retail price 9 characters, the discount rate 6; the prices show as
     // amounts; the colour always shows.

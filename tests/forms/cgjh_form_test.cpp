@@ -494,4 +494,68 @@ TEST_F(CgjhFormTest, Screenshots)
 }
 #endif
 
+// A receipt saved from the window and approved on its pending tab; its number.
+QString approvedReceipt(kav::TF_Cgjh& f, kav::ScriptedPrompt& prompt, kavtest::AccountSet& acc)
+{
+    f.tsfje->setText(f.tyfje->text());
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.btnOK->click();
+    f.cxPage->setCurrentIndex(1);
+    if (f.cxGrid2View->rowCount() != 1)
+        return QString();
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f.approveSelectedClick();
+    return acc.db().value("select gl_djh from qmv_jhd where j_status=1");
+}
+
+// The document table sums the paid-later amounts in its footer.
+TEST_F(CgjhFormTest, TheDocumentTableSumsThePaidLaterAmounts)
+{
+    kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+    showWithOneLine(f);
+    const QString receipt = approvedReceipt(f, prompt, acc);
+    ASSERT_FALSE(receipt.isEmpty());
+    acc.db().exec("update qmv_jhd set j_hkje=30 where gl_djh=?", { receipt });
+    f.cxPage->setCurrentIndex(2);
+    ASSERT_EQ(f.cxGrid31View->rowCount(), 1);
+    EXPECT_EQ(f.cxGrid31View->footerText("j_hkje"), "30.00");
+}
+
+// 整单退货 and 整单领用 close the window as 退出 does: unsaved lines are asked
+// about first, Cancel keeps the window and hands nothing over, No drops the
+// draft and hands the receipt over.
+TEST_F(CgjhFormTest, AWholeReturnOrRequisitionAsksAboutUnsavedLinesFirst)
+{
+    const struct {
+        QPushButton* kav::TF_Cgjh::*button;
+        QString kav::DialogSlots::*slot;
+    } cases[] = { { &kav::TF_Cgjh::btn_Zdth, &kav::DialogSlots::zdthRequested },
+        { &kav::TF_Cgjh::btn_Zdly, &kav::DialogSlots::zdlyRequested } };
+    QString receipt;
+    {
+        kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+        showWithOneLine(f);
+        receipt = approvedReceipt(f, prompt, acc);
+        ASSERT_FALSE(receipt.isEmpty());
+    }
+    for (const auto& c : cases) {
+        kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
+        showWithOneLine(f);
+        f.cxPage->setCurrentIndex(2);
+        ASSERT_EQ(f.cxGrid31View->rowCount(), 1);
+        prompt.clear();
+        prompt.answers.push_back(kav::Prompt::Answer::Cancel);
+        (f.*c.button)->click();
+        EXPECT_EQ(prompt.last(), QString::fromUtf8("当前单据还未保存，是否保存？"));
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE((acc.session().dlg.*c.slot).isEmpty());
+        prompt.answers.push_back(kav::Prompt::Answer::No);
+        (f.*c.button)->click();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(acc.session().dlg.*c.slot, receipt);
+        EXPECT_EQ(acc.db().value("select count(*) from qmv_jhsp where gl_djh not in (select gl_djh from qmv_jhd)"), "0");
+        (acc.session().dlg.*c.slot).clear();
+    }
+}
+
 } // namespace

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -447,5 +448,59 @@ TEST_P(TransferColumns, ByThePriceSettingAndTheRights)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, TransferColumns, ::testing::ValuesIn(kTransferCases));
+
+// The colour columns with the colour setting off: the returns' line grids
+// and query views and the loss's document lines and summary show them, the
+// receipt's follow the setting.
+TEST_F(DocFrameDefaults, TheColourColumnsWithTheSettingOff)
+{
+    set.session().settings.values.insert("cs_cs026", "0");
+    using Grid = kav::DataGrid* kav::DocFrameForm::*;
+    const std::vector<Grid> trade = { &kav::DocFrameForm::gridLines, &kav::DocFrameForm::cxGrid3View,
+        &kav::DocFrameForm::cxGrid32View, &kav::DocFrameForm::cxGrid33View, &kav::DocFrameForm::cxGrid34View,
+        &kav::DocFrameForm::cxGrid5View };
+    const struct {
+        const char* form;
+        std::vector<Grid> grids;
+        bool shown;
+    } cases[] = { { "TF_Cgth", trade, true }, { "TF_Xsth", trade, true },
+        { "TF_Bsby", { &kav::DocFrameForm::cxGrid3View, &kav::DocFrameForm::cxGrid32View,
+                         &kav::DocFrameForm::cxGrid33View },
+            true },
+        { "TF_Cgjh", trade, false } };
+    for (const auto& c : cases) {
+        auto f = open(c.form);
+        ASSERT_TRUE(f) << c.form;
+        for (Grid g : c.grids)
+            EXPECT_EQ(((*f).*g)->isColumnShown("color_name"), c.shown)
+                << c.form << " " << ((*f).*g)->objectName().toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Coming back to the query tab: the sales return keeps the view chosen, the
+// purchase return starts on the document table again.
+TEST_F(DocFrameDefaults, TheQueryViewOnComingBackToTheTab)
+{
+    const struct {
+        const char* form;
+        bool keepsView;
+    } cases[] = { { "TF_Xsth", true }, { "TF_Cgth", false } };
+    for (const auto& c : cases) {
+        auto f = open(c.form);
+        ASSERT_TRUE(f) << c.form;
+        f->show();
+        f->cxPage->setCurrentIndex(2);
+        f->rHzb->click();
+        ASSERT_TRUE(f->rHzb->isChecked()) << c.form;
+        f->cxPage->setCurrentIndex(0);
+        f->cxPage->setCurrentIndex(2);
+        EXPECT_EQ(f->rHzb->isChecked(), c.keepsView) << c.form;
+        EXPECT_EQ(f->rDjb->isChecked(), !c.keepsView) << c.form;
+    }
+}
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "forms_test.h"
 
 #include "docui/docframe.h"
+#include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
 #include "posting/documents/doc_service.h"
 #include "purchase/cgjh.h"
@@ -17,6 +18,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -63,8 +65,7 @@ template <class W> std::function<kav::TradeDocForm*(kav::Session&, kav::Prompt*)
 const char kAskAll[] = "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
 
 const PendingWindow kPendingWindows[] = {
-    { "TF_Cgjh", opener<kav::TF_Cgjh>(), kav::purchaseReceiptKind, "全部供货商", true, kAskAll,
-        true, true },
+    { "TF_Cgjh", opener<kav::TF_Cgjh>(), kav::purchaseReceiptKind, "全部供货商", true, kAskAll, true, true },
     { "TF_Cgth", opener<kav::TF_Cgth>(), kav::purchaseReturnKind, "全部供货商", false,
         "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！??", true, true },
     { "TF_Xsth", opener<kav::TF_Xsth>(), kav::salesReturnKind, "全部客户", false, kAskAll, false, false },
@@ -89,35 +90,55 @@ protected:
         db.exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,ck_sn,kt_sn) select '100002','海川贸易','HCMY',0,"
                 "'-1',kt_sn from qmv_khxx where kh_sn='100001'");
         const kav::DocKind& k = GetParam().kind();
-        kav::DocumentService svc(set.session(), k);
-        kav::DocLineValues v;
-        v.goods = QStringLiteral("A");
-        v.unit = QStringLiteral("个");
-        v.price = v.taxPrice = 12;
-        v.qty = v.baseQty = 2;
-        v.amount = v.total = 24;
-        QList<QPair<QString, QVariant>> cost;
-        if (!k.lineCost.isEmpty())
-            cost.append({ k.lineCost, 12 });
-        if (!k.lineTotalCost.isEmpty())
-            cost.append({ k.lineTotalCost, 24 });
-        const QString n = svc.insertLine(svc.newNumber(today()), today(), v, cost);
-        kav::DocHeaderInput in;
-        in.djh = n;
-        in.date = today();
-        in.party = QStringLiteral("100001");
-        const kav::PartyTable p = kav::partyTable(k.party);
-        in.partyName = db.value(QStringLiteral("select %1 from %2 where %3='100001'").arg(p.name, p.table, p.code));
-        in.warehouse = in.handler = QStringLiteral("100001");
-        const auto saved = svc.save(prompt, in);
-        ASSERT_TRUE(saved.saved) << prompt.last().toStdString();
-        number = saved.djh;
+        number = savePending(2);
+        ASSERT_FALSE(number.isEmpty()) << prompt.last().toStdString();
         ASSERT_EQ(
             db.value(QStringLiteral("select %1 from %2 where gl_djh=?").arg(k.statusCol, k.headerTable), { number }),
             "0");
         prompt.log.clear();
         w.reset(GetParam().open(set.session(), &prompt));
         w->show();
+    }
+
+    // A line of goods A, `qty` pieces at 12.00, under `djh` (a new number
+    // when empty); the number it went under.
+    QString addLine(const QString& djh, double qty)
+    {
+        const kav::DocKind& k = GetParam().kind();
+        kav::DocumentService svc(set.session(), k);
+        kav::DocLineValues v;
+        v.goods = QStringLiteral("A");
+        v.unit = QStringLiteral("个");
+        v.price = v.taxPrice = 12;
+        v.qty = v.baseQty = qty;
+        v.amount = v.total = 12 * qty;
+        QList<QPair<QString, QVariant>> cost;
+        if (!k.lineCost.isEmpty())
+            cost.append({ k.lineCost, 12 });
+        if (!k.lineTotalCost.isEmpty())
+            cost.append({ k.lineTotalCost, 12 * qty });
+        return svc.insertLine(djh.isEmpty() ? svc.newNumber(today()) : djh, today(), v, cost);
+    }
+
+    // The name of party `code` of the window's kind.
+    QString partyName(const QString& code)
+    {
+        const kav::PartyTable p = kav::partyTable(GetParam().kind().party);
+        return set.db().value(QStringLiteral("select %1 from %2 where %3=?").arg(p.name, p.table, p.code), { code });
+    }
+
+    // A pending document of `qty` pieces for the party 100001, saved; its
+    // number (empty when refused).
+    QString savePending(double qty)
+    {
+        kav::DocHeaderInput in;
+        in.djh = addLine(QString(), qty);
+        in.date = today();
+        in.party = QStringLiteral("100001");
+        in.partyName = partyName(in.party);
+        in.warehouse = in.handler = QStringLiteral("100001");
+        const auto saved = kav::DocumentService(set.session(), GetParam().kind()).save(prompt, in);
+        return saved.saved ? saved.djh : QString();
     }
 
     QString number;
@@ -222,30 +243,7 @@ TEST_P(PendingTabsTest, ThePendingListPrintsEveryPendingDocument)
 {
     // A second pending document of the same party.
     const kav::DocKind& k = GetParam().kind();
-    {
-        kav::DocumentService svc(set.session(), k);
-        kav::DocLineValues v;
-        v.goods = QStringLiteral("A");
-        v.unit = QStringLiteral("个");
-        v.price = v.taxPrice = 12;
-        v.qty = v.baseQty = 1;
-        v.amount = v.total = 12;
-        QList<QPair<QString, QVariant>> cost;
-        if (!k.lineCost.isEmpty())
-            cost.append({ k.lineCost, 12 });
-        if (!k.lineTotalCost.isEmpty())
-            cost.append({ k.lineTotalCost, 12 });
-        const QString n = svc.insertLine(svc.newNumber(today()), today(), v, cost);
-        kav::DocHeaderInput in;
-        in.djh = n;
-        in.date = today();
-        in.party = QStringLiteral("100001");
-        const kav::PartyTable p = kav::partyTable(k.party);
-        in.partyName
-            = set.db().value(QStringLiteral("select %1 from %2 where %3='100001'").arg(p.name, p.table, p.code));
-        in.warehouse = in.handler = QStringLiteral("100001");
-        ASSERT_TRUE(svc.save(prompt, in).saved) << prompt.last().toStdString();
-    }
+    ASSERT_FALSE(savePending(1).isEmpty()) << prompt.last().toStdString();
     QDir().mkpath(set.path("report"));
     const QString file = k.pendingTemplate;
     ASSERT_TRUE(
@@ -288,6 +286,39 @@ TEST_P(PendingTabsTest, ThePendingListPrintsEveryPendingDocument)
     ASSERT_NE(printed, nullptr);
     printed->prepare();
     EXPECT_EQ(printed->printedRows(master), 2);
+}
+
+// Goods added to a pending document of another party leave the entry tab's
+// draft with its own party: the draft is saved under the party its box
+// shows.
+TEST_P(PendingTabsTest, ADraftKeepsItsPartyAfterGoodsAreAddedToAPendingDocument)
+{
+    const kav::DocKind& k = GetParam().kind();
+    const QString name = partyName(QStringLiteral("100002"));
+    w->setParty(QStringLiteral("100002"), name);
+    const QString draft = addLine(w->jsn->text(), 1);
+    w->jsn->setText(draft);
+    w->openGridViewData(draft);
+    w->updateBottomJe();
+    w->cxPage->setCurrentIndex(1);
+    ASSERT_EQ(w->cxGrid2View->rowCount(), 1);
+    bool shown = false;
+    onModal<kav::DocPickerDialog>([&](kav::DocPickerDialog* d) {
+        shown = true;
+        d->btnCancel->click();
+    });
+    w->btnAdd->click();
+    ASSERT_TRUE(shown);
+    w->cxPage->setCurrentIndex(0);
+    EXPECT_EQ(w->partyCode(), "100002");
+    EXPECT_EQ(w->tparty->text(), name);
+    prompt.answers.assign(3, kav::Prompt::Answer::Yes);
+    w->btnOK->click();
+    EXPECT_EQ(
+        set.db().value(QStringLiteral("select count(*) from %1 where gl_djh<>?").arg(k.headerTable), { number }), "1");
+    const QString party = kav::partyTable(k.party).code;
+    EXPECT_EQ(set.db().value(QStringLiteral("select %1 from %2 where gl_djh<>?").arg(party, k.headerTable), { number }),
+        "100002");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PendingTabsTest, ::testing::ValuesIn(kPendingWindows),

@@ -224,7 +224,11 @@ void TF_Cgjh::handOver(QString& slot, const QString& onlyDocView)
     }
     if (cxGrid31View->rowCount() == 0)
         return;
-    slot = cxGrid31View->currentText(QStringLiteral("gl_djh"));
+    const QString receipt = cxGrid31View->currentText(QStringLiteral("gl_djh"));
+    // The window closes as it always does: an unsaved draft is asked about first.
+    if (!confirmClose())
+        return;
+    slot = receipt;
     done(QDialog::Accepted);
 }
 
@@ -271,13 +275,14 @@ std::vector<GridColumn> TF_Cgjh::pendingColumns() const
 std::vector<GridColumn> TF_Cgjh::docViewColumns() const
 {
     const bool cost = session_.settings.canSeeCbj, fees = session_.settings.cs_kddy() && cost;
-    // Like every amount of the list, the paid-later amount needs the cost-price right.
+    // Like every amount of the list, the paid-later amount needs the cost-price right
+    // and is summed in the footer.
     return { GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 124).count(),
         GridColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 138),
         GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 180),
         GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90), moneyColumn("j_yfje", "应付金额"),
         moneyColumn("j_sfje", "实付金额"), moneyColumn("wfje", "欠款金额"),
-        GridColumn(QStringLiteral("j_hkje"), QStringLiteral("付款金额"), 85).formatted(amountFormat()).allow(cost),
+        moneyColumn("j_hkje", "付款金额"),
         moneyColumn("j_yhje", "优惠金额"), GridColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70),
         moneyColumn("j_yf", "运费").allow(fees), moneyColumn("j_bzf", "包装费").allow(fees),
         GridColumn(QStringLiteral("ht_sn"), QStringLiteral("合同编号"), 90),

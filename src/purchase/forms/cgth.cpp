@@ -72,6 +72,7 @@ PurchaseDocForm::Options options()
     o.partyListAllSearches = true;
     o.partyListTypingUnticks = true;
     o.partyListPlain = true;
+    o.pendingPickerTakesParty = true;
     return o;
 }
 
@@ -281,7 +282,8 @@ PurchaseColumnRules TF_Cgth::columnRules() const
     r.cost = session_.settings.canSeeCbj;
     r.tax = taxColumnsVisible();
     r.discount = discountColumnsVisible() && r.cost;
-    r.colour = colourVisible();
+    // The return's grids show the colour whatever the colour setting says.
+    r.colour = true;
     r.sourceCaption = QStringLiteral("原始单号");
     r.sourceInDetail = session_.settings.cs_ysdh();
     return r;
@@ -407,13 +409,6 @@ void TF_Cgth::configurePicker(DocPickerDialog* picker)
     // Enter in a goods list adds nothing; after "确定" the focus stays where it was.
     picker->enterAddsFromList = false;
     picker->confirmFocusesHandler = false;
-}
-
-DocPickerDialog* TF_Cgth::pickerFor(const DocKind& kind)
-{
-    // The pending return's supplier becomes the current supplier.
-    session_.dlg.curGhsSn = pendingParty();
-    return PurchaseDocForm::pickerFor(kind);
 }
 
 bool TF_Cgth::openLineEditor(const LineEditorTarget& target)

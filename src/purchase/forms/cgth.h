@@ -60,7 +60,6 @@ protected:
     bool hasBarcodePanel() const override { return false; }
     bool beforeWarehouseCheck() override;
     void configurePicker(DocPickerDialog* picker) override;
-    DocPickerDialog* pickerFor(const DocKind& kind) override;
 
 private:
     std::vector<GridColumn> lineColumns(bool pending) const;

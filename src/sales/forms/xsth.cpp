@@ -63,6 +63,7 @@ TradeDocForm::Options options()
     o.partyListOnTabs = true;
     o.partyListTypingUnticks = true;
     o.partyListPlain = true;
+    o.pendingPickerTakesParty = true;
     o.partyListSearch = { QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
         QStringLiteral("kh_tele"), QStringLiteral("kh_address") };
     return o;
@@ -227,6 +228,8 @@ SalesColumnRules TF_Xsth::columnRules() const
 {
     SalesColumnRules r = SalesDocForm::columnRules();
     r.negatedDetail = true;
+    // The return's grids show the colour whatever the colour setting says.
+    r.colour = true;
     return r;
 }
 
@@ -287,13 +290,6 @@ void TF_Xsth::configurePicker(DocPickerDialog* picker)
     // "删除全部" before "删除".
     picker->enterAddsFromList = false;
     picker->menuDeleteAllSecond = true;
-}
-
-DocPickerDialog* TF_Xsth::pickerFor(const DocKind& kind)
-{
-    // The pending return's customer becomes the current customer.
-    session_.dlg.curKhSn = pendingParty();
-    return SalesDocForm::pickerFor(kind);
 }
 
 bool TF_Xsth::openLineEditor(const LineEditorTarget& target)

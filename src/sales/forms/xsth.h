@@ -34,7 +34,6 @@ public:
 protected:
     double payableAmount() const override;
     void configurePicker(DocPickerDialog* picker) override;
-    DocPickerDialog* pickerFor(const DocKind& kind) override;
     bool beforePicker() override;
     void resetEntryHeader() override;
     DocHeaderInput headerInput() const override;

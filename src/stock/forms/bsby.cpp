@@ -234,6 +234,8 @@ QString TF_Bsby::queryWord() const
     return word(queryKind());
 }
 
+// The lines of a saved or pending document and the summary show the colour
+// whatever the colour setting says.
 std::vector<GridColumn> TF_Bsby::lineColumns() const
 {
     const CellFormat a = amountFormat(), q = qtyFormat();
@@ -248,7 +250,7 @@ std::vector<GridColumn> TF_Bsby::lineColumns() const
         GridColumn(QStringLiteral("dj"), QStringLiteral("单价"), 80).formatted(a).allow(cost), qty, total,
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
         GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 150),
         GridColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 150) };
 }
@@ -315,7 +317,7 @@ std::vector<GridColumn> TF_Bsby::summaryColumns() const
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160), qty,
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()),
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
         GridColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120) };
 }
 
