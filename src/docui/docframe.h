@@ -155,9 +155,6 @@ public:
         // this gap above the bottom of the entry tab.
         int barcodePanelTop = 388;
         int barcodePanelGap = 150;
-        // A header change of a pending document gives the entry tab a fresh
-        // number only when it was saved (false: also when left with 退出).
-        bool freshNumberOnlyAfterHeaderSave = false;
         // The pending tab's filter is the key box alone: no party box and no
         // date-order combo (false: both beside the key box).
         bool pendingKeyFilterOnly = false;
