@@ -97,6 +97,9 @@ public:
         // A double click on the rows under a summary line previews their
         // document (false: only the button and the other lists do).
         bool summaryLinesOpen = true;
+        // A search of the detail view leaves the focus on its list (false:
+        // where it was; the document and summary views always take it).
+        bool detailSearchFocusesList = true;
         // Entering the pending tab empties its party and key boxes before it
         // searches (false: the boxes keep their text).
         bool pendingEntryClearsBoxes = true;
