@@ -97,6 +97,9 @@ public:
         // A double click on the rows under a summary line previews their
         // document (false: only the button and the other lists do).
         bool summaryLinesOpen = true;
+        // A search of the detail view leaves the focus on its list (false:
+        // where it was; the document and summary views always take it).
+        bool detailSearchFocusesList = true;
         // Entering the pending tab empties its party and key boxes before it
         // searches (false: the boxes keep their text).
         bool pendingEntryClearsBoxes = true;
@@ -155,9 +158,6 @@ public:
         // this gap above the bottom of the entry tab.
         int barcodePanelTop = 388;
         int barcodePanelGap = 150;
-        // A header change of a pending document gives the entry tab a fresh
-        // number only when it was saved (false: also when left with 退出).
-        bool freshNumberOnlyAfterHeaderSave = false;
         // The pending tab's filter is the key box alone: no party box and no
         // date-order combo (false: both beside the key box).
         bool pendingKeyFilterOnly = false;

@@ -370,15 +370,16 @@ void DocFrameForm::btn_DateClick()
     const QString doc = pendingDjh();
     session_.dlg.dateChgDjh.clear();
     openDateChange(doc);
-    btnSearch2Click();
-    // A saved date change leaves the document's number, perhaps a new one, in dateChgDjh.
-    const bool saved = !session_.dlg.dateChgDjh.isEmpty();
-    const QString moved = saved ? session_.dlg.dateChgDjh : doc;
+    // A saved change leaves the document's number, perhaps a new one, in
+    // dateChgDjh; 退出 leaves it empty, and the lists and the entry tab stay
+    // as they were.
+    const QString moved = session_.dlg.dateChgDjh;
     session_.dlg.dateChgDjh.clear();
+    if (moved.isEmpty())
+        return;
+    btnSearch2Click();
     if (cxGrid2View->locate(QStringLiteral("gl_djh"), moved))
         setShspList();
-    if (!saved && captions_.freshNumberOnlyAfterHeaderSave)
-        return;
     // The transfer, loss and overflow, department and return forms give the
     // entry tab a number of today; the others one of the entry tab's date.
     static const QStringList ofToday { QStringLiteral("DB"), QStringLiteral("BS"), QStringLiteral("BY"),

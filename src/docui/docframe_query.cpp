@@ -298,7 +298,8 @@ void DocFrameForm::btnSearch1Click()
     case View::Detail: {
         const SqlQuery q = queryService().detailQuery(f);
         cxGrid5View->setQuery(q.sql, q.params);
-        cxGrid5View->view()->setFocus();
+        if (captions_.detailSearchFocusesList)
+            cxGrid5View->view()->setFocus();
         break;
     }
     case View::Parties: {

@@ -569,9 +569,13 @@ void TradeDocForm::openDateChange(const QString& number)
 {
     session_.dlg.dateChgMode = date_change_opener::pending;
     session_.dlg.dateChgDjh = number;
-    if (!openShared(options_.dateChangeForm))
+    std::unique_ptr<QDialog> d(FormRegistry::instance().create(options_.dateChangeForm, session_, this));
+    if (!d)
         prompt_->info(QStringLiteral("此功能尚未提供"));
-    // dateChgDjh keeps the number the document has now; the pending list finds it by it.
+    // A saved change leaves the number the document has now in dateChgDjh;
+    // 退出, or a change refused, leaves it empty.
+    if (!d || d->exec() != QDialog::Accepted)
+        session_.dlg.dateChgDjh.clear();
     session_.dlg.dateChgMode.clear();
 }
 

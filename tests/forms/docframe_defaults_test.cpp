@@ -374,43 +374,76 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PendingFilterBoxes, ::testing::ValuesIn(kFilterC
 
 // ------------------------------------------ entry number after a header change
 
-// The purchase order's entry tab takes a fresh number after a header change
-// that was saved, not after one left with 退出.
-TEST_F(DocFrameDefaults, OrderEntryNumberAfterAHeaderChange)
+// A header change of a pending document refreshes the window only when it
+// was saved: the pending list is searched again and the entry tab takes a
+// fresh number. 退出 leaves both as they were.
+class HeaderChangeRefresh : public DocFrameDefaults, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(HeaderChangeRefresh, OnlyAfterASave)
 {
     set.db().exec("update qmv_xtcs set cs_shdj=0");
     kav::loadSystemSettings(set.session());
     set.session().settings.canModiDjRq = true;
+    set.db().exec("insert into qmv_ckxx (ck_sn,ck_name,ck_asn) values ('100002','二号仓库','')");
+    set.db().exec(
+        "insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb) values ('A','100002',100,100,12,1200)");
     for (bool save : { false, true }) {
-        kav::TF_Cgd f(set.session(), nullptr, &prompt);
-        f.show();
-        // The entry tab's number is taken meanwhile by a saved order.
-        const QString entry = f.djh();
-        kav::DocumentService svc(set.session(), kav::purchaseOrderKind());
-        ASSERT_EQ(svc.insertLine(entry, today(), onePiece()), entry);
-        kav::DocHeaderInput in;
-        in.djh = entry;
-        in.date = today();
-        in.party = in.warehouse = in.handler = QStringLiteral("100001");
-        in.partyName = set.db().value("select ghs_name from qmv_ghsxx where ghs_sn='100001'");
-        ASSERT_TRUE(svc.save(prompt, in).saved) << prompt.last().toStdString();
-        f.cxPage->setCurrentIndex(1);
-        ASSERT_TRUE(f.cxGrid2View->locate(QStringLiteral("gl_djh"), entry));
-        onModal<kav::TF_Cgd_Modi>([save](kav::TF_Cgd_Modi* d) {
+        SCOPED_TRACE(save ? "保存" : "退出");
+        auto f = open(GetParam());
+        ASSERT_NE(f, nullptr);
+        f->show();
+        const kav::DocKind& k = f->kind();
+        const kav::PartyTable party = kav::partyTable(k.party);
+        // A pending document of one piece saved under `number`.
+        const auto savePending = [&](const QString& number) {
+            QList<QPair<QString, QVariant>> cost;
+            for (const QString& col : { k.lineCost, k.lineTotalCost })
+                if (!col.isEmpty())
+                    cost.append({ col, 12 });
+            f->service().insertLine(number, today(), onePiece(), cost);
+            kav::DocHeaderInput in;
+            in.djh = number;
+            in.date = today();
+            if (!party.table.isEmpty()) {
+                in.party = set.db().value(QStringLiteral("select min(%1) from %2").arg(party.code, party.table));
+                in.partyName = set.db().value(
+                    QStringLiteral("select %1 from %2 where %3=?").arg(party.name, party.table, party.code),
+                    { in.party });
+            }
+            in.warehouse = QStringLiteral("100001");
+            in.warehouse2 = QStringLiteral("100002");
+            in.handler = QStringLiteral("100001");
+            in.handlerName = set.db().value("select u_name from qmv_user where u_sn='100001'");
+            const auto r = f->service().save(prompt, in);
+            EXPECT_TRUE(r.saved) << prompt.last().toStdString();
+            return r.djh;
+        };
+        const QString doc = savePending(f->djh());
+        f->cxPage->setCurrentIndex(1);
+        f->btnSearch2Click();
+        ASSERT_TRUE(f->cxGrid2View->locate(QStringLiteral("gl_djh"), doc));
+        const int listed = f->cxGrid2View->rowCount();
+        const QString shown = f->djh();
+        onModal<QDialog>([&, save](QDialog* d) {
+            // Another document is saved while the dialog is open.
+            savePending(f->service().newNumber(today()));
             if (save)
-                d->btnSaveClick();
-            else
+                QTest::keyClick(d, Qt::Key_F5);
+            if (d->isVisible())
                 d->reject();
         });
-        f.btn_Date->click();
-        EXPECT_EQ(f.djh(), save ? svc.newNumber(today()) : entry) << save;
-        EXPECT_NE(svc.newNumber(today()), entry);
-        f.cxPage->setCurrentIndex(0);
-        f.hide();
-        set.db().exec("delete from qmv_cgd");
-        set.db().exec("delete from qmv_cgsp");
+        f->btn_Date->click();
+        EXPECT_EQ(f->cxGrid2View->rowCount(), save ? listed + 1 : listed);
+        EXPECT_EQ(f->djh() == shown, !save) << f->djh().toStdString();
+        f->cxPage->setCurrentIndex(0);
+        f->hide();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HeaderChangeRefresh,
+    ::testing::Values("TF_Cgjh", "TF_Cgth", "TF_Cgd", "TF_Spxs", "TF_Xsth", "TF_Spdd", "TF_Kcdb", "TF_Bsby", "TF_Kcpd",
+        "TF_Bmly", "TF_Scrk", "TF_Sctk"),
+    [](const ::testing::TestParamInfo<const char*>& i) { return formName(i.param); });
 
 // ------------------------------------------------------ transfer amounts
 

@@ -323,7 +323,7 @@ TEST_F(KcdbFormTest, AChangeFromThePendingTabNumbersTheEntryTabByToday)
     f.btnSearch2Click();
     ASSERT_GT(f.cxGrid2View->rowCount(), 0);
     f.btn_Date->setEnabled(true);
-    onModal<kav::TF_ModiDate>([](kav::TF_ModiDate* d) { d->reject(); });
+    onModal<kav::TF_ModiDate>([](kav::TF_ModiDate* d) { QTest::keyClick(d, Qt::Key_F5); });
     f.btn_DateClick();
     EXPECT_TRUE(
         f.jsn->text().startsWith(QStringLiteral("DB") + QDate::currentDate().toString(QStringLiteral("yyMMdd"))));

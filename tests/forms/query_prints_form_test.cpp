@@ -29,6 +29,7 @@
 #include <QDate>
 #include <QApplication>
 #include <QDir>
+#include <QTableView>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -419,7 +420,8 @@ TEST_F(QueryTabsFormTest, EmptyViews)
 
 // A double click on the rows under a summary line previews their document
 // on the receipt's and the sales return's query tab, not on the purchase
-// return's, which previews from its document table and detail list only.
+// return's nor on the production receipt's and return's, which preview from
+// their document table and detail list only.
 TEST_F(QueryTabsFormTest, DoubleClickOnTheRowsUnderASummaryLine)
 {
     struct {
@@ -431,6 +433,8 @@ TEST_F(QueryTabsFormTest, DoubleClickOnTheRowsUnderASummaryLine)
         { "TF_Cgjh", opener<kav::TF_Cgjh>(), kav::purchaseReceiptKind, true },
         { "TF_Cgth", opener<kav::TF_Cgth>(), kav::purchaseReturnKind, false },
         { "TF_Xsth", opener<kav::TF_Xsth>(), kav::salesReturnKind, true },
+        { "TF_Scrk", opener<kav::TF_Scrk>(), kav::productionReceiptKind, false },
+        { "TF_Sctk", opener<kav::TF_Sctk>(), kav::productionReturnKind, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,6 +456,71 @@ TEST_F(QueryTabsFormTest, DoubleClickOnTheRowsUnderASummaryLine)
         emit f->cxGrid5View->activated(0);
         EXPECT_EQ(previews, 1);
     }
+}
+
+// A search of the detail view leaves the focus where it was on the loss and
+// overflow and the requisition windows, and moves it to the list on the
+// others; the document view always takes it.
+TEST_F(QueryTabsFormTest, TheFocusAfterADetailSearch)
+{
+    struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        bool focuses;
+    } const cases[] = {
+        { "TF_Bsby", opener<kav::TF_Bsby>(), false },
+        { "TF_Bmly", opener<kav::TF_Bmly>(), false },
+        { "TF_Kcdb", opener<kav::TF_Kcdb>(), true },
+        { "TF_Spxs", opener<kav::TF_Spxs>(), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        f->show();
+        f->cxPage->setCurrentIndex(2);
+        f->rMxb->click();
+        f->tKey3->setFocus();
+        f->btnSearch1Click();
+        EXPECT_EQ(f->focusWidget() == f->cxGrid5View->view(), c.focuses);
+        f->rDjb->click();
+        f->tKey3->setFocus();
+        f->btnSearch1Click();
+        EXPECT_EQ(f->focusWidget(), f->cxGrid31View->view());
+    }
+}
+
+// The stocktake's query: the lines under a stocktake count their rows under
+// the goods code; they and the detail view show the colour whatever the
+// setting; the cascade's report leaves the list and its current row as they
+// were.
+TEST_F(QueryTabsFormTest, TheStocktakeQueryLinesAndCascade)
+{
+    set.session().settings.values.insert(QStringLiteral("cs_cs026"), QStringLiteral("0"));
+    document(kav::stocktakeKind(), QStringLiteral("A"), 1);
+    document(kav::stocktakeKind(), QStringLiteral("A"), 2);
+    auto f = open<kav::TF_Kcpd>();
+    f->cxPage->setCurrentIndex(2);
+    ASSERT_EQ(f->cxGrid31View->rowCount(), 2);
+    const auto colourShown = [](const kav::DataGrid* g) {
+        for (const kav::GridColumn& c : g->model()->columns())
+            if (c.field == QLatin1String("color_name"))
+                return c.allowed && c.visible;
+        return false;
+    };
+    EXPECT_TRUE(colourShown(f->cxGrid32View));
+    EXPECT_EQ(f->cxGrid32View->footerText(QStringLiteral("g_sn")), QString::fromUtf8("记录数：1"));
+    f->rMxb->click();
+    EXPECT_TRUE(colourShown(f->cxGrid5View));
+    f->rDjb->click();
+    f->cxGrid31View->setCurrentRow(1);
+    const QString current = f->cxGrid31View->currentText(QStringLiteral("gl_djh"));
+    f->btnUnChkAfter->setEnabled(true);
+    f->btn_UnChk->setEnabled(true);
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    f->btnUnChkAfterClick();
+    EXPECT_TRUE(prompt.last().startsWith(QString::fromUtf8("取消审核完成"))) << prompt.last().toStdString();
+    EXPECT_EQ(f->cxGrid31View->currentText(QStringLiteral("gl_djh")), current);
+    EXPECT_EQ(f->cxGrid31View->currentRow(), 1);
 }
 
 // The sales return's query lists: the document table's note captioned

@@ -215,7 +215,7 @@ TEST_F(TradeDialogsFormTest, MoneyBoxesTakeTheirDocumentsLengths)
     s().dlg.dateChgDjh.clear();
 }
 
-// After a change from the pending tab the entry tab gets a fresh number: a
+// After a change saved from the pending tab the entry tab gets a fresh number: a
 // receipt's of the entry tab's date, a return's of today.
 TEST_F(TradeDialogsFormTest, AChangeFromThePendingTabNumbersTheEntryTab)
 {
@@ -246,7 +246,11 @@ TEST_F(TradeDialogsFormTest, AChangeFromThePendingTabNumbersTheEntryTab)
         f->btnSearch2Click();
         ASSERT_GT(f->cxGrid2View->rowCount(), 0);
         f->btn_Date->setEnabled(true);
-        onModal<kav::TF_ModiDateJh>([](kav::TF_ModiDateJh* d) { d->reject(); });
+        onModal<kav::TF_ModiDateJh>([](kav::TF_ModiDateJh* d) {
+            d->btnSaveClick();
+            if (d->isVisible())
+                d->reject();
+        });
         f->btn_DateClick();
         EXPECT_TRUE(f->jsn->text().startsWith(QString::fromLatin1(c.prefix) + c.day.toString("yyMMdd")))
             << f->jsn->text().toStdString();

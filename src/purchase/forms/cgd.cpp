@@ -34,7 +34,6 @@ DocFrameForm::Captions captions()
     DocFrameForm::Captions c = DocFrameForm::Captions::tabs(QStringLiteral("采购订单"), QStringLiteral("采购订单"),
         QStringLiteral("待审核采购订单"), QStringLiteral("采购订单查询"));
     c.partyLabel = QStringLiteral("供货商：");
-    c.freshNumberOnlyAfterHeaderSave = true;
     c.importCaption = QStringLiteral("从Excel导入采购进货单(&E)");
     c.exportCaption = QStringLiteral("导出采购进货单到Excel(&X)");
     c.importForm = QStringLiteral("TF_Cgd_Import");

@@ -41,6 +41,7 @@ DocFrameForm::Captions captions()
     c.entryMenu = { QStringLiteral("添加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)") };
     c.panelItemFollowsAdd = true;
     c.partyView = QStringLiteral("部门表");
+    c.detailSearchFocusesList = false;
     return c;
 }
 

@@ -41,6 +41,7 @@ DocFrameForm::Captions captions()
         QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");
     c.summaryLinesLabel = QStringLiteral("商品明细：");
+    c.detailSearchFocusesList = false;
     c.pendingLinesShowNumber = true;
     c.pendingMenuShort = true;
     c.deleteItem = QStringLiteral("删除单据(&Z)");

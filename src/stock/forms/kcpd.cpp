@@ -135,7 +135,6 @@ void TF_Kcpd::btnUnChkAfterClick()
     if (!r.asked)
         return;
     prompt_->info(kcpd::cascadeReport(r));
-    btnSearch1Click();
 }
 
 SqlQuery TF_Kcpd::pendingListQuery(const PendingFilter& f) const
@@ -180,6 +179,13 @@ std::vector<GridColumn> quantities(const CellFormat& q, const CellFormat& sum)
     return c;
 }
 
+void showColour(std::vector<GridColumn>& columns)
+{
+    for (GridColumn& col : columns)
+        if (col.field == QLatin1String("color_name"))
+            col.allow(true);
+}
+
 } // namespace
 
 std::vector<GridColumn> TF_Kcpd::valueColumns() const
@@ -221,9 +227,12 @@ std::vector<GridColumn> TF_Kcpd::pendingLineColumns() const
 
 std::vector<GridColumn> TF_Kcpd::ledgerColumns() const
 {
-    // The lines of the selected stocktake: its number is shown above them.
+    // The lines of the selected stocktake: its number is shown above them,
+    // the count stands under the goods code, the colour is always shown.
     std::vector<GridColumn> c = pendingLineColumns();
     c.erase(c.begin());
+    c.front().count();
+    showColour(c);
     return c;
 }
 
@@ -249,7 +258,7 @@ std::vector<GridColumn> TF_Kcpd::detailColumns() const
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
         GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
-        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()) };
+        GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60) };
     for (const GridColumn& q : quantities(qtyFormat(), qtySumFormat()))
         c.push_back(q);
     for (const GridColumn& v : valueColumns())

@@ -43,6 +43,9 @@ DocFrameForm::Captions captions(bool ret)
     c.entryMenu = { QStringLiteral("添加产品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)") };
     c.approveItem = QStringLiteral("审核单据(&Y)");
     c.summaryByParty = true;
+    // 查看单据 and a double click on the document or detail list preview;
+    // the rows under a summary line only through the button.
+    c.summaryLinesOpen = false;
     c.pendingMenuShort = true;
     c.deleteItem = QStringLiteral("删除单据(&Z)");
     c.dateButton = QStringLiteral("更改");
