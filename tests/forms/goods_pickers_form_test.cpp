@@ -383,7 +383,7 @@ TEST_F(GoodsPickersFormTest, TheSalesOrdersListsCountUnderTheName)
 // The kit picker opened from the purchase receipt shows the purchase price to
 // everyone and the preset sale price by its right (from the sales bill the
 // other way round); a click on a product chooses it, the arrow keys only move
-// the current row.
+// the current row; the search box takes every character.
 TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
 {
     acc.db().exec("insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('10010001','10010002',1),('10010002','10010001',2)");
@@ -416,6 +416,10 @@ TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                 view->visualRect(view->model()->index(1, 1)).center());
             EXPECT_EQ(d->gsn->text(), "10010002") << c.window;
+            // The search box takes every character.
+            d->tkey->setFocus();
+            QTest::keyClicks(d->tkey, "!%'@");
+            EXPECT_EQ(d->tkey->text(), "!%'@") << c.window;
             d->reject();
         });
         w->btnImportCl->click();
