@@ -448,7 +448,8 @@ void DocFrameForm::openPicker(bool pending)
         if (!n.isEmpty())
             jsn->setText(n);
         openGridViewData(djh());
-        if (p->confirmFocusesHandler)
+        // Only a copy moves the focus; a picker closed without one leaves it.
+        if (p->confirmFocusesHandler && !n.isEmpty())
             comUser->setFocus();
     }
 }

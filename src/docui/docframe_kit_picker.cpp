@@ -27,8 +27,8 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent)
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("输入商品编号或名称查询："), this));
     tkey = new QLineEdit(this);
+    // Every character can be typed: the search is bound and its pattern escaped.
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
-    refuseSearchChars(tkey);
     search->addWidget(tkey, 1);
     search->addWidget(new QLabel(QStringLiteral("单击商品即可选中"), this));
     search->addWidget(new QLabel(QStringLiteral("双击确定选择"), this));

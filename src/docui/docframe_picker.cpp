@@ -319,10 +319,6 @@ void DocPickerDialog::FormActivate()
     lKey->setText(session_.settings.cs_hcj() && !kind_.picker.searchAsTyped
             ? QStringLiteral("输入商品编号或名称,回车查询：")
             : QStringLiteral("输入商品编号或名称查询商品："));
-    if (startsUnsorted) {
-        gridGoods->clearSort();
-        gridClass->clearSort();
-    }
     cxPage->setCurrentIndex(0);
     DBTreeView->load(
         session_.db().rows(QStringLiteral("select * from qmv_goodsclass where gc_pid<>0 order by gc_key")));
@@ -332,6 +328,8 @@ void DocPickerDialog::FormActivate()
         chkCk->setChecked(bound);
         chkCk->setEnabled(!bound);
     }
+    if (warehouseBoxByNegativeStock)
+        chkCk->setVisible(session_.settings.cs_kc());
     chkGhs->setChecked(false);
     refreshList();
     logic_.clearStaging();
@@ -568,6 +566,12 @@ void DocPickerDialog::setStepTexts(
     apply(lStep3_, three, {});
     step3Hidden_ = three == StepLabel::Hide;
     apply(lQty_, quantity, quantityText);
+}
+
+void DocPickerDialog::setFrameHelpTexts()
+{
+    setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"),
+        QStringLiteral("可以按住[CTRL]或[Shift]键,\n用鼠标点击列表中的商品实现多选"), StepLabel::Clear, StepLabel::Hide);
 }
 
 } // namespace kav

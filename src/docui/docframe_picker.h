@@ -32,7 +32,8 @@ void sizeStagedSide(QSplitter* split, int windowWidth, int staged);
 // The goods picker window of every document kind: the whole goods list or a
 // category tree with its goods, a search, the operator's staged lines with
 // in-place edits, and "确定" that copies them into the document. Created once
-// by its document window and kept; every showing starts afresh.
+// by its document window and kept, or made for each use, as the window says;
+// every showing starts afresh.
 class DocPickerDialog : public ModalDialog {
     Q_OBJECT
 public:
@@ -45,9 +46,6 @@ public:
     const PickerTarget& target() const { return target_; }
     // The line editor of the kind (modes add and modi of the staging rows).
     std::function<bool(const LineEditorTarget&)> openEditor;
-    // The goods lists start in their statement's order at every showing, as
-    // a picker made for the one use does (false: a sorted list stays sorted).
-    bool startsUnsorted = false;
     // After closing: the number the lines went to, "" when nothing was copied.
     QString confirmedNumber() const { return confirmed_; }
 
@@ -63,6 +61,10 @@ public:
     enum class StepLabel { Keep, Clear, Hide };
     void setStepTexts(const QString& one, const QString& two, StepLabel three, StepLabel quantity,
         const QString& quantityText = {});
+    // The help texts of the goods picker frame (Enter or a double click
+    // picks, the second text on two lines), without step three or the
+    // default quantity: the stock documents' pickers.
+    void setFrameHelpTexts();
 
     QTabWidget* cxPage = nullptr;
     QWidget* gbGoods = nullptr; // 查询商品列表
@@ -98,7 +100,11 @@ public:
     // Each opening ticks and locks the warehouse box by the warehouse
     // binding; false: the opening leaves its tick as it was.
     bool warehouseBoxByBinding = true;
-    // After "确定" on the entry tab the window focuses its handler box.
+    // Each opening shows the warehouse box only when negative stock is
+    // allowed (cs_kc); false: it stays as the window set it.
+    bool warehouseBoxByNegativeStock = false;
+    // After "确定" on the entry tab (not after closing without it) the
+    // window focuses its handler box.
     bool confirmFocusesHandler = true;
     // The staged list's menu has "删除全部(&Z)" before "删除(&Y)".
     bool menuDeleteAllSecond = false;

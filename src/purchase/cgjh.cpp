@@ -103,6 +103,8 @@ DocKind makeKind()
         return unCheckCgjh(s, p, djh, o);
     };
     k.lines.moveQty = [](Session& s, double q) { return s.settings.cs_sprk() ? 0.0 : q; };
+    // Picked lines too are received later while cs_sprk is on.
+    k.picker.copiesNoMoveQty = [](Session& s) { return s.settings.cs_sprk(); };
     // The editor's price with tax, made by a unit change or a typed total,
     // is what the receipt's total is built on until a price is typed again.
     k.exactTaxPriceAfterUnit = true;

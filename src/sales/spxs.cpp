@@ -404,6 +404,7 @@ DocKind makeKind()
     k.picker.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     k.context = QStringLiteral("spxs");
     k.picker.singleDuplicateOwnLines = true;
+    k.picker.stagedWidth = 499;
     k.ledgerFlag = QStringLiteral("xs");
     k.headerTable = kHeader;
     k.lineTable = kLines;

@@ -267,6 +267,7 @@ DocKind makeRequisition()
     // colour, and leaves the focus in its box on Enter.
     k.picker.searchesColour = false;
     k.picker.enterFocusesList = false;
+    k.picker.stagedWidth = 457;
     // The goods stocked in the warehouse; in stock only when negative stock is not allowed.
     k.picker.list = [](Session& s, const DocContext& ctx, const PickerListFilter& f) {
         return stockedGoodsList(ctx.warehouse, f.category, !s.settings.cs_kc());

@@ -252,6 +252,8 @@ DocKind makeKind()
         return stockedGoodsList(ctx.warehouse, f.category);
     };
     k.picker.searchRefusesChars = false;
+    // The search matches code, name, short code, model and barcode, not the colour.
+    k.picker.searchesColour = false;
     // One count at a time, the focused goods through the line editor; a
     // goods item staged already is refused. 确定 waits for a staged count.
     k.picker.oneThroughEditor = true;

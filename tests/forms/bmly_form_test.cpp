@@ -88,6 +88,17 @@ protected:
         emit box->textEdited(text);
     }
 
+    // The header of the approved requisition LY2612010001 of today, of
+    // department and warehouse 100001, with the total `zje`.
+    void approvedRequisition(double zje)
+    {
+        set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,"
+                      "ly_checker,ly_chkrq,ly_flag) values ('LY2612010001','100001','100001','100001','admin',?,?,'',1,"
+                      "'admin',?,1)",
+            { QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 10:00")), zje,
+                QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) });
+    }
+
     static void scan(kav::TF_Bmly* f, const QString& code)
     {
         f->tSptm->setText(code);
@@ -740,10 +751,7 @@ TEST_F(BmlyFormTest, TheReturnEditorShowsTheGoodsAndThePickerClosesEmpty)
 {
     set.db().exec("update qmv_goods set g_sccs=?,color_name=?,g_bz=? where g_sn='10010001'",
         { QString::fromUtf8("金士顿"), QString::fromUtf8("绿"), QString::fromUtf8("台式机用") });
-    set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_checker,"
-                  "ly_chkrq,ly_flag) values ('LY2612010001','100001','100001','100001','admin',?,300,'',1,'admin',?,1)",
-        { QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 10:00")),
-            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) });
+    approvedRequisition(300);
     set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
                   "a_name,dw_name) values ('LY2612010001','10010001',2,150,300,1,0,0,1,2,'admin',?)",
         { QString::fromUtf8("盒") });
@@ -840,10 +848,7 @@ TEST_F(BmlyFormTest, TheRequisitionPickersSearchLeavesOutTheColourAndKeepsTheFoc
 TEST_F(BmlyFormTest, TheReturnPickersCategoryListWithoutCategories)
 {
     set.db().exec("delete from qmv_goodsclass");
-    set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_checker,"
-                  "ly_chkrq,ly_flag) values ('LY2612010001','100001','100001','100001','admin',?,300,'',1,'admin',?,1)",
-        { QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 10:00")),
-            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) });
+    approvedRequisition(300);
     set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
                   "a_name,dw_name) values ('LY2612010001','10010001',2,150,300,1,0,0,1,2,'admin',?)",
         { QString::fromUtf8("个") });
@@ -864,10 +869,7 @@ TEST_F(BmlyFormTest, TheReturnPickersCategoryListWithoutCategories)
 // and amount with their footer sums in the formats of those figures.
 TEST_F(BmlyFormTest, TheReturnPickersGroupsAndStagedFormats)
 {
-    set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_checker,"
-                  "ly_chkrq,ly_flag) values ('LY2612010001','100001','100001','100001','admin',?,300,'',1,'admin',?,1)",
-        { QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 10:00")),
-            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) });
+    approvedRequisition(300);
     set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
                   "a_name,dw_name) values ('LY2612010001','10010001',2,150,300,1,0,0,1,2,'admin',?)",
         { QString::fromUtf8("个") });
@@ -900,6 +902,54 @@ TEST_F(BmlyFormTest, TheReturnPickersGroupsAndStagedFormats)
     });
     f.btnAddOld->click();
     EXPECT_TRUE(seen);
+}
+
+// The return picker shows the goods picker frame's help texts; the search
+// box takes the focus after the line editor (a single pick or 修改), not
+// after a batch.
+TEST_F(BmlyFormTest, TheReturnPickersHelpTextsAndFocusAfterTheEditor)
+{
+    approvedRequisition(560);
+    for (const char* goods : { "10010001", "10010002" })
+        set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
+                      "a_name,dw_name) values ('LY2612010001',?,2,140,280,1,0,0,1,2,'admin',?)",
+            { QString::fromUtf8(goods), QString::fromUtf8("个") });
+    kav::TF_Bmth f(set.session(), nullptr, &prompt);
+    f.show();
+    f.FormActivate();
+    bool seen = false;
+    onModal<kav::TF_Bmth_Add>([&](kav::TF_Bmth_Add* p) {
+        seen = true;
+        QStringList labels;
+        for (QLabel* l : p->findChildren<QLabel*>())
+            if (l->isVisible())
+                labels << l->text();
+        EXPECT_TRUE(labels.contains(QString::fromUtf8("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品")));
+        EXPECT_TRUE(labels.contains(QString::fromUtf8("可以按住[CTRL]或[Shift]键,\n用鼠标点击列表中的商品实现多选")));
+        ASSERT_EQ(p->cxGridView->rowCount(), 2);
+        // A batch of both lines: the focus stays in the list.
+        p->cxGridView->setCurrentRow(0);
+        p->cxGridView->view()->selectAll();
+        p->cxGridView->view()->setFocus();
+        p->btnSele->click();
+        ASSERT_EQ(p->cxGrid1View->rowCount(), 2);
+        EXPECT_EQ(p->focusWidget(), p->cxGridView->view());
+        // 修改 through the line editor: the search box.
+        p->cxGrid1View->view()->setFocus();
+        bool editor = false;
+        onModal<kav::TF_Bmth_Sele>([&](kav::TF_Bmth_Sele* e) {
+            editor = true;
+            e->reject();
+        });
+        p->btnModi->click();
+        EXPECT_TRUE(editor);
+        EXPECT_EQ(p->focusWidget(), p->tkey);
+        prompt.answers.push_back(kav::Prompt::Answer::No);
+        p->reject();
+    });
+    f.btnAddOld->click();
+    EXPECT_TRUE(seen);
+    f.hide();
 }
 
 // Leaving the date box renumbers the draft by its day, also when the day

@@ -9,6 +9,7 @@
 #include "sales/forms/xsth.h"
 #include "purchase/cgth.h"
 #include "sales/xsth.h"
+#include "stock/forms/bmly.h"
 #include "stock/forms/bmth.h"
 #include "stock/forms/bsby.h"
 #include "stock/forms/kcdb.h"
@@ -17,6 +18,7 @@
 #include "stock_form_fixture.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QDate>
 #include <QLabel>
 #include <QMenu>
@@ -72,6 +74,10 @@ protected:
             w = std::make_unique<kav::TF_Scrk>(s, nullptr, &prompt);
         else if (name == "sctk")
             w = std::make_unique<kav::TF_Sctk>(s, nullptr, &prompt);
+        else if (name == "spxs")
+            w = std::make_unique<kav::TF_Spxs>(s, nullptr, &prompt);
+        else if (name == "bmly")
+            w = std::make_unique<kav::TF_Bmly>(s, nullptr, &prompt);
         else
             w = std::make_unique<kav::TF_Kcpd>(s, nullptr, &prompt);
         w->show();
@@ -136,7 +142,7 @@ TEST_F(GoodsPickersFormTest, EachPickerHasItsHeightAndItsStagedWidth)
         int height, staged;
     } cases[] = { { "cgjh", 598, 509 }, { "cgth", 568, 457 }, { "cgd", 598, 509 }, { "xsth", 598, 484 },
         { "spdd", 568, 503 }, { "kcdb", 598, 476 }, { "bsby", 598, 488 }, { "kcpd", 598, 457 },
-          { "scrk", 598, 457 }, { "sctk", 598, 457 } };
+          { "scrk", 598, 457 }, { "sctk", 598, 457 }, { "spxs", 598, 499 }, { "bmly", 598, 457 } };
     for (const auto& c : cases) {
         auto w = window(c.window);
         inPicker(*w, [&](kav::DocPickerDialog* p) {
@@ -161,6 +167,59 @@ TEST_F(GoodsPickersFormTest, EachPickerHasItsHeightAndItsStagedWidth)
     });
     f.btnAddOld->click();
     EXPECT_TRUE(shown);
+}
+
+// The search box reads the colour where the window's picker says so: the
+// receipt's and the sales bill's do, the stocktake's does not.
+TEST_F(GoodsPickersFormTest, TheSearchReadsTheColourByWindow)
+{
+    acc.db().exec("update qmv_goods set color_name='ZQRED' where g_sn='10010001'");
+    const struct {
+        const char* window;
+        int found;
+    } cases[] = { { "cgjh", 1 }, { "spxs", 1 }, { "kcpd", 0 } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            ASSERT_EQ(p->gridGoods->rowCount(), 2) << c.window;
+            p->tkey->setText("zqred");
+            p->hcjSx();
+            EXPECT_EQ(p->gridGoods->rowCount(), c.found) << c.window;
+        });
+    }
+}
+
+// The staged list's footer: the transfer's and the sales return's count the
+// rows only; the others also sum the quantity (and the amount where they
+// show one).
+TEST_F(GoodsPickersFormTest, TheStagedFooterSumsByWindow)
+{
+    const struct {
+        const char* window;
+        bool qtySum, amountSum;
+    } cases[] = { { "kcdb", false, false }, { "xsth", false, false }, { "bsby", true, false }, { "cgjh", true, true } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            EXPECT_EQ(!p->cxGrid1View->footerText("ts_sl").isEmpty(), c.qtySum) << c.window;
+            EXPECT_EQ(!p->cxGrid1View->footerText("ts_zje").isEmpty(), c.amountSum) << c.window;
+        });
+    }
+}
+
+// The sales bill's and the sales order's warehouse box is shown at each
+// opening by whether negative stock is allowed, as the setting is then.
+TEST_F(GoodsPickersFormTest, TheWarehouseBoxFollowsNegativeStockAtEachOpening)
+{
+    for (const char* name : { "spxs", "spdd" }) {
+        auto w = window(name);
+        for (const char* kc : { "1", "0", "1" }) {
+            acc.session().settings.values.insert("cs_kc", kc);
+            inPicker(*w, [&](kav::DocPickerDialog* p) {
+                EXPECT_EQ(p->chkCk->isVisibleTo(p), QString::fromUtf8(kc) == "1") << name << " " << kc;
+            });
+        }
+    }
 }
 
 // The purchase return's picker swallows the characters its search box
@@ -188,13 +247,15 @@ TEST_F(GoodsPickersFormTest, TheReturnsPickerSwallowsTheRefusedCharactersEverywh
     }
 }
 
-// The order pickers are made for each use and freed; the receipt's is kept.
-TEST_F(GoodsPickersFormTest, TheOrderPickersAreMadeForEachUse)
+// The order, transfer, loss and stocktake pickers are made for each use and
+// freed; the receipt's and the requisition's are kept.
+TEST_F(GoodsPickersFormTest, ThePickersMadeForEachUseByWindow)
 {
     const struct {
         const char* window;
         bool perUse;
-    } cases[] = { { "cgd", true }, { "spdd", true }, { "cgjh", false } };
+    } cases[] = { { "cgd", true }, { "spdd", true }, { "kcdb", true }, { "bsby", true }, { "kcpd", true },
+        { "cgjh", false }, { "bmly", false } };
     for (const auto& c : cases) {
         auto w = window(c.window);
         QPointer<kav::DocPickerDialog> first, second;
@@ -233,6 +294,81 @@ TEST_F(GoodsPickersFormTest, EnterInTheSearchBoxAndInTheList)
             QTest::keyClick(list, Qt::Key_Return);
             EXPECT_EQ(p->cxGrid1View->rowCount(), *c.stagedByEnter) << c.window;
         });
+    }
+}
+
+// The window focuses its handler box after a copy where its picker says so,
+// never after a picker closed without one.
+TEST_F(GoodsPickersFormTest, TheHandlerBoxTakesTheFocusAfterACopyByWindow)
+{
+    const struct {
+        const char* window;
+        bool handlerAfterCopy;
+    } cases[] = { { "cgjh", true }, { "kcdb", true }, { "spxs", true }, { "bmly", false }, { "bsby", false } };
+    for (const auto& c : cases) {
+        for (const bool copy : { false, true }) {
+            auto w = window(c.window);
+            w->activateWindow();
+            w->btnAddOld->setFocus();
+            inPicker(*w, [&](kav::DocPickerDialog* p) {
+                if (copy)
+                    p->btnOK->click();
+            });
+            EXPECT_EQ(w->focusWidget() == w->comUser, copy && c.handlerAfterCopy)
+                << c.window << (copy ? " copy" : " closed");
+        }
+    }
+}
+
+// "添加新商品" for an operator without the right to add goods: the
+// transfer's and the sales bill's picker offer it, the receipt's does not.
+TEST_F(GoodsPickersFormTest, TheNewGoodsButtonWithoutTheRightByWindow)
+{
+    acc.db().exec("update qmv_role set qtcz=? where r_sn=?", { QString(60, '0'), acc.session().login.r_sn });
+    const struct {
+        const char* window;
+        bool offered;
+    } cases[] = { { "kcdb", true }, { "spxs", true }, { "cgjh", false } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        inPicker(*w, [&](kav::DocPickerDialog* p) { EXPECT_EQ(p->btnAdd->isVisibleTo(p), c.offered) << c.window; });
+    }
+}
+
+// The pickers take the forms' font size, but the sales order's, which keeps
+// the program's.
+TEST_F(GoodsPickersFormTest, TheFontSizeByWindow)
+{
+    acc.session().settings.formFontSize = QApplication::font().pointSize() + 5;
+    const struct {
+        const char* window;
+        bool formsSize;
+    } cases[] = { { "cgjh", true }, { "spdd", false } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            EXPECT_EQ(p->font().pointSize(),
+                c.formsSize ? acc.session().settings.formFontSize : QApplication::font().pointSize())
+                << c.window;
+        });
+    }
+}
+
+// The sales pickers show the staged price with tax by cs_hs only to an
+// operator who may see sale prices: it is the hidden price times the tax
+// rate.
+TEST_F(GoodsPickersFormTest, TheSalesPickersPriceWithTaxNeedsTheSalePriceRight)
+{
+    acc.session().settings.values.insert("cs_hs", "1");
+    for (const bool right : { true, false }) {
+        acc.session().settings.canSeeXsj = right;
+        for (const char* name : { "spxs", "spdd", "xsth" }) {
+            auto w = window(name);
+            inPicker(*w, [&](kav::DocPickerDialog* p) {
+                EXPECT_EQ(shownCaptions(p->cxGrid1View).contains(QString::fromUtf8("含税单价")), right)
+                    << name << " " << right;
+            });
+        }
     }
 }
 
@@ -332,6 +468,14 @@ TEST_F(GoodsPickersFormTest, TheHelpTextsHintsAndF8ByWindow)
             "用鼠标点击列表中的商品实现多选",
             "", false },
         { "bsby", "请输入商品编号或名称查询商品,双击列表可以直接选择商品", "", false },
+        { "bmly",
+            "请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品|可以按住[CTRL]或[Shift]键,\n"
+            "用鼠标点击列表中的商品实现多选",
+            "", true },
+        { "scrk",
+            "请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品|可以按住[CTRL]或[Shift]键,\n"
+            "用鼠标点击列表中的商品实现多选",
+            "把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8", true },
         { "kcpd", "请输入商品编号或名称查询商品,双击列表可以直接选择商品",
             "把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8", true },
         { "cgth", "请输入商品编号或名称查询商品,双击列表可以选择商品|可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选",
@@ -383,7 +527,7 @@ TEST_F(GoodsPickersFormTest, TheSalesOrdersListsCountUnderTheName)
 // The kit picker opened from the purchase receipt shows the purchase price to
 // everyone and the preset sale price by its right (from the sales bill the
 // other way round); a click on a product chooses it, the arrow keys only move
-// the current row.
+// the current row; the search box takes every character.
 TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
 {
     acc.db().exec("insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('10010001','10010002',1),('10010002','10010001',2)");
@@ -416,6 +560,10 @@ TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                 view->visualRect(view->model()->index(1, 1)).center());
             EXPECT_EQ(d->gsn->text(), "10010002") << c.window;
+            // The search box takes every character.
+            d->tkey->setFocus();
+            QTest::keyClicks(d->tkey, "!%'@");
+            EXPECT_EQ(d->tkey->text(), "!%'@") << c.window;
             d->reject();
         });
         w->btnImportCl->click();

@@ -468,6 +468,40 @@ TEST_F(ReceiptTest, PickerStagesBatchesWithOneDuplicateAnswerAndCopiesIntoTheDra
     EXPECT_EQ(text("select count(*) from qmv_tempspxf2"), "0");
 }
 
+// Picked receipt lines are received at once, or later (received quantity
+// 0) while cs_sprk is on; picked order lines start at their whole quantity
+// either way.
+TEST_F(ReceiptTest, PickedLinesReceivedQuantityBySetting)
+{
+    const struct {
+        const char* sprk;
+        const char* receipt;
+        const char* order;
+    } cases[] = { { "0", "3", "3" }, { "1", "0", "3" } };
+    for (const auto& c : cases) {
+        setting("cs_sprk", c.sprk);
+        const struct {
+            const kav::DocKind& kind;
+            const char* table;
+            const char* expected;
+        } kinds[] = { { kav::purchaseReceiptKind(), "qmv_jhsp", c.receipt },
+            { kav::purchaseOrderKind(), "qmv_cgsp", c.order } };
+        for (const auto& k : kinds) {
+            const QString n = DocumentService(s(), k.kind).newNumber(today);
+            kav::GoodsPicker picker(s(), k.kind);
+            const kav::PickerTarget t { false, n, today, "100001", "100001" };
+            ASSERT_EQ(picker.addSelection(prompt.yes(), { "A", "B" }, 3, t).staged, 2);
+            ASSERT_EQ(picker.confirm(t), n);
+            EXPECT_EQ(text(QStringLiteral("select count(*) from %1 where gl_djh=? and jh_sl=3 and jh_rksl=?")
+                               .arg(QString::fromUtf8(k.table)),
+                          { n, QString::fromUtf8(k.expected).toDouble() }),
+                "2")
+                << k.table << " cs_sprk " << c.sprk;
+            db().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(QString::fromUtf8(k.table)), { n });
+        }
+    }
+}
+
 TEST_F(ReceiptTest, PickerOnAPendingDocumentRecomputesItsAmounts)
 {
     const QString n = service().newNumber(today);

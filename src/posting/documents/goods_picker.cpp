@@ -448,14 +448,11 @@ QString GoodsPicker::confirm(const PickerTarget& t)
     }
     Params params { n };
     if (!to.moveQty.isEmpty()) {
-        // A picked line starts with its whole quantity going out, whatever
-        // the line editor's "deliver later" rule (lines.moveQty) makes of a
-        // typed one. With that setting on, approval then takes such a line
-        // off the current stock at once and off the book stock as every
-        // line; the program has no stock-out that would take it a second
-        // time, so the stock stays right either way.
+        // A picked line starts with its whole quantity moving, or with none
+        // where the kind says so (a receipt received later).
         names << to.moveQty;
-        values << QStringLiteral("ts_sl");
+        values << (k_.picker.copiesNoMoveQty && k_.picker.copiesNoMoveQty(s_) ? QStringLiteral("0")
+                                                                              : QStringLiteral("ts_sl"));
     }
     if (!k_.stagedCopyOnly)
         appendLineExtras(s_, k_, names, values, params);

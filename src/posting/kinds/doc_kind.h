@@ -771,6 +771,9 @@ struct DocKind {
         // 确定 with nothing staged does nothing: the picker stays open
         // (false: it copies nothing and closes).
         bool confirmNeedsStaged = false;
+        // 确定 starts the copied lines' moving quantity (line.moveQty) at 0
+        // while this holds; unset: at the whole quantity.
+        std::function<bool(Session&)> copiesNoMoveQty;
     } picker;
 
     // The query tab's views of kinds that post no ledger rows: the document

@@ -372,15 +372,14 @@ void configureSalesReturnPicker(DocPickerDialog& p, const SalesColumnRules& r)
     };
     p.gridGoods->setColumns(goods());
     p.gridClass->setColumns(goods());
-    // The staged rows change through the line editor only.
-    GridColumn qty = plain("ts_sl", "数量", 65).formatted(r.qty).sum();
-    qty.footerFormat = r.qtySum;
+    // The staged rows change through the line editor only; their footer
+    // counts them, with no sums.
     p.cxGrid1View->setColumns({ plain("g_name", "商品名称", 150).count(), plain("dw_name", "单位", 50),
         plain("gg_name", "规格型号", 80), plain("color_name", "颜色", 60),
         plain("ts_dj", "价格", 75).formatted(r.amount).allow(r.sale),
         plain("ts_dzl", "打折率", 60).formatted(fourDecimals()).allow(r.discount),
-        plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.tax && r.sale), qty,
-        money(r, "ts_zje", "总金额", r.sale) });
+        plain("ts_taxdj", "含税单价", 75).formatted(r.amount).allow(r.tax && r.sale),
+        plain("ts_sl", "数量", 65).formatted(r.qty), plain("ts_zje", "总金额", 85).formatted(r.amount).allow(r.sale) });
     p.setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品"),
         QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选"), DocPickerDialog::StepLabel::Hide,
         DocPickerDialog::StepLabel::Hide);

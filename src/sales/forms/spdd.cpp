@@ -11,6 +11,7 @@
 #include "sales/spxs.h"
 #include "widgets/data_grid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -127,7 +128,9 @@ void TF_Spdd::configurePicker(DocPickerDialog* picker)
     picker->warehouseBoxByBinding = false;
     picker->chkCk->setText(QStringLiteral("显示当前仓库的商品"));
     picker->chkGhs->setText(QStringLiteral("显示当前客户的商品"));
-    picker->chkCk->setVisible(session_.settings.cs_kc());
+    picker->warehouseBoxByNegativeStock = true;
+    // The window keeps the program's font size, not the forms' setting.
+    picker->setFont(QApplication::font());
 }
 
 DocPickerDialog* TF_Spdd::picker()

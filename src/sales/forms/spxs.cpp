@@ -291,7 +291,7 @@ void TF_Spxs::configurePicker(DocPickerDialog* picker)
     picker->newGoodsReloadsAlways = true;
     picker->chkCk->setText(QStringLiteral("显示当前仓库的商品"));
     picker->chkGhs->setText(QStringLiteral("显示当前客户的商品"));
-    picker->chkCk->setVisible(session_.settings.cs_kc());
+    picker->warehouseBoxByNegativeStock = true;
 }
 
 bool TF_Spxs::openLineEditor(const LineEditorTarget& target)

@@ -187,6 +187,11 @@ void TF_Bmly::configurePicker(DocPickerDialog* picker)
 {
     // Staged rows show their note last.
     setCostedPickerColumns(picker, GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120));
+    // The frame's help texts; the add button has no hint.
+    picker->setFrameHelpTexts();
+    picker->btnSele->setToolTip(QString());
+    // The form takes its lines back with no move of the focus.
+    picker->confirmFocusesHandler = false;
 }
 
 // ------------------------------------------------------------ line editor

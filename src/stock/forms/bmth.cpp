@@ -274,6 +274,9 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
     auto* ll = new QVBoxLayout(left);
     ll->setContentsMargins(0, 0, 0, 0);
     ll->addWidget(new QLabel(QStringLiteral("查询商品列表"), left));
+    // The help texts of the goods picker frame.
+    ll->addWidget(new QLabel(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"), left));
+    ll->addWidget(new QLabel(QStringLiteral("可以按住[CTRL]或[Shift]键,\n用鼠标点击列表中的商品实现多选"), left));
     cxPage = new QTabWidget(left);
     ll->addWidget(cxPage, 1);
     cxGridView = new DataGrid(session_.db(), cxPage);
@@ -460,13 +463,14 @@ void TF_Bmth_Add::btnSeleClick()
     if (lines.isEmpty())
         lines << list->currentValue(QStringLiteral("id")).toLongLong();
     const bmth::Selection sel = bmth::addSelection(session_, *prompt_, lines, target_.warehouse, target_.date);
+    // After the line editor, not after a batch, the search box takes the focus.
     if (sel.editLine != 0) {
         TF_Bmth_Sele d(
             session_, ReturnLineEditor::Mode::StageAdd, sel.editLine, target_.warehouse, target_.date, this, prompt_);
         d.exec();
+        tkey->setFocus();
     }
     reloadStaged();
-    tkey->setFocus();
 }
 
 void TF_Bmth_Add::AutoSelect()
@@ -497,6 +501,7 @@ void TF_Bmth_Add::btnModiClick()
         cxGrid1View->currentValue(QStringLiteral("id")).toLongLong(), target_.warehouse, target_.date, this, prompt_);
     d.exec();
     reloadStaged();
+    tkey->setFocus();
 }
 
 void TF_Bmth_Add::btnDelClick()

@@ -366,25 +366,26 @@ DocPickerDialog* TF_Bsby::picker()
 
 DocPickerDialog* TF_Bsby::pickerFor(const DocKind& k)
 {
+    // Made for each use, the previous one freed.
     DocPickerDialog*& p = pickers_[&k];
-    if (!p) {
-        p = new DocPickerDialog(
-            session_, k, QStringLiteral("增加商品(") + caption(k) + QLatin1Char(')'), this, prompt_);
-        p->setObjectName(QStringLiteral("TF_Bsby_Add"));
-        p->startsUnsorted = true;
-        // The picker names the editor by the entry tab's kind selector,
-        // whichever document it adds to.
-        p->openEditor = [this, &k](const LineEditorTarget& t) {
-            return openEditorOf(k, t, caption(kindAt(comDjlx->currentIndex())));
-        };
-        setPickerColumns(*p);
-        // One hint, no step three, no hint on the add button; the keys are
-        // Del, F9, F5 and Esc.
-        p->setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品"), QString(),
-            DocPickerDialog::StepLabel::Hide, DocPickerDialog::StepLabel::Hide);
-        p->btnSele->setToolTip(QString());
-        p->f8Adds = false;
-    }
+    delete p;
+    p = new DocPickerDialog(
+        session_, k, QStringLiteral("增加商品(") + caption(k) + QLatin1Char(')'), this, prompt_);
+    p->setObjectName(QStringLiteral("TF_Bsby_Add"));
+    // The picker names the editor by the entry tab's kind selector,
+    // whichever document it adds to.
+    p->openEditor = [this, &k](const LineEditorTarget& t) {
+        return openEditorOf(k, t, caption(kindAt(comDjlx->currentIndex())));
+    };
+    setPickerColumns(*p);
+    // One hint, no step three, no hint on the add button; the keys are
+    // Del, F9, F5 and Esc.
+    p->setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品"), QString(),
+        DocPickerDialog::StepLabel::Hide, DocPickerDialog::StepLabel::Hide);
+    p->btnSele->setToolTip(QString());
+    p->f8Adds = false;
+    // The form takes its lines back with no move of the focus.
+    p->confirmFocusesHandler = false;
     return p;
 }
 

@@ -290,20 +290,21 @@ std::vector<GridColumn> TF_Kcdb::detailColumns() const
 
 DocPickerDialog* TF_Kcdb::picker()
 {
-    if (!picker_) {
-        picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("增加商品(库存调拨)"), this, prompt_);
-        picker_->setObjectName(QStringLiteral("TF_Kcdb_Add"));
-        picker_->startsUnsorted = true;
-        picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
-        setPickerColumns(*picker_);
-        // The texts of the goods picker frame, no hint on the add button;
-        // the keys are Del, F9, F5 and Esc.
-        picker_->setStepTexts(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"),
-            QStringLiteral("可以按住[CTRL]或[Shift]键,\n用鼠标点击列表中的商品实现多选"), DocPickerDialog::StepLabel::Clear,
-            DocPickerDialog::StepLabel::Hide);
-        picker_->btnSele->setToolTip(QString());
-        picker_->f8Adds = false;
-    }
+    // Made for each use, the previous one freed.
+    delete picker_;
+    picker_ = new DocPickerDialog(session_, kind(), QStringLiteral("增加商品(库存调拨)"), this, prompt_);
+    picker_->setObjectName(QStringLiteral("TF_Kcdb_Add"));
+    picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
+    setPickerColumns(*picker_);
+    // The texts of the goods picker frame, no hint on the add button;
+    // the keys are Del, F9, F5 and Esc.
+    picker_->setFrameHelpTexts();
+    picker_->btnSele->setToolTip(QString());
+    picker_->f8Adds = false;
+    // "添加新商品" as the frame has it: for every operator, the lists
+    // reloaded after the goods dialog however it closed.
+    picker_->newGoodsNeedsRight = false;
+    picker_->newGoodsReloadsAlways = true;
     return picker_;
 }
 
@@ -328,8 +329,9 @@ void TF_Kcdb::setPickerColumns(DocPickerDialog& p) const
     };
     p.gridGoods->setColumns(goods(QStringLiteral("库存量")));
     p.gridClass->setColumns(goods(QStringLiteral("库存数")));
+    // The staged footer counts the rows, with no sum.
     GridColumn qty(QStringLiteral("ts_sl"), QStringLiteral("数量"), 65);
-    qty.formatted(q).sum().footerFormat = qtySumFormat();
+    qty.formatted(q);
     p.cxGrid1View->setColumns(
         { GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QStringLiteral("记录数:")),
             GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
