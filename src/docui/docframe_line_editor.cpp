@@ -115,13 +115,12 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     pages = new QTabWidget(this);
     gridHistory = new DataGrid(session_.db(), pages);
     const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
-    const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
     gridHistory->setColumns({ GridColumn(kind.history().dateCol, QStringLiteral("供货日期"), 130),
         GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130),
         GridColumn(kind.history().line.price, QStringLiteral("采购单价"), 90)
             .formatted(amount)
             .allow(session_.settings.canSeeCbj),
-        GridColumn(kind.history().line.qty, QStringLiteral("数量"), 80).formatted(qty),
+        historyQty(kind.history().line.qty, kind.editorBoxes.historyQtySum),
         GridColumn(kind.history().line.total, QStringLiteral("总金额"), 90)
             .formatted(amount)
             .allow(session_.settings.canSeeCbj) });
@@ -310,6 +309,15 @@ SerialChoicePanel* DocLineEditorDialog::addSerialChoice(SerialChoice::Listing li
     return serialChoice;
 }
 
+GridColumn DocLineEditorDialog::historyQty(const QString& field, bool sum) const
+{
+    GridColumn c(field, QStringLiteral("数量"), 80);
+    c.formatted(cellFormat(setSlColFormat(session_.settings.numberFormat())));
+    if (sum)
+        c.sum().footerFormat = cellFormat(setSlSumFormat(session_.settings.numberFormat()));
+    return c;
+}
+
 void DocLineEditorDialog::setSerialLabel(const QString& text)
 {
     serialHints_[0]->setText(text);
@@ -323,14 +331,18 @@ void DocLineEditorDialog::addKindPages(const DocKind& kind)
 {
     const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
     const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
-    const bool sale = kind.lines.quotesAtCost ? session_.settings.canSeeCbj : session_.settings.canSeeXsj;
+    const bool rights = kind.editorBoxes.quoteRights;
+    const bool sale
+        = !rights || (kind.lines.quotesAtCost ? session_.settings.canSeeCbj : session_.settings.canSeeXsj);
     if (const std::optional<SqlQuery> q = logic_->quotesQuery()) {
         gridQuotes = new DataGrid(session_.db(), pages);
         gridQuotes->setColumns({ GridColumn(QStringLiteral("kb_bjrq"), QStringLiteral("报价日期"), 110),
-            GridColumn(QStringLiteral("kb_bj"), QStringLiteral("报价"), 80).formatted(amount).allow(sale),
+            GridColumn(QStringLiteral("kb_bj"), QStringLiteral("报价"), 80)
+                .formatted(amount)
+                .allow(sale || !kind.editorBoxes.quotePriceRight),
             GridColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80)
                 .formatted(amount)
-                .allow(kind.lines.quotesShowPurchasePrice && session_.settings.canSeeCbj),
+                .allow(kind.lines.quotesShowPurchasePrice && (!rights || session_.settings.canSeeCbj)),
             GridColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).formatted(amount).allow(sale),
             GridColumn(QStringLiteral("u_name"), QStringLiteral("报价人"), 70),
             GridColumn(QStringLiteral("kb_note"), QStringLiteral("备注"), 150) });
@@ -380,13 +392,12 @@ void DocLineEditorDialog::formatBoxes(const DocKind::EditorBoxes& boxes)
 void DocLineEditorDialog::showSalesHistory(const QString& p)
 {
     const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
-    const bool sale = session_.settings.canSeeXsj;
-    GridColumn sold(p + QStringLiteral("sl"), QStringLiteral("数量"), 80);
-    sold.formatted(cellFormat(setSlColFormat(session_.settings.numberFormat()))).sum().footerFormat
-        = cellFormat(setSlSumFormat(session_.settings.numberFormat()));
+    const DocKind::EditorBoxes& boxes = logic_->kind().editorBoxes;
+    const bool sale = !boxes.historySaleRight || session_.settings.canSeeXsj;
     gridHistory->setColumns({ GridColumn(p + QStringLiteral("xsrq"), QStringLiteral("销售日期"), 130),
         GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130),
-        GridColumn(p + QStringLiteral("dj"), QStringLiteral("销售单价"), 90).formatted(amount).allow(sale), sold,
+        GridColumn(p + QStringLiteral("dj"), QStringLiteral("销售单价"), 90).formatted(amount).allow(sale),
+        historyQty(p + QStringLiteral("sl"), boxes.historyQtySum),
         GridColumn(p + QStringLiteral("zje"), QStringLiteral("总金额"), 90).formatted(amount).allow(sale) });
     const SqlQuery h = logic_->historyQuery();
     gridHistory->setQuery(h.sql, h.params);
@@ -421,7 +432,8 @@ void DocLineEditorDialog::show(QLineEdit* except)
             box->setText(text);
     };
     put(tgpjjj, fixed(f.price, p));
-    put(tsl, fixed(f.qty, session_.settings.qtyDecimals));
+    const int qtyDecimals = logic_->kind().editorBoxes.qtyDecimals;
+    put(tsl, fixed(f.qty, qtyDecimals >= 0 ? qtyDecimals : session_.settings.qtyDecimals));
     put(tdzl, fixed(f.discount, 4));
     put(ttax, fixed(f.tax, 4));
     put(ttaxdj, fixed(f.taxPrice, p));

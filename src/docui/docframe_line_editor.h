@@ -17,6 +17,7 @@ class QTabWidget;
 namespace kav {
 
 class DataGrid;
+struct GridColumn;
 class Prompt;
 class SerialChoicePanel;
 class Session;
@@ -83,6 +84,8 @@ public:
     // `opening` says what becomes of the serials' ticks (SerialChoice::open).
     SerialChoicePanel* addSerialChoice(SerialChoice::Listing listing = SerialChoice::Listing::InStock,
         SerialChoice::Opening opening = SerialChoice::Opening::ClearWarehouse);
+    // The history's quantity column, summed in a footer or not.
+    GridColumn historyQty(const QString& field, bool sum) const;
     // The serial page says `text` in a label above the memo, in place of the
     // purchase hints and of the text inside the memo.
     void setSerialLabel(const QString& text);

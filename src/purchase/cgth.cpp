@@ -226,6 +226,7 @@ DocKind makeKind()
     k.editorBoxes.price = 9;
     k.editorBoxes.amounts = true;
     k.editorBoxes.colourAlways = true;
+    k.editorBoxes.historyQtySum = true;
     return k;
 }
 

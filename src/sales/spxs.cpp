@@ -531,11 +531,12 @@ DocKind makeKind()
     k.docListTitle = QStringLiteral("销售单据");
     // The editor's discount rate takes 6 characters; the price, retail
     // price, price with tax, cost and total show as amounts; the colour
-    // always shows; the goods photo is offered.
+    // always shows; the goods photo is offered; the history sums its quantity.
     k.editorBoxes.discount = 6;
     k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = true;
     k.editorBoxes.colourAlways = true;
     k.editorBoxes.photo = true;
+    k.editorBoxes.historyQtySum = true;
     return k;
 }
 

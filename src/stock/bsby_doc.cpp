@@ -316,6 +316,11 @@ DocKind makeKind(const Names& n)
     // The editor's quantity takes 9 characters; the colour always shows.
     k.editorBoxes.qty = 9;
     k.editorBoxes.colourAlways = true;
+    // The quantity with two decimals; the sales history and the quotes show
+    // their prices to everyone.
+    k.editorBoxes.qtyDecimals = 2;
+    k.editorBoxes.historySaleRight = false;
+    k.editorBoxes.quoteRights = false;
     return k;
 }
 

@@ -23,6 +23,7 @@
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_model.h"
+#include "widgets/number_box.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QFocusEvent>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -772,6 +774,18 @@ TEST_F(BmlyFormTest, TheReturnEditorShowsTheGoodsAndThePickerClosesEmpty)
             caption = caption || (l->text() == QString::fromUtf8("成本价：") && !l->isHidden());
         EXPECT_EQ(caption, cost);
         EXPECT_EQ(e.tgpjjj->isHidden(), !cost);
+        // The cost shows as an amount and the quantity as a quantity; a
+        // letter is no figure and is not taken.
+        const kav::NumberFormatSettings nf = set.session().settings.numberFormat();
+        EXPECT_EQ(e.tgpjjj->text(),
+            kav::formatNumber(kav::numberBoxValue(e.tgpjjj), kav::setJeEditFormat(nf).displayFormat.value_or("")));
+        EXPECT_EQ(e.tsl->text(),
+            kav::formatNumber(kav::numberBoxValue(e.tsl), kav::setSlEditFormat(nf).displayFormat.value_or("")));
+        const QString price = kav::numberBoxText(e.tgpjjj);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(e.tgpjjj, &in);
+        QTest::keyClicks(e.tgpjjj, "x");
+        EXPECT_EQ(kav::numberBoxText(e.tgpjjj), price);
     }
     set.db().exec("update qmv_xtcs set cs_fzdw=1");
     kav::loadSystemSettings(set.session());

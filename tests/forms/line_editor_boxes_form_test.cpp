@@ -12,6 +12,7 @@
 #include "stock/kcdb_doc.h"
 #include "stock/kcpd_doc.h"
 #include "stock/scrk_doc.h"
+#include "widgets/data_grid.h"
 #include "widgets/number_box.h"
 
 #include <QDate>
@@ -178,6 +179,52 @@ TEST_F(LineEditorBoxesTest, EachKindsBoxesLengthsFormatsColourAndPhoto)
         if (e->logic().costShown()) {
             EXPECT_EQ(f.baseCost, 15.0);
         }
+    }
+}
+
+// Each kind's history, quotes and quantity box as its own editor has them,
+// for an operator who may see neither costs nor sale prices: the history's
+// quantity summed in a footer or not, its prices shown or not, which quote
+// columns show (报价, 预设进价, 预设售价), and the quantity's decimals.
+TEST_F(LineEditorBoxesTest, EachKindsHistoryQuotesAndQuantityDecimals)
+{
+    struct Case {
+        KindFn kind;
+        const char* sales; // the prefix of the sales history the form puts in place; nullptr: none
+        bool sum;
+        bool historyPrices;
+        const char* quotes; // shown of 报价, 预设进价, 预设售价; nullptr: no quotes
+        const char* qty;
+    };
+    const Case cases[] = {
+        { kav::purchaseReceiptKind, nullptr, false, false, nullptr, "1.000" },
+        { kav::purchaseReturnKind, nullptr, true, false, "000", "1.000" },
+        { kav::salesReturnKind, "th_", false, false, nullptr, "1.000" },
+        { kav::salesBillKind, "ls_", true, false, "000", "1.000" },
+        { kav::salesOrderKind, "ls_", false, false, "100", "1.000" },
+        { kav::lossKind, "ls_", false, true, "111", "1.00" },
+        { kav::overflowKind, "ls_", false, true, "111", "1.00" },
+    };
+    auto& settings = set.session().settings;
+    settings.canSeeCbj = settings.canSeeXsj = false;
+    settings.qtyDecimals = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        if (c.sales)
+            d->showSalesHistory(QString::fromLatin1(c.sales));
+        const QString price = c.sales ? QString::fromLatin1(c.sales) + "dj" : c.kind().history().line.price;
+        const QString qty = c.sales ? QString::fromLatin1(c.sales) + "sl" : c.kind().history().line.qty;
+        EXPECT_EQ(!d->gridHistory->footerText(qty).isEmpty(), c.sum);
+        EXPECT_EQ(d->gridHistory->isColumnShown(price), c.historyPrices);
+        ASSERT_EQ(d->gridQuotes != nullptr, c.quotes != nullptr);
+        if (c.quotes) {
+            QString shown;
+            for (const char* col : { "kb_bj", "g_jj", "g_sj" })
+                shown += d->gridQuotes->isColumnShown(QString::fromLatin1(col)) ? '1' : '0';
+            EXPECT_EQ(shown, QString::fromLatin1(c.quotes));
+        }
+        EXPECT_EQ(d->tsl->text(), QString::fromLatin1(c.qty));
     }
 }
 

@@ -223,7 +223,7 @@ TEST_F(SerialChoiceFormTest, TheOrderEditorHasNoSerialPageAndShowsTheQuotesFirst
 }
 
 // The loss editor lists the customer's quotes with the goods' preset
-// purchase price, for operators who may see costs.
+// purchase price, for every operator.
 TEST_F(SerialChoiceFormTest, TheLossEditorsQuotesShowThePresetPurchasePrice)
 {
     set.db().exec("insert into qmv_khbj (kh_sn,g_sn,kb_bj,kb_bjrq,u_sn,kb_note) values "
@@ -233,10 +233,8 @@ TEST_F(SerialChoiceFormTest, TheLossEditorsQuotesShowThePresetPurchasePrice)
         kav::DocLineEditorDialog d(set.session(), kav::lossKind(), target(), "x", nullptr, &prompt);
         ASSERT_NE(d.gridQuotes, nullptr);
         ASSERT_NE(d.pages->indexOf(d.gridQuotes), -1);
-        EXPECT_EQ(d.gridQuotes->isColumnShown("g_jj"), cost);
-        if (cost) {
-            EXPECT_EQ(d.gridQuotes->text(0, "g_jj"), "1");
-        }
+        EXPECT_TRUE(d.gridQuotes->isColumnShown("g_jj")) << cost;
+        EXPECT_EQ(d.gridQuotes->text(0, "g_jj"), "1") << cost;
     }
 }
 
@@ -257,13 +255,13 @@ TEST_F(SerialChoiceFormTest, TheDepartmentReturnEditorListsSerialsGoneOut)
     EXPECT_EQ(g->text(0, "t_xlh"), "SN900");
     // A tick stands for one unit; moving it in leaves the quantity alone.
     tick(g, 0);
-    EXPECT_EQ(d.tsl->text(), "1");
+    EXPECT_EQ(kav::numberBoxValue(d.tsl), 1.0);
     d.tsl->setText("3");
     d.serialChoice->tkey->setText("sn9");
     EXPECT_EQ(g->rowCount(), 1);
     d.serialChoice->btnSele->click();
     EXPECT_EQ(d.txlh->toPlainText(), "SN900");
-    EXPECT_EQ(d.tsl->text(), "3");
+    EXPECT_EQ(kav::numberBoxValue(d.tsl), 3.0);
 }
 
 } // namespace

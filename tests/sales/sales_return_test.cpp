@@ -224,6 +224,23 @@ TEST_F(SalesReturnTest, BarcodeScansAddUpOrAddLinesBySetting)
     }
 }
 
+// A box of twelve comes back at the cost of its twelve pieces: the line's
+// cost is per box and the posting divides it by the box's factor, so the
+// warehouse's cost per piece stays as it was.
+TEST_F(SalesReturnTest, ABoxComesBackAtTheCostOfItsPieces)
+{
+    receive("A", 10, 10);
+    const QString n = service().newNumber(today);
+    const auto r = service().scanBarcode(prompt, n, today, "6900012", W, {});
+    ASSERT_TRUE(r.added) << prompt.last().toStdString();
+    EXPECT_EQ(row("select th_cbj,th_zcb,g_zhxs from qmv_xsthsp where id=?", { r.lineId }), "120/120/12");
+    ASSERT_EQ(save(input(n, 0)), n);
+    prompt.clear();
+    EXPECT_EQ(service().approveSelected(prompt, n), ApproveResult::Posted) << prompt.last().toStdString();
+    EXPECT_DOUBLE_EQ(stock("A"), 22);
+    EXPECT_DOUBLE_EQ(number("select kc_cbj from qmv_kcsp where g_sn='A' and ck_sn=?", { W }), 10);
+}
+
 TEST_F(SalesReturnTest, BarcodesOfUnitsAndExtraBarcodes)
 {
     receive("A", 10, 10);

@@ -325,6 +325,19 @@ struct DocKind {
         bool colourAlways = false;
         // The goods photo button "查看图片(F4)".
         bool photo = false;
+        // Decimals the quantity box shows; -1: the quantity decimals setting.
+        int qtyDecimals = -1;
+        // The history's 数量 column sums in a footer.
+        bool historyQtySum = false;
+        // The sales history's 销售单价 and 总金额 only with the sale-price
+        // right; false: to everyone.
+        bool historySaleRight = true;
+        // The quotes' prices only with a right: 报价 and 预设售价 with the
+        // sale-price right (the cost right where quotes are at cost), 预设进价
+        // with the cost right; false: to everyone.
+        bool quoteRights = true;
+        // 报价 needs that right too; false: 报价 to everyone.
+        bool quotePriceRight = true;
     } editorBoxes;
     // How the line editor cleans a typed line note: on a draft or pending
     // line, and on a staged row of the picker.

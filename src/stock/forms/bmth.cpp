@@ -12,6 +12,7 @@
 #include "widgets/category_tree.h"
 #include "widgets/data_grid.h"
 #include "widgets/grid_export.h"
+#include "widgets/number_box.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -579,10 +580,16 @@ TF_Bmth_Sele::TF_Bmth_Sele(Session& session, ReturnLineEditor::Mode mode, qint64
     tgldjh = new QLabel(l.source.djh, this);
     tlysl = new QLabel(fmt(l.source.qty), this);
     thhsl = new QLabel(fmt(l.source.returned), this);
-    tgpjjj = lineEdit(20);
+    // The cost shows as an amount and the quantity as a quantity; both take
+    // figures only.
+    const NumberFormatSettings nf = session_.settings.numberFormat();
+    const int typed = numberBoxLength(kNumberBoxDecimals);
+    tgpjjj = newNumberBox(kNumberBoxDecimals, this);
     tgpjjj->setText(fmt(l.price));
-    tsl = lineEdit(20);
+    showNumberFormatted(tgpjjj, setJeEditFormat(nf).displayFormat.value_or(QString()), typed);
+    tsl = newNumberBox(kNumberBoxDecimals, this);
     tsl->setText(fmt(l.qty));
+    showNumberFormatted(tsl, setSlEditFormat(nf).displayFormat.value_or(QString()), typed);
     tnote = lineEdit(60);
     tnote->setText(l.note);
     txlh = new QPlainTextEdit(this);
@@ -647,8 +654,8 @@ TF_Bmth_Sele::~TF_Bmth_Sele() = default;
 void TF_Bmth_Sele::btnOKClick()
 {
     ReturnLineEditor& l = *logic_;
-    l.qty = tsl->text().toDouble();
-    l.price = tgpjjj->text().toDouble();
+    l.qty = numberBoxValue(tsl);
+    l.price = numberBoxValue(tgpjjj);
     l.note = tnote->text();
     l.serials = txlh->toPlainText();
     if (l.confirm(*prompt_))
