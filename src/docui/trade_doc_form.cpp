@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <memory>
@@ -186,6 +187,8 @@ void TradeDocForm::buildPartyList()
         // Every listed document passes: the list's own filter goes, the list is not searched again.
         cxGrid2View->clearFilter();
     });
+    if (options_.partyListHiddenOnTabChange)
+        connect(cxPage, &QTabWidget::currentChanged, partyList, &QWidget::hide);
 }
 
 void TradeDocForm::showPartyList(QLineEdit* box, const QString& filter, bool fresh)
@@ -329,6 +332,8 @@ void TradeDocForm::fillKindLists()
 void TradeDocForm::resetEntryHeader()
 {
     partyPanel->hide();
+    if (partyList && options_.partyListHiddenOnTabChange)
+        partyList->hide();
     switch (kind_->party) {
     case PartyKind::Supplier:
         setParty(getDefaultGhsSn(session_), getDefaultGhsName(session_));

@@ -90,6 +90,8 @@ public:
         bool partyListHiddenOnPendingEntry = false;
         // The query tab's search closes the list.
         bool partyListHiddenOnQuerySearch = false;
+        // Every change of tab and every new draft close the list.
+        bool partyListHiddenOnTabChange = false;
         QStringList partyListSearch = {};
         bool partyListPlain = false;
         // The picker of a pending document makes that document's party the

@@ -80,6 +80,7 @@ TradeDocForm::Options options()
     o.takeAddedParty = true;
     o.dateHidesAccount = true;
     o.partyListOnTabs = true;
+    o.partyListHiddenOnTabChange = true;
     o.picker = QStringLiteral("TF_Spxs_Add");
     o.pickerCaption = QStringLiteral("增加商品(商品销售)");
     return o;
