@@ -538,3 +538,18 @@ TEST_F(DocFrameDefaults, ThePartyListOnAChangeOfTabAndANewDraft)
 }
 
 } // namespace
+
+namespace {
+
+// The document date box of every document window is 140 pixels wide.
+TEST_F(DocFrameDefaults, TheDateBoxIs140PixelsWide)
+{
+    for (const char* form : { "TF_Spxs", "TF_Xsth", "TF_Cgjh", "TF_Cgth", "TF_Kcdb", "TF_Bsby" }) {
+        auto f = open(form);
+        ASSERT_TRUE(f) << form;
+        f->show();
+        EXPECT_EQ(f->dateCg->width(), 140) << form;
+    }
+}
+
+} // namespace
