@@ -136,8 +136,7 @@ void TradeDocForm::buildPartyPanel()
     }
     if (options_.partyListOnTabs)
         buildPartyList();
-    // The sales bill's remark button shows only while the note has the focus.
-    if (kind_->code == QLatin1String("XS")) {
+    if (options_.remarkButtonOnNoteFocus) {
         btnDjbz->hide();
         connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { btnDjbz->setVisible(now && now == tnote); });
@@ -146,8 +145,7 @@ void TradeDocForm::buildPartyPanel()
 
 QList<QWidget*> TradeDocForm::handlerButtonBoxes() const
 {
-    // The sales bill's handler button shows with the settlement combo's focus too.
-    if (comJsfs && kind_->code == QLatin1String("XS"))
+    if (comJsfs && options_.handlerButtonWithSettlement)
         return { comUser, comJsfs };
     return DocFrameForm::handlerButtonBoxes();
 }

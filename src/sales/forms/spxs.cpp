@@ -81,6 +81,8 @@ TradeDocForm::Options options()
     o.dateHidesAccount = true;
     o.partyListOnTabs = true;
     o.partyListHiddenOnTabChange = true;
+    o.remarkButtonOnNoteFocus = true;
+    o.handlerButtonWithSettlement = true;
     o.picker = QStringLiteral("TF_Spxs_Add");
     o.pickerCaption = QStringLiteral("增加商品(商品销售)");
     return o;
