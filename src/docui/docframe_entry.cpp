@@ -124,6 +124,8 @@ void DocFrameForm::buildEntryTab()
 
     // Controls every kind has, placed by the kind's header.
     dateCg = dateEdit(cxTab1);
+    // 140 pixels, room for the date with its time.
+    dateCg->setFixedWidth(140);
     comCk = new QComboBox(cxTab1);
     comCk->setObjectName(QStringLiteral("comCk"));
     comUser = new QComboBox(cxTab1);

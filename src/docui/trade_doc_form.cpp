@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <memory>
@@ -135,8 +136,7 @@ void TradeDocForm::buildPartyPanel()
     }
     if (options_.partyListOnTabs)
         buildPartyList();
-    // The sales bill's remark button shows only while the note has the focus.
-    if (kind_->code == QLatin1String("XS")) {
+    if (options_.remarkButtonOnNoteFocus) {
         btnDjbz->hide();
         connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { btnDjbz->setVisible(now && now == tnote); });
@@ -145,8 +145,7 @@ void TradeDocForm::buildPartyPanel()
 
 QList<QWidget*> TradeDocForm::handlerButtonBoxes() const
 {
-    // The sales bill's handler button shows with the settlement combo's focus too.
-    if (comJsfs && kind_->code == QLatin1String("XS"))
+    if (comJsfs && options_.handlerButtonWithSettlement)
         return { comUser, comJsfs };
     return DocFrameForm::handlerButtonBoxes();
 }
@@ -186,6 +185,8 @@ void TradeDocForm::buildPartyList()
         // Every listed document passes: the list's own filter goes, the list is not searched again.
         cxGrid2View->clearFilter();
     });
+    if (options_.partyListHiddenOnTabChange)
+        connect(cxPage, &QTabWidget::currentChanged, partyList, &QWidget::hide);
 }
 
 void TradeDocForm::showPartyList(QLineEdit* box, const QString& filter, bool fresh)
@@ -329,6 +330,8 @@ void TradeDocForm::fillKindLists()
 void TradeDocForm::resetEntryHeader()
 {
     partyPanel->hide();
+    if (partyList && options_.partyListHiddenOnTabChange)
+        partyList->hide();
     switch (kind_->party) {
     case PartyKind::Supplier:
         setParty(getDefaultGhsSn(session_), getDefaultGhsName(session_));

@@ -90,6 +90,12 @@ public:
         bool partyListHiddenOnPendingEntry = false;
         // The query tab's search closes the list.
         bool partyListHiddenOnQuerySearch = false;
+        // Every change of tab and every new draft close the list.
+        bool partyListHiddenOnTabChange = false;
+        // The remark button shows only while the note has the focus; the
+        // handler button shows with the settlement combo's focus too.
+        bool remarkButtonOnNoteFocus = false;
+        bool handlerButtonWithSettlement = false;
         QStringList partyListSearch = {};
         bool partyListPlain = false;
         // The picker of a pending document makes that document's party the

@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -533,6 +534,54 @@ TEST_F(DocFrameDefaults, TheQueryViewOnComingBackToTheTab)
         f->cxPage->setCurrentIndex(2);
         EXPECT_EQ(f->rHzb->isChecked(), c.keepsView) << c.form;
         EXPECT_EQ(f->rDjb->isChecked(), !c.keepsView) << c.form;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The party list of the pending and query tabs: the sales bill closes it on
+// every change of tab and with a new draft; the purchase return leaves it.
+TEST_F(DocFrameDefaults, ThePartyListOnAChangeOfTabAndANewDraft)
+{
+    const struct {
+        const char* form;
+        bool closes;
+    } cases[] = { { "TF_Spxs", true }, { "TF_Cgth", false } };
+    for (const auto& c : cases) {
+        auto f = open<kav::TradeDocForm>(c.form);
+        ASSERT_TRUE(f) << c.form;
+        f->show();
+        for (const auto& [tab, button] :
+            { std::pair { 1, f->btnPartyList2 }, std::pair { 2, f->btnPartyList3 } }) {
+            f->cxPage->setCurrentIndex(tab);
+            button->click();
+            ASSERT_FALSE(f->partyList->isHidden()) << c.form << " " << tab;
+            f->cxPage->setCurrentIndex(0);
+            f->cxPage->setCurrentIndex(tab);
+            EXPECT_EQ(f->partyList->isHidden(), c.closes) << c.form << " " << tab;
+        }
+        f->cxPage->setCurrentIndex(1);
+        f->btnPartyList2->click();
+        ASSERT_FALSE(f->partyList->isHidden()) << c.form;
+        f->initTab();
+        EXPECT_EQ(f->partyList->isHidden(), c.closes) << c.form << " new draft";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The document date box of every document window is 140 pixels wide.
+TEST_F(DocFrameDefaults, TheDateBoxIs140PixelsWide)
+{
+    for (const char* form : { "TF_Spxs", "TF_Xsth", "TF_Cgjh", "TF_Cgth", "TF_Kcdb", "TF_Bsby" }) {
+        auto f = open(form);
+        ASSERT_TRUE(f) << form;
+        f->show();
+        EXPECT_EQ(f->dateCg->width(), 140) << form;
     }
 }
 

@@ -1385,6 +1385,12 @@ TEST_F(SpxsFormTest, TheBillsDateBoxShowsTheTimeWhenTheSettingIsOn)
         kav::TF_Spxs f(acc.session(), nullptr, &prompt);
         EXPECT_EQ(f.dateCg->displayFormat(), QString::fromUtf8(c.format));
         EXPECT_EQ(f.docDate(), QDate::currentDate().toString("yyyy-MM-dd"));
+        // A setting changed while the window is kept shows at its next activation.
+        const auto& other = &c == &cases[0] ? cases[1] : cases[0];
+        acc.session().settings.values.insert("cs_cs014", QString::fromUtf8(other.value));
+        f.FormActivate();
+        EXPECT_EQ(f.dateCg->displayFormat(), QString::fromUtf8(other.format));
+        EXPECT_EQ(f.docDate(), QDate::currentDate().toString("yyyy-MM-dd"));
     }
 }
 

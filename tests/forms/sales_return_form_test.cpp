@@ -255,6 +255,31 @@ TEST_F(XsthFormTest, AWholeBillHandedOverFillsTheReturn)
     f.reject();
 }
 
+// A bill handed over at activation leaves the invoice boxes as a new draft
+// has them.
+TEST_F(XsthFormTest, AWholeBillHandedOverLeavesTheInvoiceBoxes)
+{
+    const QString sale = approvedSale();
+    acc.db().exec("update qmv_lsxsd set ls_fpno='FP0001',ls_fpje=40 where gl_djh=?", { sale });
+    QString number, amount;
+    {
+        kav::TF_Xsth fresh(acc.session(), nullptr, &prompt);
+        fresh.show();
+        number = fresh.tfpno->text();
+        amount = fresh.tfpje->text();
+        fresh.reject();
+    }
+    acc.session().dlg.zdthRequested = sale;
+    kav::TF_Xsth f(acc.session(), nullptr, &prompt);
+    f.show();
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    EXPECT_EQ(f.tfpno->text(), number);
+    EXPECT_EQ(f.tfpje->text(), amount);
+    prompt.answers.push_back(kav::Prompt::Answer::No);
+    f.reject();
+    acc.session().dlg.zdthRequested.clear();
+}
+
 TEST_F(XsthFormTest, TheLineEditorHasNoTotalBoxAndARetailPriceBox)
 {
     acc.session().settings.values.insert("cs_lsj", "1");

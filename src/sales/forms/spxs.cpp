@@ -80,6 +80,9 @@ TradeDocForm::Options options()
     o.takeAddedParty = true;
     o.dateHidesAccount = true;
     o.partyListOnTabs = true;
+    o.partyListHiddenOnTabChange = true;
+    o.remarkButtonOnNoteFocus = true;
+    o.handlerButtonWithSettlement = true;
     o.picker = QStringLiteral("TF_Spxs_Add");
     o.pickerCaption = QStringLiteral("增加商品(商品销售)");
     return o;
@@ -92,10 +95,7 @@ TF_Spxs::TF_Spxs(Session& session, QWidget* parent, Prompt* prompt)
 {
     setObjectName(QStringLiteral("TF_Spxs"));
     buildFrame();
-    // With cs_cs014 on the bill's date box shows the time as well; each
-    // activation puts the time of that moment into it.
-    if (session_.settings.cs_cs014())
-        dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    showDateFormat();
     tssje = tsfje;
     btnAddOld->setText(QStringLiteral("商品添加(F2)"));
     btnAddNew->setText(QStringLiteral("新商品添加"));
@@ -169,9 +169,19 @@ void TF_Spxs::buildBottomExtras(QGridLayout* g)
     g->addLayout(disc, 1, 9);
 }
 
+void TF_Spxs::showDateFormat()
+{
+    // With cs_cs014 on the bill's date box shows the time as well; each
+    // activation sets the format anew and puts the time of that moment into it.
+    const QDateTime shown = dateCg->dateTime();
+    dateCg->setDisplayFormat(session_.settings.cs_cs014() ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
+    dateCg->setDateTime(shown);
+}
+
 void TF_Spxs::fillKindLists()
 {
     SalesDocForm::fillKindLists();
+    showDateFormat();
     // The receivable and the received amount show in the amount format of
     // the set's decimals; 10 characters of the received amount can be typed.
     const QString amount

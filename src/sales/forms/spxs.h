@@ -48,6 +48,8 @@ protected:
     bool paidFollowsPayable() const override;
     void buildBottomExtras(QGridLayout* grid) override;
     void fillKindLists() override;
+    // The date box's format by cs_cs014, the date and time it shows kept.
+    void showDateFormat();
     void resetEntryHeader() override;
     DocHeaderInput headerInput() const override;
     void applyKindRights() override;

@@ -112,7 +112,7 @@ void TF_Xsth::FormActivate()
     const QString sale = session_.dlg.zdthRequested;
     SalesDocForm::FormActivate();
     if (!skip && !sale.isEmpty())
-        fillFromSale(sale);
+        fillFromSale(sale, false);
 }
 
 // The whole-return mark is emptied once the form has closed, not before the
@@ -188,10 +188,10 @@ void TF_Xsth::btnZdthClick()
     const QString sale = chooseReturnSource(QStringLiteral("TF_Xsdjcx"),
         QStringLiteral("“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！"));
     if (!sale.isEmpty())
-        fillFromSale(sale);
+        fillFromSale(sale, true);
 }
 
-void TF_Xsth::fillFromSale(const QString& sale)
+void TF_Xsth::fillFromSale(const QString& sale, bool invoice)
 {
     const WholeReturn whole = xsth::wholeReturn(session_);
     const QString refusal = whole.refusal(sale);
@@ -210,8 +210,10 @@ void TF_Xsth::fillFromSale(const QString& sale)
     setParty(src->party, src->partyName);
     fillHandlers();
     takeReturnSourceHeader(*src);
-    tfpno->setText(src->invoiceNo);
-    tfpje->setText(plainNumberText(src->invoiceAmount));
+    if (invoice) {
+        tfpno->setText(src->invoiceNo);
+        tfpje->setText(plainNumberText(src->invoiceAmount));
+    }
     const int t = session_.settings.totalDecimals();
     tyfje->setText(QString::number(src->due, 'f', t));
     tsfje->setText(QString::number(src->paid, 'f', t));

@@ -29,7 +29,10 @@ public:
     // "整单退货(F7)": the sales-document query chooses an approved bill.
     void btnZdthClick();
     // Fills the draft from the approved sales bill `sale` (whole-document return).
-    void fillFromSale(const QString& sale);
+    // The invoice number and amount are taken too when `invoice` is set (the
+    // bill chosen with F7); a bill handed over at activation leaves them as a
+    // new draft has them.
+    void fillFromSale(const QString& sale, bool invoice);
 
 protected:
     double payableAmount() const override;
