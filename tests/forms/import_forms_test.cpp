@@ -107,6 +107,15 @@ TEST_F(ImportFormsTest, MappedImportsListTickMarkAndImportState)
         return false;
     };
     const QColor waiting(0, 90, 210), imported(0, 160, 0), refused(210, 0, 0);
+    // The staged list before the import.
+    const auto staged = [&](kav::ExcelStagingView* v) {
+        const QAbstractItemModel* m = v->view()->model();
+        EXPECT_EQ(m->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        EXPECT_EQ(centre(m, 0, 1), waiting);
+        EXPECT_EQ(m->headerData(m->columnCount() - 1, Qt::Horizontal).toString(), QString::fromUtf8("导入状态"));
+        EXPECT_FALSE(legendShown(v));
+        return m;
+    };
     {
         SCOPED_TRACE("goods");
         kav::TF_Spxxgl_Import dlg(set.session(), nullptr, &prompt);
@@ -115,11 +124,7 @@ TEST_F(ImportFormsTest, MappedImportsListTickMarkAndImportState)
         dlg.btnClassNextClick();
         ASSERT_TRUE(dlg.openWorkbook(workbook({ "商品名称", "单位" }, { { "内存条", "条" }, { "鼠标", "" } })));
         dlg.btnFieldsNext->click();
-        const QAbstractItemModel* m = dlg.gridRows->view()->model();
-        EXPECT_EQ(m->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
-        EXPECT_EQ(centre(m, 0, 1), waiting);
-        EXPECT_EQ(m->headerData(m->columnCount() - 1, Qt::Horizontal).toString(), QString::fromUtf8("导入状态"));
-        EXPECT_FALSE(legendShown(dlg.gridRows));
+        const QAbstractItemModel* m = staged(dlg.gridRows);
         dlg.btnImport->click();
         EXPECT_EQ(centre(m, 0, 1), imported);
         EXPECT_EQ(centre(m, 1, 1), refused);
@@ -130,11 +135,7 @@ TEST_F(ImportFormsTest, MappedImportsListTickMarkAndImportState)
         dlg.show();
         ASSERT_TRUE(dlg.openWorkbook(workbook({ "客户名称" }, { { "新客户" } })));
         dlg.btnFieldsNext->click();
-        const QAbstractItemModel* m = dlg.gridRows->view()->model();
-        EXPECT_EQ(m->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
-        EXPECT_EQ(centre(m, 0, 1), waiting);
-        EXPECT_EQ(m->headerData(m->columnCount() - 1, Qt::Horizontal).toString(), QString::fromUtf8("导入状态"));
-        EXPECT_FALSE(legendShown(dlg.gridRows));
+        const QAbstractItemModel* m = staged(dlg.gridRows);
         dlg.btnImport->click();
         EXPECT_EQ(centre(m, 0, 1), imported);
     }
