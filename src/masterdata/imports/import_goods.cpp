@@ -93,7 +93,7 @@ GoodsImport::Pick GoodsImport::clickCategory(int key)
         fromSheet_ = true;
         categoryName_ = n->name;
         categorySn_.clear();
-        categoryCid_ = 0;
+        categoryCid_ = n->cid;
         return Pick::FromSheet;
     }
     if (!session_.db().value(QStringLiteral("select id from qmv_goodsclass where gc_pid=? limit 1"), { key }).isEmpty())
@@ -116,8 +116,11 @@ ComboList GoodsImport::warehouses()
 
 void GoodsImport::beforeStage()
 {
+    // The codes shown are proposed from the chosen category's node number,
+    // the root's too; with categories from the sheet each row is then
+    // written under its own category's next code.
     proposedFirst_.clear();
-    if (autoNumber && !fromSheet_ && chosen_)
+    if (autoNumber && chosen_)
         proposedFirst_ = getNewSpSn(session_, QString::number(categoryCid_));
 }
 
