@@ -78,7 +78,6 @@ OrderImportDialog::OrderImportDialog(
     comCk->setVisible(!captions.warehouseFilter.isEmpty());
     filter->addWidget(new QLabel(captions.keyLabel, this));
     tkey = new QLineEdit(this);
-    refuseSearchChars(tkey);
     filter->addWidget(tkey, 1);
     filter->addWidget(button(QStringLiteral("查询(F2)"), [this] { btnSearchClick(); }));
     v->addLayout(filter);

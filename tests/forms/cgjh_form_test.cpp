@@ -39,6 +39,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -420,9 +421,9 @@ TEST_F(CgjhFormTest, AddingSelectedOrderLinesWithNoneSelectedDoesNothing)
 // The two order imports by their kinds: the line view's party caption,
 // "确定" over a current line that is not selected (the purchase import then
 // closes, the sales import stays open; neither takes the line), the first
-// day of "所有时间(&A)", and the lower panel of the order view: 245 pixels
-// up to a 650-pixel window, else half the window less 260, its grid 36 pixels
-// below its top.
+// day of "所有时间(&A)", a keyword box that takes any character, and the
+// lower panel of the order view: 245 pixels up to a 650-pixel window, else
+// half the window less 260, its grid 36 pixels below its top.
 TEST_F(CgjhFormTest, TheOrderImportsByKind)
 {
     acc.session().settings.values.insert("cs_cs007", "1");
@@ -474,6 +475,10 @@ TEST_F(CgjhFormTest, TheOrderImportsByKind)
         ASSERT_NE(all, nullptr);
         all->trigger();
         EXPECT_EQ(d->tdate1->date(), c.allFrom);
+        // The keyword box takes any character; the search binds it.
+        QTest::keyClicks(d->tkey, "a'%");
+        EXPECT_EQ(d->tkey->text(), "a'%");
+        d->tkey->clear();
         EXPECT_EQ(d->tdate2->date(), QDate(9999, 12, 31));
         for (const auto& [window, panel] : { std::pair { 600, 245 }, std::pair { 900, 320 } }) {
             d->resize(1000, window);
