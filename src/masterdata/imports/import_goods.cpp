@@ -197,7 +197,9 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
         && !db.value(QStringLiteral("select id from qmv_goods where g_sptm=? limit 1"), { barcode }).isEmpty())
         return kFailed + QStringLiteral("商品条码已经存在!");
     // The name is stored as the sheet has it, with only the single quote
-    // replaced, and compared as it will be stored.
+    // replaced, and compared as it will be stored (cut to 128): the whole
+    // cell of a longer name would never match, and a second goods item of
+    // the stored name would go in, the duplicate this check refuses.
     const QString name = quoteSafe(trimmed("g_name").left(128));
     if (uniqueNames && !db.value(QStringLiteral("select id from qmv_goods where g_name=? limit 1"), { name }).isEmpty())
         return kFailed + QStringLiteral("商品名称已经存在!");
