@@ -216,7 +216,8 @@ DocSearchPartyPicker::DocSearchPartyPicker(
         accept();
     });
     connect(panel, &PartyPanel::modifyRequested, this, [this](const QString& code) {
-        if (PartyPanel::openDialog(session_, config_.partyModiForm, code, this, prompt_))
+        if (PartyPanel::openDialog(session_, config_.partyModiForm, code, this, prompt_)
+            && config_.reloadsAfterChange)
             panel->reload();
     });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);

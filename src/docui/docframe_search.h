@@ -45,6 +45,9 @@ public:
         // The party's change dialog by its registered name (it reads the
         // code from seleSn); empty: no change.
         QString partyModiForm;
+        // The party list is read again after the change dialog (false: it
+        // stays as it was).
+        bool reloadsAfterChange = true;
     };
     DocSearchDialog(Session& session, const Config& config, QWidget* parent = nullptr, Prompt* prompt = nullptr);
     ~DocSearchDialog() override;

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -66,7 +67,7 @@ OrderImportDialog::OrderImportDialog(
         tdate1->setDate(from);
         tdate2->setDate(to);
         btnSearchClick();
-    }));
+    }, false, &QDate::currentDate, captions.allTimeFrom));
     filter->addWidget(presets);
     auto* lck = new QLabel(captions.warehouseFilter, this);
     filter->addWidget(lck);
@@ -77,7 +78,6 @@ OrderImportDialog::OrderImportDialog(
     comCk->setVisible(!captions.warehouseFilter.isEmpty());
     filter->addWidget(new QLabel(captions.keyLabel, this));
     tkey = new QLineEdit(this);
-    refuseSearchChars(tkey);
     filter->addWidget(tkey, 1);
     filter->addWidget(button(QStringLiteral("查询(F2)"), [this] { btnSearchClick(); }));
     v->addLayout(filter);
@@ -98,15 +98,25 @@ OrderImportDialog::OrderImportDialog(
     auto* ov = new QVBoxLayout(orders);
     ov->setContentsMargins(0, 0, 0, 0);
     gridOrders = new DataGrid(session_.db(), orders);
-    ov->addWidget(gridOrders, 3);
-    auto* caption = new QHBoxLayout;
-    caption->addWidget(
-        new QLabel(captions.linesTitle.isEmpty() ? QStringLiteral("单据的详细信息：") : captions.linesTitle, orders));
-    lOrder = new QLabel(orders);
+    ov->addWidget(gridOrders, 1);
+    // The lower panel takes its height from the window (resizeEvent); its
+    // grid stands 36 pixels below the panel's top, under the caption.
+    lowerPanel = new QWidget(orders);
+    auto* lv = new QVBoxLayout(lowerPanel);
+    lv->setContentsMargins(0, 0, 0, 0);
+    lv->setSpacing(0);
+    auto* captionRow = new QWidget(lowerPanel);
+    captionRow->setFixedHeight(36);
+    auto* caption = new QHBoxLayout(captionRow);
+    caption->setContentsMargins(0, 0, 0, 0);
+    caption->addWidget(new QLabel(
+        captions.linesTitle.isEmpty() ? QStringLiteral("单据的详细信息：") : captions.linesTitle, captionRow));
+    lOrder = new QLabel(captionRow);
     caption->addWidget(lOrder, 1);
-    ov->addLayout(caption);
-    gridOrderLines = new DataGrid(session_.db(), orders);
-    ov->addWidget(gridOrderLines, 2);
+    lv->addWidget(captionRow);
+    gridOrderLines = new DataGrid(session_.db(), lowerPanel);
+    lv->addWidget(gridOrderLines, 1);
+    ov->addWidget(lowerPanel);
     pages->addWidget(orders);
     gridLines = new DataGrid(session_.db(), pages);
     gridLines->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -174,7 +184,8 @@ OrderImportDialog::OrderImportDialog(
         qty(c.qty, QStringLiteral("订单数量")), qty(QStringLiteral("dsl"), QStringLiteral("剩余数量")),
         GridColumn(c.price, QStringLiteral("单价"), 80).formatted(a).allow(prices),
         GridColumn(c.discount, QStringLiteral("折扣"), 55).allow(disc), money(c.total, QStringLiteral("总金额")),
-        GridColumn(party.name, captions.partyColumn, 150),
+        GridColumn(party.name, captions.linePartyColumn.isEmpty() ? captions.partyColumn : captions.linePartyColumn,
+            150),
         GridColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 80) });
 
     connect(rDjb, &QRadioButton::clicked, this, &OrderImportDialog::btnSearchClick);
@@ -259,22 +270,43 @@ void OrderImportDialog::btnOKClick()
         takeOver(logic_.importOrder(t, gridOrders->currentText(QStringLiteral("gl_djh")), original), true);
         return;
     }
-    QList<qint64> ids;
-    if (gridLines->rowCount() > 0)
-        for (int row : gridLines->selectedRows())
-            ids << gridLines->value(row, QStringLiteral("id")).toLongLong();
+    const QList<qint64> ids = selectedLineIds();
     if (ids.isEmpty()) {
-        accept();
+        if (captions_.closesWithoutSelection)
+            accept();
         return;
     }
     takeOver(logic_.importLines(t, ids, original), false);
 }
 
+QList<qint64> OrderImportDialog::selectedLineIds() const
+{
+    QList<qint64> ids;
+    if (gridLines->rowCount() == 0)
+        return ids;
+    // The grid's selected rows in the order it lists them, without the
+    // current row that stands in for an empty selection.
+    const QModelIndexList picked = gridLines->view()->selectionModel()->selectedRows();
+    for (int row : gridLines->selectedRows())
+        for (const QModelIndex& i : picked)
+            if (i.row() == row) {
+                ids << gridLines->value(row, QStringLiteral("id")).toLongLong();
+                break;
+            }
+    return ids;
+}
+
 void OrderImportDialog::addSelectedClick()
 {
-    if (gridLines->rowCount() == 0 || gridLines->selectedRows().isEmpty())
+    if (selectedLineIds().isEmpty())
         return;
     btnOKClick();
+}
+
+void OrderImportDialog::resizeEvent(QResizeEvent* e)
+{
+    ModalDialog::resizeEvent(e);
+    lowerPanel->setFixedHeight(height() <= 650 ? 245 : (height() - 260) / 2);
 }
 
 void OrderImportDialog::takeOver(const OrderImport::Result& r, bool whole)

@@ -3,6 +3,8 @@
 #include "posting/documents/order_import.h"
 #include "widgets/modal_dialog.h"
 
+#include <QDate>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -38,6 +40,13 @@ public:
         QString linesTitle = {};
         // A double click on an order imports it at once (false: only "确定" does).
         bool importOnDoubleClick = true;
+        // The party column of the line view; empty: partyColumn.
+        QString linePartyColumn = {};
+        // "确定" in the line view with no line selected closes the dialog
+        // (false: nothing happens).
+        bool closesWithoutSelection = false;
+        // The first day of the preset "所有时间(&A)".
+        QDate allTimeFrom = QDate(2000, 1, 1);
     };
     OrderImportDialog(Session& session, const OrderTables& tables, const Captions& captions, QWidget* parent = nullptr,
         Prompt* prompt = nullptr);
@@ -65,12 +74,18 @@ public:
     void addSelectedClick();
     void btnExportClick();
 
+    QWidget* lowerPanel = nullptr; // the focused order's caption and lines
+
 protected:
     void FormActivate() override;
+    void resizeEvent(QResizeEvent* e) override;
     bool extraKey(QKeyEvent* e) override;
 
 private:
     void takeOver(const OrderImport::Result& r, bool whole);
+    // The ids of the selected lines of the line view, none when no line is
+    // selected (the current row alone does not count).
+    QList<qint64> selectedLineIds() const;
 
     const OrderTables& tables_;
     Captions captions_;

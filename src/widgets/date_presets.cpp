@@ -5,7 +5,7 @@
 namespace kav {
 
 QMenu* datePresetMenu(QWidget* parent, std::function<void(const QDate&, const QDate&)> apply, bool separators,
-    std::function<QDate()> today)
+    std::function<QDate()> today, QDate allFrom)
 {
     auto* menu = new QMenu(parent);
     struct Range {
@@ -29,13 +29,14 @@ QMenu* datePresetMenu(QWidget* parent, std::function<void(const QDate&, const QD
                 const QDate firstThis(t.year(), t.month(), 1);
                 return Range { firstThis.addMonths(-1), firstThis.addDays(-1) };
             } },
-        { "所有时间(&A)", [](const QDate&) { return Range { QDate(2000, 1, 1), QDate(9999, 12, 31) }; } },
+        // No first day: the menu's own (allFrom).
+        { "所有时间(&A)", [](const QDate&) { return Range { QDate(), QDate(9999, 12, 31) }; } },
     };
     for (const auto& p : presets) {
         const Preset range = p.range;
-        menu->addAction(QString::fromUtf8(p.caption), menu, [apply, range, today] {
+        menu->addAction(QString::fromUtf8(p.caption), menu, [apply, range, today, allFrom] {
             const Range r = range(today());
-            apply(r.from, r.to);
+            apply(r.from.isValid() ? r.from : allFrom, r.to);
         });
         if (separators && p.separatorAfter)
             menu->addSeparator();

@@ -50,6 +50,34 @@ void StagingModel::setTickable(bool on)
     endResetModel();
 }
 
+void StagingModel::setMappedLayout(bool on)
+{
+    beginResetModel();
+    mapped_ = on;
+    endResetModel();
+}
+
+QString StagingModel::statusCaption() const
+{
+    return mapped_ ? QStringLiteral("导入状态") : QStringLiteral("提示信息");
+}
+
+QVariant StagingModel::markData(const StagedRow& row, int role) const
+{
+    if (mapped_) {
+        if (role != Qt::DecorationRole)
+            return {};
+        if (row.failed || row.mark == StagedRow::Refused)
+            return ExcelStagingView::markIcon(StagedRow::Refused);
+        return ExcelStagingView::markIcon(row.imported ? StagedRow::Ok : ExcelStagingView::kWaitingMark);
+    }
+    if (role == Qt::DecorationRole)
+        return ExcelStagingView::markIcon(row.failed ? StagedRow::Refused : row.mark);
+    if (role == Qt::ToolTipRole)
+        return ExcelStaging::markLegend(row.failed ? StagedRow::Refused : row.mark);
+    return {};
+}
+
 void StagingModel::refresh()
 {
     beginResetModel();
@@ -72,14 +100,9 @@ QVariant StagingModel::data(const QModelIndex& index, int role) const
         return {};
     const StagedRow& row = staging_.rows()[size_t(index.row())];
     const int c = index.column();
-    if (c == 0) {
-        if (role == Qt::DecorationRole)
-            return ExcelStagingView::markIcon(row.failed ? StagedRow::Refused : row.mark);
-        if (role == Qt::ToolTipRole)
-            return ExcelStaging::markLegend(row.failed ? StagedRow::Refused : row.mark);
-        return {};
-    }
-    if (tickable_ && c == 1)
+    if (c == markColumn())
+        return markData(row, role);
+    if (tickable_ && c == tickColumn())
         return role == Qt::CheckStateRole ? QVariant(row.ticked ? Qt::Checked : Qt::Unchecked) : QVariant();
     if (role != Qt::DisplayRole)
         return {};
@@ -96,20 +119,20 @@ QVariant StagingModel::headerData(int section, Qt::Orientation o, int role) cons
     const int k = section - firstColumn();
     if (k < 0)
         return QString();
-    return k < int(columns_.size()) ? columns_[size_t(k)].caption : QStringLiteral("提示信息");
+    return k < int(columns_.size()) ? columns_[size_t(k)].caption : statusCaption();
 }
 
 Qt::ItemFlags StagingModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (tickable_ && index.column() == 1)
+    if (tickable_ && index.column() == tickColumn())
         f |= Qt::ItemIsUserCheckable;
     return f;
 }
 
 bool StagingModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!tickable_ || index.column() != 1 || role != Qt::CheckStateRole)
+    if (!tickable_ || index.column() != tickColumn() || role != Qt::CheckStateRole)
         return false;
     staging_.rows()[size_t(index.row())].ticked = value.toInt() == Qt::Checked;
     emit dataChanged(index, index, { role });
@@ -121,7 +144,7 @@ SheetData StagingModel::sheetData() const
     SheetData s;
     for (const StagingColumn& c : columns_)
         s.header << c.caption;
-    s.header << QStringLiteral("提示信息");
+    s.header << statusCaption();
     for (const StagedRow& r : staging_.rows()) {
         std::vector<QVariant> out;
         for (const StagingColumn& c : columns_)
@@ -134,12 +157,13 @@ SheetData StagingModel::sheetData() const
 
 QIcon ExcelStagingView::markIcon(int mark)
 {
-    static const QColor colors[] = { QColor(0, 160, 0), QColor(230, 160, 0), QColor(210, 0, 0) };
+    // Ok, remark, refused, and waiting for the import (kWaitingMark).
+    static const QColor colors[] = { QColor(0, 160, 0), QColor(230, 160, 0), QColor(210, 0, 0), QColor(0, 90, 210) };
     QPixmap pm(14, 14);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(colors[qBound(0, mark, 2)]);
+    p.setBrush(colors[qBound(0, mark, kWaitingMark)]);
     p.setPen(Qt::NoPen);
     p.drawEllipse(1, 1, 12, 12);
     return QIcon(pm);
@@ -149,20 +173,22 @@ ExcelStagingView::ExcelStagingView(ExcelStaging& staging, std::vector<StagingCol
     : QWidget(parent)
     , model_(new StagingModel(staging, std::move(columns), this))
     , view_(new QTableView(this))
+    , legend_(new QWidget(this))
 {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    auto* legend = new QHBoxLayout;
-    legend->addWidget(new QLabel(QStringLiteral("符号："), this));
+    auto* legend = new QHBoxLayout(legend_);
+    legend->setContentsMargins(0, 0, 0, 0);
+    legend->addWidget(new QLabel(QStringLiteral("符号："), legend_));
     for (int mark : { StagedRow::Ok, StagedRow::Remark, StagedRow::Refused }) {
-        auto* icon = new QLabel(this);
+        auto* icon = new QLabel(legend_);
         icon->setPixmap(markIcon(mark).pixmap(14, 14));
         legend->addWidget(icon);
-        legend->addWidget(new QLabel(ExcelStaging::markLegend(mark), this));
+        legend->addWidget(new QLabel(ExcelStaging::markLegend(mark), legend_));
     }
-    legend->addWidget(new QLabel(QStringLiteral("“提示信息”列有详细说明"), this));
+    legend->addWidget(new QLabel(QStringLiteral("“提示信息”列有详细说明"), legend_));
     legend->addStretch();
-    lay->addLayout(legend);
+    lay->addWidget(legend_);
     lay->addWidget(view_, 1);
     view_->setModel(model_);
     view_->verticalHeader()->hide();
@@ -179,6 +205,12 @@ ExcelStagingView::ExcelStagingView(ExcelStaging& staging, std::vector<StagingCol
             view_->setColumnWidth(c, std::min(view_->columnWidth(c), kWidestColumn));
         }
     });
+}
+
+void ExcelStagingView::useMappedLayout()
+{
+    model_->setMappedLayout(true);
+    legend_->hide();
 }
 
 TemplateLink::TemplateLink(const QString& programDir, const QString& templateName, QWidget* parent)

@@ -38,6 +38,10 @@ public:
     StagingModel(ExcelStaging& staging, std::vector<StagingColumn> columns, QObject* parent = nullptr);
 
     void setTickable(bool on);
+    // The mapped-column imports' list: the tick before the mark, the mark
+    // telling waiting, imported and refused rows apart, and the status
+    // captioned "导入状态".
+    void setMappedLayout(bool on);
     void refresh();
     SheetData sheetData() const;
 
@@ -50,10 +54,15 @@ public:
 
 private:
     int firstColumn() const { return tickable_ ? 2 : 1; }
+    int tickColumn() const { return mapped_ ? 0 : 1; }
+    int markColumn() const { return tickable_ && mapped_ ? 1 : 0; }
+    QString statusCaption() const;
+    QVariant markData(const StagedRow& row, int role) const;
 
     ExcelStaging& staging_;
     std::vector<StagingColumn> columns_;
     bool tickable_ = false;
+    bool mapped_ = false;
 };
 
 // The review panel of an import: the legend of the three marks and the list.
@@ -65,12 +74,18 @@ public:
     StagingModel* model() const { return model_; }
     QTableView* view() const { return view_; }
     void refresh() { model_->refresh(); }
+    // The mapped-column imports' list (StagingModel::setMappedLayout), without
+    // the legend of the three marks above it.
+    void useMappedLayout();
 
+    // A staged row still waiting for the import, in the mapped layout.
+    static constexpr int kWaitingMark = 3;
     static QIcon markIcon(int mark);
 
 private:
     StagingModel* model_;
     QTableView* view_;
+    QWidget* legend_;
 };
 
 // The link "软件提供的Excel模板" that opens <program>/模板文件/<name>.xlsx.

@@ -12,6 +12,8 @@
 #include "purchase/forms/cgjh.h"
 #include "purchase/forms/cgjh_import_dd.h"
 #include "purchase/forms/register_purchase_forms.h"
+#include "sales/forms/spxs.h"
+#include "sales/forms/spxs_import_dd.h"
 #include "report/report.h"
 #include "screenshots.h"
 #include "widgets/data_grid.h"
@@ -24,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -31,11 +34,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -410,6 +416,89 @@ TEST_F(CgjhFormTest, AddingSelectedOrderLinesWithNoneSelectedDoesNothing)
     d.btnOKClick();
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(f.gridLines->rowCount(), 0);
+}
+
+// The two order imports by their kinds: the line view's party caption,
+// "确定" over a current line that is not selected (the purchase import then
+// closes, the sales import stays open; neither takes the line), the first
+// day of "所有时间(&A)", a keyword box that takes any character, and the
+// lower panel of the order view: 245 pixels up to a 650-pixel window, else
+// half the window less 260, its grid 36 pixels below its top.
+TEST_F(CgjhFormTest, TheOrderImportsByKind)
+{
+    acc.session().settings.values.insert("cs_cs007", "1");
+    const QString day = QDate::currentDate().toString("yyyy-MM-dd");
+    acc.db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_status,j_qk,j_note,a_name,"
+                  "j_jsfs,j_kmmc,gl_djh2) values ('CD2401010001','100002','100001','100001',?,336,0,1,0,'',"
+                  "'admin',1,'','')",
+        { day + " 09:00" });
+    acc.db().exec("insert into qmv_cgsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_qxsl,jh_dzl,jh_tax,jh_taxdj,jh_je,"
+                  "jh_zje,jh_taxje,dw_name,g_sptm,a_name,id2) values ('CD2401010001','10010001',168,2,2,0,0,1,0,168,"
+                  "336,336,0,'个','','admin',0)");
+    acc.db().exec("insert into qmv_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_status,ls_qk,"
+                  "ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,gl_djh2,ls_yhje,ls_hkje,ls_th,ls_dhbz) values ('XD0001',"
+                  "'100001','100001',?,70,70,'100001','','admin',1,0,'admin',?,0,'','',0,0,0,0)",
+        { day + " 09:00", day });
+    acc.db().exec("insert into qmv_xssp (gl_djh,g_sn,ls_dj,ls_sl,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zje,ls_dzl,ls_cksl,"
+                  "dw_name,a_name,id2,ls_dhbz) values ('XD0001','10010001',35,2,70,0,35,0,70,1,0,'个','admin',0,0)");
+    acc.db().exec("update qmv_cgsp set id2=id");
+    acc.db().exec("update qmv_xssp set id2=id");
+    struct Case {
+        const char* name;
+        std::function<kav::TradeDocForm*()> form;
+        std::function<kav::OrderImportDialog*(QWidget*)> dialog;
+        const char* partyField;
+        const char* lineParty;
+        bool closes;
+        QDate allFrom;
+    };
+    const Case cases[] = {
+        { "purchase", [&] { return new kav::TF_Cgjh(acc.session(), nullptr, &prompt); },
+            [&](QWidget* f) { return new kav::TF_Cgjh_ImportDD(acc.session(), f, &prompt); }, "ghs_name", "供货商",
+            true, QDate(2000, 1, 1) },
+        { "sales", [&] { return new kav::TF_Spxs(acc.session(), nullptr, &prompt); },
+            [&](QWidget* f) { return new kav::TF_Spxs_ImportDD(acc.session(), f, &prompt); }, "kh_name", "客户名称",
+            false, QDate(2010, 1, 1) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::TradeDocForm> f(c.form());
+        f->show();
+        std::unique_ptr<kav::OrderImportDialog> d(c.dialog(f.get()));
+        d->show();
+        QAction* all = nullptr;
+        for (QToolButton* b : d->findChildren<QToolButton*>())
+            if (b->menu())
+                for (QAction* a : b->menu()->actions())
+                    if (a->text() == QStringLiteral("所有时间(&A)"))
+                        all = a;
+        ASSERT_NE(all, nullptr);
+        all->trigger();
+        EXPECT_EQ(d->tdate1->date(), c.allFrom);
+        // The keyword box takes any character; the search binds it.
+        QTest::keyClicks(d->tkey, "a'%");
+        EXPECT_EQ(d->tkey->text(), "a'%");
+        d->tkey->clear();
+        EXPECT_EQ(d->tdate2->date(), QDate(9999, 12, 31));
+        for (const auto& [window, panel] : { std::pair { 600, 245 }, std::pair { 900, 320 } }) {
+            d->resize(1000, window);
+            QApplication::processEvents();
+            EXPECT_EQ(d->gridOrderLines->height(), panel - 36) << window;
+        }
+        d->rMxb->click();
+        ASSERT_GT(d->gridLines->rowCount(), 0);
+        QString caption;
+        for (const kav::GridColumn& col : d->gridLines->model()->columns())
+            if (col.field == QLatin1String(c.partyField))
+                caption = col.caption;
+        EXPECT_EQ(caption, QString::fromUtf8(c.lineParty));
+        QItemSelectionModel* sel = d->gridLines->view()->selectionModel();
+        sel->clearSelection();
+        sel->setCurrentIndex(d->gridLines->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        d->btnOKClick();
+        EXPECT_EQ(d->isVisible(), !c.closes);
+        EXPECT_EQ(f->gridLines->rowCount(), 0);
+    }
 }
 
 TEST_F(CgjhFormTest, ChosenOrderLinesGiveTheirOrderHeaderEvenWhenNothingIsLeftToTake)

@@ -17,6 +17,8 @@
 #include "purchase/forms/cgth_sele.h"
 #include "purchase/forms/cgth_zdth_search.h"
 #include "purchase/forms/register_purchase_forms.h"
+#include "app/register_forms.h"
+#include "sales/forms/xsth_search.h"
 #include "report/report.h"
 #include "screenshots.h"
 #include "widgets/category_tree.h"
@@ -589,6 +591,43 @@ TEST_F(CgthFormTest, AdvancedSearchLeavesItsChoiceForTheOpener)
     d.exec();
     EXPECT_EQ(acc.session().dlg.callerMode, "1");
     EXPECT_FALSE(acc.session().dlg.seleSn.isEmpty());
+}
+
+// 修改 in the advanced searches' party pickers opens the party's change
+// dialog; afterwards the supplier list stays as it was, the customer list
+// is read again.
+TEST_F(CgthFormTest, ThePartyPickersAfterAChange)
+{
+    kav::registerForms();
+    const struct {
+        const char* name;
+        std::function<kav::DocSearchPartyPicker*()> make;
+        const char *table, *codeCol, *nameCol, *code;
+        bool reloads;
+    } cases[] = {
+        { "supplier", [&] { return new kav::TF_Cgth_Zdth_Search_GhsSele(acc.session(), nullptr, &prompt); },
+            "qmv_ghsxx", "ghs_sn", "ghs_name", "100002", false },
+        { "customer", [&] { return new kav::TF_Xsth_Search_KhSele(acc.session(), nullptr, &prompt); }, "qmv_khxx",
+            "kh_sn", "kh_name", "100001", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::DocSearchPartyPicker> p(c.make());
+        p->show();
+        p->panel->showBelow(nullptr, QString());
+        ASSERT_TRUE(p->panel->grid->locate(QString::fromUtf8(c.codeCol), QString::fromUtf8(c.code)));
+        bool opened = false;
+        onModal<QDialog>([&](QDialog* d) {
+            opened = true;
+            acc.db().exec(QStringLiteral("update %1 set %2=? where %3=?").arg(c.table, c.nameCol, c.codeCol),
+                { QString::fromUtf8("改名"), QString::fromUtf8(c.code) });
+            d->reject();
+        });
+        emit p->panel->modifyRequested(QString::fromUtf8(c.code));
+        EXPECT_TRUE(opened);
+        ASSERT_TRUE(p->panel->grid->locate(QString::fromUtf8(c.codeCol), QString::fromUtf8(c.code)));
+        EXPECT_EQ(p->panel->grid->currentText(QString::fromUtf8(c.nameCol)) == QString::fromUtf8("改名"), c.reloads);
+    }
 }
 
 #ifdef KAV_SCREENSHOTS

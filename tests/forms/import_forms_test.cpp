@@ -20,6 +20,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -88,6 +90,55 @@ TEST_F(ImportFormsTest, StagedRowsShowTheirTextsWhole)
             const QString t = m->index(r, c).data().toString();
             EXPECT_GE(view->columnWidth(c), fm.horizontalAdvance(t) + 8) << t.toStdString();
         }
+}
+
+// The mapped-column imports' list of staged rows: the tick, then the mark,
+// the row and "导入状态"; no legend of marks above it; a staged row waits
+// under its own mark until the import marks it imported or refused.
+TEST_F(ImportFormsTest, MappedImportsListTickMarkAndImportState)
+{
+    const auto centre = [](const QAbstractItemModel* m, int row, int col) {
+        return m->index(row, col).data(Qt::DecorationRole).value<QIcon>().pixmap(14, 14).toImage().pixelColor(7, 7);
+    };
+    const auto legendShown = [](QWidget* w) {
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("符号：") && l->isVisibleTo(w))
+                return true;
+        return false;
+    };
+    const QColor waiting(0, 90, 210), imported(0, 160, 0), refused(210, 0, 0);
+    // The staged list before the import.
+    const auto staged = [&](kav::ExcelStagingView* v) {
+        const QAbstractItemModel* m = v->view()->model();
+        EXPECT_EQ(m->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        EXPECT_EQ(centre(m, 0, 1), waiting);
+        EXPECT_EQ(m->headerData(m->columnCount() - 1, Qt::Horizontal).toString(), QString::fromUtf8("导入状态"));
+        EXPECT_FALSE(legendShown(v));
+        return m;
+    };
+    {
+        SCOPED_TRACE("goods");
+        kav::TF_Spxxgl_Import dlg(set.session(), nullptr, &prompt);
+        dlg.show();
+        dlg.btnStartClick();
+        dlg.btnClassNextClick();
+        ASSERT_TRUE(dlg.openWorkbook(workbook({ "商品名称", "单位" }, { { "内存条", "条" }, { "鼠标", "" } })));
+        dlg.btnFieldsNext->click();
+        const QAbstractItemModel* m = staged(dlg.gridRows);
+        dlg.btnImport->click();
+        EXPECT_EQ(centre(m, 0, 1), imported);
+        EXPECT_EQ(centre(m, 1, 1), refused);
+    }
+    {
+        SCOPED_TRACE("customers");
+        kav::TF_Khgl_Import dlg(set.session(), nullptr, &prompt);
+        dlg.show();
+        ASSERT_TRUE(dlg.openWorkbook(workbook({ "客户名称" }, { { "新客户" } })));
+        dlg.btnFieldsNext->click();
+        const QAbstractItemModel* m = staged(dlg.gridRows);
+        dlg.btnImport->click();
+        EXPECT_EQ(centre(m, 0, 1), imported);
+    }
 }
 
 TEST_F(ImportFormsTest, CustomerImportIsOpenedByTheCustomerList)

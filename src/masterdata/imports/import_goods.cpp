@@ -93,7 +93,7 @@ GoodsImport::Pick GoodsImport::clickCategory(int key)
         fromSheet_ = true;
         categoryName_ = n->name;
         categorySn_.clear();
-        categoryCid_ = 0;
+        categoryCid_ = n->cid;
         return Pick::FromSheet;
     }
     if (!session_.db().value(QStringLiteral("select id from qmv_goodsclass where gc_pid=? limit 1"), { key }).isEmpty())
@@ -116,8 +116,11 @@ ComboList GoodsImport::warehouses()
 
 void GoodsImport::beforeStage()
 {
+    // The codes shown are proposed from the chosen category's node number,
+    // the root's too; with categories from the sheet each row is then
+    // written under its own category's next code.
     proposedFirst_.clear();
-    if (autoNumber && !fromSheet_ && chosen_)
+    if (autoNumber && chosen_)
         proposedFirst_ = getNewSpSn(session_, QString::number(categoryCid_));
 }
 
@@ -194,7 +197,9 @@ QString GoodsImport::writeRow(const SheetTable& t, StagedRow& row)
         && !db.value(QStringLiteral("select id from qmv_goods where g_sptm=? limit 1"), { barcode }).isEmpty())
         return kFailed + QStringLiteral("商品条码已经存在!");
     // The name is stored as the sheet has it, with only the single quote
-    // replaced, and compared as it will be stored.
+    // replaced, and compared as it will be stored (cut to 128): the whole
+    // cell of a longer name would never match, and a second goods item of
+    // the stored name would go in, the duplicate this check refuses.
     const QString name = quoteSafe(trimmed("g_name").left(128));
     if (uniqueNames && !db.value(QStringLiteral("select id from qmv_goods where g_name=? limit 1"), { name }).isEmpty())
         return kFailed + QStringLiteral("商品名称已经存在!");

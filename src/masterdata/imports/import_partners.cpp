@@ -76,7 +76,10 @@ QString PartnerImport::writeRow(const SheetTable& t, StagedRow& row)
     const QString name = cell(t, r, kind_.col("name")).trimmed().left(128);
     if (name.isEmpty())
         return kFailed + partyWord() + QStringLiteral("名称不能为空!");
-    // Also finds a party imported earlier in this run.
+    // Compared as it will be stored, cut to 128: the whole cell of a longer
+    // name would never match, and a second party of the stored name would
+    // go in, the duplicate this check refuses. Also finds a party imported
+    // earlier in this run.
     if (!db.value(QStringLiteral("select id from %1 where %2=? collate binary limit 1")
                       .arg(kind_.table, kind_.col("name")),
                { name })

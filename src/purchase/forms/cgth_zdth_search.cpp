@@ -10,7 +10,8 @@ DocSearchDialog::Config config()
         .pickerName = QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"),
         .party = PartyKind::Supplier,
         .clearsCallerMode = true,
-        .partyModiForm = QStringLiteral("TF_Ghsgl_Modi") };
+        .partyModiForm = QStringLiteral("TF_Ghsgl_Modi"),
+        .reloadsAfterChange = false };
 }
 
 } // namespace

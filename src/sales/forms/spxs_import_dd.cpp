@@ -8,12 +8,21 @@
 
 namespace kav {
 
+namespace {
+
+OrderImportDialog::Captions captions()
+{
+    OrderImportDialog::Captions c { QStringLiteral("导入销售订单"), QString(), QStringLiteral("客户/单据号："),
+        QStringLiteral("客户名称"), QStringLiteral("仓库名称"), QStringLiteral("应收金额"),
+        QStringLiteral("销售数量"), true, QStringLiteral("单据明细："), false };
+    c.allTimeFrom = QDate(2010, 1, 1);
+    return c;
+}
+
+} // namespace
+
 TF_Spxs_ImportDD::TF_Spxs_ImportDD(Session& session, QWidget* parent, Prompt* prompt)
-    : OrderImportDialog(session, salesOrderTables(),
-        { QStringLiteral("导入销售订单"), QString(), QStringLiteral("客户/单据号："), QStringLiteral("客户名称"),
-            QStringLiteral("仓库名称"), QStringLiteral("应收金额"), QStringLiteral("销售数量"), true,
-            QStringLiteral("单据明细："), false },
-        parent, prompt)
+    : OrderImportDialog(session, salesOrderTables(), captions(), parent, prompt)
 {
     setObjectName(QStringLiteral("TF_Spxs_ImportDD"));
     // The sales orders list number first and name no approver; their lines

@@ -1,5 +1,6 @@
 #include "import_fixture.h"
 
+#include "core/codes.h"
 #include "core/pinyin.h"
 #include "masterdata/imports/import_goods.h"
 
@@ -184,6 +185,25 @@ TEST_F(GoodsImportTest, CategoriesFromTheSheet)
     // The root is a category of that name too: its goods have no category code.
     EXPECT_EQ(g.staging().rows()[3].text, "导入成功");
     EXPECT_EQ(rowsText("select gc_sn,gc_cid from qmv_goods where g_name='风扇'"), "/1");
+}
+
+// With the root chosen and automatic codes on, the staged rows show codes
+// proposed from the root's own node number, one more for each row.
+TEST_F(GoodsImportTest, TheRootProposesCodesFromItsNodeNumber)
+{
+    const QString path
+        = workbook("goods.xlsx", { "商品名称", "单位", "商品类别" }, { { "主板", "块", "配件" }, { "机箱", "个", "配件" } });
+    GoodsImport g(session(), prompt);
+    EXPECT_EQ(g.clickCategory(1), GoodsImport::Pick::FromSheet); // the root
+    g.autoNumber = true;
+    g.warehouses();
+    ASSERT_TRUE(g.openFile(path));
+    g.stage();
+    const QString first = kav::getNewSpSn(session(), db().value("select gc_cid from qmv_goodsclass where gc_key=1"));
+    ASSERT_EQ(g.staging().rows().size(), 2u);
+    EXPECT_EQ(g.staging().rows()[0].values.value("row").toString(), "[" + first + "]主板");
+    EXPECT_EQ(g.staging().rows()[1].values.value("row").toString(),
+        "[" + QString::number(first.toLongLong() + 1) + "]机箱");
 }
 
 TEST_F(GoodsImportTest, OnlyBottomCategoriesCanBeChosen)

@@ -74,6 +74,17 @@ TEST_F(PartnerImportTest, NamesAlreadyThereOrTwiceInTheSheetFail)
     EXPECT_EQ(value("select count(*) from qmv_khxx where kh_name='新客户'"), "1");
 }
 
+// A name longer than its 128 stored characters is compared as it will be
+// stored: two rows that differ only after the 128th character give one
+// customer, the second is refused.
+TEST_F(PartnerImportTest, ALongNameIsComparedAsItIsStored)
+{
+    const QString base(128, QChar(u'甲'));
+    ASSERT_TRUE(run(kav::customerKind(), workbook({ "客户名称" }, { { base + "一" }, { base + "二" } })));
+    EXPECT_EQ(texts(), QStringList({ "导入成功", "导入失败,客户已经存在!" }));
+    EXPECT_EQ(value("select count(*) from qmv_khxx where kh_name='" + base + "'"), "1");
+}
+
 TEST_F(PartnerImportTest, AmountsTypesAndAreas)
 {
     ASSERT_TRUE(run(kav::customerKind(),

@@ -29,6 +29,7 @@ MappedImportForm::MappedImportForm(
     grpRows = new QGroupBox;
     gridRows = new ExcelStagingView(logic_->staging(), { StagingColumn::value(QStringLiteral("row"), rowCaption) });
     gridRows->model()->setTickable(true);
+    gridRows->useMappedLayout();
     (new QVBoxLayout(grpRows))->addWidget(gridRows);
     cbAll = new QCheckBox(QStringLiteral("全选"));
     cbAll->setChecked(true);
