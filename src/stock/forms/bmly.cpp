@@ -186,6 +186,9 @@ void TF_Bmly::configurePicker(DocPickerDialog* picker)
 {
     // Staged rows show their note last.
     setCostedPickerColumns(picker, GridColumn(QStringLiteral("ts_note"), QStringLiteral("备注"), 120));
+    // Goods are added by the button, F8, its menu item or a double click;
+    // Enter in a list does nothing.
+    picker->enterAddsFromList = false;
 }
 
 // ------------------------------------------------------------ line editor

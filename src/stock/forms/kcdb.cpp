@@ -303,6 +303,9 @@ DocPickerDialog* TF_Kcdb::picker()
             DocPickerDialog::StepLabel::Hide);
         picker_->btnSele->setToolTip(QString());
         picker_->f8Adds = false;
+        // A goods row is picked by the button, its menu item or a double
+        // click; Enter in the list does nothing.
+        picker_->enterAddsFromList = false;
     }
     return picker_;
 }
