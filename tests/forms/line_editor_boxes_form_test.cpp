@@ -9,7 +9,9 @@
 #include "sales/xsth.h"
 #include "stock/bmly_doc.h"
 #include "stock/bsby_doc.h"
+#include "stock/kcdb_doc.h"
 #include "stock/kcpd_doc.h"
+#include "stock/scrk_doc.h"
 #include "widgets/number_box.h"
 
 #include <QDate>
@@ -173,6 +175,35 @@ TEST_F(LineEditorBoxesTest, EachKindsBoxesLengthsFormatsColourAndPhoto)
         if (e->logic().costShown()) {
             EXPECT_EQ(f.baseCost, 15.0);
         }
+    }
+}
+
+// Enter in the quantity box: the editors whose keys are F5, Esc (and F4)
+// leave the focus where it is, the others move it to the next control; a
+// focused button is pressed either way.
+TEST_F(LineEditorBoxesTest, EnterMovesTheFocusOnlyInTheEditorsThatSaySo)
+{
+    const struct {
+        KindFn kind;
+        bool moves;
+    } cases[] = { { kav::purchaseReceiptKind, false }, { kav::purchaseOrderKind, false },
+        { kav::productionReceiptKind, false }, { kav::productionReturnKind, false },
+        { kav::purchaseReturnKind, true }, { kav::salesReturnKind, true }, { kav::salesBillKind, true },
+        { kav::salesOrderKind, true }, { kav::stockTransferKind, true }, { kav::lossKind, true },
+        { kav::requisitionKind, true }, { kav::stocktakeKind, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        static_cast<QWidget*>(d.get())->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        d->tsl->setFocus();
+        QTest::keyClick(d->tsl, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget() != d->tsl, c.moves);
+        EXPECT_TRUE(d->isVisible());
+        d->btnCancel->setFocus();
+        QTest::keyClick(d->btnCancel, Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible());
     }
 }
 

@@ -325,6 +325,10 @@ struct DocKind {
         bool colourAlways = false;
         // The goods photo button "查看图片(F4)".
         bool photo = false;
+        // Enter moves the focus to the editor's next control; false: the
+        // editor's keys are F5, Esc (and F4) only, Enter presses nothing but
+        // a focused button.
+        bool enterMovesFocus = true;
     } editorBoxes;
     // How the line editor cleans a typed line note: on a draft or pending
     // line, and on a staged row of the picker.
