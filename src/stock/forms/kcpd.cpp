@@ -39,6 +39,10 @@ DocFrameForm::Captions captions()
     c.serialLink = QStringLiteral("查看串号");
     c.pendingMenuViewDeleteApprove = true;
     c.entryPrintPreviewOnly = true;
+    // Enter moves no focus and acts on no row (a double click does): the
+    // window's keys are its function keys and Esc.
+    c.enterActsOnRows = false;
+    c.enterMovesFocus = false;
     return c;
 }
 
@@ -277,6 +281,9 @@ DocPickerDialog* TF_Kcpd::picker()
         picker_->startsUnsorted = true;
         picker_->openEditor = [this](const LineEditorTarget& t) { return openLineEditor(t); };
         picker_->setStockGoodsColumns(QStringLiteral("记录数："));
+        // A goods row is added by the button, F8, its menu item or a double
+        // click; Enter in the list does nothing.
+        picker_->enterAddsFromList = false;
         // Staged counts beside the book quantity they were made against
         // (kept in ts_dj); they change through the line editor only.
         const CellFormat q = qtyFormat();

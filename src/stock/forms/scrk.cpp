@@ -46,6 +46,10 @@ DocFrameForm::Captions captions(bool ret)
     c.pendingMenuShort = true;
     c.deleteItem = QStringLiteral("删除单据(&Z)");
     c.dateButton = QStringLiteral("更改");
+    // Enter moves no focus and acts on no row (a double click does): the
+    // window's keys are its function keys and Esc.
+    c.enterActsOnRows = false;
+    c.enterMovesFocus = false;
     return c;
 }
 
@@ -234,6 +238,9 @@ void TF_Scrk::configurePicker(DocPickerDialog* picker)
     // The stock is the goods' over all warehouses for a receipt, the
     // warehouse's for a return; staged rows show their serials last.
     setCostedPickerColumns(picker, GridColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 120));
+    // Goods are added by the button, F8, its menu item or a double click;
+    // Enter in a list does nothing.
+    picker->enterAddsFromList = false;
 }
 
 bool TF_Scrk::openLineEditor(const LineEditorTarget& target)
