@@ -10,6 +10,7 @@
 #include "core/text_helpers.h"
 #include "posting/approval/approve_payments.h"
 #include "posting/kinds/trade_kinds.h"
+#include "posting/ledger/ledger_number.h"
 #include "posting/ledger/running_balances.h"
 
 namespace kav {
@@ -393,7 +394,7 @@ AccountDocs::Print AccountDocs::documentPrint(const QString& number) const
     // A pending registration prints the balance it will leave.
     if (!k_.payment && !isTrueValue(out.rows.text(0, QStringLiteral("k_check"))))
         balance += amount;
-    out.variables = { { QStringLiteral("ysyfje"), numberText(balance) },
+    out.variables = { { QStringLiteral("ysyfje"), generalNumberText(balance) },
         { QStringLiteral("yf"), getJeDx(QString::number(amount, 'f', 2)) } };
     return out;
 }

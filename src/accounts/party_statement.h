@@ -70,9 +70,8 @@ public:
     // minute would show a party whose closing balance is zero.
     SqlQuery documentQuery(const Filter& f) const;
     // 汇总表: per party the opening balance, the period's amounts due and paid
-    // and the balance they leave. Opening amounts (k_qcje) booked inside the
-    // period count with the opening balance, so that the closing balance is
-    // the one the ledger holds.
+    // and the balance they leave. Opening amounts (k_qcje) and discounts
+    // booked inside the period enter neither.
     SqlQuery summaryQuery(const Filter& f) const;
     // 明细表: per party the earlier balance, the registrations, settlements and
     // goods lines of the period, what was paid at once on the trading

@@ -9,6 +9,7 @@
 #include "frontdesk/qt_sale.h"
 #include "posting/documents/lines_gone.h"
 #include "posting/ledger/cost_price.h"
+#include "posting/ledger/ledger_number.h"
 
 #include <QDate>
 
@@ -337,7 +338,7 @@ std::vector<std::pair<QString, QString>> QtSheet::printVariables(const QtSheetHe
         { QStringLiteral("jhDate"), QDate::currentDate().toString(kDateFormat) },
         { QStringLiteral("Note"), h.note.trimmed() }, { QStringLiteral("khName"), h.khText.trimmed() },
         { QStringLiteral("Qk"), QStringLiteral("0") }, { QStringLiteral("Yhje"), QStringLiteral("0") },
-        { QStringLiteral("Sfje"), numberText(buffer_.total(djh_)) },
+        { QStringLiteral("Sfje"), generalNumberText(buffer_.total(djh_)) },
         { QStringLiteral("khTele"), kh.empty() ? QString() : kh.text(0, "kh_tele") },
         { QStringLiteral("khLxr"), kh.empty() ? QString() : kh.text(0, "kh_lxr") },
         { QStringLiteral("khAddress"), kh.empty() ? QString() : kh.text(0, "kh_address") } };

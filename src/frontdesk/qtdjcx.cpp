@@ -143,7 +143,7 @@ std::vector<std::pair<QString, QString>> SavedSheets::printVariables(const QStri
         { QStringLiteral("jhDate"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) },
         { QStringLiteral("Note"), h.text(0, "pz_note") }, { QStringLiteral("khName"), h.text(0, "kh_name") },
         { QStringLiteral("Sfje"), h.text(0, "pz_sfje") }, { QStringLiteral("Yhje"), h.text(0, "pz_yhje") },
-        { QStringLiteral("Qk"), numberText(owed) }, { QStringLiteral("khTele"), h.text(0, "kh_tele") },
+        { QStringLiteral("Qk"), generalNumberText(owed) }, { QStringLiteral("khTele"), h.text(0, "kh_tele") },
         { QStringLiteral("khLxr"), h.text(0, "kh_lxr") }, { QStringLiteral("khAddress"), h.text(0, "kh_address") } };
 }
 

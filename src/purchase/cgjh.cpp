@@ -12,6 +12,7 @@
 #include "posting/approval/unapprove_frame.h"
 #include "posting/kinds/posting_kind.h"
 #include "posting/ledger/discount_balance.h"
+#include "posting/ledger/ledger_number.h"
 #include "posting/ledger/running_balances.h"
 #include "posting/print/print_binding.h"
 #include "posting/print/print_head.h"
@@ -180,15 +181,15 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     v.set(QStringLiteral("gldjh2"), in.sourceNo.trimmed());
     v.set(QStringLiteral("uName"), in.handlerName);
     v.set(QStringLiteral("Kmmc"), in.text(cgjh_keys::account));
-    v.set(QStringLiteral("yunfei"), numberText(in.number(cgjh_keys::freight)));
-    v.set(QStringLiteral("baozfei"), numberText(in.number(cgjh_keys::packing)));
+    v.set(QStringLiteral("yunfei"), generalNumberText(in.number(cgjh_keys::freight)));
+    v.set(QStringLiteral("baozfei"), generalNumberText(in.number(cgjh_keys::packing)));
     v.set(QStringLiteral("fpno"), in.text(cgjh_keys::invoiceNo).trimmed());
     v.set(QStringLiteral("checker"), QString());
     v.set(QStringLiteral("chkrq"), QString());
     v.set(QStringLiteral("xxyh"), QString());
-    v.set(QStringLiteral("xxyf"), numberText(payable));
-    v.set(QStringLiteral("xxsf"), numberText(paid));
-    v.set(QStringLiteral("ljqkje"), numberText(balance.toDouble() + payable - paid));
+    v.set(QStringLiteral("xxyf"), generalNumberText(payable));
+    v.set(QStringLiteral("xxsf"), generalNumberText(paid));
+    v.set(QStringLiteral("ljqkje"), generalNumberText(balance.toDouble() + payable - paid));
     v.set(QStringLiteral("yf"), getJeDx(QString::number(payable, 'f', 2)));
     v.set(QStringLiteral("sf"), getJeDx(QString::number(paid, 'f', 2)));
     return v;

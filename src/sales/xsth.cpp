@@ -303,7 +303,7 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     v.set(QStringLiteral("chkrq"), QString());
     v.set(QStringLiteral("yf"), getJeDx(QString::number(due, 'f', 2)));
     v.set(QStringLiteral("sf"), getJeDx(QString::number(paid, 'f', 2)));
-    v.set(QStringLiteral("ljqkje"), numberText(balance.toDouble() - due + paid));
+    v.set(QStringLiteral("ljqkje"), generalNumberText(balance.toDouble() - due + paid));
     return v;
 }
 

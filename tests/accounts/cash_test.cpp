@@ -3,10 +3,16 @@
 #include "accounts/cash_accounts.h"
 #include "accounts/cash_entries.h"
 #include "accounts/cash_journal.h"
+#include "accounts/voucher.h"
+#include "core/capitals.h"
 #include "posting/ledger/running_balances.h"
 #include "report/report.h"
 
+#include "test_data.h"
+
 #include <QDir>
+
+#include <random>
 
 namespace kavtest {
 
@@ -455,6 +461,41 @@ TEST(VoucherCapitals, TheAmountAsPlainDecimalText)
                 capitals = val;
         EXPECT_EQ(capitals, QString::fromUtf8(c.capitals));
     }
+}
+
+// Generated amounts of 2 to 4 decimals, and sums of some of them computed
+// in doubles, positive or negative: the capitals are those of the exact
+// figure, never a fen off.
+TEST(VoucherCapitals, GeneratedAmountsReadAsTheirExactFigure)
+{
+    std::mt19937_64 rng { 20241216 };
+    auto next = [&](int n) { return int(rng() % std::uint64_t(n)); };
+    int sums = 0;
+    for (int i = 0; i < 3000; ++i) {
+        long long exact = 0; // 1e-8
+        double amount = 0;
+        const int terms = 1 + next(4);
+        const int sign = next(3) == 0 ? -1 : 1;
+        for (int t = 0; t < terms; ++t) {
+            const int decimals = 2 + next(3);
+            long long scale = 1;
+            for (int d = 0; d < decimals; ++d)
+                scale *= 10;
+            const long long n = sign * (long long)next(100000000);
+            exact += n * (100000000 / scale);
+            amount += double(n) / double(scale);
+        }
+        sums += terms > 1 ? 1 : 0;
+        kav::Voucher v;
+        v.amount = amount;
+        QString capitals;
+        for (const auto& [name, value] : v.variables("￥"))
+            if (name == QLatin1String("sf"))
+                capitals = value;
+        ASSERT_EQ(capitals, kav::getJeDx(kavtest::unitsText(exact)))
+            << i << ": " << kavtest::unitsText(exact).toStdString();
+    }
+    EXPECT_GT(sums, 1000);
 }
 
 } // namespace kavtest

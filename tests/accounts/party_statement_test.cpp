@@ -4,6 +4,10 @@
 #include "accounts/party_statement.h"
 #include "posting/ledger/running_balances.h"
 
+#include <cmath>
+#include <map>
+#include <random>
+
 
 namespace kavtest {
 
@@ -336,6 +340,138 @@ TEST_F(PartyStatementTest, SettlingIsOfferedOnlyForOwingSalesDocuments)
     EXPECT_EQ(prompt.texts(),
         (QStringList { "收款只能在“单据表”进行！", "只能对销售单或退货单进行收款！", "该单据不欠款，不需要收款！",
             "该单据不欠款，不需要收款！" }));
+}
+
+// Generated ledgers and periods, with and without a handler, hide-zero and
+// "所有客户": every summary row holds the balance of the party's last row
+// before the start, the period's sums due and paid, and the balance they
+// leave, worked out here on whole units of 1e-8; opening amounts and
+// discounts booked inside the period enter nothing.
+TEST_F(PartyStatementTest, GeneratedSummariesOpenWithTheEarlierBalanceAndAddWhatIsDueAndPaid)
+{
+    using Units = long long;
+    struct Row {
+        int id = 0;
+        QString party, date, handler;
+        Units due = 0, paid = 0, balance = 0;
+    };
+    std::mt19937_64 rng { 20241216 };
+    auto next = [&](int n) { return int(rng() % std::uint64_t(n)); };
+    // An amount of 2 to 4 decimals, zero now and then.
+    auto amount = [&]() -> Units {
+        if (next(4) == 0)
+            return 0;
+        return Units(next(500000)) * Units(std::pow(10, 6 - next(3)));
+    };
+    auto money = [](Units u) { return double(u) / 1e8; };
+    const QStringList parties { "100001", "100002", "100003", "100004" };
+    db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_forbid,ck_sn) values ('100003','丙',0,'-1'),"
+              "('100004','丁',0,'-1')");
+    const QDate first = day("2024-01-01");
+    int cases = 0, withOpening = 0, withInsideOpening = 0, restRows = 0, hidden = 0;
+    for (int ledger = 0; ledger < 40; ++ledger) {
+        db().exec("delete from qmv_ysyfk");
+        std::vector<Row> ledgerRows;
+        const int n = 5 + next(30);
+        for (int i = 0; i < n; ++i) {
+            Row r;
+            r.party = parties[next(parties.size() - 1)]; // 100004 never has a row
+            r.date = first.addDays(next(120)).toString(QStringLiteral("yyyy-MM-dd"))
+                + QStringLiteral(" %1:00").arg(8 + next(3) * 4, 2, 10, QLatin1Char('0'));
+            r.handler = next(2) == 0 ? QStringLiteral("100001") : QStringLiteral("100002");
+            const char* kinds[] = { "YS", "SK", "QC", "XS" };
+            const char* kind = kinds[next(4)];
+            r.due = amount();
+            r.paid = amount();
+            const Units opening = next(3) == 0 ? amount() : 0, discount = next(4) == 0 ? amount() : 0;
+            r.balance = amount() - amount();
+            db().exec("insert into qmv_ysyfk (gl_djh,k_rq,k_fkfs,k_yfje,k_sfje,k_qcje,k_yhje,k_ljje,k_flag,k_type,"
+                      "k_djlx,k_djtxt,gl_djh2,k_note,u_sn,a_name,k_ghskh) values (?,?,'',?,?,?,?,?,1,'kh',?,?,'','',"
+                      "?,'admin',?)",
+                { QStringLiteral("%1%2").arg(QLatin1String(kind)).arg(i), r.date, money(r.due), money(r.paid),
+                    money(opening), money(discount), money(r.balance), QLatin1String(kind), QLatin1String(kind),
+                    r.handler, r.party });
+            r.id = value("select max(id) from qmv_ysyfk").toInt();
+            ledgerRows.push_back(r);
+            withInsideOpening += opening != 0 ? 1 : 0;
+        }
+        for (int query = 0; query < 50; ++query) {
+            kav::PartyStatement::Filter f;
+            f.from = first.addDays(next(120));
+            f.to = f.from.addDays(next(60));
+            f.hideZero = next(3) == 0;
+            f.allParties = next(2) == 0;
+            const int h = next(3);
+            f.handler = h == 0 ? QString() : h == 1 ? QStringLiteral("100001") : QStringLiteral("100002");
+            const QString from = f.from.toString(QStringLiteral("yyyy-MM-dd"));
+            const QString to = f.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:00");
+            // party -> qcje/yfje/sfje/wfje
+            std::map<QString, std::vector<Units>> expect;
+            for (const QString& party : parties) {
+                bool moved = false;
+                Units due = 0, paid = 0;
+                const Row* last = nullptr; // the party's last row before the start
+                QString lastDate; // with a handler: that handler's latest date before the start
+                bool inPeriod = false;
+                for (const Row& r : ledgerRows) {
+                    if (r.party != party)
+                        continue;
+                    if (r.date >= from && r.date <= to) {
+                        inPeriod = true;
+                        if (f.handler.isEmpty() || r.handler == f.handler) {
+                            moved = true;
+                            due += r.due;
+                            paid += r.paid;
+                        }
+                    }
+                    if (r.date < from && (f.handler.isEmpty() || r.handler == f.handler) && r.date > lastDate)
+                        lastDate = r.date;
+                }
+                for (const Row& r : ledgerRows) {
+                    if (r.party == party && r.date == lastDate && (!last || r.id > last->id))
+                        last = &r;
+                }
+                const Units opening = last ? last->balance : 0;
+                if (moved) {
+                    expect[party] = { opening, due, paid, opening + due - paid };
+                    withOpening += last ? 1 : 0;
+                } else if (f.allParties && f.handler.isEmpty() && !inPeriod) {
+                    // The party's last row before the start, whoever wrote it.
+                    const Row* before = nullptr;
+                    for (const Row& r : ledgerRows) {
+                        if (r.party == party && r.date < from
+                            && (!before || r.date > before->date || (r.date == before->date && r.id > before->id)))
+                            before = &r;
+                    }
+                    if (before) {
+                        expect[party] = { before->balance, 0, 0, before->balance };
+                        ++restRows;
+                    }
+                }
+                if (f.hideZero && expect.count(party) && expect[party][3] == 0) {
+                    expect.erase(party);
+                    ++hidden;
+                }
+            }
+            const kav::Rows got = rows(st.summaryQuery(f));
+            std::map<QString, std::vector<Units>> shown;
+            for (int i = 0; i < got.size(); ++i) {
+                std::vector<Units>& v = shown[got.text(i, "k_ghskh")];
+                for (const char* c : { "qcje", "yfje", "sfje", "wfje" })
+                    v.push_back(std::llround(got.number(i, QLatin1String(c)) * 1e8));
+            }
+            EXPECT_EQ(shown, expect) << "ledger " << ledger << " query " << query << " " << from.toStdString()
+                                     << ".." << to.toStdString() << " handler " << f.handler.toStdString()
+                                     << " hideZero " << f.hideZero << " all " << f.allParties;
+            ++cases;
+        }
+    }
+    EXPECT_EQ(cases, 2000);
+    // The generator reaches every kind of row.
+    EXPECT_GT(withOpening, 100);
+    EXPECT_GT(withInsideOpening, 100);
+    EXPECT_GT(restRows, 50);
+    EXPECT_GT(hidden, 10);
 }
 
 } // namespace kavtest

@@ -150,6 +150,46 @@ TEST(SourceChecks, NoCapitalsOfARawNumberText)
                                << kavtest::describe(found);
 }
 
+TEST(SourceChecks, PrintedAmountScanFindsEveryShortestFormAndComputedText)
+{
+    const Planted cases[] = {
+        { R"s(v.set(QStringLiteral("ljqkje"), numberText(balance.toDouble() + payable - paid));)s", 1 },
+        { R"s(h.vars.set(QString::fromUtf8("xxyf"), plainNumberText(due));)s", 1 },
+        { R"s(out.variables = { { QStringLiteral("ysyfje"), numberText(balance) }, { QStringLiteral("yf"), x } };)s", 1 },
+        { R"s(report.setVariable(QStringLiteral("Sfje"), numberText(buffer_.total(djh_)));)s", 1 },
+        { R"s(const QString z = db.value(QStringLiteral("select sum(a.db_sl*b.g_sj) from t")); h.vars.set("yf", z);)s", 1 },
+        { R"s(const QString z = s.db().value("select a.sl*b.sj as je from t where id=?", { n }); v.set("x", z + "元");)s", 1 },
+        { R"s(label->setText(db_.value(QStringLiteral("select sum(je) from t")));)s", 1 },
+        // The program's number forms, conversions, counts and stored columns pass.
+        { R"s(v.set(QStringLiteral("ljqkje"), generalNumberText(balance.toDouble() + payable - paid));)s", 0 },
+        { R"s(v.set(QStringLiteral("xxyf"), col(p + "yfje")); tyfje->setText(numberText(h.due));)s", 0 },
+        { R"s(const double p = num(db_.value(QStringLiteral("select sum(lr) from t where gl_djh=?"), { d }));)s", 0 },
+        { R"s(const double t = db.value(QStringLiteral("select sum(ls_zje) from t")).toDouble();)s", 0 },
+        { R"s(const QString z = db.value("select sum(a.sl*b.sj) from t"); v.set("yf", getJeDx(storedNumberText(z)));)s", 0 },
+        { R"s(const QString avg = db.value("select iif(sum(x)<>0,sum(x*y)/sum(x),-1) from t"); if (avg == "-1") return; f(avg.toDouble());)s", 0 },
+        { R"s(const int n = db.value("select count(*) from t").toInt(); const QString c = db.value("select a.* from t");)s", 0 },
+        { R"s(k.stagedCopy = { { QStringLiteral("sc_flag"), QString::number(flag) } };)s", 0 },
+    };
+    for (const Planted& c : cases) {
+        const auto found = kavtest::scanRawPrintedAmounts("planted.cpp", c.snippet);
+        EXPECT_EQ(found.size(), c.findings) << c.snippet << "\n" << kavtest::describe(found);
+    }
+}
+
+TEST(SourceChecks, NoPrintedAmountInARawNumberText)
+{
+    std::vector<kavtest::SourceFinding> found;
+    for (const auto& [file, text] : kavtest::programSources(kProgramFolders)) {
+        const auto f = kavtest::scanRawPrintedAmounts(file, text);
+        found.insert(found.end(), f.begin(), f.end());
+    }
+    EXPECT_TRUE(found.empty()) << "A computed amount in its shortest form, or a sum read back as text, prints its "
+                                  "binary remainder (100.1 + 20.2 is 120.30000000000001): give report variables "
+                                  "generalNumberText, storedNumberText or sheetNumberText, and make a sum read as "
+                                  "text a number again.\n"
+                               << kavtest::describe(found);
+}
+
 // Every box that takes a number is made by makeNumberBox (widgets/
 // number_box.h), which gives it room for the largest value of its column:
 // no other code makes a number validator and a length of its own.

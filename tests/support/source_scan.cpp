@@ -433,17 +433,18 @@ std::vector<SourceFinding> scanRawSumComparisons(const std::string& file, const 
 
 namespace {
 
-// The index of the punctuation closing the group opened at `open`, or the
-// size of `t` when it is not closed.
-size_t closingOf(const std::vector<SourceToken>& t, size_t open)
+// The index of the bracket closing the one opened at `open` ("(", "{" or
+// "["), or the size of `t` when it is not closed.
+size_t bracketEnd(const std::vector<SourceToken>& t, size_t open)
 {
     int depth = 0;
     for (size_t i = open; i < t.size(); ++i) {
         if (t[i].kind != SourceToken::Kind::Punct)
             continue;
-        if (t[i].text == "(")
+        const std::string& p = t[i].text;
+        if (p == "(" || p == "{" || p == "[")
             ++depth;
-        else if (t[i].text == ")" && --depth == 0)
+        else if ((p == ")" || p == "}" || p == "]") && --depth == 0)
             return i;
     }
     return t.size();
@@ -464,7 +465,7 @@ std::vector<SourceFinding> scanRawMoneyTexts(const std::string& file, const std:
         // Its declaration or definition: QString getJeDx(const QString& ...).
         if (i > 0 && t[i - 1].kind == SourceToken::Kind::Identifier && t[i - 1].text == "QString")
             continue;
-        const size_t close = closingOf(t, i + 1);
+        const size_t close = bracketEnd(t, i + 1);
         const size_t first = i + 2;
         std::string arg;
         for (size_t k = first; k < close; ++k)
@@ -483,11 +484,172 @@ std::vector<SourceFinding> scanRawMoneyTexts(const std::string& file, const std:
                 sound = fixed;
             }
             // The formatter's call must be the whole argument.
-            sound = sound && call < close && t[call].text == "(" && closingOf(t, call) + 1 == close;
+            sound = sound && call < close && t[call].text == "(" && bracketEnd(t, call) + 1 == close;
         }
         if (!sound)
             out.push_back({ file, t[i].line, t[i].text + "(" + arg + "): not in the program's number form" });
         i = close < t.size() ? close : i;
+    }
+    return out;
+}
+
+namespace {
+
+// The end of the argument starting at `from` inside a group ending at
+// `close`: the next comma at its own depth, or `close`.
+size_t argumentEnd(const std::vector<SourceToken>& t, size_t from, size_t close)
+{
+    for (size_t k = from; k < close; ++k) {
+        if (t[k].kind != SourceToken::Kind::Punct)
+            continue;
+        if (t[k].text == "(" || t[k].text == "{" || t[k].text == "[")
+            k = bracketEnd(t, k);
+        else if (t[k].text == ",")
+            return k;
+    }
+    return close;
+}
+
+// A variable's name written as a literal: "name", QStringLiteral("name"),
+// QString::fromUtf8("name"), u"name"_s.
+bool nameLiteralAt(const std::vector<SourceToken>& t, size_t from, size_t end)
+{
+    for (size_t k = from; k < end; ++k) {
+        if (t[k].kind == SourceToken::Kind::String)
+            return true;
+        if (t[k].kind != SourceToken::Kind::Identifier && t[k].text != "(" && t[k].text != "::")
+            return false;
+    }
+    return false;
+}
+
+// Shortest-form conversions of a double inside [from, end).
+void shortestForms(const std::string& file, const std::vector<SourceToken>& t, size_t from, size_t end,
+    const std::string& name, std::vector<SourceFinding>& out)
+{
+    for (size_t k = from; k + 1 < end; ++k) {
+        if (t[k].kind == SourceToken::Kind::Identifier && (t[k].text == "numberText" || t[k].text == "plainNumberText")
+            && t[k + 1].text == "(" && !(k > 0 && t[k - 1].text == "QString")) {
+            out.push_back({ file, t[k].line, "printed " + name + " in the shortest form (" + t[k].text + ")" });
+        }
+    }
+}
+
+// True when the select list of a statement computes a figure: a sum, an
+// average, or arithmetic on columns.
+bool computesFigure(const std::string& sql)
+{
+    const std::string s = lower(sql);
+    const size_t from = s.find("select");
+    if (from == std::string::npos)
+        return false;
+    const size_t to = s.find(" from ", from);
+    std::string list = s.substr(from + 6, to == std::string::npos ? std::string::npos : to - from - 6);
+    for (size_t at = list.find("count(*)"); at != std::string::npos; at = list.find("count(*)"))
+        list.erase(at, 8);
+    for (const char* f : { "sum(", "sum (", "avg(", "total(" }) {
+        const size_t at = list.find(f);
+        if (at != std::string::npos && (at == 0 || !identChar(list[at - 1])))
+            return true;
+    }
+    for (size_t k = 0; k < list.size(); ++k) {
+        if (list[k] != '*' && list[k] != '/')
+            continue;
+        // a.* and select * name columns.
+        size_t b = k;
+        while (b > 0 && list[b - 1] == ' ')
+            --b;
+        if (list[k] == '*' && (b == 0 || list[b - 1] == '.' || list[b - 1] == ','))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+bool isConversion(const std::string& name)
+{
+    static const std::set<std::string> conversions { "toDouble", "toInt", "toLongLong", "toUInt", "toFloat", "isEmpty" };
+    return conversions.count(name) > 0;
+}
+
+} // namespace
+
+std::vector<SourceFinding> scanRawPrintedAmounts(const std::string& file, const std::string& text)
+{
+    const std::vector<SourceToken> t = tokenizeSource(text);
+    std::vector<SourceFinding> out;
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        // A report variable set by name: vars.set("name", value),
+        // setVariable("name", value), or a pair { "name", value }.
+        const bool call = t[i].kind == SourceToken::Kind::Identifier
+            && (t[i].text == "set" || t[i].text == "setVariable") && t[i + 1].text == "(" && i > 0
+            && (t[i - 1].text == "." || t[i - 1].text == "->" || t[i].text == "setVariable");
+        const bool pair = t[i].kind == SourceToken::Kind::Punct && t[i].text == "{";
+        if (call || pair) {
+            const size_t open = call ? i + 1 : i;
+            const size_t close = bracketEnd(t, open);
+            const size_t comma = argumentEnd(t, open + 1, close);
+            if (comma < close && nameLiteralAt(t, open + 1, comma) && argumentEnd(t, comma + 1, close) == close) {
+                std::string name;
+                for (size_t k = open + 1; k < comma; ++k)
+                    name = t[k].kind == SourceToken::Kind::String ? t[k].text : name;
+                shortestForms(file, t, comma + 1, close, "\"" + name + "\"", out);
+            }
+        }
+        // A figure computed in SQL and read back as text: it carries the
+        // binary remainder of the sum until it is made a number again or
+        // given the program's number form.
+        if (t[i].kind != SourceToken::Kind::Identifier || t[i].text != "value" || t[i + 1].text != "(" || i == 0
+            || (t[i - 1].text != "." && t[i - 1].text != "->"))
+            continue;
+        const size_t close = bracketEnd(t, i + 1);
+        const size_t firstEnd = argumentEnd(t, i + 2, close);
+        std::string sql;
+        for (size_t k = i + 2; k < firstEnd; ++k)
+            sql += t[k].kind == SourceToken::Kind::String ? t[k].text : std::string(" ");
+        if (!computesFigure(sql))
+            continue;
+        if (close + 2 < t.size() && t[close + 1].text == "." && isConversion(t[close + 2].text))
+            continue;
+        // The receiver's start: db.value, s.db().value, db_.value...
+        size_t start = i - 1;
+        while (start > 0
+            && (t[start - 1].kind == SourceToken::Kind::Identifier || t[start - 1].text == "."
+                || t[start - 1].text == "->" || t[start - 1].text == ")" || t[start - 1].text == "(")) {
+            if (t[start - 1].text == "(") {
+                // Only the empty call of db(): stop at a wrapping call.
+                if (!(start < t.size() && t[start].text == ")"))
+                    break;
+            }
+            --start;
+        }
+        if (start >= 2 && t[start - 1].text == "(" && t[start - 2].kind == SourceToken::Kind::Identifier
+            && (t[start - 2].text == "num" || t[start - 2].text == "storedNumberText" || t[start - 2].text == "numeric8")
+            && bracketEnd(t, start - 1) == close + 1)
+            continue;
+        // Kept in a variable: every use of it converts it.
+        if (start >= 2 && t[start - 1].text == "=" && t[start - 2].kind == SourceToken::Kind::Identifier) {
+            const std::string var = t[start - 2].text;
+            bool sound = true;
+            int depth = 0;
+            for (size_t k = close + 1; k < t.size() && depth >= 0; ++k) {
+                if (t[k].text == "{")
+                    ++depth;
+                else if (t[k].text == "}")
+                    --depth;
+                if (t[k].kind != SourceToken::Kind::Identifier || t[k].text != var)
+                    continue;
+                const bool converted = k + 2 < t.size() && t[k + 1].text == "." && isConversion(t[k + 2].text);
+                // Compared with a literal, or given another value.
+                const bool compared
+                    = k + 1 < t.size() && (t[k + 1].text == "==" || t[k + 1].text == "!=" || t[k + 1].text == "=");
+                const bool formed = k >= 2 && t[k - 1].text == "(" && t[k - 2].text == "storedNumberText";
+                sound = sound && (converted || compared || formed);
+            }
+            if (sound)
+                continue;
+        }
+        out.push_back({ file, t[i].line, "a figure computed in SQL kept as text: " + sql });
     }
     return out;
 }

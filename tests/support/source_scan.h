@@ -60,4 +60,12 @@ std::vector<SourceFinding> scanRawSumComparisons(const std::string& file, const 
 // remainders (0.8699999999999999) that the capitals show a fen short.
 std::vector<SourceFinding> scanRawMoneyTexts(const std::string& file, const std::string& text);
 
+// Printed amounts in a form other than the program's number form: a
+// report variable set by name from the shortest form of a double
+// (numberText, plainNumberText), which shows a computed amount with its
+// binary remainder (100.1 + 20.2 prints 120.30000000000001); and a figure
+// computed in SQL (a sum, arithmetic) read back as text and used as text
+// rather than made a number again or given storedNumberText.
+std::vector<SourceFinding> scanRawPrintedAmounts(const std::string& file, const std::string& text);
+
 } // namespace kavtest

@@ -21,6 +21,19 @@ QString rowsText(kav::Db& db, const QString& sql, const kav::Params& params)
     return rows.join(QLatin1Char(','));
 }
 
+QString unitsText(long long units)
+{
+    const bool negative = units < 0;
+    const unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(units) : units;
+    QString text = QString::number(u / 100000000ULL);
+    QString fraction = QStringLiteral("%1").arg(u % 100000000ULL, 8, 10, QLatin1Char('0'));
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (!fraction.isEmpty())
+        text += QLatin1Char('.') + fraction;
+    return negative ? QLatin1Char('-') + text : text;
+}
+
 QString writeSheet(const QString& path, const QStringList& header, const std::vector<std::vector<QVariant>>& rows)
 {
     kav::SheetData sheet;

@@ -14,6 +14,10 @@ namespace kavtest {
 // by ",".
 QString rowsText(kav::Db& db, const QString& sql, const kav::Params& params = {});
 
+// An exact amount of whole units of 1e-8 as plain decimal text: 87000000 is
+// "0.87", -123900000 is "-1.239", 0 is "0".
+QString unitsText(long long units);
+
 // Writes a workbook of one sheet (its header row, then the rows) at `path`,
 // as .xls or .xlsx by the extension; returns the path.
 QString writeSheet(const QString& path, const QStringList& header, const std::vector<std::vector<QVariant>>& rows);

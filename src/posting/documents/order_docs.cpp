@@ -10,6 +10,7 @@
 #include "core/shared_routines.h"
 #include "core/text_clean.h"
 #include "core/text_helpers.h"
+#include "posting/ledger/ledger_number.h"
 #include "posting/print/print_binding.h"
 
 #include <QDate>
@@ -127,8 +128,8 @@ ReportVariables draftPrintVariables(Session& s, const OrderTables& o, const DocH
     v.set(QStringLiteral("gldjh2"), in.sourceNo.trimmed());
     v.set(QStringLiteral("checker"), QString());
     v.set(QStringLiteral("chkrq"), QString());
-    v.set(QStringLiteral("xxyf"), numberText(due));
-    v.set(QStringLiteral("xxsf"), numberText(paid));
+    v.set(QStringLiteral("xxyf"), generalNumberText(due));
+    v.set(QStringLiteral("xxsf"), generalNumberText(paid));
     v.set(QStringLiteral("yf"), getJeDx(QString::number(due, 'f', 2)));
     v.set(QStringLiteral("sf"), getJeDx(QString::number(paid, 'f', 2)));
     return v;

@@ -5,12 +5,19 @@
 #include "posting/kinds/posting_kind.h"
 #include "posting/print/print_binding.h"
 #include "posting/print/print_head.h"
+#include "purchase/cgjh.h"
+#include "sales/spxs.h"
+#include "sales/xsth.h"
 
 #include "qt_print.h"
+#include "test_data.h"
+#include "test_server.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
+
+#include <random>
 
 using kav::ReportVariables;
 
@@ -398,3 +405,83 @@ TEST_F(PrintBindingTest, ARegisteredKindPrintsByItsOwnPrintingPart)
     EXPECT_EQ(column(q, "g_sn"), (QStringList { QStringLiteral("G01"), QStringLiteral("G02") }));
     EXPECT_EQ(logRows(QStringLiteral("打印测试单")), 1);
 }
+
+namespace {
+
+// A slip printed at saving adds the party's balance to figures the form
+// computed in doubles: 100.1 + 20.2 is 120.30000000000001 and 0.1 + 0.2 is
+// 0.30000000000000004, which the slip must show as 120.3 and 0.3.
+TEST_F(PrintBindingTest, SlipsPrintedAtSavingShowComputedAmountsInTheGeneralForm)
+{
+    db().exec("insert into qmv_ysyfk (k_type,k_ghskh,k_rq,k_ljje) values ('ghs','100001','2024-05-06',100.1)");
+    customerBalance(100.1);
+    kav::DocHeaderInput in;
+    in.djh = QStringLiteral("D1");
+    in.date = QStringLiteral("2024-05-06");
+    in.party = QStringLiteral("100001");
+    const double tenths = 0.1 + 0.2; // 0.30000000000000004
+    in.extra.insert(kav::cgjh_keys::freight, tenths);
+    struct Case {
+        const char* kind;
+        ReportVariables v;
+        std::vector<std::pair<const char*, const char*>> expected;
+    };
+    const Case cases[] = {
+        { "purchase receipt", kav::cgjh::draftPrintVariables(s(), in, 20.2, 0),
+            { { "xxyf", "20.2" }, { "xxsf", "0" }, { "ljqkje", "120.3" } } },
+        { "purchase receipt", kav::cgjh::draftPrintVariables(s(), in, tenths, tenths),
+            { { "xxyf", "0.3" }, { "xxsf", "0.3" }, { "yunfei", "0.3" }, { "ljqkje", "100.1" } } },
+        { "sales return", kav::xsth::draftPrintVariables(s(), in, 20.2, 0), { { "ljqkje", "79.9" } } },
+        { "sales bill", kav::spxs::draftPrintVariables(s(), in, tenths, 0),
+            { { "xxyf", "0.3" }, { "ljqkje", "100.4" } } },
+    };
+    for (const Case& c : cases) {
+        for (const auto& [name, value] : c.expected)
+            EXPECT_EQ(c.v.value(QLatin1String(name)), QLatin1String(value)) << c.kind << " " << name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Generated transfers of goods at preset prices of 2 to 4 decimals and
+// quantities of up to 2: the value's capitals are those of the exact sum,
+// which the database returns with a binary remainder.
+TEST_F(PrintBindingTest, GeneratedTransfersPrintTheCapitalsOfTheExactValue)
+{
+    db().exec("insert into qmv_ckxx (ck_sn,ck_name) values ('100002','二号仓')");
+    std::mt19937_64 rng { 20241216 };
+    auto next = [&](int n) { return int(rng() % std::uint64_t(n)); };
+    const int transfers = 2000;
+    int remainders = 0;
+    for (int i = 0; i < transfers; ++i) {
+        const QString number = QStringLiteral("DB%1").arg(i);
+        db().exec("insert into qmv_kcdbd (gl_djh,ck_out,ck_in,u_sn,db_dbrq) values (?,'100001','100002','100001',"
+                  "'2024-02-01')",
+            { number });
+        long long exact = 0; // 1e-8
+        const int lines = 1 + next(5);
+        for (int l = 0; l < lines; ++l) {
+            const QString goods = QStringLiteral("G%1").arg(1 + l, 2, 10, QLatin1Char('0'));
+            const long long price = (long long)next(100000) * (long long)(next(3) == 0 ? 1 : next(2) == 0 ? 10 : 100);
+            const long long qty = 1 + next(2000) * (next(2) == 0 ? 1 : 10); // hundredths
+            db().exec("update qmv_goods set g_sj=? where g_sn=?", { double(price) / 10000, goods });
+            db().exec("insert into qmv_dbsp (gl_djh,g_sn,db_sl) values (?,?,?)", { number, goods, double(qty) / 100 });
+            exact += price * qty; // 1e-4 × 1e-2 = 1e-6
+        }
+        exact *= 100;
+        const QString sum = db().value(
+            "select sum(a.db_sl*b.g_sj) from qmv_dbsp a,qmv_goods b where a.g_sn=b.g_sn and a.gl_djh=?", { number });
+        remainders += sum != kavtest::unitsText(exact) ? 1 : 0;
+        const ReportVariables v = kav::setPrinDjHead(s(), number, QStringLiteral("kcdb"));
+        ASSERT_EQ(v.value("yf"), kav::getJeDx(kavtest::unitsText(exact)))
+            << number.toStdString() << " value " << kavtest::unitsText(exact).toStdString() << " read back as "
+            << sum.toStdString();
+    }
+    // On the embedded engine many sums come back with a remainder.
+    if (!kavtest::onServer())
+        EXPECT_GT(remainders, transfers / 20);
+}
+
+} // namespace
