@@ -97,6 +97,7 @@ DocFrameForm::DocFrameForm(
     addKind(kind);
     service_ = services_.front().get();
     setWindowTitle(captions.window);
+    setEnterMovesFocus(captions.enterMovesFocus);
     cxPage = new QTabWidget(this);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);

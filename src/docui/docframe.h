@@ -100,6 +100,9 @@ public:
         // A search of the detail view leaves the focus on its list (false:
         // where it was; the document and summary views always take it).
         bool detailSearchFocusesList = true;
+        // The lines below a summary row follow a click on it (and each
+        // search); false: every move of the current row.
+        bool summaryLinesOnClick = false;
         // Entering the pending tab empties its party and key boxes before it
         // searches (false: the boxes keep their text).
         bool pendingEntryClearsBoxes = true;
@@ -131,6 +134,17 @@ public:
         // Enter in the query tab's boxes runs its search (elsewhere only
         // 查询(F2), F2, a view, a date range or a chosen party do).
         bool queryEnterSearches = false;
+        // F2 on the query tab runs its search (false: F2 does nothing there).
+        bool f2SearchesQuery = true;
+        // F2 opens the entry tab's picker whatever tab shows, while its
+        // button is enabled (false: F2 acts by the tab shown).
+        bool f2PickerOnEveryTab = false;
+        // Enter on a row of the window's lists acts as a double click on it
+        // does (false: only the double click acts; Enter does nothing there).
+        bool enterActsOnRows = true;
+        // Enter moves the focus to the next control (false: the window's keys
+        // are its function keys and Esc; Enter presses only a focused button).
+        bool enterMovesFocus = true;
         // Above the focused document's lines: this label and the party's name;
         // empty: "单据详细信息：", the number and the party's name.
         QString docLinesLabel;

@@ -93,6 +93,33 @@ private:
     QPoint grip_;
 };
 
+// Enter in the barcode box scans (returnPressed) and ends there: the box
+// keeps the focus for the next scan instead of the window moving it on.
+class ScanEnter : public QObject {
+public:
+    explicit ScanEnter(QLineEdit* box)
+        : QObject(box)
+        , box_(box)
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        emit box_->returnPressed();
+        return true;
+    }
+
+private:
+    QLineEdit* box_;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- building
@@ -236,6 +263,7 @@ void DocFrameForm::buildEntryTab()
         fillEntryMenu(m);
         m.exec(gridLines->view()->viewport()->mapToGlobal(p));
     });
+    gridLines->setEnterActivates(captions_.enterActsOnRows);
     connect(gridLines, &DataGrid::activated, this, &DocFrameForm::btnModiClick);
     connect(btnAddOld, &QPushButton::clicked, this, &DocFrameForm::btnAddOldClick);
     connect(btnAddNew, &QPushButton::clicked, this, &DocFrameForm::btnAddNewClick);
@@ -296,6 +324,7 @@ QFrame* DocFrameForm::buildBarcodePanel(QWidget* parent)
     connect(close, &QToolButton::clicked, this, [this] { setBarcodePanelVisible(false); });
     l->addWidget(close);
     l->addWidget(image(QStringLiteral("imgTm2"), QStyle::SP_FileDialogListView));
+    new ScanEnter(tSptm);
     connect(tSptm, &QLineEdit::returnPressed, this, &DocFrameForm::tSptmKeyDown);
     panel->adjustSize();
     return panel;
@@ -450,7 +479,8 @@ void DocFrameForm::openPicker(bool pending)
         if (!n.isEmpty())
             jsn->setText(n);
         openGridViewData(djh());
-        // Only a copy moves the focus; a picker closed without one leaves it.
+        // 确定 (or Yes to the closing question) hands the focus to the
+        // handler box; a picker closed with 取消 or Esc leaves it where it was.
         if (p->confirmFocusesHandler && !n.isEmpty())
             comUser->setFocus();
     }
@@ -773,11 +803,11 @@ bool DocFrameForm::extraKey(QKeyEvent* e)
 {
     switch (e->key()) {
     case Qt::Key_F2:
-        if (cxPage->currentIndex() == 0)
+        if (cxPage->currentIndex() == 0 || captions_.f2PickerOnEveryTab)
             btnAddOldClick();
         else if (cxPage->currentIndex() == 1)
             btnSearch2Click();
-        else
+        else if (captions_.f2SearchesQuery)
             btnSearch1Click();
         return true;
     case Qt::Key_F9:

@@ -78,6 +78,9 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(Session& session, QWidget* parent)
 
     // A click chooses the product; the keys only move the current row.
     connect(gridProducts->view(), &QAbstractItemView::clicked, this, &TF_Spxs_Clsele::productClick);
+    // A double click confirms; Enter does nothing here (the keys are F5 and Esc).
+    gridProducts->setEnterActivates(false);
+    setEnterMovesFocus(false);
     connect(gridProducts, &DataGrid::activated, this, &TF_Spxs_Clsele::btnOKClick);
     connect(tkey, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t.trimmed().isEmpty())

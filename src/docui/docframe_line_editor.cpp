@@ -157,6 +157,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
     btnPic = new QPushButton(QStringLiteral("查看图片(F4)"), this);
     btnPic->setHidden(!kind.editorBoxes.photo);
+    setEnterMovesFocus(kind.editorBoxes.enterMovesFocus);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnPic);
     buttons->addStretch();

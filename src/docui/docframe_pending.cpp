@@ -142,6 +142,8 @@ void DocFrameForm::buildPendingTab()
     connect(btnSearch2, &QPushButton::clicked, this, &DocFrameForm::btnSearch2Click);
     connect(comSort, &QComboBox::activated, this, &DocFrameForm::btnSearch2Click);
     connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { setShspList(); });
+    for (DataGrid* g : { cxGrid2View, cxGrid3View })
+        g->setEnterActivates(captions_.enterActsOnRows);
     connect(cxGrid2View, &DataGrid::activated, this, &DocFrameForm::btn_ChaKanClick);
     connect(cxGrid3View, &DataGrid::activated, this, &DocFrameForm::btnTab2ModiClick);
     connect(btn_Check, &QPushButton::clicked, this, &DocFrameForm::btn_CheckClick);

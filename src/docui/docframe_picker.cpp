@@ -218,6 +218,11 @@ DocPickerDialog::DocPickerDialog(
         fillStagedMenu(m);
         m.exec(cxGrid1View->view()->viewport()->mapToGlobal(p));
     });
+    // A double click on a staged row changes it through the line editor,
+    // on an editable cell too (its value is typed in after F2 or a click on
+    // the selected cell); Enter on it does nothing.
+    cxGrid1View->setDoubleClickActsOnEditable(true);
+    cxGrid1View->setEnterActivates(false);
     connect(cxGrid1View, &DataGrid::activated, this, &DocPickerDialog::btnModiClick);
     connect(btnSele, &QPushButton::clicked, this, &DocPickerDialog::btnSeleClick);
     connect(btnAdd, &QPushButton::clicked, this, &DocPickerDialog::btnAddClick);
@@ -236,6 +241,13 @@ DocPickerDialog::DocPickerDialog(
     // Enter in the search box is taken there (searchEnter), so that it does
     // not go on to the dialog and move the focus once more.
     tkey->installEventFilter(this);
+    // The window's keys come first: Del deletes the focused staged row, F8
+    // and F9 act, also while the search box or the default quantity has the
+    // focus. Enter moves no focus: its only acts are those of the search box
+    // and the goods lists.
+    previewKeys(tkey);
+    previewKeys(tsl);
+    setEnterMovesFocus(false);
     if (kind.picker.searchRefusesChars)
         refuseSearchChars(tkey);
     if (kind.picker.refusesCharsEverywhere)
@@ -546,7 +558,7 @@ bool DocPickerDialog::eventFilter(QObject* o, QEvent* e)
             }
         }
     }
-    return QDialog::eventFilter(o, e);
+    return ModalDialog::eventFilter(o, e);
 }
 
 void DocPickerDialog::setStepTexts(

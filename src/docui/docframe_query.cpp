@@ -151,7 +151,12 @@ void DocFrameForm::buildQueryTab()
     connect(rMxb, &QRadioButton::clicked, this, [this] { setQueryView(View::Detail); });
     connect(rBmb, &QRadioButton::clicked, this, [this] { setQueryView(View::Parties); });
     connect(cxGrid31View, &DataGrid::currentRowChanged, this, [this] { setDjDetailList(); });
-    connect(cxGrid33View, &DataGrid::currentRowChanged, this, [this] { setGoodsList(); });
+    if (captions_.summaryLinesOnClick)
+        connect(cxGrid33View->view(), &QAbstractItemView::clicked, this, [this] { setGoodsList(); });
+    else
+        connect(cxGrid33View, &DataGrid::currentRowChanged, this, [this] { setGoodsList(); });
+    for (DataGrid* g : { cxGrid31View, cxGrid5View, cxGrid34View })
+        g->setEnterActivates(captions_.enterActsOnRows);
     connect(cxGrid31View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
     connect(cxGrid5View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
     if (captions_.summaryLinesOpen)

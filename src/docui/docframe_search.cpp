@@ -43,6 +43,8 @@ DocSearchDialog::DocSearchDialog(Session& session, const Config& config, QWidget
     setObjectName(config.name);
     const PartyKind party = config.party;
     setWindowTitle(QStringLiteral("高级查询"));
+    // The keys are F5 (查询) and Esc: Enter moves nowhere.
+    setEnterMovesFocus(false);
     auto* g = new QGridLayout;
     tParty = new QLineEdit(this);
     refuseSearchChars(tParty);

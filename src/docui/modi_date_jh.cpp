@@ -4,6 +4,7 @@
 #include "core/grid_query.h"
 #include "core/number_format.h"
 #include "core/session.h"
+#include "docui/party_panel.h"
 #include "widgets/combo_fill.h"
 #include "widgets/data_grid.h"
 #include "widgets/number_box.h"
@@ -117,7 +118,12 @@ TF_ModiDateJh::TF_ModiDateJh(Session& session, QWidget* parent, Prompt* prompt)
     RzPanelGhs->hide();
 
     connect(btnSeleGhs, &QToolButton::clicked, this, [this] { showPartyPanel(QString()); });
-    connect(tghs, &QLineEdit::textEdited, this, [this](const QString& t) { showPartyPanel(t); });
+    // Every key released in the party box but Esc and F5 opens the list on
+    // the box's text; a double click, 确定 or F5 takes the highlighted
+    // party. Enter does nothing else here: the keys are F5 and Esc.
+    showListOnKeys(tghs, [this] { showPartyPanel(tghs->text()); });
+    gridGhs->setEnterActivates(false);
+    setEnterMovesFocus(false);
     connect(gridGhs, &DataGrid::activated, this, &TF_ModiDateJh::chooseParty);
     connect(btnGhsOK, &QPushButton::clicked, this, &TF_ModiDateJh::chooseParty);
     connect(btnGhsExit, &QPushButton::clicked, RzPanelGhs, &QWidget::hide);

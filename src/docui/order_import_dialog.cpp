@@ -193,6 +193,10 @@ OrderImportDialog::OrderImportDialog(
     // The lines follow a click on an order (and each search), not a move of
     // the current row by the keys.
     connect(gridOrders->view(), &QAbstractItemView::clicked, this, &OrderImportDialog::setOrderLines);
+    // A double click on an order imports it; Enter does nothing here (the
+    // keys are F2 and Esc).
+    gridOrders->setEnterActivates(false);
+    setEnterMovesFocus(false);
     if (captions.importOnDoubleClick)
         connect(gridOrders, &DataGrid::activated, this, &OrderImportDialog::btnOKClick);
     gridLines->view()->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -75,6 +75,8 @@ DocKind makeKind()
     k.query.goodsKeyLabel = k.query.docKeyLabel;
     // The editor shows price, price with tax and total as amounts.
     k.editorBoxes.amounts = true;
+    // The editor's keys are F5 and Esc: Enter moves nowhere.
+    k.editorBoxes.enterMovesFocus = false;
     return k;
 }
 

@@ -134,6 +134,8 @@ DocKind makeKind()
     // goods photo.
     k.editorBoxes.amounts = true;
     k.editorBoxes.photo = true;
+    // The editor's keys are F5, F4 and Esc: Enter moves nowhere.
+    k.editorBoxes.enterMovesFocus = false;
     return k;
 }
 

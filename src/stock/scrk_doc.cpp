@@ -213,6 +213,8 @@ DocKind makeKind(int flag)
     k.picker.stagedWidth = 457;
     k.picker.searchesColour = false;
     k.picker.searchRefusesChars = false;
+    // The line editor's keys are F5 and Esc: Enter moves nowhere.
+    k.editorBoxes.enterMovesFocus = false;
     k.lines.placedPrice = [](Session& s, const LinePlace& at) { return scrk::proposedCost(s, at.goods); };
     k.lines.ownColumns = [flag](Session& s, const LinePlace& at, QList<QPair<QString, QVariant>>& cols) {
         ownColumns(s, at, cols, flag);

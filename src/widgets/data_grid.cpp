@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -113,11 +114,14 @@ DataGrid::DataGrid(Db& db, QWidget* parent)
                 if (!selectionOrder_.contains(i.row()))
                     selectionOrder_.append(i.row());
         });
-    // Enter or a double click on a row (a double click on an editable cell edits it instead).
-    connect(view_, &QAbstractItemView::activated, this, [this](const QModelIndex& i) {
-        if (!(model_->flags(i) & Qt::ItemIsEditable))
+    // A double click on a row (a double click on an editable cell edits it
+    // instead, unless the window acts on the row there too); Enter is taken
+    // by the event filter.
+    connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (doubleClickActsOnEditable_ || !(model_->flags(i) & Qt::ItemIsEditable))
             emit activated(i.row());
     });
+    view_->installEventFilter(this);
     connect(filterTimer_, &QTimer::timeout, this, [this] { reload(); });
 }
 
@@ -132,6 +136,35 @@ DataGrid::~DataGrid()
     disconnect(view_, nullptr, this, nullptr);
     disconnect(model_, nullptr, this, nullptr);
     filterTimer_->stop();
+}
+
+void DataGrid::setDoubleClickActsOnEditable(bool on)
+{
+    doubleClickActsOnEditable_ = on;
+    QAbstractItemView::EditTriggers t = view_->editTriggers();
+    t.setFlag(QAbstractItemView::DoubleClicked, !on);
+    t.setFlag(QAbstractItemView::SelectedClicked, on);
+    view_->setEditTriggers(t);
+}
+
+bool DataGrid::eventFilter(QObject* o, QEvent* e)
+{
+    // Enter on a row, as the view itself takes it: the row acts and the key
+    // goes on to the window. The Enter that ends a cell's edit comes up from
+    // the cell's editor, which has the focus while it edits: it acts on no row.
+    if (o == view_ && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QWidget* editing = view_->focusWidget();
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            && !(editing && view_->viewport()->isAncestorOf(editing))) {
+            const QModelIndex i = view_->currentIndex();
+            if (enterActivates_ && i.isValid() && !(model_->flags(i) & Qt::ItemIsEditable))
+                emit activated(i.row());
+            k->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void DataGrid::setColumns(std::vector<GridColumn> columns)

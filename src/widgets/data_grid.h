@@ -60,6 +60,15 @@ public:
     // Makes the first row whose field holds the value current; false when none.
     bool locate(const QString& field, const QVariant& v);
 
+    // What acts on a row (activated): a double click, and Enter unless
+    // turned off here (then Enter on a row does nothing and goes on to the
+    // window, as in any other control).
+    void setEnterActivates(bool on) { enterActivates_ = on; }
+    // A double click on an editable cell acts on its row too (false: it
+    // edits the cell); the cell is then edited by F2, by typing into it or
+    // by a click on the selected cell.
+    void setDoubleClickActsOnEditable(bool on);
+
     QString footerText(const QString& field) const;
 
     void setRowColor(GridModel::RowColor f);
@@ -92,6 +101,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void applyColumns();
@@ -111,6 +121,8 @@ private:
     QTimer* filterTimer_;
     QList<int> selectionOrder_;
     bool autoWidths_ = false;
+    bool enterActivates_ = true;
+    bool doubleClickActsOnEditable_ = false;
 };
 
 } // namespace kav

@@ -170,6 +170,20 @@ QPushButton* ModalDialog::button(const QString& text, std::function<void()> onCl
     return b;
 }
 
+void ModalDialog::previewKeys(QWidget* box)
+{
+    box->setProperty("kavKeysPreviewed", true);
+    box->installEventFilter(this);
+}
+
+bool ModalDialog::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && o->property("kavKeysPreviewed").toBool()
+        && extraKey(static_cast<QKeyEvent*>(e)))
+        return true;
+    return QDialog::eventFilter(o, e);
+}
+
 void ModalDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
@@ -217,6 +231,8 @@ void ModalDialog::keyPressEvent(QKeyEvent* e)
                 b->click();
             return;
         }
+        if (!enterMovesFocus_)
+            return;
         if (!focusNextControl(this))
             focusNextChild();
         return;

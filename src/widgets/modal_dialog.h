@@ -24,7 +24,8 @@ class Session;
 // go through (message boxes, or the one the opener passes on, so a test can
 // script a chain of dialogs), the font size of the settings, and the keys:
 // F5 runs saveKey, Esc runs escapeKey (closing by default), Enter moves to the
-// next control (buttons act on it, multi-line texts take it as a line break).
+// next control (buttons act on it, multi-line texts take it as a line break)
+// unless the dialog turns that move off.
 class ModalDialog : public QDialog {
     Q_OBJECT
 public:
@@ -52,6 +53,15 @@ public:
     void layOutQueryDialog(QLayout* fields, QPushButton*& ok, QPushButton*& exit);
     // A push button of this dialog running `onClick`.
     QPushButton* button(const QString& text, std::function<void()> onClick);
+    // Enter moves the focus to the next control (the default); off, Enter
+    // does nothing but press the push button that has the focus, as a
+    // button does by itself.
+    void setEnterMovesFocus(bool on) { enterMovesFocus_ = on; }
+    bool enterMovesFocus() const { return enterMovesFocus_; }
+    // The dialog sees the keys typed into `box` before the box does
+    // (extraKey first), as it sees those its controls leave alone: a Del
+    // that deletes a row of the dialog rather than a character of the box.
+    void previewKeys(QWidget* box);
 
     // A dialog closed by its own activation closes once its loop runs: closed
     // while it is still being shown, exec() would wait on a hidden window.
@@ -60,6 +70,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     // Each time the dialog shows (the activation).
     virtual void FormActivate() { }
     virtual void saveKey() { }
@@ -73,6 +84,7 @@ protected:
 private:
     std::unique_ptr<Prompt> ownPrompt_;
     bool activating_ = false;
+    bool enterMovesFocus_ = true;
     std::optional<int> closedWhileActivating_;
 };
 

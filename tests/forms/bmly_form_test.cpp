@@ -83,6 +83,20 @@ protected:
         kav::registerForms();
     }
 
+    // An approved requisition LY2612010001 of two of goods 10010001 at 150,
+    // in `unit`, none returned yet.
+    void approvedRequisition(const QString& unit)
+    {
+        set.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,"
+                      "ly_checker,ly_chkrq,ly_flag) values ('LY2612010001','100001','100001','100001','admin',?,300,"
+                      "'',1,'admin',?,1)",
+            { QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 10:00")),
+                QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) });
+        set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
+                      "a_name,dw_name) values ('LY2612010001','10010001',2,150,300,1,0,0,1,2,'admin',?)",
+            { unit });
+    }
+
     // Typing into a box, as the operator does.
     static void type(QLineEdit* box, const QString& text)
     {
@@ -753,10 +767,7 @@ TEST_F(BmlyFormTest, TheReturnEditorShowsTheGoodsAndThePickerClosesEmpty)
 {
     set.db().exec("update qmv_goods set g_sccs=?,color_name=?,g_bz=? where g_sn='10010001'",
         { QString::fromUtf8("金士顿"), QString::fromUtf8("绿"), QString::fromUtf8("台式机用") });
-    approvedRequisition(300);
-    set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
-                  "a_name,dw_name) values ('LY2612010001','10010001',2,150,300,1,0,0,1,2,'admin',?)",
-        { QString::fromUtf8("盒") });
+    approvedRequisition(QString::fromUtf8("盒"));
     const qint64 line = set.db().value("select id from qmv_bmlysp where gl_djh='LY2612010001'").toLongLong();
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     for (const bool cost : { true, false }) {
@@ -862,10 +873,7 @@ TEST_F(BmlyFormTest, TheRequisitionPickersSearchLeavesOutTheColourAndKeepsTheFoc
 TEST_F(BmlyFormTest, TheReturnPickersCategoryListWithoutCategories)
 {
     set.db().exec("delete from qmv_goodsclass");
-    approvedRequisition(300);
-    set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
-                  "a_name,dw_name) values ('LY2612010001','10010001',2,150,300,1,0,0,1,2,'admin',?)",
-        { QString::fromUtf8("个") });
+    approvedRequisition(QString::fromUtf8("个"));
     kav::TF_Bmth f(set.session(), nullptr, &prompt);
     f.FormActivate();
     bool seen = false;
@@ -883,10 +891,7 @@ TEST_F(BmlyFormTest, TheReturnPickersCategoryListWithoutCategories)
 // and amount with their footer sums in the formats of those figures.
 TEST_F(BmlyFormTest, TheReturnPickersGroupsAndStagedFormats)
 {
-    approvedRequisition(300);
-    set.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
-                  "a_name,dw_name) values ('LY2612010001','10010001',2,150,300,1,0,0,1,2,'admin',?)",
-        { QString::fromUtf8("个") });
+    approvedRequisition(QString::fromUtf8("个"));
     const kav::NumberFormatSettings nf = set.session().settings.numberFormat();
     kav::TF_Bmth f(set.session(), nullptr, &prompt);
     f.FormActivate();
@@ -959,6 +964,49 @@ TEST_F(BmlyFormTest, TheReturnPickersHelpTextsAndFocusAfterTheEditor)
         EXPECT_TRUE(editor);
         EXPECT_EQ(p->focusWidget(), p->tkey);
         prompt.answers.push_back(kav::Prompt::Answer::No);
+        p->reject();
+    });
+    f.btnAddOld->click();
+    EXPECT_TRUE(seen);
+    f.hide();
+}
+
+// The return picker's keys: Del, also in the search box, deletes the
+// staged row; Enter in the search box searches and keeps the focus there;
+// Enter on a listed line adds nothing (a double click does); F9 changes the
+// staged row and hands the focus to the search box.
+TEST_F(BmlyFormTest, TheReturnPickersKeys)
+{
+    approvedRequisition(QString::fromUtf8("个"));
+    set.session().settings.values.insert("cs_tmzdsc", "1");
+    kav::TF_Bmth f(set.session(), nullptr, &prompt);
+    f.show();
+    f.FormActivate();
+    bool seen = false;
+    onModal<kav::TF_Bmth_Add>([&](kav::TF_Bmth_Add* p) {
+        seen = true;
+        p->activateWindow();
+        ASSERT_EQ(p->cxGridView->rowCount(), 1);
+        p->cxGridView->setCurrentRow(0);
+        p->AutoSelect();
+        ASSERT_EQ(p->cxGrid1View->rowCount(), 1);
+        p->tkey->setFocus();
+        QTest::keyClick(p->tkey, Qt::Key_Return);
+        EXPECT_EQ(p->focusWidget(), p->tkey);
+        p->cxGridView->view()->setFocus();
+        QTest::keyClick(p->cxGridView->view(), Qt::Key_Return);
+        EXPECT_EQ(p->cxGrid1View->rowCount(), 1);
+        p->cxGrid1View->view()->setFocus();
+        onModal<kav::TF_Bmth_Sele>([](kav::TF_Bmth_Sele* e) { e->reject(); });
+        QTest::keyClick(p->cxGrid1View->view(), Qt::Key_F9);
+        EXPECT_EQ(p->focusWidget(), p->tkey);
+        p->tkey->setText("x");
+        p->tkey->setCursorPosition(0);
+        prompt.answers.assign(1, kav::Prompt::Answer::Yes);
+        QTest::keyClick(p->tkey, Qt::Key_Delete);
+        EXPECT_EQ(p->cxGrid1View->rowCount(), 0);
+        EXPECT_EQ(p->tkey->text(), "x");
+        prompt.answers.clear();
         p->reject();
     });
     f.btnAddOld->click();

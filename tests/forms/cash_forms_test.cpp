@@ -454,9 +454,11 @@ TEST_F(CashFormsTest, ADoubleClickModifiesOnlyWhereTheListWindowSaysSo)
                 d->reject();
             }
         });
-        // What a double click on the first row makes the list's view say.
+        // A double click on the first row.
         QTableView* view = w->grid->view();
-        emit view->activated(view->model()->index(0, 0));
+        const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
         QApplication::processEvents();
         EXPECT_EQ(opened || !prompt.texts().isEmpty(), c.modifies);
         w->hide();

@@ -3,6 +3,8 @@
 #include "accounts/forms/yhzh.h"
 #include "forms_test.h"
 #include "frontdesk/forms/wxgl_add2.h"
+#include "purchase/forms/cgth_zdth_search.h"
+#include "sales/forms/xsth_search.h"
 #include "stock/forms/bmth.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +196,27 @@ TEST_F(DialogEnterTest, EnterWalksTheControlsInTheirOrderAndPressesTheButtonItRe
         set.session().dlg = {};
     }
     EXPECT_EQ(db.value("select count(*) from qmv_tempspxf2 where g_sn='10010001'"), "1");
+}
+
+// The advanced searches' keys are F5 and Esc: Enter in a box leaves the
+// focus there, and on a focused button it presses it.
+TEST_F(DialogEnterTest, EnterMovesNowhereInTheAdvancedSearches)
+{
+    const std::vector<std::function<std::unique_ptr<kav::DocSearchDialog>()>> dialogs {
+        [&] { return std::unique_ptr<kav::DocSearchDialog>(new kav::TF_Cgth_Zdth_Search(set.session(), nullptr, &prompt)); },
+        [&] { return std::unique_ptr<kav::DocSearchDialog>(new kav::TF_Xsth_Search(set.session(), nullptr, &prompt)); },
+    };
+    for (const auto& open : dialogs) {
+        std::unique_ptr<kav::DocSearchDialog> d = open();
+        SCOPED_TRACE(d->objectName().toStdString());
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        d->tParty->setFocus();
+        enter();
+        EXPECT_EQ(QApplication::focusWidget(), d->tParty);
+        EXPECT_TRUE(d->isVisible());
+    }
 }
 
 } // namespace

@@ -31,10 +31,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -582,6 +586,102 @@ TEST_F(DocFrameDefaults, TheDateBoxIs140PixelsWide)
         ASSERT_TRUE(f) << form;
         f->show();
         EXPECT_EQ(f->dateCg->width(), 140) << form;
+    }
+}
+
+// ------------------------------------------------------------ window keys
+
+struct KeysCase {
+    const char* form;
+    bool enterMoves; // Enter in the note box moves the focus on
+    bool enterOnLineActs; // Enter on a draft line opens its editor, as a double click does
+    const char* f2OnQuery; // F2 on the query tab: "search", "nothing" or "picker"
+};
+
+const KeysCase kKeysCases[] = {
+    { "TF_Cgjh", false, false, "nothing" },
+    { "TF_Cgth", false, false, "nothing" },
+    { "TF_Xsth", false, false, "picker" },
+    { "TF_Spxs", false, false, "nothing" },
+    { "TF_Bsby", false, false, "search" },
+    { "TF_Bmly", false, false, "nothing" },
+    { "TF_Sctk", false, false, "nothing" },
+    { "TF_Kcdb", true, true, "search" },
+    { "TF_Spdd", true, true, "search" },
+    { "TF_Cgd", true, true, "search" },
+};
+
+// The class of the modal dialog that `act` opened (closed again at once),
+// empty when it opened none.
+std::string modalOpenedBy(const std::function<void()>& act)
+{
+    std::string opened;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = d->metaObject()->className();
+            d->reject();
+        }
+    });
+    act();
+    QApplication::processEvents();
+    return opened;
+}
+
+class WindowKeys : public DocFrameDefaults, public ::testing::WithParamInterface<KeysCase> { };
+
+// Enter moves the focus and acts on a line only in the windows whose keys
+// say so; F2 on the query tab searches, opens the picker or does nothing.
+TEST_P(WindowKeys, EnterAndF2AsTheWindowSays)
+{
+    const KeysCase& c = GetParam();
+    auto f = open(c.form);
+    ASSERT_NE(f, nullptr);
+    f->show();
+    f->tnote->setFocus();
+    QTest::keyClick(f->tnote, Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget() != f->tnote, c.enterMoves);
+
+    leaveDraftLine(*f);
+    f->openGridViewData(f->djh());
+    ASSERT_EQ(f->gridLines->rowCount(), 1);
+    // On the goods name, a cell no line edits in place.
+    QTableView* lines = f->gridLines->view();
+    lines->setCurrentIndex(lines->model()->index(0, f->gridLines->model()->columnOf("g_name")));
+    lines->setFocus();
+    EXPECT_EQ(!modalOpenedBy([&] { QTest::keyClick(lines, Qt::Key_Return); }).empty(), c.enterOnLineActs);
+
+    f->cxPage->setCurrentIndex(2);
+    f->tKey3->setFocus();
+    const std::string opened = modalOpenedBy([&] { QTest::keyClick(f->tKey3, Qt::Key_F2); });
+    const std::string f2 = c.f2OnQuery;
+    EXPECT_EQ(opened == "kav::DocPickerDialog", f2 == "picker") << opened;
+    if (f2 != "picker") {
+        EXPECT_EQ(f->focusWidget() != f->tKey3, f2 == "search");
+    }
+    f->cxPage->setCurrentIndex(0);
+    f->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WindowKeys, ::testing::ValuesIn(kKeysCases),
+    [](const ::testing::TestParamInfo<KeysCase>& i) { return formName(i.param.form); });
+
+// Enter in the barcode box scans and leaves the focus there for the next
+// scan, also in a window whose Enter moves the focus elsewhere.
+TEST_F(DocFrameDefaults, TheBarcodeBoxKeepsTheFocusAfterAScan)
+{
+    for (const char* form : { "TF_Kcdb", "TF_Spxs", "TF_Cgjh" }) {
+        auto f = open(form);
+        ASSERT_NE(f, nullptr) << form;
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        ASSERT_TRUE(f->tSptm->isVisible()) << form;
+        f->tSptm->setFocus();
+        QTest::keyClicks(f->tSptm, "6900000000");
+        QTest::keyClick(f->tSptm, Qt::Key_Return);
+        EXPECT_TRUE(prompt.last().contains(QString::fromUtf8("没有找到与该条码匹配的商品"))) << form;
+        EXPECT_EQ(QApplication::focusWidget(), f->tSptm) << form;
+        f->hide();
     }
 }
 

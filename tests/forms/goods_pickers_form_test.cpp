@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -106,6 +107,34 @@ protected:
         });
         w.btnAddOld->click();
         EXPECT_TRUE(shown) << w.objectName().toStdString();
+    }
+
+    // Opens the picker of the window named with its first goods row staged
+    // through the line editor (which writes the staging row itself) and runs
+    // `step` on it; `modes` gathers the modes the editor is opened in.
+    void withAStagedRow(
+        const char* name, const std::function<void(kav::DocPickerDialog*, QList<kav::LineEditMode>& modes)>& step)
+    {
+        auto w = window(name);
+        kav::Session& s = acc.session();
+        const QString table = w->kind().stagingTable;
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            QList<kav::LineEditMode> modes;
+            p->openEditor = [&s, &modes, table](const kav::LineEditorTarget& t) {
+                modes << t.mode;
+                if (t.mode == kav::LineEditMode::StageAdd)
+                    s.db().exec(
+                        QStringLiteral("insert into %1 (g_sn,a_name,ts_dj,ts_sl,ts_zje,ts_dzl) values (?,?,1,1,1,1)")
+                            .arg(table),
+                        { t.goods, s.login.a_name });
+                return true;
+            };
+            p->gridGoods->setCurrentRow(0);
+            p->btnSeleClick();
+            ASSERT_EQ(p->cxGrid1View->rowCount(), 1) << name;
+            p->activateWindow();
+            step(p, modes);
+        });
     }
 
     static QStringList shownCaptions(kav::DataGrid* g)
@@ -272,27 +301,30 @@ TEST_F(GoodsPickersFormTest, ThePickersMadeForEachUseByWindow)
 // list adds nothing.
 TEST_F(GoodsPickersFormTest, EnterInTheSearchBoxAndInTheList)
 {
+    // What Enter in a goods list adds: rows staged at once and goods handed
+    // to the line editor.
     const struct {
         const char* window;
         bool intoList;
-        std::optional<int> stagedByEnter;
+        int addedByEnter;
     } cases[] = { { "cgjh", true, 2 }, { "spdd", true, 2 }, { "cgd", true, 2 }, { "cgth", false, 0 },
-        { "xsth", false, 0 }, { "kcpd", false, std::nullopt } };
+        { "xsth", false, 0 }, { "kcpd", false, 0 }, { "kcdb", true, 0 }, { "bsby", true, 0 }, { "scrk", true, 0 } };
     for (const auto& c : cases) {
         auto w = window(c.window);
         inPicker(*w, [&](kav::DocPickerDialog* p) {
+            int edited = 0;
+            p->openEditor = [&](const kav::LineEditorTarget&) { return ++edited > 0; };
             p->activateWindow();
             p->tkey->setFocus();
             QTest::keyPress(p->tkey, Qt::Key_Return);
             QWidget* list = p->gridGoods->view();
             EXPECT_EQ(p->focusWidget(), c.intoList ? list : static_cast<QWidget*>(p->tkey)) << c.window;
             QTest::keyRelease(p->focusWidget(), Qt::Key_Return);
-            if (!c.stagedByEnter)
-                return;
             ASSERT_EQ(p->gridGoods->rowCount(), 2) << c.window;
             selectAll(p->gridGoods);
+            list->setFocus();
             QTest::keyClick(list, Qt::Key_Return);
-            EXPECT_EQ(p->cxGrid1View->rowCount(), *c.stagedByEnter) << c.window;
+            EXPECT_EQ(p->cxGrid1View->rowCount() + edited, c.addedByEnter) << c.window;
         });
     }
 }
@@ -354,6 +386,24 @@ TEST_F(GoodsPickersFormTest, TheFontSizeByWindow)
     }
 }
 
+// The window sees Del first: typed into the search box it deletes the focused
+// staged row (after its question), not a character of the box.
+TEST_F(GoodsPickersFormTest, DelInTheSearchBoxDeletesTheStagedRow)
+{
+    for (const char* name : { "cgjh", "cgth", "cgd", "xsth", "spdd", "kcdb", "bsby", "kcpd", "scrk" }) {
+        withAStagedRow(name, [&](kav::DocPickerDialog* p, QList<kav::LineEditMode>&) {
+            p->tkey->setFocus();
+            p->tkey->setText("x");
+            p->tkey->setCursorPosition(0);
+            prompt.answers.assign(1, kav::Prompt::Answer::Yes);
+            QTest::keyClick(p->tkey, Qt::Key_Delete);
+            EXPECT_EQ(p->cxGrid1View->rowCount(), 0) << name;
+            EXPECT_EQ(p->tkey->text(), "x") << name;
+            prompt.answers.clear();
+        });
+    }
+}
+
 // The sales pickers show the staged price with tax by cs_hs only to an
 // operator who may see sale prices: it is the hidden price times the tax
 // rate.
@@ -369,6 +419,55 @@ TEST_F(GoodsPickersFormTest, TheSalesPickersPriceWithTaxNeedsTheSalePriceRight)
                     << name << " " << right;
             });
         }
+    }
+}
+
+// A staged row is changed through the line editor by a double click, on an
+// editable cell too; Enter on it does nothing and the focus stays there.
+TEST_F(GoodsPickersFormTest, ADoubleClickChangesAStagedRowEnterDoesNothing)
+{
+    for (const char* name : { "cgjh", "spdd" }) {
+        withAStagedRow(name, [&](kav::DocPickerDialog* p, QList<kav::LineEditMode>& modes) {
+            QTableView* view = p->cxGrid1View->view();
+            const int qty = p->cxGrid1View->model()->columnOf("ts_sl");
+            ASSERT_TRUE(p->cxGrid1View->model()->flags(p->cxGrid1View->model()->index(0, qty)) & Qt::ItemIsEditable)
+                << name;
+            modes.clear();
+            const QPoint at = view->visualRect(view->model()->index(0, qty)).center();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(modes, QList<kav::LineEditMode> { kav::LineEditMode::StageModi }) << name;
+            const int goodsName = p->cxGrid1View->model()->columnOf("g_name");
+            view->setCurrentIndex(view->model()->index(0, goodsName));
+            view->setFocus();
+            modes.clear();
+            QTest::keyClick(view, Qt::Key_Return);
+            EXPECT_TRUE(modes.isEmpty()) << name;
+            EXPECT_EQ(p->focusWidget(), view) << name;
+        });
+    }
+}
+
+// After 确定 the window's handler box has the focus (not in the purchase
+// return); a picker closed with Esc leaves the focus where it was.
+TEST_F(GoodsPickersFormTest, OnlyAConfirmFocusesTheHandler)
+{
+    const struct {
+        const char* window;
+        bool handler;
+    } cases[] = { { "cgjh", true }, { "kcdb", true }, { "cgth", false } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->tnote->setFocus();
+        onModal<kav::DocPickerDialog>([](kav::DocPickerDialog* p) { QTest::keyClick(p, Qt::Key_Escape); });
+        w->btnAddOld->click();
+        EXPECT_EQ(w->focusWidget(), w->tnote) << c.window;
+        onModal<kav::DocPickerDialog>([](kav::DocPickerDialog* p) { p->btnOK->click(); });
+        w->btnAddOld->click();
+        QWidget* at = w->focusWidget();
+        EXPECT_EQ(at == w->comUser || w->comUser->isAncestorOf(at), c.handler) << c.window;
     }
 }
 
@@ -527,7 +626,7 @@ TEST_F(GoodsPickersFormTest, TheSalesOrdersListsCountUnderTheName)
 // The kit picker opened from the purchase receipt shows the purchase price to
 // everyone and the preset sale price by its right (from the sales bill the
 // other way round); a click on a product chooses it, the arrow keys only move
-// the current row; the search box takes every character.
+// the current row; the search box takes every character and Enter confirms nothing.
 TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
 {
     acc.db().exec("insert into qmv_plxx (g_sn,pl_gsn,pl_sl) values ('10010001','10010002',1),('10010002','10010001',2)");
@@ -564,6 +663,11 @@ TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
             d->tkey->setFocus();
             QTest::keyClicks(d->tkey, "!%'@");
             EXPECT_EQ(d->tkey->text(), "!%'@") << c.window;
+            // Enter on a product confirms nothing: a double click does.
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Return);
+            EXPECT_TRUE(d->isVisible()) << c.window;
+            EXPECT_EQ(d->focusWidget(), view) << c.window;
             d->reject();
         });
         w->btnImportCl->click();
@@ -572,7 +676,7 @@ TEST_F(GoodsPickersFormTest, TheKitPickerByItsOpenerAndByClicks)
 }
 
 // The receipt's order import: the lower grid shows the lines of the order
-// clicked, not of the one the arrow keys move to.
+// clicked, not of the one the arrow keys move to; Enter on an order does nothing.
 TEST_F(GoodsPickersFormTest, TheOrderImportsLinesFollowAClick)
 {
     const QString day = QDate::currentDate().toString("yyyy-MM-dd") + " 09:00";
@@ -604,6 +708,12 @@ TEST_F(GoodsPickersFormTest, TheOrderImportsLinesFollowAClick)
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
             view->visualRect(view->model()->index(second, 1)).center());
         EXPECT_EQ(d->gridOrderLines->text(0, "gl_djh"), d->gridOrders->text(second, "gl_djh"));
+        // Enter on an order imports nothing and moves no focus: a double
+        // click or 确定 imports.
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->focusWidget(), view);
         d->reject();
     });
     static_cast<kav::TF_Cgjh&>(*w).btnImportDDClick();

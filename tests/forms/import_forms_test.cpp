@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTest>
+#include <QTreeWidgetItem>
 
 namespace {
 
@@ -66,6 +68,26 @@ TEST_F(ImportFormsTest, GoodsImportThroughItsPanels)
     EXPECT_EQ(prompt.last(), "导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入1条\r\n\r\n失败1条\r\n\r\n取消导入0条");
     EXPECT_EQ(dlg.gridRows->model()->index(1, 3).data().toString(), "导入失败,单位不能为空!");
     EXPECT_EQ(value("select g_kc from qmv_goods where g_name='内存条'"), "3");
+}
+
+// A click on a category chooses it; the arrow keys only move through the tree.
+TEST_F(ImportFormsTest, GoodsImportChoosesTheCategoryClicked)
+{
+    const QString key = value("select max(gc_key)+1 from qmv_goodsclass");
+    set.db().exec("insert into qmv_goodsclass (gc_name,gc_pid,gc_cid,gc_sn,gc_jm,gc_key) select ?,gc_key,?,'1001',"
+                  "'BGYP',? from qmv_goodsclass where gc_pid=0",
+        { QString::fromUtf8("办公用品"), key, key });
+    kav::TF_Spxxgl_Import dlg(set.session(), nullptr, &prompt);
+    dlg.show();
+    dlg.btnStartClick();
+    ASSERT_EQ(dlg.logic().categorySn(), "1000");
+    dlg.tvClass->setFocus();
+    QTest::keyClick(dlg.tvClass, Qt::Key_Down);
+    ASSERT_EQ(dlg.tvClass->currentKey(), key);
+    EXPECT_EQ(dlg.logic().categorySn(), "1000");
+    QTest::mouseClick(dlg.tvClass->viewport(), Qt::LeftButton, {},
+        dlg.tvClass->visualItemRect(dlg.tvClass->currentItem()).center());
+    EXPECT_EQ(dlg.logic().categorySn(), "1001");
 }
 
 // The staged rows show whole what each column holds ("[20000001]" and the

@@ -106,6 +106,99 @@ TEST_F(LineEditorBoxesTest, SerialsTypedWithABlankLineStayApart)
     EXPECT_EQ(d->tsl->text().toDouble(), 2.0);
 }
 
+#include "widgets/number_box.h"
+
+#include <QDate>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using KindFn = const kav::DocKind& (*)();
+
+// The line editor of every kind, opened on goods 30010001 for a new staged line.
+class LineEditorBoxesTest : public kavtest::FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        set.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,g_pjjj,g_jj,g_scjj,g_sj,g_lsj,g_kc,g_cgpl,g_xspl,g_jy,"
+                      "dw_name,g_sptm,gc_sn,color_name) values ('30010001',?,'SJ',12,12,12,35,40,10,0,0,0,?,"
+                      "'6930010001','',?)",
+            { QString::fromUtf8("华为手机"), QString::fromUtf8("台"), QString::fromUtf8("黑色") });
+        set.db().exec("insert into qmv_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('30010001','100001',10,12)");
+        auto& s = set.session().settings;
+        s.values.insert("cs_hbfh", QString::fromUtf8("￥"));
+        s.values.insert("cs_cs026", "0");
+        s.canSeeCbj = s.canSeeXsj = true;
+    }
+    std::unique_ptr<kav::DocLineEditorDialog> editor(const kav::DocKind& kind)
+    {
+        const kav::LineEditorTarget t { kav::LineEditMode::StageAdd, "30010001", 0, QString(),
+            QDate::currentDate().toString("yyyy-MM-dd"), "100001", "100001" };
+        return std::make_unique<kav::DocLineEditorDialog>(set.session(), kind, t, "x", nullptr, &prompt);
+    }
+    // What is left of `text` typed over the box's whole text, the box
+    // having the focus as the operator's typing gives it.
+    static QString typed(QLineEdit* box, const QString& text)
+    {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        const QString kept = kav::numberBoxText(box);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        return kept;
+    }
+};
+
+// Serial numbers typed one a line: a blank line goes, the next serial starts
+// a line of its own, and the quantity follows the serials.
+TEST_F(LineEditorBoxesTest, SerialsTypedWithABlankLineStayApart)
+{
+    const KindFn kinds[] = { kav::purchaseReceiptKind, kav::purchaseReturnKind, kav::purchaseOrderKind,
+        kav::salesReturnKind };
+    struct Keys {
+        QStringList serials; // typed, each followed by the Enters below
+        int enters;
+        const char* memo;
+        double qty;
+    };
+    const Keys cases[] = {
+        { { "A1", "B2" }, 2, "A1\nB2\n", 2 },
+        { { "A1", "B2" }, 1, "A1\nB2\n", 2 },
+        { { "A1", "B2", "C3" }, 3, "A1\nB2\nC3\n", 3 },
+        { { "A1" }, 0, "A1", 1 },
+    };
+    for (KindFn kind : kinds) {
+        for (const Keys& c : cases) {
+            SCOPED_TRACE(kind().code.toStdString() + " " + c.memo);
+            auto d = editor(kind());
+            for (const QString& serial : c.serials) {
+                QTest::keyClicks(d->txlh, serial);
+                for (int i = 0; i < c.enters; ++i)
+                    QTest::keyClick(d->txlh, Qt::Key_Return);
+            }
+            EXPECT_EQ(d->txlh->toPlainText(), QString::fromUtf8(c.memo));
+            EXPECT_EQ(d->tsl->text().toDouble(), c.qty);
+        }
+    }
+    // Without an Enter after it the last serial is typed on: "A1", Enter,
+    // Enter, "B2" is two serials.
+    auto d = editor(kav::purchaseReceiptKind());
+    QTest::keyClicks(d->txlh, "A1");
+    QTest::keyClick(d->txlh, Qt::Key_Return);
+    QTest::keyClick(d->txlh, Qt::Key_Return);
+    QTest::keyClicks(d->txlh, "B2");
+    EXPECT_EQ(d->txlh->toPlainText(), "A1\nB2");
+    EXPECT_EQ(d->tsl->text().toDouble(), 2.0);
+}
+
 // Each kind's editor as its own window has it: the characters each number
 // box takes, the prices shown as amounts, the colour with cs_cs026 off, and
 // the photo button.
@@ -225,6 +318,35 @@ TEST_F(LineEditorBoxesTest, EachKindsHistoryQuotesAndQuantityDecimals)
             EXPECT_EQ(shown, QString::fromLatin1(c.quotes));
         }
         EXPECT_EQ(d->tsl->text(), QString::fromLatin1(c.qty));
+    }
+}
+
+// Enter in the quantity box: the editors whose keys are F5, Esc (and F4)
+// leave the focus where it is, the others move it to the next control; a
+// focused button is pressed either way.
+TEST_F(LineEditorBoxesTest, EnterMovesTheFocusOnlyInTheEditorsThatSaySo)
+{
+    const struct {
+        KindFn kind;
+        bool moves;
+    } cases[] = { { kav::purchaseReceiptKind, false }, { kav::purchaseOrderKind, false },
+        { kav::productionReceiptKind, false }, { kav::productionReturnKind, false },
+        { kav::purchaseReturnKind, true }, { kav::salesReturnKind, true }, { kav::salesBillKind, true },
+        { kav::salesOrderKind, true }, { kav::stockTransferKind, true }, { kav::lossKind, true },
+        { kav::requisitionKind, true }, { kav::stocktakeKind, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        static_cast<QWidget*>(d.get())->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        d->tsl->setFocus();
+        QTest::keyClick(d->tsl, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget() != d->tsl, c.moves);
+        EXPECT_TRUE(d->isVisible());
+        d->btnCancel->setFocus();
+        QTest::keyClick(d->btnCancel, Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible());
     }
 }
 

@@ -40,6 +40,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -247,6 +248,66 @@ TEST_P(QueryPrintsTest, EveryListPrintFindsTheFieldsItPrints)
 
 INSTANTIATE_TEST_SUITE_P(Windows, QueryPrintsTest, ::testing::ValuesIn(kWindows),
     [](const ::testing::TestParamInfo<Window>& i) { return std::string(i.param.name); });
+
+// A double click on a row of the document list previews its document; Enter
+// on the row does so only where the window's keys have Enter act on rows.
+TEST_P(QueryPrintsTest, ADoubleClickPreviewsEnterOnlyWhereTheWindowSaysSo)
+{
+    const Window c = GetParam();
+    const bool enterPreviews = QString::fromLatin1(c.name) == QLatin1String("TF_Kcdb");
+    document(c.kind(), QStringLiteral("A"), 2);
+    std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+    f->show();
+    f->cxPage->setCurrentIndex(2);
+    f->rDjb->click();
+    ASSERT_GE(f->cxGrid31View->rowCount(), 1);
+    int previews = 0;
+    f->previewHook = [&](kav::Report&) { ++previews; };
+    QTableView* view = f->cxGrid31View->view();
+    f->cxGrid31View->setCurrentRow(0);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(previews, enterPreviews ? 1 : 0);
+    previews = 0;
+    const QPoint at = view->visualRect(view->currentIndex()).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(previews, 1);
+}
+
+// The lines below a summary row follow a click on it; in the department
+// windows the arrow keys only move the current row.
+TEST_F(QueryTabsFormTest, TheSummaryLinesFollowAClickOrTheKeys)
+{
+    const struct {
+        const char* name;
+        std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
+        const kav::DocKind& (*kind)();
+        bool keysMove;
+    } cases[] = { { "TF_Bmly", opener<kav::TF_Bmly>(), kav::requisitionKind, false },
+        { "TF_Bsby", opener<kav::TF_Bsby>(), kav::lossKind, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document(c.kind(), QStringLiteral("A"), 2);
+        document(c.kind(), QStringLiteral("B"), 1);
+        std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
+        f->show();
+        f->cxPage->setCurrentIndex(2);
+        f->rHzb->click();
+        ASSERT_GE(f->cxGrid33View->rowCount(), 2);
+        const QString first = f->cxGrid33View->currentText("g_sn");
+        ASSERT_GE(f->cxGrid34View->rowCount(), 1);
+        EXPECT_EQ(f->cxGrid34View->text(0, "g_sn"), first);
+        QTableView* view = f->cxGrid33View->view();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Down);
+        const QString second = f->cxGrid33View->currentText("g_sn");
+        ASSERT_NE(second, first);
+        EXPECT_EQ(f->cxGrid34View->text(0, "g_sn"), c.keysMove ? second : first);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->currentIndex()).center());
+        EXPECT_EQ(f->cxGrid34View->text(0, "g_sn"), second);
+    }
+}
 
 // The captions of each query tab, and what entering the tab does to its search box.
 struct Captions {

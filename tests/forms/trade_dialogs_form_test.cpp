@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -105,6 +106,42 @@ TEST_F(TradeDialogsFormTest, PendingReceiptGetsNewDayAndSupplierFromTheReceiptWi
     EXPECT_EQ(f.pendingDjh(), "CJ25020310001");
     EXPECT_TRUE(s().dlg.dateChgDjh.isEmpty());
     EXPECT_TRUE(s().dlg.dateChgMode.isEmpty());
+}
+
+// The header change's keys: every key released in the supplier box but Esc
+// and F5 opens the list; Enter takes no row of it (a double click does) and
+// moves no focus.
+TEST_F(TradeDialogsFormTest, TheHeaderChangesKeys)
+{
+    receipt("CJ25031010001", 0, 0);
+    kav::TF_Cgjh f(s(), nullptr, &prompt);
+    f.show();
+    f.cxPage->setCurrentIndex(1);
+    f.btnSearch2Click();
+    ASSERT_EQ(f.cxGrid2View->rowCount(), 1);
+    bool seen = false;
+    onModal<kav::TF_ModiDateJh>([&](kav::TF_ModiDateJh* d) {
+        seen = true;
+        const QString before = d->tghs->text();
+        d->tghs->setFocus();
+        QTest::keyClick(d->tghs, Qt::Key_End);
+        EXPECT_TRUE(d->RzPanelGhs->isVisible());
+        ASSERT_GT(d->gridGhs->rowCount(), 0);
+        d->gridGhs->setCurrentRow(d->gridGhs->rowCount() - 1);
+        QWidget* list = d->gridGhs->view();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_TRUE(d->RzPanelGhs->isVisible());
+        EXPECT_EQ(d->tghs->text(), before);
+        EXPECT_EQ(d->focusWidget(), list);
+        d->RzPanelGhs->hide();
+        d->tnote->setFocus();
+        QTest::keyClick(d->tnote, Qt::Key_Return);
+        EXPECT_EQ(d->focusWidget(), d->tnote);
+        d->reject();
+    });
+    f.btn_Date->click();
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(TradeDialogsFormTest, PaymentDialogProposesTheOpenAmountAndReportsTheSavedOne)

@@ -338,6 +338,10 @@ struct DocKind {
         bool quoteRights = true;
         // 报价 needs that right too; false: 报价 to everyone.
         bool quotePriceRight = true;
+        // Enter moves the focus to the editor's next control; false: the
+        // editor's keys are F5, Esc (and F4) only, Enter presses nothing but
+        // a focused button.
+        bool enterMovesFocus = true;
     } editorBoxes;
     // How the line editor cleans a typed line note: on a draft or pending
     // line, and on a staged row of the picker.

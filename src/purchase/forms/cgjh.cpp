@@ -52,6 +52,12 @@ DocFrameForm::Captions captions()
         = { QStringLiteral("增加商品(&X)"), QStringLiteral("修改商品(&Y)"), QStringLiteral("删除商品 (&Z)") };
     // A receipt without lines keeps its line buttons.
     c.pendingLineButtonsNeedLines = false;
+    // F2 picks on the entry tab and searches on the pending tab only.
+    c.f2SearchesQuery = false;
+    // Enter moves no focus and acts on no row (a double click does): the
+    // window's keys are its function keys and Esc.
+    c.enterActsOnRows = false;
+    c.enterMovesFocus = false;
     return c;
 }
 

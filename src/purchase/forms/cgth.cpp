@@ -51,6 +51,12 @@ DocFrameForm::Captions captions()
     // its line buttons.
     c.pendingEntryClearsBoxes = false;
     c.pendingLineButtonsNeedLines = false;
+    // F2 picks on the entry tab and searches on the pending tab only.
+    c.f2SearchesQuery = false;
+    // Enter moves no focus and acts on no row (a double click does): the
+    // window's keys are its function keys and Esc.
+    c.enterActsOnRows = false;
+    c.enterMovesFocus = false;
     // A receipt handed over at the activation leaves the date box as it is;
     // otherwise the new draft starts today.
     c.activationDatesEntry = false;

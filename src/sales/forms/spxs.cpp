@@ -62,6 +62,12 @@ DocFrameForm::Captions captions()
     // document table and the detail list.
     c.pendingEntryClearsBoxes = false;
     c.summaryLinesOpen = false;
+    // F2 picks on the entry tab and searches on the pending tab only.
+    c.f2SearchesQuery = false;
+    // Enter moves no focus and acts on no row (a double click does): the
+    // window's keys are its function keys and Esc.
+    c.enterActsOnRows = false;
+    c.enterMovesFocus = false;
     return c;
 }
 

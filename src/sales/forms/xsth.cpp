@@ -49,6 +49,12 @@ DocFrameForm::Captions captions()
     // its boxes.
     c.pendingLinesMenu.clear();
     c.pendingEntryClearsBoxes = false;
+    // F2 opens the goods picker whatever tab shows.
+    c.f2PickerOnEveryTab = true;
+    // Enter moves no focus and acts on no row (a double click does): the
+    // window's keys are its function keys and Esc.
+    c.enterActsOnRows = false;
+    c.enterMovesFocus = false;
     return c;
 }
 

@@ -192,6 +192,9 @@ void TF_Bmly::configurePicker(DocPickerDialog* picker)
     picker->btnSele->setToolTip(QString());
     // The form takes its lines back with no move of the focus.
     picker->confirmFocusesHandler = false;
+    // Goods are added by the button, F8, its menu item or a double click;
+    // Enter in a list does nothing.
+    picker->enterAddsFromList = false;
 }
 
 // ------------------------------------------------------------ line editor

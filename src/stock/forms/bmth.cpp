@@ -365,6 +365,13 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
         });
     }
     connect(cxGrid1View, &DataGrid::activated, this, &TF_Bmth_Add::btnModiClick);
+    // The window's keys are Del, F9, F8, F5 and Esc, Del also in the search
+    // box; Enter there only searches and keeps the focus, and Enter on a
+    // row of the lists does nothing (a double click acts).
+    previewKeys(tkey);
+    setEnterMovesFocus(false);
+    for (DataGrid* g : { cxGridView, cxGridGoods2View, cxGrid1View })
+        g->setEnterActivates(false);
     cxGrid1View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid1View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu m;

@@ -45,6 +45,10 @@ DocFrameForm::Captions captions()
     c.pendingLinesShowNumber = true;
     c.pendingMenuShort = true;
     c.deleteItem = QStringLiteral("删除单据(&Z)");
+    // Enter moves no focus and acts on no row (a double click does): the
+    // window's keys are its function keys and Esc.
+    c.enterActsOnRows = false;
+    c.enterMovesFocus = false;
     return c;
 }
 
@@ -386,6 +390,8 @@ DocPickerDialog* TF_Bsby::pickerFor(const DocKind& k)
     p->f8Adds = false;
     // The form takes its lines back with no move of the focus.
     p->confirmFocusesHandler = false;
+    // A goods row is picked by the button or a double click; Enter in the list does nothing.
+    p->enterAddsFromList = false;
     return p;
 }
 

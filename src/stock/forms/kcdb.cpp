@@ -305,6 +305,8 @@ DocPickerDialog* TF_Kcdb::picker()
     // reloaded after the goods dialog however it closed.
     picker_->newGoodsNeedsRight = false;
     picker_->newGoodsReloadsAlways = true;
+    // A goods row is picked by the button, its menu item or a double click; Enter in the list does nothing.
+    picker_->enterAddsFromList = false;
     return picker_;
 }
 

@@ -39,6 +39,10 @@ DocFrameForm::Captions captions()
     c.serialLink = QStringLiteral("查看串号");
     c.pendingMenuViewDeleteApprove = true;
     c.entryPrintPreviewOnly = true;
+    // Enter moves no focus and acts on no row (a double click does): the
+    // window's keys are its function keys and Esc.
+    c.enterActsOnRows = false;
+    c.enterMovesFocus = false;
     return c;
 }
 
@@ -298,6 +302,8 @@ DocPickerDialog* TF_Kcpd::picker()
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50), book, counted });
     // The form takes its lines back with no move of the focus.
     picker_->confirmFocusesHandler = false;
+    // A goods row is added by the button, F8, its menu item or a double click; Enter in the list does nothing.
+    picker_->enterAddsFromList = false;
     return picker_;
 }
 

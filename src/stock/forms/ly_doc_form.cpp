@@ -71,7 +71,9 @@ QVBoxLayout* LyDocForm::buildFourthTab(const QString& caption, const QString& ke
     keepCurrentRow(cxGrid41);
     cxPage->addTab(cxTab4, caption);
     connect(btnSearch4, &QPushButton::clicked, this, &LyDocForm::btnSearch4Click);
-    connect(tKey4, &QLineEdit::returnPressed, this, &LyDocForm::btnSearch4Click);
+    // The list is searched by 查询(F2) and F2, not by Enter; a double click
+    // on a row acts, Enter on it does nothing.
+    cxGrid41->setEnterActivates(false);
     connect(btn_Export4, &QPushButton::clicked, this, [this] {
         if (cxGrid41->rowCount() > 0)
             exportGridDialog(*cxGrid41, *prompt_, this);

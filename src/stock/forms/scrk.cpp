@@ -49,6 +49,10 @@ DocFrameForm::Captions captions(bool ret)
     c.pendingMenuShort = true;
     c.deleteItem = QStringLiteral("删除单据(&Z)");
     c.dateButton = QStringLiteral("更改");
+    // Enter moves no focus and acts on no row (a double click does): the
+    // window's keys are its function keys and Esc.
+    c.enterActsOnRows = false;
+    c.enterMovesFocus = false;
     return c;
 }
 
@@ -240,6 +244,9 @@ void TF_Scrk::configurePicker(DocPickerDialog* picker)
     picker->setFrameHelpTexts();
     // The form takes its lines back with no move of the focus.
     picker->confirmFocusesHandler = false;
+    // Goods are added by the button, F8, its menu item or a double click;
+    // Enter in a list does nothing.
+    picker->enterAddsFromList = false;
 }
 
 bool TF_Scrk::openLineEditor(const LineEditorTarget& target)

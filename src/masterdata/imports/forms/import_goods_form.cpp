@@ -91,7 +91,8 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(Session& session, QWidget* parent, Prompt* pr
     connect(btnStart, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnStartClick);
     connect(btnClassBack, &QPushButton::clicked, this, [this] { pages->setCurrentIndex(0); });
     connect(btnClassNext, &QPushButton::clicked, this, &TF_Spxxgl_Import::btnClassNextClick);
-    connect(tvClass, &CategoryTree::currentKeyChanged, this, &TF_Spxxgl_Import::tvClassClick);
+    // A click on a category chooses it; the arrow keys only move through the tree.
+    connect(tvClass, &QTreeWidget::itemClicked, this, [this] { tvClassClick(); });
     connect(cbAutoSn, &QCheckBox::toggled, this, [this](bool on) { logic().autoNumber = on; });
     connect(btnFieldsBack, &QPushButton::clicked, this, [this] { pages->setCurrentIndex(1); });
     connect(btnRowsBack, &QPushButton::clicked, this, [this] { pages->setCurrentIndex(fieldsPage()); });
