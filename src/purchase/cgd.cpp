@@ -75,6 +75,9 @@ DocKind makeKind()
     k.query.goodsKeyLabel = k.query.docKeyLabel;
     // The editor shows price, price with tax and total as amounts.
     k.editorBoxes.amounts = true;
+    // The unit label, the goods' base unit, hides with the unit combo when
+    // auxiliary units are off.
+    k.editorBoxes.unitLabelWithCombo = k.editorBoxes.unitLabelBase = true;
     return k;
 }
 

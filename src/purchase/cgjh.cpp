@@ -132,6 +132,8 @@ DocKind makeKind()
     // goods photo.
     k.editorBoxes.amounts = true;
     k.editorBoxes.photo = true;
+    // The unit label hides with the unit combo when auxiliary units are off.
+    k.editorBoxes.unitLabelWithCombo = true;
     return k;
 }
 

@@ -338,6 +338,14 @@ struct DocKind {
         bool quoteRights = true;
         // 报价 needs that right too; false: 报价 to everyone.
         bool quotePriceRight = true;
+        // The unit combo shows only with auxiliary units on (cs_fzdw);
+        // false: always.
+        bool unitsBySetting = true;
+        // The unit label 单位 hides with the unit combo.
+        bool unitLabelWithCombo = false;
+        // The unit label shows the goods' base unit whatever unit the line
+        // is in; false: the line's unit, following the combo.
+        bool unitLabelBase = false;
     } editorBoxes;
     // How the line editor cleans a typed line note: on a draft or pending
     // line, and on a staged row of the picker.
