@@ -174,7 +174,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     const LineEditor::Goods& g = logic_->goods();
     gsn->setText(g.code);
     gname->setText(g.name);
-    dwname->setText(logic_->figures().unit);
+    showUnit();
     colorname->setText(g.colour);
     gbz->setText(g.remark);
     ggname->setText(g.modelNo);
@@ -197,7 +197,10 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     ttaxdj->setVisible(tax);
     tdzl->setVisible(
         isPriceColVisible(session_.settings.text(QStringLiteral("cs_jhzk")), kind.priceColumnKind, rights));
-    comDw->setVisible(session_.settings.cs_fzdw());
+    const DocKind::EditorBoxes& boxes = kind.editorBoxes;
+    comDw->setVisible(!boxes.unitsBySetting || session_.settings.cs_fzdw());
+    if (boxes.unitLabelWithCombo)
+        dwname->setVisible(comDw->isVisibleTo(this));
     colorname->setVisible(kind.editorBoxes.colourAlways || session_.settings.cs_cs026());
     if (!kind.linesPriced)
         showQuantityOnly();
@@ -247,7 +250,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     connect(tgsj, &QLineEdit::textEdited, this, [this](const QString& t) { logic_->salePriceChanged(t.toDouble()); });
     connect(comDw, &QComboBox::activated, this, [this](int) {
         logic_->unitChanged(comDw->currentText());
-        dwname->setText(comDw->currentText());
+        showUnit();
         show();
     });
     connect(txlh, &QPlainTextEdit::textChanged, this, [this] {
@@ -413,7 +416,7 @@ void DocLineEditorDialog::takeFromRow(DataGrid* grid, const QString& priceCol, c
     if (!logic_->kind().lines.historyKeepsUnit && comDw->count() > 0 && comDw->itemText(0) != logic_->figures().unit) {
         comDw->setCurrentIndex(0);
         logic_->unitChanged(comDw->itemText(0));
-        dwname->setText(logic_->figures().unit);
+        showUnit();
     }
     if ((grid == gridHistory || grid == gridQuotes) && logic_->kind().lines.historyTakesNoTax)
         logic_->taxChanged(0);
@@ -444,6 +447,11 @@ void DocLineEditorDialog::show(QLineEdit* except)
     put(tcbj, fixed(f.baseCost, p));
     lzhj->setText(sheetNumberText(f.discount * f.price));
     showing_ = false;
+}
+
+void DocLineEditorDialog::showUnit()
+{
+    dwname->setText(logic_->kind().editorBoxes.unitLabelBase ? logic_->goods().unit : logic_->figures().unit);
 }
 
 void DocLineEditorDialog::btnOKClick()

@@ -102,6 +102,8 @@ private:
     void formatBoxes(const DocKind::EditorBoxes& boxes);
     // A double click on a history or quote row: its price (and quantity).
     void takeFromRow(DataGrid* grid, const QString& priceCol, const QString& qtyCol);
+    // The unit label: the goods' base unit or the line's, as the kind has it.
+    void showUnit();
     // Shows the logic's figures in every box but `except`.
     void show(QLineEdit* except = nullptr);
 

@@ -77,6 +77,9 @@ DocKind makeKind()
     k.editorBoxes.amounts = true;
     // The editor's keys are F5 and Esc: Enter moves nowhere.
     k.editorBoxes.enterMovesFocus = false;
+    // The unit label, the goods' base unit, hides with the unit combo when
+    // auxiliary units are off.
+    k.editorBoxes.unitLabelWithCombo = k.editorBoxes.unitLabelBase = true;
     return k;
 }
 

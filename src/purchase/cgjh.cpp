@@ -136,6 +136,8 @@ DocKind makeKind()
     k.editorBoxes.photo = true;
     // The editor's keys are F5, F4 and Esc: Enter moves nowhere.
     k.editorBoxes.enterMovesFocus = false;
+    // The unit label hides with the unit combo when auxiliary units are off.
+    k.editorBoxes.unitLabelWithCombo = true;
     return k;
 }
 

@@ -227,6 +227,9 @@ DocKind makeKind()
     k.editorBoxes.amounts = true;
     k.editorBoxes.colourAlways = true;
     k.editorBoxes.historyQtySum = true;
+    // The unit combo always shows; the unit label keeps the base unit.
+    k.editorBoxes.unitsBySetting = false;
+    k.editorBoxes.unitLabelBase = true;
     return k;
 }
 

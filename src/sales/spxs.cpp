@@ -537,6 +537,8 @@ DocKind makeKind()
     k.editorBoxes.colourAlways = true;
     k.editorBoxes.photo = true;
     k.editorBoxes.historyQtySum = true;
+    // The unit combo shows whether auxiliary units are on or off.
+    k.editorBoxes.unitsBySetting = false;
     return k;
 }
 
@@ -565,6 +567,8 @@ DocKind makeGiftKind()
     // The gift editor offers no photo and shows no prices to format.
     k.editorBoxes.photo = false;
     k.editorBoxes.amounts = k.editorBoxes.costRetailAmounts = false;
+    // Its unit combo keeps to the auxiliary-units setting.
+    k.editorBoxes.unitsBySetting = true;
     return k;
 }
 

@@ -244,6 +244,9 @@ DocKind makeKind()
     k.editorBoxes.discount = 6;
     k.editorBoxes.amounts = true;
     k.editorBoxes.colourAlways = true;
+    // The unit combo always shows; the unit label keeps the base unit.
+    k.editorBoxes.unitsBySetting = false;
+    k.editorBoxes.unitLabelBase = true;
     return k;
 }
 

@@ -15,6 +15,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/number_box.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QFocusEvent>
 #include <QLabel>
@@ -179,6 +180,50 @@ TEST_F(LineEditorBoxesTest, EachKindsBoxesLengthsFormatsColourAndPhoto)
         if (e->logic().costShown()) {
             EXPECT_EQ(f.baseCost, 15.0);
         }
+    }
+}
+
+// Each kind's unit combo and unit label: with auxiliary units off whether
+// the combo and the label show, and with them on, after the box of twelve
+// is chosen, the unit the label names.
+TEST_F(LineEditorBoxesTest, EachKindsUnitComboAndUnitLabel)
+{
+    set.db().exec("insert into qmv_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_sj,g_jj,g_scjj,g_pjjj,g_lsj) values "
+                  "('30010001',?,'6930010012',12,400,140,140,140,450)",
+        { QString::fromUtf8("箱") });
+    struct Case {
+        KindFn kind;
+        bool combo; // shown with auxiliary units off
+        bool label;
+        const char* chosen; // the label after choosing 箱
+    };
+    const Case cases[] = {
+        { kav::purchaseReceiptKind, false, false, "箱" },
+        { kav::purchaseReturnKind, true, true, "台" },
+        { kav::purchaseOrderKind, false, false, "台" },
+        { kav::salesReturnKind, true, true, "台" },
+        { kav::salesBillKind, true, true, "箱" },
+        { kav::salesOrderKind, false, true, "箱" },
+        { kav::stockTransferKind, true, true, "箱" },
+    };
+    auto& settings = set.session().settings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        settings.values.insert("cs_fzdw", "0");
+        auto off = editor(c.kind());
+        EXPECT_EQ(off->comDw->isVisibleTo(off.get()), c.combo);
+        EXPECT_EQ(off->dwname->isVisibleTo(off.get()), c.label);
+        EXPECT_EQ(off->dwname->text(), QString::fromUtf8("台"));
+        settings.values.insert("cs_fzdw", "1");
+        auto on = editor(c.kind());
+        EXPECT_TRUE(on->comDw->isVisibleTo(on.get()));
+        EXPECT_TRUE(on->dwname->isVisibleTo(on.get()));
+        const int box = on->comDw->findText(QString::fromUtf8("箱"));
+        ASSERT_GT(box, 0);
+        on->comDw->setCurrentIndex(box);
+        emit on->comDw->activated(box);
+        EXPECT_EQ(on->logic().figures().unit, QString::fromUtf8("箱"));
+        EXPECT_EQ(on->dwname->text(), QString::fromUtf8(c.chosen));
     }
 }
 

@@ -320,7 +320,7 @@ TEST_F(XsthFormTest, TheLineEditorListsTheSerialsGoneOutUnderItsOwnCaptions)
     acc.session().settings.values.insert("cs_jhzk", "1");
     acc.session().settings.values.insert("cs_hs", "1");
     acc.db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl,t_sele) values ('20010001','100001','SN-OUT',0,1),"
-                  "('20010001','100001','SN-IN',1,0)");
+                  "('20010001','100001','SN-IN',1,0),('20010001','100002','SN-ELSE',0,1)");
     kav::TF_Xsth f(acc.session(), nullptr, &prompt);
     f.show();
     scan(f, "6920010001");
@@ -332,7 +332,9 @@ TEST_F(XsthFormTest, TheLineEditorListsTheSerialsGoneOutUnderItsOwnCaptions)
         EXPECT_EQ(e->pages->currentWidget(), e->serialPage);
         ASSERT_EQ(e->serialChoice->gridCh->rowCount(), 1);
         EXPECT_EQ(e->serialChoice->gridCh->text(0, "t_xlh"), "SN-OUT");
+        // Opening the editor unticks the goods' serials in every warehouse.
         EXPECT_EQ(acc.db().value("select t_sele from qmv_tkc where t_xlh='SN-OUT'"), "False");
+        EXPECT_EQ(acc.db().value("select t_sele from qmv_tkc where t_xlh='SN-ELSE'"), "False");
         EXPECT_EQ(e->txlh->placeholderText(), QString::fromUtf8("输入串号,支持手工输入或扫描输入"));
         EXPECT_EQ(e->tnote->maxLength(), 60);
         EXPECT_FALSE(e->btnPic->isVisible());

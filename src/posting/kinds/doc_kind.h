@@ -342,6 +342,14 @@ struct DocKind {
         // editor's keys are F5, Esc (and F4) only, Enter presses nothing but
         // a focused button.
         bool enterMovesFocus = true;
+        // The unit combo shows only with auxiliary units on (cs_fzdw);
+        // false: always.
+        bool unitsBySetting = true;
+        // The unit label 单位 hides with the unit combo.
+        bool unitLabelWithCombo = false;
+        // The unit label shows the goods' base unit whatever unit the line
+        // is in; false: the line's unit, following the combo.
+        bool unitLabelBase = false;
     } editorBoxes;
     // How the line editor cleans a typed line note: on a draft or pending
     // line, and on a staged row of the picker.

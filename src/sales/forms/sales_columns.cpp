@@ -422,7 +422,8 @@ void configureSalesEditor(DocLineEditorDialog& d, const SalesColumnRules& r, con
         d.addSerialChoice(SerialChoice::Listing::InStock);
         break;
     case SalesSerialPage::Returned:
-        d.addSerialChoice(SerialChoice::Listing::GoneOut);
+        // Opening it unticks the goods' serials in every warehouse.
+        d.addSerialChoice(SerialChoice::Listing::GoneOut, SerialChoice::Opening::ClearEveryWarehouse);
         break;
     case SalesSerialPage::None:
         d.pages->removeTab(d.pages->indexOf(d.serialPage));
