@@ -478,6 +478,26 @@ TEST_F(DocFrameDefaults, TheColourColumnsWithTheSettingOff)
     }
 }
 
+// The purchase windows' summary shows its amount as their ledger rows do: by
+// the tax setting, for an operator who may see costs.
+TEST_F(DocFrameDefaults, ThePurchaseSummaryAmountFollowsTheTaxSetting)
+{
+    set.session().settings.canSeeCbj = true;
+    const struct {
+        const char* form;
+        const char* tax; // cs_hs
+        bool shown;
+    } cases[] = { { "TF_Cgjh", "0", false }, { "TF_Cgjh", "1", true }, { "TF_Cgth", "0", false },
+        { "TF_Cgth", "1", true } };
+    for (const auto& c : cases) {
+        set.session().settings.values.insert("cs_hs", QString::fromLatin1(c.tax));
+        auto f = open(c.form);
+        ASSERT_TRUE(f) << c.form;
+        EXPECT_EQ(f->cxGrid33View->isColumnShown("je"), c.shown) << c.form << " " << c.tax;
+        EXPECT_EQ(f->cxGrid32View->isColumnShown("gl_je"), c.shown) << c.form << " " << c.tax;
+    }
+}
+
 } // namespace
 
 namespace {
