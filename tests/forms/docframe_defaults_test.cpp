@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -475,6 +476,43 @@ TEST_F(DocFrameDefaults, TheColourColumnsWithTheSettingOff)
         for (Grid g : c.grids)
             EXPECT_EQ(((*f).*g)->isColumnShown("color_name"), c.shown)
                 << c.form << " " << ((*f).*g)->objectName().toStdString();
+    }
+}
+
+// The save button stays on while the save's checks refuse it or its
+// questions are answered No: it goes off only once the save goes ahead.
+TEST_F(DocFrameDefaults, TheSaveButtonStaysOnThroughRefusalsAndQuestions)
+{
+    struct Probe : kav::ScriptedPrompt {
+        std::function<bool()> enabled;
+        QList<bool> seen;
+        void warn(const QString& text) override
+        {
+            seen << enabled();
+            ScriptedPrompt::warn(text);
+        }
+        bool ask(const QString& text) override
+        {
+            seen << enabled();
+            return ScriptedPrompt::ask(text);
+        }
+    };
+    for (const char* form : { "TF_Spxs", "TF_Cgjh", "TF_Xsth", "TF_Kcdb", "TF_Bsby" }) {
+        Probe probe;
+        probe.defaultAnswer = kav::Prompt::Answer::No;
+        std::unique_ptr<kav::DocFrameForm> f(dynamic_cast<kav::DocFrameForm*>(
+            kav::FormRegistry::instance().create(QString::fromLatin1(form), set.session(), nullptr, &probe)));
+        ASSERT_TRUE(f) << form;
+        probe.enabled = [&f] { return f->btnOK->isEnabled(); };
+        f->show();
+        f->btnOK->click(); // no lines
+        leaveDraftLine(*f);
+        f->btnOK->click(); // its header checks or the save question
+        EXPECT_GE(probe.seen.size(), 2) << form;
+        EXPECT_FALSE(probe.seen.contains(false)) << form << " " << probe.texts().join('|').toStdString();
+        EXPECT_TRUE(f->btnOK->isEnabled()) << form;
+        f->service().discardDraft(f->djh());
+        f->hide();
     }
 }
 
