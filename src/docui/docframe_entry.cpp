@@ -735,9 +735,10 @@ void DocFrameForm::btnOKClick()
 {
     if (!btnOK->isEnabled())
         return;
-    // Off while the save runs; the next draft turns it on again.
-    btnOK->setEnabled(false);
-    const DocumentService::SaveResult r = service_->save(*prompt_, headerInput());
+    // Off once the checks and questions have let the save go on, while it
+    // writes; a refusal or a No leaves it as it was.
+    const DocumentService::SaveResult r
+        = service_->save(*prompt_, headerInput(), [this] { btnOK->setEnabled(false); });
     btnOK->setEnabled(true);
     if (r.numberSaved) {
         // The lines under the number are a saved document's, not a draft of

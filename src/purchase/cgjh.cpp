@@ -122,6 +122,7 @@ DocKind makeKind()
     // The document table prints the rows its grid's filter row leaves.
     k.query.docListPrintFiltered = true;
     k.query.partyLabel = QStringLiteral("供货商名称：");
+    k.query.detailGoodsJoin = DocKind::QueryTab::GoodsJoin::Inner;
     // Only the list print beside it needs the cost-price right.
     k.pendingTab.batchPrintNeedsCost = false;
     k.query.docLinesCaption = QStringLiteral("%1 %2");

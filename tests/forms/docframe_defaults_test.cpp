@@ -515,6 +515,63 @@ TEST_F(DocFrameDefaults, TheColourColumnsWithTheSettingOff)
     }
 }
 
+// The save button stays on while the save's checks refuse it or its
+// questions are answered No: it goes off only once the save goes ahead.
+TEST_F(DocFrameDefaults, TheSaveButtonStaysOnThroughRefusalsAndQuestions)
+{
+    struct Probe : kav::ScriptedPrompt {
+        std::function<bool()> enabled;
+        QList<bool> seen;
+        void warn(const QString& text) override
+        {
+            seen << enabled();
+            ScriptedPrompt::warn(text);
+        }
+        bool ask(const QString& text) override
+        {
+            seen << enabled();
+            return ScriptedPrompt::ask(text);
+        }
+    };
+    for (const char* form : { "TF_Spxs", "TF_Cgjh", "TF_Xsth", "TF_Kcdb", "TF_Bsby" }) {
+        Probe probe;
+        probe.defaultAnswer = kav::Prompt::Answer::No;
+        std::unique_ptr<kav::DocFrameForm> f(dynamic_cast<kav::DocFrameForm*>(
+            kav::FormRegistry::instance().create(QString::fromLatin1(form), set.session(), nullptr, &probe)));
+        ASSERT_TRUE(f) << form;
+        probe.enabled = [&f] { return f->btnOK->isEnabled(); };
+        f->show();
+        f->btnOK->click(); // no lines
+        leaveDraftLine(*f);
+        f->btnOK->click(); // its header checks or the save question
+        EXPECT_GE(probe.seen.size(), 2) << form;
+        EXPECT_FALSE(probe.seen.contains(false)) << form << " " << probe.texts().join('|').toStdString();
+        EXPECT_TRUE(f->btnOK->isEnabled()) << form;
+        f->service().discardDraft(f->djh());
+        f->hide();
+    }
+}
+
+// The purchase windows' summary shows its amount as their ledger rows do: by
+// the tax setting, for an operator who may see costs.
+TEST_F(DocFrameDefaults, ThePurchaseSummaryAmountFollowsTheTaxSetting)
+{
+    set.session().settings.canSeeCbj = true;
+    const struct {
+        const char* form;
+        const char* tax; // cs_hs
+        bool shown;
+    } cases[] = { { "TF_Cgjh", "0", false }, { "TF_Cgjh", "1", true }, { "TF_Cgth", "0", false },
+        { "TF_Cgth", "1", true } };
+    for (const auto& c : cases) {
+        set.session().settings.values.insert("cs_hs", QString::fromLatin1(c.tax));
+        auto f = open(c.form);
+        ASSERT_TRUE(f) << c.form;
+        EXPECT_EQ(f->cxGrid33View->isColumnShown("je"), c.shown) << c.form << " " << c.tax;
+        EXPECT_EQ(f->cxGrid32View->isColumnShown("gl_je"), c.shown) << c.form << " " << c.tax;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -218,10 +218,14 @@ SqlQuery DocumentService::detailQuery(const QueryFilter& f) const
     Params params { k_.ledgerFlag, f.from, periodEnd(f.to) };
     const QString extra = k_.detailExtraSelect.isEmpty() ? QString() : QLatin1Char(',') + k_.detailExtraSelect;
     const QStringList& searched = k_.query.detailSearch;
-    QString sql = QStringLiteral("select a.*,c.gc_name%1 from qmv_goodslist a join qmv_goods b on a.g_sn=b.g_sn "
-                                 "left join qmv_goodsclass c on b.gc_sn=c.gc_sn%2%3 where a.gl_flag=?%4 "
+    using GoodsJoin = DocKind::QueryTab::GoodsJoin;
+    const GoodsJoin goodsJoin = k_.query.detailGoodsJoin;
+    QString sql = QStringLiteral("select a.*,c.gc_name%1 from qmv_goodslist a %2 qmv_goods b on a.g_sn=b.g_sn "
+                                 "%3 qmv_goodsclass c on b.gc_sn=c.gc_sn%4%5 where a.gl_flag=?%6 "
                                  "and a.gl_kdrq>=? and a.gl_kdrq<=?")
-                      .arg(extra, k_.detailJoin, partyListJoin(partyTable(k_.party), searched),
+                      .arg(extra, goodsJoin == GoodsJoin::Left ? QStringLiteral("left join") : QStringLiteral("join"),
+                          goodsJoin == GoodsJoin::Inner ? QStringLiteral("join") : QStringLiteral("left join"),
+                          k_.detailJoin, partyListJoin(partyTable(k_.party), searched),
                           k_.query.detailNumberedOnly ? QStringLiteral(" and a.gl_djh<>''") : QString());
     if (!searched.isEmpty())
         sql += likeAny(searched, cleanFilterText(f.key), params);

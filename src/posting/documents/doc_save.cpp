@@ -39,7 +39,8 @@ bool DocumentService::savedByOperator(const QString& djh) const
                 .isEmpty();
 }
 
-DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput in)
+DocumentService::SaveResult DocumentService::save(
+    Prompt& prompt, DocHeaderInput in, const std::function<void()>& questionsPassed)
 {
     SaveResult res;
     res.djh = in.djh;
@@ -73,6 +74,8 @@ DocumentService::SaveResult DocumentService::save(Prompt& prompt, DocHeaderInput
     const bool approveNow = approveOnSave();
     if (!prompt.ask(approveNow ? k_.askSaveApprove : k_.askSavePending))
         return res;
+    if (questionsPassed)
+        questionsPassed();
 
     Db& db = s_.db();
     {

@@ -108,8 +108,9 @@ public:
     // then in one transaction renumbering (a saved header or another
     // operator's drafts under the number move all of this operator's lines to
     // a fresh number), the header, the kind's after-header step and the log;
-    // then the approval when approving on save.
-    SaveResult save(Prompt& prompt, DocHeaderInput in);
+    // then the approval when approving on save. `questionsPassed` runs once
+    // every check and question has let the save go on, before it writes.
+    SaveResult save(Prompt& prompt, DocHeaderInput in, const std::function<void()>& questionsPassed = {});
 
     // Pending tab -------------------------------------------------------------
     SqlQuery pendingQuery(const PendingFilter& f) const;

@@ -116,6 +116,7 @@ DocKind tradeReturnKind(const TradeReturnTraits& traits)
     k.query.detailSearch = { QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_name") };
     k.query.detailOrder = QStringLiteral("a.id");
     k.query.detailNumberedOnly = false;
+    k.query.detailGoodsJoin = DocKind::QueryTab::GoodsJoin::Left;
     k.query.clearsKeyOnEnter = true;
     k.query.docListTitle = false;
     return k;

@@ -537,6 +537,12 @@ struct DocKind {
         QString docOrder, detailOrder, goodsLinesOrder;
         // The detail view leaves out ledger rows without a number.
         bool detailNumberedOnly = true;
+        // How the detail view reaches each row's goods item and its category:
+        // Inner: a row is listed only with both; ClassLeft: only with its
+        // goods item, the category when there is one; Left: every ledger row
+        // as stored, the goods' category when there is one.
+        enum class GoodsJoin { Inner, ClassLeft, Left };
+        GoodsJoin detailGoodsJoin = GoodsJoin::ClassLeft;
         // Entering the tab empties the search box (the search runs either way).
         bool clearsKeyOnEnter = false;
         // The document table's print sets a title (bTitle).

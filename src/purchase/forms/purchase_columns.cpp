@@ -41,7 +41,7 @@ std::vector<GridColumn> purchaseSummaryColumns(const PurchaseColumnRules& r)
         GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 170),
         GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45),
         GridColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).formatted(r.qty).sum(),
-        GridColumn(QStringLiteral("je"), QStringLiteral("金额"), 85).formatted(r.amount).allow(r.cost).sum(),
+        GridColumn(QStringLiteral("je"), QStringLiteral("金额"), 85).formatted(r.amount).allow(r.tax).sum(),
         GridColumn(QStringLiteral("taxje"), QStringLiteral("税额"), 75).formatted(r.amount).allow(r.tax).sum(),
         GridColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).formatted(r.amount).allow(r.cost).sum(),
         GridColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).formatted(r.qty),

@@ -213,4 +213,40 @@ TEST_F(QueryTabsTest, ReceiptDetailFindsTheSupplierByCodeOrNameOnly)
     }
 }
 
+// The detail view of returns lists every ledger row as stored, also of goods
+// removed or of a category gone since; the receipt's only rows whose goods
+// item and category are both there.
+TEST_F(QueryTabsTest, DetailRowsOfGoodsOrCategoriesGoneSince)
+{
+    struct {
+        const char* gone;
+        const char* change;
+    } const changes[] = {
+        { "goods", "delete from qmv_goods where g_sn='A'" },
+        { "category", "update qmv_goods set gc_sn='9999' where g_sn='A'" },
+    };
+    struct {
+        const DocKind& (*kind)();
+        const char* number;
+        const char* listed;
+    } const kinds[] = {
+        { kav::purchaseReceiptKind, "CJ1", "B" },
+        { kav::purchaseReturnKind, "CT1", "A,B" },
+        { kav::salesReturnKind, "XT1", "A,B" },
+    };
+    for (const auto& c : changes)
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(std::string(c.gone) + " " + k.number);
+            prog.db().exec("delete from qmv_goodslist");
+            prog.db().exec("delete from " + k.kind().headerTable);
+            prog.db().exec("delete from qmv_goods");
+            prog.db().exec("insert into qmv_goods (g_sn,g_name,g_jm,dw_name,gc_sn,g_kc) values "
+                           "('A','内存条','NCT','个','',0),('B','硬盘','YP','个','',0)");
+            approved(k.kind(), QString::fromLatin1(k.number), "200001", "09:00", { "A", "B" });
+            prog.db().exec(QString::fromLatin1(c.change));
+            DocumentService svc(s(), k.kind());
+            EXPECT_EQ(column(svc.detailQuery(filter({})), "g_sn"), QString::fromLatin1(k.listed).split(','));
+        }
+}
+
 } // namespace
