@@ -395,7 +395,7 @@ AccountDocs::Print AccountDocs::documentPrint(const QString& number) const
     if (!k_.payment && !isTrueValue(out.rows.text(0, QStringLiteral("k_check"))))
         balance += amount;
     out.variables = { { QStringLiteral("ysyfje"), generalNumberText(balance) },
-        { QStringLiteral("yf"), getJeDx(QString::number(amount, 'f', 2)) } };
+        { QStringLiteral("yf"), getJeDxOfAmount(amount) } };
     return out;
 }
 

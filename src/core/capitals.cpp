@@ -1,4 +1,5 @@
 #include "core/capitals.h"
+#include "core/number_format.h"
 
 #include <algorithm>
 
@@ -130,6 +131,11 @@ QString getJeDx(const QString& amount)
     if (out.isEmpty() || out == QStringLiteral("整"))
         return QStringLiteral("零元整");
     return prefix + out;
+}
+
+QString getJeDxOfAmount(double amount)
+{
+    return getJeDx(formatNumber(amount, QStringLiteral("#.00")));
 }
 
 } // namespace kav

@@ -12,4 +12,9 @@ namespace kav {
 // 28 digits before the point.
 QString getJeDx(const QString& amount);
 
+// The capitals of an amount the form computed, written first with two
+// decimals and nothing before the point below one ("#.00"): 0.05 is ".05",
+// which reads 伍分, where "0.05" would read 零伍分.
+QString getJeDxOfAmount(double amount);
+
 } // namespace kav

@@ -517,7 +517,7 @@ RepairOrders::Sheet RepairOrders::sheet(const QString& number) const
         { "clje", "wx_clje" }, { "gsje", "wx_gsje" } };
     for (const auto& cap : capitals)
         out.variables.push_back({ QString::fromUtf8(cap.name),
-            getJeDx(QString::number(num(o.text(0, QString::fromUtf8(cap.column))), 'f', 2)) });
+            getJeDxOfAmount(num(o.text(0, QString::fromUtf8(cap.column)))) });
     return out;
 }
 

@@ -195,8 +195,8 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     v.set(QStringLiteral("xxyf"), generalNumberText(payable));
     v.set(QStringLiteral("xxsf"), generalNumberText(paid));
     v.set(QStringLiteral("ljqkje"), generalNumberText(balance.toDouble() + payable - paid));
-    v.set(QStringLiteral("yf"), getJeDx(QString::number(payable, 'f', 2)));
-    v.set(QStringLiteral("sf"), getJeDx(QString::number(paid, 'f', 2)));
+    v.set(QStringLiteral("yf"), getJeDxOfAmount(payable));
+    v.set(QStringLiteral("sf"), getJeDxOfAmount(paid));
     return v;
 }
 

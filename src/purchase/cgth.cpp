@@ -305,8 +305,8 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     v.set(QStringLiteral("Kmmc"), in.text(cgjh_keys::account));
     v.set(QStringLiteral("checker"), QString());
     v.set(QStringLiteral("chkrq"), QString());
-    v.set(QStringLiteral("yf"), getJeDx(QString::number(payable, 'f', 2)));
-    v.set(QStringLiteral("sf"), getJeDx(QString::number(paid, 'f', 2)));
+    v.set(QStringLiteral("yf"), getJeDxOfAmount(payable));
+    v.set(QStringLiteral("sf"), getJeDxOfAmount(paid));
     return v;
 }
 

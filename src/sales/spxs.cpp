@@ -648,9 +648,9 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     v.set(QStringLiteral("xxyf"), generalNumberText(due));
     v.set(QStringLiteral("xxsf"), generalNumberText(got));
     v.set(QStringLiteral("ljqkje"), generalNumberText(numeric8(balance.toDouble() + due - got)));
-    v.set(QStringLiteral("yf"), getJeDx(QString::number(due, 'f', 2)));
-    v.set(QStringLiteral("yf2"), getJeDx(QString::number(net, 'f', 2)));
-    v.set(QStringLiteral("sf"), getJeDx(QString::number(got, 'f', 2)));
+    v.set(QStringLiteral("yf"), getJeDxOfAmount(due));
+    v.set(QStringLiteral("yf2"), getJeDxOfAmount(net));
+    v.set(QStringLiteral("sf"), getJeDxOfAmount(got));
     return v;
 }
 

@@ -307,8 +307,8 @@ ReportVariables draftPrintVariables(Session& session, const DocHeaderInput& in, 
     v.set(QStringLiteral("Kmmc"), in.text(xsth_keys::account));
     v.set(QStringLiteral("checker"), QString());
     v.set(QStringLiteral("chkrq"), QString());
-    v.set(QStringLiteral("yf"), getJeDx(QString::number(due, 'f', 2)));
-    v.set(QStringLiteral("sf"), getJeDx(QString::number(paid, 'f', 2)));
+    v.set(QStringLiteral("yf"), getJeDxOfAmount(due));
+    v.set(QStringLiteral("sf"), getJeDxOfAmount(paid));
     v.set(QStringLiteral("ljqkje"), generalNumberText(balance.toDouble() - due + paid));
     return v;
 }

@@ -130,8 +130,8 @@ ReportVariables draftPrintVariables(Session& s, const OrderTables& o, const DocH
     v.set(QStringLiteral("chkrq"), QString());
     v.set(QStringLiteral("xxyf"), generalNumberText(due));
     v.set(QStringLiteral("xxsf"), generalNumberText(paid));
-    v.set(QStringLiteral("yf"), getJeDx(QString::number(due, 'f', 2)));
-    v.set(QStringLiteral("sf"), getJeDx(QString::number(paid, 'f', 2)));
+    v.set(QStringLiteral("yf"), getJeDxOfAmount(due));
+    v.set(QStringLiteral("sf"), getJeDxOfAmount(paid));
     return v;
 }
 

@@ -5,7 +5,11 @@
 #include "posting/kinds/posting_kind.h"
 #include "posting/print/print_binding.h"
 #include "posting/print/print_head.h"
+#include "posting/documents/order_docs.h"
+#include "purchase/cgd.h"
 #include "purchase/cgjh.h"
+#include "purchase/cgth.h"
+#include "sales/spdd.h"
 #include "sales/spxs.h"
 #include "sales/xsth.h"
 
@@ -439,6 +443,40 @@ TEST_F(PrintBindingTest, SlipsPrintedAtSavingShowComputedAmountsInTheGeneralForm
         for (const auto& [name, value] : c.expected)
             EXPECT_EQ(c.v.value(QLatin1String(name)), QLatin1String(value)) << c.kind << " " << name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The slips printed from the entry tab write their amounts in capitals from
+// the amount with two decimals and nothing before the point below one, so
+// five fen read 伍分 and not 零伍分; larger amounts round to the fen.
+TEST_F(PrintBindingTest, DraftSlipsWriteTheirCapitalsFromTwoDecimals)
+{
+    kav::DocHeaderInput in;
+    in.djh = QStringLiteral("D1");
+    in.date = QStringLiteral("2024-05-06");
+    in.party = QStringLiteral("100001");
+    struct Case {
+        const char* kind;
+        ReportVariables v;
+    };
+    const Case cases[] = {
+        { "purchase receipt", kav::cgjh::draftPrintVariables(s(), in, 0.05, 12.345) },
+        { "purchase return", kav::cgth::draftPrintVariables(s(), in, 0.05, 12.345) },
+        { "sales return", kav::xsth::draftPrintVariables(s(), in, 0.05, 12.345) },
+        { "sales bill", kav::spxs::draftPrintVariables(s(), in, 0.05, 12.345) },
+        { "purchase order",
+            kav::orders::draftPrintVariables(s(), kav::purchaseOrderTables(), in, 0.05, 12.345) },
+        { "sales order", kav::orders::draftPrintVariables(s(), kav::salesOrderTables(), in, 0.05, 12.345) },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.v.value("yf"), QStringLiteral("伍分")) << c.kind;
+        EXPECT_EQ(c.v.value("sf"), QStringLiteral("壹拾贰元叁角伍分")) << c.kind;
+    }
+    EXPECT_EQ(kav::getJeDxOfAmount(-0.5), QStringLiteral("负伍角"));
+    EXPECT_EQ(kav::getJeDxOfAmount(0), QStringLiteral("零元整"));
 }
 
 } // namespace
