@@ -139,6 +139,34 @@ TEST_F(SalesOrderTest, SaveWritesThePendingOrderAndApprovalOnlyChangesItsStatus)
 }
 
 // Order 10 + 5, approve, import both lines into a bill, approve the bill.
+// A save that fails part way writes nothing: no header without its log,
+// and the draft's lines stay under the number the window shows, so the
+// operator saves again once the fault is gone.
+TEST_F(SalesOrderTest, ASaveThatFailsPartWayWritesNothing)
+{
+    QString n = orders->newNumber(today);
+    n = orderLine(n, "A", 3, 20);
+    const bool server = db().isServer();
+    if (server) {
+        db().exec("create or replace function kav_log_fault() returns trigger language plpgsql as "
+                  "$$ begin raise exception 'injected fault'; end $$");
+        db().exec("create trigger log_fault before insert on qmv_log for each row execute function kav_log_fault()");
+    } else {
+        db().exec("create temp trigger log_fault before insert on qmv_log begin select raise(abort,'injected fault'); "
+                  "end");
+    }
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    EXPECT_THROW(orders->save(prompt, header(n, 0)), kav::DbError);
+    db().exec(server ? "drop trigger log_fault on qmv_log" : "drop trigger temp.log_fault");
+    EXPECT_EQ(text("select count(*) from qmv_xsd where gl_djh=?", { n }), "0");
+    EXPECT_EQ(text("select count(*) from qmv_xssp where gl_djh=?", { n }), "1");
+
+    prompt.answers.push_back(kav::Prompt::Answer::Yes);
+    const auto saved = orders->save(prompt, header(n, 0));
+    EXPECT_TRUE(saved.saved);
+    EXPECT_EQ(text("select ls_yfje from qmv_xsd where gl_djh=?", { saved.djh }), "60");
+}
+
 TEST_F(SalesOrderTest, ABillFromTheOrderDeliversItAndItsUnapprovalOpensItAgain)
 {
     const QString order = approvedOrder();

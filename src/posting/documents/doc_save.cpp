@@ -79,6 +79,10 @@ DocumentService::SaveResult DocumentService::save(
 
     Db& db = s_.db();
     {
+        // The whole save is one transaction: a statement failing part way
+        // would otherwise leave what was written before it, a header without
+        // its log or a draft moved to a fresh number the window does not show,
+        // whose lines the operator could no longer save or find.
         Transaction tx(db);
         // A number that a saved header or another operator's drafts hold
         // moves every line of this operator's draft to a fresh one. Saving
