@@ -177,6 +177,9 @@ public:
         bool pendingKeyFilterOnly = false;
         // "连续打印" of the pending list (false: no such button).
         bool pendingBatchPrint = true;
+        // An order import shows 修改, 删除 and 打印 whether or not it left
+        // lines on the draft (false: the lines decide, as after any change).
+        bool orderImportShowsButtons = false;
     };
 
     DocFrameForm(Session& session, const DocKind& kind, const Captions& captions, QWidget* parent = nullptr,
@@ -506,6 +509,9 @@ protected:
 
     // Shows or hides 修改/删除/打印 by whether the draft has lines.
     void setButtons();
+    // Shows 修改/删除/打印 whatever the lines (each does nothing on an empty
+    // draft); 打印 only where printing before a save is allowed.
+    void showDraftButtons();
     // Before the window closes: the question about an unsaved draft (Yes
     // saves, No drops it); false when the operator cancels.
     bool confirmClose();

@@ -381,6 +381,16 @@ void DocFrameForm::setButtons()
     comCk->setEnabled(!lines || !kind_->warehouseLockedByLines);
 }
 
+void DocFrameForm::showDraftButtons()
+{
+    btnModi->show();
+    btnDel->show();
+    // The account set's "单据保存之前不能打印" holds here too: showing 打印
+    // under it would let an unsaved document be printed that the setting
+    // forbids to print.
+    btnPrin->setVisible(!session_.settings.cs_bcqdy());
+}
+
 QList<QWidget*> DocFrameForm::handlerButtonBoxes() const
 {
     return { comUser };

@@ -434,6 +434,8 @@ void TradeDocForm::takeOrderHeader(const QString& number, const OrderImport::Ord
         tsn2->setText(order.orderNo);
     openGridViewData(djh());
     updateBottomJe();
+    if (captions_.orderImportShowsButtons)
+        showDraftButtons();
 }
 
 // ------------------------------------------------------------------ returns

@@ -51,6 +51,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -113,6 +114,19 @@ protected:
                       "'admin',?,1)",
             { QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 10:00")), zje,
                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) });
+    }
+
+    // The two department windows, by name.
+    struct DeptWindow {
+        const char* window;
+        std::function<std::unique_ptr<kav::LyDocForm>()> make;
+    };
+    std::vector<DeptWindow> departmentWindows()
+    {
+        return {
+            { "TF_Bmly", [this] { return std::make_unique<kav::TF_Bmly>(set.session(), nullptr, &prompt); } },
+            { "TF_Bmth", [this] { return std::make_unique<kav::TF_Bmth>(set.session(), nullptr, &prompt); } },
+        };
     }
 
     static void scan(kav::TF_Bmly* f, const QString& code)
@@ -548,18 +562,39 @@ TEST_F(BmlyFormTest, TheQueryTabsDepartmentBoxesAndF2InBothWindows)
     }
 }
 
+// Enter in the fourth tab's key box runs no search and leaves the focus in
+// the box, in both department windows; F2 there searches.
+TEST_F(BmlyFormTest, EnterInTheFourthTabsKeyBoxSearchesNothingByWindow)
+{
+    const auto windows = departmentWindows();
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        set.db().exec("delete from qmv_bmlysp");
+        set.db().exec("delete from qmv_bmlyd");
+        const std::unique_ptr<kav::LyDocForm> f = w.make();
+        f->show();
+        f->FormActivate();
+        f->cxPage->setCurrentWidget(f->cxTab4);
+        ASSERT_EQ(f->cxGrid41->rowCount(), 0);
+        // A requisition approved after the tab searched: only a search lists it.
+        approvedRequisition(QString::fromUtf8("个"));
+        f->tKey4->setFocus();
+        QTest::keyClicks(f->tKey4, "LY2612010001");
+        QTest::keyClick(f->tKey4, Qt::Key_Return);
+        EXPECT_EQ(f->cxGrid41->rowCount(), 0);
+        EXPECT_EQ(f->focusWidget(), f->tKey4);
+        QTest::keyClick(f->tKey4, Qt::Key_F2);
+        EXPECT_EQ(f->cxGrid41->rowCount(), 1);
+        f->hide();
+    }
+}
+
 // F8 opens the department list's add dialog while the list shows, on the
 // entry tab and on the query tab (where the list has no add button), in both
 // department windows.
 TEST_F(BmlyFormTest, F8AddsADepartmentFromTheListOnEveryTab)
 {
-    const struct {
-        const char* window;
-        std::function<std::unique_ptr<kav::LyDocForm>()> make;
-    } windows[] = {
-        { "TF_Bmly", [&] { return std::make_unique<kav::TF_Bmly>(set.session(), nullptr, &prompt); } },
-        { "TF_Bmth", [&] { return std::make_unique<kav::TF_Bmth>(set.session(), nullptr, &prompt); } },
-    };
+    const auto windows = departmentWindows();
     for (const auto& w : windows) {
         const std::unique_ptr<kav::LyDocForm> f = w.make();
         f->show();

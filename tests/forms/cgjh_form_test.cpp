@@ -106,6 +106,33 @@ protected:
         ASSERT_EQ(f.gridLines->rowCount(), 1);
     }
 
+    // An approved purchase order CD2401010001 and an approved sales order
+    // XD0001 of today, each of two of goods 10010001, `taken` of them
+    // received or delivered; the purchase order carries the remark `note`.
+    void approvedOrders(int taken, const QString& note = QStringLiteral(""))
+    {
+        const QString day = QDate::currentDate().toString("yyyy-MM-dd");
+        const int done = taken >= 2 ? 1 : 0;
+        acc.db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_status,j_qk,j_note,a_name,"
+                      "j_jsfs,j_kmmc,gl_djh2) values ('CD2401010001','100002','100001','100001',?,336,0,1,0,?,"
+                      "'admin',1,'','')",
+            { day + " 09:00", note });
+        acc.db().exec("insert into qmv_cgsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_qxsl,jh_dzl,jh_tax,jh_taxdj,"
+                      "jh_je,jh_zje,jh_taxje,dw_name,g_sptm,a_name,id2) values ('CD2401010001','10010001',168,2,2,?,?,1,"
+                      "0,168,336,336,0,'个','','admin',0)",
+            { taken, done });
+        acc.db().exec("insert into qmv_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_status,"
+                      "ls_qk,ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,gl_djh2,ls_yhje,ls_hkje,ls_th,ls_dhbz) values ('XD0001',"
+                      "'100001','100001',?,70,70,'100001','','admin',1,0,'admin',?,0,'','',0,0,0,0)",
+            { day + " 09:00", day });
+        acc.db().exec("insert into qmv_xssp (gl_djh,g_sn,ls_dj,ls_sl,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zje,ls_dzl,"
+                      "ls_cksl,dw_name,a_name,id2,ls_dhbz) values ('XD0001','10010001',35,2,70,0,35,0,70,1,?,'个',"
+                      "'admin',0,?)",
+            { taken, done });
+        acc.db().exec("update qmv_cgsp set id2=id");
+        acc.db().exec("update qmv_xssp set id2=id");
+    }
+
     kavtest::AccountSet acc;
     kav::ScriptedPrompt prompt;
 };
@@ -391,15 +418,7 @@ TEST_F(CgjhFormTest, TheOrderImportEmptiesTheHandOverSlotsAndKeepsTheAmounts)
 TEST_F(CgjhFormTest, AddingSelectedOrderLinesWithNoneSelectedDoesNothing)
 {
     acc.session().settings.values.insert("cs_cs007", "1");
-    const QString day = QDate::currentDate().toString("yyyy-MM-dd");
-    acc.db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_status,j_qk,j_note,a_name,"
-                  "j_jsfs,j_kmmc,gl_djh2) values ('CD2401010001','100002','100001','100001',?,336,0,1,0,'按订单',"
-                  "'admin',1,'','')",
-        { day + " 09:00" });
-    acc.db().exec("insert into qmv_cgsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_qxsl,jh_dzl,jh_tax,jh_taxdj,jh_je,"
-                  "jh_zje,jh_taxje,dw_name,g_sptm,a_name,id2) values ('CD2401010001','10010001',168,2,2,0,0,1,0,168,"
-                  "336,336,0,'个','','admin',0)");
-    acc.db().exec("update qmv_cgsp set id2=id");
+    approvedOrders(0, QString::fromUtf8("按订单"));
     kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
     f.show();
     kav::TF_Cgjh_ImportDD d(acc.session(), &f, &prompt);
@@ -427,22 +446,7 @@ TEST_F(CgjhFormTest, AddingSelectedOrderLinesWithNoneSelectedDoesNothing)
 TEST_F(CgjhFormTest, TheOrderImportsByKind)
 {
     acc.session().settings.values.insert("cs_cs007", "1");
-    const QString day = QDate::currentDate().toString("yyyy-MM-dd");
-    acc.db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_status,j_qk,j_note,a_name,"
-                  "j_jsfs,j_kmmc,gl_djh2) values ('CD2401010001','100002','100001','100001',?,336,0,1,0,'',"
-                  "'admin',1,'','')",
-        { day + " 09:00" });
-    acc.db().exec("insert into qmv_cgsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_qxsl,jh_dzl,jh_tax,jh_taxdj,jh_je,"
-                  "jh_zje,jh_taxje,dw_name,g_sptm,a_name,id2) values ('CD2401010001','10010001',168,2,2,0,0,1,0,168,"
-                  "336,336,0,'个','','admin',0)");
-    acc.db().exec("insert into qmv_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,ls_status,ls_qk,"
-                  "ls_checker,ls_chkrq,ls_jsfs,ls_kmmc,gl_djh2,ls_yhje,ls_hkje,ls_th,ls_dhbz) values ('XD0001',"
-                  "'100001','100001',?,70,70,'100001','','admin',1,0,'admin',?,0,'','',0,0,0,0)",
-        { day + " 09:00", day });
-    acc.db().exec("insert into qmv_xssp (gl_djh,g_sn,ls_dj,ls_sl,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zje,ls_dzl,ls_cksl,"
-                  "dw_name,a_name,id2,ls_dhbz) values ('XD0001','10010001',35,2,70,0,35,0,70,1,0,'个','admin',0,0)");
-    acc.db().exec("update qmv_cgsp set id2=id");
-    acc.db().exec("update qmv_xssp set id2=id");
+    approvedOrders(0);
     struct Case {
         const char* name;
         std::function<kav::TradeDocForm*()> form;
@@ -504,16 +508,8 @@ TEST_F(CgjhFormTest, TheOrderImportsByKind)
 TEST_F(CgjhFormTest, ChosenOrderLinesGiveTheirOrderHeaderEvenWhenNothingIsLeftToTake)
 {
     acc.session().settings.values.insert("cs_cs007", "1");
-    const QString day = QDate::currentDate().toString("yyyy-MM-dd");
-    // An approved order of the second supplier, received in full.
-    acc.db().exec("insert into qmv_cgd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_status,j_qk,j_note,a_name,"
-                  "j_jsfs,j_kmmc,gl_djh2) values ('CD2401010001','100002','100001','100001',?,336,0,1,0,'按订单',"
-                  "'admin',1,'','')",
-        { day + " 09:00" });
-    acc.db().exec("insert into qmv_cgsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_rksl,jh_qxsl,jh_dzl,jh_tax,jh_taxdj,jh_je,"
-                  "jh_zje,jh_taxje,dw_name,g_sptm,a_name,id2) values ('CD2401010001','10010001',168,2,2,2,1,1,0,168,"
-                  "336,336,0,'个','','admin',0)");
-    acc.db().exec("update qmv_cgsp set id2=id");
+    // Approved orders (the purchase order of the second supplier), received in full.
+    approvedOrders(2, QString::fromUtf8("按订单"));
     kav::TF_Cgjh f(acc.session(), nullptr, &prompt);
     f.show();
     ASSERT_NE(f.tghs->text(), QString::fromUtf8("华联电子批发"));
@@ -529,6 +525,74 @@ TEST_F(CgjhFormTest, ChosenOrderLinesGiveTheirOrderHeaderEvenWhenNothingIsLeftTo
     EXPECT_EQ(f.tghs->text(), QString::fromUtf8("华联电子批发"));
     EXPECT_EQ(acc.session().dlg.curGhsSn, "100002");
     EXPECT_EQ(f.tnote->text(), QString::fromUtf8("按订单"));
+}
+
+// After an order import the receipt shows 修改, 删除 and 打印 also when
+// nothing was left to take (打印 not where printing before a save is barred),
+// and on that empty draft they do nothing; the sales bill's buttons follow
+// its lines.
+TEST_F(CgjhFormTest, TheButtonsAfterAnOrderImportByKind)
+{
+    acc.session().settings.values.insert("cs_cs007", "1");
+    // An approved purchase order and an approved sales order, each taken in full.
+    approvedOrders(2);
+    struct Case {
+        const char* name;
+        bool sales;
+        bool lineView;
+        const char* noPrintBeforeSave;
+        bool modi, del, prin;
+    };
+    const Case cases[] = {
+        { "receipt, whole order", false, false, "0", true, true, true },
+        { "receipt, chosen lines", false, true, "0", true, true, true },
+        { "receipt, whole order, no print before a save", false, false, "1", true, true, false },
+        { "sales bill, whole order", true, false, "0", false, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        acc.session().settings.values.insert("cs_bcqdy", c.noPrintBeforeSave);
+        std::unique_ptr<kav::TradeDocForm> f;
+        std::unique_ptr<kav::OrderImportDialog> d;
+        if (c.sales) {
+            f.reset(new kav::TF_Spxs(acc.session(), nullptr, &prompt));
+            d.reset(new kav::TF_Spxs_ImportDD(acc.session(), f.get(), &prompt));
+        } else {
+            f.reset(new kav::TF_Cgjh(acc.session(), nullptr, &prompt));
+            d.reset(new kav::TF_Cgjh_ImportDD(acc.session(), f.get(), &prompt));
+        }
+        f->show();
+        d->show();
+        d->chkDone->setChecked(true);
+        if (c.lineView)
+            d->rMxb->setChecked(true);
+        d->btnSearchClick();
+        if (c.lineView) {
+            ASSERT_EQ(d->gridLines->rowCount(), 1);
+            selectRows(d->gridLines, { 0 });
+        } else
+            ASSERT_EQ(d->gridOrders->rowCount(), 1);
+        d->btnOKClick();
+        ASSERT_FALSE(d->isVisible());
+        ASSERT_EQ(f->gridLines->rowCount(), 0);
+        EXPECT_EQ(f->btnModi->isVisible(), c.modi);
+        EXPECT_EQ(f->btnDel->isVisible(), c.del);
+        EXPECT_EQ(f->btnPrin->isVisible(), c.prin);
+        // On the empty draft they ask nothing, print nothing and write nothing.
+        prompt.clear();
+        int previews = 0;
+        f->previewHook = [&](kav::Report&) { ++previews; };
+        f->btnModi->click();
+        f->btnDel->click();
+        f->printDraft(true);
+        EXPECT_TRUE(prompt.log.empty());
+        EXPECT_EQ(previews, 0);
+        EXPECT_EQ(f->gridLines->rowCount(), 0);
+        EXPECT_EQ(acc.db().value("select count(*) from qmv_jhsp"), "0");
+        EXPECT_EQ(acc.db().value("select count(*) from qmv_lsxssp"), "0");
+        d.reset();
+        f->hide();
+    }
 }
 
 #ifdef KAV_SCREENSHOTS

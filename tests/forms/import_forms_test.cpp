@@ -26,8 +26,12 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidgetItem>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -43,6 +47,20 @@ protected:
         return kavtest::writeSheet(set.path("book.xlsx"), header, rows);
     }
     QString value(const QString& sql) { return set.db().value(sql); }
+
+    // The mapping grid's column headed `caption`, -1 when none.
+    static int mappingColumn(kav::ImportMappingView* v, const QString& caption)
+    {
+        for (int c = 0; c < v->columnCount(); ++c)
+            if (v->horizontalHeaderItem(c) && v->horizontalHeaderItem(c)->text() == caption)
+                return c;
+        return -1;
+    }
+    // The field box of a mapping row.
+    static QComboBox* mappedField(kav::ImportMappingView* v, int row)
+    {
+        return qobject_cast<QComboBox*>(v->cellWidget(row, mappingColumn(v, "数据库的字段")));
+    }
 };
 
 TEST_F(ImportFormsTest, GoodsImportThroughItsPanels)
@@ -163,6 +181,61 @@ TEST_F(ImportFormsTest, MappedImportsListTickMarkAndImportState)
     }
 }
 
+// The mapping grid by window: the customer and supplier imports show a
+// tick, an icon, the sheet's caption and the field; the goods import the
+// tick, the caption and the field. In the supplier window a click on a ticked
+// row's caption moves the focus to its field; an unticked row, and the other
+// windows, keep it where it was.
+TEST_F(ImportFormsTest, TheMappingGridByWindow)
+{
+    struct Case {
+        const char* name;
+        std::function<kav::MappedImportForm*()> window;
+        QStringList header; // the sheet: a mapped column, then one no field takes
+        QStringList captions;
+        bool clickFocuses;
+    };
+    const QStringList withIcon { "", "", "Excel文件的字段", "数据库的字段" };
+    const Case cases[] = {
+        { "goods",
+            [&] {
+                auto* d = new kav::TF_Spxxgl_Import(set.session(), nullptr, &prompt);
+                d->show();
+                d->btnStartClick();
+                d->btnClassNextClick();
+                return d;
+            },
+            { "商品名称", "杂项" }, { "", "Excel文件的字段", "数据库的字段" }, false },
+        { "customers", [&] { return new kav::TF_Khgl_Import(set.session(), nullptr, &prompt); },
+            { "客户名称", "杂项" }, withIcon, false },
+        { "suppliers", [&] { return new kav::TF_Ghsgl_Import(set.session(), nullptr, &prompt); },
+            { "供货商名称", "杂项" }, withIcon, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kav::MappedImportForm> dlg(c.window());
+        dlg->show();
+        ASSERT_TRUE(dlg->openWorkbook(workbook(c.header, { { "一", "二" } })));
+        kav::ImportMappingView* v = dlg->gridFields;
+        QStringList captions;
+        for (int col = 0; col < v->columnCount(); ++col)
+            captions << (v->horizontalHeaderItem(col) ? v->horizontalHeaderItem(col)->text() : QString());
+        EXPECT_EQ(captions, c.captions);
+        const int icon = c.captions.size() == 4 ? 1 : -1;
+        for (int row = 0; row < 2; ++row)
+            EXPECT_EQ(icon >= 0 && v->item(row, icon) && !v->item(row, icon)->icon().isNull(), icon >= 0) << row;
+        // Row 0 is ticked (its caption maps), row 1 is not.
+        ASSERT_EQ(v->item(0, 0)->checkState(), Qt::Checked);
+        ASSERT_EQ(v->item(1, 0)->checkState(), Qt::Unchecked);
+        const int caption = mappingColumn(v, "Excel文件的字段");
+        for (int row : { 1, 0 }) {
+            v->setFocus();
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(row, caption)).center());
+            EXPECT_EQ(dlg->focusWidget() == mappedField(v, row), c.clickFocuses && row == 0) << row;
+        }
+    }
+}
+
 TEST_F(ImportFormsTest, CustomerImportIsOpenedByTheCustomerList)
 {
     ASSERT_TRUE(kav::FormRegistry::instance().has("TF_Khgl_Import"));
@@ -172,7 +245,7 @@ TEST_F(ImportFormsTest, CustomerImportIsOpenedByTheCustomerList)
     ASSERT_TRUE(dlg.openWorkbook(workbook({ "客户名称", "期初应收", "电话" }, { { "新客户", 100, "0755" } })));
     // Tick and field are independent here: the field of the unticked, unmapped
     // column can be chosen. The supplier window offers it on ticked rows only.
-    auto fieldBox = [](kav::ImportMappingView* v, int row) { return qobject_cast<QComboBox*>(v->cellWidget(row, 2)); };
+    auto fieldBox = [](kav::ImportMappingView* v, int row) { return mappedField(v, row); };
     ASSERT_NE(fieldBox(dlg.gridFields, 2), nullptr);
     EXPECT_TRUE(fieldBox(dlg.gridFields, 2)->isEnabled());
     {

@@ -58,6 +58,7 @@ DocFrameForm::Captions captions()
     // window's keys are its function keys and Esc.
     c.enterActsOnRows = false;
     c.enterMovesFocus = false;
+    c.orderImportShowsButtons = true;
     return c;
 }
 

@@ -1,6 +1,7 @@
 #include "masterdata/imports/forms/import_partner_form.h"
 
 #include "core/session.h"
+#include "masterdata/imports/forms/import_mapping_view.h"
 #include "masterdata/partners/partner_kind.h"
 #include "widgets/excel_staging_view.h"
 
@@ -20,6 +21,10 @@ PartnerImportForm::PartnerImportForm(Session& session, QWidget* parent, Prompt* 
 {
     party_ = logic().partyWord();
     resize(720, 520);
+    // The party imports' mapping rows carry an icon; in the supplier window,
+    // whose tick holds the field, a click on a ticked row goes on to its field.
+    gridFields->setIconColumn(true);
+    gridFields->setClickFocusesField(!kind.isCustomer());
     auto* one = new QWidget;
     auto* ov = new QVBoxLayout(one);
     ov->addWidget(new QLabel(QStringLiteral("Excel表格的第一行为标题信息,即导入数据的项目名称")));
