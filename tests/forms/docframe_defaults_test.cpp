@@ -663,9 +663,9 @@ const KeysCase kKeysCases[] = {
     { "TF_Bsby", false, false, "search" },
     { "TF_Bmly", false, false, "nothing" },
     { "TF_Sctk", false, false, "nothing" },
-    { "TF_Kcdb", true, true, "search" },
-    { "TF_Spdd", true, true, "search" },
-    { "TF_Cgd", true, true, "search" },
+    { "TF_Kcdb", false, false, "search" },
+    { "TF_Spdd", false, false, "search" },
+    { "TF_Cgd", false, false, "search" },
 };
 
 // The class of the modal dialog that `act` opened (closed again at once),

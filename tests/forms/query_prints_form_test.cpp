@@ -250,11 +250,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, QueryPrintsTest, ::testing::ValuesIn(kWindows)
     [](const ::testing::TestParamInfo<Window>& i) { return std::string(i.param.name); });
 
 // A double click on a row of the document list previews its document; Enter
-// on the row does so only where the window's keys have Enter act on rows.
-TEST_P(QueryPrintsTest, ADoubleClickPreviewsEnterOnlyWhereTheWindowSaysSo)
+// on the row does not.
+TEST_P(QueryPrintsTest, ADoubleClickPreviewsEnterDoesNot)
 {
     const Window c = GetParam();
-    const bool enterPreviews = QString::fromLatin1(c.name) == QLatin1String("TF_Kcdb");
     document(c.kind(), QStringLiteral("A"), 2);
     std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
     f->show();
@@ -267,7 +266,7 @@ TEST_P(QueryPrintsTest, ADoubleClickPreviewsEnterOnlyWhereTheWindowSaysSo)
     f->cxGrid31View->setCurrentRow(0);
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Return);
-    EXPECT_EQ(previews, enterPreviews ? 1 : 0);
+    EXPECT_EQ(previews, 0);
     previews = 0;
     const QPoint at = view->visualRect(view->currentIndex()).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);

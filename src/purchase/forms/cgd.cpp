@@ -46,6 +46,10 @@ DocFrameForm::Captions captions()
         = { QStringLiteral("增加商品(&X)"), QStringLiteral("修改商品(&Y)"), QStringLiteral("删除商品 (&Z)") };
     // Orders carry no serial link under their lines.
     c.serialLink.clear();
+    // The window's keys are its function keys and Esc: Enter moves no focus
+    // and acts on no row.
+    c.enterActsOnRows = false;
+    c.enterMovesFocus = false;
     // The key searches the number, the remark and the supplier in every view.
     return c;
 }

@@ -46,6 +46,10 @@ DocFrameForm::Captions captions()
     c.docListMenuOwn = true;
     // Orders carry no serial link under their lines.
     c.serialLink.clear();
+    // The window's keys are its function keys and Esc: Enter moves no focus
+    // and acts on no row.
+    c.enterActsOnRows = false;
+    c.enterMovesFocus = false;
     return c;
 }
 

@@ -42,6 +42,10 @@ DocFrameForm::Captions captions()
     c.deleteItem = QStringLiteral("删除单据(&Z)");
     // Entering the pending tab keeps its search box.
     c.pendingEntryClearsBoxes = false;
+    // The window's keys are its function keys and Esc: Enter moves no focus
+    // and acts on no row.
+    c.enterActsOnRows = false;
+    c.enterMovesFocus = false;
     return c;
 }
 
