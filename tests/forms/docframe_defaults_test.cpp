@@ -722,6 +722,37 @@ TEST_P(WindowKeys, EnterAndF2AsTheWindowSays)
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowKeys, ::testing::ValuesIn(kKeysCases),
     [](const ::testing::TestParamInfo<KeysCase>& i) { return formName(i.param.form); });
 
+// ------------------------------------------------------ the order windows
+
+// The order windows' handler button shows while the handler or the
+// settlement combo has the focus.
+TEST_F(DocFrameDefaults, TheOrderWindowsHandlerButtonShowsWithItsCombos)
+{
+    for (const char* form : { "TF_Cgd", "TF_Spdd" }) {
+        SCOPED_TRACE(form);
+        auto f = open<kav::TradeDocForm>(form);
+        ASSERT_NE(f, nullptr);
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        ASSERT_NE(f->comJsfs, nullptr);
+        const struct {
+            const char* box;
+            QWidget* focus;
+            bool shown;
+        } cases[] = { { "note", f->tnote, false }, { "handler", f->comUser, true },
+            { "settlement", f->comJsfs, true }, { "party", f->tparty, false } };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.box);
+            c.focus->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(f->btnUser->isVisibleTo(f.get()), c.shown);
+        }
+        f->partyPanel->hide();
+        f->hide();
+    }
+}
+
 // Enter in the barcode box scans and leaves the focus there for the next
 // scan, also in a window whose Enter moves the focus elsewhere.
 TEST_F(DocFrameDefaults, TheBarcodeBoxKeepsTheFocusAfterAScan)

@@ -65,6 +65,8 @@ PurchaseDocForm::Options options()
     o.partyListAllSearches = true;
     o.partyListTypingUnticks = true;
     o.partyListPlain = true;
+    // The handler button shows with the settlement combo's focus too.
+    o.handlerButtonWithSettlement = true;
     return o;
 }
 

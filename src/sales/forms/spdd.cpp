@@ -76,6 +76,8 @@ TradeDocForm::Options options()
     o.pickerCaption = QStringLiteral("增加商品(销售订单)");
     o.pickerPerUse = true;
     o.order = &salesOrderTables();
+    // The handler button shows with the settlement combo's focus too.
+    o.handlerButtonWithSettlement = true;
     return o;
 }
 
