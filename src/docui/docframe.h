@@ -139,6 +139,9 @@ public:
         // F2 opens the entry tab's picker whatever tab shows, while its
         // button is enabled (false: F2 acts by the tab shown).
         bool f2PickerOnEveryTab = false;
+        // F9 adds new goods whatever tab shows, while 老商品添加 is enabled and
+        // 新商品添加 is not hidden (false: only on the entry tab).
+        bool f9NewGoodsOnEveryTab = false;
         // Enter on a row of the window's lists acts as a double click on it
         // does (false: only the double click acts; Enter does nothing there).
         bool enterActsOnRows = true;

@@ -812,7 +812,8 @@ bool DocFrameForm::extraKey(QKeyEvent* e)
             btnSearch1Click();
         return true;
     case Qt::Key_F9:
-        if (newGoodsOnF9() && cxPage->currentIndex() == 0 && btnAddOld->isEnabled() && btnAddNew->isVisible())
+        if (newGoodsOnF9() && (cxPage->currentIndex() == 0 || captions_.f9NewGoodsOnEveryTab)
+            && btnAddOld->isEnabled() && btnAddNew->isVisibleTo(cxTab1))
             btnAddNewClick();
         return true;
     default:

@@ -753,6 +753,24 @@ TEST_F(DocFrameDefaults, TheOrderWindowsHandlerButtonShowsWithItsCombos)
     }
 }
 
+// F9 adds new goods from every tab of the purchase order window.
+TEST_F(DocFrameDefaults, F9AddsNewGoodsOnEveryTabOfThePurchaseOrder)
+{
+    auto f = open("TF_Cgd");
+    ASSERT_NE(f, nullptr);
+    f->show();
+    ASSERT_FALSE(f->btnAddNew->isHidden());
+    for (int tab : { 0, 1, 2 }) {
+        SCOPED_TRACE(tab);
+        f->cxPage->setCurrentIndex(tab);
+        f->activateWindow();
+        const std::string opened = modalOpenedBy([&] { QTest::keyClick(f.get(), Qt::Key_F9); });
+        EXPECT_FALSE(opened.empty());
+    }
+    f->cxPage->setCurrentIndex(0);
+    f->hide();
+}
+
 // Enter in the barcode box scans and leaves the focus there for the next
 // scan, also in a window whose Enter moves the focus elsewhere.
 TEST_F(DocFrameDefaults, TheBarcodeBoxKeepsTheFocusAfterAScan)

@@ -50,6 +50,8 @@ DocFrameForm::Captions captions()
     // and acts on no row.
     c.enterActsOnRows = false;
     c.enterMovesFocus = false;
+    // F9 adds new goods on any tab.
+    c.f9NewGoodsOnEveryTab = true;
     // The key searches the number, the remark and the supplier in every view.
     return c;
 }
