@@ -142,6 +142,9 @@ public:
         // F9 adds new goods whatever tab shows, while 老商品添加 is enabled and
         // 新商品添加 is not hidden (false: only on the entry tab).
         bool f9NewGoodsOnEveryTab = false;
+        // A double click on a row of the query tab's detail view previews its
+        // document (false: only the button does there).
+        bool detailRowPreviews = true;
         // Enter on a row of the window's lists acts as a double click on it
         // does (false: only the double click acts; Enter does nothing there).
         bool enterActsOnRows = true;

@@ -46,6 +46,8 @@ DocFrameForm::Captions captions()
     // and acts on no row.
     c.enterActsOnRows = false;
     c.enterMovesFocus = false;
+    // A double click on the detail view previews nothing.
+    c.detailRowPreviews = false;
     return c;
 }
 
