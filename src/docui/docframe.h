@@ -145,6 +145,10 @@ public:
         // A double click on a row of the query tab's detail view previews its
         // document (false: only the button does there).
         bool detailRowPreviews = true;
+        // The window sees the keys of its draft and pending lines first: F2
+        // opens the picker (on the pending tab: searches) on a cell that edits
+        // in place too (false: F2 there edits the cell).
+        bool linesKeysToWindow = false;
         // Enter on a row of the window's lists acts as a double click on it
         // does (false: only the double click acts; Enter does nothing there).
         bool enterActsOnRows = true;
@@ -478,6 +482,9 @@ protected:
     virtual bool beforeWarehouseCheck() { return true; }
     // The boxes whose focus shows the handler button (DocKind::handlerButtonOnFocus).
     virtual QList<QWidget*> handlerButtonBoxes() const;
+    // A grid of draft or pending lines takes the window's keys as the
+    // captions say (linesKeysToWindow).
+    void linesFollowWindowKeys(DataGrid* lines);
     // A new date renumbers the draft (false: the number waits, as a kind not
     // yet chosen does).
     virtual bool dateRenumbers() const { return true; }

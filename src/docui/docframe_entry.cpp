@@ -264,6 +264,7 @@ void DocFrameForm::buildEntryTab()
         m.exec(gridLines->view()->viewport()->mapToGlobal(p));
     });
     gridLines->setEnterActivates(captions_.enterActsOnRows);
+    linesFollowWindowKeys(gridLines);
     connect(gridLines, &DataGrid::activated, this, &DocFrameForm::btnModiClick);
     connect(btnAddOld, &QPushButton::clicked, this, &DocFrameForm::btnAddOldClick);
     connect(btnAddNew, &QPushButton::clicked, this, &DocFrameForm::btnAddNewClick);
@@ -798,6 +799,12 @@ void DocFrameForm::closeEvent(QCloseEvent* e)
         return;
     }
     QDialog::closeEvent(e);
+}
+
+void DocFrameForm::linesFollowWindowKeys(DataGrid* lines)
+{
+    if (captions_.linesKeysToWindow)
+        previewKeys(lines->view());
 }
 
 bool DocFrameForm::extraKey(QKeyEvent* e)

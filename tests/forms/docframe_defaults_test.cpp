@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -769,6 +770,47 @@ TEST_F(DocFrameDefaults, F9AddsNewGoodsOnEveryTabOfThePurchaseOrder)
     }
     f->cxPage->setCurrentIndex(0);
     f->hide();
+}
+
+// The cell of the draft line's quantity: a cell that edits in place.
+QModelIndex quantityCell(kav::DocFrameForm& f)
+{
+    QTableView* lines = f.gridLines->view();
+    const int col = f.gridLines->model()->columnOf(f.kind().line.qty);
+    return lines->model()->index(0, col);
+}
+
+// A cell's editor is open in the lines.
+bool editsInPlace(QTableView* lines)
+{
+    const auto editors = lines->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(editors.begin(), editors.end(), [](QWidget* w) { return w->isVisible(); });
+}
+
+// On a draft line's quantity cell, F2 opens the picker; nothing edits the
+// cell in place.
+TEST_F(DocFrameDefaults, TheOrderWindowsSeeF2BeforeTheCell)
+{
+    for (const char* form : { "TF_Cgd", "TF_Spdd" }) {
+        SCOPED_TRACE(form);
+        auto f = open(form);
+        ASSERT_NE(f, nullptr);
+        f->show();
+        leaveDraftLine(*f);
+        f->openGridViewData(f->djh());
+        ASSERT_EQ(f->gridLines->rowCount(), 1);
+        QTableView* lines = f->gridLines->view();
+        const QModelIndex cell = quantityCell(*f);
+        ASSERT_TRUE(cell.isValid());
+        ASSERT_TRUE(lines->model()->flags(cell) & Qt::ItemIsEditable);
+        lines->setCurrentIndex(cell);
+        lines->setFocus();
+
+        const std::string f2 = modalOpenedBy([&] { QTest::keyClick(lines, Qt::Key_F2); });
+        EXPECT_FALSE(f2.empty());
+        EXPECT_FALSE(editsInPlace(lines));
+        f->hide();
+    }
 }
 
 // Enter in the barcode box scans and leaves the focus there for the next

@@ -52,6 +52,9 @@ DocFrameForm::Captions captions()
     c.enterMovesFocus = false;
     // F9 adds new goods on any tab.
     c.f9NewGoodsOnEveryTab = true;
+    // The window sees F2 before the lines do: the picker opens on a price or
+    // quantity cell too.
+    c.linesKeysToWindow = true;
     // The key searches the number, the remark and the supplier in every view.
     return c;
 }

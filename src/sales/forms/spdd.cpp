@@ -50,6 +50,9 @@ DocFrameForm::Captions captions()
     // and acts on no row.
     c.enterActsOnRows = false;
     c.enterMovesFocus = false;
+    // The window sees F2 before the lines do: the picker opens on a price or
+    // quantity cell too.
+    c.linesKeysToWindow = true;
     return c;
 }
 
