@@ -149,6 +149,9 @@ public:
         // opens the picker (on the pending tab: searches) on a cell that edits
         // in place too (false: F2 there edits the cell).
         bool linesKeysToWindow = false;
+        // A double click on a draft or pending line opens its line editor on
+        // every cell (false: a cell that edits in place edits on it).
+        bool lineDoubleClickOnEditable = false;
         // Enter on a row of the window's lists acts as a double click on it
         // does (false: only the double click acts; Enter does nothing there).
         bool enterActsOnRows = true;
@@ -482,8 +485,8 @@ protected:
     virtual bool beforeWarehouseCheck() { return true; }
     // The boxes whose focus shows the handler button (DocKind::handlerButtonOnFocus).
     virtual QList<QWidget*> handlerButtonBoxes() const;
-    // A grid of draft or pending lines takes the window's keys as the
-    // captions say (linesKeysToWindow).
+    // A grid of draft or pending lines takes the window's keys and double
+    // click as the captions say (linesKeysToWindow, lineDoubleClickOnEditable).
     void linesFollowWindowKeys(DataGrid* lines);
     // A new date renumbers the draft (false: the number waits, as a kind not
     // yet chosen does).

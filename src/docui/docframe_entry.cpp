@@ -805,6 +805,8 @@ void DocFrameForm::linesFollowWindowKeys(DataGrid* lines)
 {
     if (captions_.linesKeysToWindow)
         previewKeys(lines->view());
+    if (captions_.lineDoubleClickOnEditable)
+        lines->setDoubleClickActsOnEditable(true);
 }
 
 bool DocFrameForm::extraKey(QKeyEvent* e)

@@ -787,9 +787,9 @@ bool editsInPlace(QTableView* lines)
     return std::any_of(editors.begin(), editors.end(), [](QWidget* w) { return w->isVisible(); });
 }
 
-// On a draft line's quantity cell, F2 opens the picker; nothing edits the
-// cell in place.
-TEST_F(DocFrameDefaults, TheOrderWindowsSeeF2BeforeTheCell)
+// On a draft line's quantity cell, F2 opens the picker and a double click
+// the line editor; nothing edits the cell in place.
+TEST_F(DocFrameDefaults, TheOrderWindowsSeeF2AndTheDoubleClickBeforeTheCell)
 {
     for (const char* form : { "TF_Cgd", "TF_Spdd" }) {
         SCOPED_TRACE(form);
@@ -808,6 +808,16 @@ TEST_F(DocFrameDefaults, TheOrderWindowsSeeF2BeforeTheCell)
 
         const std::string f2 = modalOpenedBy([&] { QTest::keyClick(lines, Qt::Key_F2); });
         EXPECT_FALSE(f2.empty());
+        EXPECT_FALSE(editsInPlace(lines));
+
+        const QPoint at = lines->visualRect(cell).center();
+        const std::string dclick = modalOpenedBy([&] {
+            QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, at);
+        });
+        // The line editor, not the picker again.
+        EXPECT_FALSE(dclick.empty());
+        EXPECT_NE(dclick, f2);
         EXPECT_FALSE(editsInPlace(lines));
         f->hide();
     }

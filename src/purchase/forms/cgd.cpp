@@ -55,6 +55,8 @@ DocFrameForm::Captions captions()
     // The window sees F2 before the lines do: the picker opens on a price or
     // quantity cell too.
     c.linesKeysToWindow = true;
+    // A double click on any cell of a line opens its line editor.
+    c.lineDoubleClickOnEditable = true;
     // The key searches the number, the remark and the supplier in every view.
     return c;
 }
