@@ -823,6 +823,17 @@ TEST_F(DocFrameDefaults, TheOrderWindowsSeeF2AndTheDoubleClickBeforeTheCell)
     }
 }
 
+// Enter in the transfer's advanced query moves no focus.
+TEST_F(DocFrameDefaults, EnterStaysInTheTransfersAdvancedQuery)
+{
+    kav::TF_Kcdb_Cx d(set.session(), nullptr, &prompt);
+    d.show();
+    d.comCkOut->setFocus();
+    QTest::keyClick(d.comCkOut, Qt::Key_Return);
+    EXPECT_EQ(d.focusWidget(), d.comCkOut);
+    d.hide();
+}
+
 // Enter in the barcode box scans and leaves the focus there for the next
 // scan, also in a window whose Enter moves the focus elsewhere.
 TEST_F(DocFrameDefaults, TheBarcodeBoxKeepsTheFocusAfterAScan)

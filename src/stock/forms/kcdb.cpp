@@ -403,6 +403,8 @@ TF_Kcdb_Cx::TF_Kcdb_Cx(Session& session, QWidget* parent, Prompt* prompt)
 {
     setObjectName(QStringLiteral("TF_Kcdb_Cx"));
     setWindowTitle(QStringLiteral("库存调拨高级查询"));
+    // Its keys are F5 and Esc; Enter moves no focus.
+    setEnterMovesFocus(false);
     auto* g = new QGridLayout;
     comCkOut = new QComboBox(this);
     comCkIn = new QComboBox(this);
