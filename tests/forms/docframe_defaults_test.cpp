@@ -834,6 +834,42 @@ TEST_F(DocFrameDefaults, EnterStaysInTheTransfersAdvancedQuery)
     d.hide();
 }
 
+// In the order windows Enter on a row of the party lists chooses nothing;
+// F5 chooses.
+TEST_F(DocFrameDefaults, EnterChoosesNoPartyInTheOrderWindows)
+{
+    for (const char* form : { "TF_Cgd", "TF_Spdd" }) {
+        SCOPED_TRACE(form);
+        auto f = open<kav::TradeDocForm>(form);
+        ASSERT_NE(f, nullptr);
+        f->show();
+        f->tparty->clear();
+        struct {
+            const char* list;
+            int tab;
+            std::function<void()> show;
+            kav::PartyPanel* panel;
+        } const lists[] = { { "entry", 0, [&] { f->btnSeleParty->click(); }, f->partyPanel },
+            { "pending", 1, [&] { f->btnPartyList2->click(); }, f->partyList } };
+        for (const auto& l : lists) {
+            SCOPED_TRACE(l.list);
+            f->cxPage->setCurrentIndex(l.tab);
+            l.show();
+            ASSERT_TRUE(l.panel->isVisible());
+            ASSERT_GE(l.panel->grid->rowCount(), 1);
+            l.panel->grid->setCurrentRow(0);
+            QTableView* rows = l.panel->grid->view();
+            rows->setFocus();
+            QTest::keyClick(rows, Qt::Key_Return);
+            EXPECT_TRUE(l.panel->isVisible());
+            QTest::keyClick(rows, Qt::Key_F5);
+            EXPECT_FALSE(l.panel->isVisible());
+        }
+        f->cxPage->setCurrentIndex(0);
+        f->hide();
+    }
+}
+
 // Enter in the barcode box scans and leaves the focus there for the next
 // scan, also in a window whose Enter moves the focus elsewhere.
 TEST_F(DocFrameDefaults, TheBarcodeBoxKeepsTheFocusAfterAScan)

@@ -72,6 +72,8 @@ PurchaseDocForm::Options options()
     o.partyListAllSearches = true;
     o.partyListTypingUnticks = true;
     o.partyListPlain = true;
+    // A supplier is taken by 确定(F5) or a double click, not by Enter.
+    o.partyEnterChooses = false;
     // The handler button shows with the settlement combo's focus too.
     o.handlerButtonWithSettlement = true;
     return o;

@@ -81,6 +81,8 @@ TradeDocForm::Options options()
     o.pickerCaption = QStringLiteral("增加商品(销售订单)");
     o.pickerPerUse = true;
     o.order = &salesOrderTables();
+    // A customer is taken by 确定(F5) or a double click, not by Enter.
+    o.partyEnterChooses = false;
     // The handler button shows with the settlement combo's focus too.
     o.handlerButtonWithSettlement = true;
     return o;
