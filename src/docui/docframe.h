@@ -139,6 +139,19 @@ public:
         // F2 opens the entry tab's picker whatever tab shows, while its
         // button is enabled (false: F2 acts by the tab shown).
         bool f2PickerOnEveryTab = false;
+        // F9 adds new goods whatever tab shows, while 老商品添加 is enabled and
+        // 新商品添加 is not hidden (false: only on the entry tab).
+        bool f9NewGoodsOnEveryTab = false;
+        // A double click on a row of the query tab's detail view previews its
+        // document (false: only the button does there).
+        bool detailRowPreviews = true;
+        // The window sees the keys of its draft and pending lines first: F2
+        // opens the picker (on the pending tab: searches) on a cell that edits
+        // in place too (false: F2 there edits the cell).
+        bool linesKeysToWindow = false;
+        // A double click on a draft or pending line opens its line editor on
+        // every cell (false: a cell that edits in place edits on it).
+        bool lineDoubleClickOnEditable = false;
         // Enter on a row of the window's lists acts as a double click on it
         // does (false: only the double click acts; Enter does nothing there).
         bool enterActsOnRows = true;
@@ -475,6 +488,9 @@ protected:
     virtual bool beforeWarehouseCheck() { return true; }
     // The boxes whose focus shows the handler button (DocKind::handlerButtonOnFocus).
     virtual QList<QWidget*> handlerButtonBoxes() const;
+    // A grid of draft or pending lines takes the window's keys and double
+    // click as the captions say (linesKeysToWindow, lineDoubleClickOnEditable).
+    void linesFollowWindowKeys(DataGrid* lines);
     // A new date renumbers the draft (false: the number waits, as a kind not
     // yet chosen does).
     virtual bool dateRenumbers() const { return true; }

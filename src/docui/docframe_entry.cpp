@@ -264,6 +264,7 @@ void DocFrameForm::buildEntryTab()
         m.exec(gridLines->view()->viewport()->mapToGlobal(p));
     });
     gridLines->setEnterActivates(captions_.enterActsOnRows);
+    linesFollowWindowKeys(gridLines);
     connect(gridLines, &DataGrid::activated, this, &DocFrameForm::btnModiClick);
     connect(btnAddOld, &QPushButton::clicked, this, &DocFrameForm::btnAddOldClick);
     connect(btnAddNew, &QPushButton::clicked, this, &DocFrameForm::btnAddNewClick);
@@ -810,6 +811,14 @@ void DocFrameForm::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
 }
 
+void DocFrameForm::linesFollowWindowKeys(DataGrid* lines)
+{
+    if (captions_.linesKeysToWindow)
+        previewKeys(lines->view());
+    if (captions_.lineDoubleClickOnEditable)
+        lines->setDoubleClickActsOnEditable(true);
+}
+
 bool DocFrameForm::extraKey(QKeyEvent* e)
 {
     switch (e->key()) {
@@ -822,7 +831,8 @@ bool DocFrameForm::extraKey(QKeyEvent* e)
             btnSearch1Click();
         return true;
     case Qt::Key_F9:
-        if (newGoodsOnF9() && cxPage->currentIndex() == 0 && btnAddOld->isEnabled() && btnAddNew->isVisible())
+        if (newGoodsOnF9() && (cxPage->currentIndex() == 0 || captions_.f9NewGoodsOnEveryTab)
+            && btnAddOld->isEnabled() && btnAddNew->isVisibleTo(cxTab1))
             btnAddNewClick();
         return true;
     default:

@@ -144,6 +144,7 @@ void DocFrameForm::buildPendingTab()
     connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { setShspList(); });
     for (DataGrid* g : { cxGrid2View, cxGrid3View })
         g->setEnterActivates(captions_.enterActsOnRows);
+    linesFollowWindowKeys(cxGrid3View);
     connect(cxGrid2View, &DataGrid::activated, this, &DocFrameForm::btn_ChaKanClick);
     connect(cxGrid3View, &DataGrid::activated, this, &DocFrameForm::btnTab2ModiClick);
     connect(btn_Check, &QPushButton::clicked, this, &DocFrameForm::btn_CheckClick);

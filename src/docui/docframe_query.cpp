@@ -158,7 +158,8 @@ void DocFrameForm::buildQueryTab()
     for (DataGrid* g : { cxGrid31View, cxGrid5View, cxGrid34View })
         g->setEnterActivates(captions_.enterActsOnRows);
     connect(cxGrid31View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
-    connect(cxGrid5View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
+    if (captions_.detailRowPreviews)
+        connect(cxGrid5View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
     if (captions_.summaryLinesOpen)
         connect(cxGrid34View, &DataGrid::activated, this, &DocFrameForm::btn_Chakan3Click);
     connect(btn_Chakan3, &QPushButton::clicked, this, &DocFrameForm::btn_Chakan3Click);

@@ -115,6 +115,7 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
         }
     }
     grid->setColumns(cols);
+    grid->setEnterActivates(options.enterChooses);
     pl->addWidget(grid, 1);
     resize(760, 300);
     hide();

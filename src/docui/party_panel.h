@@ -56,6 +56,9 @@ public:
         // A button with this caption beside the search key that runs the
         // search; empty: none (typing searches).
         QString searchCaption = {};
+        // Enter on a row chooses it, as 确定(F5) and a double click do
+        // (false: Enter does nothing there).
+        bool enterChooses = true;
     };
     PartyPanel(Session& session, const Options& options, QWidget* parent);
 

@@ -108,7 +108,12 @@ bool TradeDocForm::pricesVisible() const
 void TradeDocForm::buildPartyPanel()
 {
     // The party list floats over the entry tab.
-    partyPanel = new PartyPanel(session_, { kind_->party, options_.partyAdd, options_.partySort }, cxTab1);
+    PartyPanel::Options panel;
+    panel.kind = kind_->party;
+    panel.addCaption = options_.partyAdd;
+    panel.sort = options_.partySort;
+    panel.enterChooses = options_.partyEnterChooses;
+    partyPanel = new PartyPanel(session_, panel, cxTab1);
     connect(partyPanel, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {
         if (panelTarget_) {
             panelTarget_->setText(name);
@@ -159,6 +164,7 @@ void TradeDocForm::buildPartyList()
     o.searchKey = false;
     o.searchFields = options_.partyListSearch;
     o.typeColumns = !options_.partyListPlain;
+    o.enterChooses = options_.partyEnterChooses;
     partyList = new PartyPanel(session_, o, cxTab2);
     partyList->setObjectName(QStringLiteral("RzPanel_Kh2"));
     partyList->btnModi->hide();

@@ -97,6 +97,9 @@ public:
         bool remarkButtonOnNoteFocus = false;
         bool handlerButtonWithSettlement = false;
         QStringList partyListSearch = {};
+        // Enter on a row of the party lists chooses it (false: only 确定(F5)
+        // and a double click do).
+        bool partyEnterChooses = true;
         bool partyListPlain = false;
         // The picker of a pending document makes that document's party the
         // current one while it is open.

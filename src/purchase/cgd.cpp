@@ -45,6 +45,7 @@ DocKind makeKind()
         QStringLiteral("color_name"), QStringLiteral("ts_dj"), QStringLiteral("ts_dzl"), QStringLiteral("g_sj"),
         QStringLiteral("ts_tax"), QStringLiteral("ts_taxdj"), QStringLiteral("ts_sl"), QStringLiteral("ts_zje") };
     k.caller = QStringLiteral("cgd");
+    k.handlerButtonOnFocus = true;
     k.handlerRefill = DocKind::HandlerRefill::Flagged;
     orders::describeKind(k, QStringLiteral("采购订单"), purchaseOrderTables);
     // An order that loses its last pending line goes without a log line.

@@ -162,6 +162,7 @@ DocKind makeKind()
     k.party = PartyKind::Customer;
     k.handlerFlag = QStringLiteral("u_xs");
     k.caller = QStringLiteral("spdd");
+    k.handlerButtonOnFocus = true;
     // The handler dialog refills the order's handlers as the sales bill's.
     k.handlerRefill = DocKind::HandlerRefill::Flagged;
     k.priceColumnKind = QStringLiteral("xs");

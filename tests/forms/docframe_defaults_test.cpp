@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -663,9 +664,9 @@ const KeysCase kKeysCases[] = {
     { "TF_Bsby", false, false, "search" },
     { "TF_Bmly", false, false, "nothing" },
     { "TF_Sctk", false, false, "nothing" },
-    { "TF_Kcdb", true, true, "search" },
-    { "TF_Spdd", true, true, "search" },
-    { "TF_Cgd", true, true, "search" },
+    { "TF_Kcdb", false, false, "search" },
+    { "TF_Spdd", false, false, "search" },
+    { "TF_Cgd", false, false, "search" },
 };
 
 // The class of the modal dialog that `act` opened (closed again at once),
@@ -721,6 +722,153 @@ TEST_P(WindowKeys, EnterAndF2AsTheWindowSays)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowKeys, ::testing::ValuesIn(kKeysCases),
     [](const ::testing::TestParamInfo<KeysCase>& i) { return formName(i.param.form); });
+
+// ------------------------------------------------------ the order windows
+
+// The order windows' handler button shows while the handler or the
+// settlement combo has the focus.
+TEST_F(DocFrameDefaults, TheOrderWindowsHandlerButtonShowsWithItsCombos)
+{
+    for (const char* form : { "TF_Cgd", "TF_Spdd" }) {
+        SCOPED_TRACE(form);
+        auto f = open<kav::TradeDocForm>(form);
+        ASSERT_NE(f, nullptr);
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        ASSERT_NE(f->comJsfs, nullptr);
+        const struct {
+            const char* box;
+            QWidget* focus;
+            bool shown;
+        } cases[] = { { "note", f->tnote, false }, { "handler", f->comUser, true },
+            { "settlement", f->comJsfs, true }, { "party", f->tparty, false } };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.box);
+            c.focus->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(f->btnUser->isVisibleTo(f.get()), c.shown);
+        }
+        f->partyPanel->hide();
+        f->hide();
+    }
+}
+
+// F9 adds new goods from every tab of the purchase order window.
+TEST_F(DocFrameDefaults, F9AddsNewGoodsOnEveryTabOfThePurchaseOrder)
+{
+    auto f = open("TF_Cgd");
+    ASSERT_NE(f, nullptr);
+    f->show();
+    ASSERT_FALSE(f->btnAddNew->isHidden());
+    for (int tab : { 0, 1, 2 }) {
+        SCOPED_TRACE(tab);
+        f->cxPage->setCurrentIndex(tab);
+        f->activateWindow();
+        const std::string opened = modalOpenedBy([&] { QTest::keyClick(f.get(), Qt::Key_F9); });
+        EXPECT_FALSE(opened.empty());
+    }
+    f->cxPage->setCurrentIndex(0);
+    f->hide();
+}
+
+// The cell of the draft line's quantity: a cell that edits in place.
+QModelIndex quantityCell(kav::DocFrameForm& f)
+{
+    QTableView* lines = f.gridLines->view();
+    const int col = f.gridLines->model()->columnOf(f.kind().line.qty);
+    return lines->model()->index(0, col);
+}
+
+// A cell's editor is open in the lines.
+bool editsInPlace(QTableView* lines)
+{
+    const auto editors = lines->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(editors.begin(), editors.end(), [](QWidget* w) { return w->isVisible(); });
+}
+
+// On a draft line's quantity cell, F2 opens the picker and a double click
+// the line editor; nothing edits the cell in place.
+TEST_F(DocFrameDefaults, TheOrderWindowsSeeF2AndTheDoubleClickBeforeTheCell)
+{
+    for (const char* form : { "TF_Cgd", "TF_Spdd" }) {
+        SCOPED_TRACE(form);
+        auto f = open(form);
+        ASSERT_NE(f, nullptr);
+        f->show();
+        leaveDraftLine(*f);
+        f->openGridViewData(f->djh());
+        ASSERT_EQ(f->gridLines->rowCount(), 1);
+        QTableView* lines = f->gridLines->view();
+        const QModelIndex cell = quantityCell(*f);
+        ASSERT_TRUE(cell.isValid());
+        ASSERT_TRUE(lines->model()->flags(cell) & Qt::ItemIsEditable);
+        lines->setCurrentIndex(cell);
+        lines->setFocus();
+
+        const std::string f2 = modalOpenedBy([&] { QTest::keyClick(lines, Qt::Key_F2); });
+        EXPECT_FALSE(f2.empty());
+        EXPECT_FALSE(editsInPlace(lines));
+
+        const QPoint at = lines->visualRect(cell).center();
+        const std::string dclick = modalOpenedBy([&] {
+            QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, at);
+        });
+        // The line editor, not the picker again.
+        EXPECT_FALSE(dclick.empty());
+        EXPECT_NE(dclick, f2);
+        EXPECT_FALSE(editsInPlace(lines));
+        f->hide();
+    }
+}
+
+// Enter in the transfer's advanced query moves no focus.
+TEST_F(DocFrameDefaults, EnterStaysInTheTransfersAdvancedQuery)
+{
+    kav::TF_Kcdb_Cx d(set.session(), nullptr, &prompt);
+    d.show();
+    d.comCkOut->setFocus();
+    QTest::keyClick(d.comCkOut, Qt::Key_Return);
+    EXPECT_EQ(d.focusWidget(), d.comCkOut);
+    d.hide();
+}
+
+// In the order windows Enter on a row of the party lists chooses nothing;
+// F5 chooses.
+TEST_F(DocFrameDefaults, EnterChoosesNoPartyInTheOrderWindows)
+{
+    for (const char* form : { "TF_Cgd", "TF_Spdd" }) {
+        SCOPED_TRACE(form);
+        auto f = open<kav::TradeDocForm>(form);
+        ASSERT_NE(f, nullptr);
+        f->show();
+        f->tparty->clear();
+        struct {
+            const char* list;
+            int tab;
+            std::function<void()> show;
+            kav::PartyPanel* panel;
+        } const lists[] = { { "entry", 0, [&] { f->btnSeleParty->click(); }, f->partyPanel },
+            { "pending", 1, [&] { f->btnPartyList2->click(); }, f->partyList } };
+        for (const auto& l : lists) {
+            SCOPED_TRACE(l.list);
+            f->cxPage->setCurrentIndex(l.tab);
+            l.show();
+            ASSERT_TRUE(l.panel->isVisible());
+            ASSERT_GE(l.panel->grid->rowCount(), 1);
+            l.panel->grid->setCurrentRow(0);
+            QTableView* rows = l.panel->grid->view();
+            rows->setFocus();
+            QTest::keyClick(rows, Qt::Key_Return);
+            EXPECT_TRUE(l.panel->isVisible());
+            QTest::keyClick(rows, Qt::Key_F5);
+            EXPECT_FALSE(l.panel->isVisible());
+        }
+        f->cxPage->setCurrentIndex(0);
+        f->hide();
+    }
+}
 
 // Enter in the barcode box scans and leaves the focus there for the next
 // scan, also in a window whose Enter moves the focus elsewhere.

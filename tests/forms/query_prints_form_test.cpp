@@ -250,11 +250,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, QueryPrintsTest, ::testing::ValuesIn(kWindows)
     [](const ::testing::TestParamInfo<Window>& i) { return std::string(i.param.name); });
 
 // A double click on a row of the document list previews its document; Enter
-// on the row does so only where the window's keys have Enter act on rows.
-TEST_P(QueryPrintsTest, ADoubleClickPreviewsEnterOnlyWhereTheWindowSaysSo)
+// on the row does not.
+TEST_P(QueryPrintsTest, ADoubleClickPreviewsEnterDoesNot)
 {
     const Window c = GetParam();
-    const bool enterPreviews = QString::fromLatin1(c.name) == QLatin1String("TF_Kcdb");
     document(c.kind(), QStringLiteral("A"), 2);
     std::unique_ptr<kav::DocFrameForm> f(c.open(set.session(), &prompt));
     f->show();
@@ -267,7 +266,7 @@ TEST_P(QueryPrintsTest, ADoubleClickPreviewsEnterOnlyWhereTheWindowSaysSo)
     f->cxGrid31View->setCurrentRow(0);
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Return);
-    EXPECT_EQ(previews, enterPreviews ? 1 : 0);
+    EXPECT_EQ(previews, 0);
     previews = 0;
     const QPoint at = view->visualRect(view->currentIndex()).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
@@ -482,7 +481,8 @@ TEST_F(QueryTabsFormTest, EmptyViews)
 // A double click on the rows under a summary line previews their document
 // on the receipt's and the sales return's query tab, not on the purchase
 // return's nor on the production receipt's and return's, which preview from
-// their document table and detail list only.
+// their document table and detail list only. The transfer's previews from
+// those rows and its document table, not from its detail list.
 TEST_F(QueryTabsFormTest, DoubleClickOnTheRowsUnderASummaryLine)
 {
     struct {
@@ -490,12 +490,14 @@ TEST_F(QueryTabsFormTest, DoubleClickOnTheRowsUnderASummaryLine)
         std::function<kav::DocFrameForm*(kav::Session&, kav::Prompt*)> open;
         const kav::DocKind& (*kind)();
         bool opens;
+        bool detailOpens = true; // a double click on the detail view previews too
     } const cases[] = {
         { "TF_Cgjh", opener<kav::TF_Cgjh>(), kav::purchaseReceiptKind, true },
         { "TF_Cgth", opener<kav::TF_Cgth>(), kav::purchaseReturnKind, false },
         { "TF_Xsth", opener<kav::TF_Xsth>(), kav::salesReturnKind, true },
         { "TF_Scrk", opener<kav::TF_Scrk>(), kav::productionReceiptKind, false },
         { "TF_Sctk", opener<kav::TF_Sctk>(), kav::productionReturnKind, false },
+        { "TF_Kcdb", opener<kav::TF_Kcdb>(), kav::stockTransferKind, true, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -515,7 +517,7 @@ TEST_F(QueryTabsFormTest, DoubleClickOnTheRowsUnderASummaryLine)
         ASSERT_GT(f->cxGrid5View->rowCount(), 0);
         f->cxGrid5View->setCurrentRow(0);
         emit f->cxGrid5View->activated(0);
-        EXPECT_EQ(previews, 1);
+        EXPECT_EQ(previews, c.detailOpens ? 1 : 0);
     }
 }
 

@@ -46,6 +46,17 @@ DocFrameForm::Captions captions()
         = { QStringLiteral("增加商品(&X)"), QStringLiteral("修改商品(&Y)"), QStringLiteral("删除商品 (&Z)") };
     // Orders carry no serial link under their lines.
     c.serialLink.clear();
+    // The window's keys are its function keys and Esc: Enter moves no focus
+    // and acts on no row.
+    c.enterActsOnRows = false;
+    c.enterMovesFocus = false;
+    // F9 adds new goods on any tab.
+    c.f9NewGoodsOnEveryTab = true;
+    // The window sees F2 before the lines do: the picker opens on a price or
+    // quantity cell too.
+    c.linesKeysToWindow = true;
+    // A double click on any cell of a line opens its line editor.
+    c.lineDoubleClickOnEditable = true;
     // The key searches the number, the remark and the supplier in every view.
     return c;
 }
@@ -61,6 +72,10 @@ PurchaseDocForm::Options options()
     o.partyListAllSearches = true;
     o.partyListTypingUnticks = true;
     o.partyListPlain = true;
+    // A supplier is taken by 确定(F5) or a double click, not by Enter.
+    o.partyEnterChooses = false;
+    // The handler button shows with the settlement combo's focus too.
+    o.handlerButtonWithSettlement = true;
     return o;
 }
 

@@ -46,6 +46,15 @@ DocFrameForm::Captions captions()
     c.docListMenuOwn = true;
     // Orders carry no serial link under their lines.
     c.serialLink.clear();
+    // The window's keys are its function keys and Esc: Enter moves no focus
+    // and acts on no row.
+    c.enterActsOnRows = false;
+    c.enterMovesFocus = false;
+    // The window sees F2 before the lines do: the picker opens on a price or
+    // quantity cell too.
+    c.linesKeysToWindow = true;
+    // A double click on any cell of a line opens its line editor.
+    c.lineDoubleClickOnEditable = true;
     return c;
 }
 
@@ -72,6 +81,10 @@ TradeDocForm::Options options()
     o.pickerCaption = QStringLiteral("增加商品(销售订单)");
     o.pickerPerUse = true;
     o.order = &salesOrderTables();
+    // A customer is taken by 确定(F5) or a double click, not by Enter.
+    o.partyEnterChooses = false;
+    // The handler button shows with the settlement combo's focus too.
+    o.handlerButtonWithSettlement = true;
     return o;
 }
 

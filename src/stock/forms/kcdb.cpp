@@ -42,6 +42,12 @@ DocFrameForm::Captions captions()
     c.deleteItem = QStringLiteral("删除单据(&Z)");
     // Entering the pending tab keeps its search box.
     c.pendingEntryClearsBoxes = false;
+    // The window's keys are its function keys and Esc: Enter moves no focus
+    // and acts on no row.
+    c.enterActsOnRows = false;
+    c.enterMovesFocus = false;
+    // A double click on the detail view previews nothing.
+    c.detailRowPreviews = false;
     return c;
 }
 
@@ -397,6 +403,8 @@ TF_Kcdb_Cx::TF_Kcdb_Cx(Session& session, QWidget* parent, Prompt* prompt)
 {
     setObjectName(QStringLiteral("TF_Kcdb_Cx"));
     setWindowTitle(QStringLiteral("库存调拨高级查询"));
+    // Its keys are F5 and Esc; Enter moves no focus.
+    setEnterMovesFocus(false);
     auto* g = new QGridLayout;
     comCkOut = new QComboBox(this);
     comCkIn = new QComboBox(this);
