@@ -203,6 +203,8 @@ DocPickerDialog::DocPickerDialog(
         });
         if (one || kind.picker.oneAtATime)
             g->view()->setSelectionMode(QAbstractItemView::SingleSelection);
+        if (!kind.picker.headerReadsListAgain)
+            g->setSortMode(GridModel::SortMode::LoadedRows);
         // A double click (Enter is taken by the event filter).
         connect(g, &DataGrid::activated, this, [this] {
             if (session_.settings.cs_tmzdsc() && !kind_.picker.oneThroughEditor)

@@ -213,6 +213,8 @@ DocKind makeKind(int flag)
     k.picker.stagedWidth = 457;
     k.picker.searchesColour = false;
     k.picker.searchRefusesChars = false;
+    // A header click sorts the goods as listed; the list is not read again.
+    k.picker.headerReadsListAgain = false;
     // The line editor's keys are F5 and Esc: Enter moves nowhere.
     k.editorBoxes.enterMovesFocus = false;
     k.lines.placedPrice = [](Session& s, const LinePlace& at) { return scrk::proposedCost(s, at.goods); };

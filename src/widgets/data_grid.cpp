@@ -108,11 +108,16 @@ DataGrid::DataGrid(Db& db, QWidget* parent)
         [this](const QModelIndex& cur) { emit currentRowChanged(cur.isValid() ? cur.row() : -1); });
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         [this](const QItemSelection& sel, const QItemSelection& desel) {
+            const auto at = [this](int row) {
+                return std::find_if(selectionOrder_.begin(), selectionOrder_.end(),
+                    [row](const QPersistentModelIndex& p) { return p.row() == row; });
+            };
             for (const QModelIndex& i : desel.indexes())
-                selectionOrder_.removeAll(i.row());
+                if (const auto it = at(i.row()); it != selectionOrder_.end())
+                    selectionOrder_.erase(it);
             for (const QModelIndex& i : sel.indexes())
-                if (!selectionOrder_.contains(i.row()))
-                    selectionOrder_.append(i.row());
+                if (at(i.row()) == selectionOrder_.end())
+                    selectionOrder_.append(QPersistentModelIndex(i.siblingAtColumn(0)));
         });
     // A double click on a row (a double click on an editable cell edits it
     // instead, unless the window acts on the row there too); Enter is taken
@@ -214,6 +219,12 @@ void DataGrid::clearSort()
     view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
+void DataGrid::setSortMode(GridModel::SortMode mode)
+{
+    clearSort();
+    model_->setSortMode(mode);
+}
+
 void DataGrid::setFilter(const FilterGroup& filter)
 {
     model_->query().setFilter(filter);
@@ -297,8 +308,8 @@ QList<int> DataGrid::selectedRows() const
 {
     QList<int> rows;
     const QModelIndexList sel = view_->selectionModel() ? view_->selectionModel()->selectedRows() : QModelIndexList();
-    for (int r : selectionOrder_)
-        if (std::any_of(sel.begin(), sel.end(), [r](const QModelIndex& i) { return i.row() == r; }))
+    for (const QPersistentModelIndex& p : selectionOrder_)
+        if (const int r = p.row(); r >= 0 && std::any_of(sel.begin(), sel.end(), [r](const QModelIndex& i) { return i.row() == r; }))
             rows << r;
     for (const QModelIndex& i : sel)
         if (!rows.contains(i.row()))
@@ -563,7 +574,7 @@ void DataGrid::showHeaderMenu(const QPoint& pos)
     // The header only toggles between ascending and descending, so going back
     // to the statement's own order is offered here.
     QAction* unsort = menu.addAction(QStringLiteral("取消排序"));
-    unsort->setEnabled(!model_->query().sortField().isEmpty());
+    unsort->setEnabled(model_->sorted());
     connect(unsort, &QAction::triggered, this, &DataGrid::clearSort);
     menu.exec(view_->horizontalHeader()->mapToGlobal(pos));
 }

@@ -16,7 +16,8 @@ namespace kav {
 
 // The list grid every window uses: a table over a statement with captions,
 // widths and per-column formats, a footer with the row count and sums, a
-// filter row, multi-selection, coloured rows, sorting by the database,
+// filter row, multi-selection, coloured rows, sorting (by the database, or
+// of the rows read where the window says so),
 // in-place editing, column visibility and saved layouts, and export.
 class DataGrid : public QWidget {
     Q_OBJECT
@@ -31,10 +32,12 @@ public:
     void setQuery(const QString& sql, const Params& params = {});
     void reload();
 
-    // Sorting re-queries the list in that order, as a click on the header does;
-    // clearing it goes back to the statement's own order.
+    // Sorting orders the list as a click on the header does (by reading it
+    // again, or the rows read, as the sort mode says); clearing it goes back
+    // to the statement's own order.
     void sortBy(const QString& field, bool descending = false);
     void clearSort();
+    void setSortMode(GridModel::SortMode mode);
 
     // The window's own filter (search, category); re-reads the list.
     void setFilter(const FilterGroup& filter);
@@ -119,7 +122,8 @@ private:
     QWidget* filterRow_;
     std::vector<QLineEdit*> filterEdits_;
     QTimer* filterTimer_;
-    QList<int> selectionOrder_;
+    // Followed through a sort of the rows read, which moves them.
+    QList<QPersistentModelIndex> selectionOrder_;
     bool autoWidths_ = false;
     bool enterActivates_ = true;
     bool doubleClickActsOnEditable_ = false;

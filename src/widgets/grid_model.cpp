@@ -3,6 +3,9 @@
 #include "core/number_format.h"
 #include "core/text_helpers.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace kav {
 
 namespace {
@@ -13,6 +16,23 @@ bool isNumber(const QVariant& v)
 {
     const int t = v.typeId();
     return t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int;
+}
+
+// Two stored values in the order a database sorts them: empty ones first,
+// then numbers by value, then text by its characters.
+int compareStored(const QVariant& a, const QVariant& b)
+{
+    const auto rank = [](const QVariant& v) { return v.isNull() || !v.isValid() ? 0 : isNumber(v) ? 1 : 2; };
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb)
+        return ra < rb ? -1 : 1;
+    if (ra == 0)
+        return 0;
+    if (ra == 1) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return a.toString().compare(b.toString());
 }
 
 } // namespace
@@ -67,6 +87,33 @@ int GridModel::columnOf(const QString& field) const
     return -1;
 }
 
+void GridModel::setSortMode(SortMode mode)
+{
+    if (mode == sortMode_)
+        return;
+    sortMode_ = mode;
+    query_.clearSort();
+    loadedSortField_.clear();
+    reload();
+}
+
+bool GridModel::sorted() const
+{
+    return sortMode_ == SortMode::LoadedRows ? !loadedSortField_.isEmpty() : !query_.sortField().isEmpty();
+}
+
+Rows GridModel::allRows() const
+{
+    if (sortMode_ == SortMode::Statement)
+        return query_.all();
+    Rows rows = loaded_;
+    rows.data_.clear();
+    rows.data_.reserve(shownOrder_.size());
+    for (int r : shownOrder_)
+        rows.data_.push_back(loaded_.data_[size_t(r)]);
+    return rows;
+}
+
 void GridModel::setQuery(const QString& sql, const Params& params)
 {
     query_.setSql(sql, params);
@@ -81,11 +128,17 @@ void GridModel::reload()
     count_ = 0;
     sums_.clear();
     customFooters_.clear();
+    loaded_ = Rows();
+    shownOrder_.clear();
     if (!query_.sql().isEmpty()) {
         if (autoColumns_) {
             columns_.clear();
             for (const QString& f : query_.columns())
                 columns_.emplace_back(f, f);
+        }
+        if (sortMode_ == SortMode::LoadedRows) {
+            loaded_ = query_.all();
+            arrangeLoaded();
         }
         computeTotals();
     }
@@ -99,9 +152,20 @@ void GridModel::computeTotals()
     for (const GridColumn& c : columns_)
         if (c.footer.kind == GridFooter::Kind::Sum)
             sumFields << c.field;
-    const GridQuery::Totals t = query_.totals(sumFields);
-    count_ = t.count;
-    sums_ = t.sums;
+    if (sortMode_ == SortMode::LoadedRows) {
+        // The footer agrees with the rows read, whatever changed since.
+        count_ = loaded_.size();
+        for (const QString& f : sumFields) {
+            double sum = 0;
+            for (int r = 0; r < loaded_.size(); ++r)
+                sum += loaded_.number(r, f);
+            sums_.insert(f, sum);
+        }
+    } else {
+        const GridQuery::Totals t = query_.totals(sumFields);
+        count_ = t.count;
+        sums_ = t.sums;
+    }
     for (size_t c = 0; c < columns_.size(); ++c)
         if (columns_[c].footer.kind == GridFooter::Kind::Custom && columns_[c].footer.custom)
             customFooters_.insert(int(c), columns_[c].footer.custom());
@@ -137,6 +201,10 @@ const Rows* GridModel::block(int row, int& inBlock) const
 {
     if (row < 0 || row >= count_)
         return nullptr;
+    if (sortMode_ == SortMode::LoadedRows) {
+        inBlock = shownOrder_[size_t(row)];
+        return &loaded_;
+    }
     const int b = row / blockSize_;
     inBlock = row % blockSize_;
     auto it = blocks_.find(b);
@@ -293,8 +361,46 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     return true;
 }
 
+void GridModel::arrangeLoaded()
+{
+    shownOrder_.resize(size_t(loaded_.size()));
+    std::iota(shownOrder_.begin(), shownOrder_.end(), 0);
+    const int c = loadedSortField_.isEmpty() ? -1 : loaded_.columnIndex(loadedSortField_);
+    if (c < 0)
+        return;
+    // Rows of equal values keep the order they were read in.
+    std::stable_sort(shownOrder_.begin(), shownOrder_.end(), [this, c](int a, int b) {
+        const int cmp = compareStored(loaded_.raw(a, c), loaded_.raw(b, c));
+        return loadedSortDesc_ ? cmp > 0 : cmp < 0;
+    });
+}
+
 void GridModel::sort(int column, Qt::SortOrder order)
 {
+    if (sortMode_ == SortMode::LoadedRows) {
+        // The rows read change places; the current and selected rows go with them.
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList before = persistentIndexList();
+        std::vector<int> readAt;
+        readAt.reserve(size_t(before.size()));
+        for (const QModelIndex& i : before)
+            readAt.push_back(shownOrder_[size_t(i.row())]);
+        if (column < 0 || column >= columnCount())
+            loadedSortField_.clear();
+        else
+            loadedSortField_ = columns_[size_t(column)].field;
+        loadedSortDesc_ = order == Qt::DescendingOrder;
+        arrangeLoaded();
+        std::vector<int> shownAt(shownOrder_.size());
+        for (size_t r = 0; r < shownOrder_.size(); ++r)
+            shownAt[size_t(shownOrder_[r])] = int(r);
+        QModelIndexList after;
+        for (qsizetype i = 0; i < before.size(); ++i)
+            after << index(shownAt[size_t(readAt[size_t(i)])], before[i].column());
+        changePersistentIndexList(before, after);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        return;
+    }
     if (column < 0 || column >= columnCount())
         query_.clearSort();
     else

@@ -32,6 +32,8 @@ private:
 // The model of a data grid: a statement read in blocks as the view scrolls,
 // so a list of any length opens at once; count and footer sums come from the
 // database over the filtered rows; sorting a column re-queries in that order.
+// A grid that sorts the rows it read instead reads its list whole, counts
+// and sums it itself, and puts those rows in order without a statement.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -47,6 +49,15 @@ public:
     GridColumn& column(int c) { return columns_[size_t(c)]; }
     int columnOf(const QString& field) const;
 
+    // What sorting a column does: the list is read again in that order (by
+    // the statement), or the rows read are put in that order as they are,
+    // so rows changed since in the database stay as they were read.
+    enum class SortMode { Statement, LoadedRows };
+    void setSortMode(SortMode mode);
+    SortMode sortMode() const { return sortMode_; }
+    // A column's order holds (else the statement's own order).
+    bool sorted() const;
+
     GridQuery& query() { return query_; }
     const GridQuery& query() const { return query_; }
     void setQuery(const QString& sql, const Params& params = {});
@@ -61,7 +72,7 @@ public:
     QString text(int row, const QString& field) const;
     QString displayText(int row, int column) const;
     // Every row of the current list (for export), formatted as displayed.
-    Rows allRows() const { return query_.all(); }
+    Rows allRows() const;
     QString cellText(const Rows& rows, int row, int column) const;
 
     void setRowColor(RowColor f) { rowColor_ = std::move(f); }
@@ -88,6 +99,8 @@ private:
     // An editable yes/no column shown as a check mark: ticked, not typed.
     bool isTickColumn(const QModelIndex& index) const;
     void computeTotals();
+    // The order of the rows read, by the column chosen (sorting them).
+    void arrangeLoaded();
 
     Db& db_;
     GridQuery query_;
@@ -97,6 +110,13 @@ private:
     QHash<QString, double> sums_;
     QHash<int, QString> customFooters_;
     int blockSize_ = 256;
+    SortMode sortMode_ = SortMode::Statement;
+    // Sorting the rows read: all of them, the row shown at each place, and
+    // the column chosen (empty: the order read).
+    Rows loaded_;
+    std::vector<int> shownOrder_;
+    QString loadedSortField_;
+    bool loadedSortDesc_ = false;
     mutable QHash<int, Rows> blocks_;
     mutable QList<int> recent_;
     RowColor rowColor_;

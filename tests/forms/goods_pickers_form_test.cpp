@@ -16,6 +16,9 @@
 #include "stock/forms/kcpd.h"
 #include "stock/forms/scrk.h"
 #include "stock_form_fixture.h"
+#include "widgets/category_tree.h"
+
+#include <sqlite3.h>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -27,6 +30,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
+#include <QHeaderView>
 #include <QTest>
 
 #include <memory>
@@ -721,3 +725,115 @@ TEST_F(GoodsPickersFormTest, TheOrderImportsLinesFollowAClick)
 }
 
 } // namespace
+
+namespace {
+
+// The statements the account set starts from now on: on a file as the
+// database begins each one, on a server as round trips.
+class StatementCount {
+public:
+    explicit StatementCount(kav::Db& db)
+        : db_(db)
+        , trips_(db.roundTrips())
+    {
+        if (!db_.isServer())
+            sqlite3_trace_v2(db_.handle(), SQLITE_TRACE_STMT, &StatementCount::started, this);
+    }
+    ~StatementCount()
+    {
+        if (!db_.isServer())
+            sqlite3_trace_v2(db_.handle(), 0, nullptr, nullptr);
+    }
+    StatementCount(const StatementCount&) = delete;
+    StatementCount& operator=(const StatementCount&) = delete;
+    qint64 count() const { return db_.isServer() ? db_.roundTrips() - trips_ : started_; }
+
+private:
+    static int started(unsigned, void* self, void*, void*)
+    {
+        ++static_cast<StatementCount*>(self)->started_;
+        return 0;
+    }
+    kav::Db& db_;
+    qint64 trips_ = 0;
+    qint64 started_ = 0;
+};
+
+} // namespace
+
+// A click on the 商品名称 header of a goods list: the production pickers and
+// the department return's picker sort the rows they loaded and read nothing
+// again (a name changed in the account set meanwhile stays as loaded); the
+// others read the list again in that order.
+TEST_F(GoodsPickersFormTest, AHeaderClickSortsTheLoadedRowsOrReadsTheListAgainByWindow)
+{
+    // Both goods came into the main warehouse through an approved production
+    // receipt (the production return's list), and a department took both of
+    // them on an approved requisition (the department return's list).
+    acc.db().exec("insert into qmv_scrkd (gl_djh,ck_sn,de_sn,u_sn,sc_rq,sc_sfje,sc_status,sc_flag,a_name,sc_checker,"
+                  "sc_chkrq,sc_note) values ('SC2612010001','100001','100001','100001','2026-12-01 10:00',0,1,1,"
+                  "'admin','admin','2026-12-01','')");
+    acc.db().exec("insert into qmv_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_checker,"
+                  "ly_chkrq,ly_flag) values ('LY2612010001','100001','100001','100001','admin',?,0,'',1,'admin',?,1)",
+        { QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 10:00")),
+            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) });
+    for (const char* goods : { "10010001", "10010002" }) {
+        acc.db().exec("insert into qmv_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values "
+                      "('SC2612010001',?,1,0,0,1,'admin')",
+            { QString::fromUtf8(goods) });
+        acc.db().exec("insert into qmv_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_hhsl,ly_qxsl,g_zhxs,ly_zsl,"
+                      "a_name,dw_name) values ('LY2612010001',?,2,0,0,1,0,0,1,2,'admin',?)",
+            { QString::fromUtf8(goods), QString::fromUtf8("个") });
+    }
+    // The list as loaded holds 10010001 (金士顿…) before 10010002 (希捷…); by
+    // name 希捷… comes first, before and after the rename.
+    const auto clickName = [this](kav::DataGrid* g, bool sortsLoaded, const std::string& what) {
+        ASSERT_EQ(g->rowCount(), 2) << what;
+        ASSERT_EQ(g->text(0, "g_sn"), "10010001") << what;
+        acc.db().exec("update qmv_goods set g_name=? where g_sn='10010001'", { QString::fromUtf8("金士顿内存条16G") });
+        QHeaderView* h = g->view()->horizontalHeader();
+        const int c = g->model()->columnOf("g_name");
+        ASSERT_FALSE(h->isSectionHidden(c)) << what;
+        const StatementCount ran(acc.db());
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+            QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+        const qint64 statements = ran.count();
+        EXPECT_EQ(statements == 0, sortsLoaded) << what << ": " << statements << " statements";
+        EXPECT_EQ(g->text(0, "g_sn"), "10010002") << what;
+        EXPECT_EQ(g->text(1, "g_name").toStdString(), sortsLoaded ? "金士顿内存条8G" : "金士顿内存条16G") << what;
+        EXPECT_EQ(g->rowCount(), 2) << what;
+        acc.db().exec("update qmv_goods set g_name=? where g_sn='10010001'", { QString::fromUtf8("金士顿内存条8G") });
+    };
+    // The category page, with both goods in the category it shows.
+    const auto inCategory = [this](kav::CategoryTree* tree, QTabWidget* pages) {
+        acc.db().exec("update qmv_goods set gc_sn=?", { tree->currentValue("gc_sn").toString() });
+        pages->setCurrentIndex(1);
+    };
+    const struct {
+        const char* window;
+        bool sortsLoaded;
+    } cases[] = { { "scrk", true }, { "sctk", true }, { "cgjh", false }, { "spxs", false }, { "bsby", false },
+        { "bmly", false } };
+    for (const auto& c : cases) {
+        auto w = window(c.window);
+        inPicker(*w, [&](kav::DocPickerDialog* p) {
+            clickName(p->gridGoods, c.sortsLoaded, c.window);
+            // The category page's list as well, both goods in the category shown.
+            inCategory(p->DBTreeView, p->cxPage);
+            clickName(p->gridClass, c.sortsLoaded, std::string(c.window) + " 商品列表");
+        });
+    }
+    kav::TF_Bmth f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.FormActivate();
+    bool shown = false;
+    onModal<kav::TF_Bmth_Add>([&](kav::TF_Bmth_Add* p) {
+        shown = true;
+        clickName(p->cxGridView, true, "bmth");
+        inCategory(p->DBTreeView, p->cxPage);
+        clickName(p->cxGridGoods2View, true, "bmth 商品列表");
+        p->done(0);
+    });
+    f.btnAddOld->click();
+    EXPECT_TRUE(shown);
+}

@@ -114,6 +114,43 @@ TEST_F(DataGridTest, ClickingAColumnHeaderRequeriesInThatOrder)
     EXPECT_EQ(codes(*grid), (QStringList { "C20", "B10", "A02", "A01" }));
 }
 
+// A grid that sorts the rows it read: a header click puts them in order
+// without reading the list again (a stock changed meanwhile stays as read,
+// and so do the footer's figures); the current row and the selection, in the
+// order it was made, go with their rows; a new reading keeps the order;
+// clearing the sort gives back the order read.
+TEST_F(DataGridTest, AGridSortingTheRowsReadSortsThemWhereTheyAre)
+{
+    auto grid = openGrid();
+    grid->setSortMode(kav::GridModel::SortMode::LoadedRows);
+    ASSERT_EQ(codes(*grid), (QStringList { "C20", "B10", "A02", "A01" }));
+    db().exec("update g set g_kc=100 where g_sn='C20'");
+    ASSERT_TRUE(grid->locate("g_sn", "A02"));
+    auto* sel = grid->view()->selectionModel();
+    sel->select(grid->model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(grid->selectedRows(), (QList<int> { 2, 3 }));
+    QHeaderView* header = grid->view()->horizontalHeader();
+    const int col = grid->model()->columnOf("g_kc");
+    const QPoint at(header->sectionViewportPosition(col) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(grid->model()->query().sortField().isEmpty());
+    EXPECT_TRUE(grid->model()->sorted());
+    EXPECT_EQ(codes(*grid), (QStringList { "C20", "A02", "A01", "B10" }));
+    EXPECT_EQ(grid->text(0, "g_kc"), "0");
+    EXPECT_EQ(grid->footerText("g_kc"), "17.5");
+    EXPECT_EQ(grid->currentText("g_sn"), "A02");
+    EXPECT_EQ(grid->selectedRows(), (QList<int> { 1, 2 }));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(codes(*grid), (QStringList { "B10", "A01", "A02", "C20" }));
+    // Read again (a search): the rows as they are now, in the column's order.
+    grid->setFilter(kav::FilterGroup::search({ "g_sn" }, ""));
+    EXPECT_EQ(codes(*grid), (QStringList { "C20", "B10", "A01", "A02" }));
+    EXPECT_EQ(grid->footerText("g_kc"), "117.5");
+    grid->clearSort();
+    EXPECT_FALSE(grid->model()->sorted());
+    EXPECT_EQ(codes(*grid), (QStringList { "C20", "B10", "A02", "A01" }));
+}
+
 TEST_F(DataGridTest, RedRowsMultiSelectionAndLocate)
 {
     auto grid = openGrid();

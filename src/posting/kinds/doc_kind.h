@@ -777,6 +777,10 @@ struct DocKind {
         // Enter in the search box moves the focus into the goods list (false:
         // the focus stays in the search box).
         bool enterFocusesList = true;
+        // A click on a goods list's column header reads the list again in
+        // that order (false: it puts the rows the list read in that order,
+        // in the grid, without reading them again).
+        bool headerReadsListAgain = true;
         // The staged list's columns by field in the kind's own order, the
         // others left out; empty: the receipt's order.
         QStringList stagedOrder;

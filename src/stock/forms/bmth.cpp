@@ -302,6 +302,8 @@ TF_Bmth_Add::TF_Bmth_Add(Session& session, QWidget* parent, Prompt* prompt)
     for (DataGrid* g : { cxGridView, cxGridGoods2View }) {
         g->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
         keepCurrentRow(g);
+        // A header click sorts the open lines as listed, not read again.
+        g->setSortMode(GridModel::SortMode::LoadedRows);
     }
     keepCurrentRow(cxGrid1View);
     v->addWidget(split, 1);
