@@ -733,7 +733,7 @@ struct HandlerCase {
 };
 
 const HandlerCase kHandlerCases[] = { { "TF_Cgd", true }, { "TF_Spdd", true }, { "TF_Cgjh", true },
-    { "TF_Spxs", true }, { "TF_Xsth", false } };
+    { "TF_Cgth", false }, { "TF_Spxs", true }, { "TF_Xsth", false } };
 
 TEST_F(DocFrameDefaults, TheTradeWindowsHandlerButtonShowsWithItsCombos)
 {
