@@ -815,7 +815,7 @@ bool editsInPlace(QTableView* lines)
 // edits in place by typing.
 TEST_F(DocFrameDefaults, TheTradeWindowsSeeF2AndTheDoubleClickBeforeTheCell)
 {
-    for (const char* form : { "TF_Cgd", "TF_Spdd", "TF_Cgjh", "TF_Cgth" }) {
+    for (const char* form : { "TF_Cgd", "TF_Spdd", "TF_Cgjh", "TF_Cgth", "TF_Spxs", "TF_Xsth" }) {
         SCOPED_TRACE(form);
         auto f = open(form);
         ASSERT_NE(f, nullptr);
