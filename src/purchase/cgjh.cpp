@@ -79,6 +79,7 @@ DocKind makeKind()
     k.warehouseLockedByLines = false;
     k.caller = QStringLiteral("jh");
     k.handlerRefill = DocKind::HandlerRefill::Flagged;
+    k.handlerButtonOnFocus = true;
     k.remarkToNote = true;
     k.ledgerFlag = QStringLiteral("cj");
     k.contractCol = QStringLiteral("ht_sn");

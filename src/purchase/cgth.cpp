@@ -155,6 +155,7 @@ DocKind makeKind()
     DocKind k = tradeReturnKind(r);
     k.caller = QStringLiteral("th");
     k.handlerRefill = DocKind::HandlerRefill::Flagged;
+    k.handlerButtonOnFocus = true;
     k.remarkToNote = true;
     k.askSaveApprove = receipt.askSaveApprove;
     // A return that loses its last line goes without a log line.

@@ -725,51 +725,74 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WindowKeys, ::testing::ValuesIn(kKeysCases),
 
 // ------------------------------------------------------ the order windows
 
-// The order windows' handler button shows while the handler or the
-// settlement combo has the focus.
-TEST_F(DocFrameDefaults, TheOrderWindowsHandlerButtonShowsWithItsCombos)
+// The trade windows' handler button shows while the handler combo (and the
+// settlement combo, where the window has one) has the focus.
+struct HandlerCase {
+    const char* form;
+    bool settlementCombo; // the window has a settlement combo beside the handler
+};
+
+const HandlerCase kHandlerCases[] = { { "TF_Cgd", true }, { "TF_Spdd", true }, { "TF_Cgjh", true },
+    { "TF_Cgth", false }, { "TF_Spxs", true }, { "TF_Xsth", false } };
+
+TEST_F(DocFrameDefaults, TheTradeWindowsHandlerButtonShowsWithItsCombos)
 {
-    for (const char* form : { "TF_Cgd", "TF_Spdd" }) {
-        SCOPED_TRACE(form);
-        auto f = open<kav::TradeDocForm>(form);
+    for (const HandlerCase& w : kHandlerCases) {
+        SCOPED_TRACE(w.form);
+        auto f = open<kav::TradeDocForm>(w.form);
         ASSERT_NE(f, nullptr);
         f->show();
         f->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-        ASSERT_NE(f->comJsfs, nullptr);
+        QWidget* settlement = f->comJsfs && !f->comJsfs->isHidden() ? f->comJsfs : nullptr;
+        EXPECT_EQ(settlement != nullptr, w.settlementCombo);
         const struct {
             const char* box;
             QWidget* focus;
             bool shown;
         } cases[] = { { "note", f->tnote, false }, { "handler", f->comUser, true },
-            { "settlement", f->comJsfs, true }, { "party", f->tparty, false } };
+            { "settlement", settlement, true }, { "party", f->tparty, false } };
         for (const auto& c : cases) {
+            if (!c.focus)
+                continue;
             SCOPED_TRACE(c.box);
             c.focus->setFocus();
             QApplication::processEvents();
             EXPECT_EQ(f->btnUser->isVisibleTo(f.get()), c.shown);
         }
-        f->partyPanel->hide();
+        if (f->partyPanel)
+            f->partyPanel->hide();
         f->hide();
     }
 }
 
-// F9 adds new goods from every tab of the purchase order window.
-TEST_F(DocFrameDefaults, F9AddsNewGoodsOnEveryTabOfThePurchaseOrder)
+// F9 adds new goods from every tab of the windows that add new goods; the
+// others open nothing on it.
+struct F9Case {
+    const char* form;
+    bool addsNewGoods;
+};
+
+const F9Case kF9Cases[] = { { "TF_Cgd", true }, { "TF_Cgjh", true }, { "TF_Cgth", false }, { "TF_Spxs", false },
+    { "TF_Xsth", false } };
+
+TEST_F(DocFrameDefaults, F9AddsNewGoodsOnEveryTab)
 {
-    auto f = open("TF_Cgd");
-    ASSERT_NE(f, nullptr);
-    f->show();
-    ASSERT_FALSE(f->btnAddNew->isHidden());
-    for (int tab : { 0, 1, 2 }) {
-        SCOPED_TRACE(tab);
-        f->cxPage->setCurrentIndex(tab);
-        f->activateWindow();
-        const std::string opened = modalOpenedBy([&] { QTest::keyClick(f.get(), Qt::Key_F9); });
-        EXPECT_FALSE(opened.empty());
+    for (const F9Case& w : kF9Cases) {
+        SCOPED_TRACE(w.form);
+        auto f = open(w.form);
+        ASSERT_NE(f, nullptr);
+        f->show();
+        for (int tab : { 0, 1, 2 }) {
+            SCOPED_TRACE(tab);
+            f->cxPage->setCurrentIndex(tab);
+            f->activateWindow();
+            const std::string opened = modalOpenedBy([&] { QTest::keyClick(f.get(), Qt::Key_F9); });
+            EXPECT_EQ(!opened.empty(), w.addsNewGoods) << opened;
+        }
+        f->cxPage->setCurrentIndex(0);
+        f->hide();
     }
-    f->cxPage->setCurrentIndex(0);
-    f->hide();
 }
 
 // The cell of the draft line's quantity: a cell that edits in place.
@@ -788,10 +811,11 @@ bool editsInPlace(QTableView* lines)
 }
 
 // On a draft line's quantity cell, F2 opens the picker and a double click
-// the line editor; nothing edits the cell in place.
-TEST_F(DocFrameDefaults, TheOrderWindowsSeeF2AndTheDoubleClickBeforeTheCell)
+// the line editor; nothing edits the cell in place, whether or not the cell
+// edits in place by typing.
+TEST_F(DocFrameDefaults, TheTradeWindowsSeeF2AndTheDoubleClickBeforeTheCell)
 {
-    for (const char* form : { "TF_Cgd", "TF_Spdd" }) {
+    for (const char* form : { "TF_Cgd", "TF_Spdd", "TF_Cgjh", "TF_Cgth", "TF_Spxs", "TF_Xsth" }) {
         SCOPED_TRACE(form);
         auto f = open(form);
         ASSERT_NE(f, nullptr);
@@ -802,7 +826,6 @@ TEST_F(DocFrameDefaults, TheOrderWindowsSeeF2AndTheDoubleClickBeforeTheCell)
         QTableView* lines = f->gridLines->view();
         const QModelIndex cell = quantityCell(*f);
         ASSERT_TRUE(cell.isValid());
-        ASSERT_TRUE(lines->model()->flags(cell) & Qt::ItemIsEditable);
         lines->setCurrentIndex(cell);
         lines->setFocus();
 

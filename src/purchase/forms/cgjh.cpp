@@ -59,6 +59,13 @@ DocFrameForm::Captions captions()
     c.enterActsOnRows = false;
     c.enterMovesFocus = false;
     c.orderImportShowsButtons = true;
+    // F9 adds new goods on any tab.
+    c.f9NewGoodsOnEveryTab = true;
+    // The window sees F2 before the lines do: the picker opens on a price or
+    // quantity cell too; a double click on any cell of a line opens its line
+    // editor.
+    c.linesKeysToWindow = true;
+    c.lineDoubleClickOnEditable = true;
     return c;
 }
 
@@ -78,6 +85,8 @@ PurchaseDocForm::Options options()
     o.partyListQueryKeepsView = true;
     o.partyListHiddenOnPendingEntry = true;
     o.partyListHiddenOnQuerySearch = true;
+    // The handler button shows with the settlement combo's focus too.
+    o.handlerButtonWithSettlement = true;
     return o;
 }
 

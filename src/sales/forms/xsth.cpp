@@ -55,6 +55,11 @@ DocFrameForm::Captions captions()
     // window's keys are its function keys and Esc.
     c.enterActsOnRows = false;
     c.enterMovesFocus = false;
+    // The window sees F2 before the lines do: the picker opens on a price or
+    // quantity cell too; a double click on any cell of a line opens its line
+    // editor.
+    c.linesKeysToWindow = true;
+    c.lineDoubleClickOnEditable = true;
     return c;
 }
 
