@@ -846,6 +846,34 @@ TEST_F(DocFrameDefaults, TheTradeWindowsSeeF2AndTheDoubleClickBeforeTheCell)
     }
 }
 
+// The receipt, order and bill windows edit a line's cells in the grid; the
+// returns change their lines only through the picker, the line editor and
+// deletion, so no cell of theirs takes typing.
+TEST_F(DocFrameDefaults, TheLinesCellsEditInTheGridByWindow)
+{
+    const struct {
+        const char* form;
+        bool edits;
+    } windows[] = { { "TF_Cgjh", true }, { "TF_Cgd", true }, { "TF_Spxs", true }, { "TF_Spdd", true },
+        { "TF_Cgth", false }, { "TF_Xsth", false } };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.form);
+        auto f = open(w.form);
+        ASSERT_NE(f, nullptr);
+        f->show();
+        leaveDraftLine(*f);
+        f->openGridViewData(f->djh());
+        ASSERT_EQ(f->gridLines->rowCount(), 1);
+        QAbstractItemModel* m = f->gridLines->view()->model();
+        bool any = false;
+        for (int c = 0; c < m->columnCount(); ++c)
+            any = any || m->flags(m->index(0, c)).testFlag(Qt::ItemIsEditable);
+        EXPECT_EQ(any, w.edits);
+        EXPECT_EQ(m->flags(quantityCell(*f)).testFlag(Qt::ItemIsEditable), w.edits);
+        f->hide();
+    }
+}
+
 // Enter in the transfer's advanced query moves no focus.
 TEST_F(DocFrameDefaults, EnterStaysInTheTransfersAdvancedQuery)
 {

@@ -255,6 +255,14 @@ std::vector<GridColumn> TF_Xsth::docViewColumns() const
     return c;
 }
 
+std::vector<GridColumn> TF_Xsth::entryColumns() const
+{
+    std::vector<GridColumn> c = SalesDocForm::entryColumns();
+    for (GridColumn& col : c)
+        col.editable = false;
+    return c;
+}
+
 std::vector<GridColumn> TF_Xsth::pendingLineColumns() const
 {
     const std::vector<GridColumn> shared = SalesDocForm::pendingLineColumns();

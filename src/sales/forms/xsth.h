@@ -50,6 +50,9 @@ protected:
     // under its documents and summary lines, the rows under a summary line by
     // customer, number and date.
     std::vector<GridColumn> docViewColumns() const override;
+    // The draft's lines, read-only: the picker, the line editor and deletion
+    // change them.
+    std::vector<GridColumn> entryColumns() const override;
     // The pending return's lines, read-only, in the window's order.
     std::vector<GridColumn> pendingLineColumns() const override;
     std::vector<GridColumn> ledgerColumns() const override;
