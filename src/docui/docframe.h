@@ -380,8 +380,8 @@ protected:
     // Blocks of the entry tab the kinds' windows name in their builders:
     // "经办人：" at (row, col) and the handler box with its picker button
     // beside it; and the bottom row of the kinds without amounts: the handler,
-    // then the note of 100 characters without the search characters and
-    // without its presets button.
+    // then the note (200 characters, as its column) without the search
+    // characters and without its presets button.
     void addHandlerBox(QGridLayout* grid, int row, int col);
     void addHandlerAndNoteRow(QGridLayout* grid);
     // Lists that the activation refills (party list, accounts...).

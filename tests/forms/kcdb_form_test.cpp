@@ -330,6 +330,25 @@ TEST_F(KcdbFormTest, AChangeFromThePendingTabNumbersTheEntryTabByToday)
     f.close();
 }
 
+// The note box takes as many characters as the document keeps: 200 on a
+// transfer, 100 on a loss or overflow report.
+TEST_F(KcdbFormTest, TheNoteTakesAsManyCharactersAsTheDocumentKeeps)
+{
+    kav::TF_Kcdb transfer(acc.session(), nullptr, &prompt);
+    kav::TF_Bsby loss(acc.session(), nullptr, &prompt);
+    const struct {
+        const char* name;
+        QLineEdit* box;
+        int kept;
+    } cases[] = { { "transfer", transfer.tnote, 200 }, { "loss and overflow", loss.tnote, 100 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.box->clear();
+        QTest::keyClicks(c.box, QString(250, QLatin1Char('x')));
+        EXPECT_EQ(c.box->text().size(), c.kept);
+    }
+}
+
 #ifdef KAV_SCREENSHOTS
 // The transfer's entry tab for the screenshot tool.
 TEST_F(KcdbFormTest, Screenshots)
