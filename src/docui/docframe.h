@@ -517,8 +517,9 @@ protected:
     void setupGrids();
     // Where the picker's lines go: the entry tab's draft or the pending document.
     PickerTarget pickerTarget(bool pending) const;
-    // Opens the picker on the entry tab or on the pending document.
-    void openPicker(bool pending);
+    // Opens the picker on the entry tab or on the pending document; true
+    // when the picker was confirmed.
+    bool openPicker(bool pending);
     // Opens a dialog registered by class name with this window as its
     // parent; false when no such dialog is registered.
     bool openShared(const QString& formName);

@@ -330,6 +330,33 @@ TEST_F(KcdbFormTest, AChangeFromThePendingTabNumbersTheEntryTabByToday)
     f.close();
 }
 
+// Goods taken through the picker lock the out-warehouse, a scan does not;
+// once locked it stays so while lines are left, and an empty grid opens it.
+TEST_F(KcdbFormTest, OnlyThePickerLocksTheOutWarehouse)
+{
+    kav::TF_Kcdb f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.FormActivate();
+    ASSERT_TRUE(f.comCk->isEnabled());
+    scan(&f, "6910010001");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    EXPECT_TRUE(f.comCk->isEnabled());
+    pickRow([&] { f.btnAddOld->click(); }, 1, "1");
+    ASSERT_EQ(f.gridLines->rowCount(), 2);
+    EXPECT_FALSE(f.comCk->isEnabled());
+    scan(&f, "6910010001");
+    EXPECT_FALSE(f.comCk->isEnabled());
+    const bool lockedAfter[] = { true, false };
+    for (bool locked : lockedAfter) {
+        f.gridLines->setCurrentRow(0);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f.btnDel->click();
+        EXPECT_EQ(f.comCk->isEnabled(), !locked) << f.gridLines->rowCount();
+    }
+    ASSERT_EQ(f.gridLines->rowCount(), 0);
+    f.close();
+}
+
 // The note box takes as many characters as the document keeps: 200 on a
 // transfer, 100 on a loss or overflow report.
 TEST_F(KcdbFormTest, TheNoteTakesAsManyCharactersAsTheDocumentKeeps)
