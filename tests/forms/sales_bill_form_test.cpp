@@ -9,6 +9,7 @@
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
+#include "grid_captions.h"
 #include "masterdata/goods/forms/spxxgl.h"
 #include "posting/documents/line_editor.h"
 #include "purchase/forms/cgd.h"
@@ -1340,6 +1341,27 @@ TEST_F(SpxsFormTest, TheTabsCustomerListFillsTheirCustomerBoxes)
     d.show();
     EXPECT_TRUE(d.btnPartyList2->isVisibleTo(d.cxTab2));
     EXPECT_FALSE(d.btnPartyList3->isVisibleTo(d.cxTab3));
+}
+
+// The order's entry lines name the discount "折扣" with the price after it
+// (折后价) beside it; neither its entry nor its pending lines show serial
+// numbers, and the pending lines keep "打折率".
+TEST_F(SpxsFormTest, TheOrdersLinesShowTheDiscountedPriceAndNoSerials)
+{
+    for (const char* c : { "cs_hs", "cs_jhzk", "cs_lsj" })
+        acc.session().settings.values.insert(QString::fromLatin1(c), "1");
+    kav::TF_Spdd f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.FormActivate();
+    QStringList shown = kavtest::shownCaptions(*f.gridLines);
+    shown.removeAll(QString::fromUtf8("颜色")); // by cs_cs026
+    EXPECT_EQ(shown.join(','), QString::fromUtf8("商品编号,商品名称,单位,规格型号,零售价,单价,折扣,折后价,订单数量,金额,"
+                                                 "税率,含税单价,税额,总金额,备注"));
+    for (kav::DataGrid* g : { f.gridLines, f.cxGrid3View })
+        EXPECT_FALSE(g->isColumnShown("g_xlh")) << g->objectName().toStdString();
+    EXPECT_TRUE(f.cxGrid3View->isColumnShown("ls_dzl"));
+    const int dzl = f.cxGrid3View->model()->columnOf("ls_dzl");
+    EXPECT_EQ(f.cxGrid3View->model()->headerData(dzl, Qt::Horizontal).toString(), QString::fromUtf8("打折率"));
 }
 
 // The drop-down of the Excel import and export reads "导入导出" on the sales

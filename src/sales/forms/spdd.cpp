@@ -190,6 +190,10 @@ SalesColumnRules TF_Spdd::columnRules() const
     SalesColumnRules r = SalesDocForm::columnRules();
     // The source number columns of the pending and query lists, with the box.
     r.external = session_.settings.flag(QStringLiteral("cs_ysdh"));
+    // Orders carry no serial numbers; the entry lines show the discount as
+    // "折扣" with the price after it.
+    r.serials = false;
+    r.entryDiscountedPrice = true;
     return r;
 }
 
