@@ -963,6 +963,28 @@ TEST_F(SpxsFormTest, ACustomerAddedFromTheListIsTaken)
     EXPECT_FALSE(f.RzPanelKh->isVisible());
 }
 
+// The order's pending customer list finds customers by name, short code,
+// code, telephone and address; a contact person's name finds none.
+TEST_F(SpxsFormTest, TheOrdersPendingCustomerListLooksNotAtTheContact)
+{
+    kav::TF_Spdd f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.cxPage->setCurrentIndex(1);
+    ASSERT_NE(f.partyList, nullptr);
+    const struct {
+        const char* typed;
+        int listed;
+    } cases[] = { { "海川", 1 }, { "HCMYGS", 1 }, { "100002", 1 }, { "020-8765432", 1 }, { "广州天河", 1 },
+        { "李经理", 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.tGhsName->setText(QString::fromUtf8(c.typed));
+        emit f.tGhsName->textEdited(f.tGhsName->text());
+        ASSERT_TRUE(f.partyList->isVisible());
+        EXPECT_EQ(f.partyList->grid->rowCount(), c.listed);
+    }
+}
+
 // With cs_djzddy the saved bill prints at once; with cs_cs010 every print
 // of the bill asks for its format first.
 TEST_F(SpxsFormTest, PrintOnSaveAndTheFormatChoice)

@@ -68,6 +68,10 @@ TradeDocForm::Options options()
     o.accountOnPayable = true;
     o.dateHidesAccount = true;
     o.partyListOnTabs = true;
+    // The pending tab's customer list is searched by name, short code, code,
+    // telephone and address.
+    o.partyListSearch = { QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
+        QStringLiteral("kh_tele"), QStringLiteral("kh_address") };
     o.picker = QStringLiteral("TF_Spdd_Add");
     o.pickerCaption = QStringLiteral("增加商品(销售订单)");
     o.pickerPerUse = true;
