@@ -56,6 +56,9 @@ public:
         // A button with this caption beside the search key that runs the
         // search; empty: none (typing searches).
         QString searchCaption = {};
+        // The search key swallows the characters that upset a search; false:
+        // it takes every character (it only filters the list on screen).
+        bool keyRefusesSearchChars = true;
     };
     PartyPanel(Session& session, const Options& options, QWidget* parent);
 

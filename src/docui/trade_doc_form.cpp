@@ -108,7 +108,9 @@ bool TradeDocForm::pricesVisible() const
 void TradeDocForm::buildPartyPanel()
 {
     // The party list floats over the entry tab.
-    partyPanel = new PartyPanel(session_, { kind_->party, options_.partyAdd, options_.partySort }, cxTab1);
+    PartyPanel::Options panel { kind_->party, options_.partyAdd, options_.partySort };
+    panel.keyRefusesSearchChars = options_.partyKeyRefusesSearchChars;
+    partyPanel = new PartyPanel(session_, panel, cxTab1);
     connect(partyPanel, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {
         if (panelTarget_) {
             panelTarget_->setText(name);

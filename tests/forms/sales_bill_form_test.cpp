@@ -1438,8 +1438,9 @@ TEST_F(SpxsFormTest, TheBillsDateBoxShowsTheTimeWhenTheSettingIsOn)
     }
 }
 
-// The sales windows' customer, note and source-number boxes take every
-// character; the purchase order's swallow those that upset a search.
+// The sales windows' customer, note and source-number boxes (and the
+// order's customer search) take every character; the purchase order's
+// swallow those that upset a search.
 TEST_F(SpxsFormTest, TheSalesHeaderBoxesTakeEveryCharacter)
 {
     const QString typed = QStringLiteral("A'1,%");
@@ -1453,6 +1454,7 @@ TEST_F(SpxsFormTest, TheSalesHeaderBoxesTakeEveryCharacter)
     } cases[] = { { "bill customer", bill.tparty, typed }, { "bill note", bill.tnote, typed },
         { "bill source", bill.tsn2, typed }, { "order customer", order.tparty, typed },
         { "order note", order.tnote, typed }, { "order source", order.tsn2, typed },
+        { "order customer search", order.RzPanelKh->tkey, typed },
         { "purchase note", purchase.tnote, QStringLiteral("A1") },
         { "purchase source", purchase.tsn2, QStringLiteral("A1") } };
     for (const auto& c : cases) {

@@ -72,6 +72,8 @@ TradeDocForm::Options options()
     // telephone and address.
     o.partyListSearch = { QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
         QStringLiteral("kh_tele"), QStringLiteral("kh_address") };
+    // The entry tab's customer search takes every character typed.
+    o.partyKeyRefusesSearchChars = false;
     o.picker = QStringLiteral("TF_Spdd_Add");
     o.pickerCaption = QStringLiteral("增加商品(销售订单)");
     o.pickerPerUse = true;
