@@ -529,7 +529,10 @@ void TradeDocForm::addPartyClick()
             partyPanel->comSx->setCurrentIndex(1);
         partyPanel->reload();
         if (options_.takeAddedParty && session_.dlg.callerMode == QLatin1String("xs9")) {
-            // A customer was saved: the newest one is the document's party now.
+            // A customer was saved: the newest one is the document's party
+            // now, not the list's current row. A list reopened in ascending
+            // order stands on its first customer, and taking that row would
+            // give the document a customer the operator never chose.
             const PartyTable p = partyTable(kind_->party);
             const Rows added = session_.db().rows(
                 QStringLiteral("select %1,%2 from %3 order by id desc limit 1").arg(p.code, p.name, p.table));

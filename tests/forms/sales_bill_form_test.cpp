@@ -940,27 +940,38 @@ TEST_F(SpxsFormTest, AWholeReturnAsksAboutUnsavedLinesFirst)
     acc.session().dlg.zdthRequested.clear();
 }
 
-// A customer added from the customer list becomes the bill's customer, and
-// the marker of the customer dialog is gone afterwards.
+// A customer added from the customer list becomes the bill's or the
+// order's customer, also where the reopened list starts with another one
+// (the order's, in ascending order), and the marker of the customer dialog
+// is gone afterwards.
 TEST_F(SpxsFormTest, ACustomerAddedFromTheListIsTaken)
 {
-    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
-    f.show();
-    f.showCustomerPanel(QString());
-    ASSERT_TRUE(f.RzPanelKh->btnAdd->isVisible());
-    onModal<QDialog>([&](QDialog* d) {
-        // The customer dialog saves a new customer (as its save does) and closes.
-        acc.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,kh_lwje,kt_sn,ck_sn) select '100003',"
-                      "'新开客户','XKKH',0,0,kt_sn,ck_sn from qmv_khxx where kh_sn='100001'");
-        EXPECT_EQ(acc.session().dlg.callerMode, "xs");
-        acc.session().dlg.callerMode = "xs9";
-        d->accept();
-    });
-    f.RzPanelKh->btnAdd->click();
-    EXPECT_EQ(f.tkh->text(), QString::fromUtf8("新开客户"));
-    EXPECT_EQ(acc.session().dlg.curKhSn, "100003");
-    EXPECT_TRUE(acc.session().dlg.callerMode.isEmpty());
-    EXPECT_FALSE(f.RzPanelKh->isVisible());
+    const struct {
+        bool order;
+        const char* listedFirst; // the reopened list's first customer
+    } cases[] = { { false, "100003" }, { true, "100001" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order ? "order" : "bill");
+        acc.db().exec("delete from qmv_khxx where kh_sn='100003'");
+        auto f = billOrOrder(c.order);
+        f->show();
+        f->showCustomerPanel(QString());
+        ASSERT_TRUE(f->RzPanelKh->btnAdd->isVisible());
+        onModal<QDialog>([&](QDialog* d) {
+            // The customer dialog saves a new customer (as its save does) and closes.
+            acc.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,kh_lwje,kt_sn,ck_sn) select '100003',"
+                          "'新开客户','XKKH',0,0,kt_sn,ck_sn from qmv_khxx where kh_sn='100001'");
+            EXPECT_EQ(acc.session().dlg.callerMode, "xs");
+            acc.session().dlg.callerMode = "xs9";
+            d->accept();
+        });
+        f->RzPanelKh->btnAdd->click();
+        EXPECT_EQ(f->RzPanelKh->grid->text(0, "kh_sn"), QString::fromUtf8(c.listedFirst));
+        EXPECT_EQ(f->tkh->text(), QString::fromUtf8("新开客户"));
+        EXPECT_EQ(acc.session().dlg.curKhSn, "100003");
+        EXPECT_TRUE(acc.session().dlg.callerMode.isEmpty());
+        EXPECT_FALSE(f->RzPanelKh->isVisible());
+    }
 }
 
 // The order's pending customer list finds customers by name, short code,
