@@ -63,7 +63,6 @@ void DocFrameForm::addHandlerAndNoteRow(QGridLayout* g)
 {
     addHandlerBox(g, 0, 0);
     g->addWidget(new QLabel(QStringLiteral("备    注："), cxTab1), 0, 2);
-    tnote->setMaxLength(100);
     refuseSearchChars(tnote);
     g->addWidget(tnote, 0, 3);
     g->setColumnStretch(3, 3);

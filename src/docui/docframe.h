@@ -396,8 +396,8 @@ protected:
     // Blocks of the entry tab the kinds' windows name in their builders:
     // "经办人：" at (row, col) and the handler box with its picker button
     // beside it; and the bottom row of the kinds without amounts: the handler,
-    // then the note of 100 characters without the search characters and
-    // without its presets button.
+    // then the note (200 characters, as its column) without the search
+    // characters and without its presets button.
     void addHandlerBox(QGridLayout* grid, int row, int col);
     void addHandlerAndNoteRow(QGridLayout* grid);
     // Lists that the activation refills (party list, accounts...).
@@ -539,8 +539,9 @@ protected:
     void setupGrids();
     // Where the picker's lines go: the entry tab's draft or the pending document.
     PickerTarget pickerTarget(bool pending) const;
-    // Opens the picker on the entry tab or on the pending document.
-    void openPicker(bool pending);
+    // Opens the picker on the entry tab or on the pending document; true
+    // when the picker was confirmed.
+    bool openPicker(bool pending);
     // Opens a dialog registered by class name with this window as its
     // parent; false when no such dialog is registered.
     bool openShared(const QString& formName);

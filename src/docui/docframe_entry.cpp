@@ -379,7 +379,10 @@ void DocFrameForm::setButtons()
     btnModi->setVisible(lines);
     btnDel->setVisible(lines);
     btnPrin->setVisible(lines && !session_.settings.cs_bcqdy());
-    comCk->setEnabled(!lines || !kind_->warehouseLockedByLines);
+    if (!lines || !kind_->warehouseLockedByLines)
+        comCk->setEnabled(true);
+    else if (!kind_->warehouseLockedByPickerOnly)
+        comCk->setEnabled(false);
 }
 
 void DocFrameForm::showDraftButtons()
@@ -470,7 +473,7 @@ PickerTarget DocFrameForm::pickerTarget(bool pending) const
     return t;
 }
 
-void DocFrameForm::openPicker(bool pending)
+bool DocFrameForm::openPicker(bool pending)
 {
     const PickerTarget t = pickerTarget(pending);
     DocPickerDialog* p = pending ? pickerFor(kindOf(t.djh)) : picker();
@@ -495,6 +498,7 @@ void DocFrameForm::openPicker(bool pending)
         if (p->confirmFocusesHandler && !n.isEmpty())
             comUser->setFocus();
     }
+    return !n.isEmpty();
 }
 
 void DocFrameForm::btnAddOldClick()
@@ -509,8 +513,10 @@ void DocFrameForm::btnAddOldClick()
     }
     if (!beforePicker())
         return;
-    openPicker(false);
+    const bool confirmed = openPicker(false);
     updateBottomJe();
+    if (confirmed && kind_->warehouseLockedByLines && gridLines->rowCount() > 0)
+        comCk->setEnabled(false);
 }
 
 void DocFrameForm::btnAddNewClick()

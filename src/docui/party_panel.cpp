@@ -44,7 +44,8 @@ PartyPanel::PartyPanel(Session& session, const Options& options, QWidget* parent
     top->addWidget(keyLabel);
     tkey = new QLineEdit(this);
     tkey->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
-    ModalDialog::refuseSearchChars(tkey);
+    if (options.keyRefusesSearchChars)
+        ModalDialog::refuseSearchChars(tkey);
     top->addWidget(tkey, 1);
     if (!options.searchCaption.isEmpty()) {
         btnSearch = new QPushButton(options.searchCaption, this);

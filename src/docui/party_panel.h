@@ -59,6 +59,9 @@ public:
         // Enter on a row chooses it, as 确定(F5) and a double click do
         // (false: Enter does nothing there).
         bool enterChooses = true;
+        // The search key swallows the characters that upset a search; false:
+        // it takes every character (it only filters the list on screen).
+        bool keyRefusesSearchChars = true;
     };
     PartyPanel(Session& session, const Options& options, QWidget* parent);
 

@@ -113,6 +113,7 @@ void TradeDocForm::buildPartyPanel()
     panel.addCaption = options_.partyAdd;
     panel.sort = options_.partySort;
     panel.enterChooses = options_.partyEnterChooses;
+    panel.keyRefusesSearchChars = options_.partyKeyRefusesSearchChars;
     partyPanel = new PartyPanel(session_, panel, cxTab1);
     connect(partyPanel, &PartyPanel::chosen, this, [this](const QString& code, const QString& name) {
         if (panelTarget_) {
@@ -535,7 +536,10 @@ void TradeDocForm::addPartyClick()
             partyPanel->comSx->setCurrentIndex(1);
         partyPanel->reload();
         if (options_.takeAddedParty && session_.dlg.callerMode == QLatin1String("xs9")) {
-            // A customer was saved: the newest one is the document's party now.
+            // A customer was saved: the newest one is the document's party
+            // now, not the list's current row. A list reopened in ascending
+            // order stands on its first customer, and taking that row would
+            // give the document a customer the operator never chose.
             const PartyTable p = partyTable(kind_->party);
             const Rows added = session_.db().rows(
                 QStringLiteral("select %1,%2 from %3 order by id desc limit 1").arg(p.code, p.name, p.table));

@@ -54,6 +54,8 @@ public:
         QString partyAdd;
         bool partySort = false;
         int partyRight = 2;
+        // The list's search key swallows the characters that upset a search.
+        bool partyKeyRefusesSearchChars = true;
         // The party dialogs by their registered names; the change dialog reads
         // the code from the slot seleSn.
         QString partyAddForm, partyModiForm;

@@ -60,6 +60,9 @@ DocKind makeKind()
     k.lines.historyCopies = true;
     k.lines.historyTakesNoTax = true;
     k.lines.historyByLineId = true;
+    // A quantity typed into the grid leaves the received quantity at 0 while
+    // cs_sprk is on; a scanned line starts at 1 whatever it says.
+    k.lines.gridMoveQty = [](Session& s, double q) { return s.settings.cs_sprk() ? 0.0 : q; };
     k.lines.check = [](Session& s, Prompt& p, LineCheck& line) {
         if (line.serials.isEmpty())
             return true;

@@ -188,10 +188,11 @@ DocKind makeKind()
 {
     DocKind k;
     k.code = QStringLiteral("DB");
-    // The out-warehouse is locked once lines are added, scanned ones too:
-    // their cost and serial numbers come from that warehouse's stock. A new
-    // draft opens it again, also over lines left under its number.
+    // The out-warehouse is locked once goods are taken through the picker;
+    // scanned lines leave it free. A new draft opens it again, also over
+    // lines left under its number.
     k.warehouseLockedByLines = true;
+    k.warehouseLockedByPickerOnly = true;
     k.context = QStringLiteral("kcdb");
     k.ledgerFlag = QStringLiteral("db");
     k.headerTable = QStringLiteral("qmv_kcdbd");

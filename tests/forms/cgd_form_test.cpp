@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "core/system_settings.h"
 #include "docui/party_panel.h"
+#include "grid_captions.h"
 #include "purchase/forms/cgd.h"
 #include "purchase/forms/cgd_add.h"
 #include "purchase/forms/cgjh.h"
@@ -228,6 +229,21 @@ TEST_F(CgdFormTest, ThePickerListsTheStagedColumnsInTheOrdersOrder)
             captions << m->headerData(c, Qt::Horizontal).toString();
     captions.removeAll(QString::fromUtf8("颜色")); // by cs_cs026
     EXPECT_EQ(captions.join(' '), QString::fromUtf8("商品名称 单位 规格型号 进价 打折率 折后价 税率 含税单价 数量 总金额"));
+}
+
+// The order's entry lines: the discount and the price after it beside the
+// price, the amount after the ordered quantity, then the tax columns.
+TEST_F(CgdFormTest, TheEntryLinesShowTheDiscountBesideThePrice)
+{
+    acc.session().settings.values.insert("cs_hs", "1");
+    acc.session().settings.values.insert("cs_jhzk", "1");
+    kav::TF_Cgd f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.FormActivate();
+    QStringList captions = kavtest::shownCaptions(*f.gridLines);
+    captions.removeAll(QString::fromUtf8("颜色")); // by cs_cs026
+    EXPECT_EQ(captions.join(' '),
+        QString::fromUtf8("商品编号 商品名称 单位 规格型号 单价 折扣 折后价 订单数量 金额 税率 含税单价 税额 总金额 备注"));
 }
 
 } // namespace

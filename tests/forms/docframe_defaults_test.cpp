@@ -102,10 +102,12 @@ std::string formName(const char* form)
 struct ResetCase {
     const char* form;
     bool enabled; // the warehouse choice after a new draft that shows left lines
+    bool lockedByLines = true; // lines not taken through the picker lock it too
 };
 
 const ResetCase kResetCases[] = {
-    { "TF_Kcdb", true },
+    // Only the transfer's picker locks its out-warehouse.
+    { "TF_Kcdb", true, false },
     { "TF_Bsby", true },
     { "TF_Spxs", true },
     { "TF_Spdd", true },
@@ -126,7 +128,7 @@ TEST_P(ResetWarehouse, NewDraftOverLeftLines)
     f->openGridViewData(f->djh());
     f->updateBottomJe();
     ASSERT_EQ(f->gridLines->rowCount(), 1);
-    EXPECT_FALSE(f->comCk->isEnabled()); // lines lock it
+    EXPECT_EQ(f->comCk->isEnabled(), !GetParam().lockedByLines);
     f->FormActivate();
     EXPECT_EQ(f->gridLines->rowCount(), 1);
     EXPECT_EQ(f->comCk->currentText(), f->comCk->itemText(0));

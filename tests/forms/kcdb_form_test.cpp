@@ -330,6 +330,52 @@ TEST_F(KcdbFormTest, AChangeFromThePendingTabNumbersTheEntryTabByToday)
     f.close();
 }
 
+// Goods taken through the picker lock the out-warehouse, a scan does not;
+// once locked it stays so while lines are left, and an empty grid opens it.
+TEST_F(KcdbFormTest, OnlyThePickerLocksTheOutWarehouse)
+{
+    kav::TF_Kcdb f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.FormActivate();
+    ASSERT_TRUE(f.comCk->isEnabled());
+    scan(&f, "6910010001");
+    ASSERT_EQ(f.gridLines->rowCount(), 1);
+    EXPECT_TRUE(f.comCk->isEnabled());
+    pickRow([&] { f.btnAddOld->click(); }, 1, "1");
+    ASSERT_EQ(f.gridLines->rowCount(), 2);
+    EXPECT_FALSE(f.comCk->isEnabled());
+    scan(&f, "6910010001");
+    EXPECT_FALSE(f.comCk->isEnabled());
+    const bool lockedAfter[] = { true, false };
+    for (bool locked : lockedAfter) {
+        f.gridLines->setCurrentRow(0);
+        prompt.answers.push_back(kav::Prompt::Answer::Yes);
+        f.btnDel->click();
+        EXPECT_EQ(f.comCk->isEnabled(), !locked) << f.gridLines->rowCount();
+    }
+    ASSERT_EQ(f.gridLines->rowCount(), 0);
+    f.close();
+}
+
+// The note box takes as many characters as the document keeps: 200 on a
+// transfer, 100 on a loss or overflow report.
+TEST_F(KcdbFormTest, TheNoteTakesAsManyCharactersAsTheDocumentKeeps)
+{
+    kav::TF_Kcdb transfer(acc.session(), nullptr, &prompt);
+    kav::TF_Bsby loss(acc.session(), nullptr, &prompt);
+    const struct {
+        const char* name;
+        QLineEdit* box;
+        int kept;
+    } cases[] = { { "transfer", transfer.tnote, 200 }, { "loss and overflow", loss.tnote, 100 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.box->clear();
+        QTest::keyClicks(c.box, QString(250, QLatin1Char('x')));
+        EXPECT_EQ(c.box->text().size(), c.kept);
+    }
+}
+
 #ifdef KAV_SCREENSHOTS
 // The transfer's entry tab for the screenshot tool.
 TEST_F(KcdbFormTest, Screenshots)

@@ -9,6 +9,7 @@
 #include "docui/docframe_line_editor.h"
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
+#include "grid_captions.h"
 #include "masterdata/goods/forms/spxxgl.h"
 #include "posting/documents/line_editor.h"
 #include "purchase/forms/cgd.h"
@@ -939,27 +940,60 @@ TEST_F(SpxsFormTest, AWholeReturnAsksAboutUnsavedLinesFirst)
     acc.session().dlg.zdthRequested.clear();
 }
 
-// A customer added from the customer list becomes the bill's customer, and
-// the marker of the customer dialog is gone afterwards.
+// A customer added from the customer list becomes the bill's or the
+// order's customer, also where the reopened list starts with another one
+// (the order's, in ascending order), and the marker of the customer dialog
+// is gone afterwards.
 TEST_F(SpxsFormTest, ACustomerAddedFromTheListIsTaken)
 {
-    kav::TF_Spxs f(acc.session(), nullptr, &prompt);
+    const struct {
+        bool order;
+        const char* listedFirst; // the reopened list's first customer
+    } cases[] = { { false, "100003" }, { true, "100001" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order ? "order" : "bill");
+        acc.db().exec("delete from qmv_khxx where kh_sn='100003'");
+        auto f = billOrOrder(c.order);
+        f->show();
+        f->showCustomerPanel(QString());
+        ASSERT_TRUE(f->RzPanelKh->btnAdd->isVisible());
+        onModal<QDialog>([&](QDialog* d) {
+            // The customer dialog saves a new customer (as its save does) and closes.
+            acc.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,kh_lwje,kt_sn,ck_sn) select '100003',"
+                          "'新开客户','XKKH',0,0,kt_sn,ck_sn from qmv_khxx where kh_sn='100001'");
+            EXPECT_EQ(acc.session().dlg.callerMode, "xs");
+            acc.session().dlg.callerMode = "xs9";
+            d->accept();
+        });
+        f->RzPanelKh->btnAdd->click();
+        EXPECT_EQ(f->RzPanelKh->grid->text(0, "kh_sn"), QString::fromUtf8(c.listedFirst));
+        EXPECT_EQ(f->tkh->text(), QString::fromUtf8("新开客户"));
+        EXPECT_EQ(acc.session().dlg.curKhSn, "100003");
+        EXPECT_TRUE(acc.session().dlg.callerMode.isEmpty());
+        EXPECT_FALSE(f->RzPanelKh->isVisible());
+    }
+}
+
+// The order's pending customer list finds customers by name, short code,
+// code, telephone and address; a contact person's name finds none.
+TEST_F(SpxsFormTest, TheOrdersPendingCustomerListLooksNotAtTheContact)
+{
+    kav::TF_Spdd f(acc.session(), nullptr, &prompt);
     f.show();
-    f.showCustomerPanel(QString());
-    ASSERT_TRUE(f.RzPanelKh->btnAdd->isVisible());
-    onModal<QDialog>([&](QDialog* d) {
-        // The customer dialog saves a new customer (as its save does) and closes.
-        acc.db().exec("insert into qmv_khxx (kh_sn,kh_name,kh_jm,kh_forbid,kh_lwje,kt_sn,ck_sn) select '100003',"
-                      "'新开客户','XKKH',0,0,kt_sn,ck_sn from qmv_khxx where kh_sn='100001'");
-        EXPECT_EQ(acc.session().dlg.callerMode, "xs");
-        acc.session().dlg.callerMode = "xs9";
-        d->accept();
-    });
-    f.RzPanelKh->btnAdd->click();
-    EXPECT_EQ(f.tkh->text(), QString::fromUtf8("新开客户"));
-    EXPECT_EQ(acc.session().dlg.curKhSn, "100003");
-    EXPECT_TRUE(acc.session().dlg.callerMode.isEmpty());
-    EXPECT_FALSE(f.RzPanelKh->isVisible());
+    f.cxPage->setCurrentIndex(1);
+    ASSERT_NE(f.partyList, nullptr);
+    const struct {
+        const char* typed;
+        int listed;
+    } cases[] = { { "海川", 1 }, { "HCMYGS", 1 }, { "100002", 1 }, { "020-8765432", 1 }, { "广州天河", 1 },
+        { "李经理", 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.tGhsName->setText(QString::fromUtf8(c.typed));
+        emit f.tGhsName->textEdited(f.tGhsName->text());
+        ASSERT_TRUE(f.partyList->isVisible());
+        EXPECT_EQ(f.partyList->grid->rowCount(), c.listed);
+    }
 }
 
 // With cs_djzddy the saved bill prints at once; with cs_cs010 every print
@@ -1342,6 +1376,27 @@ TEST_F(SpxsFormTest, TheTabsCustomerListFillsTheirCustomerBoxes)
     EXPECT_FALSE(d.btnPartyList3->isVisibleTo(d.cxTab3));
 }
 
+// The order's entry lines name the discount "折扣" with the price after it
+// (折后价) beside it; neither its entry nor its pending lines show serial
+// numbers, and the pending lines keep "打折率".
+TEST_F(SpxsFormTest, TheOrdersLinesShowTheDiscountedPriceAndNoSerials)
+{
+    for (const char* c : { "cs_hs", "cs_jhzk", "cs_lsj" })
+        acc.session().settings.values.insert(QString::fromLatin1(c), "1");
+    kav::TF_Spdd f(acc.session(), nullptr, &prompt);
+    f.show();
+    f.FormActivate();
+    QStringList shown = kavtest::shownCaptions(*f.gridLines);
+    shown.removeAll(QString::fromUtf8("颜色")); // by cs_cs026
+    EXPECT_EQ(shown.join(','), QString::fromUtf8("商品编号,商品名称,单位,规格型号,零售价,单价,折扣,折后价,订单数量,金额,"
+                                                 "税率,含税单价,税额,总金额,备注"));
+    for (kav::DataGrid* g : { f.gridLines, f.cxGrid3View })
+        EXPECT_FALSE(g->isColumnShown("g_xlh")) << g->objectName().toStdString();
+    EXPECT_TRUE(f.cxGrid3View->isColumnShown("ls_dzl"));
+    const int dzl = f.cxGrid3View->model()->columnOf("ls_dzl");
+    EXPECT_EQ(f.cxGrid3View->model()->headerData(dzl, Qt::Horizontal).toString(), QString::fromUtf8("打折率"));
+}
+
 // The drop-down of the Excel import and export reads "导入导出" on the sales
 // order and "导入、导出" on the purchase order.
 TEST_F(SpxsFormTest, TheImportExportButtonCaption)
@@ -1394,8 +1449,9 @@ TEST_F(SpxsFormTest, TheBillsDateBoxShowsTheTimeWhenTheSettingIsOn)
     }
 }
 
-// The sales windows' customer, note and source-number boxes take every
-// character; the purchase order's swallow those that upset a search.
+// The sales windows' customer, note and source-number boxes (and the
+// order's customer search) take every character; the purchase order's
+// swallow those that upset a search.
 TEST_F(SpxsFormTest, TheSalesHeaderBoxesTakeEveryCharacter)
 {
     const QString typed = QStringLiteral("A'1,%");
@@ -1409,6 +1465,7 @@ TEST_F(SpxsFormTest, TheSalesHeaderBoxesTakeEveryCharacter)
     } cases[] = { { "bill customer", bill.tparty, typed }, { "bill note", bill.tnote, typed },
         { "bill source", bill.tsn2, typed }, { "order customer", order.tparty, typed },
         { "order note", order.tnote, typed }, { "order source", order.tsn2, typed },
+        { "order customer search", order.RzPanelKh->tkey, typed },
         { "purchase note", purchase.tnote, QStringLiteral("A1") },
         { "purchase source", purchase.tsn2, QStringLiteral("A1") } };
     for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 #include "docui/docframe_picker.h"
 #include "docui/party_panel.h"
 #include "docui/serial_choice_panel.h"
+#include "grid_captions.h"
 #include "posting/approval/approve_trade.h"
 #include "report/report.h"
 #include "sales/forms/register_sales_forms.h"
@@ -470,10 +471,7 @@ TEST_F(XsthFormTest, TheEntryLinesAndAmountBoxes)
     kav::TF_Xsth f(acc.session(), nullptr, &prompt);
     f.show();
     f.FormActivate();
-    QStringList shown;
-    for (int i = 0; i < f.gridLines->model()->columnCount(); ++i)
-        if (!f.gridLines->view()->isColumnHidden(i))
-            shown << f.gridLines->model()->headerData(i, Qt::Horizontal).toString();
+    const QStringList shown = kavtest::shownCaptions(*f.gridLines);
     const QStringList order = QString::fromUtf8("商品编号,商品名称,单位,规格型号,颜色,零售价,单价,打折率,数量,金额,税率,"
                                                 "含税单价,税额,总金额,序列号,备注")
                                   .split(',');

@@ -199,14 +199,25 @@ TEST_F(OrderTest, ScansReadUpToTheFullWidthCommaAndNeverAccumulate)
     EXPECT_EQ(text("select count(*) from qmv_cgsp where gl_djh=?", { n }), "2");
 }
 
+// A quantity typed into the grid is not raised to the line's serial count;
+// the received quantity takes it, or stays 0 while cs_sprk is on.
 TEST_F(OrderTest, GridQuantityIsNotRaisedToTheSerialCount)
 {
-    const QString n = order().newNumber(today);
-    orderLine(n, "A", 3, 12);
-    const qint64 id = lineOf(n);
-    db().exec("update qmv_cgsp set g_xlh='S1\r\nS2\r\nS3' where id=?", { id });
-    ASSERT_TRUE(order().setChange(id, "sl", "2"));
-    EXPECT_EQ(row("select jh_sl,jh_rksl,jh_zje from qmv_cgsp where id=?", { id }), "2/2/24");
+    const struct {
+        const char* sprk;
+        const char* line; // ordered / received / total
+    } cases[] = { { "0", "2/2/24" }, { "1", "2/0/24" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sprk);
+        setting("cs_sprk", c.sprk);
+        db().exec("delete from qmv_cgsp");
+        const QString n = order().newNumber(today);
+        orderLine(n, "A", 3, 12);
+        const qint64 id = lineOf(n);
+        db().exec("update qmv_cgsp set g_xlh='S1\r\nS2\r\nS3' where id=?", { id });
+        ASSERT_TRUE(order().setChange(id, "sl", "2"));
+        EXPECT_EQ(row("select jh_sl,jh_rksl,jh_zje from qmv_cgsp where id=?", { id }), QString::fromUtf8(c.line));
+    }
 }
 
 TEST_F(OrderTest, ReceiptTakesTheOpenQuantityAndCountsItOnTheOrder)

@@ -275,6 +275,10 @@ struct DocKind {
     // of them move stock in one warehouse; false: it stays free (a production
     // receipt, whose lines carry their own cost).
     bool warehouseLockedByLines = true;
+    // Only goods taken through the picker lock it (a transfer's
+    // out-warehouse): a scan, a line edit or a deletion that leaves lines
+    // keeps the choice as it is; an empty grid opens it again.
+    bool warehouseLockedByPickerOnly = false;
     // Scans of a goods item already on the draft add to its line (with
     // cs_possk); false: every scan is a new line.
     bool scanAccumulates = true;

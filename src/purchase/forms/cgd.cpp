@@ -105,6 +105,7 @@ std::vector<GridColumn> TF_Cgd::entryColumns() const
 {
     LineColumnSet set;
     set.qtyCaption = QStringLiteral("订单数量");
+    set.discountBesidePrice = true;
     return purchaseLineColumns(set);
 }
 

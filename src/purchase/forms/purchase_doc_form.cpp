@@ -94,20 +94,26 @@ std::vector<GridColumn> PurchaseDocForm::purchaseLineColumns(const LineColumnSet
     c.push_back(GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45));
     c.push_back(GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90));
     c.push_back(GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60).allow(colourVisible()));
+    const GridColumn dzl
+        = editable(GridColumn(QStringLiteral("jh_dzl"), QStringLiteral("折扣"), 55).formatted(four).allow(disc));
+    const GridColumn dj = GridColumn(QStringLiteral("dj"), QStringLiteral("折后价"), 75).formatted(a).allow(disc);
+    GridColumn je(QStringLiteral("jh_je"), QStringLiteral("金额"), 85);
+    je.formatted(a).allow(tax).sum().footerFormat = amountSumFormat();
     c.push_back(editable(GridColumn(QStringLiteral("jh_dj"), QStringLiteral("单价"), 80).formatted(a).allow(cost)));
+    if (set.discountBesidePrice)
+        c.insert(c.end(), { dzl, dj });
     c.push_back(editable(qtySum("jh_sl", set.qtyCaption)));
     if (set.received) {
         c.push_back(qtySum("jh_rksl", QStringLiteral("采购数量")));
         c.push_back(qtySum("dsl", QStringLiteral("剩余数量")));
     }
+    if (set.discountBesidePrice)
+        c.push_back(je);
     c.push_back(editable(GridColumn(QStringLiteral("jh_tax"), QStringLiteral("税率"), 55).formatted(four).allow(tax)));
     c.push_back(
         editable(GridColumn(QStringLiteral("jh_taxdj"), QStringLiteral("含税单价"), 80).formatted(a).allow(tax)));
-    c.push_back(editable(GridColumn(QStringLiteral("jh_dzl"), QStringLiteral("折扣"), 55).formatted(four).allow(disc)));
-    c.push_back(GridColumn(QStringLiteral("dj"), QStringLiteral("折后价"), 75).formatted(a).allow(disc));
-    GridColumn je(QStringLiteral("jh_je"), QStringLiteral("金额"), 85);
-    je.formatted(a).allow(tax).sum().footerFormat = amountSumFormat();
-    c.push_back(je);
+    if (!set.discountBesidePrice)
+        c.insert(c.end(), { dzl, dj, je });
     GridColumn taxje(QStringLiteral("jh_taxje"), set.pending ? QStringLiteral("税金") : QStringLiteral("税额"), 75);
     taxje.formatted(a).allow(tax).sum().footerFormat = amountSumFormat();
     c.push_back(taxje);

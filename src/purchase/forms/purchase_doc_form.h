@@ -55,6 +55,10 @@ protected:
         bool orderNo = false; // 订单编号 (with purchase orders on)
         bool received = false; // 采购数量 and 剩余数量 of order lines
         bool editable = true;
+        // The discount and the price after it follow the price, the amount
+        // the quantity, before the tax columns (an order's entry lines);
+        // else the quantity follows the price and the discount the tax.
+        bool discountBesidePrice = false;
     };
     std::vector<GridColumn> purchaseLineColumns(const LineColumnSet& set) const;
     // The pending list's first columns: number, date, supplier, warehouse,

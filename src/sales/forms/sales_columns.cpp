@@ -69,27 +69,33 @@ std::vector<GridColumn> salesLineColumns(const SalesColumnRules& r, bool pending
     taxdj.formatted(r.amount).allow(r.tax && r.sale);
     if (r.priceEdit)
         taxdj.edit();
-    GridColumn dzl(p + "dzl", pending || !r.bill ? QStringLiteral("打折率") : QStringLiteral("折扣"), 60);
+    const bool discounted = !pending && (r.bill || r.entryDiscountedPrice);
+    GridColumn dzl(p + "dzl", discounted ? QStringLiteral("折扣") : QStringLiteral("打折率"), 60);
     dzl.formatted(fourDecimals()).allow(r.discount).edit();
+    const GridColumn afterDiscount
+        = GridColumn(QStringLiteral("dj"), QStringLiteral("折后价"), 75).formatted(r.amount).allow(r.discount);
     if (!r.bill && !pending) {
-        // A return's lines: the discount before the quantity, the amount
-        // after it, then tax, serial numbers and the remark.
+        // A return's or an order's lines: the discount (and the price after
+        // it) before the quantity, the amount after it, then tax, serial
+        // numbers and the remark.
         c.insert(c.end() - 1, dzl);
+        if (discounted)
+            c.insert(c.end() - 1, afterDiscount);
         c.push_back(money(r, p + "je", QStringLiteral("金额"), r.tax && r.sale));
         c.push_back(tax);
         c.push_back(taxdj);
         c.push_back(money(r, p + "taxje", QStringLiteral("税额"), r.tax && r.sale));
         c.push_back(money(r, p + "zje", QStringLiteral("总金额"), r.sale));
-        c.push_back(plain("g_xlh", "序列号", 110));
+        if (r.serials)
+            c.push_back(plain("g_xlh", "序列号", 110));
         c.push_back(GridColumn(p + "bz", QStringLiteral("备注"), 120));
         return c;
     }
     c.push_back(tax);
     c.push_back(taxdj);
     c.push_back(dzl);
-    if (r.bill && !pending)
-        c.push_back(
-            GridColumn(QStringLiteral("dj"), QStringLiteral("折后价"), 75).formatted(r.amount).allow(r.discount));
+    if (discounted)
+        c.push_back(afterDiscount);
     if (pending)
         c.push_back(money(r, p + "zcb", QStringLiteral("总成本"), r.cost));
     c.push_back(money(r, p + "je", QStringLiteral("金额"), r.tax && r.sale));
@@ -104,7 +110,8 @@ std::vector<GridColumn> salesLineColumns(const SalesColumnRules& r, bool pending
         return c;
     }
     c.push_back(plain("gl_djh2", "订单编号", 110).allow(r.orders));
-    c.push_back(plain("g_xlh", "序列号", 110));
+    if (r.serials)
+        c.push_back(plain("g_xlh", "序列号", 110));
     if (pending)
         c.push_back(plain("a_name", "操作员", 70));
     c.push_back(GridColumn(p + "bz", QStringLiteral("备注"), 120));

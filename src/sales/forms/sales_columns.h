@@ -24,6 +24,10 @@ struct SalesColumnRules {
     bool contract = false; // contract numbers shown (cs_ht)
     bool profits = true; // profits and margins shown (all prices may be seen)
     bool priceEdit = true; // the entry grid's price columns take the focus (cs_xgdj)
+    bool serials = true; // the lines show their serial numbers
+    // The entry lines name the discount "折扣" and show the price after it
+    // (折后价) beside it, as the bill's do (a sales order).
+    bool entryDiscountedPrice = false;
 };
 
 // Lines of the draft (entry tab) or of a pending document.

@@ -77,6 +77,12 @@ TradeDocForm::Options options()
     o.accountOnPayable = true;
     o.dateHidesAccount = true;
     o.partyListOnTabs = true;
+    // The pending tab's customer list is searched by name, short code, code,
+    // telephone and address.
+    o.partyListSearch = { QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
+        QStringLiteral("kh_tele"), QStringLiteral("kh_address") };
+    // The entry tab's customer search takes every character typed.
+    o.partyKeyRefusesSearchChars = false;
     o.picker = QStringLiteral("TF_Spdd_Add");
     o.pickerCaption = QStringLiteral("增加商品(销售订单)");
     o.pickerPerUse = true;
@@ -203,6 +209,10 @@ SalesColumnRules TF_Spdd::columnRules() const
     SalesColumnRules r = SalesDocForm::columnRules();
     // The source number columns of the pending and query lists, with the box.
     r.external = session_.settings.flag(QStringLiteral("cs_ysdh"));
+    // Orders carry no serial numbers; the entry lines show the discount as
+    // "折扣" with the price after it.
+    r.serials = false;
+    r.entryDiscountedPrice = true;
     return r;
 }
 

@@ -129,6 +129,8 @@ void TF_Bsby::buildEntryHeader(QGridLayout* g)
 void TF_Bsby::buildEntryBottom(QGridLayout* g)
 {
     addHandlerAndNoteRow(g);
+    // The loss and overflow note is kept to 100 characters.
+    tnote->setMaxLength(100);
 }
 
 void TF_Bsby::fillKindLists()
