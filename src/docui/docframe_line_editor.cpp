@@ -80,6 +80,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
         auto* l = new QLabel(text, this);
         edits->addWidget(l, row, col);
         l->setBuddy(field);
+        return l;
     };
     auto number = [&](const QString& caption, QLineEdit*& box, int row, int col) {
         box = newNumberBox(kNumberBoxDecimals, this);
@@ -92,7 +93,9 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     beside(QStringLiteral("单位："), comDw, 1, 0);
     edits->addWidget(comDw, 1, 1);
     number(QStringLiteral("打折率："), tdzl, 1, 2);
-    beside(QStringLiteral("1为不打折,0.8为打8折"), tdzl, 1, 4);
+    QLabel* discountHint = beside(QStringLiteral("1为不打折,0.8为打8折"), tdzl, 1, 4);
+    // Hidden for a reason of its own, it stays hidden whatever the box does.
+    discountHint->setHidden(!kind.editorBoxes.discountHint);
     number(QStringLiteral("税率："), ttax, 2, 0);
     beside(QStringLiteral("%"), ttax, 2, 4);
     number(QStringLiteral("含税单价："), ttaxdj, 2, 2);

@@ -213,6 +213,8 @@ DocKind makeKind()
     // The quote itself shows to everyone, the preset sale price beside it
     // only with the sale-price right.
     k.editorBoxes.quotePriceRight = false;
+    // The discount rate goes without a hint.
+    k.editorBoxes.discountHint = false;
     return k;
 }
 

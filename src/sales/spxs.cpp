@@ -539,6 +539,8 @@ DocKind makeKind()
     k.editorBoxes.historyQtySum = true;
     // The unit combo shows whether auxiliary units are on or off.
     k.editorBoxes.unitsBySetting = false;
+    // The discount rate goes without a hint.
+    k.editorBoxes.discountHint = false;
     return k;
 }
 

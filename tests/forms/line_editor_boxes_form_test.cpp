@@ -273,6 +273,29 @@ TEST_F(LineEditorBoxesTest, EachKindsHistoryQuotesAndQuantityDecimals)
     }
 }
 
+// The hint beside the discount rate, in the editors that have it, with
+// discounts shown.
+TEST_F(LineEditorBoxesTest, TheDiscountHintInTheEditorsThatHaveIt)
+{
+    const struct {
+        KindFn kind;
+        bool hint;
+    } cases[] = { { kav::purchaseReceiptKind, true }, { kav::purchaseReturnKind, true },
+        { kav::purchaseOrderKind, true }, { kav::salesReturnKind, true }, { kav::salesBillKind, false },
+        { kav::salesOrderKind, false } };
+    set.session().settings.values.insert("cs_jhzk", "1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        ASSERT_TRUE(d->tdzl->isVisibleTo(d.get()));
+        int shown = 0;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->text() == QString::fromUtf8("1为不打折,0.8为打8折") && l->isVisibleTo(d.get()))
+                ++shown;
+        EXPECT_EQ(shown, c.hint ? 1 : 0);
+    }
+}
+
 // Enter in the quantity box: the editors whose keys are F5, Esc (and F4)
 // leave the focus where it is, the others move it to the next control; a
 // focused button is pressed either way.

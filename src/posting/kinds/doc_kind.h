@@ -350,6 +350,8 @@ struct DocKind {
         // The unit label shows the goods' base unit whatever unit the line
         // is in; false: the line's unit, following the combo.
         bool unitLabelBase = false;
+        // The hint "1为不打折,0.8为打8折" beside the discount rate.
+        bool discountHint = true;
     } editorBoxes;
     // How the line editor cleans a typed line note: on a draft or pending
     // line, and on a staged row of the picker.
