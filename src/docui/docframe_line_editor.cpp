@@ -448,7 +448,7 @@ void DocLineEditorDialog::show(QLineEdit* except)
     put(tgsj, fixed(f.salePrice, p));
     // The cost box shows the cost the line keeps, as the other boxes show theirs.
     put(tcbj, fixed(f.baseCost, p));
-    lzhj->setText(sheetNumberText(f.discount * f.price));
+    lzhj->setText(sheetNumberText(f.discounted));
     showing_ = false;
 }
 

@@ -539,8 +539,10 @@ DocKind makeKind()
     k.editorBoxes.historyQtySum = true;
     // The unit combo shows whether auxiliary units are on or off.
     k.editorBoxes.unitsBySetting = false;
-    // The discount rate goes without a hint.
+    // The discount rate goes without a hint; a 0 typed there waits for
+    // another figure (it is refused at 确定).
     k.editorBoxes.discountHint = false;
+    k.zeroDiscount = DocKind::ZeroDiscount::DiscountWaits;
     return k;
 }
 

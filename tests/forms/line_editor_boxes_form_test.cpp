@@ -1,4 +1,5 @@
 #include "core/number_format.h"
+#include "core/number_text.h"
 #include "docui/docframe_line_editor.h"
 #include "forms_test.h"
 #include "purchase/cgd.h"
@@ -293,6 +294,36 @@ TEST_F(LineEditorBoxesTest, TheDiscountHintInTheEditorsThatHaveIt)
             if (l->text() == QString::fromUtf8("1为不打折,0.8为打8折") && l->isVisibleTo(d.get()))
                 ++shown;
         EXPECT_EQ(shown, c.hint ? 1 : 0);
+    }
+}
+
+// Price 20, no tax, quantity 2 and discount 0.5 (total 20, 10 after
+// discount), then a discount of 0 typed, then a price of 30: what the total
+// and the price after discount show after each.
+TEST_F(LineEditorBoxesTest, ADiscountOfZeroAsEachEditorTakesIt)
+{
+    const struct {
+        KindFn kind;
+        double zeroTotal, zeroDiscounted; // after the 0
+        double priceTotal, priceDiscounted; // after the price
+    } cases[] = { { kav::salesBillKind, 20, 10, 0, 0 }, { kav::salesOrderKind, 20, 10, 20, 10 },
+        { kav::purchaseOrderKind, 0, 0, 0, 0 } };
+    set.session().settings.values.insert("cs_jhzk", "1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        typed(d->ttax, "0");
+        typed(d->tgpjjj, "20");
+        typed(d->tsl, "2");
+        typed(d->tdzl, "0.5");
+        ASSERT_EQ(kav::numberBoxValue(d->tzje), 20.0);
+        ASSERT_EQ(d->lzhj->text(), kav::sheetNumberText(10.0));
+        typed(d->tdzl, "0");
+        EXPECT_EQ(kav::numberBoxValue(d->tzje), c.zeroTotal);
+        EXPECT_EQ(d->lzhj->text(), kav::sheetNumberText(c.zeroDiscounted));
+        typed(d->tgpjjj, "30");
+        EXPECT_EQ(kav::numberBoxValue(d->tzje), c.priceTotal);
+        EXPECT_EQ(d->lzhj->text(), kav::sheetNumberText(c.priceDiscounted));
     }
 }
 

@@ -357,6 +357,13 @@ struct DocKind {
     // line, and on a staged row of the picker.
     TextCleaning lineNoteCleaning = TextCleaning::Full;
     TextCleaning stagedNoteCleaning = TextCleaning::Full;
+    // What a discount of 0 in the line editor leaves of the arithmetic.
+    enum class ZeroDiscount {
+        Recomputes, // a 0 typed is a discount like any other: the figures follow it
+        DiscountWaits, // a 0 typed recomputes nothing: the price after discount and the total stay
+        LineWaits, // nor does a price (or unit) changed while the discount is 0
+    };
+    ZeroDiscount zeroDiscount = ZeroDiscount::Recomputes;
     // Lines carry a price the operator sets; false (loss and overflow, whose
     // lines stay at price 0): the line editor shows no price, unit, tax,
     // discount or amount.
