@@ -339,13 +339,15 @@ void DocLineEditorDialog::addKindPages(const DocKind& kind)
     const CellFormat amount = cellFormat(setJeColFormat(session_.settings.numberFormat()));
     const CellFormat qty = cellFormat(setSlColFormat(session_.settings.numberFormat()));
     const bool rights = kind.editorBoxes.quoteRights;
+    const QString quotePattern = kind.editorBoxes.quotePricePattern;
+    const CellFormat quote = quotePattern.isEmpty() ? amount : cellFormat(DisplayFormat { quotePattern, {}, {} });
     const bool sale
         = !rights || (kind.lines.quotesAtCost ? session_.settings.canSeeCbj : session_.settings.canSeeXsj);
     if (const std::optional<SqlQuery> q = logic_->quotesQuery()) {
         gridQuotes = new DataGrid(session_.db(), pages);
         gridQuotes->setColumns({ GridColumn(QStringLiteral("kb_bjrq"), QStringLiteral("报价日期"), 110),
             GridColumn(QStringLiteral("kb_bj"), QStringLiteral("报价"), 80)
-                .formatted(amount)
+                .formatted(quote)
                 .allow(sale || !kind.editorBoxes.quotePriceRight),
             GridColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80)
                 .formatted(amount)

@@ -14,6 +14,7 @@
 #include "stock/kcpd_doc.h"
 #include "stock/scrk_doc.h"
 #include "widgets/data_grid.h"
+#include "widgets/grid_model.h"
 #include "widgets/number_box.h"
 
 #include <QComboBox>
@@ -294,6 +295,31 @@ TEST_F(LineEditorBoxesTest, TheDiscountHintInTheEditorsThatHaveIt)
             if (l->text() == QString::fromUtf8("1为不打折,0.8为打8折") && l->isVisibleTo(d.get()))
                 ++shown;
         EXPECT_EQ(shown, c.hint ? 1 : 0);
+    }
+}
+
+// A customer's quote of 1234.5 with three amount decimals and the dollar as
+// the currency: the loss and overflow editors show it in yuan with two
+// decimals, the sales editors as the settings have amounts.
+TEST_F(LineEditorBoxesTest, EachKindsQuotePriceFormat)
+{
+    set.db().exec("insert into qmv_khbj (kh_sn,g_sn,kb_bj,kb_bjrq,u_sn,kb_note) values "
+                  "('100001','30010001',1234.5,'2026-03-01','100001','')");
+    auto& settings = set.session().settings;
+    settings.values.insert("cs_hbfh", "$");
+    settings.amountDecimals = 3;
+    const struct {
+        KindFn kind;
+        const char* shown;
+    } cases[] = { { kav::lossKind, "￥1,234.50" }, { kav::overflowKind, "￥1,234.50" },
+        { kav::salesBillKind, "$1,234.500" }, { kav::salesOrderKind, "$1,234.500" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind().code.toStdString());
+        auto d = editor(c.kind());
+        ASSERT_NE(d->gridQuotes, nullptr);
+        ASSERT_EQ(d->gridQuotes->rowCount(), 1);
+        kav::GridModel* m = d->gridQuotes->model();
+        EXPECT_EQ(m->displayText(0, m->columnOf("kb_bj")), QString::fromUtf8(c.shown));
     }
 }
 

@@ -352,6 +352,9 @@ struct DocKind {
         bool unitLabelBase = false;
         // The hint "1为不打折,0.8为打8折" beside the discount rate.
         bool discountHint = true;
+        // The quotes' 报价 shows in this display pattern; empty: the
+        // settings' amount format.
+        QString quotePricePattern;
     } editorBoxes;
     // How the line editor cleans a typed line note: on a draft or pending
     // line, and on a staged row of the picker.
