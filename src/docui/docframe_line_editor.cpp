@@ -188,7 +188,7 @@ DocLineEditorDialog::DocLineEditorDialog(Session& session, const DocKind& kind, 
     gscjj->setText(g.lastPrice);
     fillCombo(comDw, logic_->units());
     comDw->setCurrentText(logic_->figures().unit);
-    txlh->setPlainText(QString(logic_->figures().serials).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    showSerials();
     tnote->setText(logic_->figures().note);
     const bool cost = session_.settings.canSeeCbj;
     const PriceRights rights = session_.settings.priceRights();
@@ -461,8 +461,24 @@ void DocLineEditorDialog::showUnit()
 
 void DocLineEditorDialog::btnOKClick()
 {
-    if (logic_->confirm(*prompt_))
+    const QString serials = logic_->figures().serials;
+    if (logic_->confirm(*prompt_)) {
         accept();
+        return;
+    }
+    // The check took repeated serial numbers out of the box before it
+    // refused: the box shows what is left, and the quantity and total follow.
+    if (logic_->figures().serials != serials) {
+        showSerials();
+        show();
+    }
+}
+
+void DocLineEditorDialog::showSerials()
+{
+    showing_ = true;
+    txlh->setPlainText(QString(logic_->figures().serials).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    showing_ = false;
 }
 
 void DocLineEditorDialog::btnPicClick()

@@ -353,6 +353,23 @@ TEST_F(LineEditorBoxesTest, ADiscountOfZeroAsEachEditorTakesIt)
     }
 }
 
+// A purchase order's serials A1, A1, B2, A1 with B2 in stock already: the
+// refusal leaves A1 and B2 in the box, and the quantity and total follow.
+TEST_F(LineEditorBoxesTest, ARefusedOrderLineShowsItsSerialsEachOnce)
+{
+    set.db().exec("insert into qmv_tkc (g_sn,ck_sn,t_xlh,t_sl,t_sele) values ('30010001','100001','B2',1,0)");
+    auto d = editor(kav::purchaseOrderKind());
+    d->txlh->setPlainText("A1\nA1\nB2\nA1");
+    ASSERT_EQ(d->logic().figures().qty, 4.0);
+    d->btnOK->click();
+    ASSERT_FALSE(prompt.log.empty());
+    EXPECT_EQ(prompt.log.back().kind, "warn");
+    EXPECT_TRUE(prompt.last().startsWith(QString::fromUtf8("序列号：B2"))) << prompt.last().toStdString();
+    EXPECT_EQ(d->txlh->toPlainText(), "A1\nB2");
+    EXPECT_EQ(kav::numberBoxValue(d->tsl), 2.0);
+    EXPECT_EQ(kav::numberBoxValue(d->tzje), 2 * d->logic().figures().taxPrice);
+}
+
 // Enter in the quantity box: the editors whose keys are F5, Esc (and F4)
 // leave the focus where it is, the others move it to the next control; a
 // focused button is pressed either way.
