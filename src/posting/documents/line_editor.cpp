@@ -489,7 +489,8 @@ bool LineEditor::confirm(Prompt& prompt)
         f_.total = v.total;
     }
     const bool staged = target_.mode == LineEditMode::StageAdd || target_.mode == LineEditMode::StageModi;
-    v.note = cleaned(f_.note.trimmed(), staged ? k_.stagedNoteCleaning : k_.lineNoteCleaning);
+    v.note = cleaned(k_.lineNoteTrimmed ? f_.note.trimmed() : f_.note,
+        staged ? k_.stagedNoteCleaning : k_.lineNoteCleaning);
 
     // The kind's own columns (cost, retail price, unit factor...).
     QList<QPair<QString, QVariant>> extras;

@@ -360,6 +360,9 @@ struct DocKind {
     // line, and on a staged row of the picker.
     TextCleaning lineNoteCleaning = TextCleaning::Full;
     TextCleaning stagedNoteCleaning = TextCleaning::Full;
+    // The line editor trims the typed note before it cleans it; false: the
+    // note keeps its leading and trailing blanks.
+    bool lineNoteTrimmed = true;
     // What a discount of 0 in the line editor leaves of the arithmetic.
     enum class ZeroDiscount {
         Recomputes, // a 0 typed is a discount like any other: the figures follow it
